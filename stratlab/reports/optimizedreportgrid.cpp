@@ -1,5 +1,6 @@
 #include "stratlab/reports/optimizedreportgrid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,13 +8,18 @@
 #include <utility>
 
 #include "formulacore/backtest.h"
+#include "formulaui/manager.h"
 #include "legacykit.h"
 #include "platform/afxwin.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/wintime.h"
 #include "stratlab/shell/systemchart.h"
+#include "stratlab/graphs/simoptfileman.h"
 #include "stratlab/series/reportvalue.h"
+#include "tablekit/editcells.h"
+#include "platform/afxcoll.h"
+#include "stratlab/reports/optimizedreportview.h"
 
 namespace {
 
@@ -28,6 +34,14 @@ bool IsMoney(int j) {
     default: return false;
   }
 }
+
+constexpr UINT kMeasureNames = 62444;
+constexpr UINT kHeadingTexts = 62438;
+constexpr UINT kSortUpBitmap = 9047, kSortDownBitmap = 9008;
+constexpr COLORREF kShadedRow = RGB(235, 235, 255);
+constexpr short kCentred = 0x24, kRightAligned = 0x22;
+constexpr char kSection[] = "Optimized_Report";
+constexpr char kSettingsFile[] = ".\\SPR.ini";
 
 }  // namespace
 
@@ -158,4 +172,299 @@ int CountReportDays(int nFirstDate, int nLastDate) {
   };
   const int64_t span = days(nLastDate) - days(nFirstDate) + 1;
   return span < 1 ? 1 : static_cast<int>(span);
+}
+
+// ---- Display rows ----------------------------------------------------------------------------
+
+OPTIMIZE_DISPLAY_ROW::~OPTIMIZE_DISPLAY_ROW() {
+  delete[] pParams;
+  delete[] raw.pValues;
+}
+
+int CountOptimizeParameters(const OptimizeResultHeader& header) {
+  int count = 0;
+  for (INT_PTR i = 0; header.entries && i < header.entries->GetSize(); ++i)
+    if (const auto* entry = static_cast<const OptimizeInput*>(header.entries->GetAt(i)); entry && !entry->name.IsEmpty())
+      ++count;
+  return count;
+}
+
+void BuildOptimizeDisplayRows(const OptimizeResultHeader& header, const CPtrArray& results, int nKind,
+                              double dDayCount, CPtrArray& rows) {
+  const int p = CountOptimizeParameters(header);
+  for (INT_PTR r = 0; r < results.GetSize(); ++r) {
+    const auto* result = static_cast<const OptimizeResultRow*>(results.GetAt(r));
+    if (result == nullptr || ((nKind == 1 || nKind == 2) && result->RowKind != nKind)) continue;
+    auto* row = new OPTIMIZE_DISPLAY_ROW;
+    row->nParams = p;
+    const int stored = std::min(p, result->n);
+    if (p > 0) row->pParams = new double[static_cast<size_t>(p)]();
+    for (int i = 0; i < stored; ++i)
+      if (result->indexes[i] >= 0) row->pParams[row->nShown++] = result->values[i];
+    row->raw.nCount = stored;
+    if (stored > 0) {
+      row->raw.pValues = new double[static_cast<size_t>(stored)];
+      std::memcpy(row->raw.pValues, result->values, sizeof(double) * static_cast<size_t>(stored));
+    }
+    STRATEGY_REPORT report;
+    std::memcpy(&report, result->report, sizeof report);
+    CalcOptimizeMeasures(report.AllTrades, dDayCount, row->dMeasures);
+    rows.Add(row);
+  }
+}
+
+void FreeOptimizeDisplayRows(CPtrArray& rows) {
+  for (INT_PTR i = 0; i < rows.GetSize(); ++i) delete static_cast<OPTIMIZE_DISPLAY_ROW*>(rows.GetAt(i));
+  rows.RemoveAll();
+}
+
+// ---- The grid --------------------------------------------------------------------------------
+
+COptimizedReportGrid::COptimizedReportGrid() {
+  const CString names = legacykit::LoadResString(kMeasureNames);
+  for (int i = 0; i < kOptimizeMeasures; ++i) m_arrMeasureNames.Add(legacykit::ConvertStringTable(names, i));
+  m_strUnable = legacykit::LoadResString(kUnableString);
+  m_nColWidthCount = static_cast<int>(::GetPrivateProfileInt(kSection, "Count", 2, kSettingsFile));
+  for (int i = 0; i < m_nColWidthCount && i < 1000; ++i) {
+    CString key;
+    key.Format("Grid_Col%d", i);
+    m_arrColWidths.Add(::GetPrivateProfileInt(kSection, key, 70, kSettingsFile));
+  }
+  m_pBtnType = new CUGButtonType;
+  SetMainMenu(0);
+}
+
+COptimizedReportGrid::~COptimizedReportGrid() {
+  CString value;
+  value.Format("%d", static_cast<int>(m_arrColWidths.GetSize()));
+  ::WritePrivateProfileString(kSection, "Count", value, kSettingsFile);
+  for (INT_PTR i = 0; i < m_arrColWidths.GetSize(); ++i) {
+    CString key;
+    key.Format("Grid_Col%d", static_cast<int>(i));
+    value.Format("%u", m_arrColWidths[i]);
+    ::WritePrivateProfileString(kSection, key, value, kSettingsFile);
+  }
+  if (GetSafeHwnd()) DestroyWindow();
+  delete m_pBtnType;
+}
+
+void COptimizedReportGrid::OnSetup() {
+  SetMargin(5);
+  SetHS_Height(10);
+  SetVS_Width(10);
+  SetSH_Width(40);
+  SetTH_NumberRows(2);
+  SetTH_Height(32);
+  SetDefRowHeight(16);
+  SetUserSizingMode(1);
+  SetCurrentCellMode(2);
+  SetHighlightRow(TRUE);
+  if (m_hGridFont) SetDefFont(m_hGridFont);
+  m_nBtnTypeID = AddCellType(m_pBtnType);
+  m_nArrowBitmaps[0] = AddHeaderMaskBitmap(kSortUpBitmap, -1, -1);
+  m_nArrowBitmaps[1] = AddHeaderMaskBitmap(kSortDownBitmap, -1, -1);
+  SetupColumns(1);
+}
+
+void COptimizedReportGrid::SetupColumns(int nParams) {
+  m_nParams = std::max(0, nParams);
+  m_Selected = ReadOptimizeColumns(OptimizeColumnsPath());
+  SetNumberRows(0, FALSE);
+  const int cols = m_nParams + static_cast<int>(m_Selected.size());
+  SetNumberCols(cols, FALSE);
+  const CString headings = legacykit::LoadResString(kHeadingTexts);
+  for (int c = 0; c < cols; ++c) UnJoinCells(c, -2);
+  if (m_nParams > 0) {
+    if (m_nParams > 1) JoinCells(0, -2, m_nParams - 1, -2);
+    QuickSetText(0, -2, legacykit::ConvertStringTable(headings, 0));
+    QuickSetAlignment(0, -2, kCentred);
+  }
+  if (cols > m_nParams) {
+    if (cols - 1 > m_nParams) JoinCells(m_nParams, -2, cols - 1, -2);
+    QuickSetText(m_nParams, -2, legacykit::ConvertStringTable(headings, 1));
+    QuickSetAlignment(m_nParams, -2, kCentred);
+  }
+  for (int c = 0; c < cols; ++c) {
+    if (c >= m_nParams) {
+      QuickSetCellType(c, -1, m_nBtnTypeID);
+      QuickSetText(c, -1, m_arrMeasureNames[m_Selected[static_cast<size_t>(c - m_nParams)]]);
+    } else {
+      QuickSetText(c, -1, "");
+    }
+    QuickSetAlignment(c, -1, kCentred);
+    QuickSetBitmap(c, -1, nullptr);
+  }
+  m_SortState.assign(static_cast<size_t>(cols), 0);
+  for (INT_PTR c = 0; c < m_arrColWidths.GetSize() && c < cols; ++c) SetColWidth(static_cast<int>(c), m_arrColWidths[c]);
+}
+
+void COptimizedReportGrid::FillRows(const CPtrArray& rows) {
+  for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
+    auto* row = static_cast<OPTIMIZE_DISPLAY_ROW*>(rows.GetAt(r));
+    const LONG at = static_cast<LONG>(r);
+    CUGCell cell;
+    GetCell(-1, at, &cell);
+    CString number;
+    number.Format("%d", static_cast<int>(r + 1));
+    cell.SetText(number);
+    cell.SetParam(reinterpret_cast<LONG_PTR>(&row->raw));
+    cell.SetAlignment(kCentred);
+    SetCell(-1, at, &cell);
+    for (int i = 0; i < m_nParams; ++i) {
+      GetCell(i, at, &cell);
+      if (i < row->nShown) {
+        cell.SetText(OptimizeParameterText(row->pParams[i]));
+        cell.SetParam(reinterpret_cast<LONG_PTR>(&row->pParams[i]));
+      } else {
+        cell.SetText("");
+        cell.SetParam(0);
+      }
+      cell.SetAlignment(kRightAligned);
+      SetCell(i, at, &cell);
+    }
+    for (size_t k = 0; k < m_Selected.size(); ++k) {
+      const int j = m_Selected[k];
+      const int col = m_nParams + static_cast<int>(k);
+      double& v = row->dMeasures[j];
+      CString text;
+      COLORREF colour = 0;
+      FormatOptimizeMeasure(*this, j, v, &text, &colour);
+      GetCell(col, at, &cell);
+      cell.SetText(text);
+      cell.SetTextColor(colour);
+      cell.SetParam(v == kOptimizeUnable ? 0 : reinterpret_cast<LONG_PTR>(&v));
+      cell.SetAlignment(kRightAligned);
+      SetCell(col, at, &cell);
+    }
+  }
+}
+
+void COptimizedReportGrid::Sort(BOOL bToggle) {
+  m_nSortCol = 0;
+  bool found = false;
+  for (int c = 0; c < GetNumberCols() && !found; ++c) {
+    CString heading;
+    QuickGetText(c, -1, &heading);
+    if (!m_strSortName.IsEmpty() && heading.CompareNoCase(m_strSortName) == 0) {
+      m_nSortCol = c;
+      found = true;
+    }
+  }
+  if (!found) m_nSortDir = 0;
+  if (GetNumberCols() > 0) {
+    int& state = m_SortState[static_cast<size_t>(m_nSortCol)];
+    state = m_nSortDir;
+    if (bToggle) state = state ? 0 : 1;
+    m_nSortDir = state;
+    const int bitmap = m_nArrowBitmaps[m_nSortDir];
+    QuickSetBitmap(m_nSortCol, -1, bitmap >= 0 ? GetBitmap(bitmap) : nullptr);
+    if (GetNumberRows() > 1) SortBy(m_nSortCol, m_nSortDir == 0 ? 2 : 1);
+  }
+  for (LONG r = 0; r < GetNumberRows(); ++r) {
+    CString heading;
+    QuickGetText(-1, r, &heading);
+    if (heading.Find('*') >= 0) m_nStarRow = r;
+    const COLORREF back = r % 2 == 0 ? RGB(255, 255, 255) : kShadedRow;
+    for (int c = 0; c < GetNumberCols(); ++c) QuickSetBackColor(c, r, back);
+  }
+}
+
+void COptimizedReportGrid::ResetGrid() {
+  SetNumberRows(0, FALSE);
+  for (int c = 0; c < GetNumberCols(); ++c) QuickSetBitmap(c, -1, nullptr);
+  m_nStarRow = -1;
+  SetupColumns(1);
+  QuickSetText(0, -1, "");
+  if (GetSafeHwnd()) RedrawAll();
+}
+
+void COptimizedReportGrid::ClickHeading(int nCol) {
+  if (nCol < 0 || nCol >= GetNumberCols()) return;
+  if (nCol != m_nSortCol) QuickSetBitmap(m_nSortCol, -1, nullptr);
+  QuickGetText(nCol, -1, &m_strSortName);
+  Sort(TRUE);
+  if (m_nStarRow >= 0) SetCurrentRow(m_nStarRow);
+  if (GetSafeHwnd()) RedrawAll();
+}
+
+int COptimizedReportGrid::OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR) {
+  if (typeId == m_nBtnTypeID && row == -1 && msg == 2) ClickHeading(col);
+  return TRUE;
+}
+
+void COptimizedReportGrid::OnColSized(int col, int* width) {
+  if (col >= 0 && col < m_arrColWidths.GetSize() && width) m_arrColWidths[col] = static_cast<UINT>(*width);
+}
+
+void COptimizedReportGrid::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
+  if (!updn || IsMenuSuppressed()) return;
+  CMenu menu;
+  if (!LoadGridMenu(menu)) return;
+  if (CMenu* popup = menu.GetSubMenu(2)) {
+    POINT pt{};
+    ::GetCursorPos(&pt);
+    CWnd* view = GetParent();
+    if (const UINT id = TrackGridMenu(popup, pt, view ? view : this); id != 0 && view)
+      view->SendMessage(WM_COMMAND, id, 0);
+  }
+  menu.DestroyMenu();
+}
+
+void COptimizedReportGrid::OnDClicked(int col, LONG row, RECT*, POINT*, int) {
+  if (col == -1 || row < 0 || row == m_nStarRow) return;
+  m_nCurRow = row;
+  if (auto* view = dynamic_cast<COptimizedReportView*>(GetParent())) view->ApplyRow(row);
+  MoveStar(row);
+}
+
+void COptimizedReportGrid::MoveStar(LONG nRow) {
+  if (m_nStarRow >= 0 && m_nStarRow < GetNumberRows()) {
+    CString old;
+    QuickGetText(-1, m_nStarRow, &old);
+    old.Remove('*');
+    QuickSetText(-1, m_nStarRow, old);
+  }
+  CString heading;
+  QuickGetText(-1, nRow, &heading);
+  QuickSetText(-1, nRow, "*" + heading);
+  m_nStarRow = nRow;
+  if (GetSafeHwnd()) RedrawAll();
+}
+
+int COptimizedReportGrid::OnSortEvaluate(CUGCell* a, CUGCell* b, int flags) {
+  const auto* first = a ? reinterpret_cast<const double*>(a->GetParam()) : nullptr;
+  const auto* second = b ? reinterpret_cast<const double*>(b->GetParam()) : nullptr;
+  return CompareOptimizeCells(first, second, flags);
+}
+
+int COptimizedReportGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  // The grid's ends count one past the last column and row.
+  startCol = 0;
+  endCol = GetNumberCols();
+  startRow = -1;
+  endRow = GetNumberRows();
+  return TRUE;
+}
+
+void COptimizedReportGrid::GetTextTable(CString& strOut) {
+  const int cols = GetNumberCols();
+  const LONG rows = GetNumberRows();
+  std::vector<int> widths(static_cast<size_t>(cols + 1), 0);
+  std::vector<CString> texts(static_cast<size_t>(cols + 1) * static_cast<size_t>(rows + 1));
+  auto at = [cols](int c, LONG r) { return static_cast<size_t>(r + 1) * static_cast<size_t>(cols + 1) + static_cast<size_t>(c + 1); };
+  for (LONG r = -1; r < rows; ++r)
+    for (int c = -1; c < cols; ++c) {
+      CString& text = texts[at(c, r)];
+      QuickGetText(c, r, &text);
+      widths[static_cast<size_t>(c + 1)] = std::max(widths[static_cast<size_t>(c + 1)], text.GetLength());
+    }
+  for (LONG r = -1; r < rows; ++r) {
+    CString line;
+    for (int c = -1; c < cols; ++c) {
+      CString cell;
+      cell.Format("%*s ", widths[static_cast<size_t>(c + 1)], static_cast<LPCSTR>(texts[at(c, r)]));
+      line += cell;
+    }
+    strOut += line + "\r\n";
+  }
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The optimisation report's result grid: the 23 back-test measures of one result row and the
-// user's choice of measure columns kept in OptGridSetup.dat.
+// The optimisation report's result grid: the 23 back-test measures of one result row, the
+// user's choice of measure columns kept in OptGridSetup.dat, the display rows built from a
+// result file's rows and the grid that lists, sorts and prints them.
 #include <vector>
 
+#include "legacytable.h"
 #include "platform/afxstr.h"
 #include "platform/wintypes.h"
+#include "stratlab/series/reportvalue.h"
 
 #ifndef STRATLAB_API
 #define STRATLAB_API PLATFORM_EXPORT
@@ -57,3 +60,94 @@ STRATLAB_API int CompareOptimizeCells(const double* pFirst, const double* pSecon
 // The calendar days from the first bar's date to the last one's (yyyymmdd), both counted:
 // 1 for the same date, at least 1.
 STRATLAB_API int CountReportDays(int nFirstDate, int nLastDate);
+
+// ---- The result grid ----------------------------------------------------------------------
+
+struct OptimizeResultHeader;
+class CPtrArray;
+class CUGButtonType;
+
+// A row's parameter values as stored, for applying the row to the chart.
+struct OPTIMIZE_RAW_VALUES {
+  int nCount = 0;
+  double* pValues = nullptr;
+};
+
+// One grid row built from one result row; owned by the view.
+struct STRATLAB_API OPTIMIZE_DISPLAY_ROW {
+  int nParams = 0;                   // parameter columns
+  double* pParams = nullptr;         // the values shown in them (nParams, those left unset are NaN)
+  int nShown = 0;                    // parameter values set, from the left
+  double dMeasures[kOptimizeMeasures] = {};
+  OPTIMIZE_RAW_VALUES raw;
+
+  OPTIMIZE_DISPLAY_ROW() = default;
+  OPTIMIZE_DISPLAY_ROW(const OPTIMIZE_DISPLAY_ROW&) = delete;
+  OPTIMIZE_DISPLAY_ROW& operator=(const OPTIMIZE_DISPLAY_ROW&) = delete;
+  ~OPTIMIZE_DISPLAY_ROW();
+};
+
+// The parameter columns of a header: its entries with a name.
+STRATLAB_API int CountOptimizeParameters(const OptimizeResultHeader& header);
+// Appends a display row (new, the caller's) for each result row whose kind is nKind (every
+// row when nKind is neither 1 nor 2), in file order.
+STRATLAB_API void BuildOptimizeDisplayRows(const OptimizeResultHeader& header, const CPtrArray& results, int nKind,
+                                           double dDayCount, CPtrArray& rows);
+STRATLAB_API void FreeOptimizeDisplayRows(CPtrArray& rows);
+
+class STRATLAB_API COptimizedReportGrid : public legacytable::CTablekitCtrl, public _ICalcReport {
+ public:
+  enum : int { kHeaderBlank = 3 };
+
+  COptimizedReportGrid();
+  ~COptimizedReportGrid() override;
+
+  void OnSetup() override;
+  // The columns: nParams parameter columns, then the measures OptGridSetup.dat selects.
+  void SetupColumns(int nParams);
+  void FillRows(const CPtrArray& rows);
+  // Sorts by the column named by the remembered heading; bToggle reverses the direction.
+  void Sort(BOOL bToggle);
+  void ResetGrid();
+  // The grid as a text table: the row numbers and the column headings, each cell padded to
+  // its column's widest text.
+  void GetTextTable(CString& strOut);
+  // Marks the row with "*" (the mark leaves its old row).
+  void MoveStar(LONG nRow);
+
+  const std::vector<int>& GetSelected() const { return m_Selected; }
+  int GetParameterCount() const { return m_nParams; }
+  LONG GetStarRow() const { return m_nStarRow; }
+  LONG GetCurRow() const { return m_nCurRow; }
+  int GetSortColumn() const { return m_nSortCol; }
+  int GetSortDirection() const { return m_nSortDir; }
+  const CString& GetSortName() const { return m_strSortName; }
+  // A click on the heading button of a column.
+  void ClickHeading(int nCol);
+
+  int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) override;
+  void OnColSized(int col, int* width) override;
+  void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  void OnDClicked(int col, LONG row, RECT* rect, POINT* point, int processed) override;
+  int OnSortEvaluate(CUGCell* a, CUGCell* b, int flags) override;
+  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
+
+ protected:
+  CStringArray m_arrMeasureNames;
+  std::vector<int> m_Selected;  // measure order
+  CUIntArray m_arrColWidths;
+  int m_nColWidthCount = 2;
+  CString m_strUnable;
+  CUGButtonType* m_pBtnType = nullptr;
+  int m_nBtnTypeID = -1;
+  std::vector<int> m_SortState;
+  int m_nParams = 1;
+  int m_nSortCol = 0;
+  LONG m_nStarRow = -1;
+  LONG m_nCurRow = 0;
+  CString m_strSortName;
+  int m_nSortDir = 0;
+  int m_nArrowBitmaps[2] = {-1, -1};
+
+  friend class COptimizedReportView;
+};
