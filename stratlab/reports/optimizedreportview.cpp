@@ -144,7 +144,7 @@ void COptimizedReportView::ApplyRow(LONG nRow) {
     auto* input = static_cast<FormulaInput*>(inputs->GetAt(i));
     if (input) input->value.Format("%f", raw->pValues[i]);
   }
-  const _OPTINFO* stored = COptValManager::GetStore().GetItem(system->GetName());
+  const _OPTINFO* stored = COptValManager::GetStore().GetItem(formula.name);
   CPtrArray* list = CStructManager::GetFormulaOptimizeArr(&formula);
   if (stored && stored->parameters && list && list->GetSize() > 0 && stored->parameters->GetSize() == list->GetSize()) {
     for (INT_PTR i = 0; i < list->GetSize(); ++i) {

@@ -270,6 +270,10 @@ LRESULT COptimizedSimulationReport::OnTabChanged(WPARAM, LPARAM) {
 }
 
 void COptimizedSimulationReport::OnMode(int nMode) {
+  if (m_radioAll.GetSafeHwnd()) {
+    m_radioAll.SetCheck(nMode == 0 ? BST_CHECKED : BST_UNCHECKED);
+    m_radioBatch.SetCheck(nMode == 1 ? BST_CHECKED : BST_UNCHECKED);
+  }
   if (nMode == m_nMode) return;
   m_nMode = nMode;
   SendToPage(m_nMode ? 0x10A : 0x8A);
@@ -366,14 +370,17 @@ void COptimizedSimulationReport::OnSave() {
   if (!written) ReportSaveError(error);
 }
 
-void COptimizedSimulationReport::OnPrint() {
+BOOL COptimizedSimulationReport::PrintReportText(const CString& strText, LPCSTR lpszDocName, LPCSTR lpszSubTitle) {
   CPrintText printer;
+  printer.SetText(strText);
+  return printer.Print(this, lpszDocName, lpszSubTitle, 0, 1);
+}
+
+void COptimizedSimulationReport::OnPrint() {
   CString label;
   if (m_label.GetSafeHwnd()) m_label.GetWindowText(label);
   CString text = label + "\r\n\r\n";
   if (m_tab.GetActiveIndex() == kPageResults)
     if (auto* view = dynamic_cast<COptimizedReportView*>(GetPage(kPageResults))) view->GetGrid().GetTextTable(text);
-  printer.SetText(text);
-  printer.Print(this, legacykit::ConvertStringTable(m_strCaptions, 0), legacykit::ConvertStringTable(m_strCaptions, 1),
-                0, 1);
+  PrintReportText(text, legacykit::ConvertStringTable(m_strCaptions, 0), legacykit::ConvertStringTable(m_strCaptions, 1));
 }

@@ -58,6 +58,8 @@ class STRATLAB_API COptimizedSimulationReport : public CPopUpViewWnd {
   // The save dialog's chosen path; empty when cancelled.
   virtual CString AskSavePath();
   virtual void ReportSaveError(const CString& strError);
+  // Prints the text under the document name and sub-title.
+  virtual BOOL PrintReportText(const CString& strText, LPCSTR lpszDocName, LPCSTR lpszSubTitle);
 
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
