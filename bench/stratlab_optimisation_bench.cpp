@@ -70,8 +70,8 @@ void BM_RefreshAndSortTwentyThousandResults(benchmark::State& state) {
     CPtrArray display;
     BuildOptimizeDisplayRows(results.header, results.rows, 1, 365, display);
     grid.SetupColumns(CountOptimizeParameters(results.header));
-    grid.InitialGrid(static_cast<LONG>(display.GetSize()), -10);
     grid.FillRows(display);
+    grid.Sort(FALSE);      // as the view's refresh ends
     grid.ClickHeading(2);  // the net profit column
     benchmark::DoNotOptimize(grid.GetNumberRows());
     state.PauseTiming();
@@ -83,6 +83,27 @@ void BM_RefreshAndSortTwentyThousandResults(benchmark::State& state) {
   host.DestroyWindow();
 }
 BENCHMARK(BM_RefreshAndSortTwentyThousandResults)->Unit(benchmark::kMillisecond);
+
+// The sort alone, on a filled grid.
+void BM_SortTwentyThousandResults(benchmark::State& state) {
+  EnsureApp();
+  static Results results;
+  CWnd host;
+  host.CreateEx(0, AfxRegisterWndClass(0), "report", WS_POPUP | WS_VISIBLE, 0, 0, 800, 500, nullptr, nullptr);
+  COptimizedReportGrid grid;
+  grid.Create(&host, CRect(0, 0, 800, 500), 10000);
+  SimBasicData basic;
+  grid.SetCodeRecord(&basic);
+  CPtrArray display;
+  BuildOptimizeDisplayRows(results.header, results.rows, 1, 365, display);
+  grid.SetupColumns(CountOptimizeParameters(results.header));
+  grid.FillRows(display);
+  for (auto _ : state) grid.ClickHeading(2);
+  grid.DestroyWindow();
+  host.DestroyWindow();
+  FreeOptimizeDisplayRows(display);
+}
+BENCHMARK(BM_SortTwentyThousandResults)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

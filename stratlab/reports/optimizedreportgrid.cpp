@@ -197,6 +197,7 @@ void BuildOptimizeDisplayRows(const OptimizeResultHeader& header, const CPtrArra
     if (result == nullptr || ((nKind == 1 || nKind == 2) && result->RowKind != nKind)) continue;
     auto* row = new OPTIMIZE_DISPLAY_ROW;
     row->nParams = p;
+    row->nNumber = static_cast<int>(rows.GetSize()) + 1;
     const int stored = std::min(p, result->n);
     if (p > 0) row->pParams = new double[static_cast<size_t>(p)]();
     for (int i = 0; i < stored; ++i)
@@ -220,6 +221,20 @@ void FreeOptimizeDisplayRows(CPtrArray& rows) {
 
 // ---- The grid --------------------------------------------------------------------------------
 
+// The grid's memory of its headings, with the data rows' cells made from the display rows.
+class COptimizedResultSource : public CUGMem {
+ public:
+  explicit COptimizedResultSource(const COptimizedReportGrid* pGrid) : m_pGrid(pGrid) {}
+  int GetCell(int col, LONG row, CUGCell* cell) override {
+    const int stored = CUGMem::GetCell(col, row, cell);
+    return cell && row >= 0 && m_pGrid->DescribeCell(col, row, cell) ? UG_SUCCESS : stored;
+  }
+
+ private:
+  const COptimizedReportGrid* m_pGrid;
+};
+
+
 COptimizedReportGrid::COptimizedReportGrid() {
   const CString names = legacykit::LoadResString(kMeasureNames);
   for (int i = 0; i < kOptimizeMeasures; ++i) m_arrMeasureNames.Add(legacykit::ConvertStringTable(names, i));
@@ -231,6 +246,7 @@ COptimizedReportGrid::COptimizedReportGrid() {
     m_arrColWidths.Add(::GetPrivateProfileInt(kSection, key, 70, kSettingsFile));
   }
   m_pBtnType = new CUGButtonType;
+  m_pSource = new COptimizedResultSource(this);
   SetMainMenu(0);
 }
 
@@ -246,6 +262,7 @@ COptimizedReportGrid::~COptimizedReportGrid() {
   }
   if (GetSafeHwnd()) DestroyWindow();
   delete m_pBtnType;
+  delete m_pSource;
 }
 
 void COptimizedReportGrid::OnSetup() {
@@ -260,6 +277,7 @@ void COptimizedReportGrid::OnSetup() {
   SetCurrentCellMode(2);
   SetHighlightRow(TRUE);
   if (m_hGridFont) SetDefFont(m_hGridFont);
+  SetDefDataSource(AddDataSource(m_pSource));
   m_nBtnTypeID = AddCellType(m_pBtnType);
   m_nArrowBitmaps[0] = AddHeaderMaskBitmap(kSortUpBitmap, -1, -1);
   m_nArrowBitmaps[1] = AddHeaderMaskBitmap(kSortDownBitmap, -1, -1);
@@ -269,6 +287,8 @@ void COptimizedReportGrid::OnSetup() {
 void COptimizedReportGrid::SetupColumns(int nParams) {
   m_nParams = std::max(0, nParams);
   m_Selected = ReadOptimizeColumns(OptimizeColumnsPath());
+  m_Rows.clear();
+  m_pStar = nullptr;
   SetNumberRows(0, FALSE);
   const int cols = m_nParams + static_cast<int>(m_Selected.size());
   SetNumberCols(cols, FALSE);
@@ -299,44 +319,51 @@ void COptimizedReportGrid::SetupColumns(int nParams) {
 }
 
 void COptimizedReportGrid::FillRows(const CPtrArray& rows) {
-  for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
-    auto* row = static_cast<OPTIMIZE_DISPLAY_ROW*>(rows.GetAt(r));
-    const LONG at = static_cast<LONG>(r);
-    CUGCell cell;
-    GetCell(-1, at, &cell);
+  m_Rows.clear();
+  m_Rows.reserve(static_cast<size_t>(rows.GetSize()));
+  for (INT_PTR r = 0; r < rows.GetSize(); ++r) m_Rows.push_back(static_cast<OPTIMIZE_DISPLAY_ROW*>(rows.GetAt(r)));
+  m_pStar = nullptr;
+  m_nStarRow = -1;
+  if (GetNumberRows() != static_cast<LONG>(m_Rows.size())) SetNumberRows(static_cast<LONG>(m_Rows.size()), FALSE);
+}
+
+const double* COptimizedReportGrid::CellValue(const OPTIMIZE_DISPLAY_ROW& row, int nCol) const {
+  if (nCol < 0) return nullptr;
+  if (nCol < m_nParams) return nCol < row.nShown ? &row.pParams[nCol] : nullptr;
+  const size_t k = static_cast<size_t>(nCol - m_nParams);
+  if (k >= m_Selected.size()) return nullptr;
+  const double& v = row.dMeasures[m_Selected[k]];
+  return v == kOptimizeUnable ? nullptr : &v;
+}
+
+bool COptimizedReportGrid::DescribeCell(int nCol, LONG nRow, CUGCell* pCell) const {
+  if (nRow < 0 || static_cast<size_t>(nRow) >= m_Rows.size() || nCol < -1) return false;
+  OPTIMIZE_DISPLAY_ROW* row = m_Rows[static_cast<size_t>(nRow)];
+  if (nCol == -1) {
     CString number;
-    number.Format("%d", static_cast<int>(r + 1));
-    cell.SetText(number);
-    cell.SetParam(reinterpret_cast<LONG_PTR>(&row->raw));
-    cell.SetAlignment(kCentred);
-    SetCell(-1, at, &cell);
-    for (int i = 0; i < m_nParams; ++i) {
-      GetCell(i, at, &cell);
-      if (i < row->nShown) {
-        cell.SetText(OptimizeParameterText(row->pParams[i]));
-        cell.SetParam(reinterpret_cast<LONG_PTR>(&row->pParams[i]));
-      } else {
-        cell.SetText("");
-        cell.SetParam(0);
-      }
-      cell.SetAlignment(kRightAligned);
-      SetCell(i, at, &cell);
-    }
-    for (size_t k = 0; k < m_Selected.size(); ++k) {
-      const int j = m_Selected[k];
-      const int col = m_nParams + static_cast<int>(k);
-      double& v = row->dMeasures[j];
-      CString text;
-      COLORREF colour = 0;
-      FormatOptimizeMeasure(*this, j, v, &text, &colour);
-      GetCell(col, at, &cell);
-      cell.SetText(text);
-      cell.SetTextColor(colour);
-      cell.SetParam(v == kOptimizeUnable ? 0 : reinterpret_cast<LONG_PTR>(&v));
-      cell.SetAlignment(kRightAligned);
-      SetCell(col, at, &cell);
-    }
+    number.Format(row == m_pStar ? "*%d" : "%d", row->nNumber);
+    pCell->SetText(number);
+    pCell->SetParam(reinterpret_cast<LONG_PTR>(&row->raw));
+    pCell->SetAlignment(kCentred);
+    return true;
   }
+  pCell->SetBackColor(nRow % 2 == 0 ? RGB(255, 255, 255) : kShadedRow);
+  pCell->SetAlignment(kRightAligned);
+  const double* value = CellValue(*row, nCol);
+  pCell->SetParam(reinterpret_cast<LONG_PTR>(value));
+  if (nCol < m_nParams) {
+    pCell->SetText(value ? OptimizeParameterText(*value) : CString());
+    return true;
+  }
+  const size_t k = static_cast<size_t>(nCol - m_nParams);
+  if (k >= m_Selected.size()) return false;
+  const int j = m_Selected[k];
+  CString text;
+  COLORREF colour = 0;
+  FormatOptimizeMeasure(*this, j, row->dMeasures[j], &text, &colour);
+  pCell->SetText(text);
+  pCell->SetTextColor(colour);
+  return true;
 }
 
 void COptimizedReportGrid::Sort(BOOL bToggle) {
@@ -358,18 +385,20 @@ void COptimizedReportGrid::Sort(BOOL bToggle) {
     m_nSortDir = state;
     const int bitmap = m_nArrowBitmaps[m_nSortDir];
     QuickSetBitmap(m_nSortCol, -1, bitmap >= 0 ? GetBitmap(bitmap) : nullptr);
-    if (GetNumberRows() > 1) SortBy(m_nSortCol, m_nSortDir == 0 ? 2 : 1);
+    const int flags = m_nSortDir == 0 ? 2 : 1;
+    const int col = m_nSortCol;
+    std::stable_sort(m_Rows.begin(), m_Rows.end(), [this, col, flags](const OPTIMIZE_DISPLAY_ROW* a, const OPTIMIZE_DISPLAY_ROW* b) {
+      return CompareOptimizeCells(CellValue(*a, col), CellValue(*b, col), flags) < 0;
+    });
   }
-  for (LONG r = 0; r < GetNumberRows(); ++r) {
-    CString heading;
-    QuickGetText(-1, r, &heading);
-    if (heading.Find('*') >= 0) m_nStarRow = r;
-    const COLORREF back = r % 2 == 0 ? RGB(255, 255, 255) : kShadedRow;
-    for (int c = 0; c < GetNumberCols(); ++c) QuickSetBackColor(c, r, back);
-  }
+  m_nStarRow = -1;
+  for (size_t r = 0; r < m_Rows.size(); ++r)
+    if (m_Rows[r] == m_pStar) m_nStarRow = static_cast<LONG>(r);
 }
 
 void COptimizedReportGrid::ResetGrid() {
+  m_Rows.clear();
+  m_pStar = nullptr;
   SetNumberRows(0, FALSE);
   for (int c = 0; c < GetNumberCols(); ++c) QuickSetBitmap(c, -1, nullptr);
   m_nStarRow = -1;
@@ -418,15 +447,8 @@ void COptimizedReportGrid::OnDClicked(int col, LONG row, RECT*, POINT*, int) {
 }
 
 void COptimizedReportGrid::MoveStar(LONG nRow) {
-  if (m_nStarRow >= 0 && m_nStarRow < GetNumberRows()) {
-    CString old;
-    QuickGetText(-1, m_nStarRow, &old);
-    old.Remove('*');
-    QuickSetText(-1, m_nStarRow, old);
-  }
-  CString heading;
-  QuickGetText(-1, nRow, &heading);
-  QuickSetText(-1, nRow, "*" + heading);
+  if (nRow < 0 || static_cast<size_t>(nRow) >= m_Rows.size()) return;
+  m_pStar = m_Rows[static_cast<size_t>(nRow)];
   m_nStarRow = nRow;
   if (GetSafeHwnd()) RedrawAll();
 }

@@ -66,6 +66,7 @@ STRATLAB_API int CountReportDays(int nFirstDate, int nLastDate);
 struct OptimizeResultHeader;
 class CPtrArray;
 class CUGButtonType;
+class COptimizedResultSource;
 
 // A row's parameter values as stored, for applying the row to the chart.
 struct OPTIMIZE_RAW_VALUES {
@@ -78,6 +79,7 @@ struct STRATLAB_API OPTIMIZE_DISPLAY_ROW {
   int nParams = 0;                   // parameter columns
   double* pParams = nullptr;         // the values shown in them (nParams, those left unset are NaN)
   int nShown = 0;                    // parameter values set, from the left
+  int nNumber = 0;                   // the row's number in file order, from 1
   double dMeasures[kOptimizeMeasures] = {};
   OPTIMIZE_RAW_VALUES raw;
 
@@ -105,8 +107,10 @@ class STRATLAB_API COptimizedReportGrid : public legacytable::CTablekitCtrl, pub
   void OnSetup() override;
   // The columns: nParams parameter columns, then the measures OptGridSetup.dat selects.
   void SetupColumns(int nParams);
+  // One grid row per display row, in the array's order; the grid's row count follows.
   void FillRows(const CPtrArray& rows);
   // Sorts by the column named by the remembered heading; bToggle reverses the direction.
+  // Rows move whole, with their number and mark; equal values keep their order.
   void Sort(BOOL bToggle);
   void ResetGrid();
   // The grid as a text table: the row numbers and the column headings, each cell padded to
@@ -130,6 +134,8 @@ class STRATLAB_API COptimizedReportGrid : public legacytable::CTablekitCtrl, pub
   void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnDClicked(int col, LONG row, RECT* rect, POINT* point, int processed) override;
   int OnSortEvaluate(CUGCell* a, CUGCell* b, int flags) override;
+  // The value a cell of the row shows in column nCol; null for an empty or "不能" cell.
+  const double* CellValue(const OPTIMIZE_DISPLAY_ROW& row, int nCol) const;
   int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
 
  protected:
@@ -148,6 +154,14 @@ class STRATLAB_API COptimizedReportGrid : public legacytable::CTablekitCtrl, pub
   CString m_strSortName;
   int m_nSortDir = 0;
   int m_nArrowBitmaps[2] = {-1, -1};
+  std::vector<OPTIMIZE_DISPLAY_ROW*> m_Rows;  // in grid order
+  const OPTIMIZE_DISPLAY_ROW* m_pStar = nullptr;
+  // The cells of the data rows are read from m_Rows as the grid asks for them.
+  COptimizedResultSource* m_pSource = nullptr;
+
+  // Gives a data row's cell its text, value, alignment and colours; false outside the rows.
+  bool DescribeCell(int nCol, LONG nRow, CUGCell* pCell) const;
+  friend class COptimizedResultSource;
 
   friend class COptimizedReportView;
 };

@@ -79,6 +79,7 @@ LRESULT COptimizedReportView::OnPip(WPARAM wParam, LPARAM) {
   m_bPip = wParam ? 1 : 0;
   m_grid.SetUsePriceUnit(m_bPip);
   m_grid.FillRows(m_arrRows);
+  m_grid.Sort(FALSE);  // the rows stay in the order the user sorted them
   m_grid.RedrawAll();
   return 0;
 }
@@ -106,12 +107,7 @@ void COptimizedReportView::Refresh() {
   }
   FreeOptimizeDisplayRows(m_arrRows);
   BuildOptimizeDisplayRows(*header, *results, m_nMode, window->GetDayCount(), m_arrRows);
-  if (m_arrRows.GetSize() > 0) {
-    m_grid.InitialGrid(static_cast<LONG>(m_arrRows.GetSize()), -10);
-    m_grid.FillRows(m_arrRows);
-  } else {
-    m_grid.InitialGrid(0, -10);
-  }
+  m_grid.FillRows(m_arrRows);  // the rows' cells come from the display rows
   m_grid.Sort(FALSE);
   if (m_grid.m_nCurRow < m_grid.GetNumberRows()) m_grid.SetCurrentRow(m_grid.m_nCurRow);
   m_grid.m_arrColWidths.RemoveAll();
