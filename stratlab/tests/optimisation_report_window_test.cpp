@@ -304,6 +304,27 @@ TEST_F(OptimisationWindowTest, WhichCallsLoadAndWhatAMissingOrDamagedFileLeaves)
   EXPECT_EQ(window->GetCanvas(), nullptr);
 }
 
+TEST_F(OptimisationWindowTest, TheDayCountAndThePipBox) {
+  legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
+  const int usage = data.nLibraryUsage;
+  data.nLibraryUsage = 9;
+  AnsweredReport* window = Open();
+  data.nLibraryUsage = usage;
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(Visible(window, COptimizedSimulationReport::kPipId)) << "usage type 9 shows the pip box";
+  EXPECT_EQ(window->GetDayCount(), 1);
+  window->SetSystemData(canvas_, 9);
+  CDataObjectArray* bars = canvas_->GetMainStock()->GetStockDynamicList();
+  ASSERT_GT(bars->GetSize(), 1);
+  LONG first = 0, last = 0;
+  ULONG time = 0;
+  legacykit::SeparateDateTime(first, time, bars->GetAt(0).secondKey);
+  legacykit::SeparateDateTime(last, time, bars->GetAt(bars->GetSize() - 1).secondKey);
+  EXPECT_EQ(window->GetDayCount(), CountReportDays(first, last));
+  EXPECT_GT(window->GetDayCount(), 1);
+  EXPECT_EQ(COptimizedSimulationReport::CountBarDays(nullptr, 7), 7) << "without two bars the count stays";
+}
+
 TEST_F(OptimisationWindowTest, TheFirstSwitchToAPageAfterALoadCarriesTheFirstDeliveryFlag) {
   AnsweredReport* window = Open();
   ASSERT_NE(window, nullptr);
