@@ -682,6 +682,14 @@ namespace system_test {
 
 // On a simulation chart a full run takes the optimiser's stored values into the formula.
 TEST_F(SystemTest, ASimulationRunTakesTheStoredOptimisationValues) {
+  // Another simulation chart (without a view: its series' request says the kind), for the
+  // strategy placed there below.
+  auto* other = static_cast<SystemCanvas*>(frame_->CreateCanvas(1, 0));
+  ASSERT_NE(other, nullptr);
+  other->GetChartPropertyP()->request = canvas_->GetChartPropertyP()->request;
+  other->GetChartPropertyP()->request.charttype = 1;
+  ASSERT_TRUE(other->ChangeMainCode("cu2701"));
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
   SetChartMode(1);
   _FORMULA_BASICINFO formula = Write();
   CountingSystem* object = Apply(formula);
@@ -693,6 +701,32 @@ TEST_F(SystemTest, ASimulationRunTakesTheStoredOptimisationValues) {
   storedEntries.Add(&slowStored);
   EXPECT_EQ(canvas_->InsertOptimizeInfo("Cross", &stored, &storedEntries), 1);  // as the strategy page stores them
   EXPECT_EQ(object->ModifyCheckFormula(), 1);
+  // The store is the process's: the strategy placed on the other chart takes the same values.
+  CStock* otherStock = other->GetMainStock();
+  ASSERT_NE(otherStock, nullptr);
+  ASSERT_NE(otherStock->GetPriceChart(), nullptr);
+  ASSERT_EQ(otherStock->GetChartProperty().request.charttype, 1);
+  _FORMULA_BASICINFO otherFormula = Write();
+  auto* placed = new CountingSystem(otherStock);
+  SYSTRADE_INFO info;
+  info.Name = otherFormula.name;
+  CSysTradeSettingFile::SetDefaultSysTradeInfo(&info.Setup);
+  placed = static_cast<CountingSystem*>(otherStock->AddFormulaChart(placed->GetObjectKind(), placed,
+                                                                     otherStock->GetPriceChart()->GetSubCanvas(),
+                                                                     &otherFormula, nullptr, &info, 0, '0'));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->ModifyCheckFormula(), 1);
+  const OptimizeKind* otherKind = CStructManager::GetOptimizeKind(placed->GetSelectFormula());
+  ASSERT_NE(otherKind, nullptr);
+  EXPECT_EQ(otherKind->method, 1);
+  EXPECT_EQ(otherKind->value, 2);
+  const CPtrArray* otherEntries = CStructManager::GetFormulaOptimizeArr(placed->GetSelectFormula());
+  ASSERT_EQ(otherEntries->GetSize(), 2);
+  EXPECT_EQ(static_cast<const OptimizeInput*>(otherEntries->GetAt(0))->start, 2);
+  EXPECT_EQ(static_cast<const OptimizeInput*>(otherEntries->GetAt(1))->use, 0);
+  otherStock->RemoveAllFormulaCharts();
+  CSimOptFileMan::DeleteResultFiles(other);
+  CFormulaManager::DeleteFormulaPointer(&otherFormula, FALSE);
   COptValManager::GetStore().DeleteAllItem();
   const OptimizeKind* kind = CStructManager::GetOptimizeKind(object->GetSelectFormula());
   ASSERT_NE(kind, nullptr);
