@@ -1177,7 +1177,7 @@ int CStock::OnFormulaChanged(int nKind, LPCSTR lpszPath) {
       text.Format(legacykit::LoadResString(61187), CFormulaManager::GetFormulaKindString(KIND_STRATEGY).GetString(),
                   name.GetString());
       legacykit::ScreenMsgBox(5, 0, canvas, MB_OK | MB_ICONERROR, text);
-      COptValManager::DeleteStrategyOptimize(name);
+      COptValManager::GetStore().DeleteStrategyOptimize(name);
       RemoveWithProfitChart(formula);
     }
   }

@@ -617,14 +617,15 @@ TEST_F(PriceSeriesFormulaTest, ACombinedStrategyFollowsItsRenamedAndChangedCompo
 
   // The renamed component changes: the user is told, the optimisation entry goes and so does
   // the strategy.
-  COptValManager::SetEntry("Combined", "0|1");
+  OptimizeKind storedKind{0, 1};
+  COptValManager::GetStore().InsertOptimize("Combined", &storedKind, nullptr);
   main_.texts.clear();
   // While a chart loads, the boxes that ask nothing are queued for its end.
   CStringArray& queued = legacykit::TIV_AFX_DATA::GetData().arLoadMessages;
   const INT_PTR before = queued.GetSize();
   EXPECT_EQ(main_stock_->OnFormulaChanged(-1, CString(folder_.string().c_str()) + "\\cross2.QSG"), 1);
   EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
-  EXPECT_FALSE(COptValManager::HasEntry("Combined"));
+  EXPECT_EQ(COptValManager::GetStore().GetItem("Combined"), nullptr);
   std::vector<std::string> told = main_.texts;
   for (INT_PTR i = before; i < queued.GetSize(); ++i) told.emplace_back(queued[i].GetString());
   ASSERT_EQ(told.size(), 1u);
