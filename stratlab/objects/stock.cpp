@@ -44,6 +44,8 @@
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
 #include "stratlab/tools/shapes/ellipse.h"
 #include "stratlab/tools/shapes/rectangle.h"
+#include "stratlab/tools/speedresistance/speed_resistance_arc.h"
+#include "stratlab/tools/speedresistance/speed_resistance_fan.h"
 #include "stratlab/tools/text/text_tool.h"
 
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
@@ -647,6 +649,8 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
     switch (nKind) {
       case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
+      case TOOL_KIND_SPEED_FAN: tool = new CSpeedResistanceFan; break;
+      case TOOL_KIND_SPEED_ARC: tool = new CSpeedResistanceArc; break;
       case TOOL_KIND_FIBO_FAN: tool = new CFibonacciFan; break;
       case TOOL_KIND_FIBO_ARC: tool = new CFibonacciArc; break;
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
