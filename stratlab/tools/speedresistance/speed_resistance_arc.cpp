@@ -8,6 +8,7 @@
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/series/hittest.h"
+#include "stratlab/tools/speedresistance/speed_resistance_sheets.h"
 
 IMPLEMENT_DYNCREATE(CSpeedResistanceArc, CHelpTool)
 
@@ -237,7 +238,24 @@ void CSpeedResistanceArc::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLON
   if (pValue2) *pValue2 = m_fEndPrice;
 }
 
-int CSpeedResistanceArc::EditProperty(CCanvas*) { return 0; }
+int CSpeedResistanceArc::EditProperty(CCanvas* pCanvas) {
+  m_Values.startKey = m_llStartKey;
+  m_Values.endKey = m_llEndKey;
+  m_Values.startPrice = m_fStartPrice;
+  m_Values.endPrice = m_fEndPrice;
+  m_Values.daily = IsDailyPeriod();
+  CSpeedRegistanceArcSheet sheet(GetDisplayName(), this, pCanvas);
+  sheet.m_Record = SPEEDARC_PROPERTY{m_Style, m_Values, m_Levels};
+  if (sheet.DoModal() != IDOK) return 0;
+  if (sheet.m_Record.levels.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
+  m_Style = sheet.m_Record.style;
+  m_Values = sheet.m_Record.values;
+  m_Levels = sheet.m_Record.levels;
+  m_fStartPrice = static_cast<float>(m_Values.startPrice);
+  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  if (pCanvas) pCanvas->RedrawAll();
+  return 1;
+}
 
 void CSpeedResistanceArc::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);

@@ -6,6 +6,7 @@
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/series/hittest.h"
+#include "stratlab/tools/speedresistance/speed_resistance_sheets.h"
 
 IMPLEMENT_DYNCREATE(CSpeedResistanceFan, CHelpTool)
 
@@ -217,7 +218,34 @@ void CSpeedResistanceFan::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLON
   if (pValue2) *pValue2 = m_fEndPrice;
 }
 
-int CSpeedResistanceFan::EditProperty(CCanvas*) { return 0; }
+int CSpeedResistanceFan::EditProperty(CCanvas* pCanvas) {
+  m_Values.startKey = m_llStartKey;
+  m_Values.endKey = m_llEndKey;
+  m_Values.startPrice = m_fStartPrice;
+  m_Values.endPrice = m_fEndPrice;
+  m_Values.daily = IsDailyPeriod();
+  CSpeedRegistanceFanSheet sheet(GetDisplayName(), this, pCanvas);
+  sheet.m_Record = SPEEDFAN_PROPERTY{m_Style, m_Values, m_Levels};
+  if (sheet.DoModal() != IDOK) return 0;
+  // Erased as it stands, changed, drawn again.
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  if (sheet.m_Record.levels.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
+  m_Style = sheet.m_Record.style;
+  m_Values = sheet.m_Record.values;
+  m_Levels = sheet.m_Record.levels;
+  m_fStartPrice = static_cast<float>(m_Values.startPrice);
+  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
 
 void CSpeedResistanceFan::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
