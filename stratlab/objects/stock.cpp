@@ -45,6 +45,8 @@
 #include "stratlab/tools/regression/regression_tools.h"
 #include "stratlab/tools/shapes/ellipse.h"
 #include "stratlab/tools/shapes/rectangle.h"
+#include "stratlab/tools/speedresistance/speed_resistance_arc.h"
+#include "stratlab/tools/speedresistance/speed_resistance_fan.h"
 #include "stratlab/tools/text/text_tool.h"
 
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
@@ -652,6 +654,8 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
       case TOOL_KIND_RAFF_REGRESS: tool = new CRaffRegress; break;
       case TOOL_KIND_STANDARD_DEV: tool = new CStandardDev; break;
       case TOOL_KIND_STANDARD_ERROR: tool = new CStandardError; break;
+      case TOOL_KIND_SPEED_FAN: tool = new CSpeedResistanceFan; break;
+      case TOOL_KIND_SPEED_ARC: tool = new CSpeedResistanceArc; break;
       case TOOL_KIND_FIBO_FAN: tool = new CFibonacciFan; break;
       case TOOL_KIND_FIBO_ARC: tool = new CFibonacciArc; break;
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
