@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "basekit/rtreceiver.h"
+#include "basekit/window_messages.h"
 #include "platform/afxstate.h"
 #include "platform/afxwin.h"
 #include "stratengine/ifsystemchart.h"
@@ -31,9 +32,8 @@ struct BAR_REQUEST;
 // Messages of the host window.
 #define WM_TIV_CHART_CANCEL_TIMER 9257       // timer id: cancel the pending network request
 #define WM_TIV_CHART_POST_NOTICE 4569        // posted by the chart through TivPostChartNotice
-#define WM_TIV_CHART_QUERY_HOST 4567         // 1
-#define WM_TIV_CHART_ACTIVATE 4568           // makes the chart active; 0
-#define WM_TIV_CHART_CHECK_IN 4571           // wParam name, lParam interface; 1 when the chart took it
+// WM_TIV_CHART_QUERY_HOST, WM_TIV_CHART_ACTIVATE and WM_TIV_CHART_CHECK_IN share their
+// numbers with other messages and are named in basekit's message header.
 #define WM_TIV_CHART_CLICK_COMMAND 4572      // CClickCommandButton: wParam id, lParam its window
 
 // One strategy applied on a chart of the host.
