@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "modal_script.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
@@ -324,12 +325,19 @@ TEST_F(CountingBarTest, TheTipHasSixLines) {
 
 TEST_F(CountingBarTest, TheSheetEditsACopyOfTheStyle) {
   auto tool = Make(10, 110, 34, 110);
-  COUNTINGBAR_STYLE changed = tool->Style();
-  changed.showProjection = 1;
-  CCountingBarSheet::SetNextAnswer(IDCANCEL, &changed);
-  EXPECT_EQ(tool->EditProperty(&canvas_), 0);
+  auto tickDouble = [](int button) {
+    return [button](CDialog& dialog) {
+      auto& sheet = dynamic_cast<CCountingBarSheet&>(dialog);
+      charttests::ModalScript::Check(&sheet.GetStylePage(), 389, BST_CHECKED);
+      charttests::ModalScript::Press(sheet, button);
+    };
+  };
+  {
+    charttests::ModalScript cancel(tickDouble(IDCANCEL));
+    EXPECT_EQ(tool->EditProperty(&canvas_), 0);
+  }
   EXPECT_EQ(tool->Style().showProjection, 0);
-  CCountingBarSheet::SetNextAnswer(IDOK, &changed);
+  charttests::ModalScript ok(tickDouble(IDOK));
   EXPECT_EQ(tool->EditProperty(&canvas_), 1);
   EXPECT_EQ(tool->Style().showProjection, 1);
 }
