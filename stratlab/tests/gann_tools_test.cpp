@@ -1,6 +1,6 @@
 // The Gann fan and Gann line: the fan's nine rays, the line to the pane's edges, placing at 45
 // screen degrees by one press and the placement check, hit parts, the anchor check, tips, the
-// property sheet's bars and price difference, the factory and the chart-form records.
+// property sheet's run and rise, the factory and the chart-form records.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "legacykit.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
+#include "tool_sheet_driver.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -256,23 +258,47 @@ TEST_F(GannToolsTest, TipsShowTheStartPriceAndTheLinesAngle) {
 TEST_F(GannToolsTest, TheSheetMovesTheStartPriceAndSetsTheEndByBars) {
   auto line = Make<CGannLine>(40, 300, 50, 100);
   const float end = line->GetEndPrice();
-  CGannToolSheet::SetNextAnswer(IDCANCEL);
-  EXPECT_EQ(line->EditProperty(nullptr), 0);
-  CGannToolSheet::SetNextAnswer(IDOK, true, 10, 0);
-  EXPECT_EQ(line->EditProperty(nullptr), 1);
-  EXPECT_FLOAT_EQ(line->GetStartPrice(), end) << "difference 0: start onto the end price";
+  CString run, rise;
+  using Driver = charttests::SheetDriver<CGannLineSheet>;
+  {
+    Driver cancel([&](CGannLineSheet& sheet) {
+      CWnd* slope = Driver::Page(sheet, 0);
+      slope->GetDlgItemText(8065, run);
+      slope->GetDlgItemText(8064, rise);
+      slope->SetDlgItemText(8065, "12");
+      Driver::Press(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(line->EditProperty(nullptr), 0);
+    EXPECT_EQ(cancel.Runs(), 1);
+  }
+  EXPECT_EQ(run, CString("10")) << "the bars from start to end";
+  EXPECT_EQ(rise, legacykit::ConvertDoubleToString(static_cast<double>(end) - line->GetStartPrice(), 1, 0, 2, 0));
+  auto answer = [](const char* run, const char* rise) {
+    return [run, rise](CGannLineSheet& sheet) {
+      CWnd* slope = Driver::Page(sheet, 0);
+      slope->SetDlgItemText(8065, run);
+      slope->SetDlgItemText(8064, rise);
+      Driver::Press(sheet, IDOK);
+    };
+  };
+  {
+    Driver ok(answer("10", "0"));
+    EXPECT_EQ(line->EditProperty(nullptr), 1);
+  }
+  EXPECT_FLOAT_EQ(line->GetStartPrice(), end) << "rise 0: start onto the end price";
   EXPECT_EQ(line->GetEndPrice(), end);
   EXPECT_EQ(line->GetEndKey(), days_[50]);
+  EXPECT_EQ(line->Style().run, 0) << "the tool keeps no slope";
 
   const struct {
-    double bars;
+    const char* run;
     LONGLONG key;
-  } cases[] = {{5, days_[45]}, {-3, days_[37]}, {200, days_.back()}, {-200, days_.front()},
-               {1e12, days_.back()}, {-1e12, days_.front()}};
+  } cases[] = {{"5", days_[45]}, {"-3", days_[37]}, {"200", days_.back()}, {"-200", days_.front()},
+               {"1000000000000", days_.back()}, {"-1000000000000", days_.front()}};
   for (const auto& c : cases) {
-    CGannToolSheet::SetNextAnswer(IDOK, true, c.bars, 2.5);
-    EXPECT_EQ(line->EditProperty(nullptr), 1);
-    EXPECT_EQ(line->GetEndKey(), c.key) << c.bars;
+    Driver ok(answer(c.run, "2.5"));
+    EXPECT_EQ(line->EditProperty(nullptr), 1) << c.run;
+    EXPECT_EQ(line->GetEndKey(), c.key) << c.run;
     EXPECT_FLOAT_EQ(line->GetStartPrice(), end - 2.5f);
   }
 }
