@@ -266,6 +266,7 @@ TEST_F(GannSlopeToolTest, RunAndRiseReshapeTheFanFromItsEnd) {
   fan.SetDateRange(days_.front(), days_.back(), days_.front(), days_.back());
   fan.SetPoints(days_[start], chart_->GetValueAtY(260), days_[end], chart_->GetValueAtY(220));
   fan.Style().lineColor = static_cast<int32_t>(RGB(20, 60, 200));
+  fan.Style().lineStyle = fan.Style().lineWeight = 0;
   const float endPrice = fan.GetEndPrice();
   CString shownRun;
   {

@@ -2,8 +2,10 @@
 // screen degrees by one press and the placement check, hit parts, the anchor check, tips, the
 // property sheet's run and rise, the factory and the chart-form records.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -342,6 +344,11 @@ TEST_F(GannToolsTest, TheSeriesMakesThemAndTheDefaultsComeFromTheSettingsFile) {
   EXPECT_EQ(static_cast<CGannLine*>(line.get())->GetName(), CString("Gann Line"));
   EXPECT_EQ(static_cast<CToolObject*>(fan.get())->GetHitPart(), TOOL_HIT_BODY);
 
+  // In a folder of its own: the other cases' tools read the program folder's file.
+  const std::filesystem::path saved = std::filesystem::current_path();
+  const std::filesystem::path own = std::filesystem::temp_directory_path() / ("stratlab_gann_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(own);
+  std::filesystem::current_path(own);
   const char* file = ".\\AssistToolIniDefine.ini";
   ::WritePrivateProfileString("GANNLINE_SECTION", "gannline_linecolor", "255", file);
   ::WritePrivateProfileString("GANNLINE_SECTION", "gannline_extend", "1", file);
@@ -350,7 +357,8 @@ TEST_F(GannToolsTest, TheSeriesMakesThemAndTheDefaultsComeFromTheSettingsFile) {
   CGannFan madeFan(pane_);
   ::WritePrivateProfileString("GANNLINE_SECTION", nullptr, nullptr, file);
   ::WritePrivateProfileString("GANNFAN_SECTION", nullptr, nullptr, file);
-  std::remove("AssistToolIniDefine.ini");
+  std::filesystem::current_path(saved);
+  std::filesystem::remove_all(own);
   EXPECT_EQ(madeLine.Style().lineColor, 255);
   EXPECT_EQ(madeLine.Style().extend, 1);
   EXPECT_EQ(madeFan.Style().lineWeight, 2);
