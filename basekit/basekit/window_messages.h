@@ -232,6 +232,9 @@
 #define WM_CHART_4124 4124                      // strategy charts: to a chart frame and its top tool bar; 1
 #define WM_CANVAS_TEXTTOOL_CLICK 4567           // strategy charts: lParam the text tool's click record
 #define WM_CANVAS_THREAD_INIT 4571              // strategy charts: to a canvas
+#define WM_TIV_CHART_QUERY_HOST 4567            // chart hosts: asks whether the window hosts a chart; 1
+#define WM_TIV_CHART_ACTIVATE 4568              // chart hosts: makes the chart active; 0
+#define WM_TIV_CHART_CHECK_IN 4571              // chart hosts: wParam name, lParam interface; 1 when the chart took it
 #define WM_CANVAS_EDIT_STRATEGY 6025            // strategy charts: frame to a canvas
 #define WM_PIPE_FORCE_EXIT 6025                 // strategy charts: posted to a pipe window: wParam the chart, lParam the link
 

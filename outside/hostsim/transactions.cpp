@@ -410,25 +410,29 @@ Answer Transactions::Tr504(Session&, std::string_view req) { return Ok(std::stri
 // +126 continuation key (40; "HS" and the next bar's index as 10 digits when more parts
 // follow, else zeros), then BE: +166 last, +170 open, +174 high, +178 low, +182 previous
 // close, +186 upper limit, +190 lower limit, +194 previous settlement (prices in units of
-// 10^-decimals), +198 decimals, +202 volume, +206 open interest, +210 change, +214 multiplier,
-// +218 bar count.
-// Bar: s0 index, s1 date, s2 time hhmmss, s3 0, s4 0, s5..s8 open high low close (scaled),
+// 10^-decimals), +198 decimals, +202 and +206 the powers of ten of the volumes and turnovers
+// (0: as they stand), +210 change, +214 multiplier, +218 bar count.
+// Bar: s0 trading date, s1 date, s2 time hhmmss, s3 end date, s4 end time (the bar's own
+// date and time), s5..s8 open high low close (scaled),
 // s9 volume, s10/s11 turnover (64-bit), s12 open interest, s13 up volume, s14 down volume,
 // s15..s19 0, s20 previous close (scaled). Bars go oldest last, newest first.
-// The request's period kind at +54 (0 ticks, 1 minutes with the period in seconds at +58,
-// 2 months, 3 weeks, 4 days) chooses the bars; the count at +62 (1..5000, else 300).
+// The request's period kind at +54 (the chart's request kinds: 1 ticks, 2 seconds, 3 minutes
+// with the period in minutes at +58, 4 days, 5 weeks, 6 months; ticks and seconds come as
+// one-minute bars) chooses the bars; the count at +42 (1..5000, else 300; the count unit at
+// +62 is not looked at).
 Answer Transactions::ChartData(Session&, std::string_view req) {
   const Quote* q = FindKey(req.substr(4, 8), req.substr(12, 30));
   if (!q) return UnknownSymbol(FieldText(req.substr(12, 30)));
   const int kind = BE(req, 54), period = BE(req, 58);
-  int count = BE(req, 62);
+  int count = BE(req, 42);
   if (count < 1 || count > 5000) count = 300;
   std::vector<Bar> bars;
-  if (kind == 0 || kind == 1) {
-    int interval = kind == 1 ? std::max(1, period / 60) : 1;
+  const bool intraday = kind == 1 || kind == 2 || kind == 3;
+  if (intraday) {
+    int interval = kind == 3 ? std::max(1, period) : 1;
     bars = market_.MinuteBars(*q, interval, count);
-  } else if (kind == 2 || kind == 3) {
-    bars = Gather(market_.DailyBars(*q, std::min(2000, count * (kind == 2 ? 23 : 5))), kind == 2);
+  } else if (kind == 5 || kind == 6) {
+    bars = Gather(market_.DailyBars(*q, std::min(2000, count * (kind == 6 ? 23 : 5))), kind == 6);
     if (bars.size() > size_t(count)) bars.resize(size_t(count));
   } else {
     bars = market_.DailyBars(*q, count);
@@ -455,8 +459,8 @@ Answer Transactions::ChartData(Session&, std::string_view req) {
       .BE32(190, Clamp32(Scaled(q->lower, d)))
       .BE32(194, Clamp32(Scaled(q->preSettle, d)))
       .BE32(198, d)
-      .BE32(202, Clamp32(q->volume))
-      .BE32(206, Clamp32(q->openInterest))
+      .BE32(202, 0)
+      .BE32(206, 0)
       .BE32(210, Clamp32(Scaled(q->change, d)))
       .BE32(214, q->inst->multiplier)
       .BE32(218, static_cast<int32_t>(part));
@@ -464,9 +468,11 @@ Answer Transactions::ChartData(Session&, std::string_view req) {
   for (size_t i = start; i < start + part; ++i) {
     const Bar& b = bars[i];
     Record r(84, '\0');
-    r.BE32(0, static_cast<int32_t>(i))
+    r.BE32(0, intraday ? market_.tradingDate() : b.date)
         .BE32(4, b.date)
         .BE32(8, b.time)
+        .BE32(12, b.date)
+        .BE32(16, b.time)
         .BE32(20, Clamp32(Scaled(b.open, d)))
         .BE32(24, Clamp32(Scaled(b.high, d)))
         .BE32(28, Clamp32(Scaled(b.low, d)))

@@ -49,7 +49,7 @@ class CForwardingHost : public CIFSystemChart {
   void* TivGetCopyTradeExtendInfo(void*, void*) override { return nullptr; }
   void* TivSetupEXSerialize(CArchive&, void*, int, int) override { return nullptr; }
   void TivSetExtendSetting(void*, int) override {}
-  void TivSendSystemLog(void*, int, int) override {}
+  void TivSendSystemLog(void*, int, void*) override {}
   int TivSendSMS(CString, CString, int) override { return 0; }
   int TivGetAddOrderKind(int, const char*, CPtrArray*, long) override { return 0; }
   int TivGetDelOrderKind(int, const char*, CPtrArray*) override { return 0; }
@@ -79,7 +79,11 @@ class CForwardingHost : public CIFSystemChart {
   void TivSetChangeTradeEXInfo(int, void*) override {}
   CString TivGetExtraText(CODE_INFO*) override { return CString(); }
   int TivSendPriceLineInfo(unsigned int, void*) override { return 0; }
-  int TivDropOnChart(int, int, int) override { return 0; }
+  int TivDropOnChart(void*, CString& code, CString& name) override {
+    code.Empty();
+    name.Empty();
+    return 0;
+  }
   int TivUseTradePassword() override { return 0; }
   int TivCanUseSMS() override { return 0; }
   int TivCheckOrderAccounts(const char*, CPtrArray*) override { return 1; }

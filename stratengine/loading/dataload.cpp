@@ -350,8 +350,8 @@ PRICE_MASTER CSysTradeDataLoad::MakePriceMaster(int nDecimals, double a, double 
   m.price = a / s;
   m.basePrice = b / s;
   m.change = a / s - b / s;
-  m.figure1 = c / s;
-  m.figure2 = d / s;
+  m.upperLimit = c / s;
+  m.lowerLimit = d / s;
   m.secondPrice = e / s;
   m.secondBasePrice = f / s;
   m.secondChange = e / s - f / s;

@@ -254,8 +254,8 @@ int CSysTradeMain::CheckAndStratlab(int nFlags) {
     out.Time = (tickMode || s->OrderKind != 1) && last ? last->secondKey : s->BarTime;
     out.Price = s->CompletedPrice;
     out.PriceField1 = Normalised(master.price);
-    out.PriceField4 = Normalised(master.figure1);
-    out.PriceField5 = Normalised(master.figure2);
+    out.PriceField4 = Normalised(master.upperLimit);
+    out.PriceField5 = Normalised(master.lowerLimit);
     out.SignalName = s->Name;
 
     if (setup.Start == 1 && info->RunState[0] == 0 && IsExit(s->CompletedType)) {
@@ -409,9 +409,9 @@ int CSysTradeMain::GetChartType() {
   return GetChartType(screen);
 }
 
-void CSysTradeMain::TivSendSystemLog(void* pLog, int nLength, void*) {
-  // The host's third argument is an int: the settings' block stays with the strategy.
-  if (GetHost()) GetHost()->TivSendSystemLog(pLog, nLength, 0);
+void CSysTradeMain::TivSendSystemLog(void* pLog, int nLength, void* pExtInfo) {
+  // The host uploads the log with the strategy's settings block.
+  if (GetHost()) GetHost()->TivSendSystemLog(pLog, nLength, pExtInfo);
 }
 
 void CSysTradeMain::TivSetChangeTradeEXInfo(int nMode, void* pExtInfo) {

@@ -591,7 +591,7 @@ int CSysTradeMain::ApplyTickRecord(CStockBase* pStock, const PACKED_UPDATE_DATA&
   pStock->GetPriceMasterP()->basePrice = recordBase;
   if (pStock->UpdatePriceMaster(r.price / scale, r.change / scale, r.low / scale) != 0) nIndex = 1;
   const PRICE_MASTER* master = pStock->GetPriceMasterP();
-  if (main && master->figure1 == 0 && master->figure2 == 0 && code) ReqCodePriceMaster(const_cast<char*>(code->fullCode));
+  if (main && master->upperLimit == 0 && master->lowerLimit == 0 && code) ReqCodePriceMaster(const_cast<char*>(code->fullCode));
   return result;
 }
 

@@ -66,7 +66,8 @@ class CIFSystemChart {
   virtual void* TivGetCopyTradeExtendInfo(void* p1, void* p2) = 0;                   // 29
   virtual void* TivSetupEXSerialize(CArchive& ar, void* pData, int n1, int n2) = 0;  // 30
   virtual void TivSetExtendSetting(void* pSetup, int nFlag) = 0;                     // 31
-  virtual void TivSendSystemLog(void* pLog, int nCount, int nKind) = 0;              // 32
+  // A strategy's order-settings log and the extension block of its settings.
+  virtual void TivSendSystemLog(void* pLog, int nCount, void* pExtInfo) = 0;         // 32
   virtual int TivSendSMS(CString str1, CString str2, int nValue) = 0;                // 33
   virtual int TivGetAddOrderKind(int nKind, const char* pszCode, CPtrArray* pKinds, long lValue) = 0;  // 34
   virtual int TivGetDelOrderKind(int nKind, const char* pszCode, CPtrArray* pKinds) = 0;  // 35
@@ -93,7 +94,8 @@ class CIFSystemChart {
   virtual void TivSetChangeTradeEXInfo(int nTradeKind, void* pSetup) = 0;            // 56
   virtual CString TivGetExtraText(CODE_INFO* pCode) = 0;                             // 57
   virtual int TivSendPriceLineInfo(unsigned int uKind, void* pData) = 0;             // 58
-  virtual int TivDropOnChart(int n1, int n2, int n3) = 0;                            // 59
+  // The code and name of a dropped symbol: pBlock is the symbol drag block (kind 7).
+  virtual int TivDropOnChart(void* pBlock, CString& strCode, CString& strName) = 0;  // 59
   virtual int TivUseTradePassword() = 0;                                             // 60
   virtual int TivCanUseSMS() = 0;                                                    // 61
   virtual int TivCheckOrderAccounts(const char* pszCode, CPtrArray* pAccounts) = 0;  // 62

@@ -67,8 +67,8 @@ struct PRICE_MASTER {
   double price;
   double basePrice;
   double change;
-  double figure1;
-  double figure2;
+  double upperLimit;
+  double lowerLimit;
   double secondPrice;          // foreign exchange: the second side
   double secondBasePrice;
   double secondChange;

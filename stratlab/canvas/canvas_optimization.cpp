@@ -287,5 +287,5 @@ int CCanvas::MoveSimulationTable(int bPark) {
 }
 
 int CCanvas::InsertOptimizeInfo(CString strName, void* pData, CPtrArray* pList) {
-  return COptValManager::InsertOptimize(strName, static_cast<OptimizeKind*>(pData), pList);
+  return COptValManager::GetStore().InsertOptimize(strName, static_cast<OptimizeKind*>(pData), pList);
 }

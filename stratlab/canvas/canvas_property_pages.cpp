@@ -408,11 +408,12 @@ BOOL CCansvasPropertyFontPage::OnSetActive() {
   return result;
 }
 
-void CCansvasPropertyFontPage::RedrawPreview() {
-  const COLORREF back =
-      m_pBackgroundPage ? static_cast<COLORREF>(m_pBackgroundPage->GetCurrentProperty().BackGroundColor) : RGB(255, 255, 255);
-  m_wndPreview.DrawPreview(back, m_Property);
+COLORREF CCansvasPropertyFontPage::GetPreviewBackground() const {
+  return m_pBackgroundPage ? static_cast<COLORREF>(m_pBackgroundPage->GetCurrentProperty().BackGroundColor)
+                           : RGB(255, 255, 255);
 }
+
+void CCansvasPropertyFontPage::RedrawPreview() { m_wndPreview.DrawPreview(GetPreviewBackground(), m_Property); }
 
 void CCansvasPropertyFontPage::SetFaceName(const CString& face) {
   std::memset(m_Property.FontKind, 0, sizeof m_Property.FontKind);

@@ -134,6 +134,8 @@ class STRATLAB_API CCansvasPropertyFontPage : public CCanvasPropDefPage {
   DECLARE_MESSAGE_MAP()
   void SetFaceName(const CString& face);
   void RedrawPreview();
+  // The preview's background: the background page's colour, else white.
+  virtual COLORREF GetPreviewBackground() const;
 
   widgetlegacy::CTivColorPicker m_cpFont;
   widgetlegacy::CFontKindComboBox m_cbFace;

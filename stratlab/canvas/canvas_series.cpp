@@ -366,8 +366,8 @@ int CCanvas::GetCanvasMainPriceMaster(double out[4]) const {
   const PRICE_MASTER master = m_pMainStock->GetPriceMaster();
   out[0] = master.price;
   out[1] = master.change;
-  out[2] = master.figure1;
-  out[3] = master.figure2;
+  out[2] = master.upperLimit;
+  out[3] = master.lowerLimit;
   return 1;
 }
 

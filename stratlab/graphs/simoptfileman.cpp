@@ -35,8 +35,7 @@ CString CSimOptFileMan::GetResultFolder(CWnd* pCanvas) {
 }
 
 CString CSimOptFileMan::GetResultTablePath(CWnd* pCanvas) {
-  const CString handle = HandleText(pCanvas);
-  return handle.IsEmpty() ? CString() : GetResultFolder(pCanvas) + "\\" + handle + ".tbl";
+  return pCanvas != nullptr ? GetResultFilePath(pCanvas->GetSafeHwnd()) : CString();
 }
 
 CString CSimOptFileMan::GetParkingFolder(const CString& strDataName) {
@@ -59,28 +58,5 @@ void CSimOptFileMan::DeleteFilesInFolder(const CString& strFolder) {
 }
 
 void CSimOptFileMan::DeleteResultFiles(CWnd* pCanvas) {
-  const CString folder = GetResultFolder(pCanvas);
-  if (folder.IsEmpty()) return;
-  DeleteFilesInFolder(folder);
-  std::error_code error;
-  const fs::path resolved = platform::ResolvePath(folder);
-  if (fs::is_directory(fs::symlink_status(resolved, error))) fs::remove(resolved, error);  // only when it is empty now
-}
-
-int CSimOptFileMan::WriteSimulationFile(const CString& strPath, const void* pHeader, int nHeaderLength,
-                                        const SIMOPT_RESULT_ROW& row, const int32_t* pIndices, const double* pValues) {
-  if (strPath.IsEmpty() || nHeaderLength < 0 || row.inputCount < 0) return 0;
-  if (row.inputCount > 0 && (pIndices == nullptr || pValues == nullptr)) return 0;
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(nHeaderLength) + sizeof row + static_cast<size_t>(row.inputCount) * 12);
-  if (nHeaderLength > 0) bytes.append(static_cast<const char*>(pHeader), static_cast<size_t>(nHeaderLength));
-  bytes.append(reinterpret_cast<const char*>(&row), sizeof row);
-  for (int i = 0; i < row.inputCount; ++i) {
-    bytes.append(reinterpret_cast<const char*>(&pIndices[i]), sizeof(int32_t));
-    bytes.append(reinterpret_cast<const char*>(&pValues[i]), sizeof(double));
-  }
-  const std::string path = platform::ResolvePath(strPath);
-  std::error_code ignored;
-  fs::create_directories(fs::path(path).parent_path(), ignored);
-  return platform::WriteFileAtomically(path, bytes) ? 1 : 0;
+  if (pCanvas != nullptr) DeleteResultFiles(pCanvas->GetSafeHwnd());
 }

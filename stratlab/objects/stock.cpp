@@ -42,8 +42,11 @@
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/pictures/pictures.h"
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
+#include "stratlab/tools/regression/regression_tools.h"
 #include "stratlab/tools/shapes/ellipse.h"
 #include "stratlab/tools/shapes/rectangle.h"
+#include "stratlab/tools/speedresistance/speed_resistance_arc.h"
+#include "stratlab/tools/speedresistance/speed_resistance_fan.h"
 #include "stratlab/tools/text/text_tool.h"
 
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
@@ -98,10 +101,10 @@ CStock::~CStock() {
 }
 
 void CStock::SetPriceValues(double dFirst, double dSecond) {
-  if (dFirst == m_PriceMaster.figure1 && dSecond == m_PriceMaster.figure2) return;
+  if (dFirst == m_PriceMaster.upperLimit && dSecond == m_PriceMaster.lowerLimit) return;
   AFX_MANAGE_STATE(static_cast<AFX_MODULE_STATE*>(CSystemChart::GetModuleState()));
-  m_PriceMaster.figure1 = dFirst;
-  m_PriceMaster.figure2 = dSecond;
+  m_PriceMaster.upperLimit = dFirst;
+  m_PriceMaster.lowerLimit = dSecond;
   if (CCanvas* canvas = GetCanvas()) canvas->RedrawAll();
 }
 
@@ -645,8 +648,14 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
   CToolObject* tool = nullptr;
   try {
     switch (nKind) {
-      case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
+      case TOOL_KIND_HORZ_LINE: tool = new CHorizontalLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
+      case TOOL_KIND_LINEAR_REGRESS: tool = new CLinearRegress; break;
+      case TOOL_KIND_RAFF_REGRESS: tool = new CRaffRegress; break;
+      case TOOL_KIND_STANDARD_DEV: tool = new CStandardDev; break;
+      case TOOL_KIND_STANDARD_ERROR: tool = new CStandardError; break;
+      case TOOL_KIND_SPEED_FAN: tool = new CSpeedResistanceFan; break;
+      case TOOL_KIND_SPEED_ARC: tool = new CSpeedResistanceArc; break;
       case TOOL_KIND_FIBO_FAN: tool = new CFibonacciFan; break;
       case TOOL_KIND_FIBO_ARC: tool = new CFibonacciArc; break;
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
@@ -1172,7 +1181,7 @@ int CStock::OnFormulaChanged(int nKind, LPCSTR lpszPath) {
       text.Format(legacykit::LoadResString(61187), CFormulaManager::GetFormulaKindString(KIND_STRATEGY).GetString(),
                   name.GetString());
       legacykit::ScreenMsgBox(5, 0, canvas, MB_OK | MB_ICONERROR, text);
-      COptValManager::DeleteStrategyOptimize(name);
+      COptValManager::GetStore().DeleteStrategyOptimize(name);
       RemoveWithProfitChart(formula);
     }
   }

@@ -82,17 +82,6 @@ void DropSetup(SYSTRADE_SETUP* pFresh, const SYSTRADE_SETUP& own) {
   pFresh->ExtInfo = nullptr;
 }
 
-void AppendText(std::string& out, const CString& text) {
-  const int32_t length = text.GetLength();
-  out.append(reinterpret_cast<const char*>(&length), sizeof length);
-  out.append(text.GetString(), static_cast<size_t>(length));
-}
-
-template <typename T>
-void AppendValue(std::string& out, const T& value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
 // The wait cursor over the canvas while an operation runs.
 class WaitCursor {
  public:
@@ -318,37 +307,7 @@ void CSystem::SetResult(CPtrArray* pResult) {
 
 void CSystem::TakeOptimizeValues() {
   if (GetChartMode() != 1 || m_SelectFormula.data == nullptr) return;
-  const CString entry = COptValManager::GetEntry(m_SelectFormula.name);
-  if (entry.IsEmpty()) return;
-  OptimizeKind* kind = CStructManager::GetOptimizeKind(&m_SelectFormula);
-  CPtrArray* entries = CStructManager::GetFormulaOptimizeArr(&m_SelectFormula);
-  std::vector<CString> items;
-  for (int start = 0;;) {
-    const int bar = entry.Find('|', start);
-    items.push_back(bar < 0 ? entry.Mid(start) : entry.Mid(start, bar - start));
-    if (bar < 0) break;
-    start = bar + 1;
-  }
-  if (kind && items.size() >= 2) {
-    kind->method = std::atoi(items[0]);
-    kind->value = std::atoi(items[1]);
-  }
-  for (size_t i = 2; entries && i < items.size() && static_cast<INT_PTR>(i - 2) < entries->GetSize(); ++i) {
-    auto* input = static_cast<OptimizeInput*>(entries->GetAt(static_cast<INT_PTR>(i - 2)));
-    double fields[4] = {};
-    int n = 0;
-    for (int start = 0; n < 4;) {
-      const int comma = items[i].Find(',', start);
-      fields[n++] = std::atof(comma < 0 ? items[i].Mid(start) : items[i].Mid(start, comma - start));
-      if (comma < 0) break;
-      start = comma + 1;
-    }
-    if (input == nullptr || n < 4) continue;
-    input->use = static_cast<int32_t>(fields[0]);
-    input->start = fields[1];
-    input->end = fields[2];
-    input->step = fields[3];
-  }
+  COptValManager::GetStore().GetOptimizeValue(&m_SelectFormula);
 }
 
 int CSystem::RunFull() {
@@ -704,61 +663,55 @@ void CSystem::SetMakeSimulationFile() {
   CCanvas* canvas = GetCanvas();
   if (canvas == nullptr || m_pStock == nullptr || GetChartMode() != 1 || canvas->IsLoadingSimulation()) return;
   const CHART_PROPERTY property = m_pStock->GetChartProperty();
-  SIMOPT_FILE_HEADER header{};
-  std::memcpy(header.code, &property.code, sizeof header.code);
-  header.periodKind = property.request.bongjugi_kind;
-  header.period = property.request.bongjugi;
-  header.revised = property.request.sujungjuga;
-  header.tickGap = property.request.buntickgap;
+  OptimizeResultHeader header;
+  std::memcpy(header.series.code, &property.code, sizeof header.series.code);
+  header.series.periodKind = property.request.bongjugi_kind;
+  header.series.period = property.request.bongjugi;
+  header.series.revised = property.request.sujungjuga;
+  header.series.tickGap = property.request.buntickgap;
   const int count = m_pStock->GetMainStockDataCount();
   if (count > 0) {
     CDataObjectArray& bars = *m_pStock->GetStockDynamicList();
-    BarDateTime(bars[0], &header.firstDate, &header.firstTime);
-    BarDateTime(bars[count - 1], &header.lastDate, &header.lastTime);
-    header.firstExtra[0] = bars[0].amount;
-    header.firstExtra[1] = bars[0].openInterest;
-    header.lastExtra[0] = bars[count - 1].amount;
-    header.lastExtra[1] = bars[count - 1].openInterest;
+    int32_t times[2] = {};
+    BarDateTime(bars[0], &header.range.firstDate, &times[0]);
+    BarDateTime(bars[count - 1], &header.range.lastDate, &times[1]);
+    header.range.firstTime = static_cast<uint32_t>(times[0]);
+    header.range.lastTime = static_cast<uint32_t>(times[1]);
+    header.range.firstClose = bars[0].close;
+    header.range.lastClose = bars[count - 1].close;
   }
-  header.barCount = count;
-  std::memcpy(header.trade, &m_SysTradeInfo.Setup.Trade, sizeof header.trade);
-  std::memcpy(header.profitChart, &m_SysTradeInfo.Setup.ProfitChart, sizeof header.profitChart);
-
-  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
-  AppendText(bytes, m_SelectFormula.name);
-  const OptimizeKind* kind = CStructManager::GetOptimizeKind(&m_SelectFormula);
-  AppendValue(bytes, int32_t{0});
-  AppendValue(bytes, kind ? kind->value : int32_t{0});
+  header.range.barCount = count;
+  std::memcpy(header.settings.trade, &m_SysTradeInfo.Setup.Trade, sizeof header.settings.trade);
+  std::memcpy(header.settings.extra, &m_SysTradeInfo.Setup.ProfitChart, sizeof header.settings.extra);
+  header.mode = 0;  // a single run
+  header.name = m_SelectFormula.name;
   const CPtrArray* inputs = CStructManager::GetFormulaInputPtr(&m_SelectFormula);
   const CPtrArray* entries = CStructManager::GetFormulaOptimizeArr(&m_SelectFormula);
-  const int32_t entryCount = entries ? static_cast<int32_t>(entries->GetSize()) : 0;
-  AppendValue(bytes, entryCount);
-  for (int32_t i = 0; i < entryCount; ++i) {
+  for (INT_PTR i = 0; entries && i < entries->GetSize(); ++i) {
     const auto* entry = static_cast<const OptimizeInput*>(entries->GetAt(i));
     const auto* input =
         inputs && i < inputs->GetSize() ? static_cast<const FormulaInput*>(inputs->GetAt(i)) : nullptr;
-    AppendValue(bytes, entry ? entry->use : int32_t{0});
-    AppendValue(bytes, input ? std::atof(input->value) : entry ? entry->value : 0.0);
-    AppendValue(bytes, entry ? entry->start : 0.0);
-    AppendValue(bytes, entry ? entry->end : 0.0);
-    AppendValue(bytes, entry ? entry->step : 0.0);
-    AppendText(bytes, entry ? entry->name : CString());
+    header.AddEntry(entry ? entry->name : CString(), 0, input ? std::atof(input->value) : entry ? entry->value : 0.0,
+                    entry ? entry->start : 0.0, entry ? entry->end : 0.0, entry ? entry->step : 0.0);
   }
 
-  SIMOPT_RESULT_ROW row;
+  OptimizeResultRow row;
   if (const STRATEGY_REPORT* report = m_pExecuteLang ? m_pExecuteLang->GetStrategyReport() : nullptr)
     std::memcpy(row.report, report, sizeof row.report);
-  std::vector<int32_t> indices;
-  std::vector<double> values;
-  for (INT_PTR i = 0; inputs && i < inputs->GetSize(); ++i) {
+  row.SetPairCount(inputs ? static_cast<int32_t>(inputs->GetSize()) : 0);
+  for (int32_t i = 0; i < row.n; ++i) {
     const auto* input = static_cast<const FormulaInput*>(inputs->GetAt(i));
-    indices.push_back(static_cast<int32_t>(i));
-    values.push_back(input ? std::atof(input->value) : 0.0);
+    row.indexes[i] = i;
+    row.values[i] = input ? std::atof(input->value) : 0.0;
   }
-  row.inputCount = static_cast<int32_t>(indices.size());
-  if (!CSimOptFileMan::WriteSimulationFile(CSimOptFileMan::GetResultTablePath(canvas), bytes.data(),
-                                           static_cast<int>(bytes.size()), row, indices.data(), values.data()))
-    AfxTrace("%s: the simulation result file was not written\n", m_SelectFormula.name.GetString());
+  try {
+    CSimOptFileMan::CreateOptimizeResult(canvas->GetSafeHwnd(), header);
+    CSimOptFileMan::AppendOptimizeResult(canvas->GetSafeHwnd(), row);
+  } catch (CTivException* e) {
+    AfxTrace("%s: the simulation result file was not written: %s\n", m_SelectFormula.name.GetString(),
+             e->GetErrorMessage().GetString());
+    e->Delete();
+  }
 }
 
 // ---- Settings commands -----------------------------------------------------------------------

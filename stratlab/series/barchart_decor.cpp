@@ -150,7 +150,7 @@ void CBarChart::DrawLimitZone(CDC* pDC) {
   CCanvas* canvas = GetCanvas();
   if (!pane || !canvas || !m_pStock) return;
   const PRICE_MASTER master = m_pStock->GetPriceMaster();
-  const double upper = master.figure1, lower = master.figure2;
+  const double upper = master.upperLimit, lower = master.lowerLimit;
   if (!(upper > 0 || lower > 0)) return;
   const double split =
       legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 2 ? master.price - master.change : master.price;

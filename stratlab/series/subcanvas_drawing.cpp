@@ -304,8 +304,8 @@ void CSubCanvas::DrawPriceTags(CDC* pDC) {
       const PRICE_MASTER master = stock->GetPriceMaster();
       price = master.price;
       change = master.change;
-      upper = master.figure1;
-      lower = master.figure2;
+      upper = master.upperLimit;
+      lower = master.lowerLimit;
       second = master.secondPrice;
       secondChange = master.secondChange;
     }

@@ -11,6 +11,7 @@
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
+#include "tool_sheet_driver.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/yaxis.h"
@@ -201,20 +202,34 @@ TEST_F(PitchForkTest, TipValuesAreDividedByTheAxisUnit) {
 }
 
 TEST_F(PitchForkTest, SheetEditsOnlyAPlacedForkAndRoundsItsValues) {
+  using Driver = charttests::SheetDriver<CAndrewsPitchForkSheet>;
   auto fork = Keyed({5, 15, 15}, {200, 100, 300});
   fork->SetStage(2);
-  EXPECT_EQ(fork->EditProperty(nullptr), 0);
+  {
+    Driver none([](CAndrewsPitchForkSheet& sheet) { Driver::Press(sheet, IDOK); });
+    EXPECT_EQ(fork->EditProperty(nullptr), 0);
+    EXPECT_EQ(none.Runs(), 0) << "no sheet before the third point";
+  }
   fork->SetStage(4);
-  PITCHFORK_PROPERTY edited;
-  edited.CopyFrom(fork->Property());
-  edited.values[0] = 123.456789012;
-  edited.calcMethod = 2;
-  CAndrewsPitchForkSheet::SetNextAnswer(IDOK, &edited);
-  EXPECT_EQ(fork->EditProperty(nullptr), 1);
-  EXPECT_EQ(fork->Point(0).value, static_cast<double>(static_cast<float>(123.456789012)));
+  {
+    Driver ok([](CAndrewsPitchForkSheet& sheet) {
+      CWnd* method = Driver::Page(sheet, 0);
+      method->CheckRadioButton(11049, 11051, 11051);
+      Driver::Page(sheet, 2)->SetDlgItemText(10022, "123.45");
+      Driver::Press(sheet, IDOK);
+    });
+    EXPECT_EQ(fork->EditProperty(nullptr), 1);
+  }
+  EXPECT_EQ(fork->Point(0).value, static_cast<double>(static_cast<float>(123.45)));
   EXPECT_EQ(fork->Property().calcMethod, 2);
-  CAndrewsPitchForkSheet::SetNextAnswer(IDCANCEL);
-  EXPECT_EQ(fork->EditProperty(nullptr), 0);
+  {
+    Driver cancel([](CAndrewsPitchForkSheet& sheet) {
+      Driver::Page(sheet, 0)->CheckRadioButton(11049, 11051, 11049);
+      Driver::Press(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(fork->EditProperty(nullptr), 0);
+  }
+  EXPECT_EQ(fork->Property().calcMethod, 2);
 }
 
 TEST_F(PitchForkTest, RecordRoundTripsByteForByte) {

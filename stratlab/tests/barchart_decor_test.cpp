@@ -164,8 +164,8 @@ TEST_F(DecorTest, LatestPriceLineLimitZoneAndExtremeMarks) {
   PRICE_MASTER master{};
   master.price = 105;
   master.change = 7;
-  master.figure1 = 118;  // upper limit
-  master.figure2 = 92;   // lower limit
+  master.upperLimit = 118;  // upper limit
+  master.lowerLimit = 92;   // lower limit
   stock_.SetPriceMaster(master);
   CBarChart* chart = Lay(days, shapes);
   stock_.Record().yaxis.yaxis_minvalue = 70;

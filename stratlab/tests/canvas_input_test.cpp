@@ -345,7 +345,7 @@ TEST_F(CanvasInputTest, OverlappingObjectsOpenTheChoiceListInCategoryNameAndNumb
   // Three horizontal lines through the point, above the candles.
   CBasicChart* chart = MainChart(canvas);
   for (int i = 0; i < 3; ++i) {
-    auto* line = dynamic_cast<CHorzLine*>(chart->CreateToolObject(canvas->GetSubCanvasAt(0), TOOL_KIND_HORZ_LINE,
+    auto* line = dynamic_cast<CHorizontalLine*>(chart->CreateToolObject(canvas->GetSubCanvasAt(0), TOOL_KIND_HORZ_LINE,
                                                                   point.x, point.y));
     ASSERT_NE(line, nullptr);
     line->EndDrag(nullptr);
@@ -367,10 +367,10 @@ TEST_F(CanvasInputTest, OverlappingObjectsOpenTheChoiceListInCategoryNameAndNumb
   canvas->choiceAnswer = 28002;
   Send(canvas, WM_LBUTTONDOWN, MK_LBUTTON, point);
   Send(canvas, WM_LBUTTONUP, 0, point);
-  const std::vector<std::string> listed = {"HorzLine:#1", "HorzLine:#2", "HorzLine:#3"};
+  const std::vector<std::string> listed = {"数据转换水平线:#1", "数据转换水平线:#2", "数据转换水平线:#3"};
   EXPECT_EQ(canvas->choices, listed);
   ASSERT_NE(canvas->GetSelectObject(), nullptr);
-  EXPECT_EQ(canvas->GetSelectObject()->GetDisplayName(), "HorzLine:#3");
+  EXPECT_EQ(canvas->GetSelectObject()->GetDisplayName(), "数据转换水平线:#3");
 
   Send(canvas, WM_LBUTTONUP, 0, point);
 
@@ -600,7 +600,7 @@ TEST_F(CanvasInputTest, DoubleClicksAndKeysActByTheSelection) {
 
   // Delete by weight: a tool goes; with the tracking line selected only the hover line goes.
   CBasicChart* chart = MainChart(canvas);
-  auto* line = dynamic_cast<CHorzLine*>(
+  auto* line = dynamic_cast<CHorizontalLine*>(
       chart->CreateToolObject(canvas->GetSubCanvasAt(0), TOOL_KIND_HORZ_LINE, empty.x, empty.y));
   ASSERT_NE(line, nullptr);
   line->EndDrag(nullptr);

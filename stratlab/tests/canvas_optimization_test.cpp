@@ -269,8 +269,19 @@ TEST_F(CanvasOptimizationTest, TheBestResultBecomesTheMainSeriesOnlySimulation) 
   kind->method = 1;
   kind->value = 3;
   EXPECT_EQ(canvas_->InsertOptimizeInfo("Stored", kind, CFormulaManager::GetOptimizeInputs(formula)), 1);
-  EXPECT_EQ(std::string(COptValManager::GetEntry("stored")), "1|3|1,2,8,3");
-  COptValManager::RemoveAll();
+  const _OPTINFO* item = COptValManager::GetStore().GetItem("stored");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->kind[0], 1);
+  EXPECT_EQ(item->kind[1], 3);
+  ASSERT_NE(item->parameters, nullptr);
+  ASSERT_EQ(item->parameters->GetSize(), 1);
+  const auto* len = static_cast<const OptimizeInput*>(item->parameters->GetAt(0));
+  EXPECT_EQ(std::string(len->name), "Len");
+  EXPECT_EQ(len->use, 1);
+  EXPECT_EQ(len->start, 2);
+  EXPECT_EQ(len->end, 8);
+  EXPECT_EQ(len->step, 3);
+  COptValManager::GetStore().DeleteAllItem();
   CFormulaManager::DeleteFormulaPointer(formula, TRUE);
 }
 

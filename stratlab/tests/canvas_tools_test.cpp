@@ -82,6 +82,8 @@ class CanvasToolsTest : public charttests::LoadedCanvasTest {
     main_stock_->AddObject(tool);
     if (auto* line = dynamic_cast<CTwoPointTool*>(tool); line && points.size() == 2)
       line->SetPoints(points[0].stamp, points[0].value, points[1].stamp, points[1].value);
+    else if (auto* horz = dynamic_cast<CHorizontalLine*>(tool); horz && points.size() == 1)
+      horz->SetValue(points[0].value);
     else
       for (size_t i = 0; i < points.size(); ++i) tool->SetToolPoint(static_cast<int>(i), points[i].stamp, points[i].value);
     return tool;
@@ -205,16 +207,16 @@ TEST_F(CanvasToolsTest, CopiesGoIntoTheirListsWithTheOffsetAsked) {
   double viewLow = 0, viewHigh = 0;
   chart_->GetValueRange(&viewLow, &viewHigh);
   // The copy takes the line's place; with the offset the line itself moves up.
-  auto* horz = static_cast<CHorzLine*>(Tool(TOOL_KIND_HORZ_LINE, {{0, Mid()}}));
+  auto* horz = static_cast<CHorizontalLine*>(Tool(TOOL_KIND_HORZ_LINE, {{0, Mid()}}));
   const double raised = Mid() + (viewHigh - viewLow) * 0.0025f;
   for (int offset : {1, 0}) {
     const double was = horz->GetValue();
-    auto* copy = dynamic_cast<CHorzLine*>(canvas_->CopyTool(horz, offset));
+    auto* copy = dynamic_cast<CHorizontalLine*>(canvas_->CopyTool(horz, offset));
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(Holds(main_stock_->GetToolList(), copy));
     EXPECT_EQ(copy->GetSubCanvas(), pane_);
     EXPECT_DOUBLE_EQ(copy->GetValue(), was);
-    EXPECT_DOUBLE_EQ(horz->GetValue(), raised);
+    EXPECT_FLOAT_EQ(horz->GetValue(), raised) << "the value is a float";
   }
   for (int kind : {501, 564, 603, 701}) {
     CToolObject plain(kind, chart_);
@@ -388,7 +390,7 @@ TEST_F(CanvasToolsTest, TheTextClickTimerRunsOnTheCanvasWindowBetweenTheReleases
 }
 
 TEST(CanvasToolFamilies, FamiliesAreToldByClass) {
-  CHorzLine horz;
+  CHorizontalLine horz;
   CTextTool text;
   CCrossLine cross;
   CZoomRect zoom;

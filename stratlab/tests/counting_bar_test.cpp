@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "modal_script.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
@@ -64,9 +65,7 @@ class CountingBarTest : public SeriesTest {
   static constexpr int kBars = 60;
   void SetUp() override {
     SeriesTest::SetUp();
-    pane_ = canvas_.AddSubCanvas();
-    pane_->SetPaneRect(0, 0, 600, 400);
-    pane_->SetLayoutRects(CRect(0, 0, 600, 400), CRect(), CRect());
+    pane_ = NewPane();
     days_ = Days(kBars);
     bars_ = std::make_unique<CDataObjectArray>();
     bars_->SetSize(kBars);
@@ -81,6 +80,12 @@ class CountingBarTest : public SeriesTest {
     chart_->SetSubCanvas(nullptr);
     stock_.SetPriceChart(nullptr);
     SeriesTest::TearDown();
+  }
+  CSubCanvas* NewPane() {
+    CSubCanvas* pane = canvas_.AddSubCanvas();
+    pane->SetPaneRect(0, 0, 600, 400);
+    pane->SetLayoutRects(CRect(0, 0, 600, 400), CRect(), CRect());
+    return pane;
   }
   int XOf(int bar) { return X()->GetXOfDateTime(days_[bar]); }
   std::unique_ptr<CCountingBar> Make(int bar1, double price1, int bar2, double price2) {
@@ -231,8 +236,11 @@ TEST_F(CountingBarTest, AReplacedPriceChartIsNotCountedFrom) {
   tool.SetDateRange(days_.front(), days_.back(), days_.front(), days_.back());
   ASSERT_EQ(tool.BeginPlace(&picture_.dc(), X(), XOf(15), 200), 1);
   ASSERT_EQ(tool.GetPriceChart(), chart_);
-  // The series replaces its chart (a change of chart kind deletes the old one).
+  // The series replaces its chart (a change of chart kind deletes the old one). The pane, left
+  // empty, goes with the old chart; the new chart lies on a new pane.
   chart_->SetSubCanvas(nullptr);
+  pane_ = NewPane();
+  tool.SetSubCanvas(pane_);
   chart_ = Install<CBarChart>(stock_, bars_.get(), days_, 600, 8);
   chart_->SetSubCanvas(pane_);
   chart_->CalcRange();
@@ -324,12 +332,19 @@ TEST_F(CountingBarTest, TheTipHasSixLines) {
 
 TEST_F(CountingBarTest, TheSheetEditsACopyOfTheStyle) {
   auto tool = Make(10, 110, 34, 110);
-  COUNTINGBAR_STYLE changed = tool->Style();
-  changed.showProjection = 1;
-  CCountingBarSheet::SetNextAnswer(IDCANCEL, &changed);
-  EXPECT_EQ(tool->EditProperty(&canvas_), 0);
+  auto tickDouble = [](int button) {
+    return [button](CDialog& dialog) {
+      auto& sheet = dynamic_cast<CCountingBarSheet&>(dialog);
+      charttests::ModalScript::Check(&sheet.GetStylePage(), 389, BST_CHECKED);
+      charttests::ModalScript::Press(sheet, button);
+    };
+  };
+  {
+    charttests::ModalScript cancel(tickDouble(IDCANCEL));
+    EXPECT_EQ(tool->EditProperty(&canvas_), 0);
+  }
   EXPECT_EQ(tool->Style().showProjection, 0);
-  CCountingBarSheet::SetNextAnswer(IDOK, &changed);
+  charttests::ModalScript ok(tickDouble(IDOK));
   EXPECT_EQ(tool->EditProperty(&canvas_), 1);
   EXPECT_EQ(tool->Style().showProjection, 1);
 }

@@ -66,7 +66,7 @@ class DrawingToolsTest : public SeriesTest {
 };
 
 TEST_F(DrawingToolsTest, OutlinesDrawnTwiceLeaveTheBufferAsItWas) {
-  CHorzLine horz(chart_);
+  CHorizontalLine horz(chart_);
   horz.SetSubCanvas(pane_);
   horz.BeginPlace(nullptr, X(), XOf(3), 80);
   CTrendLine trend;
@@ -297,7 +297,7 @@ TEST_F(DrawingToolsTest, ThePriceLineAnswersOnItsLine) {
   EXPECT_EQ(line.DragTo(&picture_.dc(), X(), 100, 90), 1);
   line.Draw(&picture_.dc());
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_DOUBLE_EQ(line.GetValue(), chart_->GetValueAtY(90));
+  EXPECT_FLOAT_EQ(line.GetValue(), chart_->GetValueAtY(90)) << "kept as a float";
   line.UpdateValueTip(CPoint(10, 40));
   EXPECT_DOUBLE_EQ(line.GetTipValue(), chart_->GetValueAtY(40));
   line.SetEnableDefaultFlag(0);
@@ -335,7 +335,7 @@ TEST_F(DrawingToolsTest, TheSeriesMakesToolsOfTheirClassByKind) {
     int kind, family;
     bool (*is)(CDrawObject*);
   } cases[] = {
-      {502, 501, [](CDrawObject* t) { return dynamic_cast<CHorzLine*>(t) != nullptr; }},
+      {502, 501, [](CDrawObject* t) { return dynamic_cast<CHorizontalLine*>(t) != nullptr; }},
       {506, 501, [](CDrawObject* t) { return dynamic_cast<CTrendLine*>(t) != nullptr; }},
       {520, 501, [](CDrawObject* t) { return dynamic_cast<CHelpTool3rdPoint*>(t) != nullptr; }},
       {522, 501, [](CDrawObject* t) { return dynamic_cast<CPriceLine*>(t) != nullptr; }},

@@ -122,13 +122,14 @@ TEST_F(FormulaNotices, AChangedSignalDropsTheStoredOptimisationOfTheStrategiesMa
   auto* strategy = new TestStrategy("Cross", "C:\\F\\Cross.qst");
   strategy->GetSignalNames().Add("MASIGNAL");
   frame->Canvas(0)->AddFormulaObject(strategy);
-  COptValManager::SetEntry("Cross", "5|10|1");
-  COptValManager::SetEntry("Other", "1|2|1");
+  OptimizeKind kind{1, 2};
+  COptValManager::GetStore().InsertOptimize("Cross", &kind, nullptr);
+  COptValManager::GetStore().InsertOptimize("Other", &kind, nullptr);
   MODIFY_FORMULA changed = Record("C:\\F\\MaSignal.qsg");
   EXPECT_EQ(Notice(FORMULA_NOTICE_CHANGED, &changed, sizeof changed), 1);
-  EXPECT_FALSE(COptValManager::HasEntry("Cross"));
-  EXPECT_TRUE(COptValManager::HasEntry("Other"));
-  COptValManager::RemoveAll();
+  EXPECT_EQ(COptValManager::GetStore().GetItem("Cross"), nullptr);
+  EXPECT_NE(COptValManager::GetStore().GetItem("Other"), nullptr);
+  COptValManager::GetStore().DeleteAllItem();
 }
 
 TEST_F(FormulaNotices, WithoutFramesOnlyTheRealTimeBroadcastAnswers) {

@@ -1,16 +1,20 @@
 // The Gann fan and Gann line: the fan's nine rays, the line to the pane's edges, placing at 45
 // screen degrees by one press and the placement check, hit parts, the anchor check, tips, the
-// property sheet's bars and price difference, the factory and the chart-form records.
+// property sheet's run and rise, the factory and the chart-form records.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "legacykit.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
+#include "tool_sheet_driver.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -256,23 +260,47 @@ TEST_F(GannToolsTest, TipsShowTheStartPriceAndTheLinesAngle) {
 TEST_F(GannToolsTest, TheSheetMovesTheStartPriceAndSetsTheEndByBars) {
   auto line = Make<CGannLine>(40, 300, 50, 100);
   const float end = line->GetEndPrice();
-  CGannToolSheet::SetNextAnswer(IDCANCEL);
-  EXPECT_EQ(line->EditProperty(nullptr), 0);
-  CGannToolSheet::SetNextAnswer(IDOK, true, 10, 0);
-  EXPECT_EQ(line->EditProperty(nullptr), 1);
-  EXPECT_FLOAT_EQ(line->GetStartPrice(), end) << "difference 0: start onto the end price";
+  CString run, rise;
+  using Driver = charttests::SheetDriver<CGannLineSheet>;
+  {
+    Driver cancel([&](CGannLineSheet& sheet) {
+      CWnd* slope = Driver::Page(sheet, 0);
+      slope->GetDlgItemText(8065, run);
+      slope->GetDlgItemText(8064, rise);
+      slope->SetDlgItemText(8065, "12");
+      Driver::Press(sheet, IDCANCEL);
+    });
+    EXPECT_EQ(line->EditProperty(nullptr), 0);
+    EXPECT_EQ(cancel.Runs(), 1);
+  }
+  EXPECT_EQ(run, CString("10")) << "the bars from start to end";
+  EXPECT_EQ(rise, legacykit::ConvertDoubleToString(static_cast<double>(end) - line->GetStartPrice(), 1, 0, 2, 0));
+  auto answer = [](const char* run, const char* rise) {
+    return [run, rise](CGannLineSheet& sheet) {
+      CWnd* slope = Driver::Page(sheet, 0);
+      slope->SetDlgItemText(8065, run);
+      slope->SetDlgItemText(8064, rise);
+      Driver::Press(sheet, IDOK);
+    };
+  };
+  {
+    Driver ok(answer("10", "0"));
+    EXPECT_EQ(line->EditProperty(nullptr), 1);
+  }
+  EXPECT_FLOAT_EQ(line->GetStartPrice(), end) << "rise 0: start onto the end price";
   EXPECT_EQ(line->GetEndPrice(), end);
   EXPECT_EQ(line->GetEndKey(), days_[50]);
+  EXPECT_EQ(line->Style().run, 0) << "the tool keeps no slope";
 
   const struct {
-    double bars;
+    const char* run;
     LONGLONG key;
-  } cases[] = {{5, days_[45]}, {-3, days_[37]}, {200, days_.back()}, {-200, days_.front()},
-               {1e12, days_.back()}, {-1e12, days_.front()}};
+  } cases[] = {{"5", days_[45]}, {"-3", days_[37]}, {"200", days_.back()}, {"-200", days_.front()},
+               {"1000000000000", days_.back()}, {"-1000000000000", days_.front()}};
   for (const auto& c : cases) {
-    CGannToolSheet::SetNextAnswer(IDOK, true, c.bars, 2.5);
-    EXPECT_EQ(line->EditProperty(nullptr), 1);
-    EXPECT_EQ(line->GetEndKey(), c.key) << c.bars;
+    Driver ok(answer(c.run, "2.5"));
+    EXPECT_EQ(line->EditProperty(nullptr), 1) << c.run;
+    EXPECT_EQ(line->GetEndKey(), c.key) << c.run;
     EXPECT_FLOAT_EQ(line->GetStartPrice(), end - 2.5f);
   }
 }
@@ -316,6 +344,11 @@ TEST_F(GannToolsTest, TheSeriesMakesThemAndTheDefaultsComeFromTheSettingsFile) {
   EXPECT_EQ(static_cast<CGannLine*>(line.get())->GetName(), CString("Gann Line"));
   EXPECT_EQ(static_cast<CToolObject*>(fan.get())->GetHitPart(), TOOL_HIT_BODY);
 
+  // In a folder of its own: the other cases' tools read the program folder's file.
+  const std::filesystem::path saved = std::filesystem::current_path();
+  const std::filesystem::path own = std::filesystem::temp_directory_path() / ("stratlab_gann_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(own);
+  std::filesystem::current_path(own);
   const char* file = ".\\AssistToolIniDefine.ini";
   ::WritePrivateProfileString("GANNLINE_SECTION", "gannline_linecolor", "255", file);
   ::WritePrivateProfileString("GANNLINE_SECTION", "gannline_extend", "1", file);
@@ -324,7 +357,8 @@ TEST_F(GannToolsTest, TheSeriesMakesThemAndTheDefaultsComeFromTheSettingsFile) {
   CGannFan madeFan(pane_);
   ::WritePrivateProfileString("GANNLINE_SECTION", nullptr, nullptr, file);
   ::WritePrivateProfileString("GANNFAN_SECTION", nullptr, nullptr, file);
-  std::remove("AssistToolIniDefine.ini");
+  std::filesystem::current_path(saved);
+  std::filesystem::remove_all(own);
   EXPECT_EQ(madeLine.Style().lineColor, 255);
   EXPECT_EQ(madeLine.Style().extend, 1);
   EXPECT_EQ(madeFan.Style().lineWeight, 2);

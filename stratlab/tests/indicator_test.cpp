@@ -23,12 +23,15 @@
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/testing/capture.h"
+#include "sheet_watcher.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/regression/regression_sheets.h"
+#include "stratlab/tools/regression/regression_tools.h"
 
 namespace indicator_test {
 
@@ -916,6 +919,135 @@ TEST_F(IndicatorFormulaTest, Pictures) {
   EXPECT_EQ(overPrices->GetScaleMode(), 3);
   Show(6);
   capture("own_pane_and_over_prices.png");
+}
+
+// A regression line on a plot displaced three bars right: fitted to the plot's values and
+// drawn, with its handles, three bars right of its anchor bars.
+TEST_F(IndicatorTest, ARegressionLineFollowsADisplacedPlot) {
+  const int from = BarCount() - 30, to = BarCount() - 20;
+  std::vector<double> values(BarCount(), 50);
+  for (int i = from; i <= to; ++i) values[i] = 20 + 4 * (i - from);
+  CIndicator* object = Make({{values, 0, kRed, 0, 3}});
+  Show(8);
+  ASSERT_NE(XOf(from), kXPointNoX);
+  CLinearRegress line(object->GetSubCanvas());
+  line.SetOwnerChart(object);
+  line.SetDateRange(Key(0), Key(BarCount() - 1), Key(0), Key(BarCount() - 1));
+  line.Record().startKey = Key(from);
+  line.Record().endKey = Key(to);
+  line.SetApplyItem(0);
+  line.CalcRegression();
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  line.GetLineEnds(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(x1, XOf(from));
+  EXPECT_EQ(x2, XOf(to));
+  EXPECT_NEAR(y1, object->GetYPos(values[from]), 1);
+  EXPECT_NEAR(y2, object->GetYPos(values[to]), 1);
+  const CRect all = CanvasRect();
+  stratlabtest::PixelCanvas pic(all.Width(), all.Height());
+  Render(object, pic);
+  line.Draw(&pic.dc());
+  EXPECT_EQ(line.HitTest(CPoint(x1 + 3 * 8, y1)), &line) << "the start handle, three bars right";
+  EXPECT_EQ(line.HitTest(CPoint(x1, y1)), nullptr) << "nothing at the anchor bar itself";
+  line.SetOwnerChart(nullptr);
+}
+
+// Its sheet shows the anchors where the line is drawn; after OK they are back on the bars the
+// line is fitted on, in ascending order. A plot displaced left hides a line that starts
+// within the first |N| bars of the valid range.
+TEST_F(IndicatorTest, TheRegressionSheetShowsTheDisplacedAnchors) {
+  const int from = BarCount() - 30, to = BarCount() - 20;
+  std::vector<double> values(BarCount(), 50);
+  for (int i = from; i <= to; ++i) values[i] = 20 + 4 * (i - from);
+  CIndicator* object = Make({{values, 0, kRed, 0, 3}, {values, 0, kBlue, 0, -3}});
+  Show(8);
+  CLinearRegress line(object->GetSubCanvas());
+  line.SetOwnerChart(object);
+  line.SetDateRange(Key(0), Key(BarCount() - 1), Key(0), Key(BarCount() - 1));
+  line.Record().startKey = Key(to);
+  line.Record().endKey = Key(from);
+  line.SetApplyItem(0);
+  toolsheettests::SheetWatcher<CRegressionSheet> watcher;
+  watcher.CreateEx(0, AfxRegisterWndClass(0), "watcher", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
+  LONGLONG shown1 = 0, shown2 = 0;
+  watcher.onSheet = [&](CRegressionSheet& sheet) {
+    shown1 = sheet.m_Record.startKey;
+    shown2 = sheet.m_Record.endKey;
+    static_cast<CButton*>(sheet.GetTabCtrl().GetPage(0)->GetDlgItem(8015))->SetCheck(BST_CHECKED);
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  };
+  watcher.Look();
+  EXPECT_EQ(line.EditProperty(canvas_), 1);
+  EXPECT_EQ(watcher.seen, 1);
+  EXPECT_EQ(shown1, Key(to + 3));
+  EXPECT_EQ(shown2, Key(from + 3));
+  EXPECT_EQ(line.Record().startKey, Key(from));
+  EXPECT_EQ(line.Record().endKey, Key(to));
+  EXPECT_EQ(line.Record().extendRight, 1);
+  watcher.DestroyWindow();
+
+  const CRect all = CanvasRect();
+  stratlabtest::PixelCanvas pic(all.Width(), all.Height());
+  line.SetApplyItem(1);
+  line.Record().extendRight = 0;
+  for (int before : {5, 2}) {
+    line.SetDateRange(Key(from - before), Key(BarCount() - 1), Key(0), Key(BarCount() - 1));
+    line.Draw(&pic.dc());
+    int x1 = 0, y1 = 0;
+    line.GetLineEnds(&x1, &y1, nullptr, nullptr);
+    CDrawObject* hit = line.HitTest(CPoint(XOf(from) - 3 * 8, object->GetYPos(values[from])));
+    if (before == 5) {
+      EXPECT_EQ(hit, &line) << "the start handle three bars left";
+      line.Draw(&pic.dc());
+    } else {
+      EXPECT_EQ(hit, nullptr) << "the start lies within the first three bars: not drawn";
+    }
+  }
+  line.SetOwnerChart(nullptr);
+}
+
+// Placed with the mouse over a plot displaced three bars right: the mouse marks where the line
+// is drawn, the anchors are the bars three to the left.
+TEST_F(IndicatorTest, ARegressionLinePlacedOnADisplacedPlot) {
+  const int from = BarCount() - 30, to = BarCount() - 20;
+  std::vector<double> values(BarCount(), 50);
+  for (int i = from; i <= to; ++i) values[i] = 20 + 4 * (i - from);
+  CIndicator* object = Make({{values, 0, kRed, 0, 3}});
+  Show(8);
+  const CRect all = CanvasRect();
+  stratlabtest::PixelCanvas pic(all.Width(), all.Height());
+  CXPoint* x = canvas_->GetXPoint();
+  CLinearRegress line(object->GetSubCanvas());
+  line.SetOwnerChart(object);
+  line.SetDateRange(Key(0), Key(BarCount() - 1), Key(0), Key(BarCount() - 1));
+  const int y = object->GetYPos(50);
+  ASSERT_EQ(line.BeginPlace(&pic.dc(), x, XOf(from + 3), y), 1);
+  ASSERT_EQ(line.BeginDrag(&pic.dc(), x, XOf(from + 3), y), 1);
+  line.DragTo(&pic.dc(), x, XOf(from + 10), y);
+  line.DragTo(&pic.dc(), x, XOf(to + 3), y);
+  EXPECT_EQ(line.EndDrag(&pic.dc()), 1);
+  LONGLONG first = 0, last = 0;
+  line.GetChannelPoints(&first, &last);
+  EXPECT_EQ(first, Key(from));
+  EXPECT_EQ(last, Key(to));
+  int x1 = 0, y1 = 0;
+  line.GetLineEnds(&x1, &y1, nullptr, nullptr);
+  EXPECT_EQ(line.HitTest(CPoint(XOf(from + 3), y1)), &line) << "the start handle under the mouse's start";
+  // Too near the start of the valid range for the displaced anchors: refused.
+  CLinearRegress early(object->GetSubCanvas());
+  early.SetOwnerChart(object);
+  early.SetDateRange(Key(from), Key(BarCount() - 1), Key(0), Key(BarCount() - 1));
+  EXPECT_EQ(early.BeginPlace(&pic.dc(), x, XOf(from + 2), y), 0);
+  ASSERT_EQ(early.BeginPlace(&pic.dc(), x, XOf(from + 3), y), 1);
+  ASSERT_EQ(early.BeginDrag(&pic.dc(), x, XOf(from + 3), y), 1);
+  EXPECT_EQ(early.DragTo(&pic.dc(), x, XOf(from + 1), y), 0) << "an anchor before the valid range";
+  EXPECT_EQ(early.DragTo(&pic.dc(), x, XOf(from + 8), y), 1);
+  EXPECT_EQ(early.EndDrag(&pic.dc()), 1);
+  early.GetChannelPoints(&first, &last);
+  EXPECT_EQ(first, Key(from));
+  EXPECT_EQ(last, Key(from + 5));
+  line.SetOwnerChart(nullptr);
+  early.SetOwnerChart(nullptr);
 }
 
 }  // namespace indicator_test

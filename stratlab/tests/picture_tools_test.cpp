@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modal_script.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
@@ -328,23 +329,36 @@ TEST_F(PictureToolsTest, TheColourCommandRecoloursAFace) {
 }
 
 TEST_F(PictureToolsTest, ThePropertySheetStoresAChangedStyleOnly) {
+  using charttests::ModalScript;
+  auto pickSize = [](int size, int button) {
+    return [size, button](CDialog& dialog) {
+      auto& sheet = dynamic_cast<CPictureAssistToolSheet&>(dialog);
+      if (size >= 0) static_cast<CComboBox*>(sheet.GetStylePage().GetDlgItem(8036))->SetCurSel(size);
+      ModalScript::Press(sheet, button);
+    };
+  };
   auto arrow = Make(TOOL_KIND_LEFT_ARROW);
-  PICTURE_STYLE same = arrow->Style();
-  CPictureAssistToolSheet::SetNextAnswer(IDOK, &same);
-  EXPECT_EQ(arrow->EditProperty(&canvas_), 0);
-  PICTURE_STYLE larger = same;
-  larger.size = 2;
-  CPictureAssistToolSheet::SetNextAnswer(IDCANCEL, &larger);
-  EXPECT_EQ(arrow->EditProperty(&canvas_), 0);
+  {
+    ModalScript same(pickSize(-1, IDOK));
+    EXPECT_EQ(arrow->EditProperty(&canvas_), 0) << "nothing changed";
+  }
+  {
+    ModalScript cancel(pickSize(2, IDCANCEL));
+    EXPECT_EQ(arrow->EditProperty(&canvas_), 0);
+  }
   EXPECT_EQ(arrow->Style().size, 0);
-  CPictureAssistToolSheet::SetNextAnswer(IDOK, &larger);
-  EXPECT_EQ(arrow->EditProperty(&canvas_), 1);
+  {
+    ModalScript larger(pickSize(2, IDOK));
+    EXPECT_EQ(arrow->EditProperty(&canvas_), 1);
+  }
   EXPECT_EQ(arrow->Style().size, 2);
 
   auto number = Make(TOOL_KIND_NUMBER);
-  PICTURE_MARK_STYLE third = static_cast<CPictureMark*>(number.get())->MarkStyle();
-  third.kind = 2;
-  CPictureNumberSheet::SetNextAnswer(IDOK, &third);
+  ModalScript third([](CDialog& dialog) {
+    auto& sheet = dynamic_cast<CPictureNumberSheet&>(dialog);
+    static_cast<CComboBox*>(sheet.GetStylePage().GetDlgItem(10717))->SetCurSel(2);
+    ModalScript::Press(sheet, IDOK);
+  });
   EXPECT_EQ(number->EditProperty(&canvas_), 1);
   EXPECT_EQ(static_cast<CPictureMark*>(number.get())->MarkStyle().kind, 2);
 }
@@ -413,10 +427,20 @@ TEST_F(PictureToolsTest, TheSeriesMakesTheTenPicturesWithTheirNamesAndDefaults) 
   CPicLtTriangle triangle(pane_);
   CPictureSmile face(pane_);
   CPictureNumber number(pane_);
-  // The sheets' default buttons write the same keys.
-  CPictureNumberSheet sheet(nullptr, &number, nullptr);
-  sheet.m_Style = {4, 0x808080, 1};
-  sheet.SaveAsDefault();
+  // The sheet's default box writes the same keys.
+  {
+    charttests::ModalScript store([](CDialog& dialog) {
+      auto& sheet = dynamic_cast<CPictureNumberSheet&>(dialog);
+      CWnd* page = &sheet.GetStylePage();
+      static_cast<CComboBox*>(page->GetDlgItem(10717))->SetCurSel(4);
+      static_cast<CComboBox*>(page->GetDlgItem(8036))->SetCurSel(1);
+      static_cast<widgetlegacy::CTivColorPicker*>(page->GetDlgItem(10623))->SetCurSel(0x808080);
+      charttests::ModalScript::Check(page, 8013, BST_CHECKED);
+      charttests::ModalScript::Press(sheet, IDOK);
+    });
+    CPictureNumberSheet sheet(TOOL_KIND_NUMBER, "数字", nullptr);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+  }
   CPictureNumber fromDefault(pane_);
   for (const char* section : {"PICTURE_LTTRIANGLE_SECTION", "Picture_Smile_Section", "Picture_Number_Section"})
     ::WritePrivateProfileString(section, nullptr, nullptr, file);

@@ -146,7 +146,7 @@ TEST_F(PriceSeriesTest, ToolsAreMadeByKindForThePane) {
     int kind;
     bool (*is)(CDrawObject*);
   } cases[] = {
-      {502, [](CDrawObject* t) { return typeid(*t) == typeid(CHorzLine); }},
+      {502, [](CDrawObject* t) { return typeid(*t) == typeid(CHorizontalLine); }},
       {506, [](CDrawObject* t) { return typeid(*t) == typeid(CTrendLine); }},
       {520, [](CDrawObject* t) { return typeid(*t) == typeid(CAndrewsPitchFork); }},
       {522, [](CDrawObject* t) { return typeid(*t) == typeid(CPriceLine); }},
@@ -617,14 +617,15 @@ TEST_F(PriceSeriesFormulaTest, ACombinedStrategyFollowsItsRenamedAndChangedCompo
 
   // The renamed component changes: the user is told, the optimisation entry goes and so does
   // the strategy.
-  COptValManager::SetEntry("Combined", "0|1");
+  OptimizeKind storedKind{0, 1};
+  COptValManager::GetStore().InsertOptimize("Combined", &storedKind, nullptr);
   main_.texts.clear();
   // While a chart loads, the boxes that ask nothing are queued for its end.
   CStringArray& queued = legacykit::TIV_AFX_DATA::GetData().arLoadMessages;
   const INT_PTR before = queued.GetSize();
   EXPECT_EQ(main_stock_->OnFormulaChanged(-1, CString(folder_.string().c_str()) + "\\cross2.QSG"), 1);
   EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
-  EXPECT_FALSE(COptValManager::HasEntry("Combined"));
+  EXPECT_EQ(COptValManager::GetStore().GetItem("Combined"), nullptr);
   std::vector<std::string> told = main_.texts;
   for (INT_PTR i = before; i < queued.GetSize(); ++i) told.emplace_back(queued[i].GetString());
   ASSERT_EQ(told.size(), 1u);
@@ -816,11 +817,11 @@ TEST_F(PriceSeriesTest, PriceValuesRedrawOnlyWhenTheyChange) {
   EXPECT_EQ(canvas_->drawAll, draws);
   main_stock_->SetPriceValues(1.5, 3.0);
   EXPECT_GT(canvas_->drawAll, draws);
-  EXPECT_EQ(double{main_stock_->GetPriceMaster().figure2}, 3.0);
+  EXPECT_EQ(double{main_stock_->GetPriceMaster().lowerLimit}, 3.0);
   const int again = canvas_->drawAll;
   main_stock_->SetPriceValues(2.0, 3.0);
   EXPECT_GT(canvas_->drawAll, again);
-  EXPECT_EQ(double{main_stock_->GetPriceMaster().figure1}, 2.0);
+  EXPECT_EQ(double{main_stock_->GetPriceMaster().upperLimit}, 2.0);
   _IFPriceMaster* master = main_stock_;
   const int last = canvas_->drawAll;
   master->SetPriceValues(2.0, 3.0);

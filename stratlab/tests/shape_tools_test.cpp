@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modal_script.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "platform/testing/display.h"
@@ -247,11 +248,22 @@ TEST_F(ShapeToolsTest, ColourAndPropertyChangesRedrawOnce) {
   EXPECT_EQ(rect->SetColor(RGB(200, 0, 0), &canvas_), 1);
   EXPECT_EQ(rect->Style().lineColor, static_cast<int32_t>(RGB(200, 0, 0)));
 
-  CShapeSheet::SetNextAnswer(IDCANCEL);
-  EXPECT_EQ(rect->EditProperty(&canvas_), 0);
+  {
+    charttests::ModalScript cancel([](CDialog& sheet) { charttests::ModalScript::Press(sheet, IDCANCEL); });
+    EXPECT_EQ(rect->EditProperty(&canvas_), 0);
+  }
   const SHAPE_STYLE edited{PS_DASH, static_cast<int32_t>(RGB(1, 2, 3)), 2, 0};
-  CShapeSheet::SetNextAnswer(IDOK, &edited);
+  charttests::ModalScript ok([](CDialog& dialog) {
+    auto& sheet = dynamic_cast<CRectangleSheet&>(dialog);
+    CWnd* page = &sheet.GetStylePage();
+    static_cast<CComboBox*>(page->GetDlgItem(8035))->SetCurSel(PS_DASH);
+    static_cast<CComboBox*>(page->GetDlgItem(8037))->SetCurSel(2);
+    static_cast<widgetlegacy::CTivColorPicker*>(page->GetDlgItem(10623))->SetCurSel(RGB(1, 2, 3));
+    charttests::ModalScript::Check(page, 8014, BST_UNCHECKED);
+    charttests::ModalScript::Press(sheet, IDOK);
+  });
   EXPECT_EQ(rect->EditProperty(&canvas_), 1);
+  EXPECT_EQ(ok.Runs(), 1);
   EXPECT_EQ(std::memcmp(&rect->Style(), &edited, sizeof edited), 0);
 }
 

@@ -421,8 +421,8 @@ class PriceTagTest : public PaneButtonsTest {
     PRICE_MASTER master{};
     master.price = price;
     master.change = change;
-    master.figure1 = upper;
-    master.figure2 = lower;
+    master.upperLimit = upper;
+    master.lowerLimit = lower;
     stock_.SetPriceMaster(master);
     picture_.Fill(kWhite);
     main_->DrawYAxisArea(&picture_.dc(), 0);

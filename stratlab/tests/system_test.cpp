@@ -285,45 +285,29 @@ TEST_F(SystemTest, ASimulationChartRunsKind153AndWritesTheResultFile) {
   EXPECT_STREQ(object->GetName(), "Cross(3,8)");
   EXPECT_EQ(canvas_->signalHandOvers, 1);
 
-  // The row of the result file, byte for byte: -1, 1, the engine's report, 2, then the pairs.
+  // The result file holds the header and one row: -1, 1, the engine's report, then the pairs.
   const std::string path = platform::ResolvePath(CSimOptFileMan::GetResultTablePath(canvas_));
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in.good()) << path;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t rowSize = sizeof(SIMOPT_RESULT_ROW) + 2 * 12;
-  ASSERT_GT(bytes.size(), sizeof(SIMOPT_FILE_HEADER) + rowSize);
-  SIMOPT_FILE_HEADER header;
-  std::memcpy(&header, bytes.data(), sizeof header);
-  EXPECT_EQ(std::string(header.code, 6), "cu2701");
-  EXPECT_EQ(header.barCount, BarCount());
-  EXPECT_EQ(header.periodKind, 4);
-  EXPECT_EQ(std::memcmp(header.trade, &object->GetSysTradeInfo()->Setup.Trade, 224), 0);
-  const char* row = bytes.data() + bytes.size() - rowSize;
-  int32_t round = 0, kind = 0, count = 0;
-  std::memcpy(&round, row, 4);
-  std::memcpy(&kind, row + 4, 4);
-  std::memcpy(&count, row + 368, 4);
-  EXPECT_EQ(round, -1);
-  EXPECT_EQ(kind, 1);
-  EXPECT_EQ(count, 2);
+  ASSERT_TRUE(fs::exists(path)) << path;
+  OptimizeResultHeader header;
+  CPtrArray rows;
+  ASSERT_TRUE(CSimOptFileMan::LoadOptimizeResult(canvas_->GetSafeHwnd(), header, rows));
+  EXPECT_EQ(std::string(header.series.code, 6), "cu2701");
+  EXPECT_EQ(header.range.barCount, BarCount());
+  EXPECT_EQ(header.series.periodKind, 4);
+  EXPECT_EQ(header.mode, 0);
+  EXPECT_EQ(std::string(header.name), "Cross");
+  ASSERT_EQ(rows.GetSize(), 1);
+  const auto* row = static_cast<const OptimizeResultRow*>(rows[0]);
+  EXPECT_EQ(row->RoundIndex, -1);
+  EXPECT_EQ(row->RowKind, 1);
+  ASSERT_EQ(row->n, 2);
   ASSERT_NE(object->GetActiveExecuteLang(), nullptr);
-  EXPECT_EQ(std::memcmp(row + 8, object->GetActiveExecuteLang()->GetStrategyReport(), 360), 0);
-  const struct {
-    int32_t index;
-    double value;
-  } pairs[] = {{0, 3.0}, {1, 8.0}};
-  for (int i = 0; i < 2; ++i) {
-    int32_t index = -1;
-    double value = 0;
-    std::memcpy(&index, row + 372 + i * 12, 4);
-    std::memcpy(&value, row + 376 + i * 12, 8);
-    EXPECT_EQ(index, pairs[i].index);
-    EXPECT_EQ(value, pairs[i].value);
-  }
-  // The header names the formula right after its fixed part.
-  int32_t nameLength = 0;
-  std::memcpy(&nameLength, bytes.data() + sizeof header, 4);
-  EXPECT_EQ(bytes.substr(sizeof header + 4, static_cast<size_t>(nameLength)), "Cross");
+  EXPECT_EQ(std::memcmp(row->report, object->GetActiveExecuteLang()->GetStrategyReport(), 360), 0);
+  EXPECT_EQ(row->indexes[0], 0);
+  EXPECT_EQ(row->values[0], 3.0);
+  EXPECT_EQ(row->indexes[1], 1);
+  EXPECT_EQ(row->values[1], 8.0);
+  CSimOptFileMan::FreeOptimizeRows(rows);
 
   // Not while the canvas applies an optimisation result, nor on an ordinary chart.
   fs::remove(path);
@@ -698,13 +682,52 @@ namespace system_test {
 
 // On a simulation chart a full run takes the optimiser's stored values into the formula.
 TEST_F(SystemTest, ASimulationRunTakesTheStoredOptimisationValues) {
+  // Another simulation chart (without a view: its series' request says the kind), for the
+  // strategy placed there below.
+  auto* other = static_cast<SystemCanvas*>(frame_->CreateCanvas(1, 0));
+  ASSERT_NE(other, nullptr);
+  other->GetChartPropertyP()->request = canvas_->GetChartPropertyP()->request;
+  other->GetChartPropertyP()->request.charttype = 1;
+  ASSERT_TRUE(other->ChangeMainCode("cu2701"));
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
   SetChartMode(1);
   _FORMULA_BASICINFO formula = Write();
   CountingSystem* object = Apply(formula);
   ASSERT_NE(object, nullptr);
-  COptValManager::SetEntry("Cross", "1|2|1,2,8,2|0,8,8,0");
+  OptimizeKind stored{1, 2};
+  OptimizeInput fastStored{"Fast", 1, 4, 2, 8, 2}, slowStored{"Slow", 0, 8, 8, 8, 0};
+  CPtrArray storedEntries;
+  storedEntries.Add(&fastStored);
+  storedEntries.Add(&slowStored);
+  EXPECT_EQ(canvas_->InsertOptimizeInfo("Cross", &stored, &storedEntries), 1);  // as the strategy page stores them
   EXPECT_EQ(object->ModifyCheckFormula(), 1);
-  COptValManager::RemoveAll();
+  // The store is the process's: the strategy placed on the other chart takes the same values.
+  CStock* otherStock = other->GetMainStock();
+  ASSERT_NE(otherStock, nullptr);
+  ASSERT_NE(otherStock->GetPriceChart(), nullptr);
+  ASSERT_EQ(otherStock->GetChartProperty().request.charttype, 1);
+  _FORMULA_BASICINFO otherFormula = Write();
+  auto* placed = new CountingSystem(otherStock);
+  SYSTRADE_INFO info;
+  info.Name = otherFormula.name;
+  CSysTradeSettingFile::SetDefaultSysTradeInfo(&info.Setup);
+  placed = static_cast<CountingSystem*>(otherStock->AddFormulaChart(placed->GetObjectKind(), placed,
+                                                                     otherStock->GetPriceChart()->GetSubCanvas(),
+                                                                     &otherFormula, nullptr, &info, 0, '0'));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->ModifyCheckFormula(), 1);
+  const OptimizeKind* otherKind = CStructManager::GetOptimizeKind(placed->GetSelectFormula());
+  ASSERT_NE(otherKind, nullptr);
+  EXPECT_EQ(otherKind->method, 1);
+  EXPECT_EQ(otherKind->value, 2);
+  const CPtrArray* otherEntries = CStructManager::GetFormulaOptimizeArr(placed->GetSelectFormula());
+  ASSERT_EQ(otherEntries->GetSize(), 2);
+  EXPECT_EQ(static_cast<const OptimizeInput*>(otherEntries->GetAt(0))->start, 2);
+  EXPECT_EQ(static_cast<const OptimizeInput*>(otherEntries->GetAt(1))->use, 0);
+  otherStock->RemoveAllFormulaCharts();
+  CSimOptFileMan::DeleteResultFiles(other);
+  CFormulaManager::DeleteFormulaPointer(&otherFormula, FALSE);
+  COptValManager::GetStore().DeleteAllItem();
   const OptimizeKind* kind = CStructManager::GetOptimizeKind(object->GetSelectFormula());
   ASSERT_NE(kind, nullptr);
   EXPECT_EQ(kind->method, 1);

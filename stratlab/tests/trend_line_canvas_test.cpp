@@ -14,6 +14,7 @@
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
+#include "sheet_watcher.h"
 #include "stratlab/tools/lines/trend_line_sheet.h"
 
 namespace {
@@ -21,36 +22,6 @@ namespace {
 using platform::test::Button;
 using platform::test::InjectMouseButton;
 using platform::test::InjectMouseMove;
-
-constexpr UINT kLookAtSheet = WM_APP + 61;
-
-// Posted before a modal run starts, its message reaches this window from inside the sheet's
-// loop: the sheet is then the active window.
-class SheetWatcher : public CWnd {
- public:
-  std::function<void(CTrendLineSheet&)> onSheet;
-  int seen = 0;
-  int misses = 0;
-  bool busy = false;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message != kLookAtSheet) return CWnd::WindowProc(message, wParam, lParam);
-    CWnd* active = CWnd::GetActiveWindow();
-    auto* sheet = active ? dynamic_cast<CTrendLineSheet*>(CWnd::FromHandlePermanent(active->GetSafeHwnd())) : nullptr;
-    if (sheet == nullptr) {
-      // Not up yet: look again, a bounded number of times.
-      if (++misses < 2000) PostMessage(kLookAtSheet);
-      return 0;
-    }
-    if (busy) return 0;
-    busy = true;
-    ++seen;
-    if (onSheet) onSheet(*sheet);
-    if (sheet->GetSafeHwnd() && sheet->ContinueModal()) sheet->EndDialog(IDABORT);
-    return 0;
-  }
-};
 
 class TrendLineCanvasTest : public charttests::LoadedCanvasTest {
  protected:
@@ -102,7 +73,7 @@ class TrendLineCanvasTest : public charttests::LoadedCanvasTest {
   }
 
   std::vector<LONGLONG> stamps_;
-  SheetWatcher watcher_;
+  toolsheettests::SheetWatcher<CTrendLineSheet> watcher_;
 };
 
 TEST_F(TrendLineCanvasTest, ADoubleClickOnTheLineOpensItsSheetAndOkChangesTheLine) {
@@ -129,7 +100,7 @@ TEST_F(TrendLineCanvasTest, ADoubleClickOnTheLineOpensItsSheetAndOkChangesTheLin
   canvas_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onLine.x, onLine.y));
   platform::test::PumpMessages();
   ASSERT_EQ(canvas_->GetSelectObject(), line) << "the click selects the line";
-  watcher_.PostMessage(kLookAtSheet);
+  watcher_.Look();
   canvas_->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onLine.x, onLine.y));
   platform::test::PumpMessages();
   EXPECT_EQ(watcher_.seen, 1) << "the sheet opened";
@@ -144,7 +115,7 @@ TEST_F(TrendLineCanvasTest, TheSelectedLinesPropertiesCommandOpensTheSheet) {
   ASSERT_NE(line, nullptr);
   canvas_->SetSelectObject(line);
   watcher_.onSheet = [](CTrendLineSheet& sheet) { sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); };
-  watcher_.PostMessage(kLookAtSheet);
+  watcher_.Look();
   canvas_->OnSelectedToolProperties();
   EXPECT_EQ(watcher_.seen, 1);
   EXPECT_EQ(canvas_->GetSelectObject(), line) << "selected by the click";

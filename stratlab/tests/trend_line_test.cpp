@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "archive_bytes.h"
 #include "formulacore/engine.h"
 #include "legacykit.h"
 #include "pixelcanvas.h"
-#include "platform/afxarch.h"
 #include "platform/testing/capture.h"
 #include "series_fixture.h"
+#include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -22,34 +23,13 @@
 namespace trendlinetests {
 
 using namespace seriestests;
+using archivetests::Bytes;
+using archivetests::Load;
+using archivetests::Stored;
 namespace fs = std::filesystem;
 
 constexpr COLORREF kBlue = RGB(20, 60, 200);
 constexpr double kEmpty = 18446744073709551616.0;
-
-std::string Stored(CTrendLine& line) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    line.Serialize(ar);
-    ar.Close();
-  }
-  std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
-  file.SeekToBegin();
-  file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-  return bytes;
-}
-
-void Load(CTrendLine& line, std::string bytes) {
-  CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-  CArchive ar(&file, CArchive::load);
-  line.Serialize(ar);
-}
-
-template <class T>
-std::string Bytes(T value) {
-  return std::string(reinterpret_cast<const char*>(&value), sizeof value);
-}
 
 // The tests run in a folder of their own: the defaults file is read from the working folder.
 class TrendLineTest : public SeriesTest {
@@ -277,6 +257,23 @@ TEST_F(TrendLineTest, ValuesSnapToTheBarsByTheApplyKind) {
   placed.GetEndPoints(nullptr, &start, nullptr, nullptr);
   EXPECT_FLOAT_EQ(static_cast<float>(start), static_cast<float>(chart_->GetValueAtY(77)));
   EXPECT_EQ(placed.GetStyle().applyKind, TRENDLINE_APPLY_FIXED) << "kept on a bar series";
+}
+
+TEST_F(TrendLineTest, OnAnIndicatorANewLineIsFree) {
+  CIndicator indicator(&stock_);
+  indicator.SetSubCanvas(pane_);
+  CTrendLine line(pane_);
+  line.SetOwnerChart(&indicator);
+  line.SetDateRange(days_.front(), days_.back(), days_.front(), days_.back());
+  line.Style().applyKind = TRENDLINE_APPLY_FIXED;
+  line.Style().applyValue = 2;
+  ASSERT_EQ(line.BeginPlace(nullptr, X(), XOf(10), 150), 1);
+  EXPECT_EQ(line.GetStyle().applyKind, TRENDLINE_APPLY_FREE);
+  EXPECT_EQ(line.GetStyle().applyValue, 0);
+  double value = 0;
+  EXPECT_EQ(line.SnapToBar(3, 150, TRENDLINE_APPLY_FIXED, 0, &value), 150) << "no plot: the mouse's row";
+  EXPECT_EQ(value, kEmpty);
+  indicator.SetSubCanvas(nullptr);
 }
 
 TEST_F(TrendLineTest, ADraggedEndFollowsItsBarWhenFixed) {

@@ -134,7 +134,7 @@ std::string SampleRequest(int tr) {
     case 1001: {
       Record r(166, '\0');
       r.BE32(0, 1).Text(4, 8, "SHFE").Text(12, 30, "cu2701").Text(40, 2, "");
-      r.BE32(54, 4).BE32(58, 1).BE32(62, 50).Text(82, 12, "1");
+      r.BE32(54, 4).BE32(58, 1).BE32(42, 50).BE32(62, 1).Text(82, 12, "1");
       return r.take();
     }
     case 1004: {

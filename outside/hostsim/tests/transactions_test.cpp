@@ -254,7 +254,7 @@ TEST_F(TransactionsTest, LongChartAnswersComeInParts) {
   ASSERT_EQ(LoginAs("demo01").result, kResultOk);
   std::string req = SampleRequest(1001);
   Record r(166, '\0');
-  r.Raw(0, 166, req).BE32(54, 1).BE32(58, 60).BE32(62, 5000);  // minute bars, as many as there are
+  r.Raw(0, 166, req).BE32(54, 3).BE32(58, 1).BE32(42, 5000).BE32(62, 1);  // minute bars, as many as there are
   req = r.take();
   Answer first = Call(1001, req);
   ASSERT_EQ(first.result, kResultOk);

@@ -37,6 +37,37 @@ def arrow(up):
     return px
 
 
+def columns():
+    """Three column bars under a heading line, 15 x 15."""
+    px = [[GROUND] * 15 for _ in range(15)]
+    for x in range(1, 14):
+        px[2][x] = px[3][x] = INK
+    for left in (1, 6, 11):
+        for y in range(5, 14):
+            for x in range(left, left + 3):
+                px[y][x] = INK
+    return px
+
+
+def printer():
+    """A printer with a sheet, 15 x 15."""
+    px = [[GROUND] * 15 for _ in range(15)]
+    for y in range(1, 6):
+        px[y][4] = px[y][10] = INK
+    for x in range(4, 11):
+        px[1][x] = INK
+    for y in range(6, 11):
+        for x in range(1, 14):
+            px[y][x] = INK
+    for y in range(10, 14):
+        px[y][4] = px[y][10] = INK
+    for x in range(4, 11):
+        px[13][x] = INK
+    return px
+
+
 if __name__ == '__main__':
+    png(os.path.join(OUT, 'report_columns.png'), columns())
+    png(os.path.join(OUT, 'report_print.png'), printer())
     png(os.path.join(OUT, 'report_sort_up.png'), arrow(True))
     png(os.path.join(OUT, 'report_sort_down.png'), arrow(False))

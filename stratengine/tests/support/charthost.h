@@ -125,7 +125,7 @@ class TestChartHost : public CIFSystemChart {
   void* TivGetCopyTradeExtendInfo(void*, void*) override { return nullptr; }
   void* TivSetupEXSerialize(CArchive&, void*, int, int) override { return nullptr; }
   void TivSetExtendSetting(void*, int) override {}
-  void TivSendSystemLog(void* pLog, int nLength, int) override {
+  void TivSendSystemLog(void* pLog, int nLength, void*) override {
     systemLog.assign(static_cast<const char*>(pLog), static_cast<size_t>(nLength));
   }
   int TivSendSMS(CString, CString account, int) override {
@@ -163,7 +163,7 @@ class TestChartHost : public CIFSystemChart {
   void TivSetChangeTradeEXInfo(int, void*) override {}
   CString TivGetExtraText(CODE_INFO*) override { return CString(); }
   int TivSendPriceLineInfo(unsigned int, void*) override { return 0; }
-  int TivDropOnChart(int, int, int) override { return 0; }
+  int TivDropOnChart(void*, CString&, CString&) override { return 0; }
   int TivUseTradePassword() override { return 0; }
   int TivCanUseSMS() override { return 0; }
   int TivCheckOrderAccounts(const char*, CPtrArray*) override { return 1; }

@@ -128,7 +128,7 @@ LRESULT TreeNotice(const COPYDATASTRUCT& data) {
 
 LRESULT Modified(const CPtrArray& frames, const MODIFY_FORMULA& notice) {
   const CString path(notice.path);
-  COptValManager::ModifyFormula(path, notice.newPath);
+  COptValManager::GetStore().ModifyFormula(path, notice.newPath);
   CPtrArray canvases;
   stratlab::formulas::ListCanvases(frames, canvases);
   CFormulaChart* first = nullptr;
@@ -143,7 +143,7 @@ LRESULT Modified(const CPtrArray& frames, const MODIFY_FORMULA& notice) {
         CStringArray& names = system->GetSignalNames();
         for (INT_PTR n = 0; n < names.GetSize(); ++n) {
           if (names[n].CompareNoCase(signal) != 0) continue;
-          COptValManager::DeleteStrategyOptimize(system->GetName());
+          COptValManager::GetStore().DeleteStrategyOptimize(system->GetName());
           try {
             system->Reapply();
           } catch (CTivException* e) {
@@ -173,7 +173,7 @@ LRESULT Modified(const CPtrArray& frames, const MODIFY_FORMULA& notice) {
 }
 
 LRESULT Renamed(const CPtrArray& frames, const MODIFY_FORMULA& notice) {
-  COptValManager::RenameFormula(notice.path, notice.newPath);
+  COptValManager::GetStore().RenameFormula(notice.path, notice.newPath);
   CPtrArray canvases;
   stratlab::formulas::ListCanvases(frames, canvases);
   int changed = 0;
@@ -213,7 +213,7 @@ LRESULT FormulaNotice(ULONG_PTR code, const COPYDATASTRUCT& data) {
       case FORMULA_NOTICE_IN_USE: return stratlab::formulas::IsFormulaApplied(frames, notice.path);
       case FORMULA_NOTICE_CHANGED: return Modified(frames, notice);
       case FORMULA_NOTICE_DELETED:
-        COptValManager::DeleteFormula(1, &notice);
+        COptValManager::GetStore().DeleteFormula(1, &notice);
         return stratlab::formulas::RemoveEverywhere(frames, notice.path);
       case FORMULA_NOTICE_RENAMED: return Renamed(frames, notice);
       default: return 0;

@@ -505,10 +505,10 @@ void CCountingBar::GetTipText(CString* pText, int* pLines) {
 }
 
 int CCountingBar::EditProperty(CCanvas* pCanvas) {
-  CCountingBarSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Style = m_Style;
+  CCountingBarSheet sheet(GetDisplayName(), pCanvas);
+  sheet.m_Record = m_Style;
   if (sheet.DoModal() != IDOK) return 0;
-  m_Style = sheet.m_Style;
+  m_Style = sheet.m_Record;
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }

@@ -1,36 +1,103 @@
 #include "stratlab/tools/counting/counting_sheets.h"
 
+#include <cstring>
+
 #include "platform/afxwin.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
+#include "toolkitex/xtcolor.h"
 
 namespace {
 
-template <class Style>
-struct NextAnswer {
-  int answer = IDOK;
-  bool withStyle = false;
-  Style style;
+constexpr UINT kSheetTemplate = 15307;
+constexpr UINT kPageTemplate = 15306;
+constexpr int kPenStyleId = 8035;
+constexpr int kColorId = 10623;
+constexpr int kWeightId = 8037;
 
-  void Set(int nAnswer, const Style* pStyle) {
-    answer = nAnswer;
-    withStyle = pStyle != nullptr;
-    if (pStyle) style = *pStyle;
-  }
-  int Take(Style* pStyle) {
-    const int taken = answer;
-    if (withStyle) *pStyle = style;
-    answer = IDOK;
-    withStyle = false;
-    return taken;
-  }
+// The switches' boxes and keys in record order.
+struct Switch {
+  int id;
+  const char* key;
+  int32_t COUNTINGBAR_STYLE::*field;
 };
-
-NextAnswer<COUNTINGBAR_STYLE> g_CountingBarAnswer;
+constexpr Switch kSwitches[] = {
+    {379, "CountingBar_DisplayRight", &COUNTINGBAR_STYLE::textAtRight},
+    {381, "CountingBar_DisplayClose", &COUNTINGBAR_STYLE::showClose},
+    {383, "CountingBar_DisplayHighLow", &COUNTINGBAR_STYLE::showHighLow},
+    {385, "CountingBar_DisplayHighLow_InTerm", &COUNTINGBAR_STYLE::showRange},
+    {467, "CountingBar_DisplayVolumn", &COUNTINGBAR_STYLE::showVolume},
+    {387, "CountingBar_DisplayDate", &COUNTINGBAR_STYLE::showDate},
+    {389, "CountingBar_DisplayDouble", &COUNTINGBAR_STYLE::showProjection},
+};
 
 }  // namespace
 
-CCountingBarSheet::CCountingBarSheet(const CString& strTitle, CCountingBar* pTool, CCanvas* pCanvas)
-    : m_strTitle(strTitle), m_pTool(pTool), m_pCanvas(pCanvas) {}
+// ---- The counting bar's page and sheet ------------------------------------------------------
 
-void CCountingBarSheet::SetNextAnswer(int nAnswer, const COUNTINGBAR_STYLE* pStyle) { g_CountingBarAnswer.Set(nAnswer, pStyle); }
+CCountingBarStylePage::CCountingBarStylePage() : CToolPage(kPageTemplate) { LoadCountingBarDefaults(&m_Style); }
 
-int CCountingBarSheet::DoModal() { return g_CountingBarAnswer.Take(&m_Style); }
+void CCountingBarStylePage::SetValues(const void* pRecord) { m_Style = *static_cast<const COUNTINGBAR_STYLE*>(pRecord); }
+
+int CCountingBarStylePage::GetValues(void* pRecord) {
+  *static_cast<COUNTINGBAR_STYLE*>(pRecord) = m_Style;
+  return 1;
+}
+
+void CCountingBarStylePage::SaveDefaults(const void* pRecord) {
+  const auto& style = *static_cast<const COUNTINGBAR_STYLE*>(pRecord);
+  const CToolDefaults file("CountingBar");
+  for (const Switch& s : kSwitches) file.WriteInt(s.key, style.*s.field);
+  file.WriteInt("CountingBar_Line_Style", style.lineStyle);
+  file.WriteInt("CountingBar_Line_Color", style.lineColor);
+  file.WriteInt("CountingBar_Line_Width", style.lineWidth);
+}
+
+void CCountingBarStylePage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kPenStyleId, m_cbStyle);
+  DDX_Control(pDX, kColorId, m_cpColor);
+  DDX_Control(pDX, kWeightId, m_cbWeight);
+  int style = m_Style.lineStyle, weight = m_Style.lineWidth;
+  DDX_CBIndex(pDX, kPenStyleId, style);
+  DDX_CBIndex(pDX, kWeightId, weight);
+  COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
+  DDX_XTColorPicker(pDX, kColorId, color);
+  for (const Switch& s : kSwitches) {
+    int on = m_Style.*s.field != 0;
+    DDX_Check(pDX, s.id, on);
+    if (pDX->m_bSaveAndValidate) m_Style.*s.field = on;
+  }
+  if (pDX->m_bSaveAndValidate) {
+    if (style >= 0) m_Style.lineStyle = style;
+    if (weight >= 0) m_Style.lineWidth = weight;
+    m_Style.lineColor = static_cast<int32_t>(color);
+  }
+}
+
+BOOL CCountingBarStylePage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
+  m_cbWeight.RegisterDefaultItem(m_Style.lineWidth, 0);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+CCountingBarSheet::CCountingBarSheet(const CString& strCaption, CWnd* pParent)
+    : CToolSheetOf<COUNTINGBAR_STYLE>(kSheetTemplate, strCaption, nullptr, pParent) {
+  AddToolPage(&m_Page);
+  LoadCountingBarDefaults(&m_Record);
+}
+
+void CCountingBarSheet::OnOK() {
+  if (m_Page.GetSafeHwnd() && !m_Page.UpdateData(TRUE)) return;
+  COUNTINGBAR_STYLE edited = m_Record;
+  m_Page.GetValues(&edited);
+  if (m_Page.GetDefaultCheck() == 1) m_Page.SaveDefaults(&edited);
+  if (std::memcmp(&edited, &m_Record, sizeof edited) == 0) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  m_Record = edited;
+  EndDialog(IDOK);
+}

@@ -1,24 +1,40 @@
 #pragma once
-// CCountingBarSheet, the property sheet of the counting bar. It shows nothing yet: it holds a
-// copy of its tool's style and answers IDOK with it unchanged, or what SetNextAnswer gave it.
+// CCountingBarSheet, the counting bar's property sheet: one page "显示" with the pen's style,
+// colour and weight, the seven label switches and "设置为默认", which stores the ten fields in
+// section CountingBar of the tools' defaults file (also when the sheet then ends with Cancel).
+// OK with no field changed ends the sheet with IDCANCEL. The sheet keeps no tool.
 #include "platform/afxstr.h"
 #include "stratlab/tools/counting/counting_bar.h"
+#include "stratlab/tools/sheets/tool_sheet.h"
+#include "widgetlegacy/colors.h"
+#include "widgetlegacy/combos.h"
 
-class CCanvas;
-
-class STRATLAB_API CCountingBarSheet {
+class STRATLAB_API CCountingBarStylePage : public CToolPage {
  public:
-  CCountingBarSheet(const CString& strTitle, CCountingBar* pTool, CCanvas* pCanvas);
-  int DoModal();
+  CCountingBarStylePage();
+  void SetValues(const void* pRecord) override;
+  int GetValues(void* pRecord) override;
+  void SaveDefaults(const void* pRecord) override;
 
   COUNTINGBAR_STYLE m_Style;
 
-  // The next sheet's answer, and the style it ends with (null: unchanged).
-  static void SetNextAnswer(int nAnswer, const COUNTINGBAR_STYLE* pStyle = nullptr);
-  const CString& GetTitle() const { return m_strTitle; }
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+  widgetlegacy::CLineStyleComboBox m_cbStyle;
+  widgetlegacy::CTivColorPicker m_cpColor;
+  widgetlegacy::CLineWeightComboBox m_cbWeight;
+};
+
+class STRATLAB_API CCountingBarSheet : public CToolSheetOf<COUNTINGBAR_STYLE> {
+ public:
+  CCountingBarSheet(const CString& strCaption, CWnd* pParent);
+  CCountingBarStylePage& GetStylePage() { return m_Page; }
+
+ protected:
+  void OnOK() override;
 
  private:
-  CString m_strTitle;
-  CCountingBar* m_pTool;
-  CCanvas* m_pCanvas;
+  CCountingBarStylePage m_Page;
 };

@@ -1,33 +1,229 @@
 #include "stratlab/tools/gann/gann_sheets.h"
 
-#include "platform/afxwin.h"
+#include "basekit/convert.h"
+#include "legacykit.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
+#include "toolkitex/xtcolor.h"
 
 namespace {
 
-int g_nNextAnswer = IDOK;
-bool g_bNextEdit = false;
-double g_dNextBars = 0;
-double g_dNextDifference = 0;
+constexpr UINT kFanSheetTemplate = 15022;
+constexpr UINT kFanPropertyTemplate = 15021;
+constexpr UINT kFanStyleTemplate = 15023;
+constexpr UINT kLineSheetTemplate = 15025;
+constexpr UINT kLinePropertyTemplate = 15024;
+constexpr UINT kLineStyleTemplate = 15026;
+
+constexpr int kRiseId = 8064;
+constexpr int kRunId = 8065;
+constexpr int kStyleId = 8035;
+constexpr int kColorId = 10623;
+constexpr int kWeightId = 8037;
+constexpr int kExtendId = 8014;
+
+constexpr const char* kFanSection = "GANNFAN_SECTION";
+constexpr const char* kLineSection = "GANNLINE_SECTION";
+
+CString RunText(double dRun) { return legacykit::ConvertDoubleToString(dRun, 1, 0, 0, 0); }
+CString RiseText(double dRise) { return legacykit::ConvertDoubleToString(dRise, 1, 0, 2, 0); }
+
+void CopyDisplay(const GANN_STYLE& from, GANN_STYLE* pTo, bool bLine) {
+  pTo->lineStyle = from.lineStyle;
+  pTo->lineColor = from.lineColor;
+  pTo->lineWeight = from.lineWeight;
+  if (bLine) pTo->extend = from.extend;
+}
 
 }  // namespace
 
-CGannToolSheet::CGannToolSheet(const CString& strTitle, CGannTool* pTool, CCanvas* pCanvas)
-    : m_strTitle(strTitle), m_pTool(pTool), m_pCanvas(pCanvas) {}
+// ---- Defaults --------------------------------------------------------------------------------
 
-void CGannToolSheet::SetNextAnswer(int nAnswer, bool bEdit, double dBars, double dDifference) {
-  g_nNextAnswer = nAnswer;
-  g_bNextEdit = bEdit;
-  g_dNextBars = dBars;
-  g_dNextDifference = dDifference;
+void LoadGannFanDefaults(GANNFAN_PROPERTY* pProperty) {
+  if (!pProperty) return;
+  *pProperty = GANNFAN_PROPERTY();
+  const CToolDefaults section(kFanSection);
+  pProperty->lineStyle = section.ReadInt("gannfan_linestyle", 0);
+  pProperty->lineColor = section.ReadInt("gannfan_linecolor", 0);
+  pProperty->lineWeight = section.ReadInt("gannfan_lineweight", 0);
 }
 
-int CGannToolSheet::DoModal() {
-  const int answer = g_nNextAnswer;
-  if (g_bNextEdit) {
-    m_dBars = g_dNextBars;
-    m_dPriceDifference = g_dNextDifference;
+void LoadGannLineDefaults(GANNLINE_PROPERTY* pProperty) {
+  if (!pProperty) return;
+  *pProperty = GANNLINE_PROPERTY();
+  const CToolDefaults section(kLineSection);
+  pProperty->lineStyle = section.ReadInt("gannline_linestyle", 0);
+  pProperty->lineColor = section.ReadInt("gannline_linecolor", 0);
+  pProperty->lineWeight = section.ReadInt("gannline_lineweight", 0);
+  pProperty->extend = section.ReadInt("gannline_extend", 0);
+}
+
+void SaveGannFanDefaults(const GANNFAN_PROPERTY& property) {
+  const CToolDefaults section(kFanSection);
+  section.WriteInt("gannfan_linestyle", property.lineStyle);
+  section.WriteInt("gannfan_linecolor", property.lineColor);
+  section.WriteInt("gannfan_lineweight", property.lineWeight);
+}
+
+void SaveGannLineDefaults(const GANNLINE_PROPERTY& property) {
+  const CToolDefaults section(kLineSection);
+  section.WriteInt("gannline_linestyle", property.lineStyle);
+  section.WriteInt("gannline_linecolor", property.lineColor);
+  section.WriteInt("gannline_lineweight", property.lineWeight);
+  section.WriteInt("gannline_extend", property.extend);
+}
+
+// ---- Slope page ------------------------------------------------------------------------------
+
+CGannPropertyPage::CGannPropertyPage(UINT nIDTemplate) : CPropertyPage(nIDTemplate) {}
+
+CGannFanPropertyPage::CGannFanPropertyPage() : CGannPropertyPage(kFanPropertyTemplate) {}
+
+CGannLinePropertyPage::CGannLinePropertyPage() : CGannPropertyPage(kLinePropertyTemplate) {}
+
+void CGannPropertyPage::SetValues(double dRun, double dRise) {
+  m_dRun = dRun;
+  m_dRise = dRise;
+  m_strRun = RunText(dRun);
+  m_strRise = RiseText(dRise);
+}
+
+void CGannPropertyPage::TakeValues() {
+  double value = 0;
+  CString rise = m_strRise;
+  rise.Trim();
+  if (CheckMinusFloat(rise, value)) m_dRise = value;
+  // The run's edit groups four digits and more by three; the grouping is not part of the number.
+  CString run = m_strRun;
+  run.Remove(',');
+  run.Trim();
+  if (CheckMinusNumeric(run, value)) m_dRun = value;
+}
+
+void CGannPropertyPage::DoDataExchange(CDataExchange* pDX) {
+  CPropertyPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kRiseId, m_edRise);
+  DDX_Control(pDX, kRunId, m_edRun);
+  DDX_Text(pDX, kRiseId, m_strRise);
+  DDX_Text(pDX, kRunId, m_strRun);
+}
+
+BOOL CGannPropertyPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();  // binds the edits
+  m_edRise.SetInitNumEdit(9, 2);
+  m_edRun.SetInitNumEdit(9, 0);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+// ---- Display page ----------------------------------------------------------------------------
+
+CGannStylePage::CGannStylePage(UINT nIDTemplate, bool bLine) : CToolPage(nIDTemplate), m_bLine(bLine) {
+  if (bLine)
+    LoadGannLineDefaults(&m_Style);
+  else
+    LoadGannFanDefaults(&m_Style);
+}
+
+CGannFanStylePage::CGannFanStylePage() : CGannStylePage(kFanStyleTemplate, false) {}
+
+CGannLineStylePage::CGannLineStylePage() : CGannStylePage(kLineStyleTemplate, true) {}
+
+void CGannStylePage::SetValues(const void* pRecord) {
+  CopyDisplay(*static_cast<const GANN_STYLE*>(pRecord), &m_Style, m_bLine);
+}
+
+int CGannStylePage::GetValues(void* pRecord) {
+  CopyDisplay(m_Style, static_cast<GANN_STYLE*>(pRecord), m_bLine);
+  return 1;
+}
+
+void CGannStylePage::SaveDefaults(const void* pRecord) {
+  const auto& record = *static_cast<const GANN_STYLE*>(pRecord);
+  if (m_bLine)
+    SaveGannLineDefaults(record);
+  else
+    SaveGannFanDefaults(record);
+}
+
+void CGannStylePage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kStyleId, m_cbStyle);
+  DDX_Control(pDX, kColorId, m_cpColor);
+  DDX_Control(pDX, kWeightId, m_cbWeight);
+  int style = m_Style.lineStyle, weight = m_Style.lineWeight;
+  DDX_CBIndex(pDX, kStyleId, style);
+  DDX_CBIndex(pDX, kWeightId, weight);
+  m_Style.lineStyle = style;
+  m_Style.lineWeight = weight;
+  COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
+  DDX_XTColorPicker(pDX, kColorId, color);
+  m_Style.lineColor = static_cast<int32_t>(color);
+  if (m_bLine) {
+    int extend = m_Style.extend;
+    DDX_Check(pDX, kExtendId, extend);
+    m_Style.extend = extend;
   }
-  g_nNextAnswer = IDOK;
-  g_bNextEdit = false;
-  return answer;
+}
+
+BOOL CGannStylePage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
+  m_cbWeight.RegisterDefaultItem(m_Style.lineWeight, 0);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+// ---- The sheets ------------------------------------------------------------------------------
+
+CGannToolSheet::CGannToolSheet(UINT nIDTemplate, const CString& strCaption, CToolObject* pTool, CWnd* pParent, bool bLine)
+    : CToolSheetOf<GANN_STYLE>(nIDTemplate, strCaption, pTool, pParent), m_bLine(bLine) {
+  if (bLine)
+    LoadGannLineDefaults(&m_Record);
+  else
+    LoadGannFanDefaults(&m_Record);
+}
+
+void CGannToolSheet::AddPages(CGannPropertyPage* pPropertyPage, CGannStylePage* pStylePage) {
+  m_pPropertyPage = pPropertyPage;
+  m_pStylePage = pStylePage;
+  m_tabCtrl.AddPage(pPropertyPage);  // a plain page: the frame's page list holds the display page only
+  AddToolPage(pStylePage);
+}
+
+BOOL CGannToolSheet::OnInitDialog() {
+  m_pPropertyPage->SetValues(m_Record.run, m_Record.rise);
+  return CToolSheetOf<GANN_STYLE>::OnInitDialog();
+}
+
+void CGannToolSheet::OnOK() {
+  if (CPropertyPage* active = m_tabCtrl.GetActivePage()) {
+    if (!active->UpdateData(TRUE)) return;
+  }
+  GANN_STYLE edited = m_Record;
+  m_pPropertyPage->TakeValues();
+  edited.run = m_pPropertyPage->GetRun();
+  edited.rise = m_pPropertyPage->GetRise();
+  m_pStylePage->GetValues(&edited);
+  if (m_pStylePage->GetDefaultCheck() == 1) m_pStylePage->SaveDefaults(&edited);
+  const GANN_STYLE& r = m_Record;
+  const bool changed = RunText(edited.run) != RunText(r.run) || RiseText(edited.rise) != RiseText(r.rise) ||
+                       edited.lineStyle != r.lineStyle || edited.lineColor != r.lineColor ||
+                       edited.lineWeight != r.lineWeight || (m_bLine && edited.extend != r.extend);
+  if (!changed) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  m_Record = edited;
+  EndDialog(IDOK);
+}
+
+CGannFanSheet::CGannFanSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
+    : CGannToolSheet(kFanSheetTemplate, strCaption, pTool, pParent, false) {
+  AddPages(&m_PropertyPage, &m_StylePage);
+}
+
+CGannLineSheet::CGannLineSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
+    : CGannToolSheet(kLineSheetTemplate, strCaption, pTool, pParent, true) {
+  AddPages(&m_PropertyPage, &m_StylePage);
 }

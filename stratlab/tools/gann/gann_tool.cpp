@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "legacykit.h"
 #include "platform/afxarch.h"
@@ -13,32 +14,9 @@
 
 namespace {
 
-constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
-
-int SettingInt(const char* section, const char* key) {
-  return static_cast<int>(::GetPrivateProfileInt(section, key, 0, kSettingsFile));
-}
-
 bool BarAt(CXPoint* pXPoint, int x) { return pXPoint->GetDateTimeAtX(x) != kXPointNoStamp; }
 
 }  // namespace
-
-void LoadGannFanDefaults(GANN_STYLE* pStyle) {
-  if (!pStyle) return;
-  *pStyle = GANN_STYLE();
-  pStyle->lineStyle = SettingInt("GANNFAN_SECTION", "gannfan_linestyle");
-  pStyle->lineColor = SettingInt("GANNFAN_SECTION", "gannfan_linecolor");
-  pStyle->lineWeight = SettingInt("GANNFAN_SECTION", "gannfan_lineweight");
-}
-
-void LoadGannLineDefaults(GANN_STYLE* pStyle) {
-  if (!pStyle) return;
-  *pStyle = GANN_STYLE();
-  pStyle->lineStyle = SettingInt("GANNLINE_SECTION", "gannline_linestyle");
-  pStyle->lineColor = SettingInt("GANNLINE_SECTION", "gannline_linecolor");
-  pStyle->lineWeight = SettingInt("GANNLINE_SECTION", "gannline_lineweight");
-  pStyle->extend = SettingInt("GANNLINE_SECTION", "gannline_extend");
-}
 
 double GannInitialBars(CXPoint* pXPoint) {
   const int count = pXPoint ? pXPoint->GetVisibleBarCount() : 0;
@@ -225,24 +203,26 @@ void CGannTool::SplitTipString(UINT nString, const char* pFallback, CString* pFo
 
 int CGannTool::EditProperty(CCanvas* pCanvas) {
   CXPoint* xpoint = GetXMapping();
-  CGannToolSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_dBars = xpoint ? static_cast<double>(xpoint->FindIndex(m_llEndKey) - xpoint->FindIndex(m_llStartKey)) : 0.0;
-  sheet.m_dPriceDifference = static_cast<double>(m_fEndPrice) - static_cast<double>(m_fStartPrice);
-  sheet.m_nLineStyle = m_Style.lineStyle;
-  sheet.m_nLineColor = m_Style.lineColor;
-  sheet.m_nLineWeight = m_Style.lineWeight;
-  sheet.m_nExtend = m_Style.extend;
-  if (sheet.DoModal() != IDOK) return 0;
+  std::unique_ptr<CGannToolSheet> sheet;
+  if (m_nStyleBytes == kGannLineStyleBytes)
+    sheet = std::make_unique<CGannLineSheet>(GetDisplayName(), this, pCanvas);
+  else
+    sheet = std::make_unique<CGannFanSheet>(GetDisplayName(), this, pCanvas);
+  GANN_STYLE& record = sheet->m_Record;
+  record = m_Style;
+  record.run = xpoint ? static_cast<double>(xpoint->FindIndex(m_llEndKey) - xpoint->FindIndex(m_llStartKey)) : 0.0;
+  record.rise = static_cast<double>(m_fEndPrice) - static_cast<double>(m_fStartPrice);
+  if (sheet->DoModal() != IDOK) return 0;
   CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
   if (dc) {
     Draw(dc);
     DrawTracker(dc);
   }
-  m_Style.lineStyle = sheet.m_nLineStyle;
-  m_Style.lineColor = sheet.m_nLineColor;
-  m_Style.lineWeight = sheet.m_nLineWeight;
-  if (m_nStyleBytes == kGannLineStyleBytes) m_Style.extend = sheet.m_nExtend;
-  m_fStartPrice = static_cast<float>(m_fEndPrice - sheet.m_dPriceDifference);
+  m_Style.lineStyle = record.lineStyle;
+  m_Style.lineColor = record.lineColor;
+  m_Style.lineWeight = record.lineWeight;
+  if (m_nStyleBytes == kGannLineStyleBytes) m_Style.extend = record.extend;
+  m_fStartPrice = static_cast<float>(m_fEndPrice - record.rise);
   // In double precision, and beyond the pane's edges no bar is looked up: a large count
   // cannot overflow and falls back to the range's end.
   int x1 = 0;
@@ -250,10 +230,10 @@ int CGannTool::EditProperty(CCanvas* pCanvas) {
   bool found = false;
   if (xpoint && KeyToX(m_llStartKey, &x1)) {
     const CRect pane = GetClipRect();
-    const double x2 = xpoint->GetBarSpacing() * sheet.m_dBars + x1;
+    const double x2 = xpoint->GetBarSpacing() * record.run + x1;
     if (x2 >= pane.left && x2 <= pane.right) found = XToKey(static_cast<int>(x2), &key) != 0;
   }
-  m_llEndKey = found ? key : sheet.m_dBars < 0 ? m_llRangeFrom : m_llRangeTo;
+  m_llEndKey = found ? key : record.run < 0 ? m_llRangeFrom : m_llRangeTo;
   if (dc) {
     Draw(dc);
     DrawTracker(dc);
@@ -266,12 +246,15 @@ void CGannTool::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
     ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fStartPrice << m_fEndPrice;
-    ar.Write(&m_Style, static_cast<UINT>(m_nStyleBytes));
+    GANN_STYLE style = m_Style;
+    style.run = style.rise = 0;
+    ar.Write(&style, static_cast<UINT>(m_nStyleBytes));
     return;
   }
   ReadKeys(ar, m_nStoredMajor > 1 || m_nStoredMinor > 1);
   ar >> m_fStartPrice >> m_fEndPrice;
   GANN_STYLE style;
   ar.EnsureRead(&style, static_cast<UINT>(m_nStyleBytes));
+  style.run = style.rise = 0;
   m_Style = style;
 }

@@ -22,10 +22,13 @@
 enum : int { TOOL_KIND_GANN_LINE = 511, TOOL_KIND_GANN_FAN = 512 };
 
 #pragma pack(push, 4)
-// 16 reserved bytes (always 0), then int32 line style, colour, weight (the pen is one wider);
-// the line adds its extend flag (1: continued beyond the start point too).
+// The style record of both tools and the settings record of their sheets: run (bars from the
+// start anchor to the end anchor) and rise (end value - start value), which only the sheet
+// fills and the tool keeps and stores as zeros; then int32 line style, colour, weight (the pen
+// is one wider); the line adds its extend flag (1: continued beyond the start point too).
 struct GANN_STYLE {
-  uint8_t reserved[16] = {};
+  double run = 0;
+  double rise = 0;
   int32_t lineStyle = 0;
   int32_t lineColor = 0;
   int32_t lineWeight = 0;
@@ -33,15 +36,18 @@ struct GANN_STYLE {
 };
 #pragma pack(pop)
 static_assert(sizeof(GANN_STYLE) == 32, "GANN_STYLE is a record of the chart form");
+using GANNFAN_PROPERTY = GANN_STYLE;   // the fan's 28 bytes
+using GANNLINE_PROPERTY = GANN_STYLE;  // the line's 32
 constexpr int kGannFanStyleBytes = 28;
 constexpr int kGannLineStyleBytes = 32;
 
 // The factors of the fan's flatter and steeper rays.
 constexpr int kGannFactors[4] = {2, 3, 4, 8};
 
-// Defaults from GANNFAN_SECTION and GANNLINE_SECTION of the tools' settings file.
-STRATLAB_API void LoadGannFanDefaults(GANN_STYLE* pStyle);
-STRATLAB_API void LoadGannLineDefaults(GANN_STYLE* pStyle);
+// Run and rise 0, the display fields from GANNFAN_SECTION or GANNLINE_SECTION of the tools'
+// defaults file (gann_sheets.cpp).
+STRATLAB_API void LoadGannFanDefaults(GANNFAN_PROPERTY* pProperty);
+STRATLAB_API void LoadGannLineDefaults(GANNLINE_PROPERTY* pProperty);
 
 // The bars BeginPlace first tries for the x mapping (see the file's opening comment).
 STRATLAB_API double GannInitialBars(CXPoint* pXPoint);
@@ -58,9 +64,9 @@ class STRATLAB_API CGannTool : public CTwoPointTool {
 
   void Serialize(CArchive& ar) override;
   void Draw(CDC* pDC) override;
-  // The sheet's bars and price difference; on OK the style back, the start price moved to
-  // end price - difference and the end key the bars right of the start (the range's ends
-  // when that leads outside it); 1. 0 for any other end.
+  // The sheet on the style with run and rise; on OK the style back, the start price moved to
+  // end price - rise and the end key run bars right of the start (the range's ends when that
+  // leads outside it); 1. 0 for any other end.
   int EditProperty(CCanvas* pCanvas) override;
   void DrawTracker(CDC* pDC) override;
   // Hit part 1 at the start point, 9 at the end point, 1 on a ray; tolerance the line weight,

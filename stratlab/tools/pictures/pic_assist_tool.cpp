@@ -222,11 +222,11 @@ int CPicAssistTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
 }
 
 int CPicAssistTool::RunStyleSheet(CCanvas* pCanvas) {
-  CPictureAssistToolSheet sheet(pCanvas, this, pCanvas);
-  sheet.m_Style = m_Style;
-  if (sheet.DoModal() != IDOK || std::memcmp(&sheet.m_Style, &m_Style, sizeof m_Style) == 0) return 0;
+  CPictureAssistToolSheet sheet(GetObjectKind(), GetDisplayName(), pCanvas);
+  sheet.m_Record = m_Style;
+  if (sheet.DoModal() != IDOK || std::memcmp(&sheet.m_Record, &m_Style, sizeof m_Style) == 0) return 0;
   CDC* dc = EraseFromView(pCanvas);
-  m_Style = sheet.m_Style;
+  m_Style = sheet.m_Record;
   ShowOnView(pCanvas, dc);
   return 1;
 }

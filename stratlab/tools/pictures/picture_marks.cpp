@@ -130,11 +130,11 @@ void CPictureNumber::DrawPicture(CDC* pDC, int x, int y) {
 }
 
 int CPictureNumber::RunStyleSheet(CCanvas* pCanvas) {
-  CPictureNumberSheet sheet(pCanvas, this, pCanvas);
-  sheet.m_Style = m_MarkStyle;
-  if (sheet.DoModal() != IDOK || std::memcmp(&sheet.m_Style, &m_MarkStyle, sizeof m_MarkStyle) == 0) return 0;
+  CPictureNumberSheet sheet(GetObjectKind(), GetDisplayName(), pCanvas);
+  sheet.m_Record = m_MarkStyle;
+  if (sheet.DoModal() != IDOK || std::memcmp(&sheet.m_Record, &m_MarkStyle, sizeof m_MarkStyle) == 0) return 0;
   CDC* dc = EraseFromView(pCanvas);
-  m_MarkStyle = sheet.m_Style;
+  m_MarkStyle = sheet.m_Record;
   ShowOnView(pCanvas, dc);
   return 1;
 }
@@ -182,11 +182,11 @@ void CPictureSmile::DrawPicture(CDC* pDC, int x, int y) {
 }
 
 int CPictureSmile::RunStyleSheet(CCanvas* pCanvas) {
-  CPictureSmileSheet sheet(pCanvas, this, pCanvas);
-  sheet.m_Style = m_MarkStyle;
-  if (sheet.DoModal() != IDOK || std::memcmp(&sheet.m_Style, &m_MarkStyle, sizeof m_MarkStyle) == 0) return 0;
+  CPictureSmileSheet sheet(GetObjectKind(), GetDisplayName(), pCanvas);
+  sheet.m_Record = m_MarkStyle;
+  if (sheet.DoModal() != IDOK || std::memcmp(&sheet.m_Record, &m_MarkStyle, sizeof m_MarkStyle) == 0) return 0;
   CDC* dc = EraseFromView(pCanvas);
-  m_MarkStyle = sheet.m_Style;
+  m_MarkStyle = sheet.m_Record;
   ShowOnView(pCanvas, dc);
   return 1;
 }

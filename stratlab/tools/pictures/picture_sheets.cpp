@@ -1,72 +1,149 @@
 #include "stratlab/tools/pictures/picture_sheets.h"
 
-#include "platform/afxwin.h"
+#include "legacykit.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
+#include "toolkitex/xtcolor.h"
 
 namespace {
 
-constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
+constexpr UINT kPictureSheet = 15033;
+constexpr UINT kPicturePage = 15032;
+constexpr UINT kNumberSheet = 15161;
+constexpr UINT kNumberPage = 15160;
+constexpr UINT kSmileSheet = 15163;
+constexpr UINT kSmilePage = 15162;
 
-template <class Style>
-struct NextAnswer {
-  int answer = IDOK;
-  bool withStyle = false;
-  Style style;
+constexpr int kSymbolId = 10717;
+constexpr int kColorId = 10623;
+constexpr int kSizeId = 8036;
+constexpr UINT kSizeNames = 62661;
 
-  void Set(int nAnswer, const Style* pStyle) {
-    answer = nAnswer;
-    withStyle = pStyle != nullptr;
-    if (pStyle) style = *pStyle;
+void FillSizes(CComboBox& combo) {
+  const CString names = legacykit::LoadResString(kSizeNames);
+  combo.ResetContent();
+  for (int i = 0; i < 3; ++i) combo.AddString(legacykit::ConvertStringTable(names, i));
+}
+
+void ExchangeColorAndSize(CDataExchange* pDX, int32_t& color, int32_t& size) {
+  COLORREF value = static_cast<COLORREF>(color);
+  DDX_XTColorPicker(pDX, kColorId, value);
+  int index = size;
+  DDX_CBIndex(pDX, kSizeId, index);
+  if (pDX->m_bSaveAndValidate) {
+    color = static_cast<int32_t>(value);
+    if (index >= 0) size = index;
   }
-  int Take(Style* pStyle) {
-    const int taken = answer;
-    if (withStyle) *pStyle = style;
-    answer = IDOK;
-    withStyle = false;
-    return taken;
-  }
-};
-
-NextAnswer<PICTURE_STYLE> g_PictureAnswer;
-NextAnswer<PICTURE_MARK_STYLE> g_MarkAnswer;
-
-void WriteInt(const char* section, const char* key, int value) {
-  CString text;
-  text.Format("%d", value);
-  ::WritePrivateProfileString(section, key, text, kSettingsFile);
 }
 
 }  // namespace
 
-CPictureAssistToolSheet::CPictureAssistToolSheet(CWnd* pParent, CPicAssistTool* pTool, CCanvas* pCanvas)
-    : m_pParent(pParent), m_pTool(pTool), m_pCanvas(pCanvas) {}
+// ---- Arrows and triangles -------------------------------------------------------------------
 
-void CPictureAssistToolSheet::SetNextAnswer(int nAnswer, const PICTURE_STYLE* pStyle) { g_PictureAnswer.Set(nAnswer, pStyle); }
-
-int CPictureAssistToolSheet::DoModal() { return g_PictureAnswer.Take(&m_Style); }
-
-void CPictureAssistToolSheet::SaveAsDefault() {
-  const char* section = PictureSection(m_pTool ? m_pTool->GetObjectKind() : 0);
-  WriteInt(section, "picture_linecolor", m_Style.color);
-  WriteInt(section, "picture_linesize", m_Style.size);
+CPictureAssistToolStylePage::CPictureAssistToolStylePage(int nKind) : CToolPage(kPicturePage), m_nKind(nKind) {
+  LoadPictureDefaults(nKind, &m_Style);
 }
 
-CPictureMarkSheet::CPictureMarkSheet(CWnd* pParent, CPicAssistTool* pTool, CCanvas* pCanvas)
-    : m_pParent(pParent), m_pTool(pTool), m_pCanvas(pCanvas) {}
+void CPictureAssistToolStylePage::SetValues(const void* pRecord) { m_Style = *static_cast<const PICTURE_STYLE*>(pRecord); }
 
-void CPictureMarkSheet::SetNextAnswer(int nAnswer, const PICTURE_MARK_STYLE* pStyle) { g_MarkAnswer.Set(nAnswer, pStyle); }
-
-int CPictureMarkSheet::DoModal() { return g_MarkAnswer.Take(&m_Style); }
-
-void CPictureNumberSheet::SaveAsDefault() {
-  const char* section = PictureSection(TOOL_KIND_NUMBER);
-  WriteInt(section, "Picture_Number_Type", m_Style.kind);
-  WriteInt(section, "PIcture_Number_Color", m_Style.color);
-  WriteInt(section, "PIcture_Number_Size", m_Style.size);
+int CPictureAssistToolStylePage::GetValues(void* pRecord) {
+  *static_cast<PICTURE_STYLE*>(pRecord) = m_Style;
+  return 1;
 }
 
-void CPictureSmileSheet::SaveAsDefault() {
-  const char* section = PictureSection(TOOL_KIND_SMILE);
-  WriteInt(section, "Picture_Smile_Type", m_Style.kind);
-  WriteInt(section, "PIcture_Smile_Color", m_Style.color);
-  WriteInt(section, "PIcture_Smile_Size", m_Style.size);
+void CPictureAssistToolStylePage::SaveDefaults(const void* pRecord) {
+  const auto& style = *static_cast<const PICTURE_STYLE*>(pRecord);
+  const CToolDefaults file(PictureSection(m_nKind));
+  file.WriteInt("picture_linecolor", style.color);
+  file.WriteInt("picture_linesize", style.size);
 }
+
+void CPictureAssistToolStylePage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kColorId, m_cpColor);
+  DDX_Control(pDX, kSizeId, m_cbSize);
+  ExchangeColorAndSize(pDX, m_Style.color, m_Style.size);
+}
+
+BOOL CPictureAssistToolStylePage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  FillSizes(m_cbSize);
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.color));
+  m_cbSize.SetCurSel(m_Style.size);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+CPictureAssistToolSheet::CPictureAssistToolSheet(int nKind, const CString& strCaption, CWnd* pParent)
+    : CToolSheetOf<PICTURE_STYLE>(kPictureSheet, strCaption, nullptr, pParent),
+      m_nKind(nKind),
+      m_pPage(new CPictureAssistToolStylePage(nKind)) {
+  AddToolPage(m_pPage.get());
+  LoadPictureDefaults(nKind, &m_Record);
+}
+
+CPictureAssistToolSheet::~CPictureAssistToolSheet() = default;
+
+// ---- Numbers and faces ----------------------------------------------------------------------
+
+CPictureSymbolStylePage::CPictureSymbolStylePage(UINT nIDTemplate, int nKind, int nPictureKind, int nSymbols)
+    : CToolPage(nIDTemplate), m_nKind(nKind), m_nPictureKind(nPictureKind), m_nSymbols(nSymbols), m_cbSymbol(16) {}
+
+CPictureNumberStylePage::CPictureNumberStylePage(int nKind) : CPictureSymbolStylePage(kNumberPage, nKind, 1, 10) {
+  LoadPictureNumberDefaults(&m_Style);
+}
+
+CPictureSmileStylePage::CPictureSmileStylePage(int nKind) : CPictureSymbolStylePage(kSmilePage, nKind, 0, 3) {
+  LoadPictureSmileDefaults(&m_Style);
+}
+
+void CPictureSymbolStylePage::SetValues(const void* pRecord) {
+  m_Style = *static_cast<const PICTURE_SYMBOL_STYLE*>(pRecord);
+}
+
+int CPictureSymbolStylePage::GetValues(void* pRecord) {
+  *static_cast<PICTURE_SYMBOL_STYLE*>(pRecord) = m_Style;
+  return 1;
+}
+
+void CPictureSymbolStylePage::SaveDefaults(const void* pRecord) {
+  const auto& style = *static_cast<const PICTURE_SYMBOL_STYLE*>(pRecord);
+  const CToolDefaults file(PictureSection(m_nKind));
+  if (m_nPictureKind == 1) {
+    file.WriteInt("PIcture_Number_Color", style.color);
+    file.WriteInt("PIcture_Number_Size", style.size);
+    file.WriteInt("Picture_Number_Type", style.kind);
+  } else {
+    file.WriteInt("PIcture_Smile_Color", style.color);
+    file.WriteInt("PIcture_Smile_Size", style.size);
+    file.WriteInt("Picture_Smile_Type", style.kind);
+  }
+}
+
+void CPictureSymbolStylePage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kSymbolId, m_cbSymbol);
+  DDX_Control(pDX, kColorId, m_cpColor);
+  DDX_Control(pDX, kSizeId, m_cbSize);
+  int symbol = m_Style.kind;
+  DDX_CBIndex(pDX, kSymbolId, symbol);
+  if (pDX->m_bSaveAndValidate && symbol >= 0) m_Style.kind = symbol;
+  ExchangeColorAndSize(pDX, m_Style.color, m_Style.size);
+}
+
+BOOL CPictureSymbolStylePage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  FillSizes(m_cbSize);
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.color));
+  m_cbSize.SetCurSel(m_Style.size);
+  m_cbSymbol.m_nPictureKind = m_nPictureKind;
+  m_cbSymbol.RegisterItem(m_nSymbols, m_Style.kind);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+CPictureNumberSheet::CPictureNumberSheet(int nKind, const CString& strCaption, CWnd* pParent)
+    : CPictureSymbolSheetOf<CPictureNumberStylePage>(kNumberSheet, nKind, strCaption, pParent,
+                                                     &LoadPictureNumberDefaults) {}
+
+CPictureSmileSheet::CPictureSmileSheet(int nKind, const CString& strCaption, CWnd* pParent)
+    : CPictureSymbolSheetOf<CPictureSmileStylePage>(kSmileSheet, nKind, strCaption, pParent, &LoadPictureSmileDefaults) {}

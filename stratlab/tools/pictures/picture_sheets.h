@@ -1,56 +1,107 @@
 #pragma once
-// The picture tools' property sheets: CPictureAssistToolSheet (colour and size of an arrow or a
-// triangle), CPictureNumberSheet and CPictureSmileSheet (number or face, colour and size).
-// They show nothing yet: each holds a copy of its tool's style and answers IDOK with it
-// unchanged, or what SetNextAnswer gave it. SaveAsDefault writes the copy as the kind's
-// default to the tools' settings file, as the sheets' default button does.
-#include "platform/afxstr.h"
+// The picture tools' property sheets, one page "显示" each: CPictureAssistToolSheet (colour and
+// size of an arrow or a triangle), CPictureNumberSheet and CPictureSmileSheet (symbol, colour
+// and size of a number or a face). Each is given the tool's kind, keeps the page it allocates
+// for that kind and, with "设置为默认" ticked, stores the record in the kind's section of the
+// tools' defaults file at OK. The sheets keep no tool; the tool copies its style into m_Record
+// before the run and takes it back after OK.
+#include <memory>
+
 #include "stratlab/tools/pictures/pictures.h"
+#include "stratlab/tools/sheets/tool_sheet.h"
+#include "widgetlegacy/colors.h"
+#include "widgetlegacy/combos.h"
 
-class CCanvas;
-class CWnd;
-
-class STRATLAB_API CPictureAssistToolSheet {
+// The arrows' and triangles' page.
+class STRATLAB_API CPictureAssistToolStylePage : public CToolPage {
  public:
-  CPictureAssistToolSheet(CWnd* pParent, CPicAssistTool* pTool, CCanvas* pCanvas);
-  int DoModal();
-  void SaveAsDefault();
+  explicit CPictureAssistToolStylePage(int nKind);
+  void SetValues(const void* pRecord) override;
+  int GetValues(void* pRecord) override;
+  void SaveDefaults(const void* pRecord) override;
 
   PICTURE_STYLE m_Style;
 
-  // The next sheet's answer, and the style it ends with (null: unchanged).
-  static void SetNextAnswer(int nAnswer, const PICTURE_STYLE* pStyle = nullptr);
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
 
- private:
-  CWnd* m_pParent;
-  CPicAssistTool* m_pTool;
-  CCanvas* m_pCanvas;
+  int m_nKind;
+  widgetlegacy::CTivColorPicker m_cpColor;
+  CComboBox m_cbSize;
 };
 
-// The number's and the face's sheets.
-class STRATLAB_API CPictureMarkSheet {
+// The number's and the face's page: nPictureKind 1 draws the symbol combo's items as numbers
+// (ten of them), 0 as faces (three).
+class STRATLAB_API CPictureSymbolStylePage : public CToolPage {
  public:
-  CPictureMarkSheet(CWnd* pParent, CPicAssistTool* pTool, CCanvas* pCanvas);
-  int DoModal();
+  void SetValues(const void* pRecord) override;
+  int GetValues(void* pRecord) override;
+  void SaveDefaults(const void* pRecord) override;
 
-  PICTURE_MARK_STYLE m_Style;
-
-  static void SetNextAnswer(int nAnswer, const PICTURE_MARK_STYLE* pStyle = nullptr);
+  PICTURE_SYMBOL_STYLE m_Style;
 
  protected:
-  CWnd* m_pParent;
-  CPicAssistTool* m_pTool;
-  CCanvas* m_pCanvas;
+  CPictureSymbolStylePage(UINT nIDTemplate, int nKind, int nPictureKind, int nSymbols);
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+  int m_nKind;
+  int m_nPictureKind;
+  int m_nSymbols;
+  widgetlegacy::CBitmapComboBox m_cbSymbol;
+  widgetlegacy::CTivColorPicker m_cpColor;
+  CComboBox m_cbSize;
 };
 
-class STRATLAB_API CPictureNumberSheet : public CPictureMarkSheet {
+class STRATLAB_API CPictureNumberStylePage : public CPictureSymbolStylePage {
  public:
-  using CPictureMarkSheet::CPictureMarkSheet;
-  void SaveAsDefault();
+  explicit CPictureNumberStylePage(int nKind);
 };
 
-class STRATLAB_API CPictureSmileSheet : public CPictureMarkSheet {
+class STRATLAB_API CPictureSmileStylePage : public CPictureSymbolStylePage {
  public:
-  using CPictureMarkSheet::CPictureMarkSheet;
-  void SaveAsDefault();
+  explicit CPictureSmileStylePage(int nKind);
+};
+
+class STRATLAB_API CPictureAssistToolSheet : public CToolSheetOf<PICTURE_STYLE> {
+ public:
+  CPictureAssistToolSheet(int nKind, const CString& strCaption, CWnd* pParent);
+  ~CPictureAssistToolSheet() override;
+  int GetKind() const { return m_nKind; }
+  CPictureAssistToolStylePage& GetStylePage() { return *m_pPage; }
+
+ private:
+  int m_nKind;
+  std::unique_ptr<CPictureAssistToolStylePage> m_pPage;
+};
+
+// The number's and the face's sheets share their opening and OK.
+template <class Page>
+class CPictureSymbolSheetOf : public CToolSheetOf<PICTURE_SYMBOL_STYLE> {
+ public:
+  CPictureSymbolSheetOf(UINT nIDTemplate, int nKind, const CString& strCaption, CWnd* pParent,
+                        void (*pLoad)(PICTURE_SYMBOL_STYLE*))
+      : CToolSheetOf<PICTURE_SYMBOL_STYLE>(nIDTemplate, strCaption, nullptr, pParent),
+        m_nKind(nKind),
+        m_pPage(new Page(nKind)) {
+    AddToolPage(m_pPage.get());
+    pLoad(&m_Record);
+  }
+  int GetKind() const { return m_nKind; }
+  Page& GetStylePage() { return *m_pPage; }
+
+ private:
+  int m_nKind;
+  std::unique_ptr<Page> m_pPage;
+};
+
+class STRATLAB_API CPictureNumberSheet : public CPictureSymbolSheetOf<CPictureNumberStylePage> {
+ public:
+  CPictureNumberSheet(int nKind, const CString& strCaption, CWnd* pParent);
+};
+
+class STRATLAB_API CPictureSmileSheet : public CPictureSymbolSheetOf<CPictureSmileStylePage> {
+ public:
+  CPictureSmileSheet(int nKind, const CString& strCaption, CWnd* pParent);
 };

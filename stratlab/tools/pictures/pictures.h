@@ -49,6 +49,8 @@ struct PICTURE_MARK_STYLE {
   int32_t color = 0;
   int32_t size = 0;  // the number is bold from 1 on
 };
+// The record's name in the sheets.
+using PICTURE_SYMBOL_STYLE = PICTURE_MARK_STYLE;
 static_assert(sizeof(PICTURE_STYLE) == 8, "PICTURE_STYLE is a record of the chart form");
 static_assert(sizeof(PICTURE_MARK_STYLE) == 12, "PICTURE_MARK_STYLE is a record of the chart form");
 

@@ -18,31 +18,11 @@ IMPLEMENT_DYNCREATE(CAndrewsPitchFork, CHelpTool3rdPoint)
 
 namespace {
 
-constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
-constexpr const char* kSection = "Andrew's Pitch Fork Section";
 constexpr UINT kNameString = 30079;  // "Andrew's Pitch Fork\nAndrew's Pitch Fork"
 constexpr UINT kTipString = 60061;
 constexpr int32_t kMaxTines = 4096;
 
-int SettingInt(const CString& key, int nDefault) {
-  return static_cast<int>(::GetPrivateProfileInt(kSection, key, nDefault, kSettingsFile));
-}
-
 bool SameLine(const PITCHFORK_LINE& a, const PITCHFORK_LINE& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// One of the five lines: the keys name+Kind, FTine, Style, Color, Width; bSwapped for the
-// lines whose Style key holds the weight and Width key the style.
-PITCHFORK_LINE ReadLine(const char* name, PITCHFORK_LINE line, bool bSwapped) {
-  const CString base(name);
-  line.kind = SettingInt(base + "Kind", line.kind);
-  line.percent = static_cast<float>(SettingInt(base + "FTine", static_cast<int>(line.percent)));
-  const int style = SettingInt(base + "Style", bSwapped ? line.lineWeight : line.lineStyle);
-  line.lineColor = SettingInt(base + "Color", line.lineColor);
-  const int width = SettingInt(base + "Width", bSwapped ? line.lineStyle : line.lineWeight);
-  line.lineStyle = bSwapped ? width : style;
-  line.lineWeight = bSwapped ? style : width;
-  return line;
-}
 
 PITCHFORK_LINE Line(int kind, float percent, int style) {
   PITCHFORK_LINE line;
@@ -77,35 +57,7 @@ bool PITCHFORK_PROPERTY::operator==(const PITCHFORK_PROPERTY& other) const {
     return false;
   for (size_t i = 0; i < tines.size(); ++i)
     if (!SameLine(tines[i], other.tines[i])) return false;
-  return std::equal(values, values + 3, other.values);
-}
-
-void LoadPitchForkDefaults(PITCHFORK_PROPERTY* pProperty) {
-  if (!pProperty) return;
-  const PITCHFORK_PROPERTY built;
-  pProperty->calcMethod = SettingInt("CalcMethod", 0);
-  pProperty->showLabels = SettingInt("DisplayValue", 1);
-  pProperty->trend = ReadLine("Trend", built.trend, false);
-  pProperty->retrace = ReadLine("Retrace", built.retrace, true);
-  pProperty->handle = ReadLine("Handle", built.handle, true);
-  pProperty->tine0 = ReadLine("Tine0", built.tine0, true);
-  pProperty->tine100 = ReadLine("Tine100", built.tine100, true);
-  const int count = std::clamp(SettingInt("TinesCount", 0), 0, kMaxTines);
-  for (int i = 0; i < count; ++i) {
-    CString key;
-    PITCHFORK_LINE tine = Line(5, 0, 2);
-    key.Format("Tines_%d_Kind", i);
-    tine.kind = SettingInt(key, tine.kind);
-    key.Format("Tines_%d_FTine", i);
-    tine.percent = static_cast<float>(SettingInt(key, 0) / 100.0);
-    key.Format("Tines_%d_Style", i);
-    tine.lineStyle = SettingInt(key, tine.lineStyle);
-    key.Format("Tines_%d_Color", i);
-    tine.lineColor = SettingInt(key, 0);
-    key.Format("Tines_%d_Width", i);
-    tine.lineWeight = SettingInt(key, 0);
-    pProperty->tines.push_back(tine);
-  }
+  return std::memcmp(values, other.values, sizeof values) == 0;
 }
 
 CAndrewsPitchFork::CAndrewsPitchFork(CSubCanvas* pSubCanvas) : CHelpTool3rdPoint(TOOL_KIND_PITCHFORK) {
@@ -333,9 +285,9 @@ int CAndrewsPitchFork::EditProperty(CCanvas* pCanvas) {
   if (m_nStage != 4) return 0;
   for (int i = 0; i < 3; ++i) m_Property.values[i] = m_Points[i].value;
   CAndrewsPitchForkSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Property.CopyFrom(m_Property);
+  sheet.m_Record.CopyFrom(m_Property);
   if (sheet.DoModal() != IDOK) return 0;
-  m_Property.CopyFrom(sheet.m_Property);
+  m_Property.CopyFrom(sheet.m_Record);
   for (int i = 0; i < 3; ++i) m_Points[i].value = static_cast<float>(m_Property.values[i]);
   if (pCanvas) pCanvas->RedrawAll();
   return 1;

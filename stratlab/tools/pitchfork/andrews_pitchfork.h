@@ -48,13 +48,14 @@ struct STRATLAB_API PITCHFORK_PROPERTY {
   void CopyFrom(const PITCHFORK_PROPERTY& source);
   // Frees the further tines.
   void ClearTines() { tines.clear(); }
-  // Field by field, the tines by count and content.
+  // Field by field and bit for bit, the tines by count and content.
   bool operator==(const PITCHFORK_PROPERTY& other) const;
   bool operator!=(const PITCHFORK_PROPERTY& other) const { return !(*this == other); }
 };
 
-// Fills the record (not its values) from "Andrew's Pitch Fork Section" of the tools' settings
-// file; the further tines are appended.
+// Fills the record (not its values) from "Andrew's Pitch Fork Section" of the tools' defaults
+// file; the further tines are appended, none when the stored count is above 1000
+// (pitchfork_sheet.cpp).
 STRATLAB_API void LoadPitchForkDefaults(PITCHFORK_PROPERTY* pProperty);
 
 class STRATLAB_API CAndrewsPitchFork : public CHelpTool3rdPoint {

@@ -1,6 +1,7 @@
 #include "stratlab/tools/shapes/ellipse.h"
 
 #include "legacykit.h"
+#include "stratlab/canvas/canvas.h"
 #include "stratlab/series/hittest.h"
 #include "stratlab/tools/shapes/shape_sheets.h"
 
@@ -44,9 +45,10 @@ void CEllipse::HandlePoints(int x1, int y1, int x2, int y2, CPoint* pOut) {
 }
 
 int CEllipse::RunSheet(CCanvas* pCanvas, SHAPE_STYLE* pStyle) {
-  CEllipseSheet sheet(GetName(), *pStyle, pCanvas);
+  CEllipseSheet sheet(GetDisplayName(), pCanvas);
+  sheet.m_Record = *pStyle;
   if (sheet.DoModal() != IDOK) return 0;
-  *pStyle = sheet.m_Style;
+  *pStyle = sheet.m_Record;
   return 1;
 }
 

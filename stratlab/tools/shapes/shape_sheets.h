@@ -1,33 +1,65 @@
 #pragma once
-// CRectangleSheet and CEllipseSheet, the shapes' property sheets. These show nothing yet: each
-// holds the 16-byte style and answers IDOK with it unchanged, or what SetNextAnswer gave it.
-#include "platform/afxstr.h"
+// The ellipse's and the rectangle's property sheets: one page "显示" with the pen's style,
+// colour and weight, the fill box and "设置为默认", which stores the four fields in the shape's
+// section of the tools' defaults file. The sheets keep no tool; the tool copies its style into
+// m_Record before the run and takes it back after OK.
 #include "stratlab/tools/shapes/corner_shape.h"
+#include "stratlab/tools/sheets/tool_sheet.h"
+#include "widgetlegacy/colors.h"
+#include "widgetlegacy/combos.h"
 
-class CCanvas;
-
-class STRATLAB_API CShapeSheet {
+// The shape's page over a SHAPE_STYLE; pPrefix names its keys ("ellipse_" gives
+// ellipse_linestyle, ellipse_linecolor, ellipse_lineweight and ellipse_extend).
+class STRATLAB_API CShapeStylePage : public CToolPage {
  public:
-  CShapeSheet(const CString& strTitle, const SHAPE_STYLE& style, CCanvas* pCanvas);
-  int DoModal();
+  CShapeStylePage(UINT nIDTemplate, const char* pSection, const char* pPrefix);
+  void SetValues(const void* pRecord) override;
+  int GetValues(void* pRecord) override;
+  void SaveDefaults(const void* pRecord) override;
 
   SHAPE_STYLE m_Style;
 
-  // The next sheet's answer, and the style it ends with (null: unchanged).
-  static void SetNextAnswer(int nAnswer, const SHAPE_STYLE* pStyle = nullptr);
-  const CString& GetTitle() const { return m_strTitle; }
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+  const char* m_pSection;
+  const char* m_pPrefix;
+  widgetlegacy::CLineStyleComboBox m_cbStyle;
+  widgetlegacy::CTivColorPicker m_cpColor;
+  widgetlegacy::CLineWeightComboBox m_cbWeight;
+};
+
+class STRATLAB_API CEllipseStylePage : public CShapeStylePage {
+ public:
+  CEllipseStylePage();
+};
+
+class STRATLAB_API CRectangleStylePage : public CShapeStylePage {
+ public:
+  CRectangleStylePage();
+};
+
+template <class Page>
+class CShapeSheetOf : public CToolSheetOf<SHAPE_STYLE> {
+ public:
+  CShapeSheetOf(UINT nIDTemplate, const CString& strCaption, CWnd* pParent, void (*pLoad)(SHAPE_STYLE*))
+      : CToolSheetOf<SHAPE_STYLE>(nIDTemplate, strCaption, nullptr, pParent) {
+    AddToolPage(&m_Page);
+    pLoad(&m_Record);
+  }
+  Page& GetStylePage() { return m_Page; }
 
  private:
-  CString m_strTitle;
-  CCanvas* m_pCanvas;
+  Page m_Page;
 };
 
-class STRATLAB_API CRectangleSheet : public CShapeSheet {
+class STRATLAB_API CEllipseSheet : public CShapeSheetOf<CEllipseStylePage> {
  public:
-  using CShapeSheet::CShapeSheet;
+  CEllipseSheet(const CString& strCaption, CWnd* pParent);
 };
 
-class STRATLAB_API CEllipseSheet : public CShapeSheet {
+class STRATLAB_API CRectangleSheet : public CShapeSheetOf<CRectangleStylePage> {
  public:
-  using CShapeSheet::CShapeSheet;
+  CRectangleSheet(const CString& strCaption, CWnd* pParent);
 };

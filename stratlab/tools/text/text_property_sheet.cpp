@@ -1,29 +1,81 @@
 #include "stratlab/tools/text/text_property_sheet.h"
 
-#include "platform/afxwin.h"
+#include <cstring>
+
+#include "legacykit.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
+#include "stratlab/tools/text/text_tool.h"
 
 namespace {
 
-int g_nNextAnswer = IDOK;
-bool g_bNextStyle = false;
-CANVAS_DSP_FONT_INFO g_NextStyle{};
+constexpr UINT kSheetTemplate = 15052;
+constexpr int kTabId = 10794;
+constexpr int kApplyAllId = 8016;
+
+static_assert(sizeof(CANVASPROP_FONT) == sizeof(CANVAS_DSP_FONT_INFO), "the font page edits the text's record");
 
 }  // namespace
 
-CTextPropertySheet::CTextPropertySheet(CTextTool* pTool, CCanvas* pCanvas, COLORREF clrBackground,
-                                       const CANVAS_DSP_FONT_INFO& style)
-    : m_Style(style), m_pTool(pTool), m_pCanvas(pCanvas), m_clrBackground(clrBackground) {}
-
-void CTextPropertySheet::SetNextAnswer(int nAnswer, const CANVAS_DSP_FONT_INFO* pStyle) {
-  g_nNextAnswer = nAnswer;
-  g_bNextStyle = pStyle != nullptr;
-  if (pStyle) g_NextStyle = *pStyle;
+void SaveTextToolDefaults(const CANVAS_DSP_FONT_INFO& font) {
+  char face[sizeof font.faceName];
+  std::memcpy(face, font.faceName, sizeof face);
+  face[sizeof face - 1] = '\0';
+  legacykit::CProfile file(kToolDefaultsFile, "TEXT_SECTION");
+  file.WriteProfileStringA("text_fontkind", face);
+  file.WriteProfileInt("text_fontsize", font.size);
+  file.WriteProfileInt("text_fontcolor", font.color);
+  file.WriteProfileInt("text_fontbold", font.bold ? 1 : 0);
+  file.WriteProfileInt("text_fontitalic", font.italic ? 1 : 0);
 }
 
-int CTextPropertySheet::DoModal() {
-  const int answer = g_nNextAnswer;
-  if (g_bNextStyle) m_Style = g_NextStyle;
-  g_nNextAnswer = IDOK;
-  g_bNextStyle = false;
-  return answer;
+// ---- The page -------------------------------------------------------------------------------
+
+CTextToolFontPage::CTextToolFontPage() : m_clrBackground(RGB(255, 255, 255)) {}
+
+void CTextToolFontPage::SetFontRecord(const CANVAS_DSP_FONT_INFO& font) {
+  CANVASPROP_FONT part;
+  std::memcpy(&part, &font, sizeof part);
+  SetProperty(part);
+}
+
+CANVAS_DSP_FONT_INFO CTextToolFontPage::GetFontRecord() const {
+  CANVAS_DSP_FONT_INFO font;
+  std::memcpy(&font, &GetProperty(), sizeof font);
+  return font;
+}
+
+BOOL CTextToolFontPage::OnInitDialog() {
+  CCansvasPropertyFontPage::OnInitDialog();
+  if (CWnd* box = GetDlgItem(kApplyAllId)) box->ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+// ---- The sheet ------------------------------------------------------------------------------
+
+CTextPropertySheet::CTextPropertySheet(const CString& strCaption, CWnd* pParent, COLORREF clrBackground)
+    : CDefDlg(kSheetTemplate, pParent), m_strCaption(strCaption) {
+  m_tabCtrl.AddPage(&m_FontPage);
+  LoadTextToolDefaults(&m_Record);
+  m_FontPage.SetPreviewBackground(clrBackground);
+}
+
+void CTextPropertySheet::DoDataExchange(CDataExchange* pDX) {
+  CDefDlg::DoDataExchange(pDX);
+  DDX_Control(pDX, kTabId, m_tabCtrl);
+}
+
+BOOL CTextPropertySheet::OnInitDialog() {
+  m_FontPage.SetFontRecord(m_Record);
+  SetWindowText(m_strCaption);
+  CDefDlg::OnInitDialog();  // binds the tab control, which builds the page
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CTextPropertySheet::OnOK() {
+  if (m_FontPage.GetSafeHwnd() && !m_FontPage.UpdateData(TRUE)) return;
+  const CANVAS_DSP_FONT_INFO font = m_FontPage.GetFontRecord();
+  if (m_FontPage.GetDefaultCheck() == 1) SaveTextToolDefaults(font);
+  m_Record = font;
+  EndDialog(IDOK);
 }

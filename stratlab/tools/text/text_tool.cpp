@@ -269,14 +269,15 @@ int CTextTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
 
 int CTextTool::EditProperty(CCanvas* pCanvas) {
   if (!pCanvas) pCanvas = GetCanvas();
-  CTextPropertySheet sheet(this, pCanvas, pCanvas ? pCanvas->GetBackGroundColor() : RGB(255, 255, 255), m_Style);
+  CTextPropertySheet sheet(GetDisplayName(), pCanvas, pCanvas ? pCanvas->GetBackGroundColor() : RGB(255, 255, 255));
+  sheet.m_Record = m_Style;
   if (sheet.DoModal() != IDOK) return 0;
   CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
   if (dc) {
     Draw(dc);
     DrawTracker(dc);
   }
-  m_Style = sheet.m_Style;
+  m_Style = sheet.m_Record;
   if (dc) {
     Draw(dc);
     DrawTracker(dc);

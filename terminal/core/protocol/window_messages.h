@@ -4,6 +4,7 @@
 // shares with the libraries (screens, data, accounts, connections, the launcher) are in
 // the base library's header, included here, as are the few of its own whose numbers a
 // library's window uses for a message of its own; no number is written in both.
+#include "basekit/chart_messages.h"
 #include "basekit/window_messages.h"
 
 // Log-in hand-over, connections and exit.
@@ -16,14 +17,11 @@
 
 // Data requests, real-time data, greeks, time.
 #define WM_TIV_CHECK_SERVER_TIME 2050
-#define WM_TIV_SIM_REQUEST 2084                 // wParam owner, lParam request
-#define WM_TIV_SIM_RELEASE 2085                 // wParam owner key, lParam 0 or 1; 0
 
 // Orders and the trade manager.
 #define WM_TIV_RCV_TRADE 2048                   // wParam RCV_TRADE record
 #define WM_TIV_ACCOUNT_QUERY_DONE 2106          // 1
 #define WM_TIV_GET_ORDER_LOG 3545               // wParam CStringArray*, lParam kind; 0
-#define WM_TIV_GET_SYSTEM_ACCOUNT_INFO 3552     // CIFSystemAccountInfo*
 #define WM_TIV_GET_TRADE_MANAGER 1639           // CTradeManger* or 0
 #define WM_TIV_GET_ORDER_SETTING 1559           // int
 #define WM_TIV_RESERVED_3579 3579               // 0
@@ -41,11 +39,9 @@
 #define WM_TIV_OPEN_ACCOUNT_MANAGER 1547        // wParam owner or 0, lParam banner flag
 #define WM_TIV_GET_SERVER_INFO 10841            // log-in block + 127
 #define WM_TIV_GET_SERVER_KIND 10838            // 'S' or 'C'
-#define WM_TIV_GET_SESSION_FLAG_A 10826         // log-in block + 224
 #define WM_TIV_GET_SESSION_BLOCK_B 10842        // log-in block + 142
 #define WM_TIV_GET_SITE_KIND 10837              // 0, 1, 2 or -1
 #define WM_TIV_GET_USER_BLOCK 1541              // the 78-byte shared user area
-#define WM_TIV_RESERVED_1556 1556               // 0
 
 // Screens and the work space.
 #define WM_TIV_GET_SCREEN_CLASS 4132            // wParam screen id; CRuntimeClass* or 0
@@ -78,7 +74,6 @@
 #define WM_TIV_FULLSCREEN_OFF 444               // 1
 #define WM_TIV_SET_CAPTION_TIME 1633            // wParam 64-bit time*; 0 or -1
 #define WM_TIV_GET_NEAREST_FUTURE 3536          // wParam 31-byte output, lParam underlying
-#define WM_TIV_GET_CODE_LIST_BY_KIND 1572       // wParam kind, lParam CPtrArray*
 #define WM_TIV_DESTROY_OPTION_SISE_WND 5026     // 1
 
 // Messages, logs and notices.

@@ -1,0 +1,87 @@
+#pragma once
+// The horizontal line's sheet (template 15028: "显示" with colour, weight and the label
+// switches, and "输入" with the value) and the vertical line's sheet (template 15059: one
+// "显示" page with colour, weight and the date label switches). "右" and "下" are enabled
+// only while "数据显示" is ticked; the value page's default box is never shown, so the value
+// never becomes a default.
+#include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/sheets/tool_sheet.h"
+#include "widgetlegacy/colors.h"
+#include "widgetlegacy/combos.h"
+#include "widgetlegacy/edits.h"
+
+class STRATLAB_API CHorzLineStylePage : public CToolPage {
+ public:
+  CHorzLineStylePage();
+  void SetValues(const void* pRecord) override;
+  int GetValues(void* pRecord) override;
+  void SaveDefaults(const void* pRecord) override;
+
+  HorzLineStyle m_Style;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  afx_msg void OnShowValue();
+  DECLARE_MESSAGE_MAP()
+
+  widgetlegacy::CTivColorPicker m_cpColor;
+  widgetlegacy::CLineWeightComboBox m_cbWeight;
+};
+
+class STRATLAB_API CHorzLineValue : public CToolPage {
+ public:
+  CHorzLineValue();
+  void SetValues(const void* pRecord) override;
+  int GetValues(void* pRecord) override;
+  void SaveDefaults(const void*) override {}
+
+  double m_dValue = 0;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+  CString m_strValue;
+  int m_nBase = 1;
+  widgetlegacy::CNumEdit m_edValue;
+};
+
+class STRATLAB_API CHorzLineSheet : public CToolSheetOf<HorzLineStyle> {
+ public:
+  CHorzLineSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent);
+  CHorzLineStylePage& GetStylePage() { return m_StylePage; }
+  CHorzLineValue& GetValuePage() { return m_ValuePage; }
+
+ private:
+  CHorzLineStylePage m_StylePage;
+  CHorzLineValue m_ValuePage;
+};
+
+class STRATLAB_API CVertLineStylePage : public CToolPage {
+ public:
+  CVertLineStylePage();
+  void SetValues(const void* pRecord) override;
+  int GetValues(void* pRecord) override;
+  void SaveDefaults(const void* pRecord) override;
+
+  VertLineStyle m_Style;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  afx_msg void OnShowDate();
+  DECLARE_MESSAGE_MAP()
+
+  widgetlegacy::CTivColorPicker m_cpColor;
+  widgetlegacy::CLineWeightComboBox m_cbWeight;
+};
+
+class STRATLAB_API CVertLineSheet : public CToolSheetOf<VertLineStyle> {
+ public:
+  CVertLineSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent);
+  CVertLineStylePage& GetStylePage() { return m_StylePage; }
+
+ private:
+  CVertLineStylePage m_StylePage;
+};

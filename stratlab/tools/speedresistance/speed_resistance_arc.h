@@ -1,0 +1,82 @@
+#pragma once
+// CSpeedResistanceArc (kind 505): around the start point, one half circle (or whole circle)
+// per shown ratio r of radius r % of the pixel length of the line from the start to the end
+// point, with that line and a label at each arc. The halves open upwards when the end lies
+// above the start, or level with it and not to its right; else downwards. A label stands above
+// an upper half's box or one pixel below a lower half's, centred on the start's x, and carries
+// the ratio and/or the price of the box's top row.
+//
+// Drawn in two passes in xor mode (background colour first, then the tool's), so drawing it
+// again restores the pixels. Each Draw from the stored values records what it drew: first the
+// line (x1, y1, x2, y2, 0, 0, 0, 0), then per arc its start and end point and its box; the
+// tracker and the hit test use that list only.
+//
+// Chart form, after the line tools' part (version 1, 5): int64 start and end key, float end
+// and start price, the 28-byte style, the 68-byte ratio set. Older: (1, 1) a 12-byte style
+// (half circles); (1, 2) a 16-byte one with the whole-circle flag; (1, 3) and (1, 4) the
+// 28-byte style; up to (1, 3) the keys as doubles (truncated, times 100); before (1, 5) the
+// built-in ratio set.
+#include <vector>
+
+#include "stratlab/tools/speedresistance/speed_resistance.h"
+#include "stratlab/tools/two_point_tool.h"
+
+// Eight int32: the line and four zeros, or an arc's start and end point and its box.
+struct SPEEDARC_HIT_ITEM {
+  int32_t v[8] = {};
+};
+
+class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
+  DECLARE_DYNCREATE(CSpeedResistanceArc)
+
+ public:
+  explicit CSpeedResistanceArc(CSubCanvas* pSubCanvas = nullptr);
+  ~CSpeedResistanceArc() override;
+
+  void Serialize(CArchive& ar) override;
+  // Clears the hit list, draws from the stored values and records it anew; nothing when a
+  // key has no x.
+  void Draw(CDC* pDC) override;
+  // The sheet on the tool's record; on OK the record and both prices are taken back and the
+  // canvas redrawn (1); else 0.
+  int EditProperty(CCanvas* pCanvas) override;
+  void DrawTracker(CDC* pDC) override;
+  // Hit part 6 at the start point, 9 at the end point, 1 on the line or an arc; none before a
+  // Draw recorded the figure.
+  CDrawObject* HitTest(CPoint point) override;
+  CString GetName() override;
+  int GetEditTag() override { return kDrawObjectEditTag; }
+  // Labels off; the figure from the screen points, not recorded.
+  void DrawDragImage(CDC* pDC) override;
+  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int EndDrag(CDC* pDC) override;
+  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
+  int RestoreAnchors(CDC* pDC) override;
+  void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
+  // String 60037: the start and end price, then a line per shown ratio.
+  void GetTipText(CString* pText, int* pLines) override;
+  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
+
+  SPEEDARC_STYLE& Style() { return m_Style; }
+  FIBO_LEVELS& Levels() { return m_Levels; }
+  const std::vector<SPEEDARC_HIT_ITEM>& HitList() const { return m_HitList; }
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.lineColor; }
+
+ private:
+  void MakeHandles();
+  void DeleteHandles();
+  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord);
+  void AddHitItem(const SPEEDARC_HIT_ITEM& item);
+
+  HPEN m_hPen = nullptr;
+  HBRUSH m_hBrush = nullptr;
+  HPEN m_hBackPen = nullptr;
+  HBRUSH m_hBackBrush = nullptr;
+  SPEEDARC_STYLE m_Style;
+  FIBO_VALUES m_Values;
+  FIBO_LEVELS m_Levels;
+  std::vector<SPEEDARC_HIT_ITEM> m_HitList;
+};

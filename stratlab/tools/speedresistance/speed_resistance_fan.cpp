@@ -1,0 +1,277 @@
+#include "stratlab/tools/speedresistance/speed_resistance_fan.h"
+
+#include <algorithm>
+
+#include "legacykit.h"
+#include "platform/afxarch.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/series/hittest.h"
+#include "stratlab/tools/speedresistance/speed_resistance_sheets.h"
+
+IMPLEMENT_DYNCREATE(CSpeedResistanceFan, CHelpTool)
+
+namespace {
+
+constexpr UINT kNameString = 30064;  // "加速/阻力Fan\n加速/阻力Fan"
+constexpr UINT kTipString = 60038;
+constexpr int kStyleBytes11 = 12;
+
+}  // namespace
+
+CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_SPEED_FAN) {
+  m_Levels = SpeedResistanceLevels();
+  m_nHitPart = TOOL_HIT_SECOND;
+  m_nClassMajor = 1;
+  m_nClassMinor = 4;
+  m_bRecordsPoints = 0;
+  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  LoadSpeedFanDefaults(&m_Style, &m_Levels);
+  m_bValueTipEnabled = 1;
+}
+
+CSpeedResistanceFan::~CSpeedResistanceFan() { DeletePens(); }
+
+CString CSpeedResistanceFan::GetName() {
+  CString name;
+  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
+  return name;
+}
+
+void CSpeedResistanceFan::MakePens() {
+  DeletePens();
+  COLORREF back = RGB(255, 255, 255);
+  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor));
+  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+}
+
+void CSpeedResistanceFan::DeletePens() {
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
+  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
+}
+
+void CSpeedResistanceFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2) {
+  const CRect pane = GetClipRect();
+  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_XORPEN);
+  auto inBothPens = [&](auto&& draw) {
+    for (HPEN pen : {m_hBackPen, m_hPen}) {
+      CPen* old = pDC->SelectObject(CPen::FromHandle(pen));
+      draw();
+      pDC->SelectObject(old);
+    }
+  };
+  auto segment = [&](int ax, int ay, int bx, int by) {
+    pDC->MoveTo(ax, ay);
+    pDC->LineTo(bx, by);
+  };
+  auto ray = [&](int tx, int ty) {
+    POINT edge;
+    ExtendRay(&edge, x1, y1, tx, ty, pane.left, pane.top, pane.right, pane.bottom);
+    segment(x1, y1, edge.x, edge.y);
+  };
+  inBothPens([&] { segment(x1, y1, x2, y2); });
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    if (!IsFiboLevelShown(m_Levels, i)) continue;
+    const double r = m_Levels.percent[i];
+    if (m_Style.timeFan) {
+      const int u = PercentPoint(x1, x2, r);
+      inBothPens([&] {
+        segment(u, y1, u, y2);
+        ray(u, y2);
+      });
+    }
+    if (m_Style.priceFan) {
+      const int k = PercentPoint(y1, y2, r);
+      inBothPens([&] {
+        segment(x1, k, x2, k);
+        ray(x2, k);
+      });
+    }
+  }
+  inBothPens([&] {
+    pDC->MoveTo(x1, y1);
+    pDC->LineTo(x2, y1);
+    pDC->LineTo(x2, y2);
+    pDC->LineTo(x1, y2);
+    pDC->LineTo(x1, y1);
+  });
+  EndClip(pDC);
+}
+
+void CSpeedResistanceFan::Draw(CDC* pDC) {
+  int x1 = 0, x2 = 0, from = 0, to = 0;
+  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2) || !KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to)) return;
+  MakePens();
+  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3]);
+  DeletePens();
+}
+
+void CSpeedResistanceFan::DrawDragImage(CDC* pDC) {
+  SetLabelsVisible(0);
+  if (!pDC) return;
+  const bool ownPens = m_hPen == nullptr;
+  if (ownPens) MakePens();
+  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3]);
+  if (ownPens) DeletePens();
+}
+
+void CSpeedResistanceFan::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
+
+CDrawObject* CSpeedResistanceFan::HitTest(CPoint point) {
+  const CRect pane = GetClipRect();
+  int x1 = 0, x2 = 0, from = 0, to = 0;
+  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2) ||
+      !KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to))
+    return nullptr;
+  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
+  const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
+  const CPoint start(x1, y1), end(x2, y2);
+  auto hit = [&](int nPart) {
+    m_nHitPart = nPart;
+    return this;
+  };
+  if (CPtInRegion::PtNearPoint(start, point, g)) return hit(TOOL_HIT_FIRST);
+  if (CPtInRegion::PtNearPoint(end, point, g)) return hit(TOOL_HIT_SECOND);
+  auto on = [&](CPoint a, CPoint b) { return CPtInRegion::HitTestSegment(a, b, point, g) != 0; };
+  auto onRay = [&](int tx, int ty) {
+    POINT edge;
+    ExtendRay(&edge, x1, y1, tx, ty, std::min(from, to), pane.top, std::max(from, to), pane.bottom);
+    return on(start, CPoint(edge));
+  };
+  if (on(start, end) || on(CPoint(x1, y1), CPoint(x2, y1)) || on(CPoint(x1, y1), CPoint(x1, y2)) ||
+      on(CPoint(x1, y2), CPoint(x2, y2)) || on(CPoint(x2, y1), CPoint(x2, y2)))
+    return hit(TOOL_HIT_BODY);
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    if (!IsFiboLevelShown(m_Levels, i)) continue;
+    const double r = m_Levels.percent[i];
+    if (m_Style.timeFan) {
+      const int u = PercentPoint(x1, x2, r);
+      if (on(CPoint(u, y1), CPoint(u, y2)) || onRay(u, y2)) return hit(TOOL_HIT_BODY);
+    }
+    if (m_Style.priceFan) {
+      const int k = PercentPoint(y1, y2, r);
+      if (on(CPoint(x1, k), CPoint(x2, k)) || onRay(x2, k)) return hit(TOOL_HIT_BODY);
+    }
+  }
+  return nullptr;
+}
+
+int CSpeedResistanceFan::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  return PlaceBothAt(pXPoint, x, y);
+}
+
+int CSpeedResistanceFan::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
+  PrepareDrag(pXPoint);
+  MakePens();
+  int x1 = 0, x2 = 0;
+  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
+  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  PrepareValueTip(pDC, x, y);
+  return 1;
+}
+
+int CSpeedResistanceFan::EndDrag(CDC* pDC) {
+  DeletePens();
+  if (!WasMovedOrNotNew()) return 0;
+  TakeScreenPoints();
+  CTwoPointTool::EndDrag(pDC);
+  Draw(pDC);
+  DrawTracker(pDC);
+  return 1;
+}
+
+int CSpeedResistanceFan::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
+  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
+  if (visible) return visible;
+  TakeSavedAnchors();
+  DeletePens();
+  return 0;
+}
+
+int CSpeedResistanceFan::RestoreAnchors(CDC* pDC) {
+  const int restored = CTwoPointTool::RestoreAnchors(pDC);
+  DrawDragImage(pDC);
+  return restored;
+}
+
+void CSpeedResistanceFan::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
+  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
+  auto* source = dynamic_cast<CSpeedResistanceFan*>(pSource);
+  if (!source || source == this) return;
+  CopyPoints(source, fOffsetFactor);
+  m_Style = source->m_Style;
+  m_Values = source->m_Values;
+  m_Levels = source->m_Levels;
+}
+
+void CSpeedResistanceFan::GetTipText(CString* pText, int* pLines) {
+  SpeedResistanceTipText(this, m_Levels, kTipString, pText, pLines);
+}
+
+void CSpeedResistanceFan::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
+  if (pKey1) *pKey1 = m_llStartKey;
+  if (pValue1) *pValue1 = m_fStartPrice;
+  if (pKey2) *pKey2 = m_llEndKey;
+  if (pValue2) *pValue2 = m_fEndPrice;
+}
+
+int CSpeedResistanceFan::EditProperty(CCanvas* pCanvas) {
+  m_Values.startKey = m_llStartKey;
+  m_Values.endKey = m_llEndKey;
+  m_Values.startPrice = m_fStartPrice;
+  m_Values.endPrice = m_fEndPrice;
+  m_Values.daily = IsDailyPeriod();
+  CSpeedRegistanceFanSheet sheet(GetDisplayName(), this, pCanvas);
+  sheet.m_Record = SPEEDFAN_PROPERTY{m_Style, m_Values, m_Levels};
+  if (sheet.DoModal() != IDOK) return 0;
+  // Erased as it stands, changed, drawn again.
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  if (sheet.m_Record.levels.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
+  m_Style = sheet.m_Record.style;
+  m_Values = sheet.m_Record.values;
+  m_Levels = sheet.m_Record.levels;
+  m_fStartPrice = static_cast<float>(m_Values.startPrice);
+  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
+
+void CSpeedResistanceFan::Serialize(CArchive& ar) {
+  CTwoPointTool::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    ar.Write(&m_Style, sizeof m_Style);
+    ar.Write(&m_Levels, sizeof m_Levels);
+    return;
+  }
+  const int major = m_nStoredMajor, minor = m_nStoredMinor;
+  auto laterThan = [&](int nMinor) { return major > 1 || minor > nMinor; };
+  ReadKeys(ar, laterThan(2));
+  ar >> m_fEndPrice >> m_fStartPrice;
+  if (!laterThan(1)) {
+    int32_t fields[kStyleBytes11 / 4] = {};
+    ar.EnsureRead(fields, kStyleBytes11);
+    m_Style.lineStyle = fields[0];
+    m_Style.lineColor = fields[1];
+    m_Style.lineWeight = fields[2];
+    m_Style.timeFan = 1;
+    m_Style.priceFan = 1;
+  } else {
+    ar.EnsureRead(&m_Style, sizeof m_Style);
+  }
+  if (laterThan(3))
+    ar.EnsureRead(&m_Levels, sizeof m_Levels);
+  else
+    m_Levels = SpeedResistanceLevels();
+}

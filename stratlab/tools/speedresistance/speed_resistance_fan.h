@@ -1,0 +1,65 @@
+#pragma once
+// CSpeedResistanceFan (kind 504): the line from the start to the end point, the box the two
+// points span and, per shown ratio r, a ray from the start point through (PercentPoint(x1,
+// x2, r), y2) with that x's vertical in the box as its marker (time division), and one through
+// (x2, PercentPoint(y1, y2, r)) with that y's horizontal in the box (price division). The rays
+// run on to the pane's edge; for hit testing they stop at the x's of the tool's range.
+//
+// Drawn in two passes in xor mode, background colour first, so drawing it again restores the
+// pixels. Nothing is drawn, and nothing hit, while a key or an end of the range has no x.
+//
+// Chart form, after the line tools' part (version 1, 4): int64 start and end key, float end
+// and start price, the 20-byte style, the 68-byte ratio set. Older: (1, 1) a 12-byte style
+// with both divisions on; up to (1, 2) the keys as doubles (truncated, times 100); before
+// (1, 4) the built-in ratio set.
+#include "stratlab/tools/speedresistance/speed_resistance.h"
+#include "stratlab/tools/two_point_tool.h"
+
+class STRATLAB_API CSpeedResistanceFan : public CTwoPointTool {
+  DECLARE_DYNCREATE(CSpeedResistanceFan)
+
+ public:
+  explicit CSpeedResistanceFan(CSubCanvas* pSubCanvas = nullptr);
+  ~CSpeedResistanceFan() override;
+
+  void Serialize(CArchive& ar) override;
+  // From the stored values; the screen points become the drawn ones.
+  void Draw(CDC* pDC) override;
+  // The sheet on the tool's record; on OK the tool is erased on the view, takes the record
+  // and both prices back and is drawn again (1); else 0.
+  int EditProperty(CCanvas* pCanvas) override;
+  void DrawTracker(CDC* pDC) override;
+  // Hit part 6 at the start point, 9 at the end point, else 1 on the line, the box, a
+  // marker or a ray.
+  CDrawObject* HitTest(CPoint point) override;
+  CString GetName() override;
+  int GetEditTag() override { return kDrawObjectEditTag; }
+  void DrawDragImage(CDC* pDC) override;
+  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  int EndDrag(CDC* pDC) override;
+  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
+  int RestoreAnchors(CDC* pDC) override;
+  void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
+  // String 60038: the start and end price, then a line per shown ratio (whatever the
+  // divisions).
+  void GetTipText(CString* pText, int* pLines) override;
+  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
+
+  SPEEDFAN_STYLE& Style() { return m_Style; }
+  FIBO_LEVELS& Levels() { return m_Levels; }
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.lineColor; }
+
+ private:
+  void MakePens();
+  void DeletePens();
+  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2);
+
+  HPEN m_hPen = nullptr;
+  HPEN m_hBackPen = nullptr;
+  SPEEDFAN_STYLE m_Style;
+  FIBO_VALUES m_Values;
+  FIBO_LEVELS m_Levels;
+};

@@ -1,0 +1,300 @@
+#include "stratlab/tools/speedresistance/speed_resistance_sheets.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "legacykit.h"
+#include "stratengine/series.h"
+#include "stratlab/tools/tool_object.h"
+#include "toolkitex/xtcolor.h"
+
+namespace {
+
+constexpr UINT kArcSheetTemplate = 15049;
+constexpr UINT kArcDisplayTemplate = 15048;
+constexpr UINT kArcValueTemplate = 15320;
+constexpr UINT kArcRatioTemplate = 15310;
+constexpr UINT kFanSheetTemplate = 15051;
+constexpr UINT kFanDisplayTemplate = 15050;
+constexpr UINT kFanValueTemplate = 15308;
+constexpr UINT kFanRatioTemplate = 15309;
+
+constexpr int kPenStyleId = 8035;
+constexpr int kColorId = 10623;
+constexpr int kWeightId = 8037;
+constexpr int kFirstSwitchId = 9600;  // whole circles / time division
+constexpr int kPriceDivisionId = 9601;
+constexpr int kShowDataId = 378;
+constexpr int kShowRatioId = 384;
+constexpr int kShowPriceId = 386;
+constexpr int kDefaultBoxId = 8013;
+
+constexpr int kStartTimeId = 11129;
+constexpr int kEndTimeId = 11130;
+constexpr int kStartValueId = 10022;
+constexpr int kEndValueId = 10023;
+
+constexpr int kFirstRowBoxId = 9600;
+constexpr int kFirstRowEditId = 10022;
+constexpr int kInitValuesId = 10146;
+
+void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
+  int value = field;
+  DDX_Check(pDX, nId, value);
+  field = value;
+}
+
+// Pen style, colour and weight of a style record.
+template <class Style>
+void ExchangePen(CDataExchange* pDX, Style& style) {
+  int pen = style.lineStyle, weight = style.lineWeight;
+  DDX_CBIndex(pDX, kPenStyleId, pen);
+  DDX_CBIndex(pDX, kWeightId, weight);
+  style.lineStyle = pen;
+  style.lineWeight = weight;
+  COLORREF color = static_cast<COLORREF>(style.lineColor);
+  DDX_XTColorPicker(pDX, kColorId, color);
+  style.lineColor = static_cast<int32_t>(color);
+}
+
+CString TimeText(int64_t llTime, int bDaily) {
+  LONG date = 0;
+  ULONG time = 0;
+  legacykit::SeparateDateTime(date, time, llTime);
+  return " " + (bDaily ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
+}
+
+}  // namespace
+
+// ---- Display pages ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CSpeedRegistanceArcPage, CToolPage)
+  ON_BN_CLICKED(kShowDataId, &CSpeedRegistanceArcPage::OnShowDataClicked)
+END_MESSAGE_MAP()
+
+CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolPage(kArcDisplayTemplate) { LoadSpeedArcStyleDefaults(&m_Style); }
+
+void CSpeedRegistanceArcPage::SetValues(const void* pRecord) {
+  m_Style = static_cast<const SPEEDARC_PROPERTY*>(pRecord)->style;
+}
+
+int CSpeedRegistanceArcPage::GetValues(void* pRecord) {
+  static_cast<SPEEDARC_PROPERTY*>(pRecord)->style = m_Style;
+  return 1;
+}
+
+void CSpeedRegistanceArcPage::SaveDefaults(const void* pRecord) {
+  SaveSpeedArcStyleDefaults(static_cast<const SPEEDARC_PROPERTY*>(pRecord)->style);
+}
+
+void CSpeedRegistanceArcPage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kPenStyleId, m_cbStyle);
+  DDX_Control(pDX, kColorId, m_cpColor);
+  DDX_Control(pDX, kWeightId, m_cbWeight);
+  ExchangePen(pDX, m_Style);
+  Exchange(pDX, kFirstSwitchId, m_Style.fullCircle);
+  Exchange(pDX, kShowDataId, m_Style.showLabels);
+  Exchange(pDX, kShowRatioId, m_Style.showRatio);
+  Exchange(pDX, kShowPriceId, m_Style.showPrice);
+}
+
+BOOL CSpeedRegistanceArcPage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
+  m_cbWeight.RegisterDefaultItem(m_Style.lineWeight, 0);
+  UpdateData(FALSE);
+  EnableLabelParts();
+  return TRUE;
+}
+
+void CSpeedRegistanceArcPage::EnableLabelParts() {
+  auto* box = static_cast<CButton*>(GetDlgItem(kShowDataId));
+  const BOOL on = box && box->GetCheck() == BST_CHECKED;
+  for (int id : {kShowRatioId, kShowPriceId})
+    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(on);
+}
+
+void CSpeedRegistanceArcPage::OnShowDataClicked() { EnableLabelParts(); }
+
+CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolPage(kFanDisplayTemplate) { LoadSpeedFanStyleDefaults(&m_Style); }
+
+void CSpeedRegistanceFanPage::SetValues(const void* pRecord) {
+  m_Style = static_cast<const SPEEDFAN_PROPERTY*>(pRecord)->style;
+}
+
+int CSpeedRegistanceFanPage::GetValues(void* pRecord) {
+  static_cast<SPEEDFAN_PROPERTY*>(pRecord)->style = m_Style;
+  return 1;
+}
+
+void CSpeedRegistanceFanPage::SaveDefaults(const void* pRecord) {
+  SaveSpeedFanStyleDefaults(static_cast<const SPEEDFAN_PROPERTY*>(pRecord)->style);
+}
+
+void CSpeedRegistanceFanPage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kPenStyleId, m_cbStyle);
+  DDX_Control(pDX, kColorId, m_cpColor);
+  DDX_Control(pDX, kWeightId, m_cbWeight);
+  ExchangePen(pDX, m_Style);
+  Exchange(pDX, kFirstSwitchId, m_Style.timeFan);
+  Exchange(pDX, kPriceDivisionId, m_Style.priceFan);
+}
+
+BOOL CSpeedRegistanceFanPage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
+  m_cbWeight.RegisterDefaultItem(m_Style.lineWeight, 0);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+// ---- Value page ------------------------------------------------------------------------------
+
+CSpeedResistanceValuePage::CSpeedResistanceValuePage(UINT nIDTemplate, size_t nOffset)
+    : CToolPage(nIDTemplate), m_nOffset(nOffset) {
+  SetEnableDefaultFlag(0);
+}
+
+void CSpeedResistanceValuePage::SetValues(const void* pRecord) {
+  std::memcpy(&m_Values, static_cast<const unsigned char*>(pRecord) + m_nOffset, sizeof m_Values);
+}
+
+int CSpeedResistanceValuePage::GetValues(void* pRecord) {
+  if (GetSafeHwnd()) {
+    GetDlgItemText(kStartValueId, m_strStartValue);
+    GetDlgItemText(kEndValueId, m_strEndValue);
+    m_Values.startPrice = legacykit::ConvertStringToDouble(m_strStartValue, m_nBase);
+    m_Values.endPrice = legacykit::ConvertStringToDouble(m_strEndValue, m_nBase);
+  }
+  std::memcpy(static_cast<unsigned char*>(pRecord) + m_nOffset, &m_Values, sizeof m_Values);
+  return 1;
+}
+
+void CSpeedResistanceValuePage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kStartValueId, m_edStart);
+  DDX_Control(pDX, kEndValueId, m_edEnd);
+  DDX_Text(pDX, kStartTimeId, m_strStartTime);
+  DDX_Text(pDX, kEndTimeId, m_strEndTime);
+  DDX_Text(pDX, kStartValueId, m_strStartValue);
+  DDX_Text(pDX, kEndValueId, m_strEndValue);
+}
+
+BOOL CSpeedResistanceValuePage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  if (CWnd* box = GetDlgItem(kDefaultBoxId)) {
+    box->ShowWindow(SW_HIDE);
+    box->EnableWindow(FALSE);
+  }
+  m_strStartTime = TimeText(m_Values.startKey, m_Values.daily == 1);
+  m_strEndTime = TimeText(m_Values.endKey, m_Values.daily == 1);
+  CToolObject* tool = GetSheetTool();
+  const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
+  int decimals = tool ? tool->GetChartDecimals() : 5;
+  int base = 1, subBase = 0;
+  if (code) {
+    decimals = code->priceDecimals;
+    base = code->notationBase;
+    subBase = code->notationSubBase;
+  }
+  m_nBase = base != 0 ? base : 1;
+  for (widgetlegacy::CNumEdit* edit : {&m_edStart, &m_edEnd}) {
+    edit->SetInitNumEdit(9, decimals);
+    if (code) edit->SetBases(base, subBase);
+  }
+  m_strStartValue = legacykit::ConvertDoubleToString(m_Values.startPrice, base, subBase, decimals, 1);
+  m_strEndValue = legacykit::ConvertDoubleToString(m_Values.endPrice, base, subBase, decimals, 1);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+// ---- Ratio page ------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CSpeedResistanceRatioPage, CToolPage)
+  ON_BN_CLICKED(kInitValuesId, &CSpeedResistanceRatioPage::OnInitValues)
+END_MESSAGE_MAP()
+
+CSpeedResistanceRatioPage::CSpeedResistanceRatioPage(UINT nIDTemplate, size_t nOffset, void (*pSave)(const FIBO_LEVELS&))
+    : CToolPage(nIDTemplate), m_nOffset(nOffset), m_pSave(pSave) {}
+
+void CSpeedResistanceRatioPage::SetValues(const void* pRecord) {
+  std::memcpy(&m_Levels, static_cast<const unsigned char*>(pRecord) + m_nOffset, sizeof m_Levels);
+}
+
+int CSpeedResistanceRatioPage::GetValues(void* pRecord) {
+  if (GetSafeHwnd()) {
+    FIBO_LEVELS levels;
+    for (int i = 0; i < kFiboLevelCount; ++i) {
+      CString text;
+      GetDlgItemText(kFirstRowEditId + i, text);
+      text.Trim();
+      if (text.IsEmpty()) continue;
+      levels.percent[i] = static_cast<float>(legacykit::ConvertStringToDouble(text, 1));
+      levels.show[i] = IsDlgButtonChecked(kFirstRowBoxId + i) == BST_CHECKED ? 1 : 0;
+      if (levels.show[i]) ++levels.count;
+    }
+    m_Levels = levels;
+  }
+  std::memcpy(static_cast<unsigned char*>(pRecord) + m_nOffset, &m_Levels, sizeof m_Levels);
+  return 1;
+}
+
+void CSpeedResistanceRatioPage::SaveDefaults(const void* pRecord) {
+  FIBO_LEVELS levels;
+  std::memcpy(&levels, static_cast<const unsigned char*>(pRecord) + m_nOffset, sizeof levels);
+  if (m_pSave) m_pSave(levels);
+}
+
+BOOL CSpeedResistanceRatioPage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    if (GetDlgItem(kFirstRowEditId + i)) m_edRatios[i].SubclassDlgItem(kFirstRowEditId + i, this);
+    m_edRatios[i].SetInitNumEdit(5, 2);
+  }
+  ShowRatios();
+  return TRUE;
+}
+
+void CSpeedResistanceRatioPage::ShowRatios() {
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    CString text;
+    if (m_Levels.percent[i] != 0) text.Format("%.2f", m_Levels.percent[i]);
+    SetDlgItemText(kFirstRowEditId + i, text);
+    CheckDlgButton(kFirstRowBoxId + i, m_Levels.percent[i] != 0 && m_Levels.show[i] ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
+void CSpeedResistanceRatioPage::OnInitValues() {
+  for (int i = 0; i < kFiboLevelCount; ++i) {
+    SetDlgItemText(kFirstRowEditId + i, i == 0 ? "33.33" : i == 1 ? "66.66" : "");
+    CheckDlgButton(kFirstRowBoxId + i, i < 2 ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
+// ---- The sheets ------------------------------------------------------------------------------
+
+CSpeedRegistanceArcSheet::CSpeedRegistanceArcSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
+    : CToolSheetOf<SPEEDARC_PROPERTY>(kArcSheetTemplate, strCaption, pTool, pParent),
+      m_ValuePage(kArcValueTemplate, offsetof(SPEEDARC_PROPERTY, values)),
+      m_RatioPage(kArcRatioTemplate, offsetof(SPEEDARC_PROPERTY, levels), &SaveSpeedArcRatioDefaults) {
+  m_Record.levels = SpeedResistanceLevels();
+  AddToolPage(&m_DisplayPage);
+  AddToolPage(&m_ValuePage);
+  AddToolPage(&m_RatioPage);
+  LoadSpeedArcDefaults(&m_Record.style, &m_Record.levels);
+}
+
+CSpeedRegistanceFanSheet::CSpeedRegistanceFanSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
+    : CToolSheetOf<SPEEDFAN_PROPERTY>(kFanSheetTemplate, strCaption, pTool, pParent),
+      m_ValuePage(kFanValueTemplate, offsetof(SPEEDFAN_PROPERTY, values)),
+      m_RatioPage(kFanRatioTemplate, offsetof(SPEEDFAN_PROPERTY, levels), &SaveSpeedFanRatioDefaults) {
+  m_Record.levels = SpeedResistanceLevels();
+  AddToolPage(&m_DisplayPage);
+  AddToolPage(&m_ValuePage);
+  AddToolPage(&m_RatioPage);
+  LoadSpeedFanDefaults(&m_Record.style, &m_Record.levels);
+}
