@@ -39,6 +39,7 @@
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 #include "stratlab/tools/gann/gann_fan.h"
 #include "stratlab/tools/gann/gann_line.h"
+#include "stratlab/tools/levels/level_tools.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/pictures/pictures.h"
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
@@ -647,6 +648,8 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
     switch (nKind) {
       case TOOL_KIND_HORZ_LINE: tool = new CHorzLine; break;
       case TOOL_KIND_TREND_LINE: tool = new CTrendLine; break;
+      case TOOL_KIND_QUADRANT_LINE: tool = new CQuadrantLine; break;
+      case TOOL_KIND_TIRONE_LEVEL: tool = new CTironeLevel; break;
       case TOOL_KIND_FIBO_FAN: tool = new CFibonacciFan; break;
       case TOOL_KIND_FIBO_ARC: tool = new CFibonacciArc; break;
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;
