@@ -22,6 +22,7 @@
 #include "platform/afxfile.h"
 #include "stratengine/markettime.h"
 #include "stratlab/objects/system.h"
+#include "stratlab/series/xpoint.h"
 #include "stratlab/tools/tool_object.h"
 
 namespace charttests {
