@@ -75,6 +75,16 @@ int64_t OldTime(double d) { return static_cast<int64_t>(d) * 100; }
 
 CIndicator* IndicatorOf(CChartObject* pOwner) { return dynamic_cast<CIndicator*>(pOwner); }
 
+// Whether any plot of the indicator holds a value.
+bool HasPlottedValues(CIndicator* pIndicator) {
+  for (int plot = 0; plot < pIndicator->GetPlotCount(); ++plot) {
+    const CArrayEx<PLOT_RESULT>* points = pIndicator->GetPlotPoints(plot);
+    for (INT_PTR i = 0; points && i < points->GetSize(); ++i)
+      if (!IsEmptyValue((*points)[i].value)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void QuadrantToTirone(const QUADRANT_PROPERTY& from, TIRONE_PROPERTY* pTo) {
@@ -497,8 +507,7 @@ int CLevelTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   LONGLONG key = 0;
   if (!XToKey(x, &key, pXPoint)) return 0;
   if (CIndicator* indicator = IndicatorOf(m_pOwnerChart)) {
-    double low = 0, high = 0;
-    if (!indicator->GetPlotMinMax(&low, &high)) return 0;
+    if (!HasPlottedValues(indicator)) return 0;
     m_Set.applyItem = 0;
     SetLevelApplyItem(0);
     SelectPlot();
