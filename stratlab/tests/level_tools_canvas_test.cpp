@@ -295,7 +295,7 @@ TEST_F(LevelCanvasTest, DraggingTheEndHandlePastTheStartMirrorsTheSpan) {
 }
 
 TEST_F(LevelCanvasTest, TheTironeSheetSwitchesTheMethodAndKeepsTheHandlesOnTheThirdLine) {
-  const int a = Count() - 22, b = Count() - 7;
+  const int a = Count() - 24, b = Count() - 14;
   CTironeLevel* tool = Draw<CTironeLevel>(TOOL_KIND_TIRONE_LEVEL, a, b);
   ASSERT_NE(tool, nullptr);
   ASSERT_EQ(tool->GetLineCount(), 3);
