@@ -380,6 +380,31 @@ TEST_F(LevelCanvasTest, OkWithoutChangesLeavesTheToolButWritesTheTickedDefaultsA
   EXPECT_EQ(CTironeLevelSheet::m_nLastTab, 0);
 }
 
+TEST_F(LevelCanvasTest, OffADailyChartTheSheetShowsDatesWithTimes) {
+  for (int dateOnly : {0, 1}) {
+    CTironeLevelSheet sheet("Tirone Levels", nullptr, canvas_);
+    sheet.m_Record.startTime = stamps_[3] + 1430000000LL;  // 14:30
+    sheet.m_Record.endTime = stamps_[9];
+    sheet.m_Record.dateOnly = dateOnly;
+    CString start, end;
+    watcher_.seen = 0;
+    watcher_.onSheet = [&](CLevelSheet& shown) {
+      shown.GetTabCtrl().GetPage(0)->GetDlgItemText(11129, start);
+      shown.GetTabCtrl().GetPage(0)->GetDlgItemText(11130, end);
+      shown.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    };
+    watcher_.PostMessage(kLookAtSheet);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    ASSERT_EQ(watcher_.seen, 1);
+    LONG date = 0;
+    ULONG time = 0;
+    legacykit::SeparateDateTime(date, time, sheet.m_Record.startTime);
+    const CString expected = " " + (dateOnly ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
+    EXPECT_EQ(start, expected) << dateOnly;
+    EXPECT_EQ(end.GetLength(), expected.GetLength()) << end.GetString();
+  }
+}
+
 TEST_F(LevelCanvasTest, OnADisplacedPlotTheLevelsAreDrawnShiftedAndTheSheetShowsShiftedTimes) {
   const int bars = Bars().GetSize();
   std::vector<double> a(static_cast<size_t>(bars)), b(static_cast<size_t>(bars));
