@@ -471,3 +471,31 @@ TEST_F(LevelCanvasTest, OnADisplacedPlotTheLevelsAreDrawnShiftedAndTheSheetShows
 }
 
 }  // namespace levelcanvastests
+
+namespace levelcanvastests {
+
+TEST_F(LevelCanvasTest, APlotDisplacedLeftKeepsTheDrawnSpanInsideTheBarsWhileDragged) {
+  const int bars = Bars().GetSize();
+  std::vector<double> values(static_cast<size_t>(bars));
+  for (int i = 0; i < bars; ++i) values[static_cast<size_t>(i)] = 30 + (i % 9) * 4;
+  CIndicator* indicator = MakeIndicator({values}, {-3});
+  CSubCanvas* pane = indicator->GetSubCanvas();
+  ASSERT_GE(XOf(0), pane->GetChartRect().left) << "the first bar in view";
+  auto* tool = Draw<CTironeLevel>(TOOL_KIND_TIRONE_LEVEL, 6, 16, pane, indicator->GetToolList());
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->GetRecord().startTime, stamps_[9]) << "the drawn bar 6 holds bar 9's value";
+  ASSERT_TRUE(tool->IsDrawn());
+  // The body, bar by bar, towards the first bar.
+  const CPoint grab(XOf(10), tool->GetLevelY(0));
+  canvas_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+  canvas_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(grab.x, grab.y));
+  platform::test::PumpMessages();
+  ASSERT_EQ(canvas_->GetSelectObject(), tool);
+  Mouse(grab, 1);
+  for (int bar = 9; bar >= 0; --bar) Mouse(CPoint(XOf(bar), grab.y), -1);
+  Mouse(CPoint(XOf(0), grab.y), 0);
+  EXPECT_EQ(tool->GetRecord().startTime, stamps_[3]) << "drawn at the first bar, no further";
+  EXPECT_EQ(tool->GetSpanLeft() + tool->GetShiftPixels(), XOf(0));
+}
+
+}  // namespace levelcanvastests

@@ -320,7 +320,7 @@ TEST_F(LevelToolTest, ChartFormsOfEveryVersionLoad) {
   for (int32_t v : {0, 1, 0, 0, 7, 3, 1, 1, 0, 1}) v12 += Bytes(v);
   auto tirone = Make<CTironeLevel>(0, 1);
   Load(*tirone, v12);
-  const TIRONE_PROPERTY& t = tirone->GetRecord();
+  const TIRONE_PROPERTY t = tirone->GetRecord();
   EXPECT_EQ(t.method, TIRONE_MEAN);
   EXPECT_EQ(t.startTime, days_[4]);
   EXPECT_EQ(t.endTime, days_[14]);

@@ -539,12 +539,25 @@ int CLevelTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 int CLevelTool::DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   int old[4];
   std::copy(m_ScreenPoints, m_ScreenPoints + 4, old);
+  const CPoint anchor = m_ptDragAnchor, lastMouse = m_ptLastMouse;
+  const int anchorBar = m_nAnchorBarIndex;
   if (!CTwoPointTool::DragTo(pDC, pXPoint, x, y)) return 0;
   LONGLONG k1 = 0, k2 = 0;
-  if (XToKey(m_ScreenPoints[0], &k1, pXPoint) && XToKey(m_ScreenPoints[2], &k2, pXPoint)) return 1;
-  // Off the bars: the figure goes back where it was.
+  bool allowed = XToKey(m_ScreenPoints[0], &k1, pXPoint) && XToKey(m_ScreenPoints[2], &k2, pXPoint);
+  // Where a displaced plot draws the points: not left of the range's first bar, and past its
+  // last bar only over a bar series (for the Tirone levels whatever the direction).
+  for (int drawn : {m_ScreenPoints[0] + m_nShift, m_ScreenPoints[2] + m_nShift}) {
+    if (m_nDisplace < 0 && drawn < m_nRangeXFrom) allowed = false;
+    const bool beyondChecked = m_nDisplace > 0 || (m_nDisplace < 0 && GetObjectKind() == TOOL_KIND_TIRONE_LEVEL);
+    if (beyondChecked && !m_bMainIsBars && drawn > m_nRangeXTo) allowed = false;
+  }
+  if (allowed) return 1;
+  // Refused: the figure goes back where it was.
   DrawDragImage(pDC);
   std::copy(old, old + 4, m_ScreenPoints);
+  m_ptDragAnchor = anchor;
+  m_ptLastMouse = lastMouse;
+  m_nAnchorBarIndex = anchorBar;
   DrawDragImage(pDC);
   return 0;
 }
@@ -761,6 +774,13 @@ void CQuadrantLine::Serialize(CArchive& ar) {
 
 CTironeLevel::CTironeLevel(CSubCanvas* pSubCanvas) : CLevelTool(TOOL_KIND_TIRONE_LEVEL, pSubCanvas) {
   LoadTironeLevelDefaults(&m_Set);
+}
+
+TIRONE_PROPERTY CTironeLevel::GetRecord() const {
+  TIRONE_PROPERTY record = m_Set;
+  record.startTime = m_llStartKey;
+  record.endTime = m_llEndKey;
+  return record;
 }
 
 void CTironeLevel::SetRecord(const TIRONE_PROPERTY& record) {

@@ -120,7 +120,8 @@ class STRATLAB_API CLevelTool : public CTwoPointTool {
   // of an indicator that has values, the bars' highs and lows on a price pane.
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  // The base step; refused when a point no longer lies on a bar.
+  // The base step; refused when a point no longer lies on a bar, or when a displaced plot
+  // would draw it left of the range's first bar, or past its last one off a bar series.
   int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // 0 for a click without a drag and for a degenerate span; else the keys from the span's
   // ends (earlier first), the tool and its handles drawn, 1.
@@ -241,7 +242,7 @@ class STRATLAB_API CTironeLevel : public CLevelTool {
   // String 60039: the lines named "阻力线", "50.00%" and "支持线"; three lines.
   void GetTipText(CString* pText, int* pLines) override;
 
-  const TIRONE_PROPERTY& GetRecord() const { return m_Set; }
+  TIRONE_PROPERTY GetRecord() const;
   void SetRecord(const TIRONE_PROPERTY& record);
 
  protected:
