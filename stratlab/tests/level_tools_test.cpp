@@ -185,15 +185,19 @@ TEST_F(LevelToolTest, TheQuadrantTakesTheSpansHighAndLowInEitherOrderAndDrawsFiv
 }
 
 TEST_F(LevelToolTest, QuadrantLabelsFollowTheDisplaySwitches) {
-  auto tool = Make<CQuadrantLine>(10, 19);  // highs 100..118, lows 80..98
+  (*bars_)[12].high = 120;  // the others 100..118
+  (*bars_)[15].low = 60;    // the others 80..98
+  auto tool = Make<CQuadrantLine>(10, 19);
   tool->SetLabelsVisible(1);
   tool->Draw(&picture_.dc());
-  const char* both[] = {"阻力线(118.00)", "75.00%(108.50)", "50.00%(99.00)", "25.00%(89.50)", "支持线(80.00)"};
+  const char* both[] = {"阻力线(120.00)", "75.00%(105.00)", "50.00%(90.00)", "25.00%(75.00)", "支持线(60.00)"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(tool->GetLevelLabel(i), CString(both[i])) << i;
+  for (int i = 1; i < 5; ++i)
+    EXPECT_NEAR(tool->GetLevelY(i) - tool->GetLevelY(i - 1), (tool->GetLevelY(4) - tool->GetLevelY(0)) / 4.0, 1) << i;
   const int left = XOf(10);
   EXPECT_GT(BlueIn(CRect(left, tool->GetLevelY(0) - 14, left + 60, tool->GetLevelY(0) - 1)), 0) << "above the line, left";
   tool->Settings().displayRatio = 0;
-  EXPECT_EQ(tool->GetLevelLabel(1), CString("108.50"));
+  EXPECT_EQ(tool->GetLevelLabel(1), CString("105.00"));
   tool->Settings().displayPrice = 0;
   EXPECT_EQ(tool->GetLevelLabel(1), CString());
   // Drawn once more with the same switches the figure is gone; then with labels off none show.
