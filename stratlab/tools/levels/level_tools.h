@@ -168,8 +168,8 @@ class STRATLAB_API CLevelTool : public CTwoPointTool {
   virtual int RunSheet(TIRONE_PROPERTY* pRecord, CObList* pApplyList, CCanvas* pCanvas) = 0;
   // The apply list of the owner, the times moved by the displacement, the sheet, and back.
   int EditLevels(CCanvas* pCanvas);
-  // The wider record's fields from the chart form: the version's bytes after the line tools'
-  // part, nMethodBytes 4 when the record holds the method.
+  // The record after the line tools' part, as the stored version holds it (see the file's
+  // opening comment); bWithMethod for the Tirone layout. The source follows the apply item.
   void ReadRecord(CArchive& ar, bool bWithMethod);
   void WriteRecord(CArchive& ar, bool bWithMethod);
   // The value text in the symbol's price format, grouped or not.
