@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/afxarch.h"
+#include "platform/afxfile.h"
 
 namespace archivetests {
 
