@@ -39,6 +39,7 @@
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
 #include "stratlab/tools/gann/gann_fan.h"
 #include "stratlab/tools/gann/gann_line.h"
+#include "stratlab/tools/levels/level_tools.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/pictures/pictures.h"
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
@@ -656,6 +657,8 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
       case TOOL_KIND_STANDARD_ERROR: tool = new CStandardError; break;
       case TOOL_KIND_SPEED_FAN: tool = new CSpeedResistanceFan; break;
       case TOOL_KIND_SPEED_ARC: tool = new CSpeedResistanceArc; break;
+      case TOOL_KIND_QUADRANT_LINE: tool = new CQuadrantLine; break;
+      case TOOL_KIND_TIRONE_LEVEL: tool = new CTironeLevel; break;
       case TOOL_KIND_FIBO_FAN: tool = new CFibonacciFan; break;
       case TOOL_KIND_FIBO_ARC: tool = new CFibonacciArc; break;
       case TOOL_KIND_FIBO_RETRACEMENT: tool = new CFibonacciRetracement; break;

@@ -5,6 +5,7 @@
 
 #include "legacykit.h"
 #include "platform/afxarch.h"
+#include "stratlab/objects/indicator.h"
 
 namespace {
 
@@ -172,4 +173,18 @@ int CHelpTool::IsOutsideRange(LONGLONG, LONGLONG, double, double) { return 0; }
 int CHelpTool::AngleOf(int x2, int y2, int x1, int y1) {
   return static_cast<int>(std::lround(std::atan2(static_cast<double>(y1 - y2), static_cast<double>(x2 - x1)) * 180 /
                                       3.141592653589793));
+}
+
+int CHelpTool::SetLevelApplyItem(int nApplyItem) {
+  const int previous = m_nLevelSource;
+  if (!dynamic_cast<CIndicator*>(m_pOwnerChart))
+    m_nLevelSource = 3;
+  else
+    m_nLevelSource = nApplyItem >= 1 && nApplyItem <= 4 ? 10 + nApplyItem : 10;
+  return previous;
+}
+
+int CHelpTool::TimeToXOrMissing(LONGLONG llTime) {
+  int x = 0;
+  return KeyToX(llTime, &x) ? x : -32768;
 }

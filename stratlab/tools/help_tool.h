@@ -57,6 +57,14 @@ class STRATLAB_API CHelpTool : public CToolObject {
   // upwards, rounded half away from zero.
   static int AngleOf(int x2, int y2, int x1, int y1);
 
+  // The data source of the level tools from their apply item: 3 (the price bars) unless the
+  // owner chart is an indicator, where items 1 to 4 give 11 to 14 and any other 10 (plot
+  // source - 10). Answers the previous source.
+  int SetLevelApplyItem(int nApplyItem);
+  int GetLevelSource() const { return m_nLevelSource; }
+  // The x of the date-time, -32768 when it maps to none.
+  int TimeToXOrMissing(LONGLONG llTime);
+
   int IsValueTipEnabled() const { return m_bValueTipEnabled; }
   void SetValueTipEnabled(int bEnabled) { m_bValueTipEnabled = bEnabled; }
   CRect GetTipRect() const { return m_rcTip; }
@@ -81,4 +89,5 @@ class STRATLAB_API CHelpTool : public CToolObject {
   int m_nClassMajor = 1;
   int m_nClassMinor = 1;
   int m_bRecordsPoints = 1;
+  int m_nLevelSource = 3;
 };

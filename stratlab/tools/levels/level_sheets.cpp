@@ -1,0 +1,300 @@
+#include "stratlab/tools/levels/level_sheets.h"
+
+#include <cstring>
+
+#include "legacykit.h"
+#include "stratlab/series/chartobject.h"
+#include "toolkitex/xtcolor.h"
+
+namespace {
+
+constexpr UINT kQuadrantSheet = 15035, kQuadrantProperty = 15034, kQuadrantStyle = 15036;
+constexpr UINT kTironeSheet = 15054, kTironeProperty = 15053, kTironeStyle = 15055;
+
+constexpr int kStartId = 11129;
+constexpr int kEndId = 11130;
+constexpr int kApplyId = 8035;
+constexpr int kApplyLabelId = 8019;
+constexpr int kExtendLeftId = 8014;
+constexpr int kExtendRightId = 8015;
+constexpr int kMidPointId = 8067;
+
+constexpr int kLineStyleId = 8035;
+constexpr int kColorId = 10623;
+constexpr int kWeightId = 8037;
+constexpr int kDisplayValueId = 378;
+constexpr int kDisplayRightId = 379;
+constexpr int kDisplayRatioId = 384;
+constexpr int kDisplayPriceId = 386;
+
+CString TimeText(int64_t llTime, int bDateOnly) {
+  LONG date = 0;
+  ULONG time = 0;
+  legacykit::SeparateDateTime(date, time, llTime);
+  return " " + (bDateOnly ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
+}
+
+void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
+  int value = field;
+  DDX_Check(pDX, nId, value);
+  field = value;
+}
+
+// The record of a sheet in the wider layout, and back.
+TIRONE_PROPERTY Wide(const void* pRecord, bool bTirone) {
+  if (bTirone) return *static_cast<const TIRONE_PROPERTY*>(pRecord);
+  TIRONE_PROPERTY wide;
+  QuadrantToTirone(*static_cast<const QUADRANT_PROPERTY*>(pRecord), &wide);
+  return wide;
+}
+
+void PutWide(const TIRONE_PROPERTY& wide, void* pRecord, bool bTirone) {
+  if (bTirone)
+    *static_cast<TIRONE_PROPERTY*>(pRecord) = wide;
+  else
+    *static_cast<QUADRANT_PROPERTY*>(pRecord) = TironeToQuadrant(wide);
+}
+
+}  // namespace
+
+// ---- Property pages --------------------------------------------------------------------------
+
+CLevelPropertyPage::CLevelPropertyPage(UINT nIDTemplate, bool bTirone) : CToolPage(nIDTemplate), m_bTirone(bTirone) {
+  if (bTirone) {
+    LoadTironeLevelPropertyDefaults(&m_Values);
+  } else {
+    QUADRANT_PROPERTY record;
+    LoadQuadrantLinePropertyDefaults(&record);
+    QuadrantToTirone(record, &m_Values);
+  }
+}
+
+CQuadrantLinePropertyPage::CQuadrantLinePropertyPage() : CLevelPropertyPage(kQuadrantProperty, false) {}
+CTironeLevelPropertyPage::CTironeLevelPropertyPage() : CLevelPropertyPage(kTironeProperty, true) {}
+
+void CLevelPropertyPage::SetValues(const void* pRecord) {
+  const TIRONE_PROPERTY wide = Wide(pRecord, m_bTirone);
+  m_Values.applyItem = wide.applyItem;
+  if (m_bTirone) m_Values.method = wide.method;
+  m_Values.startTime = wide.startTime;
+  m_Values.endTime = wide.endTime;
+  m_Values.extendLeft = wide.extendLeft;
+  m_Values.extendRight = wide.extendRight;
+  m_Values.dateOnly = wide.dateOnly;
+}
+
+int CLevelPropertyPage::GetValues(void* pRecord) {
+  TIRONE_PROPERTY wide = Wide(pRecord, m_bTirone);
+  wide.applyItem = m_Values.applyItem;
+  if (m_bTirone) wide.method = m_Values.method;
+  wide.startTime = m_Values.startTime;
+  wide.endTime = m_Values.endTime;
+  wide.extendLeft = m_Values.extendLeft;
+  wide.extendRight = m_Values.extendRight;
+  wide.dateOnly = m_Values.dateOnly;
+  PutWide(wide, pRecord, m_bTirone);
+  return 1;
+}
+
+void CLevelPropertyPage::SaveDefaults(const void* pRecord) {
+  if (m_bTirone)
+    SaveTironeLevelPropertyDefaults(*static_cast<const TIRONE_PROPERTY*>(pRecord));
+  else
+    SaveQuadrantLinePropertyDefaults(*static_cast<const QUADRANT_PROPERTY*>(pRecord));
+}
+
+void CLevelPropertyPage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kApplyId, m_cbApply);
+  DDX_Text(pDX, kStartId, m_strStart);
+  DDX_Text(pDX, kEndId, m_strEnd);
+  Exchange(pDX, kExtendLeftId, m_Values.extendLeft);
+  Exchange(pDX, kExtendRightId, m_Values.extendRight);
+  if (m_bTirone) {
+    int method = m_Values.method;
+    DDX_Radio(pDX, kMidPointId, method);
+    if (method >= 0) m_Values.method = method;
+  }
+  if ((m_cbApply.GetStyle() & WS_VISIBLE) != 0) {
+    int item = m_Values.applyItem;
+    DDX_CBIndex(pDX, kApplyId, item);
+    if (item >= 0) m_Values.applyItem = item;
+  }
+}
+
+BOOL CLevelPropertyPage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  CLevelSheet* sheet = nullptr;
+  for (CWnd* wnd = GetParent(); wnd && !sheet; wnd = wnd->GetParent()) sheet = dynamic_cast<CLevelSheet*>(wnd);
+  CObList* list = sheet ? sheet->GetApplyItemList() : nullptr;
+  if (list && list->GetCount() > 1) {
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+      auto* entry = dynamic_cast<CChartValueName*>(list->GetNext(pos));
+      m_cbApply.AddString(entry ? entry->m_strName : CString());
+    }
+  } else {
+    m_cbApply.ShowWindow(SW_HIDE);
+    if (CWnd* label = GetDlgItem(kApplyLabelId)) label->ShowWindow(SW_HIDE);
+  }
+  m_strStart = TimeText(m_Values.startTime, m_Values.dateOnly);
+  m_strEnd = TimeText(m_Values.endTime, m_Values.dateOnly);
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+// ---- Display pages ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CQuadrantLineStylePage, CToolPage)
+  ON_BN_CLICKED(kDisplayValueId, &CQuadrantLineStylePage::OnDisplayValue)
+END_MESSAGE_MAP()
+
+CQuadrantLineStylePage::CQuadrantLineStylePage() : CQuadrantLineStylePage(kQuadrantStyle, false) {}
+
+CQuadrantLineStylePage::CQuadrantLineStylePage(UINT nIDTemplate, bool bTirone)
+    : CToolPage(nIDTemplate), m_bTirone(bTirone) {
+  if (bTirone) {
+    LoadTironeLevelStyleDefaults(&m_Values);
+  } else {
+    QUADRANT_PROPERTY record;
+    LoadQuadrantLineStyleDefaults(&record);
+    QuadrantToTirone(record, &m_Values);
+  }
+}
+
+CTironeLevelStylePage::CTironeLevelStylePage() : CQuadrantLineStylePage(kTironeStyle, true) {}
+
+void CQuadrantLineStylePage::SetValues(const void* pRecord) {
+  const TIRONE_PROPERTY wide = Wide(pRecord, m_bTirone);
+  std::memcpy(reinterpret_cast<char*>(&m_Values) + kTironeDisplayOffset,
+              reinterpret_cast<const char*>(&wide) + kTironeDisplayOffset, kLevelDisplayBytes);
+}
+
+int CQuadrantLineStylePage::GetValues(void* pRecord) {
+  TIRONE_PROPERTY wide = Wide(pRecord, m_bTirone);
+  std::memcpy(reinterpret_cast<char*>(&wide) + kTironeDisplayOffset,
+              reinterpret_cast<const char*>(&m_Values) + kTironeDisplayOffset, kLevelDisplayBytes);
+  PutWide(wide, pRecord, m_bTirone);
+  return 1;
+}
+
+void CQuadrantLineStylePage::SaveDefaults(const void* pRecord) {
+  if (m_bTirone)
+    SaveTironeLevelStyleDefaults(*static_cast<const TIRONE_PROPERTY*>(pRecord));
+  else
+    SaveQuadrantLineStyleDefaults(*static_cast<const QUADRANT_PROPERTY*>(pRecord));
+}
+
+void CQuadrantLineStylePage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kLineStyleId, m_cbStyle);
+  DDX_Control(pDX, kColorId, m_cpColor);
+  DDX_Control(pDX, kWeightId, m_cbWeight);
+  int style = m_Values.lineStyle, weight = m_Values.lineWeight;
+  DDX_CBIndex(pDX, kLineStyleId, style);
+  DDX_CBIndex(pDX, kWeightId, weight);
+  if (style >= 0) m_Values.lineStyle = style;
+  if (weight >= 0) m_Values.lineWeight = weight;
+  COLORREF color = static_cast<COLORREF>(m_Values.lineColor);
+  DDX_XTColorPicker(pDX, kColorId, color);
+  m_Values.lineColor = static_cast<int32_t>(color);
+  Exchange(pDX, kDisplayValueId, m_Values.displayValue);
+  Exchange(pDX, kDisplayRightId, m_Values.displayRight);
+  Exchange(pDX, kDisplayRatioId, m_Values.displayRatio);
+  Exchange(pDX, kDisplayPriceId, m_Values.displayPrice);
+}
+
+BOOL CQuadrantLineStylePage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  m_cbStyle.RegisterDefaultItem(m_Values.lineStyle >= 0 && m_Values.lineStyle <= 4 ? m_Values.lineStyle : 0);
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Values.lineColor));
+  m_cbWeight.RegisterDefaultItem(m_Values.lineWeight >= 0 && m_Values.lineWeight <= 7 ? m_Values.lineWeight : 0, 0);
+  UpdateData(FALSE);
+  EnableLabelSwitches();
+  return TRUE;
+}
+
+void CQuadrantLineStylePage::EnableLabelSwitches() {
+  auto* box = static_cast<CButton*>(GetDlgItem(kDisplayValueId));
+  const BOOL on = box && box->GetCheck() == BST_CHECKED;
+  for (int id : {kDisplayRightId, kDisplayRatioId, kDisplayPriceId})
+    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(on);
+}
+
+void CQuadrantLineStylePage::OnDisplayValue() { EnableLabelSwitches(); }
+
+// ---- The sheets ------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CLevelSheet, CToolSheet)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CLevelSheet::CLevelSheet(UINT nIDTemplate, const CString& strCaption, CToolObject* pTool, CWnd* pParent, int* pLastTab)
+    : CToolSheet(nIDTemplate, strCaption, pTool, pParent), m_pLastTab(pLastTab) {}
+
+CLevelSheet::~CLevelSheet() { SetApplyItemList(nullptr); }
+
+void CLevelSheet::SetApplyItemList(CObList* pList) {
+  if (pList == m_pApplyList) return;
+  if (m_pApplyList) {
+    while (!m_pApplyList->IsEmpty()) delete m_pApplyList->RemoveHead();
+    delete m_pApplyList;
+  }
+  m_pApplyList = pList;
+}
+
+BOOL CLevelSheet::OnInitDialog() {
+  CToolSheet::OnInitDialog();
+  const int count = m_tabCtrl.GetPageCount();
+  const int last = m_pLastTab ? *m_pLastTab : 0;
+  if (count > 0) m_tabCtrl.SetActivePage(last >= 0 && last < count ? last : 0);
+  return TRUE;
+}
+
+void CLevelSheet::OnDestroy() {
+  if (m_pLastTab && m_tabCtrl.GetSafeHwnd()) {
+    const int active = m_tabCtrl.GetActiveIndex();
+    if (active >= 0) *m_pLastTab = active;
+  }
+  CToolSheet::OnDestroy();
+}
+
+void CLevelSheet::OnOK() {
+  if (CPropertyPage* active = m_tabCtrl.GetActivePage())
+    if (!active->UpdateData(TRUE)) return;
+  void* local = NewLocalCopy();
+  CollectPages(local);
+  const bool changed = Differs(local);
+  if (changed) CommitLocal(local);
+  FreeLocal(local);
+  EndDialog(changed ? IDOK : IDCANCEL);
+}
+
+int CQuadrantLineSheet::m_nLastTab = 0;
+
+CQuadrantLineSheet::CQuadrantLineSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
+    : CLevelSheet(kQuadrantSheet, strCaption, pTool, pParent, &m_nLastTab) {
+  AddToolPage(&m_PropertyPage);
+  AddToolPage(&m_StylePage);
+  LoadQuadrantLineDefaults(&m_Record);
+}
+
+bool CQuadrantLineSheet::Differs(const void* pLocal) {
+  QUADRANT_PROPERTY edited = *static_cast<const QUADRANT_PROPERTY*>(pLocal);
+  edited.dateOnly = m_Record.dateOnly;
+  return std::memcmp(&edited, &m_Record, sizeof edited) != 0;
+}
+
+int CTironeLevelSheet::m_nLastTab = 0;
+
+CTironeLevelSheet::CTironeLevelSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
+    : CLevelSheet(kTironeSheet, strCaption, pTool, pParent, &m_nLastTab) {
+  AddToolPage(&m_PropertyPage);
+  AddToolPage(&m_StylePage);
+  LoadTironeLevelDefaults(&m_Record);
+}
+
+bool CTironeLevelSheet::Differs(const void* pLocal) {
+  TIRONE_PROPERTY edited = *static_cast<const TIRONE_PROPERTY*>(pLocal);
+  edited.dateOnly = m_Record.dateOnly;
+  return std::memcmp(&edited, &m_Record, sizeof edited) != 0;
+}
