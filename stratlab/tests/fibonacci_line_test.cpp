@@ -11,6 +11,7 @@
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
+#include "stratlab/tests/own_working_folder.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -48,6 +49,7 @@ void Load(CObject& tool, std::string bytes) {
 }
 
 class FibonacciLineTest : public SeriesTest {
+  OwnWorkingFolder ownFolder_;  // the defaults file these cases write is their own
  protected:
   static constexpr int kBars = 120;
   void SetUp() override {

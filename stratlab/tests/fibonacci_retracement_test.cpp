@@ -13,6 +13,7 @@
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
+#include "stratlab/tests/own_working_folder.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -50,6 +51,7 @@ std::string Bytes(T value) {
 }
 
 class FiboRetracementTest : public SeriesTest {
+  OwnWorkingFolder ownFolder_;  // the defaults file these cases write is their own
  protected:
   void SetUp() override {
     SeriesTest::SetUp();
