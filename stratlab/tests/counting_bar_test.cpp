@@ -13,6 +13,7 @@
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
+#include "stratlab/tests/own_working_folder.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -61,6 +62,7 @@ BarShape ShapeOf(int i) {
 }
 
 class CountingBarTest : public SeriesTest {
+  OwnWorkingFolder ownFolder_;  // the defaults file these cases write is their own
  protected:
   static constexpr int kBars = 60;
   void SetUp() override {

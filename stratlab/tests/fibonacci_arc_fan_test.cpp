@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "fibo_sheet_watcher.h"
-#include "own_folder.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
+#include "stratlab/tests/own_working_folder.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -53,6 +53,7 @@ std::string Bytes(T value) {
 }
 
 class FiboArcFanTest : public SeriesTest {
+  OwnWorkingFolder ownFolder_;  // the defaults file these cases write is their own
  protected:
   void SetUp() override {
     SeriesTest::SetUp();
@@ -380,7 +381,6 @@ TEST_F(FiboArcFanTest, RecordsRoundTripAndOlderVersionsLoad) {
 }
 
 TEST_F(FiboArcFanTest, TheSeriesMakesThemAndTheDefaultsComeFromTheSettingsFile) {
-  stratlabtest::OwnFolder folder;  // the settings file written here is this test's own
   std::unique_ptr<CDrawObject> arc(stock_.NewToolObject(TOOL_KIND_FIBO_ARC, pane_, 3));
   std::unique_ptr<CDrawObject> fan(stock_.NewToolObject(TOOL_KIND_FIBO_FAN, pane_, 3));
   ASSERT_NE(dynamic_cast<CFibonacciArc*>(arc.get()), nullptr);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "fibo_sheet_watcher.h"
-#include "own_folder.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
+#include "stratlab/tests/own_working_folder.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -50,6 +50,7 @@ void Load(CObject& tool, std::string bytes) {
 }
 
 class FibonacciLineTest : public SeriesTest {
+  OwnWorkingFolder ownFolder_;  // the defaults file these cases write is their own
  protected:
   static constexpr int kBars = 120;
   void SetUp() override {
@@ -265,7 +266,6 @@ TEST_F(FibonacciLineTest, RecordsRoundTripAndOlderVersionsLoad) {
 }
 
 TEST_F(FibonacciLineTest, TheSeriesMakesItAndTheDefaultsComeFromTheSettingsFile) {
-  stratlabtest::OwnFolder folder;  // the settings file written here is this test's own
   std::unique_ptr<CDrawObject> made(stock_.NewToolObject(TOOL_KIND_FIBO_LINE, pane_, 3));
   auto* tool = dynamic_cast<CFibonacciLine*>(made.get());
   ASSERT_NE(tool, nullptr);

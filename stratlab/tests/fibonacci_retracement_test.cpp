@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "fibo_sheet_watcher.h"
-#include "own_folder.h"
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
+#include "stratlab/tests/own_working_folder.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -52,6 +52,7 @@ std::string Bytes(T value) {
 }
 
 class FiboRetracementTest : public SeriesTest {
+  OwnWorkingFolder ownFolder_;  // the defaults file these cases write is their own
  protected:
   void SetUp() override {
     SeriesTest::SetUp();
@@ -372,7 +373,6 @@ TEST_F(FiboRetracementTest, TheSeriesMakesARetracementForItsKind) {
 }
 
 TEST_F(FiboRetracementTest, TheDefaultsComeFromTheToolsSettingsFile) {
-  stratlabtest::OwnFolder folder;  // the settings file written here is this test's own
   const char* file = ".\\AssistToolIniDefine.ini";
   const char* section = "FIBORETRACEMENT_SECTION";
   ::WritePrivateProfileString(section, nullptr, nullptr, file);

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "fibo_sheet_watcher.h"
-#include "own_folder.h"
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
 #include "series_fixture.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
+#include "stratlab/tests/own_working_folder.h"
 #include "stratlab/tools/fibonacci/fibo_arc_fan_sheets.h"
 #include "stratlab/tools/fibonacci/fibo_line_sheet.h"
 #include "stratlab/tools/fibonacci/fibo_retracement_sheet.h"
@@ -117,7 +117,7 @@ class FiboSheetsTest : public seriestests::SeriesTest {
   }
   static void WriteFile(const std::string& text) { std::ofstream(kFile) << text; }
 
-  stratlabtest::OwnFolder folder_;
+  OwnWorkingFolder folder_;  // the defaults file these cases write is their own
   CSubCanvas* pane_ = nullptr;
   std::vector<LONGLONG> days_;
   std::unique_ptr<CDataObjectArray> bars_;

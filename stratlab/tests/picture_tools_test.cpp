@@ -12,6 +12,7 @@
 #include "pixelcanvas.h"
 #include "platform/afxarch.h"
 #include "series_fixture.h"
+#include "stratlab/tests/own_working_folder.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -54,6 +55,7 @@ struct ExtentOf : CPicAssistTool {
 };
 
 class PictureToolsTest : public SeriesTest {
+  OwnWorkingFolder ownFolder_;  // the defaults file these cases write is their own
  protected:
   static constexpr int kBars = 60;
   void SetUp() override {
