@@ -1,7 +1,7 @@
 #pragma once
 // What the Fibonacci tools and their kin share: the level set (up to eight percentages, each
-// with a show flag), the point values handed to a property sheet, the level label and the
-// price text.
+// with a show flag), the point values handed to a property sheet, the level label, the
+// price text, and the reading and writing of their keys in the defaults file.
 //
 // Level label: "%.2f%%" of the percentage when the ratio is shown; the price at the level's
 // y follows, in parentheses when the percentage is there too, else alone. The label is as
