@@ -105,8 +105,15 @@ S_ORDER_SETTING_EX* CSystemOrderManEX::GetSOrderInfo(TRADE_EXTEND_INFO* pBlock) 
 }
 
 void CSystemOrderManEX::EncryptionStr(char* pBuffer, int nLength, int) {
-  CZMCLibrary cipher;
-  cipher.Encryption(pBuffer, nLength, 1);
+  try {
+    CZMCLibrary cipher;
+    cipher.Encryption(pBuffer, nLength, 1);
+  } catch (CException* e) {
+    e->Delete();
+    // Without the cipher the field is written blank rather than in the clear.
+    if (pBuffer && nLength > 0) platform::SecureWipe(pBuffer, static_cast<size_t>(nLength));
+    LogOrders("the text cipher is not available; the report file's account field is left blank");
+  }
 }
 
 double CSystemOrderManEX::OnGetHokaPrice(const char* pszCode, double dCurrent, int nBuy, int nPriceKind,
