@@ -1,0 +1,177 @@
+// The strategy order manager in the connected terminal: the real main frame with its trade
+// manager and ledger, the exchange connection to the simulated exchange in process. Signals
+// built as the engine builds them go to AddRiseSignalInfo; their frames reach the exchange and
+// the trade manager's notices come back as answers and fills of the signal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The engine's records first: the socket layer names a macro after one of their members.
+#include "charthost.h"  // stratengine's test host and code records of the demo instruments
+#include "stratengine/settings.h"
+#include "stratengine/signals.h"
+
+#include "basekit/exchcode.h"
+#include "basekit/window_messages.h"
+#include "cx_engine.h"
+#include "gateway/orderrecords.h"
+#include "plotwindows/chartwindow.h"
+#include "plotwindows/coderefs.h"
+#include "plotwindows/systemorderman.h"
+#include "support/connected_frame.h"
+#include "symboltable/symboltable.h"
+
+namespace orderframe {
+
+class PricedChart : public charttest::TestChartHost {
+ public:
+  double current = 0;
+  double TivGetPriceFX(int, double* pUpper, double* pLower) override {
+    *pUpper = 0;
+    *pLower = 0;
+    return current;
+  }
+};
+
+struct Signal {
+  EXPORT_SIGNAL_INFO info;
+  TIVLOG_INFO log;
+  TRADE_EXTEND_INFO block{};
+  std::vector<std::unique_ptr<M_ACCOUNT_INFO>> accounts;
+
+  Signal(const char* code, int type, double price, std::vector<std::pair<const char*, const char*>> owners) {
+    EXPECT_TRUE(charttest::MakeCodeInfo(code, info.CodeInfo));
+    CString c, x;
+    SeparateJongExchangeCode(info.CodeInfo.shortCode, c, x, 1);
+    info.CodeInfo.codeTableRef = ChartCodeReference(CCodeTableMan::GetCodeRecord(c, x));
+    info.Excute = 2;
+    info.Type = type;
+    info.OrderKind = 2;
+    info.Contracts = 1;
+    info.Window = reinterpret_cast<HWND>(0x4321);
+    info.PriceField1 = price;
+    info.StrategyName = "breakout";
+    for (auto& [number, password] : owners) {
+      auto a = std::make_unique<M_ACCOUNT_INFO>();
+      a->Number = number;
+      a->Password = password;
+      a->Quantity = 2;
+      info.Accounts.Add(a.get());
+      accounts.push_back(std::move(a));
+    }
+    info.ExtInfo = &block;
+  }
+};
+
+class OrderManagerFrameTest : public termtest::ConnectedFrameFixture {
+ protected:
+  bool WithExchange() const override { return true; }
+  void SetUp() override {
+    ConnectedFrameFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(termtest::SetDemoAccount(frame_));
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);  // a book to trade against
+    man_ = new CSystemOrderManEX(kScreenNo);
+    ASSERT_TRUE(man_->CreateManager(frame_));
+    ASSERT_EQ(CTivChartWindow::GetSystemOrderMan(), man_);
+    copper_ = CCodeTableMan::GetCodeRecord("cu2701", 1);
+    ASSERT_NE(copper_, nullptr);
+  }
+  void DestroyScreen() override {
+    if (man_ && ::IsWindow(man_->GetSafeHwnd())) man_->DestroyWindow();
+    man_ = nullptr;
+  }
+  double Last(const char* code) {
+    double last = 0;
+    exchange_.WithEngine([&](ctpsim::Engine& e) {
+      if (const ctpsim::InstrumentState* s = e.market().Find(code)) last = s->last;
+    });
+    return last;
+  }
+  // The record of the signal the manager took last.
+  RISE_SIGNAL_INFO* Take(Signal& s) {
+    const INT_PTR before = man_->GetSignalArray()->GetSize();
+    man_->AddRiseSignalInfo(&chart_, &s.info, &s.log);
+    if (man_->GetSignalArray()->GetSize() == before) return nullptr;
+    return static_cast<RISE_SIGNAL_INFO*>(man_->GetSignalArray()->GetAt(before));
+  }
+
+  static constexpr int kScreenNo = 7021;
+  CSystemOrderManEX* man_ = nullptr;
+  CODE_TABLE* copper_ = nullptr;
+  PricedChart chart_;
+};
+
+TEST_F(OrderManagerFrameTest, AnAutomaticEntryIsFilledAtTheExchange) {
+  Signal s("cu2701", 1, 83390, {{"demo01", "pw-demo01"}});  // the day's upper limit takes the asks
+  RISE_SIGNAL_INFO* r = Take(s);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Detail.SignalSeq, 10001);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return r->Detail.Status == kSignalFilled; })) << "status " << r->Detail.Status;
+  EXPECT_EQ(r->FilledQuantity, 1);
+  EXPECT_GT(std::atoi(std::string(r->Detail.OrderNumber, 13).c_str()), 0);
+}
+
+TEST_F(OrderManagerFrameTest, AnotherScreensCancelEndsTheSignal) {
+  const double last = Last("cu2701");
+  ASSERT_GT(last, 0);
+  Signal s("cu2701", 1, last - 500, {{"demo01", "pw-demo01"}});  // rests below the market
+  RISE_SIGNAL_INFO* r = Take(s);
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return r->Detail.Status == kSignalAccepted; })) << "status " << r->Detail.Status;
+
+  // The order window of another screen cancels it through the main frame.
+  ORDER_COMMONFRAME f;
+  f.Init();
+  f.nOrderKind = ORDERKIND_CANCEL;
+  f.nScreenNo = 3001;
+  f.nScreenTrNo = 6001;
+  std::memcpy(f.szAccountNo, "demo01", 6);
+  f.nQty = 1;
+  f.pCodeTable = copper_;
+  std::memcpy(f.szTargetOrderRef, r->Detail.OrderNumber, sizeof f.szTargetOrderRef);
+  f.nTargetFrontNo = r->Detail.Answer1;
+  f.nTargetSessionNo = r->Detail.Answer2;
+  ASSERT_EQ(frame_->SendMessage(WM_TIV_SEND_INTEGRATION_ORDER, 0, reinterpret_cast<LPARAM>(&f)), 3);
+  EXPECT_EQ(f.nOrderSeqNo, 10001) << "marked with the signal number";
+  EXPECT_EQ(r->Detail.Status, kSignalCancelled);
+  termtest::PumpUntil([] { return false; }, 500);
+  EXPECT_EQ(r->Detail.Status, kSignalCancelled) << "its answers find no signal";
+}
+
+TEST_F(OrderManagerFrameTest, AnUnfilledEntryIsModifiedOnceAndFilled) {
+  const double last = Last("cu2701");
+  ASSERT_GT(last, 0);
+  Signal s("cu2701", 1, last, {{"demo01", "pw-demo01"}});
+  s.info.EnterPrice = 22;  // the user's price: the current price 10 ticks down
+  s.block.Entry.Buy.Setting[0] = {0, 0, -10};
+  s.block.Setting.AutoModify = 1;
+  s.block.Setting.FirstModify = 1;
+  s.block.Setting.FirstSeconds = 1;
+  s.block.Setting.FirstPriceKind = 17;
+  chart_.current = 83390;  // what the modification prices from: the upper limit
+  RISE_SIGNAL_INFO* r = Take(s);
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return r->Detail.Status == kSignalAccepted; })) << "status " << r->Detail.Status;
+  const std::string target(r->Detail.OrderNumber, strnlen(r->Detail.OrderNumber, 13));
+  EXPECT_DOUBLE_EQ(r->Detail.OrderPrice, last - 100);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return r->Detail.Status == kSignalFilled; }, 15000)) << "status " << r->Detail.Status;
+  EXPECT_EQ(r->Detail.ModifyState, 1);
+  EXPECT_NE(std::string(r->Detail.OrderNumber, strnlen(r->Detail.OrderNumber, 13)), target) << "the replacement";
+  EXPECT_EQ(std::string(r->Detail.ParentOrderNumber, strnlen(r->Detail.ParentOrderNumber, 13)), target);
+  EXPECT_EQ(r->FilledQuantity, 1);
+}
+
+TEST_F(OrderManagerFrameTest, ASellEntryOutsideFuturesIsRefusedByTheTradeManager) {
+  Signal s("cu2701", 3, 80000, {{"demo01", "pw-demo01"}});
+  s.info.CodeInfo.subCategory = 1;
+  RISE_SIGNAL_INFO* r = Take(s);
+  ASSERT_NE(r, nullptr);
+  termtest::PumpUntil([&] { return r->Detail.Status != 0; }, 1000);
+  EXPECT_EQ(std::string(r->Detail.OrderNumber, strnlen(r->Detail.OrderNumber, 13)), "") << "no order reached the exchange";
+}
+
+}  // namespace orderframe
