@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -142,18 +143,39 @@ TEST_F(OrderManagerFrameTest, AnotherScreensCancelEndsTheSignal) {
   EXPECT_EQ(r->Detail.Status, kSignalCancelled) << "its answers find no signal";
 }
 
+// An entry resting 10 ticks below the market (the user's price) whose first modification
+// after a second prices at the upper limit.
+std::unique_ptr<Signal> RestingEntry(double last) {
+  auto s = std::make_unique<Signal>("cu2701", 1, last, std::vector<std::pair<const char*, const char*>>{{"demo01", "pw-demo01"}});
+  s->info.EnterPrice = 22;
+  s->block.Entry.Buy.Setting[0] = {0, 0, -10};
+  s->block.Setting.AutoModify = 1;
+  s->block.Setting.FirstModify = 1;
+  s->block.Setting.FirstSeconds = 1;
+  s->block.Setting.FirstPriceKind = 17;
+  return s;
+}
+
+TEST_F(OrderManagerFrameTest, AModifyWhoseCancelTheExchangeRefusesEndsRefused) {
+  const double last = Last("cu2701");
+  ASSERT_GT(last, 0);
+  ASSERT_EQ(exchange_.Command("reject-cancel 1 26 refused for the test").rfind("OK", 0), 0u);
+  auto s = RestingEntry(last);
+  chart_.current = 83390;
+  RISE_SIGNAL_INFO* r = Take(*s);
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return r->Detail.Status == kSignalModifyRefused; }, 15000))
+      << "status " << r->Detail.Status;
+  EXPECT_EQ(r->Detail.ModifyState, 4);
+  EXPECT_EQ(r->Detail.AutoModify, 0);
+}
+
 TEST_F(OrderManagerFrameTest, AnUnfilledEntryIsModifiedOnceAndFilled) {
   const double last = Last("cu2701");
   ASSERT_GT(last, 0);
-  Signal s("cu2701", 1, last, {{"demo01", "pw-demo01"}});
-  s.info.EnterPrice = 22;  // the user's price: the current price 10 ticks down
-  s.block.Entry.Buy.Setting[0] = {0, 0, -10};
-  s.block.Setting.AutoModify = 1;
-  s.block.Setting.FirstModify = 1;
-  s.block.Setting.FirstSeconds = 1;
-  s.block.Setting.FirstPriceKind = 17;
+  auto s = RestingEntry(last);
   chart_.current = 83390;  // what the modification prices from: the upper limit
-  RISE_SIGNAL_INFO* r = Take(s);
+  RISE_SIGNAL_INFO* r = Take(*s);
   ASSERT_NE(r, nullptr);
   ASSERT_TRUE(termtest::PumpUntil([&] { return r->Detail.Status == kSignalAccepted; })) << "status " << r->Detail.Status;
   const std::string target(r->Detail.OrderNumber, strnlen(r->Detail.OrderNumber, 13));
