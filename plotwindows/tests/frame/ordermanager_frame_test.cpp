@@ -196,4 +196,58 @@ TEST_F(OrderManagerFrameTest, ASellEntryOutsideFuturesIsRefusedByTheTradeManager
   EXPECT_EQ(std::string(r->Detail.OrderNumber, strnlen(r->Detail.OrderNumber, 13)), "") << "no order reached the exchange";
 }
 
+
+// Two accounts of the exchange, both in the terminal's account list.
+class TwoAccountFrameTest : public OrderManagerFrameTest {
+ protected:
+  void ConfigureExchange(ctpsim::ExchangeOptions& x) override {
+    x.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
+                     ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n" +
+                     "[user 9999 demo02]\nname=Demo two\npassword=" + ctpsim::HashSecret("pw-demo02") +
+                     "\nbalance=10000000\n";
+  }
+  void SetUp() override {
+    OrderManagerFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    ACCOUNT_RECORD recs[2];
+    const char* names[] = {"demo01", "demo02"};
+    const char* passwords[] = {"pw-demo01", "pw-demo02"};
+    for (int i = 0; i < 2; ++i) {
+      recs[i].Init();
+      recs[i].cKind = '3';
+      std::memcpy(recs[i].szAccNo, names[i], 6);
+      std::memcpy(recs[i].szBrokerID, "9999", 4);
+      std::memcpy(recs[i].szSiteID, "DEMO", 4);
+      std::memcpy(recs[i].szPassword, passwords[i], 9);
+    }
+    ASSERT_EQ(frame_->m_MFData.SetAccountList(recs, 2, 0), 0);
+  }
+  int Long(const char* account, bool yesterday) {
+    int volume = -1;
+    exchange_.WithEngine([&](ctpsim::Engine& e) {
+      const ctpsim::AccountState* a = e.Account(std::string("9999/") + account);
+      if (!a) return;
+      volume = 0;
+      for (const auto& [key, p] : a->positions)
+        if (e.market().states()[size_t(p.inst)].inst->code == "cu2701" && p.direction == '2')
+          volume = yesterday ? p.Yd() : p.Today();
+    });
+    return volume;
+  }
+};
+
+// The exchange connection trades for its session's account (demo01) only, so the second
+// account's frame reaches the trade manager and goes no further.
+TEST_F(TwoAccountFrameTest, EachAccountGetsItsFrameAndTheSignalKeepsItsRecord) {
+  Signal s("cu2701", 1, 83390, {{"demo01", "pw-demo01"}, {"demo02", "pw-demo02"}});
+  s.info.Contracts = 1;  // the first account's; the second keeps its own 2
+  RISE_SIGNAL_INFO* r = Take(s);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Detail.SignalSeq, -1);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return Long("demo01", false) == 1; })) << Long("demo01", false);
+  termtest::PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(r->Detail.Status, 0) << "a signal of several accounts matches no answer";
+  EXPECT_EQ(r->FilledQuantity, 0);
+}
+
 }  // namespace orderframe
