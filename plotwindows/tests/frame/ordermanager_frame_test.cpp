@@ -67,6 +67,21 @@ struct Signal {
   }
 };
 
+// The manager with its book watch in view and its pushes counted.
+class WatchingManager : public CSystemOrderManEX {
+ public:
+  explicit WatchingManager(int nScreenNo) : CSystemOrderManEX(nScreenNo) {}
+  int bookPushes = 0;
+  int RcvAutoUpdateData(LONG nLen, BYTE* pData) override {
+    const int taken = CSystemOrderManEX::RcvAutoUpdateData(nLen, pData);
+    bookPushes += taken;
+    return taken;
+  }
+  const HOKA_INFO* Watch() const {
+    return m_arrHoka.GetSize() > 0 ? static_cast<const HOKA_INFO*>(m_arrHoka[0]) : nullptr;
+  }
+};
+
 class OrderManagerFrameTest : public termtest::ConnectedFrameFixture {
  protected:
   bool WithExchange() const override { return true; }
@@ -75,7 +90,7 @@ class OrderManagerFrameTest : public termtest::ConnectedFrameFixture {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(termtest::SetDemoAccount(frame_));
     ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);  // a book to trade against
-    man_ = new CSystemOrderManEX(kScreenNo);
+    man_ = new WatchingManager(kScreenNo);
     ASSERT_TRUE(man_->CreateManager(frame_));
     ASSERT_EQ(CTivChartWindow::GetSystemOrderMan(), man_);
     copper_ = CCodeTableMan::GetCodeRecord("cu2701", 1);
@@ -101,7 +116,7 @@ class OrderManagerFrameTest : public termtest::ConnectedFrameFixture {
   }
 
   static constexpr int kScreenNo = 7021;
-  CSystemOrderManEX* man_ = nullptr;
+  WatchingManager* man_ = nullptr;
   CODE_TABLE* copper_ = nullptr;
   PricedChart chart_;
 };
@@ -141,6 +156,33 @@ TEST_F(OrderManagerFrameTest, AnotherScreensCancelEndsTheSignal) {
   EXPECT_EQ(r->Detail.Status, kSignalCancelled);
   termtest::PumpUntil([] { return false; }, 500);
   EXPECT_EQ(r->Detail.Status, kSignalCancelled) << "its answers find no signal";
+}
+
+TEST_F(OrderManagerFrameTest, TheFirstAskComesFromTheBookAnswerAndItsPushes) {
+  SYSTEM_MONITOR_INFO strategy;
+  strategy.Excute = 2;
+  strategy.EnterPrice = 17;
+  strategy.Window = reinterpret_cast<HWND>(0x4321);
+  const CString key = MergeJongExchangeCode("cu2701", "SHFE", 1);
+  std::memcpy(strategy.Code, key.GetString(), 40);
+  man_->SetSystemApplyInfo(&strategy);
+  ASSERT_NE(man_->Watch(), nullptr);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return man_->Watch()->Level[0][1] > 0; })) << "no book answer";
+  const double firstAsk = man_->Watch()->Level[0][1];  // copper has no decimals
+  EXPECT_GT(firstAsk, man_->Watch()->Level[0][0]) << "the ask above the bid";
+  EXPECT_DOUBLE_EQ(man_->OnGetHokaPrice(key, 0, 1, 17, copper_), firstAsk);
+
+  ASSERT_EQ(exchange_.Command("tick 3").rfind("OK", 0), 0u);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return man_->bookPushes > 0; })) << "no book push";
+
+  // A buy entry at the first ask takes it.
+  Signal s("cu2701", 1, 1, {{"demo01", "pw-demo01"}});
+  s.info.EnterPrice = 17;
+  const double askAtSignal = man_->Watch()->Level[0][1];
+  RISE_SIGNAL_INFO* r = Take(s);
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return r->Detail.Status == kSignalFilled; })) << "status " << r->Detail.Status;
+  EXPECT_DOUBLE_EQ(r->Detail.OrderPrice, askAtSignal) << "the frame's price was the first ask";
 }
 
 // An entry resting 10 ticks below the market (the user's price) whose first modification
