@@ -227,6 +227,18 @@ TEST_F(OrderManagerFrameTest, AnUnfilledEntryIsModifiedOnceAndFilled) {
   EXPECT_NE(std::string(r->Detail.OrderNumber, strnlen(r->Detail.OrderNumber, 13)), target) << "the replacement";
   EXPECT_EQ(std::string(r->Detail.ParentOrderNumber, strnlen(r->Detail.ParentOrderNumber, 13)), target);
   EXPECT_EQ(r->FilledQuantity, 1);
+  // At the exchange: the target, cancelled, and one replacement.
+  termtest::PumpUntil([] { return false; }, 300);
+  int orders = 0, cancelled = 0;
+  exchange_.WithEngine([&](ctpsim::Engine& e) {
+    if (const ctpsim::AccountState* a = e.Account("9999/demo01"))
+      for (int i : a->orders) {
+        ++orders;
+        if (e.order(i).rec.OrderStatus == THOST_FTDC_OST_Canceled) ++cancelled;
+      }
+  });
+  EXPECT_EQ(orders, 2);
+  EXPECT_EQ(cancelled, 1);
 }
 
 TEST_F(OrderManagerFrameTest, ASellEntryOutsideFuturesIsRefusedByTheTradeManager) {
