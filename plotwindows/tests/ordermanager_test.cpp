@@ -678,6 +678,40 @@ TEST_F(OrderManagerTest, RegistrationsLastFromCreationToDestruction) {
   EXPECT_EQ(CSystemOrderManEX::GetInstance(), nullptr);
 }
 
+// A monitor that keeps the order messages.
+class MessageMonitor : public CIFSystemMonitor {
+ public:
+  std::vector<std::string> messages;
+  LRESULT OnSystemRiseSignalInfo(WPARAM, LPARAM) override { return 0; }
+  LRESULT OnAcceptOrder(WPARAM, LPARAM) override { return 0; }
+  LRESULT OnSystemDelete(WPARAM, LPARAM) override { return 0; }
+  LRESULT OnSystemPositionString(WPARAM, LPARAM) override { return 0; }
+  LRESULT OnSystemModify(WPARAM, LPARAM) override { return 0; }
+  LRESULT OnAddOrderMsg(WPARAM wParam, LPARAM lParam) override {
+    messages.emplace_back(reinterpret_cast<const char*>(wParam), static_cast<size_t>(lParam));
+    return 0;
+  }
+};
+
+TEST_F(OrderManagerTest, OrderMessagesOfTheTradeManagerReachTheMonitors) {
+  MessageMonitor monitor;
+  CSystemOrderMan::AddIFMonitor(&monitor);
+  struct {
+    int code, kind;
+    const char* text;
+  } cases[] = {{14, 2, "order sent: cu2701 buy 1"}, {14, 1, "not an order message"}, {9, 2, "another request"}};
+  for (const auto& c : cases) {
+    std::vector<char> line(16 + std::strlen(c.text) + 1);
+    const int head[4] = {c.kind, 32, 0, static_cast<int>(std::strlen(c.text))};
+    std::memcpy(line.data(), head, sizeof head);
+    std::memcpy(line.data() + 16, c.text, std::strlen(c.text));
+    MAINFRAME_REQUEST request{c.code, main_->GetSafeHwnd(), line.data()};
+    EXPECT_EQ(man_->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request)), 0);
+  }
+  CSystemOrderMan::RemoveIFMonitor(&monitor);
+  EXPECT_EQ(monitor.messages, std::vector<std::string>{"order sent: cu2701 buy 1"});
+}
+
 TEST(BookPriceTextTest, TextsAreScaledAndRounded) {
   struct {
     const char* text;
