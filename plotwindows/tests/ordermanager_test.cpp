@@ -272,6 +272,20 @@ TEST_F(OrderManagerTest, AFrameHoldsTheDefaultsAndTheSignalsFieldsByteForByte) {
   }();
   EXPECT_EQ(f.nReqWnd, gateway::HandleToInt(man_->GetSafeHwnd()));
   EXPECT_EQ(f.pCodeTable, CCodeTableMan::GetCodeRecord("IF2701", CString("CFFEX")));
+
+  // The report file holds the account enciphered by the text cipher, and no password.
+  std::string file;
+  if (FILE* in = fopen((folder_ + "/data/RSList.rpt").c_str(), "rb")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, in)) > 0) file.append(buffer, n);
+    fclose(in);
+  }
+  ASSERT_GE(file.size(), sizeof(RISE_SIGNAL_INFO));
+  char account[15] = "demo01";
+  CZMCLibrary().Encryption(account, sizeof account, 1);
+  EXPECT_EQ(std::memcmp(file.data() + offsetof(RISE_SIGNAL_INFO_DETAIL, Account), account, sizeof account), 0);
+  EXPECT_EQ(file.find("pw-secre"), std::string::npos);
 }
 
 TEST_F(OrderManagerTest, SignalsBecomeFramesByMarketTypeAndPriceKind) {
