@@ -251,12 +251,13 @@ TEST_F(OrderManagerFrameTest, ASellEntryOutsideFuturesIsRefusedByTheTradeManager
 }
 
 
-// Two accounts of the exchange, both in the terminal's account list.
+// Two accounts of the exchange, both in the terminal's account list; demo01 holds two lots
+// of copper bought the day before.
 class TwoAccountFrameTest : public OrderManagerFrameTest {
  protected:
   void ConfigureExchange(ctpsim::ExchangeOptions& x) override {
     x.accountsText = "[broker 9999]\nname=Demo broker\n[user 9999 demo01]\nname=Demo one\npassword=" +
-                     ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\n" +
+                     ctpsim::HashSecret("pw-demo01") + "\nbalance=10000000\nposition=cu2701:long:2:77900\n" +
                      "[user 9999 demo02]\nname=Demo two\npassword=" + ctpsim::HashSecret("pw-demo02") +
                      "\nbalance=10000000\n";
   }
@@ -302,6 +303,35 @@ TEST_F(TwoAccountFrameTest, EachAccountGetsItsFrameAndTheSignalKeepsItsRecord) {
   termtest::PumpUntil([] { return false; }, 300);
   EXPECT_EQ(r->Detail.Status, 0) << "a signal of several accounts matches no answer";
   EXPECT_EQ(r->FilledQuantity, 0);
+}
+
+TEST_F(TwoAccountFrameTest, AnExitOfYesterdaysLongClosesTheOldPosition) {
+  ASSERT_EQ(Long("demo01", true), 2);
+  // A screen's query of demo01's positions fills the ledger's books.
+  CThostFtdcQryInvestorPositionField q{};
+  std::strcpy(q.BrokerID, "9999");
+  std::strcpy(q.InvestorID, "demo01");
+  REQ_TRADE request;
+  InitTradeRequest(request);
+  std::memcpy(request.szReqTag, "BOOKS", 5);
+  request.nReqWnd = gateway::HandleToInt(host_.GetSafeHwnd());
+  request.nTrCode = orders::kTrQueryPositions;
+  request.nBodyLen = sizeof q;
+  request.pBody = reinterpret_cast<BYTE*>(&q);
+  ASSERT_EQ(frame_->SendMessage(WM_TIV_SEND_ORDER, 0, reinterpret_cast<LPARAM>(&request)), 3);
+  char question[] = "4|demo01";
+  ASSERT_TRUE(termtest::PumpUntil([&] {
+    return frame_->SendMessage(WM_TIV_FORWARD_TO_TRADE_MANAGER, reinterpret_cast<WPARAM>(copper_),
+                               reinterpret_cast<LPARAM>(question)) == 1;
+  })) << "the ledger never held the earlier day's position";
+
+  Signal s("cu2701", 2, 72490, {{"demo01", "pw-demo01"}});  // the lower limit takes the bids
+  RISE_SIGNAL_INFO* r = Take(s);
+  ASSERT_NE(r, nullptr);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return r->Detail.Status == kSignalFilled || r->Detail.Status == kSignalRefused; }))
+      << "status " << r->Detail.Status;
+  EXPECT_EQ(r->Detail.Status, kSignalFilled) << "a close of today's position would be refused";
+  EXPECT_EQ(Long("demo01", true), 1);
 }
 
 }  // namespace orderframe
