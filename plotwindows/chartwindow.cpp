@@ -1,4 +1,6 @@
 #include "plotwindows/chartwindow.h"
 
-// No strategy order manager window is made by the chart windows of this build.
-CWnd* CTivChartWindow::GetSystemOrderMan() { return nullptr; }
+#include "plotwindows/systemorderman.h"
+
+// The strategy order manager window of the process, once one was created.
+CWnd* CTivChartWindow::GetSystemOrderMan() { return CSystemOrderManEX::GetInstance(); }

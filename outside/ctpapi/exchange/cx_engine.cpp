@@ -377,6 +377,12 @@ void Engine::RejectOrders(int count, int code, const std::string& text) {
   rejectText_ = text;
 }
 
+void Engine::RejectCancels(int count, int code, const std::string& text) {
+  rejectCancelCount_ = count;
+  rejectCancelCode_ = code;
+  rejectCancelText_ = text;
+}
+
 // ---------------------------------------------------------------------------
 // Requests.
 
@@ -1135,6 +1141,10 @@ Replies Engine::ActionOrder(const SessionCtx& s, const CThostFtdcInputOrderActio
   };
   if (FieldText(in.BrokerID) != s.broker || FieldText(in.InvestorID) != s.investor) return refuse(kErrNoPrivilege);
   if (in.ActionFlag != THOST_FTDC_AF_Delete) return refuse(kErrUnsupported);
+  if (rejectCancelCount_ > 0) {
+    --rejectCancelCount_;
+    return refuse(ErrorText{rejectCancelCode_, rejectCancelText_.empty() ? kErrBadField.text : rejectCancelText_.c_str()});
+  }
   const std::string ref = Text(FieldText(in.OrderRef));
   const std::string sysId = Text(FieldText(in.OrderSysID));
   int found = -1;

@@ -184,6 +184,8 @@ class Engine {
   // The next count orders are refused: by the front with code and text, or (code 0) by
   // the exchange with text.
   void RejectOrders(int count, int code, const std::string& text);
+  // The next count cancels are refused by the front with code and text.
+  void RejectCancels(int count, int code, const std::string& text);
 
  private:
   struct Fill {
@@ -263,6 +265,8 @@ class Engine {
   std::set<std::tuple<int, int, std::string>> orderRefs_;  // front, session, reference
   int rejectCount_ = 0, rejectCode_ = 0;
   std::string rejectText_;
+  int rejectCancelCount_ = 0, rejectCancelCode_ = 0;
+  std::string rejectCancelText_;
   int lastSession_ = 0;
   uint64_t revision_ = 0;
 };

@@ -920,6 +920,18 @@ std::string Server::RunCommand(const std::string& line) {
     engine_.RejectOrders(int(count), int(code), ToGb(Rest(w, i)));
     return "OK";
   }
+  if (cmd == "reject-cancel") {
+    size_t i = 1;
+    long long count = 1, code = 0;
+    if (i + 1 < w.size() && ParseInt(w[i], 1, 1000000, &count) && ParseInt(w[i + 1], 1, 1000000000, &code))
+      ++i;
+    else
+      count = 1;
+    if (!number(i, 1, 1000000000, &code)) return "ERR reject-cancel [N] CODE [TEXT]";
+    ++i;
+    engine_.RejectCancels(int(count), int(code), ToGb(Rest(w, i)));
+    return "OK";
+  }
   if (cmd == "market") {
     if (w.size() != 2) return "ERR market auto|manual|off";
     if (w[1] == "auto") engine_.SetMarketMode(MarketMode::Auto);
