@@ -8,6 +8,7 @@
 #include "stratengine/series.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/series/barchart.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/drawdc.h"
 #include "stratlab/series/hittest.h"
@@ -142,6 +143,10 @@ int CAutoTool::GetChartMode() {
   CCanvas* canvas = GetCanvas();
   CStratlabChart* frame = canvas ? canvas->GetFrame() : nullptr;
   return frame ? frame->GetChartMode() : 0;
+}
+
+bool CAutoTool::IsOnBarSeries() const {
+  return m_pStock && dynamic_cast<CBarChart*>(GetOwnerChart()) != nullptr;
 }
 
 int CAutoTool::FinishPlacement(int bConfirmed) {
@@ -333,6 +338,7 @@ CDrawObject* CAutoTrendLine::HitTest(CPoint point) {
 
 int CAutoTrendLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  if (!IsOnBarSeries()) return FinishPlacement(0);
   SetPlacing(1);
   CAutoTrendLineSheet sheet(GetDisplayName(), this, GetCanvas());
   if (sheet.DoModal() != IDOK) return FinishPlacement(0);
@@ -439,6 +445,7 @@ CDrawObject* CSRAnalysisLine::HitTest(CPoint point) {
 
 int CSRAnalysisLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  if (!IsOnBarSeries()) return FinishPlacement(0);
   SetPlacing(1);
   CSRAnalysisLineSheet sheet(GetDisplayName(), this, GetCanvas());
   if (sheet.DoModal() != IDOK) return FinishPlacement(0);

@@ -170,7 +170,9 @@ class STRATLAB_API CAutoTool : public CToolObject {
   static CString NameFromString(UINT nId, const char* pFallback);
   // The chart mode of the canvas's frame (0 without).
   int GetChartMode();
-  // Ends a placement that the sheet refused.
+  // Placed through a bar series of its own series: only there are there bars to work on.
+  bool IsOnBarSeries() const;
+  // Ends a placement, confirmed or refused.
   int FinishPlacement(int bConfirmed);
 
   HPEN m_hMarkPen = nullptr;
@@ -197,7 +199,8 @@ class STRATLAB_API CAutoTrendLine : public CAutoTool {
   void DrawTracker(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  // The sheet with the file's defaults: on OK the record and the points, 1; else 0.
+  // The sheet with the file's defaults: on OK the record and the points, 1; else 0. Refused
+  // at once on anything but a bar series.
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
 
   // The points, then the lines when that succeeded.
