@@ -173,6 +173,31 @@ TEST_F(AutomaticCanvasTest, DroppingTheTrendLineOpensTheFilesDefaultsAndDrawsIts
     }
   }
   EXPECT_GT(limited, 0);
+  // Arrows below the breaking bar's low (up, falling lines) or above its high (down), in the
+  // colour of their kind; twice the size when printing. Older lines without a break end at
+  // most 30 pixels (60 printing) right of their second point.
+  for (bool printing : {false, true}) {
+    SCOPED_TRACE(printing);
+    auto pixels = DrawAlone(trend, printing);
+    const int offset = printing ? 23 : 12;
+    for (const AUTO_BREAK& mark : trend->GetBreaks()) {
+      if (mark.x < pane.left || mark.x > pane.right) continue;
+      const bool up = mark.kind == AUTO_LINE_FALLING;
+      EXPECT_EQ(mark.y, up ? trend->ValueToY(mark.low) + offset : trend->ValueToY(mark.high) - offset);
+      if (mark.y > pane.top && mark.y < pane.bottom)
+        EXPECT_EQ(pixels->At(mark.x, mark.y), trend->GetPointColor(up ? TRUE : FALSE));
+    }
+    bool newest[2] = {true, true};
+    for (const AUTO_TRENDLINE& line : trend->GetLines()) {
+      const auto& points = line.kind == AUTO_LINE_FALLING ? trend->GetPeaks() : trend->GetTroughs();
+      if (points[line.second].dateTime < first || points[line.first].dateTime > last) continue;
+      if (newest[line.kind]) {
+        newest[line.kind] = false;
+        continue;
+      }
+      if (line.breakTime == 0) EXPECT_LE(line.xEnd, line.x2 + (printing ? 60 : 30));
+    }
+  }
   // A break arrow and a line both answer the hit test.
   const AUTO_BREAK& arrow = trend->GetBreaks().front();
   EXPECT_EQ(trend->HitTest(CPoint(arrow.x, arrow.y)), trend);
