@@ -22,6 +22,8 @@ class BarStock : public CStock {
   BarStock() : CStock(nullptr) {}
   ~BarStock() override { m_pMainData = nullptr; }
   void Share(CDataObjectArray* pBars) { m_pMainData = pBars; }
+  // The revision of a new trading day succeeds without revision tables.
+  int SetRevisionPriceData(int, int, int) override { return 1; }
 };
 
 std::unique_ptr<CDataObjectArray> Bars(const std::vector<double>& highs, const std::vector<double>& lows,
@@ -247,6 +249,27 @@ TEST(AutoToolTest, ChartFormsHoldOnlyTheSettingsAndTheSeriesRecalculatesItsAutom
     failed = true;
   }
   EXPECT_TRUE(failed);
+}
+
+TEST(AutoToolTest, BarsOfANewDayAppendedToTheSeriesRecalculateItsTools) {
+  auto bars = Zigzag();
+  BarStock stock;
+  stock.Share(bars.get());
+  auto* trend = static_cast<CAutoTrendLine*>(stock.NewToolObject(TOOL_KIND_AUTO_TREND, nullptr, 49));
+  stock.AddObject(trend);
+  trend->Setting().windowLength = 2;
+  ASSERT_EQ(trend->Calculate(1), 1);
+  ASSERT_EQ(trend->GetPeaks().size(), 4u);
+
+  const auto days = seriestests::Days(12);
+  auto more = seriestests::MakeBars({days[10], days[11]}, {{9, 9, 5, 6}, {7, 12, 4, 11}});
+  ASSERT_EQ(stock.AppendStockData(more.get(), 0), 1);
+  std::vector<AUTO_POINT> peaks, troughs;
+  FindAutoPoints(*bars, 2, &peaks, &troughs);
+  EXPECT_EQ(bars->GetSize(), 12);
+  ASSERT_NE(peaks.size(), 4u) << "window 2 finds other points than window 1";
+  EXPECT_EQ(Of(trend->GetPeaks()).bars, Of(peaks).bars) << "recalculated with its own window over the new bars";
+  EXPECT_EQ(Of(trend->GetTroughs()).bars, Of(troughs).bars);
 }
 
 }  // namespace
