@@ -38,28 +38,33 @@ void TakeBar(AUTO_POINT* pPoint, const CArrayEx<DATA_OBJECT>& bars, int i) {
   pPoint->low = bars[i].low;
 }
 
-// The lines of one list: each point to the nearest earlier more extreme one.
+// The lines of one list: each point to the nearest earlier more extreme one, found for all
+// points at once with a stack of the points not yet exceeded (a long trend without such a
+// point costs no backward search per point).
 void LinesOf(const std::vector<AUTO_POINT>& points, int nKind, int nBarCount, int bRecentOnly,
              std::vector<AUTO_TRENDLINE>* pLines) {
   const int count = static_cast<int>(points.size());
-  bool made = false;
+  auto price = [&](int i) { return nKind == AUTO_LINE_FALLING ? points[i].high : points[i].low; };
+  auto beyond = [&](int j, int k) { return nKind == AUTO_LINE_FALLING ? price(j) > price(k) : price(j) < price(k); };
+  std::vector<int> earlier(static_cast<size_t>(count), -1);
+  std::vector<int> open;
+  for (int k = 0; k < count; ++k) {
+    while (!open.empty() && !beyond(open.back(), k)) open.pop_back();
+    if (!open.empty()) earlier[static_cast<size_t>(k)] = open.back();
+    open.push_back(k);
+  }
   for (int k = count - 1; k >= 1; --k) {
-    if (bRecentOnly && made) return;
-    const double own = nKind == AUTO_LINE_FALLING ? points[k].high : points[k].low;
-    for (int j = k - 1; j >= 0; --j) {
-      const bool beyond = nKind == AUTO_LINE_FALLING ? points[j].high > own : points[j].low < own;
-      if (!beyond) continue;
-      AUTO_TRENDLINE line;
-      line.first = j;
-      line.second = k;
-      line.kind = nKind;
-      line.firstBar = points[j].barIndex;
-      line.secondBar = points[k].barIndex;
-      line.endBar = k + 1 < count - 1 ? points[k + 1].barIndex : nBarCount - 1;
-      pLines->push_back(line);
-      made = true;
-      break;
-    }
+    const int j = earlier[static_cast<size_t>(k)];
+    if (j < 0) continue;
+    AUTO_TRENDLINE line;
+    line.first = j;
+    line.second = k;
+    line.kind = nKind;
+    line.firstBar = points[j].barIndex;
+    line.secondBar = points[k].barIndex;
+    line.endBar = k + 1 < count - 1 ? points[k + 1].barIndex : nBarCount - 1;
+    pLines->push_back(line);
+    if (bRecentOnly) return;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "stratlab/tools/automatic/automatic_sheets.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "legacykit.h"
