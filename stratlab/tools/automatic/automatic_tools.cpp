@@ -327,7 +327,7 @@ CDrawObject* CAutoTrendLine::HitTest(CPoint point) {
   if (HitsPoint(point)) return this;
   for (const AUTO_TRENDLINE& line : m_Lines) {
     LONGLONG t1 = 0, t2 = 0;
-    if (!XsToKeys(line.x1, &t1, line.x2, &t2) || !IsSpanInView(t1, t2)) continue;
+    if (line.xEnd == kToolNoX || !XsToKeys(line.x1, &t1, line.x2, &t2) || !IsSpanInView(t1, t2)) continue;
     if (CPtInRegion::HitTestSegment(CPoint(line.x1, line.y1), CPoint(line.xEnd, line.yEnd), point, kHitTolerance))
       return this;
   }

@@ -62,8 +62,8 @@ struct AUTO_TRENDLINE {
   int32_t firstBar = 0;
   int32_t secondBar = 0;
   int32_t endBar = 0;  // the break search stops before it
-  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  int32_t xEnd = 0, yEnd = 0;  // where the drawn line ends
+  int32_t x1 = kToolNoX, y1 = 0, x2 = kToolNoX, y2 = 0;  // kToolNoX until drawn
+  int32_t xEnd = kToolNoX, yEnd = 0;                     // where the drawn line ends
   int64_t breakTime = 0;       // 0: no break
 };
 
