@@ -320,14 +320,20 @@ TEST_F(AutomaticCanvasTest, InChartModeOneOnlyTheChangesThatNeedItRecalculateOrR
   ASSERT_NE(trend, nullptr);
   ASSERT_FALSE(trend->GetPeaks().empty());
   ASSERT_EQ(trend->GetLines().size(), 2u) << "recent data only";
+  auto* sr = Place<CSRAnalysisLine>(TOOL_KIND_SR_ANALYSIS, [](CToolSheet& sheet) {
+    Page(sheet, 0)->SetDlgItemText(10022, "2");
+    Press(sheet, IDOK);
+  });
+  ASSERT_NE(sr, nullptr);
+  ASSERT_FALSE(sr->GetPeaks().empty());
   // Flat bars: a new calculation would find no point.
   CDataObjectArray* bars = main_stock_->GetStockDynamicList();
   for (int i = 0; i < bars->GetSize(); ++i) {
     (*bars)[i].high = 100;
     (*bars)[i].low = 90;
   }
-  auto edit = [&](std::function<void(CToolSheet&)> change) {
-    canvas_->SetSelectObject(trend);
+  auto edit = [&](std::function<void(CToolSheet&)> change, CDrawObject* pTool = nullptr) {
+    canvas_->SetSelectObject(pTool ? pTool : trend);
     watcher_.onSheet = [&](CToolSheet& sheet) {
       change(sheet);
       Press(sheet, IDOK);
@@ -348,10 +354,16 @@ TEST_F(AutomaticCanvasTest, InChartModeOneOnlyTheChangesThatNeedItRecalculateOrR
   EXPECT_EQ(trend->Setting().period, 0);
   EXPECT_FALSE(trend->GetPeaks().empty()) << "a period change keeps the points";
   EXPECT_GT(trend->GetLines().size(), 2u) << "and builds the lines anew";
+  // The support/resistance line recalculates in mode 1 only for a new window length.
+  edit([](CToolSheet& sheet) { Page(sheet, 0)->SetDlgItemText(10023, "4"); }, sr);
+  EXPECT_EQ(sr->Setting().supportCount, 4);
+  EXPECT_FALSE(sr->GetPeaks().empty());
+  edit([](CToolSheet& sheet) { Page(sheet, 0)->SetDlgItemText(10022, "3"); }, sr);
+  EXPECT_TRUE(sr->GetPeaks().empty());
   frame_->SetChartMode(0);
   edit([](CToolSheet& sheet) { static_cast<CComboBox*>(Page(sheet, 1)->GetDlgItem(8035))->SetCurSel(1); });
   EXPECT_TRUE(trend->GetPeaks().empty()) << "outside mode 1 every OK calculates anew";
-  EXPECT_EQ(watcher_.seen, 4);
+  EXPECT_EQ(watcher_.seen, 7);
 }
 
 TEST_F(AutomaticCanvasTest, AChartFormCarriesTheSettingsAndTheLoadRecalculates) {
