@@ -1530,7 +1530,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CCrossLine* StartCrossLine(int x, int y);
   CVerticalLine* NewTrackingLine(int x, int y);
   // The automatic trend line (701) or support and resistance line (702) of the pane's first
-  // bar chart; none is made by this canvas yet.
+  // bar series, which opens its sheet; null when the pane has none or the sheet is cancelled.
   CDrawObject* CreateAutoTool(int nKind, int nPane, int x, int y);
   int BeginToolTracking(CDrawObject* pTool, int x, int y);
   int TrackToolMove(CDrawObject* pTool, int x, int y);

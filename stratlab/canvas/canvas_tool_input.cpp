@@ -17,6 +17,7 @@
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
 #include "platform/winglobal.h"
+#include "stratlab/series/barchart.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr int kNoPoint = INT_MIN;
 constexpr int kAutoTrendKind = 701;
 constexpr int kSupportLineKind = 702;
+constexpr int kBarSeriesKind = 101;
 constexpr UINT kFirstChoiceCommand = 28000;
 constexpr UINT kLastChoiceCommand = 30000;
 constexpr int kChoiceSubMenu = 8;
@@ -318,7 +320,25 @@ CVerticalLine* CCanvas::NewTrackingLine(int x, int y) {
   return line;
 }
 
-CDrawObject* CCanvas::CreateAutoTool(int, int, int, int) { return nullptr; }
+CDrawObject* CCanvas::CreateAutoTool(int nKind, int nPane, int x, int y) {
+  CSubCanvas* pane = GetSubCanvasAt(nPane);
+  if (pane == nullptr) return nullptr;
+  // The pane's first bar series makes, ranges and places the tool; a pane without one refuses.
+  for (int i = 0; i < pane->GetObjectCount(); ++i) {
+    auto* series = dynamic_cast<CBarChart*>(pane->GetObjectAt(i));
+    if (series == nullptr || series->GetObjectKind() != kBarSeriesKind) continue;
+    try {
+      return series->CreateToolObject(pane, nKind, x, y);
+    } catch (CException* e) {
+      char text[512] = {};
+      e->GetErrorMessage(text, sizeof text);
+      e->Delete();
+      legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, text);
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
 
 // ---- Moving -----------------------------------------------------------------------------------
 

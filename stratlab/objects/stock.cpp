@@ -32,6 +32,7 @@
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/automatic/automatic_tools.h"
 #include "stratlab/tools/counting/counting_bar.h"
 #include "stratlab/tools/counting/fibonacci_line.h"
 #include "stratlab/tools/elliott/elliott_wave.h"
@@ -123,7 +124,13 @@ LONG CStock::GetMarketKind() {
 
 LONG CStock::GetShiftMarketTime() { return m_Property.request.openingShift; }
 int CStock::GetDataReqCnt() { return m_Property.request.bongcount; }
-void CStock::ReCalcTools() {}
+void CStock::ReCalcTools() {
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
+    auto* tool = dynamic_cast<CAutoTool*>(m_ToolList.GetNext(pos));
+    const int kind = tool ? tool->GetObjectKind() : 0;
+    if (kind == TOOL_KIND_AUTO_TREND || kind == TOOL_KIND_SR_ANALYSIS) tool->Recalculate();
+  }
+}
 int CStock::GetDataOnlyToday() { return m_Property.request.buntickgap_today; }
 CWnd* CStock::GetMainWnd() { return m_pOwner; }
 int CStock::GetFormulaKind(CObject* pObject) {
@@ -684,8 +691,8 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
       case TOOL_KIND_PITCHFORK: tool = new CAndrewsPitchFork; break;
       case kToolKindElliottWave2: tool = new CElliottWave2; break;
       case kToolKindElliottWave3: tool = new CElliottWave3; break;
-      case 701:
-      case 702: tool = new CToolObject(nKind); break;
+      case TOOL_KIND_AUTO_TREND: tool = new CAutoTrendLine(this, pSubCanvas); break;
+      case TOOL_KIND_SR_ANALYSIS: tool = new CSRAnalysisLine(this, pSubCanvas); break;
       default:
         // The other tools of the table, until they are built, as their family.
         if (helpKind)

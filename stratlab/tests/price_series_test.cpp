@@ -27,6 +27,7 @@
 #include "stratlab/shell/formularegistry.h"
 #include "stratlab/tools/elliott/elliott_wave.h"
 #include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/automatic/automatic_tools.h"
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
 #include "stratlab/tools/temp/temp_tools.h"
 #include "stratlab/tools/text/text_tool.h"
@@ -154,8 +155,8 @@ TEST_F(PriceSeriesTest, ToolsAreMadeByKindForThePane) {
       {524, [](CDrawObject* t) { return typeid(*t) == typeid(CElliottWave3); }},
       {561, [](CDrawObject* t) { return typeid(*t) == typeid(CTextTool); }},
       {604, [](CDrawObject* t) { return typeid(*t) == typeid(CZoomRect); }},
-      {701, [](CDrawObject* t) { return typeid(*t) == typeid(CToolObject); }},
-      {702, [](CDrawObject* t) { return typeid(*t) == typeid(CToolObject); }},
+      {701, [](CDrawObject* t) { return typeid(*t) == typeid(CAutoTrendLine) && static_cast<CAutoTool*>(t)->GetStock(); }},
+      {702, [](CDrawObject* t) { return typeid(*t) == typeid(CSRAnalysisLine) && static_cast<CAutoTool*>(t)->GetStock(); }},
   };
   for (const auto& c : cases) {
     std::unique_ptr<CDrawObject> tool(main_stock_->NewToolObject(c.kind, price_pane_, 7));
