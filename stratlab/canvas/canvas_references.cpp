@@ -126,6 +126,7 @@ int CCanvas::ReferenceStock(void* pRef) {
       ref->bars = nullptr;
       stock->ChangePropertyData(bars, nullptr, &ref->property);
       if (auto* chart = dynamic_cast<CBasicChart*>(stock->GetPriceChart())) chart->SetData(stock->GetStockDynamicList());
+      stock->ReCalcTools();  // the automatic tools follow the new bars
     }
   } catch (CTivException* e) {
     if (created) delete stock;
