@@ -28,6 +28,11 @@ constexpr char kDocumentName[] = "TivTrader System Report > GRAPH";
 
 bool g_bClassRegistered = false;
 
+// The stop box of a string of the resource library.
+void ShowFailure(CWnd* pOwner, UINT nStringID) {
+  legacykit::ScreenMsgBox(5, 0, pOwner, MB_OK | MB_ICONSTOP, widgetlegacy::LoadKitString(nStringID));
+}
+
 int Trunc(double v) {
   if (!(v == v)) return 0;
   if (v > 2147483647.0) return 2147483647;
@@ -900,7 +905,7 @@ void CTiv2DGraph::Print() {
   if (RunPrintDialog(dialog) != IDOK) return;
   HDC hdc = dialog.GetPrinterDC();
   if (!hdc) {
-    legacykit::ScreenMsgBox(4, kNoPrinter, this, MB_ICONSTOP);
+    ShowFailure(this, kNoPrinter);
     return;
   }
   CDC dc;
@@ -910,9 +915,9 @@ void CTiv2DGraph::Print() {
   info.cbSize = sizeof info;
   info.lpszDocName = kDocumentName;
   if (dc.StartDoc(&info) <= 0) {
-    legacykit::ScreenMsgBox(4, kNoDocument, this, MB_ICONSTOP);
+    ShowFailure(this, kNoDocument);
   } else if (dc.StartPage() <= 0) {
-    legacykit::ScreenMsgBox(4, kNoPage, this, MB_ICONSTOP);
+    ShowFailure(this, kNoPage);
     dc.AbortDoc();
   } else {
     const int width = dc.GetDeviceCaps(HORZRES), height = dc.GetDeviceCaps(VERTRES);

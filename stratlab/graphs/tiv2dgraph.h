@@ -120,6 +120,14 @@ class STRATLAB_API CTiv2DGraph : public CWnd, public _ICalcReport {
   static CString MonthName(int nMonth, BOOL bLong);
   void MeasureMonthNames(CDC* pDC);
 
+  // The value axis's scale: the factor its labels are divided by, the shown range, the unit
+  // of the last decimal, the labelled (major) and ticked (minor) steps and the anchor the
+  // ticks are counted from.
+  struct ValueAxisScale {
+    double factor, lo, hi, unit, major, minor, anchor;
+  };
+  ValueAxisScale CalcValueAxisScale(CDC* pDC, double dLow, double dHigh, int nLeft, int nTop, int nRight, int nBottom);
+
   // ---- State the views and the tests read ----
   static int GetMouseMode() { return s_nMouseMode; }
   static void SetMouseMode(int nMode) { s_nMouseMode = nMode; }
@@ -178,6 +186,7 @@ class STRATLAB_API CTiv2DGraph : public CWnd, public _ICalcReport {
   afx_msg void OnUpdateZoomBack(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
+ protected:
   CRect m_rcClient;
   CRect m_rcPlot;
   CRect m_rcXAxis;

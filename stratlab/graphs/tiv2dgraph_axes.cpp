@@ -80,25 +80,25 @@ void CTiv2DGraph::DrawXAxisCaption(CDC* pDC, int, int nTop, int nRight, int, CSt
 
 // ---- Value axes ---------------------------------------------------------------------------
 
-void CTiv2DGraph::DrawValueAxis(CDC* pDC, double dLow, double dHigh, int nLeft, int nTop, int nRight, int nBottom) {
+CTiv2DGraph::ValueAxisScale CTiv2DGraph::CalcValueAxisScale(CDC* pDC, double dLow, double dHigh, int nLeft, int nTop,
+                                                             int nRight, int nBottom) {
+  ValueAxisScale scale{};
   const int d = GetDecimals();
   const int digits = std::clamp(d, 0, 15);
   const int cy = pDC->GetTextExtent("9").cy;
   SimBasicData* record = GetCodeRecord();
-  const int kind = record ? record->Bases : 1;
-  const int fraction = record ? record->BasesLength : 0;
 
   // Divide by powers of 1000 until the widest label fits; a band too narrow for any text
   // stops at the largest factor.
-  m_dScaleFactor = 1;
-  if (record == nullptr || kind <= 1) {
-    while (m_dScaleFactor < kLargestFactor) {
-      const double widest = -std::max(std::fabs(dHigh / m_dScaleFactor), std::fabs(dLow / m_dScaleFactor));
+  scale.factor = 1;
+  if (record == nullptr || record->Bases <= 1) {
+    while (scale.factor < kLargestFactor) {
+      const double widest = -std::max(std::fabs(dHigh / scale.factor), std::fabs(dLow / scale.factor));
       if (pDC->GetTextExtent(legacykit::ConvertDoubleToString(widest, 1, 0, d, 0)).cx < nRight - nLeft - 7) break;
-      m_dScaleFactor *= 1000;
+      scale.factor *= 1000;
     }
   }
-  double lo = ConvertValue(dLow) / m_dScaleFactor, hi = ConvertValue(dHigh) / m_dScaleFactor;
+  double lo = ConvertValue(dLow) / scale.factor, hi = ConvertValue(dHigh) / scale.factor;
   if (lo == hi) {
     if (lo == 0) {
       lo = -100, hi = 100;
@@ -107,8 +107,10 @@ void CTiv2DGraph::DrawValueAxis(CDC* pDC, double dLow, double dHigh, int nLeft, 
       lo -= tenth, hi += tenth;
     }
   }
+  scale.lo = lo, scale.hi = hi;
   const double p = d >= 0 ? std::pow(10.0, d) : 1 / std::pow(10.0, -d);
   const double u = legacykit::CalcDoubleValidNumber(1 / p, digits);
+  scale.unit = u;
   const double mid = (lo + hi) / 2;
   const int midY = ValueToY(mid, lo, hi, nLeft, nTop, nRight, nBottom);
   const double m = legacykit::CalcDoubleValidNumber(mid, digits);
@@ -126,9 +128,24 @@ void CTiv2DGraph::DrawValueAxis(CDC* pDC, double dLow, double dHigh, int nLeft, 
     if (major > 0 && std::abs(ValueToY(m + major, lo, hi, nLeft, nTop, nRight, nBottom) - midY) >= distance) break;
   }
   if (minor <= 0 || std::abs(ValueToY(m + minor, lo, hi, nLeft, nTop, nRight, nBottom) - midY) <= 10) minor = major;
-  if (major <= 0) return;
+  scale.major = major, scale.minor = minor;
+  scale.anchor =
+      major > 0 ? legacykit::CalcDoubleValidNumber((m * p - std::fmod(m * p, p * major)) / p, digits) : m;
+  return scale;
+}
 
-  const double anchor = legacykit::CalcDoubleValidNumber((m * p - std::fmod(m * p, p * major)) / p, digits);
+void CTiv2DGraph::DrawValueAxis(CDC* pDC, double dLow, double dHigh, int nLeft, int nTop, int nRight, int nBottom) {
+  const ValueAxisScale scale = CalcValueAxisScale(pDC, dLow, dHigh, nLeft, nTop, nRight, nBottom);
+  m_dScaleFactor = scale.factor;
+  if (scale.major <= 0) return;
+  const int d = GetDecimals();
+  const int digits = std::clamp(d, 0, 15);
+  const int cy = pDC->GetTextExtent("9").cy;
+  SimBasicData* record = GetCodeRecord();
+  const int kind = record ? record->Bases : 1;
+  const int fraction = record ? record->BasesLength : 0;
+  const double p = d >= 0 ? std::pow(10.0, d) : 1 / std::pow(10.0, -d);
+  const double lo = scale.lo, hi = scale.hi, major = scale.major, minor = scale.minor, anchor = scale.anchor;
   const double vBottom = YToValue(nBottom, lo, hi, nLeft, nTop, nRight, nBottom);
   const double vTop = YToValue(nTop, lo, hi, nLeft, nTop, nRight, nBottom);
   const long long majorUnits = std::max(1LL, std::llround(major * p));
