@@ -469,7 +469,7 @@ TEST_F(GraphTest, PicturesOfEachAxisKind) {
     int kind, dateAxis;
   } cases[] = {
       {"daily_dates", graphtests::DailyItems(150), 5, 1},
-      {"daily_level5", graphtests::DailyItems(40), 5, 1},
+      {"daily_level5", graphtests::DailyItems(16, 20240122), 5, 1},
       {"minute_times", [] {
          auto items = graphtests::MinuteItems(200);
          auto next = graphtests::MinuteItems(200, 20240103);
