@@ -172,6 +172,31 @@ TEST_F(GraphTest, ScaleBoxShowsTheFactorUnderTheAxis) {
   platform::test::CaptureWindowToPng(graph.GetSafeHwnd(), (PictureDir() / "scale_box.png").string());
 }
 
+TEST_F(GraphTest, IndexAxisOverAThousandPointsAtTwoPixels) {
+  // A plot 1002 * 2 pixels wide gives the thousand points a spacing of 2.
+  int width = 2100;
+  for (int pass = 0; pass < 2; ++pass) {
+    TestGraph& probe = Make(graphtests::DailyItems(1000), 5, 0, CRect(0, 0, width, 400));
+    width += 2002 - probe.GetPlotRect().Width();
+  }
+  TestGraph& graph = *graph_;
+  ASSERT_DOUBLE_EQ(graph.GetSpacing(), 2.0);
+  CDC mem;
+  mem.CreateCompatibleDC(nullptr);
+  CBitmap* old = mem.SelectObject(&graph.GetBackBuffer());
+  const int top = graph.GetXAxisRect().top + 1;  // the memory DC draws one pixel in
+  auto dark = [&](int index, int row) { return mem.GetPixel(graph.XOfIndex(index) + 1, top + row) == RGB(0, 0, 0); };
+  // The 50th or the 100th point carries the first label, by the width of "1000".
+  const int major = dark(49, 3) ? 50 : 100;
+  const int minor = major == 50 ? 10 : 50;
+  for (int i = 0; i < 1000; ++i) {
+    const int n = i + 1;
+    EXPECT_EQ(dark(i, 3), n % major == 0) << "major tick at point " << n;
+    EXPECT_EQ(dark(i, 1), n % minor == 0) << "minor tick at point " << n;
+  }
+  mem.SelectObject(old);
+}
+
 // ---- Markers ------------------------------------------------------------------------------
 
 TEST(ReportGraphMarkers, ShapesPixelForPixel) {
