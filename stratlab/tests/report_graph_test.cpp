@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/testing/capture.h"
+#include "platform/testing/printers.h"
 #include "report_graph_fixture.h"
 #include "stratlab/reports/horzposvaluetipwnd.h"
 
@@ -483,6 +484,12 @@ TEST_F(GraphPrintTest, FailuresShowTheirMessages) {
   graph.Print();
   ASSERT_EQ(messages.GetSize(), 2);
   EXPECT_EQ(messages[1], widgetlegacy::LoadKitString(62501));
+  graph.pdf = (folder_ / "graph.pdf").string();  // the page cannot start
+  platform::test::FailNextStartPage();
+  graph.Print();
+  ASSERT_EQ(messages.GetSize(), 3);
+  EXPECT_EQ(messages[2], widgetlegacy::LoadKitString(62502));
+  EXPECT_EQ(messages[2], CString("无法打印."));
 }
 
 // ---- Pictures of each x-axis kind ---------------------------------------------------------
