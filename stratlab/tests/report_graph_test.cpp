@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -196,6 +197,93 @@ TEST_F(GraphTest, IndexAxisOverAThousandPointsAtTwoPixels) {
     EXPECT_EQ(dark(i, 1), n % minor == 0) << "minor tick at point " << n;
   }
   mem.SelectObject(old);
+}
+
+// The back buffer of a graph, read in the graph's logical coordinates (one pixel in).
+class BackBuffer {
+ public:
+  explicit BackBuffer(TestGraph& graph) {
+    mem_.CreateCompatibleDC(nullptr);
+    old_ = mem_.SelectObject(&graph.GetBackBuffer());
+  }
+  ~BackBuffer() { mem_.SelectObject(old_); }
+  COLORREF At(int x, int y) { return mem_.GetPixel(x + 1, y + 1); }
+  // The darkest channel over a rectangle.
+  int Darkest(int left, int top, int right, int bottom) {
+    int darkest = 255;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        const COLORREF c = At(x, y);
+        darkest = std::min({darkest, int(GetRValue(c)), int(GetGValue(c)), int(GetBValue(c))});
+      }
+    return darkest;
+  }
+  // Columns of [left, right) with a dark pixel in rows [top, bottom).
+  int DarkColumns(int left, int right, int top, int bottom) {
+    int columns = 0;
+    for (int x = left; x < right; ++x) columns += Darkest(x, top, x + 1, bottom) < 128;
+    return columns;
+  }
+
+ private:
+  CDC mem_;
+  CBitmap* old_ = nullptr;
+};
+
+// A graph whose plot is the given width.
+TestGraph& MakeWithPlotWidth(TestGraph*& graph, const std::function<TestGraph&(int)>& make, int plotWidth) {
+  int width = plotWidth + 120;
+  for (int pass = 0; pass < 2; ++pass) width += plotWidth - make(width).GetPlotRect().Width();
+  return *graph;
+}
+
+TEST_F(GraphTest, TimeAxisErasesATimeLabelCloseToTheDayLabel) {
+  // Spacing 30: the time label of the second point ends 8 pixels short of the day label
+  // of the third, so it is erased when the third starts a new day.
+  struct Case {
+    LONG thirdDate;
+    bool erased;
+  } cases[] = {{20240102, false}, {20240103, true}};
+  for (const Case& c : cases) {
+    const std::vector<Item> items = {{Key(20240102, 930000000), 1}, {Key(20240102, 931000000), 2},
+                                     {Key(c.thirdDate, 932000000), 3}};
+    TestGraph& graph = MakeWithPlotWidth(
+        graph_, [&](int width) -> TestGraph& { return Make(items, 1, 1, CRect(0, 0, width, 300)); }, 120);
+    ASSERT_EQ(graph.GetSpacing(), 30);
+    BackBuffer back(graph);
+    const int top = graph.GetXAxisRect().top + 7, x = graph.XOfIndex(1);
+    const int darkest = back.Darkest(x - 10, top, x + 10, top + 12);
+    if (c.erased) {
+      EXPECT_GE(darkest, 180) << "the time label is drawn over in white";
+      EXPECT_LT(back.Darkest(graph.XOfIndex(2) - 8, top, graph.XOfIndex(2) + 8, top + 12), 100) << "the day label";
+    } else {
+      EXPECT_LT(darkest, 100) << "the time label stays";
+    }
+  }
+}
+
+TEST_F(GraphTest, DailyDataAtLevelFiveLabelsMonthsAndDays) {
+  // 16 days at about 45 pixels: wider than a time label, so days are labelled one by one.
+  TestGraph& graph = Make(graphtests::DailyItems(16, 20240122));
+  ASSERT_GT(graph.GetSpacing(), 42);
+  BackBuffer back(graph);
+  const CRect plot = graph.GetPlotRect();
+  const int top = graph.GetXAxisRect().top + 7;
+  auto labelColumns = [&](int index) {
+    const int x = graph.XOfIndex(index);
+    return back.DarkColumns(x - 20, x + 20, top, top + 12);
+  };
+  // Point 1 is the first day boundary (1/23), point 2 a later day (24), point 10 the month
+  // (2/1) and point 11 a day after it (2).
+  EXPECT_GT(labelColumns(1), labelColumns(2) + 4) << "month/day first, the day alone after it";
+  EXPECT_GT(labelColumns(10), labelColumns(11) + 4) << "the month change shows month/day";
+  auto gridGaps = [&](int index) {
+    int gaps = 0;
+    for (int y = plot.top + 40; y < plot.top + 80; ++y) gaps += back.At(graph.XOfIndex(index), y) == RGB(255, 255, 255);
+    return gaps;
+  };
+  EXPECT_EQ(gridGaps(10), 0) << "a solid grid line at the month";
+  EXPECT_GT(gridGaps(2), 5) << "a dotted one at a day";
 }
 
 // ---- Markers ------------------------------------------------------------------------------
