@@ -1,5 +1,5 @@
 // The report graph base: a full redraw of 10,000 points at 1080p (value axis, date axis,
-// a line and a marker at every point), and one step of value tracking (cross-hair, point
+// the curve, and with Arg 1 a marker at every point), and one step of value tracking (cross-hair, point
 // text and the value tip moved).
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,7 @@ struct Item {
 
 class BenchGraph : public CTiv2DGraph {
  public:
+  bool markers = true;
   void BuildPoints() override {
     AllocPositions();
     delete[] m_pValues;
@@ -72,7 +73,7 @@ class BenchGraph : public CTiv2DGraph {
       else
         pDC->LineTo(m_pPositions[i].x, y);
     }
-    DrawPointMarkers(pDC, RGB(0, 128, 255), 1);
+    if (markers) DrawPointMarkers(pDC, RGB(0, 128, 255), 1);
   }
 };
 
@@ -104,15 +105,17 @@ Fixture& Shared() {
   return *fixture;
 }
 
+// Arg 0: the curve alone (a fund graph); 1: a circle marker on every point as well.
 void BM_FullRedraw(benchmark::State& state) {
   Fixture& f = Shared();
+  f.graph.markers = state.range(0) != 0;
   for (auto _ : state) {
     f.graph.Redraw(0);
     f.graph.UpdateWindow();
   }
   state.counters["points"] = f.graph.GetLastVisible() - f.graph.GetFirstVisible() + 1;
 }
-BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TrackingStep(benchmark::State& state) {
   Fixture& f = Shared();

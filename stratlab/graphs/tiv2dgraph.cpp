@@ -124,6 +124,7 @@ CTiv2DGraph::~CTiv2DGraph() {
   if (m_pValueTip && m_pValueTip->GetSafeHwnd()) m_pValueTip->DestroyWindow();
   m_pValueTip = nullptr;
   FreeZoomHistory();
+  FreeMarkerStamps();
   delete[] m_pValues;
   delete[] m_pPositions;
   for (HGDIOBJ object : {static_cast<HGDIOBJ>(m_hCrossPen), static_cast<HGDIOBJ>(m_hZoomPen),
@@ -497,7 +498,8 @@ int CTiv2DGraph::CompareDateTime(LONGLONG llKey, LONGLONG llPrevious) {
   int flags = 0;
   if (d1 / 10000 != d2 / 10000) flags |= kYearChanged;
   if (d1 / 100 % 100 != d2 / 100 % 100) flags |= kMonthChanged;
-  if (legacykit::GetWeeksFromDateTime(static_cast<LONG>(d1)) != legacykit::GetWeeksFromDateTime(static_cast<LONG>(d2)))
+  if (d1 != d2 &&
+      legacykit::GetWeeksFromDateTime(static_cast<LONG>(d1)) != legacykit::GetWeeksFromDateTime(static_cast<LONG>(d2)))
     flags |= kWeekChanged;
   if (d1 % 100 != d2 % 100)
     flags |= kDayChanged;

@@ -160,6 +160,7 @@ class STRATLAB_API CTiv2DGraph : public CWnd, public _ICalcReport {
   void DrawZoomRect(const CPoint& ptCorner);
   int SnapIndex(int x) const;
   void FreeZoomHistory();
+  void FreeMarkerStamps();
   void SetBarWidthForSpacing();
   void ShowValueTip();
 
@@ -239,6 +240,10 @@ class STRATLAB_API CTiv2DGraph : public CWnd, public _ICalcReport {
   int m_nInfoIndex;  // the point whose info is on the window, -1 when none
   bool m_bCrossShown;
   bool m_bZoomShown;
+
+  // Markers drawn once and stamped on the back buffer (tiv2dgraph_axes.cpp).
+  struct MarkerStamps;
+  MarkerStamps* m_pMarkerStamps = nullptr;
 
   static int s_nMouseMode;
   static HCURSOR s_hCursors[3];

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "legacykit.h"
 #include "stratlab/graphs/tiv2dgraph.h"
@@ -383,6 +384,11 @@ void CTiv2DGraph::DrawDateAxis(CDC* pDC) {
     const LONGLONG key = m_pPositions[i].key;
     const int flags = CompareDateTime(key, previous);
     const KeyParts k = Split(key);
+    if (flags == 0 && !(level == 3 && firstInPlot)) {  // no boundary: nothing to draw
+      firstInPlot = false;
+      previous = key;
+      continue;
+    }
     const CString hhmm = Format("%02d:%02d", k.hour, k.minute);
     const CString md = Format("%d/%d", k.month, k.day);
     auto gapOf = [&](int g) { return m_nGap[g]; };
@@ -639,14 +645,103 @@ void CTiv2DGraph::DrawMarker(CDC* pDC, int x, int y, int nSize, COLORREF clrFill
   if (!(dwOutline & 0x10000)) ::DeleteObject(brush);
 }
 
+// A marker as two bitmaps: a mask (black where the marker has pixels) and its pixels on
+// black, so that stamping it (AND the mask, OR the pixels) equals drawing it.
+struct CTiv2DGraph::MarkerStamps {
+  struct Stamp {
+    int size;
+    int shape;
+    COLORREF fill;
+    DWORD outline;
+    int side;
+    HBITMAP mask;
+    HBITMAP image;
+  };
+  std::vector<Stamp> stamps;
+  ~MarkerStamps() {
+    for (Stamp& stamp : stamps) {
+      ::DeleteObject(stamp.mask);
+      ::DeleteObject(stamp.image);
+    }
+  }
+};
+
+void CTiv2DGraph::FreeMarkerStamps() {
+  delete m_pMarkerStamps;
+  m_pMarkerStamps = nullptr;
+}
+
 void CTiv2DGraph::DrawPointMarkers(CDC* pDC, COLORREF clrFill, int nShape) {
   if (!m_pPositions || !m_pValues || m_nPointCount <= 0) return;
   CPen pen(PS_SOLID, 1, clrFill);
   CPen* old = pDC->SelectObject(&pen);
   const CRect& r = m_rcRightAxis;
+  constexpr int kSize = 4;
+  constexpr DWORD kOutline = 0x20000;
+  // On the back buffer a copy-mode marker is drawn once and stamped; printers get shapes.
+  const MarkerStamps::Stamp* stamp = nullptr;
+  if (::GetObjectType(pDC->GetSafeHdc()) == OBJ_MEMDC && !pDC->IsPrinting() && pDC->GetROP2() == R2_COPYPEN) {
+    if (!m_pMarkerStamps) m_pMarkerStamps = new MarkerStamps;
+    for (const auto& s : m_pMarkerStamps->stamps)
+      if (s.size == kSize && s.shape == nShape && s.fill == clrFill && s.outline == kOutline) stamp = &s;
+    if (!stamp) {
+      const int side = 2 * kSize + 3, c = kSize + 1;
+      CDC onWhite, onBlack;
+      onWhite.CreateCompatibleDC(nullptr);
+      onBlack.CreateCompatibleDC(nullptr);
+      CBitmap white, black;
+      white.CreateBitmap(side, side, 1, 32, nullptr);
+      black.CreateBitmap(side, side, 1, 32, nullptr);
+      CBitmap* oldWhite = onWhite.SelectObject(&white);
+      CBitmap* oldBlack = onBlack.SelectObject(&black);
+      onWhite.FillSolidRect(0, 0, side, side, RGB(255, 255, 255));
+      onBlack.FillSolidRect(0, 0, side, side, RGB(0, 0, 0));
+      DrawMarker(&onWhite, c, c, kSize, clrFill, nShape, kOutline);
+      DrawMarker(&onBlack, c, c, kSize, clrFill, nShape, kOutline);
+      MarkerStamps::Stamp made{kSize, nShape, clrFill, kOutline, side, nullptr, nullptr};
+      made.mask = ::CreateBitmap(side, side, 1, 32, nullptr);
+      made.image = ::CreateBitmap(side, side, 1, 32, nullptr);
+      CDC mask, image;
+      mask.CreateCompatibleDC(nullptr);
+      image.CreateCompatibleDC(nullptr);
+      HGDIOBJ oldMask = ::SelectObject(mask.GetSafeHdc(), made.mask);
+      HGDIOBJ oldImage = ::SelectObject(image.GetSafeHdc(), made.image);
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+          const COLORREF a = onWhite.GetPixel(x, y), b = onBlack.GetPixel(x, y);
+          mask.SetPixel(x, y, a == b ? RGB(0, 0, 0) : RGB(255, 255, 255));
+          image.SetPixel(x, y, a == b ? a : RGB(0, 0, 0));
+        }
+      ::SelectObject(mask.GetSafeHdc(), oldMask);
+      ::SelectObject(image.GetSafeHdc(), oldImage);
+      onWhite.SelectObject(oldWhite);
+      onBlack.SelectObject(oldBlack);
+      m_pMarkerStamps->stamps.push_back(made);
+      stamp = &m_pMarkerStamps->stamps.back();
+    }
+  }
+  CDC mask, image;
+  HGDIOBJ oldMask = nullptr, oldImage = nullptr;
+  if (stamp) {
+    mask.CreateCompatibleDC(pDC);
+    image.CreateCompatibleDC(pDC);
+    oldMask = ::SelectObject(mask.GetSafeHdc(), stamp->mask);
+    oldImage = ::SelectObject(image.GetSafeHdc(), stamp->image);
+  }
+  const int c = kSize + 1;
   for (int i = m_nFirst; i <= m_nLast && i < m_nPointCount; ++i) {
+    const int x = m_pPositions[i].x;
     const int y = ValueToY(m_pValues[i].y, m_dRange[1][0], m_dRange[1][1], r.left, r.top, r.right, r.bottom);
-    DrawMarker(pDC, m_pPositions[i].x, y, 4, clrFill, nShape, 0x20000);
+    if (stamp) {
+      pDC->BitBlt(x - c, y - c, stamp->side, stamp->side, &mask, 0, 0, SRCAND);
+      pDC->BitBlt(x - c, y - c, stamp->side, stamp->side, &image, 0, 0, SRCPAINT);
+    } else {
+      DrawMarker(pDC, x, y, kSize, clrFill, nShape, kOutline);
+    }
+  }
+  if (stamp) {
+    ::SelectObject(mask.GetSafeHdc(), oldMask);
+    ::SelectObject(image.GetSafeHdc(), oldImage);
   }
   pDC->SelectObject(old);
 }

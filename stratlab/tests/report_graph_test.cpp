@@ -322,6 +322,35 @@ TEST(ReportGraphMarkers, ShapesPixelForPixel) {
   dc.SelectObject(old);
 }
 
+TEST_F(GraphTest, PointMarkersOnTheBackBufferMatchMarkersDrawnOneByOne) {
+  TestGraph& graph = Make(graphtests::DailyItems(120));
+  const CRect r = graph.GetRightAxisRect();
+  auto render = [&](bool oneByOne, int shape) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(800, 400, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 800, 400, RGB(255, 255, 255));
+    dc.FillSolidRect(100, 0, 3, 400, RGB(0, 160, 0));  // something under the markers
+    if (oneByOne) {
+      for (int i = graph.GetFirstVisible(); i <= graph.GetLastVisible(); ++i) {
+        const int y = graph.ValueToY(items_[i].y, graph.GetValueLow(), graph.GetValueHigh(), r.left, r.top, r.right,
+                                     r.bottom);
+        graph.DrawMarker(&dc, graph.XOfIndex(i), y, 4, RGB(0, 128, 255), shape, 0x20000);
+      }
+    } else {
+      graph.DrawPointMarkers(&dc, RGB(0, 128, 255), shape);
+    }
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 800; ++x) pixels.push_back(dc.GetPixel(x, y));
+    dc.SelectObject(old);
+    return pixels;
+  };
+  for (int shape : {1, 2, 4}) EXPECT_EQ(render(false, shape), render(true, shape)) << "shape " << shape;
+}
+
 // ---- Spacing, zooming and scrolling -------------------------------------------------------
 
 TEST_F(GraphTest, OnePointSitsHalfASpacingInAndDoesNotScroll) {
