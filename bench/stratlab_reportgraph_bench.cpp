@@ -24,6 +24,7 @@ struct Item {
 class BenchGraph : public CTiv2DGraph {
  public:
   bool markers = true;
+  std::vector<POINT> curve;
   void BuildPoints() override {
     AllocPositions();
     delete[] m_pValues;
@@ -66,13 +67,11 @@ class BenchGraph : public CTiv2DGraph {
     const CRect& r = m_rcRightAxis;
     DrawValueAxis(pDC, m_dRange[1][0], m_dRange[1][1], r.left, r.top, r.right, r.bottom);
     DrawXAxis(pDC);
-    for (int i = m_nFirst; i <= m_nLast; ++i) {
-      const int y = ValueToY(m_pValues[i].y, m_dRange[1][0], m_dRange[1][1], r.left, r.top, r.right, r.bottom);
-      if (i == m_nFirst)
-        pDC->MoveTo(m_pPositions[i].x, y);
-      else
-        pDC->LineTo(m_pPositions[i].x, y);
-    }
+    curve.clear();
+    for (int i = m_nFirst; i <= m_nLast; ++i)
+      curve.push_back({m_pPositions[i].x,
+                       ValueToY(m_pValues[i].y, m_dRange[1][0], m_dRange[1][1], r.left, r.top, r.right, r.bottom)});
+    pDC->Polyline(curve.data(), static_cast<int>(curve.size()));
     if (markers) DrawPointMarkers(pDC, RGB(0, 128, 255), 1);
   }
 };
