@@ -636,5 +636,18 @@ TEST_F(GraphTest, PicturesOfEachAxisKind) {
   }
 }
 
+TEST_F(GraphTest, PictureWhileTracking) {
+  TestGraph& graph = Make(graphtests::DailyItems(80));
+  const CRect plot = graph.GetPlotRect();
+  Mouse(WM_LBUTTONDOWN, graph.XOfIndex(30), plot.top + 120);
+  Mouse(WM_MOUSEMOVE, graph.XOfIndex(41), plot.top + 140);
+  EXPECT_TRUE(platform::test::CaptureScreenToPng((PictureDir() / "tracking.png").string(), [&] {
+    static CRect screen;
+    graph.GetWindowRect(&screen);
+    return &screen;
+  }()));
+  Mouse(WM_LBUTTONUP, graph.XOfIndex(41), plot.top + 140);
+}
+
 }  // namespace
 }  // namespace report_graph_test
