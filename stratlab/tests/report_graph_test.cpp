@@ -158,9 +158,7 @@ TEST_F(GraphTest, ValueAxisWidensOneValueAndScalesLabelsThatDoNotFit) {
 TEST_F(GraphTest, ScaleBoxShowsTheFactorUnderTheAxis) {
   std::vector<Item> items = graphtests::DailyItems(30);
   for (Item& item : items) item.y *= 100000;  // hundreds of millions
-  TestGraph& graph = Make(items);
-  graph.SetLabelsRight(0);  // a narrow right margin: the labels must be scaled
-  graph.Redraw(0);
+  TestGraph& graph = Make(items);  // "350000000.00" is wider than the axis
   EXPECT_GT(graph.GetScaleFactor(), 1);
   // The box's frame: its left edge stands one pixel right of the axis (plus the viewport).
   CDC mem;
@@ -409,6 +407,9 @@ TEST_F(GraphTest, ZoomsAndUndosRestoreTheViewExactly) {
   // Ten pixels or fewer: ignored, and zoom mode ends.
   Command(ID_SCROLL_ZOOM);
   EXPECT_EQ(CTiv2DGraph::GetMouseMode(), CTiv2DGraph::kModeZoom);
+  graph.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(graph.GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_NE(::GetCursor(), nullptr);
+  EXPECT_NE(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "the zoom cursor";
   const int x = graph.XOfIndex(50);
   Mouse(WM_LBUTTONDOWN, x, plot.top + 30);
   Mouse(WM_MOUSEMOVE, x + 8, plot.top + 90);
