@@ -528,17 +528,16 @@ void CTiv2DGraph::DrawWeeklyAxis(CDC* pDC) {
 
 void CTiv2DGraph::DrawMonthlyAxis(CDC* pDC) {
   if (!m_pPositions || m_nPointCount <= 0) return;
-  const BOOL bLong = TRUE;
-  int every = 1;
-  for (int n : {1, 2, 3, 4, 6, 12}) {
-    every = n;
-    if (n * m_dSpacing > m_nMonthWidth[0]) break;
-  }
-  const bool useLong = every * m_dSpacing > m_nMonthWidth[0];
-  if (!useLong) {
-    for (every = 1; every < 1 << 20; every = every < 4 ? every + 1 : every < 6 ? 6 : every * 2)
-      if (every * m_dSpacing > m_nMonthWidth[2]) break;
-  }
+  // Every n-th point is labelled, n the first of 1, 2, 3, 4, 6, 12, 24 ... whose span
+  // holds a month name (or, when none does within a year, a month initial).
+  auto firstFitting = [&](int width) {
+    int n = 1;
+    while (n * m_dSpacing <= width && n < (1 << 20)) n = n < 4 ? n + 1 : n < 6 ? 6 : n * 2;
+    return n;
+  };
+  const int longEvery = firstFitting(m_nMonthWidth[0]);
+  const bool useLong = longEvery <= 12;
+  const int every = useLong ? longEvery : firstFitting(m_nMonthWidth[2]);
   AxisPens pens;
   HDC dc = pDC->GetSafeHdc();
   HGDIOBJ oldPen = ::SelectObject(dc, pens.black);
@@ -547,7 +546,7 @@ void CTiv2DGraph::DrawMonthlyAxis(CDC* pDC) {
     const int x = m_pPositions[i].x;
     DrawTick(dc, x, m_rcXAxis.top, 3, pens.black);
     if (i % every != 0) continue;
-    const CString text = k.month == 1 ? Format("%02d", k.year % 100) : MonthName(k.month, useLong ? bLong : FALSE);
+    const CString text = k.month == 1 ? Format("%02d", k.year % 100) : MonthName(k.month, useLong ? TRUE : FALSE);
     DrawLabel(dc, x - TextWidth(dc, text) / 2, m_rcXAxis.top + 7, text, k.month == 1);
   }
   ::SelectObject(dc, oldPen);

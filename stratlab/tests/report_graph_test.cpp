@@ -284,6 +284,37 @@ TEST_F(GraphTest, DailyDataAtLevelFiveLabelsMonthsAndDays) {
   EXPECT_GT(gridGaps(2), 5) << "a dotted one at a day";
 }
 
+TEST_F(GraphTest, PaintersDrawNothingWithoutPoints) {
+  TestGraph& graph = Make({});
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateBitmap(200, 100, 1, 32, nullptr);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 200, 100, RGB(255, 255, 255));
+  for (int kind : {1, 3, 5, 7}) {
+    graph.SetXAxisKind(kind);
+    graph.DrawXAxis(&dc);
+  }
+  graph.DrawDailyAxis(&dc);
+  graph.DrawWeeklyAxis(&dc);
+  graph.DrawMonthlyAxis(&dc);
+  graph.DrawIndexAxis(&dc);
+  graph.DrawPointMarkers(&dc, RGB(255, 0, 0), 1);
+  graph.DrawValueLine(&dc, 1, 0, 2, 0, 0, 200, 100, 1, RGB(255, 0, 0));
+  int marked = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) marked += dc.GetPixel(x, y) != RGB(255, 255, 255);
+  EXPECT_EQ(marked, 0);
+  dc.SelectObject(old);
+  EXPECT_EQ(graph.IndexAtX(50), 0);
+  Command(ID_SCROLL_ZOOM_BACK);
+  Mouse(WM_LBUTTONDOWN, 100, 100);
+  Mouse(WM_MOUSEMOVE, 120, 110);
+  Mouse(WM_LBUTTONUP, 120, 110);
+  EXPECT_EQ(graph.GetValueTip(), nullptr);
+}
+
 // ---- Markers ------------------------------------------------------------------------------
 
 TEST(ReportGraphMarkers, ShapesPixelForPixel) {
