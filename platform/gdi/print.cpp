@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -12,6 +13,7 @@
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/detail/text.h"
+#include "platform/testing/printers.h"
 #include "platform/winkernel.h"
 
 #define ERROR_INVALID_PRINTER_NAME 1801L
@@ -253,10 +255,19 @@ int WINAPI StartDoc(HDC dc, const DOCINFOA* di) {
   return nextJob++;
 }
 
+namespace {
+std::atomic<bool> g_failNextStartPage{false};
+}  // namespace
+
+namespace platform::test {
+void FailNextStartPage() { g_failNextStartPage = true; }
+}  // namespace platform::test
+
 int WINAPI StartPage(HDC dc) {
   Lock lock(Mutex());
   DC* d = GetDC(dc);
   if (!d || !d->job || d->job->inPage) return SP_ERROR;
+  if (g_failNextStartPage.exchange(false)) return SP_ERROR;
   d->page.assign(static_cast<size_t>(d->pageWidth) * d->pageHeight, 0xFFFFFF);
   d->pageText.clear();
   d->pageFills.clear();

@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+BEGIN_MESSAGE_MAP(CHorzPosValueTipWnd, CStatic)
+  ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
 CHorzPosValueTipWnd::CHorzPosValueTipWnd() : m_rcArea(0, 0, 0, 0), m_rcClip(0, 0, 0, 0) {}
 
 BOOL CHorzPosValueTipWnd::CreateTip(CWnd* pParent) {
@@ -49,10 +53,20 @@ void CHorzPosValueTipWnd::PlaceTip(LPCSTR lpszText, int nPos, bool bVertical) {
   const int band = std::abs(m_rcArea.right - m_rcArea.left) - 5;
   if (bVertical && w > band) w = band;
   const int half = bVertical ? (h + 1) / 2 : (w + 2) / 2;
+  // Only the band may repaint on the parent while the tip moves. The region is in the
+  // parent's window coordinates; the band in its client coordinates.
+  CWnd* parent = GetParent();
+  CRect frame, inner;
+  parent->GetWindowRect(&frame);
+  inner.SetRect(0, 0, 0, 0);
+  parent->ClientToScreen(&inner);
+  CRect region = m_rcClip;
+  region.OffsetRect(inner.left - frame.left, inner.top - frame.top);
+  const bool confined = ::SetWindowRgn(parent->GetSafeHwnd(), ::CreateRectRgnIndirect(&region), FALSE) != 0;
   SetWindowText(lpszText ? lpszText : "");
   CRect old;
   GetWindowRect(&old);
-  GetParent()->ScreenToClient(&old);
+  parent->ScreenToClient(&old);
   CRect place;
   if (bVertical) {
     place.left = m_rcArea.left + 2;
@@ -85,11 +99,17 @@ void CHorzPosValueTipWnd::PlaceTip(LPCSTR lpszText, int nPos, bool bVertical) {
   // The strip the tip uncovered, within the band the parent may repaint.
   CRect uncovered;
   if (uncovered.SubtractRect(old, place) == 0) uncovered = old;
-  uncovered.IntersectRect(uncovered, m_rcClip);
   if (!uncovered.IsRectEmpty()) {
-    GetParent()->InvalidateRect(uncovered, FALSE);
-    GetParent()->UpdateWindow();
+    parent->InvalidateRect(uncovered, FALSE);
+    parent->UpdateWindow();
   }
+  if (confined) ::SetWindowRgn(parent->GetSafeHwnd(), nullptr, FALSE);
+}
+
+HBRUSH CHorzPosValueTipWnd::CtlColor(CDC* pDC, UINT) {
+  pDC->SetTextColor(::GetSysColor(COLOR_INFOTEXT));
+  pDC->SetBkColor(::GetSysColor(COLOR_INFOBK));
+  return ::GetSysColorBrush(COLOR_INFOBK);
 }
 
 void CHorzPosValueTipWnd::PostNcDestroy() { delete this; }

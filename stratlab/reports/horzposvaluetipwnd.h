@@ -25,6 +25,8 @@ class STRATLAB_API CHorzPosValueTipWnd : public CStatic {
   BOOL CreateTip(CWnd* pParent);
   void PlaceTip(LPCSTR lpszText, int nPos, bool bVertical);
   void PostNcDestroy() override;
+  afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
+  DECLARE_MESSAGE_MAP()
 
   CRect m_rcArea;
   CRect m_rcClip;

@@ -22,5 +22,8 @@ struct PrinterJob {
 PLATFORM_GDI_API bool SetPrinterState(const std::string& printer, DWORD status, const std::vector<PrinterJob>& jobs);
 // Every printer ready again, every queue empty.
 PLATFORM_GDI_API void ResetPrinterStates();
+// The next StartPage of any printer context fails with SP_ERROR (a printer that stops
+// between the start of a document and its first page).
+PLATFORM_GDI_API void FailNextStartPage();
 
 }  // namespace platform::test
