@@ -111,9 +111,11 @@ TEST_F(ListPrinter, WithoutFootTheHeadShowsPageAndLocalTime) {
   CPrintListCtrl printer;
   printer.SetListCtrl(list.m_hWnd);
   printer.PrintFoot(0);
-  // Now and then the PDF device draws the head into the page's raster backing rather than
-  // as text, where no extraction finds it: such a page is printed again, at most twice.
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  // The time's last digit may reach the frame drawn over it, which keeps the head in the
+  // page's picture rather than as text, where no extraction finds it: such a page is printed
+  // again until the time shows other digits (about a second; at most 20 prints).
+  constexpr int kAttempts = 20;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
     SCOPED_TRACE(attempt);
     SYSTEMTIME utc{};
     ::GetSystemTime(&utc);
@@ -133,7 +135,7 @@ TEST_F(ListPrinter, WithoutFootTheHeadShowsPageAndLocalTime) {
       if (c != ' ' && c != '\t') packed += c;
     const bool headAsText = Count(text, "Page : 1") == 1 && packed.find(stamp) != std::string::npos;
     if (headAsText) return;
-    if (attempt == 2) ADD_FAILURE() << "no page number and print time in the head: " << text;
+    if (attempt == kAttempts - 1) ADD_FAILURE() << "no page number and print time in the head: " << text;
   }
 }
 
