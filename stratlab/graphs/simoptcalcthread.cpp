@@ -44,10 +44,7 @@ void SetText(HWND hWnd, const CString& text) {
 
 // ---- The shared context ----
 
-void OptRunContext::Pause() {
-  resumed.ResetEvent();
-  state = 1;
-}
+void OptRunContext::Pause() { state = 1; }
 
 void OptRunContext::Resume() {
   state = 0;
@@ -240,7 +237,12 @@ void CSimOptCalcThread::AdvanceProgress(int nBy) {
 }
 
 void CSimOptCalcThread::PausePoint() {
-  while (m_pContext->state.load() == 1 && !m_bStopRequested) m_pContext->resumed.Lock();
+  // Cleared before the flags are looked at again, so a resume or stop in between wakes it.
+  while (m_pContext->state.load() == 1 && !m_bStopRequested) {
+    m_pContext->resumed.ResetEvent();
+    if (m_pContext->state.load() != 1 || m_bStopRequested) break;
+    m_pContext->resumed.Lock();
+  }
 }
 
 void CSimOptCalcThread::TakeChartSnapshot(CCanvas* pCanvas) {
@@ -432,6 +434,7 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
     CSingleLock hold(&m_ResultListLock, TRUE);
     m_Results.push_back(pRow);
   }
+  ++m_nDone;
   delete pEngine;
 }
 
@@ -461,11 +464,7 @@ void CSimOptCalcThread::SweepLastParam(Grid& grid, size_t nRange) {
   const int n = static_cast<int>(swept.Count());
   if (n < 1) return;
   const int base = m_nCounted.load();
-  int done = 0;
-  {
-    CSingleLock hold(&m_pContext->progressLock, TRUE);
-    done = m_pContext->canvas->GetOptimizeProgress()->c2;
-  }
+  const int done = m_nResumeDone;
   Sweep sweep;
   sweep.slots.resize(static_cast<size_t>(n));
   platform::ParallelFor(n, [&](int i) {
@@ -491,7 +490,6 @@ void CSimOptCalcThread::SweepLastParam(Grid& grid, size_t nRange) {
       delete engine;
       throw;
     }
-    int committed = 0;
     {
       CSingleLock hold(&m_BestEngineLock, TRUE);
       Sweep::Slot& slot = sweep.slots[static_cast<size_t>(i)];
@@ -506,7 +504,6 @@ void CSimOptCalcThread::SweepLastParam(Grid& grid, size_t nRange) {
         }
       }
     }
-    (void)committed;
     if (ran) AdvanceProgress(1);
   });
 }
@@ -734,6 +731,8 @@ int CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
     {
       CSingleLock hold(&pContext->progressLock, TRUE);
       if (!isResumed) p->c2 = 0;
+      // The saved form counts one ahead of the back-tests that finished.
+      m_nResumeDone = isResumed && p->c2 > 0 ? p->c2 - 1 : 0;
       p->s1 += name + "|";
       p->s2 = name;
     }

@@ -39,10 +39,10 @@ struct STRATLAB_API OptRunContext {
   CCanvas* canvas = nullptr;
   std::atomic<int> position{0};         // progress position, from the canvas's counter c1
   CCriticalSection progressLock;        // the canvas's OptimizeProgress while the worker runs
-  CEvent resumed{TRUE, TRUE};           // set while the run may go on
+  CEvent resumed{TRUE, TRUE};           // set to wake a paused worker
 
-  // The dialog's pause and resume: a resume before the worker reaches its pause point is
-  // not lost.
+  // The dialog's pause and resume (state 1 alone also pauses): a resume before the worker
+  // reaches its pause point is not lost.
   void Pause();
   void Resume();
   // The progress form, for the GUI thread and the workers.
@@ -165,6 +165,7 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   std::atomic<int64_t> m_nDone{0};
   std::atomic<int64_t> m_nTotal{0};
   std::atomic<int> m_nCounted{0};
+  int m_nResumeDone = 0;  // sequence numbers up to this one ran before the state was saved
   int m_nStrategyCombinations = 0;
   int m_nMode = 0;
   int m_nRounds = 0;

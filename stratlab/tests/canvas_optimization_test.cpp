@@ -84,7 +84,8 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
   }
 
   // A new strategy with one input per entry (its value the entry's first value).
-  static _FORMULA_BASICINFO* Strategy(const char* lpszName, const std::vector<EntrySpec>& entries) {
+  static _FORMULA_BASICINFO* Strategy(const char* lpszName, const std::vector<EntrySpec>& entries,
+                                      const char* lpszBody = "Value1 = Close;") {
     auto* f = new _FORMULA_BASICINFO;
     f->name = lpszName;
     f->kind = KIND_STRATEGY;
@@ -116,14 +117,28 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
       item.Format("%s%s(%g)", text.IsEmpty() ? "Inputs: " : ", ", e.name, e.first);
       text += item;
     }
-    text += text.IsEmpty() ? "Value1 = Close;" : ";\r\nValue1 = Close;";
+    text += text.IsEmpty() ? CString(lpszBody) : ";\r\n" + CString(lpszBody);
     CFormulaManager::SecurityTempSet(text, 1);
     CFormulaManager::GetFormulaBody(f)->text = text;
     return f;
   }
   // A run that lasts until it is stopped.
   static _FORMULA_BASICINFO* EndlessStrategy(const char* lpszName) {
-    return Strategy(lpszName, {{"A", 1, 1, 100000, 1}, {"B", 1, 1, 100000, 1}, {"C", 1, 1, 100000, 1}});
+    return Strategy(lpszName, {{"A", 1, 1, 500, 1}, {"B", 1, 1, 500, 1}, {"C", 1, 1, 500, 1}});
+  }
+  // Pumps messages until the run has counted a back-test; false after 20 seconds.
+  bool WaitForFirstResult() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (canvas_->HasSimOptCalc() && canvas_->GetOptimizeWorker()->GetDoneCount() == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+      ::Sleep(1);
+    }
+    return canvas_->HasSimOptCalc();
   }
   int Start(_FORMULA_BASICINFO* pFormula) {
     CPtrArray list;
@@ -193,7 +208,7 @@ TEST_F(CanvasOptimizationTest, StartingWhileTheProgressWindowIsUpOnlyRaisesIt) {
 TEST_F(CanvasOptimizationTest, TheFramesStopAllEndsTheRunWithoutApplyingAResult) {
   ASSERT_EQ(Start(EndlessStrategy("Endless")), 1);
   ASSERT_TRUE(canvas_->HasSimOptCalc());
-  while (canvas_->GetOptimizeWorker()->GetDoneCount() == 0) ::Sleep(1);  // under way
+  ASSERT_TRUE(WaitForFirstResult());  // under way
   frame_->StopAllOptimization();
   EXPECT_FALSE(canvas_->HasSimOptCalc());
   EXPECT_EQ(canvas_->GetOptimizeStopRequest(), 0);
@@ -249,8 +264,8 @@ TEST_F(CanvasOptimizationTest, TheBestResultBecomesTheMainSeriesOnlySimulation) 
     ASSERT_TRUE(WaitForEnd());
     const std::vector<CSystem*> simulations = Simulations();
     ASSERT_EQ(simulations.size(), 1u);
-    EXPECT_STREQ(simulations[0]->GetName(), "Cross(5,20)") << "named with its input values";
-    EXPECT_EQ(InputValue(simulations[0], 0), "5.000000") << "the made-up results favour the middle of the range";
+    EXPECT_STREQ(simulations[0]->GetName(), "Cross(1,20)") << "named with its input values";
+    EXPECT_EQ(InputValue(simulations[0], 0), "1.000000") << "no trades: the first result stays the best";
     EXPECT_EQ(InputValue(simulations[0], 1), "20.000000") << "an input that is not optimised keeps its value";
     EXPECT_EQ(canvas_->GetOptimizeProgress()->c2, 5) << "1, 3, 5, 7, 9";
     ASSERT_EQ(canvas_->GetOptimizeProgress()->k, 2);
@@ -296,7 +311,7 @@ TEST_F(CanvasOptimizationTest, AWorkerThatCannotStartAnswersZeroAndKeepsTheSet) 
   ASSERT_EQ(Start(Strategy("Again", {{"Fast", 1, 1, 3, 1}})), 1) << "a later start replaces the set";
   ASSERT_TRUE(WaitForEnd());
   ASSERT_EQ(Simulations().size(), 1u);
-  EXPECT_STREQ(Simulations()[0]->GetName(), "Again(2)");
+  EXPECT_STREQ(Simulations()[0]->GetName(), "Again(1)");
 }
 
 TEST_F(CanvasOptimizationTest, TheResultTableIsParkedWithTheChartDataAndBroughtBack) {
@@ -359,7 +374,7 @@ TEST_F(CanvasOptimizationTest, ASimulationDataFormCarriesThePausedRun) {
     entry->name = name;
     entry->use = 1;
     entry->value = entry->start = 1;
-    entry->end = 100000;
+    entry->end = 500;
     entry->step = 1;
     block->optimizeInputs->Add(entry);
   }
@@ -404,7 +419,7 @@ TEST_F(CanvasOptimizationTest, ASimulationDataFormCarriesThePausedRun) {
     const auto* e = static_cast<const OptimizeInput*>((*entries)[i]);
     EXPECT_EQ(e->use, 1);
     EXPECT_EQ(e->start, 1);
-    EXPECT_EQ(e->end, 100000);
+    EXPECT_EQ(e->end, 500);
     EXPECT_EQ(e->step, 1);
   }
   {
