@@ -64,7 +64,7 @@ struct STRATLAB_API OptResultRow {
 };
 
 // One input's range of values, scaled by 100000.
-struct OptParamRange {
+struct STRATLAB_API OptParamRange {
   double scaledMin = 0;
   double scaledMax = 0;
   double scaledStep = 0;
