@@ -127,7 +127,7 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
   }
   // A run that lasts until it is stopped.
   static _FORMULA_BASICINFO* EndlessStrategy(const char* lpszName) {
-    return Strategy(lpszName, {{"A", 1, 1, 500, 1}, {"B", 1, 1, 500, 1}, {"C", 1, 1, 500, 1}});
+    return Strategy(lpszName, {{"P", 1, 1, 500, 1}, {"Q", 1, 1, 500, 1}, {"R", 1, 1, 500, 1}});
   }
   // Pumps messages until the run has counted a back-test; false after 20 seconds.
   bool WaitForFirstResult() {
@@ -600,8 +600,9 @@ TEST_F(OptimiserRunTest, TheBestRuleAndAFormulaThatDoesNotCompile) {
   // No trades until Fast reaches 3: the first result is the best until a result with trades
   // replaces a best of profit 0 and 0 trades, even when it lost.
   ASSERT_EQ(Start(Strategy("Late", {{"Fast", 1, 1, 4, 1}, {"Slow", 0, 20, 20, 0}},
-                           "If Fast >= 3 And CurrentBar = 5 Then Buy(\"B\", AtMarket);\r\n"
-                           "If Fast >= 3 And CurrentBar = 30 Then ExitLong(\"X\", AtMarket);")),
+                           "Value1 = MA(Close, Fast);\r\nValue2 = MA(Close, 10);\r\n"
+                           "If Fast >= 3 And CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\r\n"
+                           "If Fast >= 3 And CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);")),
             1);
   ASSERT_TRUE(WaitForEnd());
   std::vector<OptResultRow> rows = FileRows();
