@@ -655,7 +655,7 @@ int CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
       CSingleLock hold(&pContext->progressLock, TRUE);
       resuming = p->continueFlag;
       if (resuming) {
-        finished = p->s3;
+        finished = p->s1;  // s1 the finished strategies, s2 the one in progress, s3 those started
         resumed = p->s2;
         m_nMode = p->q1;
         m_nRounds = p->q3;
@@ -663,6 +663,9 @@ int CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
         p->s2.Empty();
         p->s3.Empty();
       } else {
+        p->s1.Empty();
+        p->s2.Empty();
+        p->s3.Empty();
         pContext->position = 0;
         p->c1 = 0;
         p->q1 = 0;
@@ -733,7 +736,7 @@ int CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
       if (!isResumed) p->c2 = 0;
       // The saved form counts one ahead of the back-tests that finished.
       m_nResumeDone = isResumed && p->c2 > 0 ? p->c2 - 1 : 0;
-      p->s1 += name + "|";
+      p->s3 += name + "|";
       p->s2 = name;
     }
     try {
@@ -746,7 +749,7 @@ int CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
       return 0;
     }
     CSingleLock hold(&pContext->progressLock, TRUE);
-    p->s3 += name + "|";
+    p->s1 += name + "|";
   }
   return 1;
 }

@@ -655,4 +655,71 @@ TEST_F(OptimiserRunTest, AStopEndsTheSweepAndWritesEveryRowOnce) {
   EXPECT_EQ(Simulations().size(), 1u) << "a stopped run still applies its best";
 }
 
+// A run paused after its first sweep, its state saved in a simulation-data form and stopped
+// goes on where it stopped when started again with that state: together the two runs wrote
+// the rows of one whole run.
+TEST_F(OptimiserRunTest, ASavedRunResumesWithoutRunningACombinationTwice) {
+  platform::SetParallelTeamSize(4);
+  const std::vector<EntrySpec> entries = {{"Fast", 1, 1, 3, 1}, {"Slow", 1, 10, 49, 1}};
+  ASSERT_EQ(Start(Strategy("Cross", entries, kCross)), 1);
+  ASSERT_TRUE(WaitForEnd());
+  const std::vector<OptResultRow> whole = FileRows();
+  ASSERT_EQ(whole.size(), 120u);
+
+  const fs::path folder = fs::temp_directory_path() / ("resume-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  ASSERT_EQ(Start(Strategy("Cross", entries, kCross)), 1);
+  canvas_->GetOptimizeWorker()->GetRunContext()->Pause();  // held after the first sweep
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (canvas_->GetOptimizeWorker()->GetDoneCount() < 40 && std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    ::Sleep(1);
+  }
+  ASSERT_EQ(canvas_->GetOptimizeWorker()->GetDoneCount(), 40);
+  const std::string path = (folder / "Resume.ssd").string();
+  canvas_->dataFileAnswer = path;
+  ASSERT_EQ(std::string(canvas_->SaveSimulationDataAs(1)), path);
+  CCanvas::OptimizeProgress saved;
+  {
+    CSingleLock lock(&canvas_->GetOptimizeWorker()->GetRunContext()->progressLock, TRUE);
+    const CCanvas::OptimizeProgress& p = *canvas_->GetOptimizeProgress();
+    saved.continueFlag = p.continueFlag;
+    saved.c1 = p.c1;
+    saved.c2 = p.c2;
+    saved.s1 = p.s1;
+    saved.s2 = p.s2;
+    saved.s3 = p.s3;
+  }
+  frame_->StopAllOptimization();
+  EXPECT_EQ(FileRows().size(), 40u) << "the stopped strategy wrote its first sweep";
+  // The state as opening the form restores it.
+  CCanvas::OptimizeProgress& p = *canvas_->GetOptimizeProgress();
+  ASSERT_EQ(saved.continueFlag, 1);
+  EXPECT_EQ(saved.c2, 41) << "the form counts one ahead";
+  p.continueFlag = 1;
+  p.c1 = saved.c1;
+  p.c2 = saved.c2;
+  p.s1 = saved.s1;
+  p.s2 = saved.s2;
+  p.s3 = saved.s3;
+  ASSERT_EQ(Start(Strategy("Cross", entries, kCross)), 1);
+  ASSERT_TRUE(WaitForEnd());
+
+  const std::vector<OptResultRow> rows = FileRows();
+  for (const std::string& t : main_.texts) ADD_FAILURE() << "no error box expected: " << t;
+  ASSERT_EQ(rows.size(), whole.size()) << "no combination ran twice or was left out";
+  std::vector<OptResultRow> sorted = rows;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const OptResultRow& a, const OptResultRow& b) {
+    return CSimOptCalcThread::CompareOptRows(a, b) < 0;
+  });
+  for (size_t i = 0; i < whole.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sorted[i].Values, whole[i].Values);
+    EXPECT_EQ(std::memcmp(sorted[i].report, whole[i].report, sizeof whole[i].report), 0);
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
 }  // namespace canvas_optimization_test
