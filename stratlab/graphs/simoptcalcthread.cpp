@@ -456,7 +456,20 @@ struct CSimOptCalcThread::Sweep {
   };
   std::vector<Slot> slots;
   size_t next = 0;
+  ~Sweep() {
+    for (Slot& slot : slots) delete slot.engine;
+  }
 };
+
+void CSimOptCalcThread::Drain(Grid& grid, Sweep& sweep) {
+  while (sweep.next < sweep.slots.size() && sweep.slots[sweep.next].ready) {
+    Sweep::Slot& s = sweep.slots[sweep.next++];
+    if (!s.row) continue;
+    CExecuteLang* engine = s.engine;
+    s.engine = nullptr;
+    Commit(grid.formula, s.row.release(), engine, false);
+  }
+}
 
 void CSimOptCalcThread::SweepLastParam(Grid& grid, size_t nRange) {
   ::Sleep(10);
@@ -485,9 +498,10 @@ void CSimOptCalcThread::SweepLastParam(Grid& grid, size_t nRange) {
         ran = 1;
       }
     } catch (...) {
+      delete engine;
       CSingleLock hold(&m_BestEngineLock, TRUE);
       sweep.slots[static_cast<size_t>(i)].ready = true;  // the order goes on without it
-      delete engine;
+      Drain(grid, sweep);
       throw;
     }
     {
@@ -496,13 +510,7 @@ void CSimOptCalcThread::SweepLastParam(Grid& grid, size_t nRange) {
       slot.row = std::move(row);
       slot.engine = engine;
       slot.ready = true;
-      while (sweep.next < sweep.slots.size() && sweep.slots[sweep.next].ready) {
-        Sweep::Slot& s = sweep.slots[sweep.next++];
-        if (s.row) {
-          Commit(grid.formula, s.row.release(), s.engine, false);
-          s.engine = nullptr;
-        }
-      }
+      Drain(grid, sweep);
     }
     if (ran) AdvanceProgress(1);
   });

@@ -145,6 +145,8 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   void OptimizeStrategy(_FORMULA_BASICINFO* pFormula, bool bResumed);
   void EnumerateGrid(Grid& grid, size_t nLevel);
   void SweepLastParam(Grid& grid, size_t nRange);
+  // Under m_BestEngineLock: commits the finished values that are next in sequence.
+  void Drain(Grid& grid, Sweep& sweep);
   // One back-test: the row and its engine (null when it failed).
   CExecuteLang* Backtest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs,
                          const std::vector<OptParamRange>* pRanges, OptResultRow& row);
