@@ -657,7 +657,26 @@ int CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
   CCanvas::OptimizeProgress* p = canvas->GetOptimizeProgress();
   CString finished, resumed;
   try {
-    TakeChartSnapshot(canvas);
+    // The snapshot is taken on the canvas's thread, between its messages: a run started while
+    // a form is read sees the chart once the reading has ended.
+    struct Snapshot {
+      CSimOptCalcThread* self;
+      CCanvas* canvas;
+      CException* error;
+    } snapshot{this, canvas, nullptr};
+    auto take = [](void* p) -> LRESULT {
+      auto* s = static_cast<Snapshot*>(p);
+      try {
+        s->self->TakeChartSnapshot(s->canvas);
+      } catch (CException* e) {
+        s->error = e;
+      }
+      return 0;
+    };
+    if (m_hCanvasWnd && ::IsWindow(m_hCanvasWnd)) AfxCallOnWindowThread(m_hCanvasWnd, take, &snapshot);
+    else take(&snapshot);
+    if (snapshot.error) throw snapshot.error;
+    if (m_pTrade == nullptr) AfxThrowGeneralTivException(0, "");  // the canvas went first
     int resuming = 0;
     {
       CSingleLock hold(&pContext->progressLock, TRUE);
