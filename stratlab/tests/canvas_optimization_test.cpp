@@ -722,4 +722,43 @@ TEST_F(OptimiserRunTest, ASavedRunResumesWithoutRunningACombinationTwice) {
   fs::remove_all(folder, ignored);
 }
 
+// An error in the second of three strategies (a resumed strategy whose result file is gone
+// cannot append its rows): confirmed, the third runs; declined, the run gives up.
+TEST_F(OptimiserRunTest, AnErrorInTheSecondOfThreeStrategiesAsksWhetherToGoOn) {
+  for (int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer);
+    CSimOptFileMan::DeleteResultFiles(canvas_);
+    CCanvas::OptimizeProgress& p = *canvas_->GetOptimizeProgress();
+    p.continueFlag = 1;
+    p.s1 = "First|";  // finished before the state was saved
+    p.s2 = "Second";  // in progress
+    p.s3 = "First|Second|";
+    p.c1 = p.c2 = 0;
+    main_.texts.clear();
+    main_.answers = {answer};
+    const std::vector<CSystem*> before = Simulations();
+    CPtrArray list;
+    list.Add(Strategy("First", {{"Fast", 1, 1, 3, 1}, {"Slow", 0, 20, 20, 0}}, kCross));
+    list.Add(Strategy("Second", {{"Fast", 1, 1, 3, 1}, {"Slow", 0, 20, 20, 0}}, kCross));
+    list.Add(Strategy("Third", {{"Fast", 1, 1, 4, 1}, {"Slow", 0, 20, 20, 0}}, kCross));
+    ASSERT_EQ(canvas_->StartOptimization(&list), 1);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_EQ(main_.texts.size(), 1u);
+    EXPECT_NE(main_.texts[0].find("是否继续?"), std::string::npos) << "not the last strategy: asked to go on";
+    if (answer == IDYES) {
+      OptimizeResultHeader header;
+      CPtrArray rows;
+      ASSERT_TRUE(CSimOptFileMan::LoadOptimizeResult(canvas_->GetSafeHwnd(), header, rows));
+      EXPECT_EQ(header.name, "Third");
+      EXPECT_EQ(rows.GetSize(), 4);
+      CSimOptFileMan::FreeOptimizeRows(rows);
+      EXPECT_EQ(Simulations().size(), 1u) << "the best is applied";
+      EXPECT_NE(Simulations(), before);
+    } else {
+      EXPECT_TRUE(FileBytes().empty()) << "the third strategy never ran";
+      EXPECT_EQ(Simulations(), before) << "an abandoned run applies nothing";
+    }
+  }
+}
+
 }  // namespace canvas_optimization_test
