@@ -95,13 +95,13 @@ endfunction()
 # -L threads select (a label is matched as a regular expression; discovered tests can carry
 # one label only); the tsan preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
 set(THREAD_TESTS_platform_base_tests
-  "CriticalSection.*:Interlocked.*:Mutex.*:Named.*:Semaphore.*:Thread.*:Tls.*:Wait.*:SyncClasses.*")
+  "CriticalSection.*:Interlocked.*:Mutex.*:Named.*:Semaphore.*:Thread.*:Tls.*:Wait.*:SyncClasses.*:ParallelFor.*")
 set(THREAD_TESTS_platform_win_tests "MessageSender.*:Queue.*")
 set(THREAD_TESTS_platform_afx_tests "ThreadTest.*")
 set(THREAD_TESTS_basekit_tests "RtReceiverTest.*:RtReceiverStopTest.*")
 set(THREAD_TESTS_greeks_tests "GreeksServiceTest.*")
 set(THREAD_TESTS_stratengine_tests "RealtimeThread.*:ThreadLinkTest.*")
-set(THREAD_TESTS_stratlab_tests "CanvasOptimizationTest.*:PipeTransportTest.*:ChartPipeTest.*")
+set(THREAD_TESTS_stratlab_tests "CanvasOptimizationTest.*:OptimiserRunTest.*:PipeTransportTest.*:ChartPipeTest.*")
 set(THREAD_TESTS_quoteviews_tests "QuoteWindowTest.*:GreeksBoardTest.*")
 set(THREAD_TESTS_dealpad_tests "OrderWindowTest.*")
 set(THREAD_TESTS_autoorders_tests "ManagerTest.*:TimerTest.*:StandaloneTimer.*:LifeCycleTest.*")

@@ -122,7 +122,7 @@ void CCanvas::FreeFormulaList(CPtrArray& formulas) {
 CSimOptCalcThread* CCanvas::StartOptimizeThread() {
   auto* context = new OptRunContext;
   context->mainWindow = legacykit::TIV_AFX_DATA::GetData().hMainFrame;
-  context->progressDialog = m_pOptimizeProgressWnd ? m_pOptimizeProgressWnd->GetProgressDialog() : nullptr;
+  context->SetProgressDialog(m_pOptimizeProgressWnd ? m_pOptimizeProgressWnd->GetProgressDialog() : nullptr);
   context->canvas = this;
   context->position = m_OptimizeProgress.c1;
   CSimOptCalcThread* worker = nullptr;
@@ -159,7 +159,7 @@ int CCanvas::ShowOptimizeProgress() {
     return 0;
   }
   OptRunContext* context = m_pOptimizeWorker->GetRunContext();
-  if (context) context->progressDialog = m_pOptimizeProgressWnd->GetProgressDialog();
+  if (context) context->SetProgressDialog(m_pOptimizeProgressWnd->GetProgressDialog());
   m_pOptimizeProgressWnd->SetOptContext(m_pOptimizeWorker);
   m_pOptimizeWorker->RefreshProgress(context);
   m_pOptimizeProgressWnd->BringWindowToTop();
@@ -169,7 +169,7 @@ int CCanvas::ShowOptimizeProgress() {
 void CCanvas::CloseOptimizeProgress() {
   if (m_pOptimizeProgressWnd == nullptr) return;
   if (m_pOptimizeWorker)
-    if (OptRunContext* context = m_pOptimizeWorker->GetRunContext()) context->progressDialog = nullptr;
+    if (OptRunContext* context = m_pOptimizeWorker->GetRunContext()) context->SetProgressDialog(nullptr);
   if (m_pOptimizeProgressWnd->GetSafeHwnd()) m_pOptimizeProgressWnd->DestroyWindow();
   delete m_pOptimizeProgressWnd;
   m_pOptimizeProgressWnd = nullptr;

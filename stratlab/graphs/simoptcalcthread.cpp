@@ -1,39 +1,199 @@
-// The optimiser's worker in its small form: made-up results in place of back-tests.
+// The optimiser's worker: the full grid of every strategy of the set, its innermost input
+// swept in parallel, with the bookkeeping of each sweep done in sequence order so that a run
+// on any number of threads gives the same rows, the same best and the same file.
 #include "stratlab/graphs/simoptcalcthread.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
-#include "stratlab/canvas/canvas.h"
+#include "formulacore/backtest.h"
+#include "formulacore/engine.h"
+#include "formulaui/execution.h"
 #include "formulaui/manager.h"
+#include "legacykit.h"
+#include "platform/parallel.h"
 #include "stratengine/bases.h"
+#include "stratengine/series.h"
+#include "stratengine/strategy.h"
+#include "stratlab/canvas/canvas.h"
+#include "stratlab/graphs/simoptfileman.h"
+#include "stratlab/objects/stock.h"
 
 namespace {
 
-constexpr int64_t kCountLimit = std::numeric_limits<int64_t>::max() / 4;
+constexpr double kScale = 100000.0;
+constexpr int64_t kCapacityLimit = 200000000;
+constexpr double kNoMinimum = 2147483647.0;
+constexpr double kNoMaximum = -2147483648.0;
+constexpr UINT kTooManyString = 8011;
+constexpr UINT kContinueString = 60252;
 
-int64_t Multiply(int64_t a, int64_t b) { return b != 0 && a > kCountLimit / b ? kCountLimit : a * b; }
+CPtrArray* EntriesOf(_FORMULA_BASICINFO* f) { return CStructManager::GetFormulaOptimizeArr(f); }
+OptimizeInput* EntryAt(CPtrArray* entries, INT_PTR i) { return static_cast<OptimizeInput*>(entries->GetAt(i)); }
 
-OptimizeInput* EntryAt(CPtrArray* pEntries, INT_PTR i) { return static_cast<OptimizeInput*>(pEntries->GetAt(i)); }
+CString ValueText(double value) { return legacykit::CvtDblValidValueToStr(value, 1, 0, 5); }
 
-// The combinations of a formula (1 for a plain run without ranges); *pAnyOn is set when an
-// entry is switched on.
-int64_t CombinationsOf(_FORMULA_BASICINFO* pFormula, int* pAnyOn) {
-  CPtrArray* entries = CStructManager::GetFormulaOptimizeArr(pFormula);
-  int64_t combinations = 1;
-  for (INT_PTR i = 0; entries && i < entries->GetSize(); ++i) {
-    if (EntryAt(entries, i)->use != 0) *pAnyOn = 1;
-    const int64_t count = CSimOptCalcThread::CountValues(*EntryAt(entries, i));
-    if (count > 0) combinations = Multiply(combinations, count);
-  }
-  return combinations;
+void SetText(HWND hWnd, const CString& text) {
+  if (hWnd && ::IsWindow(hWnd)) ::SetWindowText(hWnd, text);
 }
 
 }  // namespace
 
+// ---- The shared context ----
+
+void OptRunContext::Pause() { state = 1; }
+
+void OptRunContext::Resume() {
+  state = 0;
+  resumed.SetEvent();
+}
+
+void OptRunContext::SetProgressDialog(CWnd* pDialog) {
+  progressDialog = pDialog;
+  progressWnd = pDialog ? pDialog->GetSafeHwnd() : nullptr;
+}
+
+// ---- Rows and ranges ----
+
+double OptResultRow::NetProfit() const {
+  STRATEGY_REPORT r;
+  std::memcpy(&r, report, sizeof r);
+  return r.AllTrades.GrossProfit + r.AllTrades.GrossLoss;
+}
+
+double OptResultRow::Trades() const {
+  STRATEGY_REPORT r;
+  std::memcpy(&r, report, sizeof r);
+  return r.AllTrades.TotalTrades;
+}
+
+int64_t OptParamRange::Count() const {
+  if (scaledStep == 0) return 0;
+  const double n = std::trunc((scaledMax - scaledMin) / scaledStep + 1.0);
+  if (!(n >= 1.0)) return 0;
+  return n >= static_cast<double>(kCapacityLimit) ? kCapacityLimit : static_cast<int64_t>(n);
+}
+
+std::vector<OptParamRange> CSimOptCalcThread::BuildRanges(_FORMULA_BASICINFO* pFormula) {
+  std::vector<OptParamRange> ranges;
+  CPtrArray* entries = EntriesOf(pFormula);
+  if (entries == nullptr || CStructManager::GetFormulaInputPtr(pFormula) == nullptr) return ranges;
+  ranges.resize(static_cast<size_t>(entries->GetSize()));
+  for (INT_PTR k = 0; k < entries->GetSize(); ++k) {
+    const OptimizeInput* e = EntryAt(entries, k);
+    OptParamRange& r = ranges[static_cast<size_t>(k)];
+    if (e->name.IsEmpty()) continue;  // a free slot: all zero
+    r.scaledMin = (e->use ? e->start : e->value) * kScale;
+    r.scaledMax = (e->use ? e->end : e->value) * kScale;
+    r.scaledStep = r.scaledMin != r.scaledMax ? e->step * kScale : 1.0;
+    r.current = r.scaledMin / kScale;
+    r.inputIndex = static_cast<int32_t>(k);
+    r.named = true;
+  }
+  return ranges;
+}
+
+int64_t CSimOptCalcThread::GridCapacity(const std::vector<OptParamRange>& ranges) {
+  int64_t capacity = 1;
+  for (const OptParamRange& r : ranges) {
+    if (!r.Optimised()) continue;
+    if (r.scaledStep == 0) return -1;
+    const int64_t n = r.Count();
+    if (n < 1) return -1;
+    if (capacity >= (kCapacityLimit + n - 1) / n) return -1;  // the product would reach the cap
+    capacity *= n;
+  }
+  return capacity < kCapacityLimit ? capacity : -1;
+}
+
+int64_t CSimOptCalcThread::CountBacktests(_FORMULA_BASICINFO* pFormula, int nMode, int nRounds, int* pAnyOn) {
+  int64_t result = nMode == 0 ? 1 : 0;
+  CPtrArray* entries = EntriesOf(pFormula);
+  for (INT_PTR k = 0; entries && k < entries->GetSize(); ++k) {
+    const OptimizeInput* e = EntryAt(entries, k);
+    if (e->name.IsEmpty()) continue;
+    if (e->use == 1 && pAnyOn) *pAnyOn = 1;
+    if (!e->use || e->step == 0 || e->start == e->end) continue;
+    OptParamRange r;
+    r.scaledMin = e->start * kScale;
+    r.scaledMax = e->end * kScale;
+    r.scaledStep = e->step * kScale;
+    const int64_t n = r.Count();
+    if (n < 1) continue;
+    if (nMode == 0) result = std::min<int64_t>(result * n, kCapacityLimit);
+    else result += n;
+  }
+  return nMode == 0 ? result : result * nRounds;
+}
+
+int CSimOptCalcThread::CompareOptRows(const OptResultRow& a, const OptResultRow& b) {
+  for (size_t k = 0; k < a.Values.size() && k < b.Values.size(); ++k) {
+    if (b.Values[k] < a.Values[k]) return 1;
+    if (b.Values[k] > a.Values[k]) return -1;
+  }
+  if (a.RowKind > b.RowKind) return 1;
+  if (a.RowKind < b.RowKind) return -1;
+  return 0;
+}
+
+// ---- One back-test ----
+
+CExecuteLang* CSimOptCalcLib::RunBacktest(OptBacktestInput in) {
+  CExecuteLang* engine = nullptr;
+  try {
+    engine = new CExecuteLang;
+    if (!engine->ParseExecute(in.formula, 1, nullptr)) CFormulaBase::ThrowParseExecuteLangErrorMsg(engine);
+    if (in.inputs && in.inputCount > 0) engine->SetParameter(in.inputs, in.inputCount);
+    SysLangResultInput data{};
+    if (in.userId) data.userId = in.userId;
+    data.resultMode = 9;
+    data.reserved = -1;
+    data.barCount = in.mainBars ? static_cast<int32_t>(in.mainBars->GetSize()) : 0;
+    TRADE_INFO trade = *in.trade;
+    if (legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 9) CSystemBase::ConvFXTradingInfo(&trade, in.exchangeRate);
+    engine->SetTradeInfo(trade);
+    const bool needsDaily = engine->GetBneedData2() != 0;
+    if (in.mainBars == nullptr || in.mainBars->GetSize() == 0) {
+      delete engine;
+      return nullptr;
+    }
+    data.series[0] = in.mainInfo;
+    data.bars[0] = in.mainBars;
+    for (int k = 1; k < kRunSeries; ++k) {
+      SysLangSeriesInfo* info = in.referenceInfos ? in.referenceInfos[k - 1] : nullptr;
+      if (info == nullptr) continue;
+      CArrayEx<DATA_OBJECT>* bars = in.referenceBars ? in.referenceBars[k - 1] : nullptr;
+      if (needsDaily && (bars == nullptr || bars->GetSize() == 0)) {
+        delete engine;
+        return nullptr;
+      }
+      data.series[k] = info;
+      data.bars[k] = bars;
+    }
+    data.bars[kRunSeries - 1] = in.dailyBars;
+    if (data.series[kRunSeries - 1] == nullptr) data.series[kRunSeries - 1] = in.mainInfo;
+    engine->SetData(&data);
+    if (engine->GetResult(&data) == nullptr) CFormulaBase::ThrowGetResultExecuteLangErrorMsg(engine);
+    return engine;
+  } catch (CException* e) {
+    e->Delete();
+  } catch (...) {
+  }
+  delete engine;
+  return nullptr;
+}
+
+// ---- The thread object ----
+
 CSimOptCalcThread::CSimOptCalcThread() = default;
 
-CSimOptCalcThread::~CSimOptCalcThread() { delete m_pContext; }
+CSimOptCalcThread::~CSimOptCalcThread() {
+  for (OptResultRow* row : m_Results) delete row;
+  delete m_pContext;
+}
 
 void CSimOptCalcThread::SetRunContext(OptRunContext* pContext) {
   m_pContext = pContext;
@@ -43,117 +203,591 @@ void CSimOptCalcThread::SetRunContext(OptRunContext* pContext) {
   m_hCanvasWnd = pContext->canvas ? pContext->canvas->GetSafeHwnd() : nullptr;
 }
 
-int64_t CSimOptCalcThread::CountValues(const OptimizeInput& entry) {
-  if (entry.use == 0 || entry.step == 0.0 || entry.start == entry.end) return 0;
-  const double count = std::trunc((entry.end - entry.start) / entry.step + 1.0);
-  if (!(count >= 1.0)) return 0;
-  return count >= static_cast<double>(kCountLimit) ? kCountLimit : static_cast<int64_t>(count);
+void CSimOptCalcThread::RequestStop() {
+  m_bStopRequested = 1;
+  if (m_pContext) m_pContext->resumed.SetEvent();  // a paused run ends too
+}
+
+HWND CSimOptCalcThread::ProgressWnd() const { return m_pContext ? m_pContext->progressWnd.load() : nullptr; }
+
+void CSimOptCalcThread::ShowProgress() {
+  CString text;
+  if (m_nMode != 0) {
+    CCanvas::OptimizeProgress* p = m_pContext->canvas->GetOptimizeProgress();
+    text.Format("%d/%d", p->q2, m_nRounds);
+  } else {
+    text.Format("%d/%d", m_pContext->position.load(), static_cast<int>(m_nTotal.load()));
+  }
+  SetText(ProgressWnd(), text);
 }
 
 void CSimOptCalcThread::RefreshProgress(OptRunContext* pContext) {
-  if (pContext == nullptr || pContext->progressDialog == nullptr || !pContext->progressDialog->GetSafeHwnd()) return;
-  CString text;
-  text.Format("%lld / %lld", static_cast<long long>(m_nDone.load()), static_cast<long long>(m_nTotal.load()));
-  pContext->progressDialog->SetWindowText(text);
+  if (pContext == nullptr || pContext->progressDialog == nullptr) return;
+  pContext->progressWnd = pContext->progressDialog->GetSafeHwnd();
+  if (pContext->canvas) ShowProgress();
 }
 
-void CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
-  CCanvas* canvas = pContext->canvas;
-  if (canvas == nullptr) return;
-  CPtrArray* formulas = canvas->GetOptimizationFormulas();
-  CCanvas::OptimizeProgress* progress = canvas->GetOptimizeProgress();
+void CSimOptCalcThread::AdvanceProgress(int nBy) {
+  const int position = (m_pContext->position += nBy);
   {
-    CSingleLock lock(&pContext->progressLock, TRUE);
-    if (progress->continueFlag == 0) {
-      progress->p1 = -2147483648.0;
-      progress->p2 = 2147483647.0;
-      progress->c2 = 0;
-    }
+    CSingleLock hold(&m_pContext->progressLock, TRUE);
+    m_pContext->canvas->GetOptimizeProgress()->c1 = position;
   }
-  int anyOn = 0;
-  int64_t total = 0;
-  for (INT_PTR f = 0; f < formulas->GetSize(); ++f) {
-    total += CombinationsOf(static_cast<_FORMULA_BASICINFO*>(formulas->GetAt(f)), &anyOn);
-    if (total > kCountLimit) total = kCountLimit;
-  }
-  if (anyOn) canvas->SetOptimizedInput(1);
-  m_nTotal = total;
-
-  for (INT_PTR f = 0; f < formulas->GetSize(); ++f) {
-    CPtrArray* entries = CStructManager::GetFormulaOptimizeArr(static_cast<_FORMULA_BASICINFO*>(formulas->GetAt(f)));
-    const INT_PTR n = entries ? entries->GetSize() : 0;
-    std::vector<int64_t> counts(n), at(n, 0);
-    std::vector<double> values(n);
-    for (INT_PTR i = 0; i < n; ++i) {
-      counts[i] = CountValues(*EntryAt(entries, i));
-      values[i] = counts[i] > 0 ? EntryAt(entries, i)->start : EntryAt(entries, i)->value;
-    }
-    for (;;) {
-      while (pContext->state == 1 && !m_bStopRequested) ::Sleep(10);
-      if (m_bStopRequested) return;
-      // The made-up result: the nearer each ranged input lies to the middle of its range,
-      // the better.
-      double result = 0.0;
-      for (INT_PTR i = 0; i < n; ++i) {
-        if (counts[i] == 0) continue;
-        const double middle = (EntryAt(entries, i)->start + EntryAt(entries, i)->end) / 2.0;
-        result -= (values[i] - middle) * (values[i] - middle);
-      }
-      ++m_nDone;
-      {
-        CSingleLock lock(&pContext->progressLock, TRUE);
-        ++progress->c2;
-        if (result > progress->p1) progress->p1 = result;
-        if (result < progress->p2) progress->p2 = result;
-      }
-      if (!m_bHasBest || result > m_Best.NetProfit) {
-        m_Best.FormulaIndex = static_cast<int>(f);
-        m_Best.NetProfit = result;
-        m_Best.Values = values;
-        m_bHasBest = true;
-      }
-      // The next combination; the last entry moves fastest.
-      INT_PTR i = n - 1;
-      for (; i >= 0; --i) {
-        if (counts[i] <= 1) continue;
-        const OptimizeInput* entry = EntryAt(entries, i);
-        if (++at[i] < counts[i]) {
-          values[i] = entry->start + static_cast<double>(at[i]) * entry->step;
-          break;
-        }
-        at[i] = 0;
-        values[i] = entry->start;
-      }
-      if (i < 0) break;
-    }
-  }
-  m_bCompleted = 1;
+  ShowProgress();
 }
 
-void CSimOptCalcThread::StoreBestFormula(CCanvas* pCanvas) {
-  CPtrArray* formulas = pCanvas->GetOptimizationFormulas();
-  if (m_Best.FormulaIndex >= formulas->GetSize()) return;
-  _FORMULA_BASICINFO* main = pCanvas->GetOptimizeMainFormula();
-  CFormulaManager::DeleteFormulaPointer(main, FALSE);
-  if (!CFormulaManager::CopyFormulaPointer(main, static_cast<_FORMULA_BASICINFO*>(formulas->GetAt(m_Best.FormulaIndex))))
+void CSimOptCalcThread::PausePoint() {
+  // Cleared before the flags are looked at again, so a resume or stop in between wakes it.
+  while (m_pContext->state.load() == 1 && !m_bStopRequested) {
+    m_pContext->resumed.ResetEvent();
+    if (m_pContext->state.load() != 1 || m_bStopRequested) break;
+    m_pContext->resumed.Lock();
+  }
+}
+
+void CSimOptCalcThread::TakeChartSnapshot(CCanvas* pCanvas) {
+  CStock* stock = pCanvas->GetMainStock();
+  if (stock == nullptr) AfxThrowGeneralTivException(0, "");
+  m_pMainBars = stock->GetStockDynamicList();
+  m_pDailyBars = stock->GetRefDailyDataPoint();
+  m_pMainInfo = stock->GetSDataInfo();
+  for (int k = 0; k < 99; ++k) {
+    m_pReferenceBars[k] = stock->GetReferenceStockData(k);
+    m_pReferenceInfos[k] = stock->GetRefernceDataInfo(k);
+  }
+  SysLangResultInput id{};
+  stock->SetTivLangResultInfo(&id, 1);
+  m_strUserId = id.userId;
+  const CHART_PROPERTY* chart = pCanvas->GetChartPropertyP();
+  std::memset(m_SymbolBlock, 0, sizeof m_SymbolBlock);
+  std::memcpy(m_SymbolBlock, &chart->code, 40);
+  const int32_t fields[4] = {chart->request.bongjugi_kind, chart->request.bongjugi, chart->request.sujungjuga,
+                             chart->request.buntickgap};
+  std::memcpy(m_SymbolBlock + 44, fields, sizeof fields);
+  std::memset(m_BarBlock, 0, sizeof m_BarBlock);
+  if (m_pMainBars && m_pMainBars->GetSize() > 0) {
+    const DATA_OBJECT& first = (*m_pMainBars)[0];
+    const DATA_OBJECT& last = (*m_pMainBars)[m_pMainBars->GetSize() - 1];
+    LONG date = 0;
+    ULONG time = 0;
+    int32_t block[5];
+    legacykit::SeparateDateTime(date, time, first.secondKey);
+    block[0] = static_cast<int32_t>(date);
+    block[1] = static_cast<int32_t>(time);
+    legacykit::SeparateDateTime(date, time, last.secondKey);
+    block[2] = static_cast<int32_t>(date);
+    block[3] = static_cast<int32_t>(time);
+    block[4] = static_cast<int32_t>(m_pMainBars->GetSize());
+    std::memcpy(m_BarBlock, block, sizeof block);
+    std::memcpy(m_BarBlock + 20, &first.close, 8);
+    std::memcpy(m_BarBlock + 28, &last.close, 8);
+  }
+  static_assert(sizeof(TRADE_INFO) == 224, "the settings block begins with TRADE_INFO");
+  std::memcpy(m_SettingsBlock, pCanvas->GetOptimizeTradeInfo(), 224);
+  std::memcpy(m_SettingsBlock + 224, pCanvas->GetOptimizeExtraInfo(), 64);
+  m_pTrade = pCanvas->GetOptimizeTradeInfo();
+  if (HWND dialog = ProgressWnd()) {
+    CString caption;
+    const int length = ::GetWindowTextLength(dialog);
+    ::GetWindowText(dialog, caption.GetBuffer(length + 1), length + 1);
+    caption.ReleaseBuffer();
+    SetText(dialog, caption + " : " + stock->GetStockName());
+  }
+}
+
+void CSimOptCalcThread::WriteHeader(_FORMULA_BASICINFO* pFormula) {
+  OptimizeResultHeader header;
+  std::memcpy(&header.series, m_SymbolBlock, sizeof m_SymbolBlock);
+  std::memcpy(&header.range, m_BarBlock, sizeof m_BarBlock);
+  std::memcpy(&header.settings, m_SettingsBlock, sizeof m_SettingsBlock);
+  header.mode = m_nMode;
+  header.name = pFormula->name;
+  CPtrArray* entries = EntriesOf(pFormula);
+  for (INT_PTR k = 0; entries && k < entries->GetSize(); ++k) {
+    const OptimizeInput* e = EntryAt(entries, k);
+    header.AddEntry(e->name, e->use, e->value, e->start, e->end, e->step);
+  }
+  CSimOptFileMan::CreateOptimizeResult(m_hCanvasWnd, header);
+}
+
+// The best of the run into the canvas: the shared formula with the row's values.
+void CSimOptCalcThread::StoreBestFormula(_FORMULA_BASICINFO* pFormula, const OptResultRow& row) {
+  CSingleLock best(&m_BestFormulaLock, TRUE);
+  _FORMULA_BASICINFO* target = m_pContext->canvas->GetOptimizeMainFormula();
+  CFormulaManager::DeleteFormulaPointer(target, FALSE);
+  {
+    CSingleLock formula(&m_FormulaLock, TRUE);
+    if (!CFormulaManager::CopyFormulaPointer(target, pFormula)) return;
+  }
+  CPtrArray* inputs = CStructManager::GetFormulaInputPtr(target);
+  for (size_t k = 0; inputs && k < row.Indexes.size(); ++k) {
+    const int32_t index = row.Indexes[k];
+    if (index < 0 || index >= inputs->GetSize()) continue;
+    static_cast<FormulaInput*>(inputs->GetAt(index))->value.Format("%f", row.Values[k]);
+  }
+}
+
+CExecuteLang* CSimOptCalcThread::Backtest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs,
+                                          const std::vector<OptParamRange>* pRanges, OptResultRow& row) {
+  const size_t count = inputs.size();
+  row.Indexes.assign(count, -1);
+  row.Values.assign(count, 0.0);
+  const int counted = m_nCounted.load();
+  {
+    CSingleLock hold(&m_pContext->progressLock, TRUE);
+    CCanvas::OptimizeProgress* p = m_pContext->canvas->GetOptimizeProgress();
+    if (counted > p->c2) p->c2 = counted;
+  }
+  CString text;
+  for (size_t k = 0; k < count; ++k) {
+    CString item;
+    if (pRanges) {
+      const OptParamRange& r = (*pRanges)[k];
+      if (!r.named) continue;
+      const size_t at = static_cast<size_t>(r.inputIndex);
+      if (at >= count) continue;
+      row.Indexes[at] = r.inputIndex;
+      row.Values[at] = r.current;
+      item = ValueText(r.current);
+    } else {
+      row.Indexes[k] = static_cast<int32_t>(k);
+      row.Values[k] = std::atof(inputs[k].value);
+      item = inputs[k].value;
+    }
+    if (!text.IsEmpty()) text += ",";
+    text += item;
+  }
+  {
+    CSingleLock hold(&m_ParamTextLock, TRUE);
+    m_strParamText = text;
+  }
+  // A private copy of the strategy takes this combination's values.
+  _FORMULA_BASICINFO copy;
+  {
+    CSingleLock hold(&m_FormulaLock, TRUE);
+    if (!CFormulaManager::CopyFormulaPointer(&copy, pFormula)) return nullptr;
+  }
+  if (copy.kind == KIND_STRATEGY) {
+    CPtrArray* execute = CStructManager::GetExecuteFormulaInputPtr(&copy);
+    for (INT_PTR k = 0; execute && k < execute->GetSize() && static_cast<size_t>(k) < count; ++k)
+      static_cast<FormulaInput*>(execute->GetAt(k))->value = inputs[static_cast<size_t>(k)].value;
+  }
+  OptBacktestInput in;
+  in.trade = m_pTrade;
+  in.inputCount = static_cast<int>(count);
+  in.inputs = count ? inputs.data() : nullptr;
+  in.formula = &copy;
+  in.mainBars = m_pMainBars;
+  in.dailyBars = m_pDailyBars;
+  in.referenceBars = m_pReferenceBars;
+  in.mainInfo = m_pMainInfo;
+  in.referenceInfos = m_pReferenceInfos;
+  in.exchangeRate = m_dExchangeRate;
+  in.userId = m_strUserId;
+  CExecuteLang* engine = CSimOptCalcLib::RunBacktest(in);
+  CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
+  if (engine)
+    if (STRATEGY_REPORT* report = engine->GetStrategyReport()) std::memcpy(row.report, report, sizeof row.report);
+  return engine;
+}
+
+void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow, CExecuteLang* pEngine,
+                               bool bPlain) {
+  // Under m_BestEngineLock (the caller's).
+  const double profit = pRow->NetProfit();
+  const double trades = pRow->Trades();
+  const double previous = m_dMaximum;
+  bool best = false;
+  if (profit < m_dMinimum) m_dMinimum = profit;
+  if (profit > m_dMaximum) {
+    m_dMaximum = profit;
+    best = true;
+  } else if (previous == 0 && m_dTradesOfBest == 0 && (bPlain || trades != 0)) {
+    m_dMaximum = profit;
+    best = true;
+  }
+  CCanvas* canvas = m_pContext->canvas;
+  if (best) {
+    CExecuteLang* held = canvas->GetOptimizeEngine();
+    canvas->SetOptimizeEngine(pEngine);  // the best's engine, or none when it had none
+    delete held;
+    pEngine = nullptr;
+    StoreBestFormula(pFormula, *pRow);
+    m_dTradesOfBest = trades;
+    m_Best = *pRow;
+    m_bHasBest = true;
+  }
+  {
+    CSingleLock hold(&m_pContext->progressLock, TRUE);
+    CCanvas::OptimizeProgress* p = canvas->GetOptimizeProgress();
+    p->p1 = m_dMaximum;
+    p->p2 = m_dMinimum;
+    p->p4 = m_dTradesOfBest;
+    if (best) {
+      delete[] p->values;
+      p->k = static_cast<int32_t>(pRow->Values.size());
+      p->values = p->k > 0 ? new double[static_cast<size_t>(p->k)] : nullptr;
+      for (int32_t i = 0; i < p->k; ++i) p->values[i] = pRow->Values[static_cast<size_t>(i)];
+    }
+  }
+  {
+    CSingleLock hold(&m_ResultListLock, TRUE);
+    m_Results.push_back(pRow);
+  }
+  ++m_nDone;
+  delete pEngine;
+}
+
+// ---- The full grid ----
+
+struct CSimOptCalcThread::Grid {
+  _FORMULA_BASICINFO* formula = nullptr;
+  std::vector<_I_PARAMETER> inputs;
+  std::vector<OptParamRange> ranges;
+  std::vector<size_t> optimised;
+};
+
+// The values of one sweep finish in any order; their bookkeeping is done in order.
+struct CSimOptCalcThread::Sweep {
+  struct Slot {
+    std::unique_ptr<OptResultRow> row;
+    CExecuteLang* engine = nullptr;
+    bool ready = false;
+  };
+  std::vector<Slot> slots;
+  size_t next = 0;
+  ~Sweep() {
+    for (Slot& slot : slots) delete slot.engine;
+  }
+};
+
+void CSimOptCalcThread::Drain(Grid& grid, Sweep& sweep) {
+  while (sweep.next < sweep.slots.size() && sweep.slots[sweep.next].ready) {
+    Sweep::Slot& s = sweep.slots[sweep.next++];
+    if (!s.row) continue;
+    CExecuteLang* engine = s.engine;
+    s.engine = nullptr;
+    Commit(grid.formula, s.row.release(), engine, false);
+  }
+}
+
+void CSimOptCalcThread::SweepLastParam(Grid& grid, size_t nRange) {
+  ::Sleep(10);
+  const OptParamRange& swept = grid.ranges[nRange];
+  const int n = static_cast<int>(swept.Count());
+  if (n < 1) return;
+  const int base = m_nCounted.load();
+  const int done = m_nResumeDone;
+  Sweep sweep;
+  sweep.slots.resize(static_cast<size_t>(n));
+  platform::ParallelFor(n, [&](int i) {
+    std::unique_ptr<OptResultRow> row;
+    CExecuteLang* engine = nullptr;
+    const int sequence = base + 1 + i;
+    ++m_nCounted;
+    int ran = 0;
+    try {
+      if (sequence > done) {  // the first `done` ran before the state was saved
+        std::vector<_I_PARAMETER> inputs = grid.inputs;
+        std::vector<OptParamRange> ranges = grid.ranges;
+        ranges[nRange].current = swept.Value(i);
+        const size_t at = static_cast<size_t>(ranges[nRange].inputIndex);
+        if (at < inputs.size()) inputs[at].value = ValueText(ranges[nRange].current);
+        row.reset(new OptResultRow);
+        engine = Backtest(grid.formula, inputs, &ranges, *row);
+        ran = 1;
+      }
+    } catch (...) {
+      delete engine;
+      CSingleLock hold(&m_BestEngineLock, TRUE);
+      sweep.slots[static_cast<size_t>(i)].ready = true;  // the order goes on without it
+      Drain(grid, sweep);
+      throw;
+    }
+    {
+      CSingleLock hold(&m_BestEngineLock, TRUE);
+      Sweep::Slot& slot = sweep.slots[static_cast<size_t>(i)];
+      slot.row = std::move(row);
+      slot.engine = engine;
+      slot.ready = true;
+      Drain(grid, sweep);
+    }
+    if (ran) AdvanceProgress(1);
+  });
+}
+
+void CSimOptCalcThread::EnumerateGrid(Grid& grid, size_t nLevel) {
+  const size_t optimised = grid.optimised.size();
+  if (optimised == 0) {
+    auto* row = new OptResultRow;
+    ++m_nCounted;
+    CExecuteLang* engine = nullptr;
+    try {
+      engine = Backtest(grid.formula, grid.inputs, &grid.ranges, *row);
+    } catch (...) {
+      delete row;
+      throw;
+    }
+    {
+      CSingleLock hold(&m_BestEngineLock, TRUE);
+      Commit(grid.formula, row, engine, false);
+    }
+    AdvanceProgress(1);
     return;
-  CPtrArray* inputs = CStructManager::GetFormulaInputPtr(main);
-  for (size_t i = 0; inputs && i < m_Best.Values.size() && static_cast<INT_PTR>(i) < inputs->GetSize(); ++i)
-    static_cast<FormulaInput*>(inputs->GetAt(static_cast<INT_PTR>(i)))->value.Format("%f", m_Best.Values[i]);
-  CCanvas::OptimizeProgress* progress = pCanvas->GetOptimizeProgress();
-  CSingleLock lock(&m_pContext->progressLock, TRUE);
-  if (progress->k > 0) delete[] progress->values;
-  progress->k = static_cast<int32_t>(m_Best.Values.size());
-  progress->values = progress->k > 0 ? new double[progress->k] : nullptr;
-  for (int32_t i = 0; i < progress->k; ++i) progress->values[i] = m_Best.Values[static_cast<size_t>(i)];
+  }
+  if (optimised == 1) {
+    SweepLastParam(grid, grid.optimised[0]);
+    return;
+  }
+  const size_t r = grid.optimised[nLevel];
+  const int64_t n = grid.ranges[r].Count();
+  for (int64_t j = 0; j < n && !m_bStopRequested; ++j) {
+    grid.ranges[r].current = grid.ranges[r].Value(j);
+    const size_t at = static_cast<size_t>(grid.ranges[r].inputIndex);
+    if (at < grid.inputs.size()) grid.inputs[at].value = ValueText(grid.ranges[r].current);
+    if (nLevel + 1 < optimised - 1) {
+      EnumerateGrid(grid, nLevel + 1);
+    } else {
+      SweepLastParam(grid, grid.optimised[optimised - 1]);
+      PausePoint();
+    }
+  }
+}
+
+void CSimOptCalcThread::OptimizeStrategy(_FORMULA_BASICINFO* pFormula, bool bResumed) {
+  if (!bResumed) WriteHeader(pFormula);
+  Grid grid;
+  grid.formula = pFormula;
+  grid.ranges = BuildRanges(pFormula);
+  CPtrArray* formulaInputs = CStructManager::GetFormulaInputPtr(pFormula);
+  for (size_t k = 0; k < grid.ranges.size(); ++k) {
+    _I_PARAMETER p;
+    p.type = 1;
+    if (formulaInputs && static_cast<INT_PTR>(k) < formulaInputs->GetSize()) {
+      const auto* input = static_cast<const FormulaInput*>(formulaInputs->GetAt(static_cast<INT_PTR>(k)));
+      p.name = input->name;
+      p.value = input->value;
+    }
+    grid.inputs.push_back(p);
+  }
+  // The combination count: invalid (-1) with an optimised range of step 0.
+  int64_t combinations = grid.ranges.empty() ? 0 : 1;
+  for (const OptParamRange& r : grid.ranges) {
+    if (!r.named || !r.Optimised()) continue;
+    if (r.scaledStep == 0) {
+      combinations = -1;
+      break;
+    }
+    combinations = std::min<int64_t>(combinations * r.Count(), kCapacityLimit);
+  }
+  m_nStrategyCombinations = static_cast<int>(combinations < 0 ? 0 : combinations);
+  for (OptResultRow* row : m_Results) delete row;
+  m_Results.clear();
+
+  if (grid.ranges.empty() || combinations == 0 || m_nMode == 1) {
+    // One plain back-test with the current values; its row is not written.
+    auto* row = new OptResultRow;
+    std::unique_ptr<OptResultRow> hold(row);
+    CExecuteLang* engine = Backtest(pFormula, grid.inputs, nullptr, *row);
+    {
+      CSingleLock best(&m_BestEngineLock, TRUE);
+      Commit(pFormula, hold.release(), engine, true);
+    }
+    AdvanceProgress(1);
+    for (OptResultRow* r : m_Results) delete r;
+    m_Results.clear();
+    return;
+  }
+  {
+    CSingleLock hold(&m_pContext->progressLock, TRUE);
+    m_pContext->canvas->GetOptimizeProgress()->k = 0;
+  }
+  const int64_t capacity = GridCapacity(grid.ranges);
+  if (capacity < 1) {
+    legacykit::ScreenMsgBox(4, kTooManyString, nullptr, MB_OK, nullptr);
+    return;
+  }
+  for (size_t k = 0; k < grid.ranges.size(); ++k)
+    if (grid.ranges[k].named && grid.ranges[k].Optimised()) grid.optimised.push_back(k);
+  m_Results.reserve(static_cast<size_t>(capacity));
+  try {
+    EnumerateGrid(grid, 0);
+  } catch (...) {
+    for (OptResultRow* row : m_Results) delete row;
+    m_Results.clear();
+    throw;
+  }
+  std::stable_sort(m_Results.begin(), m_Results.end(),
+                   [](const OptResultRow* a, const OptResultRow* b) { return CompareOptRows(*a, *b) < 0; });
+  std::vector<OptResultRow*> rows;
+  rows.swap(m_Results);
+  try {
+    for (OptResultRow* row : rows) {
+      OptimizeResultRow out;
+      out.RoundIndex = row->RoundIndex;
+      out.RowKind = row->RowKind;
+      std::memcpy(out.report, row->report, sizeof out.report);
+      out.SetPairCount(static_cast<int32_t>(row->Values.size()));
+      for (size_t k = 0; k < row->Values.size(); ++k) {
+        out.indexes[k] = row->Indexes[k];
+        out.values[k] = row->Values[k];
+      }
+      CSimOptFileMan::AppendOptimizeResult(m_hCanvasWnd, out);
+    }
+  } catch (...) {
+    for (OptResultRow* row : rows) delete row;
+    throw;
+  }
+  for (OptResultRow* row : rows) delete row;
+}
+
+int CSimOptCalcThread::ReportError(CException* e, bool bLast) {
+  TCHAR message[1024] = {};
+  e->GetErrorMessage(message, sizeof message);
+  e->Delete();
+  CString text = message;
+  if (!bLast) text.Format("%s\n%s", message, legacykit::LoadResString(kContinueString).GetString());
+  if (ProgressWnd() == nullptr) return IDYES;
+  return legacykit::ScreenMsgBox(4, 0, nullptr, MB_YESNO | MB_ICONQUESTION, text);
+}
+
+int CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
+  CCanvas* canvas = pContext->canvas;
+  CPtrArray* formulas = canvas->GetOptimizationFormulas();
+  CCanvas::OptimizeProgress* p = canvas->GetOptimizeProgress();
+  CString finished, resumed;
+  try {
+    // The snapshot is taken on the canvas's thread, between its messages: a run started while
+    // a form is read sees the chart once the reading has ended.
+    struct Snapshot {
+      CSimOptCalcThread* self;
+      CCanvas* canvas;
+      CException* error;
+    } snapshot{this, canvas, nullptr};
+    auto take = [](void* p) -> LRESULT {
+      auto* s = static_cast<Snapshot*>(p);
+      try {
+        s->self->TakeChartSnapshot(s->canvas);
+      } catch (CException* e) {
+        s->error = e;
+      }
+      return 0;
+    };
+    if (m_hCanvasWnd && ::IsWindow(m_hCanvasWnd)) AfxCallOnWindowThread(m_hCanvasWnd, take, &snapshot);
+    else take(&snapshot);
+    if (snapshot.error) throw snapshot.error;
+    if (m_pTrade == nullptr) AfxThrowGeneralTivException(0, "");  // the canvas went first
+    int resuming = 0;
+    {
+      CSingleLock hold(&pContext->progressLock, TRUE);
+      resuming = p->continueFlag;
+      if (resuming) {
+        finished = p->s1;  // s1 the finished strategies, s2 the one in progress, s3 those started
+        resumed = p->s2;
+        m_nMode = p->q1;
+        m_nRounds = p->q3;
+        p->s1.Empty();
+        p->s2.Empty();
+        p->s3.Empty();
+      } else {
+        p->s1.Empty();
+        p->s2.Empty();
+        p->s3.Empty();
+        pContext->position = 0;
+        p->c1 = 0;
+        p->q1 = 0;
+        p->c2 = 0;
+        p->p1 = kNoMaximum;
+        p->p2 = kNoMinimum;
+        p->p4 = 0;
+      }
+    }
+    int64_t total = 0;
+    int anyOn = 0;
+    for (INT_PTR f = 0; f < formulas->GetSize(); ++f) {
+      auto* formula = static_cast<_FORMULA_BASICINFO*>(formulas->GetAt(f));
+      if (!resuming) {
+        const OptimizeKind* kind = CStructManager::GetOptimizeKind(formula);
+        m_nMode = kind ? kind->method : 0;
+        m_nRounds = kind ? kind->value : 0;
+        CSingleLock hold(&pContext->progressLock, TRUE);
+        p->q1 = m_nMode;
+        p->q3 = m_nRounds;
+      }
+      int kindMode = 0, kindRounds = 0;
+      if (const OptimizeKind* kind = CStructManager::GetOptimizeKind(formula)) {
+        kindMode = kind->method;
+        kindRounds = kind->value;
+      }
+      total += CountBacktests(formula, kindMode, kindRounds, &anyOn);
+    }
+    if (anyOn) canvas->SetOptimizedInput(1);
+    m_nTotal = total;
+    {
+      CSingleLock hold(&pContext->progressLock, TRUE);
+      m_dMaximum = p->p1;
+      m_dMinimum = p->p2;
+      m_dTradesOfBest = p->p4;
+    }
+    ShowProgress();
+  } catch (CException* e) {
+    TCHAR message[1024] = {};
+    e->GetErrorMessage(message, sizeof message);
+    e->Delete();
+    if (ProgressWnd()) legacykit::ScreenMsgBox(5, 0, nullptr, MB_OK | MB_ICONSTOP, message);
+    return 0;
+  }
+
+  for (INT_PTR f = 0; f < formulas->GetSize() && !m_bStopRequested; ++f) {
+    auto* formula = static_cast<_FORMULA_BASICINFO*>(formulas->GetAt(f));
+    const CString name = formula->name;
+    bool isResumed = false;
+    if (!finished.IsEmpty() || !resumed.IsEmpty()) {
+      bool skip = false;
+      for (int i = 0;; ++i) {
+        const CString field = legacykit::ConvertStringTable(finished, i);
+        if (field.IsEmpty()) break;
+        if (field.CompareNoCase(name) == 0) skip = true;
+      }
+      if (skip) {
+        CSingleLock hold(&pContext->progressLock, TRUE);
+        p->s1 += name + "|";
+        p->s3 += name + "|";
+        continue;
+      }
+      isResumed = name.CompareNoCase(resumed) == 0;
+    }
+    m_nCounted = 0;
+    {
+      CSingleLock hold(&pContext->progressLock, TRUE);
+      if (!isResumed) p->c2 = 0;
+      // The saved form counts one ahead of the back-tests that finished.
+      m_nResumeDone = isResumed && p->c2 > 0 ? p->c2 - 1 : 0;
+      p->s3 += name + "|";
+      p->s2 = name;
+    }
+    try {
+      OptimizeStrategy(formula, isResumed);
+    } catch (CException* e) {
+      const bool last = f == formulas->GetSize() - 1;
+      if (ReportError(e, last) != IDYES) return 0;
+      AdvanceProgress(m_nStrategyCombinations - m_nCounted.load());
+    } catch (...) {
+      return 0;
+    }
+    CSingleLock hold(&pContext->progressLock, TRUE);
+    p->s1 += name + "|";
+  }
+  return 1;
 }
 
 UINT CSimOptCalcThread::OptimizeWorkerProc(LPVOID pContext) {
   auto* context = static_cast<OptRunContext*>(pContext);
   CSimOptCalcThread* self = context ? context->thread : nullptr;
-  if (self == nullptr) return 0;
-  self->RunOptimize(context);
-  if (self->m_bHasBest && context->canvas) self->StoreBestFormula(context->canvas);
+  if (self == nullptr || context->canvas == nullptr) return 0;
+  self->SetThreadPriority(THREAD_PRIORITY_LOWEST);
+  self->m_nRunResult = self->RunOptimize(context);
+  while (context->canvas->GetOptimizePause()) ::Sleep(10);
   if (self->m_hCanvasWnd == nullptr) return 0;
   return static_cast<UINT>(::SendMessage(self->m_hCanvasWnd, WM_TIV_OPTIMIZE_DONE,
                                          static_cast<WPARAM>(self->m_bStopRequested.load()),

@@ -1,7 +1,8 @@
 #pragma once
-// The parameter optimiser's worker, in its small form: it walks the optimisation entries of
-// every formula of a canvas's optimisation set, gives each input combination a made-up
-// result instead of a back-test, keeps the best combination in the canvas and sends
+// The parameter optimiser's worker thread. It back-tests the strategies of a canvas's
+// optimisation set over every combination of their optimised inputs, the innermost input's
+// values in parallel, writes every tested combination to the strategy's result file, keeps
+// the best combination's formula copy and engine in the canvas and sends
 // WM_TIV_OPTIMIZE_DONE to the canvas when it ends. It deletes itself, and its run context
 // with it, when its thread ends.
 #include <atomic>
@@ -13,32 +14,89 @@
 #include "stratlab/shell/module.h"
 
 class CCanvas;
+class CExecuteLang;
 class CSimOptCalcThread;
 struct OptimizeInput;
+struct TRADE_INFO;
+struct DATA_OBJECT;
+struct _FORMULA_BASICINFO;
+struct _I_PARAMETER;
+struct SysLangSeriesInfo;
+template <class T>
+class CArrayEx;
 
 // The message the worker sends to the canvas window when it ends: wParam the stop flag,
 // lParam the run context.
 enum : UINT { WM_TIV_OPTIMIZE_DONE = 4559 };
 
 // What the canvas, the worker and the progress window share of one run.
-struct OptRunContext {
+struct STRATLAB_API OptRunContext {
   std::atomic<int> state{0};            // 1 while the progress dialog holds the run paused
   CSimOptCalcThread* thread = nullptr;  // filled when attached to the worker
   HWND mainWindow = nullptr;            // the process's main window
-  CWnd* progressDialog = nullptr;       // the progress window's inner form; null while closed
+  CWnd* progressDialog = nullptr;       // the progress window's inner form; the GUI thread's
+  std::atomic<HWND> progressWnd{nullptr};  // its window, the only way workers reach it
   CCanvas* canvas = nullptr;
-  int position = 0;                     // progress position, from the canvas's counter c1
+  std::atomic<int> position{0};         // progress position, from the canvas's counter c1
   CCriticalSection progressLock;        // the canvas's OptimizeProgress while the worker runs
+  CEvent resumed{TRUE, TRUE};           // set to wake a paused worker
+
+  // The dialog's pause and resume (state 1 alone also pauses): a resume before the worker
+  // reaches its pause point is not lost.
+  void Pause();
+  void Resume();
+  // The progress form, for the GUI thread and the workers.
+  void SetProgressDialog(CWnd* pDialog);
 };
 
-// One tested combination.
-struct OptResultRow {
-  int RoundIndex = -1;
-  int RowKind = 1;
-  int FormulaIndex = 0;         // the formula of the optimisation set it belongs to
-  double NetProfit = 0.0;       // the ranking measure
-  int OwnPane = 0;              // the strategy's charts want a pane of their own
-  std::vector<double> Values;   // per optimisation entry of the formula, the value used
+// One tested combination: per optimisation entry, the input index (-1: no value) and the
+// value used.
+struct STRATLAB_API OptResultRow {
+  int32_t RoundIndex = -1;
+  int32_t RowKind = 1;
+  unsigned char report[360] = {};  // STRATEGY_REPORT, all zero without an engine
+  std::vector<int32_t> Indexes;
+  std::vector<double> Values;
+  int OwnPane = 0;  // the strategy's charts want a pane of their own
+
+  double NetProfit() const;  // gross profit + gross loss of all trades
+  double Trades() const;     // trades of all trades
+};
+
+// One input's range of values, scaled by 100000.
+struct STRATLAB_API OptParamRange {
+  double scaledMin = 0;
+  double scaledMax = 0;
+  double scaledStep = 0;
+  double current = 0;
+  int32_t inputIndex = 0;
+  bool named = false;  // false for a free input slot
+  bool Optimised() const { return scaledMin != scaledMax; }
+  // trunc((max - min) / step + 1); 0 when that is not a count of at least 1.
+  int64_t Count() const;
+  double Value(int64_t i) const { return (static_cast<double>(i) * scaledStep + scaledMin) / 100000.0; }
+};
+
+// What one back-test needs.
+struct OptBacktestInput {
+  TRADE_INFO* trade = nullptr;
+  int inputCount = 0;
+  _I_PARAMETER* inputs = nullptr;
+  _FORMULA_BASICINFO* formula = nullptr;
+  CArrayEx<DATA_OBJECT>* mainBars = nullptr;
+  CArrayEx<DATA_OBJECT>* dailyBars = nullptr;
+  CArrayEx<DATA_OBJECT>** referenceBars = nullptr;  // 99
+  SysLangSeriesInfo* mainInfo = nullptr;
+  SysLangSeriesInfo** referenceInfos = nullptr;     // 99; null: absent
+  double exchangeRate = 1.0;
+  const char* userId = nullptr;
+};
+
+class STRATLAB_API CSimOptCalcLib : public CObject {
+ public:
+  // Compiles and runs the formula in a new engine; the engine, or null when it failed to
+  // compile or run or a series it needs has no bars.
+  static CExecuteLang* RunBacktest(OptBacktestInput input);
 };
 
 class STRATLAB_API CSimOptCalcThread : public CWinThread {
@@ -52,34 +110,92 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   void SetRunContext(OptRunContext* pContext);
   OptRunContext* GetRunContext() const { return m_pContext; }
 
-  void RequestStop() { m_bStopRequested = 1; }
+  void RequestStop();
   int IsStopRequested() const { return m_bStopRequested; }
-  // 1 when every combination ran.
-  int IsCompleted() const { return m_bCompleted; }
-  // The best row of the run; null before a combination ran. Read after the end message.
+  // The run result: 1 finished or stopped, 0 abandoned after an error.
+  int IsCompleted() const { return m_nRunResult; }
+  // The best row of the run; null before a back-test ran. Read after the end message.
   OptResultRow* GetBestResult() { return m_bHasBest ? &m_Best : nullptr; }
   int64_t GetDoneCount() const { return m_nDone; }
   int64_t GetTotalCount() const { return m_nTotal; }
-  // Shows the counts in the context's progress dialog; the canvas's thread only.
+  // Fills a newly made progress dialog from the run's state; the canvas's thread only.
   void RefreshProgress(OptRunContext* pContext);
 
   // The thread procedure; the parameter is the run context.
   static UINT OptimizeWorkerProc(LPVOID pContext);
-  // The values an entry takes: trunc((last - first) / step + 1) for an entry that is on,
-  // has a step and a first value other than its last; 0 for any other entry.
-  static int64_t CountValues(const OptimizeInput& entry);
+
+  // ---- The counts (no run) ----
+  // The back-tests a strategy takes in a mode (1 in mode 0 without ranges); *pAnyOn is set
+  // when an entry is marked optimised.
+  static int64_t CountBacktests(_FORMULA_BASICINFO* pFormula, int nMode, int nRounds, int* pAnyOn);
+  // The ranges of the formula's entries (none without entries or inputs).
+  static std::vector<OptParamRange> BuildRanges(_FORMULA_BASICINFO* pFormula);
+  // The full grid's capacity: the product of the optimised ranges' counts, or -1 when a
+  // range has no valid count or the product is below 1 or reaches 200000000.
+  static int64_t GridCapacity(const std::vector<OptParamRange>& ranges);
+  // Ascending value vectors, then RowKind.
+  static int CompareOptRows(const OptResultRow& a, const OptResultRow& b);
 
  private:
-  void RunOptimize(OptRunContext* pContext);
-  // The best row's formula, with the row's input values, into the canvas's main strategy.
-  void StoreBestFormula(CCanvas* pCanvas);
+  struct Sweep;
+  struct Grid;
+
+  int RunOptimize(OptRunContext* pContext);
+  void TakeChartSnapshot(CCanvas* pCanvas);
+  void OptimizeStrategy(_FORMULA_BASICINFO* pFormula, bool bResumed);
+  void EnumerateGrid(Grid& grid, size_t nLevel);
+  void SweepLastParam(Grid& grid, size_t nRange);
+  // Under m_BestEngineLock: commits the finished values that are next in sequence.
+  void Drain(Grid& grid, Sweep& sweep);
+  // One back-test: the row and its engine (null when it failed).
+  CExecuteLang* Backtest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs,
+                         const std::vector<OptParamRange>* pRanges, OptResultRow& row);
+  // The bookkeeping of one row, in sequence order: minimum, maximum, best, result list.
+  void Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow, CExecuteLang* pEngine, bool bPlain);
+  void StoreBestFormula(_FORMULA_BASICINFO* pFormula, const OptResultRow& row);
+  void PausePoint();
+  void ShowProgress();
+  void AdvanceProgress(int nBy);
+  void WriteHeader(_FORMULA_BASICINFO* pFormula);
+  int ReportError(CException* e, bool bLast);
+  HWND ProgressWnd() const;
 
   OptRunContext* m_pContext = nullptr;
   HWND m_hCanvasWnd = nullptr;
   std::atomic<int> m_bStopRequested{0};
-  std::atomic<int> m_bCompleted{0};
+  int m_nRunResult = 0;
   std::atomic<int64_t> m_nDone{0};
   std::atomic<int64_t> m_nTotal{0};
+  std::atomic<int> m_nCounted{0};
+  int m_nResumeDone = 0;  // sequence numbers up to this one ran before the state was saved
+  int m_nStrategyCombinations = 0;
+  int m_nMode = 0;
+  int m_nRounds = 0;
+
+  double m_dMinimum = 2147483647.0;
+  double m_dMaximum = -2147483648.0;
+  double m_dTradesOfBest = 0;
   OptResultRow m_Best;
   bool m_bHasBest = false;
+  std::vector<OptResultRow*> m_Results;
+
+  // The chart's snapshot.
+  CArrayEx<DATA_OBJECT>* m_pMainBars = nullptr;
+  CArrayEx<DATA_OBJECT>* m_pDailyBars = nullptr;
+  CArrayEx<DATA_OBJECT>* m_pReferenceBars[99] = {};
+  SysLangSeriesInfo* m_pMainInfo = nullptr;
+  SysLangSeriesInfo* m_pReferenceInfos[99] = {};
+  CString m_strUserId;
+  double m_dExchangeRate = 1.0;
+  unsigned char m_SymbolBlock[68] = {};
+  unsigned char m_BarBlock[44] = {};
+  unsigned char m_SettingsBlock[288] = {};
+  TRADE_INFO* m_pTrade = nullptr;
+
+  CCriticalSection m_ParamTextLock;
+  CCriticalSection m_ResultListLock;
+  CCriticalSection m_BestEngineLock;
+  CCriticalSection m_BestFormulaLock;
+  CCriticalSection m_FormulaLock;
+  CString m_strParamText;
 };

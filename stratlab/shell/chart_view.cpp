@@ -228,6 +228,7 @@ int CStratlabChart::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CStratlabChart::OnDestroy() {
+  StopAllOptimization();  // the workers use the canvases until they end
   KillTimer(kIdleTimer);
   delete m_pSharedBitmap;
   m_pSharedBitmap = nullptr;

@@ -3,7 +3,9 @@
 // worker that cannot start, and the result table parked with a chart's data and restored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "stratlab/objects/system.h"
 #include "platform/detail/paths.h"
 #include "platform/mmsystem.h"
+#include "platform/parallel.h"
 
 namespace canvas_optimization_test {
 
@@ -84,7 +87,8 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
   }
 
   // A new strategy with one input per entry (its value the entry's first value).
-  static _FORMULA_BASICINFO* Strategy(const char* lpszName, const std::vector<EntrySpec>& entries) {
+  static _FORMULA_BASICINFO* Strategy(const char* lpszName, const std::vector<EntrySpec>& entries,
+                                      const char* lpszBody = "Value1 = Close;") {
     auto* f = new _FORMULA_BASICINFO;
     f->name = lpszName;
     f->kind = KIND_STRATEGY;
@@ -116,14 +120,28 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
       item.Format("%s%s(%g)", text.IsEmpty() ? "Inputs: " : ", ", e.name, e.first);
       text += item;
     }
-    text += text.IsEmpty() ? "Value1 = Close;" : ";\r\nValue1 = Close;";
+    text += text.IsEmpty() ? CString(lpszBody) : ";\r\n" + CString(lpszBody);
     CFormulaManager::SecurityTempSet(text, 1);
     CFormulaManager::GetFormulaBody(f)->text = text;
     return f;
   }
   // A run that lasts until it is stopped.
   static _FORMULA_BASICINFO* EndlessStrategy(const char* lpszName) {
-    return Strategy(lpszName, {{"A", 1, 1, 100000, 1}, {"B", 1, 1, 100000, 1}, {"C", 1, 1, 100000, 1}});
+    return Strategy(lpszName, {{"P", 1, 1, 500, 1}, {"Q", 1, 1, 500, 1}, {"R", 1, 1, 500, 1}});
+  }
+  // Pumps messages until the run has counted a back-test; false after 20 seconds.
+  bool WaitForFirstResult() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (canvas_->HasSimOptCalc() && canvas_->GetOptimizeWorker()->GetDoneCount() == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+      ::Sleep(1);
+    }
+    return canvas_->HasSimOptCalc();
   }
   int Start(_FORMULA_BASICINFO* pFormula) {
     CPtrArray list;
@@ -193,7 +211,7 @@ TEST_F(CanvasOptimizationTest, StartingWhileTheProgressWindowIsUpOnlyRaisesIt) {
 TEST_F(CanvasOptimizationTest, TheFramesStopAllEndsTheRunWithoutApplyingAResult) {
   ASSERT_EQ(Start(EndlessStrategy("Endless")), 1);
   ASSERT_TRUE(canvas_->HasSimOptCalc());
-  while (canvas_->GetOptimizeWorker()->GetDoneCount() == 0) ::Sleep(1);  // under way
+  ASSERT_TRUE(WaitForFirstResult());  // under way
   frame_->StopAllOptimization();
   EXPECT_FALSE(canvas_->HasSimOptCalc());
   EXPECT_EQ(canvas_->GetOptimizeStopRequest(), 0);
@@ -249,8 +267,8 @@ TEST_F(CanvasOptimizationTest, TheBestResultBecomesTheMainSeriesOnlySimulation) 
     ASSERT_TRUE(WaitForEnd());
     const std::vector<CSystem*> simulations = Simulations();
     ASSERT_EQ(simulations.size(), 1u);
-    EXPECT_STREQ(simulations[0]->GetName(), "Cross(5,20)") << "named with its input values";
-    EXPECT_EQ(InputValue(simulations[0], 0), "5.000000") << "the made-up results favour the middle of the range";
+    EXPECT_STREQ(simulations[0]->GetName(), "Cross(1,20)") << "named with its input values";
+    EXPECT_EQ(InputValue(simulations[0], 0), "1.000000") << "no trades: the first result stays the best";
     EXPECT_EQ(InputValue(simulations[0], 1), "20.000000") << "an input that is not optimised keeps its value";
     EXPECT_EQ(canvas_->GetOptimizeProgress()->c2, 5) << "1, 3, 5, 7, 9";
     ASSERT_EQ(canvas_->GetOptimizeProgress()->k, 2);
@@ -296,7 +314,7 @@ TEST_F(CanvasOptimizationTest, AWorkerThatCannotStartAnswersZeroAndKeepsTheSet) 
   ASSERT_EQ(Start(Strategy("Again", {{"Fast", 1, 1, 3, 1}})), 1) << "a later start replaces the set";
   ASSERT_TRUE(WaitForEnd());
   ASSERT_EQ(Simulations().size(), 1u);
-  EXPECT_STREQ(Simulations()[0]->GetName(), "Again(2)");
+  EXPECT_STREQ(Simulations()[0]->GetName(), "Again(1)");
 }
 
 TEST_F(CanvasOptimizationTest, TheResultTableIsParkedWithTheChartDataAndBroughtBack) {
@@ -359,7 +377,7 @@ TEST_F(CanvasOptimizationTest, ASimulationDataFormCarriesThePausedRun) {
     entry->name = name;
     entry->use = 1;
     entry->value = entry->start = 1;
-    entry->end = 100000;
+    entry->end = 500;
     entry->step = 1;
     block->optimizeInputs->Add(entry);
   }
@@ -404,7 +422,7 @@ TEST_F(CanvasOptimizationTest, ASimulationDataFormCarriesThePausedRun) {
     const auto* e = static_cast<const OptimizeInput*>((*entries)[i]);
     EXPECT_EQ(e->use, 1);
     EXPECT_EQ(e->start, 1);
-    EXPECT_EQ(e->end, 100000);
+    EXPECT_EQ(e->end, 500);
     EXPECT_EQ(e->step, 1);
   }
   {
@@ -428,6 +446,319 @@ TEST_F(CanvasOptimizationTest, ASimulationDataFormCarriesThePausedRun) {
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   fs::remove_all(fs::path(platform::ResolvePath(CSimOptFileMan::GetParkingTablePath("Run2"))).parent_path(), ignored);
+}
+
+
+// The optimiser's runs on the canvas: the counts, the full grid of a moving-average cross on
+// the test host's bars on one and on four threads, the best rule, the size limit and a stop.
+class OptimiserRunTest : public CanvasOptimizationTest {
+ protected:
+  void SetUp() override {
+    CanvasOptimizationTest::SetUp();
+    SYSTRADE_SETUP setup;
+    CSysTradeSettingFile::SetDefaultSysTradeInfo(&setup);
+    *canvas_->GetOptimizeTradeInfo() = setup.Trade;  // the run's trade settings
+    canvas_->GetOptimizeTradeInfo()->TradeDirection = 2;
+  }
+  void TearDown() override {
+    platform::SetParallelTeamSize(0);
+    CSimOptFileMan::DeleteResultFiles(canvas_);
+    CanvasOptimizationTest::TearDown();
+  }
+  static constexpr char kCross[] =
+      "Value1 = MA(Close, Fast);\r\nValue2 = MA(Close, Slow);\r\n"
+      "If CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\r\n"
+      "If CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);";
+  std::string FileBytes() {
+    std::ifstream in(platform::ResolvePath(CSimOptFileMan::GetResultFilePath(canvas_->GetSafeHwnd())),
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The rows of the result file, as the optimiser keeps them.
+  std::vector<OptResultRow> FileRows() {
+    OptimizeResultHeader header;
+    CPtrArray rows;
+    std::vector<OptResultRow> out;
+    if (!CSimOptFileMan::LoadOptimizeResult(canvas_->GetSafeHwnd(), header, rows)) return out;
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+      const auto* r = static_cast<const OptimizeResultRow*>(rows[i]);
+      OptResultRow row;
+      row.RoundIndex = r->RoundIndex;
+      row.RowKind = r->RowKind;
+      std::memcpy(row.report, r->report, sizeof row.report);
+      row.Indexes.assign(r->indexes, r->indexes + r->n);
+      row.Values.assign(r->values, r->values + r->n);
+      out.push_back(row);
+    }
+    CSimOptFileMan::FreeOptimizeRows(rows);
+    return out;
+  }
+  // The best of rows taken in the order they ran, by the run's rule.
+  static size_t BestOf(const std::vector<OptResultRow>& rows) {
+    double maximum = -2147483648.0, trades = 0;
+    size_t best = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const double profit = rows[i].NetProfit(), t = rows[i].Trades();
+      const double previous = maximum;
+      if (profit > maximum || (previous == 0 && trades == 0 && t != 0)) {
+        maximum = profit;
+        trades = t;
+        best = i;
+      }
+    }
+    return best;
+  }
+  struct GridRun {
+    std::string bytes;
+    std::vector<OptResultRow> rows;
+    std::string fast, slow;
+  };
+  GridRun RunCrossGrid(int nTeam) {
+    platform::SetParallelTeamSize(nTeam);
+    GridRun run;
+    EXPECT_EQ(Start(Strategy("Cross", {{"Fast", 1, 1, 5, 1}, {"Slow", 1, 10, 22, 2}}, kCross)), 1);
+    EXPECT_TRUE(WaitForEnd());
+    run.bytes = FileBytes();
+    run.rows = FileRows();
+    const std::vector<CSystem*> simulations = Simulations();
+    if (simulations.size() == 1) {
+      run.fast = InputValue(simulations[0], 0);
+      run.slow = InputValue(simulations[0], 1);
+    }
+    return run;
+  }
+};
+
+TEST_F(OptimiserRunTest, TheCountsOfRangesAndGrids) {
+  struct Case {
+    const char* what;
+    std::vector<EntrySpec> entries;
+    int64_t backtests;  // mode 0
+    int64_t capacity;   // -1: refused with 8011
+    std::vector<double> firstValues;
+  };
+  const std::vector<Case> cases = {
+      {"1..10 step 3", {{"A", 1, 1, 10, 3}}, 4, 4, {1, 4, 7, 10}},
+      {"1..10 step 4", {{"A", 1, 1, 10, 4}}, 3, 3, {1, 5, 9}},
+      {"minimum = maximum is not optimised", {{"A", 1, 5, 5, 1}, {"B", 1, 1, 3, 1}}, 3, 3, {}},
+      {"exactly 200,000,000", {{"A", 1, 1, 20000, 1}, {"B", 1, 1, 10000, 1}}, 200000000, -1, {}},
+      {"199,999,999", {{"A", 1, 1, 199999999, 1}}, 199999999, 199999999, {}},
+      {"step 0", {{"A", 1, 1, 10, 0}}, 1, -1, {}},
+      {"not switched on", {{"A", 0, 1, 10, 1}}, 1, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    _FORMULA_BASICINFO* f = Strategy("Count", c.entries);
+    int anyOn = 0;
+    EXPECT_EQ(CSimOptCalcThread::CountBacktests(f, 0, 0, &anyOn), c.backtests);
+    const std::vector<OptParamRange> ranges = CSimOptCalcThread::BuildRanges(f);
+    EXPECT_EQ(CSimOptCalcThread::GridCapacity(ranges), c.capacity);
+    for (size_t i = 0; i < c.firstValues.size(); ++i) EXPECT_EQ(ranges[0].Value(static_cast<int64_t>(i)), c.firstValues[i]);
+    if (!c.firstValues.empty()) EXPECT_EQ(ranges[0].Count(), static_cast<int64_t>(c.firstValues.size()));
+    CFormulaManager::DeleteFormulaPointer(f, TRUE);
+  }
+  // Mode 1 adds the counts and multiplies by the rounds.
+  _FORMULA_BASICINFO* f = Strategy("Quick", {{"A", 1, 1, 10, 3}, {"B", 1, 1, 10, 4}, {"C", 1, 2, 2, 1}});
+  EXPECT_EQ(CSimOptCalcThread::CountBacktests(f, 1, 2, nullptr), (4 + 3) * 2);
+  CFormulaManager::DeleteFormulaPointer(f, TRUE);
+}
+
+TEST_F(OptimiserRunTest, AGridWritesEveryRowInOrderAndTheSameOnOneAndFourThreads) {
+  const GridRun one = RunCrossGrid(1);
+  const GridRun four = RunCrossGrid(4);
+  ASSERT_EQ(one.rows.size(), 35u) << "5 x 7 combinations";
+  size_t index = 0;
+  bool anyTrades = false;
+  for (double fast = 1; fast <= 5; ++fast)
+    for (double slow = 10; slow <= 22; slow += 2, ++index) {
+      const OptResultRow& row = one.rows[index];
+      EXPECT_EQ(row.RoundIndex, -1);
+      EXPECT_EQ(row.RowKind, 1);
+      ASSERT_EQ(row.Values.size(), 2u);
+      EXPECT_EQ(row.Values[0], fast);
+      EXPECT_EQ(row.Values[1], slow);
+      EXPECT_EQ(row.Indexes, (std::vector<int32_t>{0, 1}));
+      anyTrades = anyTrades || row.Trades() > 0;
+    }
+  EXPECT_TRUE(anyTrades) << "the strategy trades on the test bars";
+  ASSERT_EQ(one.bytes.size(), four.bytes.size());
+  ASSERT_GT(one.bytes.size(), 46u);
+  EXPECT_EQ(one.bytes.substr(0, 42), four.bytes.substr(0, 42));
+  EXPECT_TRUE(one.bytes.substr(46) == four.bytes.substr(46)) << "the same file but for the creation time";
+  // The sorted rows are the order they ran in: the best follows from them.
+  const OptResultRow& best = one.rows[BestOf(one.rows)];
+  CString fast, slow;
+  fast.Format("%f", best.Values[0]);
+  slow.Format("%f", best.Values[1]);
+  EXPECT_EQ(one.fast, fast.GetString());
+  EXPECT_EQ(one.slow, slow.GetString());
+  EXPECT_EQ(four.fast, one.fast);
+  EXPECT_EQ(four.slow, one.slow);
+}
+
+TEST_F(OptimiserRunTest, TheBestRuleAndAFormulaThatDoesNotCompile) {
+  // No trades until Fast reaches 3: the first result is the best until a result with trades
+  // replaces a best of profit 0 and 0 trades, even when it lost.
+  ASSERT_EQ(Start(Strategy("Late", {{"Fast", 1, 1, 4, 1}, {"Slow", 0, 20, 20, 0}},
+                           "Value1 = MA(Close, Fast);\r\nValue2 = MA(Close, 10);\r\n"
+                           "If Fast >= 3 And CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\r\n"
+                           "If Fast >= 3 And CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);")),
+            1);
+  ASSERT_TRUE(WaitForEnd());
+  std::vector<OptResultRow> rows = FileRows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].Trades(), 0);
+  EXPECT_EQ(rows[0].NetProfit(), 0);
+  ASSERT_GT(rows[2].Trades(), 0);
+  ASSERT_EQ(Simulations().size(), 1u);
+  EXPECT_EQ(InputValue(Simulations()[0], 0), "3.000000") << "the first result with trades";
+
+  ASSERT_EQ(Start(Strategy("Broken", {{"N", 1, 1, 3, 1}}, "Value1 = (Close;")), 1);
+  ASSERT_TRUE(WaitForEnd());
+  rows = FileRows();
+  ASSERT_EQ(rows.size(), 3u) << "each failed back-test is still a row";
+  for (const OptResultRow& row : rows)
+    EXPECT_TRUE(std::all_of(std::begin(row.report), std::end(row.report), [](unsigned char b) { return b == 0; }));
+}
+
+TEST_F(OptimiserRunTest, TooManyCombinationsAreRefusedAndNoEntriesGiveAPlainBacktest) {
+  main_.texts.clear();
+  main_.answer = IDOK;
+  ASSERT_EQ(Start(Strategy("Huge", {{"A", 1, 1, 20000, 1}, {"B", 1, 1, 10000, 1}})), 1);
+  ASSERT_TRUE(WaitForEnd());
+  ASSERT_EQ(main_.texts.size(), 1u);
+  EXPECT_NE(main_.texts[0].find("2亿"), std::string::npos) << main_.texts[0];
+  EXPECT_TRUE(FileRows().empty()) << "only the header";
+  EXPECT_FALSE(FileBytes().empty());
+
+  for (const auto& entries : {std::vector<EntrySpec>{}, std::vector<EntrySpec>{{"A", 1, 10, 9.5, 1}}}) {
+    SCOPED_TRACE(entries.size());
+    ASSERT_EQ(Start(Strategy("Plain", entries)), 1);
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_FALSE(FileBytes().empty());
+    EXPECT_TRUE(FileRows().empty()) << "a plain back-test writes the header only";
+    EXPECT_EQ(Simulations().size(), 1u) << "and is applied";
+  }
+}
+
+TEST_F(OptimiserRunTest, AStopEndsTheSweepAndWritesEveryRowOnce) {
+  platform::SetParallelTeamSize(4);
+  ASSERT_EQ(Start(EndlessStrategy("Endless")), 1);
+  ASSERT_TRUE(WaitForFirstResult());
+  canvas_->StopOptimization();
+  ASSERT_TRUE(WaitForEnd());
+  const std::vector<OptResultRow> rows = FileRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.size() % 500, 0u) << "the sweep under way completed";
+  for (size_t i = 1; i < rows.size(); ++i)
+    EXPECT_LT(CSimOptCalcThread::CompareOptRows(rows[i - 1], rows[i]), 0) << "sorted and each once";
+  EXPECT_EQ(Simulations().size(), 1u) << "a stopped run still applies its best";
+}
+
+// A run paused after its first sweep, its state saved in a simulation-data form and stopped
+// goes on where it stopped when started again with that state: together the two runs wrote
+// the rows of one whole run.
+TEST_F(OptimiserRunTest, ASavedRunResumesWithoutRunningACombinationTwice) {
+  platform::SetParallelTeamSize(4);
+  const std::vector<EntrySpec> entries = {{"Fast", 1, 1, 3, 1}, {"Slow", 1, 10, 49, 1}};
+  ASSERT_EQ(Start(Strategy("Cross", entries, kCross)), 1);
+  ASSERT_TRUE(WaitForEnd());
+  const std::vector<OptResultRow> whole = FileRows();
+  ASSERT_EQ(whole.size(), 120u);
+
+  const fs::path folder = fs::temp_directory_path() / ("resume-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  ASSERT_EQ(Start(Strategy("Cross", entries, kCross)), 1);
+  canvas_->GetOptimizeWorker()->GetRunContext()->Pause();  // held after the first sweep
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (canvas_->GetOptimizeWorker()->GetDoneCount() < 40 && std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    ::Sleep(1);
+  }
+  ASSERT_EQ(canvas_->GetOptimizeWorker()->GetDoneCount(), 40);
+  const std::string path = (folder / "Resume.ssd").string();
+  canvas_->dataFileAnswer = path;
+  ASSERT_EQ(std::string(canvas_->SaveSimulationDataAs(1)), path);
+  CCanvas::OptimizeProgress saved;
+  {
+    CSingleLock lock(&canvas_->GetOptimizeWorker()->GetRunContext()->progressLock, TRUE);
+    const CCanvas::OptimizeProgress& p = *canvas_->GetOptimizeProgress();
+    saved.continueFlag = p.continueFlag;
+    saved.c1 = p.c1;
+    saved.c2 = p.c2;
+    saved.s1 = p.s1;
+    saved.s2 = p.s2;
+    saved.s3 = p.s3;
+  }
+  frame_->StopAllOptimization();
+  EXPECT_EQ(FileRows().size(), 40u) << "the stopped strategy wrote its first sweep";
+  // The state as opening the form restores it.
+  CCanvas::OptimizeProgress& p = *canvas_->GetOptimizeProgress();
+  ASSERT_EQ(saved.continueFlag, 1);
+  EXPECT_EQ(saved.c2, 41) << "the form counts one ahead";
+  p.continueFlag = 1;
+  p.c1 = saved.c1;
+  p.c2 = saved.c2;
+  p.s1 = saved.s1;
+  p.s2 = saved.s2;
+  p.s3 = saved.s3;
+  ASSERT_EQ(Start(Strategy("Cross", entries, kCross)), 1);
+  ASSERT_TRUE(WaitForEnd());
+
+  const std::vector<OptResultRow> rows = FileRows();
+  for (const std::string& t : main_.texts) ADD_FAILURE() << "no error box expected: " << t;
+  ASSERT_EQ(rows.size(), whole.size()) << "no combination ran twice or was left out";
+  std::vector<OptResultRow> sorted = rows;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const OptResultRow& a, const OptResultRow& b) {
+    return CSimOptCalcThread::CompareOptRows(a, b) < 0;
+  });
+  for (size_t i = 0; i < whole.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sorted[i].Values, whole[i].Values);
+    EXPECT_EQ(std::memcmp(sorted[i].report, whole[i].report, sizeof whole[i].report), 0);
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+// An error in the second of three strategies (a resumed strategy whose result file is gone
+// cannot append its rows): confirmed, the third runs; declined, the run gives up.
+TEST_F(OptimiserRunTest, AnErrorInTheSecondOfThreeStrategiesAsksWhetherToGoOn) {
+  for (int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer);
+    CSimOptFileMan::DeleteResultFiles(canvas_);
+    CCanvas::OptimizeProgress& p = *canvas_->GetOptimizeProgress();
+    p.continueFlag = 1;
+    p.s1 = "First|";  // finished before the state was saved
+    p.s2 = "Second";  // in progress
+    p.s3 = "First|Second|";
+    p.c1 = p.c2 = 0;
+    main_.texts.clear();
+    main_.answers = {answer};
+    const std::vector<CSystem*> before = Simulations();
+    CPtrArray list;
+    list.Add(Strategy("First", {{"Fast", 1, 1, 3, 1}, {"Slow", 0, 20, 20, 0}}, kCross));
+    list.Add(Strategy("Second", {{"Fast", 1, 1, 3, 1}, {"Slow", 0, 20, 20, 0}}, kCross));
+    list.Add(Strategy("Third", {{"Fast", 1, 1, 4, 1}, {"Slow", 0, 20, 20, 0}}, kCross));
+    ASSERT_EQ(canvas_->StartOptimization(&list), 1);
+    ASSERT_TRUE(WaitForEnd());
+    ASSERT_EQ(main_.texts.size(), 1u);
+    EXPECT_NE(main_.texts[0].find("是否继续?"), std::string::npos) << "not the last strategy: asked to go on";
+    if (answer == IDYES) {
+      OptimizeResultHeader header;
+      CPtrArray rows;
+      ASSERT_TRUE(CSimOptFileMan::LoadOptimizeResult(canvas_->GetSafeHwnd(), header, rows));
+      EXPECT_EQ(header.name, "Third");
+      EXPECT_EQ(rows.GetSize(), 4);
+      CSimOptFileMan::FreeOptimizeRows(rows);
+      EXPECT_EQ(Simulations().size(), 1u) << "the best is applied";
+      EXPECT_NE(Simulations(), before);
+    } else {
+      EXPECT_TRUE(FileBytes().empty()) << "the third strategy never ran";
+      EXPECT_EQ(Simulations(), before) << "an abandoned run applies nothing";
+    }
+  }
 }
 
 }  // namespace canvas_optimization_test
