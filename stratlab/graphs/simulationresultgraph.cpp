@@ -55,7 +55,7 @@ BOOL CSimulationResultGraph::CreateGraphWnd(CWnd* pParent, int nLeft, int nTop, 
 CString CSimulationResultGraph::ValueText(double dValue, BOOL bConvert) const {
   CString text;
   if (bConvert)
-    FormatValue(&text, dValue, 0, -1);
+    FormatValue(&text, dValue, 1, -1);
   else
     text = legacykit::ConvertDoubleToString(dValue, 1, 0, m_nPlainDecimals, 0);
   return text;

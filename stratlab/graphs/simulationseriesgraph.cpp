@@ -51,6 +51,20 @@ void CSimulationSeriesGraph::BuildPoints() {
       take(m_pSecond[i]);
     }
   }
+  // A date axis needs a date at every point: an item without one takes its neighbour's.
+  if (m_bDateAxis && m_nPointCount > 0) {
+    LONGLONG known = 0;
+    for (int i = 0; i < m_nPointCount; ++i)
+      if (m_pPositions[i].key > 0)
+        known = m_pPositions[i].key;
+      else
+        m_pPositions[i].key = known;
+    for (int i = m_nPointCount - 1; i >= 0; --i)
+      if (m_pPositions[i].key > 0)
+        known = m_pPositions[i].key;
+      else
+        m_pPositions[i].key = known;
+  }
   if (m_nPointCount <= 0 || low > high) return;
   if (m_nStyle == kStyleBars || m_pSecond) low = std::min(low, 0.0), high = std::max(high, 0.0);
   const double pad = high > low ? (high - low) * 0.05 : std::max(1.0, std::fabs(high) * 0.1);

@@ -11,6 +11,7 @@
 #include "stratlab/reports/performancegraphrecords.h"
 #include "stratlab/reports/performancereport.h"
 #include "stratlab/reports/systemperformancegraphview.h"
+#include "stratlab/series/basicchart.h"
 
 namespace {
 
@@ -116,9 +117,10 @@ void CSystemPerformanceGraphView::BuildPeriodData() {
     const auto* record = static_cast<const SIGNAL_RESULT*>(results->GetAt(i));
     return record ? record->Equity : 0.0;
   };
-  auto stamp = [results](INT_PTR i) {
+  // A record not stamped (-1, or 0 on a bar still forming) takes its bar's own stamp.
+  auto stamp = [results, bars](INT_PTR i) {
     const auto* record = static_cast<const SIGNAL_RESULT*>(results->GetAt(i));
-    return record ? record->Stamp : 0;
+    return record && record->Stamp > 0 ? record->Stamp : CBasicChart::KeyStamp(bars->GetAt(i));
   };
   auto day = [bars](INT_PTR i) { return static_cast<int32_t>(std::trunc(bars->GetAt(i).businessDate)); };
   double dailyMark = 0, monthlyMark = 0;
