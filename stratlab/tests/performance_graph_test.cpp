@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -420,6 +423,49 @@ TEST_F(PerformanceGraphTest, PrintingGoesToTheResultGraphOrTheTwoDimensionalGrap
       EXPECT_EQ(dialogs.seen, expectedDialogs) << name << ": one print dialog";
     }
   }
+}
+
+// A distribution graph whose print dialog picks a PDF printer writing to a file.
+class PdfSpreadGraph : public CSimulationProfitLossSpreadGraph {
+ public:
+  std::string pdf;
+
+ protected:
+  INT_PTR RunPrintDialog(CPrintDialog& dialog) override {
+    DEVMODE mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PAPERWIDTH | DM_PAPERLENGTH | DM_PRINTQUALITY;
+    mode.dmPaperWidth = 2100;
+    mode.dmPaperLength = 1480;
+    mode.dmPrintQuality = 100;
+    dialog.m_pd.hDC = ::CreateDC(nullptr, "PDF", pdf.c_str(), &mode);
+    return IDOK;
+  }
+};
+
+TEST_F(PerformanceGraphTest, AResultGraphPrintsOnePage) {
+  Trade(1, 100, 110, 95, 105, 5, 1);
+  Trade(-1, 100, 104, 90, 103, -3, -1);
+  View& view = Open();
+  PdfSpreadGraph graph;
+  ASSERT_TRUE(graph.CreateGraphWnd(&view, 0, 20, 400, 300, 10000));
+  graph.SetValueRange(const_cast<CPtrArray*>(&view.GetTradePoints()), view.GetMinResult(), view.GetMaxResult());
+  graph.RecalcResultGraph();
+  ASSERT_EQ(graph.GetPoints().size(), 20u) << "twenty classes";
+  // Classes of 0.5 from -5: -3 falls in the fifth, the largest result in the last.
+  EXPECT_EQ(graph.GetPoints()[4].y, 1);
+  EXPECT_EQ(graph.GetPoints()[19].y, 1);
+  EXPECT_DOUBLE_EQ(graph.GetPoints()[19].x, 4.75);
+  graph.pdf = (std::filesystem::current_path() / "distribution.pdf").string();
+  graph.PrintGraph();
+  std::ifstream in(graph.pdf, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(pdf.empty());
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+  EXPECT_EQ(pages, 1);
+  graph.DestroyWindow();
 }
 
 // ---- Pictures ----------------------------------------------------------------------------------
