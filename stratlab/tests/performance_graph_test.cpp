@@ -316,7 +316,9 @@ TEST_F(PerformanceGraphTest, EveryChoiceMakesItsGraphWithItsDataAndUnit) {
       EXPECT_EQ(result->GetDataSource(), c.list) << name;
       EXPECT_EQ(result->GetUnitText(), c.kind == 1 ? "" : c.unit) << name;
       EXPECT_EQ(result->GetCodeRecord(), &basic_) << name;
-      if (c.kind == 3) EXPECT_EQ(result->m_nDataKind, c.variant) << name;
+      if (c.kind == 3) {
+        EXPECT_EQ(result->m_nDataKind, c.variant) << name;
+      }
     }
   }
 }
