@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "legacytable.h"
+#include "stratlab/reports/performancegraphrecords.h"
 #include "stratlab/reports/performancepageview.h"
 #include "stratlab/series/reportvalue.h"
 #include "toolkitex/xtflatcombo.h"
@@ -51,13 +52,6 @@ struct STRATEGY_ANALYSIS {
 static_assert(sizeof(STRATEGY_ANALYSIS) == 3 * 24 * sizeof(double), "three blocks of 24 doubles");
 constexpr double kRinaUndefined = 18446744073709551616.0;  // 2^64
 
-// One calendar month of a back-test.
-struct MONTH_RESULT {
-  int64_t Stamp;  // of the month's last bar
-  int32_t Date;   // yyyymmdd of that bar
-  double Result;
-  double Total;   // running, from the first month
-};
 
 // mean / deviation of the months' results (population); 0 without months or spread.
 STRATLAB_API double CalcMonthlySharpe(const std::vector<MONTH_RESULT>& months);

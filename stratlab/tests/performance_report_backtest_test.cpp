@@ -18,6 +18,11 @@
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/system.h"
 #include "platform/testing/capture.h"
+#include "stratlab/graphs/simulationprofitgraph.h"
+#include "stratlab/graphs/simulationprofitlossspreadgraph.h"
+#include "stratlab/graphs/simulationtradegraph.h"
+#include "stratlab/reports/performancegraphrecords.h"
+#include "stratlab/reports/systemperformancegraphview.h"
 #include "stratlab/reports/systemperformanceprofitlosstradeview.h"
 #include "stratlab/reports/systemperformancesettingupview.h"
 #include "stratlab/reports/systemperformancestrategyview.h"
@@ -281,6 +286,71 @@ TEST_F(PerformanceBacktestTest, ThePipBoxShowsUnderThePipUsageWithResultsButNotO
                       reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
   platform::test::PumpMessages();
   EXPECT_EQ(window->GetReportTab().GetPipView(), 1);
+}
+
+}  // namespace
+}  // namespace performance_report_backtest_test
+
+namespace performance_report_backtest_test {
+namespace {
+
+TEST_F(PerformanceBacktestTest, TheGraphPageDrawsTheBackTestChosenWithTheLists) {
+  ASSERT_NE(RunStrategy("If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+                        "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);"),
+            nullptr);
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  const STRATEGY_REPORT* report = window->GetReportData().pReport;
+  ASSERT_NE(report, nullptr);
+  window->SetWindowPos(nullptr, 0, 0, 760, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+  window->ShowWindow(SW_SHOWNA);
+  platform::test::PumpMessages();
+  CSystemPerformanceReportTab& tab = window->GetReportTab();
+  auto click = [](CWnd& wnd, CPoint point) {
+    wnd.ClientToScreen(&point);
+    platform::test::InjectClick(platform::test::Button::Left, point.x, point.y);
+    platform::test::PumpMessages();
+  };
+  CRect item;
+  tab.GetItemRect(kPageGraphs, &item);
+  click(tab, item.CenterPoint());
+  ASSERT_EQ(tab.GetCurSel(), kPageGraphs);
+  auto* page = static_cast<CSystemPerformanceGraphView*>(tab.GetView(kPageGraphs));
+  EXPECT_TRUE(page->GetKindList().IsWindowEnabled());
+  EXPECT_NE(dynamic_cast<CSimulationProfitGraph*>(page->GetGraph()), nullptr) << "the cumulative profit first";
+  EXPECT_EQ(page->GetTradePoints().GetSize(), static_cast<INT_PTR>(report->AllTrades.TotalTrades));
+  EXPECT_EQ(page->GetWinPoints().GetSize(), static_cast<INT_PTR>(report->AllTrades.NumWinTrades));
+  EXPECT_EQ(page->GetLossPoints().GetSize(), static_cast<INT_PTR>(report->AllTrades.NumLosTrades));
+  ASSERT_GT(page->GetAccumPoints().GetSize(), 0);
+  const auto* last = static_cast<const TRADE_POINT*>(page->GetAccumPoints()[page->GetAccumPoints().GetSize() - 1]);
+  EXPECT_NEAR(last->Value, report->AllTrades.NetProfit, 1e-6) << "the running sum ends at the net profit";
+  ASSERT_GT(page->GetMonthlyResults().GetSize(), 1) << "the demo bars span months";
+  // The trade graphs with the kind list, then the distribution with the variant list, as a
+  // trader picks them: a click opens the list, a key moves the choice, Enter takes it.
+  CRect list;
+  page->GetKindList().GetClientRect(&list);
+  click(page->GetKindList(), list.CenterPoint());
+  platform::test::InjectKeyPress(VK_DOWN);
+  platform::test::InjectKeyPress(VK_RETURN);
+  platform::test::PumpMessages();
+  ASSERT_EQ(page->GetKind(), 1);
+  EXPECT_NE(dynamic_cast<CSimulationTradeGraph*>(page->GetGraph()), nullptr);
+  page->GetVariantList().GetClientRect(&list);
+  click(page->GetVariantList(), list.CenterPoint());
+  for (int i = 0; i < 3; ++i) platform::test::InjectKeyPress(VK_DOWN);
+  platform::test::InjectKeyPress(VK_RETURN);
+  platform::test::PumpMessages();
+  ASSERT_EQ(page->GetVariant(1), 3);
+  EXPECT_NE(dynamic_cast<CSimulationProfitLossSpreadGraph*>(page->GetGraph()), nullptr);
+  const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "reports" / "graphs";
+  std::filesystem::create_directories(dir);
+  window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "graphs_backtest_distribution.png").string()));
+  page->SelectKind(0);
+  window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "graphs_backtest_profit.png").string()));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "stratlab/reports/performancereport.h"
 #include "stratlab/reports/printtext.h"
 #include "stratlab/reports/simbasicdata.h"
+#include "modal_dialog_fixture.h"
 #include "stratlab/reports/systemperformancegraphview.h"
 #include "stratlab/reports/systemperformancereporttab.h"
 #include "stratlab/reports/systemperformancetotalview.h"
@@ -420,9 +421,11 @@ TEST_F(PerformanceReportTest, PrintingUsesThePageTextOrTheGraph) {
   EXPECT_EQ(tab.texts[1].rfind("head\r\n\r\n[基本信息]\r\n", 0), 0u) << "the settings page's own text";
 
   tab.SetActiveView(kPageGraphs);
+  charttests::CancelDialogs dialogs;
   tab.SendMessage(WM_TIV_RPT_PRINT, reinterpret_cast<WPARAM>(&title), reinterpret_cast<LPARAM>(&header));
   EXPECT_EQ(tab.texts.size(), 2u) << "the graph page prints its graph";
   EXPECT_EQ(static_cast<CSystemPerformanceGraphView*>(tab.GetView(kPageGraphs))->GetPrintRequests(), 1);
+  EXPECT_EQ(dialogs.seen, 0) << "no graph before the page's first refresh";
   tab.DestroyWindow();
   parent.DestroyWindow();
 }
