@@ -13,8 +13,8 @@ int ClampGrid(int n) { return std::clamp(n, 1, 10); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTiv3DGraph, CWnd)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CTiv3DGraph::~CTiv3DGraph() {
@@ -74,11 +74,21 @@ int CTiv3DGraph::SetSeriesField(int nIndex, T GRAPH3D_SERIES::*pField, T value) 
   return 0;
 }
 
-int CTiv3DGraph::SetSeriesLineColor(int nIndex, COLORREF clr) { return SetSeriesField(nIndex, &GRAPH3D_SERIES::lineColor, clr); }
-int CTiv3DGraph::SetSeriesPointColor(int nIndex, COLORREF clr) { return SetSeriesField(nIndex, &GRAPH3D_SERIES::pointColor, clr); }
-int CTiv3DGraph::SetSeriesStyle(int nIndex, int nStyle) { return SetSeriesField(nIndex, &GRAPH3D_SERIES::style, nStyle); }
-int CTiv3DGraph::SetSeriesLineWidth(int nIndex, float fWidth) { return SetSeriesField(nIndex, &GRAPH3D_SERIES::lineWidth, fWidth); }
-int CTiv3DGraph::SetSeriesPointSize(int nIndex, float fSize) { return SetSeriesField(nIndex, &GRAPH3D_SERIES::pointSize, fSize); }
+int CTiv3DGraph::SetSeriesLineColor(int nIndex, COLORREF clr) {
+  return SetSeriesField(nIndex, &GRAPH3D_SERIES::lineColor, clr);
+}
+int CTiv3DGraph::SetSeriesPointColor(int nIndex, COLORREF clr) {
+  return SetSeriesField(nIndex, &GRAPH3D_SERIES::pointColor, clr);
+}
+int CTiv3DGraph::SetSeriesStyle(int nIndex, int nStyle) {
+  return SetSeriesField(nIndex, &GRAPH3D_SERIES::style, nStyle);
+}
+int CTiv3DGraph::SetSeriesLineWidth(int nIndex, float fWidth) {
+  return SetSeriesField(nIndex, &GRAPH3D_SERIES::lineWidth, fWidth);
+}
+int CTiv3DGraph::SetSeriesPointSize(int nIndex, float fSize) {
+  return SetSeriesField(nIndex, &GRAPH3D_SERIES::pointSize, fSize);
+}
 
 int CTiv3DGraph::SetXGridCount(int n) {
   m_nGrid[0] = ClampGrid(n);

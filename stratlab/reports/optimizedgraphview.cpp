@@ -48,11 +48,18 @@ struct Reducer {
   double value;
   double sum = 0;
   int count = 0;
-  explicit Reducer(int nStat) : stat(nStat), value(nStat == kOptimizeLowest ? DBL_MAX : nStat == kOptimizeHighest ? -DBL_MAX : 0) {}
+  explicit Reducer(int nStat)
+      : stat(nStat),
+        value(nStat == kOptimizeLowest    ? DBL_MAX
+              : nStat == kOptimizeHighest ? -DBL_MAX
+                                          : 0) {}
   void Add(double v) {
-    if (stat == kOptimizeHighest) value = std::max(value, v);
-    else if (stat == kOptimizeLowest) value = std::min(value, v);
-    else sum += v, ++count;
+    if (stat == kOptimizeHighest)
+      value = std::max(value, v);
+    else if (stat == kOptimizeLowest)
+      value = std::min(value, v);
+    else
+      sum += v, ++count;
   }
   double Result() const {
     if (stat == kOptimizeAverage) return count ? sum / count : 0;
@@ -103,7 +110,8 @@ std::vector<double> ReduceOptimizeResults(const CPtrArray& rows, const std::vect
     if (row == nullptr || !RowPassesMode(*row, how.nMode) || how.nXParam >= row->n) continue;
     const int x = FindValue(xs, row->values[how.nXParam]);
     int z = 0;
-    if (two) z = how.nZParam < row->n ? FindValue(values[static_cast<size_t>(how.nZParam)], row->values[how.nZParam]) : -1;
+    if (two)
+      z = how.nZParam < row->n ? FindValue(values[static_cast<size_t>(how.nZParam)], row->values[how.nZParam]) : -1;
     if (x < 0 || z < 0) continue;
     STRATEGY_REPORT report;
     std::memcpy(&report, row->report, sizeof report);
@@ -122,22 +130,22 @@ std::vector<double> ReduceOptimizeResults(const CPtrArray& rows, const std::vect
 IMPLEMENT_DYNCREATE(COptimizedGraphView, CView)
 
 BEGIN_MESSAGE_MAP(COptimizedGraphView, CView)
-  ON_WM_CREATE()
-  ON_WM_SIZE()
-  ON_WM_SHOWWINDOW()
-  ON_WM_WINDOWPOSCHANGED()
-  ON_WM_DESTROY()
-  ON_WM_ERASEBKGND()
-  ON_WM_MOUSEACTIVATE()
-  ON_MESSAGE(WM_IDLEUPDATECMDUI, &COptimizedGraphView::OnIdleUpdateCmdUI)
-  ON_MESSAGE(WM_TIV_OPTIMIZE_UPDATE, &COptimizedGraphView::OnOptimizeUpdate)
-  ON_MESSAGE(WM_TIV_OPTGRID_SETUP, &COptimizedGraphView::OnColumnsChanged)
-  ON_MESSAGE(WM_TIV_OPTIMIZE_PIP, &COptimizedGraphView::OnPip)
-  ON_CBN_SELCHANGE(kTypeId, &COptimizedGraphView::OnTypeChanged)
-  ON_CBN_SELCHANGE(kXParamId, &COptimizedGraphView::OnXParamChanged)
-  ON_CBN_SELCHANGE(kYDataId, &COptimizedGraphView::OnYDataChanged)
-  ON_CBN_SELCHANGE(kZParamId, &COptimizedGraphView::OnZParamChanged)
-  ON_CBN_SELCHANGE(kStatId, &COptimizedGraphView::OnStatChanged)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_SHOWWINDOW()
+ON_WM_WINDOWPOSCHANGED()
+ON_WM_DESTROY()
+ON_WM_ERASEBKGND()
+ON_WM_MOUSEACTIVATE()
+ON_MESSAGE(WM_IDLEUPDATECMDUI, &COptimizedGraphView::OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_TIV_OPTIMIZE_UPDATE, &COptimizedGraphView::OnOptimizeUpdate)
+ON_MESSAGE(WM_TIV_OPTGRID_SETUP, &COptimizedGraphView::OnColumnsChanged)
+ON_MESSAGE(WM_TIV_OPTIMIZE_PIP, &COptimizedGraphView::OnPip)
+ON_CBN_SELCHANGE(kTypeId, &COptimizedGraphView::OnTypeChanged)
+ON_CBN_SELCHANGE(kXParamId, &COptimizedGraphView::OnXParamChanged)
+ON_CBN_SELCHANGE(kYDataId, &COptimizedGraphView::OnYDataChanged)
+ON_CBN_SELCHANGE(kZParamId, &COptimizedGraphView::OnZParamChanged)
+ON_CBN_SELCHANGE(kStatId, &COptimizedGraphView::OnStatChanged)
 END_MESSAGE_MAP()
 
 COptimizedGraphView::COptimizedGraphView() {
@@ -300,7 +308,7 @@ void COptimizedGraphView::FillTypeBox(int nHeaderKind) {
   m_cboType.ResetContent();
   m_nType = kTypePoints;
   const CString captions = legacykit::LoadResString(kTypesString);
-  const int offered = nHeaderKind == 1 ? 2 : 5;  // one input at a time: no surface over two
+  const int offered = nHeaderKind == 1 ? 2 : 5;  // a run of one input at a time: the 2D types only
   for (int i = 0; i < offered; ++i) m_cboType.AddString(legacykit::ConvertStringTable(captions, kTypeFields[i]));
   m_nHeaderKind = nHeaderKind;
 }

@@ -26,13 +26,13 @@ STRATLAB_API std::vector<std::vector<double>> CollectOptimizeParameterValues(con
 
 // How the rows become points.
 struct OptimizeReduction {
-  int nParams = 0;      // parameters with a name
-  int nXParam = 0;      // value position and list of the X parameter
-  int nZParam = 0;      // ... of the Z parameter, used with two or more parameters
-  int nMode = 0;        // 1 rows of batch kind 1, 2 of kind 2, every row otherwise
-  int nMeasure = -1;    // 0..22; another index gives the no-value marker everywhere
+  int nParams = 0;    // parameters with a name
+  int nXParam = 0;    // value position and list of the X parameter
+  int nZParam = 0;    // ... of the Z parameter, used with two or more parameters
+  int nMode = 0;      // 1 rows of batch kind 1, 2 of kind 2, every row otherwise
+  int nMeasure = -1;  // 0..22; another index gives the no-value marker everywhere
   int nStat = kOptimizeHighest;
-  double dDayCount = 1; // for the annual profit
+  double dDayCount = 1;  // for the annual profit
 };
 // One value per point: the X values in list order, and inside each the Z values with two
 // or more parameters. Empty without parameters or with a position beyond the lists.
@@ -44,7 +44,12 @@ class STRATLAB_API COptimizedGraphView : public CView {
   DECLARE_DYNCREATE(COptimizedGraphView)
  public:
   enum : UINT {
-    kGraphId = 10000, kTypeId = 10001, kXParamId = 10002, kYDataId = 10003, kZParamId = 10004, kStatId = 10005,
+    kGraphId = 10000,
+    kTypeId = 10001,
+    kXParamId = 10002,
+    kYDataId = 10003,
+    kZParamId = 10004,
+    kStatId = 10005,
     kFirstLabelId = 10006
   };
   // Graph types, as indexes of the type box.
