@@ -31,7 +31,7 @@ constexpr int kTypeFields[] = {3, 4, 0, 1, 2};
 constexpr int kLabelX[] = {0, 175, 335, 507, 667};
 constexpr int kBoxX[] = {65, 225, 397, 557, 729};
 
-// The values of a row that pass the mode filter, at the point's value positions.
+// Modes 1 and 2 take the rows of that batch kind, any other mode every row.
 bool RowPassesMode(const OptimizeResultRow& row, int nMode) {
   return (nMode != 1 && nMode != 2) || row.RowKind == nMode;
 }
