@@ -274,6 +274,12 @@ TEST_F(OptimisationGraphPageTest, TheThreeDimensionalGraphsRecordAndThePipSwitch
   }
   EXPECT_EQ(surface->GetAxisRange()[0], 1.0f);
   EXPECT_EQ(surface->GetAxisRange()[5], 20.0f);
+  window_->SendMessage(WM_IDLEUPDATECMDUI);
+  window_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  const fs::path dir = fs::path(SCREENSHOT_DIR) / "reports" / "optimisation-graph";
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window_->GetSafeHwnd(), (dir / "surface_stand_in.png").string()));
 
   // The pip switch feeds a 3D graph again in place and replaces a 2D one.
   const HWND surfaceWindow = GraphWindow(view);
