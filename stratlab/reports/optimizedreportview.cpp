@@ -165,17 +165,3 @@ void COptimizedReportView::OnApplyChart() {
   ApplyRow(row);
   m_grid.MoveStar(row);
 }
-
-IMPLEMENT_DYNCREATE(COptimizedGraphView, CView)
-
-BEGIN_MESSAGE_MAP(COptimizedGraphView, CView)
-  ON_WM_ERASEBKGND()
-  ON_WM_MOUSEACTIVATE()
-  ON_MESSAGE(WM_TIV_OPTIMIZE_UPDATE, &COptimizedGraphView::OnOptimizeUpdate)
-END_MESSAGE_MAP()
-
-void COptimizedGraphView::OnDraw(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  pDC->FillSolidRect(client, RGB(255, 255, 255));
-}

@@ -1,9 +1,7 @@
 #pragma once
-// The pages of the optimisation report: the result grid's view, which builds its rows from
-// the results the report window loaded, and the graph page. Both refresh only on the
-// window's messages.
-#include <vector>
-
+// The result page of the optimisation report: the grid's view, which builds its rows from
+// the results the report window loaded and refreshes only on the window's messages, and the
+// messages the window sends its pages.
 #include "platform/afxwin.h"
 #include "stratlab/reports/optimizedreportgrid.h"
 #include "stratlab/shell/module.h"
@@ -57,23 +55,4 @@ class STRATLAB_API COptimizedReportView : public CView {
   int m_bPip = 0;
   int m_nMode = 1;
   CPtrArray m_arrRows;  // OPTIMIZE_DISPLAY_ROW
-};
-
-// The graph page: keeps the refreshes it was handed and draws nothing yet.
-class STRATLAB_API COptimizedGraphView : public CView {
-  DECLARE_DYNCREATE(COptimizedGraphView)
- public:
-  const std::vector<LPARAM>& GetUpdates() const { return m_updates; }
-
- protected:
-  void OnDraw(CDC* pDC) override;
-  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-  afx_msg int OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
-  afx_msg LRESULT OnOptimizeUpdate(WPARAM, LPARAM lParam) {
-    m_updates.push_back(lParam);
-    return 0;
-  }
-  DECLARE_MESSAGE_MAP()
-
-  std::vector<LPARAM> m_updates;
 };

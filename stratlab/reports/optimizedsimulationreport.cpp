@@ -12,6 +12,7 @@
 #include "stratlab/graphs/optimizedgridcolumnsetdlg.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/system.h"
+#include "stratlab/reports/optimizedgraphview.h"
 #include "stratlab/reports/optimizedreportgrid.h"
 #include "stratlab/reports/optimizedreportview.h"
 #include "stratlab/reports/printtext.h"

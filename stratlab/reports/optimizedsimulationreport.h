@@ -37,6 +37,8 @@ class STRATLAB_API COptimizedSimulationReport : public CPopUpViewWnd {
   int GetDayCount() const { return m_nDays; }
   SimBasicData& GetBasicData() { return m_basicData; }
   int GetMode() const { return m_nMode; }
+  // The batch field of the last header loaded.
+  int GetHeaderKind() const { return m_nHeaderKind; }
   const CString& GetLabel() const { return m_strLabel; }
   widgetlegacy::CXTTivColorTab& GetTab() { return m_tab; }
   CWnd* GetPage(int nPage);
