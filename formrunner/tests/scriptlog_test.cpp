@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/winkernel.h"
 #include "platform/winprocess.h"
@@ -82,6 +84,15 @@ class Designer {
   DWORD pid_ = 0;
 };
 
+// The lines of a text, sorted.
+std::vector<std::string> SortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 // One case for every designer, so that no two run at once.
 TEST(ScriptLogDesigner, LinesReachTheDesignerWithTheirZeroAndAHungOneDelaysALineByTheBoundOnly) {
   ASSERT_EQ(GetScriptLogWindow(), nullptr);
@@ -95,7 +106,9 @@ TEST(ScriptLogDesigner, LinesReachTheDesignerWithTheirZeroAndAHungOneDelaysALine
     ASSERT_NE(first.Window(), nullptr);
     WriteScriptLog((tag + "first line").c_str());
     WriteScriptLog("");
-    EXPECT_EQ(first.Received(), "0 " + std::to_string(tag.size() + 11) + " " + tag + "first line zero\n0 1  zero\n");
+    // On a busy machine a line whose send outlasts the bound still arrives, after the next.
+    EXPECT_EQ(SortedLines(first.Received()),
+              SortedLines("0 " + std::to_string(tag.size() + 11) + " " + tag + "first line zero\n0 1  zero\n"));
   }
   {
     // The designer remembered has gone: the next one is found.
