@@ -15,6 +15,7 @@ CUserOrderGrid::CUserOrderGrid() = default;
 CUserOrderGrid::~CUserOrderGrid() = default;
 
 void CUserOrderGrid::OnSetup() {
+  SetDefRowHeight(kRowHeight);
   SetNumberCols(kCols, FALSE);
   SetNumberRows(kRows, FALSE);
   SetMargin(2);
@@ -22,7 +23,6 @@ void CUserOrderGrid::OnSetup() {
   SetTH_Height(0);
   SetVS_Width(0);
   SetHS_Height(0);
-  SetDefRowHeight(kRowHeight);
   SetUserSizingMode(0);
   auto heading = [](int part) { return GetExtractSubString(kHeadings, part, '|'); };
   JoinCells(0, 0, 0, 1);
