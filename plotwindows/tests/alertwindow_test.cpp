@@ -251,6 +251,8 @@ TEST_F(AlertWindowTest, QuantityAndPriceEditsKeepWhatIsNoOrderValue) {
   EXPECT_EQ(account->Price, 80020);
   EXPECT_EQ(Cell(grid, CMultiAccountGrid::kColPrice, 0), "80,020");
   EXPECT_FALSE(grid.IsEditing()) << "no edit goes on to the next cell";
+  MSG wheel{grid.Editor().m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, 0, {0, 0}};
+  EXPECT_TRUE(grid.PreTranslateMessage(&wheel)) << "the wheel does not reach the cell editor";
   grid.OnLClicked(CMultiAccountGrid::kColAccount, 0, 1, nullptr, nullptr, 0);
   EXPECT_FALSE(grid.IsEditing()) << "the account is not edited";
 
