@@ -6,6 +6,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "platform/afxframe.h"
+#include "platform/secrets.h"
 #include "plotwindows/alerts.h"
 #include "plotwindows/systemorderman.h"
 #include "symboltable/symboltable.h"
@@ -169,7 +170,7 @@ void CSysAlertDlg::ShowRequest(int nRow) {
                        pRequest->StrategyName);
     m_grid.SetAccounts(&pRequest->Accounts, pRequest->MarketKind, pRequest->MarketSubKind, pRequest->PriceDecimals,
                        pRequest->PriceKind);
-    if (!m_grid.HasAllPasswords()) {
+    if (!pRequest->Ordered && !m_grid.HasAllPasswords()) {
       CString warning;
       warning.LoadString(kNoPassword);
       m_flow.SetText(warning);
@@ -223,6 +224,11 @@ int CSysAlertDlg::SendSelected() {
   if (nSent == 1) {
     pRequest->Ordered = 1;
     m_list.SetItemText(m_nSelected, kColOrdered, GetExtractSubString(kOrderedMarks, 0, '|'));
+    // A sent row is never sent again: its passwords go at once.
+    for (INT_PTR i = 0; i < pRequest->Accounts.GetSize(); ++i) {
+      auto* pAccount = static_cast<SIGNAL_ORDER_ACCOUNT*>(pRequest->Accounts[i]);
+      platform::SecureWipe(pAccount->Password, sizeof pAccount->Password);
+    }
   }
   if (!AnyUnordered()) {
     DestroyWindow();  // deletes this object

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -185,6 +186,13 @@ TEST_F(AlertWindowTest, TwoSignalsWaitNewestOnTopAndTheLastSentClosesTheWindow) 
   ASSERT_EQ(AlertWindow(), w) << "a row still waits";
   EXPECT_EQ(ItemText(*w, 0, CSysAlertDlg::kColOrdered), Part(60027, 0));
   EXPECT_FALSE(Enabled(*w, IDOK)) << "a sent row is not sent again";
+  const auto* sent = static_cast<const SIGNAL_ORDER_ACCOUNT*>(w->GetRequest(0)->Accounts[0]);
+  EXPECT_EQ(std::string(sent->Password, sizeof sent->Password), std::string(sizeof sent->Password, '\0'))
+      << "a sent row's passwords are wiped";
+  Select(*w, 1);
+  Select(*w, 0);
+  EXPECT_EQ(w->GetSelectedRow(), 0);
+  EXPECT_EQ(CString(w->Flow().GetFlowText()).Trim(), "") << "and it is no row without a password";
 
   Select(*w, 1);
   EXPECT_EQ(Cell(w->Grid(), CMultiAccountGrid::kColAccount, 0), "demo01 Demo");
@@ -320,6 +328,22 @@ TEST_F(AlertWindowTest, ListTextsAndColumnWidths) {
     EXPECT_EQ(CSysAlertDlg::OrderKindText(k.type, k.market, k.sub).GetString(), k.want) << k.type << "/" << k.market;
   EXPECT_EQ(CSysAlertDlg::TimeText(202612180930150000LL), "09:30:15");
   EXPECT_EQ(CSysAlertDlg::TimeText(202612182359590099LL), "23:59:59");
+
+  // A symbol the master does not know: listed, its details empty, nothing to send.
+  auto* unknown = new SIGNAL_ORDER_REQUEST;
+  unknown->Code = "zz9999";
+  unknown->SymbolName = "zz9999";
+  unknown->SignalType = 1;
+  auto* account = new SIGNAL_ORDER_ACCOUNT;
+  std::memcpy(account->Account, "demo01", 6);
+  std::memcpy(account->Password, "pw", 2);
+  account->Quantity = 1;
+  unknown->Accounts.Add(account);
+  w->AddRequest(unknown);
+  EXPECT_EQ(ItemText(*w, 0, CSysAlertDlg::kColSymbol), "zz9999");
+  EXPECT_EQ(DlgText(*w, CSysAlertDlg::kSymbolText), "");
+  EXPECT_EQ(w->Grid().GetNumberRows(), 0);
+  EXPECT_FALSE(Enabled(*w, IDOK));
 
   // A stop signal's request is listed with the error text.
   auto* stop = new SIGNAL_ORDER_REQUEST;
