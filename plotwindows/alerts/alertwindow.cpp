@@ -125,7 +125,7 @@ SIGNAL_ORDER_REQUEST* CSysAlertDlg::GetRequest(int nRow) const {
 
 void CSysAlertDlg::AddRequest(SIGNAL_ORDER_REQUEST* pRequest) {
   if (pRequest == nullptr) return;
-  m_sent.emplace_back(pRequest, std::vector<char>(static_cast<size_t>(pRequest->Accounts.GetSize()), 0));
+  m_sent.emplace(pRequest, std::vector<char>(static_cast<size_t>(pRequest->Accounts.GetSize()), 0));
   if (m_list.m_hWnd == nullptr) return;  // freed with the window
   for (int i = 0; i < m_list.GetItemCount(); ++i) m_list.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
   const int row = m_list.InsertItem(LVIF_TEXT | LVIF_PARAM, 0, TimeText(pRequest->SignalTime), 0, 0, 0,
@@ -198,9 +198,9 @@ int CSysAlertDlg::SendAccounts(int nRow) {
   SIGNAL_ORDER_REQUEST* pRequest = GetRequest(nRow);
   CSystemOrderManEX* pManager = CSystemOrderManEX::GetInstance();
   if (pRequest == nullptr || pManager == nullptr || pRequest->Accounts.GetSize() == 0) return 0;
-  auto entry = std::find_if(m_sent.begin(), m_sent.end(), [&](const auto& e) { return e.first == pRequest; });
+  auto entry = m_sent.find(pRequest);
   if (entry == m_sent.end()) return 0;
-  std::vector<char>& taken = entry->second;
+  std::vector<char>& taken = entry->second;  // stays put while signals come in during the sends
   taken.resize(static_cast<size_t>(pRequest->Accounts.GetSize()), 0);
   int nAll = 1;
   for (INT_PTR i = 0; i < pRequest->Accounts.GetSize(); ++i) {
@@ -223,7 +223,9 @@ int CSysAlertDlg::SendSelected() {
   const int nSent = SendAccounts(m_nSelected);
   if (nSent == 1) {
     pRequest->Ordered = 1;
-    m_list.SetItemText(m_nSelected, kColOrdered, GetExtractSubString(kOrderedMarks, 0, '|'));
+    // A signal that came in while the main frame answered moved the rows.
+    for (int r = 0; r < GetRowCount(); ++r)
+      if (GetRequest(r) == pRequest) m_list.SetItemText(r, kColOrdered, GetExtractSubString(kOrderedMarks, 0, '|'));
     // A sent row is never sent again: its passwords go at once.
     for (INT_PTR i = 0; i < pRequest->Accounts.GetSize(); ++i) {
       auto* pAccount = static_cast<SIGNAL_ORDER_ACCOUNT*>(pRequest->Accounts[i]);

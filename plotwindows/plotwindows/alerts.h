@@ -8,6 +8,7 @@
 // The window owns the requests it was given and frees them when it closes (the request's
 // destructor wipes the passwords). Collapsed it shows only the details, expanded the list.
 // GUI thread only.
+#include <map>
 #include <vector>
 
 #include "platform/afxcmn.h"
@@ -205,5 +206,5 @@ class PLOTWINDOWS_API CSysAlertDlg : public CExpandDlg {
   int m_nSelected = -1;
   int m_nAllowChange = 1;
   // Per request, the accounts the main frame took already (a retry sends only the others).
-  std::vector<std::pair<SIGNAL_ORDER_REQUEST*, std::vector<char>>> m_sent;
+  std::map<SIGNAL_ORDER_REQUEST*, std::vector<char>> m_sent;  // owns the requests
 };

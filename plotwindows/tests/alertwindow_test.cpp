@@ -304,6 +304,26 @@ TEST_F(AlertWindowTest, ARefusedAccountIsTheOnlyOneSentAgain) {
   EXPECT_EQ(AlertWindow(), nullptr);
 }
 
+TEST_F(AlertWindowTest, ASignalArrivingDuringTheSendMarksTheRightRow) {
+  Signal first("cu2701", 1, 1, {{"demo01", 1}});
+  Signal second("IF2701", 3, 1, {{"demo02", 1}});
+  CSysAlertDlg* w = Raise(first);
+  ASSERT_NE(w, nullptr);
+  bool raised = false;
+  main_->onFrame = [&] {
+    if (raised) return;
+    raised = true;
+    man_->AddRiseSignalInfo(&chart_, &second.info, &second.log);
+  };
+  Click(*w, IDOK);
+  ASSERT_EQ(AlertWindow(), w);
+  ASSERT_EQ(w->GetRowCount(), 2);
+  EXPECT_EQ(ItemText(*w, 0, CSysAlertDlg::kColSymbol), "IF2701");
+  EXPECT_EQ(ItemText(*w, 0, CSysAlertDlg::kColOrdered), Part(60027, 1)) << "the new signal waits";
+  EXPECT_EQ(ItemText(*w, 1, CSysAlertDlg::kColOrdered), Part(60027, 0)) << "the sent one is marked";
+  EXPECT_TRUE(Enabled(*w, IDOK)) << "the new row is selected and ready";
+}
+
 TEST_F(AlertWindowTest, CancelDropsEveryWaitingSignal) {
   Signal s("cu2701", 1, 1, {{"demo01", 1}});
   CSysAlertDlg* w = Raise(s);

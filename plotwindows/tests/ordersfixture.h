@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +42,7 @@ class RecordingMain : public CWnd {
   LRESULT sendAnswer = 3;
   std::vector<LRESULT> sendAnswers;  // per frame, before sendAnswer
   LRESULT yesterdayAnswer = 0;
+  std::function<void()> onFrame;  // runs while a frame is being answered
 
   RecordingMain() { CreateEx(0, AfxRegisterWndClass(0), "orders main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
   ~RecordingMain() override {
@@ -52,6 +54,7 @@ class RecordingMain : public CWnd {
     switch (message) {
       case WM_TIV_SEND_INTEGRATION_ORDER: {
         frames.push_back(*reinterpret_cast<const ORDER_COMMONFRAME*>(lParam));
+        if (onFrame) onFrame();
         const size_t n = frames.size();
         return n <= sendAnswers.size() ? sendAnswers[n - 1] : sendAnswer;
       }
