@@ -1,6 +1,4 @@
 // CSysAlertDlg: the waiting alert signals, the selected one's details and its sending.
-#include <algorithm>
-#include <cstring>
 
 #include "basekit/convert.h"
 #include "basekit/screenmsg.h"
