@@ -1,9 +1,10 @@
 // CMultiAccountGrid: the shown request's accounts with in-place editing of quantity and price.
+#include "plotwindows/alerts.h"
+
 #include <cstdlib>
 #include <cstring>
 
 #include "basekit/convert.h"
-#include "plotwindows/alerts.h"
 #include "plotwindows/systemorderman.h"
 #include "tablekit/ugdefine.h"
 

@@ -1,11 +1,11 @@
 // CSysAlertDlg: the waiting alert signals, the selected one's details and its sending.
+#include "plotwindows/alerts.h"
 
 #include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "platform/afxframe.h"
 #include "platform/secrets.h"
-#include "plotwindows/alerts.h"
 #include "plotwindows/systemorderman.h"
 #include "symboltable/symboltable.h"
 

@@ -1,7 +1,7 @@
 // CIntNumEditEX: the tick edit of the user price settings, a signed integer within a range.
-#include <cstdio>
-
 #include "plotwindows/userprice.h"
+
+#include <cstdio>
 
 BEGIN_MESSAGE_MAP(CIntNumEditEX, CEditIntNum)
   ON_WM_CHAR()

@@ -1,8 +1,9 @@
 // CUserOrderSettingDlg: the user price settings of one half of a strategy's order block.
+#include "plotwindows/userprice.h"
+
 #include <algorithm>
 
 #include "basekit/convert.h"
-#include "plotwindows/userprice.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // CUserOrderGrid: the headings of the user price settings and the cells of its controls.
-#include "basekit/convert.h"
 #include "plotwindows/userprice.h"
+
+#include "basekit/convert.h"
 #include "tablekit/ugdefine.h"
 #include "tablekit/ugparts.h"
 
