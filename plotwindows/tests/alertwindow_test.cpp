@@ -324,6 +324,31 @@ TEST_F(AlertWindowTest, ASignalArrivingDuringTheSendMarksTheRightRow) {
   EXPECT_TRUE(Enabled(*w, IDOK)) << "the new row is selected and ready";
 }
 
+TEST_F(AlertWindowTest, TheTerminalsShortcutKeysWorkInTheWindow) {
+  CSysAlertDlg* w = static_cast<CSysAlertDlg*>(CTivChartWindow::CreateSysAlertWnd());
+  ASSERT_NE(w, nullptr);
+  testframe::CStandInMainFrame& frame = hosttest::Frame();
+  ACCEL key{FVIRTKEY, VK_F11, 34567};
+  const HACCEL table = ::CreateAcceleratorTable(&key, 1);
+  const HACCEL before = frame.m_hAccelTable;
+  frame.m_hAccelTable = table;
+  UINT command = 0;
+  frame.Answer(WM_COMMAND, [&](WPARAM wParam, LPARAM) {
+    command = LOWORD(wParam);
+    return LRESULT(0);
+  });
+  MSG press{w->GetDlgItem(IDCANCEL)->m_hWnd, WM_KEYDOWN, VK_F11, 0, 0, {0, 0}};
+  EXPECT_TRUE(static_cast<CWnd*>(w)->PreTranslateMessage(&press));
+  EXPECT_EQ(command, 34567u) << "the key went to the main window's table";
+  MSG other{w->GetDlgItem(IDCANCEL)->m_hWnd, WM_KEYDOWN, VK_F10, 0, 0, {0, 0}};
+  command = 0;
+  static_cast<CWnd*>(w)->PreTranslateMessage(&other);
+  EXPECT_EQ(command, 0u);
+  frame.m_hAccelTable = before;
+  frame.Answer(WM_COMMAND, [](WPARAM, LPARAM) { return LRESULT(0); });
+  ::DestroyAcceleratorTable(table);
+}
+
 TEST_F(AlertWindowTest, CancelDropsEveryWaitingSignal) {
   Signal s("cu2701", 1, 1, {{"demo01", 1}});
   CSysAlertDlg* w = Raise(s);
