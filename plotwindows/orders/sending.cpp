@@ -14,6 +14,8 @@
 #include "dealpad/pricesteps.h"
 #include "gateway/orderrecords.h"
 #include "platform/secrets.h"
+#include "plotwindows/alerts.h"
+#include "plotwindows/chartwindow.h"
 #include "plotwindows/coderefs.h"
 #include "plotwindows/systemorderman.h"
 #include "stratengine/settings.h"
@@ -215,6 +217,8 @@ void CSystemOrderManEX::OnSetTradeAction(EXPORT_SIGNAL_INFO* pSignal, TIVLOG_INF
   if (pSignal->Excute == 1) {
     if (g_alertHandler) {
       g_alertHandler(pRequest);
+    } else if (auto* pAlert = dynamic_cast<CSysAlertDlg*>(CTivChartWindow::CreateSysAlertWnd())) {
+      pAlert->AddRequest(pRequest);
     } else {
       LogOrders("no signal alert window takes the signal; its orders are not offered");
       delete pRequest;

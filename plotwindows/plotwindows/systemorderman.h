@@ -81,8 +81,9 @@ class PLOTWINDOWS_API CSystemOrderManEX : public CSystemOrderMan, public CIFAuto
   // automatic, '3' a modify. 1 when every frame was answered 3, else 0.
   int SendSignalOrder(SIGNAL_ORDER_REQUEST* pRequest, char cOrigin);
 
-  // Who takes the requests of alert-mode signals (the signal alert window's creator); it
-  // owns the request from then on. Without one the request is dropped with a log line.
+  // Who takes the requests of alert-mode signals in place of the signal alert window
+  // (CTivChartWindow::CreateSysAlertWnd); it owns the request from then on. Null (the
+  // default) gives them to the window; one that cannot be made drops them with a log line.
   using AlertHandler = void (*)(SIGNAL_ORDER_REQUEST* pRequest);
   static void SetAlertHandler(AlertHandler pHandler);
 

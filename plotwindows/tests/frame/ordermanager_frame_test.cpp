@@ -17,8 +17,10 @@
 
 #include "basekit/exchcode.h"
 #include "basekit/window_messages.h"
+#include "core/mainframe/registered_windows.h"
 #include "cx_engine.h"
 #include "gateway/orderrecords.h"
+#include "plotwindows/alerts.h"
 #include "plotwindows/chartwindow.h"
 #include "plotwindows/coderefs.h"
 #include "plotwindows/systemorderman.h"
@@ -129,6 +131,29 @@ TEST_F(OrderManagerFrameTest, AnAutomaticEntryIsFilledAtTheExchange) {
   ASSERT_TRUE(termtest::PumpUntil([&] { return r->Detail.Status == kSignalFilled; })) << "status " << r->Detail.Status;
   EXPECT_EQ(r->FilledQuantity, 1);
   EXPECT_GT(std::atoi(std::string(r->Detail.OrderNumber, 13).c_str()), 0);
+}
+
+// Alert mode: the signal waits in the alert window, registered with the main frame, until the
+// user sends it; the window's order is filled like an automatic one.
+TEST_F(OrderManagerFrameTest, AnAlertSignalSentFromTheAlertWindowIsFilled) {
+  Signal s("cu2701", 1, 83390, {{"demo01", "pw-demo01"}});
+  s.info.Excute = 1;
+  RISE_SIGNAL_INFO* r = Take(s);
+  ASSERT_NE(r, nullptr);
+  auto* w = dynamic_cast<CSysAlertDlg*>(CTivChartWindow::CreateSysAlertWnd());
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->GetRowCount(), 1);
+  const HWND hAlert = w->GetSafeHwnd();
+  bool registered = false;
+  for (int i = 0; i < RegisteredWindowList::GetCount(); ++i) registered |= RegisteredWindowList::GetAt(i) == hAlert;
+  EXPECT_TRUE(registered) << "the window follows the main frame's broadcasts";
+  EXPECT_EQ(std::atoi(std::string(r->Detail.OrderNumber, 13).c_str()), 0) << "nothing is sent before the user says so";
+
+  w->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(w->GetDlgItem(IDOK)->m_hWnd));
+  EXPECT_FALSE(::IsWindow(hAlert)) << "its only signal was sent";
+  for (int i = 0; i < RegisteredWindowList::GetCount(); ++i) EXPECT_NE(RegisteredWindowList::GetAt(i), hAlert);
+  ASSERT_TRUE(termtest::PumpUntil([&] { return r->Detail.Status == kSignalFilled; })) << "status " << r->Detail.Status;
+  EXPECT_EQ(r->FilledQuantity, 1);
 }
 
 TEST_F(OrderManagerFrameTest, AnotherScreensCancelEndsTheSignal) {
