@@ -295,6 +295,7 @@ void CSystemPerformanceContinualTradeDlg::ShowRuns() {
 void CSystemPerformanceContinualTradeDlg::OnKindChange(UINT nID) {
   Highlight(kCleared);
   m_nTable = static_cast<int>(nID - kWinRadio);
+  CheckRadioButton(kWinRadio, kLossRadio, nID);
   FillLengths();
   ShowRuns();
 }
