@@ -123,8 +123,8 @@ void CSystemPerformanceContTradeGrid::WriteAllTrade(const POSITION_INFO* pPositi
     exitType.Format("%s%s", static_cast<LPCSTR>(side), static_cast<LPCSTR>(suffix));
   }
   SetCellText(1, x, exitType, kLeft, kBlack);
-  SetCellText(2, r, Clip(EntryName(entry), 127), kLeft, kBlack);
-  SetCellText(2, x, open ? CString() : Clip(ExitName(exit), 127), kLeft, kBlack);
+  SetCellText(2, r, Clip(EntryName(entry), kNameBytes), kLeft, kBlack);
+  SetCellText(2, x, open ? CString() : Clip(ExitName(exit), kNameBytes), kLeft, kBlack);
 
   const double E = entry ? entry->Price : 0, H = trade->HighPrice, L = trade->LowPrice;
   SetCellText(3, r, Money(E), kRight, kBlack);

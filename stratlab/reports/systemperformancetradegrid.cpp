@@ -19,7 +19,6 @@ constexpr UINT kAllNamesString = 62706;
 constexpr UINT kLongEntry = 61121, kShortEntry = 61119, kLongExit = 61105, kShortExit = 61104;
 constexpr UINT kForcedExits[5] = {61117, 61115, 61137, 61123, 61109};
 constexpr UINT kOpenTrade = 61146;
-constexpr int kNameBytes = 127;
 constexpr int kDateBytes = 255;
 
 CString Plain(double value, int decimals) { return legacykit::ConvertDoubleToString(value, 1, 0, decimals, 1); }
@@ -207,7 +206,9 @@ bool CSystemPerformanceTradeGrid::Passes(const POSITION_CORE* pTrade, const char
   if (pTrade == nullptr) return false;
   if (pTrade->ExitSignal == nullptr) return m_bUnfiltered != FALSE;
   if (m_bUnfiltered) return true;
-  const CString entry = EntryName(pTrade->EntrySignal), exit = ExitName(pTrade->ExitSignal);
+  // The lists hold the names as the grid shows them.
+  const CString entry = tradegrid::Clip(EntryName(pTrade->EntrySignal), tradegrid::kNameBytes);
+  const CString exit = tradegrid::Clip(ExitName(pTrade->ExitSignal), tradegrid::kNameBytes);
   const bool entryOk = m_strAllEntries == lpszEntry || entry == lpszEntry;
   const bool exitOk = m_strAllExits == lpszExit || exit == lpszExit;
   return entryOk && exitOk;
@@ -320,8 +321,8 @@ void CSystemPerformanceTradeGrid::WriteTrade(const POSITION_INFO* pPosition, con
   WriteDates(trade, r);
   SetCellText(1, r, EntryTypeText(entry), kLeft, kBlack);
   SetCellText(1, x, ExitTypeText(exit), kLeft, kBlack);
-  SetCellText(2, r, Clip(EntryName(entry), kNameBytes), kLeft, kBlack);
-  SetCellText(2, x, open ? CString() : Clip(ExitName(exit), kNameBytes), kLeft, kBlack);
+  SetCellText(2, r, Clip(EntryName(entry), tradegrid::kNameBytes), kLeft, kBlack);
+  SetCellText(2, x, open ? CString() : Clip(ExitName(exit), tradegrid::kNameBytes), kLeft, kBlack);
 
   const double E = EntryPrice(*trade), H = trade->HighPrice, L = trade->LowPrice;
   const int Q = entry ? entry->Contracts : 0;

@@ -105,6 +105,8 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr short kLeft = legacytable::kAlignLeft | legacytable::kAlignVCenter;
 constexpr short kRight = legacytable::kAlignRight | legacytable::kAlignVCenter;
 constexpr short kCentre = legacytable::kAlignCenter | legacytable::kAlignVCenter;
+// Signal names show at most this many bytes.
+constexpr int kNameBytes = 127;
 // The text cut to at most nBytes bytes, never inside a character.
 STRATLAB_API CString Clip(const CString& strText, int nBytes);
 // Entry and exit efficiency in percent of the trade's range; 0 without a range.

@@ -111,9 +111,9 @@ void CSystemPerformanceTradeView::AddNames(const POSITION_INFO* pPosition, int n
   for (int i = 0; i < CSystemPerformanceTradeGrid::CountTrades(pPosition); ++i) {
     const auto* trade = static_cast<const POSITION_CORE*>(pPosition->Cores->GetAt(i));
     if (trade == nullptr) continue;
-    InsertName(m_cmbEntry, tradegrid::Clip(CSystemPerformanceTradeGrid::EntryName(trade->EntrySignal), 127), nFirst);
+    InsertName(m_cmbEntry, tradegrid::Clip(CSystemPerformanceTradeGrid::EntryName(trade->EntrySignal), tradegrid::kNameBytes), nFirst);
     if (trade->ExitSignal)
-      InsertName(m_cmbExit, tradegrid::Clip(CSystemPerformanceTradeGrid::ExitName(trade->ExitSignal), 127), nFirst);
+      InsertName(m_cmbExit, tradegrid::Clip(CSystemPerformanceTradeGrid::ExitName(trade->ExitSignal), tradegrid::kNameBytes), nFirst);
   }
 }
 

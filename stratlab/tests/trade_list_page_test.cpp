@@ -167,6 +167,24 @@ TEST_F(TradeListPageTest, FiltersShowTheirTradesWithTheirOwnTotalAndHideOpenTrad
   EXPECT_EQ(Cell(1, 7), "评价");
 }
 
+TEST_F(TradeListPageTest, LongNamesAreCutWholeCharactersAndStillFilter) {
+  std::string name;
+  for (int i = 0; i < 70; ++i) name += "多";  // 140 bytes
+  trades_.Add(trades_.Position(), {.side = 1, .entry = 100, .exit = 101, .high = 102, .low = 99, .profit = 1,
+                                   .entryName = name.c_str(), .exitName = "S", .entryBar = 0, .exitBar = 1});
+  trades_.Add(trades_.Position(), {.side = 1, .entry = 100, .exit = 101, .high = 102, .low = 99, .profit = 1,
+                                   .entryName = "B", .exitName = "S", .entryBar = 2, .exitBar = 3});
+  Open();
+  EXPECT_EQ(Cell(2, 0), name.substr(0, 126)) << "63 characters";
+  const std::vector<std::string> items = Items(Page().GetEntryList());
+  ASSERT_EQ(items.size(), 3u);
+  const int index = items[1] == "B" ? 2 : 1;
+  EXPECT_EQ(items[static_cast<size_t>(index)], name.substr(0, 126));
+  Select(Page().GetEntryList(), index);
+  ASSERT_EQ(Grid().GetNumberRows(), 2);
+  EXPECT_EQ(Cell(5, 1), "1.00");
+}
+
 TEST_F(TradeListPageTest, TheMoneyUnitOfTheHeadings) {
   FourPositions();
   struct Case {
