@@ -140,7 +140,15 @@ LRESULT CSystemPerformanceTradeView::OnPerformanceUpdate(WPARAM wParam, LPARAM l
     return 0;
   }
   if (!(lParam & (kReportLiveLast | kReportLiveNew))) {
+    CString entry, exit;
+    if (m_cmbEntry.GetCurSel() > 0) m_cmbEntry.GetLBText(m_cmbEntry.GetCurSel(), entry);
+    if (m_cmbExit.GetCurSel() > 0) m_cmbExit.GetLBText(m_cmbExit.GetCurSel(), exit);
     FillLists(record->pPositions);
+    // Only the dates change: the lists keep showing the filter the rows were written with.
+    if ((lParam & kReportLiveDates) && m_grid.m_bOpenTrade) {
+      if (!entry.IsEmpty()) m_cmbEntry.SetCurSel(std::max(0, m_cmbEntry.FindStringExact(-1, entry)));
+      if (!exit.IsEmpty()) m_cmbExit.SetCurSel(std::max(0, m_cmbExit.FindStringExact(-1, exit)));
+    }
     CWnd* tab = GetParent();
     m_grid.SetCodeRecord(tab ? reinterpret_cast<SimBasicData*>(tab->SendMessage(WM_TIV_RPT_GETBASICDATA)) : nullptr);
     m_grid.SetUsePriceUnit(tab ? static_cast<int>(tab->SendMessage(WM_TIV_RPT_GETPIPVIEW)) : 0);

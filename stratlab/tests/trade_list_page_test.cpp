@@ -254,6 +254,27 @@ TEST_F(TradeListPageTest, RealTimeRefreshesRewriteAppendAndRedate) {
   EXPECT_EQ(Grid().GetNumberRows(), 4);
 }
 
+TEST_F(TradeListPageTest, FilteredLiveRefreshesAddEachTradeOnceAndKeepTheFilter) {
+  FourPositions();
+  Open();
+  Select(Page().GetEntryList(), 3);  // Buy_#3
+  ASSERT_EQ(Grid().GetNumberRows(), 2);
+  trades_.Add(trades_.Position(), {.side = 1, .entry = 100, .exit = 107, .high = 108, .low = 99, .profit = 7,
+                                   .exitName = "X", .entryNumber = 3, .entryBar = 12, .exitBar = 14});
+  page_.Refresh(kReportLiveNew);
+  ASSERT_EQ(Grid().GetNumberRows(), 4);
+  EXPECT_EQ(Cell(5, 3), "27.00") << "20 + 7: the trade shown before counts once";
+  page_.Refresh(kReportLiveNew);
+  EXPECT_EQ(Cell(5, 3), "27.00");
+  page_.Refresh(CSystemPerformanceTradeView::kReportLiveDates);
+  CString selected;
+  Page().GetEntryList().GetLBText(Page().GetEntryList().GetCurSel(), selected);
+  EXPECT_STREQ(selected, "Buy_#3") << "the rows are still the filtered ones";
+  EXPECT_EQ(Cell(0, 2), Date(charttests::JanuaryStamp(13)));
+  EXPECT_EQ(Cell(0, 3), Date(charttests::JanuaryStamp(15)));
+  EXPECT_EQ(Cell(0, 0), Date(charttests::JanuaryStamp(1)));
+}
+
 TEST_F(TradeListPageTest, APipChangeAfterALiveRefreshRebuildsEveryRow) {
   FourPositions();
   data_.MarketKind = '9';
