@@ -42,7 +42,7 @@ class ConsecutiveTradesDialogTest : public ::testing::Test {
   void Results(const std::vector<double>& results) {
     int bar = 0;
     for (double r : results) {
-      trades_.Add(trades_.Position(), {.side = 1, .entry = 100, .exit = 100 + r, .high = 106, .low = 97,
+      trades_.Add(trades_.Position(), {.side = 1, .entry = 100, .exit = 100 + r, .high = 106, .low = 95,
                                        .quantity = 1, .profit = r, .entryName = "B", .exitName = "S",
                                        .entryBar = bar, .exitBar = bar + 1});
       bar += 2;
@@ -194,7 +194,7 @@ TEST_F(ConsecutiveTradesDialogTest, TheRowsOfTheTradesAndTheOpenOne) {
       const char* text;
     };
     const Case cases[] = {
-        {4, 0, "1"},      {6, 0, "6.00"},  {6, 1, "-3.00"}, {7, 0, "66.67"}, {7, 1, "88.89"}, {8, 1, "55.56"},
+        {4, 0, "1"},      {6, 0, "6.00"},  {6, 1, "-5.00"}, {7, 0, "54.55"}, {7, 1, "90.91"}, {8, 1, "45.45"},
         {5, 1, "5.00"},   {5, 3, "3.00"},  {4, 4, "2"},     {6, 4, "5.00"},  {6, 5, "-2.00"},  // no quantity
         {1, 5, "评价"},   {3, 5, "104.00"}, {4, 5, "3.00"}, {5, 5, "6.00"},  {7, 5, ""},       {8, 5, "-28.57"},
     };
