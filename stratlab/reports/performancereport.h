@@ -40,6 +40,9 @@ static_assert(sizeof(PERFORMANCE_DATA) == 10 * sizeof(void*), "ten pointer-size 
 // wParam the pip-view flag; the tab keeps it and hands it to the page shown.
 #define WM_TIV_RPT_SETPIPVIEW 4736
 #define WM_TIV_RPT_GETPIPVIEW 4737
+// From the trade list to the report window: wParam the bar index of a trade's signal (-1:
+// the exit of an open trade); the chart shows that bar in the middle.
+#define WM_TIV_RPT_GOTOSIGNAL 4774
 // Prints the page shown: wParam CString* document title, lParam CString* header text.
 #define WM_TIV_RPT_PRINT 4775
 

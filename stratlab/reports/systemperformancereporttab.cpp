@@ -165,6 +165,8 @@ LRESULT CSystemPerformanceReportTab::OnPrintReport(WPARAM wParam, LPARAM lParam)
     CWnd* page = GetView(sel);
     if (auto* summary = dynamic_cast<CSystemPerformanceTotalView*>(page))
       summary->GetReportText(text);
+    else if (auto* trades = dynamic_cast<CSystemPerformanceTradeView*>(page))
+      trades->AppendPageText(text);
     else if (auto* other = dynamic_cast<CSystemPerformancePageView*>(page))
       other->GetReportText(text);
     caption = GetCaption(sel);

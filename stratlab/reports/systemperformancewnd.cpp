@@ -12,6 +12,7 @@
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/system.h"
+#include "stratlab/series/xpoint.h"
 #include "widgetlegacy/tabs.h"
 
 namespace {
@@ -53,6 +54,7 @@ BEGIN_MESSAGE_MAP(CSystemPerformanceWnd, CPopUpViewWnd)
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CSystemPerformanceWnd::OnIdleUpdateCmdUI)
   ON_MESSAGE(WM_TIVCOLORTAB_SELCHANGE, &CSystemPerformanceWnd::OnTabChanged)
+  ON_MESSAGE(WM_TIV_RPT_GOTOSIGNAL, &CSystemPerformanceWnd::OnGotoSignal)
   ON_BN_CLICKED(kPrintId, &CSystemPerformanceWnd::OnPrint)
   ON_BN_CLICKED(kPipId, &CSystemPerformanceWnd::OnPipClicked)
 END_MESSAGE_MAP()
@@ -272,6 +274,22 @@ LRESULT CSystemPerformanceWnd::OnTabChanged(WPARAM, LPARAM) {
     m_tab.PostMessage(WM_TIV_PERFORMANCE_UPDATE, reinterpret_cast<WPARAM>(&m_data), flags);
   }
   ShowPipBox();
+  return 0;
+}
+
+LRESULT CSystemPerformanceWnd::OnGotoSignal(WPARAM wParam, LPARAM) {
+  CXPoint* axis = m_pCanvas ? m_pCanvas->GetXPoint() : nullptr;
+  CStock* stock = m_pCanvas ? m_pCanvas->GetMainStock() : nullptr;
+  if (axis == nullptr || stock == nullptr) return 0;
+  int first = 0, last = 0;
+  axis->GetViewIndexRange(first, last);
+  const int half = (last - first + 1) / 2;
+  const int index = stock->GetSignalIndex(static_cast<int>(static_cast<LPARAM>(wParam)));
+  if (index >= 0)
+    axis->ScrollBy(index - last + half);
+  else
+    axis->ScrollToEnd();
+  m_pCanvas->RedrawAll();
   return 0;
 }
 

@@ -49,6 +49,8 @@ class STRATLAB_API CSystemPerformanceWnd : public CPopUpViewWnd {
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnTabChanged(WPARAM wParam, LPARAM lParam);
+  // Centres the chart on the bar of a trade list's signal; past the data, shows the end.
+  afx_msg LRESULT OnGotoSignal(WPARAM wParam, LPARAM lParam);
   afx_msg void OnPrint();
   afx_msg void OnPipClicked();
   DECLARE_MESSAGE_MAP()

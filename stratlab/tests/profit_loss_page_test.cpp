@@ -10,6 +10,7 @@
 
 #include "formulacore/backtest.h"
 #include "legacykit.h"
+#include "modal_script.h"
 #include "report_page_fixture.h"
 #include "stratlab/graphs/systemperformancecontinualtradedlg.h"
 #include "stratlab/reports/simbasicdata.h"
@@ -170,16 +171,29 @@ TEST_F(ProfitLossPageTest, SelectionsGoToTheDialogAndSurviveRefreshes) {
   EXPECT_EQ(Page().GetSelectedLossRun(), -1);
   EXPECT_EQ(Page().GetLossRunGrid().GetCurrentRow(), -1) << "the other table loses its row";
 
-  const int opened = CSystemPerformanceContinualTradeDlg::GetOpenCount();
-  Page().SendMessage(WM_COMMAND, 10005);
-  ASSERT_EQ(CSystemPerformanceContinualTradeDlg::GetOpenCount(), opened + 1);
-  const auto& request = CSystemPerformanceContinualTradeDlg::GetLastRequest();
-  EXPECT_EQ(request.Table, 0);
-  EXPECT_EQ(request.WinRun, 0);
-  EXPECT_EQ(request.LossRun, 0) << "none is handed as 0";
-  EXPECT_EQ(request.PeriodKind, 4);
-  EXPECT_EQ(request.LastTime, data_.LastTime);
-  EXPECT_EQ(request.WinRows, 2);
+  {
+    // The dialog gets the selection; its window shows the runs of the chosen table.
+    int table = -1, winIndex = -1, lossIndex = -1, kind = -1, lengths = -1;
+    int64_t last = 0;
+    charttests::ModalScript script([&](CDialog& dialog) {
+      auto& runs = static_cast<CSystemPerformanceContinualTradeDlg&>(dialog);
+      table = runs.GetTable();
+      winIndex = runs.GetRunIndex(0);
+      lossIndex = runs.GetRunIndex(1);
+      kind = runs.GetPeriodKind();
+      last = runs.GetLastTime();
+      lengths = runs.GetLengthList().GetCount();
+      dialog.EndDialog(IDCANCEL);
+    });
+    Page().SendMessage(WM_COMMAND, 10005);
+    ASSERT_EQ(script.Runs(), 1);
+    EXPECT_EQ(table, 0);
+    EXPECT_EQ(winIndex, 0);
+    EXPECT_EQ(lossIndex, 0) << "none is handed as 0";
+    EXPECT_EQ(kind, 4);
+    EXPECT_EQ(last, data_.LastTime);
+    EXPECT_EQ(lengths, 2);
+  }
 
   Click(Page().GetWinRunGrid(), 1, 1);
   Refresh(kReportFresh);
