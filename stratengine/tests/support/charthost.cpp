@@ -106,6 +106,7 @@ int TestChartHost::TivGetUserInfo(TIV_USERINFO* pInfo) {
 int TestChartHost::TivSendPriceLineInfo(unsigned int uKind, void* pInfo) {
   constexpr int kPriceLineRequest = 1040;
   priceLineActions.push_back(uKind);
+  if (seePriceLine) seePriceLine(uKind, pInfo);
   if (priceLineWindow != kChartOrderWindow || uKind != 2) return 1;
   if (pInfo && copyPriceLine && orderWindow) {
     auto* request = new MAINFRAME_REQUEST{kPriceLineRequest, orderWindow, copyPriceLine(pInfo)};

@@ -173,6 +173,7 @@ class TestChartHost : public CIFSystemChart {
   std::vector<unsigned int> priceLineActions;
   std::function<void*(const void*)> copyPriceLine;  // the record's type is the chart's
   std::function<void(void*)> freePriceLine;
+  std::function<void(unsigned int, const void*)> seePriceLine;  // every record offered
   // The record type the copies are made of.
   template <class Record>
   void CopyPriceLinesAs() {
