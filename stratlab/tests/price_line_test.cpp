@@ -479,6 +479,16 @@ TEST_F(PriceLineChartTest, TheTipWindowFollowsItsLineUnlessMovedAndClosesThrough
   ASSERT_EQ(host_.priceLineActions.size(), earlier.size() + 1);
   EXPECT_EQ(host_.priceLineActions.back(), PRICE_LINE_TIP_CLOSED);
   EXPECT_EQ(seen_.back().price, info.price);
+
+  // A container that removes the line while it is told takes the tip window with it.
+  host_.seePriceLine = [this](unsigned int uKind, const void* p) {
+    if (uKind == PRICE_LINE_TIP_CLOSED) chart_.SetPriceLine(2, 0, nullptr, const_cast<void*>(p));
+  };
+  const HWND window = tip->GetSafeHwnd();
+  tip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inBox.x, inBox.y));
+  platform::test::PumpMessages();
+  EXPECT_EQ(Line(1), nullptr);
+  EXPECT_FALSE(::IsWindow(window));
 }
 
 TEST_F(PriceLineChartTest, PictureOfThreeLinesOnePerDisplayMode) {

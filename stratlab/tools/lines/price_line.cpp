@@ -159,6 +159,7 @@ CPriceLine::CPriceLine(CChartObject* pOwner) : CHelpTool(TOOL_KIND_PRICE_LINE, p
 }
 
 CPriceLine::~CPriceLine() {
+  *m_pAlive = false;
   if (m_pTipWnd) {
     m_pTipWnd->SetLine(nullptr);
     if (m_pTipWnd->GetSafeHwnd()) m_pTipWnd->DestroyWindow();
@@ -461,8 +462,9 @@ int CPriceLine::NotifyHost(unsigned nAction) {
     record.price = RoundToTick(YToValue(m_ScreenPoints[1]));
   else if (nAction != PRICE_LINE_MARKER_DOUBLE_CLICK)
     record.price = RoundToTick(m_Info.price);
+  const std::shared_ptr<bool> alive = m_pAlive;
   const int answer = host->TivSendPriceLineInfo(nAction, &record);
-  if (answer) SetInfo(record);
+  if (answer && *alive) SetInfo(record);
   return answer;
 }
 

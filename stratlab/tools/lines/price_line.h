@@ -9,6 +9,7 @@
 // container the same way. Price lines live in the process only: chart forms skip them.
 #include <climits>
 #include <cstdint>
+#include <memory>
 
 #include "platform/afxwin.h"
 #include "stratlab/tools/help_tool.h"
@@ -144,8 +145,9 @@ class STRATLAB_API CPriceLine : public CHelpTool {
   // the price gives the tick, the last one prices above every bound; without bands or with a
   // tick below one unit of the decimals the price is truncated to the decimals.
   static double RoundToTick(double dPrice, const double (*pBands)[2], int nBands, int nDecimals);
-  // Offers the action with the line's record (the price at the line's row, rounded, except
-  // for action 1); a non-zero answer makes the line take the record back.
+  // Offers the action with the line's record (a drop the price at the line's row, the other
+  // actions the line's price; rounded, except for action 1); a non-zero answer makes the
+  // line take the record back, unless the container removed the line meanwhile.
   int NotifyHost(unsigned nAction);
   // 1 when the point lies in the marker: action 1 was offered.
   int OnMarkerDoubleClick(CPoint point);
@@ -195,4 +197,6 @@ class STRATLAB_API CPriceLine : public CHelpTool {
   int m_bShown = 1;
   int m_nReserved = 0;
   PriceLineInfo m_Info;
+  // False once the line is gone: the container may remove it while it is told.
+  std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };
