@@ -458,13 +458,14 @@ TEST_F(PriceLineChartTest, TheTipWindowFollowsItsLineUnlessMovedAndClosesThrough
   EXPECT_NE(tip->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(box.x, box.y)), HTCAPTION);
 
   // Moved by hand it keeps its value while the line moves.
-  tip->SendMessage(WM_ENTERSIZEMOVE);
-  EXPECT_EQ(tip->IsMoving(), 1);
-  tip->SetWindowPos(nullptr, rect.left + 30, pane_.top + pane_.Height() * 3 / 4, 0, 0,
-                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  tip->SendMessage(WM_EXITSIZEMOVE);
+  const int down = pane_.top + pane_.Height() * 3 / 4 - rect.top;
+  platform::test::InjectMouseButton(platform::test::Button::Left, true, face.x, face.y);
+  platform::test::InjectMouseMove(face.x + 15, face.y + down / 2);
+  platform::test::InjectMouseButton(platform::test::Button::Left, false, face.x + 30, face.y + down);
+  platform::test::PumpMessages();
   EXPECT_EQ(tip->IsMoving(), 0);
   const CRect placed = TipRect(line);
+  EXPECT_EQ(placed.TopLeft(), rect.TopLeft() + CPoint(30, down)) << "the window went with the mouse";
   EXPECT_DOUBLE_EQ(line->GetTipValue(), price_->GetValueAtY(placed.top));
   info.price = PriceAt(0.4);
   Set(info);
