@@ -226,9 +226,11 @@ void CPriceLine::Draw(CDC* pDC) {
   const int y = GetLineY();
   const auto clr = static_cast<COLORREF>(m_Info.color);
   MakePens();
-  if (m_Info.displayMode == PRICE_LINE_SHOW_TIP)
+  // A printed page gets no tip window; another mode hides it.
+  const bool tipMode = m_Info.displayMode == PRICE_LINE_SHOW_TIP;
+  if (tipMode && !pDC->IsPrinting())
     ShowTipWindow(pDC, rect.left, y);
-  else if (m_pTipWnd && m_pTipWnd->GetSafeHwnd() && m_pTipWnd->IsWindowVisible())
+  else if (!tipMode && m_pTipWnd && m_pTipWnd->GetSafeHwnd() && m_pTipWnd->IsWindowVisible())
     m_pTipWnd->ShowWindow(SW_HIDE);
   BeginClip(pDC, rect.left, rect.top, rect.right, rect.bottom, R2_COPYPEN);
   m_rcMarker = DrawMarker(pDC, m_Info.markerKind, rect.right, y, 5, 5, clr);
@@ -253,7 +255,7 @@ void CPriceLine::Draw(CDC* pDC) {
     pDC->DrawText(m_Info.name, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   }
   EndClip(pDC);
-  if (m_pTipWnd && m_pTipWnd->GetSafeHwnd() && !m_pTipWnd->IsMoving()) {
+  if (m_pTipWnd && m_pTipWnd->GetSafeHwnd() && !m_pTipWnd->IsMoving() && !pDC->IsPrinting()) {
     CRect tip;
     m_pTipWnd->GetWindowRect(&tip);
     m_pTipWnd->GetParent()->ScreenToClient(&tip);
