@@ -32,6 +32,8 @@ class CSystem;
 class CToolObject;
 class CCrossLine;
 class CVerticalLine;
+class CPriceLine;
+struct PriceLineInfo;
 class CZoomRect;
 class CCanvasPropertySheet;
 class CFileDialog;
@@ -485,6 +487,23 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Price-pick mode switches the cross line that always shows; 1 when it changed.
   int SetPricePickMode(int bOn);
   int GetPricePickMode() const { return m_bPricePickMode; }
+  // ---- The container's price lines (canvas_price_lines.cpp) ----
+  // The container's request: kind 1 adds the line of the record (a PriceLineInfo at
+  // pAssist) or changes the one with its ids; kind 2 removes the line of the record's ids
+  // (without a record: of the name, else of the ids in nID's low and high halves); kind 3
+  // removes every price line; kind 4 switches the price-line mode (nID non-zero: on).
+  // 1 when done.
+  int SetPriceLine(int nKind, LONGLONG nID, const char* pszName, void* pAssist);
+  // The record of the line of the name, else of the ids in nID's halves; null for none.
+  PriceLineInfo* GetPriceLine(LONGLONG nID, const char* pszName);
+  // The main series' price line of the name (case-sensitive), or with an empty name of both
+  // ids; null for none.
+  CPriceLine* FindPriceLine(int nId1, int nId2, const char* pszName);
+  // Every price line of the main series goes; 1 when one went.
+  int RemovePriceLines();
+  // Around a move of a line's tip window by hand: 1 erases its connector on the screen, 0
+  // draws it again.
+  void DrawPriceLine(CPriceLine* pLine, int bMoving);
   // A chart event of the host: {kind, three ints, record}; 1 when handled.
   struct STOCK_DATA_EVENT {
     int kind;

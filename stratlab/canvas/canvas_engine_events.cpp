@@ -21,7 +21,6 @@ namespace {
 constexpr UINT kNoData = 60106;
 constexpr UINT kBadServerIndicator = 62760;
 constexpr int kSignalRequestFailed = 3;
-constexpr int kPriceLineTool = 522;
 constexpr LONGLONG kDateScale = 10000000000LL;
 
 }  // namespace
@@ -237,25 +236,13 @@ int CCanvas::OnStockDataEvent(const STOCK_DATA_EVENT& event) {
     case 4:
       SetPricePickMode(event.values[0]);
       return 1;
-    case 3: {
+    case 3:
       // Every price line of the main series goes.
-      CObList* tools = m_pMainStock->GetToolList();
-      bool removed = false;
-      for (POSITION pos = tools->GetHeadPosition(); pos;) {
-        auto* tool = dynamic_cast<CDrawObject*>(tools->GetNext(pos));
-        if (tool && tool->GetObjectKind() == kPriceLineTool) {
-          if (m_pSelectObject == tool) m_pSelectObject = nullptr;
-          m_pMainStock->RemoveToolObject(tool);
-          removed = true;
-          pos = tools->GetHeadPosition();
-        }
-      }
-      if (removed) {
+      if (RemovePriceLines()) {
         SetRecalcFlag(1);
         RedrawAll();
       }
       return 1;
-    }
     default:
       return 0;
   }

@@ -308,7 +308,7 @@ void CCanvas::OnLButtonDblClk(UINT nFlags, CPoint point) {
         return;
       default:
         if (auto* priceLine = dynamic_cast<CPriceLine*>(m_pSelectObject)) {
-          if (priceLine->OnDoubleClick(point)) return;
+          if (priceLine->OnMarkerDoubleClick(point)) return;
         }
         ShowObjectProperties(m_pSelectObject);
         return;

@@ -394,10 +394,9 @@ int CCanvas::TrackToolMove(CDrawObject* pTool, int x, int y) {
         if (!MoveCursorBar(x)) RefreshView();
         cross->Draw(dc);
       } else if (priceLine) {
-        priceLine->UpdateValueTip(CPoint(x, y));
         CChartObject* owner = priceLine->GetOwnerChart();
         CSubCanvas* pane = priceLine->GetSubCanvas();
-        if (priceLine->GetAutoRange() && owner && pane && pane->GetPaneRect().PtInRect(CPoint(x, y))) {
+        if (priceLine->GetInfo().scaleFollow && owner && pane && pane->GetPaneRect().PtInRect(CPoint(x, y))) {
           double low = 0, high = 0;
           owner->GetViewRange(&low, &high);
           const double value = owner->GetValueAtY(y);
@@ -407,6 +406,11 @@ int CCanvas::TrackToolMove(CDrawObject* pTool, int x, int y) {
             ReleaseWindowDrawDC(dc);
             dc = nullptr;
             RedrawAll();
+            // The repaint took the dragged line away: it is drawn again where it was.
+            if (CDC* again = GetWindowDrawDC()) {
+              priceLine->DrawDragImage(again);
+              ReleaseWindowDrawDC(again);
+            }
           }
         }
       }
@@ -463,7 +467,7 @@ void CCanvas::FinishToolObject(CDrawObject** ppTool, int x, int y, int nReason) 
     if (auto* line = dynamic_cast<CHelpTool*>(tool)) line->SetLabelsVisible(1);
     if (priceLine) {
       tool->SetPlacing(0);
-      if ((x == kNoPoint && y == kNoPoint) || nReason == 9) priceLine->SetEnableDefaultFlag(0);
+      if ((x == kNoPoint && y == kNoPoint) || nReason == 9) priceLine->SetNotifyOnDrop(0);
     }
   }
   CDC* dc = GetViewDrawDC();
@@ -471,10 +475,11 @@ void CCanvas::FinishToolObject(CDrawObject** ppTool, int x, int y, int nReason) 
   ReleaseViewDrawDC(dc);
   if (tool->GetObjectKind() == TOOL_KIND_TEXT) {
     if (result == 1) RedrawAll();
+  } else if (priceLine) {
+    // Drawn in copy mode, a line at its old price stays on the back buffer until a repaint.
+    RedrawAll();
   } else if (result == 0) {
-    if (priceLine) {
-      RedrawAll();
-    } else if (tool != m_pTrackingLine) {
+    if (tool != m_pTrackingLine) {
       forget(tool);
       *ppTool = nullptr;
       RemoveTool(tool);

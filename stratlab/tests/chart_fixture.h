@@ -59,6 +59,7 @@ class Host : public charttest::TestChartHost {
       systemLogText = notice->log ? static_cast<const char*>(notice->log) : "";
     }
     if (nAction == 101) return periodGiven;
+    if (nAction == 2) return extActionWidth;
     return TestChartHost::TivSetEXTAction(nAction, pData);
   }
   // The strategy's setting log (action 1001), the answer to action 101, the account check's
@@ -66,6 +67,7 @@ class Host : public charttest::TestChartHost {
   std::string systemLogFlags, systemLogText;
   int systemLogCount = -1;
   long periodGiven = 0;
+  long extActionWidth = 0;  // action 2: pixels kept free right of the plotting area
   int accountAnswer = 1;
   std::vector<void*> copiedExtBlocks;
   int TivCheckAccountInfo(void*, void*) override { return accountAnswer; }

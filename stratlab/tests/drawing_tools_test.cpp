@@ -281,29 +281,6 @@ TEST_F(DrawingToolsTest, TheVerticalLineSnapsToBarsAndFollowsTheMapping) {
   EXPECT_EQ(line.HitTest(CPoint(XOf(11) + 6, 50)), nullptr);
 }
 
-TEST_F(DrawingToolsTest, ThePriceLineAnswersOnItsLine) {
-  CPriceLine line(chart_);
-  line.SetSubCanvas(pane_);
-  ASSERT_EQ(line.BeginPlace(nullptr, X(), 0, 80), 1);
-  EXPECT_EQ(line.GetObjectKind(), TOOL_KIND_PRICE_LINE);
-  EXPECT_EQ(line.IsFirstMove(), 1);
-  EXPECT_EQ(line.GetAutoRange(), 1);
-  EXPECT_EQ(line.OnDoubleClick(CPoint(100, line.GetLineY() + 2)), 1);
-  EXPECT_EQ(line.OnDoubleClick(CPoint(100, line.GetLineY() + 8)), 0);
-  const std::string before = Snapshot();
-  line.BeginDrag(&picture_.dc(), X(), 100, 80);
-  EXPECT_EQ(line.DragTo(&picture_.dc(), X(), 100, 80), 1) << "the first move shows the line";
-  EXPECT_EQ(line.IsFirstMove(), 0);
-  EXPECT_EQ(line.DragTo(&picture_.dc(), X(), 100, 90), 1);
-  line.Draw(&picture_.dc());
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_FLOAT_EQ(line.GetValue(), chart_->GetValueAtY(90)) << "kept as a float";
-  line.UpdateValueTip(CPoint(10, 40));
-  EXPECT_DOUBLE_EQ(line.GetTipValue(), chart_->GetValueAtY(40));
-  line.SetEnableDefaultFlag(0);
-  EXPECT_EQ(line.GetEnableDefaultFlag(), 0);
-}
-
 TEST_F(DrawingToolsTest, ACopyKeepsThePlaceAndTheSourceMovesUp) {
   double low = 0, high = 0;
   chart_->GetValueRange(&low, &high);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "basekit/screenmsg.h"
 #include "basekit/tivexcept.h"
 #include "instruments.h"
 #include "market.h"
@@ -100,6 +101,21 @@ int TestChartHost::TivGetUserInfo(TIV_USERINFO* pInfo) {
   if (userInfoAnswer == 0) return 0;
   *pInfo = user;
   return 1;
+}
+
+int TestChartHost::TivSendPriceLineInfo(unsigned int uKind, void* pInfo) {
+  constexpr int kPriceLineRequest = 1040;
+  priceLineActions.push_back(uKind);
+  if (seePriceLine) seePriceLine(uKind, pInfo);
+  if (priceLineWindow != kChartOrderWindow || uKind != 2) return 1;
+  if (pInfo && copyPriceLine && orderWindow) {
+    auto* request = new MAINFRAME_REQUEST{kPriceLineRequest, orderWindow, copyPriceLine(pInfo)};
+    if (!::PostMessage(orderWindow, WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(request))) {
+      if (freePriceLine) freePriceLine(request->pData);
+      delete request;
+    }
+  }
+  return 0;
 }
 
 int TestChartHost::TivRequestData(void* pRequest) {

@@ -3,6 +3,7 @@
 // requests from the demo market data page by page, and an engine window with a main code,
 // reference codes and a signal-system request that records its loading-progress messages.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,7 +163,24 @@ class TestChartHost : public CIFSystemChart {
   void TivGetInterestGroupItems(void*) override {}
   void TivSetChangeTradeEXInfo(int, void*) override {}
   CString TivGetExtraText(CODE_INFO*) override { return CString(); }
-  int TivSendPriceLineInfo(unsigned int, void*) override { return 0; }
+  // Price lines, answered as the chart windows answer them: the plain chart window takes
+  // every action; the chart-order window refuses a drop (action 2) and posts a copy of the
+  // record to orderWindow as request 1040 of WM_TIV_MAINFRAME_REQUEST (a MAINFRAME_REQUEST
+  // the receiver deletes, with the copy, through freePriceLine).
+  enum PriceLineWindow { kPlainChartWindow, kChartOrderWindow };
+  int priceLineWindow = kPlainChartWindow;
+  HWND orderWindow = nullptr;
+  std::vector<unsigned int> priceLineActions;
+  std::function<void*(const void*)> copyPriceLine;  // the record's type is the chart's
+  std::function<void(void*)> freePriceLine;
+  std::function<void(unsigned int, const void*)> seePriceLine;  // every record offered
+  // The record type the copies are made of.
+  template <class Record>
+  void CopyPriceLinesAs() {
+    copyPriceLine = [](const void* p) -> void* { return new Record(*static_cast<const Record*>(p)); };
+    freePriceLine = [](void* p) { delete static_cast<Record*>(p); };
+  }
+  int TivSendPriceLineInfo(unsigned int uKind, void* pInfo) override;
   int TivDropOnChart(void*, CString&, CString&) override { return 0; }
   int TivUseTradePassword() override { return 0; }
   int TivCanUseSMS() override { return 0; }

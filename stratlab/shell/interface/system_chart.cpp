@@ -741,6 +741,18 @@ int CSystemChart::GetFormulaProperty(void* pFormulaInfo, int nUsage) {
 void CSystemChart::SetLoadMsg() { stratlab::SetLoadMsg(); }
 void CSystemChart::ResetLoadMsg() { stratlab::ResetLoadMsg(); }
 
+// The container's price lines on the active canvas, redrawn after a change.
+int CSystemChart::SetPriceLine(int nKind, LONGLONG nID, const char* strInfo, void* lpAssistInfo) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  if (!canvas || !canvas->SetPriceLine(nKind, nID, strInfo, lpAssistInfo)) return 0;
+  canvas->RedrawAll();
+  return 1;
+}
+void* CSystemChart::GetPriceLine(LONGLONG nID, const char* strInfo) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  return canvas ? canvas->GetPriceLine(nID, strInfo) : nullptr;
+}
+
 // ---- Operations the canvas does not offer yet: they answer as for a chart without them -------
 
 CPtrArray* CSystemChart::GetVolumePeriod(int, CString&) { return nullptr; }
@@ -786,8 +798,6 @@ int CSystemChart::GetHideIndicator(const char* lpszName) {
   return canvas ? canvas->GetHideIndicator(lpszName) : 0;
 }
 void CSystemChart::SetActiveViewWndScrollMode(int) {}
-int CSystemChart::SetPriceLine(int, LONGLONG, const char*, void*) { return 0; }
-void* CSystemChart::GetPriceLine(LONGLONG, const char*) { return nullptr; }
 void CSystemChart::GetStockMaster(int, CPtrArray*) {}
 // The first canvas of any frame whose title is the name takes the listener.
 int CSystemChart::CheckIn(const char* strName, void* pInterface) {

@@ -1,12 +1,13 @@
 #pragma once
 // The line tools of family 501 (with their bases CHelpTool and CHelpTool3rdPoint) that the
 // canvas handles by class: the horizontal line (one value across its pane), the price line
-// (a horizontal line the user drags to pick a value), the two-point trend line, and the
-// vertical line at one bar across all panes, which is also the point-tracking line.
+// of the chart's container (price_line.h), the two-point trend line, and the vertical line
+// at one bar across all panes, which is also the point-tracking line.
 #include <cstdint>
 #include <memory>
 
 #include "stratlab/tools/help_tool_3rd_point.h"
+#include "stratlab/tools/lines/price_line.h"
 #include "stratlab/tools/lines/trend_line.h"
 
 class CArchive;
@@ -103,42 +104,6 @@ class STRATLAB_API CHorizontalLine : public CHelpTool {
   int m_nGrabOffset = 0;
   float m_fValue = 0;
   HorzLineStyle m_Style;
-};
-
-// The price line keeps the drag of the earlier horizontal line until it is built on its own.
-class STRATLAB_API CPriceLine : public CHorizontalLine {
- public:
-  explicit CPriceLine(CChartObject* pOwner = nullptr) : CHorizontalLine(TOOL_KIND_PRICE_LINE, pOwner) {}
-
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  void Draw(CDC* pDC) override;
-  void DrawDragImage(CDC* pDC) override { Draw(pDC); }
-  void DrawTracker(CDC* pDC) override { CHelpTool::DrawTracker(pDC); }
-  CDrawObject* HitTest(CPoint point) override;
-  // 1 until the line's first move after its placement.
-  int IsFirstMove() const { return m_bFirstMove; }
-  // The first move after the placement draws the line's outline once (and erases the
-  // handles); 1. Later moves follow the pointer's y.
-  int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  // 1 when dragging the line widens its owner's range to the pointer; on by default.
-  int GetAutoRange() const { return m_bAutoRange; }
-  void SetAutoRange(int bOn) { m_bAutoRange = bOn; }
-  // The value under the point becomes the tip's.
-  void UpdateValueTip(CPoint pt);
-  double GetTipValue() const { return m_dTipValue; }
-  // Whether the line is the default price line of its series.
-  void SetEnableDefaultFlag(int bEnable) { m_bDefault = bEnable; }
-  int GetEnableDefaultFlag() const { return m_bDefault; }
-  // 1 when the point lies on the line (which then takes the double click), else 0.
-  int OnDoubleClick(CPoint pt);
-  CString GetName() override { return "PriceLine"; }
-
- private:
-  int m_bFirstMove = 1;
-  int m_bAutoRange = 1;
-  int m_bDefault = 1;
-  double m_dTipValue = 0;
 };
 
 // The vertical line's display settings (stored in chart forms).
