@@ -396,17 +396,19 @@ int CCanvas::TrackToolMove(CDrawObject* pTool, int x, int y) {
       } else if (priceLine) {
         CChartObject* owner = priceLine->GetOwnerChart();
         CSubCanvas* pane = priceLine->GetSubCanvas();
-        if (priceLine->GetInfo().scaleFollow && owner && pane && pane->GetPaneRect().PtInRect(CPoint(x, y))) {
+        if (priceLine->GetInfo().scaleFollow && owner && pane) {
           double low = 0, high = 0;
           owner->GetViewRange(&low, &high);
           const double value = owner->GetValueAtY(y);
           if (value < low || value > high) {
-            owner->SetViewRange(std::min(low, value), std::max(high, value));
+            // The pane's range takes the value in while the drag lasts; the line is put at
+            // the value again on the new scale and drawn over the repaint.
+            priceLine->SetFollowValue(value);
             m_pXPoint->SetRelayout(1);
             ReleaseWindowDrawDC(dc);
             dc = nullptr;
             RedrawAll();
-            // The repaint took the dragged line away: it is drawn again where it was.
+            priceLine->PlaceDragAt(value);
             if (CDC* again = GetWindowDrawDC()) {
               priceLine->DrawDragImage(again);
               ReleaseWindowDrawDC(again);

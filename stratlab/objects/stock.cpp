@@ -577,6 +577,18 @@ int CStock::GetPriceRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, 
   return high - low != 0 ? 1 : 0;
 }
 
+void CStock::ExtendRangeWithFollowingLines(double* pLow, double* pHigh) {
+  if (!pLow || !pHigh || m_nPriceLineCount <= 0) return;
+  CObList* tools = GetToolList();
+  for (POSITION pos = tools ? tools->GetHeadPosition() : nullptr; pos;) {
+    auto* line = dynamic_cast<CPriceLine*>(static_cast<CObject*>(tools->GetNext(pos)));
+    double value = 0;
+    if (!line || !line->GetFollowValue(&value)) continue;
+    *pLow = std::min(*pLow, value);
+    *pHigh = std::max(*pHigh, value);
+  }
+}
+
 int CStock::ExtendMinMaxWithLast(double* pLow, double* pHigh) {
   CBasicChart* chart = GetBasicChart();
   CDataObjectArray* bars = RangeBars();

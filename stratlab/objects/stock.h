@@ -154,6 +154,8 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   int GetPriceRangeBetween(double* pLow, double* pHigh, LONGLONG llFirst, LONGLONG llLast, CDataObjectArray* pData);
   // Widens the pair by the newest bar; 1 when the ends differ.
   int ExtendMinMaxWithLast(double* pLow, double* pHigh);
+  // Widens the pair by the values that price lines dragged with scale follow reach.
+  void ExtendRangeWithFollowingLines(double* pLow, double* pHigh);
   // Widens the pair by the bars that scrolled into view between the visible positions
   // first..last: the last delta positions for a positive delta, the first -delta for a
   // negative one. 0 when there was nothing to examine.

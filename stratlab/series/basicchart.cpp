@@ -233,6 +233,7 @@ void CBasicChart::CalcRange() {
       if (!kept) m_pStock->CalcViewMinMax(&low, &high, dFirst, dLast);
     }
   }
+  if (m_pStock) m_pStock->ExtendRangeWithFollowingLines(&low, &high);
   SetScaleRange(low, high);
   SetViewRange(low, high);
   property->yaxis.yaxis_minvalue = low;

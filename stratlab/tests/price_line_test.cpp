@@ -413,6 +413,45 @@ TEST_F(PriceLineChartTest, DropsAreOfferedRoundedAndTheChartOrderWindowRefusesTh
   EXPECT_EQ(screen_.codes.size(), 1u) << "only drops are posted";
 }
 
+// Dragged below the pane's values, a line with scale follow widens the range and is offered a
+// lower price than where the line stops without it.
+TEST_F(PriceLineChartTest, ScaleFollowWidensTheRangeWhileTheLineIsDraggedPastIt) {
+  CRect client;
+  canvas_->GetClientRect(&client);
+  const int below = (pane_.bottom + client.bottom) / 2;
+  ASSERT_GT(below, pane_.bottom + 2) << "room below the pane's values";
+  double stopped = 0;
+  for (int follow = 0; follow < 2; ++follow) {
+    SCOPED_TRACE(follow);
+    double low = 0, high = 0;
+    price_->GetViewRange(&low, &high);
+    PriceLineInfo info = Record(1, PriceAt(0.8), PRICE_LINE_SHOW_LABELS, PRICE_LINE_MARKER_NONE);
+    info.scaleFollow = follow;
+    Set(info);
+    CPriceLine* line = Line(1);
+    ASSERT_NE(line, nullptr);
+    const CPoint grab(pane_.right - 15, line->GetLineY());
+    const size_t offers = seen_.size();
+    canvas_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    canvas_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x, pane_.bottom - 5));
+    canvas_->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x, below));
+    double dragLow = 0, dragHigh = 0;
+    price_->GetViewRange(&dragLow, &dragHigh);
+    canvas_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(grab.x, below));
+    platform::test::PumpMessages();
+    ASSERT_EQ(seen_.size(), offers + 1) << "the drop was offered";
+    if (follow) {
+      EXPECT_LT(dragLow, low) << "the range took the dragged value in";
+      EXPECT_LT(seen_.back().price, stopped) << "past where the line stops without it";
+    } else {
+      EXPECT_EQ(dragLow, low);
+      stopped = seen_.back().price;
+    }
+    ASSERT_EQ(chart_.SetPriceLine(3, 0, nullptr, nullptr), 1);
+    platform::test::PumpMessages();
+  }
+}
+
 TEST_F(PriceLineChartTest, TheTipWindowFollowsItsLineUnlessMovedAndClosesThroughTheContainer) {
   PriceLineInfo info = Record(1, PriceAt(0.5), PRICE_LINE_SHOW_TIP, PRICE_LINE_MARKER_DOUBLE_TRIANGLE);
   info.tipLines = "2|line 1|line 2";

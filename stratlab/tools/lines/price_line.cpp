@@ -541,9 +541,20 @@ int CPriceLine::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   if (mode == 2 || mode == 3) CreateAxisTip(&m_pLeftTip, false);
   UpdateAxisTips();
   m_nGrabOffset = lineY - y;
+  m_bFollowing = 0;
   CHelpTool::BeginDrag(pDC, pXPoint, x, lineY);
   m_rcPane = rect;
   return 1;
+}
+
+void CPriceLine::PlaceDragAt(double dValue) {
+  if (!m_bDragging) return;
+  m_rcPane = GetLineRect();
+  const int y = ValueToY(dValue);
+  const int target = m_rcPane.IsRectEmpty() ? y : std::clamp(y, m_rcPane.top, m_rcPane.bottom);
+  m_ScreenPoints[1] = m_ScreenPoints[3] = target;
+  m_ptDragAnchor.y = target;
+  UpdateAxisTips();
 }
 
 int CPriceLine::DragTo(CDC* pDC, CXPoint*, int x, int y) {
@@ -562,6 +573,7 @@ int CPriceLine::DragTo(CDC* pDC, CXPoint*, int x, int y) {
 }
 
 int CPriceLine::EndDrag(CDC* pDC) {
+  m_bFollowing = 0;
   DestroyTips();
   DeletePens();
   int result = 1;

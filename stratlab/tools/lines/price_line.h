@@ -166,6 +166,18 @@ class STRATLAB_API CPriceLine : public CHelpTool {
   CHorzPosValueTipWnd* GetRightTip() const { return m_pRightTip; }
   CHorzPosValueTipWnd* GetLeftTip() const { return m_pLeftTip; }
   int GetLineY() { return ValueToY(m_Info.price); }
+  // A drag with scale follow reaching past the pane's values: the pane's range takes the
+  // value in until the drag ends.
+  void SetFollowValue(double dValue) {
+    m_dFollowValue = dValue;
+    m_bFollowing = 1;
+  }
+  int GetFollowValue(double* pValue) const {
+    if (m_bFollowing && pValue) *pValue = m_dFollowValue;
+    return m_bFollowing;
+  }
+  // The dragged line put back at the value after the pane's range changed under it.
+  void PlaceDragAt(double dValue);
 
  protected:
   // The marker of the kind ending at x, centred on y; empty for none.
@@ -191,6 +203,8 @@ class STRATLAB_API CPriceLine : public CHelpTool {
   CRect m_rcTipWnd;
   double m_dTipValue = kTipFollowsLine;
   int m_nGrabOffset = 0;
+  double m_dFollowValue = 0;
+  int m_bFollowing = 0;
   CRect m_rcMarker;
   int32_t m_nColor = 255;
   int32_t m_nWeight = 0;
