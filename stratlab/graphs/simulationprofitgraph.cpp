@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
-// The leading fields of an item of the result series.
+// The leading fields of an item of the result series, read by bytes.
 struct ProfitItem {
   int64_t Stamp;  // -1 or 0 when the point has none
   double Profit;
@@ -18,11 +19,12 @@ void CSimulationProfitGraph::BuildPoints() {
   delete[] m_pValues;
   m_pValues = m_nPointCount > 0 ? new PointValue[m_nPointCount]() : nullptr;
   for (int i = 0; i < m_nPointCount; ++i) {
-    const auto* item = static_cast<const ProfitItem*>(m_pDataSource->GetAt(i));
-    m_pPositions[i].key = item->Stamp;
-    m_pValues[i] = {static_cast<double>(i), item->Profit};
-    m_dRange[1][0] = std::min(m_dRange[1][0], item->Profit);
-    m_dRange[1][1] = std::max(m_dRange[1][1], item->Profit);
+    ProfitItem item;
+    std::memcpy(&item, m_pDataSource->GetAt(i), sizeof item);
+    m_pPositions[i].key = item.Stamp;
+    m_pValues[i] = {static_cast<double>(i), item.Profit};
+    m_dRange[1][0] = std::min(m_dRange[1][0], item.Profit);
+    m_dRange[1][1] = std::max(m_dRange[1][1], item.Profit);
   }
   // A point without a date-time takes its neighbour's, so that the date axis stays in order.
   LONGLONG known = 0;

@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chart_fixture.h"
 #include "legacykit.h"
+#include "own_working_folder.h"
+#include "platform/afxcdlg.h"
 #include "platform/testing/capture.h"
 #include "stratlab/graphs/simulationaccumtradegraph.h"
 #include "stratlab/graphs/simulationefficiencygraph.h"
@@ -382,6 +387,42 @@ TEST_F(SimulationGraphsTest, TheDividerFollowsTheMouseButStops20PixelsFromThePlo
   EXPECT_EQ(graph.GetUpperPane().bottom, plot.bottom - 21) << "the divider stays after the drag";
   graph.Redraw(0);
   EXPECT_EQ(graph.GetUpperPane().bottom, third) << "a layout restores it";
+}
+
+// A period graph whose print dialog picks a PDF printer writing to a file.
+class PdfMonthlyGraph : public CSimulationMonthlyProfitGraph {
+ public:
+  std::string pdf;
+
+ protected:
+  INT_PTR RunPrintDialog(CPrintDialog& dialog) override {
+    DEVMODE mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PAPERWIDTH | DM_PAPERLENGTH | DM_PRINTQUALITY;
+    mode.dmPaperWidth = 2100;
+    mode.dmPaperLength = 1480;
+    mode.dmPrintQuality = 100;
+    dialog.m_pd.hDC = ::CreateDC(nullptr, "PDF", pdf.c_str(), &mode);
+    return IDOK;
+  }
+};
+
+TEST_F(SimulationGraphsTest, ThePeriodGraphPrintsOnePageInItsPanesAndComesBackToTheScreen) {
+  OwnWorkingFolder folder;
+  std::vector<GRAPH_PERIOD_PROFIT> months;
+  for (int m = 1; m <= 6; ++m) months.push_back({0, 20240028 + m * 100, m % 2 ? 30.0 : -20.0, m * 5.0});
+  auto& graph = Make<PdfMonthlyGraph>(months, -1, 7);
+  const CRect upper = graph.GetUpperPane();
+  graph.pdf = (std::filesystem::current_path() / "periods.pdf").string();
+  graph.Print();
+  std::ifstream in(graph.pdf, std::ios::binary);
+  const std::string pdf((std::istreambuf_iterator<char>(in)), {});
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(graph.GetUpperPane(), upper) << "the screen layout again";
+  EXPECT_GT(Count(graph, graph.GetLowerPane(), kRed), 0);
 }
 
 // ---- Scrolling and fitting -------------------------------------------------------------------
