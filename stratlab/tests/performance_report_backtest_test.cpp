@@ -439,5 +439,64 @@ TEST_F(PerformanceBacktestTest, EveryTwoDimensionalGraphDrawsTheBackTest) {
   }
 }
 
+// On the monthly graph a trader holds the left button on the plot to read a month, then drags
+// the divider between the panes.
+TEST_F(PerformanceBacktestTest, TheMonthlyGraphTracksAMonthAndItsDividerIsDragged) {
+  ASSERT_NE(RunStrategy("If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+                        "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);"),
+            nullptr);
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  window->SetWindowPos(nullptr, 0, 0, 760, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+  window->ShowWindow(SW_SHOWNA);
+  platform::test::PumpMessages();
+  CSystemPerformanceReportTab& tab = window->GetReportTab();
+  tab.SetActiveView(kPageGraphs);
+  platform::test::PumpMessages();
+  auto* page = static_cast<CSystemPerformanceGraphView*>(tab.GetView(kPageGraphs));
+  page->SelectVariant(2);
+  auto* graph = dynamic_cast<CSimulationMonthlyProfitGraph*>(page->GetGraph());
+  ASSERT_NE(graph, nullptr);
+  window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  platform::test::PumpMessages();
+  auto screen = [graph](int x, int y) {
+    CPoint point(x, y);
+    graph->ClientToScreen(&point);
+    return point;
+  };
+  const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "report-graphs";
+  std::filesystem::create_directories(dir);
+  // Held on the second month: the cross-hair, the month's texts in both panes and the tip.
+  const int x = graph->GetPositions()[1].x + 1, y = graph->GetUpperPane().top + 60;
+  CPoint at = screen(x, y);
+  platform::test::InjectMouseMove(at.x, at.y);
+  platform::test::InjectMouseButton(platform::test::Button::Left, true, at.x, at.y);
+  platform::test::PumpMessages();
+  ASSERT_NE(graph->GetValueTip(), nullptr);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "monthly_profit_tracking.png").string()));
+  platform::test::InjectMouseButton(platform::test::Button::Left, false, at.x, at.y);
+  platform::test::PumpMessages();
+  EXPECT_EQ(graph->GetValueTip(), nullptr);
+  // The divider, taken within two pixels and dragged up by 50.
+  const int divider = graph->GetUpperPane().bottom;
+  at = screen(x, divider + 1);
+  platform::test::InjectMouseMove(at.x, at.y);
+  platform::test::PumpMessages();
+  EXPECT_EQ(CTiv2DGraph::GetMouseMode(), CTiv2DGraph::kModeLine);
+  platform::test::InjectMouseButton(platform::test::Button::Left, true, at.x, at.y);
+  for (int step = 1; step <= 5; ++step) {
+    at = screen(x, divider + 1 - 10 * step);
+    platform::test::InjectMouseMove(at.x, at.y);
+    platform::test::PumpMessages();
+  }
+  platform::test::InjectMouseButton(platform::test::Button::Left, false, at.x, at.y);
+  platform::test::PumpMessages();
+  EXPECT_EQ(graph->GetUpperPane().bottom, divider - 49);
+  EXPECT_EQ(graph->GetLowerPane().top, divider - 49);
+  window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "monthly_profit_divider.png").string()));
+}
+
 }  // namespace
 }  // namespace performance_report_backtest_test
