@@ -6,8 +6,7 @@
 
 void CSimulationEfficiencyGraph::BuildPoints() {
   AllocPositions();
-  delete[] m_pValues;
-  m_pValues = m_nPointCount > 0 ? new PointValue[m_nPointCount]() : nullptr;
+  RenewPointValues(m_pValues);
   double sum = 0;
   for (int i = 0; i < m_nPointCount; ++i) {
     const auto* item = static_cast<const GRAPH_TRADE_EFFICIENCY*>(m_pDataSource->GetAt(i));

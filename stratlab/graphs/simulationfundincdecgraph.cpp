@@ -7,8 +7,7 @@
 
 void CSimulationFundIncDecGraph::BuildPoints() {
   AllocPositions();
-  delete[] m_pValues;
-  m_pValues = m_nPointCount > 0 ? new PointValue[m_nPointCount]() : nullptr;
+  RenewPointValues(m_pValues);
   for (int i = 0; i < m_nPointCount; ++i) {
     const auto* item = static_cast<const GRAPH_TRADE_EXCURSION*>(m_pDataSource->GetAt(i));
     const double value = m_nDrawMode == 4 ? item->RunUp : item->RunDown;

@@ -15,10 +15,8 @@ CSimulationFundProfitGrpah::~CSimulationFundProfitGrpah() { delete[] m_pSecond; 
 
 void CSimulationFundProfitGrpah::BuildPoints() {
   AllocPositions();
-  delete[] m_pValues;
-  delete[] m_pSecond;
-  m_pValues = m_nPointCount > 0 ? new PointValue[m_nPointCount]() : nullptr;
-  m_pSecond = m_nPointCount > 0 ? new PointValue[m_nPointCount]() : nullptr;
+  RenewPointValues(m_pValues);
+  RenewPointValues(m_pSecond);
   for (int i = 0; i < m_nPointCount; ++i) {
     const auto* item = static_cast<const GRAPH_TRADE_EXCURSION*>(m_pDataSource->GetAt(i));
     const double second = m_nDrawMode == 5 ? item->RunUp : item->RunDown;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "stratlab/graphs/simulationgraphrecords.h"
@@ -70,6 +71,18 @@ void CSimulationGraph::Redraw(int nReason) {
   ReleaseMemDC(dc);
 }
 
+void CSimulationGraph::RenewPointValues(PointValue*& pArray) const {
+  delete[] pArray;
+  pArray = nullptr;
+  if (m_nPointCount <= 0) return;
+  if (static_cast<unsigned long long>(m_nPointCount) * sizeof(PointValue) > 0xFFFFFFFFull) AfxThrowMemoryException();
+  try {
+    pArray = new PointValue[m_nPointCount]();
+  } catch (const std::bad_alloc&) {
+    AfxThrowMemoryException();
+  }
+}
+
 int CSimulationGraph::FirstPointX() const { return m_rcPlot.left + std::max(1, Trunc(m_dSpacing * 0.5)); }
 
 int CSimulationGraph::BuiltPointX(int nIndex) const { return FirstPointX() + Trunc(nIndex * m_dSpacing); }
@@ -100,8 +113,7 @@ void CSimulationGraph::FitToView() {
 
 void CSimulationGraph::BuildTradePoints() {
   AllocPositions();
-  delete[] m_pValues;
-  m_pValues = m_nPointCount > 0 ? new PointValue[m_nPointCount]() : nullptr;
+  RenewPointValues(m_pValues);
   double sum = 0;
   for (int i = 0; i < m_nPointCount; ++i) {
     const auto* item = static_cast<const GRAPH_ACCUM_TRADE*>(m_pDataSource->GetAt(i));

@@ -39,6 +39,9 @@ class STRATLAB_API CSimulationGraph : public CTiv2DGraph {
   // scaled in an axis area by a range.
   void DrawValueLineSeries(CDC* pDC, const PointValue* pValues, double dLow, double dHigh, const CRect& rcArea,
                            COLORREF clr);
+  // Frees an array of the graph's and puts a fresh one of one value per point in its place
+  // (null without points); a byte size past 32 bits fails as the framework's memory exception.
+  void RenewPointValues(PointValue*& pArray) const;
   // The pixel column of the first point: the plot's left edge plus half a spacing, at least 1.
   int FirstPointX() const;
   // The pixel column of a point as first built: the first point's plus whole spacings.

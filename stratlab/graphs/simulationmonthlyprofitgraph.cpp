@@ -62,10 +62,8 @@ void CSimulationMonthlyProfitGraph::LayoutForPrint(CDC* pDC, int nWidth, int nHe
 
 void CSimulationMonthlyProfitGraph::BuildPoints() {
   AllocPositions();
-  delete[] m_pValues;
-  delete[] m_pBars;
-  m_pValues = m_nPointCount > 0 ? new PointValue[m_nPointCount]() : nullptr;
-  m_pBars = m_nPointCount > 0 ? new PointValue[m_nPointCount]() : nullptr;
+  RenewPointValues(m_pValues);
+  RenewPointValues(m_pBars);
   const int x0 = FirstPointX();
   // The last boundary column of days, weeks, months and years.
   int last[4] = {x0, x0, x0, x0};

@@ -16,8 +16,7 @@ struct ProfitItem {
 
 void CSimulationProfitGraph::BuildPoints() {
   AllocPositions();
-  delete[] m_pValues;
-  m_pValues = m_nPointCount > 0 ? new PointValue[m_nPointCount]() : nullptr;
+  RenewPointValues(m_pValues);
   for (int i = 0; i < m_nPointCount; ++i) {
     ProfitItem item;
     std::memcpy(&item, m_pDataSource->GetAt(i), sizeof item);
