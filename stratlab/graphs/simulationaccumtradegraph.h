@@ -1,12 +1,12 @@
 #pragma once
-// The accumulated-trades graph of the graph page: the running sum of the results after each
-// closed trade (TRADE_POINT), as a line over the trade numbers.
-#include "stratlab/graphs/simulationseriesgraph.h"
+// The accumulated-trades graph of the performance report: the accumulated profit after each
+// closed trade (GRAPH_ACCUM_TRADE items) as a red line over the trade numbers.
+#include "stratlab/graphs/simulationgraph.h"
 
-class STRATLAB_API CSimulationAccumTradeGraph : public CSimulationSeriesGraph {
+class STRATLAB_API CSimulationAccumTradeGraph : public CSimulationGraph {
  public:
-  CSimulationAccumTradeGraph();
-
- protected:
-  void ReadPoint(const void* pItem, int nIndex, LONGLONG& llKey, double& dValue) const override;
+  void BuildPoints() override;
+  void DrawGraph(CDC* pDC) override;
+  // The exit date, the trade number and the accumulated profit of a point.
+  void ShowPointInfo(int nIndex, BOOL bErase) override;
 };

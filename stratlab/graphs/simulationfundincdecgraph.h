@@ -1,12 +1,16 @@
 #pragma once
-// The run-down and run-up graph of the graph page: the run-down (draw mode 0) or the run-up (4)
-// of each closed trade (TRADE_RUN_RECORD) as markers over the trade numbers.
-#include "stratlab/graphs/simulationseriesgraph.h"
+// The run-down and run-up graph of the performance report: the largest unrealised loss (draw
+// mode 0) or profit (4) of each closed trade (GRAPH_TRADE_EXCURSION items) as markers over the
+// trade numbers.
+#include "stratlab/graphs/simulationgraph.h"
 
-class STRATLAB_API CSimulationFundIncDecGraph : public CSimulationSeriesGraph {
+class STRATLAB_API CSimulationFundIncDecGraph : public CSimulationGraph {
  public:
-  CSimulationFundIncDecGraph();
+  // 0 run-down, 4 run-up; the page sets it before the set-up.
+  int m_nDrawMode = 0;
 
- protected:
-  void ReadPoint(const void* pItem, int nIndex, LONGLONG& llKey, double& dValue) const override;
+  void BuildPoints() override;
+  void DrawGraph(CDC* pDC) override;
+  // The exit date and the run-down or run-up of a point.
+  void ShowPointInfo(int nIndex, BOOL bErase) override;
 };

@@ -1,11 +1,21 @@
 #include "stratlab/graphs/simulationtradegraph.h"
 
-#include "stratlab/reports/performancegraphrecords.h"
+#include "stratlab/graphs/simulationgraphrecords.h"
 
-CSimulationTradeGraph::CSimulationTradeGraph() : CSimulationSeriesGraph(kStyleBars, 2, FALSE) {}
+void CSimulationTradeGraph::BuildPoints() { BuildTradePoints(); }
 
-void CSimulationTradeGraph::ReadPoint(const void* pItem, int, LONGLONG& llKey, double& dValue) const {
-  const auto* point = static_cast<const TRADE_POINT*>(pItem);
-  llKey = static_cast<LONGLONG>(point->Number);
-  dValue = point->Value;
+void CSimulationTradeGraph::DrawGraph(CDC* pDC) {
+  const int saved = pDC->SaveDC();
+  DrawTradeFrame(pDC, 2);
+  DrawAverageAndMarkers(pDC, m_nDrawMode);
+  pDC->RestoreDC(saved);
+}
+
+void CSimulationTradeGraph::ShowPointInfo(int nIndex, BOOL bErase) {
+  if (!CanShowPoint(nIndex)) return;
+  const auto* item = static_cast<const GRAPH_ACCUM_TRADE*>(m_pDataSource->GetAt(nIndex));
+  PointText text(*this, bErase, m_rcPlot.left + 3, m_rcPlot.top + 3);
+  text.Date(item->ExitStamp);
+  text.Money(m_pValues[nIndex].y);
+  NotePointShown(nIndex, bErase);
 }

@@ -196,12 +196,14 @@ void CSystemPerformanceGraphView::ShowGraph() {
   }
   const CRect area(0, kBand, m_rectClient.right, m_rectClient.bottom);
 
-  // A two-dimensional graph with its list and draw mode, set up in the common way.
-  auto make2D = [&](CSimulationSeriesGraph* graph, CPtrArray* list, bool timeSettings, bool conversion) {
+  // A two-dimensional graph with its list and, for a graph drawn by kind, its draw mode, set
+  // up in the common way.
+  auto make2D = [&](CSimulationGraph* graph, CPtrArray* list, bool timeSettings, bool conversion,
+                    int* pDrawMode = nullptr) {
     m_pGraph = graph;
     if (!graph->CreateGraphWnd(this, area.left, area.top, area.right, area.bottom, kGraphId)) return;
     graph->SetDataSource(list);
-    graph->m_nDrawMode = variant;
+    if (pDrawMode) *pDrawMode = variant;
     if (timeSettings) {
       graph->SetXAxisKind(unit);
       graph->SetHideSeconds(hideSeconds);
@@ -230,9 +232,11 @@ void CSystemPerformanceGraphView::ShowGraph() {
       }
       break;
     case 1:
-      if (variant >= 0 && variant <= 2)
-        make2D(new CSimulationTradeGraph, variant == 0 ? &m_tradePoints : variant == 1 ? &m_winPoints : &m_lossPoints,
-               true, true);
+      if (variant >= 0 && variant <= 2) {
+        auto* graph = new CSimulationTradeGraph;
+        make2D(graph, variant == 0 ? &m_tradePoints : variant == 1 ? &m_winPoints : &m_lossPoints, true, true,
+               &graph->m_nDrawMode);
+      }
       if (variant == 3) {
         auto* graph = new CSimulationProfitLossSpreadGraph;
         if (makeResult(graph)) {
@@ -244,11 +248,20 @@ void CSystemPerformanceGraphView::ShowGraph() {
       }
       break;
     case 2:
-      if (variant >= 0 && variant <= 2) make2D(new CSimulationEfficiencyGraph, &m_efficiency, true, false);
+      if (variant >= 0 && variant <= 2) {
+        auto* graph = new CSimulationEfficiencyGraph;
+        make2D(graph, &m_efficiency, true, false, &graph->m_nDrawMode);
+      }
       break;
     case 3:
-      if (variant == 0 || variant == 4) make2D(new CSimulationFundIncDecGraph, &m_runUpDown, true, true);
-      if (variant == 1 || variant == 5) make2D(new CSimulationFundProfitGrpah, &m_runUpDown, true, true);
+      if (variant == 0 || variant == 4) {
+        auto* graph = new CSimulationFundIncDecGraph;
+        make2D(graph, &m_runUpDown, true, true, &graph->m_nDrawMode);
+      }
+      if (variant == 1 || variant == 5) {
+        auto* graph = new CSimulationFundProfitGrpah;
+        make2D(graph, &m_runUpDown, true, true, &graph->m_nDrawMode);
+      }
       if (variant == 2 || variant == 3 || variant == 6 || variant == 7) {
         auto* graph = new CSimulationNotYetMaxGraph;
         if (makeResult(graph)) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "formulacore/backtest.h"
 #include "formulaui/execution.h"
@@ -18,6 +20,11 @@
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/system.h"
 #include "platform/testing/capture.h"
+#include "stratlab/graphs/simulationaccumtradegraph.h"
+#include "stratlab/graphs/simulationefficiencygraph.h"
+#include "stratlab/graphs/simulationfundincdecgraph.h"
+#include "stratlab/graphs/simulationfundprofitgrpah.h"
+#include "stratlab/graphs/simulationmonthlyprofitgraph.h"
 #include "stratlab/graphs/simulationprofitgraph.h"
 #include "stratlab/graphs/simulationprofitlossspreadgraph.h"
 #include "stratlab/graphs/simulationtradegraph.h"
@@ -351,6 +358,144 @@ TEST_F(PerformanceBacktestTest, TheGraphPageDrawsTheBackTestChosenWithTheLists) 
   window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   platform::test::PumpMessages();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "graphs_backtest_profit.png").string()));
+}
+
+// The pixels of a colour in an area of a graph's back buffer (buffer coordinates, which are
+// one pixel in from the window's).
+int CountColour(CTiv2DGraph& graph, const CRect& area, COLORREF colour) {
+  CClientDC window(&graph);
+  CDC mem;
+  mem.CreateCompatibleDC(&window);
+  CBitmap* old = mem.SelectObject(&graph.GetBackBuffer());
+  int count = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) count += mem.GetPixel(x + 1, y + 1) == colour;
+  mem.SelectObject(old);
+  return count;
+}
+
+// Every variant of the two-dimensional graphs, built from the back-test and drawn in the
+// series colours of its kind.
+TEST_F(PerformanceBacktestTest, EveryTwoDimensionalGraphDrawsTheBackTest) {
+  ASSERT_NE(RunStrategy("If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+                        "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);"),
+            nullptr);
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  window->SetWindowPos(nullptr, 0, 0, 760, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+  window->ShowWindow(SW_SHOWNA);
+  platform::test::PumpMessages();
+  CSystemPerformanceReportTab& tab = window->GetReportTab();
+  CRect item;
+  tab.GetItemRect(kPageGraphs, &item);
+  CPoint point = item.CenterPoint();
+  tab.ClientToScreen(&point);
+  platform::test::InjectClick(platform::test::Button::Left, point.x, point.y);
+  platform::test::PumpMessages();
+  ASSERT_EQ(tab.GetCurSel(), kPageGraphs);
+  auto* page = static_cast<CSystemPerformanceGraphView*>(tab.GetView(kPageGraphs));
+  constexpr COLORREF red = RGB(223, 2, 2), blue = RGB(0, 0, 206), green = RGB(0, 255, 0);
+  constexpr COLORREF navy = RGB(0, 0, 128), magenta = RGB(255, 0, 255);
+  struct Case {
+    int kind, variant;
+    const std::type_info& type;
+    const CPtrArray* list;
+    std::vector<COLORREF> colours;  // drawn in the plot
+    const char* file;
+  };
+  const Case cases[] = {
+      {0, 0, typeid(CSimulationProfitGraph), nullptr, {red}, "profit.png"},
+      {0, 1, typeid(CSimulationAccumTradeGraph), &page->GetAccumPoints(), {red}, "accumulated_trades.png"},
+      {0, 2, typeid(CSimulationMonthlyProfitGraph), &page->GetMonthlyResults(), {red, blue}, "monthly_profit.png"},
+      {0, 3, typeid(CSimulationMonthlyProfitGraph), &page->GetDailyResults(), {red, blue}, "weekly_profit.png"},
+      {1, 0, typeid(CSimulationTradeGraph), &page->GetTradePoints(), {navy, green}, "all_trades.png"},
+      {1, 1, typeid(CSimulationTradeGraph), &page->GetWinPoints(), {green, red}, "winning_trades.png"},
+      {1, 2, typeid(CSimulationTradeGraph), &page->GetLossPoints(), {magenta, blue}, "losing_trades.png"},
+      {2, 0, typeid(CSimulationEfficiencyGraph), &page->GetEfficiency(), {navy, green}, "total_efficiency.png"},
+      {2, 1, typeid(CSimulationEfficiencyGraph), &page->GetEfficiency(), {green, red}, "entry_efficiency.png"},
+      {2, 2, typeid(CSimulationEfficiencyGraph), &page->GetEfficiency(), {magenta, blue}, "exit_efficiency.png"},
+      {3, 0, typeid(CSimulationFundIncDecGraph), &page->GetRunUpDown(), {blue}, "run_down.png"},
+      {3, 1, typeid(CSimulationFundProfitGrpah), &page->GetRunUpDown(), {red, blue}, "profit_with_run_down.png"},
+      {3, 4, typeid(CSimulationFundIncDecGraph), &page->GetRunUpDown(), {red}, "run_up.png"},
+      {3, 5, typeid(CSimulationFundProfitGrpah), &page->GetRunUpDown(), {red, blue}, "profit_with_run_up.png"},
+  };
+  const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "report-graphs";
+  std::filesystem::create_directories(dir);
+  for (const Case& c : cases) {
+    page->SelectKind(c.kind);
+    page->SelectVariant(c.variant);
+    const std::string name = c.file;
+    auto* graph = dynamic_cast<CSimulationGraph*>(page->GetGraph());
+    ASSERT_NE(graph, nullptr) << name;
+    EXPECT_EQ(typeid(*graph), c.type) << name;
+    const INT_PTR items = c.list ? c.list->GetSize() : graph->GetDataSource()->GetSize();
+    ASSERT_GT(items, 0) << name;
+    EXPECT_EQ(graph->GetPointCount(), items) << name;
+    for (COLORREF colour : c.colours)
+      EXPECT_GT(CountColour(*graph, graph->GetPlotRect(), colour), 0) << name << " colour " << std::hex << colour;
+    window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    platform::test::PumpMessages();
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / c.file).string())) << name;
+  }
+}
+
+// On the monthly graph a trader holds the left button on the plot to read a month, then drags
+// the divider between the panes.
+TEST_F(PerformanceBacktestTest, TheMonthlyGraphTracksAMonthAndItsDividerIsDragged) {
+  ASSERT_NE(RunStrategy("If CrossUp(MA(Close, 3), MA(Close, 8)) Then Buy(\"B\", AtMarket);\n"
+                        "If CrossDown(MA(Close, 3), MA(Close, 8)) Then Sell(\"S\", AtMarket);"),
+            nullptr);
+  auto* window = OpenReport();
+  ASSERT_NE(window, nullptr);
+  window->SetWindowPos(nullptr, 0, 0, 760, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+  window->ShowWindow(SW_SHOWNA);
+  platform::test::PumpMessages();
+  CSystemPerformanceReportTab& tab = window->GetReportTab();
+  tab.SetActiveView(kPageGraphs);
+  platform::test::PumpMessages();
+  auto* page = static_cast<CSystemPerformanceGraphView*>(tab.GetView(kPageGraphs));
+  page->SelectVariant(2);
+  auto* graph = dynamic_cast<CSimulationMonthlyProfitGraph*>(page->GetGraph());
+  ASSERT_NE(graph, nullptr);
+  window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  platform::test::PumpMessages();
+  auto screen = [graph](int x, int y) {
+    CPoint point(x, y);
+    graph->ClientToScreen(&point);
+    return point;
+  };
+  const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "report-graphs";
+  std::filesystem::create_directories(dir);
+  // Held on the second month: the cross-hair, the month's texts in both panes and the tip.
+  const int x = graph->GetPositions()[1].x + 1, y = graph->GetUpperPane().top + 60;
+  CPoint at = screen(x, y);
+  platform::test::InjectMouseMove(at.x, at.y);
+  platform::test::InjectMouseButton(platform::test::Button::Left, true, at.x, at.y);
+  platform::test::PumpMessages();
+  ASSERT_NE(graph->GetValueTip(), nullptr);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "monthly_profit_tracking.png").string()));
+  platform::test::InjectMouseButton(platform::test::Button::Left, false, at.x, at.y);
+  platform::test::PumpMessages();
+  EXPECT_EQ(graph->GetValueTip(), nullptr);
+  // The divider, taken within two pixels and dragged up by 50.
+  const int divider = graph->GetUpperPane().bottom;
+  at = screen(x, divider + 1);
+  platform::test::InjectMouseMove(at.x, at.y);
+  platform::test::PumpMessages();
+  EXPECT_EQ(CTiv2DGraph::GetMouseMode(), CTiv2DGraph::kModeLine);
+  platform::test::InjectMouseButton(platform::test::Button::Left, true, at.x, at.y);
+  for (int step = 1; step <= 5; ++step) {
+    at = screen(x, divider + 1 - 10 * step);
+    platform::test::InjectMouseMove(at.x, at.y);
+    platform::test::PumpMessages();
+  }
+  platform::test::InjectMouseButton(platform::test::Button::Left, false, at.x, at.y);
+  platform::test::PumpMessages();
+  EXPECT_EQ(graph->GetUpperPane().bottom, divider - 49);
+  EXPECT_EQ(graph->GetLowerPane().top, divider - 49);
+  window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window->GetSafeHwnd(), (dir / "monthly_profit_divider.png").string()));
 }
 
 }  // namespace
