@@ -908,6 +908,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Copies the result table to the parking folder of the last data name (bPark 1) or moves
   // it back (0), after the worker ended; nonzero when the copy or move succeeded.
   int MoveSimulationTable(int bPark);
+  // The copy into the parking folder, at once.
+  int ParkSimulationTable();
   // Through to the process's optimisation-value store.
   int InsertOptimizeInfo(CString strName, void* pData, CPtrArray* pList) override;
   // The continue flag of the progress state.
@@ -933,6 +935,10 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   SYSTRADE_SETUP* GetSimulationSetup() { return &m_SimulationSetup; }
   int GetOptimizeStopRequest() const { return m_bOptimizeStopRequest; }
   void SetOptimizeStopRequest(int bStop) { m_bOptimizeStopRequest = bStop; }
+  // Set by the progress form when the run's state was saved: the end of the run parks its
+  // result file under the saved chart's name.
+  int GetOptimizeSavePending() const { return m_bOptimizeSavePending; }
+  void SetOptimizeSavePending(int bPending) { m_bOptimizeSavePending = bPending; }
 
  protected:
   // Where a progress window stands: the size of string 61051 centred in the view's client
@@ -1843,6 +1849,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CSimOptCalcProgStatusWnd* m_pOptimizeProgressWnd = nullptr;
   int m_bLoadingSimulation = 0;
   int m_bOptimizeStopRequest = 0;
+  int m_bOptimizeSavePending = 0;
   // Drag and drop.
   CPoint m_ptDragStart{-1, -1};
   UINT m_nDropCursor = 0;

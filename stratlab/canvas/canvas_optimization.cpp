@@ -96,8 +96,9 @@ int CCanvas::StartOptimization(CPtrArray* pFormulas) {
 
   const CRect place = PlaceOptimizeProgress(view);
   m_bLoadingSimulation = 0;
+  m_bOptimizeSavePending = 0;
   m_pOptimizeProgressWnd = new CSimOptCalcProgStatusWnd;
-  if (!m_pOptimizeProgressWnd->CreateProgressWnd(place, view, this)) {
+  if (!m_pOptimizeProgressWnd->CreateProgressWnd(&m_pOptimizeProgressWnd, place, view, this)) {
     delete m_pOptimizeProgressWnd;
     m_pOptimizeProgressWnd = nullptr;
     ClearOptimizeSet();
@@ -153,14 +154,14 @@ int CCanvas::ShowOptimizeProgress() {
   CCanvasViewWnd* view = GetViewWndPointer();
   if (m_pOptimizeWorker == nullptr || view == nullptr || view->GetSafeHwnd() == nullptr) return 0;
   m_pOptimizeProgressWnd = new CSimOptCalcProgStatusWnd;
-  if (!m_pOptimizeProgressWnd->CreateProgressWnd(PlaceOptimizeProgress(view), view, this)) {
+  if (!m_pOptimizeProgressWnd->CreateProgressWnd(&m_pOptimizeProgressWnd, PlaceOptimizeProgress(view), view, this)) {
     delete m_pOptimizeProgressWnd;
     m_pOptimizeProgressWnd = nullptr;
     return 0;
   }
+  m_pOptimizeProgressWnd->SetOptContext(m_pOptimizeWorker);
   OptRunContext* context = m_pOptimizeWorker->GetRunContext();
   if (context) context->SetProgressDialog(m_pOptimizeProgressWnd->GetProgressDialog());
-  m_pOptimizeProgressWnd->SetOptContext(m_pOptimizeWorker);
   m_pOptimizeWorker->RefreshProgress(context);
   m_pOptimizeProgressWnd->BringWindowToTop();
   return 1;
@@ -170,8 +171,9 @@ void CCanvas::CloseOptimizeProgress() {
   if (m_pOptimizeProgressWnd == nullptr) return;
   if (m_pOptimizeWorker)
     if (OptRunContext* context = m_pOptimizeWorker->GetRunContext()) context->SetProgressDialog(nullptr);
+  // A window takes its object with it and clears the slot.
   if (m_pOptimizeProgressWnd->GetSafeHwnd()) m_pOptimizeProgressWnd->DestroyWindow();
-  delete m_pOptimizeProgressWnd;
+  else delete m_pOptimizeProgressWnd;
   m_pOptimizeProgressWnd = nullptr;
 }
 
@@ -203,6 +205,9 @@ LRESULT CCanvas::OnOptimizeDone(WPARAM, LPARAM) {
         e->Delete();
       }
     }
+    // A saved state keeps the result file as the run left it: written whole, not yet freed.
+    if (m_bOptimizeSavePending) ParkSimulationTable();
+    m_bOptimizeSavePending = 0;
     CloseOptimizeProgress();
     m_pOptimizeWorker = nullptr;
     ClearOptimizeSet();
@@ -267,18 +272,24 @@ int CCanvas::ClearOptimizeSet() {
   return result;
 }
 
+int CCanvas::ParkSimulationTable() {
+  const CString resultTable = CSimOptFileMan::GetResultTablePath(this);
+  const CString parkingFolder = CSimOptFileMan::GetParkingFolder(m_strChartDataTitle);
+  const CString parkingTable = CSimOptFileMan::GetParkingTablePath(m_strChartDataTitle);
+  if (resultTable.IsEmpty() || parkingFolder.IsEmpty()) return 0;
+  CSimOptFileMan::DeleteFilesInFolder(parkingFolder);
+  ::SHCreateDirectoryEx(nullptr, parkingFolder, nullptr);
+  return ::CopyFile(resultTable, parkingTable, TRUE);
+}
+
 int CCanvas::MoveSimulationTable(int bPark) {
   while (HasSimOptCalc()) PumpMessages();
+  if (bPark) return ParkSimulationTable();
   const CString resultFolder = CSimOptFileMan::GetResultFolder(this);
   const CString resultTable = CSimOptFileMan::GetResultTablePath(this);
   const CString parkingFolder = CSimOptFileMan::GetParkingFolder(m_strChartDataTitle);
   const CString parkingTable = CSimOptFileMan::GetParkingTablePath(m_strChartDataTitle);
   if (resultFolder.IsEmpty() || parkingFolder.IsEmpty()) return 0;
-  if (bPark) {
-    CSimOptFileMan::DeleteFilesInFolder(parkingFolder);
-    ::SHCreateDirectoryEx(nullptr, parkingFolder, nullptr);
-    return ::CopyFile(resultTable, parkingTable, TRUE);
-  }
   CSimOptFileMan::DeleteFilesInFolder(resultFolder);
   ::SHCreateDirectoryEx(nullptr, resultFolder, nullptr);
   const BOOL moved = ::MoveFile(parkingTable, resultTable);

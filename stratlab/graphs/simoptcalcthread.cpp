@@ -19,6 +19,7 @@
 #include "stratengine/series.h"
 #include "stratengine/strategy.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/graphs/simoptcalcprogstatuswnd.h"
 #include "stratlab/graphs/simoptfileman.h"
 #include "stratlab/objects/stock.h"
 
@@ -51,7 +52,7 @@ void OptRunContext::Resume() {
   resumed.SetEvent();
 }
 
-void OptRunContext::SetProgressDialog(CWnd* pDialog) {
+void OptRunContext::SetProgressDialog(CSimOptCalcProgStatusDlg* pDialog) {
   progressDialog = pDialog;
   progressWnd = pDialog ? pDialog->GetSafeHwnd() : nullptr;
 }
@@ -192,6 +193,7 @@ CSimOptCalcThread::CSimOptCalcThread() = default;
 
 CSimOptCalcThread::~CSimOptCalcThread() {
   for (OptResultRow* row : m_Results) delete row;
+  FreeResultSet();
   delete m_pContext;
 }
 
@@ -210,21 +212,88 @@ void CSimOptCalcThread::RequestStop() {
 
 HWND CSimOptCalcThread::ProgressWnd() const { return m_pContext ? m_pContext->progressWnd.load() : nullptr; }
 
+void CSimOptCalcThread::ShowText(UINT nId, const CString& text) {
+  HWND dialog = ProgressWnd();
+  if (dialog && ::IsWindow(dialog)) SetText(::GetDlgItem(dialog, static_cast<int>(nId)), text);
+}
+
+void CSimOptCalcThread::ShowBar(int nPosition, int nTotal) {
+  HWND dialog = ProgressWnd();
+  if (dialog == nullptr || !::IsWindow(dialog)) return;
+  HWND bar = ::GetDlgItem(dialog, IDC_OPT_PROGRESS_BAR);
+  if (bar == nullptr || !::IsWindow(bar)) return;
+  if (nTotal >= 0) ::SendMessage(bar, PBM_SETRANGE32, 0, nTotal);
+  ::SendMessage(bar, PBM_SETPOS, static_cast<WPARAM>(nPosition), 0);
+}
+
+CString CSimOptCalcThread::ResultText(double dValue) const {
+  const int32_t percent = m_pTrade ? *reinterpret_cast<const int32_t*>(m_pTrade) : 0;
+  CString text;
+  text.Format("%s%s", legacykit::ConvertDoubleToString(dValue, 1, 0, 2, 1).GetString(), percent ? "%" : "");
+  return text;
+}
+
+void CSimOptCalcThread::ShowResultTexts(bool bMaximum, bool bMinimum) {
+  CString maximum, minimum, last;
+  {
+    CSingleLock hold(&m_TextLock, TRUE);
+    maximum = m_strMaximumText;
+    minimum = m_strMinimumText;
+    last = m_strLastText;
+  }
+  if (bMaximum) ShowText(IDC_OPT_MAXIMUM, maximum);
+  if (bMinimum) ShowText(IDC_OPT_MINIMUM, minimum);
+  if (!last.IsEmpty()) ShowText(IDC_OPT_LAST_RESULT, last);
+}
+
+void CSimOptCalcThread::SetParamText(const CString& text) {
+  {
+    CSingleLock hold(&m_ParamTextLock, TRUE);
+    m_strParamText = text;
+  }
+  ShowText(IDC_OPT_PARAMETERS, text);
+}
+
 void CSimOptCalcThread::ShowProgress() {
   CString text;
   if (m_nMode != 0) {
-    CCanvas::OptimizeProgress* p = m_pContext->canvas->GetOptimizeProgress();
-    text.Format("%d/%d", p->q2, m_nRounds);
+    text.Format("%d/%d", m_nRoundCounter.load(), m_nRounds);
   } else {
     text.Format("%d/%d", m_pContext->position.load(), static_cast<int>(m_nTotal.load()));
   }
-  SetText(ProgressWnd(), text);
+  ShowText(IDC_OPT_PROGRESS_TEXT, text);
+  if (m_nMode == 0) ShowBar(m_pContext->position.load());
 }
 
 void CSimOptCalcThread::RefreshProgress(OptRunContext* pContext) {
   if (pContext == nullptr || pContext->progressDialog == nullptr) return;
-  pContext->progressWnd = pContext->progressDialog->GetSafeHwnd();
-  if (pContext->canvas) ShowProgress();
+  CSimOptCalcProgStatusDlg* dialog = pContext->progressDialog;
+  pContext->progressWnd = dialog->GetSafeHwnd();
+  if (pContext->canvas == nullptr) return;
+  ShowProgress();
+  ShowBar(pContext->position.load(), static_cast<int>(m_nTotal.load()));
+  double maximum = 0, minimum = 0;
+  {
+    CSingleLock hold(&pContext->progressLock, TRUE);
+    maximum = pContext->canvas->GetOptimizeProgress()->p1;
+    minimum = pContext->canvas->GetOptimizeProgress()->p2;
+  }
+  CString strategy, last, parameters;
+  {
+    CSingleLock hold(&m_TextLock, TRUE);
+    strategy = m_strStrategy;
+    last = m_strLastText;
+  }
+  {
+    CSingleLock hold(&m_ParamTextLock, TRUE);
+    parameters = m_strParamText;
+  }
+  if (maximum != kNoMaximum) ShowText(IDC_OPT_MAXIMUM, ResultText(maximum));
+  if (minimum != kNoMinimum) ShowText(IDC_OPT_MINIMUM, ResultText(minimum));
+  ShowText(IDC_OPT_STRATEGY, strategy);
+  ShowText(IDC_OPT_PARAMETERS, parameters);
+  ShowText(IDC_OPT_LAST_RESULT, last);
+  dialog->UpdatePauseButton();
 }
 
 void CSimOptCalcThread::AdvanceProgress(int nBy) {
@@ -286,12 +355,14 @@ void CSimOptCalcThread::TakeChartSnapshot(CCanvas* pCanvas) {
   std::memcpy(m_SettingsBlock, pCanvas->GetOptimizeTradeInfo(), 224);
   std::memcpy(m_SettingsBlock + 224, pCanvas->GetOptimizeExtraInfo(), 64);
   m_pTrade = pCanvas->GetOptimizeTradeInfo();
+  // The name of the series joins the caption of the window that holds the dialog.
   if (HWND dialog = ProgressWnd()) {
+    HWND frame = ::GetParent(dialog);
     CString caption;
-    const int length = ::GetWindowTextLength(dialog);
-    ::GetWindowText(dialog, caption.GetBuffer(length + 1), length + 1);
+    const int length = frame ? ::GetWindowTextLength(frame) : 0;
+    if (frame) ::GetWindowText(frame, caption.GetBuffer(length + 1), length + 1);
     caption.ReleaseBuffer();
-    SetText(dialog, caption + " : " + stock->GetStockName());
+    SetText(frame, caption + " : " + stock->GetStockName());
   }
 }
 
@@ -357,10 +428,15 @@ CExecuteLang* CSimOptCalcThread::Backtest(_FORMULA_BASICINFO* pFormula, std::vec
     if (!text.IsEmpty()) text += ",";
     text += item;
   }
-  {
-    CSingleLock hold(&m_ParamTextLock, TRUE);
-    m_strParamText = text;
-  }
+  SetParamText(text);
+  CExecuteLang* engine = RunPrivateBacktest(pFormula, inputs);
+  if (engine)
+    if (STRATEGY_REPORT* report = engine->GetStrategyReport()) std::memcpy(row.report, report, sizeof row.report);
+  return engine;
+}
+
+CExecuteLang* CSimOptCalcThread::RunPrivateBacktest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs) {
+  const size_t count = inputs.size();
   // A private copy of the strategy takes this combination's values.
   _FORMULA_BASICINFO copy;
   {
@@ -386,8 +462,6 @@ CExecuteLang* CSimOptCalcThread::Backtest(_FORMULA_BASICINFO* pFormula, std::vec
   in.userId = m_strUserId;
   CExecuteLang* engine = CSimOptCalcLib::RunBacktest(in);
   CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
-  if (engine)
-    if (STRATEGY_REPORT* report = engine->GetStrategyReport()) std::memcpy(row.report, report, sizeof row.report);
   return engine;
 }
 
@@ -397,11 +471,12 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
   const double profit = pRow->NetProfit();
   const double trades = pRow->Trades();
   const double previous = m_dMaximum;
-  bool best = false;
-  if (profit < m_dMinimum) m_dMinimum = profit;
+  bool best = false, maximumText = false;
+  const bool minimumText = profit < m_dMinimum;
+  if (minimumText) m_dMinimum = profit;
   if (profit > m_dMaximum) {
     m_dMaximum = profit;
-    best = true;
+    best = maximumText = true;
   } else if (previous == 0 && m_dTradesOfBest == 0 && (bPlain || trades != 0)) {
     m_dMaximum = profit;
     best = true;
@@ -431,11 +506,18 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
     }
   }
   {
+    CSingleLock hold(&m_TextLock, TRUE);
+    if (maximumText) m_strMaximumText = ResultText(m_dMaximum);
+    if (minimumText) m_strMinimumText = ResultText(m_dMinimum);
+    m_strLastText = ResultText(profit);
+  }
+  {
     CSingleLock hold(&m_ResultListLock, TRUE);
     m_Results.push_back(pRow);
   }
   ++m_nDone;
   delete pEngine;
+  ShowResultTexts(maximumText, minimumText);
 }
 
 // ---- The full grid ----
@@ -554,6 +636,20 @@ void CSimOptCalcThread::EnumerateGrid(Grid& grid, size_t nLevel) {
   }
 }
 
+void CSimOptCalcThread::PlainBacktest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs) {
+  // Its row is not written.
+  auto* row = new OptResultRow;
+  std::unique_ptr<OptResultRow> hold(row);
+  CExecuteLang* engine = Backtest(pFormula, inputs, nullptr, *row);
+  {
+    CSingleLock best(&m_BestEngineLock, TRUE);
+    Commit(pFormula, hold.release(), engine, true);
+  }
+  AdvanceProgress(1);
+  for (OptResultRow* r : m_Results) delete r;
+  m_Results.clear();
+}
+
 void CSimOptCalcThread::OptimizeStrategy(_FORMULA_BASICINFO* pFormula, bool bResumed) {
   if (!bResumed) WriteHeader(pFormula);
   Grid grid;
@@ -570,32 +666,34 @@ void CSimOptCalcThread::OptimizeStrategy(_FORMULA_BASICINFO* pFormula, bool bRes
     }
     grid.inputs.push_back(p);
   }
-  // The combination count: invalid (-1) with an optimised range of step 0.
-  int64_t combinations = grid.ranges.empty() ? 0 : 1;
+  // The combination count: invalid (-1) with an optimised range of step 0 in the full grid;
+  // one input at a time adds trunc((max - min) / step) + 1 of each range with a step.
+  int64_t combinations = grid.ranges.empty() ? 0 : (m_nMode == 1 ? 0 : 1);
   for (const OptParamRange& r : grid.ranges) {
     if (!r.named || !r.Optimised()) continue;
+    if (m_nMode == 1) {
+      if (r.scaledStep != 0) combinations += static_cast<int64_t>(std::trunc((r.scaledMax - r.scaledMin) / r.scaledStep)) + 1;
+      continue;
+    }
     if (r.scaledStep == 0) {
       combinations = -1;
       break;
     }
     combinations = std::min<int64_t>(combinations * r.Count(), kCapacityLimit);
   }
+  if (m_nMode == 1) combinations = std::min<int64_t>(combinations, kCapacityLimit);
   m_nStrategyCombinations = static_cast<int>(combinations < 0 ? 0 : combinations);
   for (OptResultRow* row : m_Results) delete row;
   m_Results.clear();
 
-  if (grid.ranges.empty() || combinations == 0 || m_nMode == 1) {
-    // One plain back-test with the current values; its row is not written.
-    auto* row = new OptResultRow;
-    std::unique_ptr<OptResultRow> hold(row);
-    CExecuteLang* engine = Backtest(pFormula, grid.inputs, nullptr, *row);
-    {
-      CSingleLock best(&m_BestEngineLock, TRUE);
-      Commit(pFormula, hold.release(), engine, true);
-    }
-    AdvanceProgress(1);
-    for (OptResultRow* r : m_Results) delete r;
-    m_Results.clear();
+  if (grid.ranges.empty() || combinations == 0) {
+    PlainBacktest(pFormula, grid.inputs);
+    return;
+  }
+  if (m_nMode == 1) {
+    m_nStrategyCombinations = static_cast<int>(std::min<int64_t>(m_nStrategyCombinations * std::max(m_nRounds, 0),
+                                                                 kCapacityLimit));
+    OptimizeQuick(pFormula, bResumed, grid.inputs, grid.ranges);
     return;
   }
   {
@@ -730,6 +828,13 @@ int CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
       m_dTradesOfBest = p->p4;
     }
     ShowProgress();
+    ShowBar(pContext->position.load(), static_cast<int>(total));
+    if (resuming) {
+      CSingleLock hold(&m_TextLock, TRUE);
+      if (m_dMaximum != kNoMaximum) m_strMaximumText = ResultText(m_dMaximum);
+      if (m_dMinimum != kNoMinimum) m_strMinimumText = ResultText(m_dMinimum);
+    }
+    if (resuming) ShowResultTexts(m_dMaximum != kNoMaximum, m_dMinimum != kNoMinimum);
   } catch (CException* e) {
     TCHAR message[1024] = {};
     e->GetErrorMessage(message, sizeof message);
@@ -766,6 +871,11 @@ int CSimOptCalcThread::RunOptimize(OptRunContext* pContext) {
       p->s3 += name + "|";
       p->s2 = name;
     }
+    {
+      CSingleLock hold(&m_TextLock, TRUE);
+      m_strStrategy = name;
+    }
+    ShowText(IDC_OPT_STRATEGY, name);
     try {
       OptimizeStrategy(formula, isResumed);
     } catch (CException* e) {

@@ -16,6 +16,7 @@
 class CCanvas;
 class CExecuteLang;
 class CSimOptCalcThread;
+class CSimOptCalcProgStatusDlg;
 struct OptimizeInput;
 struct TRADE_INFO;
 struct DATA_OBJECT;
@@ -34,7 +35,7 @@ struct STRATLAB_API OptRunContext {
   std::atomic<int> state{0};            // 1 while the progress dialog holds the run paused
   CSimOptCalcThread* thread = nullptr;  // filled when attached to the worker
   HWND mainWindow = nullptr;            // the process's main window
-  CWnd* progressDialog = nullptr;       // the progress window's inner form; the GUI thread's
+  CSimOptCalcProgStatusDlg* progressDialog = nullptr;  // the progress window's form; the GUI thread's
   std::atomic<HWND> progressWnd{nullptr};  // its window, the only way workers reach it
   CCanvas* canvas = nullptr;
   std::atomic<int> position{0};         // progress position, from the canvas's counter c1
@@ -46,7 +47,7 @@ struct STRATLAB_API OptRunContext {
   void Pause();
   void Resume();
   // The progress form, for the GUI thread and the workers.
-  void SetProgressDialog(CWnd* pDialog);
+  void SetProgressDialog(CSimOptCalcProgStatusDlg* pDialog);
 };
 
 // One tested combination: per optimisation entry, the input index (-1: no value) and the
@@ -120,6 +121,7 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   int64_t GetTotalCount() const { return m_nTotal; }
   // Fills a newly made progress dialog from the run's state; the canvas's thread only.
   void RefreshProgress(OptRunContext* pContext);
+  int GetRoundCounter() const { return m_nRoundCounter; }
 
   // The thread procedure; the parameter is the run context.
   static UINT OptimizeWorkerProc(LPVOID pContext);
@@ -139,6 +141,7 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
  private:
   struct Sweep;
   struct Grid;
+  struct Quick;
 
   int RunOptimize(OptRunContext* pContext);
   void TakeChartSnapshot(CCanvas* pCanvas);
@@ -150,6 +153,10 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   // One back-test: the row and its engine (null when it failed).
   CExecuteLang* Backtest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs,
                          const std::vector<OptParamRange>* pRanges, OptResultRow& row);
+  // The strategy run on a private copy with the inputs; the engine, or null.
+  CExecuteLang* RunPrivateBacktest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs);
+  // One back-test with the current values, bookkept but not written.
+  void PlainBacktest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs);
   // The bookkeeping of one row, in sequence order: minimum, maximum, best, result list.
   void Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow, CExecuteLang* pEngine, bool bPlain);
   void StoreBestFormula(_FORMULA_BASICINFO* pFormula, const OptResultRow& row);
@@ -159,6 +166,29 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   void WriteHeader(_FORMULA_BASICINFO* pFormula);
   int ReportError(CException* e, bool bLast);
   HWND ProgressWnd() const;
+  // The dialog's controls, from any thread; nothing without a dialog.
+  void ShowText(UINT nId, const CString& text);
+  void ShowBar(int nPosition, int nTotal = -1);
+  // The minimum, maximum and latest result texts after a result (those made, or not empty).
+  void ShowResultTexts(bool bMaximum, bool bMinimum);
+  CString ResultText(double dValue) const;
+  void SetParamText(const CString& text);
+
+  // ---- One input at a time over rounds ----
+  void OptimizeQuick(_FORMULA_BASICINFO* pFormula, bool bResumed, std::vector<_I_PARAMETER>& inputs,
+                     const std::vector<OptParamRange>& ranges);
+  void PrepareQuickRows(Quick& quick, bool bResumed);
+  void SweepQuickParam(Quick& quick, size_t nRange);
+  void CommitQuickValue(Quick& quick, size_t nRange, int nValue, OptResultRow* pRow, CExecuteLang* pEngine);
+  CExecuteLang* RunQuickBacktest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs);
+  // 1 when the result took part in the maximum; the row and engine are taken over.
+  int InsertQuickResult(_FORMULA_BASICINFO* pFormula, CExecuteLang** ppEngine, OptResultRow* pRow);
+  void InsertRoundSummary(const OptResultRow& summary);
+  // The set's position for a row (binary search); *pFound when an equal row is there.
+  size_t FindInResultSet(const OptResultRow& row, bool* pFound) const;
+  void ShowParamValues(const OptResultRow& row);
+  void WriteQuickResult(_FORMULA_BASICINFO* pFormula);
+  void FreeResultSet();
 
   OptRunContext* m_pContext = nullptr;
   HWND m_hCanvasWnd = nullptr;
@@ -178,6 +208,9 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   OptResultRow m_Best;
   bool m_bHasBest = false;
   std::vector<OptResultRow*> m_Results;
+  std::vector<OptResultRow*> m_ResultSet;  // one input at a time: kept in CompareOptRows order
+  std::atomic<int> m_nRoundCounter{0};
+  CString m_strMaximumText, m_strMinimumText, m_strLastText, m_strStrategy;
 
   // The chart's snapshot.
   CArrayEx<DATA_OBJECT>* m_pMainBars = nullptr;
@@ -194,6 +227,8 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
 
   CCriticalSection m_ParamTextLock;
   CCriticalSection m_ResultListLock;
+  CCriticalSection m_ResultSetLock;
+  CCriticalSection m_TextLock;  // the result texts and the current strategy
   CCriticalSection m_BestEngineLock;
   CCriticalSection m_BestFormulaLock;
   CCriticalSection m_FormulaLock;
