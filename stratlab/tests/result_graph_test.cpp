@@ -350,6 +350,43 @@ TEST_F(ResultGraphTest, EachKindPlotsItsFieldsAndWritesItsCursorText) {
   }
 }
 
+TEST_F(ResultGraphTest, WinnersAreRedUpTrianglesLosersBlueDownOnesAndAZeroResultNothing) {
+  std::vector<TRADE_RUN_RECORD> runs = {Trade(5, -2, 7, 1, -0.4, 1.4), Trade(-3, -6, 1, -0.6, -1.2, 0.2)};
+  Scatter graph;
+  MakeScatter(graph, runs, 2);
+  const CRect plot = graph.GetPlotRect();
+  CClientDC window(&graph);
+  CDC dc;
+  dc.CreateCompatibleDC(&window);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&window, plot.right, plot.bottom);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  struct Case {
+    double y;
+    COLORREF fill;
+    int tipDy;  // where the triangle's tip is, from its centre
+  } cases[] = {{4, RGB(223, 2, 2), -5}, {-4, RGB(0, 0, 206), 5}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    dc.FillSolidRect(0, 0, plot.right, plot.bottom, RGB(255, 255, 255));
+    const CSimulationResultGraph::Point point{-4, c.y};
+    graph.DrawScatter(&dc, &point, 1, -5, 5, plot, 5, 0x0202DF, 0xCE0000, 0x20000);
+    const int x = graph.ValueToX(-4, graph.GetXLow(), graph.GetXHigh(), graph.GetXAxisRect());
+    const int y = graph.ValueToY(c.y, -5, 5, plot);
+    int coloured = 0;
+    for (int py = 0; py < plot.bottom; ++py)
+      for (int px = 0; px < plot.right; ++px) coloured += dc.GetPixel(px, py) != RGB(255, 255, 255);
+    if (c.y == 0) {
+      EXPECT_EQ(coloured, 0) << "a result of 0 has no marker";
+      continue;
+    }
+    EXPECT_EQ(dc.GetPixel(x, y + c.tipDy / 2), c.fill) << c.y;
+    EXPECT_EQ(dc.GetPixel(x, y + c.tipDy), RGB(0, 0, 0)) << c.y << ": black outline at the tip";
+    EXPECT_EQ(dc.GetPixel(x, y - c.tipDy + (c.tipDy < 0 ? 2 : -2)), RGB(255, 255, 255)) << c.y << ": past the flat side";
+  }
+  dc.SelectObject(old);
+  graph.DestroyWindow();
+}
+
 TEST_F(ResultGraphTest, TrackingLeavesTheScatterAsItWas) {
   std::vector<TRADE_RUN_RECORD> runs;
   for (int i = 0; i < 40; ++i) runs.push_back(Trade((i % 7) * 30.0 - 90, -(i % 5) * 25.0, (i % 6) * 20.0, 0, 0, 0));
