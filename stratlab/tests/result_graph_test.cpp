@@ -190,6 +190,36 @@ TEST(ResultGraphConversions, NormalizedRanges) {
   }
 }
 
+TEST(ResultGraphAxes, LabelsTooWideForTheBandAreDividedByThousandsUpToABound) {
+  charttests::App();
+  CSimulationResultGraph graph;  // two decimals
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateBitmap(200, 300, 1, 32, nullptr);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  auto width = [&dc](double v) { return dc.GetTextExtent(legacykit::ConvertDoubleToString(v, 1, 0, 2, 0)).cx; };
+  struct Case {
+    double high;
+    int band;
+  } cases[] = {{5, 80}, {5e9, 80}, {4.2e13, 70}, {5, 3}};
+  for (const Case& c : cases) {
+    graph.DrawValueAxis(&dc, -c.high, c.high, 100, 0, 100 + c.band, 280);
+    const double divisor = graph.GetScaleDivisor();
+    if (c.band < 7) {
+      EXPECT_EQ(divisor, 1e18) << "no label fits: the search stops at its bound";
+      continue;
+    }
+    EXPECT_LT(width(-c.high / divisor), c.band - 7) << c.high;
+    if (divisor > 1) {
+      EXPECT_GE(width(-c.high / divisor * 1000), c.band - 7) << c.high << ": the smallest divisor that fits";
+    }
+  }
+  graph.DrawValueAxis(&dc, -5, 5, 100, 0, 180, 280);
+  EXPECT_EQ(graph.GetScaleDivisor(), 1) << "a later fit starts again at 1";
+  dc.SelectObject(old);
+}
+
 TEST_F(ResultGraphTest, MarginsComeFromTheExtentOfANine) {
   std::vector<TRADE_RUN_RECORD> runs = {Trade(5, -2, 7, 1, -0.4, 1.4), Trade(-3, -6, 1, -0.6, -1.2, 0.2)};
   Scatter graph;
@@ -477,7 +507,9 @@ TEST_F(ResultGraphTest, ClassesOfTheDistribution) {
       const int want = it == c.counts.end() ? 0 : it->second;
       most = std::max(most, want);
       EXPECT_EQ(graph.GetPoints()[n].y, want) << c.name << " class " << n;
-      if (want) EXPECT_NEAR(graph.GetPoints()[n].x, graph.GetClassLow() + n * c.width, 1e-9) << c.name << " start " << n;
+      if (want) {
+        EXPECT_NEAR(graph.GetPoints()[n].x, graph.GetClassLow() + n * c.width, 1e-9) << c.name << " start " << n;
+      }
     }
     EXPECT_EQ(graph.GetValueLow(), 0) << c.name;
     EXPECT_EQ(graph.GetValueHigh(), most ? most : 1) << c.name << ": the count axis";
