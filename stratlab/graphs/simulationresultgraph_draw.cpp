@@ -168,7 +168,6 @@ void CSimulationResultGraph::DrawValueXAxis(CDC* pDC, double dLow, double dHigh,
                                             int nBottom) {
   const CRect band(nLeft, nTop, nRight, nBottom);
   const int d = GetDecimals(), digits = Digits(d);
-  const int cy = pDC->GetTextExtent("9").cy;
   SimBasicData* record = GetCodeRecord();
   const int bases = record ? record->Bases : 1, fraction = record ? record->BasesLength : 0;
   const double lo = ConvertValue(dLow), hi = ConvertValue(dHigh);
@@ -213,7 +212,6 @@ void CSimulationResultGraph::DrawValueXAxis(CDC* pDC, double dLow, double dHigh,
     }
     return true;
   };
-  (void)cy;
   const double leftValue = XToValue(nLeft, lo, hi, band), rightValue = XToValue(nRight, lo, hi, band);
   int guard = 0;
   for (double v = start; v > leftValue && guard < 10000; v = legacykit::CalcDoubleValidNumber(v - minor, digits), ++guard)
