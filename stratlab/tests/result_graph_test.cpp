@@ -289,6 +289,42 @@ TEST_F(ResultGraphTest, SpacingLimitsAndTheirButtons) {
   graph.DestroyWindow();
 }
 
+TEST(ResultGraphIndexDrawers, DrawOnlyThePointsOfTheWindowThatExist) {
+  charttests::App();
+  CSimulationResultGraph graph;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateBitmap(400, 200, 1, 32, nullptr);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  const CSimulationResultGraph::Point points[5] = {{1, 10}, {2, -10}, {3, 20}, {4, -20}, {5, 30}};
+  const CRect rect(0, 0, 400, 200);
+  auto columnsOf = [&](COLORREF colour, int from = 0, int to = 400) {
+    int columns = 0;
+    for (int x = from; x < to; ++x) {
+      bool hit = false;
+      for (int y = 0; y < 200 && !hit; ++y) hit = dc.GetPixel(x, y) == colour;
+      columns += hit;
+    }
+    return columns;
+  };
+  // A window from the fourth point to past the end: two cells of 20 pixels, bars 10 wide.
+  graph.SetIndexWindow(5, 3, 9, 20, 10);
+  dc.FillSolidRect(rect, RGB(255, 255, 255));
+  graph.DrawBars(&dc, points, 5, -40, 40, rect, RGB(255, 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(columnsOf(RGB(255, 0, 0)), 10) << "the fifth point";
+  EXPECT_EQ(columnsOf(RGB(0, 0, 255)), 10) << "the fourth point";
+  dc.FillSolidRect(rect, RGB(255, 255, 255));
+  graph.DrawPoints(&dc, points, 5, -40, 40, rect, RGB(0, 160, 0), 1);
+  EXPECT_GT(columnsOf(RGB(0, 160, 0), 0, 12), 0) << "the fourth point's marker in the first cell";
+  EXPECT_GT(columnsOf(RGB(0, 160, 0), 20, 32), 0) << "the fifth point's in the second";
+  EXPECT_EQ(columnsOf(RGB(0, 160, 0), 40, 400), 0) << "no cells past the data";
+  dc.FillSolidRect(rect, RGB(255, 255, 255));
+  graph.DrawLine(&dc, points, 5, -40, 40, rect, RGB(0, 160, 0));
+  EXPECT_GT(columnsOf(RGB(0, 160, 0)), 0) << "from the point before the window to the last that exists";
+  dc.SelectObject(old);
+}
+
 // ---- Mouse rules ----------------------------------------------------------------------------
 
 TEST_F(ResultGraphTest, APressOutsideThePlotAndAZoomReleasedAtThePressXChangeNothing) {
