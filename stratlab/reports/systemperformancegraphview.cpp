@@ -243,7 +243,7 @@ void CSystemPerformanceGraphView::ShowGraph() {
           graph->SetValueRange(&m_tradePoints, m_dMinResult, m_dMaxResult);
           graph->SetCodeRecord(data);
           graph->SetUsePriceUnit(pip);
-          graph->RecalcResultGraph();
+          graph->BuildAndDraw();
         }
       }
       break;
@@ -270,7 +270,7 @@ void CSystemPerformanceGraphView::ShowGraph() {
           graph->SetCodeRecord(data);
           graph->SetUnitText(strUnit);
           if (variant == 2 || variant == 6) graph->SetUsePriceUnit(pip);
-          graph->RecalcResultGraph();
+          graph->BuildAndDraw();
         }
       }
       break;
@@ -288,7 +288,7 @@ void CSystemPerformanceGraphView::PrintGraph() {
   ++m_nPrintRequests;
   if (!m_pGraph || !m_pGraph->GetSafeHwnd()) return;
   if (IsResultGraph(m_nKind, m_nVariant[m_nKind])) {
-    if (auto* graph = dynamic_cast<CSimulationResultGraph*>(m_pGraph)) graph->PrintGraph();
+    if (auto* graph = dynamic_cast<CSimulationResultGraph*>(m_pGraph)) graph->Print();
   } else if (auto* graph = dynamic_cast<CTiv2DGraph*>(m_pGraph)) {
     graph->Print();
   }

@@ -394,16 +394,16 @@ TEST(PerformanceGraphSpread, TheValueRangeIsSymmetricWithWidenedEnds) {
   points.Add(&b);
   graph.SetValueRange(&points, -4, 5);
   EXPECT_EQ(graph.GetDataSource(), &points);
-  EXPECT_DOUBLE_EQ(graph.GetRangeLow(), -5);
-  EXPECT_DOUBLE_EQ(graph.GetRangeHigh(), 5);
-  EXPECT_DOUBLE_EQ(graph.GetStep(), 0.5);
-  EXPECT_DOUBLE_EQ(graph.GetLowEnd(), -5.5);
-  EXPECT_DOUBLE_EQ(graph.GetHighEnd(), 5.5);
+  EXPECT_DOUBLE_EQ(graph.GetClassLow(), -5);
+  EXPECT_DOUBLE_EQ(graph.GetClassHigh(), 5);
+  EXPECT_DOUBLE_EQ(graph.GetClassWidth(), 0.5);
+  EXPECT_DOUBLE_EQ(graph.GetXLow(), -5.5);
+  EXPECT_DOUBLE_EQ(graph.GetXHigh(), 5.5);
   // Without trades the extremes are still at their starts: no range.
   CPtrArray none;
   graph.SetValueRange(&none, DBL_MAX, -DBL_MAX);
-  EXPECT_EQ(graph.GetStep(), 0);
-  EXPECT_EQ(graph.GetHighEnd(), 0);
+  EXPECT_EQ(graph.GetClassWidth(), 0);
+  EXPECT_EQ(graph.GetXHigh(), 0);
 }
 
 // ---- Printing ----------------------------------------------------------------------------------
@@ -459,14 +459,14 @@ TEST_F(PerformanceGraphTest, AResultGraphPrintsOnePage) {
   PdfSpreadGraph graph;
   ASSERT_TRUE(graph.CreateGraphWnd(&view, 0, 20, 400, 300, 10000));
   graph.SetValueRange(const_cast<CPtrArray*>(&view.GetTradePoints()), view.GetMinResult(), view.GetMaxResult());
-  graph.RecalcResultGraph();
+  graph.BuildAndDraw();
   ASSERT_EQ(graph.GetPoints().size(), 20u) << "twenty classes";
   // Classes of 0.5 from -5: -3 falls in the fifth, the largest result in the last.
   EXPECT_EQ(graph.GetPoints()[4].y, 1);
   EXPECT_EQ(graph.GetPoints()[19].y, 1);
-  EXPECT_DOUBLE_EQ(graph.GetPoints()[19].x, 4.75);
+  EXPECT_DOUBLE_EQ(graph.GetPoints()[19].x, 4.5) << "a class keeps its start";
   graph.pdf = (std::filesystem::current_path() / "distribution.pdf").string();
-  graph.PrintGraph();
+  graph.Print();
   std::ifstream in(graph.pdf, std::ios::binary);
   const std::string pdf((std::istreambuf_iterator<char>(in)), {});
   ASSERT_FALSE(pdf.empty());
