@@ -8,6 +8,7 @@
 
 #include "stratlab/canvas/chart_property.h"
 #include "chart_fixture.h"
+#include "own_working_folder.h"
 #include "platform/winprofile.h"
 #include "stratlab/shell/sidebartrees/chartkinds.h"
 #include "stratlab/shell/sidebartrees/interestgroups.h"
@@ -51,6 +52,10 @@ TEST(ChartKinds, EachEntrySetsTheKindAndReadsItsDisplayPart) {
 }
 
 class ChartKindChoiceTest : public ChartTest {
+  // The last chart goes to the settings file of the working folder, which the chart windows
+  // of cases running beside these write too.
+  OwnWorkingFolder ownFolder_;
+
  protected:
   void SetUp() override {
     ChartTest::SetUp();
