@@ -1,6 +1,8 @@
 // CWinThread: creation, the message loop with idle processing, thread messages.
 #include "afximpl.h"
 
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinThread, CCmdTarget)
@@ -177,6 +179,26 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
   return pMsg->message != WM_PAINT && pMsg->message != 0x0118 /* the caret's blink timer */;
 }
 
+// The thread's visible top-level frame windows other than the main window: they update their
+// command states at idle time too.
+static std::vector<HWND> OtherVisibleFrames(CWnd* pMainWnd) {
+  struct Found {
+    HWND main;
+    std::vector<HWND> frames;
+  } found{pMainWnd ? pMainWnd->m_hWnd : nullptr, {}};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hWnd, LPARAM lParam) -> BOOL {
+        auto* f = reinterpret_cast<Found*>(lParam);
+        CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
+        if (hWnd != f->main && wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) && ::IsWindowVisible(hWnd))
+          f->frames.push_back(hWnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found.frames;
+}
+
 BOOL CWinThread::OnIdle(LONG lCount) {
   if (lCount <= 0) {
     CWnd* pMainWnd = m_pMainWnd;
@@ -184,6 +206,13 @@ BOOL CWinThread::OnIdle(LONG lCount) {
         ::GetWindowThreadProcessId(pMainWnd->m_hWnd, nullptr) == ::GetCurrentThreadId()) {
       AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
       pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+    for (HWND hFrame : OtherVisibleFrames(pMainWnd)) {
+      // An earlier frame's update may have destroyed this one.
+      CWnd* frame = CWnd::FromHandlePermanent(hFrame);
+      if (!frame || !::IsWindow(hFrame)) continue;
+      AfxCallWndProc(frame, hFrame, WM_IDLEUPDATECMDUI, TRUE, 0);
+      if (CWnd::FromHandlePermanent(hFrame) == frame) frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     }
   } else if (AfxGetThreadState()->m_nTempMapLock == 0) {
     afximpl::DeleteTempMaps();

@@ -226,4 +226,41 @@ TEST_F(AppTest, ResourceLookupsSearchTheProgramThenTheLibrariesNewestFirst) {
   EXPECT_EQ(AfxFindRuntimeClass("NoSuchClass"), nullptr);
 }
 
+
+// A child that counts the idle updates it is sent.
+class IdleCounter : public CWnd {
+ public:
+  int updates = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_IDLEUPDATECMDUI) ++updates;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(AppTest, IdleTimeUpdatesEveryVisibleFrameOfTheThreadWithItsChildren) {
+  CFrameWnd* main = new CFrameWnd;
+  ASSERT_TRUE(main->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+  CWnd* savedMain = App().m_pMainWnd;
+  App().m_pMainWnd = main;
+  // A tool window the main frame owns, as report windows are, and a hidden one.
+  CFrameWnd* tool = new CFrameWnd;
+  ASSERT_TRUE(tool->Create(nullptr, "tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(10, 10, 200, 150), main));
+  CFrameWnd* hidden = new CFrameWnd;
+  ASSERT_TRUE(hidden->Create(nullptr, "hidden", WS_POPUP | WS_CAPTION, CRect(10, 10, 200, 150), main));
+  IdleCounter inMain, inTool, inHidden;
+  ASSERT_TRUE(inMain.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), main, 1));
+  ASSERT_TRUE(inTool.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), tool, 1));
+  ASSERT_TRUE(inHidden.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), hidden, 1));
+  App().OnIdle(0);
+  EXPECT_EQ(inMain.updates, 1);
+  EXPECT_EQ(inTool.updates, 1) << "the owned frame is updated too";
+  EXPECT_EQ(inHidden.updates, 0) << "hidden frames are not";
+  App().m_pMainWnd = savedMain;
+  hidden->DestroyWindow();
+  tool->DestroyWindow();
+  main->DestroyWindow();
+}
+
 }  // namespace
