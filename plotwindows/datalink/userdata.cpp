@@ -1,6 +1,6 @@
 // The host's side of the user-data server (the outside program whose window has the class
 // "seriesfeed"): requests 12, 13 and 14 for "$$" series and the server's answers 11, 12, 14
-// and 15 by WM_COPYDATA (Part 28.103).
+// and 15 by WM_COPYDATA.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
