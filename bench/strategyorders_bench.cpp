@@ -21,6 +21,7 @@
 #include "basekit/exchcode.h"
 #include "basekit/window_messages.h"
 #include "codetables.h"
+#include "demo_account_window.h"
 #include "gateway/orderrecords.h"
 #include "instruments.h"
 #include "plotwindows/coderefs.h"
@@ -48,28 +49,10 @@ void EnsureApp() {
 
 // The main window: order frames go to the trade manager, its trade requests are taken as
 // sent, and the answer of the last frame is kept.
-class CBenchMainWnd : public CWnd {
+class CBenchMainWnd : public BenchAccountWindow {
  public:
   CTradeManger* pManager = nullptr;
   LRESULT lastAnswer = 0;
-  KEJA_TABLE table{};
-  KEJA_DETAIL account;
-  char session[64];
-
-  CBenchMainWnd() {
-    account.Init();
-    account.cKind = '3';
-    std::memcpy(account.szAccNo, "bench01", 7);
-    std::memcpy(account.szBrokerID, "9999", 4);
-    table.nCount = 1;
-    table.pRecords = &account;
-    std::memset(session, ' ', sizeof session);
-    std::memcpy(session, "bench01", 7);
-    CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
-  }
-  ~CBenchMainWnd() override {
-    if (::IsWindow(m_hWnd)) DestroyWindow();
-  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -79,14 +62,8 @@ class CBenchMainWnd : public CWnd {
         return lastAnswer;
       case WM_TIV_SEND_TRADE:
         return 1;
-      case WM_TIV_GET_ACCOUNT_TABLE:
-        return reinterpret_cast<LRESULT>(&table);
-      case WM_TIV_GET_SESSION_INFO:
-        return reinterpret_cast<LRESULT>(session);
-      case WM_TIV_GET_TRADING_DATE:
-        return 20261216;
       default:
-        return CWnd::WindowProc(message, wParam, lParam);
+        return BenchAccountWindow::WindowProc(message, wParam, lParam);
     }
   }
 };

@@ -28,6 +28,7 @@
 #include "ctp_wire.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
+#include "demo_account_window.h"
 #include "gateway/gateway.h"
 #include "instruments.h"
 #include "symboltable/symboltable.h"
@@ -85,44 +86,18 @@ void Report(benchmark::State& state, std::vector<double>& micros) {
 
 // The main window as the trade manager sees it: trade requests go straight to the
 // connection thread.
-class CBenchMainWnd : public CWnd {
+class CBenchMainWnd : public BenchAccountWindow {
  public:
   CCommRcvDataManCTPSvrThread* pThread = nullptr;
   std::chrono::steady_clock::time_point tTradeRequest;  // when the trade manager asked to send
-  KEJA_TABLE table{};
-  KEJA_DETAIL account;
-  char session[64];
-
-  CBenchMainWnd() {
-    account.Init();
-    account.cKind = '3';
-    std::memcpy(account.szAccNo, "bench01", 7);
-    std::memcpy(account.szBrokerID, "9999", 4);
-    table.nCount = 1;
-    table.pRecords = &account;
-    std::memset(session, ' ', sizeof session);
-    std::memcpy(session, "bench01", 7);
-    CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
-  }
-  ~CBenchMainWnd() override {
-    if (::IsWindow(m_hWnd)) DestroyWindow();
-  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    switch (message) {
-      case 3574:
-        tTradeRequest = std::chrono::steady_clock::now();
-        return pThread != nullptr ? pThread->SendTradePacket(reinterpret_cast<REQ_TRADE*>(wParam), 0) : 0;
-      case WM_TIV_GET_ACCOUNT_TABLE:
-        return reinterpret_cast<LRESULT>(&table);
-      case 10828:
-        return reinterpret_cast<LRESULT>(session);
-      case WM_TIV_GET_TRADING_DATE:
-        return 20261216;
-      default:
-        return CWnd::WindowProc(message, wParam, lParam);
+    if (message == 3574) {
+      tTradeRequest = std::chrono::steady_clock::now();
+      return pThread != nullptr ? pThread->SendTradePacket(reinterpret_cast<REQ_TRADE*>(wParam), 0) : 0;
     }
+    return BenchAccountWindow::WindowProc(message, wParam, lParam);
   }
 };
 
