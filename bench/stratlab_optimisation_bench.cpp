@@ -56,16 +56,28 @@ struct Results {
   ~Results() { CSimOptFileMan::FreeOptimizeRows(rows); }
 };
 
+// The result grid on a shown report host, with the symbol record it formats by.
+struct GridOnHost {
+  CWnd host;
+  COptimizedReportGrid grid;
+  SimBasicData basic;
+  explicit GridOnHost(int nPriceUnit = SimBasicData().PriceUnit) {
+    host.CreateEx(0, AfxRegisterWndClass(0), "report", WS_POPUP | WS_VISIBLE, 0, 0, 800, 500, nullptr, nullptr);
+    grid.Create(&host, CRect(0, 0, 800, 500), 10000);
+    basic.PriceUnit = nPriceUnit;
+    grid.SetCodeRecord(&basic);
+  }
+  ~GridOnHost() {
+    grid.DestroyWindow();
+    host.DestroyWindow();
+  }
+};
+
 void BM_RefreshAndSortTwentyThousandResults(benchmark::State& state) {
   EnsureApp();
   static Results results;
-  CWnd host;
-  host.CreateEx(0, AfxRegisterWndClass(0), "report", WS_POPUP | WS_VISIBLE, 0, 0, 800, 500, nullptr, nullptr);
-  COptimizedReportGrid grid;
-  grid.Create(&host, CRect(0, 0, 800, 500), 10000);
-  SimBasicData basic;
-  basic.PriceUnit = 2;
-  grid.SetCodeRecord(&basic);
+  GridOnHost shown(2);
+  COptimizedReportGrid& grid = shown.grid;
   for (auto _ : state) {
     CPtrArray display;
     BuildOptimizeDisplayRows(results.header, results.rows, 1, 365, display);
@@ -79,8 +91,6 @@ void BM_RefreshAndSortTwentyThousandResults(benchmark::State& state) {
     FreeOptimizeDisplayRows(display);
     state.ResumeTiming();
   }
-  grid.DestroyWindow();
-  host.DestroyWindow();
 }
 BENCHMARK(BM_RefreshAndSortTwentyThousandResults)->Unit(benchmark::kMillisecond);
 
@@ -88,19 +98,13 @@ BENCHMARK(BM_RefreshAndSortTwentyThousandResults)->Unit(benchmark::kMillisecond)
 void BM_SortTwentyThousandResults(benchmark::State& state) {
   EnsureApp();
   static Results results;
-  CWnd host;
-  host.CreateEx(0, AfxRegisterWndClass(0), "report", WS_POPUP | WS_VISIBLE, 0, 0, 800, 500, nullptr, nullptr);
-  COptimizedReportGrid grid;
-  grid.Create(&host, CRect(0, 0, 800, 500), 10000);
-  SimBasicData basic;
-  grid.SetCodeRecord(&basic);
+  GridOnHost shown;
+  COptimizedReportGrid& grid = shown.grid;
   CPtrArray display;
   BuildOptimizeDisplayRows(results.header, results.rows, 1, 365, display);
   grid.SetupColumns(CountOptimizeParameters(results.header));
   grid.FillRows(display);
   for (auto _ : state) grid.ClickHeading(2);
-  grid.DestroyWindow();
-  host.DestroyWindow();
   FreeOptimizeDisplayRows(display);
 }
 BENCHMARK(BM_SortTwentyThousandResults)->Unit(benchmark::kMillisecond);
