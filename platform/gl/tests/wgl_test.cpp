@@ -1,7 +1,6 @@
 // OpenGL windows on the headless display: the one pixel format and its refusals, contexts
 // drawing into their window's buffer, SwapBuffers showing it upright within the DC's clip,
 // two windows keeping their own pictures, a resized window, and the bitmap font lists.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +9,9 @@
 #include "platform/win32.h"
 #include "platform/wingdi.h"
 #include "platform/wingl.h"
+
+// After the platform's headers, whose APIENTRY the OpenGL headers keep.
+#include <GL/gl.h>
 
 namespace {
 
