@@ -21,7 +21,7 @@ class SeededColors {
     return static_cast<int>((m_state >> 16) & 0x7FFF);
   }
   // A colour of three draws: blue := first mod nModulus, green := second, red := third
-  // (the 3D lines take 256, the 2D series 255).
+  // (nModulus 1 to 256: the 3D lines take 256, the 2D series 255).
   COLORREF Next(int nModulus) {
     const DWORD blue = static_cast<DWORD>(Draw() % nModulus);
     const DWORD green = static_cast<DWORD>(Draw() % nModulus);
