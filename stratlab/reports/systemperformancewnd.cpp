@@ -270,7 +270,15 @@ void CSystemPerformanceWnd::ShowPipBox(bool bShow) {
 
 // ---- The chart behind the report ---------------------------------------------------------------
 
-CStock* CSystemPerformanceWnd::GetMainStock() const { return m_pCanvas ? m_pCanvas->GetMainStock() : nullptr; }
+CCanvas* CSystemPerformanceWnd::GetSystemCanvas() const {
+  if (m_pCanvas == nullptr || m_hCanvas == nullptr) return m_pCanvas;
+  return ::IsWindow(m_hCanvas) && CWnd::FromHandlePermanent(m_hCanvas) == m_pCanvas ? m_pCanvas : nullptr;
+}
+
+CStock* CSystemPerformanceWnd::GetMainStock() const {
+  CCanvas* canvas = GetSystemCanvas();
+  return canvas ? canvas->GetMainStock() : nullptr;
+}
 
 CExecuteLang* CSystemPerformanceWnd::GetEngine() const {
   CStock* stock = GetMainStock();
@@ -278,7 +286,7 @@ CExecuteLang* CSystemPerformanceWnd::GetEngine() const {
   return system ? system->GetExecuteLang() : nullptr;
 }
 
-LRESULT CSystemPerformanceWnd::OnGetSystem(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_pCanvas); }
+LRESULT CSystemPerformanceWnd::OnGetSystem(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(GetSystemCanvas()); }
 
 LRESULT CSystemPerformanceWnd::OnGetEngine(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(GetEngine()); }
 
@@ -295,6 +303,7 @@ void CSystemPerformanceWnd::MarkCurrentPage() {
 
 void CSystemPerformanceWnd::ResetReport() {
   m_pCanvas = nullptr;
+  m_hCanvas = nullptr;
   m_basic = SimBasicData();
   std::fill(std::begin(m_nSpecial), std::end(m_nSpecial), 0);
   m_data = PERFORMANCE_DATA{};
@@ -307,7 +316,8 @@ void CSystemPerformanceWnd::ResetReport() {
 
 int CSystemPerformanceWnd::SetSystemData(CCanvas* pCanvas, int nFlags) {
   if (m_tab.GetSafeHwnd() == nullptr) return 0;
-  const HWND shown = m_pCanvas ? m_pCanvas->GetSafeHwnd() : nullptr;
+  CCanvas* stored = GetSystemCanvas();
+  const HWND shown = stored ? stored->GetSafeHwnd() : nullptr;
   const HWND given = pCanvas ? pCanvas->GetSafeHwnd() : nullptr;
   if (given == shown) {
     if (nFlags & 0x4) {
@@ -323,6 +333,7 @@ int CSystemPerformanceWnd::SetSystemData(CCanvas* pCanvas, int nFlags) {
     return 0;
   }
   m_pCanvas = pCanvas;
+  m_hCanvas = pCanvas ? pCanvas->GetSafeHwnd() : nullptr;
   CStock* stock = GetMainStock();
   if (stock == nullptr) {
     m_bValid = FALSE;
@@ -449,7 +460,8 @@ void CSystemPerformanceWnd::OnPipClicked() {
 }
 
 LRESULT CSystemPerformanceWnd::OnGotoSignal(WPARAM wParam, LPARAM) {
-  CXPoint* axis = m_pCanvas ? m_pCanvas->GetXPoint() : nullptr;
+  CCanvas* canvas = GetSystemCanvas();
+  CXPoint* axis = canvas ? canvas->GetXPoint() : nullptr;
   CStock* stock = GetMainStock();
   if (axis == nullptr || stock == nullptr) return 0;
   int first = 0, last = 0;
@@ -460,14 +472,15 @@ LRESULT CSystemPerformanceWnd::OnGotoSignal(WPARAM wParam, LPARAM) {
     axis->ScrollBy(index - last + half);
   else
     axis->ScrollToEnd();
-  m_pCanvas->RedrawAll();
+  canvas->RedrawAll();
   return 0;
 }
 
 // ---- Saving and printing -----------------------------------------------------------------------
 
 void CSystemPerformanceWnd::OnUpdateSave(CCmdUI* pCmdUI) {
-  pCmdUI->Enable(m_pCanvas && m_pCanvas->GetSafeHwnd() && GetEngine() != nullptr);
+  CCanvas* canvas = GetSystemCanvas();
+  pCmdUI->Enable(canvas && canvas->GetSafeHwnd() && GetEngine() != nullptr);
 }
 
 INT_PTR CSystemPerformanceWnd::RunSaveDialog(CFileDialog& dialog) { return dialog.DoModal(); }

@@ -42,7 +42,8 @@ class STRATLAB_API CSystemPerformanceWnd : public CPopUpViewWnd {
   // flags with results, 4 without (the caller's on the settings page), 15 when emptied.
   // Updates of another canvas than the one shown are ignored. Returns 0.
   int SetSystemData(CCanvas* pCanvas, int nFlags);
-  CCanvas* GetSystemCanvas() const { return m_pCanvas; }
+  // The canvas shown; null when none or when its window is gone.
+  CCanvas* GetSystemCanvas() const;
 
   CSystemPerformanceReportTab& GetReportTab() { return m_tab; }
   const PERFORMANCE_DATA& GetReportData() const { return m_data; }
@@ -108,6 +109,7 @@ class STRATLAB_API CSystemPerformanceWnd : public CPopUpViewWnd {
   CButton m_chkPip;
   CBrush m_brBack;
   CCanvas* m_pCanvas = nullptr;
+  HWND m_hCanvas = nullptr;  // its window when stored: a canvas destroyed since is no canvas
   CString m_strTexts;  // the window's text table
   CString m_strName;
   CString m_strPeriod;
