@@ -393,6 +393,18 @@ TEST_F(PerformanceWindowTest, TheSaveButtonFollowsTheStrategysEngine) {
   window->SetSystemData(nullptr, 3);
   window->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
   EXPECT_FALSE(save->IsWindowEnabled());
+
+  // A chart closed while shown is no chart to the window.
+  window->SetSystemData(other, 9);
+  frame_->RemoveCanvas(other, TRUE);
+  EXPECT_EQ(window->GetSystemCanvas(), nullptr);
+  EXPECT_EQ(window->SendMessage(WM_TIV_RPT_GETENGINE), 0);
+  EXPECT_EQ(window->SendMessage(WM_TIV_RPT_GOTOSIGNAL, 0), 0);
+  window->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+  EXPECT_FALSE(save->IsWindowEnabled());
+  window->SetSystemData(canvas_, 9);
+  window->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+  EXPECT_TRUE(save->IsWindowEnabled());
 }
 
 TEST_F(PerformanceWindowTest, SavingWritesTheReportFileUnderSimulation) {
