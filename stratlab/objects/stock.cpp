@@ -256,6 +256,20 @@ int CStock::DrawAutoUpdate() {
       canvas->GetXPoint()->AddRealTimeBar(CBasicChart::KeyStamp(bars->GetAt(i)), seconds);
   }
   chart->UpdateIndexFrom(-1, 1);
+  if (GetChartKind() == 0 && status == 2) {
+    // The other series' charts follow the grown axis; with auto-fit the view keeps every bar.
+    CObList* series = canvas->GetStockList();
+    for (POSITION pos = series->GetHeadPosition(); pos;) {
+      auto* other = dynamic_cast<CStock*>(series->GetNext(pos));
+      CBasicChart* otherChart = other && other != this ? other->GetBasicChart() : nullptr;
+      if (otherChart && other->GetChartKind() == 0 && otherChart->GetData()) otherChart->UpdateIndexFrom(-1, 1);
+    }
+    if (canvas->GetCanvasProperty()->etc.AutoSize) {
+      int n = 0;
+      canvas->GetXPoint()->GetDateTimeList(n);
+      canvas->SetFitBarCount(n);
+    }
+  }
   return 1;
 }
 
@@ -342,6 +356,78 @@ int CStock::AssignReferenceNumber() {
   }
   m_nReferenceNo = 0;
   AfxThrowGeneralTivException(TIVMSG_TOO_MANY_REFERENCE_SERIES);
+}
+
+// ---- Series from bars ------------------------------------------------------------------------
+
+void CStock::CreateMainStock(int, CDataObjectArray* pMain, CDataObjectArray* pDaily, CHART_PROPERTY property,
+                             CSubCanvas* pPane) {
+  m_Property = property;  // the chart kind of the new price chart
+  SetPriceChart(nullptr);
+  CBasicChart* chart = NewPriceChart();
+  m_pPriceChart = chart;
+  try {
+    CreateStockBase(pMain, pDaily, &property);
+    CCanvas* canvas = GetCanvas();
+    chart->Attach(m_pMainData, canvas ? canvas->GetXPoint() : nullptr, pPane);
+  } catch (CTivException*) {
+    m_pPriceChart = nullptr;
+    chart->SetSubCanvas(nullptr);
+    delete chart;
+    throw;
+  }
+  RenewMergeState();
+}
+
+void CStock::CreateRefStock(int, CDataObjectArray* pBars, CHART_PROPERTY property, CSubCanvas* pPane) {
+  SetProperty(&property);
+  SetPriceChart(nullptr);
+  CBasicChart* chart = NewPriceChart();
+  m_pPriceChart = chart;
+  try {
+    CreateRefStockBase(pBars);
+    CCanvas* canvas = GetCanvas();
+    chart->Attach(m_pMainData, canvas ? canvas->GetXPoint() : nullptr, pPane);
+  } catch (CTivException*) {
+    m_pPriceChart = nullptr;
+    chart->SetSubCanvas(nullptr);
+    delete chart;
+    RemoveDynamicData(m_pMainData, m_pDailyData);
+    m_pMainData = m_pDailyData = nullptr;
+    throw;
+  }
+  RenewMergeState();
+}
+
+void CStock::RenewMergeState() {
+  CSubCanvas* pane = m_pPriceChart ? m_pPriceChart->GetSubCanvas() : nullptr;
+  if (pane == nullptr) return;
+  CChartObject* linked = m_pPriceChart->GetLinkedChart(1);
+  if (linked && linked != m_pPriceChart && linked->GetScaleMode() == 3) {
+    int logScale = m_Property.yaxis.yaxis_away;
+    m_pPriceChart->SyncLogScale(linked, &logScale);
+    pane->GetMergeMan()->AddMerge(m_pPriceChart, linked);
+  } else {
+    pane->GetMergeMan()->RemoveMerge(m_pPriceChart);
+  }
+}
+
+int CStock::SetRevisionPriceData(int nMode, int nUpdateMode, int nQuick) {
+  const int revised = CStockBase::SetRevisionPriceData(nMode, nUpdateMode, nQuick);
+  if (revised && nMode == 1) {
+    // A chart still being made loads its bars itself.
+    CBasicChart* chart = GetBasicChart();
+    if (GetChartKind() != 0 && chart && chart->GetXPoint()) chart->SetData(m_pMainData);
+    if (CCanvas* canvas = GetCanvas())
+      if (CXPoint* xpoint = canvas->GetXPoint()) xpoint->SetSpacingChanged(1);
+  }
+  return revised;
+}
+
+void CStock::RemoveTmpDynamicData() {
+  delete m_pTmpData;  // the bars are records of the array
+  m_pTmpData = nullptr;
+  m_OptimizeInputs.clear();
 }
 
 void* CStock::GetProperty() { return &m_Property; }
@@ -799,6 +885,17 @@ void CStock::SetToolsPane(CSubCanvas* pPane) {
     if (auto* tool = dynamic_cast<CDrawObject*>(m_ToolList.GetNext(pos))) tool->SetSubCanvas(pPane);
 }
 
+int CStock::IsToolUnique(CDrawObject* pTool) {
+  auto* tool = dynamic_cast<CAutoTool*>(pTool);
+  if (tool == nullptr) return 1;
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
+    auto* other = dynamic_cast<CAutoTool*>(m_ToolList.GetNext(pos));
+    if (!other || other == tool || other->GetObjectKind() != tool->GetObjectKind()) continue;
+    if (!tool->IsSettingChanged(other->GetSettings(), tool->GetSettings())) return 0;
+  }
+  return 1;
+}
+
 int CStock::HasDrawingTool(CDrawObject* pTool) { return pTool && m_ToolList.Find(pTool) ? 1 : 0; }
 
 namespace {
@@ -905,7 +1002,7 @@ void CStock::AppendInfoText(CString& strText, int bFirst) {
 
 // ---- Formula objects ----
 
-CFormulaChart* CStock::NewFormulaChart(int nKind, int) {
+CFormulaChart* CStock::NewFormulaChart(int nKind, int nMode) {
   const _FORMULA_BASICINFO none;
   CFormulaChart* object = nullptr;
   try {
@@ -923,6 +1020,42 @@ CFormulaChart* CStock::NewFormulaChart(int nKind, int) {
     delete object;
     legacykit::AfxThrowMemoryTivException();
   }
+  if (nMode == 1 && nKind == FORMULA_OBJECT_INDICATOR && object->GetMaxDisplacement(0) > 0) RefreshXRange();
+  return object;
+}
+
+void CStock::RefreshXRange() {
+  CCanvas* canvas = GetCanvas();
+  if (CXPoint* xpoint = canvas ? canvas->GetXPoint() : nullptr) xpoint->RefreshDataRange();
+}
+
+CSystem* CStock::AddStrategy(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula, const SYSTRADE_INFO* pInfo, int bRun) {
+  auto* system = static_cast<CSystem*>(NewFormulaChart(FORMULA_OBJECT_STRATEGY, 0));
+  CCanvas* canvas = GetCanvas();
+  try {
+    if (pInfo) system->SetSysTradeInfo(*pInfo);
+    if (system->ApplyFormulaEx(pPane, pFormula, bRun) == 0) {
+      RemoveFormulaChart(system);
+      return nullptr;
+    }
+  } catch (CTivException*) {
+    RemoveFormulaChart(system);
+    throw;
+  }
+  if (canvas) canvas->AddFormulaObject(system);
+  if (system->GetMaxDisplacement(0) > 0) RefreshXRange();
+  if (canvas) canvas->UpdateViewCaption();
+  return system;
+}
+
+CFormulaChart* CStock::AddFormulaFromEntry(const FORMULA_OBJECT_ENTRY* pEntry) {
+  if (pEntry == nullptr) return nullptr;
+  CFormulaChart* object = NewFormulaChart(pEntry->nKind, 0);
+  if (object == nullptr) return nullptr;
+  CCanvas* canvas = GetCanvas();
+  object->SetSubCanvas(canvas ? canvas->GetSubCanvasAt(pEntry->nPane) : nullptr);
+  object->SetFormulaFile(pEntry->strName, pEntry->nKind, pEntry->bWithFolder);
+  if (canvas) canvas->AddFormulaObject(object);
   return object;
 }
 
@@ -992,6 +1125,10 @@ int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPa
       info.Setup.AccountList = new CPtrArray;
       CSystemSettingMemePage::CopyAccountInfo(start->Setup.AccountList, info.Setup.AccountList);
     }
+    // The host's block of further order settings: a copy of the strategy's own.
+    CCanvas* canvas = GetCanvas();
+    if (CIFSystemChart* host = canvas ? canvas->GetHost() : nullptr)
+      info.Setup.ExtInfo = host->TivGetCopyTradeExtendInfo(start->Setup.ExtInfo, nullptr);
   }
   info.Name = copy.name;
   info.FilePath.Empty();
@@ -1005,6 +1142,7 @@ int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPa
   } catch (const std::bad_alloc&) {
     CSystemSettingMemePage::RemoveAllAccountInfo(info.Setup.AccountList);
     delete info.Setup.AccountList;
+    ::operator delete(info.Setup.ExtInfo);
     CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
     delete pEngine;
     legacykit::AfxThrowMemoryTivException();
@@ -1022,6 +1160,7 @@ int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPa
     throw;
   }
   CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
+  if (simulation->GetMaxDisplacement(0) > 0) RefreshXRange();
   if (CCanvas* canvas = GetCanvas()) {
     canvas->AddFormulaObject(simulation);
     canvas->UpdateSystemObjectsByName(simulation->GetName(), FORMULA_OBJECT_SIMULATION);
@@ -1059,8 +1198,13 @@ int CStock::RemoveFormulaChart(CObject* pObject) {
   const CString name = dynamic_cast<CFormulaChart*>(pObject) ? static_cast<CFormulaChart*>(pObject)->GetName()
                                                              : CString();
   const int kind = GetFormulaKind(pObject);
+  // An indicator plotting ahead of the bars held the x range open.
+  auto* indicator = dynamic_cast<CIndicator*>(pObject);
+  const int displacement =
+      indicator && indicator->GetSelectFormula()->data ? indicator->GetMaxDisplacement(1) : 0;
   DeleteFormulaChart(pObject);
   if (canvas) canvas->UpdateSystemObjectsByName(name, kind);
+  if (displacement > 0) RefreshXRange();
   return 1;
 }
 
