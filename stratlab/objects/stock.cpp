@@ -26,6 +26,7 @@
 #include "stratlab/series/subcanvas.h"
 #include "legacykit.h"
 #include "stratlab/series/barchart.h"
+#include "stratlab/series/bartimetext.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/chartobject.h"
 #include "stratlab/series/drawobject.h"
@@ -54,6 +55,9 @@
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
 
 namespace {
+
+// The labels of a bar's data; the first names the item.
+constexpr UINT kItemNameLabels = 60327;
 
 // The code string of a record: its full code without the blank padding.
 CString CodeOf(const CODE_INFO& code) {
@@ -989,15 +993,28 @@ CBasicChart* CStock::NewPriceChart() {
   }
 }
 
-void CStock::AppendInfoText(CString& strText, int bFirst) {
-  const STOCKDYNAMIC* last = GetMainStockDataCount() > 0 ? GetTailStockData() : nullptr;
-  CString line;
-  line.Format("%s%s", bFirst ? "" : "\n", GetStockName().GetString());
-  strText += line;
-  if (!last) return;
-  const int decimals = m_Property.code.priceDecimals;
-  line.Format("\n%.*f\n%.0f", std::clamp(decimals, 0, 10), last->close, last->volume);
-  strText += line;
+void CStock::AppendInfoText(CString& strText, int bHeader) {
+  CBasicChart* chart = GetBasicChart();
+  CCanvas* canvas = GetCanvas();
+  CXPoint* xpoint = canvas ? canvas->GetXPoint() : nullptr;
+  if (chart == nullptr || xpoint == nullptr) return;
+  // The bar under the cursor line: the last date-time the x mapping was told.
+  const LONGLONG stamp = xpoint->GetLastDateTime();
+  const int index = xpoint->FindIndex(stamp);
+  if (index < 0) return;
+  if (bHeader) {
+    strText += chart->GetCaption() + " " +
+               FormatBarDateTime(stamp, m_Property.request.bongjugi_kind, 0, 1, 0);
+    strText += "\n\n";
+  }
+  strText += legacykit::ExtractSubString(kItemNameLabels, 0);
+  strText += "\n";
+  strText += GetStockName();
+  strText += "\n";
+  chart->AppendDataTip(index, stamp, &strText);
+  CObList* formulas = GetFormulaChartObjectList();
+  for (POSITION pos = formulas->GetHeadPosition(); pos;)
+    if (auto* object = dynamic_cast<CChartObject*>(formulas->GetNext(pos))) object->AppendDataTip(index, stamp, &strText);
 }
 
 // ---- Formula objects ----

@@ -296,9 +296,10 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   int CollectObjectsAt(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut);
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
-  // The series' name and its newest bar's price and volume as text; bFirst marks the main
-  // series' part.
-  void AppendInfoText(CString& strText, int bFirst);
+  // The data of the bar at the x mapping's last date-time: with bHeader the price chart's
+  // caption and the bar's time, then the item label and name, the price chart's lines and
+  // every formula object's. Nothing without a price chart or when that bar is not mapped.
+  void AppendInfoText(CString& strText, int bHeader);
   // A new price chart for the record's chart kind: the bar chart for time bars, the
   // price-only charts (kinds 1 to 6), the count-clock (7) and distribution (8) charts; other
   // kinds draw nothing. The caller gives it to SetPriceChart.
