@@ -733,6 +733,50 @@ TEST_F(PriceSeriesTest, AnEntryOfARestoredListNamesItsObjectAndPane) {
   EXPECT_EQ(FormulaCount(), count);
 }
 
+TEST_F(PriceSeriesFormulaTest, AnIndicatorWithTheLineAndTextItsFormulaDrawsOnScreen) {
+  _FORMULA_BASICINFO formula = Write("Drawn", 1,
+                                     "Plot1(MA(Close, 5), \"MA5\");\r\n"
+                                     "If CurrentBar == 30 Then Value1 = TL_New(Date[20], Time[20], Low[20], Date, Time, High);\r\n"
+                                     "If CurrentBar == 30 Then Value2 = Text_New(Date[10], Time[10], High[10], \"Top\");");
+  // One plot in orange, on the price chart's scale.
+  auto* block = static_cast<INDICATOR*>(formula.data);
+  if (block->plots == nullptr) block->plots = new CPtrArray;
+  auto* plot = new FormulaPlotProperty;
+  CFormulaManager::InitFormulaPropertys(plot, KIND_INDICATOR, 0);
+  plot->color = RGB(230, 120, 0);
+  block->plots->Add(plot);
+  block->scale.scaleMode = 3;
+  CFormulaChart* object = nullptr;
+  try {
+    object = Apply(formula);
+  } catch (CTivException* e) {
+    ADD_FAILURE() << e->GetErrorMessage().GetString();
+    e->Delete();
+  }
+  CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetFormulaTrendLineCount(), 1);
+  EXPECT_EQ(object->GetFormulaTextCount(), 1);
+  // The drawn tools are the series' tools, owned by the price chart and marked as the formula's.
+  int drawn = 0;
+  for (POSITION pos = main_stock_->GetToolList()->GetHeadPosition(); pos;) {
+    auto* tool = dynamic_cast<CToolObject*>(main_stock_->GetToolList()->GetNext(pos));
+    if (tool && tool->GetOwnerFormula() == object) {
+      ++drawn;
+      EXPECT_EQ(tool->GetOwnerChart(), chart_);
+    }
+  }
+  EXPECT_EQ(drawn, 2);
+  canvas_->RedrawAll();
+  EXPECT_EQ(object->GetFormulaTrendLineCount(), 1) << "still current after a paint";
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/objects";
+  std::filesystem::create_directories(dir);
+  const HWND view = frame_->GetActiveView()->GetSafeHwnd();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(view, dir + "/indicator_with_drawn_line_and_text.png"));
+  main_stock_->RemoveFormulaChartEx(object);
+  EXPECT_EQ(main_stock_->GetToolList()->GetCount(), 0) << "its tools go with it";
+}
+
 TEST_F(PriceSeriesTest, ChangedFormulaFilesTakeTheirObjectsOfTheKind) {
   auto add = [&](int nKind, const char* lpszPath) {
     CFormulaChart* object = main_stock_->NewFormulaChart(nKind, 0);
