@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "legacykit.h"
 #include "loaded_canvas_fixture.h"
 #include "stratlab/canvas/chart_request.h"
 #include "platform/testing/capture.h"
@@ -24,6 +25,7 @@
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
+#include "stratlab/series/xpoint.h"
 #include "stratlab/shell/formularegistry.h"
 #include "stratlab/tools/elliott/elliott_wave.h"
 #include "stratlab/tools/lines/line_tools.h"
@@ -487,6 +489,37 @@ TEST_F(PriceSeriesTest, SeriesMadeFromBarsHaveTheChartOfTheirKindAndJoinAMergedC
     canvas_->RemoveStock(reference);
   }
   chart_->SetScaleMode(1);
+}
+
+TEST_F(PriceSeriesTest, TheDataTextIsTheBarUnderTheCursorOrNothing) {
+  CXPoint* xpoint = canvas_->GetXPoint();
+  int count = 0;
+  const LONGLONG* stamps = xpoint->GetDateTimeList(count);
+  ASSERT_GT(count, 2);
+  xpoint->SetLastDateTime(stamps[count - 2]);
+  CString text = "x";
+  main_stock_->AppendInfoText(text, 0);
+  const std::string plain = text.GetString();
+  EXPECT_EQ(plain.rfind("x" + std::string(legacykit::ExtractSubString(60327, 0).GetString()) + "\n" +
+                            main_stock_->GetStockName().GetString() + "\n",
+                        0),
+            0u)
+      << plain;
+  EXPECT_GT(plain.size(), 3 + static_cast<size_t>(main_stock_->GetStockName().GetLength())) << "the bar's lines follow";
+  CString headed;
+  main_stock_->AppendInfoText(headed, 1);
+  EXPECT_EQ(headed.Find(static_cast<CBasicChart*>(chart_)->GetCaption()), 0);
+  EXPECT_GT(headed.Find("\n\n"), 0);
+
+  // A series without a price chart, or without an x mapping to find the bar in: nothing.
+  CString none = "x";
+  RecordingStock bare(canvas_);
+  bare.AppendInfoText(none, 1);
+  EXPECT_EQ(none, "x");
+  RecordingStock orphan(nullptr);
+  orphan.SetPriceChart(orphan.NewPriceChart());
+  orphan.AppendInfoText(none, 1);
+  EXPECT_EQ(none, "x");
 }
 
 TEST_F(PriceSeriesTest, TheTemporaryBarsAndOptimisationInputsGoTogether) {
