@@ -457,6 +457,14 @@ void CStock::SetPriceChart(CChartObject* pChart) {
   m_pPriceChart = pChart;
 }
 
+void CStock::AddPreClose(STOCKDYNAMIC* pBar) {
+  if (CBasicChart* chart = GetBasicChart(); chart && pBar) chart->AppendDayClose(*pBar);
+}
+
+void CStock::InsertPreClose(int nKey, double dValue, int nDecimals) {
+  if (CBasicChart* chart = GetBasicChart()) chart->InsertDayClose(nKey, dValue, nDecimals);
+}
+
 int CStock::SetLogScale(int bLog) {
   m_Property.yaxis.yaxis_away = bLog ? 1 : 0;
   return m_Property.yaxis.yaxis_away;

@@ -294,6 +294,11 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // series' tools, then per formula object the object, its tools and a simulation's
   // profit-chart tools; only price lines for the index INT_MIN.
   int CollectObjectsAt(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut);
+  // A previous day's close for the price chart's percentages: the bar's (appended), or a
+  // value kept only when key and value are above 0, divided by 10 to the decimals (first).
+  // Nothing without a price chart.
+  void AddPreClose(STOCKDYNAMIC* pBar) override;
+  void InsertPreClose(int nKey, double dValue, int nDecimals);
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
   // The data of the bar at the x mapping's last date-time: with bHeader the price chart's

@@ -522,6 +522,25 @@ TEST_F(PriceSeriesTest, TheDataTextIsTheBarUnderTheCursorOrNothing) {
   EXPECT_EQ(none, "x");
 }
 
+TEST_F(PriceSeriesTest, PreviousClosesReachThePriceChart) {
+  auto* chart = static_cast<CBasicChart*>(chart_);
+  chart->ClearDayCloses();
+  DATA_OBJECT bar{};
+  bar.businessDate = 20261215;
+  bar.close = 76500;
+  main_stock_->AddPreClose(&bar);
+  main_stock_->InsertPreClose(20261214, 7640000, 2);
+  main_stock_->InsertPreClose(0, 10, 0);   // no day
+  main_stock_->InsertPreClose(20261213, 0, 0);  // no value
+  ASSERT_EQ(chart->GetDayCloseCount(), 2);
+  EXPECT_EQ(chart->GetDayCloseAt(0)->close, 76400.0) << "inserted at the front, scaled";
+  EXPECT_EQ(chart->GetDayCloseAt(1)->close, 76500.0);
+  RecordingStock bare(canvas_);
+  bare.AddPreClose(&bar);  // no price chart: nothing
+  bare.InsertPreClose(20261214, 1, 0);
+  chart->ClearDayCloses();
+}
+
 TEST_F(PriceSeriesTest, TheTemporaryBarsAndOptimisationInputsGoTogether) {
   RecordingStock stock(canvas_);
   auto* bars = new CDataObjectArray;
