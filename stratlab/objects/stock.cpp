@@ -867,7 +867,8 @@ void CStock::DrawDrawingTools(CDC* pDC) {
   std::vector<CToolObject*> stale;
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
     auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos));
-    if (!tool || !tool->GetSubCanvas() || tool->IsHidden()) continue;
+    // A tool being placed is drawn by the canvas, on the window.
+    if (!tool || !tool->GetSubCanvas() || tool->IsHidden() || tool->GetPlacingFlag()) continue;
     if (!tool->IsFormulaDrawingCurrent())
       stale.push_back(tool);
     else if (tool->IsDrawnLast())

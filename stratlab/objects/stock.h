@@ -277,8 +277,8 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   int GetPriceLineCount() const { return m_nPriceLineCount; }
   // Every tool of the list moves to the pane with the price chart.
   void SetToolsPane(CSubCanvas* pPane);
-  // Draws the tools that stand on a pane and are not hidden; those drawn last after the
-  // others.
+  // Draws the tools that stand on a pane, are not hidden and are not being placed; those
+  // drawn last after the others.
   void DrawDrawingTools(CDC* pDC);
   // Hands a date-time key range and the x mapping's first and last real stamps to every
   // tool.

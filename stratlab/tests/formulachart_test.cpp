@@ -951,6 +951,25 @@ TEST_F(SeriesLayersTest, APaneNotShownDrawsOnlyItsTools) {
   EXPECT_EQ(tool->draws_, 2);
 }
 
+TEST_F(SeriesLayersTest, TheSeriesDrawsItsToolsButNotHiddenOnesOrOneBeingPlaced) {
+  ColumnTool* tools[3];
+  for (ColumnTool*& tool : tools) {
+    tool = new ColumnTool;
+    tool->SetSubCanvas(top_);
+    stock_.GetToolList()->AddTail(tool);
+  }
+  tools[1]->SetHidden(1);
+  tools[2]->SetPlacing(1);  // a price line dragged: the canvas draws it on the window
+  stock_.DrawDrawingTools(nullptr);
+  EXPECT_EQ(tools[0]->draws_, 1);
+  EXPECT_EQ(tools[1]->draws_, 0);
+  EXPECT_EQ(tools[2]->draws_, 0);
+  tools[2]->SetPlacing(0);
+  stock_.DrawDrawingTools(nullptr);
+  EXPECT_EQ(tools[2]->draws_, 1);
+  stock_.RemoveAllToolObjects();
+}
+
 TEST_F(SeriesLayersTest, HitTestsPreferToolsAndListThePriceChartFirst) {
   auto* child = new ColumnTool;
   indicator_->AddChildObject(child);
