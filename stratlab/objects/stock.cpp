@@ -546,14 +546,20 @@ void CStock::DrawToolLayer(CDC* pDC) {
 }
 
 void CStock::RecalcIndicators() {
-  if (m_pPriceChart) m_pPriceChart->CalcRange();
+  // Each starts from its own range; the merge groups join them again after the layout.
+  if (m_pPriceChart) {
+    m_pPriceChart->SetMerged(0);
+    m_pPriceChart->CalcRange();
+  }
   CObList* formulas = GetFormulaChartObjectList();
   for (POSITION pos = formulas->GetHeadPosition(); pos;) {
     auto* object = dynamic_cast<CFormulaChart*>(formulas->GetNext(pos));
     const int kind = object ? object->GetObjectKind() : 0;
     if (dynamic_cast<CIndicatorBase*>(object) &&
-        (kind == FORMULA_OBJECT_INDICATOR || kind == FORMULA_OBJECT_SHOWME || kind == FORMULA_OBJECT_PAINTBAR))
+        (kind == FORMULA_OBJECT_INDICATOR || kind == FORMULA_OBJECT_SHOWME || kind == FORMULA_OBJECT_PAINTBAR)) {
+      object->SetMerged(0);
       object->CalcRange();
+    }
   }
 }
 
