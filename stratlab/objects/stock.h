@@ -140,6 +140,7 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // The same in the canvas's pane of the index; mode 1 keeps the number the series had,
   // another mode than 0 also gives it an empty daily bar list.
   int InitRefStockEx(int nMode, LPCSTR lpszCode, int nPane);
+  // For a series without a price chart yet.
   // The main series from its bars: a price chart for the record's chart kind, the base's bars
   // (revised), the chart loaded with them in the x mapping and placed in the pane, then the
   // merge state renewed. A CTivException deletes the new chart (the series keeps none) and
