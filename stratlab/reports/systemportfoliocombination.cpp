@@ -51,6 +51,7 @@ void AppendRow(CPtrArray& list, int64_t stamp, int32_t date, double result, doub
 
 // The period rows that close between the previous and the current point.
 void AddPeriodRows(Cursor& c, CPtrArray* const* lists) {
+  if (c.current.date == c.previous.date) return;  // the same day changes no period
   const int changed = legacykit::GetChangedDate(c.current.date, c.previous.date);
   static const int kFlags[Kinds::kKinds] = {8, 4, 2, 1};
   for (int k = 0; k < Kinds::kKinds; ++k) {
@@ -99,16 +100,18 @@ double CSystemPortfolioPeriods::Combine(const CPtrArray& entries, int bPipUnit, 
   Free();
   const int n = static_cast<int>(entries.GetSize());
   if (n == 0) return 0;
-  _ICalcReport converter;
-  converter.SetUsePriceUnit(bPipUnit);
-  converter.SetUseFactor1(bToYuan);
-  converter.SetUseFactor2(bToYuan);
 
   m_nEntries = n;
   for (int k = 0; k < kKinds; ++k) m_entries[k] = new CPtrArray[n];
   std::vector<Cursor> cursors(n);
+  // Each entry's values are converted with the factors of its own basic data.
+  std::vector<_ICalcReport> converters(n);
   for (int i = 0; i < n; ++i) {
     cursors[i].entry = static_cast<const SavedReport*>(entries.GetAt(i));
+    converters[i].SetUsePriceUnit(bPipUnit);
+    converters[i].SetUseFactor1(bToYuan);
+    converters[i].SetUseFactor2(bToYuan);
+    if (cursors[i].entry) converters[i].SetCodeRecord(const_cast<SimBasicData*>(&cursors[i].entry->BasicData));
     const CPtrArray* results = cursors[i].entry ? cursors[i].entry->pResults : nullptr;
     cursors[i].size = results ? results->GetSize() : 0;
   }
@@ -132,14 +135,13 @@ double CSystemPortfolioPeriods::Combine(const CPtrArray& entries, int bPipUnit, 
     for (int i = 0; i < n; ++i) {
       Cursor& c = cursors[i];
       if (c.size == 0) continue;  // nothing to combine: its rows stay empty
-      converter.SetCodeRecord(const_cast<SimBasicData*>(&c.entry->BasicData));
       INT_PTR index = c.next;
       if (index >= c.size - 1) {
         index = c.size - 1;
         c.finished = true;
       }
       const SIGNAL_RESULT* point = PointAt(c.entry, index);
-      c.current = {point->Stamp, DateAt(c.entry, index, point->Stamp), converter.ConvertValue(point->Equity)};
+      c.current = {point->Stamp, DateAt(c.entry, index, point->Stamp), converters[i].ConvertValue(point->Equity)};
       CPtrArray* const lists[kKinds] = {&m_entries[0][i], &m_entries[1][i], &m_entries[2][i], &m_entries[3][i]};
       if (c.finished) {
         if (!c.finalWritten) {
