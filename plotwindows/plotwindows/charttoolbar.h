@@ -171,6 +171,9 @@ class PLOTWINDOWS_API CTivChartControlToolBar : public CWnd {
   // Creation helpers: each places its control at the running x and advances it.
   CXTRollOverButton* AddBitmapButton(UINT nID, int nWidth, UINT nBitmap, int nTip, BOOL bClickCommand = FALSE);
   void AddSeparator();
+  // The button's strip from the terminal's resources (other libraries' resources use the
+  // same numbers).
+  static void LoadButtonBitmap(CXTRollOverButton* pButton, UINT nBitmap, int nWidth);
   void AddTip(CWnd* pControl, int nTip);
   void CreateQueryControls();
   COrderButton* AddOrderButton(UINT nID, int nCaption, COLORREF clrFace);

@@ -9,6 +9,7 @@
 #include "plotwindows/chartbuttons.h"
 #include "plotwindows/charthost.h"
 #include "plotwindows/currentgrids.h"
+#include "plotwindows/module.h"
 #include "plotwindows/periodcombos.h"
 #include "symbolpick/codeselect.h"
 #include "symboltable/symboltable.h"
@@ -70,6 +71,12 @@ BEGIN_MESSAGE_MAP(CTivChartControlToolBar, CWnd)
 END_MESSAGE_MAP()
 
 CTivChartControlToolBar::CTivChartControlToolBar() = default;
+
+void CTivChartControlToolBar::LoadButtonBitmap(CXTRollOverButton* pButton, UINT nBitmap, int nWidth) {
+  AFX_MODULE_STATE* saved = AfxSetModuleState(PlotwindowsModuleState());
+  pButton->SetBitmaps(nBitmap, nWidth, 24, kTransparent, 3, 1);
+  AfxSetModuleState(saved);
+}
 
 CTivChartControlToolBar::~CTivChartControlToolBar() {
   if (m_hWnd != nullptr) DestroyWindow();
@@ -143,7 +150,7 @@ CXTRollOverButton* CTivChartControlToolBar::AddBitmapButton(UINT nID, int nWidth
   m_arOwned.Add(pButton);
   if (!pButton->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(m_nX, kTop, m_nX + nWidth, kBottom), this, nID))
     return nullptr;
-  pButton->SetBitmaps(nBitmap, nWidth, 24, kTransparent, 3, 1);
+  LoadButtonBitmap(pButton, nBitmap, nWidth);
   GiveFont(pButton);
   AddTip(pButton, nTip);
   m_nX += nWidth + kGap;
@@ -466,20 +473,20 @@ void CTivChartControlToolBar::SetToggleSiseGrid() {
 void CTivChartControlToolBar::CheckSiseGridState() {
   if (m_pGridBtn == nullptr) return;
   const UINT want = m_pGrid != nullptr ? kBmpGridShown : kBmpGridHidden;
-  if (static_cast<UINT>(m_pGridBtn->GetCurrentBitmapID()) != want) m_pGridBtn->SetBitmaps(want, 10, 24, kTransparent, 3, 1);
+  if (static_cast<UINT>(m_pGridBtn->GetCurrentBitmapID()) != want) LoadButtonBitmap(m_pGridBtn, want, 10);
 }
 
 void CTivChartControlToolBar::SetToolBoxImageChange(int bShown) {
   if (m_pShortcutBtn == nullptr) return;
   const UINT want = bShown ? kBmpShortcutShown : kBmpShortcutHidden;
   if (static_cast<UINT>(m_pShortcutBtn->GetCurrentBitmapID()) != want)
-    m_pShortcutBtn->SetBitmaps(want, 10, 24, kTransparent, 3, 1);
+    LoadButtonBitmap(m_pShortcutBtn, want, 10);
 }
 
 void CTivChartControlToolBar::SetPropertyApplyImageChange(LONG nCanvasCount, int nState) {
   if (m_pApplyBtn == nullptr) return;
   if (nCanvasCount > 1) {
-    m_pApplyBtn->SetBitmaps(nState ? kBmpApply + 1 : kBmpApply, 37, 24, kTransparent, 3, 1);
+    LoadButtonBitmap(m_pApplyBtn, nState ? kBmpApply + 1 : kBmpApply, 37);
     m_pApplyBtn->ShowWindow(SW_SHOW);
   } else {
     m_pApplyBtn->ShowWindow(SW_HIDE);

@@ -149,7 +149,7 @@ int CTivChartControlToolBar::GetPeriodInfo(int& nKind, int& nValue) {
 void CTivChartControlToolBar::CheckPeriodButtonImage(CWnd* pButton, UINT nNormal, UINT nMarked, int nState) {
   auto* pRoll = dynamic_cast<CXTRollOverButton*>(pButton);
   if (pRoll == nullptr || nState == pRoll->GetNewCheck()) return;
-  pRoll->SetBitmaps(nState == 1 ? nMarked : nNormal, 24, 24, RGB(0x33, 0xFF, 0x00), 3, 1);
+  LoadButtonBitmap(pRoll, nState == 1 ? nMarked : nNormal, 24);
 }
 
 // ---- Query -----------------------------------------------------------------------------------------
