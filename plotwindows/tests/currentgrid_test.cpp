@@ -105,7 +105,7 @@ class CurrentGridTest : public ::testing::Test {
     registrations_.clear();
     hosttest::Frame().Answer(WM_TIV_REQUEST_DATA, [this](WPARAM w, LPARAM l) -> LRESULT {
       const auto* record = reinterpret_cast<const DATA_REQRECORD*>(l);
-      auto* grid = reinterpret_cast<CChartCurrentGrid*>(w);
+      auto* grid = static_cast<CChartCurrentGrid*>(CWnd::FromHandlePermanent(reinterpret_cast<HWND>(w)));
       requests_.push_back({record->hdr.nDeviceID, record->hdr.nTrCode, grid->GetNumberCols(),
                            std::string(record->hdr.szReqTag, strnlen(record->hdr.szReqTag, 20))});
       return accept_;
@@ -153,7 +153,7 @@ TEST_F(CurrentGridTest, TheSameInstrumentAsksOnceAndKindFiveTakesTheShortLayoutB
   ASSERT_EQ(requests_.size(), 1u);
   EXPECT_EQ(requests_[0].tr, 1004);
   EXPECT_EQ(requests_[0].device, 1);
-  EXPECT_EQ(requests_[0].tag, "cu2701");
+  EXPECT_EQ(requests_[0].tag, "cu2701              ") << "the code, blank-padded";
   EXPECT_EQ(home_.SetCodeTable(&spot), 1);
   EXPECT_EQ(requests_[1].columns, 8) << "short layout before the request";
   EXPECT_EQ(home_.SetCodeTable(&future), 1);

@@ -143,10 +143,15 @@ int CChartCurrentGrid::SendSnapshotRequest(int nDeviceID, int nTrCode, void* pBo
   record.hdr.nOption = 0;
   std::memcpy(record.hdr.szFlags, "NN0N", 4);
   record.hdr.nReserved = 0;
-  std::memcpy(record.hdr.szReqTag, m_pCodeTable->szCode, sizeof record.hdr.szReqTag);
+  // The tag carries the code blank-padded, as the code field is on the wire.
+  std::memset(record.hdr.szReqTag, ' ', sizeof record.hdr.szReqTag);
+  std::memcpy(record.hdr.szReqTag, m_pCodeTable->szCode,
+              strnlen(m_pCodeTable->szCode, sizeof record.hdr.szReqTag));
   record.hdr.nTrCode = nTrCode;
   record.pInData = pBody;
-  return pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&record)) != 0;
+  // The main window takes the requester by its handle.
+  return pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&record)) !=
+         0;
 }
 
 BOOL CChartCurrentGrid::IsReplyForInstrument(const char* pszReplyCode, const char* pszReplyMarket) {

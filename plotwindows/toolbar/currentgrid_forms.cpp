@@ -9,6 +9,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
 #include "gateway/commdef.h"
+#include "gateway/packetconv.h"
 #include "greeks/calcsense.h"
 #include "plotwindows/currentgrids.h"
 #include "symboltable/symboltable.h"
@@ -82,10 +83,7 @@ int CChartCurrentGridHTS::RequestCurrentData() {
   if (m_pCodeTable == nullptr) return 0;
   char code[31];
   std::memcpy(code, m_pCodeTable->szCode, sizeof code);
-  struct {
-    int32_t nCount;
-    const char* pCodes;
-  } body{1, code};
+  TR1004_INPUT body{1, code};
   return SendSnapshotRequest(1, currentgrid::kTrHomeSnapshot, &body);
 }
 
