@@ -199,7 +199,19 @@ TEST_F(OptimisationGraphsTest, TwelveAndMoreSeriesTakeRepeatableColoursOfTheSeed
   EXPECT_GT(Count(first, twelfth), 20);
   EXPECT_GT(Count(first, thirteenth), 20);
   graph->Redraw(0);
-  EXPECT_EQ(Shown(graph), first) << "the same colours on a redraw";
+  // The plot only: the buttons of the strip below take their state when the page is idle.
+  const std::vector<COLORREF> again = Shown(graph);
+  CRect client;
+  graph->GetClientRect(&client);
+  const CRect plot = graph->GetPlotRect();
+  ASSERT_FALSE(plot.IsRectEmpty());
+  for (int y = plot.top; y < plot.bottom; ++y)
+    for (int x = plot.left; x < plot.right; ++x)
+      if (again[y * client.right + x] != first[y * client.right + x]) {
+        ADD_FAILURE() << "the same colours on a redraw: differs first at " << x << "," << y;
+        y = plot.bottom;
+        break;
+      }
   EXPECT_EQ(graph->SeriesColor(12), thirteenth) << "and in the legend";
 }
 

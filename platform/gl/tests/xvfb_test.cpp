@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -54,9 +55,9 @@ class GlXvfb : public ::testing::Test {
   void SetUp() override {
     for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "xauth"})
       if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
-    for (int n = 160; n <= 169 && display_.empty(); ++n)
-      if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) != 0) display_ = std::to_string(n);
-    if (display_.empty()) GTEST_SKIP() << "no display of :160 to :169 is free";
+    for (int n = 160; n <= 169; ++n)
+      if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) != 0) free_.push_back(std::to_string(n));
+    if (free_.empty()) GTEST_SKIP() << "no display of :160 to :169 is free";
     char tmpl[] = "/tmp/glxvfbXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
@@ -64,16 +65,33 @@ class GlXvfb : public ::testing::Test {
     log_ = dir_ + "/run.log";
   }
   void TearDown() override {
+    Stop();
+    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  void Stop() {
     if (pid_ > 0) {
       kill(-pid_, SIGTERM);  // the group this test started: xvfb-run, Xvfb and the program
       int status;
       waitpid(pid_, &status, 0);
     }
-    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+    pid_ = -1;
   }
-  // Starts the program under a new X server and waits for its ready line; *skip when the
-  // server could not start.
+  // Starts the program under a new X server on the first free display whose server starts
+  // (another test may take a display between the look at its lock and the start) and waits
+  // for its ready line; *skip when no server could start.
   bool Start(std::string* backend, int* x, int* y, bool* skip) {
+    for (const std::string& display : free_) {
+      display_ = display;
+      std::remove(log_.c_str());
+      std::remove(report_.c_str());
+      std::remove((dir_ + "/auth").c_str());
+      if (StartOn(backend, x, y, skip)) return true;
+      if (!*skip) return false;
+      Stop();
+    }
+    return false;
+  }
+  bool StartOn(std::string* backend, int* x, int* y, bool* skip) {
     *skip = false;
     pid_ = fork();
     if (pid_ == 0) {
@@ -119,6 +137,7 @@ class GlXvfb : public ::testing::Test {
                    20000);
   }
   std::string Log() { return ReadFile(log_) + ReadFile(report_); }
+  std::vector<std::string> free_;
   std::string display_, dir_, report_, log_;
   pid_t pid_ = -1;
 };
