@@ -17,8 +17,8 @@ void COrderMsgGrid::OnSetup() {
 
 int COrderMsgGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
   startCol = 0;
-  endCol = GetNumberCols() - 1;
+  endCol = GetNumberCols();
   startRow = 0;
-  endRow = GetNumberRows() - 1;
+  endRow = GetNumberRows();
   return 1;
 }

@@ -435,8 +435,8 @@ CODE_TABLE* CSystemKindGrid::GetFullCode(int col, LONG row, CString& code) {
 
 int CSystemKindGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
   startCol = 0;
-  endCol = GetNumberCols() - 1;
+  endCol = GetNumberCols();
   startRow = -2;
-  endRow = GetNumberRows() - 1;
+  endRow = GetNumberRows();
   return 1;
 }

@@ -261,9 +261,9 @@ int CSystemOrderGrid::FillLinkInfo(void* pLinkInfo) {
 
 int CSystemOrderGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
   startCol = 0;
-  endCol = GetNumberCols() - 1;
+  endCol = GetNumberCols();
   startRow = -1;
-  endRow = GetNumberRows() - 1;
+  endRow = GetNumberRows();
   return 1;
 }
 

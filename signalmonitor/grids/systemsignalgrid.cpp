@@ -176,9 +176,9 @@ CODE_TABLE* CSystemSignalGrid::GetFullCode(int col, LONG row, CString& code) {
 
 int CSystemSignalGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
   startCol = 0;
-  endCol = GetNumberCols() - 1;
+  endCol = GetNumberCols();
   startRow = -1;
-  endRow = GetNumberRows() - 1;
+  endRow = GetNumberRows();
   return 1;
 }
 

@@ -17,6 +17,7 @@ void StartProgram() {
   started = true;
   static CWinApp* app = new CWinApp("signalmonitor_tests");
   AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
+  ::CoInitialize(nullptr);  // the spreadsheet export reaches its application through automation
   char probe[4] = "abc";  // the cipher reads its settings from the program folder once
   CZMCLibrary().Encryption(probe, 3, 1);
   instruments::WriteCodeTables(charttest::Instruments(), ".");

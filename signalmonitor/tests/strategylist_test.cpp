@@ -2,9 +2,78 @@
 // the clicks that reach the chart, the ready-signal pop-up and the spreadsheet range.
 #include "monitor_fixture.h"
 
+#include "platform/afxdisp.h"
+#include "platform/detail/process.h"
+#include "platform/detail/text.h"
+
 namespace {
 
 using namespace monitortest;
+
+// A property or method of an automation object by name; arguments in order.
+VARIANT Call(IDispatch* object, const char16_t* name, std::vector<VARIANT> args = {}) {
+  VARIANT result;
+  VariantInit(&result);
+  if (object == nullptr) return result;
+  DISPID id = 0;
+  LPOLESTR member = const_cast<LPOLESTR>(name);
+  if (FAILED(object->GetIDsOfNames(IID_NULL, &member, 1, 0, &id))) return result;
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+  object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+  for (VARIANT& arg : args) VariantClear(&arg);
+  return result;
+}
+
+VARIANT Text16(const std::string& text) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocString(platform::AcpToUtf16(text).c_str());
+  return v;
+}
+
+// The cells of a range of a workbook file's first sheet, rows of texts.
+std::vector<std::vector<std::string>> ReadSheet(const std::string& file, const std::string& address) {
+  std::vector<std::vector<std::string>> rows;
+  COleDispatchDriver app;
+  if (!app.CreateDispatch("Excel.Application")) return rows;
+  VARIANT books = Call(app.m_lpDispatch, u"Workbooks");
+  VARIANT book = Call(books.pdispVal, u"Open", {Text16(file)});
+  VARIANT one;
+  VariantInit(&one);
+  one.vt = VT_I4;
+  one.lVal = 1;
+  VARIANT sheets = book.vt == VT_DISPATCH ? Call(book.pdispVal, u"Worksheets") : VARIANT{};
+  VARIANT sheet = sheets.vt == VT_DISPATCH ? Call(sheets.pdispVal, u"Item", {one}) : VARIANT{};
+  VARIANT range = sheet.vt == VT_DISPATCH ? Call(sheet.pdispVal, u"Range", {Text16(address)}) : VARIANT{};
+  VARIANT values = range.vt == VT_DISPATCH ? Call(range.pdispVal, u"Value") : VARIANT{};
+  if (values.vt == (VT_ARRAY | VT_VARIANT)) {
+    LONG r0 = 0, r1 = 0, c0 = 0, c1 = 0;
+    SafeArrayGetLBound(values.parray, 1, &r0);
+    SafeArrayGetUBound(values.parray, 1, &r1);
+    SafeArrayGetLBound(values.parray, 2, &c0);
+    SafeArrayGetUBound(values.parray, 2, &c1);
+    for (LONG r = r0; r <= r1; ++r) {
+      rows.emplace_back();
+      for (LONG c = c0; c <= c1; ++c) {
+        LONG at[2] = {r, c};
+        VARIANT e, text;
+        VariantInit(&e);
+        VariantInit(&text);
+        SafeArrayGetElement(values.parray, at, &e);
+        std::string cell;
+        if (e.vt != VT_EMPTY && SUCCEEDED(VariantChangeType(&text, &e, 0, VT_BSTR)))
+          cell = platform::Utf16ToAcp(std::u16string(text.bstrVal, SysStringLen(text.bstrVal)));
+        rows.back().push_back(cell);
+        VariantClear(&text);
+        VariantClear(&e);
+      }
+    }
+  }
+  for (VARIANT* v : {&values, &range, &sheet, &sheets, &book, &books}) VariantClear(v);
+  return rows;
+}
 
 class StrategyListTest : public MonitorTest {
  protected:
@@ -116,18 +185,32 @@ TEST_F(StrategyListTest, ClicksAndCommandsAskTheChartForTheirActions) {
   EXPECT_EQ((std::vector<std::pair<int, int>>{{0, hwnd}, {1, hwnd}, {2, hwnd}, {3, hwnd}}), chart_.notices);
 }
 
-TEST_F(StrategyListTest, TheSpreadsheetRangeHoldsBothHeaderRows) {
-  Add({{"one", 1}, {"two", 2}});
-  int startCol = 0, endCol = 0;
-  LONG startRow = 0, endRow = 0;
-  Grid().SetMakeExcelRange(startCol, endCol, startRow, endRow);
-  EXPECT_EQ(0, startCol);
-  EXPECT_EQ(16, endCol);
-  EXPECT_EQ(-2, startRow);
-  EXPECT_EQ(1, endRow);
-  EXPECT_EQ("买卖价格", Cell(Grid(), 10, -2));
-  EXPECT_EQ("开仓订单", Cell(Grid(), 10, -1));
-  EXPECT_EQ("策略名", Cell(Grid(), 2, -2));
+TEST_F(StrategyListTest, TheSpreadsheetExportHoldsBothHeaderRowsAndEveryStrategy) {
+  Add({{"one", 1}, {"two", -2}});
+  std::vector<std::string> opened;
+  const platform::DesktopOpener previous = platform::SetDesktopOpener([&opened](const std::string& target) {
+    opened.push_back(target);
+    return true;
+  });
+  const char* oldTmp = getenv("TMPDIR");
+  const std::string keptTmp = oldTmp != nullptr ? oldTmp : "";
+  setenv("TMPDIR", folder_.c_str(), 1);
+  Grid().SendMessage(WM_COMMAND, TIV_ID_GRID_SEND_EXCEL);
+  if (oldTmp != nullptr) setenv("TMPDIR", keptTmp.c_str(), 1);
+  else unsetenv("TMPDIR");
+  platform::SetDesktopOpener(previous);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find(".xlsx"), std::string::npos) << opened[0];
+  const auto rows = ReadSheet(opened[0], "A1:Q4");
+  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows[0].size(), 17u);
+  EXPECT_EQ(rows[0][2], "策略名");
+  EXPECT_EQ(rows[0][10], "买卖价格");
+  EXPECT_EQ(rows[1][10], "开仓订单");
+  EXPECT_EQ(rows[1][11], "平仓订单 ");
+  EXPECT_EQ(rows[2][2], "one");
+  EXPECT_EQ(rows[3][2], "two");
+  EXPECT_EQ(rows[3][7], "-2");
 }
 
 }  // namespace
