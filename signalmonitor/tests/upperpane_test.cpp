@@ -2,6 +2,12 @@
 // filter with its totals, and the order messages.
 #include "monitor_fixture.h"
 
+#include <filesystem>
+
+#include "basekit/kitdata.h"
+
+namespace fs = std::filesystem;
+
 namespace {
 
 using namespace monitortest;
@@ -163,6 +169,42 @@ TEST_F(UpperPaneTest, OrderMessagesComeNewestFirstWithoutLineEndsAndOddCountsTak
   pScreen->GetInfoPane()->AddOrderMessage("fifth");
   grid.GetCell(0, 0, &cell);
   EXPECT_EQ(grid.GetVirtualFillColor(), cell.GetBackColor());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace monitortest;
+
+class TotalsStripTest : public MonitorTest {};
+
+TEST_F(TotalsStripTest, TheStripWidensToItsThreeGroupsAndTakesTheSkinColour) {
+  CSystemMonitor* pScreen = OpenMonitor();
+  CSignalInfoWnd& pane = *pScreen->GetInfoPane();
+  pane.SelectTab(0);
+  pane.SetPositionTotals(12, -3456);
+  pane.m_Totals.UpdateWindow();
+  Pump();
+  CClientDC dc(&pane.m_Totals);
+  CFont* pOld = dc.SelectObject(&TIV_AFX_DATA::GetData().fontNormal);
+  const int digit = dc.GetTextExtent("9", 1).cx;
+  dc.SelectObject(pOld);
+  // Each group: its label of four bytes, a field of eight digits and 11 pixels of gaps and lines.
+  CRect rc;
+  pane.m_Totals.GetClientRect(&rc);
+  EXPECT_EQ(36 * digit + 32, rc.Width());
+  EXPECT_EQ(20, rc.Height());
+  const fs::path dir = SIGNALMONITOR_SCREENSHOT_DIR;
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(pane.m_Totals.GetSafeHwnd(), (dir / "totals_strip.png").string()));
+
+  TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
+  const COLORREF before = kit.clrScreenBack;
+  kit.clrScreenBack = RGB(10, 20, 30);
+  pane.SendMessage(WM_TIV_SKIN_CHANGED, 0, 0);
+  EXPECT_EQ(RGB(10, 20, 30), pane.m_Totals.GetBackColor());
+  kit.clrScreenBack = before;
 }
 
 }  // namespace
