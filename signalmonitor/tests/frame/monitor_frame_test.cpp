@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,8 +16,10 @@
 #include "stratengine/signals.h"
 
 #include "basekit/exchcode.h"
+#include "cx_engine.h"
 #include "basekit/window_messages.h"
 #include "platform/testing/capture.h"
+#include "dealpad/orderwindow.h"
 #include "plotwindows/chartwindow.h"
 #include "plotwindows/coderefs.h"
 #include "plotwindows/systemorderman.h"
@@ -28,6 +31,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The order window's second side button: "取消" of a working order.
+constexpr int kCancelSide = 1017;
 
 class NoticedChart : public charttest::TestChartHost {
  public:
@@ -88,6 +94,45 @@ struct ChartStrategy {
   }
 };
 
+// Runs a step on the dialog that a modal loop of the thread shows, from a timer of that loop.
+struct DialogStep {
+  static std::function<bool(HWND)> step;
+  static std::function<bool(CDialog*)> accept;
+  static int ticks;
+  static BOOL CALLBACK Find(HWND hwnd, LPARAM lParam) {
+    auto* pDlg = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(hwnd));
+    if (::IsWindowVisible(hwnd) && pDlg && accept && accept(pDlg)) {
+      *reinterpret_cast<HWND*>(lParam) = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&found));
+    if (found == nullptr || !step) return;
+    if (++ticks > 750) {  // 15 s without the step: the dialog is given up
+      ::KillTimer(nullptr, id);
+      step = nullptr;
+      ::PostMessage(found, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+    auto current = std::move(step);
+    step = nullptr;
+    if (current(found)) ::KillTimer(nullptr, id);
+    else if (!step) step = std::move(current);
+  }
+  static void When(std::function<bool(CDialog*)> which, std::function<bool(HWND)> f) {
+    accept = std::move(which);
+    step = std::move(f);
+    ticks = 0;
+    ::SetTimer(nullptr, 0, 20, Tick);
+  }
+};
+std::function<bool(HWND)> DialogStep::step;
+std::function<bool(CDialog*)> DialogStep::accept;
+int DialogStep::ticks = 0;
+
 class MonitorFrameTest : public termtest::ConnectedFrameFixture {
  protected:
   bool WithExchange() const override { return true; }
@@ -127,6 +172,13 @@ class MonitorFrameTest : public termtest::ConnectedFrameFixture {
     termtest::PumpUntil([] { return false; }, 100);
     pWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_TRUE(platform::test::CaptureWindowToPng(pWnd->GetSafeHwnd(), (dir / name).string()));
+  }
+  double Limit(const char* code, bool bLower) {
+    double price = 0;
+    exchange_.WithEngine([&](ctpsim::Engine& e) {
+      if (const ctpsim::InstrumentState* st = e.market().Find(code)) price = bLower ? st->lower : st->upper;
+    });
+    return price;
   }
   CSystemOrderManEX* man_ = nullptr;
 };
@@ -180,6 +232,63 @@ TEST_F(MonitorFrameTest, TheMenuEntryOpensTheMonitorThatFollowsTwoStrategiesToTh
   EXPECT_TRUE(platform::test::CaptureScreenToPng(
       (fs::path(SIGNALMONITOR_SCREENSHOT_DIR) / "monitor_ready_signals.png").string(), &rc));
   pInfo->m_StrategyGrid.GetOpenPopup()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// "改/取" on a resting order opens the order dialog in its working mode; the cancel chosen
+// there reaches the exchange, and the manager's notices turn the row into a cancelled one.
+TEST_F(MonitorFrameTest, TheModifyButtonOfARestingOrderOpensTheOrderDialogWhoseCancelReachesTheExchange) {
+  ChartStrategy copper(reinterpret_cast<HWND>(0x5101), "cu2701", "breakout", 2);
+  man_->SetSystemApplyInfo(&copper.info);
+  CSystemMonitor* pScreen = OpenMonitor();
+  ASSERT_NE(pScreen, nullptr);
+  CSystemOrderGrid& grid = pScreen->GetOrderPane()->m_Grid;
+  const double lower = Limit("cu2701", true);
+  ASSERT_GT(lower, 0);
+  TIVLOG_INFO log;
+  auto entry = copper.Signal("cu2701", 1, lower);  // a buy at the lower limit rests in the book
+  man_->AddRiseSignalInfo(&copper.chart, entry.get(), &log);
+  ASSERT_TRUE(termtest::PumpUntil([&] {
+    return grid.GetNumberRows() == 1 && std::string(grid.QuickGetText(17, 0)) == "下单接收";
+  })) << "the order rests: " << (grid.GetNumberRows() ? std::string(grid.QuickGetText(17, 0)) : std::string());
+  CUGCell cell;
+  grid.GetCell(0, 0, &cell);
+  ASSERT_EQ(cell.GetCellType(), grid.m_nButtonType);
+
+  std::string caption;
+  bool bCancelled = false;
+  DialogStep::When([](CDialog* p) { return dynamic_cast<COrderDlg*>(p) != nullptr; }, [&](HWND hDlg) {
+    CString text;
+    ::GetWindowText(hDlg, text.GetBuffer(256), 256);
+    text.ReleaseBuffer();
+    caption = text.GetString();
+    const fs::path dir = SIGNALMONITOR_SCREENSHOT_DIR;
+    fs::create_directories(dir);
+    platform::test::CaptureWindowToPng(hDlg, (dir / "order_dialog_mode4.png").string());
+    auto* pDlg = dynamic_cast<COrderDlg*>(CWnd::FromHandlePermanent(hDlg));
+    if (!pDlg) return false;
+    // The cancel side of the working order, then the order button; a confirmation is accepted.
+    ::SendMessage(::GetDlgItem(pDlg->MiniWnd().GetSafeHwnd(), kCancelSide), BM_CLICK, 0, 0);
+    DialogStep::When([hDlg](CDialog* p) {
+                       CString title;
+                       p->GetWindowText(title);
+                       return p->GetSafeHwnd() != hDlg && title.Find("确认") >= 0;
+                     },
+                     [](HWND hConfirm) {
+      ::SendMessage(hConfirm, WM_COMMAND, IDOK, 0);
+      return true;
+    });
+    ::PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    bCancelled = true;
+    return true;
+  });
+  EXPECT_TRUE(grid.ModifyOrder(0));
+  EXPECT_TRUE(bCancelled);
+  EXPECT_EQ(caption, "修改/取消  下单");
+  ASSERT_TRUE(termtest::PumpUntil([&] { return std::string(grid.QuickGetText(17, 0)) == "取消下单"; }))
+      << "status " << std::string(grid.QuickGetText(17, 0));
+  EXPECT_EQ(std::string(grid.QuickGetText(16, 0)), "取消");
+  grid.GetCell(0, 0, &cell);
+  EXPECT_NE(cell.GetCellType(), grid.m_nButtonType) << "a cancelled order cannot change again";
 }
 
 }  // namespace
