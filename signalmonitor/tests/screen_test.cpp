@@ -198,3 +198,34 @@ TEST_F(ScreenTest, TheLinkRecordTakesTheRightClickedRowOnceAndNothingWithoutACon
 }
 
 }  // namespace
+
+namespace {
+
+using namespace monitortest;
+
+class SignalLinkTest : public MonitorTest {};
+
+TEST_F(SignalLinkTest, TheSignalListLinksItsSymbolAndTheOrderGridNothingWithoutAManager) {
+  WriteReport({Record(10001, 2, 1, 4)});
+  CSystemMonitor* pScreen = OpenMonitor();
+  CSystemSignalGrid& signals = pScreen->GetInfoPane()->m_SignalGrid;
+  CSystemOrderGrid& orders = pScreen->GetOrderPane()->m_Grid;
+  ASSERT_EQ(1, signals.GetNumberRows());
+  ASSERT_EQ(1, orders.GetNumberRows());
+  char link[160] = {};
+  signals.m_nRClickedRow = 0;
+  ASSERT_EQ(1, pScreen->GetScreenLinkInfo(link, signals.GetSafeHwnd()));
+  uint32_t flags = 0;
+  std::memcpy(&flags, link + 4, 4);
+  EXPECT_EQ(1u, flags);
+  EXPECT_EQ("CFFEX", std::string(link + 67, 5));
+  EXPECT_EQ("IF2701", std::string(link + 76, 6));
+  EXPECT_EQ(-1, signals.m_nRClickedRow);
+  char none[160] = {};
+  orders.m_nRClickedRow = 0;
+  EXPECT_EQ(0, pScreen->GetScreenLinkInfo(none, orders.GetSafeHwnd()));
+  EXPECT_EQ(-1, orders.m_nRClickedRow);
+  EXPECT_FALSE(orders.ModifyOrder(0));
+}
+
+}  // namespace

@@ -93,7 +93,9 @@ TEST_F(UpperPaneTest, FilterItemsCountTheStrategiesThatGaveThem) {
     if (s.op[0] == '+') CSignalInfoWnd::AddFilterItem(combo, s.text);
     else if (s.op[0] == 's') combo.SetCurSel(combo.FindStringExact(-1, s.text));
     else result = CSignalInfoWnd::RemoveFilterItem(combo, s.text);
-    if (s.op[0] == '-') EXPECT_EQ(s.result, result) << s.op << s.text;
+    if (s.op[0] == '-') {
+      EXPECT_EQ(s.result, result) << s.op << s.text;
+    }
     EXPECT_EQ(s.count, combo.GetCount()) << s.op << s.text;
     EXPECT_EQ(s.selected, combo.GetCurSel()) << s.op << s.text;
     EXPECT_EQ(s.enabled, combo.IsWindowEnabled() != FALSE) << s.op << s.text;
