@@ -420,7 +420,7 @@ TEST_F(ChartOperationTest, EachReportWindowOpensOnceAndForgetsItselfWhenClosed) 
   CWnd* portfolio = CStratlabChart::GetReportWindow(3);
   ASSERT_NE(portfolio, nullptr);
   portfolio->GetWindowText(title);
-  EXPECT_EQ(title, "组合 组合报告");
+  EXPECT_EQ(title, "组合 策略组合分析");
 
   // The change notice reaches the performance window and, with 0x40, opens the optimisation one.
   CStratlabChart::NotifyReportWindows(nullptr, 3);
