@@ -132,6 +132,8 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   int HasRunningStrategyOnKind();
   int GetAppliedStrategyCount() const { return static_cast<int>(m_arStrategies.GetSize()); }
   const CString& GetCurrentCodeText() const { return m_strCurrentCode; }
+  // Live updates (pushed ticks) handed to the chart so far.
+  int GetLiveUpdateCount() const { return m_nLiveUpdates; }
   const CString& GetCurrentMarketText() const { return m_strCurrentMarket; }
   int GetPendingCancelWindow() const { return m_nPendingCancelWnd; }
 
@@ -310,6 +312,7 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   HWND m_hLastFocus = nullptr;       // the focus window when a chart request left
   BOOL m_bRegistered = FALSE;        // real-time codes were registered with the main frame
   BOOL m_bWasVisible = FALSE;        // visibility at the last idle update
+  int m_nLiveUpdates = 0;            // pushed ticks handed to the chart
 
  private:
   class Callbacks;

@@ -37,7 +37,7 @@
 #       inquiry (6320) shows the orders; no error box, no password in any log
 #   road_test.sh chart_road BUILD_DIR     the strategy chart of the menu (6001) opens as the
 #       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
-#       answers its bars (TR 1001) and the chart shows them; a picture of it
+#       answers its bars (TR 1001), the chart shows them and takes a live update; a picture of it
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -782,6 +782,7 @@ case "$road" in
     check "the strategy chart opened from its menu entry" has_line "$watch" "^menu 6001 opened CStratlabChart$"
     check "hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
     check "the real-time chart shows $code" has_line "$watch" "^chart-screen kind=1 code=$code series=[1-9]"
+    check "the chart's host applied a live update of $code" has_line "$watch" "^chart-live code=$code updates=[1-9]"
     check "the picture of the chart is a PNG" is_png "$folder/shots/screen-6001.png"
     cp "$folder/shots/screen-6001.png" "$folder/chart-strategy.png" 2>/dev/null
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"

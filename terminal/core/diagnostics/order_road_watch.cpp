@@ -469,6 +469,7 @@ class COrderRoadWnd : public CWnd {
     } start{1002, texts};
     chart->SendMessage(WM_TIV_INIT_SCREEN, 0, reinterpret_cast<LPARAM>(&start));
     m_bChartBars = false;
+    m_bChartBarsWritten = false;
   }
 
   // The chart's bars, once they are in: written once; false while the chart has none.
@@ -481,8 +482,14 @@ class COrderRoadWnd : public CWnd {
     if (bars <= 0) return false;
     CString code, exchange;
     window->GetMainCode(code, exchange);
-    Line("chart-screen kind=" + std::to_string(chart->GetChartKind()) + " code=" + std::string(code) +
-         " series=" + std::to_string(bars));
+    if (!m_bChartBarsWritten) {
+      Line("chart-screen kind=" + std::to_string(chart->GetChartKind()) + " code=" + std::string(code) +
+           " series=" + std::to_string(bars));
+      m_bChartBarsWritten = true;
+    }
+    // Then the first live update the chart's host has applied.
+    if (window->GetLiveUpdateCount() <= 0) return false;
+    Line("chart-live code=" + std::string(code) + " updates=" + std::to_string(window->GetLiveUpdateCount()));
     m_bChartBars = true;
     return true;
   }
@@ -961,6 +968,7 @@ class COrderRoadWnd : public CWnd {
   CScreenBase* m_pOpened = nullptr;
   HWND m_hOpened = nullptr;
   bool m_bChartBars = true;
+  bool m_bChartBarsWritten = false;
   int m_nOverviewTab = 0;
   std::set<CFOTotalHogaClick*> m_quoteSeen;
 };
