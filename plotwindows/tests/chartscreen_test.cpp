@@ -2,6 +2,7 @@
 // the close question, the save notice of company charts, the title and the saved state.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -328,3 +329,31 @@ TEST_F(ChartScreenTest, TheSavedStateBringsBackKindSymbolAndPeriodAndADamagedOne
 }
 
 }  // namespace
+
+namespace chartscreentest {
+BOOL CALLBACK CollectTopWindow(HWND hWnd, LPARAM lParam) {
+  reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+  return TRUE;
+}
+std::vector<HWND> TopWindows() {
+  std::vector<HWND> windows;
+  ::EnumWindows(&CollectTopWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+}  // namespace chartscreentest
+
+TEST_F(ChartScreenTest, TheReportStaticsOpenAReportWindowOfTheirOwnChart) {
+  for (int kind : {0, 1, 2}) {
+    const std::vector<HWND> before = chartscreentest::TopWindows();
+    EXPECT_EQ(CStratlabChart::CreateReportWnd(kind, nullptr), 1) << kind;
+    platform::test::PumpMessages();
+    std::vector<HWND> opened;
+    for (HWND hWnd : chartscreentest::TopWindows())
+      if (std::find(before.begin(), before.end(), hWnd) == before.end() && ::IsWindowVisible(hWnd)) opened.push_back(hWnd);
+    EXPECT_EQ(opened.size(), 1u) << "one report window of kind " << kind;
+    for (HWND hWnd : opened) ::SendMessage(hWnd, WM_CLOSE, 0, 0);
+    platform::test::PumpMessages();
+  }
+  plotwindows::FORMULA_PROPERTY_ASK ask;
+  EXPECT_EQ(CStratlabChart::GetFormulaProperty(ask, nullptr), 0) << "no symbol, no request";
+}
