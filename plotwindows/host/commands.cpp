@@ -154,7 +154,20 @@ int CTivChartBase::ToolBarTickPeriod() {
 }
 
 void CTivChartBase::ToggleToolBarPriceGrid() {}
-void CTivChartBase::UpdateToolBarMarks(int, int, int, int, int) {}
+// Without the chart control toolbar's own rules: the period combos take the chart's period
+// (minutes for 1032, ticks for 1037) unless the user is typing in them.
+void CTivChartBase::UpdateToolBarMarks(int nEnable, int, int, int nKind, int nPeriod) {
+  if (m_pToolBar == nullptr || !nEnable) return;
+  auto follow = [&](UINT nID, int nValue) {
+    CWnd* combo = m_pToolBar->GetDlgItem(static_cast<int>(nID));
+    if (combo == nullptr || HasFocusIn(combo->GetSafeHwnd())) return;
+    BOOL ok = FALSE;
+    const UINT shown = m_pToolBar->GetDlgItemInt(static_cast<int>(nID), &ok, FALSE);
+    if (!ok || static_cast<int>(shown) != nValue) m_pToolBar->SetDlgItemInt(static_cast<int>(nID), static_cast<UINT>(nValue), FALSE);
+  };
+  if (nKind == 1 && nPeriod >= 60) follow(kChartToolMinutePeriod, nPeriod / 60);
+  if (nKind == 0 && nPeriod > 0) follow(kChartToolTickPeriod, nPeriod);
+}
 
 BOOL CTivChartBase::OnChartToolCommand(UINT nID) {
   if (m_pChart == nullptr) return TRUE;

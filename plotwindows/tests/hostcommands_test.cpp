@@ -91,6 +91,7 @@ class CommandToolBar : public CWnd {
 
 class CommandHost : public hosttest::BareHost {
  public:
+  using CTivChartBase::ToolBarMinutePeriod;
   // The toolbar goes with the host (the base destroys and deletes it).
   CommandToolBar* AddToolBar(std::initializer_list<UINT> ids) {
     auto* bar = new CommandToolBar;
@@ -132,7 +133,15 @@ class HostCommandsTest : public ::testing::Test {
 
 }  // namespace hostcommandstest
 
+namespace hostcommandstest {
+bool HasFocus(CWnd* pWnd) {
+  const HWND focus = ::GetFocus();
+  return focus != nullptr && (focus == pWnd->GetSafeHwnd() || ::IsChild(pWnd->GetSafeHwnd(), focus));
+}
+}  // namespace hostcommandstest
+
 using hostcommandstest::CommandChart;
+using hostcommandstest::HasFocus;
 using hostcommandstest::CommandHost;
 using hostcommandstest::HostCommandsTest;
 
@@ -250,6 +259,38 @@ TEST_F(HostCommandsTest, ASymbolSelectorThatLostTheFocusWhenDisabledGetsItBack) 
   host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
   EXPECT_TRUE(bar->Enabled(1011));
   EXPECT_EQ(::GetFocus(), selector->GetSafeHwnd());
+  host.DestroyWindow();
+}
+
+TEST_F(HostCommandsTest, AMinuteChartOf300SecondsShows5UnlessTheUserIsTyping) {
+  CommandHost host;
+  ASSERT_TRUE(hosttest::MakeHost(host));
+  CommandChart chart;
+  host.UseChart(&chart);
+  auto* bar = host.AddToolBar({});
+  ASSERT_NE(bar, nullptr);
+  auto* combo = new CComboBox;  // a child of the toolbar, freed with the test
+  std::unique_ptr<CComboBox> owned(combo);
+  ASSERT_TRUE(combo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 60, 200), bar, 1032));
+  combo->SetWindowText("1");
+  chart.kind = 1;
+  chart.period = 300;
+  host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  EXPECT_EQ(bar->GetDlgItemInt(1032, nullptr, FALSE), 5u);
+  EXPECT_EQ(host.ToolBarMinutePeriod(), 5) << "the command 1031 passes it";
+
+  combo->SetFocus();
+  if (!HasFocus(combo)) {
+    combo->DestroyWindow();
+    GTEST_SKIP() << "the combo cannot take the focus here";
+  }
+  chart.period = 600;
+  host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  EXPECT_EQ(bar->GetDlgItemInt(1032, nullptr, FALSE), 5u) << "the user is typing";
+  host.SetFocus();
+  host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  EXPECT_EQ(bar->GetDlgItemInt(1032, nullptr, FALSE), 10u);
+  combo->DestroyWindow();
   host.DestroyWindow();
 }
 
