@@ -80,7 +80,8 @@ std::string Field(const char* p, size_t n) {
 // "dblclick:CODE:QTY[:+N]" and "button:CODE:QTY[:+N]" send the order through the quote
 // screen of the menu (2001): a double click on the listed price, or its buy button, opens
 // the dialog; "open:NUMBER" opens a menu entry as the menu bar does; "chart:CODE" opens the
-// strategy chart (6001) and hands it the symbol as an opener does; "chain" chooses the
+// strategy chart (6001) and hands it the symbol as an opener does; "prochart" opens it as
+// the professional chart (argument 10), which takes its own symbol; "chain" chooses the
 // first call of the option-chain screen (5202) and writes what the greeks board then shows;
 // "tabs" shows the option overview's time and daily pages and writes their last price.
 struct WatchOrder {
@@ -101,9 +102,9 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
     WatchOrder s;
     // "wait" waits for the file "go" in the pictures' folder; "reconnect" answers the
     // lost-connection dialog with OK, which restarts the terminal through the launcher.
-    if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs") {
+    if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs" || item == "prochart") {
       s.code = item;
-      s.via = item == "chain" || item == "tabs" ? item : std::string();
+      s.via = item == "chain" || item == "tabs" || item == "prochart" ? item : std::string();
       out.push_back(s);
       continue;
     }
@@ -468,6 +469,26 @@ class COrderRoadWnd : public CWnd {
       const void* data;
     } start{1002, texts};
     chart->SendMessage(WM_TIV_INIT_SCREEN, 0, reinterpret_cast<LPARAM>(&start));
+    m_bChartBars = false;
+    m_bChartBarsWritten = false;
+  }
+
+  // The professional chart (kind 10): screen 6001 opened as a menu entry with the argument
+  // 10 would open it; it takes its symbol from ProfessionalChart.ini.
+  void OpenProfessionalChart(const WatchOrder& wanted) {
+    MAINMENU* pMenu = CMainMenuMan::GetMenuRecordbyID(6001L, 0);
+    if (pMenu == nullptr) {
+      Line("prochart refused: no menu entry 6001");
+      PostMessage(kMsgNextOrder);
+      return;
+    }
+    const char saved = pMenu->arg;
+    pMenu->arg = 10;
+    WatchOrder entry = wanted;
+    entry.code = "6001";
+    OpenEntry(entry);
+    pMenu->arg = saved;
+    m_wanted.code = "6001-10";
     m_bChartBars = false;
     m_bChartBarsWritten = false;
   }
@@ -856,6 +877,8 @@ class COrderRoadWnd : public CWnd {
           OpenEntry(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "chart") {
           OpenChart(m_orders[m_next++]);
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "prochart") {
+          OpenProfessionalChart(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "tabs") {
           m_wanted = m_orders[m_next++];
           m_nOverviewTab = 0;
