@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "hostfixture.h"
 #include "platform/afxgdi.h"
@@ -336,6 +337,62 @@ TEST_F(HostCommandsTest, TheRestoreQuestionConfirmedLoadsTheKindsForm) {
   frame.boxes.clear();
   host.SendMessage(WM_COMMAND, 1005, 0);
   EXPECT_TRUE(frame.boxes.empty()) << "not while the chart waits";
+  host.DestroyWindow();
+}
+
+namespace hostcommandstest {
+constexpr UINT kPressKeys = WM_APP + 77;
+}  // namespace hostcommandstest
+
+// The restore question in a real message box: its modal loop runs and synthetic keys answer
+// it ("n" for no, Enter for the default yes).
+TEST_F(HostCommandsTest, TheRestoreQuestionRunsItsModalLoop) {
+  CommandHost host;
+  ASSERT_TRUE(hosttest::MakeHost(host));
+  CommandChart chart;
+  host.UseChart(&chart);
+  auto& frame = hosttest::Frame();
+  std::string keys;
+  std::vector<std::string> texts;
+  frame.Answer(hostcommandstest::kPressKeys, [&](WPARAM, LPARAM) -> LRESULT {
+    if (keys == "n")
+      platform::test::InjectText("n");
+    else
+      platform::test::InjectKeyPress(VK_RETURN);
+    return 0;
+  });
+  frame.Answer(WM_TIV_SHOW_MESSAGE, [&](WPARAM wParam, LPARAM) -> LRESULT {
+    const auto* info = reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam);
+    CString text;
+    if (info->lpszText != nullptr)
+      text = info->lpszText;
+    else
+      text.LoadString(info->nStringID);
+    texts.push_back(text.GetString());
+    frame.PostMessage(hostcommandstest::kPressKeys, 0, 0);
+    return ::MessageBox(frame.GetSafeHwnd(), text, "question", info->nStyle);
+  });
+  keys = "n";
+  host.SendMessage(WM_COMMAND, 1005, 0);
+  EXPECT_EQ(chart.formMode, -1) << "answered no";
+  keys = "enter";
+  host.SendMessage(WM_COMMAND, 1005, 0);
+  EXPECT_EQ(chart.formName, "TestKindForm");
+  EXPECT_EQ(chart.formMode, 1);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "是否删除所有图表还原为默认值?");
+  // Back to recorded boxes answered nAnswer for the cases that follow in this process.
+  frame.Answer(WM_TIV_SHOW_MESSAGE, [&frame](WPARAM wParam, LPARAM) -> LRESULT {
+    const auto* info = reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam);
+    CString text;
+    if (info->lpszText != nullptr)
+      text = info->lpszText;
+    else
+      text.LoadString(info->nStringID);
+    frame.boxes.push_back({text.GetString(), "", info->pOwner ? info->pOwner->GetSafeHwnd() : nullptr,
+                           info->pOwner != nullptr, info->nStyle, info->nStringID, info->nSuppressible});
+    return frame.nAnswer;
+  });
   host.DestroyWindow();
 }
 
