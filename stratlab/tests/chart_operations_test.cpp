@@ -410,7 +410,7 @@ TEST_F(ChartOperationTest, EachReportWindowOpensOnceAndForgetsItselfWhenClosed) 
   EXPECT_TRUE(report->GetExStyle() & WS_EX_TOOLWINDOW);
   CString title;
   report->GetWindowText(title);
-  EXPECT_EQ(title, "模拟 - 策略绩效报告");
+  EXPECT_EQ(title, "模拟 - 策略性能报告");
   EXPECT_EQ(static_cast<CSystemPerformanceWnd*>(report)->GetSystemCanvas(), frame->GetActiveCanvas());
 
   frame->SendMessage(WM_COMMAND, 8108, 0);  // the other performance command: the same window
