@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "platform/testing/display.h"
 #include "portfolio_fixture.h"
 #include "stratlab/reports/systemportfolioreportview.h"
+#include "stratlab/reports/systemportfoliostrategyview.h"
 
 namespace portfolio_pages_test {
 namespace {
@@ -36,6 +38,44 @@ SavedReport* WithReport(SavedReport* entry, const Group& g, int decimals, const 
   entry->BasicData.SystemName = CString("S") + item;
   entry->BasicData.Cycle = "日";
   return entry;
+}
+
+
+// One position of closed long trades with these profits, entered at 100 between bars 0 and 4.
+void AddTrades(SavedReport* entry, const std::vector<double>& profits) {
+  if (entry->pPositions == nullptr) entry->pPositions = new CPtrArray;
+  auto* position = new POSITION_INFO();
+  position->Cores = new CPtrArray;
+  position->EntryBar = 0;
+  position->ExitBar = 4;
+  for (double profit : profits) {
+    auto* trade = new POSITION_CORE();
+    trade->Side = 1;
+    trade->HighPrice = 110;
+    trade->LowPrice = 95;
+    trade->EntryBar = 0;
+    trade->ExitBar = 4;
+    trade->Profit.Net = profit;
+    trade->EntrySignal = new SIGNAL_CORE();
+    trade->EntrySignal->Price = 100;
+    trade->ExitSignal = new SIGNAL_CORE();
+    trade->ExitSignal->Contracts = 1;
+    trade->Owner = position;
+    position->Cores->Add(trade);
+  }
+  entry->pPositions->Add(position);
+}
+
+// A report group from closed trades' profits.
+Group GroupOf(const std::vector<double>& profits) {
+  Group g{};
+  for (double p : profits) {
+    g.trades += 1;
+    g.net += p;
+    if (p > 0) g.winners += 1, g.grossProfit += p;
+    if (p < 0) g.losers += 1, g.grossLoss += p;
+  }
+  return g;
 }
 
 class PortfolioPagesTest : public PortfolioFolderTest {
@@ -162,6 +202,52 @@ TEST_F(PortfolioPagesTest, TheTotalReportOpensAnEntryFitsItsRowsAndSurvivesADama
   EXPECT_EQ(Text(grid, 0, 27), "收益率(%)");
 }
 
+
+TEST_F(PortfolioPagesTest, TheStrategyAnalysisRatiosOutliersAndPortfolioColumn) {
+  AnsweredPortfolio* window = OpenAnswered();
+  ASSERT_NE(window, nullptr);
+  // Ten winners of 1 and one of 100, more than three deviations above their average.
+  std::vector<double> winners(10, 1.0);
+  winners.push_back(100);
+  SavedReport* a = WithReport(MakeEntry({{20260105, 1000, 0}, {20260110, 1000, 110}}), GroupOf(winners), 0, "a");
+  AddTrades(a, winners);
+  // Trades at break-even only.
+  SavedReport* b = WithReport(MakeEntry({{20260103, 1000, 0}, {20260108, 1000, 0}}), GroupOf({0, 0}), 0, "b");
+  AddTrades(b, {0, 0});
+  CPtrArray list;
+  list.Add(a);
+  list.Add(b);
+  window->SetReportList(&list);
+  window->Recalculate();
+  CSystemPortfolioStrategyGrid& grid = static_cast<CSystemPortfolioStrategyView*>(window->GetPage(1))->GetGrid();
+  ASSERT_EQ(grid.GetNumberCols(), 4);
+  const struct {
+    int col;
+    LONG row;
+    const char* text;
+  } cases[] = {
+      {0, -1, "商品名"}, {1, -1, "综合"}, {2, -1, "a"},
+      {2, 5, "110"}, {2, 19, "10"},                    // the outlier counts in the profit, not without outliers
+      {2, 7, "不能"}, {2, 9, "不能"}, {2, 14, "不能"},  // no losers
+      {2, 10, "100.00"}, {3, 10, "0"},                 // break-even trades only: no winning rate
+      {3, 7, "不能"}, {3, 8, "0"},
+      {1, 2, "2026/01/03"}, {1, 3, "2026/01/10"}, {1, 4, "110"},  // the earlier start, the later end, the sum
+      {1, 10, "84.62"},                                           // 11 winners of 13 trades
+  };
+  for (const auto& c : cases) EXPECT_EQ(Text(grid, c.col, c.row), c.text) << "column " << c.col << " row " << c.row;
+  const double sigma = std::sqrt((10 * 81.0 + 8100) / 11);
+  EXPECT_EQ(Text(grid, 2, 16), std::string(legacykit::ConvertDoubleToString(sigma, 1, 0, 0, 1)));
+  EXPECT_EQ(grid.GetCombinedStats().ClosedTrades, 13);
+  EXPECT_EQ(grid.GetCombinedStats().BarsHeld, 8) << "a position of four bars each";
+
+  grid.FitRowHeights(300);
+  EXPECT_EQ(grid.GetTH_Height(), 16);
+  EXPECT_EQ(grid.GetRowHeight(0), 16);
+  EXPECT_EQ(grid.GetVS_Width(), 10);
+  window->GetTab().SetActiveView(1);
+  Capture(window, "strategy_page.png");
+}
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -179,6 +265,17 @@ TEST_F(PortfolioPagesTest, TheTotalReportsTextFormAndTheExportFileAreTheCommitte
   window->exportPath = (dir_ / "out.txt").string().c_str();
   window->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioReportWnd::kSaveId, BN_CLICKED), 0);
   EXPECT_EQ(ReadAll((dir_ / "out.txt").string()), "\r\n策略组合分析\r\n\r\n" + expected);
+
+  // The strategy analysis of the same portfolio.
+  CString strategy;
+  static_cast<CSystemPortfolioPageView*>(window->GetPage(1))->GetReportText(strategy);
+  if (const char* dump = std::getenv("PORTFOLIO_STRATEGY_DUMP")) std::ofstream(dump, std::ios::binary) << strategy.GetString();
+  const std::string expectedStrategy = ReadAll(std::string(TEST_SOURCE_DIR) + "/tests/data/portfolio/strategy_view.txt");
+  ASSERT_FALSE(expectedStrategy.empty());
+  EXPECT_EQ(std::string(strategy.GetString()), expectedStrategy);
+  window->GetTab().SetActiveView(1);
+  window->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioReportWnd::kSaveId, BN_CLICKED), 0);
+  EXPECT_EQ(ReadAll((dir_ / "out.txt").string()), "\r\n策略组合分析\r\n\r\n" + expectedStrategy);
 }
 
 }  // namespace
