@@ -122,6 +122,7 @@ void CSystemPortfolioReportGrid::UpdateReport(CSystemPortfolioReportWnd* pWindow
   m_strUnit = pWindow->GetUnitText();
   SetNumberCols(2);
   ResetGrid();
+  for (LONG row = 0; row < kRows; ++row) QuickSetText(1, row, "");
   const int n = pWindow->GetEntryCount();
   if (n > 0) {
     std::fill(std::begin(m_totals), std::end(m_totals), 0.0);

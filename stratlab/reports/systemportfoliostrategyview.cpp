@@ -179,6 +179,7 @@ void CSystemPortfolioStrategyGrid::Refresh(CSystemPortfolioReportWnd* pWindow) {
   m_nRatioDecimals = 2;
   SetNumberCols(2);
   WriteLabels();
+  for (LONG row = 0; row < kRows; ++row) QuickSetText(1, row, "");
   const int n = pWindow->GetEntryCount();
   if (n > 0) {
     std::fill(std::begin(m_report), std::end(m_report), 0.0);

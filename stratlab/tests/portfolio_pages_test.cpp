@@ -15,6 +15,7 @@
 #include "portfolio_fixture.h"
 #include "stratlab/reports/systemportfolioreportview.h"
 #include "stratlab/reports/systemportfoliostrategyview.h"
+#include "stratlab/reports/systemportfoliotermview.h"
 
 namespace portfolio_pages_test {
 namespace {
@@ -200,6 +201,7 @@ TEST_F(PortfolioPagesTest, TheTotalReportOpensAnEntryFitsItsRowsAndSurvivesADama
   window->Recalculate();
   EXPECT_EQ(grid.GetNumberCols(), 2);
   EXPECT_EQ(Text(grid, 0, 27), "收益率(%)");
+  EXPECT_EQ(Text(grid, 1, 4), "") << "nothing left of the earlier fill";
 }
 
 
@@ -248,6 +250,95 @@ TEST_F(PortfolioPagesTest, TheStrategyAnalysisRatiosOutliersAndPortfolioColumn) 
   Capture(window, "strategy_page.png");
 }
 
+
+TEST_F(PortfolioPagesTest, ThePeriodAnalysisByMonthAndYearAndByMethod) {
+  AnsweredPortfolio* window = OpenAnswered();
+  ASSERT_NE(window, nullptr);
+  SavedReport* a = MakeEntry({{20260115, 1000, 100}, {20260216, 1000, 300}, {20260316, 1000, 400}});
+  SavedReport* b = MakeEntry({{20260115, 1000, 50}, {20260216, 1000, 150}});  // ends a month early
+  a->BasicData.ItemName = "a";
+  b->BasicData.ItemName = "b";
+  CPtrArray list;
+  list.Add(a);
+  list.Add(b);
+  window->SetReportList(&list);
+  window->Recalculate();
+  auto* view = static_cast<CSystemPortfolioTermView*>(window->GetPage(2));
+  CSystemPortfolioTermGrid& grid = view->GetGrid();
+  ASSERT_EQ(grid.GetNumberCols(), 5);
+  ASSERT_EQ(grid.GetNumberRows(), 8);
+  EXPECT_EQ(grid.m_GI->m_numLockRows, 5);
+  const double mean = 550.0 / 3;
+  const double sigma = std::sqrt(((150 - mean) * (150 - mean) + (300 - mean) * (300 - mean) + (100 - mean) * (100 - mean)) / 3);
+  auto two = [](double v) { return std::string(legacykit::ConvertDoubleToString(v, 1, 0, 2, 1)); };
+  const struct {
+    int col;
+    LONG row;
+    std::string text;
+  } byMonth[] = {
+      {0, 4, "年/月"}, {0, 5, "2026/03"}, {0, 6, "2026/02"}, {0, 7, "2026/01"},
+      {1, 1, two(mean)}, {1, 2, two(sigma)}, {1, 3, two(mean / sigma)},
+      {1, 5, "100.00"}, {1, 6, "300.00"}, {1, 7, "150.00"}, {2, 6, "150.00"},
+      {3, 5, "100"}, {3, 6, "200"}, {3, 7, "100"},
+      {4, 5, "N/A"}, {4, 6, "100"}, {4, 7, "50"},  // the newest month without the strategy
+      {3, -1, "a"}, {3, 4, "a"}, {3, 0, "S"},
+  };
+  for (const auto& c : byMonth) EXPECT_EQ(Text(grid, c.col, c.row), c.text) << "column " << c.col << " row " << c.row;
+  EXPECT_EQ(Colour(grid, 4, 5), kBlack);
+  EXPECT_EQ(Colour(grid, 1, 5), RGB(223, 2, 2));
+
+  // The accumulated profit: the periods change, the summary does not.
+  const std::string summary = Text(grid, 1, 1) + Text(grid, 1, 2) + Text(grid, 3, 1);
+  view->GetMethodChooser().SetCurSel(1);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioTermView::kMethodId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(view->GetMethodChooser().GetSafeHwnd()));
+  EXPECT_EQ(grid.GetMethod(), 1);
+  EXPECT_EQ(Text(grid, 1, 5), "550.00");
+  EXPECT_EQ(Text(grid, 3, 5), "400");
+  EXPECT_EQ(Text(grid, 4, 6), "150");
+  EXPECT_EQ(Text(grid, 1, 1) + Text(grid, 1, 2) + Text(grid, 3, 1), summary);
+
+  // By year: no deviation nor Sharpe ratio.
+  view->GetPeriodChooser().SetCurSel(3);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioTermView::kPeriodId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(view->GetPeriodChooser().GetSafeHwnd()));
+  EXPECT_EQ(grid.GetKind(), 3);
+  EXPECT_EQ(Text(grid, 0, 4), "年");
+  for (int col : {1, 2, 3, 4})
+    for (LONG row : {2L, 3L}) EXPECT_EQ(Text(grid, col, row), "N/A") << col << " " << row;
+  EXPECT_EQ(Text(grid, 0, 5), "2026");
+
+  grid.OnTH_DClicked(2, -1, nullptr, nullptr, 0);
+  EXPECT_TRUE(window->shownReports.empty());
+  grid.OnTH_DClicked(4, -1, nullptr, nullptr, 0);
+  EXPECT_EQ(window->shownReports, (std::vector<const SavedReport*>{b}));
+  EXPECT_EQ(CSystemPortfolioPeriods::PeriodKey(1, 20260930), CSystemPortfolioPeriods::PeriodKey(1, 20261001));
+
+  view->GetPeriodChooser().SetCurSel(2);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioTermView::kPeriodId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(view->GetPeriodChooser().GetSafeHwnd()));
+  window->GetTab().SetActiveView(2);
+  Capture(window, "term_page.png");
+}
+
+TEST_F(PortfolioPagesTest, FourStrategiesShareTheMonthsProfitInTheAverageColumn) {
+  AnsweredPortfolio* window = OpenAnswered();
+  ASSERT_NE(window, nullptr);
+  CPtrArray list;
+  for (int i = 0; i < 4; ++i) list.Add(MakeEntry({{20260115, 1000, 100}}));
+  window->SetReportList(&list);
+  window->Recalculate();
+  CSystemPortfolioTermGrid& grid = static_cast<CSystemPortfolioTermView*>(window->GetPage(2))->GetGrid();
+  EXPECT_EQ(Text(grid, 1, 5), "400.00");
+  EXPECT_EQ(Text(grid, 2, 5), "100.00");
+  // No strategies: the label columns and the portfolio column only.
+  window->SetReportList(nullptr);
+  window->Recalculate();
+  EXPECT_EQ(grid.GetNumberCols(), 3);
+  EXPECT_EQ(grid.GetNumberRows(), 5);
+  EXPECT_EQ(Text(grid, 2, 1), "");
+}
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -276,6 +367,17 @@ TEST_F(PortfolioPagesTest, TheTotalReportsTextFormAndTheExportFileAreTheCommitte
   window->GetTab().SetActiveView(1);
   window->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioReportWnd::kSaveId, BN_CLICKED), 0);
   EXPECT_EQ(ReadAll((dir_ / "out.txt").string()), "\r\n策略组合分析\r\n\r\n" + expectedStrategy);
+
+  // The period analysis, by month.
+  CString term;
+  static_cast<CSystemPortfolioPageView*>(window->GetPage(2))->GetReportText(term);
+  if (const char* dump = std::getenv("PORTFOLIO_TERM_DUMP")) std::ofstream(dump, std::ios::binary) << term.GetString();
+  const std::string expectedTerm = ReadAll(std::string(TEST_SOURCE_DIR) + "/tests/data/portfolio/term_view.txt");
+  ASSERT_FALSE(expectedTerm.empty());
+  EXPECT_EQ(std::string(term.GetString()), expectedTerm);
+  window->GetTab().SetActiveView(2);
+  window->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioReportWnd::kSaveId, BN_CLICKED), 0);
+  EXPECT_EQ(ReadAll((dir_ / "out.txt").string()), "\r\n策略组合分析\r\n\r\n" + expectedTerm);
 }
 
 }  // namespace
