@@ -16,6 +16,7 @@
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
 #include "plotwindows/alerts.h"
+#include "plotwindows/charttoolbar.h"
 #include "plotwindows/systemorderman.h"
 #include "plotwindows/userprice.h"
 #include "stratengine/signals.h"
@@ -208,10 +209,14 @@ int CTivChartWindow::CreateToolBar() {
   const CHART_TOOLBAR_SETUP setup = ChartToolBarSetup(GetChartKind());
   const auto* pOptions = dynamic_cast<const CChartScreenOptions*>(m_pParentScreen);
   const int priceGrid = setup.bPriceGrid && pOptions != nullptr ? pOptions->IsShowPriceGrid() : 0;
-  (void)priceGrid;
-  // The chart control toolbar is made here, from setup and priceGrid, into m_pToolBar; until
-  // it exists the chart window has none.
-  return 1;
+  auto* pBar = new CTivChartControlToolBar;
+  m_pToolBar = pBar;
+  if (setup.bOverseas) {
+    pBar->SetGTSMode(1, "", "");
+    pBar->SetCodeSelectType(48);
+  }
+  return pBar->CreateToolBar(this, static_cast<int>(setup.nButtons), setup.cStyle, 0, m_pParentScreen, setup.nFlag1,
+                             setup.nFlag2, priceGrid, setup.bProfessional);
 }
 
 int CTivChartWindow::ChartDataRcvNotify(int, int nValue) {
