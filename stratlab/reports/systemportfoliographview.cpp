@@ -4,7 +4,7 @@
 
 #include "legacykit.h"
 #include "stratlab/graphs/savedreport.h"
-#include "stratlab/graphs/systemportfoliocolors.h"
+#include "stratlab/graphs/seededcolors.h"
 #include "stratlab/graphs/systemportfoliographs.h"
 #include "stratlab/reports/systemportfolioreportwnd.h"
 #include "stratlab/series/reportvalue.h"
@@ -141,8 +141,9 @@ void CSystemPortfolioGraphView::RebuildStrategyControls() {
   m_nCheckBoxWidth = 0;
   if (count <= 0) return;
 
-  CSystemPortfolioColors generator(CSystemPortfolioColors::kSeed);
-  for (int i = 0; i < count; ++i) m_colors.Add(i < kPaletteSize ? kPalette[i] : generator.Next());
+  // srand(480), then three rand() % 255 per colour: blue, green, red.
+  SeededColors generator(SeededColors::kGraphSeed);
+  for (int i = 0; i < count; ++i) m_colors.Add(i < kPaletteSize ? kPalette[i] : generator.Next(255));
 
   CFont* font = legacykit::TIV_AFX_DATA::GetData().GetStandardFont();
   CClientDC dc(this);
