@@ -587,11 +587,11 @@ TEST_F(SystemChartTest, AHostChartAsksItsFirstSymbolAsHandedInWaitsForItAndFitsI
   CHART_INFO info{};
   info.barCount = 120;
   info.periodKind = 1;
-  info.period = 600;  // ten minutes
+  info.period = 60;  // one minute
   ASSERT_EQ(chart.SetCodeInfoEX("cu2701", info), 1);
   ASSERT_FALSE(host_.requests.empty());
   EXPECT_EQ(host_.requests.back().bars.count, 120) << "the handed-in count, not the saved one";
-  EXPECT_EQ(host_.requests.back().bars.period, 10);
+  EXPECT_EQ(host_.requests.back().bars.period, 1);
   EXPECT_EQ(chart.GetResponseWaitMode(), 1) << "the bars are on their way";
   int close = 5, enable = 5;
   chart.GetCloseChart(close, enable);
@@ -604,7 +604,7 @@ TEST_F(SystemChartTest, AHostChartAsksItsFirstSymbolAsHandedInWaitsForItAndFitsI
   ASSERT_NE(canvas, nullptr);
   ASSERT_NE(canvas->GetMainStockObject(), nullptr);
   const int bars = canvas->GetMainStockObject()->GetMainStockDataCount();
-  ASSERT_GT(bars, 40) << "the demo day's ten-minute bars";
+  ASSERT_GT(bars, 40);
 
   chart.SetFitBarCnt(40);
   platform::test::PumpMessages();
