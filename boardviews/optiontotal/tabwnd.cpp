@@ -53,7 +53,7 @@ void COptTotalSubChartWnd::CreateChartControls() {
     m_pChart = nullptr;
     return;
   }
-  m_pChart->m_hHostWnd = GetSafeHwnd();
+  m_pChart->SetLinkWindow(GetSafeHwnd());
   m_pChart->BringWindowToTop();
   if (screen != nullptr && screen->SendMessage(WM_TIV_GET_RESIZE_MODE, 0, 0) == 1) {
     if (m_pResize == nullptr) m_pResize = new CResizingMan;
@@ -92,7 +92,7 @@ void COptTotalSubChartWnd::ShowChart(int nCmdShow) {
 }
 
 void COptTotalSubChartWnd::SetActive(int bActive) {
-  if (m_pChart != nullptr) m_pChart->SetActiveATLChart2(bActive);
+  if (m_pChart != nullptr && bActive && m_pChart->GetSafeHwnd() != nullptr) m_pChart->SetActiveATLChart2();
 }
 
 int COptTotalSubChartWnd::InquiryData(CODE_TABLE* pCode) {
@@ -102,7 +102,7 @@ int COptTotalSubChartWnd::InquiryData(CODE_TABLE* pCode) {
   }
   if (pCode == m_pCode) return 0;
   if (m_pChart != nullptr && m_pChart->GetSafeHwnd() != nullptr) {
-    m_pChart->SendMessage(WM_TIV_CHART_CHANGE_CODE, reinterpret_cast<WPARAM>(pCode), 0);
+    m_pChart->SendMessage(WM_TIV_FORWARD_JUMUN, reinterpret_cast<WPARAM>(pCode), 0);
     m_pCode = pCode;
   }
   return 1;
