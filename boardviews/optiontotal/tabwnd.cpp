@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(COptTotalSubChartWnd, CWnd)
   ON_MESSAGE(WM_CODE_SELECTED, &COptTotalSubChartWnd::OnChangeMsgJong)
   ON_MESSAGE(WM_TIV_RESIZE_OWN_LAYOUT, &COptTotalSubChartWnd::OnIsOwnResizingWnd)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &COptTotalSubChartWnd::OnBroadCastChangeColor)
+  ON_MESSAGE(WM_TIV_CHART_DATA_NOTIFY, &COptTotalSubChartWnd::OnChartDataNotify)
 END_MESSAGE_MAP()
 
 COptTotalSubChartWnd::COptTotalSubChartWnd() = default;
@@ -141,6 +142,16 @@ LRESULT COptTotalSubChartWnd::OnBroadCastChangeColor(WPARAM, LPARAM) {
     m_pChart->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
     m_pChart->BringWindowToTop();
   }
+  return 0;
+}
+
+// The chart's data arrived: a line for the road's watch.
+LRESULT COptTotalSubChartWnd::OnChartDataNotify(WPARAM wParam, LPARAM lParam) {
+  if (m_pChart == nullptr || m_pChart->GetSafeHwnd() == nullptr) return 0;
+  CString line;
+  line.Format("option-total chart data %d %d code %s", static_cast<int>(wParam), static_cast<int>(lParam),
+              (LPCSTR)m_pChart->GetFinishJongMokFullCode2());
+  boardviews::ReportScreenLine(line);
   return 0;
 }
 

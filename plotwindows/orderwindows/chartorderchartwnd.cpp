@@ -85,7 +85,10 @@ COrderChartToolBar* CChartOrderChartWnd::GetOrderToolBar() const { return static
 // ---- Creation, layout and destruction ----------------------------------------------------
 
 int CChartOrderChartWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  return CTivChartBase::OnCreate(lpCreateStruct) == -1 ? -1 : 0;
+  if (CTivChartBase::OnCreate(lpCreateStruct) == -1) return -1;
+  if (m_pToolBar != nullptr && ::IsWindow(m_pToolBar->GetSafeHwnd()))
+    m_pToolBar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return 0;
 }
 
 void CChartOrderChartWnd::GetToolBarSettings(UINT& nCodeSelectType, int& nFlagsA, int& nFlagsB, CWnd*& pSelectorWnd) {
@@ -109,21 +112,11 @@ int CChartOrderChartWnd::CreateToolBar() {
   return 1;
 }
 
+// The chart takes the whole client area and leaves its top rows to the toolbar above it.
 void CChartOrderChartWnd::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
-  if (cx == 0 || cy == 0) return;
-  int top = 0;
-  if (m_pToolBar != nullptr && ::IsWindow(m_pToolBar->GetSafeHwnd())) {
-    m_pToolBar->MoveWindow(0, 0, cx, COrderChartToolBar::kHeight);
-    top = COrderChartToolBar::kHeight;
-  }
-  if (m_pChart == nullptr) return;
-  CRect chart(0, top, cx, cy > top ? cy : top);
-  try {
-    ChartCall(m_pChart->SetChartPosition(reinterpret_cast<LONG_PTR>(&chart)));
-  } catch (const _com_error& e) {
-    LogChartError("SetChartPosition", e);
-  }
+  CTivChartBase::OnSize(nType, cx, cy);
+  if (cx == 0 || cy == 0 || m_pToolBar == nullptr || !::IsWindow(m_pToolBar->GetSafeHwnd())) return;
+  m_pToolBar->SetWindowPos(&CWnd::wndTop, 0, 0, cx, COrderChartToolBar::kHeight, SWP_NOACTIVATE);
 }
 
 void CChartOrderChartWnd::OnDestroy() {
