@@ -354,7 +354,8 @@ case "$road" in
   overview_chart_road)
     mkdir -p "$folder/shots"
     printf -v start 'touch %q' "$folder/shots/go"
-    run_demo "$folder/run.out" --orders "wait,open:5202,chain" --order-shots "$folder/shots" --on-connected "$start" \
+    run_demo "$folder/run.out" --clock 20261216145600 --orders "wait,open:5202,chain" --order-shots "$folder/shots" \
+      --on-connected "$start" \
       --open-screen "1103:$folder/board-option-total-chart.png" </dev/null
     rc=$?
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
