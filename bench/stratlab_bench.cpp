@@ -93,12 +93,8 @@ struct Chart {
     parent.DestroyWindow();
   }
   CBasicChart* AddSeries(CDataObjectArray* bars, const CHART_PROPERTY& property, CSubCanvas* pane) {
-    CStock* stock = canvas->AddStock(bars, nullptr, nullptr, property);
-    if (!stock) return nullptr;
-    CBasicChart* chart = stock->NewPriceChart();
-    stock->SetPriceChart(chart);
-    chart->Attach(stock->GetStockDynamicList(), canvas->GetXPoint(), pane);
-    return chart;
+    CStock* stock = canvas->AddStock(bars, nullptr, pane, property);
+    return stock ? stock->GetBasicChart() : nullptr;
   }
   CSubCanvas* pricePane = nullptr;
   CSubCanvas* volumePane = nullptr;

@@ -103,6 +103,9 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   int SetDefReportInfo(LONG nKind);
   int GetChartTitle(CString& strTitle);
   int SetForceSimulationExit();
+  // The toolbar's query: the four values go unchanged to the chart's SetRequestPeriod (kind 1
+  // with a count, kind 0 with a date range yyyymmdd); nothing without a chart.
+  void SetChartRequestPeriod(LONG nKind, LONG nCount, LONG nStartDate, LONG nEndDate);
   // The back-test report window of a kind (0 performance, 1 optimisation, 2 portfolio),
   // opened by a chart object of its own.
   static int OpenReportWindow(int nKind, const char* pszTitlePrefix);

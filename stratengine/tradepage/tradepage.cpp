@@ -413,7 +413,7 @@ void CSystemSettingMemePage::OnExtendSetting(UINT nID) {
   if (m_pHost->TivIsExtendPriceKind(kind))
     m_pHost->TivSetExtendSetting(m_SysTradeSetup.ExtInfo, entry ? 0 : 1);
   else if (m_pHost->TivGetUserPriceKind(kind))
-    m_pHost->TivSetUserPriceSetup(m_SysTradeSetup.ExtInfo, entry ? 0 : 1,
+    m_pHost->TivSetUserPriceSetup(m_SysTradeSetup.ExtInfo, entry ? 1 : 0,
                                   reinterpret_cast<const CODE_INFO*>(m_code)->tradingDirection);
 }
 

@@ -1325,9 +1325,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // ---- Series and the common time axis (canvas_series.cpp) ----
  public:
   // A new series of the received bars and record, appended to the series list (the first
-  // becomes the main series) with its price chart; null (after an error box) when the
-  // bars are refused.
-  CStock* AddStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, void* pRequest, const CHART_PROPERTY& property);
+  // becomes the main series) with its price chart in the pane; null (after an error box)
+  // when the bars are refused.
+  CStock* AddStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, CSubCanvas* pPane, const CHART_PROPERTY& property);
   // A series is about to free its bar arrays: the canvas lets go of them. For the main series
   // the canvas's own bars become empty arrays; for a reference the first request holding the
   // main array drops it, and its daily array when it is that one.

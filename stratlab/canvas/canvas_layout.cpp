@@ -10,6 +10,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "legacykit.h"
+#include "stratlab/objects/indicatorbase.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
@@ -372,7 +373,22 @@ int CCanvas::CalcScaleGroup(CSubCanvas* pPane) {
     bool any = false;
     for (INT_PTR m = 0; m < group->GetSize(); ++m) {
       auto* member = static_cast<CChartObject*>(group->GetAt(m));
+      // A hidden or collapsed member (the price chart of a hidden series) has no say.
       if (member->IsHidden()) continue;
+      // A flat indicator, ShowMe or PaintBar keeps its base value inside the range.
+      auto* plots = dynamic_cast<CIndicatorBase*>(member);
+      const int kind = member->GetObjectKind();
+      if (plots && (kind == 151 || kind == 155 || kind == 156) && plots->GetFlatFlag() &&
+          plots->GetFlatValue() != kPlotMissing) {
+        member->SetMerged(0);
+        double a = 0, b = 0;
+        member->GetValueRange(&a, &b);
+        const double base = plots->GetFlatValue();
+        low = std::min({low, a, b, base});
+        high = std::max({high, a, b, base});
+        any = true;
+        continue;
+      }
       auto* chart = dynamic_cast<CBasicChart*>(member);
       if (chart && chart->GetStock() && chart->GetStock()->GetPriceChart() == chart) {
         const int scale = chart->GetStock()->GetChartProperty().yaxis.yaxis_format;

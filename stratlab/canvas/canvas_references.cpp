@@ -112,15 +112,11 @@ int CCanvas::ReferenceStock(void* pRef) {
   try {
     if (created) {
       stock = new CStock(this);
-      stock->SetProperty(&ref->property);
       CDataObjectArray* bars = ref->bars;
       ref->bars = nullptr;  // the series takes them
-      stock->CreateRefStockBase(bars);
+      stock->CreateRefStock(0, bars, ref->property, pane);
       m_StockList.AddTail(stock);
-      CBasicChart* chart = stock->NewPriceChart();
-      stock->SetPriceChart(chart);
-      chart->Attach(stock->GetStockDynamicList(), m_pXPoint, pane);
-      RenumberPriceChartsByName(chart->GetName());
+      RenumberPriceChartsByName(stock->GetPriceChart()->GetName());
     } else {
       CDataObjectArray* bars = ref->bars;
       ref->bars = nullptr;

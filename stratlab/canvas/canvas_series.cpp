@@ -67,7 +67,8 @@ void CCanvas::UpdateSystemObjectsByName(const CString& strName, int nKind) {
   NumberApart(objects);
 }
 
-CStock* CCanvas::AddStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, void*, const CHART_PROPERTY& property) {
+CStock* CCanvas::AddStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, CSubCanvas* pPane,
+                          const CHART_PROPERTY& property) {
   CStock* stock = nullptr;
   try {
     stock = new CStock(this);
@@ -75,8 +76,7 @@ CStock* CCanvas::AddStock(CDataObjectArray* pMain, CDataObjectArray* pDaily, voi
     legacykit::AfxThrowMemoryTivException();
   }
   try {
-    CHART_PROPERTY copy = property;
-    stock->CreateStockBase(pMain, pDaily, &copy);
+    stock->CreateMainStock(0, pMain, pDaily, property, pPane);
   } catch (CTivException* e) {
     // The series freed the bars it was given; the canvas must not free them again.
     if (pMain == m_pMainBars) m_pMainBars = new CDataObjectArray;
@@ -175,16 +175,13 @@ CStockBase* CCanvas::NewStockObject(CDataObjectArray* pMain, CDataObjectArray* p
     return nullptr;
   }
   const CHART_PROPERTY property = pProperty ? *static_cast<const CHART_PROPERTY*>(pProperty) : m_ChartProperty;
-  CStock* stock = AddStock(pMain, pDaily, nullptr, property);
+  CStock* stock = AddStock(pMain, pDaily, pane, property);
   if (!stock) {
     DeleteSubCanvas(pane);
     return nullptr;
   }
   stock->SetOptimizeInputs(m_MainPushed.inputs);
-  CBasicChart* chart = stock->NewPriceChart();
-  stock->SetPriceChart(chart);
-  chart->Attach(stock->GetStockDynamicList(), m_pXPoint, pane);
-  RenumberPriceChartsByName(chart->GetName());
+  RenumberPriceChartsByName(stock->GetPriceChart()->GetName());
   if (property.request.chartkind == 0) MergeTimeAxis();
   ResetPaneShares(0, 0);
   return stock;

@@ -79,15 +79,12 @@ int CCanvas::SetChart(void* pData, int nMode, LPCSTR, LPCSTR, char) {
       m_StockList.AddTail(stock);
       pane = AddSubCanvas();
       if (i == 0) {
-        stock->CreateStockBase(new CDataObjectArray, new CDataObjectArray, &record);
+        stock->CreateMainStock(0, new CDataObjectArray, new CDataObjectArray, record, pane);
         m_pMainStock = stock;
       } else {
-        stock->CreateRefStockBase(new CDataObjectArray);
+        stock->CreateRefStock(0, new CDataObjectArray, record, pane);
       }
-      CBasicChart* chart = stock->NewPriceChart();
-      stock->SetPriceChart(chart);
-      chart->Attach(stock->GetStockDynamicList(), m_pXPoint, pane);
-      RenumberPriceChartsByName(chart->GetName());
+      RenumberPriceChartsByName(stock->GetPriceChart()->GetName());
     } catch (CTivException* e) {
       legacykit::ScreenMsgBox(5, 0, this, MB_OK | MB_ICONSTOP, e->GetErrorMessage());
       e->Delete();

@@ -186,7 +186,7 @@ int CCanvas::RemoveToolsOfKind(int nKind) {
       for (POSITION at = formulas->GetHeadPosition(); at;) {
         auto* formula = dynamic_cast<CFormulaChart*>(formulas->GetNext(at));
         if (!formula) continue;
-        const bool lines = formula->GetTrendLineCount() > 0, texts = formula->GetTextCount() > 0;
+        const bool lines = formula->GetFormulaTrendLineCount() > 0, texts = formula->GetFormulaTextCount() > 0;
         if ((nKind == TOOL_KIND_TREND_LINE && lines) || (nKind == TOOL_KIND_TEXT && texts) ||
             (nKind == -1 && (lines || texts)))
           drawing.push_back(formula);

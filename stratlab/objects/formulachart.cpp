@@ -184,6 +184,8 @@ void CFormulaChart::PrepareEngineDrawing(const CString& strAccount) {
   CExecuteLang* engine = GetActiveExecuteLang();
   if (engine == nullptr) return;
   m_AccountInfo.account = strAccount;
+  // The host's account interface, as the host last gave it to the process.
+  m_AccountInfo.query = static_cast<CIFSystemAccountInfo*>(legacykit::TIV_AFX_DATA::GetData().pAccountIF);
   engine->SetAccountInfo(&m_AccountInfo);
   DrawingObject* input = CollectEngineDrawingInput();
   if (input->texts || input->trendLines) engine->SetExtDrawingObject(input);

@@ -87,16 +87,8 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   // Takes the file's present form again; a failure throws the engine's CTivException.
   virtual void Reapply() { ReloadChartInfo(m_SelectFormula.path); }
 
-  // ---- The drawing tools the formula draws ----
-  // How many trend lines and texts the formula's drawing functions make (from its
-  // information when loaded); the canvas removes the object with its tools of that kind.
-  int GetTrendLineCount() const { return m_nTrendLineCount; }
-  int GetTextCount() const { return m_nTextCount; }
-  void SetDrawnToolCounts(int nTrendLines, int nTexts) {
-    m_nTrendLineCount = nTrendLines;
-    m_nTextCount = nTexts;
-  }
-  // The tools the object made (CToolObject, owned).
+  // ---- Children ----
+  // The tools drawn on the object (CToolObject, owned).
   CObList* GetToolList() override { return &m_ToolList; }
   // The tools of the object's profit chart (a strategy simulation's); null without one.
   virtual CObList* GetProfitChartToolList() { return nullptr; }
@@ -230,8 +222,6 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
 
   char m_chDisplayOption = '0';
   COLORREF m_crCaption = 0x000000;
-  int m_nTrendLineCount = 0;
-  int m_nTextCount = 0;
   CObList m_ToolList;
   // The engine's records (not owned) and the tools they made (in the series' list).
   std::unordered_map<const TrendLine*, CTrendLine*> m_FormulaTrendLines;

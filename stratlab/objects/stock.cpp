@@ -26,6 +26,7 @@
 #include "stratlab/series/subcanvas.h"
 #include "legacykit.h"
 #include "stratlab/series/barchart.h"
+#include "stratlab/series/bartimetext.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/chartobject.h"
 #include "stratlab/series/drawobject.h"
@@ -54,6 +55,9 @@
 IMPLEMENT_DYNCREATE(CStock, CStockBase)
 
 namespace {
+
+// The labels of a bar's data; the first names the item.
+constexpr UINT kItemNameLabels = 60327;
 
 // The code string of a record: its full code without the blank padding.
 CString CodeOf(const CODE_INFO& code) {
@@ -256,6 +260,20 @@ int CStock::DrawAutoUpdate() {
       canvas->GetXPoint()->AddRealTimeBar(CBasicChart::KeyStamp(bars->GetAt(i)), seconds);
   }
   chart->UpdateIndexFrom(-1, 1);
+  if (GetChartKind() == 0 && status == 2) {
+    // The other series' charts follow the grown axis; with auto-fit the view keeps every bar.
+    CObList* series = canvas->GetStockList();
+    for (POSITION pos = series->GetHeadPosition(); pos;) {
+      auto* other = dynamic_cast<CStock*>(series->GetNext(pos));
+      CBasicChart* otherChart = other && other != this ? other->GetBasicChart() : nullptr;
+      if (otherChart && other->GetChartKind() == 0 && otherChart->GetData()) otherChart->UpdateIndexFrom(-1, 1);
+    }
+    if (canvas->GetCanvasProperty()->etc.AutoSize) {
+      int n = 0;
+      canvas->GetXPoint()->GetDateTimeList(n);
+      canvas->SetFitBarCount(n);
+    }
+  }
   return 1;
 }
 
@@ -344,6 +362,78 @@ int CStock::AssignReferenceNumber() {
   AfxThrowGeneralTivException(TIVMSG_TOO_MANY_REFERENCE_SERIES);
 }
 
+// ---- Series from bars ------------------------------------------------------------------------
+
+void CStock::CreateMainStock(int, CDataObjectArray* pMain, CDataObjectArray* pDaily, CHART_PROPERTY property,
+                             CSubCanvas* pPane) {
+  m_Property = property;  // the chart kind of the new price chart
+  SetPriceChart(nullptr);
+  CBasicChart* chart = NewPriceChart();
+  m_pPriceChart = chart;
+  try {
+    CreateStockBase(pMain, pDaily, &property);
+    CCanvas* canvas = GetCanvas();
+    chart->Attach(m_pMainData, canvas ? canvas->GetXPoint() : nullptr, pPane);
+  } catch (CTivException*) {
+    m_pPriceChart = nullptr;
+    chart->SetSubCanvas(nullptr);
+    delete chart;
+    throw;
+  }
+  RenewMergeState();
+}
+
+void CStock::CreateRefStock(int, CDataObjectArray* pBars, CHART_PROPERTY property, CSubCanvas* pPane) {
+  SetProperty(&property);
+  SetPriceChart(nullptr);
+  CBasicChart* chart = NewPriceChart();
+  m_pPriceChart = chart;
+  try {
+    CreateRefStockBase(pBars);
+    CCanvas* canvas = GetCanvas();
+    chart->Attach(m_pMainData, canvas ? canvas->GetXPoint() : nullptr, pPane);
+  } catch (CTivException*) {
+    m_pPriceChart = nullptr;
+    chart->SetSubCanvas(nullptr);
+    delete chart;
+    RemoveDynamicData(m_pMainData, m_pDailyData);
+    m_pMainData = m_pDailyData = nullptr;
+    throw;
+  }
+  RenewMergeState();
+}
+
+void CStock::RenewMergeState() {
+  CSubCanvas* pane = m_pPriceChart ? m_pPriceChart->GetSubCanvas() : nullptr;
+  if (pane == nullptr) return;
+  CChartObject* linked = m_pPriceChart->GetLinkedChart(1);
+  if (linked && linked != m_pPriceChart && linked->GetScaleMode() == 3) {
+    int logScale = m_Property.yaxis.yaxis_away;
+    m_pPriceChart->SyncLogScale(linked, &logScale);
+    pane->GetMergeMan()->AddMerge(m_pPriceChart, linked);
+  } else {
+    pane->GetMergeMan()->RemoveMerge(m_pPriceChart);
+  }
+}
+
+int CStock::SetRevisionPriceData(int nMode, int nUpdateMode, int nQuick) {
+  const int revised = CStockBase::SetRevisionPriceData(nMode, nUpdateMode, nQuick);
+  if (revised && nMode == 1) {
+    // A chart still being made loads its bars itself.
+    CBasicChart* chart = GetBasicChart();
+    if (GetChartKind() != 0 && chart && chart->GetXPoint()) chart->SetData(m_pMainData);
+    if (CCanvas* canvas = GetCanvas())
+      if (CXPoint* xpoint = canvas->GetXPoint()) xpoint->SetSpacingChanged(1);
+  }
+  return revised;
+}
+
+void CStock::RemoveTmpDynamicData() {
+  delete m_pTmpData;  // the bars are records of the array
+  m_pTmpData = nullptr;
+  m_OptimizeInputs.clear();
+}
+
 void* CStock::GetProperty() { return &m_Property; }
 
 CSystem* CStock::GetSystemChart() {
@@ -365,6 +455,14 @@ void CStock::SetPriceChart(CChartObject* pChart) {
   if (pChart == m_pPriceChart) return;
   delete m_pPriceChart;
   m_pPriceChart = pChart;
+}
+
+void CStock::AddPreClose(STOCKDYNAMIC* pBar) {
+  if (CBasicChart* chart = GetBasicChart(); chart && pBar) chart->AppendDayClose(*pBar);
+}
+
+void CStock::InsertPreClose(int nKey, double dValue, int nDecimals) {
+  if (CBasicChart* chart = GetBasicChart()) chart->InsertDayClose(nKey, dValue, nDecimals);
 }
 
 int CStock::SetLogScale(int bLog) {
@@ -448,14 +546,20 @@ void CStock::DrawToolLayer(CDC* pDC) {
 }
 
 void CStock::RecalcIndicators() {
-  if (m_pPriceChart) m_pPriceChart->CalcRange();
+  // Each starts from its own range; the merge groups join them again after the layout.
+  if (m_pPriceChart) {
+    m_pPriceChart->SetMerged(0);
+    m_pPriceChart->CalcRange();
+  }
   CObList* formulas = GetFormulaChartObjectList();
   for (POSITION pos = formulas->GetHeadPosition(); pos;) {
     auto* object = dynamic_cast<CFormulaChart*>(formulas->GetNext(pos));
     const int kind = object ? object->GetObjectKind() : 0;
     if (dynamic_cast<CIndicatorBase*>(object) &&
-        (kind == FORMULA_OBJECT_INDICATOR || kind == FORMULA_OBJECT_SHOWME || kind == FORMULA_OBJECT_PAINTBAR))
+        (kind == FORMULA_OBJECT_INDICATOR || kind == FORMULA_OBJECT_SHOWME || kind == FORMULA_OBJECT_PAINTBAR)) {
+      object->SetMerged(0);
       object->CalcRange();
+    }
   }
 }
 
@@ -769,7 +873,8 @@ void CStock::DrawDrawingTools(CDC* pDC) {
   std::vector<CToolObject*> stale;
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
     auto* tool = dynamic_cast<CToolObject*>(m_ToolList.GetNext(pos));
-    if (!tool || !tool->GetSubCanvas() || tool->IsHidden()) continue;
+    // A tool being placed is drawn by the canvas, on the window.
+    if (!tool || !tool->GetSubCanvas() || tool->IsHidden() || tool->GetPlacingFlag()) continue;
     if (!tool->IsFormulaDrawingCurrent())
       stale.push_back(tool);
     else if (tool->IsDrawnLast())
@@ -797,6 +902,17 @@ void CStock::MoveObjects(LONGLONG llFirst, LONGLONG llLast) {
 void CStock::SetToolsPane(CSubCanvas* pPane) {
   for (POSITION pos = m_ToolList.GetHeadPosition(); pos;)
     if (auto* tool = dynamic_cast<CDrawObject*>(m_ToolList.GetNext(pos))) tool->SetSubCanvas(pPane);
+}
+
+int CStock::IsToolUnique(CDrawObject* pTool) {
+  auto* tool = dynamic_cast<CAutoTool*>(pTool);
+  if (tool == nullptr) return 1;
+  for (POSITION pos = m_ToolList.GetHeadPosition(); pos;) {
+    auto* other = dynamic_cast<CAutoTool*>(m_ToolList.GetNext(pos));
+    if (!other || other == tool || other->GetObjectKind() != tool->GetObjectKind()) continue;
+    if (!tool->IsSettingChanged(other->GetSettings(), tool->GetSettings())) return 0;
+  }
+  return 1;
 }
 
 int CStock::HasDrawingTool(CDrawObject* pTool) { return pTool && m_ToolList.Find(pTool) ? 1 : 0; }
@@ -892,20 +1008,33 @@ CBasicChart* CStock::NewPriceChart() {
   }
 }
 
-void CStock::AppendInfoText(CString& strText, int bFirst) {
-  const STOCKDYNAMIC* last = GetMainStockDataCount() > 0 ? GetTailStockData() : nullptr;
-  CString line;
-  line.Format("%s%s", bFirst ? "" : "\n", GetStockName().GetString());
-  strText += line;
-  if (!last) return;
-  const int decimals = m_Property.code.priceDecimals;
-  line.Format("\n%.*f\n%.0f", std::clamp(decimals, 0, 10), last->close, last->volume);
-  strText += line;
+void CStock::AppendInfoText(CString& strText, int bHeader) {
+  CBasicChart* chart = GetBasicChart();
+  CCanvas* canvas = GetCanvas();
+  CXPoint* xpoint = canvas ? canvas->GetXPoint() : nullptr;
+  if (chart == nullptr || xpoint == nullptr) return;
+  // The bar under the cursor line: the last date-time the x mapping was told.
+  const LONGLONG stamp = xpoint->GetLastDateTime();
+  const int index = xpoint->FindIndex(stamp);
+  if (index < 0) return;
+  if (bHeader) {
+    strText += chart->GetCaption() + " " +
+               FormatBarDateTime(stamp, m_Property.request.bongjugi_kind, 0, 1, 0);
+    strText += "\n\n";
+  }
+  strText += legacykit::ExtractSubString(kItemNameLabels, 0);
+  strText += "\n";
+  strText += GetStockName();
+  strText += "\n";
+  chart->AppendDataTip(index, stamp, &strText);
+  CObList* formulas = GetFormulaChartObjectList();
+  for (POSITION pos = formulas->GetHeadPosition(); pos;)
+    if (auto* object = dynamic_cast<CChartObject*>(formulas->GetNext(pos))) object->AppendDataTip(index, stamp, &strText);
 }
 
 // ---- Formula objects ----
 
-CFormulaChart* CStock::NewFormulaChart(int nKind, int) {
+CFormulaChart* CStock::NewFormulaChart(int nKind, int nMode) {
   const _FORMULA_BASICINFO none;
   CFormulaChart* object = nullptr;
   try {
@@ -923,6 +1052,42 @@ CFormulaChart* CStock::NewFormulaChart(int nKind, int) {
     delete object;
     legacykit::AfxThrowMemoryTivException();
   }
+  if (nMode == 1 && nKind == FORMULA_OBJECT_INDICATOR && object->GetMaxDisplacement(0) > 0) RefreshXRange();
+  return object;
+}
+
+void CStock::RefreshXRange() {
+  CCanvas* canvas = GetCanvas();
+  if (CXPoint* xpoint = canvas ? canvas->GetXPoint() : nullptr) xpoint->RefreshDataRange();
+}
+
+CSystem* CStock::AddStrategy(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula, const SYSTRADE_INFO* pInfo, int bRun) {
+  auto* system = static_cast<CSystem*>(NewFormulaChart(FORMULA_OBJECT_STRATEGY, 0));
+  CCanvas* canvas = GetCanvas();
+  try {
+    if (pInfo) system->SetSysTradeInfo(*pInfo);
+    if (system->ApplyFormulaEx(pPane, pFormula, bRun) == 0) {
+      RemoveFormulaChart(system);
+      return nullptr;
+    }
+  } catch (CTivException*) {
+    RemoveFormulaChart(system);
+    throw;
+  }
+  if (canvas) canvas->AddFormulaObject(system);
+  if (system->GetMaxDisplacement(0) > 0) RefreshXRange();
+  if (canvas) canvas->UpdateViewCaption();
+  return system;
+}
+
+CFormulaChart* CStock::AddFormulaFromEntry(const FORMULA_OBJECT_ENTRY* pEntry) {
+  if (pEntry == nullptr) return nullptr;
+  CFormulaChart* object = NewFormulaChart(pEntry->nKind, 0);
+  if (object == nullptr) return nullptr;
+  CCanvas* canvas = GetCanvas();
+  object->SetSubCanvas(canvas ? canvas->GetSubCanvasAt(pEntry->nPane) : nullptr);
+  object->SetFormulaFile(pEntry->strName, pEntry->nKind, pEntry->bWithFolder);
+  if (canvas) canvas->AddFormulaObject(object);
   return object;
 }
 
@@ -992,6 +1157,10 @@ int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPa
       info.Setup.AccountList = new CPtrArray;
       CSystemSettingMemePage::CopyAccountInfo(start->Setup.AccountList, info.Setup.AccountList);
     }
+    // The host's block of further order settings: a copy of the strategy's own.
+    CCanvas* canvas = GetCanvas();
+    if (CIFSystemChart* host = canvas ? canvas->GetHost() : nullptr)
+      info.Setup.ExtInfo = host->TivGetCopyTradeExtendInfo(start->Setup.ExtInfo, nullptr);
   }
   info.Name = copy.name;
   info.FilePath.Empty();
@@ -1005,6 +1174,7 @@ int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPa
   } catch (const std::bad_alloc&) {
     CSystemSettingMemePage::RemoveAllAccountInfo(info.Setup.AccountList);
     delete info.Setup.AccountList;
+    ::operator delete(info.Setup.ExtInfo);
     CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
     delete pEngine;
     legacykit::AfxThrowMemoryTivException();
@@ -1022,6 +1192,7 @@ int CStock::AddStrategySimulation(_FORMULA_BASICINFO* pStrategy, CSubCanvas* pPa
     throw;
   }
   CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
+  if (simulation->GetMaxDisplacement(0) > 0) RefreshXRange();
   if (CCanvas* canvas = GetCanvas()) {
     canvas->AddFormulaObject(simulation);
     canvas->UpdateSystemObjectsByName(simulation->GetName(), FORMULA_OBJECT_SIMULATION);
@@ -1059,8 +1230,13 @@ int CStock::RemoveFormulaChart(CObject* pObject) {
   const CString name = dynamic_cast<CFormulaChart*>(pObject) ? static_cast<CFormulaChart*>(pObject)->GetName()
                                                              : CString();
   const int kind = GetFormulaKind(pObject);
+  // An indicator plotting ahead of the bars held the x range open.
+  auto* indicator = dynamic_cast<CIndicator*>(pObject);
+  const int displacement =
+      indicator && indicator->GetSelectFormula()->data ? indicator->GetMaxDisplacement(1) : 0;
   DeleteFormulaChart(pObject);
   if (canvas) canvas->UpdateSystemObjectsByName(name, kind);
+  if (displacement > 0) RefreshXRange();
   return 1;
 }
 

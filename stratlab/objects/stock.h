@@ -48,6 +48,15 @@ struct FIXED_RANGE_LIST {
   const FIXED_RANGE* entries;
 };
 
+// A formula object a canvas restores by name: its object kind, the index of its pane, whether
+// the name is looked up in the kind's formula folder, and the formula's name (or path).
+struct FORMULA_OBJECT_ENTRY {
+  int nKind = 0;
+  int nPane = 0;
+  int bWithFolder = 0;
+  CString strName;
+};
+
 // Frees a record made by CStock::MakeLineData that no series took over: its bars, the array
 // and the record; null does nothing.
 STRATLAB_API void FreeDataString(BONGLISTSTRUCT* pList);
@@ -131,6 +140,26 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // The same in the canvas's pane of the index; mode 1 keeps the number the series had,
   // another mode than 0 also gives it an empty daily bar list.
   int InitRefStockEx(int nMode, LPCSTR lpszCode, int nPane);
+  // For a series without a price chart yet.
+  // The main series from its bars: a price chart for the record's chart kind, the base's bars
+  // (revised), the chart loaded with them in the x mapping and placed in the pane, then the
+  // merge state renewed. A CTivException deletes the new chart (the series keeps none) and
+  // passes on; the base has freed the arrays then.
+  void CreateMainStock(int nMode, CDataObjectArray* pMain, CDataObjectArray* pDaily, CHART_PROPERTY property,
+                       CSubCanvas* pPane = nullptr);
+  // A reference series from its bars and record, as CreateMainStock; a CTivException also
+  // frees the base's arrays and the temporary bars.
+  void CreateRefStock(int nMode, CDataObjectArray* pBars, CHART_PROPERTY property, CSubCanvas* pPane = nullptr);
+  // The price chart joins the merge group of the pane's merged price chart (taking the
+  // series' log scale to the group), or leaves any merge group of its pane.
+  void RenewMergeState();
+  // Revised prices by the base; in mode 1 a price-only chart reloads its bars and the x
+  // mapping recalculates. The base's answer.
+  int SetRevisionPriceData(int nMode, int nUpdateMode, int nQuick) override;
+  // Frees the bars read from a form and not yet converted, and the optimisation inputs.
+  void RemoveTmpDynamicData() override;
+  CDataObjectArray* GetTmpDynamicData() const { return m_pTmpData; }
+  void SetTmpDynamicData(CDataObjectArray* pBars) { m_pTmpData = pBars; }
   void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
   // The kind of a formula object of the series (151 ..), 0 for anything else.
   int GetFormulaKind(CObject* pObject) override;
@@ -187,6 +216,13 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // A bar-pattern ShowMe of the pattern formula in the pane; null (nothing kept) when the
   // formula cannot be loaded into it.
   CFormulaChart* AddBarPatternShowMe(_FORMULA_BASICINFO* pFormula, CSubCanvas* pPane);
+  // A strategy (152) applied in the pane with the trade record when given; null (the object
+  // removed) when the strategy cannot be applied; a CTivException removes it and passes on.
+  CSystem* AddStrategy(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula, const SYSTRADE_INFO* pInfo, int bRun);
+  // A formula object named by an entry of a restored list, in the canvas's pane of the
+  // entry's index, its formula file set but not loaded; null for a kind the series does not
+  // make.
+  CFormulaChart* AddFormulaFromEntry(const FORMULA_OBJECT_ENTRY* pEntry);
   // A strategy simulation (153) built from an optimisation result: a copy of the strategy
   // with the row's input values in the pane (the price chart's without one), with the trade
   // settings of the series' strategy (its account list copied) and the series' code. It
@@ -237,11 +273,13 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   void RemoveAllToolObjects();
   // Deletes the tool and clears the pointer; a price line lowers the count (never below 0).
   void DeleteToolObject(CDrawObject** ppTool);
+  // 0 when another automatic tool of the kind in the list has the same settings, else 1.
+  int IsToolUnique(CDrawObject* pTool);
   int GetPriceLineCount() const { return m_nPriceLineCount; }
   // Every tool of the list moves to the pane with the price chart.
   void SetToolsPane(CSubCanvas* pPane);
-  // Draws the tools that stand on a pane and are not hidden; those drawn last after the
-  // others.
+  // Draws the tools that stand on a pane, are not hidden and are not being placed; those
+  // drawn last after the others.
   void DrawDrawingTools(CDC* pDC);
   // Hands a date-time key range and the x mapping's first and last real stamps to every
   // tool.
@@ -257,11 +295,17 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // series' tools, then per formula object the object, its tools and a simulation's
   // profit-chart tools; only price lines for the index INT_MIN.
   int CollectObjectsAt(int nIndex, int x, int y, std::vector<CDrawObject*>* pOut);
+  // A previous day's close for the price chart's percentages: the bar's (appended), or a
+  // value kept only when key and value are above 0, divided by 10 to the decimals (first).
+  // Nothing without a price chart.
+  void AddPreClose(STOCKDYNAMIC* pBar) override;
+  void InsertPreClose(int nKey, double dValue, int nDecimals);
   // The record's log-scale flag becomes 1 for a non-zero flag, else 0; returns it.
   int SetLogScale(int bLog);
-  // The series' name and its newest bar's price and volume as text; bFirst marks the main
-  // series' part.
-  void AppendInfoText(CString& strText, int bFirst);
+  // The data of the bar at the x mapping's last date-time: with bHeader the price chart's
+  // caption and the bar's time, then the item label and name, the price chart's lines and
+  // every formula object's. Nothing without a price chart or when that bar is not mapped.
+  void AppendInfoText(CString& strText, int bHeader);
   // A new price chart for the record's chart kind: the bar chart for time bars, the
   // price-only charts (kinds 1 to 6), the count-clock (7) and distribution (8) charts; other
   // kinds draw nothing. The caller gives it to SetPriceChart.
@@ -335,6 +379,7 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   CWnd* m_pOwner;
   CHART_PROPERTY m_Property;
   CChartObject* m_pPriceChart = nullptr;
+  CDataObjectArray* m_pTmpData = nullptr;  // bars read from a form, until converted
   CObList m_ToolList;
   CPtrArray m_BarMarks;  // formula objects the price chart draws after itself in this paint
   CRect m_rcPriceTags[2];
@@ -363,6 +408,8 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // applies it in its pane. An object whose file cannot be read, that has no pane or whose
   // formula fails is left out.
   void RestoreFormObject(CFormulaChart* pObject, const CString& strUser, bool bDataRecord);
+  // The canvas's x mapping takes its data range again.
+  void RefreshXRange();
   int m_nMinBar = -1;
   int m_nMaxBar = -1;
   double m_dSingleValue;

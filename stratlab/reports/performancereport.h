@@ -25,6 +25,10 @@ struct PERFORMANCE_DATA {
 };
 static_assert(sizeof(PERFORMANCE_DATA) == 10 * sizeof(void*), "ten pointer-size fields");
 
+// To the performance window, from pages and dialogs that need the chart behind the report:
+// the canvas, and the formula engine of its strategy (0 when a link is missing).
+#define WM_TIV_RPT_GETSYSTEM 4725
+#define WM_TIV_RPT_GETENGINE 4726
 // To the tab and on to the page shown: wParam PERFORMANCE_DATA*, lParam the flags below.
 #define WM_TIV_PERFORMANCE_UPDATE 4562
 // Queries of the pages to the tab (wParam and lParam 0); each answers a field of the copy.

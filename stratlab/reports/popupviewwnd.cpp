@@ -4,6 +4,7 @@
 
 #include "legacykit.h"
 #include "widgetlegacy/common.h"
+#include "widgetlegacy/tabs.h"
 
 namespace {
 
@@ -64,6 +65,16 @@ BOOL CPopUpViewWnd::CreatePopUp(void** ppSelf, LPCSTR lpszTitle, const RECT& rec
 int CPopUpViewWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   return CreateChildControls() ? 0 : -1;
+}
+
+BOOL CPopUpViewWnd::CreateReportTab(widgetlegacy::CXTTivColorTab& tab) {
+  if (!tab.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 10000)) return FALSE;
+  tab.ModifyStyle(0, TCS_BOTTOM);
+  if (CFont* font = legacykit::TIV_AFX_DATA::GetData().GetStandardFont())
+    tab.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), TRUE);
+  tab.SetPadding(CSize(6, 2));
+  tab.ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+  return TRUE;
 }
 
 CRect CPopUpViewWnd::GetDesktopRect() {

@@ -7,6 +7,9 @@
 #include "stratlab/shell/module.h"
 
 class CCanvas;
+namespace widgetlegacy {
+class CXTTivColorTab;
+}
 
 class STRATLAB_API CPopUpViewWnd : public CFrameWnd {
  public:
@@ -25,6 +28,9 @@ class STRATLAB_API CPopUpViewWnd : public CFrameWnd {
   // Moves the window to the stored rectangle when it shows at least 10 x 10 pixels of the
   // desktop; FALSE leaves it where it is.
   BOOL RestoreWindowPos();
+  // A report window's tab: a visible child with id 10000 and an empty rectangle, its tabs at
+  // the bottom, the shared font, padding 6 x 2, clipping its children and siblings.
+  BOOL CreateReportTab(widgetlegacy::CXTTivColorTab& tab);
   // The smallest rectangle that covers every monitor.
   static CRect GetDesktopRect();
 

@@ -774,6 +774,9 @@ CDrawObject* CBarChart::PlaceTool(CDrawObject* pTool, CSubCanvas* pSubCanvas, in
     if (pSubCanvas) tool->SetSubCanvas(pSubCanvas);
     placed = tool->BeginPlace(nullptr, m_pXPoint, x, y);
   }
+  // An automatic tool with the settings of one already there is not placed twice.
+  const int kind = tool->GetObjectKind();
+  if (placed && (kind == 701 || kind == 702) && !m_pStock->IsToolUnique(tool)) placed = 0;
   if (placed && (!bMustBeListed || m_pStock->HasDrawingTool(tool))) return tool;
   if (!m_pStock->RemoveToolObject(tool)) delete tool;
   return nullptr;

@@ -140,8 +140,10 @@ TEST_F(CanvasDataTest, TextsAndFrameServicesOfALoadedCanvas) {
   frame_->SetChartMode(CHARTMODE_SIMULATION);
   EXPECT_EQ(canvas->BuildCaptionText(nullptr), CString("模拟"));
   frame_->SetChartMode(CHARTMODE_REALTIME);
+  // The bar under the cursor: the chart's caption, the item label and name, then the bar.
   const CString info = canvas->BuildSeriesInfoText();
-  EXPECT_EQ(info.Find(main->GetStockName()), 0);
+  EXPECT_EQ(info.Find(static_cast<CBasicChart*>(main->GetPriceChart())->GetCaption()), 0) << info.GetString();
+  EXPECT_GT(info.Find(CString("商品名称\n") + main->GetStockName() + "\n"), 0) << info.GetString();
   double master[4] = {};
   EXPECT_EQ(canvas->GetCanvasMainPriceMaster(master), 1);
   EXPECT_EQ(master[0], main->GetPriceMaster().price);

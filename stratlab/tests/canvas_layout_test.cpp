@@ -14,6 +14,7 @@
 #include "stratlab/canvas/canvas_view.h"
 #include "chart_fixture.h"
 #include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/indicatorbase.h"
 #include "stratlab/objects/stock.h"
 #include "pixelcanvas.h"
 #include "platform/testing/capture.h"
@@ -252,6 +253,45 @@ TEST_F(CanvasLayoutTest, MergeGroupsShareOneRange) {
   EXPECT_DOUBLE_EQ(high, 110.0);
   pane->GetMergeMan()->RemoveMerge(chart_);
   pane->GetMergeMan()->RemoveMerge(&b);
+}
+
+TEST_F(CanvasLayoutTest, AFlatIndicatorKeepsItsValueInsideItsGroupsRange) {
+  Make(1);
+  CSubCanvas* pane = panes_[0];
+  static_cast<CHART_PROPERTY*>(stock_->GetProperty())->yaxis.yaxis_format = 0;
+  CIndicatorBase flat(FORMULA_OBJECT_INDICATOR, _FORMULA_BASICINFO(), stock_);
+  flat.SetSubCanvas(pane);
+  CChartObject other;
+  CMergeMan* merge = pane->GetMergeMan();
+  merge->AddMerge(&flat, chart_);
+  merge->AddMerge(&other, chart_);
+  ASSERT_EQ(flat.IsInMainMergeGroup(), 1);
+  for (CChartObject* member : {static_cast<CChartObject*>(&flat), &other}) member->SetScaleMode(0);
+  flat.SetDataRange(12, 14);
+  other.SetDataRange(10, 20);
+  double low = 0, high = 0;
+  canvas_->CalcScaleGroup(pane);
+  other.GetValueRange(&low, &high);
+  const double baseLow = low, baseHigh = high;
+  ASSERT_LE(baseLow, 10.0);
+  ASSERT_GE(baseHigh, 20.0);
+  ASSERT_LT(baseHigh, 50.0);
+  // Flat at 50: the group reaches up to that value.
+  flat.SetFlatValue(50);
+  ASSERT_EQ(flat.GetFlatFlag(), 1);
+  canvas_->CalcScaleGroup(pane);
+  other.GetValueRange(&low, &high);
+  EXPECT_DOUBLE_EQ(low, baseLow);
+  EXPECT_DOUBLE_EQ(high, 50.0);
+  EXPECT_EQ(flat.GetMerged(), 1);
+  // A hidden member counts for nothing.
+  flat.SetHidden(1, nullptr);
+  canvas_->CalcScaleGroup(pane);
+  other.GetValueRange(&low, &high);
+  EXPECT_DOUBLE_EQ(high, baseHigh);
+  merge->RemoveMerge(&other);
+  merge->RemoveMerge(&flat);
+  flat.SetSubCanvas(nullptr);
 }
 
 TEST_F(CanvasLayoutTest, PaintingFollowsItsFixedOrder) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,11 +95,38 @@ class CanvasToolsTest : public charttests::LoadedCanvasTest {
     canvas_->GetCanvasToolList()->AddTail(line);
     return line;
   }
-  // A formula object of the main series that draws trend lines and texts.
+  // A formula object of the main series whose run drew trend lines and texts on the first
+  // bars: they are tools of the series, owned by the formula.
   TestFormula* Formula(int nTrendLines, int nTexts, const char* lpszName) {
     auto* formula = new TestFormula(FORMULA_OBJECT_INDICATOR, lpszName, "C:\\F\\x.qid");
-    formula->SetDrawnToolCounts(nTrendLines, nTexts);
+    formula->SetStock(main_stock_);
     main_stock_->AddFormulaList(formula);
+    CPtrArray& lines = drawnLines_.emplace_back();
+    CPtrArray& texts = drawnTexts_.emplace_back();
+    for (int i = 0; i < nTrendLines; ++i) {
+      TrendLine& line = lineRecords_.emplace_back();
+      line = {};
+      line.id = i + 1;
+      line.beginValue = line.endValue = Mid();
+      line.beginBar = 0;
+      line.endBar = 1;
+      lines.Add(&line);
+    }
+    for (int i = 0; i < nTexts; ++i) {
+      Text& text = textRecords_.emplace_back();
+      text = {};
+      text.id = i + 1;
+      text.text = "t";
+      text.value = Mid();
+      text.barIndex = 0;
+      texts.Add(&text);
+    }
+    DrawingObject output{};
+    output.trendLines = &lines;
+    output.texts = &texts;
+    formula->BuildFormulaTools(&output);
+    EXPECT_EQ(formula->GetFormulaTrendLineCount(), nTrendLines);
+    EXPECT_EQ(formula->GetFormulaTextCount(), nTexts);
     return formula;
   }
   static bool Holds(CObList* pList, CObject* pObject) { return pList->Find(pObject) != nullptr; }
@@ -112,6 +140,10 @@ class CanvasToolsTest : public charttests::LoadedCanvasTest {
   double Mid() const { return (low_ + high_) / 2; }
 
   CSubCanvas* pane_ = nullptr;
+  // The drawing output of the formulas' runs (the tools keep pointers to the records).
+  std::deque<TrendLine> lineRecords_;
+  std::deque<Text> textRecords_;
+  std::deque<CPtrArray> drawnLines_, drawnTexts_;
   std::vector<LONGLONG> stamps_;
   double low_ = 0, high_ = 0;
 };
@@ -122,9 +154,10 @@ TEST_F(CanvasToolsTest, RemovingByKindTakesFormulaObjectsThatDrawSuchTools) {
     bool linesFormulaStays, textsFormulaStays, plainFormulaStays;
     int toolsLeft;
   } cases[] = {
-      {TOOL_KIND_TREND_LINE, false, true, true, 3},
-      {TOOL_KIND_TEXT, true, false, true, 4},
-      {TOOL_KIND_HORZ_LINE, true, true, true, 4},
+      // The tools a staying formula drew stay with it.
+      {TOOL_KIND_TREND_LINE, false, true, true, 4},
+      {TOOL_KIND_TEXT, true, false, true, 6},
+      {TOOL_KIND_HORZ_LINE, true, true, true, 7},
       {-1, false, false, true, 0},
   };
   for (const auto& c : cases) {
@@ -334,10 +367,10 @@ TEST_F(CanvasToolsTest, TheRemoveDialogRemovesTheChosenKinds) {
     std::vector<int> left;
     bool formulaStays;
   } cases[] = {
-      {IDOK, textAndLine, 2, {502}, true},
+      {IDOK, textAndLine, 2, {502, 506}, true},  // 506: the staying formula's own line
       {IDOK, all, 1, {}, false},         // every kind: the path that takes formula-drawn tools too
-      {IDOK, horzOnly, 1, {503, 561}, true},
-      {IDCANCEL, all, 1, {502, 503, 561}, true},
+      {IDOK, horzOnly, 1, {503, 506, 561}, true},
+      {IDCANCEL, all, 1, {502, 503, 506, 561}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.left.size());

@@ -410,7 +410,7 @@ TEST_F(ChartOperationTest, EachReportWindowOpensOnceAndForgetsItselfWhenClosed) 
   EXPECT_TRUE(report->GetExStyle() & WS_EX_TOOLWINDOW);
   CString title;
   report->GetWindowText(title);
-  EXPECT_EQ(title, "模拟 - 策略绩效报告");
+  EXPECT_EQ(title, "模拟 - 策略性能报告");
   EXPECT_EQ(static_cast<CSystemPerformanceWnd*>(report)->GetSystemCanvas(), frame->GetActiveCanvas());
 
   frame->SendMessage(WM_COMMAND, 8108, 0);  // the other performance command: the same window
@@ -420,7 +420,7 @@ TEST_F(ChartOperationTest, EachReportWindowOpensOnceAndForgetsItselfWhenClosed) 
   CWnd* portfolio = CStratlabChart::GetReportWindow(3);
   ASSERT_NE(portfolio, nullptr);
   portfolio->GetWindowText(title);
-  EXPECT_EQ(title, "组合 组合报告");
+  EXPECT_EQ(title, "组合 策略组合分析");
 
   // The change notice reaches the performance window and, with 0x40, opens the optimisation one.
   CStratlabChart::NotifyReportWindows(nullptr, 3);

@@ -750,6 +750,27 @@ TEST_F(FormulaDrawingTest, RunsMakeRefreshAndClearTheFormulasTools) {
   EXPECT_EQ(stock_.GetToolList()->GetCount(), 1);
 }
 
+// A formula object given an engine of the test's.
+class EngineChart : public CFormulaChart {
+ public:
+  using CFormulaChart::CFormulaChart;
+  void Give(CExecuteLang* pEngine) { m_pExecuteLang = pEngine; }
+};
+
+TEST_F(FormulaDrawingTest, AFullRunIsHandedTheAccountAndTheHostsAccountInterface) {
+  EngineChart chart(FORMULA_OBJECT_INDICATOR, _FORMULA_BASICINFO(), &stock_);
+  chart.PrepareEngineDrawing("8001");  // without an engine nothing is handed on
+  auto* engine = new CExecuteLang;
+  chart.Give(engine);
+  int hostAccounts = 0;
+  legacykit::TIV_AFX_DATA::GetData().pAccountIF = &hostAccounts;
+  chart.PrepareEngineDrawing("8001");
+  legacykit::TIV_AFX_DATA::GetData().pAccountIF = nullptr;
+  ASSERT_NE(engine->GetAccountInfo(), nullptr);
+  EXPECT_EQ(engine->GetAccountInfo()->account, "8001");
+  EXPECT_EQ(static_cast<void*>(engine->GetAccountInfo()->query), &hostAccounts);
+}
+
 TEST_F(FormulaDrawingTest, AFormulasTrendLinesAndTextBecomeItsTools) {
   const std::string saved = CFormulaManager::GetExcuteDirectory();
   const std::filesystem::path folder =
@@ -928,6 +949,25 @@ TEST_F(SeriesLayersTest, APaneNotShownDrawsOnlyItsTools) {
   top_->SetDisplayMode(1);
   EXPECT_EQ(Paint(0), (std::vector<std::string>{"|", "|"}));
   EXPECT_EQ(tool->draws_, 2);
+}
+
+TEST_F(SeriesLayersTest, TheSeriesDrawsItsToolsButNotHiddenOnesOrOneBeingPlaced) {
+  ColumnTool* tools[3];
+  for (ColumnTool*& tool : tools) {
+    tool = new ColumnTool;
+    tool->SetSubCanvas(top_);
+    stock_.GetToolList()->AddTail(tool);
+  }
+  tools[1]->SetHidden(1);
+  tools[2]->SetPlacing(1);  // a price line dragged: the canvas draws it on the window
+  stock_.DrawDrawingTools(nullptr);
+  EXPECT_EQ(tools[0]->draws_, 1);
+  EXPECT_EQ(tools[1]->draws_, 0);
+  EXPECT_EQ(tools[2]->draws_, 0);
+  tools[2]->SetPlacing(0);
+  stock_.DrawDrawingTools(nullptr);
+  EXPECT_EQ(tools[2]->draws_, 1);
+  stock_.RemoveAllToolObjects();
 }
 
 TEST_F(SeriesLayersTest, HitTestsPreferToolsAndListThePriceChartFirst) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "legacykit.h"
 #include "loaded_canvas_fixture.h"
 #include "stratlab/canvas/chart_request.h"
 #include "platform/testing/capture.h"
@@ -24,6 +25,7 @@
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/pricechart.h"
 #include "stratlab/series/volumechart.h"
+#include "stratlab/series/xpoint.h"
 #include "stratlab/shell/formularegistry.h"
 #include "stratlab/tools/elliott/elliott_wave.h"
 #include "stratlab/tools/lines/line_tools.h"
@@ -426,6 +428,15 @@ TEST_F(PriceSeriesTest, AReferenceTakesTheLowestFreeNumberAndNoHundredth) {
   EXPECT_EQ(ErrorOf([&] { refused.InitRefStock(price_pane_, "al2701"); }), TIVMSG_TOO_MANY_REFERENCE_SERIES);
   EXPECT_EQ(refused.GetPriceChart(), nullptr);
   EXPECT_EQ(refused.GetReferenceStockNo(), 0);
+  // Nor from bars: the chart made for them goes, and so do the bars.
+  RecordingStock fromBars(canvas_);
+  auto* bars = new CDataObjectArray;
+  bars->Copy(*main_stock_->GetStockDynamicList());
+  EXPECT_EQ(ErrorOf([&] { fromBars.CreateRefStock(0, bars, main_stock_->GetChartProperty(), nullptr); }),
+            TIVMSG_TOO_MANY_REFERENCE_SERIES);
+  EXPECT_EQ(fromBars.GetPriceChart(), nullptr);
+  EXPECT_EQ(fromBars.GetStockDynamicList(), nullptr);
+  EXPECT_EQ(fromBars.GetReferenceStockNo(), 0);
   release();
 
   // A free number: the series has its code, its number and a price chart in the pane.
@@ -443,6 +454,102 @@ TEST_F(PriceSeriesTest, AReferenceTakesTheLowestFreeNumberAndNoHundredth) {
   EXPECT_EQ(made->InitRefStock(pane, "nosuchcode"), 0);
   canvas_->RemoveStock(made);
   release();
+}
+
+// ---- Series from bars ----
+
+TEST_F(PriceSeriesTest, SeriesMadeFromBarsHaveTheChartOfTheirKindAndJoinAMergedChart) {
+  CHART_PROPERTY property = main_stock_->GetChartProperty();
+  property.request.chartkind = 1;
+  auto* bars = new CDataObjectArray;
+  bars->Copy(*main_stock_->GetStockDynamicList());
+  RecordingStock priceOnly(canvas_);
+  priceOnly.CreateMainStock(0, bars, nullptr, property, nullptr);
+  ASSERT_NE(dynamic_cast<CTlbChart*>(priceOnly.GetPriceChart()), nullptr);
+  EXPECT_EQ(priceOnly.GetStockDynamicList(), bars);
+  EXPECT_EQ(priceOnly.GetChartKind(), 1);
+
+  // A reference dropped on the main pane joins the main chart's group when that chart is
+  // merged (scale mode 3), else it stands alone.
+  CMergeMan* merge = price_pane_->GetMergeMan();
+  for (bool merged : {false, true}) {
+    chart_->SetScaleMode(merged ? 3 : 1);
+    auto* reference = new RecordingStock(canvas_);
+    auto* own = new CDataObjectArray;
+    own->Copy(*main_stock_->GetStockDynamicList());
+    reference->CreateRefStock(0, own, main_stock_->GetChartProperty(), price_pane_);
+    canvas_->GetStockList()->AddTail(reference);
+    CChartObject* chart = reference->GetPriceChart();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetSubCanvas(), price_pane_);
+    EXPECT_EQ(reference->GetReferenceStockNo(), 1);
+    EXPECT_EQ(merge->FindGroup(chart) >= 0, merged) << merged;
+    if (merged) EXPECT_EQ(merge->FindGroup(chart), merge->FindGroup(chart_));
+    merge->RemoveMerge(chart);
+    canvas_->RemoveStock(reference);
+  }
+  chart_->SetScaleMode(1);
+}
+
+TEST_F(PriceSeriesTest, TheDataTextIsTheBarUnderTheCursorOrNothing) {
+  CXPoint* xpoint = canvas_->GetXPoint();
+  int count = 0;
+  const LONGLONG* stamps = xpoint->GetDateTimeList(count);
+  ASSERT_GT(count, 2);
+  xpoint->SetLastDateTime(stamps[count - 2]);
+  CString text = "x";
+  main_stock_->AppendInfoText(text, 0);
+  const std::string plain = text.GetString();
+  EXPECT_EQ(plain.rfind("x" + std::string(legacykit::ExtractSubString(60327, 0).GetString()) + "\n" +
+                            main_stock_->GetStockName().GetString() + "\n",
+                        0),
+            0u)
+      << plain;
+  EXPECT_GT(plain.size(), 3 + static_cast<size_t>(main_stock_->GetStockName().GetLength())) << "the bar's lines follow";
+  CString headed;
+  main_stock_->AppendInfoText(headed, 1);
+  EXPECT_EQ(headed.Find(static_cast<CBasicChart*>(chart_)->GetCaption()), 0);
+  EXPECT_GT(headed.Find("\n\n"), 0);
+
+  // A series without a price chart, or without an x mapping to find the bar in: nothing.
+  CString none = "x";
+  RecordingStock bare(canvas_);
+  bare.AppendInfoText(none, 1);
+  EXPECT_EQ(none, "x");
+  RecordingStock orphan(nullptr);
+  orphan.SetPriceChart(orphan.NewPriceChart());
+  orphan.AppendInfoText(none, 1);
+  EXPECT_EQ(none, "x");
+}
+
+TEST_F(PriceSeriesTest, PreviousClosesReachThePriceChart) {
+  auto* chart = static_cast<CBasicChart*>(chart_);
+  chart->ClearDayCloses();
+  DATA_OBJECT bar{};
+  bar.businessDate = 20261215;
+  bar.close = 76500;
+  main_stock_->AddPreClose(&bar);
+  main_stock_->InsertPreClose(20261214, 7640000, 2);
+  main_stock_->InsertPreClose(0, 10, 0);   // no day
+  main_stock_->InsertPreClose(20261213, 0, 0);  // no value
+  ASSERT_EQ(chart->GetDayCloseCount(), 2);
+  EXPECT_EQ(chart->GetDayCloseAt(0)->close, 76400.0) << "inserted at the front, scaled";
+  EXPECT_EQ(chart->GetDayCloseAt(1)->close, 76500.0);
+  RecordingStock bare(canvas_);
+  bare.AddPreClose(&bar);  // no price chart: nothing
+  bare.InsertPreClose(20261214, 1, 0);
+  chart->ClearDayCloses();
+}
+
+TEST_F(PriceSeriesTest, TheTemporaryBarsAndOptimisationInputsGoTogether) {
+  RecordingStock stock(canvas_);
+  auto* bars = new CDataObjectArray;
+  bars->SetSize(3);
+  stock.SetTmpDynamicData(bars);
+  stock.SetOptimizeInputs(std::vector<REQUEST_INPUT>(2));
+  stock.RemoveTmpDynamicData();
+  EXPECT_EQ(stock.GetTmpDynamicData(), nullptr);
+  EXPECT_TRUE(stock.GetOptimizeInputs().empty());
 }
 
 // ---- Bar patterns ----
@@ -635,6 +742,93 @@ TEST_F(PriceSeriesFormulaTest, ACombinedStrategyFollowsItsRenamedAndChangedCompo
   EXPECT_EQ(main_stock_->OnFormulaChanged(-1, renamedPath), 0) << "nothing left to remove";
 }
 
+TEST_F(PriceSeriesFormulaTest, AStrategyIsAppliedWithItsTradeRecordOrRemoved) {
+  _FORMULA_BASICINFO good = Write("Entry", KIND_SIGNAL, "If Close > Open Then Buy(\"B\", AtMarket);");
+  _FORMULA_BASICINFO bad = Write("Broken", KIND_SIGNAL, "If Close > Then Buy(;");
+  SYSTRADE_INFO info;
+  info.Name = "Entry";
+  info.Setup.Excute = 1;
+  CSystem* strategy = main_stock_->AddStrategy(price_pane_, &good, &info, 1);
+  ASSERT_NE(strategy, nullptr);
+  EXPECT_EQ(strategy->GetObjectKind(), FORMULA_OBJECT_STRATEGY);
+  EXPECT_EQ(strategy->GetSubCanvas(), price_pane_);
+  EXPECT_EQ(main_stock_->GetSystemChart(), strategy);
+  ASSERT_NE(strategy->GetSysTradeInfo(), nullptr);
+  EXPECT_EQ(strategy->GetSysTradeInfo()->Setup.Excute, 1);
+  EXPECT_NE(canvas_->GetFormulaObjects()->Find(strategy), nullptr);
+
+  const INT_PTR count = FormulaCount();
+  EXPECT_EQ(main_stock_->AddStrategy(price_pane_, &bad, nullptr, 1), nullptr);
+  EXPECT_EQ(FormulaCount(), count) << "the failed one is not kept";
+  CFormulaManager::DeleteFormulaPointer(&good, FALSE);
+  CFormulaManager::DeleteFormulaPointer(&bad, FALSE);
+}
+
+TEST_F(PriceSeriesTest, AnEntryOfARestoredListNamesItsObjectAndPane) {
+  CSubCanvas* second = canvas_->AddSubCanvas();
+  const int index = canvas_->GetSubCanvasIndex(second);
+  FORMULA_OBJECT_ENTRY entry;
+  entry.nKind = FORMULA_OBJECT_INDICATOR;
+  entry.nPane = index;
+  entry.bWithFolder = 1;
+  entry.strName = "MACD";
+  CFormulaChart* object = main_stock_->AddFormulaFromEntry(&entry);
+  ASSERT_NE(object, nullptr);
+  EXPECT_NE(dynamic_cast<CIndicator*>(object), nullptr);
+  EXPECT_EQ(object->GetSubCanvas(), second);
+  EXPECT_EQ(std::string(object->GetName().GetString()), "MACD");
+  EXPECT_NE(std::string(object->GetFormulaPath().GetString()).find("MACD"), std::string::npos);
+  EXPECT_EQ(object->GetSelectFormula()->data, nullptr) << "not loaded";
+  entry.nKind = FORMULA_OBJECT_PROFITCHART;
+  const INT_PTR count = FormulaCount();
+  EXPECT_EQ(main_stock_->AddFormulaFromEntry(&entry), nullptr);
+  EXPECT_EQ(FormulaCount(), count);
+}
+
+TEST_F(PriceSeriesFormulaTest, AnIndicatorWithTheLineAndTextItsFormulaDrawsOnScreen) {
+  _FORMULA_BASICINFO formula = Write("Drawn", 1,
+                                     "Plot1(MA(Close, 5), \"MA5\");\r\n"
+                                     "If CurrentBar == 30 Then Value1 = TL_New(Date[20], Time[20], Low[20], Date, Time, High);\r\n"
+                                     "If CurrentBar == 30 Then Value2 = Text_New(Date[10], Time[10], High[10], \"Top\");");
+  // One plot in orange, on the price chart's scale.
+  auto* block = static_cast<INDICATOR*>(formula.data);
+  if (block->plots == nullptr) block->plots = new CPtrArray;
+  auto* plot = new FormulaPlotProperty;
+  CFormulaManager::InitFormulaPropertys(plot, KIND_INDICATOR, 0);
+  plot->color = RGB(230, 120, 0);
+  block->plots->Add(plot);
+  block->scale.scaleMode = 3;
+  CFormulaChart* object = nullptr;
+  try {
+    object = Apply(formula);
+  } catch (CTivException* e) {
+    ADD_FAILURE() << e->GetErrorMessage().GetString();
+    e->Delete();
+  }
+  CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetFormulaTrendLineCount(), 1);
+  EXPECT_EQ(object->GetFormulaTextCount(), 1);
+  // The drawn tools are the series' tools, owned by the price chart and marked as the formula's.
+  int drawn = 0;
+  for (POSITION pos = main_stock_->GetToolList()->GetHeadPosition(); pos;) {
+    auto* tool = dynamic_cast<CToolObject*>(main_stock_->GetToolList()->GetNext(pos));
+    if (tool && tool->GetOwnerFormula() == object) {
+      ++drawn;
+      EXPECT_EQ(tool->GetOwnerChart(), chart_);
+    }
+  }
+  EXPECT_EQ(drawn, 2);
+  canvas_->RedrawAll();
+  EXPECT_EQ(object->GetFormulaTrendLineCount(), 1) << "still current after a paint";
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/objects";
+  std::filesystem::create_directories(dir);
+  const HWND view = frame_->GetActiveView()->GetSafeHwnd();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(view, dir + "/indicator_with_drawn_line_and_text.png"));
+  main_stock_->RemoveFormulaChartEx(object);
+  EXPECT_EQ(main_stock_->GetToolList()->GetCount(), 0) << "its tools go with it";
+}
+
 TEST_F(PriceSeriesTest, ChangedFormulaFilesTakeTheirObjectsOfTheKind) {
   auto add = [&](int nKind, const char* lpszPath) {
     CFormulaChart* object = main_stock_->NewFormulaChart(nKind, 0);
@@ -696,6 +890,44 @@ TEST_F(PriceSeriesTest, APriceOnlyChartThatCannotBeRebuiltDropsTheNewestBar) {
   }
   EXPECT_EQ(chart->rebuilds, 2);
   EXPECT_EQ(stock.GetStockDynamicList()->GetSize(), bars - 1) << "only the refused rebuild lost a bar";
+}
+
+TEST_F(PriceSeriesTest, NewBarsOnAnAutoFitCanvasKeepEveryBarInView) {
+  CXPoint* xpoint = canvas_->GetXPoint();
+  for (int autoFit : {0, 1}) {
+    CANVAS_PROPERTY property = *canvas_->GetCanvasProperty();
+    property.etc.AutoSize = autoFit;
+    property.etc.BarSpace = 9;
+    canvas_->ApplySeriesSetting(property);
+    const double spacing = canvas_->GetCanvasProperty()->etc.BarSpace;
+    main_stock_->SetAutoUpdateStatus(2, 0, 0);
+    EXPECT_EQ(main_stock_->DrawAutoUpdate(), 1);
+    int count = 0;
+    xpoint->GetDateTimeList(count);
+    ASSERT_GT(count, 0);
+    const double fitted = canvas_->GetCanvasProperty()->etc.BarSpace;
+    if (autoFit) {
+      const int width = chart_->GetSubCanvas()->GetChartRect().Width();
+      EXPECT_DOUBLE_EQ(fitted, std::max((width - 4) / static_cast<double>(count), 1.0)) << "fitted";
+    } else {
+      EXPECT_DOUBLE_EQ(fitted, spacing) << "left as it was";
+    }
+  }
+}
+
+TEST_F(PriceSeriesTest, AnAutomaticToolWithTheSettingsOfAnotherIsNotUnique) {
+  auto* first = static_cast<CAutoTrendLine*>(main_stock_->CreateAndAddObject(TOOL_KIND_AUTO_TREND, price_pane_, chart_, 0));
+  main_stock_->AddObject(first);
+  auto* second = static_cast<CAutoTrendLine*>(main_stock_->CreateAndAddObject(TOOL_KIND_AUTO_TREND, price_pane_, chart_, 0));
+  auto* other = static_cast<CSRAnalysisLine*>(main_stock_->CreateAndAddObject(TOOL_KIND_SR_ANALYSIS, price_pane_, chart_, 0));
+  EXPECT_EQ(main_stock_->IsToolUnique(second), 0) << "the same settings";
+  EXPECT_EQ(main_stock_->IsToolUnique(other), 1) << "another kind";
+  EXPECT_EQ(main_stock_->IsToolUnique(first), 1) << "itself does not count";
+  second->Setting().windowLength = first->Setting().windowLength + 3;
+  EXPECT_EQ(main_stock_->IsToolUnique(second), 1);
+  delete second;
+  delete other;
+  main_stock_->RemoveAllToolObjects();
 }
 
 TEST_F(PriceSeriesTest, TheCanvasLetsGoOfBarsASeriesFrees) {
@@ -786,6 +1018,8 @@ TEST_F(PriceSeriesTest, AStrategySimulationCopiesTheAccountsOfTheSeriesStrategy)
       FORMULA_OBJECT_STRATEGY, new CSystem(FORMULA_OBJECT_STRATEGY, formula), price_pane_, &formula, nullptr, &info, 0,
       '0'));
   ASSERT_NE(strategy, nullptr);
+  void* block = ::operator new(8);
+  strategy->GetSysTradeInfo()->Setup.ExtInfo = block;
 
   _FORMULA_BASICINFO source = Identity("Cross", 5, "C:\\F\\Cross.qst");
   CFormulaManager manager;
@@ -807,6 +1041,10 @@ TEST_F(PriceSeriesTest, AStrategySimulationCopiesTheAccountsOfTheSeriesStrategy)
   EXPECT_NE(copied->Setup.AccountList, info.Setup.AccountList) << "a copy of its own";
   ASSERT_EQ(copied->Setup.AccountList->GetSize(), 1);
   EXPECT_EQ(static_cast<M_ACCOUNT_INFO*>(copied->Setup.AccountList->GetAt(0))->Password, "secret");
+  // The host's order block: the host copies the strategy's for the simulation.
+  EXPECT_EQ(host_.copiedExtBlocks, std::vector<void*>{block});
+  EXPECT_NE(copied->Setup.ExtInfo, nullptr);
+  EXPECT_NE(copied->Setup.ExtInfo, block);
   // Both go with their objects (each frees its own list).
   main_stock_->RemoveAllFormulaCharts();
 }

@@ -148,10 +148,10 @@ TEST_F(ReportFrameTest, EachKindKeepsItsOwnSection) {
     ASSERT_EQ(CStratlabChart::OpenReportWindow(k.kind, nullptr, nullptr), 1) << k.section;
     CWnd* report = CStratlabChart::GetReportWindow(k.kind);
     EXPECT_TRUE(report->GetExStyle() & WS_EX_TOOLWINDOW) << k.section;
-    report->MoveWindow(CRect(10 * k.kind, 20, 10 * k.kind + 300, 220));
+    report->MoveWindow(CRect(10 * k.kind, 20, 10 * k.kind + 700, 520));  // above every minimum size
     ::DestroyWindow(report->GetSafeHwnd());
     EXPECT_EQ(Key(k.section, "WND_Left"), 10 * k.kind) << k.section;
-    EXPECT_EQ(Key(k.section, "WND_Width"), 300) << k.section;
+    EXPECT_EQ(Key(k.section, "WND_Width"), 700) << k.section;
   }
 }
 
