@@ -8,9 +8,10 @@
 
 #include "basekit/window_messages.h"
 #include "labctl/tivatlchart.h"
-#include "ordertoolbar.h"
 #include "platform/comdef.h"
+#include "plotwindows/charttoolbar.h"
 #include "stratlab/tools/lines/price_line.h"
+#include "symbolpick/codeselect.h"
 #include "symbolpick/symboldialog.h"
 #include "symboltable/symboltable.h"
 
@@ -64,28 +65,30 @@ void FreeRequest(CHART_ORDER_REQUEST* pRequest) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CChartOrderChartWnd, CTivChartBase)
+IMPLEMENT_DYNCREATE(CChartOrderChartWnd, CTivChartWindow)
 IMPLEMENT_DYNCREATE(CChartOrderChartWnd2, CChartOrderChartWnd)
 
-BEGIN_MESSAGE_MAP(CChartOrderChartWnd, CTivChartBase)
+BEGIN_MESSAGE_MAP(CChartOrderChartWnd, CTivChartWindow)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_SIZE()
   ON_MESSAGE(WM_TIV_FORWARD_JUMUN, &CChartOrderChartWnd::OnForwardJumunMsg)
   ON_MESSAGE(WM_CODE_SELECTED, &CChartOrderChartWnd::OnForwardChangeMsg)
   ON_MESSAGE(WM_TIV_MAINFRAME_REQUEST, &CChartOrderChartWnd::OnRcvGlobalMSG)
-  ON_BN_CLICKED(IDC_ORDER_TOOLBAR_SHOW_SWITCH, &CChartOrderChartWnd::OnShowSwitchButton)
+  ON_BN_CLICKED(kChartCmdDisplayMenu, &CChartOrderChartWnd::OnShowSwitchButton)
 END_MESSAGE_MAP()
 
 CChartOrderChartWnd::CChartOrderChartWnd() = default;
 CChartOrderChartWnd::~CChartOrderChartWnd() = default;
 
-COrderChartToolBar* CChartOrderChartWnd::GetOrderToolBar() const { return static_cast<COrderChartToolBar*>(m_pToolBar); }
+CTivChartControlToolBar* CChartOrderChartWnd::GetOrderToolBar() const {
+  return dynamic_cast<CTivChartControlToolBar*>(m_pToolBar);
+}
 
 // ---- Creation, layout and destruction ----------------------------------------------------
 
 int CChartOrderChartWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  if (CTivChartBase::OnCreate(lpCreateStruct) == -1) return -1;
+  if (CTivChartWindow::OnCreate(lpCreateStruct) == -1) return -1;
   if (m_pToolBar != nullptr && ::IsWindow(m_pToolBar->GetSafeHwnd()))
     m_pToolBar->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return 0;
@@ -99,12 +102,15 @@ void CChartOrderChartWnd::GetToolBarSettings(UINT& nCodeSelectType, int& nFlagsA
 }
 
 int CChartOrderChartWnd::CreateToolBar() {
-  COrderChartToolBar::Settings settings;
-  GetToolBarSettings(settings.nCodeSelectType, settings.nFlagsA, settings.nFlagsB, settings.pSelectorWnd);
-  settings.nQueryMode = 1;
-  auto* bar = new (std::nothrow) COrderChartToolBar;
+  UINT selectType = 0;
+  int flagsA = 0, flagsB = 0;
+  CWnd* selectorWnd = nullptr;
+  GetToolBarSettings(selectType, flagsA, flagsB, selectorWnd);
+  auto* bar = new (std::nothrow) CTivChartControlToolBar;
   if (bar == nullptr) return 1;
-  if (!bar->CreateToolBar(this, settings)) {
+  bar->SetCodeSelectType(selectType);
+  // Query mode 1, no current-price grid.
+  if (!bar->CreateToolBar(this, flagsA, flagsB, 0, selectorWnd, 1, 0, 0, 0)) {
     delete bar;
     return 0;
   }
@@ -114,9 +120,11 @@ int CChartOrderChartWnd::CreateToolBar() {
 
 // The chart takes the whole client area and leaves its top rows to the toolbar above it.
 void CChartOrderChartWnd::OnSize(UINT nType, int cx, int cy) {
-  CTivChartBase::OnSize(nType, cx, cy);
+  CTivChartWindow::OnSize(nType, cx, cy);
   if (cx == 0 || cy == 0 || m_pToolBar == nullptr || !::IsWindow(m_pToolBar->GetSafeHwnd())) return;
-  m_pToolBar->SetWindowPos(&CWnd::wndTop, 0, 0, cx, COrderChartToolBar::kHeight, SWP_NOACTIVATE);
+  CRect bar;
+  m_pToolBar->GetWindowRect(&bar);
+  m_pToolBar->SetWindowPos(&CWnd::wndTop, 0, 0, cx, bar.Height(), SWP_NOACTIVATE);
 }
 
 void CChartOrderChartWnd::OnDestroy() {
@@ -128,20 +136,20 @@ void CChartOrderChartWnd::OnDestroy() {
         request->pNotice != nullptr && request->pNotice->bPending)
       FreeRequest(request);
   }
-  CTivChartBase::OnDestroy();
+  CTivChartWindow::OnDestroy();
 }
 
 // ---- Host virtuals -----------------------------------------------------------------------
 
 UINT CChartOrderChartWnd::GetJongMokSelectDlgTabStyle(int) {
-  COrderChartToolBar* bar = GetOrderToolBar();
-  CJongCodeSelect* selector = bar != nullptr && ::IsWindow(bar->GetSafeHwnd()) ? bar->GetSelector() : nullptr;
+  CTivChartControlToolBar* bar = GetOrderToolBar();
+  CJongCodeSelect* selector = bar != nullptr && ::IsWindow(bar->GetSafeHwnd()) ? bar->GetJongCodeInputWnd() : nullptr;
   return selector != nullptr ? selector->GetTabStyle() : kDefaultTabStyle;
 }
 
 int CChartOrderChartWnd::ChartDataRcvNotify(int nKind, int nState) {
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_TIV_CHART_DATA_NOTIFY, nKind, nState);
-  return CTivChartBase::ChartDataRcvNotify(nKind, nState);
+  return CTivChartWindow::ChartDataRcvNotify(nKind, nState);
 }
 
 void CChartOrderChartWnd::TivGetCodeSelect(CString& strCode, int nMode) {
@@ -231,12 +239,12 @@ void CChartOrderChartWnd::SendToScreen(CHART_ORDER_REQUEST& request) {
 // ---- Messages ----------------------------------------------------------------------------
 
 LRESULT CChartOrderChartWnd::OnForwardJumunMsg(WPARAM wParam, LPARAM) {
-  COrderChartToolBar* bar = GetOrderToolBar();
+  CTivChartControlToolBar* bar = GetOrderToolBar();
   if (bar == nullptr || !::IsWindow(bar->GetSafeHwnd())) return 0;
   auto* record = reinterpret_cast<CODE_TABLE*>(wParam);
   try {
     if (record != nullptr) {
-      bar->ShowRecord(record);
+      bar->SetJongFullCode(record);
       LoadChartCode(RecordCode(record), RecordMarket(record), 1, 0);
     } else if (m_pChart != nullptr) {
       ChartCall(m_pChart->DeleteCanvas());
@@ -265,7 +273,7 @@ LRESULT CChartOrderChartWnd::OnForwardChangeMsg(WPARAM wParam, LPARAM lParam) {
 LRESULT CChartOrderChartWnd::OnRcvGlobalMSG(WPARAM wParam, LPARAM lParam) {
   auto* request = reinterpret_cast<CHART_ORDER_REQUEST*>(lParam);
   if (request == nullptr || request->nRequestCode != CHART_ORDER_REQUEST_CODE) {
-    CTivChartBase::OnMainFrameNotice(wParam, lParam);  // the host's own notices
+    CTivChartWindow::OnMainFrameNotice(wParam, lParam);  // the host's own notices
     return 0;
   }
   // Only the notices this window queued itself are passed on and freed.
@@ -277,11 +285,9 @@ LRESULT CChartOrderChartWnd::OnRcvGlobalMSG(WPARAM wParam, LPARAM lParam) {
 }
 
 void CChartOrderChartWnd::OnShowSwitchButton() {
-  COrderChartToolBar* bar = GetOrderToolBar();
-  CWnd* button = bar != nullptr ? bar->GetShowSwitchButton() : nullptr;
-  if (button == nullptr) return;
+  CTivChartControlToolBar* bar = GetOrderToolBar();
   CRect rect;
-  button->GetWindowRect(&rect);
+  if (bar == nullptr || !bar->CommandToScreenRect(kChartCmdDisplayMenu, &rect)) return;
   ShowHogaClickChartMenu(CPoint(rect.left, rect.bottom));
 }
 
@@ -308,7 +314,7 @@ int CChartOrderChartWnd::SetPriceLine(long nKind, LONGLONG nID, const char* pszI
   }
   if (!shown) return 0;
   try {
-    return CTivChartBase::SetPriceLine(nKind, nID, pszInfo, pAssist);
+    return CTivChartWindow::SetPriceLine(nKind, nID, pszInfo, pAssist);
   } catch (const _com_error& e) {
     LogChartError("SetPriceLine", e);
     return 0;
@@ -328,20 +334,20 @@ void CChartOrderChartWnd::ChartSerialize(CArchive& ar) {
 }
 
 void CChartOrderChartWnd::SetToolBarCurrentPeriod2(long nKind, long nValue) {
-  COrderChartToolBar* bar = GetOrderToolBar();
+  CTivChartControlToolBar* bar = GetOrderToolBar();
   if (bar == nullptr) return;
   if (nKind == 0)
-    bar->SetTickPeriod(nValue);
+    bar->SetTickPeriod(static_cast<int>(nValue));
   else if (nKind == 1 && nValue >= 60)
-    bar->SetMinutePeriod(nValue / 60);
+    bar->SetMinPeriod(static_cast<int>(nValue / 60));
 }
 
 void CChartOrderChartWnd::SetToolBarJongMokFullCode2(const char* pszCode) {
-  COrderChartToolBar* bar = GetOrderToolBar();
+  CTivChartControlToolBar* bar = GetOrderToolBar();
   if (bar == nullptr || pszCode == nullptr) return;
   CString code(pszCode);
   code.Trim();
-  bar->ShowRecord(CCodeTableMan::GetCodeRecord(code, CString()));
+  if (CODE_TABLE* record = CCodeTableMan::GetCodeRecord(code, CString())) bar->SetJongFullCode(record);
 }
 
 CString CChartOrderChartWnd::GetFinishJongMokFullCode2() {
@@ -354,15 +360,11 @@ CString CChartOrderChartWnd::GetFinishJongMokFullCode2() {
   return code;
 }
 
-int CChartOrderChartWnd::GetLastValidJongMokCode(int, CString& strCode) {
-  strCode.Empty();
-  COrderChartToolBar* bar = GetOrderToolBar();
+int CChartOrderChartWnd::GetLastValidJongMokCode(int nKind, CString& strCode) {
+  CTivChartControlToolBar* bar = GetOrderToolBar();
   if (bar == nullptr) return 0;
-  CString full;
-  bar->GetLastValidJongMokFullCode(full);
-  strCode = full.Left(31);
-  strCode.TrimRight();
-  return strCode.IsEmpty() ? 0 : 1;
+  CString market;
+  return bar->GetLastValidJongMokFullCode(nKind, strCode, market);
 }
 
 int CChartOrderChartWnd::GetCurrentPeriod2(long& nKind, long& nPeriod) {
@@ -390,8 +392,8 @@ void CChartOrderChartWnd::IndicatorSelectWnd() {
 }
 
 CJongCodeSelect* CChartOrderChartWnd::GetJongCodeInputWnd2() {
-  COrderChartToolBar* bar = GetOrderToolBar();
-  return bar != nullptr ? bar->GetSelector() : nullptr;
+  CTivChartControlToolBar* bar = GetOrderToolBar();
+  return bar != nullptr ? bar->GetJongCodeInputWnd() : nullptr;
 }
 
 void CChartOrderChartWnd::SetJongCodeSelWndFocus2() {

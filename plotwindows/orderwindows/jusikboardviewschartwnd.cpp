@@ -1,8 +1,9 @@
 #include "plotwindows/jusikboardviewschartwnd.h"
 
 #include "labctl/tivatlchart.h"
-#include "ordertoolbar.h"
 #include "platform/comdef.h"
+#include "plotwindows/charttoolbar.h"
+#include "symbolpick/codeselect.h"
 #include "symboltable/symboltable.h"
 
 namespace {
@@ -29,15 +30,11 @@ void CJusikBoardviewsChartWnd::GetToolBarSettings(UINT& nCodeSelectType, int& nF
 UINT CJusikBoardviewsChartWnd::GetJongMokSelectDlgTabStyle(int) { return kBoardTabStyle; }
 
 void CJusikBoardviewsChartWnd::OnDefaultJongmok() {
-  COrderChartToolBar* bar = GetOrderToolBar();
+  CTivChartControlToolBar* bar = GetOrderToolBar();
   if (bar == nullptr) return;
-  CString full;
-  bar->GetGlobalFullCode(full);
-  if (full.IsEmpty()) return;
-  CString code = full.Left(31), market = full.Mid(31, 9);
-  code.TrimRight();
-  market.TrimRight();
-  bar->ShowRecord(CCodeTableMan::GetCodeRecord(code, market));
+  CString code, market;
+  if (!bar->GetGlobalFullCode(code, market) || code.IsEmpty()) return;
+  if (CODE_TABLE* record = CCodeTableMan::GetCodeRecord(code, market)) bar->SetJongFullCode(record);
   try {
     ChangeChartCode(code, market, 0, 1);
   } catch (const _com_error& e) {

@@ -19,7 +19,6 @@ constexpr UINT kCmdIndicatorSelect = 8233;
 constexpr UINT kCmdSystemSelect = 8005;
 constexpr int kInitSymbol = 1002;
 constexpr int kInitLink = 2001;
-constexpr unsigned kSpotLimitAbility = 0x980500;
 const char kTitleFormat[] = "[티브스팟 차트객체] %s";
 const char kBlankExchange[] = "         ";
 
@@ -42,13 +41,6 @@ CString Trimmed(const char* p, size_t n) {
 void LogChartError(const char* pszWhere, const _com_error& e) {
   TRACE("automation chart: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
 }
-
-// The chart window of the pop-up: a kind-1 real-time chart without a toolbar.
-class CSpotChartWindow : public CTivChartBase {
- public:
-  int CreateToolBar() override { return 1; }
-  void TivGetLimitAbility(unsigned int& uFlags) override { uFlags = kSpotLimitAbility; }
-};
 
 }  // namespace
 
@@ -83,7 +75,7 @@ CTivSpotStratlabChart::~CTivSpotStratlabChart() { delete m_pChartWnd; }
 // ---- The chart window --------------------------------------------------------------------
 
 int CTivSpotStratlabChart::CreateTivSpotChartWindow() {
-  auto* chart = new (std::nothrow) CSpotChartWindow;
+  auto* chart = new (std::nothrow) CTivSpotChartWindow;
   if (chart == nullptr) return 1;
   CRect client;
   GetClientRect(&client);

@@ -9,7 +9,7 @@
 // symbol selector and the data view button. The click-chart mode is set before creation.
 #include <cstdint>
 
-#include "plotwindows/charthost.h"
+#include "plotwindows/chartwindow.h"
 
 #ifndef PLOTWINDOWS_API
 #define PLOTWINDOWS_API PLATFORM_EXPORT
@@ -56,9 +56,9 @@ struct CHART_ORDER_REQUEST {
 };
 
 class CJongCodeSelect;
-class COrderChartToolBar;
+class CTivChartControlToolBar;
 
-class PLOTWINDOWS_API CChartOrderChartWnd : public CTivChartBase {
+class PLOTWINDOWS_API CChartOrderChartWnd : public CTivChartWindow {
   DECLARE_DYNCREATE(CChartOrderChartWnd)
  public:
   CChartOrderChartWnd();
@@ -83,7 +83,10 @@ class PLOTWINDOWS_API CChartOrderChartWnd : public CTivChartBase {
   int SetActiveATLChart2();
 
   // The toolbar this window made (null without one).
-  COrderChartToolBar* GetOrderToolBar() const;
+  CTivChartControlToolBar* GetOrderToolBar() const;
+  // The toolbar's settings of this form: code select type, flag words A and B and the
+  // window its selector reports to.
+  virtual void GetToolBarSettings(UINT& nCodeSelectType, int& nFlagsA, int& nFlagsB, CWnd*& pSelectorWnd);
 
   // ---- Host virtuals ----
   int GetChartType() override { return 0; }
@@ -100,9 +103,6 @@ class PLOTWINDOWS_API CChartOrderChartWnd : public CTivChartBase {
   void ShowHogaClickChartMenu(CPoint point) override;
 
  protected:
-  // The toolbar's settings of this form: code select type, flag words A and B and the
-  // window its selector reports to.
-  virtual void GetToolBarSettings(UINT& nCodeSelectType, int& nFlagsA, int& nFlagsB, CWnd*& pSelectorWnd);
   virtual const char* BasicChartFormName() const { return "ChartClickOrder"; }
   // Tracks the menu at the point and answers the chosen command (0 for none).
   virtual UINT TrackShowMenu(CMenu& menu, CPoint point);
@@ -113,7 +113,7 @@ class PLOTWINDOWS_API CChartOrderChartWnd : public CTivChartBase {
   afx_msg LRESULT OnForwardJumunMsg(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnForwardChangeMsg(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRcvGlobalMSG(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnShowSwitchButton();
+  afx_msg void OnShowSwitchButton();  // the toolbar's display-switch button (1083)
   DECLARE_MESSAGE_MAP()
 
   void SendToScreen(CHART_ORDER_REQUEST& request);
@@ -128,8 +128,9 @@ class PLOTWINDOWS_API CChartOrderChartWnd2 : public CChartOrderChartWnd {
   void SetTabStyle(UINT nStyle) { m_nTabStyle = nStyle; }
   UINT GetJongMokSelectDlgTabStyle(int nTab) override;
 
- protected:
+ public:
   void GetToolBarSettings(UINT& nCodeSelectType, int& nFlagsA, int& nFlagsB, CWnd*& pSelectorWnd) override;
 
+ protected:
   UINT m_nTabStyle = 0x8041;
 };

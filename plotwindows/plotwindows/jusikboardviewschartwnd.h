@@ -21,9 +21,9 @@ class PLOTWINDOWS_API CJusikBoardviewsChartWnd : public CChartOrderChartWnd {
   void Serialize(CArchive& ar) override;
 
   UINT GetJongMokSelectDlgTabStyle(int nTab) override;
+  void GetToolBarSettings(UINT& nCodeSelectType, int& nFlagsA, int& nFlagsB, CWnd*& pSelectorWnd) override;
 
  protected:
-  void GetToolBarSettings(UINT& nCodeSelectType, int& nFlagsA, int& nFlagsB, CWnd*& pSelectorWnd) override;
   const char* BasicChartFormName() const override { return "SpotBoardviews"; }
 
   CWnd* m_pScreen = nullptr;

@@ -4,7 +4,7 @@
 // real-time strategy chart window of kind 1. The automation screen creates it as a pop-up tool
 // window, hands it the chart set-up (SetChart) and its title (SetWindowTitleBar); the close
 // button only hides it. Any client point outside the close button drags the window.
-#include "plotwindows/charthost.h"
+#include "plotwindows/chartwindow.h"
 
 #ifndef PLOTWINDOWS_API
 #define PLOTWINDOWS_API PLATFORM_EXPORT
@@ -38,7 +38,7 @@ class PLOTWINDOWS_API CTivSpotStratlabChart : public CWnd {
   CRect GetExitButtonRect();
   void DrawExitButton(CDC* pDC);
 
-  CTivChartBase* GetChartWindow() const { return m_pChartWnd; }
+  CTivSpotChartWindow* GetChartWindow() const { return m_pChartWnd; }
   int IsSymbolGiven() const { return m_bSymbolGiven; }
 
  protected:
@@ -69,7 +69,7 @@ class PLOTWINDOWS_API CTivSpotStratlabChart : public CWnd {
   DECLARE_MESSAGE_MAP()
 
   int m_bSymbolGiven = 0;
-  CTivChartBase* m_pChartWnd = nullptr;  // owned
+  CTivSpotChartWindow* m_pChartWnd = nullptr;  // owned
   int m_bShowSiseGrid = 0;
   int m_nExitTracking = 0;  // 1 pressed on the close button, 0 elsewhere, -1 after a click
   BYTE m_bExitPressed = 0;

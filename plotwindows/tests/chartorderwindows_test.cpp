@@ -10,10 +10,10 @@
 #include "charthost.h"  // stratengine's test host: the demo bars
 #include "hostfixture.h"
 #include "labctl/tivatlchart.h"
-#include "orderwindows/ordertoolbar.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "plotwindows/chartorderchartwnd.h"
+#include "plotwindows/charttoolbar.h"
 #include "plotwindows/jusikboardviewschartwnd.h"
 #include "plotwindows/module.h"
 #include "stratlab/tools/lines/price_line.h"
@@ -197,14 +197,29 @@ TEST_F(ChartOrderWindowsTest, EachFormMakesItsToolbar) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a);
-    COrderChartToolBar* bar = c.window->GetOrderToolBar();
+    CTivChartControlToolBar* bar = c.window->GetOrderToolBar();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->GetSettings().nCodeSelectType, c.selectType);
-    EXPECT_EQ(bar->GetSettings().nFlagsA, c.a);
-    EXPECT_EQ(bar->GetSettings().nFlagsB, c.b);
-    EXPECT_EQ(bar->GetSettings().pSelectorWnd, c.selectorWnd);
-    EXPECT_EQ(bar->GetSelector() != nullptr, c.selector);
-    EXPECT_EQ(bar->GetShowSwitchButton() != nullptr, c.showSwitch);
+    UINT selectType = 0;
+    int a = 0, b = 0;
+    CWnd* selectorWnd = nullptr;
+    c.window->GetToolBarSettings(selectType, a, b, selectorWnd);
+    EXPECT_EQ(selectType, c.selectType);
+    EXPECT_EQ(selectorWnd, c.selectorWnd);
+    EXPECT_EQ(bar->GetFlagsA(), c.a);
+    EXPECT_EQ(bar->GetFlagsB(), c.b);
+    EXPECT_EQ(bar->GetQueryMode(), 1);
+    EXPECT_EQ(bar->GetSiseGridWindow(), nullptr);
+    EXPECT_EQ(bar->GetJongCodeInputWnd() != nullptr, c.selector);
+    if (c.selector) EXPECT_EQ(bar->GetJongCodeInputWnd()->GetTabStyle(), c.selectType);
+    CRect button;
+    EXPECT_EQ(bar->CommandToScreenRect(kChartCmdDisplayMenu, &button) != 0, c.showSwitch);
+    // The toolbar lies over the chart window's top rows, across its width.
+    CRect barRect, windowRect;
+    bar->GetWindowRect(&barRect);
+    c.window->GetWindowRect(&windowRect);
+    EXPECT_EQ(barRect.TopLeft(), windowRect.TopLeft());
+    EXPECT_EQ(barRect.Width(), windowRect.Width());
+    EXPECT_EQ(barRect.Height(), CTivChartControlToolBar::GetToolBarHeight());
     EXPECT_EQ(c.window->GetJongMokSelectDlgTabStyle(0), c.tabStyle);
 
     // The fixed answers of the order windows.
@@ -286,6 +301,13 @@ TEST_F(ChartOrderWindowsTest, ThePositionSwitchToggledTwiceComesBackWithTwoNotic
   chart.ShowHogaClickChartMenu(CPoint(10, 10));
   EXPECT_EQ(chart.GetShowSwitches(), 7);
   EXPECT_EQ(screen_.notices.size(), 2u);
+  // A click on the toolbar's display-switch button opens the same menu.
+  CWnd* button = chart.GetOrderToolBar()->GetDlgItem(kChartCmdDisplayMenu);
+  ASSERT_NE(button, nullptr);
+  chart.choices = {995};
+  button->SendMessage(BM_CLICK);
+  EXPECT_EQ(chart.GetShowSwitches(), 3);
+  EXPECT_EQ(screen_.notices.size(), 3u);
 }
 
 TEST_F(ChartOrderWindowsTest, ADroppedPriceLineReachesTheScreenAfterTheChartsCall) {
@@ -364,9 +386,12 @@ TEST_F(ChartOrderWindowsTest, SymbolsGoThroughTheScreen) {
   EXPECT_EQ(chart.fake.loads[0], FullCode("cu2701", "SHFE"));
   ASSERT_NE(chart.GetJongCodeInputWnd2(), nullptr);
   EXPECT_EQ(chart.GetJongCodeInputWnd2()->GetSelectedCodeTable(), cu);
+  // The last valid symbol is the toolbar's: the newest of the shared history.
+  CODE_TABLE* newest = CJongCodeSelect::GetDefaultCode(1, 0, CString());
+  ASSERT_NE(newest, nullptr);
   CString last;
-  EXPECT_EQ(chart.GetLastValidJongMokCode(0, last), 1);
-  EXPECT_EQ(last, "cu2701");
+  EXPECT_EQ(chart.GetLastValidJongMokCode(1, last), 1);
+  EXPECT_EQ(last, CString(newest->szCode, static_cast<int>(strnlen(newest->szCode, sizeof newest->szCode))).Trim());
   EXPECT_EQ(chart.SendMessage(WM_TIV_FORWARD_JUMUN, 0, 0), 0);
   EXPECT_EQ(chart.fake.deletes, 1);
 
@@ -393,26 +418,28 @@ TEST_F(ChartOrderWindowsTest, SymbolsGoThroughTheScreen) {
   EXPECT_EQ(chart.SendMessage(WM_CODE_SELECTED, 0, 0), 0);
   EXPECT_EQ(screen_.symbols.size(), 3u);
 
-  // The default symbol is the one last chosen in any selector.
+  // The default symbol is the newest of the shared history, shown in the selector.
   chart.fake.loads.clear();
   chart.OnDefaultJongmok();
   ASSERT_EQ(chart.fake.loads.size(), 1u);
-  EXPECT_EQ(chart.GetJongCodeInputWnd2()->GetSelectedCodeTable(), cu);
+  EXPECT_EQ(chart.GetJongCodeInputWnd2()->GetSelectedCodeTable(), newest);
 }
 
 TEST_F(ChartOrderWindowsTest, TheOwnerSetsPeriodsAndHearsOfData) {
   Testable<CChartOrderChartWnd> chart;
   chart.SetHogaClickChartMode(1);
   ASSERT_TRUE(Make(chart));
-  COrderChartToolBar* bar = chart.GetOrderToolBar();
+  CTivChartControlToolBar* bar = chart.GetOrderToolBar();
   ASSERT_NE(bar, nullptr);
+  const int firstMinute = bar->GetMinPeriod();
   const struct {
-    long kind, value, tick, minute;
-  } cases[] = {{0, 30, 30, 0}, {1, 300, 30, 5}, {1, 59, 30, 5}, {2, 600, 30, 5}, {0, 5, 5, 5}};
+    long kind, value;
+    int tick, minute;
+  } cases[] = {{0, 30, 30, firstMinute}, {1, 300, 30, 5}, {1, 59, 30, 5}, {2, 600, 30, 5}, {0, 5, 5, 5}};
   for (const auto& c : cases) {
     chart.SetToolBarCurrentPeriod2(c.kind, c.value);
     EXPECT_EQ(bar->GetTickPeriod(), c.tick) << c.kind << " " << c.value;
-    EXPECT_EQ(bar->GetMinutePeriod(), c.minute) << c.kind << " " << c.value;
+    EXPECT_EQ(bar->GetMinPeriod(), c.minute) << c.kind << " " << c.value;
   }
   chart.ChartDataRcvNotify(1, 3);
   ASSERT_EQ(screen_.dataNotices.size(), 1u);
