@@ -243,6 +243,29 @@ TEST_F(ChartOrderWindowsTest, EachFormMakesItsToolbar) {
   EXPECT_EQ(second.GetJongMokSelectDlgTabStyle(1), 0x8002u);
 }
 
+// The four toolbars one above the other, for people: the click chart in click-chart mode
+// (with week, month and the display-switch button), without it, the second form (no
+// selector, no data view) and the board chart (add-symbol, ShowMe and PaintBar).
+TEST_F(ChartOrderWindowsTest, TheFourToolbarsArePictured) {
+  Testable<CChartOrderChartWnd> click;
+  click.SetHogaClickChartMode(1);
+  Testable<CChartOrderChartWnd> plain;
+  Testable<CChartOrderChartWnd2> second;
+  Testable<CJusikBoardviewsChartWnd> board;
+  CChartOrderChartWnd* windows[] = {&click, &plain, &second, &board};
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(windows[i]->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, i * 140, 900, i * 140 + 136),
+                                   &screen_, 1000 + i));
+  for (CChartOrderChartWnd* w : windows) ASSERT_NE(w->GetOrderToolBar(), nullptr);
+  CWnd& top = hosttest::Screen();
+  top.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  const fs::path dir = PLOTWINDOWS_SCREENSHOT_DIR;
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(top.GetSafeHwnd(), (dir / "chart_order_toolbars.png").string()));
+  for (CChartOrderChartWnd* w : windows) w->DestroyWindow();
+}
+
 TEST_F(ChartOrderWindowsTest, PriceLinesFollowTheShowSwitches) {
   Testable<CChartOrderChartWnd> chart;
   chart.SetHogaClickChartMode(1);
