@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "charthost.h"  // stratengine's test host: the demo bars
@@ -446,6 +449,62 @@ TEST_F(ChartOrderWindowsTest, SymbolsGoThroughTheScreen) {
   chart.OnDefaultJongmok();
   ASSERT_EQ(chart.fake.loads.size(), 1u);
   EXPECT_EQ(chart.GetJongCodeInputWnd2()->GetSelectedCodeTable(), newest);
+}
+
+// Pumps until done (bounded: the selector tells its window through a short timer).
+bool PumpUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 1000; ++i) {
+    if (done()) return true;
+    platform::test::PumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+// A symbol chosen in the toolbar's selector: after the selector's short timer the toolbar
+// hands it to the chart window (WM_CODE_SELECTED from the toolbar), which passes it on to
+// the screen and loads it (the screen answers 0 but the symbol is new).
+TEST_F(ChartOrderWindowsTest, ASymbolChosenInTheSelectorReachesTheScreenThroughTheChart) {
+  CODE_TABLE* cu = Code("cu2701");
+  ASSERT_NE(cu, nullptr);
+  {
+    Testable<CChartOrderChartWnd> click;
+    ASSERT_TRUE(Make(click));
+    click.UseFake();
+    CJongCodeSelect* selector = click.GetJongCodeInputWnd2();
+    ASSERT_NE(selector, nullptr);
+    selector->GetEdit()->SelectChange(cu);
+    ASSERT_TRUE(PumpUntil([&] { return !click.fake.loads.empty(); }));
+    ASSERT_EQ(screen_.symbols.size(), 1u);
+    EXPECT_EQ(screen_.symbols[0], cu);
+    ASSERT_EQ(click.fake.loads.size(), 1u);
+    EXPECT_EQ(click.fake.loads[0], FullCode("cu2701", "SHFE"));
+  }
+  // The option total board's chart takes options (code select type 32772) ...
+  CODE_TABLE* option = nullptr;
+  for (INT_PTR i = 0; i < CCodeTableMan::GetCodeArrayByAll()->GetSize() && option == nullptr; ++i) {
+    auto* record = static_cast<CODE_TABLE*>(CCodeTableMan::GetCodeArrayByAll()->GetAt(i));
+    if (record->cInstKind == '6') option = record;
+  }
+  ASSERT_NE(option, nullptr);
+  screen_.symbols.clear();
+  Testable<CJusikBoardviewsChartWnd> board;
+  board.SetCodeSelectType(32772);
+  ASSERT_TRUE(Make(board));
+  board.UseFake();
+  board.GetJongCodeInputWnd2()->GetEdit()->SelectChange(option);
+  ASSERT_TRUE(PumpUntil([&] { return !board.fake.loads.empty(); }));
+  ASSERT_EQ(screen_.symbols.size(), 1u);
+  EXPECT_EQ(screen_.symbols[0], option);
+  EXPECT_EQ(board.fake.loads.size(), 1u);
+  // ... and not futures: the toolbar keeps them from the chart.
+  board.fake.loads.clear();
+  screen_.symbols.clear();
+  board.GetJongCodeInputWnd2()->GetEdit()->SelectChange(cu);
+  // Refused by the toolbar, the selector keeps the symbol in its history.
+  ASSERT_TRUE(PumpUntil([&] { return CJongCodeSelect::GetDefaultCode(1, 0, CString()) == cu; }));
+  EXPECT_TRUE(screen_.symbols.empty());
+  EXPECT_TRUE(board.fake.loads.empty());
 }
 
 TEST_F(ChartOrderWindowsTest, TheOwnerSetsPeriodsAndHearsOfData) {
