@@ -67,6 +67,7 @@ TEST(DeliveredForms, EachReadsBackAndBindsWhatItsTablesHold) {
       {"1104.qsf", "期权希腊值", "quoteviews"},
       {"6320.qsf", "委托日志查询", "tradewatch"},
       {"scriptlog.qsf", "自动下单设置日志", "autoorders"},
+      {"chartcontrol.qsf", "策略图表", "plotwindows"},
       {"840100.qsf", "期权时间类", nullptr},
       {"840110.qsf", "期权日线类", nullptr},
   };

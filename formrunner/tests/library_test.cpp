@@ -3,6 +3,10 @@
 // that load nothing.
 #include "screentest.h"
 
+#include <filesystem>
+
+#include "plotwindows/chartcontrol.h"
+
 namespace library_test {
 
 using screentest::CFormWriter;
@@ -133,6 +137,39 @@ TEST_F(LibraryTest, QuoteviewsAndTradewatchScreensLoadThroughTheManager) {
   log->GetClientRect(&rect);
   EXPECT_EQ(rect.Size(), CSize(420, 260)) << "the order log fills the screen";
   EXPECT_TRUE(Boxes().empty());
+}
+
+// The delivered chart form: plotwindows' chart script screen with its chart control, named
+// and with the toolbar of the form's argument, filling the screen and taking its symbol.
+TEST_F(LibraryTest, TheDeliveredChartFormHoldsANamedChartControlWithItsToolbar) {
+  if (!std::filesystem::exists("map/Builder/chartcontrol.qsf")) GTEST_SKIP() << "not run in the program folder";
+  std::filesystem::copy_file("map/Builder/chartcontrol.qsf", Folder() + "/chartcontrol.qsf");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "chartcontrol"), 1);
+  EXPECT_TRUE(Boxes().empty());
+  CScreenManager* manager = facade.GetScreenManager();
+  ASSERT_NE(manager->GetDLLScreen(), nullptr);
+  CWnd* screen = manager->GetDlgItem(3000);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(ClassOf(screen), "CPlotwindowsScript");
+  auto* script = dynamic_cast<CPlotwindowsScript*>(screen);
+  ASSERT_NE(script, nullptr);
+  CTivChartControl* control = script->GetChartControl();
+  ASSERT_NE(control, nullptr);
+  ASSERT_TRUE(::IsWindow(control->GetSafeHwnd())) << "the chart of labctl was made";
+  EXPECT_EQ(control->GetControlName(), "UserChart");
+  EXPECT_EQ(control->GetToolBarFlags(), 2018);
+  ASSERT_NE(control->GetToolBar(), nullptr);
+  EXPECT_TRUE(::IsWindow(control->GetToolBar()->GetSafeHwnd()));
+  EXPECT_NE(control->GetJongCodeInputWnd(), nullptr) << "the form's flags hold the symbol selector";
+  facade.InitScreen(0);
+  facade.ZoomScreen(900, 500);
+  CRect rect;
+  control->GetWindowRect(&rect);
+  EXPECT_EQ(rect.Size(), CSize(900, 500)) << "the control follows the screen";
+  char code[] = "SHFE     cu2701";
+  EXPECT_EQ(facade.OnChangeCode(code), 0) << "the chart screen answers 0";
+  facade.DestroyScreen();
 }
 
 TEST_F(LibraryTest, UnsafeMissingOrEntrylessLibrariesLeaveAnEmptyScreen) {

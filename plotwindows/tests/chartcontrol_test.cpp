@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <iterator>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,8 @@
 #include "platform/testing/display.h"
 #include "plotwindows/chartcontrol.h"
 #include "plotwindows/charttoolbar.h"
+#include "plotwindows/module.h"
+#include "platform/detail/modules.h"
 #include "stratlab/shell/chartrecords.h"
 #include "symbolpick/codeselect.h"
 #include "widgetplus/buttons.h"
@@ -633,4 +637,41 @@ TEST(PlotwindowsScript, TheFormsSymbolIsNineCharactersOfExchangeThenTheCode) {
   Peek::Control(script) = own;
   script->DestroyWindow();
   platform::test::PumpMessages();
+}
+
+// ---- The library entry without the language resources ----
+
+// Another process, started in a folder without termres: the library found no resources when
+// it was mapped, and its entry refuses the attach (which makes the loader's LoadLibrary fail).
+TEST(PlotwindowsLoadChild, WithoutResources) {
+  bool child = false;
+  for (const std::string& arg : platform::CommandLineArguments()) child = child || arg == "without-resources";
+  if (!child) GTEST_SKIP() << "runs only as another process of the library entry's test";
+  EXPECT_FALSE(fs::exists("termres.dll") || fs::exists("libtermres.so") || fs::exists("termres.res"));
+  EXPECT_FALSE(IsPlotwindowsReady());
+  using EntryFn = BOOL(WINAPI*)(HINSTANCE, DWORD, LPVOID);
+  auto entry = reinterpret_cast<EntryFn>(::GetProcAddress(::GetModuleHandle("plotwindows"), "DllMain"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry(nullptr, DLL_PROCESS_ATTACH, nullptr));
+  EXPECT_FALSE(IsPlotwindowsReady());
+}
+
+TEST(PlotwindowsLibrary, RefusesToLoadWithoutTheLanguageResources) {
+  hosttest::StartProgram();
+  EXPECT_TRUE(IsPlotwindowsReady()) << "here, beside termres, it loaded";
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  const fs::path dir = fs::temp_directory_path() / ("plotwindows_nores_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string out = (dir / "out.txt").string();
+  const std::string command = "cd '" + dir.string() + "' && '" + self.string() +
+                              "' --gtest_filter=PlotwindowsLoadChild.WithoutResources without-resources > '" + out +
+                              "' 2>&1";
+  const int rc = std::system(command.c_str());
+  std::ifstream in(out);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(rc, 0) << text;
+  EXPECT_NE(text.find("plotwindows: the terminal's language resource library is missing"), std::string::npos) << text;
+  EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
+  fs::remove_all(dir);
 }

@@ -1,6 +1,10 @@
 #pragma once
-// Stand-in for the optimisation report's 3D point graph: the three-dimensional graph's
-// stand-in under the point graph's name, until points coloured by value are drawn.
+// The optimisation report's 3D point graph: every point inside the axis range in the scale
+// colour of its result (ColorForValue), at the graph's point size.
 #include "stratlab/graphs/tiv3dgraph.h"
 
-class STRATLAB_API COptimized3DPointGraph : public CTiv3DGraph {};
+class STRATLAB_API COptimized3DPointGraph : public CTiv3DGraph {
+ public:
+  COptimized3DPointGraph();
+  void DrawSurface() override;
+};

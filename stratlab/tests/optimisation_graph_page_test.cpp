@@ -279,7 +279,7 @@ TEST_F(OptimisationGraphPageTest, TheThreeDimensionalGraphsRecordAndThePipSwitch
   platform::test::PumpMessages();
   const fs::path dir = fs::path(SCREENSHOT_DIR) / "reports" / "optimisation-graph";
   fs::create_directories(dir);
-  EXPECT_TRUE(platform::test::CaptureWindowToPng(window_->GetSafeHwnd(), (dir / "surface_stand_in.png").string()));
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(window_->GetSafeHwnd(), (dir / "surface.png").string()));
 
   // The pip switch feeds a 3D graph again in place and replaces a 2D one.
   const HWND surfaceWindow = GraphWindow(view);

@@ -3,11 +3,14 @@
 // the process-wide settings of the charts.
 #include "stratlab/shell/systemchart.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/canvas/chart_property.h"
+#include "stratlab/objects/stock.h"
 #include "formulaui/execution.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
@@ -271,8 +274,34 @@ int CSystemChart::InsertRefCode(const char* strFullCode, int nIndex) {
 int CSystemChart::SetCodeInfoEX(const char* strFullCode, CHART_INFO info) {
   CStratlabChart* view = View();
   if (!IsHostMode(view)) return 0;
-  view->SetDataInfo(0, info);
-  return view->SetCodeInfo(strFullCode, 0, 0);
+  CCanvas* canvas = view->GetActiveCanvas();
+  if (canvas == nullptr) {
+    // The record becomes the default property, which the new canvas takes (mode 1).
+    view->SetDataInfo(0, info);
+    return view->SetCodeInfo(strFullCode, 1, 0);
+  }
+  // Code and data setting in one step: the main series' property with the record applied
+  // and the code's description, taken by the canvas as its main series.
+  CHART_PROPERTY property;
+  if (CStock* main = canvas->GetMainStock()) {
+    property = main->GetChartProperty();
+  } else if (const CHART_PROPERTY* pending = view->GetDefaultChartProperty()) {
+    property = *pending;
+  } else {
+    property = *canvas->GetChartPropertyP();
+  }
+  view->ApplyChartInfo(property, info);
+  char text[41];
+  std::memset(text, ' ', 40);
+  text[40] = '\0';
+  const size_t length = strFullCode ? std::min<size_t>(std::strlen(strFullCode), 40) : 0;
+  if (length == 0) return 0;
+  std::memcpy(text, strFullCode, length);
+  CIFSystemChart* host = view->GetHost();
+  CODE_INFO code{};
+  if (host == nullptr || host->TivGetCodeInfo(text, &code) == 0) return 0;
+  property.code = code;
+  return canvas->RequestMainCode(&property);
 }
 
 void CSystemChart::SetRequestPeriod(int, int lCnt, int lSDate, int lEDate) {

@@ -4,6 +4,9 @@
 #include "dock.h"
 #include "navigator/menuview.h"
 #include "platform/afxhtml.h"
+#include "plotwindows/chartcontrol.h"
+#include "plotwindows/charttoolbar.h"
+#include "plotwindows/chartwindow.h"
 #include "tablekit/commongrids.h"
 #include "widgetplus/buttons.h"
 
@@ -131,6 +134,7 @@ void CMainFrame::InstallHooks() {
 }
 
 CWnd* CMainFrame::FindContextScreen(CWnd* pWnd) {
+  bool bChartToolBar = false;  // the walk came up through a chart control toolbar
   while (pWnd != nullptr) {
     if (pWnd->IsKindOf(RUNTIME_CLASS(CEdit))) {
       pWnd = pWnd->GetParent();
@@ -140,6 +144,17 @@ CWnd* CMainFrame::FindContextScreen(CWnd* pWnd) {
         pWnd->IsKindOf(RUNTIME_CLASS(CSplitSetDropDownBtn)) || pWnd->IsKindOf(RUNTIME_CLASS(CPublicCustomButton)) ||
         pWnd->IsKindOf(RUNTIME_CLASS(CXTRollOverButton)) || pWnd->IsKindOf(RUNTIME_CLASS(CMenuView)))
       return nullptr;  // these keep their own context menus
+    if (pWnd->IsKindOf(RUNTIME_CLASS(CTivChartControlToolBar))) {
+      bChartToolBar = true;
+      pWnd = pWnd->GetParent();
+      continue;
+    }
+    // A chart keeps its own context menu; its toolbar's belongs to the screen.
+    if (pWnd->IsKindOf(RUNTIME_CLASS(CTivChartWindow)) || pWnd->IsKindOf(RUNTIME_CLASS(CTivChartControl))) {
+      if (!bChartToolBar) return nullptr;
+      pWnd = pWnd->GetParent();
+      continue;
+    }
     if (pWnd->IsKindOf(RUNTIME_CLASS(CScreenBase))) return pWnd;
     pWnd = pWnd->GetParent();
   }

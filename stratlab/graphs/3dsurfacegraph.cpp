@@ -1,0 +1,10 @@
+#include "stratlab/graphs/3dsurfacegraph.h"
+
+#include "platform/wingl.h"
+
+#include <GL/gl.h>
+
+C3DSurfaceGraph::C3DSurfaceGraph() {
+  m_nSurfacePrimitive = GL_TRIANGLE_STRIP;
+  m_nPolygonMode = GL_FILL;
+}
