@@ -88,6 +88,7 @@
 #define WM_TIV_RELAY_TRADE_NOTICE 3575          // wParam notice record, lParam data; 0
 #define WM_TIV_FORWARD_TO_TRADE_MANAGER 3582    // answered by the trade manager: a yesterday position exists (kMsgYesterdayTest)
 #define WM_TIV_FORWARD_TO_SYSTEM_ORDER_MAN 4570 // 0
+#define WM_TIV_GET_ORDER_LOG 3545               // wParam CStringArray*, lParam kind; 0
 #define WM_TIV_OPEN_ORDER_SETUP 1611            // lParam owner; 0
 #define WM_TIV_GET_ACCOUNT_RECORD 10840         // wParam number text or 0; broker-id address
 #define WM_TIV_GET_SESSION_INFO 10828           // wParam 0 log-in block, 1 server part (WM_BOARD_GET_SESSION_INFO)

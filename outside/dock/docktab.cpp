@@ -21,6 +21,26 @@ CString HeadText(CScreenBase* pScreen) {
   return text;
 }
 
+// The screen class of a stored name: two libraries may each have a class of that name, and
+// only a screen class makes a screen.
+CRuntimeClass* ScreenClassNamed(const CString& name) {
+  struct Search {
+    const CString* name;
+    CRuntimeClass* found;
+  } search{&name, nullptr};
+  AfxEnumRuntimeClasses(
+      [](CRuntimeClass* pClass, void* context) -> BOOL {
+        auto* s = static_cast<Search*>(context);
+        if (pClass->m_lpszClassName == nullptr || *s->name != pClass->m_lpszClassName ||
+            !pClass->IsDerivedFrom(RUNTIME_CLASS(CScreenBase)))
+          return TRUE;
+        s->found = pClass;
+        return FALSE;
+      },
+      &search);
+  return search.found;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -460,8 +480,8 @@ void CDockTab::Serialize(CArchive& arLayout, CArchive& arData, SERIALIZE_ARG) {
     if (len > kMaxScreenData) AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
     std::unique_ptr<BYTE[]> bytes(new BYTE[len ? len : 1]);
     if (len) arData.EnsureRead(bytes.get(), len);
-    CRuntimeClass* pClass = CRuntimeClass::FromName(className);
-    if (!pClass || !pClass->IsDerivedFrom(RUNTIME_CLASS(CScreenBase))) continue;  // the screen is skipped
+    CRuntimeClass* pClass = ScreenClassNamed(className);
+    if (!pClass) continue;  // the screen is skipped
     CDockStation* pStation = m_pStation;
     CScreenBase* p = nullptr;
     if (pStation) {

@@ -259,6 +259,7 @@ int CTivChartBase::RcvAutoUpdateData(LONG, BYTE* pData) {
       BuildUpdateChartData(*reinterpret_cast<const RT_TICK*>(push->pData), update);
       UpdateBlock block{push->nReserved, 1, &update};
       ChartCall(m_pChart->SetUpdateData(reinterpret_cast<LONG_PTR>(&block), kUpdateBlockSize));
+      ++m_nLiveUpdates;
       return 1;
     }
     if (push->nKind == TIV_PUSH_EXTRA) {

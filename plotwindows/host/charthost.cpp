@@ -86,6 +86,12 @@ BEGIN_MESSAGE_MAP(CTivChartBase, CWnd)
   ON_MESSAGE(WM_TIV_CHART_QUERY_HOST, &CTivChartBase::OnQueryHost)
   ON_MESSAGE(WM_TIV_CHART_ACTIVATE, &CTivChartBase::OnActivateChart)
   ON_MESSAGE(WM_TIV_CHART_CHECK_IN, &CTivChartBase::OnCheckIn)
+  // Part 28.115 (host/commands.cpp)
+  ON_COMMAND_EX_RANGE(1001, 1099, &CTivChartBase::OnChartToolCommand)
+  ON_CONTROL_RANGE(CBN_SELCHANGE, kChartToolMinutePeriod, kChartToolTickPeriod, &CTivChartBase::OnPeriodComboChange)
+  ON_MESSAGE(WM_CODE_SELECTED, &CTivChartBase::OnCodeSelected)
+  ON_MESSAGE(WM_TIV_CHART_CLICK_COMMAND, &CTivChartBase::OnClickCommand)
+  ON_MESSAGE(WM_IDLEUPDATECMDUI, &CTivChartBase::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 // ---- Creation and destruction ------------------------------------------------------------
@@ -641,8 +647,7 @@ int CTivChartBase::TivGetCheckDragNDrop(int, const char*) { return 1; }
 void CTivChartBase::TivGetInterestGroupList(void*) {}
 void CTivChartBase::TivGetItemListByInterestGroup(void*) {}
 int CTivChartBase::TivGetInterestKind() { return 0; }
-// The chart menu items are the host commands'.
-void CTivChartBase::TivGetMenuItemList(void*, int) {}
+// TivGetMenuItemList: host/commands.cpp.
 
 void CTivChartBase::TivGetCodeLists(MarketFormulaLists* pLists, unsigned int uFlags) {
   if (pLists == nullptr || m_pMainFrame == nullptr || !::IsWindow(m_pMainFrame->GetSafeHwnd())) return;

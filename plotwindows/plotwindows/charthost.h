@@ -72,6 +72,25 @@ class PLOTWINDOWS_API CChartMsgViewMan {
   int m_nNextID = 0;
 };
 
+// Toolbar controls the host's commands name (Part 28.115).
+constexpr UINT kChartToolMinutePeriod = 1032;
+constexpr UINT kChartToolTickPeriod = 1037;
+constexpr UINT kChartToolSplitForm = 1051;
+constexpr UINT kChartToolShortcutBar = 1073;
+
+// The short-cut bar items the chart asks for (TivGetMenuItemList): 16-byte items, zero but for
+// the kind (a bit value) at offset 8, made with new; the chart frees them.
+struct CHART_MENU_ITEM {
+  char reserved[8];
+  int nKind;
+  char reserved2[4];
+};
+static_assert(sizeof(CHART_MENU_ITEM) == 16);
+struct CHART_MENU_ITEM_LIST {
+  int bHasBar;         // 1 when the toolbar has the short-cut bar button (1073)
+  CPtrArray arItems;   // CHART_MENU_ITEM*
+};
+
 class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   DECLARE_DYNAMIC(CTivChartBase)
  public:
@@ -116,6 +135,8 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   int HasRunningStrategyOnKind();
   int GetAppliedStrategyCount() const { return static_cast<int>(m_arStrategies.GetSize()); }
   const CString& GetCurrentCodeText() const { return m_strCurrentCode; }
+  // Live updates (pushed ticks) handed to the chart so far.
+  int GetLiveUpdateCount() const { return m_nLiveUpdates; }
   const CString& GetCurrentMarketText() const { return m_strCurrentMarket; }
   int GetPendingCancelWindow() const { return m_nPendingCancelWnd; }
 
@@ -211,9 +232,42 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   afx_msg LRESULT OnQueryHost(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnActivateChart(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnCheckIn(WPARAM wParam, LPARAM lParam);
+ public:
+  // ---- Part 28.115: toolbar commands, split forms, creation (host/commands.cpp) ----
+  // Creates the host as a child window (no class name, no title) and, on success, keeps the
+  // link window; 1 on success, else 0.
+  int CreateChartHost(DWORD dwStyle, int nLeft, int nTop, int nRight, int nBottom, CWnd* pParent, UINT nID,
+                      HWND hLinkWnd);
+  // The split-form folder "<current directory>\Data\ChartForm\", a form's ".chf" path, the
+  // form names (without ".chf") sorted in byte order, and the split-form sub-menu filled with
+  // them at the top (the i-th with command i + 1).
+  static CString SplitFormFolder();
+  static CString SplitFormPath(const CString& strName);
+  static void ListSplitForms(CStringArray& arNames);
+  static void FillSplitFormMenu(CMenu* pSub, const CStringArray& arNames);
+  // Carries out a choice of the split-form menu: 32961 saves, another item's form is set.
+  void ApplySplitFormChoice(CMenu* pSub, UINT nChoice);
+  void ShowSplitFormMenu();
+  // The process-wide enable flag of the last idle update.
+  static int GetToolEnableFlag();
+
+ protected:
+  afx_msg BOOL OnChartToolCommand(UINT nID);
+  afx_msg void OnPeriodComboChange(UINT nID);
+  afx_msg LRESULT OnCodeSelected(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnClickCommand(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
   DECLARE_MESSAGE_MAP()
 
  protected:
+  // The toolbar's parts of the commands and the idle update (the chart control toolbar's):
+  // its minute and tick periods (default: the combos' numbers, 1 without), its current-price
+  // grid toggle, and its button images, pressed period buttons and period combos' values.
+  virtual int ToolBarMinutePeriod();
+  virtual int ToolBarTickPeriod();
+  virtual void ToggleToolBarPriceGrid();
+  virtual void UpdateToolBarMarks(int nEnable, int nWait, int nSeries, int nKind, int nPeriod);
   // Starts (again) the cancel timer for the window of a cancelled request.
   void StartCancelTimer(int nWnd);
   void StopCancelTimer();
@@ -260,6 +314,8 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   CPtrArray m_arUserDataItems;       // its last 16-byte items
   HWND m_hLastFocus = nullptr;       // the focus window when a chart request left
   BOOL m_bRegistered = FALSE;        // real-time codes were registered with the main frame
+  BOOL m_bWasVisible = FALSE;        // visibility at the last idle update
+  int m_nLiveUpdates = 0;            // pushed ticks handed to the chart
 
  private:
   class Callbacks;

@@ -1,6 +1,7 @@
 // The chart window inside test dock screens: the order manager of the process, what the
 // chart kind decides, the signal hand-over, the password-check answer, system actions,
 // watch lists and the automatic chart form.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -507,6 +508,66 @@ TEST_F(ChartWindowTest, ASymbolChangeHeldWhileTheChartWaitsIsAppliedWithTheNextD
   EXPECT_EQ(chart.codes[0].substr(31, 4), "SHFE");
   EXPECT_EQ(w.window.ChartDataRcvNotify(0, 0), 1);
   EXPECT_EQ(chart.codes.size(), 1u) << "applied once";
+}
+
+TEST_F(ChartWindowTest, WatchListGroupsAreListedAndTheirSymbolsHandedToTheChart) {
+  ChartOfKind w(kChartWorldRealTime);
+  ASSERT_TRUE(w.Make());
+  WindowChartRecorder chart;
+  w.window.UseChart(&chart);
+  CODE_TABLE* futures = FirstOfKind('4');
+  ASSERT_NE(futures, nullptr);
+  // The groups live in the current folder: one of this test's own.
+  const fs::path home = fs::current_path();
+  const fs::path own = fs::temp_directory_path() / ("chartwindow_groups_" + std::to_string(::getpid()));
+  fs::remove_all(own);
+  fs::create_directories(own / "Data" / "InterestGroup");
+  fs::current_path(own);
+  char entry[INTEREST_CODE_ENTRY_SIZE] = {};
+  std::memcpy(entry, futures->szCode, strnlen(futures->szCode, 31));
+  std::memcpy(entry + 31, futures->szExchangeId, strnlen(futures->szExchangeId, 9));
+  ASSERT_EQ(CInterestCodeMan::AddNewGroupByCode("金属", entry, 1), 1);
+  ASSERT_EQ(CInterestCodeMan::AddNewGroupByCode("空组", entry, 0), 1);
+
+  CPtrArray groups;
+  w.window.TivGetInterestGroupList(&groups);
+  std::vector<std::string> names;
+  for (INT_PTR i = 0; i < groups.GetSize(); ++i) {
+    auto* group = static_cast<CHART_GROUP_INFO*>(groups[i]);
+    EXPECT_EQ(group->kind, 0);
+    EXPECT_EQ(group->items.GetSize(), 0);
+    names.emplace_back(group->name, group->nameLength);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"金属", "空组"}));
+
+  for (INT_PTR i = 0; i < groups.GetSize(); ++i) {
+    auto* group = static_cast<CHART_GROUP_INFO*>(groups[i]);
+    w.window.TivGetItemListByInterestGroup(group);
+    delete[] group->name;
+    delete group;
+  }
+  w.window.TivGetItemListByInterestGroup(nullptr);
+  fs::current_path(home);
+  fs::remove_all(own);
+
+  ASSERT_EQ(chart.groups.size(), 3u);
+  int withItems = 0, empty = 0;
+  for (size_t i = 0; i < 2; ++i) {
+    if (chart.groups[i].first != 0) {
+      ++withItems;
+      EXPECT_EQ(chart.groups[i].second, 1) << "the overseas interest kind";
+    } else {
+      ++empty;
+      EXPECT_EQ(chart.groups[i].second, -1);
+    }
+  }
+  EXPECT_EQ(withItems, 1);
+  EXPECT_EQ(empty, 1);
+  EXPECT_EQ(chart.groups[2], std::make_pair(LONG_PTR(0), LONG(1))) << "the group list changed";
+  CString shortName(futures->szName, static_cast<int>(strnlen(futures->szName, sizeof futures->szName)));
+  shortName.Trim();
+  EXPECT_EQ(chart.groupCodes, std::vector<std::string>{Code40(*futures) + "|" + std::string(shortName)});
 }
 
 }  // namespace

@@ -38,6 +38,10 @@
 #       option chain (5202) chooses a call, the greeks board (1104) shows it, the option
 #       overview (1103) opens on it with its time and daily pages filled; the order-log
 #       inquiry (6320) shows the orders; no error box, no password in any log
+#   road_test.sh chart_road BUILD_DIR     the strategy chart of the menu (6001) opens as the
+#       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
+#       answers its bars (TR 1001), the chart shows them and takes a live update; a picture of it;
+#       then the professional chart (argument 10) on its settings file's symbol, the same way
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -784,6 +788,32 @@ case "$road" in
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "no log holds the password" test -z "$(grep -rlF -- "$password" "$folder/logs" "$folder/servers/logs" \
       "$folder/run.out" 2>/dev/null)"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  chart_road)
+    mkdir -p "$folder/shots"
+    code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
+      "$build/dist/demo/demo.ini")
+    code=${code#*:}
+    demo_bound=180
+    printf -v start 'touch %q' "$folder/shots/go"
+    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,chart:$code,prochart" --on-connected "$start" </dev/null
+    rc=$?
+    watch="$folder/logs/watch.log"
+    hostsim="$folder/servers/logs/hostsim.log"
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the strategy chart opened from its menu entry" has_line "$watch" "^menu 6001 opened CStratlabChart$"
+    check "hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
+    check "the real-time chart shows $code" has_line "$watch" "^chart-screen kind=1 code=$code series=[1-9]"
+    check "the chart's host applied a live update of $code" has_line "$watch" "^chart-live code=$code updates=[1-9]"
+    check "the picture of the chart is a PNG" is_png "$folder/shots/screen-6001.png"
+    cp "$folder/shots/screen-6001.png" "$folder/chart-strategy.png" 2>/dev/null
+    # The professional chart on the symbol of install/SysFiles/Default/ProfessionalChart.ini.
+    procode=$(awk -F= '$1=="JongCode" {sub(/\r$/, "", $2); print $2; exit}' "$build/dist/SysFiles/Default/ProfessionalChart.ini" 2>/dev/null)
+    check "the professional chart shows ${procode:-its symbol}" has_line "$watch" "^chart-screen kind=10 code=${procode:-.*} series=[1-9]"
+    check "the professional chart applied a live update" has_line "$watch" "^chart-live code=${procode:-.*} updates=[1-9]"
+    check "the picture of the professional chart is a PNG" is_png "$folder/shots/screen-6001-10.png"
+    cp "$folder/shots/screen-6001-10.png" "$folder/chart-professional.png" 2>/dev/null
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   secrets_in_memory)

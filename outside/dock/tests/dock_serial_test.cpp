@@ -319,3 +319,28 @@ TEST_F(MDISerialTest, ShowingTheStationInMDIModeShowsAndHidesItsFrames) {
 }
 
 }  // namespace
+
+namespace dockserialdecoy {
+CObject* PASCAL CreateDecoy() { return new CWnd; }
+// A class of another library with the stored screen class's name that is no screen class.
+CRuntimeClass g_decoy = {"TestScreen", (int)sizeof(CWnd), 0xFFFF, &CreateDecoy, &CWnd::GetThisClass, NULL, NULL, NULL};
+}  // namespace dockserialdecoy
+
+TEST_F(SerialTest, AClassOfTheSameNameThatIsNoScreenClassDoesNotHideTheScreenClass) {
+  Build();
+  Records r = Save();
+  station_->TerminateAllScreen();
+  Drain();
+  AFX_CLASSINIT chained(&dockserialdecoy::g_decoy);  // chained last: found first by name
+  ASSERT_EQ(CRuntimeClass::FromName("TestScreen"), &dockserialdecoy::g_decoy);
+  Load(r, [this](CArchive& l, CArchive& d) {
+    station_->DockTabSerialize(l, d);
+    station_->FloatTabSerialize(l, d);
+  });
+  Drain();
+  auto m = ScreensByNumber();
+  ASSERT_EQ(m.size(), 5u) << "every screen comes back";
+  EXPECT_EQ(m[11]->value, 111);
+  EXPECT_EQ(m[15]->value, 555);
+  EXPECT_EQ(m[11]->GetRuntimeClass(), RUNTIME_CLASS(TestScreen));
+}

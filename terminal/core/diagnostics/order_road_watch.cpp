@@ -25,6 +25,8 @@
 #include "boardviews/optiontotal.h"
 #include "formrunner/screen.h"
 #include "formwindow/outerhosts.h"
+#include "labctl/tivatlchart.h"
+#include "plotwindows/chartscreen.h"
 #include "platform/testing/capture.h"
 #include "quoteviews/greeksboard.h"
 #include "quoteviews/quotewindow.h"
@@ -77,14 +79,16 @@ std::string Field(const char* p, size_t n) {
 // "CODE:QTY:+N" N ticks above it.
 // "dblclick:CODE:QTY[:+N]" and "button:CODE:QTY[:+N]" send the order through the quote
 // screen of the menu (2001): a double click on the listed price, or its buy button, opens
-// the dialog; "open:NUMBER" opens a menu entry as the menu bar does; "chain" chooses the
+// the dialog; "open:NUMBER" opens a menu entry as the menu bar does; "chart:CODE" opens the
+// strategy chart (6001) and hands it the symbol as an opener does; "prochart" opens it as
+// the professional chart (argument 10), which takes its own symbol; "chain" chooses the
 // first call of the option-chain screen (5202) and writes what the greeks board then shows;
 // "tabs" shows the option overview's time and daily pages and writes their last price.
 struct WatchOrder {
   std::string code;
   int qty = 1;
   int ticks = 0;
-  std::string via;  // "dblclick", "button", "open", "chain" or empty
+  std::string via;  // "dblclick", "button", "open", "chart", "chain" or empty
 };
 
 std::vector<WatchOrder> ParseOrders(const std::string& text) {
@@ -98,19 +102,19 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
     WatchOrder s;
     // "wait" waits for the file "go" in the pictures' folder; "reconnect" answers the
     // lost-connection dialog with OK, which restarts the terminal through the launcher.
-    if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs") {
+    if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs" || item == "prochart") {
       s.code = item;
-      s.via = item == "chain" || item == "tabs" ? item : std::string();
+      s.via = item == "chain" || item == "tabs" || item == "prochart" ? item : std::string();
       out.push_back(s);
       continue;
     }
     std::string rest = item;
-    for (const char* via : {"dblclick:", "button:", "open:"})
+    for (const char* via : {"dblclick:", "button:", "open:", "chart:"})
       if (rest.rfind(via, 0) == 0) {
         s.via = std::string(via, std::strlen(via) - 1);
         rest = rest.substr(std::strlen(via));
       }
-    if (s.via == "open") {
+    if (s.via == "open" || s.via == "chart") {
       s.code = rest;
       if (!s.code.empty()) out.push_back(s);
       continue;
@@ -363,6 +367,10 @@ class COrderRoadWnd : public CWnd {
   // clicked, the double click or the button, the dialog adopted until it closes.
   void StepScreenOrder() {
     if (m_screenStep == 10) {
+      if (!ChartShowsBars() && m_ticks < 300) {
+        ++m_ticks;
+        return;
+      }
       if (++m_ticks < 30) return;
       // An opened entry's picture, once its first answers are in.
       if (m_pOpened != nullptr && ::IsWindow(m_hOpened)) Shot(("screen-" + m_wanted.code).c_str(), m_hOpened);
@@ -440,6 +448,71 @@ class COrderRoadWnd : public CWnd {
       m_screenStep = 0;
       PostMessage(kMsgNextOrder);
     }
+  }
+
+  // The strategy chart screen of the menu, given the symbol as the symbol boards give it.
+  void OpenChart(const WatchOrder& wanted) {
+    WatchOrder entry = wanted;
+    entry.code = "6001";
+    OpenEntry(entry);
+    m_wanted.code = "6001";
+    auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, m_pOpened);
+    const CODE_TABLE* pCode = Instrument(wanted.code);
+    if (chart == nullptr || pCode == nullptr) {
+      Line("chart " + wanted.code + " refused: no chart screen or no such instrument");
+      return;
+    }
+    const std::string exchange = Field(pCode->szExchangeId, sizeof pCode->szExchangeId);
+    const char* texts[2] = {wanted.code.c_str(), exchange.c_str()};
+    struct {
+      int32_t kind;
+      const void* data;
+    } start{1002, texts};
+    chart->SendMessage(WM_TIV_INIT_SCREEN, 0, reinterpret_cast<LPARAM>(&start));
+    m_bChartBars = false;
+    m_bChartBarsWritten = false;
+  }
+
+  // The professional chart (kind 10): screen 6001 opened as a menu entry with the argument
+  // 10 would open it; it takes its symbol from ProfessionalChart.ini.
+  void OpenProfessionalChart(const WatchOrder& wanted) {
+    MAINMENU* pMenu = CMainMenuMan::GetMenuRecordbyID(6001L, 0);
+    if (pMenu == nullptr) {
+      Line("prochart refused: no menu entry 6001");
+      PostMessage(kMsgNextOrder);
+      return;
+    }
+    const char saved = pMenu->arg;
+    pMenu->arg = 10;
+    WatchOrder entry = wanted;
+    entry.code = "6001";
+    OpenEntry(entry);
+    pMenu->arg = saved;
+    m_wanted.code = "6001-10";
+    m_bChartBars = false;
+    m_bChartBarsWritten = false;
+  }
+
+  // The chart's bars, once they are in: written once; false while the chart has none.
+  bool ChartShowsBars() {
+    auto* chart = ::IsWindow(m_hOpened) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, m_pOpened) : nullptr;
+    if (chart == nullptr || m_bChartBars) return true;
+    CTivChartWindow* window = chart->GetChartWindow();
+    ITivATLChart* object = window != nullptr ? window->GetATLChart() : nullptr;
+    const long bars = object != nullptr ? static_cast<long>(object->GetStockCnt()) : 0;
+    if (bars <= 0) return false;
+    CString code, exchange;
+    window->GetMainCode(code, exchange);
+    if (!m_bChartBarsWritten) {
+      Line("chart-screen kind=" + std::to_string(chart->GetChartKind()) + " code=" + std::string(code) +
+           " series=" + std::to_string(bars));
+      m_bChartBarsWritten = true;
+    }
+    // Then the first live update the chart's host has applied.
+    if (window->GetLiveUpdateCount() <= 0) return false;
+    Line("chart-live code=" + std::string(code) + " updates=" + std::to_string(window->GetLiveUpdateCount()));
+    m_bChartBars = true;
+    return true;
   }
 
   void OpenEntry(const WatchOrder& wanted) {
@@ -802,6 +875,10 @@ class COrderRoadWnd : public CWnd {
           StartScreenOrder(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "open") {
           OpenEntry(m_orders[m_next++]);
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "chart") {
+          OpenChart(m_orders[m_next++]);
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "prochart") {
+          OpenProfessionalChart(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "tabs") {
           m_wanted = m_orders[m_next++];
           m_nOverviewTab = 0;
@@ -913,6 +990,8 @@ class COrderRoadWnd : public CWnd {
   int m_nListedTicks = 0;
   CScreenBase* m_pOpened = nullptr;
   HWND m_hOpened = nullptr;
+  bool m_bChartBars = true;
+  bool m_bChartBarsWritten = false;
   int m_nOverviewTab = 0;
   std::set<CFOTotalHogaClick*> m_quoteSeen;
 };

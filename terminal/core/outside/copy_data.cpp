@@ -8,6 +8,8 @@
 #include "dock.h"
 #include "platform/msgsender.h"
 #include "platform/winprocess.h"
+#include "plotwindows/chartscreen.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 
@@ -107,10 +109,15 @@ int CMainFrame::HandleCopyDataRequest(CWnd* pWnd, COPYDATASTRUCT* pData) {
       if (!IsTrustedCopyDataSender(hSender)) return FALSE;
       FORMULA_PROPERTY_REQUEST request;
       if (!ParseFormulaPropertyRequest(pData, &request)) return FALSE;
-      if (FindStudioWindowFor(hSender) == nullptr) return FALSE;
-      // The strategy chart library that answers formula properties is not part of the
-      // build yet: a well-formed request gets the default answer.
-      return FALSE;
+      HWND hStudio = FindStudioWindowFor(hSender);
+      if (hStudio == nullptr) return FALSE;
+      plotwindows::FORMULA_PROPERTY_ASK ask;
+      ask.hOwner = hStudio;
+      for (int i = 0; i < 3; ++i) ask.nValues[i] = request.nValue[i];
+      ask.strUserId = FieldText(reinterpret_cast<const char*>(&m_LoginInfo), 15, FieldTrim::WhiteSpace);
+      ask.strText = request.strText;
+      const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(request.strCode, request.strExchange);
+      return plotwindows::CStratlabChart::GetFormulaProperty(ask, pCode) != 0;
     }
     case COPYDATA_SELECT_SYMBOL:
       if (!IsTrustedCopyDataSender(hSender)) return FALSE;

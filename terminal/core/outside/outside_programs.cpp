@@ -7,6 +7,7 @@
 #include "core/notices/web_notices.h"
 #include "formulaui/execution.h"
 #include "formwindow/outerhosts.h"
+#include "plotwindows/chartscreen.h"
 #include "platform/winprocess.h"
 
 namespace {
@@ -172,9 +173,26 @@ void CMainFrame::RunOutsideProgram(UINT nID) {
       dialog.DoModal();
       break;
     }
+    case 64032:
+    case 64033:
+    case 64034: {
+      const int nKind = static_cast<int>(nID - 64032);
+      plotwindows::CStratlabChart::CreateReportWnd(nKind, nullptr);
+      if (nKind == 2) break;
+      // The active strategy chart of the current station gives the report its default data.
+      CDockStation* pStation = GetActiveDockStation();
+      auto* pChart = pStation ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, pStation->GetActiveScreenBase()) : nullptr;
+      if (pChart == nullptr || pChart->m_nScreenID != CScreenBase::GetScreenID("ID_SCREEN_SYSTEMCHART")) break;
+      const int nChartKind = pChart->GetChartKind();
+      const bool bSimulation = nChartKind == kChartSimulation || nChartKind == kChartWorldSimulation;
+      if (nKind == 0 && (bSimulation || nChartKind == kChartRealTime || nChartKind == kChartWorldStrategy))
+        pChart->SetDefReportInfo(0);
+      else if (nKind == 1 && bSimulation)
+        pChart->SetDefReportInfo(1);
+      break;
+    }
     default:
-      // 64000 and 64032-64034 open dialogs and report windows of the strategy libraries,
-      // which are not part of the build yet.
+      // 64000 opens a dialog of the strategy libraries, which is not part of the build yet.
       break;
   }
 }

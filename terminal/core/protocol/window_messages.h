@@ -21,7 +21,6 @@
 // Orders and the trade manager.
 #define WM_TIV_RCV_TRADE 2048                   // wParam RCV_TRADE record
 #define WM_TIV_ACCOUNT_QUERY_DONE 2106          // 1
-#define WM_TIV_GET_ORDER_LOG 3545               // wParam CStringArray*, lParam kind; 0
 #define WM_TIV_GET_TRADE_MANAGER 1639           // CTradeManger* or 0
 #define WM_TIV_GET_ORDER_SETTING 1559           // int
 #define WM_TIV_RESERVED_3579 3579               // 0

@@ -12,6 +12,8 @@
 #include "core/mainframe/mainframe.h"
 #include "core/screens/screens.h"
 #include "formwindow/outerhosts.h"
+#include "plotwindows/chartscreen.h"
+#include "signalmonitor/systemmonitor.h"
 #include "symboltable/symboltable.h"
 #include "trade.h"
 
@@ -24,8 +26,8 @@ struct FactoryRow {
 
 // The order is the order of the test: the first row whose identifier yields the id wins.
 FactoryRow g_factory[kScreenFactoryRows] = {
-    {"ID_SCREEN_SYSTEMCHART", nullptr},
-    {"ID_SCREEN_SYSTEMMONITOR", nullptr},
+    {"ID_SCREEN_SYSTEMCHART", plotwindows::CStratlabChart::GetThisClass()},
+    {"ID_SCREEN_SYSTEMMONITOR", RUNTIME_CLASS(CSystemMonitor)},
     {"ID_SCREEN_KEJAINFO1", RUNTIME_CLASS(CChegScreen)},
     {"ID_SCREEN_KEJAINFO2", RUNTIME_CLASS(CMiChegScreen)},
     {"ID_SCREEN_KEJAINFO3", RUNTIME_CLASS(CJangoScreen)},

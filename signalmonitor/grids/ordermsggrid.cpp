@@ -1,0 +1,24 @@
+// The order-message list: one column of texts over the whole width.
+#include "signalmonitor/grids.h"
+
+void COrderMsgGrid::OnSetup() {
+  CBasicGridCtrl::OnSetup();
+  SetSH_NumberCols(0);
+  SetSH_Width(0);
+  SetTH_NumberRows(0);
+  SetTH_Height(0);
+  CBasicGridCtrl::SetVS_Width(16);
+  SetNumberRows(0, FALSE);
+  SetNumberCols(1, FALSE);
+  m_arrColPercent.RemoveAll();
+  m_arrColPercent.Add(10000);
+  ColAutoResize(0);
+}
+
+int COrderMsgGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  startCol = 0;
+  endCol = GetNumberCols();
+  startRow = 0;
+  endRow = GetNumberRows();
+  return 1;
+}
