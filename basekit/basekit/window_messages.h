@@ -22,6 +22,7 @@
 #define WM_TIV_GET_OWNER_SCREEN 4163            // wParam a window; the CScreenBase* containing it or 0
 #define WM_TIV_MAINFRAME_REQUEST 1614           // lParam MAINFRAME_REQUEST* {int code, HWND, void*}
 #define WM_TIV_SCREEN_INIT_DELAYED 1615         // posted to a new screen after its start data: load the default symbol; 1 when loaded
+// kept in plotwindows/screen/chartscreen.cpp: WM_TIV_SCREEN_INIT_DELAYED 1615 (the strategy chart screen's own, written before this one)
 #define WM_TIV_SHOW_MESSAGE 1571                // wParam SCREEN_MSGBOX_INFO*; the button chosen or 0
 #define WM_TIV_FORWARD_COMMAND_TO_SCREEN 4162   // wParam command id, lParam the window
 #define WM_TIV_GET_SHARED_CURSOR 1535           // lParam a cursor's resource id; the cursor or 0

@@ -75,7 +75,6 @@ BEGIN_MESSAGE_MAP(CChartOrderChartWnd, CTivChartWindow)
   ON_MESSAGE(WM_TIV_FORWARD_JUMUN, &CChartOrderChartWnd::OnForwardJumunMsg)
   ON_MESSAGE(WM_CODE_SELECTED, &CChartOrderChartWnd::OnForwardChangeMsg)
   ON_MESSAGE(WM_TIV_MAINFRAME_REQUEST, &CChartOrderChartWnd::OnRcvGlobalMSG)
-  ON_BN_CLICKED(kChartCmdDisplayMenu, &CChartOrderChartWnd::OnShowSwitchButton)
 END_MESSAGE_MAP()
 
 CChartOrderChartWnd::CChartOrderChartWnd() = default;
@@ -282,13 +281,6 @@ LRESULT CChartOrderChartWnd::OnRcvGlobalMSG(WPARAM wParam, LPARAM lParam) {
   SendToScreen(*request);
   FreeRequest(request);
   return 0;
-}
-
-void CChartOrderChartWnd::OnShowSwitchButton() {
-  CTivChartControlToolBar* bar = GetOrderToolBar();
-  CRect rect;
-  if (bar == nullptr || !bar->CommandToScreenRect(kChartCmdDisplayMenu, &rect)) return;
-  ShowHogaClickChartMenu(CPoint(rect.left, rect.bottom));
 }
 
 // ---- Operations for the owner screen -----------------------------------------------------

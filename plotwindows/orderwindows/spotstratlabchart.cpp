@@ -8,6 +8,7 @@
 #include "basekit/window_messages.h"
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
+#include "plotwindows/chartscreen.h"
 #include "symbolpick/codeselect.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
@@ -79,11 +80,12 @@ int CTivSpotStratlabChart::CreateTivSpotChartWindow() {
   if (chart == nullptr) return 1;
   CRect client;
   GetClientRect(&client);
-  if (!chart->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, this, 0)) {
+  // The host base's creation routine: control identifier 0, no link window.
+  if (!chart->CreateChartHost(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client.left, client.top, client.right,
+                              client.bottom, this, 0, nullptr)) {
     delete chart;
     return 0;
   }
-  chart->SetLinkWindow(nullptr);
   m_pChartWnd = chart;
   return 1;
 }
@@ -128,27 +130,11 @@ int CTivSpotStratlabChart::IsSpotTradeExcuteApplyStatus() {
 }
 
 int CTivSpotStratlabChart::CreateReportWnd(int nKind, const char* pszTitle) {
-  return CTivChartBase::OpenReportWindow(nKind, pszTitle);
+  return plotwindows::CStratlabChart::CreateReportWnd(nKind, pszTitle);
 }
 
-long CTivSpotStratlabChart::GetFormulaProperty(void* pFormula, void*, int) {
-  const HINSTANCE resources = AfxGetResourceHandle();
-  ITivATLChart* chart = nullptr;
-  try {
-    chart = CreateStrategyChartObject();
-  } catch (const _com_error& e) {
-    LogChartError("formula properties", e);
-  }
-  AfxSetResourceHandle(resources);
-  if (chart == nullptr) return 0;
-  long answer = 0;
-  try {
-    answer = static_cast<long>(ChartCall(chart->GetFormulaProperty(reinterpret_cast<LONG_PTR>(pFormula))));
-  } catch (const _com_error& e) {
-    LogChartError("GetFormulaProperty", e);
-  }
-  chart->Release();
-  return answer;
+long CTivSpotStratlabChart::GetFormulaProperty(void* pFormula, void* pCodeRecord, int nMode) {
+  return plotwindows::CStratlabChart::GetFormulaProperty(pFormula, pCodeRecord, nMode);
 }
 
 int CTivSpotStratlabChart::SetDefReportInfo(int nKind) {

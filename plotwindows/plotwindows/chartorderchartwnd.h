@@ -100,6 +100,7 @@ class PLOTWINDOWS_API CChartOrderChartWnd : public CTivChartWindow {
   void TivGetBasicChartForm(CString& strName, int nKind, int& nResult) override;
   int TivGetCheckDragNDrop(int nMode, const char* pszCode40) override;
   int TivSendPriceLineInfo(unsigned int uKind, void* pInfo) override;
+  // Reached through the host base by the toolbar's display-switch button (1083).
   void ShowHogaClickChartMenu(CPoint point) override;
 
  protected:
@@ -113,7 +114,6 @@ class PLOTWINDOWS_API CChartOrderChartWnd : public CTivChartWindow {
   afx_msg LRESULT OnForwardJumunMsg(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnForwardChangeMsg(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRcvGlobalMSG(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnShowSwitchButton();  // the toolbar's display-switch button (1083)
   DECLARE_MESSAGE_MAP()
 
   void SendToScreen(CHART_ORDER_REQUEST& request);

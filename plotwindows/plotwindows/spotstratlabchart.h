@@ -32,8 +32,9 @@ class PLOTWINDOWS_API CTivSpotStratlabChart : public CWnd {
   int GetChartTypeArgument() const { return 1; }
   int IsSpotTradeExcuteApplyStatus();
   int IsShowSiseGrid() const { return m_bShowSiseGrid; }
+  // As the strategy chart screen's (Part 28.113).
   static int CreateReportWnd(int nKind, const char* pszTitle);
-  static long GetFormulaProperty(void* pFormula, void* pOut, int nMode);
+  static long GetFormulaProperty(void* pFormula, void* pCodeRecord, int nMode);
   int SetDefReportInfo(int nKind);
   CRect GetExitButtonRect();
   void DrawExitButton(CDC* pDC);
