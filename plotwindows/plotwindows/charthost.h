@@ -78,14 +78,14 @@ constexpr UINT kChartToolTickPeriod = 1037;
 constexpr UINT kChartToolSplitForm = 1051;
 constexpr UINT kChartToolShortcutBar = 1073;
 
-// The short-cut bar items the chart asks for (TivGetMenuItemList): 16-byte items, zero but for
-// the kind (a bit value) at offset 8, made with new; the chart frees them.
+// The short-cut bar items the chart asks for (TivGetMenuItemList), made with new and freed by
+// the chart as its folder entries: no caption, only the kind (a bit value) after the caption
+// pointer.
 struct CHART_MENU_ITEM {
-  char reserved[8];
-  int nKind;
-  char reserved2[4];
+  int32_t nLength;  // of the caption; 0
+  char* pszText;    // caption (new[]); null
+  int32_t nKind;
 };
-static_assert(sizeof(CHART_MENU_ITEM) == 16);
 struct CHART_MENU_ITEM_LIST {
   int bHasBar;         // 1 when the toolbar has the short-cut bar button (1073)
   CPtrArray arItems;   // CHART_MENU_ITEM*
