@@ -183,6 +183,25 @@ class ChartControlFrameTest : public termtest::MainFrameTest {
   LoggingControl control_;
 };
 
+// Candle bodies on the screen inside a window: the left and right ends of the columns that
+// hold a strongly red or blue pixel (rising and falling bars), -1 for none.
+std::pair<int, int> CandleColumns(HWND hwnd) {
+  CRect r;
+  ::GetWindowRect(hwnd, &r);
+  int first = -1, last = -1;
+  for (int x = r.left; x < r.right; x += 2)
+    for (int y = r.top + 30; y < r.bottom; y += 4) {
+      const COLORREF c = platform::test::ReadPixel(x, y);
+      const int red = GetRValue(c), green = GetGValue(c), blue = GetBValue(c);
+      if ((red > 180 && green < 80 && blue < 80) || (blue > 180 && red < 80 && green < 80)) {
+        if (first < 0) first = x - r.left;
+        last = x - r.left;
+        break;
+      }
+    }
+  return {first, last};
+}
+
 constexpr int kSelectorFlags = CHARTBAR_A_SELECTOR | CHARTBAR_A_MINUTE | CHARTBAR_A_DAY | CHARTBAR_A_WEEK |
                                CHARTBAR_A_MONTH | CHARTBAR_A_TICK | CHARTBAR_A_INDICATOR;
 
@@ -190,7 +209,7 @@ constexpr int kSelectorFlags = CHARTBAR_A_SELECTOR | CHARTBAR_A_MINUTE | CHARTBA
 TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsFile) {
   WriteCfg("livechart",
            "[ChartData]\r\nCount=80\r\nPeriodKind=1\r\nPeriod=10\r\n"
-           "[ForeGround]\r\nShowDataTip=0\r\n"
+           "[ForeGround]\r\nShowDataTip=0\r\nFixBarCount=40\r\n"
            "[BackGround]\r\nBKColor=15794175\r\n"
            "[Indicator]\r\nCount=2\r\n[Indicator_0]\r\nName=\r\n[Indicator_1]\r\nName=MA\r\nPos=0\r\n");
   ASSERT_TRUE(Make("livechart", kSelectorFlags));
@@ -209,7 +228,7 @@ TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsF
   EXPECT_EQ(control_.bars[0].period, 10) << "the file's 10 minutes";
   EXPECT_GT(control_.GetATLChart()->GetStockCnt(), 0);
   EXPECT_EQ(control_.GetCurrentCodeTable(), CCodeTableMan::GetCodeRecord("cu2701", CString("SHFE")));
-  EXPECT_EQ(control_.GetFixedBarCount(), 0);
+  EXPECT_EQ(control_.GetFixedBarCount(), 40) << "the file's fit";
   // The focus went to the toolbar's symbol selector.
   const HWND focus = ::GetFocus();
   const HWND selector = control_.GetJongCodeInputWnd()->GetSafeHwnd();
@@ -217,6 +236,11 @@ TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsF
 
   screen_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump([] { return false; }, 200);
+  // The fit of 40 bars on the live minute chart spreads its bars across the chart.
+  const auto [left, right] = CandleColumns(screen_.GetSafeHwnd());
+  EXPECT_GE(left, 0) << "no bars drawn";
+  EXPECT_LT(left, 200);
+  EXPECT_GT(right, 700);
   const fs::path dir = PLOTWINDOWS_SCREENSHOT_DIR;
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(screen_.GetSafeHwnd(), (dir / "chartcontrol_hostsim.png").string()));
