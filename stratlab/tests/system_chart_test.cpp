@@ -19,6 +19,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "formulaui/manager.h"
 #include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/indicatorbase.h"
 #include "stratlab/objects/stock.h"
 #include "chart_fixture.h"
 #include "platform/afxarch.h"
@@ -673,6 +674,10 @@ TEST_F(SystemChartTest, AHostChartPutsItsQueuedFormulasOnItsFirstCanvasByName) {
   CFormulaChart* swing = canvas->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "Swing");
   ASSERT_NE(swing, nullptr);
   EXPECT_NE(swing->GetSubCanvas(), canvas->GetMainStock()->GetPriceChart()->GetSubCanvas()) << "a pane of its own";
+  CDataObjectArray* bars = canvas->GetMainStock()->GetStockDynamicList();
+  ASSERT_GT(bars->GetSize(), 0);
+  EXPECT_DOUBLE_EQ(dynamic_cast<CIndicatorBase*>(swing)->GetPlotValue(1, 0), bars->GetAt(bars->GetSize() - 1).close)
+      << "its plot is worked out";
   EXPECT_NE(canvas->FindFormulaObjectByName(FORMULA_OBJECT_PAINTBAR, "Hot"), nullptr);
   EXPECT_EQ(canvas->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "NoSuchIndicator"), nullptr);
   EXPECT_EQ(View(chart)->GetPendingFormulaCount(), 1) << "the strategy";

@@ -1,10 +1,11 @@
 // The chart control in the connected terminal: a named control with its settings file on a
 // screen of the real main frame, its bars from hostsim (a process of its own) and its live
 // quotes from the simulated exchange in process; symbol changes held while the chart waits,
-// the symbol the chart shows, the toolbar's period over the file's, and the main frame's
-// context-screen search from the control's toolbar and from its chart.
+// the symbol the chart shows, the file's fit and indicator, the toolbar's period over the
+// file's, and the main frame's context-screen search from the control's toolbar and chart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "codetables.h"
 #include "core/lock/screen_lock.h"
 #include "dock.h"
+#include "formulaui/manager.h"
 #include "hostsim_fixture.h"
 #include "instruments.h"
 #include "labctl/tivatlchart.h"
@@ -206,7 +208,28 @@ constexpr int kSelectorFlags = CHARTBAR_A_SELECTOR | CHARTBAR_A_MINUTE | CHARTBA
                                CHARTBAR_A_MONTH | CHARTBAR_A_TICK | CHARTBAR_A_INDICATOR;
 
 // Each test loads one symbol first and looks at the next.
+// An indicator file of the formula folder, as the formula editor saves one.
+void WriteIndicator(const char* name, const char* text) {
+  std::string folder = (CString(CFormulaManager::GetExcuteDirectory()) + CFormulaManager::GetFormulaPath(KIND_INDICATOR)).GetString();
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  fs::create_directories(folder);
+  _FORMULA_BASICINFO f;
+  f.kind = KIND_INDICATOR;
+  CFormulaManager manager;
+  manager.LoadNewFormula(&f);
+  f.name = name;
+  f.path = CString(CFormulaManager::GetExcuteDirectory()) + CFormulaManager::GetFormulaPath(KIND_INDICATOR) + name +
+           CFormulaManager::GetFormulaDotExtension(KIND_INDICATOR);
+  CString body = text;
+  CFormulaManager::SecurityTempSet(body, 1);
+  CFormulaManager::GetFormulaBody(&f)->text = body;
+  CFormulaManager::GetFormulaHeader(&f)->verified = 1;
+  EXPECT_EQ(manager.SaveFormula(&f), 0) << f.path.GetString();
+  CFormulaManager::DeleteFormulaPointer(&f, FALSE);
+}
+
 TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsFile) {
+  WriteIndicator("MA", "Plot1(MA(Close, 5));");
   WriteCfg("livechart",
            "[ChartData]\r\nCount=80\r\nPeriodKind=1\r\nPeriod=10\r\n"
            "[ForeGround]\r\nShowDataTip=0\r\nFixBarCount=40\r\n"
@@ -227,6 +250,7 @@ TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsF
   EXPECT_EQ(control_.bars[0].count, 80) << "the file's count";
   EXPECT_EQ(control_.bars[0].period, 10) << "the file's 10 minutes";
   EXPECT_GT(control_.GetATLChart()->GetStockCnt(), 0);
+  EXPECT_EQ(control_.GetATLChart()->SetHideIndicator(const_cast<char*>("MA"), 0), 1) << "the file's indicator";
   EXPECT_EQ(control_.GetCurrentCodeTable(), CCodeTableMan::GetCodeRecord("cu2701", CString("SHFE")));
   EXPECT_EQ(control_.GetFixedBarCount(), 40) << "the file's fit";
   // The focus went to the toolbar's symbol selector.
