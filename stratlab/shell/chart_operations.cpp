@@ -1,6 +1,6 @@
 // The chart interface's operations as the frame takes part in them: formulas and references
-// kept for a host-driven chart's first canvas and the formulas put on it, the routing of host data, and the request
-// period and bar states.
+// kept for a host-driven chart's first canvas and the formulas put on it, the routing of host
+// data, and the request period and bar states.
 #include <algorithm>
 #include <cstring>
 
