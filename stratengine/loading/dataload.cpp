@@ -529,6 +529,12 @@ int CSysTradeDataLoad::ConvertPages(const CString& strCode, BAR_REPLY_HEADER* pH
     m_pOwner->QueryCloseWnd();
     return 0;
   }
+  // No bar follows the newest one: its period closes at its end, which ConvertBaseTime bounded
+  // by the session end, as the following bar's start or the session end closes the others.
+  if (index > 0) {
+    DATA_OBJECT& newest = pBars->ElementAt(index - 1);
+    newest.alignKey = newest.secondKey;
+  }
   if (index < nTotal) pBars->SetSize(index);
   pPages->RemoveAll();
   if (pProperty) m_pOwner->SetOtherChartPoint(m_pOwner->GetOtherChartPoint(record.priceDecimals, highest, lowest));

@@ -62,12 +62,16 @@ TEST_F(LoadingTest, MainAndTwoReferencesLoadInOrderWithTheirDailyCompanions) {
                                                      "cu2612/4/0/100", "IF2701/3/1/30", "IF2701/4/0/100"}));
   ASSERT_NE(engine_->mainStock, nullptr);
   EXPECT_EQ(engine_->mainStock->GetMainStockDataCount(), 50);
-  // Every bar but the last gets its market time: the session end or the next bar's start.
+  // Each bar's market time is the session end or the next bar's start; the newest bar's is its
+  // own end. They rise, so a time axis keyed by them keeps the bars in order.
   CDataObjectArray& bars = *engine_->mainStock->GetStockDynamicList();
   for (int i = 0; i + 1 < 50; ++i) {
     ASSERT_NE(bars[i].alignKey, 0) << i;
     ASSERT_LE(bars[i].alignKey, bars[i + 1].firstKey) << i;
+    ASSERT_LT(bars[i].alignKey, bars[i + 1].alignKey) << i;
   }
+  EXPECT_EQ(bars[49].alignKey, bars[49].secondKey);
+  EXPECT_GT(bars[49].alignKey, bars[49].firstKey);
   EXPECT_GT(engine_->mainStock->GetRefDailyData2()->GetSize(), 0);
   EXPECT_EQ(engine_->referenced, 2);
   EXPECT_EQ(engine_->refs[1]->bars->GetSize(), 30);

@@ -202,6 +202,7 @@ void CCanvas::FinishMainStockApply(int nHadMain, CStockBase* pStock) {
   m_nStoredBarCount = m_pXPoint->GetDataCount();
   m_pXPoint->SetSpacingChanged(1);
   RecalcLayout();
+  if (m_pFrame) m_pFrame->ApplyPendingFormulas(this);
   NotifyListenersDataReady();
 }
 

@@ -1,12 +1,13 @@
 // The chart interface's operations as the frame takes part in them: formulas and references
-// kept for a host-driven chart's first canvas, the routing of host data, and the request
-// period and bar states.
+// kept for a host-driven chart's first canvas and the formulas put on it, the routing of host
+// data, and the request period and bar states.
 #include <algorithm>
 #include <cstring>
 
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/chart_property_sheet.h"
 #include "stratlab/canvas/canvas_view.h"
+#include "formulaui/manager.h"
 #include "stratlab/shell/pending_items.h"
 #include "stratlab/shell/chartview.h"
 
@@ -48,6 +49,31 @@ int CStratlabChart::AddPendingFormula(int nKind, LPCSTR lpszName, int nIndex, in
   m_PendingFormulas.Add(pending);
   if (nKind == stratlab::kPendingStrategy) m_nStrategyPending = 1;
   return 0;
+}
+
+void CStratlabChart::ApplyPendingFormulas(CCanvas* pCanvas) {
+  if (pCanvas == nullptr || pCanvas->GetMainStock() == nullptr || m_PendingFormulas.GetSize() == 0) return;
+  if (m_CanvasList.IsEmpty() || m_CanvasList.GetHead() != pCanvas) return;
+  CPtrArray kept, applied;
+  for (INT_PTR i = 0; i < m_PendingFormulas.GetSize(); ++i) {
+    auto* pending = static_cast<PendingFormula*>(m_PendingFormulas[i]);
+    (pending->kind == stratlab::kPendingStrategy ? kept : applied).Add(pending);
+  }
+  m_PendingFormulas.Copy(kept);
+  const CString root = CFormulaManager::GetExcuteDirectory();
+  for (INT_PTR i = 0; i < applied.GetSize(); ++i) {
+    auto* pending = static_cast<PendingFormula*>(applied[i]);
+    const int kind = pending->kind == stratlab::kPendingShowMe    ? KIND_SHOWME
+                     : pending->kind == stratlab::kPendingPaintBar ? KIND_PAINTBAR
+                                                                   : KIND_INDICATOR;
+    _FORMULA_BASICINFO formula;
+    formula.name = pending->name;
+    formula.kind = kind;
+    formula.path = root + CFormulaManager::GetFormulaPath(kind) + pending->name +
+                   CFormulaManager::GetFormulaDotExtension(kind);
+    delete pending;
+    pCanvas->InsertFormulaObject(formula, 0, '0');
+  }
 }
 
 int CStratlabChart::SetIndicator(LPCSTR lpszName, int nIndex, int nParam) {

@@ -213,6 +213,10 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   int SetPaintBar(LPCSTR lpszName, int nIndex, int nParam);
   int SetRefCode(LPCSTR lpszCode, int nIndex, int bMergeYAxis);
   int GetPendingFormulaCount() const { return static_cast<int>(m_PendingFormulas.GetSize()); }
+  // Once the first canvas has its main series: puts the pending indicators, ShowMe and
+  // PaintBar formulas on it, each found by its name in its kind's formula folder, and
+  // forgets them. A pending strategy stays queued.
+  void ApplyPendingFormulas(CCanvas* pCanvas);
   int GetPendingRefCount() const { return static_cast<int>(m_PendingRefCodes.GetSize()); }
   // The n-th pending reference's series record, or null.
   CHART_PROPERTY* GetPendingRefProperty(int nIndex);

@@ -8,13 +8,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "stratlab/canvas/canvas.h"
+#include "formulaui/manager.h"
+#include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/indicatorbase.h"
+#include "stratlab/objects/stock.h"
 #include "chart_fixture.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
@@ -618,6 +624,73 @@ TEST_F(SystemChartTest, AHostChartAsksItsFirstSymbolAsHandedInWaitsForItAndFitsI
   EXPECT_EQ(chart.GetResponseWaitMode(), 1);
   chart.SetNetWorkCancel(canvas->GetSafeHwnd());
   EXPECT_EQ(chart.GetResponseWaitMode(), 0);
+}
+
+// Formulas set before the first canvas go on it once its bars are in, each found by its
+// name in its kind's folder; a name without a file shows nothing, a strategy stays queued.
+TEST_F(SystemChartTest, AHostChartPutsItsQueuedFormulasOnItsFirstCanvasByName) {
+  const std::string savedRoot = CFormulaManager::GetExcuteDirectory();
+  CFormulaManager::SetExecuteDirectory(folder_.string().c_str());
+  for (const auto& [name, kind, text] : {std::tuple<const char*, int, const char*>{"Swing", KIND_INDICATOR, "Plot1(Close);"},
+                                         {"Hot", KIND_PAINTBAR, "PlotPaintBar(High, Low);"}}) {
+    std::string sub = CFormulaManager::GetFormulaPath(kind).GetString();
+    std::replace(sub.begin(), sub.end(), '\\', '/');
+    fs::create_directories(folder_.string() + sub);
+    _FORMULA_BASICINFO f;
+    f.kind = kind;
+    CFormulaManager manager;
+    manager.LoadNewFormula(&f);
+    f.kind = kind;
+    f.name = name;
+    ASSERT_NE(CFormulaManager::GetFormulaBody(&f), nullptr);
+    f.path = CString(folder_.string().c_str()) + CFormulaManager::GetFormulaPath(kind) + name +
+             CFormulaManager::GetFormulaDotExtension(kind);
+    CString body = text;
+    fs::current_path(home_);  // the cipher's tables lie in the program folder
+    CFormulaManager::SecurityTempSet(body, 1);
+    fs::current_path(folder_);
+    CFormulaManager::GetFormulaBody(&f)->text = body;
+    CFormulaManager::GetFormulaHeader(&f)->verified = 1;
+    ASSERT_EQ(manager.SaveFormula(&f), 0) << f.path.GetString();
+    CFormulaManager::DeleteFormulaPointer(&f, FALSE);
+  }
+  CSystemChart chart;
+  ASSERT_TRUE(Make(chart, CHARTMODE_HOST));
+  chart.SetIndicator("Swing", 0, 1);
+  chart.SetIndicator("NoSuchIndicator", 0, 1);
+  chart.SetPaintBar("Hot", 0);
+  chart.SetSystem("Cross", 0);
+  ASSERT_EQ(View(chart)->GetPendingFormulaCount(), 4);
+  CHART_INFO info{};
+  info.barCount = 120;
+  info.periodKind = 1;
+  info.period = 60;
+  ASSERT_EQ(chart.SetCodeInfoEX("cu2701", info), 1);
+  CCanvas* canvas = View(chart)->GetActiveCanvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "Swing"), nullptr) << "not before the bars";
+  host_.Deliver();
+  ASSERT_NE(canvas->GetMainStockObject(), nullptr);
+  CFormulaChart* swing = canvas->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "Swing");
+  ASSERT_NE(swing, nullptr);
+  EXPECT_NE(swing->GetSubCanvas(), canvas->GetMainStock()->GetPriceChart()->GetSubCanvas()) << "a pane of its own";
+  CDataObjectArray* bars = canvas->GetMainStock()->GetStockDynamicList();
+  ASSERT_GT(bars->GetSize(), 0);
+  EXPECT_DOUBLE_EQ(dynamic_cast<CIndicatorBase*>(swing)->GetPlotValue(1, 0), bars->GetAt(bars->GetSize() - 1).close)
+      << "its plot is worked out";
+  EXPECT_NE(canvas->FindFormulaObjectByName(FORMULA_OBJECT_PAINTBAR, "Hot"), nullptr);
+  EXPECT_EQ(canvas->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "NoSuchIndicator"), nullptr);
+  EXPECT_EQ(View(chart)->GetPendingFormulaCount(), 1) << "the strategy";
+  // The next symbol's bars put nothing on it again.
+  ASSERT_EQ(chart.SetCodeInfoEX("cu2702", info), 1);
+  host_.Deliver();
+  int indicators = 0;
+  CObList* objects = canvas->GetMainStock()->GetFormulaChartObjectList();
+  for (POSITION pos = objects->GetHeadPosition(); pos;)
+    if (auto* object = dynamic_cast<CFormulaChart*>(objects->GetNext(pos)); object && object->GetName() == "Swing")
+      ++indicators;
+  EXPECT_EQ(indicators, 1);
+  CFormulaManager::SetExecuteDirectory(savedRoot.c_str());
 }
 
 TEST_F(SystemChartTest, PictureOfARealTimeChartMadeThroughTheInterface) {

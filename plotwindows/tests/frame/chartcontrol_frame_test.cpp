@@ -1,10 +1,11 @@
 // The chart control in the connected terminal: a named control with its settings file on a
 // screen of the real main frame, its bars from hostsim (a process of its own) and its live
 // quotes from the simulated exchange in process; symbol changes held while the chart waits,
-// the symbol the chart shows, the toolbar's period over the file's, and the main frame's
-// context-screen search from the control's toolbar and from its chart.
+// the symbol the chart shows, the file's fit and indicator, the toolbar's period over the
+// file's, and the main frame's context-screen search from the control's toolbar and chart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "codetables.h"
 #include "core/lock/screen_lock.h"
 #include "dock.h"
+#include "formulaui/manager.h"
 #include "hostsim_fixture.h"
 #include "instruments.h"
 #include "labctl/tivatlchart.h"
@@ -183,14 +185,54 @@ class ChartControlFrameTest : public termtest::MainFrameTest {
   LoggingControl control_;
 };
 
+// Candle bodies on the screen inside a window: the left and right ends of the columns that
+// hold a strongly red or blue pixel (rising and falling bars), -1 for none.
+std::pair<int, int> CandleColumns(HWND hwnd) {
+  CRect r;
+  ::GetWindowRect(hwnd, &r);
+  int first = -1, last = -1;
+  for (int x = r.left; x < r.right; x += 2)
+    for (int y = r.top + 30; y < r.bottom; y += 4) {
+      const COLORREF c = platform::test::ReadPixel(x, y);
+      const int red = GetRValue(c), green = GetGValue(c), blue = GetBValue(c);
+      if ((red > 180 && green < 80 && blue < 80) || (blue > 180 && red < 80 && green < 80)) {
+        if (first < 0) first = x - r.left;
+        last = x - r.left;
+        break;
+      }
+    }
+  return {first, last};
+}
+
 constexpr int kSelectorFlags = CHARTBAR_A_SELECTOR | CHARTBAR_A_MINUTE | CHARTBAR_A_DAY | CHARTBAR_A_WEEK |
                                CHARTBAR_A_MONTH | CHARTBAR_A_TICK | CHARTBAR_A_INDICATOR;
 
 // Each test loads one symbol first and looks at the next.
+// An indicator file of the formula folder, as the formula editor saves one.
+void WriteIndicator(const char* name, const char* text) {
+  std::string folder = (CString(CFormulaManager::GetExcuteDirectory()) + CFormulaManager::GetFormulaPath(KIND_INDICATOR)).GetString();
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  fs::create_directories(folder);
+  _FORMULA_BASICINFO f;
+  f.kind = KIND_INDICATOR;
+  CFormulaManager manager;
+  manager.LoadNewFormula(&f);
+  f.name = name;
+  f.path = CString(CFormulaManager::GetExcuteDirectory()) + CFormulaManager::GetFormulaPath(KIND_INDICATOR) + name +
+           CFormulaManager::GetFormulaDotExtension(KIND_INDICATOR);
+  CString body = text;
+  CFormulaManager::SecurityTempSet(body, 1);
+  CFormulaManager::GetFormulaBody(&f)->text = body;
+  CFormulaManager::GetFormulaHeader(&f)->verified = 1;
+  EXPECT_EQ(manager.SaveFormula(&f), 0) << f.path.GetString();
+  CFormulaManager::DeleteFormulaPointer(&f, FALSE);
+}
+
 TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsFile) {
+  WriteIndicator("MA", "Plot1(MA(Close, 5));");
   WriteCfg("livechart",
            "[ChartData]\r\nCount=80\r\nPeriodKind=1\r\nPeriod=10\r\n"
-           "[ForeGround]\r\nShowDataTip=0\r\n"
+           "[ForeGround]\r\nShowDataTip=0\r\nFixBarCount=40\r\n"
            "[BackGround]\r\nBKColor=15794175\r\n"
            "[Indicator]\r\nCount=2\r\n[Indicator_0]\r\nName=\r\n[Indicator_1]\r\nName=MA\r\nPos=0\r\n");
   ASSERT_TRUE(Make("livechart", kSelectorFlags));
@@ -208,8 +250,9 @@ TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsF
   EXPECT_EQ(control_.bars[0].count, 80) << "the file's count";
   EXPECT_EQ(control_.bars[0].period, 10) << "the file's 10 minutes";
   EXPECT_GT(control_.GetATLChart()->GetStockCnt(), 0);
+  EXPECT_EQ(control_.GetATLChart()->SetHideIndicator(const_cast<char*>("MA"), 0), 1) << "the file's indicator";
   EXPECT_EQ(control_.GetCurrentCodeTable(), CCodeTableMan::GetCodeRecord("cu2701", CString("SHFE")));
-  EXPECT_EQ(control_.GetFixedBarCount(), 0);
+  EXPECT_EQ(control_.GetFixedBarCount(), 40) << "the file's fit";
   // The focus went to the toolbar's symbol selector.
   const HWND focus = ::GetFocus();
   const HWND selector = control_.GetJongCodeInputWnd()->GetSafeHwnd();
@@ -217,6 +260,11 @@ TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsF
 
   screen_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump([] { return false; }, 200);
+  // The fit of 40 bars on the live minute chart spreads its bars across the chart.
+  const auto [left, right] = CandleColumns(screen_.GetSafeHwnd());
+  EXPECT_GE(left, 0) << "no bars drawn";
+  EXPECT_LT(left, 200);
+  EXPECT_GT(right, 700);
   const fs::path dir = PLOTWINDOWS_SCREENSHOT_DIR;
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(screen_.GetSafeHwnd(), (dir / "chartcontrol_hostsim.png").string()));
