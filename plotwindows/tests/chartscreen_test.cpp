@@ -19,6 +19,7 @@
 #include "plotwindows/charttoolbar.h"
 #include "plotwindows/module.h"
 #include "symbolpick/codelists.h"
+#include "symbolpick/codeselect.h"
 #include "symboltable/symboltable.h"
 
 namespace fs = std::filesystem;
@@ -406,6 +407,26 @@ TEST_F(ChartScreenTest, TheToolbarGivesTheDefaultAndTheRestoredSymbolAndTakesThe
   ASSERT_NE(minuteBar, nullptr);
   EXPECT_EQ(minuteBar->GetMinPeriod(), 10) << "600 seconds";
   EXPECT_EQ(minuteBar->GetTickPeriod(), 10) << "the tick combo's first choice";
+  CString shown;
+  minuteBar->GetJongCodeInputWnd()->GetWindowTextA(shown);
+  EXPECT_NE(shown.Find(lastCode.GetString()), -1) << "the selector shows the restored symbol: " << shown.GetString();
+
+  // A symbol from the opener shows on the toolbar too.
+  ScreenChart givenChart;
+  CStratlabChart* given = Open(kChartRealTime, givenChart);
+  ASSERT_NE(given, nullptr);
+  auto* givenBar = dynamic_cast<CTivChartControlToolBar*>(given->GetChartWindow()->GetToolBar());
+  ASSERT_NE(givenBar, nullptr);
+  const CString code = CString(known->szCode, static_cast<int>(strnlen(known->szCode, 31))).Trim();
+  const CString exchange = CString(known->szExchangeId, static_cast<int>(strnlen(known->szExchangeId, 9))).Trim();
+  const char* texts[2] = {code.GetString(), exchange.GetString()};
+  struct {
+    int32_t kind;
+    const void* data;
+  } start{1002, texts};
+  EXPECT_EQ(given->SendMessage(WM_TIV_INIT_SCREEN, 0, reinterpret_cast<LPARAM>(&start)), 1);
+  givenBar->GetJongCodeInputWnd()->GetWindowTextA(shown);
+  EXPECT_NE(shown.Find(code.GetString()), -1) << shown.GetString();
 }
 
 }  // namespace

@@ -353,6 +353,12 @@ TEST_F(HostCommandsTest, TheIdleUpdatePressesThePeriodButtonOfTheChartsPeriod) {
     EXPECT_EQ(kind, c.barKind) << "kind " << c.kind;
   }
   EXPECT_EQ(static_cast<UINT>(button(kChartCmdDay)->GetCurrentBitmapID()), 9246u) << "back to the normal image";
+
+  // A click on a period button reaches the host through the toolbar.
+  chart.calls.clear();
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(kChartCmdDay, BN_CLICKED), reinterpret_cast<LPARAM>(button(kChartCmdDay)->GetSafeHwnd()));
+  const std::vector<std::string> clicked{"DirectChangePeriod 4 0"};
+  EXPECT_EQ(chart.calls, clicked);
   host.DestroyWindow();
 }
 
