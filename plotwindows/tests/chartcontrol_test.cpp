@@ -476,6 +476,31 @@ TEST_F(ChartControlTest, APeriodPickedOnTheToolbarSurvivesALaterSymbolChange) {
   EXPECT_TRUE(week->GetNewCheck());
 }
 
+TEST_F(ChartControlTest, TheToolbarShowsThePeriodTheChartLoaded) {
+  WriteCfg("[ChartData]\r\nPeriodKind=1\r\nPeriod=15\r\n");
+  ASSERT_TRUE(Make(name_, CTivChartControl2::kFixedToolBarFlags));
+  auto* bar = dynamic_cast<CTivChartControlToolBar*>(control_.GetToolBar());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetMinPeriod(), 5) << "the combo's first choice";
+  EXPECT_EQ(control_.TargetCodeChanged("cu2701", "SHFE"), 1);
+  ASSERT_EQ(chart_.loads.size(), 1u);
+  EXPECT_EQ(chart_.loads[0].second.period, 900);
+  // The chart has its bars and reports 900 seconds: the idle update shows 15 on the toolbar.
+  chart_.stockCount = 1;
+  chart_.periodKind = 1;
+  chart_.period = 900;
+  control_.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  EXPECT_EQ(bar->GetMinPeriod(), 15);
+  int kind = -1, period = -1;
+  EXPECT_EQ(control_.GetLastPeriodInfo(kind, period), 1);
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(period, 15);
+  // 1091, the screen-settings button, is taken and does nothing.
+  const size_t calls = chart_.calls.size();
+  EXPECT_EQ(control_.SendMessage(WM_COMMAND, kChartCmdScreenSettings, 0), 1) << "taken";
+  EXPECT_EQ(chart_.calls.size(), calls);
+}
+
 TEST_F(ChartControlTest, WithoutAToolbarTheLastPeriodIsOnlyRemembered) {
   ASSERT_TRUE(Make(name_, 0));
   int kind = 42, period = 42;
