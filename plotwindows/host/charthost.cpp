@@ -10,6 +10,7 @@
 #include "basekit/window_messages.h"
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
+#include "plotwindows/charttoolbar.h"
 #include "plotwindows/coderefs.h"
 #include "plotwindows/module.h"
 #include "stratengine/main.h"
@@ -321,14 +322,21 @@ int CTivChartBase::LoadChartCode(CString strCode, CString strMarket, int nMode, 
   CString full = FullCode(strCode, strMarket);
   const HRESULT loaded = ChartCall(m_pChart->SetCodeInfo(full.GetBuffer(), nMode, 0));
   full.ReleaseBuffer();
-  if (loaded != 0 && nFlag == 1 && m_pToolBar != nullptr) m_pToolBar->SetFocus();
+  if (loaded != 0 && nFlag == 1) {
+    if (auto* bar = dynamic_cast<CTivChartControlToolBar*>(m_pToolBar))
+      bar->SetJongCodeSelWndFocus();
+    else if (m_pToolBar != nullptr)
+      m_pToolBar->SetFocus();
+  }
   return loaded != 0 ? 1 : 0;
 }
 
 int CTivChartBase::ChangeChartCode(const CString& strCode, const CString& strMarket, int nMode, int nFlag) {
   if (m_pToolBar == nullptr) return 0;
-  const CODE_TABLE* code = CCodeTableMan::GetCodeRecord(strCode, strMarket);
+  CODE_TABLE* code = CCodeTableMan::GetCodeRecord(strCode, strMarket);
   if (code == nullptr) return 0;
+  if (auto* bar = dynamic_cast<CTivChartControlToolBar*>(m_pToolBar); bar != nullptr && ::IsWindow(bar->GetSafeHwnd()))
+    bar->SetJongFullCode(code);
   LoadChartCode(Trimmed(code->szCode, sizeof code->szCode), Trimmed(code->szExchangeId, sizeof code->szExchangeId),
                 nMode == -1 ? 1 : nMode, nFlag);
   return 1;

@@ -6,8 +6,7 @@
 //
 // The toolbar's own parts of the idle update (button images, pressed period buttons, the
 // period combos' values) and of the commands 1031/1032/1036/1037 (the toolbar's periods) and
-// 1082 (its current-price grid) go through the host virtuals ToolBarMinutePeriod,
-// ToolBarTickPeriod, ToggleToolBarPriceGrid and UpdateToolBarMarks (S28f fills them).
+// 1082 (its current-price grid) are the chart control toolbar's.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "platform/afxfilefind.h"
 #include "platform/comdef.h"
 #include "plotwindows/charthost.h"
+#include "plotwindows/charttoolbar.h"
 #include "symboltable/symboltable.h"
 
 namespace {
@@ -139,34 +139,76 @@ void CTivChartBase::ShowSplitFormMenu() {
 
 // ---- Toolbar commands ----------------------------------------------------------------------
 
+namespace {
+
+CTivChartControlToolBar* ChartToolBar(CWnd* pToolBar) {
+  if (pToolBar == nullptr || !::IsWindow(pToolBar->GetSafeHwnd())) return nullptr;
+  return dynamic_cast<CTivChartControlToolBar*>(pToolBar);
+}
+
+// Normal and marked bitmaps of the period buttons.
+struct PeriodButtonImages {
+  UINT nID, nNormal, nMarked;
+};
+constexpr PeriodButtonImages kPeriodImages[] = {
+    {kChartCmdDay, 9246, 803},    {kChartCmdWeek, 727, 801}, {kChartCmdMonth, 725, 802},
+    {kChartCmdMinute, 9244, 799}, {kChartCmdTick, 726, 800},
+};
+
+}  // namespace
+
+// A combo without a number gives period 1.
 int CTivChartBase::ToolBarMinutePeriod() {
-  CWnd* combo = m_pToolBar ? m_pToolBar->GetDlgItem(kChartToolMinutePeriod) : nullptr;
-  BOOL ok = FALSE;
-  const UINT value = combo ? m_pToolBar->GetDlgItemInt(kChartToolMinutePeriod, &ok, FALSE) : 0;
-  return ok && value > 0 ? static_cast<int>(value) : 1;
+  CTivChartControlToolBar* bar = ChartToolBar(m_pToolBar);
+  const int value = bar != nullptr ? bar->GetMinPeriod() : 0;
+  return value > 0 ? value : 1;
 }
 
 int CTivChartBase::ToolBarTickPeriod() {
-  CWnd* combo = m_pToolBar ? m_pToolBar->GetDlgItem(kChartToolTickPeriod) : nullptr;
-  BOOL ok = FALSE;
-  const UINT value = combo ? m_pToolBar->GetDlgItemInt(kChartToolTickPeriod, &ok, FALSE) : 0;
-  return ok && value > 0 ? static_cast<int>(value) : 1;
+  CTivChartControlToolBar* bar = ChartToolBar(m_pToolBar);
+  const int value = bar != nullptr ? bar->GetTickPeriod() : 0;
+  return value > 0 ? value : 1;
 }
 
-void CTivChartBase::ToggleToolBarPriceGrid() {}
-// Without the chart control toolbar's own rules: the period combos take the chart's period
-// (minutes for 1032, ticks for 1037) unless the user is typing in them.
+void CTivChartBase::ToggleToolBarPriceGrid() {
+  CTivChartControlToolBar* bar = ChartToolBar(m_pToolBar);
+  if (bar == nullptr) return;
+  bar->SetToggleSiseGrid();  // the chart lays the taller or shorter toolbar out on SetSwitchChartSize
+}
+
+// The toolbar's images (short-cut bar, current-price grid, property application), the
+// pressed period button, and the period combos following the chart's period unless the user
+// is typing in them.
 void CTivChartBase::UpdateToolBarMarks(int nEnable, int, int, int nKind, int nPeriod) {
-  if (m_pToolBar == nullptr || !nEnable) return;
-  auto follow = [&](UINT nID, int nValue) {
-    CWnd* combo = m_pToolBar->GetDlgItem(static_cast<int>(nID));
-    if (combo == nullptr || HasFocusIn(combo->GetSafeHwnd())) return;
-    BOOL ok = FALSE;
-    const UINT shown = m_pToolBar->GetDlgItemInt(static_cast<int>(nID), &ok, FALSE);
-    if (!ok || static_cast<int>(shown) != nValue) m_pToolBar->SetDlgItemInt(static_cast<int>(nID), static_cast<UINT>(nValue), FALSE);
+  CTivChartControlToolBar* bar = ChartToolBar(m_pToolBar);
+  if (bar == nullptr) return;
+  if (m_pChart != nullptr && bar->GetDlgItem(kChartCmdShortcutBar) != nullptr)
+    bar->SetToolBoxImageChange(ChartCall(m_pChart->GetToggleItemState(0)) != 0);
+  if (bar->GetDlgItem(kChartCmdPriceGrid) != nullptr) bar->CheckSiseGridState();
+  auto pressed = [&](UINT nID) {
+    switch (nID) {
+      case kChartCmdDay: return nEnable && nKind == 4;
+      case kChartCmdWeek: return nEnable && nKind == 3;
+      case kChartCmdMonth: return nEnable && nKind == 2;
+      case kChartCmdMinute: return nEnable && nKind == 1 && nPeriod >= 60;
+      default: return nEnable && nKind == 0;
+    }
   };
-  if (nKind == 1 && nPeriod >= 60) follow(kChartToolMinutePeriod, nPeriod / 60);
-  if (nKind == 0 && nPeriod > 0) follow(kChartToolTickPeriod, nPeriod);
+  for (const PeriodButtonImages& images : kPeriodImages)
+    if (CWnd* button = bar->GetDlgItem(static_cast<int>(images.nID)))
+      bar->CheckPeriodButtonImage(button, images.nNormal, images.nMarked, pressed(images.nID) ? 1 : 0);
+  auto follow = [&](UINT nID, int nValue, int nShown, void (CTivChartControlToolBar::*set)(int)) {
+    CWnd* combo = bar->GetDlgItem(static_cast<int>(nID));
+    if (combo == nullptr || nShown == nValue || HasFocusIn(combo->GetSafeHwnd())) return;
+    (bar->*set)(nValue);
+  };
+  if (nEnable && nKind == 1 && nPeriod >= 60)
+    follow(kChartCmdMinutePeriod, nPeriod / 60, bar->GetMinPeriod(), &CTivChartControlToolBar::SetMinPeriod);
+  if (nEnable && nKind == 0 && nPeriod > 0)
+    follow(kChartCmdTickPeriod, nPeriod, bar->GetTickPeriod(), &CTivChartControlToolBar::SetTickPeriod);
+  if (m_pChart != nullptr && bar->GetDlgItem(kChartCmdApplyProperties) != nullptr)
+    bar->SetPropertyApplyImageChange(ChartCall(m_pChart->GetSplitCanvasCnt()),
+                                     static_cast<int>(ChartCall(m_pChart->GetToggleItemState(1))));
 }
 
 BOOL CTivChartBase::OnChartToolCommand(UINT nID) {
@@ -219,7 +261,8 @@ BOOL CTivChartBase::OnChartToolCommand(UINT nID) {
         ShowHogaClickChartMenu(CPoint(rect.left, rect.bottom));
         break;
       }
-      default: return FALSE;  // 1091 and the others: not the host's
+      case kChartCmdScreenSettings: break;  // the screen-settings button has no action here
+      default: return FALSE;
     }
   } catch (const _com_error& e) {
     LogCommandError("toolbar", e);

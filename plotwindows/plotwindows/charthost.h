@@ -261,9 +261,9 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   DECLARE_MESSAGE_MAP()
 
  protected:
-  // The toolbar's parts of the commands and the idle update (the chart control toolbar's):
-  // its minute and tick periods (default: the combos' numbers, 1 without), its current-price
-  // grid toggle, and its button images, pressed period buttons and period combos' values.
+  // The toolbar's parts of the commands and the idle update, answered by the chart control
+  // toolbar: its minute and tick periods (1 without a number), its current-price grid toggle,
+  // and its button images, pressed period buttons and period combos' values.
   virtual int ToolBarMinutePeriod();
   virtual int ToolBarTickPeriod();
   virtual void ToggleToolBarPriceGrid();

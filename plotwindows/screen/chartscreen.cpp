@@ -9,6 +9,7 @@
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
 #include "plotwindows/chartdata.h"
+#include "plotwindows/charttoolbar.h"
 #include "stratengine/series.h"
 #include "stratlab/shell/propertyexchange.h"
 #include "symboltable/symboltable.h"
@@ -49,6 +50,13 @@ CString Field(const char* p, int n) {
   CString s(p, static_cast<int>(strnlen(p, static_cast<size_t>(n))));
   s.TrimRight();
   return s;
+}
+
+CTivChartControlToolBar* ChartToolBar(CTivChartWindow* pChartWindow) {
+  if (pChartWindow == nullptr) return nullptr;
+  CWnd* bar = pChartWindow->GetToolBar();
+  if (bar == nullptr || !::IsWindow(bar->GetSafeHwnd())) return nullptr;
+  return dynamic_cast<CTivChartControlToolBar*>(bar);
 }
 
 bool StrategyKind(int nKind) { return nKind == kChartRealTime || nKind == kChartWorldStrategy; }
@@ -305,8 +313,7 @@ void CStratlabChart::OnScreenActivate(int bActive) {
   CScreenBase::OnScreenActivate(bActive);
   if (!bActive || m_pChartWindow == nullptr || !::IsWindow(m_pChartWindow->GetSafeHwnd())) return;
   if (m_nChartKind == kChartCompany) PutFirst(m_hWnd);
-  if (CWnd* toolBar = m_pChartWindow->GetToolBar(); toolBar != nullptr && ::IsWindow(toolBar->GetSafeHwnd()))
-    toolBar->SetFocus();
+  if (CTivChartControlToolBar* bar = ChartToolBar(m_pChartWindow)) bar->SetJongCodeSelWndFocus();
   try {
     m_pChartWindow->SetActiveATLChart();
   } catch (const _com_error& e) {
@@ -388,7 +395,8 @@ LRESULT CStratlabChart::OnInitScreenMsgDelay(WPARAM, LPARAM) {
     GetProfessionalChartDefaultJongCode(code, exchange);
   } else {
     // The toolbar's shared last symbol; without a toolbar there is none.
-    return 0;
+    CTivChartControlToolBar* bar = ChartToolBar(m_pChartWindow);
+    if (bar == nullptr || !bar->GetGlobalFullCode(code, exchange)) return 0;
   }
   ChangeSymbol(code, exchange, 0, 1);
   return 1;
@@ -499,7 +507,8 @@ void CStratlabChart::Serialize(CArchive& ar) {
 void CStratlabChart::Storing(CArchive& ar, int& nResult) {
   CString code, exchange;
   int periodKind = -1, period = 0;
-  int grid = 0;
+  CTivChartControlToolBar* bar = ChartToolBar(m_pChartWindow);
+  const int grid = bar != nullptr && bar->GetSiseGridWindow() != nullptr ? 1 : 0;
   if (m_pChartWindow != nullptr) {
     try {
       m_pChartWindow->GetMainCode(code, exchange);
@@ -536,9 +545,22 @@ void CStratlabChart::Loading(CArchive& ar, int& nResult, int& nFlag) {
     PostMessage(WM_TIV_SCREEN_INIT_DELAYED, 0, reinterpret_cast<LPARAM>(m_hWnd));
     throw;
   }
+  CTivChartControlToolBar* bar = ChartToolBar(m_pChartWindow);
+  if (code.IsEmpty() && bar != nullptr) bar->GetLastValidJongMokFullCode(1, code, exchange);
   if (!code.IsEmpty()) {
-    ChangeSymbol(code, exchange, 1, 1);
-    m_bSymbolGiven = 1;
+    // The toolbar shows the symbol first; the chart takes it when the toolbar does.
+    if (bar == nullptr) {
+      ChangeSymbol(code, exchange, 1, 1);
+      m_bSymbolGiven = 1;
+    } else if (bar->SetJongFullCode(CCodeTableMan::GetCodeRecord(code, exchange))) {
+      ChangeSymbol(code, exchange, 1, 1);
+      m_bSymbolGiven = 1;
+      bar->SetJongCodeSelWndFocus();
+    }
+  }
+  if (bar != nullptr) {
+    if (periodKind == 0) bar->SetTickPeriod(period);
+    if (periodKind == 1 && period >= 60) bar->SetMinPeriod(period / 60);
   }
   nResult = 1;
 }

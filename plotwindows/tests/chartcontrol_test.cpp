@@ -47,8 +47,18 @@ class ControlChart : public hosttest::FakeChart {
   CHART_STYLE style{};
   CHART_STYLE_CANDLE candle{};
   LONG fitBars = -1;
+  LONG periodKind = -1, period = -1;  // the period the chart reports
 
   STDMETHOD(GetResponseWaitMode)() override { return waitMode; }
+  STDMETHOD(GetCurrentPeriod)(LONG* pKind, LONG* pPeriod) override {
+    *pKind = periodKind;
+    *pPeriod = period;
+    return S_OK;
+  }
+  STDMETHOD(DirectChangePeriod)(LONG k, LONG p) override {
+    calls.push_back("DirectChangePeriod " + std::to_string(k) + " " + std::to_string(p));
+    return S_OK;
+  }
   STDMETHOD(GetStockCnt)() override { return stockCount; }
   STDMETHOD(GetMainStockFullCode)(LONG_PTR p) override {
     *reinterpret_cast<CString*>(p) = mainCode;
@@ -424,12 +434,34 @@ TEST_F(ChartControlTest, APeriodPickedOnTheToolbarSurvivesALaterSymbolChange) {
   ASSERT_EQ(chart_.loads.size(), 1u);
   EXPECT_EQ(chart_.loads[0].second.periodKind, 4);
   EXPECT_EQ(chart_.loads[0].second.period, 1);
-  // The user picks 10 minutes on the toolbar: the combo takes the value, and the host marks
-  // the minute button as its idle update does.
-  bar->SetPeriodInfo(1, 10);
+  // The day chart loaded: the idle update presses the day button.
+  chart_.stockCount = 1;
+  chart_.periodKind = 4;
+  chart_.period = 0;
+  control_.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  auto* day = dynamic_cast<CXTRollOverButton*>(bar->GetDlgItem(kChartCmdDay));
+  ASSERT_NE(day, nullptr);
+  EXPECT_TRUE(day->GetNewCheck());
+  // The user picks 10 minutes on the toolbar: the combo's choice reaches the chart through
+  // the host, the chart shows 600 seconds, and the idle update moves the mark to the minute
+  // button.
+  auto* combo = dynamic_cast<CComboBox*>(bar->GetDlgItem(kChartCmdMinutePeriod));
+  ASSERT_NE(combo, nullptr);
+  const int ten = combo->FindStringExact(-1, "10");
+  ASSERT_GE(ten, 0);
+  combo->SetCurSel(ten);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(kChartCmdMinutePeriod, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo->GetSafeHwnd()));
+  ASSERT_FALSE(chart_.calls.empty());
+  EXPECT_EQ(chart_.calls.back(), "DirectChangePeriod 1 10");
+  chart_.periodKind = 1;
+  chart_.period = 600;
+  control_.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
   auto* minute = dynamic_cast<CXTRollOverButton*>(bar->GetDlgItem(kChartCmdMinute));
   ASSERT_NE(minute, nullptr);
-  minute->SetNewCheck(TRUE);
+  EXPECT_TRUE(minute->GetNewCheck());
+  EXPECT_FALSE(day->GetNewCheck());
+  chart_.stockCount = 0;
   EXPECT_EQ(control_.TargetCodeChanged("al2701", "SHFE"), 1);
   ASSERT_EQ(chart_.loads.size(), 2u);
   EXPECT_EQ(chart_.loads[1].second.periodKind, 1);
@@ -442,6 +474,31 @@ TEST_F(ChartControlTest, APeriodPickedOnTheToolbarSurvivesALaterSymbolChange) {
   auto* week = dynamic_cast<CXTRollOverButton*>(bar->GetDlgItem(kChartCmdWeek));
   ASSERT_NE(week, nullptr);
   EXPECT_TRUE(week->GetNewCheck());
+}
+
+TEST_F(ChartControlTest, TheToolbarShowsThePeriodTheChartLoaded) {
+  WriteCfg("[ChartData]\r\nPeriodKind=1\r\nPeriod=15\r\n");
+  ASSERT_TRUE(Make(name_, CTivChartControl2::kFixedToolBarFlags));
+  auto* bar = dynamic_cast<CTivChartControlToolBar*>(control_.GetToolBar());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetMinPeriod(), 5) << "the combo's first choice";
+  EXPECT_EQ(control_.TargetCodeChanged("cu2701", "SHFE"), 1);
+  ASSERT_EQ(chart_.loads.size(), 1u);
+  EXPECT_EQ(chart_.loads[0].second.period, 900);
+  // The chart has its bars and reports 900 seconds: the idle update shows 15 on the toolbar.
+  chart_.stockCount = 1;
+  chart_.periodKind = 1;
+  chart_.period = 900;
+  control_.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  EXPECT_EQ(bar->GetMinPeriod(), 15);
+  int kind = -1, period = -1;
+  EXPECT_EQ(control_.GetLastPeriodInfo(kind, period), 1);
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(period, 15);
+  // 1091, the screen-settings button, is taken and does nothing.
+  const size_t calls = chart_.calls.size();
+  EXPECT_EQ(control_.SendMessage(WM_COMMAND, kChartCmdScreenSettings, 0), 1) << "taken";
+  EXPECT_EQ(chart_.calls.size(), calls);
 }
 
 TEST_F(ChartControlTest, WithoutAToolbarTheLastPeriodIsOnlyRemembered) {

@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "autoorders/records.h"
+#include "basekit/window_messages.h"
 #include "dock.h"
 #include "hostfixture.h"
 #include "platform/afxfile.h"
 #include "platform/testing/display.h"
 #include "plotwindows/chartscreen.h"
+#include "plotwindows/charttoolbar.h"
 #include "plotwindows/module.h"
+#include "symbolpick/codelists.h"
+#include "symbolpick/codeselect.h"
 #include "symboltable/symboltable.h"
 
 namespace fs = std::filesystem;
@@ -326,6 +330,103 @@ TEST_F(ChartScreenTest, TheSavedStateBringsBackKindSymbolAndPeriodAndADamagedOne
   platform::test::PumpMessages();
   ASSERT_FALSE(fallbackChart.codes.empty());
   EXPECT_EQ(fallbackChart.codes.back(), ProfessionalDefault()) << "the professional default";
+}
+
+// The main frame's symbol history with one symbol: the toolbar's last symbol. Taken away again
+// at the end.
+class HistoryWithOne {
+ public:
+  explicit HistoryWithOne(const CODE_TABLE& code) {
+    std::memset(&file_, ' ', sizeof file_);
+    file_.nClosed = 1;
+    std::memcpy(file_.records[0].szExchange, code.szExchangeId, strnlen(code.szExchangeId, 9));
+    std::memcpy(file_.records[0].szCode, code.szCode, strnlen(code.szCode, 31));
+    file_.current = file_.records[0];
+    hosttest::Frame().Answer(WM_TIV_GET_FRAME_VALUE_C, [this](WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(&file_); });
+  }
+  ~HistoryWithOne() {
+    hosttest::Frame().Answer(WM_TIV_GET_FRAME_VALUE_C, [](WPARAM, LPARAM) { return LRESULT{0}; });
+  }
+
+ private:
+  GTS_HISTORY_FILE file_;
+};
+
+TEST_F(ChartScreenTest, TheToolbarGivesTheDefaultAndTheRestoredSymbolAndTakesTheRestoredPeriod) {
+  CPtrArray* all = CCodeTableMan::GetCodeArrayByAll();
+  ASSERT_GE(all->GetSize(), 1);
+  const auto* known = static_cast<const CODE_TABLE*>(all->GetAt(0));
+  HistoryWithOne history(*known);
+  // Opened without a symbol: the toolbar's last symbol, as the toolbar itself answers it.
+  ScreenChart openedChart;
+  CStratlabChart* opened = Open(kChartRealTime, openedChart);
+  ASSERT_NE(opened, nullptr);
+  auto* bar = dynamic_cast<CTivChartControlToolBar*>(opened->GetChartWindow()->GetToolBar());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetJongCodeInputWnd(), nullptr);
+  CString lastCode, lastExchange;
+  ASSERT_EQ(bar->GetGlobalFullCode(lastCode, lastExchange), 1);
+  platform::test::PumpMessages();
+  const std::string last = Padded(std::string(lastCode), std::string(lastExchange));
+  EXPECT_EQ(openedChart.codes, std::vector<std::string>{last});
+
+  // A saved state with an empty code and a tick period of 30.
+  auto restore = [&](ScreenChart& chart, const std::string& code, const std::string& exchange, int32_t kind,
+                     int32_t period) {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      ar << int32_t{0} << int32_t{4} << int32_t{kChartRealTime} << int32_t{0};
+      ar << static_cast<int32_t>(code.size());
+      if (!code.empty()) ar.Write(code.data(), static_cast<UINT>(code.size()));
+      ar << static_cast<int32_t>(exchange.size());
+      if (!exchange.empty()) ar.Write(exchange.data(), static_cast<UINT>(exchange.size()));
+      ar << kind << period;
+    }
+    file.SeekToBegin();
+    CStratlabChart* screen = Open(0, chart);
+    if (screen == nullptr) return screen;
+    CArchive ar(&file, CArchive::load);
+    int result = 0, flag = 0;
+    screen->Loading(ar, result, flag);
+    platform::test::PumpMessages();
+    return screen;
+  };
+  ScreenChart emptyChart;
+  CStratlabChart* empty = restore(emptyChart, "", "", 0, 30);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(emptyChart.codes, std::vector<std::string>{last}) << "the toolbar's last symbol, once";
+  auto* emptyBar = dynamic_cast<CTivChartControlToolBar*>(empty->GetChartWindow()->GetToolBar());
+  ASSERT_NE(emptyBar, nullptr);
+  EXPECT_EQ(emptyBar->GetTickPeriod(), 30);
+
+  ScreenChart minuteChart;
+  CStratlabChart* minute = restore(minuteChart, std::string(lastCode), std::string(lastExchange), 1, 600);
+  ASSERT_NE(minute, nullptr);
+  auto* minuteBar = dynamic_cast<CTivChartControlToolBar*>(minute->GetChartWindow()->GetToolBar());
+  ASSERT_NE(minuteBar, nullptr);
+  EXPECT_EQ(minuteBar->GetMinPeriod(), 10) << "600 seconds";
+  EXPECT_EQ(minuteBar->GetTickPeriod(), 10) << "the tick combo's first choice";
+  CString shown;
+  minuteBar->GetJongCodeInputWnd()->GetWindowTextA(shown);
+  EXPECT_NE(shown.Find(lastCode.GetString()), -1) << "the selector shows the restored symbol: " << shown.GetString();
+
+  // A symbol from the opener shows on the toolbar too.
+  ScreenChart givenChart;
+  CStratlabChart* given = Open(kChartRealTime, givenChart);
+  ASSERT_NE(given, nullptr);
+  auto* givenBar = dynamic_cast<CTivChartControlToolBar*>(given->GetChartWindow()->GetToolBar());
+  ASSERT_NE(givenBar, nullptr);
+  const CString code = CString(known->szCode, static_cast<int>(strnlen(known->szCode, 31))).Trim();
+  const CString exchange = CString(known->szExchangeId, static_cast<int>(strnlen(known->szExchangeId, 9))).Trim();
+  const char* texts[2] = {code.GetString(), exchange.GetString()};
+  struct {
+    int32_t kind;
+    const void* data;
+  } start{1002, texts};
+  EXPECT_EQ(given->SendMessage(WM_TIV_INIT_SCREEN, 0, reinterpret_cast<LPARAM>(&start)), 1);
+  givenBar->GetJongCodeInputWnd()->GetWindowTextA(shown);
+  EXPECT_NE(shown.Find(code.GetString()), -1) << shown.GetString();
 }
 
 }  // namespace

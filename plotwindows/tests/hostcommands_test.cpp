@@ -17,7 +17,9 @@
 #include "hostfixture.h"
 #include "platform/afxgdi.h"
 #include "platform/testing/display.h"
+#include "plotwindows/charttoolbar.h"
 #include "plotwindows/module.h"
+#include "widgetplus/buttons.h"
 #include "symboltable/symboltable.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +66,10 @@ class CommandChart : public hosttest::FakeChart {
     calls.push_back("SelectIndicator");
     return S_OK;
   }
+  STDMETHOD(SetSwitchChartSize)() override {
+    calls.push_back("SetSwitchChartSize");
+    return S_OK;
+  }
   STDMETHOD(CanvasFormSaveNLoad)(LPSTR name, LONG mode) override {
     formName = name;
     formMode = mode;
@@ -101,6 +107,13 @@ class CommandHost : public hosttest::BareHost {
       return nullptr;
     }
     m_pToolBar = bar;
+    return bar;
+  }
+  // The chart control toolbar with those flag words.
+  CTivChartControlToolBar* AddChartToolBar(int nFlagsA, int nFlagsB, int nGridOption = 0) {
+    auto* bar = new CTivChartControlToolBar;
+    m_pToolBar = bar;
+    if (!bar->CreateToolBar(this, nFlagsA, nFlagsB, 0, nullptr, 1, nGridOption, 0, 0)) return nullptr;
     return bar;
   }
   void TivGetBasicChartForm(CString& strPath, int nMode, int& nResult) override {
@@ -268,30 +281,117 @@ TEST_F(HostCommandsTest, AMinuteChartOf300SecondsShows5UnlessTheUserIsTyping) {
   ASSERT_TRUE(hosttest::MakeHost(host));
   CommandChart chart;
   host.UseChart(&chart);
-  auto* bar = host.AddToolBar({});
+  CTivChartControlToolBar* bar = host.AddChartToolBar(CHARTBAR_A_MINUTE | CHARTBAR_A_TICK, 0);
   ASSERT_NE(bar, nullptr);
-  auto* combo = new CComboBox;  // a child of the toolbar, freed with the test
-  std::unique_ptr<CComboBox> owned(combo);
-  ASSERT_TRUE(combo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 60, 200), bar, 1032));
-  combo->SetWindowText("1");
+  CWnd* combo = bar->GetDlgItem(kChartCmdMinutePeriod);
+  ASSERT_NE(combo, nullptr);
+  bar->SetMinPeriod(1);
   chart.kind = 1;
   chart.period = 300;
   host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
-  EXPECT_EQ(bar->GetDlgItemInt(1032, nullptr, FALSE), 5u);
+  EXPECT_EQ(bar->GetMinPeriod(), 5);
   EXPECT_EQ(host.ToolBarMinutePeriod(), 5) << "the command 1031 passes it";
+  host.SendMessage(WM_COMMAND, kChartCmdMinute, 0);
+  EXPECT_EQ(chart.calls.back(), "DirectChangePeriod 1 5");
 
+  // A tick chart of 30 ticks: the tick combo follows, the minute combo keeps its value.
+  chart.kind = 0;
+  chart.period = 30;
+  host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  EXPECT_EQ(bar->GetTickPeriod(), 30);
+  EXPECT_EQ(bar->GetMinPeriod(), 5);
+  host.SendMessage(WM_COMMAND, kChartCmdTick, 0);
+  EXPECT_EQ(chart.calls.back(), "DirectChangePeriod 0 30");
+
+  chart.kind = 1;
+  chart.period = 300;
+  host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
   combo->SetFocus();
-  if (!HasFocus(combo)) {
-    combo->DestroyWindow();
-    GTEST_SKIP() << "the combo cannot take the focus here";
-  }
+  if (!HasFocus(combo)) GTEST_SKIP() << "the combo cannot take the focus here";
   chart.period = 600;
   host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
-  EXPECT_EQ(bar->GetDlgItemInt(1032, nullptr, FALSE), 5u) << "the user is typing";
+  EXPECT_EQ(bar->GetMinPeriod(), 5) << "the user is typing";
   host.SetFocus();
   host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
-  EXPECT_EQ(bar->GetDlgItemInt(1032, nullptr, FALSE), 10u);
-  combo->DestroyWindow();
+  EXPECT_EQ(bar->GetMinPeriod(), 10);
+  host.DestroyWindow();
+}
+
+TEST_F(HostCommandsTest, TheIdleUpdatePressesThePeriodButtonOfTheChartsPeriod) {
+  CommandHost host;
+  ASSERT_TRUE(hosttest::MakeHost(host));
+  CommandChart chart;
+  host.UseChart(&chart);
+  CTivChartControlToolBar* bar = host.AddChartToolBar(
+      CHARTBAR_A_MINUTE | CHARTBAR_A_DAY | CHARTBAR_A_WEEK | CHARTBAR_A_MONTH | CHARTBAR_A_TICK, 0);
+  ASSERT_NE(bar, nullptr);
+  auto button = [&](UINT nID) { return dynamic_cast<CXTRollOverButton*>(bar->GetDlgItem(static_cast<int>(nID))); };
+  const UINT periodButtons[] = {kChartCmdTick, kChartCmdMinute, kChartCmdDay, kChartCmdWeek, kChartCmdMonth};
+  for (UINT id : periodButtons) ASSERT_NE(button(id), nullptr) << id;
+  struct Case {
+    LONG wait, series, kind, period;
+    UINT pressed;  // 0: none
+    UINT bitmap;   // of the pressed button
+    int barKind;   // what the toolbar answers as its period kind
+  };
+  const Case cases[] = {
+      {0, 1, 4, 0, kChartCmdDay, 803, 4},       {0, 1, 3, 0, kChartCmdWeek, 801, 3},
+      {0, 1, 2, 0, kChartCmdMonth, 802, 2},     {0, 1, 1, 300, kChartCmdMinute, 799, 1},
+      {0, 1, 0, 10, kChartCmdTick, 800, 0},     {0, 1, 1, 30, 0, 0, -1},  // under a minute
+      {1, 1, 4, 0, 0, 0, -1},                   {0, 0, 4, 0, 0, 0, -1},   // waiting; no series
+  };
+  for (const Case& c : cases) {
+    chart.wait = c.wait;
+    chart.series = c.series;
+    chart.kind = c.kind;
+    chart.period = c.period;
+    host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+    for (UINT id : periodButtons) EXPECT_EQ(button(id)->GetNewCheck() != FALSE, id == c.pressed) << id << " of kind " << c.kind;
+    if (c.pressed != 0) EXPECT_EQ(static_cast<UINT>(button(c.pressed)->GetCurrentBitmapID()), c.bitmap);
+    int kind = -2, value = -2;
+    bar->GetPeriodInfo(kind, value);
+    EXPECT_EQ(kind, c.barKind) << "kind " << c.kind;
+  }
+  EXPECT_EQ(static_cast<UINT>(button(kChartCmdDay)->GetCurrentBitmapID()), 9246u) << "back to the normal image";
+
+  // A click on a period button reaches the host through the toolbar.
+  chart.calls.clear();
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(kChartCmdDay, BN_CLICKED), reinterpret_cast<LPARAM>(button(kChartCmdDay)->GetSafeHwnd()));
+  const std::vector<std::string> clicked{"DirectChangePeriod 4 0"};
+  EXPECT_EQ(chart.calls, clicked);
+  host.DestroyWindow();
+}
+
+TEST_F(HostCommandsTest, ThePriceGridButtonTogglesTheToolbarsGridAndTheImagesFollow) {
+  CommandHost host;
+  ASSERT_TRUE(hosttest::MakeHost(host));
+  CommandChart chart;
+  host.UseChart(&chart);
+  CTivChartControlToolBar* bar = host.AddChartToolBar(CHARTBAR_A_DAY, CHARTBAR_B_SHORTCUT, 1);
+  ASSERT_NE(bar, nullptr);
+  CRect barRect;
+  bar->GetWindowRect(&barRect);
+  EXPECT_EQ(barRect.Height(), 28);
+
+  // The grid button's command: the grid comes below the line and the chart re-lays itself out.
+  host.SendMessage(WM_COMMAND, kChartCmdPriceGrid, 0);
+  ASSERT_NE(bar->GetSiseGridWindow(), nullptr);
+  bar->GetWindowRect(&barRect);
+  EXPECT_EQ(barRect.Height(), 72);
+  EXPECT_EQ(chart.calls.back(), "SetSwitchChartSize");
+  host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  auto* gridButton = dynamic_cast<CXTRollOverButton*>(bar->GetDlgItem(kChartCmdPriceGrid));
+  ASSERT_NE(gridButton, nullptr);
+  EXPECT_EQ(gridButton->GetCurrentBitmapID(), 959);
+  auto* shortcut = dynamic_cast<CXTRollOverButton*>(bar->GetDlgItem(kChartCmdShortcutBar));
+  ASSERT_NE(shortcut, nullptr);
+  EXPECT_EQ(shortcut->GetCurrentBitmapID(), 862) << "the chart's short-cut bar state 0";
+  host.SendMessage(WM_COMMAND, kChartCmdPriceGrid, 0);
+  EXPECT_EQ(bar->GetSiseGridWindow(), nullptr);
+  bar->GetWindowRect(&barRect);
+  EXPECT_EQ(barRect.Height(), 28);
+  host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+  EXPECT_EQ(gridButton->GetCurrentBitmapID(), 960);
   host.DestroyWindow();
 }
 

@@ -150,6 +150,9 @@ void CTivChartControlToolBar::CheckPeriodButtonImage(CWnd* pButton, UINT nNormal
   auto* pRoll = dynamic_cast<CXTRollOverButton*>(pButton);
   if (pRoll == nullptr || nState == pRoll->GetNewCheck()) return;
   LoadButtonBitmap(pRoll, nState == 1 ? nMarked : nNormal, 24);
+  // The check flag goes with the image: it is what GetPeriodInfo reads.
+  pRoll->SetNewCheck(nState == 1);
+  pRoll->Redraw();
 }
 
 // ---- Query -----------------------------------------------------------------------------------------
