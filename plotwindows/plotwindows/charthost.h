@@ -78,14 +78,15 @@ constexpr UINT kChartToolTickPeriod = 1037;
 constexpr UINT kChartToolSplitForm = 1051;
 constexpr UINT kChartToolShortcutBar = 1073;
 
-// The short-cut bar items the chart asks for (TivGetMenuItemList): 16-byte items, zero but for
-// the kind (a bit value) at offset 8, made with new; the chart frees them.
+// The short-cut bar items the chart asks for (TivGetMenuItemList), made with new; the chart
+// frees them. The chart reads each as its folder entry: the caption's length, the caption
+// pointer (both zero here) and the kind (a bit value) after them, at offset 16 on 64 bits.
 struct CHART_MENU_ITEM {
-  char reserved[8];
+  char reserved[16];
   int nKind;
   char reserved2[4];
 };
-static_assert(sizeof(CHART_MENU_ITEM) == 16);
+static_assert(sizeof(CHART_MENU_ITEM) == 24 && sizeof(void*) == 8);
 struct CHART_MENU_ITEM_LIST {
   int bHasBar;         // 1 when the toolbar has the short-cut bar button (1073)
   CPtrArray arItems;   // CHART_MENU_ITEM*
