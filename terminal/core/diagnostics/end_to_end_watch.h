@@ -39,7 +39,8 @@ TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& fil
 // beside the watch file), then opens the strategy chart (6001) on TERMINAL_WATCH_INSTRUMENT,
 // and once it shows bars stores the delivered test
 // signal under that name in the demo folder of the signals' folder through the formula
-// manager, registers a monitor of its own with the strategy order manager and writes one
+// manager, registers a monitor of its own with the strategy order manager, opens the
+// monitor screen (6002; "strategy-monitor-screen opened CLASS") and writes one
 // line per monitor notice ("strategy-notice"), per answer of the manager's order frames
 // ("strategy-order 3525") and per trade notice that reaches the manager ("strategy-trade
 // 2046").

@@ -118,8 +118,8 @@ class CRoadMonitor : public CIFSystemMonitor {
   }
 };
 
-// Opens the strategy chart on the instrument, waits for its bars, then stores the signal
-// and registers the monitor.
+// Opens the strategy chart on the instrument, waits for its bars, then stores the signal,
+// registers the monitor and opens the monitor screen (6002).
 class CStrategyRoadWnd : public CWnd {
  public:
   CStrategyRoadWnd(CMainFrame* pFrame, std::string strategy, std::string code)
@@ -192,12 +192,18 @@ class CStrategyRoadWnd : public CWnd {
     }
     m_step = 1;
     KillTimer(kStrategyTimer);
-    Line("strategy-chart bars=" + std::to_string(bars));
+    Line("strategy-chart series=" + std::to_string(bars));
     StoreSignal();
     static CRoadMonitor s_monitor;  // registered for the rest of the process
     CSystemOrderMan::AddIFMonitor(&s_monitor);
     CSystemOrderManEX::SetTrafficObserver(&WatchTraffic);
     Line(std::string("strategy-monitor registered manager=") + (CSystemOrderManEX::GetInstance() ? "1" : "0"));
+    // The monitor screen of the menu beside it, as a trader opens it.
+    m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 6002, 0);
+    CDockStation* station = m_pFrame->GetMDIClient() != nullptr ? m_pFrame->GetMDIClient()->GetCurrentStation() : nullptr;
+    CScreenBase* screen = station != nullptr ? station->GetActiveScreenBase() : nullptr;
+    Line(std::string("strategy-monitor-screen opened ") +
+         (screen != nullptr ? screen->GetRuntimeClass()->m_lpszClassName : "nothing"));
   }
 
   // The delivered signal in the demo folder of the signals' folder, written through the
