@@ -42,7 +42,8 @@
 #   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver: the strategy chart
 #       (6001) on the demo instrument with hostsim's bars, the delivered test signal stored in
 #       the demo folder through the formula manager, the driver's monitor registered with the
-#       order manager, the monitor screen (6002) opened; no password in any log
+#       order manager, the monitor screen (6002) opened; a buy through the order driver,
+#       whose answer and fill notices reach the order manager; no password in any log
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -807,9 +808,12 @@ case "$road" in
     demo_bound=180
     watch="$folder/logs/watch.log"
     hostsim="$folder/servers/logs/hostsim.log"
-    printf -v ready 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^strategy-monitor-screen " %q && break; sleep 0.1; done; true' \
-      "$folder/logs/strategy-go" "$watch"
-    TERMINAL_WATCH_STRATEGY=RoadSignal run_demo "$folder/run.out" --on-connected "$ready" </dev/null
+    mkdir -p "$folder/shots"
+    # Then one buy through the order driver: its notices reach the order manager too.
+    printf -v ready 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^strategy-monitor-screen " %q && break; sleep 0.1; done; touch %q; true' \
+      "$folder/shots/strategy-go" "$watch" "$folder/shots/go"
+    TERMINAL_WATCH_STRATEGY=RoadSignal run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,$code:1" \
+      --on-connected "$ready" </dev/null
     rc=$?
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     check "the strategy chart opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code$"
@@ -820,6 +824,9 @@ case "$road" in
     check "the signal's file is in the demo folder (${signal:-none})" test -s "$signal"
     check "the driver's monitor is registered with the process's order manager" has_line "$watch" "^strategy-monitor registered manager=1$"
     check "the monitor screen (6002) opened beside the chart" has_line "$watch" "^strategy-monitor-screen opened CSystemMonitor$"
+    check "the buy's order answer (2098, 53000) reached the order manager" has_line "$watch" "^strategy-trade 2046 kind=2098 tr=53000 result=0 seq=1$"
+    check "and its fill (2099)" has_line "$watch" "^strategy-trade 2046 kind=2099 tr=[0-9]* result=0 "
+    check "the manager handed the driver's monitor its order messages" has_line "$watch" "^strategy-notice 3129$"
     check "no log holds the password" test -z "$(grep -rlF -- "$password" "$folder/logs" "$folder/servers/logs" \
       "$folder/run.out" 2>/dev/null)"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
