@@ -21,6 +21,8 @@
 #define WM_TIV_OPEN_SCREEN 1577                 // wParam screen (or menu) number, lParam its argument data; 0
 #define WM_TIV_GET_OWNER_SCREEN 4163            // wParam a window; the CScreenBase* containing it or 0
 #define WM_TIV_MAINFRAME_REQUEST 1614           // lParam MAINFRAME_REQUEST* {int code, HWND, void*}
+#define WM_TIV_SCREEN_INIT_DELAYED 1615         // posted to a new screen after its start data: load the default symbol; 1 when loaded
+// kept in plotwindows/screen/chartscreen.cpp: WM_TIV_SCREEN_INIT_DELAYED 1615 (the strategy chart screen's own, written before this one)
 #define WM_TIV_SHOW_MESSAGE 1571                // wParam SCREEN_MSGBOX_INFO*; the button chosen or 0
 #define WM_TIV_FORWARD_COMMAND_TO_SCREEN 4162   // wParam command id, lParam the window
 #define WM_TIV_GET_SHARED_CURSOR 1535           // lParam a cursor's resource id; the cursor or 0
@@ -236,6 +238,8 @@
 #define WM_TIV_CHART_QUERY_HOST 4567            // chart hosts: asks whether the window hosts a chart; 1
 #define WM_TIV_CHART_ACTIVATE 4568              // chart hosts: makes the chart active; 0
 #define WM_TIV_CHART_CHECK_IN 4571              // chart hosts: wParam name, lParam interface; 1 when the chart took it
+#define WM_TIV_CHART_DATA_NOTIFY 4566           // chart order windows to their screen: wParam the data kind, lParam the state
+// kept in stratlab/series/subcanvas.h: WM_SUBCANVAS_CAPTION_CLICK 4566 (the strategy charts include no basekit)
 #define WM_CANVAS_EDIT_STRATEGY 6025            // strategy charts: frame to a canvas
 #define WM_PIPE_FORCE_EXIT 6025                 // strategy charts: posted to a pipe window: wParam the chart, lParam the link
 

@@ -63,6 +63,7 @@ class BOARDVIEWS_API COptTotalSubChartWnd : public CWnd, public CIFRequestInfo {
   afx_msg LRESULT OnChangeMsgJong(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIsOwnResizingWnd(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnChartDataNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   CJusikBoardviewsChartWnd* m_pChart = nullptr;  // owned

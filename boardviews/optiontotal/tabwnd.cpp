@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(COptTotalSubChartWnd, CWnd)
   ON_MESSAGE(WM_CODE_SELECTED, &COptTotalSubChartWnd::OnChangeMsgJong)
   ON_MESSAGE(WM_TIV_RESIZE_OWN_LAYOUT, &COptTotalSubChartWnd::OnIsOwnResizingWnd)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &COptTotalSubChartWnd::OnBroadCastChangeColor)
+  ON_MESSAGE(WM_TIV_CHART_DATA_NOTIFY, &COptTotalSubChartWnd::OnChartDataNotify)
 END_MESSAGE_MAP()
 
 COptTotalSubChartWnd::COptTotalSubChartWnd() = default;
@@ -53,7 +54,7 @@ void COptTotalSubChartWnd::CreateChartControls() {
     m_pChart = nullptr;
     return;
   }
-  m_pChart->m_hHostWnd = GetSafeHwnd();
+  m_pChart->SetLinkWindow(GetSafeHwnd());
   m_pChart->BringWindowToTop();
   if (screen != nullptr && screen->SendMessage(WM_TIV_GET_RESIZE_MODE, 0, 0) == 1) {
     if (m_pResize == nullptr) m_pResize = new CResizingMan;
@@ -92,7 +93,7 @@ void COptTotalSubChartWnd::ShowChart(int nCmdShow) {
 }
 
 void COptTotalSubChartWnd::SetActive(int bActive) {
-  if (m_pChart != nullptr) m_pChart->SetActiveATLChart2(bActive);
+  if (m_pChart != nullptr && bActive && m_pChart->GetSafeHwnd() != nullptr) m_pChart->SetActiveATLChart2();
 }
 
 int COptTotalSubChartWnd::InquiryData(CODE_TABLE* pCode) {
@@ -102,7 +103,7 @@ int COptTotalSubChartWnd::InquiryData(CODE_TABLE* pCode) {
   }
   if (pCode == m_pCode) return 0;
   if (m_pChart != nullptr && m_pChart->GetSafeHwnd() != nullptr) {
-    m_pChart->SendMessage(WM_TIV_CHART_CHANGE_CODE, reinterpret_cast<WPARAM>(pCode), 0);
+    m_pChart->SendMessage(WM_TIV_FORWARD_JUMUN, reinterpret_cast<WPARAM>(pCode), 0);
     m_pCode = pCode;
   }
   return 1;
@@ -141,6 +142,16 @@ LRESULT COptTotalSubChartWnd::OnBroadCastChangeColor(WPARAM, LPARAM) {
     m_pChart->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
     m_pChart->BringWindowToTop();
   }
+  return 0;
+}
+
+// The chart's data arrived: a line for the road's watch.
+LRESULT COptTotalSubChartWnd::OnChartDataNotify(WPARAM wParam, LPARAM lParam) {
+  if (m_pChart == nullptr || m_pChart->GetSafeHwnd() == nullptr) return 0;
+  CString line;
+  line.Format("option-total chart data %d %d code %s", static_cast<int>(wParam), static_cast<int>(lParam),
+              (LPCSTR)m_pChart->GetFinishJongMokFullCode2());
+  boardviews::ReportScreenLine(line);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "basekit/cipher.h"
 #include "overview_fixture.h"
+#include "plotwindows/jusikboardviewschartwnd.h"
 #include "trade.h"
 
 namespace resultgridtest {
@@ -346,6 +347,7 @@ TEST_F(OptionTotalTest, TabsCreateTheirWindowsAndTheSelectedTabAnswersNothing) {
     ar << 0 << static_cast<int>(OPTTOTAL_TAB_DAILY);
     ar.Write(code, sizeof code);
     ar << 0 << 1;  // no tab window state; the chart tab's version
+    tabs->GetChartTab()->GetChartPointer()->Serialize(ar);  // the chart window's own state
   }
   file.SeekToBegin();
   {

@@ -231,6 +231,19 @@ class ResultGridTest : public ::testing::Test {
     temp_ = pattern;
     fs::create_directories(temp_ + "/SysFiles/Default");
     fs::copy_file(dist_ + "/SysFiles/Default/TotalViewerColor.ini", temp_ + "/SysFiles/Default/TotalViewerColor.ini");
+    // The chart tab loads the chart control from the current folder: a link to the program
+    // folder's copy, loaded once from there, where its own libraries are found.
+    if (fs::exists(dist_ + "/liblabctl.so")) {
+      static const bool loaded = [this] {
+        // Its libraries chain the common libraries' resources ahead of the terminal's; the
+        // terminal's language library comes first, as in the terminal.
+        ::LoadLibrary((dist_ + "/liblabctl.so").c_str());
+        if (HINSTANCE terminal = LoadResourceDll()) AfxSetResourceHandle(terminal);
+        return true;
+      }();
+      (void)loaded;
+      fs::create_symlink(dist_ + "/liblabctl.so", temp_ + "/liblabctl.so");
+    }
     ASSERT_TRUE(::SetCurrentDirectory(temp_.c_str()));
     instruments::InstrumentSet set;
     set.exchanges = {{"SHFE", reinterpret_cast<const char*>(u8"上期所")}};

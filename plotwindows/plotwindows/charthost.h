@@ -78,15 +78,14 @@ constexpr UINT kChartToolTickPeriod = 1037;
 constexpr UINT kChartToolSplitForm = 1051;
 constexpr UINT kChartToolShortcutBar = 1073;
 
-// The short-cut bar items the chart asks for (TivGetMenuItemList), made with new; the chart
-// frees them. The chart reads each as its folder entry: the caption's length, the caption
-// pointer (both zero here) and the kind (a bit value) after them, at offset 16 on 64 bits.
+// The short-cut bar items the chart asks for (TivGetMenuItemList), made with new and freed by
+// the chart as its folder entries: no caption, only the kind (a bit value) after the caption
+// pointer.
 struct CHART_MENU_ITEM {
-  char reserved[16];
-  int nKind;
-  char reserved2[4];
+  int32_t nLength;  // of the caption; 0
+  char* pszText;    // caption (new[]); null
+  int32_t nKind;
 };
-static_assert(sizeof(CHART_MENU_ITEM) == 24 && sizeof(void*) == 8);
 struct CHART_MENU_ITEM_LIST {
   int bHasBar;         // 1 when the toolbar has the short-cut bar button (1073)
   CPtrArray arItems;   // CHART_MENU_ITEM*

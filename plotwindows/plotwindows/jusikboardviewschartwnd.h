@@ -1,46 +1,31 @@
 #pragma once
-// The chart window that the option total board's chart tab hosts. This build holds no
-// chart: the window stays empty and keeps the symbol it was given.
-#include "platform/afxwin.h"
-
-#ifndef PLOTWINDOWS_API
-#define PLOTWINDOWS_API PLATFORM_EXPORT
-#endif
-
-struct CODE_TABLE;
-
-#define WM_TIV_CHART_CHANGE_CODE 3548  // wParam CODE_TABLE*: load that symbol
-
-class PLOTWINDOWS_API CChartOrderChartWnd : public CWnd {
- public:
-  CChartOrderChartWnd();
-  ~CChartOrderChartWnd() override;
-  void SetActiveATLChart2(int bActive);
-
- protected:
-  int m_bActiveChart = 0;
-};
+// The chart of the overview boards' spot board (the option total board's chart tab): a chart
+// order window with the board's toolbar, its own symbol selector reporting to itself, and the
+// board's basic chart form. The board creates it as a child (identifier 1000), sets itself as
+// the link window and drives it with OnDefaultJongmok, SetActiveATLChart2 and
+// WM_TIV_FORWARD_JUMUN.
+#include "plotwindows/chartorderchartwnd.h"
 
 class PLOTWINDOWS_API CJusikBoardviewsChartWnd : public CChartOrderChartWnd {
+  DECLARE_DYNCREATE(CJusikBoardviewsChartWnd)
  public:
   CJusikBoardviewsChartWnd();
   ~CJusikBoardviewsChartWnd() override;
 
-  void SetScreenBase(CWnd* pScreen);
-  void SetCodeSelectType(long nType);
-  // Loads the chart's default symbol.
+  // The owner's screen, kept for the owner.
+  void SetScreenBase(CWnd* pScreen) { m_pScreen = pScreen; }
+  CWnd* GetScreenBase() const { return m_pScreen; }
+  void SetCodeSelectType(long nType) { m_nCodeSelectType = nType; }
+  // Loads the symbol last chosen in any selector, shown in the selector and focused.
   void OnDefaultJongmok();
   void Serialize(CArchive& ar) override;
 
-  // The window of its host, set by the host after creation.
-  HWND m_hHostWnd = nullptr;
+  UINT GetJongMokSelectDlgTabStyle(int nTab) override;
+  void GetToolBarSettings(UINT& nCodeSelectType, int& nFlagsA, int& nFlagsB, CWnd*& pSelectorWnd) override;
 
  protected:
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg LRESULT OnChangeCode(WPARAM wParam, LPARAM lParam);
-  DECLARE_MESSAGE_MAP()
+  const char* BasicChartFormName() const override { return "SpotBoardviews"; }
 
   CWnd* m_pScreen = nullptr;
-  long m_nCodeSelectType = 0;
-  CODE_TABLE* m_pCode = nullptr;
+  long m_nCodeSelectType = 0x8001;
 };

@@ -443,9 +443,8 @@ TEST_F(HostCommandsTest, ShortcutBarItems) {
   std::vector<int> kinds;
   for (INT_PTR i = 0; i < list.arItems.GetSize(); ++i) {
     auto* item = static_cast<CHART_MENU_ITEM*>(list.arItems[i]);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(item);
-    for (int b = 0; b < 16; ++b)
-      if (b < 8 || b >= 12) EXPECT_EQ(bytes[b], 0) << b;
+    EXPECT_EQ(item->nLength, 0);
+    EXPECT_EQ(item->pszText, nullptr) << "the chart frees the caption";
     kinds.push_back(item->nKind);
     delete item;
   }

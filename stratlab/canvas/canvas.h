@@ -193,6 +193,12 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   int IsBongType() override;          // the main series' chart kind
   int GetReqHistoryMode() override;   // flat bars in intervals without trades
   void ResetChartDataRequestMemory() override;
+  // The engine's wait for a data answer: a request that left counts as pending until its
+  // answer, a failure or a time-out ends the wait.
+  int SetReponseWaitMode() override;
+  int ResetReponseWaitMode(int nNotify) override;
+  // The host gave the outstanding requests up (a failed answer).
+  void CancelPendingRequests();
 
   // One real-time update from the frame, into the engine's queue.
   virtual void TakeUpdate(void* pHeader, int nSize);

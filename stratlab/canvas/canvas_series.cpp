@@ -244,7 +244,9 @@ int CCanvas::ApplyMainCode(int nMode, const CString& strCode) {
     }
   } else if (!m_pMainStock) {
     if (nMode == 1) {
-      CChartPropertySheet::ReadProperty(property, m_pFrame && m_pFrame->GetChartMode() == 1 ? 1 : -1);
+      // The record the host set before this canvas existed, else the saved one.
+      if (!m_pFrame || !m_pFrame->TakeDefaultChartProperty(property))
+        CChartPropertySheet::ReadProperty(property, m_pFrame && m_pFrame->GetChartMode() == 1 ? 1 : -1);
       property.code = code;
     } else if (!RunNewChartSettings(strCode, &property)) {
       host->TivNotifyCodeError(strCode);

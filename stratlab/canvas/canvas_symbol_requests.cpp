@@ -56,6 +56,22 @@ int CCanvas::RequestReferenceAgain(CStock* pSeries, CHART_PROPERTY* pProperty) {
   return SendRequestData();
 }
 
+int CCanvas::SetReponseWaitMode() {
+  const int started = CSysTradeMain::SetReponseWaitMode();
+  m_nPendingRequests = 1;
+  return started;
+}
+
+int CCanvas::ResetReponseWaitMode(int nNotify) {
+  m_nPendingRequests = 0;
+  return CSysTradeMain::ResetReponseWaitMode(nNotify);
+}
+
+void CCanvas::CancelPendingRequests() {
+  m_nPendingRequests = 0;
+  ResetReponseWaitMode(1);
+}
+
 void CCanvas::SetUpdateReload(void* pData) {
   auto* series = static_cast<CStock*>(static_cast<CStockBase*>(pData));
   if (!series || !m_StockList.Find(series)) return;

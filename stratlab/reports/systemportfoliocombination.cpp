@@ -49,9 +49,17 @@ void AppendRow(CPtrArray& list, int64_t stamp, int32_t date, double result, doub
   list.Add(new GRAPH_PERIOD_PROFIT{stamp, date, result, total});
 }
 
-// The period rows that close between the previous and the current point.
+// A date the calendar functions take; a damaged file may hold others.
+bool IsCalendarDate(int32_t date) {
+  const int y = date / 10000, m = date / 100 % 100, d = date % 100;
+  return y >= 1900 && m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
+
+// The period rows that close between the previous and the current point; a date outside
+// the calendar starts no period.
 void AddPeriodRows(Cursor& c, CPtrArray* const* lists) {
   if (c.current.date == c.previous.date) return;  // the same day changes no period
+  if (!IsCalendarDate(c.current.date) || !IsCalendarDate(c.previous.date)) return;
   const int changed = legacykit::GetChangedDate(c.current.date, c.previous.date);
   static const int kFlags[Kinds::kKinds] = {8, 4, 2, 1};
   for (int k = 0; k < Kinds::kKinds; ++k) {
@@ -89,7 +97,8 @@ CPtrArray* CSystemPortfolioPeriods::GetEntryPeriods(int nKind, int nEntry) {
 
 int64_t CSystemPortfolioPeriods::PeriodKey(int nKind, int32_t nDate) {
   switch (nKind) {
-    case kWeek: return legacykit::GetWeeksFromDateTime(nDate) + static_cast<int64_t>(nDate / 10000) * 100;
+    case kWeek:
+      return (IsCalendarDate(nDate) ? legacykit::GetWeeksFromDateTime(nDate) : 0) + static_cast<int64_t>(nDate / 10000) * 100;
     case kMonth: return nDate / 100;
     case kYear: return nDate / 10000;
     default: return nDate;

@@ -1,5 +1,9 @@
 #include "stratlab/reports/systemportfoliopageview.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "legacytable.h"
 #include "stratlab/reports/systemportfolioreportwnd.h"
 
 IMPLEMENT_DYNAMIC(CSystemPortfolioPageView, CView)
@@ -30,3 +34,52 @@ void CSystemPortfolioPageView::OnDraw(CDC* pDC) {
 }
 
 BOOL CSystemPortfolioPageView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CSystemPortfolioPageView::AppendGridText(CUGCtrl& grid, CString& strText) {
+  const int cols = grid.GetNumberCols();
+  const LONG rows = grid.GetNumberRows();
+  std::vector<int> widths(static_cast<size_t>(std::max(cols, 0)), 0);
+  for (int col = 0; col < cols; ++col)
+    for (LONG row = -1; row < rows; ++row) {
+      CString text;
+      grid.QuickGetText(col, row, &text);
+      widths[col] = std::max(widths[col], text.GetLength());
+    }
+  for (LONG row = -1; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      CString text, format, cell;
+      grid.QuickGetText(col, row, &text);
+      format.Format(col == 0 ? "%%-%ds : " : "%%%ds", widths[col] + 1);
+      cell.Format(format, text.GetString());
+      strText += cell;
+    }
+    strText += "\r\n";
+  }
+}
+
+CString CSystemPortfolioPageView::DateText(int64_t llDateTime) {
+  const int date = static_cast<int>(llDateTime / 10000000000LL);
+  CString text;
+  text.Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100);
+  return text;
+}
+
+namespace {
+// Days since 1970-01-01; false outside the calendar.
+bool CivilDays(int date, int64_t& days) {
+  const int y = date / 10000, m = date / 100 % 100, d = date % 100;
+  if (y < 1900 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+  const int yy = y - (m <= 2 ? 1 : 0);
+  const int era = yy / 400;
+  const int yoe = yy - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  days = static_cast<int64_t>(era) * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+  return true;
+}
+}  // namespace
+
+int CSystemPortfolioPageView::CountDays(int nFirstDate, int nLastDate) {
+  int64_t first = 0, last = 0;
+  if (!CivilDays(nFirstDate, first) || !CivilDays(nLastDate, last)) return 0;
+  return static_cast<int>(last - first) + 1;
+}

@@ -2,10 +2,13 @@
 // The base of the portfolio report's pages: a view of the report tab that reads the
 // portfolio window (the parent of its tab), refreshes when the window recalculates and
 // gives its text form for the export and the print command.
+#include <cstdint>
+
 #include "platform/afxwin.h"
 #include "stratlab/shell/module.h"
 
 class CSystemPortfolioReportWnd;
+class CUGCtrl;
 
 class STRATLAB_API CSystemPortfolioPageView : public CView {
   DECLARE_DYNAMIC(CSystemPortfolioPageView)
@@ -21,10 +24,21 @@ class STRATLAB_API CSystemPortfolioPageView : public CView {
   CSystemPortfolioReportWnd* GetPortfolioWnd() const;
   int GetRefreshCount() const { return m_nRefreshes; }
 
+  // The text form of a portfolio grid: per column the width w of its longest text (in bytes),
+  // then each row from the heading row: the first column left-aligned in w + 1 and " : ",
+  // the others right-aligned in w + 1, "\r\n" after the last.
+  static void AppendGridText(CUGCtrl& grid, CString& strText);
+  // "yyyy/mm/dd" of a report date-time.
+  static CString DateText(int64_t llDateTime);
+  // Calendar days from the first to the last date (yyyymmdd), both counted; 0 when either
+  // is outside the calendar.
+  static int CountDays(int nFirstDate, int nLastDate);
+
  protected:
   void OnDraw(CDC* pDC) override;
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   DECLARE_MESSAGE_MAP()
 
+ protected:
   int m_nRefreshes = 0;
 };

@@ -13,6 +13,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/graphs/savedreport.h"
 #include "stratlab/graphs/simoptfileman.h"
+#include "stratlab/graphs/systemperformancedlg.h"
 #include "stratlab/graphs/systemportfoliolistdlg.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/system.h"
@@ -376,4 +377,8 @@ void CSystemPortfolioReportWnd::ShowEntryReport(int nEntry) {
   RunEntryReport(*entry);
 }
 
-void CSystemPortfolioReportWnd::RunEntryReport(SavedReport&) {}
+void CSystemPortfolioReportWnd::RunEntryReport(SavedReport& entry) {
+  CSystemPerformanceDlg dialog(nullptr);
+  dialog.SetSavedReport(entry);
+  dialog.DoModal();
+}

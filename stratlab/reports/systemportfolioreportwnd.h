@@ -53,6 +53,8 @@ class STRATLAB_API CSystemPortfolioReportWnd : public CPopUpViewWnd {
   int m_bPipUnit = 0;  // amounts divided by the pip; no control sets it
 
   widgetlegacy::CXTTivColorTab& GetTab() { return m_tab; }
+  // The first roll-over button (save); the graph page disables it while shown.
+  widgetlegacy::CXTRollOverButton& GetSaveButton() { return m_btnSave; }
   CWnd* GetPage(int nPage);
   // The caption item (0 title, 1 to 4 the tab labels, 5 the selection button, 8 the box).
   CString GetCaption(int nItem) const;

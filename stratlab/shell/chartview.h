@@ -161,6 +161,9 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   int GetRejectedUpdateCount() const { return m_nRejectedUpdates; }
   // The default series record for the first canvas of a host mode; read on first use.
   CHART_PROPERTY* GetDefaultChartProperty();
+  // Hands the pending default series record to the first canvas and forgets it; 0 when
+  // none was set.
+  int TakeDefaultChartProperty(CHART_PROPERTY& out);
 
   // ---- Drawing tools and point tracking ----
   int GetAssistToolKind() const;

@@ -123,3 +123,11 @@ CHART_PROPERTY* CStratlabChart::GetDefaultChartProperty() {
   }
   return m_pDefaultChartProperty;
 }
+
+int CStratlabChart::TakeDefaultChartProperty(CHART_PROPERTY& out) {
+  if (m_pDefaultChartProperty == nullptr) return 0;
+  out = *m_pDefaultChartProperty;
+  delete m_pDefaultChartProperty;
+  m_pDefaultChartProperty = nullptr;
+  return 1;
+}

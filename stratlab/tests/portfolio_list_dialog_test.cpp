@@ -22,6 +22,7 @@
 #include "portfolio_fixture.h"
 #include "stratengine/settings.h"
 #include "stratlab/graphs/simoptfileman.h"
+#include "stratlab/graphs/systemperformancedlg.h"
 #include "stratlab/objects/system.h"
 
 namespace portfolio_list_dialog_test {
@@ -194,46 +195,48 @@ TEST_F(PortfolioListTest, TheDialogListsChartsThenFilesTicksAndFillsTheWindow) {
   ASSERT_NE(window, nullptr);
 
   bool seen = false;
-  WhileModal answer([&](HWND hDialog) {
-    auto* dialog = dynamic_cast<CSystemPortfolioListDlg*>(CWnd::FromHandlePermanent(hDialog));
-    ASSERT_NE(dialog, nullptr);
-    seen = true;
-    CSysPortListGrid& grid = dialog->GetGrid();
-    CButton& ok = dialog->GetOkButton();
-    ASSERT_EQ(grid.GetNumberRows(), 4);
-    std::vector<std::string> names = Column(grid, 1);
-    EXPECT_EQ(names[0], "DayCross");
-    EXPECT_EQ(names[1], "MinuteCross");
-    std::sort(names.begin() + 2, names.end());
-    EXPECT_EQ(names[2], "FileOne(First)");
-    EXPECT_EQ(names[3], "FileTwo(Second)");
-    EXPECT_EQ(Column(grid, 3)[0], "日 ");
-    EXPECT_EQ(Column(grid, 3)[1], "5 分 ");
-    EXPECT_EQ(grid.GetColWidth(3), 68);
-    EXPECT_FALSE(ok.IsWindowEnabled());
-    Capture(dialog->GetSafeHwnd(), "list_dialog.png");
+  {
+    WhileModal answer([&](HWND hDialog) {
+      auto* dialog = dynamic_cast<CSystemPortfolioListDlg*>(CWnd::FromHandlePermanent(hDialog));
+      ASSERT_NE(dialog, nullptr);
+      seen = true;
+      CSysPortListGrid& grid = dialog->GetGrid();
+      CButton& ok = dialog->GetOkButton();
+      ASSERT_EQ(grid.GetNumberRows(), 4);
+      std::vector<std::string> names = Column(grid, 1);
+      EXPECT_EQ(names[0], "DayCross");
+      EXPECT_EQ(names[1], "MinuteCross");
+      std::sort(names.begin() + 2, names.end());
+      EXPECT_EQ(names[2], "FileOne(First)");
+      EXPECT_EQ(names[3], "FileTwo(Second)");
+      EXPECT_EQ(Column(grid, 3)[0], "日 ");
+      EXPECT_EQ(Column(grid, 3)[1], "5 分 ");
+      EXPECT_EQ(grid.GetColWidth(3), 68);
+      EXPECT_FALSE(ok.IsWindowEnabled());
+      Capture(dialog->GetSafeHwnd(), "list_dialog.png");
 
-    // Row by row: the heading box follows, then one untick clears it.
-    for (LONG row = 0; row < 4; ++row) {
-      EXPECT_EQ(HeadingState(grid), 0) << row;
-      Tick(grid, row, 1);
+      // Row by row: the heading box follows, then one untick clears it.
+      for (LONG row = 0; row < 4; ++row) {
+        EXPECT_EQ(HeadingState(grid), 0) << row;
+        Tick(grid, row, 1);
+        EXPECT_TRUE(ok.IsWindowEnabled());
+      }
+      EXPECT_EQ(HeadingState(grid), 1);
+      Tick(grid, 2, 0);
+      EXPECT_EQ(HeadingState(grid), 0);
+      EXPECT_EQ(grid.GetTickedCount(), 3);
+      // The heading box: none, then all.
+      grid.OnCellTypeNotify(legacytable::kCheckBoxCellType, 0, -1, legacytable::kCheckBoxChanged, 0);
+      EXPECT_EQ(grid.GetTickedCount(), 0);
+      EXPECT_FALSE(ok.IsWindowEnabled());
+      grid.OnCellTypeNotify(legacytable::kCheckBoxCellType, 0, -1, legacytable::kCheckBoxChanged, 1);
+      EXPECT_EQ(grid.GetTickedCount(), 4);
       EXPECT_TRUE(ok.IsWindowEnabled());
-    }
-    EXPECT_EQ(HeadingState(grid), 1);
-    Tick(grid, 2, 0);
-    EXPECT_EQ(HeadingState(grid), 0);
-    EXPECT_EQ(grid.GetTickedCount(), 3);
-    // The heading box: none, then all.
-    grid.OnCellTypeNotify(legacytable::kCheckBoxCellType, 0, -1, legacytable::kCheckBoxChanged, 0);
-    EXPECT_EQ(grid.GetTickedCount(), 0);
-    EXPECT_FALSE(ok.IsWindowEnabled());
-    grid.OnCellTypeNotify(legacytable::kCheckBoxCellType, 0, -1, legacytable::kCheckBoxChanged, 1);
-    EXPECT_EQ(grid.GetTickedCount(), 4);
-    EXPECT_TRUE(ok.IsWindowEnabled());
-    Tick(grid, 3, 0);  // one file stays out
-    dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-  });
-  window->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioReportWnd::kSelectId, BN_CLICKED), 0);
+      Tick(grid, 3, 0);  // one file stays out
+      dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioReportWnd::kSelectId, BN_CLICKED), 0);
+  }
   ASSERT_TRUE(seen);
 
   // OK filled the window: two chart entries (copies) and one file, recalculated.
@@ -253,6 +256,19 @@ TEST_F(PortfolioListTest, TheDialogListsChartsThenFilesTicksAndFillsTheWindow) {
       << "the file was saved from the daily chart";
   window->SetWindowPos(nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
   Capture(window->GetSafeHwnd(), "report_window.png");
+
+  // A file entry's report opens in the performance dialog.
+  bool opened = false;
+  {
+    WhileModal report([&](HWND hDialog) {
+      auto* dialog = dynamic_cast<CSystemPerformanceDlg*>(CWnd::FromHandlePermanent(hDialog));
+      opened = dialog != nullptr;
+      if (dialog) EXPECT_EQ(dialog->GetReportData().pResults, window->GetEntry(2)->pResults);
+      ::PostMessage(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    window->ShowEntryReport(2);
+  }
+  EXPECT_TRUE(opened);
 
   // Refresh with both charts open rebuilds the chart entries.
   legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();

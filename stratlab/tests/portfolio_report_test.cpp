@@ -11,6 +11,7 @@
 #include "portfolio_fixture.h"
 #include "stratlab/reports/systemportfoliocombination.h"
 #include "stratlab/reports/systemportfoliographview.h"
+#include "stratlab/reports/systemportfoliopageview.h"
 
 namespace portfolio_report_test {
 namespace {
@@ -170,8 +171,9 @@ TEST_F(PortfolioWindowTest, TheExportWritesCaptionAndBodyAndAFailureKeepsTheEarl
   ASSERT_NE(window, nullptr);
   const fs::path file = dir_ / "CompositionAnalysis.txt";
   window->exportPath = file.string().c_str();
+  window->GetTab().SetActiveView(CSystemPortfolioReportWnd::kPageGraph);
   window->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioReportWnd::kSaveId, BN_CLICKED), 0);
-  EXPECT_EQ(ReadAll(file.string()), "\r\n策略组合分析\r\n\r\n") << "a new file; the views' bodies are empty yet";
+  EXPECT_EQ(ReadAll(file.string()), "\r\n策略组合分析\r\n\r\n") << "a new file; the graph page has no body";
   EXPECT_TRUE(window->messages.empty());
 
   // A path the file cannot take (a folder): the message names it, and what it holds stays.
@@ -197,7 +199,9 @@ TEST_F(PortfolioWindowTest, PrintingTakesTheCaptionAndTheTabLabelAndTheGraphPage
     window->SendMessage(WM_COMMAND, MAKEWPARAM(CSystemPortfolioReportWnd::kPrintId, BN_CLICKED), 0);
   }
   ASSERT_EQ(window->printed.size(), 2u) << "the graph page prints through its view";
-  EXPECT_EQ(window->printed[0], (std::vector<std::string>{"", "策略组合分析", "综合分析"}));
+  CString body;
+  static_cast<CSystemPortfolioPageView*>(window->GetPage(0))->GetReportText(body);
+  EXPECT_EQ(window->printed[0], (std::vector<std::string>{body.GetString(), "策略组合分析", "综合分析"}));
   EXPECT_EQ(window->printed[1][2], "期间分析");
 }
 

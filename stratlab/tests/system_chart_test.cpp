@@ -25,6 +25,7 @@
 #include "stratlab/shell/messagelist.h"
 #include "stratlab/shell/systemchart.h"
 #include "stratlab/shell/syntheticchart.h"
+#include "stratlab/series/xpoint.h"
 
 namespace charttests {
 namespace {
@@ -576,6 +577,47 @@ TEST_F(SystemChartTest, ProcessSettingsKeepTheirOwnCopies) {
   chart.SetAlertWnd(alert);
   EXPECT_EQ(CSystemChart::GetAlertWnd(), alert);
   chart.SetAlertWnd(nullptr);
+}
+
+// A host chart's first symbol: asked for with the data setting handed in, the chart waiting
+// until the bars are in; then a bar count fitted into the view shows that many bars.
+TEST_F(SystemChartTest, AHostChartAsksItsFirstSymbolAsHandedInWaitsForItAndFitsItsBars) {
+  CSystemChart chart;
+  ASSERT_TRUE(Make(chart, CHARTMODE_HOST, CRect(0, 0, 1000, 700)));
+  CHART_INFO info{};
+  info.barCount = 120;
+  info.periodKind = 1;
+  info.period = 60;  // one minute
+  ASSERT_EQ(chart.SetCodeInfoEX("cu2701", info), 1);
+  ASSERT_FALSE(host_.requests.empty());
+  EXPECT_EQ(host_.requests.back().bars.count, 120) << "the handed-in count, not the saved one";
+  EXPECT_EQ(host_.requests.back().bars.period, 1);
+  EXPECT_EQ(chart.GetResponseWaitMode(), 1) << "the bars are on their way";
+  int close = 5, enable = 5;
+  chart.GetCloseChart(close, enable);
+  EXPECT_EQ(enable, 1);
+  host_.Deliver();
+  EXPECT_EQ(chart.GetResponseWaitMode(), 0);
+  chart.GetCloseChart(close, enable);
+  EXPECT_EQ(enable, 0);
+  CCanvas* canvas = View(chart)->GetActiveCanvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->GetMainStockObject(), nullptr);
+  const int bars = canvas->GetMainStockObject()->GetMainStockDataCount();
+  ASSERT_GT(bars, 40);
+
+  chart.SetFitBarCnt(40);
+  platform::test::PumpMessages();
+  int first = -1, last = -1;
+  canvas->GetXPoint()->GetViewIndexRange(first, last);
+  EXPECT_EQ(last - first + 1, 40) << first << ".." << last;
+  EXPECT_TRUE(first < bars - 1 && last >= bars - 1) << "the newest bars stay in view";
+
+  // A failed answer ends the wait too.
+  ASSERT_EQ(chart.SetCodeInfoEX("al2701", info), 1);
+  EXPECT_EQ(chart.GetResponseWaitMode(), 1);
+  chart.SetNetWorkCancel(canvas->GetSafeHwnd());
+  EXPECT_EQ(chart.GetResponseWaitMode(), 0);
 }
 
 TEST_F(SystemChartTest, PictureOfARealTimeChartMadeThroughTheInterface) {

@@ -20,6 +20,9 @@
 #   road_test.sh overview_road BUILD_DIR   after the log-in, the check-information screen
 #       (4700: the exchanges' periods and the continuous futures) and the option total
 #       screen (1103) open, a picture of each
+#   road_test.sh overview_chart_road BUILD_DIR  after the log-in, the option chain (5202)
+#       chooses a call and the option total screen (1103) opens on it, its chart tab showing
+#       the option's bars from hostsim; a picture of it
 #   road_test.sh userscreen_road BUILD_DIR  after the log-in, the demo user screen (7001, an
 #       XML screen of map/Builder) opens with the script log and the TR monitor at a
 #       receiver: its script sets cu2701, TR 1130 answers its quote, the real-time quotes keep
@@ -355,6 +358,25 @@ case "$road" in
     check "the option total screen opened on its chart tab, of six tabs" has_line "$watch" "^option-total opened tab 4 tabs 6$"
     check "the picture of the check-information screen is a PNG" is_png "$folder/board-check-info.png"
     check "the picture of the option total screen is a PNG" is_png "$folder/board-option-total.png"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  overview_chart_road)
+    mkdir -p "$folder/shots"
+    printf -v start 'touch %q' "$folder/shots/go"
+    run_demo "$folder/run.out" --clock 20261216145600 --orders "wait,open:5202,chain" --order-shots "$folder/shots" \
+      --on-connected "$start" \
+      --open-screen "1103:$folder/board-option-total-chart.png" </dev/null
+    rc=$?
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    watch="$folder/logs/watch.log"
+    option=$(sed -n 's/^chain-choice \([^ ]*\)$/\1/p' "$watch" | head -1)
+    check "the chain chose a call (got '${option}')" test -n "$option"
+    check "the option total screen opened on its chart tab" has_line "$watch" "^option-total opened tab 4 tabs 6$"
+    check "it opened on the chain's option" has_line "$watch" "^option-total code $option$"
+    check "its chart took the option's bars" has_line "$watch" "^option-total chart data [0-9] 0 code $option$"
+    check "hostsim answered the chart's bar requests" has_line "$folder/servers/logs/hostsim.log" "TR 1001 result 0,"
+    check "hostsim refused no bar request" lacks_line "$folder/servers/logs/hostsim.log" "TR 1001 result [1-9]"
+    check "the picture of the option total screen is a PNG" is_png "$folder/board-option-total-chart.png"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   order_road)

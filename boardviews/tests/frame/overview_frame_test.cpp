@@ -5,6 +5,7 @@
 
 #include "basekit/cipher.h"
 #include "frame_fixture.h"
+#include "plotwindows/jusikboardviewschartwnd.h"
 #include "trade.h"
 
 namespace {
@@ -135,6 +136,36 @@ TEST_F(OverviewFrameTest, OptionTotalShowsTheOptionAndGivesTheAccountToItsPositi
   ASSERT_NE(positions, nullptr);
   EXPECT_EQ(positions->GetAccount(), "demo01");
   Picture("board-option-total.png");
+}
+
+TEST_F(OverviewFrameTest, TheChartTabShowsTheSymbolsBarsFromTheDataServer) {
+  // The chart tab loads the chart control from the current folder, as the terminal does from
+  // its program folder: a link to the program folder's copy, loaded from there first.
+  char library[1024] = {};
+  ASSERT_GT(::GetModuleFileName(::GetModuleHandle("plotwindows"), library, sizeof library), 0u);
+  const std::string chartControl = (std::filesystem::path(library).parent_path() / "liblabctl.so").string();
+  const HINSTANCE resources = AfxGetResourceHandle();
+  ASSERT_NE(::LoadLibrary(chartControl.c_str()), nullptr);
+  AfxSetResourceHandle(resources);
+  std::filesystem::create_symlink(chartControl, folder_->File("liblabctl.so"));
+  WriteEmbeddedForms();
+  auto* screen = Open<COptTotalScreen>(1010, 578);
+  screen->OnInitialScreenBase(0);
+  COptTotalSubBottomTabWnd& tabs = screen->GetLeftWnd().GetTabWnd();
+  ASSERT_EQ(tabs.GetSelectTab(), OPTTOTAL_TAB_CHART);
+  CJusikBoardviewsChartWnd* chart = tabs.GetChartTab()->GetChartPointer();
+  ASSERT_NE(chart, nullptr);
+  ASSERT_NE(chart->GetATLChart(), nullptr) << "the chart control was loaded";
+  long kind = 0, period = 0;
+  // A futures contract typed in the chart's own selector, as the board passes it on.
+  CODE_TABLE* future = nullptr;
+  for (const instruments::Instrument& in : set_.instruments)
+    if (future == nullptr && !in.IsOption()) future = CCodeTableMan::GetCodeRecord(in.code.c_str(), 1);
+  ASSERT_NE(future, nullptr);
+  chart->SendMessage(WM_CODE_SELECTED, reinterpret_cast<WPARAM>(future), 0);
+  ASSERT_TRUE(PumpUntil([&] { return chart->GetCurrentPeriod2(kind, period) == 1; })) << "the chart holds the series";
+  EXPECT_EQ(chart->GetFinishJongMokFullCode2(), CString(future->szCode));
+  Picture("board-option-total-chart-tab.png");
 }
 
 }  // namespace

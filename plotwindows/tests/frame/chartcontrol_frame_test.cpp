@@ -164,8 +164,7 @@ class ChartControlFrameTest : public termtest::MainFrameTest {
   bool Make(const char* name, int flags) {
     return control_.Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 1000, 600), &screen_, 0, name, flags) == 1;
   }
-  // Until the chart holds the symbol and every bar request that left has its last reply
-  // (the chart does not report its wait, see below).
+  // Until the chart holds the symbol and every bar request that left has its last reply.
   bool Loaded(const char* code) {
     const bool done = Pump([&] {
       return control_.MainCode() == code && control_.finals >= static_cast<int>(control_.bars.size()) &&
@@ -187,9 +186,7 @@ class ChartControlFrameTest : public termtest::MainFrameTest {
 constexpr int kSelectorFlags = CHARTBAR_A_SELECTOR | CHARTBAR_A_MINUTE | CHARTBAR_A_DAY | CHARTBAR_A_WEEK |
                                CHARTBAR_A_MONTH | CHARTBAR_A_TICK | CHARTBAR_A_INDICATOR;
 
-// The chart's first symbol on an empty chart is asked with the chart's own defaults (the
-// chart makes its canvas then, after the control's data setting); each test loads one
-// symbol first and looks at the next.
+// Each test loads one symbol first and looks at the next.
 TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsFile) {
   WriteCfg("livechart",
            "[ChartData]\r\nCount=80\r\nPeriodKind=1\r\nPeriod=10\r\n"
@@ -200,6 +197,9 @@ TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsF
   ASSERT_NE(control_.GetJongCodeInputWnd(), nullptr);
   ASSERT_EQ(control_.TargetCodeChanged("cu2702", "SHFE"), 1);
   ASSERT_TRUE(Loaded("cu2702")) << folder_->Read("hostsim.log");
+  ASSERT_FALSE(control_.bars.empty());
+  EXPECT_EQ(control_.bars[0].count, 80) << "the empty chart's first symbol takes the file's count too";
+  EXPECT_EQ(control_.bars[0].period, 10);
   control_.bars.clear(), control_.finals = 0;
   ASSERT_EQ(control_.TargetCodeChanged("cu2701", "SHFE"), 1);
   ASSERT_TRUE(Loaded("cu2701")) << folder_->Read("hostsim.log");
@@ -222,9 +222,27 @@ TEST_F(ChartControlFrameTest, ANamedControlShowsTheDataServersBarsByItsSettingsF
   EXPECT_TRUE(platform::test::CaptureWindowToPng(screen_.GetSafeHwnd(), (dir / "chartcontrol_hostsim.png").string()));
 }
 
-// The system's chart never reports that it waits (its canvas does not count the requests it
-// sent: GetResponseWaitMode answers 0 throughout), so here a change applies at once; the
-// held change is tested over the recording chart (chartcontrol_test.cpp).
+// Symbol changes while the chart waits for its bars: only the last is kept, and it is asked
+// for once the bars are in.
+TEST_F(ChartControlFrameTest, SymbolChangesWhileTheChartWaitsApplyOnlyTheLastAfterTheBars) {
+  ASSERT_TRUE(Make("", 0));
+  ASSERT_EQ(control_.TargetCodeChanged("cu2701", "SHFE"), 1);
+  ASSERT_TRUE(Loaded("cu2701")) << folder_->Read("hostsim.log");
+  EXPECT_EQ(control_.IsWaitingResponse(), 0) << "the bars are in";
+  control_.bars.clear(), control_.finals = 0, control_.changes.clear();
+  ASSERT_EQ(control_.TargetCodeChanged("cu2702", "SHFE"), 1);
+  EXPECT_EQ(control_.IsWaitingResponse(), 1) << "its bars are on their way";
+  ASSERT_EQ(control_.TargetCodeChanged("al2701", "SHFE"), 1);
+  ASSERT_EQ(control_.TargetCodeChanged("cu2703", "SHFE"), 1);
+  const std::vector<std::pair<std::string, int>> held = {{"cu2702", 0}, {"al2701", 1}, {"cu2703", 1}};
+  EXPECT_EQ(control_.changes, held);
+  ASSERT_TRUE(Loaded("cu2703")) << folder_->Read("hostsim.log");
+  ASSERT_FALSE(control_.bars.empty());
+  EXPECT_EQ(control_.bars.front().code, "cu2702");
+  EXPECT_EQ(control_.bars.back().code, "cu2703");
+  for (const auto& b : control_.bars) EXPECT_NE(b.code, "al2701") << "replaced while held";
+}
+
 TEST_F(ChartControlFrameTest, TheShownSymbolChangesOnlyTheDataSettingAndAnEmptyCodeEmptiesTheChart) {
   ASSERT_TRUE(Make("", 0));  // no name, no toolbar: every default
   ASSERT_EQ(control_.TargetCodeChanged("cu2701", "SHFE"), 1);

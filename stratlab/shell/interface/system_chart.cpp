@@ -637,6 +637,10 @@ CCanvas* CSystemChart::CanvasOf(HWND hWnd) const {
   return view->GetActiveCanvas();
 }
 
+void CSystemChart::SetNetWorkCancel(void* pWnd) {
+  if (CCanvas* canvas = CanvasOf(static_cast<HWND>(pWnd))) canvas->CancelPendingRequests();
+}
+
 void CSystemChart::GetMainMaster(void* pPriceMaster, HWND hWnd) {
   CCanvas* canvas = CanvasOf(hWnd);
   CStockBase* main = canvas ? canvas->GetMainStockObject() : nullptr;
@@ -787,7 +791,6 @@ void* CSystemChart::GetPriceLine(LONGLONG nID, const char* strInfo) {
 CPtrArray* CSystemChart::GetVolumePeriod(int, CString&) { return nullptr; }
 void CSystemChart::SetHideSubCanvas(int, int) {}
 int CSystemChart::GetHideSubCanvas(int) { return 0; }
-void CSystemChart::SetNetWorkCancel(void*) {}
 void CSystemChart::SetMarketInfo(void*) {}
 void CSystemChart::SetModifyRefMerge(int nRef, int bMerge) {
   if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->SetRefMerge(nRef, bMerge);
