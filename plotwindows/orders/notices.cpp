@@ -213,6 +213,7 @@ LRESULT CSystemOrderManEX::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
   const auto* pHead = reinterpret_cast<const TRADE_NOTIFY_HEADER*>(wParam);
   if (!pHead) return 0;
   const char* pData = reinterpret_cast<const char*>(lParam);
+  TellTraffic(WM_TIV_NOTIFY_TRADE, pHead->nNoticeKind, pHead->nTrCode, pHead->nResult, pHead->nOrderSeqNo);
   if (pHead->nNoticeKind == orders::kNoticeOrderAnswer) HandleOrderAnswer(*pHead, pData);
   else if (pHead->nNoticeKind == orders::kNoticeFill) HandleFill(*pHead, pData);
   return 0;

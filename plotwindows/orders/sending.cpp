@@ -25,6 +25,7 @@
 namespace {
 
 CSystemOrderManEX::AlertHandler g_alertHandler = nullptr;
+CSystemOrderManEX::TrafficObserver g_trafficObserver = nullptr;
 
 void LogOrders(const char* what) { std::fprintf(stderr, "strategy orders: %s\n", what); }
 
@@ -76,6 +77,10 @@ SIGNAL_ORDER_REQUEST::~SIGNAL_ORDER_REQUEST() {
 }
 
 void CSystemOrderManEX::SetAlertHandler(AlertHandler pHandler) { g_alertHandler = pHandler; }
+void CSystemOrderManEX::SetTrafficObserver(TrafficObserver pObserver) { g_trafficObserver = pObserver; }
+void CSystemOrderManEX::TellTraffic(UINT nMessage, int nValue1, int nValue2, int nValue3, int nSeq) {
+  if (g_trafficObserver) g_trafficObserver(nMessage, nValue1, nValue2, nValue3, nSeq);
+}
 
 int32_t ScaleBookPrice(const char* pText, int nLength, int nDecimals) {
   if (!pText || nLength <= 0) return 0;
@@ -340,6 +345,7 @@ int CSystemOrderManEX::SendSignalOrder(SIGNAL_ORDER_REQUEST* pRequest, char cOri
     }
     const LRESULT answer = pMain->SendMessage(WM_TIV_SEND_INTEGRATION_ORDER, 0, reinterpret_cast<LPARAM>(&frame));
     platform::SecureWipe(frame.szPassword, sizeof frame.szPassword);
+    TellTraffic(WM_TIV_SEND_INTEGRATION_ORDER, frame.nOrderSeqNo, static_cast<int>(answer), 0, frame.nOrderSeqNo);
     if (answer != 3) nResult = 0;
   }
   return nResult;

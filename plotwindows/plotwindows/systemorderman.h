@@ -86,6 +86,12 @@ class PLOTWINDOWS_API CSystemOrderManEX : public CSystemOrderMan, public CIFAuto
   // default) gives them to the window; one that cannot be made drops them with a log line.
   using AlertHandler = void (*)(SIGNAL_ORDER_REQUEST* pRequest);
   static void SetAlertHandler(AlertHandler pHandler);
+  // Who is told of the manager's order traffic (diagnostics): each order frame's answer
+  // (nMessage WM_TIV_SEND_INTEGRATION_ORDER: signal number, answer, 0) and each trade notice
+  // that reaches the manager (WM_TIV_NOTIFY_TRADE: notice kind, transaction, result), with
+  // the notice's order sequence number. Null (the default) tells no one.
+  using TrafficObserver = void (*)(UINT nMessage, int nValue1, int nValue2, int nValue3, int nSeq);
+  static void SetTrafficObserver(TrafficObserver pObserver);
 
   int GetScreenNo() const { return m_nScreenNo; }
 
@@ -133,6 +139,7 @@ class PLOTWINDOWS_API CSystemOrderManEX : public CSystemOrderMan, public CIFAuto
                   ORDER_COMMONFRAME& frame);
   void HandleOrderAnswer(const TRADE_NOTIFY_HEADER& head, const char* pData);
   void HandleFill(const TRADE_NOTIFY_HEADER& head, const char* pData);
+  static void TellTraffic(UINT nMessage, int nValue1, int nValue2, int nValue3, int nSeq);
 
   int m_nScreenNo;
   HWND m_hMain = nullptr;

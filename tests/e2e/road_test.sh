@@ -42,6 +42,11 @@
 #       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
 #       answers its bars (TR 1001), the chart shows them and takes a live update; a picture of it;
 #       then the professional chart (argument 10) on its settings file's symbol, the same way
+#   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver: the strategy chart
+#       (6001) on the demo instrument with hostsim's bars, the delivered test signal stored in
+#       the demo folder through the formula manager, the driver's monitor registered with the
+#       order manager, the monitor screen (6002) opened; a buy through the order driver,
+#       whose answer and fill notices reach the order manager; no password in any log
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -815,6 +820,39 @@ case "$road" in
     check "the picture of the professional chart is a PNG" is_png "$folder/shots/screen-6001-10.png"
     cp "$folder/shots/screen-6001-10.png" "$folder/chart-professional.png" 2>/dev/null
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  strategy_road)
+    # The watch's strategy driver: the strategy chart (6001) on the demo instrument, the
+    # delivered test signal stored, the driver's monitor registered with the order manager.
+    code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
+      "$build/dist/demo/demo.ini")
+    code=${code#*:}
+    demo_bound=180
+    watch="$folder/logs/watch.log"
+    hostsim="$folder/servers/logs/hostsim.log"
+    mkdir -p "$folder/shots"
+    # Then one buy through the order driver: its notices reach the order manager too.
+    printf -v ready 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^strategy-monitor-screen " %q && break; sleep 0.1; done; touch %q; true' \
+      "$folder/shots/strategy-go" "$watch" "$folder/shots/go"
+    TERMINAL_WATCH_STRATEGY=RoadSignal run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,$code:1" \
+      --on-connected "$ready" </dev/null
+    rc=$?
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the strategy chart opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code$"
+    check "hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
+    check "the strategy chart shows its series" has_line "$watch" "^strategy-chart series=[1-9]"
+    check "the delivered signal was stored through the formula manager" has_line "$watch" "^strategy-formula RoadSignal stored=0$"
+    signal=$(find "$folder" -path "*demo*" -iname "RoadSignal.*" 2>/dev/null | head -1)
+    check "the signal's file is in the demo folder (${signal:-none})" test -s "$signal"
+    check "the driver's monitor is registered with the process's order manager" has_line "$watch" "^strategy-monitor registered manager=1$"
+    check "the monitor screen (6002) opened beside the chart" has_line "$watch" "^strategy-monitor-screen opened CSystemMonitor$"
+    check "the buy's order answer (2098, 53000) reached the order manager" has_line "$watch" "^strategy-trade 2046 kind=2098 tr=53000 result=0 seq=1$"
+    check "and its fill (2099)" has_line "$watch" "^strategy-trade 2046 kind=2099 tr=[0-9]* result=0 "
+    check "the manager handed the driver's monitor its order messages" has_line "$watch" "^strategy-notice 3129$"
+    check "no log holds the password" test -z "$(grep -rlF -- "$password" "$folder/logs" "$folder/servers/logs" \
+      "$folder/run.out" 2>/dev/null)"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    grep '^strategy' "$watch" 2>/dev/null
     ;;
   secrets_in_memory)
     printf -v scan '%q %q >%q' "$build/testbin/memscan" "$password" "$folder/copies.txt"

@@ -11,6 +11,7 @@
 #include "terminal.h"
 
 class CMainFrame;
+struct RISE_SIGNAL_INFO;
 
 // Called once the log-in of every connection has completed.
 TERMINAL_API void E2EWatchLoginComplete(CMainFrame* pFrame);
@@ -32,3 +33,18 @@ TERMINAL_API void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const 
 // Pictures go to TERMINAL_WATCH_SHOTS when set, with the mark "orders-sent" there once an
 // order is typed: a terminal started again in that folder sends none of them again.
 TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);
+
+// When TERMINAL_WATCH_STRATEGY names a formula (letters, digits, '_'), writes
+// "strategy-waiting" and waits for the file "strategy-go" in TERMINAL_WATCH_SHOTS (else
+// beside the watch file), then opens the strategy chart (6001) on TERMINAL_WATCH_INSTRUMENT,
+// and once it shows bars stores the delivered test
+// signal under that name in the demo folder of the signals' folder through the formula
+// manager, registers a monitor of its own with the strategy order manager, opens the
+// monitor screen (6002; "strategy-monitor-screen opened CLASS") and writes one
+// line per monitor notice ("strategy-notice"), per answer of the manager's order frames
+// ("strategy-order 3525") and per trade notice that reaches the manager ("strategy-trade
+// 2046").
+TERMINAL_API void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file);
+// The watch line of one monitor notice: code, signal number, type, status, filled and
+// ordered quantity; nothing of the record's account or password.
+TERMINAL_API std::string StrategyNoticeLine(UINT nCode, const RISE_SIGNAL_INFO* pRecord);
