@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/canvas/canvas_view.h"
 #include "formulaui/manager.h"
 #include "stratlab/objects/formulachart.h"
 #include "stratlab/objects/indicatorbase.h"
@@ -629,6 +630,7 @@ TEST_F(SystemChartTest, AHostChartAsksItsFirstSymbolAsHandedInWaitsForItAndFitsI
 // Formulas set before the first canvas go on it once its bars are in, each found by its
 // name in its kind's folder; a name without a file shows nothing, a strategy stays queued.
 TEST_F(SystemChartTest, AHostChartPutsItsQueuedFormulasOnItsFirstCanvasByName) {
+  constexpr COLORREF kSwingColour = RGB(230, 120, 0);
   const std::string savedRoot = CFormulaManager::GetExcuteDirectory();
   CFormulaManager::SetExecuteDirectory(folder_.string().c_str());
   for (const auto& [name, kind, text] : {std::tuple<const char*, int, const char*>{"Swing", KIND_INDICATOR, "Plot1(Close);"},
@@ -643,6 +645,15 @@ TEST_F(SystemChartTest, AHostChartPutsItsQueuedFormulasOnItsFirstCanvasByName) {
     f.kind = kind;
     f.name = name;
     ASSERT_NE(CFormulaManager::GetFormulaBody(&f), nullptr);
+    // One plot record for each plot, as the formula editor writes them.
+    CPtrArray*& plots = kind == KIND_INDICATOR ? static_cast<INDICATOR*>(f.data)->plots : static_cast<SHOWME*>(f.data)->plots;
+    if (plots == nullptr) plots = new CPtrArray;
+    for (int i = 0; i < (kind == KIND_INDICATOR ? 1 : 2); ++i) {
+      auto* plot = new FormulaPlotProperty;
+      CFormulaManager::InitFormulaPropertys(plot, kind, i);
+      if (kind == KIND_INDICATOR) plot->color = kSwingColour;
+      plots->Add(plot);
+    }
     f.path = CString(folder_.string().c_str()) + CFormulaManager::GetFormulaPath(kind) + name +
              CFormulaManager::GetFormulaDotExtension(kind);
     CString body = text;
@@ -678,6 +689,34 @@ TEST_F(SystemChartTest, AHostChartPutsItsQueuedFormulasOnItsFirstCanvasByName) {
   ASSERT_GT(bars->GetSize(), 0);
   EXPECT_DOUBLE_EQ(dynamic_cast<CIndicatorBase*>(swing)->GetPlotValue(1, 0), bars->GetAt(bars->GetSize() - 1).close)
       << "its plot is worked out";
+  // Its pane is scaled to the closes in view and shows its line in its plot's colour.
+  const CPtrArray& layouts = dynamic_cast<CIndicatorBase*>(swing)->GetLayouts();
+  ASSERT_EQ(layouts.GetSize(), 1);
+  const auto* layout = static_cast<const PLOT_LAYOUT*>(layouts[0]);
+  ASSERT_GE(layout->firstIndex, 0) << "its plot is in view";
+  double lowest = 1e300, highest = -1e300;
+  for (INT_PTR i = layout->firstIndex; i <= layout->lastIndex; ++i) {
+    lowest = std::min(lowest, bars->GetAt(i).close);
+    highest = std::max(highest, bars->GetAt(i).close);
+  }
+  double low = 0, high = 0;
+  swing->GetViewRange(&low, &high);
+  EXPECT_DOUBLE_EQ(low, lowest);
+  EXPECT_DOUBLE_EQ(high, highest);
+  const CRect plotArea = swing->GetSubCanvas()->GetChartRect();
+  CCanvasViewWnd* view = canvas->GetViewWnd();
+  CDC* buffer = view->BeginBackBuffer(canvas);
+  int lit = 0;
+  for (int y = plotArea.top; y < plotArea.bottom; ++y)
+    for (int x = plotArea.left; x < plotArea.right; ++x) lit += buffer->GetPixel(x, y) == kSwingColour;
+  view->EndBackBuffer(buffer, nullptr, CRect());
+  EXPECT_GT(lit, plotArea.Width() / 2) << "its line";
+  platform::test::PumpMessages();
+  parent_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  const fs::path dir = SCREENSHOT_DIR;
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), (dir / "systemchart_queued_indicator.png").string()));
   EXPECT_NE(canvas->FindFormulaObjectByName(FORMULA_OBJECT_PAINTBAR, "Hot"), nullptr);
   EXPECT_EQ(canvas->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "NoSuchIndicator"), nullptr);
   EXPECT_EQ(View(chart)->GetPendingFormulaCount(), 1) << "the strategy";

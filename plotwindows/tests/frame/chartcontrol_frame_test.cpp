@@ -220,6 +220,12 @@ void WriteIndicator(const char* name, const char* text) {
   f.name = name;
   f.path = CString(CFormulaManager::GetExcuteDirectory()) + CFormulaManager::GetFormulaPath(KIND_INDICATOR) + name +
            CFormulaManager::GetFormulaDotExtension(KIND_INDICATOR);
+  // Its one plot's record.
+  auto* block = static_cast<INDICATOR*>(f.data);
+  if (block->plots == nullptr) block->plots = new CPtrArray;
+  auto* plot = new FormulaPlotProperty;
+  CFormulaManager::InitFormulaPropertys(plot, KIND_INDICATOR, 0);
+  block->plots->Add(plot);
   CString body = text;
   CFormulaManager::SecurityTempSet(body, 1);
   CFormulaManager::GetFormulaBody(&f)->text = body;
