@@ -229,6 +229,14 @@ int CCanvas::ApplySystemWithInfo(void*, _FORMULA_BASICINFO* pFormula, SYSTRADE_I
     info.Setup.MultiAccount = start->Setup.MultiAccount;
     if (CIFSystemChart* host = GetHost(); host && start->Setup.ExtInfo)
       info.Setup.ExtInfo = host->TivGetCopyTradeExtendInfo(start->Setup.ExtInfo, nullptr);
+  } else {
+    // A first strategy orders through the given accounts; the caller keeps its own blocks.
+    if (pInfo->Setup.AccountList) {
+      info.Setup.AccountList = new CPtrArray;
+      CSystemSettingMemePage::CopyAccountInfo(pInfo->Setup.AccountList, info.Setup.AccountList);
+    }
+    if (CIFSystemChart* host = GetHost(); host && pInfo->Setup.ExtInfo)
+      info.Setup.ExtInfo = host->TivGetCopyTradeExtendInfo(pInfo->Setup.ExtInfo, nullptr);
   }
   _FORMULA_BASICINFO own;
   own.name = pFormula->name;

@@ -370,6 +370,43 @@ TEST_F(StrategyApplyTest, ASecondStrategyReplacesTheFirstAndKeepsItsAccountsAndB
   EXPECT_EQ(second->GetSubCanvas(), price_pane_);
 }
 
+TEST_F(StrategyApplyTest, AFirstStrategyWithGivenSettingsOrdersThroughCopiesOfTheGivenAccounts) {
+  SYSTRADE_INFO given;
+  given.Name = "Cross";
+  given.Setup.Excute = 2;
+  given.Setup.EnterPrice = 1;
+  given.Setup.ExitPrice = 1;
+  given.Setup.AccountList = new CPtrArray;
+  auto* account = new M_ACCOUNT_INFO;
+  account->Number = "8800123";
+  account->Password = "pw";
+  account->Quantity = 1;
+  given.Setup.AccountList->Add(account);
+  void* block = ::operator new(8);
+  given.Setup.ExtInfo = block;
+  _FORMULA_BASICINFO formula = Identity("Cross", 3, "C:\\F\\Cross.qsg");
+  ASSERT_EQ(canvas_->ApplySystemWithInfo(nullptr, &formula, &given), 1);
+  CSystem* strategy = main_stock_->GetSystemChart();
+  ASSERT_NE(strategy, nullptr);
+  const SYSTRADE_SETUP& setup = strategy->GetSysTradeInfo()->Setup;
+  EXPECT_EQ(setup.Excute, 2);
+  ASSERT_NE(setup.AccountList, nullptr);
+  EXPECT_NE(setup.AccountList, given.Setup.AccountList);
+  ASSERT_EQ(setup.AccountList->GetSize(), 1);
+  auto* copy = static_cast<M_ACCOUNT_INFO*>(setup.AccountList->GetAt(0));
+  EXPECT_NE(copy, account);
+  EXPECT_STREQ(copy->Number, "8800123");
+  EXPECT_STREQ(copy->Password, "pw");
+  EXPECT_EQ(copy->Quantity, 1);
+  EXPECT_EQ(host_.copiedExtBlocks, std::vector<void*>{block});
+  EXPECT_NE(setup.ExtInfo, block);
+  // The caller's blocks stay its own.
+  EXPECT_STREQ(account->Number, "8800123");
+  CSystemSettingMemePage::RemoveAllAccountInfo(given.Setup.AccountList);
+  delete given.Setup.AccountList;
+  ::operator delete(block);
+}
+
 TEST_F(StrategyApplyTest, ForcedExitsByPriceAsk62696) {
   _FORMULA_BASICINFO formula = Identity("Cross", 3, "C:\\F\\Cross.qsg");
   const struct {
