@@ -87,7 +87,7 @@ BEGIN_MESSAGE_MAP(CTivChartBase, CWnd)
   ON_MESSAGE(WM_TIV_CHART_QUERY_HOST, &CTivChartBase::OnQueryHost)
   ON_MESSAGE(WM_TIV_CHART_ACTIVATE, &CTivChartBase::OnActivateChart)
   ON_MESSAGE(WM_TIV_CHART_CHECK_IN, &CTivChartBase::OnCheckIn)
-  // Part 28.115 (host/commands.cpp)
+  // The host's commands (host/commands.cpp).
   ON_COMMAND_EX_RANGE(1001, 1099, &CTivChartBase::OnChartToolCommand)
   ON_CONTROL_RANGE(CBN_SELCHANGE, kChartToolMinutePeriod, kChartToolTickPeriod, &CTivChartBase::OnPeriodComboChange)
   ON_MESSAGE(WM_CODE_SELECTED, &CTivChartBase::OnCodeSelected)

@@ -1,4 +1,4 @@
-// Part 28.115: the chart host's commands. The toolbar's buttons reach the chart object, the
+// The chart host's commands. The toolbar's buttons reach the chart object, the
 // split-form menu lists the ".chf" files of "Data\ChartForm", the symbol-chosen message loads
 // the symbol, the click-command buttons start the chart's button drag, the short-cut bar items
 // are listed for the chart, and the idle update enables the toolbar's controls. Every handler

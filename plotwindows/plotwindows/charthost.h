@@ -72,7 +72,7 @@ class PLOTWINDOWS_API CChartMsgViewMan {
   int m_nNextID = 0;
 };
 
-// Toolbar controls the host's commands name (Part 28.115).
+// Toolbar controls the host's commands name.
 constexpr UINT kChartToolMinutePeriod = 1032;
 constexpr UINT kChartToolTickPeriod = 1037;
 constexpr UINT kChartToolSplitForm = 1051;
@@ -233,7 +233,7 @@ class PLOTWINDOWS_API CTivChartBase : public CWnd, public CIFAutoCommRcv {
   afx_msg LRESULT OnActivateChart(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnCheckIn(WPARAM wParam, LPARAM lParam);
  public:
-  // ---- Part 28.115: toolbar commands, split forms, creation (host/commands.cpp) ----
+  // ---- Toolbar commands, split forms, creation (host/commands.cpp) ----
   // Creates the host as a child window (no class name, no title) and, on success, keeps the
   // link window; 1 on success, else 0.
   int CreateChartHost(DWORD dwStyle, int nLeft, int nTop, int nRight, int nBottom, CWnd* pParent, UINT nID,

@@ -32,7 +32,7 @@ class PLOTWINDOWS_API CTivSpotStratlabChart : public CWnd {
   int GetChartTypeArgument() const { return 1; }
   int IsSpotTradeExcuteApplyStatus();
   int IsShowSiseGrid() const { return m_bShowSiseGrid; }
-  // As the strategy chart screen's (Part 28.113).
+  // As the strategy chart screen's.
   static int CreateReportWnd(int nKind, const char* pszTitle);
   static long GetFormulaProperty(void* pFormula, void* pCodeRecord, int nMode);
   int SetDefReportInfo(int nKind);

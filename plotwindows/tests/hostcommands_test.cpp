@@ -1,4 +1,4 @@
-// Part 28.115: the chart host's commands over a chart stand-in and a toolbar stand-in with
+// The chart host's commands over a chart stand-in and a toolbar stand-in with
 // the toolbar's control identifiers: split forms listed and applied, the idle update's enable
 // rules, the symbol-chosen message, the click-command drag, the short-cut bar items, the
 // restore question and the creation routine.

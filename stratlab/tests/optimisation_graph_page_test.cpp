@@ -30,16 +30,16 @@ constexpr double kMarker = -1.7976931348623157e308;
 class ResultRows {
  public:
   ResultRows(std::initializer_list<std::vector<double>> rows, int nKind = 1) {
-    for (const std::vector<double>& spec : rows) {
+    for (const std::vector<double>& values : rows) {
       auto* row = new OptimizeResultRow;
       row->RowKind = nKind;
       STRATEGY_REPORT report{};
-      report.AllTrades.NetProfit = spec.back();
+      report.AllTrades.NetProfit = values.back();
       std::memcpy(row->report, &report, sizeof report);
-      row->SetPairCount(static_cast<int32_t>(spec.size() - 1));
-      for (size_t j = 0; j + 1 < spec.size(); ++j) {
+      row->SetPairCount(static_cast<int32_t>(values.size() - 1));
+      for (size_t j = 0; j + 1 < values.size(); ++j) {
         row->indexes[j] = static_cast<int32_t>(j);
-        row->values[j] = spec[j];
+        row->values[j] = values[j];
       }
       rows_.Add(row);
     }
