@@ -196,9 +196,11 @@ void Run(Poller* p) {
         PollerUpdate(it->second);
       }
       wait = ExpireHandshakes(t, posts);
+      // Posted under the table lock: a close waits for them, so they are queued before the
+      // close's marker and never reach the next socket given the same number.
+      for (const Post& m : posts)
+        PostMessage(m.hwnd, m.msg, static_cast<WPARAM>(m.fd), WSAMAKESELECTREPLY(m.event, m.error));
     }
-    for (const Post& m : posts)
-      PostMessage(m.hwnd, m.msg, static_cast<WPARAM>(m.fd), WSAMAKESELECTREPLY(m.event, m.error));
   }
 }
 
@@ -254,19 +256,13 @@ void Rearm(int fd, LONG events) {
 }
 
 void PostArmed(int fd, LONG event) {
-  HWND hwnd = nullptr;
-  UINT msg = 0;
-  {
-    auto& t = Sockets();
-    std::lock_guard<std::mutex> g(t.lock);
-    auto it = t.sockets.find(fd);
-    if (it == t.sockets.end() || !it->second.hwnd || !(it->second.armed & event)) return;
-    it->second.armed &= ~event;
-    hwnd = it->second.hwnd;
-    msg = it->second.msg;
-    PollerUpdate(it->second);
-  }
-  PostMessage(hwnd, msg, static_cast<WPARAM>(fd), WSAMAKESELECTREPLY(event, 0));
+  auto& t = Sockets();
+  std::lock_guard<std::mutex> g(t.lock);
+  auto it = t.sockets.find(fd);
+  if (it == t.sockets.end() || !it->second.hwnd || !(it->second.armed & event)) return;
+  it->second.armed &= ~event;
+  PollerUpdate(it->second);
+  PostMessage(it->second.hwnd, it->second.msg, static_cast<WPARAM>(fd), WSAMAKESELECTREPLY(event, 0));
 }
 
 }  // namespace platform::net

@@ -310,8 +310,10 @@ void CSimOptCalcThread::PausePoint() {
   while (m_pContext->state.load() == 1 && !m_bStopRequested) {
     m_pContext->resumed.ResetEvent();
     if (m_pContext->state.load() != 1 || m_bStopRequested) break;
+    m_pContext->held = true;
     m_pContext->resumed.Lock();
   }
+  m_pContext->held = false;
 }
 
 void CSimOptCalcThread::TakeChartSnapshot(CCanvas* pCanvas) {

@@ -41,6 +41,7 @@ struct STRATLAB_API OptRunContext {
   std::atomic<int> position{0};         // progress position, from the canvas's counter c1
   CCriticalSection progressLock;        // the canvas's OptimizeProgress while the worker runs
   CEvent resumed{TRUE, TRUE};           // set to wake a paused worker
+  std::atomic<bool> held{false};        // the worker waits at its pause point
 
   // The dialog's pause and resume (state 1 alone also pauses): a resume before the worker
   // reaches its pause point is not lost.

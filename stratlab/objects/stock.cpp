@@ -22,6 +22,7 @@
 #include "stratlab/objects/showme_barpattern.h"
 #include "stratlab/objects/system.h"
 #include "stratlab/graphs/simoptcalcthread.h"
+#include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "stratlab/series/subcanvas.h"
 #include "legacykit.h"
