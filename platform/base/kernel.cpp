@@ -177,8 +177,11 @@ void WakeAllWaiters() {
   for (Waiter* w : AllWaiters()) w->cv.notify_one();
 }
 
-DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, bool waitAll, DWORD timeoutMs,
-                     bool* interrupt) {
+namespace {
+
+// Until timeoutMs after the clock read under the lock (relative), else until deadlineNs.
+DWORD Wait(const std::vector<std::shared_ptr<KernelObject>>& objects, bool waitAll, bool relative, DWORD timeoutMs,
+           int64_t deadlineNs, bool* interrupt) {
   for (const auto& o : objects) {
     if (!o || !o->IsWaitable()) {
       SetLastError(ERROR_INVALID_HANDLE);
@@ -187,9 +190,10 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, 
   }
   const DWORD tid = GetCurrentThreadId();
   std::unique_lock<std::mutex> lock(DispatcherLock());
-  const bool infinite = timeoutMs == INFINITE;
-  int64_t deadline = infinite ? std::numeric_limits<int64_t>::max()
-                              : CurrentClock().MonotonicNanos() + static_cast<int64_t>(timeoutMs) * 1000000;
+  const bool infinite = relative ? timeoutMs == INFINITE : deadlineNs == std::numeric_limits<int64_t>::max();
+  int64_t deadline = infinite    ? std::numeric_limits<int64_t>::max()
+                     : relative ? CurrentClock().MonotonicNanos() + static_cast<int64_t>(timeoutMs) * 1000000
+                                : deadlineNs;
   Waiter waiter;
   bool registered = false;
   DWORD result = WAIT_TIMEOUT;
@@ -255,6 +259,18 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, 
     AllWaiters().erase(&waiter);
   }
   return result;
+}
+
+}  // namespace
+
+DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, bool waitAll, DWORD timeoutMs,
+                     bool* interrupt) {
+  return Wait(objects, waitAll, true, timeoutMs, 0, interrupt);
+}
+
+DWORD WaitForObjectsUntil(const std::vector<std::shared_ptr<KernelObject>>& objects, bool waitAll, int64_t deadlineNs,
+                          bool* interrupt) {
+  return Wait(objects, waitAll, false, 0, deadlineNs, interrupt);
 }
 
 std::shared_ptr<KernelObject> FindOrRegisterNamed(const std::string& name, std::shared_ptr<KernelObject> created,

@@ -85,15 +85,6 @@ DWORD StatusOf(Queue& q) {
   return s;
 }
 
-DWORD WaitMs(int64_t dueNs, DWORD limitMs) {
-  if (dueNs == INT64_MAX) return limitMs;
-  int64_t now = NowNs();
-  int64_t ms = dueNs <= now ? 0 : (dueNs - now + 999999) / 1000000;
-  if (limitMs != INFINITE && ms > static_cast<int64_t>(limitMs)) return limitMs;
-  if (ms >= static_cast<int64_t>(INFINITE)) ms = INFINITE - 1;
-  return static_cast<DWORD>(ms);
-}
-
 // A short spin on the queue's wake count before the sleep: the answer to a message the
 // thread just sent on, or the next of a burst, usually comes within microseconds. Not on
 // one processor, where the spin only keeps the waker from running; and the spin yields
@@ -115,14 +106,16 @@ bool WokenWhileSpinning(const Queue& q, uint32_t seen) {
   return false;
 }
 
-void WaitOnQueue(Queue& q, DWORD ms, uint32_t seen) {
-  if (ms != 0 && WokenWhileSpinning(q, seen)) return;
+// Until the queue is woken or the clock reaches dueNs (a timer's time); a due time the clock
+// passed meanwhile, as a manual clock may, ends the wait at once.
+void WaitOnQueue(Queue& q, int64_t dueNs, uint32_t seen) {
+  if (dueNs > NowNs() && WokenWhileSpinning(q, seen)) return;
   std::vector<std::shared_ptr<KernelObject>> objs{q.wake};
   {
     Guard g(Lock());
     q.waiting = true;
   }
-  WaitForObjects(objs, false, ms);
+  WaitForObjectsUntil(objs, false, dueNs);
   Guard g(Lock());
   q.waiting = false;
   q.lastServed = NowNs();
@@ -275,7 +268,7 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
       return true;
     }
     if (!wait) return false;
-    WaitOnQueue(*q, WaitMs(NextTimerDue(*q), INFINITE), seen);
+    WaitOnQueue(*q, NextTimerDue(*q), seen);
   }
 }
 
@@ -373,7 +366,7 @@ BOOL WINAPI WaitMessage() {
     }
     DWORD s = StatusOf(*q);
     if (s & (QS_ALLINPUT & ~QS_SENDMESSAGE)) return TRUE;
-    WaitOnQueue(*q, WaitMs(NextTimerDue(*q), INFINITE), seen);
+    WaitOnQueue(*q, NextTimerDue(*q), seen);
   }
 }
 
@@ -414,10 +407,9 @@ DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWO
     if (now >= deadline) return WAIT_TIMEOUT;
     int64_t until = deadline;
     if (wakeMask & QS_TIMER) until = std::min(until, NextTimerDue(*q));
-    DWORD ms = WaitMs(until, INFINITE);
     std::vector<std::shared_ptr<KernelObject>> all = objs;
     all.push_back(q->wake);
-    DWORD r = WaitForObjects(all, false, ms);
+    DWORD r = WaitForObjectsUntil(all, false, until);
     if (r == WAIT_FAILED) return WAIT_FAILED;
     if (!waitAll && r != WAIT_TIMEOUT && r < WAIT_OBJECT_0 + count) return r;
     if (!waitAll && r >= WAIT_ABANDONED_0 && r < WAIT_ABANDONED_0 + count) return r;

@@ -142,9 +142,8 @@ LRESULT SendToThread(const std::shared_ptr<Window>& w, const Delivery& d, bool* 
       AwaitAnswer(*me, *m, serve);
       continue;
     }
-    DWORD ms = static_cast<DWORD>(std::min<int64_t>((deadline - now + 999999) / 1000000, INT_MAX));
     std::vector<std::shared_ptr<KernelObject>> objs{me->wake};
-    WaitForObjects(objs, false, ms);
+    WaitForObjectsUntil(objs, false, deadline);
   }
 }
 

@@ -1,5 +1,6 @@
 // Subclassing and thread hooks; timers on the layer's clock.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -277,6 +278,40 @@ TEST_F(Timers, BlockedGetMessageWakesWhenTheClockMoves) {
   }
   t.join();
   EXPECT_EQ(got, 3u);
+}
+
+// One move of the clock per period brings each period's timer message, also when the move
+// comes while the thread is between looking at its timers and going to sleep.
+TEST_F(Timers, EveryMoveOfTheClockReachesAThreadGoingToSleep) {
+  constexpr int kRounds = 300;
+  platform::ManualClock clock;
+  std::atomic<int> fired{0};
+  std::atomic<DWORD> worker{0};
+  std::thread t([&] {
+    HWND h = CreateWindowEx(0, RecClass(), "timer", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SetTimer(h, 3, 1000, nullptr);
+    worker = GetCurrentThreadId();
+    MSG m;
+    while (fired < kRounds && GetMessage(&m, nullptr, 0, 0) > 0)
+      if (m.message == WM_TIMER) ++fired;
+    DestroyWindow(h);
+  });
+  // Real time: the layer's waits stand still under the manual clock.
+  auto waitFor = [](auto done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    return done();
+  };
+  ASSERT_TRUE(waitFor([&] { return worker != 0; }));
+  for (int i = 1; i <= kRounds; ++i) {
+    clock.AdvanceMs(1000);
+    if (!waitFor([&] { return fired >= i; })) {
+      ADD_FAILURE() << "the move of round " << i << " was lost";
+      PostThreadMessage(worker, WM_QUIT, 0, 0);
+      break;
+    }
+  }
+  t.join();
 }
 
 TEST_F(Timers, ThreadTimersWithCallbacks) {

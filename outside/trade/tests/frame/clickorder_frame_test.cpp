@@ -168,8 +168,13 @@ TEST_F(ClickOrderFrameTest, TheQuoteScreenListsFuturesFollowsQuotesAndOpensTheOr
   Shot("quote-screen.png", screen);
 
   // A double click on the price opens a buy at the listed price; the buttons buy and sell.
+  // Its first click chooses the symbol at the price listed then: a quote that came in since
+  // the click above may have moved it.
   const double listed = screen->ListedPrice(symbol);
-  const SeenOrder dbl = OrderOf(screen, [&] { DoubleClick(grid.m_CUGGrid); });
+  const SeenOrder dbl = OrderOf(screen, [&] {
+    data->SendMessage(WM_QV_GRID_CLICK, 0, row);
+    DoubleClick(grid.m_CUGGrid);
+  });
   ASSERT_TRUE(dbl.seen) << "the double click opened the order dialog";
   EXPECT_EQ(dbl.mode, 0);
   EXPECT_EQ(dbl.code.Find(symbol->szCode), 0) << dbl.code.GetString();

@@ -66,6 +66,11 @@ PLATFORM_BASE_API HANDLE DuplicateObjectHandle(HANDLE handle);
 // WAIT_IO_COMPLETION when interrupted.
 PLATFORM_BASE_API DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects,
                                        bool waitAll, DWORD timeoutMs, bool* interrupt = nullptr);
+// The same until a time of the layer's clock (MonotonicNanos; INT64_MAX: no limit). A wait
+// whose deadline the clock passed before it began ends at once, so a manual clock moved
+// between reading the clock and waiting is not missed.
+PLATFORM_BASE_API DWORD WaitForObjectsUntil(const std::vector<std::shared_ptr<KernelObject>>& objects,
+                                            bool waitAll, int64_t deadlineNs, bool* interrupt = nullptr);
 // Wakes every waiting thread (used when the clock moves or an interrupt flag is set).
 PLATFORM_BASE_API void WakeAllWaiters();
 
