@@ -42,11 +42,19 @@
 #       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
 #       answers its bars (TR 1001), the chart shows them and takes a live update; a picture of it;
 #       then the professional chart (argument 10) on its settings file's symbol, the same way
-#   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver: the strategy chart
-#       (6001) on the demo instrument with hostsim's bars, the delivered test signal stored in
-#       the demo folder through the formula manager, the driver's monitor registered with the
-#       order manager, the monitor screen (6002) opened; a buy through the order driver,
-#       whose answer and fill notices reach the order manager; no password in any log
+#   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver on the exchange's night
+#       session: the strategy chart (6001) on the demo instrument with hostsim's bars, turned
+#       to one-tick bars, the delivered test signal stored in the demo folder through the
+#       formula manager and applied in automatic-order mode with price kind 8 (the limit
+#       price), its entry and exit raised (10001, 10002), sent (3525 answered 3), answered
+#       (2098, 53000) and filled (2099) at the order manager with status 13; two inserts at
+#       the exchange, one per order reference, its positions as before; data/RSList.rpt with
+#       two filled records, the account enciphered and no password; the monitor screen lists
+#       both signals and both orders as filled; pictures of the chart and the monitor's tabs;
+#       no password in any log
+#   road_test.sh strategy_alert_road BUILD_DIR  the same in alert mode: the alert window
+#       appears for each signal (a picture), the driver presses its order button, the order
+#       fills and the window closes
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -871,7 +879,6 @@ case "$road" in
     [ "$mode" = alert ] && want=1
     check "the strategy was applied in $mode mode at price kind 8, one lot" \
       has_line "$watch" "^strategy-applied mode=$want price=8 qty=1 result=1$"
-    check "the monitor screen (6002) opened beside the chart" has_line "$watch" "^strategy-monitor-screen opened CSystemMonitor$"
     # The entry (type 1) and the exit (type 2): raised, sent, answered, filled.
     for pair in 10001:1 10002:2; do
       seq=${pair%:*} type=${pair#*:}
@@ -901,7 +908,7 @@ case "$road" in
         test "$(od -An -t u1 -j $((r * 600 + 62)) -N 8 "$report" 2>/dev/null | tr -s ' ' '\n' | grep -vc '^0*$')" -eq 0
     done
     check "the account is not in the clear in the report file" test -z "$(grep -aF -- "$(demo_setting user)" "$report" 2>/dev/null)"
-    check "the monitor screen reopened afterwards" has_line "$watch" "^strategy-monitor-screen reopened CSystemMonitor$"
+    check "the monitor screen (6002) opened afterwards" has_line "$watch" "^strategy-monitor-screen opened CSystemMonitor$"
     check "it lists both signals" test "$(grep -c '^strategy-monitor-signal ' "$watch")" -eq 2
     check "it lists both orders as 全部成交" test "$(grep -c '^strategy-monitor-order .*|全部成交$' "$watch")" -eq 2
     check "its 成交 tab lists both" has_line "$watch" "^strategy-monitor-tab 1 rows=2$"

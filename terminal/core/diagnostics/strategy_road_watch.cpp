@@ -1,7 +1,8 @@
 // The strategy driver of the end-to-end watch: the strategy chart screen on the watched
-// instrument, the delivered test signal stored through the formula manager, and one watch
-// line for each notice the strategy order manager gives its monitors, each answer of its
-// order frames and each trade notice that reaches it.
+// instrument, the delivered test signal stored through the formula manager and applied to
+// the chart with given trade settings, one watch line for each notice the strategy order
+// manager gives its monitors, each answer of its order frames and each trade notice that
+// reaches it, and the monitor screen's rows and pictures once the signal's orders filled.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -193,10 +194,10 @@ HWND FindCanvas(HWND hScreen) {
 }
 
 // Opens the strategy chart on the instrument, waits for its bars, then stores the signal,
-// registers the monitor, applies the strategy to the chart with given trade settings and
-// opens the monitor screen (6002). Then it waits for the entry's and the exit's orders to
-// fill (in alert mode pressing the alert window's order button for each), pictures the
-// chart, opens the monitor screen again and writes its rows and pictures its tabs.
+// registers the monitor and applies the strategy to the chart with given trade settings.
+// Then it waits for the entry's and the exit's orders to fill (in alert mode pressing the
+// alert window's order button for each), pictures the chart, opens the monitor screen
+// (6002) and writes its rows and pictures its tabs.
 class CStrategyRoadWnd : public CWnd {
  public:
   CStrategyRoadWnd(CMainFrame* pFrame, std::string strategy, std::string code, std::string shots, bool bAlert)
@@ -254,8 +255,10 @@ class CStrategyRoadWnd : public CWnd {
     return station != nullptr ? station->GetActiveScreenBase() : nullptr;
   }
 
+  // The road cannot go on: the reason, then the end line the road waits for.
   void End(const std::string& line) {
     Line(line);
+    Line("strategy-done incomplete");
     m_step = kEnded;
     KillTimer(kStrategyTimer);
   }
@@ -318,14 +321,9 @@ class CStrategyRoadWnd : public CWnd {
     CSystemOrderManEX::SetTrafficObserver(&WatchTraffic);
     Line(std::string("strategy-monitor registered manager=") + (CSystemOrderManEX::GetInstance() ? "1" : "0"));
     if (path.IsEmpty() || !Apply(path)) {
-      End("strategy-done not applied");
+      End("strategy-applied nothing");
       return;
     }
-    // The monitor screen of the menu beside it, as a trader opens it.
-    m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 6002, 0);
-    CScreenBase* screen = ActiveScreen();
-    Line(std::string("strategy-monitor-screen opened ") +
-         (screen != nullptr ? screen->GetRuntimeClass()->m_lpszClassName : "nothing"));
     m_step = kRunning;
     m_ticks = 0;
   }
@@ -449,9 +447,9 @@ class CStrategyRoadWnd : public CWnd {
     m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 6002, 0);
     auto* monitor = dynamic_cast<CSystemMonitor*>(ActiveScreen());
     if (monitor == nullptr || monitor->GetInfoPane() == nullptr || monitor->GetOrderPane() == nullptr) {
-      Line("strategy-monitor-screen reopened nothing");
+      Line("strategy-monitor-screen opened nothing");
     } else {
-      Line("strategy-monitor-screen reopened CSystemMonitor");
+      Line("strategy-monitor-screen opened CSystemMonitor");
       CSignalInfoWnd* info = monitor->GetInfoPane();
       CSignalOrderWnd* orders = monitor->GetOrderPane();
       info->SelectTab(1);
