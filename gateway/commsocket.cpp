@@ -327,6 +327,8 @@ int CCommClientSocket::SendAll(const BYTE* pData, int nLen, LPCSTR lpszWhat) {
 
 int CCommClientSocket::SendPollPacket() {
   const int number = m_nLastPollNo + m_nPollsSent;
+  // Counted before it goes out, so the count never lags a poll already on the wire.
+  ++m_nPollsSent;
   BYTE poll[kPollFrameSize];
   PutBE(poll, kPollLength);
   PutBE(poll + 4, kFrameKind);
@@ -336,7 +338,6 @@ int CCommClientSocket::SendPollPacket() {
   CString text;
   text.Format("PollSend=>%d[ErrCode:%d]", number, ok ? 0 : CAsyncSocket::GetLastError());
   MessageOutString(text);
-  ++m_nPollsSent;
   return ok;
 }
 

@@ -390,7 +390,9 @@ TEST_F(WaitTableServerTest, PollsGoOutOnTheFirstTickAndThenEveryFifth) {
   Tick(1);
   ASSERT_TRUE(PumpUntil([&] { return polls() >= start + 1; }));
   EXPECT_EQ(polls(), start + 1);
-  // The server answers each poll, which restarts the count: one every fifth tick.
+  // The server answers each poll, which restarts the count: one every fifth tick. The
+  // answer is in before the clock moves on.
+  ASSERT_TRUE(PumpUntil([&] { return thread_->GetPort()->GetPollsSent() == 0; }));
   Tick(4);
   PumpFor(100);
   EXPECT_EQ(polls(), start + 1);

@@ -112,8 +112,9 @@ void CSimOptCalcProgStatusDlg::OnCancelRun() {
   m_pCanvas->SetOptimizePause(1);  // the run cannot end while the question is open
   if (Ask(CSysSimSaveQuestionDlg::KIND_CANCEL)) {
     SetDlgItemText(IDCANCEL, ButtonText(kFieldCancelling));
-    ResumeRun();
+    // Stopped before it is woken, so the held worker starts no further sweep.
     m_pThread->RequestStop();
+    ResumeRun();
     m_pCanvas->SetOptimizePause(0);
     return;
   }
@@ -141,8 +142,9 @@ void CSimOptCalcProgStatusDlg::OnSaveState() {
   SetDlgItemText(IDC_OPT_SAVE, ButtonText(kFieldSaving));
   // The result file is parked when the run has written what it gathered (the end message).
   m_pCanvas->SetOptimizeSavePending(1);
-  ResumeRun();
+  // Stopped before it is woken: a further sweep would write rows the saved state does not count.
   m_pThread->RequestStop();
+  ResumeRun();
   m_pCanvas->SetOptimizePause(0);
 }
 

@@ -21,6 +21,7 @@
 #include "stratengine/markettime.h"
 #include "stratlab/canvas/chart_property_sheet.h"
 #include "stratlab/shell/chartview.h"
+#include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "stratlab/tools/lines/line_tools.h"
 #include "stratlab/tools/tool_object.h"

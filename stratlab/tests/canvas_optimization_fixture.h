@@ -144,6 +144,21 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
     }
     return canvas_->HasSimOptCalc();
   }
+  // Pumps messages until a paused run's worker waits at its pause point; false after 20
+  // seconds.
+  bool WaitForHeld() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!canvas_->GetOptimizeWorker()->GetRunContext()->held) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessage(&msg);
+      }
+      ::Sleep(1);
+    }
+    return true;
+  }
   int Start(_FORMULA_BASICINFO* pFormula) {
     CPtrArray list;
     list.Add(pFormula);

@@ -414,12 +414,7 @@ TEST_F(OptimiserRunTest, ASavedRunResumesWithoutRunningACombinationTwice) {
   fs::create_directories(folder);
   ASSERT_EQ(Start(Strategy("Cross", entries, kCross)), 1);
   canvas_->GetOptimizeWorker()->GetRunContext()->Pause();  // held after the first sweep
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (canvas_->GetOptimizeWorker()->GetDoneCount() < 40 && std::chrono::steady_clock::now() < deadline) {
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-    ::Sleep(1);
-  }
+  ASSERT_TRUE(WaitForHeld());
   ASSERT_EQ(canvas_->GetOptimizeWorker()->GetDoneCount(), 40);
   const std::string path = (folder / "Resume.ssd").string();
   canvas_->dataFileAnswer = path;

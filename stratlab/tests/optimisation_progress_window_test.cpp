@@ -173,7 +173,8 @@ TEST_F(OptimisationProgressWindowTest, ASavedStateParksTheResultFileTheRunWrote)
   CFormulaManager::GetOptimizeKind(formula)->value = 3;
   ASSERT_EQ(Start(formula), 1);
   Press(IDC_OPT_PAUSE);  // held after the first sweep
-  ASSERT_TRUE(PumpUntil([&] { return Done() == 5; }));
+  ASSERT_TRUE(WaitForHeld());
+  EXPECT_EQ(Done(), 5);
   canvas_->dataFileAnswer = (folder / "Saved.ssd").string();
   std::vector<Question> seen;
   {
@@ -223,7 +224,8 @@ TEST_F(OptimisationProgressWindowTest, AWindowMadeAgainShowsTheRoundOverTheRound
   CFormulaManager::GetOptimizeKind(formula)->value = 3;
   ASSERT_EQ(Start(formula), 1);
   Press(IDC_OPT_PAUSE);
-  ASSERT_TRUE(PumpUntil([&] { return Done() == 5; }));
+  ASSERT_TRUE(WaitForHeld());
+  EXPECT_EQ(Done(), 5);
   canvas_->CloseOptimizeProgress();
   EXPECT_EQ(canvas_->GetOptimizeProgressWnd(), nullptr);
   ASSERT_EQ(canvas_->ShowOptimizeProgress(), 1);

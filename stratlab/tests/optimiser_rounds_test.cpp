@@ -305,8 +305,8 @@ TEST_F(OptimiserRoundsTest, ASavedRunResumesFromItsParkedResultFile) {
     ASSERT_TRUE(CFormulaManager::CopyFormulaPointer(&main, canvas_->GetOptimizeMainFormula()));
   }
   canvas_->SetOptimizeSavePending(1);
-  context->Resume();
   canvas_->GetOptimizeWorker()->RequestStop();
+  context->Resume();
   ASSERT_TRUE(WaitForEnd());
   const std::string parked = platform::ResolvePath(CSimOptFileMan::GetParkingTablePath("Rounds"));
   ASSERT_TRUE(fs::exists(parked)) << "parked at the end of the run";

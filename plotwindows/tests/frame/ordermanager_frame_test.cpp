@@ -197,6 +197,13 @@ TEST_F(OrderManagerFrameTest, TheFirstAskComesFromTheBookAnswerAndItsPushes) {
   EXPECT_GT(firstAsk, man_->Watch()->Level[0][0]) << "the ask above the bid";
   EXPECT_DOUBLE_EQ(man_->OnGetHokaPrice(key, 0, 1, 17, copper_), firstAsk);
 
+  // The exchange's first record of the new subscription is in (it is no book push): the
+  // record of the ticks is the next one, and pushes the book.
+  char quote[64] = {};
+  std::memcpy(quote, "SHFE", 4);
+  std::memcpy(quote + 9, "cu2701", 6);
+  ASSERT_TRUE(termtest::PumpUntil(
+      [&] { return frame_->SendMessage(WM_TIV_GET_LAST_QUOTE, 0, reinterpret_cast<LPARAM>(quote)) == 1; }));
   ASSERT_EQ(exchange_.Command("tick 3").rfind("OK", 0), 0u);
   ASSERT_TRUE(termtest::PumpUntil([&] { return man_->bookPushes > 0; })) << "no book push";
 
