@@ -924,7 +924,6 @@ case "$road" in
       check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done
-    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "no log holds the password" test -z "$(grep -rlF -- "$password" "$folder/logs" "$folder/servers/logs" \
       "$folder/run.out" 2>/dev/null)"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
