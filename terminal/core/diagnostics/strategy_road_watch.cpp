@@ -16,6 +16,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "core/diagnostics/end_to_end_watch.h"
+#include "core/diagnostics/thread_windows.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
 #include "core/protocol/window_messages.h"
@@ -156,25 +157,6 @@ std::string CellText(CUGCtrl& grid, int col, LONG row) {
   CString text;
   grid.QuickGetText(col, row, &text);
   return std::string(text.GetString());
-}
-
-// The windows of a class on this thread, top-level ones and their children.
-template <typename T>
-std::set<T*> FindWindows() {
-  std::set<T*> found;
-  struct Walk {
-    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
-      if (auto* p = dynamic_cast<T*>(CWnd::FromHandlePermanent(hwnd))) reinterpret_cast<std::set<T*>*>(lParam)->insert(p);
-      return TRUE;
-    }
-    static BOOL CALLBACK Top(HWND hwnd, LPARAM lParam) {
-      Visit(hwnd, lParam);
-      ::EnumChildWindows(hwnd, Visit, lParam);
-      return TRUE;
-    }
-  };
-  ::EnumThreadWindows(::GetCurrentThreadId(), Walk::Top, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 // The chart's canvas window under the screen, found by its class name (the chart library is
@@ -410,7 +392,7 @@ class CStrategyRoadWnd : public CWnd {
       Line("strategy-alert closed");
       return;
     }
-    for (CSysAlertDlg* p : FindWindows<CSysAlertDlg>()) {
+    for (CSysAlertDlg* p : FindThreadWindows<CSysAlertDlg>()) {
       if (!::IsWindowVisible(p->GetSafeHwnd()) || p->GetRowCount() <= 0 || p->GetSelectedRow() < 0) continue;
       m_hAlert = p->GetSafeHwnd();
       ++m_nAlerts;
