@@ -274,6 +274,9 @@ BOOL FillCodeInfoFromCodeTable(CODE_INFO& info, const CODE_TABLE& code, int nDig
   info.revisionMethod = 0;
   info.gapRevision = 1;
   info.marketTime.exchangeRate = 1.0;
+  // The regular market: every real-time record of the code counts, and the name has no
+  // market suffix.
+  info.marketTime.marketKind = '0';
   if (!chartKind) return FALSE;
   FillSessions(info, code);
   info.codeTableRef = ChartCodeReference(&code);

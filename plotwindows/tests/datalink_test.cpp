@@ -473,6 +473,7 @@ TEST_F(DataLinkTest, TheSymbolRecordComesFromTheCodeTable) {
     EXPECT_EQ(std::memcmp(&info.hostValue1, "Pt", 2), 0);
     EXPECT_EQ(info.tradingDirection, 2);
     EXPECT_EQ(info.marketTime.exchangeRate, 1.0);
+    EXPECT_EQ(info.marketTime.marketKind, '0') << "the regular market: the chart takes every live record";
     EXPECT_EQ(info.bandCount, 1) << "one item: the price step";
     EXPECT_EQ(ResolveChartCodeReference(info.codeTableRef), CCodeTableMan::GetCodeRecord(c.code.c_str(), CString(c.market.c_str())));
     if (c.sessions < 0) continue;

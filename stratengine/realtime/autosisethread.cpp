@@ -12,6 +12,15 @@
 
 namespace {
 
+// A record's code (the code, then its exchange from byte 31) is the held one's: the same 40
+// bytes, or the same code where the held one names no exchange, as a chart's raw code does.
+bool SameRecordCode(const char* pRecordCode, const char* pHeld) {
+  if (std::memcmp(pRecordCode, pHeld, 40) == 0) return true;
+  for (int i = 31; i < 40; ++i)
+    if (pHeld[i] != ' ' && pHeld[i] != 0) return false;
+  return std::memcmp(pRecordCode, pHeld, 31) == 0;
+}
+
 constexpr double kNewDayMark = 4294967295.0;
 
 struct Lock {
@@ -320,10 +329,10 @@ int CSysChartAutoSiseRcvThread::RcvAutoUpdateData(LONG nLen, BYTE* pData) {
   const UPDATECHART_DATA& in = *static_cast<const UPDATECHART_DATA*>(header->record);
   if (in.updateKind == 4 || in.updateKind == 5) return 0;
   Lock g(m_cs);
-  const bool main = std::memcmp(in.code, m_Main.code, 40) == 0;
+  const bool main = SameRecordCode(in.code, m_Main.code);
   bool ref = false;
   for (INT_PTR i = 0; i < m_arSubBuffer.GetSize() && !ref; ++i)
-    ref = std::memcmp(in.code, static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i])->code, 40) == 0;
+    ref = SameRecordCode(in.code, static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i])->code);
   if (!main && !ref) return 0;
   // The time conversions of the packing step need calendar values.
   if (!IsCalendarDate(in.date) || !IsClockTime(in.time) || !IsCalendarDate(in.tradeDate)) {
@@ -333,7 +342,7 @@ int CSysChartAutoSiseRcvThread::RcvAutoUpdateData(LONG nLen, BYTE* pData) {
   int taken = 0;
   for (INT_PTR i = 0; i < m_arSubBuffer.GetSize(); ++i) {
     auto* s = static_cast<REALTIME_SYMBOL*>(m_arSubBuffer[i]);
-    if (std::memcmp(in.code, s->code, 40) == 0) taken |= TakeRecord(*s, in);
+    if (SameRecordCode(in.code, s->code)) taken |= TakeRecord(*s, in);
   }
   if (main) taken |= TakeRecord(m_Main, in);
   return taken;

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -99,6 +100,32 @@ TEST(RealtimeThread, RecordsNotNewerThanTheLoadedDataAreDropped) {
   EXPECT_EQ(s.Feed(Rec(100000, 10, 0, 500)), 0);  // at the time, volume not above
   EXPECT_EQ(s.Feed(Rec(100000, 10, 0, 501)), 1);
   EXPECT_EQ(s.Feed(Rec(100001, 10, 0, 10)), 1);   // later, whatever the volume
+}
+
+TEST(RealtimeThread, AMainCodeWithoutExchangeTakesItsCodesRecordsAtAnyExchangeOneWithItOnlyThere) {
+  Stepper s(1, 60);  // main code "rb2701", no exchange
+  const struct {
+    const char* exchange;
+    const char* held;  // the main code's exchange; null: none
+    int taken;
+  } cases[] = {{"SHFE", nullptr, 1}, {"", nullptr, 1}, {"SHFE", "SHFE", 1}, {"DCE", "SHFE", 0}, {"", "SHFE", 0}};
+  uint32_t at = 100000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.exchange) + " to " + (c.held ? c.held : "none"));
+    char held[41];
+    std::memset(held, ' ', 40);
+    held[40] = 0;
+    std::memcpy(held, kCode, std::strlen(kCode));
+    if (c.held) std::memcpy(held + 31, c.held, std::strlen(c.held));
+    _MARKET_TIME mt{};
+    s.t->SetMainCode(held, &mt);
+    UPDATECHART_DATA r = Rec(at++, 10);
+    std::memcpy(r.code + 31, c.exchange, std::strlen(c.exchange));
+    EXPECT_EQ(s.Feed(r), c.taken);
+  }
+  UPDATECHART_DATA other = Rec(at, 10);
+  other.code[1] = 'u';  // "ru2701"
+  EXPECT_EQ(s.Feed(other), 0);
 }
 
 TEST(RealtimeThread, RecordsWithoutCalendarDateOrTimeAreDroppedAndCounted) {

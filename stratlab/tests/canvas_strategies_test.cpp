@@ -407,6 +407,77 @@ TEST_F(StrategyApplyTest, AFirstStrategyWithGivenSettingsOrdersThroughCopiesOfTh
   ::operator delete(block);
 }
 
+// The apply message's record: a signal in automatic order mode for account 8800123.
+SYSTRADE_APPLY_REQUEST ApplyRequest() {
+  SYSTRADE_APPLY_REQUEST r;
+  std::memset(&r, 0, sizeof r);
+  std::strcpy(r.FormulaName, "Cross");
+  std::strcpy(r.FormulaPath, "C:\\F\\Cross.qsg");
+  r.FormulaKind = 3;
+  r.Excute = 2;
+  r.EnterPrice = 8;
+  r.ExitPrice = 17;
+  r.Quantity = 2;
+  std::strcpy(r.Account, "8800123");
+  return r;
+}
+
+TEST_F(StrategyApplyTest, TheApplyMessageOrdersThroughTheAccountWithItsSavedPassword) {
+  host_.savedPasswords["8800123"] = "pw";
+  const char right = CSysTradeMain::GetTivUserInfo()->flags[0];
+  CSysTradeMain::GetTivUserInfo()->flags[0] = '1';
+  SYSTRADE_APPLY_REQUEST request = ApplyRequest();
+  ASSERT_EQ(canvas_->SendMessage(WM_CANVAS_APPLY_STRATEGY, 0, reinterpret_cast<LPARAM>(&request)), 1);
+  CSystem* strategy = main_stock_->GetSystemChart();
+  ASSERT_NE(strategy, nullptr);
+  const SYSTRADE_INFO* info = strategy->GetSysTradeInfo();
+  EXPECT_STREQ(info->Name, "Cross");
+  EXPECT_EQ(info->OrderRight, '1');
+  EXPECT_EQ(info->Setup.Excute, 2);
+  EXPECT_EQ(info->Setup.EnterPrice, 8);
+  EXPECT_EQ(info->Setup.ExitPrice, 17);
+  EXPECT_EQ(info->Setup.MultiAccount, 0);
+  EXPECT_EQ(info->Setup.Trade.FixedContracts, 2);
+  EXPECT_EQ(info->Setup.Trade.TradeDirection, 2);  // the defaults beneath
+  ASSERT_NE(info->Setup.AccountList, nullptr);
+  ASSERT_EQ(info->Setup.AccountList->GetSize(), 1);
+  const auto* account = static_cast<const M_ACCOUNT_INFO*>(info->Setup.AccountList->GetAt(0));
+  EXPECT_STREQ(account->Number, "8800123");
+  EXPECT_STREQ(account->Password, "pw");
+  EXPECT_EQ(account->Quantity, 2);
+  EXPECT_EQ(account->Confirmed, 1);
+  main_stock_->RemoveAllFormulaCharts();
+
+  // Records out of bounds, an account without a saved password and a user without the
+  // order right apply nothing.
+  const struct {
+    const char* label;
+    void (*change)(SYSTRADE_APPLY_REQUEST&);
+    char right;
+  } refused[] = {
+      {"unterminated name", [](SYSTRADE_APPLY_REQUEST& r) { std::memset(r.FormulaName, 'A', sizeof r.FormulaName); }, '1'},
+      {"empty path", [](SYSTRADE_APPLY_REQUEST& r) { r.FormulaPath[0] = 0; }, '1'},
+      {"unterminated account", [](SYSTRADE_APPLY_REQUEST& r) { std::memset(r.Account, '8', sizeof r.Account); }, '1'},
+      {"an indicator", [](SYSTRADE_APPLY_REQUEST& r) { r.FormulaKind = 1; }, '1'},
+      {"test-only mode", [](SYSTRADE_APPLY_REQUEST& r) { r.Excute = 0; }, '1'},
+      {"unknown mode", [](SYSTRADE_APPLY_REQUEST& r) { r.Excute = 3; }, '1'},
+      {"no quantity", [](SYSTRADE_APPLY_REQUEST& r) { r.Quantity = 0; }, '1'},
+      {"negative price kind", [](SYSTRADE_APPLY_REQUEST& r) { r.ExitPrice = -1; }, '1'},
+      {"no saved password", [](SYSTRADE_APPLY_REQUEST& r) { std::strcpy(r.Account, "8800999"); }, '1'},
+      {"no order right", [](SYSTRADE_APPLY_REQUEST&) {}, '0'},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.label);
+    SYSTRADE_APPLY_REQUEST r = ApplyRequest();
+    c.change(r);
+    CSysTradeMain::GetTivUserInfo()->flags[0] = c.right;
+    EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_APPLY_STRATEGY, 0, reinterpret_cast<LPARAM>(&r)), 0);
+    EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
+  }
+  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_APPLY_STRATEGY, 0, 0), 0);
+  CSysTradeMain::GetTivUserInfo()->flags[0] = right;
+}
+
 TEST_F(StrategyApplyTest, ForcedExitsByPriceAsk62696) {
   _FORMULA_BASICINFO formula = Identity("Cross", 3, "C:\\F\\Cross.qsg");
   const struct {

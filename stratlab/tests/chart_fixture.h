@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,12 @@ class Host : public charttest::TestChartHost {
   int accountAnswer = 1;
   std::vector<void*> copiedExtBlocks;
   int TivCheckAccountInfo(void*, void*) override { return accountAnswer; }
+  // The passwords the host saved, by account number.
+  std::map<std::string, std::string> savedPasswords;
+  void TivGetAccountPassword(const char* pszAccount, CString& strPassword) override {
+    auto it = savedPasswords.find(pszAccount ? pszAccount : "");
+    strPassword = it == savedPasswords.end() ? "" : it->second.c_str();
+  }
   // The host's float-menu items {flag, text} and the items chosen.
   std::vector<std::pair<int, std::string>> menuItems;
   std::vector<int> menuEvents;

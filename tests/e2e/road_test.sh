@@ -42,11 +42,19 @@
 #       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
 #       answers its bars (TR 1001), the chart shows them and takes a live update; a picture of it;
 #       then the professional chart (argument 10) on its settings file's symbol, the same way
-#   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver: the strategy chart
-#       (6001) on the demo instrument with hostsim's bars, the delivered test signal stored in
-#       the demo folder through the formula manager, the driver's monitor registered with the
-#       order manager, the monitor screen (6002) opened; a buy through the order driver,
-#       whose answer and fill notices reach the order manager; no password in any log
+#   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver on the exchange's night
+#       session: the strategy chart (6001) on the demo instrument with hostsim's bars, turned
+#       to one-tick bars, the delivered test signal stored in the demo folder through the
+#       formula manager and applied in automatic-order mode with price kind 8 (the limit
+#       price), its entry and exit raised (10001, 10002), sent (3525 answered 3), answered
+#       (2098, 53000) and filled (2099) at the order manager with status 13; two inserts at
+#       the exchange, one per order reference, its positions as before; data/RSList.rpt with
+#       two filled records, the account enciphered and no password; the monitor screen lists
+#       both signals and both orders as filled; pictures of the chart and the monitor's tabs;
+#       no password in any log
+#   road_test.sh strategy_alert_road BUILD_DIR  the same in alert mode: the alert window
+#       appears for each signal (a picture), the driver presses its order button, the order
+#       fills and the window closes
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -821,34 +829,101 @@ case "$road" in
     cp "$folder/shots/screen-6001-10.png" "$folder/chart-professional.png" 2>/dev/null
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
-  strategy_road)
+  strategy_road | strategy_alert_road)
     # The watch's strategy driver: the strategy chart (6001) on the demo instrument, the
-    # delivered test signal stored, the driver's monitor registered with the order manager.
-    code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
-      "$build/dist/demo/demo.ini")
+    # delivered test signal stored and applied with given trade settings (automatic orders,
+    # or alert orders whose window's order button the driver presses), its entry's and exit's
+    # orders filled at the exchange.
+    code=$(demo_setting instrument)
     code=${code#*:}
-    demo_bound=180
-    watch="$folder/logs/watch.log"
+    account="$(demo_setting broker)/$(demo_setting user)"
+    mode=automatic
+    [ "$road" = strategy_alert_road ] && mode=alert
+    demo_bound=220
+    watch="$folder/logs/watch-utf8.log"
     hostsim="$folder/servers/logs/hostsim.log"
+    exchange_log="$folder/servers/logs/ctpexchange.log"
     mkdir -p "$folder/shots"
-    # Then one buy through the order driver: its notices reach the order manager too.
-    printf -v ready 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^strategy-monitor-screen " %q && break; sleep 0.1; done; touch %q; true' \
-      "$folder/shots/strategy-go" "$watch" "$folder/shots/go"
-    TERMINAL_WATCH_STRATEGY=RoadSignal run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,$code:1" \
-      --on-connected "$ready" </dev/null
+    # Once connected the driver starts; the road holds the terminal until the exchange's
+    # books are taken after the driver's end.
+    printf -v ready 'touch %q; for ((i = 0; i < 1900; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 100; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
+      "$folder/shots/strategy-go" "$folder/logs/watch.log" "$folder/books.taken"
+    # A night-session hour of the exchange's clock: the market trades, and its ticks come after
+    # the bars of the day hostsim answers for the chart, so that each becomes a bar.
+    TERMINAL_WATCH_STRATEGY=RoadSignal TERMINAL_WATCH_STRATEGY_MODE=$mode run_demo "$folder/run.out" \
+      --clock 20261216213000 --order-shots "$folder/shots" --on-connected "$ready" </dev/null &
+    demo=$!
+    before="" books="" report="$folder/RSList.rpt"
+    # The exchange's books before the strategy is applied and after its orders; the report
+    # file as the running terminal has it (its manager removes it when the terminal ends).
+    wait_watch "^strategy-chart period=" 1 900 && before=$(ctl "books $account")
+    if wait_watch "^strategy-done" 1 2000; then
+      books=$(ctl "books $account")
+      cp "$(find "$folder" -maxdepth 2 -ipath "$folder/data/RSList.rpt" | head -1)" "$report" 2>/dev/null
+    fi
+    touch "$folder/books.taken"
+    wait "$demo"
     rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     check "the strategy chart opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code$"
     check "hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
     check "the strategy chart shows its series" has_line "$watch" "^strategy-chart series=[1-9]"
+    check "and turned to one-tick bars from its toolbar" has_line "$watch" "^strategy-chart period=0:1 count=[1-9]"
+    check "the chart took the live ticks as bars" has_line "$watch" "^strategy-chart live updates=[1-9]"
     check "the delivered signal was stored through the formula manager" has_line "$watch" "^strategy-formula RoadSignal stored=0$"
     signal=$(find "$folder" -path "*demo*" -iname "RoadSignal.*" 2>/dev/null | head -1)
     check "the signal's file is in the demo folder (${signal:-none})" test -s "$signal"
     check "the driver's monitor is registered with the process's order manager" has_line "$watch" "^strategy-monitor registered manager=1$"
-    check "the monitor screen (6002) opened beside the chart" has_line "$watch" "^strategy-monitor-screen opened CSystemMonitor$"
-    check "the buy's order answer (2098, 53000) reached the order manager" has_line "$watch" "^strategy-trade 2046 kind=2098 tr=53000 result=0 seq=1$"
-    check "and its fill (2099)" has_line "$watch" "^strategy-trade 2046 kind=2099 tr=[0-9]* result=0 "
-    check "the manager handed the driver's monitor its order messages" has_line "$watch" "^strategy-notice 3129$"
+    want=2
+    [ "$mode" = alert ] && want=1
+    check "the strategy was applied in $mode mode at price kind 8, one lot" \
+      has_line "$watch" "^strategy-applied mode=$want price=8 qty=1 result=1$"
+    # The entry (type 1) and the exit (type 2): raised, sent, answered, filled.
+    for pair in 10001:1 10002:2; do
+      seq=${pair%:*} type=${pair#*:}
+      check "signal $seq (type $type) was raised" has_line "$watch" "^strategy-notice 3124 signal=$seq type=$type "
+      check "its order frame was answered 3 (3525)" has_line "$watch" "^strategy-order 3525 signal=$seq answer=3$"
+      check "its order answer (2098, 53000) reached the order manager" \
+        has_line "$watch" "^strategy-trade 2046 kind=2098 tr=53000 result=0 seq=$seq$"
+      check "the manager's notice shows it filled (status 13, 1 of 1)" \
+        has_line "$watch" "^strategy-notice 312[0-9] signal=$seq type=$type status=13 filled=1 qty=1$"
+    done
+    check "both fills (2099) reached the order manager" \
+      test "$(grep -c '^strategy-trade 2046 kind=2099 tr=[0-9]* result=0 ' "$watch")" -eq 2
+    check "the driver saw both orders filled" has_line "$watch" "^strategy-done$"
+    inserts=$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)
+    check "the exchange took two inserts (got ${inserts:-0})" test "${inserts:-0}" -eq 2
+    check "one insert per order reference" \
+      test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
+    # Bought one and sold it again: the positions are what they were, and no order rests.
+    check "the exchange answered its books (before '$before', after '$books')" has_line <(printf '%s\n' "$books") "^OK resting 0 "
+    check "its positions after the two fills are those before them" test -n "$before" -a "$books" = "$before"
+    # The report file: a 600-byte record per signal, filled, the account enciphered, no password.
+    check "data/RSList.rpt holds two records ($(stat -c %s "$report" 2>/dev/null) bytes)" \
+      test "$(stat -c %s "$report" 2>/dev/null)" = 1200
+    for r in 0 1; do
+      check "record $r has status 13" test "$(od -An -t d4 -j $((r * 600 + 110)) -N 4 "$report" 2>/dev/null | tr -d ' ')" = 13
+      check "record $r's password bytes are zero" \
+        test "$(od -An -t u1 -j $((r * 600 + 62)) -N 8 "$report" 2>/dev/null | tr -s ' ' '\n' | grep -vc '^0*$')" -eq 0
+    done
+    check "the account is not in the clear in the report file" test -z "$(grep -aF -- "$(demo_setting user)" "$report" 2>/dev/null)"
+    check "the monitor screen (6002) opened afterwards" has_line "$watch" "^strategy-monitor-screen opened CSystemMonitor$"
+    check "it lists both signals" test "$(grep -c '^strategy-monitor-signal ' "$watch")" -eq 2
+    check "it lists both orders as 全部成交" test "$(grep -c '^strategy-monitor-order .*|全部成交$' "$watch")" -eq 2
+    check "its 成交 tab lists both" has_line "$watch" "^strategy-monitor-tab 1 rows=2$"
+    check "its 未成交 tab lists none" has_line "$watch" "^strategy-monitor-tab 2 rows=0$"
+    if [ "$mode" = alert ]; then
+      check "the alert window appeared for each signal" test "$(grep -c '^strategy-alert shown rows=1$' "$watch")" -eq 2
+      check "the driver pressed its order button" has_line "$watch" "^strategy-alert pressed 下单$"
+      check "and the window closed each time" test "$(grep -c '^strategy-alert closed$' "$watch")" -eq 2
+      check "the picture of the alert window is a PNG" is_png "$folder/shots/alert-window.png"
+      cp "$folder/shots/alert-window.png" "$folder/strategy-alert-window.png" 2>/dev/null
+    fi
+    for shot in strategy-chart monitor-signals monitor-orders-all monitor-orders-filled monitor-orders-unfilled; do
+      check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
+      cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
+    done
     check "no log holds the password" test -z "$(grep -rlF -- "$password" "$folder/logs" "$folder/servers/logs" \
       "$folder/run.out" 2>/dev/null)"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"

@@ -12,6 +12,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "core/diagnostics/end_to_end_watch.h"
+#include "core/diagnostics/thread_windows.h"
 #include "core/connection/connection_lost_dialogs.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
@@ -300,25 +301,6 @@ class COrderRoadWnd : public CWnd {
 
   // ---- Orders and looks through the delivered screens -------------------------------------
 
-  // The windows of a class on this thread, the floating screens' frames included.
-  template <typename T>
-  static std::set<T*> FindWindows() {
-    std::set<T*> found;
-    struct Walk {
-      static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
-        if (auto* p = dynamic_cast<T*>(CWnd::FromHandlePermanent(hwnd))) reinterpret_cast<std::set<T*>*>(lParam)->insert(p);
-        return TRUE;
-      }
-      static BOOL CALLBACK Top(HWND hwnd, LPARAM lParam) {
-        Visit(hwnd, lParam);
-        ::EnumChildWindows(hwnd, Visit, lParam);
-        return TRUE;
-      }
-    };
-    ::EnumThreadWindows(::GetCurrentThreadId(), Walk::Top, reinterpret_cast<LPARAM>(&found));
-    return found;
-  }
-
   // A menu entry opened as a click on its menu button opens it: the recent-screens note
   // (request 18), then the opening by number.
   CScreenBase* OpenMenu(int nNumber) {
@@ -335,7 +317,7 @@ class COrderRoadWnd : public CWnd {
 
   CFOTotalHogaClick* QuoteScreen(bool bChain) {
     for (int pass = 0; pass < 2; ++pass) {
-      for (CFOTotalHogaClick* p : FindWindows<CFOTotalHogaClick>())
+      for (CFOTotalHogaClick* p : FindThreadWindows<CFOTotalHogaClick>())
         if ((p->IsChainMode() != 0) == bChain) {
           if (pass == 0 && m_quoteSeen.insert(p).second) Line(std::string("quote-screen found open chain=") + (bChain ? "1" : "0"));
           return p;
@@ -374,7 +356,7 @@ class COrderRoadWnd : public CWnd {
       if (++m_ticks < 30) return;
       // An opened entry's picture, once its first answers are in.
       if (m_pOpened != nullptr && ::IsWindow(m_hOpened)) Shot(("screen-" + m_wanted.code).c_str(), m_hOpened);
-      for (CQuoteviewsScript* p : FindWindows<CQuoteviewsScript>()) {
+      for (CQuoteviewsScript* p : FindThreadWindows<CQuoteviewsScript>()) {
         COptGreeksGrid* pGrid = p->GetGreeksGrid();
         const CODE_TABLE* pOption = pGrid != nullptr ? pGrid->GetOption() : nullptr;
         Line("greeks-board option=" + (pOption != nullptr ? Field(pOption->szCode, sizeof pOption->szCode) : "none"));
@@ -526,7 +508,7 @@ class COrderRoadWnd : public CWnd {
   // The option overview's time page, then its daily page: each shown, and once its
   // answers are in, its form and last price written and pictured.
   void StepOverviewTabs() {
-    const std::set<COptTotalScreen*> found = FindWindows<COptTotalScreen>();
+    const std::set<COptTotalScreen*> found = FindThreadWindows<COptTotalScreen>();
     if (found.empty() || m_nOverviewTab >= 2) {
       if (found.empty()) Line("overview none open");
       m_screenStep = 0;
@@ -725,7 +707,7 @@ class COrderRoadWnd : public CWnd {
     // The inquiry's menu entry (6320) holds the library's screen in its user screen.
     if (CMainMenuMan::GetMenuRecordbyID(6320, 0) != nullptr) {
       OpenMenu(6320);
-      const std::set<CTradewatchScript*> found = FindWindows<CTradewatchScript>();
+      const std::set<CTradewatchScript*> found = FindThreadWindows<CTradewatchScript>();
       if (!found.empty()) {
         m_pInquiry = *found.begin();
         m_pInquiry->GetJumunLogWnd()->Query();

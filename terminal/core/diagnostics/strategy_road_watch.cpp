@@ -1,10 +1,13 @@
 // The strategy driver of the end-to-end watch: the strategy chart screen on the watched
-// instrument, the delivered test signal stored through the formula manager, and one watch
-// line for each notice the strategy order manager gives its monitors, each answer of its
-// order frames and each trade notice that reaches it.
+// instrument, the delivered test signal stored through the formula manager and applied to
+// the chart with given trade settings, one watch line for each notice the strategy order
+// manager gives its monitors, each answer of its order frames and each trade notice that
+// reaches it, and the monitor screen's rows and pictures once the signal's orders filled.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -13,6 +16,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "core/diagnostics/end_to_end_watch.h"
+#include "core/diagnostics/thread_windows.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
 #include "core/protocol/window_messages.h"
@@ -20,20 +24,41 @@
 #include "formulaui/manager.h"
 #include "labctl/tivatlchart.h"
 #include "plotwindows/chartscreen.h"
+#include "plotwindows/alerts.h"
+#include "plotwindows/charttoolbar.h"
 #include "plotwindows/chartwindow.h"
 #include "plotwindows/systemorderman.h"
+#include "platform/testing/capture.h"
+#include "signalmonitor/grids.h"
+#include "signalmonitor/panes.h"
+#include "signalmonitor/systemmonitor.h"
+#include "stratengine/settings.h"
 #include "symboltable/symboltable.h"
 
 namespace {
 
 constexpr UINT_PTR kStrategyTimer = 1;
 constexpr UINT kStrategyTickMs = 100;
-constexpr int kChartTicks = 300;  // 30 s for the chart's bars
+constexpr int kChartTicks = 300;     // 30 s for the chart's bars
+constexpr int kSignalTicks = 1500;   // 150 s for the entry's and the exit's fills
+// The price kind of the strategy's entry and exit orders: the upper limit price for a buy,
+// the lower for a sell ("上/下限价"). It takes the best prices of the other side at once, as
+// a market order would; the exchange of the watched futures offers no market kind (7).
+constexpr int32_t kRoadPriceKind = 8;
 
-// The delivered test signal: long on the first bar after the load, out three bars later.
-constexpr const char* kRoadSignalText =
-    "If LastBarOnChart And MarketPosition = 0 Then Buy(\"RoadEntry\", AtMarket);\r\n"
-    "If MarketPosition = 1 And BarsSinceEntry >= 3 Then ExitLong(\"RoadExit\", AtMarket);\r\n";
+// The delivered test signal: long on the first bar after the bars of the load (their count,
+// the chart's request count, is written in), out three bars later, once. A bar's number stays
+// what it is when the chart calculates its bars again, so the entry does too. The chart
+// shows one-tick bars, so that each real-time tick is a bar.
+constexpr int kRoadTicks = 1;
+std::string RoadSignalText(long nLoaded) {
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "If Index > %ld.5 And MarketPosition < 0.5 And TotalTrades < 0.5 Then Buy(\"RoadEntry\", AtMarket);\r\n"
+                "If MarketPosition > 0.5 And BarsSinceEntry > 2.5 Then ExitLong(\"RoadExit\", AtMarket);\r\n",
+                nLoaded > 0 ? nLoaded - 1 : 0);
+  return text;
+}
 
 std::string Env(const char* name) {
   char buffer[4096];
@@ -95,6 +120,12 @@ std::string StrategyNoticeLine(UINT nCode, const RISE_SIGNAL_INFO* pRecord) {
 
 namespace {
 
+// The signals whose orders filled whole (status 13), by signal number: their types.
+std::map<int, int>& FilledSignals() {
+  static std::map<int, int> filled;
+  return filled;
+}
+
 // The watch's own monitor: one line per notice.
 class CRoadMonitor : public CIFSystemMonitor {
  public:
@@ -113,21 +144,54 @@ class CRoadMonitor : public CIFSystemMonitor {
 
  private:
   static LRESULT Notice(UINT nCode, WPARAM wParam) {
-    Line(StrategyNoticeLine(nCode, reinterpret_cast<const RISE_SIGNAL_INFO*>(wParam)));
+    const auto* pRecord = reinterpret_cast<const RISE_SIGNAL_INFO*>(wParam);
+    Line(StrategyNoticeLine(nCode, pRecord));
+    if (pRecord != nullptr && pRecord->Detail.Status == 13 && pRecord->Detail.SignalSeq > 0)
+      FilledSignals()[pRecord->Detail.SignalSeq] = pRecord->Detail.SignalType;
     return 0;
   }
 };
 
+// The text of a grid's cell; empty for none.
+std::string CellText(CUGCtrl& grid, int col, LONG row) {
+  CString text;
+  grid.QuickGetText(col, row, &text);
+  return std::string(text.GetString());
+}
+
+// The chart's canvas window under the screen, found by its class name (the chart library is
+// loaded by file name, its classes are not linked here).
+HWND FindCanvas(HWND hScreen) {
+  struct Walk {
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+      CWnd* p = CWnd::FromHandlePermanent(hwnd);
+      if (p == nullptr || std::strcmp(p->GetRuntimeClass()->m_lpszClassName, "CCanvas") != 0) return TRUE;
+      *reinterpret_cast<HWND*>(lParam) = hwnd;
+      return FALSE;
+    }
+  };
+  HWND found = nullptr;
+  ::EnumChildWindows(hScreen, Walk::Visit, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 // Opens the strategy chart on the instrument, waits for its bars, then stores the signal,
-// registers the monitor and opens the monitor screen (6002).
+// registers the monitor and applies the strategy to the chart with given trade settings.
+// Then it waits for the entry's and the exit's orders to fill (in alert mode pressing the
+// alert window's order button for each), pictures the chart, opens the monitor screen
+// (6002) and writes its rows and pictures its tabs.
 class CStrategyRoadWnd : public CWnd {
  public:
-  CStrategyRoadWnd(CMainFrame* pFrame, std::string strategy, std::string code)
-      : m_pFrame(pFrame), m_strategy(std::move(strategy)), m_code(std::move(code)) {}
+  CStrategyRoadWnd(CMainFrame* pFrame, std::string strategy, std::string code, std::string shots, bool bAlert)
+      : m_pFrame(pFrame),
+        m_strategy(std::move(strategy)),
+        m_code(std::move(code)),
+        m_shots(std::move(shots)),
+        m_bAlert(bAlert) {}
 
   // Waits for the file "strategy-go" in the folder first (the connection's first quotes in).
-  bool Start(std::string go) {
-    m_go = std::move(go);
+  bool Start() {
+    m_go = m_shots + "/strategy-go";
     if (!CreateEx(0, AfxRegisterWndClass(0), "strategy road", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr)) return false;
     Line("strategy-waiting");
     SetTimer(kStrategyTimer, kStrategyTickMs, nullptr);
@@ -144,14 +208,14 @@ class CStrategyRoadWnd : public CWnd {
   }
 
  private:
+  enum { kWaitGo = -1, kWaitBars = 0, kWaitTickBars = 1, kRunning = 2, kEnded = 3 };
+
   void OpenChart() {
     int detail[2] = {1, 6001};
     MAINFRAME_REQUEST request{18, nullptr, detail};
     m_pFrame->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
     m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 6001, 0);
-    CDockStation* station = m_pFrame->GetMDIClient() != nullptr ? m_pFrame->GetMDIClient()->GetCurrentStation() : nullptr;
-    CScreenBase* screen = station != nullptr ? station->GetActiveScreenBase() : nullptr;
-    auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, screen);
+    auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, ActiveScreen());
     const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(m_code.c_str());
     if (chart == nullptr || pCode == nullptr) {
       Line("strategy-chart " + m_code + " refused: no chart screen or no such instrument");
@@ -168,47 +232,87 @@ class CStrategyRoadWnd : public CWnd {
     Line("strategy-chart opened " + exchange + ":" + m_code);
   }
 
+  CScreenBase* ActiveScreen() {
+    CDockStation* station = m_pFrame->GetMDIClient() != nullptr ? m_pFrame->GetMDIClient()->GetCurrentStation() : nullptr;
+    return station != nullptr ? station->GetActiveScreenBase() : nullptr;
+  }
+
+  // The road cannot go on: the reason, then the end line the road waits for.
+  void End(const std::string& line) {
+    Line(line);
+    Line("strategy-done incomplete");
+    m_step = kEnded;
+    KillTimer(kStrategyTimer);
+  }
+
   void Step() {
-    if (m_step == -1) {
-      if (::GetFileAttributes(m_go.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-      ::DeleteFile(m_go.c_str());
-      m_step = 0;
-      OpenChart();
-      return;
+    switch (m_step) {
+      case kWaitGo:
+        if (::GetFileAttributes(m_go.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+        ::DeleteFile(m_go.c_str());
+        m_step = kWaitBars;
+        OpenChart();
+        return;
+      case kWaitBars:
+      case kWaitTickBars:
+        WaitForBars();
+        return;
+      case kRunning:
+        WatchSignals();
+        return;
+      default:
+        return;
     }
-    if (m_step != 0) return;
+  }
+
+  // Once the chart shows its series: the tick period as the toolbar sets it (the number in
+  // its tick box, then its tick button), and once that is loaded the strategy.
+  void WaitForBars() {
     auto* chart = ::IsWindow(m_hChart) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart))
                                        : nullptr;
     CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
     ITivATLChart* object = window != nullptr ? window->GetATLChart() : nullptr;
-    const long bars = object != nullptr ? static_cast<long>(object->GetStockCnt()) : 0;
-    if (bars <= 0) {
-      if (++m_ticks > kChartTicks || chart == nullptr) {
-        Line("strategy-chart has no bars");
-        m_step = 1;
-        KillTimer(kStrategyTimer);
-      }
+    const long series = object != nullptr ? static_cast<long>(object->GetStockCnt()) : 0;
+    const long waiting = object != nullptr ? static_cast<long>(object->GetResponseWaitMode()) : 1;
+    int kind = -1, period = 0;
+    if (object != nullptr) window->GetCurrentPeriod(kind, period);
+    if (series <= 0 || waiting != 0 || (m_step == kWaitTickBars && (kind != 0 || period != kRoadTicks))) {
+      if (++m_ticks > kChartTicks || chart == nullptr) End("strategy-chart has no bars");
       return;
     }
-    m_step = 1;
-    KillTimer(kStrategyTimer);
-    Line("strategy-chart series=" + std::to_string(bars));
-    StoreSignal();
+    if (m_step == kWaitBars) {
+      Line("strategy-chart series=" + std::to_string(series) + " period=" + std::to_string(kind) + ":" +
+           std::to_string(period));
+      auto* bar = dynamic_cast<CTivChartControlToolBar*>(window->GetToolBar());
+      if (bar == nullptr) {
+        End("strategy-chart has no toolbar");
+        return;
+      }
+      bar->SetTickPeriod(kRoadTicks);
+      window->SendMessage(WM_COMMAND, kChartCmdTick, 0);
+      m_step = kWaitTickBars;
+      m_ticks = 0;
+      return;
+    }
+    LONG requestKind = 0, count = 0, start = 0, end = 0;
+    object->GetRequestPeriod(&requestKind, &count, &start, &end);
+    Line("strategy-chart period=" + std::to_string(kind) + ":" + std::to_string(period) + " count=" + std::to_string(count));
+    const CString path = StoreSignal(count);
     static CRoadMonitor s_monitor;  // registered for the rest of the process
     CSystemOrderMan::AddIFMonitor(&s_monitor);
     CSystemOrderManEX::SetTrafficObserver(&WatchTraffic);
     Line(std::string("strategy-monitor registered manager=") + (CSystemOrderManEX::GetInstance() ? "1" : "0"));
-    // The monitor screen of the menu beside it, as a trader opens it.
-    m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 6002, 0);
-    CDockStation* station = m_pFrame->GetMDIClient() != nullptr ? m_pFrame->GetMDIClient()->GetCurrentStation() : nullptr;
-    CScreenBase* screen = station != nullptr ? station->GetActiveScreenBase() : nullptr;
-    Line(std::string("strategy-monitor-screen opened ") +
-         (screen != nullptr ? screen->GetRuntimeClass()->m_lpszClassName : "nothing"));
+    if (path.IsEmpty() || !Apply(path)) {
+      End("strategy-applied nothing");
+      return;
+    }
+    m_step = kRunning;
+    m_ticks = 0;
   }
 
   // The delivered signal in the demo folder of the signals' folder, written through the
-  // formula manager.
-  void StoreSignal() {
+  // formula manager; its path, empty when it could not be stored.
+  CString StoreSignal(long nLoaded) {
     CString base = CFormulaManager::GetExcuteDirectory();
     if (base.IsEmpty()) base = ".";
     CString folder = base + CFormulaManager::GetFormulaPath(KIND_SIGNAL);
@@ -225,21 +329,154 @@ class CStrategyRoadWnd : public CWnd {
     manager.LoadNewFormula(info);
     int result = -1;
     if (FormulaBody* body = CFormulaManager::GetFormulaBody(info)) {
-      CString text(kRoadSignalText);
+      CString text(RoadSignalText(nLoaded).c_str());
       CFormulaManager::SecurityTempSet(text, 1);
       body->text = text;
       result = manager.SaveFormula(info);
     }
     Line("strategy-formula " + m_strategy + " stored=" + std::to_string(result));
+    const CString path = result == 0 ? info->path : CString();
     CFormulaManager::DeleteFormulaPointer(info, TRUE);
+    return path;
+  }
+
+  // The stored signal applied to the chart's canvas: automatic or alert orders of one lot
+  // for the signed-in account, whose saved password the canvas takes from its host.
+  bool Apply(const CString& path) {
+    HWND hCanvas = ::IsWindow(m_hChart) ? FindCanvas(m_hChart) : nullptr;
+    const std::string account = Field(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
+    SYSTRADE_APPLY_REQUEST request;
+    std::memset(&request, 0, sizeof request);
+    if (hCanvas == nullptr || account.empty() || account.size() >= sizeof request.Account ||
+        m_strategy.size() >= sizeof request.FormulaName || static_cast<size_t>(path.GetLength()) >= sizeof request.FormulaPath) {
+      Line(std::string("strategy-applied refused: ") + (hCanvas == nullptr ? "no canvas" : "no account"));
+      return false;
+    }
+    std::memcpy(request.FormulaName, m_strategy.data(), m_strategy.size());
+    std::memcpy(request.FormulaPath, path.GetString(), static_cast<size_t>(path.GetLength()));
+    request.FormulaKind = KIND_SIGNAL;
+    request.Excute = m_bAlert ? 1 : 2;
+    request.EnterPrice = kRoadPriceKind;
+    request.ExitPrice = kRoadPriceKind;
+    request.Quantity = 1;
+    std::memcpy(request.Account, account.data(), account.size());
+    const LRESULT applied = ::SendMessage(hCanvas, WM_CANVAS_APPLY_STRATEGY, 0, reinterpret_cast<LPARAM>(&request));
+    char text[96];
+    std::snprintf(text, sizeof text, "strategy-applied mode=%d price=%d qty=1 result=%d", request.Excute,
+                  kRoadPriceKind, static_cast<int>(applied));
+    Line(text);
+    return applied == 1;
+  }
+
+  static std::string Field(const char* p, size_t n) { return Trimmed(p, n); }
+
+  // Until the entry's and the exit's orders filled: in alert mode the alert window's order
+  // button for each signal it shows.
+  void WatchSignals() {
+    if (m_bAlert) WatchAlert();
+    bool entry = false, exit = false;
+    for (const auto& [seq, type] : FilledSignals()) {
+      entry = entry || type == 1;
+      exit = exit || type == 2;
+    }
+    if (entry && exit && m_hAlert == nullptr)
+      Finish(true);
+    else if (++m_ticks > kSignalTicks)
+      Finish(false);
+  }
+
+  void WatchAlert() {
+    if (m_hAlert != nullptr) {
+      if (::IsWindow(m_hAlert) && ::IsWindowVisible(m_hAlert)) return;
+      m_hAlert = nullptr;
+      Line("strategy-alert closed");
+      return;
+    }
+    for (CSysAlertDlg* p : FindThreadWindows<CSysAlertDlg>()) {
+      if (!::IsWindowVisible(p->GetSafeHwnd()) || p->GetRowCount() <= 0 || p->GetSelectedRow() < 0) continue;
+      m_hAlert = p->GetSafeHwnd();
+      ++m_nAlerts;
+      Line("strategy-alert shown rows=" + std::to_string(p->GetRowCount()));
+      Shot(m_nAlerts == 1 ? "alert-window" : "alert-window-exit", m_hAlert);
+      // The order button ("下单"), as a click on it sends it.
+      CWnd* button = p->GetDlgItem(IDOK);
+      CString caption;
+      if (button != nullptr) button->GetWindowText(caption);
+      Line(std::string("strategy-alert pressed ") + caption.GetString());
+      p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button != nullptr ? button->GetSafeHwnd() : nullptr));
+      return;
+    }
+  }
+
+  void Shot(const std::string& name, HWND hWnd) {
+    if (m_shots.empty() || hWnd == nullptr) return;
+    const bool ok = platform::test::CaptureWindowToPng(hWnd, m_shots + "/" + name + ".png");
+    Line("strategy-screenshot " + name + (ok ? " ok" : " failed"));
+  }
+
+  // The chart with its signals, then the monitor screen opened again: its signal and order
+  // rows (every cell but the account's) and a picture of each tab.
+  void Finish(bool bFilled) {
+    m_step = kEnded;
+    KillTimer(kStrategyTimer);
+    if (auto* chart = ::IsWindow(m_hChart) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart))
+                                           : nullptr) {
+      if (CTivChartWindow* window = chart->GetChartWindow())
+        Line("strategy-chart live updates=" + std::to_string(window->GetLiveUpdateCount()));
+      Shot("strategy-chart", m_hChart);
+    }
+    m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 6002, 0);
+    auto* monitor = dynamic_cast<CSystemMonitor*>(ActiveScreen());
+    if (monitor == nullptr || monitor->GetInfoPane() == nullptr || monitor->GetOrderPane() == nullptr) {
+      Line("strategy-monitor-screen opened nothing");
+    } else {
+      Line("strategy-monitor-screen opened CSystemMonitor");
+      CSignalInfoWnd* info = monitor->GetInfoPane();
+      CSignalOrderWnd* orders = monitor->GetOrderPane();
+      info->SelectTab(1);
+      WriteRows("strategy-monitor-signal", info->m_SignalGrid);
+      WriteRows("strategy-monitor-order", orders->m_Grid);
+      Shot("monitor-signals", monitor->GetSafeHwnd());
+      const char* names[3] = {"monitor-orders-all", "monitor-orders-filled", "monitor-orders-unfilled"};
+      for (int tab = 0; tab < 3; ++tab) {
+        info->SelectTab(tab == 0 ? 1 : (tab == 1 ? 2 : 0));
+        orders->SetSelectedTab(tab);
+        orders->SendMessage(WM_TIV_TAB_SELCHANGED, kIdPaneTab, 0);
+        Line("strategy-monitor-tab " + std::to_string(tab) + " rows=" + std::to_string(orders->m_Grid.GetNumberRows()));
+        Shot(names[tab], monitor->GetSafeHwnd());
+      }
+      orders->SetSelectedTab(0);
+      orders->SendMessage(WM_TIV_TAB_SELCHANGED, kIdPaneTab, 0);
+    }
+    Line(bFilled ? "strategy-done" : "strategy-done incomplete");
+  }
+
+  // One line a row: the cells joined by '|', the account column's left out.
+  static void WriteRows(const char* prefix, CUGCtrl& grid) {
+    int accountCol = -1;
+    for (int c = 0; c < grid.GetNumberCols(); ++c)
+      if (CellText(grid, c, -1) == "账号") accountCol = c;
+    for (LONG r = 0; r < grid.GetNumberRows(); ++r) {
+      std::string line = std::string(prefix) + " ";
+      for (int c = 0; c < grid.GetNumberCols(); ++c) {
+        if (c == accountCol) continue;
+        line += "|" + CellText(grid, c, r);
+      }
+      Line(line);
+    }
   }
 
   CMainFrame* m_pFrame;
   std::string m_strategy;
   std::string m_code;
+  std::string m_shots;
+  bool m_bAlert;
   std::string m_go;
   HWND m_hChart = nullptr;
-  int m_step = -1;
+  HWND m_hAlert = nullptr;
+  int m_nAlerts = 0;
+  int m_step = kWaitGo;
   int m_ticks = 0;
 };
 
@@ -259,11 +496,11 @@ void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file) {
   if (size_t colon = code.find(':'); colon != std::string::npos) code = code.substr(colon + 1);
   static CStrategyRoadWnd* s_pRoad = nullptr;  // lives as long as the process
   if (s_pRoad != nullptr) return;
-  s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code);
   std::string folder = Env("TERMINAL_WATCH_SHOTS");
   if (folder.empty()) {
     const size_t slash = file.find_last_of("/\\");
     folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
   }
-  if (!s_pRoad->Start(folder + "/strategy-go")) Line("strategy refused: no window");
+  s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, Env("TERMINAL_WATCH_STRATEGY_MODE") == "alert");
+  if (!s_pRoad->Start()) Line("strategy refused: no window");
 }
