@@ -178,11 +178,12 @@ int CJumunLogWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_UserEdit.SetLimitText(15);
   m_btnNext.EnableWindow(FALSE);
 
-  // The logged-in user and the trading day to start with.
+  // The logged-in user and today, the day the uploaded lines carry (in a night session the
+  // trading day is already the next one).
   if (HWND hMain = MainWindow()) {
     if (const char* info = reinterpret_cast<const char*>(::SendMessage(hMain, WM_TIV_GET_SESSION_INFO, 1, 0)))
       m_UserEdit.SetWindowTextA(RowField(info, 15));
-    const long nDay = static_cast<long>(::SendMessage(hMain, WM_TIV_GET_TRADING_DATE, 0, 0));
+    const long nDay = static_cast<long>(::SendMessage(hMain, WM_TIV_GET_TODAY, 0, 0));
     if (nDay > 19000101 && nDay < 99991231) {
       SYSTEMTIME st{};
       st.wYear = static_cast<WORD>(nDay / 10000);

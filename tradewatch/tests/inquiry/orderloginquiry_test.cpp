@@ -131,6 +131,7 @@ class CDataMain : public CWnd {
       case kMsgSessionInfo:
         return reinterpret_cast<LRESULT>(info_);
       case WM_TIV_GET_TRADING_DATE:
+        return 20261217;  // a night session: the lines still carry today
       case kMsgToday:
         return 20261216;
       case kMsgServerTime:
