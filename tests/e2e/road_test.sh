@@ -844,10 +844,12 @@ case "$road" in
     hostsim="$folder/servers/logs/hostsim.log"
     exchange_log="$folder/servers/logs/ctpexchange.log"
     mkdir -p "$folder/shots"
-    # Once connected the driver starts; the road holds the terminal until the exchange's
-    # books are taken after the driver's end.
-    printf -v ready 'touch %q; for ((i = 0; i < 1900; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 100; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
-      "$folder/shots/strategy-go" "$folder/logs/watch.log" "$folder/books.taken"
+    # Once connected and the exchange's market is held, the driver starts; the road holds the
+    # terminal until the exchange's books are taken after the driver's end. The market stays
+    # held until the strategy is applied, so no tick becomes a bar between the chart's load
+    # and the apply (the entry is the first bar after the load).
+    printf -v ready 'touch %q; for ((i = 0; i < 300; ++i)); do [ -e %q ] && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1900; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 100; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
+      "$folder/connected" "$folder/market.held" "$folder/shots/strategy-go" "$folder/logs/watch.log" "$folder/books.taken"
     # A night-session hour of the exchange's clock: the market trades, and its ticks come after
     # the bars of the day hostsim answers for the chart, so that each becomes a bar.
     TERMINAL_WATCH_STRATEGY=RoadSignal TERMINAL_WATCH_STRATEGY_MODE=$mode run_demo "$folder/run.out" \
@@ -856,7 +858,16 @@ case "$road" in
     before="" books="" report="$folder/RSList.rpt"
     # The exchange's books before the strategy is applied and after its orders; the report
     # file as the running terminal has it (its manager removes it when the terminal ends).
+    held=""
+    for ((i = 0; i < 900; ++i)); do
+      [ -e "$folder/connected" ] && { held=$(ctl "market manual"); break; }
+      kill -0 "$demo" 2>/dev/null || break
+      sleep 0.1
+    done
+    touch "$folder/market.held"
     wait_watch "^strategy-chart period=" 1 900 && before=$(ctl "books $account")
+    wait_watch "^strategy-applied " 1 900
+    resumed=$(ctl "market auto")
     if wait_watch "^strategy-done" 1 2000; then
       books=$(ctl "books $account")
       cp "$(find "$folder" -maxdepth 2 -ipath "$folder/data/RSList.rpt" | head -1)" "$report" 2>/dev/null
@@ -866,6 +877,8 @@ case "$road" in
     rc=$?
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the exchange's market was held until the apply ('$held') and went on ('$resumed')" \
+      test "$held" = OK -a "$resumed" = OK
     check "the strategy chart opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code$"
     check "hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
     check "the strategy chart shows its series" has_line "$watch" "^strategy-chart series=[1-9]"
