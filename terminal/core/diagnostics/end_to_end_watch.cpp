@@ -9,34 +9,17 @@
 #include <utility>
 
 #include "boardviews/resultgrid.h"
+#include "core/diagnostics/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/realtime/realtime_records.h"
 #include "gateway/rtregister.h"
 
 namespace {
 
-// A variable of the environment in the system code page, as the file functions take it
-// (the environment itself is UTF-8); empty when unset.
-std::string EnvironmentText(LPCSTR lpszName) {
-  char buffer[4096];
-  DWORD n = ::GetEnvironmentVariable(lpszName, buffer, sizeof buffer);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-}
+using watchlines::AppendLine;
+using watchlines::EnvironmentText;
 
 std::string WatchFile() { return EnvironmentText("TERMINAL_WATCH_FILE"); }
-
-// Appends one line; a file that cannot be written loses the line, never the terminal.
-void AppendLine(const std::string& file, const std::string& line) {
-  try {
-    CFile f(file.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone);
-    f.SeekToEnd();
-    const std::string text = line + "\n";
-    f.Write(text.data(), static_cast<UINT>(text.size()));
-    f.Close();
-  } catch (CException* e) {
-    e->Delete();
-  }
-}
 
 std::string Trimmed(const char* p, size_t nWidth) {
   size_t n = strnlen(p, nWidth);

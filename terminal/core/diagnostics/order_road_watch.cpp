@@ -13,6 +13,7 @@
 #include "basekit/window_messages.h"
 #include "core/diagnostics/end_to_end_watch.h"
 #include "core/diagnostics/thread_windows.h"
+#include "core/diagnostics/watch_lines.h"
 #include "core/connection/connection_lost_dialogs.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
@@ -52,29 +53,9 @@ constexpr int kStepTicks = 150;    // 15 s for any one step
 constexpr int kSettleTicks = 100;  // results of the last order: 10 s at most
 constexpr UINT kMsgNextOrder = WM_APP + 61;
 
-std::string Env(const char* name) {
-  char buffer[4096];
-  DWORD n = ::GetEnvironmentVariable(name, buffer, sizeof buffer);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-}
-
-void Append(const std::string& file, const std::string& line) {
-  try {
-    CFile f(file.c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone);
-    f.SeekToEnd();
-    const std::string text = line + "\n";
-    f.Write(text.data(), static_cast<UINT>(text.size()));
-    f.Close();
-  } catch (CException* e) {
-    e->Delete();
-  }
-}
-
-std::string Field(const char* p, size_t n) {
-  size_t len = strnlen(p, n);
-  while (len > 0 && p[len - 1] == ' ') --len;
-  return std::string(p, len);
-}
+using watchlines::AppendLine;
+using watchlines::EnvironmentText;
+using watchlines::TrailingTrimmed;
 
 // One order of the list: "CODE:QTY" buys at the start price the order settings give,
 // "CODE:QTY:+N" N ticks above it.
@@ -194,8 +175,8 @@ class COrderRoadWnd : public CWnd {
   }
 
   void AskLedger(int nTr) {
-    const std::string broker = Field(m_pFrame->m_LoginInfo.szBrokerID, sizeof m_pFrame->m_LoginInfo.szBrokerID);
-    const std::string user = Field(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
+    const std::string broker = TrailingTrimmed(m_pFrame->m_LoginInfo.szBrokerID, sizeof m_pFrame->m_LoginInfo.szBrokerID);
+    const std::string user = TrailingTrimmed(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
     static BYTE s_body[2][sizeof(CThostFtdcQryOrderField)];
     BYTE* body = s_body[nTr == orders::kTrQueryPositions ? 0 : 1];
     std::memset(body, 0, sizeof s_body[0]);
@@ -223,17 +204,17 @@ class COrderRoadWnd : public CWnd {
     std::string line = "ledger-change";
     for (INT_PTR i = 0; i < u.arrMiche.GetSize(); ++i) {
       const auto* r = static_cast<const GWMICHE_UPDATE*>(u.arrMiche[i]);
-      line += std::string(" unfilled-") + kind(r->nChangeKind) + ":" + Field(r->szOrderRef, sizeof r->szOrderRef);
+      line += std::string(" unfilled-") + kind(r->nChangeKind) + ":" + TrailingTrimmed(r->szOrderRef, sizeof r->szOrderRef);
     }
     for (INT_PTR i = 0; i < u.arrJango.GetSize(); ++i) {
       const auto* r = static_cast<const GWJANGO_UPDATE*>(u.arrJango[i]);
-      line += std::string(" position-") + kind(r->nChangeKind) + ":" + Field(r->szInstrumentID, sizeof r->szInstrumentID);
+      line += std::string(" position-") + kind(r->nChangeKind) + ":" + TrailingTrimmed(r->szInstrumentID, sizeof r->szInstrumentID);
     }
     Line(line);
   }
 
  protected:
-  void Line(const std::string& text) { Append(m_file, text); }
+  void Line(const std::string& text) { AppendLine(m_file, text); }
 
   // A picture of the window; on a screen (TERMINAL_WATCH_SCREEN_HOLD set) the driver then
   // holds still until the file NAME.taken appears in the pictures' folder (at most 10 s), so
@@ -270,15 +251,15 @@ class COrderRoadWnd : public CWnd {
     }
     ORDERDLG_INFO info;
     std::memset(&info, 0, sizeof info);
-    const std::string user = Field(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
+    const std::string user = TrailingTrimmed(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
     std::memcpy(info.szAccount, user.data(), std::min(user.size(), sizeof info.szAccount));
-    const std::string broker = Field(m_pFrame->m_LoginInfo.szBrokerID, sizeof m_pFrame->m_LoginInfo.szBrokerID);
+    const std::string broker = TrailingTrimmed(m_pFrame->m_LoginInfo.szBrokerID, sizeof m_pFrame->m_LoginInfo.szBrokerID);
     std::memcpy(info.szBrokerID, broker.data(), std::min(broker.size(), sizeof info.szBrokerID - 1));
     std::memcpy(info.szUserID, user.data(), std::min(user.size(), sizeof info.szUserID - 1));
     info.pCodeTable = pCode;
     info.nQty = dealpad::kNotGiven;
     info.dPrice = dealpad::kNotGiven;
-    if (!m_mark.empty() && ::GetFileAttributes(m_mark.c_str()) == INVALID_FILE_ATTRIBUTES) Append(m_mark, "orders");
+    if (!m_mark.empty() && ::GetFileAttributes(m_mark.c_str()) == INVALID_FILE_ATTRIBUTES) AppendLine(m_mark, "orders");
     COrderDlg dlg(this, 0, info);
     dlg.PreInitScreenInfo(7001, 4501, this);
     m_pDlg = &dlg;
@@ -359,7 +340,7 @@ class COrderRoadWnd : public CWnd {
       for (CQuoteviewsScript* p : FindThreadWindows<CQuoteviewsScript>()) {
         COptGreeksGrid* pGrid = p->GetGreeksGrid();
         const CODE_TABLE* pOption = pGrid != nullptr ? pGrid->GetOption() : nullptr;
-        Line("greeks-board option=" + (pOption != nullptr ? Field(pOption->szCode, sizeof pOption->szCode) : "none"));
+        Line("greeks-board option=" + (pOption != nullptr ? TrailingTrimmed(pOption->szCode, sizeof pOption->szCode) : "none"));
       }
       m_screenStep = 0;
       PostMessage(kMsgNextOrder);
@@ -444,7 +425,7 @@ class COrderRoadWnd : public CWnd {
       Line("chart " + wanted.code + " refused: no chart screen or no such instrument");
       return;
     }
-    const std::string exchange = Field(pCode->szExchangeId, sizeof pCode->szExchangeId);
+    const std::string exchange = TrailingTrimmed(pCode->szExchangeId, sizeof pCode->szExchangeId);
     const char* texts[2] = {wanted.code.c_str(), exchange.c_str()};
     struct {
       int32_t kind;
@@ -547,7 +528,7 @@ class COrderRoadWnd : public CWnd {
       const OPT_CELL_DATA* d = grid.CellData(0, r);
       if (d == nullptr || d->pCode == nullptr) continue;
       pData->SendMessage(WM_QV_GRID_CLICK, 0, r);
-      Line("chain-choice " + Field(d->pCode->szCode, sizeof d->pCode->szCode));
+      Line("chain-choice " + TrailingTrimmed(d->pCode->szCode, sizeof d->pCode->szCode));
       Shot("option-chain", pChain->GetSafeHwnd());
       return;
     }
@@ -770,27 +751,27 @@ class COrderRoadWnd : public CWnd {
 
   // The books the ledger keeps for the account: its unfilled orders and positions.
   void WriteBooks() {
-    const std::string user = Field(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
+    const std::string user = TrailingTrimmed(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
     const int nUnfilled = books::GetTheNumberOfUncontracts(user.c_str());
     const int nPositions = books::GetTheNumberOfBalances(user.c_str());
     Line("ledger-books unfilled=" + std::to_string(nUnfilled) + " positions=" + std::to_string(nPositions));
     for (int i = 0; i < nUnfilled; ++i)
       if (const GWMICHE_ITEM* p = books::GetUncontractInfoByIndex(user.c_str(), i))
-        Line("ledger-book unfilled " + Field(p->szOrderRef, sizeof p->szOrderRef) + " " +
-             Field(p->szInstrumentID, sizeof p->szInstrumentID) + " remain=" + std::to_string(p->nRemain) +
+        Line("ledger-book unfilled " + TrailingTrimmed(p->szOrderRef, sizeof p->szOrderRef) + " " +
+             TrailingTrimmed(p->szInstrumentID, sizeof p->szInstrumentID) + " remain=" + std::to_string(p->nRemain) +
              " state=" + std::string(1, p->cState ? p->cState : '?'));
     // Every order the order query and the notices gave, whatever its status.
-    const std::string broker = Field(m_pFrame->m_LoginInfo.szBrokerID, sizeof m_pFrame->m_LoginInfo.szBrokerID);
+    const std::string broker = TrailingTrimmed(m_pFrame->m_LoginInfo.szBrokerID, sizeof m_pFrame->m_LoginInfo.szBrokerID);
     if (const LIB_MICHEPACKET* h = LibFindMichePacket(broker.c_str(), user.c_str()))
       for (int i = 0; i < h->nCount; ++i) {
         const GWMICHE_ITEM& r = h->pItems[i];
-        Line("ledger-order " + Field(r.szOrderRef, sizeof r.szOrderRef) + " " +
-             Field(r.szInstrumentID, sizeof r.szInstrumentID) + " remain=" + std::to_string(r.nRemain) +
+        Line("ledger-order " + TrailingTrimmed(r.szOrderRef, sizeof r.szOrderRef) + " " +
+             TrailingTrimmed(r.szInstrumentID, sizeof r.szInstrumentID) + " remain=" + std::to_string(r.nRemain) +
              " status=" + std::string(1, r.cOrderStatus ? r.cOrderStatus : '?'));
       }
     for (int i = 0; i < nPositions; ++i)
       if (const GWJANGO_ITEM* p = books::GetBalanceInfoByIndex(user.c_str(), i))
-        Line("ledger-book position " + Field(p->szInstrumentID, sizeof p->szInstrumentID) + " side=" +
+        Line("ledger-book position " + TrailingTrimmed(p->szInstrumentID, sizeof p->szInstrumentID) + " side=" +
              std::string(1, p->cSide ? p->cSide : '?') + " position=" + std::to_string(p->nPosition) +
              " state=" + std::string(1, p->cState ? p->cState : '?'));
   }
@@ -953,7 +934,7 @@ class COrderRoadWnd : public CWnd {
   bool m_bLost = false;
   bool m_bRestarted = false;
   std::set<std::string> m_shotsTaken;
-  bool m_bScreenHold = !Env("TERMINAL_WATCH_SCREEN_HOLD").empty();
+  bool m_bScreenHold = !EnvironmentText("TERMINAL_WATCH_SCREEN_HOLD").empty();
   std::string m_hold;
   int m_holdTicks = 0;
   std::vector<int> m_states;
@@ -981,11 +962,11 @@ class COrderRoadWnd : public CWnd {
 }  // namespace
 
 void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file) {
-  const std::vector<WatchOrder> orders = ParseOrders(Env("TERMINAL_WATCH_ORDERS"));
+  const std::vector<WatchOrder> orders = ParseOrders(EnvironmentText("TERMINAL_WATCH_ORDERS"));
   if (orders.empty() || pFrame == nullptr) return;
   // Lives as long as the process: the trade manager and the frame keep its window.
   static COrderRoadWnd* s_pRoad = nullptr;
   if (s_pRoad != nullptr) return;
-  s_pRoad = new COrderRoadWnd(pFrame, file, orders, Env("TERMINAL_WATCH_SHOTS"));
-  if (!s_pRoad->Start()) Append(file, "orders refused: no window");
+  s_pRoad = new COrderRoadWnd(pFrame, file, orders, EnvironmentText("TERMINAL_WATCH_SHOTS"));
+  if (!s_pRoad->Start()) AppendLine(file, "orders refused: no window");
 }

@@ -17,6 +17,7 @@
 #include "basekit/window_messages.h"
 #include "core/diagnostics/end_to_end_watch.h"
 #include "core/diagnostics/thread_windows.h"
+#include "core/diagnostics/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
 #include "core/protocol/window_messages.h"
@@ -60,11 +61,8 @@ std::string RoadSignalText(long nLoaded) {
   return text;
 }
 
-std::string Env(const char* name) {
-  char buffer[4096];
-  DWORD n = ::GetEnvironmentVariable(name, buffer, sizeof buffer);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-}
+using watchlines::EnvironmentText;
+using watchlines::TrailingTrimmed;
 
 std::string& WatchFileName() {
   static std::string file;
@@ -72,22 +70,7 @@ std::string& WatchFileName() {
 }
 
 void Line(const std::string& line) {
-  if (WatchFileName().empty()) return;
-  try {
-    CFile f(WatchFileName().c_str(), CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyNone);
-    f.SeekToEnd();
-    const std::string text = line + "\n";
-    f.Write(text.data(), static_cast<UINT>(text.size()));
-    f.Close();
-  } catch (CException* e) {
-    e->Delete();
-  }
-}
-
-std::string Trimmed(const char* p, size_t n) {
-  size_t len = strnlen(p, n);
-  while (len > 0 && p[len - 1] == ' ') --len;
-  return std::string(p, len);
+  if (!WatchFileName().empty()) watchlines::AppendLine(WatchFileName(), line);
 }
 
 // The manager's order traffic: frames' answers and the trade notices it takes.
@@ -221,7 +204,7 @@ class CStrategyRoadWnd : public CWnd {
       Line("strategy-chart " + m_code + " refused: no chart screen or no such instrument");
       return;
     }
-    const std::string exchange = Trimmed(pCode->szExchangeId, sizeof pCode->szExchangeId);
+    const std::string exchange = TrailingTrimmed(pCode->szExchangeId, sizeof pCode->szExchangeId);
     const char* texts[2] = {m_code.c_str(), exchange.c_str()};
     struct {
       int32_t kind;
@@ -344,7 +327,7 @@ class CStrategyRoadWnd : public CWnd {
   // for the signed-in account, whose saved password the canvas takes from its host.
   bool Apply(const CString& path) {
     HWND hCanvas = ::IsWindow(m_hChart) ? FindCanvas(m_hChart) : nullptr;
-    const std::string account = Field(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
+    const std::string account = TrailingTrimmed(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
     SYSTRADE_APPLY_REQUEST request;
     std::memset(&request, 0, sizeof request);
     if (hCanvas == nullptr || account.empty() || account.size() >= sizeof request.Account ||
@@ -367,8 +350,6 @@ class CStrategyRoadWnd : public CWnd {
     Line(text);
     return applied == 1;
   }
-
-  static std::string Field(const char* p, size_t n) { return Trimmed(p, n); }
 
   // Until the entry's and the exit's orders filled: in alert mode the alert window's order
   // button for each signal it shows.
@@ -483,7 +464,7 @@ class CStrategyRoadWnd : public CWnd {
 }  // namespace
 
 void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file) {
-  const std::string strategy = Env("TERMINAL_WATCH_STRATEGY");
+  const std::string strategy = EnvironmentText("TERMINAL_WATCH_STRATEGY");
   if (strategy.empty() || pFrame == nullptr) return;
   WatchFileName() = file;
   // A name is a file name of the signals' folder: letters, digits and '_' only.
@@ -492,15 +473,15 @@ void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file) {
       Line("strategy refused: not a formula name");
       return;
     }
-  std::string code = Env("TERMINAL_WATCH_INSTRUMENT");
+  std::string code = EnvironmentText("TERMINAL_WATCH_INSTRUMENT");
   if (size_t colon = code.find(':'); colon != std::string::npos) code = code.substr(colon + 1);
   static CStrategyRoadWnd* s_pRoad = nullptr;  // lives as long as the process
   if (s_pRoad != nullptr) return;
-  std::string folder = Env("TERMINAL_WATCH_SHOTS");
+  std::string folder = EnvironmentText("TERMINAL_WATCH_SHOTS");
   if (folder.empty()) {
     const size_t slash = file.find_last_of("/\\");
     folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
   }
-  s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, Env("TERMINAL_WATCH_STRATEGY_MODE") == "alert");
+  s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, EnvironmentText("TERMINAL_WATCH_STRATEGY_MODE") == "alert");
   if (!s_pRoad->Start()) Line("strategy refused: no window");
 }
