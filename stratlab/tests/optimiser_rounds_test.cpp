@@ -250,22 +250,8 @@ TEST_F(OptimiserRoundsTest, ASavedRunResumesFromItsParkedResultFile) {
   OptRunContext* context = canvas_->GetOptimizeWorker()->GetRunContext();
   // The worker takes its snapshot on this thread, so it cannot pass a pause point yet.
   context->Pause();  // held after the first sweep
-  auto waitHeld = [&] {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!context->held) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-      ::Sleep(1);
-    }
-    return true;
-  };
-  auto counted = [&] {
-    CSingleLock lock(&context->progressLock, TRUE);
-    return canvas_->GetOptimizeProgress()->c2;
-  };
-  ASSERT_TRUE(waitHeld());
-  EXPECT_EQ(counted(), 5);
+  ASSERT_TRUE(WaitForHeld());
+  EXPECT_EQ(Counted(), 5);
   {
     // Each back-test records its count under this lock, so holding it keeps the worker
     // from the next pause point until it is paused again.
@@ -276,8 +262,8 @@ TEST_F(OptimiserRoundsTest, ASavedRunResumesFromItsParkedResultFile) {
     ASSERT_FALSE(context->held);
     context->Pause();  // the next pause point: after the second sweep, 12 back-tests
   }
-  ASSERT_TRUE(waitHeld());
-  EXPECT_EQ(counted(), 12);
+  ASSERT_TRUE(WaitForHeld());
+  EXPECT_EQ(Counted(), 12);
   // What the progress form does on a confirmed save.
   canvas_->dataFileAnswer = (folder / "Rounds.ssd").string();
   ASSERT_FALSE(canvas_->SaveSimulationDataAs(1).IsEmpty());
