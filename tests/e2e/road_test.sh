@@ -184,13 +184,17 @@ ctl() {  # a command to the exchange's control port; prints its answer
   exec 3>&-
   printf '%s' "${reply%$'\r'}"
 }
-wait_watch() {  # pattern count bound-in-tenths (the demo's pid in $demo)
+wait_watch() {  # pattern count bound-in-tenths (the demo's pid in $demo); says what it missed
   local i
   for ((i = 0; i < $3; ++i)); do
     [ "$(grep -c -- "$1" "$folder/logs/watch.log" 2>/dev/null)" -ge "$2" ] 2>/dev/null && return 0
-    kill -0 "$demo" 2>/dev/null || return 1
+    if ! kill -0 "$demo" 2>/dev/null; then
+      echo "the road ended before the watch wrote '$1' $2 time(s) ($(date +%T))"
+      return 1
+    fi
     sleep 0.1
   done
+  echo "the watch did not write '$1' $2 time(s) within $(($3 / 10)) s ($(date +%T))"
   return 1
 }
 demo_setting() {
