@@ -259,7 +259,7 @@ TEST_F(Timers, ThirtySecondTimerUnderTheManualClock) {
 
 TEST_F(Timers, BlockedGetMessageWakesWhenTheClockMoves) {
   platform::ManualClock clock;
-  DWORD got = 0;
+  std::atomic<DWORD> got{0};
   std::thread t([&] {
     HWND h = CreateWindowEx(0, RecClass(), "timer", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     SetTimer(h, 3, 30000, nullptr);
@@ -277,7 +277,7 @@ TEST_F(Timers, BlockedGetMessageWakesWhenTheClockMoves) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));  // Sleep() would wait on the manual clock
   }
   t.join();
-  EXPECT_EQ(got, 3u);
+  EXPECT_EQ(got.load(), 3u);
 }
 
 // One move of the clock per period brings each period's timer message, also when the move
