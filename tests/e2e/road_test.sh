@@ -4,7 +4,9 @@
 #   road_test.sh signin_road BUILD_DIR     sign-in with the demo account, an update with
 #       no changes, the terminal started and handed over, both connections up, a quote of
 #       the watched instrument at a receiver, a screenshot, the settings dialog opened,
-#       pictured and confirmed with its files written, a clean shut-down
+#       pictured and confirmed with its files written, every code the screens registered
+#       (main months and continuous codes among them) taking live updates in the 20 s after
+#       the log-in, their counts printed, a clean shut-down
 #   road_test.sh wrong_password BUILD_DIR  the same road refused: the launcher's message,
 #       no terminal started
 #   road_test.sh refusals BUILD_DIR        starts that cannot go on end at once with their
@@ -223,7 +225,8 @@ check_books() {  # watch-file-in-UTF-8 books-answer
 
 case "$road" in
   signin_road)
-    run_demo "$folder/run.out" --screenshot "$folder/terminal.png" --settings-screenshot "$folder/settings.png" </dev/null
+    TERMINAL_WATCH_UPDATE_SECONDS=20 run_demo "$folder/run.out" --screenshot "$folder/terminal.png" \
+      --settings-screenshot "$folder/settings.png" </dev/null
     rc=$?
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     hostsim="$folder/servers/logs/hostsim.log"
@@ -245,6 +248,13 @@ case "$road" in
     for cell in 0_00 0_01 0_02; do
       check "ticker cell $cell showed a snapshot price" has_line "$watch" "^ticker $cell snapshot [^ ]* price=[0-9]"
       check "ticker cell $cell showed a real-time price" has_line "$watch" "^ticker $cell realtime [^ ]* price=[0-9]"
+    done
+    echo "live updates per registered code in the 20 s after the log-in:"
+    grep '^updates' "$watch" 2>/dev/null | sed 's/^/  /'
+    check "the update count covered the screens' codes" has_line "$watch" "^updates-done codes=[1-9]"
+    check "no registered code stayed without live updates" has_line "$watch" "^updates-done .* without-updates=0$"
+    for code in cu2702 ag2702 cu00 ag00; do
+      check "$code is registered and took live updates" has_line "$watch" "^updates SHFE:$code count=[1-9]"
     done
     check "the screenshot of the terminal is a PNG" is_png "$folder/terminal.png"
     check "the screenshot of the settings dialog is a PNG" is_png "$folder/settings.png"

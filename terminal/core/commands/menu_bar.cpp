@@ -365,11 +365,16 @@ int CMainFrame::ActivateOpenScreen(CDockStation* pStation, MAINMENU* pRecord) {
   const int nNumber = MenuFieldNumber(pRecord->screenNo, 4);
   CScreenBase* pFound = nullptr;
   if (CMainMenuMan::GetScreenOpt(pRecord, MENU_OPT_ARGUMENT)) {
+    // A screen of the record's kind matches when its argument begins with the record's
+    // argument byte (no argument counting as a blank), or when it is the text an opening
+    // from this record gives (see PrepareScreenExtArgument), so that the record's own
+    // screen is found again.
+    const CString opened = MenuExtArgument(pRecord);
     for (INT_PTR i = 0; i < screens.GetSize() && pFound == nullptr; ++i) {
       auto* pScreen = static_cast<CScreenBase*>(screens[i]);
       const CString arg = pScreen->GetExtArgument();
       const char cFirst = arg.IsEmpty() ? ' ' : arg[0];
-      if ((char)pScreen->m_nChartKind == pRecord->arg && cFirst == pRecord->argExt) pFound = pScreen;
+      if ((char)pScreen->m_nChartKind == pRecord->arg && (cFirst == pRecord->argExt || arg == opened)) pFound = pScreen;
     }
     if (pFound == nullptr || pFound->GetScreenNo() != nNumber) return pFound == nullptr ? 1 : 0;
   } else {

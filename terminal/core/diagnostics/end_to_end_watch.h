@@ -34,6 +34,13 @@ TERMINAL_API void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const 
 // order is typed: a terminal started again in that folder sends none of them again.
 TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);
 
+// When TERMINAL_WATCH_UPDATE_SECONDS is a number of seconds (1 to 600), counts from the
+// log-in on the updates the real-time drain stores per registered code; once they have
+// passed it writes "updates EXCHANGE:CODE count=N" for every code registered on the
+// exchange-API connection (a continuous code under its own name) and then
+// "updates-done codes=N without-updates=M".
+TERMINAL_API void E2EWatchStartUpdateCount(CMainFrame* pFrame, const std::string& file);
+
 // When TERMINAL_WATCH_STRATEGY names a formula (letters, digits, '_'), writes
 // "strategy-waiting" and waits for the file "strategy-go" in TERMINAL_WATCH_SHOTS (else
 // beside the watch file), then opens the strategy chart (6001) on TERMINAL_WATCH_INSTRUMENT,

@@ -173,6 +173,12 @@ void BuildExtra(const AUTOUPDATE_CODEINFO* pInfo, const CThostFtdcDepthMarketDat
   pOut->pCodeTable = pInfo->pCodeTable;
 }
 
+namespace {
+UpdateObserver g_updateObserver = nullptr;
+}  // namespace
+
+void SetUpdateObserver(UpdateObserver observer) { g_updateObserver = observer; }
+
 }  // namespace termrt
 
 // ---------------------------------------------------------------------------------------
@@ -242,7 +248,20 @@ int CMainFrame::SendSubscription(CONNECTION_ENTRY* pEntry, const BYTE* pBlock, i
   AUTOUPDATE_FRAMEHEAD head;
   std::memcpy(&head, pBlock, sizeof head);
   if (head.nCount < 0 || head.nCount > (nSize - gateway::kRegFrameHeadSize) / gateway::kSendItemSize) return 0;
-  const bool bRegister = head.nMode == gateway::kRegisterMode;
+  // The block lists the codes this request entered in the table (register) or took out of it
+  // (unregister); a code the table holds besides those is held by someone else, so its
+  // exchange subscription stands and is neither sent again nor withdrawn.
+  std::vector<std::string> changed;
+  changed.reserve(head.nCount);
+  for (int i = 0; i < head.nCount; ++i) {
+    AUTOUPDATE_SENDITEM item;
+    std::memcpy(&item, pBlock + gateway::kRegFrameHeadSize + i * gateway::kSendItemSize, sizeof item);
+    changed.emplace_back(FieldText(item.szCode, sizeof item.szCode, FieldTrim::TrailingSpaces));
+  }
+  auto heldElsewhere = [&](const std::string& exchange, const std::string& code) {
+    return pTable->GetJongMokAutoUpdateCodeInfo(exchange.c_str(), code.c_str()) != nullptr &&
+           std::find(changed.begin(), changed.end(), code) == changed.end();
+  };
 
   std::vector<AUTOUPDATE_SENDITEM> out;
   out.reserve(head.nCount);
@@ -251,29 +270,29 @@ int CMainFrame::SendSubscription(CONNECTION_ENTRY* pEntry, const BYTE* pBlock, i
       if (std::string(FieldText(e.szCode, sizeof e.szCode, FieldTrim::TrailingSpaces)) == code) return true;
     return false;
   };
+  // A continuous code goes out as its contract; the contract goes out once, and only when no
+  // one else holds it, directly or through its continuous code.
   for (int i = 0; i < head.nCount; ++i) {
     AUTOUPDATE_SENDITEM item;
     std::memcpy(&item, pBlock + gateway::kRegFrameHeadSize + i * gateway::kSendItemSize, sizeof item);
-    const std::string code(FieldText(item.szCode, sizeof item.szCode, FieldTrim::TrailingSpaces));
+    const std::string& code = changed[static_cast<size_t>(i)];
     const std::string exchange(FieldText(item.szExchange, sizeof item.szExchange, FieldTrim::TrailingSpaces));
     const CString latest = CCodeTableMan::GetLatestCode(code.c_str());
     if (!latest.IsEmpty()) {
       const std::string contract(static_cast<LPCSTR>(latest));
-      if (inOut(contract) || pTable->GetJongMokAutoUpdateCodeInfo(exchange.c_str(), contract.c_str()) != nullptr)
-        continue;
+      if (inOut(contract) || heldElsewhere(exchange, contract)) continue;
       std::memset(item.szCode, 0, sizeof item.szCode);
       std::memcpy(item.szCode, contract.data(), std::min(contract.size(), sizeof item.szCode));
       out.push_back(item);
       continue;
     }
+    if (inOut(code)) continue;
     const CODE_TABLE* pContinuous = CCodeTableMan::GetContinuousCode(code.c_str());
-    if (pContinuous == nullptr) {
-      out.push_back(item);
+    if (pContinuous != nullptr &&
+        heldElsewhere(exchange, std::string(FieldText(pContinuous->szCode, sizeof pContinuous->szCode,
+                                                      FieldTrim::TrailingSpaces))))
       continue;
-    }
-    const std::string cont(FieldText(pContinuous->szCode, sizeof pContinuous->szCode, FieldTrim::TrailingSpaces));
-    const bool bHeld = pTable->GetJongMokAutoUpdateCodeInfo(exchange.c_str(), cont.c_str()) != nullptr;
-    if (bRegister ? (inOut(cont) || !bHeld) : !bHeld) out.push_back(item);
+    out.push_back(item);
   }
   if (out.empty()) return 1;
 
@@ -395,6 +414,7 @@ void CMainFrame::DispatchUpdate(CAutoUpdateCodeMemInfoMan* pTable, AUTOUPDATE_CO
   }
   const int nBits = pTable != nullptr ? pTable->SetCurrentSiseValue(pInfo, pQuote) : 0;
   if (nBits == 0) return;
+  if (termrt::g_updateObserver != nullptr) termrt::g_updateObserver(pInfo);
   // A receiver that changes registrations may free the entry: look it up again then.
   const std::string exchange(FieldText(pInfo->szExchange, sizeof pInfo->szExchange, FieldTrim::TrailingSpaces));
   const std::string code(FieldText(pInfo->szCode, sizeof pInfo->szCode, FieldTrim::TrailingSpaces));

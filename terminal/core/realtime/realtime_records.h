@@ -72,4 +72,9 @@ TERMINAL_API void PutPrice(char* pField, int nWidth, double dValue, int nDecimal
 // Text left-aligned, blank-filled, cut at the width.
 TERMINAL_API void PutText(char* pField, int nWidth, const char* pszText);
 
+// Told of every update the real-time drain stores in a registration entry, with that entry;
+// null stops it. A diagnostic: the end-to-end watch counts the updates per code with it.
+using UpdateObserver = void (*)(const AUTOUPDATE_CODEINFO* pInfo);
+TERMINAL_API void SetUpdateObserver(UpdateObserver observer);
+
 }  // namespace termrt

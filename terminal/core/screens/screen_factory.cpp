@@ -93,13 +93,18 @@ CRuntimeClass* FindScreenClass(int nScreenID) {
   return nullptr;
 }
 
+CString MenuExtArgument(const MAINMENU* pMenu) {
+  CString text;
+  if (pMenu != nullptr && pMenu->argExt != 0) text.Format("%d", (int)(unsigned char)pMenu->argExt);
+  return text;
+}
+
 CRuntimeClass* CMainFrame::GetScreenClass(int nScreenID) { return FindScreenClass(nScreenID); }
 
 void CMainFrame::PrepareScreenExtArgument(CDockStation* pStation, MAINMENU* pMenu) {
   if (!pStation || !pMenu || !CMainMenuMan::GetScreenOpt(pMenu, MENU_OPT_ARGUMENT)) return;
   pStation->m_nExtArgumentKind = (unsigned char)pMenu->arg;
-  CString text;
-  if (pMenu->argExt != 0) text.Format("%d", (int)(unsigned char)pMenu->argExt);
+  const CString text = MenuExtArgument(pMenu);
   pStation->SetScreenExtArgument(text, text.GetLength());
 }
 

@@ -45,6 +45,9 @@ TERMINAL_API BOOL RegisterScreenClass(LPCSTR lpszIdentifier, CRuntimeClass* pCla
 // The class of the first row whose identifier maps to the screen id; null when none does
 // (or that row has no class yet).
 TERMINAL_API CRuntimeClass* FindScreenClass(int nScreenID);
+// The extra argument a screen opened from a menu record that takes one is given: the
+// decimal value of the record's argument byte, or an empty text when that byte is 0.
+TERMINAL_API CString MenuExtArgument(const MAINMENU* pMenu);
 
 // ---------------------------------------------------------------------------------------
 // CCaptionButton: a button drawn into a frame's caption, never a window of its own.

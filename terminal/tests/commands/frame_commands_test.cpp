@@ -495,6 +495,45 @@ TEST_F(CmdsFrameTest, AnOpenFloatingScreenComesForwardInsteadOfASecondOne) {
   EXPECT_NE(frame_->OpenMenuScreen(pStation, &m, 0, 0), nullptr) << "the repeat option opens another";
 }
 
+// An entry that gives its screen an extra argument finds the screen it opened when it is
+// opened again (the screen-number box opens at the fourth digit and again on Enter).
+TEST_F(CmdsFrameTest, AnEntryWithAnArgumentFindsItsOwnScreenAgain) {
+  CDockStation* pStation = frame_->GetMDIClient()->GetStation(0);
+  ASSERT_NE(pStation, nullptr);
+  const int nMenuID = CScreenBase::GetScreenID("ID_SCREEN_MENU");
+  struct Case {
+    const char* name;
+    const char* number;
+    char cArg, cExt;
+  } const cases[] = {
+      {"argument byte 0 (no argument), as the option chain's entry", "5202", 1, 0},
+      {"argument byte '1' (the argument \"49\")", "5203", 2, '1'},
+  };
+  for (const Case& c : cases) {
+    MAINMENU m;
+    std::memset(&m, ' ', sizeof(m));
+    m.kind = 'N';
+    std::memcpy(m.screenNo, c.number, 4);
+    std::memcpy(m.width, "300", 3);
+    std::memcpy(m.height, "200", 3);
+    CString id;
+    id.Format("%4d", nMenuID);
+    std::memcpy(m.screenDefID, (LPCSTR)id, 4);
+    m.screenOpt = (char)MENU_OPT_ARGUMENT;
+    m.arg = c.cArg;
+    m.argExt = c.cExt;
+    CPtrArray before;
+    pStation->GetScreenList(before, 2);
+    CScreenBase* pFirst = frame_->OpenMenuScreen(pStation, &m, 0, 0);
+    ASSERT_NE(pFirst, nullptr) << c.name;
+    EXPECT_EQ(frame_->OpenMenuScreen(pStation, &m, 0, 0), nullptr) << c.name;
+    EXPECT_EQ(pStation->GetActiveScreenBase(), pFirst) << c.name;
+    CPtrArray after;
+    pStation->GetScreenList(after, 2);
+    EXPECT_EQ(after.GetSize(), before.GetSize() + 1) << c.name << ": one screen for the two openings";
+  }
+}
+
 // Message 4177 with lParam 0 makes a pop-up frame, shown unless its reference window is
 // hidden, and answers the frame's CIFTivFrame.
 TEST_F(CmdsFrameTest, PopupFramesAskedForFromOutside) {

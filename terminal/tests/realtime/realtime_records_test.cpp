@@ -214,6 +214,81 @@ TEST_F(RtFrameTest, ContinuousCodesShareTheContractSubscription) {
   EXPECT_EQ(thread_->packets[1].codes, std::vector<std::string>{"cu2702"});
 }
 
+// What reaches the exchange as holders come and go over a contract (cu2702) and its
+// continuous code (cu00): the contract is subscribed by whoever first holds it either way,
+// once, and unsubscribed when the last holder of either leaves.
+TEST_F(RtFrameTest, ContractAndContinuousCodeSubscribeTheContractOnce) {
+  enum Action { kOn, kOff, kStop };
+  struct Step {
+    int holder;
+    Action action;
+    std::vector<const char*> codes;
+    std::vector<std::string> sent;  // codes of the one packet expected; empty: no packet
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<std::string> kContract{"cu2702"};
+  const std::vector<std::string> kNone;
+  const std::vector<Case> cases = {
+      {"contract alone", {{0, kOn, {"cu2702"}, kContract}, {0, kOff, {"cu2702"}, kContract}}},
+      {"continuous code alone", {{0, kOn, {"cu00"}, kContract}, {0, kOff, {"cu00"}, kContract}}},
+      {"both in one request among others",
+       {{0, kOn, {"cu2701", "cu2702", "cu00"}, {"cu2701", "cu2702"}},
+        {0, kOff, {"cu2701", "cu2702", "cu00"}, {"cu2701", "cu2702"}}}},
+      {"both in one request, continuous code first",
+       {{0, kOn, {"cu00", "cu2702"}, kContract}, {0, kOff, {"cu00", "cu2702"}, kContract}}},
+      {"contract, then continuous code by another; the contract's holder leaves first",
+       {{0, kOn, {"cu2702"}, kContract},
+        {1, kOn, {"cu00"}, kNone},
+        {0, kOff, {"cu2702"}, kNone},
+        {1, kOff, {"cu00"}, kContract}}},
+      {"continuous code, then contract by another; the continuous code's holder leaves first",
+       {{0, kOn, {"cu00"}, kContract},
+        {1, kOn, {"cu2702"}, kNone},
+        {0, kOff, {"cu00"}, kNone},
+        {1, kOff, {"cu2702"}, kContract}}},
+      {"one holder in two requests",
+       {{0, kOn, {"cu00"}, kContract},
+        {0, kOn, {"cu2702"}, kNone},
+        {0, kOff, {"cu2702"}, kNone},
+        {0, kOff, {"cu00"}, kContract}}},
+      {"holders that stop",
+       {{0, kOn, {"cu2702", "cu00"}, kContract},
+        {1, kOn, {"cu00"}, kNone},
+        {0, kStop, {}, kNone},
+        {1, kStop, {}, kContract}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingReceiver holders[2];
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& step = c.steps[i];
+      SCOPED_TRACE("step " + std::to_string(i + 1));
+      thread_->packets.clear();
+      CIFAutoCommRcv* pHolder = &holders[step.holder];
+      if (step.action == kStop) {
+        EXPECT_EQ(::SendMessage(frame_->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(pHolder), 0), 1);
+      } else {
+        Registration reg;
+        for (const char* code : step.codes) reg.Add(code, "SHFE", AUTOUPDATE_BIT_TICK);
+        EXPECT_EQ(Register(holders[step.holder], reg, step.action == kOn ? 1 : 0), 1);
+      }
+      if (step.sent.empty()) {
+        EXPECT_TRUE(thread_->packets.empty());
+        continue;
+      }
+      ASSERT_EQ(thread_->packets.size(), 1u);
+      EXPECT_EQ(thread_->packets[0].nMode, step.action == kOn ? 1 : 0);
+      EXPECT_EQ(thread_->packets[0].codes, step.sent);
+    }
+    // Every case ends with nobody holding anything.
+    EXPECT_EQ(entry_->pRegTable->GetJongMokAutoUpdateCodeInfo("SHFE", "cu2702"), nullptr);
+    EXPECT_EQ(entry_->pRegTable->GetJongMokAutoUpdateCodeInfo("SHFE", "cu00"), nullptr);
+  }
+}
+
 TEST_F(RtFrameTest, PacketsOfFifteenStopAtTheFirstFailedSend) {
   RecordingReceiver rcv;
   Registration reg;
