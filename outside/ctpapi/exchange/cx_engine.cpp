@@ -1407,8 +1407,8 @@ Replies Engine::QueryPositions(const AccountState& a, std::string_view instrumen
     if (!instrument.empty() && instrument != st.inst->code) continue;
     const double mult = st.inst->multiplier;
     const double sign = p.direction == THOST_FTDC_PD_Long ? 1 : -1;
-    // A bought option takes no margin.
-    const double ratio = st.inst->IsOption() && p.direction == THOST_FTDC_PD_Long ? 0 : MarginRatio(p.inst, p.direction);
+    const bool boughtOption = st.inst->IsOption() && p.direction == THOST_FTDC_PD_Long;
+    const double ratio = boughtOption ? 0 : MarginRatio(p.inst, p.direction);  // a bought option takes no margin
     const bool split = IsShanghai(st.inst->exchange);
     // One record, or for Shanghai one for today's and one for the older position.
     for (int part = 0; part < (split ? 2 : 1); ++part) {
@@ -1472,8 +1472,8 @@ Replies Engine::QueryPositionDetails(const AccountState& a, std::string_view ins
     if (!instrument.empty() && instrument != st.inst->code) continue;
     const double mult = st.inst->multiplier;
     const double sign = p.direction == THOST_FTDC_PD_Long ? 1 : -1;
-    // A bought option takes no margin.
-    const double ratio = st.inst->IsOption() && p.direction == THOST_FTDC_PD_Long ? 0 : MarginRatio(p.inst, p.direction);
+    const bool boughtOption = st.inst->IsOption() && p.direction == THOST_FTDC_PD_Long;
+    const double ratio = boughtOption ? 0 : MarginRatio(p.inst, p.direction);  // a bought option takes no margin
     for (const Lot& l : p.lots) {
       auto rec = Zero<CThostFtdcInvestorPositionDetailField>();
       SetField(rec.InstrumentID, st.inst->code);

@@ -677,8 +677,9 @@ TEST_F(OptionAccountTest, ARestingBuyHoldsItsPremiumUntilItFillsOrIsCancelled) {
   {
     std::unique_ptr<Engine> again = std::make_unique<Engine>(*set_, *book_, clock_, EngineOptions{});
     again->LoadBooks(engine_->SaveBooks(), "books");
-    EXPECT_EQ(again->ComputeFunds(*again->Account(one_.account)).available, engine_->ComputeFunds(*engine_->Account(one_.account)).available);
-    EXPECT_EQ(again->Account(one_.account)->frozenCash, held.FrozenCash);
+    const AccountState& read = *again->Account(one_.account);
+    EXPECT_EQ(read.frozenCash, held.FrozenCash);
+    EXPECT_EQ(again->ComputeFunds(read).available, held.Available);
   }
 
   CThostFtdcInputOrderActionField cancel;
