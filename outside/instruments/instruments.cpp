@@ -41,6 +41,8 @@ enum Column {
   kLowerLimit,
   kLongMargin,
   kShortMargin,
+  kShortOtmRatio,
+  kShortFloorRatio,
   kMaxLimitVol,
   kMaxMarketVol,
   kSessions,
@@ -51,7 +53,11 @@ const char* const kColumnNames[kColumnCount] = {
     "code",        "name",         "type",          "product",        "product_name", "month",
     "underlying",  "series",       "strike",        "multiplier",     "tick",         "open_date",
     "expire_date", "start_deliv",  "end_deliv",     "pre_settle",     "upper_limit",  "lower_limit",
-    "long_margin", "short_margin", "max_limit_vol", "max_market_vol", "sessions"};
+    "long_margin", "short_margin", "short_otm_ratio", "short_floor_ratio", "max_limit_vol", "max_market_vol",
+    "sessions"};
+
+// Columns a file may leave out; their fields then read as empty.
+bool Optional(int c) { return c == kShortOtmRatio || c == kShortFloorRatio; }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -132,7 +138,7 @@ class RowReader {
 
   [[noreturn]] void Fail(const std::string& reason) const { throw Error(file_, line_, reason); }
 
-  std::string_view Raw(Column c) const { return fields_[index_[c]]; }
+  std::string_view Raw(Column c) const { return index_[c] < 0 ? std::string_view() : fields_[index_[c]]; }
 
   [[noreturn]] void Bad(Column c, const char* what) const {
     Fail(std::string(kColumnNames[c]) + ": " + what + " '" + std::string(Raw(c)) + "'");
@@ -298,6 +304,11 @@ Instrument ReadRow(const RowReader& r, const std::string& file, int line, const 
   if (in.upperLimit < in.preSettle) r.Bad(kUpperLimit, "below the reference price");
   in.longMargin = r.Number(kLongMargin, 0, 0.999999);
   in.shortMargin = r.Number(kShortMargin, 0, 0.999999);
+  for (Column c : {kShortOtmRatio, kShortFloorRatio}) {
+    if (r.Empty(c)) continue;
+    if (!option) r.Bad(c, "given for a non-option");
+    (c == kShortOtmRatio ? in.shortOtmRatio : in.shortFloorRatio) = r.Number(c, 0, 1);
+  }
   in.maxLimitVolume = r.Integer(kMaxLimitVol, 1, 1000000);
   in.maxMarketVolume = r.Integer(kMaxMarketVol, 0, 1000000);
   in.sessions = r.Sessions(kSessions);
@@ -338,7 +349,9 @@ std::vector<Instrument> ParseInstruments(std::string_view text, const std::strin
     index[c] = static_cast<int>(i);
   }
   for (int c = 0; c < kColumnCount; ++c) {
-    if (index[c] < 0) throw Error(file, lines[0].number, std::string("no column '") + kColumnNames[c] + "'");
+    if (index[c] < 0 && !Optional(c)) {
+      throw Error(file, lines[0].number, std::string("no column '") + kColumnNames[c] + "'");
+    }
   }
 
   std::vector<Instrument> out;

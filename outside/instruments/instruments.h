@@ -63,6 +63,11 @@ struct Instrument {
   double lowerLimit = 0;
   double longMargin = 0;    // ratios, 0.09 = 9 %
   double shortMargin = 0;
+  // Options: the margin of a short position is the premium plus the futures margin
+  // (price of the series future x multiplier x shortMargin) less shortOtmRatio x the
+  // out-of-the-money amount, and never less than shortFloorRatio x the futures margin.
+  double shortOtmRatio = 0;
+  double shortFloorRatio = 0;
   int maxLimitVolume = 0;
   int maxMarketVolume = 0;  // 0 when the exchange takes no market orders
   std::vector<Session> sessions;

@@ -109,6 +109,11 @@ class Reader {
       Fail(std::string(kind()) + " has " + std::to_string(words_.size() - 1) + " fields, not " +
            std::to_string(n - 1));
   }
+  // A line that grew fields at its end: the older form is read too. The count read.
+  size_t Expect(size_t older, size_t n) const {
+    if (words_.size() != older) Expect(n);
+    return words_.size();
+  }
   std::string Text(size_t i) const {
     std::string_view w = words_[i];
     if (w == "%") return {};
@@ -218,7 +223,8 @@ std::string Engine::SaveBooks() const {
     for (double v : {a.preBalance, a.deposit, a.withdraw, a.closeProfit, a.commission, a.frozenMargin, a.frozenCommission})
       out += " " + Num(v);
     out += " " + Word(a.confirmedDay) + " " + Word(a.confirmedTime) + " " + Word(a.statementDay) + " " +
-           (a.statement.empty() ? std::string("%") : HexBytes(a.statement)) + "\n";
+           (a.statement.empty() ? std::string("%") : HexBytes(a.statement)) + " " + Num(a.cashIn) + " " +
+           Num(a.frozenCash) + "\n";
     for (const BankLink& b : a.banks) out += "bank " + k + " " + Word(b.bankId) + " " + Num(b.balance) + "\n";
     for (const auto& [pk, p] : a.positions) {
       const std::string where = k + " " + Word(market_.states()[size_t(p.inst)].inst->code) + " " + p.direction;
@@ -236,7 +242,7 @@ std::string Engine::SaveBooks() const {
   for (const OrderEntry& o : orders_)
     out += "order " + Word(o.account) + " " + Word(market_.states()[size_t(o.inst)].inst->code) +
            Format(" %lld %d %d %d %d ", o.priority, o.resting ? 1 : 0, o.open ? 1 : 0, o.frozenToday, o.frozenYd) +
-           Num(o.marginPerLot) + " " + Num(o.commissionPerLot) + " " + Hex(o.rec) + "\n";
+           Num(o.marginPerLot) + " " + Num(o.commissionPerLot) + " " + Num(o.premiumPerLot) + " " + Hex(o.rec) + "\n";
   for (const ExecEntry& e : execOrders_)
     out += "exec " + Word(e.account) + Format(" %d ", e.live ? 1 : 0) + Hex(e.rec) + "\n";
   // The flows last: a reader sees every record their messages tell of first.
@@ -329,7 +335,7 @@ void Engine::LoadBooks(std::string_view text, const std::string& source) {
           side[n].volume = int(r.Int(i++, 0, INT32_MAX));
         }
     } else if (k == "account") {
-      r.Expect(13);
+      const size_t fields = r.Expect(13, 15);
       const std::string key = r.Text(1);
       auto it = accounts.find(key);
       if (it == accounts.end()) r.Fail("account " + key + " is not in the accounts file");
@@ -343,6 +349,8 @@ void Engine::LoadBooks(std::string_view text, const std::string& source) {
       a.confirmedTime = r.Text(i++);
       a.statementDay = r.Text(i++);
       a.statement = r.Text(i) == "" ? std::string() : r.Bytes(i);
+      a.cashIn = fields > 13 ? r.Real(13) : 0;
+      a.frozenCash = fields > 13 ? r.Real(14) : 0;
       a.positions.clear();
       a.orders.clear();
       a.trades.clear();
@@ -393,7 +401,7 @@ void Engine::LoadBooks(std::string_view text, const std::string& source) {
       r.Expect(3);
       account(1).transfers.push_back(r.Record<CThostFtdcTransferSerialField>(2));
     } else if (k == "order") {
-      r.Expect(11);
+      const size_t fields = r.Expect(11, 12);
       OrderEntry o;
       o.account = r.Text(1);
       AccountState& a = account(1);
@@ -405,7 +413,9 @@ void Engine::LoadBooks(std::string_view text, const std::string& source) {
       o.frozenYd = int(r.Int(7, 0, INT32_MAX));
       o.marginPerLot = r.Real(8);
       o.commissionPerLot = r.Real(9);
-      o.rec = r.Record<CThostFtdcOrderField>(10);
+      // The premium held came in before the record.
+      o.premiumPerLot = fields > 11 ? r.Real(10) : 0;
+      o.rec = r.Record<CThostFtdcOrderField>(fields - 1);
       if (o.rec.VolumeTotal < 0 || o.rec.VolumeTotal > o.rec.VolumeTotalOriginal) r.Fail("an order's volume left is out of range");
       if (o.resting && o.rec.VolumeTotal == 0) r.Fail("a resting order with nothing left");
       a.orders.push_back(int(orders.size()));

@@ -182,6 +182,7 @@ void Engine::Roll(int newDay) {
     a.preBalance = f.balance;
     a.deposit = a.withdraw = a.closeProfit = a.commission = 0;
     a.frozenMargin = a.frozenCommission = 0;
+    a.cashIn = a.frozenCash = 0;
     for (auto it = a.positions.begin(); it != a.positions.end();) {
       Position& p = it->second;
       for (Lot& l : p.lots) l.today = false;  // valued at the settlement price from now on
@@ -312,6 +313,24 @@ double Engine::MarginRatio(int inst, char posDirection) const {
   return r > 0 ? r : 0.1;
 }
 
+double Engine::ShortOptionMargin(int inst, double price) const {
+  const instruments::Instrument& i = *market_.states()[size_t(inst)].inst;
+  const InstrumentState* series = market_.Find(i.series);
+  const double future = series ? series->preSettle : 0;
+  const double futuresMargin = future * i.multiplier * MarginRatio(inst, THOST_FTDC_PD_Short);
+  const double outOfMoney =
+      std::max(0.0, i.kind == instruments::Kind::Call ? i.strike - future : future - i.strike) * i.multiplier;
+  return price * i.multiplier +
+         std::max(futuresMargin - i.shortOtmRatio * outOfMoney, i.shortFloorRatio * futuresMargin);
+}
+
+double Engine::LotMargin(const Position& p, const Lot& lot) const {
+  const InstrumentState& s = market_.states()[size_t(p.inst)];
+  const double basis = lot.today ? lot.openPrice : s.preSettle;
+  if (!s.inst->IsOption()) return basis * lot.volume * s.inst->multiplier * MarginRatio(p.inst, p.direction);
+  return p.direction == THOST_FTDC_PD_Short ? ShortOptionMargin(p.inst, basis) * lot.volume : 0;
+}
+
 double Engine::Mark(int inst) const {
   const InstrumentState& s = market_.states()[size_t(inst)];
   return s.traded ? s.last : s.preSettle;
@@ -327,21 +346,23 @@ double Engine::Commission(int inst, double price, int volume, char kind) const {
   return price * i.multiplier * volume * rate;
 }
 
+// Futures are marked to market into the balance; options are booked at the premiums paid
+// and received (cashIn), so their profit stays out of the account's figures.
 Funds Engine::ComputeFunds(const AccountState& a) const {
   Funds f;
   for (const auto& [key, p] : a.positions) {
     const InstrumentState& s = market_.states()[size_t(p.inst)];
     const double mult = s.inst->multiplier;
     const double sign = p.direction == THOST_FTDC_PD_Long ? 1 : -1;
-    const double ratio = MarginRatio(p.inst, p.direction);
     for (const Lot& l : p.lots) {
+      f.currMargin += LotMargin(p, l);
+      if (s.inst->IsOption()) continue;
       double basis = l.today ? l.openPrice : s.preSettle;
       f.positionProfit += (Mark(p.inst) - basis) * l.volume * mult * sign;
-      f.currMargin += basis * l.volume * mult * ratio;
     }
   }
-  f.balance = a.preBalance + a.deposit - a.withdraw + a.closeProfit + f.positionProfit - a.commission;
-  f.available = f.balance - f.currMargin - a.frozenMargin - a.frozenCommission;
+  f.balance = a.preBalance + a.deposit - a.withdraw + a.closeProfit + f.positionProfit + a.cashIn - a.commission;
+  f.available = f.balance - f.currMargin - a.frozenMargin - a.frozenCash - a.frozenCommission;
   f.withdrawQuota = std::max(0.0, f.available - std::max(0.0, f.positionProfit));
   return f;
 }
@@ -696,11 +717,18 @@ Replies Engine::InsertOrder(const SessionCtx& s, const CThostFtdcInputOrderField
                               : in.LimitPrice;
   OrderEntry o;
   o.open = open;
+  const bool option = st->inst->IsOption();
+  // An option buy holds its premium; a sale's premium comes in only with the fill.
+  if (option && dir == THOST_FTDC_D_Buy) o.premiumPerLot = value * st->inst->multiplier;
   if (open) {
-    o.marginPerLot = value * st->inst->multiplier * MarginRatio(st->index, posDir);
+    if (!option)
+      o.marginPerLot = value * st->inst->multiplier * MarginRatio(st->index, posDir);
+    else if (posDir == THOST_FTDC_PD_Short)
+      o.marginPerLot = ShortOptionMargin(st->index, value);
     o.commissionPerLot = Commission(st->index, value, 1, 'o');
     Funds f = ComputeFunds(a);
-    if ((o.marginPerLot + o.commissionPerLot) * volume > f.available + 1e-6) return refuse(kErrInsufficientMoney);
+    if ((o.marginPerLot + o.premiumPerLot + o.commissionPerLot) * volume > f.available + 1e-6)
+      return refuse(kErrInsufficientMoney);
   } else {
     auto it = a.positions.find({st->index, posDir});
     Position* p = it == a.positions.end() ? nullptr : &it->second;
@@ -719,6 +747,7 @@ Replies Engine::InsertOrder(const SessionCtx& s, const CThostFtdcInputOrderField
       o.frozenYd = std::min(yd, volume);
       o.frozenToday = volume - o.frozenYd;
     }
+    if (o.premiumPerLot * volume > ComputeFunds(a).available + 1e-6) return refuse(kErrInsufficientMoney);
     p->frozenToday += o.frozenToday;
     p->frozenYd += o.frozenYd;
   }
@@ -726,6 +755,7 @@ Replies Engine::InsertOrder(const SessionCtx& s, const CThostFtdcInputOrderField
     a.frozenMargin += o.marginPerLot * volume;
     a.frozenCommission += o.commissionPerLot * volume;
   }
+  a.frozenCash += o.premiumPerLot * volume;
 
   const DateTime now = clock_.Now();
   CThostFtdcOrderField& r = o.rec;
@@ -1000,6 +1030,11 @@ void Engine::ApplyFill(AccountState& a, OrderEntry& o, double price, int volume,
   const InstrumentState& st = market_.states()[size_t(o.inst)];
   const double mult = st.inst->multiplier;
   const bool buy = o.rec.Direction == THOST_FTDC_D_Buy;
+  const bool option = st.inst->IsOption();
+  if (option) {
+    a.cashIn += (buy ? -1 : 1) * price * volume * mult;
+    a.frozenCash = std::max(0.0, a.frozenCash - o.premiumPerLot * volume);
+  }
   if (o.open) {
     const char dir = buy ? THOST_FTDC_PD_Long : THOST_FTDC_PD_Short;
     Position& p = a.positions[{o.inst, dir}];
@@ -1048,7 +1083,7 @@ void Engine::ApplyFill(AccountState& a, OrderEntry& o, double price, int volume,
       double basis = lot->today ? lot->openPrice : st.preSettle;
       p.closeProfitByDate += (price - basis) * v * mult * sign;
       p.closeProfitByTrade += (price - lot->openPrice) * v * mult * sign;
-      a.closeProfit += (price - basis) * v * mult * sign;
+      if (!option) a.closeProfit += (price - basis) * v * mult * sign;  // an option's comes as its premium
       fee += Commission(o.inst, price, v, today ? 't' : 'c');
       lot->volume -= v;
       n -= v;
@@ -1067,6 +1102,7 @@ void Engine::ApplyFill(AccountState& a, OrderEntry& o, double price, int volume,
 }
 
 void Engine::Unfreeze(AccountState& a, OrderEntry& o, int volume) {
+  a.frozenCash = std::max(0.0, a.frozenCash - o.premiumPerLot * volume);
   if (o.open) {
     a.frozenMargin = std::max(0.0, a.frozenMargin - o.marginPerLot * volume);
     a.frozenCommission = std::max(0.0, a.frozenCommission - o.commissionPerLot * volume);
@@ -1348,6 +1384,8 @@ Replies Engine::QueryAccount(const AccountState& a) const {
   rec.Withdraw = a.withdraw;
   rec.FrozenMargin = a.frozenMargin;
   rec.FrozenCommission = a.frozenCommission;
+  rec.FrozenCash = a.frozenCash;
+  rec.CashIn = a.cashIn;
   rec.CurrMargin = f.currMargin;
   rec.ExchangeMargin = f.currMargin;
   rec.Commission = a.commission;
@@ -1369,7 +1407,8 @@ Replies Engine::QueryPositions(const AccountState& a, std::string_view instrumen
     if (!instrument.empty() && instrument != st.inst->code) continue;
     const double mult = st.inst->multiplier;
     const double sign = p.direction == THOST_FTDC_PD_Long ? 1 : -1;
-    const double ratio = MarginRatio(p.inst, p.direction);
+    const bool boughtOption = st.inst->IsOption() && p.direction == THOST_FTDC_PD_Long;
+    const double ratio = boughtOption ? 0 : MarginRatio(p.inst, p.direction);  // a bought option takes no margin
     const bool split = IsShanghai(st.inst->exchange);
     // One record, or for Shanghai one for today's and one for the older position.
     for (int part = 0; part < (split ? 2 : 1); ++part) {
@@ -1390,7 +1429,7 @@ Replies Engine::QueryPositions(const AccountState& a, std::string_view instrumen
         if (l.today) rec.TodayPosition += l.volume;
         rec.PositionCost += basis * l.volume * mult;
         rec.OpenCost += l.openPrice * l.volume * mult;
-        rec.UseMargin += basis * l.volume * mult * ratio;
+        rec.UseMargin += LotMargin(p, l);
         rec.PositionProfit += (Mark(p.inst) - basis) * l.volume * mult * sign;
       }
       frozen = todayPart ? p.frozenToday : ydPart ? p.frozenYd : p.frozenToday + p.frozenYd;
@@ -1433,7 +1472,8 @@ Replies Engine::QueryPositionDetails(const AccountState& a, std::string_view ins
     if (!instrument.empty() && instrument != st.inst->code) continue;
     const double mult = st.inst->multiplier;
     const double sign = p.direction == THOST_FTDC_PD_Long ? 1 : -1;
-    const double ratio = MarginRatio(p.inst, p.direction);
+    const bool boughtOption = st.inst->IsOption() && p.direction == THOST_FTDC_PD_Long;
+    const double ratio = boughtOption ? 0 : MarginRatio(p.inst, p.direction);  // a bought option takes no margin
     for (const Lot& l : p.lots) {
       auto rec = Zero<CThostFtdcInvestorPositionDetailField>();
       SetField(rec.InstrumentID, st.inst->code);
@@ -1452,7 +1492,7 @@ Replies Engine::QueryPositionDetails(const AccountState& a, std::string_view ins
       const double basis = l.today ? l.openPrice : st.preSettle;
       rec.PositionProfitByDate = (Mark(p.inst) - basis) * l.volume * mult * sign;
       rec.PositionProfitByTrade = (Mark(p.inst) - l.openPrice) * l.volume * mult * sign;
-      rec.Margin = rec.ExchMargin = basis * l.volume * mult * ratio;
+      rec.Margin = rec.ExchMargin = LotMargin(p, l);
       rec.MarginRateByMoney = ratio;
       rec.LastSettlementPrice = st.preSettle;
       rec.SettlementPrice = Mark(p.inst);
@@ -1540,6 +1580,7 @@ std::string Engine::Statement(const AccountState& a, int day) const {
   s += "------------------------------------------------------------\n";
   s += "上日结存: " + Money(a.preBalance) + "    当日结存: " + Money(f.balance) + "\n";
   s += "出入金:   " + Money(a.deposit - a.withdraw) + "    平仓盈亏: " + Money(a.closeProfit) + "\n";
+  s += "权利金收支: " + Money(a.cashIn) + "\n";
   s += "持仓盈亏: " + Money(f.positionProfit) + "    手续费:   " + Money(a.commission) + "\n";
   s += "保证金占用: " + Money(f.currMargin) + "    可用资金: " + Money(f.available) + "\n";
   s += "------------------------------------------------------------\n";

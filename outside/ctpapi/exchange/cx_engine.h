@@ -85,6 +85,7 @@ struct OrderEntry {
   bool open = true;
   int frozenToday = 0, frozenYd = 0;  // close orders: position still held
   double marginPerLot = 0, commissionPerLot = 0;  // open orders: funds still held per lot
+  double premiumPerLot = 0;                        // option buys: premium still held per lot
   int Remaining() const { return rec.VolumeTotal; }
 };
 
@@ -103,6 +104,9 @@ struct AccountState {
   std::string key;
   double preBalance = 0, deposit = 0, withdraw = 0, closeProfit = 0, commission = 0;
   double frozenMargin = 0, frozenCommission = 0;
+  // Options are paid for in full: the premiums received less those paid today, and the
+  // premium held by resting buy orders.
+  double cashIn = 0, frozenCash = 0;
   std::map<std::pair<int, char>, Position> positions;  // by instrument and direction
   std::vector<int> orders;                             // indices into the engine's orders
   std::vector<CThostFtdcTradeField> trades;
@@ -230,6 +234,14 @@ class Engine {
 
   std::string Statement(const AccountState& a, int day) const;
   double MarginRatio(int inst, char posDirection) const;
+  bool IsOption(int inst) const { return market_.states()[size_t(inst)].inst->IsOption(); }
+  // The margin of one lot of a short option at a premium price: the premium plus the
+  // futures margin of its series at the previous settlement, less a share of the amount
+  // it is out of the money, but never below a share of the futures margin (the shares
+  // are settings of the instrument).
+  double ShortOptionMargin(int inst, double price) const;
+  // The margin a lot of a position uses: none for a bought option.
+  double LotMargin(const Position& p, const Lot& lot) const;
   double Mark(int inst) const;  // the price positions are valued at
   double Commission(int inst, double price, int volume, char kind) const;  // kind 'o', 'c', 't'
   std::string Now() const;   // HH:MM:SS

@@ -531,6 +531,194 @@ TEST_F(EngineTest, QueriesAnswerInTheRecordsOfTheApi) {
 }
 
 // ---------------------------------------------------------------------------
+// Options: paid for in full when bought, margined by the short option rule when sold.
+
+class OptionAccountTest : public EngineTest {
+ protected:
+  static constexpr double kMultiple = 1000;  // gold
+  static constexpr double kFee = 2;          // per option lot
+
+  // The market of code pinned at price: a snapshot with its levels around it.
+  const InstrumentState& Pinned(const char* code, double price) {
+    EXPECT_TRUE(engine_->MoveMarket(code, price, nullptr));
+    return State(code);
+  }
+  // The position records of one instrument and side, summed over today's and older parts.
+  CThostFtdcInvestorPositionField Position(const char* code, char direction) {
+    CThostFtdcQryInvestorPositionField q;
+    std::memset(&q, 0, sizeof q);
+    Set(q.InstrumentID, code);
+    CThostFtdcInvestorPositionField sum;
+    std::memset(&sum, 0, sizeof sum);
+    for (const Reply& r : Send(one_, kReqQryInvestorPosition, q)) {
+      if (r.record.size() != sizeof sum) continue;
+      CThostFtdcInvestorPositionField p;
+      std::memcpy(&p, r.record.data(), sizeof p);
+      if (p.PosiDirection != direction) continue;
+      sum.PosiDirection = direction;
+      sum.Position += p.Position;
+      sum.UseMargin += p.UseMargin;
+      sum.PositionProfit += p.PositionProfit;
+      sum.MarginRateByMoney = p.MarginRateByMoney;
+    }
+    return sum;
+  }
+  // Margin of the one lot each detail record of code tells.
+  double DetailMargin(const char* code) {
+    CThostFtdcQryInvestorPositionDetailField q;
+    std::memset(&q, 0, sizeof q);
+    Set(q.InstrumentID, code);
+    Replies r = Send(one_, kReqQryInvestorPositionDetail, q);
+    CThostFtdcInvestorPositionDetailField d;
+    std::memcpy(&d, r.at(0).record.data(), sizeof d);
+    return d.Margin;
+  }
+  bool Fills(const CThostFtdcInputOrderField& order) {
+    if (!Send(one_, kReqOrderInsert, order).empty()) return false;
+    return Trades(Flow(one_)).size() == 1;
+  }
+};
+
+TEST_F(OptionAccountTest, ABoughtOptionIsPaidForTakesNoMarginAndIsValuedAtItsMarket) {
+  const CThostFtdcTradingAccountField start = Funds(one_);
+  const double price = Pinned("au2702C1000", 1.74).ask[0].price;
+  ASSERT_TRUE(Fills(LimitOrder("au2702C1000", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, price, 1, "1")));
+  const double premium = price * kMultiple;  // 1,760 at 1.76
+  CThostFtdcTradingAccountField bought = Funds(one_);
+  EXPECT_NEAR(bought.CashIn, -premium, 1e-6);
+  EXPECT_NEAR(bought.CurrMargin, start.CurrMargin, 1e-6);
+  EXPECT_NEAR(bought.Balance, start.Balance - premium - kFee, 1e-6);
+  EXPECT_NEAR(bought.Available, start.Available - premium - kFee, 1e-6);
+  CThostFtdcInvestorPositionField held = Position("au2702C1000", THOST_FTDC_PD_Long);
+  EXPECT_EQ(held.Position, 1);
+  EXPECT_EQ(held.UseMargin, 0);
+  EXPECT_EQ(held.MarginRateByMoney, 0);
+  EXPECT_EQ(DetailMargin("au2702C1000"), 0);
+
+  // The option's price moves its position's profit, not the funds: they hold the premium paid.
+  const double later = Pinned("au2702C1000", price + 0.5).last;
+  EXPECT_NEAR(Position("au2702C1000", THOST_FTDC_PD_Long).PositionProfit, (later - price) * kMultiple, 1e-6);
+  CThostFtdcTradingAccountField marked = Funds(one_);
+  EXPECT_NEAR(marked.Balance, bought.Balance, 1e-6);
+  EXPECT_NEAR(marked.PositionProfit, bought.PositionProfit, 1e-6);
+
+  // Closing receives the premium at the close price.
+  const double close = State("au2702C1000").bid[0].price;
+  ASSERT_TRUE(Fills(LimitOrder("au2702C1000", THOST_FTDC_D_Sell, THOST_FTDC_OF_CloseToday, close, 1, "2")));
+  CThostFtdcTradingAccountField closed = Funds(one_);
+  EXPECT_NEAR(closed.CashIn, (close - price) * kMultiple, 1e-6);
+  EXPECT_NEAR(closed.CloseProfit, start.CloseProfit, 1e-6);
+  EXPECT_NEAR(closed.Balance, start.Balance + (close - price) * kMultiple - 2 * kFee, 1e-6);
+  EXPECT_NEAR(closed.Available, start.Available + (close - price) * kMultiple - 2 * kFee, 1e-6);
+  EXPECT_EQ(Position("au2702C1000", THOST_FTDC_PD_Long).Position, 0);
+}
+
+// The short rule on gold: futures margin 902.7 (au2702's previous settlement) x 1000 x 10 %
+// = 90,270; half of the out-of-the-money amount comes off, never below half the futures margin.
+TEST_F(OptionAccountTest, ASoldOptionBringsItsPremiumInAndTakesTheShortOptionMargin) {
+  struct Case {
+    const char* code;
+    double over;  // margin per lot beyond the premium
+  };
+  const Case cases[] = {
+      {"au2702C800", 90270},   // in the money
+      {"au2702P1000", 90270},  // in the money
+      {"au2702C960", 61620},   // 57.3 out: 90,270 - 28,650
+      {"au2702C1000", 45135},  // 97.3 out: the floor
+      {"au2702P800", 45135},   // 102.7 out: the floor
+  };
+  const CThostFtdcTradingAccountField start = Funds(one_);
+  double cashIn = 0, fees = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const CThostFtdcTradingAccountField before = Funds(one_);
+    const double price = State(c.code).bid[0].price;
+    ASSERT_TRUE(Fills(LimitOrder(c.code, THOST_FTDC_D_Sell, THOST_FTDC_OF_Open, price, 1, "")));
+    const double margin = price * kMultiple + c.over;
+    const CThostFtdcTradingAccountField after = Funds(one_);
+    EXPECT_NEAR(after.CashIn - before.CashIn, price * kMultiple, 1e-6);
+    EXPECT_NEAR(after.CurrMargin - before.CurrMargin, margin, 1e-6);
+    EXPECT_NEAR(after.Balance - before.Balance, price * kMultiple - kFee, 1e-6);
+    EXPECT_NEAR(after.Available - before.Available, -c.over - kFee, 1e-6);
+    const CThostFtdcInvestorPositionField held = Position(c.code, THOST_FTDC_PD_Short);
+    EXPECT_EQ(held.Position, 1);
+    EXPECT_NEAR(held.UseMargin, margin, 1e-6);
+    EXPECT_NEAR(DetailMargin(c.code), margin, 1e-6);
+    cashIn += price * kMultiple;
+    fees += kFee;
+  }
+  // Buying them back pays the premium at the close price and frees the margin.
+  for (const Case& c : cases) {
+    const double price = State(c.code).ask[0].price;
+    ASSERT_TRUE(Fills(LimitOrder(c.code, THOST_FTDC_D_Buy, THOST_FTDC_OF_CloseToday, price, 1, ""))) << c.code;
+    cashIn -= price * kMultiple;
+    fees += kFee;
+  }
+  const CThostFtdcTradingAccountField closed = Funds(one_);
+  EXPECT_NEAR(closed.CurrMargin, start.CurrMargin, 1e-6);
+  EXPECT_NEAR(closed.CashIn, cashIn, 1e-6);
+  EXPECT_NEAR(closed.Balance, start.Balance + cashIn - fees, 1e-6);
+  EXPECT_NEAR(closed.Available, start.Available + cashIn - fees, 1e-6);
+  EXPECT_NEAR(closed.FrozenCash, 0, 1e-6);
+}
+
+TEST_F(OptionAccountTest, ARestingBuyHoldsItsPremiumUntilItFillsOrIsCancelled) {
+  const CThostFtdcTradingAccountField start = Funds(one_);
+  const double under = Pinned("au2702C800", 103.5).bid[0].price - 0.5;
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("au2702C800", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, under, 3, "7")).empty());
+  const CThostFtdcOrderField resting = Orders(Flow(one_)).back();
+  ASSERT_EQ(resting.OrderStatus, THOST_FTDC_OST_NoTradeQueueing);
+  const CThostFtdcTradingAccountField held = Funds(one_);
+  EXPECT_NEAR(held.FrozenCash, under * kMultiple * 3, 1e-6);
+  EXPECT_NEAR(held.FrozenMargin, 0, 1e-6);
+  EXPECT_NEAR(held.FrozenCommission, 3 * kFee, 1e-6);
+  EXPECT_NEAR(held.Available, start.Available - (under * kMultiple + kFee) * 3, 1e-6);
+  // Books written now read back with the premium held.
+  {
+    std::unique_ptr<Engine> again = std::make_unique<Engine>(*set_, *book_, clock_, EngineOptions{});
+    again->LoadBooks(engine_->SaveBooks(), "books");
+    const AccountState& read = *again->Account(one_.account);
+    EXPECT_EQ(read.frozenCash, held.FrozenCash);
+    EXPECT_EQ(again->ComputeFunds(read).available, held.Available);
+  }
+
+  CThostFtdcInputOrderActionField cancel;
+  std::memset(&cancel, 0, sizeof cancel);
+  Set(cancel.BrokerID, "9999");
+  Set(cancel.InvestorID, "demo01");
+  Set(cancel.ExchangeID, "SHFE");
+  Set(cancel.OrderSysID, Trimmed(resting.OrderSysID));
+  cancel.ActionFlag = THOST_FTDC_AF_Delete;
+  ASSERT_TRUE(Send(one_, kReqOrderAction, cancel).empty());
+  const CThostFtdcTradingAccountField cancelled = Funds(one_);
+  EXPECT_NEAR(cancelled.FrozenCash, 0, 1e-6);
+  EXPECT_NEAR(cancelled.Available, start.Available, 1e-6);
+
+  // A resting buy that the market comes to pays the price it trades at; what it held at
+  // its limit is all given back.
+  ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("au2702C800", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, under, 2, "8")).empty());
+  Flow(one_);
+  ASSERT_TRUE(engine_->MoveMarket("au2702C800", under - 1, nullptr));
+  double paid = 0;
+  int lots = 0;
+  for (const CThostFtdcTradeField& t : Trades(Flow(one_))) {
+    paid += t.Price * t.Volume * kMultiple;
+    lots += t.Volume;
+  }
+  ASSERT_EQ(lots, 2);
+  EXPECT_LT(paid, under * kMultiple * 2);
+  const CThostFtdcTradingAccountField filled = Funds(one_);
+  EXPECT_NEAR(filled.FrozenCash, 0, 1e-6);
+  EXPECT_NEAR(filled.FrozenCommission, 0, 1e-6);
+  EXPECT_NEAR(filled.CashIn, -paid, 1e-6);
+  EXPECT_NEAR(filled.Available, start.Available - paid - 2 * kFee, 1e-6);
+
+  // Premium beyond the funds is refused (demo02 holds 500,000).
+  EXPECT_EQ(Send(two_, kReqOrderInsert, LimitOrder("au2702C800", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, under, 5, "9", "demo02"))
+                .at(0).info.ErrorID, 31);
+}
+
+// ---------------------------------------------------------------------------
 // The books across a restart.
 
 class BooksTest : public EngineTest {
@@ -627,6 +815,31 @@ TEST_F(BooksTest, BooksOfAnEarlierDayRollIntoToday) {
   EXPECT_EQ(it->second.Yd(), 3);  // yesterday's two and the one bought
   EXPECT_EQ(it->second.Today(), 0);
   EXPECT_EQ(a->statementDay, "20261215");
+}
+
+// Books written before account lines told the premiums and order lines the premium held.
+TEST_F(BooksTest, BooksOfTheEarlierLayoutRead) {
+  TradeADay();
+  const std::string books = engine_->SaveBooks();
+  std::string older;
+  for (size_t at = 0; at < books.size();) {
+    const size_t end = books.find('\n', at);
+    std::string line = books.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("account ", 0) == 0) {
+      line.erase(line.rfind(' '));
+      line.erase(line.rfind(' '));
+    } else if (line.rfind("order ", 0) == 0) {
+      const size_t record = line.rfind(' ');
+      const size_t premium = line.rfind(' ', record - 1);
+      line.erase(premium, record - premium);
+    }
+    older += line + "\n";
+  }
+  ASSERT_NE(older, books);
+  std::unique_ptr<Engine> again = Restarted();
+  again->LoadBooks(older, "books");
+  EXPECT_EQ(again->SaveBooks(), books);
 }
 
 TEST_F(BooksTest, BooksThatDoNotReadAreRefusedNamingTheLineAndChangeNothing) {

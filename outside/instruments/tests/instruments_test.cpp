@@ -258,6 +258,36 @@ TEST(InstrumentCsv, HeaderFaultsNameTheHeaderLine) {
   }
 }
 
+// The short option rule's two columns may be left out of a file; where they are given,
+// options carry them and futures leave them empty.
+TEST(InstrumentCsv, ShortOptionRuleColumns) {
+  auto withRule = [](const std::string& future, const std::string& call) {
+    std::string header = With(kHeader, ",short_margin,", ",short_margin,short_otm_ratio,short_floor_ratio,");
+    return header + With(kFuture, ",0.09,0.09,", ",0.09,0.09," + future + ",") + "\n" +
+           With(kCall, ",0.09,0.09,", ",0.09,0.09," + call + ",") + "\n";
+  };
+  auto rows = instruments::ParseInstruments(withRule(",", "0.5,0.25"), "TEST.csv", "SHFE");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].shortOtmRatio, 0);
+  EXPECT_EQ(rows[1].shortOtmRatio, 0.5);
+  EXPECT_EQ(rows[1].shortFloorRatio, 0.25);
+  auto without = instruments::ParseInstruments(Csv(Put()), "TEST.csv", "SHFE");
+  EXPECT_EQ(without[2].shortOtmRatio, 0);
+  EXPECT_EQ(without[2].shortFloorRatio, 0);
+  const std::pair<std::string, const char*> bad[] = {
+      {withRule("0.5,", "0.5,0.5"), "short_otm_ratio: given for a non-option '0.5'"},
+      {withRule(",", "0.5,1.5"), "short_floor_ratio: out of range '1.5'"},
+      {withRule(",", "half,0.5"), "short_otm_ratio: not a number 'half'"}};
+  for (const auto& [text, reason] : bad) {
+    try {
+      instruments::ParseInstruments(text, "TEST.csv", "SHFE");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+  }
+}
+
 class InstrumentDir : public testing::Test {
  protected:
   void SetUp() override {
