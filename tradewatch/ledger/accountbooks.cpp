@@ -549,6 +549,13 @@ int GetTheNumberOfUncontracts(const char* pszAccount) {
   return n;
 }
 
+int CountWorkingOrders() {
+  int n = 0;
+  for (const LIB_MICHEPACKET* h : g_miche)
+    for (int i = 0; h != nullptr && i < h->nCount; ++i) n += IsWorking(h->pItems[i]) ? 1 : 0;
+  return n;
+}
+
 GWJANGO_ITEM* GetBalanceInfoByIndex(const char* pszAccount, int nIndex) {
   LIB_JANGOPACKET* h = Find(g_jango, nullptr, pszAccount);
   for (int i = 0; h != nullptr && i < h->nCount; ++i)

@@ -138,6 +138,8 @@ inline BOOL IsWorking(const GWMICHE_ITEM& r) { return IsLive(r) && (r.cOrderStat
 // the account alone names the head.
 TRADEWATCH_API int GetTheNumberOfBalances(const char* pszAccount);
 TRADEWATCH_API int GetTheNumberOfUncontracts(const char* pszAccount);
+// Working orders over every account of the books.
+TRADEWATCH_API int CountWorkingOrders();
 TRADEWATCH_API GWJANGO_ITEM* GetBalanceInfoByIndex(const char* pszAccount, int nIndex);
 TRADEWATCH_API GWMICHE_ITEM* GetUncontractInfoByIndex(const char* pszAccount, int nIndex);
 // A null account looks in every account.

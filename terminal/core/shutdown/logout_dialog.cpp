@@ -12,6 +12,7 @@
 #include "gateway/commthread.h"
 #include "platform/winprofile.h"
 #include "platform/winsock.h"
+#include "tradewatch/accountbooks.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ constexpr UINT kCancelLayout = 10471;
 constexpr UINT kStartLayout = 10462;
 constexpr UINT kEndLayout = 10461;
 constexpr UINT kUsageLayout = 10460;
+constexpr UINT kWorkingLayout = 10463;
+constexpr UINT kWorkingFormat = 10464;
 constexpr UINT kWebLinkFileString = 61158;
 constexpr char kWebLinkFileDefault[] = ".\\SysFiles\\Default\\WebLinkURL.ini";
 
@@ -66,15 +69,17 @@ CTivLogOutDlg::CTivLogOutDlg(CWnd* pParent)
     : CRGNDlg(IDD_TIV_LOGOUT, pParent, "IDR_RGN1"),
       m_stcStart(RGB(0, 0, 0), DT_VCENTER),
       m_stcEnd(RGB(0, 0, 0), DT_VCENTER),
-      m_stcUsage(RGB(0, 0, 0), DT_VCENTER) {}
+      m_stcUsage(RGB(0, 0, 0), DT_VCENTER),
+      m_stcWorking(RGB(192, 0, 0), DT_VCENTER | DT_CENTER) {}
 
 CTivLogOutDlg::~CTivLogOutDlg() {
   if (m_hBackground != nullptr) ::DeleteObject(m_hBackground);
 }
 
-INT_PTR CTivLogOutDlg::Run(LPCSTR lpszUserId, LPCSTR lpszAddress) {
+INT_PTR CTivLogOutDlg::Run(LPCSTR lpszUserId, LPCSTR lpszAddress, int nWorkingOrders) {
   m_strUserId = lpszUserId != nullptr ? lpszUserId : "";
   m_strAddress = lpszAddress != nullptr ? lpszAddress : "";
+  m_nWorkingOrders = nWorkingOrders > 0 ? nWorkingOrders : 0;
   return DoModal();
 }
 
@@ -83,6 +88,7 @@ void CTivLogOutDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_LOGOUT_START, m_stcStart);
   DDX_Control(pDX, IDC_LOGOUT_END, m_stcEnd);
   DDX_Control(pDX, IDC_LOGOUT_USAGE, m_stcUsage);
+  DDX_Control(pDX, IDC_LOGOUT_WORKING, m_stcWorking);
   DDX_Control(pDX, IDOK, m_btnOK);
   DDX_Control(pDX, IDCANCEL, m_btnCancel);
 }
@@ -98,7 +104,7 @@ BOOL CTivLogOutDlg::OnInitDialog() {
                                                    LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE | LR_SHARED));
 
   CFont* pFont = &TIV_AFX_DATA::GetData().fontSmall;
-  for (CGradientTransparentStatic* pLine : {&m_stcStart, &m_stcEnd, &m_stcUsage})
+  for (CGradientTransparentStatic* pLine : {&m_stcStart, &m_stcEnd, &m_stcUsage, &m_stcWorking})
     if (pFont->GetSafeHandle() != nullptr) pLine->SetFont(pFont);
   m_btnOK.SetBitmaps(kOkBitmap, kButtonCellWidth, kButtonCellHeight);
   m_btnCancel.SetBitmaps(kCancelBitmap, kButtonCellWidth, kButtonCellHeight);
@@ -108,6 +114,15 @@ BOOL CTivLogOutDlg::OnInitDialog() {
   PlaceControl(m_stcStart, kStartLayout);
   PlaceControl(m_stcEnd, kEndLayout);
   PlaceControl(m_stcUsage, kUsageLayout);
+  PlaceControl(m_stcWorking, kWorkingLayout);
+  if (m_nWorkingOrders > 0) {
+    CString count;
+    count.Format("%d", m_nWorkingOrders);
+    CString line;
+    line.FormatMessage(LoadText(kWorkingFormat), static_cast<LPCSTR>(count));
+    m_stcWorking.SetCaption(line);
+  }
+  m_stcWorking.ShowWindow(m_nWorkingOrders > 0 ? SW_SHOW : SW_HIDE);
 
   char body[kSessionTimeBodyLen];
   BuildSessionTimeBody(m_strUserId, m_strAddress, body);
@@ -211,5 +226,5 @@ BOOL ConfirmLogOutOnClose(CMainFrame* pFrame) {
     address = FormatSessionAddress(b[0], b[1], b[2], b[3]);
   }
   CTivLogOutDlg dlg(pFrame);
-  return dlg.Run(user, address) == IDOK;
+  return dlg.Run(user, address, books::CountWorkingOrders()) == IDOK;
 }

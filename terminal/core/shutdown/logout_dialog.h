@@ -9,6 +9,7 @@ inline constexpr UINT IDD_TIV_LOGOUT = 781;
 inline constexpr UINT IDC_LOGOUT_START = 10103;
 inline constexpr UINT IDC_LOGOUT_END = 10104;
 inline constexpr UINT IDC_LOGOUT_USAGE = 10105;
+inline constexpr UINT IDC_LOGOUT_WORKING = 10109;
 
 class CTivLogOutDlg : public CRGNDlg {
  public:
@@ -16,7 +17,8 @@ class CTivLogOutDlg : public CRGNDlg {
   ~CTivLogOutDlg() override;
 
   // Runs the dialog modally for the user and the local address text; IDOK or IDCANCEL.
-  INT_PTR Run(LPCSTR lpszUserId, LPCSTR lpszAddress);
+  // With working orders, a line names their count; nothing is cancelled.
+  INT_PTR Run(LPCSTR lpszUserId, LPCSTR lpszAddress, int nWorkingOrders = 0);
 
   const CString& GetUserId() const { return m_strUserId; }
   const CString& GetAddress() const { return m_strAddress; }
@@ -49,9 +51,11 @@ class CTivLogOutDlg : public CRGNDlg {
   CGradientTransparentStatic m_stcStart;
   CGradientTransparentStatic m_stcEnd;
   CGradientTransparentStatic m_stcUsage;
+  CGradientTransparentStatic m_stcWorking;
   CXTRollOverButton3 m_btnOK;
   CXTRollOverButton3 m_btnCancel;
   CString m_strUserId;
   CString m_strAddress;
+  int m_nWorkingOrders = 0;
   HBITMAP m_hBackground = nullptr;  // owned
 };

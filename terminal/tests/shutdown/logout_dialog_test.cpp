@@ -61,6 +61,7 @@ class ProbeLogOutDlg : public CTivLogOutDlg {
   std::function<void(ProbeLogOutDlg&)> script;
 
   CString Line(int i) const { return (i == 0 ? m_stcStart : i == 1 ? m_stcEnd : m_stcUsage).GetCaption(); }
+  CString Working() const { return m_stcWorking.GetCaption(); }
   CRect ChildRect(UINT nID) {
     CRect rc;
     GetDlgItem(nID)->GetWindowRect(&rc);
@@ -154,6 +155,7 @@ TEST_F(LogOutDlgTest, RequestRepliesLayoutAndOk) {
     EXPECT_EQ(d.ChildRect(IDC_LOGOUT_START), CRect(125, 97, 235, 112));
     EXPECT_EQ(d.ChildRect(IDC_LOGOUT_END), CRect(125, 117, 235, 132));
     EXPECT_EQ(d.ChildRect(IDC_LOGOUT_USAGE), CRect(125, 137, 235, 152));
+    EXPECT_EQ(d.GetDlgItem(IDC_LOGOUT_WORKING)->GetStyle() & WS_VISIBLE, 0u) << "no working orders, no line";
     // The surface outside the buttons drags the window.
     CPoint surface(20, 40);
     d.ClientToScreen(&surface);
@@ -180,6 +182,26 @@ TEST_F(LogOutDlgTest, RequestRepliesLayoutAndOk) {
   EXPECT_EQ(sink_.seen.body, std::string("trader012345678192.168.001.010\0\0\0\0\0", 35));
   EXPECT_NE(sink_.seen.hDialog, nullptr);
   EXPECT_EQ(dlg.GetBackground(), nullptr) << "the picture goes with the window";
+}
+
+TEST_F(LogOutDlgTest, WorkingOrdersAreNamedAboveTheSessionLines) {
+  InstallPicture();
+  ProbeLogOutDlg dlg(&sink_);
+  dlg.script = [&](ProbeLogOutDlg& d) {
+    CWnd* pLine = d.GetDlgItem(IDC_LOGOUT_WORKING);
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_NE(pLine->GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_STREQ((LPCSTR)d.Working(), "还有3笔未成交委托");
+    EXPECT_EQ(d.ChildRect(IDC_LOGOUT_WORKING), CRect(20, 72, 235, 87));
+    if (const char* dir = std::getenv("TERMINAL_SCREENSHOT_DIR")) {
+      std::filesystem::create_directories(dir);
+      d.ShowWindow(SW_SHOW);
+      d.UpdateWindow();
+      EXPECT_TRUE(platform::test::CaptureWindowToPng(d.GetSafeHwnd(), std::string(dir) + "/logout_working.png"));
+    }
+    d.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  };
+  EXPECT_EQ(dlg.Run("trader", "127.000.000.001", 3), IDOK);
 }
 
 TEST_F(LogOutDlgTest, WebLinksOpenOnlyWebAddressesAndCancelStays) {

@@ -106,6 +106,10 @@ TEST_F(AccountBooksTest, OrderAnswerReplacesTheBookAndTheAccessorsCountWorkingOr
   EXPECT_STREQ(books::GetUncontractInfoByIndex("demo01", 1)->szOrderRef, "5");
   EXPECT_EQ(books::GetUncontractInfoByIndex("demo01", 2), nullptr);
   EXPECT_EQ(books::GetTheNumberOfUncontracts("nobody"), -1);
+  ASSERT_EQ(Feed(orders::kTrQueryOrders, Body(std::vector<CThostFtdcOrderField>{Order("9", "S9", "m2705", '3', 1, 1)}),
+                 "demo02"),
+            0);
+  EXPECT_EQ(books::CountWorkingOrders(), 3) << "over every account";
   EXPECT_STREQ(books::GetUncontractInfoByOrderNumber("demo01", "s2")->szOrderRef, "2") << "trimmed, any case";
   EXPECT_EQ(books::GetUncontractInfoByOrderNumber("demo01", " "), nullptr);
   EXPECT_TRUE(books::IsExistMicheg("3", "S3", "9999", "demo01"));
