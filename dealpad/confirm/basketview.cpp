@@ -1,4 +1,5 @@
 // What the basket confirmation shows: one row per piece of each order.
+#include <algorithm>
 #include <cstring>
 
 #include "basekit/convert.h"
@@ -41,38 +42,66 @@ CString AccountName(const CString& account) {
 
 }  // namespace
 
-std::vector<BasketRow> DescribeBasket(const CPtrArray& arrOrders) {
-  std::vector<BasketRow> rows;
+BasketPlan::BasketPlan(const CPtrArray& arrOrders) {
   for (INT_PTR i = 0; i < arrOrders.GetSize(); ++i) {
     const auto* f = static_cast<const ORDER_COMMONFRAME*>(arrOrders.GetAt(i));
     if (f == nullptr || f->pCodeTable == nullptr || f->nQty <= 0) continue;
+    Order order;
     const int maximum = MaxOrderQuantity(f->pCodeTable);
-    const int piece = maximum > 0 ? maximum : f->nQty;
+    order.qty = f->nQty;
+    order.piece = maximum > 0 ? maximum : f->nQty;
+    order.pieces = (static_cast<long long>(order.qty) + order.piece - 1) / order.piece;
+    order.firstRow = m_nRows;
     const int side = SidePiece(f->nOrderKind);
-    const CString name = SymbolName(f->pCodeTable);
-    const CString sideText = side >= 0 ? ResPiece(IDS_SIDES, side) : CString();
-    const CString type = GetHogaTypeOrderConditionString(f->nPriceType, static_cast<char>('0' + f->nOrderCond));
-    const CString price = FramePriceText(*f);
+    order.name = SymbolName(f->pCodeTable);
+    order.side = side >= 0 ? ResPiece(IDS_SIDES, side) : CString();
+    order.type = GetHogaTypeOrderConditionString(f->nPriceType, static_cast<char>('0' + f->nOrderCond));
+    order.price = FramePriceText(*f);
     const CString account = FieldText(f->szAccountNo, sizeof f->szAccountNo, FieldTrim::TrailingSpaces);
-    const CString accountText = CreateDisplayKeja(account) + " " + AccountName(account);
-    for (int left = f->nQty; left > 0; left -= piece) {
-      BasketRow row;
-      row.cells[0].Format("%d", static_cast<int>(rows.size()) + 1);
-      row.cells[1] = name;
-      row.cells[2] = sideText;
-      row.cells[3] = ConvertDoubleToString(left < piece ? left : piece, 0, 1);
-      row.cells[4] = type;
-      row.cells[5] = price;
-      row.cells[6] = accountText;
-      rows.push_back(row);
-    }
+    order.account = CreateDisplayKeja(account) + " " + AccountName(account);
+    m_nRows += order.pieces;
+    m_orders.push_back(order);
   }
-  return rows;
 }
 
-CString BasketNumberHeading(int nRows) {
+const BasketPlan::Order* BasketPlan::OrderOfRow(long long row) const {
+  if (row < 0 || row >= m_nRows) return nullptr;
+  auto after = std::upper_bound(m_orders.begin(), m_orders.end(), row,
+                                [](long long r, const Order& o) { return r < o.firstRow; });
+  return &*(after - 1);
+}
+
+CString BasketPlan::Cell(long long row, int col) const {
+  const Order* o = OrderOfRow(row);
+  if (o == nullptr) return CString();
   CString text;
-  text.Format("%s(%d)", ResPiece(IDS_BASKET_HEADINGS, 0).GetString(), nRows);
+  switch (col) {
+    case 0:
+      text.Format("%lld", row + 1);
+      return text;
+    case 1: return o->name;
+    case 2: return o->side;
+    case 3: {
+      const long long done = (row - o->firstRow) * o->piece;
+      const long long left = o->qty - done;
+      return ConvertDoubleToString(static_cast<double>(left < o->piece ? left : o->piece), 0, 1);
+    }
+    case 4: return o->type;
+    case 5: return o->price;
+    case 6: return o->account;
+    default: return CString();
+  }
+}
+
+BasketRow BasketPlan::Row(long long row) const {
+  BasketRow out;
+  for (int c = 0; c < 7; ++c) out.cells[c] = Cell(row, c);
+  return out;
+}
+
+CString BasketNumberHeading(long long nRows) {
+  CString text;
+  text.Format("%s(%lld)", ResPiece(IDS_BASKET_HEADINGS, 0).GetString(), nRows);
   return text;
 }
 

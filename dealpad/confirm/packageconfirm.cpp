@@ -1,7 +1,12 @@
 // The basket confirmation: its grid and the dialog.
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 #include "basekit/kitdata.h"
 #include "common/resstrings.h"
 #include "dealpad/confirm.h"
+#include "tablekit/ugcell.h"
 #include "tablekit/ugdefine.h"
 
 namespace {
@@ -26,6 +31,7 @@ void COrderPackageGrid::OnSetup() {
   SetTH_NumberRows(1);
   SetTH_Height(kRowHeight);
   SetDefRowHeight(kRowHeight);
+  SetUniformRowHeight(1);  // no height kept per row
   SetVS_Width(kScrollWidth);
   SetCurrentCellMode(2);
   SetHighlightRow(1, 0);
@@ -39,16 +45,19 @@ void COrderPackageGrid::OnSetup() {
   LockColumns(2);
 }
 
-void COrderPackageGrid::Show(const std::vector<dealpad::BasketRow>& rows) {
-  QuickSetText(0, -1, dealpad::BasketNumberHeading(static_cast<int>(rows.size())));
-  SetNumberRows(static_cast<LONG>(rows.size()), 0);
-  for (LONG r = 0; r < static_cast<LONG>(rows.size()); ++r)
-    for (int c = 0; c < kColumns; ++c) {
-      QuickSetText(c, r, rows[r].cells[c]);
-      QuickSetAlignment(c, r, kColumnAlign[c]);
-    }
+void COrderPackageGrid::Show(dealpad::BasketPlan plan) {
+  m_plan = std::move(plan);
+  const long long rows = std::min<long long>(m_plan.RowCount(), std::numeric_limits<LONG>::max());
+  QuickSetText(0, -1, dealpad::BasketNumberHeading(m_plan.RowCount()));
+  SetNumberRows(static_cast<LONG>(rows), 0);
   ResizeColumn(kColumns, kColumnShares, -1, -1);
   RedrawAll();
+}
+
+void COrderPackageGrid::OnGetCell(int col, LONG row, CUGCell* cell) {
+  if (row < 0 || col < 0 || col >= kColumns) return;
+  cell->SetText(m_plan.Cell(row, col));
+  cell->SetAlignment(kColumnAlign[col]);
 }
 
 COrderPackageConfirm::COrderPackageConfirm(CPtrArray& arrOrders, CWnd* pParent)
@@ -63,6 +72,6 @@ void COrderPackageConfirm::DoDataExchange(CDataExchange* pDX) {
 BOOL COrderPackageConfirm::OnInitDialog() {
   CDialog::OnInitDialog();
   m_Grid.AttachGrid(this, IDC_ORDER_CONFIRM_AREA);
-  m_Grid.Show(dealpad::DescribeBasket(m_arrOrders));
+  m_Grid.Show(dealpad::BasketPlan(m_arrOrders));
   return TRUE;
 }

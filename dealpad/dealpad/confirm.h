@@ -6,7 +6,7 @@
 // maximum). Both answer IDOK when the user accepts and change none of the frames.
 //
 // What the dialogs show is worked out first, as plain records (DescribeOrderConfirm,
-// DescribeBasket), from the frames, the instrument records, the language resources and
+// BasketPlan), from the frames, the instrument records, the language resources and
 // the account names the main window answers; the windows only lay them out.
 #include <vector>
 
@@ -78,11 +78,36 @@ struct BasketRow {
   CString cells[7];          // number, name, side, quantity, order type, price, account
 };
 
-// One row per piece; a maximum order quantity of 0 or less leaves the order whole.
-// Entries that are null, without an instrument or with a quantity of 0 or less give none.
-DEALPAD_API std::vector<BasketRow> DescribeBasket(const CPtrArray& arrOrders);
+// The rows of a basket: one per piece of each order, made when asked for, so that an order
+// cut into millions of pieces costs no more than its texts. A maximum order quantity of 0
+// or less leaves the order whole; entries that are null, without an instrument or with a
+// quantity of 0 or less give none. The frames are read once, when the plan is made.
+class DEALPAD_API BasketPlan {
+ public:
+  BasketPlan() = default;
+  explicit BasketPlan(const CPtrArray& arrOrders);
+
+  long long RowCount() const { return m_nRows; }
+  // The text of a column of a row; empty outside the rows and columns.
+  CString Cell(long long row, int col) const;
+  BasketRow Row(long long row) const;
+
+ private:
+  struct Order {
+    long long firstRow = 0;
+    long long pieces = 0;
+    int qty = 0;
+    int piece = 0;
+    CString name, side, type, price, account;
+  };
+  const Order* OrderOfRow(long long row) const;
+
+  std::vector<Order> m_orders;
+  long long m_nRows = 0;
+};
+
 // The heading of column 0: "号码(n)" with n the number of rows.
-DEALPAD_API CString BasketNumberHeading(int nRows);
+DEALPAD_API CString BasketNumberHeading(long long nRows);
 
 }  // namespace dealpad
 
@@ -157,10 +182,19 @@ class DEALPAD_API COrderConfirmDlg : public CDialog {
 
 // ---- The basket confirmation -----------------------------------------------------------
 
+// The basket's rows are not stored in the grid: each cell is made from the plan as the
+// grid draws or reads it.
 class DEALPAD_API COrderPackageGrid : public CTablekitCtrl {
  public:
   void OnSetup() override;
-  void Show(const std::vector<dealpad::BasketRow>& rows);
+  void Show(dealpad::BasketPlan plan);
+  const dealpad::BasketPlan& Plan() const { return m_plan; }
+
+ protected:
+  void OnGetCell(int col, LONG row, CUGCell* cell) override;
+
+ private:
+  dealpad::BasketPlan m_plan;
 };
 
 class DEALPAD_API COrderPackageConfirm : public CDialog {

@@ -222,8 +222,10 @@ TEST_F(ConfirmTest, BasketCutsOrdersIntoPiecesOfTheMaximum) {
   orders.Add(&none);
   orders.Add(&zero);
   orders.Add(&close);
-  const std::vector<dealpad::BasketRow> rows = dealpad::DescribeBasket(orders);
-  ASSERT_EQ(rows.size(), 4u) << "10, 10, 5, and the order whose maximum is 0 whole";
+  const dealpad::BasketPlan plan(orders);
+  ASSERT_EQ(plan.RowCount(), 4) << "10, 10, 5, and the order whose maximum is 0 whole";
+  std::vector<dealpad::BasketRow> rows;
+  for (long long r = 0; r < plan.RowCount(); ++r) rows.push_back(plan.Row(r));
   const char* quantities[] = {"10", "10", "5", "4"};
   for (int i = 0; i < 4; ++i) {
     EXPECT_STREQ(rows[i].cells[0], std::to_string(i + 1).c_str());
@@ -240,6 +242,48 @@ TEST_F(ConfirmTest, BasketCutsOrdersIntoPiecesOfTheMaximum) {
   ASSERT_FALSE(Frame().nameAsks.empty());
   EXPECT_EQ(Frame().nameAsks[0], "8001234");
   EXPECT_STREQ(dealpad::BasketNumberHeading(3), "号码(3)");
+  EXPECT_STREQ(plan.Cell(-1, 3), "");
+  EXPECT_STREQ(plan.Cell(4, 3), "") << "past the last row";
+  EXPECT_STREQ(plan.Cell(0, 7), "");
+}
+
+// 999,999,999 lots at 500 an order: two million rows, each made when the grid reads it.
+TEST_F(ConfirmTest, BasketOfTwoMillionPiecesShowsItsFirstAndLastRows) {
+  CODE_TABLE capped = Symbol('4', "IF2701", 2, 0.2, 300, 500);
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, &capped, 999999999, 351220);
+  CPtrArray orders;
+  orders.Add(&f);
+  bool seen = false;
+  WhenModal([&](HWND hDlg) {
+    auto* dlg = dynamic_cast<COrderPackageConfirm*>(CWnd::FromHandlePermanent(hDlg));
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    COrderPackageGrid& grid = dlg->Grid();
+    EXPECT_EQ(grid.GetNumberRows(), 2000000);
+    EXPECT_EQ(Cell(grid, 0, -1), "号码(2000000)");
+    struct Row {
+      LONG row;
+      const char* number;
+      const char* qty;
+    } const rows[] = {{0, "1", "500"}, {1, "2", "500"}, {1999998, "1999999", "500"}, {1999999, "2000000", "499"}};
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.row);
+      EXPECT_EQ(Cell(grid, 0, r.row), r.number);
+      EXPECT_EQ(Cell(grid, 1, r.row), "IF2701");
+      EXPECT_EQ(Cell(grid, 2, r.row), "买入");
+      EXPECT_EQ(Cell(grid, 3, r.row), r.qty);
+      EXPECT_EQ(Cell(grid, 5, r.row), "3,512.20");
+      EXPECT_EQ(Cell(grid, 6, r.row), "8001234 张三");
+    }
+    EXPECT_EQ(Cell(grid, 3, 2000000), "") << "no row past the last";
+    grid.GotoRow(1999999);
+    Pump();
+    EXPECT_GT(grid.GetTopRow(), 1999999 - 20) << "scrolled to the end";
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(hDlg, ShotPath("basket_confirm_last_rows")));
+    ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(UserOrderPackageConFirm(&Frame(), orders), 0);
+  EXPECT_TRUE(seen);
 }
 
 TEST_F(ConfirmTest, BasketConfirmationRunsHeadlessThroughTheEntryPoint) {

@@ -232,6 +232,7 @@ case "$road" in
     hostsim="$folder/servers/logs/hostsim.log"
     check "the launcher signed in at the update server" has_line "$hostsim" "signed in 'demo01'"
     check "the update had no changes" has_line "$hostsim" "update finished: 0 files"
+    check "the demo user's level copies its order log to the data server" has_line "$folder/servers/users.ini" "^level=UYYY$"
     check "the launcher handed over to the terminal" has_line "$folder/run.out" "the terminal has taken over"
     watch="$folder/logs/watch.log"
     check "the log-in completed with the exchange connection up" has_line "$watch" "^login-complete.* exchange=up"
@@ -771,11 +772,11 @@ case "$road" in
       # The menu bar's 交易 and its first entry (2001), clicked; then the driver goes on.
       printf -v start 'sleep 2; xdotool mousemove 252 32 click 1; sleep 1; xdotool mousemove 290 54 click 1; sleep 3; %q %q %q; touch %q' \
         "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/menu-click.png" "$folder/shots/go"
-      run_demo "$folder/run.out" --on-screen --order-log-copy --order-shots "$folder/shots" --orders "$orders" \
+      run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "$orders" \
         --on-connected "$start" </dev/null
     else
       printf -v start 'touch %q' "$folder/shots/go"
-      run_demo "$folder/run.out" --order-log-copy --order-shots "$folder/shots" --orders "$orders" \
+      run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "$orders" \
         --on-connected "$start" </dev/null
     fi
     rc=$?

@@ -106,7 +106,19 @@ int CTradeManger::ConfirmOrder(HWND hOwner, const ORDER_COMMONFRAME& frame, BOOL
 }
 
 int CTradeManger::ConfirmLargeSplit(HWND hOwner, const CString& strQuestion) {
-  return ::MessageBox(hOwner, strQuestion, "", MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
+  return ::MessageBox(hOwner, strQuestion, LargeSplitCaption(hOwner), MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
+}
+
+CString CTradeManger::LargeSplitCaption(HWND hOwner) const {
+  // The box stands over the owner's top-level window (for the trade manager's own window,
+  // the main window) and bears its title.
+  const HWND hRoot = hOwner != nullptr && ::IsWindow(hOwner) ? ::GetAncestor(hOwner, GA_ROOT) : nullptr;
+  for (HWND hWnd : {hRoot, m_hMain}) {
+    if (hWnd == nullptr || !::IsWindow(hWnd)) continue;
+    char title[256] = {};
+    if (::GetWindowText(hWnd, title, sizeof title) > 0) return CString(title);
+  }
+  return CString();
 }
 
 LRESULT CTradeManger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -506,17 +518,19 @@ int CTradeManger::SendFrame(ORDER_COMMONFRAME& frame, BOOL bContinuation) {
   const HWND hReqWnd = frame.nReqWnd != 0 ? gateway::IntToHandle(frame.nReqWnd) : nullptr;
   const HWND hOwner = hReqWnd != nullptr && ::IsWindow(hReqWnd) ? hReqWnd : m_hWnd;
   const BOOL bPackage = IsNewOrderKind(frame.nOrderKind) && nMax > 0 && frame.nQty > nMax;
-  if (!bContinuation &&
-      (frame.cConfirmMode == '2' || (frame.cConfirmMode == '1' && m_orderSet.common.nEnterWnd == 1))) {
-    // Other results keep arriving while the user decides; nothing of this frame is
-    // stored before the answer.
-    if (ConfirmOrder(hOwner, frame, bPackage) != 1) return 0;
-  }
+  // A split into very many orders is questioned before anything else is shown of it; a
+  // no leaves nothing behind.
   if (!bContinuation && bPackage) {
     const long long nPieces = ordercheck::SplitPieceCount(frame.nQty, nMax);
     if (nPieces > ordercheck::kSplitAskAbove &&
         ConfirmLargeSplit(hOwner, ordercheck::LargeSplitQuestion(frame.nQty, nPieces)) != 1)
       return 0;
+  }
+  if (!bContinuation &&
+      (frame.cConfirmMode == '2' || (frame.cConfirmMode == '1' && m_orderSet.common.nEnterWnd == 1))) {
+    // Other results keep arriving while the user decides; nothing of this frame is
+    // stored before the answer.
+    if (ConfirmOrder(hOwner, frame, bPackage) != 1) return 0;
   }
 
   if (IsNewOrderKind(frame.nOrderKind) && frame.cErrOrderCheck == '1') {

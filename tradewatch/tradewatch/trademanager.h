@@ -197,9 +197,12 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   // The order confirmation of dealpad: 1 when the user accepts. bPackage: the frame's
   // quantity is above the instrument's maximum per order.
   virtual int ConfirmOrder(HWND hOwner, const ORDER_COMMONFRAME& frame, BOOL bPackage);
-  // The second question before a split into more than ordercheck::kSplitAskAbove orders
-  // (a yes-no box with the text); 1 when the user goes on.
+  // The question before a split into more than ordercheck::kSplitAskAbove orders (a yes-no
+  // box with the text), asked before the order's confirmation; 1 when the user goes on.
   virtual int ConfirmLargeSplit(HWND hOwner, const CString& strQuestion);
+  // The caption of that question: the title of the owner's top-level window, else the
+  // main window's.
+  CString LargeSplitCaption(HWND hOwner) const;
   // The ledger the trade manager creates with its window: the local ledger.
   virtual std::unique_ptr<CTradeLedgerLink> CreateLedger();
 

@@ -18,6 +18,7 @@
 #include "ctpexchange.h"
 #include "cx_accounts.h"
 #include "cx_engine.h"
+#include "dealpad/confirm.h"
 #include "gateway/commdef.h"
 #include "gateway/orderrecords.h"
 #include "instruments.h"
@@ -323,6 +324,89 @@ TEST_F(TradeManagerExchangeTest, AnAccountCheckAnswerReachesTheWindowThatAsked) 
   EXPECT_NE(answer()->head.nResult, 0) << "a wrong password is refused";
   ::KillTimer(nullptr, timer);
   EXPECT_GE(g_nBoxesClosed, 1);
+}
+
+// What a fat-finger order showed while it was being sent: the message box of the split's
+// question (answered as the case says) and the confirmation list of its pieces (cancelled).
+struct FatFingerScript {
+  int answer = IDNO;
+  std::string seen;  // "box" and "list", in the order they came up
+  std::string caption, text;
+  LONG rows = 0;
+  std::string firstQty, lastNumber, lastQty;
+};
+FatFingerScript* g_fat = nullptr;
+
+BOOL CALLBACK CollectText(HWND hWnd, LPARAM lParam) {
+  char text[256] = {};
+  ::GetWindowText(hWnd, text, sizeof text);
+  *reinterpret_cast<std::string*>(lParam) += text;
+  return TRUE;
+}
+
+BOOL CALLBACK AnswerFatFinger(HWND hWnd, LPARAM) {
+  if (!::IsWindowVisible(hWnd)) return TRUE;
+  if (auto* list = dynamic_cast<COrderPackageConfirm*>(CWnd::FromHandlePermanent(hWnd))) {
+    COrderPackageGrid& grid = list->Grid();
+    g_fat->seen += g_fat->seen.empty() ? "list" : ",list";
+    g_fat->rows = grid.GetNumberRows();
+    g_fat->firstQty = grid.QuickGetText(3, 0);
+    g_fat->lastNumber = grid.QuickGetText(0, g_fat->rows - 1);
+    g_fat->lastQty = grid.QuickGetText(3, g_fat->rows - 1);
+    ::PostMessage(hWnd, WM_COMMAND, IDCANCEL, 0);
+    return FALSE;
+  }
+  char name[16] = {};
+  ::GetClassName(hWnd, name, sizeof name);
+  if (std::strcmp(name, "#32770") != 0 || CWnd::FromHandlePermanent(hWnd) != nullptr) return TRUE;
+  g_fat->seen += g_fat->seen.empty() ? "box" : ",box";
+  char caption[256] = {};
+  ::GetWindowText(hWnd, caption, sizeof caption);
+  g_fat->caption = caption;
+  g_fat->text.clear();
+  ::EnumChildWindows(hWnd, CollectText, reinterpret_cast<LPARAM>(&g_fat->text));
+  ::PostMessage(hWnd, WM_COMMAND, g_fat->answer, 0);
+  return FALSE;
+}
+
+void CALLBACK FatFingerTick(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_fat != nullptr && g_fat->seen.size() < 16) ::EnumThreadWindows(::GetCurrentThreadId(), AnswerFatFinger, 0);
+}
+
+// 999,999,999 lots at 20 an order: the question of the split comes first, under the title of
+// the window that sends the order; a no shows no list, a yes shows the fifty million pieces
+// as rows made when read, and neither sends anything.
+TEST_F(TradeManagerExchangeTest, AFatFingerQuantityIsQuestionedBeforeAnyListOfItsPieces) {
+  struct Case {
+    int answer;
+    const char* seen;
+  } const cases[] = {{IDNO, "box"}, {IDYES, "box,list"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seen);
+    FatFingerScript script;
+    script.answer = c.answer;
+    g_fat = &script;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, FatFingerTick);
+    ORDER_COMMONFRAME f = Buy(999999999);
+    f.cConfirmMode = '2';  // confirmed whatever the settings say
+    EXPECT_EQ(Send(f), 0);
+    ::KillTimer(nullptr, timer);
+    g_fat = nullptr;
+    EXPECT_EQ(script.seen, c.seen);
+    EXPECT_EQ(script.caption, "asker");
+    EXPECT_NE(script.text.find("总数量999999999手将分成50000000笔订单"), std::string::npos) << script.text;
+    if (c.answer == IDYES) {
+      EXPECT_EQ(script.rows, 50000000);
+      EXPECT_EQ(script.firstQty, "20");
+      EXPECT_EQ(script.lastNumber, "50000000");
+      EXPECT_EQ(script.lastQty, "19");
+    }
+  }
+  // Nothing went out: the next order's answer is the first the asker hears.
+  ORDER_COMMONFRAME one = Buy(1);
+  ASSERT_EQ(Send(one), 3);
+  ASSERT_TRUE(PumpUntil([&] { return !Answers(one.nOrderSeqNo).empty(); }));
+  for (const RoadNotice& n : asker_.notices) EXPECT_EQ(n.head.nOrderSeqNo, one.nOrderSeqNo);
 }
 
 TEST_F(TradeManagerExchangeTest, QuoteModeRefusesOrders) {

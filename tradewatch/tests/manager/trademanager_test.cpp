@@ -182,15 +182,19 @@ class CTestTradeManager : public CTradeManger {
   std::vector<BOOL> confirms;  // bPackage of each confirmation asked
   int nLargeSplitAnswer = 1;
   std::vector<std::string> largeSplitQuestions;
+  std::string asked;  // 's' for each large-split question, 'c' for each confirmation
   CRecordingLedger* pLedger = nullptr;
+  using CTradeManger::LargeSplitCaption;
 
  protected:
   int ConfirmLargeSplit(HWND, const CString& strQuestion) override {
     largeSplitQuestions.emplace_back(strQuestion.GetString());
+    asked += 's';
     return nLargeSplitAnswer;
   }
   int ConfirmOrder(HWND, const ORDER_COMMONFRAME&, BOOL bPackage) override {
     confirms.push_back(bPackage);
+    asked += 'c';
     return nConfirmAnswer;
   }
   std::unique_ptr<CTradeLedgerLink> CreateLedger() override {
@@ -612,29 +616,35 @@ TEST_F(TradeManagerTest, PricesTheMarketDoesNotTakeAreRefusedWithTheirReason) {
   CTradeManger::ModifyMemory().RemoveAll();
 }
 
-// The quantity limit stays off; a split into more than a hundred orders asks once more with
-// the total and the number of orders, and nothing leaves when the user declines.
-TEST_F(TradeManagerTest, ASplitIntoMoreThanAHundredOrdersAsksAgain) {
+// The quantity limit stays off; a split into more than a hundred orders is questioned with
+// the total and the number of orders before the confirmation that lists the pieces, and a
+// no sends nothing and shows no list.
+TEST_F(TradeManagerTest, ASplitIntoMoreThanAHundredOrdersIsQuestionedBeforeItsConfirmation) {
   struct Case {
     int qty;
     int answer;
     const char* question;  // null: not asked
+    const char* asked;
     size_t sent;
   } const cases[] = {
-      {1000, 0, nullptr, 1},                      // 100 pieces of 10
-      {1001, 0, "总数量1001手将分成101笔订单", 0},
-      {99999999, 0, "总数量99999999手将分成10000000笔订单", 0},
-      {1001, 1, "总数量1001手将分成101笔订单", 1},
+      {1000, 0, nullptr, "c", 1},                      // 100 pieces of 10
+      {1001, 0, "总数量1001手将分成101笔订单", "s", 0},
+      {99999999, 0, "总数量99999999手将分成10000000笔订单", "s", 0},
+      {999999999, 0, "总数量999999999手将分成100000000笔订单", "s", 0},
+      {1001, 1, "总数量1001手将分成101笔订单", "sc", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.qty);
     main_->sent.clear();
     manager_->largeSplitQuestions.clear();
+    manager_->asked.clear();
     CTradeManger::SplitMemory().RemoveAll();
     manager_->nLargeSplitAnswer = c.answer;
     ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, c.qty);
+    f.cConfirmMode = '2';
     EXPECT_EQ(Send(f), c.sent == 1 ? 3 : 0);
     EXPECT_EQ(main_->sent.size(), c.sent);
+    EXPECT_EQ(manager_->asked, c.asked);
     if (c.question == nullptr) {
       EXPECT_TRUE(manager_->largeSplitQuestions.empty());
     } else {
@@ -645,6 +655,20 @@ TEST_F(TradeManagerTest, ASplitIntoMoreThanAHundredOrdersAsksAgain) {
       EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
     }
   }
+}
+
+// The question bears the title of the window it stands over.
+TEST_F(TradeManagerTest, TheLargeSplitQuestionHasTheCaptionOfItsOwner) {
+  main_->SetWindowText("交易终端");
+  CWnd dialog, child;
+  ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), "下单", WS_POPUP | WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr));
+  ASSERT_TRUE(child.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), &dialog, 5));
+  EXPECT_STREQ(manager_->LargeSplitCaption(child.GetSafeHwnd()), "下单");
+  EXPECT_STREQ(manager_->LargeSplitCaption(dialog.GetSafeHwnd()), "下单");
+  EXPECT_STREQ(manager_->LargeSplitCaption(manager_->GetSafeHwnd()), "交易终端") << "the manager's own window";
+  EXPECT_STREQ(manager_->LargeSplitCaption(nullptr), "交易终端");
+  child.DestroyWindow();
+  dialog.DestroyWindow();
 }
 
 TEST_F(TradeManagerTest, ThePasswordCheckAnswersTheAsker) {
