@@ -58,16 +58,36 @@ void AccountMarks::Join(HWND hWnd, const CString& account) {
 void AccountMarks::Leave(HWND hWnd) {
   m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(), [&](const auto& w) { return w.first == hWnd; }),
                   m_windows.end());
+  const auto it = m_positions.find(hWnd);
+  if (it == m_positions.end()) return;
+  const std::string account = it->second.account;
+  m_positions.erase(it);
+  Tell(account);
 }
 
-void AccountMarks::SetPositions(const CString& account, std::vector<PositionMark> rows) {
+void AccountMarks::SetPositions(HWND hList, const CString& account, std::vector<PositionMark> rows) {
   const std::string key = Key(account);
-  if (key.empty()) return;
-  m_positions[key] = std::move(rows);
+  if (key.empty()) {
+    m_positions.erase(hList);
+    return;
+  }
+  Answer& a = m_positions[hList];
+  const std::string before = a.account;
+  a.account = key;
+  a.rows = std::move(rows);
+  a.nSeq = ++m_nSeq;
+  if (!before.empty() && before != key) Tell(before);
   Tell(key);
 }
 
-BOOL AccountMarks::HasPositions(const CString& account) const { return m_positions.count(Key(account)) != 0; }
+const AccountMarks::Answer* AccountMarks::LastAnswer(const std::string& account) const {
+  const Answer* last = nullptr;
+  for (const auto& [hWnd, a] : m_positions)
+    if (a.account == account && (last == nullptr || a.nSeq > last->nSeq)) last = &a;
+  return last;
+}
+
+BOOL AccountMarks::HasPositions(const CString& account) const { return LastAnswer(Key(account)) != nullptr; }
 
 void AccountMarks::SetFunds(const CString& account, const CThostFtdcTradingAccountField& funds) {
   const std::string key = Key(account);
@@ -111,10 +131,10 @@ BOOL AccountMarks::LivePrice(const CString& symbol, double& price) const {
 void AccountMarks::TellHolders(const std::vector<CString>& symbols) {
   if (symbols.empty()) return;
   std::vector<std::string> accounts;
-  for (const auto& [account, rows] : m_positions)
-    for (const PositionMark& row : rows)
+  for (const auto& [hWnd, a] : m_positions)
+    for (const PositionMark& row : a.rows)
       if (std::find(symbols.begin(), symbols.end(), row.symbol) != symbols.end()) {
-        accounts.push_back(account);
+        if (std::find(accounts.begin(), accounts.end(), a.account) == accounts.end()) accounts.push_back(a.account);
         break;
       }
   for (const std::string& account : accounts) Tell(account);
@@ -133,10 +153,9 @@ double AccountMarks::Profit(const PositionMark& row) const {
 }
 
 double AccountMarks::Valuation(const CString& account) const {
-  const auto it = m_positions.find(Key(account));
   double total = 0;
-  if (it != m_positions.end())
-    for (const PositionMark& row : it->second) total = Cents(total + Profit(row));
+  if (const Answer* a = LastAnswer(Key(account)))
+    for (const PositionMark& row : a->rows) total = Cents(total + Profit(row));
   return total;
 }
 

@@ -588,7 +588,7 @@ void CKejaInfoSubJangoWnd::ShowRecords(const BYTE* pRecords, int nCount) {
   WatchSymbols();
   Revalue();
   // The account's funds lists value the same rows.
-  AccountMarks::Shared().SetPositions(m_strAccount, m_marks);
+  AccountMarks::Shared().SetPositions(m_hWnd, m_strAccount, m_marks);
 }
 
 void CKejaInfoSubJangoWnd::Revalue() {
@@ -601,7 +601,8 @@ void CKejaInfoSubJangoWnd::Revalue() {
     total = std::round((total + profit) * 100.0) / 100.0;
   }
   m_dTotalProfit = total;
-  if (m_nLastResult == 0 || m_nLastResult == kResultNoRecords)
+  // A query under way or a failed one keeps its status.
+  if ((m_nLastResult == 0 || m_nLastResult == kResultNoRecords) && m_strStatus != "正在查询...")
     SetStatus(Int(GetRowCount()) + " 笔持仓  持仓盈亏 " + Money(m_dTotalProfit));
 }
 
@@ -893,7 +894,7 @@ void CKejaInfoSubBalanceWnd::Draw() {
     for (int i = 0; i < n; ++i)
       if (m_list.GetItemText(i, 1) != Money(rows[i].second)) m_list.SetItemText(i, 1, Money(rows[i].second));
   }
-  SetStatus("交易日 " + Field(r.TradingDay) + "  动态权益 " + Money(m_dBalance));
+  if (m_strStatus != "正在查询...") SetStatus("交易日 " + Field(r.TradingDay) + "  动态权益 " + Money(m_dBalance));
 }
 
 // ---------------------------------------------------------------------------------------

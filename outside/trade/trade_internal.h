@@ -187,7 +187,9 @@ class AccountMarks {
   void Join(HWND hWnd, const CString& account);
   void Leave(HWND hWnd);
 
-  void SetPositions(const CString& account, std::vector<PositionMark> rows);
+  // The rows of a positions list's last answer; they count while the list lives, the last
+  // answer of the account first.
+  void SetPositions(HWND hList, const CString& account, std::vector<PositionMark> rows);
   BOOL HasPositions(const CString& account) const;
   void SetFunds(const CString& account, const CThostFtdcTradingAccountField& funds);
   const CThostFtdcTradingAccountField* Funds(const CString& account) const;
@@ -207,8 +209,15 @@ class AccountMarks {
   double Valuation(const CString& account) const;
 
  private:
+  struct Answer {
+    std::string account;
+    std::vector<PositionMark> rows;
+    unsigned nSeq = 0;
+  };
+  const Answer* LastAnswer(const std::string& account) const;
   void Tell(const std::string& account);
-  std::map<std::string, std::vector<PositionMark>> m_positions;
+  std::map<HWND, Answer> m_positions;
+  unsigned m_nSeq = 0;
   std::map<std::string, CThostFtdcTradingAccountField> m_funds;
   std::map<std::string, double> m_prices;
   std::map<std::string, int> m_watchers;

@@ -247,6 +247,7 @@ TEST_F(TradeTest, PositionsAndFundsFromTheAnswerAreShown) {
   std::memset(&funds, 0, sizeof funds);
   funds.Balance = 1234567.891;
   funds.Available = 1000000;
+  funds.PositionProfit = 1300.25;  // the positions' profit, as the exchange counts it
   funds.PreBalance = 1200000;
   std::strcpy(funds.TradingDay, "20240611");
   main_->answers[TR_QRY_TRADING_ACCOUNT].data = Records<CThostFtdcTradingAccountField>({funds});
@@ -280,6 +281,7 @@ TEST_F(TradeTest, AnErrorAnswerShowsItsTextAndABadAnswerIsRefused) {
   main_->Notify(h, TR_QRY_TRADE, 0, 0, "880001",
                 Records<CThostFtdcTradeField>({Trade("T1", "IF2406", '0', '0', 3500, 1)}));
   ASSERT_EQ(w->GetRowCount(), 1);
+  EXPECT_EQ(w->GetCell(0, 4), "3,500.00") << "prices are grouped as in the other lists";
   // Count larger than the data: nothing changes but the status.
   std::vector<BYTE> bad = Records<CThostFtdcTradeField>({Trade("T2", "IF2406", '0', '0', 3500, 1)});
   int lie = 5;
@@ -342,7 +344,7 @@ TEST_F(TradeTest, TodaysTradesAreSummedBySideAndOffset) {
   CKejaInfoBaseWnd* w = screen->GetInfoWnd(0);
   ASSERT_EQ(w->GetRowCount(), 3);
   EXPECT_EQ(w->GetCell(0, 3), "4");
-  EXPECT_EQ(w->GetCell(0, 4), "3507.50");
+  EXPECT_EQ(w->GetCell(0, 4), "3,507.50");
   EXPECT_EQ(w->GetCell(0, 5), "2");
   EXPECT_EQ(w->GetCell(1, 2), "平今");
   EXPECT_EQ(w->GetCell(2, 0), "rb2410");
