@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "basekit/window_messages.h"
 #include "cx_engine.h"
+#include "platform/testing/capture.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
 #include "trade.h"
@@ -101,6 +103,16 @@ class PositionsFrameTest : public termtest::ConnectedFrameFixture {
     char price[40];
     std::snprintf(price, sizeof price, "%.4f", settle + nTicks * tick);
     return exchange_.Command("price " + std::string(code) + " " + price);
+  }
+  void Shot(const char* name, CWnd* wnd) {
+    const char* dir = std::getenv("TRADE_SCREENSHOT_DIR");
+    const std::string folder = dir != nullptr && *dir != '\0' ? dir : TRADE_SCREENSHOT_DIR;
+    fs::create_directories(folder);
+    wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntil([] { return false; }, 100);
+    CRect rc;
+    wnd->GetWindowRect(&rc);
+    EXPECT_TRUE(platform::test::CaptureScreenToPng(folder + "/" + name, &rc));
   }
   // The exchange's own figures of demo01 at this moment.
   ctpsim::Funds Funds() {
@@ -198,6 +210,9 @@ TEST_F(PositionsFrameTest, TheListsProfitFollowsTheMarketOnEveryScreen) {
       EXPECT_NEAR(want.positionProfit, 10 * Tick("cu2701") * cu->nMultiplier * 2, 0.005);
     }
   }
+
+  frame_->GetMDIClient()->GetCurrentStation()->SetActiveScreenBase(funds);
+  Shot("positions-after-moves.png", funds);
 
   // 查询 on 2104 asks for both its lists; they answer the same figures.
   const ctpsim::Funds now = Funds();
