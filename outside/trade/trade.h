@@ -8,7 +8,9 @@
 // queries as trade requests with WM_TIV_SEND_ORDER (2032). The answers come back as
 // WM_TIV_NOTIFY_TRADE (2046) to the window: a notice head and, on success, a count and
 // that many records of the exchange API, which the windows show. Order answers and fills
-// of the account (the account listeners, 3538) make them ask again.
+// of the account (the account listeners, 3538) make them ask again. Position lists value
+// their rows at the live prices of their symbols, and the funds lists of the account follow
+// that valuation.
 #include <vector>
 
 #include "dock.h"
