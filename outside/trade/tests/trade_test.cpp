@@ -274,6 +274,41 @@ TEST_F(TradeTest, PositionsAndFundsFromTheAnswerAreShown) {
   EXPECT_NE(balance->GetStatusText().Find("20240611"), -1);
 }
 
+// The funds record the ledger sends to the positions lists after a positions answer shows
+// in the account's funds list; 查询 asks again for both lists of the screen.
+TEST_F(TradeTest, TheFundsListFollowsTheLedgersFundsRecordAndQueryAsksForEveryList) {
+  main_->answers[TR_QRY_INVESTOR_POSITION].data =
+      Records<CThostFtdcInvestorPositionField>({Position("IF2406", '2', 3, 1, 150)});
+  auto funds = [](const char* account, double balance) {
+    CThostFtdcTradingAccountField f;
+    std::memset(&f, 0, sizeof f);
+    std::strcpy(f.AccountID, account);
+    f.Balance = balance;
+    f.Available = balance / 2;
+    f.PositionProfit = 150;
+    return Records<CThostFtdcTradingAccountField>({f});
+  };
+  main_->answers[TR_QRY_TRADING_ACCOUNT].data = funds("880001", 1000);
+  auto* screen = Open<CJangoScreen>(1);
+  auto* balance = static_cast<CKejaInfoSubBalanceWnd*>(screen->GetInfoWnd(0));
+  const HWND positions = screen->GetInfoWnd(1)->m_hWnd;
+  ASSERT_DOUBLE_EQ(balance->GetBalance(), 1000);
+  main_->Notify(positions, TR_QRY_TRADING_ACCOUNT, 0, 0, "880001", funds("880001", 2000));
+  EXPECT_DOUBLE_EQ(balance->GetBalance(), 2000);
+  EXPECT_DOUBLE_EQ(balance->GetAvailable(), 1000);
+  EXPECT_DOUBLE_EQ(balance->GetPositionProfit(), 150);
+  main_->Notify(positions, TR_QRY_TRADING_ACCOUNT, 0, 0, "880002", funds("880002", 3000));
+  EXPECT_DOUBLE_EQ(balance->GetBalance(), 2000) << "another account's record";
+  EXPECT_EQ(screen->GetInfoWnd(1)->GetRowCount(), 1) << "a funds record is no positions answer";
+
+  const size_t askedPositions = main_->SentOf(TR_QRY_INVESTOR_POSITION).size();
+  const size_t askedFunds = main_->SentOf(TR_QRY_TRADING_ACCOUNT).size();
+  balance->SendMessage(WM_COMMAND, MAKEWPARAM(2002, BN_CLICKED), 0);
+  EXPECT_EQ(main_->SentOf(TR_QRY_INVESTOR_POSITION).size(), askedPositions + 1);
+  EXPECT_EQ(main_->SentOf(TR_QRY_TRADING_ACCOUNT).size(), askedFunds + 1);
+  EXPECT_DOUBLE_EQ(balance->GetBalance(), 1000) << "the funds answer again";
+}
+
 TEST_F(TradeTest, AnErrorAnswerShowsItsTextAndABadAnswerIsRefused) {
   auto* screen = Open<CChegScreen>(1);
   CKejaInfoBaseWnd* w = screen->GetInfoWnd(0);
