@@ -1,11 +1,18 @@
 // The account list windows: the account box, the query as a trade request to the main
 // window, the answer's records shown as rows, and the lists of each kind.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "basekit/rtreceiver.h"
+#include "basekit/window_messages.h"
+#include "gateway/rtregister.h"
+#include "symboltable/optionsise.h"
+#include "symboltable/symboltable.h"
 #include "trade_internal.h"
 
 using namespace trade;
@@ -19,6 +26,7 @@ constexpr int kBarHeight = 26;
 constexpr int kStatusHeight = 18;
 constexpr COLORREF kBarBack = RGB(226, 230, 238);
 constexpr COLORREF kStatusBack = RGB(244, 244, 244);
+constexpr UINT kMsgPricesReady = WM_USER + 0x331;  // the positions list's price receiver has quotes
 
 CWnd* MainWnd() {
   CWnd* p = AfxGetMainWnd();
@@ -35,12 +43,6 @@ T RecordAt(const BYTE* p, int i) {
   T r;
   std::memcpy(&r, p + (size_t)i * sizeof(T), sizeof(T));
   return r;
-}
-
-CString Number(double v, int decimals) {
-  CString s;
-  s.Format("%.*f", decimals, v);
-  return s;
 }
 
 CString Int(int v) {
@@ -202,6 +204,7 @@ BEGIN_MESSAGE_MAP(CKejaInfoBaseWnd, CWnd)
   ON_MESSAGE(WM_TIV_INTERLOCKING, &CKejaInfoBaseWnd::OnInterLocking)
   ON_MESSAGE(WM_TIV_INIT_SCREEN, &CKejaInfoBaseWnd::OnInitScreen)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CKejaInfoBaseWnd::OnSkinChanged)
+  ON_MESSAGE(kMsgMarksMoved, &CKejaInfoBaseWnd::OnMarksMovedMsg)
 END_MESSAGE_MAP()
 
 CKejaInfoBaseWnd::CKejaInfoBaseWnd(int bShowAccount, int bAutoQuery)
@@ -235,12 +238,14 @@ int CKejaInfoBaseWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   SetupColumns();
   if (CWnd* pMain = MainWnd()) pMain->SendMessage(WM_TIV_ADD_ACCOUNT_LISTENER, (WPARAM)this, 0);
   ReloadAccounts();
+  AccountMarks::Shared().Join(m_hWnd, m_strAccount);
   Layout();
   if (m_bAutoQuery && !m_strAccount.IsEmpty()) Query();
   return 0;
 }
 
 void CKejaInfoBaseWnd::OnDestroy() {
+  AccountMarks::Shared().Leave(m_hWnd);
   if (CWnd* pMain = MainWnd()) pMain->SendMessage(WM_TIV_REMOVE_ACCOUNT_LISTENER, (WPARAM)this, 0);
   CWnd::OnDestroy();
 }
@@ -314,6 +319,7 @@ BOOL CKejaInfoBaseWnd::SetAccount(LPCSTR lpszAccount) {
   CString account = lpszAccount ? lpszAccount : "";
   account.Trim();
   m_strAccount = account;
+  if (m_hWnd) AccountMarks::Shared().Join(m_hWnd, account);
   if (m_accounts.m_hWnd) {
     if (account.IsEmpty() || m_accounts.SelectString(-1, account) == CB_ERR) m_accounts.SetCurSel(-1);
   }
@@ -351,6 +357,9 @@ LRESULT CKejaInfoBaseWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
   const auto* notice = reinterpret_cast<const TradeNotice*>(wParam);
   if (!notice) return 0;
   const BYTE* data = reinterpret_cast<const BYTE*>(lParam);
+  if (!(notice->nNoticeKind == GetQueryTR() && notice->nReqWnd == (int)(intptr_t)m_hWnd) &&
+      TakeOtherNotice(wParam, lParam))
+    return 0;
   // The ledger's answers carry the transaction as the notice kind only (the code field is
   // blanks there); the trade manager's own answers carry it in both.
   if (notice->nNoticeKind == GetQueryTR() && notice->nReqWnd == (int)(intptr_t)m_hWnd) {
@@ -411,6 +420,11 @@ LRESULT CKejaInfoBaseWnd::OnSkinChanged(WPARAM, LPARAM) {
   return 1;
 }
 
+LRESULT CKejaInfoBaseWnd::OnMarksMovedMsg(WPARAM, LPARAM) {
+  OnMarksMoved();
+  return 1;
+}
+
 // The user chose an account: this list shows it and tells the screen's other lists.
 void CKejaInfoBaseWnd::OnAccountChange() {
   int i = m_accounts.GetCurSel();
@@ -431,7 +445,17 @@ void CKejaInfoBaseWnd::OnAccountChange() {
   if (CWnd* pParent = GetParent()) pParent->SendMessage(WM_TIV_INTERLOCKING, (WPARAM)&notice, 0);
 }
 
-void CKejaInfoBaseWnd::OnQueryButton() { Query(); }
+// 查询 asks again for every list of the screen, so that they show one moment.
+void CKejaInfoBaseWnd::OnQueryButton() {
+  auto* pScreen = dynamic_cast<CTradeScreenBase*>(GetParent());
+  if (pScreen == nullptr) {
+    Query();
+    return;
+  }
+  HWND self = m_hWnd;
+  for (int i = 0; i < pScreen->GetWndCount() && ::IsWindow(self); ++i)
+    if (CKejaInfoBaseWnd* pList = pScreen->GetInfoWnd(i); pList != nullptr && pList->m_hWnd) pList->Query();
+}
 
 int CKejaInfoBaseWnd::GetScreenLinkInfo(void* pLinkInfo, HWND) {
   auto* info = reinterpret_cast<ScreenLinkInfo*>(pLinkInfo);
@@ -481,10 +505,43 @@ CString CKejaInfoBaseWnd::GetCell(int nRow, int nColumn) const {
 
 IMPLEMENT_DYNAMIC(CKejaInfoSubJangoWnd, CKejaInfoBaseWnd)
 
+BEGIN_MESSAGE_MAP(CKejaInfoSubJangoWnd, CKejaInfoBaseWnd)
+  ON_WM_CREATE()
+  ON_WM_DESTROY()
+  ON_MESSAGE(kMsgPricesReady, &CKejaInfoSubJangoWnd::OnPricesReady)
+END_MESSAGE_MAP()
+
 CKejaInfoSubJangoWnd::CKejaInfoSubJangoWnd(int bShowAccount, int bAutoQuery)
-    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery), m_dTotalProfit(0) {}
+    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery), m_dTotalProfit(0), m_pPrices(nullptr), m_bPricesBusy(FALSE) {}
+
+CKejaInfoSubJangoWnd::~CKejaInfoSubJangoWnd() = default;
 
 int CKejaInfoSubJangoWnd::GetRecordSize() const { return (int)sizeof(CThostFtdcInvestorPositionField); }
+
+int CKejaInfoSubJangoWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  // The receiver is there before the first answer can arrive.
+  auto* thread = new CCurPriceUpdateRcvThread;
+  thread->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
+  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, kMsgPricesReady, 0});
+  if (thread->CreateThread(CREATE_SUSPENDED)) {
+    thread->ResumeThread();
+    m_pPrices = thread;
+  } else {
+    thread->StopThread();
+  }
+  return CKejaInfoBaseWnd::OnCreate(lpCreateStruct);
+}
+
+void CKejaInfoSubJangoWnd::OnDestroy() {
+  Register(m_watched, gateway::kUnregisterMode);
+  for (CODE_TABLE* p : m_watched) AccountMarks::Shared().Unwatch(Field(p->szCode));
+  m_watched.clear();
+  if (CCurPriceUpdateRcvThread* thread = m_pPrices) {
+    m_pPrices = nullptr;
+    thread->StopThread();  // delivery off, buffer dropped; the worker ends by itself
+  }
+  CKejaInfoBaseWnd::OnDestroy();
+}
 
 void CKejaInfoSubJangoWnd::SetupColumns() {
   AddColumn("合约", 90);
@@ -497,13 +554,27 @@ void CKejaInfoSubJangoWnd::SetupColumns() {
   AddColumn("占用保证金", 96, LVCFMT_RIGHT);
 }
 
+void CKejaInfoSubJangoWnd::ClearRows() {
+  m_marks.clear();
+  CKejaInfoBaseWnd::ClearRows();
+}
+
 void CKejaInfoSubJangoWnd::ShowRecords(const BYTE* pRecords, int nCount) {
-  m_dTotalProfit = 0;
+  m_marks.clear();
   for (int i = 0; i < nCount; ++i) {
     auto r = RecordAt<CThostFtdcInvestorPositionField>(pRecords, i);
     if (r.Position <= 0) continue;
+    PositionMark mark;
+    mark.symbol = Field(r.InstrumentID);
+    mark.pCode = CCodeTableMan::GetCodeRecord(mark.symbol, 1);
+    mark.cSide = r.PosiDirection;
+    mark.nPosition = r.Position;
+    mark.nYdPosition = r.YdPosition;
+    mark.dOpenCost = r.OpenCost;
+    mark.dPositionCost = r.PositionCost;
+    mark.dAnswerProfit = r.PositionProfit;
     CStringArray cells;
-    cells.Add(Field(r.InstrumentID));
+    cells.Add(mark.symbol);
     cells.Add(PositionDirectionText(r.PosiDirection));
     cells.Add(Int(r.Position));
     cells.Add(Int(r.YdPosition));
@@ -512,9 +583,112 @@ void CKejaInfoSubJangoWnd::ShowRecords(const BYTE* pRecords, int nCount) {
     cells.Add(Money(r.PositionProfit));
     cells.Add(Money(r.UseMargin));
     AddRow(cells);
-    m_dTotalProfit += r.PositionProfit;
+    m_marks.push_back(mark);
   }
-  SetStatus(Int(GetRowCount()) + " 笔持仓  持仓盈亏 " + Money(m_dTotalProfit));
+  WatchSymbols();
+  Revalue();
+  // The account's funds lists value the same rows.
+  AccountMarks::Shared().SetPositions(m_hWnd, m_strAccount, m_marks);
+}
+
+void CKejaInfoSubJangoWnd::Revalue() {
+  const AccountMarks& marks = AccountMarks::Shared();
+  double total = 0;
+  for (size_t i = 0; i < m_marks.size() && (int)i < GetRowCount(); ++i) {
+    const double profit = marks.Profit(m_marks[i]);
+    const CString text = Money(profit);
+    if (m_list.GetItemText((int)i, 6) != text) m_list.SetItemText((int)i, 6, text);
+    total = std::round((total + profit) * 100.0) / 100.0;
+  }
+  m_dTotalProfit = total;
+  // A query under way or a failed one keeps its status.
+  if ((m_nLastResult == 0 || m_nLastResult == kResultNoRecords) && m_strStatus != "正在查询...")
+    SetStatus(Int(GetRowCount()) + " 笔持仓  持仓盈亏 " + Money(m_dTotalProfit));
+}
+
+void CKejaInfoSubJangoWnd::OnMarksMoved() { Revalue(); }
+
+void CKejaInfoSubJangoWnd::Register(const std::vector<CODE_TABLE*>& codes, int nMode) {
+  CWnd* pMain = MainWnd();
+  if (codes.empty() || pMain == nullptr || m_pPrices == nullptr) return;
+  std::vector<AUTOUPDATE_SETINFO> entries(codes.size());
+  for (size_t i = 0; i < codes.size(); ++i) {
+    AUTOUPDATE_SETINFO& e = entries[i];
+    std::memset(e.szCode, 0, sizeof e.szCode);
+    std::memcpy(e.szCode, codes[i]->szCode, ::strnlen(codes[i]->szCode, sizeof e.szCode));
+    std::memset(e.szExchange, ' ', sizeof e.szExchange);
+    std::memcpy(e.szExchange, codes[i]->szExchangeId, ::strnlen(codes[i]->szExchangeId, sizeof e.szExchange));
+    e.cCodeKind = ' ';
+    e.nFieldMask = AUTOUPDATE_BIT_TICK;
+  }
+  AUTOUPDATE_REQUEST request{1, 0, 'N', nMode, (int)entries.size(), entries.data()};
+  m_pPrices->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
+  if (nMode == gateway::kRegisterMode) {
+    m_bPricesBusy = FALSE;
+    m_pPrices->SetSuspendMode(1);
+  }
+}
+
+void CKejaInfoSubJangoWnd::WatchSymbols() {
+  std::vector<CODE_TABLE*> wanted, added, dropped;
+  for (const PositionMark& m : m_marks)
+    if (m.pCode != nullptr && std::find(wanted.begin(), wanted.end(), m.pCode) == wanted.end()) wanted.push_back(m.pCode);
+  for (CODE_TABLE* p : wanted)
+    if (std::find(m_watched.begin(), m_watched.end(), p) == m_watched.end()) added.push_back(p);
+  for (CODE_TABLE* p : m_watched)
+    if (std::find(wanted.begin(), wanted.end(), p) == wanted.end()) dropped.push_back(p);
+  AccountMarks& marks = AccountMarks::Shared();
+  for (CODE_TABLE* p : added) marks.Watch(Field(p->szCode));
+  for (CODE_TABLE* p : dropped) marks.Unwatch(Field(p->szCode));
+  m_watched = wanted;
+  Register(dropped, gateway::kUnregisterMode);
+  Register(added, gateway::kRegisterMode);
+}
+
+LRESULT CKejaInfoSubJangoWnd::OnPricesReady(WPARAM, LPARAM) {
+  ::ReplyMessage(1);
+  if (m_bPricesBusy || m_pPrices == nullptr) return 0;
+  m_bPricesBusy = TRUE;
+  CPtrArray items;
+  m_pPrices->GetAutoUpdateRcvBuffer(&items);
+  AccountMarks& marks = AccountMarks::Shared();
+  std::vector<CString> moved;
+  for (INT_PTR k = 0; k < items.GetSize(); ++k) {
+    const auto* item = static_cast<const RT_PUSH*>(items[k]);
+    if (item == nullptr || item->pData == nullptr || (item->nKind != TIV_PUSH_TICK && item->nKind != TIV_PUSH_FIRST_TICK))
+      continue;
+    const auto* tick = reinterpret_cast<const RT_TICK*>(item->pData);
+    const CString symbol = Field(tick->szCode);
+    double price = std::atof(Field(tick->szPrice));
+    // The price at the symbol's tick decimals, as the ledger keeps it.
+    if (tick->pCodeTable != nullptr && tick->pCodeTable->cTickDecimals >= '0' && tick->pCodeTable->cTickDecimals <= '9') {
+      const double scale = std::pow(10.0, tick->pCodeTable->cTickDecimals - '0');
+      price = std::round(price * scale) / scale;
+    }
+    if (marks.SetPrice(symbol, price) && std::find(moved.begin(), moved.end(), symbol) == moved.end())
+      moved.push_back(symbol);
+  }
+  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
+  m_bPricesBusy = FALSE;
+  HWND self = m_hWnd;
+  marks.TellHolders(moved);
+  if (::IsWindow(self)) Revalue();
+  return 0;
+}
+
+// The funds record the ledger sends to the positions lists after each positions answer.
+BOOL CKejaInfoSubJangoWnd::TakeOtherNotice(WPARAM wParam, LPARAM lParam) {
+  const auto* notice = reinterpret_cast<const TradeNotice*>(wParam);
+  if (notice->nNoticeKind != TR_QRY_TRADING_ACCOUNT && notice->nTrCode != TR_QRY_TRADING_ACCOUNT) return FALSE;
+  if (notice->nResult != 0) return TRUE;
+  int count = 0;
+  const BYTE* records =
+      AnswerRecords(notice, reinterpret_cast<const BYTE*>(lParam), (int)sizeof(CThostFtdcTradingAccountField), count);
+  for (int i = 0; records != nullptr && i < count; ++i) {
+    auto r = RecordAt<CThostFtdcTradingAccountField>(records, i);
+    if (!m_strAccount.IsEmpty() && Field(r.AccountID) == m_strAccount) AccountMarks::Shared().SetFunds(m_strAccount, r);
+  }
+  return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -554,7 +728,7 @@ void CKejaInfoSubOrderWnd::ShowRecords(const BYTE* pRecords, int nCount) {
     cells.Add(Field(r.InstrumentID));
     cells.Add(DirectionText(r.Direction));
     cells.Add(OffsetText(r.CombOffsetFlag[0]));
-    cells.Add(Number(r.LimitPrice, 2));
+    cells.Add(PriceText(r.LimitPrice, Field(r.InstrumentID)));
     cells.Add(Int(r.VolumeTotalOriginal));
     cells.Add(Int(r.VolumeTraded));
     cells.Add(Int(r.VolumeTotal));
@@ -607,7 +781,7 @@ void CKejaInfoSubChegWnd::ShowRecords(const BYTE* pRecords, int nCount) {
     cells.Add(Field(r.InstrumentID));
     cells.Add(DirectionText(r.Direction));
     cells.Add(OffsetText(r.OffsetFlag));
-    cells.Add(Number(r.Price, 2));
+    cells.Add(PriceText(r.Price, Field(r.InstrumentID)));
     cells.Add(Int(r.Volume));
     cells.Add(Field(r.TradeTime));
     cells.Add(Field(r.OrderSysID));
@@ -652,7 +826,7 @@ void CKejaInfoSubTodayWnd::ShowRecords(const BYTE* pRecords, int nCount) {
     cells.Add(DirectionText(std::get<1>(key)));
     cells.Add(OffsetText(std::get<2>(key)));
     cells.Add(Int(s.volume));
-    cells.Add(Number(s.volume ? s.amount / s.volume : 0.0, 2));
+    cells.Add(Money(s.volume ? s.amount / s.volume : 0.0));
     cells.Add(Int(s.trades));
     AddRow(cells);
   }
@@ -665,7 +839,7 @@ void CKejaInfoSubTodayWnd::ShowRecords(const BYTE* pRecords, int nCount) {
 IMPLEMENT_DYNAMIC(CKejaInfoSubBalanceWnd, CKejaInfoBaseWnd)
 
 CKejaInfoSubBalanceWnd::CKejaInfoSubBalanceWnd(int bShowAccount, int bAutoQuery)
-    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery), m_dBalance(0), m_dAvailable(0) {}
+    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery), m_dBalance(0), m_dAvailable(0), m_dPositionProfit(0) {}
 
 int CKejaInfoSubBalanceWnd::GetRecordSize() const { return (int)sizeof(CThostFtdcTradingAccountField); }
 
@@ -681,22 +855,46 @@ void CKejaInfoSubBalanceWnd::SetupColumns() {
 
 void CKejaInfoSubBalanceWnd::ShowRecords(const BYTE* pRecords, int nCount) {
   if (nCount < 1) return;
-  auto r = RecordAt<CThostFtdcTradingAccountField>(pRecords, 0);
+  AccountMarks::Shared().SetFunds(m_strAccount, RecordAt<CThostFtdcTradingAccountField>(pRecords, 0));
+  Draw();
+}
+
+void CKejaInfoSubBalanceWnd::OnMarksMoved() {
+  if (m_nLastResult == 0) Draw();
+}
+
+void CKejaInfoSubBalanceWnd::Draw() {
+  const AccountMarks& marks = AccountMarks::Shared();
+  const CThostFtdcTradingAccountField* pFunds = marks.Funds(m_strAccount);
+  if (pFunds == nullptr) return;
+  const CThostFtdcTradingAccountField& r = *pFunds;
+  // The exchange counts the position profit into the balance and the available funds; at
+  // live prices both move with it.
+  const double profit = marks.HasPositions(m_strAccount) ? marks.Valuation(m_strAccount) : r.PositionProfit;
+  const double moved = profit - r.PositionProfit;
+  m_dPositionProfit = profit;
+  m_dBalance = r.Balance + moved;
+  m_dAvailable = r.Available + moved;
   const std::pair<const char*, double> rows[] = {
       {"上日结存", r.PreBalance},      {"入金", r.Deposit},          {"出金", r.Withdraw},
-      {"平仓盈亏", r.CloseProfit},     {"持仓盈亏", r.PositionProfit}, {"手续费", r.Commission},
-      {"动态权益", r.Balance},         {"占用保证金", r.CurrMargin},  {"冻结保证金", r.FrozenMargin},
-      {"冻结手续费", r.FrozenCommission}, {"可用资金", r.Available},    {"可取资金", r.WithdrawQuota},
+      {"平仓盈亏", r.CloseProfit},     {"持仓盈亏", profit},         {"手续费", r.Commission},
+      {"动态权益", m_dBalance},        {"占用保证金", r.CurrMargin},  {"冻结保证金", r.FrozenMargin},
+      {"冻结手续费", r.FrozenCommission}, {"可用资金", m_dAvailable},   {"可取资金", r.WithdrawQuota},
   };
-  for (auto& row : rows) {
-    CStringArray cells;
-    cells.Add(row.first);
-    cells.Add(Money(row.second));
-    AddRow(cells);
+  const int n = (int)(sizeof rows / sizeof rows[0]);
+  if (GetRowCount() != n) {
+    CKejaInfoBaseWnd::ClearRows();
+    for (auto& row : rows) {
+      CStringArray cells;
+      cells.Add(row.first);
+      cells.Add(Money(row.second));
+      AddRow(cells);
+    }
+  } else {
+    for (int i = 0; i < n; ++i)
+      if (m_list.GetItemText(i, 1) != Money(rows[i].second)) m_list.SetItemText(i, 1, Money(rows[i].second));
   }
-  m_dBalance = r.Balance;
-  m_dAvailable = r.Available;
-  SetStatus("交易日 " + Field(r.TradingDay) + "  动态权益 " + Money(r.Balance));
+  if (m_strStatus != "正在查询...") SetStatus("交易日 " + Field(r.TradingDay) + "  动态权益 " + Money(m_dBalance));
 }
 
 // ---------------------------------------------------------------------------------------

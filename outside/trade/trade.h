@@ -8,7 +8,11 @@
 // queries as trade requests with WM_TIV_SEND_ORDER (2032). The answers come back as
 // WM_TIV_NOTIFY_TRADE (2046) to the window: a notice head and, on success, a count and
 // that many records of the exchange API, which the windows show. Order answers and fills
-// of the account (the account listeners, 3538) make them ask again.
+// of the account (the account listeners, 3538) make them ask again. Position lists value
+// their rows at the live prices of their symbols, and the funds lists of the account follow
+// that valuation.
+#include <vector>
+
 #include "dock.h"
 
 #ifndef TRADE_API
@@ -74,9 +78,13 @@ class TRADE_API CKejaInfoBaseWnd : public CWnd {
   virtual int GetRecordSize() const = 0;
 
  protected:
+  // A 2046 notice that is not the answer of the window's own query: TRUE when taken.
+  virtual BOOL TakeOtherNotice(WPARAM wParam, LPARAM lParam) { return FALSE; }
+  // The shared figures of the account moved (a live price, an answer of another list).
+  virtual void OnMarksMoved() {}
   void AddColumn(LPCSTR lpszTitle, int nWidth, int nFormat = LVCFMT_LEFT);
   int AddRow(const CStringArray& cells);
-  void ClearRows();
+  virtual void ClearRows();
   void SetStatus(const CString& text);
   void Layout();
   CString AccountBroker() const;
@@ -93,6 +101,7 @@ class TRADE_API CKejaInfoBaseWnd : public CWnd {
   afx_msg LRESULT OnInterLocking(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnInitScreen(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSkinChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnMarksMovedMsg(WPARAM wParam, LPARAM lParam);
 
   int m_bShowAccount;
   int m_bAutoQuery;
@@ -107,20 +116,49 @@ class TRADE_API CKejaInfoBaseWnd : public CWnd {
   DECLARE_MESSAGE_MAP()
 };
 
-// Positions (52001).
+// Positions (52001). The rows' profits follow the live prices of their symbols (registered
+// with the main window while the list shows them); a positions answer replaces the rows,
+// and the funds record the ledger sends after it goes to the account's funds lists.
+class CCurPriceUpdateRcvThread;
+struct CODE_TABLE;
+namespace trade {
+struct PositionMark;
+}
+
 class TRADE_API CKejaInfoSubJangoWnd : public CKejaInfoBaseWnd {
   DECLARE_DYNAMIC(CKejaInfoSubJangoWnd)
  public:
   explicit CKejaInfoSubJangoWnd(int bShowAccount = 1, int bAutoQuery = 1);
+  ~CKejaInfoSubJangoWnd() override;
   int GetQueryTR() const override { return TR_QRY_INVESTOR_POSITION; }
   void SetupColumns() override;
   void ShowRecords(const BYTE* pRecords, int nCount) override;
   int GetRecordSize() const override;
-  // The sum of the positions' profits shown last.
+  // The sum of the positions' profits shown.
   double GetTotalPositionProfit() const { return m_dTotalProfit; }
+  // The symbols registered for live prices.
+  int GetWatchedCount() const { return (int)m_watched.size(); }
 
  protected:
+  BOOL TakeOtherNotice(WPARAM wParam, LPARAM lParam) override;
+  void OnMarksMoved() override;
+  void ClearRows() override;
+  // Shows the rows' profits at the shared prices and the total.
+  void Revalue();
+  // Registers the symbols of the rows and releases those no row holds any more.
+  void WatchSymbols();
+  void Register(const std::vector<CODE_TABLE*>& codes, int nMode);
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnPricesReady(WPARAM wParam, LPARAM lParam);
+
   double m_dTotalProfit;
+  std::vector<trade::PositionMark> m_marks;  // one per row
+  std::vector<CODE_TABLE*> m_watched;
+  CCurPriceUpdateRcvThread* m_pPrices;
+  BOOL m_bPricesBusy;
+  DECLARE_MESSAGE_MAP()
 };
 
 // The orders of the day (52002); the unfilled ones only in CKejaInfoSubMiChegWnd.
@@ -175,12 +213,20 @@ class TRADE_API CKejaInfoSubBalanceWnd : public CKejaInfoBaseWnd {
   void ShowRecords(const BYTE* pRecords, int nCount) override;
   int GetRecordSize() const override;
   int BuildQueryBody(BYTE* pBody, int nMax) override;
+  // The figures shown: balance, available funds and position profit, the last two at the
+  // live valuation of the account's positions when a positions list holds them.
   double GetBalance() const { return m_dBalance; }
   double GetAvailable() const { return m_dAvailable; }
+  double GetPositionProfit() const { return m_dPositionProfit; }
 
  protected:
+  void OnMarksMoved() override;
+  // Shows the account's last funds record.
+  void Draw();
+
   double m_dBalance;
   double m_dAvailable;
+  double m_dPositionProfit;
 };
 
 // Exercise orders (52004).

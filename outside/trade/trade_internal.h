@@ -3,6 +3,9 @@
 // (byte-packed, in-process: pointers are 8 bytes), and helpers of the library's files.
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "ThostFtdcUserApiStruct.h"
 #include "trade.h"
@@ -151,5 +154,74 @@ CString BrokerOf(const CString& account);
 
 // A money amount as text with two decimals and thousands separators.
 CString Money(double value);
+// A price as text with thousands separators and the decimals of the symbol's price tick
+// (two for a symbol the code table does not know).
+CString PriceText(double value, const CString& symbol);
+
+// One position record as the lists value it.
+struct PositionMark {
+  CString symbol;
+  CODE_TABLE* pCode = nullptr;
+  char cSide = 0;               // '2' long, '3' short
+  int nPosition = 0;
+  int nYdPosition = 0;
+  double dOpenCost = 0;
+  double dPositionCost = 0;
+  double dAnswerProfit = 0;     // the answer's PositionProfit
+};
+
+// Sent to the lists of an account when its figures moved (a live price, a positions answer
+// or a funds record).
+constexpr UINT kMsgMarksMoved = WM_USER + 0x330;
+
+// What the lists of the library share, on the GUI thread: each account's last positions
+// answer and funds record, and the live prices of the symbols a positions list watches. A
+// row is valued at the live price of its symbol as the ledger values it (current less
+// average price, times quantity and multiplier, negated for a short row); without a live
+// price it keeps the answer's profit.
+class AccountMarks {
+ public:
+  static AccountMarks& Shared();
+
+  // The window hears kMsgMarksMoved for the account (one account per window).
+  void Join(HWND hWnd, const CString& account);
+  void Leave(HWND hWnd);
+
+  // The rows of a positions list's last answer; they count while the list lives, the last
+  // answer of the account first.
+  void SetPositions(HWND hList, const CString& account, std::vector<PositionMark> rows);
+  BOOL HasPositions(const CString& account) const;
+  void SetFunds(const CString& account, const CThostFtdcTradingAccountField& funds);
+  const CThostFtdcTradingAccountField* Funds(const CString& account) const;
+
+  // A positions list watches a symbol while it shows it; a symbol no list watches loses
+  // its live price.
+  void Watch(const CString& symbol);
+  void Unwatch(const CString& symbol);
+  // A live price (a price of 0 or below is no price); TRUE when it changed.
+  BOOL SetPrice(const CString& symbol, double price);
+  BOOL LivePrice(const CString& symbol, double& price) const;
+  // Tells the lists of every account that holds one of the symbols.
+  void TellHolders(const std::vector<CString>& symbols);
+
+  double Profit(const PositionMark& row) const;
+  // The sum of the profits of the account's last positions answer.
+  double Valuation(const CString& account) const;
+
+ private:
+  struct Answer {
+    std::string account;
+    std::vector<PositionMark> rows;
+    unsigned nSeq = 0;
+  };
+  const Answer* LastAnswer(const std::string& account) const;
+  void Tell(const std::string& account);
+  std::map<HWND, Answer> m_positions;
+  unsigned m_nSeq = 0;
+  std::map<std::string, CThostFtdcTradingAccountField> m_funds;
+  std::map<std::string, double> m_prices;
+  std::map<std::string, int> m_watchers;
+  std::vector<std::pair<HWND, std::string>> m_windows;
+};
 
 }  // namespace trade

@@ -64,6 +64,9 @@ class QUOTEVIEWS_API CFuoptTradeGrid : public CBasicGridCtrl {
   void ClearValues(int nWhich);
   int GetTotal(int nClass, int nTally) const { return m_nTotals[nClass][nTally]; }
   CTradeTailGrid* GetTail() const { return m_pTail; }
+  // The totals count today's positions only: the tail's caption says so.
+  void SetTodayTotals(BOOL bToday);
+  BOOL IsTodayTotals() const { return m_bTodayTotals; }
   int GetNoneSelectCellType() const { return m_nNoneSelectIndex; }
 
   // Tally index of an order's offset and direction, or of a position's side; -1 for none.
@@ -87,6 +90,7 @@ class QUOTEVIEWS_API CFuoptTradeGrid : public CBasicGridCtrl {
  protected:
   void SetRecord(int col, LONG row, TRADE_ROW_TALLY* pRecord);
   void SetTailColours();
+  CString TotalCaption() const;
   int TailHeight();
 
   int m_nTotals[TRADE_CLASS_COUNT][TALLY_COUNT] = {};
@@ -94,6 +98,7 @@ class QUOTEVIEWS_API CFuoptTradeGrid : public CBasicGridCtrl {
   int m_nNoneSelectIndex = -1;
   CUGNoneSelectCell m_noneSelectCell;
   CTradeTailGrid* m_pTail = nullptr;  // owned
+  BOOL m_bTodayTotals = FALSE;
 };
 
 // Five labelled values of an account: dynamic equity, available funds, market value,

@@ -246,6 +246,18 @@ TEST_F(TradeGridTest, TailSitsUnderTheRowsAndTheBarStays) {
   EXPECT_EQ(grid_.GetExtGridHeight(), -22);
 }
 
+// Totals of today's lots only say so in their caption, in either layout and after a new one.
+TEST_F(TradeGridTest, TodaysTotalsHaveTheirOwnCaption) {
+  Make(TRADE_KIND_FUTURES);
+  EXPECT_EQ(Tail(0, 0), "合计");
+  grid_.SetTodayTotals(TRUE);
+  EXPECT_EQ(Tail(0, 0), "今日合计");
+  grid_.SetTradeKind(TRADE_KIND_OPTIONS);
+  EXPECT_EQ(Tail(3, 0), "今日合计");
+  grid_.SetTodayTotals(FALSE);
+  EXPECT_EQ(Tail(3, 0), "合计");
+}
+
 TEST_F(TradeGridTest, DataRowClicksReachTheParent) {
   Make(TRADE_KIND_OPTIONS);
   grid_.SetNumberRows(4);

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr UINT kHeadings = 60007;
+constexpr UINT kTodayTotalCaption = 60008;
 constexpr UINT kAccountLabels = 62982;
 constexpr short kLeft = UG_ALIGNLEFT | UG_ALIGNVCENTER;
 constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
@@ -195,13 +196,35 @@ int CFuoptTradeGrid::SetTradeKind(int nKind) {
 
   if (m_pTail != nullptr && m_pTail->GetSafeHwnd() != nullptr) {
     const int textCol = options ? 3 : 0;
-    m_pTail->QuickSetText(textCol, 0, Item(all, 7));
+    m_pTail->QuickSetText(textCol, 0, TotalCaption());
     SetTailColours();
     for (LONG r = 0; r < m_pTail->GetNumberRows(); ++r)
       for (int c = 0; c < 7; ++c) m_pTail->QuickSetAlignment(c, r, c == textCol && r == 0 ? kCentre : kRight);
   }
   ColAutoResize(6);
   return options ? 3 : 0;
+}
+
+CString CFuoptTradeGrid::TotalCaption() const {
+  CString text;
+  if (m_bTodayTotals) {
+    text.LoadString(kTodayTotalCaption);
+  } else {
+    CString all;
+    all.LoadString(kHeadings);
+    text = Item(all, 7);
+  }
+  return text;
+}
+
+void CFuoptTradeGrid::SetTodayTotals(BOOL bToday) {
+  m_bTodayTotals = bToday ? TRUE : FALSE;
+  if (m_pTail == nullptr || m_pTail->GetSafeHwnd() == nullptr) return;
+  const int textCol = m_nTradeKind == TRADE_KIND_OPTIONS ? 3 : 0;
+  const CString caption = TotalCaption();
+  if (m_pTail->QuickGetText(textCol, 0) == caption) return;
+  m_pTail->QuickSetText(textCol, 0, caption);
+  m_pTail->RedrawCell(textCol, 0);
 }
 
 void CFuoptTradeGrid::SetTailColours() {

@@ -279,6 +279,8 @@ int CFuoptTradeWnd::SetSunAccountEvalList(const char* pData, int nLength) {
     grid->DrawTotals(1, 1);
   }
   const bool shanghai = IsShanghaiType(Trimmed(m_pClickCode->szExchangeId, sizeof m_pClickCode->szExchangeId)) != FALSE;
+  // Older positions of a Shanghai-type exchange are left out of the counts.
+  for (CFuoptTradeGrid* grid : {&m_futuresGrid, &m_optionGrid}) grid->SetTodayTotals(shanghai);
   const int count = RecordCount(pData, nLength, sizeof(CThostFtdcInvestorPositionField));
   for (int i = 0; i < count; ++i) {
     CThostFtdcInvestorPositionField rec;

@@ -195,6 +195,9 @@ void MarketModel::MoveTo(InstrumentState& s, double price, const DateTime& t) {
   if (s.upper > 0 && price > s.upper) price = s.upper;
   if (price < s.lower) price = s.lower;
   s.last = price;
+  // A last price is a trade: one lot, so that quote feeds take the move as a trade.
+  s.volume += 1;
+  s.turnover += price * s.inst->multiplier;
   FillLevels(s);
   if (!s.traded || s.open == 0) s.open = s.high = s.low = s.last;
   s.high = std::max(s.high, s.last);

@@ -67,8 +67,8 @@ class MarketModel {
   // turnover.
   void ApplyTrade(InstrumentState& s, double price, int volume);
   CThostFtdcDepthMarketDataField Snapshot(const InstrumentState& s) const;
-  // A snapshot at t with the last price set to price (on the tick, within the limits)
-  // and fresh levels around it.
+  // A snapshot at t with the last price set to price (on the tick, within the limits), one
+  // lot traded at it, and fresh levels around it.
   void MoveTo(InstrumentState& s, double price, const DateTime& t);
 
   // Reads a replay file; throws std::runtime_error naming file and line.

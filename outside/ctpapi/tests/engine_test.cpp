@@ -355,6 +355,19 @@ TEST_F(EngineTest, RestingOrdersFillWhenTheMarketComesToThem) {
   EXPECT_EQ(trades[0].Price, price);  // a resting order trades at its own price
 }
 
+// A price set from outside is a trade of one lot at it, so quote feeds take it as a trade.
+TEST_F(EngineTest, AMovedMarketTradesOneLotAtItsPrice) {
+  const InstrumentState& s = State("cu2701");
+  const long long volume = s.volume;
+  const double turnover = s.turnover;
+  const double price = s.preSettle + 7 * s.tick;
+  ASSERT_TRUE(engine_->MoveMarket("cu2701", price, nullptr));
+  EXPECT_EQ(s.last, price);
+  EXPECT_EQ(s.volume, volume + 1);
+  EXPECT_DOUBLE_EQ(s.turnover, turnover + price * s.inst->multiplier);
+  EXPECT_TRUE(s.traded);
+}
+
 TEST_F(EngineTest, TheTradingDayRolls) {
   const InstrumentState& cu = State("cu2701");
   ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.ask[0].price, 1, "")).empty());

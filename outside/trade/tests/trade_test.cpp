@@ -247,6 +247,7 @@ TEST_F(TradeTest, PositionsAndFundsFromTheAnswerAreShown) {
   std::memset(&funds, 0, sizeof funds);
   funds.Balance = 1234567.891;
   funds.Available = 1000000;
+  funds.PositionProfit = 1300.25;  // the positions' profit, as the exchange counts it
   funds.PreBalance = 1200000;
   std::strcpy(funds.TradingDay, "20240611");
   main_->answers[TR_QRY_TRADING_ACCOUNT].data = Records<CThostFtdcTradingAccountField>({funds});
@@ -273,6 +274,41 @@ TEST_F(TradeTest, PositionsAndFundsFromTheAnswerAreShown) {
   EXPECT_NE(balance->GetStatusText().Find("20240611"), -1);
 }
 
+// The funds record the ledger sends to the positions lists after a positions answer shows
+// in the account's funds list; 查询 asks again for both lists of the screen.
+TEST_F(TradeTest, TheFundsListFollowsTheLedgersFundsRecordAndQueryAsksForEveryList) {
+  main_->answers[TR_QRY_INVESTOR_POSITION].data =
+      Records<CThostFtdcInvestorPositionField>({Position("IF2406", '2', 3, 1, 150)});
+  auto funds = [](const char* account, double balance) {
+    CThostFtdcTradingAccountField f;
+    std::memset(&f, 0, sizeof f);
+    std::strcpy(f.AccountID, account);
+    f.Balance = balance;
+    f.Available = balance / 2;
+    f.PositionProfit = 150;
+    return Records<CThostFtdcTradingAccountField>({f});
+  };
+  main_->answers[TR_QRY_TRADING_ACCOUNT].data = funds("880001", 1000);
+  auto* screen = Open<CJangoScreen>(1);
+  auto* balance = static_cast<CKejaInfoSubBalanceWnd*>(screen->GetInfoWnd(0));
+  const HWND positions = screen->GetInfoWnd(1)->m_hWnd;
+  ASSERT_DOUBLE_EQ(balance->GetBalance(), 1000);
+  main_->Notify(positions, TR_QRY_TRADING_ACCOUNT, 0, 0, "880001", funds("880001", 2000));
+  EXPECT_DOUBLE_EQ(balance->GetBalance(), 2000);
+  EXPECT_DOUBLE_EQ(balance->GetAvailable(), 1000);
+  EXPECT_DOUBLE_EQ(balance->GetPositionProfit(), 150);
+  main_->Notify(positions, TR_QRY_TRADING_ACCOUNT, 0, 0, "880002", funds("880002", 3000));
+  EXPECT_DOUBLE_EQ(balance->GetBalance(), 2000) << "another account's record";
+  EXPECT_EQ(screen->GetInfoWnd(1)->GetRowCount(), 1) << "a funds record is no positions answer";
+
+  const size_t askedPositions = main_->SentOf(TR_QRY_INVESTOR_POSITION).size();
+  const size_t askedFunds = main_->SentOf(TR_QRY_TRADING_ACCOUNT).size();
+  balance->SendMessage(WM_COMMAND, MAKEWPARAM(2002, BN_CLICKED), 0);
+  EXPECT_EQ(main_->SentOf(TR_QRY_INVESTOR_POSITION).size(), askedPositions + 1);
+  EXPECT_EQ(main_->SentOf(TR_QRY_TRADING_ACCOUNT).size(), askedFunds + 1);
+  EXPECT_DOUBLE_EQ(balance->GetBalance(), 1000) << "the funds answer again";
+}
+
 TEST_F(TradeTest, AnErrorAnswerShowsItsTextAndABadAnswerIsRefused) {
   auto* screen = Open<CChegScreen>(1);
   CKejaInfoBaseWnd* w = screen->GetInfoWnd(0);
@@ -280,6 +316,7 @@ TEST_F(TradeTest, AnErrorAnswerShowsItsTextAndABadAnswerIsRefused) {
   main_->Notify(h, TR_QRY_TRADE, 0, 0, "880001",
                 Records<CThostFtdcTradeField>({Trade("T1", "IF2406", '0', '0', 3500, 1)}));
   ASSERT_EQ(w->GetRowCount(), 1);
+  EXPECT_EQ(w->GetCell(0, 4), "3,500.00") << "prices are grouped as in the other lists";
   // Count larger than the data: nothing changes but the status.
   std::vector<BYTE> bad = Records<CThostFtdcTradeField>({Trade("T2", "IF2406", '0', '0', 3500, 1)});
   int lie = 5;
@@ -342,7 +379,7 @@ TEST_F(TradeTest, TodaysTradesAreSummedBySideAndOffset) {
   CKejaInfoBaseWnd* w = screen->GetInfoWnd(0);
   ASSERT_EQ(w->GetRowCount(), 3);
   EXPECT_EQ(w->GetCell(0, 3), "4");
-  EXPECT_EQ(w->GetCell(0, 4), "3507.50");
+  EXPECT_EQ(w->GetCell(0, 4), "3,507.50");
   EXPECT_EQ(w->GetCell(0, 5), "2");
   EXPECT_EQ(w->GetCell(1, 2), "平今");
   EXPECT_EQ(w->GetCell(2, 0), "rb2410");

@@ -86,6 +86,11 @@ class TradeWndFrameTest : public ConnectedFrameTest {
     const char* t = wnd_.FuturesGrid().QuickGetText(col, row);
     return t != nullptr ? t : "";
   }
+  // The caption of the futures totals.
+  std::string Caption() {
+    const char* t = wnd_.FuturesGrid().GetTail()->QuickGetText(0, 0);
+    return t != nullptr ? t : "";
+  }
   LONG FutRow(CODE_TABLE* code) {
     int row = -1, col = -1;
     wnd_.FuturesGrid().FindSymbolCell(code, row, col);
@@ -115,6 +120,7 @@ TEST_F(TradeWndFrameTest, PositionsAndATwoPartFillFollowTheLedger) {
   ASSERT_GE(mealRow, 0);
   EXPECT_TRUE(PumpUntil([&] { return Fut(4, mealRow) == "2"; }, 15000)) << "long cell: " << Fut(4, mealRow);
   EXPECT_EQ(wnd_.FuturesGrid().GetTotal(TRADE_CLASS_FUTURES, TALLY_LONG), 2);
+  EXPECT_EQ(Caption(), "合计") << "Dalian counts yesterday's lots too";
 
   // Copper's chain: a buy of both best ask levels at the second one trades them one after
   // the other.
@@ -150,6 +156,7 @@ TEST_F(TradeWndFrameTest, PositionsAndATwoPartFillFollowTheLedger) {
   EXPECT_EQ(Fut(5, row), "") << "nothing left unfilled";
   EXPECT_EQ(wnd_.FuturesGrid().GetTotal(TRADE_CLASS_FUTURES, TALLY_LONG), qty);
   EXPECT_EQ(wnd_.FuturesGrid().GetTotal(TRADE_CLASS_FUTURES, TALLY_OPEN_BUY), 0);
+  EXPECT_EQ(Caption(), "今日合计") << "Shanghai's totals count today's lots only";
 
   // The cells moved through the notices: the order unfilled, then the first level traded,
   // then the second.
