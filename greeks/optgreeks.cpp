@@ -666,7 +666,12 @@ void COptGreeksWnd::SendUnderlyingSiseData(UNDERLYING_DATA_DETAIL* d, CIFAutoCom
     Push(static_cast<UNDERLYING_RCV*>(d->arQuoteRcv[i])->pReceiver, TIV_PUSH_TICK, &d->tick, sizeof d->tick);
 }
 
+bool COptGreeksWnd::Priced(const UNDERLYING_DATA* s, const UNDERLYING_DATA_DETAIL* d) {
+  return (!d->pCodeTable || d->bLoaded) && s->dPrice > 0;
+}
+
 void COptGreeksWnd::RecalcSeries(UNDERLYING_DATA* s) {
+  if (s->dPrice <= 0) return;
   for (INT_PTR u = 0; u < s->arUnderlying.GetSize(); ++u) {
     auto* d = static_cast<UNDERLYING_DATA_DETAIL*>(s->arUnderlying[u]);
     CPtrArray* infos = d->table.GetCodeInfoArray();
@@ -713,7 +718,7 @@ void COptGreeksWnd::OnReplyOption(const BYTE* b, int nLen) {
   if (!FindOption(exchange, code, c, &s, &d, &info)) return;
   GREEKS_VALUES* v = Values(info);
   v->nLoaded = 1;
-  v->dPrice = Number(b + 40, 16);
+  if (v->llQuoteStamp == 0) v->dPrice = Number(b + 40, 16);  // a live quote is newer than any snapshot
 
   if (!FlagAt(TickAt(info) + kTickPtr)) {
     RT_TICK t;
@@ -745,7 +750,7 @@ void COptGreeksWnd::OnReplyOption(const BYTE* b, int nLen) {
   }
   SendSiseHokaData(info, TIV_PUSH_TICK, nullptr);
   SendSiseHokaData(info, TIV_PUSH_HOKA, nullptr);
-  if (d->pCodeTable && !d->bLoaded) return;
+  if (!Priced(s, d)) return;
   CalcGreeks(info, s->dPrice, s->dHV);
   SendGreeksData(s, info, nullptr);
 }
@@ -789,7 +794,8 @@ void COptGreeksWnd::OnReplyHistory(const BYTE* b, int nLen) {
   s->nCount = n;
   s->dSum = s->dSumSq = 0;
   if (n > 0) {
-    s->dPrice = Number(row + 9, 17);
+    // Row 0 is the day so far; a live record of the series that came first is newer.
+    if (!s->bLive) s->dPrice = Number(row + 9, 17);
     s->dPrevClose = Number(row + 26, 17);
   }
   if (n > 1) {
@@ -861,7 +867,7 @@ void COptGreeksWnd::ProcessRealData(CPtrArray& nodes) {
       v->nLoaded = 1;
       Store(TickAt(info), t, kTickPtr);
       SendSiseHokaData(info, TIV_PUSH_TICK, nullptr);
-      if (d->bLoaded && price != previous) {
+      if (Priced(s, d) && price != previous) {
         CalcGreeks(info, s->dPrice, s->dHV);
         SendGreeksData(s, info, nullptr);
       }
@@ -870,10 +876,12 @@ void COptGreeksWnd::ProcessRealData(CPtrArray& nodes) {
     // A series: the contract whose history keys it (a link code or the contract itself).
     for (INT_PTR i = 0; i < m_arSeries.GetSize(); ++i) {
       auto* s = static_cast<UNDERLYING_DATA*>(m_arSeries[i]);
-      if (s->pCodeTable != c || !s->bRegistered) continue;
+      // Taken before the history too: the history's newest close is never newer.
+      if (s->pCodeTable != c) continue;
       if (Older(date, time, s->nLastDate, s->nLastTime)) continue;
       s->nLastDate = date;
       s->nLastTime = time;
+      if (price > 0) s->bLive = 1;
       if (price > 0 && price != s->dPrice) {
         s->dPrice = price;
         s->dHV = CDerivativePricingingLib::GetHV(s->dSum, s->dSumSq, s->dPrevClose, price, s->nCount);

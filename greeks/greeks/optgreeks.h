@@ -54,6 +54,7 @@ struct UNDERLYING_DATA {
   CODE_TABLE* pCodeTable = nullptr;
   char szCode[31] = {};           // the series code as requested
   int bRegistered = 0;
+  int bLive = 0;                  // the price is a live record's, not the history's
   int nLastDate = 0;
   int nLastTime = 0;
   int nCount = 0;                 // rows of the history
@@ -123,6 +124,9 @@ class GREEKS_API COptGreeksWnd : public CWnd {
   void PushCurrent(UNDERLYING_DATA* pSeries, UNDERLYING_DATA_DETAIL* pDetail, CIFAutoCommRcv* pReceiver,
                    const GREEKS_REQ* pRequest);
   void RecalcSeries(UNDERLYING_DATA* pSeries);
+  // Options of the underlying can be priced: it is loaded (or has no code record) and the
+  // series has a price.
+  static bool Priced(const UNDERLYING_DATA* pSeries, const UNDERLYING_DATA_DETAIL* pDetail);
   void SendGreeksData(UNDERLYING_DATA* pSeries, GREEKSCALC_CODEINFO* pInfo, CIFAutoCommRcv* pReceiver);
   void SendSiseHokaData(GREEKSCALC_CODEINFO* pInfo, int nKind, CIFAutoCommRcv* pReceiver);
   void SendUnderlyingSiseData(UNDERLYING_DATA_DETAIL* pDetail, CIFAutoCommRcv* pReceiver);

@@ -564,6 +564,52 @@ TEST_F(GreeksServiceTest, SeriesQuotesWithEqualStampsKeepTheNewest) {
   EXPECT_EQ(w->GetSeriesList()->GetSize(), 0);
 }
 
+// The series price is the live one as soon as a live record of the series has arrived,
+// whichever of history and snapshots come before or after it; an option's live price is
+// not replaced by its older snapshot.
+TEST_F(GreeksServiceTest, LiveRecordsPriceTheOptionsWhateverTheOrderOfTheReplies) {
+  COptGreeksWnd* w = Window();
+  Collector screen;
+  Request reg(1, "m2703", "m2703", {"m2703-C-2900"});
+  ASSERT_EQ(w->SendAutoGreeks(&screen, &reg.req), 1);
+  auto deliver = [&](int nTr, const std::string& body) {
+    std::vector<BYTE> r = Reply(nTr, body);
+    w->ProcessReply(r.data(), static_cast<int>(body.size()));
+  };
+  deliver(greeks::kTrUnderlyingSnapshot, UnderlyingSnapshot("m2703", "0001", 1, 2910));
+  // Nothing to price with before the series has a price.
+  deliver(greeks::kTrOptionSnapshot, OptionSnapshot("m2703-C-2900", 95.5));
+  EXPECT_TRUE(screen.greeks.empty());
+
+  // The series' first live record comes before its history, the option's before its
+  // snapshot would (a second snapshot reply stands for it).
+  Feed(w, {Tick(series_, 2950, "1030150000")});
+  ASSERT_FALSE(screen.greeks.empty());
+  EXPECT_DOUBLE_EQ(V(screen.greeks.back().values.dIntrinsic), 50.0);
+  Feed(w, {Tick(option_, 101.0, "1030150000")});
+  deliver(greeks::kTrOptionSnapshot, OptionSnapshot("m2703-C-2900", 95.5));
+  EXPECT_DOUBLE_EQ(V(screen.greeks.back().values.dPrice), 101.0);
+
+  // The history's newest close (older than the live record) leaves the price; its rows give the HV.
+  deliver(greeks::kTrSeriesHistory, History("m2703", "00003", {{2910, 2900}, {2900, 2890}, {2890, 2880}}));
+  const GREEKS_DATA g = screen.greeks.back();
+  EXPECT_DOUBLE_EQ(V(g.values.dIntrinsic), 50.0);
+  EXPECT_DOUBLE_EQ(V(g.values.dPrice), 101.0);
+  double sum = 0, sumSq = 0;
+  const double closes[] = {2900, 2890}, prevs[] = {2890, 2880};
+  CDerivativePricingingLib::GetBasicHvValue(closes, prevs, 2, sum, sumSq);
+  EXPECT_DOUBLE_EQ(V(g.dHV), CDerivativePricingingLib::GetHV(sum, sumSq, 2900, 2950, 3));
+  CDerivativePricingingLib lib;
+  DERIVATIVE_PRICING_INPUT_VALUES in;
+  greeks::FillPricingInput(in, option_, 2950, 0.035, 0);
+  EXPECT_DOUBLE_EQ(V(g.values.dIV), lib.GetIV(101.0, &in));
+
+  // Later live records move it as before.
+  Feed(w, {Tick(series_, 2970, "1030160000")});
+  EXPECT_DOUBLE_EQ(V(screen.greeks.back().values.dIntrinsic), 70.0);
+  w->SendAutoGreeks(&screen, nullptr);
+}
+
 TEST_F(GreeksServiceTest, SecondScreenGetsCurrentValuesWithoutNewSnapshot) {
   COptGreeksWnd* w = Window();
   Collector a, b;

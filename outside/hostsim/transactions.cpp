@@ -421,7 +421,8 @@ Answer Transactions::Tr504(Session&, std::string_view req) { return Ok(std::stri
 // one-minute bars) chooses the bars; the count at +42 (1..5000, else 300; the count unit at
 // +62 is not looked at).
 Answer Transactions::ChartData(Session&, std::string_view req) {
-  const Quote* q = FindKey(req.substr(4, 8), req.substr(12, 30));
+  Quote scratch;
+  const Quote* q = Current(FindKey(req.substr(4, 8), req.substr(12, 30)), &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(12, 30)));
   const int kind = BE(req, 54), period = BE(req, 58);
   int count = BE(req, 42);
@@ -501,14 +502,18 @@ Answer Transactions::ChartData(Session&, std::string_view req) {
 // Unknown codes are left out.
 Answer Transactions::SnapshotList(Session&, std::string_view req) {
   const int32_t n = BE(req, 0);
-  std::vector<const Quote*> found;
-  for (int32_t i = 0; i < n; ++i)
-    if (const Quote* q = market_.Find(FieldText(req.substr(4 + 31 * size_t(i), 31)))) found.push_back(q);
+  std::vector<Quote> found;
+  for (int32_t i = 0; i < n; ++i) {
+    Quote scratch;
+    if (const Quote* q = Current(market_.Find(FieldText(req.substr(4 + 31 * size_t(i), 31))), &scratch))
+      found.push_back(*q);
+  }
   if (n > 0 && found.empty()) return UnknownSymbol(FieldText(req.substr(4, 31)));
   Record head(4);
   head.BE32(0, static_cast<int32_t>(found.size()));
   std::string body = head.take();
-  for (const Quote* q : found) {
+  for (const Quote& each : found) {
+    const Quote* q = &each;
     const int d = q->decimals;
     const double ref = q->preSettle;
     Record r(194, ' ');
@@ -561,7 +566,8 @@ Answer Transactions::SnapshotList(Session&, std::string_view req) {
 // characters of the exchange, +47 trading date (8), then 64 BE from +55: the daily closes,
 // newest first, scaled by 10^decimals.
 Answer Transactions::PriceLadder(Session&, std::string_view req) {
-  const Quote* q = market_.Find(FieldText(req.substr(12, 31)));
+  Quote scratch;
+  const Quote* q = Current(market_.Find(FieldText(req.substr(12, 31))), &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(12, 31)));
   Record r(311, ' ');
   r.BE32(0, BE(req, 0)).BE32(4, BE(req, 4)).BE32(8, BE(req, 8)).Code(12, 31, q->inst->code);
@@ -575,7 +581,8 @@ Answer Transactions::PriceLadder(Session&, std::string_view req) {
 // (scaled), volume; then n BE minute closes, newest first. n = the request's first integer
 // (+31), 60 when it is not 1..1000.
 Answer Transactions::MinuteCloses(Session&, std::string_view req) {
-  const Quote* q = market_.Find(FieldText(req.substr(0, 31)));
+  Quote scratch;
+  const Quote* q = Current(market_.Find(FieldText(req.substr(0, 31))), &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(0, 31)));
   int n = BE(req, 31);
   if (n < 1 || n > 1000) n = 60;
@@ -732,7 +739,8 @@ Answer Transactions::TickList(Session&, std::string_view req) {
 // +0 time HHMMSS00, +8 close (16), +24 change (16), +40 sign, +41 change rate (16), +57 volume
 // (10), +67 turnover (15), +82 open, +98 high, +114 low (16 each), +130 open interest (10).
 Answer Transactions::MinuteList(Session&, std::string_view req) {
-  const Quote* q = FindKey(req.substr(0, 9), req.substr(9, 31));
+  Quote scratch;
+  const Quote* q = Current(FindKey(req.substr(0, 9), req.substr(9, 31)), &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(9, 31)));
   std::vector<Bar> bars = market_.MinuteBars(*q, 1, 1 << 20);
   Page page = ReadPage(req);
@@ -767,7 +775,8 @@ Answer Transactions::MinuteList(Session&, std::string_view req) {
 // Period '4' daily bars, any other code minute bars of the interval (+48, 4 digits); the
 // count at +40 (4 digits, 1..1000; 250 otherwise).
 Answer Transactions::ChartBars(Session&, std::string_view req) {
-  const Quote* q = FindKey(req.substr(0, 8), req.substr(8, 30));
+  Quote scratch;
+  const Quote* q = Current(FindKey(req.substr(0, 8), req.substr(8, 30)), &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(8, 30)));
   long long count = DecimalCount(req.substr(40, 4));
   if (count < 1 || count > 1000) count = 250;
@@ -832,7 +841,8 @@ Answer Transactions::Snapshot(Session&, std::string_view req) {
 // +43 volume (10), +53 open interest (10), +63 turnover (20). The day count is the request's
 // (+40, 4 digits; 1..2000, else 30).
 Answer Transactions::DailyHistory(Session&, std::string_view req) {
-  const Quote* q = FindKey(req.substr(0, 9), req.substr(9, 31));
+  Quote scratch;
+  const Quote* q = Current(FindKey(req.substr(0, 9), req.substr(9, 31)), &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(9, 31)));
   long long days = DecimalCount(req.substr(40, 4));
   if (days < 1 || days > 2000) days = 30;
@@ -858,7 +868,8 @@ Answer Transactions::DailyHistory(Session&, std::string_view req) {
 // orders (10); +400 total ask (10), +410 total bid (10), +420 time HHMMSSffff, +430 price
 // (16), 20 blanks.
 Answer Transactions::OrderBook(Session&, std::string_view req) {
-  const Quote* q = FindLoose(req);
+  Quote scratch;
+  const Quote* q = Current(FindLoose(req), &scratch);
   if (!q) return UnknownSymbol(FieldText(req));
   const int d = q->decimals;
   Record r(466);
@@ -918,7 +929,8 @@ Answer Transactions::SymbolInfo(Session&, std::string_view req) {
 // TR 1238 answer, 104 bytes: +0 exchange (9), +9 code (31), +40 price, +56 open, +72 high,
 // +88 low (16 each).
 Answer Transactions::SymbolPrices(Session&, std::string_view req) {
-  const Quote* q = FindLoose(req);
+  Quote scratch;
+  const Quote* q = Current(FindLoose(req), &scratch);
   if (!q) return UnknownSymbol(FieldText(req));
   const int d = q->decimals;
   Record r(104);
@@ -937,14 +949,18 @@ Answer Transactions::SymbolPrices(Session&, std::string_view req) {
 Answer Transactions::CodeList(Session&, std::string_view req) {
   const int32_t n = BE(req, 4);
   const size_t width = n > 0 ? (req.size() - 8) / size_t(n) : 31;
-  std::vector<const Quote*> found;
-  for (int32_t i = 0; i < n; ++i)
-    if (const Quote* q = market_.Find(FieldText(req.substr(8 + width * size_t(i), width)))) found.push_back(q);
+  std::vector<Quote> found;
+  for (int32_t i = 0; i < n; ++i) {
+    Quote scratch;
+    if (const Quote* q = Current(market_.Find(FieldText(req.substr(8 + width * size_t(i), width))), &scratch))
+      found.push_back(*q);
+  }
   if (n > 0 && found.empty()) return UnknownSymbol(FieldText(req.substr(8, width)));
   Record head(8);
   head.BE32(0, BE(req, 0)).BE32(4, static_cast<int32_t>(found.size()));
   std::string body = head.take();
-  for (const Quote* q : found) {
+  for (const Quote& each : found) {
+    const Quote* q = &each;
     const int d = q->decimals;
     Record r(79, '\0');
     r.Code(0, 31, q->inst->code);
@@ -972,7 +988,8 @@ Answer Transactions::CodeList(Session&, std::string_view req) {
 // down volume, +164 up ticks, +176 down ticks (10 each). Period '1' days, '2' weeks, '3'
 // months (+40); the count at +44 (1..2000, else 100).
 Answer Transactions::DailySeries(Session&, std::string_view req) {
-  const Quote* q = FindKey(req.substr(0, 9), req.substr(9, 31));
+  Quote scratch;
+  const Quote* q = Current(FindKey(req.substr(0, 9), req.substr(9, 31)), &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(9, 31)));
   long long count = DecimalCount(req.substr(44, 4));
   if (count < 1 || count > 2000) count = 100;

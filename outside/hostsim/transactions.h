@@ -79,8 +79,9 @@ class LiveQuotes;
 class Transactions {
  public:
   Transactions(const MarketData& market, const UserStore& users, const Clock& clock);
-  // Live quotes to answer TR 1100, 1110, 1111, 1130 and the first pages of TR 1120 from;
-  // without them (or before an instrument's first update) the fixtures answer.
+  // Live quotes that every quote, list and history answer starts from: snapshots are the
+  // live quote and a history's newest bar closes at its last price. Without them (or before
+  // an instrument's first update) the fixtures answer.
   void SetLive(const LiveQuotes* live) { live_ = live; }
 
   // One request of TR tr; body is what follows the frame header (with the application

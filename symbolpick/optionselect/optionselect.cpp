@@ -2,6 +2,7 @@
 // outside and the layout.
 #include "symbolpick/optionselect.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "basekit/convert.h"
@@ -36,6 +37,15 @@ CString MonthKeyOf(CString text) {
 }
 
 CString LastFour(const CString& text) { return text.GetLength() > 4 ? text.Right(4) : text; }
+
+// The option product of a chain's representative: exchange and product id; a chain
+// without a product id is a product of its own.
+CString ProductOf(const CODE_TABLE* p) {
+  CString product = SP_FIELD(p, szProductId);
+  product.Trim();
+  if (product.IsEmpty()) return "|" + SP_FIELD(p, szOptUnderlying);
+  return FieldText(p->szExchangeId, 9, FieldTrim::TrailingSpaces) + "|" + product;
+}
 
 }  // namespace
 
@@ -212,7 +222,40 @@ CString COptionSelectWnd::GetSelectedUnderlying() {
   const int sel = m_cmbUnderlying.GetCurSel();
   if (sel < 0 || IsAllEntry(sel)) return "";
   if (IsFutureEntry(sel)) return m_bInsertAll ? ExchangeCodeOf(FutureEntryRecord(sel)) : CString();
+  const CString month = MonthSeries();
+  if (!month.IsEmpty()) return month;
   auto* p = static_cast<CODE_TABLE*>(m_cmbUnderlying.GetItemDataPtr(sel));
+  return p ? SP_FIELD(p, szOptUnderlying) : CString();
+}
+
+const std::vector<CODE_TABLE*>* COptionSelectWnd::EntrySeries(int nIndex) const {
+  const int k = nIndex - FirstOptionEntry();
+  if (nIndex < 0 || k < 0 || k >= static_cast<int>(m_entrySeries.size())) return nullptr;
+  return &m_entrySeries[static_cast<size_t>(k)];
+}
+
+bool COptionSelectWnd::EntryHolds(int nIndex, const CString& strSeries) const {
+  const std::vector<CODE_TABLE*>* series = EntrySeries(nIndex);
+  if (!series || strSeries.IsEmpty()) return false;
+  for (const CODE_TABLE* p : *series)
+    if (SP_FIELD(p, szOptUnderlying).CompareNoCase(strSeries) == 0) return true;
+  return false;
+}
+
+int COptionSelectWnd::EntryOfSeries(const CString& strSeries) const {
+  for (int i = FirstOptionEntry(); i < m_cmbUnderlying.GetCount(); ++i) {
+    const std::vector<CODE_TABLE*>* series = EntrySeries(i);
+    for (size_t k = 0; series && k < series->size(); ++k)
+      if (BeginsWith((*series)[k]->szOptUnderlying, 31, strSeries)) return i;
+  }
+  return -1;
+}
+
+CString COptionSelectWnd::MonthSeries() const {
+  if (!m_cmbMonth.GetSafeHwnd() || !EntrySeries(m_cmbUnderlying.GetCurSel())) return CString();
+  const int sel = m_cmbMonth.GetCurSel();
+  if (sel < 0 || sel >= m_arrMonthCodes.GetSize()) return CString();
+  auto* p = static_cast<CODE_TABLE*>(m_arrMonthCodes[sel]);
   return p ? SP_FIELD(p, szOptUnderlying) : CString();
 }
 
@@ -273,6 +316,7 @@ void COptionSelectWnd::OnExchangeComboChange() {
   if (m_strExchange != kNineSpaces && exchange.CompareNoCase(m_strExchange) == 0) return;
 
   m_cmbUnderlying.ResetContent();
+  m_entrySeries.clear();
   m_nFutureCount = 0;
   int chosen = -1;
   if (m_bFutureMode) {
@@ -299,15 +343,25 @@ void COptionSelectWnd::OnExchangeComboChange() {
   } else {
     const CString optSuffix = ResField(kStrKinds, 2);
     CPtrArray* underlyings = CCodeTableMan::GetoptUnderlyingArrayByExchangeCode(exchange);
+    std::vector<CString> products;  // of the option entries, in list order
     for (INT_PTR i = 0; underlyings && i < underlyings->GetSize(); ++i) {
       auto* p = static_cast<CODE_TABLE*>(underlyings->GetAt(i));
       if (!p) continue;
       const CString code = SP_FIELD(p, szOptUnderlying);
-      CODE_TABLE* named = CCodeTableMan::GetCodeRecord(code, 1);
-      CString text = named ? SP_FIELD(named, szSubName) : code;
-      text.Trim();
-      const int at = m_cmbUnderlying.AddString(text + optSuffix);
-      m_cmbUnderlying.SetItemDataPtr(at, p);
+      const CString product = ProductOf(p);
+      const size_t k = static_cast<size_t>(std::find(products.begin(), products.end(), product) - products.begin());
+      int at = FirstOptionEntry() + static_cast<int>(k);
+      if (k < products.size()) {
+        m_entrySeries[k].push_back(p);  // another chain of a product listed already
+      } else {
+        CODE_TABLE* named = CCodeTableMan::GetCodeRecord(code, 1);
+        CString text = named ? SP_FIELD(named, szSubName) : code;
+        text.Trim();
+        at = m_cmbUnderlying.AddString(text + optSuffix);
+        m_cmbUnderlying.SetItemDataPtr(at, p);
+        products.push_back(product);
+        m_entrySeries.push_back({p});
+      }
       if (chosen >= 0) continue;
       const bool pendRecord = m_pPendCode && m_pPendCode->cInstKind == '6' &&
                               code.CompareNoCase(SP_FIELD(m_pPendCode, szOptUnderlying)) == 0;
@@ -331,7 +385,6 @@ void COptionSelectWnd::OnExchangeComboChange() {
 void COptionSelectWnd::OnUnderlyingComboChange() {
   Prelude();
   const int sel = m_cmbUnderlying.GetCurSel();
-  const CString underlying = GetSelectedUnderlying();
 
   if (IsAllEntry(sel)) {
     SelChangeMonthCombo("", "", "", "");
@@ -367,19 +420,35 @@ void COptionSelectWnd::OnUnderlyingComboChange() {
     return;
   }
 
-  if (sel < 0 || underlying.CompareNoCase(m_strUnderlying) == 0) return;
+  const std::vector<CODE_TABLE*>* entrySeries = EntrySeries(sel);
+  if (sel < 0 || !entrySeries || EntryHolds(sel, m_strUnderlying)) return;
 
   ClearMonths();
   m_cmbMonth.EnableWindow(TRUE);
-  CPtrArray* options = CCodeTableMan::GetOptCodeArrayByUnderlying(underlying, GetSelectedExchangeCode());
-  CString last;
-  for (INT_PTR i = 0; options && i < options->GetSize(); ++i) {
-    auto* p = static_cast<CODE_TABLE*>(options->GetAt(i));
-    if (!p || p->cOptionType != '1') continue;
-    const CString month = LastFour(SP_FIELD(p, szMonth));
-    if (month.Compare(last) <= 0) continue;
-    last = month;
-    m_arrMonthKeys.Add(static_cast<UINT>(atoi(month)));
+  // The months of every chain of the entry, ascending, each once.
+  struct Month {
+    CString text;
+    CODE_TABLE* record;
+  };
+  std::vector<Month> months;
+  for (const CODE_TABLE* chain : *entrySeries) {
+    CPtrArray* options =
+        CCodeTableMan::GetOptCodeArrayByUnderlying(SP_FIELD(chain, szOptUnderlying), GetSelectedExchangeCode());
+    CString last;
+    for (INT_PTR i = 0; options && i < options->GetSize(); ++i) {
+      auto* p = static_cast<CODE_TABLE*>(options->GetAt(i));
+      if (!p || p->cOptionType != '1') continue;
+      const CString month = LastFour(SP_FIELD(p, szMonth));
+      if (month.Compare(last) <= 0) continue;
+      last = month;
+      months.push_back({month, p});
+    }
+  }
+  std::stable_sort(months.begin(), months.end(), [](const Month& a, const Month& b) { return a.text.Compare(b.text) < 0; });
+  for (size_t i = 0; i < months.size(); ++i) {
+    if (i > 0 && months[i].text == months[i - 1].text) continue;
+    CODE_TABLE* p = months[i].record;
+    m_arrMonthKeys.Add(static_cast<UINT>(atoi(months[i].text)));
     m_arrMonthDays.Add(static_cast<UINT>(atoi(FieldText(p->szDaysLeft, sizeof(p->szDaysLeft), FieldTrim::TrailingSpaces))));
     m_arrMonthCodes.Add(p);
   }
@@ -400,7 +469,7 @@ void COptionSelectWnd::OnUnderlyingComboChange() {
       chosen = at;
   }
   if (m_cmbMonth.GetCount() > 0) m_cmbMonth.SetCurSel(chosen < 0 ? 0 : chosen);
-  m_strUnderlying = underlying;
+  m_strUnderlying = MonthSeries().IsEmpty() ? SP_FIELD(entrySeries->front(), szOptUnderlying) : MonthSeries();
   m_strPendUnderlying.Empty();
   m_strMonth.Empty();
   m_strPendMonth.Empty();
@@ -440,6 +509,7 @@ void COptionSelectWnd::OnMonthComboChange() {
   const CString text = MonthKeyOfSelection();
   if (text.CompareNoCase(m_strMonth) == 0) return;
   m_strMonth = text;
+  if (!MonthSeries().IsEmpty()) m_strUnderlying = MonthSeries();
   CString key = text.Mid(2);
   key.Remove('.');
   CString pricing = GetSelectedUnderlying();
@@ -513,17 +583,19 @@ void COptionSelectWnd::SetSelectedInfo(CString strExchange, CString strUnderlyin
   }
   const int sel = m_cmbUnderlying.GetCurSel();
   const bool optionSelected = sel >= FirstOptionEntry();
+  // Another chain of the selected entry is one of its months.
+  bool otherChain = false;
   if (strUnderlying.CompareNoCase(m_strUnderlying) != 0 || !optionSelected) {
-    for (int i = FirstOptionEntry(); i < m_cmbUnderlying.GetCount(); ++i) {
-      auto* p = static_cast<CODE_TABLE*>(m_cmbUnderlying.GetItemDataPtr(i));
-      if (!p || !BeginsWith(p->szOptUnderlying, 31, strUnderlying)) continue;
+    const int i = EntryOfSeries(strUnderlying);
+    otherChain = i >= 0 && i == sel && EntryHolds(i, m_strUnderlying);
+    if (i >= 0 && !otherChain) {
       m_cmbUnderlying.SetCurSel(i);
       m_strPendMonth = key;
       OnUnderlyingComboChange();
       return;
     }
   }
-  if (!strMonth.IsEmpty() && key != MonthKeyOf(m_strMonth)) {
+  if ((!strMonth.IsEmpty() || otherChain) && key != MonthKeyOf(m_strMonth)) {
     for (int i = 0; i < m_cmbMonth.GetCount(); ++i) {
       if (m_cmbMonth.GetItemData(i) != static_cast<DWORD_PTR>(atoi(key))) continue;
       m_cmbMonth.SetCurSel(i);
@@ -561,9 +633,9 @@ void COptionSelectWnd::SetCodeTable(CODE_TABLE* pCode) {
   }
   const CString underlying = SP_FIELD(pCode, szOptUnderlying);
   if (!underlying.IsEmpty() && (underlying.CompareNoCase(m_strUnderlying) != 0 || IsFutureSelected())) {
-    for (int i = FirstOptionEntry(); i < m_cmbUnderlying.GetCount(); ++i) {
-      auto* p = static_cast<CODE_TABLE*>(m_cmbUnderlying.GetItemDataPtr(i));
-      if (!p || !BeginsWith(p->szOptUnderlying, 31, underlying)) continue;
+    const int i = EntryOfSeries(underlying);
+    const int sel = m_cmbUnderlying.GetCurSel();
+    if (i >= 0 && !(i == sel && EntryHolds(i, m_strUnderlying))) {
       m_cmbUnderlying.SetCurSel(i);
       OnUnderlyingComboChange();
       return;

@@ -10,6 +10,12 @@
 // an EXCHANGE_RECORD*, the all entry 0); option month entries hold the month key yymm as a
 // number, futures month entries 'A', 'C' or a product's CODE_TABLE*. Every pointer belongs
 // to the symbol master.
+//
+// One option entry stands for every chain of one option product (of one exchange): where a
+// product keys a chain per month, its months come together in the month list, and the
+// underlying reported is the chain of the chosen month.
+#include <vector>
+
 #include "platform/afxwin.h"
 #include "symboltable/symboltable.h"
 #include "widgetbase/colorcombo.h"
@@ -95,6 +101,13 @@ class SYMBOLPICK_API COptionSelectWnd : public CWnd, public CIFOptSelWndMan {
   EXCHANGE_RECORD* FutureEntryRecord(int nIndex) const;
   CString MonthKeyOfSelection() const;
   void ClearMonths();
+  // The option series an option entry stands for (empty for other entries); the entry of
+  // a series whose code begins with the text, -1 when none.
+  const std::vector<CODE_TABLE*>* EntrySeries(int nIndex) const;
+  bool EntryHolds(int nIndex, const CString& strSeries) const;
+  int EntryOfSeries(const CString& strSeries) const;
+  // The series of the selected month's record; empty without one.
+  CString MonthSeries() const;
 
   CIFOptSelWndMan* m_pClient = nullptr;
   CWnd* m_pParent = nullptr;
@@ -105,6 +118,7 @@ class SYMBOLPICK_API COptionSelectWnd : public CWnd, public CIFOptSelWndMan {
   CTPStatic m_stTitle[3];
   CTPStatic m_stInfo;
   CPtrArray m_arrMonthCodes;
+  std::vector<std::vector<CODE_TABLE*>> m_entrySeries;  // per option entry, in list order
   CUIntArray m_arrMonthKeys;
   CUIntArray m_arrMonthDays;
   int m_bShowExchange = 1, m_bShowUnderlying = 1, m_bShowMonth = 1, m_bShowInfo = 1;

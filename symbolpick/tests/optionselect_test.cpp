@@ -177,6 +177,45 @@ TEST_F(OptionSelectTest, ChangingTheExchangeCascadesAndEnableComboSwitchesAllThr
   EXPECT_TRUE(Strip().MonthCombo().IsWindowEnabled());
 }
 
+// A product that keys a chain per month (the option's own month future) is one entry: its
+// months come together, and the chain reported is the chosen month's.
+TEST_F(OptionSelectTest, AProductWithAChainPerMonthIsOneEntryWithTheMonthsOfAll) {
+  instruments::InstrumentSet set = StandardSet();
+  for (const char* u : {"au2704", "au2702"}) {  // the later month first: the months still ascend
+    set.instruments.push_back(Future("SHFE", u, std::atoi(u + 2), "au"));
+    for (bool call : {true, false}) {
+      instruments::Instrument o = Option("SHFE", std::string(u) + (call ? "C" : "P") + "900", u, u, call, 900);
+      o.product = "au_o";
+      set.instruments.push_back(o);
+    }
+  }
+  Load(set);
+  Strip();
+  Strip().SetSelectedInfo("SHFE", "au2702", "");
+  EXPECT_EQ(Entries(Strip().UnderlyingCombo()), (std::vector<std::string>{"aufut期权", "cufut期权"}));
+  EXPECT_EQ(Entries(Strip().MonthCombo()), (std::vector<std::string>{"2027.02", "2027.04"}));
+  EXPECT_EQ(client_.reports.back(), (Report{"SHFE", "au2702", "au2702", "2702"}));
+
+  Pick(Strip().MonthCombo(), 1);
+  EXPECT_EQ(client_.reports.back(), (Report{"SHFE", "au2704", "au2704", "2704"}));
+  CString exchange, underlying, pricing, month;
+  Strip().GetSelectedInfo(exchange, underlying, pricing, month);
+  EXPECT_EQ(underlying, "au2704") << "the saved choice names the month's chain";
+
+  // From outside: the other chain of the entry by its code, then by one of its options.
+  Strip().SetSelectedInfo("SHFE", "au2702", "");
+  EXPECT_EQ(Selected(Strip().MonthCombo()), "2027.02");
+  EXPECT_EQ(client_.reports.back(), (Report{"SHFE", "au2702", "au2702", "2702"}));
+  Strip().SetCodeTable(CCodeTableMan::GetCodeRecord("au2704P900", 1));
+  EXPECT_EQ(Selected(Strip().MonthCombo()), "2027.04");
+  EXPECT_EQ(client_.reports.back(), (Report{"SHFE", "au2704", "au2704", "2704"}));
+  // Another product leaves the entry as before.
+  Pick(Strip().UnderlyingCombo(), 1);
+  EXPECT_EQ(client_.reports.back(), (Report{"SHFE", "cu2702", "cu2702", "2702"}));
+  Pick(Strip().UnderlyingCombo(), 0);
+  EXPECT_EQ(Selected(Strip().MonthCombo()), "2027.02");
+}
+
 TEST_F(OptionSelectTest, ARecordSelectsItsExchangeUnderlyingAndMonth) {
   Load(StandardSet());
   Strip();

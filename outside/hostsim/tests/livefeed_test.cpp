@@ -129,7 +129,46 @@ TEST_F(LiveTest, QuoteAnswersFollowTheLiveSnapshotAndFixturesAnswerTheRest) {
   EXPECT_EQ(rows.substr(0, 6), "100005");
   EXPECT_EQ(LiveNumber(rows, 69, 10), 3);
   EXPECT_LT(std::stoi(rows.substr(90, 6)), 100005);
+}
 
+// Every answer about an instrument starts from the market state its live records come from:
+// the newest bar of a history closes at the live last price.
+TEST_F(LiveTest, HistoriesAndListsEndAtTheLiveLastPrice) {
+  const Quote& fixture = *market_.Find("cu2701");
+  tx_.SetLive(&live_);
+  const double price = fixture.last + 370;  // on the tick, away from every fixture price
+  live_.Apply(LiveDepth("cu2701", "10:00:00", price, 5));
+  auto be = [](const std::string& b, size_t at) {
+    return static_cast<int32_t>(uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+                                uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3])));
+  };
+  // cu2701 has no decimals: scaled prices are the prices.
+  struct Case {
+    int tr;
+    size_t at;
+    size_t width;  // 0: a big-endian integer
+  };
+  const Case cases[] = {
+      {1140, 45 + 9, 17},   // daily history, row 0's close
+      {1121, 55 + 8, 16},   // minute list, newest row's close
+      {1123, 56 + 96, 16},  // chart bars, newest bar's close
+      {1271, 48 + 84, 16},  // daily series, newest row's close
+      {1001, 222 + 32, 0},  // chart data, newest bar's close
+      {1026, 55, 0},        // daily closes, newest first
+      {1033, 47, 0},        // minute closes: last price
+      {1033, 55, 0},        // and the newest close
+      {1004, 4 + 47, 0},    // snapshot list, price
+      {1239, 8 + 35, 0},    // code list, price
+      {1202, 430, 16},      // order book, price
+      {1238, 40, 16},       // prices
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tr);
+    Answer a = Call(c.tr, SampleRequest(c.tr));
+    ASSERT_EQ(a.result, kResultOk);
+    ASSERT_GE(a.body.size(), c.at + (c.width ? c.width : 4));
+    EXPECT_EQ(c.width ? LiveNumber(a.body, c.at, c.width) : be(a.body, c.at), price) << "at " << c.at;
+  }
 }
 
 TEST_F(LiveTest, FeedFollowsTheSimulatedExchangesTicks) {
