@@ -290,8 +290,8 @@ BOOL CFOTotalHogaClick::PreTranslateMessage(MSG* pMsg) {
   return CTradeScreenBase::PreTranslateMessage(pMsg);
 }
 
-// A click on a price of the book: the order that takes that level, at that price, with the
-// quantity the order settings fix (else the dialog's own).
+// A click on a price of the book: the order that takes that level, on the contract of the
+// book, at that price, with the quantity the order settings fix (else the dialog's own).
 LRESULT CFOTotalHogaClick::OnBookPriceClick(WPARAM wParam, LPARAM) {
   if (m_pBook == nullptr || m_pOrderDlg != nullptr || m_pBook->GetCode() != m_pChosen) return 0;
   const double price = m_pBook->GetClickedPrice();
@@ -300,15 +300,16 @@ LRESULT CFOTotalHogaClick::OnBookPriceClick(WPARAM wParam, LPARAM) {
   COrderSetupDlg::LoadParam(settings);
   const int quantity =
       settings.fuopt.nPriceVolSet && settings.fuopt.nVolValue > 0 ? settings.fuopt.nVolValue : dealpad::kNotGiven;
-  OpenOrder(wParam == 1 ? 1 : 0, price, quantity);
+  OpenOrder(wParam == 1 ? 1 : 0, price, quantity, m_pBook->GetBookCode());
   return 1;
 }
 
 void CFOTotalHogaClick::OnBuy() { OpenOrder(0, m_dChosenPrice > 0 ? m_dChosenPrice : dealpad::kNotGiven, dealpad::kNotGiven); }
 void CFOTotalHogaClick::OnSell() { OpenOrder(1, m_dChosenPrice > 0 ? m_dChosenPrice : dealpad::kNotGiven, dealpad::kNotGiven); }
 
-INT_PTR CFOTotalHogaClick::OpenOrder(int nMode, double dPrice, int nQuantity) {
-  if (m_pChosen == nullptr || m_pOrderDlg != nullptr) return -1;
+INT_PTR CFOTotalHogaClick::OpenOrder(int nMode, double dPrice, int nQuantity, CODE_TABLE* pCode) {
+  if (pCode == nullptr) pCode = m_pChosen;
+  if (pCode == nullptr || m_pOrderDlg != nullptr) return -1;
   FollowAccount();
   ORDERDLG_INFO info;
   std::memset(&info, 0, sizeof info);
@@ -317,7 +318,7 @@ INT_PTR CFOTotalHogaClick::OpenOrder(int nMode, double dPrice, int nQuantity) {
   PutField(info.szAccount, sizeof info.szAccount, account, false);
   PutField(info.szBrokerID, sizeof info.szBrokerID, broker);
   PutField(info.szUserID, sizeof info.szUserID, account);
-  info.pCodeTable = m_pChosen;
+  info.pCodeTable = pCode;
   info.nQty = nQuantity;
   info.dPrice = dPrice;
   COrderDlg dlg(this, nMode == 1 ? 1 : 0, info);

@@ -115,8 +115,8 @@ void CClickOrderGridCtrl::OnSetup() {
 }
 
 int CClickOrderGridCtrl::Decimals() const {
-  if (m_pCode == nullptr) return 0;
-  const int d = m_pCode->cTickDecimals - '0';
+  if (m_pBookCode == nullptr) return 0;
+  const int d = m_pBookCode->cTickDecimals - '0';
   return d >= 0 && d <= 9 ? d : 0;
 }
 
@@ -183,28 +183,37 @@ void CClickOrderGridCtrl::SendRegistration(CODE_TABLE* pCode, int bRegister) {
 
 void CClickOrderGridCtrl::SetCode(CODE_TABLE* pCode) {
   if (pCode == m_pCode && (pCode == nullptr || m_pRcvThread != nullptr)) return;
-  if (m_pCode != nullptr && m_pRcvThread != nullptr) {
-    SendRegistration(m_pCode, 0);
+  if (m_pBookCode != nullptr && m_pRcvThread != nullptr) {
+    SendRegistration(m_pBookCode, 0);
     m_pRcvThread->SetSuspendMode(0);
     m_pRcvThread->CleanUp();
   }
   m_pCode = pCode;
+  m_pBookCode = pCode;
+  if (pCode != nullptr) {
+    const CString contract = CCodeTableMan::GetLatestCode(FieldOf(pCode->szCode, sizeof pCode->szCode));
+    if (!contract.IsEmpty())
+      if (CODE_TABLE* p = CCodeTableMan::GetCodeRecord(contract, 1)) m_pBookCode = p;
+  }
   m_dReference = 0;
+  if (GetSafeHwnd() != nullptr)
+    QuickSetText(COL_LABEL, -1, m_pBookCode != nullptr ? FieldOf(m_pBookCode->szCode, sizeof m_pBookCode->szCode)
+                                                       : CString("档位"));
   ClearLevels();
-  if (pCode == nullptr || !StartReceiver()) return;
-  SendRegistration(pCode, 1);
+  if (m_pBookCode == nullptr || !StartReceiver()) return;
+  SendRegistration(m_pBookCode, 1);
   m_bBusy = 0;
   m_pRcvThread->SetSuspendMode(1);
 }
 
 void CClickOrderGridCtrl::OnDestroy() {
   if (m_pRcvThread != nullptr) {
-    if (m_pCode != nullptr) SendRegistration(m_pCode, 0);
+    if (m_pBookCode != nullptr) SendRegistration(m_pBookCode, 0);
     CCurPriceUpdateRcvThread* p = m_pRcvThread;
     m_pRcvThread = nullptr;
     p->StopThread();
   }
-  m_pCode = nullptr;
+  m_pCode = m_pBookCode = nullptr;
   CBasicGridCtrl::OnDestroy();
 }
 
@@ -212,7 +221,7 @@ void CClickOrderGridCtrl::OnDestroy() {
 
 LRESULT CClickOrderGridCtrl::OnThreadReturn(WPARAM, LPARAM) {
   ::ReplyMessage(1);
-  if (m_bBusy || m_pRcvThread == nullptr || m_pCode == nullptr) return 0;
+  if (m_bBusy || m_pRcvThread == nullptr || m_pBookCode == nullptr) return 0;
   m_bBusy = 1;
   CPtrArray items;
   m_pRcvThread->GetAutoUpdateRcvBuffer(&items);
@@ -231,7 +240,7 @@ LRESULT CClickOrderGridCtrl::OnThreadReturn(WPARAM, LPARAM) {
 }
 
 bool CClickOrderGridCtrl::DrawBook(const RT_HOKA& book) {
-  if (!SameSymbol(book.szCode, m_pCode)) return false;
+  if (!SameSymbol(book.szCode, m_pBookCode)) return false;
   for (int i = 0; i < kLevels; ++i) {
     const RT_HOKA_LEVEL& l = book.level[i];
     m_bid[i] = Level{PriceOf(l.szBid, sizeof l.szBid), VolumeOf(l.szBidVol, sizeof l.szBidVol)};
@@ -245,7 +254,7 @@ bool CClickOrderGridCtrl::DrawBook(const RT_HOKA& book) {
 }
 
 bool CClickOrderGridCtrl::DrawQuote(const RT_TICK& tick) {
-  if (!SameSymbol(tick.szCode, m_pCode)) return false;
+  if (!SameSymbol(tick.szCode, m_pBookCode)) return false;
   const double reference = PriceOf(tick.szPrevSettle, sizeof tick.szPrevSettle);
   const bool recolour = reference != m_dReference;
   m_dReference = reference;
@@ -268,7 +277,7 @@ bool CClickOrderGridCtrl::ClickRow(LONG row) {
   const bool ask = row < kLevels;
   const int level = ask ? kLevels - 1 - static_cast<int>(row) : static_cast<int>(row) - kLevels;
   const double price = ask ? m_ask[level].price : m_bid[level].price;
-  if (price <= 0 || m_pCode == nullptr) return false;
+  if (price <= 0 || m_pBookCode == nullptr) return false;
   m_dClickedPrice = price;
   m_nClickedSide = ask ? 0 : 1;  // an ask is taken by a buy, a bid by a sell
   if (CWnd* parent = GetParent()) parent->PostMessage(WM_CLICKORDER_PRICE, static_cast<WPARAM>(m_nClickedSide), 0);

@@ -28,13 +28,16 @@ class TRADE_API CClickOrderGridCtrl : public CBasicGridCtrl {
   void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
 
   // Shows the book of a symbol: the levels are emptied and the symbol is registered for
-  // its quotes and order books (the previous one unregistered). Null shows none.
+  // its quotes and order books (the previous one unregistered). A continuous code shows
+  // the book of the contract it stands for. Null shows none.
   void SetCode(CODE_TABLE* pCode);
   CODE_TABLE* GetCode() const { return m_pCode; }
+  // The contract whose book is shown (the symbol itself unless it is a continuous code).
+  CODE_TABLE* GetBookCode() const { return m_pBookCode; }
 
-  // Draws an order book of the shown symbol; false for another symbol or none shown.
+  // Draws an order book of the shown contract; false for another symbol or none shown.
   bool DrawBook(const RT_HOKA& book);
-  // A quote of the shown symbol: its previous settlement colours the prices, and its best
+  // A quote of the shown contract: its previous settlement colours the prices, and its best
   // bid and ask fill the first levels while no order book has come.
   bool DrawQuote(const RT_TICK& tick);
 
@@ -71,6 +74,7 @@ class TRADE_API CClickOrderGridCtrl : public CBasicGridCtrl {
   DECLARE_MESSAGE_MAP()
 
   CODE_TABLE* m_pCode = nullptr;
+  CODE_TABLE* m_pBookCode = nullptr;
   CCurPriceUpdateRcvThread* m_pRcvThread = nullptr;  // owned
   int m_bBusy = 0;
   bool m_bHaveBook = false;  // an order book has come for the shown symbol

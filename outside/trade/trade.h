@@ -304,10 +304,10 @@ class TRADE_API CFOTotalHogaClick : public CTradeScreenBase {
   // Takes a symbol as chosen: the bar shows it, the trade window gets it, the linked
   // screens follow (bLink).
   void ChooseSymbol(CODE_TABLE* pCode, BOOL bLink);
-  // Opens the order dialog for the chosen symbol (modal): mode 0 buy, 1 sell; the price
-  // and quantity given (dealpad's "not given" value leaves them to the dialog). The
-  // dialog's answer, -1 when no symbol is chosen.
-  INT_PTR OpenOrder(int nMode, double dPrice, int nQuantity);
+  // Opens the order dialog for the chosen symbol, or the one given (modal): mode 0 buy,
+  // 1 sell; the price and quantity given (dealpad's "not given" value leaves them to the
+  // dialog). The dialog's answer, -1 when no symbol is chosen.
+  INT_PTR OpenOrder(int nMode, double dPrice, int nQuantity, CODE_TABLE* pCode = nullptr);
   // The price the symbol list shows for a symbol (0 when none).
   double ListedPrice(CODE_TABLE* pCode) const;
   // Set while the order dialog is open (tests and the road driver look at it).

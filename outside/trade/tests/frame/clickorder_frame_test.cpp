@@ -6,8 +6,10 @@
 // first set-up and close clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,12 +19,14 @@
 #include "boardviews/boards.h"
 #include "boardviews/optiontotal.h"
 #include "clickordergrid.h"
+#include "dealpad/orderset.h"
 #include "dealpad/orderwindow.h"
 #include "formwindow/outerhosts.h"
 #include "platform/testing/capture.h"
 #include "quoteviews/symbollist.h"
 #include "quoteviews/tradegrid.h"
 #include "support/connected_frame.h"
+#include "symboltable/optionsise.h"
 #include "symboltable/symboltable.h"
 #include "trade.h"
 
@@ -38,6 +42,7 @@ struct SeenOrder {
   int mode = -1;
   CString code;
   int price = 0;
+  int quantity = 0;
 };
 // The symbols sent to one window as 1539.
 HWND g_linkTarget = nullptr;
@@ -60,6 +65,7 @@ void CALLBACK LookAtDialog(HWND, UINT, UINT_PTR id, DWORD) {
   g_seen->mode = dlg->GetMode();
   dlg->MiniWnd().m_stCode.GetWindowText(g_seen->code);
   g_seen->price = dlg->MiniWnd().ControlSet().GetValue(TCF_PRICE);
+  g_seen->quantity = dlg->MiniWnd().ControlSet().GetValue(TCF_COUNT);
   ::KillTimer(nullptr, id);
   dlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
 }
@@ -256,6 +262,23 @@ void ExpectLadder(CClickOrderGridCtrl& book, double tick) {
   EXPECT_NEAR(book.AskPrice(0) - book.BidPrice(0), tick, tick / 100);
 }
 
+// An order book record of a code: bids from the best price down, asks from one tick above
+// it up, volumes 10, 20, ... by level.
+RT_HOKA Book(const char* code, double best, double tick) {
+  RT_HOKA b;
+  std::memset(&b, ' ', sizeof b);
+  b.pCodeTable = nullptr;
+  auto put = [](char* field, size_t n, const std::string& text) { std::memcpy(field, text.data(), std::min(n, text.size())); };
+  put(b.szCode, sizeof b.szCode, code);
+  for (int i = 0; i < CClickOrderGridCtrl::kLevels; ++i) {
+    put(b.level[i].szBid, 16, std::to_string(best - i * tick));
+    put(b.level[i].szBidVol, 10, std::to_string(10 * (i + 1)));
+    put(b.level[i].szAsk, 16, std::to_string(best + (i + 1) * tick));
+    put(b.level[i].szAskVol, 10, std::to_string(10 * (i + 1) + 5));
+  }
+  return b;
+}
+
 TEST_F(ClickOrderFrameTest, TheOrderBookFollowsTheExchangeAndAClickOnAnAskBuysAtThatPrice) {
   auto* screen = dynamic_cast<CFOTotalHogaClick*>(Open(2001));
   ASSERT_NE(screen, nullptr);
@@ -333,6 +356,37 @@ TEST_F(ClickOrderFrameTest, TheOrderBookFollowsTheExchangeAndAClickOnAnAskBuysAt
   book->m_CUGGrid->SendMessage(WM_LBUTTONUP, 0, label);
   EXPECT_EQ(book->GetClickedSide(), 1) << "the label click took nothing";
   EXPECT_NEAR(book->GetClickedPrice(), bid, inst.tick / 100);
+
+  // A continuous code shows the book of the contract it stands for, and its click orders
+  // that contract. (The books are handed to the grid here: the terminal subscribes no
+  // contract whose continuous code is registered in the same request.)
+  const instruments::Instrument* link = nullptr;
+  for (const instruments::Instrument& i : set_.instruments)
+    if (i.kind == instruments::Kind::Link && link == nullptr) link = &i;
+  ASSERT_NE(link, nullptr);
+  CODE_TABLE* continuous = CCodeTableMan::GetCodeRecord(link->code.c_str(), 1);
+  CODE_TABLE* contract = CCodeTableMan::GetCodeRecord(CCodeTableMan::GetLatestCode(link->code.c_str()), 1);
+  ASSERT_NE(continuous, nullptr);
+  ASSERT_NE(contract, nullptr);
+  screen->ChooseSymbol(continuous, FALSE);
+  EXPECT_EQ(book->GetCode(), continuous);
+  EXPECT_EQ(book->GetBookCode(), contract);
+  EXPECT_EQ(book->QuickGetText(CClickOrderGridCtrl::COL_LABEL, -1), CString(contract->szCode));
+  EXPECT_EQ(book->AskPrice(0), 0) << "the previous symbol's levels are gone";
+  const double contractTick = link->tick;
+  const double best = link->preSettle;
+  EXPECT_FALSE(book->DrawBook(Book(continuous->szCode, best, contractTick))) << "a book of another code";
+  ASSERT_TRUE(book->DrawBook(Book(contract->szCode, best, contractTick)));
+  ExpectLadder(*book, contractTick);
+  // The order settings fix the quantity: the click takes it.
+  ::WritePrivateProfileString("Fuopt Info", "PriceVol Set", "1", dealpad::OrderSetUserPath());
+  ::WritePrivateProfileString("Fuopt Info", "Vol Value", "3", dealpad::OrderSetUserPath());
+  SeenOrder linked = OrderOf(screen, [&] { EXPECT_TRUE(book->ClickRow(CClickOrderGridCtrl::AskRow(0))); });
+  ASSERT_TRUE(linked.seen);
+  EXPECT_EQ(linked.mode, 0);
+  EXPECT_EQ(linked.code.Find(contract->szCode), 0) << linked.code.GetString();
+  EXPECT_EQ(linked.price, std::lround((best + contractTick) * std::pow(10.0, contract->cTickDecimals - '0')));
+  EXPECT_EQ(linked.quantity, 3);
 }
 
 TEST_F(ClickOrderFrameTest, TheChainEntryShowsAnOptionChainAndItsChoiceReachesTheGreeksBoard) {
