@@ -263,14 +263,24 @@ void ExpectLadder(CClickOrderGridCtrl& book, double tick) {
 }
 
 // An order book record of a code: bids from the best price down, asks from one tick above
-// it up, volumes 10, 20, ... by level.
-RT_HOKA Book(const char* code, double best, double tick) {
+// it up, volumes 10, 20, ... by level; levels past the filled ones without a price, as the
+// terminal writes an absent price.
+RT_HOKA Book(const char* code, double best, double tick, int filled = CClickOrderGridCtrl::kLevels) {
   RT_HOKA b;
   std::memset(&b, ' ', sizeof b);
   b.pCodeTable = nullptr;
-  auto put = [](char* field, size_t n, const std::string& text) { std::memcpy(field, text.data(), std::min(n, text.size())); };
+  auto put = [](char* field, size_t n, const std::string& text) {
+    std::memcpy(field, text.data(), std::min(n, text.size()));
+  };
   put(b.szCode, sizeof b.szCode, code);
   for (int i = 0; i < CClickOrderGridCtrl::kLevels; ++i) {
+    if (i >= filled) {
+      std::memset(b.level[i].szBid, 'F', 16);
+      std::memset(b.level[i].szAsk, 'F', 16);
+      put(b.level[i].szBidVol, 10, "0");
+      put(b.level[i].szAskVol, 10, "0");
+      continue;
+    }
     put(b.level[i].szBid, 16, std::to_string(best - i * tick));
     put(b.level[i].szBidVol, 10, std::to_string(10 * (i + 1)));
     put(b.level[i].szAsk, 16, std::to_string(best + (i + 1) * tick));
@@ -387,6 +397,18 @@ TEST_F(ClickOrderFrameTest, TheOrderBookFollowsTheExchangeAndAClickOnAnAskBuysAt
   EXPECT_EQ(linked.code.Find(contract->szCode), 0) << linked.code.GetString();
   EXPECT_EQ(linked.price, std::lround((best + contractTick) * std::pow(10.0, contract->cTickDecimals - '0')));
   EXPECT_EQ(linked.quantity, 3);
+
+  // A book of one level (as an exchange that gives one): the other levels are blank and
+  // take no click.
+  ASSERT_TRUE(book->DrawBook(Book(contract->szCode, best, contractTick, 1)));
+  EXPECT_GT(book->AskPrice(0), 0);
+  for (int i = 1; i < CClickOrderGridCtrl::kLevels; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(book->AskPrice(i), 0);
+    EXPECT_EQ(book->BidVolume(i), 0);
+    EXPECT_EQ(book->QuickGetText(CClickOrderGridCtrl::COL_PRICE, CClickOrderGridCtrl::BidRow(i)), CString());
+    EXPECT_FALSE(book->ClickRow(CClickOrderGridCtrl::AskRow(i)));
+  }
 }
 
 TEST_F(ClickOrderFrameTest, TheChainEntryShowsAnOptionChainAndItsChoiceReachesTheGreeksBoard) {
