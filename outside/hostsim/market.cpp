@@ -252,12 +252,15 @@ Quote MarketData::MakeQuote(const instruments::Instrument& inst, const Quote* un
   double bid1 = q.last - tick * double(rng.Range(0, 1));
   if (q.upper > 0) bid1 = std::min(bid1, q.upper - tick);  // leave the best ask inside the limit
   if (q.lower > 0) bid1 = std::max(bid1, q.lower);
+  // Five levels a tick apart on each side; a level past a limit (or under one tick) is
+  // empty rather than a repeat of the limit.
   for (int k = 0; k < 5; ++k) {
-    q.bid[k].price = RoundToTick(std::max(tick, bid1 - tick * k), tick);
+    q.bid[k].price = RoundToTick(bid1 - tick * k, tick);
     q.ask[k].price = RoundToTick(bid1 + tick * (k + 1), tick);
-    if (q.upper > 0) q.ask[k].price = std::min(q.ask[k].price, q.upper);
     q.bid[k].qty = rng.Range(1, 400);
     q.ask[k].qty = rng.Range(1, 400);
+    if (q.bid[k].price < tick - tick / 2 || (q.lower > 0 && q.bid[k].price < q.lower - tick / 2)) q.bid[k] = Level{};
+    if (q.upper > 0 && q.ask[k].price > q.upper + tick / 2) q.ask[k] = Level{};
     q.totalBid += q.bid[k].qty;
     q.totalAsk += q.ask[k].qty;
   }

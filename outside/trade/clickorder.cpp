@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "basekit/window_messages.h"
+#include "clickordergrid.h"
+#include "dealpad/orderset.h"
 #include "dealpad/orderwindow.h"
 #include "quoteviews/quotewindow.h"
 #include "quoteviews/symbollist.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr int kLeftWidth = 300;
 constexpr int kBarHeight = 28;
 constexpr int kGap = 2;
+constexpr int kBookWidth = 200;
 constexpr UINT kMsgListDoubleClick = WM_USER + 0x310;
 constexpr UINT kMsgOpenPending = WM_USER + 0x311;
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -61,12 +64,14 @@ BEGIN_MESSAGE_MAP(CFOTotalHogaClick, CTradeScreenBase)
   ON_MESSAGE(kMsgListDoubleClick, &CFOTotalHogaClick::OnListDoubleClick)
   ON_MESSAGE(kMsgOpenPending, &CFOTotalHogaClick::OnListDoubleClick)
   ON_MESSAGE(WM_TIV_INTERLOCKING, &CFOTotalHogaClick::OnAccountNotice)
+  ON_MESSAGE(WM_CLICKORDER_PRICE, &CFOTotalHogaClick::OnBookPriceClick)
 END_MESSAGE_MAP()
 
 CFOTotalHogaClick::CFOTotalHogaClick()
     : CTradeScreenBase(CScreenBase::GetScreenID("ID_SCREEN_FO_TOTALCLICK")),
       m_pLeft(nullptr),
       m_pTrade(nullptr),
+      m_pBook(nullptr),
       m_pChosen(nullptr),
       m_dChosenPrice(0),
       m_pOrderDlg(nullptr),
@@ -75,6 +80,7 @@ CFOTotalHogaClick::CFOTotalHogaClick()
 CFOTotalHogaClick::~CFOTotalHogaClick() {
   delete m_pLeft;
   delete m_pTrade;
+  delete m_pBook;
 }
 
 int CFOTotalHogaClick::MakeWnds(CKejaInfoBaseWnd** p) {
@@ -93,6 +99,8 @@ int CFOTotalHogaClick::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_pTrade = new CFuoptTradeWnd;
   m_pTrade->SetMessageParent(this);
   if (!m_pTrade->Create(nullptr, "", kChildStyle, CRect(0, 0, 400, 300), this, 3002)) return -1;
+  m_pBook = new CClickOrderGridCtrl;
+  if (!m_pBook->Create(this, CRect(0, 0, kBookWidth, 300), 3003)) return -1;
   if (!m_symbol.Create("", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, none, this, IDC_SYMBOL))
     return -1;
   if (!m_buy.Create("买入", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, none, this, IDC_BUY)) return -1;
@@ -123,7 +131,7 @@ int CFOTotalHogaClick::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CFOTotalHogaClick::OnDestroy() {
-  for (CWnd* w : {static_cast<CWnd*>(m_pLeft), static_cast<CWnd*>(m_pTrade)})
+  for (CWnd* w : {static_cast<CWnd*>(m_pLeft), static_cast<CWnd*>(m_pTrade), static_cast<CWnd*>(m_pBook)})
     if (w != nullptr && w->GetSafeHwnd() != nullptr) w->DestroyWindow();
   CTradeScreenBase::OnDestroy();
 }
@@ -133,8 +141,8 @@ void CFOTotalHogaClick::OnSize(UINT nType, int cx, int cy) {
   LayoutAll(cx, cy);
 }
 
-// Left pane full height; on the right the bar, the trade window (half), the unfilled
-// orders with the account bar and the positions.
+// Left pane full height; on the right the bar, the order book and the trade window beside
+// it (half), the unfilled orders with the account bar and the positions.
 void CFOTotalHogaClick::LayoutAll(int cx, int cy) {
   if (m_pLeft == nullptr || m_pLeft->GetSafeHwnd() == nullptr || cx <= 0 || cy <= 0) return;
   const int left = std::min(kLeftWidth, cx / 2);
@@ -145,7 +153,10 @@ void CFOTotalHogaClick::LayoutAll(int cx, int cy) {
   m_sell.MoveWindow(cx - 68, 3, 64, kBarHeight - 6);
   const int rest = std::max(cy - kBarHeight, 0);
   const int trade = rest / 2;
-  if (m_pTrade != nullptr && m_pTrade->GetSafeHwnd() != nullptr) m_pTrade->MoveWindow(x, kBarHeight, w, trade);
+  const int book = m_pBook != nullptr && m_pBook->GetSafeHwnd() != nullptr ? std::min(kBookWidth, w / 2) : 0;
+  if (book > 0) m_pBook->MoveWindow(x, kBarHeight, book, trade);
+  const int tx = book > 0 ? x + book + kGap : x, tw = std::max(w - (tx - x), 0);
+  if (m_pTrade != nullptr && m_pTrade->GetSafeHwnd() != nullptr) m_pTrade->MoveWindow(tx, kBarHeight, tw, trade);
   const int lists = rest - trade - kGap;
   const int first = lists / 2;
   if (m_nWnds >= 2 && m_pWnds[0]->GetSafeHwnd() != nullptr && m_pWnds[1]->GetSafeHwnd() != nullptr) {
@@ -189,6 +200,7 @@ void CFOTotalHogaClick::ChooseSymbol(CODE_TABLE* pCode, BOOL bLink) {
   m_dChosenPrice = ListedPrice(pCode);
   if (m_symbol.GetSafeHwnd() != nullptr) m_symbol.SetWindowText(SymbolText(pCode));
   if (bChanged && m_pTrade != nullptr && m_pTrade->GetSafeHwnd() != nullptr) m_pTrade->SetClickCode(pCode);
+  if (m_pBook != nullptr && m_pBook->GetSafeHwnd() != nullptr) m_pBook->SetCode(pCode);
   // The summary and the time and sales show it; the list stays as the trader left it.
   if (bChanged && m_pLeft != nullptr) {
     if (CFuoptCommSiseWnd* pTop = m_pLeft->GetTopWnd(); pTop != nullptr && pTop->GetSafeHwnd() != nullptr)
@@ -278,11 +290,26 @@ BOOL CFOTotalHogaClick::PreTranslateMessage(MSG* pMsg) {
   return CTradeScreenBase::PreTranslateMessage(pMsg);
 }
 
+// A click on a price of the book: the order that takes that level, on the contract of the
+// book, at that price, with the quantity the order settings fix (else the dialog's own).
+LRESULT CFOTotalHogaClick::OnBookPriceClick(WPARAM wParam, LPARAM) {
+  if (m_pBook == nullptr || m_pOrderDlg != nullptr || m_pBook->GetCode() != m_pChosen) return 0;
+  const double price = m_pBook->GetClickedPrice();
+  if (price <= 0) return 0;
+  ORDERSET_STRUCT settings{};
+  COrderSetupDlg::LoadParam(settings);
+  const int quantity =
+      settings.fuopt.nPriceVolSet && settings.fuopt.nVolValue > 0 ? settings.fuopt.nVolValue : dealpad::kNotGiven;
+  OpenOrder(wParam == 1 ? 1 : 0, price, quantity, m_pBook->GetBookCode());
+  return 1;
+}
+
 void CFOTotalHogaClick::OnBuy() { OpenOrder(0, m_dChosenPrice > 0 ? m_dChosenPrice : dealpad::kNotGiven, dealpad::kNotGiven); }
 void CFOTotalHogaClick::OnSell() { OpenOrder(1, m_dChosenPrice > 0 ? m_dChosenPrice : dealpad::kNotGiven, dealpad::kNotGiven); }
 
-INT_PTR CFOTotalHogaClick::OpenOrder(int nMode, double dPrice, int nQuantity) {
-  if (m_pChosen == nullptr || m_pOrderDlg != nullptr) return -1;
+INT_PTR CFOTotalHogaClick::OpenOrder(int nMode, double dPrice, int nQuantity, CODE_TABLE* pCode) {
+  if (pCode == nullptr) pCode = m_pChosen;
+  if (pCode == nullptr || m_pOrderDlg != nullptr) return -1;
   FollowAccount();
   ORDERDLG_INFO info;
   std::memset(&info, 0, sizeof info);
@@ -291,7 +318,7 @@ INT_PTR CFOTotalHogaClick::OpenOrder(int nMode, double dPrice, int nQuantity) {
   PutField(info.szAccount, sizeof info.szAccount, account, false);
   PutField(info.szBrokerID, sizeof info.szBrokerID, broker);
   PutField(info.szUserID, sizeof info.szUserID, account);
-  info.pCodeTable = m_pChosen;
+  info.pCodeTable = pCode;
   info.nQty = nQuantity;
   info.dPrice = dPrice;
   COrderDlg dlg(this, nMode == 1 ? 1 : 0, info);

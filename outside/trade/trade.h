@@ -318,14 +318,16 @@ DECLARE_TRADE_SCREEN(COptionSameTimeOrderScreen)
 // ---------------------------------------------------------------------------------------
 // CFOTotalHogaClick: the futures and options quote screen. The symbol list pane on the left
 // (quote summary, exchange / underlying / month selector, futures list or option chain,
-// time and sales), the account's trade window on the right under a bar with the chosen
-// symbol and the buy and sell buttons, the unfilled orders and positions below. A chosen
+// time and sales), the chosen symbol's order book and the account's trade window on the
+// right under a bar with the chosen symbol and the buy and sell buttons, the unfilled
+// orders and positions below. A click on a price of the book opens the order that takes it. A chosen
 // symbol links to the other screens and goes to the trade window; a double click on a
 // price, a double click in the trade window or a button opens the order dialog. Opened
 // with the extra-argument kind 1 it starts on an option chain.
 
 class CFuoptLeftWnd;
 class CFuoptTradeWnd;
+class CClickOrderGridCtrl;
 struct CODE_TABLE;
 
 class TRADE_API CFOTotalHogaClick : public CTradeScreenBase {
@@ -341,15 +343,17 @@ class TRADE_API CFOTotalHogaClick : public CTradeScreenBase {
   BOOL IsChainMode() const { return m_nChartKind == kChainArgument; }
   CFuoptLeftWnd* GetLeftWnd() const { return m_pLeft; }
   CFuoptTradeWnd* GetTradeWnd() const { return m_pTrade; }
+  // The chosen symbol's order book; a click on a price opens the order that takes it.
+  CClickOrderGridCtrl* GetBookGrid() const { return m_pBook; }
   CODE_TABLE* GetChosenCode() const { return m_pChosen; }
   double GetChosenPrice() const { return m_dChosenPrice; }
   // Takes a symbol as chosen: the bar shows it, the trade window gets it, the linked
   // screens follow (bLink).
   void ChooseSymbol(CODE_TABLE* pCode, BOOL bLink);
-  // Opens the order dialog for the chosen symbol (modal): mode 0 buy, 1 sell; the price
-  // and quantity given (dealpad's "not given" value leaves them to the dialog). The
-  // dialog's answer, -1 when no symbol is chosen.
-  INT_PTR OpenOrder(int nMode, double dPrice, int nQuantity);
+  // Opens the order dialog for the chosen symbol, or the one given (modal): mode 0 buy,
+  // 1 sell; the price and quantity given (dealpad's "not given" value leaves them to the
+  // dialog). The dialog's answer, -1 when no symbol is chosen.
+  INT_PTR OpenOrder(int nMode, double dPrice, int nQuantity, CODE_TABLE* pCode = nullptr);
   // The price the symbol list shows for a symbol (0 when none).
   double ListedPrice(CODE_TABLE* pCode) const;
   // Set while the order dialog is open (tests and the road driver look at it).
@@ -373,9 +377,11 @@ class TRADE_API CFOTotalHogaClick : public CTradeScreenBase {
   afx_msg LRESULT OnListChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnListDoubleClick(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnAccountNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnBookPriceClick(WPARAM wParam, LPARAM lParam);
 
   CFuoptLeftWnd* m_pLeft;
   CFuoptTradeWnd* m_pTrade;
+  CClickOrderGridCtrl* m_pBook;
   CButton m_buy;
   CButton m_sell;
   CStatic m_symbol;

@@ -61,6 +61,23 @@ TEST(MarketData, QuotesAreConsistent) {
       EXPECT_GE(q.low, i.lowerLimit - 1e-9);
     }
     EXPECT_LT(q.bid[0].price, q.ask[0].price);
+    // Five levels a side, a tick apart; only a level past a limit is empty.
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(k);
+      const double bid = q.bid[0].price - k * i.tick, ask = q.ask[0].price + k * i.tick;
+      if (bid < i.tick / 2 || (i.lowerLimit > 0 && bid < i.lowerLimit - i.tick / 2)) {
+        EXPECT_EQ(q.bid[k].qty, 0);
+      } else {
+        EXPECT_NEAR(q.bid[k].price, bid, i.tick / 100);
+        EXPECT_GT(q.bid[k].qty, 0);
+      }
+      if (i.upperLimit > 0 && ask > i.upperLimit + i.tick / 2) {
+        EXPECT_EQ(q.ask[k].qty, 0);
+      } else {
+        EXPECT_NEAR(q.ask[k].price, ask, i.tick / 100);
+        EXPECT_GT(q.ask[k].qty, 0);
+      }
+    }
     EXPECT_GT(q.volume, 0);
     EXPECT_NEAR(q.change, q.last - q.preSettle, i.tick / 2);
   }

@@ -1,24 +1,32 @@
 // The futures and options quote screen in the connected terminal: opened docked from its
 // menu entries (the futures list, the option chain), its symbol choice linked to a user
 // screen, and the order dialog opened by a double click on a listed price and by the
-// buttons; the other delivered entries open docked with their first set-up and close clean.
+// buttons; the chosen symbol's order book following the exchange, a click on its price
+// opening the order that takes it; the other delivered entries open docked with their
+// first set-up and close clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/window_messages.h"
 #include "boardviews/boards.h"
 #include "boardviews/optiontotal.h"
+#include "clickordergrid.h"
+#include "dealpad/orderset.h"
 #include "dealpad/orderwindow.h"
 #include "formwindow/outerhosts.h"
 #include "platform/testing/capture.h"
 #include "quoteviews/symbollist.h"
 #include "quoteviews/tradegrid.h"
 #include "support/connected_frame.h"
+#include "symboltable/optionsise.h"
 #include "symboltable/symboltable.h"
 #include "trade.h"
 
@@ -34,6 +42,7 @@ struct SeenOrder {
   int mode = -1;
   CString code;
   int price = 0;
+  int quantity = 0;
 };
 // The symbols sent to one window as 1539.
 HWND g_linkTarget = nullptr;
@@ -56,6 +65,46 @@ void CALLBACK LookAtDialog(HWND, UINT, UINT_PTR id, DWORD) {
   g_seen->mode = dlg->GetMode();
   dlg->MiniWnd().m_stCode.GetWindowText(g_seen->code);
   g_seen->price = dlg->MiniWnd().ControlSet().GetValue(TCF_PRICE);
+  g_seen->quantity = dlg->MiniWnd().ControlSet().GetValue(TCF_COUNT);
+  ::KillTimer(nullptr, id);
+  dlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+// The order dialog a click on the book opened: what it showed once its quote had come, and
+// its price after the exchange moved far away and the dialog's quote followed.
+struct HeldOrder {
+  std::string moveAway;   // the exchange command moving the market
+  double farScaled = 0;   // how far the dialog's quote must move, in price units of the dialog
+  int mode = -1;
+  int price = -1;
+  double quoteBefore = 0;
+  bool quoteMoved = false;
+  int priceAfter = -1;
+  int waits = 0;
+};
+HeldOrder* g_held = nullptr;
+ctpsim::Exchange* g_exchange = nullptr;
+
+void CALLBACK HoldDialog(HWND, UINT, UINT_PTR id, DWORD) {
+  auto* dlg = g_screen != nullptr ? static_cast<COrderDlg*>(g_screen->GetOrderDialog()) : nullptr;
+  if (dlg == nullptr || !::IsWindow(dlg->GetSafeHwnd()) || g_held == nullptr) return;
+  HeldOrder& h = *g_held;
+  const dealpad::MiniMarket& market = dlg->MiniWnd().Market();
+  const bool giveUp = ++h.waits > 400;
+  if (h.mode < 0) {
+    if (market.dCurrent <= 0 && !giveUp) return;  // the dialog's own quote first
+    h.mode = dlg->GetMode();
+    h.price = dlg->MiniWnd().ControlSet().GetValue(TCF_PRICE);
+    h.quoteBefore = market.dCurrent;
+    g_exchange->Command(h.moveAway);
+    return;
+  }
+  h.quoteMoved = std::abs(market.dCurrent - h.quoteBefore) >= h.farScaled;
+  if (!h.quoteMoved && !giveUp) {
+    g_exchange->Command("tick");  // a trade, so that a quote reaches the dialog
+    return;
+  }
+  h.priceAfter = dlg->MiniWnd().ControlSet().GetValue(TCF_PRICE);
   ::KillTimer(nullptr, id);
   dlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
 }
@@ -88,6 +137,8 @@ class ClickOrderFrameTest : public termtest::ConnectedFrameFixture {
   void TearDown() override {
     g_screen = nullptr;
     g_seen = nullptr;
+    g_held = nullptr;
+    g_exchange = nullptr;
     if (frame_ != nullptr) frame_->GetMDIClient()->TerminateAllScreens();
     PumpUntil([] { return false; }, 20);
     ConnectedFrameFixture::TearDown();
@@ -185,6 +236,179 @@ TEST_F(ClickOrderFrameTest, TheQuoteScreenListsFuturesFollowsQuotesAndOpensTheOr
   const SeenOrder buy = OrderOf(screen, [&] { screen->SendMessage(WM_COMMAND, CFOTotalHogaClick::IDC_BUY, 0); });
   ASSERT_TRUE(buy.seen);
   EXPECT_EQ(buy.mode, 0);
+}
+
+// The book holds five levels a side, one tick apart with a one-tick spread, as the exchange
+// fills them, and shows each level's price and volume.
+void ExpectLadder(CClickOrderGridCtrl& book, double tick) {
+  for (int i = 0; i < CClickOrderGridCtrl::kLevels; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(book.AskPrice(i), book.AskPrice(0) + i * tick, tick / 100);
+    EXPECT_NEAR(book.BidPrice(i), book.BidPrice(0) - i * tick, tick / 100);
+    EXPECT_GT(book.AskVolume(i), 0);
+    EXPECT_GT(book.BidVolume(i), 0);
+    const struct {
+      LONG row;
+      double price;
+      int volume;
+    } sides[] = {{CClickOrderGridCtrl::AskRow(i), book.AskPrice(i), book.AskVolume(i)},
+                 {CClickOrderGridCtrl::BidRow(i), book.BidPrice(i), book.BidVolume(i)}};
+    for (const auto& side : sides) {
+      EXPECT_NEAR(std::atof(ReConvComma(book.QuickGetText(CClickOrderGridCtrl::COL_PRICE, side.row))), side.price,
+                  tick / 100);
+      EXPECT_EQ(std::atoi(book.QuickGetText(CClickOrderGridCtrl::COL_VOLUME, side.row)), side.volume);
+    }
+  }
+  EXPECT_NEAR(book.AskPrice(0) - book.BidPrice(0), tick, tick / 100);
+}
+
+// An order book record of a code: bids from the best price down, asks from one tick above
+// it up, volumes 10, 20, ... by level; levels past the filled ones without a price, as the
+// terminal writes an absent price.
+RT_HOKA Book(const char* code, double best, double tick, int filled = CClickOrderGridCtrl::kLevels) {
+  RT_HOKA b;
+  std::memset(&b, ' ', sizeof b);
+  b.pCodeTable = nullptr;
+  auto put = [](char* field, size_t n, const std::string& text) {
+    std::memcpy(field, text.data(), std::min(n, text.size()));
+  };
+  put(b.szCode, sizeof b.szCode, code);
+  for (int i = 0; i < CClickOrderGridCtrl::kLevels; ++i) {
+    if (i >= filled) {
+      std::memset(b.level[i].szBid, 'F', 16);
+      std::memset(b.level[i].szAsk, 'F', 16);
+      put(b.level[i].szBidVol, 10, "0");
+      put(b.level[i].szAskVol, 10, "0");
+      continue;
+    }
+    put(b.level[i].szBid, 16, std::to_string(best - i * tick));
+    put(b.level[i].szBidVol, 10, std::to_string(10 * (i + 1)));
+    put(b.level[i].szAsk, 16, std::to_string(best + (i + 1) * tick));
+    put(b.level[i].szAskVol, 10, std::to_string(10 * (i + 1) + 5));
+  }
+  return b;
+}
+
+TEST_F(ClickOrderFrameTest, TheOrderBookFollowsTheExchangeAndAClickOnAnAskBuysAtThatPrice) {
+  auto* screen = dynamic_cast<CFOTotalHogaClick*>(Open(2001));
+  ASSERT_NE(screen, nullptr);
+  const instruments::Instrument& inst = set_.instruments.front();
+  CODE_TABLE* symbol = CCodeTableMan::GetCodeRecord(inst.code.c_str(), 1);
+  ASSERT_NE(symbol, nullptr);
+  screen->GetLeftWnd()->SetCodeTable(symbol, 0);
+  CFuoptDataInfoWnd* data = screen->GetLeftWnd()->GetDataWnd();
+  const LONG listRow = data->GetGrid().FindCodeRow(symbol);
+  ASSERT_GE(listRow, 0);
+  data->SendMessage(WM_QV_GRID_CLICK, 0, listRow);
+  CClickOrderGridCtrl* book = screen->GetBookGrid();
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->GetCode(), symbol) << "the book shows the chosen symbol";
+
+  // The exchange's order books fill all five levels.
+  auto full = [&] {
+    for (int i = 0; i < CClickOrderGridCtrl::kLevels; ++i)
+      if (book->AskPrice(i) <= 0 || book->BidPrice(i) <= 0) return false;
+    return true;
+  };
+  bool shown = false;
+  for (int i = 0; i < 60 && !shown; ++i) {
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+    shown = PumpUntil(full, 300);
+  }
+  ASSERT_TRUE(shown) << "an order book reached the grid";
+  ExpectLadder(*book, inst.tick);
+
+  // The next book, far from this one, replaces it.
+  const double target = book->AskPrice(0) + 20 * inst.tick;
+  const int d = symbol->cTickDecimals - '0';
+  CString move;
+  move.Format("price %s %.*f", inst.code.c_str(), d, target);
+  ASSERT_EQ(exchange_.Command(static_cast<LPCSTR>(move)).rfind("OK", 0), 0u);
+  ASSERT_TRUE(PumpUntil([&] { return book->BidPrice(0) > target - 1.5 * inst.tick; }, 5000)) << book->BidPrice(0);
+  EXPECT_LE(book->BidPrice(0), target + inst.tick / 100) << "the best bid at or one tick under the last price";
+  ExpectLadder(*book, inst.tick);
+  Shot("order-book.png", screen);
+
+  // A click on the best ask opens a buy at that price; the price stays when the market
+  // moves away and the dialog's quote follows it.
+  const double ask = book->AskPrice(0);
+  const double scale = std::pow(10.0, d);
+  HeldOrder held;
+  move.Format("price %s %.*f", inst.code.c_str(), d, ask - 30 * inst.tick);
+  held.moveAway = static_cast<LPCSTR>(move);
+  held.farScaled = 10 * inst.tick * scale;
+  g_held = &held;
+  g_exchange = &exchange_;
+  g_screen = screen;
+  ::SetTimer(nullptr, 0, 50, HoldDialog);
+  RECT cell;
+  book->GetCellRect(CClickOrderGridCtrl::COL_PRICE, CClickOrderGridCtrl::AskRow(0), &cell);
+  const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  book->m_CUGGrid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  book->m_CUGGrid->SendMessage(WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(PumpUntil([&] { return held.priceAfter >= 0 && screen->GetOrderDialog() == nullptr; }, 30000));
+  EXPECT_EQ(book->GetClickedSide(), 0);
+  EXPECT_EQ(held.mode, 0) << "an ask is taken by a buy";
+  EXPECT_EQ(held.price, std::lround(ask * scale));
+  EXPECT_TRUE(held.quoteMoved) << "the dialog's quote followed the market";
+  EXPECT_EQ(held.priceAfter, held.price) << "the clicked price stays";
+
+  // A click on a bid sells at it; a click on a label takes nothing (the click is taken,
+  // or not, while the button goes down).
+  const double bid = book->BidPrice(2);
+  SeenOrder sell = OrderOf(screen, [&] { EXPECT_TRUE(book->ClickRow(CClickOrderGridCtrl::BidRow(2))); });
+  ASSERT_TRUE(sell.seen);
+  EXPECT_EQ(sell.mode, 1);
+  EXPECT_EQ(sell.price, std::lround(bid * scale));
+  book->GetCellRect(CClickOrderGridCtrl::COL_LABEL, CClickOrderGridCtrl::AskRow(0), &cell);
+  const LPARAM label = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  book->m_CUGGrid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, label);
+  book->m_CUGGrid->SendMessage(WM_LBUTTONUP, 0, label);
+  EXPECT_EQ(book->GetClickedSide(), 1) << "the label click took nothing";
+  EXPECT_NEAR(book->GetClickedPrice(), bid, inst.tick / 100);
+
+  // A continuous code shows the book of the contract it stands for, and its click orders
+  // that contract. (The books are handed to the grid here: the terminal subscribes no
+  // contract whose continuous code is registered in the same request.)
+  const instruments::Instrument* link = nullptr;
+  for (const instruments::Instrument& i : set_.instruments)
+    if (i.kind == instruments::Kind::Link && link == nullptr) link = &i;
+  ASSERT_NE(link, nullptr);
+  CODE_TABLE* continuous = CCodeTableMan::GetCodeRecord(link->code.c_str(), 1);
+  CODE_TABLE* contract = CCodeTableMan::GetCodeRecord(CCodeTableMan::GetLatestCode(link->code.c_str()), 1);
+  ASSERT_NE(continuous, nullptr);
+  ASSERT_NE(contract, nullptr);
+  screen->ChooseSymbol(continuous, FALSE);
+  EXPECT_EQ(book->GetCode(), continuous);
+  EXPECT_EQ(book->GetBookCode(), contract);
+  EXPECT_EQ(book->QuickGetText(CClickOrderGridCtrl::COL_LABEL, -1), CString(contract->szCode));
+  EXPECT_EQ(book->AskPrice(0), 0) << "the previous symbol's levels are gone";
+  const double contractTick = link->tick;
+  const double best = link->preSettle;
+  EXPECT_FALSE(book->DrawBook(Book(continuous->szCode, best, contractTick))) << "a book of another code";
+  ASSERT_TRUE(book->DrawBook(Book(contract->szCode, best, contractTick)));
+  ExpectLadder(*book, contractTick);
+  // The order settings fix the quantity: the click takes it.
+  ::WritePrivateProfileString("Fuopt Info", "PriceVol Set", "1", dealpad::OrderSetUserPath());
+  ::WritePrivateProfileString("Fuopt Info", "Vol Value", "3", dealpad::OrderSetUserPath());
+  SeenOrder linked = OrderOf(screen, [&] { EXPECT_TRUE(book->ClickRow(CClickOrderGridCtrl::AskRow(0))); });
+  ASSERT_TRUE(linked.seen);
+  EXPECT_EQ(linked.mode, 0);
+  EXPECT_EQ(linked.code.Find(contract->szCode), 0) << linked.code.GetString();
+  EXPECT_EQ(linked.price, std::lround((best + contractTick) * std::pow(10.0, contract->cTickDecimals - '0')));
+  EXPECT_EQ(linked.quantity, 3);
+
+  // A book of one level (as an exchange that gives one): the other levels are blank and
+  // take no click.
+  ASSERT_TRUE(book->DrawBook(Book(contract->szCode, best, contractTick, 1)));
+  EXPECT_GT(book->AskPrice(0), 0);
+  for (int i = 1; i < CClickOrderGridCtrl::kLevels; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(book->AskPrice(i), 0);
+    EXPECT_EQ(book->BidVolume(i), 0);
+    EXPECT_EQ(book->QuickGetText(CClickOrderGridCtrl::COL_PRICE, CClickOrderGridCtrl::BidRow(i)), CString());
+    EXPECT_FALSE(book->ClickRow(CClickOrderGridCtrl::AskRow(i)));
+  }
 }
 
 TEST_F(ClickOrderFrameTest, TheChainEntryShowsAnOptionChainAndItsChoiceReachesTheGreeksBoard) {
