@@ -368,8 +368,8 @@ TEST_F(ClickOrderFrameTest, TheOrderBookFollowsTheExchangeAndAClickOnAnAskBuysAt
   EXPECT_NEAR(book->GetClickedPrice(), bid, inst.tick / 100);
 
   // A continuous code shows the book of the contract it stands for, and its click orders
-  // that contract. (The books are handed to the grid here: the terminal subscribes no
-  // contract whose continuous code is registered in the same request.)
+  // that contract. (The books are handed to the grid here, so the case does not wait on
+  // the market.)
   const instruments::Instrument* link = nullptr;
   for (const instruments::Instrument& i : set_.instruments)
     if (i.kind == instruments::Kind::Link && link == nullptr) link = &i;
