@@ -76,6 +76,7 @@ class FORMWINDOW_API CScriptDlg : public CDialog {
   // a modal dialog and destroy a modeless one.
   void OnOK() override;
   void OnCancel() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   void PostNcDestroy() override;
   afx_msg BOOL OnNcActivate(BOOL bActive);
   afx_msg LRESULT OnReqFrameSize(WPARAM wParam, LPARAM lParam);

@@ -70,6 +70,21 @@ LRESULT CScriptDlg::OnReqFrameSize(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+BOOL CScriptDlg::PreTranslateMessage(MSG* pMsg) {
+  const bool ours = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
+  if (ours && pMsg->message == WM_KEYDOWN) {
+    // Escape closes the dialog from wherever the focus is in the form, also from a control
+    // that takes every key for itself.
+    if (pMsg->wParam == VK_ESCAPE) {
+      OnCancel();
+      return TRUE;
+    }
+    // Enter stays the form's (an input's own Enter): the dialog has no default button.
+    if (pMsg->wParam == VK_RETURN) return FALSE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
 void CScriptDlg::OnOK() { Close(IDOK); }
 
 void CScriptDlg::OnCancel() { Close(IDCANCEL); }

@@ -233,6 +233,13 @@ TEST_F(OuterHostsTest, AModelessDialogClosesByItsCloseBoxAltF4EscapeAndItsScript
     EXPECT_FALSE(::IsWindow(wnd));
     EXPECT_EQ(opener_->GetModelessDialog(), nullptr);
   }
+  // Enter is the form's own: the dialog stays.
+  opener_->OnOpenScreen("0215", 1, 3);
+  ASSERT_NE(opener_->GetModelessDialog(), nullptr);
+  const HWND open = opener_->GetModelessDialog()->GetSafeHwnd();
+  ::PostMessage(opener_->GetModelessDialog()->GetHost()->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0);
+  Drain();
+  EXPECT_TRUE(::IsWindowVisible(open));
 }
 
 TEST_F(OuterHostsTest, AModalDialogEndsByEscapeAndByItsCloseBox) {
