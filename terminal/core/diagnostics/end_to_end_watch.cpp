@@ -91,6 +91,7 @@ void E2EWatchLoginComplete(CMainFrame* pFrame) {
   AppendLine(file, line);
   E2EWatchStartOrders(pFrame, file);
   E2EWatchStartStrategy(pFrame, file);
+  E2EWatchStartFormPress(pFrame, file);
 
   const std::string wanted = EnvironmentText("TERMINAL_WATCH_INSTRUMENT");
   if (wanted.empty()) return;
