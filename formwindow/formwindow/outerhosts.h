@@ -72,14 +72,22 @@ class FORMWINDOW_API CScriptDlg : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // OK and Cancel (the script's close, Enter, Escape, the caption's close box, Alt+F4) end
+  // a modal dialog and destroy a modeless one.
+  void OnOK() override;
+  void OnCancel() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   void PostNcDestroy() override;
   afx_msg BOOL OnNcActivate(BOOL bActive);
   afx_msg LRESULT OnReqFrameSize(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDestroyDialog(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   void DestroyHost();
+  void Close(int nResult);
 
   CDialog** m_ppOwner = nullptr;      // modeless only
+  bool m_bModeless = false;           // made by Create, not run by DoModal
   CScriptBaseWnd* m_pHost = nullptr;  // owned
   CString m_strScreen;
   long m_nDataID = 0;

@@ -103,6 +103,10 @@ std::vector<BYTE> MakeMonitorCopy(const CString& strScreenNumber, long nCode, co
 
 namespace {
 
+// The frame's confirmation modes: '1' asks when the order settings say so, '2' always.
+constexpr char kConfirmBySettings = '1';
+constexpr char kConfirmAlways = '2';
+
 // A fixed-width text field as a CString, up to its first zero byte.
 CString FieldText(const char* pField, size_t nWidth) {
   return CString(pField, static_cast<int>(::strnlen(pField, nWidth)));
@@ -275,7 +279,9 @@ int CScriptBaseWnd::SendOrder(void* pScreen, const SCRIPT_REQUEST& request) {
     auto* bytes = reinterpret_cast<BYTE*>(&frame);
     frame.nServerKind = data.nHeader;
     frame.nOrderKind = data.nOrderKind;
-    frame.cConfirmMode = data.cConfirmMode;
+    // A form's order is the trader's own: it is confirmed as the order settings ask (always,
+    // when the form asks for that) and checked as the order dialog's, whatever the form wrote.
+    frame.cConfirmMode = data.cConfirmMode == kConfirmAlways ? kConfirmAlways : kConfirmBySettings;
     std::memcpy(frame.szAccountNo, data.szAccountNo, sizeof frame.szAccountNo);
     std::memcpy(frame.szPassword, data.szPassword, sizeof frame.szPassword);
     frame.nQty = data.nQty;
@@ -289,7 +295,7 @@ int CScriptBaseWnd::SendOrder(void* pScreen, const SCRIPT_REQUEST& request) {
     bytes[offsetof(ORDER_COMMONFRAME, szReserved2) + 7] = data.cReserved4;
     frame.cAllOrPart = static_cast<char>(data.cReserved5);
     frame.dRefPrice = static_cast<double>(data.nRefPrice);
-    frame.cErrOrderCheck = data.cErrOrderCheck;
+    frame.cErrOrderCheck = '1';
     std::memcpy(bytes + offsetof(ORDER_COMMONFRAME, nRepeatCount), data.reserved6, sizeof data.reserved6);
     frame.nHedgeMode = data.nHedgeMode;
     frame.nReplaceKind = data.nReplaceKind;

@@ -5,11 +5,18 @@
 
 using namespace formwindow;
 
+namespace {
+// Posted to a modeless dialog that is to go: its form's script may be on the stack when the
+// close comes from it.
+constexpr UINT kMsgDestroyDialog = WM_APP + 0x2E1;
+}  // namespace
+
 IMPLEMENT_DYNAMIC(CScriptDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CScriptDlg, CDialog)
   ON_WM_NCACTIVATE()
   ON_MESSAGE(kMsgFrameSize, &CScriptDlg::OnReqFrameSize)
+  ON_MESSAGE(kMsgDestroyDialog, &CScriptDlg::OnDestroyDialog)
 END_MESSAGE_MAP()
 
 CScriptDlg::CScriptDlg(CWnd* pParent) : CDialog(kScriptDialogTemplate, pParent) {}
@@ -25,6 +32,7 @@ BOOL CScriptDlg::Create(const char* lpszScreen, long nDataId, CDialog** ppOwner,
   m_nDataID = nDataId;
   // Kept once the window stands: a creation that fails leaves the deleting to the caller.
   m_ppOwner = nullptr;
+  m_bModeless = true;
   if (!CDialog::Create(kScriptDialogTemplate, pParent)) return FALSE;
   m_ppOwner = ppOwner;
   return TRUE;
@@ -59,6 +67,41 @@ LRESULT CScriptDlg::OnReqFrameSize(WPARAM wParam, LPARAM lParam) {
     m_pHost->MoveWindow(0, 0, cx, cy);
     CenterWindow(GetParent());
   }
+  return 0;
+}
+
+BOOL CScriptDlg::PreTranslateMessage(MSG* pMsg) {
+  const bool ours = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
+  if (ours && pMsg->message == WM_KEYDOWN) {
+    // Escape closes the dialog from wherever the focus is in the form, also from a control
+    // that takes every key for itself.
+    if (pMsg->wParam == VK_ESCAPE) {
+      OnCancel();
+      return TRUE;
+    }
+    // Enter stays the form's (an input's own Enter): the dialog has no default button.
+    if (pMsg->wParam == VK_RETURN) return FALSE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CScriptDlg::OnOK() { Close(IDOK); }
+
+void CScriptDlg::OnCancel() { Close(IDCANCEL); }
+
+void CScriptDlg::Close(int nResult) {
+  if (!m_bModeless) {
+    EndDialog(nResult);
+    return;
+  }
+  // A modeless dialog that only ended would stay on the screen: it goes from the screen at
+  // once and is destroyed once the call that closed it has returned.
+  ShowWindow(SW_HIDE);
+  PostMessage(kMsgDestroyDialog);
+}
+
+LRESULT CScriptDlg::OnDestroyDialog(WPARAM, LPARAM) {
+  DestroyWindow();
   return 0;
 }
 

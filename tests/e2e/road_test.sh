@@ -28,9 +28,9 @@
 #   road_test.sh userscreen_road BUILD_DIR  after the log-in, the demo user screen (7001, an
 #       XML screen of map/Builder) opens with the script log and the TR monitor at a
 #       receiver: its script sets cu2701, TR 1130 answers its quote, the real-time quotes keep
-#       it live, its first live quote buys one lot through the order data of kind 3, the
-#       exchange takes the one insert and the fill reaches the screen; a picture of it; no
-#       password in any log
+#       it live and it sends nothing by itself; its 买入 pressed buys one lot through the
+#       order data of kind 3 after the order confirmation, the exchange takes the one insert
+#       and the fill reaches the screen; a picture of it; no password in any log
 #   road_test.sh userscreen_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end; display E2E_X_DISPLAY when set), the X screen pictured
 #   road_test.sh screens_road BUILD_DIR   the delivered screens from the menu: the futures
@@ -720,16 +720,23 @@ case "$road" in
     received="$folder/receiver.log"
     printf -v start '%q %q 200 </dev/null >/dev/null 2>&1 & echo $! >%q; for i in $(seq 50); do grep -q "^ready$" %q 2>/dev/null && break; sleep 0.1; done; true' \
       "$build/testbin/screenreceiver" "$received" "$folder/receiver.pid" "$received"
+    # The screen is opened from the connected command; once its quote is live the exchange's
+    # inserts so far are counted and the watch presses its 买入 and accepts the confirmation;
+    # the screen is pictured once the fill has reached it.
+    exchange_log="$folder/servers/logs/ctpexchange.log"
+    export TERMINAL_WATCH_FORM_PRESS="7001:Buy:$folder/press.go"
+    printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log live" %q && break; sleep 0.1; done; grep -c "order insert" %q >%q; touch %q; for i in $(seq 150); do grep -q "^log fill" %q && break; sleep 0.1; done; sleep 1.5' \
+      "$start" "$build/testbin/winmsg" "$received" "$exchange_log" "$folder/inserts-before-press" "$folder/press.go" \
+      "$received"
     if [ "$road" = userscreen_on_screen ]; then
-      # Drawn on an X server with the SDL back end: the screen is opened from the connected
-      # command, and the X screen is pictured once the fill has reached it.
+      # Drawn on an X server with the SDL back end: the X screen is pictured.
       start_screen
-      printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log fill" %q && break; sleep 0.1; done; sleep 1.5; %q %q %q; true' \
-        "$start" "$build/testbin/winmsg" "$received" "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" \
+      printf -v start '%s; %q %q %q; true' "$start" "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" \
         "$folder/userscreen.png"
       run_demo "$folder/run.out" --on-screen --on-connected "$start" </dev/null
     else
-      run_demo "$folder/run.out" --on-connected "$start" --open-screen "7001:$folder/userscreen.png" </dev/null
+      printf -v start '%s; cp "$PLATFORM_SCREEN_PNG" %q; true' "$start" "$folder/userscreen.png"
+      run_demo "$folder/run.out" --on-connected "$start" </dev/null
     fi
     rc=$?
     receiver=$(cat "$folder/receiver.pid" 2>/dev/null)
@@ -744,7 +751,11 @@ case "$road" in
     check "the monitor holds the screen's quote request" has_line "$received" "^monitor request 7001 1130 [1-9]"
     check "the monitor holds its answer" has_line "$received" "^monitor reply 7001 1130 [1-9]"
     check "the monitor holds the order data (TR 2, 156 bytes)" has_line "$received" "^monitor request 7001 2 156$"
-    exchange_log="$folder/servers/logs/ctpexchange.log"
+    check "opening the screen sent nothing: no insert before the press (got '$(cat "$folder/inserts-before-press" 2>/dev/null)')" \
+      test "$(cat "$folder/inserts-before-press" 2>/dev/null)" = 0
+    watch="$folder/logs/watch.log"
+    check "the watch pressed the screen's buy button" has_line "$watch" "^form-press 7001 Buy$"
+    check "the press asked the order confirmation, which was accepted" has_line "$watch" "^form-confirmation "
     check "the exchange took exactly one insert, the screen's buy of cu2701" \
       test "$(grep -c 'order insert: .*instrument cu2701, answer accepted' "$exchange_log" 2>/dev/null)" -eq 1 -a \
       "$(grep -c 'order insert' "$exchange_log" 2>/dev/null)" -eq 1

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../terminal/orderquestions.h"
 #include "basekit/cipher.h"
 #include "basekit/convert.h"
 #include "basekit/rtreceiver.h"
@@ -373,7 +374,11 @@ TEST_F(HostExchangeFrameTest, AnOrderAtTheLimitUpPriceIsFilled) {
   std::memcpy(order.reserved6 + 4, &one, 4);
   order.nSymbolHandle = CScriptHandles::Instance().AddSymbol(cu);
   std::string data(reinterpret_cast<const char*>(&order), sizeof order);
+  // The form asks for no confirmation; the order settings' confirmation comes all the same.
+  const UINT_PTR answers = formtest::Questions::Arm(IDOK, IDNO);
   ASSERT_EQ(Request(Facade(), 53000, 3, 1, data), 3);
+  ::KillTimer(nullptr, answers);
+  EXPECT_EQ(formtest::Questions::asked, std::vector<std::string>{"confirm"});
   // The order answer reaches the host, its message the status line; the exchange fills it.
   auto answered = [&] {
     for (int n : host->notices)

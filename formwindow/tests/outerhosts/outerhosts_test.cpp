@@ -189,9 +189,13 @@ TEST_F(OuterHostsTest, ASecondModelessDialogReplacesTheFirstAndEachClearsItsFiel
   EXPECT_FALSE(::IsWindow(firstWnd));
   EXPECT_NE(second->GetSafeHwnd(), firstWnd);
 
-  // Closed by its screen (OnDlgClose), it deletes itself and clears the field.
+  // Closed by its screen (OnDlgClose), it leaves the screen at once, then deletes itself and
+  // clears the field.
+  const HWND secondWnd = second->GetSafeHwnd();
   second->GetHost()->OnDlgClose(2);
-  second->DestroyWindow();
+  EXPECT_FALSE(::IsWindowVisible(secondWnd));
+  Drain();
+  EXPECT_FALSE(::IsWindow(secondWnd));
   EXPECT_EQ(opener_->GetModelessDialog(), nullptr);
 
   // The host that goes takes an open dialog with it.
@@ -200,6 +204,63 @@ TEST_F(OuterHostsTest, ASecondModelessDialogReplacesTheFirstAndEachClearsItsFiel
   delete opener_;
   opener_ = nullptr;
   EXPECT_FALSE(::IsWindow(third));
+}
+
+TEST_F(OuterHostsTest, AModelessDialogClosesByItsCloseBoxAltF4EscapeAndItsScript) {
+  WriteNamedForm("0215", "Margin check", 300, 150);
+  MakeOpener();
+  // Alt+F4 carries the context bit (29) in lParam.
+  const LPARAM altDown = static_cast<LPARAM>(1u << 29);
+  struct {
+    const char* how;
+    std::function<void(CScriptDlg*)> close;
+  } cases[] = {
+      {"the caption's close box", [](CScriptDlg* d) { d->PostMessage(WM_SYSCOMMAND, SC_CLOSE); }},
+      {"Alt+F4", [&](CScriptDlg* d) { d->PostMessage(WM_SYSKEYDOWN, VK_F4, altDown); }},
+      {"Escape in the form", [](CScriptDlg* d) { ::PostMessage(d->GetHost()->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0); }},
+      {"the script's close with OK", [](CScriptDlg* d) { d->GetHost()->OnDlgClose(1); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    opener_->OnOpenScreen("0215", 1, 3);
+    CScriptDlg* dialog = opener_->GetModelessDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->GetHost(), nullptr);
+    const HWND wnd = dialog->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindowVisible(wnd));
+    c.close(dialog);
+    Drain();
+    EXPECT_FALSE(::IsWindow(wnd));
+    EXPECT_EQ(opener_->GetModelessDialog(), nullptr);
+  }
+  // Enter is the form's own: the dialog stays.
+  opener_->OnOpenScreen("0215", 1, 3);
+  ASSERT_NE(opener_->GetModelessDialog(), nullptr);
+  const HWND open = opener_->GetModelessDialog()->GetSafeHwnd();
+  ::PostMessage(opener_->GetModelessDialog()->GetHost()->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0);
+  Drain();
+  EXPECT_TRUE(::IsWindowVisible(open));
+}
+
+TEST_F(OuterHostsTest, AModalDialogEndsByEscapeAndByItsCloseBox) {
+  WriteNamedForm("0215", "Margin check", 300, 150);
+  MakeOpener();
+  for (const UINT how : {static_cast<UINT>(WM_KEYDOWN), static_cast<UINT>(WM_SYSCOMMAND)}) {
+    SCOPED_TRACE(how == WM_KEYDOWN ? "Escape" : "close box");
+    ModalProbe probe;
+    probe.check = [&] {
+      CScriptDlg* dialog = FindScriptDialog();
+      ASSERT_NE(dialog, nullptr);
+      if (how == WM_KEYDOWN)
+        ::PostMessage(dialog->GetHost()->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+      else
+        dialog->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+    };
+    probe.Arm();
+    CScriptDlg dialog("0215", 0, frame_);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(probe.ran);
+  }
 }
 
 TEST_F(OuterHostsTest, ADialogBecomingActiveRestoresAMinimisedMainFrame) {

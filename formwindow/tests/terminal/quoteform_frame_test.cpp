@@ -16,6 +16,7 @@
 #include "formrunner/scripthost.h"
 #include "formrunner/tr.h"
 #include "formwindow/outerhosts.h"
+#include "orderquestions.h"
 #include "outerhosts/openinghost.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
@@ -175,11 +176,14 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   ASSERT_NE(buy, nullptr);
   CRect buyRect;
   buy->GetWindowRect(&buyRect);
+  const UINT_PTR answers = formtest::Questions::Arm(IDOK, IDNO);
   for (int attempt = 0; attempt < 3 && TextOf(order, "Status").empty(); ++attempt) {
     dialog->SetActiveWindow();
     platform::test::InjectClick(platform::test::Button::Left, buyRect.CenterPoint().x, buyRect.CenterPoint().y);
     PumpUntil([&] { return !TextOf(order, "Status").empty(); }, 1000);
   }
+  ::KillTimer(nullptr, answers);
+  EXPECT_EQ(formtest::Questions::asked, std::vector<std::string>{"confirm"}) << "confirmed as the order settings ask";
   EXPECT_EQ(TextOf(order, "Status").rfind("买入 1 @ " + TextOf(order, "Price"), 0), 0u) << TextOf(order, "Status");
   EXPECT_TRUE(PumpUntil([&] { return TextOf(order, "Status").find("(已回复)") != std::string::npos; }, 5000))
       << TextOf(order, "Status");

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,23 @@ TEST_F(TransportTest, OrdersResolveTheirSymbolAndFillTheFrame) {
   EXPECT_EQ(f.cExecAction, '1');
   EXPECT_EQ(f.nReqWnd, gateway::HandleToInt(host_->GetSafeHwnd()));
   EXPECT_EQ(f.pCodeTable, cu);
+
+  // Whatever confirmation and check the form writes, its order is confirmed as the order
+  // settings ask (or always, when it asks for that) and checked as the order dialog's.
+  struct {
+    char confirm, check;  // as the form writes them
+    char frameConfirm;
+  } modes[] = {{'0', '0', '1'}, {'1', '0', '1'}, {'2', '0', '2'}, {' ', ' ', '1'}, {'0', '1', '1'}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(std::string("confirm '") + m.confirm + "' check '" + m.check + "'");
+    std::string written = OrderData(handle);
+    written[offsetof(SCRIPT_ORDER_DATA, cConfirmMode)] = m.confirm;
+    written[offsetof(SCRIPT_ORDER_DATA, cErrOrderCheck)] = m.check;
+    ASSERT_EQ(Request(53000, 3, 1, written), 3);
+    const ORDER_COMMONFRAME& sent = frame_->Of(WM_TIV_SEND_INTEGRATION_ORDER).back()->order;
+    EXPECT_EQ(sent.cConfirmMode, m.frameConfirm);
+    EXPECT_EQ(sent.cErrOrderCheck, '1');
+  }
 
   // A market order carries no price.
   data = OrderData(handle, orders::kPriceMarket);

@@ -92,6 +92,7 @@ void E2EWatchLoginComplete(CMainFrame* pFrame) {
   E2EWatchStartOrders(pFrame, file);
   E2EWatchStartStrategy(pFrame, file);
   E2EWatchStartUpdateCount(pFrame, file);
+  E2EWatchStartFormPress(pFrame, file);
 
   const std::string wanted = EnvironmentText("TERMINAL_WATCH_INSTRUMENT");
   if (wanted.empty()) return;

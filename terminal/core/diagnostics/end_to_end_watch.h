@@ -41,6 +41,12 @@ TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& fil
 // "updates-done codes=N without-updates=M".
 TERMINAL_API void E2EWatchStartUpdateCount(CMainFrame* pFrame, const std::string& file);
 
+// When TERMINAL_WATCH_FORM_PRESS is "NUMBER:BUTTON:FILE", presses the button of that control
+// name on the open user screen of that menu number once the file FILE appears (and removes
+// the file), as a click does ("form-press NUMBER BUTTON"), then accepts the order confirmation
+// that follows ("form-confirmation TITLE"); "form-press done" ends it.
+TERMINAL_API void E2EWatchStartFormPress(CMainFrame* pFrame, const std::string& file);
+
 // When TERMINAL_WATCH_STRATEGY names a formula (letters, digits, '_'), writes
 // "strategy-waiting" and waits for the file "strategy-go" in TERMINAL_WATCH_SHOTS (else
 // beside the watch file), then opens the strategy chart (6001) on TERMINAL_WATCH_INSTRUMENT,
