@@ -161,8 +161,8 @@ TEST_F(FormOrdersFrameTest, TheDemoScreenSendsOnlyWhatItsButtonsSendEachConfirme
       {"a price off the tick grid, refused before any question", resting + 1, 1, IDOK, {}, false},
       {"a price past the price band, refused once confirmed", bid + 20 * tick, 1, IDOK, {"confirm"}, false},
       {"a quantity above the limit, refused once confirmed", resting, 6, IDOK, {"confirm"}, false},
-      {"a quantity of many pieces: the large-split question, declined", resting, 999999, IDOK, {"confirm", "split"},
-       false},
+      {"a quantity of many pieces: the large-split question first, declined, nothing more asked", resting, 999999,
+       IDOK, {"split"}, false},
   };
   int working = 0;
   for (const auto& c : cases) {
@@ -170,11 +170,7 @@ TEST_F(FormOrdersFrameTest, TheDemoScreenSendsOnlyWhatItsButtonsSendEachConfirme
     const std::string price = std::to_string(c.price), count = std::to_string(c.count);
     Run(facade, u"Price.SetText('" + U16(price) + u"'); Count.SetText('" + U16(count) + u"');");
     std::vector<std::string> asked = Press(facade, "Buy", c.confirm);
-    // The large-split question and the confirmation may come in either order.
-    std::sort(asked.begin(), asked.end());
-    std::vector<std::string> expected = c.asked;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(asked, c.asked);
     if (c.sent) ++working;
     const std::string books = "OK resting " + std::to_string(working) + " ";
     EXPECT_TRUE(PumpUntil([&] { return Books().rfind(books, 0) == 0; }, 3000)) << Books();
