@@ -562,12 +562,16 @@ int CQTLFile::ReadCommonData(_OPEN_ITEM_STRUCT* pItem, FormulaHeader* pHeader, F
     if (nMode != 1 || pItem->kind != KIND_SIGNAL || pHeader->version < 3 || pHeader->countedLists != 1)
       return 0;
     Record record(items, keyText, pHeader->version, TRUE);
-    CPtrArray* inputs = nullptr;
-    int result = record.ReadInputs(inputs, true);
-    for (INT_PTR i = 0; inputs != nullptr && i < inputs->GetSize(); ++i)
-      delete static_cast<FormulaInput*>(inputs->GetAt(i));
-    delete inputs;
-    FF_TRY(result);
+    // The inputs are read past only; the owner frees them however the read ends, an
+    // exception from a cut file included.
+    struct InputsOwner {
+      CPtrArray* list = nullptr;
+      ~InputsOwner() {
+        for (INT_PTR i = 0; list != nullptr && i < list->GetSize(); ++i) delete static_cast<FormulaInput*>(list->GetAt(i));
+        delete list;
+      }
+    } inputs;
+    FF_TRY(record.ReadInputs(inputs.list, true));
     FormulaSignalShow show;
     FF_TRY(record.ReadOptions(show));
     FormulaSignalPyramiding pyramiding;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -875,6 +876,24 @@ TEST_F(FormulaFileReaders, CommonDataAndTheSignalSummary) {
     EXPECT_EQ(qtl.ReadCommonData(&shortItem, &untouched, &security, 1), 0);
     EXPECT_EQ(untouched.typeCode, 99);
   }
+  // A signal file cut before the end of what the summary reads (its inputs, options and
+  // order kinds) is an error wherever the cut falls, and nothing read of it is left behind
+  // (seen under the sanitizers); cut after that, the summary reads whole.
+  const Bytes whole = FixtureBytes("signal.qsg");
+  std::vector<bool> reads;
+  for (size_t n = 8; n < whole.size(); ++n) {
+    _OPEN_ITEM_STRUCT cut;
+    cut.kind = KIND_SIGNAL;
+    const std::string path = Put("cut.qsg", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)));
+    cut.path = path.c_str();
+    FormulaHeader h;
+    FormulaSecurity sec;
+    reads.push_back(qtl.ReadCommonData(&cut, &h, &sec, 1) == 0);
+  }
+  const auto first = std::find(reads.begin(), reads.end(), true);
+  ASSERT_NE(first, reads.end());
+  EXPECT_GT(first - reads.begin(), 100) << "the cuts inside the summary are errors";
+  EXPECT_EQ(std::find(first, reads.end(), false), reads.end()) << "every longer cut reads";
   Bytes bad = FixtureBytes("signal.qsg");
   bad[6] ^= 0x10;
   _OPEN_ITEM_STRUCT damaged;

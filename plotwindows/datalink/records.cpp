@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "basekit/convert.h"
 #include "plotwindows/chartdata.h"
@@ -59,25 +60,23 @@ int32_t ShiftTime(int32_t hhmmss, int minutes) {
   return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
 }
 
+// The entries a list's count may name: no more than the keys its section holds, and a
+// bound, so that a damaged count costs nothing.
+int BoundedListCount(LPCSTR lpszSection, LPCSTR lpszCountKey, int nMax, LPCSTR lpszFile) {
+  const int count = static_cast<int>(::GetPrivateProfileInt(lpszSection, lpszCountKey, 0, lpszFile));
+  if (count <= 0) return 0;
+  std::vector<char> names(64 * 1024);
+  const DWORD n = ::GetPrivateProfileString(lpszSection, nullptr, "", names.data(), static_cast<DWORD>(names.size()),
+                                            lpszFile);
+  int keys = 0;
+  for (DWORD i = 0; i < n; ++i) keys += names[i] == 0 ? 1 : 0;
+  return std::min({count, keys, nMax});
+}
+
 bool TradesAtNight(const CODE_TABLE& code) {
   if (code.cInstKind == '6') return true;
   const CString product = CString(code.szProductId, static_cast<int>(TextLength(code.szProductId, sizeof code.szProductId)));
-  const char* kFile = ".\\SysFiles\\default\\NightMarketStockList.tbl";
-  const int count = static_cast<int>(::GetPrivateProfileInt("Info", "Count", 0, kFile));
-  for (int i = 0; i < count; ++i) {
-    char key[16], value[64] = {};
-    std::snprintf(key, sizeof key, "Code%d", i);
-    ::GetPrivateProfileString("Info", key, "", value, sizeof value, kFile);
-    if (product.GetLength() == static_cast<int>(std::strlen(value)) && product.CompareNoCase(value) == 0) {
-      if (::GetPrivateProfileInt("Info", "Logging", 0, kFile) == 9) {
-        CString text;
-        text.Format("ProdutID[%s] NmTimeuse[%d]", (LPCSTR)product, 1);
-        AfxMessageBox(text);
-      }
-      return true;
-    }
-  }
-  return false;
+  return IsNightMarketProduct(product, ".\\SysFiles\\default\\NightMarketStockList.tbl") != FALSE;
 }
 
 void FillSessions(CODE_INFO& info, const CODE_TABLE& code) {
@@ -115,6 +114,27 @@ void FillSessions(CODE_INFO& info, const CODE_TABLE& code) {
 }
 
 }  // namespace
+
+BOOL IsNightMarketProduct(LPCSTR lpszProduct, LPCSTR lpszFile) {
+  const CString product = lpszProduct != nullptr ? lpszProduct : "";
+  if (product.IsEmpty() || lpszFile == nullptr) return FALSE;
+  constexpr int kMaxNightProducts = 1000;
+  const int count = BoundedListCount("Info", "Count", kMaxNightProducts, lpszFile);
+  for (int i = 0; i < count; ++i) {
+    char key[16], value[64] = {};
+    std::snprintf(key, sizeof key, "Code%d", i);
+    ::GetPrivateProfileString("Info", key, "", value, sizeof value, lpszFile);
+    if (product.GetLength() == static_cast<int>(std::strlen(value)) && product.CompareNoCase(value) == 0) {
+      if (::GetPrivateProfileInt("Info", "Logging", 0, lpszFile) == 9) {
+        CString text;
+        text.Format("ProdutID[%s] NmTimeuse[%d]", (LPCSTR)product, 1);
+        AfxMessageBox(text);
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
 
 BOOL BuildChartDataRequest(const BAR_REQUEST& detail, const CODE_TABLE* pCode, const void* pExtra, int nExtraLen,
                            TR1001_REQUEST& body) {

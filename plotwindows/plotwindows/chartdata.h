@@ -103,6 +103,10 @@ PLOTWINDOWS_API void FillChartDataHead(const TR1001_ANSWER& answer, BOOL bMore, 
 // The 72-byte record of a TR 1238 answer of at least kTr1238AnswerSize bytes.
 PLOTWINDOWS_API void FillSymbolPriceReply(const char* pBody, PRICE_MASTER_REPLY& reply);
 
+// Whether the product is listed in the night-market file (section "Info", "Code0" on, as
+// many as "Count" names, never more than the keys the section holds or 1000).
+PLOTWINDOWS_API BOOL IsNightMarketProduct(LPCSTR lpszProduct, LPCSTR lpszFile);
+
 // The chart's symbol record from a code-table record: nDigits the price decimals, bFullName
 // the record's own name (else the merged name of a link code). Fills the session table for
 // the futures and option kinds and answers FALSE for other kinds.

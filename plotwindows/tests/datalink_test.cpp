@@ -491,6 +491,33 @@ TEST_F(DataLinkTest, TheSymbolRecordComesFromTheCodeTable) {
   EXPECT_EQ(fill("nosuch", "SHFE", info), 0);
 }
 
+// The night-market list: its count names no more entries than its section holds, so a
+// damaged count is read at once.
+TEST(NightMarketList, ACountPastItsKeysReadsOnlyTheKeysThere) {
+  const std::string file = "night_market_list_test.tbl";
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* product;
+    BOOL listed;
+  } const cases[] = {
+      {"listed", "[Info]\r\nCount=2\r\nCode0=cu\r\nCode1=ag\r\n", "AG", TRUE},
+      {"not listed", "[Info]\r\nCount=2\r\nCode0=cu\r\nCode1=ag\r\n", "rb", FALSE},
+      {"a count of two thousand million", "[Info]\r\nCount=2000000000\r\nCode0=cu\r\n", "cu", TRUE},
+      {"the same, not listed", "[Info]\r\nCount=2000000000\r\nCode0=cu\r\n", "zn", FALSE},
+      {"beyond the count", "[Info]\r\nCount=1\r\nCode0=cu\r\nCode1=ag\r\n", "ag", FALSE},
+      {"a negative count", "[Info]\r\nCount=-5\r\nCode0=cu\r\n", "cu", FALSE},
+      {"no file", nullptr, "cu", FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    if (c.text != nullptr) std::ofstream(file, std::ios::binary) << c.text;
+    EXPECT_EQ(IsNightMarketProduct(c.product, file.c_str()), c.listed);
+  }
+  std::filesystem::remove(file);
+}
+
 TEST_F(DataLinkTest, APushedQuoteBecomesTheChartsUpdateRecord) {
   RT_TICK tick;
   std::memset(&tick, ' ', sizeof tick);
