@@ -6,6 +6,7 @@
 #include "formulacore/engine.h"
 #include "formulaui/execution.h"
 #include "platform/afxfile.h"
+#include "platform/winfile.h"
 
 namespace formulapad {
 
@@ -238,6 +239,10 @@ FormulaDocument::SaveResult FormulaDocument::Save(std::vector<CompileMessage>& m
   body->code = nullptr;
   body->codeLength = 0;
   const BOOL wasVerified = IsVerifiedOnDisk(m_pInfo->path);
+  // A program folder without formulas of the kind yet gets the kind's folder.
+  const CString folder = m_pInfo->path.Left(std::max(m_pInfo->path.ReverseFind('\\'), m_pInfo->path.ReverseFind('/')));
+  if (!folder.IsEmpty() && ::GetFileAttributes(folder) == INVALID_FILE_ATTRIBUTES)
+    ::SHCreateDirectoryEx(nullptr, folder, nullptr);
   CFormulaManager manager;
   m_nSaveCode = manager.SaveFormula(m_pInfo);
   if (m_nSaveCode != 0) return kSaveFailed;

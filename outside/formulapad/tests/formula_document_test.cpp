@@ -199,6 +199,15 @@ TEST_F(FormulaDocumentTest, FilesThatCannotBeEditedAreRefusedAndChangeNothing) {
     EXPECT_EQ(doc.EditorKind(), KIND_SHOWME);
     EXPECT_STREQ(doc.Text(), "kept");
   }
+  // A kind folder that is not there yet is made.
+  fs::remove_all(FormulaFile(KIND_SHOWME, "x").parent_path());
+  doc.SetName("FirstShowMe");
+  doc.SetText("If Close > Open Then PlotPaintBar(High, Low);");
+  std::vector<CompileMessage> saved;
+  EXPECT_NE(doc.Save(saved), FormulaDocument::kSaveFailed);
+  EXPECT_TRUE(fs::exists(FormulaFile(KIND_SHOWME, "FirstShowMe")));
+
+  doc.New(KIND_SHOWME);
   // Unnamed: nothing to write to.
   std::vector<CompileMessage> messages;
   EXPECT_EQ(doc.Save(messages), FormulaDocument::kSaveFailed);
