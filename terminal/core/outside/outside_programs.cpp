@@ -14,7 +14,6 @@
 namespace {
 
 const char kWebLinkFile[] = ".\\SysFiles\\Default\\WebLinkURL.ini";
-const char kEditorClass[] = "FormulaEditorClass_4";
 const char kEditorProgram[] = "formulapad.exe";
 
 // Says which program did not start and why; a start code of ShellExecute or WinExec (32 or
@@ -105,8 +104,8 @@ void CMainFrame::ShowWebNotice(LPCSTR lpszSection, UINT nTitleID, BOOL bSetText,
 }
 
 void CMainFrame::RunFormulaEditor(CWnd* pParent) {
-  // A running editor comes forward; only a missing one is started.
-  if (HWND hEditor = ::FindWindowA(kEditorClass, nullptr)) {
+  // The system's running editor comes forward; only a missing one is started.
+  if (HWND hEditor = CFormulaManager::FindFormulaEditor()) {
     if (::IsIconic(hEditor)) ::ShowWindow(hEditor, SW_RESTORE);
     ::SetForegroundWindow(hEditor);
   } else {
