@@ -111,15 +111,26 @@ int FormulaDocument::Open(LPCSTR lpszPath) {
   info->path = path;
   info->name = TitleOf(path);
   CFormulaManager manager;
-  const int code = manager.LoadFormula(info, FALSE, FALSE);
+  int code = manager.LoadFormula(info, FALSE, FALSE);
   const FormulaSecurity* security = CFormulaManager::GetFormulaSecurity(info);
   const FormulaBody* body = CFormulaManager::GetFormulaBody(info);
-  if (code != 0 || body == nullptr || (security && (security->flags & FORMULA_SECURITY_CODE) != 0)) {
-    CFormulaManager::DeleteFormulaPointer(info, TRUE);
-    return code != 0 ? code : kFormulaFileBadValue;
+  if (code == 0 && (body == nullptr || (security && (security->flags & FORMULA_SECURITY_CODE) != 0)))
+    code = kFormulaFileBadValue;
+  CString text;
+  if (code == 0) {
+    text = body->text;
+    try {
+      if (!PlainTextKind(kind)) CFormulaManager::SecurityTempSet(text, 0);
+    } catch (CException* e) {
+      code = CFormulaManager::FormulaException(e);
+      e->Delete();
+    }
   }
-  CString text = body->text;
-  if (!PlainTextKind(kind)) CFormulaManager::SecurityTempSet(text, 0);
+  if (code != 0) {
+    CFormulaManager::WipeText(text);
+    CFormulaManager::DeleteFormulaPointer(info, TRUE);
+    return code;
+  }
   const FormulaHeader* header = CFormulaManager::GetFormulaHeader(info);
   CFormulaManager::DeleteFormulaPointer(m_pInfo, TRUE);
   m_pInfo = info;
@@ -158,14 +169,27 @@ BOOL FormulaDocument::Compile(std::vector<CompileMessage>& messages) {
   messages.clear();
   FormulaBody* body = m_pInfo ? CFormulaManager::GetFormulaBody(m_pInfo) : nullptr;
   if (body == nullptr) return FALSE;
-  CString stored = m_text;
-  if (!PlainTextKind(m_pInfo->kind)) CFormulaManager::SecurityTempSet(stored, 1);
-  body->text = stored;
   // The compiler wants a name; an unnamed formula compiles under a stand-in.
   const BOOL unnamed = m_pInfo->name.IsEmpty();
   if (unnamed) m_pInfo->name = "Untitled";
   CExecuteLang executor;
-  const BOOL ok = executor.ParseExecute(m_pInfo, 0, nullptr) == 1;
+  BOOL ok = FALSE;
+  m_bTextUnstored = FALSE;
+  try {
+    CString stored = m_text;
+    if (!PlainTextKind(m_pInfo->kind)) CFormulaManager::SecurityTempSet(stored, 1);
+    body->text = stored;
+    ok = executor.ParseExecute(m_pInfo, 0, nullptr) == 1;
+  } catch (CException* e) {
+    // The formula files' cipher without its settings, for one.
+    char reason[512] = {};
+    e->GetErrorMessage(reason, sizeof reason);
+    e->Delete();
+    if (unnamed) m_pInfo->name.Empty();
+    messages.push_back({0, 0, 0, CString("无法编译：") + reason});
+    m_bTextUnstored = TRUE;
+    return FALSE;
+  }
   if (unnamed) m_pInfo->name.Empty();
   if (CPtrArray* errors = executor.GetErrorInfo()) {
     for (INT_PTR i = 0; i < errors->GetSize(); ++i) {
@@ -229,6 +253,11 @@ FormulaDocument::SaveResult FormulaDocument::Save(std::vector<CompileMessage>& m
     return kSaveFailed;
   }
   const BOOL compiled = Compile(messages);
+  if (m_bTextUnstored) {
+    // The block does not hold the text as typed: writing it would lose the typing.
+    m_nSaveCode = kFormulaFileOtherError;
+    return kSaveFailed;
+  }
   FormulaHeader* header = CFormulaManager::GetFormulaHeader(m_pInfo);
   FormulaSecurity* security = CFormulaManager::GetFormulaSecurity(m_pInfo);
   FormulaBody* body = CFormulaManager::GetFormulaBody(m_pInfo);

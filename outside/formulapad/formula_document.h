@@ -77,6 +77,7 @@ class FormulaDocument {
   CString m_text;  // plain
   BOOL m_bOtherDialect = FALSE;
   BOOL m_bModified = FALSE;
+  BOOL m_bTextUnstored = FALSE;  // the last compile could not put the text into the block
   int m_nSaveCode = 0;
 };
 
