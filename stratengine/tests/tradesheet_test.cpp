@@ -634,6 +634,13 @@ TEST_F(SettingsDialog, TheEditorStartsOnlyFromTheProgramFolder) {
   const fs::path editor = fs::path(module).parent_path() / "formulapad.exe";
   EXPECT_EQ(std::string(CSysTradeSettingDlg::EditorPath().GetString()), editor.string());
   EXPECT_TRUE(editor.is_absolute());
+  // The program's file without the ".exe", as the program folder holds it here.
+  const fs::path bare = editor.parent_path() / "formulapad";
+  if (!fs::exists(editor) && !fs::exists(bare)) {
+    std::ofstream(bare) << "editor";
+    EXPECT_EQ(std::string(CSysTradeSettingDlg::EditorPath().GetString()), bare.string());
+    fs::remove(bare);
+  }
   std::ofstream("formulapad.exe") << "not the editor";  // in the current folder: never started
   TestDialog dialog(1, 0, engine_.get(), 0, 0);
   Run(dialog, [&](TestDialog& d) {

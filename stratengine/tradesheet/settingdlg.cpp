@@ -610,7 +610,13 @@ CString CSysTradeSettingDlg::EditorPath() {
   char module[1024] = {};
   ::GetModuleFileName(nullptr, module, sizeof module);
   std::filesystem::path folder = std::filesystem::path(module).parent_path();
-  return CString((folder / kEditorFile).string().c_str());
+  // The program folder's editor may carry its file name without the ".exe".
+  const std::filesystem::path named = folder / kEditorFile;
+  const std::filesystem::path bare = folder / named.stem();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(named, error) && std::filesystem::is_regular_file(bare, error))
+    return CString(bare.string().c_str());
+  return CString(named.string().c_str());
 }
 
 int CSysTradeSettingDlg::StartEditor(const CString& strPath) {

@@ -325,8 +325,12 @@ LRESULT CShortCutBarFrame::OnBarNotify(WPARAM wParam, LPARAM lParam) {
 
 BOOL CShortCutBarFrame::StartFormulaEditor(const CString& strPath) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(strPath.GetString(), error)) return FALSE;
-  return ::WinExec("\"" + strPath + "\"", SW_SHOWNORMAL) > 31;
+  CString path(strPath);
+  // The program folder's editor may carry its file name without the ".exe".
+  if (!std::filesystem::is_regular_file(path.GetString(), error) && path.Right(4).CompareNoCase(".exe") == 0)
+    path = path.Left(path.GetLength() - 4);
+  if (!std::filesystem::is_regular_file(path.GetString(), error)) return FALSE;
+  return ::WinExec("\"" + path + "\"", SW_SHOWNORMAL) > 31;
 }
 
 void CShortCutBarFrame::ItemClicked(int nItem) {

@@ -603,8 +603,13 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   void OpenHomePage();
   void RunOutsideProgram(UINT nID);
   void ShowWebNotice(LPCSTR lpszSection, UINT nTitleID, BOOL bSetText, const CString& strAddress);
+  // Brings a running formula editor forward or starts it; a failed start says so.
   void RunFormulaEditor(CWnd* pParent = nullptr);
-  void RunSeriesFeed();
+  // With bTellFailure, a missing or failed seriesfeed says so in a message box.
+  void RunSeriesFeed(BOOL bTellFailure = FALSE);
+  void RunAutomationStudio();
+  // The strategy composition manager for the user id, modal over the frame.
+  void OpenCompositionManager();
   // Registers the user-function folder of the formula engine ("." + the kind-2 folder).
   void RegisterUserFunctionFolder();
   CString LoginUserId(BOOL bTrim) const;

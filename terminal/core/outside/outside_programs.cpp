@@ -5,6 +5,7 @@
 
 #include "core/mainframe/mainframe.h"
 #include "core/notices/web_notices.h"
+#include "formulaui/composition.h"
 #include "formulaui/execution.h"
 #include "formwindow/outerhosts.h"
 #include "plotwindows/chartscreen.h"
@@ -13,6 +14,23 @@
 namespace {
 
 const char kWebLinkFile[] = ".\\SysFiles\\Default\\WebLinkURL.ini";
+const char kEditorProgram[] = "formulapad.exe";
+
+// Says which program did not start and why; a start code of ShellExecute or WinExec (32 or
+// below) or a system error code.
+void TellStartFailure(CWnd* pOwner, LPCSTR lpszWhat, LPCSTR lpszProgram, UINT nCode) {
+  CString reason;
+  if (nCode == ERROR_FILE_NOT_FOUND || nCode == ERROR_PATH_NOT_FOUND)
+    reason = "程序文件不存在";
+  else
+    reason.Format("错误代码 %u", nCode);
+  CString text;
+  text.Format("无法启动%s（%s）：%s。", lpszWhat, lpszProgram, reason.GetString());
+  if (pOwner != nullptr && pOwner->GetSafeHwnd() != nullptr)
+    pOwner->MessageBox(text, nullptr, MB_OK | MB_ICONERROR);
+  else
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
 
 bool StartsWithNoCase(const char* s, const char* prefix) {
   for (; *prefix; ++s, ++prefix)
@@ -86,14 +104,24 @@ void CMainFrame::ShowWebNotice(LPCSTR lpszSection, UINT nTitleID, BOOL bSetText,
 }
 
 void CMainFrame::RunFormulaEditor(CWnd* pParent) {
-  char path[MAX_PATH] = {};
-  ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-  CString folder(path);
-  const int slash = std::max(folder.ReverseFind('\\'), folder.ReverseFind('/'));
-  folder = slash >= 0 ? folder.Left(slash) : CString(".");
-  folder.TrimRight();
-  ::ShellExecuteA(pParent != nullptr ? pParent->GetSafeHwnd() : nullptr, "Open", "formulapad.exe", nullptr, folder,
-                  SW_SHOWNORMAL);
+  // The system's running editor comes forward; only a missing one is started.
+  if (HWND hEditor = CFormulaManager::FindFormulaEditor()) {
+    if (::IsIconic(hEditor)) ::ShowWindow(hEditor, SW_RESTORE);
+    ::SetForegroundWindow(hEditor);
+  } else {
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    CString folder(path);
+    const int slash = std::max(folder.ReverseFind('\\'), folder.ReverseFind('/'));
+    folder = slash >= 0 ? folder.Left(slash) : CString(".");
+    folder.TrimRight();
+    const INT_PTR started = (INT_PTR)::ShellExecuteA(pParent != nullptr ? pParent->GetSafeHwnd() : nullptr, "Open",
+                                                     kEditorProgram, nullptr, folder, SW_SHOWNORMAL);
+    if (started <= 32) {
+      TellStartFailure(pParent != nullptr ? pParent : this, "公式编辑器", kEditorProgram, (UINT)started);
+      return;
+    }
+  }
   // A running editor gets the user id (at most 15 characters); never a password.
   _EDITOR_DATA record{};
   const CString id = LoginUserId(TRUE);
@@ -105,9 +133,12 @@ void CMainFrame::RegisterUserFunctionFolder() {
   CExecuteLang::AddUserfunctionFolder(CString(".") + CFormulaManager::GetFormulaPath(KIND_FUNCTION));
 }
 
-void CMainFrame::RunSeriesFeed() {
+void CMainFrame::RunSeriesFeed(BOOL bTellFailure) {
   CFileStatus status;
-  if (!CFile::GetStatus(".\\seriesfeed.exe", status)) return;
+  if (!CFile::GetStatus(".\\seriesfeed.exe", status)) {
+    if (bTellFailure) TellStartFailure(this, "用户数据服务", "seriesfeed.exe", ERROR_FILE_NOT_FOUND);
+    return;
+  }
   STARTUPINFOA si{};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
@@ -115,7 +146,19 @@ void CMainFrame::RunSeriesFeed() {
   if (::CreateProcessA(nullptr, cmd, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
+  } else if (bTellFailure) {
+    TellStartFailure(this, "用户数据服务", "seriesfeed.exe", ::GetLastError());
   }
+}
+
+void CMainFrame::RunAutomationStudio() {
+  const UINT started = ::WinExec(".\\autostudio.exe RunTivSportMaker", SW_SHOW);
+  if (started <= 31) TellStartFailure(this, "自动交易工作室", "autostudio.exe", started);
+}
+
+void CMainFrame::OpenCompositionManager() {
+  CSystemCompositionManager dialog(LoginUserId(TRUE), "", this);
+  dialog.DoModal();
 }
 
 void CMainFrame::RunOutsideProgram(UINT nID) {
@@ -162,10 +205,13 @@ void CMainFrame::RunOutsideProgram(UINT nID) {
       RunFormulaEditor(this);
       break;
     case 64013:
-      RunSeriesFeed();
+      RunSeriesFeed(TRUE);
       break;
     case 64041:
-      ::WinExec(".\\autostudio.exe RunTivSportMaker", SW_SHOW);
+      RunAutomationStudio();
+      break;
+    case 64000:
+      OpenCompositionManager();
       break;
     case 64010: {
       // The script dialog of form "0215", modal over the frame.
@@ -192,7 +238,6 @@ void CMainFrame::RunOutsideProgram(UINT nID) {
       break;
     }
     default:
-      // 64000 opens a dialog of the strategy libraries, which is not part of the build yet.
       break;
   }
 }

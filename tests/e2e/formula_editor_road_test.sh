@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The formula editor as a trader reaches it on screen: Xvfb started here, ./run's script on
+# the SDL back end, keys typed with xdotool.
+#   1. signed in, the terminal's 策略管理者 command (64001) starts the editor;
+#   2. an indicator typed with an error, compiled (F7) and saved: the name dialog, the box
+#      that nothing compiled was saved; the file is written and not listed;
+#   3. mended where the cursor stands (the first error), saved again: no box, and the
+#      formula is listed in the indicators' list file;
+#   4. the command again brings the running editor forward: no second editor;
+#   5. 策略综合管理者 (64000) opens the composition manager over the terminal; Escape
+#      closes it;
+#   6. the session ends; no process is left.
+# A screenshot of each step is kept in E2E_SCREENSHOT_DIR when it names a folder. Skipped
+# (exit 0 with a note) where Xvfb or xdotool is missing.
+set -uo pipefail
+
+build=$(cd "${1:?build folder}" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+for tool in Xvfb xdotool setsid; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+done
+folder=$(mktemp -d "$build/e2e-formula_editor_road.XXXXXX")
+winmsg="$build/testbin/winmsg"
+xwdpng="$build/testbin/xwdpng"
+failures=0
+xvfb=""
+demo=""
+
+source "$root/tests/e2e/x_session.sh"
+trap end_all EXIT
+
+mkdir -p "$folder/shots"
+start_x_server 1280x800
+
+shot() {  # name
+  "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
+}
+gone() { ! "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
+# Keys to the window that has the focus: a dialog or box just opened over its owner.
+keys() { xdotool "$@"; }
+password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""); print; exit}' \
+  "$build/dist/demo/demo.ini")
+user=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="user" {sub(/^[^=]*=/, ""); print; exit}' "$build/dist/demo/demo.ini")
+formulas="$folder/demo/TivLang"
+wm_command=273
+
+# ---- Signed in --------------------------------------------------------------------------------
+export TERMINAL_WATCH_FILE="$folder/watch.log"
+setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
+demo=$!
+launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
+check "the launcher started" test -n "$launcher_pid"
+check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
+sleep 1
+type_keys "$launcher_pid" type --delay 30 "$user"
+type_keys "$launcher_pid" key Tab
+type_keys "$launcher_pid" type --delay 30 "$password"
+type_keys "$launcher_pid" key Return
+check "the terminal's log-in completes" wait_until 900 grep -q "^login-complete" "$TERMINAL_WATCH_FILE"
+terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
+check "the terminal runs" test -n "$terminal_pid"
+sleep 2
+shot 0-terminal
+
+# 1. The editor from the menu command.
+"$winmsg" post terminal2010 "$wm_command" 64001 >/dev/null 2>&1
+editor_pid=$("$winmsg" find FormulaEditorClass_4 20000 2>/dev/null)
+check "64001 starts the formula editor" test -n "$editor_pid"
+check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$editor_pid"
+sleep 1
+shot 1-editor
+
+# 2. Typed with an error (a missing comma on line 2), compiled, saved.
+type_keys "$editor_pid" type --delay 20 "Input: Length(10);"
+type_keys "$editor_pid" key Return
+type_keys "$editor_pid" type --delay 20 'Plot1(MA(Close, Length) "Avg");'
+type_keys "$editor_pid" key F7
+sleep 1
+shot 2-compile-error
+type_keys "$editor_pid" key ctrl+s
+check "saving a new formula asks for its name" wait_until 100 titled "新建公式"
+sleep 0.5
+keys type --delay 20 "RoadAvg"
+keys key Return
+check "a box says nothing compiled was saved" wait_until 100 titled "公式编辑器"
+sleep 0.5
+shot 3-saved-with-error
+keys key Return
+check "the box closes" wait_until 100 gone "公式编辑器"
+check "the formula's text is written" test -s "$formulas/Indicators/RoadAvg.qin"
+check "a formula with an error is not listed" bash -c '! grep -qa RoadAvg "$1" 2>/dev/null' _ "$formulas/Indicators.qfg"
+
+# 3. Mended where the cursor stands, saved again.
+sleep 0.5
+type_keys "$editor_pid" type --delay 20 ", "
+type_keys "$editor_pid" key ctrl+s
+check "the mended formula is listed" wait_until 100 grep -qa RoadAvg "$formulas/Indicators.qfg"
+sleep 0.5
+check "no box for a good save" gone "公式编辑器"
+shot 4-saved
+
+# 4. A second command brings the same editor forward.
+"$winmsg" post terminal2010 "$wm_command" 64001 >/dev/null 2>&1
+sleep 1
+check "still one editor" test "$("$winmsg" count FormulaEditorClass_4 2>/dev/null)" = 1
+check "the same editor" test "$("$winmsg" find FormulaEditorClass_4 0 2>/dev/null)" = "$editor_pid"
+
+# 5. The composition manager over the terminal.
+"$winmsg" post terminal2010 "$wm_command" 64000 >/dev/null 2>&1
+check "64000 opens the composition manager" wait_until 100 titled "交易系统组合"
+# Each program draws on an X window of its own: the terminal's comes over the editor's.
+xdotool windowraise "$(x_window "$terminal_pid")" 2>/dev/null
+sleep 1
+shot 5-composition
+type_keys "$terminal_pid" key Escape
+check "Escape closes it" wait_until 100 gone "交易系统组合"
+
+# 6. The end of the session.
+"$winmsg" post FormulaEditorClass_4 16 >/dev/null 2>&1  # WM_CLOSE
+check "the editor closes" wait_until 100 bash -c '! kill -0 "$1" 2>/dev/null' _ "$editor_pid"
+"$winmsg" post terminal2010 2074 >/dev/null 2>&1
+check "the session ends and the script stops the servers" wait_until 400 bash -c '! kill -0 "$1" 2>/dev/null' _ "$demo"
+check "no process of the road is left" test -z "$(folder_pids)"
+
+if [ -n "${E2E_SCREENSHOT_DIR:-}" ]; then
+  mkdir -p "$E2E_SCREENSHOT_DIR" && cp "$folder"/shots/*.png "$E2E_SCREENSHOT_DIR"/ 2>/dev/null || true
+fi
+if [ "$failures" -ne 0 ]; then
+  for f in "$folder/run.out" "$folder/demo/logs/launcher.log" "$TERMINAL_WATCH_FILE"; do
+    [ -f "$f" ] && { echo "---- ${f#$folder/}"; tail -n 40 "$f"; }
+  done
+  echo "$failures check(s) failed; the folder is kept: $folder"
+  exit 1
+fi
+rm -rf "$folder"
+echo "passed"
