@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -346,7 +347,7 @@ struct Formula {
         const double v = (*plot->results)[k].value;
         if (v != kNoResultValue && v != kNoPlotValue) line[k] = v;
       }
-      out[plot->name.GetString()] = line;
+      out.emplace(plot->name.GetString(), line);  // a paint bar's first price: its high
     }
     return out;
   }
@@ -372,7 +373,7 @@ struct Formula {
 // Every bar of every line: the same bars have values, and the values agree; only the first
 // `lead` values of a line may be missing (a formula plots once every value it reads back to
 // is there). The first few differing bars of a line are named.
-void ExpectLines(const Lines& expected, const Lines& got, int lead) {
+void ExpectLines(const Lines& expected, const Lines& got, int lead, int minimum = 50) {
   ASSERT_EQ(expected.size(), got.size());
   for (const auto& [name, line] : expected) {
     SCOPED_TRACE(name);
@@ -393,7 +394,7 @@ void ExpectLines(const Lines& expected, const Lines& got, int lead) {
       if (++differing <= 3) report += " bar " + std::to_string(i) + ": " + std::to_string(have) + " for " + std::to_string(want) + ";";
     }
     EXPECT_EQ(differing, 0) << report;
-    EXPECT_GT(compared, 50);
+    EXPECT_GE(compared, minimum);
   }
 }
 
@@ -431,6 +432,257 @@ TEST(Library, EveryIndicatorFollowsItsDefinition) {
     ASSERT_TRUE(run.compiled) << run.Messages();
     ExpectLines(c.definition(bars), run.Plots(bars), c.lead);
   }
+}
+
+// A mark at `price` on every bar where `when` holds, from bar `from`.
+Line Marks(const std::vector<Bar>& bars, size_t from, const std::function<bool(size_t)>& when,
+           double Bar::*price) {
+  Line out(bars.size(), kNone);
+  for (size_t i = from; i < bars.size(); ++i)
+    if (when(i)) out[i] = bars[i].*price;
+  return out;
+}
+
+TEST(Library, ShowMeAndPaintBarFormulasMarkTheirBars) {
+  const std::vector<Bar> bars = Series();
+  const Line high = Extreme(Field(bars, &Bar::high), 20, true), low = Extreme(Field(bars, &Bar::low), 20, false);
+  const Line close = Field(bars, &Bar::close), fast = Average(close, 5), slow = Average(close, 20), ma = Average(close, 20);
+  const auto& b = bars;
+  const struct {
+    int kind;
+    const char* name;
+    Lines marks;
+  } cases[] = {
+      {KIND_SHOWME, "NewHigh", {{"NewHigh", Marks(b, 19, [&](size_t i) { return b[i].high >= high[i]; }, &Bar::high)}}},
+      {KIND_SHOWME, "NewLow", {{"NewLow", Marks(b, 19, [&](size_t i) { return b[i].low <= low[i]; }, &Bar::low)}}},
+      {KIND_SHOWME, "GapUp", {{"GapUp", Marks(b, 1, [&](size_t i) { return b[i].low > b[i - 1].high; }, &Bar::low)}}},
+      {KIND_SHOWME, "GapDown", {{"GapDown", Marks(b, 1, [&](size_t i) { return b[i].high < b[i - 1].low; }, &Bar::high)}}},
+      {KIND_SHOWME, "MACross",
+       {{"Cross", Marks(b, 20, [&](size_t i) { return fast[i] > slow[i] && fast[i - 1] <= slow[i - 1]; }, &Bar::close)}}},
+      {KIND_PAINTBAR, "UpBar", {{"Up", Marks(b, 0, [&](size_t i) { return b[i].close > b[i].open; }, &Bar::high)}}},
+      {KIND_PAINTBAR, "AboveMA", {{"Above", Marks(b, 19, [&](size_t i) { return b[i].close > ma[i]; }, &Bar::high)}}},
+      {KIND_PAINTBAR, "OutsideBar",
+       {{"Outside", Marks(b, 1, [&](size_t i) { return b[i].high > b[i - 1].high && b[i].low < b[i - 1].low; }, &Bar::high)}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Formula run(c.kind, c.name);
+    ASSERT_EQ(run.loadCode, 0);
+    ASSERT_TRUE(run.compiled) << run.Messages();
+    ExpectLines(c.marks, run.Plots(bars), 0, 1);
+  }
+}
+
+// ---- Signals --------------------------------------------------------------------------------
+
+struct Trade {
+  int side;  // 1 long, -1 short
+  int entryBar;
+  double entryPrice;
+  int exitBar;  // -1 while open
+  double exitPrice;
+  bool operator==(const Trade&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Trade& t) {
+  return out << (t.side > 0 ? "long " : "short ") << t.entryBar << "@" << t.entryPrice << " to " << t.exitBar << "@"
+             << t.exitPrice;
+}
+
+// A market order issued on a bar's close fills at the next bar's open; an order against the
+// position closes it there and turns it round.
+struct Book {
+  void Enter(int side, int bar, double price) {
+    if (side == position) return;
+    if (position != 0) Exit(bar, price);
+    trades.push_back({side, bar, price, -1, 0});
+    position = side;
+  }
+  void Exit(int bar, double price) {
+    trades.back().exitBar = bar;
+    trades.back().exitPrice = price;
+    position = 0;
+  }
+  int position = 0;
+  std::vector<Trade> trades;
+};
+
+bool CrossesUp(const Line& a, const Line& b, size_t i) {
+  return i > 0 && !std::isnan(a[i - 1]) && !std::isnan(b[i - 1]) && a[i] > b[i] && a[i - 1] <= b[i - 1];
+}
+
+std::vector<Trade> MovingAverageCross(const std::vector<Bar>& bars) {
+  const Line c = Field(bars, &Bar::close), fast = Average(c, 5), slow = Average(c, 20);
+  Book book;
+  for (size_t i = 20; i + 1 < bars.size(); ++i) {
+    if (CrossesUp(fast, slow, i)) book.Enter(1, int(i + 1), bars[i + 1].open);
+    if (CrossesUp(slow, fast, i)) book.Enter(-1, int(i + 1), bars[i + 1].open);
+  }
+  return book.trades;
+}
+
+std::vector<Trade> ChannelBreakout(const std::vector<Bar>& bars) {
+  const Line top = Back(Extreme(Field(bars, &Bar::high), 20, true), 1);
+  const Line bottom = Back(Extreme(Field(bars, &Bar::low), 20, false), 1);
+  Book book;
+  for (size_t i = 20; i + 1 < bars.size(); ++i) {
+    if (bars[i].close > top[i]) book.Enter(1, int(i + 1), bars[i + 1].open);
+    if (bars[i].close < bottom[i]) book.Enter(-1, int(i + 1), bars[i + 1].open);
+  }
+  return book.trades;
+}
+
+// Long on the close crossing above its 10-bar average; from the bar after the entry a sell
+// stop 8 points under the entry price and a sell limit 12 points over it, each filled at its
+// price or at a worse open. The series has no bar that reaches both.
+std::vector<Trade> StopAndTarget(const std::vector<Bar>& bars) {
+  const Line c = Field(bars, &Bar::close), ma = Average(c, 10);
+  Book book;
+  bool exits = false;
+  for (size_t i = 0; i < bars.size(); ++i) {
+    const Bar& b = bars[i];
+    if (exits) {
+      const double stop = book.trades.back().entryPrice - 8, target = book.trades.back().entryPrice + 12;
+      EXPECT_FALSE(b.low <= stop && b.high >= target) << "bar " << i << " reaches stop and target";
+      if (b.low <= stop)
+        book.Exit(int(i), std::min(b.open, stop));
+      else if (b.high >= target)
+        book.Exit(int(i), std::max(b.open, target));
+    }
+    exits = book.position == 1;
+    if (book.position == 0 && CrossesUp(c, ma, i) && i + 1 < bars.size()) {
+      book.Enter(1, int(i + 1), bars[i + 1].open);
+      exits = false;
+    }
+  }
+  return book.trades;
+}
+
+TEST(Library, EverySignalTradesAsItsRulesSay) {
+  const std::vector<Bar> bars = Series();
+  const struct {
+    const char* name;
+    std::function<std::vector<Trade>(const std::vector<Bar>&)> rules;
+  } cases[] = {
+      {"MACross", MovingAverageCross},     {"MACross_T", MovingAverageCross}, {"ChannelBreakout", ChannelBreakout},
+      {"ChannelBreakout_T", ChannelBreakout}, {"StopAndTarget", StopAndTarget},  {"StopAndTarget_T", StopAndTarget},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Formula run(KIND_SIGNAL, c.name);
+    ASSERT_EQ(run.loadCode, 0);
+    ASSERT_TRUE(run.compiled) << run.Messages();
+    ASSERT_NE(run.Execute(bars), nullptr) << run.Messages();
+    std::vector<Trade> traded;
+    const CPtrArray* positions = run.engine.GetSystemPositionInfo();
+    for (INT_PTR p = 0; positions && p < positions->GetSize(); ++p) {
+      const auto* position = static_cast<const POSITION_INFO*>(positions->GetAt(p));
+      for (INT_PTR k = 0; position->Cores && k < position->Cores->GetSize(); ++k) {
+        const auto* entry = static_cast<const POSITION_CORE*>(position->Cores->GetAt(k));
+        traded.push_back({entry->Side, entry->EntryBar, entry->EntrySignal->Price, entry->ExitBar,
+                          entry->ExitSignal ? entry->ExitSignal->Price : 0});
+      }
+    }
+    const std::vector<Trade> expected = c.rules(bars);
+    EXPECT_GE(expected.size(), 3u);
+    EXPECT_EQ(traded, expected);
+  }
+}
+
+// ---- The list files -------------------------------------------------------------------------
+
+// The formula trees as the strategy chart's side bar and choosers build them: from the
+// delivered list files, verified formulas only, signals with an entry order.
+TEST(Library, TheListFilesPutEveryFormulaInItsTree) {
+  const CString saved = CFormulaManager::GetExcuteDirectory();
+  CFormulaManager::SetExecuteDirectory(PROGRAM_FOLDER);
+  const struct {
+    int kind;
+    const char* root;
+    std::vector<const char*> names;
+  } cases[] = {
+      {KIND_INDICATOR, "RootOfIndicators",
+       {"ATR", "BIAS", "BOLL", "CCI", "DMI", "EMA", "KDJ", "MA", "MACD", "MACD_T", "MA_T", "OBV", "RSI", "SAR", "SMA", "VOL", "WR"}},
+      {KIND_SHOWME, "RootOfShowMes", {"GapDown", "GapUp", "MACross", "NewHigh", "NewLow"}},
+      {KIND_PAINTBAR, "RootOfPaintBars", {"AboveMA", "OutsideBar", "UpBar"}},
+      {KIND_SIGNAL, "RootOfSignals",
+       {"ChannelBreakout", "ChannelBreakout_T", "MACross", "MACross_T", "StopAndTarget", "StopAndTarget_T"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.root);
+    CPtrArray tree, flat;
+    CFormulaManager::GetFormulaFileInfoTree(&tree, &flat, c.kind, c.kind == KIND_SIGNAL, TRUE);
+    ASSERT_EQ(tree.GetSize(), 1);
+    auto* root = static_cast<_FORMULATREE_NODE_INFO*>(tree[0]);
+    EXPECT_STREQ(root->name, c.root);
+    ASSERT_EQ(flat.GetSize(), static_cast<INT_PTR>(c.names.size()));
+    for (const char* name : c.names) {
+      const _FORMULATREE_NODE_INFO* node = CFormulaManager::FindFormulaNodeByName(root, name);
+      ASSERT_NE(node, nullptr) << name;
+      EXPECT_EQ(node->listed, 1) << name;
+      EXPECT_EQ(node->nodeKind, CFormulaManager::GetFormulaKindToTreeNodeKind(c.kind)) << name;
+      EXPECT_EQ(node->item->verified, 1) << name;
+      EXPECT_FALSE(node->item->description.IsEmpty()) << name;
+    }
+    CFormulaManager::FreeFormulaTreeNode(root);
+  }
+  CFormulaManager::SetExecuteDirectory(saved);
+}
+
+// What the builder takes from a source besides its text: the inputs with their defaults, the
+// plots' names, colours and draw types, the price scale of an overlay, a signal's orders.
+TEST(Library, DeliveredFormulasCarryTheirInputsLinesAndOrders) {
+  Formula macd(KIND_INDICATOR, "MACD");
+  ASSERT_EQ(macd.loadCode, 0);
+  const auto* block = static_cast<const INDICATOR*>(macd.info.data);
+  EXPECT_EQ(block->header.dialect, 'Q');
+  ASSERT_NE(block->inputs, nullptr);
+  std::string inputs;
+  for (INT_PTR i = 0; i < block->inputs->GetSize(); ++i) {
+    const auto* input = static_cast<const FormulaInput*>(block->inputs->GetAt(i));
+    inputs += std::string(input->name) + "=" + input->value.GetString() + " ";
+  }
+  EXPECT_EQ(inputs, "Short=12 Long=26 Mid=9 ");
+  ASSERT_NE(block->plots, nullptr);
+  ASSERT_EQ(block->plots->GetSize(), 3);
+  const auto plot = [&](int i) { return static_cast<const FormulaPlotProperty*>(block->plots->GetAt(i)); };
+  EXPECT_EQ(plot(0)->name, "DIF");
+  EXPECT_EQ(plot(0)->color, RGB(255, 255, 255));
+  EXPECT_EQ(plot(1)->color, RGB(255, 255, 0));
+  EXPECT_EQ(plot(2)->color, RGB(255, 0, 0));
+  EXPECT_EQ(plot(0)->value2, 0);  // a line
+  EXPECT_EQ(plot(2)->value2, 1);  // bars
+  EXPECT_EQ(plot(2)->value7, 1);  // shown
+  EXPECT_EQ(block->scale.scaleMode, 1);
+
+  Formula boll(KIND_INDICATOR, "BOLL");
+  ASSERT_EQ(boll.loadCode, 0);
+  EXPECT_EQ(static_cast<const INDICATOR*>(boll.info.data)->scale.scaleMode, 3);  // over the prices
+  EXPECT_EQ(static_cast<const INDICATOR*>(boll.info.data)->scale.option2, 1);
+  EXPECT_EQ(std::string(CFormulaManager::GetFormulaHeader(&boll.info)->description).find("[overlay]"), std::string::npos);
+
+  Formula cross(KIND_SIGNAL, "MACross_T");
+  ASSERT_EQ(cross.loadCode, 0);
+  const auto* signal = static_cast<const SIGNAL*>(cross.info.data);
+  EXPECT_EQ(signal->header.dialect, 'T');
+  const int orders[] = {1, 1, 0, 0};  // buy and sell, no exits
+  EXPECT_TRUE(std::equal(std::begin(orders), std::end(orders), signal->orderKinds));
+  ASSERT_NE(signal->optimizeInputs, nullptr);
+  ASSERT_EQ(signal->optimizeInputs->GetSize(), 2);
+  EXPECT_EQ(static_cast<const OptimizeInput*>(signal->optimizeInputs->GetAt(1))->name, "Slow");
+  EXPECT_EQ(static_cast<const OptimizeInput*>(signal->optimizeInputs->GetAt(1))->value, 20);
+}
+
+// An indicator's inputs reach the run: MACD over 5, 10 and 4 bars.
+TEST(Library, AnIndicatorRunsWithTheInputsItIsGiven) {
+  const std::vector<Bar> bars = Series();
+  Formula run(KIND_INDICATOR, "MACD");
+  ASSERT_EQ(run.loadCode, 0);
+  CPtrArray* inputs = static_cast<INDICATOR*>(run.info.data)->inputs;
+  const char* values[] = {"5", "10", "4"};
+  for (int i = 0; i < 3; ++i) static_cast<FormulaInput*>(inputs->GetAt(i))->value = values[i];
+  ASSERT_EQ(run.engine.ParseExecute(&run.info, 1, nullptr), 1) << run.Messages();
+  ExpectLines(Macd(bars, 5, 10, 4), run.Plots(bars), 1);
 }
 
 }  // namespace library_tests
