@@ -1,12 +1,13 @@
-// The delivered formula library, read from the program folder: every indicator against a
-// plain computation of its definition over one fixed bar series, the ShowMe and PaintBar
-// formulas by the bars they mark, every signal by its trade list, and the list files that
-// put them in the formula trees.
+// The delivered formula library, read from the test's copy of the program folder: every
+// indicator against a plain computation of its definition over one fixed bar series, the
+// ShowMe and PaintBar formulas by the bars they mark, every signal by its trade list, and
+// the list files that put them in the formula trees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <map>
@@ -261,6 +262,34 @@ Lines Atr(const std::vector<Bar>& bars) {
   return {{"TR", tr}, {"ATR", Average(tr, 14)}};
 }
 
+Lines Mtm(const std::vector<Bar>& bars) {
+  const Line c = Field(bars, &Bar::close);
+  const Line move = Map2(c, Back(c, 12), [](double now, double then) { return now - then; });
+  return {{"MTM", move}, {"MAMTM", Average(move, 6)}};
+}
+
+Lines Roc(const std::vector<Bar>& bars) {
+  const Line c = Field(bars, &Bar::close);
+  const Line rate = Map2(c, Back(c, 12), [](double now, double then) { return 100 * (now - then) / then; });
+  return {{"ROC", rate}, {"MAROC", Average(rate, 6)}};
+}
+
+Lines Psy(const std::vector<Bar>& bars) {
+  Line share(bars.size(), kNone);
+  for (size_t i = 12; i < bars.size(); ++i) {
+    int rises = 0;
+    for (size_t k = i - 11; k <= i; ++k) rises += bars[k].close > bars[k - 1].close;
+    share[i] = rises / 12.0 * 100;
+  }
+  return {{"PSY", share}, {"PSYMA", Average(share, 6)}};
+}
+
+Lines Dma(const std::vector<Bar>& bars) {
+  const Line c = Field(bars, &Bar::close);
+  const Line gap = Map2(Average(c, 10), Average(c, 50), [](double a, double b) { return a - b; });
+  return {{"DIF", gap}, {"DIFMA", Average(gap, 10)}};
+}
+
 // Wilder's parabolic stop with a step of 0.02 up to 0.2, started on the second bar.
 Lines Sar(const std::vector<Bar>& bars) {
   Line sar(bars.size(), kNone);
@@ -297,7 +326,7 @@ struct Formula {
   Formula(int kind, const char* name) {
     info.kind = kind;
     info.name = name;
-    info.path = CString(PROGRAM_FOLDER) + CFormulaManager::GetFormulaPath(kind) + name +
+    info.path = CString(std::filesystem::current_path().c_str()) + CFormulaManager::GetFormulaPath(kind) + name +
                 CFormulaManager::GetFormulaDotExtension(kind);
     info.path.Replace('\\', '/');
     loadCode = manager.LoadFormula(&info, TRUE, TRUE);
@@ -424,6 +453,10 @@ TEST(Library, EveryIndicatorFollowsItsDefinition) {
       {"VOL", Vol},
       {"ATR", Atr},
       {"SAR", Sar, 1},
+      {"MTM", Mtm},
+      {"ROC", Roc},
+      {"PSY", Psy},
+      {"DMA", Dma},
   };
   for (const IndicatorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -595,14 +628,15 @@ TEST(Library, EverySignalTradesAsItsRulesSay) {
 // delivered list files, verified formulas only, signals with an entry order.
 TEST(Library, TheListFilesPutEveryFormulaInItsTree) {
   const CString saved = CFormulaManager::GetExcuteDirectory();
-  CFormulaManager::SetExecuteDirectory(PROGRAM_FOLDER);
+  CFormulaManager::SetExecuteDirectory(std::filesystem::current_path().c_str());
   const struct {
     int kind;
     const char* root;
     std::vector<const char*> names;
   } cases[] = {
       {KIND_INDICATOR, "RootOfIndicators",
-       {"ATR", "BIAS", "BOLL", "CCI", "DMI", "EMA", "KDJ", "MA", "MACD", "MACD_T", "MA_T", "OBV", "RSI", "SAR", "SMA", "VOL", "WR"}},
+       {"ATR", "BIAS", "BOLL", "CCI", "DMA", "DMI", "EMA", "KDJ", "MA", "MACD", "MACD_T", "MA_T", "MTM", "OBV", "PSY",
+        "ROC", "RSI", "SAR", "SMA", "VOL", "WR"}},
       {KIND_SHOWME, "RootOfShowMes", {"GapDown", "GapUp", "MACross", "NewHigh", "NewLow"}},
       {KIND_PAINTBAR, "RootOfPaintBars", {"AboveMA", "OutsideBar", "UpBar"}},
       {KIND_SIGNAL, "RootOfSignals",
@@ -659,7 +693,6 @@ TEST(Library, DeliveredFormulasCarryTheirInputsLinesAndOrders) {
   ASSERT_EQ(boll.loadCode, 0);
   EXPECT_EQ(static_cast<const INDICATOR*>(boll.info.data)->scale.scaleMode, 3);  // over the prices
   EXPECT_EQ(static_cast<const INDICATOR*>(boll.info.data)->scale.option2, 1);
-  EXPECT_EQ(std::string(CFormulaManager::GetFormulaHeader(&boll.info)->description).find("[overlay]"), std::string::npos);
 
   Formula cross(KIND_SIGNAL, "MACross_T");
   ASSERT_EQ(cross.loadCode, 0);

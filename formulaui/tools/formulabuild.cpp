@@ -5,8 +5,9 @@
 //
 // The library folder holds <dialect>/<kind>/NAME.txt: dialect "q" or "t" (the header's
 // dialect letter), kind "indicator", "showme", "paintbar" or "signal". A formula text may
-// begin with lines "// description: TEXT" and, for a plot, "// plot: NAME #RRGGBB [histogram]";
-// they are taken out of the text. Every formula must compile; it is saved verified, with the
+// begin with lines "// description: TEXT", "// scale: price" (an indicator drawn over the
+// prices, on their scale) and, for a plot, "// plot: NAME #RRGGBB [histogram]"; they are
+// taken out of the text. Every formula must compile; it is saved verified, with the
 // inputs, plots and order kinds its compile gives, as TivLang/<kind folder>/NAME.<extension>
 // (the file format enciphers it), and each kind's list file is written afresh from its folder.
 // The sources are UTF-8; the files hold the system's code page.
@@ -47,6 +48,7 @@ struct PlotLook {
 
 struct Source {
   std::string description;
+  bool priceScale = false;
   std::map<std::string, PlotLook> plots;  // by upper-case name
   std::string text;
 };
@@ -84,6 +86,10 @@ bool ReadSource(const fs::path& path, Source& source, std::string& error) {
     if (head && line.rfind("// description:", 0) == 0) {
       source.description = line.substr(15);
       while (!source.description.empty() && source.description.front() == ' ') source.description.erase(0, 1);
+      continue;
+    }
+    if (head && line == "// scale: price") {
+      source.priceScale = true;
       continue;
     }
     if (head && line.rfind("// plot:", 0) == 0) {
@@ -194,16 +200,10 @@ bool Build(const fs::path& file, int kind, char dialect, std::string& error) {
       error = "plot line " + source.plots.begin()->first + " names no plot of the formula";
       return false;
     }
-    if (kind == KIND_INDICATOR && compiled && compiled->GetSize() > 0) {
-      // A formula whose plots follow the price shares its scale.
-      if (source.description.find("[overlay]") != std::string::npos) {
-        auto* block = static_cast<INDICATOR*>(info.data);
-        block->scale.scaleMode = 3;
-        block->scale.option2 = 1;
-        CString description = header->description;
-        description.Replace("[overlay]", "");
-        header->description = description.Trim();
-      }
+    if (kind == KIND_INDICATOR && source.priceScale) {
+      auto* block = static_cast<INDICATOR*>(info.data);
+      block->scale.scaleMode = 3;
+      block->scale.option2 = 1;
     }
   }
   header->verified = 1;

@@ -362,5 +362,39 @@ TEST_F(OpenFormula, Pictures) {
   }
 }
 
+// The delivered library, as the strategy chart's choosers show it: the program folder's
+// formulas copied into the test's own.
+TEST_F(OpenFormula, TheDeliveredLibraryFillsTheChoosers) {
+  fs::copy(start_ / "TivLang", folder_ / "TivLang", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  using Names = std::set<std::string>;
+  const struct {
+    FormulaSelect mode;
+    Names names;
+    const char* picture;
+  } cases[] = {
+      {FORMULA_SELECT_INDICATOR,
+       {"ATR", "BIAS", "BOLL", "CCI", "DMA", "DMI", "EMA", "KDJ", "MA", "MACD", "MACD_T", "MA_T", "MTM", "OBV", "PSY",
+        "ROC", "RSI", "SAR", "SMA", "VOL", "WR"},
+       "open_formula_delivered_indicators.png"},
+      {FORMULA_SELECT_STRATEGY,
+       {"ChannelBreakout", "ChannelBreakout_T", "MACross", "MACross_T", "StopAndTarget", "StopAndTarget_T"},
+       "open_formula_delivered_strategies.png"},
+      {FORMULA_SELECT_SHOWME, {"GapDown", "GapUp", "MACross", "NewHigh", "NewLow"}, nullptr},
+      {FORMULA_SELECT_PAINTBAR, {"AboveMA", "OutsideBar", "UpBar"}, nullptr},
+  };
+  Setting("OpenFormulaDlg", "KindMode", "1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    OpenDlg dialog("", c.mode, nullptr, nullptr, frame_);
+    Run(dialog, [&](OpenDlg& d) {
+      const std::vector<std::string> names = Column(d.FormulaList(), 0);
+      EXPECT_EQ(Names(names.begin(), names.end()), c.names);
+      // Every one verified, so the dialog takes it.
+      for (const std::string& mark : Column(d.FormulaList(), 3)) EXPECT_EQ(mark, "O");
+      if (c.picture) Shot(d, c.picture);
+    });
+  }
+}
+
 }  // namespace
 }  // namespace enginetest
