@@ -443,8 +443,10 @@ TEST(Library, EveryIndicatorFollowsItsDefinition) {
       {"MACD", [](const std::vector<Bar>& b) { return Macd(b, 12, 26, 9); }, 1},
       {"MACD_T", [](const std::vector<Bar>& b) { return Macd(b, 12, 26, 9); }, 1},
       {"KDJ", Kdj, 1},
+      {"KDJ_T", Kdj, 1},
       {"RSI", Rsi, 1},
       {"BOLL", Boll},
+      {"BOLL_T", Boll},
       {"DMI", Dmi},
       {"CCI", Cci},
       {"WR", Wr},
@@ -487,12 +489,14 @@ TEST(Library, ShowMeAndPaintBarFormulasMarkTheirBars) {
     Lines marks;
   } cases[] = {
       {KIND_SHOWME, "NewHigh", {{"NewHigh", Marks(b, 19, [&](size_t i) { return b[i].high >= high[i]; }, &Bar::high)}}},
+      {KIND_SHOWME, "NewHigh_T", {{"NewHigh", Marks(b, 19, [&](size_t i) { return b[i].high >= high[i]; }, &Bar::high)}}},
       {KIND_SHOWME, "NewLow", {{"NewLow", Marks(b, 19, [&](size_t i) { return b[i].low <= low[i]; }, &Bar::low)}}},
       {KIND_SHOWME, "GapUp", {{"GapUp", Marks(b, 1, [&](size_t i) { return b[i].low > b[i - 1].high; }, &Bar::low)}}},
       {KIND_SHOWME, "GapDown", {{"GapDown", Marks(b, 1, [&](size_t i) { return b[i].high < b[i - 1].low; }, &Bar::high)}}},
       {KIND_SHOWME, "MACross",
        {{"Cross", Marks(b, 20, [&](size_t i) { return fast[i] > slow[i] && fast[i - 1] <= slow[i - 1]; }, &Bar::close)}}},
       {KIND_PAINTBAR, "UpBar", {{"Up", Marks(b, 0, [&](size_t i) { return b[i].close > b[i].open; }, &Bar::high)}}},
+      {KIND_PAINTBAR, "UpBar_T", {{"Up", Marks(b, 0, [&](size_t i) { return b[i].close > b[i].open; }, &Bar::high)}}},
       {KIND_PAINTBAR, "AboveMA", {{"Above", Marks(b, 19, [&](size_t i) { return b[i].close > ma[i]; }, &Bar::high)}}},
       {KIND_PAINTBAR, "OutsideBar",
        {{"Outside", Marks(b, 1, [&](size_t i) { return b[i].high > b[i - 1].high && b[i].low < b[i - 1].low; }, &Bar::high)}}},
@@ -635,10 +639,10 @@ TEST(Library, TheListFilesPutEveryFormulaInItsTree) {
     std::vector<const char*> names;
   } cases[] = {
       {KIND_INDICATOR, "RootOfIndicators",
-       {"ATR", "BIAS", "BOLL", "CCI", "DMA", "DMI", "EMA", "KDJ", "MA", "MACD", "MACD_T", "MA_T", "MTM", "OBV", "PSY",
-        "ROC", "RSI", "SAR", "SMA", "VOL", "WR"}},
-      {KIND_SHOWME, "RootOfShowMes", {"GapDown", "GapUp", "MACross", "NewHigh", "NewLow"}},
-      {KIND_PAINTBAR, "RootOfPaintBars", {"AboveMA", "OutsideBar", "UpBar"}},
+       {"ATR", "BIAS", "BOLL", "BOLL_T", "CCI", "DMA", "DMI", "EMA", "KDJ", "KDJ_T", "MA", "MACD", "MACD_T", "MA_T", "MTM",
+        "OBV", "PSY", "ROC", "RSI", "SAR", "SMA", "VOL", "WR"}},
+      {KIND_SHOWME, "RootOfShowMes", {"GapDown", "GapUp", "MACross", "NewHigh", "NewHigh_T", "NewLow"}},
+      {KIND_PAINTBAR, "RootOfPaintBars", {"AboveMA", "OutsideBar", "UpBar", "UpBar_T"}},
       {KIND_SIGNAL, "RootOfSignals",
        {"ChannelBreakout", "ChannelBreakout_T", "MACross", "MACross_T", "StopAndTarget", "StopAndTarget_T"}},
   };

@@ -274,7 +274,8 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::remove(listFile.GetString(), ec);
-    CFormulaManager::GetFormulaFileInfoTree(&tree, nullptr, k.kind, FALSE, FALSE);
+    // A signal's order kinds go into its entry, for the trees that list signals by them.
+    CFormulaManager::GetFormulaFileInfoTree(&tree, nullptr, k.kind, k.kind == KIND_SIGNAL, FALSE);
     if (tree.GetSize() == 0 || !CFormulaManager::SaveFormulaListInfoFile(&tree, k.kind, TRUE)) {
       std::fprintf(stderr, "%s: cannot be written\n", listFile.GetString());
       return 1;

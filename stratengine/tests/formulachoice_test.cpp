@@ -373,14 +373,14 @@ TEST_F(OpenFormula, TheDeliveredLibraryFillsTheChoosers) {
     const char* picture;
   } cases[] = {
       {FORMULA_SELECT_INDICATOR,
-       {"ATR", "BIAS", "BOLL", "CCI", "DMA", "DMI", "EMA", "KDJ", "MA", "MACD", "MACD_T", "MA_T", "MTM", "OBV", "PSY",
-        "ROC", "RSI", "SAR", "SMA", "VOL", "WR"},
+       {"ATR", "BIAS", "BOLL", "BOLL_T", "CCI", "DMA", "DMI", "EMA", "KDJ", "KDJ_T", "MA", "MACD", "MACD_T", "MA_T", "MTM",
+        "OBV", "PSY", "ROC", "RSI", "SAR", "SMA", "VOL", "WR"},
        "open_formula_delivered_indicators.png"},
       {FORMULA_SELECT_STRATEGY,
        {"ChannelBreakout", "ChannelBreakout_T", "MACross", "MACross_T", "StopAndTarget", "StopAndTarget_T"},
        "open_formula_delivered_strategies.png"},
-      {FORMULA_SELECT_SHOWME, {"GapDown", "GapUp", "MACross", "NewHigh", "NewLow"}, nullptr},
-      {FORMULA_SELECT_PAINTBAR, {"AboveMA", "OutsideBar", "UpBar"}, nullptr},
+      {FORMULA_SELECT_SHOWME, {"GapDown", "GapUp", "MACross", "NewHigh", "NewHigh_T", "NewLow"}, nullptr},
+      {FORMULA_SELECT_PAINTBAR, {"AboveMA", "OutsideBar", "UpBar", "UpBar_T"}, nullptr},
   };
   Setting("OpenFormulaDlg", "KindMode", "1");
   for (const auto& c : cases) {
