@@ -674,6 +674,7 @@ TEST(Library, DeliveredFormulasCarryTheirInputsLinesAndOrders) {
   ASSERT_EQ(macd.loadCode, 0);
   const auto* block = static_cast<const INDICATOR*>(macd.info.data);
   EXPECT_EQ(block->header.dialect, 'Q');
+  EXPECT_EQ(block->header.description, "平滑异同移动平均线 MACD");  // in the system's code page
   ASSERT_NE(block->inputs, nullptr);
   std::string inputs;
   for (INT_PTR i = 0; i < block->inputs->GetSize(); ++i) {

@@ -11,10 +11,12 @@
 // inputs, plots and order kinds its compile gives, as TivLang/<kind folder>/NAME.<extension>
 // (the file format enciphers it), and each kind's list file is written afresh from its folder.
 // The sources are UTF-8; the files hold the system's code page.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,9 +33,12 @@ namespace fs = std::filesystem;
 struct KindFolder {
   const char* folder;
   int kind;
+  const char* listFile;  // under TivLang/
 };
-constexpr KindFolder kKinds[] = {
-    {"indicator", KIND_INDICATOR}, {"showme", KIND_SHOWME}, {"paintbar", KIND_PAINTBAR}, {"signal", KIND_SIGNAL}};
+constexpr KindFolder kKinds[] = {{"indicator", KIND_INDICATOR, "Indicators.qfg"},
+                                 {"showme", KIND_SHOWME, "ShowMes.qfg"},
+                                 {"paintbar", KIND_PAINTBAR, "PaintBars.qfg"},
+                                 {"signal", KIND_SIGNAL, "Signals.qfg"}};
 
 struct DialectFolder {
   const char* folder;
@@ -59,16 +64,32 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// UTF-8 to the system code page.
-CString ToCodePage(const std::string& utf8) {
-  if (utf8.empty()) return CString();
-  const int wide = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+// UTF-8 to the system code page; false for bytes that are no UTF-8.
+bool ToCodePage(const std::string& utf8, CString& text) {
+  text.Empty();
+  if (utf8.empty()) return true;
+  const int wide =
+      ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  if (wide <= 0) return false;
   std::vector<WCHAR> units(static_cast<size_t>(wide));
   ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), units.data(), wide);
   const int narrow = ::WideCharToMultiByte(CP_ACP, 0, units.data(), wide, nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(narrow), '\0');
   ::WideCharToMultiByte(CP_ACP, 0, units.data(), wide, out.data(), narrow, nullptr, nullptr);
-  return CString(out.c_str());
+  text = out.c_str();
+  return true;
+}
+
+// The system code page to UTF-8, for the build's log.
+std::string ToUtf8(const CString& text) {
+  const int wide = ::MultiByteToWideChar(CP_ACP, 0, text.GetString(), text.GetLength(), nullptr, 0);
+  if (wide <= 0) return std::string();
+  std::vector<WCHAR> units(static_cast<size_t>(wide));
+  ::MultiByteToWideChar(CP_ACP, 0, text.GetString(), text.GetLength(), units.data(), wide);
+  const int narrow = ::WideCharToMultiByte(CP_UTF8, 0, units.data(), wide, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(std::max(narrow, 0)), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, units.data(), wide, out.data(), narrow, nullptr, nullptr);
+  return out;
 }
 
 bool ReadSource(const fs::path& path, Source& source, std::string& error) {
@@ -153,8 +174,11 @@ bool Build(const fs::path& file, int kind, char dialect, std::string& error) {
     return false;
   }
   header->dialect = dialect;
-  header->description = ToCodePage(source.description);
-  CString text = ToCodePage(source.text);
+  CString text;
+  if (!ToCodePage(source.description, header->description) || !ToCodePage(source.text, text)) {
+    error = "is not UTF-8 text";
+    return false;
+  }
   CFormulaManager::SecurityTempSet(text, 1);
   CFormulaManager::GetFormulaBody(&info)->text = text;
 
@@ -164,7 +188,7 @@ bool Build(const fs::path& file, int kind, char dialect, std::string& error) {
     if (CPtrArray* messages = engine.GetErrorInfo())
       for (INT_PTR i = 0; i < messages->GetSize(); ++i) {
         const auto* m = static_cast<const ERROR_INFO*>(messages->GetAt(i));
-        error += "\n  " + std::to_string(m->line) + ":" + std::to_string(m->column) + " " + m->text.GetString();
+        error += "\n  " + std::to_string(m->line) + ":" + std::to_string(m->column) + " " + ToUtf8(m->text);
       }
     return false;
   }
@@ -239,6 +263,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   std::map<int, int> built;
   for (const KindFolder& k : kKinds) {
+    std::set<std::string> names;  // the dialects share the kind's folder
     CString folder = CString(out.c_str()) + CFormulaManager::GetFormulaPath(k.kind);
     folder.Replace('\\', '/');
     std::error_code ec;
@@ -251,7 +276,10 @@ int main(int argc, char** argv) {
         if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
       for (const fs::path& file : files) {
         std::string error;
-        if (Build(file, k.kind, d.letter, error)) {
+        if (!names.insert(Upper(file.stem().string())).second) {
+          std::fprintf(stderr, "%s: another formula of the kind has that name\n", file.string().c_str());
+          ++failures;
+        } else if (Build(file, k.kind, d.letter, error)) {
           ++built[k.kind];
         } else {
           std::fprintf(stderr, "%s: %s\n", file.string().c_str(), error.c_str());
@@ -265,13 +293,7 @@ int main(int argc, char** argv) {
   // The list files come from the folders, every delivered formula at the root.
   for (const KindFolder& k : kKinds) {
     CPtrArray tree;
-    CString listFile = CString(out.c_str()) + "/TivLang/";
-    switch (k.kind) {
-      case KIND_INDICATOR: listFile += "Indicators.qfg"; break;
-      case KIND_SHOWME: listFile += "ShowMes.qfg"; break;
-      case KIND_PAINTBAR: listFile += "PaintBars.qfg"; break;
-      default: listFile += "Signals.qfg"; break;
-    }
+    const CString listFile = CString(out.c_str()) + "/TivLang/" + k.listFile;
     std::error_code ec;
     fs::remove(listFile.GetString(), ec);
     // A signal's order kinds go into its entry, for the trees that list signals by them.
