@@ -686,9 +686,9 @@ TEST(Library, DeliveredFormulasCarryTheirInputsLinesAndOrders) {
   ASSERT_EQ(block->plots->GetSize(), 3);
   const auto plot = [&](int i) { return static_cast<const FormulaPlotProperty*>(block->plots->GetAt(i)); };
   EXPECT_EQ(plot(0)->name, "DIF");
-  EXPECT_EQ(plot(0)->color, RGB(255, 255, 255));
-  EXPECT_EQ(plot(1)->color, RGB(255, 255, 0));
-  EXPECT_EQ(plot(2)->color, RGB(255, 0, 0));
+  EXPECT_EQ(plot(0)->color, RGB(0, 0, 0x80));
+  EXPECT_EQ(plot(1)->color, RGB(0xE0, 0x80, 0));
+  EXPECT_EQ(plot(2)->color, RGB(0xDF, 2, 2));
   EXPECT_EQ(plot(0)->value2, 0);  // a line
   EXPECT_EQ(plot(2)->value2, 1);  // bars
   EXPECT_EQ(plot(2)->value7, 1);  // shown
@@ -709,6 +709,28 @@ TEST(Library, DeliveredFormulasCarryTheirInputsLinesAndOrders) {
   ASSERT_EQ(signal->optimizeInputs->GetSize(), 2);
   EXPECT_EQ(static_cast<const OptimizeInput*>(signal->optimizeInputs->GetAt(1))->name, "Slow");
   EXPECT_EQ(static_cast<const OptimizeInput*>(signal->optimizeInputs->GetAt(1))->value, 20);
+}
+
+// MACD's bars keep their line's colour above zero and turn green below it.
+TEST(Library, MacdBarsBelowZeroAreGreen) {
+  const std::vector<Bar> bars = Series();
+  for (const char* name : {"MACD", "MACD_T"}) {
+    SCOPED_TRACE(name);
+    Formula run(KIND_INDICATOR, name);
+    ASSERT_TRUE(run.compiled) << run.Messages();
+    CPtrArray* result = run.Execute(bars);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->GetSize(), 3);
+    const CArrayEx<PLOT_RESULT>& points = *static_cast<const SysLangPlotResults*>(result->GetAt(2))->results;
+    int below = 0, above = 0;
+    for (int i = 1; i < points.GetSize(); ++i) {
+      const bool negative = points[i].value < 0;
+      EXPECT_EQ(points[i].color, negative ? static_cast<int32_t>(RGB(0, 150, 0)) : -1) << i;
+      (negative ? below : above) += 1;
+    }
+    EXPECT_GT(below, 10);
+    EXPECT_GT(above, 10);
+  }
 }
 
 // An indicator's inputs reach the run: MACD over 5, 10 and 4 bars.

@@ -6,7 +6,7 @@
 // The library folder holds <dialect>/<kind>/NAME.txt: dialect "q" or "t" (the header's
 // dialect letter), kind "indicator", "showme", "paintbar" or "signal". A formula text may
 // begin with lines "// description: TEXT", "// scale: price" (an indicator drawn over the
-// prices, on their scale) and, for a plot, "// plot: NAME #RRGGBB [histogram]"; they are
+// prices, on their scale) and, for a plot, "// plot: NAME #RRGGBB [histogram|dot]"; they are
 // taken out of the text. Every formula must compile; it is saved verified, with the
 // inputs, plots and order kinds its compile gives, as TivLang/<kind folder>/NAME.<extension>
 // (the file format enciphers it), and each kind's list file is written afresh from its folder.
@@ -48,7 +48,7 @@ constexpr DialectFolder kDialects[] = {{"q", 'Q'}, {"t", 'T'}};
 
 struct PlotLook {
   COLORREF color = 0;
-  bool histogram = false;
+  int drawType = 0;  // 0 a line, 1 bars, 2 dots
 };
 
 struct Source {
@@ -119,13 +119,13 @@ bool ReadSource(const fs::path& path, Source& source, std::string& error) {
       words >> name >> color >> style;
       unsigned rgb = 0;
       if (name.empty() || color.size() != 7 || color[0] != '#' || std::sscanf(color.c_str() + 1, "%6x", &rgb) != 1 ||
-          (!style.empty() && style != "histogram")) {
-        error = "line " + std::to_string(number) + ": a plot line is \"// plot: NAME #RRGGBB [histogram]\"";
+          (!style.empty() && style != "histogram" && style != "dot")) {
+        error = "line " + std::to_string(number) + ": a plot line is \"// plot: NAME #RRGGBB [histogram|dot]\"";
         return false;
       }
       PlotLook look;
       look.color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-      look.histogram = style == "histogram";
+      look.drawType = style == "histogram" ? 1 : style == "dot" ? 2 : 0;
       source.plots[Upper(name)] = look;
       continue;
     }
@@ -213,7 +213,7 @@ bool Build(const fs::path& file, int kind, char dialect, std::string& error) {
       const auto look = source.plots.find(Upper(plot->name.GetString()));
       if (look != source.plots.end()) {
         plot->color = look->second.color;
-        if (look->second.histogram) plot->value2 = 1;
+        plot->value2 = look->second.drawType;
         source.plots.erase(look);
       } else if (kind == KIND_INDICATOR) {
         error = std::string("plot ") + plot->name.GetString() + " has no plot line";
