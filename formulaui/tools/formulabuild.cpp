@@ -193,17 +193,17 @@ bool Build(const fs::path& file, int kind, char dialect, std::string& error) {
     return false;
   }
   CPtrArray*& inputs = InputList(info);
-  inputs = new CPtrArray;
+  if (inputs == nullptr) inputs = new CPtrArray;
   engine.GetParameter(inputs);
   if (kind == KIND_SIGNAL) {
     auto* signal = static_cast<SIGNAL*>(info.data);
-    signal->optimizeInputs = new CPtrArray;
+    if (signal->optimizeInputs == nullptr) signal->optimizeInputs = new CPtrArray;
     CExecuteLang::CopySimulationParameter(signal->optimizeInputs, inputs);
     if (const SpecialFuncInfo* special = engine.GetSpecialFuncInfo())
       for (int k = 0; k < 4; ++k) signal->orderKinds[k] = special->orderKinds[k] ? 1 : 0;
   } else {
     CPtrArray*& plots = PlotList(info);
-    plots = new CPtrArray;
+    if (plots == nullptr) plots = new CPtrArray;
     const CArrayEx<PLOT_INFO>* compiled = engine.GetPlotInfo();
     for (int i = 0; compiled && i < compiled->GetSize(); ++i) {
       auto* plot = new FormulaPlotProperty;
@@ -294,14 +294,20 @@ int main(int argc, char** argv) {
   for (const KindFolder& k : kKinds) {
     CPtrArray tree;
     const CString listFile = CString(out.c_str()) + "/TivLang/" + k.listFile;
+    // The old list file steps aside, so that the tree comes from the folder; it comes back
+    // when the new one cannot be written.
+    const std::string path = listFile.GetString(), aside = path + ".old";
     std::error_code ec;
-    fs::remove(listFile.GetString(), ec);
+    fs::rename(path, aside, ec);
+    const bool stepped = !ec;
     // A signal's order kinds go into its entry, for the trees that list signals by them.
     CFormulaManager::GetFormulaFileInfoTree(&tree, nullptr, k.kind, k.kind == KIND_SIGNAL, FALSE);
     if (tree.GetSize() == 0 || !CFormulaManager::SaveFormulaListInfoFile(&tree, k.kind, TRUE)) {
-      std::fprintf(stderr, "%s: cannot be written\n", listFile.GetString());
+      if (stepped) fs::rename(aside, path, ec);
+      std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
       return 1;
     }
+    if (stepped) fs::remove(aside, ec);
   }
   for (const KindFolder& k : kKinds) std::printf("%s: %d formulas\n", k.folder, built[k.kind]);
   return 0;
