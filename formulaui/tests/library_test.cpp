@@ -699,6 +699,17 @@ TEST(Library, DeliveredFormulasCarryTheirInputsLinesAndOrders) {
   EXPECT_EQ(static_cast<const INDICATOR*>(boll.info.data)->scale.scaleMode, 3);  // over the prices
   EXPECT_EQ(static_cast<const INDICATOR*>(boll.info.data)->scale.option2, 1);
 
+  // A ShowMe's mark takes its colour and keeps the kind's draw type.
+  Formula low(KIND_SHOWME, "NewLow");
+  ASSERT_EQ(low.loadCode, 0);
+  const CPtrArray* marks = static_cast<const SHOWME*>(low.info.data)->plots;
+  ASSERT_NE(marks, nullptr);
+  ASSERT_EQ(marks->GetSize(), 1);
+  FormulaPlotProperty fresh;
+  CFormulaManager::InitFormulaPropertys(&fresh, KIND_SHOWME, 0);
+  EXPECT_EQ(static_cast<const FormulaPlotProperty*>(marks->GetAt(0))->color, RGB(0, 0x80, 0));
+  EXPECT_EQ(static_cast<const FormulaPlotProperty*>(marks->GetAt(0))->value2, fresh.value2);
+
   Formula cross(KIND_SIGNAL, "MACross_T");
   ASSERT_EQ(cross.loadCode, 0);
   const auto* signal = static_cast<const SIGNAL*>(cross.info.data);

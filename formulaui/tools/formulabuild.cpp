@@ -48,7 +48,7 @@ constexpr DialectFolder kDialects[] = {{"q", 'Q'}, {"t", 'T'}};
 
 struct PlotLook {
   COLORREF color = 0;
-  int drawType = 0;  // 0 a line, 1 bars, 2 dots
+  int drawType = -1;  // 0 a line, 1 bars, 2 dots; -1 the kind's default
 };
 
 struct Source {
@@ -125,7 +125,7 @@ bool ReadSource(const fs::path& path, Source& source, std::string& error) {
       }
       PlotLook look;
       look.color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-      look.drawType = style == "histogram" ? 1 : style == "dot" ? 2 : 0;
+      look.drawType = style == "histogram" ? 1 : style == "dot" ? 2 : -1;
       source.plots[Upper(name)] = look;
       continue;
     }
@@ -213,7 +213,7 @@ bool Build(const fs::path& file, int kind, char dialect, std::string& error) {
       const auto look = source.plots.find(Upper(plot->name.GetString()));
       if (look != source.plots.end()) {
         plot->color = look->second.color;
-        plot->value2 = look->second.drawType;
+        if (look->second.drawType >= 0) plot->value2 = look->second.drawType;
         source.plots.erase(look);
       } else if (kind == KIND_INDICATOR) {
         error = std::string("plot ") + plot->name.GetString() + " has no plot line";
