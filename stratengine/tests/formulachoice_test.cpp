@@ -3,6 +3,7 @@
 // sorts, the strategy mode's rows, the market-only flag, the page fallback, the choice
 // stored under its kind and the refusal of an unverified formula; pictures of its views go
 // to screenshots/stratengine.
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -358,6 +359,42 @@ TEST_F(OpenFormula, Pictures) {
         d.Tab().SetActiveView(1);
         Shot(d, "open_formula_market.png");
       }
+    });
+  }
+}
+
+// The delivered library, as the strategy chart's choosers show it: the program folder's
+// formulas copied into the test's own (with whatever other tests of the folder stored there).
+TEST_F(OpenFormula, TheDeliveredLibraryFillsTheChoosers) {
+  fs::copy(start_ / "TivLang", folder_ / "TivLang", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  using Names = std::set<std::string>;
+  const struct {
+    FormulaSelect mode;
+    Names names;
+    const char* picture;
+  } cases[] = {
+      {FORMULA_SELECT_INDICATOR,
+       {"ATR", "BIAS", "BOLL", "BOLL_T", "CCI", "DMA", "DMI", "EMA", "KDJ", "KDJ_T", "MA", "MACD", "MACD_T", "MA_T", "MTM",
+        "OBV", "PSY", "ROC", "RSI", "SAR", "SMA", "VOL", "WR"},
+       "open_formula_delivered_indicators.png"},
+      {FORMULA_SELECT_STRATEGY,
+       {"ChannelBreakout", "ChannelBreakout_T", "MACross", "MACross_T", "StopAndTarget", "StopAndTarget_T"},
+       "open_formula_delivered_strategies.png"},
+      {FORMULA_SELECT_SHOWME, {"GapDown", "GapUp", "MACross", "NewHigh", "NewHigh_T", "NewLow"}, nullptr},
+      {FORMULA_SELECT_PAINTBAR, {"AboveMA", "OutsideBar", "UpBar", "UpBar_T"}, nullptr},
+  };
+  Setting("OpenFormulaDlg", "KindMode", "1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    OpenDlg dialog("", c.mode, nullptr, nullptr, frame_);
+    Run(dialog, [&](OpenDlg& d) {
+      const std::vector<std::string> names = Column(d.FormulaList(), 0);
+      const Names listed(names.begin(), names.end());
+      EXPECT_TRUE(std::includes(listed.begin(), listed.end(), c.names.begin(), c.names.end()))
+          << ::testing::PrintToString(listed);
+      // Every one verified, so the dialog takes it.
+      for (const std::string& mark : Column(d.FormulaList(), 3)) EXPECT_EQ(mark, "O");
+      if (c.picture) Shot(d, c.picture);
     });
   }
 }

@@ -805,6 +805,46 @@ TEST_F(IndicatorFormulaTest, AMovingAverageRunsOverTheDemoBars) {
   EXPECT_GT(Count(pic, color, object->GetSubCanvas()->GetChartRect()), 100);
 }
 
+// The delivered MACD of the program folder on the demo bars: in a pane of its own, its
+// lines and bars the plain computation's (every average from the first bar), its bars drawn
+// in their colour.
+TEST_F(IndicatorFormulaTest, TheDeliveredMacdRunsAndDrawsOverTheDemoBars) {
+  LoadBars(200);
+  ASSERT_GE(BarCount(), 200);
+  _FORMULA_BASICINFO formula;
+  formula.kind = KIND_INDICATOR;
+  formula.name = "MACD";
+  formula.path = (std::filesystem::current_path() / "TivLang" / "Indicators" / "MACD.qin").string().c_str();
+  ASSERT_EQ(CFormulaBase::LoadFormula(&formula, 0, 1), 1);
+  CIndicator* object = Apply(formula);
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(object->GetFormResult(), nullptr);
+  EXPECT_NE(object->GetSubCanvas(), price_pane_);
+  double fast = Bars()[0].close, slow = fast, dea = 0;
+  int checked = 0;
+  for (int i = 1; i < BarCount(); ++i) {
+    fast += 2.0 / 13 * (Bars()[i].close - fast);
+    slow += 2.0 / 27 * (Bars()[i].close - slow);
+    const double dif = fast - slow;
+    dea += 2.0 / 10 * (dif - dea);
+    const double expected[3] = {dif, dea, 2 * (dif - dea)};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR((*object->GetPlotPoints(k))[i].value, expected[k], 1e-9) << i << " " << k;
+    ++checked;
+  }
+  EXPECT_GE(checked, 199);
+  EXPECT_EQ(object->GetPlotProperty(2)->value2, 1);  // bars
+  Show(4);
+  const CRect all = CanvasRect();
+  stratlabtest::PixelCanvas pic(all.Width(), all.Height());
+  Render(object, pic);
+  EXPECT_GT(Count(pic, object->GetPlotProperty(2)->color, object->GetSubCanvas()->GetChartRect()), 100);
+  EXPECT_GT(Count(pic, object->GetPlotProperty(0)->color, object->GetSubCanvas()->GetChartRect()), 100);
+  const std::string dir = std::string(SCREENSHOT_DIR) + "/indicators";
+  std::filesystem::create_directories(dir);
+  canvas_->RedrawAll();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/delivered_macd.png"));
+}
+
 // A failing real-time update shows one box; the next failures are counted until a run works.
 TEST_F(IndicatorFormulaTest, RepeatedUpdateFailuresShowOneBox) {
   _FORMULA_BASICINFO formula = Write("Broken", "Plot1(Close);");
