@@ -205,6 +205,7 @@ BEGIN_MESSAGE_MAP(CKejaInfoBaseWnd, CWnd)
   ON_MESSAGE(WM_TIV_INIT_SCREEN, &CKejaInfoBaseWnd::OnInitScreen)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CKejaInfoBaseWnd::OnSkinChanged)
   ON_MESSAGE(kMsgMarksMoved, &CKejaInfoBaseWnd::OnMarksMovedMsg)
+  ON_MESSAGE(kMsgRowDoubleClick, &CKejaInfoBaseWnd::OnRowDoubleClickMsg)
 END_MESSAGE_MAP()
 
 CKejaInfoBaseWnd::CKejaInfoBaseWnd(int bShowAccount, int bAutoQuery)
@@ -573,6 +574,8 @@ void CKejaInfoSubJangoWnd::ShowRecords(const BYTE* pRecords, int nCount) {
     mark.dOpenCost = r.OpenCost;
     mark.dPositionCost = r.PositionCost;
     mark.dAnswerProfit = r.PositionProfit;
+    mark.nTodayPosition = std::clamp(r.TodayPosition, 0, r.Position);
+    mark.dPrice = r.SettlementPrice;
     CStringArray cells;
     cells.Add(mark.symbol);
     cells.Add(PositionDirectionText(r.PosiDirection));
@@ -723,6 +726,9 @@ void CKejaInfoSubOrderWnd::ShowRecords(const BYTE* pRecords, int nCount) {
   for (int i = 0; i < nCount; ++i) {
     auto r = RecordAt<CThostFtdcOrderField>(pRecords, i);
     if (!IsListed(r.OrderStatus)) continue;
+    OrderMark order;
+    order.rec = r;
+    order.pCode = CCodeTableMan::GetCodeRecord(Field(r.InstrumentID), 1);
     CStringArray cells;
     cells.Add(Field(r.OrderSysID));
     cells.Add(Field(r.InstrumentID));
@@ -735,6 +741,7 @@ void CKejaInfoSubOrderWnd::ShowRecords(const BYTE* pRecords, int nCount) {
     cells.Add(StatusText(r.OrderStatus));
     cells.Add(Field(r.InsertTime));
     AddRow(cells);
+    m_orders.push_back(order);
   }
   SetStatus(Int(GetRowCount()) + " 笔报单");
 }
