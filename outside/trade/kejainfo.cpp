@@ -27,6 +27,9 @@ constexpr int kStatusHeight = 18;
 constexpr COLORREF kBarBack = RGB(226, 230, 238);
 constexpr COLORREF kStatusBack = RGB(244, 244, 244);
 constexpr UINT kMsgPricesReady = WM_USER + 0x331;  // the positions list's price receiver has quotes
+constexpr UINT_PTR kRequeryTimer = 1;
+constexpr UINT kRequeryDelayMs = 300;
+constexpr int kResultLedgerQuerying = -1;  // the ledger's notice of a query already under way
 
 CWnd* MainWnd() {
   CWnd* p = AfxGetMainWnd();
@@ -292,7 +295,14 @@ void CKejaInfoBaseWnd::OnPaint() {
   dc.SelectObject(pOld);
 }
 
-void CKejaInfoBaseWnd::OnTimer(UINT_PTR nIDEvent) { CWnd::OnTimer(nIDEvent); }
+void CKejaInfoBaseWnd::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kRequeryTimer) {
+    KillTimer(kRequeryTimer);
+    Query();
+    return;
+  }
+  CWnd::OnTimer(nIDEvent);
+}
 
 void CKejaInfoBaseWnd::SetStatus(const CString& text) {
   m_strStatus = text;
@@ -371,6 +381,12 @@ LRESULT CKejaInfoBaseWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
       m_strStatus.Empty();
       ShowRecords(nullptr, 0);
       if (m_strStatus.IsEmpty()) SetStatus("0 条");
+      return 0;
+    }
+    if (notice->nResult == kResultLedgerQuerying) {
+      // The ledger answers this query with one already under way, which may be older than
+      // what made this list ask: the rows stay and the list asks again shortly.
+      SetTimer(kRequeryTimer, kRequeryDelayMs, nullptr);
       return 0;
     }
     if (notice->nResult != 0) {
