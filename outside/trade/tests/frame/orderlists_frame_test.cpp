@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "dealpad/orderwindow.h"
 #include "gateway/orderrecords.h"
 #include "notices/noticelistgrid.h"
+#include "platform/testing/capture.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
 #include "trade.h"
@@ -247,6 +249,15 @@ class OrderListsFrameTest : public termtest::ConnectedFrameFixture {
     for (const auto& o : Resting("9999/demo01")) out.emplace_back(o.LimitPrice, o.VolumeTotal);
     return out;
   }
+  static void Shot(const char* name, CWnd* wnd) {
+    const char* dir = std::getenv("TRADE_SCREENSHOT_DIR");
+    const std::string folder = dir != nullptr && *dir != '\0' ? dir : TRADE_SCREENSHOT_DIR;
+    fs::create_directories(folder);
+    wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    CRect rc;
+    wnd->GetWindowRect(&rc);
+    EXPECT_TRUE(platform::test::CaptureScreenToPng(folder + "/" + name, &rc));
+  }
   static std::string Text(const std::vector<std::pair<double, int>>& orders) {
     std::string out;
     for (const auto& [price, qty] : orders) out += std::to_string(price) + "x" + std::to_string(qty) + " ";
@@ -313,6 +324,7 @@ TEST_F(OrderListsFrameTest, AWorkingOrderIsModifiedByADoubleClickAndCancelledFro
     auto* dlg = dynamic_cast<COrderDlg*>(d);
     ASSERT_NE(dlg, nullptr);
     mode = dlg->GetMode();
+    Shot("modify-dialog.png", dlg);
     quantity = dlg->MiniWnd().ControlSet().GetValue(TCF_COUNT);
     price = dlg->MiniWnd().ControlSet().GetValue(TCF_PRICE);
     dlg->MiniWnd().ControlSet().SetValue(TCF_COUNT, 2);
@@ -333,11 +345,22 @@ TEST_F(OrderListsFrameTest, AWorkingOrderIsModifiedByADoubleClickAndCancelledFro
   ASSERT_TRUE(PumpUntil([&] { return AtExchange().empty() && list2103->GetWorkingCount() == 0 &&
                                      list2001->GetWorkingCount() == 0; }, 15000));
 
-  // Delete in 2103 asks the confirmation the settings ask for; F3 cancels the same way.
+  // Delete in 2103 asks the confirmation the settings ask for; F3 cancels the same way, and
+  // the key of the user's accelerator file in its place.
   SetConfirm(true);
-  for (UINT key : {static_cast<UINT>(VK_DELETE), static_cast<UINT>(VK_F3)}) {
+  for (UINT key : {static_cast<UINT>(VK_DELETE), static_cast<UINT>(VK_F3), static_cast<UINT>(VK_F6)}) {
     SCOPED_TRACE(key);
-    ASSERT_TRUE(Place(ORDERKIND_BUY_OPEN, below, 1));
+    if (key == VK_F6) {
+      folder_->Write("SysFiles/user/AccelFile.ini", "[Accel_Order]\r\nCancel=F6\r\nCancelAll=SHIFT+F7\r\n");
+      ASSERT_TRUE(Place(ORDERKIND_BUY_OPEN, below, 1));
+      ASSERT_TRUE(PumpUntil([&] { return list2103->GetWorkingCount() == 1; }, 15000));
+      Select(list2103->GetList(), 0);
+      list2103->GetList().SendMessage(WM_KEYDOWN, VK_F3, 0);
+      EXPECT_EQ(AtExchange().size(), 1u) << "F3 no longer cancels";
+      ASSERT_TRUE(PumpUntil([&] { return list2103->GetWorkingCount() == 1; }, 15000));
+    } else {
+      ASSERT_TRUE(Place(ORDERKIND_BUY_OPEN, below, 1));
+    }
     ASSERT_TRUE(PumpUntil([&] { return list2103->GetWorkingCount() == 1; }, 15000));
     bool confirmed = false;
     DialogSteps::Start({[&](CDialog* d) {
