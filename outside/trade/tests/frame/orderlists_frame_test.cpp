@@ -68,11 +68,36 @@ struct DialogSteps {
   }
 };
 
+// The menu of a right click, pictured with the screen under it once it waits for input,
+// then ended.
+CWnd* g_menuScreen = nullptr;
+bool g_menuShown = false;
+void ShotOf(const char* name, CWnd* wnd);
+LRESULT CALLBACK WhileTheMenuIsOpen(int nCode, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (nCode >= 0 && sent != nullptr && sent->message == WM_ENTERIDLE && sent->wParam == MSGF_MENU && !g_menuShown) {
+    g_menuShown = true;
+    ShotOf("order-list-menu.png", g_menuScreen);
+    ::EndMenu();
+  }
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
 // Message boxes answered yes; their texts kept.
 std::vector<std::string> g_asked;
 int AnswerYes(HWND, LPCSTR lpszText, LPCSTR, UINT) {
   g_asked.push_back(lpszText != nullptr ? lpszText : "");
   return IDYES;
+}
+
+void ShotOf(const char* name, CWnd* wnd) {
+  const char* dir = std::getenv("TRADE_SCREENSHOT_DIR");
+  const std::string folder = dir != nullptr && *dir != '\0' ? dir : TRADE_SCREENSHOT_DIR;
+  fs::create_directories(folder);
+  wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  CRect rc;
+  wnd->GetWindowRect(&rc);
+  EXPECT_TRUE(platform::test::CaptureScreenToPng(folder + "/" + name, &rc));
 }
 
 class OrderListsFrameTest : public termtest::ConnectedFrameFixture {
@@ -249,14 +274,13 @@ class OrderListsFrameTest : public termtest::ConnectedFrameFixture {
     for (const auto& o : Resting("9999/demo01")) out.emplace_back(o.LimitPrice, o.VolumeTotal);
     return out;
   }
-  static void Shot(const char* name, CWnd* wnd) {
-    const char* dir = std::getenv("TRADE_SCREENSHOT_DIR");
-    const std::string folder = dir != nullptr && *dir != '\0' ? dir : TRADE_SCREENSHOT_DIR;
-    fs::create_directories(folder);
-    wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  static void Shot(const char* name, CWnd* wnd) { ShotOf(name, wnd); }
+  void RightClickRow(CListCtrl& list, int nRow) {
     CRect rc;
-    wnd->GetWindowRect(&rc);
-    EXPECT_TRUE(platform::test::CaptureScreenToPng(folder + "/" + name, &rc));
+    ASSERT_TRUE(list.GetItemRect(nRow, &rc, LVIR_BOUNDS));
+    const LPARAM at = MAKELPARAM(rc.left + 20, rc.CenterPoint().y);
+    list.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, at);
+    list.SendMessage(WM_RBUTTONUP, 0, at);
   }
   static std::string Text(const std::vector<std::pair<double, int>>& orders) {
     std::string out;
@@ -340,7 +364,14 @@ TEST_F(OrderListsFrameTest, AWorkingOrderIsModifiedByADoubleClickAndCancelledFro
   ASSERT_TRUE(PumpUntil([&] { return AtExchange() == modified && Agree(list2103) && Agree(list2001); }, 15000))
       << Text(AtExchange()) << " 2103 " << Text(Shown(list2103)) << " 2001 " << Text(Shown(list2001));
 
-  // 2001's menu cancels it without a question when the settings ask none.
+  // A right click on 2001's row holds its menu open (pictured, then ended); its 撤单
+  // cancels the order without a question when the settings ask none.
+  g_menuScreen = quotes;
+  g_menuShown = false;
+  HHOOK hook = ::SetWindowsHookEx(WH_CALLWNDPROC, WhileTheMenuIsOpen, nullptr, ::GetCurrentThreadId());
+  RightClickRow(list2001->GetList(), 0);
+  ::UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(g_menuShown) << "the right click opened the menu";
   ASSERT_TRUE(list2001->RowCommand(0, ID_TRADE_ORDER_CANCEL));
   ASSERT_TRUE(PumpUntil([&] { return AtExchange().empty() && list2103->GetWorkingCount() == 0 &&
                                      list2001->GetWorkingCount() == 0; }, 15000));
