@@ -591,7 +591,6 @@ void CKejaInfoSubJangoWnd::ShowRecords(const BYTE* pRecords, int nCount) {
     mark.dPositionCost = r.PositionCost;
     mark.dAnswerProfit = r.PositionProfit;
     mark.nTodayPosition = std::clamp(r.TodayPosition, 0, r.Position);
-    mark.dPrice = r.SettlementPrice;
     CStringArray cells;
     cells.Add(mark.symbol);
     cells.Add(PositionDirectionText(r.PosiDirection));

@@ -169,7 +169,6 @@ struct PositionMark {
   double dPositionCost = 0;
   double dAnswerProfit = 0;     // the answer's PositionProfit
   int nTodayPosition = 0;       // of nPosition, the lots opened today
-  double dPrice = 0;            // a price of the symbol (the answer's settlement price)
 };
 
 // One order record of an orders list.
