@@ -135,6 +135,7 @@ class DEALPAD_API CMiniOrderWnd : public CWnd, public CIFAccountWndMan {
 
   void OnChangeMeme(UINT nID);
   void OnClickToday();
+  void SetWorkingCountKind(int nWorking);
   void ApplyModeColours();
   void HandleRecord(const void* pNode);
   CWnd* NextFocus(HWND hFocus);

@@ -195,6 +195,14 @@ void CMiniOrderWnd::OnDestroy() {
 
 // ---- Start values -----------------------------------------------------------------------
 
+// A modify takes the quantity the trader leaves in the quantity input (the working order's
+// unfilled lots to start with); a cancel takes the whole order.
+void CMiniOrderWnd::SetWorkingCountKind(int nWorking) {
+  const int nKind = nWorking == 4 ? 1 : 0;
+  m_controlSet.SetValue(TCF_COUNT_KIND, nKind);
+  if (CWnd* pCountKind = m_controlSet.GetControlWnd(TCF_COUNT_KIND)) m_controlSet.OnNotifyItemChange(pCountKind, nKind);
+}
+
 int CMiniOrderWnd::SetValueByParent(const ORDERDLG_INFO& info, int nMode) {
   if (info.pCodeTable == nullptr) return 0;
   CODE_TABLE* pCode = info.pCodeTable;
@@ -208,7 +216,8 @@ int CMiniOrderWnd::SetValueByParent(const ORDERDLG_INFO& info, int nMode) {
   m_pCodeTable = pCode;
   m_frame.pCodeTable = pCode;
   m_nMode = nMode;
-  if (nMode == 2 || nMode == 3) m_frame.nCloseToday = info.nCloseFlag == 0 ? 1 : 0;
+  // A modify's replacement closes the same lots as the order it replaces.
+  if (nMode >= 2 && nMode <= 5) m_frame.nCloseToday = info.nCloseFlag == 0 ? 1 : 0;
   if (nMode == 4 || nMode == 5) {
     std::memcpy(m_frame.szTargetOrderRef, info.szOrderRef, sizeof m_frame.szTargetOrderRef);
     // The parent order number fills 133 to 153 of the frame.
@@ -399,7 +408,7 @@ void CMiniOrderWnd::InitValue() {
   const int nWorking = GetOrderKind(1);
   if (nWorking == 4 || nWorking == 5) {
     if (m_stOrderNo.GetSafeHwnd()) m_stOrderNo.SetWindowText(m_strParentOrderNo);
-    m_controlSet.SetValue(TCF_COUNT_KIND, 0);
+    SetWorkingCountKind(nWorking);
   }
 }
 
@@ -496,7 +505,7 @@ int CMiniOrderWnd::CreateTradeControls(int nTop) {
   m_controlSet.Create(this, &s, 1);
   m_controlSet.SetTradeKind(nWorking);
   if (bExchange && settings.fuopt.nPriceVolSet) m_controlSet.SetValue(TCF_COUNT, settings.fuopt.nVolValue);
-  if (nWorking == 4 || nWorking == 5) m_controlSet.SetValue(TCF_COUNT_KIND, 0);
+  if (nWorking == 4 || nWorking == 5) SetWorkingCountKind(nWorking);
   if (m_frame.nPrice != kNotGiven) {
     m_controlSet.SetValue(TCF_PRICE, m_frame.nPrice);
     if (!bExchange) {
@@ -761,7 +770,10 @@ int CMiniOrderWnd::RequestJumun(ORDER_COMMONFRAME& out) {
   for (int i = 0; i < strPassword.GetLength(); ++i) pw[i] = 0;
   strPassword.ReleaseBuffer(0);
   m_frame.nPrice = nPrice;
-  if (m_nMode != 4) m_frame.nQty = nQty;
+  // A modify keeps the working order's quantity unless the trader changed it: then it
+  // modifies that many lots.
+  const bool bModifyPart = m_nMode == 4 && s.CountKind.nValue == 1 && nQty > 0;
+  if (m_nMode != 4 || bModifyPart) m_frame.nQty = nQty;
   m_frame.nRepeatCount = 1;
   m_frame.nPriceType = nPriceType;
   // A condition combo without a value (-1: disabled or empty) keeps the caller's condition.

@@ -239,7 +239,8 @@ TEST_F(OrderWindowTest, ModesLayOutTheirRows) {
     if (c.orderNo) {
       EXPECT_EQ(Text(&wnd.m_stOrderNo), "000123");
       EXPECT_EQ(Text(&wnd.m_stAccountValue), "8001234");
-      EXPECT_EQ(wnd.ControlSet().GetCountKindValue(), 2) << "the first quantity kind, all";
+      EXPECT_EQ(wnd.ControlSet().GetCountKindValue(), 1) << "a modify of the lots the quantity says";
+      EXPECT_TRUE(wnd.ControlSet().GetControlWnd(TCF_COUNT)->IsWindowEnabled()) << "the quantity can be changed";
     }
     if (c.today) {
       EXPECT_EQ(wnd.Frame().nCloseToday, 0) << "a close flag of 1 closes yesterday's position";
@@ -425,6 +426,41 @@ TEST_F(OrderWindowTest, RefusalNoticeShowsItsText) {
   ASSERT_EQ(main_->boxes.size(), before + 1);
   EXPECT_EQ(main_->boxes.back().text, text);
   EXPECT_TRUE(main_->boxes.back().style & MB_TOPMOST);
+}
+
+// A modify sends the lots its quantity says, all the unfilled ones unless the trader
+// changed it; its replacement closes the lots the working order closed; a cancel takes the
+// whole order.
+TEST_F(OrderWindowTest, AModifyTakesTheQuantityAndTheCloseOfItsOrder) {
+  struct {
+    int mode, closeFlag, typed;
+    char allOrPart;
+    int qty, closeToday;
+  } cases[] = {
+      {4, 1, 0, '0', 3, 0},  // untouched: the three unfilled lots, older lots closed
+      {4, 0, 2, '0', 2, 1},  // two of them, today's lots closed
+      {5, 1, 2, '1', -1, 0},  // a cancel: the whole order whatever the input says
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.typed);
+    ORDERDLG_INFO info = Info(cu_, 3, 77620);
+    info.nCloseFlag = c.closeFlag;
+    info.nReplaceKind = ORDERKIND_SELL_CLOSE;
+    COrderDlg& dlg = Open(c.mode, info);
+    CMiniOrderWnd& wnd = dlg.MiniWnd();
+    if (c.typed != 0) wnd.ControlSet().SetValue(TCF_COUNT, c.typed);
+    main_->orders.clear();
+    ORDER_COMMONFRAME out;
+    ASSERT_EQ(wnd.RequestJumun(out), 17);
+    ASSERT_EQ(main_->orders.size(), 1u);
+    EXPECT_EQ(main_->orders[0].cAllOrPart, c.allOrPart);
+    if (c.qty >= 0) EXPECT_EQ(main_->orders[0].nQty, c.qty);
+    EXPECT_EQ(main_->orders[0].nCloseToday, c.closeToday);
+    EXPECT_EQ(main_->orders[0].nReplaceKind, ORDERKIND_SELL_CLOSE);
+    dlg.DestroyWindow();
+    delete dlg_;
+    dlg_ = nullptr;
+  }
 }
 
 TEST_F(OrderWindowTest, MarketEChecksThePriceOfItsPriceType) {

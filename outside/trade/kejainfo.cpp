@@ -27,6 +27,9 @@ constexpr int kStatusHeight = 18;
 constexpr COLORREF kBarBack = RGB(226, 230, 238);
 constexpr COLORREF kStatusBack = RGB(244, 244, 244);
 constexpr UINT kMsgPricesReady = WM_USER + 0x331;  // the positions list's price receiver has quotes
+constexpr UINT_PTR kRequeryTimer = 1;
+constexpr UINT kRequeryDelayMs = 300;
+constexpr int kResultLedgerQuerying = -1;  // the ledger's notice of a query already under way
 
 CWnd* MainWnd() {
   CWnd* p = AfxGetMainWnd();
@@ -205,6 +208,7 @@ BEGIN_MESSAGE_MAP(CKejaInfoBaseWnd, CWnd)
   ON_MESSAGE(WM_TIV_INIT_SCREEN, &CKejaInfoBaseWnd::OnInitScreen)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CKejaInfoBaseWnd::OnSkinChanged)
   ON_MESSAGE(kMsgMarksMoved, &CKejaInfoBaseWnd::OnMarksMovedMsg)
+  ON_MESSAGE(kMsgRowDoubleClick, &CKejaInfoBaseWnd::OnRowDoubleClickMsg)
 END_MESSAGE_MAP()
 
 CKejaInfoBaseWnd::CKejaInfoBaseWnd(int bShowAccount, int bAutoQuery)
@@ -291,7 +295,14 @@ void CKejaInfoBaseWnd::OnPaint() {
   dc.SelectObject(pOld);
 }
 
-void CKejaInfoBaseWnd::OnTimer(UINT_PTR nIDEvent) { CWnd::OnTimer(nIDEvent); }
+void CKejaInfoBaseWnd::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kRequeryTimer) {
+    KillTimer(kRequeryTimer);
+    Query();
+    return;
+  }
+  CWnd::OnTimer(nIDEvent);
+}
 
 void CKejaInfoBaseWnd::SetStatus(const CString& text) {
   m_strStatus = text;
@@ -370,6 +381,12 @@ LRESULT CKejaInfoBaseWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
       m_strStatus.Empty();
       ShowRecords(nullptr, 0);
       if (m_strStatus.IsEmpty()) SetStatus("0 条");
+      return 0;
+    }
+    if (notice->nResult == kResultLedgerQuerying) {
+      // The ledger answers this query with one already under way, which may be older than
+      // what made this list ask: the rows stay and the list asks again shortly.
+      SetTimer(kRequeryTimer, kRequeryDelayMs, nullptr);
       return 0;
     }
     if (notice->nResult != 0) {
@@ -573,6 +590,7 @@ void CKejaInfoSubJangoWnd::ShowRecords(const BYTE* pRecords, int nCount) {
     mark.dOpenCost = r.OpenCost;
     mark.dPositionCost = r.PositionCost;
     mark.dAnswerProfit = r.PositionProfit;
+    mark.nTodayPosition = std::clamp(r.TodayPosition, 0, r.Position);
     CStringArray cells;
     cells.Add(mark.symbol);
     cells.Add(PositionDirectionText(r.PosiDirection));
@@ -723,6 +741,9 @@ void CKejaInfoSubOrderWnd::ShowRecords(const BYTE* pRecords, int nCount) {
   for (int i = 0; i < nCount; ++i) {
     auto r = RecordAt<CThostFtdcOrderField>(pRecords, i);
     if (!IsListed(r.OrderStatus)) continue;
+    OrderMark order;
+    order.rec = r;
+    order.pCode = CCodeTableMan::GetCodeRecord(Field(r.InstrumentID), 1);
     CStringArray cells;
     cells.Add(Field(r.OrderSysID));
     cells.Add(Field(r.InstrumentID));
@@ -735,6 +756,7 @@ void CKejaInfoSubOrderWnd::ShowRecords(const BYTE* pRecords, int nCount) {
     cells.Add(StatusText(r.OrderStatus));
     cells.Add(Field(r.InsertTime));
     AddRow(cells);
+    m_orders.push_back(order);
   }
   SetStatus(Int(GetRowCount()) + " 笔报单");
 }

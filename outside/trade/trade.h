@@ -15,6 +15,8 @@
 
 #include "dock.h"
 
+struct ORDER_COMMONFRAME;
+
 #ifndef TRADE_API
 #define TRADE_API PLATFORM_EXPORT
 #endif
@@ -35,6 +37,14 @@
 // Notice kinds of the account listeners.
 #define TRADE_NOTICE_ORDER_ANSWER 2098
 #define TRADE_NOTICE_FILL 2099
+
+// Commands of the lists' row menus.
+#define ID_TRADE_ROW_COPY 0x7101
+#define ID_TRADE_ORDER_MODIFY 0x7102
+#define ID_TRADE_ORDER_CANCEL 0x7103
+#define ID_TRADE_ORDER_CANCEL_ALL 0x7104
+#define ID_TRADE_POSITION_CLOSE 0x7105
+#define ID_TRADE_POSITION_CLOSE_ALL 0x7106
 
 // ---------------------------------------------------------------------------------------
 // CKejaInfoBaseWnd: one account and one list of its ledger.
@@ -67,6 +77,17 @@ class TRADE_API CKejaInfoBaseWnd : public CWnd {
   CString GetCell(int nRow, int nColumn) const;
   CString GetStatusText() const { return m_strStatus; }
   int GetLastResult() const { return m_nLastResult; }
+  // The selected row, -1 when none.
+  int GetSelectedRow() const;
+  // The row's cells, tab-separated, to the clipboard.
+  BOOL CopyRow(int nRow);
+  // The commands a row offers (nRow -1: the list's empty part), in menu order; the menu of
+  // a right click shows them, separated before copy.
+  virtual void GetRowCommands(int nRow, std::vector<UINT>& ids) const;
+  // Carries out a command of the row menu; FALSE when the row does not offer it.
+  virtual BOOL RowCommand(int nRow, UINT nID);
+  // The order dialog while one of the list's commands holds it open (modal).
+  CWnd* GetOrderDialog() const { return m_pOrderDlg; }
 
   // What a kind of list asks and shows, in slot order.
   virtual int GetQueryTR() const = 0;
@@ -82,6 +103,16 @@ class TRADE_API CKejaInfoBaseWnd : public CWnd {
   virtual BOOL TakeOtherNotice(WPARAM wParam, LPARAM lParam) { return FALSE; }
   // The shared figures of the account moved (a live price, an answer of another list).
   virtual void OnMarksMoved() {}
+  // A double click on a row; a key pressed in the list (TRUE when taken).
+  virtual void OnRowDoubleClick(int nRow) {}
+  virtual BOOL OnListKey(UINT nKey, BOOL bShift) { return FALSE; }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void ShowRowMenu(int nRow, CPoint ptScreen);
+  // A yes/no question over the list: TRUE for yes.
+  BOOL Ask(const CString& text);
+  // Sends an order frame to the trade manager with the screen as its notices' window:
+  // TRUE when the manager took it.
+  BOOL SendFrame(ORDER_COMMONFRAME& frame);
   void AddColumn(LPCSTR lpszTitle, int nWidth, int nFormat = LVCFMT_LEFT);
   int AddRow(const CStringArray& cells);
   virtual void ClearRows();
@@ -102,6 +133,7 @@ class TRADE_API CKejaInfoBaseWnd : public CWnd {
   afx_msg LRESULT OnInitScreen(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSkinChanged(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnMarksMovedMsg(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRowDoubleClickMsg(WPARAM wParam, LPARAM lParam);
 
   int m_bShowAccount;
   int m_bAutoQuery;
@@ -113,6 +145,7 @@ class TRADE_API CKejaInfoBaseWnd : public CWnd {
   CButton m_query;
   CListCtrl m_list;
   CFont m_font;
+  CWnd* m_pOrderDlg = nullptr;
   DECLARE_MESSAGE_MAP()
 };
 
@@ -123,6 +156,7 @@ class CCurPriceUpdateRcvThread;
 struct CODE_TABLE;
 namespace trade {
 struct PositionMark;
+struct OrderMark;
 }
 
 class TRADE_API CKejaInfoSubJangoWnd : public CKejaInfoBaseWnd {
@@ -139,7 +173,20 @@ class TRADE_API CKejaInfoSubJangoWnd : public CKejaInfoBaseWnd {
   // The symbols registered for live prices.
   int GetWatchedCount() const { return (int)m_watched.size(); }
 
+  // Closes the row's position, the symbol's lots of that side: the order dialog in its
+  // close mode with the quantity; where the exchange tells today's lots from older ones,
+  // one dialog for the older lots and then one for today's. IDOK when every dialog sent.
+  INT_PTR ClosePosition(int nRow);
+  // Closes every position of the account after one question naming them, at the day's
+  // limit price that crosses the book: the number of orders sent.
+  int CloseAll();
+  void GetRowCommands(int nRow, std::vector<UINT>& ids) const override;
+  BOOL RowCommand(int nRow, UINT nID) override;
+
  protected:
+  void OnRowDoubleClick(int nRow) override;
+  // The close orders of a position part: mode 2 or 3, today's or older lots.
+  INT_PTR OpenClose(const trade::PositionMark& mark, int nQuantity, BOOL bToday);
   BOOL TakeOtherNotice(WPARAM wParam, LPARAM lParam) override;
   void OnMarksMoved() override;
   void ClearRows() override;
@@ -173,6 +220,29 @@ class TRADE_API CKejaInfoSubOrderWnd : public CKejaInfoBaseWnd {
   int BuildQueryBody(BYTE* pBody, int nMax) override;
   // Whether an order of this status is listed.
   virtual BOOL IsListed(char cOrderStatus) const { return TRUE; }
+
+  ~CKejaInfoSubOrderWnd() override;
+  // A row of an order still working at the exchange (it can be modified and cancelled).
+  BOOL IsWorkingRow(int nRow) const;
+  int GetWorkingCount() const;
+  // The order dialog in its modify mode on the row's order; IDOK when it sent.
+  INT_PTR ModifyOrder(int nRow);
+  // Cancels the row's order through the trade manager, with the confirmation the order
+  // settings ask for: TRUE when sent.
+  BOOL CancelOrder(int nRow);
+  // Cancels every working order of the list's account after one question naming the
+  // count: the number of cancels sent.
+  int CancelAll();
+  void GetRowCommands(int nRow, std::vector<UINT>& ids) const override;
+  BOOL RowCommand(int nRow, UINT nID) override;
+
+ protected:
+  void ClearRows() override;
+  void OnRowDoubleClick(int nRow) override;
+  BOOL OnListKey(UINT nKey, BOOL bShift) override;
+  BOOL SendCancel(const trade::OrderMark& order, BOOL bConfirm);
+
+  std::vector<trade::OrderMark> m_orders;  // one per row
 };
 
 class TRADE_API CKejaInfoSubMiChegWnd : public CKejaInfoSubOrderWnd {

@@ -168,7 +168,37 @@ struct PositionMark {
   double dOpenCost = 0;
   double dPositionCost = 0;
   double dAnswerProfit = 0;     // the answer's PositionProfit
+  int nTodayPosition = 0;       // of nPosition, the lots opened today
 };
+
+// One order record of an orders list.
+struct OrderMark {
+  CThostFtdcOrderField rec{};
+  CODE_TABLE* pCode = nullptr;
+};
+
+// Posted by a list to itself after a double click on a row (wParam the row).
+constexpr UINT kMsgRowDoubleClick = WM_USER + 0x332;
+
+// The keys of the order lists: cancel the selected order, cancel all of the account's.
+// Section "Accel_Order" of AccelFile.ini (the user copy, else the default copy) names
+// them as "F3" or "SHIFT+F3" (a function key, a letter or a digit); F3 and Shift+F3 when
+// neither copy does.
+struct OrderKeys {
+  UINT nCancel = VK_F3;
+  BOOL bCancelShift = FALSE;
+  UINT nCancelAll = VK_F3;
+  BOOL bCancelAllShift = TRUE;
+};
+OrderKeys LoadOrderKeys();
+// A key text as the section writes it; FALSE for anything else.
+BOOL ParseOrderKey(const CString& text, UINT& nKey, BOOL& bShift);
+
+// An order still working at the exchange: queued, in part or not at all filled, or taken
+// by the front and not yet answered.
+inline bool IsWorkingStatus(char c) {
+  return c == THOST_FTDC_OST_PartTradedQueueing || c == THOST_FTDC_OST_NoTradeQueueing || c == THOST_FTDC_OST_Unknown;
+}
 
 // Sent to the lists of an account when its figures moved (a live price, a positions answer
 // or a funds record).

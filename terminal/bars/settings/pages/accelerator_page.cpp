@@ -1,5 +1,9 @@
 #include "bars/settings/pages/accelerator_page.h"
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "bars/settings/pages/accel_keys.h"
 #include "bars/settings/pages/page_background.h"
 #include "basekit/kitdata.h"
@@ -16,6 +20,9 @@ constexpr char kEnableCount[] = "EnableCount";
 constexpr char kCtrlPrefix[] = "CTRL+";
 constexpr char kShiftPrefix[] = "SHIFT+";
 constexpr int kColumnWidths[3] = {65, 50, 130};
+constexpr char kOrderSection[] = "Accel_Order";
+constexpr char kCancelKey[] = "Cancel";
+constexpr char kCancelAllKey[] = "CancelAll";
 
 // The keys that never carry a shortcut.
 constexpr UINT kNeverKeys[] = {1053, 1054, 1048, 1049, 1050, 1051, 1052, 1012, 1013,
@@ -106,6 +113,44 @@ void CSetupAccel::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kSetupAccelUse, m_btnUse);
   DDX_Control(pDX, kSetupAccelEscKey, m_btnEscKey);
   DDX_Control(pDX, kSetupAccelHomeKey, m_btnHomeKey);
+  DDX_Control(pDX, kSetupAccelCancelKey, m_editCancel);
+  DDX_Control(pDX, kSetupAccelCancelAllKey, m_editCancelAll);
+}
+
+CString CSetupAccel::OrderKeyText(const CString& strTyped) {
+  CString key = Trimmed(strTyped);
+  key.MakeUpper();
+  key.Remove(' ');
+  CString prefix;
+  if (key.Find(kShiftPrefix) == 0) {
+    prefix = kShiftPrefix;
+    key = key.Mid(static_cast<int>(sizeof kShiftPrefix) - 1);
+  }
+  const bool single = key.GetLength() == 1 && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9'));
+  bool function = false;
+  if (key.GetLength() >= 2 && key.GetLength() <= 3 && key[0] == 'F' && key[1] >= '1' && key[1] <= '9') {
+    const int n = std::atoi(key.Mid(1));
+    CString back;
+    back.Format("F%d", n);
+    function = n >= 1 && n <= 12 && back == key;
+  }
+  return single || function ? prefix + key : CString();
+}
+
+void CSetupAccel::ShowOrderKeys(BOOL bDefault) {
+  const std::pair<CEdit*, const char*> inputs[] = {{&m_editCancel, kCancelKey}, {&m_editCancelAll, kCancelAllKey}};
+  for (const auto& [edit, name] : inputs) {
+    if (edit->GetSafeHwnd() == nullptr) continue;
+    CString text;
+    for (const CString& path : bDefault ? std::vector<CString>{DefaultFilePath()}
+                                        : std::vector<CString>{UserFilePath(), DefaultFilePath()}) {
+      char value[64] = {};
+      ::GetPrivateProfileString(kOrderSection, name, "", value, sizeof value, path);
+      text = OrderKeyText(value);
+      if (!text.IsEmpty()) break;
+    }
+    edit->SetWindowText(text);
+  }
 }
 
 void CSetupAccel::OnInitialUpdate() {
@@ -210,6 +255,7 @@ void CSetupAccel::ApplyRecord(const int* pBlock) {
   SetChecks(pBlock);
   DeleteRows();
   FillUserList();
+  ShowOrderKeys(FALSE);
 }
 
 void CSetupAccel::ResetToDefaultList(const int* pBlock) {
@@ -217,6 +263,7 @@ void CSetupAccel::ResetToDefaultList(const int* pBlock) {
   FreeKeptRows();
   DeleteRows();
   FillDefaultList();
+  ShowOrderKeys(TRUE);
 }
 
 CString CSetupAccel::SelectedScreen(BOOL bForDoubleClick) const {
@@ -297,6 +344,15 @@ BOOL CSetupAccel::StoreSettings(int* pBlock) {
   if (!m_keptRows.empty()) {
     for (const ACCEL_ROW* p : m_keptRows) writer.WriteProfileString(kept, p->strKey, p->strName + "|" + p->strNumber);
     writer.WriteProfileInt(kept, kEnableCount, 0);
+  }
+  // A key that names none is not written: the lists keep the one they had.
+  const std::pair<CEdit*, const char*> inputs[] = {{&m_editCancel, kCancelKey}, {&m_editCancelAll, kCancelAllKey}};
+  for (const auto& [edit, name] : inputs) {
+    if (edit->GetSafeHwnd() == nullptr) continue;
+    CString typed;
+    edit->GetWindowText(typed);
+    const CString key = OrderKeyText(typed);
+    if (!key.IsEmpty()) writer.WriteProfileString(kOrderSection, name, key);
   }
   FreeKeptRows();
   return writer.Save();

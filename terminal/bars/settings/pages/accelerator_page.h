@@ -7,6 +7,9 @@
 //   [Accel_Ctrl], [Accel_Shift]  <key>=<screen name>|<screen number>, "|" when unbound;
 //                                EnableCount = bound keys of the list shown at the last
 //                                store, 0 for the other list
+//   [Accel_Order]                Cancel, CancelAll: the keys of the order lists that cancel
+//                                the selected order and all of the account's ("F3",
+//                                "SHIFT+F3"); shown and edited in two inputs of the page
 //   [Accel_Setting]              the five switches of the setting record (not written
 //                                here: the page hands them to the record's block)
 // The page shows one list, Ctrl or Shift. A switch keeps the rows of the list left as
@@ -25,6 +28,8 @@ inline constexpr UINT kSetupAccelCtrl = 467;
 inline constexpr UINT kSetupAccelShift = 468;
 inline constexpr UINT kSetupAccelEscKey = 6059;
 inline constexpr UINT kSetupAccelHomeKey = 6060;
+inline constexpr UINT kSetupAccelCancelKey = 6062;
+inline constexpr UINT kSetupAccelCancelAllKey = 6064;
 inline constexpr UINT kSetupAccelFirstKey = 1001;
 inline constexpr UINT kSetupAccelLastKey = 1067;
 inline constexpr UINT kSetupAccelColumns = 62615;  // "快捷键|号码|界面名"
@@ -100,6 +105,12 @@ class CSetupAccel : public CFormWnd {
   CButton m_btnShift;
   CButton m_btnEscKey;
   CButton m_btnHomeKey;
+  CEdit m_editCancel;
+  CEdit m_editCancelAll;
+
+  // An order-list key as the file keeps it ("F3", "SHIFT+F3"; a function key, a letter or
+  // a digit, Shift optional); empty for a text that names none.
+  static CString OrderKeyText(const CString& strTyped);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -108,6 +119,8 @@ class CSetupAccel : public CFormWnd {
   void DeleteRows();
   void FreeKeptRows();
   void SetChecks(const int* pBlock);
+  // The order-list keys of the file (the user copy falls back to the factory copy).
+  void ShowOrderKeys(BOOL bDefault);
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();

@@ -215,6 +215,41 @@ TEST_F(AcceleratorPageTest, ResetShowsTheFactoryBindingsAndClearEmptiesTheList) 
   EXPECT_EQ(page_.m_list.GetItemCount(), 0);
 }
 
+// The order lists' cancel keys: the user's, else the factory's, shown in their inputs; a
+// typed key is stored in the file's form, one that names no key is not stored.
+TEST_F(AcceleratorPageTest, TheOrderListKeysAreShownAndStored) {
+  fs::create_directories("SysFiles/Default");
+  std::ofstream("SysFiles/Default/AccelFile.ini", std::ios::binary)
+      << "[Accel_Order]\r\nCancel=F3\r\nCancelAll=SHIFT+F3\r\n";
+  WriteUserFile("[Accel_Order]\r\nCancel=f5\r\n");
+  page_.ApplyRecord(block_);
+  auto text = [](CEdit& edit) {
+    CString s;
+    edit.GetWindowText(s);
+    return std::string(s);
+  };
+  EXPECT_EQ(text(page_.m_editCancel), "F5");
+  EXPECT_EQ(text(page_.m_editCancelAll), "SHIFT+F3") << "the factory's where the user's has none";
+  Shot(page_.GetSafeHwnd(), "setup_accelerator_order_keys");
+
+  page_.m_editCancel.SetWindowText("shift + f9");
+  page_.m_editCancelAll.SetWindowText("F13");
+  int stored[5] = {};
+  ASSERT_TRUE(page_.StoreSettings(stored));
+  EXPECT_EQ(Value("Accel_Order", "Cancel"), "SHIFT+F9");
+  EXPECT_EQ(Value("Accel_Order", "CancelAll"), "<none>") << "F13 names no key";
+
+  page_.ResetToDefaultList(block_);
+  EXPECT_EQ(text(page_.m_editCancel), "F3");
+
+  const struct {
+    const char* typed;
+    const char* stored;
+  } keys[] = {{"F3", "F3"}, {" shift+f3 ", "SHIFT+F3"}, {"q", "Q"}, {"7", "7"}, {"F12", "F12"},
+              {"F0", ""},   {"F01", ""},               {"SHIFT+", ""}, {"DEL", ""}, {"", ""}};
+  for (const auto& k : keys) EXPECT_EQ(std::string(CSetupAccel::OrderKeyText(k.typed)), k.stored) << k.typed;
+}
+
 // What the page stores, the main frame opens: Ctrl+B while shortcuts are on.
 class AcceleratorFrameTest : public AcceleratorPageTest {};
 
