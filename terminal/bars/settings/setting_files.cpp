@@ -1,8 +1,6 @@
 #include "bars/settings/setting_files.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -304,21 +302,6 @@ CString ReadableSettingFile(const CString& strUser, const CString& strFactory, L
     WriteProgramLog(line);
   }
   return bFactory ? strFactory : strUser;
-}
-
-BOOL SettingInBounds(const CString& strFile, LPCSTR lpszSection, LPCSTR lpszKey, int nMin, int nMax) {
-  static const char kMissing[] = "\x01missing\x01";
-  char value[64] = {};
-  ::GetPrivateProfileString(lpszSection, lpszKey, kMissing, value, sizeof value, strFile);
-  if (std::strcmp(value, kMissing) == 0) return TRUE;
-  const char* p = value;
-  while (*p == ' ' || *p == '\t') ++p;
-  char* end = nullptr;
-  errno = 0;
-  const long long n = std::strtoll(p, &end, 10);
-  if (end == p || errno == ERANGE) return FALSE;
-  while (*end == ' ' || *end == '\t') ++end;
-  return *end == '\0' && n >= nMin && n <= nMax;
 }
 
 CString FactoryForDamagedKey(const CString& strUser, const CString& strFactory, LPCSTR lpszFactorySection,

@@ -35,11 +35,6 @@ CString SetupFilePath(LPCSTR lpszFolder, LPCSTR lpszFile);
 // to the main window).
 CString ReadableSettingFile(const CString& strUser, const CString& strFactory, LPCSTR lpszSection, BOOL bLog);
 
-// Whether the value of lpszKey in lpszSection of strFile is missing or a whole decimal
-// number (optional sign, surrounding blanks) from nMin to nMax. Text, a number with other
-// characters after it and a number past the int range are out of bounds.
-BOOL SettingInBounds(const CString& strFile, LPCSTR lpszSection, LPCSTR lpszKey, int nMin, int nMax);
-
 // The file a reader takes for a user file that reads but holds a value out of its bounds
 // (lpszKey of lpszSection): strFactory when it holds lpszFactorySection, else strUser. With
 // bLog one line naming the user file and the key goes to the program log. Neither file is

@@ -4,6 +4,7 @@
 
 #include "bars/settings/setting_files.h"
 #include "basekit/kitpath.h"
+#include "basekit/profilebounds.h"
 #include "platform/afxfilefind.h"
 
 namespace ticker {
@@ -32,7 +33,7 @@ BOOL DamagedKey(const CString& strFile, bool bBase, CString* pSection, CString* 
       {"INTEREST_Info", 0, 1023}, {"INTEREST_Time", 1, 3600}, {"INTEREST_Screen", -1, 99999}};
   auto check = [&](const CString& section, const Bound* pBounds, size_t nCount) {
     for (size_t i = 0; i < nCount; ++i) {
-      if (SettingInBounds(strFile, section, pBounds[i].pszKey, pBounds[i].nMin, pBounds[i].nMax)) continue;
+      if (ProfileIntInBounds(strFile, section, pBounds[i].pszKey, pBounds[i].nMin, pBounds[i].nMax)) continue;
       *pSection = section;
       *pKey = pBounds[i].pszKey;
       return true;

@@ -9,6 +9,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
+#include "basekit/profilebounds.h"
 #include "basekit/profilewriter.h"
 #include "bars/settings/setting_files.h"
 #include "core/mainframe/frame_data.h"
@@ -141,7 +142,7 @@ int FindKey(const TOOLBAR_LIST* pList, LPCSTR lpszKey, BOOL bFolder) {
 BOOL DamagedCount(const CString& strFile, CString* pSection, CString* pKey) {
   *pSection = kInfoSection;
   *pKey = "list_count";
-  if (!SettingInBounds(strFile, kInfoSection, "list_count", 0, kMaxLists)) return TRUE;
+  if (!ProfileIntInBounds(strFile, kInfoSection, "list_count", 0, kMaxLists)) return TRUE;
   const int nLists = CProfile(strFile, kInfoSection).GetProfileIntA("list_count", 0);
   std::set<std::string> sections;
   std::vector<char> names(1 << 16);
@@ -158,7 +159,7 @@ BOOL DamagedCount(const CString& strFile, CString* pSection, CString* pKey) {
     section.Format("list_%.3d", n);
     // A list the count names without its section: the file was cut short.
     if (sections.count((LPCSTR)section) == 0) return TRUE;
-    if (!SettingInBounds(strFile, section, "button_count", 0, kMaxLines)) {
+    if (!ProfileIntInBounds(strFile, section, "button_count", 0, kMaxLines)) {
       *pSection = section;
       *pKey = "button_count";
       return TRUE;
