@@ -1,6 +1,7 @@
 // Settings files through CProfile.
 #include <filesystem>
 
+#include "basekit/profilebounds.h"
 #include "kittest.h"
 
 namespace kittest {
@@ -35,6 +36,23 @@ TEST_F(ProfileTest, NumbersAreTheLeadingDigitsOfTheValue) {
       EXPECT_EQ(profile.GetProfileIntA(c.key, -7), c.asInt) << c.key;
     }
   }
+}
+
+TEST_F(ProfileTest, BoundsTakeWholeNumbersInRangeAndMissingKeys) {
+  WriteFile("SysFiles/User/test.ini",
+            "[NUM]\r\nlow=0\r\nhigh=8\r\nblanks= 3 \r\nsign=+2\r\nbelow=-1\r\nabove=9\r\nmixed=4x\r\n"
+            "letters=abc\r\nempty=\r\nhuge=99999999999\r\nmax=2147483647\r\n");
+  struct {
+    const char* key;
+    BOOL in;
+  } const cases[] = {
+      {"low", TRUE},    {"high", TRUE},     {"blanks", TRUE},  {"sign", TRUE},  {"missing", TRUE},
+      {"below", FALSE}, {"above", FALSE},   {"mixed", FALSE},  {"letters", FALSE},
+      {"empty", FALSE}, {"huge", FALSE},    {"max", FALSE},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ProfileIntInBounds(kFile, "NUM", c.key, 0, 8), c.in) << c.key;
+  EXPECT_TRUE(ProfileIntInBounds(kFile, "NUM", "max", 0, 2147483647));
+  EXPECT_TRUE(ProfileIntInBounds(kFile, "other", "low", 5, 6)) << "a missing section is a missing key";
 }
 
 TEST_F(ProfileTest, LongValuesReadBackAsTheirFirst259Characters) {

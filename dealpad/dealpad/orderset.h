@@ -90,6 +90,12 @@ namespace dealpad {
 DEALPAD_API CString OrderSetUserPath();
 DEALPAD_API CString OrderSetDefaultPath();
 DEALPAD_API CString LauncherIniPath();
+// The file the readers of section "Fuopt Info" take: the user's, or the factory copy when a
+// price kind of the user's is out of 0-13 (or not a number) and the factory copy holds the
+// section. The user's file is not changed. A damaged file is named with its key in one line
+// of the program log (WM_TIV_WRITE_LOG to the main window), once until it is read in
+// bounds again.
+DEALPAD_API CString FuoptSettingsPath();
 // Creates the folder of a settings file when the file does not exist yet.
 DEALPAD_API void PrepareSettingsFolder(const CString& strFile);
 // A sound path completed for the open-file dialog: a path without ':' that begins with

@@ -139,7 +139,7 @@ void COrderSetupFuopt::LoadUserValue() {
     LoadDefaultValue();
     return;
   }
-  ShowValues(dealpad::OrderSetUserPath());
+  ShowValues(dealpad::FuoptSettingsPath());
 }
 
 void COrderSetupFuopt::LoadDefaultValue() {

@@ -3,6 +3,8 @@
 
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
+#include "basekit/profilebounds.h"
+#include "basekit/window_messages.h"
 #include "orderset/sectionnames.h"
 
 namespace dealpad {
@@ -22,6 +24,43 @@ constexpr SoundRow kSoundRows[kSoundRowCount] = {
 CString OrderSetUserPath() { return GetCurrentDirectoryA() + "\\SysFiles\\user\\OrderSet.ini"; }
 CString OrderSetDefaultPath() { return GetCurrentDirectoryA() + "\\SysFiles\\default\\OrderSet.ini"; }
 CString LauncherIniPath() { return GetCurrentDirectoryA() + "\\SysFiles\\User\\launcher.ini"; }
+
+CString FuoptSettingsPath() {
+  static const char* const kPriceKeys[] = {"Medo Price", "Mesu Price", "Modify Price", "MedoExit Price",
+                                           "MesuExit Price"};
+  constexpr int kLastPriceKind = 13;  // the entries of string 62650
+  // The damaged file and key last logged: a damaged file read again is not logged again.
+  static CString s_strLogged;
+  const CString strUser = OrderSetUserPath();
+  const char* pszKey = nullptr;
+  for (const char* key : kPriceKeys)
+    if (!ProfileIntInBounds(strUser, setfile::kFuoptInfo, key, 0, kLastPriceKind)) {
+      pszKey = key;
+      break;
+    }
+  if (pszKey == nullptr) {
+    s_strLogged.Empty();
+    return strUser;
+  }
+  const CString strFactory = OrderSetDefaultPath();
+  char probe[4] = {};
+  const BOOL bFactory = ::GetPrivateProfileSection(setfile::kFuoptInfo, probe, sizeof probe, strFactory) > 0;
+  const CString logged = strUser + "|" + pszKey;
+  if (logged != s_strLogged) {
+    s_strLogged = logged;
+    CString line;
+    if (bFactory)
+      line.Format("settings: %s: [%s] %s is out of bounds; the factory copy %s is used", (LPCSTR)strUser,
+                  setfile::kFuoptInfo, pszKey, (LPCSTR)strFactory);
+    else
+      line.Format("settings: %s: [%s] %s is out of bounds and there is no factory copy", (LPCSTR)strUser,
+                  setfile::kFuoptInfo, pszKey);
+    CWnd* pMain = AfxGetApp() != nullptr ? AfxGetApp()->m_pMainWnd : nullptr;
+    if (pMain != nullptr && ::IsWindow(pMain->GetSafeHwnd()))
+      pMain->SendMessage(WM_TIV_WRITE_LOG, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(line)));
+  }
+  return bFactory ? strFactory : strUser;
+}
 
 void PrepareSettingsFolder(const CString& strFile) {
   if (IsExistFileName(strFile)) return;
@@ -68,7 +107,7 @@ void COrderSetupDlg::LoadCommonSetting(ORDERSET_COMMON& set) {
 }
 
 void COrderSetupDlg::LoadFuoptSetting(ORDERSET_FUOPT& set) {
-  CProfile profile(dealpad::OrderSetUserPath(), dealpad::setfile::kFuoptInfo);
+  CProfile profile(dealpad::FuoptSettingsPath(), dealpad::setfile::kFuoptInfo);
   set.nCursor = profile.GetProfileIntA("Cursor", 0);
   set.nKeepMemegubun = profile.GetProfileIntA("Keep Memegubun", 0);
   set.nKeepPrice = profile.GetProfileIntA("Keep Price", 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "basekit/kitpath.h"
+#include "basekit/window_messages.h"
 #include "dptest.h"
 #include "platform/detail/paths.h"
 #include "platform/testing/capture.h"
@@ -153,6 +154,50 @@ TEST_F(OrderSetTest, LoadersTakeTheirOwnFallbacksAndLeaveTheReservedFields) {
     COrderSetupDlg::LoadViewWndPositioin(pos);
     EXPECT_EQ(kind, c.want.common.nViewWndNoticeKind);
     EXPECT_EQ(pos, c.want.common.nViewWndPos);
+  }
+}
+
+// A price kind out of 0-13 makes the futures settings come from the factory copy, with one
+// log line naming the file and the key; a damaged file read again is not logged again, and
+// the user's file stays as it is.
+TEST_F(OrderSetTest, APriceKindOutOfBoundsReadsTheFactoryCopy) {
+  WriteIni(dealpad::OrderSetDefaultPath(), {"[Fuopt Info]", "Cursor=1", "Medo Price=3", "Mesu Price=9",
+                                            "Modify Price=7", "MedoExit Price=7", "MesuExit Price=7"});
+  std::vector<std::string> logs;
+  Frame().Answer(WM_TIV_WRITE_LOG, [&](WPARAM, LPARAM lParam) {
+    logs.emplace_back(reinterpret_cast<LPCSTR>(lParam));
+    return 1;
+  });
+  struct Case {
+    const char* what;
+    std::vector<std::string> user;
+    int cursor, medo;   // as loaded
+    const char* key;    // named by the log line; nullptr for none
+  } const cases[] = {
+      {"an absurd kind", {"[Fuopt Info]", "Cursor=2", "Medo Price=2147483647"}, 1, 3, "Medo Price"},
+      {"a negative kind", {"[Fuopt Info]", "Cursor=2", "Mesu Price=-1"}, 1, 3, "Mesu Price"},
+      {"a kind past the list", {"[Fuopt Info]", "Cursor=2", "Modify Price=14"}, 1, 3, "Modify Price"},
+      {"a kind of random bytes", {"[Fuopt Info]", "Cursor=2", "MesuExit Price=\x8f\xfe\x01"}, 1, 3, "MesuExit Price"},
+      {"a file cut in a kind", {"[Fuopt Info]", "Cursor=2", "MedoExit Price="}, 1, 3, "MedoExit Price"},
+      {"in bounds", {"[Fuopt Info]", "Cursor=2", "Medo Price=13", "Mesu Price=0"}, 2, 13, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logs.clear();
+    WriteIni(dealpad::OrderSetUserPath(), c.user);
+    const std::string before = Bytes(Unix(dealpad::OrderSetUserPath()));
+    for (int round = 0; round < 2; ++round) {
+      ORDERSET_FUOPT got{};
+      COrderSetupDlg::LoadFuoptSetting(got);
+      EXPECT_EQ(got.nCursor, c.cursor);
+      EXPECT_EQ(got.nMedoPrice, c.medo);
+    }
+    ASSERT_EQ(logs.size(), c.key != nullptr ? 1u : 0u) << "one line for two reads";
+    if (c.key != nullptr) {
+      EXPECT_NE(logs[0].find("OrderSet.ini"), std::string::npos) << logs[0];
+      EXPECT_NE(logs[0].find(c.key), std::string::npos) << logs[0];
+    }
+    EXPECT_EQ(Bytes(Unix(dealpad::OrderSetUserPath())), before);
   }
 }
 

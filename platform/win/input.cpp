@@ -2,6 +2,8 @@
 // end (or the test injector) to the queues, and its retrieval as messages.
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <mutex>
 
 #include "platform/detail/text.h"
 #include "platform/testing/display.h"
@@ -73,16 +75,33 @@ HWND RouteTarget(const InputEvent& e) {
   return s.focus ? s.focus : s.active;
 }
 
-// Routes raw events until one lands in this thread's queue (or none is left).
+std::function<void(UINT)>& RouteHook() {
+  static std::function<void(UINT)> hook;
+  return hook;
+}
+
+// Routes raw events until one lands in this thread's queue (or none is left). Every
+// thread that reads its queue routes, one at a time: an event taken from the raw list
+// reaches its queue before the next one is taken, so that a button's release never
+// overtakes its press. A thread that finds another one routing leaves the raw events to
+// it; that one wakes every queue when it stops with events left.
 void RouteRaw(Queue& q) {
+  static std::mutex routing;
+  std::unique_lock<std::mutex> one(routing, std::try_to_lock);
+  if (!one.owns_lock()) return;
+  bool left = false;
   for (;;) {
     InputEvent e;
     {
       Guard g(Lock());
-      if (!q.input.empty() || Input().raw.empty()) return;
+      if (!q.input.empty() || Input().raw.empty()) {
+        left = !Input().raw.empty();
+        break;
+      }
       e = Input().raw.front();
       Input().raw.pop_front();
     }
+    if (RouteHook()) RouteHook()(e.msg);
     HWND target = RouteTarget(e);
     if (!target) continue;
     if (!IsMouseMsg(e.msg) && !Input().focus) {
@@ -92,6 +111,9 @@ void RouteRaw(Queue& q) {
     }
     PushInput(target, e);
   }
+  one.unlock();
+  if (left)
+    for (auto& other : AllQueues()) Wake(*other);
 }
 
 void PushInput(HWND target, const InputEvent& e) {
@@ -1003,6 +1025,8 @@ BOOL WINAPI GetGUIThreadInfo(DWORD threadId, PGUITHREADINFO info) {
 namespace platform::test {
 
 void InjectMouseMove(int x, int y) { FeedMouse(WM_MOUSEMOVE, POINT{x, y}, 0); }
+
+void SetInputRouteHook(std::function<void(UINT)> hook) { RouteHook() = std::move(hook); }
 
 void InjectMouseButton(Button button, bool down, int x, int y) {
   POINT pt{x, y};

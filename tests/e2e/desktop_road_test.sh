@@ -3,6 +3,7 @@
 # ./run's script on the SDL back end, typed and clicked with xdotool:
 #   1. signed in, the favourites board (1102, 2 by 2 panes) and the watch-list viewer (1101)
 #      float over the main window with live quotes;
+#   1b. the viewer closed by its tab's × opens again from a toolbar click right after it;
 #   2. the settings dialog, the 行情 menu of the menu bar and a grid's pop-up menu each open
 #      and close: the whole X screen is taken before each opens and after it closed, and the
 #      area it covered shows the boards again (no more of the work area's grey than before,
@@ -85,6 +86,16 @@ check "the watch-list viewer opens" wait_until 100 titled "自选商品显示屏
 check "a board row takes a real-time quote" wait_until 200 grep -q "^board-quote [^ ]* price=[0-9]" "$TERMINAL_WATCH_FILE"
 sleep 4
 shot 1-boards
+
+# ---- 1b. A toolbar click right after a tab's × ------------------------------------------------
+# The watch-list viewer in front closes by its tab's ×; the click on the toolbar's 自选合约
+# button that follows at once opens it again (in the same place, the next steps need it).
+xdotool mousemove 808 161 click 1
+check "the tab's × closes the watch-list viewer" wait_until 50 bash -c '! "$1" find "*" 0 "$2" >/dev/null 2>&1' _ "$winmsg" "自选商品显示屏"
+xdotool mousemove 269 61 click 1
+check "a toolbar click right after the tab's × opens the viewer again" wait_until 50 titled "自选商品显示屏"
+xdotool mousemove 700 560
+sleep 3
 
 # ---- 2. A dialog, a menu and a pop-up menu open and close -------------------------------------
 # The settings dialog, closed with Escape.

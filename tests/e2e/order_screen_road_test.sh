@@ -7,7 +7,8 @@
 #   2. a buy that fills: the order dialog, its confirmation, the fill pop-up and the notice
 #      list, each on the X screen;
 #   3. the exchange refuses the next order (its control port): the refusal pop-up and the
-#      refused row of the notice list on the X screen;
+#      refused row of the notice list on the X screen; no notice of the watch has a blank
+#      transaction code;
 #   4. 持仓明细 (2104) and 成交明细 (2102) opened after the orders list the position and
 #      the fill (the driver's lines of the open account lists), with the toolbar;
 #   5. the terminal's exit message ends the session.
@@ -124,6 +125,11 @@ for ((i = 0; i < 1800; ++i)); do
 done
 check "the orders end" grep -q '^orders-done' "$TERMINAL_WATCH_FILE"
 take_pictures
+# The ledger's answers name their queries' transaction codes: no notice has four blanks
+# (538976288) in its place.
+check "no notice of the log-in or the orders has a blank transaction code" \
+  bash -c '! grep -q "^notice kind=[0-9]* tr=538976288 " "$1"' _ "$TERMINAL_WATCH_FILE"
+check "the ledger's position answers name TR 52001" grep -q '^notice kind=52001 tr=52001 ' "$TERMINAL_WATCH_FILE"
 check "the first order filled" grep -q '^notice kind=[0-9]* tr=[0-9]* result=0' "$TERMINAL_WATCH_FILE"
 check "the second order was refused" grep -q '^notice kind=[0-9]* tr=[0-9]* result=31 ' "$TERMINAL_WATCH_FILE"
 # Each window stands on the X screen where it was not before (its share of changed pixels

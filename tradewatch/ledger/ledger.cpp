@@ -36,13 +36,15 @@ void Put(char* dst, size_t dstLen, const char* src, size_t srcLen) {
   std::memcpy(dst, s.data(), std::min(s.size(), dstLen));
 }
 
-// A notice header of blanks with the fields the ledger writes.
+// A notice header of blanks with the fields the ledger writes. The TR code goes into both
+// the notice kind and the TR code field: a reader of either finds the query's code.
 TRADE_NOTIFY_HEADER BlankHead(const GawonItem& item, HWND hWnd, int nComposed, int nResult, int nLen) {
   TRADE_NOTIFY_HEADER h;
   std::memset(&h, ' ', sizeof h);
   h.nReqWnd = gateway::HandleToInt(hWnd);
   h.nOrderSeqNo = nComposed;
   h.nNoticeKind = item.nTrCode;
+  h.nTrCode = item.nTrCode;
   h.nResult = nResult;
   std::memcpy(h.szBrokerID, item.szBrokerID, 11);
   std::memcpy(h.szAccountID, item.szAccount, 16);

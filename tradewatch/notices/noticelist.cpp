@@ -38,6 +38,35 @@ const short kAligns[7] = {kCentre, kRight, kLeft, kCentre, kRight, kRight, kLeft
 
 bool IsRefused(int nKind) { return nKind >= kKindRefusedOrder && nKind <= kKindRefusedExerciseCancel; }
 
+// Posted to the list when another top-level window of its thread moved in the z-order.
+constexpr UINT kMsgKeepInFront = WM_APP + 0x2D1;
+
+bool IsDialogWindow(HWND hWnd) {
+  char name[16] = {};
+  ::GetClassName(hWnd, name, sizeof name);
+  return std::strcmp(name, "#32770") == 0;
+}
+
+// While the list keeps in front, a top-level window of the thread that comes forward (or
+// is shown) makes it take its place again once the change is over.
+HHOOK g_hOrderHook = nullptr;
+bool g_bKeepPosted = false;
+
+LRESULT CALLBACK ZOrderHook(int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode >= 0 && lParam != 0) {
+    const auto* pCall = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    CTradeNotifyListViewWnd* pList = CTradeNotifyListViewWnd::s_pWnd;
+    if (pCall->message == WM_WINDOWPOSCHANGED && pCall->lParam != 0 && pList != nullptr && !g_bKeepPosted &&
+        pList->IsTopMost() && ::IsWindow(pList->GetSafeHwnd()) && pCall->hwnd != pList->GetSafeHwnd() &&
+        (::GetWindowLong(pCall->hwnd, GWL_STYLE) & WS_CHILD) == 0) {
+      const auto* pPos = reinterpret_cast<const WINDOWPOS*>(pCall->lParam);
+      if ((pPos->flags & SWP_NOZORDER) == 0 || (pPos->flags & SWP_SHOWWINDOW) != 0)
+        g_bKeepPosted = ::PostMessage(pList->GetSafeHwnd(), kMsgKeepInFront, 0, 0) != FALSE;
+    }
+  }
+  return ::CallNextHookEx(g_hOrderHook, nCode, wParam, lParam);
+}
+
 CProfile OrderInfo() {
   return CProfile(GetCurrentDirectoryA() + "\\SysFiles\\user\\OrderSet.ini", "Order Info");
 }
@@ -303,6 +332,7 @@ BEGIN_MESSAGE_MAP(CTradeNotifyListViewWnd, CDialog)
   ON_BN_CLICKED(kSettingsID, &CTradeNotifyListViewWnd::OnJumunSetting)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CTradeNotifyListViewWnd::OnIdleUpdateCmdUI)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CTradeNotifyListViewWnd::OnBroadCastChangeColor)
+  ON_MESSAGE(kMsgKeepInFront, &CTradeNotifyListViewWnd::OnKeepInFront)
 END_MESSAGE_MAP()
 
 CTradeNotifyListViewWnd::CTradeNotifyListViewWnd() : m_pControls(new Controls) {}
@@ -333,6 +363,8 @@ int CTradeNotifyListViewWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CDialog::OnCreate(lpCreateStruct) == -1) return -1;
   SendTivPopupWnd(1);
   LoadSelfProperty();
+  if (g_hOrderHook == nullptr)
+    g_hOrderHook = ::SetWindowsHookEx(WH_CALLWNDPROC, ZOrderHook, nullptr, ::GetCurrentThreadId());
   WindowStyleChange();
   return 0;
 }
@@ -362,6 +394,9 @@ BOOL CTradeNotifyListViewWnd::OnInitDialog() {
 }
 
 void CTradeNotifyListViewWnd::OnDestroy() {
+  if (g_hOrderHook != nullptr) ::UnhookWindowsHookEx(g_hOrderHook);
+  g_hOrderHook = nullptr;
+  g_bKeepPosted = false;
   StopHideTimer();
   SendTivPopupWnd(0);
   SaveSelfProperty();
@@ -386,8 +421,34 @@ int CTradeNotifyListViewWnd::GetWindowRunPos() { return ReadNoticeListSettings()
 int CTradeNotifyListViewWnd::GetWindowDelayTime() { return std::max(0, ReadNoticeListSettings().nDelaySeconds); }
 
 void CTradeNotifyListViewWnd::WindowStyleChange() {
-  SetWindowPos(m_bTopMost ? &CWnd::wndTopMost : &CWnd::wndNoTopMost, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Never above other programs' windows: the choice keeps it in front of the terminal's own.
+  if (GetExStyle() & WS_EX_TOPMOST)
+    SetWindowPos(&CWnd::wndNoTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (m_bTopMost) KeepInFront();
+}
+
+void CTradeNotifyListViewWnd::KeepInFront() {
+  // Right in front of the foremost top-level window of the thread that is not a dialog
+  // (a screen's frame, the main window), behind the dialogs and message boxes before it.
+  const DWORD nThread = ::GetCurrentThreadId();
+  HWND hBehind = nullptr;  // the last dialog in front of that window
+  HWND hFirst = ::GetWindow(m_hWnd, GW_HWNDFIRST);
+  for (HWND h = hFirst; h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (h == m_hWnd || !::IsWindowVisible(h) || ::GetWindowThreadProcessId(h, nullptr) != nThread) continue;
+    if ((::GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) continue;
+    if (!IsDialogWindow(h)) break;
+    hBehind = h;
+  }
+  const HWND hAfter = hBehind != nullptr ? hBehind : HWND_TOP;
+  if (hAfter == HWND_TOP ? ::GetWindow(m_hWnd, GW_HWNDPREV) == nullptr : ::GetWindow(m_hWnd, GW_HWNDPREV) == hAfter)
+    return;
+  ::SetWindowPos(m_hWnd, hAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+LRESULT CTradeNotifyListViewWnd::OnKeepInFront(WPARAM, LPARAM) {
+  g_bKeepPosted = false;
+  if (m_bTopMost && IsWindowVisible()) KeepInFront();
+  return 0;
 }
 
 int CTradeNotifyListViewWnd::SendTivPopupWnd(int nRegister) {
@@ -428,6 +489,7 @@ void CTradeNotifyListViewWnd::RunWith(void* pItem, const NoticeListSettings& set
   } else if (IsIconic()) {
     ShowWindow(SW_SHOWNOACTIVATE);  // a shown window in its place already needs nothing
   }
+  if (m_bTopMost) KeepInFront();
   UpdateButtons();
 }
 

@@ -120,7 +120,12 @@ class TRADEWATCH_API CTradeNotifyListViewWnd : public CDialog {
   // -1 when no monitor spans pt.x; else bit 1 near the monitor's right edge, bit 2 near its
   // bottom.
   int IsScreenValidZone(POINT pt);
+  // With the in-front choice: the window stays in front of the terminal's screens and main
+  // window (following them as they come forward) and behind its dialogs and message boxes;
+  // never in front of other programs' windows. Without it: an ordinary owned window.
   void WindowStyleChange();
+  // Takes the place the in-front choice gives the window now.
+  void KeepInFront();
   void LoadSelfProperty();
   void SaveSelfProperty();
   // Registers (1) or unregisters (0) the window in the main frame's pop-up window list.
@@ -160,6 +165,7 @@ class TRADEWATCH_API CTradeNotifyListViewWnd : public CDialog {
   afx_msg void OnJumunSetting();
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnKeepInFront(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   struct Controls;

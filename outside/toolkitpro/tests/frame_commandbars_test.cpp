@@ -114,6 +114,68 @@ TEST_F(CommandBarsTest, KeysMoveInThePopupAndEscapeClosesIt) {
   EXPECT_FALSE(frame_->PreTranslateMessage(&esc));
 }
 
+// However the mouse and the keys go through a pop-up and its sub-menu, the pop-up shows one
+// highlighted item: the selected one, or the item whose sub-menu is open.
+TEST_F(CommandBarsTest, APopupShowsOneHighlightedItemAfterASubMenu) {
+  BuildBars();
+  CXTPControls* ec = edit_->GetCommandBar()->GetControls();
+  auto* sub = static_cast<CXTPControlPopup*>(ec->Add(xtpControlPopup, 0, "&More"));
+  sub->GetCommandBar()->GetControls()->Add(xtpControlButton, framekit::kCmdBold, "&Bold");
+  sub->GetCommandBar()->GetControls()->Add(xtpControlButton, framekit::kCmdOpen, "&Open");
+  ec->Add(xtpControlButton, framekit::kCmdSave, "&Save");
+  auto* popup = static_cast<CXTPPopupBar*>(edit_->GetCommandBar());
+  auto* subPopup = static_cast<CXTPPopupBar*>(sub->GetCommandBar());
+  auto highlighted = [](CXTPCommandBar* bar) {
+    int n = 0;
+    for (int i = 0; i < bar->GetControlCount(); ++i)
+      if (bar->GetControl(i)->GetSelected() || bar->GetControl(i)->GetPopuped()) ++n;
+    return n;
+  };
+  auto moveTo = [](CXTPControl* c) {
+    const CPoint pt = ScreenRectOf(c).CenterPoint();
+    InjectMouseMove(pt.x, pt.y);
+    PumpMessages();
+  };
+  auto key = [&](UINT vk) {
+    MSG msg{frame_->m_hWnd, WM_KEYDOWN, vk, 0};
+    frame_->PreTranslateMessage(&msg);
+    PumpMessages();
+  };
+  auto open = [&] {
+    Click(ScreenRectOf(edit_).CenterPoint());
+    ASSERT_TRUE(popup->IsOpen());
+  };
+  // The mouse into the sub-menu and back onto another item.
+  open();
+  moveTo(sub);
+  ASSERT_TRUE(subPopup->IsOpen());
+  moveTo(subPopup->GetControl(1));
+  EXPECT_EQ(highlighted(popup), 1) << "the item of the open sub-menu";
+  moveTo(popup->GetControl(3));
+  EXPECT_FALSE(subPopup->IsOpen());
+  EXPECT_EQ(highlighted(popup), 1);
+  // A command of the sub-menu, then the pop-up again.
+  moveTo(sub);
+  Click(ScreenRectOf(subPopup->GetControl(0)).CenterPoint());
+  EXPECT_FALSE(popup->IsOpen());
+  open();
+  EXPECT_LE(highlighted(popup), 1);
+  moveTo(popup->GetControl(0));
+  EXPECT_EQ(highlighted(popup), 1);
+  EXPECT_EQ(highlighted(subPopup), 0);
+  // The keys: into the sub-menu, out of it and down.
+  moveTo(sub);
+  key(VK_RIGHT);
+  key(VK_DOWN);
+  key(VK_LEFT);
+  EXPECT_FALSE(subPopup->IsOpen());
+  EXPECT_EQ(highlighted(popup), 1);
+  key(VK_DOWN);
+  EXPECT_EQ(highlighted(popup), 1);
+  EXPECT_EQ(popup->GetSelectedIndex(), 3);
+  key(VK_ESCAPE);
+}
+
 TEST_F(CommandBarsTest, AToolbarButtonRunsItsCommandOnlyWhenReleasedOverIt) {
   BuildBars();
   CXTPControl* open = standard_->GetControl(0);

@@ -1,6 +1,8 @@
 // Input through the injector: double clicks, activation by the mouse, focus, capture,
 // keyboard messages and key states, code-page characters, mouse tracking.
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "platform/clock.h"
 #include "wintest.h"
@@ -284,6 +286,55 @@ TEST_F(Input, WheelAndSendInput) {
   Drain();
   auto clicks = Only(TheLog().Take(), {WM_LBUTTONDOWN, WM_LBUTTONUP}, child);
   EXPECT_EQ(clicks, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every thread that reads its queue routes the raw input. While another thread has taken a
+// press from the raw list and not yet handed it on, the window's own thread reading its
+// queue must not route the release past it: the press comes first, then the release.
+TEST_F(Input, AReleaseNeverOvertakesItsPressOnTheWayToTheQueue) {
+  HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  Drain();
+  TheLog().Clear();
+  HANDLE paused = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  HANDLE resume = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<DWORD> readerTid{0};
+  std::atomic<bool> stop{false};
+  platform::test::SetInputRouteHook([&](UINT msg) {
+    if (msg == WM_LBUTTONDOWN && GetCurrentThreadId() == readerTid.load()) {
+      SetEvent(paused);
+      WaitForSingleObject(resume, INFINITE);
+    }
+  });
+  std::thread reader([&] {
+    readerTid = GetCurrentThreadId();
+    MSG m;
+    while (!stop.load()) {
+      if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+      std::this_thread::yield();
+    }
+  });
+  while (readerTid.load() == 0) std::this_thread::yield();
+  platform::test::InjectMouseButton(Button::Left, true, 50, 50);
+  platform::test::InjectMouseButton(Button::Left, false, 50, 50);
+  WaitForSingleObject(paused, INFINITE);  // the reader holds the press
+  Drain();                                // the window's thread reads while it does
+  std::vector<UINT> seen = Buttons(TheLog().Take(), h);
+  SetEvent(resume);
+  for (int round = 0; round < 100000 && seen.size() < 2; ++round) {
+    Drain();
+    for (UINT m : Buttons(TheLog().Take(), h)) seen.push_back(m);
+    std::this_thread::yield();
+  }
+  stop = true;
+  reader.join();
+  platform::test::SetInputRouteHook(nullptr);
+  CloseHandle(paused);
+  CloseHandle(resume);
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
 }
 
 }  // namespace

@@ -282,6 +282,12 @@ BOOL HasSection(const CString& strFile, LPCSTR lpszSection) {
   return FALSE;
 }
 
+void WriteProgramLog(const CString& strLine) {
+  CWinThread* pThread = AfxGetApp();
+  CWnd* pMain = pThread != nullptr ? pThread->m_pMainWnd : nullptr;
+  if (pMain != nullptr && ::IsWindow(pMain->GetSafeHwnd())) pMain->SendMessage(WM_TIV_WRITE_LOG, 0, (LPARAM)(LPCSTR)strLine);
+}
+
 }  // namespace
 
 CString ReadableSettingFile(const CString& strUser, const CString& strFactory, LPCSTR lpszSection, BOOL bLog) {
@@ -293,9 +299,23 @@ CString ReadableSettingFile(const CString& strUser, const CString& strFactory, L
       line.Format("settings: %s cannot be read; the factory copy %s is used", (LPCSTR)strUser, (LPCSTR)strFactory);
     else
       line.Format("settings: %s cannot be read and has no factory copy", (LPCSTR)strUser);
-    CWinThread* pThread = AfxGetApp();
-    CWnd* pMain = pThread != nullptr ? pThread->m_pMainWnd : nullptr;
-    if (pMain != nullptr && ::IsWindow(pMain->GetSafeHwnd())) pMain->SendMessage(WM_TIV_WRITE_LOG, 0, (LPARAM)(LPCSTR)line);
+    WriteProgramLog(line);
+  }
+  return bFactory ? strFactory : strUser;
+}
+
+CString FactoryForDamagedKey(const CString& strUser, const CString& strFactory, LPCSTR lpszFactorySection,
+                             LPCSTR lpszSection, LPCSTR lpszKey, BOOL bLog) {
+  const BOOL bFactory = HasSection(strFactory, lpszFactorySection);
+  if (bLog) {
+    CString line;
+    if (bFactory)
+      line.Format("settings: %s: [%s] %s is out of bounds; the factory copy %s is used", (LPCSTR)strUser, lpszSection,
+                  lpszKey, (LPCSTR)strFactory);
+    else
+      line.Format("settings: %s: [%s] %s is out of bounds and there is no factory copy", (LPCSTR)strUser, lpszSection,
+                  lpszKey);
+    WriteProgramLog(line);
   }
   return bFactory ? strFactory : strUser;
 }

@@ -35,6 +35,13 @@ CString SetupFilePath(LPCSTR lpszFolder, LPCSTR lpszFile);
 // to the main window).
 CString ReadableSettingFile(const CString& strUser, const CString& strFactory, LPCSTR lpszSection, BOOL bLog);
 
+// The file a reader takes for a user file that reads but holds a value out of its bounds
+// (lpszKey of lpszSection): strFactory when it holds lpszFactorySection, else strUser. With
+// bLog one line naming the user file and the key goes to the program log. Neither file is
+// changed.
+CString FactoryForDamagedKey(const CString& strUser, const CString& strFactory, LPCSTR lpszFactorySection,
+                             LPCSTR lpszSection, LPCSTR lpszKey, BOOL bLog);
+
 // Fills the record from the eight user files. Nothing for a null record.
 void LoadSetupFiles(SETUP_INFO* pInfo);
 

@@ -14,8 +14,10 @@ inline constexpr int kMaxCellsPerLine = 8;
 // then the file; the folder is created when the file is missing.
 TERMINAL_API CString SettingFilePath(const char* pszFile, int nCopy = kCopyUser);
 // The user's copy of pszFile, or the factory copy when the user's exists and does not hold
-// the file's first section (an unreadable file); with bLog a line to the program log names
-// an unreadable one.
+// the file's first section (an unreadable file) or holds a value out of its bounds
+// (Line_Check 0-1, Line_ShowBtn 0-8, TICKER_ShowGubun 0-4; INTEREST_Info 0-1023,
+// INTEREST_Time 1-3600 s, INTEREST_Screen -1-99999); with bLog a line to the program log
+// names an unreadable file, or a damaged one with its key.
 TERMINAL_API CString ReadableFilePath(const char* pszFile, BOOL bLog = FALSE);
 // "%d_%02d" of (cell / 10, cell % 10), and "Line_%d".
 TERMINAL_API CString CellSection(int nCell);

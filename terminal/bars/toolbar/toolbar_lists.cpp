@@ -1,10 +1,15 @@
 #include "bars/toolbar/toolbar_lists.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
+#include "basekit/profilebounds.h"
 #include "basekit/profilewriter.h"
 #include "bars/settings/setting_files.h"
 #include "core/mainframe/frame_data.h"
@@ -17,8 +22,10 @@ constexpr char kUserFolder[] = "\\SysFiles\\User";
 constexpr char kDefaultFolder[] = "\\SysFiles\\Default";
 constexpr char kFileName[] = "\\Toolbar.ini";
 constexpr char kInfoSection[] = "TOOLBAR INFO";
-// Far more lists than a user keeps; a damaged count does not run the reader for ever.
+// Far more lists than a user keeps, and as many lines as three-digit keys name; a count
+// past them is damage.
 constexpr int kMaxLists = 1000;
+constexpr int kMaxLines = 1000;
 
 // The names of the old lists that the reader repairs, and the line it puts in front of
 // them, as CP949 bytes: "주식", "주식1", "B|1511|주식 종합|주식종합|00".
@@ -129,6 +136,38 @@ int FindKey(const TOOLBAR_LIST* pList, LPCSTR lpszKey, BOOL bFolder) {
   return -1;
 }
 
+// The first count of the file out of its bounds, as its section and key: a list count
+// outside 0 to kMaxLists or naming a list section the file does not hold, or a button
+// count outside 0 to kMaxLines. FALSE when every count is in bounds.
+BOOL DamagedCount(const CString& strFile, CString* pSection, CString* pKey) {
+  *pSection = kInfoSection;
+  *pKey = "list_count";
+  if (!ProfileIntInBounds(strFile, kInfoSection, "list_count", 0, kMaxLists)) return TRUE;
+  const int nLists = CProfile(strFile, kInfoSection).GetProfileIntA("list_count", 0);
+  std::set<std::string> sections;
+  std::vector<char> names(1 << 16);
+  while (::GetPrivateProfileSectionNames(names.data(), (DWORD)names.size(), strFile) + 2 >= names.size() &&
+         names.size() < (1u << 24))
+    names.resize(names.size() * 4);
+  for (const char* p = names.data(); *p != '\0'; p += std::strlen(p) + 1) {
+    CString name(p);
+    name.MakeLower();
+    sections.insert((LPCSTR)name);
+  }
+  for (int n = 0; n < nLists; ++n) {
+    CString section;
+    section.Format("list_%.3d", n);
+    // A list the count names without its section: the file was cut short.
+    if (sections.count((LPCSTR)section) == 0) return TRUE;
+    if (!ProfileIntInBounds(strFile, section, "button_count", 0, kMaxLines)) {
+      *pSection = section;
+      *pKey = "button_count";
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
 void ReadLists(TOOLBAR_INFO* pInfo, const CString& strFile, int nDefaultVersion, BOOL bRepair) {
   if (pInfo == nullptr) return;
   CProfile info(strFile, kInfoSection);
@@ -184,7 +223,12 @@ void ReadToolbarIni(TOOLBAR_INFO* pInfo, LPCSTR lpszFileName) {
   if (pInfo == nullptr || lpszFileName == nullptr) return;
   EnsureUserFolder(lpszFileName);
   const CString strUser = FolderPath(kUserFolder) + lpszFileName;
-  const CString strFile = ReadableSettingFile(strUser, FolderPath(kDefaultFolder) + lpszFileName, kInfoSection, TRUE);
+  const CString strFactory = FolderPath(kDefaultFolder) + lpszFileName;
+  CString strFile = ReadableSettingFile(strUser, strFactory, kInfoSection, TRUE);
+  CString section, key;
+  if (strFile == strUser && ::GetFileAttributes(strUser) != INVALID_FILE_ATTRIBUTES &&
+      DamagedCount(strUser, &section, &key))
+    strFile = FactoryForDamagedKey(strUser, strFactory, kInfoSection, section, key, TRUE);
   // The factory copy is read as the user's is not: its lists are not repaired into it.
   ReadLists(pInfo, strFile, strFile == strUser ? 0 : 1, strFile == strUser);
 }

@@ -44,7 +44,10 @@ inline constexpr int kMaxFolderMembers = 99;
 // Each loader appends to the record it is given (an empty one).
 // The user copy: creates the user folder when the file is missing, then ReadToolbarIni.
 void LoadToolbarInfo(TOOLBAR_INFO* pInfo);
-// lpszFileName (as "\Toolbar.ini") under "\SysFiles\User". A list named "주식" or "주식1"
+// lpszFileName (as "\Toolbar.ini") under "\SysFiles\User", or the factory copy of the same
+// name when the user's cannot be read or holds a count out of bounds (a list count outside
+// 0-1000 or naming a list section it lacks, a button count outside 0-1000): one line to the
+// program log names the file and the key, and the user's file stays. A list named "주식" or "주식1"
 // (CP949 bytes) of version 0 is repaired: version 1 and, unless a line mentions 1511, the
 // line of screen 1511 in front; the file is then written back at once. Other lists of
 // version 0 become version 1 in memory only.

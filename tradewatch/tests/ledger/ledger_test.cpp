@@ -145,6 +145,41 @@ TEST_F(LedgerQueryTest, BookAnswersCarryTheCurrentPrices) {
   EXPECT_EQ(ledger_->Items()[0]->serverWaiters.size(), 1u);
 }
 
+// Every notice the ledger composes (querying, relayed answer, book answer, time-out) names
+// its query's TR code in the TR code field as well as in the notice kind, never blanks.
+TEST_F(LedgerQueryTest, ComposedNoticesNameTheirTrCode) {
+  CNoticeWnd a, b;
+  Query(a, orders::kTrQueryPositions, 0);
+  Query(b, orders::kTrQueryPositions, 0);
+  Pump();
+  Answer(Positions({Position("m2705", '2', 0, 2, 20000, 1010)}));
+  Query(b, orders::kTrQueryPositions, ledger::kAnswerFromBooks);
+  Pump();
+  Query(a, orders::kTrQueryOrders, 0);
+  Advance(22000);
+  Advance(2000);
+  struct Case {
+    const char* what;
+    const CNoticeWnd& w;
+    size_t index;
+    int tr;
+    int seq;
+  } const cases[] = {
+      {"querying", b, 0, orders::kTrQueryPositions, 1},
+      {"relayed", b, 1, orders::kTrQueryPositions, -1},
+      {"from the books", b, 2, orders::kTrQueryPositions, 1},
+      {"timed out", a, a.notices.size() - 1, orders::kTrQueryOrders, 1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LT(c.index, c.w.notices.size()) << c.what;
+    const TRADE_NOTIFY_HEADER& h = c.w.notices[c.index].head;
+    EXPECT_EQ(h.nNoticeKind, c.tr) << c.what;
+    EXPECT_EQ(h.nTrCode, c.tr) << c.what;
+    EXPECT_EQ(h.nOrderSeqNo, c.seq) << c.what;
+  }
+  EXPECT_EQ(a.notices.back().data, kNoData);
+}
+
 TEST_F(LedgerQueryTest, TimeOutAfterTwentySecondsAndALateAnswerIsDropped) {
   CNoticeWnd a;
   Query(a, orders::kTrQueryOrders, 0);

@@ -344,6 +344,62 @@ TEST_F(NoticeList, RegistersWithTheMainFrameAndKeepsItsTopMostChoice) {
                    .GetProfileIntA("ViewWndTopMost", -1));
 }
 
+// Place of a top-level window from the front (-1 when not among them).
+int FrontPlace(HWND hWnd) {
+  int n = 0;
+  for (HWND h = ::GetWindow(hWnd, GW_HWNDFIRST); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT), ++n)
+    if (h == hWnd) return n;
+  return -1;
+}
+
+// With the in-front choice the list follows the terminal's screens as they come forward and
+// goes behind a dialog or message box; it is never one of the always-on-top windows.
+// Without it a screen that comes forward covers it.
+TEST_F(NoticeList, InFrontOfTheScreensAndBehindTheDialogs) {
+  auto make = [&](const char* cls, const char* title, int x) {
+    HWND h = ::CreateWindowEx(0, cls, title, WS_POPUP | WS_CAPTION, x, 150, 300, 200, main_->GetSafeHwnd(), nullptr,
+                              nullptr, nullptr);
+    EXPECT_NE(h, nullptr) << title;
+    return h;
+  };
+  HWND hScreen = make(AfxRegisterWndClass(0), "screen frame", 120);
+  // A dialog from an in-memory template: no controls, no menu, the dialog class, no title.
+  std::vector<WORD> tmpl(sizeof(DLGTEMPLATE) / 2 + 3, 0);
+  auto* pTemplate = reinterpret_cast<DLGTEMPLATE*>(tmpl.data());
+  pTemplate->style = WS_POPUP | WS_CAPTION;
+  pTemplate->cx = 150;
+  pTemplate->cy = 100;
+  HWND hDialog = ::CreateDialogIndirect(nullptr, pTemplate, main_->GetSafeHwnd(), nullptr);
+  ASSERT_NE(hDialog, nullptr);
+  for (int choice : {1, 0}) {
+    SCOPED_TRACE(choice);
+    Set("ViewWndTopMost", choice);
+    CTradeNotifyListViewWnd* list = Notice(Item(300, "1"));
+    const HWND hList = list->GetSafeHwnd();
+    EXPECT_EQ(0, list->GetExStyle() & WS_EX_TOPMOST);
+    ::ShowWindow(hScreen, SW_SHOWNORMAL);  // comes forward and takes the focus
+    platform::test::PumpMessages();
+    EXPECT_EQ(choice == 1, FrontPlace(hList) < FrontPlace(hScreen));
+    if (choice == 1) {
+      ::SetWindowPos(hScreen, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      platform::test::PumpMessages();
+      EXPECT_LT(FrontPlace(hList), FrontPlace(hScreen)) << "raised without activation";
+      ::ShowWindow(hDialog, SW_SHOWNORMAL);
+      platform::test::PumpMessages();
+      EXPECT_LT(FrontPlace(hDialog), FrontPlace(hList));
+      EXPECT_LT(FrontPlace(hList), FrontPlace(hScreen));
+      Notice(Item(301, "2"));  // a new row keeps it behind the dialog
+      EXPECT_LT(FrontPlace(hDialog), FrontPlace(hList));
+      EXPECT_EQ(0, list->GetExStyle() & WS_EX_TOPMOST);
+      ::ShowWindow(hDialog, SW_HIDE);
+    }
+    list->DestroyWindow();
+    platform::test::PumpMessages();
+  }
+  ::DestroyWindow(hDialog);
+  ::DestroyWindow(hScreen);
+}
+
 TEST_F(NoticeList, WhileTheTerminalIsLockedTheRowWaitsForTheUnlocking) {
   std::vector<std::function<void()>> held;
   SetPopupDeferral([&](std::function<void()> fn) {

@@ -1,6 +1,7 @@
 #pragma once
 // Test controls of the headless display: screen layout, task bar, and synthesised input
 // that takes the same path as a display back end's events.
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,10 @@ PLATFORM_WIN_API void InjectMouseMove(int x, int y);
 PLATFORM_WIN_API void InjectMouseButton(Button button, bool down, int x, int y);
 PLATFORM_WIN_API void InjectClick(Button button, int x, int y);
 PLATFORM_WIN_API void InjectWheel(int delta, int x, int y);
+// Called with the message of each raw input event on the thread that routes it, after it
+// was taken from the raw list and before it reaches its window's queue; empty: none. Set
+// while no input is under way.
+PLATFORM_WIN_API void SetInputRouteHook(std::function<void(UINT)> hook);
 // Keyboard: a key going down or up (with the key states it implies).
 PLATFORM_WIN_API void InjectKey(UINT vk, bool down);
 PLATFORM_WIN_API void InjectKeyPress(UINT vk);

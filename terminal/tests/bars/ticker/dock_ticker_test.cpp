@@ -118,19 +118,45 @@ TEST_F(DockTickerTest, CellCountsAreBoundedAndKindsRead) {
   EXPECT_TRUE(p->GetLine(0)->GetCell(2)->GetBar(0)->IsKindOf(RUNTIME_CLASS(CInterestBarParent)));
 }
 
-// A base file without its line sections cannot be read: the factory copy's lines are shown
-// and the program log names the file once; the user's file is left as it was.
-TEST_F(DockTickerTest, AnUnreadableBaseFileFallsBackToTheFactoryCopy) {
+// A base file without its line sections cannot be read, and one holding a value out of its
+// bounds is damaged: the factory copy's lines are shown and the program log names the file
+// (and the damaged key) once; the user's file is left as it was.
+TEST_F(DockTickerTest, AnUnreadableOrDamagedBaseFileFallsBackToTheFactoryCopy) {
   folder_->Write("SysFiles/default/Ticker_Base.ini", "[Line_0]\nLine_Check=1\nLine_ShowBtn=3\n[Line_1]\nLine_Check=0\n");
-  const std::string garbled("\x8f\x01garbage\xff\x00 no sections", 26);
-  WriteUser("Ticker_Base.ini", garbled);
-  ticker::CountTickerLines();
-  CDockTicker* p = Make();
-  ASSERT_EQ(p->GetLineCount(), 1);
-  EXPECT_EQ(p->GetLine(0)->GetCellCount(), 3);
-  ASSERT_EQ(main_.logs.size(), 1u);
-  EXPECT_NE(main_.logs[0].find("Ticker_Base.ini"), std::string::npos) << main_.logs[0];
-  EXPECT_EQ(folder_->Read("SysFiles/user/Ticker_Base.ini"), garbled);
+  const std::string line1 = "[Line_1]\nLine_Check=1\nLine_ShowBtn=2\n";
+  struct Case {
+    const char* what;
+    std::string user;
+    int lines, cells;   // lines shown, cells of the first
+    const char* key;    // named by the log line; nullptr for an unreadable file or none
+    size_t logs;
+  } const cases[] = {
+      {"random bytes", std::string("\x8f\x01garbage\xff\x00 no sections", 26), 1, 3, nullptr, 1},
+      {"an absurd cell count", "[Line_0]\nLine_Check=1\nLine_ShowBtn=2147483647\n" + line1, 1, 3, "Line_ShowBtn", 1},
+      {"a negative cell count", "[Line_0]\nLine_Check=1\nLine_ShowBtn=-4\n" + line1, 1, 3, "Line_ShowBtn", 1},
+      {"a line switch of 7", "[Line_0]\nLine_Check=7\n" + line1, 1, 3, "Line_Check", 1},
+      {"a cell kind of text", "[Line_0]\nLine_ShowBtn=2\n[0_01]\nTICKER_ShowGubun=\xff\xfe\n" + line1, 1, 3,
+       "TICKER_ShowGubun", 1},
+      {"cut short in a value", "[Line_0]\nLine_Check=1\nLine_ShowBtn=", 1, 3, "Line_ShowBtn", 1},
+      {"readable", "[Line_0]\nLine_Check=1\nLine_ShowBtn=5\n" + line1, 2, 5, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    main_.logs.clear();
+    ticker_.reset();
+    WriteUser("Ticker_Base.ini", c.user);
+    ticker::CountTickerLines();
+    CDockTicker* p = Make();
+    ASSERT_EQ(p->GetLineCount(), c.lines) << c.what;
+    EXPECT_EQ(p->GetLine(0)->GetCellCount(), c.cells) << c.what;
+    ASSERT_EQ(main_.logs.size(), c.logs) << c.what;
+    if (c.logs > 0) {
+      EXPECT_NE(main_.logs[0].find("Ticker_Base.ini"), std::string::npos) << main_.logs[0];
+    }
+    if (c.key != nullptr) {
+      EXPECT_NE(main_.logs[0].find(c.key), std::string::npos) << c.what << ": " << main_.logs[0];
+    }
+    EXPECT_EQ(folder_->Read("SysFiles/user/Ticker_Base.ini"), c.user) << c.what;
+  }
 }
 
 TEST_F(DockTickerTest, ButtonImagesFollowSkinAndBlink) {

@@ -202,6 +202,41 @@ TEST_F(TickerBarsTest, GroupModeRequestsTheGroupAndRotatesEveryPeriod) {
   EXPECT_FALSE(p->IsRotating());
 }
 
+// A watch-list file whose cell holds a value out of its bounds is read from the factory
+// copy, with one log line naming the file and the key; the user's file stays.
+TEST_F(TickerBarsTest, ADamagedInterestFileIsReadFromTheFactoryCopy) {
+  folder_->Write("SysFiles/default/Ticker_Interest.ini",
+                 "[0_00]\nINTEREST_SelectJongmok=0\nINTEREST_Jongmok=au2702\nINTEREST_Info=3\n");
+  struct Case {
+    const char* what;
+    std::string section;
+    const char* code;  // the symbol requested
+    const char* key;   // named by the log line; nullptr for none
+  } const cases[] = {
+      {"a rotation of 2147483647 s", "INTEREST_Time=2147483647\n", "au2702", "INTEREST_Time"},
+      {"a rotation of 0 s", "INTEREST_Time=0\n", "au2702", "INTEREST_Time"},
+      {"fields past bit 9", "INTEREST_Info=-1\n", "au2702", "INTEREST_Info"},
+      {"a click screen of text", "INTEREST_Screen=\x8f\x01\n", "au2702", "INTEREST_Screen"},
+      {"readable", "INTEREST_Time=5\nINTEREST_Info=1023\n", "cu2701", nullptr},
+  };
+  for (const Case& c : cases) {
+    main_.logs.clear();
+    main_.requests.clear();
+    bar_.reset();
+    const std::string section = "INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n" + c.section;
+    Make(section);
+    ASSERT_EQ(main_.requests.size(), 1u) << c.what;
+    ASSERT_EQ(main_.requests[0].entries.size(), 1u) << c.what;
+    EXPECT_EQ(main_.requests[0].entries[0].substr(9, 6), c.code) << c.what;
+    ASSERT_EQ(main_.logs.size(), c.key != nullptr ? 1u : 0u) << c.what;
+    if (c.key != nullptr) {
+      EXPECT_NE(main_.logs[0].find("Ticker_Interest.ini"), std::string::npos) << main_.logs[0];
+      EXPECT_NE(main_.logs[0].find(c.key), std::string::npos) << c.what << ": " << main_.logs[0];
+    }
+    EXPECT_EQ(folder_->Read("SysFiles/user/Ticker_Interest.ini"), "[0_00]\n" + section) << c.what;
+  }
+}
+
 TEST_F(TickerBarsTest, ReplyRowsAreBoundedByTheBody) {
   Make("INTEREST_SelectJongmok=5\nINTEREST_ExchangeCode=SHFE\n");
   // The count claims four rows; the body holds two and a half.

@@ -156,6 +156,45 @@ TEST_F(MainToolbarFrameTest, ButtonsAndMenuEntriesOpenScreensInTheDock) {
   EXPECT_EQ(pWnd->GetSelectedTab(), 4);
 }
 
+// A click on a toolbar button while a screen's frame is the active window, as right after
+// that frame's screen closed by its tab, opens the button's screen at once.
+TEST_F(MainToolbarFrameTest, AClickWhileAScreenFrameIsActiveOpensTheScreen) {
+  frame_->GetMainToolbar()->SetReady(TRUE);
+  CMainToolBarCustomButton* pButton = Wnd()->GetButton(0);
+  auto click = [](CWnd* pWnd, CPoint ptClient) {
+    pWnd->ClientToScreen(&ptClient);
+    platform::test::InjectMouseMove(ptClient.x, ptClient.y);
+    platform::test::PumpMessages();
+    platform::test::InjectMouseButton(platform::test::Button::Left, true, ptClient.x, ptClient.y);
+    platform::test::InjectMouseButton(platform::test::Button::Left, false, ptClient.x, ptClient.y);
+    platform::test::PumpMessages();
+  };
+  click(pButton, CPoint(4, 4));
+  ASSERT_EQ(ScreenCount(), 1);
+  CDockStation* pStation = frame_->GetMDIClient()->GetCurrentStation();
+  CPtrArray screens;
+  pStation->GetScreenList(screens, 0);
+  auto* pScreen = static_cast<CScreenBase*>(screens[0]);
+  const HWND hFloat = ::GetAncestor(pScreen->GetSafeHwnd(), GA_ROOT);
+  ASSERT_NE(hFloat, frame_->GetSafeHwnd());
+  click(pScreen, CPoint(20, 20));
+  ASSERT_EQ(::GetActiveWindow(), hFloat);
+  click(pButton, CPoint(4, 4));
+  EXPECT_EQ(ScreenCount(), 2) << "the first click opens it";
+  // The front screen's tab closes it, and a click right after opens the button's screen
+  // again.
+  screens.RemoveAll();
+  pStation->GetScreenList(screens, 0);
+  ASSERT_EQ(screens.GetSize(), 2);
+  pScreen = static_cast<CScreenBase*>(screens[1] == pScreen ? screens[0] : screens[1]);
+  CDockTab* pTab = pScreen->GetDockTab();
+  ASSERT_NE(pTab, nullptr);
+  click(pTab, pTab->GetCloseButtonRect().CenterPoint());
+  EXPECT_EQ(ScreenCount(), 1);
+  click(pButton, CPoint(4, 4));
+  EXPECT_EQ(ScreenCount(), 2);
+}
+
 TEST_F(MainToolbarFrameTest, ReloadSwitchesTheListAndSavesIt) {
   TOOLBAR_INFO info;
   LoadToolbarInfo(&info);

@@ -169,9 +169,10 @@ class LogStandIn : public CWnd {
   }
 };
 
-// A user file without its info section cannot be read: the factory lists are shown and one
-// log line names the file, which is left as it was. A readable user file is read as ever.
-TEST_F(ToolbarListsTest, AnUnreadableUserFileFallsBackToTheFactoryCopy) {
+// A user file without its info section cannot be read, and one whose counts are out of
+// bounds is damaged: the factory lists are shown and one log line names the file (and the
+// damaged key), which is left as it was. A readable user file is read as ever.
+TEST_F(ToolbarListsTest, AnUnreadableOrDamagedUserFileFallsBackToTheFactoryCopy) {
   LogStandIn frame;
   ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   CWnd* oldMain = AfxGetApp()->m_pMainWnd;
@@ -179,16 +180,33 @@ TEST_F(ToolbarListsTest, AnUnreadableUserFileFallsBackToTheFactoryCopy) {
   folder_->Write("SysFiles/Default/Toolbar.ini",
                  "[TOOLBAR INFO]\r\nlist_count=1\r\n[list_000]\r\nlist_name=Factory\r\nbutton_count=1\r\n"
                  "000=B|2001|x|X|00\r\n");
+  const std::string mine = "[list_000]\r\nlist_name=Mine\r\nbutton_count=1\r\n000=B|1101|m|M|00\r\n";
   struct Case {
     const char* what;
     std::string user;
     const char* list;  // the first list read, nullptr for none
     size_t logs;
+    const char* key;  // named by the log line when the file is damaged
   } const cases[] = {
-      {"random bytes", std::string("\x8f\x01garbage\xff\x00[x", 15), "Factory", 1},
-      {"another section only", "[other]\r\nlist_count=3\r\n", "Factory", 1},
-      {"readable", "[TOOLBAR INFO]\r\nlist_count=1\r\n[list_000]\r\nlist_name=Mine\r\nbutton_count=0\r\n", "Mine", 0},
-      {"readable and empty", "[TOOLBAR INFO]\r\nlist_count=0\r\n", nullptr, 0},
+      {"random bytes", std::string("\x8f\x01garbage\xff\x00[x", 15), "Factory", 1, nullptr},
+      {"another section only", "[other]\r\nlist_count=3\r\n", "Factory", 1, nullptr},
+      {"an absurd list count", "[TOOLBAR INFO]\r\nlist_count=100000000\r\n" + mine, "Factory", 1, "list_count"},
+      {"a negative list count", "[TOOLBAR INFO]\r\nlist_count=-1\r\n" + mine, "Factory", 1, "list_count"},
+      {"a list count past the int range", "[TOOLBAR INFO]\r\nlist_count=99999999999\r\n" + mine, "Factory", 1,
+       "list_count"},
+      {"a list count of text", "[TOOLBAR INFO]\r\nlist_count=1x\r\n" + mine, "Factory", 1, "list_count"},
+      {"an absurd button count",
+       "[TOOLBAR INFO]\r\nlist_count=1\r\n[list_000]\r\nlist_name=Mine\r\nbutton_count=2147483647\r\n000=B|1|m|M|00\r\n",
+       "Factory", 1, "button_count"},
+      {"a negative button count",
+       "[TOOLBAR INFO]\r\nlist_count=1\r\n[list_000]\r\nlist_name=Mine\r\nbutton_count=-5\r\n", "Factory", 1,
+       "button_count"},
+      {"cut short after its first list", "[TOOLBAR INFO]\r\nlist_count=2\r\n" + mine, "Factory", 1, "list_count"},
+      {"readable", "[TOOLBAR INFO]\r\nlist_count=1\r\n" + mine, "Mine", 0, nullptr},
+      {"readable with fewer lines than its count",
+       "[TOOLBAR INFO]\r\nlist_count=1\r\n[list_000]\r\nlist_name=Mine\r\nbutton_count=3\r\n000=B|1|m|M|00\r\n",
+       "Mine", 0, nullptr},
+      {"readable and empty", "[TOOLBAR INFO]\r\nlist_count=0\r\n", nullptr, 0, nullptr},
   };
   for (const Case& c : cases) {
     frame.logs.clear();
@@ -203,6 +221,11 @@ TEST_F(ToolbarListsTest, AnUnreadableUserFileFallsBackToTheFactoryCopy) {
     ASSERT_EQ(frame.logs.size(), c.logs) << c.what;
     if (c.logs > 0) {
       EXPECT_NE(frame.logs[0].find("Toolbar.ini"), std::string::npos) << frame.logs[0];
+    }
+    if (c.key != nullptr) {
+      EXPECT_NE(frame.logs[0].find(c.key), std::string::npos) << c.what << ": " << frame.logs[0];
+    } else {
+      EXPECT_EQ(info_.arLists.GetSize() > 0 ? info_.arLists[0]->arLines.GetSize() : 0, c.list != nullptr ? 1 : 0) << c.what;
     }
     EXPECT_EQ(folder_->Read("SysFiles/User/Toolbar.ini"), c.user) << c.what;
   }
