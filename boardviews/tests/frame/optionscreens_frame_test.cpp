@@ -10,6 +10,7 @@
 #include "quoteviews/screenentry.h"
 #include "symbolpick/codelists.h"
 #include "symbolpick/codeselect.h"
+#include "symbolpick/symboldialog.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,36 @@ Wnd* Descendant(CWnd* parent) {
   }
   return nullptr;
 }
+
+// Runs inside a modal loop: finds the selection dialog once it is up, pictures it and
+// cancels it. Reposts itself until the dialog shows (bounded).
+class CDialogWatcher : public CWnd {
+ public:
+  static constexpr UINT kLook = WM_APP + 71;
+  CJongMokSelectDlg* found = nullptr;
+  int activePage = -1;
+  std::string picture;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != kLook) return CWnd::WindowProc(message, wParam, lParam);
+    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h != nullptr && found == nullptr;
+         h = ::GetWindow(h, GW_HWNDNEXT))
+      if (auto* dlg = dynamic_cast<CJongMokSelectDlg*>(CWnd::FromHandlePermanent(h)); dlg != nullptr && dlg->IsWindowVisible())
+        found = dlg;
+    if (found == nullptr) {
+      if (wParam < 2000) PostMessage(kLook, wParam + 1, 0);
+      return 0;
+    }
+    activePage = found->GetActivePageIndex();
+    found->UpdateWindow();
+    CRect rc;
+    found->GetWindowRect(&rc);
+    if (!picture.empty()) platform::test::CaptureScreenToPng(picture, &rc);
+    found->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return 0;
+  }
+};
 
 class OptionScreensFrameTest : public ResultGridFrameTest {
  protected:
@@ -116,6 +147,18 @@ TEST_F(OptionScreensFrameTest, GreeksBoardOpensOnTheTablesOpeningOptionThenOnThe
   EXPECT_EQ(std::string(board->GetTitleText()).rfind(CString(opening->szCode).Trim().GetString(), 0), 0u);
   ExpectLive(board->GetGreeksGrid());
   Picture("option-greeks-1104-default.png");
+
+  // A click on the title opens the option selection dialog on its options page; cancelled,
+  // the board keeps its option.
+  CDialogWatcher watcher;
+  ASSERT_TRUE(watcher.CreateEx(0, AfxRegisterWndClass(0), "watcher", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  watcher.picture = Shot("option-greeks-1104-choice.png");
+  watcher.PostMessage(CDialogWatcher::kLook, 0, 0);
+  board->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, kGreeksTitleHeight / 2));
+  EXPECT_NE(watcher.found, nullptr) << "the dialog opened";
+  EXPECT_EQ(watcher.activePage, 1) << "on its options page";
+  EXPECT_EQ(board->GetGreeksGrid()->GetOption(), opening);
+  watcher.DestroyWindow();
   frame_->GetMDIClient()->TerminateAllScreens();
   PumpUntil([] { return false; }, 50);
 
