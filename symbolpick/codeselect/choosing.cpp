@@ -176,7 +176,10 @@ CODE_TABLE* CJongCodeSelect::GetDefaultCode(int nMode, char chKind, CString strE
 
 namespace {
 
-bool IsPlainOption(const CODE_TABLE* pCode) { return pCode != nullptr && pCode->cInstKind == '6' && pCode->cCodeKind != '2'; }
+// A tradable option that is no spread.
+bool IsPlainOption(const CODE_TABLE* pCode) {
+  return pCode != nullptr && pCode->cInstKind == '6' && pCode->cCodeKind != '2' && pCode->cTradingFlag == '1';
+}
 
 bool IsCall(const CODE_TABLE* pCode) { return pCode->cOptionType == '1'; }
 
