@@ -148,7 +148,8 @@ int CQuoteviewsScript::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CQuoteviewsScript::OnSize(UINT nType, int cx, int cy) {
   CScriptDllBaseWnd::OnSize(nType, cx, cy);
-  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->MoveWindow(0, kGreeksTitleHeight, cx, cy - kGreeksTitleHeight);
+  if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr)
+    m_pGrid->MoveWindow(0, kGreeksTitleHeight, cx, cy - kGreeksTitleHeight);
 }
 
 void CQuoteviewsScript::OnDestroy() {

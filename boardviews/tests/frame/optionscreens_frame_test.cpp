@@ -44,7 +44,8 @@ class CDialogWatcher : public CWnd {
     if (message != kLook) return CWnd::WindowProc(message, wParam, lParam);
     for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h != nullptr && found == nullptr;
          h = ::GetWindow(h, GW_HWNDNEXT))
-      if (auto* dlg = dynamic_cast<CJongMokSelectDlg*>(CWnd::FromHandlePermanent(h)); dlg != nullptr && dlg->IsWindowVisible())
+      if (auto* dlg = dynamic_cast<CJongMokSelectDlg*>(CWnd::FromHandlePermanent(h));
+          dlg != nullptr && dlg->IsWindowVisible())
         found = dlg;
     if (found == nullptr) {
       if (wParam < 2000) PostMessage(kLook, wParam + 1, 0);

@@ -164,8 +164,8 @@ TEST_F(OverviewFrameTest, TheChartTabShowsTheSymbolsBarsFromTheDataServer) {
   ASSERT_NE(future, nullptr);
   // The screen opened on its default option, which reaches the chart a message later.
   ASSERT_NE(screen->GetCurrentCodeTable(), nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return chart->GetFinishJongMokFullCode2() == CString(screen->GetCurrentCodeTable()->szCode); }))
-      << "the chart shows the screen's option";
+  const CString shown(screen->GetCurrentCodeTable()->szCode);
+  ASSERT_TRUE(PumpUntil([&] { return chart->GetFinishJongMokFullCode2() == shown; })) << "the chart shows the screen's option";
   chart->SendMessage(WM_CODE_SELECTED, reinterpret_cast<WPARAM>(future), 0);
   ASSERT_TRUE(PumpUntil([&] {
     return chart->GetCurrentPeriod2(kind, period) == 1 && chart->GetFinishJongMokFullCode2() == CString(future->szCode);
