@@ -16,7 +16,8 @@ constexpr int kTabTop = 249;
 
 const char* Bytes(const CODE_TABLE* pCode) { return reinterpret_cast<const char*>(pCode); }
 
-CODE_TABLE* DefaultOption() { return CJongCodeSelect::GetDefaultCode(0, '6', ""); }
+// The newest option chosen in the process, else the code table's opening option.
+CODE_TABLE* DefaultOption() { return CJongCodeSelect::GetDefaultOption(); }
 
 // The 31-character code field of a saved state, as the symbol master looks it up.
 CODE_TABLE* LookUpCode(const char (&code)[31]) {

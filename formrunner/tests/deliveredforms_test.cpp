@@ -65,6 +65,7 @@ TEST(DeliveredForms, EachReadsBackAndBindsWhatItsTablesHold) {
   ASSERT_FALSE(snapshot.empty());
   const Expected expected[] = {
       {"1104.qsf", "期权希腊值", "quoteviews"},
+      {"821010.qsf", "期权信息", "quoteviews"},
       {"6320.qsf", "委托日志查询", "tradewatch"},
       {"scriptlog.qsf", "自动下单设置日志", "autoorders"},
       {"chartcontrol.qsf", "策略图表", "plotwindows"},

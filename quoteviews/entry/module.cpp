@@ -39,6 +39,7 @@ extern "C" QUOTEVIEWS_API BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
 extern "C" QUOTEVIEWS_API _IFDLLScreen* CreateDLLScreen(CWnd* pParent, CRect rect, _IFScreenMgr* pManager,
                                                         CString strName, CSize size) {
   auto* pScreen = new CQuoteviewsScript;
+  pScreen->SetFollower(strName.CompareNoCase(kFollowerScreenName) == 0);
   // A failed creation deletes the object.
   return pScreen->CreateDLLScreen(pParent, rect, pManager, strName, size);
 }

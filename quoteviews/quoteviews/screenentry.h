@@ -38,7 +38,14 @@ class QUOTEVIEWS_API CIFRequestInfo {
 // Joins the chain once; TRUE when the library is in it.
 QUOTEVIEWS_API BOOL InitQuoteviews();
 
-// The library's screen: the greeks board alone, filling the window.
+// The library's screen: a title strip naming the option over the greeks board. Opened
+// with no option, it shows the default one (the newest chosen, else the table's opening
+// option) once its host has had the chance to hand one. A click on the title opens the
+// option selection dialog, unless the screen is a panel that follows its host's option
+// (screen name kFollowerScreenName).
+inline constexpr char kFollowerScreenName[] = "greeksinfo";
+inline constexpr int kGreeksTitleHeight = 22;
+
 class QUOTEVIEWS_API CQuoteviewsScript : public CScriptDllBaseWnd {
   DECLARE_DYNCREATE(CQuoteviewsScript)
  public:
@@ -51,15 +58,32 @@ class QUOTEVIEWS_API CQuoteviewsScript : public CScriptDllBaseWnd {
   int OnDLLScrnChangeCode(char* lpszCode) override;
 
   COptGreeksGrid* GetGreeksGrid() const { return m_pGrid; }
+  // Before creation: a follower offers no choice of its own.
+  void SetFollower(BOOL bFollower) { m_bFollower = bFollower; }
+  BOOL IsFollower() const { return m_bFollower; }
+  // The title's text: the option's code and name, or the prompt to choose one.
+  CString GetTitleText() const;
+  // Asks for an option (the dialog) and shows the one chosen, recording it in the
+  // exchange history; FALSE when nothing was chosen.
+  BOOL ChooseOption();
 
  protected:
+  // The modal option selection dialog; the option chosen or null.
+  virtual CODE_TABLE* PickOption(CODE_TABLE* pCurrent);
+  void ShowOption(CODE_TABLE* pOption);
+
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
+  afx_msg void OnPaint();
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg LRESULT OnDefaultOption(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   CString m_strUnused;
   COptGreeksGrid* m_pGrid = nullptr;  // owned
+  BOOL m_bFollower = FALSE;
 };
 
 // The export hosts find by name. Every call gives a new, independent window.

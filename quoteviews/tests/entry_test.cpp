@@ -1,7 +1,9 @@
 // The library loaded by name, its exported screen and the code key a host hands it.
 #include <cstring>
+#include <vector>
 
 #include "qvtest.h"
+#include "symbolpick/codeselect.h"
 
 namespace qvtest {
 namespace {
@@ -56,7 +58,7 @@ TEST_F(ScriptScreenTest, ExportGivesIndependentWindowsHoldingTheBoard) {
   CRect grid;
   ga->GetWindowRect(&grid);
   a->ScreenToClient(&grid);
-  EXPECT_EQ(grid, CRect(0, 0, 360, 320));
+  EXPECT_EQ(grid, CRect(0, kGreeksTitleHeight, 360, 320)) << "below the title";
   EXPECT_EQ(ga->GetNumberRows(), 13);
   EXPECT_EQ(ga->GetNumberCols(), 4);
   ASSERT_NE(ga->GetQuoteThread(), nullptr);
@@ -74,7 +76,7 @@ TEST_F(ScriptScreenTest, ExportGivesIndependentWindowsHoldingTheBoard) {
   a->OnDLLScrnChangeSize(200, 150, 1.f, 1.f);
   Pump();
   ga->GetWindowRect(&grid);
-  EXPECT_EQ(grid.Size(), CSize(200, 150));
+  EXPECT_EQ(grid.Size(), CSize(200, 150 - kGreeksTitleHeight));
   a->DestroyWindow();
   b->DestroyWindow();
 }
@@ -106,6 +108,73 @@ TEST_F(ScriptScreenTest, CodeKeyIsReadUpToFortyBytesOrItsEnd) {
   CQuoteviewsScript* s = Make("screen");
   EXPECT_EQ(s->OnDLLScrnChangeCode(nullptr), 0);
   s->DestroyWindow();
+}
+
+// The screen's own choice: a stand-in for the modal dialog records what it was asked.
+class CPickingScript : public CQuoteviewsScript {
+ public:
+  std::vector<CODE_TABLE*> asked;
+  CODE_TABLE* answer = nullptr;
+
+ protected:
+  CODE_TABLE* PickOption(CODE_TABLE* pCurrent) override {
+    asked.push_back(pCurrent);
+    return answer;
+  }
+};
+
+TEST_F(ScriptScreenTest, OpenedWithNoCodeTheScreenShowsTheDefaultOptionUnlessTheHostGaveOne) {
+  CQuoteviewsScript* alone = Make("greeks");
+  CQuoteviewsScript* linked = Make("greeks");
+  ASSERT_NE(alone, nullptr);
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(alone->GetTitleText(), "点击选择期权") << "before any option";
+  char key[41];
+  std::snprintf(key, sizeof key, "%-9s%-31s", "SHFE", "cu2702P70000");
+  linked->OnDLLScrnChangeCode(key);
+  Pump();
+  CODE_TABLE* opening = CJongCodeSelect::OpeningOptionOfTable();
+  ASSERT_NE(opening, nullptr);
+  EXPECT_EQ(alone->GetGreeksGrid()->GetOption(), opening);
+  EXPECT_EQ(std::string(alone->GetTitleText()).rfind(CString(opening->szCode).Trim().GetString(), 0), 0u);
+  EXPECT_EQ(linked->GetGreeksGrid()->GetOption(), Code("cu2702P70000")) << "the host's option stays";
+  alone->DestroyWindow();
+  linked->DestroyWindow();
+}
+
+TEST_F(ScriptScreenTest, AClickOnTheTitleChoosesAnOptionUnlessTheScreenFollowsItsHost) {
+  struct Case {
+    const char* name;
+    BOOL follower;
+    int y;              // of the click
+    const char* answer; // of the dialog
+    bool asked;
+    const char* shown;  // afterwards
+  } cases[] = {
+      {"an option chosen", FALSE, 8, "cu2702P70000", true, "cu2702P70000"},
+      {"the dialog cancelled", FALSE, 8, nullptr, true, "cu2702C70000"},
+      {"a future is refused", FALSE, 8, "cu2702", true, "cu2702C70000"},
+      {"a click below the title", FALSE, kGreeksTitleHeight + 2, "cu2702P70000", false, "cu2702C70000"},
+      {"a following panel", TRUE, 8, "cu2702P70000", false, "cu2702C70000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* screen = new CPickingScript;
+    screen->SetFollower(c.follower);
+    ASSERT_NE(screen->CreateDLLScreen(&Host(), CRect(), nullptr, c.follower ? kFollowerScreenName : "greeks",
+                                      CSize(360, 320)),
+              nullptr);
+    char key[41];
+    std::snprintf(key, sizeof key, "%-9s%-31s", "SHFE", "cu2702C70000");
+    screen->OnDLLScrnChangeCode(key);
+    screen->answer = c.answer != nullptr ? Code(c.answer) : nullptr;
+    screen->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, c.y));
+    ASSERT_EQ(screen->asked.size(), c.asked ? 1u : 0u);
+    if (c.asked) EXPECT_EQ(screen->asked[0], Code("cu2702C70000")) << "the dialog starts on the shown option";
+    EXPECT_EQ(screen->GetGreeksGrid()->GetOption(), Code(c.shown));
+    if (c.follower) EXPECT_EQ(std::string(screen->GetTitleText()).rfind("cu2702C70000", 0), 0u);
+    screen->DestroyWindow();
+  }
 }
 
 TEST_F(ScriptScreenTest, DestroyingTheScreenUnregistersItsSymbols) {

@@ -157,9 +157,9 @@ BOOL CGtsCodeFullDownList::CheckPossibleCode(CODE_TABLE* pCode) {
   return pCode != nullptr && !HistoryText(pCode->szExchangeId, sizeof pCode->szExchangeId).IsEmpty();
 }
 
-void CGtsCodeFullDownList::AddStringList(CODE_TABLE* pCode) {
+void CGtsCodeFullDownList::RecordChoice(CODE_TABLE* pCode) {
   GTS_HISTORY_FILE* pFile = HistoryFile();
-  if (pCode == nullptr || pFile == nullptr || !CheckPossibleCode(pCode)) return;
+  if (pCode == nullptr || pFile == nullptr || HistoryText(pCode->szExchangeId, sizeof pCode->szExchangeId).IsEmpty()) return;
   int n = 0;
   while (n < kHistoryRecords && !SameCode(pFile->records[n].szCode, pCode)) ++n;
   // Found at n: 0..n-1 move down over it; not found: the oldest is lost.

@@ -1,7 +1,10 @@
 // How the code selector chooses an instrument: typed text, the history list, stepping,
 // the selection dialog and the default instrument; recording the choice in the exchange
 // history file, the delayed notification, interlocking, and the user-data series.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "basekit/window_messages.h"
 #include "common/fields.h"
@@ -169,6 +172,65 @@ CODE_TABLE* CJongCodeSelect::GetDefaultCode(int nMode, char chKind, CString strE
     }
   }
   return EqualCodeTableFromTotalCodeList(strExchange);
+}
+
+namespace {
+
+// A tradable option that is no spread.
+bool IsPlainOption(const CODE_TABLE* pCode) {
+  return pCode != nullptr && pCode->cInstKind == '6' && pCode->cCodeKind != '2' && pCode->cTradingFlag == '1';
+}
+
+bool IsCall(const CODE_TABLE* pCode) { return pCode->cOptionType == '1'; }
+
+}  // namespace
+
+CODE_TABLE* CJongCodeSelect::GetDefaultOption() {
+  if (CODE_TABLE* pCode = GetDefaultCode(0, '6', CString())) return pCode;
+  return OpeningOptionOfTable();
+}
+
+CODE_TABLE* CJongCodeSelect::OpeningOptionOfTable(double dUnderlyingPrice) {
+  CPtrArray* pExchanges = CCodeTableMan::GetChinaExchangeArray();
+  for (INT_PTR e = 0; e < pExchanges->GetSize(); ++e) {
+    const auto* pExchange = static_cast<const EXCHANGE_RECORD*>(pExchanges->GetAt(e));
+    if (pExchange == nullptr) continue;
+    CPtrArray* pCodes = CCodeTableMan::GetCodeArrayByExchangeCode(SP_FIELD(pExchange, szExchangeCode));
+    if (pCodes == nullptr) continue;
+    const CODE_TABLE* pFirst = nullptr;
+    for (INT_PTR i = 0; i < pCodes->GetSize() && pFirst == nullptr; ++i) {
+      const auto* pCode = static_cast<const CODE_TABLE*>(pCodes->GetAt(i));
+      if (IsPlainOption(pCode)) pFirst = pCode;
+    }
+    if (pFirst == nullptr) continue;
+    const CString product = SP_FIELD(pFirst, szProductId);
+    auto sameProduct = [&](const CODE_TABLE* pCode) {
+      return IsPlainOption(pCode) && IsCall(pCode) && SP_FIELD(pCode, szProductId) == product;
+    };
+    // Nearest expiry: the smallest yyyymmdd among the product's calls.
+    CString expiry;
+    for (INT_PTR i = 0; i < pCodes->GetSize(); ++i) {
+      const auto* pCode = static_cast<const CODE_TABLE*>(pCodes->GetAt(i));
+      if (!sameProduct(pCode)) continue;
+      const CString date = SP_FIELD(pCode, szExpireDate);
+      if (expiry.IsEmpty() || date.Compare(expiry) < 0) expiry = date;
+    }
+    std::vector<CODE_TABLE*> calls;
+    for (INT_PTR i = 0; i < pCodes->GetSize(); ++i) {
+      auto* pCode = static_cast<CODE_TABLE*>(pCodes->GetAt(i));
+      if (sameProduct(pCode) && SP_FIELD(pCode, szExpireDate) == expiry) calls.push_back(pCode);
+    }
+    if (calls.empty()) continue;
+    std::stable_sort(calls.begin(), calls.end(),
+                     [](const CODE_TABLE* a, const CODE_TABLE* b) { return a->dStrikePrice < b->dStrikePrice; });
+    if (dUnderlyingPrice <= 0.0) return calls[(calls.size() - 1) / 2];
+    CODE_TABLE* pBest = calls.front();
+    for (CODE_TABLE* pCode : calls)
+      if (std::fabs(pCode->dStrikePrice - dUnderlyingPrice) < std::fabs(pBest->dStrikePrice - dUnderlyingPrice))
+        pBest = pCode;
+    return pBest;
+  }
+  return nullptr;
 }
 
 CODE_TABLE* CJongCodeSelect::OnDefaultCodeLoading(int nMode, char chKind, CString strExchange) {

@@ -186,7 +186,9 @@ class SYMBOLPICK_API CGtsCodeFullDownList : public CCodeListPopup {
   void SelectListRow(LONG nRow) override;
   CODE_TABLE* GetCodeFromRcvVK(CODE_TABLE* pRef, UINT nKey);
 
-  void AddStringList(CODE_TABLE* pCode);
+  void AddStringList(CODE_TABLE* pCode) { RecordChoice(pCode); }
+  // Puts the record at the top of the exchange history file (a window-less choice too).
+  static void RecordChoice(CODE_TABLE* pCode);
   void DeleteStringList(LONG nRow);
   void DeleteAllStringList();
   void ModifyLastCode(CODE_TABLE* pCode);

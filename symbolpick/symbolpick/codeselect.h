@@ -119,6 +119,13 @@ class SYMBOLPICK_API CJongCodeSelect : public CWnd, public CIFBaseControl {
   CODE_TABLE* GetGlobalCodeTable();
   void GetGlobalFullCode(CString& strOut);
   static CODE_TABLE* GetDefaultCode(int nMode, char chKind, CString strExchange);
+  // The option a screen opens on when it is given none: the newest option of the
+  // exchange history, else OpeningOptionOfTable(); null without options.
+  static CODE_TABLE* GetDefaultOption();
+  // The first option product of the loaded code table (exchanges in list order, tradable
+  // options only), its nearest expiry, and there the call whose strike is nearest the underlying's price; with
+  // no price (0) the middle strike of that expiry's calls, which the exchanges list around it.
+  static CODE_TABLE* OpeningOptionOfTable(double dUnderlyingPrice = 0.0);
   CODE_TABLE* OnDefaultCodeLoading(int nMode, char chKind, CString strExchange);
   static CODE_TABLE* EqualCodeTableFromTotalCodeList(CString strExchange);
   CODE_TABLE* GetListApplyCode();

@@ -255,6 +255,48 @@ TEST_F(CodeSelectTest, DefaultCodeComesFromTheHistory) {
   EXPECT_EQ(CJongCodeSelect::GetDefaultCode(0, '4', "CFFEX"), Code("IF2701"));
 }
 
+// The option a screen opens on without one: the newest option chosen, else the first option
+// product's nearest expiry and its at-the-money call.
+TEST_F(CodeSelectTest, DefaultOptionIsTheNewestChosenElseTheNearestExpirysMiddleCall) {
+  // The first exchange with options (SHFE) lists its chain last-expiry first, with puts
+  // among the calls; DCE's product comes after it whatever its dates.
+  instruments::InstrumentSet set;
+  set.exchanges = {{"CFFEX", "cffex"}, {"SHFE", "shfe"}, {"DCE", "dce"}};
+  auto& v = set.instruments;
+  v.push_back(sptest::Future("CFFEX", "IF2701", 2701));
+  v.push_back(sptest::Future("SHFE", "cu2702", 2702));
+  v.push_back(sptest::Future("SHFE", "cu2703", 2703));
+  for (const char* u : {"cu2703", "cu2702"})
+    for (int strike : {80000, 76000, 78000, 77000, 79000, 81000}) {
+      v.push_back(sptest::Option("SHFE", std::string(u) + "P" + std::to_string(strike), "cu", u, false, strike));
+      v.push_back(sptest::Option("SHFE", std::string(u) + "C" + std::to_string(strike), "cu", u, true, strike));
+    }
+  v.push_back(sptest::Future("DCE", "m2701", 2701));
+  v.push_back(sptest::Option("DCE", "m2701-C-2900", "m", "m2701", true, 2900));
+  Load(set);
+
+  struct Case {
+    double price;
+    const char* expected;
+  } cases[] = {
+      {0.0, "cu2702C78000"},       // six strikes: the lower middle one
+      {78600.0, "cu2702C79000"},   // nearest the price
+      {90000.0, "cu2702C81000"},   // beyond the chain: its edge
+      {70000.0, "cu2702C76000"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CJongCodeSelect::OpeningOptionOfTable(c.price), Code(c.expected)) << c.price;
+
+  CJongCodeSelect& s = NewSelect();
+  EXPECT_EQ(CJongCodeSelect::GetDefaultOption(), Code("cu2702C78000")) << "no history yet";
+  Choose(s, {"m2701-C-2900", "cu2703P80000", "IF2701"});
+  EXPECT_EQ(CJongCodeSelect::GetDefaultOption(), Code("cu2703P80000")) << "the newest option chosen, a put too";
+
+  CCodeTableMan::ResetCodeTableOnMemory();
+  EXPECT_EQ(CJongCodeSelect::OpeningOptionOfTable(), nullptr);
+  EXPECT_EQ(CJongCodeSelect::GetDefaultOption(), nullptr);
+}
+
 TEST_F(CodeSelectTest, Request1024SwitchesHistoryRecordingOff) {
   CJongCodeSelect& s = NewSelect();
   // The selector registered with its screen.

@@ -37,8 +37,9 @@
 #       quote screen (2001) follows two ticks in its list and summary; a double click on the
 #       listed price and its buy button each open the order dialog, a limit buy is
 #       confirmed, sent and filled; the fills (2102) and positions (2104) list them; the
-#       option chain (5202) chooses a call, the greeks board (1104) shows it, the option
-#       overview (1103) opens on it with its time and daily pages filled; the order-log
+#       greeks board (1104) opened with no link shows the default option, the option chain
+#       (5202) chooses a call, the board shows it, the option overview (1103) opens on it
+#       with its panel's board on it too and its time and daily pages filled; the order-log
 #       inquiry (6320) shows the orders; no error box, no password in any log
 #   road_test.sh chart_road BUILD_DIR     the strategy chart of the menu (6001) opens as the
 #       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
@@ -814,7 +815,11 @@ case "$road" in
     check "the option chain opened from its menu entry" has_line "$watch" "^menu 5202 opened CFOTotalHogaClick$"
     option=$(sed -n 's/^chain-choice \([^ ]*\)$/\1/p' "$watch" | head -1)
     check "the chain chose a call (got '${option}')" test -n "$option"
-    check "the greeks board shows the chain's option" has_line "$watch" "^greeks-board option=$option$"
+    first=$(sed -n 's/^greeks-board option=\([^ ]*\)$/\1/p' "$watch" | head -1)
+    check "the greeks board opened with no link shows an option (got '${first}')" \
+      test -n "$first" -a "$first" != none
+    check "the greeks board and the overview's panel show the chain's option" \
+      test "$(grep -c "^greeks-board option=$option$" "$watch")" -ge 2
     check "the option overview opened on the chain's option" has_line "$watch" "^option-total code $option$"
     check "its time page shows the option's last price" has_line "$watch" "^overview-tab 1 form=loaded last=[1-9]"
     check "its daily page shows it" has_line "$watch" "^overview-tab 2 form=loaded last=[1-9]"
@@ -823,6 +828,7 @@ case "$road" in
     for shot in quote-screen order-dialog order-confirmation option-chain screen-1104 overview-time overview-daily \
       screen-2102 screen-2104 orderlog-inquiry; do
       check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
+      cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "no log holds the password" test -z "$(grep -rlF -- "$password" "$folder/logs" "$folder/servers/logs" \

@@ -162,9 +162,14 @@ TEST_F(OverviewFrameTest, TheChartTabShowsTheSymbolsBarsFromTheDataServer) {
   for (const instruments::Instrument& in : set_.instruments)
     if (future == nullptr && !in.IsOption()) future = CCodeTableMan::GetCodeRecord(in.code.c_str(), 1);
   ASSERT_NE(future, nullptr);
+  // The screen opened on its default option, which reaches the chart a message later.
+  ASSERT_NE(screen->GetCurrentCodeTable(), nullptr);
+  const CString shown(screen->GetCurrentCodeTable()->szCode);
+  ASSERT_TRUE(PumpUntil([&] { return chart->GetFinishJongMokFullCode2() == shown; })) << "the chart shows the screen's option";
   chart->SendMessage(WM_CODE_SELECTED, reinterpret_cast<WPARAM>(future), 0);
-  ASSERT_TRUE(PumpUntil([&] { return chart->GetCurrentPeriod2(kind, period) == 1; })) << "the chart holds the series";
-  EXPECT_EQ(chart->GetFinishJongMokFullCode2(), CString(future->szCode));
+  ASSERT_TRUE(PumpUntil([&] {
+    return chart->GetCurrentPeriod2(kind, period) == 1 && chart->GetFinishJongMokFullCode2() == CString(future->szCode);
+  })) << "the chart holds the future's series, not " << chart->GetFinishJongMokFullCode2().GetString();
   Picture("board-option-total-chart-tab.png");
 }
 
