@@ -338,6 +338,12 @@ std::vector<Bar> MarketData::MinuteBars(const Quote& q, int interval, int count)
   interval = std::max(1, interval);
   if (count <= 0) return out;
   std::vector<Minute> minutes = TradingMinutes(*q.inst, tradingDate_);
+  // The day so far: no minute starts after the quote's own time (a live quote's is the
+  // exchange's clock), so the newest bar is the one its next trades extend.
+  const long long now = static_cast<long long>(q.date) * 1000000 + q.time;
+  minutes.erase(std::remove_if(minutes.begin(), minutes.end(),
+                               [now](const Minute& m) { return static_cast<long long>(m.date) * 1000000 + m.time > now; }),
+                minutes.end());
   if (minutes.empty()) return out;
   const double tick = q.inst->tick > 0 ? q.inst->tick : 1;
   Rng rng(Seed(q.inst->code, tradingDate_, "minutes"));
