@@ -215,6 +215,34 @@ TEST_F(LiveTest, ChartBarsOfTheDayEndAtTheLiveClock) {
   }
 }
 
+// An exchange that started a minute ago has a day range of a tick or two; the bars of the
+// day before it keep the fixture's range, so they are not a row of flat strokes.
+TEST_F(LiveTest, BarsBeforeTheExchangesStartKeepTheFixturesRange) {
+  const Quote& fixture = *market_.Find("cu2701");
+  tx_.SetLive(&live_);
+  const double price = fixture.last + 370;
+  CThostFtdcDepthMarketDataField d = LiveDepth("cu2701", "14:00:00", price, 5);
+  d.OpenPrice = d.LowestPrice = price - 10;
+  d.HighestPrice = price;
+  live_.Apply(d);
+  Quote q;
+  ASSERT_TRUE(live_.Latest("cu2701", &q));
+  const std::vector<Bar> bars = market_.MinuteBars(q, 5, 5000);
+  ASSERT_GT(bars.size(), 20u);
+  EXPECT_EQ(bars.front().close, price);
+  size_t bodies = 0;
+  double low = bars.front().low, high = bars.front().high;
+  for (const Bar& b : bars) {
+    bodies += b.open != b.close;
+    low = std::min(low, b.low);
+    high = std::max(high, b.high);
+  }
+  EXPECT_GT(bodies, bars.size() / 2) << "most bars have a body";
+  EXPECT_GE(high - low, fixture.high - fixture.low) << "the day's range is the fixture's, widened";
+  EXPECT_LE(high, std::max(fixture.high, price));
+  EXPECT_GE(low, std::min(fixture.low, price - 10));
+}
+
 TEST_F(LiveTest, FeedFollowsTheSimulatedExchangesTicks) {
   ctpsim::ExchangeOptions o;
   o.instrumentsDir = std::string(TEST_SOURCE_DIR) + "/../instruments/data";
