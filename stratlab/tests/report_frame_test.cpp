@@ -175,7 +175,7 @@ TEST_F(ReportFrameTest, OpeningAnOpenKindActivatesItAndClosingForgetsIt) {
 
 // A first opening lies inside the terminal's work area, below its menu bar: centred there
 // when no chart asks (the terminal's commands), centred over the chart and moved inside
-// when a chart does; the caption's close button closes it.
+// when a chart does; without data it says so; the caption's close button closes it.
 TEST_F(ReportFrameTest, FirstOpeningsLieCentredInsideTheMainWorkAreaAndTheCloseButtonCloses) {
   auto* frame = new CFrameWnd;  // deletes itself when destroyed
   ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 50, 1300, 850)));
@@ -214,6 +214,9 @@ TEST_F(ReportFrameTest, FirstOpeningsLieCentredInsideTheMainWorkAreaAndTheCloseB
     CRect rect;
     report->GetWindowRect(&rect);
     EXPECT_EQ(rect.Size(), CSize(600, 400)) << c.name;
+    CWnd* notice = report->GetDlgItem(CSystemPerformanceWnd::kNoDataId);
+    ASSERT_NE(notice, nullptr) << c.name;
+    EXPECT_TRUE(notice->IsWindowVisible()) << c.name << ": a report without data says so";
     CRect inside;
     inside.IntersectRect(rect, area);
     EXPECT_EQ(inside, rect) << c.name << ": inside the work area";
