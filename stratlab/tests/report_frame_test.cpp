@@ -241,7 +241,17 @@ TEST_F(ReportFrameTest, FirstOpeningsLieCentredInsideTheMainWorkAreaAndTheCloseB
   CRect again;
   CStratlabChart::GetReportWindow(1)->GetWindowRect(&again);
   EXPECT_EQ(again.top, area.top);
-  ::DestroyWindow(CStratlabChart::GetReportWindow(1)->GetSafeHwnd());
+  // Moved over the main window's caption, its close button still closes it.
+  CWnd* report = CStratlabChart::GetReportWindow(1);
+  report->MoveWindow(caption.left, caption.top, 600, 400);
+  platform::test::PumpMessages();
+  const int edge = ::GetSystemMetrics(SM_CXFRAME);
+  const CPoint close(caption.left + 600 - edge - ::GetSystemMetrics(SM_CXSMSIZE) / 2,
+                     caption.top + edge + ::GetSystemMetrics(SM_CYSMCAPTION) / 2);
+  platform::test::InjectClick(platform::test::Button::Left, close.x, close.y);
+  platform::test::PumpMessages();
+  EXPECT_EQ(CStratlabChart::GetReportWindow(1), nullptr) << "closed over the main window's caption";
+  if (CWnd* open = CStratlabChart::GetReportWindow(1)) ::DestroyWindow(open->GetSafeHwnd());
   chart.DestroyWindow();
   data.hMainFrame = savedMain;
   main.DestroyWindow();
