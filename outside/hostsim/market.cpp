@@ -338,23 +338,37 @@ std::vector<Bar> MarketData::MinuteBars(const Quote& q, int interval, int count)
   interval = std::max(1, interval);
   if (count <= 0) return out;
   std::vector<Minute> minutes = TradingMinutes(*q.inst, tradingDate_);
+  // The day so far: no minute starts after the quote's own time (a live quote's is the
+  // exchange's clock), so the newest bar is the one its next trades extend.
+  const long long now = static_cast<long long>(q.date) * 1000000 + q.time;
+  minutes.erase(std::remove_if(minutes.begin(), minutes.end(),
+                               [now](const Minute& m) { return static_cast<long long>(m.date) * 1000000 + m.time > now; }),
+                minutes.end());
   if (minutes.empty()) return out;
   const double tick = q.inst->tick > 0 ? q.inst->tick : 1;
   Rng rng(Seed(q.inst->code, tradingDate_, "minutes"));
-  // A bridge from the open to the last price, kept inside the day's range.
+  // A bridge from the open to the last price, kept inside the day's range. A live quote's
+  // open, high and low count from the exchange's start only: the day before it keeps the
+  // fixture's open and range, widened by the live one.
+  double open = q.open, low = q.low, high = q.high;
+  if (const Quote* fixture = Find(q.inst->code); fixture != nullptr && fixture != &q) {
+    open = fixture->open;
+    low = std::min(fixture->low, q.low);
+    high = std::max(fixture->high, q.high);
+  }
   const size_t n = minutes.size();
   std::vector<double> path(n + 1);
   double walk = 0;
   std::vector<double> steps(n);
   for (size_t i = 0; i < n; ++i) walk += (steps[i] = rng.Normal());
   double acc = 0;
-  path[0] = q.open;
-  const double scale = (q.high - q.low) / std::sqrt(double(n)) * 0.8;
+  path[0] = open;
+  const double scale = (high - low) / std::sqrt(double(n)) * 0.8;
   for (size_t i = 0; i < n; ++i) {
     acc += steps[i];
     double t = double(i + 1) / double(n);
-    double bridge = q.open + (q.last - q.open) * t + scale * (acc - walk * t);
-    path[i + 1] = RoundToTick(Clamp(bridge, q.low, q.high), tick);
+    double bridge = open + (q.last - open) * t + scale * (acc - walk * t);
+    path[i + 1] = RoundToTick(Clamp(bridge, low, high), tick);
   }
   path[n] = q.last;
   long long perMinute = std::max<long long>(1, q.volume / static_cast<long long>(n));
@@ -366,8 +380,8 @@ std::vector<Bar> MarketData::MinuteBars(const Quote& q, int interval, int count)
     b.time = minutes[i].time;
     b.open = path[i];
     b.close = path[i + 1];
-    b.high = RoundToTick(std::min(q.high, std::max(b.open, b.close) + tick * double(rng.Range(0, 2))), tick);
-    b.low = RoundToTick(std::max(q.low, std::min(b.open, b.close) - tick * double(rng.Range(0, 2))), tick);
+    b.high = RoundToTick(std::min(high, std::max(b.open, b.close) + tick * double(rng.Range(0, 2))), tick);
+    b.low = RoundToTick(std::max(low, std::min(b.open, b.close) - tick * double(rng.Range(0, 2))), tick);
     b.volume = std::max<long long>(1, perMinute / 2 + rng.Range(0, perMinute));
     oi += (q.openInterest - q.prevOpenInterest) / static_cast<long long>(n);
     b.openInterest = std::max<long long>(0, oi);

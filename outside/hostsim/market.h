@@ -65,8 +65,9 @@ class MarketData {
 
   // Newest first; row 0 is the trading date. count is capped at 2000.
   std::vector<Bar> DailyBars(const Quote& quote, int count) const;
-  // The trading day's bars of interval minutes over the instrument's sessions, newest first,
-  // at most count of them.
+  // The trading day's bars of interval minutes over the instrument's sessions up to the
+  // quote's date and time, newest first, at most count of them; the newest closes at the
+  // quote's last price.
   std::vector<Bar> MinuteBars(const Quote& quote, int interval, int count) const;
   // One trade a minute over the trading day, newest first.
   std::vector<Tick> Ticks(const Quote& quote) const;

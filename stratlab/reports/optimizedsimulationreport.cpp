@@ -23,6 +23,7 @@ namespace {
 constexpr UINT kCaptionsString = 62450;
 constexpr UINT kModesString = 62460;
 constexpr UINT kPipString = 62749;
+constexpr UINT kNoDataString = 62791;  // "no optimisation results: run one from a chart"
 constexpr UINT kFaceString = 60230;
 constexpr UINT kColumnsBitmap = 9209, kSaveBitmap = 9159, kPrintBitmap = 598;
 constexpr int kUsagePipMarket = 9;
@@ -129,9 +130,11 @@ void COptimizedSimulationReport::Layout() {
   CClientDC dc(this);
   int x = 5;
   if (m_label.GetSafeHwnd()) {
-    const int width = dc.GetTextExtent(m_strLabel).cx;
+    // Without results the label says so.
+    const CString shown = m_strLabel.IsEmpty() ? legacykit::LoadResString(kNoDataString) : m_strLabel;
+    const int width = dc.GetTextExtent(shown).cx;
     m_label.MoveWindow(5, 5, width, 20);
-    m_label.SetWindowText(m_strLabel);
+    m_label.SetWindowText(shown);
     m_label.Invalidate();
     x = width + 10;
   }

@@ -25,6 +25,7 @@ namespace {
 constexpr UINT kTextsString = 62461;
 constexpr UINT kUnitsString = 60047;
 constexpr UINT kPipString = 62749;
+constexpr UINT kNoDataString = 62790;  // "no back-test data: apply a strategy on a chart"
 constexpr UINT kFolderNotMade = 40150;
 constexpr UINT kSaveBitmap = 9159;
 constexpr UINT kPrintBitmap = 598;
@@ -174,7 +175,8 @@ BOOL CSystemPerformanceWnd::CreateChildControls() {
                  {&m_stName, "", kNameId},
                  {&m_stPeriod, "", kPeriodId},
                  {&m_stColon, ":", kColonId},
-                 {&m_stColon2, ":", kColon2Id}};
+                 {&m_stColon2, ":", kColon2Id},
+                 {&m_stNoData, legacykit::LoadResString(kNoDataString), kNoDataId}};
   for (const auto& s : statics)
     if (!s.control->Create(s.text, label, none, this, s.id)) return FALSE;
   const DWORD button = WS_CHILD | WS_VISIBLE | BS_CENTER;
@@ -229,6 +231,10 @@ void CSystemPerformanceWnd::Layout() {
     place(m_chkPip, x + w + 5, 0, (m_chkPip.GetSafeHwnd() ? width(m_chkPip) : 0) + 15, kRowHeight);
   }
   if (m_stPeriod.GetSafeHwnd()) place(m_stPeriod, x, kSecondRow, width(m_stPeriod), kRowHeight);
+  if (m_stNoData.GetSafeHwnd()) {
+    const int after = x + (m_stName.GetSafeHwnd() ? width(m_stName) : 0);
+    place(m_stNoData, after > x ? after + 15 : x, 0, width(m_stNoData), kRowHeight);
+  }
   if (old) dc.SelectObject(old);
   place(m_btnPrint, m_rcClient.right - 20, 5, 20, 20);
   place(m_btnSave, m_rcClient.right - 40, 5, 20, 20);
@@ -266,6 +272,8 @@ LRESULT CSystemPerformanceWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
 
 void CSystemPerformanceWnd::ShowPipBox(bool bShow) {
   if (m_chkPip.GetSafeHwnd()) m_chkPip.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+  // Every change of the report's validity passes here.
+  if (m_stNoData.GetSafeHwnd()) m_stNoData.ShowWindow(m_bValid ? SW_HIDE : SW_SHOW);
 }
 
 // ---- The chart behind the report ---------------------------------------------------------------
@@ -311,6 +319,7 @@ void CSystemPerformanceWnd::ResetReport() {
   m_strPeriod.Empty();
   if (m_stName.GetSafeHwnd()) m_stName.SetWindowText("");
   if (m_stPeriod.GetSafeHwnd()) m_stPeriod.SetWindowText("");
+  if (m_stNoData.GetSafeHwnd()) m_stNoData.ShowWindow(SW_SHOW);
   SendToTab(kReportCleared);
 }
 

@@ -28,6 +28,7 @@ class STRATLAB_API CSystemPerformanceWnd : public CPopUpViewWnd {
     kSaveId = 10007,
     kPrintId = 10008,
     kPipId = 10009,
+    kNoDataId = 10010,  // the notice shown while the report has no results
   };
 
   CSystemPerformanceWnd();
@@ -103,7 +104,7 @@ class STRATLAB_API CSystemPerformanceWnd : public CPopUpViewWnd {
 
  private:
   CSystemPerformanceReportTab m_tab;
-  CStatic m_stNameLabel, m_stPeriodLabel, m_stName, m_stPeriod, m_stColon, m_stColon2;
+  CStatic m_stNameLabel, m_stPeriodLabel, m_stName, m_stPeriod, m_stColon, m_stColon2, m_stNoData;
   widgetlegacy::CXTRollOverButton m_btnSave;
   widgetlegacy::CXTRollOverButton m_btnPrint;
   CButton m_chkPip;

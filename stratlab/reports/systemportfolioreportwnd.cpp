@@ -31,6 +31,7 @@ constexpr UINT kUnitsString = 61154;
 constexpr UINT kCannotOpenString = 62486;
 constexpr UINT kEntryGoneString = 62707;
 constexpr UINT kFaceString = 60230;
+constexpr UINT kNoDataString = 62792;  // "no strategy chosen: choose the strategies to combine"
 constexpr UINT kSaveBitmap = 9159, kPrintBitmap = 598, kRefreshBitmap = 848;
 constexpr int kCaptionSelect = 5, kCaptionYuan = 8;
 
@@ -99,9 +100,12 @@ BOOL CSystemPortfolioReportWnd::CreateChildControls() {
     return FALSE;
   if (!m_chkYuan.Create(GetCaption(kCaptionYuan), WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, none, this, kYuanId))
     return FALSE;
+  if (!m_stNoData.Create(legacykit::LoadResString(kNoDataString), WS_CHILD | SS_CENTERIMAGE, none, this, kNoDataId))
+    return FALSE;
   if (CFont* font = legacykit::TIV_AFX_DATA::GetData().GetStandardFont()) {
     m_btnSelect.SetFont(font);
     m_chkYuan.SetFont(font);
+    m_stNoData.SetFont(font);
   }
   const struct {
     widgetlegacy::CXTRollOverButton* button;
@@ -144,6 +148,11 @@ void CSystemPortfolioReportWnd::Layout() {
     x = width + 10;
   }
   if (m_chkYuan.GetSafeHwnd()) m_chkYuan.MoveWindow(x, 5, dc.GetTextExtent(GetCaption(kCaptionYuan)).cx, 20);
+  if (m_stNoData.GetSafeHwnd()) {
+    CString text;
+    m_stNoData.GetWindowText(text);
+    m_stNoData.MoveWindow(x, 5, dc.GetTextExtent(text).cx, 20);
+  }
   if (old) dc.SelectObject(old);
   const int right = m_rectClient.right;
   if (m_btnPrint.GetSafeHwnd()) m_btnPrint.MoveWindow(right - 20, 5, 20, 20);
@@ -232,6 +241,7 @@ void CSystemPortfolioReportWnd::Recalculate() {
   m_dMaxDrawDown = m_periods.Combine(m_entries, m_bPipUnit, IsConvertToYuan());
   for (int page = 0; page < kPages; ++page)
     if (auto* view = dynamic_cast<CSystemPortfolioPageView*>(GetPage(page))) view->RefreshView();
+  if (m_stNoData.GetSafeHwnd()) m_stNoData.ShowWindow(m_entries.GetSize() == 0 ? SW_SHOW : SW_HIDE);
 }
 
 void CSystemPortfolioReportWnd::CollectPortfolioCanvases(CPtrArray& canvases) {

@@ -16,7 +16,8 @@ class CSystemPortfolioListDlg;
 class STRATLAB_API CSystemPortfolioReportWnd : public CPopUpViewWnd {
  public:
   enum : UINT {
-    kSelectId = 10001, kSaveId = 10002, kPrintId = 10003, kYuanId = 10004, kRefreshId = 10005, kTabId = 10000
+    kSelectId = 10001, kSaveId = 10002, kPrintId = 10003, kYuanId = 10004, kRefreshId = 10005, kTabId = 10000,
+    kNoDataId = 10006  // the notice shown while no strategy is chosen
   };
   enum : int { kPageReport = 0, kPageStrategy = 1, kPageTerm = 2, kPageGraph = 3, kPages = 4 };
 
@@ -102,6 +103,7 @@ class STRATLAB_API CSystemPortfolioReportWnd : public CPopUpViewWnd {
   widgetlegacy::CXTRollOverButton m_btnRefresh;
   CButton m_btnSelect;
   CButton m_chkYuan;
+  CStatic m_stNoData;
   widgetlegacy::CXTTivColorTab m_tab;
   CRuntimeClass* m_pViewClasses[kPages] = {};
   CRect m_rectClient;

@@ -1,5 +1,8 @@
 // The back-test report windows of the process: at most one of each kind is open, each opened
 // by its command or for a host, and told when a canvas's strategy changes.
+#include <algorithm>
+
+#include "legacykit.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/reports/dataviewwnd.h"
@@ -34,6 +37,36 @@ CPopUpViewWnd* MakeReport(Window*& pointer) {
   return window;
 }
 
+// The terminal's work area in screen coordinates: its MDI client, else its client area
+// (below the caption and the menu bar); empty without a main frame.
+CRect MainWorkArea() {
+  HWND main = legacykit::TIV_AFX_DATA::GetData().hMainFrame;
+  CRect area(0, 0, 0, 0);
+  if (main == nullptr || !::IsWindow(main) || !::IsWindowVisible(main) || ::IsIconic(main)) return area;
+  HWND client = ::FindWindowEx(main, nullptr, "MDIClient", nullptr);
+  if (client == nullptr || !::IsWindowVisible(client)) client = main;
+  ::GetClientRect(client, &area);
+  ::MapWindowPoints(client, nullptr, reinterpret_cast<LPPOINT>(&area), 2);
+  return area;
+}
+
+// A first opening: centred over the chart that asked (over the work area when none did),
+// then moved inside the work area so that the caption never lies over the menu bar.
+void PlaceReport(CWnd* window, CWnd* pOwner) {
+  CRect rect;
+  window->GetWindowRect(&rect);
+  const CRect area = MainWorkArea();
+  CRect over = area;
+  if (pOwner && pOwner->GetSafeHwnd() && pOwner->IsWindowVisible()) pOwner->GetWindowRect(&over);
+  if (over.IsRectEmpty()) return;
+  CPoint at(over.CenterPoint().x - rect.Width() / 2, over.CenterPoint().y - rect.Height() / 2);
+  if (!area.IsRectEmpty()) {
+    at.x = std::max(area.left, std::min(at.x, area.right - rect.Width()));
+    at.y = std::max(area.top, std::min(at.y, area.bottom - rect.Height()));
+  }
+  window->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 CWnd* CStratlabChart::GetReportWindow(int nKind) {
@@ -60,7 +93,7 @@ int CStratlabChart::OpenReportWindow(int nKind, CWnd* pOwner, LPCSTR lpszTitlePr
     default: return 0;
   }
   if (window == nullptr) return 0;
-  if (!window->RestoreWindowPos() && pOwner && pOwner->GetSafeHwnd()) window->CenterWindow(pOwner);
+  if (!window->RestoreWindowPos()) PlaceReport(window, pOwner);
   window->ShowWindow(SW_SHOW);
   if (lpszTitlePrefix && *lpszTitlePrefix) {
     CString title;

@@ -135,6 +135,9 @@ TEST_F(OptimisationWindowTest, WhichCallsLoadAndWhatAMissingOrDamagedFileLeaves)
     if (!c.content.empty()) std::ofstream(path, std::ios::binary) << c.content;
     window->SetSystemData(canvas_, 9);
     EXPECT_TRUE(window->GetLabel().IsEmpty()) << c.what;
+    CString shown;
+    window->GetDlgItem(COptimizedSimulationReport::kLabelId)->GetWindowText(shown);
+    EXPECT_FALSE(shown.IsEmpty()) << c.what << ": the window says it has no results";
     EXPECT_EQ(window->GetResultHeader(), nullptr) << c.what;
     EXPECT_FALSE(Visible(window, COptimizedSimulationReport::kAllId)) << c.what;
     EXPECT_EQ(grid.GetNumberRows(), 0) << c.what;

@@ -288,9 +288,15 @@ TEST_F(PerformanceWindowTest, WhatEachCallShows) {
     EXPECT_EQ(window->GetReportData().pReport, shown.pReport) << flags;
     EXPECT_EQ(window->GetNameText().GetString(), shownName) << flags;
   }
+  auto noticeShown = [&] {
+    CWnd* notice = window->GetDlgItem(CSystemPerformanceWnd::kNoDataId);
+    return notice != nullptr && (notice->GetStyle() & WS_VISIBLE) != 0 && !Text(notice).empty();
+  };
+  EXPECT_FALSE(noticeShown()) << "a report with results has no notice";
   window->SetSystemData(other, 9);
   EXPECT_EQ(window->GetSystemCanvas(), other);
   EXPECT_FALSE(window->IsReportValid()) << "no results there";
+  EXPECT_TRUE(noticeShown()) << "the window says it has no data";
 
   // A null canvas with 3 empties both values and sends 15; the box keeps its visibility.
   window->SetSystemData(canvas_, 9);

@@ -100,6 +100,8 @@ TEST_F(PortfolioWindowTest, TheChartCommandOpensTheWindowWithItsPagesAndEmptyRes
   EXPECT_EQ(window->GetPeriodTotals(0)->GetSize(), 0);
   EXPECT_DOUBLE_EQ(window->GetMaxDrawDown(), 0);
   EXPECT_FALSE(window->IsYuanBoxShown());
+  EXPECT_TRUE(::IsWindowVisible(window->GetDlgItem(CSystemPortfolioReportWnd::kNoDataId)->GetSafeHwnd()))
+      << "without strategies the window says so";
   MINMAXINFO info{};
   window->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.ptMinTrackSize.x, 640);
@@ -140,6 +142,7 @@ TEST_F(PortfolioWindowTest, MoneyNamesGiveTheUnitTheYuanBoxAndTheConversion) {
     EXPECT_EQ(window->GetSharedUnit(), c.unit);
     EXPECT_EQ(window->IsYuanBoxShown(), c.box);
     EXPECT_EQ(::IsWindowVisible(window->GetDlgItem(CSystemPortfolioReportWnd::kYuanId)->GetSafeHwnd()) != 0, c.box);
+    EXPECT_FALSE(::IsWindowVisible(window->GetDlgItem(CSystemPortfolioReportWnd::kNoDataId)->GetSafeHwnd()));
     EXPECT_EQ(window->IsConvertToYuan(), c.toYuan);
     EXPECT_DOUBLE_EQ(static_cast<const GRAPH_PERIOD_PROFIT*>(window->GetPeriodTotals(0)->GetAt(0))->Total, c.total);
   }

@@ -173,6 +173,90 @@ TEST_F(ReportFrameTest, OpeningAnOpenKindActivatesItAndClosingForgetsIt) {
   EXPECT_EQ(title, CString("前缀 查看数据"));
 }
 
+// A first opening lies inside the terminal's work area, below its menu bar: centred there
+// when no chart asks (the terminal's commands), centred over the chart and moved inside
+// when a chart does; without data it says so; the caption's close button closes it.
+TEST_F(ReportFrameTest, FirstOpeningsLieCentredInsideTheMainWorkAreaAndTheCloseButtonCloses) {
+  auto* frame = new CFrameWnd;  // deletes itself when destroyed
+  ASSERT_TRUE(frame->Create(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 50, 1300, 850)));
+  CFrameWnd& main = *frame;
+  CMenu menu;
+  menu.CreateMenu();
+  menu.AppendMenu(MF_STRING, 1, "系统");
+  ::SetMenu(main.GetSafeHwnd(), menu.GetSafeHmenu());
+  menu.Detach();
+  auto& data = legacykit::TIV_AFX_DATA::GetData();
+  const HWND savedMain = data.hMainFrame;
+  data.hMainFrame = main.GetSafeHwnd();
+  CRect area;
+  main.GetClientRect(&area);
+  main.ClientToScreen(&area);
+  CRect caption;
+  main.GetWindowRect(&caption);
+  ASSERT_GT(area.top, caption.top + ::GetSystemMetrics(SM_CYCAPTION)) << "the menu bar lies above the work area";
+
+  CWnd chart;
+  ASSERT_TRUE(chart.CreateEx(0, AfxRegisterWndClass(0), "chart", WS_POPUP | WS_VISIBLE, 150, 60, 700, 300, nullptr,
+                             nullptr));
+  struct {
+    const char* name;
+    CWnd* owner;
+    CPoint centre;  // of the report's rectangle; -1: inside the area, its top on the area's top
+  } cases[] = {
+      {"from the menu", nullptr, area.CenterPoint()},
+      {"from a chart near the top", &chart, CPoint(150 + 350, -1)},
+  };
+  for (const auto& c : cases) {
+    fs::remove("RptWnd.ini");
+    ASSERT_EQ(CStratlabChart::OpenReportWindow(1, c.owner, nullptr), 1) << c.name;
+    CWnd* report = CStratlabChart::GetReportWindow(1);
+    ASSERT_NE(report, nullptr) << c.name;
+    CRect rect;
+    report->GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), CSize(600, 400)) << c.name;
+    CWnd* notice = report->GetDlgItem(CSystemPerformanceWnd::kNoDataId);
+    ASSERT_NE(notice, nullptr) << c.name;
+    EXPECT_TRUE(notice->IsWindowVisible()) << c.name << ": a report without data says so";
+    CRect inside;
+    inside.IntersectRect(rect, area);
+    EXPECT_EQ(inside, rect) << c.name << ": inside the work area";
+    EXPECT_EQ(rect.CenterPoint().x, c.centre.x) << c.name;
+    if (c.centre.y >= 0) EXPECT_EQ(rect.CenterPoint().y, c.centre.y) << c.name;
+    else EXPECT_EQ(rect.top, area.top) << c.name;
+
+    // The close button at the right of the small caption.
+    const int edge = ::GetSystemMetrics(SM_CXFRAME);
+    const CPoint close(rect.right - edge - ::GetSystemMetrics(SM_CXSMSIZE) / 2,
+                       rect.top + edge + ::GetSystemMetrics(SM_CYSMCAPTION) / 2);
+    platform::test::PumpMessages();
+    ASSERT_EQ(::WindowFromPoint(close), report->GetSafeHwnd()) << c.name;
+    ASSERT_EQ(report->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(close.x, close.y)), HTCLOSE) << c.name;
+    platform::test::InjectClick(platform::test::Button::Left, close.x, close.y);
+    platform::test::PumpMessages();
+    EXPECT_EQ(CStratlabChart::GetReportWindow(1), nullptr) << c.name << ": closed by its close button";
+    EXPECT_EQ(Key("SystemPRPT", "WND_Top"), rect.top) << c.name;
+  }
+  // Opened again, the saved rectangle is used as it is.
+  ASSERT_EQ(CStratlabChart::OpenReportWindow(1, nullptr, nullptr), 1);
+  CRect again;
+  CStratlabChart::GetReportWindow(1)->GetWindowRect(&again);
+  EXPECT_EQ(again.top, area.top);
+  // Moved over the main window's caption, its close button still closes it.
+  CWnd* report = CStratlabChart::GetReportWindow(1);
+  report->MoveWindow(caption.left, caption.top, 600, 400);
+  platform::test::PumpMessages();
+  const int edge = ::GetSystemMetrics(SM_CXFRAME);
+  const CPoint close(caption.left + 600 - edge - ::GetSystemMetrics(SM_CXSMSIZE) / 2,
+                     caption.top + edge + ::GetSystemMetrics(SM_CYSMCAPTION) / 2);
+  platform::test::InjectClick(platform::test::Button::Left, close.x, close.y);
+  platform::test::PumpMessages();
+  EXPECT_EQ(CStratlabChart::GetReportWindow(1), nullptr) << "closed over the main window's caption";
+  if (CWnd* open = CStratlabChart::GetReportWindow(1)) ::DestroyWindow(open->GetSafeHwnd());
+  chart.DestroyWindow();
+  data.hMainFrame = savedMain;
+  main.DestroyWindow();
+}
+
 // A report window whose controls cannot be made.
 class FailingReport : public CPopUpViewWnd {
  public:

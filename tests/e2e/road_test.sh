@@ -43,7 +43,8 @@
 #       inquiry (6320) shows the orders; no error box, no password in any log
 #   road_test.sh chart_road BUILD_DIR     the strategy chart of the menu (6001) opens as the
 #       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
-#       answers its bars (TR 1001), the chart shows them and takes a live update; a picture of it;
+#       answers its bars (TR 1001), the chart shows them and takes a live update; its price
+#       tag is the exchange's last price within a tick, at once and after 20 s; a picture of it;
 #       then the professional chart (argument 10) on its settings file's symbol, the same way
 #   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver on the exchange's night
 #       session: the strategy chart (6001) on the demo instrument with hostsim's bars, turned
@@ -842,7 +843,35 @@ case "$road" in
     code=${code#*:}
     demo_bound=180
     printf -v start 'touch %q' "$folder/shots/go"
-    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,chart:$code,prochart" --on-connected "$start" </dev/null
+    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,chart:$code,wait,prochart" \
+      --on-connected "$start" </dev/null &
+    demo=$!
+    # The chart's price tag against the exchange's last price, within a tick: the market held
+    # and moved three ticks, at once and after 20 s of live ticks.
+    tick=$(awk -F, -v c="$code" '$1 == c {print $11; exit}' "$root"/outside/instruments/data/*.csv)
+    follows=()
+    chart_follows() {  # the exchange's answer "OK price"; true when a later tag is within a tick
+      local last=${1#OK } i tag
+      for ((i = 0; i < 100; ++i)); do
+        tag=$(sed -n "s/^chart-price code=$code tag=\([0-9.]*\) .*/\1/p" "$folder/logs/watch.log" | tail -1)
+        [ -n "$tag" ] && awk -v a="$tag" -v b="$last" -v t="$tick" 'BEGIN {d = a - b; exit !(d <= t && -d <= t)}' && return 0
+        sleep 0.1
+      done
+      echo "the chart's tag is ${tag:-none}, the exchange's last price ${last:-none}"
+      return 1
+    }
+    if wait_watch "^orders-waiting" 2 900 && wait_watch "^chart-price code=$code " 1 100; then
+      for round in start later; do
+        [ "$round" = later ] && { ctl "market auto" >/dev/null; sleep 20; }
+        ctl "market manual" >/dev/null
+        tag=$(sed -n "s/^chart-price code=$code tag=\([0-9.]*\) .*/\1/p" "$folder/logs/watch.log" | tail -1)
+        moved=$(ctl "price $code $(awk -v p="$tag" -v t="$tick" 'BEGIN {print p + 3 * t}')")
+        chart_follows "$moved" && follows+=("$round")
+      done
+      ctl "market auto" >/dev/null
+    fi
+    touch "$folder/shots/go"
+    wait "$demo"
     rc=$?
     watch="$folder/logs/watch.log"
     hostsim="$folder/servers/logs/hostsim.log"
@@ -851,6 +880,8 @@ case "$road" in
     check "hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
     check "the real-time chart shows $code" has_line "$watch" "^chart-screen kind=1 code=$code series=[1-9]"
     check "the chart's host applied a live update of $code" has_line "$watch" "^chart-live code=$code updates=[1-9]"
+    check "the chart's price tag follows the exchange's last price at once and after 20 s (${follows[*]})" \
+      test "${follows[*]}" = "start later"
     check "the picture of the chart is a PNG" is_png "$folder/shots/screen-6001.png"
     cp "$folder/shots/screen-6001.png" "$folder/chart-strategy.png" 2>/dev/null
     # The professional chart on the symbol of install/SysFiles/Default/ProfessionalChart.ini.

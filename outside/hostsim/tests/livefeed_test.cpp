@@ -171,6 +171,78 @@ TEST_F(LiveTest, HistoriesAndListsEndAtTheLiveLastPrice) {
   }
 }
 
+// The day's bars end at the exchange's clock: the newest starts at or before the last live
+// update and closes at its price, for every bar interval of the chart.
+TEST_F(LiveTest, ChartBarsOfTheDayEndAtTheLiveClock) {
+  const Quote& fixture = *market_.Find("cu2701");
+  tx_.SetLive(&live_);
+  const double price = fixture.last + 370;
+  auto be = [](const std::string& b, size_t at) {
+    return static_cast<int32_t>(uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+                                uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3])));
+  };
+  struct Case {
+    const char* clock;
+    int minutes;     // the request's bar interval
+    int newestTime;  // the start of the newest bar
+  };
+  const Case cases[] = {
+      {"10:03:17", 1, 100300}, {"10:03:17", 5, 100000}, {"10:05:00", 5, 100500},
+      {"00:42:10", 5, 4000},  // in the night session, past midnight
+      {"10:20:00", 1, 101400},  // in the morning break: the last minute before it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.clock) + " every " + std::to_string(c.minutes));
+    CThostFtdcDepthMarketDataField d = LiveDepth("cu2701", c.clock, price, 5);
+    live_.Apply(d);
+    std::string req = SampleRequest(1001);
+    Record r(req.size(), '\0');
+    r.Raw(0, req.size(), req).BE32(54, 3).BE32(58, c.minutes).BE32(42, 5000);
+    Answer a = Call(1001, r.bytes());
+    ASSERT_EQ(a.result, kResultOk);
+    ASSERT_GE(a.body.size(), 222u + 84);
+    EXPECT_EQ(be(a.body, 222 + 8), c.newestTime);
+    EXPECT_EQ(be(a.body, 222 + 4), 20261215) << "the newest bar's date";
+    EXPECT_EQ(be(a.body, 222 + 32), price);
+    // Newest first: every older bar starts earlier.
+    const int n = be(a.body, 218);
+    for (int i = 1; i < n; ++i) {
+      const size_t at = 222 + 84 * size_t(i);
+      const long long older = (long long)be(a.body, at + 4) * 1000000 + be(a.body, at + 8);
+      const long long newer = (long long)be(a.body, at - 84 + 4) * 1000000 + be(a.body, at - 84 + 8);
+      ASSERT_LT(older, newer) << "bar " << i;
+    }
+  }
+}
+
+// An exchange that started a minute ago has a day range of a tick or two; the bars of the
+// day before it keep the fixture's range, so they are not a row of flat strokes.
+TEST_F(LiveTest, BarsBeforeTheExchangesStartKeepTheFixturesRange) {
+  const Quote& fixture = *market_.Find("cu2701");
+  tx_.SetLive(&live_);
+  const double price = fixture.last + 370;
+  CThostFtdcDepthMarketDataField d = LiveDepth("cu2701", "14:00:00", price, 5);
+  d.OpenPrice = d.LowestPrice = price - 10;
+  d.HighestPrice = price;
+  live_.Apply(d);
+  Quote q;
+  ASSERT_TRUE(live_.Latest("cu2701", &q));
+  const std::vector<Bar> bars = market_.MinuteBars(q, 5, 5000);
+  ASSERT_GT(bars.size(), 20u);
+  EXPECT_EQ(bars.front().close, price);
+  size_t bodies = 0;
+  double low = bars.front().low, high = bars.front().high;
+  for (const Bar& b : bars) {
+    bodies += b.open != b.close;
+    low = std::min(low, b.low);
+    high = std::max(high, b.high);
+  }
+  EXPECT_GT(bodies, bars.size() / 2) << "most bars have a body";
+  EXPECT_GE(high - low, fixture.high - fixture.low) << "the day's range is the fixture's, widened";
+  EXPECT_LE(high, std::max(fixture.high, price));
+  EXPECT_GE(low, std::min(fixture.low, price - 10));
+}
+
 TEST_F(LiveTest, FeedFollowsTheSimulatedExchangesTicks) {
   ctpsim::ExchangeOptions o;
   o.instrumentsDir = std::string(TEST_SOURCE_DIR) + "/../instruments/data";

@@ -31,6 +31,7 @@
 #include "plotwindows/chartscreen.h"
 #include "platform/testing/capture.h"
 #include "quoteviews/greeksboard.h"
+#include "stratengine/series.h"
 #include "quoteviews/quotewindow.h"
 #include "quoteviews/symbollist.h"
 #include "symboltable/symboltable.h"
@@ -478,6 +479,25 @@ class COrderRoadWnd : public CWnd {
     return true;
   }
 
+  // While the watch waits with a strategy chart open: its price tag (the main series' price
+  // master, which moves only when the last bar took the tick) each time it changes.
+  void WriteChartPrice() {
+    auto* chart = ::IsWindow(m_hOpened) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, m_pOpened) : nullptr;
+    CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
+    ITivATLChart* object = window != nullptr ? window->GetATLChart() : nullptr;
+    if (object == nullptr || object->GetStockCnt() <= 0) return;
+    PRICE_MASTER master{};
+    object->GetMainPriceMaster(reinterpret_cast<LONG_PTR>(&master), 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", master.price);
+    if (m_chartPrice == text) return;
+    m_chartPrice = text;
+    CString code, exchange;
+    window->GetMainCode(code, exchange);
+    Line("chart-price code=" + std::string(code) + " tag=" + m_chartPrice +
+         " updates=" + std::to_string(window->GetLiveUpdateCount()));
+  }
+
   void OpenEntry(const WatchOrder& wanted) {
     m_wanted = wanted;
     m_pOpened = OpenMenu(std::atoi(wanted.code.c_str()));
@@ -874,6 +894,7 @@ class COrderRoadWnd : public CWnd {
         if (m_screenStep != 0) StepScreenOrder();  // first: it lets go of a dialog that has gone
         if (m_pDlg != nullptr) StepDialog();
         if (m_phase == kWaiting) {
+          WriteChartPrice();
           const std::string go = m_shots + "/go";
           if (++m_ticks > 600 || ::GetFileAttributes(go.c_str()) != INVALID_FILE_ATTRIBUTES) {
             ::DeleteFile(go.c_str());
@@ -955,6 +976,7 @@ class COrderRoadWnd : public CWnd {
   HWND m_hOpened = nullptr;
   bool m_bChartBars = true;
   bool m_bChartBarsWritten = false;
+  std::string m_chartPrice;  // the last price tag written
   int m_nOverviewTab = 0;
   std::set<CFOTotalHogaClick*> m_quoteSeen;
 };
