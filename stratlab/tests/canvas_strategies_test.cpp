@@ -13,6 +13,7 @@
 #include "stratlab/objects/system.h"
 #include "stratlab/canvas/chart_set_request.h"
 #include "loaded_canvas_fixture.h"
+#include "modal_script.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/paintbar.h"
 #include "stratlab/objects/showme.h"
@@ -857,6 +858,122 @@ TEST_F(FormulaApplyTest, ANoticeForAPathUsedTwiceReloadsItOnce) {
   EXPECT_NE(canvas_->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "RSI2"), nullptr);
   EXPECT_EQ(canvas_->RemoveFormulaObjectsByName(FORMULA_OBJECT_INDICATOR, "MA"), 1);
   EXPECT_EQ(main_stock_->GetFormulaChartObjectList()->GetCount(), 1);
+}
+
+
+// ---- The choosers on the delivered library ----
+
+// The control of that id under the window: the visible one, else any.
+HWND Control(HWND hParent, int nId) {
+  struct Search {
+    int id;
+    HWND visible = nullptr, any = nullptr;
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+      auto* self = reinterpret_cast<Search*>(lParam);
+      if (::GetDlgCtrlID(hwnd) != self->id) return TRUE;
+      if (self->any == nullptr) self->any = hwnd;
+      if (!::IsWindowVisible(hwnd)) return TRUE;
+      self->visible = hwnd;
+      return FALSE;
+    }
+  } search{nId};
+  ::EnumChildWindows(hParent, Search::Visit, reinterpret_cast<LPARAM>(&search));
+  return search.visible ? search.visible : search.any;
+}
+
+// The row of that name selected alone, as a click leaves it; its index.
+int ClickRow(HWND hList, const char* pszName) {
+  auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(hList));
+  LVFINDINFO find{};
+  find.flags = LVFI_STRING;
+  find.psz = pszName;
+  const int row = list->FindItem(&find);
+  if (row < 0) return row;
+  list->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  return row;
+}
+
+std::vector<double> MovingAverage(const std::vector<double>& closes, size_t n) {
+  std::vector<double> out(closes.size(), 0);
+  double sum = 0;
+  for (size_t i = 0; i < closes.size(); ++i) {
+    sum += closes[i];
+    if (i >= n) sum -= closes[i - n];
+    out[i] = i + 1 >= n ? sum / static_cast<double>(n) : 0;
+  }
+  return out;
+}
+
+// The indicator chooser's MACD and the strategy chooser's MA cross of the delivered library,
+// each chosen by the clicks' messages on the real dialogs; the cross's inputs set in its
+// trade settings. MACD gets a pane below the candles; the strategy's position turns on the
+// bar after each cross of the two averages (computed here from the bars) and nowhere else.
+TEST_F(StrategyApplyTest, TheChoosersApplyTheDeliveredMACDAndTheMACrossWithItsTradeSettings) {
+  canvas_->realDialogs = true;
+  canvas_->realParse = true;
+  const std::pair<const char*, const char*> inputs[] = {{"Fast", "3"}, {"Slow", "8"}};
+  std::vector<std::string> dialogs, missing;
+  charttests::ModalScript script([&](CDialog& d) {
+    CString title;
+    d.GetWindowText(title);
+    dialogs.emplace_back(title.GetString());
+    if (dynamic_cast<COpenSystemMainDlg*>(&d) != nullptr) {
+      const char* name = title == "指标选择" ? "MACD" : "MACross";
+      if (ClickRow(Control(d.GetSafeHwnd(), 11432), name) < 0) missing.emplace_back(name);
+      charttests::ModalScript::Press(d, IDOK);
+    } else if (auto* input = dynamic_cast<stratengine::CSignalOptimizeDlg*>(&d)) {
+      CString name;
+      input->GetDlgItemText(stratengine::CSignalOptimizeDlg::kName, name);
+      for (const auto& [key, value] : inputs)
+        if (name == key) input->SetDlgItemText(stratengine::CSignalOptimizeDlg::kValue, value);
+      charttests::ModalScript::Press(d, IDOK);
+    } else if (dynamic_cast<CSysTradeSettingDlg*>(&d) != nullptr) {
+      // The parameter page (the first): each input's row, then its edit button.
+      HWND pages = nullptr;
+      for (HWND c = ::GetWindow(d.GetSafeHwnd(), GW_CHILD); c && !pages; c = ::GetWindow(c, GW_HWNDNEXT))
+        if (::SendMessage(c, PSM_GETCURRENTPAGEHWND, 0, 0)) pages = c;
+      ASSERT_NE(pages, nullptr);
+      ::SendMessage(pages, PSM_SETCURSEL, 0, 0);
+      for (const auto& [key, value] : inputs) {
+        if (ClickRow(Control(d.GetSafeHwnd(), 10906), key) < 0) missing.emplace_back(key);
+        HWND button = Control(d.GetSafeHwnd(), 10905);
+        ::SendMessage(::GetParent(button), WM_COMMAND, MAKEWPARAM(10905, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+      }
+      charttests::ModalScript::Press(d, IDOK);
+    }
+  });
+  const int panes = canvas_->GetSubCanvasCount();
+  canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_INDICATOR);
+  CFormulaChart* macd = canvas_->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "MACD");
+  ASSERT_NE(macd, nullptr) << ::testing::PrintToString(dialogs);
+  EXPECT_NE(macd->GetSubCanvas(), price_pane_);
+  EXPECT_EQ(canvas_->GetSubCanvasCount(), panes + 1);
+  EXPECT_EQ(canvas_->GetSubCanvasIndex(macd->GetSubCanvas()), panes) << "below the candles";
+
+  canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_STRATEGY);
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"指标选择", "策略选择", "程序化交易设置 - MACross", "", ""}));
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+  CSystem* system = main_stock_->GetSystemChart();
+  ASSERT_NE(system, nullptr);
+  CDataObjectArray* bars = main_stock_->GetStockDynamicList();
+  std::vector<double> closes;
+  for (INT_PTR i = 0; i < bars->GetSize(); ++i) closes.push_back(bars->GetAt(i).close);
+  const std::vector<double> fast = MovingAverage(closes, 3), slow = MovingAverage(closes, 8);
+  int crosses = 0, previous = 0;
+  for (size_t i = 0; i < closes.size(); ++i) {
+    int position = 0;
+    ASSERT_EQ(system->GetPositionAt(static_cast<int>(i), &position), 1) << i;
+    // A cross at bar i - 1 fills at bar i's open.
+    const int cross = i >= 9 ? (fast[i - 1] > slow[i - 1]) - (fast[i - 2] > slow[i - 2]) : 0;
+    crosses += cross != 0;
+    if (cross != 0)
+      EXPECT_EQ(position, cross) << i;
+    else
+      EXPECT_EQ(position, previous) << i;
+    previous = position;
+  }
+  EXPECT_GT(crosses, 1);
 }
 
 }  // namespace canvas_strategies_test

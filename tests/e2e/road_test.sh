@@ -918,11 +918,13 @@ case "$road" in
     want=2
     [ "$mode" = alert ] && want=1
     check "the trade settings were set to $mode mode at price kind 8, one lot" \
-      has_line "$watch" "^strategy-sheet mode=$want price=8 qty=1$"
+      has_line "$watch" "^strategy-sheet mode=$want price=8 qty=1 start=entry$"
     [ "$mode" = automatic ] && check "the automatic orders were confirmed" has_line "$watch" "^strategy-confirm .* pressed$"
     check "the strategy was applied in $mode mode" has_line "$watch" "^strategy-applied mode=$want price=8 qty=1 result=1$"
-    # The first two signals (the entry, then the exit or the turn): raised, sent, answered, filled.
-    for seq in 10001 10002; do
+    # The first two signals that filled (the entry, then its exit): raised, sent, answered.
+    filled=$(sed -n 's/^strategy-notice 312[0-9] signal=\([0-9]*\) type=[1-4] status=13 .*/\1/p' "$watch" | awk '!seen[$0]++' | head -2)
+    check "two signals filled (${filled//$'\n'/ })" test "$(printf '%s\n' $filled | grep -c .)" -eq 2
+    for seq in $filled; do
       check "signal $seq was raised" has_line "$watch" "^strategy-notice 3124 signal=$seq type=[1-4] "
       check "its order frame was answered 3 (3525)" has_line "$watch" "^strategy-order 3525 signal=$seq answer=3$"
       check "its order answer (2098, 53000) reached the order manager" \
@@ -943,11 +945,13 @@ case "$road" in
     size=$(stat -c %s "$report" 2>/dev/null)
     check "data/RSList.rpt holds whole records, two at least (${size:-no} bytes)" \
       test "${size:-0}" -ge 1200 -a $((${size:-1} % 600)) -eq 0
-    for r in 0 1; do
-      check "record $r has status 13" test "$(od -An -t d4 -j $((r * 600 + 110)) -N 4 "$report" 2>/dev/null | tr -d ' ')" = 13
+    records=$((${size:-0} / 600)) whole=0
+    for ((r = 0; r < records; ++r)); do
+      [ "$(od -An -t d4 -j $((r * 600 + 110)) -N 4 "$report" 2>/dev/null | tr -d ' ')" = 13 ] && whole=$((whole + 1))
       check "record $r's password bytes are zero" \
         test "$(od -An -t u1 -j $((r * 600 + 62)) -N 8 "$report" 2>/dev/null | tr -s ' ' '\n' | grep -vc '^0*$')" -eq 0
     done
+    check "two of its records at least have status 13 (got $whole)" test "$whole" -ge 2
     check "the account is not in the clear in the report file" test -z "$(grep -aF -- "$(demo_setting user)" "$report" 2>/dev/null)"
     check "the monitor screen (6002) opened afterwards" has_line "$watch" "^strategy-monitor-screen opened CSystemMonitor$"
     check "it lists both signals" test "$(grep -c '^strategy-monitor-signal ' "$watch")" -ge 2

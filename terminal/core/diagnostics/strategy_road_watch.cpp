@@ -66,6 +66,8 @@ constexpr int kRadioAlert = 11050;
 constexpr int kRadioAuto = 11051;
 constexpr int kEntryPriceList = 10446;
 constexpr int kExitPriceList = 10492;
+constexpr int kStartList = 10543;
+constexpr int kStartAtEntry = 1;  // "进入信号": trading starts at the first entry signal
 constexpr int kConfirmFields = 11071;
 constexpr int kParameterPage = 0;
 constexpr int kCostPage = 3;
@@ -515,8 +517,17 @@ class CStrategyRoadWnd : public CWnd {
       ::SendMessage(box, CB_SETCURSEL, at, 0);
       ::SendMessage(::GetParent(box), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
     }
+    // The strategy's position from before the apply is not the account's: its trading starts
+    // at the next entry, an exit before that is told and not sent.
+    HWND start = Descendant(hSheet, kStartList);
+    if (start == nullptr || ::SendMessage(start, CB_SETCURSEL, kStartAtEntry, 0) != kStartAtEntry) {
+      End("strategy-sheet offers no start at the entry");
+      return;
+    }
+    ::SendMessage(::GetParent(start), WM_COMMAND, MAKEWPARAM(kStartList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(start));
     char text[96];
-    std::snprintf(text, sizeof text, "strategy-sheet mode=%d price=%d qty=1", m_bAlert ? 1 : 2, kRoadPriceKind);
+    std::snprintf(text, sizeof text, "strategy-sheet mode=%d price=%d qty=1 start=entry", m_bAlert ? 1 : 2,
+                  kRoadPriceKind);
     Line(text);
     m_phase = kWaitClose;
     Press(hSheet, IDOK);
