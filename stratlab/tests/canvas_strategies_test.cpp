@@ -952,7 +952,7 @@ TEST_F(StrategyApplyTest, TheChoosersApplyTheDeliveredMACDAndTheMACrossWithItsTr
   EXPECT_EQ(canvas_->GetSubCanvasIndex(macd->GetSubCanvas()), panes) << "below the candles";
 
   canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_STRATEGY);
-  EXPECT_EQ(dialogs, (std::vector<std::string>{"指标选择", "策略选择", "程序化交易设置 - MACross", "", ""}));
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"指标选择", "策略选择", "程序化交易设置 - MACross", "参数值变更", "参数值变更"}));
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
   CSystem* system = main_stock_->GetSystemChart();
   ASSERT_NE(system, nullptr);
