@@ -14,6 +14,7 @@
 #include "stratlab/canvas/chart_set_request.h"
 #include "loaded_canvas_fixture.h"
 #include "modal_script.h"
+#include "platform/testing/capture.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/paintbar.h"
 #include "stratlab/objects/showme.h"
@@ -974,6 +975,14 @@ TEST_F(StrategyApplyTest, TheChoosersApplyTheDeliveredMACDAndTheMACrossWithItsTr
     previous = position;
   }
   EXPECT_GT(crosses, 1);
+  frame_->MoveWindow(0, 0, 900, 600);
+  canvas_->RedrawAll();
+  platform::test::PumpMessages();
+  frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  const std::filesystem::path dir = SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetSafeHwnd(), (dir / "chooser_macd_macross.png").string()));
 }
 
 }  // namespace canvas_strategies_test
