@@ -959,9 +959,10 @@ case "$road" in
     check "its 成交 tab lists both" has_line "$watch" "^strategy-monitor-tab 1 rows=\([2-9]\|[1-9][0-9]\+\)$"
     check "its 未成交 tab was listed" has_line "$watch" "^strategy-monitor-tab 2 rows=[0-9]\+$"
     if [ "$mode" = alert ]; then
-      check "the alert window appeared for each signal" test "$(grep -c '^strategy-alert shown rows=[1-9]' "$watch")" -ge 2
-      check "the driver pressed its order button" has_line "$watch" "^strategy-alert pressed 下单$"
-      check "and the window closed each time" test "$(grep -c '^strategy-alert closed$' "$watch")" -ge 2
+      check "the alert window appeared with the signals" has_line "$watch" "^strategy-alert shown rows=[1-9]"
+      check "the driver pressed its order button for each of the two" \
+        test "$(grep -c '^strategy-alert pressed 下单$' "$watch")" -ge 2
+      check "and the window closed once its rows were ordered" has_line "$watch" "^strategy-alert closed$"
       check "the picture of the alert window is a PNG" is_png "$folder/shots/alert-window.png"
       cp "$folder/shots/alert-window.png" "$folder/strategy-alert-window.png" 2>/dev/null
     fi

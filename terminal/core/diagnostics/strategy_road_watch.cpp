@@ -90,14 +90,22 @@ void Line(const std::string& line) {
   if (!WatchFileName().empty()) watchlines::AppendLine(WatchFileName(), line);
 }
 
+// How many order frames the manager sent.
+int& OrderFrames() {
+  static int frames = 0;
+  return frames;
+}
+
 // The manager's order traffic: frames' answers and the trade notices it takes.
 void WatchTraffic(UINT nMessage, int nValue1, int nValue2, int nValue3, int nSeq) {
   char text[160];
-  if (nMessage == WM_TIV_SEND_INTEGRATION_ORDER)
+  if (nMessage == WM_TIV_SEND_INTEGRATION_ORDER) {
+    ++OrderFrames();
     std::snprintf(text, sizeof text, "strategy-order %u signal=%d answer=%d", nMessage, nValue1, nValue2);
-  else
+  } else {
     std::snprintf(text, sizeof text, "strategy-trade %u kind=%d tr=%d result=%d seq=%d", nMessage, nValue1, nValue2,
                   nValue3, nSeq);
+  }
   Line(text);
 }
 
@@ -533,31 +541,34 @@ class CStrategyRoadWnd : public CWnd {
     Press(hSheet, IDOK);
   }
 
-  // Until the first two signals' orders filled: in alert mode the alert window's order
-  // button for each signal it shows.
+  // Until the first two signals' orders filled (the entry and the exit after it): in alert
+  // mode the alert window's order button for each signal it shows.
   void WatchSignals() {
     if (m_bAlert) WatchAlert();
-    // The entry and the signal after it (its exit, or the turn of an always-in strategy).
-    const bool both = FilledSignals().size() >= 2;
-    if (both && m_hAlert == nullptr)
+    if (FilledSignals().size() >= 2)
       Finish(true);
     else if (++m_ticks > kSignalTicks)
       Finish(false);
   }
 
+  // The alert window's order button for its selected row; pressed again for the next row once
+  // the press sent its order (the strategy's signals may come faster than their orders).
   void WatchAlert() {
-    if (m_hAlert != nullptr) {
-      if (::IsWindow(m_hAlert) && ::IsWindowVisible(m_hAlert)) return;
+    if (m_hAlert != nullptr && !(::IsWindow(m_hAlert) && ::IsWindowVisible(m_hAlert))) {
       m_hAlert = nullptr;
       Line("strategy-alert closed");
       return;
     }
     for (CSysAlertDlg* p : FindThreadWindows<CSysAlertDlg>()) {
       if (!::IsWindowVisible(p->GetSafeHwnd()) || p->GetRowCount() <= 0 || p->GetSelectedRow() < 0) continue;
-      m_hAlert = p->GetSafeHwnd();
-      ++m_nAlerts;
-      Line("strategy-alert shown rows=" + std::to_string(p->GetRowCount()));
-      Shot(m_nAlerts == 1 ? "alert-window" : "alert-window-exit", m_hAlert);
+      if (OrderFrames() < m_nPresses) return;
+      if (m_hAlert == nullptr) {
+        m_hAlert = p->GetSafeHwnd();
+        ++m_nAlerts;
+        Line("strategy-alert shown rows=" + std::to_string(p->GetRowCount()));
+        Shot(m_nAlerts == 1 ? "alert-window" : "alert-window-exit", m_hAlert);
+      }
+      ++m_nPresses;
       // The order button ("下单"), as a click on it sends it.
       CWnd* button = p->GetDlgItem(IDOK);
       CString caption;
@@ -636,6 +647,7 @@ class CStrategyRoadWnd : public CWnd {
   HWND m_hChart = nullptr;
   HWND m_hAlert = nullptr;
   int m_nAlerts = 0;
+  int m_nPresses = 0;
   int m_step = kWaitGo;
   int m_phase = kChoose;
   int m_input = 0;
