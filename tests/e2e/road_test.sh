@@ -46,7 +46,8 @@
 #       then the professional chart (argument 10) on its settings file's symbol, the same way
 #   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver on the exchange's night
 #       session: the strategy chart (6001) on the demo instrument with hostsim's bars, turned
-#       to one-tick bars, the delivered MACross applied from the chart's strategy command
+#       to one-tick bars, the delivered MACD applied from the chart's indicator chooser
+#       (指标选择), the delivered MACross applied from the chart's strategy command
 #       through the chooser (策略选择) and the trade settings (inputs 1 and 2, one lot,
 #       automatic orders with price kind 8, the limit price, confirmed), its first two
 #       signals raised (10001, 10002), sent (3525 answered 3), answered (2098, 53000) and
@@ -857,7 +858,7 @@ case "$road" in
     ;;
   strategy_road | strategy_alert_road)
     # The watch's strategy driver: the strategy chart (6001) on the demo instrument, the
-    # delivered moving-average cross applied from the chart's strategy command through the
+    # delivered MACD from the indicator chooser, the delivered moving-average cross applied from the chart's strategy command through the
     # chooser and the trade settings (inputs of one and two ticks, one lot, automatic orders,
     # or alert orders whose window's order button the driver presses), its first two signals'
     # orders filled at the exchange.
@@ -911,6 +912,7 @@ case "$road" in
     check "the strategy chart shows its series" has_line "$watch" "^strategy-chart series=[1-9]"
     check "and turned to one-tick bars from its toolbar" has_line "$watch" "^strategy-chart period=0:1 count=[1-9]"
     check "the chart took the live ticks as bars" has_line "$watch" "^strategy-chart live updates=[1-9]"
+    check "the indicator chooser (指标选择) chose the delivered MACD" has_line "$watch" "^strategy-chooser 指标选择 chose MACD$"
     check "the strategy chooser (策略选择) chose the delivered MACross" has_line "$watch" "^strategy-chooser 策略选择 chose MACross$"
     check "the trade settings took its inputs Fast 1 and Slow 2" \
       test "$(grep -c '^strategy-sheet input \(Fast=1\|Slow=2\)$' "$watch")" -eq 2

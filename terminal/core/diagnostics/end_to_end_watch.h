@@ -51,10 +51,10 @@ TERMINAL_API void E2EWatchStartFormPress(CMainFrame* pFrame, const std::string& 
 // "strategy-waiting" and waits for the file "strategy-go" in TERMINAL_WATCH_SHOTS (else
 // beside the watch file), then opens the strategy chart (6001) on TERMINAL_WATCH_INSTRUMENT,
 // turns it to one-tick bars from its toolbar, registers a monitor of its own with the
-// strategy order manager and applies the strategy from the chart's strategy command: it
-// chooses the strategy in the chooser ("strategy-chooser"), sets the moving-average cross's
-// inputs Fast 1 and Slow 2, one lot, price kind 8 and the order mode in the trade settings
-// ("strategy-sheet"): automatic orders for the signed-in account (the confirmation pressed,
+// strategy order manager, applies the delivered MACD from the chart's indicator command and
+// the strategy from its strategy command: it chooses each in its chooser ("strategy-chooser"),
+// sets the moving-average cross's inputs Fast 1 and Slow 2, one lot, price kind 8, trading
+// from the next entry and the order mode in the trade settings ("strategy-sheet"): automatic orders for the signed-in account (the confirmation pressed,
 // "strategy-confirm"), or alert orders when TERMINAL_WATCH_STRATEGY_MODE is "alert" (the
 // alert window's order button is pressed for each signal; "strategy-alert"), each by the
 // messages a click sends; "strategy-applied" says whether the chart then shows the strategy.

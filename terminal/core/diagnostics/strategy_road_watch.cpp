@@ -54,6 +54,8 @@ constexpr int kRoadTicks = 1;
 constexpr int kApplyTicks = 300;  // 30 s for the chooser and the trade settings
 // The strategy chart screen's command that opens the strategy chooser.
 constexpr UINT kChartStrategyCommand = 8005;
+// And the one that opens the indicator chooser.
+constexpr UINT kChartIndicatorCommand = 8233;
 
 // Controls of the chooser, the trade settings and the input dialog, as a click reaches them.
 constexpr int kChooserList = 11432;
@@ -73,6 +75,8 @@ constexpr int kParameterPage = 0;
 constexpr int kCostPage = 3;
 constexpr int kTradePage = 5;
 const char kChooserTitle[] = "策略选择";
+const char kIndicatorChooserTitle[] = "指标选择";
+const char kRoadIndicator[] = "MACD";
 const char kSheetTitle[] = "程序化交易设置 - ";
 // The inputs of the delivered moving-average cross: on one-tick bars the averages of one and
 // two ticks cross at nearly every turn of the price.
@@ -285,7 +289,7 @@ class CStrategyRoadWnd : public CWnd {
  private:
   enum { kWaitGo = -1, kWaitBars = 0, kWaitTickBars = 1, kApplying = 2, kRunning = 3, kEnded = 4 };
   // The apply road's phases.
-  enum { kChoose, kInputs, kWaitInput, kTrade, kWaitClose };
+  enum { kIndicator, kIndicatorClose, kChoose, kInputs, kWaitInput, kTrade, kWaitClose };
 
   void OpenChart() {
     int detail[2] = {1, 6001};
@@ -381,12 +385,13 @@ class CStrategyRoadWnd : public CWnd {
     CSystemOrderMan::AddIFMonitor(&s_monitor);
     CSystemOrderManEX::SetTrafficObserver(&WatchTraffic);
     Line(std::string("strategy-monitor registered manager=") + (CSystemOrderManEX::GetInstance() ? "1" : "0"));
-    // The chart screen's strategy command, as its menu item sends it; the chooser runs modally
-    // from the message loop, and the steps below answer its dialogs.
-    m_phase = kChoose;
+    // The chart screen's indicator command, then its strategy command, as their menu items
+    // send them; the choosers run modally from the message loop, and the steps below answer
+    // their dialogs.
+    m_phase = kIndicator;
     m_step = kApplying;
     m_ticks = 0;
-    chart->PostMessage(WM_COMMAND, kChartStrategyCommand, 0);
+    chart->PostMessage(WM_COMMAND, kChartIndicatorCommand, 0);
   }
 
   // One step of the apply road: whichever of its dialogs is up gets what a click would send.
@@ -395,11 +400,13 @@ class CStrategyRoadWnd : public CWnd {
       End("strategy-applied nothing: no answer in phase " + std::to_string(m_phase));
       return;
     }
-    HWND chooser = nullptr, sheet = nullptr, input = nullptr, confirm = nullptr, other = nullptr;
+    HWND indicators = nullptr, chooser = nullptr, sheet = nullptr, input = nullptr, confirm = nullptr, other = nullptr;
     std::vector<HWND> others;
     for (HWND h : VisibleThreadWindows()) {
       const std::string text = WindowText(h);
-      if (text == kChooserTitle)
+      if (text == kIndicatorChooserTitle)
+        indicators = h;
+      else if (text == kChooserTitle)
         chooser = h;
       else if (text.rfind(kSheetTitle, 0) == 0)
         sheet = h;
@@ -412,7 +419,7 @@ class CStrategyRoadWnd : public CWnd {
     }
     // A captioned window over one of the road's dialogs: a message box the road does not answer.
     for (HWND h : others)
-      if (HWND owner = ::GetWindow(h, GW_OWNER); owner != nullptr && (owner == chooser || owner == sheet || owner == input || owner == confirm))
+      if (HWND owner = ::GetWindow(h, GW_OWNER); owner != nullptr && (owner == indicators || owner == chooser || owner == sheet || owner == input || owner == confirm))
         other = h;
     if (other != nullptr) {
       End("strategy-applied nothing: a message " + WindowText(other) + ": " + ChildTexts(other));
@@ -432,6 +439,23 @@ class CStrategyRoadWnd : public CWnd {
       if (m_phase != kWaitClose) return;
       Line("strategy-confirm " + WindowText(confirm) + " pressed");
       Press(confirm, IDOK);
+      return;
+    }
+    if (indicators != nullptr) {
+      if (m_phase != kIndicator) return;
+      HWND list = Descendant(indicators, kChooserList);
+      if (list == nullptr || SelectRow(list, kRoadIndicator) < 0) {
+        End(std::string("strategy-chooser has no ") + kRoadIndicator);
+        return;
+      }
+      Line(std::string("strategy-chooser ") + kIndicatorChooserTitle + " chose " + kRoadIndicator);
+      Press(indicators, IDOK);
+      m_phase = kIndicatorClose;
+      return;
+    }
+    if (m_phase == kIndicatorClose) {
+      m_phase = kChoose;
+      ::PostMessage(m_hChart, WM_COMMAND, kChartStrategyCommand, 0);
       return;
     }
     if (chooser != nullptr) {
@@ -649,7 +673,7 @@ class CStrategyRoadWnd : public CWnd {
   int m_nAlerts = 0;
   int m_nPresses = 0;
   int m_step = kWaitGo;
-  int m_phase = kChoose;
+  int m_phase = kIndicator;
   int m_input = 0;
   int m_ticks = 0;
 };
