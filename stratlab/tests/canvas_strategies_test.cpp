@@ -14,6 +14,9 @@
 #include "stratlab/canvas/chart_set_request.h"
 #include "loaded_canvas_fixture.h"
 #include "modal_script.h"
+#include "formulacore/backtest.h"
+#include "stratlab/reports/performancereport.h"
+#include "stratlab/reports/systemperformancewnd.h"
 #include "platform/testing/capture.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/paintbar.h"
@@ -838,8 +841,9 @@ std::vector<double> MovingAverage(const std::vector<double>& closes, size_t n) {
 // The indicator chooser's MACD and the strategy chooser's MA cross of the delivered library,
 // each chosen by the clicks' messages on the real dialogs; the cross's inputs set in its
 // trade settings. MACD gets a pane below the candles; the strategy's position turns on the
-// bar after each cross of the two averages (computed here from the bars) and nowhere else.
-TEST_F(StrategyApplyTest, TheChoosersApplyTheDeliveredMACDAndTheMACrossWithItsTradeSettings) {
+// bar after each cross of the two averages (computed here from the bars) and nowhere else;
+// the back-test report opened from the chart's menu sums the closed trades of its list.
+TEST_F(StrategyApplyTest, TheChoosersApplyTheDeliveredMACDAndTheMACrossWhoseReportSumsItsTrades) {
   canvas_->realDialogs = true;
   canvas_->realParse = true;
   const std::pair<const char*, const char*> inputs[] = {{"Fast", "3"}, {"Slow", "8"}};
@@ -904,6 +908,43 @@ TEST_F(StrategyApplyTest, TheChoosersApplyTheDeliveredMACDAndTheMACrossWithItsTr
     previous = position;
   }
   EXPECT_GT(crosses, 1);
+
+  // The back-test report from the chart's menu: its summary is that of its trade list.
+  frame_->SendMessage(WM_COMMAND, 8108, 0);
+  CSystemPerformanceWnd* report = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM lParam) {
+        if (auto* p = dynamic_cast<CSystemPerformanceWnd*>(CWnd::FromHandlePermanent(hwnd)))
+          *reinterpret_cast<CSystemPerformanceWnd**>(lParam) = p;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&report));
+  ASSERT_NE(report, nullptr);
+  const PERFORMANCE_DATA& data = report->GetReportData();
+  ASSERT_TRUE(report->IsReportValid());
+  ASSERT_NE(data.pReport, nullptr);
+  ASSERT_NE(data.pPositions, nullptr);
+  double net = 0, won = 0, lost = 0;
+  int trades = 0, winners = 0, losers = 0;
+  for (INT_PTR i = 0; i < data.pPositions->GetSize(); ++i) {
+    const auto* position = static_cast<const POSITION_INFO*>(data.pPositions->GetAt(i));
+    if (position->Contracts != 0) continue;  // still open
+    ++trades;
+    net += position->RealizedProfit;
+    if (position->RealizedProfit > 0) ++winners, won += position->RealizedProfit;
+    if (position->RealizedProfit < 0) ++losers, lost += position->RealizedProfit;
+  }
+  const STRATEGY_REPORT_BLOCK& all = data.pReport->AllTrades;
+  EXPECT_GT(trades, 0);
+  EXPECT_EQ(all.TotalTrades, trades);
+  EXPECT_EQ(all.NumWinTrades, winners);
+  EXPECT_EQ(all.NumLosTrades, losers);
+  EXPECT_NEAR(all.NetProfit, net, 1e-6);
+  EXPECT_NEAR(all.GrossProfit, won, 1e-6);
+  EXPECT_NEAR(all.GrossLoss, lost, 1e-6);
+  report->DestroyWindow();
+
   frame_->MoveWindow(0, 0, 900, 600);
   canvas_->RedrawAll();
   platform::test::PumpMessages();
