@@ -212,7 +212,6 @@
 #define WM_TIV_FORMULA_FILE_CHANGED 10025       // lParam the formula path; non-zero: the receiver uses it (kMsgCloseFormulaDialog, kMsgFormulaChanged)
 #define WM_TIV_FORWARD_TO_STRATEGY_CHARTS 4571  // to the main frame: passed to the strategy charts
 #define WM_SYSTRADE_REALTIME_NOTICE 2054        // the engine's real-time receiver to a canvas
-#define WM_CANVAS_APPLY_STRATEGY 6027           // to a strategy chart's canvas: lParam SYSTRADE_APPLY_REQUEST* (stratengine/settings.h); 1 when applied
 
 // ---- Messages of one library's own windows whose numbers other messages have too ----
 #define WM_UG_CELLTYPE_NOTIFY (WM_USER + 100)   // tablekit: a cell type to its grid

@@ -100,23 +100,6 @@ struct SYSTRADE_INFO {
   int32_t RunState[3] = {};
 };
 
-// A strategy applied with given trade settings by a message to a chart's canvas
-// (WM_CANVAS_APPLY_STRATEGY, lParam this record): plain values, texts zero-terminated. The
-// canvas takes the account's saved password from its host; no password travels here.
-#pragma pack(push, 1)
-struct SYSTRADE_APPLY_REQUEST {
-  char FormulaName[64];
-  char FormulaPath[260];
-  int32_t FormulaKind;  // KIND_SIGNAL or KIND_STRATEGY
-  int32_t Excute;       // 1 order after an alert, 2 automatic order
-  int32_t EnterPrice;   // price kinds of entry and exit orders (host's item values)
-  int32_t ExitPrice;
-  int32_t Quantity;     // contracts of each order, 1 or more
-  char Account[32];     // the ordering account's number
-};
-#pragma pack(pop)
-static_assert(sizeof(SYSTRADE_APPLY_REQUEST) == 376, "a message record of plain values");
-
 // The costs the host remembers for a code (host actions 104 read, 105 keep).
 #pragma pack(push, 1)
 struct SYSTRADE_COST_INFO {

@@ -1457,12 +1457,6 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // The strategy with the frame's settings (the first argument is not used): not on point
   // and figure (61066) nor three-line break (61067) charts. 1 when applied.
   int ApplySystemWithInfo(void* pUnused, _FORMULA_BASICINFO* pFormula, SYSTRADE_INFO* pInfo);
-  // WM_CANVAS_APPLY_STRATEGY: the formula of the record (SYSTRADE_APPLY_REQUEST) applied
-  // with the default trade settings, the record's order mode, price kinds and quantity, and
-  // its account with the password the host saved for it, through ApplySystemWithInfo. 1
-  // when applied; 0 for a record out of bounds, an account the host holds no password for
-  // or orders without the user's order right.
-  afx_msg LRESULT OnApplyStrategyMessage(WPARAM wParam, LPARAM lParam);
   // The trade settings of a formula for the frame: 1 when confirmed (and, with forced exits
   // by price, not declined at 62696).
   int ShowSystemTradeSetting(_FORMULA_BASICINFO* pFormula, SYSTRADE_INFO* pOut);

@@ -257,50 +257,6 @@ int CCanvas::ApplySystemWithInfo(void*, _FORMULA_BASICINFO* pFormula, SYSTRADE_I
   return PlaceStrategy(own, engine, info);
 }
 
-LRESULT CCanvas::OnApplyStrategyMessage(WPARAM, LPARAM lParam) {
-  const auto* request = reinterpret_cast<const SYSTRADE_APPLY_REQUEST*>(lParam);
-  if (request == nullptr) return 0;
-  const size_t nameLength = strnlen(request->FormulaName, sizeof request->FormulaName);
-  const size_t pathLength = strnlen(request->FormulaPath, sizeof request->FormulaPath);
-  const size_t accountLength = strnlen(request->Account, sizeof request->Account);
-  if (nameLength == 0 || nameLength == sizeof request->FormulaName || pathLength == 0 ||
-      pathLength == sizeof request->FormulaPath || accountLength == 0 || accountLength == sizeof request->Account)
-    return 0;
-  if ((request->FormulaKind != KIND_SIGNAL && request->FormulaKind != KIND_STRATEGY) || request->Excute < 1 ||
-      request->Excute > 2 || request->Quantity < 1 || request->EnterPrice < 0 || request->ExitPrice < 0)
-    return 0;
-  const char right = GetTivUserInfo()->flags[0];
-  CIFSystemChart* host = GetHost();
-  if (right != '1' || host == nullptr) return 0;
-  auto* account = new M_ACCOUNT_INFO;
-  account->Number = CString(request->Account, static_cast<int>(accountLength));
-  host->TivGetAccountPassword(account->Number, account->Password);
-  account->Quantity = request->Quantity;
-  account->Confirmed = account->Password.IsEmpty() ? 0 : 1;
-  SYSTRADE_INFO info;
-  info.Setup.AccountList = new CPtrArray;
-  info.Setup.AccountList->Add(account);
-  int applied = 0;
-  if (account->Confirmed) {
-    info.Name = CString(request->FormulaName, static_cast<int>(nameLength));
-    info.FilePath = CString(request->FormulaPath, static_cast<int>(pathLength));
-    info.OrderRight = right;
-    CSysTradeSettingFile::SetDefaultSysTradeInfo(&info.Setup);
-    info.Setup.Excute = request->Excute;
-    info.Setup.EnterPrice = request->EnterPrice;
-    info.Setup.ExitPrice = request->ExitPrice;
-    info.Setup.Trade.FixedContracts = request->Quantity;
-    _FORMULA_BASICINFO formula;
-    formula.name = info.Name;
-    formula.kind = request->FormulaKind;
-    formula.path = info.FilePath;
-    applied = ApplySystemWithInfo(nullptr, &formula, &info);
-  }
-  // The strategy keeps copies; this list goes with its password wiped.
-  FreeSetupBlocks(&info.Setup);
-  return applied;
-}
-
 int CCanvas::ShowSystemTradeSetting(_FORMULA_BASICINFO* pFormula, SYSTRADE_INFO* pOut) {
   if (pFormula == nullptr || pOut == nullptr) return 0;
   pOut->OrderRight = GetTivUserInfo()->flags[0];

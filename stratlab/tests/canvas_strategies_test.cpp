@@ -13,6 +13,11 @@
 #include "stratlab/objects/system.h"
 #include "stratlab/canvas/chart_set_request.h"
 #include "loaded_canvas_fixture.h"
+#include "modal_script.h"
+#include "formulacore/backtest.h"
+#include "stratlab/reports/performancereport.h"
+#include "stratlab/reports/systemperformancewnd.h"
+#include "platform/testing/capture.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/paintbar.h"
 #include "stratlab/objects/showme.h"
@@ -407,77 +412,6 @@ TEST_F(StrategyApplyTest, AFirstStrategyWithGivenSettingsOrdersThroughCopiesOfTh
   ::operator delete(block);
 }
 
-// The apply message's record: a signal in automatic order mode for account 8800123.
-SYSTRADE_APPLY_REQUEST ApplyRequest() {
-  SYSTRADE_APPLY_REQUEST r;
-  std::memset(&r, 0, sizeof r);
-  std::strcpy(r.FormulaName, "Cross");
-  std::strcpy(r.FormulaPath, "C:\\F\\Cross.qsg");
-  r.FormulaKind = 3;
-  r.Excute = 2;
-  r.EnterPrice = 8;
-  r.ExitPrice = 17;
-  r.Quantity = 2;
-  std::strcpy(r.Account, "8800123");
-  return r;
-}
-
-TEST_F(StrategyApplyTest, TheApplyMessageOrdersThroughTheAccountWithItsSavedPassword) {
-  host_.savedPasswords["8800123"] = "pw";
-  const char right = CSysTradeMain::GetTivUserInfo()->flags[0];
-  CSysTradeMain::GetTivUserInfo()->flags[0] = '1';
-  SYSTRADE_APPLY_REQUEST request = ApplyRequest();
-  ASSERT_EQ(canvas_->SendMessage(WM_CANVAS_APPLY_STRATEGY, 0, reinterpret_cast<LPARAM>(&request)), 1);
-  CSystem* strategy = main_stock_->GetSystemChart();
-  ASSERT_NE(strategy, nullptr);
-  const SYSTRADE_INFO* info = strategy->GetSysTradeInfo();
-  EXPECT_STREQ(info->Name, "Cross");
-  EXPECT_EQ(info->OrderRight, '1');
-  EXPECT_EQ(info->Setup.Excute, 2);
-  EXPECT_EQ(info->Setup.EnterPrice, 8);
-  EXPECT_EQ(info->Setup.ExitPrice, 17);
-  EXPECT_EQ(info->Setup.MultiAccount, 0);
-  EXPECT_EQ(info->Setup.Trade.FixedContracts, 2);
-  EXPECT_EQ(info->Setup.Trade.TradeDirection, 2);  // the defaults beneath
-  ASSERT_NE(info->Setup.AccountList, nullptr);
-  ASSERT_EQ(info->Setup.AccountList->GetSize(), 1);
-  const auto* account = static_cast<const M_ACCOUNT_INFO*>(info->Setup.AccountList->GetAt(0));
-  EXPECT_STREQ(account->Number, "8800123");
-  EXPECT_STREQ(account->Password, "pw");
-  EXPECT_EQ(account->Quantity, 2);
-  EXPECT_EQ(account->Confirmed, 1);
-  main_stock_->RemoveAllFormulaCharts();
-
-  // Records out of bounds, an account without a saved password and a user without the
-  // order right apply nothing.
-  const struct {
-    const char* label;
-    void (*change)(SYSTRADE_APPLY_REQUEST&);
-    char right;
-  } refused[] = {
-      {"unterminated name", [](SYSTRADE_APPLY_REQUEST& r) { std::memset(r.FormulaName, 'A', sizeof r.FormulaName); }, '1'},
-      {"empty path", [](SYSTRADE_APPLY_REQUEST& r) { r.FormulaPath[0] = 0; }, '1'},
-      {"unterminated account", [](SYSTRADE_APPLY_REQUEST& r) { std::memset(r.Account, '8', sizeof r.Account); }, '1'},
-      {"an indicator", [](SYSTRADE_APPLY_REQUEST& r) { r.FormulaKind = 1; }, '1'},
-      {"test-only mode", [](SYSTRADE_APPLY_REQUEST& r) { r.Excute = 0; }, '1'},
-      {"unknown mode", [](SYSTRADE_APPLY_REQUEST& r) { r.Excute = 3; }, '1'},
-      {"no quantity", [](SYSTRADE_APPLY_REQUEST& r) { r.Quantity = 0; }, '1'},
-      {"negative price kind", [](SYSTRADE_APPLY_REQUEST& r) { r.ExitPrice = -1; }, '1'},
-      {"no saved password", [](SYSTRADE_APPLY_REQUEST& r) { std::strcpy(r.Account, "8800999"); }, '1'},
-      {"no order right", [](SYSTRADE_APPLY_REQUEST&) {}, '0'},
-  };
-  for (const auto& c : refused) {
-    SCOPED_TRACE(c.label);
-    SYSTRADE_APPLY_REQUEST r = ApplyRequest();
-    c.change(r);
-    CSysTradeMain::GetTivUserInfo()->flags[0] = c.right;
-    EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_APPLY_STRATEGY, 0, reinterpret_cast<LPARAM>(&r)), 0);
-    EXPECT_EQ(main_stock_->GetSystemChart(), nullptr);
-  }
-  EXPECT_EQ(canvas_->SendMessage(WM_CANVAS_APPLY_STRATEGY, 0, 0), 0);
-  CSysTradeMain::GetTivUserInfo()->flags[0] = right;
-}
-
 TEST_F(StrategyApplyTest, ForcedExitsByPriceAsk62696) {
   _FORMULA_BASICINFO formula = Identity("Cross", 3, "C:\\F\\Cross.qsg");
   const struct {
@@ -857,6 +791,168 @@ TEST_F(FormulaApplyTest, ANoticeForAPathUsedTwiceReloadsItOnce) {
   EXPECT_NE(canvas_->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "RSI2"), nullptr);
   EXPECT_EQ(canvas_->RemoveFormulaObjectsByName(FORMULA_OBJECT_INDICATOR, "MA"), 1);
   EXPECT_EQ(main_stock_->GetFormulaChartObjectList()->GetCount(), 1);
+}
+
+
+// ---- The choosers on the delivered library ----
+
+// The control of that id under the window: the visible one, else any.
+HWND Control(HWND hParent, int nId) {
+  struct Search {
+    int id;
+    HWND visible = nullptr, any = nullptr;
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+      auto* self = reinterpret_cast<Search*>(lParam);
+      if (::GetDlgCtrlID(hwnd) != self->id) return TRUE;
+      if (self->any == nullptr) self->any = hwnd;
+      if (!::IsWindowVisible(hwnd)) return TRUE;
+      self->visible = hwnd;
+      return FALSE;
+    }
+  } search{nId};
+  ::EnumChildWindows(hParent, Search::Visit, reinterpret_cast<LPARAM>(&search));
+  return search.visible ? search.visible : search.any;
+}
+
+// The row of that name selected alone, as a click leaves it; its index.
+int ClickRow(HWND hList, const char* pszName) {
+  auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(hList));
+  LVFINDINFO find{};
+  find.flags = LVFI_STRING;
+  find.psz = pszName;
+  const int row = list->FindItem(&find);
+  if (row < 0) return row;
+  list->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  return row;
+}
+
+std::vector<double> MovingAverage(const std::vector<double>& closes, size_t n) {
+  std::vector<double> out(closes.size(), 0);
+  double sum = 0;
+  for (size_t i = 0; i < closes.size(); ++i) {
+    sum += closes[i];
+    if (i >= n) sum -= closes[i - n];
+    out[i] = i + 1 >= n ? sum / static_cast<double>(n) : 0;
+  }
+  return out;
+}
+
+// The indicator chooser's MACD and the strategy chooser's MA cross of the delivered library,
+// each chosen by the clicks' messages on the real dialogs; the cross's inputs set in its
+// trade settings. MACD gets a pane below the candles; the strategy's position turns on the
+// bar after each cross of the two averages (computed here from the bars) and nowhere else;
+// the back-test report opened from the chart's menu sums the closed trades of its list.
+TEST_F(StrategyApplyTest, TheChoosersApplyTheDeliveredMACDAndTheMACrossWhoseReportSumsItsTrades) {
+  canvas_->realDialogs = true;
+  canvas_->realParse = true;
+  const std::pair<const char*, const char*> inputs[] = {{"Fast", "3"}, {"Slow", "8"}};
+  std::vector<std::string> dialogs, missing;
+  charttests::ModalScript script([&](CDialog& d) {
+    CString title;
+    d.GetWindowText(title);
+    dialogs.emplace_back(title.GetString());
+    if (dynamic_cast<COpenSystemMainDlg*>(&d) != nullptr) {
+      const char* name = title == "指标选择" ? "MACD" : "MACross";
+      if (ClickRow(Control(d.GetSafeHwnd(), 11432), name) < 0) missing.emplace_back(name);
+      charttests::ModalScript::Press(d, IDOK);
+    } else if (auto* input = dynamic_cast<stratengine::CSignalOptimizeDlg*>(&d)) {
+      CString name;
+      input->GetDlgItemText(stratengine::CSignalOptimizeDlg::kName, name);
+      for (const auto& [key, value] : inputs)
+        if (name == key) input->SetDlgItemText(stratengine::CSignalOptimizeDlg::kValue, value);
+      charttests::ModalScript::Press(d, IDOK);
+    } else if (dynamic_cast<CSysTradeSettingDlg*>(&d) != nullptr) {
+      // The parameter page (the first): each input's row, then its edit button.
+      HWND pages = nullptr;
+      for (HWND c = ::GetWindow(d.GetSafeHwnd(), GW_CHILD); c && !pages; c = ::GetWindow(c, GW_HWNDNEXT))
+        if (::SendMessage(c, PSM_GETCURRENTPAGEHWND, 0, 0)) pages = c;
+      ASSERT_NE(pages, nullptr);
+      ::SendMessage(pages, PSM_SETCURSEL, 0, 0);
+      for (const auto& [key, value] : inputs) {
+        if (ClickRow(Control(d.GetSafeHwnd(), 10906), key) < 0) missing.emplace_back(key);
+        HWND button = Control(d.GetSafeHwnd(), 10905);
+        ::SendMessage(::GetParent(button), WM_COMMAND, MAKEWPARAM(10905, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+      }
+      charttests::ModalScript::Press(d, IDOK);
+    }
+  });
+  const int panes = canvas_->GetSubCanvasCount();
+  canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_INDICATOR);
+  CFormulaChart* macd = canvas_->FindFormulaObjectByName(FORMULA_OBJECT_INDICATOR, "MACD");
+  ASSERT_NE(macd, nullptr) << ::testing::PrintToString(dialogs);
+  EXPECT_NE(macd->GetSubCanvas(), price_pane_);
+  EXPECT_EQ(canvas_->GetSubCanvasCount(), panes + 1);
+  EXPECT_EQ(canvas_->GetSubCanvasIndex(macd->GetSubCanvas()), panes) << "below the candles";
+
+  canvas_->OnApplyFormulaCommand(CCanvas::ID_APPLY_STRATEGY);
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"指标选择", "策略选择", "程序化交易设置 - MACross", "参数值变更", "参数值变更"}));
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+  CSystem* system = main_stock_->GetSystemChart();
+  ASSERT_NE(system, nullptr);
+  CDataObjectArray* bars = main_stock_->GetStockDynamicList();
+  std::vector<double> closes;
+  for (INT_PTR i = 0; i < bars->GetSize(); ++i) closes.push_back(bars->GetAt(i).close);
+  const std::vector<double> fast = MovingAverage(closes, 3), slow = MovingAverage(closes, 8);
+  int crosses = 0, previous = 0;
+  for (size_t i = 0; i < closes.size(); ++i) {
+    int position = 0;
+    ASSERT_EQ(system->GetPositionAt(static_cast<int>(i), &position), 1) << i;
+    // A cross at bar i - 1 fills at bar i's open.
+    const int cross = i >= 9 ? (fast[i - 1] > slow[i - 1]) - (fast[i - 2] > slow[i - 2]) : 0;
+    crosses += cross != 0;
+    if (cross != 0)
+      EXPECT_EQ(position, cross) << i;
+    else
+      EXPECT_EQ(position, previous) << i;
+    previous = position;
+  }
+  EXPECT_GT(crosses, 1);
+
+  // The back-test report from the chart's menu: its summary is that of its trade list.
+  frame_->SendMessage(WM_COMMAND, 8108, 0);
+  CSystemPerformanceWnd* report = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM lParam) {
+        if (auto* p = dynamic_cast<CSystemPerformanceWnd*>(CWnd::FromHandlePermanent(hwnd)))
+          *reinterpret_cast<CSystemPerformanceWnd**>(lParam) = p;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&report));
+  ASSERT_NE(report, nullptr);
+  const PERFORMANCE_DATA& data = report->GetReportData();
+  ASSERT_TRUE(report->IsReportValid());
+  ASSERT_NE(data.pReport, nullptr);
+  ASSERT_NE(data.pPositions, nullptr);
+  double net = 0, won = 0, lost = 0;
+  int trades = 0, winners = 0, losers = 0;
+  for (INT_PTR i = 0; i < data.pPositions->GetSize(); ++i) {
+    const auto* position = static_cast<const POSITION_INFO*>(data.pPositions->GetAt(i));
+    if (position->Contracts != 0) continue;  // still open
+    ++trades;
+    net += position->RealizedProfit;
+    if (position->RealizedProfit > 0) ++winners, won += position->RealizedProfit;
+    if (position->RealizedProfit < 0) ++losers, lost += position->RealizedProfit;
+  }
+  const STRATEGY_REPORT_BLOCK& all = data.pReport->AllTrades;
+  EXPECT_GT(trades, 0);
+  EXPECT_EQ(all.TotalTrades, trades);
+  EXPECT_EQ(all.NumWinTrades, winners);
+  EXPECT_EQ(all.NumLosTrades, losers);
+  EXPECT_NEAR(all.NetProfit, net, 1e-6);
+  EXPECT_NEAR(all.GrossProfit, won, 1e-6);
+  EXPECT_NEAR(all.GrossLoss, lost, 1e-6);
+  report->DestroyWindow();
+
+  frame_->MoveWindow(0, 0, 900, 600);
+  canvas_->RedrawAll();
+  platform::test::PumpMessages();
+  frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  const std::filesystem::path dir = SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetSafeHwnd(), (dir / "chooser_macd_macross.png").string()));
 }
 
 }  // namespace canvas_strategies_test

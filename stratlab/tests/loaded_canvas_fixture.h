@@ -46,7 +46,10 @@ class StrategyTestCanvas : public CCanvas {
   bool failParse = false;
   std::vector<std::string> framed;  // selections offered to the frame
 
+  // The real open-formula and trade settings dialogs, run modally.
+  bool realDialogs = false;
   INT_PTR RunTradeSettingDialog(CSysTradeSettingDlg& dialog) override {
+    if (realDialogs) return CCanvas::RunTradeSettingDialog(dialog);
     origins.push_back(dialog.GetOpenType());
     startSettings.push_back(dialog.GetSysTradeSetup()->AccountList != nullptr);
     if (tradeAnswer == IDOK) {
@@ -81,8 +84,9 @@ class StrategyTestCanvas : public CCanvas {
     if (pFormula->data) (*ppEngine)->ParseExecute(pFormula, 1, GetSafeHwnd());
     return 1;
   }
-  INT_PTR RunOpenFormulaDialog(COpenSystemMainDlg&, _SELECTFORMULA* pSelection) override {
+  INT_PTR RunOpenFormulaDialog(COpenSystemMainDlg& dialog, _SELECTFORMULA* pSelection) override {
     ++openDialogs;
+    if (realDialogs) return CCanvas::RunOpenFormulaDialog(dialog, pSelection);
     if (openAnswer != IDOK) return openAnswer;
     *pSelection = choice;
     return IDOK;

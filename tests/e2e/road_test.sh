@@ -48,14 +48,15 @@
 #       then the professional chart (argument 10) on its settings file's symbol, the same way
 #   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver on the exchange's night
 #       session: the strategy chart (6001) on the demo instrument with hostsim's bars, turned
-#       to one-tick bars, the delivered test signal stored in the demo folder through the
-#       formula manager and applied in automatic-order mode with price kind 8 (the limit
-#       price), its entry and exit raised (10001, 10002), sent (3525 answered 3), answered
-#       (2098, 53000) and filled (2099) at the order manager with status 13; two inserts at
-#       the exchange, one per order reference, its positions as before; data/RSList.rpt with
-#       two filled records, the account enciphered and no password; the monitor screen lists
-#       both signals and both orders as filled; pictures of the chart and the monitor's tabs;
-#       no password in any log
+#       to one-tick bars, the delivered MACD applied from the chart's indicator chooser
+#       (指标选择), the delivered MACross applied from the chart's strategy command
+#       through the chooser (策略选择) and the trade settings (inputs 1 and 2, one lot,
+#       automatic orders with price kind 8, the limit price, confirmed), its first two
+#       signals raised (10001, 10002), sent (3525 answered 3), answered (2098, 53000) and
+#       filled (2099) at the order manager with status 13; inserts at the exchange, one per
+#       order reference; data/RSList.rpt with the filled records, the account enciphered and
+#       no password; the monitor screen lists the signals and orders as filled; pictures of
+#       the chart and the monitor's tabs; no password in any log
 #   road_test.sh strategy_alert_road BUILD_DIR  the same in alert mode: the alert window
 #       appears for each signal (a picture), the driver presses its order button, the order
 #       fills and the window closes
@@ -894,8 +895,9 @@ case "$road" in
     ;;
   strategy_road | strategy_alert_road)
     # The watch's strategy driver: the strategy chart (6001) on the demo instrument, the
-    # delivered test signal stored and applied with given trade settings (automatic orders,
-    # or alert orders whose window's order button the driver presses), its entry's and exit's
+    # delivered MACD from the indicator chooser, the delivered moving-average cross applied from the chart's strategy command through the
+    # chooser and the trade settings (inputs of one and two ticks, one lot, automatic orders,
+    # or alert orders whose window's order button the driver presses), its first two signals'
     # orders filled at the exchange.
     code=$(demo_setting instrument)
     code=${code#*:}
@@ -910,12 +912,12 @@ case "$road" in
     # Once connected and the exchange's market is held, the driver starts; the road holds the
     # terminal until the exchange's books are taken after the driver's end. The market stays
     # held until the strategy is applied, so no tick becomes a bar between the chart's load
-    # and the apply (the entry is the first bar after the load).
+    # and the apply.
     printf -v ready 'touch %q; for ((i = 0; i < 300; ++i)); do [ -e %q ] && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1900; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 100; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
       "$folder/connected" "$folder/market.held" "$folder/shots/strategy-go" "$folder/logs/watch.log" "$folder/books.taken"
     # A night-session hour of the exchange's clock: the market trades, and its ticks come after
     # the bars of the day hostsim answers for the chart, so that each becomes a bar.
-    TERMINAL_WATCH_STRATEGY=RoadSignal TERMINAL_WATCH_STRATEGY_MODE=$mode run_demo "$folder/run.out" \
+    TERMINAL_WATCH_STRATEGY=MACross TERMINAL_WATCH_STRATEGY_MODE=$mode run_demo "$folder/run.out" \
       --clock 20261216213000 --order-shots "$folder/shots" --on-connected "$ready" </dev/null &
     demo=$!
     before="" books="" report="$folder/RSList.rpt"
@@ -947,52 +949,59 @@ case "$road" in
     check "the strategy chart shows its series" has_line "$watch" "^strategy-chart series=[1-9]"
     check "and turned to one-tick bars from its toolbar" has_line "$watch" "^strategy-chart period=0:1 count=[1-9]"
     check "the chart took the live ticks as bars" has_line "$watch" "^strategy-chart live updates=[1-9]"
-    check "the delivered signal was stored through the formula manager" has_line "$watch" "^strategy-formula RoadSignal stored=0$"
-    signal=$(find "$folder" -path "*demo*" -iname "RoadSignal.*" 2>/dev/null | head -1)
-    check "the signal's file is in the demo folder (${signal:-none})" test -s "$signal"
+    check "the indicator chooser (指标选择) chose the delivered MACD" has_line "$watch" "^strategy-chooser 指标选择 chose MACD$"
+    check "the strategy chooser (策略选择) chose the delivered MACross" has_line "$watch" "^strategy-chooser 策略选择 chose MACross$"
+    check "the trade settings took its inputs Fast 1 and Slow 2" \
+      test "$(grep -c '^strategy-sheet input \(Fast=1\|Slow=2\)$' "$watch")" -eq 2
     check "the driver's monitor is registered with the process's order manager" has_line "$watch" "^strategy-monitor registered manager=1$"
     want=2
     [ "$mode" = alert ] && want=1
-    check "the strategy was applied in $mode mode at price kind 8, one lot" \
-      has_line "$watch" "^strategy-applied mode=$want price=8 qty=1 result=1$"
-    # The entry (type 1) and the exit (type 2): raised, sent, answered, filled.
-    for pair in 10001:1 10002:2; do
-      seq=${pair%:*} type=${pair#*:}
-      check "signal $seq (type $type) was raised" has_line "$watch" "^strategy-notice 3124 signal=$seq type=$type "
+    check "the trade settings were set to $mode mode at price kind 8, one lot" \
+      has_line "$watch" "^strategy-sheet mode=$want price=8 qty=1 start=entry$"
+    [ "$mode" = automatic ] && check "the automatic orders were confirmed" has_line "$watch" "^strategy-confirm .* pressed$"
+    check "the strategy was applied in $mode mode" has_line "$watch" "^strategy-applied mode=$want price=8 qty=1 result=1$"
+    # The first two signals that filled (the entry, then its exit): raised, sent, answered.
+    filled=$(sed -n 's/^strategy-notice 312[0-9] signal=\([0-9]*\) type=[1-4] status=13 .*/\1/p' "$watch" | awk '!seen[$0]++' | head -2)
+    check "two signals filled (${filled//$'\n'/ })" test "$(printf '%s\n' $filled | grep -c .)" -eq 2
+    for seq in $filled; do
+      check "signal $seq was raised" has_line "$watch" "^strategy-notice 3124 signal=$seq type=[1-4] "
       check "its order frame was answered 3 (3525)" has_line "$watch" "^strategy-order 3525 signal=$seq answer=3$"
       check "its order answer (2098, 53000) reached the order manager" \
         has_line "$watch" "^strategy-trade 2046 kind=2098 tr=53000 result=0 seq=$seq$"
-      check "the manager's notice shows it filled (status 13, 1 of 1)" \
-        has_line "$watch" "^strategy-notice 312[0-9] signal=$seq type=$type status=13 filled=1 qty=1$"
+      check "the manager's notice shows it filled whole (status 13)" \
+        has_line "$watch" "^strategy-notice 312[0-9] signal=$seq type=[1-4] status=13 filled=\([1-9]\) qty=\1$"
     done
-    check "both fills (2099) reached the order manager" \
-      test "$(grep -c '^strategy-trade 2046 kind=2099 tr=[0-9]* result=0 ' "$watch")" -eq 2
+    check "the fills (2099) reached the order manager" \
+      test "$(grep -c '^strategy-trade 2046 kind=2099 tr=[0-9]* result=0 ' "$watch")" -ge 2
     check "the driver saw both orders filled" has_line "$watch" "^strategy-done$"
     inserts=$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)
-    check "the exchange took two inserts (got ${inserts:-0})" test "${inserts:-0}" -eq 2
+    check "the exchange took at least two inserts (got ${inserts:-0})" test "${inserts:-0}" -ge 2
     check "one insert per order reference" \
       test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
-    # Bought one and sold it again: the positions are what they were, and no order rests.
-    check "the exchange answered its books (before '$before', after '$books')" has_line <(printf '%s\n' "$books") "^OK resting 0 "
-    check "its positions after the two fills are those before them" test -n "$before" -a "$books" = "$before"
+    # The strategy goes on trading after its first two fills: the books answer, whatever they hold.
+    check "the exchange answered its books (before '$before', after '$books')" has_line <(printf '%s\n' "$books") "^OK resting "
     # The report file: a 600-byte record per signal, filled, the account enciphered, no password.
-    check "data/RSList.rpt holds two records ($(stat -c %s "$report" 2>/dev/null) bytes)" \
-      test "$(stat -c %s "$report" 2>/dev/null)" = 1200
-    for r in 0 1; do
-      check "record $r has status 13" test "$(od -An -t d4 -j $((r * 600 + 110)) -N 4 "$report" 2>/dev/null | tr -d ' ')" = 13
+    size=$(stat -c %s "$report" 2>/dev/null)
+    check "data/RSList.rpt holds whole records, two at least (${size:-no} bytes)" \
+      test "${size:-0}" -ge 1200 -a $((${size:-1} % 600)) -eq 0
+    records=$((${size:-0} / 600)) whole=0
+    for ((r = 0; r < records; ++r)); do
+      [ "$(od -An -t d4 -j $((r * 600 + 110)) -N 4 "$report" 2>/dev/null | tr -d ' ')" = 13 ] && whole=$((whole + 1))
       check "record $r's password bytes are zero" \
         test "$(od -An -t u1 -j $((r * 600 + 62)) -N 8 "$report" 2>/dev/null | tr -s ' ' '\n' | grep -vc '^0*$')" -eq 0
     done
+    check "two of its records at least have status 13 (got $whole)" test "$whole" -ge 2
     check "the account is not in the clear in the report file" test -z "$(grep -aF -- "$(demo_setting user)" "$report" 2>/dev/null)"
     check "the monitor screen (6002) opened afterwards" has_line "$watch" "^strategy-monitor-screen opened CSystemMonitor$"
-    check "it lists both signals" test "$(grep -c '^strategy-monitor-signal ' "$watch")" -eq 2
-    check "it lists both orders as 全部成交" test "$(grep -c '^strategy-monitor-order .*|全部成交$' "$watch")" -eq 2
-    check "its 成交 tab lists both" has_line "$watch" "^strategy-monitor-tab 1 rows=2$"
-    check "its 未成交 tab lists none" has_line "$watch" "^strategy-monitor-tab 2 rows=0$"
+    check "it lists both signals" test "$(grep -c '^strategy-monitor-signal ' "$watch")" -ge 2
+    check "it lists both orders as 全部成交" test "$(grep -c '^strategy-monitor-order .*|全部成交$' "$watch")" -ge 2
+    check "its 成交 tab lists both" has_line "$watch" "^strategy-monitor-tab 1 rows=\([2-9]\|[1-9][0-9]\+\)$"
+    check "its 未成交 tab was listed" has_line "$watch" "^strategy-monitor-tab 2 rows=[0-9]\+$"
     if [ "$mode" = alert ]; then
-      check "the alert window appeared for each signal" test "$(grep -c '^strategy-alert shown rows=1$' "$watch")" -eq 2
-      check "the driver pressed its order button" has_line "$watch" "^strategy-alert pressed 下单$"
-      check "and the window closed each time" test "$(grep -c '^strategy-alert closed$' "$watch")" -eq 2
+      check "the alert window appeared with the signals" has_line "$watch" "^strategy-alert shown rows=[1-9]"
+      check "the driver pressed its order button for each of the two" \
+        test "$(grep -c '^strategy-alert pressed 下单$' "$watch")" -ge 2
+      check "and the window closed once its rows were ordered" has_line "$watch" "^strategy-alert closed$"
       check "the picture of the alert window is a PNG" is_png "$folder/shots/alert-window.png"
       cp "$folder/shots/alert-window.png" "$folder/strategy-alert-window.png" 2>/dev/null
     fi

@@ -47,21 +47,23 @@ TERMINAL_API void E2EWatchStartUpdateCount(CMainFrame* pFrame, const std::string
 // that follows ("form-confirmation TITLE"); "form-press done" ends it.
 TERMINAL_API void E2EWatchStartFormPress(CMainFrame* pFrame, const std::string& file);
 
-// When TERMINAL_WATCH_STRATEGY names a formula (letters, digits, '_'), writes
+// When TERMINAL_WATCH_STRATEGY names a delivered strategy (letters, digits, '_'), writes
 // "strategy-waiting" and waits for the file "strategy-go" in TERMINAL_WATCH_SHOTS (else
 // beside the watch file), then opens the strategy chart (6001) on TERMINAL_WATCH_INSTRUMENT,
-// turns it to one-tick bars from its toolbar, stores the delivered test signal under that
-// name in the demo folder of the signals' folder through the formula manager, registers a
-// monitor of its own with the strategy order manager and applies the signal to the chart's
-// canvas (WM_CANVAS_APPLY_STRATEGY): automatic orders of one lot for the signed-in account,
-// or alert orders when TERMINAL_WATCH_STRATEGY_MODE is "alert" (the alert window's order
-// button is pressed for each signal; "strategy-alert"). It writes one line per monitor
-// notice ("strategy-notice"), per answer of the manager's order frames ("strategy-order
-// 3525") and per trade notice that reaches the manager ("strategy-trade 2046"). Once the
-// entry's and the exit's orders have filled (at most 150 s) it pictures the chart, opens the
-// monitor screen (6002; "strategy-monitor-screen opened CLASS"), writes its signal and order
-// rows without the account and pictures its tabs; "strategy-done" (or "strategy-done
-// incomplete") ends it.
+// turns it to one-tick bars from its toolbar, registers a monitor of its own with the
+// strategy order manager, applies the delivered MACD from the chart's indicator command and
+// the strategy from its strategy command: it chooses each in its chooser ("strategy-chooser"),
+// sets the moving-average cross's inputs Fast 1 and Slow 2, one lot, price kind 8, trading
+// from the next entry and the order mode in the trade settings ("strategy-sheet"): automatic orders for the signed-in account (the confirmation pressed,
+// "strategy-confirm"), or alert orders when TERMINAL_WATCH_STRATEGY_MODE is "alert" (the
+// alert window's order button is pressed for each signal; "strategy-alert"), each by the
+// messages a click sends; "strategy-applied" says whether the chart then shows the strategy.
+// It writes one line per monitor notice ("strategy-notice"), per answer of the manager's
+// order frames ("strategy-order 3525") and per trade notice that reaches the manager
+// ("strategy-trade 2046"). Once the first two signals' orders have filled (at most 150 s) it
+// pictures the chart, opens the monitor screen (6002; "strategy-monitor-screen opened
+// CLASS"), writes its signal and order rows without the account and pictures its tabs;
+// "strategy-done" (or "strategy-done incomplete") ends it.
 TERMINAL_API void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file);
 // The watch line of one monitor notice: code, signal number, type, status, filled and
 // ordered quantity; nothing of the record's account or password.

@@ -1,6 +1,6 @@
 // The strategy driver of the end-to-end watch: the strategy chart screen on the watched
-// instrument, the delivered test signal stored through the formula manager and applied to
-// the chart with given trade settings, one watch line for each notice the strategy order
+// instrument, a delivered strategy applied from the chart's strategy command through the
+// chooser and the trade settings (by the messages their clicks send), one watch line for each notice the strategy order
 // manager gives its monitors, each answer of its order frames and each trade notice that
 // reaches it, and the monitor screen's rows and pictures once the signal's orders filled.
 #include <cctype>
@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "autoorders/autoorders.h"
 #include "autoorders/records.h"
@@ -29,6 +30,7 @@
 #include "plotwindows/charttoolbar.h"
 #include "plotwindows/chartwindow.h"
 #include "plotwindows/systemorderman.h"
+#include "platform/afxcmn.h"
 #include "platform/testing/capture.h"
 #include "signalmonitor/grids.h"
 #include "signalmonitor/panes.h"
@@ -47,19 +49,38 @@ constexpr int kSignalTicks = 1500;   // 150 s for the entry's and the exit's fil
 // a market order would; the exchange of the watched futures offers no market kind (7).
 constexpr int32_t kRoadPriceKind = 8;
 
-// The delivered test signal: long on the first bar after the bars of the load (their count,
-// the chart's request count, is written in), out three bars later, once. A bar's number stays
-// what it is when the chart calculates its bars again, so the entry does too. The chart
-// shows one-tick bars, so that each real-time tick is a bar.
+// The chart shows one-tick bars, so that each real-time tick is a bar.
 constexpr int kRoadTicks = 1;
-std::string RoadSignalText(long nLoaded) {
-  char text[320];
-  std::snprintf(text, sizeof text,
-                "If Index > %ld.5 And MarketPosition < 0.5 And TotalTrades < 0.5 Then Buy(\"RoadEntry\", AtMarket);\r\n"
-                "If MarketPosition > 0.5 And BarsSinceEntry > 2.5 Then ExitLong(\"RoadExit\", AtMarket);\r\n",
-                nLoaded > 0 ? nLoaded - 1 : 0);
-  return text;
-}
+constexpr int kApplyTicks = 300;  // 30 s for the chooser and the trade settings
+// The strategy chart screen's command that opens the strategy chooser.
+constexpr UINT kChartStrategyCommand = 8005;
+// And the one that opens the indicator chooser.
+constexpr UINT kChartIndicatorCommand = 8233;
+
+// Controls of the chooser, the trade settings and the input dialog, as a click reaches them.
+constexpr int kChooserList = 11432;
+constexpr int kInputList = 10906;
+constexpr int kInputEditButton = 10905;
+constexpr int kInputValue = 10542;
+constexpr int kInputName = 10908;
+constexpr int kQuantity = 10914;
+constexpr int kRadioAlert = 11050;
+constexpr int kRadioAuto = 11051;
+constexpr int kEntryPriceList = 10446;
+constexpr int kExitPriceList = 10492;
+constexpr int kStartList = 10543;
+constexpr int kStartAtEntry = 1;  // "进入信号": trading starts at the first entry signal
+constexpr int kConfirmFields = 11071;
+constexpr int kParameterPage = 0;
+constexpr int kCostPage = 3;
+constexpr int kTradePage = 5;
+const char kChooserTitle[] = "策略选择";
+const char kIndicatorChooserTitle[] = "指标选择";
+const char kRoadIndicator[] = "MACD";
+const char kSheetTitle[] = "程序化交易设置 - ";
+// The inputs of the delivered moving-average cross: on one-tick bars the averages of one and
+// two ticks cross at nearly every turn of the price.
+const char* const kRoadInputs[][2] = {{"Fast", "1"}, {"Slow", "2"}};
 
 using watchlines::EnvironmentText;
 using watchlines::TrailingTrimmed;
@@ -73,14 +94,22 @@ void Line(const std::string& line) {
   if (!WatchFileName().empty()) watchlines::AppendLine(WatchFileName(), line);
 }
 
+// How many order frames the manager sent.
+int& OrderFrames() {
+  static int frames = 0;
+  return frames;
+}
+
 // The manager's order traffic: frames' answers and the trade notices it takes.
 void WatchTraffic(UINT nMessage, int nValue1, int nValue2, int nValue3, int nSeq) {
   char text[160];
-  if (nMessage == WM_TIV_SEND_INTEGRATION_ORDER)
+  if (nMessage == WM_TIV_SEND_INTEGRATION_ORDER) {
+    ++OrderFrames();
     std::snprintf(text, sizeof text, "strategy-order %u signal=%d answer=%d", nMessage, nValue1, nValue2);
-  else
+  } else {
     std::snprintf(text, sizeof text, "strategy-trade %u kind=%d tr=%d result=%d seq=%d", nMessage, nValue1, nValue2,
                   nValue3, nSeq);
+  }
   Line(text);
 }
 
@@ -142,25 +171,92 @@ std::string CellText(CUGCtrl& grid, int col, LONG row) {
   return std::string(text.GetString());
 }
 
-// The chart's canvas window under the screen, found by its class name (the chart library is
-// loaded by file name, its classes are not linked here).
-HWND FindCanvas(HWND hScreen) {
+std::string WindowText(HWND hWnd) {
+  char text[256] = {};
+  ::GetWindowText(hWnd, text, sizeof text);
+  return text;
+}
+
+// The thread's visible top-level windows.
+std::vector<HWND> VisibleThreadWindows() {
   struct Walk {
     static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
-      CWnd* p = CWnd::FromHandlePermanent(hwnd);
-      if (p == nullptr || std::strcmp(p->GetRuntimeClass()->m_lpszClassName, "CCanvas") != 0) return TRUE;
-      *reinterpret_cast<HWND*>(lParam) = hwnd;
-      return FALSE;
+      if (::IsWindowVisible(hwnd)) reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+      return TRUE;
     }
   };
-  HWND found = nullptr;
-  ::EnumChildWindows(hScreen, Walk::Visit, reinterpret_cast<LPARAM>(&found));
+  std::vector<HWND> found;
+  ::EnumThreadWindows(::GetCurrentThreadId(), Walk::Visit, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
-// Opens the strategy chart on the instrument, waits for its bars, then stores the signal,
-// registers the monitor and applies the strategy to the chart with given trade settings.
-// Then it waits for the entry's and the exit's orders to fill (in alert mode pressing the
+// The first visible window of that control id under the window, else the first hidden one.
+HWND Descendant(HWND hParent, int nId) {
+  struct Search {
+    int id;
+    HWND visible = nullptr, hidden = nullptr;
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+      auto* self = reinterpret_cast<Search*>(lParam);
+      if (::GetDlgCtrlID(hwnd) != self->id) return TRUE;
+      if (::IsWindowVisible(hwnd)) {
+        self->visible = hwnd;
+        return FALSE;
+      }
+      if (self->hidden == nullptr) self->hidden = hwnd;
+      return TRUE;
+    }
+  } search{nId};
+  ::EnumChildWindows(hParent, Search::Visit, reinterpret_cast<LPARAM>(&search));
+  return search.visible != nullptr ? search.visible : search.hidden;
+}
+
+// The texts of a window's children, joined by blanks (what a message box says).
+std::string ChildTexts(HWND hWnd) {
+  struct Walk {
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+      const std::string text = WindowText(hwnd);
+      if (!text.empty()) *reinterpret_cast<std::string*>(lParam) += " " + text;
+      return TRUE;
+    }
+  };
+  std::string texts;
+  ::EnumChildWindows(hWnd, Walk::Visit, reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+// The property sheet among a dialog's children: the one that answers its current page.
+HWND PagesOf(HWND hDialog) {
+  for (HWND child = ::GetWindow(hDialog, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (::SendMessage(child, PSM_GETCURRENTPAGEHWND, 0, 0) != 0) return child;
+  return nullptr;
+}
+
+// The list row of that name selected and focused alone, as a click leaves it; its index or -1.
+int SelectRow(HWND hList, const char* pszName) {
+  LVFINDINFOA find{};
+  find.flags = LVFI_STRING;
+  find.psz = pszName;
+  const int row = static_cast<int>(::SendMessage(hList, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+  if (row < 0) return -1;
+  LVITEMA item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = 0;
+  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  ::SendMessage(hList, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  return row;
+}
+
+// A button of a dialog pressed: the command its click posts.
+void Press(HWND hDialog, int nId) {
+  ::PostMessage(hDialog, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, nId)));
+}
+
+// Opens the strategy chart on the instrument, waits for its bars, registers the monitor and
+// applies the strategy from the chart's strategy command: the chooser, then the trade
+// settings with the inputs, one lot, the order mode and the price kinds. Then it waits for
+// the first two signals' orders to fill (in alert mode pressing the
 // alert window's order button for each), pictures the chart, opens the monitor screen
 // (6002) and writes its rows and pictures its tabs.
 class CStrategyRoadWnd : public CWnd {
@@ -191,7 +287,9 @@ class CStrategyRoadWnd : public CWnd {
   }
 
  private:
-  enum { kWaitGo = -1, kWaitBars = 0, kWaitTickBars = 1, kRunning = 2, kEnded = 3 };
+  enum { kWaitGo = -1, kWaitBars = 0, kWaitTickBars = 1, kApplying = 2, kRunning = 3, kEnded = 4 };
+  // The apply road's phases.
+  enum { kIndicator, kIndicatorClose, kChoose, kInputs, kWaitInput, kTrade, kWaitClose };
 
   void OpenChart() {
     int detail[2] = {1, 6001};
@@ -240,6 +338,9 @@ class CStrategyRoadWnd : public CWnd {
       case kWaitTickBars:
         WaitForBars();
         return;
+      case kApplying:
+        ApplyStep();
+        return;
       case kRunning:
         WatchSignals();
         return;
@@ -280,105 +381,218 @@ class CStrategyRoadWnd : public CWnd {
     LONG requestKind = 0, count = 0, start = 0, end = 0;
     object->GetRequestPeriod(&requestKind, &count, &start, &end);
     Line("strategy-chart period=" + std::to_string(kind) + ":" + std::to_string(period) + " count=" + std::to_string(count));
-    const CString path = StoreSignal(count);
     static CRoadMonitor s_monitor;  // registered for the rest of the process
     CSystemOrderMan::AddIFMonitor(&s_monitor);
     CSystemOrderManEX::SetTrafficObserver(&WatchTraffic);
     Line(std::string("strategy-monitor registered manager=") + (CSystemOrderManEX::GetInstance() ? "1" : "0"));
-    if (path.IsEmpty() || !Apply(path)) {
-      End("strategy-applied nothing");
+    // The chart screen's indicator command, then its strategy command, as their menu items
+    // send them; the choosers run modally from the message loop, and the steps below answer
+    // their dialogs.
+    m_phase = kIndicator;
+    m_step = kApplying;
+    m_ticks = 0;
+    chart->PostMessage(WM_COMMAND, kChartIndicatorCommand, 0);
+  }
+
+  // One step of the apply road: whichever of its dialogs is up gets what a click would send.
+  void ApplyStep() {
+    if (++m_ticks > kApplyTicks) {
+      End("strategy-applied nothing: no answer in phase " + std::to_string(m_phase));
+      return;
+    }
+    HWND indicators = nullptr, chooser = nullptr, sheet = nullptr, input = nullptr, confirm = nullptr, other = nullptr;
+    std::vector<HWND> others;
+    for (HWND h : VisibleThreadWindows()) {
+      const std::string text = WindowText(h);
+      if (text == kIndicatorChooserTitle)
+        indicators = h;
+      else if (text == kChooserTitle)
+        chooser = h;
+      else if (text.rfind(kSheetTitle, 0) == 0)
+        sheet = h;
+      else if (Descendant(h, kInputValue) != nullptr && Descendant(h, kInputName) != nullptr)
+        input = h;
+      else if (Descendant(h, kConfirmFields) != nullptr)
+        confirm = h;
+      else if ((::GetWindowLong(h, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+        others.push_back(h);
+    }
+    // A captioned window over one of the road's dialogs: a message box the road does not answer.
+    for (HWND h : others)
+      if (HWND owner = ::GetWindow(h, GW_OWNER); owner != nullptr && (owner == indicators || owner == chooser || owner == sheet || owner == input || owner == confirm))
+        other = h;
+    if (other != nullptr) {
+      End("strategy-applied nothing: a message " + WindowText(other) + ": " + ChildTexts(other));
+      return;
+    }
+    if (input != nullptr) {
+      if (m_phase != kWaitInput) return;
+      const auto& [name, value] = std::pair{kRoadInputs[m_input][0], kRoadInputs[m_input][1]};
+      ::SetWindowText(Descendant(input, kInputValue), value);
+      Line(std::string("strategy-sheet input ") + name + "=" + value);
+      Press(input, IDOK);
+      ++m_input;
+      m_phase = kInputs;
+      return;
+    }
+    if (confirm != nullptr) {
+      if (m_phase != kWaitClose) return;
+      Line("strategy-confirm " + WindowText(confirm) + " pressed");
+      Press(confirm, IDOK);
+      return;
+    }
+    if (indicators != nullptr) {
+      if (m_phase != kIndicator) return;
+      HWND list = Descendant(indicators, kChooserList);
+      if (list == nullptr || SelectRow(list, kRoadIndicator) < 0) {
+        End(std::string("strategy-chooser has no ") + kRoadIndicator);
+        return;
+      }
+      Line(std::string("strategy-chooser ") + kIndicatorChooserTitle + " chose " + kRoadIndicator);
+      Press(indicators, IDOK);
+      m_phase = kIndicatorClose;
+      return;
+    }
+    if (m_phase == kIndicatorClose) {
+      m_phase = kChoose;
+      ::PostMessage(m_hChart, WM_COMMAND, kChartStrategyCommand, 0);
+      return;
+    }
+    if (chooser != nullptr) {
+      if (m_phase == kChoose) Choose(chooser);
+      return;
+    }
+    if (sheet != nullptr) {
+      if (m_phase == kInputs) Inputs(sheet);
+      if (m_phase == kTrade) Trade(sheet);
+      return;
+    }
+    if (m_phase != kWaitClose) return;
+    auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart));
+    CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
+    ITivATLChart* object = window != nullptr ? window->GetATLChart() : nullptr;
+    int applied = 0;
+    if (object != nullptr) object->IsExistSystem(reinterpret_cast<LONG_PTR>(&applied));
+    char text[96];
+    std::snprintf(text, sizeof text, "strategy-applied mode=%d price=%d qty=1 result=%d", m_bAlert ? 1 : 2,
+                  kRoadPriceKind, applied != 0 ? 1 : 0);
+    Line(text);
+    if (applied == 0) {
+      End("strategy-applied nothing: the chart shows no strategy");
       return;
     }
     m_step = kRunning;
     m_ticks = 0;
   }
 
-  // The delivered signal in the demo folder of the signals' folder, written through the
-  // formula manager; its path, empty when it could not be stored.
-  CString StoreSignal(long nLoaded) {
-    CString base = CFormulaManager::GetExcuteDirectory();
-    if (base.IsEmpty()) base = ".";
-    CString folder = base + CFormulaManager::GetFormulaPath(KIND_SIGNAL);
-    folder.TrimRight('\\');
-    folder += "\\demo";
-    // Each level of the folder below the program folder, as far as it is missing.
-    for (int at = base.GetLength() + 1; at > 0 && at <= folder.GetLength(); ++at)
-      if (at == folder.GetLength() || folder[at] == '\\') ::CreateDirectory(folder.Left(at), nullptr);
-    auto* info = new _FORMULA_BASICINFO;
-    info->kind = KIND_SIGNAL;
-    info->name = m_strategy.c_str();
-    info->path = folder + "\\" + info->name + CFormulaManager::GetFormulaDotExtension(KIND_SIGNAL);
-    CFormulaManager manager;
-    manager.LoadNewFormula(info);
-    int result = -1;
-    if (FormulaBody* body = CFormulaManager::GetFormulaBody(info)) {
-      CString text(RoadSignalText(nLoaded).c_str());
-      CFormulaManager::SecurityTempSet(text, 1);
-      body->text = text;
-      result = manager.SaveFormula(info);
+  // The delivered strategy's row selected in the chooser, then its "打开".
+  void Choose(HWND hChooser) {
+    HWND list = Descendant(hChooser, kChooserList);
+    const int row = list != nullptr ? SelectRow(list, m_strategy.c_str()) : -1;
+    if (row < 0) {
+      End("strategy-chooser has no " + m_strategy);
+      return;
     }
-    Line("strategy-formula " + m_strategy + " stored=" + std::to_string(result));
-    const CString path = result == 0 ? info->path : CString();
-    CFormulaManager::DeleteFormulaPointer(info, TRUE);
-    return path;
+    Line(std::string("strategy-chooser ") + kChooserTitle + " chose " + m_strategy);
+    Press(hChooser, IDOK);
+    m_phase = kInputs;
+    m_input = 0;
   }
 
-  // The stored signal applied to the chart's canvas: automatic or alert orders of one lot
-  // for the signed-in account, whose saved password the canvas takes from its host.
-  bool Apply(const CString& path) {
-    HWND hCanvas = ::IsWindow(m_hChart) ? FindCanvas(m_hChart) : nullptr;
-    const std::string account = TrailingTrimmed(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
-    SYSTRADE_APPLY_REQUEST request;
-    std::memset(&request, 0, sizeof request);
-    if (hCanvas == nullptr || account.empty() || account.size() >= sizeof request.Account ||
-        m_strategy.size() >= sizeof request.FormulaName || static_cast<size_t>(path.GetLength()) >= sizeof request.FormulaPath) {
-      Line(std::string("strategy-applied refused: ") + (hCanvas == nullptr ? "no canvas" : "no account"));
-      return false;
+  // Each input of the parameter page: its row selected, then the page's edit button, whose
+  // dialog the next steps answer.
+  void Inputs(HWND hSheet) {
+    if (m_input >= static_cast<int>(std::size(kRoadInputs))) {
+      m_phase = kTrade;
+      return;
     }
-    std::memcpy(request.FormulaName, m_strategy.data(), m_strategy.size());
-    std::memcpy(request.FormulaPath, path.GetString(), static_cast<size_t>(path.GetLength()));
-    request.FormulaKind = KIND_SIGNAL;
-    request.Excute = m_bAlert ? 1 : 2;
-    request.EnterPrice = kRoadPriceKind;
-    request.ExitPrice = kRoadPriceKind;
-    request.Quantity = 1;
-    std::memcpy(request.Account, account.data(), account.size());
-    const LRESULT applied = ::SendMessage(hCanvas, WM_CANVAS_APPLY_STRATEGY, 0, reinterpret_cast<LPARAM>(&request));
+    HWND pages = PagesOf(hSheet);
+    if (pages != nullptr) ::SendMessage(pages, PSM_SETCURSEL, kParameterPage, 0);
+    HWND list = Descendant(hSheet, kInputList);
+    HWND button = Descendant(hSheet, kInputEditButton);
+    if (pages == nullptr || list == nullptr || button == nullptr || SelectRow(list, kRoadInputs[m_input][0]) < 0) {
+      End(std::string("strategy-sheet has no input ") + kRoadInputs[m_input][0]);
+      return;
+    }
+    m_phase = kWaitInput;
+    ::PostMessage(::GetParent(button), WM_COMMAND, MAKEWPARAM(kInputEditButton, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(button));
+  }
+
+  // One lot on the cost page; on the trade page the order mode and the price kinds; then OK.
+  void Trade(HWND hSheet) {
+    HWND pages = PagesOf(hSheet);
+    if (pages == nullptr) {
+      End("strategy-sheet has no pages");
+      return;
+    }
+    ::SendMessage(pages, PSM_SETCURSEL, kCostPage, 0);
+    HWND quantity = Descendant(hSheet, kQuantity);
+    if (quantity != nullptr) ::SetWindowText(quantity, "1");
+    ::SendMessage(pages, PSM_SETCURSEL, kTradePage, 0);
+    HWND radio = Descendant(hSheet, m_bAlert ? kRadioAlert : kRadioAuto);
+    if (quantity == nullptr || radio == nullptr || !::IsWindowEnabled(radio)) {
+      End("strategy-sheet offers no order mode");
+      return;
+    }
+    ::SendMessage(radio, BM_CLICK, 0, 0);
+    for (int id : {kEntryPriceList, kExitPriceList}) {
+      HWND box = Descendant(hSheet, id);
+      const int count = box != nullptr ? static_cast<int>(::SendMessage(box, CB_GETCOUNT, 0, 0)) : 0;
+      int at = -1;
+      for (int i = 0; i < count && at < 0; ++i)
+        if (::SendMessage(box, CB_GETITEMDATA, i, 0) == kRoadPriceKind) at = i;
+      if (at < 0) {
+        End("strategy-sheet offers no price kind " + std::to_string(kRoadPriceKind));
+        return;
+      }
+      ::SendMessage(box, CB_SETCURSEL, at, 0);
+      ::SendMessage(::GetParent(box), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+    }
+    // The strategy's position from before the apply is not the account's: its trading starts
+    // at the next entry, an exit before that is told and not sent.
+    HWND start = Descendant(hSheet, kStartList);
+    if (start == nullptr || ::SendMessage(start, CB_SETCURSEL, kStartAtEntry, 0) != kStartAtEntry) {
+      End("strategy-sheet offers no start at the entry");
+      return;
+    }
+    ::SendMessage(::GetParent(start), WM_COMMAND, MAKEWPARAM(kStartList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(start));
     char text[96];
-    std::snprintf(text, sizeof text, "strategy-applied mode=%d price=%d qty=1 result=%d", request.Excute,
-                  kRoadPriceKind, static_cast<int>(applied));
+    std::snprintf(text, sizeof text, "strategy-sheet mode=%d price=%d qty=1 start=entry", m_bAlert ? 1 : 2,
+                  kRoadPriceKind);
     Line(text);
-    return applied == 1;
+    m_phase = kWaitClose;
+    Press(hSheet, IDOK);
   }
 
-  // Until the entry's and the exit's orders filled: in alert mode the alert window's order
-  // button for each signal it shows.
+  // Until the first two signals' orders filled (the entry and the exit after it): in alert
+  // mode the alert window's order button for each signal it shows.
   void WatchSignals() {
     if (m_bAlert) WatchAlert();
-    bool entry = false, exit = false;
-    for (const auto& [seq, type] : FilledSignals()) {
-      entry = entry || type == 1;
-      exit = exit || type == 2;
-    }
-    if (entry && exit && m_hAlert == nullptr)
+    if (FilledSignals().size() >= 2)
       Finish(true);
     else if (++m_ticks > kSignalTicks)
       Finish(false);
   }
 
+  // The alert window's order button for its selected row; pressed again for the next row once
+  // the press sent its order (the strategy's signals may come faster than their orders).
   void WatchAlert() {
-    if (m_hAlert != nullptr) {
-      if (::IsWindow(m_hAlert) && ::IsWindowVisible(m_hAlert)) return;
+    if (m_hAlert != nullptr && !(::IsWindow(m_hAlert) && ::IsWindowVisible(m_hAlert))) {
       m_hAlert = nullptr;
       Line("strategy-alert closed");
       return;
     }
     for (CSysAlertDlg* p : FindThreadWindows<CSysAlertDlg>()) {
       if (!::IsWindowVisible(p->GetSafeHwnd()) || p->GetRowCount() <= 0 || p->GetSelectedRow() < 0) continue;
-      m_hAlert = p->GetSafeHwnd();
-      ++m_nAlerts;
-      Line("strategy-alert shown rows=" + std::to_string(p->GetRowCount()));
-      Shot(m_nAlerts == 1 ? "alert-window" : "alert-window-exit", m_hAlert);
+      if (OrderFrames() < m_nPresses) return;
+      if (m_hAlert == nullptr) {
+        m_hAlert = p->GetSafeHwnd();
+        ++m_nAlerts;
+        Line("strategy-alert shown rows=" + std::to_string(p->GetRowCount()));
+        Shot(m_nAlerts == 1 ? "alert-window" : "alert-window-exit", m_hAlert);
+      }
+      ++m_nPresses;
       // The order button ("下单"), as a click on it sends it.
       CWnd* button = p->GetDlgItem(IDOK);
       CString caption;
@@ -457,7 +671,10 @@ class CStrategyRoadWnd : public CWnd {
   HWND m_hChart = nullptr;
   HWND m_hAlert = nullptr;
   int m_nAlerts = 0;
+  int m_nPresses = 0;
   int m_step = kWaitGo;
+  int m_phase = kIndicator;
+  int m_input = 0;
   int m_ticks = 0;
 };
 
