@@ -125,6 +125,8 @@ class FORMRUNNER_API _IFTRScreen {
   virtual void FireRawData(int nTrCode, BYTE* pData, int nLength) = 0;
   // Redraws the windowless objects whose values changed.
   virtual void RedrawChangedObjects() = 0;
+  // Whether the status line holds a text the TR layer's own texts do not replace.
+  virtual BOOL IsStatusHeld() { return FALSE; }
 
  protected:
   ~_IFTRScreen() = default;
@@ -479,6 +481,7 @@ class FORMRUNNER_API CScreenTRLink : public _IFTRScreen {
   int FireNotifyAutoUpdate(int nTRNumber) override;
   void FireRawData(int nTrCode, BYTE* pData, int nLength) override;
   void RedrawChangedObjects() override;
+  BOOL IsStatusHeld() override;
 
   // Screen start: the dictionary, an entity for every real-time TR of the form's list and
   // every control bound; answers the entities of the controls marked for an automatic

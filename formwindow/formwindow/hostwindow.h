@@ -188,8 +188,11 @@ class FORMWINDOW_API CScriptBaseWnd : public CWnd, public _IFBaseForm {
 
   // A text in the owning screen's status line; nothing without an owning screen.
   void SetStatusBarText(const char* lpszText);
-  // The status text of a request (state -1), a reply (0) or an error (1).
+  // The status text of a request (state -1), a reply (0) or an error (1). None of them
+  // replaces a script error shown, until a reply of the screen succeeds and the host lets
+  // go of it with ReleaseScriptErrors before the reply is spread.
   void SetStatusBarText(void* pScreen, long nTrCode, long nState, CString strMessage);
+  void ReleaseScriptErrors(void* pScreen);
   void GetNetworkParam(void* pScreen, long nTrCode, long nSelector, long& nServerKind, long& nServerNumber);
 
   // Message handlers (also called directly by the outer hosts).

@@ -371,9 +371,25 @@ void CScriptBaseWnd::OnSetBaseFormChangeMainTab(CString strScreen, CString) {
 
 // ---- Status texts -----------------------------------------------------------------------------
 
+namespace {
+
+// The manager of the screen, when a script error holds the status line.
+CScreenManager* HoldingManager(const CWrappingScreen* pScreen) {
+  CScreenManager* manager = pScreen != nullptr ? pScreen->GetScreenManager() : nullptr;
+  return manager != nullptr && manager->HoldsScriptError() ? manager : nullptr;
+}
+
+}  // namespace
+
+void CScriptBaseWnd::ReleaseScriptErrors(void* pScreen) {
+  for (const CWrappingScreen* screen : {static_cast<const CWrappingScreen*>(pScreen),
+                                        static_cast<const CWrappingScreen*>(m_pWrappingScreen)})
+    if (CScreenManager* holding = HoldingManager(screen)) holding->ReleaseScriptError();
+}
+
 void CScriptBaseWnd::SetStatusBarText(const char* lpszText) {
   CWnd* screen = OwningScreen();
-  if (screen == nullptr) return;
+  if (screen == nullptr || HoldingManager(m_pWrappingScreen) != nullptr) return;
   screen->SendMessage(WM_TIV_WRITE_STATUS_TEXT, reinterpret_cast<WPARAM>(this),
                       reinterpret_cast<LPARAM>(lpszText != nullptr ? lpszText : ""));
 }
@@ -381,6 +397,10 @@ void CScriptBaseWnd::SetStatusBarText(const char* lpszText) {
 void CScriptBaseWnd::SetStatusBarText(void* pScreen, long nTrCode, long nState, CString strMessage) {
   CWnd* owner = OwningScreen();
   if (owner == nullptr) return;
+  // A script error stays until a request of the screen succeeds (ReleaseScriptErrors).
+  if (HoldingManager(static_cast<const CWrappingScreen*>(pScreen)) != nullptr ||
+      HoldingManager(m_pWrappingScreen) != nullptr)
+    return;
   CString text;
   if (auto* screen = static_cast<CWrappingScreen*>(pScreen)) text = screen->GetNetworkMessage(nTrCode, nState);
   if (text.IsEmpty()) text = strMessage;

@@ -459,6 +459,7 @@ LRESULT CScriptBaseWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
   const long trCode = head->nTrCode;
   if (s_bLoggingScript) CopyToMonitor(kMonitorReply, screen->GetScreenNumber(), trCode, body, length);
   if (head->nResult == 0) {
+    ReleaseScriptErrors(screen);
     const int result = screen->ReceiveData(trCode, body, length, continuation);
     SetStatusBarText(screen, trCode, 0, CString());
     return result;
@@ -508,11 +509,13 @@ LRESULT CScriptBaseWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
   if (requestKind == kKindAccountQuery) {
     std::vector<BYTE> answer(static_cast<size_t>(kAccountQueryHead) + static_cast<size_t>(length), 0);
     if (length > 0) std::memcpy(answer.data() + kAccountQueryHead, data, static_cast<size_t>(length));
+    ReleaseScriptErrors(screen);
     const int result = screen->ReceiveData(kind, answer.data(), length + kAccountQueryHead, 0);
     WipeBytes(answer.data(), answer.size());
     SetStatusBarText(screen, kind, 0, CString());
     return result;
   }
+  ReleaseScriptErrors(screen);
   const int result = screen->ReceiveData(trNumber, data, length, 0);
   if (kind == orders::kNoticeOrderAnswer) {
     // An answer too short to hold its message shows none.
