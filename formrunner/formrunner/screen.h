@@ -547,6 +547,10 @@ class FORMRUNNER_API CWrappingScreen : public CIFRealData {
   void DestroyScreen();
   // Why the last LoadScreen answered 0 (the form's load error); empty after a load.
   CString GetLoadError() const { return m_strLoadError; }
+  // The kind of the form's failure and, for an XML error, the parser's line and column.
+  formparts::CBaseForm::LoadFailure GetLoadFailure() const { return m_nLoadFailure; }
+  long GetLoadErrorLine() const { return m_nLoadErrorLine; }
+  long GetLoadErrorColumn() const { return m_nLoadErrorColumn; }
   void SetScreenWnd(CWnd* pWnd);
   CWnd* GetScreenWnd() const;
   CScreenManager* GetScreenManager() const { return m_pScreenMgr; }
@@ -630,4 +634,7 @@ class FORMRUNNER_API CWrappingScreen : public CIFRealData {
   CScreenManager* m_pScreenMgr = nullptr;  // owned
   UINT m_nSubScreen;
   CString m_strLoadError;
+  formparts::CBaseForm::LoadFailure m_nLoadFailure = formparts::CBaseForm::kLoadDone;
+  long m_nLoadErrorLine = 0;
+  long m_nLoadErrorColumn = 0;
 };

@@ -193,6 +193,8 @@ class FORMWINDOW_API CScriptBaseWnd : public CWnd, public _IFBaseForm {
   // go of it with ReleaseScriptErrors before the reply is spread.
   void SetStatusBarText(void* pScreen, long nTrCode, long nState, CString strMessage);
   void ReleaseScriptErrors(void* pScreen);
+  // The message of a form that could not be loaded: the screen, the file and the reason.
+  static CString FormFailureText(const CWrappingScreen& screen, const CString& strNumber, const CString& strPath);
   void GetNetworkParam(void* pScreen, long nTrCode, long nSelector, long& nServerKind, long& nServerNumber);
 
   // Message handlers (also called directly by the outer hosts).

@@ -85,6 +85,34 @@ CWnd* CScriptBaseWnd::OwningScreen() const {
 
 // ---- Creation and the screen ----------------------------------------------------------------
 
+CString CScriptBaseWnd::FormFailureText(const CWrappingScreen& screen, const CString& strNumber,
+                                        const CString& strPath) {
+  auto load = [](UINT nID) {
+    CString text;
+    text.LoadString(nID);
+    return text;
+  };
+  CString reason;
+  switch (screen.GetLoadFailure()) {
+    case formparts::CBaseForm::kLoadCannotOpen: reason = load(kStringFormCannotOpen); break;
+    case formparts::CBaseForm::kLoadCannotDecipher: reason = load(kStringFormCannotDecipher); break;
+    case formparts::CBaseForm::kLoadNotForm: reason = load(kStringFormNotAForm); break;
+    case formparts::CBaseForm::kLoadXmlError:
+      reason.Format(load(kStringFormXmlError), screen.GetLoadErrorLine(), screen.GetLoadErrorColumn());
+      break;
+    default: {
+      // The reader's own words, without the path they begin with.
+      CString detail = screen.GetLoadError();
+      if (detail.Find(strPath + ": ") == 0) detail = detail.Mid(strPath.GetLength() + 2);
+      reason.Format(load(kStringFormBadContent), detail.GetString());
+      break;
+    }
+  }
+  CString text;
+  text.Format(load(kStringFormFailed), strNumber.GetString(), strPath.GetString(), reason.GetString());
+  return text;
+}
+
 int CScriptBaseWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   CWrappingScreen* screen = CreateWrappingScreen();
@@ -99,7 +127,10 @@ int CScriptBaseWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!screen->LoadScreen(path, CRect(0, 0, 0, 0), this, static_cast<_IFBaseForm*>(this), static_cast<UINT>(-1),
                           -1)) {
     m_pWrappingScreen = nullptr;
+    const CString number = m_strFormName.IsEmpty() || m_strScreenNumber != "0000" ? m_strScreenNumber : m_strFormName;
+    const CString message = FormFailureText(*screen, number, path);
     delete screen;
+    AfxMessageBox(message, MB_OK | MB_ICONERROR);
     return -1;
   }
   m_nDataID = screen->MakeDataID();

@@ -1,6 +1,10 @@
 // What the host says when a screen fails: a script stopped by its limits or ending in an
-// error keeps its status line until a request succeeds.
+// error keeps its status line until a request succeeds; a form that cannot be used opens no
+// screen and a message box says which, where and why.
+#include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "../../../formrunner/tests/script_test_support.h"
 #include "basekit/cipher.h"
@@ -73,6 +77,55 @@ TEST_F(FailuresTest, AStoppedOrFailedScriptHoldsTheStatusLineUntilARequestSuccee
     host_->SendMessage(WM_TIV_RCV_DATA, 5, reinterpret_cast<LPARAM>(next.data()));
     EXPECT_EQ(owner_->texts.back(), "已正常处理.");
 
+    delete host_;
+    host_ = nullptr;
+    delete outer_;
+    outer_ = nullptr;
+    delete owner_;
+    owner_ = nullptr;
+  }
+}
+
+std::string Enciphered(std::string text) {
+  CZMCLibrary().Encryption(text.data(), static_cast<int>(text.size()), 1);
+  return text;
+}
+
+TEST_F(FailuresTest, AFormThatCannotBeUsedOpensNoScreenAndABoxSaysWhy) {
+  const std::string form = ScriptForm("var n = 0;");
+  std::string plain = form;
+  CZMCLibrary().Encryption(plain.data(), static_cast<int>(plain.size()), 0);
+  std::mt19937 random(263);
+  std::string noise(600, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random() & 0xFF);
+  struct Case {
+    const char* name;
+    const char* file;  // null: no file at all
+    std::string bytes;
+    const char* reason;  // the start of the box's reason
+  } cases[] = {
+      {"missing", nullptr, "", "文件无法打开"},
+      {"random bytes", "t.qsf", noise, "文件无法解密"},
+      {"enciphered twice", "t.qsf", Enciphered(form), "文件无法解密"},
+      {"not enciphered", "t.qsf", plain, "文件无法解密"},
+      {"truncated", "t.qsf", form.substr(0, form.size() / 2), "XML 错误 (第1行, 第"},
+      {"empty", "t.qsf", "", "不是画面文件"},
+      {"no form", "t.qsf", Enciphered("<Screen Name=\"t\"/>"), "不是画面文件"},
+      {"no script", "t.qsf", Enciphered("<Form FormName=\"t\"><Rect Left=\"0\" Top=\"0\" Right=\"9\" Bottom=\"9\"/>"
+                                         "<Property BkDSPKind=\"0\" clrBkgnd=\"255\" FixBkgnd=\"0\"/><Controls/></Form>"),
+       "画面内容有误: Form: element Script is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boxes().clear();
+    std::error_code ignored;
+    std::filesystem::remove(Path("map/Builder/t.qsf"), ignored);
+    if (c.file != nullptr) WriteFile(std::string("map/Builder/") + c.file, c.bytes);
+    EXPECT_FALSE(MakeHost());
+    EXPECT_EQ(host_->GetSafeHwnd(), nullptr) << "no host window, blank or not";
+    const std::string box = OnlyBox();
+    EXPECT_EQ(box.rfind("画面 0215 无法打开.\n文件: ", 0), 0u) << box;
+    EXPECT_NE(box.find("t.qsf\n原因: " + std::string(c.reason)), std::string::npos) << box;
     delete host_;
     host_ = nullptr;
     delete outer_;
