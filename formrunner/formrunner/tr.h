@@ -318,6 +318,10 @@ class FORMRUNNER_API CBaseAutoTREntity : public CBaseTREntity {
   const std::vector<CIFControl*>& GetRegisteredControls() const { return m_registered; }
 
  private:
+  // The reply item that keys a control's rows: the one with the update column's ID, else,
+  // for a symbol key, the record's code field; -1 when none.
+  int KeyItemIndex(int nUpdateCol) const;
+
   std::vector<CIFControl*> m_registered;
   std::vector<CIFControl*> m_accepting;
   CODE_PARAM* m_pCurrentParam = nullptr;
