@@ -479,7 +479,7 @@ LRESULT CScriptBaseWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
   if (kind == orders::kNoticeOrderAnswer &&
       (head->nModifyDone != 0 || head->nReqWnd != gateway::HandleToInt(GetSafeHwnd())))
     return 0;
-  if (kind == orders::kNoticeFill || kind == 12099) {
+  if (kind == orders::kNoticeFill || kind == kNoticeFillAgain) {
     if (head->nResult != 0 || length <= 0) return 0;
     return m_pWrappingScreen->ReceiveConclusion(data, length);
   }

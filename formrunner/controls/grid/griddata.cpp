@@ -325,14 +325,12 @@ CString* CQVGrid::BindAutoCodes(CString* pOut, BOOL bKeep) {
 LONG CQVGrid::LastVisibleRow(LONG nTop, LONG nRows) {
   // Worked out from the row heights: the grid's own bottom row is the one of its last
   // paint, which a reply that has just set the rows has not had yet.
-  CRect area;
-  if (m_CUGGrid == nullptr || m_CUGGrid->GetSafeHwnd() == nullptr) return nRows - 1;
-  m_CUGGrid->GetClientRect(&area);
-  if (area.Height() <= 0) return nRows - 1;
+  const int height = m_GI != nullptr ? m_GI->m_gridHeight : 0;
+  if (height <= 0) return nRows - 1;
   long long y = 0;
   for (LONG row = nTop; row < nRows; ++row) {
     y += GetRowHeight(row);
-    if (y >= area.Height()) return row;
+    if (y > height) return row;  // partly in view, as the grid paints it
   }
   return nRows - 1;
 }

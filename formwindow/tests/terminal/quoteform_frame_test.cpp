@@ -191,6 +191,14 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   EXPECT_EQ(TextOf(order, "Status").rfind("买入 1 @ " + TextOf(order, "Price"), 0), 0u) << TextOf(order, "Status");
   EXPECT_TRUE(PumpUntil([&] { return TextOf(order, "Status").find("(已回复)") != std::string::npos; }, 5000))
       << TextOf(order, "Status");
+  // The exchange fills the buy at the ask as its market moves; the fill reaches the dialog's
+  // script as it reaches a docked screen's.
+  auto filled = [&] { return TextOf(order, "Status").rfind("成交 " + code, 0) == 0; };
+  for (int i = 0; i < 20 && !filled(); ++i) {
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+    PumpUntil(filled, 250);
+  }
+  EXPECT_TRUE(filled()) << TextOf(order, "Status");
   Shot("quote-form-order.png", dialog);
 
   // The sell button: the form's own symbol at its bid, in a dialog that replaces the first.
