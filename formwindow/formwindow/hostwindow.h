@@ -195,6 +195,9 @@ class FORMWINDOW_API CScriptBaseWnd : public CWnd, public _IFBaseForm {
   void ReleaseScriptErrors(void* pScreen);
   // The message of a form that could not be loaded: the screen, the file and the reason.
   static CString FormFailureText(const CWrappingScreen& screen, const CString& strNumber, const CString& strPath);
+  // That message goes to a message box, or (set before Create) to the script log only: a
+  // board's embedded panel fails without a box over the board.
+  void SetFormFailureLogged(BOOL bLogged) { m_bFormFailureLogged = bLogged; }
   void GetNetworkParam(void* pScreen, long nTrCode, long nSelector, long& nServerKind, long& nServerNumber);
 
   // Message handlers (also called directly by the outer hosts).
@@ -300,4 +303,5 @@ class FORMWINDOW_API CScriptBaseWnd : public CWnd, public _IFBaseForm {
   long m_nDataID = -1;
   int m_bAccountListener = 0;
   int m_nSizeMode = -1;
+  BOOL m_bFormFailureLogged = FALSE;
 };

@@ -8,6 +8,7 @@
 #include "basekit/profile.h"
 #include "basekit/window_messages.h"
 #include "dock.h"
+#include "formrunner/scripthost.h"
 #include "host/hostrecords.h"
 #include "platform/afxarch.h"
 #include "symboltable/symboltable.h"
@@ -130,7 +131,8 @@ int CScriptBaseWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     const CString number = m_strFormName.IsEmpty() || m_strScreenNumber != "0000" ? m_strScreenNumber : m_strFormName;
     const CString message = FormFailureText(*screen, number, path);
     delete screen;
-    AfxMessageBox(message, MB_OK | MB_ICONERROR);
+    if (m_bFormFailureLogged) WriteScriptLog(message);
+    else AfxMessageBox(message, MB_OK | MB_ICONERROR);
     return -1;
   }
   m_nDataID = screen->MakeDataID();

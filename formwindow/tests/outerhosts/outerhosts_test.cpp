@@ -508,7 +508,7 @@ TEST_F(EmbeddedTest, AWindowWhoseFormCannotLoadFailsItsCreation) {
   EXPECT_EQ(window_->GetCodeTable(), nullptr);
   EXPECT_EQ(window_->GetAccountNo(), "");
   window_->InitScreen(0);
-  EXPECT_NE(OnlyBox().find("missing.qsf"), std::string::npos);
+  EXPECT_TRUE(Boxes().empty()) << "no box over the board: the script log has the reason";
 }
 
 TEST_F(EmbeddedTest, ItsSavedRecordIsOneInt) {
