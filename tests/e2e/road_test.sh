@@ -809,7 +809,11 @@ case "$road" in
         d = s[2] - t[2]; if (d < 0) d = -d; if (s[2] > 0 && d <= k[2] + 1e-9) n++ } END { print n + 0 }' "$watch")" -ge 2
     if [ "$road" = screens_on_screen ]; then
       check "both pictures of the quote form were taken" test -s "$folder/shots/quote-form-1.png" -a -s "$folder/shots/quote-form-2.png"
-      check "and show different values" ! cmp -s "$folder/shots/quote-form-1.png" "$folder/shots/quote-form-2.png"
+      # Two different prices show as two different pictures.
+      shown=$(awk -v c="$code" '$1 == "quote-form" && $2 == c { split($3, s, "="); print s[2] }' "$watch" | sort -u | wc -l)
+      if [ "$shown" -ge 2 ]; then
+        check "and show its two prices" ! cmp -s "$folder/shots/quote-form-1.png" "$folder/shots/quote-form-2.png"
+      fi
     fi
     check "the quote form's buy button opened the order form (7002) on $code" has_line "$watch" "^order-form opened code=$code$"
     check "the fill reached the order form's script" has_line "$watch" "^order-form status=成交 $code "
