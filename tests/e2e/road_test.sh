@@ -106,6 +106,7 @@ check() {  # description, then the command
   fi
 }
 has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
+differ() { ! cmp -s "$1" "$2"; }
 lacks_line() { ! grep -q -- "$2" "$1" 2>/dev/null; }
 
 # The processes whose program lies in the test's folder (launcher, terminal, servers).
@@ -812,7 +813,7 @@ case "$road" in
       # Two different prices show as two different pictures.
       shown=$(awk -v c="$code" '$1 == "quote-form" && $2 == c { split($3, s, "="); print s[2] }' "$watch" | sort -u | wc -l)
       if [ "$shown" -ge 2 ]; then
-        check "and show its two prices" ! cmp -s "$folder/shots/quote-form-1.png" "$folder/shots/quote-form-2.png"
+        check "and show its two prices" differ "$folder/shots/quote-form-1.png" "$folder/shots/quote-form-2.png"
       fi
     fi
     check "the quote form's buy button opened the order form (7002) on $code" has_line "$watch" "^order-form opened code=$code$"
