@@ -35,6 +35,7 @@ BOOL CScriptTmpWnd::CreateWnd(CWnd* pParent, CRect rect, CString strFormName, UI
     return FALSE;
   auto* host = new CScriptOpeningHost;
   m_pHost = host;
+  host->SetFormFailureLogged(TRUE);
   if (!host->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, this, static_cast<UINT>(-1), strFormName,
                     nSizeMode)) {
     // The window fails with its host.

@@ -112,25 +112,57 @@ CBaseObject* CBaseForm::GetNewBaseObject(CString strType) { return NewObjectOfKi
 void CBaseForm::LoadForm(CString strPath) {
   if (strPath.IsEmpty()) return;
   m_strLoadError.Empty();
+  m_nLoadFailure = kLoadDone;
+  m_nLoadErrorLine = m_nLoadErrorColumn = 0;
   IXMLDOMDocument2Ptr document = NewDocument();
   if (document == nullptr) {
     m_strLoadError = strPath + ": the XML document cannot be created";
+    m_nLoadFailure = kLoadCannotOpen;
     return;
   }
   BaseFormPreCreate();
   CString why;
-  ReadEncipheredDocument(document, strPath, &why);
+  const DocumentRead read = ReadEncipheredDocument(document, strPath, &why);
   IXMLDOMElementPtr form = FindChildElement(document, "Form");
   if (form == nullptr) {
     m_strLoadError = strPath + ": " + (why.IsEmpty() ? CString("no Form element: not a user-screen file") : why);
+    NoteReadFailure(static_cast<int>(read), document);
     return;
   }
   try {
     ReadForm(form, strPath);
   } catch (const _com_error& error) {
+    m_nLoadFailure = kLoadBadForm;
     RaiseForFile(error, strPath, &m_strLoadError);
   }
   BaseFormInitCreate();
+}
+
+void CBaseForm::NoteReadFailure(int nRead, IXMLDOMDocument2Ptr pDocument) {
+  switch (static_cast<DocumentRead>(nRead)) {
+    case DocumentRead::kCannotOpen:
+    case DocumentRead::kTooLarge:
+      m_nLoadFailure = kLoadCannotOpen;
+      return;
+    case DocumentRead::kCipher:
+    case DocumentRead::kNotDeciphered:
+      m_nLoadFailure = kLoadCannotDecipher;
+      return;
+    case DocumentRead::kNotParsed:
+      break;
+    default:
+      m_nLoadFailure = kLoadNotForm;
+      return;
+  }
+  m_nLoadFailure = kLoadXmlError;
+  IXMLDOMParseError* error = nullptr;
+  if (pDocument == nullptr || FAILED(pDocument->get_parseError(&error)) || error == nullptr) return;
+  LONG line = 0, column = 0;
+  error->get_line(&line);
+  error->get_linepos(&column);
+  error->Release();
+  m_nLoadErrorLine = line;
+  m_nLoadErrorColumn = column;
 }
 
 void CBaseForm::ReadForm(IXMLDOMElementPtr pForm, const CString& strPath) {

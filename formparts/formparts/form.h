@@ -146,6 +146,11 @@ class FORMPARTS_API CBaseForm : public CWnd {
   CBaseIDropTarget& GetDropTarget() { return m_dropTarget; }
   // Why the last LoadForm did not complete; empty after a complete load.
   CString GetLoadError() const { return m_strLoadError; }
+  // The kind of that failure; for an XML error, where the parser stopped (1-based).
+  enum LoadFailure { kLoadDone, kLoadCannotOpen, kLoadCannotDecipher, kLoadNotForm, kLoadXmlError, kLoadBadForm };
+  LoadFailure GetLoadFailure() const { return m_nLoadFailure; }
+  long GetLoadErrorLine() const { return m_nLoadErrorLine; }
+  long GetLoadErrorColumn() const { return m_nLoadErrorColumn; }
 
   // FormName of the file's Form, read as LoadForm reads; no form is touched. Raises a
   // _com_error when the file has no Form (it cannot be read or is not a user-screen file)
@@ -182,9 +187,14 @@ class FORMPARTS_API CBaseForm : public CWnd {
   CRect m_rectDef;
   _IFBaseForm* m_pIFBaseForm;
   CString m_strLoadError;
+  LoadFailure m_nLoadFailure = kLoadDone;
+  long m_nLoadErrorLine = 0;
+  long m_nLoadErrorColumn = 0;
 
  private:
   void ReadForm(IXMLDOMElementPtr pForm, const CString& strPath);
+  // The failure kind of a document read (a DocumentRead) that gave no Form element.
+  void NoteReadFailure(int nRead, IXMLDOMDocument2Ptr pDocument);
   void ReadProperty(IXMLDOMElementPtr pProperty);
   void ReadControls(IXMLDOMElementPtr pControls);
   IXMLDOMDocument2Ptr BuildDocument();

@@ -15,6 +15,7 @@ enum class DocumentRead {
   kTooLarge,
   kCipher,     // the cipher cannot work
   kNotParsed,  // the deciphered text is not XML: a foreign, damaged or plain file
+  kNotDeciphered,  // as kNotParsed, the deciphered text not even beginning as XML
 };
 
 // Reads and deciphers the file into the document; why gets the reason when the outcome is

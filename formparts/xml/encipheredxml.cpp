@@ -1,6 +1,7 @@
 #include "formparts/encipheredxml.h"
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "basekit/cipher.h"
@@ -60,6 +61,13 @@ DocumentRead ReadWholeFile(LPCTSTR lpszPath, std::string& bytes, CString* why) {
   return DocumentRead::kLoaded;
 }
 
+// Whether a deciphered text opens with markup, after a byte-order mark and white space.
+bool BeginsAsXml(const std::string& text) {
+  size_t at = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  while (at < text.size() && std::strchr(" \t\r\n", text[at]) != nullptr) ++at;
+  return at < text.size() && text[at] == '<';
+}
+
 // What a text that did not parse looks like to the user.
 CString NotParsedReason(IXMLDOMDocument2Ptr pDocument, const std::string& raw) {
   CString why;
@@ -107,7 +115,7 @@ DocumentRead ReadEncipheredDocument(IXMLDOMDocument2Ptr pDocument, LPCTSTR lpszP
   if (raw.empty()) return DocumentRead::kEmpty;
   if (parsed != VARIANT_TRUE) {
     *why = NotParsedReason(pDocument, raw);
-    return DocumentRead::kNotParsed;
+    return BeginsAsXml(bytes) ? DocumentRead::kNotParsed : DocumentRead::kNotDeciphered;
   }
   return DocumentRead::kLoaded;
 }

@@ -315,8 +315,7 @@ void CQVPassWord::OnVerifyPassWord(CString strMessage) {
   CScreenManager* manager = OwningManager();
   if (manager == nullptr) return;
   CScreenManager::CEntry entry(manager);
-  if (m_pOwner != nullptr)
-    if (_IFBaseForm* host = manager->GetIFBaseForm()) host->OnSetBaseFormStringtoStatusBar(strMessage);
+  if (m_pOwner != nullptr) manager->ShowStatus(strMessage);
   FireKeyedEvent(eventVerifyPassWord, {Text(strMessage)});
 }
 

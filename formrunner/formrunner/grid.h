@@ -249,6 +249,8 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFGridControl, publ
   // Restarts the 500 ms wait before the visible codes are registered again (update code mode 1
   // with a real-time TR on the screen).
   void RestartVisibleCodesTimer();
+  // The last row the grid's window shows from row nTop on.
+  LONG LastVisibleRow(LONG nTop, LONG nRows);
   UINT_PTR GetVisibleCodesTimer() const { return m_nVisibleTimer; }
   // What the timer does: the visible codes registered in place of those registered before.
   void RegisterVisibleCodes();

@@ -416,6 +416,13 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   // The first script error of the running entry shows in the status line; later ones of
   // the same entry are only logged.
   BOOL TakeErrorReport();
+  // A script error shown in the status line stays there until a request succeeds: other
+  // texts of the screen and of its requests do not replace it meanwhile.
+  void ShowScriptError(const CString& strText);
+  BOOL HoldsScriptError() const { return m_bScriptErrorShown; }
+  void ReleaseScriptError() { m_bScriptErrorShown = FALSE; }
+  // A status text of the screen, unless a script error holds the line.
+  void ShowStatus(const CString& strText);
   // The facade lets go of the manager: destroyed now, or posted for the end of the
   // running entry.
   void Release();
@@ -494,6 +501,7 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   std::vector<CIFControl*> m_embedding;       // sub-screen controls and script tabs
   int m_nEntries = 0;
   BOOL m_bErrorReported = FALSE;  // in the running entry
+  BOOL m_bScriptErrorShown = FALSE;
   BOOL m_bReleased = FALSE;
   BOOL m_bOwnsObject = FALSE;      // deleted when its window goes (a postponed release)
   BOOL m_bDeleteWhenDone = FALSE;  // its window went during an entry
@@ -539,6 +547,10 @@ class FORMRUNNER_API CWrappingScreen : public CIFRealData {
   void DestroyScreen();
   // Why the last LoadScreen answered 0 (the form's load error); empty after a load.
   CString GetLoadError() const { return m_strLoadError; }
+  // The kind of the form's failure and, for an XML error, the parser's line and column.
+  formparts::CBaseForm::LoadFailure GetLoadFailure() const { return m_nLoadFailure; }
+  long GetLoadErrorLine() const { return m_nLoadErrorLine; }
+  long GetLoadErrorColumn() const { return m_nLoadErrorColumn; }
   void SetScreenWnd(CWnd* pWnd);
   CWnd* GetScreenWnd() const;
   CScreenManager* GetScreenManager() const { return m_pScreenMgr; }
@@ -622,4 +634,7 @@ class FORMRUNNER_API CWrappingScreen : public CIFRealData {
   CScreenManager* m_pScreenMgr = nullptr;  // owned
   UINT m_nSubScreen;
   CString m_strLoadError;
+  formparts::CBaseForm::LoadFailure m_nLoadFailure = formparts::CBaseForm::kLoadDone;
+  long m_nLoadErrorLine = 0;
+  long m_nLoadErrorColumn = 0;
 };

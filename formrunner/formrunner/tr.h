@@ -125,6 +125,8 @@ class FORMRUNNER_API _IFTRScreen {
   virtual void FireRawData(int nTrCode, BYTE* pData, int nLength) = 0;
   // Redraws the windowless objects whose values changed.
   virtual void RedrawChangedObjects() = 0;
+  // Whether the status line holds a text the TR layer's own texts do not replace.
+  virtual BOOL IsStatusHeld() { return FALSE; }
 
  protected:
   ~_IFTRScreen() = default;
@@ -316,6 +318,10 @@ class FORMRUNNER_API CBaseAutoTREntity : public CBaseTREntity {
   const std::vector<CIFControl*>& GetRegisteredControls() const { return m_registered; }
 
  private:
+  // The reply item that keys a control's rows: the one with the update column's ID, else,
+  // for a symbol key, the record's code field; -1 when none.
+  int KeyItemIndex(int nUpdateCol) const;
+
   std::vector<CIFControl*> m_registered;
   std::vector<CIFControl*> m_accepting;
   CODE_PARAM* m_pCurrentParam = nullptr;
@@ -479,6 +485,7 @@ class FORMRUNNER_API CScreenTRLink : public _IFTRScreen {
   int FireNotifyAutoUpdate(int nTRNumber) override;
   void FireRawData(int nTrCode, BYTE* pData, int nLength) override;
   void RedrawChangedObjects() override;
+  BOOL IsStatusHeld() override;
 
   // Screen start: the dictionary, an entity for every real-time TR of the form's list and
   // every control bound; answers the entities of the controls marked for an automatic

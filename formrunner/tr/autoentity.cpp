@@ -52,6 +52,18 @@ BOOL CBaseAutoTREntity::MatchItem(TR_ITEM* pField, long nDataIndex, BOOL bUpDnMo
 
 void CBaseAutoTREntity::SetConverter(TR_ITEM* pField, BOOL) { pField->nConverter = formrunner::kConvertRealtime; }
 
+int CBaseAutoTREntity::KeyItemIndex(int nUpdateCol) const {
+  for (size_t i = 0; i < m_replyItems.size(); ++i)
+    if (m_replyItems[i]->nID == nUpdateCol) return static_cast<int>(i);
+  // A symbol key the reply names in a field of its own (exchange and code together, say)
+  // while the push carries the code alone: the record's code field keys the rows.
+  const CEgMainDataMananger::Entry* key = CEgMainDataMananger::Instance().Find(nUpdateCol);
+  if (key == nullptr || !CDataCTRLMan::IsCodeUnit(key->wPerUnit) || m_pReplyCodeField == nullptr) return -1;
+  for (size_t i = 0; i < m_replyItems.size(); ++i)
+    if (m_replyItems[i] == m_pReplyCodeField) return static_cast<int>(i);
+  return -1;
+}
+
 int CBaseAutoTREntity::PrepareSpread() {
   m_accepting.clear();
   m_pCurrentParam = nullptr;
@@ -87,12 +99,7 @@ int CBaseAutoTREntity::PrepareSpread() {
         }
         continue;
       }
-      for (size_t i = 0; i < m_replyItems.size(); ++i) {
-        if (m_replyItems[i]->nID == control->GetUpdateCol()) {
-          index = static_cast<int>(i);
-          break;
-        }
-      }
+      index = KeyItemIndex(control->GetUpdateCol());
       control->SetAutoItemIndex(index);
     }
     if (index >= 0) {

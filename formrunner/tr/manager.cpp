@@ -36,6 +36,7 @@ CBaseTRManager::~CBaseTRManager() {
 }
 
 void CBaseTRManager::ShowStatus(const CString& strText) {
+  if (m_pScreen != nullptr && m_pScreen->IsStatusHeld()) return;
   _IFBaseForm* host = m_pScreen != nullptr ? m_pScreen->GetTRHost() : nullptr;
   if (host != nullptr) host->OnSetBaseFormStringtoStatusBar(strText);
 }

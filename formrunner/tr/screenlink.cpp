@@ -64,6 +64,8 @@ void CScreenTRLink::FireRawData(int nTrCode, BYTE* pData, int nLength) {
                                          {CScreen::Long(nTrCode), CScreen::Long(nLength)});
 }
 
+BOOL CScreenTRLink::IsStatusHeld() { return m_pManager != nullptr && m_pManager->HoldsScriptError(); }
+
 void CScreenTRLink::RedrawChangedObjects() {
   if (m_pManager == nullptr || m_pManager->GetSafeHwnd() == nullptr) return;
   const float rx = m_pManager->GetRatioX();

@@ -188,8 +188,16 @@ class FORMWINDOW_API CScriptBaseWnd : public CWnd, public _IFBaseForm {
 
   // A text in the owning screen's status line; nothing without an owning screen.
   void SetStatusBarText(const char* lpszText);
-  // The status text of a request (state -1), a reply (0) or an error (1).
+  // The status text of a request (state -1), a reply (0) or an error (1). None of them
+  // replaces a script error shown, until a reply of the screen succeeds and the host lets
+  // go of it with ReleaseScriptErrors before the reply is spread.
   void SetStatusBarText(void* pScreen, long nTrCode, long nState, CString strMessage);
+  void ReleaseScriptErrors(void* pScreen);
+  // The message of a form that could not be loaded: the screen, the file and the reason.
+  static CString FormFailureText(const CWrappingScreen& screen, const CString& strNumber, const CString& strPath);
+  // That message goes to a message box, or (set before Create) to the script log only: a
+  // board's embedded panel fails without a box over the board.
+  void SetFormFailureLogged(BOOL bLogged) { m_bFormFailureLogged = bLogged; }
   void GetNetworkParam(void* pScreen, long nTrCode, long nSelector, long& nServerKind, long& nServerNumber);
 
   // Message handlers (also called directly by the outer hosts).
@@ -295,4 +303,5 @@ class FORMWINDOW_API CScriptBaseWnd : public CWnd, public _IFBaseForm {
   long m_nDataID = -1;
   int m_bAccountListener = 0;
   int m_nSizeMode = -1;
+  BOOL m_bFormFailureLogged = FALSE;
 };

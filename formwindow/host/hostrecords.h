@@ -15,6 +15,15 @@ namespace formwindow {
 
 constexpr UINT kStringQuerying = 63145;   // "查询中..."
 constexpr UINT kStringProcessed = 60151;  // "已正常处理."
+// The second notice kind a host takes as a fill, beside orders::kNoticeFill.
+constexpr int kNoticeFillAgain = 12099;
+// The message of a form that cannot be used, and its reasons.
+constexpr UINT kStringFormFailed = 61960;
+constexpr UINT kStringFormCannotOpen = 61961;
+constexpr UINT kStringFormCannotDecipher = 61962;
+constexpr UINT kStringFormNotAForm = 61963;
+constexpr UINT kStringFormXmlError = 61964;
+constexpr UINT kStringFormBadContent = 61965;
 constexpr int kSymbolLinkLength = 40;     // exchange 9, symbol 31
 
 // Reply head (WM_TIV_RCV_DATA) positions inside the requester tag.

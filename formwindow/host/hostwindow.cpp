@@ -8,6 +8,7 @@
 #include "basekit/profile.h"
 #include "basekit/window_messages.h"
 #include "dock.h"
+#include "formrunner/scripthost.h"
 #include "host/hostrecords.h"
 #include "platform/afxarch.h"
 #include "symboltable/symboltable.h"
@@ -85,6 +86,34 @@ CWnd* CScriptBaseWnd::OwningScreen() const {
 
 // ---- Creation and the screen ----------------------------------------------------------------
 
+CString CScriptBaseWnd::FormFailureText(const CWrappingScreen& screen, const CString& strNumber,
+                                        const CString& strPath) {
+  auto load = [](UINT nID) {
+    CString text;
+    text.LoadString(nID);
+    return text;
+  };
+  CString reason;
+  switch (screen.GetLoadFailure()) {
+    case formparts::CBaseForm::kLoadCannotOpen: reason = load(kStringFormCannotOpen); break;
+    case formparts::CBaseForm::kLoadCannotDecipher: reason = load(kStringFormCannotDecipher); break;
+    case formparts::CBaseForm::kLoadNotForm: reason = load(kStringFormNotAForm); break;
+    case formparts::CBaseForm::kLoadXmlError:
+      reason.Format(load(kStringFormXmlError), screen.GetLoadErrorLine(), screen.GetLoadErrorColumn());
+      break;
+    default: {
+      // The reader's own words, without the path they begin with.
+      CString detail = screen.GetLoadError();
+      if (detail.Find(strPath + ": ") == 0) detail = detail.Mid(strPath.GetLength() + 2);
+      reason.Format(load(kStringFormBadContent), detail.GetString());
+      break;
+    }
+  }
+  CString text;
+  text.Format(load(kStringFormFailed), strNumber.GetString(), strPath.GetString(), reason.GetString());
+  return text;
+}
+
 int CScriptBaseWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   CWrappingScreen* screen = CreateWrappingScreen();
@@ -99,7 +128,11 @@ int CScriptBaseWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!screen->LoadScreen(path, CRect(0, 0, 0, 0), this, static_cast<_IFBaseForm*>(this), static_cast<UINT>(-1),
                           -1)) {
     m_pWrappingScreen = nullptr;
+    const CString number = m_strFormName.IsEmpty() || m_strScreenNumber != "0000" ? m_strScreenNumber : m_strFormName;
+    const CString message = FormFailureText(*screen, number, path);
     delete screen;
+    if (m_bFormFailureLogged) WriteScriptLog(message);
+    else AfxMessageBox(message, MB_OK | MB_ICONERROR);
     return -1;
   }
   m_nDataID = screen->MakeDataID();
@@ -371,9 +404,25 @@ void CScriptBaseWnd::OnSetBaseFormChangeMainTab(CString strScreen, CString) {
 
 // ---- Status texts -----------------------------------------------------------------------------
 
+namespace {
+
+// The manager of the screen, when a script error holds the status line.
+CScreenManager* HoldingManager(const CWrappingScreen* pScreen) {
+  CScreenManager* manager = pScreen != nullptr ? pScreen->GetScreenManager() : nullptr;
+  return manager != nullptr && manager->HoldsScriptError() ? manager : nullptr;
+}
+
+}  // namespace
+
+void CScriptBaseWnd::ReleaseScriptErrors(void* pScreen) {
+  for (const CWrappingScreen* screen : {static_cast<const CWrappingScreen*>(pScreen),
+                                        static_cast<const CWrappingScreen*>(m_pWrappingScreen)})
+    if (CScreenManager* holding = HoldingManager(screen)) holding->ReleaseScriptError();
+}
+
 void CScriptBaseWnd::SetStatusBarText(const char* lpszText) {
   CWnd* screen = OwningScreen();
-  if (screen == nullptr) return;
+  if (screen == nullptr || HoldingManager(m_pWrappingScreen) != nullptr) return;
   screen->SendMessage(WM_TIV_WRITE_STATUS_TEXT, reinterpret_cast<WPARAM>(this),
                       reinterpret_cast<LPARAM>(lpszText != nullptr ? lpszText : ""));
 }
@@ -381,6 +430,10 @@ void CScriptBaseWnd::SetStatusBarText(const char* lpszText) {
 void CScriptBaseWnd::SetStatusBarText(void* pScreen, long nTrCode, long nState, CString strMessage) {
   CWnd* owner = OwningScreen();
   if (owner == nullptr) return;
+  // A script error stays until a request of the screen succeeds (ReleaseScriptErrors).
+  if (HoldingManager(static_cast<const CWrappingScreen*>(pScreen)) != nullptr ||
+      HoldingManager(m_pWrappingScreen) != nullptr)
+    return;
   CString text;
   if (auto* screen = static_cast<CWrappingScreen*>(pScreen)) text = screen->GetNetworkMessage(nTrCode, nState);
   if (text.IsEmpty()) text = strMessage;

@@ -459,6 +459,7 @@ LRESULT CScriptBaseWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
   const long trCode = head->nTrCode;
   if (s_bLoggingScript) CopyToMonitor(kMonitorReply, screen->GetScreenNumber(), trCode, body, length);
   if (head->nResult == 0) {
+    ReleaseScriptErrors(screen);
     const int result = screen->ReceiveData(trCode, body, length, continuation);
     SetStatusBarText(screen, trCode, 0, CString());
     return result;
@@ -478,7 +479,7 @@ LRESULT CScriptBaseWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
   if (kind == orders::kNoticeOrderAnswer &&
       (head->nModifyDone != 0 || head->nReqWnd != gateway::HandleToInt(GetSafeHwnd())))
     return 0;
-  if (kind == orders::kNoticeFill || kind == 12099) {
+  if (kind == orders::kNoticeFill || kind == kNoticeFillAgain) {
     if (head->nResult != 0 || length <= 0) return 0;
     return m_pWrappingScreen->ReceiveConclusion(data, length);
   }
@@ -508,11 +509,13 @@ LRESULT CScriptBaseWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
   if (requestKind == kKindAccountQuery) {
     std::vector<BYTE> answer(static_cast<size_t>(kAccountQueryHead) + static_cast<size_t>(length), 0);
     if (length > 0) std::memcpy(answer.data() + kAccountQueryHead, data, static_cast<size_t>(length));
+    ReleaseScriptErrors(screen);
     const int result = screen->ReceiveData(kind, answer.data(), length + kAccountQueryHead, 0);
     WipeBytes(answer.data(), answer.size());
     SetStatusBarText(screen, kind, 0, CString());
     return result;
   }
+  ReleaseScriptErrors(screen);
   const int result = screen->ReceiveData(trNumber, data, length, 0);
   if (kind == orders::kNoticeOrderAnswer) {
     // An answer too short to hold its message shows none.

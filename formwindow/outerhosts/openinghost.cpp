@@ -2,12 +2,34 @@
 #include "outerhosts/openinghost.h"
 
 #include "basekit/kitdata.h"
+#include "basekit/window_messages.h"
+#include "gateway/orderrecords.h"
+#include "host/hostrecords.h"
 #include "formwindow/outerhosts.h"
 #include "symboltable/symboltable.h"
 
 using namespace formwindow;
 
 // ---- The opening host -------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CScriptOpeningHost, CScriptBaseWnd)
+  ON_MESSAGE(WM_TIV_NOTIFY_TRADE, &CScriptOpeningHost::OnRelayedTrade)
+END_MESSAGE_MAP()
+
+LRESULT CScriptOpeningHost::OnRelayedTrade(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = OnNotifyTrade(wParam, lParam);
+  // Only fills: the other notices name the window that asked, which has them already.
+  const auto* head = reinterpret_cast<const TRADE_NOTIFY_HEADER*>(wParam);
+  if (head == nullptr || (head->nNoticeKind != orders::kNoticeFill && head->nNoticeKind != kNoticeFillAgain))
+    return result;
+  // Each window is looked up again: a handler may have closed it.
+  auto reach = [&](CScriptBaseWnd* host) {
+    if (host != nullptr && ::IsWindow(host->GetSafeHwnd())) host->SendMessage(WM_TIV_NOTIFY_TRADE, wParam, lParam);
+  };
+  if (m_pModelessDlg != nullptr && ::IsWindow(m_pModelessDlg->GetSafeHwnd())) reach(m_pModelessDlg->GetHost());
+  if (m_pPopupWnd != nullptr && ::IsWindow(m_pPopupWnd->GetSafeHwnd())) reach(m_pPopupWnd->GetHost());
+  return result;
+}
 
 CScriptOpeningHost::~CScriptOpeningHost() {
   // Both clear their fields as they go.

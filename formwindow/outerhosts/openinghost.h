@@ -17,6 +17,13 @@ class FORMWINDOW_API CScriptOpeningHost : public CScriptBaseWnd {
 
   CScriptDlg* GetModelessDialog() const { return m_pModelessDlg; }
   CScriptPopupWnd* GetPopup() const { return m_pPopupWnd; }
+
+ protected:
+  // A trade notice the terminal hands to the screens' windows (fills, exercises) reaches the
+  // screen, then the hosts of the dialog and the pop-up it opened: they are windows of their
+  // own, outside the screen's window tree.
+  afx_msg LRESULT OnRelayedTrade(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
 };
 
 class FORMWINDOW_API CScriptPopupWnd : public CWnd {

@@ -34,6 +34,10 @@ BOOL CScriptDlg::Create(const char* lpszScreen, long nDataId, CDialog** ppOwner,
   m_ppOwner = nullptr;
   m_bModeless = true;
   if (!CDialog::Create(kScriptDialogTemplate, pParent)) return FALSE;
+  if (m_pHost == nullptr) {  // its form could not be used: the host has said why
+    DestroyWindow();
+    return FALSE;
+  }
   m_ppOwner = ppOwner;
   return TRUE;
 }
@@ -47,9 +51,11 @@ BOOL CScriptDlg::OnInitDialog() {
   m_pHost = host;
   if (!host->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, static_cast<UINT>(-1),
                     m_strScreen)) {
-    // The dialog stays, empty.
+    // No empty dialog: the host has said why its form could not be used.
     m_pHost = nullptr;
     delete host;
+    if (!m_bModeless) EndDialog(IDCANCEL);
+    return TRUE;
   }
   SetWindowText(CMainMenuMan::GetScriptFormName(m_strScreen));
   if (m_pHost != nullptr) {

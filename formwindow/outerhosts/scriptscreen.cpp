@@ -42,10 +42,10 @@ int CScriptScreen::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   }
   CRect client;
   GetClientRect(&client);
-  // A host that does not come up leaves the screen empty; it is kept without a window so
-  // that the screen's saved record keeps its shape.
+  // A host whose form cannot be used has said why; the empty screen closes once it stands.
   m_pHost = new CScriptOpeningHost;
-  m_pHost->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, this, static_cast<UINT>(-1), form);
+  if (!m_pHost->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, this, static_cast<UINT>(-1), form))
+    PostMessage(kMsgCloseHost);
   return 0;
 }
 

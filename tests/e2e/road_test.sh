@@ -34,6 +34,8 @@
 #   road_test.sh userscreen_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end; display E2E_X_DISPLAY when set), the X screen pictured
 #   road_test.sh screens_road BUILD_DIR   the delivered screens from the menu: the futures
+#       quote form (1105) shows the exchange's last price twice 10 s apart and its buy button
+#       opens the order form (7002), whose script shows the fill; the futures
 #       quote screen (2001) follows two ticks in its list and summary; a double click on the
 #       listed price and its buy button each open the order dialog, a limit buy is
 #       confirmed, sent and filled; the fills (2102) and positions (2104) list them; the
@@ -107,6 +109,7 @@ check() {  # description, then the command
   fi
 }
 has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
+differ() { ! cmp -s "$1" "$2"; }
 lacks_line() { ! grep -q -- "$2" "$1" 2>/dev/null; }
 
 # The processes whose program lies in the test's folder (launcher, terminal, servers).
@@ -777,9 +780,11 @@ case "$road" in
     code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
       "$build/dist/demo/demo.ini")
     code=${code#*:}
-    # Three ticks above the listed price: the limit buy meets the book.
-    demo_bound=200
-    orders="wait,dblclick:$code:1:+3,button:$code:1:+3,open:1104,open:5202,chain,open:1103,tabs,open:2102,open:2104"
+    # Three ticks above the listed price: the limit buy meets the book. The quote form's
+    # samples and order come first: the list takes longer.
+    demo_bound=260
+    export DEMO_ORDERS_SECONDS=210
+    orders="wait,quoteform:$code,dblclick:$code:1:+3,button:$code:1:+3,open:1104,open:5202,chain,open:1103,tabs,open:2102,open:2104"
     if [ "$road" = screens_on_screen ]; then
       command -v xdotool >/dev/null || { echo "skipped: xdotool is not installed"; exit 0; }
       start_screen
@@ -802,6 +807,20 @@ case "$road" in
     else
       check "the quote screen opened from its menu entry" has_line "$watch" "^menu 2001 opened CFOTotalHogaClick$"
     fi
+    # The futures quote form (1105) against the terminal's quote of the exchange, 10 s apart.
+    check "the quote form's last price of $code followed the exchange twice, within a tick" test "$(awk -v c="$code" \
+      '$1 == "quote-form" && $2 == c { split($3, s, "="); split($4, t, "="); split($5, k, "=")
+        d = s[2] - t[2]; if (d < 0) d = -d; if (s[2] > 0 && d <= k[2] + 1e-9) n++ } END { print n + 0 }' "$watch")" -ge 2
+    if [ "$road" = screens_on_screen ]; then
+      check "both pictures of the quote form were taken" test -s "$folder/shots/quote-form-1.png" -a -s "$folder/shots/quote-form-2.png"
+      # Two different prices show as two different pictures.
+      shown=$(awk -v c="$code" '$1 == "quote-form" && $2 == c { split($3, s, "="); print s[2] }' "$watch" | sort -u | wc -l)
+      if [ "$shown" -ge 2 ]; then
+        check "and show its two prices" differ "$folder/shots/quote-form-1.png" "$folder/shots/quote-form-2.png"
+      fi
+    fi
+    check "the quote form's buy button opened the order form (7002) on $code" has_line "$watch" "^order-form opened code=$code$"
+    check "the fill reached the order form's script" has_line "$watch" "^order-form status=成交 $code "
     check "the list took the price of $code" has_line "$watch" "^quote-list $code price=[1-9]"
     check "two ticks of the exchange reached the list and the summary" \
       test "$(grep -c "^quote-list $code tick=[1-9][0-9.]* summary=[1-9]" "$watch")" -ge 2
@@ -810,8 +829,8 @@ case "$road" in
     check "both orders were confirmed" test "$(grep -c '^confirmation ' "$watch")" -ge 2
     check "both orders were answered and filled" test "$(grep -c '^notice kind=2099 ' "$watch")" -ge 2
     exchange_log="$folder/servers/logs/ctpexchange.log"
-    check "the exchange took exactly the two inserts" \
-      test "$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)" -eq 2
+    check "the exchange took exactly the three inserts (the order form's and the two of the quote screen)" \
+      test "$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)" -eq 3
     check "the fills list shows the fills" has_line "$watch" "^account-list tr=52003 rows=[2-9].*$code"
     check "the positions list shows the position" has_line "$watch" "^account-list tr=52001 rows=[1-9].*$code"
     check "the option chain opened from its menu entry" has_line "$watch" "^menu 5202 opened CFOTotalHogaClick$"

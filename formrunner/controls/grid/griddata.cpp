@@ -315,12 +315,24 @@ CString* CQVGrid::BindAutoCodes(CString* pOut, BOOL bKeep) {
   const int col = CompareColumn();
   if (rows <= 0 || col < 0) return pOut;
   LONG top = GetTopRow();
-  LONG bottom = GetBottomRow();
   if (top < 0 || top >= rows) top = 0;
-  if (bottom < 0 || bottom >= rows) bottom = rows - 1;
+  const LONG bottom = LastVisibleRow(top, rows);
   for (LONG row = top; row <= bottom; ++row)
     if (const GRID_CODE_ENTRY* entry = EntryAt(col, row)) add(entry);
   return pOut;
+}
+
+LONG CQVGrid::LastVisibleRow(LONG nTop, LONG nRows) {
+  // Worked out from the row heights: the grid's own bottom row is the one of its last
+  // paint, which a reply that has just set the rows has not had yet.
+  const int height = m_GI != nullptr ? m_GI->m_gridHeight : 0;
+  if (height <= 0) return nRows - 1;
+  long long y = 0;
+  for (LONG row = nTop; row < nRows; ++row) {
+    y += GetRowHeight(row);
+    if (y > height) return row;  // partly in view, as the grid paints it
+  }
+  return nRows - 1;
 }
 
 void CQVGrid::RestartVisibleCodesTimer() {

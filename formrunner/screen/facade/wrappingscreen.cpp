@@ -42,6 +42,8 @@ int CWrappingScreen::LoadScreen(const char* lpszPath, CRect rect, CWnd* pParent,
                                 long nDataId) {
   DestroyScreen();
   m_strLoadError.Empty();
+  m_nLoadFailure = formparts::CBaseForm::kLoadDone;
+  m_nLoadErrorLine = m_nLoadErrorColumn = 0;
   CScreenManager* manager = m_nSubScreen != 0 ? static_cast<CScreenManager*>(new CSubScreenManager)
                                               : static_cast<CScreenManager*>(new CMainScreenManager);
   manager->SetWrappingScreen(this);
@@ -51,6 +53,9 @@ int CWrappingScreen::LoadScreen(const char* lpszPath, CRect rect, CWnd* pParent,
     // pointer the host may have handed back while the form was read.
     m_pScreenMgr = nullptr;
     m_strLoadError = manager->GetLoadError();
+    m_nLoadFailure = manager->GetLoadFailure();
+    m_nLoadErrorLine = manager->GetLoadErrorLine();
+    m_nLoadErrorColumn = manager->GetLoadErrorColumn();
     if (m_strLoadError.IsEmpty()) m_strLoadError = CString(lpszPath) + ": the screen window cannot be created";
     delete manager;
     return 0;

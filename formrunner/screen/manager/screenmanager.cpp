@@ -84,6 +84,19 @@ BOOL CScreenManager::TakeErrorReport() {
   return TRUE;
 }
 
+void CScreenManager::ShowScriptError(const CString& strText) {
+  _IFBaseForm* host = GetIFBaseForm();
+  if (host == nullptr) return;
+  m_bScriptErrorShown = FALSE;
+  host->OnSetBaseFormStringtoStatusBar(strText);
+  m_bScriptErrorShown = TRUE;
+}
+
+void CScreenManager::ShowStatus(const CString& strText) {
+  if (m_bScriptErrorShown) return;
+  if (_IFBaseForm* host = GetIFBaseForm()) host->OnSetBaseFormStringtoStatusBar(strText);
+}
+
 CScreenManager::CEntry::~CEntry() {
   if (--m_pManager->m_nEntries != 0) return;
   if (m_pManager->m_bDeleteWhenDone) {

@@ -321,7 +321,7 @@ HRESULT CScreen::InvokeScreenMember(DISPID id, std::vector<VARIANT>& rawArgs, VA
       CScriptArgs::SetObject(result, nullptr);
       return S_OK;
     case memberSetStatusText:
-      if (host != nullptr) host->OnSetBaseFormStringtoStatusBar(args.Text(0));
+      if (manager != nullptr) manager->ShowStatus(args.Text(0));
       return S_OK;
     case memberSetFormTitle:
       if (host != nullptr) host->OnSetBaseFormTitle(args.Text(0));

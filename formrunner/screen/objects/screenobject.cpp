@@ -13,6 +13,15 @@ namespace {
 
 // The status-line text of a script error: its line and description.
 constexpr UINT kScriptErrorText = 61950;
+// The reasons of a script the runtime stopped: its time limit, its heap limit.
+constexpr UINT kStoppedByTimeText = 61951;
+constexpr UINT kStoppedByHeapText = 61952;
+
+CString LoadedText(UINT nID, const char* lpszFallback) {
+  CString text;
+  if (!text.LoadString(nID)) text = lpszFallback;
+  return text;
+}
 
 // {01292A56-9063-466D-B3C9-BCC94769FF2D}
 constexpr CLSID kScreenClsid = {0x01292A56, 0x9063, 0x466D, {0xB3, 0xC9, 0xBC, 0xC9, 0x47, 0x69, 0xFF, 0x2D}};
@@ -453,23 +462,23 @@ HRESULT CScreen::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args,
 HRESULT CScreen::OnSiteScriptError(IActiveScriptError* pError) {
   const HRESULT hr = CActiveFormrunner::OnSiteScriptError(pError);
   if (pError == nullptr || m_pScreenManager == nullptr || !m_pScreenManager->TakeErrorReport()) return hr;
-  _IFBaseForm* host = m_pScreenManager->GetIFBaseForm();
-  if (host == nullptr) return hr;
+  if (m_pScreenManager->GetIFBaseForm() == nullptr) return hr;
   EXCEPINFO info{};
   pError->GetExceptionInfo(&info);
   DWORD context = 0;
   ULONG line = 0;
   LONG column = 0;
   pError->GetSourcePosition(&context, &line, &column);
-  const CString description(info.bstrDescription != nullptr ? CString(info.bstrDescription) : CString());
+  CString description(info.bstrDescription != nullptr ? CString(info.bstrDescription) : CString());
   ::SysFreeString(info.bstrSource);
   ::SysFreeString(info.bstrDescription);
   ::SysFreeString(info.bstrHelpFile);
-  CString format;
-  if (!format.LoadString(kScriptErrorText)) format = "脚本错误(第%d行): %s";
+  if (info.scode == E_ABORT) description = LoadedText(kStoppedByTimeText, "超出时间限制");
+  else if (info.scode == E_OUTOFMEMORY) description = LoadedText(kStoppedByHeapText, "超出内存限制");
   CString text;
-  text.Format(format, static_cast<int>(line) + 1, description.GetString());
-  host->OnSetBaseFormStringtoStatusBar(text);
+  text.Format(LoadedText(kScriptErrorText, "脚本错误(第%d行): %s"), static_cast<int>(line) + 1,
+              description.GetString());
+  m_pScreenManager->ShowScriptError(text);
   return hr;
 }
 

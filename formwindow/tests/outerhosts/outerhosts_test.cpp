@@ -155,20 +155,16 @@ TEST_F(OuterHostsTest, AModalDialogShowsItsFormTitledByTheMenuNameAndNumbersItsH
   EXPECT_EQ(opener_->GetModelessDialog(), nullptr);
 }
 
-TEST_F(OuterHostsTest, ADialogWhoseFormIsMissingStaysOpenAndEmpty) {
-  ModalProbe probe;
-  bool empty = false;
-  probe.check = [&] {
-    CScriptDlg* dialog = FindScriptDialog();
-    ASSERT_NE(dialog, nullptr);
-    empty = dialog->GetHost() == nullptr;
-    dialog->SendMessage(WM_COMMAND, IDOK);
-  };
-  probe.Arm();
+TEST_F(OuterHostsTest, ADialogWhoseFormIsMissingSaysWhyAndDoesNotOpen) {
   CScriptDlg dialog(formwindow::kScriptDialogForm, 0, frame_);
-  EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_TRUE(probe.ran);
-  EXPECT_TRUE(empty);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_NE(OnlyBox().find("0215.qsf"), std::string::npos);
+  // Nor does a modeless one: the opener keeps none.
+  MakeOpener();
+  opener_->OnOpenScreen("0299", 1, 0);
+  EXPECT_EQ(opener_->GetModelessDialog(), nullptr);
+  EXPECT_EQ(FindScriptDialog(), nullptr);
+  EXPECT_EQ(Boxes().size(), 2u);
 }
 
 TEST_F(OuterHostsTest, ASecondModelessDialogReplacesTheFirstAndEachClearsItsField) {
@@ -373,6 +369,7 @@ TEST_F(PopupTest, APopupWhoseFormIsMissingIsNotOpened) {
   MakeOpener();
   opener_->OnPopUpScreen("0299", 0, 0, 10, 10);
   EXPECT_EQ(opener_->GetPopup(), nullptr);
+  EXPECT_NE(OnlyBox().find("0299.qsf"), std::string::npos);
 }
 
 // ---- The embedded window ------------------------------------------------------------------------
@@ -511,6 +508,7 @@ TEST_F(EmbeddedTest, AWindowWhoseFormCannotLoadFailsItsCreation) {
   EXPECT_EQ(window_->GetCodeTable(), nullptr);
   EXPECT_EQ(window_->GetAccountNo(), "");
   window_->InitScreen(0);
+  EXPECT_TRUE(Boxes().empty()) << "no box over the board: the script log has the reason";
 }
 
 TEST_F(EmbeddedTest, ItsSavedRecordIsOneInt) {

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "basekit/window_messages.h"
@@ -28,6 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using termtest::PumpUntil;
+
+
 
 // The named control of a screen's form.
 CIFControl* ControlNamed(CWrappingScreen* facade, const char* lpszName) {
@@ -118,7 +122,7 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   // Ten symbols asked, all in the demo master: ten rows, each with its code and prices.
   ASSERT_TRUE(PumpUntil([&] { return grid->GetNumberRows() == 10; }, 5000)) << grid->GetNumberRows() << " rows";
   // The code column shows the symbols' names.
-  EXPECT_EQ(grid->GetCellText(0, 0).Trim(), "沪铜2702");
+  EXPECT_EQ(grid->GetCellText(0, 0).Trim(), "沪铜2701");
   EXPECT_EQ(grid->GetCellText(0, 9).Trim(), "300股指2612");
   for (long row = 0; row < 10; ++row) {
     SCOPED_TRACE(row);
@@ -187,12 +191,20 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   EXPECT_EQ(TextOf(order, "Status").rfind("买入 1 @ " + TextOf(order, "Price"), 0), 0u) << TextOf(order, "Status");
   EXPECT_TRUE(PumpUntil([&] { return TextOf(order, "Status").find("(已回复)") != std::string::npos; }, 5000))
       << TextOf(order, "Status");
+  // The exchange fills the buy at the ask as its market moves; the fill reaches the dialog's
+  // script as it reaches a docked screen's.
+  auto filled = [&] { return TextOf(order, "Status").rfind("成交 " + code, 0) == 0; };
+  for (int i = 0; i < 20 && !filled(); ++i) {
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+    PumpUntil(filled, 250);
+  }
+  EXPECT_TRUE(filled()) << TextOf(order, "Status");
   Shot("quote-form-order.png", dialog);
 
   // The sell button: the form's own symbol at its bid, in a dialog that replaces the first.
   const HWND first = dialog->GetSafeHwnd();
   const std::string bid = TextOf(facade, "Bid");
-  EXPECT_EQ(TextOf(facade, "Code"), "SHFE     cu2702");
+  EXPECT_EQ(TextOf(facade, "Code"), "SHFE     cu2701");
   // The trader moves the dialog off the screen's buttons.
   dialog->SetWindowPos(nullptr, 560, 380, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   CWnd* sell = CWnd::FromHandle(::GetDlgItem(facade->GetScreenWnd()->GetSafeHwnd(), 3012));
@@ -209,7 +221,7 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   dialog = host->GetModelessDialog();
   ASSERT_NE(dialog, nullptr);
   order = dialog->GetHost()->GetWrappingScreen();
-  EXPECT_EQ(TextOf(order, "Side"), "卖出 cu2702");
+  EXPECT_EQ(TextOf(order, "Side"), "卖出 cu2701");
   EXPECT_TRUE(PumpUntil([&] { return std::atof(TextOf(order, "Price").c_str()) == std::atof(bid.c_str()); }, 3000))
       << TextOf(order, "Price") << " for " << bid;
 
@@ -217,6 +229,61 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   const HWND second = dialog->GetSafeHwnd();
   screen->DestroyWindow();
   EXPECT_FALSE(::IsWindow(second));
+}
+
+// A listed symbol's row follows the exchange's pushes within the push, and what the grid shows
+// is what its cells hold: the changed row repaints with the push, not only with the next full
+// repaint. The screen's own symbol (cu2701, the first row) and another one (al2702, the
+// second row, whose pushes leave the first row alone).
+TEST_F(QuoteFormFrameTest, TheListsRowsFollowTheExchangeOnTheScreen) {
+  CScriptScreen* screen = OpenFromMenu();
+  ASSERT_NE(screen, nullptr);
+  auto* host = dynamic_cast<CScriptOpeningHost*>(screen->GetHost());
+  ASSERT_NE(host, nullptr);
+  CWrappingScreen* facade = host->GetWrappingScreen();
+  ASSERT_NE(facade, nullptr);
+  auto* grid = dynamic_cast<CQVGrid*>(ControlNamed(facade, "Quotes"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return grid->GetNumberRows() == 10 && std::atof(grid->GetCellText(1, 1)) > 0; }, 5000));
+  ASSERT_EQ(grid->GetCellText(0, 0).Trim(), "沪铜2701");
+  ASSERT_EQ(grid->GetCellText(0, 1).Trim(), "沪铝2702");
+  const fs::path pictures = folder_->File("pictures");
+  fs::create_directories(pictures);
+  // The row's picture as the screen shows it.
+  auto picture = [&](long nRow) {
+    CRect first, last;
+    EXPECT_EQ(grid->GetCellRect(0, nRow, &first), 0);
+    EXPECT_EQ(grid->GetCellRect(grid->GetNumberCols() - 1, nRow, &last), 0);
+    CRect rect(first.left, first.top, last.right, first.bottom);
+    grid->m_CUGGrid->ClientToScreen(&rect);
+    const std::string path = (pictures / "row.png").string();
+    EXPECT_TRUE(platform::test::CaptureScreenToPng(path, &rect));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  struct Step {
+    const char* code;
+    long row;
+    double move;
+  } steps[] = {{"cu2701", 0, 50}, {"cu2701", 0, -30}, {"al2702", 1, 15}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.code);
+    const std::string before = picture(step.row);
+    const CString firstRow = grid->GetCellText(1, 0);
+    char command[64];
+    std::snprintf(command, sizeof command, "price %s %.0f", step.code,
+                  std::atof(grid->GetCellText(1, step.row)) + step.move);
+    const std::string answer = exchange_.Command(command);
+    ASSERT_EQ(answer.rfind("OK ", 0), 0u) << answer;
+    const double price = std::atof(answer.c_str() + 3);
+    EXPECT_TRUE(PumpUntil([&] { return std::atof(grid->GetCellText(1, step.row)) == price; }, 3000))
+        << grid->GetCellText(1, step.row).GetString() << " for the exchange's " << price;
+    if (step.row != 0) EXPECT_EQ(grid->GetCellText(1, 0), firstRow) << "another symbol's push stays in its row";
+    const std::string pushed = picture(step.row);
+    EXPECT_TRUE(pushed != before) << "the row repainted with the push";
+    grid->RedrawAll();
+    EXPECT_TRUE(picture(step.row) == pushed) << "a full repaint shows nothing the push did not";
+  }
 }
 
 }  // namespace

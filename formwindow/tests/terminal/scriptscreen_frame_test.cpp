@@ -385,22 +385,27 @@ TEST_F(ScriptScreenFrameTest, Command64010RunsTheScriptDialogOfForm0215) {
   EXPECT_EQ(parent, frame_);
 }
 
-TEST_F(ScriptScreenFrameTest, Command64010WithoutTheFormOpensAnEmptyDialog) {
+std::vector<std::string> g_boxes;
+int RecordBox(HWND, LPCSTR lpszText, LPCSTR, UINT) {
+  g_boxes.emplace_back(lpszText != nullptr ? lpszText : "");
+  return IDOK;
+}
+
+TEST_F(ScriptScreenFrameTest, Command64010WithoutTheFormSaysWhyAndOpensNoDialog) {
   fs::remove(folder_->File("map/Builder/0215.qsf"));
   DialogProbe probe;
-  bool empty = false;
-  std::string title = "unset";
-  probe.check = [&](CScriptDlg* dialog) {
-    empty = dialog->GetHost() == nullptr;
-    CString text;
-    dialog->GetWindowText(text);
-    title = text.GetString();
-  };
+  bool shown = false;
+  probe.check = [&](CScriptDlg*) { shown = true; };
   probe.Arm();
+  g_boxes.clear();
+  const AFX_MESSAGEBOX_HOOK previous = AfxSetMessageBoxHook(&RecordBox);
   frame_->SendMessage(WM_COMMAND, 64010);
-  ASSERT_TRUE(probe.ran);
-  EXPECT_TRUE(empty) << "its host failed to load";
-  EXPECT_EQ(title, "");
+  AfxSetMessageBoxHook(previous);
+  PumpUntil([&] { return probe.ran; }, 3000);
+  EXPECT_FALSE(shown) << "no empty dialog";
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].rfind("画面 0215 无法打开.", 0), 0u) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("0215.qsf\n原因: 文件无法打开"), std::string::npos) << g_boxes[0];
 }
 
 TEST_F(ScriptScreenFrameTest, AScreensPopUpOpensOverTheTerminal) {

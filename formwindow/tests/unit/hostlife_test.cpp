@@ -35,6 +35,7 @@ TEST_F(HostLifeTest, AFormThatCannotBeLoadedCreatesNoWindow) {
   EXPECT_FALSE(host_->Create(WS_CHILD, CRect(0, 0, 10, 10), outer_, 1, CString("missing")));
   EXPECT_EQ(host_->GetWrappingScreen(), nullptr);
   EXPECT_FALSE(::IsWindow(host_->GetSafeHwnd()));
+  EXPECT_NE(OnlyBox().find("missing.qsf"), std::string::npos) << "a box says which file";
 }
 
 TEST_F(HostLifeTest, AnOrderScreenListensToAccountsWhileItLives) {

@@ -196,8 +196,28 @@ LRESULT MonitorWindow::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
 
 // ---- The fixture ------------------------------------------------------------------------------
 
+std::vector<std::string>& Boxes() {
+  static std::vector<std::string> boxes;
+  return boxes;
+}
+
+namespace {
+int RecordBox(HWND, LPCSTR lpszText, LPCSTR, UINT) {
+  Boxes().emplace_back(lpszText != nullptr ? lpszText : "");
+  return IDOK;
+}
+AFX_MESSAGEBOX_HOOK g_previousBoxHook = nullptr;
+}  // namespace
+
+std::string HostTest::OnlyBox() {
+  EXPECT_EQ(Boxes().size(), 1u);
+  return Boxes().size() == 1 ? Boxes()[0] : std::string();
+}
+
 void HostTest::SetUp() {
   EnsureApp();
+  Boxes().clear();
+  g_previousBoxHook = AfxSetMessageBoxHook(&RecordBox);
   dist_ = fs::current_path().string();
   char pattern[] = "/tmp/formwindow-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -218,6 +238,7 @@ void HostTest::TearDown() {
   delete owner_;
   owner_ = nullptr;
   AfxGetApp()->m_pMainWnd = oldMain_;
+  AfxSetMessageBoxHook(g_previousBoxHook);
   delete frame_;
   frame_ = nullptr;
   CCodeTableMan::ResetCodeTableOnMemory();

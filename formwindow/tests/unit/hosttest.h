@@ -107,6 +107,9 @@ class MonitorWindow : public CWnd {
 
 class TestHost : public CScriptBaseWnd {};
 
+// The texts of the message boxes shown while a HostTest runs; each is answered IDOK.
+std::vector<std::string>& Boxes();
+
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -124,6 +127,8 @@ class HostTest : public ::testing::Test {
   bool MakeHost(bool withOwner = true, CWnd* pOuterParent = nullptr);
   CWrappingScreen* Facade() const { return host_->GetWrappingScreen(); }
   HWND ScreenHwnd() const { return Facade()->GetScreenWnd()->GetSafeHwnd(); }
+  // The one box shown since the test began, or "" (with a failure) when not exactly one.
+  static std::string OnlyBox();
   // Sends a request descriptor of the host's own facade.
   int Request(int nTrCode, int nKind, int nSelector, std::string& data, int nContinuation = 0, int nReplyForm = 0);
   // A reply head of 117 bytes naming a screen window, with the body after it.

@@ -121,7 +121,7 @@ class ScriptErrorReport final : public IActiveScriptError, public ole::RefCounte
         break;
       case ScriptError::kStopped:
         info->wCode = 0;
-        info->scode = E_ABORT;
+        info->scode = error_.stop == ScriptError::kHeapLimit ? E_OUTOFMEMORY : E_ABORT;
         info->bstrSource = SysAllocString(u"JavaScript runtime error");
         break;
       default:

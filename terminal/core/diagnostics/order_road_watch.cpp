@@ -25,6 +25,8 @@
 #include "dealpad/orderwindow.h"
 #include "boardviews/boards.h"
 #include "boardviews/optiontotal.h"
+#include "formrunner/controls.h"
+#include "formrunner/grid.h"
 #include "formrunner/screen.h"
 #include "formwindow/outerhosts.h"
 #include "labctl/tivatlchart.h"
@@ -66,12 +68,14 @@ using watchlines::TrailingTrimmed;
 // strategy chart (6001) and hands it the symbol as an opener does; "prochart" opens it as
 // the professional chart (argument 10), which takes its own symbol; "chain" chooses the
 // first call of the option-chain screen (5202) and writes what the greeks board then shows;
-// "tabs" shows the option overview's time and daily pages and writes their last price.
+// "tabs" shows the option overview's time and daily pages and writes their last price;
+// "quoteform:CODE" opens the futures quote form (1105) and writes its last price of CODE
+// beside the terminal's own, twice 10 s apart, each time with a picture.
 struct WatchOrder {
   std::string code;
   int qty = 1;
   int ticks = 0;
-  std::string via;  // "dblclick", "button", "open", "chart", "chain" or empty
+  std::string via;  // "dblclick", "button", "open", "chart", "chain", "quoteform" or empty
 };
 
 std::vector<WatchOrder> ParseOrders(const std::string& text) {
@@ -92,12 +96,12 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
       continue;
     }
     std::string rest = item;
-    for (const char* via : {"dblclick:", "button:", "open:", "chart:"})
+    for (const char* via : {"dblclick:", "button:", "open:", "chart:", "quoteform:"})
       if (rest.rfind(via, 0) == 0) {
         s.via = std::string(via, std::strlen(via) - 1);
         rest = rest.substr(std::strlen(via));
       }
-    if (s.via == "open" || s.via == "chart") {
+    if (s.via == "open" || s.via == "chart" || s.via == "quoteform") {
       s.code = rest;
       if (!s.code.empty()) out.push_back(s);
       continue;
@@ -351,6 +355,10 @@ class COrderRoadWnd : public CWnd {
       StepOverviewTabs();
       return;
     }
+    if (m_screenStep == 30) {
+      StepQuoteForm();
+      return;
+    }
     if (m_pQuote == nullptr || !::IsWindow(m_pQuote->GetSafeHwnd())) {
       m_pDlg = nullptr;
       m_screenStep = 0;
@@ -504,6 +512,126 @@ class COrderRoadWnd : public CWnd {
     m_hOpened = m_pOpened != nullptr ? m_pOpened->GetSafeHwnd() : nullptr;
     m_screenStep = 10;
     m_ticks = 0;
+  }
+
+  void OpenQuoteForm(const WatchOrder& wanted) {
+    m_wanted = wanted;
+    m_pOpened = OpenMenu(1105);
+    m_hOpened = m_pOpened != nullptr ? m_pOpened->GetSafeHwnd() : nullptr;
+    m_nFormSamples = 0;
+    m_screenStep = 30;
+    m_ticks = 0;
+  }
+
+  // The quote form's last price of the wanted symbol, once its list has it, beside the
+  // terminal's last quote of it; a second time 10 s later.
+  void StepQuoteForm() {
+    ++m_ticks;
+    auto* screen = dynamic_cast<CScriptScreen*>(::IsWindow(m_hOpened) ? m_pOpened : nullptr);
+    CScriptBaseWnd* host = screen != nullptr ? screen->GetHost() : nullptr;
+    CWrappingScreen* facade = host != nullptr ? host->GetWrappingScreen() : nullptr;
+    CQVGrid* grid = nullptr;
+    if (facade != nullptr && facade->GetScreenManager() != nullptr)
+      for (CIFControl* control : facade->GetScreenManager()->GetControls())
+        if ((grid = dynamic_cast<CQVGrid*>(control)) != nullptr) break;
+    LONG row = -1;
+    // A row's code is its symbol key: the exchange in 9 characters, then the code.
+    for (LONG r = 0; grid != nullptr && r < grid->GetNumberRows() && row < 0; ++r) {
+      CString code;
+      if (grid->GetFullCode(0, r, code) != nullptr && code.Mid(9).Trim() == m_wanted.code.c_str()) row = r;
+    }
+    const double shown = row >= 0 ? std::atof(grid->GetCellText(1, row)) : 0;
+    const CODE_TABLE* pCode = Instrument(m_wanted.code);
+    const int due = m_nFormSamples == 0 ? 30 : m_nFormTick + 10000 / static_cast<int>(kTickMs);
+    if (m_nFormSamples < 2 && shown > 0 && pCode != nullptr && m_ticks >= due) {
+      char asked[80] = {};
+      std::memset(asked, ' ', 40);
+      const std::string exchange = TrailingTrimmed(pCode->szExchangeId, sizeof pCode->szExchangeId);
+      std::memcpy(asked, exchange.data(), std::min<size_t>(exchange.size(), 9));
+      std::memcpy(asked + 9, m_wanted.code.data(), std::min<size_t>(m_wanted.code.size(), 31));
+      const bool quoted = m_pFrame->SendMessage(WM_TIV_GET_LAST_QUOTE, 0, reinterpret_cast<LPARAM>(asked)) != 0;
+      char text[160];
+      std::snprintf(text, sizeof text, "quote-form %s shown=%.4f terminal=%.4f tick=%g", m_wanted.code.c_str(), shown,
+                    quoted ? std::atof(asked + 40) : 0.0, pCode->dPriceTick);
+      Line(text);
+      Shot(("quote-form-" + std::to_string(++m_nFormSamples)).c_str(), m_hOpened);
+      m_nFormTick = m_ticks;
+    }
+    if (m_nFormSamples >= 2 && facade != nullptr && StepFormOrder(facade)) return;
+    if (m_nFormSamples >= 2 || m_ticks > 4 * kStepTicks) {
+      if (m_nFormSamples < 2)
+        Line("quote-form " + m_wanted.code + (row < 0 ? " no row" : " no price") + " rows=" +
+             std::to_string(grid != nullptr ? grid->GetNumberRows() : -1));
+      m_screenStep = 0;
+      PostMessage(kMsgNextOrder);
+    }
+  }
+
+  // The named button of a screen's form, or null.
+  static CWnd* FormButton(CWrappingScreen* facade, const char* lpszName) {
+    if (facade == nullptr || facade->GetScreenManager() == nullptr) return nullptr;
+    for (CIFControl* control : facade->GetScreenManager()->GetControls())
+      if (control->GetBaseObject() != nullptr && control->GetBaseObject()->GetName() == lpszName)
+        if (auto* button = dynamic_cast<CQVButton*>(control)) return button->GetButtonWnd();
+    return nullptr;
+  }
+  static CString FormText(CWrappingScreen* facade, const char* lpszName) {
+    CString text;
+    if (facade == nullptr || facade->GetScreenManager() == nullptr) return text;
+    for (CIFControl* control : facade->GetScreenManager()->GetControls())
+      if (control->GetBaseObject() != nullptr && control->GetBaseObject()->GetName() == lpszName) {
+        try {
+          control->GetText(&text, 0, 0, FALSE);
+        } catch (...) {
+          text.Empty();
+        }
+      }
+    return text.Trim();
+  }
+
+  // After the samples: the quote form's buy button opens the order form (7002) as a dialog,
+  // its buy button sends the order, the confirmation is accepted, and the dialog's status
+  // line is written once it shows the fill. True while this goes on.
+  bool StepFormOrder(CWrappingScreen* quote) {
+    CScriptDlg* dialog = nullptr;
+    for (CScriptDlg* d : FindThreadWindows<CScriptDlg>())
+      if (::IsWindowVisible(d->GetSafeHwnd())) dialog = d;
+    CWrappingScreen* order =
+        dialog != nullptr && dialog->GetHost() != nullptr ? dialog->GetHost()->GetWrappingScreen() : nullptr;
+    ++m_nFormOrderTicks;
+    if (m_nFormOrderStep == 0) {
+      CWnd* buy = FormButton(quote, "Buy");
+      if (buy == nullptr) return false;
+      buy->PostMessage(BM_CLICK);
+      m_nFormOrderStep = 1;
+      m_nFormOrderTicks = 0;
+      return true;
+    }
+    if (m_nFormOrderStep == 1) {
+      if (order != nullptr && std::atof(FormText(order, "Price")) > 0 && !FormText(order, "Account").IsEmpty()) {
+        Line("order-form opened code=" + std::string(FormText(order, "Code").Mid(9).Trim()));
+        if (CWnd* buy = FormButton(order, "Buy")) buy->PostMessage(BM_CLICK);
+        m_nFormOrderStep = 2;
+        m_nFormOrderTicks = 0;
+      }
+      return m_nFormOrderTicks < kStepTicks;
+    }
+    if (m_nFormOrderStep == 2) {
+      if (HWND confirm = FindOtherDialog(dialog != nullptr ? dialog->GetSafeHwnd() : nullptr)) {
+        Line("order-form confirmation");
+        ::PostMessage(confirm, WM_COMMAND, IDOK, 0);
+      }
+      const CString status = FormText(order, "Status");
+      if (status.Find("成交 ") == 0 || m_nFormOrderTicks > 2 * kStepTicks) {
+        Line("order-form status=" + std::string(status));
+        if (dialog != nullptr) Shot("order-form", dialog->GetSafeHwnd());
+        if (dialog != nullptr) dialog->PostMessage(WM_COMMAND, IDCANCEL);
+        m_nFormOrderStep = 3;
+        return false;
+      }
+      return true;
+    }
+    return false;
   }
 
   // The option overview's time page, then its daily page: each shown, and once its
@@ -858,6 +986,8 @@ class COrderRoadWnd : public CWnd {
           StartScreenOrder(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "open") {
           OpenEntry(m_orders[m_next++]);
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "quoteform") {
+          OpenQuoteForm(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "chart") {
           OpenChart(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "prochart") {
@@ -978,6 +1108,10 @@ class COrderRoadWnd : public CWnd {
   bool m_bChartBarsWritten = false;
   std::string m_chartPrice;  // the last price tag written
   int m_nOverviewTab = 0;
+  int m_nFormSamples = 0;
+  int m_nFormTick = 0;
+  int m_nFormOrderStep = 0;
+  int m_nFormOrderTicks = 0;
   std::set<CFOTotalHogaClick*> m_quoteSeen;
 };
 
