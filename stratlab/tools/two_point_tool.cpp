@@ -27,6 +27,48 @@ void CTwoPointTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
   XToKey(m_ScreenPoints[2], &m_llEndKey);
 }
 
+int CTwoPointTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CHelpTool::BeginPlace(pDC, pXPoint, x, y);
+  return PlaceBothAt(pXPoint, x, y);
+}
+
+int CTwoPointTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CHelpTool::BeginDrag(pDC, pXPoint, x, y);
+  PrepareDrag(pXPoint);
+  MakePens();
+  int x1 = 0, x2 = 0;
+  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
+  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  PrepareValueTip(pDC, x, y);
+  return 1;
+}
+
+int CTwoPointTool::EndDrag(CDC* pDC) {
+  DeletePens();
+  if (!WasMovedOrNotNew()) return 0;
+  TakeScreenPoints();
+  CHelpTool::EndDrag(pDC);
+  Draw(pDC);
+  DrawTracker(pDC);
+  return 1;
+}
+
+int CTwoPointTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
+  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
+  if (visible) return visible;
+  TakeSavedAnchors();
+  DeletePens();
+  return 0;
+}
+
+int CTwoPointTool::RestoreAnchors(CDC* pDC) {
+  const int restored = CHelpTool::RestoreAnchors(pDC);
+  if (restored == 1) DrawDragImage(pDC);
+  return restored;
+}
+
+void CTwoPointTool::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
+
 void CTwoPointTool::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
   m_llStartKey = llStart;
   m_llEndKey = llEnd;

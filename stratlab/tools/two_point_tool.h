@@ -4,6 +4,10 @@
 // view, the handles at the points, placing both points at a press, taking them back from the
 // screen points after a drag or from the saved anchors, and the copy rule (with a factor the
 // source's prices move up by GetValueOffset(factor), so the copy keeps the place).
+//
+// It also holds the drag protocol most of them follow: place both points at the press, drag
+// between screen points with the tool's pens made for the drag, take the points back at the
+// end; a tool whose step differs overrides it and says why.
 #include "stratlab/tools/help_tool.h"
 
 class STRATLAB_API CTwoPointTool : public CHelpTool {
@@ -13,6 +17,20 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   // 0 for the colour it has; else erased, recoloured and redrawn on the view, 1.
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
+  // Both points at the press (PlaceBothAt).
+  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  // The tip buffer, the drag's frame and the pens; the screen points from the stored ones; the
+  // tip; 1.
+  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  // The pens go; a new tool not yet moved answers 0; else the points from the screen, the tool
+  // and its handles drawn, 1.
+  int EndDrag(CDC* pDC) override;
+  // With no anchor in view the saved anchors come back and the pens go (0).
+  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
+  // The drag image drawn again when the base restored (1).
+  int RestoreAnchors(CDC* pDC) override;
+  // Handles at the stored points.
+  void DrawTracker(CDC* pDC) override;
 
   void SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice);
   LONGLONG GetStartKey() const { return m_llStartKey; }
@@ -26,6 +44,9 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
  protected:
   // The style's line colour.
   virtual int32_t* LineColor() = 0;
+  // The pens (and brushes) the tool draws with, made for a drag and deleted after; none here.
+  virtual void MakePens() {}
+  virtual void DeletePens() {}
   // Handles at the points from the stored keys and prices.
   void DrawPointHandles(CDC* pDC);
   // Both points at the press; 1 when the start key lies in the range.

@@ -348,8 +348,6 @@ void CCountingBar::DrawDragImage(CDC* pDC) {
   if (ownPens) DeletePens();
 }
 
-void CCountingBar::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
-
 CDrawObject* CCountingBar::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
   int x1 = 0, x2 = 0;
@@ -380,6 +378,7 @@ CDrawObject* CCountingBar::HitTest(CPoint point) {
 
 // ---- Placing and dragging -------------------------------------------------------------------
 
+// Places both points, then finds the bar chart whose bars it counts.
 int CCountingBar::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CToolObject::BeginPlace(pDC, pXPoint, x, y);
   if (pXPoint) m_pXMap = pXPoint;
@@ -412,40 +411,12 @@ int CCountingBar::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return 1;
 }
 
+// Keeps the drag's x mapping, and measures the drag's extent from the points just set.
 int CCountingBar::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
   if (pXPoint) m_pXMap = pXPoint;
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareDrag(pXPoint);
-  MakePens();
-  PrepareValueTip(pDC, x, y);
+  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
+  m_szDragExtent = CSize(std::abs(m_ScreenPoints[2] - m_ScreenPoints[0]), std::abs(m_ScreenPoints[3] - m_ScreenPoints[1]));
   return 1;
-}
-
-int CCountingBar::EndDrag(CDC* pDC) {
-  DeletePens();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
-}
-
-int CCountingBar::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeletePens();
-  return 0;
-}
-
-int CCountingBar::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CCountingBar::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

@@ -54,7 +54,7 @@ CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_F
 }
 
 CFibonacciArc::~CFibonacciArc() {
-  DeleteHandles();
+  DeletePens();
   m_HitList.clear();
 }
 
@@ -64,8 +64,8 @@ CString CFibonacciArc::GetName() {
   return name;
 }
 
-void CFibonacciArc::MakeHandles() {
-  DeleteHandles();
+void CFibonacciArc::MakePens() {
+  DeletePens();
   COLORREF back = RGB(255, 255, 255);
   if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
@@ -77,7 +77,7 @@ void CFibonacciArc::MakeHandles() {
   m_hBackBrush = ::CreateBrushIndirect(&brush);
 }
 
-void CFibonacciArc::DeleteHandles() {
+void CFibonacciArc::DeletePens() {
   DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
   DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBrush));
   DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
@@ -152,18 +152,18 @@ void CFibonacciArc::Draw(CDC* pDC) {
   m_HitList.clear();
   int x1 = 0, x2 = 0;
   if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  MakeHandles();
+  MakePens();
   DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), true);
-  DeleteHandles();
+  DeletePens();
 }
 
 void CFibonacciArc::DrawDragImage(CDC* pDC) {
   SetLabelsVisible(0);
   if (!pDC) return;
   const bool own = m_hPen == nullptr;
-  if (own) MakeHandles();
+  if (own) MakePens();
   DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3], false);
-  if (own) DeleteHandles();
+  if (own) DeletePens();
 }
 
 void CFibonacciArc::DrawTracker(CDC* pDC) {
@@ -191,46 +191,6 @@ CDrawObject* CFibonacciArc::HitTest(CPoint point) {
     if (on) return hit(TOOL_HIT_BODY);
   }
   return nullptr;
-}
-
-int CFibonacciArc::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  return PlaceBothAt(pXPoint, x, y);
-}
-
-int CFibonacciArc::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
-  MakeHandles();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
-int CFibonacciArc::EndDrag(CDC* pDC) {
-  DeleteHandles();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
-}
-
-int CFibonacciArc::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeleteHandles();
-  return 0;
-}
-
-int CFibonacciArc::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CFibonacciArc::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

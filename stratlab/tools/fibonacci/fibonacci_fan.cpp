@@ -167,10 +167,6 @@ void CFibonacciFan::DrawDragImage(CDC* pDC) {
   if (ownPens) DeletePens();
 }
 
-void CFibonacciFan::DrawTracker(CDC* pDC) {
-  DrawPointHandles(pDC);
-}
-
 CDrawObject* CFibonacciFan::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
   int x1 = 0, x2 = 0, from = 0, to = 0;
@@ -211,46 +207,6 @@ CDrawObject* CFibonacciFan::HitTest(CPoint point) {
   if (!hit) return nullptr;
   m_nHitPart = TOOL_HIT_BODY;
   return this;
-}
-
-int CFibonacciFan::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  return PlaceBothAt(pXPoint, x, y);
-}
-
-int CFibonacciFan::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
-  MakePens();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
-int CFibonacciFan::EndDrag(CDC* pDC) {
-  DeletePens();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
-}
-
-int CFibonacciFan::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeletePens();
-  return 0;
-}
-
-int CFibonacciFan::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CFibonacciFan::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

@@ -91,10 +91,6 @@ void CGannTool::DrawDragImage(CDC* pDC) {
   if (ownPens) DeletePens();
 }
 
-void CGannTool::DrawTracker(CDC* pDC) {
-  DrawPointHandles(pDC);
-}
-
 CDrawObject* CGannTool::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
   int x1 = 0, x2 = 0;
@@ -122,6 +118,7 @@ CDrawObject* CGannTool::HitTest(CPoint point) {
   return nullptr;
 }
 
+// One press places both points, the end n bars to the right.
 int CGannTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CToolObject::BeginPlace(pDC, pXPoint, x, y);
   // A new tool's drag moves its end point.
@@ -142,28 +139,19 @@ int CGannTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return start && end ? 1 : 0;
 }
 
-int CGannTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  MakePens();
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
+// Takes the points back even when a new tool was not moved.
 int CGannTool::EndDrag(CDC* pDC) {
   DeletePens();
   TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
+  CHelpTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
   return 1;
 }
 
+// The saved prices come back with the lower one first.
 int CGannTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
+  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
   m_fStartPrice = static_cast<float>(std::min(m_dSavedValueY1, m_dSavedValueY2));
   m_fEndPrice = static_cast<float>(std::max(m_dSavedValueY1, m_dSavedValueY2));
@@ -171,12 +159,6 @@ int CGannTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   m_llEndKey = m_llSavedKey2;
   DeletePens();
   return 0;
-}
-
-int CGannTool::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CGannTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

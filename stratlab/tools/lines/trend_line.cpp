@@ -241,8 +241,6 @@ void CTrendLine::DrawDragImage(CDC* pDC) {
   if (ownPens) DeletePens();
 }
 
-void CTrendLine::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
-
 CDrawObject* CTrendLine::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
   int x1 = 0, x2 = 0;
@@ -336,8 +334,9 @@ double CTrendLine::ValueForPoint(int nBarIndex, int y) {
   return IsEmptyValue(value) ? YToValue(y) : value;
 }
 
+// Snaps the first point to the bar's value.
 int CTrendLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginPlace(pDC, pXPoint, x, y);
+  CHelpTool::BeginPlace(pDC, pXPoint, x, y);
   m_nHitPart = TOOL_HIT_SECOND;
   LONGLONG start = 0;
   if (!XToKey(x, &start, pXPoint)) return 0;
@@ -352,42 +351,30 @@ int CTrendLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return IsKeyInRange(start);
 }
 
+// Measures the drag's extent from the points just set.
 int CTrendLine::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  if (!pXPoint) pXPoint = GetXMapping();
-  PrepareDrag(pXPoint);
-  MakePens();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
   m_szDragExtent = CSize(std::abs(m_ScreenPoints[2] - m_ScreenPoints[0]), std::abs(m_ScreenPoints[3] - m_ScreenPoints[1]));
-  PrepareValueTip(pDC, x, y);
   return 1;
 }
 
+// The base's end of drag runs on the unmoved path too.
 int CTrendLine::EndDrag(CDC* pDC) {
   DeletePens();
   if (!WasMovedOrNotNew()) {
-    CTwoPointTool::EndDrag(pDC);
+    CHelpTool::EndDrag(pDC);
     return 0;
   }
   TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
+  CHelpTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
   return 1;
 }
 
-int CTrendLine::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeletePens();
-  return 0;
-}
-
+// Answers 1 whatever the base restored.
 int CTrendLine::RestoreAnchors(CDC* pDC) {
-  if (CTwoPointTool::RestoreAnchors(pDC) == 1) DrawDragImage(pDC);
+  if (CHelpTool::RestoreAnchors(pDC) == 1) DrawDragImage(pDC);
   return 1;
 }
 

@@ -41,7 +41,7 @@ CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CTwoPointTool
   m_bValueTipEnabled = 1;
 }
 
-CSpeedResistanceArc::~CSpeedResistanceArc() { DeleteHandles(); }
+CSpeedResistanceArc::~CSpeedResistanceArc() { DeletePens(); }
 
 CString CSpeedResistanceArc::GetName() {
   CString name;
@@ -49,8 +49,8 @@ CString CSpeedResistanceArc::GetName() {
   return name;
 }
 
-void CSpeedResistanceArc::MakeHandles() {
-  DeleteHandles();
+void CSpeedResistanceArc::MakePens() {
+  DeletePens();
   COLORREF back = RGB(255, 255, 255);
   if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
@@ -62,7 +62,7 @@ void CSpeedResistanceArc::MakeHandles() {
   m_hBackBrush = ::CreateBrushIndirect(&hollow);
 }
 
-void CSpeedResistanceArc::DeleteHandles() {
+void CSpeedResistanceArc::DeletePens() {
   DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
   DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBrush));
   DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
@@ -135,18 +135,18 @@ void CSpeedResistanceArc::Draw(CDC* pDC) {
   m_HitList.clear();
   int x1 = 0, x2 = 0;
   if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  MakeHandles();
+  MakePens();
   DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), true);
-  DeleteHandles();
+  DeletePens();
 }
 
 void CSpeedResistanceArc::DrawDragImage(CDC* pDC) {
   SetLabelsVisible(0);
   if (!pDC) return;
   const bool ownHandles = m_hPen == nullptr;
-  if (ownHandles) MakeHandles();
+  if (ownHandles) MakePens();
   DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3], false);
-  if (ownHandles) DeleteHandles();
+  if (ownHandles) DeletePens();
 }
 
 void CSpeedResistanceArc::DrawTracker(CDC* pDC) {
@@ -177,42 +177,9 @@ CDrawObject* CSpeedResistanceArc::HitTest(CPoint point) {
   return nullptr;
 }
 
-int CSpeedResistanceArc::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  return PlaceBothAt(pXPoint, x, y);
-}
-
-int CSpeedResistanceArc::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
-  MakeHandles();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
-int CSpeedResistanceArc::EndDrag(CDC* pDC) {
-  DeleteHandles();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
-}
-
-int CSpeedResistanceArc::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeleteHandles();
-  return 0;
-}
-
+// Draws the drag image whatever the base restored.
 int CSpeedResistanceArc::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
+  const int restored = CHelpTool::RestoreAnchors(pDC);
   DrawDragImage(pDC);
   return restored;
 }

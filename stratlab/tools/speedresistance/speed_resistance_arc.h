@@ -48,10 +48,6 @@ class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
   int GetEditTag() override { return kDrawObjectEditTag; }
   // Labels off; the figure from the screen points, not recorded.
   void DrawDragImage(CDC* pDC) override;
-  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60037: the start and end price, then a line per shown ratio.
@@ -66,8 +62,8 @@ class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
   int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
-  void MakeHandles();
-  void DeleteHandles();
+  void MakePens() override;
+  void DeletePens() override;
   void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord);
   void AddHitItem(const SPEEDARC_HIT_ITEM& item);
 

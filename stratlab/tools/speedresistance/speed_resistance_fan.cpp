@@ -116,8 +116,6 @@ void CSpeedResistanceFan::DrawDragImage(CDC* pDC) {
   if (ownPens) DeletePens();
 }
 
-void CSpeedResistanceFan::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
-
 CDrawObject* CSpeedResistanceFan::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
   int x1 = 0, x2 = 0, from = 0, to = 0;
@@ -157,42 +155,9 @@ CDrawObject* CSpeedResistanceFan::HitTest(CPoint point) {
   return nullptr;
 }
 
-int CSpeedResistanceFan::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  return PlaceBothAt(pXPoint, x, y);
-}
-
-int CSpeedResistanceFan::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
-  MakePens();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
-int CSpeedResistanceFan::EndDrag(CDC* pDC) {
-  DeletePens();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
-}
-
-int CSpeedResistanceFan::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeletePens();
-  return 0;
-}
-
+// Draws the drag image whatever the base restored.
 int CSpeedResistanceFan::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
+  const int restored = CHelpTool::RestoreAnchors(pDC);
   DrawDragImage(pDC);
   return restored;
 }
