@@ -632,6 +632,22 @@ void CToolObject::SetToolPoint(int nIndex, LONGLONG llStamp, double dValue) {
   m_nPoints = std::max(m_nPoints, nIndex + 1);
 }
 
+CString CToolObject::NameFromString(UINT nString, const char* pFallback) {
+  CString name;
+  AfxExtractSubString(name, legacykit::LoadResString(nString), 1, '\n');
+  return name.IsEmpty() ? CString(pFallback) : name;
+}
+
+COLORREF CToolObject::BackgroundColor() {
+  CCanvas* canvas = GetCanvas();
+  return canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255);
+}
+
+void CToolObject::MakePenPair(int nStyle, int nWidth, COLORREF clr, HPEN* pPen, HPEN* pBackPen) {
+  *pPen = ::CreatePen(nStyle, nWidth, clr);
+  *pBackPen = ::CreatePen(nStyle, nWidth, BackgroundColor());
+}
+
 CCanvas* CToolObject::GetCanvas() {
   if (m_pCanvas) return m_pCanvas;
   if (m_pOwnerChart && m_pOwnerChart->GetCanvas()) return m_pOwnerChart->GetCanvas();

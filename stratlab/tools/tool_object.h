@@ -224,6 +224,17 @@ class STRATLAB_API CToolObject : public CDrawObject {
   CPoint ToScreen(const TOOL_POINT& point, CXPoint* pXPoint);
 
  protected:
+  // The second part of a name string ("menu\nname"); the fallback when that is empty.
+  static CString NameFromString(UINT nString, const char* pFallback = "");
+  // The canvas's background colour, white without a canvas.
+  COLORREF BackgroundColor();
+  // The pens of the two drawing passes: one in the colour, one in the background colour.
+  void MakePenPair(int nStyle, int nWidth, COLORREF clr, HPEN* pPen, HPEN* pBackPen);
+  // Each pen or brush released and cleared.
+  template <class... Handle>
+  void DeleteGdiHandles(Handle*... handles) {
+    (DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(handles)), ...);
+  }
   // 1 without an owner formula, else 1 when the owner chart's bar count is the run's.
   int IsBarCountCurrent(int nFormulaBarCount);
   // The drag's frame for BeginDrag: the pane's plotting rectangle and the x's of the range

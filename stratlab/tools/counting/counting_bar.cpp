@@ -93,24 +93,14 @@ CCountingBar::CCountingBar(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_COU
 
 CCountingBar::~CCountingBar() { DeletePens(); }
 
-CString CCountingBar::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CCountingBar::GetName() { return NameFromString(kNameString); }
 
 void CCountingBar::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWidth + 1, static_cast<COLORREF>(m_Style.lineColor));
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWidth + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWidth + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
 }
 
-void CCountingBar::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CCountingBar::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 CBasicChart* CCountingBar::GetPriceChart() {
   CChartObject* owner = GetOwnerChart();

@@ -36,11 +36,7 @@ CElliottWave2::CElliottWave2(CSubCanvas* pSubCanvas) : CHelpTool(kToolKindElliot
 
 CElliottWave2::~CElliottWave2() { DeletePens(); }
 
-CString CElliottWave2::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CElliottWave2::GetName() { return NameFromString(kNameString); }
 
 void CElliottWave2::SetPoints(LONGLONG llKey1, double dValue1, LONGLONG llKey2, double dValue2) {
   m_llKey1 = llKey1;
@@ -51,16 +47,10 @@ void CElliottWave2::SetPoints(LONGLONG llKey1, double dValue1, LONGLONG llKey2, 
 
 void CElliottWave2::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(PS_SOLID, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color));
-  m_hDragPen = ::CreatePen(PS_SOLID, m_Style.weight + 1, back);
+  MakePenPair(PS_SOLID, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color), &m_hPen, &m_hDragPen);
 }
 
-void CElliottWave2::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hDragPen));
-}
+void CElliottWave2::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hDragPen); }
 
 void CElliottWave2::DrawLabel(CDC* pDC, POINT previous, POINT point, const CRect& pane) {
   int lines = 0;

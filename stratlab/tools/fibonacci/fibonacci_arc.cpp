@@ -58,31 +58,20 @@ CFibonacciArc::~CFibonacciArc() {
   m_HitList.clear();
 }
 
-CString CFibonacciArc::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CFibonacciArc::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciArc::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, color);
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, color, &m_hPen, &m_hBackPen);
   LOGBRUSH brush{BS_NULL, color, 0};
   m_hBrush = ::CreateBrushIndirect(&brush);
   brush.lbColor = back;
   m_hBackBrush = ::CreateBrushIndirect(&brush);
 }
 
-void CFibonacciArc::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBrush));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackBrush));
-}
+void CFibonacciArc::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBrush, &m_hBackPen, &m_hBackBrush); }
 
 void CFibonacciArc::AddHitItem(const ARC_HIT_ITEM& item) {
   try {

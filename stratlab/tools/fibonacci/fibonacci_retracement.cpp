@@ -64,11 +64,7 @@ CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CHelpTool
 
 CFibonacciRetracement::~CFibonacciRetracement() { DeletePens(); }
 
-CString CFibonacciRetracement::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CFibonacciRetracement::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciRetracement::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
   m_llStartKey = llStart;
@@ -79,16 +75,10 @@ void CFibonacciRetracement::SetPoints(LONGLONG llStart, double dStartPrice, LONG
 
 void CFibonacciRetracement::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor));
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
 }
 
-void CFibonacciRetracement::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CFibonacciRetracement::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CFibonacciRetracement::HorizontalExtent(int x1, int x2, int* pLeft, int* pRight) {
   const CRect pane = GetClipRect();

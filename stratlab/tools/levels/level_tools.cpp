@@ -363,8 +363,7 @@ void CLevelTool::GetLineExtent(int* pLeft, int* pRight) {
 
 void CLevelTool::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   const int width = m_Set.lineWeight + 1;
   const COLORREF color = static_cast<COLORREF>(m_Set.lineColor);
   m_hDotPen = ::CreatePen(PS_DOT, width, color);

@@ -153,24 +153,14 @@ CTrendLine::CTrendLine(CSubCanvas* pSubCanvas, char cLoadDefaults) : CTwoPointTo
 
 CTrendLine::~CTrendLine() { DeletePens(); }
 
-CString CTrendLine::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name.IsEmpty() ? CString("趋势线") : name;
-}
+CString CTrendLine::GetName() { return NameFromString(kNameString, "趋势线"); }
 
 void CTrendLine::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(m_Style.penStyle, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color));
-  m_hBackPen = ::CreatePen(m_Style.penStyle, m_Style.weight + 1, back);
+  MakePenPair(m_Style.penStyle, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color), &m_hPen, &m_hBackPen);
 }
 
-void CTrendLine::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CTrendLine::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CTrendLine::DrawnSegment(int x1, int y1, int x2, int y2, CPoint* pFrom, CPoint* pTo) {
   // When x1 > x2 the end point is the left one; on one bar the start point is.

@@ -70,16 +70,11 @@ CAndrewsPitchFork::CAndrewsPitchFork(CSubCanvas* pSubCanvas) : CHelpTool3rdPoint
 
 CAndrewsPitchFork::~CAndrewsPitchFork() { DeletePens(); }
 
-CString CAndrewsPitchFork::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CAndrewsPitchFork::GetName() { return NameFromString(kNameString); }
 
 void CAndrewsPitchFork::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   const int width = m_Property.retrace.lineWeight + 1;
   const COLORREF color = static_cast<COLORREF>(m_Property.retrace.lineColor);
   m_hPenA = ::CreatePen(m_Property.trend.lineStyle, width, color);

@@ -120,15 +120,11 @@ int CRegressionTool::SetApplyItem(int nItem) {
 
 void CRegressionTool::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
   const int width = m_Record.lineWeight + 1;
   const auto color = static_cast<COLORREF>(m_Record.lineColor);
   const int centreStyle = IsChannel() ? PS_DOT : m_Record.lineStyle;
-  m_hCentrePen = ::CreatePen(centreStyle, width, color);
-  m_hCentreBack = ::CreatePen(centreStyle, width, back);
-  m_hBandPen = ::CreatePen(m_Record.lineStyle, width, color);
-  m_hBandBack = ::CreatePen(m_Record.lineStyle, width, back);
+  MakePenPair(centreStyle, width, color, &m_hCentrePen, &m_hCentreBack);
+  MakePenPair(m_Record.lineStyle, width, color, &m_hBandPen, &m_hBandBack);
 }
 
 void CRegressionTool::DeletePens() {

@@ -37,8 +37,7 @@ void CCornerShape::SetCorners(LONGLONG llKey1, double dValue1, LONGLONG llKey2, 
 
 void CCornerShape::MakeGdi(bool bBodyDrag) {
   DeleteGdi();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
   const int width = m_Style.lineWeight + 1;
   const bool solid = m_Style.fill == 1;

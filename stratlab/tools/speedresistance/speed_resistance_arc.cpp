@@ -43,31 +43,20 @@ CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CTwoPointTool
 
 CSpeedResistanceArc::~CSpeedResistanceArc() { DeletePens(); }
 
-CString CSpeedResistanceArc::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CSpeedResistanceArc::GetName() { return NameFromString(kNameString); }
 
 void CSpeedResistanceArc::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, color);
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, color, &m_hPen, &m_hBackPen);
   LOGBRUSH hollow{BS_NULL, color, 0};
   m_hBrush = ::CreateBrushIndirect(&hollow);
   hollow.lbColor = back;
   m_hBackBrush = ::CreateBrushIndirect(&hollow);
 }
 
-void CSpeedResistanceArc::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBrush));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackBrush));
-}
+void CSpeedResistanceArc::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBrush, &m_hBackPen, &m_hBackBrush); }
 
 void CSpeedResistanceArc::AddHitItem(const SPEEDARC_HIT_ITEM& item) {
   try {

@@ -31,24 +31,14 @@ CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CTwoPointTool
 
 CSpeedResistanceFan::~CSpeedResistanceFan() { DeletePens(); }
 
-CString CSpeedResistanceFan::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CSpeedResistanceFan::GetName() { return NameFromString(kNameString); }
 
 void CSpeedResistanceFan::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor));
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
 }
 
-void CSpeedResistanceFan::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CSpeedResistanceFan::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CSpeedResistanceFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2) {
   const CRect pane = GetClipRect();

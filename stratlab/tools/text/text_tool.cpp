@@ -244,11 +244,7 @@ CDrawObject* CTextTool::HitTest(CPoint point) {
   return this;
 }
 
-CString CTextTool::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CTextTool::GetName() { return NameFromString(kNameString); }
 
 int CTextTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (static_cast<int32_t>(clr) == m_Style.color) return 0;
