@@ -638,6 +638,19 @@ CString CToolObject::NameFromString(UINT nString, const char* pFallback) {
   return name.IsEmpty() ? CString(pFallback) : name;
 }
 
+void CToolObject::ScreenPointsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2) {
+  *pValue2 = static_cast<float>(YToValue(m_ScreenPoints[3]));
+  *pValue1 = static_cast<float>(YToValue(m_ScreenPoints[1]));
+  XsToKeys(m_ScreenPoints[0], pKey1, m_ScreenPoints[2], pKey2);
+}
+
+void CToolObject::SavedAnchorsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2) {
+  *pKey1 = m_llSavedKey1;
+  *pKey2 = m_llSavedKey2;
+  *pValue2 = static_cast<float>(m_dSavedValueY2);
+  *pValue1 = static_cast<float>(m_dSavedValueY1);
+}
+
 COLORREF CToolObject::BackgroundColor() {
   CCanvas* canvas = GetCanvas();
   return canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255);

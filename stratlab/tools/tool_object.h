@@ -226,6 +226,10 @@ class STRATLAB_API CToolObject : public CDrawObject {
  protected:
   // The second part of a name string ("menu\nname"); the fallback when that is empty.
   static CString NameFromString(UINT nString, const char* pFallback = "");
+  // A two-point tool's keys and values from the screen points (x1, y1, x2, y2).
+  void ScreenPointsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
+  // A two-point tool's keys and values from the saved anchors.
+  void SavedAnchorsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
   // The canvas's background colour, white without a canvas.
   COLORREF BackgroundColor();
   // The pens of the two drawing passes: one in the colour, one in the background colour.

@@ -100,18 +100,9 @@ int CTwoPointTool::PlaceBothAt(CXPoint* pXPoint, int x, int y) {
   return IsKeyInRange(m_llStartKey);
 }
 
-void CTwoPointTool::TakeScreenPoints() {
-  m_fEndPrice = static_cast<float>(YToValue(m_ScreenPoints[3]));
-  m_fStartPrice = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  XsToKeys(m_ScreenPoints[0], &m_llStartKey, m_ScreenPoints[2], &m_llEndKey);
-}
+void CTwoPointTool::TakeScreenPoints() { ScreenPointsTo(&m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice); }
 
-void CTwoPointTool::TakeSavedAnchors() {
-  m_llStartKey = m_llSavedKey1;
-  m_llEndKey = m_llSavedKey2;
-  m_fEndPrice = static_cast<float>(m_dSavedValueY2);
-  m_fStartPrice = static_cast<float>(m_dSavedValueY1);
-}
+void CTwoPointTool::TakeSavedAnchors() { SavedAnchorsTo(&m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice); }
 
 void CTwoPointTool::CopyPoints(CTwoPointTool* pSource, float fOffsetFactor) {
   m_llStartKey = pSource->m_llStartKey;

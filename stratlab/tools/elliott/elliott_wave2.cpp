@@ -175,9 +175,7 @@ int CElliottWave2::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 int CElliottWave2::EndDrag(CDC* pDC) {
   DeletePens();
   if (!WasMovedOrNotNew()) return 0;
-  m_fValue2 = static_cast<float>(YToValue(m_ScreenPoints[3]));
-  m_fValue1 = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  XsToKeys(m_ScreenPoints[0], &m_llKey1, m_ScreenPoints[2], &m_llKey2);
+  ScreenPointsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
   CHelpTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
@@ -187,10 +185,7 @@ int CElliottWave2::EndDrag(CDC* pDC) {
 int CElliottWave2::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
-  m_llKey1 = m_llSavedKey1;
-  m_llKey2 = m_llSavedKey2;
-  m_fValue2 = static_cast<float>(m_dSavedValueY2);
-  m_fValue1 = static_cast<float>(m_dSavedValueY1);
+  SavedAnchorsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
   DeletePens();
   return 0;
 }

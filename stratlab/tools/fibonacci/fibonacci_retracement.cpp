@@ -221,9 +221,7 @@ int CFibonacciRetracement::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 int CFibonacciRetracement::EndDrag(CDC* pDC) {
   DeletePens();
   if (!WasMovedOrNotNew()) return 0;
-  m_fEndPrice = static_cast<float>(YToValue(m_ScreenPoints[3]));
-  m_fStartPrice = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  XsToKeys(m_ScreenPoints[0], &m_llStartKey, m_ScreenPoints[2], &m_llEndKey);
+  ScreenPointsTo(&m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
   CHelpTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
@@ -233,10 +231,7 @@ int CFibonacciRetracement::EndDrag(CDC* pDC) {
 int CFibonacciRetracement::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
-  m_llStartKey = m_llSavedKey1;
-  m_llEndKey = m_llSavedKey2;
-  m_fEndPrice = static_cast<float>(m_dSavedValueY2);
-  m_fStartPrice = static_cast<float>(m_dSavedValueY1);
+  SavedAnchorsTo(&m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
   DeletePens();
   return 0;
 }

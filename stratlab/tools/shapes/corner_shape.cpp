@@ -183,9 +183,7 @@ int CCornerShape::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 int CCornerShape::EndDrag(CDC* pDC) {
   DeleteGdi();
   if (!WasMovedOrNotNew()) return 0;
-  m_fValue2 = static_cast<float>(YToValue(m_ScreenPoints[3]));
-  m_fValue1 = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  XsToKeys(m_ScreenPoints[0], &m_llKey1, m_ScreenPoints[2], &m_llKey2);
+  ScreenPointsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
   CToolObject::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
@@ -195,10 +193,7 @@ int CCornerShape::EndDrag(CDC* pDC) {
 int CCornerShape::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   const int visible = CToolObject::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
-  m_llKey1 = m_llSavedKey1;
-  m_llKey2 = m_llSavedKey2;
-  m_fValue2 = static_cast<float>(m_dSavedValueY2);
-  m_fValue1 = static_cast<float>(m_dSavedValueY1);
+  SavedAnchorsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
   DeleteGdi();
   return 0;
 }
