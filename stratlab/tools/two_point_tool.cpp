@@ -69,6 +69,17 @@ int CTwoPointTool::RestoreAnchors(CDC* pDC) {
 
 void CTwoPointTool::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
 
+void CTwoPointTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
+  EndPointsTo(pKey1, pValue1, pKey2, pValue2, false);
+}
+
+void CTwoPointTool::EndPointsTo(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2, bool bEndPriceFirst) const {
+  if (pKey1) *pKey1 = m_llStartKey;
+  if (pValue1) *pValue1 = bEndPriceFirst ? m_fEndPrice : m_fStartPrice;
+  if (pKey2) *pKey2 = m_llEndKey;
+  if (pValue2) *pValue2 = bEndPriceFirst ? m_fStartPrice : m_fEndPrice;
+}
+
 void CTwoPointTool::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
   m_llStartKey = llStart;
   m_llEndKey = llEnd;
@@ -127,4 +138,13 @@ void CTwoPointTool::ReadKeys(CArchive& ar, bool bInt64) {
     m_llStartKey = static_cast<LONGLONG>(start) * 100;
     m_llEndKey = static_cast<LONGLONG>(end) * 100;
   }
+}
+
+void CTwoPointTool::WritePoints(CArchive& ar) {
+  ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+}
+
+void CTwoPointTool::ReadPoints(CArchive& ar, bool bInt64) {
+  ReadKeys(ar, bInt64);
+  ar >> m_fEndPrice >> m_fStartPrice;
 }

@@ -31,6 +31,8 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   int RestoreAnchors(CDC* pDC) override;
   // Handles at the stored points.
   void DrawTracker(CDC* pDC) override;
+  // Start key, start price, end key, end price.
+  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
   void SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice);
   LONGLONG GetStartKey() const { return m_llStartKey; }
@@ -59,6 +61,12 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   void CopyPoints(CTwoPointTool* pSource, float fOffsetFactor);
   // Reads the two keys: int64 each, or (old forms) doubles truncated and times 100.
   void ReadKeys(CArchive& ar, bool bInt64);
+  // The points as most tools store them: int64 start and end key, float end and start price.
+  void WritePoints(CArchive& ar);
+  // Reads them back; the keys as ReadKeys.
+  void ReadPoints(CArchive& ar, bool bInt64);
+  // The keys with both prices, the end price with the start key when bEndPriceFirst.
+  void EndPointsTo(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2, bool bEndPriceFirst) const;
 
   LONGLONG m_llStartKey = 0;
   LONGLONG m_llEndKey = 0;

@@ -420,11 +420,9 @@ void CCountingBar::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
   m_pXMap = source->m_pXMap;
 }
 
+// The end price goes with the start key.
 void CCountingBar::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fEndPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fStartPrice;
+  EndPointsTo(pKey1, pValue1, pKey2, pValue2, true);
 }
 
 void CCountingBar::GetTipText(CString* pText, int* pLines) {
@@ -479,13 +477,12 @@ int CCountingBar::EditProperty(CCanvas* pCanvas) {
 void CCountingBar::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    WritePoints(ar);
     ar.Write(&m_Style, sizeof m_Style);
     ar << m_bAbove;
     return;
   }
-  ReadKeys(ar, m_nStoredMajor > 1 || m_nStoredMinor > 1);
-  ar >> m_fEndPrice >> m_fStartPrice;
+  ReadPoints(ar, m_nStoredMajor > 1 || m_nStoredMinor > 1);
   COUNTINGBAR_STYLE style;
   ar.EnsureRead(&style, sizeof style);
   m_Style = style;

@@ -196,19 +196,13 @@ void CFibonacciArc::GetTipText(CString* pText, int* pLines) {
   FiboArcFanTipText(this, m_Levels, kTipString, pText, pLines);
 }
 
+// The end price goes with the start key.
 void CFibonacciArc::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fEndPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fStartPrice;
+  EndPointsTo(pKey1, pValue1, pKey2, pValue2, true);
 }
 
 int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
-  m_Values.startKey = m_llStartKey;
-  m_Values.endKey = m_llEndKey;
-  m_Values.startPrice = m_fStartPrice;
-  m_Values.endPrice = m_fEndPrice;
-  m_Values.daily = IsDailyPeriod();
+  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CFiboArcSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.m_Record.style = m_Style;
   sheet.m_Record.values = m_Values;
@@ -228,15 +222,14 @@ int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
 void CFibonacciArc::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    WritePoints(ar);
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  ReadKeys(ar, after(3));
-  ar >> m_fEndPrice >> m_fStartPrice;
+  ReadPoints(ar, after(3));
   if (major == 1 && (minor == 1 || minor == 2)) {
     int32_t style[kStyleBytes12 / 4] = {};
     ar.EnsureRead(style, minor == 1 ? kStyleBytes11 : kStyleBytes12);

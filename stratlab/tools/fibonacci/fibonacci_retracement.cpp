@@ -292,11 +292,7 @@ void CFibonacciRetracement::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGL
 }
 
 int CFibonacciRetracement::EditProperty(CCanvas* pCanvas) {
-  m_Values.startKey = m_llStartKey;
-  m_Values.endKey = m_llEndKey;
-  m_Values.startPrice = m_fStartPrice;
-  m_Values.endPrice = m_fEndPrice;
-  m_Values.daily = IsDailyPeriod();
+  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CFiboRetracementSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.m_Record.style = m_Style;
   sheet.m_Record.values = m_Values;

@@ -163,13 +163,6 @@ void CGannTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
   std::memcpy(&m_Style, &source->m_Style, static_cast<size_t>(m_nStyleBytes));
 }
 
-void CGannTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fStartPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fEndPrice;
-}
-
 void CGannTool::SplitTipString(UINT nString, const char* pFallback, CString* pFormat, int* pLines) {
   CString text = legacykit::LoadResString(nString);
   if (text.IsEmpty()) text = pFallback;

@@ -80,8 +80,6 @@ class STRATLAB_API CGannTool : public CTwoPointTool {
   // When the anchor is lost: the smaller saved value becomes the start price.
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  // Start key, start price, end key, end price.
-  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
   GANN_STYLE& Style() { return m_Style; }
 

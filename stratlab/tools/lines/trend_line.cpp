@@ -413,13 +413,6 @@ void CTrendLine::GetTipText(CString* pText, int* pLines) {
   if (pLines) *pLines = lines;
 }
 
-void CTrendLine::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fStartPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fEndPrice;
-}
-
 int CTrendLine::EditProperty(CCanvas* pCanvas) {
   m_Style.startTime = m_llStartKey;
   m_Style.endTime = m_llEndKey;
@@ -454,15 +447,14 @@ int CTrendLine::EditProperty(CCanvas* pCanvas) {
 void CTrendLine::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    WritePoints(ar);
     ar.Write(&m_Style, kTrendLineDisplayBytes);
     ar << m_Style.applyKind << m_Style.applyValue;
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   const bool later = major > 1;
-  ReadKeys(ar, later || minor > 3);
-  ar >> m_fEndPrice >> m_fStartPrice;
+  ReadPoints(ar, later || minor > 3);
   TrendLineStyle style = m_Style;
   if (!later && minor <= 1) {
     ar.EnsureRead(&style, 12);

@@ -99,8 +99,6 @@ class STRATLAB_API CTrendLine : public CTwoPointTool {
   void SnapMove(int* pPoint, const int* pReference, int* pDx, int* pDy, int bAllowSnap) override;
   // String 60040: start value, end value, angle; three lines.
   void GetTipText(CString* pText, int* pLines) override;
-  // Start time, start value, end time, end value.
-  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
   // The row the value of the bar at nBarIndex gives for a point at y, and that value in
   // dValue (the empty-value marker when nothing snaps; y is then answered).

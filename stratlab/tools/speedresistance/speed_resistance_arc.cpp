@@ -187,19 +187,8 @@ void CSpeedResistanceArc::GetTipText(CString* pText, int* pLines) {
   SpeedResistanceTipText(this, m_Levels, kTipString, pText, pLines);
 }
 
-void CSpeedResistanceArc::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fStartPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fEndPrice;
-}
-
 int CSpeedResistanceArc::EditProperty(CCanvas* pCanvas) {
-  m_Values.startKey = m_llStartKey;
-  m_Values.endKey = m_llEndKey;
-  m_Values.startPrice = m_fStartPrice;
-  m_Values.endPrice = m_fEndPrice;
-  m_Values.daily = IsDailyPeriod();
+  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CSpeedRegistanceArcSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.m_Record = SPEEDARC_PROPERTY{m_Style, m_Values, m_Levels};
   if (sheet.DoModal() != IDOK) return 0;
@@ -216,15 +205,14 @@ int CSpeedResistanceArc::EditProperty(CCanvas* pCanvas) {
 void CSpeedResistanceArc::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    WritePoints(ar);
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto laterThan = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  ReadKeys(ar, laterThan(3));
-  ar >> m_fEndPrice >> m_fStartPrice;
+  ReadPoints(ar, laterThan(3));
   if (!laterThan(2)) {
     int32_t fields[kStyleBytes12 / 4] = {};
     ar.EnsureRead(fields, laterThan(1) ? kStyleBytes12 : kStyleBytes11);

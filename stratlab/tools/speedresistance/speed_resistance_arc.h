@@ -52,7 +52,6 @@ class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60037: the start and end price, then a line per shown ratio.
   void GetTipText(CString* pText, int* pLines) override;
-  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
   SPEEDARC_STYLE& Style() { return m_Style; }
   FIBO_LEVELS& Levels() { return m_Levels; }

@@ -39,7 +39,6 @@ class STRATLAB_API CSpeedResistanceFan : public CTwoPointTool {
   // String 60038: the start and end price, then a line per shown ratio (whatever the
   // divisions).
   void GetTipText(CString* pText, int* pLines) override;
-  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
   SPEEDFAN_STYLE& Style() { return m_Style; }
   FIBO_LEVELS& Levels() { return m_Levels; }
