@@ -59,6 +59,16 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   void TakeSavedAnchors();
   // The source's points; with a factor the source moves up.
   void CopyPoints(CTwoPointTool* pSource, float fOffsetFactor);
+  // The base copy; from another tool of the class also the points (CopyPoints), and that tool
+  // for the rest of the copy (else null).
+  template <class Tool>
+  Tool* CopyPointsOf(CToolObject* pSource, float fOffsetFactor) {
+    CHelpTool::CopyFrom(pSource, fOffsetFactor);
+    auto* source = dynamic_cast<Tool*>(pSource);
+    if (!source || source == this) return nullptr;
+    CopyPoints(source, fOffsetFactor);
+    return source;
+  }
   // Reads the two keys: int64 each, or (old forms) doubles truncated and times 100.
   void ReadKeys(CArchive& ar, bool bInt64);
   // The points as most tools store them: int64 start and end key, float end and start price.

@@ -410,10 +410,8 @@ int CCountingBar::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 }
 
 void CCountingBar::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CCountingBar*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, fOffsetFactor);
+  auto* source = CopyPointsOf<CCountingBar>(pSource, fOffsetFactor);
+  if (!source) return;
   m_Style = source->m_Style;
   m_bAbove = source->m_bAbove;
   m_pPriceChart = source->m_pPriceChart;

@@ -183,10 +183,8 @@ CDrawObject* CFibonacciArc::HitTest(CPoint point) {
 }
 
 void CFibonacciArc::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CFibonacciArc*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, fOffsetFactor);
+  auto* source = CopyPointsOf<CFibonacciArc>(pSource, fOffsetFactor);
+  if (!source) return;
   m_Style = source->m_Style;
   m_Values = source->m_Values;
   m_Levels = source->m_Levels;

@@ -156,10 +156,8 @@ int CGannTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
 }
 
 void CGannTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CGannTool*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, fOffsetFactor);
+  auto* source = CopyPointsOf<CGannTool>(pSource, fOffsetFactor);
+  if (!source) return;
   std::memcpy(&m_Style, &source->m_Style, static_cast<size_t>(m_nStyleBytes));
 }
 

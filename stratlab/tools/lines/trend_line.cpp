@@ -369,10 +369,8 @@ int CTrendLine::RestoreAnchors(CDC* pDC) {
 }
 
 void CTrendLine::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, 0);
-  auto* source = dynamic_cast<CTrendLine*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, 0);
+  auto* source = CopyPointsOf<CTrendLine>(pSource, 0);
+  if (!source) return;
   m_Style = source->m_Style;
   source->m_Style.applyKind = TRENDLINE_APPLY_FREE;
   if (fOffsetFactor != 0.0f) {
