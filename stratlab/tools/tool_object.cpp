@@ -651,6 +651,22 @@ void CToolObject::SavedAnchorsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey
   *pValue1 = static_cast<float>(m_dSavedValueY1);
 }
 
+int CToolObject::RecolorOnView(int32_t* pColor, COLORREF clr, CCanvas* pCanvas) {
+  if (!pCanvas) pCanvas = GetCanvas();
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  *pColor = static_cast<int32_t>(clr);
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+  return 1;
+}
+
 COLORREF CToolObject::BackgroundColor() {
   CCanvas* canvas = GetCanvas();
   return canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255);

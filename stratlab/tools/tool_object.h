@@ -230,6 +230,8 @@ class STRATLAB_API CToolObject : public CDrawObject {
   void ScreenPointsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
   // A two-point tool's keys and values from the saved anchors.
   void SavedAnchorsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
+  // Erased on the canvas's view, the colour set, drawn again with its tracker; 1.
+  int RecolorOnView(int32_t* pColor, COLORREF clr, CCanvas* pCanvas);
   // The canvas's background colour, white without a canvas.
   COLORREF BackgroundColor();
   // The pens of the two drawing passes: one in the colour, one in the background colour.

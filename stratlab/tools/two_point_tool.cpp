@@ -6,19 +6,7 @@
 int CTwoPointTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
   int32_t* color = LineColor();
   if (clr == static_cast<COLORREF>(*color)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  *color = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(color, clr, pCanvas);
 }
 
 void CTwoPointTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {

@@ -136,19 +136,7 @@ CDrawObject* CElliottWave2::HitTest(CPoint point) {
 }
 
 int CElliottWave2::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.color = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Style.color, clr, pCanvas);
 }
 
 int CElliottWave2::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {

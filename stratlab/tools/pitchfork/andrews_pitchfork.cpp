@@ -222,19 +222,7 @@ CDrawObject* CAndrewsPitchFork::HitTest(CPoint point) {
 
 int CAndrewsPitchFork::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (clr == static_cast<COLORREF>(m_Property.retrace.lineColor)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Property.retrace.lineColor = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Property.retrace.lineColor, clr, pCanvas);
 }
 
 int CAndrewsPitchFork::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {

@@ -362,19 +362,7 @@ CDrawObject* CRegressionTool::HitTest(CPoint point) {
 
 int CRegressionTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (clr == static_cast<COLORREF>(m_Record.lineColor)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Record.lineColor = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Record.lineColor, clr, pCanvas);
 }
 
 int CRegressionTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {

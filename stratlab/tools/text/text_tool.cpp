@@ -248,19 +248,7 @@ CString CTextTool::GetName() { return NameFromString(kNameString); }
 
 int CTextTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (static_cast<int32_t>(clr) == m_Style.color) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.color = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Style.color, clr, pCanvas);
 }
 
 int CTextTool::EditProperty(CCanvas* pCanvas) {
