@@ -652,19 +652,22 @@ void CToolObject::SavedAnchorsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey
 }
 
 int CToolObject::RecolorOnView(int32_t* pColor, COLORREF clr, CCanvas* pCanvas) {
-  if (!pCanvas) pCanvas = GetCanvas();
+  ChangeOnView(pCanvas ? pCanvas : GetCanvas(), [&] { *pColor = static_cast<int32_t>(clr); });
+  return 1;
+}
+
+void CToolObject::ChangeOnView(CCanvas* pCanvas, const std::function<void()>& change) {
   CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
   if (dc) {
     Draw(dc);
     DrawTracker(dc);
   }
-  *pColor = static_cast<int32_t>(clr);
+  change();
   if (dc) {
     Draw(dc);
     DrawTracker(dc);
     pCanvas->ReleaseViewDrawDC(dc);
   }
-  return 1;
 }
 
 COLORREF CToolObject::BackgroundColor() {

@@ -18,6 +18,8 @@
 //   int64 range to, int32 version major (1), int32 version minor (1).
 // Version (1, 0) stored the range as two doubles of the old date-time form; their keys are
 // trunc(double) * 100. Line tools store their own base part instead (CHelpTool).
+#include <functional>
+
 #include "stratlab/series/drawobject.h"
 
 class CChartObject;
@@ -232,6 +234,8 @@ class STRATLAB_API CToolObject : public CDrawObject {
   void SavedAnchorsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
   // Erased on the canvas's view, the colour set, drawn again with its tracker; 1.
   int RecolorOnView(int32_t* pColor, COLORREF clr, CCanvas* pCanvas);
+  // Erased on the view of the canvas (if any), changed, drawn again with its tracker.
+  void ChangeOnView(CCanvas* pCanvas, const std::function<void()>& change);
   // The canvas's background colour, white without a canvas.
   COLORREF BackgroundColor();
   // The pens of the two drawing passes: one in the colour, one in the background colour.

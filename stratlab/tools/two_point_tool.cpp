@@ -75,6 +75,11 @@ void CTwoPointTool::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llE
   m_fEndPrice = static_cast<float>(dEndPrice);
 }
 
+void CTwoPointTool::SetPrices(double dStartPrice, double dEndPrice) {
+  m_fStartPrice = static_cast<float>(dStartPrice);
+  m_fEndPrice = static_cast<float>(dEndPrice);
+}
+
 void CTwoPointTool::InvertHandles(CDC* pDC, const CRect& clip, CPoint first, CPoint second) {
   if (!pDC || clip.IsRectEmpty()) return;
   CRect inside = clip;

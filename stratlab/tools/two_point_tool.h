@@ -35,6 +35,7 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
   void SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice);
+  void SetPrices(double dStartPrice, double dEndPrice);
   LONGLONG GetStartKey() const { return m_llStartKey; }
   LONGLONG GetEndKey() const { return m_llEndKey; }
   float GetStartPrice() const { return m_fStartPrice; }

@@ -210,8 +210,7 @@ int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
   m_Style = sheet.m_Record.style;
   m_Values = sheet.m_Record.values;
   m_Levels = sheet.m_Record.ratios;
-  m_fStartPrice = static_cast<float>(m_Values.startPrice);
-  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  SetPrices(m_Values.startPrice, m_Values.endPrice);
   if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
   if (pCanvas) pCanvas->RedrawAll();
   return 1;

@@ -223,23 +223,13 @@ int CFibonacciFan::EditProperty(CCanvas* pCanvas) {
   sheet.m_Record.values = m_Values;
   sheet.m_Record.ratios = m_Levels;
   if (sheet.DoModal() == IDCANCEL) return 0;
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  const int countBefore = m_Levels.count;
-  m_Style = sheet.m_Record.style;
-  m_Values = sheet.m_Record.values;
-  m_Levels = sheet.m_Record.ratios;
-  if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
-  m_fStartPrice = static_cast<float>(m_Values.startPrice);
-  m_fEndPrice = static_cast<float>(m_Values.endPrice);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
+  ChangeOnView(pCanvas, [&] {
+    if (sheet.m_Record.ratios.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
+    m_Style = sheet.m_Record.style;
+    m_Values = sheet.m_Record.values;
+    m_Levels = sheet.m_Record.ratios;
+    SetPrices(m_Values.startPrice, m_Values.endPrice);
+  });
   return 1;
 }
 

@@ -634,17 +634,9 @@ int CRegressionTool::EditProperty(CCanvas* pCanvas) {
   if (onPlot && (!MoveKeyByX(start, -d, &start, false) || !MoveKeyByX(end, -d, &end, false))) return 0;
   edited.startKey = start;
   edited.endKey = end;
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Record = edited;
-  SetApplyItem(m_Record.applyItem);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
+  ChangeOnView(pCanvas, [&] {
+    m_Record = edited;
+    SetApplyItem(m_Record.applyItem);
+  });
   return 1;
 }

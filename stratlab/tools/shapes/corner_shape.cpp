@@ -136,17 +136,7 @@ int CCornerShape::EditProperty(CCanvas* pCanvas) {
   if (!pCanvas) pCanvas = GetCanvas();
   SHAPE_STYLE style = m_Style;
   if (!RunSheet(pCanvas, &style)) return 0;
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style = style;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
+  ChangeOnView(pCanvas, [&] { m_Style = style; });
   return 1;
 }
 

@@ -194,8 +194,7 @@ int CSpeedResistanceArc::EditProperty(CCanvas* pCanvas) {
   m_Style = sheet.m_Record.style;
   m_Values = sheet.m_Record.values;
   m_Levels = sheet.m_Record.levels;
-  m_fStartPrice = static_cast<float>(m_Values.startPrice);
-  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  SetPrices(m_Values.startPrice, m_Values.endPrice);
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }

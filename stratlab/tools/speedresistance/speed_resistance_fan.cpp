@@ -169,23 +169,13 @@ int CSpeedResistanceFan::EditProperty(CCanvas* pCanvas) {
   CSpeedRegistanceFanSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.m_Record = SPEEDFAN_PROPERTY{m_Style, m_Values, m_Levels};
   if (sheet.DoModal() != IDOK) return 0;
-  // Erased as it stands, changed, drawn again.
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  if (sheet.m_Record.levels.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
-  m_Style = sheet.m_Record.style;
-  m_Values = sheet.m_Record.values;
-  m_Levels = sheet.m_Record.levels;
-  m_fStartPrice = static_cast<float>(m_Values.startPrice);
-  m_fEndPrice = static_cast<float>(m_Values.endPrice);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
+  ChangeOnView(pCanvas, [&] {
+    if (sheet.m_Record.levels.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
+    m_Style = sheet.m_Record.style;
+    m_Values = sheet.m_Record.values;
+    m_Levels = sheet.m_Record.levels;
+    SetPrices(m_Values.startPrice, m_Values.endPrice);
+  });
   return 1;
 }
 

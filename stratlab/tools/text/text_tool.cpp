@@ -256,17 +256,7 @@ int CTextTool::EditProperty(CCanvas* pCanvas) {
   CTextPropertySheet sheet(GetDisplayName(), pCanvas, pCanvas ? pCanvas->GetBackGroundColor() : RGB(255, 255, 255));
   sheet.m_Record = m_Style;
   if (sheet.DoModal() != IDOK) return 0;
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style = sheet.m_Record;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
+  ChangeOnView(pCanvas, [&] { m_Style = sheet.m_Record; });
   return 1;
 }
 
