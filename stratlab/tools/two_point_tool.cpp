@@ -90,6 +90,22 @@ void CTwoPointTool::InvertHandles(CDC* pDC, const CRect& clip, CPoint first, CPo
   }
 }
 
+void CTwoPointTool::DrawStoredFigure(CDC* pDC, const std::function<void(int, int, int, int)>& figure) {
+  int x1 = 0, x2 = 0;
+  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
+  MakePens();
+  figure(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  DeletePens();
+}
+
+void CTwoPointTool::DrawDragFigure(CDC* pDC, bool bPensMade, const std::function<void(int, int, int, int)>& figure) {
+  SetLabelsVisible(0);
+  if (!pDC) return;
+  if (!bPensMade) MakePens();
+  figure(m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3]);
+  if (!bPensMade) DeletePens();
+}
+
 void CTwoPointTool::DrawPointHandles(CDC* pDC) {
   int x1 = 0, x2 = 0;
   if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;

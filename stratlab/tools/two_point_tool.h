@@ -8,6 +8,8 @@
 // It also holds the drag protocol most of them follow: place both points at the press, drag
 // between screen points with the tool's pens made for the drag, take the points back at the
 // end; a tool whose step differs overrides it and says why.
+#include <functional>
+
 #include "stratlab/tools/help_tool.h"
 
 class STRATLAB_API CTwoPointTool : public CHelpTool {
@@ -50,6 +52,11 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   // The pens (and brushes) the tool draws with, made for a drag and deleted after; none here.
   virtual void MakePens() {}
   virtual void DeletePens() {}
+  // The figure at the stored points, in pens made for it; nothing when a key has no x.
+  void DrawStoredFigure(CDC* pDC, const std::function<void(int, int, int, int)>& figure);
+  // Labels off; the figure at the screen points, in the drag's pens when they are made
+  // (bPensMade), else in pens made for it.
+  void DrawDragFigure(CDC* pDC, bool bPensMade, const std::function<void(int, int, int, int)>& figure);
   // Handles at the points from the stored keys and prices.
   void DrawPointHandles(CDC* pDC);
   // Both points at the press; 1 when the start key lies in the range.

@@ -139,20 +139,11 @@ void CFibonacciArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bR
 
 void CFibonacciArc::Draw(CDC* pDC) {
   m_HitList.clear();
-  int x1 = 0, x2 = 0;
-  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  MakePens();
-  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), true);
-  DeletePens();
+  DrawStoredFigure(pDC, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, true); });
 }
 
 void CFibonacciArc::DrawDragImage(CDC* pDC) {
-  SetLabelsVisible(0);
-  if (!pDC) return;
-  const bool own = m_hPen == nullptr;
-  if (own) MakePens();
-  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3], false);
-  if (own) DeletePens();
+  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, false); });
 }
 
 void CFibonacciArc::DrawTracker(CDC* pDC) {

@@ -77,12 +77,7 @@ void CGannTool::Draw(CDC* pDC) {
 }
 
 void CGannTool::DrawDragImage(CDC* pDC) {
-  SetLabelsVisible(0);
-  if (!pDC) return;
-  const bool ownPens = m_hPen == nullptr;
-  if (ownPens) MakePens();
-  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3]);
-  if (ownPens) DeletePens();
+  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2); });
 }
 
 CDrawObject* CGannTool::HitTest(CPoint point) {

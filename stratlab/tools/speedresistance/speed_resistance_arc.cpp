@@ -122,20 +122,11 @@ void CSpeedResistanceArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, b
 
 void CSpeedResistanceArc::Draw(CDC* pDC) {
   m_HitList.clear();
-  int x1 = 0, x2 = 0;
-  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  MakePens();
-  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), true);
-  DeletePens();
+  DrawStoredFigure(pDC, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, true); });
 }
 
 void CSpeedResistanceArc::DrawDragImage(CDC* pDC) {
-  SetLabelsVisible(0);
-  if (!pDC) return;
-  const bool ownHandles = m_hPen == nullptr;
-  if (ownHandles) MakePens();
-  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3], false);
-  if (ownHandles) DeletePens();
+  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, false); });
 }
 
 void CSpeedResistanceArc::DrawTracker(CDC* pDC) {
