@@ -45,10 +45,7 @@ void SaveFiboArcStyleDefaults(const FIBOARC_STYLE& style) {
 
 CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_ARC) {
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nClassMajor = 1;
-  m_nClassMinor = 5;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(5, pSubCanvas);
   LoadFiboArcDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }

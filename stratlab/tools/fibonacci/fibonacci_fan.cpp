@@ -73,10 +73,7 @@ void SaveFiboFanStyleDefaults(const FIBOFAN_STYLE& style) {
 
 CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_FAN) {
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nClassMajor = 1;
-  m_nClassMinor = 4;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(4, pSubCanvas);
   LoadFiboFanDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }

@@ -36,10 +36,7 @@ CPoint GannPoint(int d, int e, int x1, int y1, int x2, int y2) { return CPoint(x
 
 CGannTool::CGannTool(int nObjectKind, CSubCanvas* pSubCanvas) : CTwoPointTool(nObjectKind) {
   m_nHitPart = TOOL_HIT_BODY;
-  m_nClassMajor = 1;
-  m_nClassMinor = 2;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(2, pSubCanvas);
   m_bValueTipEnabled = 1;
 }
 

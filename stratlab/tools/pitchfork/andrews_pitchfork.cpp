@@ -61,10 +61,7 @@ bool PITCHFORK_PROPERTY::operator==(const PITCHFORK_PROPERTY& other) const {
 }
 
 CAndrewsPitchFork::CAndrewsPitchFork(CSubCanvas* pSubCanvas) : CHelpTool3rdPoint(TOOL_KIND_PITCHFORK) {
-  m_nClassMajor = 1;
-  m_nClassMinor = 2;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(2, pSubCanvas);
   LoadPitchForkDefaults(&m_Property);
 }
 

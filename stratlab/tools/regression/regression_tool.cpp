@@ -94,10 +94,7 @@ CRegressionTool::CRegressionTool(int nObjectKind, CSubCanvas* pSubCanvas) : CHel
   m_nHitPart = nObjectKind == TOOL_KIND_LINEAR_REGRESS ? TOOL_HIT_SECOND : TOOL_HIT_RIGHT;
   m_nAxisLock = TOOL_AXIS_HORIZONTAL_ONLY;
   m_bValueTipEnabled = 1;
-  m_nClassMajor = 1;
-  m_nClassMinor = 2;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(2, pSubCanvas);
   LoadRegressionDefaults(nObjectKind, &m_Record);
 }
 

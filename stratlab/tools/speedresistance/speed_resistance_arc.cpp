@@ -33,10 +33,7 @@ CRect HalfOf(const SPEEDARC_HIT_ITEM& item) {
 CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_SPEED_ARC) {
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nClassMajor = 1;
-  m_nClassMinor = 5;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(5, pSubCanvas);
   LoadSpeedArcDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }

@@ -21,10 +21,7 @@ constexpr int kStyleBytes11 = 12;
 CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_SPEED_FAN) {
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nClassMajor = 1;
-  m_nClassMinor = 4;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(4, pSubCanvas);
   LoadSpeedFanDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
