@@ -55,6 +55,13 @@ int CHelpTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return CToolObject::BeginDrag(pDC, pXPoint, x, y);
 }
 
+void CHelpTool::InitDrawnTool(int nMinor, CSubCanvas* pSubCanvas) {
+  m_nClassMajor = 1;
+  m_nClassMinor = nMinor;
+  m_bRecordsPoints = 0;
+  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+}
+
 int CHelpTool::EndDrag(CDC* pDC) {
   FreeTipBuffer();
   return CToolObject::EndDrag(pDC);

@@ -73,6 +73,9 @@ class STRATLAB_API CHelpTool : public CToolObject {
   const CString& GetDecimalAngleFormat() const { return m_strDecimalAngleFormat; }
 
  protected:
+  // A tool that keeps its own points: chart-form version (1, nMinor), no points kept here, on
+  // the pane when one is given.
+  void InitDrawnTool(int nMinor, CSubCanvas* pSubCanvas);
   void FreeTipBuffer();
 
   CBitmap* m_pTipBitmap = nullptr;

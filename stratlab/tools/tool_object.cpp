@@ -632,6 +632,54 @@ void CToolObject::SetToolPoint(int nIndex, LONGLONG llStamp, double dValue) {
   m_nPoints = std::max(m_nPoints, nIndex + 1);
 }
 
+CString CToolObject::NameFromString(UINT nString, const char* pFallback) {
+  CString name;
+  AfxExtractSubString(name, legacykit::LoadResString(nString), 1, '\n');
+  return name.IsEmpty() ? CString(pFallback) : name;
+}
+
+void CToolObject::ScreenPointsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2) {
+  *pValue2 = static_cast<float>(YToValue(m_ScreenPoints[3]));
+  *pValue1 = static_cast<float>(YToValue(m_ScreenPoints[1]));
+  XsToKeys(m_ScreenPoints[0], pKey1, m_ScreenPoints[2], pKey2);
+}
+
+void CToolObject::SavedAnchorsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2) {
+  *pKey1 = m_llSavedKey1;
+  *pKey2 = m_llSavedKey2;
+  *pValue2 = static_cast<float>(m_dSavedValueY2);
+  *pValue1 = static_cast<float>(m_dSavedValueY1);
+}
+
+int CToolObject::RecolorOnView(int32_t* pColor, COLORREF clr, CCanvas* pCanvas) {
+  ChangeOnView(pCanvas ? pCanvas : GetCanvas(), [&] { *pColor = static_cast<int32_t>(clr); });
+  return 1;
+}
+
+void CToolObject::ChangeOnView(CCanvas* pCanvas, const std::function<void()>& change) {
+  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+  }
+  change();
+  if (dc) {
+    Draw(dc);
+    DrawTracker(dc);
+    pCanvas->ReleaseViewDrawDC(dc);
+  }
+}
+
+COLORREF CToolObject::BackgroundColor() {
+  CCanvas* canvas = GetCanvas();
+  return canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255);
+}
+
+void CToolObject::MakePenPair(int nStyle, int nWidth, COLORREF clr, HPEN* pPen, HPEN* pBackPen) {
+  *pPen = ::CreatePen(nStyle, nWidth, clr);
+  *pBackPen = ::CreatePen(nStyle, nWidth, BackgroundColor());
+}
+
 CCanvas* CToolObject::GetCanvas() {
   if (m_pCanvas) return m_pCanvas;
   if (m_pOwnerChart && m_pOwnerChart->GetCanvas()) return m_pOwnerChart->GetCanvas();

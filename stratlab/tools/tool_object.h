@@ -18,6 +18,8 @@
 //   int64 range to, int32 version major (1), int32 version minor (1).
 // Version (1, 0) stored the range as two doubles of the old date-time form; their keys are
 // trunc(double) * 100. Line tools store their own base part instead (CHelpTool).
+#include <functional>
+
 #include "stratlab/series/drawobject.h"
 
 class CChartObject;
@@ -224,6 +226,25 @@ class STRATLAB_API CToolObject : public CDrawObject {
   CPoint ToScreen(const TOOL_POINT& point, CXPoint* pXPoint);
 
  protected:
+  // The second part of a name string ("menu\nname"); the fallback when that is empty.
+  static CString NameFromString(UINT nString, const char* pFallback = "");
+  // A two-point tool's keys and values from the screen points (x1, y1, x2, y2).
+  void ScreenPointsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
+  // A two-point tool's keys and values from the saved anchors.
+  void SavedAnchorsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
+  // Erased on the canvas's view, the colour set, drawn again with its tracker; 1.
+  int RecolorOnView(int32_t* pColor, COLORREF clr, CCanvas* pCanvas);
+  // Erased on the view of the canvas (if any), changed, drawn again with its tracker.
+  void ChangeOnView(CCanvas* pCanvas, const std::function<void()>& change);
+  // The canvas's background colour, white without a canvas.
+  COLORREF BackgroundColor();
+  // The pens of the two drawing passes: one in the colour, one in the background colour.
+  void MakePenPair(int nStyle, int nWidth, COLORREF clr, HPEN* pPen, HPEN* pBackPen);
+  // Each pen or brush released and cleared.
+  template <class... Handle>
+  void DeleteGdiHandles(Handle*... handles) {
+    (DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(handles)), ...);
+  }
   // 1 without an owner formula, else 1 when the owner chart's bar count is the run's.
   int IsBarCountCurrent(int nFormulaBarCount);
   // The drag's frame for BeginDrag: the pane's plotting rectangle and the x's of the range

@@ -6,19 +6,7 @@
 int CTwoPointTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
   int32_t* color = LineColor();
   if (clr == static_cast<COLORREF>(*color)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  *color = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(color, clr, pCanvas);
 }
 
 void CTwoPointTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
@@ -27,9 +15,67 @@ void CTwoPointTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
   XToKey(m_ScreenPoints[2], &m_llEndKey);
 }
 
+int CTwoPointTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CHelpTool::BeginPlace(pDC, pXPoint, x, y);
+  return PlaceBothAt(pXPoint, x, y);
+}
+
+int CTwoPointTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  CHelpTool::BeginDrag(pDC, pXPoint, x, y);
+  PrepareDrag(pXPoint);
+  MakePens();
+  int x1 = 0, x2 = 0;
+  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
+  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  PrepareValueTip(pDC, x, y);
+  return 1;
+}
+
+int CTwoPointTool::EndDrag(CDC* pDC) {
+  DeletePens();
+  if (!WasMovedOrNotNew()) return 0;
+  TakeScreenPoints();
+  CHelpTool::EndDrag(pDC);
+  Draw(pDC);
+  DrawTracker(pDC);
+  return 1;
+}
+
+int CTwoPointTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
+  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
+  if (visible) return visible;
+  TakeSavedAnchors();
+  DeletePens();
+  return 0;
+}
+
+int CTwoPointTool::RestoreAnchors(CDC* pDC) {
+  const int restored = CHelpTool::RestoreAnchors(pDC);
+  if (restored == 1) DrawDragImage(pDC);
+  return restored;
+}
+
+void CTwoPointTool::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
+
+void CTwoPointTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
+  EndPointsTo(pKey1, pValue1, pKey2, pValue2, false);
+}
+
+void CTwoPointTool::EndPointsTo(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2, bool bEndPriceFirst) const {
+  if (pKey1) *pKey1 = m_llStartKey;
+  if (pValue1) *pValue1 = bEndPriceFirst ? m_fEndPrice : m_fStartPrice;
+  if (pKey2) *pKey2 = m_llEndKey;
+  if (pValue2) *pValue2 = bEndPriceFirst ? m_fStartPrice : m_fEndPrice;
+}
+
 void CTwoPointTool::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
   m_llStartKey = llStart;
   m_llEndKey = llEnd;
+  m_fStartPrice = static_cast<float>(dStartPrice);
+  m_fEndPrice = static_cast<float>(dEndPrice);
+}
+
+void CTwoPointTool::SetPrices(double dStartPrice, double dEndPrice) {
   m_fStartPrice = static_cast<float>(dStartPrice);
   m_fEndPrice = static_cast<float>(dEndPrice);
 }
@@ -42,6 +88,22 @@ void CTwoPointTool::InvertHandles(CDC* pDC, const CRect& clip, CPoint first, CPo
     CRect handle(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
     if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
   }
+}
+
+void CTwoPointTool::DrawStoredFigure(CDC* pDC, const std::function<void(int, int, int, int)>& figure) {
+  int x1 = 0, x2 = 0;
+  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
+  MakePens();
+  figure(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  DeletePens();
+}
+
+void CTwoPointTool::DrawDragFigure(CDC* pDC, bool bPensMade, const std::function<void(int, int, int, int)>& figure) {
+  SetLabelsVisible(0);
+  if (!pDC) return;
+  if (!bPensMade) MakePens();
+  figure(m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3]);
+  if (!bPensMade) DeletePens();
 }
 
 void CTwoPointTool::DrawPointHandles(CDC* pDC) {
@@ -58,18 +120,9 @@ int CTwoPointTool::PlaceBothAt(CXPoint* pXPoint, int x, int y) {
   return IsKeyInRange(m_llStartKey);
 }
 
-void CTwoPointTool::TakeScreenPoints() {
-  m_fEndPrice = static_cast<float>(YToValue(m_ScreenPoints[3]));
-  m_fStartPrice = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  XsToKeys(m_ScreenPoints[0], &m_llStartKey, m_ScreenPoints[2], &m_llEndKey);
-}
+void CTwoPointTool::TakeScreenPoints() { ScreenPointsTo(&m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice); }
 
-void CTwoPointTool::TakeSavedAnchors() {
-  m_llStartKey = m_llSavedKey1;
-  m_llEndKey = m_llSavedKey2;
-  m_fEndPrice = static_cast<float>(m_dSavedValueY2);
-  m_fStartPrice = static_cast<float>(m_dSavedValueY1);
-}
+void CTwoPointTool::TakeSavedAnchors() { SavedAnchorsTo(&m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice); }
 
 void CTwoPointTool::CopyPoints(CTwoPointTool* pSource, float fOffsetFactor) {
   m_llStartKey = pSource->m_llStartKey;
@@ -94,4 +147,13 @@ void CTwoPointTool::ReadKeys(CArchive& ar, bool bInt64) {
     m_llStartKey = static_cast<LONGLONG>(start) * 100;
     m_llEndKey = static_cast<LONGLONG>(end) * 100;
   }
+}
+
+void CTwoPointTool::WritePoints(CArchive& ar) {
+  ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+}
+
+void CTwoPointTool::ReadPoints(CArchive& ar, bool bInt64) {
+  ReadKeys(ar, bInt64);
+  ar >> m_fEndPrice >> m_fStartPrice;
 }

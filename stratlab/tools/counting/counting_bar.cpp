@@ -93,24 +93,14 @@ CCountingBar::CCountingBar(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_COU
 
 CCountingBar::~CCountingBar() { DeletePens(); }
 
-CString CCountingBar::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CCountingBar::GetName() { return NameFromString(kNameString); }
 
 void CCountingBar::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWidth + 1, static_cast<COLORREF>(m_Style.lineColor));
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWidth + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWidth + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
 }
 
-void CCountingBar::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CCountingBar::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 CBasicChart* CCountingBar::GetPriceChart() {
   CChartObject* owner = GetOwnerChart();
@@ -348,8 +338,6 @@ void CCountingBar::DrawDragImage(CDC* pDC) {
   if (ownPens) DeletePens();
 }
 
-void CCountingBar::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
-
 CDrawObject* CCountingBar::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
   int x1 = 0, x2 = 0;
@@ -380,6 +368,7 @@ CDrawObject* CCountingBar::HitTest(CPoint point) {
 
 // ---- Placing and dragging -------------------------------------------------------------------
 
+// Places both points, then finds the bar chart whose bars it counts.
 int CCountingBar::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CToolObject::BeginPlace(pDC, pXPoint, x, y);
   if (pXPoint) m_pXMap = pXPoint;
@@ -412,58 +401,26 @@ int CCountingBar::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return 1;
 }
 
+// Keeps the drag's x mapping, and measures the drag's extent from the points just set.
 int CCountingBar::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
   if (pXPoint) m_pXMap = pXPoint;
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareDrag(pXPoint);
-  MakePens();
-  PrepareValueTip(pDC, x, y);
+  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
+  m_szDragExtent = CSize(std::abs(m_ScreenPoints[2] - m_ScreenPoints[0]), std::abs(m_ScreenPoints[3] - m_ScreenPoints[1]));
   return 1;
-}
-
-int CCountingBar::EndDrag(CDC* pDC) {
-  DeletePens();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
-}
-
-int CCountingBar::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeletePens();
-  return 0;
-}
-
-int CCountingBar::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CCountingBar::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CCountingBar*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, fOffsetFactor);
+  auto* source = CopyPointsOf<CCountingBar>(pSource, fOffsetFactor);
+  if (!source) return;
   m_Style = source->m_Style;
   m_bAbove = source->m_bAbove;
   m_pPriceChart = source->m_pPriceChart;
   m_pXMap = source->m_pXMap;
 }
 
+// The end price goes with the start key.
 void CCountingBar::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fEndPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fStartPrice;
+  EndPointsTo(pKey1, pValue1, pKey2, pValue2, true);
 }
 
 void CCountingBar::GetTipText(CString* pText, int* pLines) {
@@ -518,13 +475,12 @@ int CCountingBar::EditProperty(CCanvas* pCanvas) {
 void CCountingBar::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    WritePoints(ar);
     ar.Write(&m_Style, sizeof m_Style);
     ar << m_bAbove;
     return;
   }
-  ReadKeys(ar, m_nStoredMajor > 1 || m_nStoredMinor > 1);
-  ar >> m_fEndPrice >> m_fStartPrice;
+  ReadPoints(ar, m_nStoredMajor > 1 || m_nStoredMinor > 1);
   COUNTINGBAR_STYLE style;
   ar.EnsureRead(&style, sizeof style);
   m_Style = style;

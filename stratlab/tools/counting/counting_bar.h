@@ -72,7 +72,6 @@ class STRATLAB_API CCountingBar : public CTwoPointTool {
   void Serialize(CArchive& ar) override;
   void Draw(CDC* pDC) override;
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
   // Hit part 6 at the start point, 9 at the end point, 1 on the bracket or the projection;
   // tolerance the line width, at least 3.
   CDrawObject* HitTest(CPoint point) override;
@@ -82,9 +81,6 @@ class STRATLAB_API CCountingBar : public CTwoPointTool {
   // Both points at the press; 0 when no bar lies under it, or no bar chart is at hand.
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 62700, six lines, for the span under the screen points.
   void GetTipText(CString* pText, int* pLines) override;
@@ -121,8 +117,8 @@ class STRATLAB_API CCountingBar : public CTwoPointTool {
   int ProjectedX(int i1, int i2, int leftX, int rightX);
   void DrawFigure(CDC* pDC, const Figure& figure);
   void DrawLabel(CDC* pDC, const Figure& figure);
-  void MakePens();
-  void DeletePens();
+  void MakePens() override;
+  void DeletePens() override;
   int32_t* LineColor() override { return &m_Style.lineColor; }
 
   HPEN m_hPen = nullptr;

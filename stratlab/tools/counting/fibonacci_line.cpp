@@ -55,16 +55,11 @@ CFibonacciLine::~CFibonacciLine() {
   DeletePens();
 }
 
-CString CFibonacciLine::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CFibonacciLine::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciLine::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
   const int width = m_Style.lineWeight + 1;
   m_hDotPen = ::CreatePen(PS_DOT, width, color);
@@ -73,12 +68,7 @@ void CFibonacciLine::MakePens() {
   m_hBackPen = ::CreatePen(m_Style.lineStyle, width, back);
 }
 
-void CFibonacciLine::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hDotPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hDotBackPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CFibonacciLine::DeletePens() { DeleteGdiHandles(&m_hDotPen, &m_hPen, &m_hDotBackPen, &m_hBackPen); }
 
 // ---- Drawing --------------------------------------------------------------------------------
 
@@ -211,19 +201,7 @@ CDrawObject* CFibonacciLine::HitTest(CPoint point) {
 
 int CFibonacciLine::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.lineColor = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Style.lineColor, clr, pCanvas);
 }
 
 // ---- Placing and dragging -------------------------------------------------------------------

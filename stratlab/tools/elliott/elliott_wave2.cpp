@@ -36,11 +36,7 @@ CElliottWave2::CElliottWave2(CSubCanvas* pSubCanvas) : CHelpTool(kToolKindElliot
 
 CElliottWave2::~CElliottWave2() { DeletePens(); }
 
-CString CElliottWave2::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CElliottWave2::GetName() { return NameFromString(kNameString); }
 
 void CElliottWave2::SetPoints(LONGLONG llKey1, double dValue1, LONGLONG llKey2, double dValue2) {
   m_llKey1 = llKey1;
@@ -51,16 +47,10 @@ void CElliottWave2::SetPoints(LONGLONG llKey1, double dValue1, LONGLONG llKey2, 
 
 void CElliottWave2::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(PS_SOLID, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color));
-  m_hDragPen = ::CreatePen(PS_SOLID, m_Style.weight + 1, back);
+  MakePenPair(PS_SOLID, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color), &m_hPen, &m_hDragPen);
 }
 
-void CElliottWave2::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hDragPen));
-}
+void CElliottWave2::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hDragPen); }
 
 void CElliottWave2::DrawLabel(CDC* pDC, POINT previous, POINT point, const CRect& pane) {
   int lines = 0;
@@ -146,19 +136,7 @@ CDrawObject* CElliottWave2::HitTest(CPoint point) {
 }
 
 int CElliottWave2::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.color = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Style.color, clr, pCanvas);
 }
 
 int CElliottWave2::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
@@ -185,9 +163,7 @@ int CElliottWave2::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 int CElliottWave2::EndDrag(CDC* pDC) {
   DeletePens();
   if (!WasMovedOrNotNew()) return 0;
-  m_fValue2 = static_cast<float>(YToValue(m_ScreenPoints[3]));
-  m_fValue1 = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  XsToKeys(m_ScreenPoints[0], &m_llKey1, m_ScreenPoints[2], &m_llKey2);
+  ScreenPointsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
   CHelpTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
@@ -197,10 +173,7 @@ int CElliottWave2::EndDrag(CDC* pDC) {
 int CElliottWave2::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
-  m_llKey1 = m_llSavedKey1;
-  m_llKey2 = m_llSavedKey2;
-  m_fValue2 = static_cast<float>(m_dSavedValueY2);
-  m_fValue1 = static_cast<float>(m_dSavedValueY1);
+  SavedAnchorsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
   DeletePens();
   return 0;
 }

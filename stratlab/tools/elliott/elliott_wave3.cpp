@@ -25,24 +25,14 @@ CElliottWave3::CElliottWave3(CSubCanvas* pSubCanvas) : CHelpTool3rdPoint(kToolKi
 
 CElliottWave3::~CElliottWave3() { DeletePens(); }
 
-CString CElliottWave3::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CElliottWave3::GetName() { return NameFromString(kNameString); }
 
 void CElliottWave3::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(PS_SOLID, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color));
-  m_hDragPen = ::CreatePen(PS_SOLID, m_Style.weight + 1, back);
+  MakePenPair(PS_SOLID, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color), &m_hPen, &m_hDragPen);
 }
 
-void CElliottWave3::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hDragPen));
-}
+void CElliottWave3::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hDragPen); }
 
 void CElliottWave3::DrawLines(CDC* pDC) {
   if (!pDC) return;
@@ -124,19 +114,7 @@ CDrawObject* CElliottWave3::HitTest(CPoint point) {
 }
 
 int CElliottWave3::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.color = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Style.color, clr, pCanvas);
 }
 
 int CElliottWave3::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {

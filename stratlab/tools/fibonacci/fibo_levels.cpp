@@ -109,3 +109,13 @@ void DrawFiboLabel(CDC* pDC, CToolObject* pTool, double dPercent, int y, int nLe
   pDC->DrawText(text, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   pDC->SetTextColor(before);
 }
+
+FIBO_VALUES FiboValuesOf(LONGLONG llStart, LONGLONG llEnd, float fStartPrice, float fEndPrice, int bDaily) {
+  FIBO_VALUES values;
+  values.startKey = llStart;
+  values.endKey = llEnd;
+  values.startPrice = fStartPrice;
+  values.endPrice = fEndPrice;
+  values.daily = bDaily;
+  return values;
+}

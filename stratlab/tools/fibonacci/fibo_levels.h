@@ -64,6 +64,8 @@ STRATLAB_API void WriteFiboStyleKeys(const char* pSection, const FiboStyleKey* p
 
 // The retracement's built-in set: 23.6, 38.2, 50 and 61.8 shown, the rest off and 0.
 STRATLAB_API FIBO_LEVELS FiboRetracementLevels();
+// The sheet's values of a tool's points.
+STRATLAB_API FIBO_VALUES FiboValuesOf(LONGLONG llStart, LONGLONG llEnd, float fStartPrice, float fEndPrice, int bDaily);
 // Entry i is drawn: its flag set and its percentage above 0.
 inline bool IsFiboLevelShown(const FIBO_LEVELS& levels, int i) { return levels.show[i] != 0 && levels.percent[i] > 0; }
 STRATLAB_API int CountFiboLevels(const FIBO_LEVELS& levels);

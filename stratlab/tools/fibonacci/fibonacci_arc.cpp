@@ -45,44 +45,30 @@ void SaveFiboArcStyleDefaults(const FIBOARC_STYLE& style) {
 
 CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_ARC) {
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nClassMajor = 1;
-  m_nClassMinor = 5;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(5, pSubCanvas);
   LoadFiboArcDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
 CFibonacciArc::~CFibonacciArc() {
-  DeleteHandles();
+  DeletePens();
   m_HitList.clear();
 }
 
-CString CFibonacciArc::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CFibonacciArc::GetName() { return NameFromString(kNameString); }
 
-void CFibonacciArc::MakeHandles() {
-  DeleteHandles();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+void CFibonacciArc::MakePens() {
+  DeletePens();
+  const COLORREF back = BackgroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, color);
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, color, &m_hPen, &m_hBackPen);
   LOGBRUSH brush{BS_NULL, color, 0};
   m_hBrush = ::CreateBrushIndirect(&brush);
   brush.lbColor = back;
   m_hBackBrush = ::CreateBrushIndirect(&brush);
 }
 
-void CFibonacciArc::DeleteHandles() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBrush));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackBrush));
-}
+void CFibonacciArc::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBrush, &m_hBackPen, &m_hBackBrush); }
 
 void CFibonacciArc::AddHitItem(const ARC_HIT_ITEM& item) {
   try {
@@ -150,20 +136,11 @@ void CFibonacciArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bR
 
 void CFibonacciArc::Draw(CDC* pDC) {
   m_HitList.clear();
-  int x1 = 0, x2 = 0;
-  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  MakeHandles();
-  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), true);
-  DeleteHandles();
+  DrawStoredFigure(pDC, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, true); });
 }
 
 void CFibonacciArc::DrawDragImage(CDC* pDC) {
-  SetLabelsVisible(0);
-  if (!pDC) return;
-  const bool own = m_hPen == nullptr;
-  if (own) MakeHandles();
-  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3], false);
-  if (own) DeleteHandles();
+  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, false); });
 }
 
 void CFibonacciArc::DrawTracker(CDC* pDC) {
@@ -193,51 +170,9 @@ CDrawObject* CFibonacciArc::HitTest(CPoint point) {
   return nullptr;
 }
 
-int CFibonacciArc::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  return PlaceBothAt(pXPoint, x, y);
-}
-
-int CFibonacciArc::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
-  MakeHandles();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
-int CFibonacciArc::EndDrag(CDC* pDC) {
-  DeleteHandles();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
-}
-
-int CFibonacciArc::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeleteHandles();
-  return 0;
-}
-
-int CFibonacciArc::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
-}
-
 void CFibonacciArc::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CFibonacciArc*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, fOffsetFactor);
+  auto* source = CopyPointsOf<CFibonacciArc>(pSource, fOffsetFactor);
+  if (!source) return;
   m_Style = source->m_Style;
   m_Values = source->m_Values;
   m_Levels = source->m_Levels;
@@ -247,19 +182,13 @@ void CFibonacciArc::GetTipText(CString* pText, int* pLines) {
   FiboArcFanTipText(this, m_Levels, kTipString, pText, pLines);
 }
 
+// The end price goes with the start key.
 void CFibonacciArc::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fEndPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fStartPrice;
+  EndPointsTo(pKey1, pValue1, pKey2, pValue2, true);
 }
 
 int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
-  m_Values.startKey = m_llStartKey;
-  m_Values.endKey = m_llEndKey;
-  m_Values.startPrice = m_fStartPrice;
-  m_Values.endPrice = m_fEndPrice;
-  m_Values.daily = IsDailyPeriod();
+  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CFiboArcSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.m_Record.style = m_Style;
   sheet.m_Record.values = m_Values;
@@ -269,8 +198,7 @@ int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
   m_Style = sheet.m_Record.style;
   m_Values = sheet.m_Record.values;
   m_Levels = sheet.m_Record.ratios;
-  m_fStartPrice = static_cast<float>(m_Values.startPrice);
-  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  SetPrices(m_Values.startPrice, m_Values.endPrice);
   if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
@@ -279,15 +207,14 @@ int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
 void CFibonacciArc::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    WritePoints(ar);
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  ReadKeys(ar, after(3));
-  ar >> m_fEndPrice >> m_fStartPrice;
+  ReadPoints(ar, after(3));
   if (major == 1 && (minor == 1 || minor == 2)) {
     int32_t style[kStyleBytes12 / 4] = {};
     ar.EnsureRead(style, minor == 1 ? kStyleBytes11 : kStyleBytes12);

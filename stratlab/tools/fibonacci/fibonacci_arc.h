@@ -67,11 +67,6 @@ class STRATLAB_API CFibonacciArc : public CTwoPointTool {
   int GetEditTag() override { return kDrawObjectEditTag; }
   // Labels off; the arcs from the screen points, not recorded.
   void DrawDragImage(CDC* pDC) override;
-  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60028: the start and end price, then a line per shown level from the start price.
   void GetTipText(CString* pText, int* pLines) override;
@@ -86,8 +81,8 @@ class STRATLAB_API CFibonacciArc : public CTwoPointTool {
   int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
-  void MakeHandles();
-  void DeleteHandles();
+  void MakePens() override;
+  void DeletePens() override;
   void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord);
   void AddHitItem(const ARC_HIT_ITEM& item);
 

@@ -73,34 +73,21 @@ void SaveFiboFanStyleDefaults(const FIBOFAN_STYLE& style) {
 
 CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_FAN) {
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nClassMajor = 1;
-  m_nClassMinor = 4;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(4, pSubCanvas);
   LoadFiboFanDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
 CFibonacciFan::~CFibonacciFan() { DeletePens(); }
 
-CString CFibonacciFan::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CFibonacciFan::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciFan::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor));
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
 }
 
-void CFibonacciFan::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CFibonacciFan::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CFibonacciFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2) {
   const CRect pane = GetClipRect();
@@ -159,16 +146,7 @@ void CFibonacciFan::Draw(CDC* pDC) {
 }
 
 void CFibonacciFan::DrawDragImage(CDC* pDC) {
-  SetLabelsVisible(0);
-  if (!pDC) return;
-  const bool ownPens = m_hPen == nullptr;
-  if (ownPens) MakePens();
-  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3]);
-  if (ownPens) DeletePens();
-}
-
-void CFibonacciFan::DrawTracker(CDC* pDC) {
-  DrawPointHandles(pDC);
+  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2); });
 }
 
 CDrawObject* CFibonacciFan::HitTest(CPoint point) {
@@ -213,51 +191,9 @@ CDrawObject* CFibonacciFan::HitTest(CPoint point) {
   return this;
 }
 
-int CFibonacciFan::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  return PlaceBothAt(pXPoint, x, y);
-}
-
-int CFibonacciFan::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
-  MakePens();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
-int CFibonacciFan::EndDrag(CDC* pDC) {
-  DeletePens();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
-}
-
-int CFibonacciFan::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeletePens();
-  return 0;
-}
-
-int CFibonacciFan::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
-}
-
 void CFibonacciFan::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CFibonacciFan*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, fOffsetFactor);
+  auto* source = CopyPointsOf<CFibonacciFan>(pSource, fOffsetFactor);
+  if (!source) return;
   m_Style = source->m_Style;
   m_Values = source->m_Values;
   m_Levels = source->m_Levels;
@@ -267,56 +203,39 @@ void CFibonacciFan::GetTipText(CString* pText, int* pLines) {
   FiboArcFanTipText(this, m_Levels, kTipString, pText, pLines);
 }
 
+// The end price goes with the start key.
 void CFibonacciFan::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fEndPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fStartPrice;
+  EndPointsTo(pKey1, pValue1, pKey2, pValue2, true);
 }
 
 int CFibonacciFan::EditProperty(CCanvas* pCanvas) {
-  m_Values.startKey = m_llStartKey;
-  m_Values.endKey = m_llEndKey;
-  m_Values.startPrice = m_fStartPrice;
-  m_Values.endPrice = m_fEndPrice;
-  m_Values.daily = IsDailyPeriod();
+  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CFiboFanSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.m_Record.style = m_Style;
   sheet.m_Record.values = m_Values;
   sheet.m_Record.ratios = m_Levels;
   if (sheet.DoModal() == IDCANCEL) return 0;
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  const int countBefore = m_Levels.count;
-  m_Style = sheet.m_Record.style;
-  m_Values = sheet.m_Record.values;
-  m_Levels = sheet.m_Record.ratios;
-  if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
-  m_fStartPrice = static_cast<float>(m_Values.startPrice);
-  m_fEndPrice = static_cast<float>(m_Values.endPrice);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
+  ChangeOnView(pCanvas, [&] {
+    if (sheet.m_Record.ratios.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
+    m_Style = sheet.m_Record.style;
+    m_Values = sheet.m_Record.values;
+    m_Levels = sheet.m_Record.ratios;
+    SetPrices(m_Values.startPrice, m_Values.endPrice);
+  });
   return 1;
 }
 
 void CFibonacciFan::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    WritePoints(ar);
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  ReadKeys(ar, after(2));
-  ar >> m_fEndPrice >> m_fStartPrice;
+  ReadPoints(ar, after(2));
   if (major == 1 && minor == 1) {
     int32_t style[kStyleBytes11 / 4] = {};
     ar.EnsureRead(style, kStyleBytes11);

@@ -52,18 +52,12 @@ class STRATLAB_API CFibonacciFan : public CTwoPointTool {
   // The sheet's 124 bytes (style, values, levels); unless cancelled, erased, taken back and
   // redrawn on the view; 1.
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
   // Hit part 6 at the start point, 9 at the end point, else 1 on the trend segment, the box, a
   // level's segment or its ray (cut at the range's x's and the pane's top and bottom).
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
   int GetEditTag() override { return kDrawObjectEditTag; }
   void DrawDragImage(CDC* pDC) override;
-  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60029: the start and end price, then a line per shown level from the start price.
   void GetTipText(CString* pText, int* pLines) override;
@@ -77,8 +71,8 @@ class STRATLAB_API CFibonacciFan : public CTwoPointTool {
   int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
-  void MakePens();
-  void DeletePens();
+  void MakePens() override;
+  void DeletePens() override;
   void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2);
 
   HPEN m_hPen = nullptr;

@@ -54,21 +54,14 @@ void SaveFiboRetracementStyleDefaults(const FIBORETRACEMENT_STYLE& style) {
 
 CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_RETRACEMENT) {
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nClassMajor = 1;
-  m_nClassMinor = 5;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(5, pSubCanvas);
   LoadFiboRetracementDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
 CFibonacciRetracement::~CFibonacciRetracement() { DeletePens(); }
 
-CString CFibonacciRetracement::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CFibonacciRetracement::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciRetracement::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
   m_llStartKey = llStart;
@@ -79,16 +72,10 @@ void CFibonacciRetracement::SetPoints(LONGLONG llStart, double dStartPrice, LONG
 
 void CFibonacciRetracement::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor));
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
 }
 
-void CFibonacciRetracement::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CFibonacciRetracement::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CFibonacciRetracement::HorizontalExtent(int x1, int x2, int* pLeft, int* pRight) {
   const CRect pane = GetClipRect();
@@ -193,19 +180,7 @@ CDrawObject* CFibonacciRetracement::HitTest(CPoint point) {
 
 int CFibonacciRetracement::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.lineColor = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Style.lineColor, clr, pCanvas);
 }
 
 int CFibonacciRetracement::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
@@ -231,9 +206,7 @@ int CFibonacciRetracement::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 int CFibonacciRetracement::EndDrag(CDC* pDC) {
   DeletePens();
   if (!WasMovedOrNotNew()) return 0;
-  m_fEndPrice = static_cast<float>(YToValue(m_ScreenPoints[3]));
-  m_fStartPrice = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  XsToKeys(m_ScreenPoints[0], &m_llStartKey, m_ScreenPoints[2], &m_llEndKey);
+  ScreenPointsTo(&m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
   CHelpTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
@@ -243,10 +216,7 @@ int CFibonacciRetracement::EndDrag(CDC* pDC) {
 int CFibonacciRetracement::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
-  m_llStartKey = m_llSavedKey1;
-  m_llEndKey = m_llSavedKey2;
-  m_fEndPrice = static_cast<float>(m_dSavedValueY2);
-  m_fStartPrice = static_cast<float>(m_dSavedValueY1);
+  SavedAnchorsTo(&m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
   DeletePens();
   return 0;
 }
@@ -307,11 +277,7 @@ void CFibonacciRetracement::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGL
 }
 
 int CFibonacciRetracement::EditProperty(CCanvas* pCanvas) {
-  m_Values.startKey = m_llStartKey;
-  m_Values.endKey = m_llEndKey;
-  m_Values.startPrice = m_fStartPrice;
-  m_Values.endPrice = m_fEndPrice;
-  m_Values.daily = IsDailyPeriod();
+  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CFiboRetracementSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.m_Record.style = m_Style;
   sheet.m_Record.values = m_Values;

@@ -17,11 +17,7 @@ CGannFan::CGannFan(CSubCanvas* pSubCanvas) : CGannTool(TOOL_KIND_GANN_FAN, pSubC
   LoadGannFanDefaults(&m_Style);
 }
 
-CString CGannFan::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CGannFan::GetName() { return NameFromString(kNameString); }
 
 int CGannFan::Segments(int x1, int y1, int x2, int y2, const CRect& pane, CPoint* pOut) {
   int n = 0;

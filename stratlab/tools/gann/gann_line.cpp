@@ -17,11 +17,7 @@ CGannLine::CGannLine(CSubCanvas* pSubCanvas) : CGannTool(TOOL_KIND_GANN_LINE, pS
   LoadGannLineDefaults(&m_Style);
 }
 
-CString CGannLine::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CGannLine::GetName() { return NameFromString(kNameString); }
 
 int CGannLine::Segments(int x1, int y1, int x2, int y2, const CRect& pane, CPoint* pOut) {
   POINT forward, backward{x1, y1};

@@ -36,10 +36,7 @@ CPoint GannPoint(int d, int e, int x1, int y1, int x2, int y2) { return CPoint(x
 
 CGannTool::CGannTool(int nObjectKind, CSubCanvas* pSubCanvas) : CTwoPointTool(nObjectKind) {
   m_nHitPart = TOOL_HIT_BODY;
-  m_nClassMajor = 1;
-  m_nClassMinor = 2;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(2, pSubCanvas);
   m_bValueTipEnabled = 1;
 }
 
@@ -47,16 +44,10 @@ CGannTool::~CGannTool() { DeletePens(); }
 
 void CGannTool::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor));
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
 }
 
-void CGannTool::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CGannTool::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CGannTool::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2) {
   const CRect pane = GetClipRect();
@@ -83,16 +74,7 @@ void CGannTool::Draw(CDC* pDC) {
 }
 
 void CGannTool::DrawDragImage(CDC* pDC) {
-  SetLabelsVisible(0);
-  if (!pDC) return;
-  const bool ownPens = m_hPen == nullptr;
-  if (ownPens) MakePens();
-  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3]);
-  if (ownPens) DeletePens();
-}
-
-void CGannTool::DrawTracker(CDC* pDC) {
-  DrawPointHandles(pDC);
+  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2); });
 }
 
 CDrawObject* CGannTool::HitTest(CPoint point) {
@@ -122,6 +104,7 @@ CDrawObject* CGannTool::HitTest(CPoint point) {
   return nullptr;
 }
 
+// One press places both points, the end n bars to the right.
 int CGannTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CToolObject::BeginPlace(pDC, pXPoint, x, y);
   // A new tool's drag moves its end point.
@@ -142,28 +125,19 @@ int CGannTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return start && end ? 1 : 0;
 }
 
-int CGannTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  MakePens();
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
+// Takes the points back even when a new tool was not moved.
 int CGannTool::EndDrag(CDC* pDC) {
   DeletePens();
   TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
+  CHelpTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
   return 1;
 }
 
+// The saved prices come back with the lower one first.
 int CGannTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
+  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
   m_fStartPrice = static_cast<float>(std::min(m_dSavedValueY1, m_dSavedValueY2));
   m_fEndPrice = static_cast<float>(std::max(m_dSavedValueY1, m_dSavedValueY2));
@@ -173,25 +147,10 @@ int CGannTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   return 0;
 }
 
-int CGannTool::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
-}
-
 void CGannTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CGannTool*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, fOffsetFactor);
+  auto* source = CopyPointsOf<CGannTool>(pSource, fOffsetFactor);
+  if (!source) return;
   std::memcpy(&m_Style, &source->m_Style, static_cast<size_t>(m_nStyleBytes));
-}
-
-void CGannTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fStartPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fEndPrice;
 }
 
 void CGannTool::SplitTipString(UINT nString, const char* pFallback, CString* pFormat, int* pLines) {

@@ -68,23 +68,18 @@ class STRATLAB_API CGannTool : public CTwoPointTool {
   // end price - rise and the end key run bars right of the start (the range's ends when that
   // leads outside it); 1. 0 for any other end.
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
   // Hit part 1 at the start point, 9 at the end point, 1 on a ray; tolerance the line weight,
   // at least 3.
   CDrawObject* HitTest(CPoint point) override;
   int GetEditTag() override { return kDrawObjectEditTag; }
   void DrawDragImage(CDC* pDC) override;
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // Prices and keys from the screen points, always (a press without a drag keeps its 45
   // degrees); 1.
   int EndDrag(CDC* pDC) override;
   // When the anchor is lost: the smaller saved value becomes the start price.
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  // Start key, start price, end key, end price.
-  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
   GANN_STYLE& Style() { return m_Style; }
 
@@ -106,7 +101,7 @@ class STRATLAB_API CGannTool : public CTwoPointTool {
   int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
-  void MakePens();
-  void DeletePens();
+  void MakePens() override;
+  void DeletePens() override;
   void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2);
 };

@@ -363,8 +363,7 @@ void CLevelTool::GetLineExtent(int* pLeft, int* pRight) {
 
 void CLevelTool::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   const int width = m_Set.lineWeight + 1;
   const COLORREF color = static_cast<COLORREF>(m_Set.lineColor);
   m_hDotPen = ::CreatePen(PS_DOT, width, color);
@@ -501,8 +500,9 @@ CDrawObject* CLevelTool::HitTest(CPoint point) {
   return this;
 }
 
+// Keys only, from the indicator's own bars; the levels give the values.
 int CLevelTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginPlace(pDC, pXPoint, x, y);
+  CHelpTool::BeginPlace(pDC, pXPoint, x, y);
   m_nHitPart = TOOL_HIT_RIGHT;
   LONGLONG key = 0;
   if (!XToKey(x, &key, pXPoint)) return 0;
@@ -521,8 +521,9 @@ int CLevelTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return IsKeyInRange(key);
 }
 
+// The levels, not the stored prices, give the screen points.
 int CLevelTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
+  CHelpTool::BeginDrag(pDC, pXPoint, x, y);
   if (!pXPoint) pXPoint = GetXMapping();
   PrepareDrag(pXPoint);
   MakePens();
@@ -562,10 +563,11 @@ int CLevelTool::DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return 0;
 }
 
+// Ordered keys only; the base's end of drag runs on the unmoved path too.
 int CLevelTool::EndDrag(CDC* pDC) {
   DeletePens();
   if (!WasMovedOrNotNew()) {
-    CTwoPointTool::EndDrag(pDC);
+    CHelpTool::EndDrag(pDC);
     return 0;
   }
   LONGLONG k1 = m_llStartKey, k2 = m_llEndKey;
@@ -573,7 +575,7 @@ int CLevelTool::EndDrag(CDC* pDC) {
     m_llStartKey = std::min(k1, k2);
     m_llEndKey = std::max(k1, k2);
   }
-  CTwoPointTool::EndDrag(pDC);
+  CHelpTool::EndDrag(pDC);
   if (pDC) {
     Draw(pDC);
     DrawTracker(pDC);
@@ -583,8 +585,9 @@ int CLevelTool::EndDrag(CDC* pDC) {
   return m_bDegenerate ? 0 : 1;
 }
 
+// The saved keys come back in order.
 int CLevelTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
+  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
   TakeSavedAnchors();
   if (m_llStartKey > m_llEndKey) std::swap(m_llStartKey, m_llEndKey);
@@ -592,8 +595,9 @@ int CLevelTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   return 0;
 }
 
+// Answers 1 whatever the base restored.
 int CLevelTool::RestoreAnchors(CDC* pDC) {
-  if (CTwoPointTool::RestoreAnchors(pDC) == 1) DrawDragImage(pDC);
+  if (CHelpTool::RestoreAnchors(pDC) == 1) DrawDragImage(pDC);
   return 1;
 }
 

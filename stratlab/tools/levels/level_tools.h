@@ -188,8 +188,8 @@ class STRATLAB_API CLevelTool : public CTwoPointTool {
   // The displacement of the chosen plot: bars, pixels, and whether the main series is bars.
   void SelectPlot();
   int BarsShift(LONGLONG* pKey, int nBars);
-  void MakePens();
-  void DeletePens();
+  void MakePens() override;
+  void DeletePens() override;
   void DrawLevels(CDC* pDC);
   void DrawRangeLines(CDC* pDC);
   void DrawLevelLabel(CDC* pDC, int nLeft, int nRight, int y, const CString& strText);

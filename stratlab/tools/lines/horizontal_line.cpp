@@ -53,24 +53,14 @@ CHorizontalLine::~CHorizontalLine() {
   DeletePens();
 }
 
-CString CHorizontalLine::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name.IsEmpty() ? CString("数据转换水平线") : name;
-}
+CString CHorizontalLine::GetName() { return NameFromString(kNameString, "数据转换水平线"); }
 
 void CHorizontalLine::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(PS_SOLID, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color));
-  m_hBackPen = ::CreatePen(PS_SOLID, m_Style.weight + 1, back);
+  MakePenPair(PS_SOLID, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color), &m_hPen, &m_hBackPen);
 }
 
-void CHorizontalLine::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CHorizontalLine::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 int CHorizontalLine::GetLineY() { return ValueToY(m_fValue); }
 
@@ -138,19 +128,7 @@ CDrawObject* CHorizontalLine::HitTest(CPoint point) {
 
 int CHorizontalLine::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (clr == static_cast<COLORREF>(m_Style.color)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.color = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Style.color, clr, pCanvas);
 }
 
 int CHorizontalLine::BeginPlace(CDC*, CXPoint*, int, int y) {

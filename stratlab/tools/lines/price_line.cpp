@@ -181,16 +181,10 @@ CRect CPriceLine::GetLineRect() {
 
 void CPriceLine::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(PenStyleOf(m_Info.penStyle), m_Info.weight + 1, static_cast<COLORREF>(m_Info.color));
-  m_hBackPen = ::CreatePen(PenStyleOf(m_Info.penStyle), m_Info.weight + 1, back);
+  MakePenPair(PenStyleOf(m_Info.penStyle), m_Info.weight + 1, static_cast<COLORREF>(m_Info.color), &m_hPen, &m_hBackPen);
 }
 
-void CPriceLine::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CPriceLine::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 CString CPriceLine::PriceText(double dPrice, int nDecimals) {
   if (CODE_INFO* code = GetChartCodeInfo())

@@ -153,24 +153,14 @@ CTrendLine::CTrendLine(CSubCanvas* pSubCanvas, char cLoadDefaults) : CTwoPointTo
 
 CTrendLine::~CTrendLine() { DeletePens(); }
 
-CString CTrendLine::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name.IsEmpty() ? CString("趋势线") : name;
-}
+CString CTrendLine::GetName() { return NameFromString(kNameString, "趋势线"); }
 
 void CTrendLine::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(m_Style.penStyle, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color));
-  m_hBackPen = ::CreatePen(m_Style.penStyle, m_Style.weight + 1, back);
+  MakePenPair(m_Style.penStyle, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color), &m_hPen, &m_hBackPen);
 }
 
-void CTrendLine::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CTrendLine::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CTrendLine::DrawnSegment(int x1, int y1, int x2, int y2, CPoint* pFrom, CPoint* pTo) {
   // When x1 > x2 the end point is the left one; on one bar the start point is.
@@ -240,8 +230,6 @@ void CTrendLine::DrawDragImage(CDC* pDC) {
   EndClip(pDC);
   if (ownPens) DeletePens();
 }
-
-void CTrendLine::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
 
 CDrawObject* CTrendLine::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
@@ -336,8 +324,9 @@ double CTrendLine::ValueForPoint(int nBarIndex, int y) {
   return IsEmptyValue(value) ? YToValue(y) : value;
 }
 
+// Snaps the first point to the bar's value.
 int CTrendLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginPlace(pDC, pXPoint, x, y);
+  CHelpTool::BeginPlace(pDC, pXPoint, x, y);
   m_nHitPart = TOOL_HIT_SECOND;
   LONGLONG start = 0;
   if (!XToKey(x, &start, pXPoint)) return 0;
@@ -352,50 +341,36 @@ int CTrendLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   return IsKeyInRange(start);
 }
 
+// Measures the drag's extent from the points just set.
 int CTrendLine::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  if (!pXPoint) pXPoint = GetXMapping();
-  PrepareDrag(pXPoint);
-  MakePens();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
   m_szDragExtent = CSize(std::abs(m_ScreenPoints[2] - m_ScreenPoints[0]), std::abs(m_ScreenPoints[3] - m_ScreenPoints[1]));
-  PrepareValueTip(pDC, x, y);
   return 1;
 }
 
+// The base's end of drag runs on the unmoved path too.
 int CTrendLine::EndDrag(CDC* pDC) {
   DeletePens();
   if (!WasMovedOrNotNew()) {
-    CTwoPointTool::EndDrag(pDC);
+    CHelpTool::EndDrag(pDC);
     return 0;
   }
   TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
+  CHelpTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
   return 1;
 }
 
-int CTrendLine::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeletePens();
-  return 0;
-}
-
+// Answers 1 whatever the base restored.
 int CTrendLine::RestoreAnchors(CDC* pDC) {
-  if (CTwoPointTool::RestoreAnchors(pDC) == 1) DrawDragImage(pDC);
+  if (CHelpTool::RestoreAnchors(pDC) == 1) DrawDragImage(pDC);
   return 1;
 }
 
 void CTrendLine::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, 0);
-  auto* source = dynamic_cast<CTrendLine*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, 0);
+  auto* source = CopyPointsOf<CTrendLine>(pSource, 0);
+  if (!source) return;
   m_Style = source->m_Style;
   source->m_Style.applyKind = TRENDLINE_APPLY_FREE;
   if (fOffsetFactor != 0.0f) {
@@ -436,13 +411,6 @@ void CTrendLine::GetTipText(CString* pText, int* pLines) {
   if (pLines) *pLines = lines;
 }
 
-void CTrendLine::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fStartPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fEndPrice;
-}
-
 int CTrendLine::EditProperty(CCanvas* pCanvas) {
   m_Style.startTime = m_llStartKey;
   m_Style.endTime = m_llEndKey;
@@ -477,15 +445,14 @@ int CTrendLine::EditProperty(CCanvas* pCanvas) {
 void CTrendLine::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    WritePoints(ar);
     ar.Write(&m_Style, kTrendLineDisplayBytes);
     ar << m_Style.applyKind << m_Style.applyValue;
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   const bool later = major > 1;
-  ReadKeys(ar, later || minor > 3);
-  ar >> m_fEndPrice >> m_fStartPrice;
+  ReadPoints(ar, later || minor > 3);
   TrendLineStyle style = m_Style;
   if (!later && minor <= 1) {
     ar.EnsureRead(&style, 12);

@@ -76,7 +76,6 @@ class STRATLAB_API CTrendLine : public CTwoPointTool {
   // The sheet with the line's style; on OK the record comes back (fixed and high/low values
   // snap again, free and magnet values are the typed ones) and the canvas redraws; 1.
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
   // Tolerance max(weight, 3): the start handle (6), the end handle (9), then the segment as
   // drawn, extensions included (1).
   CDrawObject* HitTest(CPoint point) override;
@@ -91,7 +90,6 @@ class STRATLAB_API CTrendLine : public CTwoPointTool {
   // 0 for a new line that was not dragged; else the anchors from the screen points, the line
   // and its handles drawn, 1.
   int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   int RestoreAnchors(CDC* pDC) override;
   // The source's anchors and style; the source becomes free and, with a factor, moves up by
   // GetValueOffset(factor).
@@ -101,8 +99,6 @@ class STRATLAB_API CTrendLine : public CTwoPointTool {
   void SnapMove(int* pPoint, const int* pReference, int* pDx, int* pDy, int bAllowSnap) override;
   // String 60040: start value, end value, angle; three lines.
   void GetTipText(CString* pText, int* pLines) override;
-  // Start time, start value, end time, end value.
-  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
   // The row the value of the bar at nBarIndex gives for a point at y, and that value in
   // dValue (the empty-value marker when nothing snaps; y is then answered).
@@ -129,8 +125,8 @@ class STRATLAB_API CTrendLine : public CTwoPointTool {
   int32_t* LineColor() override { return &m_Style.color; }
 
  private:
-  void MakePens();
-  void DeletePens();
+  void MakePens() override;
+  void DeletePens() override;
   // The segment's ends as drawn: left and right point, each extended when asked.
   void DrawnSegment(int x1, int y1, int x2, int y2, CPoint* pFrom, CPoint* pTo);
   // The value at y for a point on the bar at nBarIndex: snapped by the apply kind, else the

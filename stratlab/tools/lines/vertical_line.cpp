@@ -68,16 +68,10 @@ CString CVerticalLine::GetName() {
 
 void CVerticalLine::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(PS_SOLID, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color));
-  m_hBackPen = ::CreatePen(PS_SOLID, m_Style.weight + 1, back);
+  MakePenPair(PS_SOLID, m_Style.weight + 1, static_cast<COLORREF>(m_Style.color), &m_hPen, &m_hBackPen);
 }
 
-void CVerticalLine::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CVerticalLine::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CVerticalLine::DestroyDateTip() {
   if (m_pDateTip == nullptr) return;
@@ -342,19 +336,7 @@ CDrawObject* CVerticalLine::HitTest(CPoint point) {
 
 int CVerticalLine::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (clr == static_cast<COLORREF>(m_Style.color)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.color = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Style.color, clr, pCanvas);
 }
 
 void CVerticalLine::CopyFrom(CToolObject* pSource, float) {

@@ -134,8 +134,7 @@ void CPicAssistTool::Draw(CDC* pDC) {
   int x = 0;
   if (!pDC || !KeyToX(m_llKey, &x)) return;
   const int y = ValueToY(m_fValue);
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   const COLORREF color = GetPictureColor();
   DeleteGdi();
   m_hPen = ::CreatePen(PS_SOLID, 1, color);
@@ -248,8 +247,7 @@ int CPicAssistTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   GetPictureSize(GetSizeIndex(), &m_nHeadSize, &m_nLength);
   CDrawTool::BeginDrag(pDC, pXPoint, x, y);
   DeleteGdi();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   if (!IsMark()) {
     m_hPen = ::CreatePen(PS_SOLID, 1, GetPictureColor());
     m_hBrush = ::CreateSolidBrush(GetPictureColor());

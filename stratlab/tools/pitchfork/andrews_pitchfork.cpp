@@ -61,25 +61,17 @@ bool PITCHFORK_PROPERTY::operator==(const PITCHFORK_PROPERTY& other) const {
 }
 
 CAndrewsPitchFork::CAndrewsPitchFork(CSubCanvas* pSubCanvas) : CHelpTool3rdPoint(TOOL_KIND_PITCHFORK) {
-  m_nClassMajor = 1;
-  m_nClassMinor = 2;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(2, pSubCanvas);
   LoadPitchForkDefaults(&m_Property);
 }
 
 CAndrewsPitchFork::~CAndrewsPitchFork() { DeletePens(); }
 
-CString CAndrewsPitchFork::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CAndrewsPitchFork::GetName() { return NameFromString(kNameString); }
 
 void CAndrewsPitchFork::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   const int width = m_Property.retrace.lineWeight + 1;
   const COLORREF color = static_cast<COLORREF>(m_Property.retrace.lineColor);
   m_hPenA = ::CreatePen(m_Property.trend.lineStyle, width, color);
@@ -227,19 +219,7 @@ CDrawObject* CAndrewsPitchFork::HitTest(CPoint point) {
 
 int CAndrewsPitchFork::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (clr == static_cast<COLORREF>(m_Property.retrace.lineColor)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Property.retrace.lineColor = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Property.retrace.lineColor, clr, pCanvas);
 }
 
 int CAndrewsPitchFork::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {

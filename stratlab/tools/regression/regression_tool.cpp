@@ -94,10 +94,7 @@ CRegressionTool::CRegressionTool(int nObjectKind, CSubCanvas* pSubCanvas) : CHel
   m_nHitPart = nObjectKind == TOOL_KIND_LINEAR_REGRESS ? TOOL_HIT_SECOND : TOOL_HIT_RIGHT;
   m_nAxisLock = TOOL_AXIS_HORIZONTAL_ONLY;
   m_bValueTipEnabled = 1;
-  m_nClassMajor = 1;
-  m_nClassMinor = 2;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(2, pSubCanvas);
   LoadRegressionDefaults(nObjectKind, &m_Record);
 }
 
@@ -120,15 +117,11 @@ int CRegressionTool::SetApplyItem(int nItem) {
 
 void CRegressionTool::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
   const int width = m_Record.lineWeight + 1;
   const auto color = static_cast<COLORREF>(m_Record.lineColor);
   const int centreStyle = IsChannel() ? PS_DOT : m_Record.lineStyle;
-  m_hCentrePen = ::CreatePen(centreStyle, width, color);
-  m_hCentreBack = ::CreatePen(centreStyle, width, back);
-  m_hBandPen = ::CreatePen(m_Record.lineStyle, width, color);
-  m_hBandBack = ::CreatePen(m_Record.lineStyle, width, back);
+  MakePenPair(centreStyle, width, color, &m_hCentrePen, &m_hCentreBack);
+  MakePenPair(m_Record.lineStyle, width, color, &m_hBandPen, &m_hBandBack);
 }
 
 void CRegressionTool::DeletePens() {
@@ -366,19 +359,7 @@ CDrawObject* CRegressionTool::HitTest(CPoint point) {
 
 int CRegressionTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (clr == static_cast<COLORREF>(m_Record.lineColor)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Record.lineColor = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Record.lineColor, clr, pCanvas);
 }
 
 int CRegressionTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
@@ -650,17 +631,9 @@ int CRegressionTool::EditProperty(CCanvas* pCanvas) {
   if (onPlot && (!MoveKeyByX(start, -d, &start, false) || !MoveKeyByX(end, -d, &end, false))) return 0;
   edited.startKey = start;
   edited.endKey = end;
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Record = edited;
-  SetApplyItem(m_Record.applyItem);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
+  ChangeOnView(pCanvas, [&] {
+    m_Record = edited;
+    SetApplyItem(m_Record.applyItem);
+  });
   return 1;
 }

@@ -37,8 +37,7 @@ void CCornerShape::SetCorners(LONGLONG llKey1, double dValue1, LONGLONG llKey2, 
 
 void CCornerShape::MakeGdi(bool bBodyDrag) {
   DeleteGdi();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+  const COLORREF back = BackgroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
   const int width = m_Style.lineWeight + 1;
   const bool solid = m_Style.fill == 1;
@@ -130,36 +129,14 @@ void CCornerShape::DrawTracker(CDC* pDC) {
 
 int CCornerShape::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.lineColor = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Style.lineColor, clr, pCanvas);
 }
 
 int CCornerShape::EditProperty(CCanvas* pCanvas) {
   if (!pCanvas) pCanvas = GetCanvas();
   SHAPE_STYLE style = m_Style;
   if (!RunSheet(pCanvas, &style)) return 0;
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style = style;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
+  ChangeOnView(pCanvas, [&] { m_Style = style; });
   return 1;
 }
 
@@ -184,9 +161,7 @@ int CCornerShape::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 int CCornerShape::EndDrag(CDC* pDC) {
   DeleteGdi();
   if (!WasMovedOrNotNew()) return 0;
-  m_fValue2 = static_cast<float>(YToValue(m_ScreenPoints[3]));
-  m_fValue1 = static_cast<float>(YToValue(m_ScreenPoints[1]));
-  XsToKeys(m_ScreenPoints[0], &m_llKey1, m_ScreenPoints[2], &m_llKey2);
+  ScreenPointsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
   CToolObject::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
@@ -196,10 +171,7 @@ int CCornerShape::EndDrag(CDC* pDC) {
 int CCornerShape::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   const int visible = CToolObject::CheckAnchorVisible(pXPoint, pIndex);
   if (visible) return visible;
-  m_llKey1 = m_llSavedKey1;
-  m_llKey2 = m_llSavedKey2;
-  m_fValue2 = static_cast<float>(m_dSavedValueY2);
-  m_fValue1 = static_cast<float>(m_dSavedValueY1);
+  SavedAnchorsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
   DeleteGdi();
   return 0;
 }

@@ -29,11 +29,7 @@ void LoadEllipseDefaults(SHAPE_STYLE* pStyle) {
 
 CEllipse::CEllipse(CSubCanvas* pSubCanvas) : CCornerShape(552, pSubCanvas) { LoadEllipseDefaults(&m_Style); }
 
-CString CEllipse::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CEllipse::GetName() { return NameFromString(kNameString); }
 
 void CEllipse::DrawShape(CDC* pDC, int x1, int y1, int x2, int y2) { pDC->Ellipse(x1, y1, x2, y2); }
 

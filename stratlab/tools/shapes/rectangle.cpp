@@ -29,11 +29,7 @@ void LoadRectangleDefaults(SHAPE_STYLE* pStyle) {
 
 CRectangle::CRectangle(CSubCanvas* pSubCanvas) : CCornerShape(551, pSubCanvas) { LoadRectangleDefaults(&m_Style); }
 
-CString CRectangle::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CRectangle::GetName() { return NameFromString(kNameString); }
 
 void CRectangle::DrawShape(CDC* pDC, int x1, int y1, int x2, int y2) { pDC->Rectangle(x1, y1, x2 + 1, y2 + 1); }
 

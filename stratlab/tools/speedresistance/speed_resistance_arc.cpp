@@ -33,41 +33,27 @@ CRect HalfOf(const SPEEDARC_HIT_ITEM& item) {
 CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_SPEED_ARC) {
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nClassMajor = 1;
-  m_nClassMinor = 5;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(5, pSubCanvas);
   LoadSpeedArcDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
-CSpeedResistanceArc::~CSpeedResistanceArc() { DeleteHandles(); }
+CSpeedResistanceArc::~CSpeedResistanceArc() { DeletePens(); }
 
-CString CSpeedResistanceArc::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CSpeedResistanceArc::GetName() { return NameFromString(kNameString); }
 
-void CSpeedResistanceArc::MakeHandles() {
-  DeleteHandles();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
+void CSpeedResistanceArc::MakePens() {
+  DeletePens();
+  const COLORREF back = BackgroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, color);
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, color, &m_hPen, &m_hBackPen);
   LOGBRUSH hollow{BS_NULL, color, 0};
   m_hBrush = ::CreateBrushIndirect(&hollow);
   hollow.lbColor = back;
   m_hBackBrush = ::CreateBrushIndirect(&hollow);
 }
 
-void CSpeedResistanceArc::DeleteHandles() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBrush));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackBrush));
-}
+void CSpeedResistanceArc::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBrush, &m_hBackPen, &m_hBackBrush); }
 
 void CSpeedResistanceArc::AddHitItem(const SPEEDARC_HIT_ITEM& item) {
   try {
@@ -133,20 +119,11 @@ void CSpeedResistanceArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, b
 
 void CSpeedResistanceArc::Draw(CDC* pDC) {
   m_HitList.clear();
-  int x1 = 0, x2 = 0;
-  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  MakeHandles();
-  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), true);
-  DeleteHandles();
+  DrawStoredFigure(pDC, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, true); });
 }
 
 void CSpeedResistanceArc::DrawDragImage(CDC* pDC) {
-  SetLabelsVisible(0);
-  if (!pDC) return;
-  const bool ownHandles = m_hPen == nullptr;
-  if (ownHandles) MakeHandles();
-  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3], false);
-  if (ownHandles) DeleteHandles();
+  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, false); });
 }
 
 void CSpeedResistanceArc::DrawTracker(CDC* pDC) {
@@ -177,51 +154,16 @@ CDrawObject* CSpeedResistanceArc::HitTest(CPoint point) {
   return nullptr;
 }
 
-int CSpeedResistanceArc::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  return PlaceBothAt(pXPoint, x, y);
-}
-
-int CSpeedResistanceArc::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
-  MakeHandles();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
-int CSpeedResistanceArc::EndDrag(CDC* pDC) {
-  DeleteHandles();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
-}
-
-int CSpeedResistanceArc::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeleteHandles();
-  return 0;
-}
-
+// Draws the drag image whatever the base restored.
 int CSpeedResistanceArc::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
+  const int restored = CHelpTool::RestoreAnchors(pDC);
   DrawDragImage(pDC);
   return restored;
 }
 
 void CSpeedResistanceArc::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CSpeedResistanceArc*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, fOffsetFactor);
+  auto* source = CopyPointsOf<CSpeedResistanceArc>(pSource, fOffsetFactor);
+  if (!source) return;
   m_Style = source->m_Style;
   m_Values = source->m_Values;
   m_Levels = source->m_Levels;
@@ -231,19 +173,8 @@ void CSpeedResistanceArc::GetTipText(CString* pText, int* pLines) {
   SpeedResistanceTipText(this, m_Levels, kTipString, pText, pLines);
 }
 
-void CSpeedResistanceArc::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fStartPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fEndPrice;
-}
-
 int CSpeedResistanceArc::EditProperty(CCanvas* pCanvas) {
-  m_Values.startKey = m_llStartKey;
-  m_Values.endKey = m_llEndKey;
-  m_Values.startPrice = m_fStartPrice;
-  m_Values.endPrice = m_fEndPrice;
-  m_Values.daily = IsDailyPeriod();
+  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CSpeedRegistanceArcSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.m_Record = SPEEDARC_PROPERTY{m_Style, m_Values, m_Levels};
   if (sheet.DoModal() != IDOK) return 0;
@@ -251,8 +182,7 @@ int CSpeedResistanceArc::EditProperty(CCanvas* pCanvas) {
   m_Style = sheet.m_Record.style;
   m_Values = sheet.m_Record.values;
   m_Levels = sheet.m_Record.levels;
-  m_fStartPrice = static_cast<float>(m_Values.startPrice);
-  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  SetPrices(m_Values.startPrice, m_Values.endPrice);
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }
@@ -260,15 +190,14 @@ int CSpeedResistanceArc::EditProperty(CCanvas* pCanvas) {
 void CSpeedResistanceArc::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    WritePoints(ar);
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto laterThan = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  ReadKeys(ar, laterThan(3));
-  ar >> m_fEndPrice >> m_fStartPrice;
+  ReadPoints(ar, laterThan(3));
   if (!laterThan(2)) {
     int32_t fields[kStyleBytes12 / 4] = {};
     ar.EnsureRead(fields, laterThan(1) ? kStyleBytes12 : kStyleBytes11);

@@ -48,15 +48,10 @@ class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
   int GetEditTag() override { return kDrawObjectEditTag; }
   // Labels off; the figure from the screen points, not recorded.
   void DrawDragImage(CDC* pDC) override;
-  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60037: the start and end price, then a line per shown ratio.
   void GetTipText(CString* pText, int* pLines) override;
-  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
   SPEEDARC_STYLE& Style() { return m_Style; }
   FIBO_LEVELS& Levels() { return m_Levels; }
@@ -66,8 +61,8 @@ class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
   int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
-  void MakeHandles();
-  void DeleteHandles();
+  void MakePens() override;
+  void DeletePens() override;
   void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord);
   void AddHitItem(const SPEEDARC_HIT_ITEM& item);
 

@@ -21,34 +21,21 @@ constexpr int kStyleBytes11 = 12;
 CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_SPEED_FAN) {
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nClassMajor = 1;
-  m_nClassMinor = 4;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(4, pSubCanvas);
   LoadSpeedFanDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
 CSpeedResistanceFan::~CSpeedResistanceFan() { DeletePens(); }
 
-CString CSpeedResistanceFan::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CSpeedResistanceFan::GetName() { return NameFromString(kNameString); }
 
 void CSpeedResistanceFan::MakePens() {
   DeletePens();
-  COLORREF back = RGB(255, 255, 255);
-  if (CCanvas* canvas = GetCanvas()) back = canvas->GetBackGroundColor();
-  m_hPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor));
-  m_hBackPen = ::CreatePen(m_Style.lineStyle, m_Style.lineWeight + 1, back);
+  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
 }
 
-void CSpeedResistanceFan::DeletePens() {
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hPen));
-  DeleteGdiHandle(reinterpret_cast<HGDIOBJ*>(&m_hBackPen));
-}
+void CSpeedResistanceFan::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CSpeedResistanceFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2) {
   const CRect pane = GetClipRect();
@@ -108,15 +95,8 @@ void CSpeedResistanceFan::Draw(CDC* pDC) {
 }
 
 void CSpeedResistanceFan::DrawDragImage(CDC* pDC) {
-  SetLabelsVisible(0);
-  if (!pDC) return;
-  const bool ownPens = m_hPen == nullptr;
-  if (ownPens) MakePens();
-  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3]);
-  if (ownPens) DeletePens();
+  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2); });
 }
-
-void CSpeedResistanceFan::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
 
 CDrawObject* CSpeedResistanceFan::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
@@ -157,51 +137,16 @@ CDrawObject* CSpeedResistanceFan::HitTest(CPoint point) {
   return nullptr;
 }
 
-int CSpeedResistanceFan::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  return PlaceBothAt(pXPoint, x, y);
-}
-
-int CSpeedResistanceFan::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CTwoPointTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
-  MakePens();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
-int CSpeedResistanceFan::EndDrag(CDC* pDC) {
-  DeletePens();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CTwoPointTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
-}
-
-int CSpeedResistanceFan::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CTwoPointTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeletePens();
-  return 0;
-}
-
+// Draws the drag image whatever the base restored.
 int CSpeedResistanceFan::RestoreAnchors(CDC* pDC) {
-  const int restored = CTwoPointTool::RestoreAnchors(pDC);
+  const int restored = CHelpTool::RestoreAnchors(pDC);
   DrawDragImage(pDC);
   return restored;
 }
 
 void CSpeedResistanceFan::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CTwoPointTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CSpeedResistanceFan*>(pSource);
-  if (!source || source == this) return;
-  CopyPoints(source, fOffsetFactor);
+  auto* source = CopyPointsOf<CSpeedResistanceFan>(pSource, fOffsetFactor);
+  if (!source) return;
   m_Style = source->m_Style;
   m_Values = source->m_Values;
   m_Levels = source->m_Levels;
@@ -211,54 +156,32 @@ void CSpeedResistanceFan::GetTipText(CString* pText, int* pLines) {
   SpeedResistanceTipText(this, m_Levels, kTipString, pText, pLines);
 }
 
-void CSpeedResistanceFan::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fStartPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fEndPrice;
-}
-
 int CSpeedResistanceFan::EditProperty(CCanvas* pCanvas) {
-  m_Values.startKey = m_llStartKey;
-  m_Values.endKey = m_llEndKey;
-  m_Values.startPrice = m_fStartPrice;
-  m_Values.endPrice = m_fEndPrice;
-  m_Values.daily = IsDailyPeriod();
+  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CSpeedRegistanceFanSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.m_Record = SPEEDFAN_PROPERTY{m_Style, m_Values, m_Levels};
   if (sheet.DoModal() != IDOK) return 0;
-  // Erased as it stands, changed, drawn again.
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  if (sheet.m_Record.levels.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
-  m_Style = sheet.m_Record.style;
-  m_Values = sheet.m_Record.values;
-  m_Levels = sheet.m_Record.levels;
-  m_fStartPrice = static_cast<float>(m_Values.startPrice);
-  m_fEndPrice = static_cast<float>(m_Values.endPrice);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
+  ChangeOnView(pCanvas, [&] {
+    if (sheet.m_Record.levels.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
+    m_Style = sheet.m_Record.style;
+    m_Values = sheet.m_Record.values;
+    m_Levels = sheet.m_Record.levels;
+    SetPrices(m_Values.startPrice, m_Values.endPrice);
+  });
   return 1;
 }
 
 void CSpeedResistanceFan::Serialize(CArchive& ar) {
   CTwoPointTool::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+    WritePoints(ar);
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto laterThan = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  ReadKeys(ar, laterThan(2));
-  ar >> m_fEndPrice >> m_fStartPrice;
+  ReadPoints(ar, laterThan(2));
   if (!laterThan(1)) {
     int32_t fields[kStyleBytes11 / 4] = {};
     ar.EnsureRead(fields, kStyleBytes11);

@@ -28,23 +28,17 @@ class STRATLAB_API CSpeedResistanceFan : public CTwoPointTool {
   // The sheet on the tool's record; on OK the tool is erased on the view, takes the record
   // and both prices back and is drawn again (1); else 0.
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
   // Hit part 6 at the start point, 9 at the end point, else 1 on the line, the box, a
   // marker or a ray.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
   int GetEditTag() override { return kDrawObjectEditTag; }
   void DrawDragImage(CDC* pDC) override;
-  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60038: the start and end price, then a line per shown ratio (whatever the
   // divisions).
   void GetTipText(CString* pText, int* pLines) override;
-  void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
   SPEEDFAN_STYLE& Style() { return m_Style; }
   FIBO_LEVELS& Levels() { return m_Levels; }
@@ -53,8 +47,8 @@ class STRATLAB_API CSpeedResistanceFan : public CTwoPointTool {
   int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
-  void MakePens();
-  void DeletePens();
+  void MakePens() override;
+  void DeletePens() override;
   void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2);
 
   HPEN m_hPen = nullptr;

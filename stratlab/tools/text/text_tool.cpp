@@ -244,27 +244,11 @@ CDrawObject* CTextTool::HitTest(CPoint point) {
   return this;
 }
 
-CString CTextTool::GetName() {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(kNameString), 1, '\n');
-  return name;
-}
+CString CTextTool::GetName() { return NameFromString(kNameString); }
 
 int CTextTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (static_cast<int32_t>(clr) == m_Style.color) return 0;
-  if (!pCanvas) pCanvas = GetCanvas();
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style.color = static_cast<int32_t>(clr);
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
-  return 1;
+  return RecolorOnView(&m_Style.color, clr, pCanvas);
 }
 
 int CTextTool::EditProperty(CCanvas* pCanvas) {
@@ -272,17 +256,7 @@ int CTextTool::EditProperty(CCanvas* pCanvas) {
   CTextPropertySheet sheet(GetDisplayName(), pCanvas, pCanvas ? pCanvas->GetBackGroundColor() : RGB(255, 255, 255));
   sheet.m_Record = m_Style;
   if (sheet.DoModal() != IDOK) return 0;
-  CDC* dc = pCanvas ? pCanvas->GetViewDrawDC() : nullptr;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-  }
-  m_Style = sheet.m_Record;
-  if (dc) {
-    Draw(dc);
-    DrawTracker(dc);
-    pCanvas->ReleaseViewDrawDC(dc);
-  }
+  ChangeOnView(pCanvas, [&] { m_Style = sheet.m_Record; });
   return 1;
 }
 
