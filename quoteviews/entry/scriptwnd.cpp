@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "basekit/window_messages.h"
 #include "quoteviews/greeksboard.h"
 #include "quoteviews/screenentry.h"
 #include "symbolpick/codelists.h"
@@ -12,8 +13,6 @@
 namespace {
 constexpr int kSymbolKeyLength = 40;  // exchange (9), full code (31)
 constexpr int kExchangeLength = 9;
-// Posted to itself at creation: the default option when the host has handed none.
-constexpr UINT WM_QV_DEFAULT_OPTION = 1615;
 constexpr char kChoosePrompt[] = "点击选择期权";
 
 CString FieldOf(const char* p, size_t n) {
@@ -38,7 +37,7 @@ BEGIN_MESSAGE_MAP(CQuoteviewsScript, CScriptDllBaseWnd)
   ON_WM_PAINT()
   ON_WM_LBUTTONDOWN()
   ON_WM_SETCURSOR()
-  ON_MESSAGE(WM_QV_DEFAULT_OPTION, &CQuoteviewsScript::OnDefaultOption)
+  ON_MESSAGE(WM_TIV_SCREEN_INIT_DELAYED, &CQuoteviewsScript::OnDefaultOption)
 END_MESSAGE_MAP()
 
 CQuoteviewsScript::CQuoteviewsScript() : CScriptDllBaseWnd(CString()) { SetClassName("CQuoteviewsScript"); }
@@ -142,7 +141,7 @@ int CQuoteviewsScript::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   }
   m_pGrid->BringWindowToTop();
   m_pSingleChild = m_pGrid;
-  PostMessage(WM_QV_DEFAULT_OPTION);
+  PostMessage(WM_TIV_SCREEN_INIT_DELAYED);  // to itself: the default option when the host has handed none
   return 0;
 }
 
