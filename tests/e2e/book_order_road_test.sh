@@ -26,7 +26,7 @@ failures=0
 xvfb=""
 demo=""
 
-source "$root/tests/e2e/x_session.sh"
+source "$root/tests/e2e/x_session.sh" || exit 1
 trap end_all EXIT
 
 demo_setting() {
@@ -55,6 +55,8 @@ wait_watch() {  # pattern bound
   return 1
 }
 # The watch's text of a line (after the prefix), in UTF-8.
+orderlog() { iconv -f GB18030 -t UTF-8 -c "$watch" 2>/dev/null | sed -n 's/^orderlog //p' | grep -q -- "$1"; }
+confirmation() { iconv -f GB18030 -t UTF-8 -c "$watch" 2>/dev/null | sed -n 's/^confirmation //p' | sed -n "$1p"; }
 watch_value() { iconv -f GB18030 -t UTF-8 -c "$watch" 2>/dev/null | sed -n "s/^$1//p" | tail -1; }
 exchange_log="$folder/servers/logs/ctpexchange.log"
 inserts() { grep 'order insert: .*answer accepted' "$exchange_log" 2>/dev/null; }
@@ -123,6 +125,7 @@ check "the click took the best ask" wait_watch "^book-click ask1 price=$ask$" 50
 check "the order dialog opened buying $code at the clicked price, 2 lots" \
   wait_watch "^order-dialog mode=0 code=$code price=$ask qty=2$" 200
 check "the order was confirmed" wait_watch "^confirmation " 200
+check "by the buy's confirmation" test "$(confirmation 1)" = 买入确认
 check "both order lists show it working" wait_watch "^book-road waiting rested" 300
 rest=$(sed -n 's/^dialog price set //p' "$watch" | sed -n 1p)
 check "at the price set under the market ($rest)" has "^rested 2001=$rest 2103=$rest$"
@@ -130,7 +133,9 @@ books=$(ctl "books $account")
 check "the exchange holds one working order (got '$books')" test "${books%% positions*}" = "OK resting 1"
 check "its insert at that price reached the exchange once" \
   test "$(inserts | grep -c "instrument $code, answer accepted, price $rest$")" -eq 1
-check "the order log has the order and its answer" test "$(grep -c '^orderlog ' "$watch")" -ge 2
+user=$(demo_setting user)
+check "the order log has the buy at that price" orderlog "^买入 <$user> 商品:$code 数量:2 价格:$rest "
+check "and its answer" orderlog "^订单号 : *[0-9]* 商品代码 : $code "
 xshot rested
 touch "$folder/shots/rested.go"
 
@@ -156,18 +161,29 @@ modified=$(sed -n 's/^dialog price set //p' "$watch" | sed -n 2p)
 check "5 ticks lower ($modified)" has "^modified 2001=$modified 2103=$modified$"
 books=$(ctl "books $account")
 check "the exchange still holds one working order (got '$books')" test "${books%% positions*}" = "OK resting 1"
-check "the order at the new price reached the exchange" \
+first=$(inserts | sed -n 's/.*, ref \([^,]*\), instrument .*/\1/p' | sed -n 1p)
+check "the first order was taken off at the exchange" \
+  test "$(actions | grep -c ", ref $first, instrument $code,")" -eq 1
+check "and the order at the new price put in its place" \
   test "$(inserts | grep -c "instrument $code, answer accepted, price $modified$")" -eq 1
+check "after the modify's confirmation" test "$(confirmation 2)" = 修改确认
+check "the order log has the modify and the new order" bash -c "$(declare -f orderlog); watch=\$1; \
+  orderlog \"^修改 <\$2> 商品:\$3 数量:2 价格:\$4\" && orderlog \"^买入 <\$2> 商品:\$3 数量:2 价格:\$4 \"" \
+  _ "$watch" "$user" "$code" "$modified"
 xshot modified
 touch "$folder/shots/modified.go"
 
 # ---- F3 cancels it -------------------------------------------------------------------------
 [ -z "$xvfb" ] || check "on the screen, xdotool presses F3" act F3 1 key F3
 check "F3 cancelled the order in both lists" wait_watch "^cancelled 2001=none 2103=none$" 300
-check "after its confirmation" test "$(grep -c '^confirmation ' "$watch")" -ge 3
+check "after the cancel's confirmation" test "$(confirmation 3)" = 取消确认
 books=$(ctl "books $account")
 check "no working order is left at the exchange (got '$books')" test "${books%% positions*}" = "OK resting 0"
-check "the exchange took an action for each order replaced or cancelled" test "$(actions | wc -l)" -ge 2
+second=$(inserts | sed -n 's/.*, ref \([^,]*\), instrument .*/\1/p' | sed -n 2p)
+check "the exchange took the cancel of the modified order" \
+  test -n "$second" -a "$(actions | grep -c ", ref $second, instrument $code,")" -eq 1
+check "and nothing else: two inserts, two actions" test "$(inserts | wc -l)-$(actions | wc -l)" = 2-2
+check "the order log has the cancel" orderlog "^取消 <$user> 商品:$code 数量:2 价格:$modified"
 check "the road ended without a failure" wait_watch "^book-road done" 100
 check "and wrote none" test -z "$(grep '^book-road failed' "$watch")"
 check "the order log's file holds the day's lines" has "^orderlog-file "
