@@ -67,15 +67,22 @@ xshot() {  # name: the X screen (on screen only)
   "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/screen-$1.png" 2>/dev/null
 }
 # On a screen the clicks and keys are xdotool's, at the places the driver writes: waits for
-# the Nth target line of the name and acts there (nothing in the headless road).
-act() {  # name n xdotool-arguments-after-the-move...
-  local name=$1 n=$2 line x y
-  shift 2
-  [ -n "$xvfb" ] || return 0
+# the Nth target line of the name and acts there until the watch has COUNT lines of what it
+# brings. A click that brought nothing within 3 s is made again, as a person would (at most
+# twice more), and said.
+act() {  # name n result-pattern count xdotool-arguments-after-the-move...
+  local name=$1 n=$2 result=$3 count=$4 line x y try
+  shift 4
+  count_of() { grep -c -- "$result" "$watch" 2>/dev/null; }
   wait_until 200 bash -c '[ "$(grep -c "^book-road target $1" "$2")" -ge "$3" ]' _ "$name" "$watch" "$n" || return 1
   line=$(grep "^book-road target $name" "$watch" | sed -n "${n}p")
   x=$(sed -n 's/.* x=\([0-9-]*\).*/\1/p' <<<"$line") y=$(sed -n 's/.* y=\([0-9-]*\).*/\1/p' <<<"$line")
-  if [ -n "$x" ]; then xdotool mousemove "$x" "$y" "$@"; else xdotool "$@"; fi
+  for ((try = 0; try < 3; ++try)); do
+    [ "$try" -eq 0 ] || say "note: xdotool's $name brought nothing within 3 s; again"
+    if [ -n "$x" ]; then xdotool mousemove --sync "$x" "$y" sleep 0.2 "$@"; else xdotool "$@"; fi
+    wait_until 30 bash -c '[ "$(grep -c -- "$1" "$2")" -ge "$3" ]' _ "$result" "$watch" "$count" && return 0
+  done
+  return 1
 }
 is_png() { test "$(head -c 8 "$1" 2>/dev/null | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a; }
 
@@ -120,7 +127,7 @@ check "the book's prices fall level by level, each with a volume (got '$book')" 
   exit ok ? 0 : 1 }'
 
 # ---- A click on the best ask; the order rests 40 ticks under it --------------------------
-[ -z "$xvfb" ] || check "on the screen, xdotool clicks the best ask" act ask1 1 click 1
+[ -z "$xvfb" ] || check "on the screen, xdotool clicks the best ask" act ask1 1 "^order-dialog mode=0" 1 click 1
 check "the click took the best ask" wait_watch "^book-click ask1 price=$ask$" 50
 check "the order dialog opened buying $code at the clicked price, 2 lots" \
   wait_watch "^order-dialog mode=0 code=$code price=$ask qty=2$" 200
@@ -140,14 +147,16 @@ xshot rested
 touch "$folder/shots/rested.go"
 
 # ---- The row's menu, the double click, the modify ----------------------------------------
-[ -z "$xvfb" ] || check "on the screen, xdotool right-clicks the row" act row 1 click 3
+[ -z "$xvfb" ] || check "on the screen, xdotool right-clicks the row" act row 1 "^row-menu shown" 1 click 3
 check "the right click on 2001's row opened its menu" wait_watch "^row-menu shown" 100
 if [ -n "$xvfb" ]; then
   wait_watch "^book-road waiting menu" 100
   xshot menu
-  xdotool key Escape
+  # The driver ends the menu once it is pictured.
   touch "$folder/shots/menu.go"
-  check "on a screen, xdotool double-clicks the row" act row 2 click --repeat 2 --delay 80 1
+  wait_watch "^book-road target row" 100
+  sleep 1
+  check "on the screen, xdotool double-clicks the row" act row 2 "^modify-dialog mode=" 1 click --repeat 2 --delay 80 1
 fi
 check "the double click opened the modify dialog on the order" \
   wait_watch "^modify-dialog mode=4 code=$code price=$rest qty=2$" 200
@@ -174,7 +183,7 @@ xshot modified
 touch "$folder/shots/modified.go"
 
 # ---- F3 cancels it -------------------------------------------------------------------------
-[ -z "$xvfb" ] || check "on the screen, xdotool presses F3" act F3 1 key F3
+[ -z "$xvfb" ] || check "on the screen, xdotool presses F3" act F3 1 "^confirmation " 3 key F3
 check "F3 cancelled the order in both lists" wait_watch "^cancelled 2001=none 2103=none$" 300
 check "after the cancel's confirmation" test "$(confirmation 3)" = 取消确认
 books=$(ctl "books $account")

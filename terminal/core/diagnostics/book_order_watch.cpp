@@ -84,7 +84,6 @@ class CBookRoadWnd : public CWnd {
     if (m_step != kMenu) return;
     Line("row-menu shown");
     ShotScreen("order-list-menu");
-    if (!m_bByHand) ::EndMenu();
     m_step = kMenuShown;
     m_ticks = 0;
   }
@@ -306,8 +305,9 @@ class CBookRoadWnd : public CWnd {
       case kMenu:
         return;
       case kMenuShown:
-        // On a screen the road pictures the menu and ends it with Escape.
+        // On a screen the road pictures the menu first.
         if (m_bByHand && Held("menu")) return;
+        ::EndMenu();
         if (g_hMenuHook != nullptr) ::UnhookWindowsHookEx(g_hMenuHook);
         g_hMenuHook = nullptr;
         if (m_bByHand) {
