@@ -78,8 +78,11 @@ act() {  # name n result-pattern count xdotool-arguments-after-the-move...
   line=$(grep "^book-road target $name" "$watch" | sed -n "${n}p")
   x=$(sed -n 's/.* x=\([0-9-]*\).*/\1/p' <<<"$line") y=$(sed -n 's/.* y=\([0-9-]*\).*/\1/p' <<<"$line")
   for ((try = 0; try < 3; ++try)); do
-    [ "$try" -eq 0 ] || say "note: xdotool's $name brought nothing within 3 s; again"
-    if [ -n "$x" ]; then xdotool mousemove --sync "$x" "$y" sleep 0.2 "$@"; else xdotool "$@"; fi
+    if [ "$try" -gt 0 ]; then
+      say "note: xdotool's $name brought nothing within 3 s; again (the X screen: screen-lost-$name-$n-$try.png)"
+      xshot "lost-$name-$n-$try"
+    fi
+    if [ -n "$x" ]; then xdotool mousemove_relative -- 40 40 sleep 0.2 mousemove "$x" "$y" sleep 0.3 "$@"; else xdotool "$@"; fi
     wait_until 30 bash -c '[ "$(grep -c -- "$1" "$2")" -ge "$3" ]' _ "$result" "$watch" "$count" && return 0
   done
   return 1
