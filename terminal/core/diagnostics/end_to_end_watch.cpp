@@ -93,6 +93,7 @@ void E2EWatchLoginComplete(CMainFrame* pFrame) {
   E2EWatchStartStrategy(pFrame, file);
   E2EWatchStartUpdateCount(pFrame, file);
   E2EWatchStartFormPress(pFrame, file);
+  E2EWatchStartBookOrder(pFrame, file);
 
   const std::string wanted = EnvironmentText("TERMINAL_WATCH_INSTRUMENT");
   if (wanted.empty()) return;

@@ -34,6 +34,16 @@ TERMINAL_API void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const 
 // order is typed: a terminal started again in that folder sends none of them again.
 TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);
 
+// When TERMINAL_WATCH_BOOK_ORDER is "CODE:BELOW:LOWER" (TERMINAL_WATCH_SHOTS naming the
+// folder of its pictures and marks), opens 2103 and then 2001 from the menu, chooses CODE in
+// 2001 and, once its order book shows five levels a side, holds for the mark "book.go"; then
+// clicks the best ask, sets the order dialog's price BELOW ticks under it and confirms; once
+// both order lists show the order working it holds for "rested.go", pictures the right click's
+// menu on 2001's row, double-clicks the row, sets the modify dialog's price LOWER ticks lower
+// and confirms; once both lists show the new price it holds for "modified.go", then presses F3
+// on the row. Every confirmation is accepted. "book-road done" ends it.
+TERMINAL_API void E2EWatchStartBookOrder(CMainFrame* pFrame, const std::string& file);
+
 // When TERMINAL_WATCH_UPDATE_SECONDS is a number of seconds (1 to 600), counts from the
 // log-in on the updates the real-time drain stores per registered code; once they have
 // passed it writes "updates EXCHANGE:CODE count=N" for every code registered on the
