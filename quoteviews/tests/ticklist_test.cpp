@@ -159,6 +159,21 @@ TEST_F(TickListTest, PageThenLiveTradesOnTopWithTheCap) {
   EXPECT_EQ(TickRequests(), 4u);
 }
 
+TEST_F(TickListTest, ALateReplyForThePreviousSymbolIsDropped) {
+  Make();
+  grid_.InquiryData(Code("cu2702"));
+  grid_.InquiryData(Code("cu2703"));  // chosen before the first reply came
+  Reply late = Page("cu2702", 50, 'N');
+  Deliver(late);
+  EXPECT_EQ(grid_.GetNumberRows(), 0);
+  EXPECT_EQ(frame_->RegisteredCount("cu2702"), 0) << "the list does not follow the earlier symbol";
+  Reply wanted = Page("cu2703", 50, 'N', -1, 71000);
+  Deliver(wanted);
+  ASSERT_EQ(grid_.GetNumberRows(), 50);
+  EXPECT_STREQ(grid_.QuickGetText(1, 0), "71,000");
+  EXPECT_EQ(frame_->RegisteredCount("cu2703"), 1);
+}
+
 TEST_F(TickListTest, WheelingToTheEndRequestsTheNextPage) {
   Make();
   grid_.InquiryData(Code("cu2702"));

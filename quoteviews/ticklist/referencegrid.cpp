@@ -220,6 +220,12 @@ void CSiseReferGrid::RcvTimeData(void* pBody, int nLength) {
   CODE_TABLE* pCode = code.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(code, 1);
   const long long claimed = FieldDigits(reply->szCount, sizeof reply->szCount);
   if (pCode == nullptr && claimed < 0) return;
+  // A reply for the symbol shown before the last choice is late: it would take the list and
+  // its live trades back to that symbol.
+  if (const CODE_TABLE* pNow = GetNowCode(); pNow != nullptr && pCode != pNow) {
+    const CString now = FieldText(pNow->szCode, sizeof pNow->szCode, FieldTrim::TrailingSpaces);
+    if (code.CompareNoCase(now) != 0 && code.CompareNoCase(CCodeTableMan::GetLatestCode(now)) != 0) return;
+  }
   SetIFCodeSelect(pCode);
   m_cNextFlag = reply->cNextFlag;
   std::memcpy(m_szNextKey, reply->szNextKey, sizeof reply->szNextKey);
