@@ -481,6 +481,11 @@ class FORMULAUI_API CFormulaManager : public CObject {
   // Appends an item per readable exported formula file of the kind (every file of the
   // folder for kinds without an export extension).
   static void GetExportedFormula(CPtrArray* pList, int nKind, BOOL bSignalMarks);
+  // The compound files' scrambler under the compound-file key ([FormulaCipher] of the
+  // cipher settings beside this library), in place and length-preserving. Scramble writes,
+  // Unscramble reads; both answer false, changing nothing, when the key cannot be made.
+  static bool ScrambleCompoundBytes(BYTE* bytes, int length);
+  static bool UnscrambleCompoundBytes(BYTE* bytes, int length);
 
  protected:
   // The list file of a kind ("Indicators.qfg"); empty for kinds without one.

@@ -65,8 +65,14 @@ const CompoundKey& Key() {
   return key;
 }
 
-// The decoding direction of the formula-file scrambler under the compound-file key.
-bool Unscramble(BYTE* bytes, int length) {
+// Bit shift of byte j: from the text of the key sum when the sum is even, else from the key.
+unsigned ShiftOf(const CompoundKey& k, int sum, const char* text, int period, int j) {
+  return sum % 2 == 0 ? static_cast<BYTE>(text[j % period]) % 8u : static_cast<BYTE>(k.key[j % 16]) % 8u;
+}
+
+// Both directions of the formula-file scrambler under the compound-file key. A byte whose
+// shift is 0 is bit-permuted instead (the permutation is its own inverse).
+bool Transform(BYTE* bytes, int length, bool encode) {
   const CompoundKey& k = Key();
   if (!k.valid) return false;
   int sum = 0;
@@ -74,10 +80,14 @@ bool Unscramble(BYTE* bytes, int length) {
   char text[16];
   const int period = std::snprintf(text, sizeof text, "%d", sum) + 1;  // with its zero byte
   for (int j = 0; j < length; ++j) {
-    const unsigned s = sum % 2 == 0 ? static_cast<BYTE>(text[j % period]) % 8u
-                                    : static_cast<BYTE>(k.key[j % 16]) % 8u;
-    BYTE x = static_cast<BYTE>(~bytes[j]);
-    bytes[j] = s ? static_cast<BYTE>((x >> s) | (x << (8 - s))) : k.permuted[x];
+    const unsigned s = ShiftOf(k, sum, text, period, j);
+    if (encode) {
+      const BYTE x = bytes[j];
+      bytes[j] = static_cast<BYTE>(~(s ? static_cast<BYTE>((x << s) | (x >> (8 - s))) : k.permuted[x]));
+    } else {
+      const BYTE x = static_cast<BYTE>(~bytes[j]);
+      bytes[j] = s ? static_cast<BYTE>((x >> s) | (x << (8 - s))) : k.permuted[x];
+    }
   }
   return true;
 }
@@ -92,6 +102,14 @@ CString TitleOf(const CString& path) {
 }
 
 }  // namespace
+
+bool CFormulaManager::ScrambleCompoundBytes(BYTE* bytes, int length) {
+  return length <= 0 || bytes == nullptr ? Key().valid : Transform(bytes, length, true);
+}
+
+bool CFormulaManager::UnscrambleCompoundBytes(BYTE* bytes, int length) {
+  return length <= 0 || bytes == nullptr ? Key().valid : Transform(bytes, length, false);
+}
 
 void CFormulaManager::LoadUCFFileList(CPtrArray& list) {
   CFileFind find;
@@ -137,7 +155,7 @@ CString CFormulaManager::GetUCFFormulaText(LPCSTR lpszPath) {
       std::unique_ptr<BYTE[]> buffer(new BYTE[size_t(length) + 1]());
       const UINT read = file.Read(buffer.get(), static_cast<UINT>(length));
       file.Close();
-      if (read == static_cast<UINT>(length) && Unscramble(buffer.get(), length)) {
+      if (read == static_cast<UINT>(length) && Transform(buffer.get(), length, false)) {
         const CString text(reinterpret_cast<const char*>(buffer.get()), length);
         VARIANT_BOOL loaded = VARIANT_FALSE;
         document->loadXML(_bstr_t(text.GetString()), &loaded);

@@ -34,35 +34,9 @@ std::string FileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The wizard's side: the encoding direction under the delivered compound-file key.
+// The wizard's side: the manager's encoding direction under the delivered compound-file key.
 std::string Scramble(std::string bytes) {
-  const CString ini = CString(platform::GetModulePath(::GetModuleHandle("formulaui")).c_str());
-  const CString folder = ini.Left(std::max(ini.ReverseFind('/'), ini.ReverseFind('\\')) + 1);
-  const CString path = folder + "SysFiles/Default/TextCipher.ini";
-  const int multiplier = static_cast<int>(::GetPrivateProfileInt("FormulaCipher", "CompoundKeyMultiplier", 0, path));
-  const int modulus = static_cast<int>(::GetPrivateProfileInt("FormulaCipher", "CompoundKeyModulus", 0, path));
-  FormulaCipherSettings settings{};
-  EXPECT_TRUE(CZMC::ReadSettings(path, settings));
-  EXPECT_GT(multiplier, 0);
-  EXPECT_GT(modulus, 1);
-  signed char key[16];
-  int sum = 0;
-  for (int i = 0; i < 16; ++i) sum += key[i] = static_cast<signed char>(-(i * multiplier) % modulus);
-  char text[16];
-  const int period = std::snprintf(text, sizeof text, "%d", sum) + 1;
-  for (size_t j = 0; j < bytes.size(); ++j) {
-    const unsigned s = sum % 2 == 0 ? static_cast<BYTE>(text[j % period]) % 8u : static_cast<BYTE>(key[j % 16]) % 8u;
-    BYTE x = static_cast<BYTE>(bytes[j]);
-    if (s) {
-      x = static_cast<BYTE>((x << s) | (x >> (8 - s)));
-    } else {
-      BYTE moved = 0;
-      for (int bit = 0; bit < 8; ++bit)
-        if (x & (1 << bit)) moved = static_cast<BYTE>(moved | (1 << settings.permutation[bit]));
-      x = moved;
-    }
-    bytes[j] = static_cast<char>(~x);
-  }
+  EXPECT_TRUE(CFormulaManager::ScrambleCompoundBytes(reinterpret_cast<BYTE*>(bytes.data()), static_cast<int>(bytes.size())));
   return bytes;
 }
 
