@@ -19,7 +19,7 @@
 #include "platform/afxstdctl.h"
 #include "platform/winnls.h"
 
-namespace {
+namespace condition_file_tests {
 
 namespace fs = std::filesystem;
 
@@ -521,4 +521,4 @@ TEST_F(ConditionFiles, TheDeliveredListAndItemsReadWithoutARefusal) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
-}  // namespace
+}  // namespace condition_file_tests

@@ -1,0 +1,56 @@
+#pragma once
+// The four panes of the wizard's window, each created by its runtime class.
+#include "conditionbuilder/window.h"
+
+// The tree of condition items (top left).
+class CONDITIONBUILDER_API CConditionListView : public CCBBaseView {
+  DECLARE_DYNCREATE(CConditionListView)
+ public:
+  // The control view that shows the chosen item.
+  virtual void SetConditionCtrlView(CConditionCtrlView* pView);
+  // Chooses the starting item, which loads it into the control view.
+  virtual void SelectFirstItem();
+
+ protected:
+  CConditionCtrlView* m_pConditionCtrlView = nullptr;
+};
+
+// The saved compounds (bottom left).
+class CONDITIONBUILDER_API CCompoundListView : public CCBBaseView {
+  DECLARE_DYNCREATE(CCompoundListView)
+ public:
+  virtual void SetFinalMergeView(CFinalMergeView* pView);
+  // A formula notice: the compound of that name is in use (bold) or not.
+  virtual void SetInUse(LPCSTR lpszName, BOOL bInUse);
+
+ protected:
+  CFinalMergeView* m_pFinalMergeView = nullptr;
+};
+
+// The form of the chosen item (top right).
+class CONDITIONBUILDER_API CConditionCtrlView : public CCBBaseView {
+  DECLARE_DYNCREATE(CConditionCtrlView)
+ public:
+  virtual void SetFinalMergeView(CFinalMergeView* pView);
+
+ protected:
+  CFinalMergeView* m_pFinalMergeView = nullptr;
+};
+
+// The four signal tabs and the formula made from them (bottom right).
+class CONDITIONBUILDER_API CFinalMergeView : public CCBBaseView {
+  DECLARE_DYNCREATE(CFinalMergeView)
+ public:
+  virtual void SetCompoundListView(CCompoundListView* pView);
+  virtual void SetConditionCtrlView(CConditionCtrlView* pView);
+  // Whether there is work not yet saved.
+  virtual BOOL IsChanged() const;
+  // The formula text of the four tabs, lines ended by CR LF.
+  virtual CString BuildFormulaText();
+  // Saving unsaved work when the host closes: 1 the host may close, 0 not.
+  virtual int SaveBeforeClosing();
+
+ protected:
+  CCompoundListView* m_pCompoundListView = nullptr;
+  CConditionCtrlView* m_pConditionCtrlView = nullptr;
+};

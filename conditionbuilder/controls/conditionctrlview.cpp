@@ -1,0 +1,5 @@
+#include "conditionbuilder/panes.h"
+
+IMPLEMENT_DYNCREATE(CConditionCtrlView, CCBBaseView)
+
+void CConditionCtrlView::SetFinalMergeView(CFinalMergeView* pView) { m_pFinalMergeView = pView; }

@@ -1,0 +1,7 @@
+#include "toolkitex/xtframe.h"
+
+IMPLEMENT_DYNCREATE(CXTFrameWnd, CFrameWnd)
+
+CXTFrameWnd::CXTFrameWnd() = default;
+
+CXTFrameWnd::~CXTFrameWnd() = default;
