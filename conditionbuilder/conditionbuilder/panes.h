@@ -43,8 +43,9 @@ class CONDITIONBUILDER_API CFinalMergeView : public CCBBaseView {
  public:
   virtual void SetCompoundListView(CCompoundListView* pView);
   virtual void SetConditionCtrlView(CConditionCtrlView* pView);
-  // Whether there is work not yet saved.
+  // Whether there is work not yet saved; every user edit of an expression sets it.
   virtual BOOL IsChanged() const;
+  void SetChanged(BOOL bChanged) { m_bChanged = bChanged; }
   // The formula text of the four tabs, lines ended by CR LF.
   virtual CString BuildFormulaText();
   // Saving unsaved work when the host closes: 1 the host may close, 0 not.
@@ -53,4 +54,5 @@ class CONDITIONBUILDER_API CFinalMergeView : public CCBBaseView {
  protected:
   CCompoundListView* m_pCompoundListView = nullptr;
   CConditionCtrlView* m_pConditionCtrlView = nullptr;
+  BOOL m_bChanged = FALSE;
 };

@@ -6,8 +6,7 @@ void CFinalMergeView::SetCompoundListView(CCompoundListView* pView) { m_pCompoun
 
 void CFinalMergeView::SetConditionCtrlView(CConditionCtrlView* pView) { m_pConditionCtrlView = pView; }
 
-// No tab holds anything yet, so nothing is unsaved.
-BOOL CFinalMergeView::IsChanged() const { return FALSE; }
+BOOL CFinalMergeView::IsChanged() const { return m_bChanged; }
 
 CString CFinalMergeView::BuildFormulaText() { return CString("\r\n"); }
 
