@@ -1,5 +1,6 @@
 #pragma once
 // The four panes of the wizard's window, each created by its runtime class.
+#include "conditionbuilder/merge.h"
 #include "conditionbuilder/window.h"
 
 // The tree of condition items (top left).
@@ -41,12 +42,18 @@ class CONDITIONBUILDER_API CConditionCtrlView : public CCBBaseView {
 class CONDITIONBUILDER_API CFinalMergeView : public CCBBaseView {
   DECLARE_DYNCREATE(CFinalMergeView)
  public:
+  // The windows in order: long entry, long exit, short entry, short exit.
+  enum { kLongEntry, kLongExit, kShortEntry, kShortExit, kSignalCount };
+  CSignalMergeWnd& GetSignalWnd(int nTab) { return m_wndSignals[nTab]; }
+
   virtual void SetCompoundListView(CCompoundListView* pView);
   virtual void SetConditionCtrlView(CConditionCtrlView* pView);
   // Whether there is work not yet saved; every user edit of an expression sets it.
   virtual BOOL IsChanged() const;
   void SetChanged(BOOL bChanged) { m_bChanged = bChanged; }
-  // The formula text of the four tabs, lines ended by CR LF.
+  // The formula text of the four tabs, lines ended by CR LF: every window's inputs, then
+  // every window's variables, then each window's assignments and signal. A placeholder or
+  // control an item lacks throws the framework's invalid-argument exception.
   virtual CString BuildFormulaText();
   // Saving unsaved work when the host closes: 1 the host may close, 0 not.
   virtual int SaveBeforeClosing();
@@ -55,4 +62,9 @@ class CONDITIONBUILDER_API CFinalMergeView : public CCBBaseView {
   CCompoundListView* m_pCompoundListView = nullptr;
   CConditionCtrlView* m_pConditionCtrlView = nullptr;
   BOOL m_bChanged = FALSE;
+  CSignalMergeWnd m_wndSignals[kSignalCount];
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
 };

@@ -157,8 +157,15 @@ BOOL CConditionbuilderWnd::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
 
 int CConditionbuilderWnd::CheckOperation() {
   if (m_pFinalMergeView == nullptr || !m_pFinalMergeView->IsChanged()) return 1;
-  // An empty combination gives only a line break.
-  if (m_pFinalMergeView->BuildFormulaText().GetLength() <= 2) return 1;
+  // An empty combination gives only a line break; a text that cannot be made is reported
+  // and there is nothing that could be saved.
+  try {
+    if (m_pFinalMergeView->BuildFormulaText().GetLength() <= 2) return 1;
+  } catch (CException* e) {
+    e->ReportError();
+    e->Delete();
+    return 1;
+  }
   if (AfxMessageBox(legacykit::LoadResString(IDS_SAVE_FORMULA_FIRST), MB_YESNO | MB_ICONQUESTION) != IDYES) return 1;
   return m_pFinalMergeView->SaveBeforeClosing();
 }
