@@ -176,17 +176,16 @@ int CStrategy::SetEnterDEFPosition(SIGNAL_CORE* order, SIGNAL_RESULT* bar, int t
   } else {
     if (m_trade.EntryLimit < 1 || m_trade.ContractLimit < q)
       return 0;
-    pos = new POSITION_INFO();
+    pos = NewPosition();
     pos->Side = type == kSignalBuy ? 1 : -1;
     pos->EntryBar = pos->ExitBar = -1;
     pos->HighPrice = pos->LowPrice = price;
-    pos->Cores = new CPtrArray;
     if (!m_positions)
-      m_positions = new CPtrArray;
+      m_positions = TakeKept(m_keptPositions);
     m_positions->Add(pos);
   }
 
-  POSITION_CORE* entry = new POSITION_CORE();
+  POSITION_CORE* entry = NewEntry();
   entry->Side = pos->Side;
   entry->HighPrice = entry->LowPrice = price;
   entry->EntryBar = order->OrderKind == kOrderAtClose ? m_calcIndex - 1 : m_calcIndex;
@@ -244,8 +243,9 @@ void CStrategy::CloseEntryPart(POSITION_INFO* pos, POSITION_CORE* entry, SIGNAL_
 POSITION_CORE* CStrategy::SetEnterDivPosition(SIGNAL_CORE* entryOrder, SIGNAL_CORE* exit,
                                               POSITION_CORE* entry, POSITION_INFO* pos,
                                               int index) {
-  POSITION_CORE* rest = new POSITION_CORE();
-  SIGNAL_CORE* copy = new SIGNAL_CORE(*entryOrder);
+  POSITION_CORE* rest = NewEntry();
+  SIGNAL_CORE* copy = NewSignal();
+  *copy = *entryOrder;
   copy->Contracts = entry->Contracts - exit->Contracts;
   copy->Entry = rest;
   RegisterCopy(copy);
@@ -254,7 +254,9 @@ POSITION_CORE* CStrategy::SetEnterDivPosition(SIGNAL_CORE* entryOrder, SIGNAL_CO
   rest->LowPrice = entry->LowPrice;
   rest->InactivityDone = entry->InactivityDone;
   rest->BarsHeld = entry->BarsHeld;
-  rest->ExitedBy.Copy(entry->ExitedBy);
+  Empty(rest->ExitedBy);
+  for (INT_PTR k = 0; k < entry->ExitedBy.GetSize(); ++k)
+    rest->ExitedBy.Add(entry->ExitedBy[k]);
   rest->ExitedBy.Add(UINT(exit->StatementId));
   rest->SplitFrom = entryOrder->StatementId;
   rest->Contracts = copy->Contracts;
@@ -312,7 +314,7 @@ int CStrategy::SetExitDEFPosition(SIGNAL_CORE* order, SIGNAL_RESULT* bar, int ex
     } else {
       quantity = order->Contracts < e->Contracts ? order->Contracts : e->Contracts;
     }
-    SIGNAL_CORE* exit = new SIGNAL_CORE();
+    SIGNAL_CORE* exit = NewSignal();
     exit->Status = 1;
     exit->Side = side;
     exit->Type = exitType;
@@ -331,7 +333,8 @@ int CStrategy::SetExitDEFPosition(SIGNAL_CORE* order, SIGNAL_RESULT* bar, int ex
       pos->Entries += 1;
       // The exited part keeps an order of its own quantity; the bar's fill stays as filled.
       if (e->SplitFrom == -1) {
-        SIGNAL_CORE* copy = new SIGNAL_CORE(*e->EntrySignal);
+        SIGNAL_CORE* copy = NewSignal();
+        *copy = *e->EntrySignal;
         copy->Entry = e;
         RegisterCopy(copy);
         e->EntrySignal = copy;
