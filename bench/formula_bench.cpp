@@ -3,9 +3,9 @@
 // an indicator, and an append run of one new bar, and an indicator drawing a trend line on
 // every bar. Bars are a random walk of one series; items are bars. The full runs of the
 // averages also time, in the same run, a plain loop computing the same values over the same
-// closes, and report `ratio`: the engine's time over that loop's. Every full run also counts
-// the allocations of the runs after the first one of its engine: `allocs_per_bar` is that
-// count over the bars those runs computed.
+// closes, and report `ratio`: the engine's time over that loop's. The engine runs once
+// before the timed runs, and the allocations of the timed runs are counted: `allocs_per_run`
+// and `allocs_per_bar` (over the bars those runs computed).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -170,6 +170,12 @@ void FullRun(benchmark::State& state, const char* text, int kind,
   ReferenceResults results(count);
   double project = 0, plain = 0;
   int64_t runs = 0, allocations = 0;
+  // The first run, untimed: what a run keeps for the next one is made here.
+  engine->SetData(walk.Input(0, count));
+  if (!engine->GetResult(walk.Input(0, count))) {
+    state.SkipWithError(engine->GetRuntimeError());
+    return;
+  }
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     const int64_t before = g_allocations.load(std::memory_order_relaxed);
@@ -179,8 +185,8 @@ void FullRun(benchmark::State& state, const char* text, int kind,
       break;
     }
     project += Seconds(start);
-    if (runs++ > 0)
-      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    ++runs;
     if (reference) {
       state.PauseTiming();
       start = std::chrono::steady_clock::now();
@@ -193,9 +199,9 @@ void FullRun(benchmark::State& state, const char* text, int kind,
   }
   if (reference)
     state.counters["ratio"] = plain > 0 ? project / plain : 0;
-  if (runs > 1) {
-    state.counters["allocs_per_run"] = double(allocations) / double(runs - 1);
-    state.counters["allocs_per_bar"] = double(allocations) / (double(runs - 1) * count);
+  if (runs > 0) {
+    state.counters["allocs_per_run"] = double(allocations) / double(runs);
+    state.counters["allocs_per_bar"] = double(allocations) / (double(runs) * count);
   }
   state.SetItemsProcessed(state.iterations() * count);
 }

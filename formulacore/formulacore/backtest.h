@@ -380,6 +380,7 @@ class FORMULACORE_API CStrategy : public CObject {
   void FreeCloseOrders(SIGNAL_SEQUENCE_CORE* orders);
   static void SyncCounts(SIGNAL_SEQUENCE_CORE* orders);
   CPtrArray* AddFill(SIGNAL_RESULT* bar, SIGNAL_CORE* fill);
+  CPtrArray* FillsOf(SIGNAL_RESULT* bar);
 
   // The pool.
   POSITION_CORE* NewEntry();
@@ -456,6 +457,9 @@ class FORMULACORE_API CStrategy : public CObject {
   // the run before instead of allocating one a bar; appended bars add theirs at the end.
   std::deque<SIGNAL_RESULT> m_records;
   CPtrArray* m_positions;  // POSITION_INFO
+  POSITION_INFO* m_lastPosition = nullptr;  // the last of m_positions
+  // The bars of this run that were given a fill list or orders: all that Clear visits.
+  std::vector<SIGNAL_RESULT*> m_touched;
   STRATEGY_REPORT* m_report;
   int m_runLong;  // consecutive winners (positive) or losers (negative)
   int m_runShort;
@@ -472,6 +476,10 @@ class FORMULACORE_API CStrategy : public CObject {
   std::vector<POSITION_CORE*> m_spareEntries;
   std::vector<POSITION_INFO*> m_sparePositions;  // each with its empty entry list
   std::vector<CPtrArray*> m_spareLists;
+  // Records made so far of each kind: the spare lists keep room for all of them, so that
+  // giving everything back allocates nothing.
+  size_t m_madeOrders = 0, m_madeSignals = 0, m_madeEntries = 0, m_madePositions = 0,
+         m_madeLists = 0;
   CPtrArray* m_keptBars = nullptr;
   CPtrArray* m_keptResultList = nullptr;
   CPtrArray* m_keptPositions = nullptr;

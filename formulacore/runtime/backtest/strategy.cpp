@@ -114,6 +114,13 @@ namespace {
 
 constexpr INT_PTR kListRoom = 4;
 
+// One more record made: its spare list keeps room for every record made.
+template <class T>
+void Made(std::vector<T*>& spare, size_t& made) {
+  if (spare.capacity() < ++made)
+    spare.reserve(made * 2);
+}
+
 // Room for a few elements, so that a reused list does not grow on its first adds.
 template <class Array>
 void MakeRoom(Array& list) {
@@ -124,28 +131,30 @@ void MakeRoom(Array& list) {
 }  // namespace
 
 SIGNAL_CORE* CStrategy::NewSignal() {
-  if (m_spareSignals.empty())
+  if (m_spareSignals.empty()) {
+    Made(m_spareSignals, m_madeSignals);
     return new SIGNAL_CORE();
+  }
   SIGNAL_CORE* order = m_spareSignals.back();
   m_spareSignals.pop_back();
-  return order;
-}
-
-void CStrategy::FreeSignal(SIGNAL_CORE* order) {
-  if (!order)
-    return;
-  // Zeroed here; the strings keep their room.
+  // Zeroed when taken, as it is about to be written; the strings keep their room.
   order->Status = order->Side = order->Type = order->OrderKind = 0;
   order->Price = 0;
   order->Contracts = order->QuantityMode = order->StatementId = order->Sequence = 0;
   order->Name.Empty();
   order->FromEntry.Empty();
   order->Entry = nullptr;
-  m_spareSignals.push_back(order);
+  return order;
+}
+
+void CStrategy::FreeSignal(SIGNAL_CORE* order) {
+  if (order)
+    m_spareSignals.push_back(order);
 }
 
 POSITION_CORE* CStrategy::NewEntry() {
   if (m_spareEntries.empty()) {
+    Made(m_spareEntries, m_madeEntries);
     auto* entry = new POSITION_CORE();
     MakeRoom(entry->ExitedBy);
     return entry;
@@ -157,6 +166,7 @@ POSITION_CORE* CStrategy::NewEntry() {
 
 POSITION_INFO* CStrategy::NewPosition() {
   if (m_sparePositions.empty()) {
+    Made(m_sparePositions, m_madePositions);
     auto* pos = new POSITION_INFO();
     pos->Cores = NewList();
     return pos;
@@ -168,6 +178,7 @@ POSITION_INFO* CStrategy::NewPosition() {
 
 CPtrArray* CStrategy::NewList() {
   if (m_spareLists.empty()) {
+    Made(m_spareLists, m_madeLists);
     auto* list = new CPtrArray;
     MakeRoom(*list);
     return list;
@@ -223,6 +234,7 @@ void CStrategy::FreePool() {
   for (CPtrArray* list : m_spareLists)
     delete list;
   m_spareLists.clear();
+  m_madeOrders = m_madeSignals = m_madeEntries = m_madePositions = m_madeLists = 0;
   for (CPtrArray** kept : {&m_keptBars, &m_keptResultList, &m_keptPositions, &m_keptCopies}) {
     delete *kept;
     *kept = nullptr;
@@ -253,6 +265,7 @@ int CStrategy::SignalSequenceSet(SIGNAL_SEQUENCE_CORE*& orders, int create) {
       orders = m_spareOrders.back();
       m_spareOrders.pop_back();
     } else if (!orders) {
+      Made(m_spareOrders, m_madeOrders);
       orders = new SIGNAL_SEQUENCE_CORE;
       memset(orders, 0, sizeof *orders);
     }
@@ -303,10 +316,16 @@ void CStrategy::FreeCloseOrders(SIGNAL_SEQUENCE_CORE* orders) {
   }
 }
 
-CPtrArray* CStrategy::AddFill(SIGNAL_RESULT* bar, SIGNAL_CORE* fill) {
-  if (!bar->Fills)
+CPtrArray* CStrategy::FillsOf(SIGNAL_RESULT* bar) {
+  if (!bar->Fills) {
     bar->Fills = NewList();
-  bar->Fills->Add(fill);
+    m_touched.push_back(bar);
+  }
+  return bar->Fills;
+}
+
+CPtrArray* CStrategy::AddFill(SIGNAL_RESULT* bar, SIGNAL_CORE* fill) {
+  FillsOf(bar)->Add(fill);
   return bar->Fills;
 }
 
@@ -355,11 +374,7 @@ double CStrategy::GetCurrentClose() const {
 }
 
 POSITION_INFO* CStrategy::OpenPosition() const {
-  INT_PTR n = SizeOf(m_positions);
-  if (!n)
-    return nullptr;
-  POSITION_INFO* last = static_cast<POSITION_INFO*>(m_positions->GetAt(n - 1));
-  return last->Entries > 0 ? last : nullptr;
+  return m_lastPosition && m_lastPosition->Entries > 0 ? m_lastPosition : nullptr;
 }
 
 void CStrategy::SetStampSlot(int slot) {
@@ -402,12 +417,13 @@ int CStrategy::Create(CData* data, int bars, int runType) {
 
 // Everything of the run goes back to the pool.
 void CStrategy::Clear() {
-  for (INT_PTR i = 0; i < SizeOf(m_bars); ++i) {
-    SIGNAL_RESULT* bar = static_cast<SIGNAL_RESULT*>(m_bars->GetAt(i));
+  for (SIGNAL_RESULT* bar : m_touched) {
     DeleteSignalCoreArray(bar->Fills);
     FreeList(bar->Fills);
     FreeOrders(bar->Orders);
   }
+  m_touched.clear();
+  m_lastPosition = nullptr;
   Keep(m_bars, m_keptBars);
   Keep(m_resultList, m_keptResultList);
   for (INT_PTR i = 0; i < SizeOf(m_positions); ++i) {
@@ -507,8 +523,7 @@ int CStrategy::SetSigFuncFuncCall(SIGNAL_CORE* order) {
   int slot = SlotOf(order->OrderKind);
   if (!bar || group < 0 || slot < 0)
     return 0;
-  if (!bar->Fills)
-    bar->Fills = NewList();
+  FillsOf(bar);
   if (!bar->Orders)
     SignalSequenceSet(bar->Orders, 1);
   // A statement that fires again replaces its earlier order in place.
