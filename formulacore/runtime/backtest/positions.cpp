@@ -119,6 +119,13 @@ void Appraise(APPRAISAL_PROFIT& out, int side, double entryPrice, double exitPri
   out.Percent = basis != 0 ? out.Net * 100 / basis : 0;
 }
 
+// Appraise's Net alone.
+double NetOf(int side, double entryPrice, double exitPrice, double entryCost, double exitCost, int n) {
+  double move = n * (exitPrice - entryPrice);
+  double gross = (side < 0 ? -move : move) - exitCost;
+  return gross - entryCost;
+}
+
 // The ticks count only for costs in ticks.
 bool CostsInTicks(const TRADE_INFO& info) {
   return info.CommissionMethod == 2 || info.SlippageMethod == 2;
@@ -426,11 +433,8 @@ int CStrategy::CalcPositionInfoData(SIGNAL_RESULT* bar) {
     auto exitCost = [&](double at) {
       return CostOf(m_trade, false, at, inTicks ? GetHokaUnitPrice(at) : 0, n);
     };
-    APPRAISAL_PROFIT probe = e->Profit;
-    Appraise(probe, e->Side, entryPrice, worst, entryCost, exitCost(worst), n);
-    worstSum += probe.Net;
-    Appraise(probe, e->Side, entryPrice, best, entryCost, exitCost(best), n);
-    bestSum += probe.Net;
+    worstSum += NetOf(e->Side, entryPrice, worst, entryCost, exitCost(worst), n);
+    bestSum += NetOf(e->Side, entryPrice, best, entryCost, exitCost(best), n);
     Appraise(e->Profit, e->Side, entryPrice, price->close, entryCost, exitCost(price->close), n);
     open += e->Profit.Gross;
   }
