@@ -4,11 +4,15 @@
 // engine of its own, on 1, 2, 4 ... threads; next to a plain loop over the same back-tests,
 // each compiling its own copy. Items are back-tests (combinations). `efficiency` is the
 // speed-up over one thread divided by the thread count; on one thread `ratio` is the grid's
-// time over the plain loop's, timed in the same run.
+// time over the plain loop's, timed in the same run. `cpu_per_grid` is the processor time
+// of every thread of the program for one grid (seconds), and `cpu_efficiency` the one-thread
+// figure over it: below 1 the threads do more work together than one does alone, while an
+// efficiency below the cpu_efficiency is time the threads waited for a core.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <cstdlib>
 #include <thread>
 
@@ -127,13 +131,14 @@ void PlainGrid(Setup& s) {
 }
 
 void BM_OptimiserGrid(benchmark::State& state) {
-  static double oneThread = 0;  // seconds a grid on one thread, from the first argument
+  static double oneThread = 0, oneThreadCpu = 0;  // a grid on one thread, from the first argument
   Setup& s = Shared();
   const int threads = static_cast<int>(state.range(0));
   platform::SetParallelTeamSize(threads);
-  double grid = 0, plain = 0;
+  double grid = 0, plain = 0, cpu = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     CompiledFormula compiled;
     if (!compiled.Compile(&s.formula)) {
       state.SkipWithError("the strategy does not compile");
@@ -143,6 +148,7 @@ void BM_OptimiserGrid(benchmark::State& state) {
       benchmark::DoNotOptimize(s.Backtest(2 + k / kInner, 10 + k % kInner, &compiled));
     });
     grid += Seconds(start);
+    cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     if (threads == 1) {
       state.PauseTiming();
       start = std::chrono::steady_clock::now();
@@ -153,11 +159,15 @@ void BM_OptimiserGrid(benchmark::State& state) {
   }
   platform::SetParallelTeamSize(0);
   const double perGrid = grid / static_cast<double>(state.iterations());
+  const double cpuPerGrid = cpu / static_cast<double>(state.iterations());
   if (threads == 1) {
     oneThread = perGrid;
+    oneThreadCpu = cpuPerGrid;
     state.counters["ratio"] = plain > 0 ? grid / plain : 0;
   }
   if (oneThread > 0) state.counters["efficiency"] = oneThread / perGrid / threads;
+  state.counters["cpu_per_grid"] = cpuPerGrid;
+  if (oneThreadCpu > 0) state.counters["cpu_efficiency"] = oneThreadCpu / cpuPerGrid;
   state.SetItemsProcessed(state.iterations() * kOuter * kInner);
 }
 
