@@ -1,7 +1,8 @@
 // The optimiser's full grid of a moving-average cross strategy, 4 x 64 input combinations
 // over 40,000 bars, as the optimiser runs it: the strategy compiled once for the grid, then
 // one parallel loop over every combination, each back-test loading the shared code into an
-// engine of its own, on 1, 2, 4 ... threads; next to a plain loop over the same back-tests,
+// engine of its own that takes the back-test records of an engine done with, on 1, 2, 4 ...
+// threads; next to a plain loop over the same back-tests,
 // each compiling its own copy. Items are back-tests (combinations). `efficiency` is the
 // speed-up over one thread divided by the thread count; on one thread `ratio` is the grid's
 // time over the plain loop's, timed in the same run. `cpu_per_grid` is the processor time
@@ -82,7 +83,7 @@ struct Setup {
   // One back-test of the combination, as the optimiser runs it: a private copy takes the
   // values, the engine loads the compiled code (compiles the copy without it); the trade
   // count is returned.
-  double Backtest(int fast, int slow, const CompiledFormula* compiled = nullptr) {
+  double Backtest(int fast, int slow, const CompiledFormula* compiled = nullptr, OptPoolBank* pools = nullptr) {
     _FORMULA_BASICINFO copy;
     CFormulaManager::CopyFormulaPointer(&copy, &formula);
     _I_PARAMETER inputs[2];
@@ -106,10 +107,12 @@ struct Setup {
     in.mainInfo = &info;
     in.referenceInfos = refInfos;
     in.compiled = compiled;
+    in.pools = pools;
     CExecuteLang* engine = CSimOptCalcLib::RunBacktest(in);
     double trades = 0;
     if (engine)
       if (STRATEGY_REPORT* r = engine->GetStrategyReport()) trades = r->AllTrades.TotalTrades;
+    if (pools) pools->Give(engine);
     delete engine;
     CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
     return trades;
@@ -144,8 +147,9 @@ void BM_OptimiserGrid(benchmark::State& state) {
       state.SkipWithError("the strategy does not compile");
       break;
     }
+    OptPoolBank pools;
     platform::ParallelFor(kOuter * kInner, [&](int k) {
-      benchmark::DoNotOptimize(s.Backtest(2 + k / kInner, 10 + k % kInner, &compiled));
+      benchmark::DoNotOptimize(s.Backtest(2 + k / kInner, 10 + k % kInner, &compiled, &pools));
     });
     grid += Seconds(start);
     cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
@@ -177,7 +181,8 @@ void ThreadCounts(benchmark::internal::Benchmark* b) {
   for (; n <= (cores > 0 ? cores : 1); n *= 2) b->Arg(n);
   if (cores > n / 2) b->Arg(cores);  // and every core
 }
-BENCHMARK(BM_OptimiserGrid)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Several grids each: the first of a run makes the back-test records the others reuse.
+BENCHMARK(BM_OptimiserGrid)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(8);
 
 void BM_PlainLoop(benchmark::State& state) {
   Setup& s = Shared();

@@ -312,6 +312,9 @@ class FORMULACORE_API CStrategy : public CObject {
   // of a size a run allocates nothing.
   SIGNAL_CORE* NewSignal();
   void FreeSignal(SIGNAL_CORE* order);
+  // Moves the pool of another strategy, with what its run holds, into this one's (which
+  // gives its own back first): the next run here reuses the records of the other's runs.
+  void TakePool(CStrategy& from);
   void AdjustSignal();
   int CompleteRegularSignal(int runType);
   int GetSeqSignalNum() { return ++m_sequence; }

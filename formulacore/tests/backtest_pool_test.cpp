@@ -1,5 +1,6 @@
 // The back-test's pool: a strategy that runs again reuses the records, entries, positions and
-// lists of its runs before, and every run gives what a new strategy gives.
+// lists of its runs before (or of another strategy's), and every run gives what a new
+// strategy gives.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -129,6 +130,13 @@ TEST(BacktestPool, ARunAgainGivesWhatANewStrategyGives) {
   RunOrders(s, small, 2);
   RunOrders(s, large, 3);
   EXPECT_TRUE(Same(RunOrders(s, large, 1), fresh));
+  // Another strategy takes the pool, with the run it holds.
+  CStrategy other;
+  RunOrders(other, small, 4);
+  other.TakePool(s);
+  EXPECT_EQ(s.GetResult(), nullptr) << "the run went with the pool";
+  EXPECT_TRUE(Same(RunOrders(other, large, 1), fresh));
+  EXPECT_TRUE(Same(RunOrders(s, large, 1), fresh)) << "and the one left behind starts afresh";
 }
 
 }  // namespace backtest_pool_test

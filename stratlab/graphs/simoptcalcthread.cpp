@@ -14,6 +14,7 @@
 
 #include "formulacore/backtest.h"
 #include "formulacore/engine.h"
+#include "formulacore/syslang.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
@@ -145,10 +146,35 @@ int CSimOptCalcThread::CompareOptRows(const OptResultRow& a, const OptResultRow&
 
 // ---- One back-test ----
 
+OptPoolBank::~OptPoolBank() {
+  for (CStrategy* pool : m_pools) delete pool;
+}
+
+void OptPoolBank::Give(CExecuteLang* pEngine) {
+  if (pEngine == nullptr || pEngine->GetEngine() == nullptr) return;
+  auto* pool = new CStrategy;
+  pool->TakePool(*pEngine->GetEngine()->GetStrategy());
+  CSingleLock hold(&m_lock, TRUE);
+  m_pools.push_back(pool);
+}
+
+void OptPoolBank::Lend(CExecuteLang* pEngine) {
+  CStrategy* pool = nullptr;
+  {
+    CSingleLock hold(&m_lock, TRUE);
+    if (m_pools.empty()) return;
+    pool = m_pools.back();
+    m_pools.pop_back();
+  }
+  pEngine->GetEngine()->GetStrategy()->TakePool(*pool);
+  delete pool;
+}
+
 CExecuteLang* CSimOptCalcLib::RunBacktest(OptBacktestInput in) {
   CExecuteLang* engine = nullptr;
   try {
     engine = new CExecuteLang;
+    if (in.pools) in.pools->Lend(engine);
     const int made = in.compiled ? engine->LoadExecute(in.formula, *in.compiled, 1, nullptr)
                                  : engine->ParseExecute(in.formula, 1, nullptr);
     if (!made) CFormulaBase::ThrowParseExecuteLangErrorMsg(engine);
@@ -468,6 +494,7 @@ CExecuteLang* CSimOptCalcThread::RunPrivateBacktest(_FORMULA_BASICINFO* pFormula
   in.exchangeRate = m_dExchangeRate;
   in.userId = m_strUserId;
   in.compiled = m_pCompiled.get();
+  in.pools = &m_Pools;
   CExecuteLang* engine = CSimOptCalcLib::RunBacktest(in);
   CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
   return engine;
@@ -493,6 +520,7 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
   if (best) {
     CExecuteLang* held = canvas->GetOptimizeEngine();
     canvas->SetOptimizeEngine(pEngine);  // the best's engine, or none when it had none
+    m_Pools.Give(held);
     delete held;
     pEngine = nullptr;
     StoreBestFormula(pFormula, *pRow);
@@ -524,6 +552,7 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
     m_Results.push_back(pRow);
   }
   ++m_nDone;
+  m_Pools.Give(pEngine);
   delete pEngine;
   ShowResultTexts(maximumText, minimumText);
 }

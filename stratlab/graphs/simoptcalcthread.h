@@ -16,6 +16,7 @@
 
 class CCanvas;
 class CExecuteLang;
+class CStrategy;
 struct CompiledFormula;
 class CSimOptCalcThread;
 class CSimOptCalcProgStatusDlg;
@@ -96,6 +97,28 @@ struct OptBacktestInput {
   const char* userId = nullptr;
   // The formula compiled before, which the engine loads; null: the engine compiles it.
   const CompiledFormula* compiled = nullptr;
+  // Where the engine's back-test takes the pool of an engine done with; null: none.
+  class OptPoolBank* pools = nullptr;
+};
+
+// The back-test pools of the engines a run is done with, for the back-tests after them: a
+// back-test in a new engine reuses the records and lists of one before instead of making
+// its own. Any thread.
+class STRATLAB_API OptPoolBank {
+ public:
+  OptPoolBank() = default;
+  OptPoolBank(const OptPoolBank&) = delete;
+  OptPoolBank& operator=(const OptPoolBank&) = delete;
+  ~OptPoolBank();
+  // Keeps the pool of the engine's back-test (the engine's results go with it); the engine
+  // is then deleted by the caller.
+  void Give(CExecuteLang* pEngine);
+  // Moves a kept pool into the engine's back-test; nothing when none is kept.
+  void Lend(CExecuteLang* pEngine);
+
+ private:
+  CCriticalSection m_lock;
+  std::vector<CStrategy*> m_pools;
 };
 
 class STRATLAB_API CSimOptCalcLib : public CObject {
@@ -211,6 +234,7 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   // The strategy being optimised, compiled once; its back-tests load it (none when it did
   // not compile: each back-test then compiles and reports the failure itself).
   std::unique_ptr<CompiledFormula> m_pCompiled;
+  OptPoolBank m_Pools;
 
   double m_dMinimum = 2147483647.0;
   double m_dMaximum = -2147483648.0;

@@ -3,6 +3,7 @@
 // the bar's price path.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "formulacore/backtest.h"
 #include "formulacore/engine.h"
@@ -210,6 +211,31 @@ void CStrategy::Keep(CPtrArray*& list, CPtrArray*& kept) {
     delete kept;
   kept = list;
   list = nullptr;
+}
+
+void CStrategy::TakePool(CStrategy& from) {
+  if (&from == this)
+    return;
+  Clear();
+  FreePool();
+  from.Clear();
+  m_records.swap(from.m_records);
+  m_spareOrders.swap(from.m_spareOrders);
+  m_spareSignals.swap(from.m_spareSignals);
+  m_spareEntries.swap(from.m_spareEntries);
+  m_sparePositions.swap(from.m_sparePositions);
+  m_spareLists.swap(from.m_spareLists);
+  m_touched.swap(from.m_touched);
+  std::swap(m_madeOrders, from.m_madeOrders);
+  std::swap(m_madeSignals, from.m_madeSignals);
+  std::swap(m_madeEntries, from.m_madeEntries);
+  std::swap(m_madePositions, from.m_madePositions);
+  std::swap(m_madeLists, from.m_madeLists);
+  std::swap(m_keptBars, from.m_keptBars);
+  std::swap(m_keptResultList, from.m_keptResultList);
+  std::swap(m_keptPositions, from.m_keptPositions);
+  std::swap(m_keptCopies, from.m_keptCopies);
+  std::swap(m_keptReport, from.m_keptReport);
 }
 
 void CStrategy::FreePool() {
