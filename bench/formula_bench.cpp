@@ -3,12 +3,17 @@
 // an indicator, and an append run of one new bar, and an indicator drawing a trend line on
 // every bar. Bars are a random walk of one series; items are bars. The full runs of the
 // averages also time, in the same run, a plain loop computing the same values over the same
-// closes, and report `ratio`: the engine's time over that loop's.
+// closes, and report `ratio`: the engine's time over that loop's. The engine runs once
+// before the timed runs, and the allocations of the timed runs are counted: `allocs_per_run`
+// and `allocs_per_bar` (over the bars those runs computed).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "formulacore/backtest.h"
@@ -18,6 +23,24 @@
 #include "formulacore/syslang.h"
 #include "platform/afxcoll.h"
 #include "random_walk_bars.h"
+
+// Every allocation of the program is counted.
+namespace {
+std::atomic<int64_t> g_allocations{0};
+void* CountedAllocation(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1))
+    return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocation(size); }
+void* operator new[](std::size_t size) { return CountedAllocation(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -146,14 +169,24 @@ void FullRun(benchmark::State& state, const char* text, int kind,
     closes[i] = walk.bars[i].close;
   ReferenceResults results(count);
   double project = 0, plain = 0;
+  int64_t runs = 0, allocations = 0;
+  // The first run, untimed: what a run keeps for the next one is made here.
+  engine->SetData(walk.Input(0, count));
+  if (!engine->GetResult(walk.Input(0, count))) {
+    state.SkipWithError(engine->GetRuntimeError());
+    return;
+  }
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
+    const int64_t before = g_allocations.load(std::memory_order_relaxed);
     engine->SetData(walk.Input(0, count));
     if (!engine->GetResult(walk.Input(0, count))) {
       state.SkipWithError(engine->GetRuntimeError());
       break;
     }
     project += Seconds(start);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    ++runs;
     if (reference) {
       state.PauseTiming();
       start = std::chrono::steady_clock::now();
@@ -166,6 +199,10 @@ void FullRun(benchmark::State& state, const char* text, int kind,
   }
   if (reference)
     state.counters["ratio"] = plain > 0 ? project / plain : 0;
+  if (runs > 0) {
+    state.counters["allocs_per_run"] = double(allocations) / double(runs);
+    state.counters["allocs_per_bar"] = double(allocations) / (double(runs) * count);
+  }
   state.SetItemsProcessed(state.iterations() * count);
 }
 

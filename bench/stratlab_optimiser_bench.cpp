@@ -1,10 +1,19 @@
 // The optimiser's full grid of a moving-average cross strategy, 4 x 64 input combinations
-// over 40,000 bars: its parallel sweep of the innermost input (each back-test compiling a
-// private copy of the strategy in its own engine) on 1, 2, 4 ... threads, next to a plain
-// loop over the same back-tests. Items are back-tests (combinations).
+// over 40,000 bars, as the optimiser runs it: the strategy compiled once for the grid, then
+// one parallel loop over every combination, each back-test loading the shared code into an
+// engine of its own that takes the back-test records of an engine done with, on 1, 2, 4 ...
+// threads; next to a plain loop over the same back-tests,
+// each compiling its own copy. Items are back-tests (combinations). `efficiency` is the
+// speed-up over one thread divided by the thread count; on one thread `ratio` is the grid's
+// time over the plain loop's, timed in the same run. `cpu_per_grid` is the processor time
+// of every thread of the program for one grid (seconds), and `cpu_efficiency` the one-thread
+// figure over it: below 1 the threads do more work together than one does alone, while an
+// efficiency below the cpu_efficiency is time the threads waited for a core.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <cstdlib>
 #include <thread>
 
@@ -72,8 +81,9 @@ struct Setup {
   ~Setup() { CFormulaManager::DeleteFormulaPointer(&formula, FALSE); }
 
   // One back-test of the combination, as the optimiser runs it: a private copy takes the
-  // values; the trade count is returned.
-  double Backtest(int fast, int slow) {
+  // values, the engine loads the compiled code (compiles the copy without it); the trade
+  // count is returned.
+  double Backtest(int fast, int slow, const CompiledFormula* compiled = nullptr, OptPoolBank* pools = nullptr) {
     _FORMULA_BASICINFO copy;
     CFormulaManager::CopyFormulaPointer(&copy, &formula);
     _I_PARAMETER inputs[2];
@@ -96,10 +106,13 @@ struct Setup {
     in.referenceBars = refBars;
     in.mainInfo = &info;
     in.referenceInfos = refInfos;
+    in.compiled = compiled;
+    in.pools = pools;
     CExecuteLang* engine = CSimOptCalcLib::RunBacktest(in);
     double trades = 0;
     if (engine)
       if (STRATEGY_REPORT* r = engine->GetStrategyReport()) trades = r->AllTrades.TotalTrades;
+    if (pools) pools->Give(engine);
     delete engine;
     CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
     return trades;
@@ -111,29 +124,69 @@ Setup& Shared() {
   return setup;
 }
 
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void PlainGrid(Setup& s) {
+  for (int f = 0; f < kOuter; ++f)
+    for (int i = 0; i < kInner; ++i) benchmark::DoNotOptimize(s.Backtest(2 + f, 10 + i));
+}
+
 void BM_OptimiserGrid(benchmark::State& state) {
+  static double oneThread = 0, oneThreadCpu = 0;  // a grid on one thread, from the first argument
   Setup& s = Shared();
-  platform::SetParallelTeamSize(static_cast<int>(state.range(0)));
+  const int threads = static_cast<int>(state.range(0));
+  platform::SetParallelTeamSize(threads);
+  double grid = 0, plain = 0, cpu = 0;
   for (auto _ : state) {
-    for (int f = 0; f < kOuter; ++f) {
-      platform::ParallelFor(kInner, [&](int i) { benchmark::DoNotOptimize(s.Backtest(2 + f, 10 + i)); });
+    auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    CompiledFormula compiled;
+    if (!compiled.Compile(&s.formula)) {
+      state.SkipWithError("the strategy does not compile");
+      break;
+    }
+    OptPoolBank pools;
+    platform::ParallelFor(kOuter * kInner, [&](int k) {
+      benchmark::DoNotOptimize(s.Backtest(2 + k / kInner, 10 + k % kInner, &compiled, &pools));
+    });
+    grid += Seconds(start);
+    cpu += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    if (threads == 1) {
+      state.PauseTiming();
+      start = std::chrono::steady_clock::now();
+      PlainGrid(s);
+      plain += Seconds(start);
+      state.ResumeTiming();
     }
   }
   platform::SetParallelTeamSize(0);
+  const double perGrid = grid / static_cast<double>(state.iterations());
+  const double cpuPerGrid = cpu / static_cast<double>(state.iterations());
+  if (threads == 1) {
+    oneThread = perGrid;
+    oneThreadCpu = cpuPerGrid;
+    state.counters["ratio"] = plain > 0 ? grid / plain : 0;
+  }
+  if (oneThread > 0) state.counters["efficiency"] = oneThread / perGrid / threads;
+  state.counters["cpu_per_grid"] = cpuPerGrid;
+  if (oneThreadCpu > 0) state.counters["cpu_efficiency"] = oneThreadCpu / cpuPerGrid;
   state.SetItemsProcessed(state.iterations() * kOuter * kInner);
 }
 
 void ThreadCounts(benchmark::internal::Benchmark* b) {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  for (int n = 1; n <= (cores > 0 ? cores : 1); n *= 2) b->Arg(n);
+  int n = 1;
+  for (; n <= (cores > 0 ? cores : 1); n *= 2) b->Arg(n);
+  if (cores > n / 2) b->Arg(cores);  // and every core
 }
-BENCHMARK(BM_OptimiserGrid)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Several grids each: the first of a run makes the back-test records the others reuse.
+BENCHMARK(BM_OptimiserGrid)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(8);
 
 void BM_PlainLoop(benchmark::State& state) {
   Setup& s = Shared();
-  for (auto _ : state)
-    for (int f = 0; f < kOuter; ++f)
-      for (int i = 0; i < kInner; ++i) benchmark::DoNotOptimize(s.Backtest(2 + f, 10 + i));
+  for (auto _ : state) PlainGrid(s);
   state.SetItemsProcessed(state.iterations() * kOuter * kInner);
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -129,8 +129,8 @@ enum : int32_t {
 // Order kinds.
 enum : int32_t { kOrderAtClose = 1, kOrderMarket = 2, kOrderLimit = 3, kOrderStop = 4 };
 
-// One order of the formula, or one forced exit; allocate with new, owned by the list that
-// holds it.
+// One order of the formula, or one forced exit; from CStrategy::NewSignal (or new), owned by
+// the list that holds it.
 struct SIGNAL_CORE {
   int32_t Status;  // 0 pending, 1 processed
   int32_t Side;
@@ -306,6 +306,15 @@ class FORMULACORE_API CStrategy : public CObject {
   // Processing.
   int MakeSignal(int runType, int bar);
   int SetSigFuncFuncCall(SIGNAL_CORE* order);
+  // An order record with every field zero, from the strategy's pool; one that no list took
+  // goes back with FreeSignal. The pool lives as long as the strategy: each run takes the
+  // records, entries, positions and lists the run before gave back, so after the first run
+  // of a size a run allocates nothing.
+  SIGNAL_CORE* NewSignal();
+  void FreeSignal(SIGNAL_CORE* order);
+  // Moves the pool of another strategy, with what its run holds, into this one's (which
+  // gives its own back first): the next run here reuses the records of the other's runs.
+  void TakePool(CStrategy& from);
   void AdjustSignal();
   int CompleteRegularSignal(int runType);
   int GetSeqSignalNum() { return ++m_sequence; }
@@ -368,11 +377,24 @@ class FORMULACORE_API CStrategy : public CObject {
   int PeriodKind() const;
   POSITION_INFO* OpenPosition() const;
   void FreeOrders(SIGNAL_SEQUENCE_CORE*& orders);
-  static void DeleteSignalCoreArray(CPtrArray* list);
+  // Gives the list's orders back to the pool and empties it, keeping its room.
+  void DeleteSignalCoreArray(CPtrArray* list);
   void SignalCurrentReSet(SIGNAL_SEQUENCE_CORE* orders);
   void FreeCloseOrders(SIGNAL_SEQUENCE_CORE* orders);
   static void SyncCounts(SIGNAL_SEQUENCE_CORE* orders);
-  static CPtrArray* AddFill(SIGNAL_RESULT* bar, SIGNAL_CORE* fill);
+  CPtrArray* AddFill(SIGNAL_RESULT* bar, SIGNAL_CORE* fill);
+  CPtrArray* FillsOf(SIGNAL_RESULT* bar);
+
+  // The pool.
+  POSITION_CORE* NewEntry();
+  POSITION_INFO* NewPosition();
+  // An empty list with room for a few pointers; FreeList gives it back emptied.
+  CPtrArray* NewList();
+  void FreeList(CPtrArray*& list);
+  // A run-long list (bars, results, positions, copies): the one the last run gave back.
+  static CPtrArray* TakeKept(CPtrArray*& kept);
+  static void Keep(CPtrArray*& list, CPtrArray*& kept);
+  void FreePool();
 
   // Signal processing.
   void RunFixedPhase(SIGNAL_SEQUENCE_CORE* orders, bool atClose, double price,
@@ -438,6 +460,9 @@ class FORMULACORE_API CStrategy : public CObject {
   // the run before instead of allocating one a bar; appended bars add theirs at the end.
   std::deque<SIGNAL_RESULT> m_records;
   CPtrArray* m_positions;  // POSITION_INFO
+  POSITION_INFO* m_lastPosition = nullptr;  // the last of m_positions
+  // The bars of this run that were given a fill list or orders: all that Clear visits.
+  std::vector<SIGNAL_RESULT*> m_touched;
   STRATEGY_REPORT* m_report;
   int m_runLong;  // consecutive winners (positive) or losers (negative)
   int m_runShort;
@@ -450,4 +475,17 @@ class FORMULACORE_API CStrategy : public CObject {
   int m_stampSlot;
   // Order records of bars done with, their lists empty, for the next bars that take orders.
   std::vector<SIGNAL_SEQUENCE_CORE*> m_spareOrders;
+  std::vector<SIGNAL_CORE*> m_spareSignals;
+  std::vector<POSITION_CORE*> m_spareEntries;
+  std::vector<POSITION_INFO*> m_sparePositions;  // each with its empty entry list
+  std::vector<CPtrArray*> m_spareLists;
+  // Records made so far of each kind: the spare lists keep room for all of them, so that
+  // giving everything back allocates nothing.
+  size_t m_madeOrders = 0, m_madeSignals = 0, m_madeEntries = 0, m_madePositions = 0,
+         m_madeLists = 0;
+  CPtrArray* m_keptBars = nullptr;
+  CPtrArray* m_keptResultList = nullptr;
+  CPtrArray* m_keptPositions = nullptr;
+  CPtrArray* m_keptCopies = nullptr;
+  STRATEGY_REPORT* m_keptReport = nullptr;
 };

@@ -38,6 +38,31 @@ CExecuteLang::CExecuteLang() {
 CExecuteLang::~CExecuteLang() { delete m_pEngine; }
 
 int CExecuteLang::ParseExecute(_FORMULA_BASICINFO* pInfo, int nMode, HWND hWnd) {
+  return Execute(pInfo, nullptr, 0, nMode, hWnd);
+}
+
+int CExecuteLang::LoadExecute(_FORMULA_BASICINFO* pInfo, const CompiledFormula& compiled, int nMode, HWND hWnd) {
+  if (compiled.code.empty()) return 0;
+  m_bLoaded = true;
+  m_loadedFunctions = compiled.functions;
+  return Execute(pInfo, compiled.code.data(), static_cast<int>(compiled.code.size()), nMode, hWnd);
+}
+
+bool CompiledFormula::Compile(_FORMULA_BASICINFO* pInfo) {
+  code.clear();
+  functions.clear();
+  CExecuteLang engine;
+  if (!engine.ParseExecute(pInfo, 0, nullptr)) return false;
+  int length = 0;
+  const char* bytes = engine.GetBinCode(length);
+  if (bytes == nullptr || length <= 0) return false;
+  code.assign(bytes, bytes + length);
+  CStringList* names = engine.GetUserFuncNameList();
+  for (POSITION at = names->GetHeadPosition(); at != nullptr;) functions.push_back(names->GetNext(at));
+  return true;
+}
+
+int CExecuteLang::Execute(_FORMULA_BASICINFO* pInfo, const char* pCode, int nCodeLength, int nMode, HWND hWnd) {
   if (pInfo == nullptr) return 0;
   const CString name = pInfo->name;
   const int kind = pInfo->kind;
@@ -50,9 +75,11 @@ int CExecuteLang::ParseExecute(_FORMULA_BASICINFO* pInfo, int nMode, HWND hWnd) 
   bool internal = false;
   CPtrArray* inputs = InputsOfKind(pInfo, internal);
   if (kind == KIND_FUNCTION) header->typeCode = 4;
-  const bool asCode = kind != KIND_FUNCTION && kind != KIND_SEARCH && security &&
-                      (security->flags & FORMULA_SECURITY_CODE) != 0;
-  if (kind == KIND_FUNCTION || kind == KIND_SEARCH) {
+  const bool asCode = pCode != nullptr || (kind != KIND_FUNCTION && kind != KIND_SEARCH && security &&
+                                            (security->flags & FORMULA_SECURITY_CODE) != 0);
+  if (pCode != nullptr) {
+    Init(name, engineKind, pCode, nCodeLength);
+  } else if (kind == KIND_FUNCTION || kind == KIND_SEARCH) {
     Init(name, engineKind, body->text);
   } else if (asCode) {
     Init(name, engineKind, reinterpret_cast<const char*>(body->code), body->codeLength);
@@ -190,6 +217,10 @@ SpecialFuncInfo* CExecuteLang::GetSpecialFuncInfo() { return m_pEngine->GetSpeci
 
 CStringList* CExecuteLang::GetUserFuncNameList() {
   m_functions.RemoveAll();
+  if (m_bLoaded) {
+    for (const CString& name : m_loadedFunctions) m_functions.AddTail(name);
+    return &m_functions;
+  }
   if (const CPtrArray* names = m_pEngine->GetUserFuncNameList())
     for (INT_PTR i = 0; i < names->GetSize(); ++i)
       if (const auto* name = static_cast<const CString*>(names->GetAt(i))) m_functions.AddTail(*name);

@@ -4,6 +4,8 @@
 // and the text or compiled code of its kind, converts between the descriptor's inputs and
 // the engine's parameters, and forwards runs and result queries to the engine. The merger
 // is in signalmerge.h.
+#include <vector>
+
 #include "formulacore/engine.h"
 #include "formulaui/manager.h"
 #include "formulaui/signalmerge.h"
@@ -32,6 +34,9 @@ class FORMULAUI_API CExecuteLang {
   // goes to the formula editor, with hWnd as the owner. 1 on success, 0 with the messages
   // in GetErrorInfo.
   int ParseExecute(_FORMULA_BASICINFO* pInfo, int nMode, HWND hWnd);
+  // ParseExecute with the descriptor's formula compiled before: its code is loaded, not
+  // compiled again, and only read.
+  int LoadExecute(_FORMULA_BASICINFO* pInfo, const struct CompiledFormula& compiled, int nMode, HWND hWnd);
   void Init(const CString& name, int nKind, const CString& text);
   void Init(const CString& name, int nKind, const char* code, int codeLength);
   int Parse(int nReturnType, int nDialect);
@@ -85,9 +90,21 @@ class FORMULAUI_API CExecuteLang {
 
  private:
   int SetInputs(CPtrArray* pInputs, bool bInternal);
+  int Execute(_FORMULA_BASICINFO* pInfo, const char* pCode, int nCodeLength, int nMode, HWND hWnd);
 
   CSysLang* m_pEngine;
   CPtrArray* m_pResult = nullptr;
   int m_nKind = 0;
   CStringList m_functions;
+  bool m_bLoaded = false;  // by LoadExecute, with the compile's user functions
+  std::vector<CString> m_loadedFunctions;
+};
+
+// A formula compiled once for many engines (the optimiser's back-tests): its code and the
+// user functions it calls, shared read-only by every engine that loads it.
+struct FORMULAUI_API CompiledFormula {
+  std::vector<char> code;
+  std::vector<CString> functions;
+  // Compiles the descriptor's formula; false when it does not compile to code.
+  bool Compile(_FORMULA_BASICINFO* pInfo);
 };

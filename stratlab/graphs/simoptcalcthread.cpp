@@ -1,16 +1,20 @@
-// The optimiser's worker: the full grid of every strategy of the set, its innermost input
-// swept in parallel, with the bookkeeping of each sweep done in sequence order so that a run
-// on any number of threads gives the same rows, the same best and the same file.
+// The optimiser's worker: the full grid of every strategy of the set, all its combinations in
+// one parallel loop over the strategy compiled once, with the bookkeeping done in sequence
+// order so that a run on any number of threads gives the same rows, the same best and the
+// same file.
 #include "stratlab/graphs/simoptcalcthread.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <limits>
 #include <memory>
 
 #include "formulacore/backtest.h"
 #include "formulacore/engine.h"
+#include "formulacore/syslang.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
@@ -142,11 +146,38 @@ int CSimOptCalcThread::CompareOptRows(const OptResultRow& a, const OptResultRow&
 
 // ---- One back-test ----
 
+OptPoolBank::~OptPoolBank() {
+  for (CStrategy* pool : m_pools) delete pool;
+}
+
+void OptPoolBank::Give(CExecuteLang* pEngine) {
+  if (pEngine == nullptr || pEngine->GetEngine() == nullptr) return;
+  auto* pool = new CStrategy;
+  pool->TakePool(*pEngine->GetEngine()->GetStrategy());
+  CSingleLock hold(&m_lock, TRUE);
+  m_pools.push_back(pool);
+}
+
+void OptPoolBank::Lend(CExecuteLang* pEngine) {
+  CStrategy* pool = nullptr;
+  {
+    CSingleLock hold(&m_lock, TRUE);
+    if (m_pools.empty()) return;
+    pool = m_pools.back();
+    m_pools.pop_back();
+  }
+  pEngine->GetEngine()->GetStrategy()->TakePool(*pool);
+  delete pool;
+}
+
 CExecuteLang* CSimOptCalcLib::RunBacktest(OptBacktestInput in) {
   CExecuteLang* engine = nullptr;
   try {
     engine = new CExecuteLang;
-    if (!engine->ParseExecute(in.formula, 1, nullptr)) CFormulaBase::ThrowParseExecuteLangErrorMsg(engine);
+    if (in.pools) in.pools->Lend(engine);
+    const int made = in.compiled ? engine->LoadExecute(in.formula, *in.compiled, 1, nullptr)
+                                 : engine->ParseExecute(in.formula, 1, nullptr);
+    if (!made) CFormulaBase::ThrowParseExecuteLangErrorMsg(engine);
     if (in.inputs && in.inputCount > 0) engine->SetParameter(in.inputs, in.inputCount);
     SysLangResultInput data{};
     if (in.userId) data.userId = in.userId;
@@ -462,6 +493,8 @@ CExecuteLang* CSimOptCalcThread::RunPrivateBacktest(_FORMULA_BASICINFO* pFormula
   in.referenceInfos = m_pReferenceInfos;
   in.exchangeRate = m_dExchangeRate;
   in.userId = m_strUserId;
+  in.compiled = m_pCompiled.get();
+  in.pools = &m_Pools;
   CExecuteLang* engine = CSimOptCalcLib::RunBacktest(in);
   CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
   return engine;
@@ -487,6 +520,7 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
   if (best) {
     CExecuteLang* held = canvas->GetOptimizeEngine();
     canvas->SetOptimizeEngine(pEngine);  // the best's engine, or none when it had none
+    m_Pools.Give(held);
     delete held;
     pEngine = nullptr;
     StoreBestFormula(pFormula, *pRow);
@@ -518,6 +552,7 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
     m_Results.push_back(pRow);
   }
   ++m_nDone;
+  m_Pools.Give(pEngine);
   delete pEngine;
   ShowResultTexts(maximumText, minimumText);
 }
@@ -531,76 +566,63 @@ struct CSimOptCalcThread::Grid {
   std::vector<size_t> optimised;
 };
 
-// The values of one sweep finish in any order; their bookkeeping is done in order.
+// The combinations finish in any order; their bookkeeping is done in order. Only those that
+// finished before an earlier one wait here.
 struct CSimOptCalcThread::Sweep {
   struct Slot {
     std::unique_ptr<OptResultRow> row;
     CExecuteLang* engine = nullptr;
     bool ready = false;
   };
-  std::vector<Slot> slots;
-  size_t next = 0;
+  std::deque<Slot> pending;           // from combination `next` on
+  std::atomic<int64_t> next{0};       // the first combination not yet committed
+  int64_t inner = 1;                  // combinations of one innermost sweep
+  std::atomic<int64_t> decided{-1};   // the innermost sweeps decided so far, in order
+  std::atomic<int64_t> stopAt{std::numeric_limits<int64_t>::max()};  // the first one skipped
+  std::atomic<bool> failed{false};
+  CCriticalSection gate;
+  CEvent drained;  // set after each commit round
   ~Sweep() {
-    for (Slot& slot : slots) delete slot.engine;
+    for (Slot& slot : pending) delete slot.engine;
   }
 };
 
 void CSimOptCalcThread::Drain(Grid& grid, Sweep& sweep) {
-  while (sweep.next < sweep.slots.size() && sweep.slots[sweep.next].ready) {
-    Sweep::Slot& s = sweep.slots[sweep.next++];
-    if (!s.row) continue;
-    CExecuteLang* engine = s.engine;
-    s.engine = nullptr;
-    Commit(grid.formula, s.row.release(), engine, false);
+  while (!sweep.pending.empty() && sweep.pending.front().ready) {
+    Sweep::Slot s = std::move(sweep.pending.front());
+    sweep.pending.pop_front();
+    if (s.row) Commit(grid.formula, s.row.release(), s.engine, false);
+    ++sweep.next;  // after the commit: a pause waiting for it sees the row counted
   }
+  sweep.drained.SetEvent();
 }
 
-void CSimOptCalcThread::SweepLastParam(Grid& grid, size_t nRange) {
-  ::Sleep(10);
-  const OptParamRange& swept = grid.ranges[nRange];
-  const int n = static_cast<int>(swept.Count());
-  if (n < 1) return;
-  const int base = m_nCounted.load();
-  const int done = m_nResumeDone;
-  Sweep sweep;
-  sweep.slots.resize(static_cast<size_t>(n));
-  platform::ParallelFor(n, [&](int i) {
-    std::unique_ptr<OptResultRow> row;
-    CExecuteLang* engine = nullptr;
-    const int sequence = base + 1 + i;
-    ++m_nCounted;
-    int ran = 0;
-    try {
-      if (sequence > done) {  // the first `done` ran before the state was saved
-        std::vector<_I_PARAMETER> inputs = grid.inputs;
-        std::vector<OptParamRange> ranges = grid.ranges;
-        ranges[nRange].current = swept.Value(i);
-        const size_t at = static_cast<size_t>(ranges[nRange].inputIndex);
-        if (at < inputs.size()) inputs[at].value = ValueText(ranges[nRange].current);
-        row.reset(new OptResultRow);
-        engine = Backtest(grid.formula, inputs, &ranges, *row);
-        ran = 1;
+bool CSimOptCalcThread::SweepGoesOn(Grid& grid, Sweep& sweep, int64_t nGroup) {
+  if (nGroup <= sweep.decided.load()) return nGroup < sweep.stopAt.load();
+  CSingleLock hold(&sweep.gate, TRUE);
+  // With two or more optimised inputs each sweep is a value of the outer inputs: before it,
+  // the pause point after the sweep before and the stop check of the outer loop.
+  const bool outer = grid.optimised.size() >= 2;
+  for (int64_t d = sweep.decided.load() + 1; d <= nGroup; ++d) {
+    if (outer && d < sweep.stopAt.load()) {
+      if (sweep.failed) {
+        sweep.stopAt = d;
+      } else {
+        if (d > 0) {
+          // A pause holds once the sweep before has been committed whole.
+          if (m_pContext->state.load() == 1 && !m_bStopRequested)
+            while (sweep.next.load() < d * sweep.inner) sweep.drained.Lock();
+          PausePoint();
+        }
+        if (m_bStopRequested) sweep.stopAt = d;
       }
-    } catch (...) {
-      delete engine;
-      CSingleLock hold(&m_BestEngineLock, TRUE);
-      sweep.slots[static_cast<size_t>(i)].ready = true;  // the order goes on without it
-      Drain(grid, sweep);
-      throw;
     }
-    {
-      CSingleLock hold(&m_BestEngineLock, TRUE);
-      Sweep::Slot& slot = sweep.slots[static_cast<size_t>(i)];
-      slot.row = std::move(row);
-      slot.engine = engine;
-      slot.ready = true;
-      Drain(grid, sweep);
-    }
-    if (ran) AdvanceProgress(1);
-  });
+    sweep.decided = d;
+  }
+  return nGroup < sweep.stopAt.load();
 }
 
-void CSimOptCalcThread::EnumerateGrid(Grid& grid, size_t nLevel) {
+void CSimOptCalcThread::EnumerateGrid(Grid& grid) {
   const size_t optimised = grid.optimised.size();
   if (optimised == 0) {
     auto* row = new OptResultRow;
@@ -619,23 +641,64 @@ void CSimOptCalcThread::EnumerateGrid(Grid& grid, size_t nLevel) {
     AdvanceProgress(1);
     return;
   }
-  if (optimised == 1) {
-    SweepLastParam(grid, grid.optimised[0]);
-    return;
-  }
-  const size_t r = grid.optimised[nLevel];
-  const int64_t n = grid.ranges[r].Count();
-  for (int64_t j = 0; j < n && !m_bStopRequested; ++j) {
-    grid.ranges[r].current = grid.ranges[r].Value(j);
-    const size_t at = static_cast<size_t>(grid.ranges[r].inputIndex);
-    if (at < grid.inputs.size()) grid.inputs[at].value = ValueText(grid.ranges[r].current);
-    if (nLevel + 1 < optimised - 1) {
-      EnumerateGrid(grid, nLevel + 1);
-    } else {
-      SweepLastParam(grid, grid.optimised[optimised - 1]);
-      PausePoint();
+  // Every combination in one loop, the first optimised input outermost and the last one
+  // innermost, all values upward from the minimum: combination k is the k-th of the nested
+  // sweeps. Its sequence number is the counted results when the grid began + 1 + k.
+  int64_t total = 1;
+  for (size_t r : grid.optimised) total *= grid.ranges[r].Count();
+  if (total < 1) return;
+  ::Sleep(10);
+  Sweep sweep;
+  sweep.inner = grid.ranges[grid.optimised[optimised - 1]].Count();
+  const int base = m_nCounted.load();
+  const int done = m_nResumeDone;
+  platform::ParallelFor(static_cast<int>(total), [&](int k) {
+    if (!SweepGoesOn(grid, sweep, k / sweep.inner)) return;
+    std::unique_ptr<OptResultRow> row;
+    CExecuteLang* engine = nullptr;
+    const int sequence = base + 1 + k;
+    ++m_nCounted;
+    int ran = 0;
+    auto store = [&]() {
+      CSingleLock hold(&m_BestEngineLock, TRUE);
+      const size_t at = static_cast<size_t>(k - sweep.next.load());
+      if (sweep.pending.size() <= at) sweep.pending.resize(at + 1);
+      Sweep::Slot& slot = sweep.pending[at];
+      slot.row = std::move(row);
+      slot.engine = engine;
+      slot.ready = true;
+      Drain(grid, sweep);
+    };
+    try {
+      if (sequence > done) {  // the first `done` ran before the state was saved
+        std::vector<_I_PARAMETER> inputs = grid.inputs;
+        std::vector<OptParamRange> ranges = grid.ranges;
+        int64_t rest = k;
+        for (size_t level = optimised; level-- > 0;) {
+          OptParamRange& r = ranges[grid.optimised[level]];
+          const int64_t n = r.Count();
+          r.current = r.Value(rest % n);
+          rest /= n;
+          const size_t at = static_cast<size_t>(r.inputIndex);
+          if (at < inputs.size()) inputs[at].value = ValueText(r.current);
+        }
+        row.reset(new OptResultRow);
+        engine = Backtest(grid.formula, inputs, &ranges, *row);
+        ran = 1;
+      }
+    } catch (...) {
+      delete engine;
+      engine = nullptr;
+      row.reset();
+      sweep.failed = true;  // the sweeps under way complete, no other one starts
+      store();              // the order goes on without it
+      throw;
     }
-  }
+    store();
+    if (ran) AdvanceProgress(1);
+  });
+  // The pause point after the last sweep.
+  if (optimised >= 2 && !sweep.failed && (total - 1) / sweep.inner < sweep.stopAt.load()) PausePoint();
 }
 
 void CSimOptCalcThread::PlainBacktest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs) {
@@ -654,6 +717,16 @@ void CSimOptCalcThread::PlainBacktest(_FORMULA_BASICINFO* pFormula, std::vector<
 
 void CSimOptCalcThread::OptimizeStrategy(_FORMULA_BASICINFO* pFormula, bool bResumed) {
   if (!bResumed) WriteHeader(pFormula);
+  // Compiled once for all its back-tests, which share the code and load it.
+  struct CompiledForTheStrategy {
+    std::unique_ptr<CompiledFormula>& held;
+    ~CompiledForTheStrategy() { held.reset(); }
+  } compiledForTheStrategy{m_pCompiled};
+  {
+    auto compiled = std::make_unique<CompiledFormula>();
+    CSingleLock hold(&m_FormulaLock, TRUE);
+    if (compiled->Compile(pFormula)) m_pCompiled = std::move(compiled);
+  }
   Grid grid;
   grid.formula = pFormula;
   grid.ranges = BuildRanges(pFormula);
@@ -711,7 +784,7 @@ void CSimOptCalcThread::OptimizeStrategy(_FORMULA_BASICINFO* pFormula, bool bRes
     if (grid.ranges[k].named && grid.ranges[k].Optimised()) grid.optimised.push_back(k);
   m_Results.reserve(static_cast<size_t>(capacity));
   try {
-    EnumerateGrid(grid, 0);
+    EnumerateGrid(grid);
   } catch (...) {
     for (OptResultRow* row : m_Results) delete row;
     m_Results.clear();

@@ -7,6 +7,7 @@
 // with it, when its thread ends.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/afxmt.h"
@@ -15,6 +16,8 @@
 
 class CCanvas;
 class CExecuteLang;
+class CStrategy;
+struct CompiledFormula;
 class CSimOptCalcThread;
 class CSimOptCalcProgStatusDlg;
 struct OptimizeInput;
@@ -92,12 +95,36 @@ struct OptBacktestInput {
   SysLangSeriesInfo** referenceInfos = nullptr;     // 99; null: absent
   double exchangeRate = 1.0;
   const char* userId = nullptr;
+  // The formula compiled before, which the engine loads; null: the engine compiles it.
+  const CompiledFormula* compiled = nullptr;
+  // Where the engine's back-test takes the pool of an engine done with; null: none.
+  class OptPoolBank* pools = nullptr;
+};
+
+// The back-test pools of the engines a run is done with, for the back-tests after them: a
+// back-test in a new engine reuses the records and lists of one before instead of making
+// its own. Any thread.
+class STRATLAB_API OptPoolBank {
+ public:
+  OptPoolBank() = default;
+  OptPoolBank(const OptPoolBank&) = delete;
+  OptPoolBank& operator=(const OptPoolBank&) = delete;
+  ~OptPoolBank();
+  // Keeps the pool of the engine's back-test (the engine's results go with it); the engine
+  // is then deleted by the caller.
+  void Give(CExecuteLang* pEngine);
+  // Moves a kept pool into the engine's back-test; nothing when none is kept.
+  void Lend(CExecuteLang* pEngine);
+
+ private:
+  CCriticalSection m_lock;
+  std::vector<CStrategy*> m_pools;
 };
 
 class STRATLAB_API CSimOptCalcLib : public CObject {
  public:
-  // Compiles and runs the formula in a new engine; the engine, or null when it failed to
-  // compile or run or a series it needs has no bars.
+  // Compiles (or loads) and runs the formula in a new engine; the engine, or null when it
+  // failed to compile or run or a series it needs has no bars.
   static CExecuteLang* RunBacktest(OptBacktestInput input);
 };
 
@@ -147,9 +174,11 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   int RunOptimize(OptRunContext* pContext);
   void TakeChartSnapshot(CCanvas* pCanvas);
   void OptimizeStrategy(_FORMULA_BASICINFO* pFormula, bool bResumed);
-  void EnumerateGrid(Grid& grid, size_t nLevel);
-  void SweepLastParam(Grid& grid, size_t nRange);
-  // Under m_BestEngineLock: commits the finished values that are next in sequence.
+  void EnumerateGrid(Grid& grid);
+  // Whether the combinations of innermost sweep nGroup run: the pause point and the stop
+  // check before a sweep, decided once per sweep in order.
+  bool SweepGoesOn(Grid& grid, Sweep& sweep, int64_t nGroup);
+  // Under m_BestEngineLock: commits the finished combinations that are next in sequence.
   void Drain(Grid& grid, Sweep& sweep);
   // One back-test: the row and its engine (null when it failed).
   CExecuteLang* Backtest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs,
@@ -202,6 +231,10 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   int m_nStrategyCombinations = 0;
   int m_nMode = 0;
   int m_nRounds = 0;
+  // The strategy being optimised, compiled once; its back-tests load it (none when it did
+  // not compile: each back-test then compiles and reports the failure itself).
+  std::unique_ptr<CompiledFormula> m_pCompiled;
+  OptPoolBank m_Pools;
 
   double m_dMinimum = 2147483647.0;
   double m_dMaximum = -2147483648.0;

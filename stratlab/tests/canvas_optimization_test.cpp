@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "canvas_optimization_fixture.h"
+#include "formulacore/backtest.h"
+#include "formulaui/execution.h"
+#include "formulaui/manager.h"
+#include "stratengine/bases.h"
+#include "stratlab/objects/stock.h"
 
 namespace canvas_optimization_test {
 
@@ -310,6 +315,8 @@ TEST_F(OptimiserRunTest, TheCountsOfRangesAndGrids) {
 TEST_F(OptimiserRunTest, AGridWritesEveryRowInOrderAndTheSameOnOneAndFourThreads) {
   const GridRun one = RunCrossGrid(1);
   const GridRun four = RunCrossGrid(4);
+  const GridRun three = RunCrossGrid(3);
+  EXPECT_TRUE(three.bytes.substr(46) == one.bytes.substr(46)) << "three threads too";
   ASSERT_EQ(one.rows.size(), 35u) << "5 x 7 combinations";
   size_t index = 0;
   bool anyTrades = false;
@@ -338,6 +345,49 @@ TEST_F(OptimiserRunTest, AGridWritesEveryRowInOrderAndTheSameOnOneAndFourThreads
   EXPECT_EQ(one.slow, slow.GetString());
   EXPECT_EQ(four.fast, one.fast);
   EXPECT_EQ(four.slow, one.slow);
+
+  // The grid compiles the strategy once and its back-tests load the code: each row's report
+  // is the one of a back-test that compiles the strategy alone, to the last bit.
+  CStock* stock = canvas_->GetMainStock();
+  ASSERT_NE(stock, nullptr);
+  CArrayEx<DATA_OBJECT>* referenceBars[99];
+  SysLangSeriesInfo* referenceInfos[99];
+  for (int k = 0; k < 99; ++k) {
+    referenceBars[k] = stock->GetReferenceStockData(k);
+    referenceInfos[k] = stock->GetRefernceDataInfo(k);
+  }
+  SysLangResultInput id{};
+  stock->SetTivLangResultInfo(&id, 1);
+  _FORMULA_BASICINFO* formula = Strategy("Alone", {{"Fast", 1, 1, 5, 1}, {"Slow", 1, 10, 22, 2}}, kCross);
+  for (const OptResultRow& row : one.rows) {
+    SCOPED_TRACE(testing::Message() << row.Values[0] << " " << row.Values[1]);
+    _FORMULA_BASICINFO copy;
+    ASSERT_TRUE(CFormulaManager::CopyFormulaPointer(&copy, formula));
+    _I_PARAMETER inputs[2];
+    for (int k = 0; k < 2; ++k) {
+      inputs[k].name = k == 0 ? "Fast" : "Slow";
+      inputs[k].type = 1;
+      inputs[k].value.Format("%g", row.Values[static_cast<size_t>(k)]);
+      static_cast<FormulaInput*>(CStructManager::GetExecuteFormulaInputPtr(&copy)->GetAt(k))->value = inputs[k].value;
+    }
+    OptBacktestInput in;
+    in.trade = canvas_->GetOptimizeTradeInfo();
+    in.inputCount = 2;
+    in.inputs = inputs;
+    in.formula = &copy;
+    in.mainBars = stock->GetStockDynamicList();
+    in.dailyBars = stock->GetRefDailyDataPoint();
+    in.referenceBars = referenceBars;
+    in.mainInfo = stock->GetSDataInfo();
+    in.referenceInfos = referenceInfos;
+    in.userId = id.userId;
+    CExecuteLang* engine = CSimOptCalcLib::RunBacktest(in);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(std::memcmp(engine->GetStrategyReport(), row.report, sizeof row.report), 0);
+    delete engine;
+    CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
+  }
+  CFormulaManager::DeleteFormulaPointer(formula, TRUE);
 }
 
 TEST_F(OptimiserRunTest, TheBestRuleAndAFormulaThatDoesNotCompile) {

@@ -46,6 +46,13 @@ inline POSITION_CORE* EntryAt(const CPtrArray* list, INT_PTR i) {
 }
 inline INT_PTR SizeOf(const CPtrArray* list) { return list ? list->GetSize() : 0; }
 
+// Empties a list, keeping its room.
+template <class Array>
+void Empty(Array& list) {
+  if (list.GetSize())
+    list.RemoveAt(0, list.GetSize());
+}
+
 // An entry is open until an exit is recorded on it.
 inline bool IsOpen(const POSITION_CORE* entry) { return entry->ExitSignal == nullptr; }
 

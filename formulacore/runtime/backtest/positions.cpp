@@ -96,33 +96,50 @@ int CStrategy::GetEnterExitFee(double& entryCost, double& exitCost, double entry
   return 1;
 }
 
-void CStrategy::GetApprasalProfit(APPRAISAL_PROFIT& out, int side, double entryPrice,
-                                  double exitPrice, const TRADE_INFO& info, int contracts) const {
-  // The ticks count only for costs in ticks; the appraisal runs three times a bar.
-  const bool inTicks = info.CommissionMethod == 2 || info.SlippageMethod == 2;
-  double entryTick = inTicks ? GetHokaUnitPrice(entryPrice) : 0;
-  double exitTick = inTicks ? GetHokaUnitPrice(exitPrice) : 0;
-  int n = contracts;
-  double entryCommission =
-      SideCost(info.CommissionMethod, info.EntryCommission, entryPrice, entryTick, n);
-  double exitCommission =
-      SideCost(info.CommissionMethod, info.ExitCommission, exitPrice, exitTick, n);
-  if (info.UseMinCommission == 1) {
-    if (entryCommission < info.MinCommission)
-      entryCommission = info.MinCommission;
-    if (exitCommission < info.MinCommission)
-      exitCommission = info.MinCommission;
-  }
-  double entryCost =
-      entryCommission + SideCost(info.SlippageMethod, info.EntrySlippage, entryPrice, entryTick, n);
-  double exitCost =
-      exitCommission + SideCost(info.SlippageMethod, info.ExitSlippage, exitPrice, exitTick, n);
+namespace {
+
+// The costs of n contracts on one side: commission (at least the minimum when one is set)
+// and slippage.
+double CostOf(const TRADE_INFO& info, bool entry, double price, double tick, int n) {
+  double commission = SideCost(info.CommissionMethod,
+                               entry ? info.EntryCommission : info.ExitCommission, price, tick, n);
+  if (info.UseMinCommission == 1 && commission < info.MinCommission)
+    commission = info.MinCommission;
+  return commission +
+         SideCost(info.SlippageMethod, entry ? info.EntrySlippage : info.ExitSlippage, price, tick, n);
+}
+
+void Appraise(APPRAISAL_PROFIT& out, int side, double entryPrice, double exitPrice,
+              double entryCost, double exitCost, int n) {
   double move = n * (exitPrice - entryPrice);
   out.EntryCost = entryCost;
   out.Gross = (side < 0 ? -move : move) - exitCost;
   out.Net = out.Gross - entryCost;
   double basis = entryPrice * n;
   out.Percent = basis != 0 ? out.Net * 100 / basis : 0;
+}
+
+// Appraise's Net alone.
+double NetOf(int side, double entryPrice, double exitPrice, double entryCost, double exitCost, int n) {
+  double move = n * (exitPrice - entryPrice);
+  double gross = (side < 0 ? -move : move) - exitCost;
+  return gross - entryCost;
+}
+
+// The ticks count only for costs in ticks.
+bool CostsInTicks(const TRADE_INFO& info) {
+  return info.CommissionMethod == 2 || info.SlippageMethod == 2;
+}
+
+}  // namespace
+
+void CStrategy::GetApprasalProfit(APPRAISAL_PROFIT& out, int side, double entryPrice,
+                                  double exitPrice, const TRADE_INFO& info, int contracts) const {
+  const bool inTicks = CostsInTicks(info);
+  double entryTick = inTicks ? GetHokaUnitPrice(entryPrice) : 0;
+  double exitTick = inTicks ? GetHokaUnitPrice(exitPrice) : 0;
+  Appraise(out, side, entryPrice, exitPrice, CostOf(info, true, entryPrice, entryTick, contracts),
+           CostOf(info, false, exitPrice, exitTick, contracts), contracts);
 }
 
 // ---- Entries -------------------------------------------------------------------------------
@@ -176,17 +193,17 @@ int CStrategy::SetEnterDEFPosition(SIGNAL_CORE* order, SIGNAL_RESULT* bar, int t
   } else {
     if (m_trade.EntryLimit < 1 || m_trade.ContractLimit < q)
       return 0;
-    pos = new POSITION_INFO();
+    pos = NewPosition();
     pos->Side = type == kSignalBuy ? 1 : -1;
     pos->EntryBar = pos->ExitBar = -1;
     pos->HighPrice = pos->LowPrice = price;
-    pos->Cores = new CPtrArray;
     if (!m_positions)
-      m_positions = new CPtrArray;
+      m_positions = TakeKept(m_keptPositions);
     m_positions->Add(pos);
+    m_lastPosition = pos;
   }
 
-  POSITION_CORE* entry = new POSITION_CORE();
+  POSITION_CORE* entry = NewEntry();
   entry->Side = pos->Side;
   entry->HighPrice = entry->LowPrice = price;
   entry->EntryBar = order->OrderKind == kOrderAtClose ? m_calcIndex - 1 : m_calcIndex;
@@ -244,8 +261,9 @@ void CStrategy::CloseEntryPart(POSITION_INFO* pos, POSITION_CORE* entry, SIGNAL_
 POSITION_CORE* CStrategy::SetEnterDivPosition(SIGNAL_CORE* entryOrder, SIGNAL_CORE* exit,
                                               POSITION_CORE* entry, POSITION_INFO* pos,
                                               int index) {
-  POSITION_CORE* rest = new POSITION_CORE();
-  SIGNAL_CORE* copy = new SIGNAL_CORE(*entryOrder);
+  POSITION_CORE* rest = NewEntry();
+  SIGNAL_CORE* copy = NewSignal();
+  *copy = *entryOrder;
   copy->Contracts = entry->Contracts - exit->Contracts;
   copy->Entry = rest;
   RegisterCopy(copy);
@@ -254,7 +272,9 @@ POSITION_CORE* CStrategy::SetEnterDivPosition(SIGNAL_CORE* entryOrder, SIGNAL_CO
   rest->LowPrice = entry->LowPrice;
   rest->InactivityDone = entry->InactivityDone;
   rest->BarsHeld = entry->BarsHeld;
-  rest->ExitedBy.Copy(entry->ExitedBy);
+  Empty(rest->ExitedBy);
+  for (INT_PTR k = 0; k < entry->ExitedBy.GetSize(); ++k)
+    rest->ExitedBy.Add(entry->ExitedBy[k]);
   rest->ExitedBy.Add(UINT(exit->StatementId));
   rest->SplitFrom = entryOrder->StatementId;
   rest->Contracts = copy->Contracts;
@@ -312,7 +332,7 @@ int CStrategy::SetExitDEFPosition(SIGNAL_CORE* order, SIGNAL_RESULT* bar, int ex
     } else {
       quantity = order->Contracts < e->Contracts ? order->Contracts : e->Contracts;
     }
-    SIGNAL_CORE* exit = new SIGNAL_CORE();
+    SIGNAL_CORE* exit = NewSignal();
     exit->Status = 1;
     exit->Side = side;
     exit->Type = exitType;
@@ -331,7 +351,8 @@ int CStrategy::SetExitDEFPosition(SIGNAL_CORE* order, SIGNAL_RESULT* bar, int ex
       pos->Entries += 1;
       // The exited part keeps an order of its own quantity; the bar's fill stays as filled.
       if (e->SplitFrom == -1) {
-        SIGNAL_CORE* copy = new SIGNAL_CORE(*e->EntrySignal);
+        SIGNAL_CORE* copy = NewSignal();
+        *copy = *e->EntrySignal;
         copy->Entry = e;
         RegisterCopy(copy);
         e->EntrySignal = copy;
@@ -382,6 +403,7 @@ int CStrategy::CalcPositionInfoData(SIGNAL_RESULT* bar) {
   double best = isLong ? price->high : price->low;
   const DATA_OBJECT* previous = PriceBar(m_calcIndex - 1);
   double worstSum = 0, bestSum = 0, open = 0;
+  const bool inTicks = CostsInTicks(m_trade);
   auto stretch = [](double& high, double& low, double h, double l) {
     if (h > high)
       high = h;
@@ -403,13 +425,17 @@ int CStrategy::CalcPositionInfoData(SIGNAL_RESULT* bar) {
       stretch(e->HighPrice, e->LowPrice, price->high, price->low);
       stretch(pos->HighPrice, pos->LowPrice, price->high, price->low);
     }
+    // The entry at the bar's worst, best and closing price; its entry costs are the same for
+    // the three.
     double entryPrice = e->EntrySignal->Price;
-    APPRAISAL_PROFIT probe = e->Profit;
-    GetApprasalProfit(probe, e->Side, entryPrice, worst, m_trade, e->Contracts);
-    worstSum += probe.Net;
-    GetApprasalProfit(probe, e->Side, entryPrice, best, m_trade, e->Contracts);
-    bestSum += probe.Net;
-    GetApprasalProfit(e->Profit, e->Side, entryPrice, price->close, m_trade, e->Contracts);
+    const int n = e->Contracts;
+    double entryCost = CostOf(m_trade, true, entryPrice, inTicks ? GetHokaUnitPrice(entryPrice) : 0, n);
+    auto exitCost = [&](double at) {
+      return CostOf(m_trade, false, at, inTicks ? GetHokaUnitPrice(at) : 0, n);
+    };
+    worstSum += NetOf(e->Side, entryPrice, worst, entryCost, exitCost(worst), n);
+    bestSum += NetOf(e->Side, entryPrice, best, entryCost, exitCost(best), n);
+    Appraise(e->Profit, e->Side, entryPrice, price->close, entryCost, exitCost(price->close), n);
     open += e->Profit.Gross;
   }
   pos->OpenProfit = open;

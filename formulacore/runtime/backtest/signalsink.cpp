@@ -11,7 +11,7 @@ double StrategySignalSink::SignalClose() const {
 bool StrategySignalSink::TakeSignal(const MachineSignal& signal) {
   if (!strategy_)
     return false;
-  SIGNAL_CORE* order = new SIGNAL_CORE();
+  SIGNAL_CORE* order = strategy_->NewSignal();
   order->Side = signal.side;
   order->Name = signal.name ? signal.name : "";
   order->Type = signal.type;
@@ -23,6 +23,6 @@ bool StrategySignalSink::TakeSignal(const MachineSignal& signal) {
   order->StatementId = signal.statementId;
   if (strategy_->SetSigFuncFuncCall(order))
     return true;
-  delete order;
+  strategy_->FreeSignal(order);
   return false;
 }

@@ -436,7 +436,7 @@ void CStrategy::SetForceExitDEFPosition(POSITION_INFO* pos, POSITION_CORE* entry
     POSITION_CORE* e = EntryAt(pos->Cores, i);
     if (!IsOpen(e) || (!wholePosition && e != entry))
       continue;
-    SIGNAL_CORE* exit = new SIGNAL_CORE();
+    SIGNAL_CORE* exit = NewSignal();
     exit->Status = 1;
     exit->Side = e->Side;
     exit->Name = name;

@@ -3,6 +3,7 @@
 // the bar's price path.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "formulacore/backtest.h"
 #include "formulacore/engine.h"
@@ -103,7 +104,170 @@ CStrategy::CStrategy()
   m_backup = m_trade;
 }
 
-CStrategy::~CStrategy() { Clear(); }
+CStrategy::~CStrategy() {
+  Clear();
+  FreePool();
+}
+
+// ---- The pool ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr INT_PTR kListRoom = 4;
+
+// One more record made: its spare list keeps room for every record made.
+template <class T>
+void Made(std::vector<T*>& spare, size_t& made) {
+  if (spare.capacity() < ++made)
+    spare.reserve(made * 2);
+}
+
+// Room for a few elements, so that a reused list does not grow on its first adds.
+template <class Array>
+void MakeRoom(Array& list) {
+  list.SetSize(kListRoom);
+  list.RemoveAt(0, kListRoom);
+}
+
+}  // namespace
+
+SIGNAL_CORE* CStrategy::NewSignal() {
+  if (m_spareSignals.empty()) {
+    Made(m_spareSignals, m_madeSignals);
+    return new SIGNAL_CORE();
+  }
+  SIGNAL_CORE* order = m_spareSignals.back();
+  m_spareSignals.pop_back();
+  // Zeroed when taken, as it is about to be written; the strings keep their room.
+  order->Status = order->Side = order->Type = order->OrderKind = 0;
+  order->Price = 0;
+  order->Contracts = order->QuantityMode = order->StatementId = order->Sequence = 0;
+  order->Name.Empty();
+  order->FromEntry.Empty();
+  order->Entry = nullptr;
+  return order;
+}
+
+void CStrategy::FreeSignal(SIGNAL_CORE* order) {
+  if (order)
+    m_spareSignals.push_back(order);
+}
+
+POSITION_CORE* CStrategy::NewEntry() {
+  if (m_spareEntries.empty()) {
+    Made(m_spareEntries, m_madeEntries);
+    auto* entry = new POSITION_CORE();
+    MakeRoom(entry->ExitedBy);
+    return entry;
+  }
+  POSITION_CORE* entry = m_spareEntries.back();
+  m_spareEntries.pop_back();
+  return entry;
+}
+
+POSITION_INFO* CStrategy::NewPosition() {
+  if (m_sparePositions.empty()) {
+    Made(m_sparePositions, m_madePositions);
+    auto* pos = new POSITION_INFO();
+    pos->Cores = NewList();
+    return pos;
+  }
+  POSITION_INFO* pos = m_sparePositions.back();
+  m_sparePositions.pop_back();
+  return pos;
+}
+
+CPtrArray* CStrategy::NewList() {
+  if (m_spareLists.empty()) {
+    Made(m_spareLists, m_madeLists);
+    auto* list = new CPtrArray;
+    MakeRoom(*list);
+    return list;
+  }
+  CPtrArray* list = m_spareLists.back();
+  m_spareLists.pop_back();
+  return list;
+}
+
+void CStrategy::FreeList(CPtrArray*& list) {
+  if (!list)
+    return;
+  Empty(*list);
+  m_spareLists.push_back(list);
+  list = nullptr;
+}
+
+CPtrArray* CStrategy::TakeKept(CPtrArray*& kept) {
+  CPtrArray* list = kept ? kept : new CPtrArray;
+  kept = nullptr;
+  return list;
+}
+
+void CStrategy::Keep(CPtrArray*& list, CPtrArray*& kept) {
+  if (!list)
+    return;
+  Empty(*list);
+  if (kept)
+    delete kept;
+  kept = list;
+  list = nullptr;
+}
+
+void CStrategy::TakePool(CStrategy& from) {
+  if (&from == this)
+    return;
+  Clear();
+  FreePool();
+  from.Clear();
+  m_records.swap(from.m_records);
+  m_spareOrders.swap(from.m_spareOrders);
+  m_spareSignals.swap(from.m_spareSignals);
+  m_spareEntries.swap(from.m_spareEntries);
+  m_sparePositions.swap(from.m_sparePositions);
+  m_spareLists.swap(from.m_spareLists);
+  m_touched.swap(from.m_touched);
+  std::swap(m_madeOrders, from.m_madeOrders);
+  std::swap(m_madeSignals, from.m_madeSignals);
+  std::swap(m_madeEntries, from.m_madeEntries);
+  std::swap(m_madePositions, from.m_madePositions);
+  std::swap(m_madeLists, from.m_madeLists);
+  std::swap(m_keptBars, from.m_keptBars);
+  std::swap(m_keptResultList, from.m_keptResultList);
+  std::swap(m_keptPositions, from.m_keptPositions);
+  std::swap(m_keptCopies, from.m_keptCopies);
+  std::swap(m_keptReport, from.m_keptReport);
+}
+
+void CStrategy::FreePool() {
+  for (SIGNAL_SEQUENCE_CORE* orders : m_spareOrders) {
+    for (int g = 0; g < 4; ++g)
+      for (int k = 0; k < 3; ++k)
+        delete OrderList(orders, g, k);
+    delete orders;
+  }
+  m_spareOrders.clear();
+  for (SIGNAL_CORE* order : m_spareSignals)
+    delete order;
+  m_spareSignals.clear();
+  for (POSITION_CORE* entry : m_spareEntries)
+    delete entry;
+  m_spareEntries.clear();
+  for (POSITION_INFO* pos : m_sparePositions) {
+    delete pos->Cores;
+    delete pos;
+  }
+  m_sparePositions.clear();
+  for (CPtrArray* list : m_spareLists)
+    delete list;
+  m_spareLists.clear();
+  m_madeOrders = m_madeSignals = m_madeEntries = m_madePositions = m_madeLists = 0;
+  for (CPtrArray** kept : {&m_keptBars, &m_keptResultList, &m_keptPositions, &m_keptCopies}) {
+    delete *kept;
+    *kept = nullptr;
+  }
+  delete m_keptReport;
+  m_keptReport = nullptr;
+}
 
 // ---- Lists ---------------------------------------------------------------------------------
 
@@ -111,10 +275,8 @@ void CStrategy::DeleteSignalCoreArray(CPtrArray* list) {
   if (!list)
     return;
   for (INT_PTR i = 0; i < list->GetSize(); ++i)
-    delete CoreAt(list, i);
-  // Emptied, keeping its room for the next orders.
-  if (list->GetSize())
-    list->RemoveAt(0, list->GetSize());
+    FreeSignal(CoreAt(list, i));
+  Empty(*list);
 }
 
 void CStrategy::SyncCounts(SIGNAL_SEQUENCE_CORE* orders) {
@@ -129,6 +291,7 @@ int CStrategy::SignalSequenceSet(SIGNAL_SEQUENCE_CORE*& orders, int create) {
       orders = m_spareOrders.back();
       m_spareOrders.pop_back();
     } else if (!orders) {
+      Made(m_spareOrders, m_madeOrders);
       orders = new SIGNAL_SEQUENCE_CORE;
       memset(orders, 0, sizeof *orders);
     }
@@ -138,7 +301,7 @@ int CStrategy::SignalSequenceSet(SIGNAL_SEQUENCE_CORE*& orders, int create) {
         if (list)
           DeleteSignalCoreArray(list);
         else
-          list = new CPtrArray;
+          list = NewList();
         OrderCount(orders, g, k) = 0;
       }
     return 1;
@@ -179,16 +342,22 @@ void CStrategy::FreeCloseOrders(SIGNAL_SEQUENCE_CORE* orders) {
   }
 }
 
+CPtrArray* CStrategy::FillsOf(SIGNAL_RESULT* bar) {
+  if (!bar->Fills) {
+    bar->Fills = NewList();
+    m_touched.push_back(bar);
+  }
+  return bar->Fills;
+}
+
 CPtrArray* CStrategy::AddFill(SIGNAL_RESULT* bar, SIGNAL_CORE* fill) {
-  if (!bar->Fills)
-    bar->Fills = new CPtrArray;
-  bar->Fills->Add(fill);
+  FillsOf(bar)->Add(fill);
   return bar->Fills;
 }
 
 void CStrategy::RegisterCopy(SIGNAL_CORE* copy) {
   if (!m_copies)
-    m_copies = new CPtrArray;
+    m_copies = TakeKept(m_keptCopies);
   m_copies->Add(copy);
 }
 
@@ -231,11 +400,7 @@ double CStrategy::GetCurrentClose() const {
 }
 
 POSITION_INFO* CStrategy::OpenPosition() const {
-  INT_PTR n = SizeOf(m_positions);
-  if (!n)
-    return nullptr;
-  POSITION_INFO* last = static_cast<POSITION_INFO*>(m_positions->GetAt(n - 1));
-  return last->Entries > 0 ? last : nullptr;
+  return m_lastPosition && m_lastPosition->Entries > 0 ? m_lastPosition : nullptr;
 }
 
 void CStrategy::SetStampSlot(int slot) {
@@ -252,56 +417,80 @@ int CStrategy::Create(CData* data, int bars, int runType) {
   m_data = data;
   m_runType = runType;
   m_calcIndex = m_runLimit = m_sequence = 0;
-  m_bars = new CPtrArray;
+  m_bars = TakeKept(m_keptBars);
   m_bars->SetSize(bars);
   const size_t reused = std::min(m_records.size(), size_t(bars));
   std::fill_n(m_records.begin(), reused, SIGNAL_RESULT{});
   m_records.resize(size_t(bars));
   for (int i = 0; i < bars; ++i)
     m_bars->SetAt(i, &m_records[size_t(i)]);
-  m_resultList = new CPtrArray;
+  m_resultList = TakeKept(m_keptResultList);
   m_resultList->Add(m_bars);
-  m_positions = new CPtrArray;
-  m_copies = new CPtrArray;
-  m_report = new STRATEGY_REPORT();
+  m_positions = TakeKept(m_keptPositions);
+  m_copies = TakeKept(m_keptCopies);
+  if (m_keptReport) {
+    m_report = m_keptReport;
+    m_keptReport = nullptr;
+    *m_report = STRATEGY_REPORT{};
+  } else {
+    m_report = new STRATEGY_REPORT();
+  }
   m_runLong = m_runShort = m_runAll = 0;
   m_peakLong = m_peakShort = m_peakAll = 0;
   m_openContracts = 0;
   return 1;
 }
 
+// Everything of the run goes back to the pool.
 void CStrategy::Clear() {
-  for (INT_PTR i = 0; i < SizeOf(m_bars); ++i) {
-    SIGNAL_RESULT* bar = static_cast<SIGNAL_RESULT*>(m_bars->GetAt(i));
+  for (SIGNAL_RESULT* bar : m_touched) {
     DeleteSignalCoreArray(bar->Fills);
-    delete bar->Fills;
+    FreeList(bar->Fills);
     FreeOrders(bar->Orders);
   }
-  for (SIGNAL_SEQUENCE_CORE* orders : m_spareOrders) {
-    for (int g = 0; g < 4; ++g)
-      for (int k = 0; k < 3; ++k)
-        delete OrderList(orders, g, k);
-    delete orders;
-  }
-  m_spareOrders.clear();
-  delete m_bars;
-  m_bars = nullptr;
-  delete m_resultList;
-  m_resultList = nullptr;
+  m_touched.clear();
+  m_lastPosition = nullptr;
+  Keep(m_bars, m_keptBars);
+  Keep(m_resultList, m_keptResultList);
   for (INT_PTR i = 0; i < SizeOf(m_positions); ++i) {
     POSITION_INFO* pos = static_cast<POSITION_INFO*>(m_positions->GetAt(i));
-    for (INT_PTR k = 0; k < SizeOf(pos->Cores); ++k)
-      delete EntryAt(pos->Cores, k);
-    delete pos->Cores;
-    delete pos;
+    for (INT_PTR k = 0; k < SizeOf(pos->Cores); ++k) {
+      POSITION_CORE* entry = EntryAt(pos->Cores, k);
+      // Zeroed, keeping the room of its statement list.
+      Empty(entry->ExitedBy);
+      entry->Side = entry->InactivityDone = entry->BarsHeld = 0;
+      entry->HighPrice = entry->LowPrice = 0;
+      entry->Profit = APPRAISAL_PROFIT{};
+      entry->SplitFrom = entry->Contracts = entry->EntryBar = entry->ExitBar = 0;
+      entry->EntryStamp = entry->ExitStamp = 0;
+      entry->EntrySignal = entry->ExitSignal = nullptr;
+      entry->Owner = nullptr;
+      m_spareEntries.push_back(entry);
+    }
+    // Zeroed, keeping its entry list and the room of its names.
+    CPtrArray* cores = pos->Cores;
+    if (cores)
+      Empty(*cores);
+    else
+      cores = NewList();
+    CString entryName = static_cast<CString&&>(pos->EntryName);
+    CString exitName = static_cast<CString&&>(pos->ExitName);
+    entryName.Empty();
+    exitName.Empty();
+    *pos = POSITION_INFO();
+    pos->EntryName = static_cast<CString&&>(entryName);
+    pos->ExitName = static_cast<CString&&>(exitName);
+    pos->Cores = cores;
+    m_sparePositions.push_back(pos);
   }
-  delete m_positions;
-  m_positions = nullptr;
+  Keep(m_positions, m_keptPositions);
   DeleteSignalCoreArray(m_copies);
-  delete m_copies;
-  m_copies = nullptr;
-  delete m_report;
-  m_report = nullptr;
+  Keep(m_copies, m_keptCopies);
+  if (m_report) {
+    delete m_keptReport;
+    m_keptReport = m_report;
+    m_report = nullptr;
+  }
   m_sequence = 0;
 }
 
@@ -360,8 +549,7 @@ int CStrategy::SetSigFuncFuncCall(SIGNAL_CORE* order) {
   int slot = SlotOf(order->OrderKind);
   if (!bar || group < 0 || slot < 0)
     return 0;
-  if (!bar->Fills)
-    bar->Fills = new CPtrArray;
+  FillsOf(bar);
   if (!bar->Orders)
     SignalSequenceSet(bar->Orders, 1);
   // A statement that fires again replaces its earlier order in place.
@@ -370,7 +558,7 @@ int CStrategy::SetSigFuncFuncCall(SIGNAL_CORE* order) {
     CPtrArray* list = OrderList(bar->Orders, group, s);
     for (INT_PTR i = 0; i < list->GetSize(); ++i)
       if (CoreAt(list, i)->StatementId == order->StatementId) {
-        delete CoreAt(list, i);
+        FreeSignal(CoreAt(list, i));
         list->SetAt(i, order);
         return 1;
       }
@@ -455,13 +643,13 @@ void CStrategy::RunFixedPhase(SIGNAL_SEQUENCE_CORE* orders, bool atClose, double
         if (EnterWith(order, price, record))
           side = 1;
         else
-          delete order;
+          FreeSignal(order);
       } else if (sells->GetSize()) {
         SIGNAL_CORE* order = TakeFirst(sells);
         if (EnterWith(order, price, record))
           side = -1;
         else
-          delete order;
+          FreeSignal(order);
       } else {
         break;
       }
@@ -480,7 +668,7 @@ void CStrategy::RunFixedPhase(SIGNAL_SEQUENCE_CORE* orders, bool atClose, double
         SetExitDEFPosition(order, record, kSignalExitLong, 1);
         side = EnterWith(order, price, record) ? -1 : 0;
         if (side == 0)
-          delete order;
+          FreeSignal(order);
       } else if (exitLongs->GetSize()) {
         for (INT_PTR i = 0; i < exitLongs->GetSize(); ++i) {
           CoreAt(exitLongs, i)->Price = price;
@@ -499,7 +687,7 @@ void CStrategy::RunFixedPhase(SIGNAL_SEQUENCE_CORE* orders, bool atClose, double
         SetExitDEFPosition(order, record, kSignalExitShort, 1);
         side = EnterWith(order, price, record) ? 1 : 0;
         if (side == 0)
-          delete order;
+          FreeSignal(order);
       } else if (pyramid && skip < sells->GetSize()) {
         SIGNAL_CORE* order = CoreAt(sells, skip);
         if (EnterWith(order, price, record)) {
@@ -701,13 +889,13 @@ void CStrategy::SetTimeSequenceSignal(SIGNAL_SEQUENCE_CORE* orders, SIGNAL_RESUL
       else if (winner->group == 1 && side == 1)
         SetExitDEFPosition(order, record, kSignalExitLong, 1);
       if (!SetEnterDEFPosition(order, record, order->Type))
-        delete order;
+        FreeSignal(order);
     } else {
       SetExitDEFPosition(order, record, winner->group == 2 ? kSignalExitLong : kSignalExitShort,
                          0);
       if (order->Contracts <= 0) {
         list->RemoveAt(winner->index);
-        delete order;
+        FreeSignal(order);
       }
     }
     SyncCounts(orders);
