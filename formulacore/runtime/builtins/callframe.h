@@ -96,6 +96,7 @@ void RecordLookBack(ValueCell* call, double lookBack);
 
 // Handlers and callbacks by family, named for the table.
 #define BUILTIN_HANDLER(name) void name(MachineEval* eval, ValueCell* call)
+#define BUILTIN_KERNEL(name) void name(ValueCell* call, const SeriesKernelArgs& args, double* out)
 #define BUILTIN_LINK(name) int name(RunContext* run, ValueCell* call)
 #define BUILTIN_LOOKBACK(name) \
   void name(double** lookTop, double* runLookBack, MachineEval* eval, ValueCell* call)
@@ -147,6 +148,10 @@ BUILTIN_HANDLER(SeriesLowest);
 BUILTIN_HANDLER(SeriesMA);
 BUILTIN_HANDLER(SeriesMAFC);
 BUILTIN_HANDLER(SeriesEMA);
+BUILTIN_KERNEL(SeriesMAKernel);
+BUILTIN_KERNEL(SeriesEMAKernel);
+BUILTIN_KERNEL(SeriesHighestKernel);
+BUILTIN_KERNEL(SeriesLowestKernel);
 BUILTIN_HANDLER(SeriesNthHighest);
 BUILTIN_HANDLER(SeriesNthLowest);
 BUILTIN_HANDLER(SeriesNthHighestBar);

@@ -315,6 +315,105 @@ BUILTIN_HANDLER(SeriesEMA) {
   PushNum(eval, result);
 }
 
+// ---- Whole-series kernels ---------------------------------------------------------------
+// Bar b of the series argument reads the values of bars b, b - 1, .. as its history would on
+// that bar: bars behind the current one are b, and a short window stops at 1,023.
+
+namespace {
+
+// The window checks of TakeWindow on bar b; 0 when the call has no value there.
+int32_t KernelLength(const ValueCell* call, const SeriesKernelArgs& a, int32_t b) {
+  int32_t length = ToInt(a.lengths[size_t(b) * size_t(a.lengthStep)]);
+  if (length == INT32_MIN)
+    length = 0;
+  if (b < call->firstBar || length <= 0 || b + 1 < length)
+    return 0;
+  return length;
+}
+
+void KernelExtreme(ValueCell* call, const SeriesKernelArgs& a, double* out, bool largest) {
+  const bool shortWindow = ShortWindow(a.series);
+  for (int32_t b = 0; b < a.count; ++b) {
+    const int32_t length = KernelLength(call, a, b);
+    if (length == 0 || (shortWindow && length >= 1024)) {
+      out[b] = kNaN;
+      continue;
+    }
+    const double* at = a.values + b;
+    double best = largest ? -kHuge : kHuge;
+    bool any = false;
+    for (int32_t k = 0; k < length; ++k) {
+      double v = at[-k];
+      if (std::isnan(v))
+        continue;
+      any = true;
+      if (largest ? v > best : v < best)
+        best = v;
+    }
+    out[b] = any ? best : kNaN;
+  }
+  call->bar = a.count - 1;
+}
+
+}  // namespace
+
+BUILTIN_KERNEL(SeriesMAKernel) {
+  const bool shortWindow = ShortWindow(args.series);
+  for (int32_t b = 0; b < args.count; ++b) {
+    const int32_t length = KernelLength(call, args, b);
+    if (length == 0) {
+      out[b] = kNaN;
+      continue;
+    }
+    const double* at = args.values + b;
+    double sum = 0;
+    if (shortWindow && length - 1 > 1023) {
+      for (int32_t k = 0; k < length; ++k)
+        sum += k > 1023 ? kNaN : at[-k];
+    } else {
+      for (int32_t k = 0; k < length; ++k)
+        sum += at[-k];
+    }
+    out[b] = sum / length;
+  }
+  call->bar = args.count - 1;
+}
+
+BUILTIN_KERNEL(SeriesHighestKernel) { KernelExtreme(call, args, out, true); }
+BUILTIN_KERNEL(SeriesLowestKernel) { KernelExtreme(call, args, out, false); }
+
+// The handler's recurrence with its state in registers: Advance, then the bar's result.
+BUILTIN_KERNEL(SeriesEMAKernel) {
+  auto* s = static_cast<Running*>(call->state);
+  Running r = s ? *s : Running{kNaN, kNaN, -1};
+  for (int32_t b = 0; b < args.count; ++b) {
+    if (s && b != r.lastBar) {
+      r.previous = b == 0 || b < r.lastBar ? kNaN : r.current;
+      r.current = kNaN;
+      r.lastBar = b;
+    }
+    int32_t length = ToInt(args.lengths[size_t(b) * size_t(args.lengthStep)]);
+    double current = args.values[b];
+    double result;
+    if (b < call->firstBar) {
+      result = kNaN;
+    } else if (b == call->firstBar || b == 0) {
+      result = current;
+    } else if (length == -1) {
+      result = kNaN;
+    } else {
+      double alpha = 2.0 / ((length == INT32_MIN ? 0 : length) + 1.0);
+      double previous = s && !std::isnan(r.previous) ? r.previous : current;
+      result = previous * (1 - alpha) + alpha * current;
+    }
+    r.current = result;
+    out[b] = result;
+  }
+  if (s)
+    *s = r;
+  call->bar = args.count - 1;
+}
+
 BUILTIN_LINK(LinkSeriesSum) { return LinkRunning(run, call); }
 BUILTIN_LINK(LinkSeriesAverage) { return LinkRunning(run, call); }
 BUILTIN_LINK(LinkNothing) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "formulacore/builtins.h"
 #include "formulacore/catalogue.h"
@@ -14,6 +15,7 @@
 #include "formulacore/formulafiles.h"
 #include "formulacore/machine.h"
 #include "formulacore/pricedata.h"
+#include "formulacore/seriesrun.h"
 #include "platform/afxobj.h"
 #include "platform/wintime.h"
 #include "runtime/builtins/hostcalls.h"
@@ -236,6 +238,7 @@ CSysLang::~CSysLang() {
   SysLangState& s = *m_state;
   for (int v = 1; v <= 99; ++v)
     IntListFree(&s.convert[v]);
+  FreeSeriesPlan(s.series);
   if (s.machineMade)
     machine_free(&s.machine);
   ClearUserFunctionNames(s);
@@ -776,6 +779,56 @@ void StoreSearch(SysLangState& s, int32_t w, int32_t j, int64_t key) {
     s.resultsWritten = j + 1;
 }
 
+// Bars 1..last of a full indicator run after the stack machine computed bar 0: the series
+// evaluator computes them when the formula's plan allows, and their plots are stored as the
+// bar loop would store them. False when the loop must compute them.
+bool SeriesBars(SysLangState& s, int32_t last, int slot) {
+  MachineEval* e = s.machine.eval;
+  // Bars go to the series evaluator only in place of the evaluator's own calculate step.
+  if (!e || !SeriesEvaluation() || !MachineRunStepsAre(EvaluatorRunSteps()))
+    return false;
+  if (!SeriesPlanFits(s.series, e)) {
+    FreeSeriesPlan(s.series);
+    s.series = MakeSeriesPlan(e);
+  }
+  if (!SeriesPlanUsable(s.series) || machine_calc_series(e, s.series, last) != 0)
+    return false;
+  const CodeUnit* program = s.machine.program;
+  const auto* slots = static_cast<const PlotSlot*>(s.machine.mainUnit->slots);
+  const CArrayEx<DATA_OBJECT>& bars = *s.data.bars[0];
+  const INT_PTR plots = s.plotResults.GetSize();
+  struct Styles {
+    const int32_t* colors;
+    const int32_t* widths;
+  };
+  std::vector<Styles> styles(size_t(plots), Styles{nullptr, nullptr});
+  for (INT_PTR k = 0; program && k < plots && k < program->plotCount; ++k)
+    styles[size_t(k)] = {SeriesPlotStyles(s.series, int32_t(k), 0),
+                         SeriesPlotStyles(s.series, int32_t(k), 2)};
+  for (int32_t w = 1; w <= last; ++w) {
+    const int64_t key = SlotKey(bars[w], slot);
+    for (INT_PTR k = 0; k < plots; ++k) {
+      PLOT_RESULT r = {key, kNoResultValue, -1, -1};
+      if (slots && program && k < program->plotCount && w >= slots[k].firstBar) {
+        const NumHistory* h = slots[k].values;
+        double v = h && h->window && w < h->capacity ? h->window[w] : std::nan("");
+        r.value = ResultValue(v);
+        r.color = styles[size_t(k)].colors ? styles[size_t(k)].colors[w] : -1;
+        r.width = styles[size_t(k)].widths ? styles[size_t(k)].widths[w] : -1;
+      }
+      Store(s, s.plotResults, k, w, r);
+    }
+    if (s.resultsWritten >= 0 && w >= s.resultsWritten)
+      s.resultsWritten = w + 1;
+  }
+  // As the bar loop leaves them: the forming last bar draws nothing.
+  if (last - 1 > s.highestDrawn)
+    s.highestDrawn = last - 1;
+  s.data.currentBar = last;
+  s.lastIndex = last;
+  return true;
+}
+
 int32_t MainEntry(const SysLangState& s, int32_t w) {
   if (!s.needConvert)
     return w;
@@ -990,6 +1043,8 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
     if (machine_prepare(&m) != 0)
       return nullptr;
     s.prepared = 1;
+    FreeSeriesPlan(s.series);
+    s.series = nullptr;
   }
   if (m.eval) {
     m.eval->data = &s.data;
@@ -1019,6 +1074,9 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
       const CArrayEx<DATA_OBJECT>& bars = *s.data.bars[0];
       bool reachedLast = false;
       bool switched = false;  // a search pointed every set at its last bar
+      // After bar 0 of a full indicator run over one series, the rest may go a series at a
+      // time.
+      const bool seriesRun = full && start == 0 && s.kind == 1 && !s.needConvert && last >= 1;
       int32_t switchedAt = -1;
       for (int32_t w = start; w <= last; ++w) {
         int32_t j = MainEntry(s, w);
@@ -1060,6 +1118,8 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
           StoreSearch(s, w, j, key);
         else
           StorePlots(s, w, j, key);
+        if (w == 0 && seriesRun && SeriesBars(s, last, slot))
+          break;
       }
       if (switched)
         RestoreConvertTable(switchedAt);
