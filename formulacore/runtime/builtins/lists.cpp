@@ -359,7 +359,37 @@ void KernelExtreme(ValueCell* call, const SeriesKernelArgs& a, double* out, bool
 
 BUILTIN_KERNEL(SeriesMAKernel) {
   const bool shortWindow = ShortWindow(args.series);
-  for (int32_t b = 0; b < args.count; ++b) {
+  int32_t b = 0;
+  if (args.lengthStep == 0) {
+    // One length for every bar: the bars before the first full window have no value, and
+    // from there each bar's window is summed newest first, blocks of bars side by side.
+    const int32_t length = KernelLength(call, args, args.count - 1);
+    if (length > 0 && !(shortWindow && length - 1 > 1023)) {
+      int32_t first = call->firstBar > length - 1 ? call->firstBar : length - 1;
+      if (first > args.count)
+        first = args.count;
+      for (; b < first; ++b)
+        out[b] = kNaN;
+      constexpr int32_t kBlock = 256;
+      double sums[kBlock];
+      for (; b < args.count; b += kBlock) {
+        const int32_t m = args.count - b < kBlock ? args.count - b : kBlock;
+        const double* at = args.values + b;
+        for (int32_t j = 0; j < m; ++j)
+          sums[j] = 0;
+        for (int32_t k = 0; k < length; ++k) {
+          const double* from = at - k;
+          for (int32_t j = 0; j < m; ++j)
+            sums[j] += from[j];
+        }
+        for (int32_t j = 0; j < m; ++j)
+          out[b + j] = sums[j] / length;
+      }
+      call->bar = args.count - 1;
+      return;
+    }
+  }
+  for (; b < args.count; ++b) {
     const int32_t length = KernelLength(call, args, b);
     if (length == 0) {
       out[b] = kNaN;

@@ -805,22 +805,34 @@ bool SeriesBars(SysLangState& s, int32_t last, int slot) {
   for (INT_PTR k = 0; program && k < plots && k < program->plotCount; ++k)
     styles[size_t(k)] = {SeriesPlotStyles(s.series, int32_t(k), 0),
                          SeriesPlotStyles(s.series, int32_t(k), 2)};
-  for (int32_t w = 1; w <= last; ++w) {
-    const int64_t key = SlotKey(bars[w], slot);
-    for (INT_PTR k = 0; k < plots; ++k) {
-      PLOT_RESULT r = {key, kNoResultValue, -1, -1};
-      if (slots && program && k < program->plotCount && w >= slots[k].firstBar) {
-        const NumHistory* h = slots[k].values;
+  // The keys once for every plot: the bars are far larger than what is read of them.
+  s.seriesKeys.resize(size_t(last) + 1);
+  int64_t* keys = s.seriesKeys.data();
+  for (int32_t w = 1; w <= last; ++w)
+    keys[w] = SlotKey(bars[w], slot);
+  // Every entry of bars 1..last is written here, in place.
+  for (INT_PTR k = 0; k < plots; ++k) {
+    CArrayEx<PLOT_RESULT>* array = ResultsOf<PLOT_RESULT>(s.plotResults, k);
+    Grow(s, array, last + 1);
+    PLOT_RESULT* out = array->GetData();
+    const bool plotted = slots && program && k < program->plotCount;
+    const NumHistory* h = plotted ? slots[k].values : nullptr;
+    const int32_t first = plotted ? slots[k].firstBar : INT32_MAX;
+    const int32_t* colors = styles[size_t(k)].colors;
+    const int32_t* widths = styles[size_t(k)].widths;
+    for (int32_t w = 1; w <= last; ++w) {
+      PLOT_RESULT r = {keys[w], kNoResultValue, -1, -1};
+      if (w >= first) {
         double v = h && h->window && w < h->capacity ? h->window[w] : std::nan("");
         r.value = ResultValue(v);
-        r.color = styles[size_t(k)].colors ? styles[size_t(k)].colors[w] : -1;
-        r.width = styles[size_t(k)].widths ? styles[size_t(k)].widths[w] : -1;
+        r.color = colors ? colors[w] : -1;
+        r.width = widths ? widths[w] : -1;
       }
-      Store(s, s.plotResults, k, w, r);
+      out[w] = r;
     }
-    if (s.resultsWritten >= 0 && w >= s.resultsWritten)
-      s.resultsWritten = w + 1;
   }
+  if (s.resultsWritten >= 0 && last >= s.resultsWritten)
+    s.resultsWritten = last + 1;
   // As the bar loop leaves them: the forming last bar draws nothing.
   if (last - 1 > s.highestDrawn)
     s.highestDrawn = last - 1;

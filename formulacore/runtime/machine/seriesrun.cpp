@@ -667,8 +667,19 @@ class Run {
         break;
       case kField: {
         DataSetView view = ViewOf(s.object);
-        for (int32_t i = 0; i < n_; ++i)
-          out[i] = BarField(view, i, s.field);
+        if (s.field >= 5 && s.field <= 20 && view.bars) {
+          // A price field: read in place, none past the set's last bar.
+          const int32_t size = view.bars->GetSize();
+          const DATA_OBJECT* bars = view.bars->GetData();
+          const int32_t have = size < n_ ? size : n_;
+          for (int32_t i = 0; i < have; ++i)
+            out[i] = (&bars[i].owner)[s.field - 4];
+          for (int32_t i = have; i < n_; ++i)
+            out[i] = kNaN;
+        } else {
+          for (int32_t i = 0; i < n_; ++i)
+            out[i] = BarField(view, i, s.field);
+        }
         break;
       }
       case kFieldAgo: {
