@@ -40,6 +40,11 @@ struct SeriesKernelArgs {
   int32_t count;
 };
 typedef void (*BuiltinSeriesKernel)(ValueCell* call, const SeriesKernelArgs& args, double* out);
+// An element-wise built-in over whole series: bar b's result from argument k's value on that
+// bar, args[k][b * steps[k]] (arguments in source order, true/false as 1 and 0), bit for bit
+// the handler's.
+typedef void (*BuiltinEachKernel)(const double* const* args, const int32_t* steps, int32_t argc,
+                                  int32_t count, double* out);
 
 enum {
   kArgsFixed = 0,  // exactly the minimum
@@ -68,6 +73,7 @@ struct BuiltinDef {
   BuiltinRelease release;
   BuiltinLookBack lookBack;
   BuiltinSeriesKernel series;  // null: the series evaluator calls the handler bar by bar
+  BuiltinEachKernel each;  // the same for an element-wise built-in
 };
 
 FORMULACORE_API const BuiltinDef* LibraryBuiltins();

@@ -357,6 +357,31 @@ void KernelExtreme(ValueCell* call, const SeriesKernelArgs& a, double* out, bool
 
 }  // namespace
 
+namespace {
+
+// Extreme on every bar: the arguments taken last first, as they come off the stack.
+void ExtremeEach(const double* const* args, const int32_t* steps, int32_t argc, int32_t count,
+                 double* out, bool largest) {
+  for (int32_t b = 0; b < count; ++b) {
+    double best = largest ? -kHuge : kHuge;
+    bool any = false;
+    for (int32_t i = argc - 1; i >= 0; --i) {
+      double v = args[i][size_t(b) * size_t(steps[i])];
+      if (std::isnan(v))
+        continue;
+      any = true;
+      if (largest ? v > best : v < best)
+        best = v;
+    }
+    out[b] = any ? best : kNaN;
+  }
+}
+
+}  // namespace
+
+BUILTIN_EACH(ListMaxEach) { ExtremeEach(args, steps, argc, count, out, true); }
+BUILTIN_EACH(ListMinEach) { ExtremeEach(args, steps, argc, count, out, false); }
+
 BUILTIN_KERNEL(SeriesMAKernel) {
   const bool shortWindow = ShortWindow(args.series);
   int32_t b = 0;

@@ -120,4 +120,23 @@ BUILTIN_HANDLER(MathIff) {
   PushNum(eval, zero ? no : yes);
 }
 
+BUILTIN_EACH(MathAbsEach) {
+  (void)argc;
+  const double* x = args[0];
+  const size_t step = size_t(steps[0]);
+  for (int32_t b = 0; b < count; ++b) {
+    double v = x[size_t(b) * step];
+    out[b] = v < 0 ? -v : v;
+  }
+}
+
+BUILTIN_EACH(MathIffEach) {
+  (void)argc;
+  for (int32_t b = 0; b < count; ++b) {
+    double condition = args[0][size_t(b) * size_t(steps[0])];
+    bool zero = !std::isnan(condition) && std::fabs(condition) <= kTolerance;
+    out[b] = zero ? args[2][size_t(b) * size_t(steps[2])] : args[1][size_t(b) * size_t(steps[1])];
+  }
+}
+
 }  // namespace builtins

@@ -46,6 +46,7 @@ enum StepKind : uint8_t {
   kCross,  // op, a: left, b: right
   kCall,  // the built-in's handler bar by bar on the cells
   kKernel,  // the built-in's series kernel; a: the series column, b: the length
+  kEach,  // the built-in's element-wise kernel on the value cells
 };
 
 // A value-stack cell of the plan: its kind (StackCell), its column, and for a descriptor
@@ -426,6 +427,12 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit) {
           s.b = cells[1].column;
           s.object = call;
           s.cells = std::move(cells);
+        } else if (def->each) {
+          Step& s = b.Add(kEach, c);
+          s.object = call;
+          for (const Cell& cell : cells)
+            if (cell.kind == kCellNum || cell.kind == kCellBool)
+              s.cells.push_back(cell);
         } else {
           Step& s = b.Add(kCall, c);
           s.object = call;
@@ -573,7 +580,7 @@ double Unary(uint8_t op, double a) {
   }
 }
 
-double Compare(uint8_t op, double a, double b) {
+inline double Compare(uint8_t op, double a, double b) {
   if (Nan2(a, b))
     return 0;
   switch (op) {
@@ -592,9 +599,16 @@ void Each(double* out, const double* a, int32_t as, const double* b, int32_t bs,
   if (as && bs) {
     for (int32_t i = 0; i < n; ++i)
       out[i] = f(a[i], b[i]);
-  } else {
+  } else if (as) {
+    const double y = b[0];
     for (int32_t i = 0; i < n; ++i)
-      out[i] = f(a[size_t(i) * size_t(as)], b[size_t(i) * size_t(bs)]);
+      out[i] = f(a[i], y);
+  } else if (bs) {
+    const double x = a[0];
+    for (int32_t i = 0; i < n; ++i)
+      out[i] = f(x, b[i]);
+  } else {
+    out[0] = f(a[0], b[0]);
   }
 }
 
@@ -627,8 +641,23 @@ void Binary(uint8_t op, double* out, const double* a, int32_t as, const double* 
     case XA_CDOP_NEQ_BOOL:
       Each(out, a, as, b, bs, n, [](double x, double y) { return (x != 0) != (y != 0) ? 1.0 : 0.0; });
       break;
+    case XA_CDOP_EQ_NUM:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_EQ_NUM, x, y); });
+      break;
+    case XA_CDOP_NEQ_NUM:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_NEQ_NUM, x, y); });
+      break;
+    case XA_CDOP_LT_NUM:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_LT_NUM, x, y); });
+      break;
+    case XA_CDOP_GT_NUM:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_GT_NUM, x, y); });
+      break;
+    case XA_CDOP_LEQ_NUM:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_LEQ_NUM, x, y); });
+      break;
     default:
-      Each(out, a, as, b, bs, n, [op](double x, double y) { return Compare(op, x, y); });
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_GEQ_NUM, x, y); });
       break;
   }
 }
@@ -686,9 +715,20 @@ class Run {
         DataSetView view = ViewOf(s.object);
         const double* h = At(s.a);
         const int32_t hs = Step(s.a);
-        for (int32_t i = 0; i < n_; ++i) {
-          int32_t back = MachineToInt(h[size_t(i) * size_t(hs)]);
-          out[i] = back >= 0 && back <= i ? BarField(view, i - back, s.field) : kNaN;
+        if (s.field >= 5 && s.field <= 20 && view.bars) {
+          const int32_t size = view.bars->GetSize();
+          const DATA_OBJECT* bars = view.bars->GetData();
+          const int32_t field = s.field - 4;
+          for (int32_t i = 0; i < n_; ++i) {
+            int32_t back = MachineToInt(h[size_t(i) * size_t(hs)]);
+            int32_t at = i - back;
+            out[i] = back >= 0 && back <= i && at < size ? (&bars[at].owner)[field] : kNaN;
+          }
+        } else {
+          for (int32_t i = 0; i < n_; ++i) {
+            int32_t back = MachineToInt(h[size_t(i) * size_t(hs)]);
+            out[i] = back >= 0 && back <= i ? BarField(view, i - back, s.field) : kNaN;
+          }
         }
         break;
       }
@@ -767,6 +807,17 @@ class Run {
       case kCall:
         Call(s, out);
         break;
+      case kEach: {
+        auto* call = static_cast<const ValueCell*>(s.object);
+        std::vector<const double*> args;
+        std::vector<int32_t> steps;
+        for (const Cell& cell : s.cells) {
+          args.push_back(At(cell.column));
+          steps.push_back(Step(cell.column));
+        }
+        call->builtin->each(args.data(), steps.data(), int32_t(args.size()), n_, out);
+        break;
+      }
     }
   }
 
