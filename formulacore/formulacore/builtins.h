@@ -27,16 +27,17 @@ typedef void (*BuiltinRelease)(void* state);
 // look-back and a placeholder result, and may raise the run look-back *runLookBack.
 typedef void (*BuiltinLookBack)(double** lookTop, double* runLookBack, MachineEval* eval,
                                 ValueCell* call);
-// A series built-in over a whole series: the call's results for bars 0..count - 1 into out,
-// from the series argument's value on each bar (values, read as the descriptor `series`
-// reads its history) and the length (lengths[b * lengthStep]). Results and the call's state
-// are those of the handler run on bars 0, 1, .. in turn, bit for bit: the same operations
-// in the same order.
+// A series built-in over a whole series: the call's results for bars first..count - 1 into
+// out, from the series argument's value on each bar up to count - 1 (values, read as the
+// descriptor `series` reads its history) and the length (lengths[b * lengthStep]). Called for
+// bars 0.. in consecutive ranges, results and the call's state are those of the handler run
+// on bars 0, 1, .. in turn, bit for bit: the same operations in the same order.
 struct SeriesKernelArgs {
   const VarDescriptor* series;
   const double* values;
   const double* lengths;
   int32_t lengthStep;  // 0: one length for every bar
+  int32_t first;
   int32_t count;
 };
 typedef void (*BuiltinSeriesKernel)(ValueCell* call, const SeriesKernelArgs& args, double* out);

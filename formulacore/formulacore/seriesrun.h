@@ -21,13 +21,17 @@ FORMULACORE_API bool SeriesPlanUsable(const SeriesPlan* plan);
 // Whether the plan was made for the evaluation's present main and input units.
 FORMULACORE_API bool SeriesPlanFits(const SeriesPlan* plan, const MachineEval* eval);
 
+// Called as each block of bars is done, with its bars from..to - 1: their plot values and
+// styles are in place, and what the block read of its bars is still in the caches.
+typedef void (*SeriesBlockHook)(void* context, int32_t from, int32_t to);
 // Bars 1..last after the stack machine computed bar 0 of a full run (machine_calc_bars(0, e,
 // 0)): the same values and state as machine_calc_bars(1, e, last). 0 when done; -1, with
 // nothing changed, when the plan is not usable or a view converts its bars. Throws
 // std::bad_alloc without memory.
-FORMULACORE_API int machine_calc_series(MachineEval* eval, SeriesPlan* plan, int32_t last);
-// After machine_calc_series: plot slot p's colour (which 0) or width (which 2) by bar, null
-// when the formula sets none (-1 on every bar).
+FORMULACORE_API int machine_calc_series(MachineEval* eval, SeriesPlan* plan, int32_t last,
+                                        SeriesBlockHook hook = nullptr, void* context = nullptr);
+// During and after machine_calc_series: plot slot p's colour (which 0) or width (which 2) by
+// bar, null when the formula sets none (-1 on every bar).
 FORMULACORE_API const int32_t* SeriesPlotStyles(const SeriesPlan* plan, int32_t slot, int which);
 
 // Process-wide: whether full runs may use the series evaluator (on by default).

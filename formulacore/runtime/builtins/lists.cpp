@@ -333,7 +333,7 @@ int32_t KernelLength(const ValueCell* call, const SeriesKernelArgs& a, int32_t b
 
 void KernelExtreme(ValueCell* call, const SeriesKernelArgs& a, double* out, bool largest) {
   const bool shortWindow = ShortWindow(a.series);
-  for (int32_t b = 0; b < a.count; ++b) {
+  for (int32_t b = a.first; b < a.count; ++b) {
     const int32_t length = KernelLength(call, a, b);
     if (length == 0 || (shortWindow && length >= 1024)) {
       out[b] = kNaN;
@@ -384,16 +384,14 @@ BUILTIN_EACH(ListMinEach) { ExtremeEach(args, steps, argc, count, out, false); }
 
 BUILTIN_KERNEL(SeriesMAKernel) {
   const bool shortWindow = ShortWindow(args.series);
-  int32_t b = 0;
+  int32_t b = args.first;
   if (args.lengthStep == 0) {
     // One length for every bar: the bars before the first full window have no value, and
     // from there each bar's window is summed newest first, blocks of bars side by side.
-    const int32_t length = KernelLength(call, args, args.count - 1);
+    int32_t length = ToInt(args.lengths[0]);
     if (length > 0 && !(shortWindow && length - 1 > 1023)) {
-      int32_t first = call->firstBar > length - 1 ? call->firstBar : length - 1;
-      if (first > args.count)
-        first = args.count;
-      for (; b < first; ++b)
+      int32_t valid = call->firstBar > length - 1 ? call->firstBar : length - 1;
+      for (; b < valid && b < args.count; ++b)
         out[b] = kNaN;
       constexpr int32_t kBlock = 256;
       double sums[kBlock];
@@ -441,7 +439,7 @@ BUILTIN_KERNEL(SeriesLowestKernel) { KernelExtreme(call, args, out, false); }
 BUILTIN_KERNEL(SeriesEMAKernel) {
   auto* s = static_cast<Running*>(call->state);
   Running r = s ? *s : Running{kNaN, kNaN, -1};
-  for (int32_t b = 0; b < args.count; ++b) {
+  for (int32_t b = args.first; b < args.count; ++b) {
     if (s && b != r.lastBar) {
       r.previous = b == 0 || b < r.lastBar ? kNaN : r.current;
       r.current = kNaN;

@@ -779,6 +779,32 @@ void StoreSearch(SysLangState& s, int32_t w, int32_t j, int64_t key) {
     s.resultsWritten = j + 1;
 }
 
+// The plot results of bars from..to - 1 as StorePlots writes them, from what the series run
+// placed; the arrays hold the bars already.
+void SeriesPlotResults(SysLangState& s, int slot, int32_t from, int32_t to) {
+  const CodeUnit* program = s.machine.program;
+  const auto* slots = static_cast<const PlotSlot*>(s.machine.mainUnit->slots);
+  const DATA_OBJECT* bars = s.data.bars[0]->GetData();
+  for (INT_PTR k = 0; k < s.plotResults.GetSize(); ++k) {
+    PLOT_RESULT* out = ResultsOf<PLOT_RESULT>(s.plotResults, k)->GetData();
+    const bool plotted = slots && program && k < program->plotCount;
+    const NumHistory* h = plotted ? slots[k].values : nullptr;
+    const int32_t first = plotted ? slots[k].firstBar : INT32_MAX;
+    const int32_t* colors = plotted ? SeriesPlotStyles(s.series, int32_t(k), 0) : nullptr;
+    const int32_t* widths = plotted ? SeriesPlotStyles(s.series, int32_t(k), 2) : nullptr;
+    for (int32_t w = from; w < to; ++w) {
+      PLOT_RESULT r = {SlotKey(bars[w], slot), kNoResultValue, -1, -1};
+      if (w >= first) {
+        double v = h && h->window && w < h->capacity ? h->window[w] : std::nan("");
+        r.value = ResultValue(v);
+        r.color = colors ? colors[w] : -1;
+        r.width = widths ? widths[w] : -1;
+      }
+      out[w] = r;
+    }
+  }
+}
+
 // Bars 1..last of a full indicator run after the stack machine computed bar 0: the series
 // evaluator computes them when the formula's plan allows, and their plots are stored as the
 // bar loop would store them. False when the loop must compute them.
@@ -791,46 +817,21 @@ bool SeriesBars(SysLangState& s, int32_t last, int slot) {
     FreeSeriesPlan(s.series);
     s.series = MakeSeriesPlan(e);
   }
-  if (!SeriesPlanUsable(s.series) || machine_calc_series(e, s.series, last) != 0)
+  if (!SeriesPlanUsable(s.series))
     return false;
-  const CodeUnit* program = s.machine.program;
-  const auto* slots = static_cast<const PlotSlot*>(s.machine.mainUnit->slots);
-  const CArrayEx<DATA_OBJECT>& bars = *s.data.bars[0];
-  const INT_PTR plots = s.plotResults.GetSize();
-  struct Styles {
-    const int32_t* colors;
-    const int32_t* widths;
-  };
-  std::vector<Styles> styles(size_t(plots), Styles{nullptr, nullptr});
-  for (INT_PTR k = 0; program && k < plots && k < program->plotCount; ++k)
-    styles[size_t(k)] = {SeriesPlotStyles(s.series, int32_t(k), 0),
-                         SeriesPlotStyles(s.series, int32_t(k), 2)};
-  // The keys once for every plot: the bars are far larger than what is read of them.
-  s.seriesKeys.resize(size_t(last) + 1);
-  int64_t* keys = s.seriesKeys.data();
-  for (int32_t w = 1; w <= last; ++w)
-    keys[w] = SlotKey(bars[w], slot);
-  // Every entry of bars 1..last is written here, in place.
-  for (INT_PTR k = 0; k < plots; ++k) {
-    CArrayEx<PLOT_RESULT>* array = ResultsOf<PLOT_RESULT>(s.plotResults, k);
-    Grow(s, array, last + 1);
-    PLOT_RESULT* out = array->GetData();
-    const bool plotted = slots && program && k < program->plotCount;
-    const NumHistory* h = plotted ? slots[k].values : nullptr;
-    const int32_t first = plotted ? slots[k].firstBar : INT32_MAX;
-    const int32_t* colors = styles[size_t(k)].colors;
-    const int32_t* widths = styles[size_t(k)].widths;
-    for (int32_t w = 1; w <= last; ++w) {
-      PLOT_RESULT r = {keys[w], kNoResultValue, -1, -1};
-      if (w >= first) {
-        double v = h && h->window && w < h->capacity ? h->window[w] : std::nan("");
-        r.value = ResultValue(v);
-        r.color = colors ? colors[w] : -1;
-        r.width = widths ? widths[w] : -1;
-      }
-      out[w] = r;
+  // Each block's plot results are written as the series run finishes the block.
+  struct Block {
+    SysLangState& s;
+    int slot;
+    static void Store(void* context, int32_t from, int32_t to) {
+      auto* b = static_cast<Block*>(context);
+      SeriesPlotResults(b->s, b->slot, from, to);
     }
-  }
+  } block{s, slot};
+  for (INT_PTR k = 0; k < s.plotResults.GetSize(); ++k)
+    Grow(s, ResultsOf<PLOT_RESULT>(s.plotResults, k), last + 1);
+  if (machine_calc_series(e, s.series, last, &Block::Store, &block) != 0)
+    return false;
   if (s.resultsWritten >= 0 && last >= s.resultsWritten)
     s.resultsWritten = last + 1;
   // As the bar loop leaves them: the forming last bar draws nothing.

@@ -1,7 +1,6 @@
 #pragma once
 // The state of one CSysLang, shared by the facade's files.
 #include <cstdint>
-#include <vector>
 
 #include "formulacore/backtest.h"
 #include "formulacore/machine.h"
@@ -60,7 +59,6 @@ struct SysLangState {
   CStrategy strategy;
   StrategySignalSink sink{&strategy};  // hands the formula's fired orders to the strategy
   SeriesPlan* series = nullptr;  // the series evaluator's plan, made after the prepare step
-  std::vector<int64_t> seriesKeys;  // the result keys of the bars it computed, by bar
 
   // The main series' bars, null when there are none.
   const CArrayEx<DATA_OBJECT>* MainBars() const {

@@ -22,6 +22,8 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Bars every step computes before the next step: what a block reads stays in the caches.
+constexpr int32_t kBlockBars = 2048;
 constexpr double kTolerance = 1e-10;
 constexpr int32_t kWindowBars = kHistoryStart;
 
@@ -97,6 +99,9 @@ struct SeriesPlan {
   std::vector<UnitCode> inputCodes;
   bool usable = false;
   std::vector<uint8_t> scalar;  // by column
+  // By column: kept for every bar (read on later bars, or a variable's); the others hold one
+  // block of bars at a time.
+  std::vector<uint8_t> whole;
   std::vector<double> constants;  // by column, known for constants
   std::vector<uint8_t> known;
   std::vector<Step> steps;
@@ -119,11 +124,13 @@ struct Builder {
 
   int32_t Column(bool scalar) {
     plan->scalar.push_back(scalar ? 1 : 0);
+    plan->whole.push_back(0);
     plan->constants.push_back(0);
     plan->known.push_back(0);
     return int32_t(plan->scalar.size() - 1);
   }
   bool Scalar(int32_t c) const { return plan->scalar[size_t(c)] != 0; }
+  void Whole(int32_t c) { plan->whole[size_t(c)] = 1; }
   Step& Add(StepKind kind, int32_t out) {
     Step step{};
     step.kind = kind;
@@ -166,12 +173,17 @@ struct Builder {
     if (use.readBefore || use.column >= 0)
       return false;  // a value carried from the bar before, or stored twice
     use.column = column;
+    Whole(column);
     return true;
   }
+  // The column as one value per bar, kept for every bar.
   int32_t Vector(int32_t column) {
-    if (!Scalar(column))
+    if (!Scalar(column)) {
+      Whole(column);
       return column;
+    }
     int32_t c = Column(false);
+    Whole(c);
     Add(kBroadcast, c).a = column;
     return c;
   }
@@ -677,14 +689,24 @@ struct SeriesArgument {
 class Run {
  public:
   Run(MachineEval* e, SeriesPlan* plan, int32_t count) : e_(e), plan_(plan), n_(count) {}
+  // The bars the steps compute next.
+  void Bars(int32_t from, int32_t to) {
+    from_ = from;
+    to_ = to;
+  }
 
   void Columns() {
     auto& columns = plan_->columns;
     columns.resize(plan_->scalar.size());
     for (size_t c = 0; c < columns.size(); ++c)
-      columns[c].resize(plan_->scalar[c] ? 1 : size_t(n_));
+      columns[c].resize(plan_->scalar[c] ? 1 : plan_->whole[c] ? size_t(n_) : size_t(kBlockBars));
   }
-  double* At(int32_t c) { return plan_->columns[size_t(c)].data(); }
+  // Column c such that [b] is bar b's value for the bars of the present block (and every
+  // bar of a whole column).
+  double* At(int32_t c) {
+    double* data = plan_->columns[size_t(c)].data();
+    return plan_->scalar[size_t(c)] || plan_->whole[size_t(c)] ? data : data - from_;
+  }
   int32_t Step(int32_t c) const { return plan_->scalar[size_t(c)] ? 0 : 1; }
   int32_t Count(int32_t c) const { return plan_->scalar[size_t(c)] ? 1 : n_; }
 
@@ -692,7 +714,8 @@ class Run {
     double* out = At(s.out);
     switch (s.kind) {
       case kConstant:
-        out[0] = s.value;
+        if (from_ == 0)
+          out[0] = s.value;
         break;
       case kField: {
         DataSetView view = ViewOf(s.object);
@@ -700,13 +723,13 @@ class Run {
           // A price field: read in place, none past the set's last bar.
           const int32_t size = view.bars->GetSize();
           const DATA_OBJECT* bars = view.bars->GetData();
-          const int32_t have = size < n_ ? size : n_;
-          for (int32_t i = 0; i < have; ++i)
+          const int32_t have = size < to_ ? size : to_;
+          for (int32_t i = from_; i < have; ++i)
             out[i] = (&bars[i].owner)[s.field - 4];
-          for (int32_t i = have; i < n_; ++i)
+          for (int32_t i = have > from_ ? have : from_; i < to_; ++i)
             out[i] = kNaN;
         } else {
-          for (int32_t i = 0; i < n_; ++i)
+          for (int32_t i = from_; i < to_; ++i)
             out[i] = BarField(view, i, s.field);
         }
         break;
@@ -719,13 +742,13 @@ class Run {
           const int32_t size = view.bars->GetSize();
           const DATA_OBJECT* bars = view.bars->GetData();
           const int32_t field = s.field - 4;
-          for (int32_t i = 0; i < n_; ++i) {
+          for (int32_t i = from_; i < to_; ++i) {
             int32_t back = MachineToInt(h[size_t(i) * size_t(hs)]);
             int32_t at = i - back;
             out[i] = back >= 0 && back <= i && at < size ? (&bars[at].owner)[field] : kNaN;
           }
         } else {
-          for (int32_t i = 0; i < n_; ++i) {
+          for (int32_t i = from_; i < to_; ++i) {
             int32_t back = MachineToInt(h[size_t(i) * size_t(hs)]);
             out[i] = back >= 0 && back <= i ? BarField(view, i - back, s.field) : kNaN;
           }
@@ -733,26 +756,42 @@ class Run {
         break;
       }
       case kBarIndex:
-        for (int32_t i = 0; i < n_; ++i)
+        for (int32_t i = from_; i < to_; ++i)
           out[i] = i;
         break;
       case kCurrentBar:
-        for (int32_t i = 0; i < n_; ++i)
+        for (int32_t i = from_; i < to_; ++i)
           out[i] = i < e_->maxBarsBack ? 0.0 : double(i) - e_->maxBarsBack + 1;
         break;
       case kMaxBarsBack:
-        out[0] = double(e_->maxBarsBack) + 1;
+        if (from_ == 0)
+          out[0] = double(e_->maxBarsBack) + 1;
         break;
       case kUnary: {
         const double* a = At(s.a);
-        for (int32_t i = 0, m = Count(s.out); i < m; ++i)
-          out[i] = Unary(s.op, a[i]);
+        if (Step(s.out) == 0) {
+          if (from_ == 0)
+            out[0] = Unary(s.op, a[0]);
+        } else {
+          for (int32_t i = from_; i < to_; ++i)
+            out[i] = Unary(s.op, a[i]);
+        }
         break;
       }
-      case kBinary:
-        Binary(s.op, out, At(s.a), Step(s.a), At(s.b), Step(s.b), Count(s.out));
+      case kBinary: {
+        const int32_t as = Step(s.a), bs = Step(s.b);
+        if (Step(s.out) == 0) {
+          if (from_ == 0)
+            Binary(s.op, out, At(s.a), 0, At(s.b), 0, 1);
+        } else {
+          Binary(s.op, out + from_, At(s.a) + size_t(from_) * size_t(as), as,
+                 At(s.b) + size_t(from_) * size_t(bs), bs, to_ - from_);
+        }
         break;
+      }
       case kVariableNow: {
+        if (from_ != 0)
+          break;
         auto* d = static_cast<const VarDescriptor*>(s.object);
         if ((d->flags & 0x1F) == 2)
           out[0] = *static_cast<const BoolHistory*>(d->history)->cursor ? 1 : 0;
@@ -768,7 +807,7 @@ class Run {
         const double* h = At(s.b);
         const int32_t hs = Step(s.b);
         const bool truth = (d->flags & 0x1F) == 2;
-        for (int32_t i = 0; i < n_; ++i) {
+        for (int32_t i = from_; i < to_; ++i) {
           int32_t back = MachineToInt(h[size_t(i) * size_t(hs)]);
           bool inside = back >= 0 && back <= i && (!windowed || back <= 1023);
           out[i] = inside ? v[size_t(i - back) * size_t(vs)] : truth ? 0.0 : kNaN;
@@ -777,7 +816,7 @@ class Run {
       }
       case kBroadcast: {
         const double v = At(s.a)[0];
-        for (int32_t i = 0; i < n_; ++i)
+        for (int32_t i = from_; i < to_; ++i)
           out[i] = v;
         break;
       }
@@ -785,7 +824,7 @@ class Run {
         auto* site = static_cast<const CrossSite*>(s.object);
         const double* l = At(s.a);
         const double* r = At(s.b);
-        for (int32_t i = 0; i < n_; ++i) {
+        for (int32_t i = from_; i < to_; ++i) {
           bool over = false, under = false;
           if (i >= site->counters[0] && i >= 1) {
             double pl = l[i - 1], pr = r[i - 1], left = l[i], right = r[i];
@@ -800,7 +839,7 @@ class Run {
       }
       case kKernel: {
         auto* call = static_cast<ValueCell*>(const_cast<void*>(s.object));
-        SeriesKernelArgs args{s.cells[0].variable, At(s.a), At(s.b), Step(s.b), n_};
+        SeriesKernelArgs args{s.cells[0].variable, At(s.a), At(s.b), Step(s.b), from_, to_};
         call->builtin->series(call, args, out);
         break;
       }
@@ -812,10 +851,11 @@ class Run {
         std::vector<const double*> args;
         std::vector<int32_t> steps;
         for (const Cell& cell : s.cells) {
-          args.push_back(At(cell.column));
+          args.push_back(At(cell.column) + size_t(from_) * size_t(Step(cell.column)));
           steps.push_back(Step(cell.column));
         }
-        call->builtin->each(args.data(), steps.data(), int32_t(args.size()), n_, out);
+        call->builtin->each(args.data(), steps.data(), int32_t(args.size()), to_ - from_,
+                            out + from_);
         break;
       }
     }
@@ -840,7 +880,7 @@ class Run {
     for (SeriesArgument& a : series)
       a.descriptor.history = &a.history;
     uint8_t* base = e_->stack + kMachineStackBase;
-    for (int32_t i = 0; i < n_; ++i) {
+    for (int32_t i = from_; i < to_; ++i) {
       e_->top = base;
       size_t k = 0;
       for (const Cell& cell : s.cells) {
@@ -879,6 +919,7 @@ class Run {
   MachineEval* e_;
   SeriesPlan* plan_;
   int32_t n_;
+  int32_t from_ = 0, to_ = 0;
 };
 
 // ---- Moving the evaluation to the last bar ----------------------------------------------
@@ -967,43 +1008,70 @@ void PlaceCrosses(SeriesPlan* plan, int32_t last) {
   }
 }
 
-// The plots' per-bar arrays, styles and position as bars 1..last leave them.
-void PlacePlots(MachineEval* e, SeriesPlan* plan, int32_t last) {
-  auto* slots = static_cast<PlotSlot*>(e->mainUnit->slots);
+// A style value as the plot setter keeps it: the width only from 0 to 70.
+inline int32_t StyleOf(int k, double v) {
+  int32_t x = MachineToInt(v);
+  return k == 2 ? (x >= 0 && x <= 70 ? x : -1) : x;
+}
+
+// Room for the colour and width by bar of every plot that sets them.
+void SizePlotStyles(SeriesPlan* plan, int32_t last) {
   const size_t count = plan->plots.size();
-  for (auto& byBar : plan->styles)
-    byBar.assign(count, {});
-  for (size_t p = 0; p < count; ++p) {
+  for (int k = 0; k < 2; ++k) {
+    auto& byBar = plan->styles[k];
+    byBar.resize(count);
+    for (size_t p = 0; p < count; ++p) {
+      if (plan->plots[p].styles[k * 2] >= 0)
+        byBar[p].resize(size_t(last) + 1);
+      else
+        byBar[p].clear();
+    }
+  }
+}
+
+// The plots' per-bar values and styles of bars from..to - 1 (bar 0 is the stack machine's).
+void PlacePlotBars(MachineEval* e, SeriesPlan* plan, Run& run, int32_t from, int32_t to) {
+  auto* slots = static_cast<PlotSlot*>(e->mainUnit->slots);
+  if (from < 1)
+    from = 1;
+  for (size_t p = 0; p < plan->plots.size(); ++p) {
     const PlotUse& use = plan->plots[p];
-    PlotSlot& slot = slots[p];
-    NumHistory* h = slot.values;
+    NumHistory* h = slots[p].values;
     if (h && h->window) {
-      const double* v = use.value >= 0 ? plan->columns[size_t(use.value)].data() : nullptr;
+      const double* v = use.value >= 0 ? run.At(use.value) : nullptr;
       const bool scalar = use.value >= 0 && plan->scalar[size_t(use.value)];
-      for (int32_t b = 1; b <= last && b < h->capacity; ++b)
+      const int32_t end = to < h->capacity ? to : h->capacity;
+      for (int32_t b = from; b < end; ++b)
         h->window[b] = v ? v[scalar ? 0 : b] : kNaN;
     }
-    for (int k = 0; k < 3; ++k) {
-      slot.styles[k] = -1;
+    for (int k = 0; k < 3; k += 2) {
       if (use.styles[k] < 0)
         continue;
-      const double* v = plan->columns[size_t(use.styles[k])].data();
+      const double* v = run.At(use.styles[k]);
       const bool scalar = plan->scalar[size_t(use.styles[k])] != 0;
-      auto style = [&](int32_t b) {
-        int32_t x = MachineToInt(v[scalar ? 0 : b]);
-        return k == 2 ? (x >= 0 && x <= 70 ? x : -1) : x;
-      };
-      slot.styles[k] = style(last);
-      if (k != 1) {
-        auto& byBar = plan->styles[k / 2][p];
-        byBar.resize(size_t(last) + 1);
-        for (int32_t b = 0; b <= last; ++b)
-          byBar[size_t(b)] = style(b);
+      int32_t* byBar = plan->styles[k / 2][p].data();
+      for (int32_t b = from; b < to; ++b)
+        byBar[b] = StyleOf(k, v[scalar ? 0 : b]);
+    }
+  }
+}
+
+// The styles and position the last bar leaves.
+void PlacePlotEnd(MachineEval* e, SeriesPlan* plan, Run& run, int32_t last) {
+  auto* slots = static_cast<PlotSlot*>(e->mainUnit->slots);
+  for (size_t p = 0; p < plan->plots.size(); ++p) {
+    const PlotUse& use = plan->plots[p];
+    PlotSlot& slot = slots[p];
+    for (int k = 0; k < 3; ++k) {
+      slot.styles[k] = -1;
+      if (use.styles[k] >= 0) {
+        const double* v = run.At(use.styles[k]);
+        slot.styles[k] = StyleOf(k, v[plan->scalar[size_t(use.styles[k])] ? 0 : last]);
       }
     }
     slot.position = 0;
     if (use.position >= 0) {
-      const double* v = plan->columns[size_t(use.position)].data();
+      const double* v = run.At(use.position);
       slot.position = MachineToInt(v[plan->scalar[size_t(use.position)] ? 0 : last]);
     }
   }
@@ -1018,7 +1086,8 @@ bool ViewsConvert(const RunContext* run) {
 
 }  // namespace
 
-int machine_calc_series(MachineEval* e, SeriesPlan* plan, int32_t last) {
+int machine_calc_series(MachineEval* e, SeriesPlan* plan, int32_t last, SeriesBlockHook hook,
+                        void* context) {
   if (!SeriesPlanUsable(plan) || !SeriesPlanFits(plan, e) || last < 1 || !e->barSet ||
       e->currentBar != 0 || ViewsConvert(e->run) || ViewsConvert(e->partner))
     return -1;
@@ -1027,14 +1096,24 @@ int machine_calc_series(MachineEval* e, SeriesPlan* plan, int32_t last) {
     return rc;
   Run run(e, plan, last + 1);
   run.Columns();
-  for (const Step& s : plan->steps)
-    run.Execute(s);
+  // Every step over a block of bars before the next block; the steps of a block read earlier
+  // bars of the blocks before in whole columns.
+  SizePlotStyles(plan, last);
+  for (int32_t from = 0; from <= last; from += kBlockBars) {
+    const int32_t to = last + 1 - from < kBlockBars ? last + 1 : from + kBlockBars;
+    run.Bars(from, to);
+    for (const Step& s : plan->steps)
+      run.Execute(s);
+    PlacePlotBars(e, plan, run, from, to);
+    if (hook)
+      hook(context, from < 1 ? 1 : from, to);
+  }
   PlaceVariables(e->run, plan, last);
   if (e->partner)
     PlaceVariables(e->partner, plan, last);
   PlaceViews(e, last);
   PlaceCrosses(plan, last);
-  PlacePlots(e, plan, last);
+  PlacePlotEnd(e, plan, run, last);
   e->top = e->stack + kMachineStackBase;
   e->temps = e->tempSlots + kMachineTempBase;
   e->currentBar = last;
