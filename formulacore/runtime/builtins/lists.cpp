@@ -382,6 +382,24 @@ void ExtremeEach(const double* const* args, const int32_t* steps, int32_t argc, 
 BUILTIN_EACH(ListMaxEach) { ExtremeEach(args, steps, argc, count, out, true); }
 BUILTIN_EACH(ListMinEach) { ExtremeEach(args, steps, argc, count, out, false); }
 
+namespace {
+
+// The averages of m bars side by side, each window summed newest first.
+template <int32_t m>
+void WindowSums(const double* at, int32_t length, double* sums, double* out) {
+  for (int32_t j = 0; j < m; ++j)
+    sums[j] = 0;
+  for (int32_t k = 0; k < length; ++k) {
+    const double* from = at - k;
+    for (int32_t j = 0; j < m; ++j)
+      sums[j] += from[j];
+  }
+  for (int32_t j = 0; j < m; ++j)
+    out[j] = sums[j] / length;
+}
+
+}  // namespace
+
 BUILTIN_KERNEL(SeriesMAKernel) {
   const bool shortWindow = ShortWindow(args.series);
   int32_t b = args.first;
@@ -395,18 +413,14 @@ BUILTIN_KERNEL(SeriesMAKernel) {
         out[b] = kNaN;
       constexpr int32_t kBlock = 256;
       double sums[kBlock];
-      for (; b < args.count; b += kBlock) {
-        const int32_t m = args.count - b < kBlock ? args.count - b : kBlock;
+      for (; b + kBlock <= args.count; b += kBlock)
+        WindowSums<kBlock>(args.values + b, length, sums, out + b);
+      for (; b < args.count; ++b) {
         const double* at = args.values + b;
-        for (int32_t j = 0; j < m; ++j)
-          sums[j] = 0;
-        for (int32_t k = 0; k < length; ++k) {
-          const double* from = at - k;
-          for (int32_t j = 0; j < m; ++j)
-            sums[j] += from[j];
-        }
-        for (int32_t j = 0; j < m; ++j)
-          out[b + j] = sums[j] / length;
+        double sum = 0;
+        for (int32_t k = 0; k < length; ++k)
+          sum += at[-k];
+        out[b] = sum / length;
       }
       call->bar = args.count - 1;
       return;
