@@ -233,7 +233,7 @@ void FullRun(benchmark::State& state, const char* text, int kind,
 }
 
 void BM_CrossStrategyFullRun(benchmark::State& state) { FullRun(state, kStrategy, 2, ReferenceCrosses); }
-BENCHMARK(BM_CrossStrategyFullRun)->Args({10000, 1})->Args({100000, 1})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+
 
 void BM_CrossIndicatorFullRun(benchmark::State& state) { FullRun(state, kIndicator, 1, ReferenceCrosses); }
 BENCHMARK(BM_CrossIndicatorFullRun)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
@@ -245,6 +245,7 @@ void BothEvaluators(benchmark::internal::Benchmark* b) {
     for (int64_t series : {0, 1})
       b->Args({bars, series});
 }
+BENCHMARK(BM_CrossStrategyFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AveragesIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
 
 void BM_MacdIndicatorFullRun(benchmark::State& state) { FullRun(state, kMacd, 1, ReferenceMacd); }

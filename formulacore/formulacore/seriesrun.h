@@ -18,6 +18,9 @@ struct SeriesPlan;
 FORMULACORE_API SeriesPlan* MakeSeriesPlan(const MachineEval* eval);
 FORMULACORE_API void FreeSeriesPlan(SeriesPlan* plan);
 FORMULACORE_API bool SeriesPlanUsable(const SeriesPlan* plan);
+// Whether, the code not qualifying as a whole, its leading statements do: the series run
+// computes them and the stack machine the rest of the code, bar after bar.
+FORMULACORE_API bool SeriesPlanLeads(const SeriesPlan* plan);
 // Whether the plan was made for the evaluation's present main and input units.
 FORMULACORE_API bool SeriesPlanFits(const SeriesPlan* plan, const MachineEval* eval);
 
@@ -33,6 +36,13 @@ FORMULACORE_API int machine_calc_series(MachineEval* eval, SeriesPlan* plan, int
 // During and after machine_calc_series: plot slot p's colour (which 0) or width (which 2) by
 // bar, null when the formula sets none (-1 on every bar).
 FORMULACORE_API const int32_t* SeriesPlotStyles(const SeriesPlan* plan, int32_t slot, int which);
+
+// After the stack machine computed bar 0 of a full run: computes the leading statements of
+// SeriesPlanLeads for bars 0..last and hands them to the evaluation (eval->prefix), so that
+// machine_calc_bars runs only the rest on bars 1..last. 0, or -1 with nothing changed.
+// machine_end_series takes them back at the end of the run, also one that fails.
+FORMULACORE_API int machine_start_series(MachineEval* eval, SeriesPlan* plan, int32_t last);
+FORMULACORE_API void machine_end_series(MachineEval* eval);
 
 // Process-wide: whether full runs may use the series evaluator (on by default).
 FORMULACORE_API void SetSeriesEvaluation(bool on);

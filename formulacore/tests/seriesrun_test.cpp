@@ -220,7 +220,7 @@ struct Engine {
   bool Planned() {
     XA_MACHINE_S* m = engine->GetMachine();
     SeriesPlan* plan = m && m->eval ? MakeSeriesPlan(m->eval) : nullptr;
-    bool usable = SeriesPlanUsable(plan);
+    bool usable = SeriesPlanUsable(plan) || SeriesPlanLeads(plan);
     FreeSeriesPlan(plan);
     return usable;
   }
@@ -242,14 +242,30 @@ std::string Difference(Engine& a, Engine& b, CPtrArray* x, CPtrArray* y, int kin
   if (!x || !y)
     return x == y ? "" : "only one run has results";
   if (kind == 2) {
+    // The report field by field and every position with its bars, prices and profit.
     STRATEGY_REPORT* r = a.engine->GetStrategyReport();
-    STRATEGY_REPORT* s = b.engine->GetStrategyReport();
-    if (!r || !s)
-      return r == s ? "" : "only one report";
-    return Bits(r->AllTrades.NetProfit) == Bits(s->AllTrades.NetProfit) &&
-                   r->AllTrades.TotalTrades == s->AllTrades.TotalTrades
-               ? ""
-               : "the reports differ";
+    STRATEGY_REPORT* t = b.engine->GetStrategyReport();
+    if (!r || !t)
+      return r == t ? "" : "only one report";
+    if (memcmp(r, t, sizeof *r) != 0)
+      return "the reports differ";
+    CPtrArray* p = a.engine->GetSystemPositionInfo();
+    CPtrArray* q = b.engine->GetSystemPositionInfo();
+    if (!p || !q)
+      return p == q ? "" : "only one position list";
+    if (p->GetSize() != q->GetSize())
+      return "position counts differ";
+    for (INT_PTR i = 0; i < p->GetSize(); ++i) {
+      auto* u = static_cast<POSITION_INFO*>((*p)[i]);
+      auto* v = static_cast<POSITION_INFO*>((*q)[i]);
+      if (u->Side != v->Side || u->Contracts != v->Contracts || u->EntryBar != v->EntryBar ||
+          u->ExitBar != v->ExitBar || Bits(u->LastEntryPrice) != Bits(v->LastEntryPrice) ||
+          Bits(u->LastExitPrice) != Bits(v->LastExitPrice) ||
+          Bits(u->RealizedProfit) != Bits(v->RealizedProfit) ||
+          Bits(u->OpenProfit) != Bits(v->OpenProfit) || u->EntryName != v->EntryName)
+        return "position " + std::to_string(i) + " differs";
+    }
+    return "";
   }
   if (x->GetSize() != y->GetSize())
     return "plot counts differ";
@@ -321,7 +337,8 @@ TEST(SeriesRun, EveryShippedFormulaMatchesTheStackMachineBitForBit) {
       Compare(f, *bars, &planned);
   // The comparison means something only where the series evaluator took the formula.
   for (const char* name : {"bench/averages", "bench/macd", "bench/rsi", "q/indicator/MA",
-                           "q/indicator/ATR", "q/indicator/WR", "t/indicator/MA_T"})
+                           "q/indicator/ATR", "q/indicator/WR", "t/indicator/MA_T",
+                           "bench/strategy", "bench/crosses"})
     EXPECT_EQ(1u, planned.count(name)) << name;
   EXPECT_GE(planned.size(), 25u);
 }

@@ -808,16 +808,30 @@ void SeriesPlotResults(SysLangState& s, int slot, int32_t from, int32_t to) {
 // Bars 1..last of a full indicator run after the stack machine computed bar 0: the series
 // evaluator computes them when the formula's plan allows, and their plots are stored as the
 // bar loop would store them. False when the loop must compute them.
-bool SeriesBars(SysLangState& s, int32_t last, int slot) {
+// The series plan for the evaluation as it is now; null when bars go to the stack machine
+// alone: the series evaluator stands in for the evaluator's own calculate step only.
+SeriesPlan* CurrentSeriesPlan(SysLangState& s) {
   MachineEval* e = s.machine.eval;
-  // Bars go to the series evaluator only in place of the evaluator's own calculate step.
   if (!e || !SeriesEvaluation() || !MachineRunStepsAre(EvaluatorRunSteps()))
-    return false;
+    return nullptr;
   if (!SeriesPlanFits(s.series, e)) {
     FreeSeriesPlan(s.series);
     s.series = MakeSeriesPlan(e);
   }
-  if (!SeriesPlanUsable(s.series))
+  return s.series;
+}
+
+// After bar 0 of a full run over one series: the leading statements a series at a time for
+// the run's bars, when only they qualify; the bar loop computes the rest.
+void StartSeriesLead(SysLangState& s, int32_t last) {
+  SeriesPlan* plan = CurrentSeriesPlan(s);
+  if (SeriesPlanLeads(plan))
+    machine_start_series(s.machine.eval, plan, last);
+}
+
+bool SeriesBars(SysLangState& s, int32_t last, int slot) {
+  MachineEval* e = s.machine.eval;
+  if (!SeriesPlanUsable(CurrentSeriesPlan(s)))
     return false;
   // Each block's plot results are written as the series run finishes the block.
   struct Block {
@@ -852,6 +866,7 @@ int32_t MainEntry(const SysLangState& s, int32_t w) {
 // The strategy's walk: signals made before each bar, the bar computed, then the orders
 // adjusted and the run limit moved on when the main bar changes.
 bool RunStrategy(SysLangState& s, int32_t start, int32_t last, int32_t mainCount) {
+  const bool seriesRun = (s.resultMode == 0 || s.resultMode == 9) && start == 0 && !s.needConvert && last >= 1;
   CStrategy& strategy = s.strategy;
   const uint32_t mode = s.resultMode;
   const bool sameBarAgain = mode == 2 && s.barCount <= 0;
@@ -890,6 +905,8 @@ bool RunStrategy(SysLangState& s, int32_t start, int32_t last, int32_t mainCount
     s.skipDrawing = saved;
     if (!ok)
       return false;
+    if (w == 0 && seriesRun)
+      StartSeriesLead(s, last);
     s.lastIndex = w;
     if (j < 0)
       continue;
@@ -946,7 +963,10 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
   // However the run ends, the result entries of a full run it did not reach hold no value.
   struct Finish {
     SysLangState& s;
-    ~Finish() { FinishResults(s); }
+    ~Finish() {
+      FinishResults(s);
+      machine_end_series(s.machine.eval);
+    }
   } finish{s};
   s.resultMode = uint32_t(input->resultMode);
   s.barCount = input->barCount;
@@ -1131,8 +1151,11 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
           StoreSearch(s, w, j, key);
         else
           StorePlots(s, w, j, key);
-        if (w == 0 && seriesRun && SeriesBars(s, last, slot))
-          break;
+        if (w == 0 && seriesRun) {
+          if (SeriesBars(s, last, slot))
+            break;
+          StartSeriesLead(s, last);
+        }
       }
       if (switched)
         RestoreConvertTable(switchedAt);

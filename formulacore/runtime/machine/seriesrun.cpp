@@ -88,6 +88,15 @@ struct VariableUse {
   bool readBefore = false;  // read before its store, or without one
 };
 
+// A point of the main code before any plot or cross test: the stack machine can go on from
+// there with the variables the code before it stored and the cells it left on the stack.
+struct Boundary {
+  int32_t pc = -1;
+  size_t steps = 0;
+  std::vector<Cell> stack;
+  std::unordered_map<VarDescriptor*, VariableUse> variables;
+};
+
 }  // namespace
 
 struct SeriesPlan {
@@ -108,6 +117,21 @@ struct SeriesPlan {
   std::vector<PlotUse> plots;  // by slot
   std::vector<CrossUse> crosses;
   std::unordered_map<VarDescriptor*, VariableUse> variables;
+  std::unordered_map<const VarDescriptor*, bool> historyRead;  // read on earlier bars
+  // Where the main code does not qualify as a whole, its leading part may: the series run
+  // computes it and the stack machine goes on from `resume` on every bar, with the variables
+  // the part stores set from their columns (SeriesPrefix).
+  int32_t resume = -1;
+  SeriesPrefix prefix{};
+  std::vector<VarDescriptor*> prefixVariables;
+  std::vector<const double*> prefixColumns;
+  std::vector<uint8_t> prefixScalar;
+  std::vector<uint8_t> prefixTruth;
+  std::vector<Cell> prefixCellStack;
+  std::vector<char> prefixCells;
+  std::vector<VarDescriptor*> prefixCellVariables;
+  std::vector<uint8_t> prefixCellScalar;
+  std::vector<const double*> prefixCellColumns;
   // The run's.
   std::vector<std::vector<double>> columns;
   std::vector<std::vector<int32_t>> styles[2];  // by slot: colour and width by bar
@@ -233,14 +257,25 @@ bool CallCells(Builder& b, const BuiltinDef* def, std::vector<Cell>* cells) {
   return true;
 }
 
-bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit) {
+bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* boundary = nullptr) {
   const CodeUnit* code = unit ? unit->unit : nullptr;
-  if (!code || unit->regionCount > 0)
+  // Guarded regions are run at HALT; their records are the stack machine's.
+  if (!code || (unit->regionCount > 0 && !boundary))
     return false;
   const uintptr_t* objects = unit->bindings;
+  bool plotted = false;
   for (int32_t pc = 0; pc < code->codeCount; ++pc) {
     const UnitCode& r = code->codes[pc];
     const uint8_t op = r.opcode;
+    if (op == XA_CDOP_CROSS || op == XA_CDOP_CROSS_OVER || op == XA_CDOP_CROSS_UNDER ||
+        (op >= XA_CDOP_PLOTNN_1 && op <= XA_CDOP_PLOTNN_4_POS))
+      plotted = true;
+    if (boundary && pc > 0 && !plotted) {
+      boundary->pc = pc;
+      boundary->steps = b.plan->steps.size();
+      boundary->stack = b.stack;
+      boundary->variables = b.plan->variables;
+    }
     if (op >= kFormulaOpcodeCount || OpcodeSeriesUse(op) == kSeriesPerBar)
       return false;
     auto* d = reinterpret_cast<VarDescriptor*>(objects[pc]);
@@ -328,6 +363,7 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit) {
       case XA_CDOP_LOAD_ADDR_INFNC:
         if (!PlainVariable(d, kCellNum))
           return false;
+        b.plan->historyRead[d] = true;
         b.Push(kCellDesc, b.Read(d), d);
         break;
       case XA_CDOP_LOAD_NUM_HST:
@@ -335,6 +371,7 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit) {
         char kind = op == XA_CDOP_LOAD_NUM_HST ? kCellNum : kCellBool;
         if (!PlainVariable(d, kind) || !b.Pop(kCellNum, &x))
           return false;
+        b.plan->historyRead[d] = true;
         int32_t source = b.Read(d);
         int32_t c = b.Column(false);
         Step& s = b.Add(kVariableAgo, c);
@@ -493,6 +530,61 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit) {
 
 }  // namespace
 
+namespace {
+
+// The leading part of the main code up to the boundary, when it computes something, leaves
+// no plot or cross test half done, and the code after it only reads what it stores.
+void LeadingPart(SeriesPlan* plan, const MachineEval* e, Boundary& boundary) {
+  if (boundary.pc <= 0)
+    return;
+  const CodeUnit* code = e->mainUnit->unit;
+  const uintptr_t* objects = e->mainUnit->bindings;
+  for (int32_t pc = boundary.pc; pc < code->codeCount; ++pc) {
+    auto* d = reinterpret_cast<VarDescriptor*>(objects[pc]);
+    auto found = boundary.variables.find(d);
+    if (found == boundary.variables.end() || found->second.column < 0)
+      continue;
+    const uint8_t op = code->codes[pc].opcode;
+    // Reads, and the initial values the first bar sets.
+    if (op == XA_CDOP_LOAD_NUM || op == XA_CDOP_LOAD_BOOL || op == XA_CDOP_LOAD_NUM_HST ||
+        op == XA_CDOP_LOAD_BOOL_HST || op == XA_CDOP_LOAD_ADDR_INFNC || op == XA_CDOP_INIT_NUM ||
+        op == XA_CDOP_INIT_BOOL)
+      continue;
+    // A later store is the stack machine's to make, over a value the part stored and reads
+    // on no earlier bar; a value carried from the bar before cannot be a column.
+    if (found->second.readBefore || plan->historyRead.count(d))
+      return;
+  }
+  plan->steps.resize(boundary.steps);
+  plan->variables = std::move(boundary.variables);
+  bool computes = false;
+  for (const Step& s : plan->steps)
+    computes = computes || s.kind == kKernel || s.kind == kCall || s.kind == kEach;
+  if (!computes)
+    return;
+  for (auto& [d, use] : plan->variables) {
+    if (use.column < 0 || use.readBefore)
+      continue;
+    plan->prefixVariables.push_back(d);
+    plan->prefixScalar.push_back(plan->scalar[size_t(use.column)]);
+    plan->prefixTruth.push_back((d->flags & 0x1F) == 2 ? 1 : 0);
+  }
+  // The cells left on the stack, pushed on every bar from their columns.
+  for (const Cell& cell : boundary.stack) {
+    if (cell.kind != kCellNum && cell.kind != kCellBool && cell.kind != kCellInt &&
+        cell.kind != kCellDesc)
+      return;
+    plan->whole[size_t(cell.column)] = 1;
+    plan->prefixCells.push_back(cell.kind);
+    plan->prefixCellVariables.push_back(cell.variable);
+    plan->prefixCellScalar.push_back(plan->scalar[size_t(cell.column)]);
+  }
+  plan->prefixCellStack = std::move(boundary.stack);
+  plan->resume = boundary.pc;
+}
+
+}  // namespace
+
 SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
   try {
     auto* plan = new SeriesPlan;
@@ -503,7 +595,7 @@ SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
     if (plan->input && plan->input->unit)
       plan->inputCodes.assign(plan->input->unit->codes,
                               plan->input->unit->codes + plan->input->unit->codeCount);
-    if (!e || !e->program || !e->mainUnit || e->program->mode != 0)
+    if (!e || !e->program || !e->mainUnit || (e->program->mode != 0 && e->program->mode != 2))
       return plan;
     bool inputs = e->program->inputCount > 0;
     if (inputs && !e->inputUnit)
@@ -521,7 +613,10 @@ SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
     Builder b{plan, {}, {}};
     if (inputs && !Walk(b, e, e->inputUnit))
       return plan;
-    plan->usable = Walk(b, e, e->mainUnit);
+    Boundary boundary;
+    plan->usable = Walk(b, e, e->mainUnit, &boundary);
+    if (!plan->usable)
+      LeadingPart(plan, e, boundary);
     return plan;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -531,6 +626,7 @@ SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
 void FreeSeriesPlan(SeriesPlan* plan) { delete plan; }
 
 bool SeriesPlanUsable(const SeriesPlan* plan) { return plan && plan->usable; }
+bool SeriesPlanLeads(const SeriesPlan* plan) { return plan && !plan->usable && plan->resume > 0; }
 
 bool SeriesPlanFits(const SeriesPlan* plan, const MachineEval* e) {
   if (!plan || !e || plan->eval != e || plan->main != e->mainUnit || plan->input != e->inputUnit)
@@ -1085,6 +1181,45 @@ bool ViewsConvert(const RunContext* run) {
 }
 
 }  // namespace
+
+int machine_start_series(MachineEval* e, SeriesPlan* plan, int32_t last) {
+  if (!SeriesPlanLeads(plan) || !SeriesPlanFits(plan, e) || last < 1 || !e->barSet ||
+      e->currentBar != 0 || ViewsConvert(e->run) || ViewsConvert(e->partner))
+    return -1;
+  Run run(e, plan, last + 1);
+  run.Columns();
+  for (int32_t from = 0; from <= last; from += kBlockBars) {
+    run.Bars(from, last + 1 - from < kBlockBars ? last + 1 : from + kBlockBars);
+    for (const Step& s : plan->steps)
+      run.Execute(s);
+  }
+  plan->prefixColumns.clear();
+  for (VarDescriptor* d : plan->prefixVariables)
+    plan->prefixColumns.push_back(plan->columns[size_t(plan->variables[d].column)].data());
+  plan->prefixCellColumns.clear();
+  for (const Cell& cell : plan->prefixCellStack)
+    plan->prefixCellColumns.push_back(plan->columns[size_t(cell.column)].data());
+  SeriesPrefix& p = plan->prefix;
+  p.cellCount = int32_t(plan->prefixCells.size());
+  p.cellKinds = plan->prefixCells.data();
+  p.cellColumns = plan->prefixCellColumns.data();
+  p.cellScalar = plan->prefixCellScalar.data();
+  p.cellVariables = plan->prefixCellVariables.data();
+  p.resume = plan->resume;
+  p.count = int32_t(plan->prefixVariables.size());
+  p.last = last;
+  p.variables = plan->prefixVariables.data();
+  p.columns = plan->prefixColumns.data();
+  p.scalar = plan->prefixScalar.data();
+  p.truth = plan->prefixTruth.data();
+  e->prefix = &p;
+  return 0;
+}
+
+void machine_end_series(MachineEval* e) {
+  if (e)
+    e->prefix = nullptr;
+}
 
 int machine_calc_series(MachineEval* e, SeriesPlan* plan, int32_t last, SeriesBlockHook hook,
                         void* context) {
