@@ -1,7 +1,9 @@
 // The series evaluator: the plan walks the input code and the main code once, as the stack
 // machine would on one bar, with a column of values (one per bar, or one for all bars) in
-// place of every cell; the run executes the plan's steps column by column and then moves the
-// evaluation's histories, views, cross tests and plots to the last bar.
+// place of every cell; the run executes the plan's steps a block of bars at a time and then
+// moves the evaluation's histories, views, cross tests and plots to the last bar. Where only
+// the leading part of the main code qualifies, the run computes that part's columns and the
+// stack machine goes on from the end of the part on every bar.
 #include "formulacore/seriesrun.h"
 
 #include <atomic>
