@@ -360,8 +360,33 @@ void KernelExtreme(ValueCell* call, const SeriesKernelArgs& a, double* out, bool
 namespace {
 
 // Extreme on every bar: the arguments taken last first, as they come off the stack.
+// The pair form, the common one, with its strides known.
+template <bool largest>
+void ExtremeOfTwo(const double* x, size_t xs, const double* y, size_t ys, int32_t count,
+                  double* out) {
+  for (int32_t b = 0; b < count; ++b) {
+    double best = largest ? -kHuge : kHuge;
+    bool any = false;
+    for (double v : {y[size_t(b) * ys], x[size_t(b) * xs]}) {
+      if (std::isnan(v))
+        continue;
+      any = true;
+      if (largest ? v > best : v < best)
+        best = v;
+    }
+    out[b] = any ? best : kNaN;
+  }
+}
+
 void ExtremeEach(const double* const* args, const int32_t* steps, int32_t argc, int32_t count,
                  double* out, bool largest) {
+  if (argc == 2) {
+    if (largest)
+      ExtremeOfTwo<true>(args[0], size_t(steps[0]), args[1], size_t(steps[1]), count, out);
+    else
+      ExtremeOfTwo<false>(args[0], size_t(steps[0]), args[1], size_t(steps[1]), count, out);
+    return;
+  }
   for (int32_t b = 0; b < count; ++b) {
     double best = largest ? -kHuge : kHuge;
     bool any = false;

@@ -123,11 +123,13 @@ BUILTIN_HANDLER(MathIff) {
 BUILTIN_EACH(MathAbsEach) {
   (void)argc;
   const double* x = args[0];
-  const size_t step = size_t(steps[0]);
-  for (int32_t b = 0; b < count; ++b) {
-    double v = x[size_t(b) * step];
-    out[b] = v < 0 ? -v : v;
+  if (steps[0] == 0) {
+    for (int32_t b = 0; b < count; ++b)
+      out[b] = x[0] < 0 ? -x[0] : x[0];
+    return;
   }
+  for (int32_t b = 0; b < count; ++b)
+    out[b] = x[b] < 0 ? -x[b] : x[b];
 }
 
 BUILTIN_EACH(MathIffEach) {
