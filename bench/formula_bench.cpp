@@ -1,15 +1,18 @@
 // A formula engine's speed over many bars: a moving-average cross strategy back-tested in a
-// full run, the same crosses as an indicator without the back-test, two moving averages as
-// an indicator, and an append run of one new bar, and an indicator drawing a trend line on
-// every bar. Bars are a random walk of one series; items are bars. The full runs of the
-// averages also time, in the same run, a plain loop computing the same values over the same
-// closes, and report `ratio`: the engine's time over that loop's. The engine runs once
-// before the timed runs, and the allocations of the timed runs are counted: `allocs_per_run`
-// and `allocs_per_bar` (over the bars those runs computed).
+// full run, the same crosses as an indicator without the back-test, two moving averages,
+// MACD and RSI as indicators, an append run of one new bar, and an indicator drawing a trend
+// line on every bar. Bars are a random walk of one series; items are bars. The full runs of
+// the averages, MACD and RSI also time, in the same run, a plain loop computing the same
+// values over the same closes, and report `ratio`: the engine's time over that loop's. The
+// indicators run twice: on the stack machine alone (second argument 0) and as the engine
+// chooses, a series at a time where the formula allows (1). The engine runs once before the
+// timed runs, and the allocations of the timed runs are counted: `allocs_per_run` and
+// `allocs_per_bar` (over the bars those runs computed).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "formulacore/calendar.h"
 #include "formulacore/catalogue.h"
 #include "formulacore/engine.h"
+#include "formulacore/seriesrun.h"
 #include "formulacore/syslang.h"
 #include "platform/afxcoll.h"
 #include "random_walk_bars.h"
@@ -126,8 +130,9 @@ void ReferenceAverage(const std::vector<double>& closes, int32_t length, std::ve
 }
 
 struct ReferenceResults {
-  explicit ReferenceResults(int32_t count) : fast(count), slow(count), cross(count) {}
-  std::vector<double> fast, slow, cross;
+  explicit ReferenceResults(int32_t count)
+      : fast(count), slow(count), cross(count), third(count), fourth(count) {}
+  std::vector<double> fast, slow, cross, third, fourth;
 };
 
 void ReferenceAverages(const std::vector<double>& closes, ReferenceResults& r) {
@@ -151,6 +156,60 @@ void ReferenceCrosses(const std::vector<double>& closes, ReferenceResults& r) {
   }
 }
 
+// EMA as the built-in computes it: none before bar `first`, the value itself there, then each
+// bar 2 / (length + 1) of the way from the previous average to the value.
+void ReferenceEma(const std::vector<double>& x, int32_t first, int32_t length, std::vector<double>& out) {
+  const double alpha = 2.0 / (length + 1.0);
+  const int32_t count = int32_t(x.size());
+  for (int32_t i = 0; i < count; ++i)
+    out[i] = i < first ? std::nan("") : i == first ? x[i] : out[i - 1] * (1 - alpha) + alpha * x[i];
+}
+
+const char kMacd[] =
+    "Input: Short(12), Long(26), Mid(9);\n"
+    "Value1 = EMA(Close, Short) - EMA(Close, Long);\n"
+    "Value2 = EMA(Value1, Mid);\n"
+    "Plot1(Value1, \"DIF\");\n"
+    "Plot2(Value2, \"DEA\");\n"
+    "Plot3(2 * (Value1 - Value2), \"MACD\");";
+
+// DIF, the short less the long average of the closes; DEA, DIF's average; and the bars.
+void ReferenceMacd(const std::vector<double>& closes, ReferenceResults& r) {
+  ReferenceEma(closes, 1, 12, r.fast);
+  ReferenceEma(closes, 1, 26, r.slow);
+  const int32_t count = int32_t(closes.size());
+  for (int32_t i = 0; i < count; ++i)
+    r.third[i] = r.fast[i] - r.slow[i];
+  ReferenceEma(r.third, 2, 9, r.fourth);
+  for (int32_t i = 0; i < count; ++i)
+    r.cross[i] = 2 * (r.third[i] - r.fourth[i]);
+}
+
+// Wilder's averages of the rises and of the absolute changes, as EMAs over 2N - 1 bars.
+const char kRsi[] =
+    "Input: N(14);\n"
+    "Value1 = Close - Close[1];\n"
+    "Value2 = EMA(Max(Value1, 0), 2 * N - 1);\n"
+    "Value3 = EMA(AbsValue(Value1), 2 * N - 1);\n"
+    "Plot1(iff(Value3 > 0, Value2 / Value3 * 100, 50), \"RSI\");";
+
+void ReferenceRsi(const std::vector<double>& closes, ReferenceResults& r) {
+  const int32_t count = int32_t(closes.size());
+  const double alpha = 2.0 / (27 + 1.0);
+  double up = 0, all = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    double change = i > 0 ? closes[i] - closes[i - 1] : std::nan("");
+    double rise = change > 0 ? change : 0, size = std::fabs(change);
+    if (i < 2) {
+      r.cross[i] = 50;
+      continue;
+    }
+    up = i == 2 ? rise : up * (1 - alpha) + alpha * rise;
+    all = i == 2 ? size : all * (1 - alpha) + alpha * size;
+    r.cross[i] = all - 0 > 1e-10 ? up / all * 100 : 50;
+  }
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -170,10 +229,14 @@ void FullRun(benchmark::State& state, const char* text, int kind,
   ReferenceResults results(count);
   double project = 0, plain = 0;
   int64_t runs = 0, allocations = 0;
+  const bool series = state.range(1) != 0;
+  state.SetLabel(series ? "series" : "stack machine");
+  SetSeriesEvaluation(series);
   // The first run, untimed: what a run keeps for the next one is made here.
   engine->SetData(walk.Input(0, count));
   if (!engine->GetResult(walk.Input(0, count))) {
     state.SkipWithError(engine->GetRuntimeError());
+    SetSeriesEvaluation(true);
     return;
   }
   for (auto _ : state) {
@@ -197,6 +260,7 @@ void FullRun(benchmark::State& state, const char* text, int kind,
       state.ResumeTiming();
     }
   }
+  SetSeriesEvaluation(true);
   if (reference)
     state.counters["ratio"] = plain > 0 ? project / plain : 0;
   if (runs > 0) {
@@ -207,13 +271,26 @@ void FullRun(benchmark::State& state, const char* text, int kind,
 }
 
 void BM_CrossStrategyFullRun(benchmark::State& state) { FullRun(state, kStrategy, 2, ReferenceCrosses); }
-BENCHMARK(BM_CrossStrategyFullRun)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 
 void BM_CrossIndicatorFullRun(benchmark::State& state) { FullRun(state, kIndicator, 1, ReferenceCrosses); }
-BENCHMARK(BM_CrossIndicatorFullRun)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossIndicatorFullRun)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_AveragesIndicatorFullRun(benchmark::State& state) { FullRun(state, kAverages, 1, ReferenceAverages); }
-BENCHMARK(BM_AveragesIndicatorFullRun)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Both evaluators at each size.
+void BothEvaluators(benchmark::internal::Benchmark* b) {
+  for (int64_t bars : {10000, 100000, 1000000})
+    for (int64_t series : {0, 1})
+      b->Args({bars, series});
+}
+BENCHMARK(BM_CrossStrategyFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AveragesIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
+
+void BM_MacdIndicatorFullRun(benchmark::State& state) { FullRun(state, kMacd, 1, ReferenceMacd); }
+BENCHMARK(BM_MacdIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
+
+void BM_RsiIndicatorFullRun(benchmark::State& state) { FullRun(state, kRsi, 1, ReferenceRsi); }
+BENCHMARK(BM_RsiIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
 
 // One trend line from each bar to the bar before it: the line count grows with the bars, and
 // a new identifier must not cost a search of the lines made before.
@@ -222,7 +299,7 @@ const char kTrendLines[] =
     "Plot1(TL_GetEndVal(Value1), \"End\");";
 
 void BM_TrendLineEveryBarFullRun(benchmark::State& state) { FullRun(state, kTrendLines, 1); }
-BENCHMARK(BM_TrendLineEveryBarFullRun)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrendLineEveryBarFullRun)->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 
 // After a full run over the bars, each iteration appends one bar and computes it.
 void BM_CrossStrategyAppendOneBar(benchmark::State& state) {

@@ -27,6 +27,25 @@ typedef void (*BuiltinRelease)(void* state);
 // look-back and a placeholder result, and may raise the run look-back *runLookBack.
 typedef void (*BuiltinLookBack)(double** lookTop, double* runLookBack, MachineEval* eval,
                                 ValueCell* call);
+// A series built-in over a whole series: the call's results for bars first..count - 1 into
+// out, from the series argument's value on each bar up to count - 1 (values, read as the
+// descriptor `series` reads its history) and the length (lengths[b * lengthStep]). Called for
+// bars 0.. in consecutive ranges, results and the call's state are those of the handler run
+// on bars 0, 1, .. in turn, bit for bit: the same operations in the same order.
+struct SeriesKernelArgs {
+  const VarDescriptor* series;
+  const double* values;
+  const double* lengths;
+  int32_t lengthStep;  // 0: one length for every bar
+  int32_t first;
+  int32_t count;
+};
+typedef void (*BuiltinSeriesKernel)(ValueCell* call, const SeriesKernelArgs& args, double* out);
+// An element-wise built-in over whole series: bar b's result from argument k's value on that
+// bar, args[k][b * steps[k]] (arguments in source order, true/false as 1 and 0), bit for bit
+// the handler's.
+typedef void (*BuiltinEachKernel)(const double* const* args, const int32_t* steps, int32_t argc,
+                                  int32_t count, double* out);
 
 enum {
   kArgsFixed = 0,  // exactly the minimum
@@ -54,6 +73,8 @@ struct BuiltinDef {
   BuiltinLink link;
   BuiltinRelease release;
   BuiltinLookBack lookBack;
+  BuiltinSeriesKernel series;  // null: the series evaluator calls the handler bar by bar
+  BuiltinEachKernel each;  // the same for an element-wise built-in
 };
 
 FORMULACORE_API const BuiltinDef* LibraryBuiltins();
@@ -62,6 +83,12 @@ FORMULACORE_API const BuiltinDef* HostBuiltins();
 // set, in the host table; *inLibrary tells which (1 library, 0 host). Null when neither has it.
 FORMULACORE_API const BuiltinDef* LookupBuiltinName(const char* name, bool searchHost,
                                                     int* inLibrary);
+// Whether the series evaluator may take a call of the built-in (formulacore/seriesrun.h): a
+// library computation of numbers and true/false values whose result on a bar depends on that
+// bar's arguments (and, for a series function, the series' earlier bars and the call's own
+// state) only. Texts, the clock, the random generator, daily data, time windows, accounts
+// and every host built-in are left to the stack machine.
+FORMULACORE_API bool BuiltinSeriesUse(const BuiltinDef* def);
 // The letter that argument `index` (from 0) is checked against: a position beyond the
 // record's letters takes its last letter.
 FORMULACORE_API char BuiltinArgLetter(const BuiltinDef* def, int index);

@@ -438,6 +438,8 @@ struct MachineRunSteps {
   int (*calculate)(struct XA_MACHINE_S* machine, int32_t globalIndex, int32_t barIndex);
 };
 FORMULACORE_API void SetMachineRunSteps(const MachineRunSteps* steps);
+// Whether the registered calculate step is that of `steps`.
+FORMULACORE_API bool MachineRunStepsAre(const MachineRunSteps* steps);
 
 struct XA_MACHINE_S {
   // The main evaluation context: the message list, the data-set views, the loaded code units

@@ -88,6 +88,27 @@ enum {
 // Run-unit flags the evaluator keeps.
 enum : uint32_t { kUnitInitDone = 0x1, kUnitConverted = 0x2 };
 
+// The leading part of the main code as the series evaluator computed it for bars 0..last
+// (formulacore/seriesrun.h): on bars 1..last the main code starts at `resume`, each of the
+// variables the part stores set to its column's value for the bar (one value for every bar
+// when scalar; truth: a true/false variable), and the cells the part leaves pushed, deepest
+// first, by kind (StackCell): a number, true/false or integer from its column, a descriptor
+// as its variable.
+struct SeriesPrefix {
+  int32_t resume;
+  int32_t count;
+  int32_t last;
+  VarDescriptor* const* variables;
+  const double* const* columns;
+  const uint8_t* scalar;
+  const uint8_t* truth;
+  int32_t cellCount;
+  const char* cellKinds;
+  const double* const* cellColumns;
+  const uint8_t* cellScalar;
+  VarDescriptor* const* cellVariables;
+};
+
 // One evaluation: the main context with its stacks, and what the code reaches outside.
 struct MachineEval {
   RunContext* run;  // the data-set views
@@ -113,6 +134,7 @@ struct MachineEval {
   int32_t currentBar;  // the bar last asked of the calculate step
   uint8_t barSet;  // a bar has been asked since the evaluation was made
   void* owner;
+  const SeriesPrefix* prefix;  // null: the main code runs whole on every bar
   StringItem scratch;
   StringItem* tempSlots[kMachineTemps];
   alignas(8) uint8_t stack[kMachineStackBytes];

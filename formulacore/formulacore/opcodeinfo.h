@@ -308,3 +308,87 @@ inline constexpr OpcodeShapes kOpcodeShapes;
 constexpr int OpcodeCellsTaken(uint8_t op) { return kOpcodeShapes.rows[op].cells; }
 constexpr bool OpcodeTakesIndexes(uint8_t op) { return kOpcodeShapes.rows[op].indexes; }
 constexpr bool OpcodeLeavesCell(uint8_t op) { return kOpcodeShapes.rows[op].leaves; }
+
+// How the series evaluator (formulacore/seriesrun.h) takes an opcode. Element-wise: each bar's
+// result depends on that bar's operands alone. Window: it reads earlier bars of an operand
+// (a history read, a cross test). Built-in: as the called built-in's own kind says
+// (BuiltinSeriesUse). Per bar: it branches, loops, calls a user function, works on texts
+// or arrays, or has an effect outside its cells (orders, paint bars, data-set switches), so
+// only the stack machine runs it.
+enum SeriesUse : uint8_t {
+  kSeriesElementWise,
+  kSeriesWindow,
+  kSeriesBuiltin,
+  kSeriesPerBar,
+};
+
+constexpr SeriesUse OpcodeSeriesUse(uint8_t op) {
+  switch (op) {
+    case XA_CDOP_CONST_BOOL:
+    case XA_CDOP_CONST_INT:
+    case XA_CDOP_CONST_INT_CTRL:
+    case XA_CDOP_CONST_NUM:
+    case XA_CDOP_CONST_NUM_CTRL:
+    case XA_CDOP_POP_BOOL:
+    case XA_CDOP_POP_NUM:
+    case XA_CDOP_SKIP:
+    case XA_CDOP_ADD_NUM:
+    case XA_CDOP_SUB:
+    case XA_CDOP_MUL:
+    case XA_CDOP_DIV:
+    case XA_CDOP_MOD:
+    case XA_CDOP_POW:
+    case XA_CDOP_UMINUS:
+    case XA_CDOP_EQ_NUM:
+    case XA_CDOP_NEQ_NUM:
+    case XA_CDOP_LT_NUM:
+    case XA_CDOP_GT_NUM:
+    case XA_CDOP_LEQ_NUM:
+    case XA_CDOP_GEQ_NUM:
+    case XA_CDOP_NUMTOBOOL:
+    case XA_CDOP_BOOLTONUM:
+    case XA_CDOP_AND:
+    case XA_CDOP_OR:
+    case XA_CDOP_NOT:
+    case XA_CDOP_EQ_BOOL:
+    case XA_CDOP_NEQ_BOOL:
+    case XA_CDOP_LOAD_NUM:
+    case XA_CDOP_LOAD_BOOL:
+    case XA_CDOP_LOAD_ADDR_INFNC:
+    case XA_CDOP_STORE_NUM:
+    case XA_CDOP_STORE_NUM_POP:
+    case XA_CDOP_STORE_BOOL:
+    case XA_CDOP_STORE_BOOL_POP:
+    case XA_CDOP_INPUT_NUM:
+    case XA_CDOP_INPUT_BOOL:
+    case XA_CDOP_EXTDATA:
+    case XA_CDOP_BARINDEX:
+    case XA_CDOP_CURRENTBAR:
+    case XA_CDOP_GLOBALBARINDEX:
+    case XA_CDOP_MAXBARSBACK:
+    case XA_CDOP_PLOTNN_1:
+    case XA_CDOP_PLOTNN_1_POS:
+    case XA_CDOP_PLOTNN_2:
+    case XA_CDOP_PLOTNN_2_POS:
+    case XA_CDOP_PLOTNN_3:
+    case XA_CDOP_PLOTNN_3_POS:
+    case XA_CDOP_PLOTNN_4:
+    case XA_CDOP_PLOTNN_4_POS:
+    // The initialisation subroutine runs on the first bar only, where the stack machine
+    // computes it.
+    case XA_CDOP_CALLINITVAR:
+    case XA_CDOP_HALT:
+      return kSeriesElementWise;
+    case XA_CDOP_LOAD_NUM_HST:
+    case XA_CDOP_LOAD_BOOL_HST:
+    case XA_CDOP_EXTDATA_HST:
+    case XA_CDOP_CROSS:
+    case XA_CDOP_CROSS_OVER:
+    case XA_CDOP_CROSS_UNDER:
+      return kSeriesWindow;
+    case XA_CDOP_INTFUNC:
+      return kSeriesBuiltin;
+    default:
+      return kSeriesPerBar;
+  }
+}

@@ -19,8 +19,8 @@ const BuiltinDef kLibrary[kLibraryBuiltinCount + 1] = {
     {"ACos", 'N', F, 1, 1, "N", A, 0, MathACos},
     {"ASin", 'N', F, 1, 1, "N", A, 0, MathASin},
     {"ATan", 'N', F, 1, 1, "N", A, 0, MathATan},
-    {"Abs", 'N', F, 1, 1, "N", A, 0, MathAbs},
-    {"AbsValue", 'N', F, 1, 1, "N", A, 0, MathAbs},
+    {"Abs", 'N', F, 1, 1, "N", A, 0, MathAbs, nullptr, nullptr, nullptr, nullptr, MathAbsEach},
+    {"AbsValue", 'N', F, 1, 1, "N", A, 0, MathAbs, nullptr, nullptr, nullptr, nullptr, MathAbsEach},
     {"ArcTangent", 'N', F, 1, 1, "N", A, 0, MathATan},
     {"Avg", 'N', V, 1, 256, "N", A, 0, ListAvg},
     {"AvgList", 'N', V, 1, 256, "N", A, 0, ListAvg},
@@ -41,14 +41,14 @@ const BuiltinDef kLibrary[kLibraryBuiltinCount + 1] = {
     {"DayOfMonth", 'N', F, 1, 1, "N", A, 0, DateDayOfMonth},
     {"DayOfWeek", 'N', F, 1, 1, "N", A, 0, DateDayOfWeek},
     {"EL_DateStr", 'S', F, 3, 3, "NNN", A, 0, TextDate},
-    {"EMA", 'n', F, 2, 2, "nN", A, 0, SeriesEMA, LinkSeriesAverage, nullptr, LookBackEMA},
+    {"EMA", 'n', F, 2, 2, "nN", A, 0, SeriesEMA, LinkSeriesAverage, nullptr, LookBackEMA, SeriesEMAKernel},
     {"Exp", 'N', F, 1, 1, "N", A, 0, MathExp},
     {"ExpValue", 'N', F, 1, 1, "N", A, 0, MathExp},
     {"FMod", 'N', F, 2, 2, "NN", A, 0, MathFMod},
     {"Floor", 'N', F, 1, 1, "N", A, 0, MathFloor},
     {"FracPortion", 'N', F, 1, 1, "N", A, 0, MathFracPortion},
-    {"Highest", 'n', F, 2, 2, "nN", A, 0, SeriesHighest, nullptr, nullptr, LookBackWindow},
-    {"iff", 'N', O, 3, 3, "XXX", A, 0, MathIff},
+    {"Highest", 'n', F, 2, 2, "nN", A, 0, SeriesHighest, nullptr, nullptr, LookBackWindow, SeriesHighestKernel},
+    {"iff", 'N', O, 3, 3, "XXX", A, 0, MathIff, nullptr, nullptr, nullptr, nullptr, MathIffEach},
     {"InStr", 'N', F, 2, 2, "SS", A, 0, TextIn},
     {"Int", 'N', F, 1, 1, "N", A, 0, MathInt},
     {"IntPortion", 'N', F, 1, 1, "N", A, 0, MathInt},
@@ -58,15 +58,15 @@ const BuiltinDef kLibrary[kLibraryBuiltinCount + 1] = {
     {"Log", 'N', F, 1, 1, "N", A, 0, MathLog},
     {"Log10", 'N', F, 1, 1, "N", A, 0, MathLog10},
     {"LowerStr", 'S', F, 1, 1, "S", A, 0, TextLower},
-    {"Lowest", 'n', F, 2, 2, "nN", A, 0, SeriesLowest, nullptr, nullptr, LookBackWindow},
-    {"MA", 'n', F, 2, 2, "nN", A, 0, SeriesMA, LinkNothing, nullptr, LookBackWindow},
+    {"Lowest", 'n', F, 2, 2, "nN", A, 0, SeriesLowest, nullptr, nullptr, LookBackWindow, SeriesLowestKernel},
+    {"MA", 'n', F, 2, 2, "nN", A, 0, SeriesMA, LinkNothing, nullptr, LookBackWindow, SeriesMAKernel},
     {"MAFC", 'n', F, 2, 2, "nN", A, 0, SeriesMAFC, LinkSeriesSum, nullptr, LookBackWindow},
-    {"Max", 'N', V, 1, 256, "N", A, 0, ListMax},
-    {"MaxList", 'N', V, 1, 256, "N", A, 0, ListMax},
+    {"Max", 'N', V, 1, 256, "N", A, 0, ListMax, nullptr, nullptr, nullptr, nullptr, ListMaxEach},
+    {"MaxList", 'N', V, 1, 256, "N", A, 0, ListMax, nullptr, nullptr, nullptr, nullptr, ListMaxEach},
     {"MaxList2", 'N', V, 2, 256, "N", A, 0, ListMax2},
     {"MidStr", 'S', F, 3, 3, "SNN", A, 0, TextMid},
-    {"Min", 'N', V, 1, 256, "N", A, 0, ListMin},
-    {"MinList", 'N', V, 1, 256, "N", A, 0, ListMin},
+    {"Min", 'N', V, 1, 256, "N", A, 0, ListMin, nullptr, nullptr, nullptr, nullptr, ListMinEach},
+    {"MinList", 'N', V, 1, 256, "N", A, 0, ListMin, nullptr, nullptr, nullptr, nullptr, ListMinEach},
     {"MinList2", 'N', V, 2, 256, "N", A, 0, ListMin2},
     {"MinutesToTime", 'N', F, 1, 1, "N", A, 0, DateMinutesToTime},
     {"Mod", 'N', F, 2, 2, "NN", A, 0, MathFMod},
@@ -83,7 +83,7 @@ const BuiltinDef kLibrary[kLibraryBuiltinCount + 1] = {
     {"NthMinList", 'N', V, 1, 256, "N", A, 0, ListNthMin},
     {"NumToStr", 'S', F, 2, 2, "NN", A, 0, TextFromNum},
     {"Pie", 'N', F, 0, 0, "V", A, 0, MathPie},
-    {"Pos", 'N', F, 1, 1, "N", A, 0, MathAbs},
+    {"Pos", 'N', F, 1, 1, "N", A, 0, MathAbs, nullptr, nullptr, nullptr, nullptr, MathAbsEach},
     {"Pow", 'N', F, 2, 2, "NN", A, 0, MathPow},
     {"Power", 'N', F, 2, 2, "NN", A, 0, MathPow},
     {"Random", 'N', F, 1, 1, "N", A, 0, MathRandom},
@@ -261,6 +261,23 @@ const BuiltinDef* LookupBuiltinName(const char* name, bool searchHost, int* inLi
         return def;
       }
   return nullptr;
+}
+
+bool BuiltinSeriesUse(const BuiltinDef* def) {
+  if (!def || !def->handler || def < kLibrary || def >= kLibrary + kLibraryBuiltinCount)
+    return false;
+  if (!strchr("NBnb", def->returnType) || def->dataRequest != 0 || def->link == LinkDaily ||
+      def->link == LinkWindow)
+    return false;
+  for (const char* letter = def->argTypes; *letter; ++letter)
+    if (!strchr("NBnXV", *letter))
+      return false;
+  // The clock, the generator and the accounts answer from outside the bar.
+  static const char* const kOutside[] = {"CurrentDate", "CurrentTime", "Random"};
+  for (const char* name : kOutside)
+    if (strcasecmp(def->name, name) == 0)
+      return false;
+  return strncasecmp(def->name, "Get", 3) != 0;
 }
 
 char BuiltinArgLetter(const BuiltinDef* def, int index) {

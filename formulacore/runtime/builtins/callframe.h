@@ -96,6 +96,10 @@ void RecordLookBack(ValueCell* call, double lookBack);
 
 // Handlers and callbacks by family, named for the table.
 #define BUILTIN_HANDLER(name) void name(MachineEval* eval, ValueCell* call)
+#define BUILTIN_KERNEL(name) void name(ValueCell* call, const SeriesKernelArgs& args, double* out)
+#define BUILTIN_EACH(name)                                                                   \
+  void name(const double* const* args, const int32_t* steps, int32_t argc, int32_t count, \
+            double* out)
 #define BUILTIN_LINK(name) int name(RunContext* run, ValueCell* call)
 #define BUILTIN_LOOKBACK(name) \
   void name(double** lookTop, double* runLookBack, MachineEval* eval, ValueCell* call)
@@ -147,6 +151,14 @@ BUILTIN_HANDLER(SeriesLowest);
 BUILTIN_HANDLER(SeriesMA);
 BUILTIN_HANDLER(SeriesMAFC);
 BUILTIN_HANDLER(SeriesEMA);
+BUILTIN_EACH(ListMaxEach);
+BUILTIN_EACH(ListMinEach);
+BUILTIN_EACH(MathAbsEach);
+BUILTIN_EACH(MathIffEach);
+BUILTIN_KERNEL(SeriesMAKernel);
+BUILTIN_KERNEL(SeriesEMAKernel);
+BUILTIN_KERNEL(SeriesHighestKernel);
+BUILTIN_KERNEL(SeriesLowestKernel);
 BUILTIN_HANDLER(SeriesNthHighest);
 BUILTIN_HANDLER(SeriesNthLowest);
 BUILTIN_HANDLER(SeriesNthHighestBar);

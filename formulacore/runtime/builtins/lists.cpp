@@ -315,6 +315,197 @@ BUILTIN_HANDLER(SeriesEMA) {
   PushNum(eval, result);
 }
 
+// ---- Whole-series kernels ---------------------------------------------------------------
+// Bar b of the series argument reads the values of bars b, b - 1, .. as its history would on
+// that bar: bars behind the current one are b, and a short window stops at 1,023.
+
+namespace {
+
+// The window checks of TakeWindow on bar b; 0 when the call has no value there.
+int32_t KernelLength(const ValueCell* call, const SeriesKernelArgs& a, int32_t b) {
+  int32_t length = ToInt(a.lengths[size_t(b) * size_t(a.lengthStep)]);
+  if (length == INT32_MIN)
+    length = 0;
+  if (b < call->firstBar || length <= 0 || b + 1 < length)
+    return 0;
+  return length;
+}
+
+void KernelExtreme(ValueCell* call, const SeriesKernelArgs& a, double* out, bool largest) {
+  const bool shortWindow = ShortWindow(a.series);
+  for (int32_t b = a.first; b < a.count; ++b) {
+    const int32_t length = KernelLength(call, a, b);
+    if (length == 0 || (shortWindow && length >= 1024)) {
+      out[b] = kNaN;
+      continue;
+    }
+    const double* at = a.values + b;
+    double best = largest ? -kHuge : kHuge;
+    bool any = false;
+    for (int32_t k = 0; k < length; ++k) {
+      double v = at[-k];
+      if (std::isnan(v))
+        continue;
+      any = true;
+      if (largest ? v > best : v < best)
+        best = v;
+    }
+    out[b] = any ? best : kNaN;
+  }
+  call->bar = a.count - 1;
+}
+
+}  // namespace
+
+namespace {
+
+// Extreme on every bar: the arguments taken last first, as they come off the stack.
+// The pair form, the common one, with its strides known.
+template <bool largest>
+void ExtremeOfTwo(const double* x, size_t xs, const double* y, size_t ys, int32_t count,
+                  double* out) {
+  for (int32_t b = 0; b < count; ++b) {
+    double best = largest ? -kHuge : kHuge;
+    bool any = false;
+    for (double v : {y[size_t(b) * ys], x[size_t(b) * xs]}) {
+      if (std::isnan(v))
+        continue;
+      any = true;
+      if (largest ? v > best : v < best)
+        best = v;
+    }
+    out[b] = any ? best : kNaN;
+  }
+}
+
+void ExtremeEach(const double* const* args, const int32_t* steps, int32_t argc, int32_t count,
+                 double* out, bool largest) {
+  if (argc == 2) {
+    if (largest)
+      ExtremeOfTwo<true>(args[0], size_t(steps[0]), args[1], size_t(steps[1]), count, out);
+    else
+      ExtremeOfTwo<false>(args[0], size_t(steps[0]), args[1], size_t(steps[1]), count, out);
+    return;
+  }
+  for (int32_t b = 0; b < count; ++b) {
+    double best = largest ? -kHuge : kHuge;
+    bool any = false;
+    for (int32_t i = argc - 1; i >= 0; --i) {
+      double v = args[i][size_t(b) * size_t(steps[i])];
+      if (std::isnan(v))
+        continue;
+      any = true;
+      if (largest ? v > best : v < best)
+        best = v;
+    }
+    out[b] = any ? best : kNaN;
+  }
+}
+
+}  // namespace
+
+BUILTIN_EACH(ListMaxEach) { ExtremeEach(args, steps, argc, count, out, true); }
+BUILTIN_EACH(ListMinEach) { ExtremeEach(args, steps, argc, count, out, false); }
+
+namespace {
+
+// The averages of m bars side by side, each window summed newest first.
+template <int32_t m>
+void WindowSums(const double* at, int32_t length, double* sums, double* out) {
+  for (int32_t j = 0; j < m; ++j)
+    sums[j] = 0;
+  for (int32_t k = 0; k < length; ++k) {
+    const double* from = at - k;
+    for (int32_t j = 0; j < m; ++j)
+      sums[j] += from[j];
+  }
+  for (int32_t j = 0; j < m; ++j)
+    out[j] = sums[j] / length;
+}
+
+}  // namespace
+
+BUILTIN_KERNEL(SeriesMAKernel) {
+  const bool shortWindow = ShortWindow(args.series);
+  int32_t b = args.first;
+  if (args.lengthStep == 0) {
+    // One length for every bar: the bars before the first full window have no value, and
+    // from there each bar's window is summed newest first, blocks of bars side by side.
+    int32_t length = ToInt(args.lengths[0]);
+    if (length > 0 && !(shortWindow && length - 1 > 1023)) {
+      int32_t valid = call->firstBar > length - 1 ? call->firstBar : length - 1;
+      for (; b < valid && b < args.count; ++b)
+        out[b] = kNaN;
+      constexpr int32_t kBlock = 256;
+      double sums[kBlock];
+      for (; b + kBlock <= args.count; b += kBlock)
+        WindowSums<kBlock>(args.values + b, length, sums, out + b);
+      for (; b < args.count; ++b) {
+        const double* at = args.values + b;
+        double sum = 0;
+        for (int32_t k = 0; k < length; ++k)
+          sum += at[-k];
+        out[b] = sum / length;
+      }
+      call->bar = args.count - 1;
+      return;
+    }
+  }
+  for (; b < args.count; ++b) {
+    const int32_t length = KernelLength(call, args, b);
+    if (length == 0) {
+      out[b] = kNaN;
+      continue;
+    }
+    const double* at = args.values + b;
+    double sum = 0;
+    if (shortWindow && length - 1 > 1023) {
+      for (int32_t k = 0; k < length; ++k)
+        sum += k > 1023 ? kNaN : at[-k];
+    } else {
+      for (int32_t k = 0; k < length; ++k)
+        sum += at[-k];
+    }
+    out[b] = sum / length;
+  }
+  call->bar = args.count - 1;
+}
+
+BUILTIN_KERNEL(SeriesHighestKernel) { KernelExtreme(call, args, out, true); }
+BUILTIN_KERNEL(SeriesLowestKernel) { KernelExtreme(call, args, out, false); }
+
+// The handler's recurrence with its state in registers: Advance, then the bar's result.
+BUILTIN_KERNEL(SeriesEMAKernel) {
+  auto* s = static_cast<Running*>(call->state);
+  Running r = s ? *s : Running{kNaN, kNaN, -1};
+  for (int32_t b = args.first; b < args.count; ++b) {
+    if (s && b != r.lastBar) {
+      r.previous = b == 0 || b < r.lastBar ? kNaN : r.current;
+      r.current = kNaN;
+      r.lastBar = b;
+    }
+    int32_t length = ToInt(args.lengths[size_t(b) * size_t(args.lengthStep)]);
+    double current = args.values[b];
+    double result;
+    if (b < call->firstBar) {
+      result = kNaN;
+    } else if (b == call->firstBar || b == 0) {
+      result = current;
+    } else if (length == -1) {
+      result = kNaN;
+    } else {
+      double alpha = 2.0 / ((length == INT32_MIN ? 0 : length) + 1.0);
+      double previous = s && !std::isnan(r.previous) ? r.previous : current;
+      result = previous * (1 - alpha) + alpha * current;
+    }
+    r.current = result;
+    out[b] = result;
+  }
+  if (s)
+    *s = r;
+  call->bar = args.count - 1;
+}
+
 BUILTIN_LINK(LinkSeriesSum) { return LinkRunning(run, call); }
 BUILTIN_LINK(LinkSeriesAverage) { return LinkRunning(run, call); }
 BUILTIN_LINK(LinkNothing) {

@@ -120,4 +120,25 @@ BUILTIN_HANDLER(MathIff) {
   PushNum(eval, zero ? no : yes);
 }
 
+BUILTIN_EACH(MathAbsEach) {
+  (void)argc;
+  const double* x = args[0];
+  if (steps[0] == 0) {
+    for (int32_t b = 0; b < count; ++b)
+      out[b] = x[0] < 0 ? -x[0] : x[0];
+    return;
+  }
+  for (int32_t b = 0; b < count; ++b)
+    out[b] = x[b] < 0 ? -x[b] : x[b];
+}
+
+BUILTIN_EACH(MathIffEach) {
+  (void)argc;
+  for (int32_t b = 0; b < count; ++b) {
+    double condition = args[0][size_t(b) * size_t(steps[0])];
+    bool zero = !std::isnan(condition) && std::fabs(condition) <= kTolerance;
+    out[b] = zero ? args[2][size_t(b) * size_t(steps[2])] : args[1][size_t(b) * size_t(steps[1])];
+  }
+}
+
 }  // namespace builtins

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "formulacore/builtins.h"
 #include "formulacore/catalogue.h"
@@ -14,6 +15,7 @@
 #include "formulacore/formulafiles.h"
 #include "formulacore/machine.h"
 #include "formulacore/pricedata.h"
+#include "formulacore/seriesrun.h"
 #include "platform/afxobj.h"
 #include "platform/wintime.h"
 #include "runtime/builtins/hostcalls.h"
@@ -236,6 +238,7 @@ CSysLang::~CSysLang() {
   SysLangState& s = *m_state;
   for (int v = 1; v <= 99; ++v)
     IntListFree(&s.convert[v]);
+  FreeSeriesPlan(s.series);
   if (s.machineMade)
     machine_free(&s.machine);
   ClearUserFunctionNames(s);
@@ -776,6 +779,83 @@ void StoreSearch(SysLangState& s, int32_t w, int32_t j, int64_t key) {
     s.resultsWritten = j + 1;
 }
 
+// The plot results of bars from..to - 1 as StorePlots writes them, from what the series run
+// placed; the arrays hold the bars already.
+void SeriesPlotResults(SysLangState& s, int slot, int32_t from, int32_t to) {
+  const CodeUnit* program = s.machine.program;
+  const auto* slots = static_cast<const PlotSlot*>(s.machine.mainUnit->slots);
+  const DATA_OBJECT* bars = s.data.bars[0]->GetData();
+  for (INT_PTR k = 0; k < s.plotResults.GetSize(); ++k) {
+    PLOT_RESULT* out = ResultsOf<PLOT_RESULT>(s.plotResults, k)->GetData();
+    const bool plotted = slots && program && k < program->plotCount;
+    const NumHistory* h = plotted ? slots[k].values : nullptr;
+    const int32_t first = plotted ? slots[k].firstBar : INT32_MAX;
+    const int32_t* colors = plotted ? SeriesPlotStyles(s.series, int32_t(k), 0) : nullptr;
+    const int32_t* widths = plotted ? SeriesPlotStyles(s.series, int32_t(k), 2) : nullptr;
+    for (int32_t w = from; w < to; ++w) {
+      PLOT_RESULT r = {SlotKey(bars[w], slot), kNoResultValue, -1, -1};
+      if (w >= first) {
+        double v = h && h->window && w < h->capacity ? h->window[w] : std::nan("");
+        r.value = ResultValue(v);
+        r.color = colors ? colors[w] : -1;
+        r.width = widths ? widths[w] : -1;
+      }
+      out[w] = r;
+    }
+  }
+}
+
+// Bars 1..last of a full indicator run after the stack machine computed bar 0: the series
+// evaluator computes them when the formula's plan allows, and their plots are stored as the
+// bar loop would store them. False when the loop must compute them.
+// The series plan for the evaluation as it is now; null when bars go to the stack machine
+// alone: the series evaluator stands in for the evaluator's own calculate step only.
+SeriesPlan* CurrentSeriesPlan(SysLangState& s) {
+  MachineEval* e = s.machine.eval;
+  if (!e || !SeriesEvaluation() || !MachineRunStepsAre(EvaluatorRunSteps()))
+    return nullptr;
+  if (!SeriesPlanFits(s.series, e)) {
+    FreeSeriesPlan(s.series);
+    s.series = MakeSeriesPlan(e);
+  }
+  return s.series;
+}
+
+// After bar 0 of a full run over one series: the leading statements a series at a time for
+// the run's bars, when only they qualify; the bar loop computes the rest.
+void StartSeriesLead(SysLangState& s, int32_t last) {
+  SeriesPlan* plan = CurrentSeriesPlan(s);
+  if (SeriesPlanLeads(plan))
+    machine_start_series(s.machine.eval, plan, last);
+}
+
+bool SeriesBars(SysLangState& s, int32_t last, int slot) {
+  MachineEval* e = s.machine.eval;
+  if (!SeriesPlanUsable(CurrentSeriesPlan(s)))
+    return false;
+  // Each block's plot results are written as the series run finishes the block.
+  struct Block {
+    SysLangState& s;
+    int slot;
+    static void Store(void* context, int32_t from, int32_t to) {
+      auto* b = static_cast<Block*>(context);
+      SeriesPlotResults(b->s, b->slot, from, to);
+    }
+  } block{s, slot};
+  for (INT_PTR k = 0; k < s.plotResults.GetSize(); ++k)
+    Grow(s, ResultsOf<PLOT_RESULT>(s.plotResults, k), last + 1);
+  if (machine_calc_series(e, s.series, last, &Block::Store, &block) != 0)
+    return false;
+  if (s.resultsWritten >= 0 && last >= s.resultsWritten)
+    s.resultsWritten = last + 1;
+  // As the bar loop leaves them: the forming last bar draws nothing.
+  if (last - 1 > s.highestDrawn)
+    s.highestDrawn = last - 1;
+  s.data.currentBar = last;
+  s.lastIndex = last;
+  return true;
+}
+
 int32_t MainEntry(const SysLangState& s, int32_t w) {
   if (!s.needConvert)
     return w;
@@ -786,6 +866,7 @@ int32_t MainEntry(const SysLangState& s, int32_t w) {
 // The strategy's walk: signals made before each bar, the bar computed, then the orders
 // adjusted and the run limit moved on when the main bar changes.
 bool RunStrategy(SysLangState& s, int32_t start, int32_t last, int32_t mainCount) {
+  const bool seriesRun = (s.resultMode == 0 || s.resultMode == 9) && start == 0 && !s.needConvert && last >= 1;
   CStrategy& strategy = s.strategy;
   const uint32_t mode = s.resultMode;
   const bool sameBarAgain = mode == 2 && s.barCount <= 0;
@@ -824,6 +905,8 @@ bool RunStrategy(SysLangState& s, int32_t start, int32_t last, int32_t mainCount
     s.skipDrawing = saved;
     if (!ok)
       return false;
+    if (w == 0 && seriesRun)
+      StartSeriesLead(s, last);
     s.lastIndex = w;
     if (j < 0)
       continue;
@@ -880,7 +963,10 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
   // However the run ends, the result entries of a full run it did not reach hold no value.
   struct Finish {
     SysLangState& s;
-    ~Finish() { FinishResults(s); }
+    ~Finish() {
+      FinishResults(s);
+      machine_end_series(s.machine.eval);
+    }
   } finish{s};
   s.resultMode = uint32_t(input->resultMode);
   s.barCount = input->barCount;
@@ -990,6 +1076,8 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
     if (machine_prepare(&m) != 0)
       return nullptr;
     s.prepared = 1;
+    FreeSeriesPlan(s.series);
+    s.series = nullptr;
   }
   if (m.eval) {
     m.eval->data = &s.data;
@@ -1019,6 +1107,9 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
       const CArrayEx<DATA_OBJECT>& bars = *s.data.bars[0];
       bool reachedLast = false;
       bool switched = false;  // a search pointed every set at its last bar
+      // After bar 0 of a full indicator run over one series, the rest may go a series at a
+      // time.
+      const bool seriesRun = full && start == 0 && s.kind == 1 && !s.needConvert && last >= 1;
       int32_t switchedAt = -1;
       for (int32_t w = start; w <= last; ++w) {
         int32_t j = MainEntry(s, w);
@@ -1060,6 +1151,11 @@ CPtrArray* CSysLang::Run(SysLangResultInput* input) {
           StoreSearch(s, w, j, key);
         else
           StorePlots(s, w, j, key);
+        if (w == 0 && seriesRun) {
+          if (SeriesBars(s, last, slot))
+            break;
+          StartSeriesLead(s, last);
+        }
       }
       if (switched)
         RestoreConvertTable(switchedAt);

@@ -122,6 +122,10 @@ void SetMachineRunSteps(const MachineRunSteps* steps) {
   g_steps = steps ? *steps : MachineRunSteps{nullptr, nullptr};
 }
 
+bool MachineRunStepsAre(const MachineRunSteps* steps) {
+  return steps && g_steps.calculate == steps->calculate;
+}
+
 int machine_init(XA_MACHINE_S* m) {
   memset(m, 0, sizeof *m);
   m->dialect = kSelectorQ;

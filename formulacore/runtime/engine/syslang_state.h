@@ -7,6 +7,8 @@
 #include "formulacore/syslang.h"
 #include "platform/afxcoll.h"
 
+struct SeriesPlan;
+
 struct SysLangState {
   CSysLang* self = nullptr;
   CString name;
@@ -56,6 +58,7 @@ struct SysLangState {
   uint64_t random = 0x9E3779B97F4A7C15ull;
   CStrategy strategy;
   StrategySignalSink sink{&strategy};  // hands the formula's fired orders to the strategy
+  SeriesPlan* series = nullptr;  // the series evaluator's plan, made after the prepare step
 
   // The main series' bars, null when there are none.
   const CArrayEx<DATA_OBJECT>* MainBars() const {

@@ -1586,8 +1586,37 @@ int machine_calc_bars(int32_t first, MachineEval* e, int32_t last) {
     if (inputs)
       if (int rc = machine_calc(e, 0, e->inputUnit, b))
         return rc;
-    if (int rc = machine_calc(e, 0, e->mainUnit, b))
-      return rc;
+    int32_t start = 0;
+    if (const SeriesPrefix* p = e->prefix; p && b >= 1 && b <= p->last) {
+      // The leading statements' stores, from their columns.
+      for (int32_t k = 0; k < p->count; ++k) {
+        const double v = p->columns[k][p->scalar[k] ? 0 : b];
+        if (p->truth[k])
+          *static_cast<BoolHistory*>(p->variables[k]->history)->cursor = v != 0 ? 1 : 0;
+        else
+          *static_cast<NumHistory*>(p->variables[k]->history)->cursor = v;
+      }
+      for (int32_t k = 0; k < p->cellCount; ++k) {
+        const double v = p->cellColumns[k][p->cellScalar[k] ? 0 : b];
+        switch (p->cellKinds[k]) {
+          case kCellNum: PushNum(e, v); break;
+          case kCellBool: PushBool(e, v != 0); break;
+          case kCellInt: Push<int32_t>(e, int32_t(v)); break;
+          default: Push<void*>(e, p->cellVariables[k]); break;
+        }
+      }
+      start = p->resume;
+    }
+    if (start == 0) {
+      if (int rc = machine_calc(e, 0, e->mainUnit, b))
+        return rc;
+    } else {
+      // The rest of a full run of the code, guarded regions included.
+      e->loops = 0;
+      e->failure = nullptr;
+      if (int rc = Run<false>(e, start, e->mainUnit, b, true, nullptr))
+        return rc;
+    }
   }
   return 0;
 }

@@ -1,0 +1,1258 @@
+// The series evaluator: the plan walks the input code and the main code once, as the stack
+// machine would on one bar, with a column of values (one per bar, or one for all bars) in
+// place of every cell; the run executes the plan's steps a block of bars at a time and then
+// moves the evaluation's histories, views, cross tests and plots to the last bar. Where only
+// the leading part of the main code qualifies, the run computes that part's columns and the
+// stack machine goes on from the end of the part on every bar.
+#include "formulacore/seriesrun.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+#include "formulacore/builtins.h"
+#include "formulacore/codeunit.h"
+#include "formulacore/engine.h"
+#include "formulacore/machine.h"
+#include "formulacore/opcodeinfo.h"
+#include "formulacore/opcodes.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Bars every step computes before the next step: what a block reads stays in the caches.
+constexpr int32_t kBlockBars = 2048;
+constexpr double kTolerance = 1e-10;
+constexpr int32_t kWindowBars = kHistoryStart;
+
+std::atomic<bool> g_seriesOn{true};
+
+inline bool Nan2(double a, double b) { return std::isnan(a) || std::isnan(b); }
+inline bool NearZero(double x) { return !std::isnan(x) && std::fabs(x) <= kTolerance; }
+inline bool NumTrue(double x) { return std::isnan(x) || std::fabs(x) > kTolerance; }
+
+enum StepKind : uint8_t {
+  kConstant,  // value
+  kField,  // view record, field
+  kFieldAgo,  // view record, field, a: bars back
+  kBarIndex,
+  kCurrentBar,
+  kMaxBarsBack,
+  kUnary,  // op, a
+  kBinary,  // op, a, b
+  kVariableNow,  // the variable's value as bar 0 left it, on every bar
+  kVariableAgo,  // a: the variable's column, b: bars back
+  kBroadcast,  // a scalar column as one value per bar
+  kCross,  // op, a: left, b: right
+  kCall,  // the built-in's handler bar by bar on the cells
+  kKernel,  // the built-in's series kernel; a: the series column, b: the length
+  kEach,  // the built-in's element-wise kernel on the value cells
+};
+
+// A value-stack cell of the plan: its kind (StackCell), its column, and for a descriptor
+// the variable.
+struct Cell {
+  char kind;
+  int32_t column;
+  VarDescriptor* variable;
+};
+
+struct Step {
+  StepKind kind;
+  uint8_t op;
+  int32_t out;
+  int32_t a;
+  int32_t b;
+  int32_t field;
+  double value;
+  const void* object;  // view record, descriptor, cross site or call
+  std::vector<Cell> cells;  // a call's arguments, deepest first
+};
+
+struct PlotUse {
+  int32_t value = -1;
+  int32_t styles[3] = {-1, -1, -1};
+  int32_t position = -1;
+};
+
+struct CrossUse {
+  CrossSite* site;
+  int32_t left;
+  int32_t right;
+};
+
+struct VariableUse {
+  int32_t column = -1;  // the value stored on every bar; -1 before the store
+  bool readBefore = false;  // read before its store, or without one
+};
+
+// A point of the main code before any plot or cross test: the stack machine can go on from
+// there with the variables the code before it stored and the cells it left on the stack.
+struct Boundary {
+  int32_t pc = -1;
+  size_t steps = 0;
+  std::vector<Cell> stack;
+  std::unordered_map<VarDescriptor*, VariableUse> variables;
+};
+
+}  // namespace
+
+struct SeriesPlan {
+  const MachineEval* eval = nullptr;
+  const RunUnit* main = nullptr;
+  const RunUnit* input = nullptr;
+  // The code the plan was made from: the input code is made again for new input values.
+  const UnitCode* mainCodes = nullptr;
+  std::vector<UnitCode> inputCodes;
+  bool usable = false;
+  std::vector<uint8_t> scalar;  // by column
+  // By column: kept for every bar (read on later bars, or a variable's); the others hold one
+  // block of bars at a time.
+  std::vector<uint8_t> whole;
+  std::vector<double> constants;  // by column, known for constants
+  std::vector<uint8_t> known;
+  std::vector<Step> steps;
+  std::vector<PlotUse> plots;  // by slot
+  std::vector<CrossUse> crosses;
+  std::unordered_map<VarDescriptor*, VariableUse> variables;
+  std::unordered_map<const VarDescriptor*, bool> historyRead;  // read on earlier bars
+  // Where the main code does not qualify as a whole, its leading part may: the series run
+  // computes it and the stack machine goes on from `resume` on every bar, with the variables
+  // the part stores set from their columns (SeriesPrefix).
+  int32_t resume = -1;
+  SeriesPrefix prefix{};
+  std::vector<VarDescriptor*> prefixVariables;
+  std::vector<const double*> prefixColumns;
+  std::vector<uint8_t> prefixScalar;
+  std::vector<uint8_t> prefixTruth;
+  std::vector<Cell> prefixCellStack;
+  std::vector<char> prefixCells;
+  std::vector<VarDescriptor*> prefixCellVariables;
+  std::vector<uint8_t> prefixCellScalar;
+  std::vector<const double*> prefixCellColumns;
+  // The run's.
+  std::vector<std::vector<double>> columns;
+  std::vector<std::vector<int32_t>> styles[2];  // by slot: colour and width by bar
+};
+
+namespace {
+
+// ---- The plan --------------------------------------------------------------------------
+
+struct Builder {
+  SeriesPlan* plan;
+  std::vector<Cell> stack;
+  std::unordered_map<const void*, int32_t> fields;  // view record and field: its column
+
+  int32_t Column(bool scalar) {
+    plan->scalar.push_back(scalar ? 1 : 0);
+    plan->whole.push_back(0);
+    plan->constants.push_back(0);
+    plan->known.push_back(0);
+    return int32_t(plan->scalar.size() - 1);
+  }
+  bool Scalar(int32_t c) const { return plan->scalar[size_t(c)] != 0; }
+  void Whole(int32_t c) { plan->whole[size_t(c)] = 1; }
+  Step& Add(StepKind kind, int32_t out) {
+    Step step{};
+    step.kind = kind;
+    step.out = out;
+    step.a = step.b = -1;
+    plan->steps.push_back(std::move(step));
+    return plan->steps.back();
+  }
+  void Push(char kind, int32_t column, VarDescriptor* variable = nullptr) {
+    stack.push_back(Cell{kind, column, variable});
+  }
+  bool Pop(char kind, Cell* cell) {
+    if (stack.empty() || stack.back().kind != kind)
+      return false;
+    *cell = stack.back();
+    stack.pop_back();
+    return true;
+  }
+  int32_t Constant(char kind, double v) {
+    int32_t c = Column(true);
+    plan->constants[size_t(c)] = v;
+    plan->known[size_t(c)] = 1;
+    Add(kConstant, c).value = v;
+    Push(kind, c);
+    return c;
+  }
+  // The variable's column as this point of the code reads it.
+  int32_t Read(VarDescriptor* d) {
+    VariableUse& use = plan->variables[d];
+    if (use.column >= 0)
+      return use.column;
+    use.readBefore = true;
+    int32_t c = Column(true);
+    Add(kVariableNow, c).object = d;
+    use.column = c;
+    return c;
+  }
+  bool Store(VarDescriptor* d, int32_t column) {
+    VariableUse& use = plan->variables[d];
+    if (use.readBefore || use.column >= 0)
+      return false;  // a value carried from the bar before, or stored twice
+    use.column = column;
+    Whole(column);
+    return true;
+  }
+  // The column as one value per bar, kept for every bar.
+  int32_t Vector(int32_t column) {
+    if (!Scalar(column)) {
+      Whole(column);
+      return column;
+    }
+    int32_t c = Column(false);
+    Whole(c);
+    Add(kBroadcast, c).a = column;
+    return c;
+  }
+};
+
+bool PlainVariable(const VarDescriptor* d, char storage) {
+  if (!d || d->source || d->elements || d->dimensionCount > 0 || !d->history)
+    return false;
+  uint32_t type = d->flags & 0x1F;
+  return storage == 'b' ? type == 2 : type != 2 && type != 8;
+}
+
+// The argument cells of a built-in call, deepest first, as BuiltinPopArguments takes them.
+bool CallCells(Builder& b, const BuiltinDef* def, std::vector<Cell>* cells) {
+  int32_t count = def->minArgs;
+  std::vector<Cell> taken;
+  if (def->argMode != kArgsFixed) {
+    Cell n;
+    if (!b.Pop(kCellInt, &n) || !b.plan->known[size_t(n.column)])
+      return false;
+    count = int32_t(b.plan->constants[size_t(n.column)]);
+    taken.push_back(n);
+  }
+  if (!(def->argTypes[0] == 'V' && def->argTypes[1] == 0)) {
+    for (int32_t i = count - 1; i >= 0; --i) {
+      char letter = BuiltinArgLetter(def, i);
+      Cell c;
+      if (letter == 'X') {
+        Cell tag;
+        if (!b.Pop(kCellInt, &tag) || b.stack.empty())
+          return false;
+        taken.push_back(tag);
+        c = b.stack.back();
+        b.stack.pop_back();
+        if (c.kind != kCellNum && c.kind != kCellBool)
+          return false;
+      } else if (letter == 'n') {
+        if (!b.Pop(kCellDesc, &c))
+          return false;
+      } else if (!b.Pop(letter == 'B' ? kCellBool : kCellNum, &c)) {
+        return false;
+      }
+      taken.push_back(c);
+    }
+  }
+  cells->assign(taken.rbegin(), taken.rend());
+  return true;
+}
+
+bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* boundary = nullptr) {
+  const CodeUnit* code = unit ? unit->unit : nullptr;
+  // Guarded regions are run at HALT; their records are the stack machine's.
+  if (!code || (unit->regionCount > 0 && !boundary))
+    return false;
+  const uintptr_t* objects = unit->bindings;
+  bool plotted = false;
+  for (int32_t pc = 0; pc < code->codeCount; ++pc) {
+    const UnitCode& r = code->codes[pc];
+    const uint8_t op = r.opcode;
+    if (op == XA_CDOP_CROSS || op == XA_CDOP_CROSS_OVER || op == XA_CDOP_CROSS_UNDER ||
+        (op >= XA_CDOP_PLOTNN_1 && op <= XA_CDOP_PLOTNN_4_POS))
+      plotted = true;
+    if (boundary && pc > 0 && !plotted) {
+      boundary->pc = pc;
+      boundary->steps = b.plan->steps.size();
+      boundary->stack = b.stack;
+      boundary->variables = b.plan->variables;
+    }
+    if (op >= kFormulaOpcodeCount || OpcodeSeriesUse(op) == kSeriesPerBar)
+      return false;
+    auto* d = reinterpret_cast<VarDescriptor*>(objects[pc]);
+    Cell x, y;
+    switch (op) {
+      case XA_CDOP_CONST_BOOL:
+        b.Constant(kCellBool, (int32_t(int8_t(r.a & 0xFF)) & 0xFF) != 0 ? 1 : 0);
+        break;
+      case XA_CDOP_CONST_INT:
+      case XA_CDOP_CONST_INT_CTRL:
+        b.Constant(kCellInt, r.a);
+        break;
+      case XA_CDOP_CONST_NUM:
+      case XA_CDOP_CONST_NUM_CTRL: {
+        double v;
+        memcpy(&v, &r.a, 4);
+        memcpy(reinterpret_cast<char*>(&v) + 4, &r.b, 4);
+        b.Constant(kCellNum, v);
+        break;
+      }
+      case XA_CDOP_POP_BOOL:
+      case XA_CDOP_POP_NUM:
+        if (!b.Pop(op == XA_CDOP_POP_NUM ? kCellNum : kCellBool, &x))
+          return false;
+        break;
+      case XA_CDOP_SKIP:
+      case XA_CDOP_CALLINITVAR:
+        break;
+      case XA_CDOP_HALT:
+        return true;
+      case XA_CDOP_UMINUS:
+      case XA_CDOP_NUMTOBOOL:
+      case XA_CDOP_BOOLTONUM:
+      case XA_CDOP_NOT: {
+        char in = op == XA_CDOP_UMINUS || op == XA_CDOP_NUMTOBOOL ? kCellNum : kCellBool;
+        char left = op == XA_CDOP_UMINUS || op == XA_CDOP_BOOLTONUM ? kCellNum : kCellBool;
+        if (!b.Pop(in, &x))
+          return false;
+        int32_t c = b.Column(b.Scalar(x.column));
+        Step& s = b.Add(kUnary, c);
+        s.op = op;
+        s.a = x.column;
+        b.Push(left, c);
+        break;
+      }
+      case XA_CDOP_ADD_NUM:
+      case XA_CDOP_SUB:
+      case XA_CDOP_MUL:
+      case XA_CDOP_DIV:
+      case XA_CDOP_MOD:
+      case XA_CDOP_POW:
+      case XA_CDOP_EQ_NUM:
+      case XA_CDOP_NEQ_NUM:
+      case XA_CDOP_LT_NUM:
+      case XA_CDOP_GT_NUM:
+      case XA_CDOP_LEQ_NUM:
+      case XA_CDOP_GEQ_NUM:
+      case XA_CDOP_AND:
+      case XA_CDOP_OR:
+      case XA_CDOP_EQ_BOOL:
+      case XA_CDOP_NEQ_BOOL: {
+        bool logical = op == XA_CDOP_AND || op == XA_CDOP_OR || op == XA_CDOP_EQ_BOOL ||
+                       op == XA_CDOP_NEQ_BOOL;
+        bool number = op == XA_CDOP_ADD_NUM || op == XA_CDOP_SUB || op == XA_CDOP_MUL ||
+                      op == XA_CDOP_DIV || op == XA_CDOP_MOD || op == XA_CDOP_POW;
+        char in = logical ? kCellBool : kCellNum;
+        if (!b.Pop(in, &y) || !b.Pop(in, &x))
+          return false;
+        int32_t c = b.Column(b.Scalar(x.column) && b.Scalar(y.column));
+        Step& s = b.Add(kBinary, c);
+        s.op = op;
+        s.a = x.column;
+        s.b = y.column;
+        b.Push(number ? kCellNum : kCellBool, c);
+        break;
+      }
+      case XA_CDOP_LOAD_NUM:
+      case XA_CDOP_LOAD_BOOL: {
+        char kind = op == XA_CDOP_LOAD_NUM ? kCellNum : kCellBool;
+        if (!PlainVariable(d, kind))
+          return false;
+        b.Push(kind, b.Read(d));
+        break;
+      }
+      case XA_CDOP_LOAD_ADDR_INFNC:
+        if (!PlainVariable(d, kCellNum))
+          return false;
+        b.plan->historyRead[d] = true;
+        b.Push(kCellDesc, b.Read(d), d);
+        break;
+      case XA_CDOP_LOAD_NUM_HST:
+      case XA_CDOP_LOAD_BOOL_HST: {
+        char kind = op == XA_CDOP_LOAD_NUM_HST ? kCellNum : kCellBool;
+        if (!PlainVariable(d, kind) || !b.Pop(kCellNum, &x))
+          return false;
+        b.plan->historyRead[d] = true;
+        int32_t source = b.Read(d);
+        int32_t c = b.Column(false);
+        Step& s = b.Add(kVariableAgo, c);
+        s.a = source;
+        s.b = x.column;
+        s.object = d;
+        b.Push(kind, c);
+        break;
+      }
+      case XA_CDOP_STORE_NUM:
+      case XA_CDOP_STORE_NUM_POP:
+      case XA_CDOP_INPUT_NUM:
+      case XA_CDOP_STORE_BOOL:
+      case XA_CDOP_STORE_BOOL_POP:
+      case XA_CDOP_INPUT_BOOL: {
+        char kind = op == XA_CDOP_STORE_BOOL || op == XA_CDOP_STORE_BOOL_POP ||
+                            op == XA_CDOP_INPUT_BOOL
+                        ? kCellBool
+                        : kCellNum;
+        if (!PlainVariable(d, kind) || !b.Pop(kind, &x) || !b.Store(d, x.column))
+          return false;
+        if (op == XA_CDOP_STORE_NUM || op == XA_CDOP_STORE_BOOL)
+          b.Push(kind, x.column);
+        break;
+      }
+      case XA_CDOP_EXTDATA:
+      case XA_CDOP_EXTDATA_HST: {
+        const void* view = reinterpret_cast<const void*>(objects[pc]);
+        if (!view)
+          return false;
+        int32_t c;
+        if (op == XA_CDOP_EXTDATA) {
+          // One column per view and field: the bars do not change within the run.
+          const void* key = static_cast<const char*>(view) + r.b;
+          auto found = b.fields.find(key);
+          if (found != b.fields.end()) {
+            b.Push(kCellNum, found->second);
+            break;
+          }
+          c = b.Column(false);
+          b.fields[key] = c;
+          Step& s = b.Add(kField, c);
+          s.object = view;
+          s.field = r.b;
+        } else {
+          if (!b.Pop(kCellNum, &x))
+            return false;
+          c = b.Column(false);
+          Step& s = b.Add(kFieldAgo, c);
+          s.object = view;
+          s.field = r.b;
+          s.a = x.column;
+        }
+        b.Push(kCellNum, c);
+        break;
+      }
+      case XA_CDOP_BARINDEX:
+      case XA_CDOP_CURRENTBAR:
+      case XA_CDOP_GLOBALBARINDEX:
+        b.Add(op == XA_CDOP_CURRENTBAR ? kCurrentBar : kBarIndex, b.Column(false));
+        b.Push(kCellNum, int32_t(b.plan->scalar.size() - 1));
+        break;
+      case XA_CDOP_MAXBARSBACK:
+        b.Add(kMaxBarsBack, b.Column(true));
+        b.Push(kCellNum, int32_t(b.plan->scalar.size() - 1));
+        break;
+      case XA_CDOP_CROSS:
+      case XA_CDOP_CROSS_OVER:
+      case XA_CDOP_CROSS_UNDER: {
+        auto* site = reinterpret_cast<CrossSite*>(objects[pc]);
+        if (!site || !b.Pop(kCellNum, &y) || !b.Pop(kCellNum, &x))
+          return false;
+        for (const CrossUse& use : b.plan->crosses)
+          if (use.site == site)
+            return false;
+        int32_t left = b.Vector(x.column), right = b.Vector(y.column);
+        int32_t c = b.Column(false);
+        Step& s = b.Add(kCross, c);
+        s.op = op;
+        s.a = left;
+        s.b = right;
+        s.object = site;
+        b.plan->crosses.push_back(CrossUse{site, left, right});
+        b.Push(kCellBool, c);
+        break;
+      }
+      case XA_CDOP_INTFUNC: {
+        auto* call = reinterpret_cast<ValueCell*>(objects[pc]);
+        const BuiltinDef* def = call ? call->builtin : nullptr;
+        std::vector<Cell> cells;
+        if (!BuiltinSeriesUse(def) || !CallCells(b, def, &cells))
+          return false;
+        for (Cell& cell : cells)
+          if (cell.kind == kCellDesc)
+            cell.column = b.Vector(cell.column);
+        bool truth = def->returnType == 'B' || def->returnType == 'b';
+        int32_t c = b.Column(false);
+        if (def->series && cells.size() == 2 && cells[0].kind == kCellDesc &&
+            cells[1].kind == kCellNum) {
+          Step& s = b.Add(kKernel, c);
+          s.a = cells[0].column;
+          s.b = cells[1].column;
+          s.object = call;
+          s.cells = std::move(cells);
+        } else if (def->each) {
+          Step& s = b.Add(kEach, c);
+          s.object = call;
+          for (const Cell& cell : cells)
+            if (cell.kind == kCellNum || cell.kind == kCellBool)
+              s.cells.push_back(cell);
+        } else {
+          Step& s = b.Add(kCall, c);
+          s.object = call;
+          s.cells = std::move(cells);
+        }
+        b.Push(truth ? kCellBool : kCellNum, c);
+        break;
+      }
+      case XA_CDOP_PLOTNN_1:
+      case XA_CDOP_PLOTNN_1_POS:
+      case XA_CDOP_PLOTNN_2:
+      case XA_CDOP_PLOTNN_2_POS:
+      case XA_CDOP_PLOTNN_3:
+      case XA_CDOP_PLOTNN_3_POS:
+      case XA_CDOP_PLOTNN_4:
+      case XA_CDOP_PLOTNN_4_POS: {
+        auto* plot = reinterpret_cast<PlotSlot*>(objects[pc]);
+        const auto* first = static_cast<const PlotSlot*>(e->mainUnit ? e->mainUnit->slots : nullptr);
+        if (unit != e->mainUnit || !plot || !first || plot < first ||
+            plot >= first + e->program->plotCount)
+          return false;
+        PlotUse& use = b.plan->plots[size_t(plot - first)];
+        bool position = (op - XA_CDOP_PLOTNN_1) % 2 == 1;
+        int form = OpcodeCellsTaken(op) - position;
+        for (int k = form - 1; k >= 1; --k) {
+          if (!b.Pop(kCellNum, &x))
+            return false;
+          use.styles[k - 1] = x.column;
+        }
+        if (!b.Pop(kCellNum, &x))
+          return false;
+        use.value = x.column;
+        if (position) {
+          if (!b.Pop(kCellNum, &x))
+            return false;
+          use.position = x.column;
+        }
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
+// The leading part of the main code up to the boundary, when it computes something, leaves
+// no plot or cross test half done, and the code after it only reads what it stores.
+void LeadingPart(SeriesPlan* plan, const MachineEval* e, Boundary& boundary) {
+  if (boundary.pc <= 0)
+    return;
+  const CodeUnit* code = e->mainUnit->unit;
+  const uintptr_t* objects = e->mainUnit->bindings;
+  for (int32_t pc = boundary.pc; pc < code->codeCount; ++pc) {
+    auto* d = reinterpret_cast<VarDescriptor*>(objects[pc]);
+    auto found = boundary.variables.find(d);
+    if (found == boundary.variables.end() || found->second.column < 0)
+      continue;
+    const uint8_t op = code->codes[pc].opcode;
+    // Reads, and the initial values the first bar sets.
+    if (op == XA_CDOP_LOAD_NUM || op == XA_CDOP_LOAD_BOOL || op == XA_CDOP_LOAD_NUM_HST ||
+        op == XA_CDOP_LOAD_BOOL_HST || op == XA_CDOP_LOAD_ADDR_INFNC || op == XA_CDOP_INIT_NUM ||
+        op == XA_CDOP_INIT_BOOL)
+      continue;
+    // A later store is the stack machine's to make, over a value the part stored and reads
+    // on no earlier bar; a value carried from the bar before cannot be a column.
+    if (found->second.readBefore || plan->historyRead.count(d))
+      return;
+  }
+  plan->steps.resize(boundary.steps);
+  plan->variables = std::move(boundary.variables);
+  bool computes = false;
+  for (const Step& s : plan->steps)
+    computes = computes || s.kind == kKernel || s.kind == kCall || s.kind == kEach;
+  if (!computes)
+    return;
+  for (auto& [d, use] : plan->variables) {
+    if (use.column < 0 || use.readBefore)
+      continue;
+    plan->prefixVariables.push_back(d);
+    plan->prefixScalar.push_back(plan->scalar[size_t(use.column)]);
+    plan->prefixTruth.push_back((d->flags & 0x1F) == 2 ? 1 : 0);
+  }
+  // The cells left on the stack, pushed on every bar from their columns.
+  for (const Cell& cell : boundary.stack) {
+    if (cell.kind != kCellNum && cell.kind != kCellBool && cell.kind != kCellInt &&
+        cell.kind != kCellDesc)
+      return;
+    plan->whole[size_t(cell.column)] = 1;
+    plan->prefixCells.push_back(cell.kind);
+    plan->prefixCellVariables.push_back(cell.variable);
+    plan->prefixCellScalar.push_back(plan->scalar[size_t(cell.column)]);
+  }
+  plan->prefixCellStack = std::move(boundary.stack);
+  plan->resume = boundary.pc;
+}
+
+}  // namespace
+
+SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
+  try {
+    auto* plan = new SeriesPlan;
+    plan->eval = e;
+    plan->main = e ? e->mainUnit : nullptr;
+    plan->input = e ? e->inputUnit : nullptr;
+    plan->mainCodes = e && e->mainUnit && e->mainUnit->unit ? e->mainUnit->unit->codes : nullptr;
+    if (plan->input && plan->input->unit)
+      plan->inputCodes.assign(plan->input->unit->codes,
+                              plan->input->unit->codes + plan->input->unit->codeCount);
+    if (!e || !e->program || !e->mainUnit || (e->program->mode != 0 && e->program->mode != 2))
+      return plan;
+    bool inputs = e->program->inputCount > 0;
+    if (inputs && !e->inputUnit)
+      return plan;
+    // Texts and arrays anywhere are the stack machine's.
+    for (const RunContext* run : {static_cast<const RunContext*>(e->run),
+                                  static_cast<const RunContext*>(e->partner)}) {
+      for (int32_t i = 0; run && i < run->variables.count; ++i) {
+        auto* d = static_cast<const VarDescriptor*>(run->variables.items[i]);
+        if ((d->flags & 0x1F) == 8 || d->elements || d->dimensionCount > 0)
+          return plan;
+      }
+    }
+    plan->plots.resize(size_t(e->program->plotCount > 0 ? e->program->plotCount : 0));
+    Builder b{plan, {}, {}};
+    if (inputs && !Walk(b, e, e->inputUnit))
+      return plan;
+    Boundary boundary;
+    plan->usable = Walk(b, e, e->mainUnit, &boundary);
+    if (!plan->usable)
+      LeadingPart(plan, e, boundary);
+    return plan;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void FreeSeriesPlan(SeriesPlan* plan) { delete plan; }
+
+bool SeriesPlanUsable(const SeriesPlan* plan) { return plan && plan->usable; }
+bool SeriesPlanLeads(const SeriesPlan* plan) { return plan && !plan->usable && plan->resume > 0; }
+
+bool SeriesPlanFits(const SeriesPlan* plan, const MachineEval* e) {
+  if (!plan || !e || plan->eval != e || plan->main != e->mainUnit || plan->input != e->inputUnit)
+    return false;
+  const CodeUnit* main = e->mainUnit ? e->mainUnit->unit : nullptr;
+  if ((main ? main->codes : nullptr) != plan->mainCodes)
+    return false;
+  const CodeUnit* input = e->inputUnit ? e->inputUnit->unit : nullptr;
+  const size_t count = input ? size_t(input->codeCount) : 0;
+  return count == plan->inputCodes.size() &&
+         (count == 0 || memcmp(input->codes, plan->inputCodes.data(), count * sizeof(UnitCode)) == 0);
+}
+
+void SetSeriesEvaluation(bool on) { g_seriesOn.store(on, std::memory_order_relaxed); }
+bool SeriesEvaluation() { return g_seriesOn.load(std::memory_order_relaxed); }
+
+const int32_t* SeriesPlotStyles(const SeriesPlan* plan, int32_t slot, int which) {
+  if (!plan || slot < 0 || size_t(slot) >= plan->plots.size() || (which != 0 && which != 2))
+    return nullptr;
+  const auto& byBar = plan->styles[which / 2];
+  return size_t(slot) < byBar.size() && !byBar[size_t(slot)].empty() ? byBar[size_t(slot)].data()
+                                                                     : nullptr;
+}
+
+// ---- The run ---------------------------------------------------------------------------
+
+namespace {
+
+DataSetView ViewOf(const void* record) {
+  DataSetView view;
+  memcpy(&view, record, sizeof view);
+  return view;
+}
+
+// As the stack machine reads a bar's field.
+double BarField(const DataSetView& view, int32_t bar, int32_t field) {
+  if (!view.bars || bar < 0 || bar >= view.bars->GetSize())
+    return kNaN;
+  const DATA_OBJECT& record = (*view.bars)[bar];
+  switch (field) {
+    case 0: return record.owner;
+    case 1: return TimeKeyDate(record.firstKey);
+    case 2: return TimeKeyTime(record.firstKey);
+    case 3: return TimeKeyDate(record.secondKey);
+    case 4: return TimeKeyTime(record.secondKey);
+    default:
+      if (field >= 5 && field <= 20)
+        return (&record.owner)[field - 4];
+      return kNaN;
+  }
+}
+
+double Unary(uint8_t op, double a) {
+  switch (op) {
+    case XA_CDOP_UMINUS: return a * -1.0;
+    case XA_CDOP_NUMTOBOOL: return NumTrue(a) ? 1 : 0;
+    case XA_CDOP_BOOLTONUM: return a != 0 ? 1.0 : 0.0;
+    default: return a != 0 ? 0 : 1;  // NOT
+  }
+}
+
+inline double Compare(uint8_t op, double a, double b) {
+  if (Nan2(a, b))
+    return 0;
+  switch (op) {
+    case XA_CDOP_EQ_NUM: return std::fabs(a - b) <= kTolerance;
+    case XA_CDOP_NEQ_NUM: return std::fabs(a - b) > kTolerance;
+    case XA_CDOP_LT_NUM: return b - a > kTolerance;
+    case XA_CDOP_GT_NUM: return a - b > kTolerance;
+    case XA_CDOP_LEQ_NUM: return a - b <= kTolerance;
+    default: return b - a <= kTolerance;
+  }
+}
+
+// One operation over the bars: out[i] = f(a[i * as], b[i * bs]).
+template <class F>
+void Each(double* out, const double* a, int32_t as, const double* b, int32_t bs, int32_t n, F f) {
+  if (as && bs) {
+    for (int32_t i = 0; i < n; ++i)
+      out[i] = f(a[i], b[i]);
+  } else if (as) {
+    const double y = b[0];
+    for (int32_t i = 0; i < n; ++i)
+      out[i] = f(a[i], y);
+  } else if (bs) {
+    const double x = a[0];
+    for (int32_t i = 0; i < n; ++i)
+      out[i] = f(x, b[i]);
+  } else {
+    out[0] = f(a[0], b[0]);
+  }
+}
+
+void Binary(uint8_t op, double* out, const double* a, int32_t as, const double* b, int32_t bs,
+            int32_t n) {
+  switch (op) {
+    case XA_CDOP_ADD_NUM: Each(out, a, as, b, bs, n, [](double x, double y) { return x + y; }); break;
+    case XA_CDOP_SUB: Each(out, a, as, b, bs, n, [](double x, double y) { return x - y; }); break;
+    case XA_CDOP_MUL: Each(out, a, as, b, bs, n, [](double x, double y) { return x * y; }); break;
+    case XA_CDOP_DIV:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return NearZero(y) ? 0.0 : x / y; });
+      break;
+    case XA_CDOP_MOD:
+      Each(out, a, as, b, bs, n,
+           [](double x, double y) { return NearZero(y) ? 0.0 : std::fmod(x, y); });
+      break;
+    case XA_CDOP_POW:
+      Each(out, a, as, b, bs, n,
+           [](double x, double y) { return Nan2(x, y) ? kNaN : std::pow(x, y); });
+      break;
+    case XA_CDOP_AND:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return x != 0 && y != 0 ? 1.0 : 0.0; });
+      break;
+    case XA_CDOP_OR:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return x != 0 || y != 0 ? 1.0 : 0.0; });
+      break;
+    case XA_CDOP_EQ_BOOL:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return (x != 0) == (y != 0) ? 1.0 : 0.0; });
+      break;
+    case XA_CDOP_NEQ_BOOL:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return (x != 0) != (y != 0) ? 1.0 : 0.0; });
+      break;
+    case XA_CDOP_EQ_NUM:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_EQ_NUM, x, y); });
+      break;
+    case XA_CDOP_NEQ_NUM:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_NEQ_NUM, x, y); });
+      break;
+    case XA_CDOP_LT_NUM:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_LT_NUM, x, y); });
+      break;
+    case XA_CDOP_GT_NUM:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_GT_NUM, x, y); });
+      break;
+    case XA_CDOP_LEQ_NUM:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_LEQ_NUM, x, y); });
+      break;
+    default:
+      Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_GEQ_NUM, x, y); });
+      break;
+  }
+}
+
+template <class T>
+void PushCell(MachineEval* e, T v) {
+  memcpy(e->top, &v, sizeof v);
+  e->top += sizeof v;
+}
+
+// A series argument on bar b: a history over the column, as the variable's reads it then.
+struct SeriesArgument {
+  VarDescriptor descriptor;
+  NumHistory history;
+};
+
+class Run {
+ public:
+  Run(MachineEval* e, SeriesPlan* plan, int32_t count) : e_(e), plan_(plan), n_(count) {}
+  // The bars the steps compute next.
+  void Bars(int32_t from, int32_t to) {
+    from_ = from;
+    to_ = to;
+  }
+
+  void Columns() {
+    auto& columns = plan_->columns;
+    columns.resize(plan_->scalar.size());
+    for (size_t c = 0; c < columns.size(); ++c)
+      columns[c].resize(plan_->scalar[c] ? 1 : plan_->whole[c] ? size_t(n_) : size_t(kBlockBars));
+  }
+  // Column c such that [b] is bar b's value for the bars of the present block (and every
+  // bar of a whole column).
+  double* At(int32_t c) {
+    double* data = plan_->columns[size_t(c)].data();
+    return plan_->scalar[size_t(c)] || plan_->whole[size_t(c)] ? data : data - from_;
+  }
+  int32_t Step(int32_t c) const { return plan_->scalar[size_t(c)] ? 0 : 1; }
+  int32_t Count(int32_t c) const { return plan_->scalar[size_t(c)] ? 1 : n_; }
+
+  void Execute(const ::Step& s) {
+    double* out = At(s.out);
+    switch (s.kind) {
+      case kConstant:
+        if (from_ == 0)
+          out[0] = s.value;
+        break;
+      case kField: {
+        DataSetView view = ViewOf(s.object);
+        if (s.field >= 5 && s.field <= 20 && view.bars) {
+          // A price field: read in place, none past the set's last bar.
+          const int32_t size = view.bars->GetSize();
+          const DATA_OBJECT* bars = view.bars->GetData();
+          const int32_t have = size < to_ ? size : to_;
+          for (int32_t i = from_; i < have; ++i)
+            out[i] = (&bars[i].owner)[s.field - 4];
+          for (int32_t i = have > from_ ? have : from_; i < to_; ++i)
+            out[i] = kNaN;
+        } else {
+          for (int32_t i = from_; i < to_; ++i)
+            out[i] = BarField(view, i, s.field);
+        }
+        break;
+      }
+      case kFieldAgo: {
+        DataSetView view = ViewOf(s.object);
+        const double* h = At(s.a);
+        const int32_t hs = Step(s.a);
+        if (s.field >= 5 && s.field <= 20 && view.bars) {
+          const int32_t size = view.bars->GetSize();
+          const DATA_OBJECT* bars = view.bars->GetData();
+          const int32_t field = s.field - 4;
+          for (int32_t i = from_; i < to_; ++i) {
+            int32_t back = MachineToInt(h[size_t(i) * size_t(hs)]);
+            int32_t at = i - back;
+            out[i] = back >= 0 && back <= i && at < size ? (&bars[at].owner)[field] : kNaN;
+          }
+        } else {
+          for (int32_t i = from_; i < to_; ++i) {
+            int32_t back = MachineToInt(h[size_t(i) * size_t(hs)]);
+            out[i] = back >= 0 && back <= i ? BarField(view, i - back, s.field) : kNaN;
+          }
+        }
+        break;
+      }
+      case kBarIndex:
+        for (int32_t i = from_; i < to_; ++i)
+          out[i] = i;
+        break;
+      case kCurrentBar:
+        for (int32_t i = from_; i < to_; ++i)
+          out[i] = i < e_->maxBarsBack ? 0.0 : double(i) - e_->maxBarsBack + 1;
+        break;
+      case kMaxBarsBack:
+        if (from_ == 0)
+          out[0] = double(e_->maxBarsBack) + 1;
+        break;
+      case kUnary: {
+        const double* a = At(s.a);
+        if (Step(s.out) == 0) {
+          if (from_ == 0)
+            out[0] = Unary(s.op, a[0]);
+        } else {
+          for (int32_t i = from_; i < to_; ++i)
+            out[i] = Unary(s.op, a[i]);
+        }
+        break;
+      }
+      case kBinary: {
+        const int32_t as = Step(s.a), bs = Step(s.b);
+        if (Step(s.out) == 0) {
+          if (from_ == 0)
+            Binary(s.op, out, At(s.a), 0, At(s.b), 0, 1);
+        } else {
+          Binary(s.op, out + from_, At(s.a) + size_t(from_) * size_t(as), as,
+                 At(s.b) + size_t(from_) * size_t(bs), bs, to_ - from_);
+        }
+        break;
+      }
+      case kVariableNow: {
+        if (from_ != 0)
+          break;
+        auto* d = static_cast<const VarDescriptor*>(s.object);
+        if ((d->flags & 0x1F) == 2)
+          out[0] = *static_cast<const BoolHistory*>(d->history)->cursor ? 1 : 0;
+        else
+          out[0] = *static_cast<const NumHistory*>(d->history)->cursor;
+        break;
+      }
+      case kVariableAgo: {
+        auto* d = static_cast<const VarDescriptor*>(s.object);
+        const bool windowed = (d->flags & 0x2000) != 0;
+        const double* v = At(s.a);
+        const int32_t vs = Step(s.a);
+        const double* h = At(s.b);
+        const int32_t hs = Step(s.b);
+        const bool truth = (d->flags & 0x1F) == 2;
+        for (int32_t i = from_; i < to_; ++i) {
+          int32_t back = MachineToInt(h[size_t(i) * size_t(hs)]);
+          bool inside = back >= 0 && back <= i && (!windowed || back <= 1023);
+          out[i] = inside ? v[size_t(i - back) * size_t(vs)] : truth ? 0.0 : kNaN;
+        }
+        break;
+      }
+      case kBroadcast: {
+        const double v = At(s.a)[0];
+        for (int32_t i = from_; i < to_; ++i)
+          out[i] = v;
+        break;
+      }
+      case kCross: {
+        auto* site = static_cast<const CrossSite*>(s.object);
+        const double* l = At(s.a);
+        const double* r = At(s.b);
+        for (int32_t i = from_; i < to_; ++i) {
+          bool over = false, under = false;
+          if (i >= site->counters[0] && i >= 1) {
+            double pl = l[i - 1], pr = r[i - 1], left = l[i], right = r[i];
+            bool numbers = !Nan2(pl, pr) && !Nan2(left, right);
+            over = numbers && pl - pr <= kTolerance && left - right > kTolerance;
+            under = numbers && pr - pl <= kTolerance && right - left > kTolerance;
+          }
+          bool v = s.op == XA_CDOP_CROSS ? over || under : s.op == XA_CDOP_CROSS_OVER ? over : under;
+          out[i] = v ? 1 : 0;
+        }
+        break;
+      }
+      case kKernel: {
+        auto* call = static_cast<ValueCell*>(const_cast<void*>(s.object));
+        SeriesKernelArgs args{s.cells[0].variable, At(s.a), At(s.b), Step(s.b), from_, to_};
+        call->builtin->series(call, args, out);
+        break;
+      }
+      case kCall:
+        Call(s, out);
+        break;
+      case kEach: {
+        auto* call = static_cast<const ValueCell*>(s.object);
+        std::vector<const double*> args;
+        std::vector<int32_t> steps;
+        for (const Cell& cell : s.cells) {
+          args.push_back(At(cell.column) + size_t(from_) * size_t(Step(cell.column)));
+          steps.push_back(Step(cell.column));
+        }
+        call->builtin->each(args.data(), steps.data(), int32_t(args.size()), to_ - from_,
+                            out + from_);
+        break;
+      }
+    }
+  }
+
+  // The handler bar after bar on the cells it takes, pushed as the stack machine pushes them.
+  void Call(const ::Step& s, double* out) {
+    auto* call = static_cast<ValueCell*>(const_cast<void*>(s.object));
+    const char type = call->builtin->returnType;
+    std::vector<SeriesArgument> series;
+    series.reserve(s.cells.size());
+    for (const Cell& cell : s.cells)
+      if (cell.kind == kCellDesc) {
+        SeriesArgument a{*cell.variable, *static_cast<const NumHistory*>(cell.variable->history)};
+        a.history.window = At(cell.column);
+        a.history.begin = a.history.window;
+        a.history.capacity = n_;
+        a.history.end = a.history.window + n_ - 1;
+        a.descriptor.history = nullptr;
+        series.push_back(a);
+      }
+    for (SeriesArgument& a : series)
+      a.descriptor.history = &a.history;
+    uint8_t* base = e_->stack + kMachineStackBase;
+    for (int32_t i = from_; i < to_; ++i) {
+      e_->top = base;
+      size_t k = 0;
+      for (const Cell& cell : s.cells) {
+        const double v = At(cell.column)[size_t(i) * size_t(Step(cell.column))];
+        switch (cell.kind) {
+          case kCellNum: PushCell<double>(e_, v); break;
+          case kCellBool: PushCell<int32_t>(e_, v != 0 ? 1 : 0); break;
+          case kCellInt: PushCell<int32_t>(e_, int32_t(v)); break;
+          default: {
+            SeriesArgument& a = series[k++];
+            a.history.cursor = a.history.window + i;
+            a.history.lastBar = i;
+            a.descriptor.barsAvailable = i;
+            PushCell<VarDescriptor*>(e_, &a.descriptor);
+            break;
+          }
+        }
+      }
+      e_->callBuiltin(e_, call, i);
+      if (type == 'B' || type == 'b') {
+        int32_t v;
+        e_->top -= sizeof v;
+        memcpy(&v, e_->top, sizeof v);
+        out[i] = (v & 0xFF) != 0 ? 1 : 0;
+      } else {
+        double v;
+        e_->top -= sizeof v;
+        memcpy(&v, e_->top, sizeof v);
+        out[i] = v;
+      }
+    }
+    e_->top = base;
+  }
+
+ private:
+  MachineEval* e_;
+  SeriesPlan* plan_;
+  int32_t n_;
+  int32_t from_ = 0, to_ = 0;
+};
+
+// ---- Moving the evaluation to the last bar ----------------------------------------------
+
+// A history as bars 0..last leave it, each bar's value given by value(bar): a full one keeps
+// bar i in slot i, a windowed one in slot 1,024 + i mod 1,024 and, once passed, 1,024 below.
+template <class H, class V>
+void PlaceHistory(H* h, bool windowed, int32_t last, V value) {
+  if (!h || !h->window)
+    return;
+  if (!windowed) {
+    for (int32_t i = 1; i <= last && i < h->capacity; ++i)
+      h->window[i] = value(i);
+    h->cursor = h->window + (last < h->capacity ? last : h->capacity - 1);
+  } else {
+    for (int32_t i = last - kWindowBars > 0 ? last - kWindowBars : 0; i < last; ++i)
+      h->window[i % kWindowBars] = value(i);
+    for (int32_t i = last - (kWindowBars - 1) > 0 ? last - (kWindowBars - 1) : 0; i <= last; ++i)
+      h->window[kHistoryStart + i % kWindowBars] = value(i);
+    h->cursor = h->window + kHistoryStart + last % kWindowBars;
+  }
+  h->lastBar = last;
+}
+
+void PlaceVariables(RunContext* run, SeriesPlan* plan, int32_t last) {
+  for (int32_t i = 0; i < run->variables.count; ++i) {
+    auto* d = static_cast<VarDescriptor*>(run->variables.items[i]);
+    if (d->source || !d->history)
+      continue;
+    const bool windowed = (d->flags & 0x2000) != 0;
+    auto found = plan->variables.find(d);
+    const double* column = nullptr;
+    bool scalar = true;
+    if (found != plan->variables.end() && found->second.column >= 0) {
+      column = plan->columns[size_t(found->second.column)].data();
+      scalar = plan->scalar[size_t(found->second.column)] != 0;
+    }
+    if ((d->flags & 0x1F) == 2) {
+      auto* h = static_cast<BoolHistory*>(d->history);
+      const uint8_t carried = h->cursor ? *h->cursor : 0;
+      PlaceHistory(h, windowed, last, [&](int32_t b) -> uint8_t {
+        return column ? (column[scalar ? 0 : b] != 0 ? 1 : 0) : carried;
+      });
+    } else {
+      auto* h = static_cast<NumHistory*>(d->history);
+      const double carried = h->cursor ? *h->cursor : kNaN;
+      PlaceHistory(h, windowed, last,
+                   [&](int32_t b) { return column ? column[scalar ? 0 : b] : carried; });
+    }
+    d->barsAvailable = last;
+  }
+  for (int32_t i = 0; i < run->variables.count; ++i) {
+    auto* d = static_cast<VarDescriptor*>(run->variables.items[i]);
+    if (d->source)
+      d->barsAvailable = d->source->barsAvailable;
+  }
+}
+
+void PlaceViews(MachineEval* e, int32_t last) {
+  RunContext* main = e->run;
+  for (int32_t k = 0; k < main->steppedViewCount; ++k) {
+    const int32_t slot = main->steppedViews[k];
+    DataSetView v = GetDataSetView(main, slot);
+    v.current = last;
+    if (last > v.highest)
+      v.highest = last;
+    v.available = last;
+    v.state = last == 0 ? kStepRestart : kStepNewBar;
+    SetDataSetView(main, slot, v);
+    if (e->partner)
+      memcpy(&e->partner->dataSets[slot], &main->dataSets[slot], sizeof(DataSetRecord));
+  }
+}
+
+void PlaceCrosses(SeriesPlan* plan, int32_t last) {
+  for (const CrossUse& use : plan->crosses) {
+    const double* l = plan->columns[size_t(use.left)].data();
+    const double* r = plan->columns[size_t(use.right)].data();
+    double* p = use.site->values;
+    for (int32_t back = 0; back < 3; ++back) {
+      int32_t b = last - back;
+      p[2 * back] = b >= 0 ? l[b] : kNaN;
+      p[2 * back + 1] = b >= 0 ? r[b] : kNaN;
+    }
+    use.site->counters[1] = last;
+  }
+}
+
+// A style value as the plot setter keeps it: the width only from 0 to 70.
+inline int32_t StyleOf(int k, double v) {
+  int32_t x = MachineToInt(v);
+  return k == 2 ? (x >= 0 && x <= 70 ? x : -1) : x;
+}
+
+// Room for the colour and width by bar of every plot that sets them.
+void SizePlotStyles(SeriesPlan* plan, int32_t last) {
+  const size_t count = plan->plots.size();
+  for (int k = 0; k < 2; ++k) {
+    auto& byBar = plan->styles[k];
+    byBar.resize(count);
+    for (size_t p = 0; p < count; ++p) {
+      if (plan->plots[p].styles[k * 2] >= 0)
+        byBar[p].resize(size_t(last) + 1);
+      else
+        byBar[p].clear();
+    }
+  }
+}
+
+// The plots' per-bar values and styles of bars from..to - 1 (bar 0 is the stack machine's).
+void PlacePlotBars(MachineEval* e, SeriesPlan* plan, Run& run, int32_t from, int32_t to) {
+  auto* slots = static_cast<PlotSlot*>(e->mainUnit->slots);
+  if (from < 1)
+    from = 1;
+  for (size_t p = 0; p < plan->plots.size(); ++p) {
+    const PlotUse& use = plan->plots[p];
+    NumHistory* h = slots[p].values;
+    if (h && h->window) {
+      const double* v = use.value >= 0 ? run.At(use.value) : nullptr;
+      const bool scalar = use.value >= 0 && plan->scalar[size_t(use.value)];
+      const int32_t end = to < h->capacity ? to : h->capacity;
+      for (int32_t b = from; b < end; ++b)
+        h->window[b] = v ? v[scalar ? 0 : b] : kNaN;
+    }
+    for (int k = 0; k < 3; k += 2) {
+      if (use.styles[k] < 0)
+        continue;
+      const double* v = run.At(use.styles[k]);
+      const bool scalar = plan->scalar[size_t(use.styles[k])] != 0;
+      int32_t* byBar = plan->styles[k / 2][p].data();
+      for (int32_t b = from; b < to; ++b)
+        byBar[b] = StyleOf(k, v[scalar ? 0 : b]);
+    }
+  }
+}
+
+// The styles and position the last bar leaves.
+void PlacePlotEnd(MachineEval* e, SeriesPlan* plan, Run& run, int32_t last) {
+  auto* slots = static_cast<PlotSlot*>(e->mainUnit->slots);
+  for (size_t p = 0; p < plan->plots.size(); ++p) {
+    const PlotUse& use = plan->plots[p];
+    PlotSlot& slot = slots[p];
+    for (int k = 0; k < 3; ++k) {
+      slot.styles[k] = -1;
+      if (use.styles[k] >= 0) {
+        const double* v = run.At(use.styles[k]);
+        slot.styles[k] = StyleOf(k, v[plan->scalar[size_t(use.styles[k])] ? 0 : last]);
+      }
+    }
+    slot.position = 0;
+    if (use.position >= 0) {
+      const double* v = run.At(use.position);
+      slot.position = MachineToInt(v[plan->scalar[size_t(use.position)] ? 0 : last]);
+    }
+  }
+}
+
+bool ViewsConvert(const RunContext* run) {
+  for (int32_t slot = 0; run && slot < kRunDataSets; ++slot)
+    if (GetDataSetView(run, slot).convert)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+int machine_start_series(MachineEval* e, SeriesPlan* plan, int32_t last) {
+  if (!SeriesPlanLeads(plan) || !SeriesPlanFits(plan, e) || last < 1 || !e->barSet ||
+      e->currentBar != 0 || ViewsConvert(e->run) || ViewsConvert(e->partner))
+    return -1;
+  Run run(e, plan, last + 1);
+  run.Columns();
+  for (int32_t from = 0; from <= last; from += kBlockBars) {
+    run.Bars(from, last + 1 - from < kBlockBars ? last + 1 : from + kBlockBars);
+    for (const Step& s : plan->steps)
+      run.Execute(s);
+  }
+  plan->prefixColumns.clear();
+  for (VarDescriptor* d : plan->prefixVariables)
+    plan->prefixColumns.push_back(plan->columns[size_t(plan->variables[d].column)].data());
+  plan->prefixCellColumns.clear();
+  for (const Cell& cell : plan->prefixCellStack)
+    plan->prefixCellColumns.push_back(plan->columns[size_t(cell.column)].data());
+  SeriesPrefix& p = plan->prefix;
+  p.cellCount = int32_t(plan->prefixCells.size());
+  p.cellKinds = plan->prefixCells.data();
+  p.cellColumns = plan->prefixCellColumns.data();
+  p.cellScalar = plan->prefixCellScalar.data();
+  p.cellVariables = plan->prefixCellVariables.data();
+  p.resume = plan->resume;
+  p.count = int32_t(plan->prefixVariables.size());
+  p.last = last;
+  p.variables = plan->prefixVariables.data();
+  p.columns = plan->prefixColumns.data();
+  p.scalar = plan->prefixScalar.data();
+  p.truth = plan->prefixTruth.data();
+  e->prefix = &p;
+  return 0;
+}
+
+void machine_end_series(MachineEval* e) {
+  if (e)
+    e->prefix = nullptr;
+}
+
+int machine_calc_series(MachineEval* e, SeriesPlan* plan, int32_t last, SeriesBlockHook hook,
+                        void* context) {
+  if (!SeriesPlanUsable(plan) || !SeriesPlanFits(plan, e) || last < 1 || !e->barSet ||
+      e->currentBar != 0 || ViewsConvert(e->run) || ViewsConvert(e->partner))
+    return -1;
+  // Room for the last bar in every per-bar array and full history, as the first bar makes it.
+  if (int rc = machine_first_bar(e, last))
+    return rc;
+  Run run(e, plan, last + 1);
+  run.Columns();
+  // Every step over a block of bars before the next block; the steps of a block read earlier
+  // bars of the blocks before in whole columns.
+  SizePlotStyles(plan, last);
+  for (int32_t from = 0; from <= last; from += kBlockBars) {
+    const int32_t to = last + 1 - from < kBlockBars ? last + 1 : from + kBlockBars;
+    run.Bars(from, to);
+    for (const Step& s : plan->steps)
+      run.Execute(s);
+    PlacePlotBars(e, plan, run, from, to);
+    if (hook)
+      hook(context, from < 1 ? 1 : from, to);
+  }
+  PlaceVariables(e->run, plan, last);
+  if (e->partner)
+    PlaceVariables(e->partner, plan, last);
+  PlaceViews(e, last);
+  PlaceCrosses(plan, last);
+  PlacePlotEnd(e, plan, run, last);
+  e->top = e->stack + kMachineStackBase;
+  e->temps = e->tempSlots + kMachineTempBase;
+  e->currentBar = last;
+  return 0;
+}
