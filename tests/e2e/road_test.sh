@@ -58,7 +58,7 @@
 #       filled (2099) at the order manager with status 13; inserts at the exchange, one per
 #       order reference; data/RSList.rpt with the filled records, the account enciphered and
 #       no password; the performance report opened from the strategy's menu shows the
-#       summary its trade list sums to; the chart closed by its close box and the lot the
+#       summary its trade list sums to; the chart closed by its close box and the lots the
 #       strategy still holds closed from the positions list (2104), so that the account ends
 #       as it began;
 #       the monitor screen lists the signals and orders as filled; pictures of the chart, the
@@ -1015,14 +1015,18 @@ case "$road" in
     check "the picture of the report is a PNG" is_png "$folder/shots/backtest-report.png"
     cp "$folder/shots/backtest-report.png" "$folder/$road-backtest-report.png" 2>/dev/null
     # The run ends flat: the chart's close box takes the strategy off, the orders it sent fill,
-    # and the lot it still holds is closed from the positions list (a double click on its
-    # side's row, one lot in the close dialog), so that the account holds what it held before.
+    # and the lots it still holds are closed from the positions list (a double click on the
+    # row of each side, its lots in the close dialog), so that the account holds what it held
+    # before.
     check "the chart screen was closed by its close box" has_line "$watch" "^strategy-chart closed yes$"
-    check "every order the strategy sent filled before the closing, leaving it a lot" \
-      has_line "$watch" "^strategy-flat orders=[0-9]* filled held=-\?1$"
-    check "the positions list's row opened the close dialog for one lot" \
-      has_line "$watch" "^strategy-flat close dialog mode=[23] qty=1 price=[0-9]"
-    check "the list shows the side's lots as before the strategy" has_line "$watch" "^strategy-flat positions $code .* as before$"
+    held=$(sed -n 's/^strategy-flat orders=[0-9]* filled long=\([0-9]*\) short=\([0-9]*\)$/\1 \2/p' "$watch")
+    check "every order the strategy sent filled before the closing, leaving it lots (long, short: ${held:-none})" \
+      test -n "$held" -a "$held" != "0 0"
+    sides=$(for n in $held; do [ "$n" -gt 0 ] && echo side; done | grep -c .)
+    check "a row of the positions list opened the close dialog for each side held" \
+      test "$(grep -c "^strategy-flat close dialog mode=[23] qty=[1-9] price=[0-9]" "$watch")" -eq "$sides"
+    check "the list shows each side's lots as before the strategy" \
+      test "$(grep -c "^strategy-flat positions $code .* as before$" "$watch")" -eq "$sides"
     check "the account holds at the end what it held before the apply ('$before', '$books')" \
       test -n "$before" -a "$before" = "$books"
     check "the picture of the close dialog is a PNG" is_png "$folder/shots/close-dialog.png"

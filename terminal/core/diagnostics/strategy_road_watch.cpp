@@ -363,6 +363,10 @@ class CStrategyRoadWnd : public CWnd {
   // The closing phases: the report's trade list filled, the chart closed, the sent orders' fills, the positions list's answer, the close
   // dialog of the row's double click, the list back to the lots before.
   enum { kFlatStarting, kFlatReport, kFlatChart, kFlatChartClosing, kFlatOrders, kFlatList, kFlatClosing, kFlatBack };
+  struct Side {
+    bool bLong;
+    int nLots;
+  };
   // The apply road's phases.
   enum { kIndicator, kIndicatorClose, kChoose, kInputs, kWaitInput, kTrade, kWaitClose };
 
@@ -646,8 +650,10 @@ class CStrategyRoadWnd : public CWnd {
   // Until the first two signals' orders filled (the entry and the exit after it): in alert
   // mode the alert window's order button for each signal it shows.
   void WatchSignals() {
-    if (m_bAlert) WatchAlert();
-    if (FilledSignals().size() >= 2)
+    // Once two filled, no more alerts are pressed; those pressed send their orders first.
+    const bool filled = FilledSignals().size() >= 2;
+    if (m_bAlert && !filled) WatchAlert();
+    if (filled && OrderFrames() >= m_nPresses)
       EndTrading();
     else if (++m_ticks > kSignalTicks)
       Finish(false);
@@ -715,11 +721,16 @@ class CStrategyRoadWnd : public CWnd {
     if (m_flat == kFlatOrders) {
       for (int seq : OrderedSignals())
         if (FilledSignals().count(seq) == 0) return;
-      int held = 0;
+      // The exchange keeps a long and a short position apart: each side's lots are its entries
+      // less its exits (1 long entry, 2 long exit, 3 short entry, 4 short exit).
+      int lots[2] = {0, 0};
       for (const auto& [seq, type] : FilledSignals())
-        if (OrderedSignals().count(seq) != 0) held += type == 1 || type == 4 ? 1 : -1;
-      m_nHeld = held;
-      Line("strategy-flat orders=" + std::to_string(OrderedSignals().size()) + " filled held=" + std::to_string(held));
+        if (OrderedSignals().count(seq) != 0 && type >= 1 && type <= 4) lots[(type - 1) / 2] += type % 2 == 1 ? 1 : -1;
+      Line("strategy-flat orders=" + std::to_string(OrderedSignals().size()) + " filled long=" + std::to_string(lots[0]) +
+           " short=" + std::to_string(lots[1]));
+      m_sides.clear();
+      for (int i = 0; i < 2; ++i)
+        if (lots[i] > 0) m_sides.push_back({i == 0, lots[i]});
       m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, kPositionsScreen, 0);
       const auto lists = FindThreadWindows<CKejaInfoSubJangoWnd>();
       m_pPositions = lists.empty() ? nullptr : *lists.begin();
@@ -739,16 +750,18 @@ class CStrategyRoadWnd : public CWnd {
     }
     const CString status = m_pPositions->GetStatusText();
     const bool answered = !status.IsEmpty() && status != "正在查询...";
-    const char* side = m_nHeld > 0 ? "多" : "空";
+    if (m_sides.empty()) {
+      if (!answered) return;
+      Line("strategy-flat every side closed");
+      Finish(true);
+      return;
+    }
+    const Side& closing = m_sides.front();
+    const char* side = closing.bLong ? "多" : "空";
     if (m_flat == kFlatList) {
       if (!answered) return;
       m_nSideLots = SideLots(side);
       Line("strategy-flat positions " + m_code + " " + side + "=" + std::to_string(m_nSideLots));
-      if (m_nHeld == 0) {
-        Line("strategy-flat held nothing");
-        Finish(true);
-        return;
-      }
       const int row = SideRow(side);
       CRect rc;
       if (row < 0 || !m_pPositions->GetList().GetItemRect(row, &rc, LVIR_BOUNDS)) {
@@ -764,6 +777,7 @@ class CStrategyRoadWnd : public CWnd {
       list.PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
       list.PostMessage(WM_LBUTTONUP, 0, at);
       Line("strategy-flat row " + std::to_string(row) + " double-clicked");
+      m_nDialogs = 0;
       m_flat = kFlatClosing;
       return;
     }
@@ -776,18 +790,21 @@ class CStrategyRoadWnd : public CWnd {
         dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return;
       }
-      CloseOneLot(dialog);
+      CloseLots(dialog, closing);
       m_flat = kFlatBack;
       return;
     }
     // The list asks again when the ledger changes: the side back to its lots before the strategy.
-    if (m_flat != kFlatBack || !answered || SideLots(side) != m_nSideLots - 1) return;
-    Line("strategy-flat positions " + m_code + " " + side + "=" + std::to_string(m_nSideLots - 1) + " as before");
-    Finish(true);
+    const int before = m_nSideLots - closing.nLots;
+    if (m_flat != kFlatBack || dialog != nullptr || !answered || SideLots(side) != before) return;
+    Line("strategy-flat positions " + m_code + " " + side + "=" + std::to_string(before) + " as before");
+    m_sides.erase(m_sides.begin());
+    m_flat = kFlatList;
+    m_ticks = 0;
   }
 
-  // The close dialog sends one lot at the day's limit that crosses the book.
-  void CloseOneLot(COrderDlg* dialog) {
+  // The close dialog sends the side's lots at the day's limit that crosses the book.
+  void CloseLots(COrderDlg* dialog, const Side& closing) {
     const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(m_code.c_str());
     double upper = 0, lower = 0;
     if (pCode == nullptr || !DayLimits(pCode, upper, lower)) {
@@ -796,12 +813,12 @@ class CStrategyRoadWnd : public CWnd {
       return;
     }
     const int decimals = pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0' : 0;
-    const double price = m_nHeld > 0 ? lower : upper;
-    dialog->MiniWnd().ControlSet().SetValue(TCF_COUNT, 1);
+    const double price = closing.bLong ? lower : upper;
+    dialog->MiniWnd().ControlSet().SetValue(TCF_COUNT, closing.nLots);
     dialog->MiniWnd().ControlSet().SetValue(TCF_PRICE, static_cast<int>(std::lround(price * std::pow(10.0, decimals))));
     char text[120];
-    std::snprintf(text, sizeof text, "strategy-flat close dialog mode=%d qty=1 price=%.*f", dialog->GetMode(), decimals,
-                  price);
+    std::snprintf(text, sizeof text, "strategy-flat close dialog mode=%d qty=%d price=%.*f", dialog->GetMode(),
+                  closing.nLots, decimals, price);
     Line(text);
     Shot("close-dialog", dialog->GetSafeHwnd());
     dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -1024,8 +1041,8 @@ class CStrategyRoadWnd : public CWnd {
   int m_flat = kFlatOrders;
   CKejaInfoSubJangoWnd* m_pPositions = nullptr;
   HWND m_hPositions = nullptr;
-  int m_nHeld = 0;      // the strategy's lots at its end: long above 0, short below
-  int m_nSideLots = 0;  // the account's lots of that side before the closing
+  std::vector<Side> m_sides;  // the sides the strategy still holds lots of, closed in turn
+  int m_nSideLots = 0;  // the account's lots of the side being closed, before the closing
   int m_nDialogs = 0;
   HWND m_hDialog = nullptr;
   HWND m_hConfirmed = nullptr;
