@@ -1005,7 +1005,7 @@ case "$road" in
     # its trade list, each within the rounding of the figures it shows.
     check "the performance report opened from the strategy's menu" has_line "$watch" "^strategy-report opened "
     check "its trade list holds closed trades" has_line "$watch" "^strategy-report trade-list rows=[0-9]* closed=[1-9]"
-    for figure in net net-with-open gross-profit gross-loss trades winners losers; do
+    for figure in net net-with-open running-total gross-profit gross-loss trades winners losers; do
       line=$(grep "^strategy-report figure $figure " "$watch" | tail -1)
       check "its summary's $figure is the trade list's (${line#strategy-report figure $figure })" \
         awk -v l="$line" 'BEGIN {

@@ -960,13 +960,16 @@ class CStrategyRoadWnd : public CWnd {
       if (profit > 0) ++winners, won += profit;
       if (profit < 0) ++losers, lost += profit;
     }
+    // The list's own running total after its last trade.
+    const LONG last = trades->GetNumberRows() - 1;
+    const double running = last >= 1 ? Figure(CellText(*trades, 5, last), &digits) : 0;
     struct Pair {
       const char* name;
       int row;
       double listed;
-    } const figures[] = {{"net", 0, net},        {"net-with-open", 1, net + open}, {"gross-profit", 2, won},
-                         {"gross-loss", 3, lost}, {"trades", 8, double(closed)},     {"winners", 9, double(winners)},
-                         {"losers", 10, double(losers)}};
+    } const figures[] = {{"net", 0, net},          {"net-with-open", 1, net + open}, {"running-total", 1, running},
+                         {"gross-profit", 2, won},  {"gross-loss", 3, lost},          {"trades", 8, double(closed)},
+                         {"winners", 9, double(winners)}, {"losers", 10, double(losers)}};
     std::vector<double> shown;
     for (const Pair& f : figures) shown.push_back(Figure(CellText(*summary, 1, f.row), &digits));
     double unit = 1;
