@@ -54,7 +54,7 @@ constexpr int kChartTicks = 300;     // 30 s for the chart's bars
 constexpr int kSignalTicks = 1500;   // 150 s for the entry's and the exit's fills
 constexpr int kFlatTicks = 600;      // 60 s for the last orders' fills and the closing
 constexpr int kReportTicks = 50;     // 5 s for the report's trade list
-// The positions list screen, whose menu closes every position of the account.
+// The positions list screen, whose rows close a position on a double click.
 constexpr int kPositionsScreen = 2104;
 // The price kind of the strategy's entry and exit orders: the upper limit price for a buy,
 // the lower for a sell ("上/下限价"). It takes the best prices of the other side at once, as
@@ -329,7 +329,7 @@ void Press(HWND hDialog, int nId) {
 // settings with the inputs, one lot, the order mode and the price kinds. Then it waits for
 // the first two signals' orders to fill (in alert mode pressing the alert window's order
 // button for each), reads the performance report from the strategy's menu, pictures the
-// chart and closes it, closes what the account still holds from the positions list, opens
+// chart and closes it, closes the lots the strategy still holds from the positions list, opens
 // the monitor screen (6002) and writes its rows and pictures its tabs.
 class CStrategyRoadWnd : public CWnd {
  public:
@@ -360,8 +360,9 @@ class CStrategyRoadWnd : public CWnd {
 
  private:
   enum { kWaitGo = -1, kWaitBars = 0, kWaitTickBars = 1, kApplying = 2, kRunning = 3, kEnded = 4, kFlattening = 5 };
-  // The closing phases: the report's trade list filled, the chart closed, the sent orders' fills, the positions list's answer, the close
-  // dialog of the row's double click, the list back to the lots before.
+  // The closing phases: the report's trade list filled, the chart closed, the sent orders'
+  // fills, the positions list's answer, the close dialog of a row's double click, the list
+  // back to the lots before.
   enum { kFlatStarting, kFlatReport, kFlatChart, kFlatChartClosing, kFlatOrders, kFlatList, kFlatClosing, kFlatBack };
   struct Side {
     bool bLong;
@@ -660,10 +661,11 @@ class CStrategyRoadWnd : public CWnd {
   }
 
   // The report from the strategy's menu, the chart's last figures and picture; then the
-  // chart screen closed by its close box, which takes the strategy off, and the account
-  // brought back flat.
+  // chart screen closed by its close box, which takes the strategy off, and the strategy's
+  // lots closed.
   void EndTrading() {
-    // The report's and the pictures' message loops run this window's timer meanwhile.
+    // The report's and the pictures' message loops run this window's timer meanwhile: the
+    // steps wait until the report is open.
     m_step = kFlattening;
     m_flat = kFlatStarting;
     m_ticks = 0;
@@ -688,11 +690,11 @@ class CStrategyRoadWnd : public CWnd {
   }
 
   // Once every order the strategy sent has filled, the positions list (2104) answers for the
-  // account; the lot the strategy still holds (its filled signals' sum) is closed by a double
-  // click on the list's row of its side, which opens the order dialog in its close mode: one
-  // lot at the day's limit that crosses the book, its confirmation accepted, a second dialog
-  // of the side's other lots cancelled; then the list is watched until it shows the side's
-  // lots as they were before the strategy traded.
+  // account; each side the strategy still holds lots of (its filled signals' sum) is closed
+  // by a double click on the list's row of that side, which opens the order dialog in its
+  // close mode: the strategy's lots at the day's limit that crosses the book, the
+  // confirmation accepted, a second dialog of the side's other lots cancelled; then the list
+  // is watched until it shows the side's lots as they were before the strategy traded.
   void FlatStep() {
     if (m_flat == kFlatStarting) return;
     if (m_flat == kFlatChartClosing) {
