@@ -57,8 +57,12 @@
 #       signals raised (10001, 10002), sent (3525 answered 3), answered (2098, 53000) and
 #       filled (2099) at the order manager with status 13; inserts at the exchange, one per
 #       order reference; data/RSList.rpt with the filled records, the account enciphered and
-#       no password; the monitor screen lists the signals and orders as filled; pictures of
-#       the chart and the monitor's tabs; no password in any log
+#       no password; the performance report opened from the strategy's menu shows the
+#       summary its trade list sums to; the chart closed by its close box and the lots the
+#       strategy still holds closed from the positions list (2104), so that the account ends
+#       as it began;
+#       the monitor screen lists the signals and orders as filled; pictures of the chart, the
+#       report and the monitor's tabs; no password in any log
 #   road_test.sh strategy_alert_road BUILD_DIR  the same in alert mode: the alert window
 #       appears for each signal (a picture), the driver presses its order button, the order
 #       fills and the window closes
@@ -923,7 +927,7 @@ case "$road" in
     account="$(demo_setting broker)/$(demo_setting user)"
     mode=automatic
     [ "$road" = strategy_alert_road ] && mode=alert
-    demo_bound=220
+    demo_bound=280
     watch="$folder/logs/watch-utf8.log"
     hostsim="$folder/servers/logs/hostsim.log"
     exchange_log="$folder/servers/logs/ctpexchange.log"
@@ -932,7 +936,7 @@ case "$road" in
     # terminal until the exchange's books are taken after the driver's end. The market stays
     # held until the strategy is applied, so no tick becomes a bar between the chart's load
     # and the apply.
-    printf -v ready 'touch %q; for ((i = 0; i < 300; ++i)); do [ -e %q ] && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1900; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 100; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
+    printf -v ready 'touch %q; for ((i = 0; i < 300; ++i)); do [ -e %q ] && break; sleep 0.1; done; touch %q; for ((i = 0; i < 2500; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 100; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
       "$folder/connected" "$folder/market.held" "$folder/shots/strategy-go" "$folder/logs/watch.log" "$folder/books.taken"
     # A night-session hour of the exchange's clock: the market trades, and its ticks come after
     # the bars of the day hostsim answers for the chart, so that each becomes a bar.
@@ -952,7 +956,7 @@ case "$road" in
     wait_watch "^strategy-chart period=" 1 900 && before=$(ctl "books $account")
     wait_watch "^strategy-applied " 1 900
     resumed=$(ctl "market auto")
-    if wait_watch "^strategy-done" 1 2000; then
+    if wait_watch "^strategy-done" 1 2600; then
       books=$(ctl "books $account")
       cp "$(find "$folder" -maxdepth 2 -ipath "$folder/data/RSList.rpt" | head -1)" "$report" 2>/dev/null
     fi
@@ -997,9 +1001,35 @@ case "$road" in
     check "the exchange took at least two inserts (got ${inserts:-0})" test "${inserts:-0}" -ge 2
     check "one insert per order reference" \
       test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
-    # The strategy goes on trading after its first two fills: the books answer, whatever they hold.
-    check "the exchange answered its books (before '$before', after '$books')" has_line <(printf '%s\n' "$books") "^OK resting "
-    # The report file: a 600-byte record per signal, filled, the account enciphered, no password.
+    # The back-test report from the strategy's menu: its summary figures are those summed from
+    # its trade list, each within the rounding of the figures it shows.
+    check "the performance report opened from the strategy's menu" has_line "$watch" "^strategy-report opened "
+    check "its trade list holds closed trades" has_line "$watch" "^strategy-report trade-list rows=[0-9]* closed=[1-9]"
+    for figure in net net-with-open running-total gross-profit gross-loss trades winners losers; do
+      line=$(grep "^strategy-report figure $figure " "$watch" | tail -1)
+      check "its summary's $figure is the trade list's (${line#strategy-report figure $figure })" \
+        awk -v l="$line" 'BEGIN {
+          n = split(l, f, /[ =]/); for (i = 1; i < n; ++i) v[f[i]] = f[i + 1]
+          d = v["summary"] - v["list"]; exit !(l != "" && d <= v["within"] && -d <= v["within"]) }'
+    done
+    check "the picture of the report is a PNG" is_png "$folder/shots/backtest-report.png"
+    cp "$folder/shots/backtest-report.png" "$folder/$road-backtest-report.png" 2>/dev/null
+    # The run ends flat: the chart's close box takes the strategy off, the orders it sent fill,
+    # and the lots it still holds are closed from the positions list (a double click on the
+    # row of each side, its lots in the close dialog), so that the account holds what it held
+    # before.
+    check "the chart screen was closed by its close box" has_line "$watch" "^strategy-chart closed yes$"
+    held=$(sed -n 's/^strategy-flat orders=[0-9]* filled long=\([0-9]*\) short=\([0-9]*\)$/\1 \2/p' "$watch")
+    check "every order the strategy sent filled before the closing, leaving it lots (long, short: ${held:-none})" \
+      test -n "$held" -a "$held" != "0 0"
+    sides=$(for n in $held; do [ "$n" -gt 0 ] && echo side; done | grep -c .)
+    check "a row of the positions list opened the close dialog for each side held" \
+      test "$(grep -c "^strategy-flat close dialog mode=[23] qty=[1-9] price=[0-9]" "$watch")" -eq "$sides"
+    check "the list shows each side's lots as before the strategy" \
+      test "$(grep -c "^strategy-flat positions $code .* as before$" "$watch")" -eq "$sides"
+    check "the account holds at the end what it held before the apply ('$before', '$books')" \
+      test -n "$before" -a "$before" = "$books"
+    check "the picture of the close dialog is a PNG" is_png "$folder/shots/close-dialog.png"
     size=$(stat -c %s "$report" 2>/dev/null)
     check "data/RSList.rpt holds whole records, two at least (${size:-no} bytes)" \
       test "${size:-0}" -ge 1200 -a $((${size:-1} % 600)) -eq 0

@@ -3,8 +3,11 @@
 // chooser and the trade settings (by the messages their clicks send), one watch line for each notice the strategy order
 // manager gives its monitors, each answer of its order frames and each trade notice that
 // reaches it, and the monitor screen's rows and pictures once the signal's orders filled.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -22,6 +25,10 @@
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
 #include "core/protocol/window_messages.h"
+#include "dealpad/confirm.h"
+#include "dealpad/controlset.h"
+#include "dealpad/ordercontrols.h"
+#include "dealpad/orderwindow.h"
 #include "dock.h"
 #include "formulaui/manager.h"
 #include "labctl/tivatlchart.h"
@@ -37,6 +44,7 @@
 #include "signalmonitor/systemmonitor.h"
 #include "stratengine/settings.h"
 #include "symboltable/symboltable.h"
+#include "trade.h"
 
 namespace {
 
@@ -44,6 +52,10 @@ constexpr UINT_PTR kStrategyTimer = 1;
 constexpr UINT kStrategyTickMs = 100;
 constexpr int kChartTicks = 300;     // 30 s for the chart's bars
 constexpr int kSignalTicks = 1500;   // 150 s for the entry's and the exit's fills
+constexpr int kFlatTicks = 600;      // 60 s for the last orders' fills and the closing
+constexpr int kReportTicks = 50;     // 5 s for the report's trade list
+// The positions list screen, whose rows close a position on a double click.
+constexpr int kPositionsScreen = 2104;
 // The price kind of the strategy's entry and exit orders: the upper limit price for a buy,
 // the lower for a sell ("上/下限价"). It takes the best prices of the other side at once, as
 // a market order would; the exchange of the watched futures offers no market kind (7).
@@ -78,6 +90,13 @@ const char kChooserTitle[] = "策略选择";
 const char kIndicatorChooserTitle[] = "指标选择";
 const char kRoadIndicator[] = "MACD";
 const char kSheetTitle[] = "程序化交易设置 - ";
+// The strategy's own menu on the chart (its right click): the performance report.
+constexpr UINT kStrategyMenuReport = 8251;
+// The performance report: its tab control, the trade list's page, and the shapes of the
+// summary grid (27 figures in a label and three value columns) and the trade grid.
+constexpr int kReportTab = 10000;
+constexpr int kReportTradePage = 1;
+constexpr int kSummaryRows = 27, kSummaryCols = 4, kTradeCols = 9;
 // The inputs of the delivered moving-average cross: on one-tick bars the averages of one and
 // two ticks cross at nearly every turn of the price.
 const char* const kRoadInputs[][2] = {{"Fast", "1"}, {"Slow", "2"}};
@@ -100,11 +119,18 @@ int& OrderFrames() {
   return frames;
 }
 
+// The signals whose order frame the manager sent and the terminal took (answer 3).
+std::set<int>& OrderedSignals() {
+  static std::set<int> ordered;
+  return ordered;
+}
+
 // The manager's order traffic: frames' answers and the trade notices it takes.
 void WatchTraffic(UINT nMessage, int nValue1, int nValue2, int nValue3, int nSeq) {
   char text[160];
   if (nMessage == WM_TIV_SEND_INTEGRATION_ORDER) {
     ++OrderFrames();
+    if (nValue2 == 3) OrderedSignals().insert(nValue1);
     std::snprintf(text, sizeof text, "strategy-order %u signal=%d answer=%d", nMessage, nValue1, nValue2);
   } else {
     std::snprintf(text, sizeof text, "strategy-trade %u kind=%d tr=%d result=%d seq=%d", nMessage, nValue1, nValue2,
@@ -231,6 +257,51 @@ HWND PagesOf(HWND hDialog) {
   return nullptr;
 }
 
+// The first window under hParent (itself included) whose class is named so.
+HWND DescendantOfClass(HWND hParent, const char* pszClass) {
+  struct Search {
+    const char* name;
+    HWND found = nullptr;
+    static bool Is(HWND hwnd, const char* name) {
+      CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+      return wnd != nullptr && std::strcmp(wnd->GetRuntimeClass()->m_lpszClassName, name) == 0;
+    }
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+      auto* self = reinterpret_cast<Search*>(lParam);
+      if (!Is(hwnd, self->name)) return TRUE;
+      self->found = hwnd;
+      return FALSE;
+    }
+  } search{pszClass};
+  if (Search::Is(hParent, pszClass)) return hParent;
+  ::EnumChildWindows(hParent, Search::Visit, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The grids under a window.
+std::vector<CUGCtrl*> GridsUnder(HWND hParent) {
+  struct Walk {
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+      if (auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandlePermanent(hwnd)))
+        reinterpret_cast<std::vector<CUGCtrl*>*>(lParam)->push_back(grid);
+      return TRUE;
+    }
+  };
+  std::vector<CUGCtrl*> grids;
+  ::EnumChildWindows(hParent, Walk::Visit, reinterpret_cast<LPARAM>(&grids));
+  return grids;
+}
+
+// A figure as a report cell shows it ("1,234.5", "-20"); digits gets the decimals shown.
+double Figure(const std::string& text, int* digits) {
+  std::string plain;
+  for (char c : text)
+    if (c != ',' && c != ' ') plain += c;
+  if (const size_t dot = plain.find('.'); dot != std::string::npos && digits != nullptr)
+    *digits = std::max(*digits, static_cast<int>(plain.size() - dot - 1));
+  return std::strtod(plain.c_str(), nullptr);
+}
+
 // The list row of that name selected and focused alone, as a click leaves it; its index or -1.
 int SelectRow(HWND hList, const char* pszName) {
   LVFINDINFOA find{};
@@ -256,9 +327,10 @@ void Press(HWND hDialog, int nId) {
 // Opens the strategy chart on the instrument, waits for its bars, registers the monitor and
 // applies the strategy from the chart's strategy command: the chooser, then the trade
 // settings with the inputs, one lot, the order mode and the price kinds. Then it waits for
-// the first two signals' orders to fill (in alert mode pressing the
-// alert window's order button for each), pictures the chart, opens the monitor screen
-// (6002) and writes its rows and pictures its tabs.
+// the first two signals' orders to fill (in alert mode pressing the alert window's order
+// button for each), reads the performance report from the strategy's menu, pictures the
+// chart and closes it, closes the lots the strategy still holds from the positions list, opens
+// the monitor screen (6002) and writes its rows and pictures its tabs.
 class CStrategyRoadWnd : public CWnd {
  public:
   CStrategyRoadWnd(CMainFrame* pFrame, std::string strategy, std::string code, std::string shots, bool bAlert)
@@ -287,7 +359,15 @@ class CStrategyRoadWnd : public CWnd {
   }
 
  private:
-  enum { kWaitGo = -1, kWaitBars = 0, kWaitTickBars = 1, kApplying = 2, kRunning = 3, kEnded = 4 };
+  enum { kWaitGo = -1, kWaitBars = 0, kWaitTickBars = 1, kApplying = 2, kRunning = 3, kEnded = 4, kFlattening = 5 };
+  // The closing phases: the report's trade list filled, the chart closed, the sent orders'
+  // fills, the positions list's answer, the close dialog of a row's double click, the list
+  // back to the lots before.
+  enum { kFlatStarting, kFlatReport, kFlatChart, kFlatChartClosing, kFlatOrders, kFlatList, kFlatClosing, kFlatBack };
+  struct Side {
+    bool bLong;
+    int nLots;
+  };
   // The apply road's phases.
   enum { kIndicator, kIndicatorClose, kChoose, kInputs, kWaitInput, kTrade, kWaitClose };
 
@@ -343,6 +423,9 @@ class CStrategyRoadWnd : public CWnd {
         return;
       case kRunning:
         WatchSignals();
+        return;
+      case kFlattening:
+        FlatStep();
         return;
       default:
         return;
@@ -568,11 +651,215 @@ class CStrategyRoadWnd : public CWnd {
   // Until the first two signals' orders filled (the entry and the exit after it): in alert
   // mode the alert window's order button for each signal it shows.
   void WatchSignals() {
-    if (m_bAlert) WatchAlert();
-    if (FilledSignals().size() >= 2)
-      Finish(true);
+    // Once two filled, no more alerts are pressed; those pressed send their orders first.
+    const bool filled = FilledSignals().size() >= 2;
+    if (m_bAlert && !filled) WatchAlert();
+    if (filled && OrderFrames() >= m_nPresses)
+      EndTrading();
     else if (++m_ticks > kSignalTicks)
       Finish(false);
+  }
+
+  // The report from the strategy's menu, the chart's last figures and picture; then the
+  // chart screen closed by its close box, which takes the strategy off, and the strategy's
+  // lots closed.
+  void EndTrading() {
+    // The report's and the pictures' message loops run this window's timer meanwhile: the
+    // steps wait until the report is open.
+    m_step = kFlattening;
+    m_flat = kFlatStarting;
+    m_ticks = 0;
+    m_flat = OpenReport() ? kFlatReport : kFlatChart;
+  }
+
+  // The chart's last figures and picture, then its close box.
+  void CloseChart() {
+    m_flat = kFlatChartClosing;
+    if (auto* chart = ::IsWindow(m_hChart) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart))
+                                           : nullptr) {
+      if (CTivChartWindow* window = chart->GetChartWindow())
+        Line("strategy-chart live updates=" + std::to_string(window->GetLiveUpdateCount()));
+      Shot("strategy-chart", m_hChart);
+      // The close box of the screen's frame.
+      if (CWnd* frame = chart->GetScreenFrame(); frame != nullptr && frame->GetSafeHwnd() != m_pFrame->GetSafeHwnd())
+        frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+      Line(std::string("strategy-chart closed ") + (::IsWindow(m_hChart) ? "no" : "yes"));
+    }
+    m_flat = kFlatOrders;
+    m_ticks = 0;
+  }
+
+  // Once every order the strategy sent has filled, the positions list (2104) answers for the
+  // account; each side the strategy still holds lots of (its filled signals' sum) is closed
+  // by a double click on the list's row of that side, which opens the order dialog in its
+  // close mode: the strategy's lots at the day's limit that crosses the book, the
+  // confirmation accepted, a second dialog of the side's other lots cancelled; then the list
+  // is watched until it shows the side's lots as they were before the strategy traded.
+  void FlatStep() {
+    if (m_flat == kFlatStarting) return;
+    if (m_flat == kFlatChartClosing) {
+      // The screen asks whether to close it and so end the strategy's orders: yes.
+      for (HWND h : VisibleThreadWindows())
+        if (h != m_hAsked && ChildTexts(h).find("关闭界面") != std::string::npos) {
+          m_hAsked = h;
+          Line("strategy-chart asked" + ChildTexts(h));
+          Press(h, IDYES);
+        }
+      return;
+    }
+    if (m_flat == kFlatReport) {
+      if (ReadReport(++m_ticks > kReportTicks)) CloseChart();
+      return;
+    }
+    if (m_flat == kFlatChart) {
+      CloseChart();
+      return;
+    }
+    if (++m_ticks > kFlatTicks) {
+      Line("strategy-flat gave up in phase " + std::to_string(m_flat));
+      Finish(true);
+      return;
+    }
+    if (m_flat == kFlatOrders) {
+      for (int seq : OrderedSignals())
+        if (FilledSignals().count(seq) == 0) return;
+      // The exchange keeps a long and a short position apart: each side's lots are its entries
+      // less its exits (1 long entry, 2 long exit, 3 short entry, 4 short exit).
+      int lots[2] = {0, 0};
+      for (const auto& [seq, type] : FilledSignals())
+        if (OrderedSignals().count(seq) != 0 && type >= 1 && type <= 4) lots[(type - 1) / 2] += type % 2 == 1 ? 1 : -1;
+      Line("strategy-flat orders=" + std::to_string(OrderedSignals().size()) + " filled long=" + std::to_string(lots[0]) +
+           " short=" + std::to_string(lots[1]));
+      m_sides.clear();
+      for (int i = 0; i < 2; ++i)
+        if (lots[i] > 0) m_sides.push_back({i == 0, lots[i]});
+      m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, kPositionsScreen, 0);
+      const auto lists = FindThreadWindows<CKejaInfoSubJangoWnd>();
+      m_pPositions = lists.empty() ? nullptr : *lists.begin();
+      if (m_pPositions == nullptr) {
+        Line("strategy-flat has no positions list");
+        Finish(true);
+        return;
+      }
+      m_hPositions = m_pPositions->GetSafeHwnd();
+      m_flat = kFlatList;
+      return;
+    }
+    if (!::IsWindow(m_hPositions)) {
+      Line("strategy-flat lost the positions list");
+      Finish(true);
+      return;
+    }
+    const CString status = m_pPositions->GetStatusText();
+    const bool answered = !status.IsEmpty() && status != "正在查询...";
+    if (m_sides.empty()) {
+      if (!answered) return;
+      Line("strategy-flat every side closed");
+      Finish(true);
+      return;
+    }
+    const Side& closing = m_sides.front();
+    const char* side = closing.bLong ? "多" : "空";
+    if (m_flat == kFlatList) {
+      if (!answered) return;
+      m_nSideLots = SideLots(side);
+      Line("strategy-flat positions " + m_code + " " + side + "=" + std::to_string(m_nSideLots));
+      const int row = SideRow(side);
+      CRect rc;
+      if (row < 0 || !m_pPositions->GetList().GetItemRect(row, &rc, LVIR_BOUNDS)) {
+        Line("strategy-flat has no row of the side");
+        Finish(true);
+        return;
+      }
+      // A double click on the row, as the mouse sends it.
+      const LPARAM at = MAKELPARAM(rc.left + 20, rc.CenterPoint().y);
+      CListCtrl& list = m_pPositions->GetList();
+      list.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+      list.PostMessage(WM_LBUTTONUP, 0, at);
+      list.PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+      list.PostMessage(WM_LBUTTONUP, 0, at);
+      Line("strategy-flat row " + std::to_string(row) + " double-clicked");
+      m_nDialogs = 0;
+      m_flat = kFlatClosing;
+      return;
+    }
+    AcceptConfirmation();
+    auto* dialog = dynamic_cast<COrderDlg*>(m_pPositions->GetOrderDialog());
+    if (dialog != nullptr && ::IsWindow(dialog->GetSafeHwnd()) && dialog->GetSafeHwnd() != m_hDialog) {
+      m_hDialog = dialog->GetSafeHwnd();
+      if (++m_nDialogs > 1) {
+        Line("strategy-flat dialog of the other lots cancelled");
+        dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return;
+      }
+      CloseLots(dialog, closing);
+      m_flat = kFlatBack;
+      return;
+    }
+    // The list asks again when the ledger changes: the side back to its lots before the strategy.
+    const int before = m_nSideLots - closing.nLots;
+    if (m_flat != kFlatBack || dialog != nullptr || !answered || SideLots(side) != before) return;
+    Line("strategy-flat positions " + m_code + " " + side + "=" + std::to_string(before) + " as before");
+    m_sides.erase(m_sides.begin());
+    m_flat = kFlatList;
+    m_ticks = 0;
+  }
+
+  // The close dialog sends the side's lots at the day's limit that crosses the book.
+  void CloseLots(COrderDlg* dialog, const Side& closing) {
+    const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(m_code.c_str());
+    double upper = 0, lower = 0;
+    if (pCode == nullptr || !DayLimits(pCode, upper, lower)) {
+      Line("strategy-flat knows no day's limits");
+      dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      return;
+    }
+    const int decimals = pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0' : 0;
+    const double price = closing.bLong ? lower : upper;
+    dialog->MiniWnd().ControlSet().SetValue(TCF_COUNT, closing.nLots);
+    dialog->MiniWnd().ControlSet().SetValue(TCF_PRICE, static_cast<int>(std::lround(price * std::pow(10.0, decimals))));
+    char text[120];
+    std::snprintf(text, sizeof text, "strategy-flat close dialog mode=%d qty=%d price=%.*f", dialog->GetMode(),
+                  closing.nLots, decimals, price);
+    Line(text);
+    Shot("close-dialog", dialog->GetSafeHwnd());
+    dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  }
+
+  // The lots of the watched code on a side ("多", "空") over the list's rows.
+  int SideLots(const char* side) const {
+    int lots = 0;
+    for (int r = 0; r < m_pPositions->GetRowCount(); ++r)
+      if (std::string(m_pPositions->GetCell(r, 0)) == m_code && std::string(m_pPositions->GetCell(r, 1)) == side)
+        lots += std::atoi(m_pPositions->GetCell(r, 2));
+    return lots;
+  }
+  int SideRow(const char* side) const {
+    for (int r = 0; r < m_pPositions->GetRowCount(); ++r)
+      if (std::string(m_pPositions->GetCell(r, 0)) == m_code && std::string(m_pPositions->GetCell(r, 1)) == side)
+        return r;
+    return -1;
+  }
+
+  // The order confirmation, when one is up, accepted once.
+  void AcceptConfirmation() {
+    for (COrderConfirmDlg* p : FindThreadWindows<COrderConfirmDlg>()) {
+      if (!::IsWindowVisible(p->GetSafeHwnd()) || p->GetSafeHwnd() == m_hConfirmed) continue;
+      m_hConfirmed = p->GetSafeHwnd();
+      Line("strategy-flat confirmation " + WindowText(m_hConfirmed) + " accepted");
+      p->PostMessage(WM_COMMAND, IDOK, 0);
+    }
+  }
+
+  // The day's limits of a code as the main window knows them.
+  BOOL DayLimits(const CODE_TABLE* pCode, double& upper, double& lower) const {
+    char buffer[56] = {};
+    std::memcpy(buffer, pCode->szExchangeId, ::strnlen(pCode->szExchangeId, sizeof pCode->szExchangeId));
+    std::memcpy(buffer + 9, pCode->szCode, ::strnlen(pCode->szCode, sizeof pCode->szCode));
+    if (m_pFrame->SendMessage(WM_TIV_GET_DAY_LIMITS, 0, reinterpret_cast<LPARAM>(buffer)) == 0) return FALSE;
+    std::memcpy(&upper, buffer + 40, sizeof upper);
+    std::memcpy(&lower, buffer + 48, sizeof lower);
+    return upper > 0 && lower > 0 && upper < 1e15;
   }
 
   // The alert window's order button for its selected row; pressed again for the next row once
@@ -610,17 +897,101 @@ class CStrategyRoadWnd : public CWnd {
     Line("strategy-screenshot " + name + (ok ? " ok" : " failed"));
   }
 
-  // The chart with its signals, then the monitor screen opened again: its signal and order
-  // rows (every cell but the account's) and a picture of each tab.
+  // The performance report from the strategy's own menu on the chart (its right click's
+  // "绩效报告"), pictured; its summary figures for all trades next to the same figures summed
+  // from its trade list page, chosen by a click on its tab. Each figure is shown rounded, so
+  // a sum of n of them lies within n + 1 halves of the last digit shown.
+  bool OpenReport() {
+    HWND canvas = ::IsWindow(m_hChart) ? DescendantOfClass(m_hChart, "CCanvas") : nullptr;
+    if (canvas == nullptr) {
+      Line("strategy-report has no canvas to ask");
+      return false;
+    }
+    ::SendMessage(canvas, WM_COMMAND, kStrategyMenuReport, 0);
+    for (HWND h : VisibleThreadWindows()) {
+      if (h == m_pFrame->GetSafeHwnd()) continue;
+      for (CUGCtrl* grid : GridsUnder(h))
+        if (grid->GetNumberCols() == kSummaryCols && grid->GetNumberRows() == kSummaryRows) m_hReport = h;
+    }
+    HWND tab = m_hReport != nullptr ? ::GetDlgItem(m_hReport, kReportTab) : nullptr;
+    if (tab == nullptr) {
+      Line("strategy-report opened nothing");
+      return false;
+    }
+    Line("strategy-report opened " + WindowText(m_hReport));
+    Shot("backtest-report", m_hReport);
+    RECT item{};
+    ::SendMessage(tab, TCM_GETITEMRECT, kReportTradePage, reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    ::SendMessage(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessage(tab, WM_LBUTTONUP, 0, at);
+    return true;
+  }
+
+  // The report's figures once its trade list page has filled its grid (false until then).
+  bool ReadReport(bool bLast) {
+    HWND tab = ::IsWindow(m_hReport) ? ::GetDlgItem(m_hReport, kReportTab) : nullptr;
+    if (tab == nullptr) {
+      Line("strategy-report closed before it was read");
+      return true;
+    }
+    CUGCtrl* summary = nullptr;
+    CUGCtrl* trades = nullptr;
+    for (CUGCtrl* grid : GridsUnder(m_hReport)) {
+      if (grid->GetNumberCols() == kSummaryCols && grid->GetNumberRows() == kSummaryRows) summary = grid;
+      if (grid->GetNumberCols() == kTradeCols && grid->IsWindowVisible()) trades = grid;
+    }
+    const int page = static_cast<int>(::SendMessage(tab, TCM_GETCURSEL, 0, 0));
+    if (summary == nullptr || trades == nullptr || page != kReportTradePage || trades->GetNumberRows() == 0) {
+      if (!bLast) return false;
+      Line("strategy-report has no summary or trade list (page " + std::to_string(page) + ")");
+      return true;
+    }
+    Shot("backtest-trades", m_hReport);
+    // The trade list: an entry row and an exit row a trade; an open trade's exit has no name.
+    int digits = 0, closed = 0, winners = 0, losers = 0;
+    double net = 0, open = 0, won = 0, lost = 0;
+    for (LONG row = 0; row + 1 < trades->GetNumberRows(); row += 2) {
+      const double profit = Figure(CellText(*trades, 4, row + 1), &digits);
+      if (CellText(*trades, 2, row + 1).empty()) {
+        open += profit;
+        continue;
+      }
+      ++closed;
+      net += profit;
+      if (profit > 0) ++winners, won += profit;
+      if (profit < 0) ++losers, lost += profit;
+    }
+    // The list's own running total after its last trade.
+    const LONG last = trades->GetNumberRows() - 1;
+    const double running = last >= 1 ? Figure(CellText(*trades, 5, last), &digits) : 0;
+    struct Pair {
+      const char* name;
+      int row;
+      double listed;
+    } const figures[] = {{"net", 0, net},          {"net-with-open", 1, net + open}, {"running-total", 1, running},
+                         {"gross-profit", 2, won},  {"gross-loss", 3, lost},          {"trades", 8, double(closed)},
+                         {"winners", 9, double(winners)}, {"losers", 10, double(losers)}};
+    std::vector<double> shown;
+    for (const Pair& f : figures) shown.push_back(Figure(CellText(*summary, 1, f.row), &digits));
+    double unit = 1;
+    for (int i = 0; i < digits; ++i) unit /= 10;
+    Line("strategy-report trade-list rows=" + std::to_string(trades->GetNumberRows()) +
+         " closed=" + std::to_string(closed));
+    for (size_t i = 0; i < std::size(figures); ++i) {
+      char text[200];
+      std::snprintf(text, sizeof text, "strategy-report figure %s summary=%.10g list=%.10g within=%.10g",
+                    figures[i].name, shown[i], figures[i].listed, figures[i].row < 8 ? (closed + 2) * unit / 2 : 0.0);
+      Line(text);
+    }
+    return true;
+  }
+
+  // The monitor screen opened again: its signal and order rows (every cell but the
+  // account's) and a picture of each tab.
   void Finish(bool bFilled) {
     m_step = kEnded;
     KillTimer(kStrategyTimer);
-    if (auto* chart = ::IsWindow(m_hChart) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart))
-                                           : nullptr) {
-      if (CTivChartWindow* window = chart->GetChartWindow())
-        Line("strategy-chart live updates=" + std::to_string(window->GetLiveUpdateCount()));
-      Shot("strategy-chart", m_hChart);
-    }
     m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 6002, 0);
     auto* monitor = dynamic_cast<CSystemMonitor*>(ActiveScreen());
     if (monitor == nullptr || monitor->GetInfoPane() == nullptr || monitor->GetOrderPane() == nullptr) {
@@ -672,6 +1043,16 @@ class CStrategyRoadWnd : public CWnd {
   HWND m_hAlert = nullptr;
   int m_nAlerts = 0;
   int m_nPresses = 0;
+  int m_flat = kFlatOrders;
+  CKejaInfoSubJangoWnd* m_pPositions = nullptr;
+  HWND m_hPositions = nullptr;
+  std::vector<Side> m_sides;  // the sides the strategy still holds lots of, closed in turn
+  int m_nSideLots = 0;  // the account's lots of the side being closed, before the closing
+  int m_nDialogs = 0;
+  HWND m_hDialog = nullptr;
+  HWND m_hConfirmed = nullptr;
+  HWND m_hReport = nullptr;
+  HWND m_hAsked = nullptr;
   int m_step = kWaitGo;
   int m_phase = kIndicator;
   int m_input = 0;
