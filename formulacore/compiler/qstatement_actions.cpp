@@ -628,8 +628,11 @@ SemanticValue* Equality(ParseContext* context, SemanticValue* left, SemanticValu
   return Combine(context, left, op, right, opcode, error ? kTypeError : kTypeBool, !error);
 }
 
-SemanticValue* Compare(ParseContext* context, SemanticValue* left, SemanticValue* op,
-                       SemanticValue* right) {
+namespace {
+
+// The sides of a comparison or a sum: numbers or strings, both of one type. Message 5 for a
+// side of another type, 8 at the operator for two types; true when a side is in error.
+bool PairError(ParseContext* context, SemanticValue* left, SemanticValue* op, SemanticValue* right) {
   bool error = IsError(left) || IsError(right);
   for (SemanticValue* side : {left, right})
     if (!IsError(side) && side->type != kTypeNum && side->type != kTypeStr) {
@@ -640,6 +643,14 @@ SemanticValue* Compare(ParseContext* context, SemanticValue* left, SemanticValue
     Message(context, op, 8);
     error = true;
   }
+  return error;
+}
+
+}  // namespace
+
+SemanticValue* Compare(ParseContext* context, SemanticValue* left, SemanticValue* op,
+                       SemanticValue* right) {
+  const bool error = PairError(context, left, op, right);
   bool str = left->type == kTypeStr;
   uint8_t opcode = 0;
   switch (op->token) {
@@ -653,16 +664,7 @@ SemanticValue* Compare(ParseContext* context, SemanticValue* left, SemanticValue
 
 SemanticValue* Add(ParseContext* context, SemanticValue* left, SemanticValue* op,
                    SemanticValue* right) {
-  bool error = IsError(left) || IsError(right);
-  for (SemanticValue* side : {left, right})
-    if (!IsError(side) && side->type != kTypeNum && side->type != kTypeStr) {
-      Message(context, side, 5);
-      error = true;
-    }
-  if (!error && left->type != right->type) {
-    Message(context, op, 8);
-    error = true;
-  }
+  const bool error = PairError(context, left, op, right);
   uint8_t opcode = left->type == kTypeStr ? XA_CDOP_ADD_STR : XA_CDOP_ADD_NUM;
   return Combine(context, left, op, right, opcode, error ? char(kTypeError) : left->type, !error);
 }

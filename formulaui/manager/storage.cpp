@@ -146,16 +146,25 @@ CPtrArray* CopyList(const CPtrArray* from) {
   return to;
 }
 
+// A new block of type T that the target owns, with the source's header and security; s the
+// source as T.
+template <class T>
+T* NewBlock(const void* source, _FORMULA_BASICINFO* pTarget, const T** s) {
+  *s = static_cast<const T*>(source);
+  auto* d = new T;
+  pTarget->data = d;
+  CopyHeader(d->header, (*s)->header);
+  CopySecurity(d->security, (*s)->security);
+  return d;
+}
+
 // A copy of a kind block; the caller's descriptor owns it (so a failure half way is freed
 // with it).
 void* CopyBlock(int kind, const void* source, _FORMULA_BASICINFO* pTarget) {
   switch (kind) {
     case KIND_INDICATOR: {
-      const auto* s = static_cast<const INDICATOR*>(source);
-      auto* d = new INDICATOR;
-      pTarget->data = d;
-      CopyHeader(d->header, s->header);
-      CopySecurity(d->security, s->security);
+      const INDICATOR* s = nullptr;
+      auto* d = NewBlock(source, pTarget, &s);
       d->plots = CopyList<FormulaPlotProperty>(s->plots);
       d->fillStyles = CopyList<FormulaFillStyle>(s->fillStyles);
       d->inputs = CopyList<FormulaInput>(s->inputs);
@@ -164,11 +173,8 @@ void* CopyBlock(int kind, const void* source, _FORMULA_BASICINFO* pTarget) {
       return d;
     }
     case KIND_FUNCTION: {
-      const auto* s = static_cast<const FUNCTION*>(source);
-      auto* d = new FUNCTION;
-      pTarget->data = d;
-      CopyHeader(d->header, s->header);
-      CopySecurity(d->security, s->security);
+      const FUNCTION* s = nullptr;
+      auto* d = NewBlock(source, pTarget, &s);
       d->text1 = Own(s->text1);
       for (int i = 0; i < 9; ++i) d->numbers[i] = s->numbers[i];
       d->text2 = Own(s->text2);
@@ -176,11 +182,8 @@ void* CopyBlock(int kind, const void* source, _FORMULA_BASICINFO* pTarget) {
       return d;
     }
     case KIND_SIGNAL: {
-      const auto* s = static_cast<const SIGNAL*>(source);
-      auto* d = new SIGNAL;
-      pTarget->data = d;
-      CopyHeader(d->header, s->header);
-      CopySecurity(d->security, s->security);
+      const SIGNAL* s = nullptr;
+      auto* d = NewBlock(source, pTarget, &s);
       d->inputs = CopyList<FormulaInput>(s->inputs);
       for (int i = 0; i < 4; ++i) d->properties[i] = s->properties[i];
       d->show = s->show;
@@ -192,22 +195,16 @@ void* CopyBlock(int kind, const void* source, _FORMULA_BASICINFO* pTarget) {
       return d;
     }
     case KIND_SEARCH: {
-      const auto* s = static_cast<const SEARCH*>(source);
-      auto* d = new SEARCH;
-      pTarget->data = d;
-      CopyHeader(d->header, s->header);
-      CopySecurity(d->security, s->security);
+      const SEARCH* s = nullptr;
+      auto* d = NewBlock(source, pTarget, &s);
       d->inputs = CopyList<FormulaInput>(s->inputs);
       d->minimumBar = s->minimumBar;
       CopyBody(d->body, s->body);
       return d;
     }
     case KIND_STRATEGY: {
-      const auto* s = static_cast<const STRATEGY*>(source);
-      auto* d = new STRATEGY;
-      pTarget->data = d;
-      CopyHeader(d->header, s->header);
-      CopySecurity(d->security, s->security);
+      const STRATEGY* s = nullptr;
+      auto* d = NewBlock(source, pTarget, &s);
       d->inputs = CopyList<FormulaInput>(s->inputs);
       for (int i = 0; i < 4; ++i) d->properties[i] = s->properties[i];
       d->show = s->show;
@@ -221,11 +218,8 @@ void* CopyBlock(int kind, const void* source, _FORMULA_BASICINFO* pTarget) {
     }
     case KIND_SHOWME:
     case KIND_PAINTBAR: {
-      const auto* s = static_cast<const SHOWME*>(source);
-      auto* d = new SHOWME;
-      pTarget->data = d;
-      CopyHeader(d->header, s->header);
-      CopySecurity(d->security, s->security);
+      const SHOWME* s = nullptr;
+      auto* d = NewBlock(source, pTarget, &s);
       d->plots = CopyList<FormulaPlotProperty>(s->plots);
       d->inputs = CopyList<FormulaInput>(s->inputs);
       d->scale = s->scale;

@@ -7,9 +7,15 @@
 #include "basekit/passwordstore.h"
 #include "basekit/window_messages.h"
 #include "formwidgets/accounts.h"
+#include "accounts/window_helpers.h"
 #include "gateway/commdef.h"
 
 namespace {
+
+using accountwindows::MainWindow;
+using accountwindows::Scaled;
+using accountwindows::SharedFont;
+using accountwindows::Wipe;
 
 constexpr int kComboWidth = 130;
 constexpr int kRowHeight = 24;
@@ -19,23 +25,6 @@ constexpr int kToolTipDrop = 25;
 constexpr int kToolTipChars = 79;
 // Mouse messages relayed to the tooltip: WM_MOUSEFIRST up to the last wheel message.
 constexpr UINT kLastMouseMessage = 0x20E;
-
-int Scaled(float fValue) { return static_cast<int>(std::lround(fValue)); }
-
-CWnd* MainWindow() {
-  CWnd* main = AfxGetMainWnd();
-  return main != nullptr && main->GetSafeHwnd() != nullptr ? main : nullptr;
-}
-
-CFont* SharedFont() { return &TIV_AFX_DATA::GetData().fontNormal; }
-
-// Forgets a text that held a password, overwriting its characters first.
-void Wipe(CString& s) {
-  const int n = s.GetLength();
-  if (n > 0) WpSecureZero(s.GetBuffer(n), static_cast<size_t>(n));
-  s.ReleaseBuffer(0);
-  s.Empty();
-}
 
 }  // namespace
 
@@ -51,21 +40,9 @@ IMPLEMENT_DYNCREATE(CScriptFlatAccCombo, CFlatAccCombo)
 
 CWrappingScriptAccWnd::CWrappingScriptAccWnd() : m_pAccWnd(nullptr), m_nLeft(0), m_nTop(0), m_nRight(0), m_nBottom(0) {}
 
-CWrappingScriptAccWnd::CWrappingScriptAccWnd(const CWrappingScriptAccWnd& other)
-    : m_pAccWnd(other.m_pAccWnd),
-      m_nLeft(other.m_nLeft),
-      m_nTop(other.m_nTop),
-      m_nRight(other.m_nRight),
-      m_nBottom(other.m_nBottom) {}
+CWrappingScriptAccWnd::CWrappingScriptAccWnd(const CWrappingScriptAccWnd& other) = default;
 
-CWrappingScriptAccWnd& CWrappingScriptAccWnd::operator=(const CWrappingScriptAccWnd& other) {
-  m_pAccWnd = other.m_pAccWnd;
-  m_nLeft = other.m_nLeft;
-  m_nTop = other.m_nTop;
-  m_nRight = other.m_nRight;
-  m_nBottom = other.m_nBottom;
-  return *this;
-}
+CWrappingScriptAccWnd& CWrappingScriptAccWnd::operator=(const CWrappingScriptAccWnd& other) = default;
 
 CWrappingScriptAccWnd::~CWrappingScriptAccWnd() { DestroyAccNoWnd(); }
 
@@ -666,15 +643,9 @@ LRESULT CScriptAccNoWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       MoveControl();
       return result;
     }
-    case WM_ERASEBKGND: {
-      Paint(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
-      return 1;
-    }
-    case WM_PAINT: {
-      CPaintDC dc(this);
-      Paint(&dc);
-      return 0;
-    }
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+      return accountwindows::PaintMessage(this, message, wParam, [&](CDC* pDC) { Paint(pDC); });
     case WM_SETFOCUS:
       if (m_pPassWnd != nullptr && m_pPassWnd->GetSafeHwnd() != nullptr && !m_pPassWnd->IsConfirmPassword())
         m_pPassWnd->SetFocus();

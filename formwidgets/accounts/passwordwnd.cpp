@@ -7,9 +7,15 @@
 #include "basekit/window_messages.h"
 #include "dock.h"
 #include "formwidgets/accounts.h"
+#include "accounts/window_helpers.h"
 #include "gateway/orderrecords.h"
 
 namespace {
+
+using accountwindows::MainWindow;
+using accountwindows::Scaled;
+using accountwindows::SharedFont;
+using accountwindows::Wipe;
 
 constexpr int kEditWidth = 57;
 constexpr int kButtonWidth = 38;
@@ -19,22 +25,6 @@ constexpr int kPasswordChars = 40;
 
 // Set at every construction from the terminal's answer.
 BOOL g_bStaffMode = FALSE;
-
-int Scaled(float fValue) { return static_cast<int>(std::lround(fValue)); }
-
-CWnd* MainWindow() {
-  CWnd* main = AfxGetMainWnd();
-  return main != nullptr && main->GetSafeHwnd() != nullptr ? main : nullptr;
-}
-
-CFont* SharedFont() { return &TIV_AFX_DATA::GetData().fontNormal; }
-
-void Wipe(CString& s) {
-  const int n = s.GetLength();
-  if (n > 0) WpSecureZero(s.GetBuffer(n), static_cast<size_t>(n));
-  s.ReleaseBuffer(0);
-  s.Empty();
-}
 
 CString LoadText(UINT nID) {
   CString text;
@@ -48,21 +38,9 @@ CString LoadText(UINT nID) {
 
 CWrappingScriptPassWnd::CWrappingScriptPassWnd() : m_pPassWnd(nullptr), m_nLeft(0), m_nTop(0), m_nRight(0), m_nBottom(0) {}
 
-CWrappingScriptPassWnd::CWrappingScriptPassWnd(const CWrappingScriptPassWnd& other)
-    : m_pPassWnd(other.m_pPassWnd),
-      m_nLeft(other.m_nLeft),
-      m_nTop(other.m_nTop),
-      m_nRight(other.m_nRight),
-      m_nBottom(other.m_nBottom) {}
+CWrappingScriptPassWnd::CWrappingScriptPassWnd(const CWrappingScriptPassWnd& other) = default;
 
-CWrappingScriptPassWnd& CWrappingScriptPassWnd::operator=(const CWrappingScriptPassWnd& other) {
-  m_pPassWnd = other.m_pPassWnd;
-  m_nLeft = other.m_nLeft;
-  m_nTop = other.m_nTop;
-  m_nRight = other.m_nRight;
-  m_nBottom = other.m_nBottom;
-  return *this;
-}
+CWrappingScriptPassWnd& CWrappingScriptPassWnd::operator=(const CWrappingScriptPassWnd& other) = default;
 
 CWrappingScriptPassWnd::~CWrappingScriptPassWnd() { DestroyPassWnd(); }
 
@@ -508,13 +486,8 @@ LRESULT CScriptPassWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return result;
     }
     case WM_ERASEBKGND:
-      Paint(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
-      return 1;
-    case WM_PAINT: {
-      CPaintDC dc(this);
-      Paint(&dc);
-      return 0;
-    }
+    case WM_PAINT:
+      return accountwindows::PaintMessage(this, message, wParam, [&](CDC* pDC) { Paint(pDC); });
     case WM_SETFOCUS:
       if (IsConfirmPassword() || m_edPass.GetSafeHwnd() == nullptr) {
         if (m_pAccWnd != nullptr && m_pAccWnd->GetSafeHwnd() != nullptr) m_pAccWnd->SetFocus();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "formulacore/backtest.h"
 #include "legacytable.h"
 #include "stratlab/reports/systemportfolioreportwnd.h"
 
@@ -55,6 +56,23 @@ void CSystemPortfolioPageView::AppendGridText(CUGCtrl& grid, CString& strText) {
     }
     strText += "\r\n";
   }
+}
+
+bool CSystemPortfolioPageView::PutResultSpan(const CPtrArray* pResults,
+                                             const std::function<void(int, const CString&)>& put, int64_t* pFirst,
+                                             int64_t* pLast, int64_t* pFirstTime, int64_t* pLastTime) {
+  if (!pResults || pResults->GetSize() == 0) {
+    put(2, "");
+    put(3, "");
+    return false;
+  }
+  *pFirst = static_cast<const SIGNAL_RESULT*>(pResults->GetAt(0))->Stamp;
+  *pLast = static_cast<const SIGNAL_RESULT*>(pResults->GetAt(pResults->GetSize() - 1))->Stamp;
+  put(2, DateText(*pFirst));
+  put(3, DateText(*pLast));
+  *pFirstTime = std::min(*pFirstTime, *pFirst);
+  *pLastTime = std::max(*pLastTime, *pLast);
+  return true;
 }
 
 CString CSystemPortfolioPageView::DateText(int64_t llDateTime) {

@@ -3,6 +3,7 @@
 // portfolio window (the parent of its tab), refreshes when the window recalculates and
 // gives its text form for the export and the print command.
 #include <cstdint>
+#include <functional>
 
 #include "platform/afxwin.h"
 #include "stratlab/shell/module.h"
@@ -33,6 +34,10 @@ class STRATLAB_API CSystemPortfolioPageView : public CView {
   // Calendar days from the first to the last date (yyyymmdd), both counted; 0 when either
   // is outside the calendar.
   static int CountDays(int nFirstDate, int nLastDate);
+  // Rows 2 and 3 of an entry's column: the dates of its first and last result (empty without
+  // results); the results' span widens [*pFirstTime, *pLastTime]. False without results.
+  static bool PutResultSpan(const CPtrArray* pResults, const std::function<void(int, const CString&)>& put,
+                            int64_t* pFirst, int64_t* pLast, int64_t* pFirstTime, int64_t* pLastTime);
 
  protected:
   void OnDraw(CDC* pDC) override;

@@ -181,21 +181,12 @@ void CSystemPortfolioReportGrid::FillEntryColumn(const SavedReport& entry, int n
                L = g[kLosers], MDD = g[kDrawDown], E = g[kFirstEntry];
   put(0, entry.BasicData.SystemName);
   put(1, entry.BasicData.Cycle);
-  const CPtrArray* points = entry.pResults;
   int days = 0;
-  if (points && points->GetSize() > 0) {
-    const int64_t first = static_cast<const SIGNAL_RESULT*>(points->GetAt(0))->Stamp;
-    const int64_t last = static_cast<const SIGNAL_RESULT*>(points->GetAt(points->GetSize() - 1))->Stamp;
-    put(2, CSystemPortfolioPageView::DateText(first));
-    put(3, CSystemPortfolioPageView::DateText(last));
-    m_llFirstTime = std::min(m_llFirstTime, first);
-    m_llLastTime = std::max(m_llLastTime, last);
+  int64_t first = 0, last = 0;
+  if (CSystemPortfolioPageView::PutResultSpan(entry.pResults, [&](int row, const CString& text) { put(row, text); },
+                                              &first, &last, &m_llFirstTime, &m_llLastTime))
     days = CSystemPortfolioPageView::CountDays(static_cast<int>(first / 10000000000LL),
                                                static_cast<int>(last / 10000000000LL));
-  } else {
-    put(2, "");
-    put(3, "");
-  }
   put(4, money(NP), BySign(NP));
   m_totals[kNet] += c.ConvertValue(NP);
   put(5, money(NP + open), BySign(NP + open));

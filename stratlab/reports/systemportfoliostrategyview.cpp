@@ -227,18 +227,9 @@ void CSystemPortfolioStrategyGrid::FillEntryColumn(CSystemPortfolioReportWnd* pW
 
   put(0, entry.BasicData.SystemName);
   put(1, entry.BasicData.Cycle);
-  const CPtrArray* points = entry.pResults;
-  if (points && points->GetSize() > 0) {
-    const int64_t first = static_cast<const SIGNAL_RESULT*>(points->GetAt(0))->Stamp;
-    const int64_t last = static_cast<const SIGNAL_RESULT*>(points->GetAt(points->GetSize() - 1))->Stamp;
-    put(2, CSystemPortfolioPageView::DateText(first));
-    put(3, CSystemPortfolioPageView::DateText(last));
-    m_llFirstTime = std::min(m_llFirstTime, first);
-    m_llLastTime = std::max(m_llLastTime, last);
-  } else {
-    put(2, "");
-    put(3, "");
-  }
+  int64_t first = 0, last = 0;
+  CSystemPortfolioPageView::PutResultSpan(entry.pResults, [&](int row, const CString& text) { put(row, text); }, &first,
+                                          &last, &m_llFirstTime, &m_llLastTime);
   put(4, money(NP), BySign(NP));
   put(5, money(GP), Tint(GP, kProfit));
   put(6, money(GL), Tint(GL, kLoss));
@@ -271,7 +262,7 @@ void CSystemPortfolioStrategyGrid::FillEntryColumn(CSystemPortfolioReportWnd* pW
   m_report[kTrades] += T;
   m_report[kWinners] += W;
   m_report[kLosers] += L;
-  m_combined.Bars += points ? static_cast<double>(points->GetSize()) : 0;
+  m_combined.Bars += entry.pResults ? static_cast<double>(entry.pResults->GetSize()) : 0;
   m_combined.ClosedTrades += s.ClosedTrades;
   m_combined.FavourableSum += s.FavourableSum;
   m_combined.AdverseSum += s.AdverseSum;

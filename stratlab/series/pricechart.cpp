@@ -181,8 +181,24 @@ void CPFChart::SaveState(char chTrend, double dLast, const CDataObjectArray* pDe
   if (pRecords && !pRecords->empty()) m_SavedRecord = pRecords->back();
 }
 
-CDataObjectArray* CPFChart::BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) {
-  ClearSavedState();
+bool CPFChart::BeginLevels(CDataObjectArray* pBars, int nNew, int* pAnswer) {
+  *pAnswer = 0;
+  if (!pBars || !m_pRecords || !m_pDerived) return false;
+  const int count = static_cast<int>(pBars->GetSize());
+  if (count == 0 || nNew < 0 || nNew >= count) return false;
+  m_pSource = pBars;
+  if (m_chSavedTrend != 'I') return true;
+  *pAnswer = RebuildFromStart(pBars);
+  return false;
+}
+
+size_t CPFChart::RestoreSavedRecord() {
+  m_pRecords->push_back(m_SavedRecord);
+  m_pDerived->Add(m_SavedBar);
+  return m_pRecords->size() - 1;
+}
+
+CDataObjectArray* CPFChart::BuildDerived(const std::function<void(CDataObjectArray*)>& build) {
   CDataObjectArray* derived = nullptr;
   try {
     derived = new CDataObjectArray;
@@ -190,56 +206,7 @@ CDataObjectArray* CPFChart::BuildDerivedBars(CDataObjectArray* pSource, PriceRec
     legacykit::AfxThrowMemoryTivException();
   }
   try {
-    const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
-    const double box = property.display.line.value;
-    const double reversal = GetReversalAmount(&property);
-    if (!IsBoxSizeValid(box)) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
-    char trend = 'I';
-    int first = -1;
-    double last = 0;
-    int result = 0;
-    const int count = pSource ? static_cast<int>(pSource->GetSize()) : 0;
-    for (int i = 0; i < count; ++i) {
-      DATA_OBJECT bar = pSource->GetAt(i);
-      const double c = bar.close;
-      bool passed = false;
-      result = 0;
-      if (trend != 'I') {
-        result = Step(&trend, c, &last, reversal, &bar, derived, pRecords, 0);
-      } else if (first < 0) {
-        first = i;
-        passed = true;
-      } else {
-        const DATA_OBJECT& start = pSource->GetAt(first);
-        last = start.close;
-        if (c >= last) {
-          if (ApplyReversal(last, reversal, 'U') > c) passed = true;
-          else trend = 'U';
-        } else {
-          if (ApplyReversal(last, reversal, 'D') < c) passed = true;
-          else trend = 'D';
-        }
-        if (!passed) {
-          derived->Add(start);
-          PRICE_RECORD record;
-          record.stamp = KeyStamp(start);
-          record.low = record.high = last;
-          record.direction = trend;
-          pRecords->push_back(record);
-          result = 2;
-          if (!SkipsTurnBar()) result = Step(&trend, c, &last, reversal, &bar, derived, pRecords, 0);
-        }
-      }
-      if (i == count - 2 && !passed) SaveState(trend, last, derived, pRecords);
-    }
-    m_nLastResult = result;
-    m_chTrend = trend;
-    if (trend == 'I' || pRecords->empty()) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
-    if (UsesBoxes()) {
-      const PRICE_RECORD& head = pRecords->front();
-      double start = head.direction == 'U' ? head.low : head.high;
-      for (PRICE_RECORD& record : *pRecords) SnapToBoxes(&record, &start, box);
-    }
+    build(derived);
   } catch (const std::bad_alloc&) {
     delete derived;
     legacykit::AfxThrowMemoryTivException();
@@ -248,6 +215,71 @@ CDataObjectArray* CPFChart::BuildDerivedBars(CDataObjectArray* pSource, PriceRec
     throw;
   }
   return derived;
+}
+
+void CPFChart::AddTurnBar(const DATA_OBJECT& bar, char chTrend, CDataObjectArray* pDerived, PriceRecords* pRecords) {
+  pDerived->Add(bar);
+  PRICE_RECORD record;
+  record.stamp = KeyStamp(bar);
+  record.low = record.high = bar.close;
+  record.direction = chTrend;
+  pRecords->push_back(record);
+}
+
+void CPFChart::WalkBars(CDataObjectArray* pSource, double dReversal, CDataObjectArray* pDerived, PriceRecords* pRecords,
+                        const TurnStep& onTurn) {
+  char trend = 'I';
+  int first = -1;
+  double last = 0;
+  int result = 0;
+  const int count = pSource ? static_cast<int>(pSource->GetSize()) : 0;
+  for (int i = 0; i < count; ++i) {
+    DATA_OBJECT bar = pSource->GetAt(i);
+    const double c = bar.close;
+    bool passed = false;
+    result = 0;
+    if (trend != 'I') {
+      result = Step(&trend, c, &last, dReversal, &bar, pDerived, pRecords, 0);
+    } else if (first < 0) {
+      first = i;
+      passed = true;
+    } else {
+      const DATA_OBJECT& start = pSource->GetAt(first);
+      const double base = start.close;
+      if (c >= base)
+        trend = ApplyReversal(base, dReversal, 'U') > c ? 'I' : 'U';
+      else
+        trend = ApplyReversal(base, dReversal, 'D') < c ? 'I' : 'D';
+      passed = trend == 'I';
+      if (!passed) result = onTurn(start, &bar, &trend, &last);
+    }
+    if (i == count - 2 && !passed) SaveState(trend, last, pDerived, pRecords);
+  }
+  m_nLastResult = result;
+  m_chTrend = trend;
+  if (trend == 'I' || pRecords->empty()) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
+}
+
+CDataObjectArray* CPFChart::BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) {
+  ClearSavedState();
+  return BuildDerived([&](CDataObjectArray* derived) {
+    const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
+    const double box = property.display.line.value;
+    const double reversal = GetReversalAmount(&property);
+    if (!IsBoxSizeValid(box)) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
+    auto onTurn = [&](const DATA_OBJECT& start, DATA_OBJECT* pBar, char* pTrend, double* pLast) {
+      *pLast = start.close;
+      AddTurnBar(start, *pTrend, derived, pRecords);
+      if (SkipsTurnBar()) return 2;
+      return Step(pTrend, pBar->close, pLast, reversal, pBar, derived, pRecords, 0);
+    };
+    WalkBars(pSource, reversal, derived, pRecords, onTurn);
+    if (UsesBoxes()) {
+      const PRICE_RECORD& head = pRecords->front();
+      double start = head.direction == 'U' ? head.low : head.high;
+      for (PRICE_RECORD& record : *pRecords) SnapToBoxes(&record, &start, box);
+    }
+  });
 }
 
 int CPFChart::Step(char* pTrend, double dClose, double* pLast, double dReversal, DATA_OBJECT* pBar,
@@ -318,11 +350,9 @@ void CPFChart::SnapToBoxes(PRICE_RECORD* pRecord, double* pStart, double dBox) {
 }
 
 int CPFChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
-  if (!pBars || !m_pRecords || !m_pDerived) return 0;
+  int answer = 0;
+  if (!BeginLevels(pBars, nNew, &answer)) return answer;
   const int count = static_cast<int>(pBars->GetSize());
-  if (count == 0 || nNew < 0 || nNew >= count) return 0;
-  m_pSource = pBars;
-  if (m_chSavedTrend == 'I') return RebuildFromStart(pBars);
   // The last bar's work is undone; an extension gets the record and bar it extended back.
   const int previous = m_nLastResult;
   // The first record this update touches; the boxes are laid anew from there.
@@ -330,11 +360,7 @@ int CPFChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   if (previous != 0 && !m_pRecords->empty() && m_pDerived->GetSize() > 0) {
     m_pRecords->pop_back();
     m_pDerived->RemoveAt(m_pDerived->GetSize() - 1);
-    if (previous == 1) {
-      m_pRecords->push_back(m_SavedRecord);
-      m_pDerived->Add(m_SavedBar);
-      firstChanged = m_pRecords->size() - 1;
-    }
+    if (previous == 1) firstChanged = RestoreSavedRecord();
   }
   const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
   const double box = property.display.line.value;
@@ -688,11 +714,9 @@ int CRenkoChart::Step(char* pTrend, double dClose, double*, double dBrick, DATA_
 }
 
 int CRenkoChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
-  if (!pBars || !m_pRecords || !m_pDerived) return 0;
+  int answer = 0;
+  if (!BeginLevels(pBars, nNew, &answer)) return answer;
   const int count = static_cast<int>(pBars->GetSize());
-  if (count == 0 || nNew < 0 || nNew >= count) return 0;
-  m_pSource = pBars;
-  if (m_chSavedTrend == 'I') return RebuildFromStart(pBars);
   const int previous = m_nLastResult;
   if (previous != 0) {
     // Off come the last bar's bricks, its first one (number 0) included.
@@ -911,69 +935,20 @@ int CTurnLineChart::IsBarCaptioned(int nRecord) {
 
 CDataObjectArray* CTurnLineChart::BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) {
   ClearSavedState();
-  CDataObjectArray* derived = nullptr;
-  try {
-    derived = new CDataObjectArray;
-  } catch (const std::bad_alloc&) {
-    legacykit::AfxThrowMemoryTivException();
-  }
-  try {
+  return BuildDerived([&](CDataObjectArray* derived) {
     const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
     const double percent = GetReversalAmount(&property);
     if (!IsBoxSizeValid(percent)) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
-    char trend = 'I';
-    int first = -1;
-    double last = 0;
-    int result = 0;
-    const int count = pSource ? static_cast<int>(pSource->GetSize()) : 0;
-    for (int i = 0; i < count; ++i) {
-      DATA_OBJECT bar = pSource->GetAt(i);
-      const double c = bar.close;
-      bool passed = false;
-      result = 0;
-      if (trend != 'I') {
-        result = Step(&trend, c, &last, percent, &bar, derived, pRecords, 0);
-      } else if (first < 0) {
-        first = i;
-        passed = true;
-      } else {
-        const DATA_OBJECT& start = pSource->GetAt(first);
-        const double base = start.close;
-        if (c >= base) {
-          if (ApplyReversal(base, percent, 'U') > c) passed = true;
-          else trend = 'U';
-        } else {
-          if (ApplyReversal(base, percent, 'D') < c) passed = true;
-          else trend = 'D';
-        }
-        if (!passed) {
-          const DATA_OBJECT* ends[] = {&start, &bar};
-          for (const DATA_OBJECT* b : ends) {
-            derived->Add(*b);
-            PRICE_RECORD record;
-            record.stamp = KeyStamp(*b);
-            record.low = record.high = b->close;
-            record.direction = trend;
-            pRecords->push_back(record);
-          }
-          last = c;
-          result = 2;
-        }
-      }
-      if (i == count - 2 && !passed) SaveState(trend, last, derived, pRecords);
-    }
-    m_nLastResult = result;
-    m_chTrend = trend;
-    if (trend == 'I' || pRecords->empty()) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
+    // The turn keeps both the start and the turning bar.
+    auto onTurn = [&](const DATA_OBJECT& start, DATA_OBJECT* pBar, char* pTrend, double* pLast) {
+      AddTurnBar(start, *pTrend, derived, pRecords);
+      AddTurnBar(*pBar, *pTrend, derived, pRecords);
+      *pLast = pBar->close;
+      return 2;
+    };
+    WalkBars(pSource, percent, derived, pRecords, onTurn);
     InsertFillers(pRecords, derived, 0, percent);
-  } catch (const std::bad_alloc&) {
-    delete derived;
-    legacykit::AfxThrowMemoryTivException();
-  } catch (...) {
-    delete derived;
-    throw;
-  }
-  return derived;
+  });
 }
 
 int CTurnLineChart::Step(char* pTrend, double dClose, double* pLast, double dPercent, DATA_OBJECT* pBar,
@@ -1054,11 +1029,9 @@ void CTurnLineChart::InsertFillers(PriceRecords* pRecords, CDataObjectArray* pDe
 }
 
 int CTurnLineChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
-  if (!pBars || !m_pRecords || !m_pDerived) return 0;
+  int answer = 0;
+  if (!BeginLevels(pBars, nNew, &answer)) return answer;
   const int count = static_cast<int>(pBars->GetSize());
-  if (count == 0 || nNew < 0 || nNew >= count) return 0;
-  m_pSource = pBars;
-  if (m_chSavedTrend == 'I') return RebuildFromStart(pBars);
   const int previous = m_nLastResult;
   size_t firstChanged = std::numeric_limits<size_t>::max();
   if (previous != 0 && m_pRecords->size() > 1) {
@@ -1069,11 +1042,7 @@ int CTurnLineChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
       m_pRecords->pop_back();
       m_pDerived->RemoveAt(m_pDerived->GetSize() - 1);
     }
-    if (previous == 1) {
-      m_pRecords->push_back(m_SavedRecord);
-      m_pDerived->Add(m_SavedBar);
-      firstChanged = m_pRecords->size() - 1;
-    }
+    if (previous == 1) firstChanged = RestoreSavedRecord();
   }
   if (m_pRecords->empty()) return 0;
   const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};

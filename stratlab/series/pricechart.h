@@ -4,6 +4,7 @@
 // derived records and their bars, which stand in the x mapping in place of the time bars;
 // CPFChart adds the build engine that point and figure (kind 102), swing (104) and Kagi
 // (105) share.
+#include <functional>
 #include <vector>
 
 #include "stratlab/series/basicchart.h"
@@ -165,6 +166,24 @@ class STRATLAB_API CPFChart : public CPriceChart {
   // The trend, last value, last derived bar and last record as they stand now.
   void SaveState(char chTrend, double dLast, const CDataObjectArray* pDerived, const PriceRecords* pRecords);
   void ClearSavedState();
+  // The start of BuildLevels: true when the new bars are to be stepped (the source taken);
+  // else false with the answer: 0 for no records or bars out of range, the rebuild's answer
+  // while no trend is saved.
+  bool BeginLevels(CDataObjectArray* pBars, int nNew, int* pAnswer);
+  // The saved last record and bar back at the end; the record's index.
+  size_t RestoreSavedRecord();
+  // A new array of derived bars filled by build; freed when build throws (no memory: the
+  // memory error).
+  static CDataObjectArray* BuildDerived(const std::function<void(CDataObjectArray*)>& build);
+  // The walk of the source bars: the first bar is the start; each later one whose close left
+  // the start's by the reversal (ApplyReversal) sets the trend, and onTurn records the turn
+  // (the step result); after it every bar is stepped. The state is saved before the last bar;
+  // no trend or no records is the no-derived-bars error.
+  using TurnStep = std::function<int(const DATA_OBJECT& start, DATA_OBJECT* pBar, char* pTrend, double* pLast)>;
+  void WalkBars(CDataObjectArray* pSource, double dReversal, CDataObjectArray* pDerived, PriceRecords* pRecords,
+                const TurnStep& onTurn);
+  // A derived bar and its record of the bar's close in the trend.
+  static void AddTurnBar(const DATA_OBJECT& bar, char chTrend, CDataObjectArray* pDerived, PriceRecords* pRecords);
 
   double m_dLast = 0;
   CPen* m_pUpPen = nullptr;    // alive during Draw

@@ -27,11 +27,5 @@ void CDrawTool::GetAnchor(LONGLONG*, double*) {}
 void CDrawTool::GetCorners(LONGLONG*, double*, LONGLONG*, double*) {}
 
 void CDrawTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  const TOOL_POINT none;
-  const TOOL_POINT& a = m_nPoints > 0 ? m_Points[0] : none;
-  const TOOL_POINT& b = m_nPoints > 1 ? m_Points[1] : a;
-  if (pKey1) *pKey1 = a.stamp;
-  if (pValue1) *pValue1 = a.value;
-  if (pKey2) *pKey2 = b.stamp;
-  if (pValue2) *pValue2 = b.value;
+  KeptEndPoints(pKey1, pValue1, pKey2, pValue2);
 }

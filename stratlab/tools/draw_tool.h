@@ -14,6 +14,8 @@ class STRATLAB_API CDrawTool : public CToolObject {
   explicit CDrawTool(int nObjectKind = TOOL_FAMILY_DRAW, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
 
   void Serialize(CArchive& ar) override;
+  // Every shape, text and picture is edited in place.
+  int GetEditTag() override { return kDrawObjectEditTag; }
 
   // The anchor of a one-point tool (texts, pictures); nothing here.
   virtual void GetAnchor(LONGLONG* pKey, double* pValue);

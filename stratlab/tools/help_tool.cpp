@@ -5,7 +5,10 @@
 
 #include "legacykit.h"
 #include "platform/afxarch.h"
+#include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/indicator.h"
+#include "stratlab/reports/horzposvaluetipwnd.h"
+#include "stratlab/series/subcanvas.h"
 
 namespace {
 
@@ -65,6 +68,22 @@ void CHelpTool::InitDrawnTool(int nMinor, CSubCanvas* pSubCanvas) {
 int CHelpTool::EndDrag(CDC* pDC) {
   FreeTipBuffer();
   return CToolObject::EndDrag(pDC);
+}
+
+int CHelpTool::EndPointsDrag(CDC* pDC, LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2) {
+  if (!WasMovedOrNotNew()) return 0;
+  ScreenPointsTo(pKey1, pValue1, pKey2, pValue2);
+  CHelpTool::EndDrag(pDC);
+  Draw(pDC);
+  DrawTracker(pDC);
+  return 1;
+}
+
+int CHelpTool::CheckPointAnchors(CXPoint* pXPoint, int* pIndex, LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2,
+                                 float* pValue2) {
+  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
+  if (!visible) SavedAnchorsTo(pKey1, pValue1, pKey2, pValue2);
+  return visible;
 }
 
 int CHelpTool::HasTipBuffer() const {
@@ -166,13 +185,7 @@ void CHelpTool::GetTipText(CString* pText, int* pLines) {
 void CHelpTool::GetChannelPoints(LONGLONG*, LONGLONG*) {}
 
 void CHelpTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  const TOOL_POINT none;
-  const TOOL_POINT& a = m_nPoints > 0 ? m_Points[0] : none;
-  const TOOL_POINT& b = m_nPoints > 1 ? m_Points[1] : a;
-  if (pKey1) *pKey1 = a.stamp;
-  if (pValue1) *pValue1 = a.value;
-  if (pKey2) *pKey2 = b.stamp;
-  if (pValue2) *pValue2 = b.value;
+  KeptEndPoints(pKey1, pValue1, pKey2, pValue2);
 }
 
 int CHelpTool::IsOutsideRange(LONGLONG, LONGLONG, double, double) { return 0; }
@@ -194,4 +207,27 @@ int CHelpTool::SetLevelApplyItem(int nApplyItem) {
 int CHelpTool::TimeToXOrMissing(LONGLONG llTime) {
   int x = 0;
   return KeyToX(llTime, &x) ? x : -32768;
+}
+
+void CHelpTool::MakeAxisTip(CHorzPosValueTipWnd** ppTip, bool bRight) {
+  CSubCanvas* pane = GetSubCanvas();
+  CCanvas* canvas = GetCanvas();
+  if (!pane || !canvas || !canvas->GetSafeHwnd() || *ppTip) return;
+  const CRect area = bRight ? pane->GetRightAxisRect() : pane->GetLeftAxisRect();
+  auto* tip = new CHorzPosValueTipWnd;
+  if (tip->CreateForY(area.left, area.top, area.right, area.bottom, canvas))
+    *ppTip = tip;
+  else
+    delete tip;
+}
+
+void CHelpTool::DestroyAxisTips(CHorzPosValueTipWnd** ppRight, CHorzPosValueTipWnd** ppLeft) {
+  for (CHorzPosValueTipWnd** tip : {ppRight, ppLeft}) {
+    if (*tip == nullptr) continue;
+    if ((*tip)->GetSafeHwnd())
+      (*tip)->DestroyWindow();
+    else
+      delete *tip;
+    *tip = nullptr;
+  }
 }

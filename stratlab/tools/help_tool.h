@@ -15,6 +15,7 @@
 #include "stratlab/tools/tool_object.h"
 
 class CBitmap;
+class CHorzPosValueTipWnd;
 
 class STRATLAB_API CHelpTool : public CToolObject {
  public:
@@ -24,6 +25,8 @@ class STRATLAB_API CHelpTool : public CToolObject {
   void Serialize(CArchive& ar) override;
   // Labels off; nothing drawn (tools drawn in XOR while dragged draw their outline).
   void DrawDragImage(CDC* pDC) override;
+  // Every line tool is edited in place.
+  int GetEditTag() override { return kDrawObjectEditTag; }
   // A tip buffer made anew for the drag when the tip is enabled; then the base.
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // The tip buffer goes; then the base.
@@ -77,6 +80,17 @@ class STRATLAB_API CHelpTool : public CToolObject {
   // the pane when one is given.
   void InitDrawnTool(int nMinor, CSubCanvas* pSubCanvas);
   void FreeTipBuffer();
+  // The end of a drag of a tool's two points, its pens gone: 0 for a new tool not moved;
+  // else the points from the screen, the base end, the tool and its tracker drawn, 1.
+  int EndPointsDrag(CDC* pDC, LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
+  // The base check; with no anchor in view the points come back from the saved anchors (0).
+  int CheckPointAnchors(CXPoint* pXPoint, int* pIndex, LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2,
+                        float* pValue2);
+  // The value tip of the pane's right (bRight) or left axis on the canvas, made when there is
+  // none; left null when it cannot be made.
+  void MakeAxisTip(CHorzPosValueTipWnd** ppTip, bool bRight);
+  // Both axis tips gone (one with a window deletes itself with it) and cleared.
+  static void DestroyAxisTips(CHorzPosValueTipWnd** ppRight, CHorzPosValueTipWnd** ppLeft);
 
   CBitmap* m_pTipBitmap = nullptr;
   CDC* m_pTipDC = nullptr;

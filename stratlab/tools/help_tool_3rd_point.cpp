@@ -240,19 +240,9 @@ int CHelpTool3rdPoint::SaveAnchors(CXPoint* pXPoint) {
     m_llSavedAnchorKey = keys[m_nHitPart - TOOL_HIT_POINT1];
     anchorX = GetScreenPoint(m_nHitPart - TOOL_HIT_POINT1).x;
   } else {
-    int n = 0;
-    const XPOINT_POSITION* positions = pXPoint ? pXPoint->GetPositionList(n) : nullptr;
-    anchorX = positions && n > 0 ? std::max(m_ptDragAnchor.x, static_cast<LONG>(positions[0].x)) : m_ptDragAnchor.x;
-    const LONGLONG key = pXPoint ? pXPoint->GetDateTimeAtX(anchorX) : kToolNoBarKey;
-    m_llSavedAnchorKey = key == kToolNoBarKey ? 0 : key;
+    anchorX = SaveBodyAnchor(pXPoint);
   }
-  m_bAnchorAtEnd = 0;
-  if (pXPoint) {
-    const int index = pXPoint->GetIndexAtX(anchorX);
-    int first = 0, last = 0;
-    pXPoint->GetViewIndexRange(first, last);
-    if (index >= first && index <= last && last + 1 >= pXPoint->GetDataCount()) m_bAnchorAtEnd = 1;
-  }
+  UpdateAnchorAtEnd(pXPoint, anchorX);
   m_bHidden = 1;
   return 1;
 }

@@ -354,11 +354,7 @@ int CToolObject::SaveAnchors(CXPoint* pXPoint) {
   int anchorX = kToolNoX;
   m_llSavedAnchorKey = 0;
   if (m_nHitPart >= TOOL_HIT_BODY && m_nHitPart <= TOOL_HIT_BOTTOM) {
-    int n = 0;
-    const XPOINT_POSITION* positions = pXPoint ? pXPoint->GetPositionList(n) : nullptr;
-    anchorX = positions && n > 0 ? std::max(m_ptDragAnchor.x, static_cast<LONG>(positions[0].x)) : m_ptDragAnchor.x;
-    const LONGLONG key = pXPoint ? pXPoint->GetDateTimeAtX(anchorX) : kToolNoBarKey;
-    m_llSavedAnchorKey = key == kToolNoBarKey ? 0 : key;
+    anchorX = SaveBodyAnchor(pXPoint);
   } else if (IsFirstPointPart(m_nHitPart)) {
     anchorX = m_ScreenPoints[0];
     m_llSavedAnchorKey = m_llSavedKey1;
@@ -366,15 +362,38 @@ int CToolObject::SaveAnchors(CXPoint* pXPoint) {
     anchorX = m_ScreenPoints[2];
     m_llSavedAnchorKey = m_llSavedKey2;
   }
-  m_bAnchorAtEnd = 0;
-  if (anchorX != kToolNoX && pXPoint) {
-    const int index = pXPoint->GetIndexAtX(anchorX);
-    int first = 0, last = 0;
-    pXPoint->GetViewIndexRange(first, last);
-    if (index >= first && index <= last && last + 1 >= pXPoint->GetDataCount()) m_bAnchorAtEnd = 1;
-  }
+  UpdateAnchorAtEnd(anchorX != kToolNoX ? pXPoint : nullptr, anchorX);
   m_bHidden = 1;
   return 1;
+}
+
+int CToolObject::SaveBodyAnchor(CXPoint* pXPoint) {
+  int n = 0;
+  const XPOINT_POSITION* positions = pXPoint ? pXPoint->GetPositionList(n) : nullptr;
+  const int anchorX =
+      positions && n > 0 ? std::max(m_ptDragAnchor.x, static_cast<LONG>(positions[0].x)) : m_ptDragAnchor.x;
+  const LONGLONG key = pXPoint ? pXPoint->GetDateTimeAtX(anchorX) : kToolNoBarKey;
+  m_llSavedAnchorKey = key == kToolNoBarKey ? 0 : key;
+  return anchorX;
+}
+
+void CToolObject::UpdateAnchorAtEnd(CXPoint* pXPoint, int anchorX) {
+  m_bAnchorAtEnd = 0;
+  if (!pXPoint) return;
+  const int index = pXPoint->GetIndexAtX(anchorX);
+  int first = 0, last = 0;
+  pXPoint->GetViewIndexRange(first, last);
+  if (index >= first && index <= last && last + 1 >= pXPoint->GetDataCount()) m_bAnchorAtEnd = 1;
+}
+
+void CToolObject::KeptEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) const {
+  const TOOL_POINT none;
+  const TOOL_POINT& a = m_nPoints > 0 ? m_Points[0] : none;
+  const TOOL_POINT& b = m_nPoints > 1 ? m_Points[1] : a;
+  if (pKey1) *pKey1 = a.stamp;
+  if (pValue1) *pValue1 = a.value;
+  if (pKey2) *pKey2 = b.stamp;
+  if (pValue2) *pValue2 = b.value;
 }
 
 int CToolObject::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
@@ -678,6 +697,13 @@ COLORREF CToolObject::BackgroundColor() {
 void CToolObject::MakePenPair(int nStyle, int nWidth, COLORREF clr, HPEN* pPen, HPEN* pBackPen) {
   *pPen = ::CreatePen(nStyle, nWidth, clr);
   *pBackPen = ::CreatePen(nStyle, nWidth, BackgroundColor());
+}
+
+void CToolObject::MakeHollowBrushPair(COLORREF clr, HBRUSH* pBrush, HBRUSH* pBackBrush) {
+  LOGBRUSH brush{BS_NULL, clr, 0};
+  *pBrush = ::CreateBrushIndirect(&brush);
+  brush.lbColor = BackgroundColor();
+  *pBackBrush = ::CreateBrushIndirect(&brush);
 }
 
 CCanvas* CToolObject::GetCanvas() {

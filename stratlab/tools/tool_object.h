@@ -240,6 +240,8 @@ class STRATLAB_API CToolObject : public CDrawObject {
   COLORREF BackgroundColor();
   // The pens of the two drawing passes: one in the colour, one in the background colour.
   void MakePenPair(int nStyle, int nWidth, COLORREF clr, HPEN* pPen, HPEN* pBackPen);
+  // The hollow brushes of the same passes, in the colour and in the background colour.
+  void MakeHollowBrushPair(COLORREF clr, HBRUSH* pBrush, HBRUSH* pBackBrush);
   // Each pen or brush released and cleared.
   template <class... Handle>
   void DeleteGdiHandles(Handle*... handles) {
@@ -263,6 +265,15 @@ class STRATLAB_API CToolObject : public CDrawObject {
   bool IsNearOutline(CPoint point);
   // The kept points after a tool's base part: int32 count, then (int64 key, double value).
   void SerializePoints(CArchive& ar);
+  // The keys and values of the first two kept points (the first twice with one, zeros with
+  // none).
+  void KeptEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) const;
+  // The anchor of a body drag: the bar under the drag anchor (not left of the first
+  // position) as the saved anchor key (0 for no bar); its x.
+  int SaveBodyAnchor(CXPoint* pXPoint);
+  // Anchor at end: with a mapping, the bar at anchorX is in view and the view ends at the
+  // last bar.
+  void UpdateAnchorAtEnd(CXPoint* pXPoint, int anchorX);
 
   // The protocol's state, in the order the chart form's owner declared it.
   int m_nAxisLock = TOOL_AXIS_FREE;
@@ -302,8 +313,6 @@ class STRATLAB_API CToolObject : public CDrawObject {
   int m_nPoints = 0;
 
  private:
-  // Anchor at end: the anchor bar is visible and the view ends at the last bar.
-  void UpdateAnchorAtEnd(CXPoint* pXPoint);
   // The body drag kept inside the range x's; bars may be cleared.
   void KeepBodyInRange(const XPOINT_POSITION* pPositions, int nCount, int* pBars);
 };

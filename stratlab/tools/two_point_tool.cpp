@@ -33,20 +33,13 @@ int CTwoPointTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CTwoPointTool::EndDrag(CDC* pDC) {
   DeletePens();
-  if (!WasMovedOrNotNew()) return 0;
-  TakeScreenPoints();
-  CHelpTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
+  return EndPointsDrag(pDC, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
 }
 
 int CTwoPointTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  TakeSavedAnchors();
-  DeletePens();
-  return 0;
+  const int visible = CheckPointAnchors(pXPoint, pIndex, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
+  if (!visible) DeletePens();
+  return visible;
 }
 
 int CTwoPointTool::RestoreAnchors(CDC* pDC) {
@@ -151,6 +144,16 @@ void CTwoPointTool::ReadKeys(CArchive& ar, bool bInt64) {
 
 void CTwoPointTool::WritePoints(CArchive& ar) {
   ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+}
+
+bool CTwoPointTool::SerializeWithPoints(CArchive& ar, int nLastDoubleMinor) {
+  CTwoPointTool::Serialize(ar);
+  if (ar.IsStoring()) {
+    WritePoints(ar);
+    return true;
+  }
+  ReadPoints(ar, m_nStoredMajor > 1 || m_nStoredMinor > nLastDoubleMinor);
+  return false;
 }
 
 void CTwoPointTool::ReadPoints(CArchive& ar, bool bInt64) {

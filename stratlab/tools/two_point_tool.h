@@ -81,6 +81,9 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   void ReadKeys(CArchive& ar, bool bInt64);
   // The points as most tools store them: int64 start and end key, float end and start price.
   void WritePoints(CArchive& ar);
+  // The base part, then the points: written (true), or read with the keys as doubles up to
+  // version (1, nLastDoubleMinor) (false). The tool's own record follows either way.
+  bool SerializeWithPoints(CArchive& ar, int nLastDoubleMinor);
   // Reads them back; the keys as ReadKeys.
   void ReadPoints(CArchive& ar, bool bInt64);
   // The keys with both prices, the end price with the start key when bEndPriceFirst.

@@ -110,13 +110,7 @@ int CGtsCodeFullDownList::LoadJongCodeList() {
     m_grid.SetCodeData(pCode, nWritten++);
     if (nWritten >= m_nMaxRows) break;
   }
-  if (m_nListMode == 1 && nWritten > 0) {
-    m_grid.SetNumberRows(nWritten + 1, FALSE);
-    m_grid.SetDelAllButton();
-  } else {
-    m_grid.SetNumberRows(nWritten, FALSE);
-  }
-  return nWritten;
+  return SetRecordRows(nWritten);
 }
 
 int CGtsCodeFullDownList::SetCodeList(CODE_TABLE* pCode, LONG nRow) {
@@ -203,23 +197,7 @@ void CGtsCodeFullDownList::DeleteAllStringList() {
 void CGtsCodeFullDownList::ShowSelectCodeList(CODE_TABLE* pCode) {
   if (m_pOwner == nullptr) return;
   LoadJongCodeList();
-  LONG nRow = 0;
-  const LONG nRecordRows = m_nListMode == 1 && m_grid.GetNumberRows() > 0 ? m_grid.GetNumberRows() - 1 : m_grid.GetNumberRows();
-  if (pCode != nullptr)
-    for (LONG r = 0; r < nRecordRows; ++r) {
-      CODE_TABLE* pRow = RowCode(r);
-      if (pRow != nullptr && std::memcmp(pRow->szCode, pCode->szCode, sizeof pCode->szCode) == 0) {
-        nRow = r;
-        break;
-      }
-    }
-  if (m_grid.GetNumberRows() > 0) {
-    m_grid.SetTopRow(nRow);
-    if (pCode != nullptr) {
-      m_grid.GotoRow(nRow);
-      if (nRow < nRecordRows) m_grid.SetDelButton(nRow);
-    }
-  }
+  ScrollToCode(pCode);
   ShowListWnd();
 }
 
@@ -281,21 +259,10 @@ void CGtsCodeFullDownList::SearchByName(CString strText) {
 // Choosing and stepping
 
 LRESULT CGtsCodeFullDownList::OnSelectGridRow(WPARAM wParam, LPARAM lParam) {
-  const int nCol = static_cast<int>(wParam);
-  const LONG nRow = static_cast<LONG>(lParam);
-  if (m_nListMode == 1 && nRow >= 0) {
-    if (nRow == m_grid.GetNumberRows() - 1) {
-      DeleteAllStringList();
-      ShowSelectCodeList(nullptr);
-      return 0;
-    }
-    if (nCol == m_grid.GetNumberCols() - 1) {
-      DeleteStringList(nRow);
-      ShowSelectCodeList(nullptr);
-      return 0;
-    }
-  }
-  SelectListRow(nRow);
+  ChooseGridRow(static_cast<int>(wParam), static_cast<LONG>(lParam), [&](LONG nRow) {
+    nRow < 0 ? DeleteAllStringList() : DeleteStringList(nRow);
+    ShowSelectCodeList(nullptr);
+  });
   return 0;
 }
 

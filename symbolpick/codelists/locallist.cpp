@@ -93,13 +93,7 @@ int CCodeSelectList::LoadJongCodeList() {
     m_grid.SetCodeData(pCode, nWritten++);
     if (nWritten >= m_nMaxRows) break;
   }
-  if (m_nListMode == 1 && nWritten > 0) {
-    m_grid.SetNumberRows(nWritten + 1, FALSE);
-    m_grid.SetDelAllButton();
-  } else {
-    m_grid.SetNumberRows(nWritten, FALSE);
-  }
-  return nWritten;
+  return SetRecordRows(nWritten);
 }
 
 int CCodeSelectList::LoadTotCodeList() {
@@ -168,23 +162,7 @@ void CCodeSelectList::DeleteAllStringList() {
 void CCodeSelectList::ShowSelectCodeList(CODE_TABLE* pCode) {
   if (m_pOwner == nullptr) return;
   LoadJongCodeList();
-  LONG nRow = 0;
-  const LONG nRecordRows = m_nListMode == 1 && m_grid.GetNumberRows() > 0 ? m_grid.GetNumberRows() - 1 : m_grid.GetNumberRows();
-  if (pCode != nullptr)
-    for (LONG r = 0; r < nRecordRows; ++r) {
-      CODE_TABLE* pRow = RowCode(r);
-      if (pRow != nullptr && std::memcmp(pRow->szCode, pCode->szCode, sizeof pCode->szCode) == 0) {
-        nRow = r;
-        break;
-      }
-    }
-  if (m_grid.GetNumberRows() > 0) {
-    m_grid.SetTopRow(nRow);
-    if (pCode != nullptr) {
-      m_grid.GotoRow(nRow);
-      if (nRow < nRecordRows) m_grid.SetDelButton(nRow);
-    }
-  }
+  ScrollToCode(pCode);
   ShowListWnd();
 }
 
@@ -236,21 +214,10 @@ void CCodeSelectList::SearchByName(CString strText) {
 }
 
 LRESULT CCodeSelectList::OnSelectGridRow(WPARAM wParam, LPARAM lParam) {
-  const int nCol = static_cast<int>(wParam);
-  const LONG nRow = static_cast<LONG>(lParam);
-  if (m_nListMode == 1 && nRow >= 0) {
-    if (nRow == m_grid.GetNumberRows() - 1) {
-      DeleteAllStringList();
-      ShowSelectCodeList(nullptr);
-      return 0;
-    }
-    if (nCol == m_grid.GetNumberCols() - 1) {
-      DeleteStringList(nRow);
-      ShowSelectCodeList(nullptr);
-      return 0;
-    }
-  }
-  SelectListRow(nRow);
+  ChooseGridRow(static_cast<int>(wParam), static_cast<LONG>(lParam), [&](LONG nRow) {
+    nRow < 0 ? DeleteAllStringList() : DeleteStringList(nRow);
+    ShowSelectCodeList(nullptr);
+  });
   return 0;
 }
 

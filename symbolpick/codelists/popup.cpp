@@ -139,14 +139,7 @@ LRESULT CCodeListPopup::OnMouseLeave(WPARAM, LPARAM) {
 }
 
 void CCodeListPopup::OnLButtonDown(UINT nFlags, CPoint point) {
-  CPoint pt = point;
-  if (!s_bHookPoint) ClientToScreen(&pt);
-  CRect rc;
-  GetWindowRect(&rc);
-  if (!rc.PtInRect(pt)) {
-    HideAndFocusOwner();
-    return;
-  }
+  if (HidesOnOutsidePress(point)) return;
   CWnd::OnLButtonDown(nFlags, point);
   if (::GetCapture() == m_hWnd) {
     ::ReleaseCapture();
@@ -155,14 +148,7 @@ void CCodeListPopup::OnLButtonDown(UINT nFlags, CPoint point) {
 }
 
 void CCodeListPopup::OnRButtonDown(UINT nFlags, CPoint point) {
-  CPoint pt = point;
-  if (!s_bHookPoint) ClientToScreen(&pt);
-  CRect rc;
-  GetWindowRect(&rc);
-  if (!rc.PtInRect(pt)) {
-    HideAndFocusOwner();
-    return;
-  }
+  if (HidesOnOutsidePress(point)) return;
   CWnd::OnRButtonDown(nFlags, point);
 }
 
@@ -194,6 +180,58 @@ BOOL CCodeListPopup::OnMouseWheelCodeSelectList(UINT, short zDelta, CPoint) {
 }
 
 LRESULT CCodeListPopup::OnSelectGridRow(WPARAM, LPARAM) { return 0; }
+
+int CCodeListPopup::SetRecordRows(int nRecords) {
+  if (m_nListMode == 1 && nRecords > 0) {
+    m_grid.SetNumberRows(nRecords + 1, FALSE);
+    m_grid.SetDelAllButton();
+  } else {
+    m_grid.SetNumberRows(nRecords, FALSE);
+  }
+  return nRecords;
+}
+
+bool CCodeListPopup::HidesOnOutsidePress(CPoint point) {
+  CPoint pt = point;
+  if (!s_bHookPoint) ClientToScreen(&pt);
+  CRect rc;
+  GetWindowRect(&rc);
+  if (rc.PtInRect(pt)) return false;
+  HideAndFocusOwner();
+  return true;
+}
+
+void CCodeListPopup::ScrollToCode(CODE_TABLE* pCode) {
+  LONG nRow = 0;
+  const LONG nRecordRows = m_nListMode == 1 && m_grid.GetNumberRows() > 0 ? m_grid.GetNumberRows() - 1 : m_grid.GetNumberRows();
+  if (pCode != nullptr)
+    for (LONG r = 0; r < nRecordRows; ++r) {
+      CODE_TABLE* pRow = RowCode(r);
+      if (pRow != nullptr && std::memcmp(pRow->szCode, pCode->szCode, sizeof pCode->szCode) == 0) {
+        nRow = r;
+        break;
+      }
+    }
+  if (m_grid.GetNumberRows() == 0) return;
+  m_grid.SetTopRow(nRow);
+  if (pCode == nullptr) return;
+  m_grid.GotoRow(nRow);
+  if (nRow < nRecordRows) m_grid.SetDelButton(nRow);
+}
+
+void CCodeListPopup::ChooseGridRow(int nCol, LONG nRow, const std::function<void(LONG nRow)>& deleteRecords) {
+  if (m_nListMode == 1 && nRow >= 0) {
+    if (nRow == m_grid.GetNumberRows() - 1) {
+      deleteRecords(-1);
+      return;
+    }
+    if (nCol == m_grid.GetNumberCols() - 1) {
+      deleteRecords(nRow);
+      return;
+    }
+  }
+  SelectListRow(nRow);
+}
 
 void CCodeListPopup::ForwardToCurrent(HookState& state, const MSG* pMsg) {
   CCodeListPopup* pList = state.pCurrent;

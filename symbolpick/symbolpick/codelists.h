@@ -14,6 +14,7 @@
 // and it closes on a press outside itself.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/afxwin.h"
 #include "symboltable/symboltable.h"
@@ -140,6 +141,18 @@ class SYMBOLPICK_API CCodeListPopup : public CWnd {
   void RemoveHook();
   void HideAndFocusOwner();
   void ShowWithoutActivation(const CWnd* pInsertAfter);
+  // The grid's rows for nRecords records, with the delete-all row of a history list under
+  // them; nRecords.
+  int SetRecordRows(int nRecords);
+  // Hides the list and gives the owner the focus when the press lies outside the window
+  // (true).
+  bool HidesOnOutsidePress(CPoint point);
+  // The grid at the record's row (the first when it is not listed): the top row there and,
+  // for a record, the current row with its delete button.
+  void ScrollToCode(CODE_TABLE* pCode);
+  // A grid row chosen: in a history list its last row asks deleteRecords(-1) for all records
+  // and the delete column deleteRecords(row); any other row is taken (SelectListRow).
+  void ChooseGridRow(int nCol, LONG nRow, const std::function<void(LONG nRow)>& deleteRecords);
   // Hands a retrieved message to the thread's current list.
   static void ForwardToCurrent(HookState& state, const MSG* pMsg);
 

@@ -102,6 +102,20 @@ void CUGHeadingBase::DrawTrackLine(const RECT& r) {
   m_ctrl->m_CUGGrid->ReleaseDC(dc);
 }
 
+void CUGHeadingBase::RightClickCell(CPoint point, int bDown, RightClickNotice notify, int nSection) {
+  int col;
+  LONG row;
+  RECT rect{};
+  if (!m_GI || GetCellFromPoint(&point, &col, &row, &rect) != 0) return;
+  const int processed = m_ctrl->GetCellType(col, row)->OnRClicked(col, row, bDown, &rect, &point);
+  (m_ctrl->*notify)(col, row, bDown, &rect, &point, processed);
+  if (bDown && m_GI->m_enablePopupMenu) {
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    m_ctrl->StartMenu(col, row, &screen, nSection);
+  }
+}
+
 void CUGHeadingBase::SetTrackLine(const RECT& r) {
   DrawTrackLine(m_trackRect);
   m_trackRect = r;
@@ -499,27 +513,11 @@ void CUGTopHdg::OnLButtonDblClk(UINT, CPoint point) {
 }
 
 void CUGTopHdg::OnRButtonDown(UINT, CPoint point) {
-  if (!m_GI) return;
-  int col;
-  LONG row;
-  RECT rect{};
-  if (GetCellFromPoint(&point, &col, &row, &rect) != 0) return;
-  const int processed = m_ctrl->GetCellType(col, row)->OnRClicked(col, row, 1, &rect, &point);
-  m_ctrl->OnTH_RClicked(col, row, 1, &rect, &point, processed);
-  if (m_GI->m_enablePopupMenu) {
-    CPoint screen = point;
-    ClientToScreen(&screen);
-    m_ctrl->StartMenu(col, row, &screen, UG_TOPHEADING);
-  }
+  RightClickCell(point, 1, &CUGCtrl::OnTH_RClicked, UG_TOPHEADING);
 }
 
 void CUGTopHdg::OnRButtonUp(UINT, CPoint point) {
-  int col;
-  LONG row;
-  RECT rect{};
-  if (!m_GI || GetCellFromPoint(&point, &col, &row, &rect) != 0) return;
-  const int processed = m_ctrl->GetCellType(col, row)->OnRClicked(col, row, 0, &rect, &point);
-  m_ctrl->OnTH_RClicked(col, row, 0, &rect, &point, processed);
+  RightClickCell(point, 0, &CUGCtrl::OnTH_RClicked, UG_TOPHEADING);
 }
 
 // ---- Side heading ---------------------------------------------------------------------------
@@ -828,26 +826,11 @@ void CUGSideHdg::OnLButtonDblClk(UINT, CPoint point) {
 }
 
 void CUGSideHdg::OnRButtonDown(UINT, CPoint point) {
-  int col;
-  LONG row;
-  RECT rect{};
-  if (!m_GI || GetCellFromPoint(&point, &col, &row, &rect) != 0) return;
-  const int processed = m_ctrl->GetCellType(col, row)->OnRClicked(col, row, 1, &rect, &point);
-  m_ctrl->OnSH_RClicked(col, row, 1, &rect, &point, processed);
-  if (m_GI->m_enablePopupMenu) {
-    CPoint screen = point;
-    ClientToScreen(&screen);
-    m_ctrl->StartMenu(col, row, &screen, UG_SIDEHEADING);
-  }
+  RightClickCell(point, 1, &CUGCtrl::OnSH_RClicked, UG_SIDEHEADING);
 }
 
 void CUGSideHdg::OnRButtonUp(UINT, CPoint point) {
-  int col;
-  LONG row;
-  RECT rect{};
-  if (!m_GI || GetCellFromPoint(&point, &col, &row, &rect) != 0) return;
-  const int processed = m_ctrl->GetCellType(col, row)->OnRClicked(col, row, 0, &rect, &point);
-  m_ctrl->OnSH_RClicked(col, row, 0, &rect, &point, processed);
+  RightClickCell(point, 0, &CUGCtrl::OnSH_RClicked, UG_SIDEHEADING);
 }
 
 // ---- Corner button --------------------------------------------------------------------------

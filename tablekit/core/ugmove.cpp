@@ -234,32 +234,41 @@ int CUGCtrl::MoveCurrentRow(int code) {
   }
 }
 
-int CUGCtrl::MoveCurrentCol(int code) {
-  CUGGridInfo* gi = m_GI;
-  int64_t A = AreaWidth();
+namespace {
+
+// The column a move by code reaches from col; false for a code that moves none. A page walks
+// the columns' widths across the area's width, going left only while the column is nLowest
+// or more.
+bool ColumnAfterMove(CUGGridInfo* gi, int code, int col, int64_t area, int nLowest, int* pTo) {
+  int c = col;
   switch (code) {
-    case UG_LINEUP: return GotoCol(gi->m_dragCol - 1);
-    case UG_LINEDOWN: return GotoCol(gi->m_dragCol + 1);
-    case UG_PAGEUP: {
-      int c = gi->m_dragCol;
-      while (A >= 0 && c >= 0) {
-        A -= gi->ColWidth(c);
+    case UG_LINEUP: c = col - 1; break;
+    case UG_LINEDOWN: c = col + 1; break;
+    case UG_PAGEUP:
+      while (area >= 0 && c >= nLowest) {
+        area -= gi->ColWidth(c);
         --c;
       }
-      return GotoCol(c);
-    }
-    case UG_PAGEDOWN: {
-      int c = gi->m_dragCol;
-      while (A >= 0 && c < gi->m_numberCols) {
-        A -= gi->ColWidth(c);
+      break;
+    case UG_PAGEDOWN:
+      while (area >= 0 && c < gi->m_numberCols) {
+        area -= gi->ColWidth(c);
         ++c;
       }
-      return GotoCol(c);
-    }
-    case UG_TOP: return GotoCol(0);
-    case UG_BOTTOM: return GotoCol(gi->m_numberCols - 1);
-    default: return UG_SUCCESS;
+      break;
+    case UG_TOP: c = 0; break;
+    case UG_BOTTOM: c = gi->m_numberCols - 1; break;
+    default: return false;
   }
+  *pTo = c;
+  return true;
+}
+
+}  // namespace
+
+int CUGCtrl::MoveCurrentCol(int code) {
+  int to = 0;
+  return ColumnAfterMove(m_GI, code, m_GI->m_dragCol, AreaWidth(), 0, &to) ? GotoCol(to) : UG_SUCCESS;
 }
 
 int CUGCtrl::MoveTopRow(int code) {
@@ -309,31 +318,8 @@ int CUGCtrl::MoveTopRow(int code) {
 }
 
 int CUGCtrl::MoveLeftCol(int code) {
-  CUGGridInfo* gi = m_GI;
-  int64_t A = AreaWidth();
-  switch (code) {
-    case UG_LINEUP: return SetLeftCol(gi->m_leftCol - 1);
-    case UG_LINEDOWN: return SetLeftCol(gi->m_leftCol + 1);
-    case UG_PAGEUP: {
-      int c = gi->m_leftCol;
-      while (A >= 0 && c > 0) {
-        A -= gi->ColWidth(c);
-        --c;
-      }
-      return SetLeftCol(c);
-    }
-    case UG_PAGEDOWN: {
-      int c = gi->m_leftCol;
-      while (A >= 0 && c < gi->m_numberCols) {
-        A -= gi->ColWidth(c);
-        ++c;
-      }
-      return SetLeftCol(c);
-    }
-    case UG_TOP: return SetLeftCol(0);
-    case UG_BOTTOM: return SetLeftCol(gi->m_numberCols - 1);
-    default: return UG_SUCCESS;
-  }
+  int to = 0;
+  return ColumnAfterMove(m_GI, code, m_GI->m_leftCol, AreaWidth(), 1, &to) ? SetLeftCol(to) : UG_SUCCESS;
 }
 
 void CUGCtrl::Moved() {

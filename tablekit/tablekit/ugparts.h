@@ -27,6 +27,11 @@ class TABLEKIT_API CUGHeadingBase : public CWnd {
   // An XOR tracking line across the grid area (nothing when rect is empty).
   void DrawTrackLine(const RECT& rect);
   void SetTrackLine(const RECT& rect);
+  // A right press (bDown 1) or release over a heading cell: the cell type hears it, then the
+  // control (notify); after a press the control's menu of the section opens when pop-up
+  // menus are on.
+  using RightClickNotice = void (CUGCtrl::*)(int col, LONG row, int updn, RECT* rect, POINT* point, int processed);
+  void RightClickCell(CPoint point, int bDown, RightClickNotice notify, int nSection);
 
   CUGCell m_cell;
   int m_isSizing = 0;

@@ -7,6 +7,7 @@
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
+#include "monitors/monitorgrid.h"
 #include "monitors/monitortexts.h"
 #include "tradewatch/monitors.h"
 
@@ -59,23 +60,7 @@ CAutoTradeMonitorGrid::~CAutoTradeMonitorGrid() = default;
 
 void CAutoTradeMonitorGrid::OnSetup() {
   CBaseGridCtrl::OnSetup();
-  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
-  UseHints(TRUE);
-  SetMargin(2);
-  SetSH_Width(0);
-  SetMainMenu(0, 1);
-  SetDefFont(&data.fontNormal);
-  SetTH_NumberRows(1);
-  SetTH_Height(22);
-  SetDefRowHeight(22);
-  SetVirtualFill(1);
-  SetShowAlwaysScrollBar(1);
-  EnableCellOverLap(FALSE);
-  SetNumberRows(0);
-  SetNumberCols(kColumns);
-  SetMultiSelectMode(0);
-  SetHighlightRow(1, 1);
-  SetCurrentCellMode(2);
+  monitors::SetUpMonitorGrid(this, kColumns);
   const CString headings = monitors::MonitorText(monitors::kTextAutoTradeHeadings);
   CProfile ini(m_strIniPath, kWidthSection);
   for (int c = 0; c < kColumns; ++c) {
@@ -279,24 +264,13 @@ int CAutoTradeMonitorWnd::CreateAutoTradeMonitorWnd(void* pItem) {
 
 void CAutoTradeMonitorWnd::ToggleShowWindow() {
   CAutoTradeMonitorWnd* pWnd = EnsureAutoTradeMonitor();
-  if (pWnd == nullptr) return;
-  if (pWnd->IsWindowVisible()) {
-    pWnd->ShowWindow(SW_HIDE);
-  } else {
-    pWnd->WindowForceMove();
-    pWnd->ShowWindow(SW_SHOW);
-    pWnd->SetActiveWindow();
-  }
+  if (pWnd != nullptr) pWnd->ToggleShown();
 }
 
-int CAutoTradeMonitorWnd::IsShowingNow() {
-  return s_pWnd != nullptr && ::IsWindow(s_pWnd->GetSafeHwnd()) && s_pWnd->IsWindowVisible() ? 1 : 0;
-}
+int CAutoTradeMonitorWnd::IsShowingNow() { return IsShown(s_pWnd); }
 
 int CAutoTradeMonitorWnd::GetAutoTraderCount() {
   return s_pWnd != nullptr && ::IsWindow(s_pWnd->GetSafeHwnd()) ? s_pWnd->GetCountAutoTrader() : 0;
 }
 
-int CAutoTradeMonitorWnd::GetCountAutoTrader() {
-  return ::IsWindow(m_Grid.GetSafeHwnd()) ? static_cast<int>(m_Grid.GetNumberRows()) : 0;
-}
+int CAutoTradeMonitorWnd::GetCountAutoTrader() { return GridRowCount(); }

@@ -2,6 +2,7 @@
 // once when the window is created.
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
+#include "monitors/monitorgrid.h"
 #include "monitors/monitortexts.h"
 #include "platform/afxcoll.h"
 #include "tradewatch/monitors.h"
@@ -37,23 +38,7 @@ END_MESSAGE_MAP()
 
 void CReLoginMonitorGrid::OnSetup() {
   CBaseGridCtrl::OnSetup();
-  TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
-  UseHints(TRUE);
-  SetMargin(2);
-  SetSH_Width(0);
-  SetMainMenu(0, 1);
-  SetDefFont(&data.fontNormal);
-  SetTH_NumberRows(1);
-  SetTH_Height(22);
-  SetDefRowHeight(22);
-  SetVirtualFill(1);
-  SetShowAlwaysScrollBar(1);
-  EnableCellOverLap(FALSE);
-  SetNumberRows(0);
-  SetNumberCols(kColumns);
-  SetMultiSelectMode(0);
-  SetHighlightRow(1, 1);
-  SetCurrentCellMode(2);
+  monitors::SetUpMonitorGrid(this, kColumns);
   SetUserSizingMode(0);
   const CString texts = monitors::MonitorText(monitors::kTextReLoginColumns);
   CString headings, states;
@@ -172,24 +157,13 @@ int CReLoginMonitorWnd::CreateReLoginMonitorWnd(void*) {
 
 void CReLoginMonitorWnd::ToggleShowWindow() {
   CReLoginMonitorWnd* pWnd = EnsureReLoginMonitor();
-  if (pWnd == nullptr) return;
-  if (pWnd->IsWindowVisible()) {
-    pWnd->ShowWindow(SW_HIDE);
-  } else {
-    pWnd->WindowForceMove();
-    pWnd->ShowWindow(SW_SHOW);
-    pWnd->SetActiveWindow();
-  }
+  if (pWnd != nullptr) pWnd->ToggleShown();
 }
 
-int CReLoginMonitorWnd::IsShowingNow() {
-  return s_pWnd != nullptr && ::IsWindow(s_pWnd->GetSafeHwnd()) && s_pWnd->IsWindowVisible() ? 1 : 0;
-}
+int CReLoginMonitorWnd::IsShowingNow() { return IsShown(s_pWnd); }
 
 int CReLoginMonitorWnd::GetReLoginCount() {
   return s_pWnd != nullptr && ::IsWindow(s_pWnd->GetSafeHwnd()) ? s_pWnd->GetCountReLogin() : 0;
 }
 
-int CReLoginMonitorWnd::GetCountReLogin() {
-  return ::IsWindow(m_Grid.GetSafeHwnd()) ? static_cast<int>(m_Grid.GetNumberRows()) : 0;
-}
+int CReLoginMonitorWnd::GetCountReLogin() { return GridRowCount(); }

@@ -5,6 +5,7 @@
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
+#include "monitors/monitorgrid.h"
 #include "monitors/monitortexts.h"
 #include "tradewatch/monitors.h"
 
@@ -83,6 +84,25 @@ int CMonitorToolWnd::IsScreenValidZone(POINT pt) {
   }
   for (INT_PTR i = 0; i < rects.GetSize(); ++i) delete static_cast<RECT*>(rects[i]);
   return nZone;
+}
+
+void CMonitorToolWnd::ToggleShown() {
+  if (IsWindowVisible()) {
+    ShowWindow(SW_HIDE);
+    return;
+  }
+  WindowForceMove();
+  ShowWindow(SW_SHOW);
+  SetActiveWindow();
+}
+
+int CMonitorToolWnd::IsShown(CMonitorToolWnd* pWnd) {
+  return pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) && pWnd->IsWindowVisible() ? 1 : 0;
+}
+
+int CMonitorToolWnd::GridRowCount() {
+  CBaseGridCtrl* grid = GetGrid();
+  return grid != nullptr && ::IsWindow(grid->GetSafeHwnd()) ? static_cast<int>(grid->GetNumberRows()) : 0;
 }
 
 void CMonitorToolWnd::WindowForceMove() {
@@ -184,4 +204,23 @@ LRESULT CMonitorToolWnd::OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam) {
   SendMessageToDescendants(WM_TIV_SKIN_CHANGED, wParam, lParam);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
   return 1;
+}
+
+void monitors::SetUpMonitorGrid(CBaseGridCtrl* pGrid, int nColumns) {
+  pGrid->UseHints(TRUE);
+  pGrid->SetMargin(2);
+  pGrid->SetSH_Width(0);
+  pGrid->SetMainMenu(0, 1);
+  pGrid->SetDefFont(&TIV_AFX_DATA::GetData().fontNormal);
+  pGrid->SetTH_NumberRows(1);
+  pGrid->SetTH_Height(22);
+  pGrid->SetDefRowHeight(22);
+  pGrid->SetVirtualFill(1);
+  pGrid->SetShowAlwaysScrollBar(1);
+  pGrid->EnableCellOverLap(FALSE);
+  pGrid->SetNumberRows(0);
+  pGrid->SetNumberCols(nColumns);
+  pGrid->SetMultiSelectMode(0);
+  pGrid->SetHighlightRow(1, 1);
+  pGrid->SetCurrentCellMode(2);
 }

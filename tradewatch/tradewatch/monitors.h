@@ -48,6 +48,12 @@ class TRADEWATCH_API CMonitorToolWnd : public CDialog {
   int GetWindowDelayTime();
   // Places the window by its placement code unless that code was applied last.
   void WindowForceMove();
+  // Placed (WindowForceMove), shown and activated when hidden; hidden when shown.
+  void ToggleShown();
+  // 1 when the window is there and visible.
+  static int IsShown(CMonitorToolWnd* pWnd);
+  // The grid's rows, 0 while it has no window.
+  int GridRowCount();
   // -1 when no monitor spans pt.x; else bit 1 near that monitor's right edge, bit 2 near
   // its bottom.
   int IsScreenValidZone(POINT pt);

@@ -246,6 +246,44 @@ BOOL MaskTyping(Edit& e, NumState st, UINT nKey) {
   return TRUE;
 }
 
+// The digits of a text set from outside, and its '-' signs when negatives are allowed.
+CString KeptDigits(const CString& src, int bNegative) {
+  CString kept;
+  for (int i = 0; i < src.GetLength(); ++i)
+    if ((src[i] >= '0' && src[i] <= '9') || (bNegative && src[i] == '-')) kept += src[i];
+  return kept;
+}
+
+// The number's whole digits without sign, no more than nDigits of them; pNeg its sign.
+CString WholeDigits(const CString& kept, int nDigits, bool* pNeg) {
+  double v = std::atof(kept);
+  *pNeg = v < 0;
+  if (*pNeg) v = -v;
+  CString whole;
+  whole.Format("%.0f", v);
+  return whole.Left(nDigits);
+}
+
+// The digits of a date (mode 2), hour and minute (3) or time (other modes) in their mask.
+CString MaskedText(int nMode, long v) {
+  CString text;
+  if (nMode == 2)
+    text.Format("%04ld/%02ld/%02ld", v / 10000, v % 10000 / 100, v % 100);
+  else if (nMode == 3)
+    text.Format("%02ld:%02ld", v / 100, v % 100);
+  else
+    text.Format("%02ld:%02ld:%02ld", v / 10000, v % 10000 / 100, v % 100);
+  return text;
+}
+
+// A text set from outside: a masked one is the last shown; numbers get their separators.
+template <class Edit>
+void ShowNumberText(Edit& e, NumState st, const CString& shown) {
+  if (st.mode != 1) st.last = shown;
+  e.SetWindowText(shown);
+  InsertComma(e, st);
+}
+
 // Whether a typed character reaches the edit: digits, backspace, '/', one '.' when the
 // field has decimals, and '-' when negatives are allowed.
 template <class Edit>
@@ -305,16 +343,10 @@ void CEditNum::SetText(const char* lpszDigits) {
   bool reject = src.IsEmpty() || src.GetLength() > 100 || (!m_bNegative && value < 0) ||
                 (m_nDecimals == 0 && std::atol(src) < 0);
   if (!reject) {
-    CString kept;
-    for (int i = 0; i < src.GetLength(); ++i)
-      if ((src[i] >= '0' && src[i] <= '9') || (m_bNegative && src[i] == '-')) kept += src[i];
+    const CString kept = KeptDigits(src, m_bNegative);
     if (m_nMode == 1) {
-      double v = std::atof(kept);
-      bool neg = v < 0;
-      if (neg) v = -v;
-      CString whole;
-      whole.Format("%.0f", v);
-      whole = whole.Left(m_nDigits);
+      bool neg = false;
+      const CString whole = WholeDigits(kept, m_nDigits, &neg);
       if (m_nDecimals == 0) {
         shown = whole;
       } else if (whole.GetLength() > m_nDecimals) {
@@ -324,18 +356,10 @@ void CEditNum::SetText(const char* lpszDigits) {
         shown.Format(neg ? "-%f" : "%f", std::atof(whole) / std::pow(10.0, m_nDecimals));
       }
     } else {
-      long v = std::atol(kept);
-      if (m_nMode == 2)
-        shown.Format("%04ld/%02ld/%02ld", v / 10000, v % 10000 / 100, v % 100);
-      else if (m_nMode == 3)
-        shown.Format("%02ld:%02ld", v / 100, v % 100);
-      else
-        shown.Format("%02ld:%02ld:%02ld", v / 10000, v % 10000 / 100, v % 100);
+      shown = MaskedText(m_nMode, std::atol(kept));
     }
   }
-  if (m_nMode != 1) m_strLast = shown;
-  SetWindowText(shown);
-  InsertItemComma();  // for a window that does not report its own update
+  ShowNumberText(*this, NUM_STATE, shown);  // InsertComma: a window need not report its own update
 }
 
 int CEditNum::Get9mode(CString& strOut) { return NineModeText(*this, NUM_STATE, strOut); }
@@ -461,16 +485,10 @@ void CColorEditNum::SetText(const char* lpszDigits) {
   CString shown;
   bool reject = src.IsEmpty() || src.GetLength() > 100 || (!m_bNegative && std::atof(src) < 0);
   if (!reject) {
-    CString kept;
-    for (int i = 0; i < src.GetLength(); ++i)
-      if ((src[i] >= '0' && src[i] <= '9') || (m_bNegative && src[i] == '-')) kept += src[i];
+    const CString kept = KeptDigits(src, m_bNegative);
     if (m_nMode == 1) {
-      double v = std::atof(kept);
-      bool neg = v < 0;
-      if (neg) v = -v;
-      CString whole;
-      whole.Format("%.0f", v);
-      whole = whole.Left(m_nDigits);  // the '-' comes on top of the digits
+      bool neg = false;
+      const CString whole = WholeDigits(kept, m_nDigits, &neg);  // the '-' comes on top of the digits
       const char* sign = neg ? "-" : "";
       if (m_nDecimals == 0) {
         shown.Format("%s%s", sign, (LPCSTR)whole);
@@ -481,18 +499,10 @@ void CColorEditNum::SetText(const char* lpszDigits) {
         shown.Format("%s%f", sign, std::atof(whole) / std::pow(10.0, m_nDecimals));
       }
     } else {
-      long v = std::atol(kept);
-      if (m_nMode == 2)
-        shown.Format("%04ld/%02ld/%02ld", v / 10000, v % 10000 / 100, v % 100);
-      else if (m_nMode == 3)
-        shown.Format("%02ld:%02ld", v / 100, v % 100);
-      else
-        shown.Format("%02ld:%02ld:%02ld", v / 10000, v % 10000 / 100, v % 100);
+      shown = MaskedText(m_nMode, std::atol(kept));
     }
   }
-  if (m_nMode != 1) m_strLast = shown;
-  SetWindowText(shown);
-  InsertItemComma();
+  ShowNumberText(*this, NUM_STATE, shown);
 }
 
 int CColorEditNum::Get9mode(CString& strOut) { return NineModeText(*this, NUM_STATE, strOut); }

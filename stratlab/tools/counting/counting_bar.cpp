@@ -473,14 +473,11 @@ int CCountingBar::EditProperty(CCanvas* pCanvas) {
 // ---- Chart form -----------------------------------------------------------------------------
 
 void CCountingBar::Serialize(CArchive& ar) {
-  CTwoPointTool::Serialize(ar);
-  if (ar.IsStoring()) {
-    WritePoints(ar);
+  if (SerializeWithPoints(ar, 1)) {
     ar.Write(&m_Style, sizeof m_Style);
     ar << m_bAbove;
     return;
   }
-  ReadPoints(ar, m_nStoredMajor > 1 || m_nStoredMinor > 1);
   COUNTINGBAR_STYLE style;
   ar.EnsureRead(&style, sizeof style);
   m_Style = style;

@@ -76,7 +76,6 @@ class STRATLAB_API CCountingBar : public CTwoPointTool {
   // tolerance the line width, at least 3.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   void DrawDragImage(CDC* pDC) override;
   // Both points at the press; 0 when no bar lies under it, or no bar chart is at hand.
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;

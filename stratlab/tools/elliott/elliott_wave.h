@@ -76,7 +76,6 @@ class STRATLAB_API CElliottWave2 : public CHelpTool {
   // Hit part 6 at point 1, 9 at point 2, 1 on the first leg or a drawn leg.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -125,7 +124,6 @@ class STRATLAB_API CElliottWave3 : public CHelpTool3rdPoint {
   // Only once placed: part 11 to 13 at a point, 1 on a leg.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int EndDrag(CDC* pDC) override;

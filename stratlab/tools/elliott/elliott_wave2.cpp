@@ -162,20 +162,13 @@ int CElliottWave2::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CElliottWave2::EndDrag(CDC* pDC) {
   DeletePens();
-  if (!WasMovedOrNotNew()) return 0;
-  ScreenPointsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
-  CHelpTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
+  return EndPointsDrag(pDC, &m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
 }
 
 int CElliottWave2::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  SavedAnchorsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
-  DeletePens();
-  return 0;
+  const int visible = CheckPointAnchors(pXPoint, pIndex, &m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
+  if (!visible) DeletePens();
+  return visible;
 }
 
 int CElliottWave2::RestoreAnchors(CDC* pDC) {

@@ -12,6 +12,8 @@
 // decimals, or plain notation and the chart's decimals without a record. Labels pass 0 as the
 // last argument, tip texts 1.
 #include <cstdint>
+#include <new>
+#include <vector>
 
 #include "stratlab/tools/tool_object.h"
 
@@ -78,3 +80,62 @@ STRATLAB_API CString FiboLevelText(CToolObject* pTool, double dPercent, int y, i
 // Draws the level label (see the file's opening comment); nothing without text.
 STRATLAB_API void DrawFiboLabel(CDC* pDC, CToolObject* pTool, double dPercent, int y, int nLeft, int nRight,
                                 int bAtRight, int bShowRatio, int bShowPrice, COLORREF clrText);
+
+// The value tip of the level tools: the start and end price of the screen points, then
+// "%.2f %% : %.2f" per shown level with its price at PercentPoint(y1, y2, p) (0 % at the
+// start), in the string's format ("%s\n%s\n%s" without one); 2 lines plus the levels.
+STRATLAB_API void FiboLevelTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines);
+
+// The pens (and brushes) of the two passes of a level figure, background colour first.
+struct FiboPens {
+  HPEN backPen;
+  HPEN pen;
+  HBRUSH backBrush = nullptr;
+  HBRUSH brush = nullptr;
+};
+
+// The fans of the Fibonacci and speed-resistance tools, inside a clip the caller set: the
+// trend from the start point (a ray cut at the pane when bTrendRay, else the segment to the
+// end point), per shown level p the time division (the vertical at PercentPoint(x1, x2, p) in
+// the box and the ray through its foot at y2) and the price division (the horizontal at
+// PercentPoint(y1, y2, p) and the ray through its end at x2), then the box of the points.
+STRATLAB_API void DrawFiboFan(CDC* pDC, const FiboPens& pens, const CRect& pane, int x1, int y1, int x2, int y2,
+                              const FIBO_LEVELS& levels, int bTimeFan, int bPriceFan, bool bTrendRay);
+// The part of a fan at the point within nTolerance: the start (TOOL_HIT_FIRST), the end
+// (TOOL_HIT_SECOND), the trend segment, the box, a division or its ray cut at the x's nFrom
+// and nTo and the pane's top and bottom (TOOL_HIT_BODY); else TOOL_HIT_NONE.
+STRATLAB_API int HitFiboFan(CPoint point, int nTolerance, const CRect& pane, int nFrom, int nTo, int x1, int y1, int x2,
+                            int y2, const FIBO_LEVELS& levels, int bTimeFan, int bPriceFan);
+
+// How the arcs of a level arc tool are drawn.
+struct FiboArcLook {
+  int fullCircle;
+  bool labels;
+  int showRatio;
+  int showPrice;
+  COLORREF color;
+  bool evenLabelBox;  // the label box 2 * (text width / 2) wide, else as wide as the text
+};
+// The arcs of the Fibonacci and speed-resistance arcs, inside a clip the caller set: the line
+// between the points, then per shown level p its circle of radius p % of the line's length
+// around the start point (full, or the upper half when the end lies above the start or level
+// with it and not to its right, else the lower), its label centred on the start's x above an
+// upper half's box or one pixel below a lower half's, with the price of the box's top row.
+// onArc hears each circle's box and its half after it is drawn.
+STRATLAB_API void DrawFiboArcs(CDC* pDC, CToolObject* pTool, const FiboPens& pens, int x1, int y1, int x2, int y2,
+                               const FIBO_LEVELS& levels, const FiboArcLook& look,
+                               const std::function<void(const CRect& full, bool bUpper)>& onArc);
+// The part of the arcs at the point within nTolerance: the start, the end, the line, a circle
+// (anywhere when bFullCircle) or its half; the boxes come one circle a call of box(i, &full,
+// &half) for i from 0 while it answers true.
+STRATLAB_API int HitFiboArcs(CPoint point, int nTolerance, CPoint start, CPoint end, int bFullCircle,
+                             const std::function<bool(size_t, CRect*, CRect*)>& box);
+
+// One more item of a hit list; without memory only that part of the figure cannot be hit.
+template <class Item>
+void AddFiboHitItem(std::vector<Item>* pList, const Item& item) {
+  try {
+    pList->push_back(item);
+  } catch (const std::bad_alloc&) {
+  }
+}

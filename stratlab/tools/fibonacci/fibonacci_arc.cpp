@@ -59,77 +59,28 @@ CString CFibonacciArc::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciArc::MakePens() {
   DeletePens();
-  const COLORREF back = BackgroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
   MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, color, &m_hPen, &m_hBackPen);
-  LOGBRUSH brush{BS_NULL, color, 0};
-  m_hBrush = ::CreateBrushIndirect(&brush);
-  brush.lbColor = back;
-  m_hBackBrush = ::CreateBrushIndirect(&brush);
+  MakeHollowBrushPair(color, &m_hBrush, &m_hBackBrush);
 }
 
 void CFibonacciArc::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBrush, &m_hBackPen, &m_hBackBrush); }
-
-void CFibonacciArc::AddHitItem(const ARC_HIT_ITEM& item) {
-  try {
-    m_HitList.push_back(item);
-  } catch (const std::bad_alloc&) {
-    // Only this item is lost.
-  }
-}
 
 void CFibonacciArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) {
   const CRect pane = GetClipRect();
   BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_NOTXORPEN);
   const int mode = pDC->SetBkMode(TRANSPARENT);
-  auto twice = [&](auto&& draw) {
-    const HPEN pens[2] = {m_hBackPen, m_hPen};
-    const HBRUSH brushes[2] = {m_hBackBrush, m_hBrush};
-    for (int pass = 0; pass < 2; ++pass) {
-      CPen* pen = pDC->SelectObject(CPen::FromHandle(pens[pass]));
-      CBrush* brush = pDC->SelectObject(CBrush::FromHandle(brushes[pass]));
-      draw();
-      pDC->SelectObject(brush);
-      pDC->SelectObject(pen);
-    }
-  };
-  twice([&] {
-    pDC->MoveTo(x1, y1);
-    pDC->LineTo(x2, y2);
-  });
-  if (bRecord) AddHitItem(ARC_HIT_ITEM{{x1, y1, x2, y2, 0, 0, 0, 0}});
-  const double d = std::sqrt(static_cast<double>(x2 - x1) * (x2 - x1) + static_cast<double>(y2 - y1) * (y2 - y1));
-  const bool upper = y1 > y2 || (y1 == y2 && x1 >= x2);
-  const bool labels = m_bLabelsVisible == 1 && m_Style.showLabels == 1;
-  const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(m_Levels, i)) continue;
-    const double r = m_Levels.percent[i] * d / 100;
-    const CRect full(static_cast<int>(x1 - r), static_cast<int>(y1 - r), static_cast<int>(r + x1), static_cast<int>(r + y1));
-    const CRect half = upper ? CRect(full.left, full.top, full.right, y1) : CRect(full.left, y1, full.right, full.bottom);
-    if (labels) {
-      const CString text = FiboLevelText(this, m_Levels.percent[i], full.top, m_Style.showRatio, m_Style.showPrice);
-      if (!text.IsEmpty()) {
-        const CSize size = pDC->GetTextExtent(text);
-        const int w = size.cx / 2;
-        CRect box = upper ? CRect(x1 - w, full.top - size.cy, x1 + w, full.top)
-                          : CRect(x1 - w, full.bottom + 1, x1 + w, full.bottom + size.cy + 1);
-        const COLORREF before = pDC->SetTextColor(color);
-        pDC->DrawText(text, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-        pDC->SetTextColor(before);
-      }
-    }
-    twice([&] {
-      if (m_Style.fullCircle)
-        pDC->Ellipse(&full);
-      else if (upper)
-        pDC->Arc(full.left, full.top, full.right, full.bottom, full.right, y1, full.left, y1);
-      else
-        pDC->Arc(full.left, full.top, full.right, full.bottom, full.left, y1, full.right, y1);
-    });
-    if (bRecord)
-      AddHitItem(ARC_HIT_ITEM{{half.left, half.top, half.right, half.bottom, full.left, full.top, full.right, full.bottom}});
-  }
+  if (bRecord) AddFiboHitItem(&m_HitList, ARC_HIT_ITEM{{x1, y1, x2, y2, 0, 0, 0, 0}});
+  const FiboArcLook look{m_Style.fullCircle, m_bLabelsVisible == 1 && m_Style.showLabels == 1, m_Style.showRatio,
+                         m_Style.showPrice, static_cast<COLORREF>(m_Style.lineColor), true};
+  DrawFiboArcs(pDC, this, FiboPens{m_hBackPen, m_hPen, m_hBackBrush, m_hBrush}, x1, y1, x2, y2, m_Levels, look,
+               [&](const CRect& full, bool bUpper) {
+                 if (!bRecord) return;
+                 const CRect half = bUpper ? CRect(full.left, full.top, full.right, y1)
+                                           : CRect(full.left, y1, full.right, full.bottom);
+                 AddFiboHitItem(&m_HitList, ARC_HIT_ITEM{{half.left, half.top, half.right, half.bottom, full.left,
+                                                          full.top, full.right, full.bottom}});
+               });
   pDC->SetBkMode(mode);
   EndClip(pDC);
 }
@@ -152,22 +103,17 @@ void CFibonacciArc::DrawTracker(CDC* pDC) {
 CDrawObject* CFibonacciArc::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
   if (m_HitList.empty() || pane.IsRectEmpty() || !pane.PtInRect(point)) return nullptr;
-  const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
-  const ARC_HIT_ITEM& first = m_HitList.front();
-  const CPoint start(first.v[0], first.v[1]), end(first.v[2], first.v[3]);
-  auto hit = [&](int part) {
-    m_nHitPart = part;
-    return this;
-  };
-  if (CPtInRegion::PtNearPoint(start, point, g)) return hit(TOOL_HIT_FIRST);
-  if (CPtInRegion::PtNearPoint(end, point, g)) return hit(TOOL_HIT_SECOND);
-  if (CPtInRegion::HitTestSegment(start, end, point, g)) return hit(TOOL_HIT_BODY);
-  for (size_t i = 1; i < m_HitList.size(); ++i) {
-    const CRect half = BoxOf(m_HitList[i], 0), full = BoxOf(m_HitList[i], 4);
-    const BOOL on = m_Style.fullCircle ? CPtInRegion::PtNearEllipse(full, point, g) : CPtInRegion::PtNearArc(full, half, point, g);
-    if (on) return hit(TOOL_HIT_BODY);
-  }
-  return nullptr;
+  const ARC_HIT_ITEM& line = m_HitList.front();
+  const int part = HitFiboArcs(point, std::max(static_cast<int>(m_Style.lineWeight), 3), CPoint(line.v[0], line.v[1]),
+                               CPoint(line.v[2], line.v[3]), m_Style.fullCircle, [&](size_t i, CRect* pFull, CRect* pHalf) {
+                                 if (i + 1 >= m_HitList.size()) return false;
+                                 *pHalf = BoxOf(m_HitList[i + 1], 0);
+                                 *pFull = BoxOf(m_HitList[i + 1], 4);
+                                 return true;
+                               });
+  if (part == TOOL_HIT_NONE) return nullptr;
+  m_nHitPart = part;
+  return this;
 }
 
 void CFibonacciArc::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
@@ -205,16 +151,13 @@ int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
 }
 
 void CFibonacciArc::Serialize(CArchive& ar) {
-  CTwoPointTool::Serialize(ar);
-  if (ar.IsStoring()) {
-    WritePoints(ar);
+  if (SerializeWithPoints(ar, 3)) {
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  ReadPoints(ar, after(3));
   if (major == 1 && (minor == 1 || minor == 2)) {
     int32_t style[kStyleBytes12 / 4] = {};
     ar.EnsureRead(style, minor == 1 ? kStyleBytes11 : kStyleBytes12);

@@ -64,7 +64,6 @@ class STRATLAB_API CFibonacciArc : public CTwoPointTool {
   // anywhere with full circles); none before the first Draw.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   // Labels off; the arcs from the screen points, not recorded.
   void DrawDragImage(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
@@ -84,7 +83,6 @@ class STRATLAB_API CFibonacciArc : public CTwoPointTool {
   void MakePens() override;
   void DeletePens() override;
   void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord);
-  void AddHitItem(const ARC_HIT_ITEM& item);
 
   HPEN m_hPen = nullptr;
   HBRUSH m_hBrush = nullptr;

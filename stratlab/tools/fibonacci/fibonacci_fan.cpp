@@ -44,22 +44,7 @@ void LoadFiboFanLevels(const char* pSection, FIBO_LEVELS* pLevels) {
 }
 
 void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines) {
-  CString lines, line;
-  int shown = 0;
-  const int* points = pTool->GetScreenPoints();
-  const int y1 = points[1], y2 = points[3];
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(levels, i)) continue;
-    line.Format("%.2f %% : %.2f\n", levels.percent[i], pTool->YToValue(CToolObject::PercentPoint(y1, y2, levels.percent[i])));
-    lines += line;
-    ++shown;
-  }
-  CString format = legacykit::LoadResString(nString);
-  if (format.IsEmpty()) format = "%s\n%s\n%s";
-  if (pText)
-    pText->Format(format, FiboPriceText(pTool, pTool->YToValue(y1), 1).GetString(),
-                  FiboPriceText(pTool, pTool->YToValue(y2), 1).GetString(), lines.GetString());
-  if (pLines) *pLines = 2 + shown;
+  FiboLevelTipText(pTool, levels, nString, pText, pLines);
 }
 
 void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels) {
@@ -92,48 +77,7 @@ void CFibonacciFan::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 void CFibonacciFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2) {
   const CRect pane = GetClipRect();
   BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_NOTXORPEN);
-  auto twice = [&](auto&& draw) {
-    for (HPEN pen : {m_hBackPen, m_hPen}) {
-      CPen* before = pDC->SelectObject(CPen::FromHandle(pen));
-      draw();
-      pDC->SelectObject(before);
-    }
-  };
-  auto line = [&](int ax, int ay, int bx, int by) {
-    pDC->MoveTo(ax, ay);
-    pDC->LineTo(bx, by);
-  };
-  auto ray = [&](int tx, int ty) {
-    POINT edge;
-    ExtendRay(&edge, x1, y1, tx, ty, pane.left, pane.top, pane.right, pane.bottom);
-    line(x1, y1, edge.x, edge.y);
-  };
-  twice([&] { ray(x2, y2); });
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(m_Levels, i)) continue;
-    const float p = m_Levels.percent[i];
-    if (m_Style.timeFan) {
-      const int xp = PercentPoint(x1, x2, p);
-      twice([&] {
-        line(xp, y1, xp, y2);
-        ray(xp, y2);
-      });
-    }
-    if (m_Style.priceFan) {
-      const int yp = PercentPoint(y1, y2, p);
-      twice([&] {
-        line(x1, yp, x2, yp);
-        ray(x2, yp);
-      });
-    }
-  }
-  twice([&] {
-    pDC->MoveTo(x1, y1);
-    pDC->LineTo(x2, y1);
-    pDC->LineTo(x2, y2);
-    pDC->LineTo(x1, y2);
-    pDC->LineTo(x1, y1);
-  });
+  DrawFiboFan(pDC, FiboPens{m_hBackPen, m_hPen}, pane, x1, y1, x2, y2, m_Levels, m_Style.timeFan, m_Style.priceFan, true);
   EndClip(pDC);
 }
 
@@ -155,39 +99,10 @@ CDrawObject* CFibonacciFan::HitTest(CPoint point) {
   if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2) ||
       !KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to))
     return nullptr;
-  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
-  const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
-  const CPoint start(x1, y1), end(x2, y2);
-  if (CPtInRegion::PtNearPoint(start, point, g)) {
-    m_nHitPart = TOOL_HIT_FIRST;
-    return this;
-  }
-  if (CPtInRegion::PtNearPoint(end, point, g)) {
-    m_nHitPart = TOOL_HIT_SECOND;
-    return this;
-  }
-  auto on = [&](CPoint a, CPoint b) { return CPtInRegion::HitTestSegment(a, b, point, g) != 0; };
-  auto onRay = [&](int tx, int ty) {
-    POINT edge;
-    ExtendRay(&edge, x1, y1, tx, ty, std::min(from, to), pane.top, std::max(from, to), pane.bottom);
-    return on(start, CPoint(edge));
-  };
-  bool hit = on(start, end) || on(CPoint(x1, y1), CPoint(x2, y1)) || on(CPoint(x2, y1), CPoint(x2, y2)) ||
-             on(CPoint(x2, y2), CPoint(x1, y2)) || on(CPoint(x1, y2), CPoint(x1, y1));
-  for (int i = 0; !hit && i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(m_Levels, i)) continue;
-    const float p = m_Levels.percent[i];
-    if (m_Style.timeFan) {
-      const int xp = PercentPoint(x1, x2, p);
-      hit = on(CPoint(xp, y1), CPoint(xp, y2)) || onRay(xp, y2);
-    }
-    if (!hit && m_Style.priceFan) {
-      const int yp = PercentPoint(y1, y2, p);
-      hit = on(CPoint(x1, yp), CPoint(x2, yp)) || onRay(x2, yp);
-    }
-  }
-  if (!hit) return nullptr;
-  m_nHitPart = TOOL_HIT_BODY;
+  const int part = HitFiboFan(point, std::max(static_cast<int>(m_Style.lineWeight), 3), pane, from, to, x1,
+                              ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), m_Levels, m_Style.timeFan, m_Style.priceFan);
+  if (part == TOOL_HIT_NONE) return nullptr;
+  m_nHitPart = part;
   return this;
 }
 
@@ -226,16 +141,13 @@ int CFibonacciFan::EditProperty(CCanvas* pCanvas) {
 }
 
 void CFibonacciFan::Serialize(CArchive& ar) {
-  CTwoPointTool::Serialize(ar);
-  if (ar.IsStoring()) {
-    WritePoints(ar);
+  if (SerializeWithPoints(ar, 2)) {
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  ReadPoints(ar, after(2));
   if (major == 1 && minor == 1) {
     int32_t style[kStyleBytes11 / 4] = {};
     ar.EnsureRead(style, kStyleBytes11);

@@ -56,7 +56,6 @@ class STRATLAB_API CFibonacciFan : public CTwoPointTool {
   // level's segment or its ray (cut at the range's x's and the pane's top and bottom).
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   void DrawDragImage(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60029: the start and end price, then a line per shown level from the start price.

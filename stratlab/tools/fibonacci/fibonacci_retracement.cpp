@@ -205,20 +205,13 @@ int CFibonacciRetracement::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CFibonacciRetracement::EndDrag(CDC* pDC) {
   DeletePens();
-  if (!WasMovedOrNotNew()) return 0;
-  ScreenPointsTo(&m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
-  CHelpTool::EndDrag(pDC);
-  Draw(pDC);
-  DrawTracker(pDC);
-  return 1;
+  return EndPointsDrag(pDC, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
 }
 
 int CFibonacciRetracement::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
-  SavedAnchorsTo(&m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
-  DeletePens();
-  return 0;
+  const int visible = CheckPointAnchors(pXPoint, pIndex, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
+  if (!visible) DeletePens();
+  return visible;
 }
 
 int CFibonacciRetracement::RestoreAnchors(CDC* pDC) {

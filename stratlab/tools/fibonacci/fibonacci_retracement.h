@@ -53,7 +53,6 @@ class STRATLAB_API CFibonacciRetracement : public CHelpTool {
   // weight, at least 3.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   // 0 for the colour it has; else redrawn in the new colour, 1.
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // The lines from the screen points, no labels.

@@ -150,14 +150,7 @@ void CGannStylePage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kStyleId, m_cbStyle);
   DDX_Control(pDX, kColorId, m_cpColor);
   DDX_Control(pDX, kWeightId, m_cbWeight);
-  int style = m_Style.lineStyle, weight = m_Style.lineWeight;
-  DDX_CBIndex(pDX, kStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  m_Style.lineStyle = style;
-  m_Style.lineWeight = weight;
-  COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  m_Style.lineColor = static_cast<int32_t>(color);
+  ExchangeLinePen(pDX, kStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
   if (m_bLine) {
     int extend = m_Style.extend;
     DDX_Check(pDX, kExtendId, extend);

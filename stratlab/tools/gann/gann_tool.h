@@ -71,7 +71,6 @@ class STRATLAB_API CGannTool : public CTwoPointTool {
   // Hit part 1 at the start point, 9 at the end point, 1 on a ray; tolerance the line weight,
   // at least 3.
   CDrawObject* HitTest(CPoint point) override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   void DrawDragImage(CDC* pDC) override;
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // Prices and keys from the screen points, always (a press without a drag keeps its 45

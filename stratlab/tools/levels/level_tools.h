@@ -111,7 +111,6 @@ class STRATLAB_API CLevelTool : public CTwoPointTool {
   // Only after a complete drawing, inside the pane. Tolerance: the weight above 2, else 3.
   // The first two lines (1), the start (4) and end handle (5), the other lines (1).
   CDrawObject* HitTest(CPoint point) override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   // The data source follows the apply item on the new owner.
   void OnOwnerChartChanged() override { SetLevelApplyItem(m_Set.applyItem); }
   // The levels at the screen points, with the range lines at the span's ends.

@@ -137,40 +137,12 @@ int CHorizontalLine::BeginPlace(CDC*, CXPoint*, int, int y) {
   return 1;
 }
 
-void CHorizontalLine::CreateRightAxisTip() {
-  CSubCanvas* pane = GetSubCanvas();
-  CCanvas* canvas = GetCanvas();
-  if (!pane || !canvas || !canvas->GetSafeHwnd() || m_pRightTip) return;
-  const CRect area = pane->GetRightAxisRect();
-  auto* tip = new CHorzPosValueTipWnd;
-  if (tip->CreateForY(area.left, area.top, area.right, area.bottom, canvas))
-    m_pRightTip = tip;
-  else
-    delete tip;
-}
+void CHorizontalLine::CreateRightAxisTip() { MakeAxisTip(&m_pRightTip, true); }
 
-void CHorizontalLine::CreateLeftAxisTip() {
-  CSubCanvas* pane = GetSubCanvas();
-  CCanvas* canvas = GetCanvas();
-  if (!pane || !canvas || !canvas->GetSafeHwnd() || m_pLeftTip) return;
-  const CRect area = pane->GetLeftAxisRect();
-  auto* tip = new CHorzPosValueTipWnd;
-  if (tip->CreateForY(area.left, area.top, area.right, area.bottom, canvas))
-    m_pLeftTip = tip;
-  else
-    delete tip;
-}
+void CHorizontalLine::CreateLeftAxisTip() { MakeAxisTip(&m_pLeftTip, false); }
 
 void CHorizontalLine::DestroyTips() {
-  // Each tip deletes itself with its window.
-  for (CHorzPosValueTipWnd** tip : {&m_pRightTip, &m_pLeftTip}) {
-    if (*tip == nullptr) continue;
-    if ((*tip)->GetSafeHwnd())
-      (*tip)->DestroyWindow();
-    else
-      delete *tip;
-    *tip = nullptr;
-  }
+  DestroyAxisTips(&m_pRightTip, &m_pLeftTip);
 }
 
 void CHorizontalLine::GetAxisValues(double& dOwnValue, double& dOtherValue, int& nOwnDecimals, int& nOtherDecimals) {

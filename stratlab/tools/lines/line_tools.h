@@ -50,7 +50,6 @@ class STRATLAB_API CHorizontalLine : public CHelpTool {
   // Inside the plotting rectangle and within max(weight, 3) pixels of the line.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   // The sheet with the style and the value; on OK both come back and the canvas redraws.
   int EditProperty(CCanvas* pCanvas) override;
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
@@ -153,7 +152,6 @@ class STRATLAB_API CVerticalLine : public CHelpTool {
   // Within max(weight, 3) pixels of the line across the panes.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   int EditProperty(CCanvas* pCanvas) override;
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;

@@ -470,28 +470,10 @@ int CPriceLine::OnMarkerDoubleClick(CPoint point) {
   return 1;
 }
 
-void CPriceLine::CreateAxisTip(CHorzPosValueTipWnd** ppTip, bool bRight) {
-  CSubCanvas* pane = GetSubCanvas();
-  CCanvas* canvas = GetCanvas();
-  if (!pane || !canvas || !canvas->GetSafeHwnd() || *ppTip) return;
-  const CRect area = bRight ? pane->GetRightAxisRect() : pane->GetLeftAxisRect();
-  auto* tip = new CHorzPosValueTipWnd;
-  if (tip->CreateForY(area.left, area.top, area.right, area.bottom, canvas))
-    *ppTip = tip;
-  else
-    delete tip;
-}
+void CPriceLine::CreateAxisTip(CHorzPosValueTipWnd** ppTip, bool bRight) { MakeAxisTip(ppTip, bRight); }
 
 void CPriceLine::DestroyTips() {
-  // Each tip deletes itself with its window.
-  for (CHorzPosValueTipWnd** tip : {&m_pRightTip, &m_pLeftTip}) {
-    if (*tip == nullptr) continue;
-    if ((*tip)->GetSafeHwnd())
-      (*tip)->DestroyWindow();
-    else
-      delete *tip;
-    *tip = nullptr;
-  }
+  DestroyAxisTips(&m_pRightTip, &m_pLeftTip);
 }
 
 void CPriceLine::UpdateAxisTips() {

@@ -113,7 +113,6 @@ class STRATLAB_API CPriceLine : public CHelpTool {
   // Mode 2: only the marker; else within max(weight, 3) pixels of the line.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override { return m_Info.name; }
-  int GetEditTag() override { return kDrawObjectEditTag; }
   // Offers action 3; when the container accepts, the canvas redraws. The container's answer.
   int EditProperty(CCanvas* pCanvas) override;
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;

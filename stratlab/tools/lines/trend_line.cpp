@@ -443,16 +443,13 @@ int CTrendLine::EditProperty(CCanvas* pCanvas) {
 }
 
 void CTrendLine::Serialize(CArchive& ar) {
-  CTwoPointTool::Serialize(ar);
-  if (ar.IsStoring()) {
-    WritePoints(ar);
+  if (SerializeWithPoints(ar, 3)) {
     ar.Write(&m_Style, kTrendLineDisplayBytes);
     ar << m_Style.applyKind << m_Style.applyValue;
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   const bool later = major > 1;
-  ReadPoints(ar, later || minor > 3);
   TrendLineStyle style = m_Style;
   if (!later && minor <= 1) {
     ar.EnsureRead(&style, 12);

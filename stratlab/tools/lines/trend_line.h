@@ -80,7 +80,6 @@ class STRATLAB_API CTrendLine : public CTwoPointTool {
   // drawn, extensions included (1).
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   // The segment (with its extensions) in XOR, background pen then line pen, and the label.
   void DrawDragImage(CDC* pDC) override;
   // Both anchors at the bar under x; the value from y, snapped by the apply kind. The apply

@@ -129,8 +129,9 @@ void CPictureNumber::DrawPicture(CDC* pDC, int x, int y) {
   m_rcPicture = rect;
 }
 
-int CPictureNumber::RunStyleSheet(CCanvas* pCanvas) {
-  CPictureNumberSheet sheet(GetObjectKind(), GetDisplayName(), pCanvas);
+template <class Sheet>
+int CPictureMark::RunMarkSheet(CCanvas* pCanvas) {
+  Sheet sheet(GetObjectKind(), GetDisplayName(), pCanvas);
   sheet.m_Record = m_MarkStyle;
   if (sheet.DoModal() != IDOK || std::memcmp(&sheet.m_Record, &m_MarkStyle, sizeof m_MarkStyle) == 0) return 0;
   CDC* dc = EraseFromView(pCanvas);
@@ -138,6 +139,8 @@ int CPictureNumber::RunStyleSheet(CCanvas* pCanvas) {
   ShowOnView(pCanvas, dc);
   return 1;
 }
+
+int CPictureNumber::RunStyleSheet(CCanvas* pCanvas) { return RunMarkSheet<CPictureNumberSheet>(pCanvas); }
 
 // ---- The face -------------------------------------------------------------------------------
 
@@ -181,12 +184,4 @@ void CPictureSmile::DrawPicture(CDC* pDC, int x, int y) {
   m_rcPicture = r;
 }
 
-int CPictureSmile::RunStyleSheet(CCanvas* pCanvas) {
-  CPictureSmileSheet sheet(GetObjectKind(), GetDisplayName(), pCanvas);
-  sheet.m_Record = m_MarkStyle;
-  if (sheet.DoModal() != IDOK || std::memcmp(&sheet.m_Record, &m_MarkStyle, sizeof m_MarkStyle) == 0) return 0;
-  CDC* dc = EraseFromView(pCanvas);
-  m_MarkStyle = sheet.m_Record;
-  ShowOnView(pCanvas, dc);
-  return 1;
-}
+int CPictureSmile::RunStyleSheet(CCanvas* pCanvas) { return RunMarkSheet<CPictureSmileSheet>(pCanvas); }

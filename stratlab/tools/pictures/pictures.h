@@ -75,7 +75,6 @@ class STRATLAB_API CPicAssistTool : public CDrawTool {
   void DrawTracker(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void DrawDragImage(CDC* pDC) override;
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -224,6 +223,10 @@ class STRATLAB_API CPictureMark : public CPicAssistTool {
   void SetPictureColor(COLORREF clr) override { m_MarkStyle.color = static_cast<int32_t>(clr); }
   // The ellipse and its outline again.
   static void DrawEllipse(CDC* pDC, const CRect& rect);
+  // The style sheet of the mark's kind on its style; a change is erased, taken and drawn
+  // again on the view (1), else 0.
+  template <class Sheet>
+  int RunMarkSheet(CCanvas* pCanvas);
 
   PICTURE_MARK_STYLE m_MarkStyle;
 };

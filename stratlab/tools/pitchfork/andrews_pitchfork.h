@@ -72,7 +72,6 @@ class STRATLAB_API CAndrewsPitchFork : public CHelpTool3rdPoint {
   // Hit part 11, 12 or 13 at a point, else 1 on a line as drawn.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int EndDrag(CDC* pDC) override;

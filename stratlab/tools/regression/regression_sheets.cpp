@@ -149,14 +149,7 @@ void CRegressionStylePage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kStyleId, m_cbStyle);
   DDX_Control(pDX, kColorId, m_cpColor);
   DDX_Control(pDX, kWeightId, m_cbWeight);
-  int style = m_Record.lineStyle, weight = m_Record.lineWeight;
-  DDX_CBIndex(pDX, kStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  m_Record.lineStyle = style;
-  m_Record.lineWeight = weight;
-  COLORREF color = static_cast<COLORREF>(m_Record.lineColor);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  m_Record.lineColor = static_cast<int32_t>(color);
+  ExchangeLinePen(pDX, kStyleId, kWeightId, kColorId, &m_Record.lineStyle, &m_Record.lineWeight, &m_Record.lineColor);
 }
 
 BOOL CRegressionStylePage::OnInitDialog() {

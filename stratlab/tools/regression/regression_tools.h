@@ -117,7 +117,6 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   // line (1); a channel's band lines count as the end (5).
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // The fit at the screen anchors, with the range lines of a drag.
   void DrawDragImage(CDC* pDC) override;

@@ -30,7 +30,6 @@ class STRATLAB_API CCornerShape : public CDrawTool {
   int EditProperty(CCanvas* pCanvas) override;
   // Handles clipped to the pane's plotting rectangle.
   void DrawTracker(CDC* pDC) override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   // 0 for the colour it has; else redrawn in the new colour, 1.
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // A body drag inverts the bounding box; other drags draw the shape from the screen points.

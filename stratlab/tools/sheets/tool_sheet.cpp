@@ -1,6 +1,7 @@
 #include "stratlab/tools/sheets/tool_sheet.h"
 
 #include "stratlab/tools/tool_object.h"
+#include "toolkitex/xtcolor.h"
 
 namespace {
 
@@ -60,4 +61,16 @@ void CToolSheet::OnOK() {
   if (complete) CommitLocal(local);
   FreeLocal(local);
   if (complete) EndDialog(IDOK);
+}
+
+void CToolPage::ExchangeLinePen(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
+                                int32_t* pWeight, int32_t* pColor) {
+  int style = *pStyle, weight = *pWeight;
+  DDX_CBIndex(pDX, nStyleId, style);
+  DDX_CBIndex(pDX, nWeightId, weight);
+  *pStyle = style;
+  *pWeight = weight;
+  COLORREF color = static_cast<COLORREF>(*pColor);
+  DDX_XTColorPicker(pDX, nColorId, color);
+  *pColor = static_cast<int32_t>(color);
 }

@@ -29,6 +29,10 @@ class STRATLAB_API CToolPage : public CDefBtnPropPage {
 
   // The tool of the sheet the page lies on (tab control, then sheet); null without one.
   CToolObject* GetSheetTool();
+  // A style record's pen through the page's controls: style and weight as combo box
+  // indexes, the colour through the colour picker.
+  static void ExchangeLinePen(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
+                              int32_t* pWeight, int32_t* pColor);
 
 };
 

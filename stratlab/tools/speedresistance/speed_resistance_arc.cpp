@@ -44,76 +44,29 @@ CString CSpeedResistanceArc::GetName() { return NameFromString(kNameString); }
 
 void CSpeedResistanceArc::MakePens() {
   DeletePens();
-  const COLORREF back = BackgroundColor();
   const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
   MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, color, &m_hPen, &m_hBackPen);
-  LOGBRUSH hollow{BS_NULL, color, 0};
-  m_hBrush = ::CreateBrushIndirect(&hollow);
-  hollow.lbColor = back;
-  m_hBackBrush = ::CreateBrushIndirect(&hollow);
+  MakeHollowBrushPair(color, &m_hBrush, &m_hBackBrush);
 }
 
 void CSpeedResistanceArc::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBrush, &m_hBackPen, &m_hBackBrush); }
 
-void CSpeedResistanceArc::AddHitItem(const SPEEDARC_HIT_ITEM& item) {
-  try {
-    m_HitList.push_back(item);
-  } catch (const std::bad_alloc&) {
-    // That part of the figure cannot be hit; the rest can.
-  }
-}
-
 void CSpeedResistanceArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) {
   const CRect pane = GetClipRect();
   BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_XORPEN);
-  const int bkMode = pDC->SetBkMode(TRANSPARENT);
-  auto inBothPens = [&](auto&& draw) {
-    const HPEN pens[2] = {m_hBackPen, m_hPen};
-    const HBRUSH brushes[2] = {m_hBackBrush, m_hBrush};
-    for (int pass = 0; pass < 2; ++pass) {
-      CPen* oldPen = pDC->SelectObject(CPen::FromHandle(pens[pass]));
-      CBrush* oldBrush = pDC->SelectObject(CBrush::FromHandle(brushes[pass]));
-      draw();
-      pDC->SelectObject(oldBrush);
-      pDC->SelectObject(oldPen);
-    }
-  };
-  inBothPens([&] {
-    pDC->MoveTo(x1, y1);
-    pDC->LineTo(x2, y2);
-  });
-  if (bRecord) AddHitItem(SPEEDARC_HIT_ITEM{{x1, y1, x2, y2, 0, 0, 0, 0}});
-  const double dx = x2 - x1, dy = y2 - y1;
-  const double length = std::sqrt(dx * dx + dy * dy);
-  const bool upper = y2 < y1 || (y2 == y1 && x1 >= x2);
-  const bool labels = m_bLabelsVisible == 1 && m_Style.showLabels == 1;
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(m_Levels, i)) continue;
-    const double f = m_Levels.percent[i] * length / 100;
-    const CRect box(static_cast<int>(x1 - f), static_cast<int>(y1 - f), static_cast<int>(x1 + f), static_cast<int>(y1 + f));
-    if (labels) {
-      const CString text = FiboLevelText(this, m_Levels.percent[i], box.top, m_Style.showRatio, m_Style.showPrice);
-      if (!text.IsEmpty()) {
-        const CSize size = pDC->GetTextExtent(text);
-        const int left = x1 - size.cx / 2;
-        CRect place = upper ? CRect(left, box.top - size.cy, left + size.cx, box.top)
-                            : CRect(left, box.bottom + 1, left + size.cx, box.bottom + 1 + size.cy);
-        const COLORREF oldColor = pDC->SetTextColor(static_cast<COLORREF>(m_Style.lineColor));
-        pDC->DrawText(text, &place, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-        pDC->SetTextColor(oldColor);
-      }
-    }
-    const CPoint from = upper ? CPoint(box.right, y1) : CPoint(box.left, y1);
-    const CPoint to = upper ? CPoint(box.left, y1) : CPoint(box.right, y1);
-    inBothPens([&] {
-      if (m_Style.fullCircle)
-        pDC->Ellipse(&box);
-      else
-        pDC->Arc(box.left, box.top, box.right, box.bottom, from.x, from.y, to.x, to.y);
-    });
-    if (bRecord) AddHitItem(SPEEDARC_HIT_ITEM{{from.x, from.y, to.x, to.y, box.left, box.top, box.right, box.bottom}});
-  }
-  pDC->SetBkMode(bkMode);
+  const int mode = pDC->SetBkMode(TRANSPARENT);
+  if (bRecord) AddFiboHitItem(&m_HitList, SPEEDARC_HIT_ITEM{{x1, y1, x2, y2, 0, 0, 0, 0}});
+  const FiboArcLook look{m_Style.fullCircle, m_bLabelsVisible == 1 && m_Style.showLabels == 1, m_Style.showRatio,
+                         m_Style.showPrice, static_cast<COLORREF>(m_Style.lineColor), false};
+  DrawFiboArcs(pDC, this, FiboPens{m_hBackPen, m_hPen, m_hBackBrush, m_hBrush}, x1, y1, x2, y2, m_Levels, look,
+               [&](const CRect& full, bool bUpper) {
+                 if (!bRecord) return;
+                 const CPoint from = bUpper ? CPoint(full.right, y1) : CPoint(full.left, y1);
+                 const CPoint to = bUpper ? CPoint(full.left, y1) : CPoint(full.right, y1);
+                 AddFiboHitItem(&m_HitList, SPEEDARC_HIT_ITEM{{from.x, from.y, to.x, to.y, full.left, full.top,
+                                                               full.right, full.bottom}});
+               });
+  pDC->SetBkMode(mode);
   EndClip(pDC);
 }
 
@@ -135,23 +88,17 @@ void CSpeedResistanceArc::DrawTracker(CDC* pDC) {
 CDrawObject* CSpeedResistanceArc::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
   if (m_HitList.empty() || pane.IsRectEmpty() || !pane.PtInRect(point)) return nullptr;
-  const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
   const SPEEDARC_HIT_ITEM& line = m_HitList.front();
-  const CPoint start(line.v[0], line.v[1]), end(line.v[2], line.v[3]);
-  auto hit = [&](int nPart) {
-    m_nHitPart = nPart;
-    return this;
-  };
-  if (CPtInRegion::PtNearPoint(start, point, g)) return hit(TOOL_HIT_FIRST);
-  if (CPtInRegion::PtNearPoint(end, point, g)) return hit(TOOL_HIT_SECOND);
-  if (CPtInRegion::HitTestSegment(start, end, point, g)) return hit(TOOL_HIT_BODY);
-  for (size_t i = 1; i < m_HitList.size(); ++i) {
-    const SPEEDARC_HIT_ITEM& arc = m_HitList[i];
-    const BOOL near = m_Style.fullCircle ? CPtInRegion::PtNearEllipse(BoxOf(arc), point, g)
-                                         : CPtInRegion::PtNearArc(BoxOf(arc), HalfOf(arc), point, g);
-    if (near) return hit(TOOL_HIT_BODY);
-  }
-  return nullptr;
+  const int part = HitFiboArcs(point, std::max(static_cast<int>(m_Style.lineWeight), 3), CPoint(line.v[0], line.v[1]),
+                               CPoint(line.v[2], line.v[3]), m_Style.fullCircle, [&](size_t i, CRect* pFull, CRect* pHalf) {
+                                 if (i + 1 >= m_HitList.size()) return false;
+                                 *pFull = BoxOf(m_HitList[i + 1]);
+                                 *pHalf = HalfOf(m_HitList[i + 1]);
+                                 return true;
+                               });
+  if (part == TOOL_HIT_NONE) return nullptr;
+  m_nHitPart = part;
+  return this;
 }
 
 // Draws the drag image whatever the base restored.
@@ -188,16 +135,13 @@ int CSpeedResistanceArc::EditProperty(CCanvas* pCanvas) {
 }
 
 void CSpeedResistanceArc::Serialize(CArchive& ar) {
-  CTwoPointTool::Serialize(ar);
-  if (ar.IsStoring()) {
-    WritePoints(ar);
+  if (SerializeWithPoints(ar, 3)) {
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto laterThan = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  ReadPoints(ar, laterThan(3));
   if (!laterThan(2)) {
     int32_t fields[kStyleBytes12 / 4] = {};
     ar.EnsureRead(fields, laterThan(1) ? kStyleBytes12 : kStyleBytes11);

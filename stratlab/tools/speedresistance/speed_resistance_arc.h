@@ -45,7 +45,6 @@ class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
   // Draw recorded the figure.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   // Labels off; the figure from the screen points, not recorded.
   void DrawDragImage(CDC* pDC) override;
   int RestoreAnchors(CDC* pDC) override;
@@ -64,7 +63,6 @@ class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
   void MakePens() override;
   void DeletePens() override;
   void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord);
-  void AddHitItem(const SPEEDARC_HIT_ITEM& item);
 
   HPEN m_hPen = nullptr;
   HBRUSH m_hBrush = nullptr;

@@ -120,20 +120,5 @@ void SaveSpeedFanStyleDefaults(const SPEEDFAN_STYLE& style) {
 void SaveSpeedFanRatioDefaults(const FIBO_LEVELS& levels) { SaveRatios(kFanSection, kFanPrefix, levels); }
 
 void SpeedResistanceTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines) {
-  CString rows, row;
-  int shown = 0;
-  const int* points = pTool->GetScreenPoints();
-  const int y1 = points[1], y2 = points[3];
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(levels, i)) continue;
-    row.Format("%.2f %% : %.2f\n", levels.percent[i], pTool->YToValue(CToolObject::PercentPoint(y1, y2, levels.percent[i])));
-    rows += row;
-    ++shown;
-  }
-  CString format = legacykit::LoadResString(nString);
-  if (format.IsEmpty()) format = "%s\n%s\n%s";
-  if (pText)
-    pText->Format(format, FiboPriceText(pTool, pTool->YToValue(y1), 1).GetString(),
-                  FiboPriceText(pTool, pTool->YToValue(y2), 1).GetString(), rows.GetString());
-  if (pLines) *pLines = 2 + shown;
+  FiboLevelTipText(pTool, levels, nString, pText, pLines);
 }

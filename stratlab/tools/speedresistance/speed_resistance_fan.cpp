@@ -40,48 +40,7 @@ void CSpeedResistanceFan::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen);
 void CSpeedResistanceFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2) {
   const CRect pane = GetClipRect();
   BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_XORPEN);
-  auto inBothPens = [&](auto&& draw) {
-    for (HPEN pen : {m_hBackPen, m_hPen}) {
-      CPen* old = pDC->SelectObject(CPen::FromHandle(pen));
-      draw();
-      pDC->SelectObject(old);
-    }
-  };
-  auto segment = [&](int ax, int ay, int bx, int by) {
-    pDC->MoveTo(ax, ay);
-    pDC->LineTo(bx, by);
-  };
-  auto ray = [&](int tx, int ty) {
-    POINT edge;
-    ExtendRay(&edge, x1, y1, tx, ty, pane.left, pane.top, pane.right, pane.bottom);
-    segment(x1, y1, edge.x, edge.y);
-  };
-  inBothPens([&] { segment(x1, y1, x2, y2); });
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(m_Levels, i)) continue;
-    const double r = m_Levels.percent[i];
-    if (m_Style.timeFan) {
-      const int u = PercentPoint(x1, x2, r);
-      inBothPens([&] {
-        segment(u, y1, u, y2);
-        ray(u, y2);
-      });
-    }
-    if (m_Style.priceFan) {
-      const int k = PercentPoint(y1, y2, r);
-      inBothPens([&] {
-        segment(x1, k, x2, k);
-        ray(x2, k);
-      });
-    }
-  }
-  inBothPens([&] {
-    pDC->MoveTo(x1, y1);
-    pDC->LineTo(x2, y1);
-    pDC->LineTo(x2, y2);
-    pDC->LineTo(x1, y2);
-    pDC->LineTo(x1, y1);
-  });
+  DrawFiboFan(pDC, FiboPens{m_hBackPen, m_hPen}, pane, x1, y1, x2, y2, m_Levels, m_Style.timeFan, m_Style.priceFan, false);
   EndClip(pDC);
 }
 
@@ -104,37 +63,11 @@ CDrawObject* CSpeedResistanceFan::HitTest(CPoint point) {
   if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2) ||
       !KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to))
     return nullptr;
-  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
-  const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
-  const CPoint start(x1, y1), end(x2, y2);
-  auto hit = [&](int nPart) {
-    m_nHitPart = nPart;
-    return this;
-  };
-  if (CPtInRegion::PtNearPoint(start, point, g)) return hit(TOOL_HIT_FIRST);
-  if (CPtInRegion::PtNearPoint(end, point, g)) return hit(TOOL_HIT_SECOND);
-  auto on = [&](CPoint a, CPoint b) { return CPtInRegion::HitTestSegment(a, b, point, g) != 0; };
-  auto onRay = [&](int tx, int ty) {
-    POINT edge;
-    ExtendRay(&edge, x1, y1, tx, ty, std::min(from, to), pane.top, std::max(from, to), pane.bottom);
-    return on(start, CPoint(edge));
-  };
-  if (on(start, end) || on(CPoint(x1, y1), CPoint(x2, y1)) || on(CPoint(x1, y1), CPoint(x1, y2)) ||
-      on(CPoint(x1, y2), CPoint(x2, y2)) || on(CPoint(x2, y1), CPoint(x2, y2)))
-    return hit(TOOL_HIT_BODY);
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(m_Levels, i)) continue;
-    const double r = m_Levels.percent[i];
-    if (m_Style.timeFan) {
-      const int u = PercentPoint(x1, x2, r);
-      if (on(CPoint(u, y1), CPoint(u, y2)) || onRay(u, y2)) return hit(TOOL_HIT_BODY);
-    }
-    if (m_Style.priceFan) {
-      const int k = PercentPoint(y1, y2, r);
-      if (on(CPoint(x1, k), CPoint(x2, k)) || onRay(x2, k)) return hit(TOOL_HIT_BODY);
-    }
-  }
-  return nullptr;
+  const int part = HitFiboFan(point, std::max(static_cast<int>(m_Style.lineWeight), 3), pane, from, to, x1,
+                              ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), m_Levels, m_Style.timeFan, m_Style.priceFan);
+  if (part == TOOL_HIT_NONE) return nullptr;
+  m_nHitPart = part;
+  return this;
 }
 
 // Draws the drag image whatever the base restored.
@@ -172,16 +105,13 @@ int CSpeedResistanceFan::EditProperty(CCanvas* pCanvas) {
 }
 
 void CSpeedResistanceFan::Serialize(CArchive& ar) {
-  CTwoPointTool::Serialize(ar);
-  if (ar.IsStoring()) {
-    WritePoints(ar);
+  if (SerializeWithPoints(ar, 2)) {
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto laterThan = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  ReadPoints(ar, laterThan(2));
   if (!laterThan(1)) {
     int32_t fields[kStyleBytes11 / 4] = {};
     ar.EnsureRead(fields, kStyleBytes11);

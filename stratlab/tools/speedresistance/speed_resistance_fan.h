@@ -32,7 +32,6 @@ class STRATLAB_API CSpeedResistanceFan : public CTwoPointTool {
   // marker or a ray.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return kDrawObjectEditTag; }
   void DrawDragImage(CDC* pDC) override;
   int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;

@@ -47,14 +47,8 @@ void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
 // Pen style, colour and weight of a style record.
 template <class Style>
 void ExchangePen(CDataExchange* pDX, Style& style) {
-  int pen = style.lineStyle, weight = style.lineWeight;
-  DDX_CBIndex(pDX, kPenStyleId, pen);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  style.lineStyle = pen;
-  style.lineWeight = weight;
-  COLORREF color = static_cast<COLORREF>(style.lineColor);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  style.lineColor = static_cast<int32_t>(color);
+  CToolPage::ExchangeLinePen(pDX, kPenStyleId, kWeightId, kColorId, &style.lineStyle, &style.lineWeight,
+                             &style.lineColor);
 }
 
 CString TimeText(int64_t llTime, int bDaily) {

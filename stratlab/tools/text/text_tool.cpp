@@ -194,10 +194,7 @@ void CTextTool::DeleteOutlineGdi() {
   m_hOutlineBrush = nullptr;  // a stock object
 }
 
-void CTextTool::DrawTracker(CDC* pDC) {
-  if (!pDC || m_nHitPart == TOOL_HIT_TEXT_EDIT) return;
-  const CRect rc = GetTextRect();
-  if (rc.IsRectEmpty()) return;
+void CTextTool::DrawOutlineRect(CDC* pDC, const CRect& rect) {
   const bool own = m_hOutlinePen == nullptr;
   if (own) MakeOutlineGdi();
   const CRect clip = GetClipRect();
@@ -205,7 +202,7 @@ void CTextTool::DrawTracker(CDC* pDC) {
     BeginClip(pDC, clip.left, clip.top, clip.right, clip.bottom, rop);
     CPen* oldPen = pDC->SelectObject(CPen::FromHandle(m_hOutlinePen));
     CBrush* oldBrush = pDC->SelectObject(CBrush::FromHandle(m_hOutlineBrush));
-    pDC->Rectangle(rc.left, rc.top, rc.right, rc.bottom);
+    pDC->Rectangle(rect.left, rect.top, rect.right, rect.bottom);
     pDC->SelectObject(oldPen);
     pDC->SelectObject(oldBrush);
     EndClip(pDC);
@@ -213,21 +210,15 @@ void CTextTool::DrawTracker(CDC* pDC) {
   if (own) DeleteOutlineGdi();
 }
 
+void CTextTool::DrawTracker(CDC* pDC) {
+  if (!pDC || m_nHitPart == TOOL_HIT_TEXT_EDIT) return;
+  const CRect rc = GetTextRect();
+  if (!rc.IsRectEmpty()) DrawOutlineRect(pDC, rc);
+}
+
 void CTextTool::DrawDragImage(CDC* pDC) {
   if (!pDC) return;
-  const bool own = m_hOutlinePen == nullptr;
-  if (own) MakeOutlineGdi();
-  const CRect clip = GetClipRect();
-  for (int rop : {R2_XORPEN, R2_NOTXORPEN}) {
-    BeginClip(pDC, clip.left, clip.top, clip.right, clip.bottom, rop);
-    CPen* oldPen = pDC->SelectObject(CPen::FromHandle(m_hOutlinePen));
-    CBrush* oldBrush = pDC->SelectObject(CBrush::FromHandle(m_hOutlineBrush));
-    pDC->Rectangle(m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2] + 1, m_ScreenPoints[3] + 1);
-    pDC->SelectObject(oldPen);
-    pDC->SelectObject(oldBrush);
-    EndClip(pDC);
-  }
-  if (own) DeleteOutlineGdi();
+  DrawOutlineRect(pDC, CRect(m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2] + 1, m_ScreenPoints[3] + 1));
 }
 
 CDrawObject* CTextTool::HitTest(CPoint point) {

@@ -59,7 +59,6 @@ class STRATLAB_API CTextTool : public CDrawTool {
   void DrawTracker(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int GetEditTag() override { return 424080; }
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void DrawDragImage(CDC* pDC) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -141,6 +140,9 @@ class STRATLAB_API CTextTool : public CDrawTool {
   bool AnchorToScreen(int* pX, int* pY);
   void MakeOutlineGdi();
   void DeleteOutlineGdi();
+  // The rectangle in the outline pen and brush, xor then not-xor, clipped to the pane (the
+  // outline made for it when it is not made).
+  void DrawOutlineRect(CDC* pDC, const CRect& rect);
   COLORREF OutlineColor();
 
   HPEN m_hOutlinePen = nullptr;
