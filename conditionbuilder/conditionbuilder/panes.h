@@ -33,6 +33,9 @@ class CONDITIONBUILDER_API CConditionCtrlView : public CCBBaseView {
   DECLARE_DYNCREATE(CConditionCtrlView)
  public:
   virtual void SetFinalMergeView(CFinalMergeView* pView);
+  // A signal window's entry to change: the form shows a copy of the item and keeps the
+  // entry's index (its tree node) for Modify.
+  virtual void EditEntry(CONDITION_ITEM* pItem, INT_PTR nEntryIndex);
 
  protected:
   CFinalMergeView* m_pFinalMergeView = nullptr;
@@ -62,6 +65,7 @@ class CONDITIONBUILDER_API CFinalMergeView : public CCBBaseView {
   CCompoundListView* m_pCompoundListView = nullptr;
   CConditionCtrlView* m_pConditionCtrlView = nullptr;
   BOOL m_bChanged = FALSE;
+  CWnd m_wndPages;  // holds the four windows as its pages
   CSignalMergeWnd m_wndSignals[kSignalCount];
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -19,9 +19,12 @@ int CFinalMergeView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CCBBaseView::OnCreate(lpCreateStruct) == -1) return -1;
   CRect client;
   GetClientRect(&client);
+  if (!m_wndPages.Create(AfxRegisterWndClass(0), nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, this,
+                         kFirstSignalID - 1))
+    return -1;
   for (int tab = 0; tab < kSignalCount; ++tab) {
     const DWORD style = WS_CHILD | WS_CLIPCHILDREN | (tab == kLongEntry ? WS_VISIBLE : 0);
-    if (!m_wndSignals[tab].Create(kPrefixes[tab], style, client, this, kFirstSignalID + tab)) return -1;
+    if (!m_wndSignals[tab].Create(kPrefixes[tab], style, client, &m_wndPages, kFirstSignalID + tab)) return -1;
     m_wndSignals[tab].SetConditionCtrlView(m_pConditionCtrlView);
   }
   return 0;
@@ -29,6 +32,7 @@ int CFinalMergeView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CFinalMergeView::OnSize(UINT nType, int cx, int cy) {
   CCBBaseView::OnSize(nType, cx, cy);
+  if (::IsWindow(m_wndPages.GetSafeHwnd())) m_wndPages.MoveWindow(0, 0, cx, cy);
   for (CSignalMergeWnd& window : m_wndSignals)
     if (::IsWindow(window.GetSafeHwnd())) window.MoveWindow(0, 0, cx, cy);
 }
