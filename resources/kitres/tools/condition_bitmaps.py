@@ -2,7 +2,8 @@
 """Writes the condition wizard's signal-window bitmaps: the letter pictures of the items
 (27 of 16 x 16 in one strip: the letters A to Z, then the mark of a condition line, pure
 green where the picture is transparent) and the expression buttons (15 x 15, each normal, under the mouse and disabled: clear,
-bracket, unbracket, and the expand button expanded and collapsed).
+bracket, unbracket, and the expand button expanded and collapsed) and the compound list's
+buttons (16 x 16, the same three states: open, copy, rename, delete).
 
 Run from anywhere: python3 condition_bitmaps.py ; it writes into the folder above this one."""
 import os
@@ -132,7 +133,43 @@ def chevron_down(px):
         line(px, [(3, 4 + k), (7, 8 + k), (11, 4 + k)])
 
 
+def list_button(draw):
+    """Three pictures of 16 x 16: normal, under the mouse, disabled."""
+    states = []
+    for ink in (INK, BLUE, (160, 160, 160)):
+        px = [[FACE] * 16 for _ in range(16)]
+        draw(px)
+        states.append([[ink if p == INK else p for p in row] for row in px])
+    return [sum((st[y] for st in states), []) for y in range(16)]
+
+
+def folder_open(px):
+    line(px, [(2, 4), (6, 4), (7, 5), (13, 5), (13, 12), (2, 12), (2, 4)])
+    line(px, [(2, 12), (4, 8), (15, 8), (13, 12)])
+
+
+def copy_sheets(px):
+    line(px, [(2, 2), (9, 2), (9, 10), (2, 10), (2, 2)])
+    line(px, [(6, 5), (13, 5), (13, 13), (6, 13), (6, 5)])
+
+
+def rename_pen(px):
+    line(px, [(3, 12), (11, 4), (13, 6), (5, 14), (3, 14), (3, 12)])
+    line(px, [(2, 15), (14, 15)])
+
+
+def delete_cross(px):
+    line(px, [(3, 3), (12, 12)])
+    line(px, [(12, 3), (3, 12)])
+    line(px, [(4, 3), (13, 12)])
+    line(px, [(13, 3), (4, 12)])
+
+
 if __name__ == '__main__':
+    png(os.path.join(OUT, 'condition_open.png'), list_button(folder_open))
+    png(os.path.join(OUT, 'condition_copy.png'), list_button(copy_sheets))
+    png(os.path.join(OUT, 'condition_rename.png'), list_button(rename_pen))
+    png(os.path.join(OUT, 'condition_delete.png'), list_button(delete_cross))
     png(os.path.join(OUT, 'condition_letters.png'), strip())
     png(os.path.join(OUT, 'condition_clear.png'), button(clear))
     png(os.path.join(OUT, 'condition_bracket.png'), button(bracket))
