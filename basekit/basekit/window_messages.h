@@ -230,6 +230,7 @@
 #define WM_IMAGELISTBOX_DBLCLK 1579             // strategy charts: image list box to its parent: wParam the list box, lParam 0
 #define WM_CANVAS_END_REQUEST 2024              // strategy charts: a data request ended; wParam 1 for the main request
 #define WM_CHART_2024 2024                      // strategy charts: to a chart frame, passed to its active canvas
+#define WM_SIGNAL_MERGE_TREE_CLICK 2024         // condition wizard: a signal merge window posts itself after a tree click
 #define WM_CANVAS_NOTIFY_DATA 2025              // strategy charts: data-load notice; the engine answers
 #define WM_CHART_FORMULA_CHANGED 2051           // strategy charts: to a chart frame: a formula changed (kMsgFormulaChanged)
 #define WM_CHART_4124 4124                      // strategy charts: to a chart frame and its top tool bar; 1

@@ -26,6 +26,7 @@ constexpr char kCompoundFolder[] = "\\TivLang\\Conditionbuilder\\Compound\\";
 constexpr char kItemFolder[] = "\\TivLang\\Conditionbuilder\\Wizard\\";
 constexpr char kDeclaration[] = "version=\"1.0\" encoding=\"UTF-8\"";
 constexpr int kSignalTabs = 4;
+constexpr LONG kMaxSignalItems = 26;
 
 // A file that cannot be taken as it stands; caught where the file is read.
 struct Refused {};
@@ -472,6 +473,9 @@ IXMLDOMElementPtr CCBXMLManager::OpenCompound(LPCSTR lpszPath) {
       for (LONG i = 0; i < kSignalTabs; ++i) {
         IXMLDOMElementPtr signal = AsElement(signals->Getitem(i));
         if (!signal) throw Refused();
+        // Items beyond Z would have no letter to combine.
+        IXMLDOMNodeListPtr items = signal->GetchildNodes();
+        if (items && items->Getlength() > kMaxSignalItems) throw Refused();
         ForEachChildElement(signal, [&checker](IXMLDOMElement* formula) {
           CONDITION_ITEM* item = checker.ReadItem(formula);
           if (item == nullptr) throw Refused();

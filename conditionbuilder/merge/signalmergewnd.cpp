@@ -1,8 +1,12 @@
 // CSignalMergeWnd: one order action's items and expression, and its part of the formula.
 #include "conditionbuilder/merge.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
+#include "basekit/window_messages.h"
+#include "conditionbuilder/panes.h"
 #include "conditionbuilder/window.h"
 #include "legacykit.h"
 
@@ -73,13 +77,78 @@ BEGIN_MESSAGE_MAP(CSignalMergeWnd, CWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
+  ON_NOTIFY(NM_CLICK, IDC_ITEM_TREE, &CSignalMergeWnd::OnTreeClick)
+  ON_NOTIFY(NM_DBLCLK, IDC_ITEM_TREE, &CSignalMergeWnd::OnTreeDblClick)
+  ON_NOTIFY(TVN_KEYDOWN, IDC_ITEM_TREE, &CSignalMergeWnd::OnTreeKeyDown)
+  ON_MESSAGE(WM_SIGNAL_MERGE_TREE_CLICK, &CSignalMergeWnd::OnTreeClicked)
+  ON_BN_CLICKED(IDC_EXPAND, &CSignalMergeWnd::OnExpand)
+  ON_BN_CLICKED(IDC_CLEAR, &CSignalMergeWnd::OnClear)
+  ON_BN_CLICKED(IDC_BRACKET, &CSignalMergeWnd::OnBracket)
+  ON_BN_CLICKED(IDC_UNBRACKET, &CSignalMergeWnd::OnUnbracket)
 END_MESSAGE_MAP()
 
-CSignalMergeWnd::CSignalMergeWnd() = default;
+namespace {
+
+constexpr UINT IDS_CAPTIONS = 62710;
+constexpr UINT IDS_ITEM_BAR_NOTE = 62714;
+constexpr UINT IDS_TIP_UNBRACKET = 62722;
+constexpr UINT IDS_TIP_BRACKET = 62723;
+constexpr UINT IDS_TIP_CLEAR = 62724;
+constexpr UINT IDS_TIP_EXPAND = 62725;
+constexpr UINT IDS_TIP_COLLAPSE = 62726;
+constexpr UINT IDB_LETTERS = 849;
+constexpr UINT IDB_CLEAR = 641;
+constexpr UINT IDB_BRACKET = 642;
+constexpr UINT IDB_UNBRACKET = 643;
+constexpr UINT IDB_EXPANDED = 666;
+constexpr UINT IDB_COLLAPSED = 667;
+constexpr int kConditionLinePicture = 26;
+constexpr int kBarHeight = 20;
+
+// The letter pictures, shared by every window while one exists.
+CImageList* g_pLetters = nullptr;
+int g_nWindows = 0;
+
+CString Piece(UINT id, int index) {
+  CString piece;
+  AfxExtractSubString(piece, legacykit::LoadResString(id), index, '|');
+  return piece;
+}
+
+COLORREF FaceColour() { return legacykit::TIV_AFX_DATA::GetData().clrBtnFace; }
+
+CFinalMergeView* FinalMergeViewAbove(CWnd* window) {
+  for (CWnd* up = window ? window->GetParent() : nullptr; up != nullptr; up = up->GetParent())
+    if (auto* view = DYNAMIC_DOWNCAST(CFinalMergeView, up)) return view;
+  return nullptr;
+}
+
+}  // namespace
+
+CSignalMergeWnd::CSignalMergeWnd() {
+  if (g_nWindows++ == 0 && g_pLetters == nullptr) {
+    g_pLetters = new CImageList;
+    const HINSTANCE resources = legacykit::TIV_AFX_DATA::GetData().hResourceDll;
+    HBITMAP strip = resources ? ::LoadBitmap(resources, MAKEINTRESOURCE(IDB_LETTERS)) : nullptr;
+    if (!g_pLetters->Create(16, 16, ILC_COLOR24 | ILC_MASK, 25, 1) || strip == nullptr) {
+      delete g_pLetters;
+      g_pLetters = nullptr;
+    } else {
+      CBitmap bitmap;
+      bitmap.Attach(strip);
+      g_pLetters->Add(&bitmap, RGB(0, 255, 0));
+    }
+  }
+}
 
 CSignalMergeWnd::~CSignalMergeWnd() {
-  for (CONDITION_ITEM* item : m_items) delete item;
+  for (auto& entry : m_entries) delete entry->item;
+  m_entries.clear();
   delete m_pEditor;
+  if (--g_nWindows == 0) {
+    delete g_pLetters;
+    g_pLetters = nullptr;
+  }
 }
 
 BOOL CSignalMergeWnd::Create(LPCSTR lpszPrefix, DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID) {
@@ -96,9 +165,32 @@ BOOL CSignalMergeWnd::Create(LPCSTR lpszPrefix, DWORD dwStyle, const RECT& rect,
 
 int CSignalMergeWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  CRect client;
-  GetClientRect(&client);
-  CRect rect(50, std::max(0, client.bottom - 20), std::max(50, client.right - 80), client.bottom);
+  const CRect none(0, 0, 0, 0);
+  if (!m_wndTree.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TVS_HASBUTTONS | TVS_HASLINES |
+                            TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP,
+                        none, this, IDC_ITEM_TREE))
+    return -1;
+  if (g_pLetters != nullptr) m_wndTree.SetImageList(g_pLetters, TVSIL_NORMAL);
+  CFont* font = GetConditionbuilderFont();
+  if (!m_wndCaption.Create(Piece(IDS_CAPTIONS, 6), WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, none, this,
+                           IDC_EXPRESSION_CAPTION))
+    return -1;
+  if (font != nullptr) m_wndCaption.SetFont(font);
+  m_wndCaption.SetBkColor(FaceColour());
+  const struct {
+    widgetlegacy::CXTRollOverButton* button;
+    UINT id, bitmap, tip;
+  } buttons[] = {{&m_btnExpand, IDC_EXPAND, IDB_COLLAPSED, IDS_TIP_EXPAND},
+                 {&m_btnClear, IDC_CLEAR, IDB_CLEAR, IDS_TIP_CLEAR},
+                 {&m_btnBracket, IDC_BRACKET, IDB_BRACKET, IDS_TIP_BRACKET},
+                 {&m_btnUnbracket, IDC_UNBRACKET, IDB_UNBRACKET, IDS_TIP_UNBRACKET}};
+  for (const auto& b : buttons) {
+    if (!b.button->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, none, this, b.id)) return -1;
+    b.button->SetBitmaps(b.bitmap, 15, 15);
+    b.button->SetToolTipText(legacykit::LoadResString(b.tip));
+    b.button->SetTransBackColor(FaceColour());
+  }
+  CRect rect(50, 0, 60, kBarHeight);
   m_pEditor = new CColorEditWnd(this, &rect, IDC_EXPRESSION_EDITOR, 4, false);
   if (!::IsWindow(m_pEditor->GetSafeHwnd())) return -1;
   m_pEditor->AddCharSpacing(2);
@@ -108,19 +200,92 @@ int CSignalMergeWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_pEditor->ClearUndoHistory();
   m_colorizer.AddDefaultKeywords();
   m_pEditor->RecolorAll();
+  m_pEditor->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   m_pEditor->SetFocus();
   return 0;
 }
 
+void CSignalMergeWnd::LayOut(int cx, int cy) {
+  if (cx < 0 || cy < 0 || !::IsWindow(m_wndTree.GetSafeHwnd())) return;
+  m_wndTree.MoveWindow(0, 0, cx, std::max(0, cy - kBarHeight));
+  m_wndCaption.MoveWindow(0, cy - kBarHeight, 50, kBarHeight);
+  m_btnUnbracket.MoveWindow(cx - 20, cy - kBarHeight, 20, 20);
+  m_btnBracket.MoveWindow(cx - 40, cy - kBarHeight, 20, 20);
+  m_btnClear.MoveWindow(cx - 60, cy - kBarHeight, 20, 20);
+  m_btnExpand.MoveWindow(cx - 80, cy - kBarHeight, 20, 20);
+  if (m_pEditor != nullptr && ::IsWindow(m_pEditor->GetSafeHwnd())) {
+    m_pEditor->m_nHScrollMode = m_bExpanded ? 1 : 0;
+    const int height = m_bExpanded ? 2 * kBarHeight : kBarHeight;
+    m_pEditor->MoveWindow(50, cy - height, std::max(0, cx - 130), height);
+  }
+}
+
 void CSignalMergeWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
-  if (cx < 0 || cy < 0 || m_pEditor == nullptr || !::IsWindow(m_pEditor->GetSafeHwnd())) return;
-  m_pEditor->MoveWindow(50, cy - 20, std::max(0, cx - 130), 20);
+  LayOut(cx, cy);
 }
 
 void CSignalMergeWnd::OnSetFocus(CWnd* pOldWnd) {
   CWnd::OnSetFocus(pOldWnd);
   if (m_pEditor != nullptr && ::IsWindow(m_pEditor->GetSafeHwnd())) m_pEditor->SetFocus();
+}
+
+// ---- Items and their nodes ----
+
+CString CSignalMergeWnd::ItemTitle(const CONDITION_ITEM& item) {
+  CString title = item.Name;
+  std::vector<CString> values;
+  for (INT_PTR i = 0; i < item.Input.GetSize(); ++i) {
+    const CONDITION_CONTROL& c = *item.Input[i];
+    if ((c.Type == 7 || c.Type == 9) && !c.Name.IsEmpty()) values.push_back(c.Value);
+  }
+  if (!values.empty()) title += "(" + JoinSeparated(values, ", ") + ")";
+  CString note;
+  if (item.CandleKind == 0)
+    note.Format(" - %s", Piece(IDS_ITEM_BAR_NOTE, 1).GetString());
+  else
+    note.Format(" - %s%s", item.PrevCandle.GetString(), Piece(IDS_ITEM_BAR_NOTE, 3).GetString());
+  return title + note + Piece(IDS_ITEM_BAR_NOTE, 4);
+}
+
+void CSignalMergeWnd::InsertEntryNode(Entry& entry, int nIndex) {
+  if (!::IsWindow(m_wndTree.GetSafeHwnd())) return;
+  const int picture = std::min(nIndex, kConditionLinePicture - 1);
+  entry.node = m_wndTree.InsertItem(ItemTitle(*entry.item), picture, picture, TVI_ROOT, TVI_LAST);
+  m_wndTree.SetItemData(entry.node, reinterpret_cast<DWORD_PTR>(&entry));
+}
+
+void CSignalMergeWnd::InsertItemChildren(Entry& entry) {
+  if (!::IsWindow(m_wndTree.GetSafeHwnd()) || entry.node == nullptr) return;
+  for (INT_PTR k = 0; k < entry.item->Condition.GetSize(); ++k) {
+    CONDITION_ENTRY* condition = entry.item->Condition[k];
+    if (condition->Check == 0) continue;
+    std::vector<CString> titles;
+    for (INT_PTR c = 0; c < condition->Controls.GetSize(); ++c) titles.push_back(condition->Controls[c]->Title);
+    HTREEITEM line = m_wndTree.InsertItem(JoinSeparated(titles, " "), kConditionLinePicture, kConditionLinePicture,
+                                          entry.node, TVI_LAST);
+    m_wndTree.SetItemData(line, reinterpret_cast<DWORD_PTR>(condition));
+    entry.lines.push_back(line);
+  }
+  m_wndTree.SelectSetFirstVisible(entry.node);
+  m_wndTree.SelectItem(entry.node);
+  m_wndTree.Expand(entry.node, TVE_EXPAND);
+}
+
+CSignalMergeWnd::Entry* CSignalMergeWnd::EntryOfNode(HTREEITEM hNode) const {
+  for (const auto& entry : m_entries)
+    if (entry->node == hNode && hNode != nullptr) return entry.get();
+  return nullptr;
+}
+
+int CSignalMergeWnd::IndexOfEntry(const Entry* pEntry) const {
+  for (size_t i = 0; i < m_entries.size(); ++i)
+    if (m_entries[i].get() == pEntry) return static_cast<int>(i);
+  return -1;
+}
+
+void CSignalMergeWnd::MarkChanged() {
+  if (CFinalMergeView* view = FinalMergeViewAbove(this)) view->SetChanged(TRUE);
 }
 
 void CSignalMergeWnd::AddItem(CONDITION_ITEM* pItem) {
@@ -130,8 +295,71 @@ void CSignalMergeWnd::AddItem(CONDITION_ITEM* pItem) {
     delete pItem;
     return;
   }
-  m_items.push_back(pItem);
-  AppendLetter(GetItemCount() - 1);
+  const int index = GetItemCount();
+  auto entry = std::make_unique<Entry>();
+  entry->item = pItem;
+  Entry& added = *entry;
+  m_entries.push_back(std::move(entry));
+  InsertEntryNode(added, index);
+  InsertItemChildren(added);
+  AppendLetter(index);
+  if (m_pConditionCtrlView != nullptr) m_pConditionCtrlView->EditEntry(added.item, reinterpret_cast<INT_PTR>(added.node));
+}
+
+void CSignalMergeWnd::ReplaceItem(CONDITION_ITEM* pItem, HTREEITEM hNode) {
+  Entry* entry = EntryOfNode(hNode);
+  if (entry == nullptr || pItem == nullptr) return;
+  delete entry->item;
+  entry->item = pItem;
+  for (HTREEITEM line : entry->lines) m_wndTree.DeleteItem(line);
+  entry->lines.clear();
+  m_wndTree.SetItemText(entry->node, ItemTitle(*pItem));
+  InsertItemChildren(*entry);
+}
+
+void CSignalMergeWnd::DeleteSelectedItem() {
+  const HTREEITEM selected = m_wndTree.GetSelectedItem();
+  Entry* entry = EntryOfNode(selected);
+  if (entry == nullptr) return;
+  const int index = IndexOfEntry(entry);
+  m_wndTree.DeleteItem(entry->node);
+  CCBXMLManager files;
+  files.FreeItem(&entry->item);
+  m_entries.erase(m_entries.begin() + index);
+  if (m_pEditor != nullptr) m_pEditor->SetText(RemoveLetter(ExpressionText(), static_cast<char>('A' + index)));
+  for (int i = index; i < GetItemCount(); ++i) {
+    const int picture = std::min(i, kConditionLinePicture - 1);
+    m_wndTree.SetItemImage(m_entries[size_t(i)]->node, picture, picture);
+  }
+}
+
+void CSignalMergeWnd::RemoveSelectedCondition() {
+  const HTREEITEM selected = m_wndTree.GetSelectedItem();
+  if (selected == nullptr) return;
+  const HTREEITEM parent = m_wndTree.GetParentItem(selected);
+  if (parent != nullptr) {
+    Entry* entry = EntryOfNode(parent);
+    if (entry == nullptr) return;
+    auto* condition = reinterpret_cast<CONDITION_ENTRY*>(m_wndTree.GetItemData(selected));
+    if (condition != nullptr) condition->Check = 0;
+    entry->lines.erase(std::remove(entry->lines.begin(), entry->lines.end(), selected), entry->lines.end());
+    m_wndTree.DeleteItem(selected);
+    m_wndTree.SelectItem(parent);
+    for (INT_PTR k = 0; k < entry->item->Condition.GetSize(); ++k)
+      if (entry->item->Condition[k]->Check == 1) return;
+  }
+  DeleteSelectedItem();
+}
+
+void CSignalMergeWnd::ClearAll() {
+  for (auto& entry : m_entries) delete entry->item;
+  m_entries.clear();
+  if (::IsWindow(m_wndTree.GetSafeHwnd())) m_wndTree.DeleteAllItems();
+  if (m_pEditor != nullptr) {
+    m_pEditor->Reset();
+    m_pEditor->Invalidate();
+    m_pEditor->SetFocus();
+  }
 }
 
 void CSignalMergeWnd::AppendLetter(int nIndex) {
@@ -149,10 +377,219 @@ void CSignalMergeWnd::AppendLetter(int nIndex) {
   m_pEditor->SetText(text);
 }
 
+void CSignalMergeWnd::SaveSignal(IXMLDOMDocument* pDocument, IXMLDOMElement* pParent) {
+  if (pDocument == nullptr || pParent == nullptr) return;
+  IXMLDOMElementPtr signal = pDocument->createElement(_bstr_t("Signal"));
+  pParent->appendChild(signal);
+  signal->setAttribute(_bstr_t("Operation"), _variant_t(_bstr_t(ExpressionText().GetString())));
+  CCBXMLManager files;
+  for (const auto& entry : m_entries) files.WriteItem(entry->item, pDocument, signal);
+}
+
+void CSignalMergeWnd::LoadSignal(IXMLDOMElement* pElement) {
+  if (pElement == nullptr) return;
+  const _variant_t operation = pElement->getAttribute(_bstr_t("Operation"));
+  const CString text = operation.vt == VT_BSTR && operation.bstrVal ? CString(static_cast<const char*>(_bstr_t(operation.bstrVal)))
+                                                                    : CString();
+  CCBXMLManager files;
+  bool any = false;
+  IXMLDOMNodeListPtr children = pElement->GetchildNodes();
+  for (LONG i = 0; children && i < children->Getlength(); ++i) {
+    IXMLDOMNodePtr child = children->Getitem(i);
+    if (!child || child->GetnodeType() != NODE_ELEMENT) continue;
+    IXMLDOMElement* element = nullptr;
+    if (FAILED(child->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element))) || element == nullptr)
+      continue;
+    IXMLDOMElementPtr formula(element, false);
+    CONDITION_ITEM* item = files.ReadItem(formula);
+    any = true;
+    if (item == nullptr) continue;
+    auto entry = std::make_unique<Entry>();
+    entry->item = item;
+    Entry& added = *entry;
+    m_entries.push_back(std::move(entry));
+    InsertEntryNode(added, GetItemCount() - 1);
+    InsertItemChildren(added);
+  }
+  if (any && m_pEditor != nullptr) m_pEditor->SetText(text);
+}
+
+void CSignalMergeWnd::ApplyColors() {
+  const COLORREF face = FaceColour();
+  if (::IsWindow(m_wndCaption.GetSafeHwnd())) m_wndCaption.SetBkColor(face);
+  for (widgetlegacy::CXTRollOverButton* button : {&m_btnExpand, &m_btnClear, &m_btnBracket, &m_btnUnbracket}) {
+    if (!::IsWindow(button->GetSafeHwnd())) continue;
+    button->SetTransBackColor(face);
+    button->Redraw();
+  }
+}
+
+// ---- The tree and the buttons ----
+
+void CSignalMergeWnd::OnTreeClick(NMHDR*, LRESULT* pResult) {
+  // The tree selects the clicked node after this notice.
+  PostMessage(WM_SIGNAL_MERGE_TREE_CLICK);
+  *pResult = 0;
+}
+
+LRESULT CSignalMergeWnd::OnTreeClicked(WPARAM, LPARAM) {
+  const HTREEITEM selected = m_wndTree.GetSelectedItem();
+  if (selected == nullptr || m_wndTree.GetParentItem(selected) != nullptr) return 0;
+  Entry* entry = EntryOfNode(selected);
+  if (entry != nullptr && m_pConditionCtrlView != nullptr)
+    m_pConditionCtrlView->EditEntry(entry->item, reinterpret_cast<INT_PTR>(entry->node));
+  return 0;
+}
+
+void CSignalMergeWnd::OnTreeDblClick(NMHDR*, LRESULT* pResult) {
+  *pResult = 0;
+  const HTREEITEM selected = m_wndTree.GetSelectedItem();
+  if (selected == nullptr) return;
+  if (m_wndTree.GetParentItem(selected) != nullptr) {
+    RemoveSelectedCondition();
+  } else if (Entry* entry = EntryOfNode(selected)) {
+    AppendLetter(IndexOfEntry(entry));
+  }
+  MarkChanged();
+}
+
+void CSignalMergeWnd::OnTreeKeyDown(NMHDR* pNMHDR, LRESULT* pResult) {
+  *pResult = 0;
+  const auto* key = reinterpret_cast<const NMTVKEYDOWN*>(pNMHDR);
+  switch (key->wVKey) {
+    case VK_PRIOR: m_wndTree.SendMessage(WM_VSCROLL, SB_PAGEUP); break;
+    case VK_NEXT: m_wndTree.SendMessage(WM_VSCROLL, SB_PAGEDOWN); break;
+    case VK_END: m_wndTree.SendMessage(WM_VSCROLL, SB_BOTTOM); break;
+    case VK_HOME: m_wndTree.SendMessage(WM_VSCROLL, SB_TOP); break;
+    case VK_DELETE: RemoveSelectedCondition(); break;
+    default: break;
+  }
+}
+
+void CSignalMergeWnd::ToggleExpanded() {
+  m_bExpanded = !m_bExpanded;
+  if (m_pEditor != nullptr) m_pEditor->m_nHScrollMode = m_bExpanded ? 1 : 0;
+  m_btnExpand.SetBitmaps(m_bExpanded ? IDB_EXPANDED : IDB_COLLAPSED, 15, 15);
+  m_btnExpand.SetToolTipText(legacykit::LoadResString(m_bExpanded ? IDS_TIP_COLLAPSE : IDS_TIP_EXPAND));
+  CRect client;
+  GetClientRect(&client);
+  LayOut(client.Width(), client.Height());
+}
+
+void CSignalMergeWnd::OnExpand() { ToggleExpanded(); }
+
+void CSignalMergeWnd::OnClear() {
+  if (m_pEditor == nullptr) return;
+  m_pEditor->Reset();
+  m_pEditor->Invalidate();
+  m_pEditor->SetFocus();
+}
+
+void CSignalMergeWnd::OnBracket() {
+  if (m_pEditor != nullptr) m_pEditor->WrapSelectionInParens();
+}
+
+void CSignalMergeWnd::OnUnbracket() {
+  if (m_pEditor != nullptr) m_pEditor->UnwrapSelectionParens();
+}
+
 CString CSignalMergeWnd::ExpressionText() const {
   CString text;
   if (m_pEditor != nullptr) m_pEditor->GetText(text);
   return text;
+}
+
+// ---- Letters in the expression ----
+
+namespace {
+
+bool IsLetter(char c) { return IsAsciiLetter(c); }
+
+// Deletes the first of "AND", "and", "OR", "or" found at or after start.
+void DeleteLastConnective(CString& result, int start) {
+  if (result.GetLength() < 3) return;
+  start = std::max(0, start);
+  for (const char* connective : {"AND", "and", "OR", "or"}) {
+    const int at = result.Find(connective, start);
+    if (at >= 0) {
+      result.Delete(at, static_cast<int>(std::strlen(connective)));
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+CString CSignalMergeWnd::NormalizeExpression(const CString& expression) {
+  CString s = expression;
+  s.Replace("( ", "(");
+  s.Replace(" )", ")");
+  s.TrimLeft();
+  s.Replace("and", " and ");
+  s.Replace("or", " or ");
+  s.Replace("AND", " AND ");
+  s.Replace("OR", " OR ");
+  s.Replace("  ", " ");
+  s.TrimRight();
+  // A single character in parentheses loses them while the text has four characters.
+  for (int from = 0;;) {
+    const int open = s.Find('(', from);
+    if (open < 0) break;
+    if (open + 2 < s.GetLength() && s[open + 2] == ')' && s.GetLength() >= 4) {
+      s = s.Left(open) + s.Mid(open + 1, 1) + s.Mid(open + 3);
+    }
+    from = open + 1;
+  }
+  return s;
+}
+
+CString CSignalMergeWnd::RemoveLetter(const CString& expression, char chLetter) {
+  const CString text = NormalizeExpression(expression);
+  const char removed = static_cast<char>(chLetter >= 'a' && chLetter <= 'z' ? chLetter - 'a' + 'A' : chLetter);
+  CString result;
+  bool pending = false, closedAfter = false;
+  const int n = text.GetLength();
+  for (int i = 0; i < n;) {
+    result.Replace("  ", " ");
+    const char c = text[i];
+    if (!IsLetter(c)) {
+      result += c;
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j < n && IsLetter(text[j])) ++j;
+    if (j - i >= 2) {
+      result += text.Mid(i, j - i);
+      if (pending && !closedAfter) {
+        DeleteLastConnective(result, result.GetLength() - 3);
+        pending = false;
+      }
+      if (j >= n) break;
+      result += text[j];
+      i = j + 1;
+      continue;
+    }
+    const char upper = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+    if (upper == removed) {
+      if (i + 1 < n && text[i + 1] == ')') {
+        DeleteLastConnective(result, result.GetLength() - 5);
+        pending = true;
+        closedAfter = true;
+      } else if (i == n - 1) {
+        if (result.GetLength() > 1) DeleteLastConnective(result, result.GetLength() - 5);
+        break;
+      } else {
+        pending = true;
+        closedAfter = false;
+      }
+      ++i;
+      continue;
+    }
+    result += upper > removed ? static_cast<char>(c - 1) : c;
+    ++i;
+  }
+  return NormalizeExpression(result);
 }
 
 // ---- The formula text ----
@@ -183,7 +620,7 @@ void CSignalMergeWnd::ReplaceWord(CString& text, LPCSTR lpszName, LPCSTR lpszRep
 
 CString CSignalMergeWnd::RenameInText(int nEntry, const CString& text) const {
   CString out = text;
-  const CONDITION_ITEM& item = *m_items[size_t(nEntry)];
+  const CONDITION_ITEM& item = *m_entries[size_t(nEntry)]->item;
   for (INT_PTR i = 0; i < item.Input.GetSize(); ++i)
     if (item.Input[i]->Type == 7) ReplaceWord(out, item.Input[i]->Name, MakeVarName(nEntry, item.Input[i]->Name));
   for (INT_PTR i = 0; i < item.Variables.GetSize(); ++i)
@@ -198,7 +635,7 @@ CString CSignalMergeWnd::ExpandTemplate(const CONDITION_ENTRY& entry) const {
 }
 
 CString CSignalMergeWnd::ExpandVarExpression(int nEntry, const CONDITION_VARIABLE& variable) const {
-  return RenameInText(nEntry, ExpandPlaceholders(variable.Expression, m_items[size_t(nEntry)]->Input));
+  return RenameInText(nEntry, ExpandPlaceholders(variable.Expression, m_entries[size_t(nEntry)]->item->Input));
 }
 
 CString CSignalMergeWnd::BuildConditionText(int nEntry, const CONDITION_ENTRY& entry) const {
@@ -260,7 +697,7 @@ CString CSignalMergeWnd::BuildConditionText(int nEntry, const CONDITION_ENTRY& e
 CString CSignalMergeWnd::BuildInputText() const {
   CString text;
   for (int i = 0; i < GetItemCount(); ++i) {
-    const CONDITION_ITEM& item = *m_items[size_t(i)];
+    const CONDITION_ITEM& item = *m_entries[size_t(i)]->item;
     if (item.Input.GetSize() == 0) continue;
     std::vector<CString> inputs;
     for (INT_PTR k = 0; k < item.Input.GetSize(); ++k) {
@@ -278,7 +715,7 @@ CString CSignalMergeWnd::BuildInputText() const {
 CString CSignalMergeWnd::BuildVarText() const {
   CString text;
   for (int i = 0; i < GetItemCount(); ++i) {
-    const CONDITION_ITEM& item = *m_items[size_t(i)];
+    const CONDITION_ITEM& item = *m_entries[size_t(i)]->item;
     if (item.Variables.GetSize() > 0) {
       std::vector<CString> variables;
       for (INT_PTR k = 0; k < item.Variables.GetSize(); ++k) {
@@ -305,7 +742,7 @@ CString CSignalMergeWnd::BuildVarText() const {
 CString CSignalMergeWnd::BuildAssignText() const {
   CString text;
   for (int i = 0; i < GetItemCount(); ++i) {
-    const CONDITION_ITEM& item = *m_items[size_t(i)];
+    const CONDITION_ITEM& item = *m_entries[size_t(i)]->item;
     for (INT_PTR k = 0; k < item.Variables.GetSize(); ++k) {
       const CString e = ExpandVarExpression(i, *item.Variables[k]);
       if (e.IsEmpty()) continue;
@@ -319,10 +756,10 @@ CString CSignalMergeWnd::BuildAssignText() const {
 }
 
 CString CSignalMergeWnd::BuildSignalText() const {
-  if (m_items.empty()) return CString();
+  if (m_entries.empty()) return CString();
   CString text;
   for (int i = 0; i < GetItemCount(); ++i) {
-    const CONDITION_ITEM& item = *m_items[size_t(i)];
+    const CONDITION_ITEM& item = *m_entries[size_t(i)]->item;
     std::vector<CString> names;
     for (INT_PTR k = 0; k < item.Condition.GetSize(); ++k) {
       const CONDITION_ENTRY& entry = *item.Condition[k];
@@ -396,7 +833,7 @@ BOOL CSignalMergeWnd::CheckExpression() {
     AfxMessageBox(legacykit::LoadResString(IDS_EXPRESSION_ERROR), MB_OK);
     return FALSE;
   };
-  if (upper.IsEmpty()) return m_items.empty() ? TRUE : refuse();
+  if (upper.IsEmpty()) return m_entries.empty() ? TRUE : refuse();
   for (const char* allowed : {"(", ")", "&&", "||", "AND", "OR"}) upper.Replace(allowed, " ");
   for (int i = 0; i < GetItemCount(); ++i) upper.Remove(static_cast<char>('A' + i));
   upper.Remove(' ');

@@ -474,10 +474,15 @@ TEST_F(ConditionFiles, UnreadableFilesAreRefusedWithAMessageNamingThem) {
         R"~(<Compound><Signal><Formula CandleKind="x"/></Signal><Signal/><Signal/><Signal/><Language Code="x"/></Compound>)~",
         kConditionCompoundFile);
   EXPECT_FALSE(manager_.OpenCompound((compound / "baditem.ucf").string().c_str()));
+  std::string many = "<Compound><Signal>";
+  for (int i = 0; i < 27; ++i) many += R"~(<Formula Name="x" CandleKind="0" PrevCandle="0"/>)~";
+  many += "</Signal><Signal/><Signal/><Signal/><Language Code=\"x\"/></Compound>";
+  Store(compound / "many.ucf", many, kConditionCompoundFile);
+  EXPECT_FALSE(manager_.OpenCompound((compound / "many.ucf").string().c_str()));  // beyond Z
   Store(compound / "four.ucf", "<Compound><Signal/><Signal/><Signal/><Signal/><Language Code=\"x\"/></Compound>",
         kConditionCompoundFile);
   EXPECT_TRUE(manager_.OpenCompound((compound / "four.ucf").string().c_str()));
-  EXPECT_EQ(g_boxes.size(), 2u);
+  EXPECT_EQ(g_boxes.size(), 3u);
 }
 
 // The delivered list and every delivered item, as the build wrote them.

@@ -323,12 +323,4 @@ TEST_F(SignalText, CombinationExpressionsAreCheckedBeforeSaving) {
   EXPECT_EQ(parser.Parse("A and B", 7), 0);
 }
 
-TEST_F(SignalText, TheTwentySeventhItemIsRefused) {
-  CSignalMergeWnd& window = LongEntry();
-  for (int i = 0; i < 27; ++i) window.AddItem(Item(0, "0", {}, {}, {Entry(1, "X", 1, "")}));
-  EXPECT_EQ(window.GetItemCount(), 26);
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], "无法继续添加公式.(最多26个)");
-}
-
 }  // namespace signal_text_tests

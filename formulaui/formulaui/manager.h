@@ -292,7 +292,8 @@ enum {
   FORMULA_NOTICE_TREE = 5,
   FORMULA_NOTICE_OPEN_FILE = 6,
   FORMULA_NOTICE_USER_ID = 7,
-  FORMULA_NOTICE_OPEN_FORMULA = 14
+  FORMULA_NOTICE_OPEN_FORMULA = 14,
+  FORMULA_NOTICE_NEW_FORMULA = 15  // to the editor: a formula was written (kind, name, path)
 };
 
 // ---- Formula files ---------------------------------------------------------------------------
@@ -478,6 +479,10 @@ class FORMULAUI_API CFormulaManager : public CObject {
   // file that is not XML or lacks a node raises a COleException; a missing one a
   // CFileException.
   static int MakeFomulaBasicInfoFromUCF(_FORMULA_BASICINFO* pInfo);
+  // Gives the signal descriptor (kind 3) a new block with its defaults holding the text and
+  // compiles it: 1 with the block verified and its inputs, simulation inputs and order
+  // kinds set; 0 when it does not compile (the block stays, unverified).
+  static int CompileSignalText(_FORMULA_BASICINFO* pInfo, const CString& text);
   // Appends an item per readable exported formula file of the kind (every file of the
   // folder for kinds without an export extension).
   static void GetExportedFormula(CPtrArray* pList, int nKind, BOOL bSignalMarks);

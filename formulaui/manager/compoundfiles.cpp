@@ -189,13 +189,18 @@ int CFormulaManager::MakeFomulaBasicInfoFromUCF(_FORMULA_BASICINFO* pInfo) {
   if (text.IsEmpty()) return 0;
   CFile file(pInfo->path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary);
   file.Close();
+  const int compiled = CompileSignalText(pInfo, text);
+  WipeText(text);
+  return compiled;
+}
 
+int CFormulaManager::CompileSignalText(_FORMULA_BASICINFO* pInfo, const CString& text) {
+  if (pInfo == nullptr || pInfo->kind != KIND_SIGNAL) return 0;
   CFormulaManager manager;
   manager.LoadNewFormula(pInfo);
   auto* signal = static_cast<SIGNAL*>(pInfo->data);
   if (signal == nullptr) return 0;
   signal->body.text = text;
-  WipeText(text);
   SecurityTempSet(signal->body.text, 1);
 
   CExecuteLang executor;
