@@ -186,8 +186,8 @@ password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""
 # never an argument of a command (every process of the machine can read those).
 secret="$folder/password.secret"
 (umask 077 && printf '%s\n' "$password" >"$secret")
-# No log under the folders named holds the password.
-no_password_in() { ! grep -rqF -f "$secret" -- "$@" 2>/dev/null; }
+# No log under the folders named holds the password (a folder that is not there holds none).
+no_password_in() { [ -s "$secret" ] && ! grep -rqF -f "$secret" -- "$@" 2>/dev/null; }
 
 # The command lines of the road, its children and the processes run from its folder, read
 # every 0.2 s until the road ends; one holding the password is written to
@@ -815,8 +815,7 @@ case "$road" in
     check "hostsim answered TR 1130 with result 0" has_line "$hostsim" "TR 1130 result 0"
     check "hostsim refused no quote request" lacks_line "$hostsim" "TR 1130 result [1-9]"
     check "the picture of the user screen is a PNG" is_png "$folder/userscreen.png"
-    check "no log holds the password" test -z "$(grep -rlF -f "$secret" -- "$received" "$folder/logs" \
-      "$folder/servers/logs" "$folder/run.out" 2>/dev/null)"
+    check "no log holds the password" no_password_in "$received" "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   screens_road|screens_on_screen)
@@ -897,8 +896,7 @@ case "$road" in
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
-    check "no log holds the password" test -z "$(grep -rlF -f "$secret" -- "$folder/logs" "$folder/servers/logs" \
-      "$folder/run.out" 2>/dev/null)"
+    check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   chart_road)
@@ -1073,8 +1071,7 @@ case "$road" in
       check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done
-    check "no log holds the password" test -z "$(grep -rlF -f "$secret" -- "$folder/logs" "$folder/servers/logs" \
-      "$folder/run.out" 2>/dev/null)"
+    check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     grep '^strategy' "$watch" 2>/dev/null
     ;;
