@@ -1,10 +1,12 @@
 // Receiver threads: the queue of pushed records, the 5 ms worker and its notification,
 // the registrations a receiver remembers and its stop order.
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "basekit/basekit.h"
@@ -71,7 +73,7 @@ class EndingWorkers {
 template <class Thread, class Node, class Param>
 struct RcvThreadOps {
   static constexpr LONG HeadLen() {
-    return sizeof(Node) == sizeof(RT_PUSH) ? basekit::kRtPushHeadLen : basekit::kGreeksPushHeadLen;
+    return std::is_same_v<Node, RT_PUSH> ? basekit::kRtPushHeadLen : basekit::kGreeksPushHeadLen;
   }
 
   struct Guard {
@@ -160,9 +162,11 @@ struct RcvThreadOps {
     if (!pData || nLen < HeadLen()) return 0;
     const LONG nBody = nLen - HeadLen();
     if (nBody > basekit::kMaxPushBody) return 0;
-    Node head;
-    std::memcpy(&head, pData, sizeof(Node));
+    // The pusher's head ends at the body pointer; the length is the queue's own.
+    Node head{};
+    std::memcpy(&head, pData, offsetof(Node, nBodyLen));
     if (nBody > 0 && !head.pData) return 0;
+    head.nBodyLen = nBody;
     // Copied outside the lock: the pusher holds it only to append.
     Node* pNode = new (std::nothrow) Node(head);
     if (!pNode) return 0;

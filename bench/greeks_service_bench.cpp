@@ -198,7 +198,7 @@ void RefreshChain(benchmark::State& state, const char* exchange) {
     std::memcpy(tick.szExchange, chain.series->szExchangeId, sizeof tick.szExchange);
     std::memcpy(tick.szDate, "20261215", 8);
     tick.pCodeTable = chain.series;
-    RT_PUSH head{2, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&tick)};
+    RT_PUSH head{2, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&tick), static_cast<LONG>(sizeof tick)};
     CPtrArray nodes;
     nodes.Add(&head);
     long long step = 0;

@@ -96,7 +96,7 @@ struct Pane {
     std::filesystem::remove_all(folder, ignored);
   }
   void Trade(int n) {
-    RT_PUSH item{1, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&ticks[n % 2])};
+    RT_PUSH item{1, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&ticks[n % 2]), static_cast<LONG>(sizeof(RT_TICK))};
     grid.OnNotifyAutoData(basekit::kRtPushHeadLen, reinterpret_cast<char*>(&item));
   }
 };

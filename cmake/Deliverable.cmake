@@ -90,7 +90,8 @@ endfunction()
 # and real-time registration tables, the greeks service, the strategy engine's price thread
 # and its link, the canvas's optimisation worker, the chart pipe's transport and listener,
 # the quote window's and the option board's receivers, the mini order window's receiver, the
-# strategy order manager's one-shot timer and the user screens' real-time thread.
+# strategy order manager's one-shot timer, the user screens' real-time thread and the script
+# runtime's watchdog.
 # Their label is the deliverable's with "-threads" after it, which both -L <deliverable> and
 # -L threads select (a label is matched as a regular expression; discovered tests can carry
 # one label only); the tsan preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
@@ -108,6 +109,15 @@ set(THREAD_TESTS_autoorders_tests "ManagerTest.*:TimerTest.*:StandaloneTimer.*:L
 set(THREAD_TESTS_formrunner_tests "TrThreadTest.*")
 set(THREAD_TESTS_gateway_tests
   "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*")
+# The script runtime's watchdog stopping an entry on the GUI thread, a script stopped at its
+# heap limit while the engine's own workers collect, and the refusal of a second thread.
+set(THREAD_TESTS_platform_ole_tests
+  "ScriptRuntimeTest.AnEntryPastItsTimeLimitIsStoppedAndTheNextOneRuns:ScriptRuntimeTest.TheHeapLimitStopsAScriptAndTheIsolateServesTheNextEntry:ScriptRuntimeTest.ANestedEntrySharesTheOuterDeadlineAndTheStopUnwindsBoth:ScriptRuntimeTest.TimeInAModalLoopDoesNotCountAndAnEntryInsideItHasItsOwnDeadline:ScriptRuntimeTest.ALaterUseKeepsTheHeapLimitInForceAndAnotherThreadIsRefused:ScriptEngineTest.AHandlerPastTheLimitIsStoppedAndItsEngineGetsNoMoreEvents")
+
+# Every program with thread tests; the tsan preset builds this target, so a program that
+# gains a filter joins its build at once. One it leaves out fails with its name
+# (cmake/TestList.cmake).
+add_custom_target(thread_test_programs)
 
 # check_test_list(<test target> <name> <label> <filter> <folder> <cases required>)
 # Makes CTest check, before the next gtest_discover_tests of the target, that the program
@@ -163,6 +173,7 @@ function(discover_program_tests test_target)
       ENVIRONMENT_MODIFICATION "PLATFORM_REGISTRY=set:${registry}"
       FIXTURES_REQUIRED ${test_target}.folder)
   if(threads)
+    add_dependencies(thread_test_programs ${test_target})
     check_test_list(${test_target} ${test_target}.threads ${T_LABEL}-threads "${threads}" ${folder} TRUE)
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${folder}

@@ -2,6 +2,7 @@
 # A program that cannot list its cases (it crashes while it loads, say), or whose filter
 # lists none where some are required, would otherwise stop CTest reading any test or drop its cases in silence: its
 # cases are replaced by one failing case, <program>.list, that shows why, and the others run.
+# A program whose thread cases are required but which was not built fails the same way.
 # Set by the caller: EXE, FILTER, FOLDER, TESTS_FILE (the discovery's), NAME, LABEL, REQUIRED.
 if(EXISTS "${EXE}")
   set(marker "# ${NAME} could not list its tests")
@@ -46,4 +47,10 @@ if(EXISTS "${EXE}")
         " WORKING_DIRECTORY [==[${FOLDER}]==])\n")
     endif()
   endif()
+elseif(REQUIRED)
+  # A program with thread tests that this build left out: rather than its cases vanishing
+  # from the thread road, one case fails naming it.
+  get_filename_component(program "${EXE}" NAME)
+  add_test("${NAME}.list" sh -c "echo '${program} is not built, so its thread tests cannot run' >&2; exit 1")
+  set_tests_properties("${NAME}.list" PROPERTIES LABELS "${LABEL}")
 endif()

@@ -260,7 +260,8 @@ void CCTPApi::Trace(LPCSTR lpszText) {
 }
 
 int CCTPApi::IsRetryLogin(int nSide) {
-  if (!m_pSpi || !m_pSpi->IsCTPRetryConnect()) return 0;
+  CCTPUserSpi* spi = m_pSpi;
+  if (!spi || !spi->IsCTPRetryConnect()) return 0;
   return (nSide == kSideMarketData ? m_bMDReconnect : m_bTDReconnect) == 1 ? 1 : 0;
 }
 
@@ -410,7 +411,8 @@ void CCTPApi::TDAuthenticate() {
 }
 
 void CCTPApi::OnMdFrontConnected() {
-  const int retry = m_pSpi ? m_pSpi->IsCTPRetryConnect() : 0;
+  CCTPUserSpi* owner = m_pSpi;
+  const int retry = owner ? owner->IsCTPRetryConnect() : 0;
   CString line;
   line.Format("CCTPApi::OnMdFrontConnected#1 => Old[%d] RetryMode[%d]", int(m_bMDConnectedBefore), retry);
   Trace(line);
@@ -455,7 +457,8 @@ void CCTPApi::OnMdRtnDepthMarketData(CThostFtdcDepthMarketDataField* pDepth) {
 }
 
 void CCTPApi::OnTdFrontConnected() {
-  const int retry = m_pSpi ? m_pSpi->IsCTPRetryConnect() : 0;
+  CCTPUserSpi* owner = m_pSpi;
+  const int retry = owner ? owner->IsCTPRetryConnect() : 0;
   if (!retry && m_bTDConnectedBefore) return;
   ::EnterCriticalSection(&m_cs);
   m_bHaveLoginRspInfo = FALSE;

@@ -836,8 +836,10 @@ void COptGreeksWnd::ProcessRealData(CPtrArray& nodes) {
     auto* node = static_cast<RT_PUSH*>(nodes[n]);
     if (!node || !node->pData) continue;
     if (node->nKind == TIV_PUSH_HOKA) {
+      const auto* body = basekit::PushRecord<const RT_HOKA>(node);
+      if (!body) continue;
       RT_HOKA h;
-      std::memcpy(&h, node->pData, sizeof h);
+      std::memcpy(&h, body, sizeof h);
       if (!h.pCodeTable || h.pCodeTable->cInstKind != '6') continue;
       UNDERLYING_DATA* s;
       UNDERLYING_DATA_DETAIL* d;
@@ -847,9 +849,10 @@ void COptGreeksWnd::ProcessRealData(CPtrArray& nodes) {
       SendSiseHokaData(info, TIV_PUSH_HOKA, nullptr);
       continue;
     }
-    if (node->nKind != TIV_PUSH_TICK) continue;
+    const auto* body = basekit::PushRecord<const RT_TICK>(node);
+    if (node->nKind != TIV_PUSH_TICK || !body) continue;
     RT_TICK t;
-    std::memcpy(&t, node->pData, sizeof t);
+    std::memcpy(&t, body, sizeof t);
     CODE_TABLE* c = t.pCodeTable;
     if (!c) continue;
     int date, time;

@@ -548,24 +548,15 @@ void COptionSiseWnd::ProcessPushes(CPtrArray& nodes) {
     auto* node = static_cast<GREEKS_PUSH*>(nodes[i]);
     if (!node || !node->pData) continue;
     switch (node->nKind) {
-      case TIV_PUSH_GREEKS: {
-        GREEKS_DATA g;
-        std::memcpy(&g, node->pData, sizeof g);
-        ApplyGreeks(g);
+      case TIV_PUSH_GREEKS:
+        if (const auto* g = basekit::PushRecord<const GREEKS_DATA>(node)) ApplyGreeks(*g);
         break;
-      }
-      case TIV_PUSH_TICK: {
-        RT_TICK t;
-        std::memcpy(&t, node->pData, sizeof t);
-        ApplyTick(t);
+      case TIV_PUSH_TICK:
+        if (const auto* t = basekit::PushRecord<const RT_TICK>(node)) ApplyTick(*t);
         break;
-      }
-      case TIV_PUSH_HOKA: {
-        RT_HOKA h;
-        std::memcpy(&h, node->pData, sizeof h);
-        ApplyHoka(h);
+      case TIV_PUSH_HOKA:
+        if (const auto* h = basekit::PushRecord<const RT_HOKA>(node)) ApplyHoka(*h);
         break;
-      }
       default:
         break;
     }

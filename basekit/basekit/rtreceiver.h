@@ -37,20 +37,33 @@ class BASEKIT_API CIFAutoCommRcv {
 };
 
 // Head of a pushed real-time record, and the node shape of the current-price queue
-// (a node owns its body: new BYTE[], NULL for an empty body).
+// (a node owns its body: new BYTE[], NULL for an empty body). Pushers fill the fields up
+// to pData; the receiver sets nBodyLen in its nodes.
 struct RT_PUSH {
   int nDeviceID;  // connection that carried the record
   int nDeviceNo;
   int nReserved;  // 0
   int nKind;      // TIV_PUSH_TICK .. TIV_PUSH_EXTRA
   BYTE* pData;    // the body
+  LONG nBodyLen;  // queue nodes: the bytes at pData
 };
 
 // Head of a pushed greeks-service record, and the node shape of the greeks queue.
 struct GREEKS_PUSH {
   int nKind;      // TIV_PUSH_GREEKS, TIV_PUSH_TICK or TIV_PUSH_HOKA
   BYTE* pData;
+  LONG nBodyLen;  // queue nodes: the bytes at pData
 };
+
+namespace basekit {
+// The body of a queued node read as a T; NULL when the node holds fewer bytes than a T
+// (a short body is never read past its end).
+template <class T, class Node>
+T* PushRecord(const Node* pNode) {
+  if (pNode == NULL || pNode->pData == NULL || pNode->nBodyLen < static_cast<LONG>(sizeof(T))) return NULL;
+  return reinterpret_cast<T*>(pNode->pData);
+}
+}  // namespace basekit
 
 namespace basekit {
 constexpr LONG kRtPushHeadLen = 16;      // the four integers of RT_PUSH

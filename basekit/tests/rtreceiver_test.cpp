@@ -1,6 +1,7 @@
 // Receiver threads: queueing, the held and coalesced notifications, the buffer operations,
 // the stop order with its registrars, and stopping while the worker waits on its owner.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -237,6 +238,7 @@ TEST_F(RtReceiverTest, BodyIsTheLengthLessTheHead) {
       if (c.result) {
         auto* n = static_cast<GREEKS_PUSH*>(nodes[0]);
         EXPECT_EQ(n->nKind, TIV_PUSH_GREEKS);
+        EXPECT_EQ(n->nBodyLen, c.body);
         if (c.body == 0) {
           EXPECT_EQ(n->pData, nullptr);
         } else {
@@ -252,6 +254,7 @@ TEST_F(RtReceiverTest, BodyIsTheLengthLessTheHead) {
       if (c.result) {
         auto* n = static_cast<RT_PUSH*>(nodes[0]);
         EXPECT_EQ(n->nKind, TIV_PUSH_HOKA);
+        EXPECT_EQ(n->nBodyLen, c.body);
         if (c.body == 0) {
           EXPECT_EQ(n->pData, nullptr);
         } else {
@@ -264,6 +267,36 @@ TEST_F(RtReceiverTest, BodyIsTheLengthLessTheHead) {
   auto* t = new CCurPriceUpdateRcvThread;
   EXPECT_EQ(t->RcvAutoUpdateData(447, nullptr), 0);
   t->StopThread();
+}
+
+// A node keeps its body's length, and a reader of a record longer than the body gets
+// nothing. The pusher's head is only as long as its fields up to the body pointer.
+TEST_F(RtReceiverTest, NodesCarryTheirBodyLength) {
+  struct Quote {
+    char text[431];
+  };
+  struct LongerQuote {
+    char text[432];
+  };
+  for (const LONG body : {LONG{431}, LONG{430}, LONG{1}}) {
+    SCOPED_TRACE(body);
+    std::vector<BYTE> bytes(static_cast<size_t>(body), 0x33);
+    RT_PUSH fields{2, 7, 0, TIV_PUSH_TICK, bytes.data()};
+    std::vector<BYTE> head(offsetof(RT_PUSH, nBodyLen));
+    std::memcpy(head.data(), &fields, head.size());
+    auto* t = new CCurPriceUpdateRcvThread;
+    ASSERT_EQ(t->RcvAutoUpdateData(basekit::kRtPushHeadLen + body, head.data()), 1);
+    CPtrArray nodes;
+    ASSERT_EQ(t->GetReadBuffer(&nodes), 1);
+    const auto* n = static_cast<const RT_PUSH*>(nodes[0]);
+    EXPECT_EQ(n->nBodyLen, body);
+    EXPECT_EQ(basekit::PushRecord<const Quote>(n) != nullptr, body >= 431);
+    EXPECT_EQ(basekit::PushRecord<const LongerQuote>(n), nullptr);
+    t->StopThread();
+  }
+  GREEKS_PUSH greeks{TIV_PUSH_GREEKS, nullptr, 0};
+  EXPECT_EQ(basekit::PushRecord<const char>(&greeks), nullptr);
+  EXPECT_EQ(basekit::PushRecord<const char>(static_cast<const GREEKS_PUSH*>(nullptr)), nullptr);
 }
 
 TEST_F(RtReceiverTest, BufferOperationsKeepOwnershipClear) {

@@ -808,8 +808,11 @@ LRESULT CResultBaseGrid::OnThreadNotice(WPARAM, LPARAM) {
     const auto* p = static_cast<const RT_PUSH*>(items[k]);
     if (p == nullptr || p->pData == nullptr || p->nReserved != 0) continue;
     // The first quote after a registration comes as its own kind.
-    if (p->nKind == TIV_PUSH_TICK || p->nKind == TIV_PUSH_FIRST_TICK) DrawAutoData(reinterpret_cast<RT_TICK*>(p->pData));
-    else if (p->nKind == TIV_PUSH_HOKA) DrawHokaData(reinterpret_cast<RT_HOKA*>(p->pData));
+    if (p->nKind == TIV_PUSH_TICK || p->nKind == TIV_PUSH_FIRST_TICK) {
+      if (auto* t = basekit::PushRecord<RT_TICK>(p)) DrawAutoData(t);
+    } else if (p->nKind == TIV_PUSH_HOKA) {
+      if (auto* h = basekit::PushRecord<RT_HOKA>(p)) DrawHokaData(h);
+    }
   }
   CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
   m_bDraining = 0;

@@ -684,14 +684,14 @@ void CMiniOrderWnd::HandleRecord(const void* pNode) {
   auto scaled = [&](const char* field) { return std::round(ConvertStringToDouble(CString(field, 16)) * scale); };
   // The first quote after a registration counts as a quote.
   if (push->nKind == TIV_PUSH_TICK || push->nKind == TIV_PUSH_FIRST_TICK) {
-    const auto* tick = reinterpret_cast<const RT_TICK*>(push->pData);
-    if (!SameCode(tick->szCode, m_pRegistered->szCode)) return;
+    const auto* tick = basekit::PushRecord<const RT_TICK>(push);
+    if (tick == nullptr || !SameCode(tick->szCode, m_pRegistered->szCode)) return;
     m_market.dCurrent = scaled(tick->szPrice);
     m_market.dAsk[0] = scaled(tick->szAsk1);
     m_market.dBid[0] = scaled(tick->szBid1);
   } else if (push->nKind == TIV_PUSH_HOKA) {
-    const auto* hoka = reinterpret_cast<const RT_HOKA*>(push->pData);
-    if (!SameCode(hoka->szCode, m_pRegistered->szCode)) return;
+    const auto* hoka = basekit::PushRecord<const RT_HOKA>(push);
+    if (hoka == nullptr || !SameCode(hoka->szCode, m_pRegistered->szCode)) return;
     for (int i = 0; i < 5; ++i) {
       m_market.dBid[i] = scaled(hoka->level[i].szBid);
       m_market.dAsk[i] = scaled(hoka->level[i].szAsk);

@@ -429,7 +429,8 @@ BOOL CScriptPriceWnd::TakePush(const RT_PUSH* pPush) {
   const CString own = CodeText(m_pCode->szCode);
   // The first quote after a registration is a quote like the others.
   if (pPush->nKind == TIV_PUSH_TICK || pPush->nKind == TIV_PUSH_FIRST_TICK) {
-    const auto* tick = reinterpret_cast<const RT_TICK*>(pPush->pData);
+    const auto* tick = basekit::PushRecord<const RT_TICK>(pPush);
+    if (tick == nullptr) return TRUE;
     const CString code = CodeText(tick->szCode);
     if (CCodeTableMan::GetCodeRecord(code, 1) == nullptr) return FALSE;  // ends the batch
     if (code != own) return TRUE;
@@ -439,8 +440,8 @@ BOOL CScriptPriceWnd::TakePush(const RT_PUSH* pPush) {
     const double followed = GetPricebyType(m_nFollowType);
     if (m_bFollow && !IsMissing(followed)) SetValue(followed);
   } else if (pPush->nKind == TIV_PUSH_HOKA) {
-    const auto* hoka = reinterpret_cast<const RT_HOKA*>(pPush->pData);
-    if (CodeText(hoka->szCode) != own) return TRUE;
+    const auto* hoka = basekit::PushRecord<const RT_HOKA>(pPush);
+    if (hoka == nullptr || CodeText(hoka->szCode) != own) return TRUE;
     for (int level = 0; level < 5; ++level) {
       m_dPrices[kPriceBid1 + level - 1] = PriceField(hoka->level[level].szBid);
       m_dPrices[kPriceAsk1 - level - 1] = PriceField(hoka->level[level].szAsk);

@@ -2,6 +2,7 @@
 // The exchange-API connection: the session records, the callback interface through which
 // the session adapters report to the connection thread, the request-slot and sent-order
 // tables, the adapters of the three API kinds and the connection thread itself.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -451,7 +452,9 @@ class GATEWAY_API CCTPApi : public CObject {
   char m_szAuthCode[17] = {};
   CString m_strSiteID;
   int m_nSide = gateway::kSideTrading;
-  CCTPUserSpi* m_pSpi;
+  // Cleared by the owner's thread as the adapter goes while the API's callback threads
+  // still read it.
+  std::atomic<CCTPUserSpi*> m_pSpi;
   CThostFtdcMdApi* m_pMdApi = nullptr;
   void* m_pMdSpi = nullptr;  // CMdSpi
   CThostFtdcTraderApi* m_pTdApi = nullptr;

@@ -156,7 +156,8 @@ bool ExchFixture::WaitState(int type, int state, int limitMs) {
   return PumpUntil([&] { return thread_->GetSessionState(type) == state; }, limitMs);
 }
 
-void ExchFixture::SendTrade(int tr, const void* body, int len, const char* user, const char* tag, int window) {
+void ExchFixture::SendTrade(int tr, const void* body, int len, const char* user, const char* tag, int window,
+                            int park) {
   REQ_TRADE f;
   memset(&f, ' ', sizeof f);
   f.nReqWnd = window;
@@ -172,7 +173,7 @@ void ExchFixture::SendTrade(int tr, const void* body, int len, const char* user,
   f.nValue4 = 78;
   f.nBodyLen = len;
   f.pBody = static_cast<BYTE*>(const_cast<void*>(body));
-  ASSERT_EQ(thread_->SendTradePacket(&f, 0), 1);
+  ASSERT_EQ(thread_->SendTradePacket(&f, park), 1);
 }
 
 void ExchFixture::SendData(int tr, const void* body, int len, const char* tag) {

@@ -51,8 +51,9 @@ class ExchFixture : public ::testing::Test {
   std::vector<int> Statuses() { return notify_.Statuses(); }
 
   // A trade frame of the TR for the account with the body; window and tag identify it.
+  // With park, it joins the waiting list (sent one per account and pass).
   void SendTrade(int tr, const void* body, int len, const char* user = "demo01", const char* tag = "req",
-                 int window = 0x1234);
+                 int window = 0x1234, int park = 0);
   void SendData(int tr, const void* body, int len, const char* tag = "data");
   // Drains the trade store until pred holds for one record (kept in trades_); its index or -1.
   int WaitTrade(const std::function<bool(const TradeRec&)>& pred, int limitMs = 15000);

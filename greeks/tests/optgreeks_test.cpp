@@ -321,7 +321,7 @@ class GreeksServiceTest : public ::testing::Test {
     CPtrArray nodes;
     std::vector<RT_PUSH> heads(copies.size());
     for (size_t i = 0; i < copies.size(); ++i) {
-      heads[i] = RT_PUSH{2, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&copies[i])};
+      heads[i] = RT_PUSH{2, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&copies[i]), static_cast<LONG>(sizeof(RT_TICK))};
       nodes.Add(&heads[i]);
     }
     w->ProcessRealData(nodes);

@@ -229,10 +229,11 @@ LRESULT CClickOrderGridCtrl::OnThreadReturn(WPARAM, LPARAM) {
   for (INT_PTR k = 0; k < items.GetSize(); ++k) {
     const auto* push = static_cast<const RT_PUSH*>(items[k]);
     if (push == nullptr || push->pData == nullptr || push->nReserved != 0) continue;
-    if (push->nKind == TIV_PUSH_HOKA)
-      changed |= DrawBook(*reinterpret_cast<const RT_HOKA*>(push->pData));
-    else if (push->nKind == TIV_PUSH_TICK || push->nKind == TIV_PUSH_FIRST_TICK)
-      changed |= DrawQuote(*reinterpret_cast<const RT_TICK*>(push->pData));
+    if (const auto* book = basekit::PushRecord<const RT_HOKA>(push); book != nullptr && push->nKind == TIV_PUSH_HOKA)
+      changed |= DrawBook(*book);
+    else if (const auto* tick = basekit::PushRecord<const RT_TICK>(push);
+             tick != nullptr && (push->nKind == TIV_PUSH_TICK || push->nKind == TIV_PUSH_FIRST_TICK))
+      changed |= DrawQuote(*tick);
   }
   CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
   m_bBusy = 0;

@@ -673,9 +673,8 @@ LRESULT CKejaInfoSubJangoWnd::OnPricesReady(WPARAM, LPARAM) {
   std::vector<CString> moved;
   for (INT_PTR k = 0; k < items.GetSize(); ++k) {
     const auto* item = static_cast<const RT_PUSH*>(items[k]);
-    if (item == nullptr || item->pData == nullptr || (item->nKind != TIV_PUSH_TICK && item->nKind != TIV_PUSH_FIRST_TICK))
-      continue;
-    const auto* tick = reinterpret_cast<const RT_TICK*>(item->pData);
+    const auto* tick = basekit::PushRecord<const RT_TICK>(item);
+    if (tick == nullptr || (item->nKind != TIV_PUSH_TICK && item->nKind != TIV_PUSH_FIRST_TICK)) continue;
     const CString symbol = Field(tick->szCode);
     double price = std::atof(Field(tick->szPrice));
     // The price at the symbol's tick decimals, as the ledger keeps it.

@@ -315,7 +315,11 @@ CWnd* AFXAPI AfxGetMainWnd() {
   return nullptr;
 }
 
+// A library's own handle while its state is current (AFX_MANAGE_STATE), else the program's.
 HINSTANCE AFXAPI AfxGetInstanceHandle() {
+  AFX_MODULE_STATE* pState = AfxGetModuleState();
+  if (pState != AfxGetAppModuleState() && pState->m_hCurrentInstanceHandle != nullptr)
+    return pState->m_hCurrentInstanceHandle;
   if (g_pApp && g_pApp->m_hInstance) return g_pApp->m_hInstance;
   return ::GetModuleHandle(nullptr);
 }

@@ -153,9 +153,11 @@ bool Ask(int slot, const Request& req, const std::string& extra, Reply* reply, s
 
 // Requests are served on detached threads. At process exit the window tables they use are
 // torn down, so the exit waits (bounded: a request may wait for the exiting thread) for the
-// requests under way and refuses new ones first.
-std::mutex g_serveMutex;
-std::condition_variable g_serveIdle;
+// requests under way and refuses new ones first. The lock and its condition are never
+// destroyed: a request still under way when that wait gives up ends after the exit's
+// destructors and signals them then.
+std::mutex& g_serveMutex = *new std::mutex;
+std::condition_variable& g_serveIdle = *new std::condition_variable;
 int g_serveCount = 0;
 bool g_serveStopping = false;
 bool g_serveExitHook = false;

@@ -1,6 +1,8 @@
 // The chart control's settings file: where it is and how its sections fill the chart's
 // records. Nothing here writes the file.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "basekit/profile.h"
 #include "plotwindows/chartcontrol.h"
@@ -98,7 +100,20 @@ int CTivChartControl::GetDefCandleStyle(void* pCandle) {
   return 1;
 }
 
-int CTivChartControl::GetDefIndicatorCount() { return Section(GetConfigProfileName(), "Indicator").Int("Count", 0); }
+// The file's count names no more indicators than it has "Indicator_N" sections for, and at
+// most kMaxDefIndicators, so a damaged count costs nothing.
+int CTivChartControl::GetDefIndicatorCount() {
+  constexpr int kMaxDefIndicators = 100;
+  const CString file = GetConfigProfileName();
+  const int count = Section(file, "Indicator").Int("Count", 0);
+  if (file.IsEmpty() || count <= 0) return 0;
+  std::vector<char> names(64 * 1024);
+  const DWORD n = ::GetPrivateProfileSectionNames(names.data(), static_cast<DWORD>(names.size()), file);
+  int sections = 0;
+  for (DWORD i = 0; i < n && names[i] != '\0'; i += static_cast<DWORD>(std::strlen(&names[i])) + 1)
+    if (CString(&names[i]).Left(10).CompareNoCase("Indicator_") == 0) ++sections;
+  return std::min({count, sections, kMaxDefIndicators});
+}
 
 int CTivChartControl::GetDefIndicatorInfo(int nIndex, CString& strName, int& nPos) {
   CString section;

@@ -249,12 +249,14 @@ int CTivChartBase::TakeSymbolPriceAnswer(const DATA_RCVHEADER& head, const char*
   return 1;
 }
 
-int CTivChartBase::RcvAutoUpdateData(LONG, BYTE* pData) {
-  if (m_pChart == nullptr || pData == nullptr) return 0;
+int CTivChartBase::RcvAutoUpdateData(LONG nLen, BYTE* pData) {
+  if (m_pChart == nullptr || pData == nullptr || nLen < basekit::kRtPushHeadLen) return 0;
   const auto* push = reinterpret_cast<const RT_PUSH*>(pData);
   if (push->pData == nullptr) return 0;
+  // A body shorter than its kind's record is not read.
+  const LONG body = nLen - basekit::kRtPushHeadLen;
   try {
-    if (push->nKind == TIV_PUSH_TICK || push->nKind == TIV_PUSH_FIRST_TICK) {
+    if ((push->nKind == TIV_PUSH_TICK || push->nKind == TIV_PUSH_FIRST_TICK) && body >= static_cast<LONG>(sizeof(RT_TICK))) {
       UPDATECHART_DATA update;
       BuildUpdateChartData(*reinterpret_cast<const RT_TICK*>(push->pData), update);
       UpdateBlock block{push->nReserved, 1, &update};
@@ -262,7 +264,7 @@ int CTivChartBase::RcvAutoUpdateData(LONG, BYTE* pData) {
       ++m_nLiveUpdates;
       return 1;
     }
-    if (push->nKind == TIV_PUSH_EXTRA) {
+    if (push->nKind == TIV_PUSH_EXTRA && body >= static_cast<LONG>(sizeof(RT_EXTRA))) {
       const auto* limits = reinterpret_cast<const RT_EXTRA*>(push->pData);
       CString code(limits->szCode, static_cast<int>(strnlen(limits->szCode, sizeof limits->szCode)));
       CString market(limits->szExchange, static_cast<int>(strnlen(limits->szExchange, sizeof limits->szExchange)));

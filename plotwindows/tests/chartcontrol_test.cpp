@@ -362,6 +362,37 @@ TEST_F(ChartControlTest, AFullSettingsFilePutsEachKeyInItsRecordInThePartsOrder)
   EXPECT_EQ(chart_.indicators, expected);
 }
 
+// The indicator count names no more indicators than the file has sections for, and at
+// most 100: a damaged count is read at once.
+TEST_F(ChartControlTest, TheIndicatorCountIsBoundedByTheSectionsThere) {
+  auto sections = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "[Indicator_" + std::to_string(i) + "]\r\nName=MA\r\nPos=0\r\n";
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    int count;
+  } const cases[] = {
+      {"a count far past its sections", "[Indicator]\r\nCount=2000000000\r\n" + sections(2), 2},
+      {"a count below its sections", "[Indicator]\r\nCount=1\r\n" + sections(3), 1},
+      {"a negative count", "[Indicator]\r\nCount=-7\r\n" + sections(3), 0},
+      {"no indicator sections", "[Indicator]\r\nCount=5\r\n[ChartData]\r\nCount=100\r\n", 0},
+      {"more sections than the maximum", "[Indicator]\r\nCount=500\r\n" + sections(120), 100},
+  };
+  ASSERT_TRUE(Make(name_, 0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteCfg(c.text);
+    EXPECT_EQ(control_.GetDefIndicatorCount(), c.count);
+  }
+  WriteCfg("[Indicator]\r\nCount=2000000000\r\n" + sections(2));
+  chart_.indicators.clear();
+  ASSERT_EQ(control_.SetDefIndicatorInfo(), 1);
+  EXPECT_EQ(chart_.indicators.size(), 2u);
+}
+
 TEST_F(ChartControlTest, TheFixedBarCountAndTheStylesFollowADataReply) {
   WriteCfg(ControlSettingsFile());
   ASSERT_TRUE(Make(name_, 0));

@@ -535,7 +535,10 @@ TEST_F(DataLinkTest, APushedQuoteBecomesTheChartsUpdateRecord) {
   Blank(tick.szOpenInt, 10, "3300");
   std::memcpy(tick.szDate, "20261216", 8);
   RT_PUSH push{1, 0, 777, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&tick)};
-  EXPECT_EQ(host_.RcvAutoUpdateData(20, reinterpret_cast<BYTE*>(&push)), 1);
+  const LONG whole = basekit::kRtPushHeadLen + static_cast<LONG>(sizeof tick);
+  EXPECT_EQ(host_.RcvAutoUpdateData(whole - 1, reinterpret_cast<BYTE*>(&push)), 0) << "a body cut short is not read";
+  EXPECT_TRUE(chart_.updates.empty());
+  EXPECT_EQ(host_.RcvAutoUpdateData(whole, reinterpret_cast<BYTE*>(&push)), 1);
   ASSERT_EQ(chart_.updates.size(), 1u);
   const UPDATECHART_DATA& u = chart_.updates[0];
   EXPECT_EQ(chart_.updateSizes[0], 180);
@@ -551,7 +554,7 @@ TEST_F(DataLinkTest, APushedQuoteBecomesTheChartsUpdateRecord) {
   EXPECT_EQ(u.openInterest, 3300);
   EXPECT_EQ(u.tradeCount, 1);
   push.nKind = TIV_PUSH_HOKA;
-  EXPECT_EQ(host_.RcvAutoUpdateData(20, reinterpret_cast<BYTE*>(&push)), 0);
+  EXPECT_EQ(host_.RcvAutoUpdateData(whole, reinterpret_cast<BYTE*>(&push)), 0);
 }
 
 namespace {
@@ -978,7 +981,10 @@ TEST_F(DataLinkTest, PushedLimitsReachTheChartsLimitReceivers) {
   limits.dLowerLimit = 71000;
   limits.pCodeTable = nullptr;
   RT_PUSH push{1, 0, 777, TIV_PUSH_EXTRA, reinterpret_cast<BYTE*>(&limits)};
-  EXPECT_EQ(host_.RcvAutoUpdateData(20, reinterpret_cast<BYTE*>(&push)), 1);
+  const LONG whole = basekit::kRtPushHeadLen + static_cast<LONG>(sizeof limits);
+  EXPECT_EQ(host_.RcvAutoUpdateData(whole - 1, reinterpret_cast<BYTE*>(&push)), 0) << "a body cut short is not read";
+  EXPECT_TRUE(chart_.stockMasterKinds.empty());
+  EXPECT_EQ(host_.RcvAutoUpdateData(whole, reinterpret_cast<BYTE*>(&push)), 1);
   ASSERT_EQ(chart_.stockMasterKinds.size(), 1u);
   EXPECT_EQ(chart_.stockMasterKinds[0], 48);
   ASSERT_EQ(same.got.size(), 1u);

@@ -15,7 +15,7 @@ long long FieldDigits(const char* p, size_t n) {
 
 bool IsUsableQuote(const void* pItem) {
   const auto* p = static_cast<const RT_PUSH*>(pItem);
-  return p != nullptr && p->pData != nullptr && p->nReserved == 0 &&
+  return basekit::PushRecord<const RT_TICK>(p) != nullptr && p->nReserved == 0 &&
          (p->nKind == TIV_PUSH_TICK || p->nKind == TIV_PUSH_FIRST_TICK);
 }
 

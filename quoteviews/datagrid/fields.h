@@ -26,7 +26,7 @@ inline void CopyPadded(char* dst, size_t n, const char* src, size_t srcSize, cha
 }
 
 // A pushed real-time item that carries a quote body to be used: kind 50000, or 50002 (the
-// first quote after a registration), with a zero flag word.
+// first quote after a registration), with a zero flag word and a whole quote body.
 bool IsUsableQuote(const void* pItem);
 
 }  // namespace quoteviews

@@ -377,9 +377,9 @@ LRESULT COptGreeksGrid::OnThreadReturn(WPARAM, LPARAM) {
         DrawUnderlyingQuote(*tick);
         underlyingDrawn = true;
       }
-    } else if (!bookDrawn && item != nullptr && item->pData != nullptr && item->nReserved == 0 &&
+    } else if (!bookDrawn && basekit::PushRecord<RT_HOKA>(item) != nullptr && item->nReserved == 0 &&
                item->nKind == TIV_PUSH_HOKA && m_pOption != nullptr) {
-      auto* book = reinterpret_cast<RT_HOKA*>(item->pData);
+      auto* book = basekit::PushRecord<RT_HOKA>(item);
       if (!SameCode(book->szCode, m_pOption->szCode)) continue;
       WritePrice2(3, 2, book->szPrice2, 16, m_szSettleRef, 16);
       RedrawCell(3, 2);
@@ -400,8 +400,8 @@ LRESULT COptGreeksGrid::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
   // The newest push of the option shown; pushes of an option left behind are not drawn.
   for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
     auto* item = static_cast<GREEKS_PUSH*>(items[k]);
-    if (item == nullptr || item->nKind != TIV_PUSH_GREEKS || item->pData == nullptr) continue;
-    auto* g = reinterpret_cast<GREEKS_DATA*>(item->pData);
+    auto* g = basekit::PushRecord<GREEKS_DATA>(item);
+    if (g == nullptr || item->nKind != TIV_PUSH_GREEKS) continue;
     if (g->pCodeTable == nullptr || m_pOption == nullptr || g->pCodeTable != m_pOption) continue;
     const GREEKS_VALUES& v = g->values;
     WriteGreeks(1, 6, v.dTheoretical, 2, 0);

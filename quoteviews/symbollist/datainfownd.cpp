@@ -656,8 +656,8 @@ LRESULT CFuoptDataInfoWnd::OnRcvAutoUpdateData(WPARAM, LPARAM) {
   m_grid.BeginBatch();
   for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
     auto* item = static_cast<RT_PUSH*>(items[k]);
-    if (item == nullptr || item->pData == nullptr || item->nKind != TIV_PUSH_TICK || item->nReserved != 0) continue;
-    const auto* t = reinterpret_cast<const RT_TICK*>(item->pData);
+    const auto* t = basekit::PushRecord<const RT_TICK>(item);
+    if (t == nullptr || item->nKind != TIV_PUSH_TICK || item->nReserved != 0) continue;
     CODE_TABLE* p = t->pCodeTable;
     if (p == nullptr) continue;
     if (chain && p == m_pUnderlying && !underlyingShown) {  // the newest comes first
@@ -710,7 +710,8 @@ LRESULT CFuoptDataInfoWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
     auto* item = static_cast<GREEKS_PUSH*>(items[k]);
     if (item == nullptr || item->pData == nullptr) continue;
     if (item->nKind == TIV_PUSH_GREEKS) {
-      const auto* g = reinterpret_cast<const GREEKS_DATA*>(item->pData);
+      const auto* g = basekit::PushRecord<const GREEKS_DATA>(item);
+      if (g == nullptr) continue;
       CODE_TABLE* p = g->pCodeTable;
       if (p == nullptr) continue;
       const LONG row = RowOf(p);
@@ -728,8 +729,8 @@ LRESULT CFuoptDataInfoWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
       d->dVega = g->values.dVega;
       if (m_grid.m_nValueKind >= 3) m_grid.DrawValueKind(m_grid.m_nValueKind, row, col);
     } else if (item->nKind == TIV_PUSH_TICK) {
-      const auto* t = reinterpret_cast<const RT_TICK*>(item->pData);
-      if (m_strOriUnderlying.IsEmpty() || !SameCode(t->szCode, m_strOriUnderlying))
+      const auto* t = basekit::PushRecord<const RT_TICK>(item);
+      if (t == nullptr || m_strOriUnderlying.IsEmpty() || !SameCode(t->szCode, m_strOriUnderlying))
         continue;
       const bool unmarked = m_grid.m_nAtmRow < 0;
       CheckATM(t->szPrice, 16);

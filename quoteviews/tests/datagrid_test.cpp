@@ -37,7 +37,7 @@ class DataGridTest : public QuoteviewsTest {
   std::string Text() { return grid_.QuickGetText(0, 0); }
   COLORREF Colour() { return grid_.QuickGetTextColor(0, 0); }
   static RT_PUSH Item(RT_TICK& t, int kind = TIV_PUSH_TICK, int flag = 0) {
-    return RT_PUSH{1, 0, flag, kind, reinterpret_cast<BYTE*>(&t)};
+    return RT_PUSH{1, 0, flag, kind, reinterpret_cast<BYTE*>(&t), static_cast<LONG>(sizeof t)};
   }
 
   CRecordingGrid grid_;
@@ -179,6 +179,9 @@ TEST_F(DataGridTest, RealTimeRecordsPassTheDateAndTimeFilter) {
   RT_TICK other = Tick("cu2703", 20261217, 230000000);
   RT_TICK firstAfterReg = Tick("cu2702", 20261217, 210000500);
   RT_TICK flagged = Tick("cu2702", 20261217, 220000000);
+  RT_TICK cut = Tick("cu2702", 20261217, 230000000);
+  RT_PUSH shortBody = Item(cut);
+  shortBody.nBodyLen = static_cast<LONG>(sizeof cut) - 1;
   struct Step {
     const char* name;
     RT_PUSH item;
@@ -192,6 +195,7 @@ TEST_F(DataGridTest, RealTimeRecordsPassTheDateAndTimeFilter) {
       {"first quote after a registration", Item(firstAfterReg, TIV_PUSH_FIRST_TICK), 1},
       {"flag word set", Item(flagged, TIV_PUSH_TICK, 1), 0},
       {"order book", Item(flagged, TIV_PUSH_HOKA), 0},
+      {"a body shorter than a quote", shortBody, 0},
   };
   for (Step& s : steps) {
     SCOPED_TRACE(s.name);

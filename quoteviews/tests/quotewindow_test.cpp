@@ -165,6 +165,16 @@ TEST_F(QuoteWindowTest, LiveQuotesOfTheShownSymbolOnly) {
   EXPECT_EQ(Text(3, 0), "70,000");  // the previous settlement
   Pump();
   EXPECT_EQ(Text(3, 2), "70,800");
+
+  // A quote of the shown symbol cut one byte short is taken from the queue and not drawn.
+  RT_TICK cut = Tick("cu2702", 20270115, 1100000000u);
+  std::memcpy(cut.szPrice, "77777           ", 16);
+  PushQuote(wnd_.GetRcvThread(), TIV_PUSH_TICK, &cut, sizeof cut - 1);
+  ASSERT_TRUE(PumpUntil([&] {
+    CPtrArray queued;
+    return wnd_.GetRcvThread()->GetReadBuffer(&queued) == 0;
+  }));
+  EXPECT_EQ(Text(3, 2), "70,800");
 }
 
 TEST_F(QuoteWindowTest, ErrorReplyGoesToTheStatusBarAndKeepsTheValues) {

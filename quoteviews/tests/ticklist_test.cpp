@@ -73,7 +73,7 @@ class TickListTest : public QuoteviewsTest {
     Put(t.szPrice, 16, price);
     Put(t.szTickVolume, 10, "3");
     t.cSign = sign;
-    RT_PUSH item{1, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&t)};
+    RT_PUSH item{1, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&t), static_cast<LONG>(sizeof t)};
     grid_.OnNotifyAutoData(basekit::kRtPushHeadLen, reinterpret_cast<char*>(&item));
   }
   void ScrollToEnd() {

@@ -690,8 +690,8 @@ LRESULT CFuoptTradeWnd::OnThreadReturn(WPARAM, LPARAM) {
   m_pPriceThread->GetAutoUpdateRcvBuffer(&items);
   for (INT_PTR k = 0; k < items.GetSize(); ++k) {
     const auto* item = static_cast<const RT_PUSH*>(items[k]);
-    if (item == nullptr || item->pData == nullptr || (item->nKind != 50000 && item->nKind != 50002)) continue;
-    const auto* tick = reinterpret_cast<const RT_TICK*>(item->pData);
+    const auto* tick = basekit::PushRecord<const RT_TICK>(item);
+    if (tick == nullptr || (item->nKind != 50000 && item->nKind != 50002)) continue;
     if (m_pUnderlying == nullptr || tick->pCodeTable != m_pUnderlying) continue;
     const double price = std::atof(Trimmed(tick->szPrice, sizeof tick->szPrice));
     if (price != m_dUnderlyingPrice) {

@@ -142,7 +142,7 @@ class Batch {
     std::vector<GREEKS_PUSH> heads(bodies_.size());
     CPtrArray nodes;
     for (size_t i = 0; i < bodies_.size(); ++i) {
-      heads[i] = GREEKS_PUSH{kinds_[i], bodies_[i].data()};
+      heads[i] = GREEKS_PUSH{kinds_[i], bodies_[i].data(), static_cast<LONG>(bodies_[i].size())};
       nodes.Add(&heads[i]);
     }
     cache.ProcessPushes(nodes);

@@ -209,8 +209,9 @@ check "the terminal ended on its exit message" grep -q "the terminal has ended" 
 for shot in order-book order-dialog order-list-menu modify-dialog; do
   check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
 done
-check "no log holds the password" test -z "$(grep -rlF -- "$password" "$folder/logs" "$folder/servers/logs" \
-  "$folder/run.out" 2>/dev/null)"
+# The password as grep's pattern file, never an argument.
+lacks_password() { ! grep -rqF -f <(printf '%s\n' "$password") -- "$@" 2>/dev/null; }
+check "no log holds the password" lacks_password "$folder/logs" "$folder/servers/logs" "$folder/run.out"
 demo=""
 check "no process of the road is left" test -z "$(folder_pids)"
 

@@ -80,7 +80,8 @@ check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xd
 sleep 1
 type_keys "$launcher_pid" type --delay 30 "$user"
 type_keys "$launcher_pid" key Tab
-type_keys "$launcher_pid" type --delay 30 "$password"
+# The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
+printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
 type_keys "$launcher_pid" key Return
 check "the terminal's log-in completes" wait_until 900 grep -qs "^login-complete.* exchange=up.* own-server=up" "$TERMINAL_WATCH_FILE"
 check "a quote arrives" wait_until 300 grep -qs "^quote " "$TERMINAL_WATCH_FILE"

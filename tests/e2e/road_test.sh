@@ -69,7 +69,8 @@
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
-#       core file of it would carry) holds the password at most once
+#       core file of it would carry) holds the password at most once; no command line of the
+#       road or of what it starts holds the password at any time (watched every 0.2 s)
 #   road_test.sh order_road BUILD_DIR     with orders confirmed, a buy starting at the best
 #       ask and the price band on, the terminal's watch buys one SHFE lot through the order
 #       dialog and accepts the confirmation: the answer and its sequence number, the order
@@ -185,6 +186,53 @@ show_logs() {
 
 password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""); print; exit}' \
   "$build/dist/demo/demo.ini")
+# The password for the tools that look for it, in a file only the user can read: it is
+# never an argument of a command (every process of the machine can read those).
+secret="$folder/password.secret"
+(umask 077 && printf '%s\n' "$password" >"$secret")
+# No log under the folders named holds the password (a folder that is not there holds none).
+no_password_in() { [ -s "$secret" ] && ! grep -rqF -f "$secret" -- "$@" 2>/dev/null; }
+
+# The command lines of the road, its children and the processes run from its folder, read
+# every 0.2 s until the road ends; one holding the password is written to
+# $folder/cmdline.found by its pid and program (never its arguments). Builtins only: the
+# scanner's own command line stays that of the road.
+cmdline_watch() {
+  local p line rest known=" $1 " reported=" " grew found scans=0
+  local -a args fields
+  local -A parent=()
+  while [ ! -e "$folder/cmdline.stop" ]; do
+    parent=()
+    for p in /proc/[0-9]*; do
+      { read -r line <"$p/stat"; } 2>/dev/null || continue
+      rest=${line##*) }
+      read -ra fields <<<"$rest"
+      parent[${p#/proc/}]=${fields[1]}
+    done
+    for p in $(folder_pids); do known+="$p "; done
+    grew=1
+    while [ $grew -eq 1 ]; do
+      grew=0
+      for p in "${!parent[@]}"; do
+        [[ $known == *" ${parent[$p]} "* && $known != *" $p "* ]] && { known+="$p "; grew=1; }
+      done
+    done
+    for p in $known; do
+      [ -r "/proc/$p/cmdline" ] || continue
+      { mapfile -d '' args <"/proc/$p/cmdline"; } 2>/dev/null || continue
+      [ ${#args[@]} -gt 0 ] || continue
+      found=0
+      for line in "${args[@]}"; do [[ $line == *"$password"* ]] && found=1; done
+      [ $found -eq 1 ] && [[ $reported != *" $p "* ]] && {
+        reported+="$p "
+        printf 'pid %s program %s\n' "$p" "${args[0]##*/}" >>"$folder/cmdline.found"
+      }
+    done
+    scans=$((scans + 1))
+    printf '%s %s\n' "$scans" "$(wc -w <<<"$known")" >"$folder/cmdline.scans"
+    sleep 0.2
+  done
+}
 
 # The exchange's control port, the watch file and the demo account, for the order roads.
 ctl() {  # a command to the exchange's control port; prints its answer
@@ -281,8 +329,7 @@ case "$road" in
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     check "the terminal logged out of the exchange on its way out" \
       has_line "$folder/servers/logs/ctpexchange.log" "logged out 9999/demo01"
-    check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \
-      "$password" "$folder"
+    check "the password reached no log" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the committed user list keeps its own hash" \
       bash -c '! cmp -s <(grep "^password=" "$1") <(grep "^password=" "$2")' _ \
       "$root/install/demo/hostsim/users.ini" "$folder/servers/users.ini"
@@ -527,8 +574,7 @@ case "$road" in
     for shot in order-dialog order-confirmation trade-popup notice-list orderlog-inquiry relogin-monitor; do
       check "the picture $shot is a PNG" is_png "$folder/$shot.png"
     done
-    check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \
-      "$password" "$folder"
+    check "the password reached no log" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   killed_before_answer|killed_after_answer|frozen_then_resumed|restart_before_fill_notice|unknown_order_on_screen|\
@@ -706,8 +752,7 @@ case "$road" in
     check "no order reference reached the exchange twice" \
       test -z "$(sed -n 's/.*order insert: session [0-9-]*, ref \([^,]*\),.*/\1/p' "$exchange_log" | sort | uniq -d)"
     check "the exchange kept its books in servers/exchange_books.dat" test -s "$folder/servers/exchange_books.dat"
-    check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/logs" "$2/servers/logs" "$2/run.out"' _ \
-      "$password" "$folder"
+    check "the password reached no log" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     if [ "$road" = unknown_order_after_restart ]; then
       check "the lost-connection dialog was answered OK" has_line "$watch" "^reconnect: the lost-connection dialog answered OK"
       check "a terminal started again through the launcher" has_line "$watch" "^orders sent before this terminal started"
@@ -774,8 +819,7 @@ case "$road" in
     check "hostsim answered TR 1130 with result 0" has_line "$hostsim" "TR 1130 result 0"
     check "hostsim refused no quote request" lacks_line "$hostsim" "TR 1130 result [1-9]"
     check "the picture of the user screen is a PNG" is_png "$folder/userscreen.png"
-    check "no log holds the password" test -z "$(grep -rlF -- "$password" "$received" "$folder/logs" \
-      "$folder/servers/logs" "$folder/run.out" 2>/dev/null)"
+    check "no log holds the password" no_password_in "$received" "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   screens_road|screens_on_screen)
@@ -856,8 +900,7 @@ case "$road" in
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
-    check "no log holds the password" test -z "$(grep -rlF -- "$password" "$folder/logs" "$folder/servers/logs" \
-      "$folder/run.out" 2>/dev/null)"
+    check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   chart_road)
@@ -1058,15 +1101,25 @@ case "$road" in
       check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done
-    check "no log holds the password" test -z "$(grep -rlF -- "$password" "$folder/logs" "$folder/servers/logs" \
-      "$folder/run.out" 2>/dev/null)"
+    check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     grep '^strategy' "$watch" 2>/dev/null
     ;;
   secrets_in_memory)
-    printf -v scan '%q %q >%q' "$build/testbin/memscan" "$password" "$folder/copies.txt"
+    # memscan takes the password from the road's 0600 file; meanwhile the command lines of
+    # everything the road starts are watched for it.
+    cmdline_watch $$ &
+    watcher=$!
+    printf -v scan '%q %q >%q' "$build/testbin/memscan" "$secret" "$folder/copies.txt"
     run_demo "$folder/run.out" --on-connected "$scan" </dev/null
     rc=$?
+    touch "$folder/cmdline.stop"
+    wait "$watcher"
+    read -r scans watched <"$folder/cmdline.scans" 2>/dev/null
+    echo "command lines watched: ${scans:-0} scans, up to ${watched:-0} processes"
+    check "the command lines were watched while the road ran (${scans:-0} scans)" test "${scans:-0}" -ge 5
+    check "no command line of the road or its children held the password$(sed 's/^/; /' "$folder/cmdline.found" 2>/dev/null | tr -d '\n')" \
+      test ! -e "$folder/cmdline.found"
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     copies=$(cat "$folder/copies.txt" 2>/dev/null)
     echo "copies of the password in the terminal's memory: ${copies:-none counted}"

@@ -64,7 +64,8 @@ check "Enter dismisses the box" wait_until 100 bash -c '! "$1" find "*" 0 launch
 check "the launcher is still there" kill -0 "$launcher_pid"
 shot 3-signin-again
 type_keys "$launcher_pid" key ctrl+a BackSpace
-type_keys "$launcher_pid" type --delay 30 "$password"
+# The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
+printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
 type_keys "$launcher_pid" key Return
 
 # 2. The terminal.
@@ -109,7 +110,9 @@ shot 6-reconnected
 check "the session ends and the script stops the servers" wait_until 400 bash -c '! kill -0 "$1" 2>/dev/null' _ "$demo"
 check "the script reports the end" grep -q "the terminal has ended" "$folder/run.out"
 check "no process of the road is left" test -z "$(folder_pids)"
-check "the password reached no log" bash -c '! grep -rqF -- "$1" "$2/demo/logs" "$2/demo/servers/logs"' _ "$password" "$folder"
+# The password as grep's pattern file, never an argument.
+lacks_password() { ! grep -rqF -f <(printf '%s\n' "$password") -- "$@" 2>/dev/null; }
+check "the password reached no log" lacks_password "$folder/demo/logs" "$folder/demo/servers/logs"
 
 if [ -n "${E2E_SCREENSHOT_DIR:-}" ]; then
   mkdir -p "$E2E_SCREENSHOT_DIR" && cp "$folder"/shots/*.png "$E2E_SCREENSHOT_DIR"/ 2>/dev/null || true

@@ -84,10 +84,8 @@ LRESULT CGawonManager::OnThreadReturn(WPARAM, LPARAM) {
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     const auto* push = static_cast<const RT_PUSH*>(records[i]);
     // The first quote after a registration counts as a quote.
-    if (push == nullptr || push->pData == nullptr ||
-        (push->nKind != TIV_PUSH_TICK && push->nKind != TIV_PUSH_FIRST_TICK))
-      continue;
-    auto* tick = reinterpret_cast<RT_TICK*>(push->pData);
+    auto* tick = basekit::PushRecord<RT_TICK>(push);
+    if (tick == nullptr || (push->nKind != TIV_PUSH_TICK && push->nKind != TIV_PUSH_FIRST_TICK)) continue;
     std::string symbol = Field(tick->szCode, sizeof tick->szCode);
     symbol.erase(symbol.find_last_not_of(' ') + 1);  // the main frame pads the code with blanks
     const auto it = m_prices.find(symbol);

@@ -60,4 +60,28 @@ TEST_F(ModuleStateTest, ALibrarysApplicationObjectIsItsStatesOnly) {
   EXPECT_EQ(AfxGetStaticModuleState(), library) << "one state a module";
 }
 
+// Inside a library, with the library's own state current, the instance handle is the
+// library's; called in its caller's state it stays the program's.
+TEST_F(ModuleStateTest, ALibrarysOwnStateAnswersItsOwnInstanceHandle) {
+  const HINSTANCE program = AfxGetInstanceHandle();
+  HMODULE library = ::LoadLibrary(AFXSTATELIB_PATH);
+  ASSERT_NE(library, nullptr);
+  using Answer = HINSTANCE (*)();
+  auto own = reinterpret_cast<Answer>(reinterpret_cast<void*>(::GetProcAddress(library, "StateLibraryOwnInstance")));
+  auto callers = reinterpret_cast<Answer>(reinterpret_cast<void*>(::GetProcAddress(library, "StateLibraryCallersInstance")));
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(callers, nullptr);
+  EXPECT_NE(library, program);
+  EXPECT_EQ(own(), library);
+  EXPECT_EQ(callers(), program);
+  EXPECT_EQ(AfxGetInstanceHandle(), program) << "the caller's state is back";
+  // A state of the program's own answers the program's handle as well.
+  AFX_MODULE_STATE* mine = AfxGetStaticModuleState();
+  {
+    AFX_MANAGE_STATE(mine);
+    EXPECT_EQ(AfxGetInstanceHandle(), program);
+  }
+  EXPECT_TRUE(::FreeLibrary(library));
+}
+
 }  // namespace

@@ -13,7 +13,7 @@ class CWinApp;
 #endif
 
 struct AFX_MODULE_STATE {
-  HINSTANCE m_hCurrentInstanceHandle = nullptr;
+  HINSTANCE m_hCurrentInstanceHandle = nullptr;  // what AfxGetInstanceHandle answers in it
   HINSTANCE m_hCurrentResourceHandle = nullptr;  // null: the instance handle's resources
   // The module's own application object; null: the process's. A CWinApp constructed while a
   // library's state is current becomes that state's and leaves the process's in place.
@@ -28,10 +28,17 @@ PLATFORM_AFX_API AFX_MODULE_STATE* AfxGetAppModuleState();
 // state that was current.
 PLATFORM_AFX_API AFX_MODULE_STATE* AfxSetModuleState(AFX_MODULE_STATE* pState);
 
+// Gives a library's own state the library's instance handle (found from the record's
+// address); the program's own state keeps none and answers the application's.
+PLATFORM_AFX_API void AfxInitModuleState(AFX_MODULE_STATE* pState);
+
 // The calling module's own state: every shared library (and the program) that calls it gets
-// a state of its own, as the function and its record are private to each module.
+// a state of its own, as the function and its record are private to each module. The state
+// starts with the module's instance handle.
 __attribute__((visibility("hidden"))) inline AFX_MODULE_STATE* AfxGetStaticModuleState() {
   static AFX_MODULE_STATE state;
+  static const bool initialised = (AfxInitModuleState(&state), true);
+  (void)initialised;
   return &state;
 }
 

@@ -2,6 +2,7 @@
 #include "bars/ticker/ticker_bars.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -53,8 +54,8 @@ class CTickerRcvThread : public CCurPriceUpdateRcvThread {
  public:
   int RcvAutoUpdateData(LONG nLen, BYTE* pData) override {
     if (pData != nullptr && nLen >= basekit::kRtPushHeadLen) {
-      RT_PUSH head;
-      std::memcpy(&head, pData, sizeof head);
+      RT_PUSH head{};
+      std::memcpy(&head, pData, offsetof(RT_PUSH, nBodyLen));
       if ((head.nKind == TIV_PUSH_TICK || head.nKind == TIV_PUSH_FIRST_TICK) &&
           nLen - basekit::kRtPushHeadLen < static_cast<LONG>(sizeof(RT_TICK)))
         return 1;  // taken and dropped
@@ -726,12 +727,13 @@ LRESULT CTickerBarParent::OnRealtimeReady(WPARAM, LPARAM) {
     m_pThread->GetAutoUpdateRcvBuffer(&nodes);
     for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
       auto* p = static_cast<RT_PUSH*>(nodes[i]);
-      if (p == nullptr || p->pData == nullptr || p->nKind != TIV_PUSH_TICK) {
+      const RT_TICK* body = basekit::PushRecord<const RT_TICK>(p);
+      if (body == nullptr || p->nKind != TIV_PUSH_TICK) {
         FreeNode(p);
         continue;
       }
       RT_TICK t;
-      std::memcpy(&t, p->pData, sizeof t);
+      std::memcpy(&t, body, sizeof t);
       CString code = TrimRight(t.szCode, sizeof t.szCode);
       code.MakeUpper();
       auto& slot = m_pending[std::string(static_cast<LPCSTR>(code))];
@@ -888,7 +890,7 @@ void CCurrentPriceBarParent::FinishReply() {
 int CCurrentPriceBarParent::OnRealtimeRecord(const RT_PUSH* pRecord) {
   if (pRecord == nullptr || pRecord->nKind != TIV_PUSH_TICK || pRecord->pData == nullptr) return 1;
   CStockData rec;
-  if (!rec.ReadTickBody(pRecord->pData, static_cast<long>(sizeof(RT_TICK)))) return 1;
+  if (!rec.ReadTickBody(pRecord->pData, pRecord->nBodyLen)) return 1;
   if (m_article.Update(rec) == 1) {
     if (const CStockData* pStored = m_article.Find(rec.GetCode()); pStored != nullptr && pStored->m_pCode != nullptr)
       E2EWatchTickerQuote(ticker::CellSection(m_nNumber), 1, pStored->GetCode(), pStored->m_dPrice);

@@ -216,20 +216,24 @@ TEST_F(TradeNotices, FieldsOfAnswersAndFills) {
 TEST_F(TradeNotices, RefusalsCarryTheirText) {
   struct Case {
     int tr;
+    int result;
     std::string data;
     int kind;
   } cases[] = {
-      {53000, "资金不足  ", 200},
-      {53001, " 撤单失败", 202},
-      {53100, "不支持行权", 203},
-      {53101, "", 204},
-      {52001, "whatever", 0},
+      {53000, 22, "资金不足  ", 200},
+      {53001, 22, " 撤单失败", 202},
+      {53100, 22, "不支持行权", 203},
+      {53101, 22, "", 204},
+      {52001, 22, "whatever", 0},
+      // The exchange API's flow control refused the order before it was sent.
+      {53000, -2, "<demo01> [-0002]Request not sent: too many requests wait for answers", 200},
+      {53000, -3, "<demo01> [-0003]Request not sent: too many requests a second", 200},
   };
   for (const Case& c : cases) {
     TRADE_NOTIFY_HEADER head{};
     head.nNoticeKind = 2098;
     head.nTrCode = c.tr;
-    head.nResult = 22;
+    head.nResult = c.result;
     head.nDataLen = static_cast<int>(c.data.size());
     TRADE_NOTIFY_ITEM item;
     CTradeNotifyListViewWnd::ConvTradeRcvData(&head, const_cast<char*>(c.data.data()), &item);
