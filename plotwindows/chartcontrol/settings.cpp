@@ -1,6 +1,8 @@
 // The chart control's settings file: where it is and how its sections fill the chart's
 // records. Nothing here writes the file.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "basekit/profile.h"
 #include "plotwindows/chartcontrol.h"
@@ -8,7 +10,8 @@
 
 namespace {
 
-constexpr UINT kFontFaceString = 60229;  // the default face, "宋体" in the Chinese resources
+constexpr UINT kFontFaceString = 60229;
+constexpr int kMaxIndicators = 100;  // the default face, "宋体" in the Chinese resources
 
 // One section of the control's file; a control without a file answers every default.
 class Section {
@@ -98,7 +101,18 @@ int CTivChartControl::GetDefCandleStyle(void* pCandle) {
   return 1;
 }
 
-int CTivChartControl::GetDefIndicatorCount() { return Section(GetConfigProfileName(), "Indicator").Int("Count", 0); }
+int CTivChartControl::GetDefIndicatorCount() {
+  const CString file = GetConfigProfileName();
+  const int count = Section(file, "Indicator").Int("Count", 0);
+  if (count <= 0) return 0;
+  // A damaged count names no more indicators than the file has sections, nor more than a
+  // chart holds: each one named costs a read of the file.
+  std::vector<char> names(64 * 1024);
+  const DWORD n = ::GetPrivateProfileSectionNames(names.data(), static_cast<DWORD>(names.size()), file);
+  int sections = 0;
+  for (DWORD i = 0; i < n; ++i) sections += names[i] == '\0' ? 1 : 0;
+  return std::min({count, sections, kMaxIndicators});
+}
 
 int CTivChartControl::GetDefIndicatorInfo(int nIndex, CString& strName, int& nPos) {
   CString section;

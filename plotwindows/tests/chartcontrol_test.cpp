@@ -362,6 +362,29 @@ TEST_F(ChartControlTest, AFullSettingsFilePutsEachKeyInItsRecordInThePartsOrder)
   EXPECT_EQ(chart_.indicators, expected);
 }
 
+TEST_F(ChartControlTest, ADamagedIndicatorCountNamesNoMoreThanTheFileHoldsAndAHundredAtMost) {
+  std::string many;
+  for (int i = 0; i < 150; ++i) many += "[Indicator_" + std::to_string(i) + "]\r\nName=MA\r\n";
+  const struct {
+    const char* count;
+    std::string sections;
+    int expected;
+  } cases[] = {
+      {"2000000000", "[Indicator_0]\r\nName=MA\r\n", 2},  // [Indicator] and one more
+      {"-5", "[Indicator_0]\r\nName=MA\r\n", 0},
+      {"3", "[Indicator_0]\r\nName=MA\r\n[Indicator_1]\r\n[Indicator_2]\r\nName=RSI\r\n", 3},
+      {"2000000000", many, 100},
+  };
+  ASSERT_TRUE(Make(name_, 0));
+  for (const auto& c : cases) {
+    WriteCfg(std::string("[Indicator]\r\nCount=") + c.count + "\r\n" + c.sections);
+    EXPECT_EQ(control_.GetDefIndicatorCount(), c.expected) << c.count;
+  }
+  chart_.indicators.clear();
+  ASSERT_EQ(control_.SetDefIndicatorInfo(), 1);
+  EXPECT_EQ(chart_.indicators.size(), 100u) << "the chart gets no more than the bound";
+}
+
 TEST_F(ChartControlTest, TheFixedBarCountAndTheStylesFollowADataReply) {
   WriteCfg(ControlSettingsFile());
   ASSERT_TRUE(Make(name_, 0));
