@@ -5,6 +5,9 @@
 // one, or the 12-byte one with the table flag clear or set) and enciphered as the canvas
 // writes a form, so that mutations reach the form's blocks. The canvas's own errors are the
 // library's exceptions.
+//
+// Under the fuzz build the time goes to the files: each input writes the enciphered form and
+// has the decoding write its own private temporary file, as the canvas's reading does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,16 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     path = fuzz::ScratchDir() + "/form.qcf";
     if (!WriteForm(path, (data[1] >> 1) % 3, data + 2, size - 2)) std::abort();
   }
-  auto* canvas = new CCanvas;
-  if (canvas->CreateWnd(&parent, nullptr, nullptr)) {
-    try {
-      canvas->ReadChartFormFile(path.c_str(), nullptr, nullptr, nullptr, kind);
-    } catch (CException* e) {
-      e->Delete();
-    }
-    legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
-    canvas->DestroyWindow();
+  // One canvas reads every input, as a canvas reads the forms a user applies one after
+  // another: the reading empties it first.
+  static CCanvas* canvas = [&] {
+    auto* made = new CCanvas;
+    if (!made->CreateWnd(&parent, nullptr, nullptr)) std::abort();
+    return made;
+  }();
+  try {
+    canvas->ReadChartFormFile(path.c_str(), nullptr, nullptr, nullptr, kind);
+  } catch (CException* e) {
+    e->Delete();
   }
-  delete canvas;
+  legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
   return 0;
 }

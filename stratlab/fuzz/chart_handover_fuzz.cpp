@@ -2,6 +2,10 @@
 // chart of one screen stored, read into the chart of another and deleted). The input is the
 // file; it is read into a new real-time chart with two canvases, which must delete it
 // whatever it holds.
+//
+// About 25 inputs a second under the fuzz build: the time goes to making and destroying the
+// chart's frame, its tool bars and two canvas views for every input, which a hand-over reads
+// into whole.
 #include <unistd.h>
 
 #include <cstddef>
