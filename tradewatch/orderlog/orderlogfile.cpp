@@ -213,7 +213,9 @@ BOOL COrderLogFile::Rotate(int nDay) {
 }
 
 BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
-  GetSystemTimeAsFileTime(&entry.ftWrite);
+  FILETIME now;  // the entry is packed: its time field may sit at any address
+  GetSystemTimeAsFileTime(&now);
+  std::memcpy(&entry.ftWrite, &now, sizeof now);
   std::string bytes;
   try {
     bytes = EncodeEntry(pUserId, entry, m_lKey);

@@ -72,7 +72,8 @@ TEST_F(OrderLogFaultsTest, AReadThatRunsOutOfMemoryAnywhereGivesNoEntries) {
       [&](bool result) {
         EXPECT_TRUE(result);
         ASSERT_EQ(entries.GetSize(), 4);
-        EXPECT_EQ(static_cast<LOG_ORDERINFO*>(entries[3])->nScreenTrNo, 6004);
+        const int last = static_cast<LOG_ORDERINFO*>(entries[3])->nScreenTrNo;  // packed: no reference to it
+        EXPECT_EQ(last, 6004);
       });
   EXPECT_GT(runs, 3);
   entries.RemoveAt(0);
