@@ -65,6 +65,16 @@ CString Piece(const CString& strList, int nIndex) {
   return end < 0 ? strList.Mid(start) : strList.Mid(start, end - start);
 }
 
+// The piece of a ';'-separated list at nStart, which moves past it; "" past the list's end.
+CString NextPiece(const CString& strList, int& nStart) {
+  if (nStart > strList.GetLength()) return CString();
+  const int end = strList.Find(';', nStart);
+  const int stop = end < 0 ? strList.GetLength() : end;
+  const CString piece = strList.Mid(nStart, stop - nStart);
+  nStart = stop + 1;
+  return piece;
+}
+
 CString CurrentFolder() {
   char buffer[MAX_PATH * 2] = {};
   const DWORD n = ::GetCurrentDirectory(sizeof(buffer), buffer);
@@ -131,9 +141,12 @@ BOOL CQVComboBox::ReadTableFile(const CString& strName, CString* pDisplay, CStri
 
 void CQVComboBox::FillItems(const CString& strDisplay, const CString& strData) {
   if (!strDisplay.IsEmpty() && !strData.IsEmpty()) {
-    for (int i = 0;; ++i) {
-      const CString shown = Piece(strDisplay, i);
-      const CString data = Piece(strData, i);
+    // Both lists are walked once: a table file of many lines costs its length.
+    int shownAt = 0;
+    int dataAt = 0;
+    for (;;) {
+      const CString shown = NextPiece(strDisplay, shownAt);
+      const CString data = NextPiece(strData, dataAt);
       if (shown.IsEmpty() || data.IsEmpty()) break;
       if (AddString(shown) < 0) break;
       m_itemData.push_back(data);

@@ -17,6 +17,7 @@
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/detail/text.h"
+#include "platform/faults.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf) : m_nMod
     m_bUserBuf = TRUE;
   } else {
     m_nBufSize = nBufSize > (int)kMinBufSize ? (UINT)nBufSize : kMinBufSize;
+    if (platform::detail::AllocationFails(m_nBufSize)) AfxThrowMemoryException();
     m_lpBufStart = static_cast<BYTE*>(std::malloc(m_nBufSize));
     if (m_lpBufStart == nullptr) AfxThrowMemoryException();
   }

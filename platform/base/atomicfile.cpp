@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/detail/paths.h"
+#include "platform/faults.h"
 
 namespace platform {
 
@@ -95,6 +96,8 @@ bool AtomicFile::Write(const void* data, size_t size) {
   }
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
+    const int injected = detail::FileCallFails(FileCall::kWrite);
+    if (injected) return Fail(injected);
     ssize_t n = write(fd_, p, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return Fail(n < 0 ? errno : EIO);
@@ -106,10 +109,12 @@ bool AtomicFile::Write(const void* data, size_t size) {
 
 bool AtomicFile::Commit() {
   if (fd_ < 0) return Fail(error_ ? error_ : EBADF);
+  if (const int injected = detail::FileCallFails(FileCall::kSync)) return Fail(injected);
   if (fsync(fd_) != 0) return Fail(errno);
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) return Fail(errno);
+  if (const int injected = detail::FileCallFails(FileCall::kRename)) return Fail(injected);
   if (rename(temp_.c_str(), path_.c_str()) != 0) return Fail(errno);
   temp_.clear();
   // The rename has happened; a folder that cannot be synced (some file systems refuse)

@@ -8,6 +8,7 @@
 
 #include "platform/afxfile.h"
 #include "platform/detail/text.h"
+#include "platform/faults.h"
 #include "platform/winfile.h"
 #include "platform/winkernel.h"
 
@@ -406,6 +407,7 @@ BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
 bool CStdioFile::FillReadBuffer() {
   FlushWriteBuffer();
   if (m_pBuf == nullptr) {
+    if (platform::detail::AllocationFails(kStdioBufferSize)) AfxThrowMemoryException();
     m_pBuf = static_cast<BYTE*>(std::malloc(kStdioBufferSize));
     if (m_pBuf == nullptr) AfxThrowMemoryException();
     m_nBufSize = kStdioBufferSize;
@@ -485,6 +487,8 @@ UINT CStdioFile::RawRead(void* lpBuf, UINT nCount) {
 void CStdioFile::RawWrite(const void* lpBuf, UINT nCount) {
   const BYTE* in = static_cast<const BYTE*>(lpBuf);
   if (m_pStream != nullptr) {
+    if (const int injected = platform::detail::FileCallFails(platform::FileCall::kWrite))
+      CFileException::ThrowErrno(injected, m_strFileName);
     if (std::fwrite(in, 1, nCount, m_pStream) != nCount) {
       int err = errno;
       std::clearerr(m_pStream);
@@ -494,6 +498,7 @@ void CStdioFile::RawWrite(const void* lpBuf, UINT nCount) {
   }
   DropReadBuffer();
   if (m_pBuf == nullptr) {
+    if (platform::detail::AllocationFails(kStdioBufferSize)) AfxThrowMemoryException();
     m_pBuf = static_cast<BYTE*>(std::malloc(kStdioBufferSize));
     if (m_pBuf == nullptr) AfxThrowMemoryException();
     m_nBufSize = kStdioBufferSize;
@@ -634,6 +639,8 @@ void CStdioFile::SetLength(ULONGLONG dwNewLen) {
 
 void CStdioFile::Flush() {
   if (m_pStream != nullptr) {
+    if (const int injected = platform::detail::FileCallFails(platform::FileCall::kFlush))
+      CFileException::ThrowErrno(injected, m_strFileName);
     if (std::fflush(m_pStream) != 0) CFileException::ThrowErrno(errno, m_strFileName);
     return;
   }
@@ -714,8 +721,12 @@ BYTE* CMemFile::Detach() {
   return buffer;
 }
 
-BYTE* CMemFile::Alloc(SIZE_T nBytes) { return static_cast<BYTE*>(std::malloc(nBytes)); }
-BYTE* CMemFile::Realloc(BYTE* lpMem, SIZE_T nBytes) { return static_cast<BYTE*>(std::realloc(lpMem, nBytes)); }
+BYTE* CMemFile::Alloc(SIZE_T nBytes) {
+  return platform::detail::AllocationFails(nBytes) ? nullptr : static_cast<BYTE*>(std::malloc(nBytes));
+}
+BYTE* CMemFile::Realloc(BYTE* lpMem, SIZE_T nBytes) {
+  return platform::detail::AllocationFails(nBytes) ? nullptr : static_cast<BYTE*>(std::realloc(lpMem, nBytes));
+}
 BYTE* CMemFile::Memcpy(BYTE* lpMemTarget, const BYTE* lpMemSource, SIZE_T nBytes) {
   return static_cast<BYTE*>(std::memcpy(lpMemTarget, lpMemSource, nBytes));
 }

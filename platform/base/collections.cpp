@@ -4,12 +4,14 @@
 #include <new>
 
 #include "platform/afxcoll.h"
+#include "platform/faults.h"
 
 namespace platform::detail {
 
 void* CollectionAlloc(size_t count, size_t size) {
   if (size != 0 && count > SIZE_MAX / size) AfxThrowMemoryException();
   size_t bytes = count * size;
+  if (detail::AllocationFails(bytes)) AfxThrowMemoryException();
   void* p = ::operator new(bytes != 0 ? bytes : 1, std::nothrow);
   if (p == nullptr) AfxThrowMemoryException();
   return p;

@@ -11,6 +11,7 @@
 #include "platform/afxobj.h"
 #include "platform/afxstr.h"
 #include "platform/detail/text.h"
+#include "platform/faults.h"
 #include "platform/winnls.h"
 
 namespace {
@@ -409,6 +410,11 @@ std::string FormatMessageInto(LPCSTR fmt, va_list& ap) {
 
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
+// Before text grows to `wanted` bytes: the allocation it needs may be failed by the test hook.
+void Grow(const std::string& s, size_t wanted) {
+  if (wanted > s.capacity() && platform::detail::AllocationFails(wanted + 1)) AfxThrowMemoryException();
+}
+
 }  // namespace
 
 // ---- Construction and assignment -------------------------------------------------
@@ -419,17 +425,22 @@ CString::CString(LPCSTR text) {
     LoadString(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(text)));
     return;
   }
+  Grow(s_, strlen(text));
   s_.assign(text);
 }
 
 CString::CString(LPCSTR text, int length) {
-  if (text != nullptr && length > 0) s_.assign(text, static_cast<size_t>(length));
+  if (text == nullptr || length <= 0) return;
+  Grow(s_, static_cast<size_t>(length));
+  s_.assign(text, static_cast<size_t>(length));
 }
 
 CString::CString(const unsigned char* text) : CString(reinterpret_cast<LPCSTR>(text)) {}
 
 CString::CString(char ch, int repeat) {
-  if (repeat > 0) s_.assign(static_cast<size_t>(repeat), ch);
+  if (repeat <= 0) return;
+  Grow(s_, static_cast<size_t>(repeat));
+  s_.assign(static_cast<size_t>(repeat), ch);
 }
 
 CString::CString(LPCWSTR text) {
@@ -466,16 +477,20 @@ CString& CString::operator=(LPCWSTR text) {
 }
 
 CString& CString::operator+=(const CString& text) {
+  Grow(s_, s_.size() + text.s_.size());
   s_.append(text.s_);
   return *this;
 }
 
 CString& CString::operator+=(LPCSTR text) {
-  if (text != nullptr) s_.append(text);
+  if (text == nullptr) return *this;
+  Grow(s_, s_.size() + strlen(text));
+  s_.append(text);
   return *this;
 }
 
 CString& CString::operator+=(char ch) {
+  Grow(s_, s_.size() + 1);
   s_.push_back(ch);
   return *this;
 }
@@ -489,6 +504,7 @@ void CString::SetString(LPCSTR text) {
   if (text == nullptr) {
     s_.clear();
   } else {
+    Grow(s_, strlen(text));
     s_.assign(text);
   }
 }
@@ -497,22 +513,33 @@ void CString::SetString(LPCSTR text, int length) {
   if (text == nullptr || length <= 0) {
     s_.clear();
   } else {
+    Grow(s_, static_cast<size_t>(length));
     s_.assign(text, static_cast<size_t>(length));
   }
 }
 
 void CString::Append(LPCSTR text) {
-  if (text != nullptr) s_.append(text);
+  if (text == nullptr) return;
+  Grow(s_, s_.size() + strlen(text));
+  s_.append(text);
 }
 
 void CString::Append(LPCSTR text, int length) {
   if (text == nullptr || length <= 0) return;
-  s_.append(text, strnlen(text, static_cast<size_t>(length)));
+  const size_t n = strnlen(text, static_cast<size_t>(length));
+  Grow(s_, s_.size() + n);
+  s_.append(text, n);
 }
 
-void CString::Append(const CString& text) { s_.append(text.s_); }
+void CString::Append(const CString& text) {
+  Grow(s_, s_.size() + text.s_.size());
+  s_.append(text.s_);
+}
 
-void CString::AppendChar(char ch) { s_.push_back(ch); }
+void CString::AppendChar(char ch) {
+  Grow(s_, s_.size() + 1);
+  s_.push_back(ch);
+}
 
 // ---- Access ----------------------------------------------------------------------
 
@@ -878,6 +905,7 @@ void CString::FormatV(LPCSTR format, va_list args) {
     FormatInto(out, format, ap);
     va_end(ap);
   }
+  Grow(std::string(), out.size());
   s_.swap(out);
 }
 
@@ -895,6 +923,7 @@ void CString::AppendFormatV(LPCSTR format, va_list args) {
   va_copy(ap, args);
   FormatInto(out, format, ap);
   va_end(ap);
+  Grow(s_, s_.size() + out.size());
   s_.append(out);
 }
 
@@ -943,11 +972,14 @@ void CString::SetStringLoader(StringLoader loader) { g_loader.store(loader, std:
 LPSTR CString::GetBuffer() { return s_.data(); }
 
 LPSTR CString::GetBuffer(int minLength) {
-  if (minLength > GetLength()) s_.resize(static_cast<size_t>(minLength), '\0');
+  if (minLength <= GetLength()) return s_.data();
+  Grow(s_, static_cast<size_t>(minLength));
+  s_.resize(static_cast<size_t>(minLength), '\0');
   return s_.data();
 }
 
 LPSTR CString::GetBufferSetLength(int length) {
+  Grow(s_, static_cast<size_t>(std::max(length, 0)));
   s_.resize(static_cast<size_t>(std::max(length, 0)), '\0');
   return s_.data();
 }

@@ -26,6 +26,7 @@
 #include "platform/detail/paths.h"
 #include "platform/detail/pipe.h"
 #include "platform/detail/text.h"
+#include "platform/faults.h"
 #include "platform/winfile.h"
 #include "platform/winkernel.h"
 
@@ -323,6 +324,10 @@ class FileObject : public KernelObject {
       SetLastError(ERROR_ACCESS_DENIED);
       return FALSE;
     }
+    if (const int injected = platform::detail::FileCallFails(platform::FileCall::kFlush)) {
+      ErrnoToWin32(injected);
+      return FALSE;
+    }
     while (fsync(fd_) != 0) {
       if (errno == EINTR) continue;
       if (errno == EINVAL || errno == EROFS) break;  // nothing to flush on this kind of file
@@ -357,11 +362,16 @@ class FileObject : public KernelObject {
     DWORD total = 0;
     while (total < size) {
       ssize_t n;
-      if (offset >= 0)
+      if (const int injected = platform::detail::FileCallFails(write ? platform::FileCall::kWrite
+                                                                     : platform::FileCall::kRead)) {
+        n = -1;
+        errno = injected;
+      } else if (offset >= 0) {
         n = write ? pwrite(fd_, p + total, size - total, offset + total)
                   : pread(fd_, p + total, size - total, offset + total);
-      else
+      } else {
         n = write ? ::write(fd_, p + total, size - total) : ::read(fd_, p + total, size - total);
+      }
       if (n < 0) {
         if (errno == EINTR) continue;
         int err = errno;
@@ -1144,6 +1154,10 @@ BOOL WINAPI MoveFileEx(LPCSTR existing, LPCSTR newName, DWORD flags) {
     }
   }
 
+  if (const int injected = platform::detail::FileCallFails(platform::FileCall::kRename)) {
+    SetPathError(injected, target);
+    return FALSE;
+  }
   int rc = (flags & MOVEFILE_REPLACE_EXISTING) ? rename(source.c_str(), target.c_str())
                                                : RenameNoReplace(source.c_str(), target.c_str(), isDirectory);
   if (rc != 0) {

@@ -60,6 +60,7 @@ class PLOTWINDOWS_API CTivChartControl : public CTivChartBase, public CIFControl
   virtual int GetDefChartDataInfo(void* pChartInfo);
   virtual int GetDefChartStyle(void* pStyle);
   virtual int GetDefCandleStyle(void* pCandle);
+  // The file's indicator count, bounded by its sections and by 100.
   virtual int GetDefIndicatorCount();
   virtual int GetDefIndicatorInfo(int nIndex, CString& strName, int& nPos);
   virtual int GetDefCanvasForeGroundInfo(void* pDspInfo, long& nFixBarCount);

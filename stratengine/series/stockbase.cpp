@@ -159,14 +159,15 @@ void CStockBase::RemoveDynamicData(CDataObjectArrayPtr& pMain, CDataObjectArrayP
 }
 
 void CStockBase::CreateStockBase(CDataObjectArrayPtr pMain, CDataObjectArrayPtr pDaily, void* pProperty) {
+  // The bars are the stock's from here: whatever fails after frees them.
+  m_pMainData = pMain;
+  m_pDailyData = pDaily;
   try {
     SetProperty(pProperty);
-    m_pMainData = pMain;
-    m_pDailyData = pDaily;
     m_strCode = GetChartCodeTable() ? TrimBlanks(GetChartCodeTable()->fullCode, 40) : CString();
     SetRevisionPriceData(1, 0, 0);
     SetLastTickTime();
-  } catch (CTivException*) {
+  } catch (CException*) {
     RemoveDynamicData(m_pMainData, m_pDailyData);
     throw;
   }

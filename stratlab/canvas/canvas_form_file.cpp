@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -208,14 +209,14 @@ void CCanvas::ReadCanvasOptions(CArchive& ar, int nMajor, int nMinor, CANVAS_PRO
 // ---- The canvas block ----------------------------------------------------------------------
 
 CSubCanvas* CCanvas::NewSubCanvas() {
-  CSubCanvas* pane = nullptr;
+  std::unique_ptr<CSubCanvas> pane;
   try {
-    pane = new CSubCanvas(this);
+    pane.reset(new CSubCanvas(this));
   } catch (const std::bad_alloc&) {
     legacykit::AfxThrowMemoryTivException();
   }
-  m_SubCanvasList.AddTail(pane);
-  return pane;
+  m_SubCanvasList.AddTail(pane.get());  // a list that cannot grow frees the pane with the exception
+  return pane.release();
 }
 
 void CCanvas::DeleteEmptySubCanvases() {
@@ -284,8 +285,9 @@ void CCanvas::SerializeChartForm(CArchive& ar, void* pOverride, int nKind) {
 
     const int32_t series = ReadFormCount(ar, 8, kMaxSeries);
     for (int32_t i = 0; i < series; ++i) {
-      auto* stock = static_cast<CStock*>(NewStock());
-      m_StockList.AddTail(stock);
+      std::unique_ptr<CStock> made(static_cast<CStock*>(NewStock()));
+      m_StockList.AddTail(made.get());  // a list that cannot grow frees the series with the exception
+      CStock* stock = made.release();
       CDrawObject* selectionBefore = m_pSelectObject;
       try {
         stock->SerializeStock(ar, pOverride, nKind);

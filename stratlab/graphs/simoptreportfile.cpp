@@ -245,8 +245,16 @@ int64_t GetDateTime(CArchive& ar, bool older) {
   return older ? OlderDateTime(Get<double>(ar)) : Get<int64_t>(ar);
 }
 
-SIGNAL_CORE* NewSignal(const StoredSignalCore& block) {
-  auto* signal = new SIGNAL_CORE();
+// Adds an element the reader made to an array that owns its elements; an element the array
+// cannot take (its storage cannot grow) is freed with the exception.
+template <class T, class Free = std::default_delete<T>>
+T* Adopt(CPtrArray& array, std::unique_ptr<T, Free> element) {
+  array.Add(element.get());
+  return element.release();
+}
+
+std::unique_ptr<SIGNAL_CORE> NewSignal(const StoredSignalCore& block) {
+  auto signal = std::make_unique<SIGNAL_CORE>();
   signal->Status = block.Status;
   signal->Side = block.Side;
   signal->Name = FixedText(block.Name, sizeof block.Name);
@@ -305,8 +313,7 @@ POSITION_INFO* ReadPosition(CArchive& ar, bool olderTimes) {
     auto block = std::make_unique<StoredPositionCore>();
     for (int32_t t = 0; t < trades; ++t) {
       ar.EnsureRead(block.get(), sizeof *block);
-      auto* core = new POSITION_CORE();
-      position->Cores->Add(core);
+      POSITION_CORE* core = Adopt(*position->Cores, std::make_unique<POSITION_CORE>());
       core->Side = block->Side;
       core->HighPrice = block->HighPrice;
       core->LowPrice = block->LowPrice;
@@ -327,8 +334,8 @@ POSITION_INFO* ReadPosition(CArchive& ar, bool olderTimes) {
         core->EntryStamp = block->EntryStamp;
         core->ExitStamp = block->ExitStamp;
       }
-      if (block->HasEntrySignal) core->EntrySignal = NewSignal(block->EntrySignal);
-      if (block->HasExitSignal) core->ExitSignal = NewSignal(block->ExitSignal);
+      if (block->HasEntrySignal) core->EntrySignal = NewSignal(block->EntrySignal).release();
+      if (block->HasExitSignal) core->ExitSignal = NewSignal(block->ExitSignal).release();
       core->Owner = position;
     }
     if (trades > 0) {
@@ -362,15 +369,16 @@ void ReadParts(CFile* file, CArchive& ar, SavedReport& report) {
   report.pPositions = new CPtrArray;
   const int32_t positions = GetCount(ar, sizeof(StoredPositionInfo) + 4);
   report.pPositions->SetSize(0, positions);
-  for (int32_t i = 0; i < positions; ++i) report.pPositions->Add(ReadPosition(ar, olderTimes));
+  for (int32_t i = 0; i < positions; ++i)
+    Adopt(*report.pPositions, std::unique_ptr<POSITION_INFO, void (*)(POSITION_INFO*)>(ReadPosition(ar, olderTimes),
+                                                                                        &FreePosition));
 
   report.pResults = new CPtrArray;
   const int32_t points = GetCount(ar, 24);
   report.pResults->SetSize(0, points);
   StoredSignalCore block;
   for (int32_t i = 0; i < points; ++i) {
-    auto* point = new SIGNAL_RESULT();
-    report.pResults->Add(point);
+    SIGNAL_RESULT* point = Adopt(*report.pResults, std::make_unique<SIGNAL_RESULT>());
     point->Stamp = GetDateTime(ar, olderTimes);
     point->Equity = Get<double>(ar);
     point->Position = Get<int32_t>(ar);
@@ -379,7 +387,7 @@ void ReadParts(CFile* file, CArchive& ar, SavedReport& report) {
     point->Fills = new CPtrArray;
     for (int32_t s = 0; s < signals; ++s) {
       ar.EnsureRead(&block, sizeof block);
-      point->Fills->Add(NewSignal(block));
+      Adopt(*point->Fills, NewSignal(block));
     }
   }
 
@@ -402,8 +410,7 @@ void ReadParts(CFile* file, CArchive& ar, SavedReport& report) {
   if (minor >= 3) {
     const int32_t inputs = GetCount(ar, 8);
     for (int32_t i = 0; i < inputs; ++i) {
-      auto* input = new ReportInput;
-      report.pInputs->Add(input);
+      ReportInput* input = Adopt(*report.pInputs, std::make_unique<ReportInput>());
       input->Name = GetCountedText(ar);
       input->Value = GetCountedText(ar);
       input->Name.TrimRight();
@@ -412,8 +419,7 @@ void ReadParts(CFile* file, CArchive& ar, SavedReport& report) {
   } else {
     const int32_t inputs = GetCount(ar, 40);
     for (int32_t i = 0; i < inputs; ++i) {
-      auto* input = new ReportInput;
-      report.pInputs->Add(input);
+      ReportInput* input = Adopt(*report.pInputs, std::make_unique<ReportInput>());
       Get<double>(ar);  // step
       Get<double>(ar);  // maximum
       Get<double>(ar);  // minimum

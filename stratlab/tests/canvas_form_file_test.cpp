@@ -3,6 +3,7 @@
 // layout, refusals and damaged series, and the form commands.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/detail/paths.h"
+#include "platform/testing/faults.h"
 #include "stratlab/series/xpoint.h"
 #include "stratlab/shell/process_state.h"
 #include "stratlab/tools/lines/line_tools.h"
@@ -148,6 +150,51 @@ TEST_F(FormFileTest, AChartRoundTripsThroughAForm) {
     frame_->RemoveCanvas(other, TRUE);
   }
   EXPECT_TRUE(main_.texts.empty()) << (main_.texts.empty() ? "" : main_.texts[0]);
+}
+
+TEST_F(FormFileTest, AFormWrittenOrReadAsTheDiskOrMemoryFailsAtEachStepIsWholeOrAsItWas) {
+  const CString path = PathOf("faults.qcf");
+  canvas_->SetTitleText("old");
+  canvas_->WriteChartFormFile(path, CCanvas::FORM_CHART);
+  canvas_->SetTitleText("铜铝对比");
+  for (int error : {EIO, ENOSPC}) {
+    const std::string before = FileBytes(path.GetString());
+    const long calls = platform::test::ForEachFileFailure(
+        platform::test::kEveryFileCall, error,
+        [&] {
+          canvas_->WriteChartFormFile(path, CCanvas::FORM_CHART);
+          return true;
+        },
+        [&](long n, bool result) {
+          EXPECT_FALSE(result) << "the writer raises the error of call " << n;
+          EXPECT_TRUE(FileBytes(path.GetString()) == before) << "error " << error << " at call " << n;
+        },
+        [&](bool result) { EXPECT_TRUE(result); });
+    EXPECT_GE(calls, 3) << "the writes, the sync and the rename";
+    canvas_->SetTitleText(error == EIO ? "old" : "铜铝对比");
+  }
+
+  // A read with memory failing at each allocation raises or reads, and the next read of
+  // the same canvas is whole.
+  StrategyTestCanvas* other = NewCanvas();
+  ASSERT_NE(other, nullptr);
+  const long allocations = platform::test::ForEachAllocationFailure(
+      [&] { return other->ReadChartFormFile(path, nullptr, nullptr, nullptr, CCanvas::FORM_CHART) == 1; },
+      [&](long n, bool) {
+        platform::SetAllocationFaultHook(nullptr);
+        ASSERT_EQ(other->ReadChartFormFile(path, nullptr, nullptr, nullptr, CCanvas::FORM_CHART), 1) << n;
+        EXPECT_EQ(other->GetTitleText(), "old") << n;
+        EXPECT_EQ(other->GetSubCanvasCount(), canvas_->GetSubCanvasCount()) << n;
+        other->SetTitleText("");
+      },
+      [&](bool result) {
+        EXPECT_TRUE(result);
+        EXPECT_EQ(other->GetTitleText(), "old");
+      }, 20000);
+  EXPECT_GE(allocations, 5);
+  EXPECT_LT(allocations, 20000);
+  frame_->RemoveCanvas(other, TRUE);
+  main_.texts.clear();
 }
 
 TEST_F(FormFileTest, WithoutSavedToolsTheToolCountIsZero) {

@@ -217,6 +217,13 @@ TEST_F(ElliottDefaultsTest, SavedRatiosReachTheNextTwoPointWave) {
   CElliottWave2 tool;
   EXPECT_DOUBLE_EQ(tool.Style().ratios[0], 0.5);
   EXPECT_DOUBLE_EQ(tool.Style().ratios[1], 0.0) << "not a number";
+  // Nor is a ratio no leg can be drawn with.
+  for (const char* text : {"1e300", "-1e300", "inf", "nan", "1001"}) {
+    ::WritePrivateProfileString("ElliottWave_0", "ElliottWave_PROP_2", text, kFile);
+    EXPECT_DOUBLE_EQ(CElliottWave2().Style().ratios[2], 0.0) << text;
+  }
+  ::WritePrivateProfileString("ElliottWave_0", "ElliottWave_PROP_2", "1000", kFile);
+  EXPECT_DOUBLE_EQ(CElliottWave2().Style().ratios[2], 1000.0);
   EXPECT_DOUBLE_EQ(CElliottWave3().Style().ratios[0], 0.0) << "the three-point wave has no ratios";
 }
 

@@ -3,6 +3,7 @@
 // saving and listing, and damaged files.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/afxwin.h"
 #include "platform/detail/text.h"
 #include "platform/objbase.h"
+#include "platform/testing/faults.h"
 #include "stratlab/graphs/reportblocks.h"
 #include "stratlab/graphs/savedreport.h"
 #include "stratlab/graphs/simoptfileman.h"
@@ -195,6 +197,55 @@ class ReportFileTest : public ::testing::Test {
 
   fs::path folder_;
 };
+
+TEST_F(ReportFileTest, AReportReadOrWrittenAsMemoryOrTheDiskFailsAtEachStepIsWholeOrAsItWas) {
+  SavedReport made;
+  MakeBacktest(made);
+  const CString path = Path("backtest.spr");
+  CSimOptFileMan().SaveSystemPerformance(path, made);
+
+  SavedReport loaded;
+  loaded.nUser = 77;
+  const long allocations = platform::test::ForEachAllocationFailure(
+      [&] {
+        CSimOptFileMan().LoadSystemPerformance(path, loaded);
+        return true;
+      },
+      [&](long n, bool result) {
+        EXPECT_FALSE(result) << n;
+        EXPECT_EQ(loaded.nMajor, 0) << "nothing half-read at allocation " << n;
+        EXPECT_EQ(loaded.pResults, nullptr) << n;
+        EXPECT_EQ(loaded.nUser, 77) << n;
+      },
+      [&](bool result) {
+        EXPECT_TRUE(result);
+        EXPECT_EQ(loaded.nMajor, 3);
+        ASSERT_NE(loaded.pResults, nullptr);
+      });
+  EXPECT_GT(allocations, 5);
+
+  const SavedReport empty;
+  for (int error : {EIO, ENOSPC}) {
+    const std::string before = ReadAll(path.GetString());
+    const SavedReport& next = error == EIO ? empty : made;  // each replaces the other
+    const long calls = platform::test::ForEachFileFailure(
+        platform::test::kEveryFileCall, error,
+        [&] {
+          CSimOptFileMan().SaveSystemPerformance(path, next);
+          return true;
+        },
+        [&](long n, bool result) {
+          EXPECT_FALSE(result) << "the writer raises the error of call " << n;
+          EXPECT_TRUE(ReadAll(path.GetString()) == before) << "error " << error << " at call " << n;
+        },
+        [&](bool result) {
+          EXPECT_TRUE(result);
+          EXPECT_FALSE(ReadAll(path.GetString()) == before);
+        });
+    EXPECT_GE(calls, 3) << "the writes, the sync and the rename";
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator{}), 1) << "no temporary left";
+}
 
 TEST_F(ReportFileTest, AHandMadeBacktestMatchesItsCommittedFileAndReadsBackWhole) {
   SavedReport made;

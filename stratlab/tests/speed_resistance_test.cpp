@@ -486,6 +486,15 @@ TEST_F(SpeedResistanceTest, NewToolsStartFromTheDefaultsFile) {
   EXPECT_EQ(fan->Levels().count, 1) << "with a ratio text every row is the file's";
   EXPECT_FLOAT_EQ(fan->Levels().percent[3], 50.0f);
   EXPECT_FLOAT_EQ(fan->Levels().percent[0], 0.0f);
+  // A level no line can be drawn at is no level.
+  for (const char* text : {"1e300", "-1e39", "inf", "nan", "1000.5"}) {
+    ::WritePrivateProfileString("SPEEDRESISTANCEFAN_SECTION", "SPEEDRESISTANCEFAN_PROPERTY_VAL_4", text, kFile);
+    ::WritePrivateProfileString("SPEEDRESISTANCEFAN_SECTION", "SPEEDRESISTANCEFAN_PROPERTY_CHK_4", "1", kFile);
+    CSpeedResistanceFan damaged(pane_);
+    EXPECT_FLOAT_EQ(damaged.Levels().percent[4], 0.0f) << text;
+    EXPECT_EQ(damaged.Levels().count, 1) << text;
+  }
+  ::WritePrivateProfileString("SPEEDRESISTANCEFAN_SECTION", "SPEEDRESISTANCEFAN_PROPERTY_VAL_4", nullptr, kFile);
   arc->SetSubCanvas(nullptr);
   fan->SetSubCanvas(nullptr);
 

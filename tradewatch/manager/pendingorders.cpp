@@ -163,7 +163,7 @@ std::string CPendingOrders::SaveUnknown() const {
 
 int CPendingOrders::LoadUnknown(const std::string& text, int& nBad) {
   nBad = 0;
-  int added = 0;
+  std::vector<PENDING_ORDER> read;  // added all together, so that a failure adds none
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
@@ -208,10 +208,10 @@ int CPendingOrders::LoadUnknown(const std::string& text, int& nBad) {
     o.nVolume = volume;
     o.cDirection = f[11][0];
     o.bUnknown = TRUE;
-    m_orders.push_back(o);
-    ++added;
+    read.push_back(o);
   }
-  return added;
+  m_orders.insert(m_orders.end(), read.begin(), read.end());
+  return static_cast<int>(read.size());
 }
 
 }  // namespace pendingorders

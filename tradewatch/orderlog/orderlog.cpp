@@ -102,7 +102,15 @@ void COrderLog::SendServerCopy(const LOG_ORDERINFO& entry, int nDecimals) {
 
 int COrderLog::LogOrderInfo(LOG_ORDERINFO* pEntry, LONG lKindMask, int nDecimals) {
   if (pEntry == nullptr) return 0;
-  m_file.Append(m_szUser, *pEntry);  // a failed write leaves the entry unlogged; the rest still runs
+  // A failed write leaves the entry unlogged and the rest still runs; the program log says
+  // so once until a write succeeds again.
+  const BOOL written = m_file.Append(m_szUser, *pEntry);
+  if (!written && !m_bWriteFailed && m_hMain != nullptr) {
+    CString line;
+    line.Format("委托日志无法写入, 委托记录未保存: %s", m_file.Path().GetString());
+    ::SendMessage(m_hMain, WM_TIV_WRITE_LOG, 0, reinterpret_cast<LPARAM>(line.GetString()));
+  }
+  m_bWriteFailed = !written;
   if (nDecimals < 0 && (pEntry->cKind == orders::kLogOrderAnswer || pEntry->cKind == orders::kLogFill) &&
       pEntry->nDataLen == orders::kContractSize && pEntry->pData != nullptr)
     nDecimals = PriceDecimals(reinterpret_cast<const RCV_CONTRACT*>(pEntry->pData)->pCodeTable);
@@ -141,14 +149,15 @@ void COrderLog::LogTradeInfo(LONG lKindMask, ORDER_COMMONFRAME& frame) {
 BOOL COrderLog::GetLogInfo(CPtrArray& entries, int nKey) { return m_file.Read(m_szUser, nKey, entries); }
 
 BOOL COrderLog::GetLogOrderMsgInfo(CStringArray& lines, UINT nKey) {
-  CPtrArray entries;
-  const BOOL ok = m_file.Read(m_szUser, static_cast<int>(nKey), entries);
-  for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
-    CString text = GetLogMessage(*static_cast<LOG_ORDERINFO*>(entries[i]));
+  OwnedEntries entries;
+  const BOOL ok = m_file.Read(m_szUser, static_cast<int>(nKey), entries.list);
+  CStringArray texts;
+  for (INT_PTR i = 0; i < entries.list.GetSize(); ++i) {
+    CString text = GetLogMessage(*static_cast<LOG_ORDERINFO*>(entries.list[i]));
     text.Trim();
-    lines.Add(text);
+    texts.Add(text);
   }
-  FreeEntries(entries);
+  lines.Append(texts);
   return ok;
 }
 

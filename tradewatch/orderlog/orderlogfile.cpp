@@ -169,13 +169,15 @@ CString COrderLogFile::DayPath() const {
 }
 
 // The trading day of the present file: its day file, else its modification's local date;
-// 0 when there is no file.
+// 0 when there is no file, -1 when its day file is there and cannot be read (the day is not
+// known: the file is neither read nor moved aside).
 int COrderLogFile::FileDay() const {
   WIN32_FILE_ATTRIBUTE_DATA attr;
   if (!GetFileAttributesEx(m_strPath, GetFileExInfoStandard, &attr)) return 0;
   std::vector<unsigned char> day;
   BOOL exists = FALSE;
-  if (LoadFile(DayPath(), day, exists) && day.size() >= 8) {
+  if (!LoadFile(DayPath(), day, exists)) return -1;
+  if (day.size() >= 8) {
     const std::string text(day.begin(), day.begin() + 8);
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
@@ -211,7 +213,9 @@ BOOL COrderLogFile::Rotate(int nDay) {
 }
 
 BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
-  GetSystemTimeAsFileTime(&entry.ftWrite);
+  FILETIME now;  // the entry is packed: its time field may sit at any address
+  GetSystemTimeAsFileTime(&now);
+  std::memcpy(&entry.ftWrite, &now, sizeof now);
   std::string bytes;
   try {
     bytes = EncodeEntry(pUserId, entry, m_lKey);
@@ -237,6 +241,7 @@ BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
   if (m_nCheckedEnd < 0 || m_nWrittenDay != today) {
     CloseFile();
     const int fileDay = FileDay();
+    if (fileDay < 0) return FALSE;
     if (fileDay != 0 && fileDay != today && !Rotate(fileDay)) return FALSE;
     if (fileDay != today) {
       char text[16];
@@ -291,6 +296,7 @@ BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
 
 BOOL COrderLogFile::Read(const char* pUserId, int nKey, CPtrArray& entries) {
   const int fileDay = FileDay();
+  if (fileDay < 0) return FALSE;
   if (fileDay == 0 || fileDay != TradingDate()) return TRUE;
   std::vector<unsigned char> b;
   BOOL exists = FALSE;
@@ -305,6 +311,7 @@ BOOL COrderLogFile::Read(const char* pUserId, int nKey, CPtrArray& entries) {
     return FALSE;
   }
 
+  OwnedEntries read;
   WalkEntries(b, [&](size_t pos, size_t len) {
     const unsigned char* p = &b[pos];
     if (std::memcmp(p + 3, user, kUserIdSize) != 0) return;
@@ -313,7 +320,9 @@ BOOL COrderLogFile::Read(const char* pUserId, int nKey, CPtrArray& entries) {
     if (nKey != 0 && trNo != nKey) return;
     if (ExpectedLength(kind, static_cast<int>(len)) != static_cast<int>(len)) return;
 
+    read.list.Add(nullptr);  // the room first: an entry made is always owned
     auto* e = new LOG_ORDERINFO{};
+    read.list[read.list.GetSize() - 1] = e;
     e->cKind = kind;
     e->nScreenTrNo = trNo;
     std::memcpy(&e->ftWrite, p + kTimeOffset, 8);
@@ -326,8 +335,8 @@ BOOL COrderLogFile::Read(const char* pUserId, int nKey, CPtrArray& entries) {
     std::memcpy(e->pData, p + kHeadSize, len);
     DataSecurity(e->pData, static_cast<int>(len), m_lKey, 0);
     if (room == sizeof(RCV_CONTRACT)) std::memset(e->pData + kContractBytes, 0, room - kContractBytes);
-    entries.Add(e);
   });
+  read.Release(entries);
   return TRUE;
 }
 

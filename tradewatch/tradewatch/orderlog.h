@@ -67,6 +67,20 @@ TRADEWATCH_API CString ServerTextMessage(char cKind, const char* pText, int nLen
 // Frees the elements a reader gave and empties the array.
 TRADEWATCH_API void FreeEntries(CPtrArray& entries);
 
+// Entries being read: freed when it goes, unless handed on first (Release).
+struct OwnedEntries {
+  CPtrArray list;
+  OwnedEntries() = default;
+  OwnedEntries(const OwnedEntries&) = delete;
+  OwnedEntries& operator=(const OwnedEntries&) = delete;
+  ~OwnedEntries() { FreeEntries(list); }
+  // Appends the entries to out, which then owns them; out is unchanged when that fails.
+  void Release(CPtrArray& out) {
+    out.Append(list);
+    list.RemoveAll();
+  }
+};
+
 // The log file of one trading day. GUI thread only. The file stays open between writes
 // while the current folder stays, and is opened again when the trading day is looked at;
 // every write goes to the file at once, so readers see it.
@@ -92,7 +106,8 @@ class TRADEWATCH_API COrderLogFile {
   // The day's entries of a user whose screen transaction number is nKey (all when nKey is
   // 0), in file order, as new LOG_ORDERINFO elements (free them with FreeEntries). A file of
   // another trading day gives nothing and is left as it is. Damaged spans are skipped up to
-  // the next marker. FALSE when the file exists and cannot be read or unscrambled.
+  // the next marker. FALSE when the file exists and cannot be read or unscrambled; when
+  // memory runs out the CMemoryException leaves and entries are as they were.
   BOOL Read(const char* pUserId, int nKey, CPtrArray& entries);
 
   const CString& Path() const { return m_strPath; }
@@ -156,7 +171,8 @@ class TRADEWATCH_API COrderLog {
   int WindowCount() const { return static_cast<int>(m_windows.size()); }
 
   // Writes one entry: the file, the windows whose mask has the entry's bit, the server
-  // copy. 0 for a missing entry, else 1 (a file that cannot be written is left unlogged).
+  // copy. 0 for a missing entry, else 1 (a file that cannot be written is left unlogged,
+  // which the main window's program log is told once until a write succeeds).
   int LogOrderInfo(LOG_ORDERINFO* pEntry, LONG lKindMask, int nDecimals = -1);
   // The order-send entry of a frame; kind 10 is not logged. The frame's password is
   // blanked and its window handle cleared first, whether or not it is logged.
@@ -164,7 +180,7 @@ class TRADEWATCH_API COrderLog {
 
   // The day's entries of the user (all for key 0); the caller frees them (FreeEntries).
   BOOL GetLogInfo(CPtrArray& entries, int nKey);
-  // The same entries as text lines, trimmed.
+  // The same entries as text lines, trimmed, added to lines all or none.
   BOOL GetLogOrderMsgInfo(CStringArray& lines, UINT nKey);
 
  private:
@@ -181,6 +197,7 @@ class TRADEWATCH_API COrderLog {
   HWND m_hMain = nullptr;
   HWND m_hSelf = nullptr;
   BOOL m_bServerLog = FALSE;
+  BOOL m_bWriteFailed = FALSE;  // the last write of the file failed (and was told)
   BYTE m_ip[4] = {0, 0, 0, 0};
   std::vector<Window> m_windows;
 };

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
+constexpr double kMaxRatio = 1000;
 const char* const kRatioDefaults[7] = {"0.382", "1.618", "0.618", "1.382", "1.618", "1.0", "2.618"};
 
 CString Section(int nWave) {
@@ -42,7 +43,9 @@ void LoadElliottWaveStyle(ELLIOTTWAVE_STYLE* pStyle, int nWave) {
     key.Format("ElliottWave_PROP_%d", i);
     char text[64] = {};
     ::GetPrivateProfileString(section, key, kRatioDefaults[i], text, sizeof text, kSettingsFile);
-    pStyle->ratios[i] = std::atof(text);
+    // A ratio that is no number a leg can be drawn with counts as none.
+    const double ratio = std::atof(text);
+    pStyle->ratios[i] = std::isfinite(ratio) && std::fabs(ratio) <= kMaxRatio ? ratio : 0.0;
   }
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdlib>
 
 #include "legacykit.h"
@@ -7,6 +8,7 @@
 
 namespace {
 
+constexpr double kMaxPercent = 1000;
 constexpr const char* kArcSection = "SPEEDRESISTANCEARC_SECTION";
 constexpr const char* kFanSection = "SPEEDRESISTANCEFAN_SECTION";
 constexpr const char* kArcPrefix = "SPEEDRESISTANCEARC";
@@ -27,7 +29,9 @@ void LoadRatios(const char* pSection, const char* pPrefix, FIBO_LEVELS* pLevels)
     char text[64] = {};
     ::GetPrivateProfileString(pSection, RowKey(pPrefix, "VAL", i), "", text, sizeof text, kToolDefaultsFile);
     if (text[0] != '\0') anyText = true;
-    levels.percent[i] = static_cast<float>(std::strtod(text, nullptr));
+    // A level that is no number a line can be drawn at is no level.
+    const double percent = std::strtod(text, nullptr);
+    levels.percent[i] = std::isfinite(percent) && std::fabs(percent) <= kMaxPercent ? static_cast<float>(percent) : 0.0f;
     levels.show[i] = file.ReadInt(RowKey(pPrefix, "CHK", i), 0) != 0 ? 1 : 0;
   }
   if (!anyText) {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,6 +26,7 @@
 #include "tradewatch/notices.h"
 #include "tradewatch/ordercheck.h"
 #include "tradewatch/trademanager.h"
+#include "platform/testing/faults.h"
 #include "widgetplus/accounts.h"
 
 namespace trademanager_cases {
@@ -1054,6 +1058,40 @@ namespace trademanager_cases {
 
 // A terminal that restarts after the loss (the reconnection the user asks for) finds the
 // orders of unknown state in its folder and settles them after its log-in.
+TEST_F(UnknownStateTest, ASaveOfTheUnknownOrdersFailedAtAnyFileCallKeepsTheOldFileWholeAndIsLogged) {
+  ORDER_COMMONFRAME f = Frame(ORDERKIND_SELL_OPEN, 4, 1002);
+  ASSERT_EQ(Send(f), 3);
+  manager_->OnTradeSessionLost();
+  const std::string path = temp_ + "/SysFiles/User/UnknownOrders.dat";
+  auto slurp = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string saved = slurp();
+  ASSERT_FALSE(saved.empty());
+  for (int error : {EIO, ENOSPC}) {
+    const std::string old = "unknown-order|5|6001|3|4|9999|8001|123|IF2701|2|100.2|0\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << old;
+    const long runs = platform::test::ForEachFileFailure(
+        platform::test::kEveryFileCall, error,
+        [&] {
+          const size_t lines = main_->logLines.size();
+          manager_->OnTradeSessionLost();  // saves the orders still unknown again
+          return main_->logLines.size() == lines;
+        },
+        [&](long n, bool quiet) {
+          EXPECT_FALSE(quiet) << "the program log tells of call " << n;
+          EXPECT_NE(main_->logLines.back().find("UnknownOrders.dat"), std::string::npos);
+          EXPECT_EQ(slurp(), old) << "error " << error << " at call " << n;
+        },
+        [&](bool quiet) {
+          EXPECT_TRUE(quiet);
+          EXPECT_EQ(slurp(), saved);
+        });
+    EXPECT_EQ(runs, 3) << "the write, the sync and the rename";
+  }
+}
+
 TEST_F(UnknownStateTest, OrdersOfUnknownStateOutliveARestart) {
   ORDER_COMMONFRAME f = Frame(ORDERKIND_SELL_OPEN, 4, 1002);
   ASSERT_EQ(Send(f), 3);
