@@ -53,3 +53,15 @@ CString CFinalMergeView::BuildFormulaText() {
 }
 
 int CFinalMergeView::SaveBeforeClosing() { return 1; }
+
+void CFinalMergeView::AddItemToCurrentTab(CONDITION_ITEM* pItem) {
+  m_pReceivedItem.reset(pItem);
+  m_nReceivedIndex = -1;
+  m_bChanged = TRUE;
+}
+
+void CFinalMergeView::ReplaceItemInCurrentTab(CONDITION_ITEM* pItem, int nIndex) {
+  m_pReceivedItem.reset(pItem);
+  m_nReceivedIndex = nIndex;
+  m_bChanged = TRUE;
+}
