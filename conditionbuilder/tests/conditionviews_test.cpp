@@ -407,6 +407,30 @@ TEST_F(ConditionViews, EveryControlTypeGetsItsWindowAndGivesItsValueBack) {
   EXPECT_NE(xml.find("Value=\"kept\""), std::string::npos);
 }
 
+TEST_F(ConditionViews, NewColoursReachTheRowLabelsAndTheItemsWindows) {
+  StoreItem("Kinds", kKinds);
+  CConditionCtrlView* view = MakeCtrlView();
+  view->ShowItem("Kinds");
+  legacykit::TIV_AFX_DATA& data = legacykit::TIV_AFX_DATA::GetData();
+  const COLORREF saved = data.clrBtnFace;
+  data.clrBtnFace = RGB(10, 20, 30);
+  view->OnColorChanged();
+  CConditionCtrlWnd& form = view->GetForm();
+  CONDITION_ITEM* item = form.GetItem();
+  EXPECT_EQ(view->m_wndTitle.GetBkColor(), RGB(10, 20, 30));
+  EXPECT_EQ(form.m_wndLabel.GetBkColor(), RGB(10, 20, 30));
+  EXPECT_EQ(form.m_btnRadio[2].GetBackColor(), RGB(10, 20, 30));
+  for (int i : {0, 1, 5, 7})
+    EXPECT_EQ(static_cast<widgetlegacy::CColorStatic*>(item->Input[i]->Window)->GetBkColor(), RGB(10, 20, 30)) << i;
+  EXPECT_EQ(static_cast<widgetlegacy::CColorButton*>(item->Condition[1]->CheckBox.Window)->GetBackColor(), RGB(10, 20, 30));
+  CRect client;
+  form.GetClientRect(&client);
+  CPoint corner(client.right - 2, client.bottom - 2);
+  form.ClientToScreen(&corner);
+  EXPECT_EQ(platform::test::ReadPixel(corner.x, corner.y), RGB(10, 20, 30));
+  data.clrBtnFace = saved;
+}
+
 TEST_F(ConditionViews, AddNeedsACheckedConditionAndALoneOneIsCheckedByItsFile) {
   StoreItem("LoneOn", kLoneChecked);
   StoreItem("LoneOff", kLoneUnchecked);
