@@ -37,7 +37,7 @@ class CONDITIONBUILDER_API CToggleButton : public widgetlegacy::CXTTipButton2 {
 
 // A static control that shows a bitmap file stretched over its client area. The text given
 // at creation is the file's path; a file that is missing or not a whole, sound bitmap file
-// shows nothing.
+// shows no picture, only the wizard's face colour.
 class CONDITIONBUILDER_API CBitmapCtrl : public CStatic {
  public:
   CBitmapCtrl();

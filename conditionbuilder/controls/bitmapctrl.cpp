@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "conditionbuilder/itemwindows.h"
+#include "legacykit.h"
 #include "platform/winfile.h"
 
 namespace {
@@ -115,9 +116,13 @@ void CBitmapCtrl::LoadBitmapFile() {
 
 void CBitmapCtrl::OnPaint() {
   CPaintDC dc(this);
-  if (m_pFileImage == nullptr) return;
   CRect client;
   GetClientRect(&client);
+  // Without a picture the control shows the wizard's face, not what lay there before.
+  if (m_pFileImage == nullptr) {
+    dc.FillSolidRect(&client, legacykit::TIV_AFX_DATA::GetData().clrBtnFace);
+    return;
+  }
   const int rows = m_nHeight < 0 ? -m_nHeight : m_nHeight;
   ::StretchDIBits(dc.GetSafeHdc(), 0, 0, client.Width(), client.Height(), 0, 0, m_nWidth, rows, m_pPixels, m_pBitmapInfo,
                   DIB_RGB_COLORS, SRCCOPY);

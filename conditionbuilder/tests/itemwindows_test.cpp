@@ -190,12 +190,9 @@ TEST_F(ItemWindows, ABitmapFillsTheWholeControlAndAMissingOneShowsNothing) {
   } probes[] = {{10, 10, RGB(0, 0, 255)}, {109, 10, RGB(0, 0, 255)}, {10, 59, RGB(0, 0, 255)},
                 {10, 61, RGB(255, 0, 0)}, {109, 109, RGB(255, 0, 0)}, {60, 100, RGB(255, 0, 0)}};
   for (const Probe& p : probes) EXPECT_EQ(platform::test::ReadPixel(p.x, p.y), p.colour) << p.x << "," << p.y;
-  // The missing picture draws none of it.
-  for (POINT p : {POINT{200, 10}, POINT{250, 60}, POINT{299, 109}}) {
-    const COLORREF seen = platform::test::ReadPixel(p.x, p.y);
-    EXPECT_NE(seen, RGB(0, 0, 255));
-    EXPECT_NE(seen, RGB(255, 0, 0));
-  }
+  // The missing picture shows only the face colour.
+  const COLORREF face = legacykit::TIV_AFX_DATA::GetData().clrBtnFace;
+  for (POINT p : {POINT{200, 10}, POINT{250, 60}, POINT{299, 109}}) EXPECT_EQ(platform::test::ReadPixel(p.x, p.y), face);
 }
 
 TEST_F(ItemWindows, AFileThatIsNotAWholeBitmapIsRefusedWithoutReadingBeyondIt) {
