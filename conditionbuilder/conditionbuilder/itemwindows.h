@@ -63,7 +63,7 @@ class CONDITIONBUILDER_API CBitmapCtrl : public CStatic {
   DECLARE_MESSAGE_MAP()
 
   CString m_strFileName;
-  unsigned char* m_pFileImage = nullptr;
+  unsigned char* m_pFileImage = nullptr;  // two spare bytes, then the whole file (malloc)
   BITMAPINFO* m_pBitmapInfo = nullptr;
   unsigned char* m_pPixels = nullptr;
   int m_nWidth = 0;

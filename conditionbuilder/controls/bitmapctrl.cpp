@@ -10,6 +10,9 @@
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
+// The file is read this far into its buffer, so that the info header after the 14-byte
+// file header lies on a 4-byte boundary.
+constexpr size_t kLead = 2;
 constexpr int64_t kMaxSide = 32768;
 // Pictures of condition items are small; anything larger is not one.
 constexpr DWORD kMaxFileSize = 16 * 1024 * 1024;
@@ -91,25 +94,26 @@ void CBitmapCtrl::LoadBitmapFile() {
   HANDLE file = ::CreateFile(m_strFileName, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   const DWORD size = ::GetFileSize(file, nullptr);
-  unsigned char* bytes = nullptr;
+  unsigned char* block = nullptr;
   DWORD read = 0;
   if (size != INVALID_FILE_SIZE && size > 0 && size <= kMaxFileSize) {
-    bytes = static_cast<unsigned char*>(std::malloc(size));
-    if (bytes != nullptr && (!::ReadFile(file, bytes, size, &read, nullptr) || read != size)) {
-      std::free(bytes);
-      bytes = nullptr;
+    block = static_cast<unsigned char*>(std::malloc(size + kLead));
+    if (block != nullptr && (!::ReadFile(file, block + kLead, size, &read, nullptr) || read != size)) {
+      std::free(block);
+      block = nullptr;
     }
   }
   ::CloseHandle(file);
-  if (bytes == nullptr) return;
+  if (block == nullptr) return;
+  const unsigned char* bytes = block + kLead;
   if (!IsSoundBitmap(bytes, read)) {
     TRACE("%s is not a bitmap file that can be shown.\n", m_strFileName.GetString());
-    std::free(bytes);
+    std::free(block);
     return;
   }
-  m_pFileImage = bytes;
-  m_pBitmapInfo = reinterpret_cast<BITMAPINFO*>(bytes + kFileHeaderSize);
-  m_pPixels = bytes + U32(bytes + 10);
+  m_pFileImage = block;
+  m_pBitmapInfo = reinterpret_cast<BITMAPINFO*>(block + kLead + kFileHeaderSize);
+  m_pPixels = block + kLead + U32(bytes + 10);
   m_nWidth = I32(bytes + 18);
   m_nHeight = I32(bytes + 22);
 }
