@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "conditionbuilder/conditionbuilder.h"
 #include "conditionbuilder/itemwindows.h"
 #include "conditionbuilder/labelledinputs.h"
 #include "conditionbuilder/panes.h"
@@ -620,6 +621,58 @@ TEST_F(ConditionViews, TheDeliveredItemsShowEveryControlTypeAndReferenceBar) {
   }
   EXPECT_EQ(types, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(kinds, (std::set<int>{0, 1, 2}));
+}
+
+TEST_F(ConditionViews, TheWizardStartsWithTheLastItemAndKeepsTheOneChosenAtClosing) {
+  WriteLastItem("missing item");
+  _IConditionbuilder host;
+  CConditionbuilder wizard;
+  CRect where(0, 0, 760, 560);
+  ASSERT_EQ(wizard.Create(&host, &where, &parent_, nullptr), 1);
+  CConditionbuilderWnd* wnd = wizard.GetWindow();
+  ASSERT_NE(wnd, nullptr);
+  platform::test::PumpMessages();
+  // The first item of the tree is shown, with the wizard's font.
+  CXTTreeCtrl& tree = wnd->m_pConditionListView->GetTree();
+  const CString first = tree.GetItemText(wnd->m_pConditionListView->GetFirstItem());
+  EXPECT_EQ(wnd->m_pConditionCtrlView->GetItemName(), first);
+  ASSERT_NE(wnd->m_pConditionCtrlView->GetForm().GetItem(), nullptr);
+  EXPECT_TRUE(wnd->m_pConditionCtrlView->m_btnAdd.IsWindowEnabled());
+  EXPECT_FALSE(wnd->m_pConditionCtrlView->m_btnModify.IsWindowEnabled());
+  EXPECT_EQ(CFont::FromHandle(reinterpret_cast<HFONT>(
+                wnd->m_pConditionCtrlView->GetForm().m_wndLabel.SendMessage(WM_GETFONT))),
+            GetConditionbuilderFont());
+  // The user finds the candle pattern and adds it to the signal.
+  CConditionListView* list = wnd->m_pConditionListView;
+  Search(list, "波峰", CConditionListView::IDC_FIND);
+  EXPECT_EQ(wnd->m_pConditionCtrlView->GetItemName(), "波峰波谷");
+  Command(wnd->m_pConditionCtrlView, CConditionCtrlView::IDC_ADD);
+  EXPECT_TRUE(wnd->m_pFinalMergeView->IsChanged());
+  ASSERT_NE(wnd->m_pFinalMergeView->GetReceivedItem(), nullptr);
+  EXPECT_EQ(wnd->m_pFinalMergeView->GetReceivedItem()->CandleKind, 2);
+  EXPECT_EQ(wnd->m_pFinalMergeView->GetReceivedItem()->PrevCandle, "3");
+  platform::test::PumpMessages();
+  const fs::path dir = SCREENSHOT_DIR;
+  fs::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(wnd->GetSafeHwnd(), (dir / "condition_wizard_items.png").string()));
+  wnd->m_pFinalMergeView->SetChanged(FALSE);
+  wizard.DestroyWindow();
+  platform::test::PumpMessages();
+  EXPECT_EQ(LastItem(), "波峰波谷");
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(ConditionViews, AnItemFileThatCannotBeReadShowsNoItemAndAddsNothing) {
+  CConditionCtrlView* view = MakeCtrlView();
+  view->ShowItem("no such item");
+  EXPECT_EQ(view->GetForm().GetItem(), nullptr);
+  ASSERT_EQ(g_boxes.size(), 1u) << "the user is told which file";
+  EXPECT_NE(g_boxes[0].find("no such item"), std::string::npos);
+  g_boxes.clear();
+  Command(view, CConditionCtrlView::IDC_ADD);
+  Command(view, CConditionCtrlView::IDC_RESET);
+  EXPECT_EQ(merge_.GetReceivedItem(), nullptr);
+  EXPECT_EQ(g_boxes.size(), 1u) << "Reset reads the file again";
 }
 
 }  // namespace condition_views_tests
