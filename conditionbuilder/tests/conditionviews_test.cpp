@@ -472,6 +472,15 @@ TEST_F(ConditionViews, AddNeedsACheckedConditionAndALoneOneIsCheckedByItsFile) {
   EXPECT_EQ(merge_.GetReceivedItem()->Condition[0]->Check, 0);
   EXPECT_EQ(merge_.GetReceivedItem()->Condition[1]->Check, 1);
   EXPECT_TRUE(g_boxes.empty());
+
+  // An entry being edited shows even a lone check box, with the entry's own state.
+  view->ShowItem("LoneOn");
+  std::unique_ptr<CONDITION_ITEM> lone(view->GetForm().GetItemCopy());
+  lone->Condition[0]->Check = 0;
+  view->EditEntry(lone.get(), 1);
+  CONDITION_CONTROL& box = view->GetForm().GetItem()->Condition[0]->CheckBox;
+  EXPECT_TRUE(box.Window->IsWindowVisible());
+  EXPECT_EQ(box.Window->SendMessage(BM_GETCHECK), BST_UNCHECKED);
 }
 
 TEST_F(ConditionViews, AReferenceCountBelowOneIsRefusedAndBecomesOne) {
