@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "conditionbuilder/filenamedialog.h"
 #include "conditionbuilder/itemwindows.h"
 #include "conditionbuilder/window.h"
 #include "legacykit.h"

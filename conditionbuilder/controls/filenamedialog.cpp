@@ -1,5 +1,5 @@
 // CSaveFileNameDlg: the name under which a compound or a formula is saved.
-#include "conditionbuilder/itemwindows.h"
+#include "conditionbuilder/filenamedialog.h"
 #include <cstring>
 
 #include "legacykit.h"
