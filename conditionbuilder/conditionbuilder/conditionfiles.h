@@ -187,6 +187,8 @@ class CONDITIONBUILDER_API CCBXMLManager {
   void RecolourControls();
 
   CONDITION_ITEM* GetCurrentItem() const { return m_pCurrentItem; }
+  // The item whose windows RecolourControls redraws, for an item shown from a copy.
+  void SetCurrentItem(CONDITION_ITEM* pItem) { m_pCurrentItem = pItem; }
   CWnd* GetParentWindow() const { return m_pParentWnd; }
   void SetParentWindow(CWnd* pParent) { m_pParentWnd = pParent; }
   UINT GetNextControlID() const { return m_nNextControlID; }

@@ -1,21 +1,63 @@
 #pragma once
 // The four panes of the wizard's window, each created by its runtime class.
+#include <memory>
+
 #include "conditionbuilder/merge.h"
 #include "conditionbuilder/window.h"
 #include "platform/afxstdctl.h"
+#include "toolkitex/xtlists.h"
+#include "widgetlegacy/buttons.h"
+#include "widgetlegacy/colors.h"
 #include "widgetlegacy/tabs.h"
 
-// The tree of condition items (top left).
+// The tree of condition items (top left): a search box with Find and Next above the tree of
+// the list file's groups and items. The item chosen last is kept as "Last_CB" in
+// ".\Conditionbuilder.ini" [Config] and chosen again at the next start.
 class CONDITIONBUILDER_API CConditionListView : public CCBBaseView {
   DECLARE_DYNCREATE(CConditionListView)
  public:
+  enum { IDC_SEARCH = 10000, IDC_FIND = 10001, IDC_NEXT = 10002, IDC_TREE = 10003 };
+  CConditionListView();
+  ~CConditionListView() override;
+
   // The control view that shows the chosen item.
   virtual void SetConditionCtrlView(CConditionCtrlView* pView);
-  // Chooses the starting item, which loads it into the control view.
+  // Chooses the starting item (the last chosen, else the first), which loads it into the
+  // control view.
   virtual void SelectFirstItem();
+  void OnColorChanged() override;
+
+  CComboBox& GetSearchBox() { return m_wndSearch; }
+  CXTTreeCtrl& GetTree() { return m_wndTree; }
+  HTREEITEM GetFirstItem() const { return m_hFirstItem; }
+  HTREEITEM GetLastItem() const { return m_hLastItem; }
 
  protected:
+  // Selects the first tree item from hStart on (in the tree's walk) whose text holds the
+  // search text; 1 when one was found.
+  BOOL SelectMatch(HTREEITEM hStart);
+  void InsertNode(CONDITION_LIST_NODE* pNode);
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnDestroy();
+  afx_msg void OnFind();
+  afx_msg void OnNext();
+  afx_msg void OnSearchSelChange();
+  afx_msg void OnItemExpanded(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+
+  CComboBox m_wndSearch;
+  widgetlegacy::CXTTipButton2 m_btnFind;
+  widgetlegacy::CXTTipButton2 m_btnNext;
+  CXTTreeCtrl m_wndTree;
+  CConditionListNodeArray m_nodes;
   CConditionCtrlView* m_pConditionCtrlView = nullptr;
+  CString m_strLastItem;
+  HTREEITEM m_hFirstItem = nullptr;
+  HTREEITEM m_hLastItem = nullptr;
 };
 
 // The saved compounds (bottom left): open, copy, rename and delete them; a compound that
@@ -71,19 +113,88 @@ class CONDITIONBUILDER_API CCompoundListView : public CCBBaseView {
   CFinalMergeView* m_pFinalMergeView = nullptr;
 };
 
-// The form of the chosen item (top right).
+// The form of one condition item: the reference-bar row (the current bar, the bar n bars
+// back, any bar of the last n bars) above the item's own controls. It owns the shown item
+// and its windows.
+class CONDITIONBUILDER_API CConditionCtrlWnd : public CWnd {
+ public:
+  enum { IDC_RADIO_CURRENT = 1000, IDC_RADIO_BACK = 1001, IDC_RADIO_RANGE = 1002 };
+  CConditionCtrlWnd();
+  ~CConditionCtrlWnd() override;
+
+  // Shows the item of ".\TivLang\Conditionbuilder\Wizard\<name>.qfw" fresh from its file.
+  void LoadItem(LPCSTR lpszName);
+  // Shows a copy of an entry's item; every check box stays visible.
+  void LoadItemCopy(CONDITION_ITEM* pItem, INT_PTR nEntryIndex);
+  // Takes the reference bar into the item; 0 (the user told) when its count is below 1
+  // or no condition is checked.
+  BOOL ValidateItem();
+  // A copy with the values now in the windows (the caller owns it); null without an item.
+  CONDITION_ITEM* GetItemCopy();
+  INT_PTR GetEntryIndex() const { return m_nEntryIndex; }
+  void SetEntryIndex(INT_PTR nIndex) { m_nEntryIndex = nIndex; }
+  CONDITION_ITEM* GetItem() const { return m_pItem; }
+  void Recolour();
+
+  CCBXMLManager m_manager;
+  widgetlegacy::CColorButton m_btnRadio[3];
+  widgetlegacy::CColorStatic m_wndSeparator;
+  CEdit m_editBack;
+  CEdit m_editRange;
+  widgetlegacy::CColorStatic m_wndLabel;
+  widgetlegacy::CColorStatic m_wndLabelBack;
+  widgetlegacy::CColorStatic m_wndLabelRange;
+
+ protected:
+  void SetRadiosFromItem();
+  void FreeShownItem();
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnRadio(UINT nID);
+  DECLARE_MESSAGE_MAP()
+
+  CONDITION_ITEM* m_pItem = nullptr;
+  INT_PTR m_nEntryIndex = 0;
+};
+
+// The form of the chosen item (top right) with its title and the Add, Modify and Reset
+// buttons that hand the filled item to the final merge view.
 class CONDITIONBUILDER_API CConditionCtrlView : public CCBBaseView {
   DECLARE_DYNCREATE(CConditionCtrlView)
  public:
+  enum { IDC_FORM = 10000, IDC_ADD = 10001, IDC_MODIFY = 10002, IDC_RESET = 10003 };
+
   virtual void SetFinalMergeView(CFinalMergeView* pView);
-  // A signal window's entry to change: the form shows a copy of the item and keeps the
-  // entry's index (its tree node) for Modify.
+  // An item chosen in the condition list, fresh from its file.
+  virtual void ShowItem(LPCSTR lpszName);
+  // An entry of a signal tab, to be modified in place.
   virtual void EditEntry(CONDITION_ITEM* pItem, INT_PTR nEntryIndex);
-  // Ends the changing of an entry of another tab.
+  // The final merge view changed tab: no entry is being edited.
   virtual void EndEntryEdit();
+  void OnColorChanged() override;
+
+  CConditionCtrlWnd& GetForm() { return m_wndForm; }
+  const CString& GetItemName() const { return m_strItemName; }
+  widgetlegacy::CColorStatic m_wndTitle;
+  widgetlegacy::CXTTipButton2 m_btnAdd;
+  widgetlegacy::CXTTipButton2 m_btnModify;
+  widgetlegacy::CXTTipButton2 m_btnReset;
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnAdd();
+  afx_msg void OnModify();
+  afx_msg void OnReset();
+  DECLARE_MESSAGE_MAP()
+
+  CConditionCtrlWnd m_wndForm;
   CFinalMergeView* m_pFinalMergeView = nullptr;
+  CString m_strItemName;
 };
 
 // The four signal tabs and the formula made from them (bottom right): the strategy name,
@@ -116,10 +227,10 @@ class CONDITIONBUILDER_API CFinalMergeView : public CCBBaseView {
   virtual CString BuildFormulaText();
   // Saving unsaved work when the host closes: 1 the host may close, 0 not.
   virtual int SaveBeforeClosing();
-
-  // The control view's Add and Modify, into the window of the selected tab.
-  void AddItemToCurrentTab(CONDITION_ITEM* pItem);
-  void ReplaceItemInCurrentTab(CONDITION_ITEM* pItem, HTREEITEM hNode);
+  // The control view's Add and Modify (the filled item owned from now on), into the window
+  // of the selected tab; both set the changed flag.
+  virtual void AddItemToCurrentTab(CONDITION_ITEM* pItem);
+  virtual void ReplaceItemInCurrentTab(CONDITION_ITEM* pItem, HTREEITEM hNode);
   // 1 when the four expressions may be used; else the refused tab is selected and focused.
   int CheckAllExpressions();
   void LoadCompound(LPCSTR lpszPath);

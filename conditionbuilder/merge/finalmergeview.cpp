@@ -2,6 +2,7 @@
 // result: a signal formula of the formula manager, or a compound file of the wizard.
 #include <cstring>
 
+#include "conditionbuilder/filenamedialog.h"
 #include "conditionbuilder/panes.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
@@ -159,10 +160,15 @@ LRESULT CFinalMergeView::OnTabChanged(WPARAM, LPARAM) {
   return 0;
 }
 
-void CFinalMergeView::AddItemToCurrentTab(CONDITION_ITEM* pItem) { m_wndSignals[GetCurrentTab()].AddItem(pItem); }
+// Add and Modify of the control view change the composition.
+void CFinalMergeView::AddItemToCurrentTab(CONDITION_ITEM* pItem) {
+  m_wndSignals[GetCurrentTab()].AddItem(pItem);
+  m_bChanged = TRUE;
+}
 
 void CFinalMergeView::ReplaceItemInCurrentTab(CONDITION_ITEM* pItem, HTREEITEM hNode) {
   m_wndSignals[GetCurrentTab()].ReplaceItem(pItem, hNode);
+  m_bChanged = TRUE;
 }
 
 CString CFinalMergeView::BuildFormulaText() {
@@ -185,7 +191,12 @@ int CFinalMergeView::CheckAllExpressions() {
   return 1;
 }
 
-BOOL CFinalMergeView::AskFileName(LPCSTR, CString&) { return FALSE; }
+BOOL CFinalMergeView::AskFileName(LPCSTR lpszPrompt, CString& strName) {
+  CSaveFileNameDlg dialog(this);
+  if (dialog.AskFileName(strName, lpszPrompt) != IDOK) return FALSE;
+  strName = CSaveFileNameDlg::GetFileName();
+  return TRUE;
+}
 
 IXMLDOMDocument2Ptr CFinalMergeView::BuildCompound(const CString& name, const CString& text) {
   CCBXMLManager files;
