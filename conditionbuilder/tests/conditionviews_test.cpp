@@ -678,9 +678,14 @@ TEST_F(ConditionViews, TheWizardStartsWithTheLastItemAndKeepsTheOneChosenAtClosi
   EXPECT_EQ(wnd->m_pConditionCtrlView->GetItemName(), "波峰波谷");
   Command(wnd->m_pConditionCtrlView, CConditionCtrlView::IDC_ADD);
   EXPECT_TRUE(wnd->m_pFinalMergeView->IsChanged());
-  ASSERT_NE(wnd->m_pFinalMergeView->GetReceivedItem(), nullptr);
-  EXPECT_EQ(wnd->m_pFinalMergeView->GetReceivedItem()->CandleKind, 2);
-  EXPECT_EQ(wnd->m_pFinalMergeView->GetReceivedItem()->PrevCandle, "3");
+  // It went to the long-entry tab as item A.
+  CSignalMergeWnd& longEntry = wnd->m_pFinalMergeView->GetSignalWnd(CFinalMergeView::kLongEntry);
+  ASSERT_EQ(longEntry.GetItemCount(), 1);
+  EXPECT_EQ(longEntry.GetItem(0)->CandleKind, 2);
+  EXPECT_EQ(longEntry.GetItem(0)->PrevCandle, "3");
+  CString expression;
+  longEntry.GetEditor()->GetText(expression);
+  EXPECT_EQ(std::string(expression), "A");
   platform::test::PumpMessages();
   const fs::path dir = SCREENSHOT_DIR;
   fs::create_directories(dir);

@@ -910,7 +910,10 @@ case "$road" in
     code=${code#*:}
     demo_bound=180
     printf -v start 'touch %q' "$folder/shots/go"
-    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,chart:$code,wait,prochart" \
+    # Both servers' clocks start before the day session opens, so the road does not depend on
+    # the hour it runs at: inside a session the chart's tag does not follow the live ticks yet.
+    run_demo "$folder/run.out" --clock 20261230082500 --order-shots "$folder/shots" \
+      --orders "wait,chart:$code,wait,prochart" \
       --on-connected "$start" </dev/null &
     demo=$!
     # The chart's price tag against the exchange's last price, within a tick: the market held
