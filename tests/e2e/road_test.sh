@@ -78,6 +78,15 @@
 #       the front comes back; the lost-connection dialog's OK restarts the launcher, which
 #       signs in again; the restarted terminal sends nothing again, its order query shows
 #       the cancel once, its books match the exchange's, and the re-login monitor opens
+#   road_test.sh data_link_road BUILD_DIR  hostsim killed while the strategy chart (6001), the
+#       favourites board (1102) and the tickers take quotes, then started again on its ports:
+#       the loss is told at once (the link's state, one pop-up naming the server), the
+#       terminal connects and logs in again by itself within its back-off, the ticker, the
+#       board and the chart take quotes after it, and an order placed then fills
+#   road_test.sh data_link_lost_road BUILD_DIR  hostsim killed and not started again: told
+#       the same way, the attempts end at their bound with the link still shown down, an
+#       order dialog opened then starts at the last price and its order goes out, and the
+#       terminal ends cleanly
 #   road_test.sh unknown_order_after_restart BUILD_DIR  killed_before_answer with the terminal
 #       restarted through the launcher while the exchange is down: the new terminal reads
 #       the unknown order from SysFiles\User\UnknownOrders.dat and settles it
@@ -1032,6 +1041,104 @@ case "$road" in
       "$folder/run.out" 2>/dev/null)"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     grep '^strategy' "$watch" 2>/dev/null
+    ;;
+  data_link_road | data_link_lost_road)
+    code=$(demo_setting instrument)
+    code=${code#*:}
+    mkdir -p "$folder/shots"
+    mkdir -p "$folder/SysFiles/User"
+    printf '[Order Info]\r\nEnterWnd=1\r\n[Fuopt Info]\r\nMesu Price=6\r\n' >"$folder/SysFiles/User/OrderSet.ini"
+    demo_bound=260
+    # The chart and the board open, then the watch holds twice (while the data server is
+    # down and while it is made good or given up) before it buys one lot 3 ticks above the
+    # price its dialog starts at, and holds once more.
+    TERMINAL_WATCH_DATA_LINK=1 run_demo "$folder/run.out" --hostsim-restarts --order-shots "$folder/shots" \
+      --orders "chart:$code,open:1102,wait,wait,$code:1:+3,wait" </dev/null &
+    demo=$!
+    raw="$folder/logs/watch.log"
+    hostsim="$folder/servers/logs/hostsim.log"
+    hostsim_pid() {
+      local p
+      for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/exe" 2>/dev/null)" = "$folder/hostsim" ] && { echo "${p#/proc/}"; return; }
+      done
+    }
+    moves() {  # the quotes taken by the ticker, board and chart at the last count at or before line $1
+      head -n "$1" "$raw" | sed -n 's/^data-link moves ticker=\([0-9]*\) board=\([0-9]*\) chart=\([0-9]*\)$/\1 \2 \3/p' | tail -1
+    }
+    lines() { wc -l <"$raw" 2>/dev/null || echo 0; }
+    # All three moved after line $1 (each count above its value then); bound 30 s.
+    moved_after() {
+      local i before after
+      before=$(moves "$1")
+      for ((i = 0; i < 300; ++i)); do
+        after=$(moves "$(lines)")
+        [ -n "$before" ] && [ -n "$after" ] && awk -v b="$before" -v a="$after" \
+          'BEGIN { split(b, x, " "); split(a, y, " "); exit !(y[1] > x[1] && y[2] > x[2] && y[3] > x[3]) }' && return 0
+        sleep 0.1
+      done
+      echo "the screens did not all move after line $1 (before '$before', now '$after')"
+      return 1
+    }
+    killed="" lost_at="" restored_at="" logins_before=""
+    if wait_watch "^orders-waiting" 1 1200 &&
+      wait_watch "^data-link moves ticker=[1-9][0-9]* board=[1-9][0-9]* chart=[1-9]" 1 300; then
+      logins_before=$(grep -c 'TR 501 result 0' "$hostsim" 2>/dev/null)
+      pid=$(hostsim_pid)
+      [ -n "$pid" ] && kill -KILL "$pid" && killed=$pid
+      wait_watch "^data-link state=lost recovering=1" 1 100 && lost_at=$(date +%s.%N)
+      wait_watch "^popup kind=5$" 1 100
+      if [ "$road" = data_link_road ]; then
+        # Down for two seconds at least: the first attempts fail.
+        wait_watch "^data-link state=lost recovering=1 attempts=[1-9]" 1 150
+        sleep 2
+        touch "$folder/servers/hostsim.start"
+        touch "$folder/shots/go"
+        wait_watch "^data-link state=up recovering=0" 2 300 &&
+          restored_at=$(grep -n '^data-link state=up recovering=0' "$raw" | tail -1 | cut -d: -f1)
+        [ -n "$restored_at" ] && moved_after "$restored_at"
+      else
+        touch "$folder/shots/go"
+        wait_watch "^data-link state=lost recovering=0 attempts=10$" 1 900
+      fi
+      touch "$folder/shots/go"
+      wait_watch "^orders-waiting" 3 900
+      [ "$road" = data_link_road ] && wait_watch "^notice kind=2099 " 1 300
+    fi
+    touch "$folder/shots/go"
+    wait "$demo"
+    rc=$?
+    watch="$folder/logs/watch-utf8.log"
+    iconv -f GB18030 -t UTF-8 -c "$raw" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the chart showed live updates of $code" has_line "$watch" "^chart-live code=$code updates=[1-9]"
+    check "the board opened from its menu entry" has_line "$watch" "^menu 1102 opened "
+    check "hostsim was killed (pid '${killed}')" test -n "$killed"
+    check "the loss was seen at once: the link down and connecting again" test -n "$lost_at"
+    check "one pop-up told it" test "$(grep -c '^popup kind=5$' "$watch")" -eq 1
+    check "no lost-connection dialog came up" lacks_line "$watch" "^reconnect:"
+    check "the exchange's link stayed up" lacks_line "$watch" "^connection exchange=lost"
+    if [ "$road" = data_link_road ]; then
+      check "the terminal connected and logged in again by itself (line ${restored_at:-none})" test -n "$restored_at"
+      check "hostsim answered the second log-in" \
+        test "$(grep -c 'TR 501 result 0' "$hostsim" 2>/dev/null)" -gt "${logins_before:-99}"
+      check "the restored link was told" test "$(grep -c '^popup kind=' "$watch")" -ge 2
+      check "the ticker, the board and the chart took quotes after it" moved_after "${restored_at:-999999}"
+      check "the order after it went out once" test "$(grep -c '^order-answer 3 ' "$watch")" -eq 1
+      check "and filled" has_line "$watch" "^notice kind=2099 "
+      relogged=$(grep -n 'TR 501 result 0' "$hostsim" 2>/dev/null | tail -1 | cut -d: -f1)
+      check "the order dialog took its start price from the restarted hostsim" \
+        test "$(tail -n +"${relogged:-999999}" "$hostsim" 2>/dev/null | grep -c 'TR 1130 result 0')" -ge 1
+    else
+      check "the attempts ended at their bound with the link down" \
+        has_line "$watch" "^data-link state=lost recovering=0 attempts=10$"
+      last=$(grep '^data-link state=' "$watch" | tail -1)
+      check "and it stayed down (last '$last')" test "$last" = "data-link state=lost recovering=0 attempts=10"
+      check "the order dialog started at a price without the data server" has_line "$watch" "^dialog price=[1-9]"
+      check "its order went out once" test "$(grep -c '^order-answer 3 ' "$watch")" -eq 1
+    fi
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    grep '^data-link state\|^popup\|^connection' "$watch" 2>/dev/null
     ;;
   secrets_in_memory)
     printf -v scan '%q %q >%q' "$build/testbin/memscan" "$password" "$folder/copies.txt"
