@@ -772,6 +772,7 @@ void CMainFrame::ReregisterRealtime(CONNECTION_ENTRY* pEntry) {
     ::GlobalUnlock(hBlock);
     ::GlobalFree(hBlock);
   }
-  // The next update of every symbol counts as a first one again.
+  // The next update of every symbol counts as a first one again; it is the snapshot.
   pEntry->pRegTable->InitLastSiseData(nullptr);
+  if (pEntry == GetRealtimeEntry()) ++m_nRealtimeGeneration;
 }

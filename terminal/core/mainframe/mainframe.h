@@ -1,7 +1,9 @@
 #pragma once
 // The main frame: the hidden top-level window created at start-up, the host of the command
 // bars, the MDI client with its dock stations and the main-window message protocol.
+#include <map>
 #include <memory>
+#include <string>
 
 #include "terminal.h"
 #include "toolkitpro_frame.h"
@@ -1032,6 +1034,10 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   CWnd* m_pRecentScreenList = nullptr;  // 10146
   CWnd* m_pScreenList = nullptr;        // 10147
   unsigned m_nRtRegChanges = 0;         // counts registrations (entries may be freed)
+  // Counts the market-data reconnections; per exchange and code, the count its last quote
+  // came under: the first quote after a reconnection is the exchange's snapshot, no tick.
+  unsigned m_nRealtimeGeneration = 0;
+  std::map<std::string, unsigned> m_quoteGenerations;
 
   // The work space (mdi/frame_workspace.cpp).
   CMDIClient m_wndMDIClient;
