@@ -62,6 +62,13 @@
 #   road_test.sh strategy_alert_road BUILD_DIR  the same in alert mode: the alert window
 #       appears for each signal (a picture), the driver presses its order button, the order
 #       fills and the window closes
+#   road_test.sh strategy_exchange_killed BUILD_DIR  the strategy road (automatic orders)
+#       with the exchange's answer to the entry's order held back and the exchange killed
+#       before it came, then started again from its books: the strategy's next exit is
+#       raised and filled after the restart, and the run ends flat, the exchange's position
+#       in the instrument what the strategy's filled signals make it
+#   road_test.sh strategy_exchange_frozen BUILD_DIR  the same with the exchange frozen as the
+#       entry is raised (its order reaching it or not, no answer coming) and then killed
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -1139,6 +1146,100 @@ case "$road" in
     fi
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     grep '^data-link state\|^popup\|^connection' "$watch" 2>/dev/null
+    ;;
+  strategy_exchange_killed | strategy_exchange_frozen)
+    code=$(demo_setting instrument)
+    code=${code#*:}
+    account="$(demo_setting broker)/$(demo_setting user)"
+    demo_bound=300
+    raw="$folder/logs/watch.log"
+    watch="$folder/logs/watch-utf8.log"
+    exchange_log="$folder/servers/logs/ctpexchange.log"
+    mkdir -p "$folder/shots" "$folder/SysFiles/User"
+    # The exchange API's thread connects again by itself, as on the order roads.
+    printf '[Global_Setting]\r\nUseReLogin=2\r\n' >"$folder/SysFiles/User/SetBaseFile.ini"
+    printf -v ready 'touch %q; for ((i = 0; i < 300; ++i)); do [ -e %q ] && break; sleep 0.1; done; touch %q; for ((i = 0; i < 2400; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 2000; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
+      "$folder/connected" "$folder/market.held" "$folder/shots/strategy-go" "$raw" "$folder/books.taken"
+    TERMINAL_WATCH_STRATEGY=MACross TERMINAL_WATCH_STRATEGY_MODE=automatic run_demo "$folder/run.out" \
+      --clock 20261216213000 --exchange-restarts --order-shots "$folder/shots" --on-connected "$ready" </dev/null &
+    demo=$!
+    exchange_pid() { ctl pid | sed -n 's/^OK \([0-9]*\)$/\1/p'; }
+    # The exchange's net position in the instrument (long less short) in a "books" answer.
+    net() { printf '%s\n' "${1#* positions }" | tr ',' '\n' | awk -F: -v c="$code" \
+      '$1 == c { n += ($2 == "long" ? $3 : -$3) } END { print n + 0 }'; }
+    for ((i = 0; i < 900; ++i)); do
+      [ -e "$folder/connected" ] && { ctl "market manual" >/dev/null; break; }
+      kill -0 "$demo" 2>/dev/null || break
+      sleep 0.1
+    done
+    touch "$folder/market.held"
+    before="" books="" pid="" again="" held="" restarted_at="" sent=""
+    wait_watch "^strategy-chart period=" 1 900 && before=$(ctl "books $account")
+    if wait_watch "^strategy-applied " 1 900; then
+      pid=$(exchange_pid)
+      if [ "$road" = strategy_exchange_killed ]; then
+        # The answers to order inserts are held back; the exchange still takes the orders.
+        held=$(ctl "delay 600000 ReqOrderInsert")
+        ctl "market auto" >/dev/null
+        wait_watch "^strategy-order 3525 signal=[0-9]* answer=3$" 1 1200 && sent=1
+      else
+        # Frozen as the entry is raised, so that its order reaches the exchange or not and
+        # no answer comes; killed once the order has gone.
+        held=OK
+        ctl "market auto" >/dev/null
+        wait_watch "^strategy-notice 3124 signal=" 1 1200 && kill -STOP "$pid" &&
+          wait_watch "^strategy-order 3525 signal=[0-9]* answer=3$" 1 300 && sent=1
+      fi
+      if [ -n "$sent" ]; then
+        sleep 2
+        [ -n "$pid" ] && kill -KILL "$pid"
+        restarted_at=$(wc -l <"$raw")
+        printf '%s\n' --market auto >"$folder/servers/exchange.start.tmp"
+        mv -f "$folder/servers/exchange.start.tmp" "$folder/servers/exchange.start"
+        for ((i = 0; i < 150; ++i)); do
+          again=$(exchange_pid)
+          [ -n "$again" ] && [ "$again" != "$pid" ] && break
+          again=""
+          sleep 0.1
+        done
+        # The strategy's next exit after the restart, within the driver's bound of 150 s.
+        exits=$(grep -c '^strategy-notice 3124 signal=[0-9]* type=[24] ' "$raw")
+        for ((i = 0; i < 1500; ++i)); do
+          [ "$(grep -c '^strategy-notice 3124 signal=[0-9]* type=[24] ' "$raw")" -gt "$exits" ] && break
+          kill -0 "$demo" 2>/dev/null || break
+          sleep 0.1
+        done
+      fi
+    fi
+    if wait_watch "^strategy-done" 1 1500; then
+      ctl "market manual" >/dev/null
+      sleep 3
+      books=$(ctl "books $account")
+    fi
+    touch "$folder/books.taken"
+    wait "$demo"
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$raw" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the strategy was applied in automatic mode" has_line "$watch" "^strategy-applied mode=2 price=8 qty=1 result=1$"
+    check "the exchange held back the entry's answer (got '$held')" test "$held" = OK
+    check "the exchange was killed after the entry's order went (pid '$pid') and ran again (pid '$again')" \
+      test -n "$pid" -a -n "$again"
+    after=$(tail -n +"${restarted_at:-999999}" "$watch" 2>/dev/null)
+    check "an exit was raised after the restart" \
+      has_line <(printf '%s\n' "$after") "^strategy-notice 3124 signal=[0-9]* type=[24] "
+    check "the driver saw the entry and its exit filled" has_line "$watch" "^strategy-done$"
+    # Every filled signal moves the position by its lots: entries of type 1 and exits of
+    # type 4 buy, exits of type 2 and entries of type 3 sell.
+    moved=$(sed -n 's/^strategy-notice 312[0-9] signal=\([0-9]*\) type=\([1-4]\) status=13 filled=\([0-9]*\) .*/\1 \2 \3/p' "$watch" |
+      awk '!seen[$1]++ { n += ($2 == 1 || $2 == 4) ? $3 : -$3 } END { print n + 0 }')
+    check "the exchange answered its books (before '$before', after '$books')" has_line <(printf '%s\n' "$books") "^OK resting "
+    check "the run ends flat: the exchange's position moved by what the filled signals say ($(net "$books") - $(net "$before") = ${moved})" \
+      test -n "$books" -a -n "$before" -a "$(($(net "$books") - $(net "$before")))" = "$moved"
+    check "one insert per order reference" \
+      test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    grep '^strategy-\(notice\|order\|done\)' "$watch" 2>/dev/null | tail -20
     ;;
   secrets_in_memory)
     printf -v scan '%q %q >%q' "$build/testbin/memscan" "$password" "$folder/copies.txt"
