@@ -94,6 +94,9 @@ class DEALPAD_API CMiniOrderWnd : public CWnd, public CIFAccountWndMan {
   int RequestJumun(ORDER_COMMONFRAME& out);
   void RequestCurrentPrice(CODE_TABLE* pCode);
   int RcvCurrentData(const char* pData, int nLength);
+  // No snapshot came (the data server refused it or cannot be reached): the last price the
+  // terminal holds for the symbol starts the dialog, or none, and live updates follow.
+  void StartWithoutSnapshot();
   int SiseHogaAutoUpdateON(CODE_TABLE* pCode);
   void SiseHogaAutoUpdateOFF();
   BOOL IsTicker();

@@ -543,6 +543,11 @@ void CMiniOrderWnd::RequestCurrentPrice(CODE_TABLE* pCode) {
 LRESULT CMiniOrderWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
   const auto* head = reinterpret_cast<const DATA_RCVHEADER*>(lParam);
   if (head == nullptr) return 0;
+  if (head->nResult != 0 && head->nTrCode == kTrSnapshot) {
+    // No box over a dialog that waits for its price: it starts without the snapshot.
+    StartWithoutSnapshot();
+    return 0;
+  }
   if (head->nResult != 0) {
     const CString strMessage(head->szMessage, static_cast<int>(strnlen(head->szMessage, sizeof head->szMessage)));
     ScreenMsgBox(1, 0, this, MB_ICONSTOP, strMessage);
@@ -551,6 +556,36 @@ LRESULT CMiniOrderWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
   if (head->nTrCode == kTrSnapshot)
     RcvCurrentData(reinterpret_cast<const char*>(head) + sizeof(DATA_RCVHEADER), static_cast<int>(wParam));
   return 1;
+}
+
+void CMiniOrderWnd::StartWithoutSnapshot() {
+  CODE_TABLE* pCode = m_pCodeTable;
+  if (pCode == nullptr) return;
+  if (m_frame.nPrice == kNotGiven) {
+    // Asked as exchange (9) and code (31); the price comes back as text at +40.
+    char buffer[72] = {};
+    CopyField(buffer, 9, FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId, FieldTrim::TrailingSpaces), ' ');
+    CopyField(buffer + 9, 31, FieldText(pCode->szCode, sizeof pCode->szCode, FieldTrim::TrailingSpaces), '\0');
+    CWnd* pMain = AfxGetMainWnd();
+    double dLast = 0;
+    bool bLast = false;
+    if (pMain != nullptr && ::IsWindow(pMain->GetSafeHwnd()) &&
+        pMain->SendMessage(WM_TIV_GET_LAST_QUOTE, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(buffer)) != 0) {
+      buffer[sizeof buffer - 1] = '\0';
+      dLast = ConvertStringToDouble(CString(buffer + 40));
+      bLast = std::isfinite(dLast) && dLast > 0;
+    }
+    if (bLast) {
+      const int nPrice = static_cast<int>(std::lround(dLast * std::pow(10.0, PriceDecimals(pCode))));
+      m_market.dCurrent = nPrice;
+      m_controlSet.SetValue(TCF_PRICE, nPrice);
+      m_controlSet.SetValue(TCF_STOP_PRICE, nPrice);
+    } else {
+      m_controlSet.SetControlClear(TCF_PRICE | TCF_STOP_PRICE);
+    }
+  }
+  SiseHogaAutoUpdateOFF();
+  if (SiseHogaAutoUpdateON(pCode)) m_pRegistered = pCode;
 }
 
 int CMiniOrderWnd::RcvCurrentData(const char* pData, int nLength) {

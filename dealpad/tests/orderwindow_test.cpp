@@ -295,10 +295,12 @@ TEST_F(OrderWindowTest, QuoteAnswerGivesTheStartPriceAndRegisters) {
   Reply(wnd, Snapshot("CFFEX", "XX9999", "3520.4"));
   Reply(wnd, Snapshot("CFFEX", "IF2701", "3520.4").substr(0, 300));
   EXPECT_EQ(wnd.Registered(), nullptr);
-  // An error answer shows its message.
+  // An error answer puts no box over the waiting dialog: it starts at the last price the
+  // terminal holds (none here) and takes live updates; a later answer still sets the price.
   Reply(wnd, "", 1, "no such quote");
-  ASSERT_FALSE(main_->boxes.empty());
-  EXPECT_EQ(main_->boxes.back().text, "no such quote");
+  EXPECT_TRUE(main_->boxes.empty());
+  EXPECT_EQ(Text(price), "");
+  EXPECT_EQ(wnd.Registered(), if_);
   Reply(wnd, Snapshot("CFFEX", "IF2701", "3520.4"));
   EXPECT_EQ(Text(price), "3,520.4") << "the current price, as the default buy price kind (one decimal)";
   EXPECT_EQ(wnd.Registered(), if_);

@@ -66,6 +66,13 @@
 #   road_test.sh strategy_alert_road BUILD_DIR  the same in alert mode: the alert window
 #       appears for each signal (a picture), the driver presses its order button, the order
 #       fills and the window closes
+#   road_test.sh strategy_exchange_killed BUILD_DIR  the strategy road (automatic orders)
+#       with the exchange's answer to the entry's order held back and the exchange killed
+#       before it came, then started again from its books: the strategy's next exit is
+#       raised and filled after the restart, and the run ends flat, the exchange's position
+#       in the instrument what the strategy's filled signals make it
+#   road_test.sh strategy_exchange_frozen BUILD_DIR  the same with the exchange frozen as the
+#       entry is raised (its order reaching it or not, no answer coming) and then killed
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -83,6 +90,15 @@
 #       the front comes back; the lost-connection dialog's OK restarts the launcher, which
 #       signs in again; the restarted terminal sends nothing again, its order query shows
 #       the cancel once, its books match the exchange's, and the re-login monitor opens
+#   road_test.sh data_link_road BUILD_DIR  hostsim killed while the strategy chart (6001), the
+#       favourites board (1102) and the tickers take quotes, then started again on its ports:
+#       the loss is told at once (the link's state, one pop-up naming the server), the
+#       terminal connects and logs in again by itself within its back-off, the ticker, the
+#       board and the chart take quotes after it, and an order placed then fills
+#   road_test.sh data_link_lost_road BUILD_DIR  hostsim killed and not started again: told
+#       the same way, the attempts end at their bound with the link still shown down, an
+#       order dialog opened then starts at the last price and its order goes out, and the
+#       terminal ends cleanly
 #   road_test.sh unknown_order_after_restart BUILD_DIR  killed_before_answer with the terminal
 #       restarted through the launcher while the exchange is down: the new terminal reads
 #       the unknown order from SysFiles\User\UnknownOrders.dat and settles it
@@ -1107,6 +1123,198 @@ case "$road" in
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     grep '^strategy' "$watch" 2>/dev/null
+    ;;
+  data_link_road | data_link_lost_road)
+    code=$(demo_setting instrument)
+    code=${code#*:}
+    mkdir -p "$folder/shots"
+    mkdir -p "$folder/SysFiles/User"
+    printf '[Order Info]\r\nEnterWnd=1\r\n[Fuopt Info]\r\nMesu Price=6\r\n' >"$folder/SysFiles/User/OrderSet.ini"
+    demo_bound=260
+    # The chart and the board open, then the watch holds twice (while the data server is
+    # down and while it is made good or given up) before it buys one lot 3 ticks above the
+    # price its dialog starts at, and holds once more.
+    TERMINAL_WATCH_DATA_LINK=1 run_demo "$folder/run.out" --hostsim-restarts --order-shots "$folder/shots" \
+      --orders "chart:$code,open:1102,wait,wait,$code:1:+3,wait" </dev/null &
+    demo=$!
+    raw="$folder/logs/watch.log"
+    hostsim="$folder/servers/logs/hostsim.log"
+    hostsim_pid() {
+      local p
+      for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/exe" 2>/dev/null)" = "$folder/hostsim" ] && { echo "${p#/proc/}"; return; }
+      done
+    }
+    moves() {  # the quotes taken by the ticker, board and chart at the last count at or before line $1
+      head -n "$1" "$raw" | sed -n 's/^data-link moves ticker=\([0-9]*\) board=\([0-9]*\) chart=\([0-9]*\)$/\1 \2 \3/p' | tail -1
+    }
+    lines() { wc -l <"$raw" 2>/dev/null || echo 0; }
+    # All three moved after line $1 (each count above its value then); bound 30 s.
+    moved_after() {
+      local i before after
+      before=$(moves "$1")
+      for ((i = 0; i < 300; ++i)); do
+        after=$(moves "$(lines)")
+        [ -n "$before" ] && [ -n "$after" ] && awk -v b="$before" -v a="$after" \
+          'BEGIN { split(b, x, " "); split(a, y, " "); exit !(y[1] > x[1] && y[2] > x[2] && y[3] > x[3]) }' && return 0
+        sleep 0.1
+      done
+      echo "the screens did not all move after line $1 (before '$before', now '$after')"
+      return 1
+    }
+    killed="" lost_at="" restored_at="" logins_before=""
+    if wait_watch "^orders-waiting" 1 1200 &&
+      wait_watch "^data-link moves ticker=[1-9][0-9]* board=[1-9][0-9]* chart=[1-9]" 1 300; then
+      logins_before=$(grep -c 'TR 501 result 0' "$hostsim" 2>/dev/null)
+      pid=$(hostsim_pid)
+      [ -n "$pid" ] && kill -KILL "$pid" && killed=$pid
+      wait_watch "^data-link state=lost recovering=1" 1 100 && lost_at=$(date +%s.%N)
+      wait_watch "^popup kind=5$" 1 100
+      if [ "$road" = data_link_road ]; then
+        # Down for two seconds at least: the first attempts fail.
+        wait_watch "^data-link state=lost recovering=1 attempts=[1-9]" 1 150
+        sleep 2
+        touch "$folder/servers/hostsim.start"
+        touch "$folder/shots/go"
+        wait_watch "^data-link state=up recovering=0" 2 300 &&
+          restored_at=$(grep -n '^data-link state=up recovering=0' "$raw" | tail -1 | cut -d: -f1)
+        [ -n "$restored_at" ] && moved_after "$restored_at"
+      else
+        touch "$folder/shots/go"
+        wait_watch "^data-link state=lost recovering=0 attempts=10$" 1 900
+      fi
+      touch "$folder/shots/go"
+      wait_watch "^orders-waiting" 3 900
+      [ "$road" = data_link_road ] && wait_watch "^notice kind=2099 " 1 300
+    fi
+    touch "$folder/shots/go"
+    wait "$demo"
+    rc=$?
+    watch="$folder/logs/watch-utf8.log"
+    iconv -f GB18030 -t UTF-8 -c "$raw" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the chart showed live updates of $code" has_line "$watch" "^chart-live code=$code updates=[1-9]"
+    check "the board opened from its menu entry" has_line "$watch" "^menu 1102 opened "
+    check "hostsim was killed (pid '${killed}')" test -n "$killed"
+    check "the loss was seen at once: the link down and connecting again" test -n "$lost_at"
+    check "one pop-up told it" test "$(grep -c '^popup kind=5$' "$watch")" -eq 1
+    check "no lost-connection dialog came up" lacks_line "$watch" "^reconnect:"
+    check "the exchange's link stayed up" lacks_line "$watch" "^connection exchange=lost"
+    if [ "$road" = data_link_road ]; then
+      check "the terminal connected and logged in again by itself (line ${restored_at:-none})" test -n "$restored_at"
+      check "hostsim answered the second log-in" \
+        test "$(grep -c 'TR 501 result 0' "$hostsim" 2>/dev/null)" -gt "${logins_before:-99}"
+      check "the restored link was told" test "$(grep -c '^popup kind=' "$watch")" -ge 2
+      check "the ticker, the board and the chart took quotes after it" moved_after "${restored_at:-999999}"
+      check "the order after it went out once" test "$(grep -c '^order-answer 3 ' "$watch")" -eq 1
+      check "and filled" has_line "$watch" "^notice kind=2099 "
+      relogged=$(grep -n 'TR 501 result 0' "$hostsim" 2>/dev/null | tail -1 | cut -d: -f1)
+      check "the order dialog took its start price from the restarted hostsim" \
+        test "$(tail -n +"${relogged:-999999}" "$hostsim" 2>/dev/null | grep -c 'TR 1130 result 0')" -ge 1
+    else
+      check "the attempts ended at their bound with the link down" \
+        has_line "$watch" "^data-link state=lost recovering=0 attempts=10$"
+      last=$(grep '^data-link state=' "$watch" | tail -1)
+      check "and it stayed down (last '$last')" test "$last" = "data-link state=lost recovering=0 attempts=10"
+      check "the order dialog started at a price without the data server" has_line "$watch" "^dialog price=[1-9]"
+      check "its order went out once" test "$(grep -c '^order-answer 3 ' "$watch")" -eq 1
+    fi
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    grep '^data-link state\|^popup\|^connection' "$watch" 2>/dev/null
+    ;;
+  strategy_exchange_killed | strategy_exchange_frozen)
+    code=$(demo_setting instrument)
+    code=${code#*:}
+    account="$(demo_setting broker)/$(demo_setting user)"
+    demo_bound=300
+    raw="$folder/logs/watch.log"
+    watch="$folder/logs/watch-utf8.log"
+    exchange_log="$folder/servers/logs/ctpexchange.log"
+    mkdir -p "$folder/shots" "$folder/SysFiles/User"
+    # The exchange API's thread connects again by itself, as on the order roads.
+    printf '[Global_Setting]\r\nUseReLogin=2\r\n' >"$folder/SysFiles/User/SetBaseFile.ini"
+    printf -v ready 'touch %q; for ((i = 0; i < 300; ++i)); do [ -e %q ] && break; sleep 0.1; done; touch %q; for ((i = 0; i < 2400; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 2000; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
+      "$folder/connected" "$folder/market.held" "$folder/shots/strategy-go" "$raw" "$folder/books.taken"
+    TERMINAL_WATCH_STRATEGY=MACross TERMINAL_WATCH_STRATEGY_MODE=automatic run_demo "$folder/run.out" \
+      --clock 20261216213000 --exchange-restarts --order-shots "$folder/shots" --on-connected "$ready" </dev/null &
+    demo=$!
+    exchange_pid() { ctl pid | sed -n 's/^OK \([0-9]*\)$/\1/p'; }
+    # The exchange's net position in the instrument (long less short) in a "books" answer.
+    net() { printf '%s\n' "${1#* positions }" | tr ',' '\n' | awk -F: -v c="$code" \
+      '$1 == c { n += ($2 == "long" ? $3 : -$3) } END { print n + 0 }'; }
+    for ((i = 0; i < 900; ++i)); do
+      [ -e "$folder/connected" ] && { ctl "market manual" >/dev/null; break; }
+      kill -0 "$demo" 2>/dev/null || break
+      sleep 0.1
+    done
+    touch "$folder/market.held"
+    before="" books="" pid="" again="" held="" restarted_at="" sent=""
+    wait_watch "^strategy-chart period=" 1 900 && before=$(ctl "books $account")
+    if wait_watch "^strategy-applied " 1 900; then
+      pid=$(exchange_pid)
+      if [ "$road" = strategy_exchange_killed ]; then
+        # The answers to order inserts are held back; the exchange still takes the orders.
+        held=$(ctl "delay 600000 ReqOrderInsert")
+        ctl "market auto" >/dev/null
+        wait_watch "^strategy-order 3525 signal=[0-9]* answer=3$" 1 1200 && sent=1
+      else
+        # Frozen as the entry is raised, so that its order reaches the exchange or not and
+        # no answer comes; killed once the order has gone.
+        held=OK
+        ctl "market auto" >/dev/null
+        wait_watch "^strategy-notice 3124 signal=" 1 1200 && kill -STOP "$pid" &&
+          wait_watch "^strategy-order 3525 signal=[0-9]* answer=3$" 1 300 && sent=1
+      fi
+      if [ -n "$sent" ]; then
+        sleep 2
+        [ -n "$pid" ] && kill -KILL "$pid"
+        restarted_at=$(wc -l <"$raw")
+        printf '%s\n' --market auto >"$folder/servers/exchange.start.tmp"
+        mv -f "$folder/servers/exchange.start.tmp" "$folder/servers/exchange.start"
+        for ((i = 0; i < 150; ++i)); do
+          again=$(exchange_pid)
+          [ -n "$again" ] && [ "$again" != "$pid" ] && break
+          again=""
+          sleep 0.1
+        done
+        # The strategy's next exit after the restart, within the driver's bound of 150 s.
+        exits=$(grep -c '^strategy-notice 3124 signal=[0-9]* type=[24] ' "$raw")
+        for ((i = 0; i < 1500; ++i)); do
+          [ "$(grep -c '^strategy-notice 3124 signal=[0-9]* type=[24] ' "$raw")" -gt "$exits" ] && break
+          kill -0 "$demo" 2>/dev/null || break
+          sleep 0.1
+        done
+      fi
+    fi
+    if wait_watch "^strategy-done" 1 1500; then
+      ctl "market manual" >/dev/null
+      sleep 3
+      books=$(ctl "books $account")
+    fi
+    touch "$folder/books.taken"
+    wait "$demo"
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$raw" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the strategy was applied in automatic mode" has_line "$watch" "^strategy-applied mode=2 price=8 qty=1 result=1$"
+    check "the exchange held back the entry's answer (got '$held')" test "$held" = OK
+    check "the exchange was killed after the entry's order went (pid '$pid') and ran again (pid '$again')" \
+      test -n "$pid" -a -n "$again"
+    after=$(tail -n +"${restarted_at:-999999}" "$watch" 2>/dev/null)
+    check "an exit was raised after the restart" \
+      has_line <(printf '%s\n' "$after") "^strategy-notice 3124 signal=[0-9]* type=[24] "
+    check "the driver saw the entry and its exit filled" has_line "$watch" "^strategy-done$"
+    # Every filled signal moves the position by its lots: entries of type 1 and exits of
+    # type 4 buy, exits of type 2 and entries of type 3 sell.
+    moved=$(sed -n 's/^strategy-notice 312[0-9] signal=\([0-9]*\) type=\([1-4]\) status=13 filled=\([0-9]*\) .*/\1 \2 \3/p' "$watch" |
+      awk '!seen[$1]++ { n += ($2 == 1 || $2 == 4) ? $3 : -$3 } END { print n + 0 }')
+    check "the exchange answered its books (before '$before', after '$books')" has_line <(printf '%s\n' "$books") "^OK resting "
+    check "the run ends flat: the exchange's position moved by what the filled signals say ($(net "$books") - $(net "$before") = ${moved})" \
+      test -n "$books" -a -n "$before" -a "$(($(net "$books") - $(net "$before")))" = "$moved"
+    check "one insert per order reference" \
+      test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    grep '^strategy-\(notice\|order\|done\)' "$watch" 2>/dev/null | tail -20
     ;;
   secrets_in_memory)
     # memscan takes the password from the road's 0600 file; meanwhile the command lines of

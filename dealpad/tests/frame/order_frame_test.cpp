@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "dealpad/dealpad.h"
 #include "gateway/commthread.h"
 #include "gateway/exchapi.h"
+#include "gateway/rtregister.h"
 #include "gateway/tivsvrport.h"
 #include "hostsim_fixture.h"
 #include "instruments.h"
@@ -331,6 +333,54 @@ TEST_F(OrderFrameTest, TypedOrderIsConfirmedSentAndNoticed) {
   EXPECT_EQ(traded->nVolume, 1);
   EXPECT_EQ(traded->cDirection, '0');
   EXPECT_DOUBLE_EQ(traded->dTradePrice, book.AskPrice1);
+}
+
+// The data server's link down: the dialog's snapshot request is answered as not connected.
+// No box comes over the dialog: it starts at the last price the terminal holds, takes live
+// updates, and its Cancel ends it.
+TEST_F(OrderFrameTest, WithoutTheDataServerTheDialogStartsAtTheLastPriceAndCancels) {
+  struct Receiver : CIFAutoCommRcv {
+    int RcvAutoUpdateData(LONG, BYTE*) override { return 1; }
+    unsigned int GetScreenID() override { return 0; }
+  } receiver;
+  AUTOUPDATE_SETINFO entry;
+  std::memset(&entry, 0, sizeof entry);
+  std::memcpy(entry.szCode, future_->szCode, strnlen(future_->szCode, sizeof entry.szCode - 1));
+  std::memcpy(entry.szExchange, future_->szExchangeId, strnlen(future_->szExchangeId, sizeof entry.szExchange - 1));
+  entry.cCodeKind = '1';
+  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_REQUEST request{1, 0, 'N', 1, 1, &entry};
+  ASSERT_GT(frame_->SendMessage(WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(&receiver)),
+                                reinterpret_cast<LPARAM>(&request)),
+            0);
+  char asked[72] = {};
+  ASSERT_TRUE(PumpUntil([&] {
+    exchange_.Command("tick");
+    std::memset(asked, 0, sizeof asked);
+    std::memcpy(asked, entry.szExchange, std::strlen(entry.szExchange));
+    std::memcpy(asked + 9, entry.szCode, std::strlen(entry.szCode));
+    return frame_->SendMessage(WM_TIV_GET_LAST_QUOTE, 0, reinterpret_cast<LPARAM>(asked)) != 0;
+  })) << "a live quote of the future";
+  const int nLast = Scaled(std::atof(asked + 40));
+
+  entry_->nState = CONN_LOST;
+  COrderDlg dlg(&screen_, 0, Info());
+  dlg.PreInitScreenInfo(7001, 4501, &screen_);
+  int nStart = 0;
+  bool bRegistered = false;
+  DialogWatch::When(nullptr, [&](HWND hDlg) {
+    if (PriceText(dlg).IsEmpty()) return false;
+    nStart = dlg.MiniWnd().ControlSet().GetValue(TCF_PRICE);
+    bRegistered = dlg.MiniWnd().Registered() != nullptr;
+    ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(nStart, nLast) << "the last price the terminal holds";
+  EXPECT_TRUE(bRegistered) << "live updates follow without the snapshot";
+  EXPECT_TRUE(frame_->messages.empty()) << frame_->messages[0].GetString();
+  entry_->nState = CONN_CONNECTED;
+  frame_->SendMessage(WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(&receiver)), 0);
 }
 
 TEST_F(OrderFrameTest, PriceBeyondTheBandIsRefusedByTheCheck) {

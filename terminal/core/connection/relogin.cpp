@@ -172,6 +172,8 @@ void CALLBACK CMainFrame::ReloginTimerProc(HWND hWnd, UINT, UINT_PTR nIDEvent, D
     pFrame->OnLoginAnswerTimer();
   else if (nIDEvent == kTivSvrTimeoutTimer || nIDEvent == kCtpApiTimeoutTimer)
     pFrame->OnConnectionTimeout(nIDEvent);
+  else if (nIDEvent == kDataLinkRetryTimer)
+    pFrame->OnDataLinkRetryTimer();
 }
 
 void CMainFrame::WriteReloginLog(LPCSTR lpszText) {
@@ -269,6 +271,10 @@ int CMainFrame::HandleConnectionState(WPARAM wParam, LPARAM lParam) {
   StopEntryTimer(pEntry);
   if (pEntry->nState == CONN_CLOSED) {
     PostCommClose(pEntry);
+    return 1;
+  }
+  if (HandleDataLinkResult(pEntry, nCode)) {
+    RefreshTrayIcons();
     return 1;
   }
   if (pEntry->nKind == CONN_KIND_CTPAPI && nCode != CONNRES_CONNECTED && nCode != CONNRES_LOST) m_nReconnectCount = 0;
@@ -459,6 +465,10 @@ int CMainFrame::OnOwnLoginReply(DATA_RCVHEADER* pHead, int nLen) {
     if (nBody >= 142) ApplyLoginServerTime(pBody + 126, pBody + 134);
   }
   pEntry->bLoginDone = 1;
+  if (m_bDataLinkRecovering && pEntry->nKind == CONN_KIND_TIVSVR) {
+    OnDataLinkRestored(pEntry);
+    return 1;
+  }
   CheckLoginComplete();
   return 1;
 }
@@ -481,6 +491,10 @@ BOOL CMainFrame::CheckLoginComplete() {
 void CMainFrame::OnLoginAnswerTimer() {
   KillTimer(kLoginAnswerTimer);
   m_bLoginAnswerWaitRunning = 0;
+  if (m_bDataLinkRecovering) {
+    if (CONNECTION_ENTRY* pEntry = m_ConnList.FindKind(CONN_KIND_TIVSVR)) DataLinkAttemptFailed(pEntry);
+    return;
+  }
   ReloginMessageBox(LoadText(60881), MB_OK | MB_ICONERROR | MB_TOPMOST);
   LogoutConnections();
 }
@@ -490,6 +504,10 @@ void CMainFrame::OnConnectionTimeout(UINT_PTR nTimer) {
   CONNECTION_ENTRY* pEntry = m_ConnList.FindKind(nKind);
   KillTimer(nTimer);
   if (pEntry == nullptr) return;
+  if (nKind == CONN_KIND_TIVSVR && m_bDataLinkRecovering) {
+    DataLinkAttemptFailed(pEntry);
+    return;
+  }
   if (nKind == CONN_KIND_CTPAPI) PostCommClose(pEntry);
   BOOL bConfirmed = FALSE;
   ProcessConnectionResult(pEntry, CONNRES_FAILED, kTimeoutErrorNo, nullptr, TRUE, &bConfirmed);
@@ -545,15 +563,19 @@ void CMainFrame::HandleConnectionLost(CONNECTION_ENTRY* pEntry, LPCSTR lpszText)
       name += lpszText;
       name += ")";
     }
-    if (pEntry->nKind != CONN_KIND_TIVSVR) {
+    if (pEntry->nKind == CONN_KIND_TIVSVR) {
+      // The exchange API still carries quotes and orders: the data link is made again here.
       ShowNetWorkStatusNotify(name);
-      if (!bAuto) {
-        auto* pDlg = new CAlertNetworkStateOneDlg(name, this);
-        pDlg->m_bTopMost = m_SetupInfo.TopmostNetErrorMsg;
-        nResult = RunConnLostDialog(pDlg);
-        delete pDlg;
-        bShown = TRUE;
-      }
+      StartDataLinkRecovery(pEntry);
+      return;
+    }
+    ShowNetWorkStatusNotify(name);
+    if (!bAuto) {
+      auto* pDlg = new CAlertNetworkStateOneDlg(name, this);
+      pDlg->m_bTopMost = m_SetupInfo.TopmostNetErrorMsg;
+      nResult = RunConnLostDialog(pDlg);
+      delete pDlg;
+      bShown = TRUE;
     }
   } else {
     CloseModalDialogs();
@@ -750,6 +772,7 @@ void CMainFrame::ReregisterRealtime(CONNECTION_ENTRY* pEntry) {
     ::GlobalUnlock(hBlock);
     ::GlobalFree(hBlock);
   }
-  // The next update of every symbol counts as a first one again.
+  // The next update of every symbol counts as a first one again; it is the snapshot.
   pEntry->pRegTable->InitLastSiseData(nullptr);
+  if (pEntry == GetRealtimeEntry()) ++m_nRealtimeGeneration;
 }

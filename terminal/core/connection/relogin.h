@@ -43,6 +43,12 @@ inline constexpr UINT_PTR kLoginAnswerTimer = 209;
 inline constexpr UINT kLoginAnswerMs = 30000;
 inline constexpr int kMaxAutoReconnects = 10;
 inline constexpr int kTimeoutErrorNo = -100;  // error number of a connection time-out
+inline constexpr UINT_PTR kDataLinkRetryTimer = 12347;  // the next attempt at the data server
+inline constexpr UINT kDataLinkConnectTimeoutMs = 10000;  // one attempt's bound
+
+// The wait before attempt nAttempt (0 the first) to reach the data server again: 1 s,
+// doubled each time up to 8 s; 0 from the kMaxAutoReconnects-th on (no more attempts).
+TERMINAL_API UINT DataLinkBackoffMs(int nAttempt);
 
 #define RECONNECT_JOURNAL_FILE ".\\SysFiles\\User\\AutoReconnect.log"
 

@@ -64,8 +64,12 @@ const char* StateName(int nState) {
   }
 }
 
+long g_nTickerQuotes = 0;
+long g_nBoardQuotes = 0;
+
 // The first real-time quote a board row takes, once per code.
 void BoardRowQuote(const char* pszCode, double dPrice) {
+  ++g_nBoardQuotes;
   static const std::string file = WatchFile();
   static std::set<std::string> seen;
   const std::string code = Trimmed(pszCode, 31);
@@ -92,6 +96,7 @@ void E2EWatchLoginComplete(CMainFrame* pFrame) {
   E2EWatchStartOrders(pFrame, file);
   E2EWatchStartStrategy(pFrame, file);
   E2EWatchStartUpdateCount(pFrame, file);
+  E2EWatchStartDataLink(pFrame, file);
   E2EWatchStartFormPress(pFrame, file);
   E2EWatchStartBookOrder(pFrame, file);
 
@@ -126,7 +131,13 @@ void E2EWatchLoginComplete(CMainFrame* pFrame) {
   AppendLine(file, "subscribe " + exchange + ":" + code + (r > 0 ? " ok" : " failed"));
 }
 
+void E2EWatchQuoteCounts(long* pTicker, long* pBoard) {
+  if (pTicker != nullptr) *pTicker = g_nTickerQuotes;
+  if (pBoard != nullptr) *pBoard = g_nBoardQuotes;
+}
+
 void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const char* pszCode, double dPrice) {
+  if (bRealtime) ++g_nTickerQuotes;
   static const std::string file = WatchFile();
   if (file.empty() || pszCell == nullptr || pszCode == nullptr) return;
   static std::set<std::string> seen;  // cell and source

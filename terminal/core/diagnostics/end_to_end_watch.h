@@ -51,6 +51,14 @@ TERMINAL_API void E2EWatchStartBookOrder(CMainFrame* pFrame, const std::string& 
 // "updates-done codes=N without-updates=M".
 TERMINAL_API void E2EWatchStartUpdateCount(CMainFrame* pFrame, const std::string& file);
 
+// When TERMINAL_WATCH_DATA_LINK is 1, writes the data server's link each time it changes
+// ("data-link state=STATE recovering=0|1 attempts=N") and, each second the screens took
+// quotes, the real-time quotes the watch-list tickers, the board rows and the open charts
+// have taken since the log-in ("data-link moves ticker=N board=N chart=N").
+TERMINAL_API void E2EWatchStartDataLink(CMainFrame* pFrame, const std::string& file);
+// The real-time quotes the ticker cells and the board rows have taken so far.
+TERMINAL_API void E2EWatchQuoteCounts(long* pTicker, long* pBoard);
+
 // When TERMINAL_WATCH_FORM_PRESS is "NUMBER:BUTTON:FILE", presses the button of that control
 // name on the open user screen of that menu number once the file FILE appears (and removes
 // the file), as a click does ("form-press NUMBER BUTTON"), then accepts the order confirmation

@@ -1,7 +1,9 @@
 #pragma once
 // The main frame: the hidden top-level window created at start-up, the host of the command
 // bars, the MDI client with its dock stations and the main-window message protocol.
+#include <map>
 #include <memory>
+#include <string>
 
 #include "terminal.h"
 #include "toolkitpro_frame.h"
@@ -360,6 +362,30 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   // Relogin mode: the further accounts of ReconnUserInfo.tmp (the file is deleted); -1 when
   // there are none to take.
   int ReadReconnectFile(std::vector<ACCOUNT_RECORD>& rOut);
+
+  // ---- The data server's link kept up (core/connection/data_link_recovery.cpp) ----
+  // While the exchange API stays up, a lost data-server connection is told (tray icon,
+  // one pop-up naming the server) and made again by the thread itself, after 1 s, then
+  // twice as long each time up to 8 s, at most kMaxAutoReconnects times in a row; its new
+  // log-in sends the registrations of its table again, without a restart.
+  void StartDataLinkRecovery(CONNECTION_ENTRY* pEntry);
+  BOOL IsDataLinkRecovering() const { return m_bDataLinkRecovering; }
+  int GetDataLinkAttempts() const { return m_nDataLinkAttempts; }
+  void OnDataLinkRetryTimer();
+
+ protected:
+  // A result of the data-server entry while its link is made again: TRUE when taken here.
+  BOOL HandleDataLinkResult(CONNECTION_ENTRY* pEntry, int nCode);
+  // The attempt failed (refused, timed out, lost or no log-in answer): the next one, or the end.
+  void DataLinkAttemptFailed(CONNECTION_ENTRY* pEntry);
+  void ScheduleDataLinkRetry();
+  void OnDataLinkRestored(CONNECTION_ENTRY* pEntry);
+  // Test seam: the wait before the attempt of that number (0 the first).
+  virtual UINT DataLinkRetryDelayMs(int nAttempt) const;
+  BOOL m_bDataLinkRecovering = FALSE;
+  int m_nDataLinkAttempts = 0;  // attempts made since the loss
+
+ public:
 
  protected:
   int HandleConnectionState(WPARAM nState, LPARAM lEntry);
@@ -1008,6 +1034,10 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   CWnd* m_pRecentScreenList = nullptr;  // 10146
   CWnd* m_pScreenList = nullptr;        // 10147
   unsigned m_nRtRegChanges = 0;         // counts registrations (entries may be freed)
+  // Counts the market-data reconnections; per exchange and code, the count its last quote
+  // came under: the first quote after a reconnection is the exchange's snapshot, no tick.
+  unsigned m_nRealtimeGeneration = 0;
+  std::map<std::string, unsigned> m_quoteGenerations;
 
   // The work space (mdi/frame_workspace.cpp).
   CMDIClient m_wndMDIClient;

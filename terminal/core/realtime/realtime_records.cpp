@@ -412,7 +412,7 @@ void CMainFrame::DispatchUpdate(CAutoUpdateCodeMemInfoMan* pTable, AUTOUPDATE_CO
     std::memcpy(pQuote->TradingDay, day, 8);
     pQuote->TradingDay[8] = '\0';
   }
-  const int nBits = pTable != nullptr ? pTable->SetCurrentSiseValue(pInfo, pQuote) : 0;
+  int nBits = pTable != nullptr ? pTable->SetCurrentSiseValue(pInfo, pQuote) : 0;
   if (nBits == 0) return;
   if (termrt::g_updateObserver != nullptr) termrt::g_updateObserver(pInfo);
   // A receiver that changes registrations may free the entry: look it up again then.
@@ -424,6 +424,17 @@ void CMainFrame::DispatchUpdate(CAutoUpdateCodeMemInfoMan* pTable, AUTOUPDATE_CO
   };
   RT_NOTIFY head = base;
   unsigned nSeen = m_nRtRegChanges;
+  // The first quote after a market-data reconnection is the exchange's snapshot, which may
+  // carry an old time (or none, which reads as the trading day's start): a chart would file
+  // it as a tick after every later one. Only its book and limits go out, as for a quote
+  // with no time at all.
+  {
+    const auto seen = m_quoteGenerations.emplace(exchange + ":" + code, m_nRealtimeGeneration);
+    const bool bSnapshot = !seen.second && seen.first->second != m_nRealtimeGeneration;
+    seen.first->second = m_nRealtimeGeneration;
+    const LAST_SISE_DATA& s = pInfo->stLastSise;
+    if (bSnapshot || (s.nTickSequence == 0 && s.nUpdateTime == 0)) nBits &= ~(1 | 4);
+  }
   if (nBits & 8) {
     RT_EXTRA extra;
     termrt::BuildExtra(pInfo, pQuote, &extra);

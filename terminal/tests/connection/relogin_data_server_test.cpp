@@ -1,11 +1,14 @@
 // Against the own-server stand-in: the log-in completes on the server's answer; the server
 // is killed, the terminal asks and stores a restart; the restarted terminal logs in again.
+// With the exchange API still up the frame connects again by itself instead: told, bounded,
+// logged in anew without a restart.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "gateway/tivsvrport.h"
@@ -17,6 +20,12 @@ namespace {
 
 using termtest::ReloginFrame;
 
+// The back-off's rule with waits short enough for a test: the same number of attempts.
+class QuickRetryFrame : public ReloginFrame {
+ protected:
+  UINT DataLinkRetryDelayMs(int nAttempt) const override { return DataLinkBackoffMs(nAttempt) != 0 ? 20 : 0; }
+};
+
 class ReloginHostSimTest : public termtest::MainFrameTest {
  protected:
   void SetUp() override {
@@ -24,7 +33,7 @@ class ReloginHostSimTest : public termtest::MainFrameTest {
     static const BOOL s_bSockets = AfxSocketInit();  // the test application skips InitInstance
     ASSERT_TRUE(s_bSockets);
     if (CTivMain_ChinaApp* app = TerminalApp()) app->SetRestartRequest(0, 0, 0, "");
-    frame_ = new ReloginFrame;
+    frame_ = new QuickRetryFrame;
     Load(frame_);
     std::memcpy(frame_->m_LoginInfo.szBrokerID, "9999      ", 10);
     std::memcpy(frame_->m_LoginInfo.szLoginID, "demo01         ", 15);
@@ -32,11 +41,11 @@ class ReloginHostSimTest : public termtest::MainFrameTest {
     frame_->m_SetupInfo.UseNetErrorSnd = 0;
     frame_->m_SetupInfo.UseReLogin = 1;  // automatic mode is for the exchange API only
     frame_->nDialogAnswer = IDOK;
-    auto* api = new CONNECTION_ENTRY;
-    api->nKind = CONN_KIND_CTPAPI;
-    api->nDeviceNo = 1;
-    api->bEnabled = 0;
-    frame_->m_ConnList.Add(api);
+    api_ = new CONNECTION_ENTRY;
+    api_->nKind = CONN_KIND_CTPAPI;
+    api_->nDeviceNo = 1;
+    api_->bEnabled = 0;
+    frame_->m_ConnList.Add(api_);
     own_ = new CONNECTION_ENTRY;
     own_->nTimerID = 12345;
     frame_->m_ConnList.Add(own_);
@@ -47,11 +56,20 @@ class ReloginHostSimTest : public termtest::MainFrameTest {
     server_.Stop();
     MainFrameTest::TearDown();
   }
-  bool StartServer() {
+  bool StartServer(int nPort = 0, const char* pszLog = "hostsim.log") {
     hostsim::HostSimOptions options;
-    options.logPath = folder_->File("hostsim.log");
+    options.logPath = folder_->File(pszLog);
+    if (nPort != 0) options.args = {"--port", std::to_string(nPort)};
     return server_.Start(options);
   }
+  // The exchange API logged in (no thread of its own): a lost data server leaves it up.
+  void ExchangeUp() {
+    api_->bEnabled = 1;
+    api_->nState = CONN_CONNECTED;
+    api_->bLoginDone = 1;
+  }
+  bool ServerGone() { return ::kill(server_.pid(), SIGKILL) == 0 && server_.Wait(5000); }
+  CString LastNotice() const { return frame_->m_strLastConnStatus; }
   void Connect(int nPort) {
     auto* thread = new CCommRcvDataManTivSvrThread(CONN_KIND_TIVSVR, 0);
     own_->pThread = thread;
@@ -93,6 +111,7 @@ class ReloginHostSimTest : public termtest::MainFrameTest {
 
   hostsim::HostSimProcess server_;
   ReloginFrame* frame_ = nullptr;
+  CONNECTION_ENTRY* api_ = nullptr;
   CONNECTION_ENTRY* own_ = nullptr;
   int nCompletes_ = 0;
   int nCloses_ = 0;
@@ -124,6 +143,74 @@ TEST_F(ReloginHostSimTest, ServerLossAsksAndTheRestartLogsInAgain) {
   Connect(server_.dataPort());
   ASSERT_TRUE(PumpUntil([&] { return nCompletes_ == 2; })) << "state " << own_->nState;
   EXPECT_EQ(own_->nState, CONN_CONNECTED);
+}
+
+TEST_F(ReloginHostSimTest, DataServerLossWithTheExchangeUpConnectsAgainWithoutARestart) {
+  ExchangeUp();
+  ASSERT_TRUE(StartServer()) << server_.error();
+  const int nPort = server_.dataPort();
+  Connect(nPort);
+  ASSERT_TRUE(PumpUntil([&] { return nCompletes_ == 1; })) << folder_->Read("hostsim.log");
+  CString name;
+  name.LoadString(63478);  // the data server's name, as the set-up gives its tray icon
+  ASSERT_FALSE(name.IsEmpty());
+
+  ASSERT_TRUE(ServerGone());
+  // Told at once, and the attempts run against the closed port.
+  ASSERT_TRUE(PumpUntil([&] { return frame_->GetDataLinkAttempts() >= 2; })) << "state " << own_->nState;
+  EXPECT_TRUE(frame_->IsDataLinkRecovering());
+  EXPECT_NE(own_->nState, CONN_CONNECTED);
+  EXPECT_NE(LastNotice().Find(name), -1) << LastNotice().GetString();
+  EXPECT_TRUE(frame_->dialogs.empty());
+  EXPECT_TRUE(frame_->boxes.empty()) << frame_->boxes[0].GetString();
+  EXPECT_EQ(nCloses_, 0);
+  EXPECT_EQ(TerminalApp()->IsRestartRequested(), 0);
+
+  ASSERT_TRUE(StartServer(nPort, "hostsim-again.log")) << server_.error();
+  ASSERT_TRUE(PumpUntil([&] { return !frame_->IsDataLinkRecovering(); })) << "attempts " << frame_->GetDataLinkAttempts();
+  EXPECT_EQ(own_->nState, CONN_CONNECTED);
+  EXPECT_EQ(own_->bLoginDone, 1);
+  EXPECT_NE(folder_->Read("hostsim-again.log").find("TR 501 result 0"), std::string::npos) << folder_->Read("hostsim-again.log");
+  EXPECT_EQ(frame_->GetDataLinkAttempts(), 0);
+  EXPECT_NE(LastNotice().Find(name), -1);
+  EXPECT_EQ(nCompletes_, 1) << "the log-in is not completed a second time";
+  EXPECT_TRUE(frame_->boxes.empty());
+  EXPECT_TRUE(frame_->dialogs.empty());
+  EXPECT_EQ(nCloses_, 0);
+  EXPECT_EQ(TerminalApp()->IsRestartRequested(), 0);
+
+  // A second loss is told and made good the same way.
+  ASSERT_TRUE(ServerGone());
+  ASSERT_TRUE(PumpUntil([&] { return frame_->IsDataLinkRecovering(); }));
+  ASSERT_TRUE(StartServer(nPort, "hostsim-third.log")) << server_.error();
+  ASSERT_TRUE(PumpUntil([&] { return !frame_->IsDataLinkRecovering() && own_->nState == CONN_CONNECTED; }));
+  EXPECT_EQ(nCloses_, 0);
+}
+
+TEST_F(ReloginHostSimTest, DataServerThatStaysDownIsGivenUpAfterTheBound) {
+  ExchangeUp();
+  ASSERT_TRUE(StartServer()) << server_.error();
+  Connect(server_.dataPort());
+  ASSERT_TRUE(PumpUntil([&] { return nCompletes_ == 1; })) << folder_->Read("hostsim.log");
+  ASSERT_TRUE(ServerGone());
+  ASSERT_TRUE(PumpUntil([&] { return frame_->GetDataLinkAttempts() == kMaxAutoReconnects && !frame_->IsDataLinkRecovering(); }))
+      << "attempts " << frame_->GetDataLinkAttempts();
+  EXPECT_EQ(own_->nState, CONN_LOST);
+  CString givenUp;
+  givenUp.LoadString(60066);
+  CString name;
+  name.LoadString(63478);
+  givenUp.Replace("%1", name);
+  EXPECT_EQ(LastNotice(), givenUp);
+  EXPECT_TRUE(frame_->dialogs.empty());
+  EXPECT_TRUE(frame_->boxes.empty());
+  EXPECT_EQ(nCloses_, 0) << "the terminal stays open on the exchange API";
+  EXPECT_EQ(TerminalApp()->IsRestartRequested(), 0);
+  // A request to the server now is answered at once as not connected.
+  DATA_REQHEADER head;
+  head.Init();
+  head.nTrCode = 1110;
+  EXPECT_EQ(frame_->SendDataToConnection(own_, frameWnd_, &head, 0), 1);
 }
 
 }  // namespace

@@ -35,6 +35,19 @@ TEST(ReloginCheckTest, WindowSettingAndCount) {
         << c.nUse << " " << c.nStart << "-" << c.nEnd << " at " << c.nNow << " count " << c.nCount;
 }
 
+TEST(ReloginCheckTest, DataLinkBackoffDoublesToItsCapAndEndsAtTheBound) {
+  const UINT expected[] = {1000, 2000, 4000, 8000, 8000, 8000, 8000, 8000, 8000, 8000};
+  static_assert(sizeof expected / sizeof expected[0] == kMaxAutoReconnects);
+  UINT total = 0;
+  for (int i = 0; i < kMaxAutoReconnects; ++i) {
+    EXPECT_EQ(DataLinkBackoffMs(i), expected[i]) << "attempt " << i;
+    total += DataLinkBackoffMs(i);
+  }
+  EXPECT_EQ(total, 63000u) << "a server down for good is given up about a minute after its loss";
+  EXPECT_EQ(DataLinkBackoffMs(kMaxAutoReconnects), 0u);
+  EXPECT_EQ(DataLinkBackoffMs(-1), 0u);
+}
+
 TEST(ReloginCheckTest, SetClockTimeOfDay) {
   struct ClockCase {
     const char* pszStart;

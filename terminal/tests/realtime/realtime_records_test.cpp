@@ -20,12 +20,18 @@ using rttest::Registration;
 using rttest::Text;
 using rttest::Trim;
 
+// The frame with its market-data reconnection step opened to the test.
+class RtTestFrame : public termtest::NoGreeksFrame {
+ public:
+  using CMainFrame::ReregisterRealtime;
+};
+
 class RtFrameTest : public termtest::MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
     rttest::LoadDemoSymbols(folder_->Path());
-    frame_ = new termtest::NoGreeksFrame;
+    frame_ = new RtTestFrame;
     Load(frame_);
     entry_ = new CONNECTION_ENTRY;
     entry_->nKind = CONN_KIND_CTPAPI;
@@ -50,7 +56,7 @@ class RtFrameTest : public termtest::MainFrameTest {
     frame_->OnPollTick();  // the poll's real-time drain
   }
 
-  termtest::NoGreeksFrame* frame_ = nullptr;
+  RtTestFrame* frame_ = nullptr;
   CONNECTION_ENTRY* entry_ = nullptr;
   rttest::FakeExchangeThread* thread_ = nullptr;
 };
@@ -147,6 +153,32 @@ TEST_F(RtFrameTest, UpdatesBecomeTickBookAndLimitRecordsInOrder) {
   rcv.got.clear();
   Push(Depth("cu2702", "SHFE", "09:30:03", 104, 1));
   EXPECT_TRUE(rcv.got.empty());
+}
+
+// After the market data reconnected, the exchange's first quote is its snapshot: a restarted
+// exchange stamps an instrument it has not traded yet 00:00:00, which a chart would take as
+// a tick of the trading day's start, after every real one. It goes out as no tick; the next
+// trade is the tick.
+TEST_F(RtFrameTest, TheFirstQuoteAfterAReconnectionIsNoTick) {
+  RecordingReceiver rcv;
+  Registration reg;
+  reg.Add("cu2701", "SHFE", kBoth);
+  ASSERT_EQ(Register(rcv, reg), 1);
+  Push(Depth("cu2701", "SHFE", "21:30:04", 102, 10));
+  ASSERT_EQ(rcv.Kinds(), std::vector<int>{TIV_PUSH_FIRST_TICK});
+
+  frame_->ReregisterRealtime(entry_);
+  rcv.got.clear();
+  CThostFtdcDepthMarketDataField stale = Depth("cu2701", "SHFE", "00:00:00", 101, 0);
+  stale.UpdateMillisec = 0;
+  Push(stale);
+  for (int kind : rcv.Kinds()) EXPECT_TRUE(kind != TIV_PUSH_TICK && kind != TIV_PUSH_FIRST_TICK) << kind;
+
+  rcv.got.clear();
+  Push(Depth("cu2701", "SHFE", "21:30:05", 103, 11));
+  ASSERT_FALSE(rcv.got.empty());
+  ASSERT_EQ(rcv.got[0].nKind, TIV_PUSH_TICK);
+  EXPECT_EQ(Text(rcv.got[0].As<RT_TICK>().szTime, 10), "2130050500");
 }
 
 TEST_F(RtFrameTest, ExchangeCorrectionsOfAverageAndTurnover) {

@@ -1,0 +1,113 @@
+// The data server's link kept up while the exchange API stays connected: a loss is told,
+// the thread connects again with a bounded back-off and logs in anew, with no restart.
+#include "core/connection/relogin.h"
+
+#include "core/mainframe/mainframe.h"
+#include "gateway/commthread.h"
+
+namespace {
+
+constexpr int kStatusPopupID = 101;
+constexpr UINT kReconnectingText = 60063;  // "重新连接数据服务器(%1)中…"
+constexpr UINT kReconnectedText = 60064;   // "数据服务器(%1)连接成功。"
+constexpr UINT kGivenUpText = 60066;       // "数据服务器(%1)多次重新连接失败…"
+
+CString NamedText(UINT nID, const CString& name) {
+  CString text;
+  text.LoadString(nID);
+  text.Replace("%1", name);
+  return text;
+}
+
+}  // namespace
+
+UINT DataLinkBackoffMs(int nAttempt) {
+  if (nAttempt < 0 || nAttempt >= kMaxAutoReconnects) return 0;
+  UINT nMs = 1000;
+  for (int i = 0; i < nAttempt && nMs < 8000; ++i) nMs *= 2;
+  return nMs;
+}
+
+UINT CMainFrame::DataLinkRetryDelayMs(int nAttempt) const { return DataLinkBackoffMs(nAttempt); }
+
+void CMainFrame::StartDataLinkRecovery(CONNECTION_ENTRY* pEntry) {
+  if (pEntry == nullptr || pEntry->nKind != CONN_KIND_TIVSVR) return;
+  m_bDataLinkRecovering = TRUE;
+  m_nDataLinkAttempts = 0;
+  WriteReloginLog("Data server lost: connecting again");
+  ShowConnStatusNotice(kStatusPopupID, FALSE, NamedText(kReconnectingText, ConnectionName(pEntry)));
+  ScheduleDataLinkRetry();
+}
+
+void CMainFrame::ScheduleDataLinkRetry() {
+  const UINT nDelay = DataLinkRetryDelayMs(m_nDataLinkAttempts);
+  if (nDelay == 0) {
+    // The word stays: the tray icon shows the link down and the pop-up says it is given up.
+    m_bDataLinkRecovering = FALSE;
+    CONNECTION_ENTRY* pEntry = m_ConnList.FindKind(CONN_KIND_TIVSVR);
+    CString line;
+    line.Format("Data server not reached in %d attempts: given up", m_nDataLinkAttempts);
+    WriteReloginLog(line);
+    if (pEntry != nullptr) ShowConnStatusNotice(kStatusPopupID, TRUE, NamedText(kGivenUpText, ConnectionName(pEntry)));
+    return;
+  }
+  SetTimer(kDataLinkRetryTimer, nDelay, &CMainFrame::ReloginTimerProc);
+}
+
+void CMainFrame::OnDataLinkRetryTimer() {
+  KillTimer(kDataLinkRetryTimer);
+  CONNECTION_ENTRY* pEntry = m_ConnList.FindKind(CONN_KIND_TIVSVR);
+  if (!m_bDataLinkRecovering || pEntry == nullptr || m_bLogoutWaitRunning || m_bFrameClosing) return;
+  ++m_nDataLinkAttempts;
+  CString line;
+  line.Format("Data server: attempt %d", m_nDataLinkAttempts);
+  WriteReloginLog(line);
+  CCommThread* pThread = pEntry->GetThread();
+  pEntry->bLoginDone = 0;
+  pEntry->nState = CONN_STARTING;
+  if (pThread == nullptr || !pThread->ReConnect()) {
+    DataLinkAttemptFailed(pEntry);
+    return;
+  }
+  if (pEntry->nTimerID != 0) SetTimer(pEntry->nTimerID, kDataLinkConnectTimeoutMs, &CMainFrame::ReloginTimerProc);
+}
+
+BOOL CMainFrame::HandleDataLinkResult(CONNECTION_ENTRY* pEntry, int nCode) {
+  if (!m_bDataLinkRecovering || pEntry == nullptr || pEntry->nKind != CONN_KIND_TIVSVR) return FALSE;
+  switch (nCode) {
+    case CONNRES_CONNECTED:
+    case CONNRES_RECONNECTED:
+      // Connected again: the own log-in follows (TR 501, its answer bounded by timer 209).
+      OnConnectionConnected(pEntry);
+      return TRUE;
+    case CONNRES_FAILED:
+    case CONNRES_SOCKET_ERROR:
+    case CONNRES_LOST:
+      DataLinkAttemptFailed(pEntry);
+      return TRUE;
+    default:
+      return FALSE;  // a refusal of the log-in ends the terminal as at the first log-in
+  }
+}
+
+void CMainFrame::DataLinkAttemptFailed(CONNECTION_ENTRY* pEntry) {
+  if (pEntry->nTimerID != 0) KillTimer(pEntry->nTimerID);
+  if (m_bLoginAnswerWaitRunning) {
+    KillTimer(kLoginAnswerTimer);
+    m_bLoginAnswerWaitRunning = 0;
+  }
+  pEntry->nState = CONN_LOST;
+  pEntry->bLoginDone = 0;
+  if (pEntry->pTrayIcon != nullptr && ::IsWindow(pEntry->pTrayIcon->GetSafeHwnd())) pEntry->pTrayIcon->SetTrayIconState(1);
+  ScheduleDataLinkRetry();
+}
+
+void CMainFrame::OnDataLinkRestored(CONNECTION_ENTRY* pEntry) {
+  m_bDataLinkRecovering = FALSE;
+  CString line;
+  line.Format("Data server logged in again after %d attempt(s)", m_nDataLinkAttempts);
+  WriteReloginLog(line);
+  m_nDataLinkAttempts = 0;
+  ReregisterRealtime(pEntry);
+  ShowConnStatusNotice(kStatusPopupID, TRUE, NamedText(kReconnectedText, ConnectionName(pEntry)));
+}
