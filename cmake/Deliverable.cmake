@@ -164,6 +164,10 @@ function(discover_program_tests test_target)
     set(rest "-${threads}")
     set(rest_filter TEST_FILTER "${rest}")
   endif()
+  # The names the source tree's check waits for (tests/layout): the listing checks and the
+  # variables the discoveries list their cases in.
+  set_property(GLOBAL APPEND PROPERTY TERMINAL_DISCOVERED_TEST_LISTS ${test_target}_TESTS)
+  set_property(GLOBAL APPEND PROPERTY TERMINAL_TEST_LISTING_CHECKS ${test_target}.list)
   check_test_list(${test_target} ${test_target} ${T_LABEL} "${rest}" ${folder} FALSE)
   gtest_discover_tests(${test_target}
     WORKING_DIRECTORY ${folder}
@@ -174,11 +178,14 @@ function(discover_program_tests test_target)
       FIXTURES_REQUIRED ${test_target}.folder)
   if(threads)
     add_dependencies(thread_test_programs ${test_target})
+    set_property(GLOBAL APPEND PROPERTY TERMINAL_DISCOVERED_TEST_LISTS ${test_target}_THREAD_TESTS)
+    set_property(GLOBAL APPEND PROPERTY TERMINAL_TEST_LISTING_CHECKS ${test_target}.threads.list)
     check_test_list(${test_target} ${test_target}.threads ${T_LABEL}-threads "${threads}" ${folder} TRUE)
     gtest_discover_tests(${test_target}
       WORKING_DIRECTORY ${folder}
       DISCOVERY_MODE PRE_TEST
       TEST_FILTER "${threads}"
+      TEST_LIST ${test_target}_THREAD_TESTS
       PROPERTIES LABELS ${T_LABEL}-threads ENVIRONMENT "PLATFORM_DISPLAY=headless"
         ENVIRONMENT_MODIFICATION "PLATFORM_REGISTRY=set:${registry}"
         FIXTURES_REQUIRED ${test_target}.folder)

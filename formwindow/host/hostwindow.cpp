@@ -41,7 +41,7 @@ CScriptBaseWnd::~CScriptBaseWnd() {
     if (CWnd* frame = MainFrame()) frame->SendMessage(WM_TIV_REMOVE_ACCOUNT_LISTENER, reinterpret_cast<WPARAM>(this));
     m_bAccountListener = 0;
   }
-  // The dialog and the pop-up of other screens are not built here: none is ever open.
+  // The base opens no dialog or pop-up; the opening host closes those it opened.
   if (m_pWrappingScreen != nullptr) {
     CWrappingScreen* screen = m_pWrappingScreen;
     m_pWrappingScreen = nullptr;

@@ -76,7 +76,8 @@ class STRATLAB_API CFormulaChart : public CChartObject, public CFormulaBase {
   void GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) override;
   COLORREF GetColor() override { return m_crCaption; }
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
-  // The smallest and largest plotted value: 0, the stand-in has no plots.
+  // The smallest and largest plotted value: 0, the formula base plots nothing itself (the plot
+  // objects' ranges are CIndicatorBase's).
   int GetPlotMinMax(double* pLow, double* pHigh);
 
   // Whether the formula's body is there, or could be read back from its file.

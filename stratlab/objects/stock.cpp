@@ -811,12 +811,7 @@ CDrawObject* CStock::NewToolObject(int nKind, CSubCanvas* pSubCanvas, int nCode)
       case TOOL_KIND_AUTO_TREND: tool = new CAutoTrendLine(this, pSubCanvas); break;
       case TOOL_KIND_SR_ANALYSIS: tool = new CSRAnalysisLine(this, pSubCanvas); break;
       default:
-        // The other tools of the table, until they are built, as their family.
-        if (helpKind)
-          tool = new CHelpTool(nKind);
-        else
-          tool = new CDrawTool(nKind);
-        break;
+        return nullptr;  // a gap in the ranges above: no tool has that kind
     }
   } catch (const std::bad_alloc&) {
     legacykit::AfxThrowMemoryTivException();
@@ -1108,7 +1103,7 @@ CFormulaChart* CStock::AddFormulaChart(int nKind, CFormulaChart* pObject, CSubCa
     pObject->SetDisplayOption(chTestMode);
     if (pFormula) pObject->SetFormulaIdentity(*pFormula);
     stratlab::registry::RegisterFormula(*pObject->GetSelectFormula(), 1);
-    // A first application takes the trade record; the stand-in objects reapply by loading.
+    // A first application takes the trade record; a reapplied strategy keeps its own.
     if (auto* system = dynamic_cast<CSystem*>(pObject); system && pInfo && pReapply == nullptr)
       system->SetSysTradeInfo(*pInfo);
     if (pObject->LoadFormula(pPane, pFormula) == 0) {

@@ -110,7 +110,7 @@ TEST_F(BarPatternTest, NamesOfTheDefinedPatternsEachWithABar) {
 }
 
 TEST_F(BarPatternTest, TheShippedFileNamesPatternsOfEveryMarkShape) {
-  const fs::path shipped = fs::path(SCREENSHOT_DIR) / ".." / ".." / "install" / "Data" / "PTN" / "BarPattern.xml";
+  const fs::path shipped = fs::path(TEST_SOURCE_DIR) / ".." / "install" / "Data" / "PTN" / "BarPattern.xml";
   fs::create_directories("DATA/PTN");
   fs::copy_file(shipped, "DATA/PTN/BarPattern.xml");
   // One index of each range: turning up, going on up, turning down, going on down.

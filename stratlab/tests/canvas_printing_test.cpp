@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "platform/testing/cannot_run.h"
 #include "formula_notices_fixture.h"
 #include "widgetlegacy/common.h"
 #include "stratlab/objects/stock.h"
@@ -278,7 +279,7 @@ TEST_F(CanvasPrintingTest, PrintsAPdfPageWithTheChart) {
     if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
   EXPECT_EQ(1, pages);
   EXPECT_EQ(spacing, canvas_->GetXPoint()->GetBarSpacing());
-  if (!fs::exists("/usr/bin/pdftoppm")) GTEST_SKIP() << "no PDF renderer for the picture";
+  if (!fs::exists("/usr/bin/pdftoppm")) return platform::test::CannotRunHere("no PDF renderer for the picture (pdftoppm)");
   const fs::path stem = PeripheryDir() / "printed_page";
   const std::string render = "/usr/bin/pdftoppm -png -r 254 -singlefile '" + canvas_->pdf + "' '" + stem.string() +
                              "' 2>/dev/null";

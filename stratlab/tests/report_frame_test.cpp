@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/cannot_run.h"
 #include "chart_fixture.h"
 #include "legacykit.h"
 #include "platform/clock.h"
@@ -566,7 +567,7 @@ TEST(PrintTextTest, ReflowCutsWideLinesAtColumnsAndPrintsTheirRestBelow) {
 class PrintTextFileTest : public ReportFrameTest {};
 
 TEST_F(PrintTextFileTest, APageAndAHalfMoreMakeThreePdfPagesWithTheirFooters) {
-  if (!fs::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "no PDF reader";
+  if (!fs::exists("/usr/bin/pdftotext")) return platform::test::CannotRunHere("no PDF reader (pdftotext)");
   const PageMetrics page = MeasurePdfPage((folder_ / "measure.pdf").string());
   ASSERT_GT(page.lines, 10);
   ASSERT_GT(page.chars, 40);

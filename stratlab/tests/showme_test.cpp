@@ -463,7 +463,7 @@ TEST_F(ShowMeTest, RealFormulasRunAndAMarkedBarOpensTheDialog) {
   _FORMULA_BASICINFO pattern = Write("ptn_t", KIND_SHOWME, "If Close < Open Then Plot1(Low, \"Pattern\", 1203);",
                                      ".qpt", CCanvas::GetPatternFilePath(CCanvas::ID_PATTERN_ALL));
   CFormulaManager::DeleteFormulaPointer(&pattern, FALSE);
-  fs::copy_file(fs::path(SCREENSHOT_DIR) / ".." / ".." / "install" / "Data" / "PTN" / "BarPattern.xml",
+  fs::copy_file(fs::path(TEST_SOURCE_DIR) / ".." / "install" / "Data" / "PTN" / "BarPattern.xml",
                 folder_ / "DATA" / "PTN" / "BarPattern.xml", fs::copy_options::overwrite_existing);
   canvas_->OnPatternCommand(CCanvas::ID_PATTERN_ALL);
   CBPShowMe* marks = nullptr;

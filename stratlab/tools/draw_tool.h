@@ -5,8 +5,9 @@
 //
 // Chart form: the tool base's part, then the class version (int32 major, int32 minor; 1, 1
 // here, 1, 2 in the shapes and the text tool). A form whose base part is of version (1, 0)
-// has no class version (it reads as 1, 1). The family's stand-ins for tools not yet built
-// append their kept points (int32 count, then int64 key and double value each).
+// has no class version (it reads as 1, 1). A tool that writes no points of its own (it
+// leaves m_bRecordsPoints set) appends its kept points (int32 count, then int64 key and
+// double value each).
 #include "stratlab/tools/tool_object.h"
 
 class STRATLAB_API CDrawTool : public CToolObject {

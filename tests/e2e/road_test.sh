@@ -112,6 +112,7 @@ set -uo pipefail
 road=${1:?road}
 build=$(cd "${2:?build folder}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/e2e/cannot_run.sh"
 if [ "$road" = chinese_folder ]; then
   folder=$(mktemp -d "$build/e2e-演示目录.XXXXXX")
 else
@@ -159,10 +160,10 @@ xvfb=""
 trap 'end_leftovers >/dev/null; [ -z "$xvfb" ] || kill -TERM "$xvfb" 2>/dev/null' EXIT
 
 # An X server of the case's own (display E2E_X_DISPLAY when set, else a free one), its
-# frame buffer in the folder; skipped (exit 0) where Xvfb or the picture tool is missing.
+# frame buffer in the folder; skipped (exit 77, see cannot_run.sh) where Xvfb is missing or no server starts.
 start_screen() {
   local i
-  command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 0; }
+  command -v Xvfb >/dev/null || cannot_run "Xvfb is not installed"
   mkdir -p "$folder/fb"
   if [ -n "${E2E_X_DISPLAY:-}" ]; then
     Xvfb ":$E2E_X_DISPLAY" -noreset -screen 0 1280x800x24 -fbdir "$folder/fb" -nolisten tcp >"$folder/xvfb.log" 2>&1 &
@@ -175,7 +176,7 @@ start_screen() {
     exec 5>&-
   fi
   for ((i = 0; i < 100; ++i)); do [ -s "$folder/fb/Xvfb_screen0" ] && [ -s "$folder/display.num" ] && break; sleep 0.1; done
-  [ -s "$folder/fb/Xvfb_screen0" ] || { echo "skipped: no X server could start"; cat "$folder/xvfb.log"; exit 0; }
+  [ -s "$folder/fb/Xvfb_screen0" ] || { cat "$folder/xvfb.log"; cannot_run "no X server could start"; }
   export DISPLAY=":$(head -1 "$folder/display.num")"
   unset WAYLAND_DISPLAY
 }
@@ -850,7 +851,7 @@ case "$road" in
     export DEMO_ORDERS_SECONDS=210
     orders="wait,quoteform:$code,dblclick:$code:1:+3,button:$code:1:+3,open:1104,open:5202,chain,open:1103,tabs,open:2102,open:2104"
     if [ "$road" = screens_on_screen ]; then
-      command -v xdotool >/dev/null || { echo "skipped: xdotool is not installed"; exit 0; }
+      command -v xdotool >/dev/null || cannot_run "xdotool is not installed"
       start_screen
       # The menu bar's 交易 and its first entry (2001), clicked; then the driver goes on.
       printf -v start 'sleep 2; xdotool mousemove 252 32 click 1; sleep 1; xdotool mousemove 290 54 click 1; sleep 3; %q %q %q; touch %q' \

@@ -10,13 +10,14 @@
 #      itself, a new terminal is up, the servers still running;
 #   4. the terminal's exit message ends the session and the script stops the servers.
 # A screenshot of each step is kept in E2E_SCREENSHOT_DIR when it names a folder. Skipped
-# (exit 0 with a note) where Xvfb or xdotool is missing. No process is left behind.
+# (exit 77, see cannot_run.sh) where Xvfb or xdotool is missing. No process is left behind.
 set -uo pipefail
 
 build=$(cd "${1:?build folder}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/e2e/cannot_run.sh"
 for tool in Xvfb xdotool setsid; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+  command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
 done
 folder=$(mktemp -d "$build/e2e-screen_road.XXXXXX")
 winmsg="$build/testbin/winmsg"

@@ -1,6 +1,7 @@
-# What the on-screen roads share, sourced after they set build, folder, winmsg and the empty
+# What the on-screen roads share, sourced after they set root, build, folder, winmsg and the empty
 # xvfb and demo: checks that count failures, bounded waits, the end of every process of the
 # session, an Xvfb server of the session's own, and the windows found and typed into.
+source "$root/tests/e2e/cannot_run.sh"
 
 say() { echo "$*"; }
 check() {  # description, then the command
@@ -39,7 +40,7 @@ end_all() {
 }
 
 # Starts the X server with a screen of the size (WIDTHxHEIGHT), its frame buffer in
-# $folder/fb, and makes it the session's display; exits 0 with a note when none starts.
+# $folder/fb, and makes it the session's display; cannot_run (cannot_run.sh) when none starts.
 # -noreset: the server must not reset when the last client leaves, or the terminal that
 # starts after the first one ends can find no display while it resets.
 # E2E_X_DISPLAY names the display number to take in place of the first free one.
@@ -58,7 +59,7 @@ start_x_server() {  # size
     xvfb=$!
     exec 5>&-
   fi
-  wait_until 100 test -s "$folder/display.num" || { echo "skipped: no X server could start"; cat "$folder/xvfb.log"; exit 0; }
+  wait_until 100 test -s "$folder/display.num" || { cat "$folder/xvfb.log"; cannot_run "no X server could start"; }
   export DISPLAY=":$(head -1 "$folder/display.num")"
   unset WAYLAND_DISPLAY
   export XDG_RUNTIME_DIR="$folder/run"

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/cannot_run.h"
 #include "platform/testing/capture.h"
 #include "platform/win32.h"
 #include "platform/wingdi.h"
@@ -81,7 +82,7 @@ class Xvfb : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "xauth"})
-      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+      if (!OnPath(tool)) return platform::test::CannotRunHere(std::string(tool) + " is not installed");
     char tmpl[] = "/tmp/xvfbshowXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
@@ -157,7 +158,7 @@ TEST_F(Xvfb, AClickOnTheScreenReachesTheButtonAndTheScreenShowsTheWindow) {
   int x = 0, y = 0;
   bool skip = false;
   bool up = Start(&backend, &x, &y, &skip);
-  if (skip) GTEST_SKIP() << "no X server could start: " << ReadFile(log_);
+  if (skip) return platform::test::CannotRunHere("no X server could start: " + ReadFile(log_));
   ASSERT_TRUE(up) << "the program did not come up:\n" << Log();
   ASSERT_EQ(backend, "sdl") << Log();
 
@@ -193,7 +194,7 @@ TEST_F(Xvfb, ACaptionDraggedOnTheScreenMovesTheWindowWithTheMouse) {
   int x = 0, y = 0;
   bool skip = false;
   bool up = Start(&backend, &x, &y, &skip);
-  if (skip) GTEST_SKIP() << "no X server could start: " << ReadFile(log_);
+  if (skip) return platform::test::CannotRunHere("no X server could start: " + ReadFile(log_));
   ASSERT_TRUE(up) << "the program did not come up:\n" << Log();
   ASSERT_EQ(backend, "sdl") << Log();
   XwdImage shot;

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/cannot_run.h"
 #include "platform/testing/capture.h"
 
 namespace {
@@ -54,10 +55,10 @@ class GlXvfb : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "xauth"})
-      if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+      if (!OnPath(tool)) return platform::test::CannotRunHere(std::string(tool) + " is not installed");
     for (int n = 160; n <= 169; ++n)
       if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) != 0) free_.push_back(std::to_string(n));
-    if (free_.empty()) GTEST_SKIP() << "no display of :160 to :169 is free";
+    if (free_.empty()) return platform::test::CannotRunHere("no display of :160 to :169 is free");
     char tmpl[] = "/tmp/glxvfbXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
@@ -147,7 +148,7 @@ TEST_F(GlXvfb, TheScreenShowsTheOpenGlPictureAndAClickChangesIt) {
   int x = 0, y = 0;
   bool skip = false;
   const bool up = Start(&backend, &x, &y, &skip);
-  if (skip) GTEST_SKIP() << "no X server could start: " << Log();
+  if (skip) return platform::test::CannotRunHere("no X server could start: " + Log());
   ASSERT_TRUE(up) << "the program did not come up:\n" << Log();
   ASSERT_EQ(backend, "sdl") << Log();
 
