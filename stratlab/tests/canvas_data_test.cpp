@@ -191,6 +191,7 @@ TEST_F(CanvasDataTest, AReferenceSymbolJoinsInAPaneOfItsOwn) {
   EXPECT_EQ(canvas->GetRefCodeInfoArray()->GetSize(), 0) << "the requests went with the load";
   canvas->RedrawAll();
   const std::string dir = std::string(SCREENSHOT_DIR) + "/data";
+  std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/reference_daily.png"));
 }
 

@@ -313,6 +313,7 @@ TEST_F(YAxisPaintTest, ScalesOnTheLeftAndOnBothSides) {
   EXPECT_EQ(picture_.At(250, 100), RGB(0, 0, 0));
   EXPECT_EQ(picture_.At(49, 100), RGB(0, 0, 0));
   const std::string dir = std::string(SCREENSHOT_DIR) + "/panes";
+  std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::SaveBitmapToPng(picture_.bitmap(), dir + "/yaxis_both.png"));
   other.SetSubCanvas(nullptr);
 }

@@ -69,8 +69,8 @@
 #   road_test.sh strategy_exchange_killed BUILD_DIR  the strategy road (automatic orders)
 #       with the exchange's answer to the entry's order held back and the exchange killed
 #       before it came, then started again from its books: the strategy's next exit is
-#       raised and filled after the restart, and the run ends flat, the exchange's position
-#       in the instrument what the strategy's filled signals make it
+#       raised and filled after the restart, and the run ends flat: the driver closes what
+#       the strategy still holds, and the exchange's position is what it was before
 #   road_test.sh strategy_exchange_frozen BUILD_DIR  the same with the exchange frozen as the
 #       entry is raised (its order reaching it or not, no answer coming) and then killed
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
@@ -1305,13 +1305,14 @@ case "$road" in
     check "an exit was raised after the restart" \
       has_line <(printf '%s\n' "$after") "^strategy-notice 3124 signal=[0-9]* type=[24] "
     check "the driver saw the entry and its exit filled" has_line "$watch" "^strategy-done$"
-    # Every filled signal moves the position by its lots: entries of type 1 and exits of
-    # type 4 buy, exits of type 2 and entries of type 3 sell.
+    # Every filled signal moves the position by its lots (entries of type 1 and exits of
+    # type 4 buy, exits of type 2 and entries of type 3 sell); the driver then closes what
+    # the strategy still holds, so the account ends as it began.
     moved=$(sed -n 's/^strategy-notice 312[0-9] signal=\([0-9]*\) type=\([1-4]\) status=13 filled=\([0-9]*\) .*/\1 \2 \3/p' "$watch" |
       awk '!seen[$1]++ { n += ($2 == 1 || $2 == 4) ? $3 : -$3 } END { print n + 0 }')
     check "the exchange answered its books (before '$before', after '$books')" has_line <(printf '%s\n' "$books") "^OK resting "
-    check "the run ends flat: the exchange's position moved by what the filled signals say ($(net "$books") - $(net "$before") = ${moved})" \
-      test -n "$books" -a -n "$before" -a "$(($(net "$books") - $(net "$before")))" = "$moved"
+    check "the run ends flat: the strategy's signals moved the position by ${moved} and the driver closed it ($(net "$books") = $(net "$before"))" \
+      test -n "$books" -a -n "$before" -a "$(net "$books")" = "$(net "$before")"
     check "one insert per order reference" \
       test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
