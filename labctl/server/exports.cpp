@@ -5,7 +5,7 @@
 
 #include "control/chartcontrol.h"
 #include "server/module.h"
-#include "server/registrar.h"
+#include "platform/registrar.h"
 #include "platform/afxstate.h"
 #include "platform/winmodule.h"
 #include "platform/winres.h"

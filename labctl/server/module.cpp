@@ -3,15 +3,12 @@
 
 #include <cstring>
 
+#include "basekit/kitlanguage.h"
 #include "control/chartcontrol.h"
 #include "platform/afxstate.h"
 #include "platform/winmodule.h"
-#include "platform/winnls.h"
-#include "platform/winprofile.h"
 
 namespace {
-
-constexpr char kSettingsFile[] = ".\\TivLib.ini";
 
 class CLabctlApp : public CWinApp {
  public:
@@ -23,11 +20,7 @@ class CLabctlApp : public CWinApp {
   }
 
   BOOL InitInstance() override {
-    char value[128] = {};
-    ::GetPrivateProfileString("CUSTOM", "LANGUAGE", "", value, sizeof value, kSettingsFile);
-    const CString library = LabctlLanguageLibrary(value, ::GetSystemDefaultLangID());
-    // Only the program folder's copy: a library found along a search path never runs here.
-    m_hLanguage = m_folder.IsEmpty() ? nullptr : ::LoadLibrary(m_folder + library);
+    m_hLanguage = LoadKitLanguageLibrary(m_folder);
     AFX_MODULE_STATE* state = LabctlModuleState();
     state->m_hCurrentResourceHandle = m_hLanguage != nullptr ? m_hLanguage : m_hInstance;
     AfxSetResourceHandle(state->m_hCurrentResourceHandle);
@@ -49,22 +42,6 @@ class CLabctlApp : public CWinApp {
 CLabctlApp* g_pLabctlApp = nullptr;
 
 }  // namespace
-
-CString LabctlLanguageLibrary(const CString& setting, LANGID systemLanguage) {
-  CString language = setting;
-  if (language.IsEmpty()) {
-    switch (PRIMARYLANGID(systemLanguage)) {
-      case 0x12: language = "KOREA"; break;
-      case 0x11: language = "JAPAN"; break;
-      case 0x04: language = "CHINA"; break;
-      default: language = "ENGLISH"; break;
-    }
-  }
-  if (language.CompareNoCase("JAPAN") == 0) return "kitresjap.dll";
-  if (language.CompareNoCase("ENGLISH") == 0) return "kitreseng.dll";
-  if (language.CompareNoCase("CHINA") == 0) return "kitres.dll";
-  return "kitreskor.dll";
-}
 
 BOOL StartLabctl(HINSTANCE hInstance, const CString& programFolder) {
   if (g_pLabctlApp != nullptr) return TRUE;

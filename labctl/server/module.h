@@ -7,9 +7,6 @@
 inline constexpr UINT kProjectNameString = 100;
 inline constexpr UINT kRegistryScript = 102;
 
-// The language resource library for a LANGUAGE setting (empty: the system language decides).
-CString LabctlLanguageLibrary(const CString& setting, LANGID systemLanguage);
-
 // Makes the application object in the library's state (once) and runs its InitInstance:
 // hInstance is the library's module, programFolder the folder (with a trailing '/') its
 // language library is loaded from, by absolute path only. FALSE when InitInstance fails.

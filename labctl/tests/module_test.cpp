@@ -1,4 +1,4 @@
-// The library's start-up: the choice of its language resource library.
+// The library's start-up: the language resource library it loads.
 #include <filesystem>
 #include <fstream>
 
@@ -6,20 +6,6 @@
 #include "platform/afxstate.h"
 
 namespace fs = std::filesystem;
-
-TEST(LabctlLanguage, TheSettingOrTheSystemLanguageChoosesTheLibrary) {
-  struct Row {
-    const char* setting;
-    LANGID system;
-    const char* library;
-  };
-  for (const Row& row : {Row{"", 0x0804, "kitres.dll"}, Row{"", 0x04, "kitres.dll"}, Row{"", 0x0411, "kitresjap.dll"},
-                         Row{"", 0x0412, "kitreskor.dll"}, Row{"", 0x0409, "kitreseng.dll"},
-                         Row{"china", 0x0409, "kitres.dll"}, Row{"Japan", 0x04, "kitresjap.dll"},
-                         Row{"ENGLISH", 0x04, "kitreseng.dll"}, Row{"KOREA", 0x04, "kitreskor.dll"},
-                         Row{"FRENCH", 0x04, "kitreskor.dll"}})
-    EXPECT_EQ(LabctlLanguageLibrary(row.setting, row.system), row.library) << row.setting << " " << row.system;
-}
 
 // A language whose library is not delivered leaves the module its own resources; the
 // delivered setting loads the Chinese library from the program folder.

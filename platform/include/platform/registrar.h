@@ -8,8 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/export.h"
+
+#ifndef PLATFORM_OLE_API
+#define PLATFORM_OLE_API PLATFORM_EXPORT
+#endif
+
 using RegistrarSubstitutions = std::vector<std::pair<std::string, std::string>>;
 
 // S_OK, or E_FAIL when the script does not parse (nothing is then written) or a key
 // could not be written.
-long RunRegistryScript(const std::string& script, const RegistrarSubstitutions& substitutions, bool bRegister);
+PLATFORM_OLE_API long RunRegistryScript(const std::string& script, const RegistrarSubstitutions& substitutions, bool bRegister);

@@ -5,7 +5,7 @@
 
 #include "platform/objbase.h"
 #include "platform/winreg.h"
-#include "server/registrar.h"
+#include "platform/registrar.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool Exists(const char* key) {
 
 }  // namespace
 
-TEST(LabctlRegistrar, PlainKeysGoOnlyWhenEmptyAndNoRemoveKeysStay) {
+TEST(Registrar, PlainKeysGoOnlyWhenEmptyAndNoRemoveKeysStay) {
   const std::string script =
       "HKCR { NoRemove RegistrarKeep { RegistrarPlain = s 'it''s' { ForceRemove Tree { Leaf = s '%X%' } } } }";
   ASSERT_EQ(RunRegistryScript(script, {{"X", "value"}}, true), S_OK);
@@ -44,7 +44,7 @@ TEST(LabctlRegistrar, PlainKeysGoOnlyWhenEmptyAndNoRemoveKeysStay) {
   ::RegDeleteTree(HKEY_CLASSES_ROOT, "RegistrarKeep");
 }
 
-TEST(LabctlRegistrar, AScriptThatDoesNotParseWritesNothing) {
+TEST(Registrar, AScriptThatDoesNotParseWritesNothing) {
   for (const char* script : {"HKCR { RegistrarBad = s 'open }", "HKCR { RegistrarBad { }", "HKXX { RegistrarBad }",
                              "HKCR { RegistrarBad = 'no type' }", "HKCR { RegistrarBad } }"}) {
     EXPECT_EQ(RunRegistryScript(script, {}, true), E_FAIL) << script;

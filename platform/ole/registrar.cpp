@@ -1,5 +1,5 @@
 // The registry script: parsed into a key tree first, then written or removed.
-#include "server/registrar.h"
+#include "platform/registrar.h"
 
 #include <cctype>
 #include <memory>
