@@ -13,6 +13,7 @@
 #include "core/screens/screens.h"
 #include "formwindow/outerhosts.h"
 #include "plotwindows/chartscreen.h"
+#include "plotwindows/conditionbuilderscreen.h"
 #include "signalmonitor/systemmonitor.h"
 #include "symboltable/symboltable.h"
 #include "trade.h"
@@ -35,7 +36,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_KEJAINFO5", RUNTIME_CLASS(CJumunListScreen)},
     {"ID_SCREEN_KEJAINFO6", RUNTIME_CLASS(CExecOrderScreen)},
     {"ID_SCREEN_FO_TOTALCLICK", RUNTIME_CLASS(CFOTotalHogaClick)},
-    {"ID_SCREEN_CONDITIONBUILDER", nullptr},
+    {"ID_SCREEN_CONDITIONBUILDER", CConditionbuilderScreen::GetThisClass()},
     {"ID_SCREEN_MENU", RUNTIME_CLASS(CMenuScreen)},
     {"ID_SCREEN_SCRIPT", RUNTIME_CLASS(CScriptScreen)},
     {"ID_SCREEN_INTEREST_VIEWER", RUNTIME_CLASS(CInterestViewerScreen)},
