@@ -43,6 +43,9 @@
 #       (5202) chooses a call, the board shows it, the option overview (1103) opens on it
 #       with its panel's board on it too and its time and daily pages filled; the order-log
 #       inquiry (6320) shows the orders; no error box, no password in any log
+#   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
+#       条件生成器) opens as its screen with the wizard in it; a picture of it; no error box,
+#       no password in any log
 #   road_test.sh chart_road BUILD_DIR     the strategy chart of the menu (6001) opens as the
 #       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
 #       answers its bars (TR 1001), the chart shows them and takes a live update; its price
@@ -916,6 +919,21 @@ case "$road" in
       check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  wizard_road)
+    mkdir -p "$folder/shots"
+    printf -v start 'touch %q' "$folder/shots/go"
+    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,open:6003" \
+      --on-connected "$start" </dev/null
+    rc=$?
+    watch="$folder/logs/watch.log"
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the condition wizard opened from its menu entry" has_line "$watch" "^menu 6003 opened CConditionbuilderScreen$"
+    check "the picture of the wizard screen is a PNG" is_png "$folder/shots/screen-6003.png"
+    cp "$folder/shots/screen-6003.png" "$folder/$road-screen-6003.png" 2>/dev/null
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
