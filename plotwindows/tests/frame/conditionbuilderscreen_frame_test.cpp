@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "builderctl/tivatlconditionbuilder.h"
+#include "conditionbuilder/panes.h"
+#include "conditionbuilder/window.h"
 #include "platform/testing/display.h"
 #include "plotwindows/conditionbuilderscreen.h"
 #include "plotwindows/module.h"
@@ -53,6 +56,26 @@ class AnsweredScreen : public CConditionbuilderScreen {
     m_pControl = pControl;
   }
 };
+
+// Message boxes: their texts, each answered IDNO.
+std::vector<std::string> g_boxes;
+int DeclineBox(HWND, LPCSTR text, LPCSTR, UINT) {
+  g_boxes.emplace_back(text != nullptr ? text : "");
+  return IDNO;
+}
+
+CONDITION_ITEM* Item(const char* expression) {
+  auto* item = new CONDITION_ITEM;
+  item->Name = "item";
+  item->PrevCandle = "0";
+  auto* entry = new CONDITION_ENTRY;
+  entry->Type = 1;
+  entry->Name = "Up";
+  entry->Check = 1;
+  entry->Expression = expression;
+  item->Condition.Add(entry);
+  return item;
+}
 
 }  // namespace conditionbuilderframe
 
@@ -174,6 +197,31 @@ TEST_F(ConditionbuilderScreenTest, TheWizardsClosingAnswerIsAnAnswerNotAnError) 
   }
   EXPECT_EQ(control.checks, 4);
   screen->UseControl(nullptr);
+  screen->DestroyWindow();
+  delete screen;
+}
+
+// Unsaved work: the wizard asks its question when the work space closes (bAsk 0) as when the
+// user closes the screen, and a declined question lets the screen close.
+TEST_F(ConditionbuilderScreenTest, UnsavedWorkIsAskedAboutForEitherBAsk) {
+  CConditionbuilderScreen::SetControlLibraryName(kControlLibrary.c_str());
+  CConditionbuilderScreen* screen = Open(CRect(0, 0, 800, 560));
+  ASSERT_NE(screen, nullptr);
+  auto* wizard = dynamic_cast<CConditionbuilderWnd*>(CWnd::FromHandlePermanent(WizardWindow(screen)));
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_NE(wizard->m_pFinalMergeView, nullptr);
+  CFinalMergeView* view = wizard->m_pFinalMergeView;
+  view->GetSignalWnd(CFinalMergeView::kLongEntry).AddItem(Item("Up = Close > Open;\n"));
+  view->GetSignalWnd(CFinalMergeView::kLongExit).AddItem(Item("Up = Close < Open;\n"));
+  const AFX_MESSAGEBOX_HOOK old = AfxSetMessageBoxHook(DeclineBox);
+  g_boxes.clear();
+  int flag = 0;
+  for (int bAsk : {0, 1}) {
+    view->SetChanged(TRUE);
+    EXPECT_EQ(screen->IsCloseScreenBase(flag, 0, bAsk), 1) << bAsk;
+  }
+  AfxSetMessageBoxHook(old);
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{"公式未保存. 是否保存?", "公式未保存. 是否保存?"}));
   screen->DestroyWindow();
   delete screen;
 }
