@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "platform/objbase.h"
+#include "platform/winmodule.h"
+#include "platform/winres.h"
 #include "platform/winreg.h"
 
 namespace {
@@ -202,4 +204,15 @@ long RunRegistryScript(const std::string& script, const RegistrarSubstitutions& 
         Remove(Root(root.name), key);
     }
   return ok ? S_OK : E_FAIL;
+}
+
+long RunModuleRegistryScript(HMODULE module, UINT scriptId, bool bRegister) {
+  HRSRC found = module != nullptr ? ::FindResource(module, MAKEINTRESOURCE(scriptId), "REGISTRY") : nullptr;
+  HGLOBAL data = found != nullptr ? ::LoadResource(module, found) : nullptr;
+  const char* bytes = data != nullptr ? static_cast<const char*>(::LockResource(data)) : nullptr;
+  char path[MAX_PATH * 4] = {};
+  const DWORD n = module != nullptr ? ::GetModuleFileName(module, path, sizeof path) : 0;
+  if (bytes == nullptr || n == 0 || n >= sizeof path) return SELFREG_E_CLASS;
+  const std::string script(bytes, ::SizeofResource(module, found));
+  return RunRegistryScript(script, {{"MODULE", std::string(path, n)}}, bRegister) == S_OK ? S_OK : SELFREG_E_CLASS;
 }
