@@ -83,8 +83,8 @@ TEST_F(ThreadLinkTest, ALoadedChartRegistersItsCodeOnceAndLiveRecordsChangeItsBa
   const int bars = stock.GetMainStockDataCount();
   const double close = stock.GetTailStockData()->close;
 
-  // Records up to the loaded bars' end are not taken again.
-  Send(*engine_, Record("cu2701", kDay, 145930, close + 900));
+  // Records before the newest loaded data are not taken again.
+  Send(*engine_, Record("cu2701", kDay, 145830, close + 900));
   // The next trading day's night session: a new bar at the session's start, the base price
   // renewed from the last close.
   UPDATECHART_DATA night = Record("cu2701", kDay, 210030, close + 100, kDay + 1);
@@ -131,7 +131,7 @@ TEST_F(ThreadLinkTest, TheLoadSeedsTheLastVolumeAndTheSessionRangeOfTheThread) {
   Load();
   LONG date = 0;
   ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, last.secondKey);  // the loaded data's last time
+  legacykit::SeparateDateTime(date, time, last.firstKey);  // the newest minute's own time: the loaded data's last
   UPDATECHART_DATA same = Record("cu2701", static_cast<uint32_t>(date), time / 10000, last.close + 500);
   same.volume = last.volume;  // not above the loaded volume: dropped
   Send(*engine_, same);
@@ -140,9 +140,35 @@ TEST_F(ThreadLinkTest, TheLoadSeedsTheLastVolumeAndTheSessionRangeOfTheThread) {
   more.high = last.close + 80;  // the session high rose above the loaded one
   Send(*engine_, more);
   ASSERT_TRUE(engine_->PumpNotices([&] { return stock.GetTailStockData()->close == last.close + 10; }));
-  EXPECT_EQ(stock.GetTailStockData()->high, last.close + 80);
+  EXPECT_EQ(stock.GetTailStockData()->high, std::max(last.high, last.close + 80));
   for (int i = 0; i < stock.GetMainStockDataCount(); ++i)
     EXPECT_LT(stock.GetStockDynamicList()->GetAt(i).high, last.close + 500) << i;
+}
+
+// Inside a session the newest loaded bar's interval is still running: the records after its
+// own time extend it, for a one-minute and a five-minute chart alike.
+TEST_F(ThreadLinkTest, LiveRecordsInsideTheNewestBarsIntervalExtendIt) {
+  for (const int period : {60, 300}) {
+    SCOPED_TRACE(period);
+    engine_->main.Set("cu2701", 1, period, 30);
+    engine_->main.reqStatus = 0;
+    Load();
+    ASSERT_NE(engine_->mainStock, nullptr);
+    CStockBase& stock = *engine_->mainStock;
+    const DATA_OBJECT last = *stock.GetTailStockData();
+    ASSERT_GT(last.secondKey, legacykit::GetNextDtimeBySec(last.firstKey, 30));  // its period ends later
+    LONG date = 0;
+    ULONG time = 0;
+    legacykit::SeparateDateTime(date, time, legacykit::GetNextDtimeBySec(last.firstKey, 30));
+    UPDATECHART_DATA tick = Record("cu2701", static_cast<uint32_t>(date), time / 10000, last.close + 30);
+    tick.volume = last.volume + 1;
+    tick.change = 30;
+    Send(*engine_, tick);
+    ASSERT_TRUE(engine_->PumpNotices([&] { return stock.GetTailStockData()->close == last.close + 30; }));
+    EXPECT_EQ(stock.GetMainStockDataCount(), 30);
+    EXPECT_EQ(stock.GetTailStockData()->firstKey, last.firstKey);
+    EXPECT_DOUBLE_EQ(stock.GetPriceMaster().price, last.close + 30);
+  }
 }
 
 TEST_F(ThreadLinkTest, WholeTickRecordsAppendReplaceOrLeaveTheLastBarByTheirTradeCount) {
