@@ -279,6 +279,44 @@ TEST_F(ThreadLinkTest, AReferenceSeriesTakesTheRecordsOfItsCodeByItsNumber) {
   engine_->GetStockList()->RemoveAll();
 }
 
+// A reference loaded inside a session: its answer's newest data (14:59) seeds the thread, not
+// its last bar's period end (15:00), so a record of the running minute extends that bar.
+TEST_F(ThreadLinkTest, AReferenceTakesTheRecordsOfItsLastBarsRunningInterval) {
+  engine_->main.Set("cu2701", 1, 60, 30);
+  Load();
+  ASSERT_NE(engine_->mainStock, nullptr);
+  auto* ref = static_cast<TestStock*>(engine_->NewStock());
+  ref->periodKind = 1;
+  ref->period = 60;
+  CODE_INFO code{};
+  ASSERT_TRUE(charttest::MakeCodeInfo("cu2702", code));
+  ref->SetProperty(&code);
+  auto* bars = new CDataObjectArray;
+  DATA_OBJECT bar{};
+  bar.open = bar.high = bar.low = bar.close = 70000;
+  bar.businessDate = kDay;
+  bar.firstKey = legacykit::MergeDateTime(kDay, 1459000000);
+  bar.secondKey = bar.alignKey = legacykit::MergeDateTime(kDay, 1500000000);
+  bars->Add(bar);
+  ref->CreateRefStockBase(bars);
+  engine_->GetStockList()->AddTail(ref);
+  engine_->AddRef("cu2702", 1, 60, 1).lastTime = bar.firstKey;
+  _PROPERTY_DATA property;
+  property.periodKind = 1;
+  property.period = 60;
+  property.code = &code;
+  engine_->AddRefCodeInfo(1, "cu2702", "", &property);
+  engine_->SetRefPeriodProperty(ref);
+  engine_->SetDataLoadOK();
+
+  Send(*engine_, Record("cu2702", kDay, 145930, 70100));
+  ASSERT_TRUE(engine_->PumpNotices([&] { return ref->GetTailStockData()->close == 70100; }));
+  EXPECT_EQ(ref->GetStockDynamicList()->GetSize(), 1);
+  EXPECT_EQ(ref->GetTailStockData()->high, 70100);
+  engine_->RemoveRefCodeInThread("cu2702", 1);
+  engine_->GetStockList()->RemoveAll();
+}
+
 TEST_F(ThreadLinkTest, ReferenceEntriesQueueAndPackByTheirOwnKey) {
   CSysChartAutoSiseRcvThread* t = new CSysChartAutoSiseRcvThread;
   _MARKET_TIME mt{};
