@@ -460,6 +460,8 @@ int CSysTradeDataLoad::ConvertPages(const CString& strCode, BAR_REPLY_HEADER* pH
         if (!ValidDate(r.date2) || !ValidTime(r.time2)) ThrowBadDateTime(r.date2, r.time2);
         if (!ValidDate(static_cast<long>(r.tradingDate))) ThrowBadDateTime(static_cast<long>(r.tradingDate), 0);
         const LONGLONG unshiftedStart = legacykit::MergeDateTime(r.date1, static_cast<ULONG>(r.time1) * 10000u);
+        // The record's own end: the time of the newest data it holds, before its period aligns it.
+        const LONGLONG ownEnd = legacykit::MergeDateTime(r.date2, static_cast<ULONG>(r.time2) * 10000u);
         LONG shift = 0;
         if (complexZone) {
           shift = CMarketTime::GetDiffGMTTime(static_cast<LONG>(r.tradingDate), cachedYear, dstStart, dstEnd,
@@ -504,7 +506,9 @@ int CSysTradeDataLoad::ConvertPages(const CString& strCode, BAR_REPLY_HEADER* pH
           }
         }
         bar.owner = index;
-        if (index == nTotal - 1) llLastTime = complexZone ? unshiftedStart : bar.secondKey;
+        // Live records after the newest data extend its bar: the bar's period end (which may lie
+        // ahead of the exchange's clock) would hold back every record of its interval.
+        if (index == nTotal - 1) llLastTime = complexZone ? unshiftedStart : ownEnd;
         if (bar.close < lowest) lowest = bar.close;
         if (bar.close > highest) highest = bar.close;
         previous = &bar;

@@ -350,20 +350,24 @@ void CSysTradeMain::SetRefPeriodProperty(CStockBase* pStock) {
   // The reference's own reply gives its session range and direction marker.
   char marker = '0';
   double high = DBL_MAX, low = DBL_MAX;
+  LONGLONG newest = 0;  // the time of the newest data its answer held
   CPtrArray* refs = GetRefCodeInfoArray();
   for (INT_PTR i = 0; refs && i < refs->GetSize(); ++i) {
     void* ref = refs->GetAt(i);
     if (ref == nullptr || !SameCodeNoCase(GetRefFullCode(ref), pStock->GetFullCode())) continue;
-    GetTrackingSeeds(GetRefBongData(ref), marker, high, low);
+    const _BONG_DETAIL_DATA bong = GetRefBongData(ref);
+    GetTrackingSeeds(bong, marker, high, low);
+    if (bong.lastTime) newest = *bong.lastTime;
     break;
   }
   const LONG marketKind = pStock->GetMarketKind();
   thread->SetRefPeriodProperty(pStock->GetFullCode(), pStock->GetReferenceStockNo(), pStock->GetChartPeriodKind(),
                                pStock->GetChartPeriod(), volume, ticks, marketKind ? static_cast<int>(marketKind) : 1,
                                close, marker, high, low, static_cast<int>(pStock->GetShiftMarketTime()));
+  // Not the last bar's period end: the records of its running interval extend it.
   if (const STOCKDYNAMIC* last = pStock->GetTailStockData())
-    thread->RemoveRefCodeBeforeTimeData(last->secondKey, pStock->GetFullCode(), pStock->GetReferenceStockNo(),
-                                        static_cast<ULONG>(last->businessDate));
+    thread->RemoveRefCodeBeforeTimeData(newest != 0 ? newest : last->secondKey, pStock->GetFullCode(),
+                                        pStock->GetReferenceStockNo(), static_cast<ULONG>(last->businessDate));
 }
 
 void CSysTradeMain::GetTrackingSeeds(const _BONG_DETAIL_DATA& bong, char& chMarker, double& dHigh, double& dLow) {

@@ -39,7 +39,8 @@ TEST_F(MainTest, MainStockApplyCreatesThenReplacesTheMainSeriesAndSeedsTheThread
   EXPECT_EQ(link.seedDate, charttest::kTradingDate);
   EXPECT_DOUBLE_EQ(link.seedClose, last.close);
   EXPECT_EQ(link.seedValue, static_cast<int>(last.ticks));
-  EXPECT_EQ(link.seedTime, last.secondKey);
+  // The newest record's own date and time (the host's day bars end at 15:00), not its period's end.
+  EXPECT_EQ(link.seedTime, legacykit::MergeDateTime(static_cast<LONG>(last.businessDate), 1500000000));
   EXPECT_EQ(link.marketKindValue, 1);  // market character '0'
   EXPECT_EQ(link.dataLoadComplete, 1);
 

@@ -83,8 +83,8 @@ TEST_F(ThreadLinkTest, ALoadedChartRegistersItsCodeOnceAndLiveRecordsChangeItsBa
   const int bars = stock.GetMainStockDataCount();
   const double close = stock.GetTailStockData()->close;
 
-  // Records up to the loaded bars' end are not taken again.
-  Send(*engine_, Record("cu2701", kDay, 145930, close + 900));
+  // Records before the newest loaded data are not taken again.
+  Send(*engine_, Record("cu2701", kDay, 145830, close + 900));
   // The next trading day's night session: a new bar at the session's start, the base price
   // renewed from the last close.
   UPDATECHART_DATA night = Record("cu2701", kDay, 210030, close + 100, kDay + 1);
@@ -131,7 +131,7 @@ TEST_F(ThreadLinkTest, TheLoadSeedsTheLastVolumeAndTheSessionRangeOfTheThread) {
   Load();
   LONG date = 0;
   ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, last.secondKey);  // the loaded data's last time
+  legacykit::SeparateDateTime(date, time, last.firstKey);  // the newest minute's own time: the loaded data's last
   UPDATECHART_DATA same = Record("cu2701", static_cast<uint32_t>(date), time / 10000, last.close + 500);
   same.volume = last.volume;  // not above the loaded volume: dropped
   Send(*engine_, same);
@@ -140,9 +140,35 @@ TEST_F(ThreadLinkTest, TheLoadSeedsTheLastVolumeAndTheSessionRangeOfTheThread) {
   more.high = last.close + 80;  // the session high rose above the loaded one
   Send(*engine_, more);
   ASSERT_TRUE(engine_->PumpNotices([&] { return stock.GetTailStockData()->close == last.close + 10; }));
-  EXPECT_EQ(stock.GetTailStockData()->high, last.close + 80);
+  EXPECT_EQ(stock.GetTailStockData()->high, std::max(last.high, last.close + 80));
   for (int i = 0; i < stock.GetMainStockDataCount(); ++i)
     EXPECT_LT(stock.GetStockDynamicList()->GetAt(i).high, last.close + 500) << i;
+}
+
+// Inside a session the newest loaded bar's interval is still running: the records after its
+// own time extend it, for a one-minute and a five-minute chart alike.
+TEST_F(ThreadLinkTest, LiveRecordsInsideTheNewestBarsIntervalExtendIt) {
+  for (const int period : {60, 300}) {
+    SCOPED_TRACE(period);
+    engine_->main.Set("cu2701", 1, period, 30);
+    engine_->main.reqStatus = 0;
+    Load();
+    ASSERT_NE(engine_->mainStock, nullptr);
+    CStockBase& stock = *engine_->mainStock;
+    const DATA_OBJECT last = *stock.GetTailStockData();
+    ASSERT_GT(last.secondKey, legacykit::GetNextDtimeBySec(last.firstKey, 30));  // its period ends later
+    LONG date = 0;
+    ULONG time = 0;
+    legacykit::SeparateDateTime(date, time, legacykit::GetNextDtimeBySec(last.firstKey, 30));
+    UPDATECHART_DATA tick = Record("cu2701", static_cast<uint32_t>(date), time / 10000, last.close + 30);
+    tick.volume = last.volume + 1;
+    tick.change = 30;
+    Send(*engine_, tick);
+    ASSERT_TRUE(engine_->PumpNotices([&] { return stock.GetTailStockData()->close == last.close + 30; }));
+    EXPECT_EQ(stock.GetMainStockDataCount(), 30);
+    EXPECT_EQ(stock.GetTailStockData()->firstKey, last.firstKey);
+    EXPECT_DOUBLE_EQ(stock.GetPriceMaster().price, last.close + 30);
+  }
 }
 
 TEST_F(ThreadLinkTest, WholeTickRecordsAppendReplaceOrLeaveTheLastBarByTheirTradeCount) {
@@ -250,6 +276,44 @@ TEST_F(ThreadLinkTest, AReferenceSeriesTakesTheRecordsOfItsCodeByItsNumber) {
   engine_->RemoveRefCodeInThread("cu2702", 1);
   EXPECT_EQ(Registrations().back(), "-cu2702");
   EXPECT_EQ(engine_->GetRefCodeThreadInfo("cu2702"), nullptr);
+  engine_->GetStockList()->RemoveAll();
+}
+
+// A reference loaded inside a session: its answer's newest data (14:59) seeds the thread, not
+// its last bar's period end (15:00), so a record of the running minute extends that bar.
+TEST_F(ThreadLinkTest, AReferenceTakesTheRecordsOfItsLastBarsRunningInterval) {
+  engine_->main.Set("cu2701", 1, 60, 30);
+  Load();
+  ASSERT_NE(engine_->mainStock, nullptr);
+  auto* ref = static_cast<TestStock*>(engine_->NewStock());
+  ref->periodKind = 1;
+  ref->period = 60;
+  CODE_INFO code{};
+  ASSERT_TRUE(charttest::MakeCodeInfo("cu2702", code));
+  ref->SetProperty(&code);
+  auto* bars = new CDataObjectArray;
+  DATA_OBJECT bar{};
+  bar.open = bar.high = bar.low = bar.close = 70000;
+  bar.businessDate = kDay;
+  bar.firstKey = legacykit::MergeDateTime(kDay, 1459000000);
+  bar.secondKey = bar.alignKey = legacykit::MergeDateTime(kDay, 1500000000);
+  bars->Add(bar);
+  ref->CreateRefStockBase(bars);
+  engine_->GetStockList()->AddTail(ref);
+  engine_->AddRef("cu2702", 1, 60, 1).lastTime = bar.firstKey;
+  _PROPERTY_DATA property;
+  property.periodKind = 1;
+  property.period = 60;
+  property.code = &code;
+  engine_->AddRefCodeInfo(1, "cu2702", "", &property);
+  engine_->SetRefPeriodProperty(ref);
+  engine_->SetDataLoadOK();
+
+  Send(*engine_, Record("cu2702", kDay, 145930, 70100));
+  ASSERT_TRUE(engine_->PumpNotices([&] { return ref->GetTailStockData()->close == 70100; }));
+  EXPECT_EQ(ref->GetStockDynamicList()->GetSize(), 1);
+  EXPECT_EQ(ref->GetTailStockData()->high, 70100);
+  engine_->RemoveRefCodeInThread("cu2702", 1);
   engine_->GetStockList()->RemoveAll();
 }
 

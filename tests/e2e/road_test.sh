@@ -50,7 +50,8 @@
 #       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
 #       answers its bars (TR 1001), the chart shows them and takes a live update; its price
 #       tag is the exchange's last price within a tick, at once and after 20 s; a picture of it;
-#       then the professional chart (argument 10) on its settings file's symbol, the same way
+#       then the professional chart (argument 10) on its settings file's symbol, the same way;
+#       all of it twice, with the servers' clocks before the day session and inside it
 #   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver on the exchange's night
 #       session: the strategy chart (6001) on the demo instrument with hostsim's bars, turned
 #       to one-tick bars, the delivered MACD applied from the chart's indicator chooser
@@ -939,22 +940,11 @@ case "$road" in
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   chart_road)
-    mkdir -p "$folder/shots"
     code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
       "$build/dist/demo/demo.ini")
     code=${code#*:}
-    demo_bound=180
-    printf -v start 'touch %q' "$folder/shots/go"
-    # Both servers' clocks start before the day session opens, so the road does not depend on
-    # the hour it runs at: inside a session the chart's tag does not follow the live ticks yet.
-    run_demo "$folder/run.out" --clock 20261230082500 --order-shots "$folder/shots" \
-      --orders "wait,chart:$code,wait,prochart" \
-      --on-connected "$start" </dev/null &
-    demo=$!
-    # The chart's price tag against the exchange's last price, within a tick: the market held
-    # and moved three ticks, at once and after 20 s of live ticks.
     tick=$(awk -F, -v c="$code" '$1 == c {print $11; exit}' "$root"/outside/instruments/data/*.csv)
-    follows=()
+    demo_bound=180
     chart_follows() {  # the exchange's answer "OK price"; true when a later tag is within a tick
       local last=${1#OK } i tag
       for ((i = 0; i < 100; ++i)); do
@@ -965,37 +955,58 @@ case "$road" in
       echo "the chart's tag is ${tag:-none}, the exchange's last price ${last:-none}"
       return 1
     }
-    if wait_watch "^orders-waiting" 2 900 && wait_watch "^chart-price code=$code " 1 100; then
-      for round in start later; do
-        [ "$round" = later ] && { ctl "market auto" >/dev/null; sleep 20; }
-        ctl "market manual" >/dev/null
-        tag=$(sed -n "s/^chart-price code=$code tag=\([0-9.]*\) .*/\1/p" "$folder/logs/watch.log" | tail -1)
-        moved=$(ctl "price $code $(awk -v p="$tag" -v t="$tick" 'BEGIN {print p + 3 * t}')")
-        chart_follows "$moved" && follows+=("$round")
-      done
-      ctl "market auto" >/dev/null
-    fi
-    touch "$folder/shots/go"
-    wait "$demo"
-    rc=$?
-    watch="$folder/logs/watch.log"
-    hostsim="$folder/servers/logs/hostsim.log"
-    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
-    check "the strategy chart opened from its menu entry" has_line "$watch" "^menu 6001 opened CStratlabChart$"
-    check "hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
-    check "the real-time chart shows $code" has_line "$watch" "^chart-screen kind=1 code=$code series=[1-9]"
-    check "the chart's host applied a live update of $code" has_line "$watch" "^chart-live code=$code updates=[1-9]"
-    check "the chart's price tag follows the exchange's last price at once and after 20 s (${follows[*]})" \
-      test "${follows[*]}" = "start later"
-    check "the picture of the chart is a PNG" is_png "$folder/shots/screen-6001.png"
-    cp "$folder/shots/screen-6001.png" "$folder/chart-strategy.png" 2>/dev/null
-    # The professional chart on the symbol of install/SysFiles/Default/ProfessionalChart.ini.
-    procode=$(awk -F= '$1=="JongCode" {sub(/\r$/, "", $2); print $2; exit}' "$build/dist/SysFiles/Default/ProfessionalChart.ini" 2>/dev/null)
-    check "the professional chart shows ${procode:-its symbol}" has_line "$watch" "^chart-screen kind=10 code=${procode:-.*} series=[1-9]"
-    check "the professional chart applied a live update" has_line "$watch" "^chart-live code=${procode:-.*} updates=[1-9]"
-    check "the picture of the professional chart is a PNG" is_png "$folder/shots/screen-6001-10.png"
-    cp "$folder/shots/screen-6001-10.png" "$folder/chart-professional.png" 2>/dev/null
-    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    # Two runs, each in a folder of its own: both servers' clocks start before the day session
+    # opens, then inside it (the newest bar's interval still running when the chart loads).
+    top=$folder
+    for moment in pre-open:20261230082500 in-session:20261230100000; do
+      when=${moment%%:*}
+      folder="$top/$when"
+      failed_before=$failures
+      mkdir -p "$folder/shots"
+      echo "---- the chart road with the clocks at ${moment#*:} ($when)"
+      printf -v start 'touch %q' "$folder/shots/go"
+      run_demo "$folder/run.out" --clock "${moment#*:}" --order-shots "$folder/shots" \
+        --orders "wait,chart:$code,wait,prochart" \
+        --on-connected "$start" </dev/null &
+      demo=$!
+      # The chart's price tag against the exchange's last price, within a tick: the market held
+      # and moved three ticks, at once and after 20 s of live ticks.
+      follows=()
+      if wait_watch "^orders-waiting" 2 900 && wait_watch "^chart-price code=$code " 1 100; then
+        for round in start later; do
+          [ "$round" = later ] && { ctl "market auto" >/dev/null; sleep 20; }
+          ctl "market manual" >/dev/null
+          tag=$(sed -n "s/^chart-price code=$code tag=\([0-9.]*\) .*/\1/p" "$folder/logs/watch.log" | tail -1)
+          moved=$(ctl "price $code $(awk -v p="$tag" -v t="$tick" 'BEGIN {print p + 3 * t}')")
+          chart_follows "$moved" && follows+=("$round")
+        done
+        ctl "market auto" >/dev/null
+      fi
+      touch "$folder/shots/go"
+      wait "$demo"
+      rc=$?
+      watch="$folder/logs/watch.log"
+      hostsim="$folder/servers/logs/hostsim.log"
+      check "$when: the road ends with code 0 (got $rc)" test "$rc" -eq 0
+      check "$when: the strategy chart opened from its menu entry" has_line "$watch" "^menu 6001 opened CStratlabChart$"
+      check "$when: hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
+      check "$when: the real-time chart shows $code" has_line "$watch" "^chart-screen kind=1 code=$code series=[1-9]"
+      check "$when: the chart's host applied a live update of $code" has_line "$watch" "^chart-live code=$code updates=[1-9]"
+      check "$when: the chart's price tag follows the exchange's last price at once and after 20 s (${follows[*]})" \
+        test "${follows[*]}" = "start later"
+      check "$when: the picture of the chart is a PNG" is_png "$folder/shots/screen-6001.png"
+      # The professional chart on the symbol of install/SysFiles/Default/ProfessionalChart.ini.
+      procode=$(awk -F= '$1=="JongCode" {sub(/\r$/, "", $2); print $2; exit}' "$build/dist/SysFiles/Default/ProfessionalChart.ini" 2>/dev/null)
+      check "$when: the professional chart shows ${procode:-its symbol}" has_line "$watch" "^chart-screen kind=10 code=${procode:-.*} series=[1-9]"
+      check "$when: the professional chart applied a live update" has_line "$watch" "^chart-live code=${procode:-.*} updates=[1-9]"
+      check "$when: the picture of the professional chart is a PNG" is_png "$folder/shots/screen-6001-10.png"
+      check "$when: the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+      [ "$failures" -ne "$failed_before" ] && { echo "---- logs of the $when run"; show_logs; }
+    done
+    folder=$top
+    # The pictures of the first run are the road's.
+    cp "$folder/pre-open/shots/screen-6001.png" "$folder/chart-strategy.png" 2>/dev/null
+    cp "$folder/pre-open/shots/screen-6001-10.png" "$folder/chart-professional.png" 2>/dev/null
     ;;
   strategy_road | strategy_alert_road)
     # The watch's strategy driver: the strategy chart (6001) on the demo instrument, the
