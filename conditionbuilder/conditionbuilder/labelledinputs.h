@@ -42,6 +42,9 @@ class CONDITIONBUILDER_API CInputCombo : public widgetlegacy::CColorStatic {
   DECLARE_MESSAGE_MAP()
 };
 
+// The choice a value selects: the last of the values equal to it ignoring case, else 0.
+CONDITIONBUILDER_API int ChoiceOfValue(const CStringArray& values, const CString& value);
+
 // Where the child of a labelled control goes: right of the label measured in the wizard's
 // font (plus 5 pixels), in the rest of the client width, never narrower than nothing.
 CONDITIONBUILDER_API int LabelledChildLeft(CWnd* pLabel);

@@ -9,15 +9,14 @@ namespace {
 constexpr int kLabelGap = 5;
 constexpr int kListDropHeight = 500;
 
-// The later of the values equal to value ignoring case; else the first.
-int ChosenIndex(const CStringArray& values, const CString& value) {
+}  // namespace
+
+int ChoiceOfValue(const CStringArray& values, const CString& value) {
   int chosen = 0;
   for (INT_PTR i = 0; i < values.GetSize(); ++i)
     if (values[i].CompareNoCase(value) == 0) chosen = static_cast<int>(i);
   return chosen;
 }
-
-}  // namespace
 
 int LabelledChildLeft(CWnd* pLabel) {
   CString text;
@@ -87,7 +86,7 @@ int CInputCombo::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   CFont* font = GetConditionbuilderFont();
   m_wndList.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->GetSafeHandle() : ::GetStockObject(SYSTEM_FONT)));
   for (INT_PTR i = 0; i < m_arChoices.GetSize(); ++i) m_wndList.AddString(m_arChoices[i]);
-  if (m_arChoices.GetSize() > 0) m_wndList.SetCurSel(ChosenIndex(m_arValues, m_strValue));
+  if (m_arChoices.GetSize() > 0) m_wndList.SetCurSel(ChoiceOfValue(m_arValues, m_strValue));
   return 0;
 }
 

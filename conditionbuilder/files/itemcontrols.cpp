@@ -22,14 +22,6 @@ constexpr char kImageFolder[] = ".\\TivLang\\Conditionbuilder\\Wizard\\Image\\";
 
 COLORREF FaceColor() { return legacykit::TIV_AFX_DATA::GetData().clrBtnFace; }
 
-// The later of the choices whose value is the control's, ignoring case; else the first.
-int ChosenIndex(const CONDITION_CONTROL& control) {
-  int chosen = 0;
-  for (INT_PTR i = 0; i < control.Values.GetSize(); ++i)
-    if (control.Values[i].CompareNoCase(control.Value) == 0) chosen = static_cast<int>(i);
-  return chosen;
-}
-
 // A picture's name stays inside the Image folder: no folder separator, drive colon or
 // parent step as a character of its own (trail bytes of double-byte characters do not count).
 bool IsPlainPictureName(const CString& name) {
@@ -114,7 +106,7 @@ void CCBXMLManager::CreateItemControl(CONDITION_CONTROL* pControl, CWnd* pParent
       made = combo->Create(visible | WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST, dropped, pParent, id);
       if (made) {
         for (INT_PTR i = 0; i < pControl->List.GetSize(); ++i) combo->AddString(pControl->List[i]);
-        if (pControl->List.GetSize() > 0) combo->SetCurSel(ChosenIndex(*pControl));
+        if (pControl->List.GetSize() > 0) combo->SetCurSel(ChoiceOfValue(pControl->Values, pControl->Value));
       }
       window = std::move(combo);
       break;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "conditionbuilder/panes.h"
+#include "controls/picturebutton.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
 #include "platform/winfile.h"
@@ -75,12 +76,8 @@ int CCompoundListView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                  {&m_btnCopy, IDC_COPY, IDB_COPY, IDS_TIP_COPY},
                  {&m_btnRename, IDC_RENAME, IDB_RENAME, IDS_TIP_RENAME},
                  {&m_btnDelete, IDC_DELETE, IDB_DELETE, IDS_TIP_DELETE}};
-  for (const auto& b : buttons) {
-    if (!b.button->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, none, this, b.id)) return -1;
-    b.button->SetBitmaps(b.bitmap, 16, 16);
-    b.button->SetToolTipText(legacykit::LoadResString(b.tip));
-    b.button->SetTransBackColor(legacykit::TIV_AFX_DATA::GetData().clrBtnFace);
-  }
+  for (const auto& b : buttons)
+    if (!CreatePictureButton(*b.button, this, b.id, b.bitmap, 16, b.tip)) return -1;
   if (!m_wndTree.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | TVS_SHOWSELALWAYS |
                             TVS_DISABLEDRAGDROP | TVS_EDITLABELS,
                         none, this, IDC_COMPOUND_TREE))

@@ -8,6 +8,7 @@
 #include "basekit/window_messages.h"
 #include "conditionbuilder/panes.h"
 #include "conditionbuilder/window.h"
+#include "controls/picturebutton.h"
 #include "legacykit.h"
 
 namespace {
@@ -184,12 +185,8 @@ int CSignalMergeWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                  {&m_btnClear, IDC_CLEAR, IDB_CLEAR, IDS_TIP_CLEAR},
                  {&m_btnBracket, IDC_BRACKET, IDB_BRACKET, IDS_TIP_BRACKET},
                  {&m_btnUnbracket, IDC_UNBRACKET, IDB_UNBRACKET, IDS_TIP_UNBRACKET}};
-  for (const auto& b : buttons) {
-    if (!b.button->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, none, this, b.id)) return -1;
-    b.button->SetBitmaps(b.bitmap, 15, 15);
-    b.button->SetToolTipText(legacykit::LoadResString(b.tip));
-    b.button->SetTransBackColor(FaceColour());
-  }
+  for (const auto& b : buttons)
+    if (!CreatePictureButton(*b.button, this, b.id, b.bitmap, 15, b.tip)) return -1;
   CRect rect(50, 0, 60, kBarHeight);
   m_pEditor = new CColorEditWnd(this, &rect, IDC_EXPRESSION_EDITOR, 4, false);
   if (!::IsWindow(m_pEditor->GetSafeHwnd())) return -1;
