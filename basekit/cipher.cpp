@@ -104,6 +104,8 @@ CString Trimmed(const char* text) {
 
 CZMCLibrary::CZMCLibrary() : m_bDefaultKey(TRUE) { std::memset(m_szKey, 0, sizeof(m_szKey)); }
 
+CZMCLibrary::CZMCLibrary(ULONG dwSeed) : m_bDefaultKey(FALSE) { SetEncryptKey(static_cast<LONG>(dwSeed)); }
+
 void CZMCLibrary::SetEncryptKey(LONG lSeed) {
   const unsigned low = static_cast<unsigned>(lSeed) & 0xFFu;
   for (unsigned i = 0; i < 16; ++i) m_szKey[i] = static_cast<char>((low * i) & 0xFFu);
@@ -141,18 +143,10 @@ void CZMCLibrary::Encryption2New(char* lpData, int nLength, int nMode) {
 
 BOOL CZMCLibrary::ReadKeySettings(LPCSTR lpszPath, LONG& lSeed, BYTE bitPermutation[8]) {
   if (lpszPath == nullptr || *lpszPath == '\0' || bitPermutation == nullptr) return FALSE;
-  char value[256] = {};
-  ::GetPrivateProfileString(kSection, "Seed", "", value, sizeof(value), lpszPath);
-  const CString seedText = Trimmed(value);
-  if (seedText.IsEmpty() || seedText.GetLength() > 10) return FALSE;
-  long long seed = 0;
-  for (int i = 0; i < seedText.GetLength(); ++i) {
-    const char ch = seedText[i];
-    if (ch < '0' || ch > '9') return FALSE;
-    seed = seed * 10 + (ch - '0');
-  }
-  if (seed <= 0 || seed > 0x7FFFFFFF) return FALSE;
+  LONG seed = 0;
+  if (!ReadSeedSetting(lpszPath, kSection, seed)) return FALSE;
 
+  char value[256] = {};
   ::GetPrivateProfileString(kSection, "BitPermutation", "", value, sizeof(value), lpszPath);
   const CString listText(value);
   BYTE map[8];
@@ -179,8 +173,25 @@ BOOL CZMCLibrary::ReadKeySettings(LPCSTR lpszPath, LONG& lSeed, BYTE bitPermutat
     for (int bit = 0; bit < 8 && rotation; ++bit) rotation = map[bit] == (bit + shift) % 8;
     if (rotation) return FALSE;
   }
-  lSeed = static_cast<LONG>(seed);
+  lSeed = seed;
   std::memcpy(bitPermutation, map, sizeof(map));
+  return TRUE;
+}
+
+BOOL CZMCLibrary::ReadSeedSetting(LPCSTR lpszPath, LPCSTR lpszSection, LONG& lSeed) {
+  if (lpszPath == nullptr || *lpszPath == '\0' || lpszSection == nullptr) return FALSE;
+  char value[256] = {};
+  ::GetPrivateProfileString(lpszSection, "Seed", "", value, sizeof(value), lpszPath);
+  const CString seedText = Trimmed(value);
+  if (seedText.IsEmpty() || seedText.GetLength() > 10) return FALSE;
+  long long seed = 0;
+  for (int i = 0; i < seedText.GetLength(); ++i) {
+    const char ch = seedText[i];
+    if (ch < '0' || ch > '9') return FALSE;
+    seed = seed * 10 + (ch - '0');
+  }
+  if (seed <= 0 || seed > 0x7FFFFFFF) return FALSE;
+  lSeed = static_cast<LONG>(seed);
   return TRUE;
 }
 

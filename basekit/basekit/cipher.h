@@ -23,6 +23,9 @@ class BASEKIT_API CZMCLibrary {
  public:
   // The default key, made from the built-in seed on first use.
   CZMCLibrary();
+  // The key of the given seed, as SetEncryptKey makes it; the bit permutation stays the
+  // shared one.
+  explicit CZMCLibrary(ULONG dwSeed);
 
   // Key byte i (0-15) is the low 8 bits of (seed & 0xFF) * i; seeds that differ by a
   // multiple of 256 give the same key.
@@ -43,6 +46,10 @@ class BASEKIT_API CZMCLibrary {
   // entry i is the position bit i moves to; the permutation must be its own inverse and
   // no rotation). FALSE when the file or a value is missing or invalid.
   static BOOL ReadKeySettings(LPCSTR lpszPath, LONG& lSeed, BYTE bitPermutation[8]);
+  // A seed of the same form (a positive decimal number) under key "Seed" of another section
+  // of a settings file, for the libraries that keep a default key of their own beside the
+  // shared one. FALSE when the file, the section or the value is missing or invalid.
+  static BOOL ReadSeedSetting(LPCSTR lpszPath, LPCSTR lpszSection, LONG& lSeed);
 
  protected:
   // The key from the built-in seed, when the constructor left it pending.

@@ -63,7 +63,7 @@ const Links kLayout[] = {
     {"optdesk",
      {"basekit", "widgetbase", "widgetplus", "tablekit", "symboltable", "symbolpick", "dealpad", "quoteviews",
       "miniplot", "dock"}},
-    {"autoshared", {}},
+    {"autoshared", {"basekit"}},
     {"autoengine", {"autoshared"}},
     {"autopanel",
      {"basekit", "widgetbase", "widgetplus", "tablekit", "symboltable", "symbolpick", "dealpad", "tradewatch",

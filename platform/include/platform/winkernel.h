@@ -1,10 +1,22 @@
 #pragma once
 // Kernel services: last error, handles, threads, synchronisation, waits, interlocked
 // operations, thread-local storage, Sleep.
+#include <stdarg.h>
+
 #include "platform/wintypes.h"
 
 PLATFORM_BASE_API DWORD WINAPI GetLastError();
 PLATFORM_BASE_API void WINAPI SetLastError(DWORD error);
+
+// The system's text of an error code (FORMAT_MESSAGE_FROM_SYSTEM; inserts are never
+// expanded, the caller's buffer only): its length, or 0 with the last error set for a code
+// without a text or a buffer too small. The texts end with a carriage return and line feed,
+// as the system's do.
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+PLATFORM_BASE_API DWORD WINAPI FormatMessage(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
+                                             LPSTR buffer, DWORD size, va_list* arguments);
+#define FormatMessageA FormatMessage
 
 PLATFORM_BASE_API BOOL WINAPI CloseHandle(HANDLE handle);
 #define DUPLICATE_CLOSE_SOURCE 0x00000001
