@@ -161,9 +161,36 @@ struct IniFile {
   std::vector<Line> lines;
   std::vector<Section> sections;
   std::unordered_map<std::string, size_t> sectionIndex;  // lower-case name -> first section
+  // The file is UTF-16LE with its byte-order mark (FF FE), as the profile functions keep a
+  // file that begins so; its text is held in the system code page and written back as UTF-16.
+  bool wide = false;
 
   IniFile() = default;
-  IniFile(const IniFile& o) : lines(o.lines) { Index(); }
+  IniFile(const IniFile& o) : lines(o.lines), wide(o.wide) { Index(); }
+
+  // Parses the bytes of a file, UTF-16LE when they begin with its byte-order mark.
+  void ParseFile(std::string_view data) {
+    wide = data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE;
+    if (!wide) return Parse(data);
+    std::u16string text((data.size() - 2) / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+      text[i] = static_cast<char16_t>(static_cast<unsigned char>(data[2 + 2 * i]) |
+                                      static_cast<unsigned char>(data[3 + 2 * i]) << 8);
+    Parse(platform::Utf16ToAcp(text));
+  }
+
+  std::string SerializeFile() const {
+    std::string text = Serialize();
+    if (!wide) return text;
+    const std::u16string utf16 = platform::AcpToUtf16(text);
+    std::string out("\xFF\xFE", 2);
+    out.reserve(2 + utf16.size() * 2);
+    for (char16_t c : utf16) {
+      out += static_cast<char>(c & 0xFF);
+      out += static_cast<char>(c >> 8);
+    }
+    return out;
+  }
   IniFile& operator=(const IniFile&) = delete;
 
   void Parse(std::string_view data) {
@@ -407,7 +434,7 @@ std::shared_ptr<const IniFile> Load(const std::string& path, DWORD* error) {
     return nullptr;
   }
   auto file = std::make_shared<IniFile>();
-  file->Parse(data);
+  file->ParseFile(data);
   // Only cache what matches the identity we read, so a concurrent in-place edit is seen next time.
   if (same && after.st_size == static_cast<off_t>(data.size()) && MtimeNs(after) == MtimeNs(st))
     Remember(path, after, file);
@@ -504,7 +531,7 @@ BOOL EditFile(const std::string& path, bool createFolder, Edit edit) {
   }
   auto next = std::make_shared<IniFile>(*current);
   if (!edit(*next)) return TRUE;
-  if (!platform::WriteFileAtomically(path, next->Serialize())) {
+  if (!platform::WriteFileAtomically(path, next->SerializeFile())) {
     DWORD err = GetLastError();
     Cache().erase(path);
     SetLastError(err);
