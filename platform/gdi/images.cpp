@@ -650,7 +650,10 @@ BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) mb.Row(y)[x] = copy->mask[static_cast<size_t>(y) * w + x] ? 0xFFFFFF : 0;
   }
-  if (bits) std::memcpy(bits, copy->color.data(), copy->color.size() * 4);
+  // The colour bitmap carries alpha only when the icon has it: the opaque top byte an image
+  // without alpha was decoded with would hide the AND mask from whoever reads the bitmaps.
+  if (auto* out = static_cast<uint32_t*>(bits))
+    for (size_t i = 0; i < copy->color.size(); ++i) out[i] = copy->alpha ? copy->color[i] : copy->color[i] & 0xFFFFFFu;
   return TRUE;
 }
 

@@ -109,19 +109,8 @@ struct CANVAS_SYSTEM_LOG_NOTICE {
   int32_t count = 0;                          // the log's length
 };
 
-// An object that follows a canvas's real-time strategy: its state when it registers, each
-// signal and the open signals.
-class STRATLAB_API CCanvasUpdateListener {
- public:
-  virtual ~CCanvasUpdateListener();
-  // At registration when the canvas can export and after each load of new data (nKind 1).
-  virtual void OnDataReady(int nKind, IExportChart* pExport);
-  // The canvas window goes; its interface must not be used afterwards.
-  virtual void OnCanvasDestroyed();
-  virtual void OnRealTimeState(int bRunning, void* pState);
-  virtual void OnSignal(const CANVAS_SIGNAL_NOTICE& notice);
-  virtual void OnOpenSignals(CPtrArray* pSignals);
-};
+// CCanvasUpdateListener, the object that follows a canvas, is declared with the read
+// interface (exportchart.h).
 
 // Scroll codes of the frame's pixel scrolling: the position is a distance in pixels.
 enum : UINT { kScrollPixelsLeft = 100, kScrollPixelsRight = 101 };

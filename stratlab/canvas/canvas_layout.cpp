@@ -375,9 +375,13 @@ int CCanvas::CalcScaleGroup(CSubCanvas* pPane) {
       auto* member = static_cast<CChartObject*>(group->GetAt(m));
       // A hidden or collapsed member (the price chart of a hidden series) has no say.
       if (member->IsHidden()) continue;
-      // A flat indicator, ShowMe or PaintBar keeps its base value inside the range.
+      // A flat indicator, ShowMe or PaintBar keeps its base value inside the range; one flat
+      // without a value (nothing of it in view: its -100..100 stands for no value) has no say.
       auto* plots = dynamic_cast<CIndicatorBase*>(member);
       const int kind = member->GetObjectKind();
+      if (plots && (kind == 151 || kind == 155 || kind == 156) && plots->GetFlatFlag() &&
+          plots->GetFlatValue() == kPlotMissing)
+        continue;
       if (plots && (kind == 151 || kind == 155 || kind == 156) && plots->GetFlatFlag() &&
           plots->GetFlatValue() != kPlotMissing) {
         member->SetMerged(0);

@@ -32,13 +32,6 @@ constexpr int kHostActionPeriodGiven = 101;
 constexpr UINT kFrameCommandAfterActivate = 8251;
 }  // namespace
 
-CCanvasUpdateListener::~CCanvasUpdateListener() = default;
-void CCanvasUpdateListener::OnRealTimeState(int, void*) {}
-void CCanvasUpdateListener::OnSignal(const CANVAS_SIGNAL_NOTICE&) {}
-void CCanvasUpdateListener::OnOpenSignals(CPtrArray*) {}
-void CCanvasUpdateListener::OnDataReady(int, IExportChart*) {}
-void CCanvasUpdateListener::OnCanvasDestroyed() {}
-
 void CCanvas::AddUpdateListener(CCanvasUpdateListener* pListener) {
   if (pListener == nullptr) return;
   m_UpdateListeners.Add(pListener);

@@ -7,6 +7,7 @@
 
 class CPtrArray;
 class CCanvasUpdateListener;
+struct CANVAS_SIGNAL_NOTICE;
 
 // What a read without a value answers (bits 0x43EE240000000000).
 constexpr double kExportNoValue = 1.7374887362395374e19;
@@ -36,4 +37,19 @@ class IExportChart {
 
  protected:
   ~IExportChart() = default;
+};
+
+// An object that follows a canvas's real-time strategy: its state when it registers, each
+// signal and the open signals. Every method does nothing unless overridden, so that a
+// component of another library checks in with this header alone.
+class CCanvasUpdateListener {
+ public:
+  virtual ~CCanvasUpdateListener() = default;
+  // At registration when the canvas can export and after each load of new data (nKind 1).
+  virtual void OnDataReady(int, IExportChart*) {}
+  // The canvas window goes; its interface must not be used afterwards.
+  virtual void OnCanvasDestroyed() {}
+  virtual void OnRealTimeState(int, void*) {}
+  virtual void OnSignal(const CANVAS_SIGNAL_NOTICE&) {}
+  virtual void OnOpenSignals(CPtrArray*) {}
 };

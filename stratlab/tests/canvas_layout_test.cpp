@@ -284,7 +284,19 @@ TEST_F(CanvasLayoutTest, AFlatIndicatorKeepsItsValueInsideItsGroupsRange) {
   EXPECT_DOUBLE_EQ(low, baseLow);
   EXPECT_DOUBLE_EQ(high, 50.0);
   EXPECT_EQ(flat.GetMerged(), 1);
+  // Flat without a value (none in view; its own range is the -100..100 of no value): the
+  // group keeps the other members' range, as a ShowMe without a mark in view must leave the
+  // price bars theirs.
+  flat.SetFlatValue(kPlotMissing);
+  flat.SetDataRange(-100, 100);
+  ASSERT_EQ(flat.GetFlatFlag(), 1);
+  canvas_->CalcScaleGroup(pane);
+  other.GetValueRange(&low, &high);
+  EXPECT_DOUBLE_EQ(low, baseLow);
+  EXPECT_DOUBLE_EQ(high, baseHigh);
+  flat.SetDataRange(12, 14);
   // A hidden member counts for nothing.
+  flat.SetFlatValue(50);
   flat.SetHidden(1, nullptr);
   canvas_->CalcScaleGroup(pane);
   other.GetValueRange(&low, &high);

@@ -6,6 +6,10 @@
 #      that nothing compiled was saved; the file is written and not listed;
 #   3. mended where the cursor stands (the first error), saved again: no box, and the
 #      formula is listed in the indicators' list file;
+#   3a. the terminal's 策略图表 button opens the strategy chart, the demo instrument typed into
+#      its symbol box takes hostsim's bars, the chart's indicator button opens its chooser
+#      (指标选择), the formula's name typed there picks it and 打开 applies it: the chooser
+#      closes without a box, its last choice is the formula, a picture of the chart with it;
 #   4. the command again brings the running editor forward: no second editor;
 #   5. 策略综合管理者 (64000) opens the composition manager over the terminal; Escape
 #      closes it;
@@ -100,6 +104,41 @@ check "the mended formula is listed" wait_until 100 grep -qa RoadAvg "$formulas/
 sleep 0.5
 check "no box for a good save" gone "公式编辑器"
 shot 4-saved
+
+# 3a. The formula applied to a strategy chart from the terminal's tool bar.
+code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
+  "$build/dist/demo/demo.ini")
+code=${code#*:}
+hostsim="$folder/demo/servers/logs/hostsim.log"
+before=$(grep -c "TR 1001 result 0" "$hostsim" 2>/dev/null)
+xdotool windowraise "$(x_window "$terminal_pid")" 2>/dev/null
+sleep 0.5
+xdotool mousemove 508 61 click 1  # 策略图表 on the tool bar
+check "the tool bar's button opens the strategy chart" wait_until 100 titled "6001|策略图表"
+sleep 1
+# The first screen of a new work space stands at the left of the work area: its tool bar's
+# symbol box and indicator button lie at these points; the chooser is centred on the screen.
+xdotool mousemove 120 131 click 1  # the chart's symbol box
+sleep 0.3
+type_keys "$terminal_pid" type --delay 40 "$code"
+type_keys "$terminal_pid" key Return
+check "hostsim answers the chart's bars of $code" wait_until 200 bash -c '[ "$(grep -c "TR 1001 result 0" "$1" 2>/dev/null)" -gt "$2" ]' _ "$hostsim" "${before:-0}"
+sleep 2
+shot 3a-chart
+xdotool mousemove 659 131 click 1  # the chart's indicator button
+check "the chart's indicator button opens its chooser" wait_until 100 titled "指标选择"
+sleep 1
+xdotool mousemove 500 311 click 1  # the chooser's list
+sleep 0.3
+type_keys "$terminal_pid" type --delay 60 "RoadAvg"
+sleep 0.5
+shot 3b-chooser
+xdotool mousemove 749 580 click 1  # 打开
+check "打开 closes the chooser" wait_until 100 gone "指标选择"
+sleep 2
+check "no box came up" gone "公式编辑器"
+check "the chooser's choice was the formula" grep -qa "^Select_1=RoadAvg" "$folder/demo/TivCanvas.ini"
+shot 3c-applied
 
 # 4. A second command brings the same editor forward.
 "$winmsg" post terminal2010 "$wm_command" 64001 >/dev/null 2>&1

@@ -44,12 +44,18 @@
 #       with its panel's board on it too and its time and daily pages filled; the order-log
 #       inquiry (6320) shows the orders; no error box, no password in any log
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
-#       条件生成器) opens as its screen with the wizard in it; a picture of it; no error box,
-#       no password in any log
+#       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
+#       strategy driver chooses a delivered item in its condition list, adds it from its form,
+#       types the strategy's name, saves the compound (listed), sends the signal formula with
+#       the name in the file-name dialog (written and compiled into the signals' list) and
+#       applies it on the strategy chart (6001) through the strategy chooser and the trade
+#       settings in alert mode; pictures; no error box, no password in any log
 #   road_test.sh chart_road BUILD_DIR     the strategy chart of the menu (6001) opens as the
 #       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
-#       answers its bars (TR 1001), the chart shows them and takes a live update; its price
-#       tag is the exchange's last price within a tick, at once and after 20 s; a picture of it;
+#       answers its bars (TR 1001), the chart shows them and takes a live update; its canvas is
+#       tagged by its tag button and the watch checks in under the tag; its price tag and the
+#       last bar's close (read through the chart's read interface) are the exchange's last
+#       price within a tick, at once and after 20 s; a picture of it;
 #       then the professional chart (argument 10) on its settings file's symbol, the same way;
 #       all of it twice, with the servers' clocks before the day session and inside it
 #   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver on the exchange's night
@@ -925,19 +931,50 @@ case "$road" in
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     ;;
   wizard_road)
+    code=$(demo_setting instrument)
+    code=${code#*:}
+    name=WizardCross
     mkdir -p "$folder/shots"
-    printf -v start 'touch %q' "$folder/shots/go"
-    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,open:6003" \
+    watch="$folder/logs/watch-utf8.log"
+    # The wizard from its menu entry pictured first (the orders' driver); then the strategy
+    # driver opens it again, adds its item, saves the compound and sends the signal under
+    # the name, and applies that signal on the strategy chart in alert mode.
+    printf -v start 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^screenshot screen-6003" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1200; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; true' \
+      "$folder/shots/go" "$folder/logs/watch.log" "$folder/shots/strategy-go" "$folder/logs/watch.log"
+    demo_bound=200
+    TERMINAL_WATCH_STRATEGY=$name TERMINAL_WATCH_WIZARD=1 TERMINAL_WATCH_STRATEGY_MODE=alert \
+      run_demo "$folder/run.out" --clock 20261216213000 --order-shots "$folder/shots" --orders "wait,open:6003" \
       --on-connected "$start" </dev/null
     rc=$?
-    watch="$folder/logs/watch.log"
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     check "the condition wizard opened from its menu entry" has_line "$watch" "^menu 6003 opened CConditionbuilderScreen$"
     check "the picture of the wizard screen is a PNG" is_png "$folder/shots/screen-6003.png"
     cp "$folder/shots/screen-6003.png" "$folder/$road-screen-6003.png" 2>/dev/null
+    check "the driver's wizard is the screen of the menu" has_line "$watch" "^wizard-screen opened CConditionbuilderScreen$"
+    check "its condition list chose the delivered item" has_line "$watch" "^wizard-item chose 均线交叉$"
+    check "the item was added from its form" has_line "$watch" "^wizard-item added$"
+    check "the strategy's name was typed and the compound listed under it" has_line "$watch" "^wizard-compound listed $name$"
+    compound=$(find "$folder" -ipath "*/Conditionbuilder/Compound/$name.ucf" 2>/dev/null | head -1)
+    check "the compound file was written (${compound#$folder/})" test -s "$compound"
+    check "Send asked for the file name, given the strategy's" has_line "$watch" "^wizard-file-name dialog .* shows $name$"
+    # The wizard saves a signal only once it compiled, and then says so.
+    check "the wizard compiled the signal and said it was saved" has_line "$watch" "^wizard-sent box .*已保存"
+    signal=$(find "$folder" -ipath "*/TivLang/Signals/$name.*" 2>/dev/null | head -1)
+    check "the signal formula's file was written (${signal#$folder/})" test -s "$signal"
+    check "the strategy chart opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code$"
+    check "the strategy chooser (策略选择) chose the sent signal" has_line "$watch" "^strategy-chooser 策略选择 chose $name$"
+    check "the trade settings were set to alert mode" has_line "$watch" "^strategy-sheet mode=1 price=8 qty=1 start=entry$"
+    check "the chart applied it" has_line "$watch" "^strategy-applied mode=1 price=8 qty=1 result=1$"
+    check "the driver ended" has_line "$watch" "^strategy-done$"
+    for shot in wizard-item wizard-sent wizard-chart; do
+      check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
+      cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
+    done
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^wizard\|^strategy' "$watch"
     ;;
   chart_road)
     code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
@@ -945,14 +982,18 @@ case "$road" in
     code=${code#*:}
     tick=$(awk -F, -v c="$code" '$1 == c {print $11; exit}' "$root"/outside/instruments/data/*.csv)
     demo_bound=180
-    chart_follows() {  # the exchange's answer "OK price"; true when a later tag is within a tick
-      local last=${1#OK } i tag
+    # The exchange's answer "OK price"; true when a later line has both the price tag and the
+    # last bar's close read through the chart's read interface within a tick of it.
+    chart_follows() {
+      local last=${1#OK } i tag close
       for ((i = 0; i < 100; ++i)); do
         tag=$(sed -n "s/^chart-price code=$code tag=\([0-9.]*\) .*/\1/p" "$folder/logs/watch.log" | tail -1)
-        [ -n "$tag" ] && awk -v a="$tag" -v b="$last" -v t="$tick" 'BEGIN {d = a - b; exit !(d <= t && -d <= t)}' && return 0
+        close=$(sed -n "s/^chart-price code=$code tag=[0-9.]* close=\([0-9.]*\) .*/\1/p" "$folder/logs/watch.log" | tail -1)
+        [ -n "$tag" ] && [ -n "$close" ] && awk -v a="$tag" -v c="$close" -v b="$last" -v t="$tick" \
+          'BEGIN {d = a - b; e = c - b; exit !(d <= t && -d <= t && e <= t && -e <= t)}' && return 0
         sleep 0.1
       done
-      echo "the chart's tag is ${tag:-none}, the exchange's last price ${last:-none}"
+      echo "the chart's tag is ${tag:-none}, its last close ${close:-none}, the exchange's last price ${last:-none}"
       return 1
     }
     # Two runs, each in a folder of its own: both servers' clocks start before the day session
@@ -969,8 +1010,8 @@ case "$road" in
         --orders "wait,chart:$code,wait,prochart" \
         --on-connected "$start" </dev/null &
       demo=$!
-      # The chart's price tag against the exchange's last price, within a tick: the market held
-      # and moved three ticks, at once and after 20 s of live ticks.
+      # The chart's price tag and its last bar's close against the exchange's last price, within
+      # a tick: the market held and moved three ticks, at once and after 20 s of live ticks.
       follows=()
       if wait_watch "^orders-waiting" 2 900 && wait_watch "^chart-price code=$code " 1 100; then
         for round in start later; do
@@ -992,7 +1033,9 @@ case "$road" in
       check "$when: hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
       check "$when: the real-time chart shows $code" has_line "$watch" "^chart-screen kind=1 code=$code series=[1-9]"
       check "$when: the chart's host applied a live update of $code" has_line "$watch" "^chart-live code=$code updates=[1-9]"
-      check "$when: the chart's price tag follows the exchange's last price at once and after 20 s (${follows[*]})" \
+      check "$when: the chart's canvas was tagged and the watch checked in to it" \
+        has_line "$watch" "^chart-data tag=[A-Za-z]* checked-in=1 interface=given$"
+      check "$when: the chart's price tag and last close follow the exchange's last price at once and after 20 s (${follows[*]})" \
         test "${follows[*]}" = "start later"
       check "$when: the picture of the chart is a PNG" is_png "$folder/shots/screen-6001.png"
       # The professional chart on the symbol of install/SysFiles/Default/ProfessionalChart.ini.
@@ -1001,6 +1044,7 @@ case "$road" in
       check "$when: the professional chart applied a live update" has_line "$watch" "^chart-live code=${procode:-.*} updates=[1-9]"
       check "$when: the picture of the professional chart is a PNG" is_png "$folder/shots/screen-6001-10.png"
       check "$when: the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+      grep "^chart-data\|^chart-price code=$code " "$watch" 2>/dev/null | tail -4
       [ "$failures" -ne "$failed_before" ] && { echo "---- logs of the $when run"; show_logs; }
     done
     folder=$top

@@ -375,6 +375,55 @@ TEST(Icons, MaskAndColourDrawing) {
   SetCursor(prev);
 }
 
+// A monochrome cursor file (AND mask over XOR mask, one bit a pixel): the colour bitmap its
+// icon information gives has no alpha, so that its AND mask still says what is transparent.
+TEST(Icons, AMonochromeCursorsColourBitmapCarriesNoAlpha) {
+  TempDir tmp;
+  std::vector<uint8_t> file = {0, 0, 2, 0, 1, 0};                        // a cursor file, one image
+  const uint8_t entry[16] = {8, 8, 2, 0, 1, 0, 2, 0, 0, 0, 0, 0, 22, 0, 0, 0};  // 8 x 8, hot spot 1,2
+  file.insert(file.end(), entry, entry + 16);
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof h;
+  h.biWidth = 8;
+  h.biHeight = 16;  // XOR over AND
+  h.biPlanes = 1;
+  h.biBitCount = 1;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(&h);
+  file.insert(file.end(), p, p + sizeof h);
+  const uint8_t table[8] = {0, 0, 0, 0, 255, 255, 255, 0};
+  file.insert(file.end(), table, table + 8);
+  for (int row = 0; row < 8; ++row) file.insert(file.end(), {0x00, 0, 0, 0});      // XOR: black
+  for (int row = 0; row < 8; ++row) file.insert(file.end(), {0x0F, 0, 0, 0});      // AND: right half clear
+  const uint32_t size = static_cast<uint32_t>(file.size() - 22);
+  std::memcpy(file.data() + 6 + 8, &size, 4);
+  const std::string path = tmp.File("mono.cur");
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(file.data(), 1, file.size(), f);
+  fclose(f);
+  HCURSOR cursor = LoadCursorFromFile(path.c_str());
+  ASSERT_NE(cursor, nullptr);
+  ICONINFO got{};
+  ASSERT_TRUE(GetIconInfo(cursor, &got));
+  EXPECT_EQ(got.xHotspot, 1u);
+  EXPECT_EQ(got.yHotspot, 2u);
+  BITMAP bm{};
+  ASSERT_EQ(GetObject(got.hbmColor, sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
+  ASSERT_NE(bm.bmBits, nullptr);
+  const auto* colour = static_cast<const uint32_t*>(bm.bmBits);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(colour[i] >> 24, 0u) << i;
+  // The mask still tells the clear half (white) from the drawn half (black).
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, got.hbmMask);
+  EXPECT_EQ(GetPixel(dc, 0, 0), K);
+  EXPECT_EQ(GetPixel(dc, 7, 0), W);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(got.hbmColor);
+  DeleteObject(got.hbmMask);
+  DestroyCursor(cursor);
+}
+
 TEST(Icons, DisabledStateEmbossesTheIconsShape) {
   // A 3 x 1 icon: transparent, red, red.
   HBITMAP mask = CreateBitmap(3, 1, 1, 1, nullptr);

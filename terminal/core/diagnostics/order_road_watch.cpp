@@ -31,9 +31,11 @@
 #include "formwindow/outerhosts.h"
 #include "labctl/tivatlchart.h"
 #include "plotwindows/chartscreen.h"
+#include "plotwindows/chartwindow.h"
 #include "platform/testing/capture.h"
 #include "quoteviews/greeksboard.h"
 #include "stratengine/series.h"
+#include "stratlab/canvas/exportchart.h"
 #include "quoteviews/quotewindow.h"
 #include "quoteviews/symbollist.h"
 #include "symboltable/symboltable.h"
@@ -117,6 +119,68 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
     if (!s.code.empty() && s.qty > 0) out.push_back(s);
   }
   return out;
+}
+
+// The tag the watch gives the strategy chart's canvas, and checks in under.
+char g_chartTag[] = "RoadChart";
+
+// The strategy chart's read interface, given to the watch once it checked in to the canvas.
+class CChartReader : public CCanvasUpdateListener {
+ public:
+  void OnDataReady(int, IExportChart* pExport) override { m_pExport = pExport; }
+  void OnCanvasDestroyed() override { m_pExport = nullptr; }
+  IExportChart* Data() const { return m_pExport; }
+
+ private:
+  IExportChart* m_pExport = nullptr;
+};
+
+// The chart frame's canvas window under a window, or null.
+HWND ChartCanvasUnder(HWND hParent) {
+  struct Search {
+    HWND found = nullptr;
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+      CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+      if (wnd == nullptr || std::strcmp(wnd->GetRuntimeClass()->m_lpszClassName, "CCanvas") != 0) return TRUE;
+      reinterpret_cast<Search*>(lParam)->found = hwnd;
+      return FALSE;
+    }
+  } search;
+  ::EnumChildWindows(hParent, Search::Visit, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// True when the mouse moved to the point shows the hand the canvas sets over its buttons.
+bool HandShownAt(HWND hCanvas, int x, int y) {
+  const HCURSOR hand = ::LoadCursor(nullptr, IDC_HAND);
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  ::SendMessage(hCanvas, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+  return ::GetCursor() == hand;
+}
+
+// The tag button beside the newest bar's box at the foot of the canvas, as the mouse finds
+// it: on the lowest row that shows the hand near the right edge, the second run of hand
+// points from the right (the box is the first).
+bool FindChartTagButton(HWND hCanvas, POINT& at) {
+  RECT client{};
+  ::GetClientRect(hCanvas, &client);
+  for (int y = client.bottom - 2; y > client.bottom - 120 && y > client.top; y -= 2) {
+    bool row = false;
+    for (int x = client.right - 2; x > client.right - 120 && !row; x -= 8) row = HandShownAt(hCanvas, x, y);
+    if (!row) continue;
+    int runs = 0, start = 0;
+    bool inHand = false;
+    for (int x = client.right - 1; x > client.right - 300 && x >= client.left; --x) {
+      const bool hand = HandShownAt(hCanvas, x, y);
+      if (hand && !inHand && ++runs == 2) start = x;
+      if (!hand && inHand && runs == 2) {
+        at = POINT{(start + x + 1) / 2, y};
+        return true;
+      }
+      inHand = hand;
+    }
+  }
+  return false;
 }
 
 const char* StateName(int nState) {
@@ -340,6 +404,8 @@ class COrderRoadWnd : public CWnd {
         return;
       }
       if (++m_ticks < 30) return;
+      // The strategy chart named and its read interface taken, once its first bars are in.
+      if (m_wanted.code == "6001" && m_hReadChart == nullptr) CheckInByTag();
       // An opened entry's picture, once its first answers are in.
       if (m_pOpened != nullptr && ::IsWindow(m_hOpened)) Shot(("screen-" + m_wanted.code).c_str(), m_hOpened);
       for (CQuoteviewsScript* p : FindThreadWindows<CQuoteviewsScript>()) {
@@ -487,8 +553,39 @@ class COrderRoadWnd : public CWnd {
     return true;
   }
 
+  // The strategy chart's canvas given a tag as a trader gives it (the mouse over the foot of
+  // the canvas until the hand shows over the tag button, a click, the name typed into the
+  // edit that opens and Enter); then the watch checks in under that tag through the chart's
+  // host, which hands it the canvas's read interface.
+  void CheckInByTag() {
+    auto* chart = ::IsWindow(m_hOpened) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, m_pOpened) : nullptr;
+    CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
+    const HWND canvas = window != nullptr ? ChartCanvasUnder(window->GetSafeHwnd()) : nullptr;
+    m_hReadChart = m_hOpened;
+    POINT at{};
+    if (canvas == nullptr || !FindChartTagButton(canvas, at)) {
+      Line(std::string("chart-data ") + (canvas == nullptr ? "no canvas" : "no tag button"));
+      return;
+    }
+    ::SendMessage(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    ::SendMessage(canvas, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    const HWND edit = ::GetFocus();
+    if (edit == nullptr || edit == canvas || !::IsChild(window->GetSafeHwnd(), edit)) {
+      Line("chart-data the tag edit did not open");
+      return;
+    }
+    for (const char* c = g_chartTag; *c != '\0'; ++c) ::SendMessage(edit, WM_CHAR, static_cast<WPARAM>(*c), 1);
+    ::SendMessage(edit, WM_KEYDOWN, VK_RETURN, 1);
+    ::SendMessage(edit, WM_KEYUP, VK_RETURN, 1);
+    const LRESULT taken = window->SendMessage(WM_TIV_CHART_CHECK_IN, reinterpret_cast<WPARAM>(g_chartTag),
+                                              reinterpret_cast<LPARAM>(&m_chartReader));
+    Line(std::string("chart-data tag=") + g_chartTag + " checked-in=" + std::to_string(taken) +
+         " interface=" + (m_chartReader.Data() != nullptr ? "given" : "none"));
+  }
+
   // While the watch waits with a strategy chart open: its price tag (the main series' price
-  // master, which moves only when the last bar took the tick) each time it changes.
+  // master, which moves only when the last bar took the tick) and its last bar's close as
+  // the chart's read interface gives it, each time one changes.
   void WriteChartPrice() {
     auto* chart = ::IsWindow(m_hOpened) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, m_pOpened) : nullptr;
     CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
@@ -496,13 +593,18 @@ class COrderRoadWnd : public CWnd {
     if (object == nullptr || object->GetStockCnt() <= 0) return;
     PRICE_MASTER master{};
     object->GetMainPriceMaster(reinterpret_cast<LONG_PTR>(&master), 0);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.10g", master.price);
+    IExportChart* data = m_hReadChart == m_hOpened ? m_chartReader.Data() : nullptr;
+    const double close = data != nullptr ? data->GetClose(1, 0) : kExportNoValue;
+    char text[96];
+    if (close != kExportNoValue)
+      std::snprintf(text, sizeof text, "tag=%.10g close=%.10g", master.price, close);
+    else
+      std::snprintf(text, sizeof text, "tag=%.10g close=none", master.price);
     if (m_chartPrice == text) return;
     m_chartPrice = text;
     CString code, exchange;
     window->GetMainCode(code, exchange);
-    Line("chart-price code=" + std::string(code) + " tag=" + m_chartPrice +
+    Line("chart-price code=" + std::string(code) + " " + m_chartPrice +
          " updates=" + std::to_string(window->GetLiveUpdateCount()));
   }
 
@@ -1106,7 +1208,9 @@ class COrderRoadWnd : public CWnd {
   HWND m_hOpened = nullptr;
   bool m_bChartBars = true;
   bool m_bChartBarsWritten = false;
-  std::string m_chartPrice;  // the last price tag written
+  std::string m_chartPrice;  // the last price tag and close written
+  CChartReader m_chartReader;
+  HWND m_hReadChart = nullptr;  // the chart the watch checked in to
   int m_nOverviewTab = 0;
   int m_nFormSamples = 0;
   int m_nFormTick = 0;

@@ -100,6 +100,18 @@ constexpr int kSummaryRows = 27, kSummaryCols = 4, kTradeCols = 9;
 // The inputs of the delivered moving-average cross: on one-tick bars the averages of one and
 // two ticks cross at nearly every turn of the price.
 const char* const kRoadInputs[][2] = {{"Fast", "1"}, {"Slow", "2"}};
+// The condition wizard (menu 6003): the delivered item the wizard road adds, and the controls
+// of its panes as a click reaches them.
+constexpr int kWizardScreen = 6003;
+const char kWizardItem[] = "均线交叉";
+constexpr int kWizardTree = 10003;     // the condition list's tree
+constexpr int kWizardAdd = 10001;      // the item form's Add
+constexpr int kWizardName = 10002;     // the final merge's strategy name
+constexpr int kWizardSave = 10003;     // and its Save (the compound)
+constexpr int kWizardSend = 10004;     // and its Send (the signal formula)
+constexpr int kCompoundTree = 10004;   // the compound list's tree
+constexpr int kFileNameEdit = 459;     // the file-name dialog's edit
+constexpr int kWizardTicks = 150;      // 15 s for any one step of the wizard
 
 using watchlines::EnvironmentText;
 using watchlines::TrailingTrimmed;
@@ -319,6 +331,59 @@ int SelectRow(HWND hList, const char* pszName) {
   return row;
 }
 
+// Whether the window's object is of the named class or derives from it.
+bool IsOfClass(HWND hWnd, const char* pszClass) {
+  CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
+  for (CRuntimeClass* c = wnd != nullptr ? wnd->GetRuntimeClass() : nullptr; c != nullptr; c = c->m_pBaseClass)
+    if (std::strcmp(c->m_lpszClassName, pszClass) == 0) return true;
+  return false;
+}
+
+// The first window under hParent of the named class (or one derived from it).
+HWND DescendantOfKind(HWND hParent, const char* pszClass) {
+  struct Search {
+    const char* name;
+    HWND found = nullptr;
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+      auto* self = reinterpret_cast<Search*>(lParam);
+      if (!IsOfClass(hwnd, self->name)) return TRUE;
+      self->found = hwnd;
+      return FALSE;
+    }
+  } search{pszClass};
+  ::EnumChildWindows(hParent, Search::Visit, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The tree item of that text, depth first; null when there is none.
+HTREEITEM TreeItemNamed(HWND hTree, HTREEITEM hFirst, const char* pszText) {
+  for (HTREEITEM item = hFirst; item != nullptr;
+       item = reinterpret_cast<HTREEITEM>(::SendMessage(hTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    char text[260] = {};
+    TVITEMA tv{};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = sizeof text;
+    ::SendMessage(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+    if (std::strcmp(text, pszText) == 0) return item;
+    const auto child = reinterpret_cast<HTREEITEM>(::SendMessage(hTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+    if (HTREEITEM found = child != nullptr ? TreeItemNamed(hTree, child, pszText) : nullptr) return found;
+  }
+  return nullptr;
+}
+HTREEITEM TreeItemNamed(HWND hTree, const char* pszText) {
+  return TreeItemNamed(hTree, reinterpret_cast<HTREEITEM>(::SendMessage(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), pszText);
+}
+
+// Text typed into an edit, as its keys give it: the edit focused, its text selected, one
+// character message a key.
+void TypeInto(HWND hEdit, const std::string& text) {
+  ::SetFocus(hEdit);
+  ::SendMessage(hEdit, EM_SETSEL, 0, -1);
+  for (char c : text) ::SendMessage(hEdit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
+}
+
 // A button of a dialog pressed: the command its click posts.
 void Press(HWND hDialog, int nId) {
   ::PostMessage(hDialog, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, nId)));
@@ -333,12 +398,14 @@ void Press(HWND hDialog, int nId) {
 // the monitor screen (6002) and writes its rows and pictures its tabs.
 class CStrategyRoadWnd : public CWnd {
  public:
-  CStrategyRoadWnd(CMainFrame* pFrame, std::string strategy, std::string code, std::string shots, bool bAlert)
+  CStrategyRoadWnd(CMainFrame* pFrame, std::string strategy, std::string code, std::string shots, bool bAlert,
+                   bool bWizard)
       : m_pFrame(pFrame),
         m_strategy(std::move(strategy)),
         m_code(std::move(code)),
         m_shots(std::move(shots)),
-        m_bAlert(bAlert) {}
+        m_bAlert(bAlert),
+        m_bWizard(bWizard) {}
 
   // Waits for the file "strategy-go" in the folder first (the connection's first quotes in).
   bool Start() {
@@ -359,7 +426,20 @@ class CStrategyRoadWnd : public CWnd {
   }
 
  private:
-  enum { kWaitGo = -1, kWaitBars = 0, kWaitTickBars = 1, kApplying = 2, kRunning = 3, kEnded = 4, kFlattening = 5 };
+  enum {
+    kWaitGo = -1,
+    kWaitBars = 0,
+    kWaitTickBars = 1,
+    kApplying = 2,
+    kRunning = 3,
+    kEnded = 4,
+    kFlattening = 5,
+    kWizard = 6
+  };
+  // The wizard's phases: its item chosen in the condition list, added from the item's form,
+  // the strategy's name typed and the compound saved, the signal sent with the name in the
+  // file-name dialog, the box that says it was saved.
+  enum { kWizardItemPhase, kWizardAddPhase, kWizardSavePhase, kWizardSendPhase, kWizardNamePhase, kWizardSentPhase };
   // The closing phases: the report's trade list filled, the chart closed, the sent orders'
   // fills, the positions list's answer, the close dialog of a row's double click, the list
   // back to the lots before.
@@ -398,6 +478,118 @@ class CStrategyRoadWnd : public CWnd {
     return station != nullptr ? station->GetActiveScreenBase() : nullptr;
   }
 
+  // The condition wizard from its menu entry, as the menu bar opens it.
+  void OpenWizard() {
+    int detail[2] = {1, kWizardScreen};
+    MAINFRAME_REQUEST request{18, nullptr, detail};
+    m_pFrame->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
+    m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, kWizardScreen, 0);
+    CScreenBase* screen = ActiveScreen();
+    m_hWizard = screen != nullptr ? screen->GetSafeHwnd() : nullptr;
+    Line("wizard-screen opened " +
+         (screen != nullptr ? std::string(screen->GetRuntimeClass()->m_lpszClassName) : std::string("nothing")));
+    m_wizard = kWizardItemPhase;
+    m_ticks = 0;
+  }
+
+  // A message box of the thread over the wizard (its text), or null.
+  HWND WizardBox(std::string* pText) {
+    for (HWND h : VisibleThreadWindows()) {
+      if (h == m_pFrame->GetSafeHwnd() || Descendant(h, kFileNameEdit) != nullptr ||
+          (::GetDlgItem(h, IDOK) == nullptr && ::GetDlgItem(h, IDYES) == nullptr))
+        continue;
+      if (pText != nullptr) *pText = WindowText(h) + ":" + ChildTexts(h);
+      return h;
+    }
+    return nullptr;
+  }
+
+  // One step of the wizard: whatever its pane shows gets what a click or a key would send.
+  void WizardStep() {
+    if (++m_ticks > kWizardTicks) {
+      End("wizard gave up in phase " + std::to_string(m_wizard));
+      return;
+    }
+    if (!::IsWindow(m_hWizard)) {
+      End("wizard-screen is not open");
+      return;
+    }
+    const HWND list = DescendantOfKind(m_hWizard, "CConditionListView");
+    const HWND form = DescendantOfKind(m_hWizard, "CConditionCtrlView");
+    const HWND merge = DescendantOfKind(m_hWizard, "CFinalMergeView");
+    const HWND compounds = DescendantOfKind(m_hWizard, "CCompoundListView");
+    if (list == nullptr || form == nullptr || merge == nullptr || compounds == nullptr) return;  // not made yet
+    std::string text;
+    const HWND box = WizardBox(&text);
+    if (box != nullptr && m_wizard != kWizardSentPhase) {
+      End("wizard showed a message " + text);
+      return;
+    }
+    switch (m_wizard) {
+      case kWizardItemPhase: {
+        // The item clicked in the condition list: its form comes up beside it.
+        const HWND tree = Descendant(list, kWizardTree);
+        HTREEITEM item = tree != nullptr ? TreeItemNamed(tree, kWizardItem) : nullptr;
+        if (item == nullptr) return;
+        ::SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        Line(std::string("wizard-item chose ") + kWizardItem);
+        m_wizard = kWizardAddPhase;
+        return;
+      }
+      case kWizardAddPhase:
+        Press(form, kWizardAdd);
+        Line("wizard-item added");
+        Shot("wizard-item", m_hWizard);
+        m_wizard = kWizardSavePhase;
+        return;
+      case kWizardSavePhase: {
+        const HWND name = ::GetDlgItem(merge, kWizardName);
+        if (name == nullptr) {
+          End("wizard has no name box");
+          return;
+        }
+        TypeInto(name, m_strategy);
+        Line("wizard-name typed " + m_strategy);
+        Press(merge, kWizardSave);
+        m_wizard = kWizardSendPhase;
+        return;
+      }
+      case kWizardSendPhase: {
+        // Saved: the compound is listed by its name; then Send.
+        const HWND tree = Descendant(compounds, kCompoundTree);
+        if (tree == nullptr || TreeItemNamed(tree, m_strategy.c_str()) == nullptr) return;
+        Line("wizard-compound listed " + m_strategy);
+        Press(merge, kWizardSend);
+        m_wizard = kWizardNamePhase;
+        return;
+      }
+      case kWizardNamePhase: {
+        HWND dialog = nullptr;
+        for (HWND h : VisibleThreadWindows())
+          if (Descendant(h, kFileNameEdit) != nullptr) dialog = h;
+        if (dialog == nullptr) return;
+        const HWND edit = Descendant(dialog, kFileNameEdit);
+        Line("wizard-file-name dialog " + WindowText(dialog) + " shows " + WindowText(edit));
+        TypeInto(edit, m_strategy);
+        Press(dialog, IDOK);
+        m_wizard = kWizardSentPhase;
+        return;
+      }
+      case kWizardSentPhase:
+        if (box == nullptr) return;
+        Line("wizard-sent box " + text);
+        Press(box, IDOK);
+        Shot("wizard-sent", m_hWizard);
+        // The sent signal applied on the strategy chart, as the strategy road applies its own.
+        m_step = kWaitBars;
+        m_ticks = 0;
+        OpenChart();
+        return;
+      default:
+        return;
+    }
+  }
+
   // The road cannot go on: the reason, then the end line the road waits for.
   void End(const std::string& line) {
     Line(line);
@@ -411,8 +603,16 @@ class CStrategyRoadWnd : public CWnd {
       case kWaitGo:
         if (::GetFileAttributes(m_go.c_str()) == INVALID_FILE_ATTRIBUTES) return;
         ::DeleteFile(m_go.c_str());
+        if (m_bWizard) {
+          m_step = kWizard;
+          OpenWizard();
+          return;
+        }
         m_step = kWaitBars;
         OpenChart();
+        return;
+      case kWizard:
+        WizardStep();
         return;
       case kWaitBars:
       case kWaitTickBars:
@@ -471,9 +671,14 @@ class CStrategyRoadWnd : public CWnd {
     // The chart screen's indicator command, then its strategy command, as their menu items
     // send them; the choosers run modally from the message loop, and the steps below answer
     // their dialogs.
-    m_phase = kIndicator;
     m_step = kApplying;
     m_ticks = 0;
+    if (m_bWizard) {
+      m_phase = kChoose;
+      chart->PostMessage(WM_COMMAND, kChartStrategyCommand, 0);
+      return;
+    }
+    m_phase = kIndicator;
     chart->PostMessage(WM_COMMAND, kChartIndicatorCommand, 0);
   }
 
@@ -564,6 +769,14 @@ class CStrategyRoadWnd : public CWnd {
       End("strategy-applied nothing: the chart shows no strategy");
       return;
     }
+    if (m_bWizard) {
+      // The wizard road ends with the signal applied: its picture, then the end line.
+      Shot("wizard-chart", m_hChart);
+      Line("strategy-done");
+      m_step = kEnded;
+      KillTimer(kStrategyTimer);
+      return;
+    }
     m_step = kRunning;
     m_ticks = 0;
   }
@@ -585,7 +798,7 @@ class CStrategyRoadWnd : public CWnd {
   // Each input of the parameter page: its row selected, then the page's edit button, whose
   // dialog the next steps answer.
   void Inputs(HWND hSheet) {
-    if (m_input >= static_cast<int>(std::size(kRoadInputs))) {
+    if (m_bWizard || m_input >= static_cast<int>(std::size(kRoadInputs))) {
       m_phase = kTrade;
       return;
     }
@@ -1038,6 +1251,9 @@ class CStrategyRoadWnd : public CWnd {
   std::string m_code;
   std::string m_shots;
   bool m_bAlert;
+  bool m_bWizard;
+  HWND m_hWizard = nullptr;
+  int m_wizard = kWizardItemPhase;
   std::string m_go;
   HWND m_hChart = nullptr;
   HWND m_hAlert = nullptr;
@@ -1080,6 +1296,7 @@ void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file) {
     const size_t slash = file.find_last_of("/\\");
     folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
   }
-  s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, EnvironmentText("TERMINAL_WATCH_STRATEGY_MODE") == "alert");
+  s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, EnvironmentText("TERMINAL_WATCH_STRATEGY_MODE") == "alert",
+                                 EnvironmentText("TERMINAL_WATCH_WIZARD") == "1");
   if (!s_pRoad->Start()) Line("strategy refused: no window");
 }
