@@ -2,6 +2,10 @@
 // The small chart control's library: every public header of its families, and its start.
 #include "platform/afxwin.h"
 #include "miniplot/drawing.h"
+#include "miniplot/model.h"
+#include "miniplot/axes.h"
+#include "miniplot/series.h"
+#include "miniplot/control.h"
 
 namespace miniplot {
 
