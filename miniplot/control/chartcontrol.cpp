@@ -128,8 +128,8 @@ void CChartControl::SetCrossLine(int nMode, int nParts, COLORREF clr) {
 }
 
 void CChartControl::ChartChange(int bRelayout) {
-  // A relayout waiting for a hidden window is not lost to a plain repaint.
-  if (!(m_bRelayout == 1 && bRelayout == 0 && GetSafeHwnd() && !IsWindowVisible())) m_bRelayout = bRelayout;
+  // A pending relayout is not lost to a plain repaint before the next paint.
+  if (!(m_bRelayout == 1 && bRelayout == 0)) m_bRelayout = bRelayout;
   Forget();
 }
 
@@ -188,7 +188,13 @@ void CChartControl::OnPaint() {
         m_fCharHeight = graph.m_fCharHeight;
         if (m_bRelayout == 1) m_pCanvas->CalcSubCanvasRgn(&graph);
         if (!m_pRootAction) m_pRootAction = m_pCanvas->CreateAction(rc, &graph);
-        if (m_pRootAction) m_pRootAction->Walk(&graph);
+        if (m_pRootAction) {
+          m_pRootAction->Walk(&graph);
+        } else {
+          // Without an axis there is no tree: the background and frame still show.
+          CCanvasAction blank(m_pCanvas->m_clrBack, rc, m_pCanvas->m_clrGrid, TRUE);
+          blank.Walk(&graph);
+        }
         SetScroll();
         if (m_pCanvas->m_pXAxis) m_pCanvas->m_pXAxis->ScrollBy(0);
       }
@@ -210,7 +216,10 @@ bool CChartControl::CrossLineAllowed() const {
 }
 
 void CChartControl::SetDrawMode(CDC& dc, CPoint& point, CRect& rect) {
+  // The plot without its y-axis strips: the tooltips of the y values sit in the strips.
   m_pCanvas->GetCanvasRect(&rect);
+  ExcludeYAxisStrip(m_fCharWidth * static_cast<float>(m_pCanvas->m_nYAxisWidth) + 7, m_pCanvas->m_nYAxisSide, &rect,
+                    0);
   if (point.x != -1 || point.y != -1) {
     point.y = std::clamp<LONG>(point.y, rect.top, std::max(rect.top, rect.bottom - 1));
     point.x = std::clamp<LONG>(point.x, rect.left, std::max(rect.left, rect.right));

@@ -84,10 +84,13 @@ void CGDIpGraph::DrawTextBrush(LPCSTR lpszText, const Gdiplus::RectF& rc, Gdiplu
 }
 
 void ExcludeYAxisStrip(CGDIpGraph* pGraph, RECT* pRect, int nGap) {
-  if (!pGraph || !pRect) return;
-  const float w = pGraph->m_fYAxisWidth;
+  if (pGraph) ExcludeYAxisStrip(pGraph->m_fYAxisWidth, pGraph->m_nYAxisSide, pRect, nGap);
+}
+
+void ExcludeYAxisStrip(float w, int nSide, RECT* pRect, int nGap) {
+  if (!pRect) return;
   const int gw = static_cast<int>(static_cast<float>(nGap) + w);
-  switch (pGraph->m_nYAxisSide) {
+  switch (nSide) {
     case YAXIS_RIGHT:
       pRect->left += nGap;
       pRect->right -= gw;

@@ -58,6 +58,8 @@ class MINIPLOT_API CGDIpGraph {
 
 // Takes the y-axis strip (and a gap) off the sides of a rectangle the context's side names.
 MINIPLOT_API void ExcludeYAxisStrip(CGDIpGraph* pGraph, RECT* pRect, int nGap);
+// The same for a strip width and side.
+MINIPLOT_API void ExcludeYAxisStrip(float fYAxisWidth, int nYAxisSide, RECT* pRect, int nGap);
 
 // A drawable node; owns its children, drawn in order.
 class MINIPLOT_API CAction {
