@@ -20,6 +20,11 @@ inline Gdiplus::ARGB ToARGB(COLORREF c) {
          (static_cast<Gdiplus::ARGB>(GetGValue(c)) << 8) | GetBValue(c);
 }
 
+// COLORREF to ARGB with an alpha.
+inline Gdiplus::ARGB ToARGB(BYTE alpha, COLORREF c) {
+  return (ToARGB(c) & 0x00FFFFFFu) | (static_cast<Gdiplus::ARGB>(alpha) << 24);
+}
+
 // The y-axis sides of a canvas.
 enum { YAXIS_RIGHT = 1, YAXIS_LEFT = 2, YAXIS_BOTH = 3 };
 

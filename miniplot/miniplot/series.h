@@ -41,6 +41,19 @@ class MINIPLOT_API CBaseLine {
   int m_nLineStyle = 0;
 };
 
+// A session of the market: times of day HHMMSS; a start above the end runs over midnight.
+struct MINIPLOT_API _MARKET_SB {
+  LONG lStart;
+  LONG lEnd;
+};
+
+// One placed point: its index in the list, its value and its pixel.
+struct MINIPLOT_API _PLACED_POINT {
+  int nIndex;
+  double dValue;
+  Gdiplus::PointF pt;
+};
+
 // The content kinds.
 enum { CONTENT_LINE = 0, CONTENT_GRADIENT = 1, CONTENT_HISTOGRAM = 2, CONTENT_CANDLE = 3, CONTENT_UPDOWN = 4,
        CONTENT_UPDOWN_FILL = 5, CONTENT_PIE = 6 };
@@ -105,6 +118,27 @@ class MINIPLOT_API CContent : public CBaseEntity {
   double GetMinValue() const;
 
   void InitBaseLine();
+  // The points in pixels of a rendering: every point on a value axis, the visible keys on a
+  // time axis (with the point before the first one a slot left of the plot).
+  void PlacePoints(const CRect& rect, CArray<_PLACED_POINT, const _PLACED_POINT&>& out);
+  // Crossings of the marked horizontal base lines by the segment ending at point nIndex.
+  void CheckBaseLine(int nIndex, double dPrev, float x1, float y1, float x2, float y2, CRect rect);
+  void CreateBaseLineAction(CAction* pParent, CRect rect, CGDIpGraph* pGraph);
+  // The column where the segment's line meets row r.
+  static float CrossColumn(float x1, float y1, float x2, float y2, float r);
+
+  // Live ticks: type 0 by the period rules, 1 changes the last point, 2 appends.
+  int UpdateData(ULONG ulDate, double x, double dValue, ULONG ulKey, int nType);
+  virtual int UpdateDataBase(ULONG ulDate, double x, double dValue);
+  virtual int AppendData(ULONG ulDate, double x, double dValue);
+  double AdjustTime(double x) const;
+  double AdjustMarketTime(double x) const;
+  const _MARKET_SB* GetMarket(ULONG ulTime) const;
+  double CheckChangeMarket(ULONG ulDate, ULONG ulTime, double x) const;
+  void AddMarket(LONG lStart, LONG lEnd);
+  void EndPoint(ULONG ulDate, ULONG ulKey);
+  // The time digits of the axis (0 without a time axis).
+  int TimeDigits() const;
   UINT AddBaseLine(int nOrientation, double dValue, COLORREF clr, int nLineStyle, float fWidth, int bMarkCross,
                    const char* lpszText);
   int ChangeBaseLine(UINT nKey, int nOrientation, double dValue, COLORREF clr, int nLineStyle, float fWidth,
@@ -147,6 +181,7 @@ class MINIPLOT_API CContent : public CBaseEntity {
   CArray<CPointBase*, CPointBase*> m_arPoints;
   CArray<int, int> m_arIndexMap;
   CArray<CBaseLine*, CBaseLine*> m_arBaseLines;
+  CArray<_MARKET_SB, const _MARKET_SB&> m_arMarkets;
   // Points the last CalcMinMax took into the range.
   int m_nTakenPoints = 0;
 
@@ -159,6 +194,8 @@ class MINIPLOT_API CContentCandle : public CContent {
  public:
   CContentCandle(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName);
   ~CContentCandle() override;
+  // Candles are not drawn yet.
+  CAction* CreateActionBase(CRect rect, CGDIpGraph* pGraph) override;
 };
 
 class MINIPLOT_API CContentBaseLine : public CContent {
@@ -166,6 +203,7 @@ class MINIPLOT_API CContentBaseLine : public CContent {
   CContentBaseLine(int nBaseKind, CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName);
   ~CContentBaseLine() override;
   void SetColor(COLORREF c1, COLORREF c2, COLORREF c3, COLORREF c4) override;
+  CAction* CreateActionBase(CRect rect, CGDIpGraph* pGraph) override;
   COLORREF m_clr3 = 0;
   COLORREF m_clr4 = 0;
   int m_nBaseKind;
@@ -175,9 +213,114 @@ class MINIPLOT_API CContentPie : public CContent {
  public:
   CContentPie(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName);
   ~CContentPie() override;
+  // Pies are not drawn yet.
+  CAction* CreateActionBase(CRect rect, CGDIpGraph* pGraph) override;
   double m_dTotal = 0;
   int m_bMargin = 1;
   CString m_strLongest;
+};
+
+// The series' actions.
+class MINIPLOT_API CContentLine : public CActionBase {
+ public:
+  CContentLine(Gdiplus::ARGB color, const RECT& rect, float fWidth, int nDash,
+               const CArray<Gdiplus::PointF, const Gdiplus::PointF&>& points);
+  ~CContentLine() override;
+  void PreDraw(CGDIpGraph* pGraph) override;
+  void Draw(CGDIpGraph* pGraph) override;
+  void PostDraw(CGDIpGraph* pGraph) override;
+
+  CArray<Gdiplus::PointF, const Gdiplus::PointF&> m_arPoints;
+  int m_nSavedSmoothing = Gdiplus::SmoothingModeHighSpeed;
+  float m_fWidth;
+  int m_nDash;
+  Gdiplus::Region* m_pClip = nullptr;
+};
+
+class MINIPLOT_API CContentGLine : public CContentLine {
+ public:
+  CContentGLine(Gdiplus::ARGB color, Gdiplus::ARGB fillColor, const RECT& rect, float fWidth, int nDash,
+                const CArray<Gdiplus::PointF, const Gdiplus::PointF&>& points);
+  void Draw(CGDIpGraph* pGraph) override;
+
+  CArray<Gdiplus::PointF, const Gdiplus::PointF&> m_arPolygon;
+  Gdiplus::ARGB m_fillColor;
+};
+
+class MINIPLOT_API CContentHistogram : public CActionBase {
+ public:
+  CContentHistogram(COLORREF clrRise, COLORREF clrFall, const RECT& rect, float fBaseRow,
+                    const CArray<Gdiplus::PointF, const Gdiplus::PointF&>& points);
+  void Draw(CGDIpGraph* pGraph) override;
+  // The half width of a bar for the rectangle and point count.
+  int HalfBarWidth() const;
+
+  CArray<Gdiplus::PointF, const Gdiplus::PointF&> m_arPoints;
+  float m_fBaseRow;
+  Gdiplus::ARGB m_risePen, m_riseEnd, m_fallStart, m_fallPen, m_fallEnd;
+};
+
+class MINIPLOT_API CContentYdataAction : public CActionBase {
+ public:
+  CContentYdataAction(Gdiplus::ARGB color, const RECT& rect, float fRow, const CString& strText1,
+                      const CString& strText2, char cMark, char cSide);
+  void Draw(CGDIpGraph* pGraph) override;
+  // The shape of a mark in the second box (empty for none).
+  static void MarkPolygon(char cMark, float x0, float y0, float h1, CArray<Gdiplus::PointF, const Gdiplus::PointF&>* pOut);
+
+  float m_fRow;
+  CString m_strText1;
+  CString m_strText2;
+  char m_cMark;
+  char m_cSide;
+};
+
+class MINIPLOT_API CBaseLineAction : public CActionBase {
+ public:
+  CBaseLineAction(Gdiplus::ARGB color, const RECT& rect, const CBaseLine& line, float fPos);
+  void Draw(CGDIpGraph* pGraph) override;
+
+  float m_fWidth;
+  CArray<Gdiplus::PointF, const Gdiplus::PointF&> m_arCross;
+  int m_nOrientation;
+  int m_nDash;
+  float m_fPos;
+  CString m_strText;
+};
+
+// One segment of an up/down series: 'u' above the base value, 'd' below.
+struct MINIPLOT_API InfoPoints {
+  char cDirection = 'u';
+  CArray<Gdiplus::PointF, const Gdiplus::PointF&> arPoints;
+};
+
+class MINIPLOT_API CContentBaseLineAction : public CActionBase {
+ public:
+  CContentBaseLineAction(Gdiplus::ARGB riseColor, Gdiplus::ARGB fallColor, const RECT& rect, float fWidth, int nDash,
+                         CArray<InfoPoints*, InfoPoints*>& segments);
+  ~CContentBaseLineAction() override;
+  void PreDraw(CGDIpGraph* pGraph) override;
+  void Draw(CGDIpGraph* pGraph) override;
+  void PostDraw(CGDIpGraph* pGraph) override;
+
+  Gdiplus::ARGB m_fallColor;
+  CArray<InfoPoints*, InfoPoints*> m_arSegments;
+  int m_nSavedSmoothing = Gdiplus::SmoothingModeHighSpeed;
+  float m_fWidth;
+  int m_nDash;
+  Gdiplus::Region* m_pClip = nullptr;
+};
+
+class MINIPLOT_API CContentBaseGLineAction : public CContentBaseLineAction {
+ public:
+  CContentBaseGLineAction(Gdiplus::ARGB riseColor, Gdiplus::ARGB fallColor, const RECT& rect, float fWidth, int nDash,
+                          CArray<InfoPoints*, InfoPoints*>& segments, float fBaseRow, Gdiplus::ARGB riseFill,
+                          Gdiplus::ARGB fallFill);
+  void Draw(CGDIpGraph* pGraph) override;
+
+  float m_fBaseRow;
+  Gdiplus::ARGB m_riseFill;
+  Gdiplus::ARGB m_fallFill;
 };
 
 }  // namespace miniplot

@@ -214,8 +214,9 @@ void CCanvas::CalcSubCanvasRgn(CGDIpGraph* pGraph) {
 void CCanvas::LayoutSubCanvas(CRect rc, CGDIpGraph* pGraph) {
   rc.bottom -= static_cast<int>(pGraph->m_fXAxisHeight) + m_nMarginBottom;
   m_rcCanvas = CRect(rc.left + m_nMarginLeft, rc.top + m_nMarginTop, rc.right - m_nMarginRight, rc.bottom);
-  CRect work = m_rcCanvas;
-  ExcludeYAxisStrip(pGraph, &work, 0);
+  // The panes span the plot's width: each takes the y-axis strips off for its inner
+  // rectangle, where the contents draw on the columns of the x axis.
+  const CRect work = m_rcCanvas;
   const int h = m_rcCanvas.bottom - m_rcCanvas.top;
   int fixed = 0, flexible = 0;
   for (INT_PTR i = 0; i < m_arSubCanvas.GetSize(); ++i) {

@@ -280,16 +280,28 @@ void CContent::GetTextData(int bWithTime, CString& strText) {
 CAction* CContent::CreateAction(CRect rect, CGDIpGraph* pGraph) {
   BeforeCreatAction(rect, pGraph);
   CAction* pAction = CreateActionBase(rect, pGraph);
-  // The kinds' drawing actions come with the series drawing; until then nothing is drawn
-  // and the building stops here.
-  if (!pAction) return nullptr;
+  if (!pAction) return nullptr;  // a kind without drawing: nor its base lines and label
   AfterCrateAction(pAction, rect, pGraph);
-  return pAction;
+  if (m_yData.dValue == DBL_MAX) return pAction;
+  CSubCanvas* pSub = GetSubCanvas();
+  const float row = pSub ? pSub->ValueToPoint(this, -1, 0, m_yData.dValue, rect).Y : 0;
+  const CString text1 = FormatValue(m_yData.dValue, m_nDecimals, m_nFractionBase, m_nFractionDigits, FALSE, "");
+  const CString text2 = m_yData.dSecond == DBL_MAX
+                            ? CString()
+                            : FormatValue(m_yData.dSecond, m_nDecimals, m_nFractionBase, m_nFractionDigits, FALSE, "");
+  int side = m_nYDSP;
+  if (side == -1) side = pGraph->m_nYAxisSide == YAXIS_BOTH ? YAXIS_RIGHT : pGraph->m_nYAxisSide;
+  auto* pLabel = new CContentYdataAction(ToARGB(255, m_yData.clr), rect, row, text1, text2, m_yData.cMark,
+                                         static_cast<char>(side));
+  pLabel->AddChild(pAction);
+  return pLabel;
 }
 
 void CContent::BeforeCreatAction(CRect, CGDIpGraph*) { InitBaseLine(); }
-CAction* CContent::CreateActionBase(CRect, CGDIpGraph*) { return nullptr; }
-void CContent::AfterCrateAction(CAction*, CRect, CGDIpGraph*) {}
+
+void CContent::AfterCrateAction(CAction* pAction, CRect rect, CGDIpGraph* pGraph) {
+  CreateBaseLineAction(pAction, rect, pGraph);
+}
 
 void CContent::InitBaseLine() {
   for (INT_PTR i = 0; i < m_arBaseLines.GetSize(); ++i) m_arBaseLines[i]->m_arCross.RemoveAll();
@@ -347,6 +359,7 @@ void CContent::Remove() {
 CContentCandle::CContentCandle(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName)
     : CContent(CONTENT_LINE, pXAxis, lpszCode, lpszName) {}
 CContentCandle::~CContentCandle() = default;
+CAction* CContentCandle::CreateActionBase(CRect, CGDIpGraph*) { return nullptr; }
 
 CContentBaseLine::CContentBaseLine(int nBaseKind, CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName)
     : CContent(CONTENT_LINE, pXAxis, lpszCode, lpszName), m_nBaseKind(nBaseKind) {}
@@ -362,5 +375,6 @@ void CContentBaseLine::SetColor(COLORREF c1, COLORREF c2, COLORREF c3, COLORREF 
 CContentPie::CContentPie(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName)
     : CContent(CONTENT_LINE, pXAxis, lpszCode, lpszName) {}
 CContentPie::~CContentPie() = default;
+CAction* CContentPie::CreateActionBase(CRect, CGDIpGraph*) { return nullptr; }
 
 }  // namespace miniplot

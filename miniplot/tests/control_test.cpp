@@ -86,9 +86,8 @@ class ChartTest : public ::testing::Test {
   // The plot without the y-axis strips: where the panes and the cross line are.
   CRect Inner() const {
     CRect rc = Plot();
-    const CRect pane = canvas_->GetSubCanvas(0)->m_rcPane;
-    rc.left = pane.left;
-    rc.right = pane.right;
+    ExcludeYAxisStrip(chart_->m_fCharWidth * static_cast<float>(canvas_->GetYAxisWidth()) + 7, canvas_->GetYAxisSide(),
+                      &rc, 0);
     return rc;
   }
   CPoint Screen(CPoint client) const {

@@ -163,8 +163,8 @@ TEST_F(ModelTest, PaneLayoutByShares) {
       top = pane->m_rcPane.bottom;
     }
     if (c.shares.size() == 2 && c.shares[0] == 30) EXPECT_EQ(top, plot.bottom);  // filled exactly
-    // The panes are narrowed by the y-axis strip.
-    EXPECT_EQ(canvas_->GetSubCanvas(0)->m_rcPane.right, 400 - static_cast<int>(graph->m_fYAxisWidth));
+    // The panes span the plot's width; their inner rectangles leave the y-axis strip.
+    EXPECT_EQ(canvas_->GetSubCanvas(0)->m_rcPane.right, 400);
   }
 }
 
@@ -471,9 +471,21 @@ TEST_F(ModelTest, PointsAndBaseLines) {
   EXPECT_EQ(c->RemoveBaseLine(1), 0);
   EXPECT_EQ(c->AddBaseLine(0, 1, 0, 0, 1, 0, ""), 0u);
   EXPECT_EQ(c->m_arBaseLines[1]->m_nKey, 3u);  // keys are not reused
-  // No drawing of its own yet: the content builds no action.
+  // The line's action carries one action per base line; a label value makes the label the root.
   auto g = Graph();
-  EXPECT_EQ(c->CreateAction(CRect(0, 0, 100, 100), g.get()), nullptr);
+  std::unique_ptr<CAction> line(c->CreateAction(CRect(0, 0, 100, 100), g.get()));
+  ASSERT_NE(dynamic_cast<CContentLine*>(line.get()), nullptr);
+  ASSERT_EQ(line->m_arChild.GetSize(), 2);
+  EXPECT_NE(dynamic_cast<CBaseLineAction*>(line->m_arChild[0]), nullptr);
+  c->SetYData(5, RGB(0, 0, 255), DBL_MAX, '0');
+  std::unique_ptr<CAction> labelled(c->CreateAction(CRect(0, 0, 100, 100), g.get()));
+  auto* label = dynamic_cast<CContentYdataAction*>(labelled.get());
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->m_strText2.IsEmpty());
+  ASSERT_EQ(label->m_arChild.GetSize(), 1);
+  EXPECT_NE(dynamic_cast<CContentLine*>(label->m_arChild[0]), nullptr);
+  // Candles and pies draw nothing yet.
+  EXPECT_EQ(k->CreateAction(CRect(0, 0, 100, 100), g.get()), nullptr);
 }
 
 }  // namespace model_test
