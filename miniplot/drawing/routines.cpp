@@ -145,7 +145,9 @@ LONGLONG DateTimeDiffSeconds(int nDigits, double x1, double x2) {
 }
 
 double AddSecondsToDateTime(int nDigits, double dSeconds, double x) {
-  const CTime from = ToTime(Unpack(nDigits, x));
+  LocalTime t = Unpack(nDigits, x);
+  t.second = 0;
+  const CTime from = ToTime(t);
   const CTime to(from.GetTime() + static_cast<time_t>(dSeconds));
   struct tm tm {};
   if (!to.GetLocalTm(&tm)) AfxThrowInvalidArgException();

@@ -132,8 +132,8 @@ MINIPLOT_API void FormatDate(double x, int nDigits, CString& strText);
 // Seconds from x1 to x2 in local time (x2's hour cut to 23 and minute to 59); an invalid
 // date throws CInvalidArgException.
 MINIPLOT_API LONGLONG DateTimeDiffSeconds(int nDigits, double x1, double x2);
-// x moved by the seconds in local time and packed again (with 4 time digits the seconds
-// become hundredths); an invalid date throws CInvalidArgException.
+// x (at second 0) moved by the seconds in local time and packed again (with 4 time digits
+// the seconds become hundredths); an invalid date throws CInvalidArgException.
 MINIPLOT_API double AddSecondsToDateTime(int nDigits, double dSeconds, double x);
 
 // Minor and major grid steps near a desired step at a scale (10 to the decimals).

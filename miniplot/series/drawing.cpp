@@ -90,7 +90,16 @@ void CContent::CreateBaseLineAction(CAction* pParent, CRect rect, CGDIpGraph*) {
     if (pLine->m_nOrientation == 1) {
       CRect shrunk = rect;
       shrunk.DeflateRect(2, 2);
-      const float x = m_pXAxis ? m_pXAxis->XToPixel(pLine->m_dValue, shrunk) : -1;
+      float x = m_pXAxis ? m_pXAxis->XToPixel(pLine->m_dValue, shrunk) : -1;
+      // On a time axis only a visible key has a column.
+      if (x >= 0 && m_pXAxis->m_nKind == XAXIS_TIME) {
+        const auto* pTime = static_cast<const CXAxisTime*>(m_pXAxis);
+        bool visible = false;
+        for (INT_PTR k = 0; k < pTime->m_arSlots.GetSize() && !visible; ++k) {
+          visible = pTime->m_arSlots[k].dKey == pLine->m_dValue;
+        }
+        if (!visible) x = -1;
+      }
       pos = x < 0 ? -1 : std::trunc(x);
     } else if (pSub) {
       pos = pSub->ValueToPoint(this, -1, 0, pLine->m_dValue, rect).Y;

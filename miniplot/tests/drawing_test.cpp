@@ -169,7 +169,7 @@ TEST(DateTimeTest, PackedValuesWithFourAndSixTimeDigits) {
   // Across the month's end; with 4 digits the seconds come back as hundredths.
   EXPECT_DOUBLE_EQ(AddSecondsToDateTime(4, 60 * 60, 202401312330.0), 202402010030.0);
   EXPECT_NEAR(AddSecondsToDateTime(4, 90, 202401311530.0), 202401311531.30, 1e-3);
-  EXPECT_DOUBLE_EQ(AddSecondsToDateTime(6, 75, 20240131153045.0), 20240131153200.0);
+  EXPECT_DOUBLE_EQ(AddSecondsToDateTime(6, 75, 20240131153045.0), 20240131153115.0);  // from second 0
 }
 
 TEST(DateTimeTest, DifferenceCutsTheSecondValueAndRefusesAnInvalidDate) {
