@@ -3,6 +3,7 @@
 // controls, and pictures of a time-axis and a value-axis chart.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -411,6 +412,87 @@ TEST_F(ChartTest, Pictures) {
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "value_axis_chart.png").string()));
   platform::test::InjectMouseButton(Button::Left, false, q.x, q.y);
   Pump();
+}
+
+}  // namespace control_test
+
+namespace control_test {
+
+TEST_F(ChartTest, SeriesPictures) {
+  const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  // Line, gradient line and histogram on a time axis, with base lines and labels.
+  canvas_->SetXAxisType(XAXIS_TIME, 4, YAXIS_RIGHT);
+  CContent* line = canvas_->AddContent(CONTENT_LINE, "LINE", "Line", 0, 0, 40);
+  CContent* glow = canvas_->AddContent(CONTENT_GRADIENT, "GLINE", "Gradient", 1, 0, 30);
+  CContent* bars = canvas_->AddContent(CONTENT_HISTOGRAM, "BARS", "Histogram", 2, 0, 0);
+  line->SetColor(RGB(0, 90, 200), 0, 0, 0);
+  glow->SetColor(RGB(220, 120, 0), 0, 0, 0);
+  bars->SetColor(RGB(220, 40, 40), RGB(30, 150, 60), 0, 0);
+  for (CContent* c : {line, glow, bars}) c->SetPeriod(3, 1);
+  for (int m = 0; m < 60; ++m) {
+    const double x = MakeDateTime(4, 20240102, 1300 + m);
+    line->AddPoint(x, 100 + 8 * std::sin(m / 6.0), "", 0, 0, 0);
+    glow->AddPoint(x, 50 + 20 * std::cos(m / 9.0), "", 0, 0, 0);
+    bars->AddPoint(x, 10 * std::sin(m / 4.0), "", 0, 0, 0);
+  }
+  line->AddBaseLine(0, 100, RGB(120, 0, 160), 1, 1, 1, "mid");
+  line->SetYData(104.5, RGB(0, 90, 200), 2.5, 'u');
+  line->SetValueInfo(1, 1, 0);
+  glow->AddBaseLine(1, MakeDateTime(4, 20240102, 1330), RGB(0, 0, 0), 2, 1, 0, "half");
+  glow->SetYData(200, RGB(220, 120, 0), DBL_MAX, '0');
+  bars->SetValueInfo(1, 1, 0);
+  canvas_->SetChartChange(0, 1);
+  Paint();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "series_kinds.png").string()));
+
+  // Up/down lines, plain and filled, on a value axis with base lines at 0 and at the strike.
+  chart_.reset();
+  chart_ = std::make_unique<CChartControl>();
+  ASSERT_TRUE(chart_->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 610, 390), host_.get(), 102));
+  canvas_ = chart_->GetCanvas();
+  canvas_->SetXAxisType(XAXIS_VALUE, 0, YAXIS_RIGHT);
+  CContent* plain = canvas_->AddContent(CONTENT_UPDOWN, "UD", "Up/down", 0, 0, 0);
+  CContent* filled = canvas_->AddContent(CONTENT_UPDOWN_FILL, "UDF", "Profit", 1, 0, 0);
+  plain->SetColor(RGB(200, 0, 0), RGB(0, 100, 200), 0, 0);
+  filled->SetColor(RGB(200, 0, 0), RGB(0, 100, 200), RGB(255, 80, 80), RGB(80, 140, 255));
+  for (int x = 3000; x <= 4000; x += 20) {
+    plain->AddPoint(x, 300 * std::sin((x - 3000) / 120.0), "", 0, 0, 0);
+    filled->AddPoint(x, std::max(-200.0, (x - 3500) * 1.0) - 100, "", 0, 0, 0);
+  }
+  for (CContent* c : {plain, filled}) {
+    c->AddBaseLine(0, 0, RGB(0, 0, 0), 0, 1, 1, "zero");
+    c->AddBaseLine(1, 3500, RGB(0, 150, 0), 1, 1, 0, "strike");
+    c->SetWidth(1.5f);
+  }
+  canvas_->SetChartChange(0, 1);
+  chart_->SetShowScrollBar(FALSE);
+  Paint();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "updown_kinds.png").string()));
+}
+
+TEST_F(ChartTest, AMinuteChartAfterThirtyTicks) {
+  canvas_->SetXAxisType(XAXIS_TIME, 6, YAXIS_RIGHT);
+  CContent* price = canvas_->AddContent(CONTENT_GRADIENT, "IF", "IF2403", 0, 0, 0);
+  price->SetColor(RGB(0, 110, 200), 0, 0, 0);
+  price->SetPeriod(3, 1);
+  price->SetValueInfo(1, 1, 0);
+  for (int m = 0; m < 20; ++m) price->AddPoint(MakeDateTime(6, 20240315, 93000 + m * 100), 3500 + m, "", 0, 0, 0);
+  price->EndPoint(20240315, 0);
+  Paint();
+  // Thirty ticks twenty seconds apart: ten new bars.
+  int accepted = 0;
+  for (int i = 0; i < 30; ++i) {
+    const int second = 20 * (i + 1);
+    const int hhmmss = 95000 + (second / 60) * 100 + second % 60;
+    accepted += price->UpdateData(20240315, MakeDateTime(6, 20240315, hhmmss), 3520 + 3 * std::sin(i / 3.0), 0, 0);
+    Paint();
+  }
+  EXPECT_EQ(accepted, 30);
+  EXPECT_EQ(price->GetPointCount(), 30);
+  const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "live_minutes.png").string()));
 }
 
 }  // namespace control_test
