@@ -97,6 +97,17 @@ class GpGraphics {
   HGDIOBJ scratchOld = nullptr;
   uint32_t* scratchBits = nullptr;
   int scratchW = 0, scratchH = 0;
+  // A memory DC's 32-bit bitmap drawn in place: looked at on the first call, kept while
+  // the DC keeps that bitmap selected. Cairo marks the pixels' unused top byte; it is
+  // cleared over what was drawn when the DC is handed back or the object goes.
+  bool directChecked = false;
+  HGDIOBJ directBitmap = nullptr;
+  uint32_t* directPixels = nullptr;
+  int directWidth = 0, directHeight = 0;
+  ptrdiff_t directStride = 0;
+  cairo_surface_t* directSurface = nullptr;
+  cairo_t* directCr = nullptr;
+  RECT dirtyTop{0, 0, 0, 0};
 };
 
 }  // namespace Gdiplus::DllExports
@@ -137,6 +148,8 @@ struct Op {
   bool antialias = false;  // always anti-aliased (text)
 };
 Status Render(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& build);
+// Clears the top byte over what was drawn in place and lets go of the bitmap.
+void ReleaseDirect(GpGraphics* g);
 
 // Text (text.cpp).
 PangoLayout* MakeLayout(const GpFont* font, const std::string& utf8, const GpStringFormat* format, const RectF& layout);

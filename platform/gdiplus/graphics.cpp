@@ -5,6 +5,7 @@
 #include <new>
 
 #include "gdiplus_internal.h"
+#include "platform/detail/gdi.h"
 
 using namespace Gdiplus;
 using platform::gdiplus::Live;
@@ -20,6 +21,7 @@ HRGN RectRegion(REAL x, REAL y, REAL w, REAL h);
 namespace Gdiplus::DllExports {
 
 GpGraphics::~GpGraphics() {
+  platform::gdiplus::ReleaseDirect(this);
   if (clip) DeleteObject(clip);
   if (scratchDC) {
     SelectObject(scratchDC, scratchOld);
@@ -74,6 +76,24 @@ void Bound(RECT* r, const RECT& by) {
   r->top = std::max(r->top, by.top);
   r->right = std::min(r->right, by.right);
   r->bottom = std::min(r->bottom, by.bottom);
+}
+
+// The pixels of a memory DC on a 32-bit bitmap without a clip region or a mapping, which
+// a call draws into in place; false sends the call through the scratch copy.
+bool DirectPixels(HDC dc, platform::PixelBuffer* buf, POINT* origin) {
+  if (GetObjectType(dc) != OBJ_MEMDC || GetMapMode(dc) != MM_TEXT) return false;
+  POINT zero{0, 0};
+  if (!LPtoDP(dc, &zero, 1) || zero.x != 0 || zero.y != 0) return false;
+  HRGN probe = CreateRectRgn(0, 0, 0, 0);
+  const int clipped = GetClipRgn(dc, probe);
+  DeleteObject(probe);
+  if (clipped != 0) return false;
+  BITMAP bm{};
+  HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+  if (!bitmap || GetObject(bitmap, sizeof bm, &bm) == 0 || bm.bmBitsPixel != 32) return false;
+  DIBSECTION ds{};
+  if (GetObject(bitmap, sizeof ds, &ds) == sizeof ds && ds.dsBmih.biBitCount != 32) return false;
+  return platform::DCPixels(dc, buf, origin) && buf->pixels && buf->width > 0 && buf->height > 0;
 }
 
 }  // namespace
@@ -201,8 +221,171 @@ void ReplayPath(cairo_t* cr, const GpPath& path) {
   }
 }
 
+// Draws one call on cr, whose user space is the DC's logical space, within area.
+void DrawOp(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& build, cairo_t* cr, const RECT& area,
+            bool aa) {
+  if (g->clip) {
+    for (const RECT& r : RegionRects(g->clip)) {
+      RECT c = r;
+      Bound(&c, area);
+      if (c.left < c.right && c.top < c.bottom) cairo_rectangle(cr, c.left, c.top, c.right - c.left, c.bottom - c.top);
+    }
+    cairo_clip(cr);
+  }
+  cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  if (op.clear) {
+    SetColorSource(cr, op.clearColor);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+  } else if (op.paints) {
+    build(cr);
+  } else {
+    // Pixel centres on integer coordinates.
+    cairo_translate(cr, 0.5, 0.5);
+    build(cr);
+    if (op.pen) {
+      SetPenStroke(cr, op.pen);
+      cairo_stroke(cr);
+    } else {
+      cairo_set_fill_rule(cr, op.rule);
+      SetBrushSource(cr, op.brush);
+      cairo_fill(cr);
+    }
+  }
+}
+
+void ReleaseDirect(GpGraphics* g) {
+  if (g->directCr) {
+    cairo_destroy(g->directCr);
+    cairo_surface_destroy(g->directSurface);
+    g->directCr = nullptr;
+    g->directSurface = nullptr;
+  }
+  // Only while the bitmap is still the DC's: its pixels are where they were.
+  const RECT& d = g->dirtyTop;
+  if (g->directPixels && d.left < d.right && d.top < d.bottom && GetObjectType(g->dc) == OBJ_MEMDC &&
+      GetCurrentObject(g->dc, OBJ_BITMAP) == g->directBitmap) {
+    for (int y = std::max(0, static_cast<int>(d.top)); y < std::min(g->directHeight, static_cast<int>(d.bottom)); ++y) {
+      uint32_t* row = g->directPixels + y * g->directStride;
+      const int x1 = std::min(g->directWidth, static_cast<int>(d.right));
+      for (int x = std::max(0, static_cast<int>(d.left)); x < x1; ++x) row[x] &= 0x00FFFFFF;
+    }
+  }
+  g->dirtyTop = RECT{0, 0, 0, 0};
+  g->directPixels = nullptr;
+  g->directBitmap = nullptr;
+  g->directChecked = false;
+}
+
+namespace {
+
+// The context drawing in place into the DC's bitmap, or null for the copy path.
+cairo_t* DirectContext(GpGraphics* g) {
+  if (g->directChecked) {
+    if (!g->directCr) return nullptr;
+    if (GetCurrentObject(g->dc, OBJ_BITMAP) == g->directBitmap) return g->directCr;
+    ReleaseDirect(g);
+  }
+  g->directChecked = true;
+  platform::PixelBuffer buf;
+  POINT origin{0, 0};
+  if (!DirectPixels(g->dc, &buf, &origin)) return nullptr;
+  g->directBitmap = GetCurrentObject(g->dc, OBJ_BITMAP);
+  g->directPixels = buf.pixels;
+  g->directWidth = buf.width;
+  g->directHeight = buf.height;
+  g->directStride = buf.stride;
+  // Buffer rows run upwards in memory for a bottom-up bitmap: a flip keeps cairo's rows.
+  uint32_t* base = buf.stride >= 0 ? buf.pixels : buf.pixels + (buf.height - 1) * buf.stride;
+  const int strideBytes = static_cast<int>((buf.stride >= 0 ? buf.stride : -buf.stride) * 4);
+  g->directSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(base), CAIRO_FORMAT_RGB24,
+                                                         buf.width, buf.height, strideBytes);
+  g->directCr = cairo_create(g->directSurface);
+  if (buf.stride < 0) {
+    cairo_matrix_t flip;
+    cairo_matrix_init(&flip, 1, 0, 0, -1, 0, buf.height);
+    cairo_set_matrix(g->directCr, &flip);
+    // Edges on pixel centres keep the side they fall to without the flip.
+    cairo_translate(g->directCr, 0, -1.0 / 64);
+  }
+  cairo_translate(g->directCr, origin.x, origin.y);
+  return g->directCr;
+}
+
+void Grow(RECT* into, const RECT& r) {
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  if (into->left >= into->right) {
+    *into = r;
+    return;
+  }
+  into->left = std::min(into->left, r.left);
+  into->top = std::min(into->top, r.top);
+  into->right = std::max(into->right, r.right);
+  into->bottom = std::max(into->bottom, r.bottom);
+}
+
+RECT Outward(double x1, double y1, double x2, double y2) {
+  const double lim = kInfinite;
+  return RECT{static_cast<int>(std::floor(std::max(x1, -lim))) - 1, static_cast<int>(std::floor(std::max(y1, -lim))) - 1,
+              static_cast<int>(std::ceil(std::min(x2, lim))) + 1, static_cast<int>(std::ceil(std::min(y2, lim))) + 1};
+}
+
+// One call drawn in place: the clip, the path, its extent for the top bytes, the paint.
+Status RenderDirect(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& build, cairo_t* cr, bool aa) {
+  RECT box{0, 0, g->directWidth, g->directHeight};
+  if (g->clip) {
+    RECT c{};
+    if (GetRgnBox(g->clip, &c) == NULLREGION) return Ok;
+    Bound(&box, c);
+  }
+  if (box.left >= box.right || box.top >= box.bottom) return Ok;
+  cairo_surface_mark_dirty(g->directSurface);
+  cairo_save(cr);
+  if (g->clip) {
+    for (const RECT& r : RegionRects(g->clip)) {
+      RECT c = r;
+      Bound(&c, box);
+      if (c.left < c.right && c.top < c.bottom) cairo_rectangle(cr, c.left, c.top, c.right - c.left, c.bottom - c.top);
+    }
+    cairo_clip(cr);
+  }
+  cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  RECT touched = box;
+  if (op.clear) {
+    SetColorSource(cr, op.clearColor);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+  } else if (op.paints) {
+    touched = Outward(op.bounds.X, op.bounds.Y, op.bounds.X + op.bounds.Width, op.bounds.Y + op.bounds.Height);
+    build(cr);
+  } else {
+    cairo_translate(cr, 0.5, 0.5);
+    build(cr);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (op.pen) {
+      SetPenStroke(cr, op.pen);
+      cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+      cairo_stroke(cr);
+    } else {
+      cairo_set_fill_rule(cr, op.rule);
+      SetBrushSource(cr, op.brush);
+      cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
+      cairo_fill(cr);
+    }
+    touched = Outward(x1 + 0.5, y1 + 0.5, x2 + 0.5, y2 + 0.5);
+  }
+  cairo_restore(cr);
+  cairo_surface_flush(g->directSurface);
+  Bound(&touched, box);
+  Grow(&g->dirtyTop, touched);
+  return Ok;
+}
+
+}  // namespace
+
 Status Render(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& build) {
   const bool aa = op.antialias || g->smoothing == SmoothingModeHighQuality || g->smoothing == SmoothingModeAntiAlias;
+  if (cairo_t* cr = DirectContext(g)) return RenderDirect(g, op, build, cr, aa);
   // Where the call may land: the DC's clip box within the graphics clip.
   RECT area{};
   if (GetClipBox(g->dc, &area) == ERROR || area.left >= area.right || area.top >= area.bottom) return Ok;
@@ -249,34 +432,7 @@ Status Render(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& 
                                                            CAIRO_FORMAT_RGB24, w, h, g->scratchW * 4);
   cairo_t* cr = cairo_create(s);
   cairo_translate(cr, -area.left, -area.top);
-  if (g->clip) {
-    for (const RECT& r : RegionRects(g->clip)) {
-      RECT c = r;
-      Bound(&c, area);
-      if (c.left < c.right && c.top < c.bottom) cairo_rectangle(cr, c.left, c.top, c.right - c.left, c.bottom - c.top);
-    }
-    cairo_clip(cr);
-  }
-  cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-  if (op.clear) {
-    SetColorSource(cr, op.clearColor);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-  } else if (op.paints) {
-    build(cr);
-  } else {
-    // Pixel centres on integer coordinates.
-    cairo_translate(cr, 0.5, 0.5);
-    build(cr);
-    if (op.pen) {
-      SetPenStroke(cr, op.pen);
-      cairo_stroke(cr);
-    } else {
-      cairo_set_fill_rule(cr, op.rule);
-      SetBrushSource(cr, op.brush);
-      cairo_fill(cr);
-    }
-  }
+  DrawOp(g, op, build, cr, area, aa);
   cairo_destroy(cr);
   cairo_surface_flush(s);
   cairo_surface_destroy(s);
@@ -317,6 +473,8 @@ Status WINAPI GdipDeleteGraphics(GpGraphics* graphics) {
 Status WINAPI GdipGetDC(GpGraphics* graphics, HDC* dc) {
   GDIP_LIVE();
   if (!graphics || !dc) return InvalidParameter;
+  // The DC's pixels are the caller's until it gives the DC back.
+  platform::gdiplus::ReleaseDirect(graphics);
   *dc = graphics->dc;
   return Ok;
 }

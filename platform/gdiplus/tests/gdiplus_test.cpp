@@ -20,17 +20,24 @@ constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
 
 class Dib {
  public:
-  Dib(int w, int h) : w_(w), h_(h) {
+  Dib(int w, int h, bool bottomUp = false) : w_(w), h_(h), bottomUp_(bottomUp) {
     dc_ = CreateCompatibleDC(nullptr);
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biHeight = bottomUp ? h : -h;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bm_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
     old_ = SelectObject(dc_, bm_);
     for (int i = 0; i < w * h; ++i) bits_[i] = kWhite;
+  }
+  // The pixels top row first, whatever the row order in memory.
+  std::vector<uint32_t> Rows() const {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) out.push_back(At(x, y));
+    return out;
   }
   ~Dib() {
     SelectObject(dc_, old_);
@@ -38,7 +45,7 @@ class Dib {
     DeleteDC(dc_);
   }
   HDC dc() const { return dc_; }
-  uint32_t At(int x, int y) const { return bits_[y * w_ + x] & 0xFFFFFF; }
+  uint32_t At(int x, int y) const { return bits_[(bottomUp_ ? h_ - 1 - y : y) * w_ + x] & 0xFFFFFF; }
   int w() const { return w_; }
   int h() const { return h_; }
   // Pixels of a row (or a column) that are not white.
@@ -62,6 +69,7 @@ class Dib {
 
  private:
   int w_, h_;
+  bool bottomUp_;
   HDC dc_;
   HBITMAP bm_;
   HGDIOBJ old_;
@@ -349,6 +357,48 @@ TEST_F(GdiplusTest, MeasureStringBoundsTheDrawnText) {
   g.MeasureString(u"\u4E2D\u4E2D", -1, &song, PointF(0, 0), &two);
   EXPECT_GT(one.Width, 6.0f);
   EXPECT_NEAR(two.Width, 2 * one.Width, 1.0f);
+}
+
+TEST_F(GdiplusTest, EveryTargetGetsTheSamePixels) {
+  // Drawn in place into top-down and bottom-up bitmaps, and through a copy where the DC clips.
+  auto draw = [](Dib& d) {
+    Graphics g(d.dc());
+    Pen thin(Color(255, 0, 0, 0), 1), wide(Color(255, 200, 0, 0), 2);
+    g.DrawLine(&thin, 2, 5, 40, 5);
+    g.DrawLine(&wide, 2, 9, 40, 9);
+    g.DrawRectangle(&wide, 5, 14, 20, 10);
+    SolidBrush blue(Color(255, 0, 0, 255)), glass(Color(120, 0, 160, 0));
+    g.FillPie(&blue, 30.0f, 14.0f, 16.0f, 16.0f, 30.0f, 200.0f);
+    g.FillRectangle(&glass, 10, 20, 30, 10);
+    g.SetSmoothingMode(SmoothingModeHighQuality);
+    g.DrawEllipse(&wide, 4.0f, 30.0f, 40.0f, 12.0f);
+  };
+  Dib topDown(48, 48), bottomUp(48, 48, true), clipped(48, 48);
+  draw(topDown);
+  draw(bottomUp);
+  HRGN all = CreateRectRgn(0, 0, 48, 48);
+  SelectClipRgn(clipped.dc(), all);
+  DeleteObject(all);
+  draw(clipped);
+  // Aliased pixels match exactly; smoothed ones (the ellipse, from row 29) within a shade.
+  auto differences = [&](const Dib& other) {
+    std::string where;
+    const auto a = other.Rows(), b = topDown.Rows();
+    for (size_t i = 0; i < a.size(); ++i) {
+      const bool smoothed = i / 48 >= 29;
+      int worst = 0;
+      for (int shift : {0, 8, 16})
+        worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
+      if (worst > (smoothed ? 40 : 0)) where += "(" + std::to_string(i % 48) + "," + std::to_string(i / 48) + ") ";
+    }
+    return where;
+  };
+  EXPECT_EQ(differences(bottomUp), "");
+  EXPECT_EQ(differences(clipped), "");
+  EXPECT_EQ(topDown.At(10, 5), 0u);
+  EXPECT_EQ(topDown.At(10, 8), 0xC80000u);
+  EXPECT_EQ(topDown.At(10, 9), 0xC80000u);
+  EXPECT_EQ(topDown.At(10, 10), kWhite);
 }
 
 TEST(GdiplusStartupTest, TokensHooksAndCallsAfterTheShutDown) {

@@ -11,7 +11,10 @@
 //   text is always anti-aliased;
 // - colours are ARGB (0xAARRGGBB) and blend over the target by their alpha;
 // - angles are degrees, clockwise from three o'clock;
-// - a graphics object draws into its DC's pixels within the DC's clip, one call at a time.
+// - a graphics object draws into its DC's pixels within the DC's clip, one call at a time;
+//   on a memory DC with a 32-bit bitmap and no clip region it draws in place, taking the
+//   DC's state at its first call (as long as the DC keeps that bitmap selected), and the
+//   pixels are the DC's again after GdipGetDC or when the object is deleted.
 // Every call made before GdiplusStartup or after the last GdiplusShutdown answers
 // GdiplusNotInitialized.
 #include <cstdint>
