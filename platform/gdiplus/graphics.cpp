@@ -622,6 +622,36 @@ bool PointsOk(const PointF* points, INT count, INT least) {
 Status WINAPI GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
   GDIP_LIVE();
   if (!Finite({x1, y1, x2, y2})) return InvalidParameter;
+  // An aliased dashed line along an axis (a grid line) is its dashes, filled at once.
+  if (g && pen && pen->dash != DashStyleSolid && (x1 == x2 || y1 == y2) &&
+      g->smoothing != SmoothingModeHighQuality && g->smoothing != SmoothingModeAntiAlias) {
+    GpSolidFill ink;
+    ink.color = pen->color;
+    const double w = std::max<double>(1.0, std::fabs(pen->width));
+    static const double kDash[] = {3, 1}, kDot[] = {1, 1}, kDashDot[] = {3, 1, 1, 1}, kDashDotDot[] = {3, 1, 1, 1, 1, 1};
+    const double* unit = pen->dash == DashStyleDash ? kDash : pen->dash == DashStyleDot ? kDot
+                         : pen->dash == DashStyleDashDot ? kDashDot : kDashDotDot;
+    const int n = pen->dash == DashStyleDashDot ? 4 : pen->dash == DashStyleDashDotDot ? 6 : 2;
+    const bool across = y1 == y2;
+    const double from = across ? x1 : y1, to = across ? x2 : y2, at = across ? y1 : x1;
+    const double length = std::fabs(to - from), dir = to >= from ? 1 : -1;
+    if (length / w > 1e6) return InvalidParameter;
+    Op op;
+    op.brush = &ink;
+    op.rule = CAIRO_FILL_RULE_WINDING;
+    return Render(g, op, [=](cairo_t* cr) {
+      double pos = 0;
+      for (int i = 0; pos < length; i = (i + 1) % n) {
+        const double len = std::min(unit[i] * w, length - pos);
+        if (i % 2 == 0) {
+          const double a = from + dir * pos, b = from + dir * (pos + len);
+          if (across) cairo_rectangle(cr, std::min(a, b), at - w / 2, std::fabs(b - a), w);
+          else cairo_rectangle(cr, at - w / 2, std::min(a, b), w, std::fabs(b - a));
+        }
+        pos += len;
+      }
+    });
+  }
   return Stroke(g, pen, [=](cairo_t* cr) {
     cairo_move_to(cr, x1, y1);
     cairo_line_to(cr, x2, y2);

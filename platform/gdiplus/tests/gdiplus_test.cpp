@@ -261,6 +261,16 @@ TEST_F(GdiplusTest, DashStylesRepeatByThePenWidth) {
       expected.resize(48);
       // Row 4 is covered by both widths; the thin pen's dashes are half the wide one's.
       EXPECT_EQ(d.Row(4), expected);
+      // A polyline strokes its dashes the same way.
+      Dib p(48, 8);
+      {
+        Graphics g(p.dc());
+        Pen pen(Color(255, 0, 0, 0), static_cast<REAL>(width));
+        pen.SetDashStyle(s.style);
+        const PointF line[] = {PointF(0, 4), PointF(48, 4)};
+        g.DrawLines(&pen, line, 2);
+      }
+      EXPECT_EQ(p.Row(4), expected);
     }
   }
 }
