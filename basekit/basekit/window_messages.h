@@ -218,6 +218,7 @@
 #define WM_QV_SYMBOL_CHOSEN 1124                // quote views: wParam CODE_TABLE* to the message parent
 #define WM_TIV_REALDATA_READY 1124              // user screens: sent by a screen's real-time thread to its window
 #define WM_CHART_SPLITTER_RELAYOUT 1124         // strategy charts: posted to a chart frame's splitter to lay its views out again
+// kept in miniplot/miniplot/control.h: WM_SCROLL_SLIDER 1124 (the small chart control includes no basekit)
 #define WM_QV_GREEKS_QUOTE_NOTIFY 2054          // quote views: the real-time receiver to the greeks grid
 #define WM_TIV_CODE_CHANGE 4124                 // quote views: wParam the symbol record, to the greeks grid
 #define WM_TIV_NUMBER_PICKED 1524               // order pad: a number pop-up posts the chosen value to itself

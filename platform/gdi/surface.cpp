@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "fonts.h"
 #include "gdi_internal.h"
 #include "platform/winkernel.h"
 
@@ -576,6 +577,11 @@ bool DCPixels(HDC dc, PixelBuffer* out, POINT* origin) {
   if (out) *out = c.buf;
   if (origin) *origin = POINT{c.ox, c.oy};
   return true;
+}
+
+std::string SubstitutedFamily(const char* acpFace) {
+  gdi::Lock lock(gdi::Mutex());
+  return gdi::SubstituteFamily(acpFace);
 }
 
 void SetScrollStateSource(ScrollStateSource source) { gdi::g_scrollSource.store(source); }

@@ -3,6 +3,7 @@
 // screen's pixels and their damage list (read by the on-screen back end), and direct
 // access to the pixels behind DCs and bitmaps (GDI+, OpenGL). Not for the system's code.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/wingdi.h"
@@ -40,6 +41,10 @@ PLATFORM_GDI_API PixelBuffer BitmapPixels(HBITMAP bitmap);
 // Pixels a DC draws into, and the device offset of its (0,0) in them; false for DCs
 // without pixels (information DCs).
 PLATFORM_GDI_API bool DCPixels(HDC dc, PixelBuffer* out, POINT* deviceOrigin);
+
+// The installed family (UTF-8) that the font substitution table gives a face name of the
+// system code page, as the DCs' fonts resolve it.
+PLATFORM_GDI_API std::string SubstitutedFamily(const char* acpFace);
 
 }  // namespace platform
 

@@ -1,0 +1,77 @@
+// The cross line's tooltips: a line of text in the chart background colour on the
+// cross-line colour, darkened.
+#include "miniplot/control.h"
+
+namespace miniplot {
+
+BEGIN_MESSAGE_MAP(CPosDSP, CWnd)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CPosDSP::CPosDSP(COLORREF clrCross, CCanvas* pCanvas)
+    : m_pCanvas(pCanvas), m_clrText(pCanvas ? pCanvas->m_clrBack : RGB(255, 255, 255)) {
+  auto dark = [](int c) { return static_cast<Gdiplus::ARGB>(MulDiv(c, 225, 255)); };
+  m_backColor = 0xFF000000u | (dark(GetRValue(clrCross)) << 16) | (dark(GetGValue(clrCross)) << 8) |
+                dark(GetBValue(clrCross));
+  HINSTANCE hInstance = AfxGetInstanceHandle();
+  WNDCLASSA wc{};
+  if (!::GetClassInfo(hInstance, MINIPLOT_TIP_CLASS, &wc)) {
+    wc = WNDCLASSA{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProc;
+    wc.hInstance = hInstance;
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = MINIPLOT_TIP_CLASS;
+    AfxRegisterClass(&wc);
+  }
+}
+
+CPosDSP::~CPosDSP() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
+}
+
+void CPosDSP::SetText(const CString& strText, BOOL bForce) {
+  if (strText == m_strText && !bForce) return;
+  m_strText = strText;
+  if (GetSafeHwnd()) {
+    InvalidateRect(nullptr, FALSE);
+    UpdateWindow();
+  }
+}
+
+BOOL CPosDSP::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CPosDSP::OnPaint() {
+  CPaintDC dc(this);
+  CRect rc;
+  GetClientRect(&rc);
+  if (rc.Width() <= 0 || rc.Height() <= 0 || !m_pCanvas) return;
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = rc.Width();
+  bi.bmiHeader.biHeight = rc.Height();
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP hbm = ::CreateDIBSection(dc.GetSafeHdc(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!hbm) return;
+  HGDIOBJ old = ::SelectObject(mem.GetSafeHdc(), hbm);
+  {
+    CGDIpGraph graph(mem.GetSafeHdc(), m_pCanvas->m_clrBack, m_pCanvas->GetFont(), m_clrText, -1, -1, 0);
+    Gdiplus::SolidBrush back{Gdiplus::Color(m_backColor)};
+    graph.m_pGraphics->FillRectangle(&back, 0, 0, rc.Width(), rc.Height());
+    Gdiplus::RectF size;
+    graph.MeasureText(&size, m_strText, '0');
+    m_fTextWidth = size.Width;
+    graph.DrawText(m_strText, Gdiplus::RectF((rc.Width() - size.Width) / 2, 0, size.Width, size.Height), '0');
+  }
+  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
+  ::SelectObject(mem.GetSafeHdc(), old);
+  ::DeleteObject(hbm);
+}
+
+}  // namespace miniplot

@@ -1,0 +1,109 @@
+#pragma once
+// The chart control window: it owns the canvas, renders it once into a cached bitmap and
+// repaints from it, draws an XOR cross line with value tooltips under the mouse and scrolls
+// the time axis with the scroll bar along its bottom edge.
+#include "platform/afxwin.h"
+#include "miniplot/series.h"
+
+// Sent by the scroll bar when a grip of its thumb was dragged: wParam the edge (0 left),
+// lParam the new view count; answers 0.
+#define WM_SCROLL_SLIDER (WM_USER + 100)
+
+namespace miniplot {
+
+// The window classes.
+#define MINIPLOT_CHART_CLASS "TIVCHAAAARTCTRL"
+#define MINIPLOT_TIP_CLASS "TIVCHAAAARTTIPCTRL"
+
+class CChartControl;
+
+// One tooltip: a line of text centred on a coloured background.
+class MINIPLOT_API CPosDSP : public CWnd {
+ public:
+  CPosDSP(COLORREF clrCross, CCanvas* pCanvas);
+  ~CPosDSP() override;
+  // Stores and shows the text when it changed or when forced.
+  void SetText(const CString& strText, BOOL bForce = FALSE);
+  const CString& GetText() const { return m_strText; }
+  float GetTextWidth() const { return m_fTextWidth; }
+  Gdiplus::ARGB GetBackColor() const { return m_backColor; }
+
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+
+  float m_fTextWidth = 0;
+  CString m_strText;
+  CCanvas* m_pCanvas;
+  Gdiplus::ARGB m_backColor;
+  COLORREF m_clrText;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+class MINIPLOT_API CChartControl : public CWnd {
+ public:
+  enum { kScrollBarId = 1000, kScrollBarHeight = 15, kCrossTimer = 12222, kXTipId = 40000, kRightTipId = 40001,
+         kLeftTipId = 40002 };
+
+  CChartControl();
+  ~CChartControl() override;
+
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  static BOOL RegisterWindowClass(HINSTANCE hInstance = nullptr);
+  CCanvas* GetCanvas() const { return m_pCanvas; }
+  void GetClientRectBase(CRect& rect);
+  void SetShowScrollBar(int bShow);
+  COLORREF GetScrollFaceColor() const { return m_clrScrollFace; }
+  void SetScrollFaceColor(COLORREF clr) { m_clrScrollFace = clr; }
+  void SetCrossLine(int nMode, int nParts, COLORREF clr);
+  void ChartChange(int bRelayout);
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg LRESULT OnScrollSlider(WPARAM wParam, LPARAM lParam);
+
+  void SetDrawMode(CDC& dc, CPoint& point, CRect& rect);
+  void ReleaseDrawmode(CDC& dc);
+  void DrawLine(CPoint point, CDC& dc, CRect rect);
+  void ResetDrawLine();
+  void SetCrossLine(CRect rect, CPoint point);
+  void SetScroll();
+
+  // Live controls of the process (GDI+ runs while there is one).
+  static int GetLiveCount();
+
+  CAction* m_pRootAction = nullptr;
+  CCanvas* m_pCanvas;
+  CPoint m_ptLast{-1, -1};
+  CBitmap m_bitmap;
+  CScrollBar* m_pScrollBar;
+  int m_bRelayout = 1;
+  int m_nCrossMode = 0;
+  int m_nCrossParts = 3;
+  COLORREF m_clrCross = RGB(255, 0, 0);
+  COLORREF m_clrScrollFace = RGB(192, 192, 192);
+  float m_fCharWidth = 0;
+  float m_fCharHeight = 0;
+  float m_fLastXTipWidth = 0;
+  CPosDSP* m_pXTip = nullptr;
+  CPosDSP* m_pRightTip = nullptr;
+  CPosDSP* m_pLeftTip = nullptr;
+  // Renderings made (each builds the cached bitmap).
+  int m_nRenderCount = 0;
+
+ private:
+  bool CrossLineAllowed() const;
+  CPosDSP* Tip(CPosDSP*& pTip, UINT nID, const CRect& rect);
+  void Forget();
+
+  DECLARE_MESSAGE_MAP()
+};
+
+}  // namespace miniplot

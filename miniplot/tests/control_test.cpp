@@ -1,0 +1,498 @@
+// The chart control on the headless display with injected mouse input: its rendering and
+// cache, the cross line and its tooltips, the scroll bar and its grips, GDI+ for the living
+// controls, and pictures of a time-axis and a value-axis chart.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "miniplot/miniplot.h"
+#include "platform/clock.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
+
+namespace control_test {
+
+using namespace miniplot;
+using platform::test::Button;
+
+void Pump() { platform::test::PumpMessages(); }
+
+// A visible popup that hosts one chart control filling most of it.
+class ChartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::make_unique<CWnd>();
+    ASSERT_TRUE(host_->CreateEx(0, AfxRegisterWndClass(0), "charts", WS_POPUP | WS_VISIBLE, 100, 100, 640, 420,
+                                nullptr, nullptr));
+    chart_ = std::make_unique<CChartControl>();
+    ASSERT_TRUE(chart_->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 610, 390), host_.get(), 100));
+    canvas_ = chart_->GetCanvas();
+  }
+  void TearDown() override {
+    chart_.reset();
+    if (host_->GetSafeHwnd()) host_->DestroyWindow();
+    host_.reset();
+    Pump();
+  }
+
+  // A time axis of one-minute bars over two days, in two panes.
+  void TimeChart(int side = YAXIS_RIGHT) {
+    canvas_->SetXAxisType(XAXIS_TIME, 4, side);
+    CContent* price = canvas_->AddContent(CONTENT_LINE, "PRICE", "Price", 0, 1, 70);
+    CContent* volume = canvas_->AddContent(CONTENT_HISTOGRAM, "VOL", "Volume", 1, 1, 0);
+    for (CContent* c : {price, volume}) {
+      c->SetPeriod(3, 1);
+      c->SetColor(RGB(0, 0, 200), RGB(200, 0, 0), 0, 0);
+    }
+    price->SetValueInfo(1, 1, 0);
+    volume->SetYUnitLength(3);
+    int n = 0;
+    for (int day : {20240102, 20240103}) {
+      for (int m = 0; m < 60; ++m, ++n) {
+        const double x = MakeDateTime(4, day, 900 + m);
+        price->AddPoint(x, 3500 + 10 * std::sin(n / 7.0), "", 0, 0, 0);
+        volume->AddPoint(x, 120000000 + 1000000.0 * (n % 13), "", 0, 0, 0);
+      }
+    }
+    canvas_->SetSubCanvasTitle(0, "IF2401");
+    canvas_->SetViewCount(80);
+    canvas_->SetChartChange(0, 1);
+  }
+  // A value axis with two lines in one pane, the second on its own scale.
+  void ValueChart(int side = YAXIS_RIGHT) {
+    canvas_->SetXAxisType(XAXIS_VALUE, 0, side);
+    canvas_->SetXAxisValueInfo(0, 1, 0);
+    CContent* a = canvas_->AddContent(CONTENT_LINE, "PL", "P&L", 0, 0, 0);
+    CContent* b = canvas_->AddContent(CONTENT_LINE, "DELTA", "Delta", 0, 0, 0);
+    for (int x = 3000; x <= 4000; x += 50) {
+      a->AddPoint(x, (x - 3500) * 12.0, "", 0, 0, 0);
+      b->AddPoint(x, (x - 3000) / 1000.0, "", 0, 0, 0);
+    }
+    b->SetValueInfo(2, 1, 0);
+    canvas_->SetChartChange(0, 1);
+  }
+  void Paint() {
+    chart_->UpdateWindow();
+    Pump();
+  }
+  CRect Plot() const {
+    CRect rc;
+    canvas_->GetCanvasRect(&rc);
+    return rc;
+  }
+  // The plot without the y-axis strips: where the panes and the cross line are.
+  CRect Inner() const {
+    CRect rc = Plot();
+    ExcludeYAxisStrip(chart_->m_fCharWidth * static_cast<float>(canvas_->GetYAxisWidth()) + 7, canvas_->GetYAxisSide(),
+                      &rc, 0);
+    return rc;
+  }
+  CPoint Screen(CPoint client) const {
+    POINT p = client;
+    ::ClientToScreen(chart_->GetSafeHwnd(), &p);
+    return CPoint(p);
+  }
+  COLORREF At(CPoint client) const {
+    const CPoint s = Screen(client);
+    return platform::test::ReadPixel(s.x, s.y);
+  }
+  CRect TipRect(CPosDSP* tip) const {
+    CRect rc;
+    tip->GetWindowRect(&rc);
+    chart_->ScreenToClient(&rc);
+    return rc;
+  }
+
+  std::unique_ptr<CWnd> host_;
+  std::unique_ptr<CChartControl> chart_;
+  CCanvas* canvas_ = nullptr;
+};
+
+TEST_F(ChartTest, WithoutAxisOrContentsOnlyBackgroundAndFrameAndNoCrossLine) {
+  for (int withAxis = 0; withAxis < 2; ++withAxis) {
+    SCOPED_TRACE(withAxis);
+    if (withAxis) canvas_->SetXAxisType(XAXIS_TIME, 4, YAXIS_RIGHT);
+    canvas_->SetBkColor(RGB(250, 250, 240));
+    Paint();
+    EXPECT_EQ(At(CPoint(300, 150)), RGB(250, 250, 240));
+    const CPoint inside = Screen(CPoint(300, 150));
+    platform::test::InjectMouseButton(Button::Left, true, inside.x, inside.y);
+    Pump();
+    EXPECT_EQ(At(CPoint(300, 150)), RGB(250, 250, 240));
+    EXPECT_EQ(At(CPoint(200, 150)), RGB(250, 250, 240));
+    EXPECT_EQ(chart_->m_pXTip, nullptr);
+    platform::test::InjectMouseButton(Button::Left, false, inside.x, inside.y);
+    Pump();
+  }
+  // The frame's bottom edge, in the grid colour, runs along the x-axis strip.
+  const CRect plot = Plot();
+  EXPECT_EQ(At(CPoint(plot.left + 100, plot.bottom)), canvas_->GetGridColor());
+}
+
+TEST_F(ChartTest, ThePressedPointIsClampedAndTheLineGoesOnRelease) {
+  TimeChart();
+  Paint();
+  const CRect plot = Inner();
+  const CPoint below = Screen(CPoint(plot.left - 5 < 0 ? 0 : 2, plot.bottom + 10));
+  platform::test::InjectMouseButton(Button::Left, true, below.x, below.y);
+  Pump();
+  EXPECT_EQ(chart_->m_ptLast, CPoint(plot.left, plot.bottom - 1));
+  EXPECT_EQ(At(CPoint(plot.left + 50, plot.bottom - 1)), RGB(255, 0, 0));
+  platform::test::InjectMouseButton(Button::Left, false, below.x, below.y);
+  Pump();
+  EXPECT_EQ(chart_->m_ptLast, CPoint(-1, -1));
+  EXPECT_NE(At(CPoint(plot.left + 50, plot.bottom - 1)), RGB(255, 0, 0));
+  EXPECT_EQ(chart_->m_pXTip, nullptr);
+}
+
+TEST_F(ChartTest, InFollowModeTheLineGoesSoonAfterTheMouseLeft) {
+  platform::ManualClock clock;
+  TimeChart();
+  chart_->SetCrossLine(1, 3, RGB(0, 160, 0));
+  Paint();
+  const CRect plot = Inner();
+  const CPoint p = Screen(CPoint(plot.left + 200, plot.top + 80));
+  platform::test::InjectMouseMove(p.x, p.y);
+  Pump();
+  EXPECT_EQ(chart_->m_ptLast, CPoint(plot.left + 200, plot.top + 80));
+  ASSERT_NE(chart_->m_pXTip, nullptr);
+  // Out of the control, onto the host.
+  const CPoint out = Screen(CPoint(-5, -5));
+  platform::test::InjectMouseMove(out.x, out.y);
+  Pump();
+  EXPECT_NE(chart_->m_ptLast, CPoint(-1, -1));  // still shown until the timer looks
+  clock.AdvanceMs(99);
+  Pump();
+  EXPECT_NE(chart_->m_ptLast, CPoint(-1, -1));
+  clock.AdvanceMs(1);
+  Pump();
+  EXPECT_EQ(chart_->m_ptLast, CPoint(-1, -1));
+  EXPECT_EQ(chart_->m_pXTip, nullptr);
+}
+
+TEST_F(ChartTest, TooltipsShiftIntoThePlotAndTheLeftOneShowsTheSecondScale) {
+  ValueChart(YAXIS_BOTH);
+  Paint();
+  const CRect plot = Inner();
+  // At the plot's top left corner.
+  const CPoint corner = Screen(CPoint(plot.left, plot.top));
+  platform::test::InjectMouseButton(Button::Left, true, corner.x, corner.y);
+  Pump();
+  ASSERT_NE(chart_->m_pRightTip, nullptr);
+  ASSERT_NE(chart_->m_pLeftTip, nullptr);
+  ASSERT_NE(chart_->m_pXTip, nullptr);
+  EXPECT_EQ(TipRect(chart_->m_pRightTip).top, plot.top);
+  EXPECT_EQ(TipRect(chart_->m_pLeftTip).top, plot.top);
+  EXPECT_GE(TipRect(chart_->m_pXTip).left, plot.left);
+  EXPECT_EQ(TipRect(chart_->m_pRightTip).left, plot.right + 4);
+  EXPECT_EQ(TipRect(chart_->m_pLeftTip).right, plot.left - 4);
+  const CPoint at(plot.left, plot.top);
+  EXPECT_EQ(chart_->m_pRightTip->GetText(), canvas_->GetYYValue(at, 0));
+  EXPECT_EQ(chart_->m_pLeftTip->GetText(), canvas_->GetYYValue(at, 1));
+  EXPECT_NE(canvas_->GetYYValue(at, 0), canvas_->GetYYValue(at, 1));
+  platform::test::InjectMouseButton(Button::Left, false, corner.x, corner.y);
+  Pump();
+  // At the bottom right corner the tips move up and left.
+  const CPoint far = Screen(CPoint(plot.right, plot.bottom - 1));
+  platform::test::InjectMouseButton(Button::Left, true, far.x, far.y);
+  Pump();
+  ASSERT_NE(chart_->m_pRightTip, nullptr);
+  ASSERT_NE(chart_->m_pXTip, nullptr);
+  EXPECT_EQ(TipRect(chart_->m_pRightTip).bottom, plot.bottom);
+  EXPECT_LE(TipRect(chart_->m_pXTip).right, plot.right);
+  EXPECT_EQ(TipRect(chart_->m_pXTip).top, plot.bottom + 4);
+  platform::test::InjectMouseButton(Button::Left, false, far.x, far.y);
+  Pump();
+}
+
+TEST_F(ChartTest, TooltipColours) {
+  TimeChart();
+  canvas_->SetBkColor(RGB(255, 255, 255));
+  chart_->SetCrossLine(0, 3, RGB(0, 0, 255));
+  Paint();
+  const CRect plot = Inner();
+  const CPoint p = Screen(CPoint(plot.left + 100, plot.top + 100));
+  platform::test::InjectMouseButton(Button::Left, true, p.x, p.y);
+  Pump();
+  ASSERT_NE(chart_->m_pRightTip, nullptr);
+  const CRect tip = TipRect(chart_->m_pRightTip);
+  EXPECT_EQ(At(CPoint(tip.left, tip.top)), RGB(0, 0, MulDiv(255, 225, 255)));
+  // The text is drawn in the chart background colour.
+  int white = 0;
+  for (int x = tip.left; x < tip.right; ++x) {
+    for (int y = tip.top; y < tip.bottom; ++y) {
+      const COLORREF c = At(CPoint(x, y));
+      white += GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) > 200;
+    }
+  }
+  EXPECT_GT(white, 3);
+  platform::test::InjectMouseButton(Button::Left, false, p.x, p.y);
+  Pump();
+}
+
+TEST_F(ChartTest, TheGripsOfTheScrollBar) {
+  TimeChart();
+  canvas_->SetViewCount(20);
+  Paint();
+  auto* axis = static_cast<CXAxisTime*>(canvas_->GetXAxis());
+  ASSERT_EQ(axis->GetKeyCount(), 120);
+  int first = 0, last = 0;
+  axis->GetVisibleRange(first, last);
+  EXPECT_EQ(first, 100);
+  EXPECT_EQ(last, 119);
+  axis->ScrollBy(-40);
+  chart_->ChartChange(0);
+  Paint();
+  axis->GetVisibleRange(first, last);
+  ASSERT_EQ(first, 60);
+  // The right grip dragged past the last key stops one key short of it, keeping the first.
+  chart_->SendMessage(WM_SCROLL_SLIDER, 1, 200);
+  Paint();
+  axis->GetVisibleRange(first, last);
+  EXPECT_EQ(first, 60);
+  EXPECT_EQ(last, 118);
+  EXPECT_EQ(canvas_->GetViewCount(), 59);
+  // The left grip dragged past the first key changes nothing.
+  const int renders = chart_->m_nRenderCount;
+  chart_->SendMessage(WM_SCROLL_SLIDER, 0, 500);
+  Paint();
+  EXPECT_EQ(chart_->m_nRenderCount, renders);
+  EXPECT_EQ(canvas_->GetViewCount(), 59);
+  // Dragged within the keys, it keeps the last key in place.
+  chart_->SendMessage(WM_SCROLL_SLIDER, 0, 30);
+  Paint();
+  axis->GetVisibleRange(first, last);
+  EXPECT_EQ(last, 118);
+  EXPECT_EQ(first, 89);
+  // The scroll bar follows the window.
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  chart_->m_pScrollBar->GetScrollInfo(&si, SIF_ALL);
+  EXPECT_EQ(si.nMax, 119);
+  EXPECT_EQ(si.nPage, 30u);
+  EXPECT_EQ(si.nPos, 89);
+  // A line to the left scrolls the axis by one key.
+  chart_->SendMessage(WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(chart_->m_pScrollBar->GetSafeHwnd()));
+  Paint();
+  axis->GetVisibleRange(first, last);
+  EXPECT_EQ(first, 88);
+}
+
+TEST_F(ChartTest, HidingTheScrollBarGivesBackItsStrip) {
+  TimeChart();
+  Paint();
+  const CRect before = Plot();
+  CRect base;
+  chart_->GetClientRectBase(base);
+  chart_->SetShowScrollBar(FALSE);
+  Paint();
+  CRect after;
+  chart_->GetClientRectBase(after);
+  EXPECT_EQ(after.bottom, base.bottom + 15);
+  EXPECT_EQ(Plot().bottom, before.bottom + 15);
+  chart_->SetShowScrollBar(TRUE);
+  Paint();
+  EXPECT_EQ(Plot().bottom, before.bottom);
+}
+
+TEST_F(ChartTest, TheCacheRendersOnlyAfterAChange) {
+  TimeChart();
+  Paint();
+  const int renders = chart_->m_nRenderCount;
+  EXPECT_GE(renders, 1);
+  chart_->InvalidateRect(nullptr, FALSE);
+  Paint();
+  EXPECT_EQ(chart_->m_nRenderCount, renders);
+  // A margin stored without a notice shows in the panes only after a relayout.
+  const CRect plot = Plot();
+  canvas_->m_nMarginTop = 12;
+  chart_->ChartChange(0);
+  Paint();
+  EXPECT_EQ(chart_->m_nRenderCount, renders + 1);
+  EXPECT_EQ(Plot().top, plot.top);
+  chart_->ChartChange(1);
+  Paint();
+  EXPECT_EQ(chart_->m_nRenderCount, renders + 2);
+  EXPECT_EQ(Plot().top, plot.top + 12);
+}
+
+TEST_F(ChartTest, TheXorLineDrawnTwiceRestoresThePixels) {
+  TimeChart();
+  Paint();
+  const CRect plot = Inner();
+  const CPoint at(plot.left + 150, plot.top + 60);
+  std::vector<COLORREF> before;
+  for (int x = plot.left - 4; x < plot.right + 4; x += 3) before.push_back(At(CPoint(x, at.y)));
+  for (int y = plot.top; y < plot.bottom + 4; y += 3) before.push_back(At(CPoint(at.x, y)));
+  for (int pass = 0; pass < 2; ++pass) {
+    CDC dc;
+    CPoint p = at;
+    CRect rc;
+    chart_->SetDrawMode(dc, p, rc);
+    chart_->DrawLine(p, dc, rc);
+    chart_->ReleaseDrawmode(dc);
+    if (pass == 0) EXPECT_EQ(At(CPoint(plot.left + 10, at.y)), RGB(255, 0, 0));
+  }
+  std::vector<COLORREF> after;
+  for (int x = plot.left - 4; x < plot.right + 4; x += 3) after.push_back(At(CPoint(x, at.y)));
+  for (int y = plot.top; y < plot.bottom + 4; y += 3) after.push_back(At(CPoint(at.x, y)));
+  EXPECT_EQ(before, after);
+}
+
+TEST(ChartLifeTest, GdiplusRunsWhileAControlLives) {
+  auto gdiplusLive = [] {
+    Gdiplus::GpPen* pen = nullptr;
+    const Gdiplus::Status s = Gdiplus::GdipCreatePen1(0xFF000000, 1, Gdiplus::UnitPixel, &pen);
+    if (pen) Gdiplus::GdipDeletePen(pen);
+    return s == Gdiplus::Ok;
+  };
+  EXPECT_EQ(CChartControl::GetLiveCount(), 0);
+  EXPECT_FALSE(gdiplusLive());
+  {
+    // The charts of two screens.
+    auto first = std::make_unique<CChartControl>();
+    EXPECT_EQ(CChartControl::GetLiveCount(), 1);
+    EXPECT_TRUE(gdiplusLive());
+    auto second = std::make_unique<CChartControl>();
+    auto third = std::make_unique<CChartControl>();
+    EXPECT_EQ(CChartControl::GetLiveCount(), 3);
+    first.reset();
+    second.reset();
+    EXPECT_EQ(CChartControl::GetLiveCount(), 1);
+    EXPECT_TRUE(gdiplusLive());
+    third.reset();
+    EXPECT_EQ(CChartControl::GetLiveCount(), 0);
+    EXPECT_FALSE(gdiplusLive());
+    // A new control starts it again.
+    CChartControl again;
+    EXPECT_TRUE(gdiplusLive());
+  }
+  EXPECT_FALSE(gdiplusLive());
+}
+
+TEST_F(ChartTest, ScrollSliderWithoutAxisOrCountAnswersZero) {
+  EXPECT_EQ(chart_->SendMessage(WM_SCROLL_SLIDER, 1, 5), 0);
+  TimeChart();
+  Paint();
+  EXPECT_EQ(chart_->SendMessage(WM_SCROLL_SLIDER, 1, 0), 0);
+  EXPECT_EQ(canvas_->GetViewCount(), 80);
+}
+
+TEST_F(ChartTest, Pictures) {
+  const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  TimeChart();
+  canvas_->AddSubCanvasTitle(1, "VOL", RGB(200, 0, 0));
+  canvas_->SetSubCanvasTitle(1, "Volume");
+  Paint();
+  const CRect plot = Inner();
+  const CPoint p = Screen(CPoint(plot.left + 260, plot.top + 90));
+  platform::test::InjectMouseButton(Button::Left, true, p.x, p.y);
+  Pump();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "time_axis_chart.png").string()));
+  platform::test::InjectMouseButton(Button::Left, false, p.x, p.y);
+  Pump();
+
+  chart_.reset();
+  chart_ = std::make_unique<CChartControl>();
+  ASSERT_TRUE(chart_->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 610, 390), host_.get(), 101));
+  canvas_ = chart_->GetCanvas();
+  ValueChart(YAXIS_BOTH);
+  chart_->SetShowScrollBar(FALSE);
+  Paint();
+  const CRect vplot = Inner();
+  const CPoint q = Screen(CPoint(vplot.left + 300, vplot.top + 120));
+  platform::test::InjectMouseButton(Button::Left, true, q.x, q.y);
+  Pump();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "value_axis_chart.png").string()));
+  platform::test::InjectMouseButton(Button::Left, false, q.x, q.y);
+  Pump();
+}
+
+}  // namespace control_test
+
+namespace control_test {
+
+TEST_F(ChartTest, SeriesPictures) {
+  const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  // Line, gradient line and histogram on a time axis, with base lines and labels.
+  canvas_->SetXAxisType(XAXIS_TIME, 4, YAXIS_RIGHT);
+  CContent* line = canvas_->AddContent(CONTENT_LINE, "LINE", "Line", 0, 0, 40);
+  CContent* glow = canvas_->AddContent(CONTENT_GRADIENT, "GLINE", "Gradient", 1, 0, 30);
+  CContent* bars = canvas_->AddContent(CONTENT_HISTOGRAM, "BARS", "Histogram", 2, 0, 0);
+  line->SetColor(RGB(0, 90, 200), 0, 0, 0);
+  glow->SetColor(RGB(220, 120, 0), 0, 0, 0);
+  bars->SetColor(RGB(220, 40, 40), RGB(30, 150, 60), 0, 0);
+  for (CContent* c : {line, glow, bars}) c->SetPeriod(3, 1);
+  for (int m = 0; m < 60; ++m) {
+    const double x = MakeDateTime(4, 20240102, 1300 + m);
+    line->AddPoint(x, 100 + 8 * std::sin(m / 6.0), "", 0, 0, 0);
+    glow->AddPoint(x, 50 + 20 * std::cos(m / 9.0), "", 0, 0, 0);
+    bars->AddPoint(x, 10 * std::sin(m / 4.0), "", 0, 0, 0);
+  }
+  line->AddBaseLine(0, 100, RGB(120, 0, 160), 1, 1, 1, "mid");
+  line->SetYData(104.5, RGB(0, 90, 200), 2.5, 'u');
+  line->SetValueInfo(1, 1, 0);
+  glow->AddBaseLine(1, MakeDateTime(4, 20240102, 1330), RGB(0, 0, 0), 2, 1, 0, "half");
+  glow->SetYData(200, RGB(220, 120, 0), DBL_MAX, '0');
+  bars->SetValueInfo(1, 1, 0);
+  canvas_->SetChartChange(0, 1);
+  Paint();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "series_kinds.png").string()));
+
+  // Up/down lines, plain and filled, on a value axis with base lines at 0 and at the strike.
+  chart_.reset();
+  chart_ = std::make_unique<CChartControl>();
+  ASSERT_TRUE(chart_->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 610, 390), host_.get(), 102));
+  canvas_ = chart_->GetCanvas();
+  canvas_->SetXAxisType(XAXIS_VALUE, 0, YAXIS_RIGHT);
+  CContent* plain = canvas_->AddContent(CONTENT_UPDOWN, "UD", "Up/down", 0, 0, 0);
+  CContent* filled = canvas_->AddContent(CONTENT_UPDOWN_FILL, "UDF", "Profit", 1, 0, 0);
+  plain->SetColor(RGB(200, 0, 0), RGB(0, 100, 200), 0, 0);
+  filled->SetColor(RGB(200, 0, 0), RGB(0, 100, 200), RGB(255, 80, 80), RGB(80, 140, 255));
+  for (int x = 3000; x <= 4000; x += 20) {
+    plain->AddPoint(x, 300 * std::sin((x - 3000) / 120.0), "", 0, 0, 0);
+    filled->AddPoint(x, std::max(-200.0, (x - 3500) * 1.0) - 100, "", 0, 0, 0);
+  }
+  for (CContent* c : {plain, filled}) {
+    c->AddBaseLine(0, 0, RGB(0, 0, 0), 0, 1, 1, "zero");
+    c->AddBaseLine(1, 3500, RGB(0, 150, 0), 1, 1, 0, "strike");
+    c->SetWidth(1.5f);
+  }
+  canvas_->SetChartChange(0, 1);
+  chart_->SetShowScrollBar(FALSE);
+  Paint();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "updown_kinds.png").string()));
+}
+
+TEST_F(ChartTest, AMinuteChartAfterThirtyTicks) {
+  canvas_->SetXAxisType(XAXIS_TIME, 6, YAXIS_RIGHT);
+  CContent* price = canvas_->AddContent(CONTENT_GRADIENT, "IF", "IF2403", 0, 0, 0);
+  price->SetColor(RGB(0, 110, 200), 0, 0, 0);
+  price->SetPeriod(3, 1);
+  price->SetValueInfo(1, 1, 0);
+  for (int m = 0; m < 20; ++m) price->AddPoint(MakeDateTime(6, 20240315, 93000 + m * 100), 3500 + m, "", 0, 0, 0);
+  price->EndPoint(20240315, 0);
+  Paint();
+  // Thirty ticks twenty seconds apart: ten new bars.
+  int accepted = 0;
+  for (int i = 0; i < 30; ++i) {
+    const int second = 20 * (i + 1);
+    const int hhmmss = 95000 + (second / 60) * 100 + second % 60;
+    accepted += price->UpdateData(20240315, MakeDateTime(6, 20240315, hhmmss), 3520 + 3 * std::sin(i / 3.0), 0, 0);
+    Paint();
+  }
+  EXPECT_EQ(accepted, 30);
+  EXPECT_EQ(price->GetPointCount(), 30);
+  const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "live_minutes.png").string()));
+}
+
+}  // namespace control_test
