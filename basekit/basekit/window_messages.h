@@ -246,4 +246,8 @@
 #define WM_PIPE_FORCE_EXIT 6025                 // strategy charts: posted to a pipe window: wParam the chart, lParam the link
 
 // ---- Registered messages (the number comes from RegisterWindowMessage of the name) ----
+// Sent by the main frame to the ticker, every screen with its descendants and the registered
+// windows once the data server's link is logged in again: a window that shows the server's
+// data asks for it again (a chart its bars); 0.
+#define TIV_MSGNAME_DATA_LINK_RESTORED "TivDataLinkRestored"
 #define TIV_MSGNAME_FAKEMAXIMIZE "WMU_FAKEMAXIMIZE--{13AC4BA2-ABE8-31ab-E4AC-C2B1D5D15345}"  // caption bar and main frame

@@ -49,6 +49,8 @@ class BOARDVIEWS_API CFavoriteBaseWnd : public CExtSplitterBaseWnd {
   afx_msg void OnNcDestroy();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg LRESULT OnNotifyDataLoad(WPARAM wParam, LPARAM lParam);
+  // After the data server's new log-in.
+  afx_msg LRESULT OnDataLinkRestored(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
   void SetStatus(const CString& text);
@@ -56,6 +58,7 @@ class BOARDVIEWS_API CFavoriteBaseWnd : public CExtSplitterBaseWnd {
   CResultBaseGrid* m_pGrid = nullptr;
   CString m_strGroup;
   CString m_strExchange;
+  CString m_strFailedExchange;  // the exchange whose list the server did not give
   int m_nBackMode = 2;
 };
 

@@ -181,6 +181,7 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnThreadNotice(WPARAM, LPARAM);
   afx_msg LRESULT OnSkinChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnDataLinkRestored(WPARAM, LPARAM);
   afx_msg LRESULT OnForwardNotice(WPARAM, LPARAM);
   afx_msg BOOL OnGridCommand(UINT id);
   DECLARE_MESSAGE_MAP()

@@ -37,6 +37,10 @@ void AppendSlot(CString& codes, const char* text, int length) {
 
 IMPLEMENT_DYNCREATE(CFavoriteBaseWnd, CExtSplitterBaseWnd)
 
+namespace {
+const UINT kPaneDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CFavoriteBaseWnd, CExtSplitterBaseWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
@@ -44,6 +48,7 @@ BEGIN_MESSAGE_MAP(CFavoriteBaseWnd, CExtSplitterBaseWnd)
   ON_WM_NCDESTROY()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_TIV_RCV_DATA, &CFavoriteBaseWnd::OnNotifyDataLoad)
+  ON_REGISTERED_MESSAGE(kPaneDataLinkRestoredMsg, &CFavoriteBaseWnd::OnDataLinkRestored)
 END_MESSAGE_MAP()
 
 CFavoriteBaseWnd::CFavoriteBaseWnd() = default;
@@ -121,6 +126,7 @@ int CFavoriteBaseWnd::SetSelectInterestGroup(CString group) {
 void CFavoriteBaseWnd::ClearSelection() {
   m_strGroup.Empty();
   m_strExchange.Empty();
+  m_strFailedExchange.Empty();
   if (m_pGrid != nullptr) m_pGrid->SetCodeList("", TRUE, "");
 }
 
@@ -128,6 +134,7 @@ int CFavoriteBaseWnd::SetSelectExchangeCode(CString exchange) {
   if (exchange.IsEmpty() || exchange.CompareNoCase(m_strExchange) == 0) return 0;
   if (CCodeTableMan::GetCodeArrayByExchangeCode(exchange) == nullptr) return 0;
   m_strExchange = exchange;
+  m_strFailedExchange.Empty();
   char body[9] = {};
   std::memcpy(body, exchange.GetString(), static_cast<size_t>(std::min(exchange.GetLength(), 9)));
   EXCHANGE_SYMBOLS_REQUEST request;
@@ -140,12 +147,21 @@ int CFavoriteBaseWnd::SetSelectExchangeCode(CString exchange) {
   return 1;
 }
 
+LRESULT CFavoriteBaseWnd::OnDataLinkRestored(WPARAM, LPARAM) {
+  // The grid asks for its rows' quotes itself; an exchange whose list failed is asked again.
+  if (m_strExchange.IsEmpty() && m_strGroup.IsEmpty() && !m_strFailedExchange.IsEmpty())
+    SetSelectExchangeCode(m_strFailedExchange);
+  return 0;
+}
+
 LRESULT CFavoriteBaseWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
   const auto* head = reinterpret_cast<const DATA_RCVHEADER*>(lParam);
   if (head == nullptr || head->nTrCode != kTrExchangeSymbols) return 0;
   if (head->nResult != 0) {
     SetStatus(FieldText(head->szMessage, sizeof head->szMessage, FieldTrim::TrailingSpaces));
-    // Forgotten, so that choosing the exchange again asks again.
+    // Forgotten, so that choosing the exchange again asks again; kept for the data
+    // server's next log-in.
+    m_strFailedExchange = m_strExchange;
     m_strExchange.Empty();
     if (m_pGrid != nullptr) m_pGrid->SetCodeList("", TRUE, "");
     return 0;

@@ -93,6 +93,8 @@ struct Field {
 // The fields a reply item or a quote record offers, by item key.
 using FieldSet = Field[boardviews::kItemKinds];
 
+const UINT kGridDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+
 }  // namespace
 
 // ---- Construction ---------------------------------------------------------------------
@@ -103,6 +105,7 @@ BEGIN_MESSAGE_MAP(CResultBaseGrid, CBasicGridCtrl)
   ON_WM_TIMER()
   ON_MESSAGE(WM_BOARD_CURPRICE_NOTIFY, &CResultBaseGrid::OnThreadNotice)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CResultBaseGrid::OnSkinChanged)
+  ON_REGISTERED_MESSAGE(kGridDataLinkRestoredMsg, &CResultBaseGrid::OnDataLinkRestored)
   ON_MESSAGE(WM_TIV_PROGRESS_CANCEL, &CResultBaseGrid::OnForwardNotice)
   ON_COMMAND_EX(ID_RESULT_ITEM_SETTING, &CResultBaseGrid::OnGridCommand)
   ON_COMMAND_EX(ID_RESULT_ROTATE_SETTING, &CResultBaseGrid::OnGridCommand)
@@ -567,6 +570,12 @@ void CResultBaseGrid::OnSize(UINT nType, int cx, int cy) {
   CBasicGridCtrl::OnSize(nType, cx, cy);
   RenewRowsPerSheet();
   if (GetNumberRows() > 0) SetTimer(kTimerRequest, 300, nullptr);
+}
+
+LRESULT CResultBaseGrid::OnDataLinkRestored(WPARAM, LPARAM) {
+  // The data server logged in again: the rows in view take its snapshots anew.
+  if (GetNumberRows() > 0) RequestVisibleQuotes(0);
+  return 0;
 }
 
 void CResultBaseGrid::OnTimer(UINT_PTR nIDEvent) {

@@ -98,6 +98,20 @@ TEST_F(ResultGridTest, RowsComeFromKnownCodesAndTheWindowIsRequested) {
   EXPECT_EQ(frame_->registrations[frame_->registrations.size() - 2].first, 0) << "the old list goes first";
 }
 
+TEST_F(ResultGridTest, TheDataServersNewLogInAsksForTheRowsInViewAgain) {
+  const UINT restored = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+  grid_->SendMessage(restored, 0, 0);
+  EXPECT_TRUE(frame_->requests.empty()) << "no rows, nothing to ask";
+  grid_->SetCodeList(Codes(5), TRUE, "");
+  ASSERT_EQ(frame_->requests.size(), 1u);
+  frame_->requests.clear();
+  grid_->SendMessage(restored, 0, 0);
+  ASSERT_EQ(frame_->requests.size(), 1u);
+  EXPECT_EQ(frame_->requests[0].tr, 1110);
+  EXPECT_EQ(frame_->requests[0].count, "0005");
+  EXPECT_EQ(frame_->registrations.back(), std::make_pair(1, 5)) << "registered again for the same rows";
+}
+
 TEST_F(ResultGridTest, AnEmptyCodeListClearsTheRowsAndUnregisters) {
   grid_->SetCodeList(Codes(5), TRUE, "");
   ASSERT_EQ(frame_->registrations.back(), std::make_pair(1, 5));

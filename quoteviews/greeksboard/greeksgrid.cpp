@@ -60,6 +60,10 @@ COLORREF MarkColour(char mark) {
 
 }  // namespace
 
+namespace {
+const UINT kGreeksGridDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+}  // namespace
+
 IMPLEMENT_DYNCREATE(COptGreeksGrid, CBasicGridCtrl)
 
 BEGIN_MESSAGE_MAP(COptGreeksGrid, CBasicGridCtrl)
@@ -67,6 +71,7 @@ BEGIN_MESSAGE_MAP(COptGreeksGrid, CBasicGridCtrl)
   ON_MESSAGE(WM_TIV_GREEKS_UPDATE_NOTIFY, &COptGreeksGrid::OnRcvGreeksUpdateData)
   ON_MESSAGE(WM_TIV_RCV_DATA, &COptGreeksGrid::OnNotifyDataLoad)
   ON_MESSAGE(WM_TIV_CODE_CHANGE, &COptGreeksGrid::OnCodeChange)
+  ON_REGISTERED_MESSAGE(kGreeksGridDataLinkRestoredMsg, &COptGreeksGrid::OnDataLinkRestored)
 END_MESSAGE_MAP()
 
 COptGreeksGrid::COptGreeksGrid() = default;
@@ -204,6 +209,13 @@ int COptGreeksGrid::InquiryData(CODE_TABLE* pOption) {
 LRESULT COptGreeksGrid::OnCodeChange(WPARAM wParam, LPARAM) {
   InquiryData(reinterpret_cast<CODE_TABLE*>(wParam));
   return 1;
+}
+
+LRESULT COptGreeksGrid::OnDataLinkRestored(WPARAM, LPARAM) {
+  // The data server logged in again: the option's and its underlying's snapshots anew.
+  if (m_pOption != nullptr) RequestSnapshot(m_pOption);
+  if (m_pUnderlying != nullptr) RequestSnapshot(m_pUnderlying);
+  return 0;
 }
 
 void COptGreeksGrid::RequestSnapshot(CODE_TABLE* pCode) {

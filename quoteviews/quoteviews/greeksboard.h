@@ -48,6 +48,7 @@ class QUOTEVIEWS_API COptGreeksGrid : public CBasicGridCtrl {
   afx_msg LRESULT OnRcvGreeksUpdateData(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnNotifyDataLoad(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnCodeChange(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDataLinkRestored(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   void RequestSnapshot(CODE_TABLE* pCode);

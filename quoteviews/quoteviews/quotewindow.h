@@ -60,6 +60,8 @@ class QUOTEVIEWS_API CFuoptCommSiseWnd : public CWnd {
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnSkinChanged(WPARAM wParam, LPARAM lParam);
+  // The data server logged in again: the summary is asked for again.
+  afx_msg LRESULT OnDataLinkRestored(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRcvData(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnThreadReturn(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

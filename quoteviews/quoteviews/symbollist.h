@@ -73,6 +73,7 @@ class QUOTEVIEWS_API CFuoptDataInfoWnd : public CWnd, public CIFOptSelWndMan, pu
   afx_msg void OnDestroy();
   afx_msg LRESULT OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnNotifyDataLoad(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnDataLinkRestored(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnOneClickOptionGrid(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDClickOptionGrid(WPARAM wParam, LPARAM lParam);
   afx_msg void OnClickButtons(UINT nID);

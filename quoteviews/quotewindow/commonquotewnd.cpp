@@ -38,6 +38,8 @@ CString Trimmed(const char* p, int n) {
 
 double Value(const CString& text) { return std::atof(ReConvComma(text)); }
 
+const UINT kQuoteWndDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+
 }  // namespace
 
 // ---- Summary grid ---------------------------------------------------------------------
@@ -111,6 +113,7 @@ BEGIN_MESSAGE_MAP(CFuoptCommSiseWnd, CWnd)
   ON_WM_SIZE()
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CFuoptCommSiseWnd::OnSkinChanged)
   ON_MESSAGE(WM_TIV_RCV_DATA, &CFuoptCommSiseWnd::OnRcvData)
+  ON_REGISTERED_MESSAGE(kQuoteWndDataLinkRestoredMsg, &CFuoptCommSiseWnd::OnDataLinkRestored)
   ON_MESSAGE(WM_TIV_OPTION_PRICE_NOTIFY, &CFuoptCommSiseWnd::OnThreadReturn)
 END_MESSAGE_MAP()
 
@@ -193,6 +196,11 @@ void CFuoptCommSiseWnd::SetQuoteCode(CODE_TABLE* pCode) {
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.QuickSetBitmap(3, 1, nullptr);
   m_pReqCode = pCode;
   RequestQuote(pCode);
+}
+
+LRESULT CFuoptCommSiseWnd::OnDataLinkRestored(WPARAM, LPARAM) {
+  if (m_pReqCode != nullptr) RequestQuote(m_pReqCode);
+  return 0;
 }
 
 void CFuoptCommSiseWnd::RequestQuote(CODE_TABLE* pCode) {

@@ -96,6 +96,8 @@ CString ReadText(CArchive& ar) {
   return CString(buf.data(), n);
 }
 
+const UINT kDataInfoDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFuoptDataInfoWnd, CWnd)
@@ -105,6 +107,7 @@ BEGIN_MESSAGE_MAP(CFuoptDataInfoWnd, CWnd)
   ON_WM_DESTROY()
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CFuoptDataInfoWnd::OnBroadCastChangeColor)
   ON_MESSAGE(WM_TIV_RCV_DATA, &CFuoptDataInfoWnd::OnNotifyDataLoad)
+  ON_REGISTERED_MESSAGE(kDataInfoDataLinkRestoredMsg, &CFuoptDataInfoWnd::OnDataLinkRestored)
   ON_MESSAGE(WM_QV_OPTGRID_CLICK, &CFuoptDataInfoWnd::OnOneClickOptionGrid)
   ON_MESSAGE(WM_QV_GRID_DBLCLICK, &CFuoptDataInfoWnd::OnDClickOptionGrid)
   ON_MESSAGE(WM_QV_AUTODATA_NOTIFY, &CFuoptDataInfoWnd::OnRcvAutoUpdateData)
@@ -561,6 +564,13 @@ void CFuoptDataInfoWnd::RequestData() {
     body.pKeys = keys.data() + static_cast<size_t>(from) * 40;
     SendRequest(kTrSnapshot, &body);
   }
+}
+
+LRESULT CFuoptDataInfoWnd::OnDataLinkRestored(WPARAM, LPARAM) {
+  // The data server logged in again: the listed symbols' and the underlying's snapshots anew.
+  RequestData();
+  if (m_pUnderlying != nullptr) ReqUnderlying(m_pUnderlying);
+  return 0;
 }
 
 void CFuoptDataInfoWnd::ReqUnderlying(CODE_TABLE* pUnderlying) {

@@ -20,11 +20,13 @@
 #include "stratlab/shell/chartview.h"
 #include "stratlab/tools/temp/temp_tools.h"
 #include "widgetlegacy/dialogs.h"
+#include "basekit/window_messages.h"
 
 IMPLEMENT_DYNCREATE(CCanvas, CSysTradeMain)
 
 namespace {
 constexpr char kCanvasClass[] = "CanvasWnd";
+const UINT kCanvasDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
 }
 
 BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
@@ -36,6 +38,7 @@ BEGIN_MESSAGE_MAP(CCanvas, CSysTradeMain)
   ON_WM_SIZE()
   ON_WM_TIMER()
   ON_MESSAGE(WM_CANVAS_END_REQUEST, &CCanvas::OnEndRequest)
+  ON_REGISTERED_MESSAGE(kCanvasDataLinkRestoredMsg, &CCanvas::OnDataLinkRestored)
   ON_MESSAGE(WM_TIV_OPTIMIZE_DONE, &CCanvas::OnOptimizeDone)
   ON_MESSAGE(WM_CANVAS_REMAIN_AMOUNT, &CCanvas::OnRemainAmount)
   ON_MESSAGE(WM_CANVAS_DEL_AMOUNT, &CCanvas::OnDelAmount)

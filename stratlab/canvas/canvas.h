@@ -1678,6 +1678,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Inside a view the pointer goes to the view, which hands it on.
   afx_msg LRESULT OnNcHitTest(CPoint point);
   afx_msg LRESULT OnEndRequest(WPARAM wParam, LPARAM lParam);
+  // The host's data server logged in again: the series are asked for again, so that the
+  // bars reach the server's newest (-1 when nothing was asked).
+  afx_msg LRESULT OnDataLinkRestored(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRemainAmount(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnMaxAmount(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnDelAmount(WPARAM wParam, LPARAM lParam);

@@ -366,6 +366,13 @@ void CCanvas::OnCommandChangeRefChart() {
   SendRequestData();
 }
 
+LRESULT CCanvas::OnDataLinkRestored(WPARAM, LPARAM) {
+  // A request in flight brings the newest bars itself. A strategy's signals are not worked
+  // out again from a reload: its chart keeps the bars its live updates built.
+  if (m_pMainStock == nullptr || HasPendingRequests() || m_pMainStock->GetSystemChart() != nullptr) return -1;
+  return RerequestAllSeries(1);
+}
+
 int CCanvas::RerequestAllSeries(int bForce) {
   if (m_pMainStock == nullptr) return -1;
   const CHART_PROPERTY main = m_pMainStock->GetChartProperty();

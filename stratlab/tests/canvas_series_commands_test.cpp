@@ -9,6 +9,7 @@
 
 #include "modal_answer.h"
 #include "basekit/tivexcept.h"
+#include "basekit/window_messages.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
 #include "platform/afxstdctl.h"
@@ -797,6 +798,29 @@ TEST_F(CanvasReferencesTest, EverySeriesIsAskedForAgainInItsPlace) {
   EXPECT_EQ(canvas_->GetMainStock(), main_stock_);
   EXPECT_EQ(canvas_->GetStockList()->GetTail(), reference);
   EXPECT_EQ(reference->GetPriceChart()->GetSubCanvas(), canvas_->GetSubCanvasAt(1));
+}
+
+TEST_F(CanvasReferencesTest, TheDataServersNewLogInAsksForEverySeriesAgain) {
+  const UINT restored = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  ASSERT_EQ(canvas_->RequestReference("al2701", daily), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->GetStockCount(), 2);
+  const size_t before = host_.requests.size();
+  // Days too: the answer reaches the server's newest bar, so the live bars leave no gap.
+  EXPECT_GE(canvas_->SendMessage(restored, 0, 0), 0);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  EXPECT_GE(host_.requests.size(), before + 2);  // the main series and the reference
+  EXPECT_EQ(canvas_->GetStockCount(), 2);
+  EXPECT_EQ(canvas_->GetMainStock(), main_stock_);
+
+  // While a request is out, its answer brings the newest bars: nothing more is asked.
+  ASSERT_GE(canvas_->RerequestAllSeries(1), 0);
+  ASSERT_TRUE(canvas_->HasPendingRequests());
+  const size_t waiting = host_.requests.size();
+  EXPECT_EQ(canvas_->SendMessage(restored, 0, 0), -1);
+  EXPECT_EQ(host_.requests.size(), waiting);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
 }
 
 }  // namespace canvas_series_commands_test

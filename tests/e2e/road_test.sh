@@ -103,12 +103,13 @@
 #   road_test.sh data_link_road BUILD_DIR  hostsim killed while the strategy chart (6001), the
 #       favourites board (1102) and the tickers take quotes, then started again on its ports:
 #       the loss is told at once (the link's state, one pop-up naming the server), the
-#       terminal connects and logs in again by itself within its back-off, the ticker, the
-#       board and the chart take quotes after it, and an order placed then fills
+#       terminal connects and logs in again by itself within its back-off, the ticker and
+#       the board ask hostsim for their quotes again and the chart for its bars, all three
+#       take quotes after it, and an order placed then fills
 #   road_test.sh data_link_lost_road BUILD_DIR  hostsim killed and not started again: told
-#       the same way, the attempts end at their bound with the link still shown down, an
-#       order dialog opened then starts at the last price and its order goes out, and the
-#       terminal ends cleanly
+#       the same way, the attempts end at their bound with the link still shown down and
+#       the give-up told, an order dialog opened then starts at the last price and its
+#       order goes out, and the terminal ends cleanly
 #   road_test.sh unknown_order_after_restart BUILD_DIR  killed_before_answer with the terminal
 #       restarted through the launcher while the exchange is down: the new terminal reads
 #       the unknown order from SysFiles\User\UnknownOrders.dat and settles it
@@ -1272,6 +1273,7 @@ case "$road" in
     check "hostsim was killed (pid '${killed}')" test -n "$killed"
     check "the loss was seen at once: the link down and connecting again" test -n "$lost_at"
     check "one pop-up told it" test "$(grep -c '^popup kind=5$' "$watch")" -eq 1
+    check "the notice named the data server" has_line "$watch" "^data-link notice 重新连接数据服务器([^)]\+)中"
     check "no lost-connection dialog came up" lacks_line "$watch" "^reconnect:"
     check "the exchange's link stayed up" lacks_line "$watch" "^connection exchange=lost"
     if [ "$road" = data_link_road ]; then
@@ -1285,11 +1287,20 @@ case "$road" in
       relogged=$(grep -n 'TR 501 result 0' "$hostsim" 2>/dev/null | tail -1 | cut -d: -f1)
       check "the order dialog took its start price from the restarted hostsim" \
         test "$(tail -n +"${relogged:-999999}" "$hostsim" 2>/dev/null | grep -c 'TR 1130 result 0')" -ge 1
+      check "the notice told the link made good" has_line "$watch" "^data-link notice 数据服务器([^)]\+)连接成功"
+      # After the new log-in the screens ask again: the ticker's and the board's quotes,
+      # the chart's bars.
+      check "the ticker and the board asked for their quotes again" \
+        test "$(tail -n +"${relogged:-999999}" "$hostsim" 2>/dev/null | grep -c 'TR 111[01] result 0')" -ge 2
+      check "the chart asked for its bars again" \
+        test "$(tail -n +"${relogged:-999999}" "$hostsim" 2>/dev/null | grep -c 'TR 1001 result 0')" -ge 1
     else
       check "the attempts ended at their bound with the link down" \
         has_line "$watch" "^data-link state=lost recovering=0 attempts=10$"
       last=$(grep '^data-link state=' "$watch" | tail -1)
       check "and it stayed down (last '$last')" test "$last" = "data-link state=lost recovering=0 attempts=10"
+      check "the give-up was told" has_line "$watch" "^data-link notice 数据服务器([^)]\+)多次重新连接失败"
+      check "and its pop-up came up" test "$(grep -c '^popup kind=' "$watch")" -ge 2
       check "the order dialog started at a price without the data server" has_line "$watch" "^dialog price=[1-9]"
       check "its order went out once" test "$(grep -c '^order-answer 3 ' "$watch")" -eq 1
     fi

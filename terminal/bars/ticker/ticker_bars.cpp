@@ -13,6 +13,7 @@
 #include "basekit/profile.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
+#include "core/connection/connection_list.h"
 #include "core/diagnostics/end_to_end_watch.h"
 #include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
@@ -505,9 +506,15 @@ BEGIN_MESSAGE_MAP(CTickerBarParent, CWnd)
   ON_MESSAGE(WM_TICKER_REALTIME_READY, &CTickerBarParent::OnRealtimeReady)
   ON_MESSAGE(WM_TICKER_OPEN_SETTINGS, &CTickerBarParent::OnOpenSettings)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CTickerBarParent::OnSkinChanged)
+  ON_REGISTERED_MESSAGE(g_nTivDataLinkRestoredMsg, &CTickerBarParent::OnDataLinkRestored)
 END_MESSAGE_MAP()
 
 CTickerBarParent::CTickerBarParent(int nNumber) : m_nNumber(nNumber) {}
+
+LRESULT CTickerBarParent::OnDataLinkRestored(WPARAM, LPARAM) {
+  RefreshData();
+  return 0;
+}
 
 CTickerBarParent::~CTickerBarParent() {
   for (auto& kv : m_pending) FreeNode(kv.second);
@@ -967,6 +974,11 @@ void CInterestBarParent::LoadGroup() {
     auto* pItem = static_cast<INTEREST_ITEM*>(pGroup->arrItems[i]);
     if (pItem != nullptr && pItem->pCode != nullptr) m_arRequested.Add(pItem->pCode);
   }
+}
+
+void CInterestBarParent::RefreshData() {
+  // The exchange mode's symbols come with the server's answer: the settings ask again.
+  LoadBarSettings();
 }
 
 void CInterestBarParent::LoadBarSettings() {

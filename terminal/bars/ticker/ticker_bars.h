@@ -161,6 +161,8 @@ class TERMINAL_API CTickerBarParent : public CWnd {
   virtual void RedrawInnerBar() {}
   virtual void LoadBarSettings() {}
   virtual int RequestData() { return 0; }
+  // After the data server's new log-in: the bar's quotes are asked for again.
+  virtual void RefreshData() { RequestData(); }
   virtual int OnDataReply(const BYTE* pReply, long nBodyLen) { (void)pReply, (void)nBodyLen; return 0; }
   virtual void OnDataError() {}
   virtual int OnRealtimeRecord(const RT_PUSH* pRecord) { (void)pRecord; return 1; }
@@ -186,6 +188,7 @@ class TERMINAL_API CTickerBarParent : public CWnd {
   afx_msg LRESULT OnRealtimeReady(WPARAM, LPARAM);
   afx_msg LRESULT OnOpenSettings(WPARAM, LPARAM);
   afx_msg LRESULT OnSkinChanged(WPARAM, LPARAM);
+  afx_msg LRESULT OnDataLinkRestored(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  protected:
@@ -260,6 +263,7 @@ class TERMINAL_API CInterestBarParent : public CCurrentPriceBarParent {
   ~CInterestBarParent() override;
 
   void LoadBarSettings() override;
+  void RefreshData() override;
   int OnDataReply(const BYTE* pReply, long nBodyLen) override;
   void OnBarClick() override;
   void ParseQuoteRecord(const char* pRow, CStockData& rec) override;

@@ -78,6 +78,15 @@ void CMainFrame::SendToTicker(UINT nMsg, WPARAM wParam, LPARAM lParam) {
     pTicker->SendMessage(nMsg, wParam, lParam);
 }
 
+void CMainFrame::SendToTickerWindows(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  CXTPCommandBars* pBars = GetCommandBars();
+  CWnd* pTicker = BarWindow(pBars ? pBars->GetToolBar(kTickerBarID) : nullptr);
+  const HWND hTicker = pTicker != nullptr ? pTicker->GetSafeHwnd() : nullptr;
+  if (!::IsWindow(hTicker)) return;
+  ::SendMessage(hTicker, nMsg, wParam, lParam);
+  if (::IsWindow(hTicker)) CWnd::SendMessageToDescendants(hTicker, nMsg, wParam, lParam, TRUE, FALSE);
+}
+
 void CMainFrame::OnSize(UINT nType, int cx, int cy) {
   CXTPMDIFrameWnd::OnSize(nType, cx, cy);
   if (cx > 0 && cy > 0) LayoutBarWindows(cx, cy);

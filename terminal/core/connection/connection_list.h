@@ -37,6 +37,8 @@ inline constexpr UINT kCtpLoginTimeoutStepMs = 5000;      // added per exchange-
 // Posted by the set-up to the frame when it ends without a connection (wParam
 // kSetupEndNoConnection) or the log-in level refuses the user (kSetupEndRefusedId).
 extern TERMINAL_API UINT g_nTivConnectSetupEndMsg;
+// TIV_MSGNAME_DATA_LINK_RESTORED, registered.
+extern TERMINAL_API UINT g_nTivDataLinkRestoredMsg;
 inline constexpr WPARAM kSetupEndNoConnection = 1;
 inline constexpr WPARAM kSetupEndRefusedId = 2;
 inline constexpr WPARAM kSetupEndCloseWait = 3;  // a hand-over taken while the frame was made

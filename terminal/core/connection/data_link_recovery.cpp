@@ -2,8 +2,12 @@
 // the thread connects again with a bounded back-off and logs in anew, with no restart.
 #include "core/connection/relogin.h"
 
+#include "basekit/window_messages.h"
 #include "core/mainframe/mainframe.h"
+#include "core/mainframe/registered_windows.h"
 #include "gateway/commthread.h"
+
+UINT g_nTivDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
 
 namespace {
 
@@ -110,4 +114,26 @@ void CMainFrame::OnDataLinkRestored(CONNECTION_ENTRY* pEntry) {
   m_nDataLinkAttempts = 0;
   ReregisterRealtime(pEntry);
   ShowConnStatusNotice(kStatusPopupID, TRUE, NamedText(kReconnectedText, ConnectionName(pEntry)));
+  // Out of the log-in answer's drain: the screens' requests then go to the new link.
+  PostMessage(g_nTivDataLinkRestoredMsg, 0, 0);
+}
+
+LRESULT CMainFrame::OnDataLinkRefresh(WPARAM, LPARAM) {
+  const CONNECTION_ENTRY* pEntry = m_ConnList.FindKind(CONN_KIND_TIVSVR);
+  if (m_bFrameClosing || pEntry == nullptr || pEntry->nState != CONN_CONNECTED || !pEntry->bLoginDone) return 0;
+  WriteReloginLog("Data server logged in again: the screens ask for their data again");
+  SendToTickerWindows(g_nTivDataLinkRestoredMsg, 0, 0);
+  // Handles first: a window may go while another one is told.
+  CArray<HWND, HWND> windows;
+  CPtrArray screens;
+  CollectStationScreens(screens);
+  for (INT_PTR i = 0; i < screens.GetSize(); ++i) windows.Add(static_cast<CWnd*>(screens[i])->GetSafeHwnd());
+  for (int i = RegisteredWindowList::GetCount() - 1; i >= 0; --i) windows.Add(RegisteredWindowList::GetAt(i));
+  for (INT_PTR i = 0; i < windows.GetSize(); ++i) {
+    const HWND hWnd = windows[i];
+    if (!::IsWindow(hWnd)) continue;
+    ::SendMessage(hWnd, g_nTivDataLinkRestoredMsg, 0, 0);
+    if (::IsWindow(hWnd)) CWnd::SendMessageToDescendants(hWnd, g_nTivDataLinkRestoredMsg, 0, 0, TRUE, FALSE);
+  }
+  return 1;
 }

@@ -58,6 +58,12 @@ class CDataLinkWatchWnd : public CWnd {
         AppendLine(m_file, "data-link " + state);
       }
     }
+    // The connection notices as the pop-ups word them.
+    const std::string notice(static_cast<LPCSTR>(m_pFrame->m_strLastConnStatus));
+    if (notice != m_notice) {
+      m_notice = notice;
+      if (!notice.empty()) AppendLine(m_file, "data-link notice " + notice);
+    }
     if (++m_nTicks % 4 != 0) return;
     long nTicker = 0, nBoard = 0, nChart = 0;
     E2EWatchQuoteCounts(&nTicker, &nBoard);
@@ -73,6 +79,7 @@ class CDataLinkWatchWnd : public CWnd {
   CMainFrame* m_pFrame;
   std::string m_file;
   std::string m_state;
+  std::string m_notice;
   std::string m_moves;
   unsigned m_nTicks = 0;
 };

@@ -279,6 +279,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_MESSAGE(WM_TIV_CLOSE_ALL_SCREENS, &CMainFrame::OnCloseAllScreens)
   // Connection set-up.
   ON_REGISTERED_MESSAGE(g_nTivConnectSetupEndMsg, &CMainFrame::OnConnectSetupEnd)
+  ON_REGISTERED_MESSAGE(g_nTivDataLinkRestoredMsg, &CMainFrame::OnDataLinkRefresh)
   // Commands and bar windows.
   ON_WM_SIZE()
   // Screen lock.

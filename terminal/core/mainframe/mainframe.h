@@ -193,6 +193,8 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
  protected:
   int ForwardToStrategyCharts(WPARAM wParam, LPARAM lParam);
   void SendToTicker(UINT nMsg, WPARAM wParam, LPARAM lParam);
+  // The ticker bar's window and every window inside it (its lines and cells).
+  void SendToTickerWindows(UINT nMsg, WPARAM wParam, LPARAM lParam);
   void UpdateScreenButton(CWnd* pScreen);
   void CloseScreenByButton(CScreenBase* pScreen);
   BOOL AddScreenButton(CWnd* pScreen, int nGroup);
@@ -380,6 +382,9 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   void DataLinkAttemptFailed(CONNECTION_ENTRY* pEntry);
   void ScheduleDataLinkRetry();
   void OnDataLinkRestored(CONNECTION_ENTRY* pEntry);
+  // Posted to itself after the new log-in: the ticker, the screens with their descendants
+  // and the registered windows are told, and those showing server data ask for it again.
+  afx_msg LRESULT OnDataLinkRefresh(WPARAM wParam, LPARAM lParam);
   // Test seam: the wait before the attempt of that number (0 the first).
   virtual UINT DataLinkRetryDelayMs(int nAttempt) const;
   BOOL m_bDataLinkRecovering = FALSE;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "core/mainframe/registered_windows.h"
 #include "gateway/tivsvrport.h"
 #include "platform/afxsock.h"
 #include "hostsim_fixture.h"
@@ -19,6 +20,22 @@
 namespace {
 
 using termtest::ReloginFrame;
+
+// A window that counts the frame's word that the data server is back.
+class RestoredCounter : public CWnd {
+ public:
+  int nTold = 0;
+  BOOL Make(CWnd* pParent) {
+    return pParent == nullptr ? CreateEx(0, AfxRegisterWndClass(0), "told", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr)
+                              : Create(AfxRegisterWndClass(0), "told", WS_CHILD, CRect(0, 0, 1, 1), pParent, 1);
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == g_nTivDataLinkRestoredMsg) ++nTold;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
 
 // The back-off's rule with waits short enough for a test: the same number of attempts.
 class QuickRetryFrame : public ReloginFrame {
@@ -166,8 +183,21 @@ TEST_F(ReloginHostSimTest, DataServerLossWithTheExchangeUpConnectsAgainWithoutAR
   EXPECT_EQ(nCloses_, 0);
   EXPECT_EQ(TerminalApp()->IsRestartRequested(), 0);
 
+  // A registered window and the window inside it hear of the new log-in once it is done.
+  RestoredCounter listener, inside;
+  ASSERT_TRUE(listener.Make(nullptr));
+  ASSERT_TRUE(inside.Make(&listener));
+  ASSERT_TRUE(RegisteredWindowList::Add(listener.GetSafeHwnd()));
+  ASSERT_TRUE(PumpUntil([&] { return frame_->GetDataLinkAttempts() >= 3; }));
+  EXPECT_EQ(listener.nTold, 0) << "nothing is asked again while the link is down";
+
   ASSERT_TRUE(StartServer(nPort, "hostsim-again.log")) << server_.error();
   ASSERT_TRUE(PumpUntil([&] { return !frame_->IsDataLinkRecovering(); })) << "attempts " << frame_->GetDataLinkAttempts();
+  EXPECT_TRUE(PumpUntil([&] { return listener.nTold > 0 && inside.nTold > 0; }, 2000));
+  EXPECT_EQ(listener.nTold, 1);
+  EXPECT_EQ(inside.nTold, 1);
+  RegisteredWindowList::Remove(listener.GetSafeHwnd());
+  listener.DestroyWindow();
   EXPECT_EQ(own_->nState, CONN_CONNECTED);
   EXPECT_EQ(own_->bLoginDone, 1);
   EXPECT_NE(folder_->Read("hostsim-again.log").find("TR 501 result 0"), std::string::npos) << folder_->Read("hostsim-again.log");
