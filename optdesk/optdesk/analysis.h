@@ -74,7 +74,10 @@ class OPTDESK_API COptSplitterWnd : public CXTSplitterWnd {
 };
 
 // ---------------------------------------------------------------------------------------
-// The leg grid window (row 0 of the main window): the button bar over the leg grid.
+// The leg grid window (row 0 of the main window): the button bar over the leg grid. It
+// owns the grid and the underlying information, changes the leg list, requests the
+// underlying's history and the legs' quotes, builds the basket order and keeps the legs
+// with the screen.
 class OPTDESK_API COptionGridWnd : public CWnd {
   DECLARE_DYNCREATE(COptionGridWnd)
  public:
@@ -85,6 +88,7 @@ class OPTDESK_API COptionGridWnd : public CWnd {
   virtual COptionBaseGrid* GetLegGrid() const { return m_pGrid; }
   // The current underlying symbol, or null.
   virtual CODE_TABLE* GetUnderlyingCode() const;
+  OPT_UNDERLYING_INFO* GetUnderlyingInfo() const { return m_pUnderlying; }
   virtual OPT_UNDERLYING_INFO* SetUnderlying(CODE_TABLE* pUnderlying, CODE_TABLE* pReference);
   virtual void Refresh();
   virtual void DeleteAllLegs();
@@ -95,17 +99,48 @@ class OPTDESK_API COptionGridWnd : public CWnd {
   void Serialize(CArchive& ar) override;
   CButton* GetButton(UINT nID);
 
+  // 1 when the symbol may become a leg of the screen.
+  int IsAdmissibleLeg(CODE_TABLE* pCode);
+  void AttachUnderlying(OPT_JONGINFO* pLeg);
+  // Kind 1 append, 2 insert before nIndex, 3 replace at nIndex, 4 delete at nIndex.
+  void ModifyLeg(int nKind, CODE_TABLE* pCode, int nIndex);
+  void DeleteCheckedLegs();
+  void OnGridMenuCommand(UINT nCommand, LONG nRow);
+  void EnableOrderButtons(int bEnable);
+  int SetUnderlyingPrice(double dPrice);
+  void RequestLegQuotes();
+  void RequestHistory();
+  // The history period of the condition in days: 30, 60, 90, 180, 270 or 360.
+  static int PeriodDays(int nConDay);
+  // The basket frames of the checked orderable legs; the caller frees them.
+  void BuildBasketFrames(CPtrArray& frames);
+  void OnBatchOrder();
+
  protected:
+  // The symbol chosen in the symbol dialog, or null (a test answers it).
+  virtual CODE_TABLE* ChooseSymbol();
+  // Runs the basket dialog on the frames (a test answers it).
+  virtual void RunBasketDialog(CPtrArray& frames);
+  void ComputeHistoricalVolatility();
+  void FreeUnderlying();
+  void AfterListChange();
+  CODE_TABLE* CurrentUnderlying();
+
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnReceiveData(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnAddSymbol();
   afx_msg void OnCondition();
+  afx_msg void OnDisplaySetting();
+  afx_msg void OnDeleteChecked();
+  afx_msg void OnDeleteAll();
+  afx_msg void OnBatchOrderButton();
   void PostNcDestroy() override;
   DECLARE_MESSAGE_MAP()
 
  protected:
-
   OPT_UNDERLYING_INFO* m_pUnderlying = nullptr;
   CTPBaseButton m_buttons[6];
   int m_bRestored = 0;

@@ -1,0 +1,477 @@
+// The leg grid window and the leg grid on the small instrument set: the admission rule
+// and the shared underlying, the history and quote requests and their replies, the list
+// changes, the archive, the basket frames, the button bar and the column layout.
+#include <cstring>
+#include <vector>
+
+#include "basekit/window_messages.h"
+#include "gateway/orderrecords.h"
+#include "gateway/quoterecords.h"
+#include "odtest.h"
+#include "optdesk/leggrid.h"
+#include "toolkitex/xtregistry.h"
+
+namespace legstest {
+
+using odtest::OptdeskTest;
+
+struct Request {
+  int tr;
+  std::string body;  // TR 1140: the 45 bytes; TR 1110: the count field then the entries
+};
+
+// The grid window with the basket dialog and the symbol dialog answered.
+class CTestLegWnd : public COptionGridWnd {
+  DECLARE_DYNCREATE(CTestLegWnd)
+ public:
+  static inline std::vector<ORDER_COMMONFRAME> s_frames;
+  static inline int s_dialogs = 0;
+  static inline CODE_TABLE* s_chosen = nullptr;
+
+ protected:
+  void RunBasketDialog(CPtrArray& frames) override {
+    ++s_dialogs;
+    for (INT_PTR i = 0; i < frames.GetSize(); ++i) s_frames.push_back(*static_cast<ORDER_COMMONFRAME*>(frames[i]));
+  }
+  CODE_TABLE* ChooseSymbol() override { return s_chosen; }
+};
+IMPLEMENT_DYNCREATE(CTestLegWnd, COptionGridWnd)
+
+class CLegMainWnd : public COptionMainWnd {
+ public:
+  CLegMainWnd() { m_pGridClass = RUNTIME_CLASS(CTestLegWnd); }
+};
+
+class LegsTest : public OptdeskTest {
+ protected:
+  void SetUp() override {
+    OptdeskTest::SetUp();
+    LoadStandard();
+    CTestLegWnd::s_frames.clear();
+    CTestLegWnd::s_dialogs = 0;
+    CTestLegWnd::s_chosen = nullptr;
+    Frame().Answer(WM_TIV_REQUEST_DATA, [this](WPARAM, LPARAM lParam) -> LRESULT {
+      const auto* r = reinterpret_cast<const DATA_REQRECORD*>(lParam);
+      const auto* in = static_cast<const char*>(r->pInData);
+      if (r->hdr.nTrCode == 1110) {
+        const auto* body = reinterpret_cast<const TR1110_INPUT*>(in);
+        const int n = std::atoi(std::string(body->szCount, 4).c_str());
+        requests_.push_back({1110, std::string(body->szCount, 5) + std::string(body->pRows, static_cast<size_t>(n) * 40)});
+      } else {
+        requests_.push_back({r->hdr.nTrCode, std::string(in, 45)});
+      }
+      EXPECT_EQ(std::string(r->hdr.szFlags, 4), "NN0N");
+      return 1;
+    });
+    main_ = new CLegMainWnd;
+    main_->SetOptScreenMode(0);
+    ASSERT_TRUE(main_->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 1000, 500), &Host(), 2000));
+    main_->InitialScreen(1);
+    wnd_ = main_->GetGridWnd();
+    grid_ = wnd_->GetLegGrid();
+    ASSERT_NE(grid_, nullptr);
+  }
+  void TearDown() override {
+    if (main_ != nullptr) {
+      main_->DestroyWindow();
+      delete main_;
+    }
+    OptdeskTest::TearDown();
+  }
+  void Select(const char* futures) { main_->SelChangeMonthCombo("SHFE", futures, futures, "2702"); }
+  std::vector<Request> Of(int tr) const {
+    std::vector<Request> out;
+    for (const Request& r : requests_)
+      if (r.tr == tr) out.push_back(r);
+    return out;
+  }
+  // A reply of the main frame: the head and the body.
+  LRESULT Reply(int tr, const std::string& body, int result = 0, const char* message = "") {
+    std::string buffer(sizeof(DATA_RCVHEADER), '\0');
+    auto* head = reinterpret_cast<DATA_RCVHEADER*>(buffer.data());
+    head->nResult = result;
+    head->nTrCode = tr;
+    std::strncpy(head->szMessage, message, sizeof head->szMessage);
+    buffer += body;
+    return wnd_->SendMessage(WM_TIV_RCV_DATA, static_cast<WPARAM>(body.size()), reinterpret_cast<LPARAM>(buffer.data()));
+  }
+  static std::string Pad(const std::string& text, size_t n) {
+    std::string s = text.substr(0, n);
+    s.resize(n, ' ');
+    return s;
+  }
+  static std::string History(const char* code, int count, int rows) {
+    std::string body = Pad("SHFE", 9) + Pad(code, 31) + Pad(std::to_string(count), 5);
+    for (int i = 0; i < rows; ++i)
+      body += Pad("2026120" + std::to_string(i), 9) + Pad(std::to_string(70000 - 100 * i), 17) +
+              Pad(std::to_string(69900 - 100 * i), 17) + std::string(40, ' ');
+    return body;
+  }
+  static std::string Quote(const char* code, double price, double ask, double bid, double open = 0) {
+    std::string row(358, ' ');
+    auto put = [&row](size_t at, size_t n, const std::string& text) { row.replace(at, n, Pad(text, n)); };
+    put(0, 9, "SHFE");
+    put(9, 31, code);
+    put(40, 16, std::to_string(price));
+    put(56, 1, "2");
+    put(109, 16, std::to_string(bid));
+    put(135, 16, std::to_string(ask));
+    put(161, 16, std::to_string(open));
+    return row;
+  }
+  OPT_JONGINFO* Leg(int i) { return static_cast<OPT_JONGINFO*>(main_->GetLegList()[i]); }
+
+  std::vector<Request> requests_;
+  CLegMainWnd* main_ = nullptr;
+  COptionGridWnd* wnd_ = nullptr;
+  COptionBaseGrid* grid_ = nullptr;
+};
+
+TEST_F(LegsTest, AdmissionWithTheSelectedUnderlying) {
+  Select("cu2702");
+  ASSERT_NE(wnd_->GetUnderlyingInfo(), nullptr);
+  EXPECT_EQ(wnd_->GetUnderlyingCode(), Code("cu2702"));
+  struct Case {
+    const char* code;
+    int admitted;
+  };
+  for (const Case& c : {Case{"cu2702C70000", 1}, Case{"cu2702P70000", 1}, Case{"cu2703C71000", 0},
+                        Case{"cu2702", 1}, Case{"cu2703", 0}, Case{"IF2701", 0}})
+    EXPECT_EQ(wnd_->IsAdmissibleLeg(Code(c.code)), c.admitted) << c.code;
+  // A spread is refused even as the current underlying.
+  Code("cu2702")->cCodeKind = '2';
+  EXPECT_EQ(wnd_->IsAdmissibleLeg(Code("cu2702")), 0);
+  Code("cu2702")->cCodeKind = '0';
+  EXPECT_EQ(wnd_->IsAdmissibleLeg(nullptr), 0);
+}
+
+TEST_F(LegsTest, AdmissionByPrefixWithoutUnderlyingInformation) {
+  main_->SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702");
+  wnd_->DeleteAllLegs();
+  ASSERT_EQ(wnd_->GetUnderlyingInfo(), nullptr);
+  OPT_UNDERLYING_INFO other;
+  other.pReference = Code("cu2703");
+  struct Case {
+    const char* name;
+    const char* first;                // the first leg, null for an empty list
+    OPT_UNDERLYING_INFO* firstInfo;
+    const char* code;
+    int admitted;
+  };
+  const std::vector<Case> cases = {
+      {"empty list: an option", nullptr, nullptr, "cu2703C71000", 1},
+      {"empty list: the current futures", nullptr, nullptr, "cu2702", 1},
+      {"first leg an option", "cu2703C71000", nullptr, "cu2702C70000", 1},
+      {"first futures leg without information", "IF2701", nullptr, "cu2702C70000", 1},
+      {"first futures leg of another prefix", "IF2701", &other, "cu2702C70000", 1},
+      {"first futures leg, its reference's prefix", "cu2703", &other, "cu2702C70000", 1},
+      {"futures after a futures leg of another prefix", "IF2701", nullptr, "cu2702", 0},
+      {"futures after an option leg", "cu2703C71000", nullptr, "cu2702", 1},
+  };
+  OPT_UNDERLYING_INFO ifInfo;
+  ifInfo.pReference = Code("IF2701");
+  for (const Case& c : cases) {
+    main_->GetLegList().RemoveAll();
+    OPT_JONGINFO first;
+    if (c.first != nullptr) {
+      first.pCode = Code(c.first);
+      first.pUnderlying = c.firstInfo;
+      main_->GetLegList().Add(&first);
+    }
+    EXPECT_EQ(wnd_->IsAdmissibleLeg(Code(c.code)), c.admitted) << c.name;
+  }
+  // A futures leg whose reference has another prefix refuses options of cu.
+  main_->GetLegList().RemoveAll();
+  OPT_JONGINFO first;
+  first.pCode = Code("IF2701");
+  first.pUnderlying = &ifInfo;
+  main_->GetLegList().Add(&first);
+  EXPECT_EQ(wnd_->IsAdmissibleLeg(Code("cu2702C70000")), 0);
+  main_->GetLegList().RemoveAll();
+}
+
+TEST_F(LegsTest, FuturesLegSharesTheSelectionsUnderlyingAndReferenceFallsBackToIt) {
+  Select("cu2702");
+  OPT_UNDERLYING_INFO* info = wnd_->GetUnderlyingInfo();
+  wnd_->ModifyLeg(1, Code("cu2702"), 0);
+  wnd_->ModifyLeg(1, Code("cu2702C70000"), 0);
+  ASSERT_EQ(main_->GetLegList().GetSize(), 2);
+  EXPECT_EQ(Leg(0)->pUnderlying, info) << "the futures leg is valued with the others";
+  EXPECT_EQ(Leg(1)->pUnderlying, info);
+  EXPECT_EQ(Leg(0)->nQty, 1);
+  EXPECT_EQ(Leg(0)->bCheck, 1);
+  // No "cu0000" record here: the underlying's own history gives the volatility.
+  wnd_->DeleteAllLegs();
+  ASSERT_EQ(wnd_->GetUnderlyingInfo(), nullptr);
+  requests_.clear();
+  OPT_UNDERLYING_INFO* made = wnd_->SetUnderlying(Code("cu2703"), nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->pReference, Code("cu2703"));
+  ASSERT_EQ(Of(1140).size(), 1u);
+  EXPECT_EQ(Of(1140)[0].body.substr(9, 31), Pad("cu2703", 31));
+  EXPECT_EQ(wnd_->SetUnderlying(Code("cu2702"), Code("cu2702")), nullptr) << "another reference gets none";
+}
+
+TEST_F(LegsTest, HistoryRequestTakesThePeriodOfTheCondition) {
+  struct Case {
+    int conDay;
+    const char* days;
+  };
+  for (const Case& c : {Case{0, "0030"}, Case{1, "0060"}, Case{2, "0090"}, Case{3, "0180"}, Case{4, "0270"},
+                        Case{5, "0360"}}) {
+    wnd_->DeleteAllLegs();
+    requests_.clear();
+    main_->GetCondition().ConDay = c.conDay;
+    wnd_->SetUnderlying(Code("cu2702"), Code("cu2702"));
+    ASSERT_EQ(Of(1140).size(), 1u);
+    const std::string body = Of(1140)[0].body;
+    EXPECT_EQ(body, Pad("SHFE", 9) + Pad("cu2702", 31) + c.days + std::string(1, '\0')) << c.conDay;
+  }
+}
+
+TEST_F(LegsTest, QuotesAreAskedForOnlyOnceTheHistoryHasArrived) {
+  Select("cu2702");
+  wnd_->ModifyLeg(1, Code("cu2702C70000"), 0);
+  EXPECT_TRUE(Of(1110).empty()) << "not before the history";
+  ASSERT_EQ(Of(1140).size(), 1u);
+  // A reply of another code only applies the request rule.
+  EXPECT_EQ(Reply(1140, History("cu2703", 3, 3)), 1);
+  EXPECT_TRUE(Of(1110).empty());
+  // A count above what the body holds reads the rows it holds.
+  EXPECT_EQ(Reply(1140, History("cu2702", 9, 3)), 1);
+  const OPT_UNDERLYING_INFO* info = wnd_->GetUnderlyingInfo();
+  EXPECT_EQ(info->bReady, 1);
+  EXPECT_EQ(info->nHistoryCount, 3);
+  EXPECT_DOUBLE_EQ(info->dPrice, 70000);
+  EXPECT_DOUBLE_EQ(info->dPrevPrice, 69900);
+  EXPECT_GT(info->dHistoricalVolatility, 0);
+  ASSERT_EQ(Of(1110).size(), 1u);
+  EXPECT_EQ(Of(1110)[0].body, std::string("0001\0", 5) + Pad("SHFE", 9) + Pad("cu2702C70000", 31));
+  // A second leg asks again for both; a leg without symbol is an all-zero entry.
+  auto* blank = new OPT_JONGINFO;
+  blank->pCode = nullptr;
+  main_->GetLegList().Add(blank);
+  wnd_->ModifyLeg(1, Code("cu2702P70000"), 0);
+  ASSERT_EQ(Of(1110).size(), 2u);
+  const std::string body = Of(1110)[1].body;
+  ASSERT_EQ(body.size(), 5u + 3 * 40);
+  EXPECT_EQ(body.substr(0, 5), std::string("0003\0", 5));
+  EXPECT_EQ(body.substr(45, 40), std::string(40, '\0'));
+  EXPECT_EQ(body.substr(85 + 9, 31), Pad("cu2702P70000", 31));
+}
+
+TEST_F(LegsTest, QuoteReplyFillsTheRowsWithinTheBodyAndErrorsGoToTheStatusBar) {
+  Select("cu2702");
+  wnd_->ModifyLeg(1, Code("cu2702C70000"), 0);
+  wnd_->ModifyLeg(1, Code("cu2702P70000"), 0);
+  ASSERT_EQ(grid_->GetNumberRows(), 2);
+  EXPECT_EQ(grid_->RowRecord(0)->legStatus, -1);
+  // The count says 9; the body holds one entry.
+  std::string body = "00009" + Quote("cu2702C70000", 520, 521, 519);
+  EXPECT_EQ(Reply(1110, body), 1);
+  EXPECT_EQ(grid_->RowRecord(0)->legStatus, 0);
+  EXPECT_DOUBLE_EQ(grid_->RowRecord(0)->dPrice, 520);
+  EXPECT_EQ(grid_->RowRecord(1)->legStatus, -1);
+  EXPECT_EQ(grid_->IsQuotesLoaded(), 1);
+  EXPECT_EQ(main_->GetSiseList().GetSize(), 1);
+  const gateway::QuoteReply read = gateway::ReadQuoteReply(reinterpret_cast<const BYTE*>(body.data()),
+                                                           static_cast<long>(body.size()));
+  EXPECT_EQ(read.count, 1);
+  EXPECT_EQ(gateway::ReadQuoteReply(reinterpret_cast<const BYTE*>("00002"), 5).count, 0);
+  // An error reply: its text in the status bar of the screen (none here), nothing changed.
+  EXPECT_EQ(Reply(1110, "", 1, "no data"), 0);
+  EXPECT_EQ(grid_->RowRecord(0)->legStatus, 0);
+}
+
+TEST_F(LegsTest, ListChangesAndDeleting) {
+  Select("cu2702");
+  wnd_->ModifyLeg(1, Code("cu2702C70000"), 0);
+  wnd_->ModifyLeg(2, Code("cu2702P70000"), 0);  // inserted before the first
+  ASSERT_EQ(main_->GetLegList().GetSize(), 2);
+  EXPECT_EQ(Leg(0)->pCode, Code("cu2702P70000"));
+  wnd_->ModifyLeg(3, Code("cu2702"), 1);
+  EXPECT_EQ(Leg(1)->pCode, Code("cu2702"));
+  wnd_->ModifyLeg(1, Code("cu2703C71000"), 0);  // refused: nothing changes
+  EXPECT_EQ(main_->GetLegList().GetSize(), 2);
+  // Nothing checked: nothing deleted, the rows rebuilt all the same.
+  Leg(0)->bCheck = Leg(1)->bCheck = 0;
+  grid_->QuickSetText(1, 0, "x");
+  wnd_->DeleteCheckedLegs();
+  EXPECT_EQ(main_->GetLegList().GetSize(), 2);
+  EXPECT_NE(std::string(grid_->QuickGetText(1, 0)), "x");
+  Leg(1)->bCheck = 1;
+  wnd_->DeleteCheckedLegs();
+  EXPECT_EQ(main_->GetLegList().GetSize(), 1);
+  wnd_->OnGridMenuCommand(8050, 0);
+  EXPECT_EQ(main_->GetLegList().GetSize(), 0);
+  EXPECT_EQ(wnd_->GetUnderlyingInfo(), nullptr) << "freed with the last leg";
+  // The context commands choose through the symbol dialog.
+  Select("cu2702");
+  CTestLegWnd::s_chosen = Code("cu2702C70000");
+  wnd_->OnGridMenuCommand(8047, -1);
+  EXPECT_EQ(main_->GetLegList().GetSize(), 1);
+}
+
+TEST_F(LegsTest, ArchiveRoundTripSkipsASymbolThatIsGone) {
+  Select("cu2702");
+  wnd_->ModifyLeg(1, Code("cu2702C70000"), 0);
+  wnd_->ModifyLeg(1, Code("cu2702"), 0);
+  Leg(0)->nQty = 3;
+  Leg(0)->bSide = 1;
+  Leg(0)->dPrice = 5205;
+  Leg(1)->bCheck = 0;
+  CMemFile stored;
+  {
+    CArchive ar(&stored, CArchive::store);
+    wnd_->Serialize(ar);
+  }
+  stored.SeekToBegin();
+  CArchive in(&stored, CArchive::load);
+  wnd_->Serialize(in);
+  ASSERT_EQ(main_->GetLegList().GetSize(), 2);
+  EXPECT_EQ(Leg(0)->pCode, Code("cu2702C70000"));
+  EXPECT_EQ(Leg(0)->nQty, 3);
+  EXPECT_EQ(Leg(0)->bSide, 1);
+  EXPECT_DOUBLE_EQ(Leg(0)->dPrice, 5205);
+  EXPECT_EQ(Leg(1)->bCheck, 0);
+  EXPECT_NE(wnd_->GetUnderlyingInfo(), nullptr);
+
+  // An archive whose middle symbol no longer exists.
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar << 1 << 3;
+    const char* codes[3] = {"cu2702C70000", "cu2799P10", "cu2702"};
+    for (int i = 0; i < 3; ++i) {
+      ar << CString("SHFE") << CString(codes[i]);
+      ar << static_cast<BYTE>(1) << (i + 1) << static_cast<BYTE>(i % 2) << 100.0 * (i + 1);
+    }
+  }
+  file.SeekToBegin();
+  CArchive ar(&file, CArchive::load);
+  wnd_->Serialize(ar);
+  ASSERT_EQ(main_->GetLegList().GetSize(), 2);
+  EXPECT_EQ(Leg(0)->pCode, Code("cu2702C70000"));
+  EXPECT_EQ(Leg(1)->pCode, Code("cu2702")) << "the leg after the missing one is read right";
+  EXPECT_EQ(Leg(1)->nQty, 3);
+  EXPECT_DOUBLE_EQ(Leg(1)->dPrice, 300);
+}
+
+TEST_F(LegsTest, BasketFramesOfTheCheckedOrderableLegsAtTheCurrentPrice) {
+  Select("cu2702");
+  wnd_->ModifyLeg(1, Code("cu2702C70000"), 0);
+  wnd_->ModifyLeg(1, Code("cu2702P70000"), 0);
+  wnd_->ModifyLeg(1, Code("cu2702"), 0);
+  Leg(0)->bSide = 1;
+  Leg(0)->nQty = 2;
+  Leg(0)->dPrice = 999;  // the entry price is not the order's
+  Leg(2)->bCheck = 0;
+  grid_->ReloadItems();
+  Reply(1110, "00002" + Quote("cu2702C70000", 520, 521, 519) + Quote("cu2702P70000", 310, 311, 309));
+  wnd_->OnBatchOrder();
+  ASSERT_EQ(CTestLegWnd::s_dialogs, 1);
+  ASSERT_EQ(CTestLegWnd::s_frames.size(), 2u);
+  const ORDER_COMMONFRAME& f = CTestLegWnd::s_frames[0];
+  EXPECT_EQ(f.nOrderKind, ORDERKIND_SELL_OPEN);
+  EXPECT_EQ(f.nQty, 2);
+  EXPECT_EQ(f.nPrice, 520 * static_cast<int>(optdesk::PriceScale(Code("cu2702C70000"))));
+  EXPECT_DOUBLE_EQ(f.dRefPrice, 520);
+  EXPECT_EQ(f.cErrOrderCheck, '1');
+  EXPECT_EQ(f.nReqWnd, gateway::HandleToInt(wnd_->GetSafeHwnd()));
+  EXPECT_EQ(f.pCodeTable, Code("cu2702C70000"));
+  EXPECT_EQ(f.nServerKind, orders::kServerKindTrade) << "the record's defaults";
+  EXPECT_EQ(CTestLegWnd::s_frames[1].nOrderKind, ORDERKIND_BUY_OPEN);
+  // Nothing checked: no dialog, the delete and batch buttons off.
+  CTestLegWnd::s_frames.clear();
+  for (int i = 0; i < 3; ++i) Leg(i)->bCheck = 0;
+  wnd_->GetButton(4008)->EnableWindow(TRUE);
+  wnd_->OnBatchOrder();
+  EXPECT_EQ(CTestLegWnd::s_dialogs, 1);
+  EXPECT_FALSE(wnd_->GetButton(4008)->IsWindowEnabled());
+  EXPECT_FALSE(wnd_->GetButton(4006)->IsWindowEnabled());
+}
+
+TEST_F(LegsTest, ButtonsFollowTheLanguage) {
+  auto place = [](CWnd* w) {
+    CRect rc;
+    w->GetWindowRect(&rc);
+    w->GetParent()->ScreenToClient(&rc);
+    return rc;
+  };
+  EXPECT_EQ(place(wnd_->GetButton(4007)).Width(), 134);
+  EXPECT_EQ(place(wnd_->GetButton(4008)).left, 420);
+  EXPECT_EQ(place(wnd_->GetButton(4003)), CRect(1, 2, 71, 26));
+  ::WritePrivateProfileString("CUSTOM", "LANGUAGE", "CHINA", ".\\SysFiles\\User\\launcher.ini");
+  auto* other = new CLegMainWnd;
+  ASSERT_TRUE(other->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &Host(), 2001));
+  EXPECT_EQ(place(other->GetGridWnd()->GetButton(4007)).Width(), 150);
+  EXPECT_EQ(place(other->GetGridWnd()->GetButton(4008)).left, 436);
+  other->DestroyWindow();
+  delete other;
+}
+
+// ---- The column layout ---------------------------------------------------------------------
+
+std::string Section(int mode) { return std::string("G_Header_Info\\") + optdesk::LegLayoutName(mode) + "-H_INFO"; }
+
+TEST_F(LegsTest, FirstStartWritesTheDefaultLayoutUnderEachName) {
+  CXTRegistryManager reg;
+  const int ids[12] = {0, 1, 2, 3, 4, 5, 10, 16, 17, 18, 19, 21};
+  const int widths[12] = {130, 60, 60, 80, 80, 80, 80, 80, 80, 80, 80, 80};
+  EXPECT_EQ(reg.GetProfileInt(Section(0).c_str(), "Header_Count", 0), 12u);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(static_cast<int>(reg.GetProfileInt(Section(0).c_str(), ("Index_" + std::to_string(i)).c_str(), -1)), ids[i]);
+    EXPECT_EQ(static_cast<int>(reg.GetProfileInt(Section(0).c_str(), ("HeaderSize_" + std::to_string(i)).c_str(), -1)),
+              widths[i]);
+    EXPECT_EQ(grid_->IdAt(i), ids[i]);
+    EXPECT_EQ(grid_->GetColWidth(i), widths[i]);
+  }
+  EXPECT_EQ(grid_->GetNumberCols(), 12);
+  EXPECT_EQ(std::string(grid_->QuickGetText(6, -1)), "I.V");
+  // The synthetic screen has a layout of its own.
+  reg.WriteProfileInt(Section(0).c_str(), "Header_Count", 3);
+  auto* synthetic = new CLegMainWnd;
+  synthetic->SetOptScreenMode(1);
+  ASSERT_TRUE(synthetic->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &Host(), 2001));
+  EXPECT_EQ(reg.GetProfileInt(Section(1).c_str(), "Header_Count", 0), 12u);
+  EXPECT_EQ(synthetic->GetGridWnd()->GetLegGrid()->GetNumberCols(), 12);
+  auto* strategy = new CLegMainWnd;
+  ASSERT_TRUE(strategy->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &Host(), 2002));
+  EXPECT_EQ(strategy->GetGridWnd()->GetLegGrid()->GetNumberCols(), 3) << "the strategy screen's stored three";
+  for (CLegMainWnd* w : {synthetic, strategy}) {
+    w->DestroyWindow();
+    delete w;
+  }
+}
+
+TEST_F(LegsTest, RemovedColumnsLeaveTheHigherPairsAndResizingWritesOnlyAMatchingPosition) {
+  CXTRegistryManager reg;
+  const char* section = Section(0).c_str();
+  const std::string s = Section(0);
+  // Columns removed in the dialog: the count falls, the pairs above stay written.
+  while (grid_->m_arrColumns.GetSize() > 4) {
+    delete static_cast<TIV_GRID_COLUMN*>(grid_->m_arrColumns[grid_->m_arrColumns.GetSize() - 1]);
+    grid_->m_arrColumns.RemoveAt(grid_->m_arrColumns.GetSize() - 1);
+  }
+  grid_->RegistryHeader();
+  (void)section;
+  EXPECT_EQ(reg.GetProfileInt(s.c_str(), "Header_Count", 0), 4u);
+  EXPECT_EQ(reg.GetProfileInt(s.c_str(), "Index_10", 0), 10u) << "default identifiers beyond the layout";
+  EXPECT_EQ(reg.GetProfileInt(s.c_str(), "HeaderSize_28", 0), 60u);
+  // A resize writes the width where the stored identifier matches the column's.
+  int width = 99;
+  grid_->OnColSized(2, &width);
+  EXPECT_EQ(reg.GetProfileInt(s.c_str(), "HeaderSize_2", 0), 99u);
+  reg.WriteProfileInt(s.c_str(), "Index_3", 7);
+  width = 77;
+  grid_->OnColSized(3, &width);
+  EXPECT_EQ(reg.GetProfileInt(s.c_str(), "HeaderSize_3", 0), 80u) << "another identifier is stored there";
+}
+
+TEST_F(LegsTest, DefaultWidthsOfEveryIdentifier) {
+  const int widths[29] = {130, 60, 50, 80, 80, 70, 70, 50, 90, 120, 80, 100, 100, 100, 100,
+                          100, 80, 80, 80, 80, 80, 100, 100, 100, 100, 100, 60, 60, 60};
+  for (int id = 0; id < 29; ++id) EXPECT_EQ(optdesk::LegColumnDefaultWidth(id), widths[id]) << id;
+}
+
+}  // namespace legstest
