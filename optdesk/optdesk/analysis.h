@@ -119,6 +119,8 @@ class OPTDESK_API COptionGridWnd : public CWnd {
  protected:
   // The symbol chosen in the symbol dialog, or null (a test answers it).
   virtual CODE_TABLE* ChooseSymbol();
+  // A new leg grid object (a test makes its own).
+  virtual COptionBaseGrid* NewLegGrid();
   // Runs the basket dialog on the frames (a test answers it).
   virtual void RunBasketDialog(CPtrArray& frames);
   void ComputeHistoricalVolatility();

@@ -115,6 +115,12 @@ class OPTDESK_API COptionBaseGrid : public CTablekitCtrl2, public CIFAutoCommRcv
   void OnCharDown(UINT* key, int processed) override;
   int OnEditStart(int col, LONG row, CWnd** edit) override;
   int OnEditFinish(int col, LONG row, CWnd* edit, LPCSTR text, BOOL cancelled) override;
+  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
+  void MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) override;
+  CODE_TABLE* GetFullCode(int col, LONG row, CString& code) override;
+  // The text a cell gives the spreadsheet: the name column (its heading too) gives its
+  // label, not its check value.
+  CString ExcelText(int col, LONG row);
 
   // CIFAutoCommRcv: live quotes come with the valuation.
   int RcvAutoUpdateData(LONG nLength, BYTE* pData) override;

@@ -654,6 +654,38 @@ void COptionBaseGrid::MoveAfterEdit(int col, LONG row) {
   }
 }
 
+int COptionBaseGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  startCol = 0;
+  endCol = GetNumberCols();
+  startRow = -1;
+  endRow = GetNumberRows();
+  return 1;
+}
+
+CString COptionBaseGrid::ExcelText(int col, LONG row) {
+  CUGCell cell;
+  if (GetCellIndirect(col, row, &cell) != UG_SUCCESS) return CString();
+  if (IdAt(col) == OPT_COL_NAME && cell.GetLabelText() != nullptr && *cell.GetLabelText() != '\0')
+    return cell.GetLabelText();
+  return cell.GetText();
+}
+
+void COptionBaseGrid::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
+  for (LONG r = startRow; r < endRow; ++r)
+    for (int c = startCol; c < endCol; ++c) {
+      LONG at[2] = {r - startRow, static_cast<LONG>(c - startCol)};
+      COleVariant v(ExcelText(c, r));
+      array.PutElement(at, static_cast<VARIANT*>(&v));
+    }
+}
+
+CODE_TABLE* COptionBaseGrid::GetFullCode(int, LONG row, CString& code) {
+  OPT_LEG_ROW* r = RowRecord(row);
+  if (r == nullptr || r->pLeg == nullptr || r->pLeg->pCode == nullptr) return nullptr;
+  code = CString(r->pLeg->pCode->szCode, 31);
+  return r->pLeg->pCode;
+}
+
 void COptionBaseGrid::ApplyQuoteSnapshot(CODE_TABLE* pCode, const TR1110_ROW& e) {
   using gateway::FieldNumber;
   for (LONG row = 0; row < GetNumberRows(); ++row) {

@@ -110,7 +110,7 @@ int COptionGridWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   }
   CRect client;
   GetClientRect(&client);
-  m_pGrid = new COptionBaseGrid;
+  m_pGrid = NewLegGrid();
   m_pGrid->SetGridWnd(this);
   if (!m_pGrid->CreateGrid(WS_CHILD | WS_VISIBLE, client, this, kGridId)) {
     delete m_pGrid;
@@ -119,6 +119,8 @@ int COptionGridWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   }
   return 0;
 }
+
+COptionBaseGrid* COptionGridWnd::NewLegGrid() { return new COptionBaseGrid; }
 
 void COptionGridWnd::OnDestroy() {
   FreeUnderlying();

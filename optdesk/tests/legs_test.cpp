@@ -20,6 +20,42 @@ struct Request {
   std::string body;  // TR 1140: the 45 bytes; TR 1110: the count field then the entries
 };
 
+// What the chart pane and the order dialog were told, in order.
+std::vector<std::string> g_told;
+
+class CRecordingChart : public COptionChartWnd {
+  DECLARE_DYNCREATE(CRecordingChart)
+ public:
+  void CheckJong(void*, int flag) override { g_told.push_back("CheckJong " + std::to_string(flag)); }
+  void CheckedAddItem(void*, double price) override { g_told.push_back("CheckedAddItem " + std::to_string(price)); }
+  void CheckedRemveItem(void*) override { g_told.push_back("CheckedRemveItem"); }
+  void CheckedCheckAddItem(CPtrArray* legs) override {
+    g_told.push_back("CheckedCheckAddItem " + std::to_string(legs->GetSize()));
+  }
+  void CheckedModifyItem(void*, double price) override {
+    g_told.push_back("CheckedModifyItem " + std::to_string(price));
+  }
+  void LockChart(int lock) override { g_told.push_back("LockChart " + std::to_string(lock)); }
+};
+IMPLEMENT_DYNCREATE(CRecordingChart, COptionChartWnd)
+
+class CTestLegGrid : public COptionBaseGrid {
+ public:
+  std::vector<ORDERDLG_INFO> orders;
+  std::vector<CPoint> menus;
+  UINT menuAnswer = 0;
+
+ protected:
+  void OpenOrderDialog(int side, const ORDERDLG_INFO& info) override {
+    orders.push_back(info);
+    g_told.push_back("order " + std::to_string(side));
+  }
+  UINT TrackHeadingMenu(CMenu*, CPoint pt) override {
+    menus.push_back(pt);
+    return menuAnswer;
+  }
+};
+
 // The grid window with the basket dialog and the symbol dialog answered.
 class CTestLegWnd : public COptionGridWnd {
   DECLARE_DYNCREATE(CTestLegWnd)
@@ -34,12 +70,16 @@ class CTestLegWnd : public COptionGridWnd {
     for (INT_PTR i = 0; i < frames.GetSize(); ++i) s_frames.push_back(*static_cast<ORDER_COMMONFRAME*>(frames[i]));
   }
   CODE_TABLE* ChooseSymbol() override { return s_chosen; }
+  COptionBaseGrid* NewLegGrid() override { return new CTestLegGrid; }
 };
 IMPLEMENT_DYNCREATE(CTestLegWnd, COptionGridWnd)
 
 class CLegMainWnd : public COptionMainWnd {
  public:
-  CLegMainWnd() { m_pGridClass = RUNTIME_CLASS(CTestLegWnd); }
+  CLegMainWnd() {
+    m_pGridClass = RUNTIME_CLASS(CTestLegWnd);
+    m_pChartClass = RUNTIME_CLASS(CRecordingChart);
+  }
 };
 
 class LegsTest : public OptdeskTest {
@@ -50,6 +90,7 @@ class LegsTest : public OptdeskTest {
     CTestLegWnd::s_frames.clear();
     CTestLegWnd::s_dialogs = 0;
     CTestLegWnd::s_chosen = nullptr;
+    g_told.clear();
     Frame().Answer(WM_TIV_REQUEST_DATA, [this](WPARAM, LPARAM lParam) -> LRESULT {
       const auto* r = reinterpret_cast<const DATA_REQRECORD*>(lParam);
       const auto* in = static_cast<const char*>(r->pInData);
@@ -472,6 +513,184 @@ TEST_F(LegsTest, DefaultWidthsOfEveryIdentifier) {
   const int widths[29] = {130, 60, 50, 80, 80, 70, 70, 50, 90, 120, 80, 100, 100, 100, 100,
                           100, 80, 80, 80, 80, 80, 100, 100, 100, 100, 100, 60, 60, 60};
   for (int id = 0; id < 29; ++id) EXPECT_EQ(optdesk::LegColumnDefaultWidth(id), widths[id]) << id;
+}
+
+// ---- The grid's rows ------------------------------------------------------------------------
+
+class LegGridTest : public LegsTest {
+ protected:
+  void SetUp() override {
+    LegsTest::SetUp();
+    if (HasFatalFailure()) return;
+    Select("cu2702");
+    five_ = *Code("cu2702");
+    five_.cInstKind = '5';
+    wnd_->ModifyLeg(1, Code("cu2702C70000"), 0);
+    wnd_->ModifyLeg(1, Code("cu2702P70000"), 0);
+    auto* five = new OPT_JONGINFO;
+    five->pCode = &five_;
+    main_->GetLegList().Add(five);
+    wnd_->ModifyLeg(1, Code("cu2702"), 0);
+    grid_->ReloadItems();
+    test_ = static_cast<CTestLegGrid*>(grid_);
+  }
+  void Quote() {
+    Reply(1110, "00003" + LegsTest::Quote("cu2702C70000", 520, 521, 519, 515) +
+                    LegsTest::Quote("cu2702P70000", 310, 311, 309, 305) + LegsTest::Quote("cu2702", 70000, 70010, 69990));
+    g_told.clear();
+  }
+  int Check(LONG row, int value) {
+    grid_->QuickSetNumber(0, row, value);
+    return grid_->OnCellTypeNotify(2, 0, row, UGCT_CHECKBOXSET, value);
+  }
+  int Col(int id) { return grid_->PositionOf(id); }
+
+  CODE_TABLE five_;
+  CTestLegGrid* test_ = nullptr;
+};
+
+TEST_F(LegGridTest, RowsShowNameSideQuantityAndPriceUntilTheirQuoteArrives) {
+  ASSERT_EQ(grid_->GetNumberRows(), 4);
+  EXPECT_EQ(std::string(grid_->QuickGetText(Col(OPT_COL_SIDE), 0)), "买入");
+  EXPECT_EQ(std::string(grid_->QuickGetText(Col(OPT_COL_QTY), 0)), "1");
+  EXPECT_EQ(std::string(grid_->QuickGetText(Col(OPT_COL_LAST), 0)), "") << "no quote yet";
+  Quote();
+  EXPECT_EQ(std::string(grid_->QuickGetText(Col(OPT_COL_LAST), 0)).empty(), false);
+  EXPECT_EQ(grid_->GetCheckedCount(), 4);
+  EXPECT_EQ(grid_->GetLegCount(), 4);
+  Shot(&Host(), "leg-grid");
+}
+
+TEST_F(LegGridTest, KindFiveLegIsShownButNeverTraded) {
+  Quote();
+  const LONG row = 2;
+  CUGCell cell;
+  grid_->GetCellIndirect(0, row, &cell);
+  EXPECT_NE(cell.GetCellType(), 2) << "no check box";
+  EXPECT_EQ(std::string(grid_->QuickGetText(Col(OPT_COL_QTY), row)), "");
+  EXPECT_FALSE(grid_->OnEditStart(Col(OPT_COL_QTY), row, nullptr));
+  EXPECT_FALSE(grid_->OnEditStart(Col(OPT_COL_PRICE), row, nullptr));
+  EXPECT_TRUE(grid_->OnEditStart(Col(OPT_COL_QTY), 0, nullptr));
+  grid_->ApplyBatchCommand(30005);
+  EXPECT_EQ(Leg(row)->bSide, 0) << "no batch command";
+  EXPECT_EQ(Leg(0)->bSide, 1);
+}
+
+TEST_F(LegGridTest, CheckingWaitsForTheQuoteAndCheckAllSkipsUnquotedRows) {
+  Leg(0)->bCheck = 0;
+  grid_->ReloadItems();
+  EXPECT_EQ(Check(0, 1), 1);
+  EXPECT_EQ(Leg(0)->bCheck, 0) << "refused before the snapshot";
+  EXPECT_TRUE(g_told.empty());
+  // Only the call is quoted: check-all takes it, the header stays unchecked.
+  for (int i = 0; i < 4; ++i) Leg(i)->bCheck = 0;
+  grid_->ReloadItems();
+  Reply(1110, "00001" + LegsTest::Quote("cu2702C70000", 520, 521, 519));
+  grid_->OnCellTypeNotify(2, 0, -1, UGCT_CHECKBOXSET, 1);
+  EXPECT_EQ(Leg(0)->bCheck, 1);
+  EXPECT_EQ(Leg(1)->bCheck, 0);
+  EXPECT_EQ(Leg(2)->bCheck, 0);
+  CUGCell head;
+  grid_->GetCellIndirect(0, -1, &head);
+  EXPECT_EQ(static_cast<int>(head.GetNumber()), 0);
+}
+
+TEST_F(LegGridTest, ChangesAreToldToTheChartsInOrder) {
+  Quote();
+  const double price = Leg(0)->dPrice / optdesk::PriceScale(Code("cu2702C70000"));
+  Check(0, 0);
+  EXPECT_EQ(g_told, (std::vector<std::string>{"CheckJong 0", "CheckedRemveItem", "CheckedCheckAddItem 3"}));
+  g_told.clear();
+  Check(0, 1);
+  EXPECT_EQ(g_told, (std::vector<std::string>{"CheckJong 1", "CheckJong 1", "CheckJong 1", "CheckJong 1", "CheckJong 1",
+                                              "CheckedAddItem " + std::to_string(price)}));
+  g_told.clear();
+  // The side list changes the side.
+  CString sell = grid_->SideName(1);
+  grid_->OnCellTypeNotify(1, Col(OPT_COL_SIDE), 0, UGCT_DROPLISTSELECT, reinterpret_cast<LONG_PTR>(&sell));
+  EXPECT_EQ(Leg(0)->bSide, 1);
+  EXPECT_EQ(g_told, (std::vector<std::string>{"CheckedModifyItem " + std::to_string(price)}));
+}
+
+TEST_F(LegGridTest, EditingTheQuantityToItsValueSendsNothingAndMovesOnOtherwise) {
+  Quote();
+  const int qty = Col(OPT_COL_QTY);
+  ASSERT_TRUE(grid_->OnEditStart(qty, 0, nullptr));
+  grid_->OnEditFinish(qty, 0, &grid_->m_numEdit, "1", FALSE);
+  EXPECT_TRUE(g_told.empty());
+  grid_->GotoCell(qty, 1);
+  grid_->OnEditStart(qty, 1, nullptr);
+  grid_->OnEditFinish(qty, 1, &grid_->m_numEdit, "5", FALSE);
+  EXPECT_EQ(Leg(1)->nQty, 5);
+  ASSERT_EQ(g_told.size(), 1u);
+  EXPECT_EQ(g_told[0].rfind("CheckedModifyItem", 0), 0u);
+  EXPECT_EQ(grid_->GetCurrentRow(), 3) << "the kind-5 row is skipped";
+  EXPECT_EQ(grid_->GetCurrentCol(), 2);
+}
+
+TEST_F(LegGridTest, OrderDialogOpensOutsideTheBoxOnAnOrderableLeg) {
+  Quote();
+  RECT cell{0, 0, 130, 22};
+  POINT onBox{10, 10}, onName{80, 10};
+  grid_->OnDClicked(0, 0, &cell, &onBox, 0);
+  EXPECT_TRUE(test_->orders.empty()) << "the check box strip";
+  Leg(0)->bSide = 1;
+  Leg(0)->nQty = 4;
+  grid_->OnDClicked(0, 0, &cell, &onName, 0);
+  ASSERT_EQ(test_->orders.size(), 1u);
+  EXPECT_EQ(g_told.back(), "order 1");
+  const ORDERDLG_INFO& info = test_->orders[0];
+  EXPECT_EQ(info.pCodeTable, Code("cu2702C70000"));
+  EXPECT_EQ(info.nQty, 4);
+  EXPECT_EQ(info.nReplaceKind, 6);
+  EXPECT_DOUBLE_EQ(info.dPrice, 520);
+  Code("cu2702P70000")->cTradingFlag = '0';
+  grid_->OnDClicked(0, 1, &cell, &onName, 0);
+  Code("cu2702P70000")->cTradingFlag = '1';
+  EXPECT_EQ(test_->orders.size(), 1u) << "not orderable";
+}
+
+TEST_F(LegGridTest, HeadingMenusAndBatchPrices) {
+  Quote();
+  Leg(0)->bSide = 1;
+  grid_->ReloadItems();
+  Quote();
+  const double call = optdesk::PriceScale(Code("cu2702C70000"));
+  test_->menuAnswer = 30009;
+  grid_->SendMessage(WM_OPT_HEADING_MENU, static_cast<WPARAM>(Col(OPT_COL_PRICE)), 0);
+  ASSERT_EQ(test_->menus.size(), 1u);
+  EXPECT_DOUBLE_EQ(Leg(0)->dPrice, 521 * call) << "a sell leg takes the ask";
+  EXPECT_DOUBLE_EQ(Leg(1)->dPrice, 309 * optdesk::PriceScale(Code("cu2702P70000"))) << "a buy leg the bid";
+  EXPECT_EQ(g_told.front(), "LockChart 1");
+  EXPECT_EQ(g_told.back(), "LockChart 0");
+  // The menu opens at the clicked column's right edge, below the heading.
+  CRect rc;
+  grid_->GetWindowRect(&rc);
+  int x = rc.left;
+  for (int c = 0; c <= Col(OPT_COL_PRICE); ++c) x += grid_->GetColWidth(c);
+  EXPECT_EQ(test_->menus[0], CPoint(x - 15, rc.top + grid_->GetRowHeight(0) - 10));
+  // 开盘价 and 做空, 相反.
+  grid_->ApplyBatchCommand(30007);
+  EXPECT_DOUBLE_EQ(Leg(0)->dPrice, 515 * call);
+  grid_->ApplyBatchCommand(30006);
+  EXPECT_EQ(Leg(0)->bSide, 0);
+  EXPECT_EQ(Leg(1)->bSide, 1);
+  // No rows: no menu.
+  wnd_->DeleteAllLegs();
+  grid_->SendMessage(WM_OPT_HEADING_MENU, static_cast<WPARAM>(Col(OPT_COL_SIDE)), 0);
+  EXPECT_EQ(test_->menus.size(), 1u);
+}
+
+TEST_F(LegGridTest, SpreadsheetRangeTakesTheHeadingAndTheNames) {
+  int c0 = -9, c1 = -9;
+  LONG r0 = -9, r1 = -9;
+  EXPECT_EQ(grid_->SetMakeExcelRange(c0, c1, r0, r1), 1);
+  EXPECT_EQ(c0, 0);
+  EXPECT_EQ(c1, grid_->GetNumberCols());
+  EXPECT_EQ(r0, -1);
+  EXPECT_EQ(r1, grid_->GetNumberRows());
+  EXPECT_EQ(std::string(grid_->ExcelText(0, 0).GetString()), CString(Code("cu2702C70000")->szName).Trim().GetString());
+  EXPECT_EQ(std::string(grid_->ExcelText(0, -1).GetString()), "品种名");
 }
 
 }  // namespace legstest
