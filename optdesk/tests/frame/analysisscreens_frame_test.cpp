@@ -8,7 +8,8 @@
 #include <string>
 
 #include "basekit/window_messages.h"
-#include "optdesk/analysis.h"
+#include "dealpad/basket.h"
+#include "optdesk/leggrid.h"
 #include "platform/testing/capture.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
@@ -58,8 +59,41 @@ class CDialogWatcher : public CWnd {
   }
 };
 
+// Inside the basket dialog's modal loop: once it has been up a while (its quotes from
+// hostsim), pictures it and presses OK; cancels it when OK left it open.
+struct BasketSteps {
+  static inline int ticks = 0;
+  static inline bool seen = false, pressed = false;
+  static inline UINT_PTR timer = 0;
+  static BOOL CALLBACK Find(HWND hwnd, LPARAM lParam) {
+    if (::IsWindowVisible(hwnd) && dynamic_cast<CPackageJumunsDlg*>(CWnd::FromHandlePermanent(hwnd))) {
+      *reinterpret_cast<HWND*>(lParam) = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&found));
+    if (found == nullptr) return;
+    seen = true;
+    ++ticks;
+    if (ticks == 40) {
+      CRect rc;
+      ::GetWindowRect(found, &rc);
+      platform::test::CaptureScreenToPng(Shot("basket-dialog.png"), &rc);
+      pressed = true;
+      ::PostMessage(found, WM_COMMAND, IDOK, 0);
+    } else if (ticks > 200) {
+      ::PostMessage(found, WM_COMMAND, IDCANCEL, 0);
+    }
+  }
+};
+
 class AnalysisScreensFrameTest : public termtest::ConnectedFrameFixture {
  protected:
+  bool WithExchange() const override { return true; }
+
   static inline std::string s_dist;
   static void SetUpTestSuite() { s_dist = fs::current_path().string(); }
 
@@ -87,6 +121,20 @@ class AnalysisScreensFrameTest : public termtest::ConnectedFrameFixture {
     CMainMenuMan::ConvUserLevel("");
   }
 
+  // A demo option whose underlying futures is in the code table, and that futures.
+  CODE_TABLE* DemoOption(CODE_TABLE** future) {
+    for (const instruments::Instrument& in : set_.instruments) {
+      if (!in.IsOption()) continue;
+      CODE_TABLE* o = CCodeTableMan::GetCodeRecord(in.code.c_str(), 1);
+      if (o == nullptr || o->cInstKind != '6') continue;
+      CString und(o->szUnderlyingCode, static_cast<int>(::strnlen(o->szUnderlyingCode, 31)));
+      if (CODE_TABLE* f = CCodeTableMan::GetCodeRecord(und.Trim(), 1)) {
+        *future = f;
+        return o;
+      }
+    }
+    return nullptr;
+  }
   CScreenBase* OpenFromMenu(int number) {
     frame_->SendMessage(WM_TIV_OPEN_SCREEN, static_cast<WPARAM>(number), 0);
     CDockStation* station = frame_->GetMDIClient()->GetCurrentStation();
@@ -130,6 +178,56 @@ TEST_F(AnalysisScreensFrameTest, MenuEntriesOpenBothScreensAndTheConditionDialog
   ASSERT_NE(synthetic->GetMainWnd(), nullptr);
   EXPECT_EQ(synthetic->GetMainWnd()->GetOptScreenMode(), 1);
   Picture("synthetic-profit.png");
+}
+
+TEST_F(AnalysisScreensFrameTest, LegsGetTheirHistoryAndQuotesAndGoOutAsOneBasket) {
+  ASSERT_TRUE(termtest::SetDemoAccount(frame_));
+  folder_->Write("SysFiles/User/OrderSet.ini", "[Order Info]\nEnterWnd=0\n");
+  CODE_TABLE* future = nullptr;
+  CODE_TABLE* option = DemoOption(&future);
+  ASSERT_NE(option, nullptr);
+  auto* screen = dynamic_cast<COptStgAnalysisScreen*>(OpenFromMenu(5501));
+  ASSERT_NE(screen, nullptr);
+  COptionMainWnd* main = screen->GetMainWnd();
+  COptionGridWnd* wnd = main->GetGridWnd();
+  COptionBaseGrid* grid = wnd->GetLegGrid();
+  const CString series(option->szOptUnderlying, static_cast<int>(::strnlen(option->szOptUnderlying, 31)));
+  const CString futures(future->szCode, static_cast<int>(::strnlen(future->szCode, 31)));
+  main->SelChangeMonthCombo(CString(future->szExchangeId), series, futures, CString(future->szMonth));
+  // Three options of the series and the futures.
+  std::vector<CODE_TABLE*> legs;
+  for (const instruments::Instrument& in : set_.instruments) {
+    if (legs.size() == 3) break;
+    CODE_TABLE* o = in.IsOption() ? CCodeTableMan::GetCodeRecord(in.code.c_str(), 1) : nullptr;
+    if (o != nullptr && CString(o->szOptUnderlying, static_cast<int>(::strnlen(o->szOptUnderlying, 31))) == series)
+      legs.push_back(o);
+  }
+  ASSERT_EQ(legs.size(), 3u);
+  legs.push_back(future);
+  for (CODE_TABLE* leg : legs) wnd->ModifyLeg(1, leg, 0);
+  ASSERT_EQ(main->GetLegList().GetSize(), 4);
+  ASSERT_TRUE(PumpUntil([&] { return wnd->GetUnderlyingInfo() != nullptr && wnd->GetUnderlyingInfo()->bReady; }, 10000))
+      << "hostsim's daily history of the reference";
+  EXPECT_GT(wnd->GetUnderlyingInfo()->nHistoryCount, 1);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (LONG r = 0; r < 4; ++r)
+      if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus != 0) return false;
+    return true;
+  }, 10000)) << "hostsim's quotes of the four legs";
+  EXPECT_GT(grid->RowRecord(3)->dPrice, 0);
+  Picture("leg-grid-four-legs.png");
+
+  const std::string before = exchange_.Command("books 9999/demo01");
+  BasketSteps::timer = ::SetTimer(nullptr, 0, 50, BasketSteps::Tick);
+  CButton* button = wnd->GetButton(4008);
+  ASSERT_TRUE(button->IsWindowEnabled());
+  wnd->SendMessage(WM_COMMAND, MAKEWPARAM(4008, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+  ::KillTimer(nullptr, BasketSteps::timer);
+  EXPECT_TRUE(BasketSteps::seen) << "the basket dialog opened from the button";
+  EXPECT_TRUE(BasketSteps::pressed);
+  // The exchange takes the orders: its books of the demo account change.
+  EXPECT_TRUE(PumpUntil([&] { return exchange_.Command("books 9999/demo01") != before; }, 15000))
+      << before << " / " << exchange_.Command("books 9999/demo01");
 }
 
 }  // namespace
