@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -60,10 +61,12 @@ class CDialogWatcher : public CWnd {
 };
 
 // Inside the basket dialog's modal loop: once it has been up a while (its quotes from
-// hostsim), pictures it and presses OK; cancels it when OK left it open.
+// hostsim), pictures it and presses OK, cancelling it when OK left it open; afterwards it
+// answers the main frame's message boxes.
 struct BasketSteps {
   static inline int ticks = 0;
-  static inline bool seen = false, pressed = false;
+  static inline bool seen = false, pressed = false, passwordShown = true;
+  static inline int framesWithPassword = 0;
   static inline UINT_PTR timer = 0;
   static BOOL CALLBACK Find(HWND hwnd, LPARAM lParam) {
     if (::IsWindowVisible(hwnd) && dynamic_cast<CPackageJumunsDlg*>(CWnd::FromHandlePermanent(hwnd))) {
@@ -72,20 +75,41 @@ struct BasketSteps {
     }
     return TRUE;
   }
+  // The main frame's message boxes of the refusals, answered once the basket is done.
+  static inline int boxes = 0;
+  static BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM) {
+    char name[16] = {};
+    ::GetClassName(hwnd, name, sizeof name);
+    if (::IsWindowVisible(hwnd) && std::strcmp(name, "#32770") == 0 && CWnd::FromHandlePermanent(hwnd) == nullptr) {
+      ++boxes;
+      ::PostMessage(hwnd, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+  }
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     HWND found = nullptr;
     ::EnumThreadWindows(::GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&found));
-    if (found == nullptr) return;
+    if (pressed) ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBox, 0);
+    if (found == nullptr || pressed) return;
     seen = true;
     ++ticks;
+    auto* dlg = dynamic_cast<CPackageJumunsDlg*>(CWnd::FromHandlePermanent(found));
     if (ticks == 40) {
       CRect rc;
       ::GetWindowRect(found, &rc);
       platform::test::CaptureScreenToPng(Shot("basket-dialog.png"), &rc);
+      CWnd* password = dlg->AccountWnd().GetEditPassWnd();
+      passwordShown = password != nullptr && password->GetSafeHwnd() != nullptr && password->IsWindowVisible();
+      framesWithPassword = 0;
+      for (INT_PTR i = 0; i < dlg->Pending().GetSize(); ++i) {
+        const auto* f = static_cast<const ORDER_COMMONFRAME*>(dlg->Pending()[i]);
+        if (std::string(f->szPassword, sizeof f->szPassword).find_first_not_of(std::string("\0 ", 2)) != std::string::npos)
+          ++framesWithPassword;
+      }
       pressed = true;
-      ::PostMessage(found, WM_COMMAND, IDOK, 0);
-    } else if (ticks > 200) {
-      ::PostMessage(found, WM_COMMAND, IDCANCEL, 0);
+      // OK sends what passes; a dialog left open is cancelled.
+      dlg->SendMessage(WM_COMMAND, IDOK, 0);
+      if (::IsWindowVisible(found)) ::PostMessage(found, WM_COMMAND, IDCANCEL, 0);
     }
   }
 };
@@ -135,6 +159,7 @@ class AnalysisScreensFrameTest : public termtest::ConnectedFrameFixture {
     }
     return nullptr;
   }
+  static OPT_JONGINFO* Leg(COptionMainWnd* main, int i) { return static_cast<OPT_JONGINFO*>(main->GetLegList()[i]); }
   CScreenBase* OpenFromMenu(int number) {
     frame_->SendMessage(WM_TIV_OPEN_SCREEN, static_cast<WPARAM>(number), 0);
     CDockStation* station = frame_->GetMDIClient()->GetCurrentStation();
@@ -217,17 +242,36 @@ TEST_F(AnalysisScreensFrameTest, LegsGetTheirHistoryAndQuotesAndGoOutAsOneBasket
   EXPECT_GT(grid->RowRecord(3)->dPrice, 0);
   Picture("leg-grid-four-legs.png");
 
+  // A leg of quantity 0 and a leg without a quote are refused by the trade manager.
+  Leg(main, 1)->nQty = 0;
+  grid->RowRecord(2)->dPrice = 0;
   const std::string before = exchange_.Command("books 9999/demo01");
   BasketSteps::timer = ::SetTimer(nullptr, 0, 50, BasketSteps::Tick);
   CButton* button = wnd->GetButton(4008);
   ASSERT_TRUE(button->IsWindowEnabled());
   wnd->SendMessage(WM_COMMAND, MAKEWPARAM(4008, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
-  ::KillTimer(nullptr, BasketSteps::timer);
   EXPECT_TRUE(BasketSteps::seen) << "the basket dialog opened from the button";
   EXPECT_TRUE(BasketSteps::pressed);
-  // The exchange takes the orders: its books of the demo account change.
-  EXPECT_TRUE(PumpUntil([&] { return exchange_.Command("books 9999/demo01") != before; }, 15000))
-      << before << " / " << exchange_.Command("books 9999/demo01");
+  EXPECT_FALSE(BasketSteps::passwordShown) << "password mode: the stored password, no edit";
+  EXPECT_EQ(BasketSteps::framesWithPassword, 0);
+  // The exchange takes the two orders that pass; the trade manager refuses the others.
+  auto held = [&] {
+    const std::string books = exchange_.Command("books 9999/demo01");
+    int resting = 0, positions = 0;
+    std::sscanf(books.c_str(), "OK resting %d", &resting);
+    for (size_t at = books.find(":long:"); at != std::string::npos; at = books.find(":long:", at + 1)) ++positions;
+    return resting + positions;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return held() == 2; }, 15000)) << before << " / " << exchange_.Command("books 9999/demo01");
+  PumpUntil([] { return false; }, 500);
+  EXPECT_EQ(held(), 2) << exchange_.Command("books 9999/demo01");
+  ::KillTimer(nullptr, BasketSteps::timer);
+  EXPECT_GE(BasketSteps::boxes, 1) << "the refusals were told";
+  const std::string books = exchange_.Command("books 9999/demo01");
+  for (int i : {1, 2}) {
+    const CString code(legs[static_cast<size_t>(i)]->szCode);
+    EXPECT_EQ(books.find(std::string(code.GetString()) + ":"), std::string::npos) << "refused: " << code.GetString();
+  }
 }
 
 }  // namespace
