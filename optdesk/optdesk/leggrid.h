@@ -6,7 +6,11 @@
 #include "optdesk/analysis.h"
 #include "tablekit/commongrids.h"
 #include "dealpad/orderwindow.h"
+#include "greeks/pricing.h"
+#include "symboltable/symboltable.h"
 #include "tablekit/editcells.h"
+
+#include <vector>
 
 struct TR1110_ROW;
 
@@ -61,6 +65,44 @@ struct OPT_LEG_ROW {
 };
 
 namespace optdesk {
+
+// The totals row under the leg grid: the checked legs' position value and greeks, the net
+// premium and the average implied volatility.
+class OPTDESK_API COPBTailBaseGrid : public CBaseGridCtrl {
+ public:
+  COPBTailBaseGrid();
+  ~COPBTailBaseGrid() override;
+
+  void OnSetup() override;
+  int OnCanViewMove(int oldCol, LONG oldRow, int newCol, LONG newRow) override;
+
+  void SetupColumns(COptionBaseGrid& legs);
+  void SyncColumns(COptionBaseGrid& legs, const RECT& rect);
+  void ResetTotals(COptionBaseGrid& legs);
+  // One leg's position value and greeks (each x 10^4, rounded), added or taken away; only
+  // for a checked leg.
+  void AddLegTotals(int bChecked, double dValue, const long long* pGreeks);
+  void RemoveLegTotals(int bChecked, double dValue, const long long* pGreeks);
+  // One leg's premium (entry price x quantity), side, option weight and weighted IV.
+  void AddLegPremium(COptionBaseGrid& legs, int bChecked, double dAmount, int nSide, double dWeight, double dWeightedIV,
+                     double dCheckedQty);
+  void RemoveLegPremium(COptionBaseGrid& legs, int bChecked, double dAmount, int nSide, double dWeight,
+                        double dWeightedIV, double dCheckedQty);
+  void ShowPremiumAndIV(COptionBaseGrid& legs, int bValid, double dNetPremium, double dAverageIV);
+  void DrawTotals(COptionBaseGrid& legs);
+
+  double m_dNetPremium = 0;
+  double m_dAverageIV = 0;
+  double m_dValueTotal = 0;
+  // Delta, gamma, theta, vega and rho totals, each x 10^4; 64 bits so that large
+  // positions do not wrap.
+  long long m_nGreeks[5] = {};
+};
+
+// A greek as the totals hold it: the nearest integer to x 10^4, halves away from zero; 0
+// for an empty value.
+OPTDESK_API long long RoundedGreek(double x);
+
 // The layout name of the screen mode: ".\data\OptSyntheticGrid.dat" for 1, else
 // ".\data\OptStgAnalysisGrid.dat".
 OPTDESK_API const char* LegLayoutName(int nMode);
@@ -83,6 +125,19 @@ class OPTDESK_API COptionBaseGrid : public CTablekitCtrl2, public CIFAutoCommRcv
   // One entry of a TR 1110 reply for the row of that symbol.
   void ApplyQuoteSnapshot(CODE_TABLE* pCode, const TR1110_ROW& entry);
   void OnQuotesLoaded();
+  // Values every row and rebuilds the totals; with flash the rows are highlighted.
+  void RecalcAllRows(int bFlash);
+  int CalcRowValuation(OPT_LEG_ROW* pRow, LONG row);
+  void CalcRowPnL(LONG row, OPT_LEG_ROW* pRow);
+  // The underlying's symbol (when there is information) and every leg's, each once.
+  void CollectCodes(CPtrArray& codes);
+  void UpdateRealtimeRegistration();
+  void SendRealtimeRegistration(const CPtrArray& codes, int bRegister);
+  virtual void OnRealtimeQuote(const RT_TICK& quote, int bUnderlyingChanged);
+  int GetCheckedIVRange(int& nAverage, int& nLowest, int& nHighest);
+  const CPtrArray& GetRegistered() const { return m_arrRegistered; }
+  optdesk::COPBTailBaseGrid* GetTotalsRow() const { return m_pTotals; }
+  double CheckedOptionQty() const { return m_dCheckedOptionQty; }
   // Applies a batch command of the heading menus; 1 when a row changed.
   int ApplyBatchCommand(UINT nCommand);
   // The heading menu of a column (side or average price), at its place; the command or 0.
@@ -107,6 +162,10 @@ class OPTDESK_API COptionBaseGrid : public CTablekitCtrl2, public CIFAutoCommRcv
   void HeaderSetting() override;
   void UpdateHeaderData() override;
   void OnSetup() override;
+  void OnAdjustComponentSizes(RECT* grid, RECT* topHdg, RECT* sideHdg, RECT* corner, RECT* vScroll, RECT* hScroll,
+                              RECT* tabs) override;
+  void OnLeftColChange(int oldCol, int newCol) override;
+  void ResetAutoSelectBar() override;
   int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) override;
   void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
@@ -157,4 +216,24 @@ class OPTDESK_API COptionBaseGrid : public CTablekitCtrl2, public CIFAutoCommRcv
   CUGSortArrowType m_arrow;
   int m_bQuotesLoaded = 0;
   CMenu* m_pContextMenu = nullptr;
+  CDerivativePricingingLib m_pricing;
+  CPtrArray m_arrRegistered;  // CODE_TABLE*
+  std::vector<double> m_rowIV;
+  double m_dCheckedOptionQty = 0;
+  double m_dTotalOptionQty = 0;
+  optdesk::COPBTailBaseGrid* m_pTotals = nullptr;
+
+  // One leg's contribution to the totals, before and after a change.
+  struct Contribution {
+    int bChecked;
+    double dValue;
+    long long greeks[5];
+    double dAmount;
+    int nSide;
+    double dWeight;
+    double dIV;
+  };
+  Contribution ContributionOf(LONG row);
+  void MoveContribution(const Contribution& before, const Contribution& after);
+  void FlashRow(LONG row);
 };

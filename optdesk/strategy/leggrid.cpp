@@ -6,12 +6,14 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "dealpad/orderwindow.h"
 #include "gateway/quoterecords.h"
+#include "gateway/rtregister.h"
 #include "symboltable/symboltable.h"
 #include "toolkitex/xtregistry.h"
 
@@ -23,9 +25,13 @@ constexpr UINT kHeadingMenus = 6008;
 constexpr UINT kContextMenu = 6012;
 constexpr int kCheckType = 2;
 constexpr int kDropListType = 1;
-constexpr short kLeft = 0x20 | 0x01 * 0;  // left, vertically centred
-constexpr short kCentre = 0x20 | 0x02;
-constexpr short kRight = 0x20 | 0x04;
+constexpr short kLeft = UG_ALIGNLEFT | UG_ALIGNVCENTER;
+constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
+constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
+constexpr COLORREF kFlashColour = RGB(255, 255, 189);
+constexpr COLORREF kTotalsColour = RGB(249, 153, 139);
+constexpr UINT kTotalsId = 100;
+constexpr int kTotalsHeight = 22;
 constexpr COLORREF kBuyColour = RGB(223, 2, 2);
 constexpr COLORREF kSellColour = RGB(0, 0, 206);
 
@@ -86,6 +92,132 @@ int optdesk::LegColumnDefaultWidth(int nId) {
 
 double optdesk::PriceScale(const CODE_TABLE* pCode) { return std::pow(10.0, Decimals(pCode)); }
 
+long long optdesk::RoundedGreek(double x) {
+  if (IsEmptyValue(x)) return 0;
+  return static_cast<long long>(std::llround(x * 10000.0));
+}
+
+// ---- Totals row ----------------------------------------------------------------------------
+
+using optdesk::COPBTailBaseGrid;
+
+COPBTailBaseGrid::COPBTailBaseGrid() = default;
+COPBTailBaseGrid::~COPBTailBaseGrid() = default;
+
+void COPBTailBaseGrid::OnSetup() {
+  SetMargin(2);
+  SetSH_Width(0);
+  SetTH_Height(0);
+  SetVS_Width(0);
+  SetHS_Height(0);
+  SetDefFont(&TIV_AFX_DATA::GetData().fontSmall);
+  SetDefRowHeight(kTotalsHeight);
+  SetNumberRows(1, FALSE);
+  SetVirtualFill(1);
+}
+
+int COPBTailBaseGrid::OnCanViewMove(int, LONG oldRow, int, LONG newRow) { return oldRow == newRow; }
+
+void COPBTailBaseGrid::SetupColumns(COptionBaseGrid& legs) {
+  const int count = legs.GetNumberCols() + 1;
+  SetNumberCols(count, FALSE);
+  for (int c = 0; c < count; ++c) {
+    QuickSetBorder(c, 0, UG_BDR_TTHIN | UG_BDR_RTHIN | UG_BDR_BTHIN);
+    QuickSetBackColor(c, 0, kTotalsColour);
+    QuickSetAlignment(c, 0, kRight);
+    if (c < count - 1) SetColWidth(c, legs.GetColWidth(c));
+  }
+  QuickSetText(0, 0, ConvertStringTable(legs.m_strItemNames, 29));
+  QuickSetAlignment(0, 0, kCentre);
+  LockColumns(3 < count ? 3 : count);
+}
+
+void COPBTailBaseGrid::SyncColumns(COptionBaseGrid& legs, const RECT& rect) {
+  const int count = GetNumberCols();
+  for (int c = 0; c + 1 < count; ++c) SetColWidth(c, legs.GetColWidth(c));
+  if (count > 0) SetColWidth(count - 1, rect.right - rect.left);
+  SetLeftCol(legs.GetLeftCol());
+  RedrawRow(0);
+}
+
+void COPBTailBaseGrid::ResetTotals(COptionBaseGrid& legs) {
+  m_dNetPremium = m_dAverageIV = m_dValueTotal = 0;
+  for (long long& g : m_nGreeks) g = 0;
+  for (int id : {OPT_COL_QTY, OPT_COL_VALUE, OPT_COL_IV, OPT_COL_DELTA, OPT_COL_GAMMA, OPT_COL_THETA, OPT_COL_VEGA,
+                 OPT_COL_RHO}) {
+    const int at = legs.PositionOf(id);
+    if (at < 3) continue;
+    QuickSetText(at, 0, "");
+    RedrawCell(at, 0);
+  }
+}
+
+void COPBTailBaseGrid::AddLegTotals(int bChecked, double dValue, const long long* pGreeks) {
+  if (!bChecked) return;
+  if (!IsEmptyValue(dValue)) m_dValueTotal += dValue;
+  for (int i = 0; i < 5; ++i) m_nGreeks[i] += pGreeks[i];
+}
+
+void COPBTailBaseGrid::RemoveLegTotals(int bChecked, double dValue, const long long* pGreeks) {
+  if (!bChecked) return;
+  if (!IsEmptyValue(dValue)) m_dValueTotal -= dValue;
+  for (int i = 0; i < 5; ++i) m_nGreeks[i] -= pGreeks[i];
+}
+
+void COPBTailBaseGrid::AddLegPremium(COptionBaseGrid& legs, int bChecked, double a, int nSide, double w, double v,
+                                     double n) {
+  if (!bChecked) return;
+  m_dNetPremium += nSide ? a : -a;
+  if (n == 0 && w != 0)
+    m_dAverageIV = v / w;
+  else if (n != 0 && n + w != 0)
+    m_dAverageIV = (v + n * m_dAverageIV) / (n + w);
+  else
+    m_dAverageIV = 0;
+  ShowPremiumAndIV(legs, 1, m_dNetPremium, m_dAverageIV);
+}
+
+void COPBTailBaseGrid::RemoveLegPremium(COptionBaseGrid& legs, int bChecked, double a, int nSide, double w, double v,
+                                        double n) {
+  if (!bChecked) return;
+  m_dNetPremium -= nSide ? a : -a;
+  m_dAverageIV = n != 0 && n != w ? (n * m_dAverageIV - v) / (n - w) : 0;
+  ShowPremiumAndIV(legs, 1, m_dNetPremium, m_dAverageIV);
+}
+
+void COPBTailBaseGrid::ShowPremiumAndIV(COptionBaseGrid& legs, int bValid, double dNetPremium, double dAverageIV) {
+  m_dNetPremium = dNetPremium;
+  m_dAverageIV = dAverageIV;
+  if (!bValid) return;
+  const int qty = legs.PositionOf(OPT_COL_QTY);
+  if (qty >= 3) {
+    QuickSetText(qty, 0, ConvertDoubleToString(dNetPremium, 2, 1));
+    RedrawCell(qty, 0);
+  }
+  const int iv = legs.PositionOf(OPT_COL_IV);
+  if (iv >= 3) {
+    QuickSetText(iv, 0, "(" + ConvertDoubleToString(dAverageIV, 2, 1) + ")");
+    RedrawCell(iv, 0);
+  }
+}
+
+void COPBTailBaseGrid::DrawTotals(COptionBaseGrid& legs) {
+  const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
+  for (int c = 0; c < legs.GetNumberCols(); ++c) {
+    const int id = legs.IdAt(c);
+    if (id == OPT_COL_VALUE) {
+      const double v = std::round(m_dValueTotal * 100) / 100;
+      QuickSetTextColor(c, 0, v > 0 ? kit.clrTextUp : v < 0 ? kit.clrTextDown : kit.clrTextSteady);
+      QuickSetText(c, 0, ConvertDoubleToString(m_dValueTotal, 1, 1));
+    } else if (id >= OPT_COL_DELTA && id <= OPT_COL_RHO) {
+      QuickSetText(c, 0, ConvertDoubleToString(static_cast<double>(m_nGreeks[id - OPT_COL_DELTA]) / 10000.0, 4, 1));
+    } else {
+      continue;
+    }
+    RedrawCell(c, 0);
+  }
+}
+
 BEGIN_MESSAGE_MAP(COptionBaseGrid, CTablekitCtrl2)
   ON_WM_DESTROY()
   ON_MESSAGE(WM_OPT_HEADING_MENU, &COptionBaseGrid::OnHeadingMenu)
@@ -97,7 +229,10 @@ COptionBaseGrid::COptionBaseGrid() {
     m_dInterest = static_cast<double>(frame->SendMessage(WM_TIV_GET_CD_INTEREST)) / 1000.0;
 }
 
-COptionBaseGrid::~COptionBaseGrid() { delete m_pContextMenu; }
+COptionBaseGrid::~COptionBaseGrid() {
+  delete m_pTotals;
+  delete m_pContextMenu;
+}
 
 CString COptionBaseGrid::SideName(int nSide) const {
   CString name;
@@ -162,6 +297,7 @@ void COptionBaseGrid::HeaderSetting() {
   if (side >= 0 && m_nArrowType >= 0) QuickSetCellType(side, -1, m_nArrowType);
   const int price = PositionOf(OPT_COL_PRICE);
   if (price >= 3 && m_nArrowType >= 0) QuickSetCellType(price, -1, m_nArrowType);
+  if (m_pTotals != nullptr && m_pTotals->GetSafeHwnd() != nullptr) m_pTotals->SetupColumns(*this);
   AdjustComponentSizes();
 }
 
@@ -183,8 +319,38 @@ void COptionBaseGrid::OnSetup() {
   SetUserSizingMode(1);
   SetNumberRows(0, FALSE);
   m_numEdit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 0);
+  m_pTotals = new optdesk::COPBTailBaseGrid;
+  if (!m_pTotals->CreateGrid(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kTotalsId)) {
+    delete m_pTotals;
+    m_pTotals = nullptr;
+  }
   EnableCellOverLap(FALSE);
   AdjustComponentSizes();
+}
+
+void COptionBaseGrid::OnAdjustComponentSizes(RECT* grid, RECT* topHdg, RECT* sideHdg, RECT* corner, RECT* vScroll,
+                                             RECT* hScroll, RECT* tabs) {
+  if (m_pTotals != nullptr && m_pTotals->GetSafeHwnd() != nullptr) {
+    CRect client;
+    GetClientRect(&client);
+    const CRect row(0, client.bottom - kTotalsHeight, client.right, client.bottom);
+    for (RECT* r : {grid, sideHdg, vScroll})
+      if (r != nullptr) r->bottom -= kTotalsHeight;
+    for (RECT* r : {hScroll, tabs})
+      if (r != nullptr) ::OffsetRect(r, 0, -kTotalsHeight);
+    m_GI->m_gridHeight = std::max(0, m_GI->m_gridHeight - kTotalsHeight);
+    m_pTotals->MoveWindow(row);
+    m_pTotals->SyncColumns(*this, row);
+  }
+  CTablekitCtrl2::OnAdjustComponentSizes(grid, topHdg, sideHdg, corner, vScroll, hScroll, tabs);
+}
+
+void COptionBaseGrid::OnLeftColChange(int oldCol, int newCol) {
+  CTablekitCtrl2::OnLeftColChange(oldCol, newCol);
+  if (m_pTotals != nullptr && m_pTotals->GetSafeHwnd() != nullptr) {
+    m_pTotals->SetLeftCol(newCol);
+    m_pTotals->RedrawAll();
+  }
 }
 
 OPT_LEG_ROW* COptionBaseGrid::RowRecord(LONG row) {
@@ -208,12 +374,17 @@ void COptionBaseGrid::ResetRows() {
 }
 
 void COptionBaseGrid::ReloadItems() {
+  if (m_pTotals != nullptr) m_pTotals->ResetTotals(*this);
+  m_dCheckedOptionQty = m_dTotalOptionQty = 0;
   ResetRows();
   m_nChecked = m_nLegs = 0;
   m_bQuotesLoaded = 0;
   if (m_pMain == nullptr) return;
   CPtrArray& legs = m_pMain->GetLegList();
-  if (legs.GetSize() > 0) {
+  if (legs.GetSize() == 0) {
+    SendRealtimeRegistration(m_arrRegistered, 0);
+    m_arrRegistered.RemoveAll();
+  } else {
     SetNumberRows(static_cast<LONG>(legs.GetSize()), FALSE);
     LONG row = 0;
     for (INT_PTR i = 0; i < legs.GetSize(); ++i) {
@@ -389,8 +560,10 @@ int COptionBaseGrid::OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, 
         if (rec == nullptr || rec->pLeg == nullptr || rec->pLeg->pCode == nullptr || rec->legStatus == -1 ||
             rec->pLeg->pCode->cInstKind == '5' || rec->pLeg->bCheck == v)
           continue;
+        const Contribution before = ContributionOf(r);
         rec->pLeg->bCheck = static_cast<BYTE>(v);
         QuickSetNumber(col, r, v);
+        MoveContribution(before, ContributionOf(r));
         m_nChecked += v ? 1 : -1;
         ++changed;
       }
@@ -417,7 +590,9 @@ int COptionBaseGrid::OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, 
     }
     m_nEditRow = row;
     if (rec->pLeg->bCheck != v) m_nChecked += v ? 1 : -1;
+    const Contribution before = ContributionOf(row);
     rec->pLeg->bCheck = static_cast<BYTE>(v);
+    MoveContribution(before, ContributionOf(row));
     const int told = NotifyMainWnd(0, row);
     if (v && told == 0) return 1;
     UpdateCheckHeader();
@@ -440,9 +615,14 @@ int COptionBaseGrid::OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, 
                                                                 : CString(QuickGetText(col, row));
       const int side = chosen == SideName(1) ? 1 : 0;
       if (side != rec->pLeg->bSide) {
+        const Contribution before = ContributionOf(row);
         rec->pLeg->bSide = static_cast<BYTE>(side);
+        CalcRowPnL(row, rec);
         NotifyMainWnd(1, row);
         FillRow(row);
+        CalcRowValuation(rec, row);
+        if (static_cast<size_t>(row) < m_rowIV.size()) m_rowIV[static_cast<size_t>(row)] = rec->dIV;
+        MoveContribution(before, ContributionOf(row));
         RedrawRow(row);
       }
       return 1;
@@ -561,8 +741,11 @@ int COptionBaseGrid::ApplyBatchCommand(UINT nCommand) {
     if (leg.bSide == side && leg.dPrice == price) continue;
     ++changed;
     FillRow(row);
+    CalcRowPnL(row, rec);
+    if (leg.bSide != side) CalcRowValuation(rec, row);
     NotifyMainWnd(1, row);
   }
+  if (changed > 0) RecalcAllRows(0);
   if (m_pMain != nullptr) m_pMain->LockChart(0);
   return changed > 0 ? 1 : 0;
 }
@@ -628,17 +811,23 @@ int COptionBaseGrid::OnEditFinish(int col, LONG row, CWnd*, LPCSTR text, BOOL ca
   m_numEdit.Get9mode(digits);
   const long value = std::atol(digits);
   OPT_JONGINFO& leg = *rec->pLeg;
+  const Contribution before = ContributionOf(row);
   if (id == OPT_COL_QTY) {
     if (value == leg.nQty) return TRUE;
     leg.nQty = static_cast<int>(value);
     FillRow(row);
+    CalcRowPnL(row, rec);
     NotifyMainWnd(2, row);
+    CalcRowValuation(rec, row);
+    if (static_cast<size_t>(row) < m_rowIV.size()) m_rowIV[static_cast<size_t>(row)] = rec->dIV;
   } else if (id == OPT_COL_PRICE) {
     if (static_cast<double>(value) == leg.dPrice) return TRUE;
     leg.dPrice = static_cast<double>(value);
     FillRow(row);
+    CalcRowPnL(row, rec);
     NotifyMainWnd(3, row);
   }
+  MoveContribution(before, ContributionOf(row));
   MoveAfterEdit(col, row);
   return TRUE;
 }
@@ -707,6 +896,7 @@ void COptionBaseGrid::ApplyQuoteSnapshot(CODE_TABLE* pCode, const TR1110_ROW& e)
     r->dLow = FieldNumber(e.szLow, sizeof e.szLow);
     r->dAmount = FieldNumber(e.szAmount, sizeof e.szAmount);
     r->dOpenInterest = FieldNumber(e.szOpenInterest, sizeof e.szOpenInterest);
+    r->dOIChange = -1;
     if (r->pLeg->dPrice == 0) r->pLeg->dPrice = r->dPrice * optdesk::PriceScale(pCode);
     FillRow(row);
   }
@@ -721,18 +911,327 @@ void COptionBaseGrid::ApplyQuoteSnapshot(CODE_TABLE* pCode, const TR1110_ROW& e)
 }
 
 void COptionBaseGrid::OnQuotesLoaded() {
+  RecalcAllRows(0);
   m_bQuotesLoaded = 1;
-  RedrawAll();
-  if (m_pMain == nullptr) return;
-  m_pMain->AddSiseData(&m_pMain->GetSiseList(), 0);
-  m_pMain->AddProfitChartItem();
+  if (m_pMain != nullptr) {
+    m_pMain->AddSiseData(&m_pMain->GetSiseList(), 0);
+    m_pMain->AddProfitChartItem();
+  }
+  UpdateRealtimeRegistration();
 }
 
-int COptionBaseGrid::RcvAutoUpdateData(LONG, BYTE*) { return 1; }
 
 void COptionBaseGrid::OnDestroy() {
   delete m_pContextMenu;
   m_pContextMenu = nullptr;
   ResetRows();
+  UpdateRealtimeRegistration();
+  // No registration of this receiver outlives it.
+  if (CWnd* frame = AfxGetMainWnd())
+    frame->SendMessage(WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(this)), 0);
+  if (m_pTotals != nullptr && m_pTotals->GetSafeHwnd() != nullptr) m_pTotals->DestroyWindow();
   CTablekitCtrl2::OnDestroy();
+}
+
+// ---- Valuation -----------------------------------------------------------------------------
+
+int COptionBaseGrid::CalcRowValuation(OPT_LEG_ROW* pRow, LONG row) {
+  if (pRow == nullptr || pRow->pLeg == nullptr || pRow->pLeg->pCode == nullptr || pRow->pLeg->pUnderlying == nullptr ||
+      pRow->legStatus < 0)
+    return 0;
+  const OPT_JONGINFO& leg = *pRow->pLeg;
+  CODE_TABLE* code = leg.pCode;
+  if (code->cInstKind == '7') return 0;
+  const OPT_UNDERLYING_INFO& u = *leg.pUnderlying;
+  if (code->cInstKind == '4') {
+    const OPT_UNDERLYING_INFO* info = m_pGridWnd != nullptr ? m_pGridWnd->GetUnderlyingInfo() : nullptr;
+    pRow->dDelta = info != nullptr && info->pUnderlying != nullptr ? CCodeTableMan::GetMultipleByUnderlying(info->pUnderlying)
+                                                                   : 1.0;
+    pRow->dGamma = pRow->dTheta = pRow->dVega = pRow->dRho = 0;
+    pRow->dTheory = pRow->dPrice;
+    pRow->dIV = 0;
+  } else {
+    DERIVATIVE_PRICING_INPUT_VALUES in;
+    in.nOptKind = CDerivativePricingingLib::GetOptKind(code->szExchangeId);
+    in.chMarketKind = code->cInstKind;
+    in.nCallPut = code->cOptionType == '1' ? DERIVATIVE_CALL : DERIVATIVE_PUT;
+    in.dUnderlyingPrice = u.dPrice;
+    in.dStrikePrice = code->dStrikePrice;
+    char days[5] = {};
+    std::memcpy(days, code->szDaysLeft, 4);
+    in.nRemainDays = std::atoi(days);
+    in.dRiskFreeRate = m_dInterest / 100000.0;
+    std::memset(in.szCode, ' ', sizeof in.szCode);
+    std::memcpy(in.szCode, code->szCode, ::strnlen(code->szCode, sizeof code->szCode));
+    pRow->dIV = m_pricing.GetIV(pRow->dPrice, &in);
+    const int source = m_pCondition != nullptr ? m_pCondition->ConChange : 0;
+    in.dVolatility = source == 1   ? (m_pCondition->ConPer / 100.0)
+                     : source == 2 ? pRow->dIV
+                                   : u.dHistoricalVolatility;
+    m_pricing.GetGreeks(&in, pRow->dDelta, pRow->dGamma, pRow->dTheta, pRow->dVega, pRow->dRho);
+    pRow->dTheory = m_pricing.GetTheoreticalPrice(&in);
+    pRow->dIntrinsic = CDerivativePricingingLib::GetIntrinsicValue(in.nCallPut, u.dPrice, code->dStrikePrice, 1.0);
+    pRow->dTimeValue =
+        CDerivativePricingingLib::GetTimeValue(in.nCallPut, pRow->dPrice, u.dPrice, code->dStrikePrice, 1.0);
+  }
+  const double sign = leg.bSide ? -1.0 : 1.0;
+  for (double* g : {&pRow->dDelta, &pRow->dGamma, &pRow->dTheta, &pRow->dVega, &pRow->dRho})
+    if (!IsEmptyValue(*g)) *g *= leg.nQty * sign;
+  for (int col = 0; col < GetNumberCols(); ++col) {
+    const int id = IdAt(col);
+    if (id == OPT_COL_IV || (id >= OPT_COL_DELTA && id <= OPT_COL_TIMEVALUE)) FillCell(col, row, *pRow);
+  }
+  CalcRowPnL(row, pRow);
+  return 1;
+}
+
+void COptionBaseGrid::CalcRowPnL(LONG row, OPT_LEG_ROW* pRow) {
+  if (pRow == nullptr || pRow->pLeg == nullptr || pRow->pLeg->pCode == nullptr || pRow->legStatus < 0) return;
+  const OPT_JONGINFO& leg = *pRow->pLeg;
+  const CODE_TABLE* code = leg.pCode;
+  if (code->cInstKind == '5') return;
+  double value = 0;
+  if (code->cInstKind == '4' || code->cInstKind == '6' || code->cInstKind == '7') {
+    const double entry = CalcDoubleValidNumber(std::round(leg.dPrice) / optdesk::PriceScale(code));
+    value = (CalcDoubleValidNumber(pRow->dPrice) - entry) * leg.nQty * (leg.bSide ? -1 : 1);
+  } else {
+    // Other kinds come back only from an archive: valued like the rest, without greeks.
+    value = (pRow->dPrice - leg.dPrice / optdesk::PriceScale(code)) * leg.nQty * (leg.bSide ? -1 : 1);
+  }
+  if (code->nMultiplier != 0) value *= code->nMultiplier;
+  pRow->dValue = value;
+  const int at = PositionOf(OPT_COL_VALUE);
+  if (at >= 0) {
+    FillCell(at, row, *pRow);
+    RedrawCell(at, row);
+  }
+}
+
+COptionBaseGrid::Contribution COptionBaseGrid::ContributionOf(LONG row) {
+  Contribution c{};
+  OPT_LEG_ROW* r = RowRecord(row);
+  if (r == nullptr || r->pLeg == nullptr || r->pLeg->pCode == nullptr) return c;
+  const OPT_JONGINFO& leg = *r->pLeg;
+  const bool option = leg.pCode->cInstKind == '6' || leg.pCode->cInstKind == '7';
+  c.bChecked = leg.bCheck;
+  c.dValue = r->dValue;
+  const double g[5] = {r->dDelta, r->dGamma, r->dTheta, r->dVega, r->dRho};
+  for (int i = 0; i < 5; ++i) c.greeks[i] = optdesk::RoundedGreek(g[i]);
+  c.dAmount = leg.dPrice / optdesk::PriceScale(leg.pCode) * leg.nQty;
+  c.nSide = leg.bSide;
+  c.dWeight = option ? leg.nQty : 0;
+  c.dIV = IsEmptyValue(r->dIV) ? 0 : r->dIV;
+  return c;
+}
+
+void COptionBaseGrid::MoveContribution(const Contribution& before, const Contribution& after) {
+  if (m_pTotals == nullptr) return;
+  m_pTotals->RemoveLegTotals(before.bChecked, before.dValue, before.greeks);
+  m_pTotals->AddLegTotals(after.bChecked, after.dValue, after.greeks);
+  m_pTotals->RemoveLegPremium(*this, before.bChecked, before.dAmount, before.nSide, before.dWeight,
+                              before.dWeight * before.dIV, m_dCheckedOptionQty);
+  if (before.bChecked) m_dCheckedOptionQty -= before.dWeight;
+  m_pTotals->AddLegPremium(*this, after.bChecked, after.dAmount, after.nSide, after.dWeight, after.dWeight * after.dIV,
+                           m_dCheckedOptionQty);
+  if (after.bChecked) m_dCheckedOptionQty += after.dWeight;
+  m_pTotals->DrawTotals(*this);
+}
+
+void COptionBaseGrid::FlashRow(LONG row) {
+  OPT_LEG_ROW* r = RowRecord(row);
+  if (r == nullptr) return;
+  r->bFlash = 1;
+  for (int c = 0; c < GetNumberCols(); ++c) QuickSetBackColor(c, row, kFlashColour);
+  RedrawRow(row);
+}
+
+void COptionBaseGrid::ResetAutoSelectBar() {
+  for (LONG row = 0; row < GetNumberRows(); ++row) {
+    OPT_LEG_ROW* r = RowRecord(row);
+    if (r == nullptr || r->bFlash != 1) continue;
+    for (int c = 0; c < GetNumberCols(); ++c) QuickSetBackColor(c, row, RGB(255, 255, 255));
+    r->bFlash = 0;
+    RedrawRow(row);
+  }
+}
+
+void COptionBaseGrid::RecalcAllRows(int bFlash) {
+  if (m_pTotals != nullptr) m_pTotals->ResetTotals(*this);
+  m_rowIV.assign(static_cast<size_t>(GetNumberRows()), 0.0);
+  m_dCheckedOptionQty = m_dTotalOptionQty = 0;
+  double checkedQtyIV = 0, buy = 0, sell = 0;
+  for (LONG row = 0; row < GetNumberRows(); ++row) {
+    OPT_LEG_ROW* r = RowRecord(row);
+    if (r == nullptr || r->pLeg == nullptr || r->pLeg->pCode == nullptr) continue;
+    const OPT_JONGINFO& leg = *r->pLeg;
+    if (CalcRowValuation(r, row))
+      RedrawRow(row);
+    else if (leg.pCode->cInstKind == '1' || leg.pCode->cInstKind == '2')
+      CalcRowPnL(row, r);
+    m_rowIV[static_cast<size_t>(row)] = IsEmptyValue(r->dIV) ? 0 : r->dIV;
+    const Contribution c = ContributionOf(row);
+    if (m_pTotals != nullptr) {
+      m_pTotals->AddLegTotals(c.bChecked, c.dValue, c.greeks);
+      if (c.dWeight != 0) {
+        m_dTotalOptionQty += c.dWeight;
+        if (c.bChecked) {
+          checkedQtyIV += c.dWeight * c.dIV;
+          m_dCheckedOptionQty += c.dWeight;
+        }
+      }
+      if (c.bChecked) (c.nSide ? sell : buy) += c.dAmount;
+    }
+    if (bFlash) FlashRow(row);
+  }
+  if (m_pTotals != nullptr) {
+    m_pTotals->ShowPremiumAndIV(*this, 1, sell - buy, m_dCheckedOptionQty != 0 ? checkedQtyIV / m_dCheckedOptionQty : 0);
+    m_pTotals->DrawTotals(*this);
+  }
+  if (bFlash)
+    SetListUpdateTimer(1000);
+  else
+    RedrawAll();
+}
+
+int COptionBaseGrid::GetCheckedIVRange(int& nAverage, int& nLowest, int& nHighest) {
+  int count = 0;
+  double sum = 0, low = 0, high = 0;
+  for (LONG row = 0; row < GetNumberRows(); ++row) {
+    OPT_LEG_ROW* r = RowRecord(row);
+    if (r == nullptr || r->pLeg == nullptr || !r->pLeg->bCheck) continue;
+    const double iv = IsEmptyValue(r->dIV) ? 0 : r->dIV;
+    if (count == 0 || iv < low) low = iv;
+    if (count == 0 || iv > high) high = iv;
+    sum += iv;
+    ++count;
+  }
+  if (count == 0) return 0;
+  nAverage = static_cast<int>(sum / count * 100);
+  nLowest = static_cast<int>(low * 100);
+  nHighest = static_cast<int>(high * 100);
+  return 1;
+}
+
+// ---- Real time -----------------------------------------------------------------------------
+
+void COptionBaseGrid::CollectCodes(CPtrArray& codes) {
+  auto add = [&codes](CODE_TABLE* pCode) {
+    if (pCode == nullptr) return;
+    for (INT_PTR i = 0; i < codes.GetSize(); ++i)
+      if (codes[i] == pCode) return;
+    codes.Add(pCode);
+  };
+  if (m_pGridWnd != nullptr && m_pGridWnd->GetUnderlyingInfo() != nullptr)
+    add(m_pGridWnd->GetUnderlyingInfo()->pUnderlying);
+  for (LONG row = 0; row < GetNumberRows(); ++row)
+    if (OPT_LEG_ROW* r = RowRecord(row); r != nullptr && r->pLeg != nullptr) add(r->pLeg->pCode);
+}
+
+void COptionBaseGrid::SendRealtimeRegistration(const CPtrArray& codes, int bRegister) {
+  if (codes.GetSize() == 0) return;
+  std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(codes.GetSize()));
+  for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+    const auto* pCode = static_cast<const CODE_TABLE*>(codes[i]);
+    AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
+    std::memset(&e, 0, sizeof e);
+    std::memcpy(e.szCode, pCode->szCode, ::strnlen(pCode->szCode, sizeof pCode->szCode));
+    std::memcpy(e.szExchange, pCode->szExchangeId, ::strnlen(pCode->szExchangeId, sizeof e.szExchange));
+    e.cCodeKind = ' ';
+    e.nFieldMask = 3;
+  }
+  AUTOUPDATE_REQUEST request{};
+  request.nLead1 = 1;
+  request.nLead2 = 0;
+  request.cLead = 'N';
+  request.nMode = bRegister ? 1 : 0;
+  request.nCount = static_cast<int>(entries.size());
+  request.pSetInfo = entries.data();
+  if (CWnd* frame = AfxGetMainWnd())
+    frame->SendMessage(WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(this)),
+                       reinterpret_cast<LPARAM>(&request));
+}
+
+void COptionBaseGrid::UpdateRealtimeRegistration() {
+  CPtrArray now;
+  CollectCodes(now);
+  auto contains = [](const CPtrArray& list, void* p) {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+      if (list[i] == p) return true;
+    return false;
+  };
+  CPtrArray dropped, added;
+  for (INT_PTR i = 0; i < m_arrRegistered.GetSize(); ++i)
+    if (!contains(now, m_arrRegistered[i])) dropped.Add(m_arrRegistered[i]);
+  for (INT_PTR i = 0; i < now.GetSize(); ++i)
+    if (!contains(m_arrRegistered, now[i])) added.Add(now[i]);
+  m_arrRegistered.Copy(now);
+  SendRealtimeRegistration(dropped, 0);
+  SendRealtimeRegistration(added, 1);
+}
+
+int COptionBaseGrid::RcvAutoUpdateData(LONG, BYTE* pData) {
+  const auto* head = reinterpret_cast<const RT_PUSH*>(pData);
+  if (head == nullptr || head->nReserved != 0) return 0;
+  if (head->nKind != TIV_PUSH_TICK && head->nKind != TIV_PUSH_FIRST_TICK) return 1;
+  const auto* quote = reinterpret_cast<const RT_TICK*>(head->pData);
+  if (quote == nullptr || quote->pCodeTable == nullptr) return 0;
+  int changed = 0;
+  const OPT_UNDERLYING_INFO* info = m_pGridWnd != nullptr ? m_pGridWnd->GetUnderlyingInfo() : nullptr;
+  if (info != nullptr && quote->pCodeTable == info->pUnderlying)
+    changed = m_pGridWnd->SetUnderlyingPrice(gateway::FieldNumber(quote->szPrice, sizeof quote->szPrice));
+  OnRealtimeQuote(*quote, changed);
+  if (changed) RecalcAllRows(1);
+  return 1;
+}
+
+void COptionBaseGrid::OnRealtimeQuote(const RT_TICK& q, int bUnderlyingChanged) {
+  using gateway::FieldNumber;
+  if (m_pMain == nullptr || !m_bQuotesLoaded || m_arrRegistered.GetSize() == 0 || q.pCodeTable == nullptr) return;
+  bool first = true;
+  for (LONG row = 0; row < GetNumberRows(); ++row) {
+    OPT_LEG_ROW* r = RowRecord(row);
+    if (r == nullptr || r->pLeg == nullptr || r->pLeg->pCode != q.pCodeTable) continue;
+    if (first) {
+      first = false;
+      auto* quote = new OPT_SISE_DATA;
+      std::memcpy(quote->szCode, q.pCodeTable->szCode, sizeof quote->szCode);
+      quote->dPrice = FieldNumber(q.szPrice, sizeof q.szPrice);
+      quote->dAsk = FieldNumber(q.szAsk1, sizeof q.szAsk1);
+      quote->dBid = FieldNumber(q.szBid1, sizeof q.szBid1);
+      if (!m_pMain->AddAutoSiseData(quote)) delete quote;
+    }
+    const Contribution before = ContributionOf(row);
+    const double previous = r->dPrice;
+    r->cSign = q.cSign;
+    r->dChange = FieldNumber(q.szChange, sizeof q.szChange);
+    r->dRate = FieldNumber(q.szRate, sizeof q.szRate);
+    r->dPrice = FieldNumber(q.szPrice, sizeof q.szPrice);
+    r->dOpen = FieldNumber(q.szOpen, sizeof q.szOpen);
+    r->dHigh = FieldNumber(q.szHigh, sizeof q.szHigh);
+    r->dLow = FieldNumber(q.szLow, sizeof q.szLow);
+    r->dTradeVolume = FieldNumber(q.szVolume, sizeof q.szVolume);
+    r->dAmount = FieldNumber(q.szTurnover, sizeof q.szTurnover);
+    r->dVolume = FieldNumber(q.szTickVolume, sizeof q.szTickVolume);
+    r->dOpenInterest = FieldNumber(q.szOpenInt, sizeof q.szOpenInt);
+    r->dOIChange = FieldNumber(q.szOpenIntChange, sizeof q.szOpenIntChange);
+    r->dBid = FieldNumber(q.szBid1, sizeof q.szBid1);
+    r->dBidQty = FieldNumber(q.szBidVol1, sizeof q.szBidVol1);
+    r->dAsk = FieldNumber(q.szAsk1, sizeof q.szAsk1);
+    r->dAskQty = FieldNumber(q.szAskVol1, sizeof q.szAskVol1);
+    FillRow(row);
+    if (!bUnderlyingChanged) {
+      r->legStatus = 1;
+      r->bPriceChanged = r->dPrice != previous;
+      CalcRowValuation(r, row);
+      if (static_cast<size_t>(row) < m_rowIV.size()) m_rowIV[static_cast<size_t>(row)] = r->dIV;
+      CalcRowPnL(row, r);
+      MoveContribution(before, ContributionOf(row));
+      r->bPriceChanged = 0;
+    }
+    if (r->bFlash == 0) FlashRow(row);
+    r->bFlash = 1;
+    SetListUpdateTimer(1000);
+  }
+  if (m_pTotals != nullptr) m_pTotals->DrawTotals(*this);
+  m_pMain->AddSiseData(&m_pMain->GetSiseList(), 1);
 }

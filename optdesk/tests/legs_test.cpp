@@ -1,11 +1,14 @@
 // The leg grid window and the leg grid on the small instrument set: the admission rule
 // and the shared underlying, the history and quote requests and their replies, the list
 // changes, the archive, the basket frames, the button bar and the column layout.
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "basekit/window_messages.h"
 #include "gateway/orderrecords.h"
+#include "gateway/rtregister.h"
 #include "gateway/quoterecords.h"
 #include "odtest.h"
 #include "optdesk/leggrid.h"
@@ -91,6 +94,15 @@ class LegsTest : public OptdeskTest {
     CTestLegWnd::s_dialogs = 0;
     CTestLegWnd::s_chosen = nullptr;
     g_told.clear();
+    Frame().Answer(WM_TIV_GET_CD_INTEREST, [](WPARAM, LPARAM) -> LRESULT { return 3500000; });
+    Frame().Answer(WM_TIV_REGISTER_REALTIME, [this](WPARAM, LPARAM lParam) -> LRESULT {
+      if (const auto* q = reinterpret_cast<const AUTOUPDATE_REQUEST*>(lParam))
+        for (int i = 0; i < q->nCount; ++i)
+          registrations_.push_back((q->nMode == 1 ? "+" : "-") + std::string(q->pSetInfo[i].szCode));
+      else
+        registrations_.push_back("clear");
+      return 1;
+    });
     Frame().Answer(WM_TIV_REQUEST_DATA, [this](WPARAM, LPARAM lParam) -> LRESULT {
       const auto* r = reinterpret_cast<const DATA_REQRECORD*>(lParam);
       const auto* in = static_cast<const char*>(r->pInData);
@@ -163,6 +175,7 @@ class LegsTest : public OptdeskTest {
   OPT_JONGINFO* Leg(int i) { return static_cast<OPT_JONGINFO*>(main_->GetLegList()[i]); }
 
   std::vector<Request> requests_;
+  std::vector<std::string> registrations_;
   CLegMainWnd* main_ = nullptr;
   COptionGridWnd* wnd_ = nullptr;
   COptionBaseGrid* grid_ = nullptr;
@@ -691,6 +704,213 @@ TEST_F(LegGridTest, SpreadsheetRangeTakesTheHeadingAndTheNames) {
   EXPECT_EQ(r1, grid_->GetNumberRows());
   EXPECT_EQ(std::string(grid_->ExcelText(0, 0).GetString()), CString(Code("cu2702C70000")->szName).Trim().GetString());
   EXPECT_EQ(std::string(grid_->ExcelText(0, -1).GetString()), "品种名");
+}
+
+// ---- Valuation, totals and real time --------------------------------------------------------
+
+class ValuationTest : public LegGridTest {
+ protected:
+  void SetUp() override {
+    LegGridTest::SetUp();
+    if (HasFatalFailure()) return;
+    Reply(1140, History("cu2702", 3, 3));  // the underlying at 70000
+    Quote();
+    totals_ = grid_->GetTotalsRow();
+    ASSERT_NE(totals_, nullptr);
+  }
+  // The input the grid builds for an option row, built here from the record.
+  DERIVATIVE_PRICING_INPUT_VALUES Input(CODE_TABLE* c, double underlying) {
+    DERIVATIVE_PRICING_INPUT_VALUES in;
+    in.nOptKind = CDerivativePricingingLib::GetOptKind(c->szExchangeId);
+    in.chMarketKind = c->cInstKind;
+    in.nCallPut = c->cOptionType == '1' ? DERIVATIVE_CALL : DERIVATIVE_PUT;
+    in.dUnderlyingPrice = underlying;
+    in.dStrikePrice = c->dStrikePrice;
+    in.nRemainDays = std::atoi(std::string(c->szDaysLeft, ::strnlen(c->szDaysLeft, 4)).c_str());
+    in.dRiskFreeRate = 0.035;
+    std::memset(in.szCode, ' ', sizeof in.szCode);
+    std::memcpy(in.szCode, c->szCode, ::strnlen(c->szCode, 31));
+    return in;
+  }
+  struct Totals {
+    double value;
+    long long greeks[5];
+    double premium, iv;
+    bool operator==(const Totals& o) const {
+      return value == o.value && std::equal(greeks, greeks + 5, o.greeks) && premium == o.premium && iv == o.iv;
+    }
+  };
+  Totals Now() const {
+    Totals t{totals_->m_dValueTotal, {}, totals_->m_dNetPremium, totals_->m_dAverageIV};
+    std::copy(totals_->m_nGreeks, totals_->m_nGreeks + 5, t.greeks);
+    return t;
+  }
+  void Push(const char* code, double price, int kind = TIV_PUSH_TICK) {
+    RT_TICK t;
+    std::memset(&t, ' ', sizeof t);
+    auto put = [](char* f, size_t n, const std::string& text) { std::memcpy(f, text.data(), std::min(n, text.size())); };
+    put(t.szCode, sizeof t.szCode, code);
+    put(t.szPrice, sizeof t.szPrice, std::to_string(price));
+    put(t.szAsk1, sizeof t.szAsk1, std::to_string(price + 1));
+    put(t.szBid1, sizeof t.szBid1, std::to_string(price - 1));
+    t.cSign = '2';
+    t.pCodeTable = Code(code);
+    RT_PUSH head{1, 0, 0, kind, reinterpret_cast<BYTE*>(&t), 0};
+    static_cast<CIFAutoCommRcv*>(grid_)->RcvAutoUpdateData(16 + static_cast<LONG>(sizeof t), reinterpret_cast<BYTE*>(&head));
+  }
+  optdesk::COPBTailBaseGrid* totals_ = nullptr;
+};
+
+TEST_F(ValuationTest, OptionRowsFollowTheVolatilitySourceSideAndQuantity) {
+  CODE_TABLE* call = Code("cu2702C70000");
+  struct Case {
+    int source;
+    int side, qty;
+  };
+  for (const Case& c : {Case{0, 0, 1}, Case{1, 1, 2}, Case{2, 0, 3}, Case{1, 0, 1}}) {
+    main_->GetCondition().ConChange = c.source;
+    main_->GetCondition().ConPer = 2550;
+    Leg(0)->bSide = static_cast<BYTE>(c.side);
+    Leg(0)->nQty = c.qty;
+    grid_->RecalcAllRows(0);
+    const OPT_LEG_ROW& r = *grid_->RowRecord(0);
+    CDerivativePricingingLib lib;
+    DERIVATIVE_PRICING_INPUT_VALUES in = Input(call, 70000);
+    const double iv = lib.GetIV(520, &in);
+    in.dVolatility = c.source == 0 ? wnd_->GetUnderlyingInfo()->dHistoricalVolatility : c.source == 1 ? 25.5 : iv;
+    double d, g, t, v, rho;
+    lib.GetGreeks(&in, d, g, t, v, rho);
+    const double sign = (c.side ? -1.0 : 1.0) * c.qty;
+    EXPECT_DOUBLE_EQ(r.dIV, iv) << c.source;
+    EXPECT_DOUBLE_EQ(r.dDelta, d * sign) << c.source;
+    EXPECT_DOUBLE_EQ(r.dGamma, g * sign) << c.source;
+    EXPECT_DOUBLE_EQ(r.dVega, v * sign) << c.source;
+    EXPECT_DOUBLE_EQ(r.dTheory, lib.GetTheoreticalPrice(&in)) << "per contract";
+    EXPECT_DOUBLE_EQ(r.dIntrinsic, CDerivativePricingingLib::GetIntrinsicValue(DERIVATIVE_CALL, 70000, 70000, 1.0));
+  }
+}
+
+TEST_F(ValuationTest, FuturesLegAndPositionValue) {
+  Leg(3)->bSide = 1;
+  Leg(3)->nQty = 2;
+  Leg(3)->dPrice = 69000 * optdesk::PriceScale(Code("cu2702"));
+  grid_->RecalcAllRows(0);
+  const OPT_LEG_ROW& f = *grid_->RowRecord(3);
+  EXPECT_DOUBLE_EQ(f.dDelta, -2 * CCodeTableMan::GetMultipleByUnderlying(Code("cu2702")));
+  EXPECT_DOUBLE_EQ(f.dTheory, 70000);
+  EXPECT_EQ(f.dGamma, 0);
+  // (current - entry) x quantity x multiplier, negated for a sell leg.
+  EXPECT_DOUBLE_EQ(f.dValue, -(70000 - 69000) * 2.0 * Code("cu2702")->nMultiplier);
+  EXPECT_EQ(std::string(grid_->QuickGetText(Col(OPT_COL_GAMMA), 3)), "") << "no option greeks for futures";
+  // A leg whose underlying is another keeps its quotes only.
+  Leg(0)->pUnderlying = nullptr;
+  grid_->RecalcAllRows(0);
+  EXPECT_EQ(grid_->CalcRowValuation(grid_->RowRecord(0), 0), 0);
+  EXPECT_DOUBLE_EQ(grid_->RowRecord(0)->dPrice, 520);
+}
+
+TEST_F(ValuationTest, TotalsComeBackExactlyAfterEveryChange) {
+  grid_->RecalcAllRows(0);
+  const Totals start = Now();
+  EXPECT_NE(start.greeks[0], 0);
+  // Uncheck and check the call.
+  Check(0, 0);
+  EXPECT_FALSE(Now() == start);
+  Check(0, 1);
+  EXPECT_TRUE(Now() == start);
+  // Side there and back.
+  CString sell = grid_->SideName(1), buy = grid_->SideName(0);
+  grid_->OnCellTypeNotify(1, Col(OPT_COL_SIDE), 1, UGCT_DROPLISTSELECT, reinterpret_cast<LONG_PTR>(&sell));
+  EXPECT_FALSE(Now() == start);
+  grid_->OnCellTypeNotify(1, Col(OPT_COL_SIDE), 1, UGCT_DROPLISTSELECT, reinterpret_cast<LONG_PTR>(&buy));
+  EXPECT_EQ(Now().value, start.value);
+  EXPECT_TRUE(std::equal(start.greeks, start.greeks + 5, Now().greeks));
+  // Quantity there and back.
+  grid_->OnEditStart(Col(OPT_COL_QTY), 0, nullptr);
+  grid_->OnEditFinish(Col(OPT_COL_QTY), 0, &grid_->m_numEdit, "4", FALSE);
+  grid_->OnEditStart(Col(OPT_COL_QTY), 0, nullptr);
+  grid_->OnEditFinish(Col(OPT_COL_QTY), 0, &grid_->m_numEdit, "1", FALSE);
+  EXPECT_TRUE(std::equal(start.greeks, start.greeks + 5, Now().greeks));
+  // The running weighted IV against the plain weighted mean.
+  double qiv = 0, q = 0;
+  for (LONG row = 0; row < 2; ++row) {
+    qiv += grid_->RowRecord(row)->dIV * Leg(row)->nQty;
+    q += Leg(row)->nQty;
+  }
+  EXPECT_NEAR(Now().iv, qiv / q, 1e-9);
+  // Every greek enters rounded to 10^-4, halves away from zero.
+  struct Case {
+    double x;
+    long long held;
+  };
+  for (const Case& c : {Case{0.00005, 1}, Case{-0.00005, -1}, Case{0.000049, 0}, Case{1.23456, 12346},
+                        Case{std::numeric_limits<double>::infinity(), 0}, Case{3e9, 30000000000000LL}})
+    EXPECT_EQ(optdesk::RoundedGreek(c.x), c.held) << c.x;
+}
+
+TEST_F(ValuationTest, NetPremiumShowsFromLayoutPositionThreeOn) {
+  grid_->RecalcAllRows(0);
+  auto text = [this](int c) {
+    const char* t = totals_->QuickGetText(c, 0);
+    return std::string(t != nullptr ? t : "");
+  };
+  EXPECT_EQ(text(Col(OPT_COL_QTY)), "") << "the quantity stands at position 2";
+  // Quantity and price swap places.
+  grid_->m_arrColumns.SetAt(2, new TIV_GRID_COLUMN{OPT_COL_PRICE, 80});
+  grid_->m_arrColumns.SetAt(3, new TIV_GRID_COLUMN{OPT_COL_QTY, 60});
+  grid_->HeaderSetting();
+  grid_->ReloadItems();
+  Quote();
+  EXPECT_NE(text(3), "") << "the net premium under the quantity";
+  EXPECT_EQ(text(0), "合计");
+}
+
+TEST_F(ValuationTest, CheckedIVRangeTakesAFuturesLegAtZero) {
+  grid_->RecalcAllRows(0);
+  int average = -1, low = -1, high = -1;
+  ASSERT_EQ(grid_->GetCheckedIVRange(average, low, high), 1);
+  EXPECT_EQ(low, 0) << "the checked futures leg";
+  EXPECT_EQ(high, static_cast<int>(std::max(grid_->RowRecord(0)->dIV, grid_->RowRecord(1)->dIV) * 100));
+  for (int i = 0; i < 4; ++i) Leg(i)->bCheck = 0;
+  average = low = high = -7;
+  EXPECT_EQ(grid_->GetCheckedIVRange(average, low, high), 0);
+  EXPECT_EQ(average, -7);
+}
+
+TEST_F(ValuationTest, SnapshotRegistersAndRealTimeMovesAndFlashesTheRows) {
+  // The snapshot registered the underlying and the legs, each once.
+  // (the kind-5 leg is a record of its own with the futures code.)
+  EXPECT_EQ(registrations_, (std::vector<std::string>{"+cu2702", "+cu2702C70000", "+cu2702P70000", "+cu2702"}));
+  EXPECT_DOUBLE_EQ(Leg(0)->dPrice, 520 * optdesk::PriceScale(Code("cu2702C70000"))) << "entry price from the snapshot";
+  Push("cu2702C70000", 530);
+  EXPECT_DOUBLE_EQ(grid_->RowRecord(0)->dPrice, 530);
+  EXPECT_EQ(grid_->RowRecord(0)->legStatus, 1);
+  EXPECT_EQ(grid_->RowRecord(0)->bFlash, 1);
+  EXPECT_EQ(grid_->RowRecord(1)->bFlash, 0) << "another symbol flashes only its own row";
+  grid_->ResetAutoSelectBar();
+  // The first quote after a registration counts as a quote.
+  Push("cu2702P70000", 300, TIV_PUSH_FIRST_TICK);
+  EXPECT_DOUBLE_EQ(grid_->RowRecord(1)->dPrice, 300);
+  grid_->ResetAutoSelectBar();
+  // The underlying moves: every row is valued again and flashes.
+  const double delta = grid_->RowRecord(0)->dDelta;
+  Push("cu2702", 71000);
+  EXPECT_DOUBLE_EQ(wnd_->GetUnderlyingInfo()->dPrice, 71000);
+  for (LONG row = 0; row < 4; ++row)
+    if (Leg(row)->pCode->cInstKind != '5') EXPECT_EQ(grid_->RowRecord(row)->bFlash, 1) << row;
+  EXPECT_NE(grid_->RowRecord(0)->dDelta, delta);
+  // Deleting the put unregisters it only.
+  registrations_.clear();
+  wnd_->ModifyLeg(4, nullptr, 1);
+  Reply(1110, "00002" + LegsTest::Quote("cu2702C70000", 520, 521, 519) + LegsTest::Quote("cu2702", 70000, 70010, 69990));
+  EXPECT_EQ(registrations_, (std::vector<std::string>{"-cu2702P70000"}));
+}
+
+TEST_F(ValuationTest, RealTimeBeforeTheSnapshotChangesNothing) {
+  grid_->ReloadItems();  // rows without quotes again
+  Push("cu2702C70000", 600);
+  EXPECT_EQ(grid_->RowRecord(0)->legStatus, -1);
+  EXPECT_EQ(grid_->RowRecord(0)->dPrice, 0);
 }
 
 }  // namespace legstest
