@@ -6,6 +6,7 @@
 #include "toolkitex/xtglobals.h"
 #include "toolkitex/xtbutton.h"
 #include "toolkitex/xtflatcombo.h"
+#include "toolkitex/xtflatedit.h"
 #include "toolkitex/xtcolor.h"
 #include "toolkitex/xtcoolmenu.h"
 #include "toolkitex/xttipwnd.h"

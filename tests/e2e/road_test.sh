@@ -43,6 +43,9 @@
 #       (5202) chooses a call, the board shows it, the option overview (1103) opens on it
 #       with its panel's board on it too and its time and daily pages filled; the order-log
 #       inquiry (6320) shows the orders; no error box, no password in any log
+#   road_test.sh options_road BUILD_DIR   the option strategy-analysis (5501) and synthetic-profit
+#       (5502) screens of the menu (期权) open as their screens; a picture of each; no error
+#       box, no password in any log
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -926,6 +929,24 @@ case "$road" in
       screen-2102 screen-2104 orderlog-inquiry; do
       check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
+    done
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    ;;
+  options_road)
+    mkdir -p "$folder/shots"
+    printf -v start 'touch %q' "$folder/shots/go"
+    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,open:5501,open:5502" \
+      --on-connected "$start" </dev/null
+    rc=$?
+    watch="$folder/logs/watch.log"
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the strategy analysis opened from its menu entry" has_line "$watch" "^menu 5501 opened COptStgAnalysisScreen$"
+    check "the synthetic profit opened from its menu entry" has_line "$watch" "^menu 5502 opened COptSyntheticProfitScreen$"
+    for number in 5501 5502; do
+      check "the picture of screen $number is a PNG" is_png "$folder/shots/screen-$number.png"
+      cp "$folder/shots/screen-$number.png" "$folder/$road-screen-$number.png" 2>/dev/null
     done
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"

@@ -12,6 +12,7 @@
 #include "core/mainframe/mainframe.h"
 #include "core/screens/screens.h"
 #include "formwindow/outerhosts.h"
+#include "optdesk/analysis.h"
 #include "plotwindows/chartscreen.h"
 #include "plotwindows/conditionbuilderscreen.h"
 #include "signalmonitor/systemmonitor.h"
@@ -50,7 +51,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_MULTIKEJAORDER", RUNTIME_CLASS(CMultiOrderScreen)},
     {"ID_SCREEN_STOPORDER", RUNTIME_CLASS(CStopOrderScreen)},
     {"ID_SCREEN_OPT_TOTAL", RUNTIME_CLASS(COptTotalScreen)},
-    {"ID_SCREEN_OPTSTG_ANALYSIS", nullptr},
+    {"ID_SCREEN_OPTSTG_ANALYSIS", RUNTIME_CLASS(COptStgAnalysisScreen)},
     {"ID_SCREEN_OPTIONRATIO", nullptr},
     {"ID_SCREEN_OPENINTEREST", nullptr},
     {"ID_SCREEN_OPTION_TODAYDUNGRAK", nullptr},
@@ -58,7 +59,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_OPTION_GRIX", nullptr},
     {"ID_SCREEN_OPTION_PRICE_COMPOSE", nullptr},
     {"ID_SCREEN_OPTION_IV", nullptr},
-    {"ID_SCREEN_OPT_SYNTHETICPROFIT", nullptr},
+    {"ID_SCREEN_OPT_SYNTHETICPROFIT", RUNTIME_CLASS(COptSyntheticProfitScreen)},
     {"ID_SCREEN_OPTION_SAMETIMEORDER", RUNTIME_CLASS(COptionSameTimeOrderScreen)},
     {"ID_SCREEN_OPT_RANK_ANALYSIS", nullptr},
     {"ID_SCREEN_OPT_REF_EX", nullptr},

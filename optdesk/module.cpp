@@ -1,0 +1,36 @@
+// The library's start.
+#include "optdesk/module.h"
+
+#include <cstdio>
+
+#include "basekit/kitdata.h"
+
+namespace {
+
+AFX_EXTENSION_MODULE g_module = {};
+BOOL g_bReady = FALSE;
+
+// Runs when the library is mapped, as the process-attach notification does.
+struct LoadTimeStartup {
+  LoadTimeStartup() {
+    if (!InitOptdesk()) std::fprintf(stderr, "optdesk: the library could not join the extension chain\n");
+  }
+} g_startup;
+
+}  // namespace
+
+BOOL InitOptdesk() {
+  if (g_bReady) return TRUE;
+  if (!g_module.bInitialized && !AfxInitExtensionModule(g_module, ::GetModuleHandle("optdesk"))) return FALSE;
+  // The dialogs and texts come from the terminal's language library.
+  if (HINSTANCE resources = LoadResourceDll()) g_module.hResource = resources;
+  new CDynLinkLibrary(g_module);  // owned by the chain
+  g_bReady = TRUE;
+  return TRUE;
+}
+
+// LoadLibrary of the library fails when it cannot join the chain.
+extern "C" OPTDESK_API BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) return InitOptdesk();
+  return TRUE;
+}

@@ -1,0 +1,425 @@
+#pragma once
+// The option strategy analysis: the strategy-analysis and synthetic-profit screens, each a
+// left pane beside the main window COptionMainWnd, whose splitter holds the leg grid window
+// over the chart tab window. The main window owns the position legs, the quotes handed to
+// the charts and the analysis condition, and passes calls between the panes.
+#include "dock.h"
+#include "optdesk/analysissettings.h"
+#include "toolkitex/xtsplitter.h"
+#include "widgetbase/tpbutton.h"
+
+struct CODE_TABLE;
+struct OPT_UNDERLYING_INFO;
+class COptionBaseGrid;
+class COptionMainWnd;
+
+#define WM_OPT_RELOAD_CHART 3036  // chart tab window to the main window after a tab change; 1
+
+// Screen modes: they choose the settings file and the grid layouts.
+enum { OPT_MODE_STRATEGY = 0, OPT_MODE_SYNTHETIC = 1 };
+
+// One position leg, owned by the main window's leg list.
+struct OPT_JONGINFO {
+  BYTE bCheck = 1;                    // 1: part of the strategy
+  CODE_TABLE* pCode = nullptr;
+  int nQty = 1;
+  BYTE bSide = 0;                     // 0 buy, 1 sell
+  int nReserved1 = 0, nReserved2 = 0;
+  double dPrice = 0;                  // price x 10^decimals; 0 not set
+  OPT_UNDERLYING_INFO* pUnderlying = nullptr;  // the window's, or null for another underlying
+};
+
+// The underlying of a screen, shared by the legs on it; owned by the leg grid window.
+struct OPT_UNDERLYING_INFO {
+  int bReady = 0;                    // 1 once the historical volatility is computed
+  CODE_TABLE* pReference = nullptr;  // whose daily history gives the volatility
+  CODE_TABLE* pUnderlying = nullptr;
+  int nHistoryCount = 0;
+  double dPrice = 0;
+  double dPrevPrice = 0;
+  double dHistoricalVolatility = 0;  // percent
+  double dLogSum = 0;                // of ln(close / previous close)
+  double dLogSquareSum = 0;
+};
+
+#pragma pack(push, 1)
+// One quote handed from the leg grid to the charts.
+struct OPT_SISE_DATA {
+  char szCode[31];
+  double dPrice;
+  double dAsk;
+  double dBid;
+};
+#pragma pack(pop)
+static_assert(sizeof(OPT_SISE_DATA) == 55);
+
+// ---------------------------------------------------------------------------------------
+// The splitter of the main window: flat, its bars kept 160 pixels (rows) and 200 pixels
+// (columns) from the edges of their limits while dragged.
+class OPTDESK_API COptSplitterWnd : public CXTSplitterWnd {
+  DECLARE_DYNAMIC(COptSplitterWnd)
+ public:
+  COptSplitterWnd();
+  ~COptSplitterWnd() override;
+  void OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& rect) override;
+  // A tracking position after the limits: what a mouse move at pt shows.
+  CPoint LimitTrackPoint(CPoint pt) const;
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+};
+
+// ---------------------------------------------------------------------------------------
+// The leg grid window (row 0 of the main window): the button bar over the leg grid. It
+// owns the grid and the underlying information, changes the leg list, requests the
+// underlying's history and the legs' quotes, builds the basket order and keeps the legs
+// with the screen.
+class OPTDESK_API COptionGridWnd : public CWnd {
+  DECLARE_DYNCREATE(COptionGridWnd)
+ public:
+  COptionGridWnd();
+  ~COptionGridWnd() override;
+
+  virtual void SetMainWnd(COptionMainWnd* pMain, OPT_PROPERTY* pCondition);
+  virtual COptionBaseGrid* GetLegGrid() const { return m_pGrid; }
+  // The current underlying symbol, or null.
+  virtual CODE_TABLE* GetUnderlyingCode() const;
+  OPT_UNDERLYING_INFO* GetUnderlyingInfo() const { return m_pUnderlying; }
+  virtual OPT_UNDERLYING_INFO* SetUnderlying(CODE_TABLE* pUnderlying, CODE_TABLE* pReference);
+  virtual void Refresh();
+  virtual void DeleteAllLegs();
+  virtual void RecalcHistoricalVolatility();
+  virtual void InitialLoad(int bRequest);
+  virtual void AddLegsFromStrategy(CPtrArray* pLegs, int bKeep);
+  virtual void InitScreenMsg(void* pData);
+  void Serialize(CArchive& ar) override;
+  CButton* GetButton(UINT nID);
+
+  // 1 when the symbol may become a leg of the screen.
+  int IsAdmissibleLeg(CODE_TABLE* pCode);
+  void AttachUnderlying(OPT_JONGINFO* pLeg);
+  // Kind 1 append, 2 insert before nIndex, 3 replace at nIndex, 4 delete at nIndex.
+  void ModifyLeg(int nKind, CODE_TABLE* pCode, int nIndex);
+  void DeleteCheckedLegs();
+  void OnGridMenuCommand(UINT nCommand, LONG nRow);
+  void EnableOrderButtons(int bEnable);
+  int SetUnderlyingPrice(double dPrice);
+  void RequestLegQuotes();
+  void RequestHistory();
+  // The history period of the condition in days: 30, 60, 90, 180, 270 or 360.
+  static int PeriodDays(int nConDay);
+  // The basket frames of the checked orderable legs; the caller frees them.
+  void BuildBasketFrames(CPtrArray& frames);
+  void OnBatchOrder();
+
+ protected:
+  // The symbol chosen in the symbol dialog, or null (a test answers it).
+  virtual CODE_TABLE* ChooseSymbol();
+  // A new leg grid object (a test makes its own).
+  virtual COptionBaseGrid* NewLegGrid();
+  // Runs the basket dialog on the frames (a test answers it).
+  virtual void RunBasketDialog(CPtrArray& frames);
+  void ComputeHistoricalVolatility();
+  void FreeUnderlying();
+  void AfterListChange();
+  CODE_TABLE* CurrentUnderlying();
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnReceiveData(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnAddSymbol();
+  afx_msg void OnCondition();
+  afx_msg void OnDisplaySetting();
+  afx_msg void OnDeleteChecked();
+  afx_msg void OnDeleteAll();
+  afx_msg void OnBatchOrderButton();
+  void PostNcDestroy() override;
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  OPT_UNDERLYING_INFO* m_pUnderlying = nullptr;
+  CTPBaseButton m_buttons[6];
+  int m_bRestored = 0;
+  COptionBaseGrid* m_pGrid = nullptr;
+  COptionMainWnd* m_pMain = nullptr;
+  OPT_PROPERTY* m_pCondition = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// The chart tab window (row 1 of the main window). This build draws no charts: the window
+// stays an empty pane and the chart calls do nothing.
+class OPTDESK_API COptionChartWnd : public CWnd {
+  DECLARE_DYNCREATE(COptionChartWnd)
+ public:
+  COptionChartWnd();
+  ~COptionChartWnd() override;
+
+  virtual void SetOptScreenMode(int nMode) { m_nScreenMode = nMode; }
+  virtual void SetMainWnd(COptionMainWnd* pMain, OPT_PROPERTY* pCondition);
+  virtual void SetGridWnd(COptionBaseGrid* pGrid) { m_pGrid = pGrid; }
+  virtual void Initialize(int bNew);
+  virtual void RemoveAllItem() {}
+  virtual void SetDraw(int bDraw) { (void)bDraw; }
+  virtual void AddItem(void* pLeg, double dPrice) { (void)pLeg, (void)dPrice; }
+  virtual void CheckedCheckAddItem(CPtrArray* pLegs) { (void)pLegs; }
+  virtual void CheckedAddItem(void* pLeg, double dPrice) { (void)pLeg, (void)dPrice; }
+  virtual void CheckedRemveItem(void* pLeg) { (void)pLeg; }
+  virtual void CheckedModifyItem(void* pLeg, double dPrice) { (void)pLeg, (void)dPrice; }
+  virtual void RemoveProfitChartItem() {}
+  virtual void DrawFocusedChart(void* pLeg) { (void)pLeg; }
+  virtual void CheckJong(void* pLeg, int nFlag) { (void)pLeg, (void)nFlag; }
+  virtual int GetNoDrawChart() { return 0; }
+  virtual void LockChart(int bLock) { (void)bLock; }
+  virtual void AddSiseData(CPtrArray* pRecords, int nKind) { (void)pRecords, (void)nKind; }
+  virtual void OnUpdateCondition(OPT_PROPERTY* pCondition, int bVolatilityOnly) { (void)pCondition, (void)bVolatilityOnly; }
+  void Serialize(CArchive& ar) override;
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  void PostNcDestroy() override;
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+
+  int m_nScreenMode = 0;
+  COptionMainWnd* m_pMain = nullptr;
+  OPT_PROPERTY* m_pCondition = nullptr;
+  COptionBaseGrid* m_pGrid = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// The strategy form, left pane of the strategy-analysis screen. This build has no
+// templates: the window stays empty.
+class OPTDESK_API CStrategyFormWnd : public CWnd {
+ public:
+  CStrategyFormWnd();
+  ~CStrategyFormWnd() override;
+  BOOL Create(CWnd* pParent, UINT nID, COptionMainWnd* pMain);
+  void ChangeUnderlyingCode(CODE_TABLE* pCode) { m_pUnderlying = pCode; }
+  void LoadLastSetting() {}
+  void CreateOptSelWnd(CODE_TABLE* pCode) { m_pUnderlying = pCode; }
+  CODE_TABLE* GetShownUnderlying() const { return m_pUnderlying; }
+  void Serialize(CArchive& ar) override;
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+
+  COptionMainWnd* m_pMain = nullptr;
+  CODE_TABLE* m_pUnderlying = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// The option selection pane, left pane of the synthetic-profit screen. This build has no
+// option list: the window stays empty.
+class OPTDESK_API COptionSelectLeftWnd : public CWnd {
+ public:
+  COptionSelectLeftWnd();
+  ~COptionSelectLeftWnd() override;
+  void SetMainWnd(COptionMainWnd* pMain) { m_pMain = pMain; }
+  BOOL Create(const RECT& rect, CWnd* pParent, UINT nID);
+  void InitialScreen(int bNew) { (void)bNew; }
+  void ChangeUnderlyingCode(CODE_TABLE* pCode) {
+    if (pCode != nullptr) m_pUnderlying = pCode;
+  }
+  CODE_TABLE* GetShownUnderlying() const { return m_pUnderlying; }
+  void Serialize(CArchive& ar) override;
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+
+  COptionMainWnd* m_pMain = nullptr;
+  CODE_TABLE* m_pUnderlying = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+class OPTDESK_API COptionMainWnd : public CWnd {
+  DECLARE_DYNCREATE(COptionMainWnd)
+ public:
+  COptionMainWnd();
+  ~COptionMainWnd() override;
+
+  static const char* GetConfigFilePath(int nMode);
+  void SetOptScreenMode(int nMode);
+  int GetOptScreenMode() const { return m_nScreenMode; }
+  void InitialScreen(int bNew);
+  void InitScreenMsg(void* pData);
+  void Serialize(CArchive& ar) override;
+
+  int SelChangeMonthCombo(CString strExchange, CString strUnderlying, CString strFutures, CString strMonth);
+  CODE_TABLE* GetUICodeInfo();
+  void ChangeUnderlyingCode(CODE_TABLE* pCode);
+  CString GetCurrentULExchangeCode() const { return m_strExchange; }
+  CString GetCurrentULFullCode() const { return m_strUnderlying; }
+  CString GetOrgULFullCode() const { return m_strFutures; }
+  CString GetCurrentULMonth() const { return m_strMonth; }
+
+  void AddFromStrategy(CPtrArray* pLegs, int bAppend);
+  void RemoveOPBItems();
+  int AddProfitChartItem();
+  void ResetGridWndToChartWnd();
+
+  int AddSiseData(OPT_SISE_DATA* pRecord);
+  int AddAutoSiseData(OPT_SISE_DATA* pRecord);
+  void AddSiseData(CPtrArray* pRecords, int nKind);
+  void RemoveAutoSiseItemAll();
+
+  void SetCondition();
+  int ToggleWindowMode();
+  int IsShowLeftWnd();
+  void SetStatusBarText(CString strText);
+
+  int CheckedCheckAddItem(CPtrArray* pLegs);
+  int CheckedAddItem(void* pLeg, double dPrice);
+  int CheckedRemveItem(void* pLeg);
+  int CheckedModifyItem(void* pLeg, double dPrice);
+  int RemoveProfitChartItem();
+  void DrawFocusedChart(void* pLeg);
+  void CheckJong(void* pLeg, int nFlag);
+  int GetNoDrawChart();
+  void LockChart(int bLock);
+
+  CPtrArray& GetLegList() { return m_arrLegs; }
+  CPtrArray& GetSiseList() { return m_arrSise; }
+  CPtrArray& GetAutoSiseList() { return m_arrAutoSise; }
+  OPT_PROPERTY& GetCondition() { return m_condition; }
+  COptionGridWnd* GetGridWnd() const { return m_pGridWnd; }
+  COptionChartWnd* GetChartWnd() const { return m_pChartWnd; }
+  COptSplitterWnd& GetSplitter() { return m_splitter; }
+  int IsInitialised() const { return m_bInitialised; }
+  int GetTopPaneHeight() const { return m_nTopPaneHeight; }
+
+ protected:
+  // The pane classes; a test gives its own before Create.
+  CRuntimeClass* m_pGridClass;
+  CRuntimeClass* m_pChartClass;
+
+  // The screen that holds this window, or null.
+  CScreenBase* ParentScreen() const;
+  // Runs the condition dialog; IDOK or IDCANCEL (a test answers it).
+  virtual INT_PTR RunConditionDialog(COptConditionSettingDlg& dlg);
+  virtual int AskUnderlyingChange();
+  BOOL CreateControls();
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnReloadChart(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+
+  CPtrArray m_arrSise;
+  CPtrArray m_arrAutoSise;
+  CString m_strExchange;
+  CString m_strUnderlying;
+  CString m_strFutures;
+  CString m_strMonth;
+  int m_bInitialised = 0;
+  CPtrArray m_arrLegs;
+  int m_nScreenMode = 0;
+  COptionGridWnd* m_pGridWnd = nullptr;
+  COptionChartWnd* m_pChartWnd = nullptr;
+  OPT_PROPERTY m_condition;
+  COptSplitterWnd m_splitter;
+  int m_nTopPaneHeight = 160;
+};
+
+// ---------------------------------------------------------------------------------------
+// The two screens: a left pane of the screen's width beside the main window, the pane
+// hidden on request. They differ in the pane, its width, the mode and the archive.
+class OPTDESK_API COptAnalysisScreen : public CScreenBase {
+  DECLARE_DYNAMIC(COptAnalysisScreen)
+ public:
+  ~COptAnalysisScreen() override;
+
+  void OnInitialScreenBase(int bNew) override;
+  void OnScreenActivate(int) override {}
+  BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point) override;
+  DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+
+  // Shows or hides the left pane; the frame grows or shrinks by it. The new flag.
+  int ChangeMode();
+  int IsShowLeftWnd() const { return m_bShowLeft; }
+  virtual void ChangeUnderlyingCode(CODE_TABLE* pCode) = 0;
+  void UpdateControlShow();
+  int GetLeftWidth() const { return m_nLeftWidth; }
+  COptionMainWnd* GetMainWnd() const { return m_pMain; }
+
+ protected:
+  COptAnalysisScreen(LPCSTR lpszIdentifier, int nLeftWidth);
+  // Makes and creates the left pane and the main window.
+  virtual void CreatePanes() = 0;
+  // What a screen does for its left pane once the main window has started.
+  virtual void InitialLeftPane(int bNew) = 0;
+  virtual CWnd* LeftPane() const = 0;
+  virtual void DeleteLeftPane() = 0;
+  // Creates the constructed main window right of the pane.
+  BOOL CreateMainWnd();
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnIdleUpdate(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnInitScreenMessage(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+
+  COptionMainWnd* m_pMain = nullptr;
+  CTivOleDragDropTarget m_dropTarget;
+  int m_bShowLeft = 1;
+  int m_nLeftWidth;
+};
+
+// Strategy analysis: the strategy form on the left, mode 0.
+class OPTDESK_API COptStgAnalysisScreen : public COptAnalysisScreen {
+  DECLARE_DYNCREATE(COptStgAnalysisScreen)
+ public:
+  static constexpr int kLeftWidth = 366;
+  COptStgAnalysisScreen();
+  ~COptStgAnalysisScreen() override;
+  void Serialize(CArchive& ar) override;
+  void ChangeUnderlyingCode(CODE_TABLE* pCode) override;
+  CStrategyFormWnd* GetLeftWnd() const { return m_pLeft; }
+
+ protected:
+  void CreatePanes() override;
+  void InitialLeftPane(int bNew) override;
+  CWnd* LeftPane() const override { return m_pLeft; }
+  void DeleteLeftPane() override;
+
+  CStrategyFormWnd* m_pLeft = nullptr;
+};
+
+// Synthetic profit: the option selection pane on the left, mode 1.
+class OPTDESK_API COptSyntheticProfitScreen : public COptAnalysisScreen {
+  DECLARE_DYNCREATE(COptSyntheticProfitScreen)
+ public:
+  static constexpr int kLeftWidth = 400;
+  COptSyntheticProfitScreen();
+  ~COptSyntheticProfitScreen() override;
+  void Serialize(CArchive& ar) override;
+  void ChangeUnderlyingCode(CODE_TABLE* pCode) override;
+  COptionSelectLeftWnd* GetLeftWnd() const { return m_pLeft; }
+
+ protected:
+  void CreatePanes() override;
+  void InitialLeftPane(int bNew) override;
+  CWnd* LeftPane() const override { return m_pLeft; }
+  void DeleteLeftPane() override;
+
+  COptionSelectLeftWnd* m_pLeft = nullptr;
+};
