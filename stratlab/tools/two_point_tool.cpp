@@ -22,11 +22,12 @@ int CTwoPointTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CTwoPointTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CHelpTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
   MakePens();
   int x1 = 0, x2 = 0;
   KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
   SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  // After the screen points: the frame keeps their extent for a body drag held in the range.
+  PrepareDrag(pXPoint);
   PrepareValueTip(pDC, x, y);
   return 1;
 }

@@ -31,16 +31,6 @@ constexpr FiboStyleKey kStyleKeys[] = {
 };
 constexpr int kStyleKeyCount = static_cast<int>(sizeof kStyleKeys / sizeof kStyleKeys[0]);
 
-// 7 x 7 squares around the points, inverted inside the clip rectangle (edges included).
-void InvertHandles(CDC* pDC, const CRect& clip, const CPoint* pPoints, int nCount) {
-  CRect inside = clip;
-  inside.InflateRect(0, 0, 1, 1);
-  for (int i = 0; i < nCount; ++i) {
-    CRect handle(pPoints[i].x - 3, pPoints[i].y - 3, pPoints[i].x + 4, pPoints[i].y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
-}
-
 }  // namespace
 
 void LoadFiboRetracementDefaults(FIBORETRACEMENT_STYLE* pStyle, FIBO_LEVELS* pLevels) {
@@ -52,7 +42,7 @@ void SaveFiboRetracementStyleDefaults(const FIBORETRACEMENT_STYLE& style) {
   WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
-CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_RETRACEMENT) {
+CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_RETRACEMENT) {
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(5, pSubCanvas);
   LoadFiboRetracementDefaults(&m_Style, &m_Levels);
@@ -62,13 +52,6 @@ CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CHelpTool
 CFibonacciRetracement::~CFibonacciRetracement() { DeletePens(); }
 
 CString CFibonacciRetracement::GetName() { return NameFromString(kNameString); }
-
-void CFibonacciRetracement::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
-  m_llStartKey = llStart;
-  m_llEndKey = llEnd;
-  m_fStartPrice = static_cast<float>(dStartPrice);
-  m_fEndPrice = static_cast<float>(dEndPrice);
-}
 
 void CFibonacciRetracement::MakePens() {
   DeletePens();
@@ -122,28 +105,11 @@ void CFibonacciRetracement::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2,
 }
 
 void CFibonacciRetracement::Draw(CDC* pDC) {
-  int x1 = 0, x2 = 0;
-  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  MakePens();
-  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), true);
-  DeletePens();
+  DrawStoredFigure(pDC, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, true); });
 }
 
 void CFibonacciRetracement::DrawDragImage(CDC* pDC) {
-  SetLabelsVisible(0);
-  if (!pDC) return;
-  const bool ownPens = m_hPen == nullptr;
-  if (ownPens) MakePens();
-  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3], false);
-  if (ownPens) DeletePens();
-}
-
-void CFibonacciRetracement::DrawTracker(CDC* pDC) {
-  int x1 = 0, x2 = 0;
-  const CRect clip = GetClipRect();
-  if (!pDC || clip.IsRectEmpty() || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  const CPoint points[2] = {CPoint(x1, ValueToY(m_fStartPrice)), CPoint(x2, ValueToY(m_fEndPrice))};
-  InvertHandles(pDC, clip, points, 2);
+  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, false); });
 }
 
 CDrawObject* CFibonacciRetracement::HitTest(CPoint point) {
@@ -178,95 +144,22 @@ CDrawObject* CFibonacciRetracement::HitTest(CPoint point) {
   return this;
 }
 
-int CFibonacciRetracement::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  return RecolorOnView(&m_Style.lineColor, clr, pCanvas);
-}
-
-int CFibonacciRetracement::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  m_fStartPrice = m_fEndPrice = static_cast<float>(YToValue(y));
-  LONGLONG key = 0;
-  XToKey(x, &key, pXPoint);
-  m_llStartKey = m_llEndKey = key;
-  return IsKeyInRange(m_llStartKey);
-}
-
-int CFibonacciRetracement::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CHelpTool::BeginDrag(pDC, pXPoint, x, y);
-  MakePens();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareDrag(pXPoint);
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
-int CFibonacciRetracement::EndDrag(CDC* pDC) {
-  DeletePens();
-  return EndPointsDrag(pDC, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
-}
-
-int CFibonacciRetracement::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CheckPointAnchors(pXPoint, pIndex, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
-  if (!visible) DeletePens();
-  return visible;
-}
-
-int CFibonacciRetracement::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
-}
-
 void CFibonacciRetracement::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CHelpTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CFibonacciRetracement*>(pSource);
-  if (!source || source == this) return;
-  m_llStartKey = source->m_llStartKey;
-  m_llEndKey = source->m_llEndKey;
-  m_fStartPrice = source->m_fStartPrice;
-  m_fEndPrice = source->m_fEndPrice;
+  auto* source = CopyPointsOf<CFibonacciRetracement>(pSource, fOffsetFactor);
+  if (!source) return;
   m_Style = source->m_Style;
   m_Values = source->m_Values;
   m_Levels = source->m_Levels;
-  if (fOffsetFactor != 0.0f) {
-    const double offset = source->GetValueOffset(fOffsetFactor);
-    source->m_fStartPrice = static_cast<float>(source->m_fStartPrice + offset);
-    source->m_fEndPrice = static_cast<float>(source->m_fEndPrice + offset);
-  }
 }
 
-void CFibonacciRetracement::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CHelpTool::ResetDateRange(llFrom, llTo);
-  XToKey(m_ScreenPoints[0], &m_llStartKey);
-  XToKey(m_ScreenPoints[2], &m_llEndKey);
-}
-
+// The levels count from the end point: 0 % on the end price.
 void CFibonacciRetracement::GetTipText(CString* pText, int* pLines) {
-  CString levels, line;
-  int shown = 0;
-  const int y1 = m_ScreenPoints[1], y2 = m_ScreenPoints[3];
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(m_Levels, i)) continue;
-    line.Format("%.2f %% : %.2f\n", m_Levels.percent[i], YToValue(PercentPoint(y2, y1, m_Levels.percent[i])));
-    levels += line;
-    ++shown;
-  }
-  CString format = legacykit::LoadResString(kTipString);
-  if (format.IsEmpty()) format = "%s\n%s\n%s";
-  if (pText)
-    pText->Format(format, FiboPriceText(this, YToValue(y1), 1).GetString(), FiboPriceText(this, YToValue(y2), 1).GetString(),
-                  levels.GetString());
-  if (pLines) *pLines = 2 + shown;
+  FiboLevelTipText(this, m_Levels, kTipString, pText, pLines, true);
 }
 
+// The end price goes with the start key.
 void CFibonacciRetracement::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fEndPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fStartPrice;
+  EndPointsTo(pKey1, pValue1, pKey2, pValue2, true);
 }
 
 int CFibonacciRetracement::EditProperty(CCanvas* pCanvas) {
@@ -280,35 +173,20 @@ int CFibonacciRetracement::EditProperty(CCanvas* pCanvas) {
   m_Style = sheet.m_Record.style;
   m_Values = sheet.m_Record.values;
   m_Levels = sheet.m_Record.ratios;
-  m_fStartPrice = static_cast<float>(m_Values.startPrice);
-  m_fEndPrice = static_cast<float>(m_Values.endPrice);
+  SetPrices(m_Values.startPrice, m_Values.endPrice);
   if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }
 
 void CFibonacciRetracement::Serialize(CArchive& ar) {
-  CHelpTool::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
+  if (SerializeWithPoints(ar, 3)) {
     ar.Write(&m_Style, sizeof m_Style);
     ar.Write(&m_Levels, sizeof m_Levels);
     return;
   }
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  if (after(3)) {
-    int64_t start = 0, end = 0;
-    ar >> start >> end;
-    m_llStartKey = start;
-    m_llEndKey = end;
-  } else {
-    double start = 0, end = 0;
-    ar >> start >> end;
-    m_llStartKey = static_cast<LONGLONG>(start) * 100;
-    m_llEndKey = static_cast<LONGLONG>(end) * 100;
-  }
-  ar >> m_fEndPrice >> m_fStartPrice;
   if (major == 1 && (minor == 1 || minor == 2)) {
     int32_t style[kStyleBytes12 / 4] = {};
     ar.EnsureRead(style, minor == 1 ? kStyleBytes11 : kStyleBytes12);
