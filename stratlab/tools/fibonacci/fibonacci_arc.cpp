@@ -43,28 +43,14 @@ void SaveFiboArcStyleDefaults(const FIBOARC_STYLE& style) {
   WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
-CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_ARC) {
+CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_FIBO_ARC, true) {
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(5, pSubCanvas);
   LoadFiboArcDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
-CFibonacciArc::~CFibonacciArc() {
-  DeletePens();
-  m_HitList.clear();
-}
-
 CString CFibonacciArc::GetName() { return NameFromString(kNameString); }
-
-void CFibonacciArc::MakePens() {
-  DeletePens();
-  const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, color, &m_hPen, &m_hBackPen);
-  MakeHollowBrushPair(color, &m_hBrush, &m_hBackBrush);
-}
-
-void CFibonacciArc::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBrush, &m_hBackPen, &m_hBackBrush); }
 
 void CFibonacciArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) {
   const CRect pane = GetClipRect();
@@ -73,7 +59,7 @@ void CFibonacciArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bR
   if (bRecord) AddFiboHitItem(&m_HitList, ARC_HIT_ITEM{{x1, y1, x2, y2, 0, 0, 0, 0}});
   const FiboArcLook look{m_Style.fullCircle, m_bLabelsVisible == 1 && m_Style.showLabels == 1, m_Style.showRatio,
                          m_Style.showPrice, static_cast<COLORREF>(m_Style.lineColor), true};
-  DrawFiboArcs(pDC, this, FiboPens{m_hBackPen, m_hPen, m_hBackBrush, m_hBrush}, x1, y1, x2, y2, m_Levels, look,
+  DrawFiboArcs(pDC, this, Pens(), x1, y1, x2, y2, m_Levels, look,
                [&](const CRect& full, bool bUpper) {
                  if (!bRecord) return;
                  const CRect half = bUpper ? CRect(full.left, full.top, full.right, y1)
@@ -87,11 +73,7 @@ void CFibonacciArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bR
 
 void CFibonacciArc::Draw(CDC* pDC) {
   m_HitList.clear();
-  DrawStoredFigure(pDC, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, true); });
-}
-
-void CFibonacciArc::DrawDragImage(CDC* pDC) {
-  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, false); });
+  CFiboLevelTool::Draw(pDC);
 }
 
 void CFibonacciArc::DrawTracker(CDC* pDC) {
@@ -116,14 +98,6 @@ CDrawObject* CFibonacciArc::HitTest(CPoint point) {
   return this;
 }
 
-void CFibonacciArc::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  auto* source = CopyPointsOf<CFibonacciArc>(pSource, fOffsetFactor);
-  if (!source) return;
-  m_Style = source->m_Style;
-  m_Values = source->m_Values;
-  m_Levels = source->m_Levels;
-}
-
 void CFibonacciArc::GetTipText(CString* pText, int* pLines) {
   FiboArcFanTipText(this, m_Levels, kTipString, pText, pLines);
 }
@@ -134,42 +108,25 @@ void CFibonacciArc::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKe
 }
 
 int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
-  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CFiboArcSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record.style = m_Style;
-  sheet.m_Record.values = m_Values;
-  sheet.m_Record.ratios = m_Levels;
+  sheet.m_Record = SheetRecord<FIBOARC_PROPERTY>();
   if (sheet.DoModal() == IDCANCEL) return 0;
-  const int countBefore = m_Levels.count;
-  m_Style = sheet.m_Record.style;
-  m_Values = sheet.m_Record.values;
-  m_Levels = sheet.m_Record.ratios;
-  SetPrices(m_Values.startPrice, m_Values.endPrice);
-  if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
+  TakeSheetRecord(sheet.m_Record);
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }
 
 void CFibonacciArc::Serialize(CArchive& ar) {
-  if (SerializeWithPoints(ar, 3)) {
-    ar.Write(&m_Style, sizeof m_Style);
-    ar.Write(&m_Levels, sizeof m_Levels);
-    return;
-  }
+  if (SerializeLevelRecord(ar, 3)) return;
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
   if (major == 1 && (minor == 1 || minor == 2)) {
-    int32_t style[kStyleBytes12 / 4] = {};
-    ar.EnsureRead(style, minor == 1 ? kStyleBytes11 : kStyleBytes12);
-    m_Style.lineStyle = style[0];
-    m_Style.lineColor = style[1];
-    m_Style.lineWeight = style[2];
-    m_Style.fullCircle = minor == 1 ? 0 : style[3];
+    int32_t fields[5] = {};
+    ReadOldStyle(ar, minor == 1 ? kStyleBytes11 : kStyleBytes12, fields);
+    m_Style.fullCircle = fields[3];
   } else {
     ar.EnsureRead(&m_Style, sizeof m_Style);
   }
-  if (after(4))
-    ar.EnsureRead(&m_Levels, sizeof m_Levels);
-  else if (!(major == 1 && minor == 1))
-    m_Levels = FiboArcFanLevels();
+  // Form (1, 1) keeps the level set as constructed.
+  if (after(4) || !(major == 1 && minor == 1)) ReadLevels(ar, after(4), FiboArcFanLevels());
 }

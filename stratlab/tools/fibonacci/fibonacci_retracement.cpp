@@ -42,23 +42,15 @@ void SaveFiboRetracementStyleDefaults(const FIBORETRACEMENT_STYLE& style) {
   WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
-CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_RETRACEMENT) {
+CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_FIBO_RETRACEMENT, false) {
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(5, pSubCanvas);
   LoadFiboRetracementDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
-CFibonacciRetracement::~CFibonacciRetracement() { DeletePens(); }
 
 CString CFibonacciRetracement::GetName() { return NameFromString(kNameString); }
-
-void CFibonacciRetracement::MakePens() {
-  DeletePens();
-  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
-}
-
-void CFibonacciRetracement::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CFibonacciRetracement::HorizontalExtent(int x1, int x2, int* pLeft, int* pRight) {
   const CRect pane = GetClipRect();
@@ -104,14 +96,6 @@ void CFibonacciRetracement::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2,
   EndClip(pDC);
 }
 
-void CFibonacciRetracement::Draw(CDC* pDC) {
-  DrawStoredFigure(pDC, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, true); });
-}
-
-void CFibonacciRetracement::DrawDragImage(CDC* pDC) {
-  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, false); });
-}
-
 CDrawObject* CFibonacciRetracement::HitTest(CPoint point) {
   const CRect pane = GetClipRect();
   int x1 = 0, x2 = 0;
@@ -144,14 +128,6 @@ CDrawObject* CFibonacciRetracement::HitTest(CPoint point) {
   return this;
 }
 
-void CFibonacciRetracement::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  auto* source = CopyPointsOf<CFibonacciRetracement>(pSource, fOffsetFactor);
-  if (!source) return;
-  m_Style = source->m_Style;
-  m_Values = source->m_Values;
-  m_Levels = source->m_Levels;
-}
-
 // The levels count from the end point: 0 % on the end price.
 void CFibonacciRetracement::GetTipText(CString* pText, int* pLines) {
   FiboLevelTipText(this, m_Levels, kTipString, pText, pLines, true);
@@ -163,42 +139,23 @@ void CFibonacciRetracement::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGL
 }
 
 int CFibonacciRetracement::EditProperty(CCanvas* pCanvas) {
-  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CFiboRetracementSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record.style = m_Style;
-  sheet.m_Record.values = m_Values;
-  sheet.m_Record.ratios = m_Levels;
+  sheet.m_Record = SheetRecord<FIBORETRACEMENT_PROPERTY>();
   if (sheet.DoModal() == IDCANCEL) return 0;
-  const int countBefore = m_Levels.count;
-  m_Style = sheet.m_Record.style;
-  m_Values = sheet.m_Record.values;
-  m_Levels = sheet.m_Record.ratios;
-  SetPrices(m_Values.startPrice, m_Values.endPrice);
-  if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
+  TakeSheetRecord(sheet.m_Record);
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }
 
 void CFibonacciRetracement::Serialize(CArchive& ar) {
-  if (SerializeWithPoints(ar, 3)) {
-    ar.Write(&m_Style, sizeof m_Style);
-    ar.Write(&m_Levels, sizeof m_Levels);
-    return;
-  }
+  if (SerializeLevelRecord(ar, 3)) return;
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
-  auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
   if (major == 1 && (minor == 1 || minor == 2)) {
-    int32_t style[kStyleBytes12 / 4] = {};
-    ar.EnsureRead(style, minor == 1 ? kStyleBytes11 : kStyleBytes12);
-    m_Style.lineStyle = style[0];
-    m_Style.lineColor = style[1];
-    m_Style.lineWeight = style[2];
+    int32_t fields[5] = {};
+    ReadOldStyle(ar, minor == 1 ? kStyleBytes11 : kStyleBytes12, fields);
     m_Style.extendLeft = m_Style.extendRight = 0;
   } else {
     ar.EnsureRead(&m_Style, sizeof m_Style);
   }
-  if (after(4))
-    ar.EnsureRead(&m_Levels, sizeof m_Levels);
-  else
-    m_Levels = FiboRetracementLevels();
+  ReadLevels(ar, major > 1 || minor > 4, FiboRetracementLevels());
 }

@@ -19,19 +19,18 @@
 #include <vector>
 
 #include "stratlab/tools/speedresistance/speed_resistance.h"
-#include "stratlab/tools/two_point_tool.h"
+#include "stratlab/tools/fibonacci/fibo_level_tool.h"
 
 // Eight int32: the line and four zeros, or an arc's start and end point and its box.
 struct SPEEDARC_HIT_ITEM {
   int32_t v[8] = {};
 };
 
-class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
+class STRATLAB_API CSpeedResistanceArc : public CFiboLevelTool<SPEEDARC_STYLE> {
   DECLARE_DYNCREATE(CSpeedResistanceArc)
 
  public:
   explicit CSpeedResistanceArc(CSubCanvas* pSubCanvas = nullptr);
-  ~CSpeedResistanceArc() override;
 
   void Serialize(CArchive& ar) override;
   // Clears the hit list, draws from the stored values and records it anew; nothing when a
@@ -45,31 +44,15 @@ class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
   // Draw recorded the figure.
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  // Labels off; the figure from the screen points, not recorded.
-  void DrawDragImage(CDC* pDC) override;
+  // The drag image drawn again whatever the base restored.
   int RestoreAnchors(CDC* pDC) override;
-  void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60037: the start and end price, then a line per shown ratio.
   void GetTipText(CString* pText, int* pLines) override;
 
-  SPEEDARC_STYLE& Style() { return m_Style; }
-  FIBO_LEVELS& Levels() { return m_Levels; }
   const std::vector<SPEEDARC_HIT_ITEM>& HitList() const { return m_HitList; }
 
- protected:
-  int32_t* LineColor() override { return &m_Style.lineColor; }
-
  private:
-  void MakePens() override;
-  void DeletePens() override;
-  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord);
+  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) override;
 
-  HPEN m_hPen = nullptr;
-  HBRUSH m_hBrush = nullptr;
-  HPEN m_hBackPen = nullptr;
-  HBRUSH m_hBackBrush = nullptr;
-  SPEEDARC_STYLE m_Style;
-  FIBO_VALUES m_Values;
-  FIBO_LEVELS m_Levels;
   std::vector<SPEEDARC_HIT_ITEM> m_HitList;
 };
