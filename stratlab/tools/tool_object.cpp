@@ -642,6 +642,8 @@ int CToolObject::IsBarCountCurrent(int nFormulaBarCount) {
   return chart && chart->GetBarCount() == nFormulaBarCount ? 1 : 0;
 }
 
+CString CToolObject::GetName() { return m_nNameString ? NameFromString(m_nNameString, m_pNameFallback) : CString(); }
+
 LONGLONG CToolObject::GetDateTime() { return m_nPoints > 0 ? m_Points[0].stamp : 0; }
 
 void CToolObject::SetToolPoint(int nIndex, LONGLONG llStamp, double dValue) {

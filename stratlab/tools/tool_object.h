@@ -145,6 +145,8 @@ class STRATLAB_API CToolObject : public CDrawObject {
   virtual int IsDrawnLast() { return 0; }
   // The stamp of the tool's first point; 0 without points.
   virtual LONGLONG GetDateTime();
+  // The second part of the tool's name string (SetNameString); empty without one.
+  CString GetName() override;
 
   // ---- Conversions ----
   CChartObject* GetOwnerChart() const { return m_pOwnerChart; }
@@ -228,6 +230,11 @@ class STRATLAB_API CToolObject : public CDrawObject {
  protected:
   // The second part of a name string ("menu\nname"); the fallback when that is empty.
   static CString NameFromString(UINT nString, const char* pFallback = "");
+  // The string GetName answers from, and its fallback.
+  void SetNameString(UINT nString, const char* pFallback = "") {
+    m_nNameString = nString;
+    m_pNameFallback = pFallback;
+  }
   // A two-point tool's keys and values from the screen points (x1, y1, x2, y2).
   void ScreenPointsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
   // A two-point tool's keys and values from the saved anchors.
@@ -311,6 +318,8 @@ class STRATLAB_API CToolObject : public CDrawObject {
   int m_nCommandNumber = 0;
   TOOL_POINT m_Points[3];
   int m_nPoints = 0;
+  UINT m_nNameString = 0;
+  const char* m_pNameFallback = "";
 
  private:
   // The body drag kept inside the range x's; bars may be cleared.

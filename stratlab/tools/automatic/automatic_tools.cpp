@@ -159,6 +159,7 @@ int CAutoTool::FinishPlacement(int bConfirmed) {
 
 CAutoTrendLine::CAutoTrendLine(CStock* pStock, CSubCanvas* pSubCanvas)
     : CAutoTool(TOOL_KIND_AUTO_TREND, pStock, pSubCanvas) {
+  SetNameString(kTrendNameString, "Auto Trend Line");
   LoadAutoTrendLineDefaults(&m_Setting);
 }
 
@@ -174,8 +175,6 @@ void CAutoTrendLine::Serialize(CArchive& ar) {
   else
     ArchiveLoadBytes(ar, &m_Setting, sizeof m_Setting);
 }
-
-CString CAutoTrendLine::GetName() { return NameFromString(kTrendNameString, "Auto Trend Line"); }
 
 int CAutoTrendLine::GetWindowLength() const {
   return m_Setting.autoInterval == 0 ? m_Setting.windowLength : AutoIntervalBars(m_Setting.intervalKind);
@@ -365,6 +364,7 @@ int CAutoTrendLine::EditProperty(CCanvas* pCanvas) {
 
 CSRAnalysisLine::CSRAnalysisLine(CStock* pStock, CSubCanvas* pSubCanvas)
     : CAutoTool(TOOL_KIND_SR_ANALYSIS, pStock, pSubCanvas) {
+  SetNameString(kSRNameString, "Support/Resistance Analysis Line");
   LoadSRAnalysisDefaults(&m_Setting);
 }
 
@@ -378,8 +378,6 @@ void CSRAnalysisLine::Serialize(CArchive& ar) {
     ArchiveLoadBytes(ar, &m_Setting, sizeof m_Setting);
   }
 }
-
-CString CSRAnalysisLine::GetName() { return NameFromString(kSRNameString, "Support/Resistance Analysis Line"); }
 
 int CSRAnalysisLine::GetWindowLength() const {
   return m_Setting.intervalMode == 0 ? m_Setting.windowLength : AutoIntervalBars(m_Setting.intervalKind);

@@ -198,7 +198,6 @@ class STRATLAB_API CAutoTrendLine : public CAutoTool {
   int EditProperty(CCanvas* pCanvas) override;
   void DrawTracker(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // The sheet with the file's defaults: on OK the record and the points, 1; else 0. Refused
   // at once on anything but a bar series.
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -252,7 +251,6 @@ class STRATLAB_API CSRAnalysisLine : public CAutoTool {
   // On OK the points anew (in chart mode 1 only when the window length changed): 1.
   int EditProperty(CCanvas* pCanvas) override;
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
 
   int Recalculate() override;

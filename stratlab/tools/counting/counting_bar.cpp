@@ -78,6 +78,7 @@ void LoadCountingBarDefaults(COUNTINGBAR_STYLE* pStyle) {
 }
 
 CCountingBar::CCountingBar(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_COUNTING_BAR) {
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   m_nClassMajor = 1;
   m_nClassMinor = 2;
@@ -92,8 +93,6 @@ CCountingBar::CCountingBar(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_COU
 }
 
 CCountingBar::~CCountingBar() { DeletePens(); }
-
-CString CCountingBar::GetName() { return NameFromString(kNameString); }
 
 void CCountingBar::MakePens() {
   DeletePens();

@@ -41,6 +41,7 @@ void SaveFiboLineDefaults(const FIBOLINE_STYLE& style) {
 }
 
 CFibonacciLine::CFibonacciLine(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_LINE) {
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_BODY;
   m_nClassMajor = 1;
   m_nClassMinor = 3;
@@ -54,8 +55,6 @@ CFibonacciLine::~CFibonacciLine() {
   m_Positions.clear();
   DeletePens();
 }
-
-CString CFibonacciLine::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciLine::MakePens() {
   DeletePens();

@@ -47,7 +47,6 @@ class STRATLAB_API CFibonacciLine : public CHelpTool {
   void DrawTracker(CDC* pDC) override;
   // Hit part 1 in the band of a kept line, widened by the weight above 2, else by 3.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // The lines from the screen x, no labels, nothing kept.
   void DrawDragImage(CDC* pDC) override;

@@ -75,7 +75,6 @@ class STRATLAB_API CElliottWave2 : public CTwoPointTool {
   int EditProperty(CCanvas* pCanvas) override;
   // Hit part 6 at point 1, 9 at point 2, 1 on the first leg or a drawn leg.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // Recoloured and redrawn even in the colour it has (1).
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // The drag image drawn again when the base restored; 1 either way.
@@ -118,7 +117,6 @@ class STRATLAB_API CElliottWave3 : public CHelpTool3rdPoint {
   int EditProperty(CCanvas* pCanvas) override;
   // Only once placed: part 11 to 13 at a point, 1 on a leg.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int EndDrag(CDC* pDC) override;

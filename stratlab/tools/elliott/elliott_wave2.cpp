@@ -18,6 +18,7 @@ constexpr UINT kNameString = 33070;  // "ElliotWave 2点" in field 1
 }  // namespace
 
 CElliottWave2::CElliottWave2(CSubCanvas* pSubCanvas) : CTwoPointTool(kToolKindElliottWave2) {
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   m_bRecordsPoints = 0;
   m_bValueTipEnabled = 0;
@@ -26,8 +27,6 @@ CElliottWave2::CElliottWave2(CSubCanvas* pSubCanvas) : CTwoPointTool(kToolKindEl
 }
 
 CElliottWave2::~CElliottWave2() { DeletePens(); }
-
-CString CElliottWave2::GetName() { return NameFromString(kNameString); }
 
 void CElliottWave2::MakePens() {
   DeletePens();

@@ -44,13 +44,12 @@ void SaveFiboArcStyleDefaults(const FIBOARC_STYLE& style) {
 }
 
 CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_FIBO_ARC, true) {
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(5, pSubCanvas);
   LoadFiboArcDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
-
-CString CFibonacciArc::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) {
   const CRect pane = GetClipRect();

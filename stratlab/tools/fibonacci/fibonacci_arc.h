@@ -62,7 +62,6 @@ class STRATLAB_API CFibonacciArc : public CFiboLevelTool<FIBOARC_STYLE> {
   // Hit part 6 at the start point, 9 at the end point, 1 on the base line or an arc (a circle
   // anywhere with full circles); none before the first Draw.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // String 60028: the start and end price, then a line per shown level from the start price.
   void GetTipText(CString* pText, int* pLines) override;
   // Start key, end price, end key, start price.

@@ -57,14 +57,13 @@ void SaveFiboFanStyleDefaults(const FIBOFAN_STYLE& style) {
 }
 
 CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_FIBO_FAN, false) {
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(4, pSubCanvas);
   LoadFiboFanDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
-
-CString CFibonacciFan::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool) {
   const CRect pane = GetClipRect();

@@ -55,7 +55,6 @@ class STRATLAB_API CFibonacciFan : public CFiboLevelTool<FIBOFAN_STYLE> {
   // Hit part 6 at the start point, 9 at the end point, else 1 on the trend segment, the box, a
   // level's segment or its ray (cut at the range's x's and the pane's top and bottom).
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // String 60029: the start and end price, then a line per shown level from the start price.
   void GetTipText(CString* pText, int* pLines) override;
   // Start key, end price, end key, start price.

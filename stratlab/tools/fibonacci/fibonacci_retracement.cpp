@@ -43,14 +43,13 @@ void SaveFiboRetracementStyleDefaults(const FIBORETRACEMENT_STYLE& style) {
 }
 
 CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_FIBO_RETRACEMENT, false) {
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(5, pSubCanvas);
   LoadFiboRetracementDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
-
-CString CFibonacciRetracement::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciRetracement::HorizontalExtent(int x1, int x2, int* pLeft, int* pRight) {
   const CRect pane = GetClipRect();

@@ -48,7 +48,6 @@ class STRATLAB_API CFibonacciRetracement : public CFiboLevelTool<FIBORETRACEMENT
   // Hit part 6 at the start point, 9 at the end point, else 1 on any line; tolerance the line
   // weight, at least 3.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // String 60031: the start and end price, then a line per shown level.
   void GetTipText(CString* pText, int* pLines) override;
   // Start key, end price, end key, start price.

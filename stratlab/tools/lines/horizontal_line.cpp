@@ -40,6 +40,7 @@ void SaveHorzLineDefaults(const HorzLineStyle& style) {
 IMPLEMENT_DYNCREATE(CHorizontalLine, CHelpTool)
 
 CHorizontalLine::CHorizontalLine(int nObjectKind, CChartObject* pOwner) : CHelpTool(nObjectKind, pOwner) {
+  SetNameString(kNameString, "数据转换水平线");
   m_nAxisLock = TOOL_AXIS_VERTICAL_ONLY;
   m_nHitPart = TOOL_HIT_BODY;
   m_nClassMajor = 1;
@@ -52,8 +53,6 @@ CHorizontalLine::~CHorizontalLine() {
   DestroyTips();
   DeletePens();
 }
-
-CString CHorizontalLine::GetName() { return NameFromString(kNameString, "数据转换水平线"); }
 
 void CHorizontalLine::MakePens() {
   DeletePens();

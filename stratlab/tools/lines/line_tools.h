@@ -49,7 +49,6 @@ class STRATLAB_API CHorizontalLine : public CHelpTool {
   void DrawTracker(CDC* pDC) override;
   // Inside the plotting rectangle and within max(weight, 3) pixels of the line.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // The sheet with the style and the value; on OK both come back and the canvas redraws.
   int EditProperty(CCanvas* pCanvas) override;
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;

@@ -142,6 +142,7 @@ CString TrendLineLabel(const TrendLineStyle& style, const CString& angleFormat, 
 // ---- The line --------------------------------------------------------------------------------
 
 CTrendLine::CTrendLine(CSubCanvas* pSubCanvas, char cLoadDefaults) : CTwoPointTool(TOOL_KIND_TREND_LINE) {
+  SetNameString(kNameString, "趋势线");
   m_bValueTipEnabled = 1;
   m_nClassMajor = 1;
   m_nClassMinor = 5;
@@ -152,8 +153,6 @@ CTrendLine::CTrendLine(CSubCanvas* pSubCanvas, char cLoadDefaults) : CTwoPointTo
 }
 
 CTrendLine::~CTrendLine() { DeletePens(); }
-
-CString CTrendLine::GetName() { return NameFromString(kNameString, "趋势线"); }
 
 void CTrendLine::MakePens() {
   DeletePens();

@@ -79,7 +79,6 @@ class STRATLAB_API CTrendLine : public CTwoPointTool {
   // Tolerance max(weight, 3): the start handle (6), the end handle (9), then the segment as
   // drawn, extensions included (1).
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // The segment (with its extensions) in XOR, background pen then line pen, and the label.
   void DrawDragImage(CDC* pDC) override;
   // Both anchors at the bar under x; the value from y, snapped by the apply kind. The apply

@@ -61,13 +61,12 @@ bool PITCHFORK_PROPERTY::operator==(const PITCHFORK_PROPERTY& other) const {
 }
 
 CAndrewsPitchFork::CAndrewsPitchFork(CSubCanvas* pSubCanvas) : CHelpTool3rdPoint(TOOL_KIND_PITCHFORK) {
+  SetNameString(kNameString);
   InitDrawnTool(2, pSubCanvas);
   LoadPitchForkDefaults(&m_Property);
 }
 
 CAndrewsPitchFork::~CAndrewsPitchFork() { DeletePens(); }
-
-CString CAndrewsPitchFork::GetName() { return NameFromString(kNameString); }
 
 void CAndrewsPitchFork::MakePens() {
   DeletePens();

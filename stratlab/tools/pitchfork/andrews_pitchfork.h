@@ -71,7 +71,6 @@ class STRATLAB_API CAndrewsPitchFork : public CHelpTool3rdPoint {
   int EditProperty(CCanvas* pCanvas) override;
   // Hit part 11, 12 or 13 at a point, else 1 on a line as drawn.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int EndDrag(CDC* pDC) override;

@@ -31,14 +31,13 @@ CRect HalfOf(const SPEEDARC_HIT_ITEM& item) {
 }  // namespace
 
 CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_SPEED_ARC, true) {
+  SetNameString(kNameString);
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(5, pSubCanvas);
   LoadSpeedArcDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
-
-CString CSpeedResistanceArc::GetName() { return NameFromString(kNameString); }
 
 void CSpeedResistanceArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) {
   const CRect pane = GetClipRect();

@@ -43,7 +43,6 @@ class STRATLAB_API CSpeedResistanceArc : public CFiboLevelTool<SPEEDARC_STYLE> {
   // Hit part 6 at the start point, 9 at the end point, 1 on the line or an arc; none before a
   // Draw recorded the figure.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // The drag image drawn again whatever the base restored.
   int RestoreAnchors(CDC* pDC) override;
   // String 60037: the start and end price, then a line per shown ratio.

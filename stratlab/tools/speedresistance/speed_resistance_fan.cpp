@@ -19,6 +19,7 @@ constexpr int kStyleBytes11 = 12;
 }  // namespace
 
 CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_SPEED_FAN, false) {
+  SetNameString(kNameString);
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(4, pSubCanvas);
@@ -26,8 +27,6 @@ CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CFiboLevelToo
   m_bValueTipEnabled = 1;
 }
 
-
-CString CSpeedResistanceFan::GetName() { return NameFromString(kNameString); }
 
 void CSpeedResistanceFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bStored) {
   if (bStored) SetScreenPoints(x1, y1, x2, y2);

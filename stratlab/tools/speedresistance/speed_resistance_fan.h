@@ -31,7 +31,6 @@ class STRATLAB_API CSpeedResistanceFan : public CFiboLevelTool<SPEEDFAN_STYLE> {
   // Hit part 6 at the start point, 9 at the end point, else 1 on the line, the box, a
   // marker or a ray.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // The drag image drawn again whatever the base restored.
   int RestoreAnchors(CDC* pDC) override;
   // String 60038: the start and end price, then a line per shown ratio (whatever the

@@ -62,6 +62,7 @@ void LoadTextToolDefaults(TEXT_TOOL_STYLE* pStyle) {
 }
 
 CTextTool::CTextTool(CChartObject* pOwner, char cDefaults) : CDrawTool(TOOL_KIND_TEXT, pOwner) {
+  SetNameString(kNameString);
   m_nDrawClassMajor = 1;
   m_nDrawClassMinor = 2;
   m_bRecordsPoints = 0;
@@ -234,8 +235,6 @@ CDrawObject* CTextTool::HitTest(CPoint point) {
   m_nHitPart = TOOL_HIT_BODY;
   return this;
 }
-
-CString CTextTool::GetName() { return NameFromString(kNameString); }
 
 int CTextTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
   if (static_cast<int32_t>(clr) == m_Style.color) return 0;

@@ -58,7 +58,6 @@ class STRATLAB_API CTextTool : public CDrawTool {
   // The text's rectangle, inverted; a second call removes it.
   void DrawTracker(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void DrawDragImage(CDC* pDC) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
