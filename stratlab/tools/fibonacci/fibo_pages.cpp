@@ -44,22 +44,12 @@ END_MESSAGE_MAP()
 
 CFiboDisplayPage::CFiboDisplayPage(UINT nIDTemplate, const FiboCheckBox* pBoxes, int nBoxes, const int* pDependents,
                                    int nDependents)
-    : CToolPage(nIDTemplate), m_pBoxes(pBoxes), m_nBoxes(nBoxes), m_pDependents(pDependents), m_nDependents(nDependents) {}
+    : CToolPenPage(nIDTemplate), m_pBoxes(pBoxes), m_nBoxes(nBoxes), m_pDependents(pDependents), m_nDependents(nDependents) {}
 
 void CFiboDisplayPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
   int32_t* fields = Fields();
-  int style = fields[0], weight = fields[2];
-  DDX_CBIndex(pDX, kStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  COLORREF color = static_cast<COLORREF>(fields[1]);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  fields[0] = style;
-  fields[1] = static_cast<int32_t>(color);
-  fields[2] = weight;
+  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &fields[0], &fields[2], &fields[1]);
   for (int i = 0; i < m_nBoxes; ++i) {
     int value = fields[m_pBoxes[i].field];
     DDX_Check(pDX, m_pBoxes[i].id, value);
@@ -70,9 +60,7 @@ void CFiboDisplayPage::DoDataExchange(CDataExchange* pDX) {
 BOOL CFiboDisplayPage::OnInitDialog() {
   CToolPage::OnInitDialog();
   const int32_t* fields = Fields();
-  m_cbStyle.RegisterDefaultItem(fields[0]);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(fields[1]));
-  m_cbWeight.RegisterDefaultItem(fields[2], 0);
+  RegisterPenDefaults(fields[0], fields[1], fields[2]);
   UpdateData(FALSE);
   EnableDependents();
   return TRUE;

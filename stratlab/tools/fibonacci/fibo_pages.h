@@ -29,7 +29,7 @@ struct FiboCheckBox {
   int field;
 };
 
-class STRATLAB_API CFiboDisplayPage : public CToolPage {
+class STRATLAB_API CFiboDisplayPage : public CToolPenPage {
  public:
   // pBoxes and pDependents are static tables (nDependents may be 0).
   CFiboDisplayPage(UINT nIDTemplate, const FiboCheckBox* pBoxes, int nBoxes, const int* pDependents, int nDependents);
@@ -49,9 +49,6 @@ class STRATLAB_API CFiboDisplayPage : public CToolPage {
   int m_nBoxes;
   const int* m_pDependents;
   int m_nDependents;
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 // A display page over the display record Style, which heads the sheet's record.

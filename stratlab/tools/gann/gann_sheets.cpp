@@ -117,7 +117,7 @@ BOOL CGannPropertyPage::OnInitDialog() {
 
 // ---- Display page ----------------------------------------------------------------------------
 
-CGannStylePage::CGannStylePage(UINT nIDTemplate, bool bLine) : CToolPage(nIDTemplate), m_bLine(bLine) {
+CGannStylePage::CGannStylePage(UINT nIDTemplate, bool bLine) : CToolPenPage(nIDTemplate), m_bLine(bLine) {
   if (bLine)
     LoadGannLineDefaults(&m_Style);
   else
@@ -147,10 +147,7 @@ void CGannStylePage::SaveDefaults(const void* pRecord) {
 
 void CGannStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  ExchangeLinePen(pDX, kStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
+  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
   if (m_bLine) {
     int extend = m_Style.extend;
     DDX_Check(pDX, kExtendId, extend);
@@ -160,9 +157,7 @@ void CGannStylePage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CGannStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Style.lineWeight, 0);
+  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
   UpdateData(FALSE);
   return TRUE;
 }

@@ -151,7 +151,7 @@ END_MESSAGE_MAP()
 CQuadrantLineStylePage::CQuadrantLineStylePage() : CQuadrantLineStylePage(kQuadrantStyle, false) {}
 
 CQuadrantLineStylePage::CQuadrantLineStylePage(UINT nIDTemplate, bool bTirone)
-    : CToolPage(nIDTemplate), m_bTirone(bTirone) {
+    : CToolPenPage(nIDTemplate), m_bTirone(bTirone) {
   if (bTirone) {
     LoadTironeLevelStyleDefaults(&m_Values);
   } else {
@@ -186,17 +186,8 @@ void CQuadrantLineStylePage::SaveDefaults(const void* pRecord) {
 
 void CQuadrantLineStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kLineStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  int style = m_Values.lineStyle, weight = m_Values.lineWeight;
-  DDX_CBIndex(pDX, kLineStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  if (style >= 0) m_Values.lineStyle = style;
-  if (weight >= 0) m_Values.lineWeight = weight;
-  COLORREF color = static_cast<COLORREF>(m_Values.lineColor);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  m_Values.lineColor = static_cast<int32_t>(color);
+  ExchangePenControls(pDX, kLineStyleId, kWeightId, kColorId, &m_Values.lineStyle, &m_Values.lineWeight,
+                      &m_Values.lineColor, true);
   Exchange(pDX, kDisplayValueId, m_Values.displayValue);
   Exchange(pDX, kDisplayRightId, m_Values.displayRight);
   Exchange(pDX, kDisplayRatioId, m_Values.displayRatio);
@@ -205,9 +196,8 @@ void CQuadrantLineStylePage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CQuadrantLineStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Values.lineStyle >= 0 && m_Values.lineStyle <= 4 ? m_Values.lineStyle : 0);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Values.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Values.lineWeight >= 0 && m_Values.lineWeight <= 7 ? m_Values.lineWeight : 0, 0);
+  RegisterPenDefaults(m_Values.lineStyle >= 0 && m_Values.lineStyle <= 4 ? m_Values.lineStyle : 0, m_Values.lineColor,
+                      m_Values.lineWeight >= 0 && m_Values.lineWeight <= 7 ? m_Values.lineWeight : 0);
   UpdateData(FALSE);
   EnableLabelSwitches();
   return TRUE;

@@ -64,7 +64,7 @@ BEGIN_MESSAGE_MAP(CTrendLineStylePage, CToolPage)
   ON_BN_CLICKED(kShowLabelId, &CTrendLineStylePage::OnShowLabel)
 END_MESSAGE_MAP()
 
-CTrendLineStylePage::CTrendLineStylePage() : CToolPage(kStyleTemplate) { LoadTrendLineStyleDefaults(&m_Style); }
+CTrendLineStylePage::CTrendLineStylePage() : CToolPenPage(kStyleTemplate) { LoadTrendLineStyleDefaults(&m_Style); }
 
 void CTrendLineStylePage::SetValues(const void* pRecord) {
   CopyDisplay(*static_cast<const TrendLineStyle*>(pRecord), &m_Style);
@@ -81,17 +81,7 @@ void CTrendLineStylePage::SaveDefaults(const void* pRecord) {
 
 void CTrendLineStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kPenStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  int style = m_Style.penStyle, weight = m_Style.weight;
-  DDX_CBIndex(pDX, kPenStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  m_Style.penStyle = style;
-  m_Style.weight = weight;
-  COLORREF color = static_cast<COLORREF>(m_Style.color);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  m_Style.color = static_cast<int32_t>(color);
+  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.penStyle, &m_Style.weight, &m_Style.color);
   Exchange(pDX, kExtendLeftId, m_Style.extendLeft);
   Exchange(pDX, kExtendRightId, m_Style.extendRight);
   Exchange(pDX, kShowLabelId, m_Style.showLabel);
@@ -102,9 +92,7 @@ void CTrendLineStylePage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CTrendLineStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Style.penStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.color));
-  m_cbWeight.RegisterDefaultItem(m_Style.weight, 0);
+  RegisterPenDefaults(m_Style.penStyle, m_Style.color, m_Style.weight);
   UpdateData(FALSE);
   EnableLabelSwitches();
   return TRUE;

@@ -121,7 +121,7 @@ BOOL CRegressionValuePage::OnInitDialog() {
 
 // ---- Style page ------------------------------------------------------------------------------
 
-CRegressionStylePage::CRegressionStylePage(int nKind, UINT nIDTemplate) : CToolPage(nIDTemplate), m_nKind(nKind) {
+CRegressionStylePage::CRegressionStylePage(int nKind, UINT nIDTemplate) : CToolPenPage(nIDTemplate), m_nKind(nKind) {
   LoadRegressionDefaults(nKind, &m_Record);
 }
 
@@ -146,17 +146,12 @@ void CRegressionStylePage::SaveDefaults(const void* pRecord) {
 
 void CRegressionStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  ExchangeLinePen(pDX, kStyleId, kWeightId, kColorId, &m_Record.lineStyle, &m_Record.lineWeight, &m_Record.lineColor);
+  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &m_Record.lineStyle, &m_Record.lineWeight, &m_Record.lineColor);
 }
 
 BOOL CRegressionStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Record.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Record.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Record.lineWeight, 0);
+  RegisterPenDefaults(m_Record.lineStyle, m_Record.lineColor, m_Record.lineWeight);
   UpdateData(FALSE);
   return TRUE;
 }

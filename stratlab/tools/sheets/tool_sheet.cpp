@@ -74,3 +74,20 @@ void CToolPage::ExchangeLinePen(CDataExchange* pDX, int nStyleId, int nWeightId,
   DDX_XTColorPicker(pDX, nColorId, color);
   *pColor = static_cast<int32_t>(color);
 }
+
+void CToolPenPage::ExchangePenControls(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
+                                       int32_t* pWeight, int32_t* pColor, bool bKeepUnselected) {
+  DDX_Control(pDX, nStyleId, m_cbStyle);
+  DDX_Control(pDX, nColorId, m_cpColor);
+  DDX_Control(pDX, nWeightId, m_cbWeight);
+  int32_t style = *pStyle, weight = *pWeight;
+  ExchangeLinePen(pDX, nStyleId, nWeightId, nColorId, &style, &weight, pColor);
+  if (!bKeepUnselected || style >= 0) *pStyle = style;
+  if (!bKeepUnselected || weight >= 0) *pWeight = weight;
+}
+
+void CToolPenPage::RegisterPenDefaults(int nStyle, int32_t nColor, int nWeight) {
+  m_cbStyle.RegisterDefaultItem(nStyle);
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(nColor));
+  m_cbWeight.RegisterDefaultItem(nWeight, 0);
+}

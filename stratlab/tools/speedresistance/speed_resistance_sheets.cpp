@@ -44,13 +44,6 @@ void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
   field = value;
 }
 
-// Pen style, colour and weight of a style record.
-template <class Style>
-void ExchangePen(CDataExchange* pDX, Style& style) {
-  CToolPage::ExchangeLinePen(pDX, kPenStyleId, kWeightId, kColorId, &style.lineStyle, &style.lineWeight,
-                             &style.lineColor);
-}
-
 CString TimeText(int64_t llTime, int bDaily) {
   LONG date = 0;
   ULONG time = 0;
@@ -66,7 +59,7 @@ BEGIN_MESSAGE_MAP(CSpeedRegistanceArcPage, CToolPage)
   ON_BN_CLICKED(kShowDataId, &CSpeedRegistanceArcPage::OnShowDataClicked)
 END_MESSAGE_MAP()
 
-CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolPage(kArcDisplayTemplate) { LoadSpeedArcStyleDefaults(&m_Style); }
+CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolPenPage(kArcDisplayTemplate) { LoadSpeedArcStyleDefaults(&m_Style); }
 
 void CSpeedRegistanceArcPage::SetValues(const void* pRecord) {
   m_Style = static_cast<const SPEEDARC_PROPERTY*>(pRecord)->style;
@@ -83,10 +76,7 @@ void CSpeedRegistanceArcPage::SaveDefaults(const void* pRecord) {
 
 void CSpeedRegistanceArcPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kPenStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  ExchangePen(pDX, m_Style);
+  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
   Exchange(pDX, kFirstSwitchId, m_Style.fullCircle);
   Exchange(pDX, kShowDataId, m_Style.showLabels);
   Exchange(pDX, kShowRatioId, m_Style.showRatio);
@@ -95,9 +85,7 @@ void CSpeedRegistanceArcPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSpeedRegistanceArcPage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Style.lineWeight, 0);
+  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
   UpdateData(FALSE);
   EnableLabelParts();
   return TRUE;
@@ -112,7 +100,7 @@ void CSpeedRegistanceArcPage::EnableLabelParts() {
 
 void CSpeedRegistanceArcPage::OnShowDataClicked() { EnableLabelParts(); }
 
-CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolPage(kFanDisplayTemplate) { LoadSpeedFanStyleDefaults(&m_Style); }
+CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolPenPage(kFanDisplayTemplate) { LoadSpeedFanStyleDefaults(&m_Style); }
 
 void CSpeedRegistanceFanPage::SetValues(const void* pRecord) {
   m_Style = static_cast<const SPEEDFAN_PROPERTY*>(pRecord)->style;
@@ -129,19 +117,14 @@ void CSpeedRegistanceFanPage::SaveDefaults(const void* pRecord) {
 
 void CSpeedRegistanceFanPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kPenStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  ExchangePen(pDX, m_Style);
+  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
   Exchange(pDX, kFirstSwitchId, m_Style.timeFan);
   Exchange(pDX, kPriceDivisionId, m_Style.priceFan);
 }
 
 BOOL CSpeedRegistanceFanPage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Style.lineWeight, 0);
+  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
   UpdateData(FALSE);
   return TRUE;
 }

@@ -13,7 +13,7 @@
 
 // The arc's display page (15048): 9600 whole circles, 378 labels, 384 ratio, 386 price; the
 // last two are greyed while 378 is off.
-class STRATLAB_API CSpeedRegistanceArcPage : public CToolPage {
+class STRATLAB_API CSpeedRegistanceArcPage : public CToolPenPage {
  public:
   CSpeedRegistanceArcPage();
   void SetValues(const void* pRecord) override;
@@ -29,13 +29,10 @@ class STRATLAB_API CSpeedRegistanceArcPage : public CToolPage {
   DECLARE_MESSAGE_MAP()
 
   void EnableLabelParts();
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 // The fan's display page (15050): 9600 time division, 9601 price division.
-class STRATLAB_API CSpeedRegistanceFanPage : public CToolPage {
+class STRATLAB_API CSpeedRegistanceFanPage : public CToolPenPage {
  public:
   CSpeedRegistanceFanPage();
   void SetValues(const void* pRecord) override;
@@ -48,9 +45,6 @@ class STRATLAB_API CSpeedRegistanceFanPage : public CToolPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
 
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 // The value page of either sheet, over the point values at nOffset of the sheet's record:
