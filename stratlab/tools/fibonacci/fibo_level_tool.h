@@ -5,8 +5,19 @@
 // hollow brushes of the arcs), the drag image drawn from the screen points, the copy and the
 // exchange with the sheet. A tool adds its figure (DrawFigure), hit test, tip and record.
 //
+// CFiboArcTool adds what the two arcs share: the hit list each Draw from the stored points
+// records (first the two points and four zeros, then one item per arc), the handles and the
+// hit test on that list, and the figure of DrawFiboArcs; an arc says how it records and reads
+// an arc's boxes.
+//
+// CFiboFanTool adds what the two fans share: the figure of DrawFiboFan, drawn and hit only
+// while the points and the range keys have x's.
+//
 // The style records of these tools start with int32 line style, line colour and line weight;
 // the pens are one wider than the weight.
+#include <algorithm>
+#include <vector>
+
 #include "stratlab/tools/fibonacci/fibo_levels.h"
 #include "stratlab/tools/two_point_tool.h"
 
@@ -103,4 +114,122 @@ class CFiboLevelTool : public CTwoPointTool {
 
  private:
   bool m_bBrushes;
+};
+
+// THit: eight int32 (v); TStyle also has fullCircle, showLabels, showRatio and showPrice.
+template <class TStyle, class THit>
+class CFiboArcTool : public CFiboLevelTool<TStyle> {
+  using Base = CFiboLevelTool<TStyle>;
+
+ public:
+  // nRasterOp: the mode of both passes; bEvenLabelBox as FiboArcLook.
+  CFiboArcTool(int nObjectKind, int nRasterOp, bool bEvenLabelBox)
+      : Base(nObjectKind, true), m_nRasterOp(nRasterOp), m_bEvenLabelBox(bEvenLabelBox) {}
+
+  // Clears the hit list, draws from the stored values and records it anew.
+  void Draw(CDC* pDC) override {
+    m_HitList.clear();
+    Base::Draw(pDC);
+  }
+  // The handles at the points of the last Draw.
+  void DrawTracker(CDC* pDC) override {
+    if (m_HitList.empty()) return;
+    const THit& line = m_HitList.front();
+    this->InvertHandles(pDC, this->GetClipRect(), CPoint(line.v[0], line.v[1]), CPoint(line.v[2], line.v[3]));
+  }
+  // Hit part 6 at the start point, 9 at the end point, 1 on the line or an arc (a circle
+  // anywhere with full circles); none before a Draw recorded the figure.
+  CDrawObject* HitTest(CPoint point) override {
+    const CRect pane = this->GetClipRect();
+    if (m_HitList.empty() || pane.IsRectEmpty() || !pane.PtInRect(point)) return nullptr;
+    const THit& line = m_HitList.front();
+    const int part = HitFiboArcs(point, std::max(static_cast<int>(this->m_Style.lineWeight), 3), CPoint(line.v[0], line.v[1]),
+                                 CPoint(line.v[2], line.v[3]), this->m_Style.fullCircle,
+                                 [&](size_t i, CRect* pFull, CRect* pHalf) {
+                                   if (i + 1 >= m_HitList.size()) return false;
+                                   ArcBoxes(m_HitList[i + 1], pFull, pHalf);
+                                   return true;
+                                 });
+    if (part == TOOL_HIT_NONE) return nullptr;
+    this->m_nHitPart = part;
+    return this;
+  }
+
+  const std::vector<THit>& HitList() const { return m_HitList; }
+
+ protected:
+  // The item recorded for an arc in its full box (the upper half when bUpper) around a start
+  // point at height y1.
+  virtual THit ArcItem(const CRect& full, bool bUpper, int y1) = 0;
+  // An arc's full box and the half it runs through, from its item.
+  virtual void ArcBoxes(const THit& item, CRect* pFull, CRect* pHalf) = 0;
+
+  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) override {
+    const CRect pane = this->GetClipRect();
+    this->BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, m_nRasterOp);
+    const int mode = pDC->SetBkMode(TRANSPARENT);
+    if (bRecord) AddFiboHitItem(&m_HitList, THit{{x1, y1, x2, y2, 0, 0, 0, 0}});
+    const TStyle& style = this->m_Style;
+    const FiboArcLook look{style.fullCircle, this->m_bLabelsVisible == 1 && style.showLabels == 1, style.showRatio,
+                           style.showPrice, static_cast<COLORREF>(style.lineColor), m_bEvenLabelBox};
+    DrawFiboArcs(pDC, this, this->Pens(), x1, y1, x2, y2, this->m_Levels, look, [&](const CRect& full, bool bUpper) {
+      if (bRecord) AddFiboHitItem(&m_HitList, ArcItem(full, bUpper, y1));
+    });
+    pDC->SetBkMode(mode);
+    this->EndClip(pDC);
+  }
+
+ private:
+  int m_nRasterOp;
+  bool m_bEvenLabelBox;
+  std::vector<THit> m_HitList;
+};
+
+// TStyle also has timeFan and priceFan.
+template <class TStyle>
+class CFiboFanTool : public CFiboLevelTool<TStyle> {
+  using Base = CFiboLevelTool<TStyle>;
+
+ public:
+  // nRasterOp: the mode of both passes; bTrendRay as DrawFiboFan; with bKeepDrawnPoints a Draw
+  // from the stored points makes them the screen points.
+  CFiboFanTool(int nObjectKind, int nRasterOp, bool bTrendRay, bool bKeepDrawnPoints)
+      : Base(nObjectKind, false), m_nRasterOp(nRasterOp), m_bTrendRay(bTrendRay), m_bKeepDrawnPoints(bKeepDrawnPoints) {}
+
+  // Nothing when a key of the points or the range has no x.
+  void Draw(CDC* pDC) override {
+    int from = 0, to = 0;
+    if (this->KeysToX(this->m_llRangeFrom, &from, this->m_llRangeTo, &to)) Base::Draw(pDC);
+  }
+  // Hit part 6 at the start point, 9 at the end point, else 1 on the trend, the box, a division
+  // or its ray (cut at the range's x's and the pane's top and bottom).
+  CDrawObject* HitTest(CPoint point) override {
+    const CRect pane = this->GetClipRect();
+    int x1 = 0, x2 = 0, from = 0, to = 0;
+    if (pane.IsRectEmpty() || !pane.PtInRect(point) || !this->KeysToX(this->m_llStartKey, &x1, this->m_llEndKey, &x2) ||
+        !this->KeysToX(this->m_llRangeFrom, &from, this->m_llRangeTo, &to))
+      return nullptr;
+    const TStyle& style = this->m_Style;
+    const int part = HitFiboFan(point, std::max(static_cast<int>(style.lineWeight), 3), pane, from, to, x1,
+                                this->ValueToY(this->m_fStartPrice), x2, this->ValueToY(this->m_fEndPrice), this->m_Levels,
+                                style.timeFan, style.priceFan);
+    if (part == TOOL_HIT_NONE) return nullptr;
+    this->m_nHitPart = part;
+    return this;
+  }
+
+ protected:
+  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bStored) override {
+    if (bStored && m_bKeepDrawnPoints) this->SetScreenPoints(x1, y1, x2, y2);
+    const CRect pane = this->GetClipRect();
+    this->BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, m_nRasterOp);
+    DrawFiboFan(pDC, this->Pens(), pane, x1, y1, x2, y2, this->m_Levels, this->m_Style.timeFan, this->m_Style.priceFan,
+                m_bTrendRay);
+    this->EndClip(pDC);
+  }
+
+ private:
+  int m_nRasterOp;
+  bool m_bTrendRay;
+  bool m_bKeepDrawnPoints;
 };

@@ -43,7 +43,7 @@ void SaveFiboArcStyleDefaults(const FIBOARC_STYLE& style) {
   WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
-CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_FIBO_ARC, true) {
+CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CFiboArcTool(TOOL_KIND_FIBO_ARC, R2_NOTXORPEN, true) {
   SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(5, pSubCanvas);
@@ -51,50 +51,14 @@ CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_
   m_bValueTipEnabled = 1;
 }
 
-void CFibonacciArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) {
-  const CRect pane = GetClipRect();
-  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_NOTXORPEN);
-  const int mode = pDC->SetBkMode(TRANSPARENT);
-  if (bRecord) AddFiboHitItem(&m_HitList, ARC_HIT_ITEM{{x1, y1, x2, y2, 0, 0, 0, 0}});
-  const FiboArcLook look{m_Style.fullCircle, m_bLabelsVisible == 1 && m_Style.showLabels == 1, m_Style.showRatio,
-                         m_Style.showPrice, static_cast<COLORREF>(m_Style.lineColor), true};
-  DrawFiboArcs(pDC, this, Pens(), x1, y1, x2, y2, m_Levels, look,
-               [&](const CRect& full, bool bUpper) {
-                 if (!bRecord) return;
-                 const CRect half = bUpper ? CRect(full.left, full.top, full.right, y1)
-                                           : CRect(full.left, y1, full.right, full.bottom);
-                 AddFiboHitItem(&m_HitList, ARC_HIT_ITEM{{half.left, half.top, half.right, half.bottom, full.left,
-                                                          full.top, full.right, full.bottom}});
-               });
-  pDC->SetBkMode(mode);
-  EndClip(pDC);
+ARC_HIT_ITEM CFibonacciArc::ArcItem(const CRect& full, bool bUpper, int y1) {
+  const CRect half = bUpper ? CRect(full.left, full.top, full.right, y1) : CRect(full.left, y1, full.right, full.bottom);
+  return ARC_HIT_ITEM{{half.left, half.top, half.right, half.bottom, full.left, full.top, full.right, full.bottom}};
 }
 
-void CFibonacciArc::Draw(CDC* pDC) {
-  m_HitList.clear();
-  CFiboLevelTool::Draw(pDC);
-}
-
-void CFibonacciArc::DrawTracker(CDC* pDC) {
-  if (m_HitList.empty()) return;
-  const ARC_HIT_ITEM& first = m_HitList.front();
-  InvertHandles(pDC, GetClipRect(), CPoint(first.v[0], first.v[1]), CPoint(first.v[2], first.v[3]));
-}
-
-CDrawObject* CFibonacciArc::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  if (m_HitList.empty() || pane.IsRectEmpty() || !pane.PtInRect(point)) return nullptr;
-  const ARC_HIT_ITEM& line = m_HitList.front();
-  const int part = HitFiboArcs(point, std::max(static_cast<int>(m_Style.lineWeight), 3), CPoint(line.v[0], line.v[1]),
-                               CPoint(line.v[2], line.v[3]), m_Style.fullCircle, [&](size_t i, CRect* pFull, CRect* pHalf) {
-                                 if (i + 1 >= m_HitList.size()) return false;
-                                 *pHalf = BoxOf(m_HitList[i + 1], 0);
-                                 *pFull = BoxOf(m_HitList[i + 1], 4);
-                                 return true;
-                               });
-  if (part == TOOL_HIT_NONE) return nullptr;
-  m_nHitPart = part;
-  return this;
+void CFibonacciArc::ArcBoxes(const ARC_HIT_ITEM& item, CRect* pFull, CRect* pHalf) {
+  *pHalf = BoxOf(item, 0);
+  *pFull = BoxOf(item, 4);
 }
 
 void CFibonacciArc::GetTipText(CString* pText, int* pLines) {

@@ -46,31 +46,23 @@ struct ARC_HIT_ITEM {
 STRATLAB_API void LoadFiboArcDefaults(FIBOARC_STYLE* pStyle, FIBO_LEVELS* pLevels);
 STRATLAB_API void SaveFiboArcStyleDefaults(const FIBOARC_STYLE& style);
 
-class STRATLAB_API CFibonacciArc : public CFiboLevelTool<FIBOARC_STYLE> {
+class STRATLAB_API CFibonacciArc : public CFiboArcTool<FIBOARC_STYLE, ARC_HIT_ITEM> {
   DECLARE_DYNCREATE(CFibonacciArc)
 
  public:
   explicit CFibonacciArc(CSubCanvas* pSubCanvas = nullptr);
 
   void Serialize(CArchive& ar) override;
-  // Clears the hit list, draws from the stored values and records it anew.
-  void Draw(CDC* pDC) override;
   // The sheet's 132 bytes (style, values, levels); unless cancelled, taken back and the
   // canvas redrawn; 1.
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
-  // Hit part 6 at the start point, 9 at the end point, 1 on the base line or an arc (a circle
-  // anywhere with full circles); none before the first Draw.
-  CDrawObject* HitTest(CPoint point) override;
   // String 60028: the start and end price, then a line per shown level from the start price.
   void GetTipText(CString* pText, int* pLines) override;
   // Start key, end price, end key, start price.
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
-  const std::vector<ARC_HIT_ITEM>& HitList() const { return m_HitList; }
-
  private:
-  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) override;
-
-  std::vector<ARC_HIT_ITEM> m_HitList;
+  // The half box, then the full box.
+  ARC_HIT_ITEM ArcItem(const CRect& full, bool bUpper, int y1) override;
+  void ArcBoxes(const ARC_HIT_ITEM& item, CRect* pFull, CRect* pHalf) override;
 };

@@ -56,7 +56,7 @@ void SaveFiboFanStyleDefaults(const FIBOFAN_STYLE& style) {
   WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
-CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_FIBO_FAN, false) {
+CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CFiboFanTool(TOOL_KIND_FIBO_FAN, R2_NOTXORPEN, true, false) {
   SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(4, pSubCanvas);
@@ -64,31 +64,6 @@ CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_
   m_bValueTipEnabled = 1;
 }
 
-
-void CFibonacciFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool) {
-  const CRect pane = GetClipRect();
-  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_NOTXORPEN);
-  DrawFiboFan(pDC, Pens(), pane, x1, y1, x2, y2, m_Levels, m_Style.timeFan, m_Style.priceFan, true);
-  EndClip(pDC);
-}
-
-void CFibonacciFan::Draw(CDC* pDC) {
-  int from = 0, to = 0;
-  if (KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to)) CFiboLevelTool::Draw(pDC);
-}
-
-CDrawObject* CFibonacciFan::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, x2 = 0, from = 0, to = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2) ||
-      !KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to))
-    return nullptr;
-  const int part = HitFiboFan(point, std::max(static_cast<int>(m_Style.lineWeight), 3), pane, from, to, x1,
-                              ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), m_Levels, m_Style.timeFan, m_Style.priceFan);
-  if (part == TOOL_HIT_NONE) return nullptr;
-  m_nHitPart = part;
-  return this;
-}
 
 void CFibonacciFan::GetTipText(CString* pText, int* pLines) {
   FiboArcFanTipText(this, m_Levels, kTipString, pText, pLines);

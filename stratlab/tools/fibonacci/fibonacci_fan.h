@@ -40,26 +40,18 @@ STRATLAB_API void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& level
 STRATLAB_API void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels);
 STRATLAB_API void SaveFiboFanStyleDefaults(const FIBOFAN_STYLE& style);
 
-class STRATLAB_API CFibonacciFan : public CFiboLevelTool<FIBOFAN_STYLE> {
+class STRATLAB_API CFibonacciFan : public CFiboFanTool<FIBOFAN_STYLE> {
   DECLARE_DYNCREATE(CFibonacciFan)
 
  public:
   explicit CFibonacciFan(CSubCanvas* pSubCanvas = nullptr);
 
   void Serialize(CArchive& ar) override;
-  // Nothing when a key of the points or the range has no x.
-  void Draw(CDC* pDC) override;
   // The sheet's 124 bytes (style, values, levels); unless cancelled, erased, taken back and
   // redrawn on the view; 1.
   int EditProperty(CCanvas* pCanvas) override;
-  // Hit part 6 at the start point, 9 at the end point, else 1 on the trend segment, the box, a
-  // level's segment or its ray (cut at the range's x's and the pane's top and bottom).
-  CDrawObject* HitTest(CPoint point) override;
   // String 60029: the start and end price, then a line per shown level from the start price.
   void GetTipText(CString* pText, int* pLines) override;
   // Start key, end price, end key, start price.
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
-
- private:
-  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bStored) override;
 };

@@ -30,7 +30,7 @@ CRect HalfOf(const SPEEDARC_HIT_ITEM& item) {
 
 }  // namespace
 
-CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_SPEED_ARC, true) {
+CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CFiboArcTool(TOOL_KIND_SPEED_ARC, R2_XORPEN, false) {
   SetNameString(kNameString);
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
@@ -39,50 +39,15 @@ CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CFiboLevelToo
   m_bValueTipEnabled = 1;
 }
 
-void CSpeedResistanceArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) {
-  const CRect pane = GetClipRect();
-  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_XORPEN);
-  const int mode = pDC->SetBkMode(TRANSPARENT);
-  if (bRecord) AddFiboHitItem(&m_HitList, SPEEDARC_HIT_ITEM{{x1, y1, x2, y2, 0, 0, 0, 0}});
-  const FiboArcLook look{m_Style.fullCircle, m_bLabelsVisible == 1 && m_Style.showLabels == 1, m_Style.showRatio,
-                         m_Style.showPrice, static_cast<COLORREF>(m_Style.lineColor), false};
-  DrawFiboArcs(pDC, this, Pens(), x1, y1, x2, y2, m_Levels, look,
-               [&](const CRect& full, bool bUpper) {
-                 if (!bRecord) return;
-                 const CPoint from = bUpper ? CPoint(full.right, y1) : CPoint(full.left, y1);
-                 const CPoint to = bUpper ? CPoint(full.left, y1) : CPoint(full.right, y1);
-                 AddFiboHitItem(&m_HitList, SPEEDARC_HIT_ITEM{{from.x, from.y, to.x, to.y, full.left, full.top,
-                                                               full.right, full.bottom}});
-               });
-  pDC->SetBkMode(mode);
-  EndClip(pDC);
+SPEEDARC_HIT_ITEM CSpeedResistanceArc::ArcItem(const CRect& full, bool bUpper, int y1) {
+  const CPoint from = bUpper ? CPoint(full.right, y1) : CPoint(full.left, y1);
+  const CPoint to = bUpper ? CPoint(full.left, y1) : CPoint(full.right, y1);
+  return SPEEDARC_HIT_ITEM{{from.x, from.y, to.x, to.y, full.left, full.top, full.right, full.bottom}};
 }
 
-void CSpeedResistanceArc::Draw(CDC* pDC) {
-  m_HitList.clear();
-  CFiboLevelTool::Draw(pDC);
-}
-
-void CSpeedResistanceArc::DrawTracker(CDC* pDC) {
-  if (m_HitList.empty()) return;
-  const SPEEDARC_HIT_ITEM& line = m_HitList.front();
-  InvertHandles(pDC, GetClipRect(), CPoint(line.v[0], line.v[1]), CPoint(line.v[2], line.v[3]));
-}
-
-CDrawObject* CSpeedResistanceArc::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  if (m_HitList.empty() || pane.IsRectEmpty() || !pane.PtInRect(point)) return nullptr;
-  const SPEEDARC_HIT_ITEM& line = m_HitList.front();
-  const int part = HitFiboArcs(point, std::max(static_cast<int>(m_Style.lineWeight), 3), CPoint(line.v[0], line.v[1]),
-                               CPoint(line.v[2], line.v[3]), m_Style.fullCircle, [&](size_t i, CRect* pFull, CRect* pHalf) {
-                                 if (i + 1 >= m_HitList.size()) return false;
-                                 *pFull = BoxOf(m_HitList[i + 1]);
-                                 *pHalf = HalfOf(m_HitList[i + 1]);
-                                 return true;
-                               });
-  if (part == TOOL_HIT_NONE) return nullptr;
-  m_nHitPart = part;
-  return this;
+void CSpeedResistanceArc::ArcBoxes(const SPEEDARC_HIT_ITEM& item, CRect* pFull, CRect* pHalf) {
+  *pFull = BoxOf(item);
+  *pHalf = HalfOf(item);
 }
 
 int CSpeedResistanceArc::RestoreAnchors(CDC* pDC) {

@@ -26,32 +26,23 @@ struct SPEEDARC_HIT_ITEM {
   int32_t v[8] = {};
 };
 
-class STRATLAB_API CSpeedResistanceArc : public CFiboLevelTool<SPEEDARC_STYLE> {
+class STRATLAB_API CSpeedResistanceArc : public CFiboArcTool<SPEEDARC_STYLE, SPEEDARC_HIT_ITEM> {
   DECLARE_DYNCREATE(CSpeedResistanceArc)
 
  public:
   explicit CSpeedResistanceArc(CSubCanvas* pSubCanvas = nullptr);
 
   void Serialize(CArchive& ar) override;
-  // Clears the hit list, draws from the stored values and records it anew; nothing when a
-  // key has no x.
-  void Draw(CDC* pDC) override;
   // The sheet on the tool's record; on OK the record and both prices are taken back and the
   // canvas redrawn (1); else 0.
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
-  // Hit part 6 at the start point, 9 at the end point, 1 on the line or an arc; none before a
-  // Draw recorded the figure.
-  CDrawObject* HitTest(CPoint point) override;
   // The drag image drawn again whatever the base restored.
   int RestoreAnchors(CDC* pDC) override;
   // String 60037: the start and end price, then a line per shown ratio.
   void GetTipText(CString* pText, int* pLines) override;
 
-  const std::vector<SPEEDARC_HIT_ITEM>& HitList() const { return m_HitList; }
-
  private:
-  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) override;
-
-  std::vector<SPEEDARC_HIT_ITEM> m_HitList;
+  // The arc's start and end point (an upper arc starts at its right end), then its box.
+  SPEEDARC_HIT_ITEM ArcItem(const CRect& full, bool bUpper, int y1) override;
+  void ArcBoxes(const SPEEDARC_HIT_ITEM& item, CRect* pFull, CRect* pHalf) override;
 };

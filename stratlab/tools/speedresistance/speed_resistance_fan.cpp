@@ -18,7 +18,7 @@ constexpr int kStyleBytes11 = 12;
 
 }  // namespace
 
-CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_SPEED_FAN, false) {
+CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CFiboFanTool(TOOL_KIND_SPEED_FAN, R2_XORPEN, false, true) {
   SetNameString(kNameString);
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
@@ -27,32 +27,6 @@ CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CFiboLevelToo
   m_bValueTipEnabled = 1;
 }
 
-
-void CSpeedResistanceFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bStored) {
-  if (bStored) SetScreenPoints(x1, y1, x2, y2);
-  const CRect pane = GetClipRect();
-  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_XORPEN);
-  DrawFiboFan(pDC, Pens(), pane, x1, y1, x2, y2, m_Levels, m_Style.timeFan, m_Style.priceFan, false);
-  EndClip(pDC);
-}
-
-void CSpeedResistanceFan::Draw(CDC* pDC) {
-  int from = 0, to = 0;
-  if (KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to)) CFiboLevelTool::Draw(pDC);
-}
-
-CDrawObject* CSpeedResistanceFan::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, x2 = 0, from = 0, to = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2) ||
-      !KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to))
-    return nullptr;
-  const int part = HitFiboFan(point, std::max(static_cast<int>(m_Style.lineWeight), 3), pane, from, to, x1,
-                              ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), m_Levels, m_Style.timeFan, m_Style.priceFan);
-  if (part == TOOL_HIT_NONE) return nullptr;
-  m_nHitPart = part;
-  return this;
-}
 
 int CSpeedResistanceFan::RestoreAnchors(CDC* pDC) {
   const int restored = CHelpTool::RestoreAnchors(pDC);

@@ -15,28 +15,19 @@
 #include "stratlab/tools/speedresistance/speed_resistance.h"
 #include "stratlab/tools/fibonacci/fibo_level_tool.h"
 
-class STRATLAB_API CSpeedResistanceFan : public CFiboLevelTool<SPEEDFAN_STYLE> {
+class STRATLAB_API CSpeedResistanceFan : public CFiboFanTool<SPEEDFAN_STYLE> {
   DECLARE_DYNCREATE(CSpeedResistanceFan)
 
  public:
   explicit CSpeedResistanceFan(CSubCanvas* pSubCanvas = nullptr);
 
   void Serialize(CArchive& ar) override;
-  // From the stored values, nothing when a key of the points or the range has no x; the
-  // screen points become the drawn ones.
-  void Draw(CDC* pDC) override;
   // The sheet on the tool's record; on OK the tool is erased on the view, takes the record
   // and both prices back and is drawn again (1); else 0.
   int EditProperty(CCanvas* pCanvas) override;
-  // Hit part 6 at the start point, 9 at the end point, else 1 on the line, the box, a
-  // marker or a ray.
-  CDrawObject* HitTest(CPoint point) override;
   // The drag image drawn again whatever the base restored.
   int RestoreAnchors(CDC* pDC) override;
   // String 60038: the start and end price, then a line per shown ratio (whatever the
   // divisions).
   void GetTipText(CString* pText, int* pLines) override;
-
- private:
-  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bStored) override;
 };
