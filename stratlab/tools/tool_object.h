@@ -330,5 +330,7 @@ class STRATLAB_API CToolObject : public CDrawObject {
 class STRATLAB_API CTempTool : public CToolObject {
  public:
   explicit CTempTool(int nObjectKind = TOOL_FAMILY_TEMP, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
+  // The tool itself: these draw in XOR, so drawing again erases.
+  void DrawDragImage(CDC* pDC) override { Draw(pDC); }
 };
 

@@ -22,8 +22,8 @@ struct FIBOFAN_STYLE {
   int32_t lineStyle = 0;
   int32_t lineColor = 0;
   int32_t lineWeight = 0;  // the pen is one wider
-  int32_t timeFan = 1;
-  int32_t priceFan = 1;
+  int32_t timeFan = 1;   // rays through the level points of the time span
+  int32_t priceFan = 1;  // rays through the level points of the price span
 };
 static_assert(sizeof(FIBOFAN_STYLE) == 20, "FIBOFAN_STYLE is a record of the chart form");
 
