@@ -19,17 +19,10 @@ constexpr int kEndTextId = 11130;
 constexpr int kValue1Id = 10022;
 constexpr int kValue2Id = 10023;
 
+constexpr int kDefaultBoxId = 8013;
 constexpr int kFirstBoxId = 9600;
 constexpr int kFirstRatioId = 10022;
 constexpr int kInitValuesId = 10146;
-
-// A blank, then the date (date only) or the date and time.
-CString AnchorText(int64_t llDateTime, int nDateOnly) {
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, llDateTime);
-  return " " + (nDateOnly == 1 ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
-}
 
 // The row text of a percentage: two decimals, plain notation, grouped.
 CString RowText(float fRatio) { return legacykit::ConvertDoubleToString(fRatio, 1, 0, 2, 1); }
@@ -78,7 +71,8 @@ void CFiboDisplayPage::OnShowValue() { EnableDependents(); }
 
 // ---- Input page ------------------------------------------------------------------------------
 
-CFiboArcValue::CFiboArcValue(UINT nIDTemplate, size_t nOffset) : CToolPage(nIDTemplate), m_nOffset(nOffset) {
+CFiboArcValue::CFiboArcValue(UINT nIDTemplate, size_t nOffset, bool bHideDefaultBox)
+    : CToolPage(nIDTemplate), m_nOffset(nOffset), m_bHideDefaultBox(bHideDefaultBox) {
   SetEnableDefaultFlag(0);
 }
 
@@ -109,8 +103,13 @@ void CFiboArcValue::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CFiboArcValue::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_strStart = AnchorText(m_Values.startKey, m_Values.daily);
-  m_strEnd = AnchorText(m_Values.endKey, m_Values.daily);
+  CWnd* box = m_bHideDefaultBox ? GetDlgItem(kDefaultBoxId) : nullptr;
+  if (box) {
+    box->ShowWindow(SW_HIDE);
+    box->EnableWindow(FALSE);
+  }
+  m_strStart = AnchorTimeText(m_Values.startKey, m_Values.daily == 1);
+  m_strEnd = AnchorTimeText(m_Values.endKey, m_Values.daily == 1);
   CToolObject* tool = GetSheetTool();
   const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
   int decimals = 5, base = 1, subBase = 0;

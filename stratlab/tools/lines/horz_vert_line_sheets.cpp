@@ -20,12 +20,6 @@ constexpr int kRightId = 379;
 constexpr int kBottomId = 380;
 constexpr int kValueId = 10022;
 
-void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
-  int value = field;
-  DDX_Check(pDX, nId, value);
-  field = value;
-}
-
 // Colour and weight of a line page.
 void ExchangeLine(CDataExchange* pDX, int32_t& color, int32_t& weight) {
   int w = weight;
@@ -78,8 +72,8 @@ void CHorzLineStylePage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kColorId, m_cpColor);
   DDX_Control(pDX, kWeightId, m_cbWeight);
   ExchangeLine(pDX, m_Style.color, m_Style.weight);
-  Exchange(pDX, kShowId, m_Style.showValue);
-  Exchange(pDX, kRightId, m_Style.valueAtRight);
+  ExchangeCheck(pDX, kShowId, m_Style.showValue);
+  ExchangeCheck(pDX, kRightId, m_Style.valueAtRight);
 }
 
 BOOL CHorzLineStylePage::OnInitDialog() {
@@ -163,8 +157,8 @@ void CVertLineStylePage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kColorId, m_cpColor);
   DDX_Control(pDX, kWeightId, m_cbWeight);
   ExchangeLine(pDX, m_Style.color, m_Style.weight);
-  Exchange(pDX, kShowId, m_Style.showDate);
-  Exchange(pDX, kBottomId, m_Style.dateAtBottom);
+  ExchangeCheck(pDX, kShowId, m_Style.showDate);
+  ExchangeCheck(pDX, kBottomId, m_Style.dateAtBottom);
 }
 
 BOOL CVertLineStylePage::OnInitDialog() {

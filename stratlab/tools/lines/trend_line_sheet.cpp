@@ -30,13 +30,6 @@ constexpr int kFreeId = 11049;
 constexpr int kHighLowId = 11052;
 constexpr int kApplyValueId = 10077;
 
-CString TimeText(int64_t llTime, int bDaily) {
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, llTime);
-  return " " + (bDaily ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
-}
-
 // Fields 1-9 of the record.
 void CopyDisplay(const TrendLineStyle& from, TrendLineStyle* pTo) {
   pTo->penStyle = from.penStyle;
@@ -48,12 +41,6 @@ void CopyDisplay(const TrendLineStyle& from, TrendLineStyle* pTo) {
   pTo->labelAtRight = from.labelAtRight;
   pTo->showAngle = from.showAngle;
   pTo->showRatio = from.showRatio;
-}
-
-void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
-  int value = field;
-  DDX_Check(pDX, nId, value);
-  field = value;
 }
 
 }  // namespace
@@ -82,12 +69,12 @@ void CTrendLineStylePage::SaveDefaults(const void* pRecord) {
 void CTrendLineStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
   ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.penStyle, &m_Style.weight, &m_Style.color);
-  Exchange(pDX, kExtendLeftId, m_Style.extendLeft);
-  Exchange(pDX, kExtendRightId, m_Style.extendRight);
-  Exchange(pDX, kShowLabelId, m_Style.showLabel);
-  Exchange(pDX, kLabelRightId, m_Style.labelAtRight);
-  Exchange(pDX, kShowAngleId, m_Style.showAngle);
-  Exchange(pDX, kShowRatioId, m_Style.showRatio);
+  ExchangeCheck(pDX, kExtendLeftId, m_Style.extendLeft);
+  ExchangeCheck(pDX, kExtendRightId, m_Style.extendRight);
+  ExchangeCheck(pDX, kShowLabelId, m_Style.showLabel);
+  ExchangeCheck(pDX, kLabelRightId, m_Style.labelAtRight);
+  ExchangeCheck(pDX, kShowAngleId, m_Style.showAngle);
+  ExchangeCheck(pDX, kShowRatioId, m_Style.showRatio);
 }
 
 BOOL CTrendLineStylePage::OnInitDialog() {
@@ -173,8 +160,8 @@ BOOL CTrendLinePropPage::OnInitDialog() {
       if (CWnd* item = GetDlgItem(id)) item->EnableWindow(FALSE);
     m_cbApply.ShowWindow(SW_HIDE);
   }
-  m_strStartTime = TimeText(m_Style.startTime, m_Style.dailyPeriod);
-  m_strEndTime = TimeText(m_Style.endTime, m_Style.dailyPeriod);
+  m_strStartTime = AnchorTimeText(m_Style.startTime, m_Style.dailyPeriod != 0);
+  m_strEndTime = AnchorTimeText(m_Style.endTime, m_Style.dailyPeriod != 0);
   CToolObject* tool = GetSheetTool();
   const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
   if (code) {

@@ -32,13 +32,6 @@ Templates TemplatesOf(int nKind) {
   }
 }
 
-CString AnchorText(int64_t llKey, int bDateOnly) {
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, llKey);
-  return " " + (bDateOnly ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
-}
-
 }  // namespace
 
 // ---- Value page ------------------------------------------------------------------------------
@@ -113,8 +106,8 @@ BOOL CRegressionValuePage::OnInitDialog() {
     for (int id : {kApplyId, kApplyLabelId})
       if (CWnd* item = GetDlgItem(id)) item->ShowWindow(SW_HIDE);
   }
-  m_strStart = AnchorText(m_Record.startKey, m_Record.dateOnly);
-  m_strEnd = AnchorText(m_Record.endKey, m_Record.dateOnly);
+  m_strStart = AnchorTimeText(m_Record.startKey, m_Record.dateOnly != 0);
+  m_strEnd = AnchorTimeText(m_Record.endKey, m_Record.dateOnly != 0);
   UpdateData(FALSE);
   return TRUE;
 }

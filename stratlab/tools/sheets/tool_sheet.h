@@ -35,6 +35,10 @@ class STRATLAB_API CToolPage : public CDefBtnPropPage {
   // indexes, the colour through the colour picker.
   static void ExchangeLinePen(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
                               int32_t* pWeight, int32_t* pColor);
+  // A check box over an int32 field of a record.
+  static void ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field);
+  // A point's time as its page shows it: a blank, then the date, or the date and time.
+  static CString AnchorTimeText(int64_t llTime, bool bDateOnly);
 };
 
 // A tool page with the pen controls of a style: the line style and weight combo boxes and the

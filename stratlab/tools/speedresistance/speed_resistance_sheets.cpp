@@ -27,29 +27,10 @@ constexpr int kPriceDivisionId = 9601;
 constexpr int kShowDataId = 378;
 constexpr int kShowRatioId = 384;
 constexpr int kShowPriceId = 386;
-constexpr int kDefaultBoxId = 8013;
-
-constexpr int kStartTimeId = 11129;
-constexpr int kEndTimeId = 11130;
-constexpr int kStartValueId = 10022;
-constexpr int kEndValueId = 10023;
 
 constexpr int kFirstRowBoxId = 9600;
 constexpr int kFirstRowEditId = 10022;
 constexpr int kInitValuesId = 10146;
-
-void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
-  int value = field;
-  DDX_Check(pDX, nId, value);
-  field = value;
-}
-
-CString TimeText(int64_t llTime, int bDaily) {
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, llTime);
-  return " " + (bDaily ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
-}
 
 }  // namespace
 
@@ -77,10 +58,10 @@ void CSpeedRegistanceArcPage::SaveDefaults(const void* pRecord) {
 void CSpeedRegistanceArcPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
   ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
-  Exchange(pDX, kFirstSwitchId, m_Style.fullCircle);
-  Exchange(pDX, kShowDataId, m_Style.showLabels);
-  Exchange(pDX, kShowRatioId, m_Style.showRatio);
-  Exchange(pDX, kShowPriceId, m_Style.showPrice);
+  ExchangeCheck(pDX, kFirstSwitchId, m_Style.fullCircle);
+  ExchangeCheck(pDX, kShowDataId, m_Style.showLabels);
+  ExchangeCheck(pDX, kShowRatioId, m_Style.showRatio);
+  ExchangeCheck(pDX, kShowPriceId, m_Style.showPrice);
 }
 
 BOOL CSpeedRegistanceArcPage::OnInitDialog() {
@@ -118,73 +99,13 @@ void CSpeedRegistanceFanPage::SaveDefaults(const void* pRecord) {
 void CSpeedRegistanceFanPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
   ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
-  Exchange(pDX, kFirstSwitchId, m_Style.timeFan);
-  Exchange(pDX, kPriceDivisionId, m_Style.priceFan);
+  ExchangeCheck(pDX, kFirstSwitchId, m_Style.timeFan);
+  ExchangeCheck(pDX, kPriceDivisionId, m_Style.priceFan);
 }
 
 BOOL CSpeedRegistanceFanPage::OnInitDialog() {
   CToolPage::OnInitDialog();
   RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
-  UpdateData(FALSE);
-  return TRUE;
-}
-
-// ---- Value page ------------------------------------------------------------------------------
-
-CSpeedResistanceValuePage::CSpeedResistanceValuePage(UINT nIDTemplate, size_t nOffset)
-    : CToolPage(nIDTemplate), m_nOffset(nOffset) {
-  SetEnableDefaultFlag(0);
-}
-
-void CSpeedResistanceValuePage::SetValues(const void* pRecord) {
-  std::memcpy(&m_Values, static_cast<const unsigned char*>(pRecord) + m_nOffset, sizeof m_Values);
-}
-
-int CSpeedResistanceValuePage::GetValues(void* pRecord) {
-  if (GetSafeHwnd()) {
-    GetDlgItemText(kStartValueId, m_strStartValue);
-    GetDlgItemText(kEndValueId, m_strEndValue);
-    m_Values.startPrice = legacykit::ConvertStringToDouble(m_strStartValue, m_nBase);
-    m_Values.endPrice = legacykit::ConvertStringToDouble(m_strEndValue, m_nBase);
-  }
-  std::memcpy(static_cast<unsigned char*>(pRecord) + m_nOffset, &m_Values, sizeof m_Values);
-  return 1;
-}
-
-void CSpeedResistanceValuePage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kStartValueId, m_edStart);
-  DDX_Control(pDX, kEndValueId, m_edEnd);
-  DDX_Text(pDX, kStartTimeId, m_strStartTime);
-  DDX_Text(pDX, kEndTimeId, m_strEndTime);
-  DDX_Text(pDX, kStartValueId, m_strStartValue);
-  DDX_Text(pDX, kEndValueId, m_strEndValue);
-}
-
-BOOL CSpeedResistanceValuePage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  if (CWnd* box = GetDlgItem(kDefaultBoxId)) {
-    box->ShowWindow(SW_HIDE);
-    box->EnableWindow(FALSE);
-  }
-  m_strStartTime = TimeText(m_Values.startKey, m_Values.daily == 1);
-  m_strEndTime = TimeText(m_Values.endKey, m_Values.daily == 1);
-  CToolObject* tool = GetSheetTool();
-  const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
-  int decimals = tool ? tool->GetChartDecimals() : 5;
-  int base = 1, subBase = 0;
-  if (code) {
-    decimals = code->priceDecimals;
-    base = code->notationBase;
-    subBase = code->notationSubBase;
-  }
-  m_nBase = base != 0 ? base : 1;
-  for (widgetlegacy::CNumEdit* edit : {&m_edStart, &m_edEnd}) {
-    edit->SetInitNumEdit(9, decimals);
-    if (code) edit->SetBases(base, subBase);
-  }
-  m_strStartValue = legacykit::ConvertDoubleToString(m_Values.startPrice, base, subBase, decimals, 1);
-  m_strEndValue = legacykit::ConvertDoubleToString(m_Values.endPrice, base, subBase, decimals, 1);
   UpdateData(FALSE);
   return TRUE;
 }

@@ -5,6 +5,7 @@
 // ratio, and "初始值" for the built-in set). The display and ratio pages can store their part
 // in the tool's section of the defaults file; the value page has no default box. The sheets
 // open on the display page, and OK always ends with IDOK.
+#include "stratlab/tools/fibonacci/fibo_pages.h"
 #include "stratlab/tools/sheets/tool_sheet.h"
 #include "stratlab/tools/speedresistance/speed_resistance.h"
 #include "widgetlegacy/colors.h"
@@ -50,24 +51,9 @@ class STRATLAB_API CSpeedRegistanceFanPage : public CToolPenPage {
 // The value page of either sheet, over the point values at nOffset of the sheet's record:
 // 11129 and 11130 the times (dates only on day-based charts), 10022 and 10023 the prices in
 // the chart's notation and decimals.
-class STRATLAB_API CSpeedResistanceValuePage : public CToolPage {
+class STRATLAB_API CSpeedResistanceValuePage : public CFiboArcValue {
  public:
-  CSpeedResistanceValuePage(UINT nIDTemplate, size_t nOffset);
-  void SetValues(const void* pRecord) override;
-  int GetValues(void* pRecord) override;
-  void SaveDefaults(const void*) override {}
-
-  FIBO_VALUES m_Values;
-
- protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-
-  size_t m_nOffset;
-  CString m_strStartTime, m_strEndTime;
-  CString m_strStartValue, m_strEndValue;
-  int m_nBase = 1;
-  widgetlegacy::CNumEdit m_edStart, m_edEnd;
+  CSpeedResistanceValuePage(UINT nIDTemplate, size_t nOffset) : CFiboArcValue(nIDTemplate, nOffset, true) {}
 };
 
 // The ratio page of either sheet, over the ratio set at nOffset: row i is box 9600 + i and
