@@ -38,38 +38,37 @@ void CopyDisplay(const GANN_STYLE& from, GANN_STYLE* pTo, bool bLine) {
 
 // ---- Defaults --------------------------------------------------------------------------------
 
+constexpr TOOL_DEFAULT_KEY kGannFanKeys[] = {
+    IntKey("gannfan_linestyle", offsetof(GANNFAN_PROPERTY, lineStyle), 0),
+    IntKey("gannfan_linecolor", offsetof(GANNFAN_PROPERTY, lineColor), 0),
+    IntKey("gannfan_lineweight", offsetof(GANNFAN_PROPERTY, lineWeight), 0),
+};
+
 void LoadGannFanDefaults(GANNFAN_PROPERTY* pProperty) {
   if (!pProperty) return;
   *pProperty = GANNFAN_PROPERTY();
-  const CToolDefaults section(kFanSection);
-  pProperty->lineStyle = section.ReadInt("gannfan_linestyle", 0);
-  pProperty->lineColor = section.ReadInt("gannfan_linecolor", 0);
-  pProperty->lineWeight = section.ReadInt("gannfan_lineweight", 0);
+  CToolDefaults(kFanSection).ReadKeys(kGannFanKeys, pProperty);
 }
+
+constexpr TOOL_DEFAULT_KEY kGannLineKeys[] = {
+    IntKey("gannline_linestyle", offsetof(GANNLINE_PROPERTY, lineStyle), 0),
+    IntKey("gannline_linecolor", offsetof(GANNLINE_PROPERTY, lineColor), 0),
+    IntKey("gannline_lineweight", offsetof(GANNLINE_PROPERTY, lineWeight), 0),
+    IntKey("gannline_extend", offsetof(GANNLINE_PROPERTY, extend), 0),
+};
 
 void LoadGannLineDefaults(GANNLINE_PROPERTY* pProperty) {
   if (!pProperty) return;
   *pProperty = GANNLINE_PROPERTY();
-  const CToolDefaults section(kLineSection);
-  pProperty->lineStyle = section.ReadInt("gannline_linestyle", 0);
-  pProperty->lineColor = section.ReadInt("gannline_linecolor", 0);
-  pProperty->lineWeight = section.ReadInt("gannline_lineweight", 0);
-  pProperty->extend = section.ReadInt("gannline_extend", 0);
+  CToolDefaults(kLineSection).ReadKeys(kGannLineKeys, pProperty);
 }
 
 void SaveGannFanDefaults(const GANNFAN_PROPERTY& property) {
-  const CToolDefaults section(kFanSection);
-  section.WriteInt("gannfan_linestyle", property.lineStyle);
-  section.WriteInt("gannfan_linecolor", property.lineColor);
-  section.WriteInt("gannfan_lineweight", property.lineWeight);
+  CToolDefaults(kFanSection).WriteKeys(kGannFanKeys, &property);
 }
 
 void SaveGannLineDefaults(const GANNLINE_PROPERTY& property) {
-  const CToolDefaults section(kLineSection);
-  section.WriteInt("gannline_linestyle", property.lineStyle);
-  section.WriteInt("gannline_linecolor", property.lineColor);
-  section.WriteInt("gannline_lineweight", property.lineWeight);
-  section.WriteInt("gannline_extend", property.extend);
+  CToolDefaults(kLineSection).WriteKeys(kGannLineKeys, &property);
 }
 
 // ---- Slope page ------------------------------------------------------------------------------

@@ -21,21 +21,18 @@ constexpr const char* kSection = "HORZLINE_SECTION";
 
 }  // namespace
 
+constexpr TOOL_DEFAULT_KEY kHorzLineKeys[] = {
+    LongKey("horzline_linecolor", offsetof(HorzLineStyle, color), 0),
+    LongKey("horzline_lineweight", offsetof(HorzLineStyle, weight), 0),
+    LongKey("HorzLine_DisplayValue", offsetof(HorzLineStyle, showValue), 1),
+    LongKey("HorzLine_DisplayPosition", offsetof(HorzLineStyle, valueAtRight), 0),
+};
+
 void LoadHorzLineDefaults(HorzLineStyle* pStyle) {
-  const CToolDefaults file(kSection);
-  pStyle->color = static_cast<int32_t>(file.ReadLong("horzline_linecolor", 0));
-  pStyle->weight = static_cast<int32_t>(file.ReadLong("horzline_lineweight", 0));
-  pStyle->showValue = static_cast<int32_t>(file.ReadLong("HorzLine_DisplayValue", 1));
-  pStyle->valueAtRight = static_cast<int32_t>(file.ReadLong("HorzLine_DisplayPosition", 0));
+  CToolDefaults(kSection).ReadKeys(kHorzLineKeys, pStyle);
 }
 
-void SaveHorzLineDefaults(const HorzLineStyle& style) {
-  const CToolDefaults file(kSection);
-  file.WriteLong("horzline_linecolor", style.color);
-  file.WriteLong("horzline_lineweight", style.weight);
-  file.WriteLong("HorzLine_DisplayValue", style.showValue);
-  file.WriteLong("HorzLine_DisplayPosition", style.valueAtRight);
-}
+void SaveHorzLineDefaults(const HorzLineStyle& style) { CToolDefaults(kSection).WriteKeys(kHorzLineKeys, &style); }
 
 IMPLEMENT_DYNCREATE(CHorizontalLine, CHelpTool)
 
