@@ -642,6 +642,12 @@ int CToolObject::IsBarCountCurrent(int nFormulaBarCount) {
   return chart && chart->GetBarCount() == nFormulaBarCount ? 1 : 0;
 }
 
+int CToolObject::SetColor(COLORREF clr, CCanvas* pCanvas) {
+  int32_t* color = LineColor();
+  if (!color || clr == static_cast<COLORREF>(*color)) return 0;
+  return RecolorOnView(color, clr, pCanvas);
+}
+
 CString CToolObject::GetName() { return m_nNameString ? NameFromString(m_nNameString, m_pNameFallback) : CString(); }
 
 LONGLONG CToolObject::GetDateTime() { return m_nPoints > 0 ? m_Points[0].stamp : 0; }

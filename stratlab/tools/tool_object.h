@@ -145,6 +145,9 @@ class STRATLAB_API CToolObject : public CDrawObject {
   virtual int IsDrawnLast() { return 0; }
   // The stamp of the tool's first point; 0 without points.
   virtual LONGLONG GetDateTime();
+  // 0 without a line colour (LineColor) or for the colour it has; else erased, recoloured and
+  // redrawn on the view, 1.
+  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // The second part of the tool's name string (SetNameString); empty without one.
   CString GetName() override;
 
@@ -228,6 +231,8 @@ class STRATLAB_API CToolObject : public CDrawObject {
   CPoint ToScreen(const TOOL_POINT& point, CXPoint* pXPoint);
 
  protected:
+  // The style field SetColor changes; none here.
+  virtual int32_t* LineColor() { return nullptr; }
   // The second part of a name string ("menu\nname"); the fallback when that is empty.
   static CString NameFromString(UINT nString, const char* pFallback = "");
   // The string GetName answers from, and its fallback.

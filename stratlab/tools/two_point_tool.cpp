@@ -3,12 +3,6 @@
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
 
-int CTwoPointTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  int32_t* color = LineColor();
-  if (clr == static_cast<COLORREF>(*color)) return 0;
-  return RecolorOnView(color, clr, pCanvas);
-}
-
 void CTwoPointTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
   CHelpTool::ResetDateRange(llFrom, llTo);
   XToKey(m_ScreenPoints[0], &m_llStartKey);

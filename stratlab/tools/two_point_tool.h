@@ -16,8 +16,6 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
  public:
   explicit CTwoPointTool(int nObjectKind) : CHelpTool(nObjectKind) {}
 
-  // 0 for the colour it has; else erased, recoloured and redrawn on the view, 1.
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // Both points at the press (PlaceBothAt).
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -48,7 +46,7 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
 
  protected:
   // The style's line colour.
-  virtual int32_t* LineColor() = 0;
+  int32_t* LineColor() override = 0;
   // The pens (and brushes) the tool draws with, made for a drag and deleted after; none here.
   virtual void MakePens() {}
   virtual void DeletePens() {}

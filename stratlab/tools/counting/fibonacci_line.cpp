@@ -198,11 +198,6 @@ CDrawObject* CFibonacciLine::HitTest(CPoint point) {
   return nullptr;
 }
 
-int CFibonacciLine::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  return RecolorOnView(&m_Style.lineColor, clr, pCanvas);
-}
-
 // ---- Placing and dragging -------------------------------------------------------------------
 
 int CFibonacciLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {

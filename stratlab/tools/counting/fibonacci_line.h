@@ -47,7 +47,6 @@ class STRATLAB_API CFibonacciLine : public CHelpTool {
   void DrawTracker(CDC* pDC) override;
   // Hit part 1 in the band of a kept line, widened by the weight above 2, else by 3.
   CDrawObject* HitTest(CPoint point) override;
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // The lines from the screen x, no labels, nothing kept.
   void DrawDragImage(CDC* pDC) override;
   // The start key of the bar under x; 1 when there is one inside the range.
@@ -71,6 +70,9 @@ class STRATLAB_API CFibonacciLine : public CHelpTool {
   // The mouse clamp of the last BeginDrag: the first to the last bar, the plotting
   // rectangle's top to its bottom.
   CRect GetClampRect() const { return m_rcPane; }
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
   void MakePens();

@@ -122,11 +122,6 @@ CDrawObject* CHorizontalLine::HitTest(CPoint point) {
   return CPtInRegion::PtInInflatedRect(0, y, rect.right, y, point, std::max<int>(m_Style.weight, 3)) ? this : nullptr;
 }
 
-int CHorizontalLine::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.color)) return 0;
-  return RecolorOnView(&m_Style.color, clr, pCanvas);
-}
-
 int CHorizontalLine::BeginPlace(CDC*, CXPoint*, int, int y) {
   m_bNewlyPlaced = 1;
   SetValue(YToValue(y));

@@ -331,11 +331,6 @@ CDrawObject* CVerticalLine::HitTest(CPoint point) {
                                                                                                                   : nullptr;
 }
 
-int CVerticalLine::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.color)) return 0;
-  return RecolorOnView(&m_Style.color, clr, pCanvas);
-}
-
 void CVerticalLine::CopyFrom(CToolObject* pSource, float) {
   CHelpTool::CopyFrom(pSource, 0);
   auto* source = dynamic_cast<CVerticalLine*>(pSource);

@@ -216,11 +216,6 @@ CDrawObject* CAndrewsPitchFork::HitTest(CPoint point) {
   return this;
 }
 
-int CAndrewsPitchFork::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Property.retrace.lineColor)) return 0;
-  return RecolorOnView(&m_Property.retrace.lineColor, clr, pCanvas);
-}
-
 int CAndrewsPitchFork::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   MakePens();
   return CHelpTool3rdPoint::BeginDrag(pDC, pXPoint, x, y);

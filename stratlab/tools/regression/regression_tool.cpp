@@ -357,11 +357,6 @@ CDrawObject* CRegressionTool::HitTest(CPoint point) {
   return nullptr;
 }
 
-int CRegressionTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Record.lineColor)) return 0;
-  return RecolorOnView(&m_Record.lineColor, clr, pCanvas);
-}
-
 int CRegressionTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CHelpTool::BeginPlace(pDC, pXPoint, x, y);
   LONGLONG key = 0;

@@ -127,11 +127,6 @@ void CCornerShape::DrawTracker(CDC* pDC) {
   }
 }
 
-int CCornerShape::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  return RecolorOnView(&m_Style.lineColor, clr, pCanvas);
-}
-
 int CCornerShape::EditProperty(CCanvas* pCanvas) {
   if (!pCanvas) pCanvas = GetCanvas();
   SHAPE_STYLE style = m_Style;

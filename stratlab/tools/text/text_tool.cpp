@@ -236,11 +236,6 @@ CDrawObject* CTextTool::HitTest(CPoint point) {
   return this;
 }
 
-int CTextTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (static_cast<int32_t>(clr) == m_Style.color) return 0;
-  return RecolorOnView(&m_Style.color, clr, pCanvas);
-}
-
 int CTextTool::EditProperty(CCanvas* pCanvas) {
   if (!pCanvas) pCanvas = GetCanvas();
   CTextPropertySheet sheet(GetDisplayName(), pCanvas, pCanvas ? pCanvas->GetBackGroundColor() : RGB(255, 255, 255));

@@ -58,7 +58,6 @@ class STRATLAB_API CTextTool : public CDrawTool {
   // The text's rectangle, inverted; a second call removes it.
   void DrawTracker(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void DrawDragImage(CDC* pDC) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // 1 when the pointer moved during the drag.
@@ -131,6 +130,9 @@ class STRATLAB_API CTextTool : public CDrawTool {
   static void ForgetEditor(CTextEditWnd* pEditor);
   // A canvas window going: its editor ends unapplied and the click is dropped.
   static void OnCanvasDestroyed(HWND hCanvas);
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.color; }
 
  private:
   // The anchor is the tool's one point.
