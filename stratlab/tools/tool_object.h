@@ -66,6 +66,9 @@ enum : int {
   TOOL_HIT_POINT3 = 13,
 };
 
+// When RestoreAnchors draws the drag image again.
+enum : int { TOOL_RESTORE_NO_REDRAW = 0, TOOL_RESTORE_REDRAW_RESTORED = 1, TOOL_RESTORE_REDRAW_ALWAYS = 2 };
+
 // Axis locks: which change of the screen points counts as a move.
 enum : int { TOOL_AXIS_FREE = 0, TOOL_AXIS_VERTICAL_ONLY = 1, TOOL_AXIS_HORIZONTAL_ONLY = 2 };
 
@@ -127,7 +130,8 @@ class STRATLAB_API CToolObject : public CDrawObject {
   // ends, the tool shows again and 0.
   virtual int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex);
   // The point that was not grabbed goes back to its saved key; 1 for the parts that have one
-  // (the tool shows again), else 0.
+  // (the tool shows again), else 0. The drag image is drawn again as SetRestoreRedraw says
+  // (not here), and with bAnswerOne there the answer is 1 either way.
   virtual int RestoreAnchors(CDC* pDC);
   // The value box near the mouse of line tools; nothing here.
   virtual void DrawValueTip(CDC* pDC, int bErase, int x, int y);
@@ -231,6 +235,11 @@ class STRATLAB_API CToolObject : public CDrawObject {
   CPoint ToScreen(const TOOL_POINT& point, CXPoint* pXPoint);
 
  protected:
+  // How RestoreAnchors ends for the tool (see there).
+  void SetRestoreRedraw(int nRedraw, bool bAnswerOne = false) {
+    m_nRestoreRedraw = nRedraw;
+    m_bRestoreAnswersOne = bAnswerOne;
+  }
   // The style field SetColor changes; none here.
   virtual int32_t* LineColor() { return nullptr; }
   // The second part of a name string ("menu\nname"); the fallback when that is empty.
@@ -324,6 +333,8 @@ class STRATLAB_API CToolObject : public CDrawObject {
   TOOL_POINT m_Points[3];
   int m_nPoints = 0;
   UINT m_nNameString = 0;
+  int m_nRestoreRedraw = TOOL_RESTORE_NO_REDRAW;
+  bool m_bRestoreAnswersOne = false;
   const char* m_pNameFallback = "";
 
  private:

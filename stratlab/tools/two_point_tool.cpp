@@ -37,12 +37,6 @@ int CTwoPointTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   return visible;
 }
 
-int CTwoPointTool::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
-}
-
 void CTwoPointTool::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
 
 void CTwoPointTool::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {

@@ -14,7 +14,8 @@
 
 class STRATLAB_API CTwoPointTool : public CHelpTool {
  public:
-  explicit CTwoPointTool(int nObjectKind) : CHelpTool(nObjectKind) {}
+  // The drag image is drawn again when the anchors were restored.
+  explicit CTwoPointTool(int nObjectKind) : CHelpTool(nObjectKind) { SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED); }
 
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // Both points at the press (PlaceBothAt).
@@ -27,8 +28,6 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   int EndDrag(CDC* pDC) override;
   // With no anchor in view the saved anchors come back and the pens go (0).
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  // The drag image drawn again when the base restored (1).
-  int RestoreAnchors(CDC* pDC) override;
   // Handles at the stored points.
   void DrawTracker(CDC* pDC) override;
   // Start key, start price, end key, end price.

@@ -41,6 +41,7 @@ void SaveFiboLineDefaults(const FIBOLINE_STYLE& style) {
 }
 
 CFibonacciLine::CFibonacciLine(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_LINE) {
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
   SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_BODY;
   m_nClassMajor = 1;
@@ -238,12 +239,6 @@ int CFibonacciLine::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   m_llStartKey = m_llSavedKey1;
   DeletePens();
   return 0;
-}
-
-int CFibonacciLine::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CFibonacciLine::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

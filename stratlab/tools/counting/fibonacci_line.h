@@ -55,7 +55,6 @@ class STRATLAB_API CFibonacciLine : public CHelpTool {
   // Always 1: a tool placed by a click stays.
   int EndDrag(CDC* pDC) override;
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // String 60030: the date and time of the bar under the screen point.

@@ -77,8 +77,6 @@ class STRATLAB_API CElliottWave2 : public CTwoPointTool {
   CDrawObject* HitTest(CPoint point) override;
   // Recoloured and redrawn even in the colour it has (1).
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
-  // The drag image drawn again when the base restored; 1 either way.
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // Never snaps: SHIFT has no effect on this tool.
   void SnapMove(int* pPoint, const int* pReference, int* pDx, int* pDy, int bAllowSnap) override;

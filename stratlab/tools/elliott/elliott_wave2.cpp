@@ -18,6 +18,8 @@ constexpr UINT kNameString = 33070;  // "ElliotWave 2点" in field 1
 }  // namespace
 
 CElliottWave2::CElliottWave2(CSubCanvas* pSubCanvas) : CTwoPointTool(kToolKindElliottWave2) {
+  // Restoring answers 1 either way.
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED, true);
   SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   m_bRecordsPoints = 0;
@@ -112,11 +114,6 @@ CDrawObject* CElliottWave2::HitTest(CPoint point) {
 
 int CElliottWave2::SetColor(COLORREF clr, CCanvas* pCanvas) {
   return RecolorOnView(&m_Style.color, clr, pCanvas);
-}
-
-int CElliottWave2::RestoreAnchors(CDC* pDC) {
-  CTwoPointTool::RestoreAnchors(pDC);
-  return 1;
 }
 
 void CElliottWave2::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

@@ -216,6 +216,8 @@ CString LevelLabelText(const CString& strName, const CString& strPrice, int bRat
 // ---- The shared tool -------------------------------------------------------------------------
 
 CLevelTool::CLevelTool(int nKind, CSubCanvas* pSubCanvas) : CTwoPointTool(nKind) {
+  // Restoring answers 1 either way.
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED, true);
   m_bValueTipEnabled = 1;
   m_nClassMajor = 1;
   m_nClassMinor = 3;
@@ -586,12 +588,6 @@ int CLevelTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   if (m_llStartKey > m_llEndKey) std::swap(m_llStartKey, m_llEndKey);
   DeletePens();
   return 0;
-}
-
-// Answers 1 whatever the base restored.
-int CLevelTool::RestoreAnchors(CDC* pDC) {
-  if (CHelpTool::RestoreAnchors(pDC) == 1) DrawDragImage(pDC);
-  return 1;
 }
 
 void CLevelTool::CopyFrom(CToolObject* pSource, float) {

@@ -137,6 +137,8 @@ CString TrendLineLabel(const TrendLineStyle& style, const CString& angleFormat, 
 // ---- The line --------------------------------------------------------------------------------
 
 CTrendLine::CTrendLine(CSubCanvas* pSubCanvas, char cLoadDefaults) : CTwoPointTool(TOOL_KIND_TREND_LINE) {
+  // Restoring answers 1 either way.
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED, true);
   SetNameString(kNameString, "趋势线");
   m_bValueTipEnabled = 1;
   m_nClassMajor = 1;
@@ -353,12 +355,6 @@ int CTrendLine::EndDrag(CDC* pDC) {
   CHelpTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
-  return 1;
-}
-
-// Answers 1 whatever the base restored.
-int CTrendLine::RestoreAnchors(CDC* pDC) {
-  if (CHelpTool::RestoreAnchors(pDC) == 1) DrawDragImage(pDC);
   return 1;
 }
 

@@ -88,7 +88,6 @@ class STRATLAB_API CTrendLine : public CTwoPointTool {
   // 0 for a new line that was not dragged; else the anchors from the screen points, the line
   // and its handles drawn, 1.
   int EndDrag(CDC* pDC) override;
-  int RestoreAnchors(CDC* pDC) override;
   // The source's anchors and style; the source becomes free and, with a factor, moves up by
   // GetValueOffset(factor).
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;

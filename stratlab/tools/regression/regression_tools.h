@@ -129,7 +129,6 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   // 0 for a click without a drag and for a degenerate fit (the canvas removes the tool).
   int EndDrag(CDC* pDC) override;
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   void GetTipText(CString* pText, int* pLines) override;

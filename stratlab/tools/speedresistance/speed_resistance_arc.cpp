@@ -31,6 +31,8 @@ CRect HalfOf(const SPEEDARC_HIT_ITEM& item) {
 }  // namespace
 
 CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CFiboArcTool(TOOL_KIND_SPEED_ARC, R2_XORPEN, false) {
+  // The drag image comes back whatever the anchors did.
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_ALWAYS);
   SetNameString(kNameString);
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
@@ -48,12 +50,6 @@ SPEEDARC_HIT_ITEM CSpeedResistanceArc::ArcItem(const CRect& full, bool bUpper, i
 void CSpeedResistanceArc::ArcBoxes(const SPEEDARC_HIT_ITEM& item, CRect* pFull, CRect* pHalf) {
   *pFull = BoxOf(item);
   *pHalf = HalfOf(item);
-}
-
-int CSpeedResistanceArc::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
-  DrawDragImage(pDC);
-  return restored;
 }
 
 void CSpeedResistanceArc::GetTipText(CString* pText, int* pLines) {

@@ -36,8 +36,6 @@ class STRATLAB_API CSpeedResistanceArc : public CFiboArcTool<SPEEDARC_STYLE, SPE
   // The sheet on the tool's record; on OK the record and both prices are taken back and the
   // canvas redrawn (1); else 0.
   int EditProperty(CCanvas* pCanvas) override;
-  // The drag image drawn again whatever the base restored.
-  int RestoreAnchors(CDC* pDC) override;
   // String 60037: the start and end price, then a line per shown ratio.
   void GetTipText(CString* pText, int* pLines) override;
 

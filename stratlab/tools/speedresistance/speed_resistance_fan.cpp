@@ -19,6 +19,8 @@ constexpr int kStyleBytes11 = 12;
 }  // namespace
 
 CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CFiboFanTool(TOOL_KIND_SPEED_FAN, R2_XORPEN, false, true) {
+  // The drag image comes back whatever the anchors did.
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_ALWAYS);
   SetNameString(kNameString);
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
@@ -27,12 +29,6 @@ CSpeedResistanceFan::CSpeedResistanceFan(CSubCanvas* pSubCanvas) : CFiboFanTool(
   m_bValueTipEnabled = 1;
 }
 
-
-int CSpeedResistanceFan::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
-  DrawDragImage(pDC);
-  return restored;
-}
 
 void CSpeedResistanceFan::GetTipText(CString* pText, int* pLines) {
   SpeedResistanceTipText(this, m_Levels, kTipString, pText, pLines);

@@ -25,8 +25,6 @@ class STRATLAB_API CSpeedResistanceFan : public CFiboFanTool<SPEEDFAN_STYLE> {
   // The sheet on the tool's record; on OK the tool is erased on the view, takes the record
   // and both prices back and is drawn again (1); else 0.
   int EditProperty(CCanvas* pCanvas) override;
-  // The drag image drawn again whatever the base restored.
-  int RestoreAnchors(CDC* pDC) override;
   // String 60038: the start and end price, then a line per shown ratio (whatever the
   // divisions).
   void GetTipText(CString* pText, int* pLines) override;

@@ -62,6 +62,7 @@ void LoadTextToolDefaults(TEXT_TOOL_STYLE* pStyle) {
 }
 
 CTextTool::CTextTool(CChartObject* pOwner, char cDefaults) : CDrawTool(TOOL_KIND_TEXT, pOwner) {
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
   SetNameString(kNameString);
   m_nDrawClassMajor = 1;
   m_nDrawClassMinor = 2;
@@ -278,12 +279,6 @@ int CTextTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   SetAnchor(m_llSavedKey1, m_dSavedValueY1);
   DeleteOutlineGdi();
   return 0;
-}
-
-int CTextTool::RestoreAnchors(CDC* pDC) {
-  const int restored = CToolObject::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CTextTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

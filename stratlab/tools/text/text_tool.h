@@ -63,7 +63,6 @@ class STRATLAB_API CTextTool : public CDrawTool {
   // 1 when the pointer moved during the drag.
   int EndDrag(CDC* pDC) override;
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   void GetAnchor(LONGLONG* pKey, double* pValue) override;
