@@ -2412,22 +2412,30 @@ SemanticValue* FindWord(ParseContext* context, SemanticValue* token) {
 }
 
 
+// The checks a plot and a base line share: outside an indicator nModeMessage; without one to
+// five arguments nCountMessage; the fifth, fourth and third argument numeric, else
+// nCountMessage + 1, + 2 and + 3.
+void CheckPlotArguments(ParseContext* context, SemanticValue* word, int32_t count, SemanticValue** a,
+                        int nModeMessage, int nCountMessage) {
+  if (context->mode != kModeIndicator)
+    Message(context, word, nModeMessage);
+  if (count < 1 || count > 5)
+    Message(context, word, nCountMessage);
+  if (count >= 5)
+    NumericOr(context, a[4], nCountMessage + 1);
+  if (count >= 4)
+    NumericOr(context, a[3], nCountMessage + 2);
+  if (count >= 3)
+    NumericOr(context, a[2], nCountMessage + 3);
+}
+
 SemanticValue* Plot(ParseContext* context, SemanticValue* word, SemanticValue* shift,
                     SemanticValue* arguments) {
   context->flags &= ~uint32_t(kParsePlotWord);
   int32_t n = int32_t(word->number);
   int32_t count = arguments->memberCount;
   SemanticValue** a = arguments->members;
-  if (context->mode != kModeIndicator)
-    Message(context, word, 63);
-  if (count < 1 || count > 5)
-    Message(context, word, 65);
-  if (count >= 5)
-    NumericOr(context, a[4], 66);
-  if (count >= 4)
-    NumericOr(context, a[3], 67);
-  if (count >= 3)
-    NumericOr(context, a[2], 68);
+  CheckPlotArguments(context, word, count, a, 63, 65);
   bool hasName = false;
   if (count >= 2 && !IsError(a[1])) {
     if (!IsStringConstant(a[1]))
@@ -2476,16 +2484,7 @@ SemanticValue* PlotBaseLine(ParseContext* context, SemanticValue* word, Semantic
     lines.declared[n] = 1;
     ++lines.count;
   }
-  if (context->mode != kModeIndicator)
-    Message(context, word, 74);
-  if (count < 1 || count > 5)
-    Message(context, word, 75);
-  if (count >= 5)
-    NumericOr(context, a[4], 76);
-  if (count >= 4)
-    NumericOr(context, a[3], 77);
-  if (count >= 3)
-    NumericOr(context, a[2], 78);
+  CheckPlotArguments(context, word, count, a, 74, 75);
   bool hasName = false;
   if (count >= 2 && !IsError(a[1])) {
     if (!IsStringConstant(a[1]))
