@@ -2152,13 +2152,8 @@ SemanticValue* DefaultStep(ParseContext* context) {
   return step;
 }
 
-SemanticValue* Step(ParseContext* context, SemanticValue* e) {
-  if (!IsError(e) && e->type != kTypeNum) {
-    Message(context, e, 2);
-    e->type = kTypeError;
-  }
-  return e;
-}
+// A loop's step is numeric as an index is (message 2).
+SemanticValue* Step(ParseContext* context, SemanticValue* e) { return NumericIndex(context, e); }
 
 SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* direction,
                    SemanticValue* limit, SemanticValue* step, SemanticValue* body,
