@@ -2,6 +2,7 @@
 
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/series/hittest.h"
 
 void CTwoPointTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
   CHelpTool::ResetDateRange(llFrom, llTo);
@@ -92,6 +93,24 @@ void CTwoPointTool::DrawPointHandles(CDC* pDC) {
   int x1 = 0, x2 = 0;
   if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
   InvertHandles(pDC, GetClipRect(), CPoint(x1, ValueToY(m_fStartPrice)), CPoint(x2, ValueToY(m_fEndPrice)));
+}
+
+bool CTwoPointTool::StoredPointsAround(CPoint point, int* pX1, int* pY1, int* pX2, int* pY2) {
+  const CRect pane = GetClipRect();
+  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, pX1, m_llEndKey, pX2)) return false;
+  *pY1 = ValueToY(m_fStartPrice);
+  *pY2 = ValueToY(m_fEndPrice);
+  return true;
+}
+
+bool CTwoPointTool::HitPointHandle(CPoint point, int nTolerance, int x1, int y1, int x2, int y2, int nStartPart) {
+  if (CPtInRegion::PtNearPoint(CPoint(x1, y1), point, nTolerance))
+    m_nHitPart = nStartPart;
+  else if (CPtInRegion::PtNearPoint(CPoint(x2, y2), point, nTolerance))
+    m_nHitPart = TOOL_HIT_SECOND;
+  else
+    return false;
+  return true;
 }
 
 int CTwoPointTool::PlaceBothAt(CXPoint* pXPoint, int x, int y) {

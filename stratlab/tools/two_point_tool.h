@@ -56,6 +56,12 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   void DrawDragFigure(CDC* pDC, bool bPensMade, const std::function<void(int, int, int, int)>& figure);
   // Handles at the points from the stored keys and prices.
   void DrawPointHandles(CDC* pDC);
+  // The start of a hit test at the stored points: false (nothing hit) when the clip rectangle
+  // is empty or misses the point, or a key has no x; else true and the points on the screen.
+  bool StoredPointsAround(CPoint point, int* pX1, int* pY1, int* pX2, int* pY2);
+  // A point's handle within nTolerance of the point: true with the part set, nStartPart at the
+  // start point (the start first), TOOL_HIT_SECOND at the end point.
+  bool HitPointHandle(CPoint point, int nTolerance, int x1, int y1, int x2, int y2, int nStartPart = TOOL_HIT_FIRST);
   // Both points at the press; 1 when the start key lies in the range.
   int PlaceBothAt(CXPoint* pXPoint, int x, int y);
   // Prices and keys from the screen points.

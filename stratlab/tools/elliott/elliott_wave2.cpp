@@ -91,19 +91,11 @@ void CElliottWave2::Draw(CDC* pDC) {
 }
 
 CDrawObject* CElliottWave2::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, x2 = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return nullptr;
-  const CPoint start(x1, ValueToY(m_fStartPrice)), end(x2, ValueToY(m_fEndPrice));
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!StoredPointsAround(point, &x1, &y1, &x2, &y2)) return nullptr;
   const int g = std::max(static_cast<int>(m_Style.weight), 3);
-  if (CPtInRegion::HitTestSegment(start, start, point, g)) {
-    m_nHitPart = TOOL_HIT_FIRST;
-    return this;
-  }
-  if (CPtInRegion::HitTestSegment(end, end, point, g)) {
-    m_nHitPart = TOOL_HIT_SECOND;
-    return this;
-  }
+  if (HitPointHandle(point, g, x1, y1, x2, y2)) return this;
+  const CPoint start(x1, y1), end(x2, y2);
   bool on = CPtInRegion::PtOnSegment(start, end, point, g);
   for (size_t i = 0; !on && i < m_Legs.size(); ++i)
     on = CPtInRegion::PtOnSegment(CPoint(m_Legs[i].x1, m_Legs[i].y1), CPoint(m_Legs[i].x2, m_Legs[i].y2), point, g);

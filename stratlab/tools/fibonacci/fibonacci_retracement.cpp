@@ -96,20 +96,11 @@ void CFibonacciRetracement::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2,
 }
 
 CDrawObject* CFibonacciRetracement::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, x2 = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return nullptr;
-  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!StoredPointsAround(point, &x1, &y1, &x2, &y2)) return nullptr;
   const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
+  if (HitPointHandle(point, g, x1, y1, x2, y2)) return this;
   const CPoint start(x1, y1), end(x2, y2);
-  if (CPtInRegion::HitTestSegment(start, start, point, g)) {
-    m_nHitPart = TOOL_HIT_FIRST;
-    return this;
-  }
-  if (CPtInRegion::HitTestSegment(end, end, point, g)) {
-    m_nHitPart = TOOL_HIT_SECOND;
-    return this;
-  }
   int left = 0, right = 0;
   HorizontalExtent(x1, x2, &left, &right);
   bool on = CPtInRegion::PtOnSegment(start, end, point, g) ||

@@ -228,19 +228,10 @@ void CTrendLine::DrawDragImage(CDC* pDC) {
 }
 
 CDrawObject* CTrendLine::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, x2 = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return nullptr;
-  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!StoredPointsAround(point, &x1, &y1, &x2, &y2)) return nullptr;
   const int t = std::max(static_cast<int>(m_Style.weight), 3);
-  if (CPtInRegion::PtNearPoint(CPoint(x1, y1), point, t)) {
-    m_nHitPart = TOOL_HIT_FIRST;
-    return this;
-  }
-  if (CPtInRegion::PtNearPoint(CPoint(x2, y2), point, t)) {
-    m_nHitPart = TOOL_HIT_SECOND;
-    return this;
-  }
+  if (HitPointHandle(point, t, x1, y1, x2, y2)) return this;
   CPoint from, to;
   DrawnSegment(x1, y1, x2, y2, &from, &to);
   if (!CPtInRegion::HitTestSegment(from, to, point, t)) return nullptr;
