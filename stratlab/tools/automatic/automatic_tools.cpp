@@ -133,10 +133,16 @@ bool CAutoTool::HitsPoint(CPoint point) const {
   return false;
 }
 
-CString CAutoTool::NameFromString(UINT nId, const char* pFallback) {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(nId), 1, '\n');
-  return name.IsEmpty() ? CString(pFallback) : name;
+template <class Sheet, class Setting>
+int CAutoTool::PlaceThroughSheet(CDC* pDC, CXPoint* pXPoint, int x, int y, Setting* pSetting) {
+  CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  if (!IsOnBarSeries()) return FinishPlacement(0);
+  SetPlacing(1);
+  Sheet sheet(GetDisplayName(), this, GetCanvas());
+  if (sheet.DoModal() != IDOK) return FinishPlacement(0);
+  *pSetting = sheet.m_Record;
+  Recalculate();
+  return FinishPlacement(1);
 }
 
 int CAutoTool::GetChartMode() {
@@ -336,14 +342,7 @@ CDrawObject* CAutoTrendLine::HitTest(CPoint point) {
 }
 
 int CAutoTrendLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  if (!IsOnBarSeries()) return FinishPlacement(0);
-  SetPlacing(1);
-  CAutoTrendLineSheet sheet(GetDisplayName(), this, GetCanvas());
-  if (sheet.DoModal() != IDOK) return FinishPlacement(0);
-  m_Setting = sheet.m_Record;
-  Calculate(GetWindowLength());
-  return FinishPlacement(1);
+  return PlaceThroughSheet<CAutoTrendLineSheet>(pDC, pXPoint, x, y, &m_Setting);
 }
 
 int CAutoTrendLine::EditProperty(CCanvas* pCanvas) {
@@ -442,14 +441,7 @@ CDrawObject* CSRAnalysisLine::HitTest(CPoint point) {
 }
 
 int CSRAnalysisLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  if (!IsOnBarSeries()) return FinishPlacement(0);
-  SetPlacing(1);
-  CSRAnalysisLineSheet sheet(GetDisplayName(), this, GetCanvas());
-  if (sheet.DoModal() != IDOK) return FinishPlacement(0);
-  m_Setting = sheet.m_Record;
-  Calculate(GetWindowLength());
-  return FinishPlacement(1);
+  return PlaceThroughSheet<CSRAnalysisLineSheet>(pDC, pXPoint, x, y, &m_Setting);
 }
 
 int CSRAnalysisLine::EditProperty(CCanvas* pCanvas) {

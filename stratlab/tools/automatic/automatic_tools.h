@@ -166,14 +166,17 @@ class STRATLAB_API CAutoTool : public CToolObject {
   void InvertHandle(CDC* pDC, int x, int y);
   // Turning points that hit (3 pixels).
   bool HitsPoint(CPoint point) const;
-  // The pane's name string (30004, 30007): the text after the line break.
-  static CString NameFromString(UINT nId, const char* pFallback);
   // The chart mode of the canvas's frame (0 without).
   int GetChartMode();
   // Placed through a bar series of its own series: only there are there bars to work on.
   bool IsOnBarSeries() const;
   // Ends a placement, confirmed or refused.
   int FinishPlacement(int bConfirmed);
+  // A placement through the tool's sheet, opened with the file's defaults: refused at once
+  // off a bar series and when the sheet is cancelled; else the sheet's record becomes the
+  // setting and the points are calculated (Recalculate).
+  template <class Sheet, class Setting>
+  int PlaceThroughSheet(CDC* pDC, CXPoint* pXPoint, int x, int y, Setting* pSetting);
 
   HPEN m_hMarkPen = nullptr;
   HBRUSH m_hMarkBrush = nullptr;

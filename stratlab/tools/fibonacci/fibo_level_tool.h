@@ -204,15 +204,13 @@ class CFiboFanTool : public CFiboLevelTool<TStyle> {
   // Hit part 6 at the start point, 9 at the end point, else 1 on the trend, the box, a division
   // or its ray (cut at the range's x's and the pane's top and bottom).
   CDrawObject* HitTest(CPoint point) override {
-    const CRect pane = this->GetClipRect();
-    int x1 = 0, x2 = 0, from = 0, to = 0;
-    if (pane.IsRectEmpty() || !pane.PtInRect(point) || !this->KeysToX(this->m_llStartKey, &x1, this->m_llEndKey, &x2) ||
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, from = 0, to = 0;
+    if (!this->StoredPointsAround(point, &x1, &y1, &x2, &y2) ||
         !this->KeysToX(this->m_llRangeFrom, &from, this->m_llRangeTo, &to))
       return nullptr;
     const TStyle& style = this->m_Style;
-    const int part = HitFiboFan(point, std::max(static_cast<int>(style.lineWeight), 3), pane, from, to, x1,
-                                this->ValueToY(this->m_fStartPrice), x2, this->ValueToY(this->m_fEndPrice), this->m_Levels,
-                                style.timeFan, style.priceFan);
+    const int part = HitFiboFan(point, std::max(static_cast<int>(style.lineWeight), 3), this->GetClipRect(), from, to,
+                                x1, y1, x2, y2, this->m_Levels, style.timeFan, style.priceFan);
     if (part == TOOL_HIT_NONE) return nullptr;
     this->m_nHitPart = part;
     return this;
