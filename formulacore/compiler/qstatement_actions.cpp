@@ -1321,16 +1321,25 @@ SemanticValue* NumericIndex(ParseContext* context, SemanticValue* e) {
   return e;
 }
 
-SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue* bracket,
-                       SemanticValue* indexes) {
+// The head node of a name taking indexes; null (the name as it is answers) without one, or
+// for a name of no value (message 6, the name an error).
+CodeNode* IndexedHead(ParseContext* context, SemanticValue* name) {
   CodeNode* node = Head(name);
   if (!node)
-    return name;
+    return nullptr;
   if (name->type == kTypeVoid) {
     Message(context, name, 6);
     name->type = kTypeError;
-    return name;
+    return nullptr;
   }
+  return node;
+}
+
+SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue* bracket,
+                       SemanticValue* indexes) {
+  CodeNode* node = IndexedHead(context, name);
+  if (!node)
+    return name;
   SymbolRecord* symbol = node->symbol;
   char type = name->type;
   int32_t count = indexes->memberCount;
@@ -1415,14 +1424,9 @@ SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue
 SemanticValue* ElementHistory(ParseContext* context, SemanticValue* name,
                               SemanticValue* bracket, SemanticValue* indexes,
                               SemanticValue* history) {
-  CodeNode* node = Head(name);
+  CodeNode* node = IndexedHead(context, name);
   if (!node)
     return name;
-  if (name->type == kTypeVoid) {
-    Message(context, name, 6);
-    name->type = kTypeError;
-    return name;
-  }
   SymbolRecord* symbol = node->symbol;
   int32_t count = indexes->memberCount;
   switch (name->valueKind) {
