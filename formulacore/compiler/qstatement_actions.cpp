@@ -385,6 +385,22 @@ bool CloseSeriesCall(ParseContext* context, SemanticValue* value) {
   return Guard(context, value, bits);
 }
 
+// The data references of the chain (operand kinds 10 to 13) not yet counted are marked and
+// counted in the second data usage set.
+void CountAssignedData(ParseContext* context, CodeNode* code) {
+  int32_t mask = 0;
+  ForEach(code, [&](CodeNode* node) {
+    if (node->operandKind < 10 || node->operandKind > 13 || (node->flags & kNodeDataAssigned))
+      return;
+    node->flags |= kNodeDataAssigned;
+    mask |= NodeMask(node);
+  });
+  if (mask) {
+    context->dataUsage[1] |= mask;
+    RaiseDataCount(context, 1);
+  }
+}
+
 }  // namespace
 
 namespace qs {
@@ -431,17 +447,7 @@ int EndProgram(ParseContext* context, int* result) {
 SemanticValue* FlushStatement(ParseContext* context, SemanticValue* statement, bool lookahead) {
   if (context->lex->blockDepth > 0)
     return statement;
-  int32_t mask = 0;
-  ForEach(statement->code, [&](CodeNode* node) {
-    if (node->operandKind < 10 || node->operandKind > 13 || (node->flags & kNodeDataAssigned))
-      return;
-    node->flags |= kNodeDataAssigned;
-    mask |= NodeMask(node);
-  });
-  if (mask) {
-    context->dataUsage[1] |= mask;
-    RaiseDataCount(context, 1);
-  }
+  CountAssignedData(context, statement->code);
   if (context->messages->errors == 0 &&
       FlattenCodeNodes(&context->code3, statement->code, context->mode == kModeFunction) < 0)
     return nullptr;
@@ -1785,17 +1791,7 @@ bool FlattenInit(ParseContext* context, SymbolRecord* symbol, SemanticValue* ini
   node->operandA.record = symbol;
   node->symbol = symbol;
   AppendCodeNode(init->code, node);
-  int32_t mask = 0;
-  ForEach(init->code, [&](CodeNode* n) {
-    if (n->operandKind < 10 || n->operandKind > 13 || (n->flags & kNodeDataAssigned))
-      return;
-    n->flags |= kNodeDataAssigned;
-    mask |= NodeMask(n);
-  });
-  if (mask) {
-    context->dataUsage[1] |= mask;
-    RaiseDataCount(context, 1);
-  }
+  CountAssignedData(context, init->code);
   int32_t first = FlattenCodeNodes(&context->code2, init->code, context->mode == kModeFunction);
   if (first < 0)
     return false;
