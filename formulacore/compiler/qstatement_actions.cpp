@@ -385,6 +385,22 @@ bool CloseSeriesCall(ParseContext* context, SemanticValue* value) {
   return Guard(context, value, bits);
 }
 
+// The data references of the chain (operand kinds 10 to 13) not yet counted are marked and
+// counted in the second data usage set.
+void CountAssignedData(ParseContext* context, CodeNode* code) {
+  int32_t mask = 0;
+  ForEach(code, [&](CodeNode* node) {
+    if (node->operandKind < 10 || node->operandKind > 13 || (node->flags & kNodeDataAssigned))
+      return;
+    node->flags |= kNodeDataAssigned;
+    mask |= NodeMask(node);
+  });
+  if (mask) {
+    context->dataUsage[1] |= mask;
+    RaiseDataCount(context, 1);
+  }
+}
+
 }  // namespace
 
 namespace qs {
@@ -431,17 +447,7 @@ int EndProgram(ParseContext* context, int* result) {
 SemanticValue* FlushStatement(ParseContext* context, SemanticValue* statement, bool lookahead) {
   if (context->lex->blockDepth > 0)
     return statement;
-  int32_t mask = 0;
-  ForEach(statement->code, [&](CodeNode* node) {
-    if (node->operandKind < 10 || node->operandKind > 13 || (node->flags & kNodeDataAssigned))
-      return;
-    node->flags |= kNodeDataAssigned;
-    mask |= NodeMask(node);
-  });
-  if (mask) {
-    context->dataUsage[1] |= mask;
-    RaiseDataCount(context, 1);
-  }
+  CountAssignedData(context, statement->code);
   if (context->messages->errors == 0 &&
       FlattenCodeNodes(&context->code3, statement->code, context->mode == kModeFunction) < 0)
     return nullptr;
@@ -1321,16 +1327,25 @@ SemanticValue* NumericIndex(ParseContext* context, SemanticValue* e) {
   return e;
 }
 
-SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue* bracket,
-                       SemanticValue* indexes) {
+// The head node of a name taking indexes; null (the name as it is answers) without one, or
+// for a name of no value (message 6, the name an error).
+CodeNode* IndexedHead(ParseContext* context, SemanticValue* name) {
   CodeNode* node = Head(name);
   if (!node)
-    return name;
+    return nullptr;
   if (name->type == kTypeVoid) {
     Message(context, name, 6);
     name->type = kTypeError;
-    return name;
+    return nullptr;
   }
+  return node;
+}
+
+SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue* bracket,
+                       SemanticValue* indexes) {
+  CodeNode* node = IndexedHead(context, name);
+  if (!node)
+    return name;
   SymbolRecord* symbol = node->symbol;
   char type = name->type;
   int32_t count = indexes->memberCount;
@@ -1415,14 +1430,9 @@ SemanticValue* Element(ParseContext* context, SemanticValue* name, SemanticValue
 SemanticValue* ElementHistory(ParseContext* context, SemanticValue* name,
                               SemanticValue* bracket, SemanticValue* indexes,
                               SemanticValue* history) {
-  CodeNode* node = Head(name);
+  CodeNode* node = IndexedHead(context, name);
   if (!node)
     return name;
-  if (name->type == kTypeVoid) {
-    Message(context, name, 6);
-    name->type = kTypeError;
-    return name;
-  }
   SymbolRecord* symbol = node->symbol;
   int32_t count = indexes->memberCount;
   switch (name->valueKind) {
@@ -1781,17 +1791,7 @@ bool FlattenInit(ParseContext* context, SymbolRecord* symbol, SemanticValue* ini
   node->operandA.record = symbol;
   node->symbol = symbol;
   AppendCodeNode(init->code, node);
-  int32_t mask = 0;
-  ForEach(init->code, [&](CodeNode* n) {
-    if (n->operandKind < 10 || n->operandKind > 13 || (n->flags & kNodeDataAssigned))
-      return;
-    n->flags |= kNodeDataAssigned;
-    mask |= NodeMask(n);
-  });
-  if (mask) {
-    context->dataUsage[1] |= mask;
-    RaiseDataCount(context, 1);
-  }
+  CountAssignedData(context, init->code);
   int32_t first = FlattenCodeNodes(&context->code2, init->code, context->mode == kModeFunction);
   if (first < 0)
     return false;
@@ -2152,13 +2152,8 @@ SemanticValue* DefaultStep(ParseContext* context) {
   return step;
 }
 
-SemanticValue* Step(ParseContext* context, SemanticValue* e) {
-  if (!IsError(e) && e->type != kTypeNum) {
-    Message(context, e, 2);
-    e->type = kTypeError;
-  }
-  return e;
-}
+// A loop's step is numeric as an index is (message 2).
+SemanticValue* Step(ParseContext* context, SemanticValue* e) { return NumericIndex(context, e); }
 
 SemanticValue* For(ParseContext* context, SemanticValue* init, SemanticValue* direction,
                    SemanticValue* limit, SemanticValue* step, SemanticValue* body,
@@ -2412,22 +2407,30 @@ SemanticValue* FindWord(ParseContext* context, SemanticValue* token) {
 }
 
 
+// The checks a plot and a base line share: outside an indicator nModeMessage; without one to
+// five arguments nCountMessage; the fifth, fourth and third argument numeric, else
+// nCountMessage + 1, + 2 and + 3.
+void CheckPlotArguments(ParseContext* context, SemanticValue* word, int32_t count, SemanticValue** a,
+                        int nModeMessage, int nCountMessage) {
+  if (context->mode != kModeIndicator)
+    Message(context, word, nModeMessage);
+  if (count < 1 || count > 5)
+    Message(context, word, nCountMessage);
+  if (count >= 5)
+    NumericOr(context, a[4], nCountMessage + 1);
+  if (count >= 4)
+    NumericOr(context, a[3], nCountMessage + 2);
+  if (count >= 3)
+    NumericOr(context, a[2], nCountMessage + 3);
+}
+
 SemanticValue* Plot(ParseContext* context, SemanticValue* word, SemanticValue* shift,
                     SemanticValue* arguments) {
   context->flags &= ~uint32_t(kParsePlotWord);
   int32_t n = int32_t(word->number);
   int32_t count = arguments->memberCount;
   SemanticValue** a = arguments->members;
-  if (context->mode != kModeIndicator)
-    Message(context, word, 63);
-  if (count < 1 || count > 5)
-    Message(context, word, 65);
-  if (count >= 5)
-    NumericOr(context, a[4], 66);
-  if (count >= 4)
-    NumericOr(context, a[3], 67);
-  if (count >= 3)
-    NumericOr(context, a[2], 68);
+  CheckPlotArguments(context, word, count, a, 63, 65);
   bool hasName = false;
   if (count >= 2 && !IsError(a[1])) {
     if (!IsStringConstant(a[1]))
@@ -2476,16 +2479,7 @@ SemanticValue* PlotBaseLine(ParseContext* context, SemanticValue* word, Semantic
     lines.declared[n] = 1;
     ++lines.count;
   }
-  if (context->mode != kModeIndicator)
-    Message(context, word, 74);
-  if (count < 1 || count > 5)
-    Message(context, word, 75);
-  if (count >= 5)
-    NumericOr(context, a[4], 76);
-  if (count >= 4)
-    NumericOr(context, a[3], 77);
-  if (count >= 3)
-    NumericOr(context, a[2], 78);
+  CheckPlotArguments(context, word, count, a, 74, 75);
   bool hasName = false;
   if (count >= 2 && !IsError(a[1])) {
     if (!IsStringConstant(a[1]))

@@ -471,22 +471,35 @@ double CalcNiceStep(int nDecimals, double dHigh, double dLow) {
 
 // ---- Drawing ------------------------------------------------------------------------------------
 
-void CPFChart::Draw(CDC* pDC) {
-  CBasicChart::Draw(pDC);
+const XPOINT_POSITION* CPriceChart::BeginRecordDrawing(CDC* pDC, int* pCount, RECORD_DRAWING* pState) {
   CSubCanvas* pane = GetSubCanvas();
-  if (!pDC || !pane || !m_pXPoint || !m_pStock || !m_pRecords || m_pRecords->empty() || IsHidden()) return;
-  int positions = 0;
-  const XPOINT_POSITION* list = m_pXPoint->GetPositionList(positions);
-  if (!list || positions <= 0) return;
+  if (!pDC || !pane || !m_pXPoint || !m_pStock || !m_pRecords || m_pRecords->empty() || IsHidden()) return nullptr;
+  const XPOINT_POSITION* list = m_pXPoint->GetPositionList(*pCount);
+  if (!list || *pCount <= 0) return nullptr;
   const CHART_LINE_INFO style = m_pStock->GetChartProperty().display.line;
-  CPen up(PS_SOLID, style.lineweight + 1, static_cast<COLORREF>(style.upcolor));
-  CPen down(PS_SOLID, style.lineweight + 1, static_cast<COLORREF>(style.downcolor));
-  m_pUpPen = &up;
-  m_pDownPen = &down;
+  pState->up.CreatePen(PS_SOLID, style.lineweight + 1, static_cast<COLORREF>(style.upcolor));
+  pState->down.CreatePen(PS_SOLID, style.lineweight + 1, static_cast<COLORREF>(style.downcolor));
   const CRect chart = pane->GetChartRect();
   BeginClip(pDC, chart.left, chart.top, chart.right, chart.bottom, R2_COPYPEN);
-  CGdiObject* oldPen = pDC->SelectObject(&up);
-  CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
+  pState->oldPen = pDC->SelectObject(&pState->up);
+  pState->oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
+  return list;
+}
+
+void CPriceChart::EndRecordDrawing(CDC* pDC, const RECORD_DRAWING& state) {
+  pDC->SelectObject(state.oldPen);
+  if (state.oldBrush) pDC->SelectObject(state.oldBrush);
+  EndClip(pDC);
+}
+
+void CPFChart::Draw(CDC* pDC) {
+  CBasicChart::Draw(pDC);
+  int positions = 0;
+  RECORD_DRAWING drawing;
+  const XPOINT_POSITION* list = BeginRecordDrawing(pDC, &positions, &drawing);
+  if (!list) return;
+  m_pUpPen = &drawing.up;
+  m_pDownPen = &drawing.down;
   const int spacing = static_cast<int>(m_pXPoint->GetBarSpacing());
   const double box = GetBoxSize();
   int prevX = -1, bottomY = std::numeric_limits<int>::max(), topY = std::numeric_limits<int>::max();
@@ -502,9 +515,7 @@ void CPFChart::Draw(CDC* pDC) {
     m_nLastVisible = static_cast<int>(at);
     DrawRecord(pDC, list[p].x, spacing, &prevX, &(*m_pRecords)[at], box, &bottomY, &topY);
   }
-  pDC->SelectObject(oldPen);
-  if (oldBrush) pDC->SelectObject(oldBrush);
-  EndClip(pDC);
+  EndRecordDrawing(pDC, drawing);
   m_pUpPen = m_pDownPen = nullptr;
 }
 
@@ -1101,19 +1112,11 @@ int CTurnLineChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
 
 void CTlbChart::Draw(CDC* pDC) {
   CBasicChart::Draw(pDC);
-  CSubCanvas* pane = GetSubCanvas();
-  if (!pDC || !pane || !m_pXPoint || !m_pStock || !m_pRecords || m_pRecords->empty() || IsHidden()) return;
   int positions = 0;
-  const XPOINT_POSITION* list = m_pXPoint->GetPositionList(positions);
-  if (!list || positions <= 0) return;
-  const CHART_LINE_INFO style = m_pStock->GetChartProperty().display.line;
-  CPen up(PS_SOLID, style.lineweight + 1, static_cast<COLORREF>(style.upcolor));
-  CPen down(PS_SOLID, style.lineweight + 1, static_cast<COLORREF>(style.downcolor));
-  CBrush fill(static_cast<COLORREF>(style.downcolor));
-  const CRect chart = pane->GetChartRect();
-  BeginClip(pDC, chart.left, chart.top, chart.right, chart.bottom, R2_COPYPEN);
-  CGdiObject* oldPen = pDC->SelectObject(&up);
-  CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
+  RECORD_DRAWING drawing;
+  const XPOINT_POSITION* list = BeginRecordDrawing(pDC, &positions, &drawing);
+  if (!list) return;
+  CBrush fill(static_cast<COLORREF>(m_pStock->GetChartProperty().display.line.downcolor));
   const int w = m_pXPoint->GetBodyWidthAtSpacing();
   int leftEdge = 0;
   bool drawnOne = false;
@@ -1126,7 +1129,7 @@ void CTlbChart::Draw(CDC* pDC) {
     const int left = list[p].x - w;
     const int right = drawnOne ? leftEdge : list[p].x + w;
     const bool rising = r.direction == 'U';
-    pDC->SelectObject(rising ? &up : &down);
+    pDC->SelectObject(rising ? &drawing.up : &drawing.down);
     if (rising) pDC->SelectStockObject(HOLLOW_BRUSH);
     else pDC->SelectObject(&fill);
     pDC->Rectangle(left, GetYPos(r.high), right + 1, GetYPos(r.low) + 1);
@@ -1136,7 +1139,5 @@ void CTlbChart::Draw(CDC* pDC) {
     drawnOne = true;
     --at;
   }
-  pDC->SelectObject(oldPen);
-  if (oldBrush) pDC->SelectObject(oldBrush);
-  EndClip(pDC);
+  EndRecordDrawing(pDC, drawing);
 }

@@ -9,6 +9,8 @@
 
 #include "stratlab/series/basicchart.h"
 
+struct XPOINT_POSITION;
+
 enum : int { CHART_OBJECT_PF = 102, CHART_OBJECT_TLB = 103, CHART_OBJECT_SWING = 104, CHART_OBJECT_KAGI = 105,
              CHART_OBJECT_RENKO = 106, CHART_OBJECT_TURNLINE = 107 };
 // Errors of the build: no engine for the kind, settings that give no derived bar, no
@@ -97,6 +99,20 @@ class STRATLAB_API CPriceChart : public CBasicChart {
  protected:
   // Inverts the tracker square at (x, y(dPrice)) inside the plotting rectangle.
   void DrawMarkAt(CDC* pDC, int x, double dPrice);
+  // The start of drawing the records: null (nothing to draw) without a context, pane, x
+  // mapping, series or records, when hidden or without positions; else the positions and
+  // their count, the pens of rising and falling records in the line style's colours (one
+  // wider than its weight), the pane's chart rectangle as the clip, the up pen and a hollow
+  // brush selected, the pen and brush they replaced in the state.
+  struct RECORD_DRAWING {
+    CPen up;
+    CPen down;
+    CGdiObject* oldPen = nullptr;
+    CGdiObject* oldBrush = nullptr;
+  };
+  const XPOINT_POSITION* BeginRecordDrawing(CDC* pDC, int* pCount, RECORD_DRAWING* pState);
+  // The pen and brush back and the clip ended.
+  void EndRecordDrawing(CDC* pDC, const RECORD_DRAWING& state);
   // The records and derived bars emptied (the x mapping takes the empty array).
   void ResetDerived();
   // A full build in place of an update whose saved state has no direction yet (the last

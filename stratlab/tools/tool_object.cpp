@@ -408,16 +408,18 @@ int CToolObject::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   return 0;
 }
 
-int CToolObject::RestoreAnchors(CDC*) {
-  if (IsFirstPointPart(m_nHitPart)) {
+int CToolObject::RestoreAnchors(CDC* pDC) {
+  int restored = 1;
+  if (IsFirstPointPart(m_nHitPart))
     KeyToX(m_llSavedKey2, &m_ScreenPoints[2]);
-  } else if (IsSecondPointPart(m_nHitPart)) {
+  else if (IsSecondPointPart(m_nHitPart))
     KeyToX(m_llSavedKey1, &m_ScreenPoints[0]);
-  } else if (m_nHitPart < TOOL_HIT_BODY || m_nHitPart > TOOL_HIT_BOTTOM) {
-    return 0;
-  }
-  m_bHidden = 0;
-  return 1;
+  else if (m_nHitPart < TOOL_HIT_BODY || m_nHitPart > TOOL_HIT_BOTTOM)
+    restored = 0;
+  if (restored) m_bHidden = 0;
+  if (m_nRestoreRedraw == TOOL_RESTORE_REDRAW_ALWAYS || (m_nRestoreRedraw == TOOL_RESTORE_REDRAW_RESTORED && restored))
+    DrawDragImage(pDC);
+  return m_bRestoreAnswersOne ? 1 : restored;
 }
 
 void CToolObject::DrawValueTip(CDC*, int, int, int) {}
@@ -641,6 +643,14 @@ int CToolObject::IsBarCountCurrent(int nFormulaBarCount) {
   auto* chart = dynamic_cast<CBasicChart*>(m_pOwnerChart);
   return chart && chart->GetBarCount() == nFormulaBarCount ? 1 : 0;
 }
+
+int CToolObject::SetColor(COLORREF clr, CCanvas* pCanvas) {
+  int32_t* color = LineColor();
+  if (!color || clr == static_cast<COLORREF>(*color)) return 0;
+  return RecolorOnView(color, clr, pCanvas);
+}
+
+CString CToolObject::GetName() { return m_nNameString ? NameFromString(m_nNameString, m_pNameFallback) : CString(); }
 
 LONGLONG CToolObject::GetDateTime() { return m_nPoints > 0 ? m_Points[0].stamp : 0; }
 

@@ -66,6 +66,9 @@ enum : int {
   TOOL_HIT_POINT3 = 13,
 };
 
+// When RestoreAnchors draws the drag image again.
+enum : int { TOOL_RESTORE_NO_REDRAW = 0, TOOL_RESTORE_REDRAW_RESTORED = 1, TOOL_RESTORE_REDRAW_ALWAYS = 2 };
+
 // Axis locks: which change of the screen points counts as a move.
 enum : int { TOOL_AXIS_FREE = 0, TOOL_AXIS_VERTICAL_ONLY = 1, TOOL_AXIS_HORIZONTAL_ONLY = 2 };
 
@@ -127,7 +130,8 @@ class STRATLAB_API CToolObject : public CDrawObject {
   // ends, the tool shows again and 0.
   virtual int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex);
   // The point that was not grabbed goes back to its saved key; 1 for the parts that have one
-  // (the tool shows again), else 0.
+  // (the tool shows again), else 0. The drag image is drawn again as SetRestoreRedraw says
+  // (not here), and with bAnswerOne there the answer is 1 either way.
   virtual int RestoreAnchors(CDC* pDC);
   // The value box near the mouse of line tools; nothing here.
   virtual void DrawValueTip(CDC* pDC, int bErase, int x, int y);
@@ -145,6 +149,11 @@ class STRATLAB_API CToolObject : public CDrawObject {
   virtual int IsDrawnLast() { return 0; }
   // The stamp of the tool's first point; 0 without points.
   virtual LONGLONG GetDateTime();
+  // 0 without a line colour (LineColor) or for the colour it has; else erased, recoloured and
+  // redrawn on the view, 1.
+  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
+  // The second part of the tool's name string (SetNameString); empty without one.
+  CString GetName() override;
 
   // ---- Conversions ----
   CChartObject* GetOwnerChart() const { return m_pOwnerChart; }
@@ -226,8 +235,20 @@ class STRATLAB_API CToolObject : public CDrawObject {
   CPoint ToScreen(const TOOL_POINT& point, CXPoint* pXPoint);
 
  protected:
+  // How RestoreAnchors ends for the tool (see there).
+  void SetRestoreRedraw(int nRedraw, bool bAnswerOne = false) {
+    m_nRestoreRedraw = nRedraw;
+    m_bRestoreAnswersOne = bAnswerOne;
+  }
+  // The style field SetColor changes; none here.
+  virtual int32_t* LineColor() { return nullptr; }
   // The second part of a name string ("menu\nname"); the fallback when that is empty.
   static CString NameFromString(UINT nString, const char* pFallback = "");
+  // The string GetName answers from, and its fallback.
+  void SetNameString(UINT nString, const char* pFallback = "") {
+    m_nNameString = nString;
+    m_pNameFallback = pFallback;
+  }
   // A two-point tool's keys and values from the screen points (x1, y1, x2, y2).
   void ScreenPointsTo(LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
   // A two-point tool's keys and values from the saved anchors.
@@ -311,6 +332,10 @@ class STRATLAB_API CToolObject : public CDrawObject {
   int m_nCommandNumber = 0;
   TOOL_POINT m_Points[3];
   int m_nPoints = 0;
+  UINT m_nNameString = 0;
+  int m_nRestoreRedraw = TOOL_RESTORE_NO_REDRAW;
+  bool m_bRestoreAnswersOne = false;
+  const char* m_pNameFallback = "";
 
  private:
   // The body drag kept inside the range x's; bars may be cleared.
@@ -321,5 +346,7 @@ class STRATLAB_API CToolObject : public CDrawObject {
 class STRATLAB_API CTempTool : public CToolObject {
  public:
   explicit CTempTool(int nObjectKind = TOOL_FAMILY_TEMP, CChartObject* pOwner = nullptr) : CToolObject(nObjectKind, pOwner) {}
+  // The tool itself: these draw in XOR, so drawing again erases.
+  void DrawDragImage(CDC* pDC) override { Draw(pDC); }
 };
 

@@ -2,12 +2,7 @@
 
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
-
-int CTwoPointTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  int32_t* color = LineColor();
-  if (clr == static_cast<COLORREF>(*color)) return 0;
-  return RecolorOnView(color, clr, pCanvas);
-}
+#include "stratlab/series/hittest.h"
 
 void CTwoPointTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
   CHelpTool::ResetDateRange(llFrom, llTo);
@@ -22,11 +17,12 @@ int CTwoPointTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CTwoPointTool::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CHelpTool::BeginDrag(pDC, pXPoint, x, y);
-  PrepareDrag(pXPoint);
   MakePens();
   int x1 = 0, x2 = 0;
   KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
   SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
+  // After the screen points: the frame keeps their extent for a body drag held in the range.
+  PrepareDrag(pXPoint);
   PrepareValueTip(pDC, x, y);
   return 1;
 }
@@ -40,12 +36,6 @@ int CTwoPointTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   const int visible = CheckPointAnchors(pXPoint, pIndex, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
   if (!visible) DeletePens();
   return visible;
-}
-
-int CTwoPointTool::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CTwoPointTool::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
@@ -103,6 +93,24 @@ void CTwoPointTool::DrawPointHandles(CDC* pDC) {
   int x1 = 0, x2 = 0;
   if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
   InvertHandles(pDC, GetClipRect(), CPoint(x1, ValueToY(m_fStartPrice)), CPoint(x2, ValueToY(m_fEndPrice)));
+}
+
+bool CTwoPointTool::StoredPointsAround(CPoint point, int* pX1, int* pY1, int* pX2, int* pY2) {
+  const CRect pane = GetClipRect();
+  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, pX1, m_llEndKey, pX2)) return false;
+  *pY1 = ValueToY(m_fStartPrice);
+  *pY2 = ValueToY(m_fEndPrice);
+  return true;
+}
+
+bool CTwoPointTool::HitPointHandle(CPoint point, int nTolerance, int x1, int y1, int x2, int y2, int nStartPart) {
+  if (CPtInRegion::PtNearPoint(CPoint(x1, y1), point, nTolerance))
+    m_nHitPart = nStartPart;
+  else if (CPtInRegion::PtNearPoint(CPoint(x2, y2), point, nTolerance))
+    m_nHitPart = TOOL_HIT_SECOND;
+  else
+    return false;
+  return true;
 }
 
 int CTwoPointTool::PlaceBothAt(CXPoint* pXPoint, int x, int y) {

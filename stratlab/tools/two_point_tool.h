@@ -14,10 +14,9 @@
 
 class STRATLAB_API CTwoPointTool : public CHelpTool {
  public:
-  explicit CTwoPointTool(int nObjectKind) : CHelpTool(nObjectKind) {}
+  // The drag image is drawn again when the anchors were restored.
+  explicit CTwoPointTool(int nObjectKind) : CHelpTool(nObjectKind) { SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED); }
 
-  // 0 for the colour it has; else erased, recoloured and redrawn on the view, 1.
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // Both points at the press (PlaceBothAt).
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -29,8 +28,6 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   int EndDrag(CDC* pDC) override;
   // With no anchor in view the saved anchors come back and the pens go (0).
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  // The drag image drawn again when the base restored (1).
-  int RestoreAnchors(CDC* pDC) override;
   // Handles at the stored points.
   void DrawTracker(CDC* pDC) override;
   // Start key, start price, end key, end price.
@@ -48,7 +45,7 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
 
  protected:
   // The style's line colour.
-  virtual int32_t* LineColor() = 0;
+  int32_t* LineColor() override = 0;
   // The pens (and brushes) the tool draws with, made for a drag and deleted after; none here.
   virtual void MakePens() {}
   virtual void DeletePens() {}
@@ -59,6 +56,12 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   void DrawDragFigure(CDC* pDC, bool bPensMade, const std::function<void(int, int, int, int)>& figure);
   // Handles at the points from the stored keys and prices.
   void DrawPointHandles(CDC* pDC);
+  // The start of a hit test at the stored points: false (nothing hit) when the clip rectangle
+  // is empty or misses the point, or a key has no x; else true and the points on the screen.
+  bool StoredPointsAround(CPoint point, int* pX1, int* pY1, int* pX2, int* pY2);
+  // A point's handle within nTolerance of the point: true with the part set, nStartPart at the
+  // start point (the start first), TOOL_HIT_SECOND at the end point.
+  bool HitPointHandle(CPoint point, int nTolerance, int x1, int y1, int x2, int y2, int nStartPart = TOOL_HIT_FIRST);
   // Both points at the press; 1 when the start key lies in the range.
   int PlaceBothAt(CXPoint* pXPoint, int x, int y);
   // Prices and keys from the screen points.

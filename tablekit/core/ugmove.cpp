@@ -4,17 +4,41 @@
 
 #include "tablekit/ugctrl.h"
 
+namespace {
+
+// A plain move (no SHIFT, no CTRL) of a grid with an active multiple selection starts from
+// the selection's current cell.
+void TakeSelectionCell(CUGGridInfo* gi) {
+  if (gi->m_moveType != 0 || ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 ||
+      !gi->m_multiSelect->IsActive())
+    return;
+  int c;
+  LONG r;
+  if (gi->m_multiSelect->GetCurrentCell(&c, &r) == UG_SUCCESS) {
+    gi->m_currentCol = c;
+    gi->m_currentRow = r;
+  }
+}
+
+// Where a move from nDrag to nTo lands when nTo lies in the joined cells nStart..nEnd: forwards
+// on the join's start when coming from before it, else past its end (within nCount); backwards
+// before its start.
+template <class Index>
+Index StepPastJoin(Index nDrag, Index nTo, Index nStart, Index nEnd, Index nCount) {
+  if (nDrag < nTo) {
+    if (nDrag < nStart) return nStart;
+    if (nEnd + 1 < nCount) return nEnd + 1;
+  } else if (nEnd >= nDrag && nStart - 1 >= 0) {
+    return nStart - 1;
+  }
+  return nTo;
+}
+
+}  // namespace
+
 int CUGCtrl::GotoRow(LONG row) {
   CUGGridInfo* gi = m_GI;
-  if (gi->m_moveType == 0 && ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0 &&
-      gi->m_multiSelect->IsActive()) {
-    int c;
-    LONG r;
-    if (gi->m_multiSelect->GetCurrentCell(&c, &r) == UG_SUCCESS) {
-      gi->m_currentCol = c;
-      gi->m_currentRow = r;
-    }
-  }
+  TakeSelectionCell(gi);
   if (row == gi->m_dragRow) return UG_SUCCESS;
   if (VerifyCurrentRow(&row) != UG_SUCCESS) return UG_ERROR;
   if (row == gi->m_dragRow) return UG_SUCCESS;
@@ -30,15 +54,7 @@ int CUGCtrl::GotoRow(LONG row) {
 
 int CUGCtrl::GotoCol(int col) {
   CUGGridInfo* gi = m_GI;
-  if (gi->m_moveType == 0 && ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0 &&
-      gi->m_multiSelect->IsActive()) {
-    int c;
-    LONG r;
-    if (gi->m_multiSelect->GetCurrentCell(&c, &r) == UG_SUCCESS) {
-      gi->m_currentCol = c;
-      gi->m_currentRow = r;
-    }
-  }
+  TakeSelectionCell(gi);
   if (col == gi->m_dragCol) return UG_SUCCESS;
   if (VerifyCurrentCol(&col) != UG_SUCCESS) return UG_ERROR;
   if (col == gi->m_dragCol) return UG_SUCCESS;
@@ -92,16 +108,8 @@ int CUGCtrl::VerifyCurrentRow(LONG* row) {
   if (gi->m_enableJoins && gi->m_dragCol >= 0) {
     int sc = gi->m_dragCol, ec;
     LONG sr = *row, er;
-    if (GetJoinRange(&sc, &sr, &ec, &er) == UG_SUCCESS) {
-      if (gi->m_dragRow < *row) {
-        if (gi->m_dragRow < sr)
-          *row = sr;
-        else if (er + 1 < gi->m_numberRows)
-          *row = er + 1;
-      } else if (er >= gi->m_dragRow && sr - 1 >= 0) {
-        *row = sr - 1;
-      }
-    }
+    if (GetJoinRange(&sc, &sr, &ec, &er) == UG_SUCCESS)
+      *row = StepPastJoin<LONG>(gi->m_dragRow, *row, sr, er, gi->m_numberRows);
   }
   return UG_SUCCESS;
 }
@@ -117,16 +125,8 @@ int CUGCtrl::VerifyCurrentCol(int* col) {
   if (gi->m_enableJoins && gi->m_dragRow >= 0 && gi->m_numberCols > 0) {
     int sc = *col, ec;
     LONG sr = gi->m_dragRow, er;
-    if (GetJoinRange(&sc, &sr, &ec, &er) == UG_SUCCESS) {
-      if (gi->m_dragCol < *col) {
-        if (gi->m_dragCol < sc)
-          *col = sc;
-        else if (ec + 1 < gi->m_numberCols)
-          *col = ec + 1;
-      } else if (ec >= gi->m_dragCol && sc - 1 >= 0) {
-        *col = sc - 1;
-      }
-    }
+    if (GetJoinRange(&sc, &sr, &ec, &er) == UG_SUCCESS)
+      *col = StepPastJoin<int>(gi->m_dragCol, *col, sc, ec, gi->m_numberCols);
   }
   return UG_SUCCESS;
 }

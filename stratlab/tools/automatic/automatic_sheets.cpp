@@ -68,12 +68,6 @@ void FillIntervalKinds(CComboBox* pCombo) {
   for (int i = 0; AfxExtractSubString(piece, kinds, i, '|'); ++i) pCombo->AddString(piece);
 }
 
-void ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field) {
-  int value = field;
-  DDX_Check(pDX, nId, value);
-  field = value;
-}
-
 void SetupCountEdit(widgetlegacy::CIntNumEdit* pEdit) {
   pEdit->SetRange(1, 5000);
   pEdit->Verbose(1);

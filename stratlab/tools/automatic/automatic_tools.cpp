@@ -133,10 +133,16 @@ bool CAutoTool::HitsPoint(CPoint point) const {
   return false;
 }
 
-CString CAutoTool::NameFromString(UINT nId, const char* pFallback) {
-  CString name;
-  AfxExtractSubString(name, legacykit::LoadResString(nId), 1, '\n');
-  return name.IsEmpty() ? CString(pFallback) : name;
+template <class Sheet, class Setting>
+int CAutoTool::PlaceThroughSheet(CDC* pDC, CXPoint* pXPoint, int x, int y, Setting* pSetting) {
+  CToolObject::BeginPlace(pDC, pXPoint, x, y);
+  if (!IsOnBarSeries()) return FinishPlacement(0);
+  SetPlacing(1);
+  Sheet sheet(GetDisplayName(), this, GetCanvas());
+  if (sheet.DoModal() != IDOK) return FinishPlacement(0);
+  *pSetting = sheet.m_Record;
+  Recalculate();
+  return FinishPlacement(1);
 }
 
 int CAutoTool::GetChartMode() {
@@ -159,6 +165,7 @@ int CAutoTool::FinishPlacement(int bConfirmed) {
 
 CAutoTrendLine::CAutoTrendLine(CStock* pStock, CSubCanvas* pSubCanvas)
     : CAutoTool(TOOL_KIND_AUTO_TREND, pStock, pSubCanvas) {
+  SetNameString(kTrendNameString, "Auto Trend Line");
   LoadAutoTrendLineDefaults(&m_Setting);
 }
 
@@ -174,8 +181,6 @@ void CAutoTrendLine::Serialize(CArchive& ar) {
   else
     ArchiveLoadBytes(ar, &m_Setting, sizeof m_Setting);
 }
-
-CString CAutoTrendLine::GetName() { return NameFromString(kTrendNameString, "Auto Trend Line"); }
 
 int CAutoTrendLine::GetWindowLength() const {
   return m_Setting.autoInterval == 0 ? m_Setting.windowLength : AutoIntervalBars(m_Setting.intervalKind);
@@ -337,14 +342,7 @@ CDrawObject* CAutoTrendLine::HitTest(CPoint point) {
 }
 
 int CAutoTrendLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  if (!IsOnBarSeries()) return FinishPlacement(0);
-  SetPlacing(1);
-  CAutoTrendLineSheet sheet(GetDisplayName(), this, GetCanvas());
-  if (sheet.DoModal() != IDOK) return FinishPlacement(0);
-  m_Setting = sheet.m_Record;
-  Calculate(GetWindowLength());
-  return FinishPlacement(1);
+  return PlaceThroughSheet<CAutoTrendLineSheet>(pDC, pXPoint, x, y, &m_Setting);
 }
 
 int CAutoTrendLine::EditProperty(CCanvas* pCanvas) {
@@ -365,6 +363,7 @@ int CAutoTrendLine::EditProperty(CCanvas* pCanvas) {
 
 CSRAnalysisLine::CSRAnalysisLine(CStock* pStock, CSubCanvas* pSubCanvas)
     : CAutoTool(TOOL_KIND_SR_ANALYSIS, pStock, pSubCanvas) {
+  SetNameString(kSRNameString, "Support/Resistance Analysis Line");
   LoadSRAnalysisDefaults(&m_Setting);
 }
 
@@ -378,8 +377,6 @@ void CSRAnalysisLine::Serialize(CArchive& ar) {
     ArchiveLoadBytes(ar, &m_Setting, sizeof m_Setting);
   }
 }
-
-CString CSRAnalysisLine::GetName() { return NameFromString(kSRNameString, "Support/Resistance Analysis Line"); }
 
 int CSRAnalysisLine::GetWindowLength() const {
   return m_Setting.intervalMode == 0 ? m_Setting.windowLength : AutoIntervalBars(m_Setting.intervalKind);
@@ -444,14 +441,7 @@ CDrawObject* CSRAnalysisLine::HitTest(CPoint point) {
 }
 
 int CSRAnalysisLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  if (!IsOnBarSeries()) return FinishPlacement(0);
-  SetPlacing(1);
-  CSRAnalysisLineSheet sheet(GetDisplayName(), this, GetCanvas());
-  if (sheet.DoModal() != IDOK) return FinishPlacement(0);
-  m_Setting = sheet.m_Record;
-  Calculate(GetWindowLength());
-  return FinishPlacement(1);
+  return PlaceThroughSheet<CSRAnalysisLineSheet>(pDC, pXPoint, x, y, &m_Setting);
 }
 
 int CSRAnalysisLine::EditProperty(CCanvas* pCanvas) {

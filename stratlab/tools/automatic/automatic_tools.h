@@ -166,14 +166,17 @@ class STRATLAB_API CAutoTool : public CToolObject {
   void InvertHandle(CDC* pDC, int x, int y);
   // Turning points that hit (3 pixels).
   bool HitsPoint(CPoint point) const;
-  // The pane's name string (30004, 30007): the text after the line break.
-  static CString NameFromString(UINT nId, const char* pFallback);
   // The chart mode of the canvas's frame (0 without).
   int GetChartMode();
   // Placed through a bar series of its own series: only there are there bars to work on.
   bool IsOnBarSeries() const;
   // Ends a placement, confirmed or refused.
   int FinishPlacement(int bConfirmed);
+  // A placement through the tool's sheet, opened with the file's defaults: refused at once
+  // off a bar series and when the sheet is cancelled; else the sheet's record becomes the
+  // setting and the points are calculated (Recalculate).
+  template <class Sheet, class Setting>
+  int PlaceThroughSheet(CDC* pDC, CXPoint* pXPoint, int x, int y, Setting* pSetting);
 
   HPEN m_hMarkPen = nullptr;
   HBRUSH m_hMarkBrush = nullptr;
@@ -198,7 +201,6 @@ class STRATLAB_API CAutoTrendLine : public CAutoTool {
   int EditProperty(CCanvas* pCanvas) override;
   void DrawTracker(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // The sheet with the file's defaults: on OK the record and the points, 1; else 0. Refused
   // at once on anything but a bar series.
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -252,7 +254,6 @@ class STRATLAB_API CSRAnalysisLine : public CAutoTool {
   // On OK the points anew (in chart mode 1 only when the window length changed): 1.
   int EditProperty(CCanvas* pCanvas) override;
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
 
   int Recalculate() override;

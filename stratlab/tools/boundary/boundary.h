@@ -30,7 +30,6 @@ class STRATLAB_API CBoundary : public CTempTool {
   int EndDrag(CDC* pDC) override;
   // The two lines at the current y, in NOT-XOR over the band.
   void Draw(CDC* pDC) override;
-  void DrawDragImage(CDC* pDC) override { Draw(pDC); }
 
   CSubCanvas* GetPane() const { return m_pPane; }
   // The line's y, and the upper pane's new bottom edge (y + 2).

@@ -78,6 +78,7 @@ void LoadCountingBarDefaults(COUNTINGBAR_STYLE* pStyle) {
 }
 
 CCountingBar::CCountingBar(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_COUNTING_BAR) {
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   m_nClassMajor = 1;
   m_nClassMinor = 2;
@@ -92,8 +93,6 @@ CCountingBar::CCountingBar(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_COU
 }
 
 CCountingBar::~CCountingBar() { DeletePens(); }
-
-CString CCountingBar::GetName() { return NameFromString(kNameString); }
 
 void CCountingBar::MakePens() {
   DeletePens();
@@ -339,19 +338,10 @@ void CCountingBar::DrawDragImage(CDC* pDC) {
 }
 
 CDrawObject* CCountingBar::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, x2 = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return nullptr;
-  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!StoredPointsAround(point, &x1, &y1, &x2, &y2)) return nullptr;
   const int g = std::max(static_cast<int>(m_Style.lineWidth), 3);
-  if (CPtInRegion::PtNearPoint(CPoint(x1, y1), point, g)) {
-    m_nHitPart = TOOL_HIT_FIRST;
-    return this;
-  }
-  if (CPtInRegion::PtNearPoint(CPoint(x2, y2), point, g)) {
-    m_nHitPart = TOOL_HIT_SECOND;
-    return this;
-  }
+  if (HitPointHandle(point, g, x1, y1, x2, y2)) return this;
   Figure f;
   if (!Layout(x1, y1, x2, y2, false, &f)) return nullptr;
   const CPoint a(f.leftX, f.leftY), b(f.leftX, f.bracketY), c(f.rightX, f.bracketY), d(f.rightX, f.rightY);

@@ -75,7 +75,6 @@ class STRATLAB_API CCountingBar : public CTwoPointTool {
   // Hit part 6 at the start point, 9 at the end point, 1 on the bracket or the projection;
   // tolerance the line width, at least 3.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   void DrawDragImage(CDC* pDC) override;
   // Both points at the press; 0 when no bar lies under it, or no bar chart is at hand.
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;

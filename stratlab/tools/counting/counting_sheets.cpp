@@ -34,7 +34,7 @@ constexpr Switch kSwitches[] = {
 
 // ---- The counting bar's page and sheet ------------------------------------------------------
 
-CCountingBarStylePage::CCountingBarStylePage() : CToolPage(kPageTemplate) { LoadCountingBarDefaults(&m_Style); }
+CCountingBarStylePage::CCountingBarStylePage() : CToolPenPage(kPageTemplate) { LoadCountingBarDefaults(&m_Style); }
 
 void CCountingBarStylePage::SetValues(const void* pRecord) { m_Style = *static_cast<const COUNTINGBAR_STYLE*>(pRecord); }
 
@@ -54,31 +54,18 @@ void CCountingBarStylePage::SaveDefaults(const void* pRecord) {
 
 void CCountingBarStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kPenStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  int style = m_Style.lineStyle, weight = m_Style.lineWidth;
-  DDX_CBIndex(pDX, kPenStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  DDX_XTColorPicker(pDX, kColorId, color);
+  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWidth, &m_Style.lineColor,
+                      true);
   for (const Switch& s : kSwitches) {
     int on = m_Style.*s.field != 0;
     DDX_Check(pDX, s.id, on);
     if (pDX->m_bSaveAndValidate) m_Style.*s.field = on;
   }
-  if (pDX->m_bSaveAndValidate) {
-    if (style >= 0) m_Style.lineStyle = style;
-    if (weight >= 0) m_Style.lineWidth = weight;
-    m_Style.lineColor = static_cast<int32_t>(color);
-  }
 }
 
 BOOL CCountingBarStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Style.lineWidth, 0);
+  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWidth);
   UpdateData(FALSE);
   return TRUE;
 }

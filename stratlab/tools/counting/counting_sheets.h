@@ -9,7 +9,7 @@
 #include "widgetlegacy/colors.h"
 #include "widgetlegacy/combos.h"
 
-class STRATLAB_API CCountingBarStylePage : public CToolPage {
+class STRATLAB_API CCountingBarStylePage : public CToolPenPage {
  public:
   CCountingBarStylePage();
   void SetValues(const void* pRecord) override;
@@ -22,9 +22,6 @@ class STRATLAB_API CCountingBarStylePage : public CToolPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
 
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 class STRATLAB_API CCountingBarSheet : public CToolSheetOf<COUNTINGBAR_STYLE> {

@@ -41,6 +41,8 @@ void SaveFiboLineDefaults(const FIBOLINE_STYLE& style) {
 }
 
 CFibonacciLine::CFibonacciLine(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_LINE) {
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_BODY;
   m_nClassMajor = 1;
   m_nClassMinor = 3;
@@ -54,8 +56,6 @@ CFibonacciLine::~CFibonacciLine() {
   m_Positions.clear();
   DeletePens();
 }
-
-CString CFibonacciLine::GetName() { return NameFromString(kNameString); }
 
 void CFibonacciLine::MakePens() {
   DeletePens();
@@ -199,11 +199,6 @@ CDrawObject* CFibonacciLine::HitTest(CPoint point) {
   return nullptr;
 }
 
-int CFibonacciLine::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  return RecolorOnView(&m_Style.lineColor, clr, pCanvas);
-}
-
 // ---- Placing and dragging -------------------------------------------------------------------
 
 int CFibonacciLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
@@ -244,12 +239,6 @@ int CFibonacciLine::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   m_llStartKey = m_llSavedKey1;
   DeletePens();
   return 0;
-}
-
-int CFibonacciLine::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CFibonacciLine::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

@@ -47,8 +47,6 @@ class STRATLAB_API CFibonacciLine : public CHelpTool {
   void DrawTracker(CDC* pDC) override;
   // Hit part 1 in the band of a kept line, widened by the weight above 2, else by 3.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // The lines from the screen x, no labels, nothing kept.
   void DrawDragImage(CDC* pDC) override;
   // The start key of the bar under x; 1 when there is one inside the range.
@@ -57,7 +55,6 @@ class STRATLAB_API CFibonacciLine : public CHelpTool {
   // Always 1: a tool placed by a click stays.
   int EndDrag(CDC* pDC) override;
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // String 60030: the date and time of the bar under the screen point.
@@ -72,6 +69,9 @@ class STRATLAB_API CFibonacciLine : public CHelpTool {
   // The mouse clamp of the last BeginDrag: the first to the last bar, the plotting
   // rectangle's top to its bottom.
   CRect GetClampRect() const { return m_rcPane; }
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:
   void MakePens();

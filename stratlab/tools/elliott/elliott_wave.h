@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "stratlab/tools/help_tool_3rd_point.h"
+#include "stratlab/tools/two_point_tool.h"
 
 constexpr int kToolKindElliottWave2 = 523;
 constexpr int kToolKindElliottWave3 = 524;
@@ -61,7 +62,7 @@ STRATLAB_API CString ElliottLabelText(CToolObject* pTool, const ELLIOTTWAVE_STYL
 // The label's rectangle for a text of that extent at point, kept in the pane.
 STRATLAB_API CRect ElliottLabelRect(POINT previous, POINT point, CSize extent, int nLines, const CRect& pane);
 
-class STRATLAB_API CElliottWave2 : public CHelpTool {
+class STRATLAB_API CElliottWave2 : public CTwoPointTool {
   DECLARE_DYNCREATE(CElliottWave2)
 
  public:
@@ -72,38 +73,29 @@ class STRATLAB_API CElliottWave2 : public CHelpTool {
   void Draw(CDC* pDC) override;
   void DrawDragImage(CDC* pDC) override;
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
   // Hit part 6 at point 1, 9 at point 2, 1 on the first leg or a drawn leg.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
+  // Recoloured and redrawn even in the colour it has (1).
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
-  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // Never snaps: SHIFT has no effect on this tool.
   void SnapMove(int* pPoint, const int* pReference, int* pDx, int* pDy, int bAllowSnap) override;
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
 
-  void SetPoints(LONGLONG llKey1, double dValue1, LONGLONG llKey2, double dValue2);
-  LONGLONG GetKey(int i) const { return i == 0 ? m_llKey1 : m_llKey2; }
-  float GetValue(int i) const { return i == 0 ? m_fValue1 : m_fValue2; }
+  LONGLONG GetKey(int i) const { return i == 0 ? m_llStartKey : m_llEndKey; }
+  float GetValue(int i) const { return i == 0 ? m_fStartPrice : m_fEndPrice; }
   ELLIOTTWAVE_STYLE& Style() { return m_Style; }
   const std::vector<ELLIOTT_LEG>& Legs() const { return m_Legs; }
 
+ protected:
+  int32_t* LineColor() override { return &m_Style.color; }
+
  private:
-  void MakePens();
-  void DeletePens();
+  void MakePens() override;
+  void DeletePens() override;
   void DrawLabel(CDC* pDC, POINT previous, POINT point, const CRect& pane);
 
   HPEN m_hPen = nullptr;
   HPEN m_hDragPen = nullptr;
-  LONGLONG m_llKey1 = 0;
-  LONGLONG m_llKey2 = 0;
-  float m_fValue2 = 0;
-  float m_fValue1 = 0;
   ELLIOTTWAVE_STYLE m_Style;
   std::vector<ELLIOTT_LEG> m_Legs;
 };
@@ -123,7 +115,6 @@ class STRATLAB_API CElliottWave3 : public CHelpTool3rdPoint {
   int EditProperty(CCanvas* pCanvas) override;
   // Only once placed: part 11 to 13 at a point, 1 on a leg.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int EndDrag(CDC* pDC) override;

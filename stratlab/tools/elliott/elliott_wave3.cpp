@@ -17,6 +17,7 @@ constexpr UINT kNameString = 33068;  // "ElliotWave 3点" in field 1
 }  // namespace
 
 CElliottWave3::CElliottWave3(CSubCanvas* pSubCanvas) : CHelpTool3rdPoint(kToolKindElliottWave3) {
+  SetNameString(kNameString);
   m_bRecordsPoints = 0;
   m_bValueTipEnabled = 0;
   if (pSubCanvas) SetSubCanvas(pSubCanvas);
@@ -24,8 +25,6 @@ CElliottWave3::CElliottWave3(CSubCanvas* pSubCanvas) : CHelpTool3rdPoint(kToolKi
 }
 
 CElliottWave3::~CElliottWave3() { DeletePens(); }
-
-CString CElliottWave3::GetName() { return NameFromString(kNameString); }
 
 void CElliottWave3::MakePens() {
   DeletePens();

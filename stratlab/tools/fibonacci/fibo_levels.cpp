@@ -124,14 +124,16 @@ FIBO_VALUES FiboValuesOf(LONGLONG llStart, LONGLONG llEnd, float fStartPrice, fl
   return values;
 }
 
-void FiboLevelTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines) {
+void FiboLevelTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines,
+                      bool bFromEnd) {
   CString lines, line;
   int shown = 0;
   const int* points = pTool->GetScreenPoints();
   const int y1 = points[1], y2 = points[3];
   for (int i = 0; i < kFiboLevelCount; ++i) {
     if (!IsFiboLevelShown(levels, i)) continue;
-    line.Format("%.2f %% : %.2f\n", levels.percent[i], pTool->YToValue(CToolObject::PercentPoint(y1, y2, levels.percent[i])));
+    line.Format("%.2f %% : %.2f\n", levels.percent[i], pTool->YToValue(bFromEnd ? CToolObject::PercentPoint(y2, y1, levels.percent[i])
+                                                               : CToolObject::PercentPoint(y1, y2, levels.percent[i])));
     lines += line;
     ++shown;
   }

@@ -83,8 +83,10 @@ STRATLAB_API void DrawFiboLabel(CDC* pDC, CToolObject* pTool, double dPercent, i
 
 // The value tip of the level tools: the start and end price of the screen points, then
 // "%.2f %% : %.2f" per shown level with its price at PercentPoint(y1, y2, p) (0 % at the
-// start), in the string's format ("%s\n%s\n%s" without one); 2 lines plus the levels.
-STRATLAB_API void FiboLevelTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines);
+// start; at PercentPoint(y2, y1, p) from the end with bFromEnd), in the string's format
+// ("%s\n%s\n%s" without one); 2 lines plus the levels.
+STRATLAB_API void FiboLevelTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nString, CString* pText, int* pLines,
+                                   bool bFromEnd = false);
 
 // The pens (and brushes) of the two passes of a level figure, background colour first.
 struct FiboPens {

@@ -19,17 +19,10 @@ constexpr int kEndTextId = 11130;
 constexpr int kValue1Id = 10022;
 constexpr int kValue2Id = 10023;
 
+constexpr int kDefaultBoxId = 8013;
 constexpr int kFirstBoxId = 9600;
 constexpr int kFirstRatioId = 10022;
 constexpr int kInitValuesId = 10146;
-
-// A blank, then the date (date only) or the date and time.
-CString AnchorText(int64_t llDateTime, int nDateOnly) {
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, llDateTime);
-  return " " + (nDateOnly == 1 ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
-}
 
 // The row text of a percentage: two decimals, plain notation, grouped.
 CString RowText(float fRatio) { return legacykit::ConvertDoubleToString(fRatio, 1, 0, 2, 1); }
@@ -44,22 +37,12 @@ END_MESSAGE_MAP()
 
 CFiboDisplayPage::CFiboDisplayPage(UINT nIDTemplate, const FiboCheckBox* pBoxes, int nBoxes, const int* pDependents,
                                    int nDependents)
-    : CToolPage(nIDTemplate), m_pBoxes(pBoxes), m_nBoxes(nBoxes), m_pDependents(pDependents), m_nDependents(nDependents) {}
+    : CToolPenPage(nIDTemplate), m_pBoxes(pBoxes), m_nBoxes(nBoxes), m_pDependents(pDependents), m_nDependents(nDependents) {}
 
 void CFiboDisplayPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
   int32_t* fields = Fields();
-  int style = fields[0], weight = fields[2];
-  DDX_CBIndex(pDX, kStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  COLORREF color = static_cast<COLORREF>(fields[1]);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  fields[0] = style;
-  fields[1] = static_cast<int32_t>(color);
-  fields[2] = weight;
+  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &fields[0], &fields[2], &fields[1]);
   for (int i = 0; i < m_nBoxes; ++i) {
     int value = fields[m_pBoxes[i].field];
     DDX_Check(pDX, m_pBoxes[i].id, value);
@@ -70,9 +53,7 @@ void CFiboDisplayPage::DoDataExchange(CDataExchange* pDX) {
 BOOL CFiboDisplayPage::OnInitDialog() {
   CToolPage::OnInitDialog();
   const int32_t* fields = Fields();
-  m_cbStyle.RegisterDefaultItem(fields[0]);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(fields[1]));
-  m_cbWeight.RegisterDefaultItem(fields[2], 0);
+  RegisterPenDefaults(fields[0], fields[1], fields[2]);
   UpdateData(FALSE);
   EnableDependents();
   return TRUE;
@@ -90,7 +71,8 @@ void CFiboDisplayPage::OnShowValue() { EnableDependents(); }
 
 // ---- Input page ------------------------------------------------------------------------------
 
-CFiboArcValue::CFiboArcValue(UINT nIDTemplate, size_t nOffset) : CToolPage(nIDTemplate), m_nOffset(nOffset) {
+CFiboArcValue::CFiboArcValue(UINT nIDTemplate, size_t nOffset, bool bHideDefaultBox)
+    : CToolPage(nIDTemplate), m_nOffset(nOffset), m_bHideDefaultBox(bHideDefaultBox) {
   SetEnableDefaultFlag(0);
 }
 
@@ -121,8 +103,13 @@ void CFiboArcValue::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CFiboArcValue::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_strStart = AnchorText(m_Values.startKey, m_Values.daily);
-  m_strEnd = AnchorText(m_Values.endKey, m_Values.daily);
+  CWnd* box = m_bHideDefaultBox ? GetDlgItem(kDefaultBoxId) : nullptr;
+  if (box) {
+    box->ShowWindow(SW_HIDE);
+    box->EnableWindow(FALSE);
+  }
+  m_strStart = AnchorTimeText(m_Values.startKey, m_Values.daily == 1);
+  m_strEnd = AnchorTimeText(m_Values.endKey, m_Values.daily == 1);
   CToolObject* tool = GetSheetTool();
   const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
   int decimals = 5, base = 1, subBase = 0;

@@ -29,7 +29,7 @@ struct FiboCheckBox {
   int field;
 };
 
-class STRATLAB_API CFiboDisplayPage : public CToolPage {
+class STRATLAB_API CFiboDisplayPage : public CToolPenPage {
  public:
   // pBoxes and pDependents are static tables (nDependents may be 0).
   CFiboDisplayPage(UINT nIDTemplate, const FiboCheckBox* pBoxes, int nBoxes, const int* pDependents, int nDependents);
@@ -49,9 +49,6 @@ class STRATLAB_API CFiboDisplayPage : public CToolPage {
   int m_nBoxes;
   const int* m_pDependents;
   int m_nDependents;
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 // A display page over the display record Style, which heads the sheet's record.
@@ -73,8 +70,9 @@ class CFiboDisplayPageOf : public CFiboDisplayPage {
 
 class STRATLAB_API CFiboArcValue : public CToolPage {
  public:
-  // nOffset: where the ANCHOR_VALUE_INFO lies in the sheet's record.
-  CFiboArcValue(UINT nIDTemplate, size_t nOffset);
+  // nOffset: where the ANCHOR_VALUE_INFO lies in the sheet's record; with bHideDefaultBox the
+  // page's "设置为默认" box is hidden and disabled.
+  CFiboArcValue(UINT nIDTemplate, size_t nOffset, bool bHideDefaultBox = false);
 
   void SetValues(const void* pRecord) override;
   // The edited values (when the page was opened) and the record copied out.
@@ -88,6 +86,7 @@ class STRATLAB_API CFiboArcValue : public CToolPage {
   BOOL OnInitDialog() override;
 
   size_t m_nOffset;
+  bool m_bHideDefaultBox;
   int m_nBase = 1;
   CString m_strStart, m_strEnd;
   CString m_strValue1, m_strValue2;

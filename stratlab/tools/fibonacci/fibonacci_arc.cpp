@@ -43,85 +43,22 @@ void SaveFiboArcStyleDefaults(const FIBOARC_STYLE& style) {
   WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
-CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_ARC) {
+CFibonacciArc::CFibonacciArc(CSubCanvas* pSubCanvas) : CFiboArcTool(TOOL_KIND_FIBO_ARC, R2_NOTXORPEN, true) {
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(5, pSubCanvas);
   LoadFiboArcDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
-CFibonacciArc::~CFibonacciArc() {
-  DeletePens();
-  m_HitList.clear();
+ARC_HIT_ITEM CFibonacciArc::ArcItem(const CRect& full, bool bUpper, int y1) {
+  const CRect half = bUpper ? CRect(full.left, full.top, full.right, y1) : CRect(full.left, y1, full.right, full.bottom);
+  return ARC_HIT_ITEM{{half.left, half.top, half.right, half.bottom, full.left, full.top, full.right, full.bottom}};
 }
 
-CString CFibonacciArc::GetName() { return NameFromString(kNameString); }
-
-void CFibonacciArc::MakePens() {
-  DeletePens();
-  const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, color, &m_hPen, &m_hBackPen);
-  MakeHollowBrushPair(color, &m_hBrush, &m_hBackBrush);
-}
-
-void CFibonacciArc::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBrush, &m_hBackPen, &m_hBackBrush); }
-
-void CFibonacciArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) {
-  const CRect pane = GetClipRect();
-  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_NOTXORPEN);
-  const int mode = pDC->SetBkMode(TRANSPARENT);
-  if (bRecord) AddFiboHitItem(&m_HitList, ARC_HIT_ITEM{{x1, y1, x2, y2, 0, 0, 0, 0}});
-  const FiboArcLook look{m_Style.fullCircle, m_bLabelsVisible == 1 && m_Style.showLabels == 1, m_Style.showRatio,
-                         m_Style.showPrice, static_cast<COLORREF>(m_Style.lineColor), true};
-  DrawFiboArcs(pDC, this, FiboPens{m_hBackPen, m_hPen, m_hBackBrush, m_hBrush}, x1, y1, x2, y2, m_Levels, look,
-               [&](const CRect& full, bool bUpper) {
-                 if (!bRecord) return;
-                 const CRect half = bUpper ? CRect(full.left, full.top, full.right, y1)
-                                           : CRect(full.left, y1, full.right, full.bottom);
-                 AddFiboHitItem(&m_HitList, ARC_HIT_ITEM{{half.left, half.top, half.right, half.bottom, full.left,
-                                                          full.top, full.right, full.bottom}});
-               });
-  pDC->SetBkMode(mode);
-  EndClip(pDC);
-}
-
-void CFibonacciArc::Draw(CDC* pDC) {
-  m_HitList.clear();
-  DrawStoredFigure(pDC, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, true); });
-}
-
-void CFibonacciArc::DrawDragImage(CDC* pDC) {
-  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, false); });
-}
-
-void CFibonacciArc::DrawTracker(CDC* pDC) {
-  if (m_HitList.empty()) return;
-  const ARC_HIT_ITEM& first = m_HitList.front();
-  InvertHandles(pDC, GetClipRect(), CPoint(first.v[0], first.v[1]), CPoint(first.v[2], first.v[3]));
-}
-
-CDrawObject* CFibonacciArc::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  if (m_HitList.empty() || pane.IsRectEmpty() || !pane.PtInRect(point)) return nullptr;
-  const ARC_HIT_ITEM& line = m_HitList.front();
-  const int part = HitFiboArcs(point, std::max(static_cast<int>(m_Style.lineWeight), 3), CPoint(line.v[0], line.v[1]),
-                               CPoint(line.v[2], line.v[3]), m_Style.fullCircle, [&](size_t i, CRect* pFull, CRect* pHalf) {
-                                 if (i + 1 >= m_HitList.size()) return false;
-                                 *pHalf = BoxOf(m_HitList[i + 1], 0);
-                                 *pFull = BoxOf(m_HitList[i + 1], 4);
-                                 return true;
-                               });
-  if (part == TOOL_HIT_NONE) return nullptr;
-  m_nHitPart = part;
-  return this;
-}
-
-void CFibonacciArc::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  auto* source = CopyPointsOf<CFibonacciArc>(pSource, fOffsetFactor);
-  if (!source) return;
-  m_Style = source->m_Style;
-  m_Values = source->m_Values;
-  m_Levels = source->m_Levels;
+void CFibonacciArc::ArcBoxes(const ARC_HIT_ITEM& item, CRect* pFull, CRect* pHalf) {
+  *pHalf = BoxOf(item, 0);
+  *pFull = BoxOf(item, 4);
 }
 
 void CFibonacciArc::GetTipText(CString* pText, int* pLines) {
@@ -134,42 +71,25 @@ void CFibonacciArc::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKe
 }
 
 int CFibonacciArc::EditProperty(CCanvas* pCanvas) {
-  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CFiboArcSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record.style = m_Style;
-  sheet.m_Record.values = m_Values;
-  sheet.m_Record.ratios = m_Levels;
+  sheet.m_Record = SheetRecord<FIBOARC_PROPERTY>();
   if (sheet.DoModal() == IDCANCEL) return 0;
-  const int countBefore = m_Levels.count;
-  m_Style = sheet.m_Record.style;
-  m_Values = sheet.m_Record.values;
-  m_Levels = sheet.m_Record.ratios;
-  SetPrices(m_Values.startPrice, m_Values.endPrice);
-  if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
+  TakeSheetRecord(sheet.m_Record);
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }
 
 void CFibonacciArc::Serialize(CArchive& ar) {
-  if (SerializeWithPoints(ar, 3)) {
-    ar.Write(&m_Style, sizeof m_Style);
-    ar.Write(&m_Levels, sizeof m_Levels);
-    return;
-  }
+  if (SerializeLevelRecord(ar, 3)) return;
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
   if (major == 1 && (minor == 1 || minor == 2)) {
-    int32_t style[kStyleBytes12 / 4] = {};
-    ar.EnsureRead(style, minor == 1 ? kStyleBytes11 : kStyleBytes12);
-    m_Style.lineStyle = style[0];
-    m_Style.lineColor = style[1];
-    m_Style.lineWeight = style[2];
-    m_Style.fullCircle = minor == 1 ? 0 : style[3];
+    int32_t fields[5] = {};
+    ReadOldStyle(ar, minor == 1 ? kStyleBytes11 : kStyleBytes12, fields);
+    m_Style.fullCircle = fields[3];
   } else {
     ar.EnsureRead(&m_Style, sizeof m_Style);
   }
-  if (after(4))
-    ar.EnsureRead(&m_Levels, sizeof m_Levels);
-  else if (!(major == 1 && minor == 1))
-    m_Levels = FiboArcFanLevels();
+  // Form (1, 1) keeps the level set as constructed.
+  if (after(4) || !(major == 1 && minor == 1)) ReadLevels(ar, after(4), FiboArcFanLevels());
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "stratlab/tools/fibonacci/fibonacci_fan.h"
-#include "stratlab/tools/two_point_tool.h"
+#include "stratlab/tools/fibonacci/fibo_level_tool.h"
 
 constexpr int TOOL_KIND_FIBO_ARC = 509;
 
@@ -46,50 +46,23 @@ struct ARC_HIT_ITEM {
 STRATLAB_API void LoadFiboArcDefaults(FIBOARC_STYLE* pStyle, FIBO_LEVELS* pLevels);
 STRATLAB_API void SaveFiboArcStyleDefaults(const FIBOARC_STYLE& style);
 
-class STRATLAB_API CFibonacciArc : public CTwoPointTool {
+class STRATLAB_API CFibonacciArc : public CFiboArcTool<FIBOARC_STYLE, ARC_HIT_ITEM> {
   DECLARE_DYNCREATE(CFibonacciArc)
 
  public:
   explicit CFibonacciArc(CSubCanvas* pSubCanvas = nullptr);
-  ~CFibonacciArc() override;
 
   void Serialize(CArchive& ar) override;
-  // Clears the hit list, draws from the stored values and records it anew.
-  void Draw(CDC* pDC) override;
   // The sheet's 132 bytes (style, values, levels); unless cancelled, taken back and the
   // canvas redrawn; 1.
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
-  // Hit part 6 at the start point, 9 at the end point, 1 on the base line or an arc (a circle
-  // anywhere with full circles); none before the first Draw.
-  CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
-  // Labels off; the arcs from the screen points, not recorded.
-  void DrawDragImage(CDC* pDC) override;
-  void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60028: the start and end price, then a line per shown level from the start price.
   void GetTipText(CString* pText, int* pLines) override;
   // Start key, end price, end key, start price.
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
-  FIBOARC_STYLE& Style() { return m_Style; }
-  FIBO_LEVELS& Levels() { return m_Levels; }
-  const std::vector<ARC_HIT_ITEM>& HitList() const { return m_HitList; }
-
- protected:
-  int32_t* LineColor() override { return &m_Style.lineColor; }
-
  private:
-  void MakePens() override;
-  void DeletePens() override;
-  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord);
-
-  HPEN m_hPen = nullptr;
-  HBRUSH m_hBrush = nullptr;
-  HPEN m_hBackPen = nullptr;
-  HBRUSH m_hBackBrush = nullptr;
-  FIBOARC_STYLE m_Style;
-  FIBO_VALUES m_Values;
-  FIBO_LEVELS m_Levels;
-  std::vector<ARC_HIT_ITEM> m_HitList;
+  // The half box, then the full box.
+  ARC_HIT_ITEM ArcItem(const CRect& full, bool bUpper, int y1) override;
+  void ArcBoxes(const ARC_HIT_ITEM& item, CRect* pFull, CRect* pHalf) override;
 };

@@ -56,63 +56,14 @@ void SaveFiboFanStyleDefaults(const FIBOFAN_STYLE& style) {
   WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
-CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_FIBO_FAN) {
+CFibonacciFan::CFibonacciFan(CSubCanvas* pSubCanvas) : CFiboFanTool(TOOL_KIND_FIBO_FAN, R2_NOTXORPEN, true, false) {
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(4, pSubCanvas);
   LoadFiboFanDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
-CFibonacciFan::~CFibonacciFan() { DeletePens(); }
-
-CString CFibonacciFan::GetName() { return NameFromString(kNameString); }
-
-void CFibonacciFan::MakePens() {
-  DeletePens();
-  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
-}
-
-void CFibonacciFan::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
-
-void CFibonacciFan::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2) {
-  const CRect pane = GetClipRect();
-  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_NOTXORPEN);
-  DrawFiboFan(pDC, FiboPens{m_hBackPen, m_hPen}, pane, x1, y1, x2, y2, m_Levels, m_Style.timeFan, m_Style.priceFan, true);
-  EndClip(pDC);
-}
-
-void CFibonacciFan::Draw(CDC* pDC) {
-  int x1 = 0, x2 = 0, from = 0, to = 0;
-  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2) || !KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to)) return;
-  MakePens();
-  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  DeletePens();
-}
-
-void CFibonacciFan::DrawDragImage(CDC* pDC) {
-  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2); });
-}
-
-CDrawObject* CFibonacciFan::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, x2 = 0, from = 0, to = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2) ||
-      !KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to))
-    return nullptr;
-  const int part = HitFiboFan(point, std::max(static_cast<int>(m_Style.lineWeight), 3), pane, from, to, x1,
-                              ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), m_Levels, m_Style.timeFan, m_Style.priceFan);
-  if (part == TOOL_HIT_NONE) return nullptr;
-  m_nHitPart = part;
-  return this;
-}
-
-void CFibonacciFan::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  auto* source = CopyPointsOf<CFibonacciFan>(pSource, fOffsetFactor);
-  if (!source) return;
-  m_Style = source->m_Style;
-  m_Values = source->m_Values;
-  m_Levels = source->m_Levels;
-}
 
 void CFibonacciFan::GetTipText(CString* pText, int* pLines) {
   FiboArcFanTipText(this, m_Levels, kTipString, pText, pLines);
@@ -124,42 +75,22 @@ void CFibonacciFan::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKe
 }
 
 int CFibonacciFan::EditProperty(CCanvas* pCanvas) {
-  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CFiboFanSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record.style = m_Style;
-  sheet.m_Record.values = m_Values;
-  sheet.m_Record.ratios = m_Levels;
+  sheet.m_Record = SheetRecord<FIBOFAN_PROPERTY>();
   if (sheet.DoModal() == IDCANCEL) return 0;
-  ChangeOnView(pCanvas, [&] {
-    if (sheet.m_Record.ratios.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
-    m_Style = sheet.m_Record.style;
-    m_Values = sheet.m_Record.values;
-    m_Levels = sheet.m_Record.ratios;
-    SetPrices(m_Values.startPrice, m_Values.endPrice);
-  });
+  ChangeOnView(pCanvas, [&] { TakeSheetRecord(sheet.m_Record); });
   return 1;
 }
 
 void CFibonacciFan::Serialize(CArchive& ar) {
-  if (SerializeWithPoints(ar, 2)) {
-    ar.Write(&m_Style, sizeof m_Style);
-    ar.Write(&m_Levels, sizeof m_Levels);
-    return;
-  }
+  if (SerializeLevelRecord(ar, 2)) return;
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
-  auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
   if (major == 1 && minor == 1) {
-    int32_t style[kStyleBytes11 / 4] = {};
-    ar.EnsureRead(style, kStyleBytes11);
+    int32_t fields[5] = {};
     m_Style = FIBOFAN_STYLE();
-    m_Style.lineStyle = style[0];
-    m_Style.lineColor = style[1];
-    m_Style.lineWeight = style[2];
+    ReadOldStyle(ar, kStyleBytes11, fields);
   } else {
     ar.EnsureRead(&m_Style, sizeof m_Style);
   }
-  if (after(3))
-    ar.EnsureRead(&m_Levels, sizeof m_Levels);
-  else
-    m_Levels = FiboArcFanLevels();
+  ReadLevels(ar, major > 1 || minor > 3, FiboArcFanLevels());
 }

@@ -13,7 +13,7 @@
 // with both divisions on; up to (1, 2) the keys as doubles (truncated, times 100); up to
 // (1, 3) no level set (the default set).
 #include "stratlab/tools/fibonacci/fibo_levels.h"
-#include "stratlab/tools/two_point_tool.h"
+#include "stratlab/tools/fibonacci/fibo_level_tool.h"
 
 constexpr int TOOL_KIND_FIBO_FAN = 508;
 
@@ -22,8 +22,8 @@ struct FIBOFAN_STYLE {
   int32_t lineStyle = 0;
   int32_t lineColor = 0;
   int32_t lineWeight = 0;  // the pen is one wider
-  int32_t timeFan = 1;
-  int32_t priceFan = 1;
+  int32_t timeFan = 1;   // rays through the level points of the time span
+  int32_t priceFan = 1;  // rays through the level points of the price span
 };
 static_assert(sizeof(FIBOFAN_STYLE) == 20, "FIBOFAN_STYLE is a record of the chart form");
 
@@ -40,43 +40,18 @@ STRATLAB_API void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& level
 STRATLAB_API void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels);
 STRATLAB_API void SaveFiboFanStyleDefaults(const FIBOFAN_STYLE& style);
 
-class STRATLAB_API CFibonacciFan : public CTwoPointTool {
+class STRATLAB_API CFibonacciFan : public CFiboFanTool<FIBOFAN_STYLE> {
   DECLARE_DYNCREATE(CFibonacciFan)
 
  public:
   explicit CFibonacciFan(CSubCanvas* pSubCanvas = nullptr);
-  ~CFibonacciFan() override;
 
   void Serialize(CArchive& ar) override;
-  void Draw(CDC* pDC) override;
   // The sheet's 124 bytes (style, values, levels); unless cancelled, erased, taken back and
   // redrawn on the view; 1.
   int EditProperty(CCanvas* pCanvas) override;
-  // Hit part 6 at the start point, 9 at the end point, else 1 on the trend segment, the box, a
-  // level's segment or its ray (cut at the range's x's and the pane's top and bottom).
-  CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
-  void DrawDragImage(CDC* pDC) override;
-  void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60029: the start and end price, then a line per shown level from the start price.
   void GetTipText(CString* pText, int* pLines) override;
   // Start key, end price, end key, start price.
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
-
-  FIBOFAN_STYLE& Style() { return m_Style; }
-  FIBO_LEVELS& Levels() { return m_Levels; }
-
- protected:
-  int32_t* LineColor() override { return &m_Style.lineColor; }
-
- private:
-  void MakePens() override;
-  void DeletePens() override;
-  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2);
-
-  HPEN m_hPen = nullptr;
-  HPEN m_hBackPen = nullptr;
-  FIBOFAN_STYLE m_Style;
-  FIBO_VALUES m_Values;
-  FIBO_LEVELS m_Levels;
 };

@@ -31,16 +31,6 @@ constexpr FiboStyleKey kStyleKeys[] = {
 };
 constexpr int kStyleKeyCount = static_cast<int>(sizeof kStyleKeys / sizeof kStyleKeys[0]);
 
-// 7 x 7 squares around the points, inverted inside the clip rectangle (edges included).
-void InvertHandles(CDC* pDC, const CRect& clip, const CPoint* pPoints, int nCount) {
-  CRect inside = clip;
-  inside.InflateRect(0, 0, 1, 1);
-  for (int i = 0; i < nCount; ++i) {
-    CRect handle(pPoints[i].x - 3, pPoints[i].y - 3, pPoints[i].x + 4, pPoints[i].y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
-}
-
 }  // namespace
 
 void LoadFiboRetracementDefaults(FIBORETRACEMENT_STYLE* pStyle, FIBO_LEVELS* pLevels) {
@@ -52,30 +42,14 @@ void SaveFiboRetracementStyleDefaults(const FIBORETRACEMENT_STYLE& style) {
   WriteFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<const int32_t*>(&style));
 }
 
-CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIBO_RETRACEMENT) {
+CFibonacciRetracement::CFibonacciRetracement(CSubCanvas* pSubCanvas) : CFiboLevelTool(TOOL_KIND_FIBO_RETRACEMENT, false) {
+  SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(5, pSubCanvas);
   LoadFiboRetracementDefaults(&m_Style, &m_Levels);
   m_bValueTipEnabled = 1;
 }
 
-CFibonacciRetracement::~CFibonacciRetracement() { DeletePens(); }
-
-CString CFibonacciRetracement::GetName() { return NameFromString(kNameString); }
-
-void CFibonacciRetracement::SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice) {
-  m_llStartKey = llStart;
-  m_llEndKey = llEnd;
-  m_fStartPrice = static_cast<float>(dStartPrice);
-  m_fEndPrice = static_cast<float>(dEndPrice);
-}
-
-void CFibonacciRetracement::MakePens() {
-  DeletePens();
-  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, static_cast<COLORREF>(m_Style.lineColor), &m_hPen, &m_hBackPen);
-}
-
-void CFibonacciRetracement::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBackPen); }
 
 void CFibonacciRetracement::HorizontalExtent(int x1, int x2, int* pLeft, int* pRight) {
   const CRect pane = GetClipRect();
@@ -121,46 +95,12 @@ void CFibonacciRetracement::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2,
   EndClip(pDC);
 }
 
-void CFibonacciRetracement::Draw(CDC* pDC) {
-  int x1 = 0, x2 = 0;
-  if (!pDC || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  MakePens();
-  DrawFigure(pDC, x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice), true);
-  DeletePens();
-}
-
-void CFibonacciRetracement::DrawDragImage(CDC* pDC) {
-  SetLabelsVisible(0);
-  if (!pDC) return;
-  const bool ownPens = m_hPen == nullptr;
-  if (ownPens) MakePens();
-  DrawFigure(pDC, m_ScreenPoints[0], m_ScreenPoints[1], m_ScreenPoints[2], m_ScreenPoints[3], false);
-  if (ownPens) DeletePens();
-}
-
-void CFibonacciRetracement::DrawTracker(CDC* pDC) {
-  int x1 = 0, x2 = 0;
-  const CRect clip = GetClipRect();
-  if (!pDC || clip.IsRectEmpty() || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return;
-  const CPoint points[2] = {CPoint(x1, ValueToY(m_fStartPrice)), CPoint(x2, ValueToY(m_fEndPrice))};
-  InvertHandles(pDC, clip, points, 2);
-}
-
 CDrawObject* CFibonacciRetracement::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, x2 = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return nullptr;
-  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!StoredPointsAround(point, &x1, &y1, &x2, &y2)) return nullptr;
   const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
+  if (HitPointHandle(point, g, x1, y1, x2, y2)) return this;
   const CPoint start(x1, y1), end(x2, y2);
-  if (CPtInRegion::HitTestSegment(start, start, point, g)) {
-    m_nHitPart = TOOL_HIT_FIRST;
-    return this;
-  }
-  if (CPtInRegion::HitTestSegment(end, end, point, g)) {
-    m_nHitPart = TOOL_HIT_SECOND;
-    return this;
-  }
   int left = 0, right = 0;
   HorizontalExtent(x1, x2, &left, &right);
   bool on = CPtInRegion::PtOnSegment(start, end, point, g) ||
@@ -178,149 +118,34 @@ CDrawObject* CFibonacciRetracement::HitTest(CPoint point) {
   return this;
 }
 
-int CFibonacciRetracement::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  return RecolorOnView(&m_Style.lineColor, clr, pCanvas);
-}
-
-int CFibonacciRetracement::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CToolObject::BeginPlace(pDC, pXPoint, x, y);
-  m_fStartPrice = m_fEndPrice = static_cast<float>(YToValue(y));
-  LONGLONG key = 0;
-  XToKey(x, &key, pXPoint);
-  m_llStartKey = m_llEndKey = key;
-  return IsKeyInRange(m_llStartKey);
-}
-
-int CFibonacciRetracement::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CHelpTool::BeginDrag(pDC, pXPoint, x, y);
-  MakePens();
-  int x1 = 0, x2 = 0;
-  KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);
-  SetScreenPoints(x1, ValueToY(m_fStartPrice), x2, ValueToY(m_fEndPrice));
-  PrepareDrag(pXPoint);
-  PrepareValueTip(pDC, x, y);
-  return 1;
-}
-
-int CFibonacciRetracement::EndDrag(CDC* pDC) {
-  DeletePens();
-  return EndPointsDrag(pDC, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
-}
-
-int CFibonacciRetracement::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CheckPointAnchors(pXPoint, pIndex, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
-  if (!visible) DeletePens();
-  return visible;
-}
-
-int CFibonacciRetracement::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
-}
-
-void CFibonacciRetracement::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  CHelpTool::CopyFrom(pSource, fOffsetFactor);
-  auto* source = dynamic_cast<CFibonacciRetracement*>(pSource);
-  if (!source || source == this) return;
-  m_llStartKey = source->m_llStartKey;
-  m_llEndKey = source->m_llEndKey;
-  m_fStartPrice = source->m_fStartPrice;
-  m_fEndPrice = source->m_fEndPrice;
-  m_Style = source->m_Style;
-  m_Values = source->m_Values;
-  m_Levels = source->m_Levels;
-  if (fOffsetFactor != 0.0f) {
-    const double offset = source->GetValueOffset(fOffsetFactor);
-    source->m_fStartPrice = static_cast<float>(source->m_fStartPrice + offset);
-    source->m_fEndPrice = static_cast<float>(source->m_fEndPrice + offset);
-  }
-}
-
-void CFibonacciRetracement::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CHelpTool::ResetDateRange(llFrom, llTo);
-  XToKey(m_ScreenPoints[0], &m_llStartKey);
-  XToKey(m_ScreenPoints[2], &m_llEndKey);
-}
-
+// The levels count from the end point: 0 % on the end price.
 void CFibonacciRetracement::GetTipText(CString* pText, int* pLines) {
-  CString levels, line;
-  int shown = 0;
-  const int y1 = m_ScreenPoints[1], y2 = m_ScreenPoints[3];
-  for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (!IsFiboLevelShown(m_Levels, i)) continue;
-    line.Format("%.2f %% : %.2f\n", m_Levels.percent[i], YToValue(PercentPoint(y2, y1, m_Levels.percent[i])));
-    levels += line;
-    ++shown;
-  }
-  CString format = legacykit::LoadResString(kTipString);
-  if (format.IsEmpty()) format = "%s\n%s\n%s";
-  if (pText)
-    pText->Format(format, FiboPriceText(this, YToValue(y1), 1).GetString(), FiboPriceText(this, YToValue(y2), 1).GetString(),
-                  levels.GetString());
-  if (pLines) *pLines = 2 + shown;
+  FiboLevelTipText(this, m_Levels, kTipString, pText, pLines, true);
 }
 
+// The end price goes with the start key.
 void CFibonacciRetracement::GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) {
-  if (pKey1) *pKey1 = m_llStartKey;
-  if (pValue1) *pValue1 = m_fEndPrice;
-  if (pKey2) *pKey2 = m_llEndKey;
-  if (pValue2) *pValue2 = m_fStartPrice;
+  EndPointsTo(pKey1, pValue1, pKey2, pValue2, true);
 }
 
 int CFibonacciRetracement::EditProperty(CCanvas* pCanvas) {
-  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CFiboRetracementSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record.style = m_Style;
-  sheet.m_Record.values = m_Values;
-  sheet.m_Record.ratios = m_Levels;
+  sheet.m_Record = SheetRecord<FIBORETRACEMENT_PROPERTY>();
   if (sheet.DoModal() == IDCANCEL) return 0;
-  const int countBefore = m_Levels.count;
-  m_Style = sheet.m_Record.style;
-  m_Values = sheet.m_Record.values;
-  m_Levels = sheet.m_Record.ratios;
-  m_fStartPrice = static_cast<float>(m_Values.startPrice);
-  m_fEndPrice = static_cast<float>(m_Values.endPrice);
-  if (m_Levels.count != countBefore) m_nTipWidth = m_nTipHeight = 0;
+  TakeSheetRecord(sheet.m_Record);
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }
 
 void CFibonacciRetracement::Serialize(CArchive& ar) {
-  CHelpTool::Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << static_cast<int64_t>(m_llStartKey) << static_cast<int64_t>(m_llEndKey) << m_fEndPrice << m_fStartPrice;
-    ar.Write(&m_Style, sizeof m_Style);
-    ar.Write(&m_Levels, sizeof m_Levels);
-    return;
-  }
+  if (SerializeLevelRecord(ar, 3)) return;
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
-  auto after = [&](int nMinor) { return major > 1 || minor > nMinor; };
-  if (after(3)) {
-    int64_t start = 0, end = 0;
-    ar >> start >> end;
-    m_llStartKey = start;
-    m_llEndKey = end;
-  } else {
-    double start = 0, end = 0;
-    ar >> start >> end;
-    m_llStartKey = static_cast<LONGLONG>(start) * 100;
-    m_llEndKey = static_cast<LONGLONG>(end) * 100;
-  }
-  ar >> m_fEndPrice >> m_fStartPrice;
   if (major == 1 && (minor == 1 || minor == 2)) {
-    int32_t style[kStyleBytes12 / 4] = {};
-    ar.EnsureRead(style, minor == 1 ? kStyleBytes11 : kStyleBytes12);
-    m_Style.lineStyle = style[0];
-    m_Style.lineColor = style[1];
-    m_Style.lineWeight = style[2];
+    int32_t fields[5] = {};
+    ReadOldStyle(ar, minor == 1 ? kStyleBytes11 : kStyleBytes12, fields);
     m_Style.extendLeft = m_Style.extendRight = 0;
   } else {
     ar.EnsureRead(&m_Style, sizeof m_Style);
   }
-  if (after(4))
-    ar.EnsureRead(&m_Levels, sizeof m_Levels);
-  else
-    m_Levels = FiboRetracementLevels();
+  ReadLevels(ar, major > 1 || minor > 4, FiboRetracementLevels());
 }

@@ -15,8 +15,7 @@
 // 12-byte style and (1, 2) a 20-byte one of which three fields count (no extension, the
 // label flags as constructed); before (1, 4) the keys are doubles (truncated, times 100);
 // before (1, 5) there is no level set (the built-in set).
-#include "stratlab/tools/fibonacci/fibo_levels.h"
-#include "stratlab/tools/help_tool.h"
+#include "stratlab/tools/fibonacci/fibo_level_tool.h"
 
 // Nine int32, 36 bytes; the defaults come from the tools' settings file.
 struct FIBORETRACEMENT_STYLE {
@@ -38,62 +37,25 @@ static_assert(sizeof(FIBORETRACEMENT_STYLE) == 36, "FIBORETRACEMENT_STYLE is a r
 STRATLAB_API void LoadFiboRetracementDefaults(FIBORETRACEMENT_STYLE* pStyle, FIBO_LEVELS* pLevels);
 STRATLAB_API void SaveFiboRetracementStyleDefaults(const FIBORETRACEMENT_STYLE& style);
 
-class STRATLAB_API CFibonacciRetracement : public CHelpTool {
+class STRATLAB_API CFibonacciRetracement : public CFiboLevelTool<FIBORETRACEMENT_STYLE> {
   DECLARE_DYNCREATE(CFibonacciRetracement)
 
  public:
   explicit CFibonacciRetracement(CSubCanvas* pSubCanvas = nullptr);
-  ~CFibonacciRetracement() override;
 
   void Serialize(CArchive& ar) override;
-  void Draw(CDC* pDC) override;
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
   // Hit part 6 at the start point, 9 at the end point, else 1 on any line; tolerance the line
   // weight, at least 3.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
-  // 0 for the colour it has; else redrawn in the new colour, 1.
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
-  // The lines from the screen points, no labels.
-  void DrawDragImage(CDC* pDC) override;
-  int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
-  // With a factor, the source's prices move up by GetValueOffset(factor).
-  void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // String 60031: the start and end price, then a line per shown level.
   void GetTipText(CString* pText, int* pLines) override;
   // Start key, end price, end key, start price.
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
-  void SetPoints(LONGLONG llStart, double dStartPrice, LONGLONG llEnd, double dEndPrice);
-  LONGLONG GetStartKey() const { return m_llStartKey; }
-  LONGLONG GetEndKey() const { return m_llEndKey; }
-  float GetStartPrice() const { return m_fStartPrice; }
-  float GetEndPrice() const { return m_fEndPrice; }
-  FIBORETRACEMENT_STYLE& Style() { return m_Style; }
-  FIBO_LEVELS& Levels() { return m_Levels; }
-  const FIBO_VALUES& Values() const { return m_Values; }
-
  private:
-  void MakePens();
-  void DeletePens();
   // Left and right x of the horizontals for points at x1 and x2.
   void HorizontalExtent(int x1, int x2, int* pLeft, int* pRight);
-  // Both passes for the points; labels when bLabels.
-  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bLabels);
-
-  HPEN m_hPen = nullptr;
-  HPEN m_hBackPen = nullptr;
-  LONGLONG m_llStartKey = 0;
-  LONGLONG m_llEndKey = 0;
-  float m_fEndPrice = 0;
-  float m_fStartPrice = 0;
-  FIBORETRACEMENT_STYLE m_Style;
-  FIBO_VALUES m_Values;
-  FIBO_LEVELS m_Levels;
+  // Both passes for the points; labels for a Draw from the stored points.
+  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bLabels) override;
 };

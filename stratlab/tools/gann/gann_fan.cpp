@@ -13,11 +13,10 @@ constexpr UINT kTipString = 60032;   // "开始 : %s|1"
 }  // namespace
 
 CGannFan::CGannFan(CSubCanvas* pSubCanvas) : CGannTool(TOOL_KIND_GANN_FAN, pSubCanvas) {
+  SetNameString(kNameString);
   m_nStyleBytes = kGannFanStyleBytes;
   LoadGannFanDefaults(&m_Style);
 }
-
-CString CGannFan::GetName() { return NameFromString(kNameString); }
 
 int CGannFan::Segments(int x1, int y1, int x2, int y2, const CRect& pane, CPoint* pOut) {
   int n = 0;

@@ -13,11 +13,10 @@ constexpr UINT kTipString = 60033;   // "开始 : %s\n角度 : %d|2"
 }  // namespace
 
 CGannLine::CGannLine(CSubCanvas* pSubCanvas) : CGannTool(TOOL_KIND_GANN_LINE, pSubCanvas) {
+  SetNameString(kNameString);
   m_nStyleBytes = kGannLineStyleBytes;
   LoadGannLineDefaults(&m_Style);
 }
-
-CString CGannLine::GetName() { return NameFromString(kNameString); }
 
 int CGannLine::Segments(int x1, int y1, int x2, int y2, const CRect& pane, CPoint* pOut) {
   POINT forward, backward{x1, y1};

@@ -38,38 +38,37 @@ void CopyDisplay(const GANN_STYLE& from, GANN_STYLE* pTo, bool bLine) {
 
 // ---- Defaults --------------------------------------------------------------------------------
 
+constexpr TOOL_DEFAULT_KEY kGannFanKeys[] = {
+    IntKey("gannfan_linestyle", offsetof(GANNFAN_PROPERTY, lineStyle), 0),
+    IntKey("gannfan_linecolor", offsetof(GANNFAN_PROPERTY, lineColor), 0),
+    IntKey("gannfan_lineweight", offsetof(GANNFAN_PROPERTY, lineWeight), 0),
+};
+
 void LoadGannFanDefaults(GANNFAN_PROPERTY* pProperty) {
   if (!pProperty) return;
   *pProperty = GANNFAN_PROPERTY();
-  const CToolDefaults section(kFanSection);
-  pProperty->lineStyle = section.ReadInt("gannfan_linestyle", 0);
-  pProperty->lineColor = section.ReadInt("gannfan_linecolor", 0);
-  pProperty->lineWeight = section.ReadInt("gannfan_lineweight", 0);
+  CToolDefaults(kFanSection).ReadKeys(kGannFanKeys, pProperty);
 }
+
+constexpr TOOL_DEFAULT_KEY kGannLineKeys[] = {
+    IntKey("gannline_linestyle", offsetof(GANNLINE_PROPERTY, lineStyle), 0),
+    IntKey("gannline_linecolor", offsetof(GANNLINE_PROPERTY, lineColor), 0),
+    IntKey("gannline_lineweight", offsetof(GANNLINE_PROPERTY, lineWeight), 0),
+    IntKey("gannline_extend", offsetof(GANNLINE_PROPERTY, extend), 0),
+};
 
 void LoadGannLineDefaults(GANNLINE_PROPERTY* pProperty) {
   if (!pProperty) return;
   *pProperty = GANNLINE_PROPERTY();
-  const CToolDefaults section(kLineSection);
-  pProperty->lineStyle = section.ReadInt("gannline_linestyle", 0);
-  pProperty->lineColor = section.ReadInt("gannline_linecolor", 0);
-  pProperty->lineWeight = section.ReadInt("gannline_lineweight", 0);
-  pProperty->extend = section.ReadInt("gannline_extend", 0);
+  CToolDefaults(kLineSection).ReadKeys(kGannLineKeys, pProperty);
 }
 
 void SaveGannFanDefaults(const GANNFAN_PROPERTY& property) {
-  const CToolDefaults section(kFanSection);
-  section.WriteInt("gannfan_linestyle", property.lineStyle);
-  section.WriteInt("gannfan_linecolor", property.lineColor);
-  section.WriteInt("gannfan_lineweight", property.lineWeight);
+  CToolDefaults(kFanSection).WriteKeys(kGannFanKeys, &property);
 }
 
 void SaveGannLineDefaults(const GANNLINE_PROPERTY& property) {
-  const CToolDefaults section(kLineSection);
-  section.WriteInt("gannline_linestyle", property.lineStyle);
-  section.WriteInt("gannline_linecolor", property.lineColor);
-  section.WriteInt("gannline_lineweight", property.lineWeight);
-  section.WriteInt("gannline_extend", property.extend);
+  CToolDefaults(kLineSection).WriteKeys(kGannLineKeys, &property);
 }
 
 // ---- Slope page ------------------------------------------------------------------------------
@@ -117,7 +116,7 @@ BOOL CGannPropertyPage::OnInitDialog() {
 
 // ---- Display page ----------------------------------------------------------------------------
 
-CGannStylePage::CGannStylePage(UINT nIDTemplate, bool bLine) : CToolPage(nIDTemplate), m_bLine(bLine) {
+CGannStylePage::CGannStylePage(UINT nIDTemplate, bool bLine) : CToolPenPage(nIDTemplate), m_bLine(bLine) {
   if (bLine)
     LoadGannLineDefaults(&m_Style);
   else
@@ -147,10 +146,7 @@ void CGannStylePage::SaveDefaults(const void* pRecord) {
 
 void CGannStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  ExchangeLinePen(pDX, kStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
+  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
   if (m_bLine) {
     int extend = m_Style.extend;
     DDX_Check(pDX, kExtendId, extend);
@@ -160,9 +156,7 @@ void CGannStylePage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CGannStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Style.lineWeight, 0);
+  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
   UpdateData(FALSE);
   return TRUE;
 }

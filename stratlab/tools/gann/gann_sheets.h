@@ -50,7 +50,7 @@ class STRATLAB_API CGannLinePropertyPage : public CGannPropertyPage {
 };
 
 // The display page; bLine adds the extension box 8014.
-class STRATLAB_API CGannStylePage : public CToolPage {
+class STRATLAB_API CGannStylePage : public CToolPenPage {
  public:
   CGannStylePage(UINT nIDTemplate, bool bLine);
   void SetValues(const void* pRecord) override;
@@ -64,9 +64,6 @@ class STRATLAB_API CGannStylePage : public CToolPage {
   BOOL OnInitDialog() override;
 
   bool m_bLine;
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 class STRATLAB_API CGannFanStylePage : public CGannStylePage {

@@ -78,23 +78,14 @@ void CGannTool::DrawDragImage(CDC* pDC) {
 }
 
 CDrawObject* CGannTool::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, x2 = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return nullptr;
-  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!StoredPointsAround(point, &x1, &y1, &x2, &y2)) return nullptr;
   const int g = std::max(static_cast<int>(m_Style.lineWeight), 3);
-  if (CPtInRegion::PtNearPoint(CPoint(x1, y1), point, g)) {
-    m_nHitPart = TOOL_HIT_BODY;
-    return this;
-  }
-  if (CPtInRegion::PtNearPoint(CPoint(x2, y2), point, g)) {
-    m_nHitPart = TOOL_HIT_SECOND;
-    return this;
-  }
+  if (HitPointHandle(point, g, x1, y1, x2, y2, TOOL_HIT_BODY)) return this;
   int from = 0, to = 0;
   if (!KeysToX(m_llRangeFrom, &from, m_llRangeTo, &to)) return nullptr;
   CPoint segments[2 * kMaxSegments];
-  const int count = Segments(x1, y1, x2, y2, pane, segments);
+  const int count = Segments(x1, y1, x2, y2, GetClipRect(), segments);
   for (int i = 0; i < count; ++i) {
     if (CPtInRegion::HitTestSegment(segments[2 * i], segments[2 * i + 1], point, g)) {
       m_nHitPart = TOOL_HIT_BODY;

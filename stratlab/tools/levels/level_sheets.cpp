@@ -27,19 +27,6 @@ constexpr int kDisplayRightId = 379;
 constexpr int kDisplayRatioId = 384;
 constexpr int kDisplayPriceId = 386;
 
-CString TimeText(int64_t llTime, int bDateOnly) {
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, llTime);
-  return " " + (bDateOnly ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
-}
-
-void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
-  int value = field;
-  DDX_Check(pDX, nId, value);
-  field = value;
-}
-
 // The record of a sheet in the wider layout, and back.
 TIRONE_PROPERTY Wide(const void* pRecord, bool bTirone) {
   if (bTirone) return *static_cast<const TIRONE_PROPERTY*>(pRecord);
@@ -108,8 +95,8 @@ void CLevelPropertyPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kApplyId, m_cbApply);
   DDX_Text(pDX, kStartId, m_strStart);
   DDX_Text(pDX, kEndId, m_strEnd);
-  Exchange(pDX, kExtendLeftId, m_Values.extendLeft);
-  Exchange(pDX, kExtendRightId, m_Values.extendRight);
+  ExchangeCheck(pDX, kExtendLeftId, m_Values.extendLeft);
+  ExchangeCheck(pDX, kExtendRightId, m_Values.extendRight);
   if (m_bTirone) {
     int method = m_Values.method;
     DDX_Radio(pDX, kMidPointId, method);
@@ -136,8 +123,8 @@ BOOL CLevelPropertyPage::OnInitDialog() {
     m_cbApply.ShowWindow(SW_HIDE);
     if (CWnd* label = GetDlgItem(kApplyLabelId)) label->ShowWindow(SW_HIDE);
   }
-  m_strStart = TimeText(m_Values.startTime, m_Values.dateOnly);
-  m_strEnd = TimeText(m_Values.endTime, m_Values.dateOnly);
+  m_strStart = AnchorTimeText(m_Values.startTime, m_Values.dateOnly != 0);
+  m_strEnd = AnchorTimeText(m_Values.endTime, m_Values.dateOnly != 0);
   UpdateData(FALSE);
   return TRUE;
 }
@@ -151,7 +138,7 @@ END_MESSAGE_MAP()
 CQuadrantLineStylePage::CQuadrantLineStylePage() : CQuadrantLineStylePage(kQuadrantStyle, false) {}
 
 CQuadrantLineStylePage::CQuadrantLineStylePage(UINT nIDTemplate, bool bTirone)
-    : CToolPage(nIDTemplate), m_bTirone(bTirone) {
+    : CToolPenPage(nIDTemplate), m_bTirone(bTirone) {
   if (bTirone) {
     LoadTironeLevelStyleDefaults(&m_Values);
   } else {
@@ -186,28 +173,18 @@ void CQuadrantLineStylePage::SaveDefaults(const void* pRecord) {
 
 void CQuadrantLineStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kLineStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  int style = m_Values.lineStyle, weight = m_Values.lineWeight;
-  DDX_CBIndex(pDX, kLineStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  if (style >= 0) m_Values.lineStyle = style;
-  if (weight >= 0) m_Values.lineWeight = weight;
-  COLORREF color = static_cast<COLORREF>(m_Values.lineColor);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  m_Values.lineColor = static_cast<int32_t>(color);
-  Exchange(pDX, kDisplayValueId, m_Values.displayValue);
-  Exchange(pDX, kDisplayRightId, m_Values.displayRight);
-  Exchange(pDX, kDisplayRatioId, m_Values.displayRatio);
-  Exchange(pDX, kDisplayPriceId, m_Values.displayPrice);
+  ExchangePenControls(pDX, kLineStyleId, kWeightId, kColorId, &m_Values.lineStyle, &m_Values.lineWeight,
+                      &m_Values.lineColor, true);
+  ExchangeCheck(pDX, kDisplayValueId, m_Values.displayValue);
+  ExchangeCheck(pDX, kDisplayRightId, m_Values.displayRight);
+  ExchangeCheck(pDX, kDisplayRatioId, m_Values.displayRatio);
+  ExchangeCheck(pDX, kDisplayPriceId, m_Values.displayPrice);
 }
 
 BOOL CQuadrantLineStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Values.lineStyle >= 0 && m_Values.lineStyle <= 4 ? m_Values.lineStyle : 0);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Values.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Values.lineWeight >= 0 && m_Values.lineWeight <= 7 ? m_Values.lineWeight : 0, 0);
+  RegisterPenDefaults(m_Values.lineStyle >= 0 && m_Values.lineStyle <= 4 ? m_Values.lineStyle : 0, m_Values.lineColor,
+                      m_Values.lineWeight >= 0 && m_Values.lineWeight <= 7 ? m_Values.lineWeight : 0);
   UpdateData(FALSE);
   EnableLabelSwitches();
   return TRUE;

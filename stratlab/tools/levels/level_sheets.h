@@ -42,7 +42,7 @@ class STRATLAB_API CTironeLevelPropertyPage : public CLevelPropertyPage {
 };
 
 // The display page of both tools.
-class STRATLAB_API CQuadrantLineStylePage : public CToolPage {
+class STRATLAB_API CQuadrantLineStylePage : public CToolPenPage {
  public:
   CQuadrantLineStylePage();
   void SetValues(const void* pRecord) override;
@@ -60,9 +60,6 @@ class STRATLAB_API CQuadrantLineStylePage : public CToolPage {
 
   void EnableLabelSwitches();
   bool m_bTirone;
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 class STRATLAB_API CTironeLevelStylePage : public CQuadrantLineStylePage {

@@ -105,38 +105,35 @@ QUADRANT_PROPERTY TironeToQuadrant(const TIRONE_PROPERTY& from) {
 
 // ---- Defaults --------------------------------------------------------------------------------
 
+constexpr TOOL_DEFAULT_KEY kQuadrantPropertyKeys[] = {
+    IntKey("quadrantline_left", offsetof(QUADRANT_PROPERTY, extendLeft), 0),
+    IntKey("quadrantline_right", offsetof(QUADRANT_PROPERTY, extendRight), 0),
+};
+
 void LoadQuadrantLinePropertyDefaults(QUADRANT_PROPERTY* pRecord) {
-  const CToolDefaults file(kQuadrantSection);
-  pRecord->extendLeft = file.ReadInt("quadrantline_left", 0);
-  pRecord->extendRight = file.ReadInt("quadrantline_right", 0);
+  CToolDefaults(kQuadrantSection).ReadKeys(kQuadrantPropertyKeys, pRecord);
 }
 
 void SaveQuadrantLinePropertyDefaults(const QUADRANT_PROPERTY& record) {
-  const CToolDefaults file(kQuadrantSection);
-  file.WriteInt("quadrantline_left", record.extendLeft);
-  file.WriteInt("quadrantline_right", record.extendRight);
+  CToolDefaults(kQuadrantSection).WriteKeys(kQuadrantPropertyKeys, &record);
 }
 
+constexpr TOOL_DEFAULT_KEY kQuadrantStyleKeys[] = {
+    LongKey("quadrantline_linestyle", offsetof(QUADRANT_PROPERTY, lineStyle), 0),
+    LongKey("quadrantline_linecolor", offsetof(QUADRANT_PROPERTY, lineColor), 0),
+    LongKey("quadrantline_lineweight", offsetof(QUADRANT_PROPERTY, lineWeight), 0),
+    IntKey("QuadrantLine_DisplayValue", offsetof(QUADRANT_PROPERTY, displayValue), 1),
+    IntKey("QuadrantLine_DisplayRight", offsetof(QUADRANT_PROPERTY, displayRight), 0),
+    IntKey("QuadrantLine_DisplayRatio", offsetof(QUADRANT_PROPERTY, displayRatio), 1),
+    IntKey("QuadrantLine_DisplayPrice", offsetof(QUADRANT_PROPERTY, displayPrice), 1),
+};
+
 void LoadQuadrantLineStyleDefaults(QUADRANT_PROPERTY* pRecord) {
-  const CToolDefaults file(kQuadrantSection);
-  pRecord->lineStyle = file.ReadLong("quadrantline_linestyle", 0);
-  pRecord->lineColor = file.ReadLong("quadrantline_linecolor", 0);
-  pRecord->lineWeight = file.ReadLong("quadrantline_lineweight", 0);
-  pRecord->displayValue = file.ReadInt("QuadrantLine_DisplayValue", 1);
-  pRecord->displayRight = file.ReadInt("QuadrantLine_DisplayRight", 0);
-  pRecord->displayRatio = file.ReadInt("QuadrantLine_DisplayRatio", 1);
-  pRecord->displayPrice = file.ReadInt("QuadrantLine_DisplayPrice", 1);
+  CToolDefaults(kQuadrantSection).ReadKeys(kQuadrantStyleKeys, pRecord);
 }
 
 void SaveQuadrantLineStyleDefaults(const QUADRANT_PROPERTY& record) {
-  const CToolDefaults file(kQuadrantSection);
-  file.WriteLong("quadrantline_linestyle", record.lineStyle);
-  file.WriteLong("quadrantline_linecolor", record.lineColor);
-  file.WriteLong("quadrantline_lineweight", record.lineWeight);
-  file.WriteInt("QuadrantLine_DisplayValue", record.displayValue);
-  file.WriteInt("QuadrantLine_DisplayRight", record.displayRight);
-  file.WriteInt("QuadrantLine_DisplayRatio", record.displayRatio);
-  file.WriteInt("QuadrantLine_DisplayPrice", record.displayPrice);
+  CToolDefaults(kQuadrantSection).WriteKeys(kQuadrantStyleKeys, &record);
 }
 
 void LoadQuadrantLineDefaults(QUADRANT_PROPERTY* pRecord) {
@@ -144,40 +141,36 @@ void LoadQuadrantLineDefaults(QUADRANT_PROPERTY* pRecord) {
   LoadQuadrantLineStyleDefaults(pRecord);
 }
 
+constexpr TOOL_DEFAULT_KEY kTironePropertyKeys[] = {
+    IntKey("tironelevel_left", offsetof(TIRONE_PROPERTY, extendLeft), 0),
+    IntKey("tironelevel_right", offsetof(TIRONE_PROPERTY, extendRight), 0),
+    IntKey("tironelevel_midmeanentry", offsetof(TIRONE_PROPERTY, method), 0),
+};
+
 void LoadTironeLevelPropertyDefaults(TIRONE_PROPERTY* pRecord) {
-  const CToolDefaults file(kTironeSection);
-  pRecord->method = file.ReadInt("tironelevel_midmeanentry", 0);
-  pRecord->extendLeft = file.ReadInt("tironelevel_left", 0);
-  pRecord->extendRight = file.ReadInt("tironelevel_right", 0);
+  CToolDefaults(kTironeSection).ReadKeys(kTironePropertyKeys, pRecord);
 }
 
 void SaveTironeLevelPropertyDefaults(const TIRONE_PROPERTY& record) {
-  const CToolDefaults file(kTironeSection);
-  file.WriteInt("tironelevel_left", record.extendLeft);
-  file.WriteInt("tironelevel_right", record.extendRight);
-  file.WriteInt("tironelevel_midmeanentry", record.method);
+  CToolDefaults(kTironeSection).WriteKeys(kTironePropertyKeys, &record);
 }
 
+constexpr TOOL_DEFAULT_KEY kTironeStyleKeys[] = {
+    LongKey("tironelevel_linestyle", offsetof(TIRONE_PROPERTY, lineStyle), 0),
+    LongKey("tironelevel_linecolor", offsetof(TIRONE_PROPERTY, lineColor), 0),
+    LongKey("tironelevel_lineweight", offsetof(TIRONE_PROPERTY, lineWeight), 0),
+    IntKey("TironeLevel_DisplayValue", offsetof(TIRONE_PROPERTY, displayValue), 1),
+    IntKey("TironeLevel_DisplayRight", offsetof(TIRONE_PROPERTY, displayRight), 0),
+    IntKey("TironeLevel_DisplayRatio", offsetof(TIRONE_PROPERTY, displayRatio), 1),
+    IntKey("TironeLevel_DisplayPrice", offsetof(TIRONE_PROPERTY, displayPrice), 1),
+};
+
 void LoadTironeLevelStyleDefaults(TIRONE_PROPERTY* pRecord) {
-  const CToolDefaults file(kTironeSection);
-  pRecord->lineStyle = file.ReadLong("tironelevel_linestyle", 0);
-  pRecord->lineColor = file.ReadLong("tironelevel_linecolor", 0);
-  pRecord->lineWeight = file.ReadLong("tironelevel_lineweight", 0);
-  pRecord->displayValue = file.ReadInt("TironeLevel_DisplayValue", 1);
-  pRecord->displayRight = file.ReadInt("TironeLevel_DisplayRight", 0);
-  pRecord->displayRatio = file.ReadInt("TironeLevel_DisplayRatio", 1);
-  pRecord->displayPrice = file.ReadInt("TironeLevel_DisplayPrice", 1);
+  CToolDefaults(kTironeSection).ReadKeys(kTironeStyleKeys, pRecord);
 }
 
 void SaveTironeLevelStyleDefaults(const TIRONE_PROPERTY& record) {
-  const CToolDefaults file(kTironeSection);
-  file.WriteLong("tironelevel_linestyle", record.lineStyle);
-  file.WriteLong("tironelevel_linecolor", record.lineColor);
-  file.WriteLong("tironelevel_lineweight", record.lineWeight);
-  file.WriteInt("TironeLevel_DisplayValue", record.displayValue);
-  file.WriteInt("TironeLevel_DisplayRight", record.displayRight);
-  file.WriteInt("TironeLevel_DisplayRatio", record.displayRatio);
-  file.WriteInt("TironeLevel_DisplayPrice", record.displayPrice);
+  CToolDefaults(kTironeSection).WriteKeys(kTironeStyleKeys, &record);
 }
 
 void LoadTironeLevelDefaults(TIRONE_PROPERTY* pRecord) {
@@ -223,6 +216,8 @@ CString LevelLabelText(const CString& strName, const CString& strPrice, int bRat
 // ---- The shared tool -------------------------------------------------------------------------
 
 CLevelTool::CLevelTool(int nKind, CSubCanvas* pSubCanvas) : CTwoPointTool(nKind) {
+  // Restoring answers 1 either way.
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED, true);
   m_bValueTipEnabled = 1;
   m_nClassMajor = 1;
   m_nClassMinor = 3;
@@ -593,12 +588,6 @@ int CLevelTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   if (m_llStartKey > m_llEndKey) std::swap(m_llStartKey, m_llEndKey);
   DeletePens();
   return 0;
-}
-
-// Answers 1 whatever the base restored.
-int CLevelTool::RestoreAnchors(CDC* pDC) {
-  if (CHelpTool::RestoreAnchors(pDC) == 1) DrawDragImage(pDC);
-  return 1;
 }
 
 void CLevelTool::CopyFrom(CToolObject* pSource, float) {

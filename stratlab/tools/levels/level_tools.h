@@ -126,7 +126,6 @@ class STRATLAB_API CLevelTool : public CTwoPointTool {
   // ends (earlier first), the tool and its handles drawn, 1.
   int EndDrag(CDC* pDC) override;
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // Start and end time.
   void GetChannelPoints(LONGLONG* pFrom, LONGLONG* pTo) override;

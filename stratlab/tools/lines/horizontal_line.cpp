@@ -21,25 +21,23 @@ constexpr const char* kSection = "HORZLINE_SECTION";
 
 }  // namespace
 
+constexpr TOOL_DEFAULT_KEY kHorzLineKeys[] = {
+    LongKey("horzline_linecolor", offsetof(HorzLineStyle, color), 0),
+    LongKey("horzline_lineweight", offsetof(HorzLineStyle, weight), 0),
+    LongKey("HorzLine_DisplayValue", offsetof(HorzLineStyle, showValue), 1),
+    LongKey("HorzLine_DisplayPosition", offsetof(HorzLineStyle, valueAtRight), 0),
+};
+
 void LoadHorzLineDefaults(HorzLineStyle* pStyle) {
-  const CToolDefaults file(kSection);
-  pStyle->color = static_cast<int32_t>(file.ReadLong("horzline_linecolor", 0));
-  pStyle->weight = static_cast<int32_t>(file.ReadLong("horzline_lineweight", 0));
-  pStyle->showValue = static_cast<int32_t>(file.ReadLong("HorzLine_DisplayValue", 1));
-  pStyle->valueAtRight = static_cast<int32_t>(file.ReadLong("HorzLine_DisplayPosition", 0));
+  CToolDefaults(kSection).ReadKeys(kHorzLineKeys, pStyle);
 }
 
-void SaveHorzLineDefaults(const HorzLineStyle& style) {
-  const CToolDefaults file(kSection);
-  file.WriteLong("horzline_linecolor", style.color);
-  file.WriteLong("horzline_lineweight", style.weight);
-  file.WriteLong("HorzLine_DisplayValue", style.showValue);
-  file.WriteLong("HorzLine_DisplayPosition", style.valueAtRight);
-}
+void SaveHorzLineDefaults(const HorzLineStyle& style) { CToolDefaults(kSection).WriteKeys(kHorzLineKeys, &style); }
 
 IMPLEMENT_DYNCREATE(CHorizontalLine, CHelpTool)
 
 CHorizontalLine::CHorizontalLine(int nObjectKind, CChartObject* pOwner) : CHelpTool(nObjectKind, pOwner) {
+  SetNameString(kNameString, "数据转换水平线");
   m_nAxisLock = TOOL_AXIS_VERTICAL_ONLY;
   m_nHitPart = TOOL_HIT_BODY;
   m_nClassMajor = 1;
@@ -52,8 +50,6 @@ CHorizontalLine::~CHorizontalLine() {
   DestroyTips();
   DeletePens();
 }
-
-CString CHorizontalLine::GetName() { return NameFromString(kNameString, "数据转换水平线"); }
 
 void CHorizontalLine::MakePens() {
   DeletePens();
@@ -124,11 +120,6 @@ CDrawObject* CHorizontalLine::HitTest(CPoint point) {
   if (rect.IsRectEmpty() || !rect.PtInRect(point)) return nullptr;
   const int y = GetLineY();
   return CPtInRegion::PtInInflatedRect(0, y, rect.right, y, point, std::max<int>(m_Style.weight, 3)) ? this : nullptr;
-}
-
-int CHorizontalLine::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.color)) return 0;
-  return RecolorOnView(&m_Style.color, clr, pCanvas);
 }
 
 int CHorizontalLine::BeginPlace(CDC*, CXPoint*, int, int y) {

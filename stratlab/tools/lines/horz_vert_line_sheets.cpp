@@ -1,5 +1,8 @@
 #include "stratlab/tools/lines/horz_vert_line_sheets.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "legacykit.h"
 #include "stratengine/series.h"
 #include "stratlab/tools/tool_object.h"
@@ -19,12 +22,15 @@ constexpr int kShowId = 378;
 constexpr int kRightId = 379;
 constexpr int kBottomId = 380;
 constexpr int kValueId = 10022;
-
-void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
-  int value = field;
-  DDX_Check(pDX, nId, value);
-  field = value;
-}
+// Colour, weight, label shown and label side lead both line styles.
+constexpr size_t kLineLabelFields = 4;
+static_assert(offsetof(HorzLineStyle, color) == 0 && offsetof(HorzLineStyle, weight) == 4 &&
+                  offsetof(HorzLineStyle, showValue) == 8 && offsetof(HorzLineStyle, valueAtRight) == 12,
+              "the horizontal line's label fields");
+static_assert(offsetof(VertLineStyle, color) == 0 && offsetof(VertLineStyle, weight) == 4 &&
+                  offsetof(VertLineStyle, showDate) == 8 && offsetof(VertLineStyle, dateAtBottom) == 12 &&
+                  sizeof(VertLineStyle) == 16,
+              "the vertical line's style is its label fields");
 
 // Colour and weight of a line page.
 void ExchangeLine(CDataExchange* pDX, int32_t& color, int32_t& weight) {
@@ -44,54 +50,54 @@ void EnableByShow(CWnd* pPage, int nDependent) {
 
 }  // namespace
 
-// ---- Horizontal line -------------------------------------------------------------------------
+// ---- The style page of both lines -------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CHorzLineStylePage, CToolPage)
-  ON_BN_CLICKED(kShowId, &CHorzLineStylePage::OnShowValue)
+BEGIN_MESSAGE_MAP(CLineLabelPage, CToolPage)
+  ON_BN_CLICKED(kShowId, &CLineLabelPage::OnShowLabel)
 END_MESSAGE_MAP()
 
-CHorzLineStylePage::CHorzLineStylePage() : CToolPage(kHorzStyleTemplate) { LoadHorzLineDefaults(&m_Style); }
+CLineLabelPage::CLineLabelPage(UINT nIDTemplate, int32_t* pFields, int nSideId)
+    : CToolPage(nIDTemplate), m_pFields(pFields), m_nSideId(nSideId) {}
 
-void CHorzLineStylePage::SetValues(const void* pRecord) {
-  const auto& from = *static_cast<const HorzLineStyle*>(pRecord);
-  m_Style.color = from.color;
-  m_Style.weight = from.weight;
-  m_Style.showValue = from.showValue;
-  m_Style.valueAtRight = from.valueAtRight;
+void CLineLabelPage::SetValues(const void* pRecord) {
+  std::memcpy(m_pFields, pRecord, kLineLabelFields * sizeof(int32_t));
 }
 
-int CHorzLineStylePage::GetValues(void* pRecord) {
-  auto* to = static_cast<HorzLineStyle*>(pRecord);
-  to->color = m_Style.color;
-  to->weight = m_Style.weight;
-  to->showValue = m_Style.showValue;
-  to->valueAtRight = m_Style.valueAtRight;
+int CLineLabelPage::GetValues(void* pRecord) {
+  std::memcpy(pRecord, m_pFields, kLineLabelFields * sizeof(int32_t));
   return 1;
+}
+
+void CLineLabelPage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  DDX_Control(pDX, kColorId, m_cpColor);
+  DDX_Control(pDX, kWeightId, m_cbWeight);
+  ExchangeLine(pDX, m_pFields[0], m_pFields[1]);
+  ExchangeCheck(pDX, kShowId, m_pFields[2]);
+  ExchangeCheck(pDX, m_nSideId, m_pFields[3]);
+}
+
+BOOL CLineLabelPage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_pFields[0]));
+  m_cbWeight.RegisterDefaultItem(m_pFields[1], 0);
+  UpdateData(FALSE);
+  EnableByShow(this, m_nSideId);
+  return TRUE;
+}
+
+void CLineLabelPage::OnShowLabel() { EnableByShow(this, m_nSideId); }
+
+// ---- Horizontal line -------------------------------------------------------------------------
+
+CHorzLineStylePage::CHorzLineStylePage()
+    : CLineLabelPage(kHorzStyleTemplate, reinterpret_cast<int32_t*>(&m_Style), kRightId) {
+  LoadHorzLineDefaults(&m_Style);
 }
 
 void CHorzLineStylePage::SaveDefaults(const void* pRecord) {
   SaveHorzLineDefaults(*static_cast<const HorzLineStyle*>(pRecord));
 }
-
-void CHorzLineStylePage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  ExchangeLine(pDX, m_Style.color, m_Style.weight);
-  Exchange(pDX, kShowId, m_Style.showValue);
-  Exchange(pDX, kRightId, m_Style.valueAtRight);
-}
-
-BOOL CHorzLineStylePage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.color));
-  m_cbWeight.RegisterDefaultItem(m_Style.weight, 0);
-  UpdateData(FALSE);
-  EnableByShow(this, kRightId);
-  return TRUE;
-}
-
-void CHorzLineStylePage::OnShowValue() { EnableByShow(this, kRightId); }
 
 CHorzLineValue::CHorzLineValue() : CToolPage(kHorzValueTemplate) {}
 
@@ -141,42 +147,14 @@ CHorzLineSheet::CHorzLineSheet(const CString& strCaption, CToolObject* pTool, CW
 
 // ---- Vertical line ---------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CVertLineStylePage, CToolPage)
-  ON_BN_CLICKED(kShowId, &CVertLineStylePage::OnShowDate)
-END_MESSAGE_MAP()
-
-CVertLineStylePage::CVertLineStylePage() : CToolPage(kVertStyleTemplate) { LoadVertLineDefaults(&m_Style); }
-
-void CVertLineStylePage::SetValues(const void* pRecord) { m_Style = *static_cast<const VertLineStyle*>(pRecord); }
-
-int CVertLineStylePage::GetValues(void* pRecord) {
-  *static_cast<VertLineStyle*>(pRecord) = m_Style;
-  return 1;
+CVertLineStylePage::CVertLineStylePage()
+    : CLineLabelPage(kVertStyleTemplate, reinterpret_cast<int32_t*>(&m_Style), kBottomId) {
+  LoadVertLineDefaults(&m_Style);
 }
 
 void CVertLineStylePage::SaveDefaults(const void* pRecord) {
   SaveVertLineDefaults(*static_cast<const VertLineStyle*>(pRecord));
 }
-
-void CVertLineStylePage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  ExchangeLine(pDX, m_Style.color, m_Style.weight);
-  Exchange(pDX, kShowId, m_Style.showDate);
-  Exchange(pDX, kBottomId, m_Style.dateAtBottom);
-}
-
-BOOL CVertLineStylePage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.color));
-  m_cbWeight.RegisterDefaultItem(m_Style.weight, 0);
-  UpdateData(FALSE);
-  EnableByShow(this, kBottomId);
-  return TRUE;
-}
-
-void CVertLineStylePage::OnShowDate() { EnableByShow(this, kBottomId); }
 
 CVertLineSheet::CVertLineSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
     : CToolSheetOf<VertLineStyle>(kVertSheetTemplate, strCaption, pTool, pParent) {

@@ -10,23 +10,35 @@
 #include "widgetlegacy/combos.h"
 #include "widgetlegacy/edits.h"
 
-class STRATLAB_API CHorzLineStylePage : public CToolPage {
+// The style page of both lines: colour, weight, the label switch (378) and the switch of the
+// label's side, enabled while the label shows; over the four int32 both styles start with
+// (colour, weight, label shown, label side).
+class STRATLAB_API CLineLabelPage : public CToolPage {
  public:
-  CHorzLineStylePage();
+  // The four fields from and into a record that starts with them.
   void SetValues(const void* pRecord) override;
   int GetValues(void* pRecord) override;
+
+ protected:
+  // pFields: the page's style; nSideId: the side switch (379 right, 380 bottom).
+  CLineLabelPage(UINT nIDTemplate, int32_t* pFields, int nSideId);
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  afx_msg void OnShowLabel();
+  DECLARE_MESSAGE_MAP()
+
+  int32_t* m_pFields;
+  int m_nSideId;
+  widgetlegacy::CTivColorPicker m_cpColor;
+  widgetlegacy::CLineWeightComboBox m_cbWeight;
+};
+
+class STRATLAB_API CHorzLineStylePage : public CLineLabelPage {
+ public:
+  CHorzLineStylePage();
   void SaveDefaults(const void* pRecord) override;
 
   HorzLineStyle m_Style;
-
- protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-  afx_msg void OnShowValue();
-  DECLARE_MESSAGE_MAP()
-
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 class STRATLAB_API CHorzLineValue : public CToolPage {
@@ -58,23 +70,12 @@ class STRATLAB_API CHorzLineSheet : public CToolSheetOf<HorzLineStyle> {
   CHorzLineValue m_ValuePage;
 };
 
-class STRATLAB_API CVertLineStylePage : public CToolPage {
+class STRATLAB_API CVertLineStylePage : public CLineLabelPage {
  public:
   CVertLineStylePage();
-  void SetValues(const void* pRecord) override;
-  int GetValues(void* pRecord) override;
   void SaveDefaults(const void* pRecord) override;
 
   VertLineStyle m_Style;
-
- protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-  afx_msg void OnShowDate();
-  DECLARE_MESSAGE_MAP()
-
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 class STRATLAB_API CVertLineSheet : public CToolSheetOf<VertLineStyle> {

@@ -49,10 +49,8 @@ class STRATLAB_API CHorizontalLine : public CHelpTool {
   void DrawTracker(CDC* pDC) override;
   // Inside the plotting rectangle and within max(weight, 3) pixels of the line.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // The sheet with the style and the value; on OK both come back and the canvas redraws.
   int EditProperty(CCanvas* pCanvas) override;
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
 
   // The value at y; 1 (no bar is needed).
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
@@ -87,6 +85,7 @@ class STRATLAB_API CHorizontalLine : public CHelpTool {
   CString ValueText(double dValue, int nDecimals);
 
  protected:
+  int32_t* LineColor() override { return &m_Style.color; }
   CHorizontalLine(int nObjectKind, CChartObject* pOwner);
   void CreateRightAxisTip();
   void CreateLeftAxisTip();
@@ -153,7 +152,6 @@ class STRATLAB_API CVerticalLine : public CHelpTool {
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
   int EditProperty(CCanvas* pCanvas) override;
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
 
   void SetDateTime(LONGLONG llStamp) { SetToolPoint(0, llStamp, 0); }
@@ -173,6 +171,9 @@ class STRATLAB_API CVerticalLine : public CHelpTool {
   const VertLineStyle& GetStyle() const { return m_Style; }
   VertLineStyle& Style() { return m_Style; }
   CHorzPosValueTipWnd* GetDateTip() const { return m_pDateTip; }
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.color; }
 
  private:
   // The rectangle the line runs through: the canvas's panes, or the tool's pane.

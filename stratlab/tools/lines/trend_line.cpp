@@ -77,25 +77,31 @@ int64_t FormulaTime(int32_t nDate, int32_t nHhmmss) {
 
 // ---- Defaults --------------------------------------------------------------------------------
 
+constexpr TOOL_DEFAULT_KEY kTrendLineStyleKeys[] = {
+    LongKey("trendline_linestyle", offsetof(TrendLineStyle, penStyle), 0),
+    LongKey("trendline_linecolor", offsetof(TrendLineStyle, color), 0),
+    LongKey("trendline_lineweight", offsetof(TrendLineStyle, weight), 0),
+    IntKey("trendline_LeftExt", offsetof(TrendLineStyle, extendLeft), 0),
+    IntKey("trendline_RightExt", offsetof(TrendLineStyle, extendRight), 0),
+    IntKey("TrendLine_DisplayValue", offsetof(TrendLineStyle, showLabel), 1),
+    IntKey("TrendLine_DisplayRight", offsetof(TrendLineStyle, labelAtRight), 0),
+    IntKey("TrendLine_DisplayAngle", offsetof(TrendLineStyle, showAngle), 1),
+    IntKey("TrendLine_DisplayRatio", offsetof(TrendLineStyle, showRatio), 1),
+};
+
 void LoadTrendLineStyleDefaults(TrendLineStyle* pStyle) {
   if (!pStyle) return;
-  const CToolDefaults file(kSection);
-  pStyle->penStyle = file.ReadLong("trendline_linestyle", 0);
-  pStyle->color = file.ReadLong("trendline_linecolor", 0);
-  pStyle->weight = file.ReadLong("trendline_lineweight", 0);
-  pStyle->extendLeft = file.ReadInt("trendline_LeftExt", 0);
-  pStyle->extendRight = file.ReadInt("trendline_RightExt", 0);
-  pStyle->showLabel = file.ReadInt("TrendLine_DisplayValue", 1);
-  pStyle->labelAtRight = file.ReadInt("TrendLine_DisplayRight", 0);
-  pStyle->showAngle = file.ReadInt("TrendLine_DisplayAngle", 1);
-  pStyle->showRatio = file.ReadInt("TrendLine_DisplayRatio", 1);
+  CToolDefaults(kSection).ReadKeys(kTrendLineStyleKeys, pStyle);
 }
+
+constexpr TOOL_DEFAULT_KEY kTrendLineApplyKeys[] = {
+    IntKey("TRENDLINE_APPLY_KIND", offsetof(TrendLineStyle, applyKind), 0),
+    IntKey("TRENDLINE_APPLY_VALUE", offsetof(TrendLineStyle, applyValue), 0),
+};
 
 void LoadTrendLineApplyDefaults(TrendLineStyle* pStyle) {
   if (!pStyle) return;
-  const CToolDefaults file(kSection);
-  pStyle->applyKind = file.ReadInt("TRENDLINE_APPLY_KIND", 0);
-  pStyle->applyValue = file.ReadInt("TRENDLINE_APPLY_VALUE", 0);
+  CToolDefaults(kSection).ReadKeys(kTrendLineApplyKeys, pStyle);
 }
 
 void LoadTrendLineDefaults(TrendLineStyle* pStyle) {
@@ -104,22 +110,11 @@ void LoadTrendLineDefaults(TrendLineStyle* pStyle) {
 }
 
 void SaveTrendLineStyleDefaults(const TrendLineStyle& style) {
-  const CToolDefaults file(kSection);
-  file.WriteLong("trendline_linestyle", style.penStyle);
-  file.WriteLong("trendline_linecolor", style.color);
-  file.WriteLong("trendline_lineweight", style.weight);
-  file.WriteInt("trendline_LeftExt", style.extendLeft);
-  file.WriteInt("trendline_RightExt", style.extendRight);
-  file.WriteInt("TrendLine_DisplayValue", style.showLabel);
-  file.WriteInt("TrendLine_DisplayRight", style.labelAtRight);
-  file.WriteInt("TrendLine_DisplayAngle", style.showAngle);
-  file.WriteInt("TrendLine_DisplayRatio", style.showRatio);
+  CToolDefaults(kSection).WriteKeys(kTrendLineStyleKeys, &style);
 }
 
 void SaveTrendLineApplyDefaults(const TrendLineStyle& style) {
-  const CToolDefaults file(kSection);
-  file.WriteInt("TRENDLINE_APPLY_KIND", style.applyKind);
-  file.WriteInt("TRENDLINE_APPLY_VALUE", style.applyValue);
+  CToolDefaults(kSection).WriteKeys(kTrendLineApplyKeys, &style);
 }
 
 CString TrendLineLabel(const TrendLineStyle& style, const CString& angleFormat, int x1, int y1, int x2, int y2,
@@ -142,6 +137,9 @@ CString TrendLineLabel(const TrendLineStyle& style, const CString& angleFormat, 
 // ---- The line --------------------------------------------------------------------------------
 
 CTrendLine::CTrendLine(CSubCanvas* pSubCanvas, char cLoadDefaults) : CTwoPointTool(TOOL_KIND_TREND_LINE) {
+  // Restoring answers 1 either way.
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED, true);
+  SetNameString(kNameString, "趋势线");
   m_bValueTipEnabled = 1;
   m_nClassMajor = 1;
   m_nClassMinor = 5;
@@ -152,8 +150,6 @@ CTrendLine::CTrendLine(CSubCanvas* pSubCanvas, char cLoadDefaults) : CTwoPointTo
 }
 
 CTrendLine::~CTrendLine() { DeletePens(); }
-
-CString CTrendLine::GetName() { return NameFromString(kNameString, "趋势线"); }
 
 void CTrendLine::MakePens() {
   DeletePens();
@@ -232,19 +228,10 @@ void CTrendLine::DrawDragImage(CDC* pDC) {
 }
 
 CDrawObject* CTrendLine::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, x2 = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !KeysToX(m_llStartKey, &x1, m_llEndKey, &x2)) return nullptr;
-  const int y1 = ValueToY(m_fStartPrice), y2 = ValueToY(m_fEndPrice);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!StoredPointsAround(point, &x1, &y1, &x2, &y2)) return nullptr;
   const int t = std::max(static_cast<int>(m_Style.weight), 3);
-  if (CPtInRegion::PtNearPoint(CPoint(x1, y1), point, t)) {
-    m_nHitPart = TOOL_HIT_FIRST;
-    return this;
-  }
-  if (CPtInRegion::PtNearPoint(CPoint(x2, y2), point, t)) {
-    m_nHitPart = TOOL_HIT_SECOND;
-    return this;
-  }
+  if (HitPointHandle(point, t, x1, y1, x2, y2)) return this;
   CPoint from, to;
   DrawnSegment(x1, y1, x2, y2, &from, &to);
   if (!CPtInRegion::HitTestSegment(from, to, point, t)) return nullptr;
@@ -359,12 +346,6 @@ int CTrendLine::EndDrag(CDC* pDC) {
   CHelpTool::EndDrag(pDC);
   Draw(pDC);
   DrawTracker(pDC);
-  return 1;
-}
-
-// Answers 1 whatever the base restored.
-int CTrendLine::RestoreAnchors(CDC* pDC) {
-  if (CHelpTool::RestoreAnchors(pDC) == 1) DrawDragImage(pDC);
   return 1;
 }
 

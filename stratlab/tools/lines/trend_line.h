@@ -79,7 +79,6 @@ class STRATLAB_API CTrendLine : public CTwoPointTool {
   // Tolerance max(weight, 3): the start handle (6), the end handle (9), then the segment as
   // drawn, extensions included (1).
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   // The segment (with its extensions) in XOR, background pen then line pen, and the label.
   void DrawDragImage(CDC* pDC) override;
   // Both anchors at the bar under x; the value from y, snapped by the apply kind. The apply
@@ -89,7 +88,6 @@ class STRATLAB_API CTrendLine : public CTwoPointTool {
   // 0 for a new line that was not dragged; else the anchors from the screen points, the line
   // and its handles drawn, 1.
   int EndDrag(CDC* pDC) override;
-  int RestoreAnchors(CDC* pDC) override;
   // The source's anchors and style; the source becomes free and, with a factor, moves up by
   // GetValueOffset(factor).
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;

@@ -30,13 +30,6 @@ constexpr int kFreeId = 11049;
 constexpr int kHighLowId = 11052;
 constexpr int kApplyValueId = 10077;
 
-CString TimeText(int64_t llTime, int bDaily) {
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, llTime);
-  return " " + (bDaily ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
-}
-
 // Fields 1-9 of the record.
 void CopyDisplay(const TrendLineStyle& from, TrendLineStyle* pTo) {
   pTo->penStyle = from.penStyle;
@@ -50,12 +43,6 @@ void CopyDisplay(const TrendLineStyle& from, TrendLineStyle* pTo) {
   pTo->showRatio = from.showRatio;
 }
 
-void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
-  int value = field;
-  DDX_Check(pDX, nId, value);
-  field = value;
-}
-
 }  // namespace
 
 // ---- Style page ------------------------------------------------------------------------------
@@ -64,7 +51,7 @@ BEGIN_MESSAGE_MAP(CTrendLineStylePage, CToolPage)
   ON_BN_CLICKED(kShowLabelId, &CTrendLineStylePage::OnShowLabel)
 END_MESSAGE_MAP()
 
-CTrendLineStylePage::CTrendLineStylePage() : CToolPage(kStyleTemplate) { LoadTrendLineStyleDefaults(&m_Style); }
+CTrendLineStylePage::CTrendLineStylePage() : CToolPenPage(kStyleTemplate) { LoadTrendLineStyleDefaults(&m_Style); }
 
 void CTrendLineStylePage::SetValues(const void* pRecord) {
   CopyDisplay(*static_cast<const TrendLineStyle*>(pRecord), &m_Style);
@@ -81,30 +68,18 @@ void CTrendLineStylePage::SaveDefaults(const void* pRecord) {
 
 void CTrendLineStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kPenStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  int style = m_Style.penStyle, weight = m_Style.weight;
-  DDX_CBIndex(pDX, kPenStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  m_Style.penStyle = style;
-  m_Style.weight = weight;
-  COLORREF color = static_cast<COLORREF>(m_Style.color);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  m_Style.color = static_cast<int32_t>(color);
-  Exchange(pDX, kExtendLeftId, m_Style.extendLeft);
-  Exchange(pDX, kExtendRightId, m_Style.extendRight);
-  Exchange(pDX, kShowLabelId, m_Style.showLabel);
-  Exchange(pDX, kLabelRightId, m_Style.labelAtRight);
-  Exchange(pDX, kShowAngleId, m_Style.showAngle);
-  Exchange(pDX, kShowRatioId, m_Style.showRatio);
+  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.penStyle, &m_Style.weight, &m_Style.color);
+  ExchangeCheck(pDX, kExtendLeftId, m_Style.extendLeft);
+  ExchangeCheck(pDX, kExtendRightId, m_Style.extendRight);
+  ExchangeCheck(pDX, kShowLabelId, m_Style.showLabel);
+  ExchangeCheck(pDX, kLabelRightId, m_Style.labelAtRight);
+  ExchangeCheck(pDX, kShowAngleId, m_Style.showAngle);
+  ExchangeCheck(pDX, kShowRatioId, m_Style.showRatio);
 }
 
 BOOL CTrendLineStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Style.penStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.color));
-  m_cbWeight.RegisterDefaultItem(m_Style.weight, 0);
+  RegisterPenDefaults(m_Style.penStyle, m_Style.color, m_Style.weight);
   UpdateData(FALSE);
   EnableLabelSwitches();
   return TRUE;
@@ -185,8 +160,8 @@ BOOL CTrendLinePropPage::OnInitDialog() {
       if (CWnd* item = GetDlgItem(id)) item->EnableWindow(FALSE);
     m_cbApply.ShowWindow(SW_HIDE);
   }
-  m_strStartTime = TimeText(m_Style.startTime, m_Style.dailyPeriod);
-  m_strEndTime = TimeText(m_Style.endTime, m_Style.dailyPeriod);
+  m_strStartTime = AnchorTimeText(m_Style.startTime, m_Style.dailyPeriod != 0);
+  m_strEndTime = AnchorTimeText(m_Style.endTime, m_Style.dailyPeriod != 0);
   CToolObject* tool = GetSheetTool();
   const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
   if (code) {

@@ -12,7 +12,7 @@
 
 class CObList;
 
-class STRATLAB_API CTrendLineStylePage : public CToolPage {
+class STRATLAB_API CTrendLineStylePage : public CToolPenPage {
  public:
   CTrendLineStylePage();
   void SetValues(const void* pRecord) override;
@@ -28,9 +28,6 @@ class STRATLAB_API CTrendLineStylePage : public CToolPage {
   DECLARE_MESSAGE_MAP()
 
   void EnableLabelSwitches();
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 class CTrendLineSheet;

@@ -26,21 +26,18 @@ LONGLONG OldDateTime(double dValue) { return static_cast<LONGLONG>(std::trunc(dV
 
 }  // namespace
 
+constexpr TOOL_DEFAULT_KEY kVertLineKeys[] = {
+    LongKey("vertline_linecolor", offsetof(VertLineStyle, color), 0),
+    LongKey("verline_lineweight", offsetof(VertLineStyle, weight), 0),
+    LongKey("VertLine_DisplayValue", offsetof(VertLineStyle, showDate), 1),
+    LongKey("VertLine_DisplayPosition", offsetof(VertLineStyle, dateAtBottom), 0),
+};
+
 void LoadVertLineDefaults(VertLineStyle* pStyle) {
-  const CToolDefaults file(kSection);
-  pStyle->color = static_cast<int32_t>(file.ReadLong("vertline_linecolor", 0));
-  pStyle->weight = static_cast<int32_t>(file.ReadLong("verline_lineweight", 0));
-  pStyle->showDate = static_cast<int32_t>(file.ReadLong("VertLine_DisplayValue", 1));
-  pStyle->dateAtBottom = static_cast<int32_t>(file.ReadLong("VertLine_DisplayPosition", 0));
+  CToolDefaults(kSection).ReadKeys(kVertLineKeys, pStyle);
 }
 
-void SaveVertLineDefaults(const VertLineStyle& style) {
-  const CToolDefaults file(kSection);
-  file.WriteLong("vertline_linecolor", style.color);
-  file.WriteLong("verline_lineweight", style.weight);
-  file.WriteLong("VertLine_DisplayValue", style.showDate);
-  file.WriteLong("VertLine_DisplayPosition", style.dateAtBottom);
-}
+void SaveVertLineDefaults(const VertLineStyle& style) { CToolDefaults(kSection).WriteKeys(kVertLineKeys, &style); }
 
 IMPLEMENT_DYNCREATE(CVerticalLine, CHelpTool)
 
@@ -332,11 +329,6 @@ CDrawObject* CVerticalLine::HitTest(CPoint point) {
   if (m_nPoints == 0 || !KeyToX(m_Points[0].stamp, &x)) return nullptr;
   return CPtInRegion::PtInInflatedRect(x, 0, x, rect.bottom - rect.top, point, std::max<int>(m_Style.weight, 3)) ? this
                                                                                                                   : nullptr;
-}
-
-int CVerticalLine::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.color)) return 0;
-  return RecolorOnView(&m_Style.color, clr, pCanvas);
 }
 
 void CVerticalLine::CopyFrom(CToolObject* pSource, float) {

@@ -61,13 +61,12 @@ bool PITCHFORK_PROPERTY::operator==(const PITCHFORK_PROPERTY& other) const {
 }
 
 CAndrewsPitchFork::CAndrewsPitchFork(CSubCanvas* pSubCanvas) : CHelpTool3rdPoint(TOOL_KIND_PITCHFORK) {
+  SetNameString(kNameString);
   InitDrawnTool(2, pSubCanvas);
   LoadPitchForkDefaults(&m_Property);
 }
 
 CAndrewsPitchFork::~CAndrewsPitchFork() { DeletePens(); }
-
-CString CAndrewsPitchFork::GetName() { return NameFromString(kNameString); }
 
 void CAndrewsPitchFork::MakePens() {
   DeletePens();
@@ -215,11 +214,6 @@ CDrawObject* CAndrewsPitchFork::HitTest(CPoint point) {
   if (!on) return nullptr;
   m_nHitPart = TOOL_HIT_BODY;
   return this;
-}
-
-int CAndrewsPitchFork::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Property.retrace.lineColor)) return 0;
-  return RecolorOnView(&m_Property.retrace.lineColor, clr, pCanvas);
 }
 
 int CAndrewsPitchFork::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {

@@ -71,8 +71,6 @@ class STRATLAB_API CAndrewsPitchFork : public CHelpTool3rdPoint {
   int EditProperty(CCanvas* pCanvas) override;
   // Hit part 11, 12 or 13 at a point, else 1 on a line as drawn.
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int EndDrag(CDC* pDC) override;
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
@@ -91,6 +89,9 @@ class STRATLAB_API CAndrewsPitchFork : public CHelpTool3rdPoint {
   CPoint BorderEnd(CPoint origin);
   // A tine label's box for a text of that size at the tine's border end, kept in the pane.
   static CRect TineLabelRect(CPoint end, CSize size, const CRect& pane);
+
+ protected:
+  int32_t* LineColor() override { return &m_Property.retrace.lineColor; }
 
  private:
   void MakePens();

@@ -144,7 +144,7 @@ void CAndrewsPitchForkPropertyPage::DoDataExchange(CDataExchange* pDX) {
 
 // ---- Style page ------------------------------------------------------------------------------
 
-CAndrewsPitchForkStylePage::CAndrewsPitchForkStylePage() : CToolPage(kStyleTemplate) { LoadPitchForkDefaults(&m_Style); }
+CAndrewsPitchForkStylePage::CAndrewsPitchForkStylePage() : CToolPenPage(kStyleTemplate) { LoadPitchForkDefaults(&m_Style); }
 
 void CAndrewsPitchForkStylePage::SetValues(const void* pRecord) {
   CopyStyle(*static_cast<const PITCHFORK_PROPERTY*>(pRecord), &m_Style);
@@ -161,18 +161,8 @@ void CAndrewsPitchForkStylePage::SaveDefaults(const void* pRecord) {
 
 void CAndrewsPitchForkStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
   PITCHFORK_LINE& retrace = m_Style.retrace;
-  int style = retrace.lineStyle, weight = retrace.lineWeight;
-  DDX_CBIndex(pDX, kStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
-  retrace.lineStyle = style;
-  retrace.lineWeight = weight;
-  COLORREF color = static_cast<COLORREF>(retrace.lineColor);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  retrace.lineColor = static_cast<int32_t>(color);
+  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &retrace.lineStyle, &retrace.lineWeight, &retrace.lineColor);
   int labels = m_Style.showLabels;
   DDX_Check(pDX, kDisplayValueId, labels);
   m_Style.showLabels = labels;
@@ -181,9 +171,7 @@ void CAndrewsPitchForkStylePage::DoDataExchange(CDataExchange* pDX) {
 BOOL CAndrewsPitchForkStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
   // Filled with the trend line's selections; the exchange then shows the retracement line's.
-  m_cbStyle.RegisterDefaultItem(m_Style.trend.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.trend.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Style.trend.lineWeight, 0);
+  RegisterPenDefaults(m_Style.trend.lineStyle, m_Style.trend.lineColor, m_Style.trend.lineWeight);
   UpdateData(FALSE);
   return TRUE;
 }

@@ -29,7 +29,7 @@ class STRATLAB_API CAndrewsPitchForkPropertyPage : public CToolPage {
   void DoDataExchange(CDataExchange* pDX) override;
 };
 
-class STRATLAB_API CAndrewsPitchForkStylePage : public CToolPage {
+class STRATLAB_API CAndrewsPitchForkStylePage : public CToolPenPage {
  public:
   CAndrewsPitchForkStylePage();
   void SetValues(const void* pRecord) override;
@@ -43,9 +43,6 @@ class STRATLAB_API CAndrewsPitchForkStylePage : public CToolPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
 
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 class STRATLAB_API CAndrewsPitchForkValuePage : public CToolPage {

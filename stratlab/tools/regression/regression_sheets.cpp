@@ -32,13 +32,6 @@ Templates TemplatesOf(int nKind) {
   }
 }
 
-CString AnchorText(int64_t llKey, int bDateOnly) {
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, llKey);
-  return " " + (bDateOnly ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
-}
-
 }  // namespace
 
 // ---- Value page ------------------------------------------------------------------------------
@@ -113,15 +106,15 @@ BOOL CRegressionValuePage::OnInitDialog() {
     for (int id : {kApplyId, kApplyLabelId})
       if (CWnd* item = GetDlgItem(id)) item->ShowWindow(SW_HIDE);
   }
-  m_strStart = AnchorText(m_Record.startKey, m_Record.dateOnly);
-  m_strEnd = AnchorText(m_Record.endKey, m_Record.dateOnly);
+  m_strStart = AnchorTimeText(m_Record.startKey, m_Record.dateOnly != 0);
+  m_strEnd = AnchorTimeText(m_Record.endKey, m_Record.dateOnly != 0);
   UpdateData(FALSE);
   return TRUE;
 }
 
 // ---- Style page ------------------------------------------------------------------------------
 
-CRegressionStylePage::CRegressionStylePage(int nKind, UINT nIDTemplate) : CToolPage(nIDTemplate), m_nKind(nKind) {
+CRegressionStylePage::CRegressionStylePage(int nKind, UINT nIDTemplate) : CToolPenPage(nIDTemplate), m_nKind(nKind) {
   LoadRegressionDefaults(nKind, &m_Record);
 }
 
@@ -146,17 +139,12 @@ void CRegressionStylePage::SaveDefaults(const void* pRecord) {
 
 void CRegressionStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  ExchangeLinePen(pDX, kStyleId, kWeightId, kColorId, &m_Record.lineStyle, &m_Record.lineWeight, &m_Record.lineColor);
+  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &m_Record.lineStyle, &m_Record.lineWeight, &m_Record.lineColor);
 }
 
 BOOL CRegressionStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Record.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Record.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Record.lineWeight, 0);
+  RegisterPenDefaults(m_Record.lineStyle, m_Record.lineColor, m_Record.lineWeight);
   UpdateData(FALSE);
   return TRUE;
 }

@@ -32,7 +32,7 @@ class STRATLAB_API CRegressionValuePage : public CToolPage {
   CString m_strStart, m_strEnd;
 };
 
-class STRATLAB_API CRegressionStylePage : public CToolPage {
+class STRATLAB_API CRegressionStylePage : public CToolPenPage {
  public:
   CRegressionStylePage(int nKind, UINT nIDTemplate);
   void SetValues(const void* pRecord) override;
@@ -46,9 +46,6 @@ class STRATLAB_API CRegressionStylePage : public CToolPage {
   BOOL OnInitDialog() override;
 
   int m_nKind;
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 class STRATLAB_API CRegressionSheet : public CToolSheetOf<DEVIATION_PROPERTY> {

@@ -91,6 +91,7 @@ double Field(const DATA_OBJECT& bar, int nSource) {
 }  // namespace
 
 CRegressionTool::CRegressionTool(int nObjectKind, CSubCanvas* pSubCanvas) : CHelpTool(nObjectKind) {
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
   m_nHitPart = nObjectKind == TOOL_KIND_LINEAR_REGRESS ? TOOL_HIT_SECOND : TOOL_HIT_RIGHT;
   m_nAxisLock = TOOL_AXIS_HORIZONTAL_ONLY;
   m_bValueTipEnabled = 1;
@@ -357,11 +358,6 @@ CDrawObject* CRegressionTool::HitTest(CPoint point) {
   return nullptr;
 }
 
-int CRegressionTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Record.lineColor)) return 0;
-  return RecolorOnView(&m_Record.lineColor, clr, pCanvas);
-}
-
 int CRegressionTool::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   CHelpTool::BeginPlace(pDC, pXPoint, x, y);
   LONGLONG key = 0;
@@ -485,12 +481,6 @@ int CRegressionTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   m_Record.endKey = std::max(m_llSavedKey1, m_llSavedKey2);
   DeletePens();
   return 0;
-}
-
-int CRegressionTool::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CRegressionTool::CopyFrom(CToolObject* pSource, float) {

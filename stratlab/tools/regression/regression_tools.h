@@ -117,7 +117,6 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   // line (1); a channel's band lines count as the end (5).
   CDrawObject* HitTest(CPoint point) override;
   CString GetName() override;
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // The fit at the screen anchors, with the range lines of a drag.
   void DrawDragImage(CDC* pDC) override;
   // Both keys at the bar under x; the closes of a price series, plot 0 of an indicator (refused
@@ -130,7 +129,6 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   // 0 for a click without a drag and for a degenerate fit (the canvas removes the tool).
   int EndDrag(CDC* pDC) override;
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   void GetTipText(CString* pText, int* pLines) override;
@@ -152,6 +150,7 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   }
 
  protected:
+  int32_t* LineColor() override { return &m_Record.lineColor; }
   void MakePens();
   void DeletePens();
   // The drawn lines (centre, then upper and lower for channels), ordered left to right and

@@ -19,6 +19,7 @@ HBRUSH MakeBrush(COLORREF color, bool bSolid) {
 }  // namespace
 
 CCornerShape::CCornerShape(int nObjectKind, CSubCanvas* pSubCanvas) : CDrawTool(nObjectKind) {
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
   m_nHitPart = TOOL_HIT_SECOND;
   m_nDrawClassMajor = 1;
   m_nDrawClassMinor = 2;
@@ -127,11 +128,6 @@ void CCornerShape::DrawTracker(CDC* pDC) {
   }
 }
 
-int CCornerShape::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (clr == static_cast<COLORREF>(m_Style.lineColor)) return 0;
-  return RecolorOnView(&m_Style.lineColor, clr, pCanvas);
-}
-
 int CCornerShape::EditProperty(CCanvas* pCanvas) {
   if (!pCanvas) pCanvas = GetCanvas();
   SHAPE_STYLE style = m_Style;
@@ -174,12 +170,6 @@ int CCornerShape::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   SavedAnchorsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
   DeleteGdi();
   return 0;
-}
-
-int CCornerShape::RestoreAnchors(CDC* pDC) {
-  const int restored = CToolObject::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CCornerShape::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

@@ -30,15 +30,12 @@ class STRATLAB_API CCornerShape : public CDrawTool {
   int EditProperty(CCanvas* pCanvas) override;
   // Handles clipped to the pane's plotting rectangle.
   void DrawTracker(CDC* pDC) override;
-  // 0 for the colour it has; else redrawn in the new colour, 1.
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   // A body drag inverts the bounding box; other drags draw the shape from the screen points.
   void DrawDragImage(CDC* pDC) override;
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int EndDrag(CDC* pDC) override;
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   // With a factor, the source's values move up by GetValueOffset(factor).
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
@@ -55,6 +52,7 @@ class STRATLAB_API CCornerShape : public CDrawTool {
   int HitTolerance() const { return m_Style.lineWeight > 3 ? m_Style.lineWeight : 3; }
 
  protected:
+  int32_t* LineColor() override { return &m_Style.lineColor; }
   CCornerShape(int nObjectKind, CSubCanvas* pSubCanvas);
 
   // The shape on the DC with the pen and brush selected.

@@ -27,9 +27,10 @@ void LoadEllipseDefaults(SHAPE_STYLE* pStyle) {
   pStyle->fill = SettingInt("ellipse_extend", 1);
 }
 
-CEllipse::CEllipse(CSubCanvas* pSubCanvas) : CCornerShape(552, pSubCanvas) { LoadEllipseDefaults(&m_Style); }
-
-CString CEllipse::GetName() { return NameFromString(kNameString); }
+CEllipse::CEllipse(CSubCanvas* pSubCanvas) : CCornerShape(552, pSubCanvas) {
+  SetNameString(kNameString);
+  LoadEllipseDefaults(&m_Style);
+}
 
 void CEllipse::DrawShape(CDC* pDC, int x1, int y1, int x2, int y2) { pDC->Ellipse(x1, y1, x2, y2); }
 

@@ -13,7 +13,6 @@ class STRATLAB_API CEllipse : public CCornerShape {
   explicit CEllipse(CSubCanvas* pSubCanvas = nullptr);
 
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
 
  protected:
   void DrawShape(CDC* pDC, int x1, int y1, int x2, int y2) override;

@@ -27,9 +27,10 @@ void LoadRectangleDefaults(SHAPE_STYLE* pStyle) {
   pStyle->fill = SettingInt("rectangle_extend", 1);
 }
 
-CRectangle::CRectangle(CSubCanvas* pSubCanvas) : CCornerShape(551, pSubCanvas) { LoadRectangleDefaults(&m_Style); }
-
-CString CRectangle::GetName() { return NameFromString(kNameString); }
+CRectangle::CRectangle(CSubCanvas* pSubCanvas) : CCornerShape(551, pSubCanvas) {
+  SetNameString(kNameString);
+  LoadRectangleDefaults(&m_Style);
+}
 
 void CRectangle::DrawShape(CDC* pDC, int x1, int y1, int x2, int y2) { pDC->Rectangle(x1, y1, x2 + 1, y2 + 1); }
 

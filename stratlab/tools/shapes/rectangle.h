@@ -14,7 +14,6 @@ class STRATLAB_API CRectangle : public CCornerShape {
   explicit CRectangle(CSubCanvas* pSubCanvas = nullptr);
 
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
   void SnapMove(int* pPoint, const int* pReference, int* pDx, int* pDy, int bAllowSnap) override;
 
  protected:

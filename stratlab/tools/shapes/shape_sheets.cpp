@@ -29,7 +29,7 @@ void SaveShape(const char* section, const char* prefix, const SHAPE_STYLE& style
 }  // namespace
 
 CShapeStylePage::CShapeStylePage(UINT nIDTemplate, const char* pSection, const char* pPrefix)
-    : CToolPage(nIDTemplate), m_pSection(pSection), m_pPrefix(pPrefix) {}
+    : CToolPenPage(nIDTemplate), m_pSection(pSection), m_pPrefix(pPrefix) {}
 
 CEllipseStylePage::CEllipseStylePage() : CShapeStylePage(kEllipsePage, "ELLIPSE_SECTION", "ellipse_") {
   LoadEllipseDefaults(&m_Style);
@@ -52,28 +52,16 @@ void CShapeStylePage::SaveDefaults(const void* pRecord) {
 
 void CShapeStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kPenStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  int style = m_Style.lineStyle, weight = m_Style.lineWeight, fill = m_Style.fill != 0;
-  DDX_CBIndex(pDX, kPenStyleId, style);
-  DDX_CBIndex(pDX, kWeightId, weight);
+  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor,
+                      true);
+  int fill = m_Style.fill != 0;
   DDX_Check(pDX, kFillId, fill);
-  COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  DDX_XTColorPicker(pDX, kColorId, color);
-  if (pDX->m_bSaveAndValidate) {
-    if (style >= 0) m_Style.lineStyle = style;
-    if (weight >= 0) m_Style.lineWeight = weight;
-    m_Style.fill = fill;
-    m_Style.lineColor = static_cast<int32_t>(color);
-  }
+  if (pDX->m_bSaveAndValidate) m_Style.fill = fill;
 }
 
 BOOL CShapeStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Style.lineWeight, 0);
+  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
   UpdateData(FALSE);
   return TRUE;
 }

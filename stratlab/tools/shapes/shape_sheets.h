@@ -10,7 +10,7 @@
 
 // The shape's page over a SHAPE_STYLE; pPrefix names its keys ("ellipse_" gives
 // ellipse_linestyle, ellipse_linecolor, ellipse_lineweight and ellipse_extend).
-class STRATLAB_API CShapeStylePage : public CToolPage {
+class STRATLAB_API CShapeStylePage : public CToolPenPage {
  public:
   CShapeStylePage(UINT nIDTemplate, const char* pSection, const char* pPrefix);
   void SetValues(const void* pRecord) override;
@@ -25,9 +25,6 @@ class STRATLAB_API CShapeStylePage : public CToolPage {
 
   const char* m_pSection;
   const char* m_pPrefix;
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 class STRATLAB_API CEllipseStylePage : public CShapeStylePage {

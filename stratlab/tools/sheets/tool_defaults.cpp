@@ -1,5 +1,7 @@
 #include "stratlab/tools/sheets/tool_defaults.h"
 
+#include <cstring>
+
 #include "legacykit.h"
 
 CToolDefaults::CToolDefaults(const char* pSection) : m_strSection(pSection) {}
@@ -32,4 +34,24 @@ CString CToolDefaults::ReadString(const char* pKey, const char* pDefault) const 
 void CToolDefaults::WriteString(const char* pKey, const char* pValue) const {
   legacykit::CProfile profile(kToolDefaultsFile, m_strSection);
   profile.WriteProfileStringA(pKey, pValue);
+}
+
+void CToolDefaults::ReadKeys(const TOOL_DEFAULT_KEY* pKeys, size_t nKeys, void* pRecord) const {
+  for (size_t i = 0; i < nKeys; ++i) {
+    const TOOL_DEFAULT_KEY& k = pKeys[i];
+    const int32_t value = k.isLong ? static_cast<int32_t>(ReadLong(k.key, k.missing)) : ReadInt(k.key, k.missing);
+    std::memcpy(static_cast<char*>(pRecord) + k.offset, &value, sizeof value);
+  }
+}
+
+void CToolDefaults::WriteKeys(const TOOL_DEFAULT_KEY* pKeys, size_t nKeys, const void* pRecord) const {
+  for (size_t i = 0; i < nKeys; ++i) {
+    const TOOL_DEFAULT_KEY& k = pKeys[i];
+    int32_t value = 0;
+    std::memcpy(&value, static_cast<const char*>(pRecord) + k.offset, sizeof value);
+    if (k.isLong)
+      WriteLong(k.key, value);
+    else
+      WriteInt(k.key, value);
+  }
 }

@@ -1,5 +1,7 @@
 #include "stratlab/tools/sheets/tool_sheet.h"
 
+#include "legacykit.h"
+
 #include "stratlab/tools/tool_object.h"
 #include "toolkitex/xtcolor.h"
 
@@ -73,4 +75,34 @@ void CToolPage::ExchangeLinePen(CDataExchange* pDX, int nStyleId, int nWeightId,
   COLORREF color = static_cast<COLORREF>(*pColor);
   DDX_XTColorPicker(pDX, nColorId, color);
   *pColor = static_cast<int32_t>(color);
+}
+
+void CToolPage::ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field) {
+  int value = field;
+  DDX_Check(pDX, nId, value);
+  field = value;
+}
+
+CString CToolPage::AnchorTimeText(int64_t llTime, bool bDateOnly) {
+  LONG date = 0;
+  ULONG time = 0;
+  legacykit::SeparateDateTime(date, time, llTime);
+  return " " + (bDateOnly ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
+}
+
+void CToolPenPage::ExchangePenControls(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
+                                       int32_t* pWeight, int32_t* pColor, bool bKeepUnselected) {
+  DDX_Control(pDX, nStyleId, m_cbStyle);
+  DDX_Control(pDX, nColorId, m_cpColor);
+  DDX_Control(pDX, nWeightId, m_cbWeight);
+  int32_t style = *pStyle, weight = *pWeight;
+  ExchangeLinePen(pDX, nStyleId, nWeightId, nColorId, &style, &weight, pColor);
+  if (!bKeepUnselected || style >= 0) *pStyle = style;
+  if (!bKeepUnselected || weight >= 0) *pWeight = weight;
+}
+
+void CToolPenPage::RegisterPenDefaults(int nStyle, int32_t nColor, int nWeight) {
+  m_cbStyle.RegisterDefaultItem(nStyle);
+  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(nColor));
+  m_cbWeight.RegisterDefaultItem(nWeight, 0);
 }

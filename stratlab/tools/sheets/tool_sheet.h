@@ -10,6 +10,8 @@
 
 #include "stratengine/dialogs.h"
 #include "stratlab/shell/defbtnproppage.h"
+#include "widgetlegacy/colors.h"
+#include "widgetlegacy/combos.h"
 #include "widgetlegacy/tabs.h"
 
 class CCanvas;
@@ -33,7 +35,29 @@ class STRATLAB_API CToolPage : public CDefBtnPropPage {
   // indexes, the colour through the colour picker.
   static void ExchangeLinePen(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
                               int32_t* pWeight, int32_t* pColor);
+  // A check box over an int32 field of a record.
+  static void ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field);
+  // A point's time as its page shows it: a blank, then the date, or the date and time.
+  static CString AnchorTimeText(int64_t llTime, bool bDateOnly);
+};
 
+// A tool page with the pen controls of a style: the line style and weight combo boxes and the
+// colour picker.
+class STRATLAB_API CToolPenPage : public CToolPage {
+ public:
+  using CToolPage::CToolPage;
+
+ protected:
+  // The three controls subclassed, then the pen exchanged through them as ExchangeLinePen
+  // does; with bKeepUnselected a combo box without a selection leaves its field as it was.
+  void ExchangePenControls(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
+                           int32_t* pWeight, int32_t* pColor, bool bKeepUnselected = false);
+  // The pen as the controls' default items (the weight's list counts from 0).
+  void RegisterPenDefaults(int nStyle, int32_t nColor, int nWeight);
+
+  widgetlegacy::CLineStyleComboBox m_cbStyle;
+  widgetlegacy::CTivColorPicker m_cpColor;
+  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 class STRATLAB_API CToolSheet : public CDefToolDlg {

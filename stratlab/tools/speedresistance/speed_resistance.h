@@ -7,31 +7,15 @@
 // (0 or 1), PREFIX being SPEEDRESISTANCEARC or SPEEDRESISTANCEFAN. When no VAL key holds text
 // the built-in set stands; otherwise every row comes from the file (an empty text is 0) and
 // the count is the rows ticked with a ratio not 0.
-#include "stratlab/tools/fibonacci/fibo_levels.h"
+#include "stratlab/tools/fibonacci/fibonacci_arc.h"
 
 constexpr int TOOL_KIND_SPEED_FAN = 504;
 constexpr int TOOL_KIND_SPEED_ARC = 505;
 
-// Seven int32, 28 bytes.
-struct SPEEDARC_STYLE {
-  int32_t lineStyle = 0;
-  int32_t lineColor = 0;
-  int32_t lineWeight = 0;  // the pen is one wider
-  int32_t fullCircle = 0;
-  int32_t showLabels = 1;
-  int32_t showRatio = 1;
-  int32_t showPrice = 1;
-};
+// The styles are the Fibonacci arc's and fan's records (28 and 20 bytes), as types of their own.
+struct SPEEDARC_STYLE : FIBOARC_STYLE {};
 static_assert(sizeof(SPEEDARC_STYLE) == 28, "SPEEDARC_STYLE is a record of the chart form");
-
-// Five int32, 20 bytes.
-struct SPEEDFAN_STYLE {
-  int32_t lineStyle = 0;
-  int32_t lineColor = 0;
-  int32_t lineWeight = 0;
-  int32_t timeFan = 1;   // rays through the ratio points of the time span
-  int32_t priceFan = 1;  // rays through the ratio points of the price span
-};
+struct SPEEDFAN_STYLE : FIBOFAN_STYLE {};
 static_assert(sizeof(SPEEDFAN_STYLE) == 20, "SPEEDFAN_STYLE is a record of the chart form");
 
 // What a sheet edits: style, point values, ratio set.

@@ -30,7 +30,10 @@ CRect HalfOf(const SPEEDARC_HIT_ITEM& item) {
 
 }  // namespace
 
-CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_SPEED_ARC) {
+CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CFiboArcTool(TOOL_KIND_SPEED_ARC, R2_XORPEN, false) {
+  // The drag image comes back whatever the anchors did.
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_ALWAYS);
+  SetNameString(kNameString);
   m_Levels = SpeedResistanceLevels();
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(5, pSubCanvas);
@@ -38,82 +41,15 @@ CSpeedResistanceArc::CSpeedResistanceArc(CSubCanvas* pSubCanvas) : CTwoPointTool
   m_bValueTipEnabled = 1;
 }
 
-CSpeedResistanceArc::~CSpeedResistanceArc() { DeletePens(); }
-
-CString CSpeedResistanceArc::GetName() { return NameFromString(kNameString); }
-
-void CSpeedResistanceArc::MakePens() {
-  DeletePens();
-  const COLORREF color = static_cast<COLORREF>(m_Style.lineColor);
-  MakePenPair(m_Style.lineStyle, m_Style.lineWeight + 1, color, &m_hPen, &m_hBackPen);
-  MakeHollowBrushPair(color, &m_hBrush, &m_hBackBrush);
+SPEEDARC_HIT_ITEM CSpeedResistanceArc::ArcItem(const CRect& full, bool bUpper, int y1) {
+  const CPoint from = bUpper ? CPoint(full.right, y1) : CPoint(full.left, y1);
+  const CPoint to = bUpper ? CPoint(full.left, y1) : CPoint(full.right, y1);
+  return SPEEDARC_HIT_ITEM{{from.x, from.y, to.x, to.y, full.left, full.top, full.right, full.bottom}};
 }
 
-void CSpeedResistanceArc::DeletePens() { DeleteGdiHandles(&m_hPen, &m_hBrush, &m_hBackPen, &m_hBackBrush); }
-
-void CSpeedResistanceArc::DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord) {
-  const CRect pane = GetClipRect();
-  BeginClip(pDC, pane.left, pane.top, pane.right, pane.bottom, R2_XORPEN);
-  const int mode = pDC->SetBkMode(TRANSPARENT);
-  if (bRecord) AddFiboHitItem(&m_HitList, SPEEDARC_HIT_ITEM{{x1, y1, x2, y2, 0, 0, 0, 0}});
-  const FiboArcLook look{m_Style.fullCircle, m_bLabelsVisible == 1 && m_Style.showLabels == 1, m_Style.showRatio,
-                         m_Style.showPrice, static_cast<COLORREF>(m_Style.lineColor), false};
-  DrawFiboArcs(pDC, this, FiboPens{m_hBackPen, m_hPen, m_hBackBrush, m_hBrush}, x1, y1, x2, y2, m_Levels, look,
-               [&](const CRect& full, bool bUpper) {
-                 if (!bRecord) return;
-                 const CPoint from = bUpper ? CPoint(full.right, y1) : CPoint(full.left, y1);
-                 const CPoint to = bUpper ? CPoint(full.left, y1) : CPoint(full.right, y1);
-                 AddFiboHitItem(&m_HitList, SPEEDARC_HIT_ITEM{{from.x, from.y, to.x, to.y, full.left, full.top,
-                                                               full.right, full.bottom}});
-               });
-  pDC->SetBkMode(mode);
-  EndClip(pDC);
-}
-
-void CSpeedResistanceArc::Draw(CDC* pDC) {
-  m_HitList.clear();
-  DrawStoredFigure(pDC, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, true); });
-}
-
-void CSpeedResistanceArc::DrawDragImage(CDC* pDC) {
-  DrawDragFigure(pDC, m_hPen != nullptr, [&](int x1, int y1, int x2, int y2) { DrawFigure(pDC, x1, y1, x2, y2, false); });
-}
-
-void CSpeedResistanceArc::DrawTracker(CDC* pDC) {
-  if (m_HitList.empty()) return;
-  const SPEEDARC_HIT_ITEM& line = m_HitList.front();
-  InvertHandles(pDC, GetClipRect(), CPoint(line.v[0], line.v[1]), CPoint(line.v[2], line.v[3]));
-}
-
-CDrawObject* CSpeedResistanceArc::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  if (m_HitList.empty() || pane.IsRectEmpty() || !pane.PtInRect(point)) return nullptr;
-  const SPEEDARC_HIT_ITEM& line = m_HitList.front();
-  const int part = HitFiboArcs(point, std::max(static_cast<int>(m_Style.lineWeight), 3), CPoint(line.v[0], line.v[1]),
-                               CPoint(line.v[2], line.v[3]), m_Style.fullCircle, [&](size_t i, CRect* pFull, CRect* pHalf) {
-                                 if (i + 1 >= m_HitList.size()) return false;
-                                 *pFull = BoxOf(m_HitList[i + 1]);
-                                 *pHalf = HalfOf(m_HitList[i + 1]);
-                                 return true;
-                               });
-  if (part == TOOL_HIT_NONE) return nullptr;
-  m_nHitPart = part;
-  return this;
-}
-
-// Draws the drag image whatever the base restored.
-int CSpeedResistanceArc::RestoreAnchors(CDC* pDC) {
-  const int restored = CHelpTool::RestoreAnchors(pDC);
-  DrawDragImage(pDC);
-  return restored;
-}
-
-void CSpeedResistanceArc::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
-  auto* source = CopyPointsOf<CSpeedResistanceArc>(pSource, fOffsetFactor);
-  if (!source) return;
-  m_Style = source->m_Style;
-  m_Values = source->m_Values;
-  m_Levels = source->m_Levels;
+void CSpeedResistanceArc::ArcBoxes(const SPEEDARC_HIT_ITEM& item, CRect* pFull, CRect* pHalf) {
+  *pFull = BoxOf(item);
+  *pHalf = HalfOf(item);
 }
 
 void CSpeedResistanceArc::GetTipText(CString* pText, int* pLines) {
@@ -121,39 +57,24 @@ void CSpeedResistanceArc::GetTipText(CString* pText, int* pLines) {
 }
 
 int CSpeedResistanceArc::EditProperty(CCanvas* pCanvas) {
-  m_Values = FiboValuesOf(m_llStartKey, m_llEndKey, m_fStartPrice, m_fEndPrice, IsDailyPeriod());
   CSpeedRegistanceArcSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record = SPEEDARC_PROPERTY{m_Style, m_Values, m_Levels};
+  sheet.m_Record = SheetRecord<SPEEDARC_PROPERTY>();
   if (sheet.DoModal() != IDOK) return 0;
-  if (sheet.m_Record.levels.count != m_Levels.count) m_nTipWidth = m_nTipHeight = 0;
-  m_Style = sheet.m_Record.style;
-  m_Values = sheet.m_Record.values;
-  m_Levels = sheet.m_Record.levels;
-  SetPrices(m_Values.startPrice, m_Values.endPrice);
+  TakeSheetRecord(sheet.m_Record);
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }
 
 void CSpeedResistanceArc::Serialize(CArchive& ar) {
-  if (SerializeWithPoints(ar, 3)) {
-    ar.Write(&m_Style, sizeof m_Style);
-    ar.Write(&m_Levels, sizeof m_Levels);
-    return;
-  }
+  if (SerializeLevelRecord(ar, 3)) return;
   const int major = m_nStoredMajor, minor = m_nStoredMinor;
   auto laterThan = [&](int nMinor) { return major > 1 || minor > nMinor; };
   if (!laterThan(2)) {
-    int32_t fields[kStyleBytes12 / 4] = {};
-    ar.EnsureRead(fields, laterThan(1) ? kStyleBytes12 : kStyleBytes11);
-    m_Style.lineStyle = fields[0];
-    m_Style.lineColor = fields[1];
-    m_Style.lineWeight = fields[2];
+    int32_t fields[5] = {};
+    ReadOldStyle(ar, laterThan(1) ? kStyleBytes12 : kStyleBytes11, fields);
     m_Style.fullCircle = fields[3];
   } else {
     ar.EnsureRead(&m_Style, sizeof m_Style);
   }
-  if (laterThan(4))
-    ar.EnsureRead(&m_Levels, sizeof m_Levels);
-  else
-    m_Levels = SpeedResistanceLevels();
+  ReadLevels(ar, laterThan(4), SpeedResistanceLevels());
 }

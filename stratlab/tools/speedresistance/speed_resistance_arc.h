@@ -19,57 +19,28 @@
 #include <vector>
 
 #include "stratlab/tools/speedresistance/speed_resistance.h"
-#include "stratlab/tools/two_point_tool.h"
+#include "stratlab/tools/fibonacci/fibo_level_tool.h"
 
 // Eight int32: the line and four zeros, or an arc's start and end point and its box.
 struct SPEEDARC_HIT_ITEM {
   int32_t v[8] = {};
 };
 
-class STRATLAB_API CSpeedResistanceArc : public CTwoPointTool {
+class STRATLAB_API CSpeedResistanceArc : public CFiboArcTool<SPEEDARC_STYLE, SPEEDARC_HIT_ITEM> {
   DECLARE_DYNCREATE(CSpeedResistanceArc)
 
  public:
   explicit CSpeedResistanceArc(CSubCanvas* pSubCanvas = nullptr);
-  ~CSpeedResistanceArc() override;
 
   void Serialize(CArchive& ar) override;
-  // Clears the hit list, draws from the stored values and records it anew; nothing when a
-  // key has no x.
-  void Draw(CDC* pDC) override;
   // The sheet on the tool's record; on OK the record and both prices are taken back and the
   // canvas redrawn (1); else 0.
   int EditProperty(CCanvas* pCanvas) override;
-  void DrawTracker(CDC* pDC) override;
-  // Hit part 6 at the start point, 9 at the end point, 1 on the line or an arc; none before a
-  // Draw recorded the figure.
-  CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
-  // Labels off; the figure from the screen points, not recorded.
-  void DrawDragImage(CDC* pDC) override;
-  int RestoreAnchors(CDC* pDC) override;
-  void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60037: the start and end price, then a line per shown ratio.
   void GetTipText(CString* pText, int* pLines) override;
 
-  SPEEDARC_STYLE& Style() { return m_Style; }
-  FIBO_LEVELS& Levels() { return m_Levels; }
-  const std::vector<SPEEDARC_HIT_ITEM>& HitList() const { return m_HitList; }
-
- protected:
-  int32_t* LineColor() override { return &m_Style.lineColor; }
-
  private:
-  void MakePens() override;
-  void DeletePens() override;
-  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2, bool bRecord);
-
-  HPEN m_hPen = nullptr;
-  HBRUSH m_hBrush = nullptr;
-  HPEN m_hBackPen = nullptr;
-  HBRUSH m_hBackBrush = nullptr;
-  SPEEDARC_STYLE m_Style;
-  FIBO_VALUES m_Values;
-  FIBO_LEVELS m_Levels;
-  std::vector<SPEEDARC_HIT_ITEM> m_HitList;
+  // The arc's start and end point (an upper arc starts at its right end), then its box.
+  SPEEDARC_HIT_ITEM ArcItem(const CRect& full, bool bUpper, int y1) override;
+  void ArcBoxes(const SPEEDARC_HIT_ITEM& item, CRect* pFull, CRect* pHalf) override;
 };

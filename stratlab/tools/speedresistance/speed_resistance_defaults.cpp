@@ -63,16 +63,19 @@ FIBO_LEVELS SpeedResistanceLevels() {
   return levels;
 }
 
+constexpr TOOL_DEFAULT_KEY kSpeedArcStyleKeys[] = {
+    LongKey("speedregistancearc_linestyle", offsetof(SPEEDARC_STYLE, lineStyle), 0),
+    LongKey("speedregistancearc_linecolor", offsetof(SPEEDARC_STYLE, lineColor), 0),
+    LongKey("speedregistancearc_lineweight", offsetof(SPEEDARC_STYLE, lineWeight), 0),
+    IntKey("speedregistancearc_Full", offsetof(SPEEDARC_STYLE, fullCircle), 0),
+    IntKey("SpeedResistanceArc_DisplayValue", offsetof(SPEEDARC_STYLE, showLabels), 1),
+    IntKey("SpeedResistanceArc_DisplayRatio", offsetof(SPEEDARC_STYLE, showRatio), 1),
+    IntKey("SpeedResistanceArc_DisplayPrice", offsetof(SPEEDARC_STYLE, showPrice), 1),
+};
+
 void LoadSpeedArcStyleDefaults(SPEEDARC_STYLE* pStyle) {
   if (!pStyle) return;
-  const CToolDefaults file(kArcSection);
-  pStyle->lineStyle = static_cast<int32_t>(file.ReadLong("speedregistancearc_linestyle", 0));
-  pStyle->lineColor = static_cast<int32_t>(file.ReadLong("speedregistancearc_linecolor", 0));
-  pStyle->lineWeight = static_cast<int32_t>(file.ReadLong("speedregistancearc_lineweight", 0));
-  pStyle->fullCircle = file.ReadInt("speedregistancearc_Full", 0);
-  pStyle->showLabels = file.ReadInt("SpeedResistanceArc_DisplayValue", 1);
-  pStyle->showRatio = file.ReadInt("SpeedResistanceArc_DisplayRatio", 1);
-  pStyle->showPrice = file.ReadInt("SpeedResistanceArc_DisplayPrice", 1);
+  CToolDefaults(kArcSection).ReadKeys(kSpeedArcStyleKeys, pStyle);
 }
 
 void LoadSpeedArcRatioDefaults(FIBO_LEVELS* pLevels) { LoadRatios(kArcSection, kArcPrefix, pLevels); }
@@ -83,26 +86,22 @@ void LoadSpeedArcDefaults(SPEEDARC_STYLE* pStyle, FIBO_LEVELS* pLevels) {
 }
 
 void SaveSpeedArcStyleDefaults(const SPEEDARC_STYLE& style) {
-  const CToolDefaults file(kArcSection);
-  file.WriteLong("speedregistancearc_linestyle", style.lineStyle);
-  file.WriteLong("speedregistancearc_linecolor", style.lineColor);
-  file.WriteLong("speedregistancearc_lineweight", style.lineWeight);
-  file.WriteInt("speedregistancearc_Full", style.fullCircle);
-  file.WriteInt("SpeedResistanceArc_DisplayValue", style.showLabels);
-  file.WriteInt("SpeedResistanceArc_DisplayRatio", style.showRatio);
-  file.WriteInt("SpeedResistanceArc_DisplayPrice", style.showPrice);
+  CToolDefaults(kArcSection).WriteKeys(kSpeedArcStyleKeys, &style);
 }
 
 void SaveSpeedArcRatioDefaults(const FIBO_LEVELS& levels) { SaveRatios(kArcSection, kArcPrefix, levels); }
 
+constexpr TOOL_DEFAULT_KEY kSpeedFanStyleKeys[] = {
+    LongKey("SPEEDRESISTANCEFAN_LINESTYLE", offsetof(SPEEDFAN_STYLE, lineStyle), 0),
+    LongKey("SPEEDRESISTANCEFAN_LINECOLOR", offsetof(SPEEDFAN_STYLE, lineColor), 0),
+    LongKey("SPEEDRESISTANCEFAN_LINEWEIGHT", offsetof(SPEEDFAN_STYLE, lineWeight), 0),
+    IntKey("SPEEDRESISTANCEFAN_TIMEDIV", offsetof(SPEEDFAN_STYLE, timeFan), 1),
+    IntKey("SPEEDRESISTANCEFAN_PRICEDIV", offsetof(SPEEDFAN_STYLE, priceFan), 1),
+};
+
 void LoadSpeedFanStyleDefaults(SPEEDFAN_STYLE* pStyle) {
   if (!pStyle) return;
-  const CToolDefaults file(kFanSection);
-  pStyle->lineStyle = static_cast<int32_t>(file.ReadLong("SPEEDRESISTANCEFAN_LINESTYLE", 0));
-  pStyle->lineColor = static_cast<int32_t>(file.ReadLong("SPEEDRESISTANCEFAN_LINECOLOR", 0));
-  pStyle->lineWeight = static_cast<int32_t>(file.ReadLong("SPEEDRESISTANCEFAN_LINEWEIGHT", 0));
-  pStyle->timeFan = file.ReadInt("SPEEDRESISTANCEFAN_TIMEDIV", 1);
-  pStyle->priceFan = file.ReadInt("SPEEDRESISTANCEFAN_PRICEDIV", 1);
+  CToolDefaults(kFanSection).ReadKeys(kSpeedFanStyleKeys, pStyle);
 }
 
 void LoadSpeedFanRatioDefaults(FIBO_LEVELS* pLevels) { LoadRatios(kFanSection, kFanPrefix, pLevels); }
@@ -113,12 +112,7 @@ void LoadSpeedFanDefaults(SPEEDFAN_STYLE* pStyle, FIBO_LEVELS* pLevels) {
 }
 
 void SaveSpeedFanStyleDefaults(const SPEEDFAN_STYLE& style) {
-  const CToolDefaults file(kFanSection);
-  file.WriteLong("SPEEDRESISTANCEFAN_LINESTYLE", style.lineStyle);
-  file.WriteLong("SPEEDRESISTANCEFAN_LINECOLOR", style.lineColor);
-  file.WriteLong("SPEEDRESISTANCEFAN_LINEWEIGHT", style.lineWeight);
-  file.WriteInt("SPEEDRESISTANCEFAN_TIMEDIV", style.timeFan);
-  file.WriteInt("SPEEDRESISTANCEFAN_PRICEDIV", style.priceFan);
+  CToolDefaults(kFanSection).WriteKeys(kSpeedFanStyleKeys, &style);
 }
 
 void SaveSpeedFanRatioDefaults(const FIBO_LEVELS& levels) { SaveRatios(kFanSection, kFanPrefix, levels); }

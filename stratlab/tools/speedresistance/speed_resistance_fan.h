@@ -13,46 +13,19 @@
 // with both divisions on; up to (1, 2) the keys as doubles (truncated, times 100); before
 // (1, 4) the built-in ratio set.
 #include "stratlab/tools/speedresistance/speed_resistance.h"
-#include "stratlab/tools/two_point_tool.h"
+#include "stratlab/tools/fibonacci/fibo_level_tool.h"
 
-class STRATLAB_API CSpeedResistanceFan : public CTwoPointTool {
+class STRATLAB_API CSpeedResistanceFan : public CFiboFanTool<SPEEDFAN_STYLE> {
   DECLARE_DYNCREATE(CSpeedResistanceFan)
 
  public:
   explicit CSpeedResistanceFan(CSubCanvas* pSubCanvas = nullptr);
-  ~CSpeedResistanceFan() override;
 
   void Serialize(CArchive& ar) override;
-  // From the stored values; the screen points become the drawn ones.
-  void Draw(CDC* pDC) override;
   // The sheet on the tool's record; on OK the tool is erased on the view, takes the record
   // and both prices back and is drawn again (1); else 0.
   int EditProperty(CCanvas* pCanvas) override;
-  // Hit part 6 at the start point, 9 at the end point, else 1 on the line, the box, a
-  // marker or a ray.
-  CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
-  void DrawDragImage(CDC* pDC) override;
-  int RestoreAnchors(CDC* pDC) override;
-  void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60038: the start and end price, then a line per shown ratio (whatever the
   // divisions).
   void GetTipText(CString* pText, int* pLines) override;
-
-  SPEEDFAN_STYLE& Style() { return m_Style; }
-  FIBO_LEVELS& Levels() { return m_Levels; }
-
- protected:
-  int32_t* LineColor() override { return &m_Style.lineColor; }
-
- private:
-  void MakePens() override;
-  void DeletePens() override;
-  void DrawFigure(CDC* pDC, int x1, int y1, int x2, int y2);
-
-  HPEN m_hPen = nullptr;
-  HPEN m_hBackPen = nullptr;
-  SPEEDFAN_STYLE m_Style;
-  FIBO_VALUES m_Values;
-  FIBO_LEVELS m_Levels;
 };

@@ -27,36 +27,10 @@ constexpr int kPriceDivisionId = 9601;
 constexpr int kShowDataId = 378;
 constexpr int kShowRatioId = 384;
 constexpr int kShowPriceId = 386;
-constexpr int kDefaultBoxId = 8013;
-
-constexpr int kStartTimeId = 11129;
-constexpr int kEndTimeId = 11130;
-constexpr int kStartValueId = 10022;
-constexpr int kEndValueId = 10023;
 
 constexpr int kFirstRowBoxId = 9600;
 constexpr int kFirstRowEditId = 10022;
 constexpr int kInitValuesId = 10146;
-
-void Exchange(CDataExchange* pDX, int nId, int32_t& field) {
-  int value = field;
-  DDX_Check(pDX, nId, value);
-  field = value;
-}
-
-// Pen style, colour and weight of a style record.
-template <class Style>
-void ExchangePen(CDataExchange* pDX, Style& style) {
-  CToolPage::ExchangeLinePen(pDX, kPenStyleId, kWeightId, kColorId, &style.lineStyle, &style.lineWeight,
-                             &style.lineColor);
-}
-
-CString TimeText(int64_t llTime, int bDaily) {
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, llTime);
-  return " " + (bDaily ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
-}
 
 }  // namespace
 
@@ -66,7 +40,7 @@ BEGIN_MESSAGE_MAP(CSpeedRegistanceArcPage, CToolPage)
   ON_BN_CLICKED(kShowDataId, &CSpeedRegistanceArcPage::OnShowDataClicked)
 END_MESSAGE_MAP()
 
-CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolPage(kArcDisplayTemplate) { LoadSpeedArcStyleDefaults(&m_Style); }
+CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolPenPage(kArcDisplayTemplate) { LoadSpeedArcStyleDefaults(&m_Style); }
 
 void CSpeedRegistanceArcPage::SetValues(const void* pRecord) {
   m_Style = static_cast<const SPEEDARC_PROPERTY*>(pRecord)->style;
@@ -83,21 +57,16 @@ void CSpeedRegistanceArcPage::SaveDefaults(const void* pRecord) {
 
 void CSpeedRegistanceArcPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kPenStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  ExchangePen(pDX, m_Style);
-  Exchange(pDX, kFirstSwitchId, m_Style.fullCircle);
-  Exchange(pDX, kShowDataId, m_Style.showLabels);
-  Exchange(pDX, kShowRatioId, m_Style.showRatio);
-  Exchange(pDX, kShowPriceId, m_Style.showPrice);
+  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
+  ExchangeCheck(pDX, kFirstSwitchId, m_Style.fullCircle);
+  ExchangeCheck(pDX, kShowDataId, m_Style.showLabels);
+  ExchangeCheck(pDX, kShowRatioId, m_Style.showRatio);
+  ExchangeCheck(pDX, kShowPriceId, m_Style.showPrice);
 }
 
 BOOL CSpeedRegistanceArcPage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Style.lineWeight, 0);
+  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
   UpdateData(FALSE);
   EnableLabelParts();
   return TRUE;
@@ -112,7 +81,7 @@ void CSpeedRegistanceArcPage::EnableLabelParts() {
 
 void CSpeedRegistanceArcPage::OnShowDataClicked() { EnableLabelParts(); }
 
-CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolPage(kFanDisplayTemplate) { LoadSpeedFanStyleDefaults(&m_Style); }
+CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolPenPage(kFanDisplayTemplate) { LoadSpeedFanStyleDefaults(&m_Style); }
 
 void CSpeedRegistanceFanPage::SetValues(const void* pRecord) {
   m_Style = static_cast<const SPEEDFAN_PROPERTY*>(pRecord)->style;
@@ -129,79 +98,14 @@ void CSpeedRegistanceFanPage::SaveDefaults(const void* pRecord) {
 
 void CSpeedRegistanceFanPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kPenStyleId, m_cbStyle);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
-  ExchangePen(pDX, m_Style);
-  Exchange(pDX, kFirstSwitchId, m_Style.timeFan);
-  Exchange(pDX, kPriceDivisionId, m_Style.priceFan);
+  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
+  ExchangeCheck(pDX, kFirstSwitchId, m_Style.timeFan);
+  ExchangeCheck(pDX, kPriceDivisionId, m_Style.priceFan);
 }
 
 BOOL CSpeedRegistanceFanPage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  m_cbStyle.RegisterDefaultItem(m_Style.lineStyle);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.lineColor));
-  m_cbWeight.RegisterDefaultItem(m_Style.lineWeight, 0);
-  UpdateData(FALSE);
-  return TRUE;
-}
-
-// ---- Value page ------------------------------------------------------------------------------
-
-CSpeedResistanceValuePage::CSpeedResistanceValuePage(UINT nIDTemplate, size_t nOffset)
-    : CToolPage(nIDTemplate), m_nOffset(nOffset) {
-  SetEnableDefaultFlag(0);
-}
-
-void CSpeedResistanceValuePage::SetValues(const void* pRecord) {
-  std::memcpy(&m_Values, static_cast<const unsigned char*>(pRecord) + m_nOffset, sizeof m_Values);
-}
-
-int CSpeedResistanceValuePage::GetValues(void* pRecord) {
-  if (GetSafeHwnd()) {
-    GetDlgItemText(kStartValueId, m_strStartValue);
-    GetDlgItemText(kEndValueId, m_strEndValue);
-    m_Values.startPrice = legacykit::ConvertStringToDouble(m_strStartValue, m_nBase);
-    m_Values.endPrice = legacykit::ConvertStringToDouble(m_strEndValue, m_nBase);
-  }
-  std::memcpy(static_cast<unsigned char*>(pRecord) + m_nOffset, &m_Values, sizeof m_Values);
-  return 1;
-}
-
-void CSpeedResistanceValuePage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kStartValueId, m_edStart);
-  DDX_Control(pDX, kEndValueId, m_edEnd);
-  DDX_Text(pDX, kStartTimeId, m_strStartTime);
-  DDX_Text(pDX, kEndTimeId, m_strEndTime);
-  DDX_Text(pDX, kStartValueId, m_strStartValue);
-  DDX_Text(pDX, kEndValueId, m_strEndValue);
-}
-
-BOOL CSpeedResistanceValuePage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  if (CWnd* box = GetDlgItem(kDefaultBoxId)) {
-    box->ShowWindow(SW_HIDE);
-    box->EnableWindow(FALSE);
-  }
-  m_strStartTime = TimeText(m_Values.startKey, m_Values.daily == 1);
-  m_strEndTime = TimeText(m_Values.endKey, m_Values.daily == 1);
-  CToolObject* tool = GetSheetTool();
-  const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
-  int decimals = tool ? tool->GetChartDecimals() : 5;
-  int base = 1, subBase = 0;
-  if (code) {
-    decimals = code->priceDecimals;
-    base = code->notationBase;
-    subBase = code->notationSubBase;
-  }
-  m_nBase = base != 0 ? base : 1;
-  for (widgetlegacy::CNumEdit* edit : {&m_edStart, &m_edEnd}) {
-    edit->SetInitNumEdit(9, decimals);
-    if (code) edit->SetBases(base, subBase);
-  }
-  m_strStartValue = legacykit::ConvertDoubleToString(m_Values.startPrice, base, subBase, decimals, 1);
-  m_strEndValue = legacykit::ConvertDoubleToString(m_Values.endPrice, base, subBase, decimals, 1);
+  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
   UpdateData(FALSE);
   return TRUE;
 }

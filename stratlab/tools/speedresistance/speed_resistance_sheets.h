@@ -5,6 +5,7 @@
 // ratio, and "初始值" for the built-in set). The display and ratio pages can store their part
 // in the tool's section of the defaults file; the value page has no default box. The sheets
 // open on the display page, and OK always ends with IDOK.
+#include "stratlab/tools/fibonacci/fibo_pages.h"
 #include "stratlab/tools/sheets/tool_sheet.h"
 #include "stratlab/tools/speedresistance/speed_resistance.h"
 #include "widgetlegacy/colors.h"
@@ -13,7 +14,7 @@
 
 // The arc's display page (15048): 9600 whole circles, 378 labels, 384 ratio, 386 price; the
 // last two are greyed while 378 is off.
-class STRATLAB_API CSpeedRegistanceArcPage : public CToolPage {
+class STRATLAB_API CSpeedRegistanceArcPage : public CToolPenPage {
  public:
   CSpeedRegistanceArcPage();
   void SetValues(const void* pRecord) override;
@@ -29,13 +30,10 @@ class STRATLAB_API CSpeedRegistanceArcPage : public CToolPage {
   DECLARE_MESSAGE_MAP()
 
   void EnableLabelParts();
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 // The fan's display page (15050): 9600 time division, 9601 price division.
-class STRATLAB_API CSpeedRegistanceFanPage : public CToolPage {
+class STRATLAB_API CSpeedRegistanceFanPage : public CToolPenPage {
  public:
   CSpeedRegistanceFanPage();
   void SetValues(const void* pRecord) override;
@@ -48,32 +46,14 @@ class STRATLAB_API CSpeedRegistanceFanPage : public CToolPage {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
 
-  widgetlegacy::CLineStyleComboBox m_cbStyle;
-  widgetlegacy::CTivColorPicker m_cpColor;
-  widgetlegacy::CLineWeightComboBox m_cbWeight;
 };
 
 // The value page of either sheet, over the point values at nOffset of the sheet's record:
 // 11129 and 11130 the times (dates only on day-based charts), 10022 and 10023 the prices in
 // the chart's notation and decimals.
-class STRATLAB_API CSpeedResistanceValuePage : public CToolPage {
+class STRATLAB_API CSpeedResistanceValuePage : public CFiboArcValue {
  public:
-  CSpeedResistanceValuePage(UINT nIDTemplate, size_t nOffset);
-  void SetValues(const void* pRecord) override;
-  int GetValues(void* pRecord) override;
-  void SaveDefaults(const void*) override {}
-
-  FIBO_VALUES m_Values;
-
- protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-
-  size_t m_nOffset;
-  CString m_strStartTime, m_strEndTime;
-  CString m_strStartValue, m_strEndValue;
-  int m_nBase = 1;
-  widgetlegacy::CNumEdit m_edStart, m_edEnd;
+  CSpeedResistanceValuePage(UINT nIDTemplate, size_t nOffset) : CFiboArcValue(nIDTemplate, nOffset, true) {}
 };
 
 // The ratio page of either sheet, over the ratio set at nOffset: row i is box 9600 + i and

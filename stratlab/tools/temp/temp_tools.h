@@ -28,7 +28,6 @@ class STRATLAB_API CCrossLine : public CTempTool {
   int EndDrag(CDC* pDC) override;
   // The cross at its point, inverted under its lines.
   void Draw(CDC* pDC) override;
-  void DrawDragImage(CDC* pDC) override { Draw(pDC); }
 
   // 2 in price-pick mode (a horizontal line only), else 0.
   void SetMode(int nMode) { m_nLines = nMode == 2 ? kHorizontalLine : kVerticalLine | kHorizontalLine; }
@@ -78,7 +77,6 @@ class STRATLAB_API CZoomRect : public CTempTool {
   // context.
   int EndDrag(CDC* pDC) override;
   void Draw(CDC* pDC) override;
-  void DrawDragImage(CDC* pDC) override { Draw(pDC); }
 
   // The date-times of the bars under the left and right edges (0 for none).
   void GetTimeRange(LONGLONG* pLeftDateTime, LONGLONG* pRightDateTime) const;

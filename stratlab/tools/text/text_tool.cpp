@@ -62,6 +62,8 @@ void LoadTextToolDefaults(TEXT_TOOL_STYLE* pStyle) {
 }
 
 CTextTool::CTextTool(CChartObject* pOwner, char cDefaults) : CDrawTool(TOOL_KIND_TEXT, pOwner) {
+  SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
+  SetNameString(kNameString);
   m_nDrawClassMajor = 1;
   m_nDrawClassMinor = 2;
   m_bRecordsPoints = 0;
@@ -235,13 +237,6 @@ CDrawObject* CTextTool::HitTest(CPoint point) {
   return this;
 }
 
-CString CTextTool::GetName() { return NameFromString(kNameString); }
-
-int CTextTool::SetColor(COLORREF clr, CCanvas* pCanvas) {
-  if (static_cast<int32_t>(clr) == m_Style.color) return 0;
-  return RecolorOnView(&m_Style.color, clr, pCanvas);
-}
-
 int CTextTool::EditProperty(CCanvas* pCanvas) {
   if (!pCanvas) pCanvas = GetCanvas();
   CTextPropertySheet sheet(GetDisplayName(), pCanvas, pCanvas ? pCanvas->GetBackGroundColor() : RGB(255, 255, 255));
@@ -284,12 +279,6 @@ int CTextTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   SetAnchor(m_llSavedKey1, m_dSavedValueY1);
   DeleteOutlineGdi();
   return 0;
-}
-
-int CTextTool::RestoreAnchors(CDC* pDC) {
-  const int restored = CToolObject::RestoreAnchors(pDC);
-  if (restored == 1) DrawDragImage(pDC);
-  return restored;
 }
 
 void CTextTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

@@ -58,14 +58,11 @@ class STRATLAB_API CTextTool : public CDrawTool {
   // The text's rectangle, inverted; a second call removes it.
   void DrawTracker(CDC* pDC) override;
   CDrawObject* HitTest(CPoint point) override;
-  CString GetName() override;
-  int SetColor(COLORREF clr, CCanvas* pCanvas) override;
   void DrawDragImage(CDC* pDC) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // 1 when the pointer moved during the drag.
   int EndDrag(CDC* pDC) override;
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
-  int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   void GetAnchor(LONGLONG* pKey, double* pValue) override;
@@ -132,6 +129,9 @@ class STRATLAB_API CTextTool : public CDrawTool {
   static void ForgetEditor(CTextEditWnd* pEditor);
   // A canvas window going: its editor ends unapplied and the click is dropped.
   static void OnCanvasDestroyed(HWND hCanvas);
+
+ protected:
+  int32_t* LineColor() override { return &m_Style.color; }
 
  private:
   // The anchor is the tool's one point.
