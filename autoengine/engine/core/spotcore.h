@@ -1,0 +1,109 @@
+#pragma once
+// CSpotCoreManager: the engine core of one strategy, a hidden child window and the strategy
+// document at once. It loads the strategy file, builds the strategy's context on the process's
+// one script runtime (Main, the objects of the file, the input variables, the constants and the
+// record constructors) and owns the script objects. Private to the engine's V8 sources.
+#include <memory>
+
+#include "autoengine/wrapspotcore.h"
+#include "autoshared/document.h"
+#include "engine/core/scriptmain.h"
+#include "objects/scriptnotifyfill.h"
+#include "objects/scriptorderresponse.h"
+#include "objects/scriptreference.h"
+#include "platform/afxwin.h"
+#include "platform/scriptruntime_v8.h"
+
+// The script text of one user module the strategy uses.
+struct SPOT_MODULE_CODE {
+  CString strName;
+  CString strCode;
+  int nLines = 0;
+};
+
+class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
+ public:
+  CSpotCoreManager();
+  ~CSpotCoreManager() override;
+
+  // Create's steps on an open strategy file: 1 loaded, 0 refused (reported as the Parts say).
+  int Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent);
+  // The facade's destruction: Main_OnClose of a live run, then everything freed.
+  void End();
+
+  void SetUsingUserModule(autoshared::_USER_MODULE* pModule) override;
+
+  v8::Isolate* GetIsolate() const { return m_pIsolate; }
+  v8::Local<v8::Context> GetContext() const { return m_context.Get(m_pIsolate); }
+  BOOL HasContext() const { return !m_context.IsEmpty(); }
+  ISpotCoreManager* GetHost() const { return m_pHost; }
+  const CString& GetStrategyName() const { return m_strStrategyName; }
+  int GetPreludeLines() const { return m_nPreludeLines; }
+  const CPtrArray& GetModuleCode() const { return m_arModuleCode; }
+  int GetTimeLimitMs() const { return m_nTimeLimitMs; }
+  int IsPaused() const { return m_bPaused; }
+  void SetPaused(int bPaused) { m_bPaused = bPaused; }
+  int GetRunMode() const { return m_nRunMode; }
+  CScriptMain& GetMain() { return m_main; }
+  CPtrArray& GetObjects() { return m_arObjects; }
+  CPtrArray& GetInputVars() { return m_arInputVars; }
+  CPtrArray& GetAccounts() { return m_arAccounts; }
+  CPtrArray& GetPending() { return m_arPending; }
+
+  // The input variable of that name (first match), or null.
+  SPOT_INPUTVAR_ITEM* FindInputVar(LPCSTR lpszName) const;
+
+  // Runs text in the strategy's context as one entry (tests and tools); afterwards the objects'
+  // handler flags are refreshed when it ran through.
+  int Evaluate(LPCSTR lpszScript, CString& strResult);
+
+  // A refusal of Create: the box when one is given, and the text to the host and the editor.
+  void Refuse(LPCSTR lpszBox, LPCSTR lpszText);
+
+  // The process's live cores.
+  static int LiveCores();
+
+ private:
+  int BuildContext(IXMLDOMElementPtr pStrategy);
+  int CreateObjects(IXMLDOMElementPtr pObjects);
+  void AddInputVar(IXMLDOMElementPtr pElement);
+  void FreeAll();
+
+  v8::Isolate* m_pIsolate = nullptr;
+  v8::Global<v8::Context> m_context;
+  int m_nPreludeLines = 0;
+  CString m_strStrategyName;
+  int m_bDeferredDelivery = 0;
+  CPtrArray m_arIncompleteSignals;
+  int m_nUseOption = 0;
+  int m_nUseReference = 0;
+  CString m_strScriptSource;
+  ISpotCoreManager* m_pHost = nullptr;
+  CScriptMain m_main;
+  CScriptReference m_reference;
+  CScriptOrderResponse m_orderResponse;
+  CScriptNotifyFill m_notifyFill;
+  CPtrArray m_arObjects;       // CScriptObject*, owned
+  CPtrArray m_arSpareObjects;  // CScriptObject*, owned
+  CPtrArray m_arPending;       // SPOT_PENDING_REQ*, owned
+  CPtrArray m_arInputVars;     // SPOT_INPUTVAR_ITEM*, owned
+  CPtrArray m_arModuleCode;    // SPOT_MODULE_CODE*, owned
+  CPtrArray m_arAccounts;      // SPOT_ACCOUNT_ITEM*, owned
+  int m_bStarted = 0;
+  CString m_strFilePath;
+  int m_bPaused = 1;
+  int m_nRunMode = 0;
+  int m_nTimeLimitMs = 5000;
+  BOOL m_bWindow = FALSE;
+};
+
+namespace autoengine {
+
+// The engine library's one use of the runtime, taken at the first call; null once LeaveScript
+// ended it or when the runtime refuses it (another thread, V8 gone), with the reason.
+platform::script::Runtime* EngineRuntime(CString* pWhy);
+// Ends the use for good (LeaveScript).
+void LeaveEngineRuntime();
+int LeaveScriptCalls();
+
+}  // namespace autoengine
