@@ -74,14 +74,17 @@ TEST_F(RuntimeProcessTest, ACreateAfterLeaveScriptIsRefusedWithItsMessage) {
       {
         const std::string path = Strategy("leave", "");
         {
+          // An engine still alive keeps its context until it ends.
           CWrapSpotCore engine;
           if (engine.Create(path.c_str(), &host_, &parent_) != 1) std::exit(2);
+          CWrapSpotCore::LeaveScript();
+          if (Eval(engine, "'alive ' + ATSTOP") != "alive 4") std::exit(6);
         }
-        CWrapSpotCore::LeaveScript();
         CWrapSpotCore late;
         if (late.Create(path.c_str(), &host_, &parent_) != 0) std::exit(3);
         if (!host_.Said("LeaveScript")) std::exit(4);
         CWrapSpotCore::LeaveScript();  // a second call does nothing more
+        if (platform::ScriptContext().Valid()) std::exit(7);  // V8 has ended for the process
         std::exit(autoengine::testing::LeaveScriptCalls() == 2 ? 0 : 5);
       },
       ::testing::ExitedWithCode(0), "");

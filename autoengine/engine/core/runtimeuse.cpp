@@ -48,9 +48,17 @@ Runtime* EngineRuntime(CString* pWhy) {
 void LeaveEngineRuntime() {
   EngineUse& use = Use();
   ++use.leaveCalls;
-  if (use.left) return;
   use.left = true;
-  if (use.held) {
+  // An engine still alive keeps its context until it ends; the use goes with the last one.
+  if (use.held && CSpotCoreManager::LiveCores() == 0) {
+    use.held = false;
+    Runtime::Release();
+  }
+}
+
+void OnLastCoreEnded() {
+  EngineUse& use = Use();
+  if (use.left && use.held) {
     use.held = false;
     Runtime::Release();
   }

@@ -62,7 +62,7 @@ CSpotCoreManager::CSpotCoreManager() {
 CSpotCoreManager::~CSpotCoreManager() {
   FreeAll();
   if (m_bWindow && ::IsWindow(m_hWnd)) DestroyWindow();
-  --g_nLiveCores;
+  if (--g_nLiveCores == 0) autoengine::OnLastCoreEnded();
 }
 
 int CSpotCoreManager::LiveCores() { return g_nLiveCores; }

@@ -102,8 +102,9 @@ namespace autoengine {
 // The engine library's one use of the runtime, taken at the first call; null once LeaveScript
 // ended it or when the runtime refuses it (another thread, V8 gone), with the reason.
 platform::script::Runtime* EngineRuntime(CString* pWhy);
-// Ends the use for good (LeaveScript).
+// Ends the use for good (LeaveScript); while an engine lives, when the last one ends.
 void LeaveEngineRuntime();
+void OnLastCoreEnded();
 int LeaveScriptCalls();
 
 }  // namespace autoengine
