@@ -40,31 +40,38 @@ int CWrapSpotCore::Create(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent) 
   return m_pCore->Load(pFile, pHost, pParent);
 }
 
-int CWrapSpotCore::Run(int) {
-  // Assembling and starting the script is not built yet: nothing starts.
-  return 0;
+int CWrapSpotCore::Run(int nMode) { return m_pCore != nullptr ? m_pCore->Run(nMode) : 0; }
+
+int CWrapSpotCore::RcvData(void* pReply) {
+  return m_pCore != nullptr ? m_pCore->RcvData(static_cast<SPOT_DATA_RCV*>(pReply)) : 0;
 }
 
-int CWrapSpotCore::RcvData(void*) { return 0; }
+int CWrapSpotCore::RcvUpdate(void* pUpdate) {
+  return m_pCore != nullptr ? m_pCore->RcvUpdate(static_cast<SPOT_UPDATE_RCV*>(pUpdate)) : 0;
+}
 
-int CWrapSpotCore::RcvUpdate(void*) { return 0; }
+int CWrapSpotCore::Notify(void* pNotice) {
+  return m_pCore != nullptr ? m_pCore->Notify(static_cast<SPOT_NOTIFY*>(pNotice)) : 0;
+}
 
-int CWrapSpotCore::Notify(void*) { return m_pCore != nullptr ? 1 : 0; }
-
-void CWrapSpotCore::OnUpdateAccount(CString, CString, CString, long) {}
+void CWrapSpotCore::OnUpdateAccount(CString strFirst, CString strSecond, CString strThird, long nValue) {
+  if (m_pCore != nullptr) m_pCore->OnUpdateAccount(strFirst, strSecond, strThird, nValue);
+}
 
 void CWrapSpotCore::OnUpdateAccount(CString strSecond, CString strThird, long nValue) {
   OnUpdateAccount(CString(), strSecond, strThird, nValue);
 }
 
-void CWrapSpotCore::OnRcvItemSearch(CStringArray*, int, CString) {}
+void CWrapSpotCore::OnRcvItemSearch(CStringArray* pCodes, int nFlag, CString strText) {
+  if (m_pCore != nullptr) m_pCore->OnRcvItemSearch(pCodes, nFlag, strText);
+}
 
-void CWrapSpotCore::OnImportSignal(CString, bool, CString, int, double, CString) {}
+void CWrapSpotCore::OnImportSignal(CString strA, bool bB, CString strC, int nD, double dE, CString strF) {
+  if (m_pCore != nullptr) m_pCore->OnImportSignal(strA, bB, strC, nD, dE, strF);
+}
 
 void CWrapSpotCore::Pause() {
-  if (m_pCore == nullptr) return;
-  m_pCore->SetPaused(1);
-  if (m_pCore->GetHost() != nullptr) m_pCore->GetHost()->OnPaused();
+  if (m_pCore != nullptr) m_pCore->Pause();
 }
 
 void CWrapSpotCore::Play() {

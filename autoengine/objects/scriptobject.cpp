@@ -79,7 +79,9 @@ int CScriptObject::ReportScriptError(v8::TryCatch* pTryCatch) {
       for (INT_PTR i = 0; i < modules.GetSize(); ++i) {
         const auto* module = static_cast<const SPOT_MODULE_CODE*>(modules.GetAt(i));
         if (nScriptLine <= nFirst + module->nLines) {
-          text.Format(autoshared::GetSpotMsg(9), module->strName.GetString(), nScriptLine - nFirst, exception.GetString());
+          // The line within the module's body, after its function line and brace.
+          text.Format(autoshared::GetSpotMsg(9), module->strName.GetString(), nScriptLine - nFirst - 2,
+                      exception.GetString());
           break;
         }
         nFirst += module->nLines;
@@ -151,13 +153,7 @@ int CScriptObject::FireEvent(const char* lpszEvent, int argc, v8::Local<v8::Valu
   }
   platform::ScriptError error;
   if (!entry.Finish(ran, &error)) {
-    if (error.kind == platform::ScriptError::kStopped) {
-      CString text;
-      text.Format("%s: %s", HandlerName(lpszEvent).GetString(),
-                  error.stop == platform::ScriptError::kHeapLimit ? "stopped at the script heap limit"
-                                                                  : "stopped at the script time limit");
-      ReportError(text, kScriptMessageError);
-    }
+    if (error.kind == platform::ScriptError::kStopped) m_pCore->ReportStopped(error, HandlerName(lpszEvent));
     return 0;
   }
   return 1;

@@ -11,6 +11,13 @@
 #include "platform/scriptruntime_v8.h"
 
 class CSpotCoreManager;
+class CScriptObject;
+
+// An object's initial data still awaited before a live run starts.
+struct SPOT_PENDING_REQ {
+  CScriptObject* pObject = nullptr;
+  CDWordArray arKinds;
+};
 
 // One event of an object: its script name and whether the script defines its handler.
 struct SPOT_EVENT_ENTRY {

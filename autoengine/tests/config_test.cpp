@@ -53,6 +53,7 @@ TEST_F(ConfigTest, TheSwitchesTakeTheirDefaultsAndOptionMonthlyFollowsOption) {
   const autoengine::SpotConfigFlags& f = autoengine::GetSpotConfig();
   EXPECT_EQ(f.nBrokerID + f.nPrevBalance + f.nCreditOrder + f.nFX, 0);
   EXPECT_EQ(f.nReference + f.nInterestGroup + f.nSecChart + f.nOption + f.nOptionMonthly, 5);
+  std::filesystem::remove(Path("autoengine.ini"));
   autoengine::LoadSpotConfig(autoengine::kEngineSettingsFile);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "autoengine/config.h"
 #include "autoengine/enginetesting.h"
 #include "autoengine/objectinfo.h"
 #include "autoengine/wrapspotcore.h"
@@ -13,12 +14,20 @@ namespace engine_test {
 // A host that answers every slot with its neutral value and keeps the texts it is given.
 class TestHost : public ISpotCoreManager {
  public:
-  int RequestData(SPOT_DATA_REQ*) override { return 1; }
+  int RequestData(SPOT_DATA_REQ* req) override {
+    requests.push_back(req->nKind);
+    return requestAnswer;
+  }
   int SendOrder(SPOT_ORDER_REQ*) override { return 0; }
   void PrintMessage(const char* text) override { messages.emplace_back(text != nullptr ? text : ""); }
   int CreateChartWnd(CREATE_WND_REQ*) override { return 0; }
   int ConnectChart(WPARAM, LPARAM) override { return 1; }
-  CString GetDisplayCode(CODE_TABLE*, const char*) override { return CString(); }
+  // The key's code part, trimmed.
+  CString GetDisplayCode(CODE_TABLE*, const char* code) override {
+    CString text(code != nullptr ? code : "");
+    text.TrimRight();
+    return "D:" + text;
+  }
   CString GetItemKey(const char*, CString&) override { return CString(); }
   CString GetATMCallRecent(int, int) override { return CString(); }
   CString GetATMPutRecent(int, int) override { return CString(); }
@@ -36,13 +45,13 @@ class TestHost : public ISpotCoreManager {
   CString GetItemCodeInInterest(int, const char*, int) override { return CString(); }
   int GetItemCodes(int, const char*, CStringArray*) override { return 0; }
   double GetTickSize(CODE_TABLE*, double) override { return 0; }
-  void RemoveRealData(CString) override {}
+  void RemoveRealData(CString key) override { removed.emplace_back(key.GetString()); }
   void RefreshAccount(const char*) override {}
   int ReqPowerSearch(CString) override { return 0; }
-  int GetMarketStatus() override { return 0; }
+  int GetMarketStatus() override { return 7; }
   CString SendInterests(const char*, CStringArray*, BOOL) override { return CString(); }
   CString GetCodeByExercisePrice(int, double) override { return CString(); }
-  int GetLimitedTime(int) override { return 0; }
+  int GetLimitedTime(int kind) override { return 100 + kind; }
   double GetTickValue(CODE_TABLE*) override { return 0; }
   CString ConvertDecimalToNBases(double, CODE_TABLE*) override { return CString(); }
   double ConvertNBasesToDecimal(const char*, CODE_TABLE*) override { return 0; }
@@ -57,6 +66,9 @@ class TestHost : public ISpotCoreManager {
     return false;
   }
   std::vector<std::string> messages;
+  std::vector<int> requests;
+  std::vector<std::string> removed;
+  int requestAnswer = 1;
   int paused = 0;
 };
 
@@ -65,6 +77,7 @@ class EngineTest : public autoengine_test::AutoengineTest {
  protected:
   void SetUp() override {
     AutoengineTest::SetUp();
+    autoengine::LoadSpotConfig(autoengine::kEngineSettingsFile);  // the defaults: no file here
     std::filesystem::copy_file(runFolder_ / "Spot" / "ObjectInfo.oit", Path("Spot/ObjectInfo.oit"));
     autoengine::GetSpotObjManager().RemoveAll();
     ASSERT_EQ(autoengine::GetSpotObjManager().Load(), 1);

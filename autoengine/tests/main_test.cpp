@@ -58,13 +58,13 @@ TEST_F(MainTest, WithoutItsCatalogueEntryNoStrategyLoads) {
 }
 
 TEST_F(MainTest, MembersFollowTheCatalogueButTheFourAlwaysOffered) {
-  UseCatalogue("<Object Name=\"Main\"><Method Name=\"OrderBuy\"/><Method Name=\"KillTimer\"/></Object>");
+  UseCatalogue("<Object Name=\"Main\"><Method Name=\"OrderBuy\"/><Method Name=\"GetOrderCode\"/></Object>");
   const std::string path = Strategy("members", "");
   CWrapSpotCore engine;
   ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
   EXPECT_EQ(Eval(engine, "typeof Main.OrderBuy"), "function");     // listed, with a body
   EXPECT_EQ(Eval(engine, "typeof Main.SetTimer"), "undefined");    // with a body, not listed
-  EXPECT_EQ(Eval(engine, "typeof Main.KillTimer"), "undefined");   // listed, no body yet
+  EXPECT_EQ(Eval(engine, "typeof Main.GetOrderCode"), "undefined");  // listed, no body yet
   EXPECT_EQ(Eval(engine, "typeof Main.MessageBox"), "function");   // always offered
   EXPECT_EQ(Eval(engine, "typeof Main.Pause"), "undefined");
   EXPECT_EQ(Eval(engine, "Main.OrderBuy('a', 2)"), "a;2;");

@@ -6,6 +6,7 @@
 
 #include "autoengine/objectinfo.h"
 #include "autoshared/messages.h"
+#include "engine/core/mainmembers.h"
 #include "engine/core/spotcore.h"
 
 using platform::script::Runtime;
@@ -19,25 +20,26 @@ const char* const kEventNames[MAIN_EVENT_COUNT] = {
 };
 
 using R = MainArgRule;
+namespace M = autoengine::mainmembers;
 
 // Registration order; a body comes with the code of its member.
 const MAIN_MEMBER kMembers[] = {
-    {"ClearMessage", true, R::kNone, 0, nullptr},
-    {"ExtractSubstring", true, R::kAtLeast, 2, nullptr},
+    {"ClearMessage", true, R::kNone, 0, M::ClearMessage},
+    {"ExtractSubstring", true, R::kAtLeast, 2, M::ExtractSubstring},
     {"GetItemCodeInCategory", false, R::kExactly, 2, nullptr},
     {"GetItemCodeInInterest", false, R::kOwn, 0, nullptr},  // 2 or 1 by the InterestGroup switch
     {"GetItemCountOfCategory", false, R::kExactly, 1, nullptr},
     {"GetItemCountOfInterest", false, R::kOwn, 0, nullptr},  // 1 or none by the InterestGroup switch
     {"GetLastError", false, R::kNone, 0, nullptr},
-    {"GetMarketStatus", false, R::kNone, 0, nullptr},
+    {"GetMarketStatus", false, R::kNone, 0, M::GetMarketStatus},
     {"GetOrderCode", false, R::kExactly, 1, nullptr},
-    {"GetLimitedTime", false, R::kExactly, 1, nullptr},
-    {"GetUserValue", false, R::kExactly, 1, nullptr},
+    {"GetLimitedTime", false, R::kExactly, 1, M::GetLimitedTime},
+    {"GetUserValue", false, R::kExactly, 1, M::GetUserValue},
     {"ImportLibrary", false, R::kExactly, 1, nullptr},
-    {"KillTimer", false, R::kExactly, 1, nullptr},
-    {"MessageBox", true, R::kExactly, 1, nullptr},
-    {"MessageList", false, R::kAtLeast, 1, nullptr},
-    {"MessageLog", false, R::kExactly, 1, nullptr},
+    {"KillTimer", false, R::kExactly, 1, M::KillTimer},
+    {"MessageBox", true, R::kExactly, 1, M::Print},
+    {"MessageList", false, R::kAtLeast, 1, M::Print},
+    {"MessageLog", false, R::kExactly, 1, M::Print},
     {"OrderBuy", false, R::kOwn, 0, nullptr},
     {"OrderCancel", false, R::kOwn, 0, nullptr},  // 2, or 3 with the BrokerID switch
     {"OrderReplace", false, R::kExactly, 4, nullptr},
@@ -48,11 +50,11 @@ const MAIN_MEMBER kMembers[] = {
     {"OrderExitShort", false, R::kOwn, 0, nullptr},
     {"OrderStopBuy", false, R::kExactly, 6, nullptr},
     {"OrderStopSell", false, R::kExactly, 6, nullptr},
-    {"Pause", false, R::kNone, 0, nullptr},
-    {"Play", false, R::kNone, 0, nullptr},
-    {"PlaySound", false, R::kExactly, 1, nullptr},
-    {"PrintOnFile", false, R::kAtLeast, 2, nullptr},
-    {"PrintList", true, R::kAtLeast, 2, nullptr},
+    {"Pause", false, R::kNone, 0, M::Pause},
+    {"Play", false, R::kNone, 0, M::Play},
+    {"PlaySound", false, R::kExactly, 1, M::PlaySound},
+    {"PrintOnFile", false, R::kAtLeast, 2, M::PrintOnFile},
+    {"PrintList", true, R::kAtLeast, 2, M::PrintList},
     {"RefreshAccount", false, R::kExactly, 1, nullptr},
     {"RemoveIncompleteSignal", false, R::kExactly, 1, nullptr},
     {"RemoveMarketData", false, R::kExactly, 1, nullptr},
@@ -60,8 +62,8 @@ const MAIN_MEMBER kMembers[] = {
     {"ReqMarketDataFX", false, R::kAtLeast, 1, nullptr},
     {"ReqChartEx", false, R::kAtLeast, 1, nullptr},
     {"SendInterests", false, R::kAtLeast, 2, nullptr},
-    {"SetTimer", false, R::kExactly, 2, nullptr},
-    {"SetUserValue", false, R::kAtLeast, 2, nullptr},
+    {"SetTimer", false, R::kExactly, 2, M::SetTimer},
+    {"SetUserValue", false, R::kAtLeast, 2, M::SetUserValue},
     {"ReqPowerSearch", false, R::kAtLeast, 1, nullptr},
 };
 constexpr int kMemberCount = static_cast<int>(sizeof kMembers / sizeof kMembers[0]);

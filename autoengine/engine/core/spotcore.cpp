@@ -2,6 +2,8 @@
 #include "engine/core/spotcore.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "autoengine/config.h"
 #include "autoengine/editorlink.h"
@@ -9,10 +11,14 @@
 #include "autoengine/uservalue.h"
 #include "autoshared/messages.h"
 #include "autoshared/storage.h"
+#include "basekit/window_messages.h"
 #include "engine/core/globals.h"
 #include "engine/xmlnodes.h"
 #include "objects/scriptaccount.h"
 #include "objects/scriptoption.h"
+#include "platform/atomicfile.h"
+#include "platform/detail/paths.h"
+#include "platform/winprofile.h"
 
 using platform::script::Runtime;
 
@@ -62,6 +68,7 @@ CSpotCoreManager::CSpotCoreManager() {
 CSpotCoreManager::~CSpotCoreManager() {
   FreeAll();
   if (m_bWindow && ::IsWindow(m_hWnd)) DestroyWindow();
+  autoengine::RemoveCoreEvents(this, g_nLiveCores == 1);
   if (--g_nLiveCores == 0) autoengine::OnLastCoreEnded();
 }
 
@@ -243,7 +250,32 @@ void CSpotCoreManager::SetUsingUserModule(autoshared::_USER_MODULE* pModule) {
   if (pModule == nullptr) return;
   auto* code = new SPOT_MODULE_CODE;
   code->strName = pModule->strName;
-  code->strCode = pModule->strBody;
+  // A function module's parameters by name and its body; a record module (kind 0) takes
+  // "arg" + name and copies each into a member.
+  CString text = "function " + pModule->strName + "(";
+  for (INT_PTR i = 0; i < pModule->arParams.GetSize(); ++i) {
+    const auto* param = static_cast<const autoshared::_USER_MODULE_PARAM*>(pModule->arParams.GetAt(i));
+    if (i > 0) text += ", ";
+    text += (pModule->nKind != 0 ? CString() : CString("arg")) + param->strName;
+  }
+  text += ")\n{\n";
+  if (pModule->nKind != 0) {
+    if (!pModule->strBody.IsEmpty()) {
+      int lines = 1;
+      for (int i = 0; i < pModule->strBody.GetLength(); ++i) lines += pModule->strBody[i] == '\n';
+      code->nLines += lines;
+      text += pModule->strBody + "\n";
+    }
+  } else {
+    for (INT_PTR i = 0; i < pModule->arParams.GetSize(); ++i) {
+      const auto* param = static_cast<const autoshared::_USER_MODULE_PARAM*>(pModule->arParams.GetAt(i));
+      text += "\tthis." + param->strName + " = arg" + param->strName + ";\n";
+      ++code->nLines;
+    }
+  }
+  text += "}\n";
+  code->nLines += 3;
+  code->strCode = text;
   m_arModuleCode.Add(code);
 }
 
@@ -285,6 +317,7 @@ void CSpotCoreManager::End() {
   if (HasContext() && m_nRunMode == 0) m_main.Fire(MAIN_ON_CLOSE);
   if (m_bWindow && ::IsWindow(m_hWnd)) DestroyWindow();
   m_bWindow = FALSE;
+  autoengine::RemoveCoreEvents(this, g_nLiveCores == 1);
   FreeAll();
   CUserValue& values = autoengine::GetUserValues();
   if (values.bModified) {
@@ -311,4 +344,333 @@ void CSpotCoreManager::FreeAll() {
   m_orderResponse.Dispose();
   m_notifyFill.Dispose();
   m_context.Reset();
+}
+
+// ---- Running -------------------------------------------------------------------------------------
+
+int CSpotCoreManager::Run(int nMode) {
+  m_nRunMode = nMode;
+  m_bRunAsked = TRUE;
+  if (!m_bAssembled) {
+    // The modules' text goes in front of the script once, however often Run is called.
+    CString prelude;
+    m_nPreludeLines = 0;
+    for (INT_PTR i = 0; i < m_arModuleCode.GetSize(); ++i) {
+      const auto* code = static_cast<const SPOT_MODULE_CODE*>(m_arModuleCode.GetAt(i));
+      prelude += code->strCode;
+      m_nPreludeLines += code->nLines;
+    }
+    if (!prelude.IsEmpty()) m_strScriptSource = prelude + m_strScriptSource;
+    m_bAssembled = TRUE;
+  }
+  for (INT_PTR i = 0; i < m_arObjects.GetSize(); ++i) {
+    auto* object = static_cast<CScriptObject*>(m_arObjects.GetAt(i));
+    if (object->Prepare() == 1) continue;
+    CString text;
+    if (object->GetKind() == autoshared::SPOT_OBJECT_ACCOUNT) {
+      CString number = static_cast<CScriptAccount*>(object)->GetAccount()->GetDisplayAccountNumber();
+      number.TrimRight();
+      text.Format(autoshared::GetSpotMsg(59), object->GetName().GetString(), number.GetString());
+    } else if (object->GetKind() == autoshared::SPOT_OBJECT_CHART) {
+      text.Format("%s(%s) : %s", object->GetName().GetString(),
+                  static_cast<autoshared::CBaseChart*>(object->GetData())->GetChartID().GetString(), autoshared::GetSpotMsg(11));
+    } else {
+      text.Format(autoshared::GetSpotMsg(27), object->GetName().GetString());
+    }
+    object->ReportError(text, kScriptMessageError);
+    return 0;
+  }
+  Start();
+  return 1;
+}
+
+void CSpotCoreManager::ProduceScriptFile() {
+  if (::GetPrivateProfileInt(autoengine::kEngineSettingsSection, "ProduceJS", 0, autoengine::kEngineSettingsFile) != 1)
+    return;
+  const int dot = m_strFilePath.ReverseFind('.');
+  if (dot < 0) return;  // no extension to replace: nothing is written
+  std::string text;
+  for (int i = 0; i < m_strScriptSource.GetLength(); ++i) {
+    const char c = m_strScriptSource[i];
+    if (c == '\n' && (i == 0 || m_strScriptSource[i - 1] != '\r')) text += '\r';
+    text += c;
+  }
+  platform::WriteFileAtomically(platform::ResolvePath(m_strFilePath.Left(dot) + ".js"), text);
+}
+
+int CSpotCoreManager::Start() {
+  if (!m_bRunAsked || (m_nRunMode == 0 && m_arPending.GetSize() > 0) || m_bStarted) return 0;
+  Runtime* rt = Runtime::Instance();
+  if (rt == nullptr || !HasContext()) return 0;
+  ProduceScriptFile();
+  v8::Isolate* isolate = m_pIsolate;
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Context> context = GetContext();
+  platform::ScriptError error;
+  {
+    Runtime::Entry entry(*rt, context, m_nTimeLimitMs);
+    v8::Local<v8::Script> script;
+    bool ok = v8::Script::Compile(context, autoengine::ToScript(isolate, m_strScriptSource)).ToLocal(&script);
+    v8::Local<v8::Value> value;
+    if (ok) ok = script->Run(context).ToLocal(&value);
+    if (!ok && entry.tryCatch().HasCaught() && !entry.tryCatch().HasTerminated()) {
+      m_main.ReportScriptError(&entry.tryCatch());
+      entry.Finish(false, nullptr);
+      return 0;
+    }
+    if (!entry.Finish(ok, &error)) {
+      if (error.kind == platform::ScriptError::kStopped) ReportStopped(error, m_strStrategyName);
+      return 0;
+    }
+  }
+  m_main.RefreshEventHandlers();
+  for (INT_PTR i = 0; i < m_arObjects.GetSize(); ++i) static_cast<CScriptObject*>(m_arObjects.GetAt(i))->CheckEventHandlers();
+  if (m_nRunMode == 1) {
+    autoengine::SendMessageToScriptEditor(m_strStrategyName, autoshared::GetSpotMsg(8), kScriptMessageInformation);
+    return 0;
+  }
+  m_bStarted = 1;
+  autoengine::QueueScriptEvent(NewEvent(SPOT_EVENT_START));
+  return 1;
+}
+
+void CSpotCoreManager::ReportStopped(const platform::ScriptError& error, const CString& strWhere) {
+  CString text;
+  if (error.stop == platform::ScriptError::kHeapLimit)
+    text.Format(autoshared::GetSpotMsg(62), strWhere.GetString());
+  else
+    text.Format(autoshared::GetSpotMsg(61), strWhere.GetString(), m_nTimeLimitMs);
+  if (m_pHost != nullptr) m_pHost->PrintMessage(text);
+  autoengine::SendMessageToScriptEditor(m_strStrategyName, text, kScriptMessageError, error.line + 1 - m_nPreludeLines,
+                                        error.column + 1);
+  // Its timers and updates are dropped until the user plays it again.
+  Pause();
+}
+
+void CSpotCoreManager::Pause() {
+  m_bPaused = 1;
+  if (m_pHost != nullptr) m_pHost->OnPaused();
+}
+
+SPOT_EVENT_ITEM* CSpotCoreManager::NewEvent(int nKind, bool bDeferred) {
+  auto* item = new SPOT_EVENT_ITEM;
+  item->core = this;
+  item->kind = nKind;
+  item->deferred = bDeferred ? 1 : 0;
+  item->payload = std::make_unique<SPOT_EVENT_PAYLOAD>();
+  return item;
+}
+
+// ---- Host input ----------------------------------------------------------------------------------
+
+int CSpotCoreManager::OfferReply(int nKind, void* pData) {
+  int taken = 0;
+  for (INT_PTR i = 0; i < m_arPending.GetSize();) {
+    auto* entry = static_cast<SPOT_PENDING_REQ*>(m_arPending.GetAt(i));
+    for (INT_PTR k = 0; k < entry->arKinds.GetSize(); ++k) {
+      if (static_cast<int>(entry->arKinds[k]) != nKind) continue;
+      if (entry->pObject->RcvData(pData, nKind)) {
+        entry->arKinds.RemoveAt(k);
+        taken = 1;
+      }
+      break;
+    }
+    if (entry->arKinds.GetSize() > 0) {
+      ++i;
+      continue;
+    }
+    if (m_bStarted) {
+      const int kind = entry->pObject->GetKind();
+      const int event = kind == autoshared::SPOT_OBJECT_MARKETDATA     ? SPOT_EVENT_MARKETDATA_READY
+                        : kind == autoshared::SPOT_OBJECT_CHARTEX      ? SPOT_EVENT_CHARTEX_READY
+                        : kind == autoshared::SPOT_OBJECT_MARKETDATAFX ? SPOT_EVENT_MARKETDATAFX_READY
+                                                                       : 0;
+      if (event != 0) {
+        SPOT_EVENT_ITEM* item = NewEvent(event);
+        item->payload->pObject = entry->pObject;
+        autoengine::QueueScriptEvent(item);
+      }
+    }
+    m_arPending.RemoveAt(i);
+    delete entry;
+  }
+  if (!m_bStarted) Start();
+  return taken;
+}
+
+int CSpotCoreManager::RcvData(SPOT_DATA_RCV* pReply) { return pReply != nullptr ? OfferReply(pReply->nKind, pReply->pData) : 0; }
+
+int CSpotCoreManager::RcvUpdate(SPOT_UPDATE_RCV* pUpdate) {
+  if (!m_bStarted || pUpdate == nullptr || pUpdate->pRec == nullptr) return 0;
+  const int bytes = autoengine::UpdateDetailBytes(pUpdate->nType);
+  if (bytes == 0) return 0;
+  CString key(pUpdate->pRec->szKey, sizeof pUpdate->pRec->szKey);
+  key.TrimRight();
+  for (INT_PTR i = 0; i < m_arObjects.GetSize(); ++i) {
+    auto* object = static_cast<CScriptObject*>(m_arObjects.GetAt(i));
+    if (object->GetKind() != autoshared::SPOT_OBJECT_MARKETDATA && object->GetKind() != autoshared::SPOT_OBJECT_MARKETDATAFX)
+      continue;
+    CString code = object->GetKind() == autoshared::SPOT_OBJECT_MARKETDATA
+                       ? static_cast<autoshared::CBaseStock*>(object->GetData())->GetItemCode()
+                       : static_cast<autoshared::CBaseFX*>(object->GetData())->GetItemCode();
+    code.TrimRight();
+    if (code != key) continue;
+    SPOT_EVENT_ITEM* item = NewEvent(SPOT_EVENT_UPDATE, m_bDeferredDelivery != 0);
+    item->payload->pObject = object;
+    item->payload->nNumber = static_cast<UINT>(pUpdate->nType);
+    item->payload->update = *pUpdate->pRec;
+    item->payload->detail = std::make_unique<char[]>(static_cast<size_t>(bytes));
+    item->payload->nDetailBytes = bytes;
+    if (pUpdate->pRec->pPayload != nullptr) std::memcpy(item->payload->detail.get(), pUpdate->pRec->pPayload, static_cast<size_t>(bytes));
+    item->payload->update.pPayload = item->payload->detail.get();
+    autoengine::QueueScriptEvent(item);
+    return 1;
+  }
+  return 0;
+}
+
+int CSpotCoreManager::Notify(SPOT_NOTIFY* pNotice) {
+  if (pNotice == nullptr || pNotice->pRecord == nullptr) return 1;
+  if (pNotice->nKind == SPOT_NOTIFY_ORDER_RESPONSE) {
+    SPOT_EVENT_ITEM* item = NewEvent(SPOT_EVENT_ORDER_RESPONSE);
+    item->payload->response = *static_cast<SPOT_ORDER_RESPONSE*>(pNotice->pRecord);
+    autoengine::QueueScriptEvent(item);
+  } else if (pNotice->nKind == SPOT_NOTIFY_FILL) {
+    SPOT_EVENT_ITEM* item = NewEvent(SPOT_EVENT_FILL);
+    item->payload->fill = *static_cast<SPOT_FILL_NOTICE*>(pNotice->pRecord);
+    autoengine::QueueScriptEvent(item);
+  }
+  return 1;
+}
+
+void CSpotCoreManager::OnUpdateAccount(const CString& a, const CString& b, const CString& c, long n) {
+  SPOT_EVENT_ITEM* item = NewEvent(SPOT_EVENT_ACCOUNT);
+  item->payload->strText[0] = a;
+  item->payload->strText[1] = b;
+  item->payload->strText[2] = c;
+  item->payload->nValue = n;
+  autoengine::QueueScriptEvent(item);
+}
+
+void CSpotCoreManager::OnRcvItemSearch(CStringArray* pCodes, int nFlag, const CString& strText) {
+  SPOT_EVENT_ITEM* item = NewEvent(SPOT_EVENT_ITEM_LIST);
+  item->payload->bFlag = nFlag != 0;
+  if (nFlag != 0) item->payload->strText[0] = strText;
+  if (pCodes != nullptr) item->payload->arTexts.Copy(*pCodes);
+  autoengine::QueueScriptEvent(item);
+}
+
+void CSpotCoreManager::OnImportSignal(const CString& a, bool b, const CString& c, int d, double e, const CString& f) {
+  SPOT_EVENT_ITEM* item = NewEvent(SPOT_EVENT_IMPORT_SIGNAL);
+  item->payload->strText[0] = a;
+  item->payload->bFlag = b;
+  item->payload->strText[1] = c;
+  item->payload->nValue = d;
+  item->payload->dValue = e;
+  item->payload->strText[2] = f;
+  autoengine::QueueScriptEvent(item);
+}
+
+// ---- Delivery ------------------------------------------------------------------------------------
+
+void CSpotCoreManager::DeliverEvent(SPOT_EVENT_ITEM& item) {
+  if (!HasContext()) return;
+  v8::Isolate* isolate = m_pIsolate;
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Context> context = GetContext();
+  v8::Context::Scope enter(context);
+  SPOT_EVENT_PAYLOAD& p = *item.payload;
+  auto text = [isolate](const CString& s) -> v8::Local<v8::Value> { return autoengine::ToScript(isolate, s); };
+  switch (item.kind) {
+    case SPOT_EVENT_START:
+      m_bPaused = 0;
+      m_main.Fire(MAIN_ON_START);
+      break;
+    case SPOT_EVENT_FILL: {
+      if (m_bPaused || !m_notifyFill.HasInstance()) break;
+      m_notifyFill.m_pNotice = &p.fill;
+      v8::Local<v8::Value> argv[] = {m_notifyFill.GetInstance(isolate)};
+      m_main.Fire(MAIN_ON_NOTIFY_FILL, 1, argv);
+      m_notifyFill.m_pNotice = nullptr;
+      break;
+    }
+    case SPOT_EVENT_ORDER_RESPONSE: {
+      if (m_bPaused || !m_orderResponse.HasInstance()) break;
+      m_orderResponse.m_pResponse = &p.response;
+      v8::Local<v8::Value> argv[] = {m_orderResponse.GetInstance(isolate)};
+      m_main.Fire(MAIN_ON_ORDER_RESPONSE, 1, argv);
+      m_orderResponse.m_pResponse = nullptr;
+      break;
+    }
+    case SPOT_EVENT_MARKETDATA_READY:
+    case SPOT_EVENT_CHARTEX_READY:
+    case SPOT_EVENT_MARKETDATAFX_READY: {
+      if (p.pObject == nullptr || !p.pObject->HasInstance()) break;
+      v8::Local<v8::Value> argv[] = {p.pObject->GetInstance(isolate)};
+      const int event = item.kind == SPOT_EVENT_MARKETDATA_READY ? MAIN_ON_RCV_MARKETDATA
+                        : item.kind == SPOT_EVENT_CHARTEX_READY  ? MAIN_ON_RCV_CHARTEX
+                                                                 : MAIN_ON_RCV_MARKETDATAFX;
+      m_main.Fire(event, 1, argv);
+      break;
+    }
+    case SPOT_EVENT_TIMER: {
+      v8::Local<v8::Value> argv[] = {v8::Integer::NewFromUnsigned(isolate, p.nNumber)};
+      m_main.Fire(MAIN_ON_TIMER, 1, argv);
+      break;
+    }
+    case SPOT_EVENT_ACCOUNT: {
+      v8::Local<v8::Value> argv[] = {text(p.strText[0]), text(p.strText[1]), text(p.strText[2]),
+                                     v8::Integer::New(isolate, static_cast<int32_t>(p.nValue))};
+      if (autoengine::GetSpotConfig().nBrokerID)
+        m_main.Fire(MAIN_ON_UPDATE_ACCOUNT, 4, argv);
+      else
+        m_main.Fire(MAIN_ON_UPDATE_ACCOUNT, 3, argv + 1);
+      break;
+    }
+    case SPOT_EVENT_UPDATE: {
+      if (p.pObject == nullptr || !p.pObject->RcvUpdate(&p.update, static_cast<int>(p.nNumber))) break;
+      if (m_bPaused || !m_main.IsHandled(MAIN_ON_UPDATE_MARKET)) break;
+      CString key(p.update.szKey, sizeof p.update.szKey);
+      const CString display = m_pHost != nullptr ? m_pHost->GetDisplayCode(nullptr, key) : CString();
+      v8::Local<v8::Value> argv[] = {text(display), v8::Integer::New(isolate, static_cast<int32_t>(p.nNumber))};
+      m_main.Fire(MAIN_ON_UPDATE_MARKET, 2, argv);
+      break;
+    }
+    case SPOT_EVENT_ITEM_LIST: {
+      v8::Local<v8::Array> codes = v8::Array::New(isolate, static_cast<int>(p.arTexts.GetSize()));
+      for (INT_PTR i = 0; i < p.arTexts.GetSize(); ++i) (void)codes->Set(context, static_cast<uint32_t>(i), text(p.arTexts[i]));
+      v8::Local<v8::Value> argv[] = {codes, v8::Integer::New(isolate, p.bFlag ? -1 : static_cast<int32_t>(p.arTexts.GetSize()))};
+      m_main.Fire(MAIN_ON_RCV_ITEM_LIST, 2, argv);
+      break;
+    }
+    case SPOT_EVENT_IMPORT_SIGNAL: {
+      v8::Local<v8::Value> argv[] = {text(p.strText[0]), v8::Boolean::New(isolate, p.bFlag), text(p.strText[1]),
+                                     v8::Integer::New(isolate, static_cast<int32_t>(p.nValue)),
+                                     v8::Number::New(isolate, p.dValue), text(p.strText[2])};
+      m_main.Fire(MAIN_ON_IMPORT_SIGNAL, 6, argv);
+      break;
+    }
+    default:
+      break;  // kinds this engine does not deliver yet are freed
+  }
+}
+
+LRESULT CSpotCoreManager::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  switch (nMsg) {
+    case WM_TIMER: {
+      SPOT_EVENT_ITEM* item = NewEvent(SPOT_EVENT_TIMER);
+      item->payload->nNumber = static_cast<UINT>(wParam);
+      autoengine::QueueScriptEvent(item);
+      break;
+    }
+    case WM_TIVSPOT_DEFEREVENT:
+      autoengine::DeliverDeferredEvent(this, reinterpret_cast<SPOT_EVENT_ITEM*>(wParam));
+      return 0;
+    case WM_TIVSPOT_CHARTCONNECTED:
+      OfferReply(SPOT_DATA_CHART, reinterpret_cast<void*>(wParam));
+      return 0;
+    default:
+      break;
+  }
+  return CWnd::WindowProc(nMsg, wParam, lParam);
 }

@@ -7,6 +7,7 @@
 
 #include "autoengine/wrapspotcore.h"
 #include "autoshared/document.h"
+#include "engine/core/eventqueue.h"
 #include "engine/core/scriptmain.h"
 #include "objects/scriptnotifyfill.h"
 #include "objects/scriptorderresponse.h"
@@ -32,6 +33,28 @@ class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
   void End();
 
   void SetUsingUserModule(autoshared::_USER_MODULE* pModule) override;
+
+  // Assembles once, asks every object whether it is ready and starts: 0 without a start.
+  int Run(int nMode);
+  // Compiles and runs the script and queues Main_OnStart (live run); 1 when it started.
+  int Start();
+  // The host's answers, updates and notices.
+  int RcvData(SPOT_DATA_RCV* pReply);
+  int RcvUpdate(SPOT_UPDATE_RCV* pUpdate);
+  int Notify(SPOT_NOTIFY* pNotice);
+  void OnUpdateAccount(const CString& a, const CString& b, const CString& c, long n);
+  void OnRcvItemSearch(CStringArray* pCodes, int nFlag, const CString& strText);
+  void OnImportSignal(const CString& a, bool b, const CString& c, int d, double e, const CString& f);
+  // Pause and its notice to the host.
+  void Pause();
+  // Delivers one item of this engine (the queue's call).
+  void DeliverEvent(SPOT_EVENT_ITEM& item);
+  // A new item of this engine.
+  SPOT_EVENT_ITEM* NewEvent(int nKind, bool bDeferred = false);
+  // An entry the runtime stopped: reported with message 61 or 62 and the strategy paused.
+  void ReportStopped(const platform::ScriptError& error, const CString& strWhere);
+  const CString& GetScriptSource() const { return m_strScriptSource; }
+  int IsStarted() const { return m_bStarted; }
 
   v8::Isolate* GetIsolate() const { return m_pIsolate; }
   v8::Local<v8::Context> GetContext() const { return m_context.Get(m_pIsolate); }
@@ -66,6 +89,14 @@ class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
  private:
   int BuildContext(IXMLDOMElementPtr pStrategy);
   int CreateObjects(IXMLDOMElementPtr pObjects);
+  // Offers a reply to the pending entries; 1 when one took it.
+  int OfferReply(int nKind, void* pData);
+  void ProduceScriptFile();
+
+ protected:
+  LRESULT WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
   void AddInputVar(IXMLDOMElementPtr pElement);
   void FreeAll();
 
@@ -95,6 +126,8 @@ class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
   int m_nRunMode = 0;
   int m_nTimeLimitMs = 5000;
   BOOL m_bWindow = FALSE;
+  BOOL m_bAssembled = FALSE;  // the prelude is put in front of the script once
+  BOOL m_bRunAsked = FALSE;   // Run was called: the last initial reply may start the script
 };
 
 namespace autoengine {

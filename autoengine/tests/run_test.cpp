@@ -1,0 +1,226 @@
+// Running strategies: the assembled script, its start and error reports, the initial data,
+// the event queue with its order and pause rules, timers, and the host's updates and notices.
+#include <cstring>
+
+#include "autoshared/messages.h"
+#include "engine_support.h"
+#include "platform/clock.h"
+#include "platform/testing/display.h"
+
+namespace run_tests {
+
+using autoengine_test::ReadBytes;
+using autoengine_test::WriteBytes;
+using engine_test::EngineTest;
+
+autoshared::_USER_MODULE* Module(const char* name, int kind, std::vector<const char*> params, const char* body) {
+  auto* m = new autoshared::_USER_MODULE;
+  m->strName = name;
+  m->nKind = kind;
+  for (const char* p : params) {
+    auto* param = new autoshared::_USER_MODULE_PARAM;
+    param->strName = p;
+    m->arParams.Add(param);
+  }
+  m->strBody = body;
+  return m;
+}
+
+std::string Msg(int n) { return autoshared::GetSpotMsg(n); }
+
+class RunTest : public EngineTest {
+ protected:
+  // A 520-byte quote record of a key.
+  static std::vector<char> Quote(const char* key) {
+    std::vector<char> record(520, ' ');
+    std::memcpy(record.data(), key, std::strlen(key));
+    return record;
+  }
+  static SPOT_UPDATE_REC Update(const char* key, int price, char* detail) {
+    SPOT_UPDATE_REC rec{};
+    std::memset(rec.szKey, ' ', sizeof rec.szKey);
+    std::memcpy(rec.szKey, key, std::strlen(key));
+    std::memset(detail, 0, 344);
+    std::memcpy(detail, &price, sizeof price);
+    rec.pPayload = detail;
+    return rec;
+  }
+  // A live engine whose MarketData object "S" has the key, started by its quote reply.
+  void StartLive(CWrapSpotCore& engine, const std::string& script, const std::string& more = "") {
+    const std::string path = Strategy("live", "<Object Name=\"S\" Type=\"3\" FullCode=\"IF2701\" ItemName=\"IF\"/>" + more, script);
+    ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1) << ::testing::PrintToString(host_.messages);
+    ASSERT_EQ(engine.Run(0), 1);
+    EXPECT_EQ(engine.IsPaused(), 1);  // waiting for the quote
+    std::vector<char> quote = Quote("IF2701");
+    SPOT_DATA_RCV reply{SPOT_DATA_QUOTE, quote.data()};
+    ASSERT_EQ(engine.RcvData(&reply), 1);
+    ASSERT_EQ(engine.IsPaused(), 0);
+  }
+  int Feed(CWrapSpotCore& engine, int kind, const char* key, int price) {
+    char detail[344];
+    SPOT_UPDATE_REC rec = Update(key, price, detail);
+    SPOT_UPDATE_RCV update{kind, &rec};
+    return engine.RcvUpdate(&update);
+  }
+};
+
+TEST_F(RunTest, ModulesAreAssembledInFrontAndAnErrorInOneNamesItsLine) {
+  autoshared::_USER_MODULES modules;
+  modules.Add(Module("Alpha", 1, {"a"}, "var x = a;\nx += 1;\nreturn x;"));          // 3 + 3 lines
+  modules.Add(Module("Beta", 1, {}, "var y = 1;\nvar z = 2;\nvar = ;"));             // line 3 is wrong
+  modules.Add(Module("Point", 0, {"x", "y"}, ""));
+  ASSERT_EQ(autoshared::SaveUserScriptModule(modules, Folder().c_str()), 1);
+  WriteBytes(Path("autoengine.ini"), "[Config]\r\nProduceJS=1\r\n");
+  const std::string used = "<UserModules><UserModule Name=\"Point\"/><UserModule Name=\"Alpha\"/><UserModule Name=\"Beta\"/></UserModules>";
+  const std::string xml = "<Strategy Engine=\"v8\"><Objects/><Script Language=\"JavaScript\">var s = 1;</Script>"
+                          "<UseData Option=\"0\" Reference=\"0\"/>" + used + "</Strategy>";
+  const std::string path = Write("s", xml);
+  CWrapSpotCore engine;
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  EXPECT_EQ(engine.Run(1), 1);
+  // Message 9 with the module's name and the line within its body.
+  CString expected;
+  expected.Format(autoshared::GetSpotMsg(9), "Beta", 3, "");
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0].rfind(std::string(expected.GetString()), 0), 0u) << host_.messages[0];
+  // The written script: the modules in the document's order, then the strategy's own line.
+  const std::string js = ReadBytes(Path("Spot/s.js"));
+  EXPECT_NE(js.find("function Point(argx, argy)\r\n{\r\n\tthis.x = argx;\r\n\tthis.y = argy;\r\n}\r\n"), std::string::npos) << js;
+  EXPECT_NE(js.find("function Alpha(a)\r\n{\r\nvar x = a;\r\nx += 1;\r\nreturn x;\r\n}\r\n"), std::string::npos);
+  EXPECT_EQ(js.substr(js.size() - 10), "var s = 1;");
+  // A second run does not put the modules in front again.
+  host_.messages.clear();
+  engine.Run(1);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_EQ(host_.messages[0].rfind(std::string(expected.GetString()), 0), 0u);
+  EXPECT_EQ(ReadBytes(Path("Spot/s.js")), js);
+}
+
+TEST_F(RunTest, AVerificationRunsTheTopLevelOnceAndStartsNothing) {
+  const std::string path = Strategy("verify", "<Object Name=\"S\" Type=\"3\" FullCode=\"IF2701\"/>",
+                                    "var top = 1; var started = 0; function Main_OnStart() { started = 1; }");
+  CWrapSpotCore engine;
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  EXPECT_EQ(engine.Run(1), 1);
+  EXPECT_TRUE(host_.requests.empty());  // no object asks the host
+  EXPECT_TRUE(host_.messages.empty());  // the notice goes to the editor only
+  EXPECT_EQ(Eval(engine, "top + ':' + started"), "1:0");
+  EXPECT_EQ(engine.IsPaused(), 1);
+}
+
+TEST_F(RunTest, AnObjectThatIsNotReadyStopsTheRunWithItsName) {
+  host_.requestAnswer = 0;
+  const std::string path = Strategy("notready", "<Object Name=\"Quotes\" Type=\"3\" FullCode=\"IF2701\" PrevDay=\"1\"/>");
+  CWrapSpotCore engine;
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  EXPECT_EQ(engine.Run(0), 0);
+  CString text;
+  text.Format(autoshared::GetSpotMsg(27), "Quotes");
+  EXPECT_EQ(host_.messages, std::vector<std::string>{text.GetString()});
+  EXPECT_EQ(host_.requests, std::vector<int>{SPOT_DATA_QUOTE});  // the first refusal ends the requests
+}
+
+TEST_F(RunTest, TheInitialRepliesStartTheRunAndUpdatesReachOnUpdateMarketInOrder) {
+  CWrapSpotCore engine;
+  StartLive(engine,
+            "var log = '';"
+            "function Main_OnStart() { log += 'start;'; }"
+            "function Main_OnUpdateMarket(code, kind) { log += '[' + code + ' ' + kind; Main.MessageBox(kind); log += ']'; }",
+            "<Object Name=\"Twin\" Type=\"3\" FullCode=\"IF2701\"/>");
+  EXPECT_EQ(host_.requests, (std::vector<int>{SPOT_DATA_QUOTE, SPOT_DATA_QUOTE}));
+  EXPECT_EQ(Eval(engine, "log"), "start;");
+  // An update during the handler is delivered after it, never inside it.
+  autoengine::testing::SetMainMemberBody("MessageBox", [&](const std::vector<CString>& args) {
+    if (args[0] == "20001") Feed(engine, SPOT_UPDATE_ASKSBIDS, "IF2701", 5);
+    return CString();
+  });
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", 4000), 1);
+  EXPECT_EQ(Eval(engine, "log"), "start;[D:IF2701 20001][D:IF2701 20002]");
+  autoengine::testing::SetMainMemberBody("MessageBox", nullptr);
+  // The same record again changes nothing; kind 20003 and an unknown key are not taken.
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_ASKSBIDS, "IF2701", 5), 1);
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_EXPECTPRICE, "IF2701", 1), 0);
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IH2701", 1), 0);
+  EXPECT_EQ(Eval(engine, "log"), "start;[D:IF2701 20001][D:IF2701 20002]");
+  // While paused the object is updated but the handler not called.
+  engine.Pause();
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", 4001), 1);
+  engine.Play();
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", 4001), 1);  // no change: no call
+  EXPECT_EQ(Eval(engine, "log"), "start;[D:IF2701 20001][D:IF2701 20002]");
+}
+
+TEST_F(RunTest, UpdatesBeforeTheStartAreIgnoredAndRepliesBeforeRunStartItThere) {
+  const std::string path = Strategy("early", "<Object Name=\"S\" Type=\"3\" FullCode=\"IF2701\"/>",
+                                    "var started = 0; function Main_OnStart() { started++; }");
+  CWrapSpotCore engine;
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", 1), 0);
+  std::vector<char> quote = Quote("IF2701");
+  SPOT_DATA_RCV reply{SPOT_DATA_QUOTE, quote.data()};
+  EXPECT_EQ(engine.RcvData(&reply), 1);  // taken; the run has not been asked for yet
+  std::vector<char> other = Quote("IH2701");
+  SPOT_DATA_RCV stranger{SPOT_DATA_QUOTE, other.data()};
+  EXPECT_EQ(engine.RcvData(&stranger), 0);
+  EXPECT_EQ(Eval(engine, "typeof started"), "undefined");  // nothing of the script ran
+  EXPECT_EQ(engine.Run(0), 1);
+  EXPECT_EQ(Eval(engine, "started"), "1");
+}
+
+TEST_F(RunTest, TimersFireOnTheClockAndNotWhilePaused) {
+  platform::ManualClock clock;
+  CWrapSpotCore engine;
+  StartLive(engine, "var ticks = ''; function Main_OnTimer(id) { ticks += id + ';'; }");
+  ASSERT_EQ(Eval(engine, "Main.SetTimer(7, 100); 'set'"), "set");
+  clock.AdvanceMs(100);
+  platform::test::PumpMessages();
+  EXPECT_EQ(Eval(engine, "ticks"), "7;");
+  engine.Pause();
+  clock.AdvanceMs(100);
+  platform::test::PumpMessages();
+  EXPECT_EQ(Eval(engine, "ticks"), "7;");
+  engine.Play();
+  clock.AdvanceMs(100);
+  platform::test::PumpMessages();
+  EXPECT_EQ(Eval(engine, "ticks"), "7;7;");
+  ASSERT_EQ(Eval(engine, "Main.KillTimer(7); 'killed'"), "killed");
+  clock.AdvanceMs(300);
+  platform::test::PumpMessages();
+  EXPECT_EQ(Eval(engine, "ticks"), "7;7;");
+}
+
+TEST_F(RunTest, NoticesAccountsSearchesAndImportedSignalsReachTheirHandlers) {
+  CWrapSpotCore engine;
+  StartLive(engine,
+            "var seen = [];"
+            "function Main_OnOrderResponse(r) { seen.push('response ' + typeof r); }"
+            "function Main_OnNotifyFill(f) { seen.push('fill ' + typeof f); }"
+            "function Main_OnUpdateAccount(a, b, n) { seen.push('account ' + a + ' ' + b + ' ' + n + ' ' + arguments.length); }"
+            "function Main_OnRcvItemList(codes, n) { seen.push('list ' + codes.join('|') + ' ' + n); }"
+            "function Main_OnImportSignal(a, b, c, d, e, f) { seen.push([a, b, c, d, e, f].join(',')); }");
+  SPOT_ORDER_RESPONSE response{};
+  response.strOrderNum = "1001";
+  SPOT_NOTIFY notice{SPOT_NOTIFY_ORDER_RESPONSE, &response};
+  EXPECT_EQ(engine.Notify(&notice), 1);
+  SPOT_FILL_NOTICE fill{};
+  SPOT_NOTIFY filled{SPOT_NOTIFY_FILL, &fill};
+  EXPECT_EQ(engine.Notify(&filled), 1);
+  SPOT_NOTIFY other{12345, &fill};
+  EXPECT_EQ(engine.Notify(&other), 1);
+  engine.OnUpdateAccount("first", "9001", "cash", 3);  // BrokerID off: three arguments
+  CStringArray codes;
+  codes.Add("IF2701");
+  codes.Add("IH2701");
+  engine.OnRcvItemSearch(&codes, 0, "ignored");
+  engine.OnRcvItemSearch(nullptr, 1, "all");
+  engine.OnImportSignal("sig", true, "IF2701", 2, 3.5, "note");
+  EXPECT_EQ(Eval(engine, "seen.join(';')"),
+            "response object;fill object;account 9001 cash 3 3;list IF2701|IH2701 2;list  -1;sig,true,IF2701,2,3.5,note");
+  // Nothing of Main reaches a paused strategy.
+  engine.Pause();
+  engine.Notify(&notice);
+  engine.OnImportSignal("late", false, "", 0, 0, "");
+  EXPECT_EQ(Eval(engine, "seen.length"), "6");
+}
+
+}  // namespace run_tests
