@@ -149,6 +149,10 @@ int CScriptObject::FireEvent(const char* lpszEvent, int argc, v8::Local<v8::Valu
   if (!ran && entry.tryCatch().HasCaught() && !entry.tryCatch().HasTerminated()) {
     ReportScriptError(&entry.tryCatch());
     entry.Finish(false, nullptr);
+    // The promise jobs the handler queued before it threw finish within its event, not in a
+    // later one's.
+    Runtime::Entry jobs(*rt, context, m_pCore->GetTimeLimitMs());
+    jobs.Finish(true, nullptr);
     return 0;
   }
   platform::ScriptError error;
