@@ -1,6 +1,7 @@
 // The engine library's one use of the process's script runtime: taken by the first Create with
 // the heap limit of .\autoengine.ini, kept across engines, ended by LeaveScript.
 #include "autoengine/config.h"
+#include "engine/core/notifywnd.h"
 #include "engine/core/spotcore.h"
 
 using platform::script::Runtime;
@@ -49,6 +50,7 @@ void LeaveEngineRuntime() {
   EngineUse& use = Use();
   ++use.leaveCalls;
   use.left = true;
+  DestroyNotifyWindow();
   // An engine still alive keeps its context until it ends; the use goes with the last one.
   if (use.held && CSpotCoreManager::LiveCores() == 0) {
     use.held = false;

@@ -13,6 +13,7 @@
 #include "autoshared/storage.h"
 #include "basekit/window_messages.h"
 #include "engine/core/globals.h"
+#include "engine/core/notifywnd.h"
 #include "engine/xmlnodes.h"
 #include "objects/scriptaccount.h"
 #include "objects/scriptoption.h"
@@ -63,13 +64,18 @@ CSpotCoreManager::CSpotCoreManager() {
     autoengine::GetSpotObjManager().Load();
   }
   m_nTimeLimitMs = autoengine::ReadScriptLimits(autoengine::kEngineSettingsFile).nTimeLimitMs;
+  autoengine::EnsureNotifyWindow();
 }
 
 CSpotCoreManager::~CSpotCoreManager() {
   FreeAll();
   if (m_bWindow && ::IsWindow(m_hWnd)) DestroyWindow();
+  autoengine::RemoveStartedCore(this);
   autoengine::RemoveCoreEvents(this, g_nLiveCores == 1);
-  if (--g_nLiveCores == 0) autoengine::OnLastCoreEnded();
+  if (--g_nLiveCores == 0) {
+    autoengine::ClearStartedCores();
+    autoengine::OnLastCoreEnded();
+  }
 }
 
 int CSpotCoreManager::LiveCores() { return g_nLiveCores; }
@@ -315,6 +321,7 @@ int CSpotCoreManager::Evaluate(LPCSTR lpszScript, CString& strResult) {
 void CSpotCoreManager::End() {
   // A live run's Main_OnClose, directly and also while paused.
   if (HasContext() && m_nRunMode == 0) m_main.Fire(MAIN_ON_CLOSE);
+  autoengine::RemoveStartedCore(this);
   if (m_bWindow && ::IsWindow(m_hWnd)) DestroyWindow();
   m_bWindow = FALSE;
   autoengine::RemoveCoreEvents(this, g_nLiveCores == 1);
@@ -585,6 +592,7 @@ void CSpotCoreManager::DeliverEvent(SPOT_EVENT_ITEM& item) {
     case SPOT_EVENT_START:
       m_bPaused = 0;
       m_main.Fire(MAIN_ON_START);
+      autoengine::AddStartedCore(this);
       break;
     case SPOT_EVENT_FILL: {
       if (m_bPaused || !m_notifyFill.HasInstance()) break;
