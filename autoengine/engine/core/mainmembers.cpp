@@ -164,6 +164,20 @@ void KillTimer(CScriptMain& main, const Info& info) {
   ::KillTimer(main.GetCore()->GetSafeHwnd(), static_cast<UINT_PTR>(static_cast<UINT>(id)));
 }
 
+void ImportLibrary(CScriptMain& main, const Info& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  const CString file = DBCSValue(isolate, info[0]);
+  CScriptObject* library = main.GetCore()->ImportLibrary(file);
+  if (library == nullptr) {
+    // Not the user's own file, no entry, or the entry refused: message 28 with the file.
+    CString text;
+    text.Format(autoshared::GetSpotMsg(28), file.GetString());
+    ThrowScriptError(isolate, ScriptErrorKind::kTypeError, text);
+    return;
+  }
+  info.GetReturnValue().Set(library->GetInstance(isolate));
+}
+
 void GetUserValue(CScriptMain&, const Info& info) {
   v8::Isolate* isolate = info.GetIsolate();
   info.GetReturnValue().Set(ToScript(isolate, GetUserValues().GetValue(DBCSValue(isolate, info[0]))));

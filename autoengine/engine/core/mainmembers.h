@@ -15,6 +15,7 @@ void ExtractSubstring(CScriptMain& main, const Info& info);
 void GetLimitedTime(CScriptMain& main, const Info& info);
 void GetMarketStatus(CScriptMain& main, const Info& info);
 void GetUserValue(CScriptMain& main, const Info& info);
+void ImportLibrary(CScriptMain& main, const Info& info);
 void KillTimer(CScriptMain& main, const Info& info);
 void Print(CScriptMain& main, const Info& info);  // MessageBox, MessageLog, MessageList
 void Pause(CScriptMain& main, const Info& info);

@@ -35,7 +35,7 @@ const MAIN_MEMBER kMembers[] = {
     {"GetOrderCode", false, R::kExactly, 1, nullptr},
     {"GetLimitedTime", false, R::kExactly, 1, M::GetLimitedTime},
     {"GetUserValue", false, R::kExactly, 1, M::GetUserValue},
-    {"ImportLibrary", false, R::kExactly, 1, nullptr},
+    {"ImportLibrary", false, R::kExactly, 1, M::ImportLibrary},
     {"KillTimer", false, R::kExactly, 1, M::KillTimer},
     {"MessageBox", true, R::kExactly, 1, M::Print},
     {"MessageList", false, R::kAtLeast, 1, M::Print},

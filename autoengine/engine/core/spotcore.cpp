@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "autoengine/config.h"
 #include "autoengine/editorlink.h"
@@ -16,6 +17,7 @@
 #include "engine/core/notifywnd.h"
 #include "engine/xmlnodes.h"
 #include "objects/scriptaccount.h"
+#include "objects/scriptlibrary.h"
 #include "objects/scriptoption.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
@@ -69,6 +71,11 @@ CSpotCoreManager::CSpotCoreManager() {
 
 CSpotCoreManager::~CSpotCoreManager() {
   FreeAll();
+  {
+    std::lock_guard<std::mutex> guard(m_postLock);
+    for (SPOT_EVENT_ITEM* item : m_posted) delete item;  // their messages die with the window
+    m_posted.clear();
+  }
   if (m_bWindow && ::IsWindow(m_hWnd)) DestroyWindow();
   autoengine::RemoveStartedCore(this);
   autoengine::RemoveCoreEvents(this, g_nLiveCores == 1);
@@ -644,6 +651,13 @@ void CSpotCoreManager::DeliverEvent(SPOT_EVENT_ITEM& item) {
       m_main.Fire(MAIN_ON_UPDATE_MARKET, 2, argv);
       break;
     }
+    case SPOT_EVENT_LIBRARY: {
+      if (p.pObject == nullptr) break;
+      std::vector<v8::Local<v8::Value>> argv;
+      for (INT_PTR i = 0; i < p.arTexts.GetSize(); ++i) argv.push_back(text(p.arTexts[i]));
+      p.pObject->FireEvent("OnEvent", static_cast<int>(argv.size()), argv.data());
+      break;
+    }
     case SPOT_EVENT_ITEM_LIST: {
       v8::Local<v8::Array> codes = v8::Array::New(isolate, static_cast<int>(p.arTexts.GetSize()));
       for (INT_PTR i = 0; i < p.arTexts.GetSize(); ++i) (void)codes->Set(context, static_cast<uint32_t>(i), text(p.arTexts[i]));
@@ -672,7 +686,18 @@ LRESULT CSpotCoreManager::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_TIVSPOT_DEFEREVENT:
-      autoengine::DeliverDeferredEvent(this, reinterpret_cast<SPOT_EVENT_ITEM*>(wParam));
+      if (wParam != 0) {
+        autoengine::DeliverDeferredEvent(this, reinterpret_cast<SPOT_EVENT_ITEM*>(wParam));
+      } else {
+        // Only an item this core's objects posted from another thread.
+        auto* item = reinterpret_cast<SPOT_EVENT_ITEM*>(lParam);
+        bool mine = false;
+        {
+          std::lock_guard<std::mutex> guard(m_postLock);
+          mine = m_posted.erase(item) == 1;
+        }
+        if (mine) autoengine::QueueScriptEvent(item);
+      }
       return 0;
     case WM_TIVSPOT_CHARTCONNECTED:
       OfferReply(SPOT_DATA_CHART, reinterpret_cast<void*>(wParam));
@@ -681,4 +706,29 @@ LRESULT CSpotCoreManager::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CWnd::WindowProc(nMsg, wParam, lParam);
+}
+
+void CSpotCoreManager::PostFromThread(SPOT_EVENT_ITEM* pItem) {
+  {
+    std::lock_guard<std::mutex> guard(m_postLock);
+    m_posted.insert(pItem);
+  }
+  if (::PostMessage(GetSafeHwnd(), WM_TIVSPOT_DEFEREVENT, 0, reinterpret_cast<LPARAM>(pItem))) return;
+  std::lock_guard<std::mutex> guard(m_postLock);
+  m_posted.erase(pItem);
+  delete pItem;
+}
+
+CScriptObject* CSpotCoreManager::ImportLibrary(const CString& strFile) {
+  const CString path = strFile.FindOneOf("\\/") < 0 ? autoengine::GetModulePath() + "Spot\\" + strFile : strFile;
+  auto* library = new CScriptLibrary;
+  library->Initialize(this);
+  static_cast<autoshared::CBaseLibrary*>(library->GetData())->SetFilePath(path);
+  if (!library->HasInstance() || !library->Bind(path)) {
+    library->Dispose();
+    delete library;
+    return nullptr;
+  }
+  m_arObjects.Add(library);
+  return library;
 }

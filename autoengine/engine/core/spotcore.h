@@ -4,6 +4,8 @@
 // one script runtime (Main, the objects of the file, the input variables, the constants and the
 // record constructors) and owns the script objects. Private to the engine's V8 sources.
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "autoengine/wrapspotcore.h"
 #include "autoshared/document.h"
@@ -51,6 +53,10 @@ class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
   void DeliverEvent(SPOT_EVENT_ITEM& item);
   // A new item of this engine.
   SPOT_EVENT_ITEM* NewEvent(int nKind, bool bDeferred = false);
+  // Queues an item made on another thread: posted to this core's window, queued on its own.
+  void PostFromThread(SPOT_EVENT_ITEM* pItem);
+  // Main.ImportLibrary: the Library object of a path (a bare name from Spot\), or null.
+  CScriptObject* ImportLibrary(const CString& strFile);
   // An entry the runtime stopped: reported with message 61 or 62 and the strategy paused.
   void ReportStopped(const platform::ScriptError& error, const CString& strWhere);
   const CString& GetScriptSource() const { return m_strScriptSource; }
@@ -128,6 +134,8 @@ class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
   BOOL m_bWindow = FALSE;
   BOOL m_bAssembled = FALSE;  // the prelude is put in front of the script once
   BOOL m_bRunAsked = FALSE;   // Run was called: the last initial reply may start the script
+  std::mutex m_postLock;      // the items other threads posted to this window
+  std::set<SPOT_EVENT_ITEM*> m_posted;
 };
 
 namespace autoengine {
