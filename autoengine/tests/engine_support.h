@@ -28,7 +28,13 @@ class TestHost : public ISpotCoreManager {
     text.TrimRight();
     return "D:" + text;
   }
-  CString GetItemKey(const char*, CString&) override { return CString(); }
+  // The code is the key, but for "BAD", which names no symbol.
+  CString GetItemKey(const char* code, CString& name) override {
+    const CString text(code != nullptr ? code : "");
+    if (text == "BAD") return CString();
+    name = "N" + text;
+    return text;
+  }
   CString GetATMCallRecent(int, int) override { return CString(); }
   CString GetATMPutRecent(int, int) override { return CString(); }
   double GetOptionData(const char*, int, int) override { return 0; }

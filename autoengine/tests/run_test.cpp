@@ -223,4 +223,42 @@ TEST_F(RunTest, NoticesAccountsSearchesAndImportedSignalsReachTheirHandlers) {
   EXPECT_EQ(Eval(engine, "seen.length"), "6");
 }
 
+TEST_F(RunTest, TheScriptMakesRemovesAndReusesMarketDataObjects) {
+  CWrapSpotCore engine;
+  StartLive(engine, "var made = [], got = ''; function Main_OnRcvMarketData(o) { made.push(o); got += 'r'; }");
+  auto message = [](int n, const char* text) {
+    CString t;
+    t.Format(autoshared::GetSpotMsg(n), text);
+    return "TypeError: " + std::string(t.GetString());
+  };
+  host_.requests.clear();
+  EXPECT_EQ(Eval(engine, "Main.ReqMarketData('IH2701', 2)"), "1");
+  EXPECT_EQ(host_.requests, (std::vector<int>{SPOT_DATA_QUOTE, SPOT_DATA_DAILY}));
+  std::vector<char> quote = Quote("IH2701");
+  SPOT_DATA_RCV reply{SPOT_DATA_QUOTE, quote.data()};
+  EXPECT_EQ(engine.RcvData(&reply), 1);
+  EXPECT_EQ(Eval(engine, "got"), "");  // the daily bars are still awaited
+  EXPECT_EQ(Eval(engine, "Main.ReqMarketData('IF2701')"), message(20, "IF2701"));
+  EXPECT_EQ(Eval(engine, "Main.ReqMarketData('BAD')"), message(18, "BAD"));
+  // A removed object waits in the spare list and is taken again for the next code.
+  EXPECT_EQ(Eval(engine, "Main.ReqMarketData('IC2701')"), "1");
+  std::vector<char> ic = Quote("IC2701");
+  SPOT_DATA_RCV icReply{SPOT_DATA_QUOTE, ic.data()};
+  EXPECT_EQ(engine.RcvData(&icReply), 1);
+  EXPECT_EQ(Eval(engine, "got"), "r");
+  EXPECT_EQ(Eval(engine, "Main.RemoveMarketData(made[0])"), "true");
+  EXPECT_EQ(Eval(engine, "Main.RemoveMarketData(made[0])"), "false");
+  EXPECT_EQ(host_.removed, std::vector<std::string>{"IC2701"});
+  EXPECT_EQ(Eval(engine, "Main.ReqMarketData('IM2701')"), "1");
+  std::vector<char> im = Quote("IM2701");
+  SPOT_DATA_RCV imReply{SPOT_DATA_QUOTE, im.data()};
+  EXPECT_EQ(engine.RcvData(&imReply), 1);
+  EXPECT_EQ(Eval(engine, "got + ' ' + (made[1] === made[0])"), "rr true");
+  // At most 1000 objects (the strategy's own included).
+  CString limit;
+  limit.Format(autoshared::GetSpotMsg(19), 1000);
+  EXPECT_EQ(Eval(engine, "var n = 0; try { for (;;) { Main.ReqMarketData('C' + n); n++; } } catch (e) { n + ' ' + e.message }"),
+            "997 " + std::string(limit.GetString()));
+}
+
 }  // namespace run_tests

@@ -178,6 +178,31 @@ void ImportLibrary(CScriptMain& main, const Info& info) {
   info.GetReturnValue().Set(library->GetInstance(isolate));
 }
 
+void ReqMarketData(CScriptMain& main, const Info& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::Local<v8::Context> context = Current(isolate);
+  const CString code = DBCSValue(isolate, info[0]);
+  const int daily = info.Length() > 1 ? info[1]->Int32Value(context).FromMaybe(0) : 0;
+  const int investor = info.Length() > 2 ? info[2]->Int32Value(context).FromMaybe(0) : 0;
+  int message = 0;
+  CString argument;
+  const int ready = main.GetCore()->RequestMarketData(code, daily, investor, &message, &argument);
+  if (message != 0) {
+    CString text;
+    if (message == 19)
+      text.Format(autoshared::GetSpotMsg(19), 1000);
+    else
+      text.Format(autoshared::GetSpotMsg(message), argument.GetString());
+    ThrowScriptError(isolate, ScriptErrorKind::kTypeError, text);
+    return;
+  }
+  info.GetReturnValue().Set(ready);
+}
+
+void RemoveMarketData(CScriptMain& main, const Info& info) {
+  info.GetReturnValue().Set(main.GetCore()->RemoveMarketData(info[0]));
+}
+
 void GetUserValue(CScriptMain&, const Info& info) {
   v8::Isolate* isolate = info.GetIsolate();
   info.GetReturnValue().Set(ToScript(isolate, GetUserValues().GetValue(DBCSValue(isolate, info[0]))));

@@ -17,6 +17,8 @@ void GetMarketStatus(CScriptMain& main, const Info& info);
 void GetUserValue(CScriptMain& main, const Info& info);
 void ImportLibrary(CScriptMain& main, const Info& info);
 void KillTimer(CScriptMain& main, const Info& info);
+void ReqMarketData(CScriptMain& main, const Info& info);
+void RemoveMarketData(CScriptMain& main, const Info& info);
 void Print(CScriptMain& main, const Info& info);  // MessageBox, MessageLog, MessageList
 void Pause(CScriptMain& main, const Info& info);
 void Play(CScriptMain& main, const Info& info);

@@ -19,6 +19,7 @@
 #include "objects/scriptaccount.h"
 #include "objects/scriptlibrary.h"
 #include "objects/scriptoption.h"
+#include "objects/scriptstock.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/winprofile.h"
@@ -731,4 +732,83 @@ CScriptObject* CSpotCoreManager::ImportLibrary(const CString& strFile) {
   }
   m_arObjects.Add(library);
   return library;
+}
+
+// ---- Objects the script makes ---------------------------------------------------------------------
+
+int CSpotCoreManager::RequestMarketData(const CString& strCode, int nDaily, int nInvestor, int* pMessage,
+                                        CString* pArgument) {
+  constexpr int kMaxObjects = 1000;
+  *pMessage = 0;
+  if (m_arObjects.GetSize() >= kMaxObjects) {
+    *pMessage = 19;
+    return 0;
+  }
+  // A spare object of the kind is reused unless it still awaits data.
+  CScriptObject* object = nullptr;
+  for (INT_PTR i = 0; i < m_arSpareObjects.GetSize(); ++i) {
+    auto* spare = static_cast<CScriptObject*>(m_arSpareObjects.GetAt(i));
+    if (spare->GetKind() != autoshared::SPOT_OBJECT_MARKETDATA) continue;
+    bool pending = false;
+    for (INT_PTR k = 0; k < m_arPending.GetSize(); ++k)
+      pending |= static_cast<SPOT_PENDING_REQ*>(m_arPending.GetAt(k))->pObject == spare;
+    if (!pending) {
+      object = spare;
+      m_arSpareObjects.RemoveAt(i);
+    }
+    break;
+  }
+  if (object == nullptr) object = CScriptObject::CreateScriptObject(this, autoshared::SPOT_OBJECT_MARKETDATA - 1);
+  if (object == nullptr || !object->HasInstance()) {
+    delete object;
+    *pMessage = 27;
+    *pArgument = "MarketData";
+    return 0;
+  }
+  auto* stock = static_cast<autoshared::CBaseStock*>(object->GetData());
+  CString name;
+  const CString key = m_pHost != nullptr ? m_pHost->GetItemKey(strCode, name) : CString();
+  stock->SetItemCode(key);
+  stock->SetItemName(name);
+  *pArgument = strCode;
+  if (key.IsEmpty()) {
+    m_arSpareObjects.Add(object);
+    *pMessage = 18;
+    return 0;
+  }
+  for (INT_PTR i = 0; i < m_arObjects.GetSize(); ++i) {
+    if (static_cast<CScriptObject*>(m_arObjects.GetAt(i))->GetData()->Compare(stock)) {
+      m_arSpareObjects.Add(object);
+      *pMessage = 20;
+      return 0;
+    }
+  }
+  stock->SetShortCode(strCode);
+  stock->SetPrevDayCount(nDaily);
+  stock->SetPrevDay(nDaily > 0);
+  stock->SetInvestorDayCount(nInvestor);
+  stock->SetInvestorDay(nInvestor > 0);
+  object->AddPendingData(&m_arPending);
+  const int ready = object->Prepare();
+  if (ready == 1) {
+    m_arObjects.Add(object);
+  } else {
+    object->RemovePendingData(&m_arPending);
+    m_arSpareObjects.Add(object);
+  }
+  return ready;
+}
+
+bool CSpotCoreManager::RemoveMarketData(v8::Local<v8::Value> value) {
+  v8::Isolate* isolate = m_pIsolate;
+  v8::Local<v8::Context> context = GetContext();
+  for (INT_PTR i = 0; i < m_arObjects.GetSize(); ++i) {
+    auto* object = static_cast<CScriptObject*>(m_arObjects.GetAt(i));
+    if (!object->HasInstance() || !object->GetInstance(isolate)->Equals(context, value).FromMaybe(false)) continue;
+    object->ReleaseData();
+    m_arObjects.RemoveAt(i);
+    m_arSpareObjects.Add(object);
+    return true;
+  }
+  return false;
 }
