@@ -27,6 +27,9 @@ AUTOENGINE_API int FireMainEvent(CWrapSpotCore& engine, int nEvent);
 // The option information interface of the strategy's n-th Option object (null without one).
 AUTOENGINE_API void* OptionInfoOf(CWrapSpotCore& engine, int nIndex);
 
+// The engine core's hidden window (null without a core).
+AUTOENGINE_API HWND CoreWindow(CWrapSpotCore& engine);
+
 // How often LeaveScript was called in this process.
 AUTOENGINE_API int LeaveScriptCalls();
 // The process's live engine cores.

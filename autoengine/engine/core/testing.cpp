@@ -31,6 +31,8 @@ void* OptionInfoOf(CWrapSpotCore& engine, int nIndex) {
   return nullptr;
 }
 
+HWND CoreWindow(CWrapSpotCore& engine) { return engine.GetCore() != nullptr ? engine.GetCore()->GetSafeHwnd() : nullptr; }
+
 int LeaveScriptCalls() { return autoengine::LeaveScriptCalls(); }
 
 int LiveEngineCores() { return CSpotCoreManager::LiveCores(); }
