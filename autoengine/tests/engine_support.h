@@ -62,7 +62,7 @@ class TestHost : public ISpotCoreManager {
   CString ConvertDecimalToNBases(double, CODE_TABLE*) override { return CString(); }
   double ConvertNBasesToDecimal(const char*, CODE_TABLE*) override { return 0; }
   ISpotGrid* CreateGridWnd(SPOT_GRID_REQ*) override { return nullptr; }
-  int IsAccountUsable(CString) override { return 1; }
+  int IsAccountUsable(CString account) override { return account != "9999" ? 1 : 0; }
   CString GetUnderlyingCode(CODE_TABLE*, int) override { return CString(); }
   double GetPriceInfo(CODE_TABLE*, int) override { return 0; }
 

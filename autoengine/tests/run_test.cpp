@@ -120,6 +120,18 @@ TEST_F(RunTest, AnObjectThatIsNotReadyStopsTheRunWithItsName) {
   EXPECT_EQ(host_.requests, std::vector<int>{SPOT_DATA_QUOTE});  // the first refusal ends the requests
 }
 
+TEST_F(RunTest, AnAccountTheHostRefusesStopsTheRunWithItsNumber) {
+  const std::string path = Strategy("account", "<Object Name=\"Acc\" Type=\"4\" AccountNumber=\"9999\" DisplayAccountNumber=\"99-99  \"/>");
+  CWrapSpotCore engine;
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  EXPECT_EQ(engine.Run(1), 1);  // a verification does not ask
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(engine.Run(0), 0);
+  CString text;
+  text.Format(autoshared::GetSpotMsg(59), "Acc", "99-99");
+  EXPECT_EQ(host_.messages, std::vector<std::string>{text.GetString()});
+}
+
 TEST_F(RunTest, TheInitialRepliesStartTheRunAndUpdatesReachOnUpdateMarketInOrder) {
   CWrapSpotCore engine;
   StartLive(engine,
