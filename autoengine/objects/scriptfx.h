@@ -1,9 +1,6 @@
 #pragma once
-// CScriptFX, the script class MarketDataFX: one currency pair's quotes.
-#include "objects/scriptobject.h"
+// CScriptFX, the script class MarketDataFX: one currency pair's quotes and daily bars.
+#include "objects/quoteobject.h"
 
-class CScriptFX : public CScriptPlainObject {
- public:
-  CScriptFX() : CScriptPlainObject(autoshared::SPOT_OBJECT_MARKETDATAFX) {}
-  CString GetItemName() const { return static_cast<autoshared::CBaseFX*>(m_pData)->GetItemName(); }
-};
+// The quote record a kind-1 reply points to is 142 bytes; its first 40 are the key.
+class CScriptFX : public CScriptQuoteObject<autoshared::CBaseFX, autoshared::SPOT_OBJECT_MARKETDATAFX, 142, false> {};

@@ -273,4 +273,48 @@ TEST_F(RunTest, TheScriptMakesRemovesAndReusesMarketDataObjects) {
             "997 " + std::string(limit.GetString()));
 }
 
+TEST_F(RunTest, AMarketDataFXObjectWaitsForItsQuoteAndDailyBarsAndTakesItsUpdates) {
+  const std::string path = Strategy("fx", "<Object Name=\"F\" Type=\"15\" FullCode=\"EURUSD\" PrevDay=\"1\" PrevDayCount=\"5\"/>",
+                                    "var log = ''; function Main_OnUpdateMarket(code, kind) { log += code + ' ' + kind + ';'; }");
+  CWrapSpotCore engine;
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  ASSERT_EQ(engine.Run(0), 1);
+  EXPECT_EQ(host_.requests, (std::vector<int>{SPOT_DATA_QUOTE, SPOT_DATA_DAILY}));
+  std::vector<char> quote = Quote("EURUSD");
+  SPOT_DATA_RCV reply{SPOT_DATA_QUOTE, quote.data()};
+  EXPECT_EQ(engine.RcvData(&reply), 1);
+  EXPECT_EQ(engine.IsPaused(), 1);  // the daily bars are still awaited
+  SPOT_DAILY_REPLY bars{nullptr, 0, nullptr};
+  SPOT_DATA_RCV stranger{SPOT_DATA_DAILY, &bars};
+  EXPECT_EQ(engine.RcvData(&stranger), 0);  // another owner's
+  CStringArray stocks;
+  engine.GetStocks(stocks);
+  ASSERT_EQ(stocks.GetSize(), 1);
+  EXPECT_EQ(Eval(engine, "typeof F"), "object");
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_FX, "EURUSD", 1), 0);  // not started
+}
+
+TEST_F(RunTest, AnEngineEndedDuringAnotherEnginesDeliveryTakesItsQueuedItemsWithIt) {
+  const std::string script = "var got = ''; function Main_OnImportSignal(a) { got += a; Main.MessageBox(a); }";
+  CWrapSpotCore first;
+  auto second = std::make_unique<CWrapSpotCore>();
+  for (CWrapSpotCore* engine : {&first, second.get()}) {
+    const std::string path = Strategy("pair", "", script);
+    ASSERT_EQ(engine->Create(path.c_str(), &host_, &parent_), 1);
+    ASSERT_EQ(engine->Run(0), 1);
+  }
+  autoengine::testing::SetMainMemberBody("MessageBox", [&](const std::vector<CString>& args) {
+    if (args[0] == "end") {
+      second->OnImportSignal("never", false, "", 0, 0, "");  // queued behind this delivery
+      first.OnImportSignal("later", false, "", 0, 0, "");
+      second.reset();
+    }
+    return CString();
+  });
+  first.OnImportSignal("end", false, "", 0, 0, "");
+  autoengine::testing::SetMainMemberBody("MessageBox", nullptr);
+  EXPECT_EQ(Eval(first, "got"), "endlater");
+  EXPECT_EQ(autoengine::testing::LiveEngineCores(), 1);
+}
+
 }  // namespace run_tests
