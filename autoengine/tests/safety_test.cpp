@@ -1,9 +1,14 @@
 // Handlers that fail: an endless loop stopped at the time limit, a heap that grows without end,
 // exceptions and endless recursion, each reported while the queue and the other strategies go
 // on; and promise jobs finishing within their event.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <thread>
 
 #include "autoshared/messages.h"
+#include "autoengine/editorlink.h"
+#include "editor_process.h"
 #include "engine_support.h"
 #include "platform/clock.h"
 #include "platform/scriptruntime.h"
@@ -87,6 +92,36 @@ TEST_F(SafetyTest, ExceptionsAndRecursionAreReportedAndTheNextEventIsDelivered) 
   // Each event's promise jobs ran before the next event.
   EXPECT_EQ(Eval(engine, "log"), "p1p2h3p3");
   EXPECT_EQ(engine.IsPaused(), 0);
+}
+
+TEST_F(SafetyTest, AnExceptionReachesTheEditorWithItsLineAndColumn) {
+  autoengine::ForgetScriptEditorClass();
+  const std::string cls = "AutoengineTestEditorLine" + std::to_string(getpid());
+  autoengine_test::WriteBytes(Path("autoengine.ini"), "[Config]\r\nScriptEditor=" + cls + "\r\n");
+  autoengine_test::Editor editor(Path("received.txt"), cls, "1");
+  ASSERT_TRUE(editor.started());
+  ASSERT_NE(editor.Window(), nullptr);
+  CWrapSpotCore engine;
+  std::string script;
+  for (int line = 1; line <= 10; ++line) script += "var v" + std::to_string(line) + " = " + std::to_string(line) + ";\n";
+  script += "function Main_OnImportSignal(a) {\n  undefinedFunction(a);\n}\n";  // line 12
+  LoadLive(engine, "line12", script);
+  engine.OnImportSignal("x", false, "", 0, 0, "");
+  const std::vector<std::string> received = editor.Received();
+  autoengine::ForgetScriptEditorClass();
+  ASSERT_EQ(received.size(), 1u);
+  const std::string& line = received[0];
+  ASSERT_EQ(line.rfind("2004 1088 ", 0), 0u) << line;
+  auto field = [&](int at) {
+    const std::string hex = line.substr(10 + 2 * at, 8);
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint32_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+    return static_cast<int>(v);
+  };
+  EXPECT_EQ(field(0), 12);  // the line in the strategy's own script
+  EXPECT_GT(field(4), 2);   // the end column of the failing call
+  EXPECT_EQ(field(8), 2);   // an error
+  EXPECT_TRUE(host_.Said("ReferenceError"));
 }
 
 // The runtime's heap limit is set by the first use of the process: a process of its own.
