@@ -21,7 +21,12 @@ class TestHost : public ISpotCoreManager {
   int SendOrder(SPOT_ORDER_REQ*) override { return 0; }
   void PrintMessage(const char* text) override { messages.emplace_back(text != nullptr ? text : ""); }
   int CreateChartWnd(CREATE_WND_REQ*) override { return 0; }
-  int ConnectChart(WPARAM, LPARAM) override { return 1; }
+  // Connects at once: the chart window's notice goes to the core window named.
+  int ConnectChart(WPARAM id, LPARAM chart) override {
+    charts.emplace_back(reinterpret_cast<const char*>(id));
+    if (connectTo != nullptr) ::PostMessage(connectTo, 2025, static_cast<WPARAM>(chart), 0);
+    return chartAnswer;
+  }
   // The key's code part, trimmed.
   CString GetDisplayCode(CODE_TABLE*, const char* code) override {
     CString text(code != nullptr ? code : "");
@@ -75,6 +80,9 @@ class TestHost : public ISpotCoreManager {
   std::vector<int> requests;
   std::vector<std::string> removed;
   int requestAnswer = 1;
+  int chartAnswer = 1;
+  HWND connectTo = nullptr;
+  std::vector<std::string> charts;
   int paused = 0;
 };
 

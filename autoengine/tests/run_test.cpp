@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "autoshared/messages.h"
+#include <unistd.h>
+
+#include "autoengine/editorlink.h"
+#include "editor_process.h"
 #include "engine_support.h"
 #include "platform/clock.h"
 #include "platform/testing/display.h"
@@ -106,6 +110,30 @@ TEST_F(RunTest, AVerificationRunsTheTopLevelOnceAndStartsNothing) {
   EXPECT_TRUE(host_.messages.empty());  // the notice goes to the editor only
   EXPECT_EQ(Eval(engine, "top + ':' + started"), "1:0");
   EXPECT_EQ(engine.IsPaused(), 1);
+}
+
+TEST_F(RunTest, AVerificationSendsTheEditorOneNoticeOfKindOne) {
+  autoengine::ForgetScriptEditorClass();
+  const std::string cls = "AutoengineTestEditorVerify" + std::to_string(getpid());
+  WriteBytes(Path("autoengine.ini"), "[Config]\r\nScriptEditor=" + cls + "\r\n");
+  autoengine_test::Editor editor(Path("received.txt"), cls, "1");
+  ASSERT_TRUE(editor.started());
+  ASSERT_NE(editor.Window(), nullptr);
+  const std::string path = Strategy("verified", "", "var fine = 1;");
+  CWrapSpotCore engine;
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  EXPECT_EQ(engine.Run(1), 1);
+  const std::vector<std::string> received = editor.Received();
+  autoengine::ForgetScriptEditorClass();
+  SCRIPT_MESSAGE_RECORD record;
+  autoengine::BuildMessageRecord(record, "verified", autoshared::GetSpotMsg(8), kScriptMessageInformation);
+  std::string hex;
+  char two[3];
+  for (size_t i = 0; i < sizeof record; ++i) {
+    std::snprintf(two, sizeof two, "%02x", reinterpret_cast<const unsigned char*>(&record)[i]);
+    hex += two;
+  }
+  EXPECT_EQ(received, std::vector<std::string>{"2004 1088 " + hex});
 }
 
 TEST_F(RunTest, AnObjectThatIsNotReadyStopsTheRunWithItsName) {
@@ -292,6 +320,26 @@ TEST_F(RunTest, AMarketDataFXObjectWaitsForItsQuoteAndDailyBarsAndTakesItsUpdate
   ASSERT_EQ(stocks.GetSize(), 1);
   EXPECT_EQ(Eval(engine, "typeof F"), "object");
   EXPECT_EQ(Feed(engine, SPOT_UPDATE_FX, "EURUSD", 1), 0);  // not started
+}
+
+TEST_F(RunTest, AChartObjectWaitsForItsChartWindowToConnect) {
+  const std::string path = Strategy("chart", "<Object Name=\"C\" Type=\"7\" ChartID=\"7001\"/>",
+                                    "var started = 0; function Main_OnStart() { started = 1; }");
+  CWrapSpotCore engine;
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  host_.connectTo = autoengine::testing::CoreWindow(engine);
+  ASSERT_EQ(engine.Run(0), 1);
+  EXPECT_EQ(host_.charts, std::vector<std::string>{"7001"});
+  EXPECT_EQ(Eval(engine, "typeof started"), "undefined");  // the script waits for the chart
+  platform::test::PumpMessages();  // the chart window's notice
+  EXPECT_EQ(Eval(engine, "started"), "1");
+  // A chart the host cannot connect stops the run with its identifier.
+  host_.chartAnswer = 0;
+  host_.messages.clear();
+  CWrapSpotCore refused;
+  ASSERT_EQ(refused.Create(path.c_str(), &host_, &parent_), 1);
+  EXPECT_EQ(refused.Run(0), 0);
+  EXPECT_EQ(host_.messages, std::vector<std::string>{"C(7001) : " + std::string(autoshared::GetSpotMsg(11))});
 }
 
 TEST_F(RunTest, AnEngineEndedDuringAnotherEnginesDeliveryTakesItsQueuedItemsWithIt) {
