@@ -90,8 +90,8 @@ endfunction()
 # and real-time registration tables, the greeks service, the strategy engine's price thread
 # and its link, the canvas's optimisation worker, the chart pipe's transport and listener,
 # the quote window's and the option board's receivers, the mini order window's receiver, the
-# strategy order manager's one-shot timer, the user screens' real-time thread and the script
-# runtime's watchdog.
+# strategy order manager's one-shot timer, the user screens' real-time thread, the script
+# runtime's watchdog and a strategy stopped by it.
 # Their label is the deliverable's with "-threads" after it, which both -L <deliverable> and
 # -L threads select (a label is matched as a regular expression; discovered tests can carry
 # one label only); the tsan preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
@@ -107,6 +107,7 @@ set(THREAD_TESTS_quoteviews_tests "QuoteWindowTest.*:GreeksBoardTest.*")
 set(THREAD_TESTS_dealpad_tests "OrderWindowTest.*")
 set(THREAD_TESTS_autoorders_tests "ManagerTest.*:TimerTest.*:StandaloneTimer.*:LifeCycleTest.*")
 set(THREAD_TESTS_formrunner_tests "TrThreadTest.*")
+set(THREAD_TESTS_autoengine_tests "SafetyTest.AnEndlessHandlerIsStoppedAtTheLimitAndItsStrategyPausedWhileOthersGoOn")
 set(THREAD_TESTS_gateway_tests
   "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*")
 # The script runtime's watchdog stopping an entry on the GUI thread, a script stopped at its

@@ -65,6 +65,8 @@ const char* const kKoreanTexts[kMessageCount] = {
     "DDE Requset() 오류가 발생했습니다.",  // 58
     "%s(%s)는 사용할 수 없는 계좌입니다.",  // 59
     "계좌정보에 연결할 수 없습니다.",  // 60
+    "%s : 실행 시간이 제한(%d ms)을 넘어 중지되었습니다.",  // 61
+    "%s : 스크립트 메모리 제한을 넘어 중지되었습니다.",  // 62
 };
 
 const char* const kChineseTexts[kMessageCount] = {
@@ -129,6 +131,8 @@ const char* const kChineseTexts[kMessageCount] = {
     "DDE Requset 发生错误.",  // 58
     "%s(%s)这个账户不能用.",  // 59
     "无法连接账户信息.",  // 60
+    "%s : 运行时间超过限制(%d ms), 已停止.",  // 61
+    "%s : 脚本内存超过限制, 已停止.",  // 62
 };
 
 }  // namespace autoshared::messages

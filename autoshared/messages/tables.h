@@ -2,7 +2,7 @@
 // The two message tables, indexed by message number.
 namespace autoshared::messages {
 
-constexpr int kMessageCount = 61;
+constexpr int kMessageCount = 63;
 extern const char* const kKoreanTexts[kMessageCount];
 extern const char* const kChineseTexts[kMessageCount];
 

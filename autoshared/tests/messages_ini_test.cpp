@@ -31,7 +31,8 @@ TEST_F(LanguageTest, ThePostfixAndTheTableFollowTheSettingAndTheSystemLanguage) 
   ASSERT_EQ(SetLangID(kSpotLangChinese), 1);
   EXPECT_EQ(GetSpotMsg(45)[0], ' ');
   EXPECT_STREQ(GetSpotMsg(60), "无法连接账户信息.");
-  EXPECT_STREQ(GetSpotMsg(61), "");
+  EXPECT_STREQ(GetSpotMsg(62), "%s : 脚本内存超过限制, 已停止.");
+  EXPECT_STREQ(GetSpotMsg(63), "");
   EXPECT_STREQ(GetSpotMsg(-1), "");
   // The delivered setting is CHINA: the library loaded with the Chinese table.
   int id = 0;

@@ -1671,6 +1671,42 @@ int WINAPI SHCreateDirectoryEx(HWND window, LPCSTR pathName, const SECURITY_ATTR
   return ERROR_SUCCESS;
 }
 
+BOOL WINAPI IsFileOwnedByUser(LPCSTR pathName) {
+  if (!pathName || !*pathName) return FALSE;
+  const std::string given(pathName);
+  const bool full = given[0] == '\\' || given[0] == '/' || (given.size() > 2 && given[1] == ':');
+  if (!full) return FALSE;
+  std::string path = ResolvePath(pathName);
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return FALSE;
+  path = real;
+  free(real);
+  auto trusted = [](const std::string& p, bool folder) {
+    struct stat st;
+    if (stat(p.c_str(), &st) != 0) return false;
+    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return false;
+    if (st.st_uid != geteuid() && st.st_uid != 0) return false;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+  };
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+  return trusted(path, false) && trusted(folder, true) ? TRUE : FALSE;
+}
+
+BOOL WINAPI MakeSureDirectoryPathExists(LPCSTR pathName) {
+  if (!pathName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string folders(pathName);
+  const size_t last = folders.find_last_of("\\/");
+  if (last == std::string::npos) return TRUE;  // a bare file name: nothing to make
+  folders.resize(last);
+  if (folders.empty() || (folders.size() == 2 && folders[1] == ':')) return TRUE;  // the root
+  const int code = SHCreateDirectoryEx(nullptr, folders.c_str(), nullptr);
+  return code == ERROR_SUCCESS || code == ERROR_ALREADY_EXISTS;
+}
+
 int _access(const char* pathName, int mode) {
   if (!pathName || (mode & ~6)) {
     errno = EINVAL;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ownerfiles.h"
 #include "platform/detail/text.h"
 #include "platform/winfile.h"
 #include "platform/winkernel.h"
@@ -666,6 +667,30 @@ TEST_F(Files, FoldersAndRuntimeHelpers) {
   EXPECT_EQ(SHCreateDirectoryEx(nullptr, "DATA\\DEEP", nullptr), ERROR_ALREADY_EXISTS);
   Put("Data/file", "");
   EXPECT_EQ(SHCreateDirectoryEx(nullptr, "data\\FILE", nullptr), ERROR_FILE_EXISTS);
+
+  // Code may be loaded only from a file and folder of the user's that nobody else may write.
+  Dir("Mine");
+  Put("Mine/lib.so", "x");
+  ASSERT_EQ(chmod((root_ + "/Mine").c_str(), 0755), 0);
+  ASSERT_EQ(chmod((root_ + "/Mine/lib.so").c_str(), 0644), 0);
+  EXPECT_TRUE(IsFileOwnedByUser((root_ + "/Mine/lib.so").c_str()));
+  EXPECT_FALSE(IsFileOwnedByUser("Mine\\lib.so"));  // a relative path is not taken
+  EXPECT_FALSE(IsFileOwnedByUser((root_ + "/Mine/none.so").c_str()));
+  EXPECT_FALSE(IsFileOwnedByUser((root_ + "/Mine").c_str()));  // a folder is not a file
+  ASSERT_EQ(chmod((root_ + "/Mine/lib.so").c_str(), 0666), 0);
+  EXPECT_FALSE(IsFileOwnedByUser((root_ + "/Mine/lib.so").c_str()));
+  ASSERT_EQ(chmod((root_ + "/Mine/lib.so").c_str(), 0644), 0);
+  ASSERT_EQ(chmod((root_ + "/Mine").c_str(), 0777), 0);
+  EXPECT_FALSE(IsFileOwnedByUser((root_ + "/Mine/lib.so").c_str()));
+
+  // Only the levels before the last separator are made; what follows is a file's name.
+  EXPECT_TRUE(MakeSureDirectoryPathExists("made\\one\\two\\"));
+  EXPECT_TRUE(PathIsDirectory("made\\one\\two"));
+  EXPECT_TRUE(MakeSureDirectoryPathExists("MADE\\one\\three\\name.txt"));
+  EXPECT_TRUE(PathIsDirectory("made\\one\\three"));
+  EXPECT_FALSE(Exists("made/one/three/name.txt"));
+  EXPECT_TRUE(MakeSureDirectoryPathExists("bare.txt"));
+  EXPECT_FALSE(MakeSureDirectoryPathExists("data\\file\\below\\"));  // a file is in the way
 
   EXPECT_FALSE(CreateDirectory("data", nullptr));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "script/runtime.h"
+#include "platform/scriptruntime_v8.h"
 
 namespace platform {
 

@@ -14,7 +14,7 @@
 #include "platform/typeinfo.h"
 #include "platform/objbase.h"
 #include "script/handler_syntax.h"
-#include "script/runtime.h"
+#include "platform/scriptruntime_v8.h"
 
 namespace platform::script {
 

@@ -1,7 +1,7 @@
 // The process's one V8: the platform wrapper on the layer's clock, the isolate of the GUI
 // thread, entries into script with their time and heap limits, the watchdog, foreground
 // tasks from the message loop, the fatal-error hook and disposal.
-#include "script/runtime.h"
+#include "platform/scriptruntime_v8.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "ole_internal.h"
-#include "script/runtime.h"
+#include "platform/scriptruntime_v8.h"
 
 namespace platform::script {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "autoengine/wrapspotcore.h"
 #include "bars/frame_bars.h"
 #include "bars/ticker/dock_ticker.h"
 #include "basekit/convert.h"
@@ -647,6 +648,8 @@ void CMainFrame::OnDestroy() {
   if (CExpNotifyWnd::s_pWnd != nullptr && CExpNotifyWnd::s_pWnd->GetSafeHwnd() != nullptr)
     CExpNotifyWnd::s_pWnd->DestroyWindow();
   DeleteProgramLog();
+  // The strategies' script engine ends with the screens (it waits for an engine still alive).
+  CWrapSpotCore::LeaveScript();
   CXTPMDIFrameWnd::OnDestroy();
 }
 

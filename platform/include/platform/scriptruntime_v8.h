@@ -1,20 +1,28 @@
 #pragma once
-// The script runtime's inside, for the sources of platform/ole that run script: V8 and its
-// platform wrapper, the one isolate, entries into script with their limits, and host calls.
+// The platform's V8 interface: the process's one runtime at V8's own level, for the sources
+// that build script objects on it (platform/ole's script engine and contexts, and the V8
+// sources of deliverables). It includes the V8 headers, so only V8 sources include it, never
+// a public header of a deliverable. V8 itself started once with its platform on the layer's
+// clock, one isolate owned by the GUI thread, entries into script with their time and heap
+// limits, host calls that turn C++ exceptions into script errors, and disposal when the last
+// use ends.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <libplatform/libplatform.h>
+#include <v8.h>
 
 #include "platform/scriptruntime.h"
-#include "script/v8_headers.h"
 
 namespace platform::script {
 
 // One log line of the runtime (printf form).
-void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+PLATFORM_OLE_API void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-class Runtime {
+class PLATFORM_OLE_API Runtime {
  public:
   // Takes a use: the first starts V8 and the isolate on this thread. NULL when refused.
   // A heap limit of 0 takes the one in force (the default for the first use) without a word.
@@ -44,7 +52,7 @@ class Runtime {
   // One entry into script: enters the context, catches what the script throws and arms the
   // deadline when it is the outermost entry (of its modal level). Callers compile and run
   // inside it, then call Finish once.
-  class Entry {
+  class PLATFORM_OLE_API Entry {
    public:
     Entry(Runtime& rt, v8::Local<v8::Context> context, int timeLimitMs);
     ~Entry();
@@ -109,15 +117,15 @@ class Runtime {
 };
 
 // Text at the border: UTF-16 into V8, V8 strings out.
-v8::Local<v8::String> NewString(v8::Isolate* isolate, std::u16string_view text);
-std::u16string ToU16(v8::Isolate* isolate, v8::Local<v8::Value> value);
+PLATFORM_OLE_API v8::Local<v8::String> NewString(v8::Isolate* isolate, std::u16string_view text);
+PLATFORM_OLE_API std::u16string ToU16(v8::Isolate* isolate, v8::Local<v8::Value> value);
 
 // VARIANT mapping. A dispatch value goes through the given function (NULL: a plain object
 // gives VT_EMPTY, and a VT_DISPATCH result gives null).
 using DispatchToScript = std::function<v8::Local<v8::Value>(IDispatch*)>;
 using ScriptToDispatch = std::function<IDispatch*(v8::Local<v8::Object>)>;  // adds a reference
-void ToVariant(v8::Local<v8::Context> context, v8::Local<v8::Value> value, VARIANT* out,
+PLATFORM_OLE_API void ToVariant(v8::Local<v8::Context> context, v8::Local<v8::Value> value, VARIANT* out,
                const ScriptToDispatch& dispatch = {});
-v8::Local<v8::Value> FromVariant(v8::Isolate* isolate, const VARIANT& value, const DispatchToScript& dispatch = {});
+PLATFORM_OLE_API v8::Local<v8::Value> FromVariant(v8::Isolate* isolate, const VARIANT& value, const DispatchToScript& dispatch = {});
 
 }  // namespace platform::script

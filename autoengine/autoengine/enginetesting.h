@@ -1,0 +1,38 @@
+#pragma once
+// Entries of the engine for its tests and tools: script text run in a strategy's context,
+// bodies for Main's members that have none yet, Main's events fired by their rules, and the
+// number of LeaveScript calls.
+#include <functional>
+#include <vector>
+
+#include "autoengine/wrapspotcore.h"
+
+namespace autoengine::testing {
+
+// Runs the text in the strategy's context as one entry under the engine's limits: 1 with the
+// completion value's text, 0 with the exception's text ("stopped" for a stopped entry). After
+// a run through, the handler flags are refreshed.
+AUTOENGINE_API int Evaluate(CWrapSpotCore& engine, LPCSTR lpszScript, CString& strResult);
+
+// A body for one of Main's members (its arguments' texts in, a text out; what it throws becomes
+// a script Error). The member is then offered as its table and the catalogue say, to engines
+// created afterwards. An empty body takes it away again.
+using MemberBody = std::function<CString(const std::vector<CString>& args)>;
+AUTOENGINE_API void SetMainMemberBody(LPCSTR lpszName, MemberBody body);
+
+// Main's event of that index (0 OnBarAppended ... 14 OnImportSignal) with no arguments, by the
+// firing rules: -1 when the rules drop it, 0 when its handler threw, else 1.
+AUTOENGINE_API int FireMainEvent(CWrapSpotCore& engine, int nEvent);
+
+// The option information interface of the strategy's n-th Option object (null without one).
+AUTOENGINE_API void* OptionInfoOf(CWrapSpotCore& engine, int nIndex);
+
+// The engine core's hidden window (null without a core).
+AUTOENGINE_API HWND CoreWindow(CWrapSpotCore& engine);
+
+// How often LeaveScript was called in this process.
+AUTOENGINE_API int LeaveScriptCalls();
+// The process's live engine cores.
+AUTOENGINE_API int LiveEngineCores();
+
+}  // namespace autoengine::testing

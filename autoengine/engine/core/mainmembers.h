@@ -1,0 +1,31 @@
+#pragma once
+// The bodies of Main's members (called after their argument check, inside the runtime's guard).
+#include "engine/core/scriptmain.h"
+
+namespace autoengine::mainmembers {
+
+using Info = v8::FunctionCallbackInfo<v8::Value>;
+
+// One value as output text: a value or array by its text and a space; another object as
+// "name[value]" items of its non-function properties, "," between them and " " after the last.
+CString FormatScriptValue(v8::Isolate* isolate, v8::Local<v8::Value> value);
+
+void ClearMessage(CScriptMain& main, const Info& info);
+void ExtractSubstring(CScriptMain& main, const Info& info);
+void GetLimitedTime(CScriptMain& main, const Info& info);
+void GetMarketStatus(CScriptMain& main, const Info& info);
+void GetUserValue(CScriptMain& main, const Info& info);
+void ImportLibrary(CScriptMain& main, const Info& info);
+void KillTimer(CScriptMain& main, const Info& info);
+void ReqMarketData(CScriptMain& main, const Info& info);
+void RemoveMarketData(CScriptMain& main, const Info& info);
+void Print(CScriptMain& main, const Info& info);  // MessageBox, MessageLog, MessageList
+void Pause(CScriptMain& main, const Info& info);
+void Play(CScriptMain& main, const Info& info);
+void PlaySound(CScriptMain& main, const Info& info);
+void PrintOnFile(CScriptMain& main, const Info& info);
+void PrintList(CScriptMain& main, const Info& info);
+void SetTimer(CScriptMain& main, const Info& info);
+void SetUserValue(CScriptMain& main, const Info& info);
+
+}  // namespace autoengine::mainmembers

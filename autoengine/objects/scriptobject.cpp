@@ -1,0 +1,171 @@
+// The script object base: binding to the core, events, and reports to the host and the editor.
+#include "objects/scriptobject.h"
+
+#include "autoengine/editorlink.h"
+#include "autoshared/messages.h"
+#include "engine/core/spotcore.h"
+
+using platform::script::Runtime;
+
+CScriptObject::~CScriptObject() {
+  delete m_pData;
+  m_pData = nullptr;
+  delete[] m_pEvents;
+  m_pEvents = nullptr;
+}
+
+void CScriptObject::Attach(CSpotCoreManager* pCore) {
+  m_pCore = pCore;
+  m_pHost = pCore != nullptr ? pCore->GetHost() : nullptr;
+}
+
+int CScriptObject::Initialize(CSpotCoreManager* pCore) {
+  Attach(pCore);
+  return 1;
+}
+
+int CScriptObject::BindInstance(v8::Local<v8::ObjectTemplate> templ) {
+  v8::Isolate* isolate = m_pCore->GetIsolate();
+  v8::EscapableHandleScope scope(isolate);
+  templ->SetInternalFieldCount(1);
+  v8::Local<v8::Context> context = m_pCore->GetContext();
+  v8::Local<v8::Object> instance;
+  if (!templ->NewInstance(context).ToLocal(&instance)) return 0;
+  instance->SetInternalField(0, v8::External::New(isolate, this));
+  m_instance.Reset(isolate, instance);
+  return 1;
+}
+
+CScriptObject* CScriptObject::FromInstance(v8::Local<v8::Object> instance) {
+  if (instance.IsEmpty() || instance->InternalFieldCount() < 1) return nullptr;
+  v8::Local<v8::Value> field = instance->GetInternalField(0);
+  if (!field->IsExternal()) return nullptr;
+  return static_cast<CScriptObject*>(field.As<v8::External>()->Value());
+}
+
+int CScriptObject::LoadObject(IXMLDOMElementPtr pElement) { return m_pData != nullptr ? m_pData->LoadObject(pElement) : 0; }
+
+int CScriptObject::Prepare() { return m_pCore != nullptr ? m_pCore->GetRunMode() : 0; }
+
+int CScriptObject::RcvData(void*, int) { return 0; }
+
+int CScriptObject::RcvUpdate(void*, int) { return 0; }
+
+void CScriptObject::AddPendingData(CPtrArray*) {}
+
+void CScriptObject::RemovePendingData(CPtrArray*) {}
+
+int CScriptObject::ReportScriptError(v8::TryCatch* pTryCatch) {
+  if (m_pCore == nullptr || pTryCatch == nullptr || !pTryCatch->HasCaught()) return 0;
+  v8::Isolate* isolate = m_pCore->GetIsolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Context> context = m_pCore->GetContext();
+  const CString exception = autoengine::DBCSValue(isolate, pTryCatch->Exception());
+  v8::Local<v8::Message> message = pTryCatch->Message();
+  CString text;
+  int nLine = -1;
+  int nColumn = -1;
+  if (message.IsEmpty()) {
+    text.Format("Unknown error : %s", exception.GetString());
+  } else {
+    const int nScriptLine = message->GetLineNumber(context).FromMaybe(0);
+    nLine = nScriptLine - m_pCore->GetPreludeLines();
+    nColumn = message->GetEndColumn(context).FromMaybe(-1);
+    text = exception;
+    if (nScriptLine > 0 && nLine <= 0) {
+      // In a user module put in front of the strategy's own code: its name and its line.
+      int nFirst = 0;
+      const CPtrArray& modules = m_pCore->GetModuleCode();
+      for (INT_PTR i = 0; i < modules.GetSize(); ++i) {
+        const auto* module = static_cast<const SPOT_MODULE_CODE*>(modules.GetAt(i));
+        if (nScriptLine <= nFirst + module->nLines) {
+          // The line within the module's body, after its function line and brace.
+          text.Format(autoshared::GetSpotMsg(9), module->strName.GetString(), nScriptLine - nFirst - 2,
+                      exception.GetString());
+          break;
+        }
+        nFirst += module->nLines;
+      }
+    }
+  }
+  if (m_pHost != nullptr) m_pHost->PrintMessage(text);
+  return autoengine::SendMessageToScriptEditor(m_pCore->GetStrategyName(), text, kScriptMessageError, nLine, nColumn);
+}
+
+int CScriptObject::ReportError(const char* lpszText, int nLevel) {
+  if (m_pHost != nullptr) m_pHost->PrintMessage(lpszText != nullptr ? lpszText : "");
+  return autoengine::SendMessageToScriptEditor(m_pCore != nullptr ? m_pCore->GetStrategyName().GetString() : "",
+                                               lpszText, nLevel);
+}
+
+int CScriptObject::OutputMessage(const char* lpszText, int nLength) {
+  if (m_pHost != nullptr) m_pHost->PrintMessage(lpszText != nullptr ? lpszText : "");
+  return autoengine::SendPrintToScriptEditor(m_pCore != nullptr ? m_pCore->GetStrategyName().GetString() : "",
+                                             lpszText, nLength);
+}
+
+int CScriptObject::ClearOutput() { return autoengine::SendClearToScriptEditor(); }
+
+void CScriptObject::ReleaseData() {}
+
+void CScriptObject::CheckEventHandlers() {}
+
+void CScriptObject::Dispose() { m_instance.Reset(); }
+
+CString CScriptObject::HandlerName(const char* lpszEvent) const {
+  CString name;
+  name.Format("%s_%s", GetName().GetString(), lpszEvent != nullptr ? lpszEvent : "");
+  return name;
+}
+
+BOOL CScriptObject::HasEventHandler(const char* lpszEvent) {
+  if (m_pCore == nullptr || !m_pCore->HasContext()) return FALSE;
+  v8::Isolate* isolate = m_pCore->GetIsolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Context> context = m_pCore->GetContext();
+  v8::Context::Scope enter(context);
+  v8::TryCatch quiet(isolate);
+  v8::Local<v8::Value> handler;
+  return context->Global()->Get(context, autoengine::ToScript(isolate, HandlerName(lpszEvent))).ToLocal(&handler) &&
+         handler->IsFunction();
+}
+
+int CScriptObject::FireEvent(const char* lpszEvent, int argc, v8::Local<v8::Value>* argv) {
+  if (m_pCore == nullptr || !m_pCore->HasContext()) return 1;
+  Runtime* rt = Runtime::Instance();
+  if (rt == nullptr) return 1;
+  v8::Isolate* isolate = m_pCore->GetIsolate();
+  v8::HandleScope scope(isolate);
+  v8::Local<v8::Context> context = m_pCore->GetContext();
+  Runtime::Entry entry(*rt, context, m_pCore->GetTimeLimitMs());
+  v8::Local<v8::Value> handler;
+  if (!context->Global()->Get(context, autoengine::ToScript(isolate, HandlerName(lpszEvent))).ToLocal(&handler) ||
+      !handler->IsFunction()) {
+    entry.Finish(true, nullptr);
+    return 1;
+  }
+  v8::Local<v8::Value> result;
+  const bool ran = handler.As<v8::Function>()->Call(context, context->Global(), argc, argv).ToLocal(&result);
+  if (!ran && entry.tryCatch().HasCaught() && !entry.tryCatch().HasTerminated()) {
+    ReportScriptError(&entry.tryCatch());
+    entry.Finish(false, nullptr);
+    // The promise jobs the handler queued before it threw finish within its event, not in a
+    // later one's.
+    Runtime::Entry jobs(*rt, context, m_pCore->GetTimeLimitMs());
+    jobs.Finish(true, nullptr);
+    return 0;
+  }
+  platform::ScriptError error;
+  if (!entry.Finish(ran, &error)) {
+    if (error.kind == platform::ScriptError::kStopped) m_pCore->ReportStopped(error, HandlerName(lpszEvent));
+    return 0;
+  }
+  return 1;
+}
+
+int CScriptPlainObject::Initialize(CSpotCoreManager* pCore) {
+  Attach(pCore);
+  v8::Isolate* isolate = pCore->GetIsolate();
+  v8::HandleScope scope(isolate);
+  return BindInstance(v8::ObjectTemplate::New(isolate));
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The engine tests' host, parent window and strategy files.
+#include <string>
+#include <vector>
+
+#include "autoengine/config.h"
+#include "autoengine/enginetesting.h"
+#include "autoengine/objectinfo.h"
+#include "autoengine/wrapspotcore.h"
+#include "support.h"
+
+namespace engine_test {
+
+// A host that answers every slot with its neutral value and keeps the texts it is given.
+class TestHost : public ISpotCoreManager {
+ public:
+  int RequestData(SPOT_DATA_REQ* req) override {
+    requests.push_back(req->nKind);
+    return requestAnswer;
+  }
+  int SendOrder(SPOT_ORDER_REQ*) override { return 0; }
+  void PrintMessage(const char* text) override { messages.emplace_back(text != nullptr ? text : ""); }
+  int CreateChartWnd(CREATE_WND_REQ*) override { return 0; }
+  // Connects at once: the chart window's notice goes to the core window named.
+  int ConnectChart(WPARAM id, LPARAM chart) override {
+    charts.emplace_back(reinterpret_cast<const char*>(id));
+    if (connectTo != nullptr) ::PostMessage(connectTo, 2025, static_cast<WPARAM>(chart), 0);
+    return chartAnswer;
+  }
+  // The key's code part, trimmed.
+  CString GetDisplayCode(CODE_TABLE*, const char* code) override {
+    CString text(code != nullptr ? code : "");
+    text.TrimRight();
+    return "D:" + text;
+  }
+  // The code is the key, but for "BAD", which names no symbol.
+  CString GetItemKey(const char* code, CString& name) override {
+    const CString text(code != nullptr ? code : "");
+    if (text == "BAD") return CString();
+    name = "N" + text;
+    return text;
+  }
+  CString GetATMCallRecent(int, int) override { return CString(); }
+  CString GetATMPutRecent(int, int) override { return CString(); }
+  double GetOptionData(const char*, int, int) override { return 0; }
+  double GetOptionDataEx(int, int, int, int) override { return 0; }
+  double GetRiskFreeRate() override { return 0; }
+  double GetVolatility() override { return 0; }
+  int ReservedSlot13(int, int) override { return 0; }
+  int GetATMCount(int) override { return 0; }
+  void OnPaused() override { ++paused; }
+  CString GetRecentFutureCode(const char*) override { return CString(); }
+  CString ReservedSlot17(const char*) override { return CString(); }
+  double GetInvestorInfo(int, int, int, int, int) override { return 0; }
+  int GetItemCountOfInterest(int, const char*) override { return -1; }
+  CString GetItemCodeInInterest(int, const char*, int) override { return CString(); }
+  int GetItemCodes(int, const char*, CStringArray*) override { return 0; }
+  double GetTickSize(CODE_TABLE*, double) override { return 0; }
+  void RemoveRealData(CString key) override { removed.emplace_back(key.GetString()); }
+  void RefreshAccount(const char*) override {}
+  int ReqPowerSearch(CString) override { return 0; }
+  int GetMarketStatus() override { return 7; }
+  CString SendInterests(const char*, CStringArray*, BOOL) override { return CString(); }
+  CString GetCodeByExercisePrice(int, double) override { return CString(); }
+  int GetLimitedTime(int kind) override { return 100 + kind; }
+  double GetTickValue(CODE_TABLE*) override { return 0; }
+  CString ConvertDecimalToNBases(double, CODE_TABLE*) override { return CString(); }
+  double ConvertNBasesToDecimal(const char*, CODE_TABLE*) override { return 0; }
+  ISpotGrid* CreateGridWnd(SPOT_GRID_REQ*) override { return nullptr; }
+  int IsAccountUsable(CString account) override { return account != "9999" ? 1 : 0; }
+  CString GetUnderlyingCode(CODE_TABLE*, int) override { return CString(); }
+  double GetPriceInfo(CODE_TABLE*, int) override { return 0; }
+
+  bool Said(const std::string& part) const {
+    for (const std::string& m : messages)
+      if (m.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> messages;
+  std::vector<int> requests;
+  std::vector<std::string> removed;
+  int requestAnswer = 1;
+  int chartAnswer = 1;
+  HWND connectTo = nullptr;
+  std::vector<std::string> charts;
+  int paused = 0;
+};
+
+// The scratch folder with the delivered catalogue, a parent window and strategy files.
+class EngineTest : public autoengine_test::AutoengineTest {
+ protected:
+  void SetUp() override {
+    AutoengineTest::SetUp();
+    autoengine::LoadSpotConfig(autoengine::kEngineSettingsFile);  // the defaults: no file here
+    std::filesystem::copy_file(runFolder_ / "Spot" / "ObjectInfo.oit", Path("Spot/ObjectInfo.oit"));
+    autoengine::GetSpotObjManager().RemoveAll();
+    ASSERT_EQ(autoengine::GetSpotObjManager().Load(), 1);
+    ASSERT_TRUE(parent_.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  }
+  void TearDown() override {
+    parent_.DestroyWindow();
+    AutoengineTest::TearDown();
+  }
+
+  // A strategy file of the objects' elements, the script and the UseData switches.
+  std::string Strategy(const std::string& name, const std::string& objects, const std::string& script = "",
+                       const std::string& useData = "<UseData Option=\"0\" Reference=\"0\"/>") {
+    const std::string xml = "<Strategy Engine=\"v8\"><Objects>" + objects + "</Objects><Script Language=\"JavaScript\">" +
+                            script + "</Script>" + useData + "</Strategy>";
+    return Write(name, xml);
+  }
+  std::string Write(const std::string& name, const std::string& xml) {
+    IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    platform::xml::LoadXmlCodePageText(document, xml, &ok);
+    EXPECT_EQ(ok, VARIANT_TRUE) << xml;
+    const std::string path = Folder() + "Spot/" + name + ".qssx";
+    EXPECT_EQ(autoshared::CSecurityXML::SaveEncryptXML(document, path.c_str(), 0), 1);
+    return path;
+  }
+  // The completion value's text of the script, or the exception's text.
+  static std::string Eval(CWrapSpotCore& engine, const std::string& script) {
+    CString result;
+    autoengine::testing::Evaluate(engine, script.c_str(), result);
+    return result.GetString();
+  }
+
+  CWnd parent_;
+  TestHost host_;
+};
+
+}  // namespace engine_test
