@@ -30,13 +30,21 @@ class CRecordingChart : public COptionChartWnd {
   DECLARE_DYNCREATE(CRecordingChart)
  public:
   void CheckJong(void*, int flag) override { g_told.push_back("CheckJong " + std::to_string(flag)); }
-  void CheckedAddItem(void*, double price) override { g_told.push_back("CheckedAddItem " + std::to_string(price)); }
-  void CheckedRemveItem(void*) override { g_told.push_back("CheckedRemveItem"); }
-  void CheckedCheckAddItem(CPtrArray* legs) override {
-    g_told.push_back("CheckedCheckAddItem " + std::to_string(legs->GetSize()));
+  int CheckedAddItem(void*, double price) override {
+    g_told.push_back("CheckedAddItem " + std::to_string(price));
+    return 1;
   }
-  void CheckedModifyItem(void*, double price) override {
+  int CheckedRemveItem(void*) override {
+    g_told.push_back("CheckedRemveItem");
+    return 1;
+  }
+  int CheckedCheckAddItem(CPtrArray* legs) override {
+    g_told.push_back("CheckedCheckAddItem " + std::to_string(legs->GetSize()));
+    return 1;
+  }
+  int CheckedModifyItem(void*, double price) override {
     g_told.push_back("CheckedModifyItem " + std::to_string(price));
+    return 1;
   }
   void LockChart(int lock) override { g_told.push_back("LockChart " + std::to_string(lock)); }
 };
