@@ -431,13 +431,12 @@ int COptExpirationPnLChart::RemoveLeg(OPT_JONGINFO* pLeg) {
   for (INT_PTR i = 0; i < m_arrLegs.GetSize(); ++i) {
     auto* item = static_cast<PNL_CHART_ITEM*>(m_arrLegs[i]);
     if (item->pLeg != pLeg) continue;
+    // The last leg goes with the rest of the chart: edits emptied, range forgotten.
+    if (m_arrLegs.GetSize() == 1) return RemoveAllLegs();
     delete item;
     m_arrLegs.RemoveAt(i);
     if (m_pFocused == pLeg) m_pFocused = nullptr;
-    if (m_arrLegs.GetSize() > 0)
-      Recalculate();
-    else
-      RemoveAllLegs();
+    Recalculate();
     return 1;
   }
   return 0;
@@ -447,6 +446,7 @@ int COptExpirationPnLChart::RemoveAllLegs() {
   if (m_pChart != nullptr && m_pChart->GetCanvas() != nullptr) m_pChart->GetCanvas()->RemoveAllContents();
   if (m_arrLegs.GetSize() > 0) {
     m_bOwnerRange = m_bEditRange = 0;
+    m_dLow = m_dHigh = 0;  // so that the empty chart does not show the range again
     if (m_editMin.GetSafeHwnd() != nullptr) m_editMin.SetWindowTextA("");
     if (m_editMax.GetSafeHwnd() != nullptr) m_editMax.SetWindowTextA("");
   }
