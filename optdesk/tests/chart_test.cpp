@@ -4,6 +4,7 @@
 // refresh timer on a manual clock, the status texts, the tab window's pages and archive.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -419,6 +420,83 @@ TEST_F(ChartTest, ArchivesOfVersionsOneAndTwo) {
   EXPECT_EQ(chart->Settings().BkColor, RGB(9, 9, 9));
   EXPECT_DOUBLE_EQ(chart->GetLowest(), 61000);
   EXPECT_EQ(chart->PaneCheck(4).GetCheck(), 1);
+}
+
+}  // namespace charttest
+
+namespace charttest {
+
+// The property dialog running a script inside its modal loop.
+class CScriptedPropertyDlg : public COptProfitChartPropertyDlg {
+ public:
+  using Script = std::function<void(CScriptedPropertyDlg&)>;
+  static constexpr UINT kRun = WM_APP + 41;
+  CScriptedPropertyDlg(CWnd* parent, Script script) : COptProfitChartPropertyDlg(0, parent), script_(std::move(script)) {}
+  int openedOn = -1;
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = COptProfitChartPropertyDlg::OnInitDialog();
+    openedOn = m_tabCtrl.GetActiveIndex();
+    PostMessage(kRun, 0, 0);
+    return result;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kRun) {
+      script_(*this);
+      return 0;
+    }
+    return COptProfitChartPropertyDlg::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  Script script_;
+};
+
+class PropertyDialogTest : public OptdeskTest {};
+
+TEST_F(PropertyDialogTest, PagesEditTheirCopyAndTheDialogReopensOnTheLastPage) {
+  OPT_CHART_SETTING start{};
+  LoadChartSettings(&start, 0);
+  // Gamma's colour, style and weight through row 1; the pages pictured.
+  CScriptedPropertyDlg edit(&Host(), [](CScriptedPropertyDlg& d) {
+    const char* names[] = {"property-background", "property-font", "property-grid", "property-display"};
+    d.ShowWindow(SW_SHOW);
+    for (int page = 0; page < 4; ++page) {
+      d.m_tabCtrl.SetActivePage(page);
+      d.UpdateWindow();
+      Shot(&d, names[page]);
+    }
+    optdesk::COPBProfitChartPropDispPage& disp = d.m_dispPage;
+    disp.m_list.SetCurSel(2);  // Gamma
+    disp.SendMessage(WM_COMMAND, MAKEWPARAM(10077, CBN_SELCHANGE), reinterpret_cast<LPARAM>(disp.m_list.GetSafeHwnd()));
+    disp.m_pickers[0].SetColor(RGB(10, 20, 30));
+    disp.SendMessage(WM_COMMAND, MAKEWPARAM(1274, 10028), reinterpret_cast<LPARAM>(disp.m_pickers[0].GetSafeHwnd()));
+    disp.m_styles[0].SetCurSel(2);
+    disp.m_weights[0].SetCurSel(3);
+    disp.SendMessage(WM_COMMAND, MAKEWPARAM(1264, CBN_SELCHANGE), reinterpret_cast<LPARAM>(disp.m_styles[0].GetSafeHwnd()));
+    d.SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_EQ(edit.DoModal(), IDOK);
+  const OPT_CHART_LINE& gamma = edit.m_setting.Line[kOptLineGreeks + 1];
+  EXPECT_EQ(gamma.Color, RGB(10, 20, 30));
+  EXPECT_EQ(gamma.Style, 2);
+  EXPECT_EQ(gamma.Weight, 3);
+  EXPECT_EQ(std::memcmp(&edit.m_setting.Line[kOptLineExpire], &start.Line[kOptLineExpire], sizeof(OPT_CHART_LINE)), 0)
+      << "the expiry entry keeps its values";
+  EXPECT_EQ(std::memcmp(&edit.m_setting.Line[kOptLineGreeks], &start.Line[kOptLineGreeks], sizeof(OPT_CHART_LINE)), 0);
+  // Reopened on the display page; a background change shows in the font page's preview;
+  // Cancel keeps the record as it was filled.
+  CScriptedPropertyDlg again(&Host(), [](CScriptedPropertyDlg& d) {
+    d.m_tabCtrl.SetActivePage(0);
+    d.m_bkPage.m_picker.SetColor(RGB(200, 10, 10));
+    d.m_tabCtrl.SetActivePage(1);
+    d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  ASSERT_EQ(again.DoModal(), IDCANCEL);
+  EXPECT_EQ(again.openedOn, 3);
+  EXPECT_EQ(again.m_fontPage.m_preview.GetLastBack(), RGB(200, 10, 10));
+  EXPECT_EQ(std::memcmp(&again.m_setting, &start, sizeof start), 0);
 }
 
 }  // namespace charttest
