@@ -239,7 +239,7 @@ TEST_F(AnalysisScreensFrameTest, LegsGetTheirHistoryAndQuotesAndGoOutAsOneBasket
   EXPECT_GT(wnd->GetUnderlyingInfo()->nHistoryCount, 1);
   ASSERT_TRUE(PumpUntil([&] {
     for (LONG r = 0; r < 4; ++r)
-      if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus != 0) return false;
+      if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus < 0) return false;  // live ticks may follow
     return true;
   }, 10000)) << "hostsim's quotes of the four legs";
   EXPECT_GT(grid->RowRecord(3)->dPrice, 0);
