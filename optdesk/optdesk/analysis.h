@@ -152,43 +152,74 @@ class OPTDESK_API COptionGridWnd : public CWnd {
 };
 
 // ---------------------------------------------------------------------------------------
-// The chart tab window (row 1 of the main window). This build draws no charts: the window
-// stays an empty pane and the chart calls do nothing.
+// The chart tab window (row 1 of the main window): tab 0 the expiration profit chart,
+// tab 1 the valuation chart. Only the selected tab's page exists; the window keeps the
+// other page's state and passes the main window's calls to the page shown.
+struct PNL_CHART_STATE;
+class CXTFlatManyColorTab;
 class OPTDESK_API COptionChartWnd : public CWnd {
   DECLARE_DYNCREATE(COptionChartWnd)
  public:
+  enum { kTabId = 10794, kTabChanged = 10048 };
   COptionChartWnd();
   ~COptionChartWnd() override;
 
-  virtual void SetOptScreenMode(int nMode) { m_nScreenMode = nMode; }
+  virtual CWnd* GetChart() const { return m_pPage; }
+  virtual void SetOptScreenMode(int nMode);
   virtual void SetMainWnd(COptionMainWnd* pMain, OPT_PROPERTY* pCondition);
-  virtual void SetGridWnd(COptionBaseGrid* pGrid) { m_pGrid = pGrid; }
+  virtual void SetGridWnd(COptionBaseGrid* pGrid);
   virtual void Initialize(int bNew);
-  virtual void RemoveAllItem() {}
-  virtual void SetDraw(int bDraw) { (void)bDraw; }
-  virtual void AddItem(void* pLeg, double dPrice) { (void)pLeg, (void)dPrice; }
-  virtual void CheckedCheckAddItem(CPtrArray* pLegs) { (void)pLegs; }
-  virtual void CheckedAddItem(void* pLeg, double dPrice) { (void)pLeg, (void)dPrice; }
-  virtual void CheckedRemveItem(void* pLeg) { (void)pLeg; }
-  virtual void CheckedModifyItem(void* pLeg, double dPrice) { (void)pLeg, (void)dPrice; }
-  virtual void RemoveProfitChartItem() {}
-  virtual void DrawFocusedChart(void* pLeg) { (void)pLeg; }
-  virtual void CheckJong(void* pLeg, int nFlag) { (void)pLeg, (void)nFlag; }
-  virtual int GetNoDrawChart() { return 0; }
-  virtual void LockChart(int bLock) { (void)bLock; }
-  virtual void AddSiseData(CPtrArray* pRecords, int nKind) { (void)pRecords, (void)nKind; }
-  virtual void OnUpdateCondition(OPT_PROPERTY* pCondition, int bVolatilityOnly) { (void)pCondition, (void)bVolatilityOnly; }
+  virtual int RemoveAllItem();
+  virtual int SetDraw(int bDraw);
+  virtual int AddItem(void* pLeg, double dPrice);
+  virtual int CheckedCheckAddItem(CPtrArray* pLegs);
+  virtual int CheckedAddItem(void* pLeg, double dPrice);
+  virtual int CheckedRemveItem(void* pLeg);
+  virtual int CheckedModifyItem(void* pLeg, double dPrice);
+  virtual int RemoveProfitChartItem();
+  virtual void DrawFocusedChart(void* pLeg);
+  virtual void CheckJong(void* pLeg, int nFlag);
+  virtual int GetNoDrawChart();
+  virtual void LockChart(int bLock);
+  virtual void AddSiseData(CPtrArray* pRecords, int nKind);
+  virtual void OnUpdateCondition(OPT_PROPERTY* pCondition, int bVolatilityOnly);
   void Serialize(CArchive& ar) override;
 
+  int GetPageIndex() const { return m_nPage; }
+  CXTFlatManyColorTab* GetTabCtrl() const { return m_pTab; }
+  // Selects a tab as a click on it does.
+  void SelectTab(int nTab);
+  const PNL_CHART_STATE& GetExpirationState() const { return *m_pState; }
+  CUIntArray& GetSelection() { return m_selection; }
+
  protected:
+  void CreateTabCtrl();
+  void CreateChildPage();
+  void SavePageState();
+  void DropPage();
+  void SaveLastSetting();
+  void LoadLastSetting();
+  CString SettingsSection();
+  CODE_TABLE* MainUnderlying();
+  class COptExpirationPnLChart* Expiration() const;
+  class CValuationChartWnd* Valuation() const;
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnSelchangeTab(WPARAM wParam, LPARAM lParam);
   void PostNcDestroy() override;
   DECLARE_MESSAGE_MAP()
 
  protected:
-
   int m_nScreenMode = 0;
+  CXTFlatManyColorTab* m_pTab = nullptr;
+  CWnd* m_pPage = nullptr;
   COptionMainWnd* m_pMain = nullptr;
+  int m_nPage = -1;
+  PNL_CHART_STATE* m_pState;
+  CUIntArray m_selection;
   OPT_PROPERTY* m_pCondition = nullptr;
   COptionBaseGrid* m_pGrid = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "gateway/rtregister.h"
 #include "gateway/quoterecords.h"
 #include "odtest.h"
+#include "platform/clock.h"
 #include "optdesk/leggrid.h"
 #include "toolkitex/xtregistry.h"
 
@@ -30,13 +31,21 @@ class CRecordingChart : public COptionChartWnd {
   DECLARE_DYNCREATE(CRecordingChart)
  public:
   void CheckJong(void*, int flag) override { g_told.push_back("CheckJong " + std::to_string(flag)); }
-  void CheckedAddItem(void*, double price) override { g_told.push_back("CheckedAddItem " + std::to_string(price)); }
-  void CheckedRemveItem(void*) override { g_told.push_back("CheckedRemveItem"); }
-  void CheckedCheckAddItem(CPtrArray* legs) override {
-    g_told.push_back("CheckedCheckAddItem " + std::to_string(legs->GetSize()));
+  int CheckedAddItem(void*, double price) override {
+    g_told.push_back("CheckedAddItem " + std::to_string(price));
+    return 1;
   }
-  void CheckedModifyItem(void*, double price) override {
+  int CheckedRemveItem(void*) override {
+    g_told.push_back("CheckedRemveItem");
+    return 1;
+  }
+  int CheckedCheckAddItem(CPtrArray* legs) override {
+    g_told.push_back("CheckedCheckAddItem " + std::to_string(legs->GetSize()));
+    return 1;
+  }
+  int CheckedModifyItem(void*, double price) override {
     g_told.push_back("CheckedModifyItem " + std::to_string(price));
+    return 1;
   }
   void LockChart(int lock) override { g_told.push_back("LockChart " + std::to_string(lock)); }
 };
@@ -56,6 +65,19 @@ class CTestLegGrid : public COptionBaseGrid {
   UINT TrackHeadingMenu(CMenu*, CPoint pt) override {
     menus.push_back(pt);
     return menuAnswer;
+  }
+
+ public:
+  // The context menu's greyed commands, each time it opens.
+  std::vector<std::vector<UINT>> greyed;
+
+ protected:
+  UINT TrackContextMenu(CMenu* menu, CPoint) override {
+    std::vector<UINT> out;
+    for (UINT id : {8047u, 8048u, 8049u, 8050u, 8046u, 8152u})
+      if (menu->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) out.push_back(id);
+    greyed.push_back(out);
+    return 0;
   }
 };
 
@@ -911,6 +933,79 @@ TEST_F(ValuationTest, RealTimeBeforeTheSnapshotChangesNothing) {
   Push("cu2702C70000", 600);
   EXPECT_EQ(grid_->RowRecord(0)->legStatus, -1);
   EXPECT_EQ(grid_->RowRecord(0)->dPrice, 0);
+}
+
+TEST_F(LegGridTest, ContextMenuGreysWhatTheClickedPlaceCannotDo) {
+  RECT cell{0, 0, 10, 10};
+  POINT pt{5, 5};
+  grid_->OnRClicked(0, 1, 1, &cell, &pt, 0);
+  grid_->OnRClicked(0, 99, 1, &cell, &pt, 0);  // below the rows
+  wnd_->DeleteAllLegs();
+  grid_->OnRClicked(0, -1, 1, &cell, &pt, 0);
+  ASSERT_EQ(test_->greyed.size(), 3u);
+  EXPECT_EQ(test_->greyed[0], std::vector<UINT>{});
+  EXPECT_EQ(test_->greyed[1], (std::vector<UINT>{8048, 8049, 8050}));
+  EXPECT_EQ(test_->greyed[2], (std::vector<UINT>{8048, 8049, 8050, 8046, 8152})) << "no rows";
+}
+
+// Every volatility source, both sides and both kinds against Black-Scholes computed here.
+TEST_F(ValuationTest, ValuationTableAgainstClosedFormBlackScholes) {
+  for (const char* c : {"cu2702C70000", "cu2702P70000"}) std::memcpy(Code(c)->szDaysLeft, "0030", 4);
+  const double hv = wnd_->GetUnderlyingInfo()->dHistoricalVolatility;
+  struct Case {
+    int row;
+    int side, qty, source;
+  };
+  for (const Case& c : {Case{0, 0, 1, 0}, Case{0, 1, 3, 1}, Case{0, 0, 2, 2}, Case{1, 0, 1, 1}, Case{1, 1, 2, 0},
+                        Case{1, 1, 1, 2}}) {
+    main_->GetCondition().ConChange = c.source;
+    main_->GetCondition().ConPer = 2550;
+    Leg(c.row)->bSide = static_cast<BYTE>(c.side);
+    Leg(c.row)->nQty = c.qty;
+    grid_->RecalcAllRows(0);
+    const OPT_LEG_ROW& r = *grid_->RowRecord(c.row);
+    const bool call = c.row == 0;
+    const double market = call ? 520 : 310;
+    // The implied volatility gives back the market price.
+    EXPECT_NEAR(odtest::BlackScholes(call, 70000, 70000, 30, 0.035, r.dIV).price, market, 1e-4) << c.row;
+    const double vol = c.source == 0 ? hv : c.source == 1 ? 25.5 : r.dIV;
+    const odtest::BsValues bs = odtest::BlackScholes(call, 70000, 70000, 30, 0.035, vol);
+    const double sign = (c.side ? -1.0 : 1.0) * c.qty;
+    const std::string what = std::to_string(c.row) + " side " + std::to_string(c.side) + " source " +
+                             std::to_string(c.source);
+    EXPECT_NEAR(r.dTheory, bs.price, 1e-6) << what;
+    EXPECT_NEAR(r.dDelta, bs.delta * sign, 1e-9) << what;
+    EXPECT_NEAR(r.dGamma, bs.gamma * sign, 1e-12) << what;
+    EXPECT_NEAR(r.dTheta, bs.theta * sign, 1e-7) << what;
+    EXPECT_NEAR(r.dVega, bs.vega * sign, 1e-7) << what;
+    EXPECT_NEAR(r.dRho, bs.rho * sign, 1e-7) << what;
+    EXPECT_DOUBLE_EQ(r.dIntrinsic, 0) << "at the money";
+    EXPECT_NEAR(r.dTimeValue, market, 1e-9);
+    // The position value: (current - entry) x quantity x multiplier, sold legs negated.
+    EXPECT_DOUBLE_EQ(r.dValue, 0) << "entry price from the snapshot";
+  }
+  // A non-finite result shows as "-".
+  Code("cu2702C70000")->dStrikePrice = -1;
+  grid_->RecalcAllRows(0);
+  EXPECT_EQ(std::string(grid_->QuickGetText(Col(OPT_COL_DELTA), 0)), "-");
+}
+
+TEST_F(ValuationTest, FlashLastsOneSecondOnTheGridsClock) {
+  platform::ManualClock clock;
+  Push("cu2702C70000", 530);
+  ASSERT_EQ(grid_->RowRecord(0)->bFlash, 1);
+  clock.AdvanceMs(999);
+  Pump();
+  EXPECT_EQ(grid_->RowRecord(0)->bFlash, 1);
+  clock.AdvanceMs(1);
+  Pump();
+  EXPECT_EQ(grid_->RowRecord(0)->bFlash, 0);
+  // The underlying's move flashes every row for the same second.
+  Push("cu2702", 70500);
+  EXPECT_EQ(grid_->RowRecord(1)->bFlash, 1);
+  clock.AdvanceMs(1000);
+  Pump();
+  EXPECT_EQ(grid_->RowRecord(1)->bFlash, 0);
 }
 
 }  // namespace legstest

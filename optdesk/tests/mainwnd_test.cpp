@@ -54,12 +54,19 @@ IMPLEMENT_DYNCREATE(CTestGridWnd, COptionGridWnd)
 class CTestChartWnd : public COptionChartWnd {
   DECLARE_DYNCREATE(CTestChartWnd)
  public:
-  void RemoveAllItem() override {
+  int RemoveAllItem() override {
     g_calls->items.clear();
     g_calls->log.push_back("RemoveAllItem");
+    return 0;
   }
-  void SetDraw(int bDraw) override { g_calls->log.push_back("SetDraw " + std::to_string(bDraw)); }
-  void AddItem(void* leg, double price) override { g_calls->items.emplace_back(leg, price); }
+  int SetDraw(int bDraw) override {
+    g_calls->log.push_back("SetDraw " + std::to_string(bDraw));
+    return 1;
+  }
+  int AddItem(void* leg, double price) override {
+    g_calls->items.emplace_back(leg, price);
+    return 1;
+  }
   void Initialize(int bNew) override { g_calls->log.push_back("Initialize " + std::to_string(bNew)); }
   void OnUpdateCondition(OPT_PROPERTY*, int bVolatilityOnly) override {
     ++g_calls->conditionUpdates;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -165,6 +166,28 @@ void OptdeskTest::Shot(CWnd* wnd, const char* name) {
   CRect rc;
   wnd->GetWindowRect(&rc);
   EXPECT_TRUE(platform::test::CaptureScreenToPng(folder + "/" + name + ".png", &rc)) << name;
+}
+
+BsValues BlackScholes(bool call, double S, double K, int days, double r, double volPercent) {
+  const double T = days / 365.0, s = volPercent / 100.0, sq = std::sqrt(T);
+  const double d1 = (std::log(S / K) + (r + 0.5 * s * s) * T) / (s * sq), d2 = d1 - s * sq;
+  auto N = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
+  const double pdf = std::exp(-0.5 * d1 * d1) / std::sqrt(2.0 * M_PI), disc = K * std::exp(-r * T);
+  BsValues v{};
+  v.gamma = pdf / (S * s * sq);
+  v.vega = S * pdf * sq / 100.0;
+  if (call) {
+    v.price = S * N(d1) - disc * N(d2);
+    v.delta = N(d1);
+    v.theta = (-S * pdf * s / (2 * sq) - r * disc * N(d2)) / 365.0;
+    v.rho = T * disc * N(d2) / 100.0;
+  } else {
+    v.price = disc * N(-d2) - S * N(-d1);
+    v.delta = N(d1) - 1;
+    v.theta = (-S * pdf * s / (2 * sq) + r * disc * N(-d2)) / 365.0;
+    v.rho = -T * disc * N(-d2) / 100.0;
+  }
+  return v;
 }
 
 std::string CScriptedConditionDlg::Text(UINT id) {

@@ -40,6 +40,13 @@ class OptdeskTest : public ::testing::Test {
   CWnd* host_ = nullptr;
 };
 
+// Black-Scholes on the spot price, computed here: theta per calendar day, vega and rho
+// per point of volatility and of rate, as the analysis shows them.
+struct BsValues {
+  double price, delta, gamma, theta, vega, rho;
+};
+BsValues BlackScholes(bool call, double S, double K, int days, double rate, double volPercent);
+
 // A condition dialog that runs a script once it is up, inside its modal loop.
 class CScriptedConditionDlg : public COptConditionSettingDlg {
  public:

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "basekit/window_messages.h"
 #include "dealpad/basket.h"
 #include "optdesk/leggrid.h"
+#include "optdesk/profitchart.h"
+#include "miniplot/miniplot.h"
 #include "platform/testing/capture.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
@@ -236,7 +239,7 @@ TEST_F(AnalysisScreensFrameTest, LegsGetTheirHistoryAndQuotesAndGoOutAsOneBasket
   EXPECT_GT(wnd->GetUnderlyingInfo()->nHistoryCount, 1);
   ASSERT_TRUE(PumpUntil([&] {
     for (LONG r = 0; r < 4; ++r)
-      if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus != 0) return false;
+      if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus < 0) return false;  // live ticks may follow
     return true;
   }, 10000)) << "hostsim's quotes of the four legs";
   EXPECT_GT(grid->RowRecord(3)->dPrice, 0);
@@ -272,6 +275,71 @@ TEST_F(AnalysisScreensFrameTest, LegsGetTheirHistoryAndQuotesAndGoOutAsOneBasket
     const CString code(legs[static_cast<size_t>(i)]->szCode);
     EXPECT_EQ(books.find(std::string(code.GetString()) + ":"), std::string::npos) << "refused: " << code.GetString();
   }
+}
+
+TEST_F(AnalysisScreensFrameTest, StraddleAndBullSpreadOnADemoSeriesDrawTheirProfitAndTwoGreekPanes) {
+  CODE_TABLE* future = nullptr;
+  CODE_TABLE* option = DemoOption(&future);
+  ASSERT_NE(option, nullptr);
+  auto* screen = dynamic_cast<COptStgAnalysisScreen*>(OpenFromMenu(5501));
+  ASSERT_NE(screen, nullptr);
+  COptionMainWnd* main = screen->GetMainWnd();
+  COptionGridWnd* wnd = main->GetGridWnd();
+  COptionBaseGrid* grid = wnd->GetLegGrid();
+  const CString series(option->szOptUnderlying, static_cast<int>(::strnlen(option->szOptUnderlying, 31)));
+  const CString futures(future->szCode, static_cast<int>(::strnlen(future->szCode, 31)));
+  main->SelChangeMonthCombo(CString(future->szExchangeId), series, futures, CString(future->szMonth));
+  // The series' calls and puts by strike; the straddle at the middle strike, the spread
+  // from it to the next call up.
+  std::map<double, CODE_TABLE*> calls, puts;
+  for (const instruments::Instrument& in : set_.instruments) {
+    CODE_TABLE* o = in.IsOption() ? CCodeTableMan::GetCodeRecord(in.code.c_str(), 1) : nullptr;
+    if (o == nullptr || CString(o->szOptUnderlying, static_cast<int>(::strnlen(o->szOptUnderlying, 31))) != series)
+      continue;
+    (o->cOptionType == '1' ? calls : puts)[o->dStrikePrice] = o;
+  }
+  ASSERT_GE(calls.size(), 2u);
+  auto middle = std::next(calls.begin(), static_cast<long>((calls.size() - 1) / 2));
+  const double strike = middle->first;
+  ASSERT_TRUE(puts.count(strike)) << strike;
+  CODE_TABLE* higher = std::next(middle)->second;
+  CPtrArray legs;
+  auto add = [&legs](CODE_TABLE* code, int side) {
+    auto* leg = new OPT_JONGINFO;
+    leg->pCode = code;
+    leg->bSide = static_cast<BYTE>(side);
+    legs.Add(leg);
+  };
+  add(middle->second, 0);  // straddle
+  add(puts[strike], 0);
+  add(middle->second, 0);  // bull spread
+  add(higher, 1);
+  main->AddFromStrategy(&legs, 0);
+  ASSERT_EQ(main->GetLegList().GetSize(), 4);
+  ASSERT_TRUE(PumpUntil([&] {
+    for (LONG r = 0; r < 4; ++r)
+      if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus < 0) return false;
+    return true;
+  }, 15000)) << "hostsim's history and quotes of the four legs";
+  auto* chart = dynamic_cast<COptExpirationPnLChart*>(main->GetChartWnd()->GetChart());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return chart->GetLegCount() == 4 && chart->GetPointCount() > 0; }, 5000))
+      << "the checked legs reached the chart";
+  // The Delta and Gamma boxes ticked as a click does.
+  for (int i : {0, 1}) {
+    chart->PaneCheck(i).SetCheck(1);
+    chart->SendMessage(WM_COMMAND, MAKEWPARAM(COptExpirationPnLChart::kCheckId + i, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(chart->PaneCheck(i).GetSafeHwnd()));
+  }
+  miniplot::CCanvas* canvas = chart->GetChartControl()->GetCanvas();
+  EXPECT_EQ(canvas->GetSubCanvasCount(), 3);
+  EXPECT_NE(canvas->GetContent("理论盈亏:"), nullptr);
+  // Long call twice, a put, a short call above: at the top of the range the position gains
+  // the call's rise once more than the spread gives back.
+  const std::vector<double>& expiry = chart->GetExpiryProfit();
+  EXPECT_GT(expiry.front(), expiry[expiry.size() / 2]) << "the put pays below the strike";
+  EXPECT_GT(expiry.back(), expiry[expiry.size() / 2]) << "the calls pay above it";
+  Picture("strategy-analysis-chart.png");
 }
 
 }  // namespace

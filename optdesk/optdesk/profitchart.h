@@ -1,0 +1,354 @@
+#pragma once
+// The charts of the option analysis: the expiration profit-and-loss chart (the checked
+// legs' profit at expiry and at the scenario date over a range of underlying prices, with
+// up to five sensitivity panes), the valuation chart of the second tab, and the property
+// dialog of the profit chart's look.
+#include <vector>
+
+#include "greeks/pricing.h"
+#include "optdesk/analysis.h"
+#include "optdesk/analysissettings.h"
+#include "widgetplus/buttons.h"
+#include "widgetplus/combos.h"
+#include "widgetplus/edits.h"
+#include "widgetplus/layout.h"
+#include "widgetplus/statics.h"
+
+namespace miniplot {
+class CChartControl;
+}
+class COptionBaseGrid;
+
+#define IDD_OPT_CHART_PROPERTY 1262
+#define IDD_OPT_CHART_BK_PAGE 1258
+#define IDD_OPT_CHART_FONT_PAGE 1260
+#define IDD_OPT_CHART_GRID_PAGE 1261
+#define IDD_OPT_CHART_DISP_PAGE 1280
+#define IDB_OPT_CHART_PROPERTY 1311
+#define IDB_OPT_CHART_REFRESH 1312
+#define IDS_OPT_CHART_CURVES 8420     // Delta|Gamma|Theta|Vega|Rho|到期盈亏|标的物|理论盈亏
+#define IDS_OPT_CHART_LABELS 1313
+#define IDS_OPT_CHART_STATUS 1314     // the remaining-days and volatility formats
+#define IDS_OPT_CHART_AVERAGE_IV 1315
+#define IDS_OPT_CHART_RANGE 1294
+#define IDS_OPT_CHART_PREVIEW 60322
+#define IDS_OPT_CHART_TABS 60629
+
+// What the tab window keeps of the expiration chart while it is not shown.
+struct PNL_CHART_STATE {
+  double dLow = 0;
+  double dHigh = 0;
+  int bOwnerRange = 0;
+  int bEditRange = 1;
+  int nCheck[5] = {};
+};
+
+// One leg on the chart. Types: 0/1 futures bought/sold, 2/3 call, 4/5 put; -1 none.
+struct PNL_CHART_ITEM {
+  int nType = -1;
+  int nDaysAfterNearest = 0;
+  double dEntry = 0;
+  int bLaterMonth = 0;
+  double dLast = 0, dBid = 0, dAsk = 0;
+  OPT_JONGINFO* pLeg = nullptr;
+};
+
+// The expiration profit-and-loss chart, page 0 of the chart tab window.
+class OPTDESK_API COptExpirationPnLChart : public CWnd {
+  DECLARE_DYNCREATE(COptExpirationPnLChart)
+ public:
+  enum { kPropertiesId = 1287, kRefreshId = 1288, kUnitId = 1296, kRangeId = 1297, kTildeId = 1298,
+         kVolatilityId = 1299, kDaysId = 1300, kMinId = 1301, kMaxId = 1302, kCheckId = 5000, kChartId = 10001,
+         kRefreshTimer = 3000, kMaxSteps = 200 };
+
+  COptExpirationPnLChart();
+  ~COptExpirationPnLChart() override;
+
+  void SetOptScreenMode(int nMode);
+  void SetCondition(OPT_PROPERTY* pCondition);
+  void OnUpdateCondition(OPT_PROPERTY* pCondition, int bVolatilityOnly);
+  void SetGridWnd(COptionBaseGrid* pGrid) { m_pGrid = pGrid; }
+  int AddLegs(CPtrArray* pLegs);
+  int AddLeg(OPT_JONGINFO* pLeg, double dEntry);
+  int ModifyLeg(OPT_JONGINFO* pLeg, double dEntry);
+  int RemoveLeg(OPT_JONGINFO* pLeg);
+  int RemoveAllLegs();
+  int SetFocusedLeg(OPT_JONGINFO* pLeg);
+  void CheckUnderlying(OPT_JONGINFO* pLeg, int nMode);
+  int SetDraw(int bDraw);
+  void SetSiseData(const double* pRange, CPtrArray* pRecords, int nKind);
+  void GetRangeState(PNL_CHART_STATE& state) const;
+  void SetRangeState(PNL_CHART_STATE state);
+  int GetNoDrawChart() const { return m_bNoDraw; }
+  void Serialize(CArchive& ar) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+
+  void Refresh();
+  void Recalculate();
+  void DrawChart();
+  void OnProperties();
+
+  // Read by tests and the tab window.
+  int GetPointCount() const { return m_nPoints; }
+  unsigned GetStepMultiplier() const { return m_nStepMultiplier; }
+  double GetPriceUnit() const { return m_dPriceUnit; }
+  double GetLowest() const { return m_dLow; }
+  double GetHighest() const { return m_dHigh; }
+  double PriceAt(int i) const { return m_dLow + i * m_dPriceUnit * m_nStepMultiplier; }
+  const std::vector<double>& GetExpiryProfit() const { return m_expiry; }
+  const std::vector<double>& GetTheoryProfit() const { return m_theory; }
+  // The position's sensitivity c (0 Delta to 4 Rho) at point i.
+  double GetSensitivity(int i, int c) const { return m_sense[static_cast<size_t>(i) * 5 + c]; }
+  // The per-leg value of curve c (0 expiry, 1 Delta to 5 Rho) of leg l at point i.
+  double GetLegValue(int c, int i, int l) const { return m_legValues[c][i][l]; }
+  int GetLegCount() const { return static_cast<int>(m_arrLegs.GetSize()); }
+  PNL_CHART_ITEM* GetItem(int i) const { return static_cast<PNL_CHART_ITEM*>(m_arrLegs[i]); }
+  int HasOption() const { return m_bHasOption; }
+  int GetDrawEnabled() const { return m_bDrawEnabled; }
+  UINT_PTR GetTimerId() const { return m_nTimer; }
+  miniplot::CChartControl* GetChartControl() const { return m_pChart; }
+  OPT_CHART_SETTING& Settings() { return m_setting; }
+  CColorNumEdit& MinEdit() { return m_editMin; }
+  CColorNumEdit& MaxEdit() { return m_editMax; }
+  CColorCheckBox& PaneCheck(int i) { return m_checks[i]; }
+  CXTRollOverButton& PropertiesButton() { return m_btnProperties; }
+  CXTRollOverButton& RefreshButton() { return m_btnRefresh; }
+  CString GetDaysText() const;
+  CString GetVolatilityText() const;
+
+  // Payoff at expiry of one leg type at x, before the multiplier.
+  static double ExpiryValue(int nType, double x, double dStrike, double dBase, int nQty);
+  static int LegType(const CODE_TABLE* pCode, int nSide);
+  // A double that is no value: +infinity, NaN or the smallest normal double.
+  static int IsInvalid(double x);
+
+ protected:
+  // Runs the property dialog on the record (a test answers it); IDOK or IDCANCEL.
+  virtual INT_PTR RunPropertyDialog(class COptProfitChartPropertyDlg& dlg);
+  // The interest setting of the main frame, / 1000.
+  static double AskInterest();
+
+  int Accept(OPT_JONGINFO* pLeg);
+  void UpdateRemainingDays();
+  double Volatility() const;
+  double LegTheory(const PNL_CHART_ITEM& item, double x, int bNearest);
+  double LegExpiry(const PNL_CHART_ITEM& item, double x, double dBase) const;
+  double BasePrice(const PNL_CHART_ITEM& item) const;
+  void LegSensitivities(const PNL_CHART_ITEM& item, double x, double dRate, double* pOut);
+  void FillInput(DERIVATIVE_PRICING_INPUT_VALUES& in, const CODE_TABLE& code, double x, int nDays, double dRate) const;
+  void ShowRange();
+  void ApplyCanvasStyle();
+  void AddPane(int k, int c);
+  void LayoutRow(int cx);
+  void EnableRangeControls(int bEnable);
+  void ClearComputed();
+  void FreeLegs();
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+  afx_msg void OnPropertiesButton();
+  afx_msg void OnRefreshButton();
+  afx_msg void OnPaneCheck(UINT nID);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  OPT_UNDERLYING_INFO* m_pUnderlying = nullptr;
+  int m_nScreenMode = 0;
+  CXTRollOverButton m_btnProperties;
+  CXTRollOverButton m_btnRefresh;
+  CColorStatic m_stVolatility;
+  CColorStatic m_stDays;
+  CColorCheckBox m_checks[5];
+  CColorStatic m_stUnit;
+  CColorStatic m_stRange;
+  CColorStatic m_stTilde;
+  CColorNumEdit m_editMin;
+  CColorNumEdit m_editMax;
+  miniplot::CChartControl* m_pChart = nullptr;
+  double m_dInterest = 0;
+  COptionBaseGrid* m_pGrid = nullptr;
+  CPtrArray m_arrLegs;
+  double m_lastEdit[2] = {0, 0};
+  OPT_JONGINFO* m_pFocused = nullptr;
+  OPT_CHART_SETTING m_setting{};
+  OPT_PROPERTY* m_pCondition = nullptr;
+  UINT_PTR m_nTimer = 0;
+  std::vector<double> m_sense;  // point count x 5
+  int m_bOwnerRange = 0;
+  int m_bHasOption = 0;
+  double m_dLow = 0, m_dHigh = 0;
+  int m_bNoDraw = 0;
+  int m_nPoints = 0;
+  unsigned m_nStepMultiplier = 1;
+  std::vector<double> m_theory;
+  std::vector<double> m_expiry;
+  double m_dPriceUnit = 1;
+  // [curve][point][leg]: 0 expiry, 1 Delta to 5 Rho.
+  std::vector<std::vector<double>> m_legValues[6];
+  CPtrArray m_arrSise;  // owned OPT_SISE_DATA copies
+  int m_bEditRange = 0;
+  CDerivativePricingingLib m_pricing;
+  int m_bDrawEnabled = 1;
+  int m_nRangeDecimals = 0;
+  int m_nMinDays = 0;
+  int m_bMixed = 0;
+  CString m_strDays;
+  CString m_strVolatility;
+};
+
+// The valuation chart, page 1 of the chart tab window. This build draws nothing: the
+// window stays empty and its operations keep only the selection.
+class OPTDESK_API CValuationChartWnd : public CWnd {
+  DECLARE_DYNCREATE(CValuationChartWnd)
+ public:
+  CValuationChartWnd();
+  ~CValuationChartWnd() override;
+  void SetCondition(OPT_PROPERTY* pCondition) { m_pCondition = pCondition; }
+  void OnUpdateCondition(OPT_PROPERTY* pCondition) { m_pCondition = pCondition; }
+  void SetUnderlying(CODE_TABLE* pCode) { m_pUnderlying = pCode; }
+  void SetSelection(const CUIntArray& selection) { m_selection.Copy(selection); }
+  void GetSelection(CUIntArray& selection) const { selection.Copy(m_selection); }
+  void ResetAndRequest() {}
+  void RemoveItem(void*) {}
+  int RemoveAll() { return 0; }
+  int AddItem(void*) { return 0; }
+  void Serialize(CArchive& ar) override;
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  DECLARE_MESSAGE_MAP()
+
+  OPT_PROPERTY* m_pCondition = nullptr;
+  CODE_TABLE* m_pUnderlying = nullptr;
+  CUIntArray m_selection;
+};
+
+// ---- The property dialog --------------------------------------------------------------------
+
+class OPTDESK_API COptProfitChartPropBkPage : public CPropertyPage {
+ public:
+  COptProfitChartPropBkPage();
+  COLORREF m_clrBack = 0;
+  CTivColorPicker m_picker;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+};
+
+namespace optdesk {
+
+// The font page's sample: the preview text in the chosen font on a background.
+class OPTDESK_API CFontPrevViewWnd : public CWnd {
+ public:
+  CFontPrevViewWnd();
+  ~CFontPrevViewWnd() override;
+  BOOL Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParent);
+  void DrawPreview(COLORREF clrBack, const OPT_CHART_FONT& font);
+  COLORREF GetLastBack() const { return m_clrLast; }
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnPaint();
+  DECLARE_MESSAGE_MAP()
+
+  CBitmap* m_pBitmap = nullptr;
+  CString m_strClass;
+  COLORREF m_clrLast = 0;
+};
+
+class OPTDESK_API COPBProfitChartPropFontPage : public CPropertyPage {
+ public:
+  COPBProfitChartPropFontPage();
+  virtual COLORREF GetPreviewBkColor(int nFlag);
+  void DrawPreview();
+
+  OPT_CHART_FONT m_font{};
+  CFontPrevViewWnd m_preview;
+  int m_nPreviewFlag = 0;
+  CFontKindComboBox m_comboFace;
+  CFontSizeComboBox m_comboSize;
+  CTivColorPicker m_picker;
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnSetActive() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg void OnFaceEditUpdate();
+  afx_msg void OnFaceChange();
+  afx_msg void OnSizeChange();
+  afx_msg void OnBold();
+  afx_msg void OnItalic();
+  afx_msg LRESULT OnSelectFace(WPARAM wParam, LPARAM lParam);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  DECLARE_MESSAGE_MAP()
+};
+
+class OPTDESK_API COPBProfitChartPropGridPage : public CPropertyPage {
+ public:
+  COPBProfitChartPropGridPage();
+  OPT_CHART_GRID m_grid{};
+  CGridTypeComboBox m_comboKind;
+  CLineStyleComboBox m_comboStyle;
+  CTivColorPicker m_picker;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+};
+
+class OPTDESK_API COPBProfitChartPropDispPage : public CPropertyPage {
+ public:
+  COPBProfitChartPropDispPage();
+  OPT_CHART_LINE m_lines[10]{};
+  CComboBox m_list;                // 10077
+  CTivColorPicker m_pickers[5];    // 1274, 1275, 1276, 1277, 1278
+  CLineStyleComboBox m_styles[5];  // rows 1 to 5
+  CLineWeightComboBox m_weights[5];
+  // The entry that row 1 shows: 0 expiry, 1 to 5 Delta to Rho; -1 none.
+  OPT_CHART_LINE* SelectedEntry();
+  void ShowSelected();
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  afx_msg void OnListChange();
+  afx_msg void OnRowOneStyle();
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  DECLARE_MESSAGE_MAP()
+};
+
+}  // namespace optdesk
+
+class OPTDESK_API COptProfitChartPropertyDlg : public CDialog {
+ public:
+  COptProfitChartPropertyDlg(int nMode, CWnd* pParent);
+  ~COptProfitChartPropertyDlg() override;
+
+  COptProfitChartPropBkPage m_bkPage;
+  optdesk::COPBProfitChartPropFontPage m_fontPage;
+  optdesk::COPBProfitChartPropGridPage m_gridPage;
+  optdesk::COPBProfitChartPropDispPage m_dispPage;
+  CXTPageTabCtrl m_tabCtrl;
+  CButton m_btnOK;
+  CButton m_btnCancel;
+  int m_nMode;
+  OPT_CHART_SETTING m_setting{};
+
+  // The page last active when a dialog closed or switched.
+  static int s_nLastPage;
+  void CollectPages();
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+};
