@@ -968,7 +968,7 @@ case "$road" in
     check "the wizard compiled the signal and said it was saved" has_line "$watch" "^wizard-sent box .*已保存"
     signal=$(find "$folder" -ipath "*/TivLang/Signals/$name.*" 2>/dev/null | head -1)
     check "the signal formula's file was written (${signal#$folder/})" test -s "$signal"
-    check "the strategy chart opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code$"
+    check "the strategy chart (kind 1) opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code kind=1$"
     check "the strategy chooser (策略选择) chose the sent signal" has_line "$watch" "^strategy-chooser 策略选择 chose $name$"
     check "the trade settings were set to alert mode" has_line "$watch" "^strategy-sheet mode=1 price=8 qty=1 start=entry$"
     check "the chart applied it" has_line "$watch" "^strategy-applied mode=1 price=8 qty=1 result=1$"
@@ -1109,7 +1109,7 @@ case "$road" in
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     check "the exchange's market was held until the apply ('$held') and went on ('$resumed')" \
       test "$held" = OK -a "$resumed" = OK
-    check "the strategy chart opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code$"
+    check "the strategy chart (kind 1) opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code kind=1$"
     check "hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
     check "the strategy chart shows its series" has_line "$watch" "^strategy-chart series=[1-9]"
     check "and turned to one-tick bars from its toolbar" has_line "$watch" "^strategy-chart period=0:1 count=[1-9]"
@@ -1292,9 +1292,11 @@ case "$road" in
         m = split(file, f, "\n"); hit = 0
         for (i = 1; i <= m; ++i) { split(f[i], x, " "); if (x[1] == b[1] && x[2] == v["Fast"] + 0 && x[3] == v["Slow"] + 0) hit = 1 }
         exit !(line != "" && best != "" && hit && d <= 0.5 && -d <= 0.5) }'
+    check "the chart carries the best result as its strategy" has_line "$watch" "^strategy-optimise chart strategy=1$"
+    check "the picture of the chart is a PNG" is_png "$folder/shots/optimise-chart.png"
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
-    for shot in optimise-progress optimise-report; do cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null; done
+    for shot in optimise-progress optimise-report optimise-chart; do cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null; done
     grep '^strategy' "$watch" 2>/dev/null
     ;;
   data_link_road | data_link_lost_road)

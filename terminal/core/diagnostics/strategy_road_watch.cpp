@@ -983,6 +983,14 @@ class CStrategyRoadWnd : public CWnd {
     for (size_t i = 0; i < inputs.size(); ++i) best += std::string(" ") + kOptimiseInputs[i][0] + "=" + CellText(*grid, inputs[i], 0);
     Line(best + " net=" + CellText(*grid, net, 0) + " clicks=" + std::to_string(m_nSortClicks));
     Shot("optimise-report", report);
+    // The chart carries the best result as its strategy.
+    auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart));
+    CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
+    ITivATLChart* object = window != nullptr ? window->GetATLChart() : nullptr;
+    int applied = 0;
+    if (object != nullptr) object->IsExistSystem(reinterpret_cast<LONG_PTR>(&applied));
+    Line("strategy-optimise chart strategy=" + std::to_string(applied != 0 ? 1 : 0));
+    Shot("optimise-chart", m_hChart);
     Line("strategy-done");
     m_step = kEnded;
     KillTimer(kStrategyTimer);
