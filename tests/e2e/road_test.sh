@@ -1220,8 +1220,9 @@ case "$road" in
     # The driver starts once connected; the terminal is held until the result file is taken.
     printf -v ready 'touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 100; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
       "$folder/shots/strategy-go" "$folder/logs/watch.log" "$folder/table.taken"
+    # The exchange's clock of the strategy roads, so that hostsim answers the same bars each run.
     TERMINAL_WATCH_STRATEGY=MACross TERMINAL_WATCH_STRATEGY_MODE=optimise run_demo "$folder/run.out" \
-      --order-shots "$folder/shots" --on-connected "$ready" </dev/null &
+      --clock 20261216213000 --order-shots "$folder/shots" --on-connected "$ready" </dev/null &
     demo=$!
     table="$folder/optimise.tbl"
     if wait_watch "^strategy-done" 1 1500; then
