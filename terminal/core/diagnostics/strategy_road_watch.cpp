@@ -2,7 +2,9 @@
 // instrument, a delivered strategy applied from the chart's strategy command through the
 // chooser and the trade settings (by the messages their clicks send), one watch line for each notice the strategy order
 // manager gives its monitors, each answer of its order frames and each trade notice that
-// reaches it, and the monitor screen's rows and pictures once the signal's orders filled.
+// reaches it, and the monitor screen's rows and pictures once the signal's orders filled. Or,
+// on the simulation chart, the strategy optimised over two inputs: the progress window and the
+// optimisation report's result grid.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
