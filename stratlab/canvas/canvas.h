@@ -927,7 +927,10 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CSimOptCalcProgStatusWnd* GetOptimizeProgressWnd() const { return m_pOptimizeProgressWnd; }
   int IsLoadingSimulation() const { return m_bLoadingSimulation; }
   // The trade settings the optimisation runs with.
-  SYSTRADE_SETUP* GetSimulationSetup() { return &m_SimulationSetup; }
+  const SYSTRADE_SETUP* GetSimulationSetup() const { return &m_SimulationSetup; }
+  // Keeps the settings of a strategy applied on a simulation chart (without its account list
+  // and host block) and makes them the run's: its TRADE_INFO and the block after it.
+  void SetSimulationSetup(const SYSTRADE_SETUP& setup);
   int GetOptimizeStopRequest() const { return m_bOptimizeStopRequest; }
   void SetOptimizeStopRequest(int bStop) { m_bOptimizeStopRequest = bStop; }
   // Set by the progress form when the run's state was saved: the end of the run parks its

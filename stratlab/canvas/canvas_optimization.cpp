@@ -1,6 +1,7 @@
 // Optimisation runs of a canvas: the optimisation set, the worker and its progress window,
 // the end of a run with its best result applied as a strategy simulation, and the result
 // table kept with a chart's data.
+#include <cstring>
 #include <cstdlib>
 
 #include "stratlab/canvas/canvas.h"
@@ -72,6 +73,25 @@ void CCanvas::RaiseOptimizeProgress() {
     m_pOptimizeProgressWnd->ShowWindow(SW_SHOWNORMAL);
     m_pOptimizeProgressWnd->SetFocus();
   }
+}
+
+void CCanvas::SetSimulationSetup(const SYSTRADE_SETUP& setup) {
+  m_SimulationSetup = setup;
+  m_SimulationSetup.AccountList = nullptr;
+  m_SimulationSetup.ExtInfo = nullptr;
+  m_OptimizeTradeInfo = setup.Trade;
+  // The block after the trade settings: the start rule, the reserved words and the SMS and
+  // multi-account switches, then zeros.
+  std::memset(m_OptimizeExtraInfo, 0, sizeof m_OptimizeExtraInfo);
+  BYTE* at = m_OptimizeExtraInfo;
+  auto put = [&at](const void* p, size_t n) {
+    std::memcpy(at, p, n);
+    at += n;
+  };
+  put(&setup.Start, sizeof setup.Start);
+  put(setup.Reserved, sizeof setup.Reserved);
+  put(&setup.SmsOn, sizeof setup.SmsOn);
+  put(&setup.MultiAccount, sizeof setup.MultiAccount);
 }
 
 int CCanvas::StartOptimization(CPtrArray* pFormulas) {

@@ -121,9 +121,7 @@ int CCanvas::PlaceStrategy(_FORMULA_BASICINFO& formula, CExecuteLang* pEngine, S
     CFormulaManager::CopyFormulaPointer(copy, &formula);
     CPtrArray list;
     list.Add(copy);
-    m_SimulationSetup = info.Setup;
-    m_SimulationSetup.AccountList = nullptr;
-    m_SimulationSetup.ExtInfo = nullptr;
+    SetSimulationSetup(info.Setup);
     StartOptimization(&list);
     // What the run did not take over (a run's window was up, or there is no view) goes.
     for (INT_PTR i = 0; i < list.GetSize(); ++i)

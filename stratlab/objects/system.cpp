@@ -843,10 +843,7 @@ int CSystem::ShowTradeSettings() {
       delete copy;
       return 0;
     }
-    SYSTRADE_SETUP& target = *canvas->GetSimulationSetup();
-    target = setup;
-    target.AccountList = nullptr;
-    target.ExtInfo = nullptr;
+    canvas->SetSimulationSetup(setup);
     CPtrArray list;
     list.Add(copy);
     canvas->StartOptimization(&list);

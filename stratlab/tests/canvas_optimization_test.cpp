@@ -312,6 +312,37 @@ TEST_F(OptimiserRunTest, TheCountsOfRangesAndGrids) {
   CFormulaManager::DeleteFormulaPointer(f, TRUE);
 }
 
+// A strategy applied on the simulation chart: its trade settings are the run's, as the back-tests
+// and the result file's header take them (a run without them trades no contract).
+TEST_F(OptimiserRunTest, AStrategyAppliedOnTheSimulationChartRunsWithItsTradeSettings) {
+  *canvas_->GetOptimizeTradeInfo() = TRADE_INFO{};
+  SYSTRADE_INFO given;
+  given.Name = "Cross";
+  CSysTradeSettingFile::SetDefaultSysTradeInfo(&given.Setup);
+  given.Setup.Trade.FixedContracts = 3;
+  given.Setup.Trade.TradeDirection = 2;
+  given.Setup.Trade.EntryCommission = 1.5;
+  given.Setup.Start = 1;
+  given.Setup.SmsOn = 1;
+  _FORMULA_BASICINFO formula;
+  formula.name = "Cross";
+  formula.kind = KIND_STRATEGY;
+  formula.path = "C:\\F\\Cross.qst";
+  ASSERT_EQ(canvas_->ApplySystemWithInfo(nullptr, &formula, &given), 1);
+  EXPECT_EQ(std::memcmp(canvas_->GetOptimizeTradeInfo(), &given.Setup.Trade, sizeof(TRADE_INFO)), 0);
+  int32_t extra[7] = {};
+  std::memcpy(extra, canvas_->GetOptimizeExtraInfo(), sizeof extra);
+  EXPECT_EQ(extra[0], 1) << "the start rule";
+  EXPECT_EQ(extra[5], 1) << "the SMS switch";
+  EXPECT_EQ(canvas_->GetSimulationSetup()->Trade.FixedContracts, 3);
+  EXPECT_EQ(canvas_->GetSimulationSetup()->AccountList, nullptr);
+  ASSERT_TRUE(WaitForEnd());
+  const std::string bytes = FileBytes();
+  ASSERT_GE(bytes.size(), 114u + 288u);
+  EXPECT_EQ(std::memcmp(bytes.data() + 114, &given.Setup.Trade, sizeof(TRADE_INFO)), 0) << "the header's settings block";
+  EXPECT_EQ(std::memcmp(bytes.data() + 114 + 224, canvas_->GetOptimizeExtraInfo(), 64), 0);
+}
+
 TEST_F(OptimiserRunTest, AGridWritesEveryRowInOrderAndTheSameOnOneAndFourThreads) {
   const GridRun one = RunCrossGrid(1);
   const GridRun four = RunCrossGrid(4);

@@ -549,6 +549,7 @@ TEST_F(SystemTest, TradeSettingsOnASimulationChart) {
   EXPECT_EQ(object->ShowTradeSettings(), 1);
   EXPECT_EQ(canvas_->optimized, std::vector<std::string>{"Cross"});
   EXPECT_EQ(canvas_->GetSimulationSetup()->Trade.FixedContracts, 9);
+  EXPECT_EQ(canvas_->GetOptimizeTradeInfo()->FixedContracts, 9) << "the run's trade settings";
   EXPECT_EQ(object->fullRuns, 0);
 
   // A changed trade block re-runs; a failing re-run restores the working copy.

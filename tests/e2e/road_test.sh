@@ -79,6 +79,12 @@
 #   road_test.sh strategy_alert_road BUILD_DIR  the same in alert mode: the alert window
 #       appears for each signal (a picture), the driver presses its order button, the order
 #       fills and the window closes
+#   road_test.sh strategy_optimise_road BUILD_DIR  the simulation chart of the menu (6012) on
+#       the demo instrument with bars from hostsim's simulation port, the delivered MACross
+#       applied from its strategy chooser with both inputs given ranges in the trade settings,
+#       the optimiser's progress window, the optimisation report its end opens, its result
+#       grid sorted by net profit from its heading; the grid's rows and its best row checked
+#       against the run's result file
 #   road_test.sh strategy_exchange_killed BUILD_DIR  the strategy road (automatic orders)
 #       with the exchange's answer to the entry's order held back and the exchange killed
 #       before it came, then started again from its books: the strategy's next exit is
@@ -984,7 +990,7 @@ case "$road" in
     check "the wizard compiled the signal and said it was saved" has_line "$watch" "^wizard-sent box .*已保存"
     signal=$(find "$folder" -ipath "*/TivLang/Signals/$name.*" 2>/dev/null | head -1)
     check "the signal formula's file was written (${signal#$folder/})" test -s "$signal"
-    check "the strategy chart opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code$"
+    check "the strategy chart (kind 1) opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code kind=1$"
     check "the strategy chooser (策略选择) chose the sent signal" has_line "$watch" "^strategy-chooser 策略选择 chose $name$"
     check "the trade settings were set to alert mode" has_line "$watch" "^strategy-sheet mode=1 price=8 qty=1 start=entry$"
     check "the chart applied it" has_line "$watch" "^strategy-applied mode=1 price=8 qty=1 result=1$"
@@ -1125,7 +1131,7 @@ case "$road" in
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     check "the exchange's market was held until the apply ('$held') and went on ('$resumed')" \
       test "$held" = OK -a "$resumed" = OK
-    check "the strategy chart opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code$"
+    check "the strategy chart (kind 1) opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code kind=1$"
     check "hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
     check "the strategy chart shows its series" has_line "$watch" "^strategy-chart series=[1-9]"
     check "and turned to one-tick bars from its toolbar" has_line "$watch" "^strategy-chart period=0:1 count=[1-9]"
@@ -1218,6 +1224,102 @@ case "$road" in
     done
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    grep '^strategy' "$watch" 2>/dev/null
+    ;;
+  strategy_optimise_road)
+    # The watch's strategy driver on the simulation chart of the menu (6012, 程序化交易 →
+    # 模拟图表): the delivered moving-average cross from the chart's strategy chooser, both
+    # inputs given ranges in the trade settings' input dialog (its 最优化 box ticked), the
+    # sheet confirmed; the optimiser runs with its progress window, its end opens the
+    # optimisation report, whose result grid the driver sorts by net profit with a click on
+    # its heading and reads. The road reads the run's result file while the terminal runs.
+    code=$(demo_setting instrument)
+    code=${code#*:}
+    demo_bound=200
+    watch="$folder/logs/watch-utf8.log"
+    hostsim="$folder/servers/logs/hostsim.log"
+    mkdir -p "$folder/shots"
+    # The driver starts once connected; the terminal is held until the result file is taken.
+    printf -v ready 'touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 100; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
+      "$folder/shots/strategy-go" "$folder/logs/watch.log" "$folder/table.taken"
+    # The exchange's clock of the strategy roads, so that hostsim answers the same bars each run.
+    TERMINAL_WATCH_STRATEGY=MACross TERMINAL_WATCH_STRATEGY_MODE=optimise run_demo "$folder/run.out" \
+      --clock 20261216213000 --order-shots "$folder/shots" --on-connected "$ready" </dev/null &
+    demo=$!
+    table="$folder/optimise.tbl"
+    if wait_watch "^strategy-done" 1 1500; then
+      found=$(find "$folder/Simulation" -name '*.tbl' 2>/dev/null)
+      [ "$(printf '%s\n' $found | grep -c .)" -eq 1 ] && cp "$found" "$table"
+    fi
+    touch "$folder/table.taken"
+    wait "$demo"
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the simulation chart (kind 2) opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code kind=2$"
+    check "hostsim's simulation port answered the chart's bars" has_line "$hostsim" "sim#[0-9]* .* TR 1001 result 0"
+    check "the simulation chart shows its series" has_line "$watch" "^strategy-chart series=[1-9]"
+    check "the strategy chooser (策略选择) chose the delivered MACross" has_line "$watch" "^strategy-chooser 策略选择 chose MACross$"
+    check "the input dialog took the ranges Fast 2..5/1 and Slow 10..20/5" \
+      test "$(grep -c '^strategy-sheet optimise \(Fast=2\.\.5/1\|Slow=10\.\.20/5\)$' "$watch")" -eq 2
+    check "the trade settings were confirmed" has_line "$watch" "^strategy-sheet simulation .* qty=1 confirmed$"
+    check "the progress window (策略模拟执行状态) opened" has_line "$watch" "^strategy-progress opened 策略模拟执行状态$"
+    check "it was shown until the run ended, all 12 back-tests done" has_line "$watch" "^strategy-progress at the end shown .* 12/12 "
+    check "and closed then" has_line "$watch" "^strategy-progress closed$"
+    check "the picture of the progress window is a PNG" is_png "$folder/shots/optimise-progress.png"
+    check "the run's end opened the optimisation report with its grid" has_line "$watch" "^strategy-optimise report .* rows=[1-9]"
+    check "the grid was sorted by a click on its 总盈亏 heading" has_line "$watch" "^strategy-optimise heading 总盈亏 clicked$"
+    check "the picture of the report is a PNG" is_png "$folder/shots/optimise-report.png"
+    # The result file (the optimisation result file's layout): its header's entries, then
+    # rows of a 372-byte head (round, kind, the 360-byte report whose all-trades block starts
+    # at 240: gross loss at 8, gross profit at 16) and its pairs of input index and value.
+    size=$(stat -c %s "$table" 2>/dev/null)
+    check "the run's result file was found (${size:-no} bytes)" test "${size:-0}" -gt 414
+    i32() { od -An -t d4 -j "$1" -N 4 "$table" | tr -d ' '; }
+    f64() { od -An -t f8 -j "$1" -N 8 "$table" | tr -d ' '; }
+    rows="$folder/optimise-rows.txt"
+    : >"$rows"
+    if [ "${size:-0}" -gt 414 ]; then
+      entries=$(i32 406) at=$((414 + $(i32 410)))
+      for ((e = 0; e < entries && e < 64; ++e)); do at=$((at + 4 + $(i32 $at) + 4 + 32)); done
+      while [ $((at + 372)) -le "$size" ]; do
+        pairs=$(i32 $((at + 368)))
+        [ "$pairs" -ge 0 ] && [ $((at + 372 + pairs * 12)) -le "$size" ] || break
+        line="$(i32 $((at + 4))) $(f64 $((at + 256))) $(f64 $((at + 264)))"
+        for ((k = 0; k < pairs; ++k)); do line+=" $(i32 $((at + 372 + k * 12))):$(f64 $((at + 376 + k * 12)))"; done
+        echo "$line" >>"$rows"
+        at=$((at + 372 + pairs * 12))
+      done
+    fi
+    # Each row of kind 1: net profit (gross profit + gross loss), then Fast and Slow (inputs 0, 1).
+    results=$(awk '$1 == 1 { f = s = ""; for (i = 4; i <= NF; ++i) { split($i, p, ":"); if (p[1] == 0) f = p[2]; if (p[1] == 1) s = p[2] }
+      printf "%.6f %g %g\n", $3 + $2, f, s }' "$rows")
+    check "the file holds a back-test for each of the 4 x 3 combinations" \
+      test "$(printf '%s\n' "$results" | awk 'NF == 3 { print $2, $3 }' | sort -u | grep -c .)" -eq 12
+    check "the back-tests traded: their net profits differ" \
+      test "$(printf '%s\n' "$results" | awk 'NF == 3 { print $1 }' | sort -u | grep -c .)" -ge 2
+    grid=$(sed -n 's/^strategy-optimise row [0-9]* Fast=\([^ ]*\) Slow=\([^ ]*\) net=\([^ ]*\) .*/\3 \1 \2/p' "$watch" | tr -d ,)
+    check "the grid lists the 12 back-tests" test "$(printf '%s\n' "$grid" | grep -c .)" -eq 12
+    # The grid's rows are the file's, each net profit as the grid rounds it.
+    check "each grid row shows its back-test's net profit" awk -v file="$results" -v grid="$grid" 'BEGIN {
+        n = split(file, f, "\n"); for (i = 1; i <= n; ++i) { split(f[i], x, " "); net[x[2] " " x[3]] = x[1] }
+        m = split(grid, g, "\n"); ok = m == 12
+        for (i = 1; i <= m; ++i) { split(g[i], y, " "); k = (y[2] + 0) " " (y[3] + 0)
+          if (!(k in net) || (net[k] - y[1] > 0.5 || y[1] - net[k] > 0.5)) ok = 0 }
+        exit !ok }'
+    best=$(printf '%s\n' "$results" | sort -g -r | head -1)
+    line=$(grep "^strategy-optimise best " "$watch" | tail -1)
+    check "the best row ($line) is the file's best back-test (${best:-none})" awk -v best="$best" -v line="$line" -v file="$results" 'BEGIN {
+        split(best, b, " "); n = split(line, w, /[ =]/); for (i = 1; i < n; ++i) v[w[i]] = w[i + 1]
+        gsub(",", "", v["net"]); d = v["net"] - b[1]
+        m = split(file, f, "\n"); hit = 0
+        for (i = 1; i <= m; ++i) { split(f[i], x, " "); if (x[1] == b[1] && x[2] == v["Fast"] + 0 && x[3] == v["Slow"] + 0) hit = 1 }
+        exit !(line != "" && best != "" && hit && d <= 0.5 && -d <= 0.5) }'
+    check "the chart carries the best result as its strategy" has_line "$watch" "^strategy-optimise chart strategy=1$"
+    check "the picture of the chart is a PNG" is_png "$folder/shots/optimise-chart.png"
+    check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    for shot in optimise-progress optimise-report optimise-chart; do cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null; done
     grep '^strategy' "$watch" 2>/dev/null
     ;;
   data_link_road | data_link_lost_road)

@@ -82,6 +82,12 @@ TERMINAL_API void E2EWatchStartFormPress(CMainFrame* pFrame, const std::string& 
 // pictures the chart, opens the monitor screen (6002; "strategy-monitor-screen opened
 // CLASS"), writes its signal and order rows without the account and pictures its tabs;
 // "strategy-done" (or "strategy-done incomplete") ends it.
+// When TERMINAL_WATCH_STRATEGY_MODE is "optimise" it opens the simulation chart (6012) instead,
+// applies the strategy from its strategy command with ranges for both inputs in the input
+// dialog (its optimisation box ticked; "strategy-sheet optimise") and one lot, notes the
+// optimiser's progress window from its creation to its end ("strategy-progress", a picture at
+// the run's end), then sorts the grid of the optimisation report that the end opens by a click
+// on its net-profit heading and writes its rows and its best row ("strategy-optimise").
 TERMINAL_API void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file);
 // The watch line of one monitor notice: code, signal number, type, status, filled and
 // ordered quantity; nothing of the record's account or password.

@@ -2,7 +2,9 @@
 // instrument, a delivered strategy applied from the chart's strategy command through the
 // chooser and the trade settings (by the messages their clicks send), one watch line for each notice the strategy order
 // manager gives its monitors, each answer of its order frames and each trade notice that
-// reaches it, and the monitor screen's rows and pictures once the signal's orders filled.
+// reaches it, and the monitor screen's rows and pictures once the signal's orders filled. Or,
+// on the simulation chart, the strategy optimised over two inputs: the progress window and the
+// optimisation report's result grid.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -44,6 +46,7 @@
 #include "signalmonitor/systemmonitor.h"
 #include "stratengine/settings.h"
 #include "symboltable/symboltable.h"
+#include "tablekit/ugparts.h"
 #include "trade.h"
 
 namespace {
@@ -112,6 +115,20 @@ constexpr int kWizardSend = 10004;     // and its Send (the signal formula)
 constexpr int kCompoundTree = 10004;   // the compound list's tree
 constexpr int kFileNameEdit = 459;     // the file-name dialog's edit
 constexpr int kWizardTicks = 150;      // 15 s for any one step of the wizard
+// The optimisation road: the simulation chart of the menu (程序化交易 → 模拟图表), the
+// ranges of the strategy's two inputs as the input dialog takes them (name, minimum,
+// maximum, step), the dialog's controls, the progress window's caption, and the report
+// window's measure the grid is sorted by ("总盈亏", net profit).
+constexpr int kSimulationChartScreen = 6012;
+const char* const kOptimiseInputs[][4] = {{"Fast", "2", "5", "1"}, {"Slow", "10", "20", "5"}};
+constexpr int kOptimiseCheck = 10907;
+constexpr int kOptimiseMinimum = 10913;
+constexpr int kOptimiseMaximum = 10718;
+constexpr int kOptimiseStep = 10909;
+const char kProgressCaption[] = "策略模拟执行状态";
+const char kNetProfitHeading[] = "总盈亏";
+constexpr int kOptimiseTicks = 900;  // 90 s for the run and the report's grid
+constexpr UINT kOptimiseDoneMessage = 4559;  // the run's end, sent to its canvas
 
 using watchlines::EnvironmentText;
 using watchlines::TrailingTrimmed;
@@ -399,13 +416,18 @@ void Press(HWND hDialog, int nId) {
 class CStrategyRoadWnd : public CWnd {
  public:
   CStrategyRoadWnd(CMainFrame* pFrame, std::string strategy, std::string code, std::string shots, bool bAlert,
-                   bool bWizard)
+                   bool bWizard, bool bOptimise)
       : m_pFrame(pFrame),
         m_strategy(std::move(strategy)),
         m_code(std::move(code)),
         m_shots(std::move(shots)),
         m_bAlert(bAlert),
-        m_bWizard(bWizard) {}
+        m_bWizard(bWizard),
+        m_bOptimise(bOptimise) {}
+  ~CStrategyRoadWnd() override {
+    if (m_hHook != nullptr) ::UnhookWindowsHookEx(m_hHook);
+    if (m_hSendHook != nullptr) ::UnhookWindowsHookEx(m_hSendHook);
+  }
 
   // Waits for the file "strategy-go" in the folder first (the connection's first quotes in).
   bool Start() {
@@ -434,7 +456,8 @@ class CStrategyRoadWnd : public CWnd {
     kRunning = 3,
     kEnded = 4,
     kFlattening = 5,
-    kWizard = 6
+    kWizard = 6,
+    kOptimising = 7
   };
   // The wizard's phases: its item chosen in the condition list, added from the item's form,
   // the strategy's name typed and the compound saved, the signal sent with the name in the
@@ -452,10 +475,11 @@ class CStrategyRoadWnd : public CWnd {
   enum { kIndicator, kIndicatorClose, kChoose, kInputs, kWaitInput, kTrade, kWaitClose };
 
   void OpenChart() {
-    int detail[2] = {1, 6001};
+    const int screen = m_bOptimise ? kSimulationChartScreen : 6001;
+    int detail[2] = {1, screen};
     MAINFRAME_REQUEST request{18, nullptr, detail};
     m_pFrame->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
-    m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 6001, 0);
+    m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, screen, 0);
     auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, ActiveScreen());
     const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(m_code.c_str());
     if (chart == nullptr || pCode == nullptr) {
@@ -470,7 +494,7 @@ class CStrategyRoadWnd : public CWnd {
     } start{1002, texts};
     chart->SendMessage(WM_TIV_INIT_SCREEN, 0, reinterpret_cast<LPARAM>(&start));
     m_hChart = chart->GetSafeHwnd();
-    Line("strategy-chart opened " + exchange + ":" + m_code);
+    Line("strategy-chart opened " + exchange + ":" + m_code + " kind=" + std::to_string(chart->GetChartKind()));
   }
 
   CScreenBase* ActiveScreen() {
@@ -627,6 +651,9 @@ class CStrategyRoadWnd : public CWnd {
       case kFlattening:
         FlatStep();
         return;
+      case kOptimising:
+        OptimiseStep();
+        return;
       default:
         return;
     }
@@ -645,6 +672,19 @@ class CStrategyRoadWnd : public CWnd {
     if (object != nullptr) window->GetCurrentPeriod(kind, period);
     if (series <= 0 || waiting != 0 || (m_step == kWaitTickBars && (kind != 0 || period != kRoadTicks))) {
       if (++m_ticks > kChartTicks || chart == nullptr) End("strategy-chart has no bars");
+      return;
+    }
+    if (m_step == kWaitBars && m_bOptimise) {
+      Line("strategy-chart series=" + std::to_string(series) + " period=" + std::to_string(kind) + ":" +
+           std::to_string(period));
+      // The progress window is watched from its creation to its end, whenever they come.
+      s_pHooked = this;
+      m_hHook = ::SetWindowsHookEx(WH_CBT, &CStrategyRoadWnd::WatchWindows, nullptr, ::GetCurrentThreadId());
+      m_hSendHook = ::SetWindowsHookEx(WH_CALLWNDPROC, &CStrategyRoadWnd::WatchSent, nullptr, ::GetCurrentThreadId());
+      m_step = kApplying;
+      m_phase = kChoose;
+      m_ticks = 0;
+      chart->PostMessage(WM_COMMAND, kChartStrategyCommand, 0);
       return;
     }
     if (m_step == kWaitBars) {
@@ -715,6 +755,10 @@ class CStrategyRoadWnd : public CWnd {
     }
     if (input != nullptr) {
       if (m_phase != kWaitInput) return;
+      if (m_bOptimise) {
+        OptimiseInput(input);
+        return;
+      }
       const auto& [name, value] = std::pair{kRoadInputs[m_input][0], kRoadInputs[m_input][1]};
       ::SetWindowText(Descendant(input, kInputValue), value);
       Line(std::string("strategy-sheet input ") + name + "=" + value);
@@ -756,6 +800,12 @@ class CStrategyRoadWnd : public CWnd {
       return;
     }
     if (m_phase != kWaitClose) return;
+    if (m_bOptimise) {
+      // The sheet closed: the chart runs the optimiser.
+      m_step = kOptimising;
+      m_ticks = 0;
+      return;
+    }
     auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart));
     CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
     ITivATLChart* object = window != nullptr ? window->GetATLChart() : nullptr;
@@ -798,16 +848,19 @@ class CStrategyRoadWnd : public CWnd {
   // Each input of the parameter page: its row selected, then the page's edit button, whose
   // dialog the next steps answer.
   void Inputs(HWND hSheet) {
-    if (m_bWizard || m_input >= static_cast<int>(std::size(kRoadInputs))) {
+    const char* const(*inputs)[4] = m_bOptimise ? kOptimiseInputs : nullptr;
+    const int count = m_bOptimise ? static_cast<int>(std::size(kOptimiseInputs)) : static_cast<int>(std::size(kRoadInputs));
+    if (m_bWizard || m_input >= count) {
       m_phase = kTrade;
       return;
     }
+    const char* name = inputs != nullptr ? inputs[m_input][0] : kRoadInputs[m_input][0];
     HWND pages = PagesOf(hSheet);
     if (pages != nullptr) ::SendMessage(pages, PSM_SETCURSEL, kParameterPage, 0);
     HWND list = Descendant(hSheet, kInputList);
     HWND button = Descendant(hSheet, kInputEditButton);
-    if (pages == nullptr || list == nullptr || button == nullptr || SelectRow(list, kRoadInputs[m_input][0]) < 0) {
-      End(std::string("strategy-sheet has no input ") + kRoadInputs[m_input][0]);
+    if (pages == nullptr || list == nullptr || button == nullptr || SelectRow(list, name) < 0) {
+      End(std::string("strategy-sheet has no input ") + name);
       return;
     }
     m_phase = kWaitInput;
@@ -815,11 +868,169 @@ class CStrategyRoadWnd : public CWnd {
                   reinterpret_cast<LPARAM>(button));
   }
 
+  // The input dialog of the optimisation road: its 最优化 box ticked as a click ticks it, the
+  // range typed into the minimum, maximum and step that it shows then, and 确认.
+  void OptimiseInput(HWND hInput) {
+    const char* const* range = kOptimiseInputs[m_input];
+    const HWND check = Descendant(hInput, kOptimiseCheck);
+    if (check == nullptr || !::IsWindowVisible(check)) {
+      End(std::string("strategy-sheet input ") + range[0] + " cannot be optimised");
+      return;
+    }
+    if (::SendMessage(check, BM_GETCHECK, 0, 0) != BST_CHECKED) ::SendMessage(check, BM_CLICK, 0, 0);
+    const int ids[3] = {kOptimiseMinimum, kOptimiseMaximum, kOptimiseStep};
+    for (int i = 0; i < 3; ++i) {
+      const HWND edit = Descendant(hInput, ids[i]);
+      if (edit == nullptr || !::IsWindowVisible(edit)) {
+        End(std::string("strategy-sheet input ") + range[0] + " shows no range");
+        return;
+      }
+      TypeInto(edit, range[i + 1]);
+    }
+    Line(std::string("strategy-sheet optimise ") + range[0] + "=" + range[1] + ".." + range[2] + "/" + range[3]);
+    Press(hInput, IDOK);
+    ++m_input;
+    m_phase = kInputs;
+  }
+
+  // The messages sent to the thread's windows: the run's end reaches its canvas while the
+  // progress window still shows the run's last state; it is pictured then, with its texts.
+  static LRESULT CALLBACK WatchSent(int nCode, WPARAM wParam, LPARAM lParam) {
+    CStrategyRoadWnd* self = s_pHooked;
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (self != nullptr && nCode == HC_ACTION && sent != nullptr && sent->message == kOptimiseDoneMessage &&
+        self->m_hProgress != nullptr && ::IsWindow(self->m_hProgress)) {
+      Line(std::string("strategy-progress at the end ") + (::IsWindowVisible(self->m_hProgress) ? "shown" : "hidden") +
+           " texts=" + ChildTexts(self->m_hProgress));
+      self->Shot("optimise-progress", self->m_hProgress);
+    }
+    return self != nullptr && self->m_hSendHook != nullptr ? ::CallNextHookEx(self->m_hSendHook, nCode, wParam, lParam) : 0;
+  }
+
+  // The thread's window hook: the progress window noted when it is made and when it goes (the
+  // run's end closes it once its best result is applied).
+  static LRESULT CALLBACK WatchWindows(int nCode, WPARAM wParam, LPARAM lParam) {
+    CStrategyRoadWnd* self = s_pHooked;
+    if (self != nullptr && nCode == HCBT_CREATEWND) {
+      const auto* create = reinterpret_cast<const CBT_CREATEWND*>(lParam);
+      const char* name = create != nullptr && create->lpcs != nullptr ? create->lpcs->lpszName : nullptr;
+      if (name != nullptr && std::strcmp(name, kProgressCaption) == 0 && self->m_hProgress == nullptr) {
+        self->m_hProgress = reinterpret_cast<HWND>(wParam);
+        Line(std::string("strategy-progress opened ") + kProgressCaption);
+      }
+    } else if (self != nullptr && nCode == HCBT_DESTROYWND && reinterpret_cast<HWND>(wParam) == self->m_hProgress &&
+               self->m_hProgress != nullptr) {
+      self->m_hProgress = nullptr;
+      Line("strategy-progress closed");
+      self->m_bProgressClosed = true;
+    }
+    return self != nullptr && self->m_hHook != nullptr ? ::CallNextHookEx(self->m_hHook, nCode, wParam, lParam) : 0;
+  }
+
+  // After the run: the optimisation report that its end opens, its result grid once filled,
+  // sorted by net profit with a click on that heading (again when the first click sorted the
+  // smallest first), every row written, the top row named the best, a picture.
+  void OptimiseStep() {
+    if (++m_ticks > kOptimiseTicks) {
+      End(std::string("strategy-optimise gave up: ") + (m_bProgressClosed ? "no report grid" : "the run did not end"));
+      return;
+    }
+    if (!m_bProgressClosed) return;
+    // The report: the window whose grid has the measure headings of the optimisation results.
+    HWND report = nullptr;
+    CUGCtrl* grid = nullptr;
+    for (HWND h : VisibleThreadWindows()) {
+      if (h == m_pFrame->GetSafeHwnd()) continue;
+      for (CUGCtrl* g : GridsUnder(h))
+        for (int c = 0; c < g->GetNumberCols() && grid == nullptr; ++c)
+          if (CellText(*g, c, -1) == kNetProfitHeading && g->IsWindowVisible()) report = h, grid = g;
+    }
+    if (grid == nullptr || grid->GetNumberRows() <= 0) return;
+    if (m_hReport != report) {
+      m_hReport = report;
+      Line("strategy-optimise report " + WindowText(report) + " rows=" + std::to_string(grid->GetNumberRows()));
+    }
+    // The columns: the inputs', then the measures'.
+    int net = -1;
+    std::vector<int> inputs;
+    for (int c = 0; c < grid->GetNumberCols(); ++c) {
+      const std::string heading = CellText(*grid, c, -1);
+      if (heading == kNetProfitHeading) net = c;
+      for (const auto& range : kOptimiseInputs)
+        if (heading == range[0]) inputs.push_back(c);
+    }
+    if (net < 0 || inputs.size() != std::size(kOptimiseInputs)) {
+      End("strategy-optimise grid has no column " + std::string(net < 0 ? kNetProfitHeading : "of each input"));
+      return;
+    }
+    auto value = [&](LONG row) { return Figure(CellText(*grid, net, row), nullptr); };
+    bool sorted = true;
+    for (LONG r = 1; r < grid->GetNumberRows(); ++r)
+      if (value(r) > value(r - 1)) sorted = false;
+    if (!sorted || m_nSortClicks == 0) {
+      if (++m_nSortClicks > 2) {
+        End("strategy-optimise grid does not sort by its heading");
+        return;
+      }
+      ClickHeading(*grid, net);
+      return;
+    }
+    for (LONG r = 0; r < grid->GetNumberRows(); ++r) {
+      std::string line = "strategy-optimise row " + std::to_string(r);
+      for (size_t i = 0; i < inputs.size(); ++i) line += std::string(" ") + kOptimiseInputs[i][0] + "=" + CellText(*grid, inputs[i], r);
+      line += " net=" + CellText(*grid, net, r) + " number=" + CellText(*grid, -1, r);
+      Line(line);
+    }
+    std::string best = "strategy-optimise best";
+    for (size_t i = 0; i < inputs.size(); ++i) best += std::string(" ") + kOptimiseInputs[i][0] + "=" + CellText(*grid, inputs[i], 0);
+    Line(best + " net=" + CellText(*grid, net, 0) + " clicks=" + std::to_string(m_nSortClicks));
+    Shot("optimise-report", report);
+    // The chart carries the best result as its strategy.
+    auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart));
+    CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
+    ITivATLChart* object = window != nullptr ? window->GetATLChart() : nullptr;
+    int applied = 0;
+    if (object != nullptr) object->IsExistSystem(reinterpret_cast<LONG_PTR>(&applied));
+    Line("strategy-optimise chart strategy=" + std::to_string(applied != 0 ? 1 : 0));
+    Shot("optimise-chart", m_hChart);
+    Line("strategy-done");
+    m_step = kEnded;
+    KillTimer(kStrategyTimer);
+  }
+
+  // A click on a column's heading, in the middle of its heading cell, as the mouse gives it.
+  void ClickHeading(CUGCtrl& grid, int nCol) {
+    CUGTopHdg* heading = grid.m_CUGTopHdg;
+    RECT cell{};
+    if (heading == nullptr || heading->GetCellRect(nCol, -1, &cell) != 0) {
+      End("strategy-optimise grid shows no heading of its column");
+      return;
+    }
+    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    heading->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    heading->SendMessage(WM_LBUTTONUP, 0, at);
+    Line(std::string("strategy-optimise heading ") + kNetProfitHeading + " clicked");
+  }
+
   // One lot on the cost page; on the trade page the order mode and the price kinds; then OK.
   void Trade(HWND hSheet) {
     HWND pages = PagesOf(hSheet);
     if (pages == nullptr) {
       End("strategy-sheet has no pages");
+      return;
+    }
+    if (m_bOptimise) {
+      // A simulation sends no orders: one lot on the cost page, and the sheet's OK starts the run.
+      ::SendMessage(pages, PSM_SETCURSEL, kCostPage, 0);
+      HWND quantity = Descendant(hSheet, kQuantity);
+      if (quantity == nullptr) {
+        End("strategy-sheet has no quantity");
+        return;
+      }
+      ::SetWindowText(quantity, "1");
+      Line("strategy-sheet simulation " + WindowText(hSheet) + " qty=1 confirmed");
+      m_phase = kWaitClose;
+      Press(hSheet, IDOK);
       return;
     }
     ::SendMessage(pages, PSM_SETCURSEL, kCostPage, 0);
@@ -1252,6 +1463,13 @@ class CStrategyRoadWnd : public CWnd {
   std::string m_shots;
   bool m_bAlert;
   bool m_bWizard;
+  bool m_bOptimise;
+  static inline CStrategyRoadWnd* s_pHooked = nullptr;  // the road whose hook watches the thread
+  HHOOK m_hHook = nullptr;
+  HHOOK m_hSendHook = nullptr;
+  HWND m_hProgress = nullptr;
+  bool m_bProgressClosed = false;
+  int m_nSortClicks = 0;
   HWND m_hWizard = nullptr;
   int m_wizard = kWizardItemPhase;
   std::string m_go;
@@ -1296,7 +1514,8 @@ void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file) {
     const size_t slash = file.find_last_of("/\\");
     folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
   }
-  s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, EnvironmentText("TERMINAL_WATCH_STRATEGY_MODE") == "alert",
-                                 EnvironmentText("TERMINAL_WATCH_WIZARD") == "1");
+  const std::string mode = EnvironmentText("TERMINAL_WATCH_STRATEGY_MODE");
+  s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, mode == "alert", EnvironmentText("TERMINAL_WATCH_WIZARD") == "1",
+                                 mode == "optimise");
   if (!s_pRoad->Start()) Line("strategy refused: no window");
 }
