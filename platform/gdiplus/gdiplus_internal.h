@@ -108,6 +108,8 @@ class GpGraphics {
   cairo_surface_t* directSurface = nullptr;
   cairo_t* directCr = nullptr;
   RECT dirtyTop{0, 0, 0, 0};
+  // The DC's clip region (device pixels) when it was first drawn in place; none: unclipped.
+  HRGN deviceClip = nullptr;
 };
 
 }  // namespace Gdiplus::DllExports
@@ -150,6 +152,8 @@ struct Op {
 Status Render(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& build);
 // Clears the top byte over what was drawn in place and lets go of the bitmap.
 void ReleaseDirect(GpGraphics* g);
+// True when nothing of the rectangle (GDI+ coordinates) can land within the clips.
+bool OutsideClip(GpGraphics* g, const RectF& r);
 
 // Text (text.cpp).
 PangoLayout* MakeLayout(const GpFont* font, const std::string& utf8, const GpStringFormat* format, const RectF& layout);

@@ -78,22 +78,29 @@ void Bound(RECT* r, const RECT& by) {
   r->bottom = std::min(r->bottom, by.bottom);
 }
 
-// The pixels of a memory DC on a 32-bit bitmap without a clip region or a mapping, which
-// a call draws into in place; false sends the call through the scratch copy.
-bool DirectPixels(HDC dc, platform::PixelBuffer* buf, POINT* origin) {
+// The pixels of a memory DC on a 32-bit bitmap without a mapping, which a call draws into
+// in place; false sends the call through the scratch copy. The DC's clip region, when it
+// has one, is handed out in *clip.
+bool DirectPixels(HDC dc, platform::PixelBuffer* buf, POINT* origin, HRGN* clip) {
+  *clip = nullptr;
   if (GetObjectType(dc) != OBJ_MEMDC || GetMapMode(dc) != MM_TEXT) return false;
   POINT zero{0, 0};
   if (!LPtoDP(dc, &zero, 1) || zero.x != 0 || zero.y != 0) return false;
-  HRGN probe = CreateRectRgn(0, 0, 0, 0);
-  const int clipped = GetClipRgn(dc, probe);
-  DeleteObject(probe);
-  if (clipped != 0) return false;
   BITMAP bm{};
   HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
   if (!bitmap || GetObject(bitmap, sizeof bm, &bm) == 0 || bm.bmBitsPixel != 32) return false;
   DIBSECTION ds{};
   if (GetObject(bitmap, sizeof ds, &ds) == sizeof ds && ds.dsBmih.biBitCount != 32) return false;
-  return platform::DCPixels(dc, buf, origin) && buf->pixels && buf->width > 0 && buf->height > 0;
+  if (!platform::DCPixels(dc, buf, origin) || !buf->pixels || buf->width <= 0 || buf->height <= 0) return false;
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  const int clipped = GetClipRgn(dc, rgn);
+  if (clipped == 1) {
+    *clip = rgn;
+  } else {
+    DeleteObject(rgn);
+    if (clipped != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -272,6 +279,8 @@ void ReleaseDirect(GpGraphics* g) {
     }
   }
   g->dirtyTop = RECT{0, 0, 0, 0};
+  if (g->deviceClip) DeleteObject(g->deviceClip);
+  g->deviceClip = nullptr;
   g->directPixels = nullptr;
   g->directBitmap = nullptr;
   g->directChecked = false;
@@ -289,7 +298,7 @@ cairo_t* DirectContext(GpGraphics* g) {
   g->directChecked = true;
   platform::PixelBuffer buf;
   POINT origin{0, 0};
-  if (!DirectPixels(g->dc, &buf, &origin)) return nullptr;
+  if (!DirectPixels(g->dc, &buf, &origin, &g->deviceClip)) return nullptr;
   g->directBitmap = GetCurrentObject(g->dc, OBJ_BITMAP);
   g->directPixels = buf.pixels;
   g->directWidth = buf.width;
@@ -330,19 +339,51 @@ RECT Outward(double x1, double y1, double x2, double y2) {
               static_cast<int>(std::ceil(std::min(x2, lim))) + 1, static_cast<int>(std::ceil(std::min(y2, lim))) + 1};
 }
 
-// One call drawn in place: the clip, the path, its extent for the top bytes, the paint.
+// How far a stroke reaches from its path, in pen widths (cairo's own bound).
+double StrokeReach(const GpPen* pen) { return pen->join == LineJoinMiter || pen->join == LineJoinMiterClipped ? 5.0 : 0.5; }
+
+bool Meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The graphics clip within the DC's clip region: a region the caller deletes when *own.
+HRGN EffectiveClip(GpGraphics* g, bool* own) {
+  *own = false;
+  if (!g->deviceClip) return g->clip;
+  if (!g->clip) return g->deviceClip;
+  HRGN both = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(both, g->clip, g->deviceClip, RGN_AND);
+  *own = true;
+  return both;
+}
+
+// One call drawn in place: the clip, the path, its extent for the top bytes, the paint. A
+// call whose extent misses the clip is not drawn at all.
 Status RenderDirect(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& build, cairo_t* cr, bool aa) {
   RECT box{0, 0, g->directWidth, g->directHeight};
-  if (g->clip) {
+  bool ownClip = false;
+  HRGN clip = EffectiveClip(g, &ownClip);
+  struct Drop {
+    HRGN r;
+    bool own;
+    ~Drop() {
+      if (own) DeleteObject(r);
+    }
+  } drop{clip, ownClip};
+  if (clip) {
     RECT c{};
-    if (GetRgnBox(g->clip, &c) == NULLREGION) return Ok;
+    if (GetRgnBox(clip, &c) == NULLREGION) return Ok;
     Bound(&box, c);
   }
   if (box.left >= box.right || box.top >= box.bottom) return Ok;
+  if (op.paints && !Meets(Outward(op.bounds.X, op.bounds.Y, op.bounds.X + op.bounds.Width,
+                                  op.bounds.Y + op.bounds.Height), box)) {
+    return Ok;
+  }
   cairo_surface_mark_dirty(g->directSurface);
   cairo_save(cr);
-  if (g->clip) {
-    for (const RECT& r : RegionRects(g->clip)) {
+  if (clip) {
+    for (const RECT& r : RegionRects(clip)) {
       RECT c = r;
       Bound(&c, box);
       if (c.left < c.right && c.top < c.bottom) cairo_rectangle(cr, c.left, c.top, c.right - c.left, c.bottom - c.top);
@@ -361,18 +402,25 @@ Status RenderDirect(GpGraphics* g, const Op& op, const std::function<void(cairo_
   } else {
     cairo_translate(cr, 0.5, 0.5);
     build(cr);
+    // The path's own box, widened by the pen's reach: enough for the top bytes and the
+    // clip test, without tracing the stroke twice.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    const double reach = op.pen ? std::max<double>(1.0, std::fabs(op.pen->width)) * StrokeReach(op.pen) : 0;
+    touched = Outward(x1 + 0.5 - reach, y1 + 0.5 - reach, x2 + 0.5 + reach, y2 + 0.5 + reach);
+    if (!Meets(touched, box)) {
+      cairo_new_path(cr);
+      cairo_restore(cr);
+      return Ok;
+    }
     if (op.pen) {
       SetPenStroke(cr, op.pen);
-      cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
       cairo_stroke(cr);
     } else {
       cairo_set_fill_rule(cr, op.rule);
       SetBrushSource(cr, op.brush);
-      cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
       cairo_fill(cr);
     }
-    touched = Outward(x1 + 0.5, y1 + 0.5, x2 + 0.5, y2 + 0.5);
   }
   cairo_restore(cr);
   cairo_surface_flush(g->directSurface);
@@ -382,6 +430,27 @@ Status RenderDirect(GpGraphics* g, const Op& op, const std::function<void(cairo_
 }
 
 }  // namespace
+
+bool OutsideClip(GpGraphics* g, const RectF& r) {
+  RECT area{};
+  if (DirectContext(g)) {
+    area = RECT{0, 0, g->directWidth, g->directHeight};
+    if (g->deviceClip) {
+      RECT c{};
+      if (GetRgnBox(g->deviceClip, &c) == NULLREGION) return true;
+      Bound(&area, c);
+    }
+  } else if (GetClipBox(g->dc, &area) == ERROR) {
+    return false;
+  }
+  if (g->clip) {
+    RECT c{};
+    if (GetRgnBox(g->clip, &c) == NULLREGION) return true;
+    Bound(&area, c);
+  }
+  if (area.left >= area.right || area.top >= area.bottom) return true;
+  return !Meets(Outward(r.X, r.Y, r.X + r.Width, r.Y + r.Height), area);
+}
 
 Status Render(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& build) {
   const bool aa = op.antialias || g->smoothing == SmoothingModeHighQuality || g->smoothing == SmoothingModeAntiAlias;
