@@ -57,6 +57,9 @@ class MINIPLOT_API CChartControl : public CWnd {
   void SetScrollFaceColor(COLORREF clr) { m_clrScrollFace = clr; }
   void SetCrossLine(int nMode, int nParts, COLORREF clr);
   void ChartChange(int bRelayout);
+  // Only the drawing of a pane changed (its contents' newest values): the next paint
+  // rebuilds that pane's subtree and redraws the pane's rectangle of the cached bitmap.
+  void PaneChanged(CSubCanvas* pSubCanvas);
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnPaint();
@@ -95,13 +98,18 @@ class MINIPLOT_API CChartControl : public CWnd {
   CPosDSP* m_pXTip = nullptr;
   CPosDSP* m_pRightTip = nullptr;
   CPosDSP* m_pLeftTip = nullptr;
-  // Renderings made (each builds the cached bitmap).
+  // Renderings made (each builds the cached bitmap), and pane repaints into it.
   int m_nRenderCount = 0;
+  int m_nPaneRenderCount = 0;
+  // Panes to redraw into the cached bitmap at the next paint.
+  CArray<CSubCanvas*, CSubCanvas*> m_arChangedPanes;
 
  private:
   bool CrossLineAllowed() const;
   CPosDSP* Tip(CPosDSP*& pTip, UINT nID, const CRect& rect);
   void Forget();
+  // Rebuilds the changed panes and redraws their rectangles into the bitmap selected in mem.
+  void RenderChangedPanes(CDC& mem);
 
   DECLARE_MESSAGE_MAP()
 };

@@ -129,6 +129,8 @@ class MINIPLOT_API CContent : public CBaseEntity {
 
   // Live ticks: type 0 by the period rules, 1 changes the last point, 2 appends.
   int UpdateData(ULONG ulDate, double x, double dValue, ULONG ulKey, int nType);
+  // The last point's value changed in view: a repaint of its pane.
+  void NewestPointChanged();
   virtual int UpdateDataBase(ULONG ulDate, double x, double dValue);
   virtual int AppendData(ULONG ulDate, double x, double dValue);
   double AdjustTime(double x) const;

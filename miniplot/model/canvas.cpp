@@ -253,7 +253,9 @@ CAction* CCanvas::CreateAction(CRect rect, CGDIpGraph* pGraph) {
   const CRect rcPanes(rect.left + m_nMarginLeft, rect.top + m_nMarginTop, rect.right - m_nMarginRight,
                       rect.bottom - static_cast<int>(pGraph->m_fXAxisHeight) - m_nMarginBottom);
   for (INT_PTR i = 0; i < m_arSubCanvas.GetSize(); ++i) {
-    if (CAction* pPane = m_arSubCanvas[i]->CreateAction(rcPanes, pGraph)) pRoot->AddChild(pPane);
+    CAction* pPane = m_arSubCanvas[i]->CreateAction(rcPanes, pGraph);
+    m_arSubCanvas[i]->m_pAction = pPane;
+    if (pPane) pRoot->AddChild(pPane);
   }
   return pRoot;
 }

@@ -496,3 +496,76 @@ TEST_F(ChartTest, AMinuteChartAfterThirtyTicks) {
 }
 
 }  // namespace control_test
+
+namespace control_test {
+
+// The cached bitmap's pixels (colour bits only).
+std::vector<uint32_t> CachedPixels(CChartControl& chart) {
+  DIBSECTION ds{};
+  if (!chart.m_bitmap.GetSafeHandle() || ::GetObject(chart.m_bitmap.GetSafeHandle(), sizeof ds, &ds) != sizeof ds ||
+      !ds.dsBm.bmBits) {
+    return {};
+  }
+  const auto* bits = static_cast<const uint32_t*>(ds.dsBm.bmBits);
+  std::vector<uint32_t> out(bits, bits + static_cast<size_t>(ds.dsBm.bmWidth) * ds.dsBm.bmHeight);
+  for (uint32_t& p : out) p &= 0xFFFFFF;
+  return out;
+}
+
+TEST_F(ChartTest, ATickRedrawsItsPaneAsAFullRenderingWould) {
+  canvas_->SetXAxisType(XAXIS_TIME, 4, YAXIS_RIGHT);
+  CContent* line = canvas_->AddContent(CONTENT_LINE, "LINE", "Line", 0, 0, 40);
+  CContent* glow = canvas_->AddContent(CONTENT_GRADIENT, "GLINE", "Gradient", 1, 0, 30);
+  CContent* bars = canvas_->AddContent(CONTENT_HISTOGRAM, "BARS", "Histogram", 2, 0, 0);
+  line->SetColor(RGB(0, 90, 200), 0, 0, 0);
+  glow->SetColor(RGB(220, 120, 0), 0, 0, 0);
+  bars->SetColor(RGB(220, 40, 40), RGB(30, 150, 60), 0, 0);
+  const double lastX = MakeDateTime(4, 20240102, 1359);
+  for (CContent* c : {line, glow, bars}) c->SetPeriod(3, 1);
+  for (int m = 0; m < 60; ++m) {
+    const double x = MakeDateTime(4, 20240102, 1300 + m);
+    line->AddPoint(x, 100 + 8 * std::sin(m / 6.0), "", 0, 0, 0);
+    glow->AddPoint(x, 50 + 20 * std::cos(m / 9.0), "", 0, 0, 0);
+    bars->AddPoint(x, 10 * std::sin(m / 4.0), "", 0, 0, 0);
+  }
+  line->AddBaseLine(0, 100, RGB(120, 0, 160), 1, 1, 1, "mid");
+  glow->SetYData(60, RGB(220, 120, 0), 1.5, 'd');
+  for (CContent* c : {line, glow, bars}) c->EndPoint(20240102, 0);
+  canvas_->SetViewCount(40);
+  Paint();
+  struct Step {
+    CContent* content;
+    double value;
+  };
+  // Within the range, across the base line, above the range, two panes at once, bars.
+  const Step steps[] = {{line, 101}, {line, 96}, {line, 140}, {glow, 75}, {bars, -14}, {line, 99}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    const int renders = chart_->m_nRenderCount, panes = chart_->m_nPaneRenderCount;
+    ASSERT_EQ(steps[i].content->UpdateData(20240102, lastX, steps[i].value, 0, 0), 1);
+    if (i == 3) ASSERT_EQ(line->UpdateData(20240102, lastX, 98, 0, 0), 1);
+    Paint();
+    EXPECT_EQ(chart_->m_nRenderCount, renders);
+    EXPECT_EQ(chart_->m_nPaneRenderCount, panes + 1);
+    // The title line follows the newest key.
+    auto* axis = static_cast<CXAxisTime*>(canvas_->GetXAxis());
+    EXPECT_EQ(axis->GetCursorIndex(), axis->GetKeyCount() - 1);
+    const auto partial = CachedPixels(*chart_);
+    ASSERT_FALSE(partial.empty());
+    chart_->ChartChange(0);
+    Paint();
+    EXPECT_EQ(chart_->m_nRenderCount, renders + 1);
+    const auto full = CachedPixels(*chart_);
+    ASSERT_EQ(partial.size(), full.size());
+    size_t differing = 0;
+    for (size_t p = 0; p < full.size(); ++p) differing += partial[p] != full[p];
+    EXPECT_EQ(differing, 0u);
+  }
+  // A new bar renders the whole chart.
+  const int renders = chart_->m_nRenderCount;
+  ASSERT_EQ(line->UpdateData(20240102, MakeDateTime(4, 20240102, 1400), 100, 0, 0), 1);
+  Paint();
+  EXPECT_EQ(chart_->m_nRenderCount, renders + 1);
+}
+
+}  // namespace control_test
