@@ -150,7 +150,7 @@ void CChartControl::PaneChanged(CSubCanvas* pSubCanvas) {
   }
   m_arChangedPanes.Add(pSubCanvas);
   ResetDrawLine();
-  if (GetSafeHwnd()) InvalidateRect(nullptr, FALSE);
+  if (GetSafeHwnd()) InvalidateRect(&pSubCanvas->m_rcPane, FALSE);
 }
 
 void CChartControl::RenderChangedPanes(CDC& mem) {
@@ -266,7 +266,10 @@ void CChartControl::OnPaint() {
     }
   }
   if (pOld) {
-    dc.BitBlt(0, 0, rc.right, rc.bottom, &mem, 0, 0, SRCCOPY);
+    // Only what the paint asks for leaves the cache.
+    CRect copy;
+    if (!copy.IntersectRect(&rc, &dc.m_ps.rcPaint)) copy.SetRectEmpty();
+    if (!copy.IsRectEmpty()) dc.BitBlt(copy.left, copy.top, copy.Width(), copy.Height(), &mem, copy.left, copy.top, SRCCOPY);
     mem.SelectObject(pOld);
   }
   m_pCanvas->DrawSubCanvasTitle(&dc);

@@ -339,9 +339,6 @@ RECT Outward(double x1, double y1, double x2, double y2) {
               static_cast<int>(std::ceil(std::min(x2, lim))) + 1, static_cast<int>(std::ceil(std::min(y2, lim))) + 1};
 }
 
-// How far a stroke reaches from its path, in pen widths (cairo's own bound).
-double StrokeReach(const GpPen* pen) { return pen->join == LineJoinMiter || pen->join == LineJoinMiterClipped ? 5.0 : 0.5; }
-
 bool Meets(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -431,24 +428,30 @@ Status RenderDirect(GpGraphics* g, const Op& op, const std::function<void(cairo_
 
 }  // namespace
 
-bool OutsideClip(GpGraphics* g, const RectF& r) {
-  RECT area{};
+double StrokeReach(const GpPen* pen) { return pen->join == LineJoinMiter || pen->join == LineJoinMiterClipped ? 5.0 : 0.5; }
+
+bool ClipBox(GpGraphics* g, RECT* area) {
   if (DirectContext(g)) {
-    area = RECT{0, 0, g->directWidth, g->directHeight};
+    *area = RECT{0, 0, g->directWidth, g->directHeight};
     if (g->deviceClip) {
       RECT c{};
-      if (GetRgnBox(g->deviceClip, &c) == NULLREGION) return true;
-      Bound(&area, c);
+      if (GetRgnBox(g->deviceClip, &c) == NULLREGION) return false;
+      Bound(area, c);
     }
-  } else if (GetClipBox(g->dc, &area) == ERROR) {
-    return false;
+  } else if (GetClipBox(g->dc, area) == ERROR) {
+    *area = RECT{-kInfinite, -kInfinite, kInfinite, kInfinite};
   }
   if (g->clip) {
     RECT c{};
-    if (GetRgnBox(g->clip, &c) == NULLREGION) return true;
-    Bound(&area, c);
+    if (GetRgnBox(g->clip, &c) == NULLREGION) return false;
+    Bound(area, c);
   }
-  if (area.left >= area.right || area.top >= area.bottom) return true;
+  return area->left < area->right && area->top < area->bottom;
+}
+
+bool OutsideClip(GpGraphics* g, const RectF& r) {
+  RECT area{};
+  if (!ClipBox(g, &area)) return true;
   return !Meets(Outward(r.X, r.Y, r.X + r.Width, r.Y + r.Height), area);
 }
 
@@ -705,6 +708,12 @@ Status WINAPI GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2,
     const double from = across ? x1 : y1, to = across ? x2 : y2, at = across ? y1 : x1;
     const double length = std::fabs(to - from), dir = to >= from ? 1 : -1;
     if (length / w > 1e6) return InvalidParameter;
+    // Only the dashes that meet the clip box are filled: each is a box of its own.
+    RECT box{};
+    if (!platform::gdiplus::ClipBox(g, &box)) return Ok;
+    const double lo = (across ? box.left : box.top) - 2.0, hi = (across ? box.right : box.bottom) + 2.0;
+    const double side0 = (across ? box.top : box.left) - 2.0, side1 = (across ? box.bottom : box.right) + 2.0;
+    if (at + w < side0 || at - w > side1 || std::max(from, to) < lo || std::min(from, to) > hi) return Ok;
     Op op;
     op.brush = &ink;
     op.rule = CAIRO_FILL_RULE_WINDING;
@@ -714,8 +723,10 @@ Status WINAPI GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2,
         const double len = std::min(unit[i] * w, length - pos);
         if (i % 2 == 0) {
           const double a = from + dir * pos, b = from + dir * (pos + len);
-          if (across) cairo_rectangle(cr, std::min(a, b), at - w / 2, std::fabs(b - a), w);
-          else cairo_rectangle(cr, at - w / 2, std::min(a, b), w, std::fabs(b - a));
+          if (std::max(a, b) >= lo && std::min(a, b) <= hi) {
+            if (across) cairo_rectangle(cr, std::min(a, b), at - w / 2, std::fabs(b - a), w);
+            else cairo_rectangle(cr, at - w / 2, std::min(a, b), w, std::fabs(b - a));
+          }
         }
         pos += len;
       }
@@ -746,6 +757,13 @@ Status WINAPI GdipDrawLinesI(GpGraphics* g, GpPen* pen, const Point* points, INT
 Status WINAPI GdipDrawRectangle(GpGraphics* g, GpPen* pen, REAL x, REAL y, REAL w, REAL h) {
   GDIP_LIVE();
   if (!Finite({x, y, w, h})) return InvalidParameter;
+  if (g && pen) {
+    const REAL reach = static_cast<REAL>(std::max<double>(1.0, std::fabs(pen->width)) * platform::gdiplus::StrokeReach(pen));
+    if (platform::gdiplus::OutsideClip(g, RectF(std::min(x, x + w) - reach, std::min(y, y + h) - reach,
+                                                std::fabs(w) + 2 * reach + 1, std::fabs(h) + 2 * reach + 1))) {
+      return Ok;
+    }
+  }
   return Stroke(g, pen, [=](cairo_t* cr) { cairo_rectangle(cr, x, y, w, h); });
 }
 
@@ -787,6 +805,10 @@ Status WINAPI GdipFillRectangle(GpGraphics* g, GpBrush* brush, REAL x, REAL y, R
   GDIP_LIVE();
   if (!Finite({x, y, w, h})) return InvalidParameter;
   // Filled from the pixel edges, so a w by h rectangle at integers covers w by h pixels.
+  if (g && brush && platform::gdiplus::OutsideClip(g, RectF(std::min(x, x + w) - 1, std::min(y, y + h) - 1,
+                                                            std::fabs(w) + 2, std::fabs(h) + 2))) {
+    return Ok;
+  }
   return Fill(g, brush, [=](cairo_t* cr) { cairo_rectangle(cr, x - 0.5, y - 0.5, w, h); });
 }
 
