@@ -717,6 +717,46 @@ Status WINAPI GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2,
     Op op;
     op.brush = &ink;
     op.rule = CAIRO_FILL_RULE_WINDING;
+    // An opaque line on whole pixels is one box painted with its dash pattern repeated: the
+    // pixels the dashes would cover, at once.
+    const bool whole = [&] {
+      for (double v : {w, from, at, length})
+        if (v != std::floor(v)) return false;
+      return (pen->color >> 24) == 0xFF && length > 0;
+    }();
+    if (whole) {
+      op.paints = true;
+      const double lo0 = std::min(from, to), hi0 = std::max(from, to);
+      op.bounds = across ? RectF(static_cast<REAL>(lo0), static_cast<REAL>(at - w / 2), static_cast<REAL>(length), static_cast<REAL>(w))
+                         : RectF(static_cast<REAL>(at - w / 2), static_cast<REAL>(lo0), static_cast<REAL>(w), static_cast<REAL>(length));
+      const ARGB color = pen->color;
+      return Render(g, op, [=](cairo_t* cr) {
+        int period = 0;
+        for (int i = 0; i < n; ++i) period += static_cast<int>(unit[i] * w);
+        cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, across ? period : 1, across ? 1 : period);
+        cairo_surface_flush(tile);
+        auto* texels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(tile));
+        const int step = across ? 1 : cairo_image_surface_get_stride(tile) / 4;
+        int t = 0;
+        for (int i = 0; i < n; ++i)
+          for (int k = 0; k < static_cast<int>(unit[i] * w); ++k, ++t) texels[t * step] = i % 2 == 0 ? color : 0;
+        cairo_surface_mark_dirty(tile);
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+        // Pixel k (its centre at k + 0.5) takes the texel of its distance from the start.
+        cairo_matrix_t m;
+        if (across) cairo_matrix_init(&m, dir, 0, 0, 1, dir > 0 ? -from : from, 0);
+        else cairo_matrix_init(&m, 1, 0, 0, dir, 0, dir > 0 ? -from : from);
+        cairo_pattern_set_matrix(p, &m);
+        cairo_set_source(cr, p);
+        if (across) cairo_rectangle(cr, lo0, at - w / 2 + 0.5, hi0 - lo0, w);
+        else cairo_rectangle(cr, at - w / 2 + 0.5, lo0, w, hi0 - lo0);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_surface_destroy(tile);
+      });
+    }
     return Render(g, op, [=](cairo_t* cr) {
       double pos = 0;
       for (int i = 0; pos < length; i = (i + 1) % n) {
