@@ -66,7 +66,7 @@ END_MESSAGE_MAP()
 CChartControl::CChartControl() {
   RegisterWindowClass(nullptr);
   m_pCanvas = new CCanvas(this);
-  m_pScrollBar = new CScrollBar;
+  m_pScrollBar = new CCustomScrollBar;
   if (g_nLiveControls++ == 0 || !g_gdiplusToken) StartGdiplus();
 }
 

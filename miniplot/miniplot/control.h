@@ -17,6 +17,70 @@ namespace miniplot {
 
 class CChartControl;
 
+// An off-screen picture of a rectangle of a DC: drawn at (0, 0) and copied to the rectangle
+// of the target when it goes.
+class MINIPLOT_API CTempDC : public CDC {
+ public:
+  // An empty rectangle means the target's clip box; a fill of -1 leaves the bitmap as made.
+  CTempDC(CDC* pDC, const CRect& rect, COLORREF clrFill);
+  ~CTempDC() override;
+  CTempDC(const CTempDC&) = delete;
+  CTempDC& operator=(const CTempDC&) = delete;
+
+  CRect m_rect;
+  CDC* m_pDC;
+  int m_bValid = FALSE;
+  CBitmap m_bitmap;
+  HBITMAP m_hOldBitmap = nullptr;
+};
+
+// The chart's horizontal scroll bar: the standard control's range, page, position, arrows
+// and track, drawn flat with a translucent thumb whose grips change the page (reported to
+// the parent with WM_SCROLL_SLIDER) and dragged by the bar itself.
+class MINIPLOT_API CCustomScrollBar : public CScrollBar {
+  DECLARE_DYNCREATE(CCustomScrollBar)
+ public:
+  // Parts of the bar, as the hit test names them.
+  enum { PART_TRACK = 0, PART_LEFT_ARROW = 1, PART_RIGHT_ARROW = 2, PART_THUMB = 3, PART_LEFT_GRIP = 4,
+         PART_RIGHT_GRIP = 5 };
+  enum { kThumbAlpha = 130, kGripWidth = 4 };
+  static constexpr COLORREF kThumbColor = RGB(10, 10, 10);
+  static constexpr COLORREF kGripColor = RGB(30, 30, 30);
+
+  struct Layout {
+    CRect rcLeft, rcRight, rcTrack, rcThumb;
+  };
+  // The arrows, track and thumb of a client rectangle with arrows a pixels wide.
+  static Layout Geometry(const CRect& rcClient, int a, int nMin, int nMax, UINT nPage, int nPos);
+
+  CCustomScrollBar() = default;
+  Layout CurrentLayout();
+  int HitTest(CPoint point);
+  COLORREF FaceColor();
+
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnPaint();
+  afx_msg LRESULT OnSetScrollInfo(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetScrollInfo(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+
+  int m_nDragX = 0;
+  int m_nDragY = 0;
+  int m_nDragValue = 0;
+  int m_nTrackPos = -1;
+  int m_nPressed = 0;
+  CRect m_rcLeftGrip{0, 0, 0, 0};
+  CRect m_rcRightGrip{0, 0, 0, 0};
+
+ private:
+  void PaintPart(int nPart);
+
+  DECLARE_MESSAGE_MAP()
+};
+
 // One tooltip: a line of text centred on a coloured background.
 class MINIPLOT_API CPosDSP : public CWnd {
  public:
@@ -86,7 +150,7 @@ class MINIPLOT_API CChartControl : public CWnd {
   CCanvas* m_pCanvas;
   CPoint m_ptLast{-1, -1};
   CBitmap m_bitmap;
-  CScrollBar* m_pScrollBar;
+  CCustomScrollBar* m_pScrollBar;
   int m_bRelayout = 1;
   int m_nCrossMode = 0;
   int m_nCrossParts = 3;
