@@ -192,12 +192,53 @@ class MINIPLOT_API CContent : public CBaseEntity {
   void KeepRunning(double y);
 };
 
+// A candle: y is the close.
+class MINIPLOT_API CPointCandle : public CPointBase {
+ public:
+  CPointCandle(double x, double dClose, const char* lpszText, double dOpen, double dHigh, double dLow);
+  double GetHValue() override { return m_dHigh; }
+  double GetLValue() override { return m_dLow; }
+  // A live close widens the high and the low.
+  void CheckValue(double v) override;
+
+  double m_dOpen;
+  double m_dHigh;
+  double m_dLow;
+};
+
+// The string of the candle's cross-line text (close, open, high and low).
+enum { IDS_MINIPLOT_CANDLE_TEXT = 1000 };
+
 class MINIPLOT_API CContentCandle : public CContent {
  public:
   CContentCandle(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName);
   ~CContentCandle() override;
-  // Candles are not drawn yet.
+  // x, close, text, open, high, low.
+  void AddPoint(double x, double y, const char* lpszText, double a, double b, double c) override;
+  void InsertPoint(int nIndex, double x, double y, const char* lpszText, double a, double b, double c) override;
   CAction* CreateActionBase(CRect rect, CGDIpGraph* pGraph) override;
+  // In the language of the thread's locale.
+  void GetTextData(int bWithTime, CString& strText) override;
+  // In a language: its full id, then its primary language.
+  void GetTextDataIn(WORD wLanguage, int bWithTime, CString& strText);
+  // The format of the candle text in a language; empty when the library has none.
+  static CString TextFormat(WORD wLanguage);
+  // A candle's direction after the previous close: 'U' rising, 'D' falling.
+  static char Direction(double dOpen, double dClose, double dPrevClose);
+};
+
+// The candles of a content in pixels, drawn with gradient bodies and wicks.
+class MINIPLOT_API CContentBarAction : public CAction {
+ public:
+  CContentBarAction(COLORREF clrRise, COLORREF clrFall, const RECT& rect,
+                    const CArray<_CANDLE_POINTS, const _CANDLE_POINTS&>& bars);
+  void Draw(CGDIpGraph* pGraph) override;
+  // The half width of a body for the rectangle and candle count.
+  int HalfBodyWidth() const;
+
+  CArray<_CANDLE_POINTS, const _CANDLE_POINTS&> m_arBars;
+  int m_nLeft, m_nTop, m_nRight, m_nBottom;
+  Gdiplus::ARGB m_riseStart, m_risePen, m_riseEnd, m_fallStart, m_fallPen, m_fallEnd;
 };
 
 class MINIPLOT_API CContentBaseLine : public CContent {

@@ -356,10 +356,6 @@ void CContent::Remove() {
   if (pSub) pSub->RemoveContent(this);
 }
 
-CContentCandle::CContentCandle(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName)
-    : CContent(CONTENT_LINE, pXAxis, lpszCode, lpszName) {}
-CContentCandle::~CContentCandle() = default;
-CAction* CContentCandle::CreateActionBase(CRect, CGDIpGraph*) { return nullptr; }
 
 CContentBaseLine::CContentBaseLine(int nBaseKind, CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName)
     : CContent(CONTENT_LINE, pXAxis, lpszCode, lpszName), m_nBaseKind(nBaseKind) {}
