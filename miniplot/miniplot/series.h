@@ -252,15 +252,81 @@ class MINIPLOT_API CContentBaseLine : public CContent {
   int m_nBaseKind;
 };
 
+// A slice: x is the explode flag, y the value, the text its name.
+class MINIPLOT_API CPointPie : public CPointBase {
+ public:
+  CPointPie(double dExplode, double dValue, const char* lpszName, COLORREF clr)
+      : CPointBase(dExplode, dValue, lpszName), m_clr(clr) {}
+  COLORREF m_clr;
+};
+
+// One slice's label, kept while a pie is laid out.
+struct MINIPLOT_API _PIETEXT_INFO_ {
+  float fBoxLeft, fBoxTop, fBoxWidth, fBoxHeight;
+  float fX, fY;
+  CString strText;
+  COLORREF clr;
+};
+
 class MINIPLOT_API CContentPie : public CContent {
  public:
   CContentPie(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName);
   ~CContentPie() override;
-  // Pies are not drawn yet.
+  // Explode flag, value, name, colour (its low 32 bits a COLORREF); the last two are unused.
+  void AddPoint(double x, double y, const char* lpszText, double a, double b, double c) override;
+  void InsertPoint(int nIndex, double x, double y, const char* lpszText, double a, double b, double c) override;
+  // The total and the longest name for the legend column.
+  void CalcValue() override;
+  // The slices, legend rows and labels as children of a plain action.
   CAction* CreateActionBase(CRect rect, CGDIpGraph* pGraph) override;
-  double m_dTotal = 0;
+  // The label of a slice by the canvas's legend flags.
+  CString LabelText(const CPointBase* pPoint) const;
+
+  double m_dTotal = 1;
   int m_bMargin = 1;
   CString m_strLongest;
+};
+
+class MINIPLOT_API CContentPieAction : public CAction {
+ public:
+  CContentPieAction(float fX, float fY, double dRadius, double dStart, double dSweep, const Gdiplus::RectF& box,
+                    COLORREF clr, const RECT& rcPlot);
+  ~CContentPieAction() override;
+  void PreDraw(CGDIpGraph* pGraph) override;
+  void Draw(CGDIpGraph* pGraph) override;
+  void PostDraw(CGDIpGraph* pGraph) override;
+
+  float m_fX, m_fY;
+  double m_dRadiusX, m_dRadiusY;
+  double m_dStart, m_dSweep;  // GDI+ degrees
+  float m_fBoxLeft, m_fBoxTop, m_fBoxWidth, m_fBoxHeight;
+  Gdiplus::ARGB m_color, m_darkColor;
+  int m_nLeft, m_nTop, m_nRight, m_nBottom;
+  int m_nSavedSmoothing = Gdiplus::SmoothingModeHighSpeed;
+  Gdiplus::Region* m_pClip = nullptr;
+};
+
+class MINIPLOT_API CPieTextAction : public CAction {
+ public:
+  explicit CPieTextAction(const _PIETEXT_INFO_& info);
+  void Draw(CGDIpGraph* pGraph) override;
+  // Whether the label, in the bold font, is no wider than its slice's box.
+  bool Fits(CGDIpGraph* pGraph, Gdiplus::RectF* pMeasured = nullptr) const;
+
+  float m_fBoxLeft, m_fBoxTop, m_fBoxWidth, m_fBoxHeight;
+  Gdiplus::ARGB m_color;
+  float m_fX, m_fY;
+  CString m_strText;
+};
+
+class MINIPLOT_API CLegendAction : public CAction {
+ public:
+  CLegendAction(COLORREF clr, const RECT& rect, const CString& strText);
+  void Draw(CGDIpGraph* pGraph) override;
+
+  Gdiplus::ARGB m_color;
+  int m_nLeft, m_nTop, m_nRight, m_nBottom;
+  CString m_strText;
 };
 
 // The series' actions.

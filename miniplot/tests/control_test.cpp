@@ -569,3 +569,61 @@ TEST_F(ChartTest, ATickRedrawsItsPaneAsAFullRenderingWould) {
 }
 
 }  // namespace control_test
+
+namespace control_test {
+
+TEST_F(ChartTest, CandleAndPiePictures) {
+  const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  // Sixty one-minute candles with a base line and the cross line on one of them.
+  canvas_->SetXAxisType(XAXIS_TIME, 4, YAXIS_RIGHT);
+  CContent* k = canvas_->AddContent(CONTENT_CANDLE, "IF", "IF2403", 0, 0, 0);
+  k->SetColor(RGB(220, 30, 30), RGB(20, 150, 60), 0, 0);
+  k->SetValueInfo(1, 1, 0);
+  k->SetPeriod(3, 1);
+  double close = 3500;
+  for (int m = 0; m < 60; ++m) {
+    const double open = close;
+    close = open + 6 * std::sin(m * 1.3) + 2 * std::cos(m * 0.4);
+    const double high = std::max(open, close) + 2 + (m % 3), low = std::min(open, close) - 1.5 - (m % 4);
+    k->AddPoint(MakeDateTime(4, 20240315, 900 + ((30 + m) / 60) * 100 + (30 + m) % 60), close, "", open, high, low);
+  }
+  k->AddBaseLine(0, 3500, RGB(120, 0, 160), 1, 1, 0, "open");
+  k->EndPoint(20240315, 0);
+  Paint();
+  const CRect plot = Inner();
+  const CPoint p = Screen(CPoint(plot.left + 300, plot.top + 100));
+  platform::test::InjectMouseButton(Button::Left, true, p.x, p.y);
+  Pump();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "candle_chart.png").string()));
+  platform::test::InjectMouseButton(Button::Left, false, p.x, p.y);
+  Pump();
+
+  // Pies: the plain labels, then the legend column.
+  for (int legend : {0, 1}) {
+    chart_.reset();
+    chart_ = std::make_unique<CChartControl>();
+    ASSERT_TRUE(chart_->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 610, 390), host_.get(), 103 + legend));
+    canvas_ = chart_->GetCanvas();
+    canvas_->SetXAxisType(XAXIS_PIE, 0, YAXIS_RIGHT);
+    canvas_->SetLegend(legend);
+    canvas_->SetLegendSwitch(0);
+    CContent* pie = canvas_->AddContent(CONTENT_PIE, "MIX", "Mix", 0, 0, 0);
+    pie->SetUnitString("手");
+    const struct {
+      double explode, value;
+      const char* name;
+      COLORREF clr;
+    } slices[] = {{0, 420, "Calls", RGB(220, 70, 60)}, {1, 260, "Puts", RGB(50, 120, 210)},
+                  {0, 150, "Futures", RGB(60, 170, 90)}, {0, 90, "Spreads", RGB(230, 160, 30)},
+                  {0, 12, "Other", RGB(140, 90, 180)}};
+    for (const auto& s : slices) pie->AddPoint(s.explode, s.value, s.name, s.clr, 0, 0);
+    chart_->SetShowScrollBar(FALSE);
+    canvas_->SetChartChange(0, 1);
+    Paint();
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(),
+                                                    (dir / (legend ? "pie_legend.png" : "pie.png")).string()));
+  }
+}
+
+}  // namespace control_test
