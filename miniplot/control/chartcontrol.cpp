@@ -66,7 +66,7 @@ END_MESSAGE_MAP()
 CChartControl::CChartControl() {
   RegisterWindowClass(nullptr);
   m_pCanvas = new CCanvas(this);
-  m_pScrollBar = new CScrollBar;
+  m_pScrollBar = new CCustomScrollBar;
   if (g_nLiveControls++ == 0 || !g_gdiplusToken) StartGdiplus();
 }
 
@@ -108,6 +108,7 @@ void CChartControl::GetClientRectBase(CRect& rect) {
 }
 
 void CChartControl::Forget() {
+  m_arChangedPanes.RemoveAll();
   m_bitmap.DeleteObject();
   delete m_pRootAction;
   m_pRootAction = nullptr;
@@ -131,6 +132,68 @@ void CChartControl::ChartChange(int bRelayout) {
   // A pending relayout is not lost to a plain repaint before the next paint.
   if (!(m_bRelayout == 1 && bRelayout == 0)) m_bRelayout = bRelayout;
   Forget();
+}
+
+void CChartControl::PaneChanged(CSubCanvas* pSubCanvas) {
+  bool inTree = false;
+  if (m_pRootAction && pSubCanvas && pSubCanvas->m_pAction) {
+    for (INT_PTR i = 0; i < m_pRootAction->m_arChild.GetSize() && !inTree; ++i) {
+      inTree = m_pRootAction->m_arChild[i] == pSubCanvas->m_pAction;
+    }
+  }
+  if (!inTree || !m_bitmap.GetSafeHandle() || m_bRelayout == 1) {
+    ChartChange(0);
+    return;
+  }
+  for (INT_PTR i = 0; i < m_arChangedPanes.GetSize(); ++i) {
+    if (m_arChangedPanes[i] == pSubCanvas) return;
+  }
+  m_arChangedPanes.Add(pSubCanvas);
+  ResetDrawLine();
+  if (GetSafeHwnd()) InvalidateRect(&pSubCanvas->m_rcPane, FALSE);
+}
+
+void CChartControl::RenderChangedPanes(CDC& mem) {
+  // Everything of the tree is drawn again in order, clipped to the panes' rectangles; what
+  // is drawn with its own clip inside a pane (the smoothed series) meets no other clip.
+  CRgn area;
+  area.CreateRectRgn(0, 0, 0, 0);
+  for (INT_PTR i = 0; i < m_arChangedPanes.GetSize(); ++i) {
+    CRgn pane;
+    pane.CreateRectRgnIndirect(&m_arChangedPanes[i]->m_rcPane);
+    area.CombineRgn(&area, &pane, RGN_OR);
+  }
+  mem.SelectClipRgn(&area);
+  {
+    CGDIpGraph graph(mem.GetSafeHdc(), m_pCanvas->m_clrBack, m_pCanvas->GetFont(), m_pCanvas->m_clrFont,
+                     m_pCanvas->m_nXAxisHeight, m_pCanvas->m_nYAxisWidth, m_pCanvas->m_nYAxisSide);
+    graph.m_nMarginLeft = m_pCanvas->m_nMarginLeft;
+    graph.m_nMarginTop = m_pCanvas->m_nMarginTop;
+    graph.m_nMarginRight = m_pCanvas->m_nMarginRight;
+    graph.m_nMarginBottom = m_pCanvas->m_nMarginBottom;
+    for (INT_PTR i = 0; i < m_arChangedPanes.GetSize(); ++i) {
+      CSubCanvas* pSub = m_arChangedPanes[i];
+      CAction* pNew = pSub->CreateAction(pSub->m_rcPane, &graph);
+      for (INT_PTR k = 0; k < m_pRootAction->m_arChild.GetSize(); ++k) {
+        if (m_pRootAction->m_arChild[k] != pSub->m_pAction) continue;
+        delete m_pRootAction->m_arChild[k];
+        m_pRootAction->m_arChild[k] = pNew;
+        pSub->m_pAction = pNew;
+        pNew = nullptr;
+        break;
+      }
+      delete pNew;
+    }
+    // The cursor a tick let go follows the newest key, as a rendering of the axis does.
+    if (m_pCanvas->m_pXAxis && m_pCanvas->m_pXAxis->m_nKind == XAXIS_TIME) {
+      auto* pTime = static_cast<CXAxisTime*>(m_pCanvas->m_pXAxis);
+      if (pTime->m_nCursorIndex == -1) pTime->m_nCursorIndex = pTime->m_nLast;
+    }
+    m_pRootAction->Walk(&graph);
+  }
+  mem.SelectClipRgn(nullptr);
+  m_arChangedPanes.RemoveAll();
+  ++m_nPaneRenderCount;
 }
 
 int CChartControl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -163,6 +226,7 @@ void CChartControl::OnPaint() {
   CBitmap* pOld = nullptr;
   if (m_bitmap.GetSafeHandle()) {
     pOld = mem.SelectObject(&m_bitmap);
+    if (m_arChangedPanes.GetSize() > 0 && m_pRootAction) RenderChangedPanes(mem);
   } else if (rc.Width() > 0 && rc.Height() > 0) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -202,7 +266,10 @@ void CChartControl::OnPaint() {
     }
   }
   if (pOld) {
-    dc.BitBlt(0, 0, rc.right, rc.bottom, &mem, 0, 0, SRCCOPY);
+    // Only what the paint asks for leaves the cache.
+    CRect copy;
+    if (!copy.IntersectRect(&rc, &dc.m_ps.rcPaint)) copy.SetRectEmpty();
+    if (!copy.IsRectEmpty()) dc.BitBlt(copy.left, copy.top, copy.Width(), copy.Height(), &mem, copy.left, copy.top, SRCCOPY);
     mem.SelectObject(pOld);
   }
   m_pCanvas->DrawSubCanvasTitle(&dc);

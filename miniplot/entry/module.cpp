@@ -28,6 +28,16 @@ BOOL InitMiniplot() {
   return TRUE;
 }
 
+HMODULE MiniplotModule() {
+  // The bundle beside the program, opened once as data; without it the code module, which
+  // holds no resources.
+  static const HMODULE resources = [] {
+    HMODULE h = ::LoadLibraryEx("miniplot.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return h ? h : ::GetModuleHandle("miniplot");
+  }();
+  return resources;
+}
+
 }  // namespace miniplot
 
 // LoadLibrary of the library fails when it cannot join the chain.

@@ -17,6 +17,70 @@ namespace miniplot {
 
 class CChartControl;
 
+// An off-screen picture of a rectangle of a DC: drawn at (0, 0) and copied to the rectangle
+// of the target when it goes.
+class MINIPLOT_API CTempDC : public CDC {
+ public:
+  // An empty rectangle means the target's clip box; a fill of -1 leaves the bitmap as made.
+  CTempDC(CDC* pDC, const CRect& rect, COLORREF clrFill);
+  ~CTempDC() override;
+  CTempDC(const CTempDC&) = delete;
+  CTempDC& operator=(const CTempDC&) = delete;
+
+  CRect m_rect;
+  CDC* m_pDC;
+  int m_bValid = FALSE;
+  CBitmap m_bitmap;
+  HBITMAP m_hOldBitmap = nullptr;
+};
+
+// The chart's horizontal scroll bar: the standard control's range, page, position, arrows
+// and track, drawn flat with a translucent thumb whose grips change the page (reported to
+// the parent with WM_SCROLL_SLIDER) and dragged by the bar itself.
+class MINIPLOT_API CCustomScrollBar : public CScrollBar {
+  DECLARE_DYNCREATE(CCustomScrollBar)
+ public:
+  // Parts of the bar, as the hit test names them.
+  enum { PART_TRACK = 0, PART_LEFT_ARROW = 1, PART_RIGHT_ARROW = 2, PART_THUMB = 3, PART_LEFT_GRIP = 4,
+         PART_RIGHT_GRIP = 5 };
+  enum { kThumbAlpha = 130, kGripWidth = 4 };
+  static constexpr COLORREF kThumbColor = RGB(10, 10, 10);
+  static constexpr COLORREF kGripColor = RGB(30, 30, 30);
+
+  struct Layout {
+    CRect rcLeft, rcRight, rcTrack, rcThumb;
+  };
+  // The arrows, track and thumb of a client rectangle with arrows a pixels wide.
+  static Layout Geometry(const CRect& rcClient, int a, int nMin, int nMax, UINT nPage, int nPos);
+
+  CCustomScrollBar() = default;
+  Layout CurrentLayout();
+  int HitTest(CPoint point);
+  COLORREF FaceColor();
+
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnPaint();
+  afx_msg LRESULT OnSetScrollInfo(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetScrollInfo(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+
+  int m_nDragX = 0;
+  int m_nDragY = 0;
+  int m_nDragValue = 0;
+  int m_nTrackPos = -1;
+  int m_nPressed = 0;
+  CRect m_rcLeftGrip{0, 0, 0, 0};
+  CRect m_rcRightGrip{0, 0, 0, 0};
+
+ private:
+  void PaintPart(int nPart);
+
+  DECLARE_MESSAGE_MAP()
+};
+
 // One tooltip: a line of text centred on a coloured background.
 class MINIPLOT_API CPosDSP : public CWnd {
  public:
@@ -57,6 +121,9 @@ class MINIPLOT_API CChartControl : public CWnd {
   void SetScrollFaceColor(COLORREF clr) { m_clrScrollFace = clr; }
   void SetCrossLine(int nMode, int nParts, COLORREF clr);
   void ChartChange(int bRelayout);
+  // Only the drawing of a pane changed (its contents' newest values): the next paint
+  // rebuilds that pane's subtree and redraws the pane's rectangle of the cached bitmap.
+  void PaneChanged(CSubCanvas* pSubCanvas);
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnPaint();
@@ -83,7 +150,7 @@ class MINIPLOT_API CChartControl : public CWnd {
   CCanvas* m_pCanvas;
   CPoint m_ptLast{-1, -1};
   CBitmap m_bitmap;
-  CScrollBar* m_pScrollBar;
+  CCustomScrollBar* m_pScrollBar;
   int m_bRelayout = 1;
   int m_nCrossMode = 0;
   int m_nCrossParts = 3;
@@ -95,13 +162,18 @@ class MINIPLOT_API CChartControl : public CWnd {
   CPosDSP* m_pXTip = nullptr;
   CPosDSP* m_pRightTip = nullptr;
   CPosDSP* m_pLeftTip = nullptr;
-  // Renderings made (each builds the cached bitmap).
+  // Renderings made (each builds the cached bitmap), and pane repaints into it.
   int m_nRenderCount = 0;
+  int m_nPaneRenderCount = 0;
+  // Panes to redraw into the cached bitmap at the next paint.
+  CArray<CSubCanvas*, CSubCanvas*> m_arChangedPanes;
 
  private:
   bool CrossLineAllowed() const;
   CPosDSP* Tip(CPosDSP*& pTip, UINT nID, const CRect& rect);
   void Forget();
+  // Rebuilds the changed panes and redraws their rectangles into the bitmap selected in mem.
+  void RenderChangedPanes(CDC& mem);
 
   DECLARE_MESSAGE_MAP()
 };

@@ -11,5 +11,7 @@ namespace miniplot {
 
 // Joins the framework's chain of extension libraries (done when the library is loaded).
 MINIPLOT_API BOOL InitMiniplot();
+// The library's own resources (its bundle in the program folder), not the extension chain.
+MINIPLOT_API HMODULE MiniplotModule();
 
 }  // namespace miniplot

@@ -98,6 +98,8 @@ class MINIPLOT_API CSubCanvas : public CBaseEntity {
   int m_nHeightShare = 0;
   CArray<CContent*, CContent*> m_arContents;
   char m_cTitleMode = '0';
+  // The pane's subtree in the control's current action tree (not owned), or null.
+  CAction* m_pAction = nullptr;
   CArray<_TITLE_CONTENT*, _TITLE_CONTENT*> m_arTitles;
 };
 

@@ -129,6 +129,8 @@ class MINIPLOT_API CContent : public CBaseEntity {
 
   // Live ticks: type 0 by the period rules, 1 changes the last point, 2 appends.
   int UpdateData(ULONG ulDate, double x, double dValue, ULONG ulKey, int nType);
+  // The last point's value changed in view: a repaint of its pane.
+  void NewestPointChanged();
   virtual int UpdateDataBase(ULONG ulDate, double x, double dValue);
   virtual int AppendData(ULONG ulDate, double x, double dValue);
   double AdjustTime(double x) const;
@@ -190,12 +192,53 @@ class MINIPLOT_API CContent : public CBaseEntity {
   void KeepRunning(double y);
 };
 
+// A candle: y is the close.
+class MINIPLOT_API CPointCandle : public CPointBase {
+ public:
+  CPointCandle(double x, double dClose, const char* lpszText, double dOpen, double dHigh, double dLow);
+  double GetHValue() override { return m_dHigh; }
+  double GetLValue() override { return m_dLow; }
+  // A live close widens the high and the low.
+  void CheckValue(double v) override;
+
+  double m_dOpen;
+  double m_dHigh;
+  double m_dLow;
+};
+
+// The string of the candle's cross-line text (close, open, high and low).
+enum { IDS_MINIPLOT_CANDLE_TEXT = 1000 };
+
 class MINIPLOT_API CContentCandle : public CContent {
  public:
   CContentCandle(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName);
   ~CContentCandle() override;
-  // Candles are not drawn yet.
+  // x, close, text, open, high, low.
+  void AddPoint(double x, double y, const char* lpszText, double a, double b, double c) override;
+  void InsertPoint(int nIndex, double x, double y, const char* lpszText, double a, double b, double c) override;
   CAction* CreateActionBase(CRect rect, CGDIpGraph* pGraph) override;
+  // In the language of the thread's locale.
+  void GetTextData(int bWithTime, CString& strText) override;
+  // In a language: its full id, then its primary language.
+  void GetTextDataIn(WORD wLanguage, int bWithTime, CString& strText);
+  // The format of the candle text in a language; empty when the library has none.
+  static CString TextFormat(WORD wLanguage);
+  // A candle's direction after the previous close: 'U' rising, 'D' falling.
+  static char Direction(double dOpen, double dClose, double dPrevClose);
+};
+
+// The candles of a content in pixels, drawn with gradient bodies and wicks.
+class MINIPLOT_API CContentBarAction : public CAction {
+ public:
+  CContentBarAction(COLORREF clrRise, COLORREF clrFall, const RECT& rect,
+                    const CArray<_CANDLE_POINTS, const _CANDLE_POINTS&>& bars);
+  void Draw(CGDIpGraph* pGraph) override;
+  // The half width of a body for the rectangle and candle count.
+  int HalfBodyWidth() const;
+
+  CArray<_CANDLE_POINTS, const _CANDLE_POINTS&> m_arBars;
+  int m_nLeft, m_nTop, m_nRight, m_nBottom;
+  Gdiplus::ARGB m_riseStart, m_risePen, m_riseEnd, m_fallStart, m_fallPen, m_fallEnd;
 };
 
 class MINIPLOT_API CContentBaseLine : public CContent {
@@ -209,15 +252,81 @@ class MINIPLOT_API CContentBaseLine : public CContent {
   int m_nBaseKind;
 };
 
+// A slice: x is the explode flag, y the value, the text its name.
+class MINIPLOT_API CPointPie : public CPointBase {
+ public:
+  CPointPie(double dExplode, double dValue, const char* lpszName, COLORREF clr)
+      : CPointBase(dExplode, dValue, lpszName), m_clr(clr) {}
+  COLORREF m_clr;
+};
+
+// One slice's label, kept while a pie is laid out.
+struct MINIPLOT_API _PIETEXT_INFO_ {
+  float fBoxLeft, fBoxTop, fBoxWidth, fBoxHeight;
+  float fX, fY;
+  CString strText;
+  COLORREF clr;
+};
+
 class MINIPLOT_API CContentPie : public CContent {
  public:
   CContentPie(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName);
   ~CContentPie() override;
-  // Pies are not drawn yet.
+  // Explode flag, value, name, colour (its low 32 bits a COLORREF); the last two are unused.
+  void AddPoint(double x, double y, const char* lpszText, double a, double b, double c) override;
+  void InsertPoint(int nIndex, double x, double y, const char* lpszText, double a, double b, double c) override;
+  // The total and the longest name for the legend column.
+  void CalcValue() override;
+  // The slices, legend rows and labels as children of a plain action.
   CAction* CreateActionBase(CRect rect, CGDIpGraph* pGraph) override;
-  double m_dTotal = 0;
+  // The label of a slice by the canvas's legend flags.
+  CString LabelText(const CPointBase* pPoint) const;
+
+  double m_dTotal = 1;
   int m_bMargin = 1;
   CString m_strLongest;
+};
+
+class MINIPLOT_API CContentPieAction : public CAction {
+ public:
+  CContentPieAction(float fX, float fY, double dRadius, double dStart, double dSweep, const Gdiplus::RectF& box,
+                    COLORREF clr, const RECT& rcPlot);
+  ~CContentPieAction() override;
+  void PreDraw(CGDIpGraph* pGraph) override;
+  void Draw(CGDIpGraph* pGraph) override;
+  void PostDraw(CGDIpGraph* pGraph) override;
+
+  float m_fX, m_fY;
+  double m_dRadiusX, m_dRadiusY;
+  double m_dStart, m_dSweep;  // GDI+ degrees
+  float m_fBoxLeft, m_fBoxTop, m_fBoxWidth, m_fBoxHeight;
+  Gdiplus::ARGB m_color, m_darkColor;
+  int m_nLeft, m_nTop, m_nRight, m_nBottom;
+  int m_nSavedSmoothing = Gdiplus::SmoothingModeHighSpeed;
+  Gdiplus::Region* m_pClip = nullptr;
+};
+
+class MINIPLOT_API CPieTextAction : public CAction {
+ public:
+  explicit CPieTextAction(const _PIETEXT_INFO_& info);
+  void Draw(CGDIpGraph* pGraph) override;
+  // Whether the label, in the bold font, is no wider than its slice's box.
+  bool Fits(CGDIpGraph* pGraph, Gdiplus::RectF* pMeasured = nullptr) const;
+
+  float m_fBoxLeft, m_fBoxTop, m_fBoxWidth, m_fBoxHeight;
+  Gdiplus::ARGB m_color;
+  float m_fX, m_fY;
+  CString m_strText;
+};
+
+class MINIPLOT_API CLegendAction : public CAction {
+ public:
+  CLegendAction(COLORREF clr, const RECT& rect, const CString& strText);
+  void Draw(CGDIpGraph* pGraph) override;
+
+  Gdiplus::ARGB m_color;
+  int m_nLeft, m_nTop, m_nRight, m_nBottom;
+  CString m_strText;
 };
 
 // The series' actions.

@@ -1,5 +1,6 @@
 // The canvas: settings, the x axis, panes and contents, the pane layout, the action tree of
 // a rendering and the tooltips' value texts; every change goes up to the control.
+#include <algorithm>
 #include <cstring>
 
 #include "miniplot/control.h"
@@ -149,7 +150,18 @@ void CCanvas::AddSubCanvasTitle(int nIndex, const char* lpszCode, COLORREF clr) 
 void CCanvas::DrawSubCanvasTitle(CDC* pDC) {
   if (m_nTitleMode == 1 || !pDC || !pDC->GetSafeHdc()) return;
   CGDIpGraph graph(pDC->GetSafeHdc(), m_clrBack, m_font, m_clrFont, -1, -1, -1);
-  for (INT_PTR i = 0; i < m_arSubCanvas.GetSize(); ++i) m_arSubCanvas[i]->DrawTitle(&graph);
+  // A title is one line at the top of its pane: panes whose line is outside the DC's clip
+  // have nothing to draw.
+  CRect clip;
+  const bool bounded = pDC->GetClipBox(&clip) != ERROR;
+  for (INT_PTR i = 0; i < m_arSubCanvas.GetSize(); ++i) {
+    const CSubCanvas* pSub = m_arSubCanvas[i];
+    CRect line = pSub->m_rcPane;
+    line.bottom = std::max<LONG>(line.bottom, line.top + 4 + static_cast<LONG>(2 * pSub->m_fCharHeight));
+    CRect meet;
+    if (bounded && !meet.IntersectRect(&clip, &line)) continue;
+    m_arSubCanvas[i]->DrawTitle(&graph);
+  }
 }
 
 void CCanvas::SetBkColor(COLORREF clr) {
@@ -253,7 +265,9 @@ CAction* CCanvas::CreateAction(CRect rect, CGDIpGraph* pGraph) {
   const CRect rcPanes(rect.left + m_nMarginLeft, rect.top + m_nMarginTop, rect.right - m_nMarginRight,
                       rect.bottom - static_cast<int>(pGraph->m_fXAxisHeight) - m_nMarginBottom);
   for (INT_PTR i = 0; i < m_arSubCanvas.GetSize(); ++i) {
-    if (CAction* pPane = m_arSubCanvas[i]->CreateAction(rcPanes, pGraph)) pRoot->AddChild(pPane);
+    CAction* pPane = m_arSubCanvas[i]->CreateAction(rcPanes, pGraph);
+    m_arSubCanvas[i]->m_pAction = pPane;
+    if (pPane) pRoot->AddChild(pPane);
   }
   return pRoot;
 }

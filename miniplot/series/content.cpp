@@ -356,10 +356,6 @@ void CContent::Remove() {
   if (pSub) pSub->RemoveContent(this);
 }
 
-CContentCandle::CContentCandle(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName)
-    : CContent(CONTENT_LINE, pXAxis, lpszCode, lpszName) {}
-CContentCandle::~CContentCandle() = default;
-CAction* CContentCandle::CreateActionBase(CRect, CGDIpGraph*) { return nullptr; }
 
 CContentBaseLine::CContentBaseLine(int nBaseKind, CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName)
     : CContent(CONTENT_LINE, pXAxis, lpszCode, lpszName), m_nBaseKind(nBaseKind) {}
@@ -372,9 +368,5 @@ void CContentBaseLine::SetColor(COLORREF c1, COLORREF c2, COLORREF c3, COLORREF 
   m_clr4 = c4;
 }
 
-CContentPie::CContentPie(CXAxisBase* pXAxis, const char* lpszCode, const char* lpszName)
-    : CContent(CONTENT_LINE, pXAxis, lpszCode, lpszName) {}
-CContentPie::~CContentPie() = default;
-CAction* CContentPie::CreateActionBase(CRect, CGDIpGraph*) { return nullptr; }
 
 }  // namespace miniplot

@@ -2,7 +2,7 @@
 // business date, the time axis learns the new key and follows the newest point.
 #include <cmath>
 
-#include "miniplot/series.h"
+#include "miniplot/control.h"
 
 namespace miniplot {
 
@@ -147,7 +147,7 @@ int CContent::UpdateDataBase(ULONG ulDate, double x, double dValue) {
     const int index = static_cast<int>(n - 1);
     if (index >= m_arIndexMap[first] && index <= m_arIndexMap[last]) {
       m_pXAxis->SetScrolled(1);
-      SetChartChange(0, 0);
+      NewestPointChanged();
     }
     return 1;
   }
@@ -158,6 +158,14 @@ int CContent::UpdateDataBase(ULONG ulDate, double x, double dValue) {
     SetChartChange(0, 0);
   }
   return 1;
+}
+
+void CContent::NewestPointChanged() {
+  // The control repaints only this content's pane when it can; otherwise it renders anew.
+  CSubCanvas* pSub = GetSubCanvas();
+  auto* pCanvas = pSub ? static_cast<CCanvas*>(pSub->m_pParent) : nullptr;
+  if (pCanvas && pCanvas->m_pOwner) pCanvas->m_pOwner->PaneChanged(pSub);
+  else SetChartChange(0, 0);
 }
 
 int CContent::AppendData(ULONG ulDate, double x, double dValue) {

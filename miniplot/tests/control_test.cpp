@@ -496,3 +496,134 @@ TEST_F(ChartTest, AMinuteChartAfterThirtyTicks) {
 }
 
 }  // namespace control_test
+
+namespace control_test {
+
+// The cached bitmap's pixels (colour bits only).
+std::vector<uint32_t> CachedPixels(CChartControl& chart) {
+  DIBSECTION ds{};
+  if (!chart.m_bitmap.GetSafeHandle() || ::GetObject(chart.m_bitmap.GetSafeHandle(), sizeof ds, &ds) != sizeof ds ||
+      !ds.dsBm.bmBits) {
+    return {};
+  }
+  const auto* bits = static_cast<const uint32_t*>(ds.dsBm.bmBits);
+  std::vector<uint32_t> out(bits, bits + static_cast<size_t>(ds.dsBm.bmWidth) * ds.dsBm.bmHeight);
+  for (uint32_t& p : out) p &= 0xFFFFFF;
+  return out;
+}
+
+TEST_F(ChartTest, ATickRedrawsItsPaneAsAFullRenderingWould) {
+  canvas_->SetXAxisType(XAXIS_TIME, 4, YAXIS_RIGHT);
+  CContent* line = canvas_->AddContent(CONTENT_LINE, "LINE", "Line", 0, 0, 40);
+  CContent* glow = canvas_->AddContent(CONTENT_GRADIENT, "GLINE", "Gradient", 1, 0, 30);
+  CContent* bars = canvas_->AddContent(CONTENT_HISTOGRAM, "BARS", "Histogram", 2, 0, 0);
+  line->SetColor(RGB(0, 90, 200), 0, 0, 0);
+  glow->SetColor(RGB(220, 120, 0), 0, 0, 0);
+  bars->SetColor(RGB(220, 40, 40), RGB(30, 150, 60), 0, 0);
+  const double lastX = MakeDateTime(4, 20240102, 1359);
+  for (CContent* c : {line, glow, bars}) c->SetPeriod(3, 1);
+  for (int m = 0; m < 60; ++m) {
+    const double x = MakeDateTime(4, 20240102, 1300 + m);
+    line->AddPoint(x, 100 + 8 * std::sin(m / 6.0), "", 0, 0, 0);
+    glow->AddPoint(x, 50 + 20 * std::cos(m / 9.0), "", 0, 0, 0);
+    bars->AddPoint(x, 10 * std::sin(m / 4.0), "", 0, 0, 0);
+  }
+  line->AddBaseLine(0, 100, RGB(120, 0, 160), 1, 1, 1, "mid");
+  glow->SetYData(60, RGB(220, 120, 0), 1.5, 'd');
+  for (CContent* c : {line, glow, bars}) c->EndPoint(20240102, 0);
+  canvas_->SetViewCount(40);
+  Paint();
+  struct Step {
+    CContent* content;
+    double value;
+  };
+  // Within the range, across the base line, above the range, two panes at once, bars.
+  const Step steps[] = {{line, 101}, {line, 96}, {line, 140}, {glow, 75}, {bars, -14}, {line, 99}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    const int renders = chart_->m_nRenderCount, panes = chart_->m_nPaneRenderCount;
+    ASSERT_EQ(steps[i].content->UpdateData(20240102, lastX, steps[i].value, 0, 0), 1);
+    if (i == 3) ASSERT_EQ(line->UpdateData(20240102, lastX, 98, 0, 0), 1);
+    Paint();
+    EXPECT_EQ(chart_->m_nRenderCount, renders);
+    EXPECT_EQ(chart_->m_nPaneRenderCount, panes + 1);
+    // The title line follows the newest key.
+    auto* axis = static_cast<CXAxisTime*>(canvas_->GetXAxis());
+    EXPECT_EQ(axis->GetCursorIndex(), axis->GetKeyCount() - 1);
+    const auto partial = CachedPixels(*chart_);
+    ASSERT_FALSE(partial.empty());
+    chart_->ChartChange(0);
+    Paint();
+    EXPECT_EQ(chart_->m_nRenderCount, renders + 1);
+    const auto full = CachedPixels(*chart_);
+    ASSERT_EQ(partial.size(), full.size());
+    size_t differing = 0;
+    for (size_t p = 0; p < full.size(); ++p) differing += partial[p] != full[p];
+    EXPECT_EQ(differing, 0u);
+  }
+  // A new bar renders the whole chart.
+  const int renders = chart_->m_nRenderCount;
+  ASSERT_EQ(line->UpdateData(20240102, MakeDateTime(4, 20240102, 1400), 100, 0, 0), 1);
+  Paint();
+  EXPECT_EQ(chart_->m_nRenderCount, renders + 1);
+}
+
+}  // namespace control_test
+
+namespace control_test {
+
+TEST_F(ChartTest, CandleAndPiePictures) {
+  const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  // Sixty one-minute candles with a base line and the cross line on one of them.
+  canvas_->SetXAxisType(XAXIS_TIME, 4, YAXIS_RIGHT);
+  CContent* k = canvas_->AddContent(CONTENT_CANDLE, "IF", "IF2403", 0, 0, 0);
+  k->SetColor(RGB(220, 30, 30), RGB(20, 150, 60), 0, 0);
+  k->SetValueInfo(1, 1, 0);
+  k->SetPeriod(3, 1);
+  double close = 3500;
+  for (int m = 0; m < 60; ++m) {
+    const double open = close;
+    close = open + 6 * std::sin(m * 1.3) + 2 * std::cos(m * 0.4);
+    const double high = std::max(open, close) + 2 + (m % 3), low = std::min(open, close) - 1.5 - (m % 4);
+    k->AddPoint(MakeDateTime(4, 20240315, 900 + ((30 + m) / 60) * 100 + (30 + m) % 60), close, "", open, high, low);
+  }
+  k->AddBaseLine(0, 3500, RGB(120, 0, 160), 1, 1, 0, "open");
+  k->EndPoint(20240315, 0);
+  Paint();
+  const CRect plot = Inner();
+  const CPoint p = Screen(CPoint(plot.left + 300, plot.top + 100));
+  platform::test::InjectMouseButton(Button::Left, true, p.x, p.y);
+  Pump();
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "candle_chart.png").string()));
+  platform::test::InjectMouseButton(Button::Left, false, p.x, p.y);
+  Pump();
+
+  // Pies: the plain labels, then the legend column.
+  for (int legend : {0, 1}) {
+    chart_.reset();
+    chart_ = std::make_unique<CChartControl>();
+    ASSERT_TRUE(chart_->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 610, 390), host_.get(), 103 + legend));
+    canvas_ = chart_->GetCanvas();
+    canvas_->SetXAxisType(XAXIS_PIE, 0, YAXIS_RIGHT);
+    canvas_->SetLegend(legend);
+    canvas_->SetLegendSwitch(0);
+    CContent* pie = canvas_->AddContent(CONTENT_PIE, "MIX", "Mix", 0, 0, 0);
+    pie->SetUnitString("手");
+    const struct {
+      double explode, value;
+      const char* name;
+      COLORREF clr;
+    } slices[] = {{0, 420, "Calls", RGB(220, 70, 60)}, {1, 260, "Puts", RGB(50, 120, 210)},
+                  {0, 150, "Futures", RGB(60, 170, 90)}, {0, 90, "Spreads", RGB(230, 160, 30)},
+                  {0, 12, "Other", RGB(140, 90, 180)}};
+    for (const auto& s : slices) pie->AddPoint(s.explode, s.value, s.name, s.clr, 0, 0);
+    chart_->SetShowScrollBar(FALSE);
+    canvas_->SetChartChange(0, 1);
+    Paint();
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(),
+                                                    (dir / (legend ? "pie_legend.png" : "pie.png")).string()));
+  }
+}
+
+}  // namespace control_test

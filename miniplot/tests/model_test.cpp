@@ -484,8 +484,9 @@ TEST_F(ModelTest, PointsAndBaseLines) {
   EXPECT_TRUE(label->m_strText2.IsEmpty());
   ASSERT_EQ(label->m_arChild.GetSize(), 1);
   EXPECT_NE(dynamic_cast<CContentLine*>(label->m_arChild[0]), nullptr);
-  // Candles and pies draw nothing yet.
-  EXPECT_EQ(k->CreateAction(CRect(0, 0, 100, 100), g.get()), nullptr);
+  // A candle content's action is its bars, with a child per base line.
+  std::unique_ptr<CAction> bars(k->CreateAction(CRect(0, 0, 100, 100), g.get()));
+  EXPECT_NE(dynamic_cast<CContentBarAction*>(bars.get()), nullptr);
 }
 
 }  // namespace model_test

@@ -108,6 +108,8 @@ class GpGraphics {
   cairo_surface_t* directSurface = nullptr;
   cairo_t* directCr = nullptr;
   RECT dirtyTop{0, 0, 0, 0};
+  // The DC's clip region (device pixels) when it was first drawn in place; none: unclipped.
+  HRGN deviceClip = nullptr;
 };
 
 }  // namespace Gdiplus::DllExports
@@ -150,6 +152,13 @@ struct Op {
 Status Render(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& build);
 // Clears the top byte over what was drawn in place and lets go of the bitmap.
 void ReleaseDirect(GpGraphics* g);
+// How far a stroke reaches from its path, in pen widths (cairo's own bound).
+double StrokeReach(const GpPen* pen);
+// The box of the pixels a call may change (the graphics clip within the DC's); false when
+// there are none.
+bool ClipBox(GpGraphics* g, RECT* area);
+// True when nothing of the rectangle (GDI+ coordinates) can land within the clips.
+bool OutsideClip(GpGraphics* g, const RectF& r);
 
 // Text (text.cpp).
 PangoLayout* MakeLayout(const GpFont* font, const std::string& utf8, const GpStringFormat* format, const RectF& layout);

@@ -78,22 +78,29 @@ void Bound(RECT* r, const RECT& by) {
   r->bottom = std::min(r->bottom, by.bottom);
 }
 
-// The pixels of a memory DC on a 32-bit bitmap without a clip region or a mapping, which
-// a call draws into in place; false sends the call through the scratch copy.
-bool DirectPixels(HDC dc, platform::PixelBuffer* buf, POINT* origin) {
+// The pixels of a memory DC on a 32-bit bitmap without a mapping, which a call draws into
+// in place; false sends the call through the scratch copy. The DC's clip region, when it
+// has one, is handed out in *clip.
+bool DirectPixels(HDC dc, platform::PixelBuffer* buf, POINT* origin, HRGN* clip) {
+  *clip = nullptr;
   if (GetObjectType(dc) != OBJ_MEMDC || GetMapMode(dc) != MM_TEXT) return false;
   POINT zero{0, 0};
   if (!LPtoDP(dc, &zero, 1) || zero.x != 0 || zero.y != 0) return false;
-  HRGN probe = CreateRectRgn(0, 0, 0, 0);
-  const int clipped = GetClipRgn(dc, probe);
-  DeleteObject(probe);
-  if (clipped != 0) return false;
   BITMAP bm{};
   HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
   if (!bitmap || GetObject(bitmap, sizeof bm, &bm) == 0 || bm.bmBitsPixel != 32) return false;
   DIBSECTION ds{};
   if (GetObject(bitmap, sizeof ds, &ds) == sizeof ds && ds.dsBmih.biBitCount != 32) return false;
-  return platform::DCPixels(dc, buf, origin) && buf->pixels && buf->width > 0 && buf->height > 0;
+  if (!platform::DCPixels(dc, buf, origin) || !buf->pixels || buf->width <= 0 || buf->height <= 0) return false;
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  const int clipped = GetClipRgn(dc, rgn);
+  if (clipped == 1) {
+    *clip = rgn;
+  } else {
+    DeleteObject(rgn);
+    if (clipped != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -272,6 +279,8 @@ void ReleaseDirect(GpGraphics* g) {
     }
   }
   g->dirtyTop = RECT{0, 0, 0, 0};
+  if (g->deviceClip) DeleteObject(g->deviceClip);
+  g->deviceClip = nullptr;
   g->directPixels = nullptr;
   g->directBitmap = nullptr;
   g->directChecked = false;
@@ -289,7 +298,7 @@ cairo_t* DirectContext(GpGraphics* g) {
   g->directChecked = true;
   platform::PixelBuffer buf;
   POINT origin{0, 0};
-  if (!DirectPixels(g->dc, &buf, &origin)) return nullptr;
+  if (!DirectPixels(g->dc, &buf, &origin, &g->deviceClip)) return nullptr;
   g->directBitmap = GetCurrentObject(g->dc, OBJ_BITMAP);
   g->directPixels = buf.pixels;
   g->directWidth = buf.width;
@@ -330,19 +339,48 @@ RECT Outward(double x1, double y1, double x2, double y2) {
               static_cast<int>(std::ceil(std::min(x2, lim))) + 1, static_cast<int>(std::ceil(std::min(y2, lim))) + 1};
 }
 
-// One call drawn in place: the clip, the path, its extent for the top bytes, the paint.
+bool Meets(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The graphics clip within the DC's clip region: a region the caller deletes when *own.
+HRGN EffectiveClip(GpGraphics* g, bool* own) {
+  *own = false;
+  if (!g->deviceClip) return g->clip;
+  if (!g->clip) return g->deviceClip;
+  HRGN both = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(both, g->clip, g->deviceClip, RGN_AND);
+  *own = true;
+  return both;
+}
+
+// One call drawn in place: the clip, the path, its extent for the top bytes, the paint. A
+// call whose extent misses the clip is not drawn at all.
 Status RenderDirect(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& build, cairo_t* cr, bool aa) {
   RECT box{0, 0, g->directWidth, g->directHeight};
-  if (g->clip) {
+  bool ownClip = false;
+  HRGN clip = EffectiveClip(g, &ownClip);
+  struct Drop {
+    HRGN r;
+    bool own;
+    ~Drop() {
+      if (own) DeleteObject(r);
+    }
+  } drop{clip, ownClip};
+  if (clip) {
     RECT c{};
-    if (GetRgnBox(g->clip, &c) == NULLREGION) return Ok;
+    if (GetRgnBox(clip, &c) == NULLREGION) return Ok;
     Bound(&box, c);
   }
   if (box.left >= box.right || box.top >= box.bottom) return Ok;
+  if (op.paints && !Meets(Outward(op.bounds.X, op.bounds.Y, op.bounds.X + op.bounds.Width,
+                                  op.bounds.Y + op.bounds.Height), box)) {
+    return Ok;
+  }
   cairo_surface_mark_dirty(g->directSurface);
   cairo_save(cr);
-  if (g->clip) {
-    for (const RECT& r : RegionRects(g->clip)) {
+  if (clip) {
+    for (const RECT& r : RegionRects(clip)) {
       RECT c = r;
       Bound(&c, box);
       if (c.left < c.right && c.top < c.bottom) cairo_rectangle(cr, c.left, c.top, c.right - c.left, c.bottom - c.top);
@@ -361,18 +399,25 @@ Status RenderDirect(GpGraphics* g, const Op& op, const std::function<void(cairo_
   } else {
     cairo_translate(cr, 0.5, 0.5);
     build(cr);
+    // The path's own box, widened by the pen's reach: enough for the top bytes and the
+    // clip test, without tracing the stroke twice.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+    const double reach = op.pen ? std::max<double>(1.0, std::fabs(op.pen->width)) * StrokeReach(op.pen) : 0;
+    touched = Outward(x1 + 0.5 - reach, y1 + 0.5 - reach, x2 + 0.5 + reach, y2 + 0.5 + reach);
+    if (!Meets(touched, box)) {
+      cairo_new_path(cr);
+      cairo_restore(cr);
+      return Ok;
+    }
     if (op.pen) {
       SetPenStroke(cr, op.pen);
-      cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
       cairo_stroke(cr);
     } else {
       cairo_set_fill_rule(cr, op.rule);
       SetBrushSource(cr, op.brush);
-      cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
       cairo_fill(cr);
     }
-    touched = Outward(x1 + 0.5, y1 + 0.5, x2 + 0.5, y2 + 0.5);
   }
   cairo_restore(cr);
   cairo_surface_flush(g->directSurface);
@@ -382,6 +427,33 @@ Status RenderDirect(GpGraphics* g, const Op& op, const std::function<void(cairo_
 }
 
 }  // namespace
+
+double StrokeReach(const GpPen* pen) { return pen->join == LineJoinMiter || pen->join == LineJoinMiterClipped ? 5.0 : 0.5; }
+
+bool ClipBox(GpGraphics* g, RECT* area) {
+  if (DirectContext(g)) {
+    *area = RECT{0, 0, g->directWidth, g->directHeight};
+    if (g->deviceClip) {
+      RECT c{};
+      if (GetRgnBox(g->deviceClip, &c) == NULLREGION) return false;
+      Bound(area, c);
+    }
+  } else if (GetClipBox(g->dc, area) == ERROR) {
+    *area = RECT{-kInfinite, -kInfinite, kInfinite, kInfinite};
+  }
+  if (g->clip) {
+    RECT c{};
+    if (GetRgnBox(g->clip, &c) == NULLREGION) return false;
+    Bound(area, c);
+  }
+  return area->left < area->right && area->top < area->bottom;
+}
+
+bool OutsideClip(GpGraphics* g, const RectF& r) {
+  RECT area{};
+  if (!ClipBox(g, &area)) return true;
+  return !Meets(Outward(r.X, r.Y, r.X + r.Width, r.Y + r.Height), area);
+}
 
 Status Render(GpGraphics* g, const Op& op, const std::function<void(cairo_t*)>& build) {
   const bool aa = op.antialias || g->smoothing == SmoothingModeHighQuality || g->smoothing == SmoothingModeAntiAlias;
@@ -636,17 +708,65 @@ Status WINAPI GdipDrawLine(GpGraphics* g, GpPen* pen, REAL x1, REAL y1, REAL x2,
     const double from = across ? x1 : y1, to = across ? x2 : y2, at = across ? y1 : x1;
     const double length = std::fabs(to - from), dir = to >= from ? 1 : -1;
     if (length / w > 1e6) return InvalidParameter;
+    // Only the dashes that meet the clip box are filled: each is a box of its own.
+    RECT box{};
+    if (!platform::gdiplus::ClipBox(g, &box)) return Ok;
+    const double lo = (across ? box.left : box.top) - 2.0, hi = (across ? box.right : box.bottom) + 2.0;
+    const double side0 = (across ? box.top : box.left) - 2.0, side1 = (across ? box.bottom : box.right) + 2.0;
+    if (at + w < side0 || at - w > side1 || std::max(from, to) < lo || std::min(from, to) > hi) return Ok;
     Op op;
     op.brush = &ink;
     op.rule = CAIRO_FILL_RULE_WINDING;
+    // An opaque line on whole pixels is one box painted with its dash pattern repeated: the
+    // pixels the dashes would cover, at once.
+    const bool whole = [&] {
+      for (double v : {w, from, at, length})
+        if (v != std::floor(v)) return false;
+      return (pen->color >> 24) == 0xFF && length > 0;
+    }();
+    if (whole) {
+      op.paints = true;
+      const double lo0 = std::min(from, to), hi0 = std::max(from, to);
+      op.bounds = across ? RectF(static_cast<REAL>(lo0), static_cast<REAL>(at - w / 2), static_cast<REAL>(length), static_cast<REAL>(w))
+                         : RectF(static_cast<REAL>(at - w / 2), static_cast<REAL>(lo0), static_cast<REAL>(w), static_cast<REAL>(length));
+      const ARGB color = pen->color;
+      return Render(g, op, [=](cairo_t* cr) {
+        int period = 0;
+        for (int i = 0; i < n; ++i) period += static_cast<int>(unit[i] * w);
+        cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, across ? period : 1, across ? 1 : period);
+        cairo_surface_flush(tile);
+        auto* texels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(tile));
+        const int step = across ? 1 : cairo_image_surface_get_stride(tile) / 4;
+        int t = 0;
+        for (int i = 0; i < n; ++i)
+          for (int k = 0; k < static_cast<int>(unit[i] * w); ++k, ++t) texels[t * step] = i % 2 == 0 ? color : 0;
+        cairo_surface_mark_dirty(tile);
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+        // Pixel k (its centre at k + 0.5) takes the texel of its distance from the start.
+        cairo_matrix_t m;
+        if (across) cairo_matrix_init(&m, dir, 0, 0, 1, dir > 0 ? -from : from, 0);
+        else cairo_matrix_init(&m, 1, 0, 0, dir, 0, dir > 0 ? -from : from);
+        cairo_pattern_set_matrix(p, &m);
+        cairo_set_source(cr, p);
+        if (across) cairo_rectangle(cr, lo0, at - w / 2 + 0.5, hi0 - lo0, w);
+        else cairo_rectangle(cr, at - w / 2 + 0.5, lo0, w, hi0 - lo0);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        cairo_surface_destroy(tile);
+      });
+    }
     return Render(g, op, [=](cairo_t* cr) {
       double pos = 0;
       for (int i = 0; pos < length; i = (i + 1) % n) {
         const double len = std::min(unit[i] * w, length - pos);
         if (i % 2 == 0) {
           const double a = from + dir * pos, b = from + dir * (pos + len);
-          if (across) cairo_rectangle(cr, std::min(a, b), at - w / 2, std::fabs(b - a), w);
-          else cairo_rectangle(cr, at - w / 2, std::min(a, b), w, std::fabs(b - a));
+          if (std::max(a, b) >= lo && std::min(a, b) <= hi) {
+            if (across) cairo_rectangle(cr, std::min(a, b), at - w / 2, std::fabs(b - a), w);
+            else cairo_rectangle(cr, at - w / 2, std::min(a, b), w, std::fabs(b - a));
+          }
         }
         pos += len;
       }
@@ -677,6 +797,13 @@ Status WINAPI GdipDrawLinesI(GpGraphics* g, GpPen* pen, const Point* points, INT
 Status WINAPI GdipDrawRectangle(GpGraphics* g, GpPen* pen, REAL x, REAL y, REAL w, REAL h) {
   GDIP_LIVE();
   if (!Finite({x, y, w, h})) return InvalidParameter;
+  if (g && pen) {
+    const REAL reach = static_cast<REAL>(std::max<double>(1.0, std::fabs(pen->width)) * platform::gdiplus::StrokeReach(pen));
+    if (platform::gdiplus::OutsideClip(g, RectF(std::min(x, x + w) - reach, std::min(y, y + h) - reach,
+                                                std::fabs(w) + 2 * reach + 1, std::fabs(h) + 2 * reach + 1))) {
+      return Ok;
+    }
+  }
   return Stroke(g, pen, [=](cairo_t* cr) { cairo_rectangle(cr, x, y, w, h); });
 }
 
@@ -718,6 +845,10 @@ Status WINAPI GdipFillRectangle(GpGraphics* g, GpBrush* brush, REAL x, REAL y, R
   GDIP_LIVE();
   if (!Finite({x, y, w, h})) return InvalidParameter;
   // Filled from the pixel edges, so a w by h rectangle at integers covers w by h pixels.
+  if (g && brush && platform::gdiplus::OutsideClip(g, RectF(std::min(x, x + w) - 1, std::min(y, y + h) - 1,
+                                                            std::fabs(w) + 2, std::fabs(h) + 2))) {
+    return Ok;
+  }
   return Fill(g, brush, [=](cairo_t* cr) { cairo_rectangle(cr, x - 0.5, y - 0.5, w, h); });
 }
 

@@ -105,13 +105,15 @@ Status WINAPI GdipDrawString(GpGraphics* g, const WCHAR* text, INT length, const
   if (!g || !text || !font || !layout || !brush) return InvalidParameter;
   const std::string utf8 = TextOf(text, length);
   if (utf8.empty()) return Ok;
+  const bool clip = layout->Width > 0 && layout->Height > 0 && !(format && (format->flags & StringFormatFlagsNoClip));
+  // Text kept to its box draws nothing when the box is outside the clips.
+  if (clip && OutsideClip(g, *layout)) return Ok;
   std::lock_guard<std::mutex> lock(TextMutex());
   PangoLayout* pl = MakeLayout(font, utf8, format, *layout);
   const RectF at = PlaceText(pl, format, *layout);
   PangoRectangle logical;
   pango_layout_get_extents(pl, nullptr, &logical);
   const REAL layoutX = pango_layout_get_width(pl) > 0 ? layout->X : at.X;
-  const bool clip = layout->Width > 0 && layout->Height > 0 && !(format && (format->flags & StringFormatFlagsNoClip));
   Op op;
   op.paints = true;
   op.antialias = true;

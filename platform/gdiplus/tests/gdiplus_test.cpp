@@ -93,9 +93,9 @@ struct Case {
   std::function<void(const Dib&)> check;
 };
 
-bool Near(uint32_t a, uint32_t b) {
+bool Near(uint32_t a, uint32_t b, int by = 2) {
   for (int shift : {0, 8, 16})
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) return false;
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > by) return false;
   return true;
 }
 
@@ -275,6 +275,37 @@ TEST_F(GdiplusTest, DashStylesRepeatByThePenWidth) {
   }
 }
 
+TEST_F(GdiplusTest, AGridLineHasTheDashesOfTheStrokedPolyline) {
+  // Along either axis, either way, from whole and half pixels, in every dash style and two
+  // widths: the line's pixels are those of the same segment stroked as a polyline.
+  for (DashStyle style : {DashStyleDash, DashStyleDot, DashStyleDashDot, DashStyleDashDotDot}) {
+    for (int width : {1, 2}) {
+      for (bool across : {true, false}) {
+        for (float from : {3.0f, 30.0f, 4.5f}) {
+          const float to = from < 20 ? 37.0f : 5.0f, at = 6.0f;
+          SCOPED_TRACE(testing::Message() << "style " << style << " width " << width << " across " << across
+                                          << " from " << from);
+          Dib line(40, 40), poly(40, 40);
+          Pen pen(Color(255, 0, 0, 160), static_cast<REAL>(width));
+          pen.SetDashStyle(style);
+          const PointF a = across ? PointF(from, at) : PointF(at, from), b = across ? PointF(to, at) : PointF(at, to);
+          {
+            Graphics g(line.dc());
+            g.DrawLine(&pen, a, b);
+          }
+          {
+            Graphics g(poly.dc());
+            const PointF pts[] = {a, b};
+            g.DrawLines(&pen, pts, 2);
+          }
+          EXPECT_EQ(line.Rows(), poly.Rows());
+          EXPECT_GT(line.Count(0x0000A0), 3);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GdiplusTest, FillModesOfAFivePointedStar) {
   // A star drawn in one stroke: its centre pentagon is outside for alternate, inside for winding.
   std::vector<PointF> star;
@@ -370,7 +401,7 @@ TEST_F(GdiplusTest, MeasureStringBoundsTheDrawnText) {
 }
 
 TEST_F(GdiplusTest, EveryTargetGetsTheSamePixels) {
-  // Drawn in place into top-down and bottom-up bitmaps, and through a copy where the DC clips.
+  // Drawn in place into top-down and bottom-up bitmaps and into a DC with a clip region.
   auto draw = [](Dib& d) {
     Graphics g(d.dc());
     Pen thin(Color(255, 0, 0, 0), 1), wide(Color(255, 200, 0, 0), 2);
@@ -409,6 +440,71 @@ TEST_F(GdiplusTest, EveryTargetGetsTheSamePixels) {
   EXPECT_EQ(topDown.At(10, 8), 0xC80000u);
   EXPECT_EQ(topDown.At(10, 9), 0xC80000u);
   EXPECT_EQ(topDown.At(10, 10), kWhite);
+}
+
+TEST_F(GdiplusTest, TheDCsClipRegionBoundsEveryCall) {
+  // A band of the DC clipped: within it the pixels of an unclipped drawing (smoothed edges
+  // within a shade: cairo tessellates a clipped path on its own), outside it the bitmap as it
+  // was, also after the graphics' own clip was set and reset; text outside is not drawn.
+  auto draw = [](Dib& d) {
+    Graphics g(d.dc());
+    Pen thin(Color(255, 0, 120, 0), 1);
+    g.DrawRectangle(&thin, 1, 1, 44, 44);
+    g.SetSmoothingMode(SmoothingModeHighQuality);
+    Pen wide(Color(255, 200, 0, 0), 3);
+    wide.SetLineJoin(LineJoinRound);
+    const PointF zigzag[] = {{2, 40}, {14, 4}, {26, 40}, {38, 4}, {46, 30}};
+    g.DrawLines(&wide, zigzag, 5);
+    g.SetClip(Rect(0, 0, 48, 20));
+    SolidBrush blue(Color(255, 0, 0, 255));
+    g.FillEllipse(&blue, 4.0f, 8.0f, 40.0f, 20.0f);
+    g.ResetClip();
+    LinearGradientBrush fade(RectF(0, 30, 48, 18), Color(255, 0, 160, 0), Color(40, 0, 0, 0), LinearGradientModeVertical);
+    g.FillRectangle(&fade, 0, 30, 48, 18);
+    LOGFONTA lf{};
+    lf.lfHeight = -11;
+    std::strcpy(lf.lfFaceName, "Tahoma");
+    Font font(d.dc(), &lf);
+    StringFormat format;
+    SolidBrush black(Color(255, 0, 0, 0));
+    g.DrawString(u"Wx", -1, &font, RectF(30, 0, 18, 14), &format, &black);
+  };
+  Dib whole(48, 48), band(48, 48), textOnly(48, 48);
+  HRGN full = CreateRectRgn(0, 0, 48, 48);
+  SelectClipRgn(whole.dc(), full);
+  DeleteObject(full);
+  draw(whole);
+  HRGN rgn = CreateRectRgn(12, 0, 28, 48);
+  SelectClipRgn(band.dc(), rgn);
+  SelectClipRgn(textOnly.dc(), rgn);
+  DeleteObject(rgn);
+  draw(band);
+  std::string wrong;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const bool inside = x >= 12 && x < 28;
+      if (inside ? !Near(band.At(x, y), whole.At(x, y), 8) : band.At(x, y) != kWhite) {
+        wrong += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+      }
+    }
+  EXPECT_EQ(wrong, "");
+  EXPECT_EQ(band.At(20, 1), 0x007800u);  // the aliased frame exactly
+  EXPECT_LT(whole.Count(kWhite), 48 * 48 - 100);
+  int inked = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 30; x < 48; ++x) inked += whole.At(x, y) != kWhite && whole.At(x, y) != band.At(x, y);
+  EXPECT_GT(inked, 0);  // the text showed unclipped
+  {
+    Graphics g(textOnly.dc());
+    LOGFONTA lf{};
+    lf.lfHeight = -11;
+    std::strcpy(lf.lfFaceName, "Tahoma");
+    Font font(textOnly.dc(), &lf);
+    StringFormat format;
+    SolidBrush black(Color(255, 0, 0, 0));
+    EXPECT_EQ(g.DrawString(u"Wx", -1, &font, RectF(30, 0, 18, 14), &format, &black), Ok);
+  }
+  EXPECT_EQ(textOnly.Count(kWhite), 48 * 48);
 }
 
 TEST(GdiplusStartupTest, TokensHooksAndCallsAfterTheShutDown) {
