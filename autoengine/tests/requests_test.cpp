@@ -46,6 +46,10 @@ class RecordingHost : public engine_test::TestHost {
     return interestAnswer;
   }
   int ReqPowerSearch(CString) override { return searchAnswer; }
+  int CreateChartWnd(CREATE_WND_REQ* req) override {
+    windows.emplace_back(req->pszName);
+    return windowAnswer;
+  }
   CString GetRecentFutureCode(const char* code) override { return CString("near:") + code; }
   void RefreshAccount(const char* account) override { refreshed.emplace_back(account); }
   int GetItemCodes(int kind, const char* name, CStringArray* codes) override {
@@ -65,6 +69,8 @@ class RecordingHost : public engine_test::TestHost {
     return interestCode;
   }
 
+  std::vector<std::string> windows;
+  int windowAnswer = 1;
   std::vector<std::string> orders;
   std::vector<std::string> data;
   std::vector<int> dataAnswers;
@@ -302,6 +308,45 @@ TEST_F(RequestsTest, CategoriesAreAskedOnceAndWatchListsEveryTime) {
   EXPECT_EQ(Eval(engine, "Main.GetItemCodeInInterest(4)"), "IC2701");
   EXPECT_EQ(Eval(engine, "Main.GetItemCodeInInterest('G', 4)"), Message("TypeError", 23, "GetItemCodeInInterest", 1));
   EXPECT_EQ(recorder_.interestLookups, (std::vector<std::string>{"1:", "1::4"}));
+}
+
+TEST_F(RequestsTest, ChartExRequestsReadTheScriptsObjectsAndOpenAWindow) {
+  CWrapSpotCore engine;
+  StartLive(engine,
+            "var item = { code: 'IF2701', count: 200, countKind: 0, cycle: 5, period: 2 };\n"
+            "var sys = { name: 'Breakout', kind: 1, inputVars: [{ name: 'len', value: 20 }],\n"
+            "  trade: { contracts: 2, capital: 500000 }, stopInfo: { stopLoss: { calcMethod: 1, downPrice: 30 } } };\n");
+  EXPECT_EQ(Eval(engine, "Main.ReqChartEx(item)"), "true");
+  EXPECT_EQ(Eval(engine, "Main.ReqChartEx(item, sys, [{ name: 'MA', kind: 1, inputVars: [] }], [{ code: 'IH2701' }])"), "true");
+  ASSERT_EQ(recorder_.windows.size(), 2u);
+  for (const std::string& name : recorder_.windows)
+    EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 1), std::string::npos) << name;
+  EXPECT_EQ(recorder_.windows[0][0], '#');
+  EXPECT_NE(recorder_.windows[0], recorder_.windows[1]);
+  const struct {
+    const char* call;
+    std::string error;
+  } refusals[] = {
+      {"Main.ReqChartEx(null)", Message("TypeError", 51, "ReqChartEx", 1)},
+      {"Main.ReqChartEx({ code: 'BAD' })", Message("TypeError", 18, "BAD")},
+      {"Main.ReqChartEx(item, { name: 'S', kind: 5 })", Message("TypeError", 50, "SystemInfo", 2)},
+      {"Main.ReqChartEx(item, { kind: 1 })", Message("TypeError", 50, "SystemInfo", 1)},
+      {"Main.ReqChartEx(item, { name: 'S', kind: 1, inputVars: 3 })", Message("TypeError", 44, "SystemInfo", 3)},
+      {"Main.ReqChartEx(item, null, { name: 'MA' })", Message("TypeError", 44, "ReqChartEx", 3)},
+      {"Main.ReqChartEx(item, null, [{ name: 'MA', inputVars: {} }])", Message("TypeError", 44, "IndicatorInfo", 3)},
+      {"Main.ReqChartEx(item, null, [], item)", Message("TypeError", 44, "ReqChartEx", 4)},
+      {"Main.ReqChartEx(item, null, [], [{ code: 'BAD' }])", Message("TypeError", 18, "BAD")},
+      {"Main.ReqChartEx(item, { name: 'S', kind: 1, get trade() { throw new Error('getter'); } })", "Error: getter"},
+      {"Main.ReqChartEx()", Message("TypeError", 24, "ReqChartEx", 1)},
+  };
+  for (const auto& r : refusals) EXPECT_EQ(Eval(engine, r.call), r.error) << r.call;
+  EXPECT_EQ(recorder_.windows.size(), 2u);  // none of them asked for a window
+  // A host without a window: false, and no object stays behind.
+  recorder_.windowAnswer = 0;
+  EXPECT_EQ(Eval(engine, "Main.ReqChartEx(item)"), "false");
+  recorder_.windowAnswer = 1;
+  EXPECT_EQ(Eval(engine, "var made = 2; while (made < 100 && Main.ReqChartEx(item)) made++; made"), "100");
+  EXPECT_EQ(Eval(engine, "Main.ReqChartEx(item)"), Message("TypeError", 49, "ChartEx", 100));
 }
 
 TEST_F(RequestsTest, AVerificationAsksNoReadinessAndItsOrdersAnswerZero) {

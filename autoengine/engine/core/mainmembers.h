@@ -41,6 +41,7 @@ void OrderExitLong(CScriptMain& main, const Info& info);
 void OrderExitShort(CScriptMain& main, const Info& info);
 void GetOrderCode(CScriptMain& main, const Info& info);
 void ReqMarketDataFX(CScriptMain& main, const Info& info);
+void ReqChartEx(CScriptMain& main, const Info& info);
 void RemoveIncompleteSignal(CScriptMain& main, const Info& info);
 void SendInterests(CScriptMain& main, const Info& info);
 void GetLastError(CScriptMain& main, const Info& info);

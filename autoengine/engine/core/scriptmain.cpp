@@ -60,7 +60,7 @@ const MAIN_MEMBER kMembers[] = {
     {"RemoveMarketData", false, R::kExactly, 1, M::RemoveMarketData},
     {"ReqMarketData", false, R::kAtLeast, 1, M::ReqMarketData},
     {"ReqMarketDataFX", false, R::kAtLeast, 1, M::ReqMarketDataFX},
-    {"ReqChartEx", false, R::kAtLeast, 1, nullptr},
+    {"ReqChartEx", false, R::kAtLeast, 1, M::ReqChartEx},
     {"SendInterests", false, R::kAtLeast, 2, M::SendInterests},
     {"SetTimer", false, R::kExactly, 2, M::SetTimer},
     {"SetUserValue", false, R::kAtLeast, 2, M::SetUserValue},
