@@ -123,4 +123,26 @@ TEST_F(LibraryTest, ADeferredItemHoldsTheQueueForEveryEngineUntilItIsDeliveredOr
   EXPECT_EQ(host_.messages, std::vector<std::string>{"signal after "});
 }
 
+TEST_F(LibraryTest, TheLastEngineEndingFreesItsQueuedItemsWithoutCallingScript) {
+  const std::string script =
+      "function Lib_OnEvent(t) { Main.MessageBox('lib ' + t); }"
+      "function Main_OnImportSignal(a) { Main.MessageBox('signal ' + a); }";
+  {
+    CWrapSpotCore only;
+    Load(only, "only", script, "<Object Name=\"Lib\" Type=\"10\" FilePath=\"lib.so\"/>");
+    host_.messages.clear();
+    Eval(only, "Lib.Execute('raise:held')");                 // deferred: holds the queue
+    only.OnImportSignal("queued", false, "", 0, 0, "");  // waits behind it
+    EXPECT_TRUE(host_.messages.empty());
+  }
+  EXPECT_EQ(autoengine::testing::LiveEngineCores(), 0);
+  platform::test::PumpMessages();
+  EXPECT_TRUE(host_.messages.empty()) << ::testing::PrintToString(host_.messages);
+  // An engine made afterwards starts with an empty, free queue.
+  CWrapSpotCore next;
+  Load(next, "next", script);
+  next.OnImportSignal("fresh", false, "", 0, 0, "");
+  EXPECT_EQ(host_.messages, std::vector<std::string>{"signal fresh "});
+}
+
 }  // namespace library_tests

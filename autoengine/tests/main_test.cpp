@@ -64,7 +64,7 @@ TEST_F(MainTest, MembersFollowTheCatalogueButTheFourAlwaysOffered) {
   ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
   EXPECT_EQ(Eval(engine, "typeof Main.OrderBuy"), "function");     // listed, with a body
   EXPECT_EQ(Eval(engine, "typeof Main.SetTimer"), "undefined");    // with a body, not listed
-  EXPECT_EQ(Eval(engine, "typeof Main.GetOrderCode"), "undefined");  // listed, no body yet
+  EXPECT_EQ(Eval(engine, "typeof Main.GetOrderCode"), "function");  // listed, its own body
   EXPECT_EQ(Eval(engine, "typeof Main.MessageBox"), "function");   // always offered
   EXPECT_EQ(Eval(engine, "typeof Main.Pause"), "undefined");
   EXPECT_EQ(Eval(engine, "Main.OrderBuy('a', 2)"), "a;2;");

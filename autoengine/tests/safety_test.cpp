@@ -29,8 +29,21 @@ class SafetyTest : public EngineTest {
   }
 };
 
+// The n-th little-endian 32-bit field of an editor record line ("<dwData> <cbData> <hex>").
+int RecordField(const std::string& line, int at) {
+  const std::string hex = line.substr(line.find(' ', line.find(' ') + 1) + 1 + 8 * at, 8);
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint32_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+  return static_cast<int>(v);
+}
+
 TEST_F(SafetyTest, AnEndlessHandlerIsStoppedAtTheLimitAndItsStrategyPausedWhileOthersGoOn) {
-  autoengine_test::WriteBytes(Path("autoengine.ini"), "[Config]\r\nScriptTimeLimit=200\r\n");
+  autoengine::ForgetScriptEditorClass();
+  const std::string cls = "AutoengineTestEditorStop" + std::to_string(getpid());
+  autoengine_test::WriteBytes(Path("autoengine.ini"), "[Config]\r\nScriptTimeLimit=200\r\nScriptEditor=" + cls + "\r\n");
+  autoengine_test::Editor editor(Path("received.txt"), cls, "1");
+  ASSERT_TRUE(editor.started());
+  ASSERT_NE(editor.Window(), nullptr);
   platform::ManualClock clock;
   // The handler tells the test when it loops; the test then moves the clock past the limit.
   HANDLE looping = CreateEvent(nullptr, TRUE, FALSE, nullptr);
@@ -57,6 +70,13 @@ TEST_F(SafetyTest, AnEndlessHandlerIsStoppedAtTheLimitAndItsStrategyPausedWhileO
   CString text;
   text.Format(autoshared::GetSpotMsg(61), "Main_OnTimer", 200);
   EXPECT_TRUE(host_.Said(text.GetString())) << ::testing::PrintToString(host_.messages);
+  // The editor's one record: message 61 as an error on the loop's line.
+  const std::vector<std::string> received = editor.Received();
+  autoengine::ForgetScriptEditorClass();
+  ASSERT_EQ(received.size(), 1u);
+  ASSERT_EQ(received[0].rfind("2004 ", 0), 0u) << received[0];
+  EXPECT_EQ(RecordField(received[0], 0), 4);  // "  for (;;) { n++; }"
+  EXPECT_EQ(RecordField(received[0], 2), 2);  // an error
   EXPECT_EQ(engine.IsPaused(), 1);
   EXPECT_EQ(host_.paused, 1);
   EXPECT_EQ(Eval(engine, "n > 0"), "true");  // the engine serves the next entry

@@ -28,4 +28,28 @@ void PrintList(CScriptMain& main, const Info& info);
 void SetTimer(CScriptMain& main, const Info& info);
 void SetUserValue(CScriptMain& main, const Info& info);
 
+// Orders, data requests and lookups.
+void OrderBuy(CScriptMain& main, const Info& info);
+void OrderSell(CScriptMain& main, const Info& info);
+void OrderStopBuy(CScriptMain& main, const Info& info);
+void OrderStopSell(CScriptMain& main, const Info& info);
+void OrderCancel(CScriptMain& main, const Info& info);
+void OrderReplace(CScriptMain& main, const Info& info);
+void OrderReplacePrice(CScriptMain& main, const Info& info);
+void OrderExit(CScriptMain& main, const Info& info);
+void OrderExitLong(CScriptMain& main, const Info& info);
+void OrderExitShort(CScriptMain& main, const Info& info);
+void GetOrderCode(CScriptMain& main, const Info& info);
+void ReqMarketDataFX(CScriptMain& main, const Info& info);
+void ReqChartEx(CScriptMain& main, const Info& info);
+void RemoveIncompleteSignal(CScriptMain& main, const Info& info);
+void SendInterests(CScriptMain& main, const Info& info);
+void GetLastError(CScriptMain& main, const Info& info);
+void ReqPowerSearch(CScriptMain& main, const Info& info);
+void RefreshAccount(CScriptMain& main, const Info& info);
+void GetItemCountOfCategory(CScriptMain& main, const Info& info);
+void GetItemCodeInCategory(CScriptMain& main, const Info& info);
+void GetItemCountOfInterest(CScriptMain& main, const Info& info);
+void GetItemCodeInInterest(CScriptMain& main, const Info& info);
+
 }  // namespace autoengine::mainmembers

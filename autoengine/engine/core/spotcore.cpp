@@ -342,7 +342,7 @@ void CSpotCoreManager::End() {
 }
 
 void CSpotCoreManager::FreeAll() {
-  for (CPtrArray* list : {&m_arObjects, &m_arSpareObjects}) {
+  for (CPtrArray* list : {&m_arObjects, &m_arSpareObjects, &m_arIncompleteSignals}) {
     for (INT_PTR i = 0; i < list->GetSize(); ++i) {
       auto* object = static_cast<CScriptObject*>(list->GetAt(i));
       object->Dispose();
@@ -736,9 +736,26 @@ CScriptObject* CSpotCoreManager::ImportLibrary(const CString& strFile) {
 
 // ---- Objects the script makes ---------------------------------------------------------------------
 
+namespace {
+
+// The settings a request gives a quotation object's data object.
+template <class TData>
+void SetQuoteRequest(autoshared::CBaseObject* pData, const CString& strKey, const CString& strName, const CString& strCode,
+                     int nDaily) {
+  auto* data = static_cast<TData*>(pData);
+  data->SetItemCode(strKey);
+  data->SetItemName(strName);
+  data->SetShortCode(strCode);
+  data->SetPrevDayCount(nDaily);
+  data->SetPrevDay(nDaily > 0);
+}
+
+}  // namespace
+
 int CSpotCoreManager::RequestMarketData(const CString& strCode, int nDaily, int nInvestor, int* pMessage,
-                                        CString* pArgument) {
+                                        CString* pArgument, int nKind) {
   constexpr int kMaxObjects = 1000;
+  const bool fx = nKind == autoshared::SPOT_OBJECT_MARKETDATAFX;
   *pMessage = 0;
   if (m_arObjects.GetSize() >= kMaxObjects) {
     *pMessage = 19;
@@ -748,7 +765,7 @@ int CSpotCoreManager::RequestMarketData(const CString& strCode, int nDaily, int 
   CScriptObject* object = nullptr;
   for (INT_PTR i = 0; i < m_arSpareObjects.GetSize(); ++i) {
     auto* spare = static_cast<CScriptObject*>(m_arSpareObjects.GetAt(i));
-    if (spare->GetKind() != autoshared::SPOT_OBJECT_MARKETDATA) continue;
+    if (spare->GetKind() != nKind) continue;
     bool pending = false;
     for (INT_PTR k = 0; k < m_arPending.GetSize(); ++k)
       pending |= static_cast<SPOT_PENDING_REQ*>(m_arPending.GetAt(k))->pObject == spare;
@@ -758,18 +775,19 @@ int CSpotCoreManager::RequestMarketData(const CString& strCode, int nDaily, int 
     }
     break;
   }
-  if (object == nullptr) object = CScriptObject::CreateScriptObject(this, autoshared::SPOT_OBJECT_MARKETDATA - 1);
+  if (object == nullptr) object = CScriptObject::CreateScriptObject(this, nKind - 1);
   if (object == nullptr || !object->HasInstance()) {
     delete object;
     *pMessage = 27;
-    *pArgument = "MarketData";
+    *pArgument = fx ? "MarketDataFX" : "MarketData";
     return 0;
   }
-  auto* stock = static_cast<autoshared::CBaseStock*>(object->GetData());
   CString name;
   const CString key = m_pHost != nullptr ? m_pHost->GetItemKey(strCode, name) : CString();
-  stock->SetItemCode(key);
-  stock->SetItemName(name);
+  if (fx)
+    SetQuoteRequest<autoshared::CBaseFX>(object->GetData(), key, name, strCode, nDaily);
+  else
+    SetQuoteRequest<autoshared::CBaseStock>(object->GetData(), key, name, strCode, nDaily);
   *pArgument = strCode;
   if (key.IsEmpty()) {
     m_arSpareObjects.Add(object);
@@ -777,17 +795,17 @@ int CSpotCoreManager::RequestMarketData(const CString& strCode, int nDaily, int 
     return 0;
   }
   for (INT_PTR i = 0; i < m_arObjects.GetSize(); ++i) {
-    if (static_cast<CScriptObject*>(m_arObjects.GetAt(i))->GetData()->Compare(stock)) {
+    if (static_cast<CScriptObject*>(m_arObjects.GetAt(i))->GetData()->Compare(object->GetData())) {
       m_arSpareObjects.Add(object);
       *pMessage = 20;
       return 0;
     }
   }
-  stock->SetShortCode(strCode);
-  stock->SetPrevDayCount(nDaily);
-  stock->SetPrevDay(nDaily > 0);
-  stock->SetInvestorDayCount(nInvestor);
-  stock->SetInvestorDay(nInvestor > 0);
+  if (!fx) {
+    auto* stock = static_cast<autoshared::CBaseStock*>(object->GetData());
+    stock->SetInvestorDayCount(nInvestor);
+    stock->SetInvestorDay(nInvestor > 0);
+  }
   object->AddPendingData(&m_arPending);
   const int ready = object->Prepare();
   if (ready == 1) {
@@ -808,6 +826,19 @@ bool CSpotCoreManager::RemoveMarketData(v8::Local<v8::Value> value) {
     object->ReleaseData();
     m_arObjects.RemoveAt(i);
     m_arSpareObjects.Add(object);
+    return true;
+  }
+  return false;
+}
+
+bool CSpotCoreManager::RemoveIncompleteSignal(v8::Local<v8::Value> value) {
+  v8::Local<v8::Context> context = GetContext();
+  for (INT_PTR i = 0; i < m_arIncompleteSignals.GetSize(); ++i) {
+    auto* signal = static_cast<CScriptObject*>(m_arIncompleteSignals.GetAt(i));
+    if (!signal->HasInstance() || !signal->GetInstance(m_pIsolate)->Equals(context, value).FromMaybe(false)) continue;
+    m_arIncompleteSignals.RemoveAt(i);
+    signal->Dispose();
+    delete signal;
     return true;
   }
   return false;

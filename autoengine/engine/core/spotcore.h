@@ -60,10 +60,15 @@ class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
   // Main.ReqMarketData: a MarketData object made or reused for the code, which asks for its
   // data; the object's readiness, or a message of the message table thrown as a TypeError
   // (*pMessage, and *pArgument its text argument).
-  int RequestMarketData(const CString& strCode, int nDaily, int nInvestor, int* pMessage, CString* pArgument);
+  // (A MarketDataFX object for that kind, without investor data.)
+  int RequestMarketData(const CString& strCode, int nDaily, int nInvestor, int* pMessage, CString* pArgument,
+                        int nKind = autoshared::SPOT_OBJECT_MARKETDATA);
   // Main.RemoveMarketData: the object whose script value equals the value stops and waits in
   // the spare list; false when there is none.
   bool RemoveMarketData(v8::Local<v8::Value> value);
+  // Main.RemoveIncompleteSignal: the incomplete signal whose script value equals the value
+  // leaves the list; false when there is none.
+  bool RemoveIncompleteSignal(v8::Local<v8::Value> value);
   // An entry the runtime stopped: reported with message 61 or 62 and the strategy paused.
   void ReportStopped(const platform::ScriptError& error, const CString& strWhere);
   const CString& GetScriptSource() const { return m_strScriptSource; }
