@@ -1671,6 +1671,20 @@ int WINAPI SHCreateDirectoryEx(HWND window, LPCSTR pathName, const SECURITY_ATTR
   return ERROR_SUCCESS;
 }
 
+BOOL WINAPI MakeSureDirectoryPathExists(LPCSTR pathName) {
+  if (!pathName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string folders(pathName);
+  const size_t last = folders.find_last_of("\\/");
+  if (last == std::string::npos) return TRUE;  // a bare file name: nothing to make
+  folders.resize(last);
+  if (folders.empty() || (folders.size() == 2 && folders[1] == ':')) return TRUE;  // the root
+  const int code = SHCreateDirectoryEx(nullptr, folders.c_str(), nullptr);
+  return code == ERROR_SUCCESS || code == ERROR_ALREADY_EXISTS;
+}
+
 int _access(const char* pathName, int mode) {
   if (!pathName || (mode & ~6)) {
     errno = EINVAL;

@@ -667,6 +667,15 @@ TEST_F(Files, FoldersAndRuntimeHelpers) {
   Put("Data/file", "");
   EXPECT_EQ(SHCreateDirectoryEx(nullptr, "data\\FILE", nullptr), ERROR_FILE_EXISTS);
 
+  // Only the levels before the last separator are made; what follows is a file's name.
+  EXPECT_TRUE(MakeSureDirectoryPathExists("made\\one\\two\\"));
+  EXPECT_TRUE(PathIsDirectory("made\\one\\two"));
+  EXPECT_TRUE(MakeSureDirectoryPathExists("MADE\\one\\three\\name.txt"));
+  EXPECT_TRUE(PathIsDirectory("made\\one\\three"));
+  EXPECT_FALSE(Exists("made/one/three/name.txt"));
+  EXPECT_TRUE(MakeSureDirectoryPathExists("bare.txt"));
+  EXPECT_FALSE(MakeSureDirectoryPathExists("data\\file\\below\\"));  // a file is in the way
+
   EXPECT_FALSE(CreateDirectory("data", nullptr));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
   EXPECT_FALSE(CreateDirectory("absent\\x", nullptr));

@@ -310,6 +310,10 @@ PLATFORM_BASE_API BOOL WINAPI PathIsFileSpec(LPCSTR path);
 // folder exists, ERROR_FILE_EXISTS when a file has the name, or another error code.
 PLATFORM_BASE_API int WINAPI SHCreateDirectoryEx(HWND window, LPCSTR path, const SECURITY_ATTRIBUTES* attributes);
 #define SHCreateDirectoryExA SHCreateDirectoryEx
+// Creates the folders of a path up to its last separator (what follows it is a file name, or
+// nothing for a path ending in a separator); levels that exist are kept. TRUE when they all
+// exist afterwards.
+PLATFORM_BASE_API BOOL WINAPI MakeSureDirectoryPathExists(LPCSTR path);
 
 // The C runtime's path functions (errno on failure, as the runtime does).
 PLATFORM_BASE_API int _access(const char* path, int mode);  // mode 0 exists, 2 write, 4 read, 6 both

@@ -1,0 +1,46 @@
+#pragma once
+// Attribute routines of the engine's own documents; values in the system code page.
+#include "platform/afx.h"
+#include "platform/msxml.h"
+
+namespace autoengine::xml {
+
+constexpr char kNoXmlInstance[] = "XML 인스턴스를 생성할 수 없습니다.";
+
+// The attribute as text, "" when it is missing.
+inline CString Text(const IXMLDOMElementPtr& element, LPCSTR lpszName) {
+  _variant_t value = element->getAttribute(lpszName);
+  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return CString();
+  _variant_t text;
+  text.ChangeType(VT_BSTR, &value);
+  return CString(static_cast<const char*>(_bstr_t(text)));
+}
+
+// The attribute's leading decimal number, the default when it is missing.
+inline int Int(const IXMLDOMElementPtr& element, LPCSTR lpszName, int nDefault) {
+  _variant_t value = element->getAttribute(lpszName);
+  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return nDefault;
+  return atoi(Text(element, lpszName));
+}
+
+inline void Set(const IXMLDOMElementPtr& element, LPCSTR lpszName, LPCSTR lpszText) {
+  element->setAttribute(lpszName, _variant_t(lpszText != nullptr ? lpszText : ""));
+}
+
+inline void Set(const IXMLDOMElementPtr& element, LPCSTR lpszName, int nValue) {
+  element->setAttribute(lpszName, _variant_t(static_cast<long>(nValue)));
+}
+
+inline IXMLDOMElementPtr Append(const IXMLDOMDocument2Ptr& document, const IXMLDOMNodePtr& parent, LPCSTR lpszName) {
+  IXMLDOMElementPtr element = document->createElement(lpszName);
+  parent->appendChild(element);
+  return element;
+}
+
+// The two processing instructions the automation line's documents begin with.
+inline void AppendProlog(const IXMLDOMDocument2Ptr& document) {
+  document->appendChild(document->createProcessingInstruction("xml", "version='1.0'"));
+  document->appendChild(document->createProcessingInstruction("encoding", "UTF-8"));
+}
+
+}  // namespace autoengine::xml
