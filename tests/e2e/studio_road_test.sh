@@ -5,6 +5,7 @@
 #      editor class is on the X screen, titled TivSpot Studio;
 #   2. the studio asked the terminal for the accounts and got the demo user's list (its
 #      watch file's line);
+#   2a. File > Open (57601) shows its strategy dialog 打开; Escape closes it;
 #   3. the command again brings the running studio forward: no second studio;
 #   4. the session ends; no process is left.
 # A screenshot of each step is kept in E2E_SCREENSHOT_DIR when it names a folder. Skipped
@@ -73,6 +74,14 @@ shot 1-studio
 # 2. The account list it asked the terminal for.
 check "the terminal answered with its account list" wait_until 100 grep -q "^accounts [1-9]" "$STUDIO_WATCH_FILE"
 check "the list holds accounts with numbers" grep -Eq "^accounts [1-9][0-9]* [0-9A-Za-z]" "$STUDIO_WATCH_FILE"
+
+# 2a. File > Open: the studio's own dialog of the strategies; Escape closes it.
+"$winmsg" post TivSpotStudioWnd "$wm_command" 57601 >/dev/null 2>&1
+check "打开 opens the strategy dialog" wait_until 100 titled "打开"
+sleep 1
+shot 2-open-dialog
+type_keys "$studio_pid" key Escape
+check "Escape closes it" wait_until 100 gone "打开"
 
 # 3. A second command brings the same studio forward.
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
