@@ -1,6 +1,8 @@
 // Start-up of the studio.
 #include "app/studioapp.h"
 
+#include <map>
+
 #include "app/crashdump.h"
 #include "app/settings.h"
 #include "app/studioids.h"
@@ -45,6 +47,29 @@ BOOL ReadMainPlacement(CXTPPropExchangeXMLNode* pStore, WINDOWPLACEMENT& placeme
   placement.ptMaxPosition = POINT{v[5], v[6]};
   placement.rcNormalPosition = RECT{v[7], v[8], v[9], v[10]};
   return nFirst != 0;
+}
+
+int ReopenFromLayout(CXTPPropExchangeXMLNode* pStore, LPCSTR lpszProgramFolder,
+                     const std::function<bool(int nIndex, const CString& path)>& open) {
+  if (pStore == nullptr) return -1;
+  CXTPPropExchangeSection childs(pStore->GetSection("OpenChilds"));
+  int nChilds = 0;
+  CString selected;
+  PX_Int(&childs, "Childs", nChilds, 0);
+  PX_String(&childs, "SelChild", selected, "");
+  int nSelected = -1;
+  for (int i = nChilds - 1; i >= 0; --i) {
+    CString section;
+    section.Format("Child%d", i);
+    CXTPPropExchangeSection child(childs->GetSection(section));
+    CString name;
+    PX_String(&child, "ChildName", name, "");
+    if (name.IsEmpty()) continue;
+    // A strategy that cannot be opened is skipped.
+    if (open(i, CString(lpszProgramFolder) + "Spot\\" + name + ".qssx") && name.CompareNoCase(selected) == 0)
+      nSelected = i;
+  }
+  return nSelected;
 }
 
 BEGIN_MESSAGE_MAP(CAutostudioApp, CWinApp)
@@ -135,24 +160,14 @@ void CAutostudioApp::RestoreMainWindow(BOOL bFirst, const WINDOWPLACEMENT& place
 }
 
 void CAutostudioApp::ReopenStrategies() {
-  CXTPPropExchangeXMLNode* pStore = GetLayoutStore();
-  if (pStore == nullptr) return;
-  CXTPPropExchangeSection open(pStore->GetSection("OpenChilds"));
-  int nChilds = 0;
-  CString selected;
-  PX_Int(&open, "Childs", nChilds, 0);
-  PX_String(&open, "SelChild", selected, "");
-  CDocument* pSelected = nullptr;
-  for (int i = nChilds - 1; i >= 0; --i) {
-    CString name;
-    name.Format("Child%d", i);
-    CXTPPropExchangeSection child(open->GetSection(name));
-    CString strategy;
-    PX_String(&child, "ChildName", strategy, "");
-    if (strategy.IsEmpty()) continue;
-    CDocument* pDoc = OpenDocumentFile(Globals().strProgramFolder + "Spot\\" + strategy + ".qssx");
-    if (pDoc != nullptr && strategy.CompareNoCase(selected) == 0) pSelected = pDoc;
-  }
+  std::map<int, CDocument*> opened;
+  const int nSelected = ReopenFromLayout(GetLayoutStore(), Globals().strProgramFolder, [&](int nIndex, const CString& path) {
+    CDocument* pDoc = OpenDocumentFile(path);
+    if (pDoc != nullptr) opened[nIndex] = pDoc;
+    return pDoc != nullptr;
+  });
+  // When SelChild names none of them, the last one opened stays active.
+  CDocument* pSelected = nSelected >= 0 ? opened[nSelected] : nullptr;
   if (pSelected == nullptr) return;
   POSITION pos = pSelected->GetFirstViewPosition();
   CView* pView = pos != nullptr ? pSelected->GetNextView(pos) : nullptr;

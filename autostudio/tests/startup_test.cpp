@@ -164,3 +164,57 @@ TEST_F(StudioProgram, ASecondStartBringsTheFirstForwardAndEnds) {
 }
 
 }  // namespace startup_test
+
+namespace startup_test {
+
+TEST_F(StudioTest, StrategiesReopenFromTheHighestChildDownAndTheNamedOneIsSelected) {
+  struct Case {
+    const char* what;
+    const char* selected;
+    std::vector<std::string> failing;  // names that do not open
+    std::vector<std::string> order;
+    int index;
+  };
+  const Case cases[] = {
+      {"SelChild names one, case ignored", "beta", {}, {"Gamma", "Beta", "Alpha"}, 1},
+      {"SelChild names none", "Other", {}, {"Gamma", "Beta", "Alpha"}, -1},
+      {"the named one cannot be opened: skipped", "Beta", {"Beta"}, {"Gamma", "Alpha"}, -1},
+  };
+  for (const Case& c : cases) {
+    CXTPPropExchangeXMLNode store(FALSE, nullptr, "Config");
+    {
+      CXTPPropExchangeSection open(store.GetSection("OpenChilds"));
+      int childs = 4;
+      CString selected = c.selected;
+      PX_Int(&open, "Childs", childs, 0);
+      PX_String(&open, "SelChild", selected, "");
+      const char* names[] = {"Alpha", "Beta", "Gamma", ""};  // Child3 has no name
+      for (int i = 0; i < 4; ++i) {
+        CString section;
+        section.Format("Child%d", i);
+        CXTPPropExchangeSection child(open->GetSection(section));
+        CString name = names[i];
+        PX_String(&child, "ChildName", name, "");
+      }
+    }
+    store.SetLoading(TRUE);
+    std::vector<std::string> order;
+    const int index = autostudio::ReopenFromLayout(&store, "/p/", [&](int, const CString& path) {
+      const std::string text(path);
+      const std::string name = text.substr(8, text.size() - 8 - 5);  // "/p/Spot\" ... ".qssx"
+      for (const std::string& f : c.failing)
+        if (f == name) return false;
+      order.push_back(name);
+      return true;
+    });
+    EXPECT_EQ(order, c.order) << c.what;
+    EXPECT_EQ(index, c.index) << c.what;
+  }
+  // Without a layout nothing is opened.
+  CXTPPropExchangeXMLNode empty(TRUE, nullptr, "Config");
+  int calls = 0;
+  EXPECT_EQ(autostudio::ReopenFromLayout(&empty, "/p/", [&](int, const CString&) { return ++calls > 0; }), -1);
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace startup_test
