@@ -1,16 +1,52 @@
 // The studio's main frame.
 #include "frame/mainframe.h"
 
+#include <string>
+
 #include "app/end_to_end_watch.h"
+#include "app/studioapp.h"
+#include "autoengine/editorlink.h"
+#include "autoshared/document.h"
+#include "platform/msgsender.h"
+#include "toolkitpro/xtppropexchange.h"
 #include "app/settings.h"
 #include "app/studioids.h"
 #include "app/terminallink.h"
 
+#include <cstring>
+
+#include "platform/winprocess.h"
+#include "platform/winprofile.h"
+
 namespace autostudio {
 
 namespace {
+
 CMainFrame* g_pFrame = nullptr;
+
+constexpr UINT_PTR kTitleTimer = 10000;
+constexpr UINT kTitleTimerMs = 2000;
+constexpr UINT kStrategyAdded = 2024;
+constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+// Copy-data notices of the terminal and the engine.
+constexpr ULONG_PTR kItemRecord = 2000;
+constexpr ULONG_PTR kDatabaseResult = 2007;
+constexpr ULONG_PTR kItemList = 2008;
+
+CString ProfileText(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszFile) {
+  char text[256] = {};
+  ::GetPrivateProfileStringA(lpszSection, lpszKey, "", text, sizeof text, lpszFile);
+  return text;
 }
+
+// Whether a copy-data notice comes from this process or another of the system's programs.
+bool FromSystemProgram() {
+  const DWORD sender = ::GetMessageSenderProcessId();
+  return sender == 0 || sender == ::GetCurrentProcessId() || IsSystemProcess(sender);
+}
+
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 
@@ -18,6 +54,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_COPYDATA()
   ON_WM_DESTROY()
+  ON_WM_CLOSE()
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -52,40 +90,186 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CXTPMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kIndicators, 4)) return -1;
   m_strBaseTitle.LoadString(IDS_BASE_TITLE);
+  m_strParentName = ProfileText("IPC", "ParentName", kLinkSettings);
+  m_strParentClass = ProfileText("IPC", "ParentClass", kLinkSettings);
   const CString& folder = Globals().strProgramFolder;
   m_optionTable.LoadNamedIn(kLinkSettings, folder);
   if (!m_objectInfo.Load(folder + "Spot\\ObjectInfo.oit")) {
     AfxMessageBox(m_objectInfo.LastError(), MB_OK | MB_ICONSTOP);
     return -1;
   }
+  // A module file that cannot be read has said so in its box and is left as it is.
+  autoshared::_USER_MODULES modules;
+  if (!autoshared::LoadUserScriptModule(modules, folder)) return -1;
   g_pFrame = this;
   // The terminal answers with its account list (2001) while this request waits.
-  SendToParentWith(kLinkSettings, m_hWnd, "ReqAccount", 0, nullptr);
+  if (!m_strParentClass.IsEmpty()) SendToParentWith(kLinkSettings, m_hWnd, "ReqAccount", 0, nullptr);
   OnUpdateFrameTitle(FALSE);
+  SetTimer(kTitleTimer, kTitleTimerMs, nullptr);
   return 0;
+}
+
+CString CMainFrame::MakeTitle() const {
+  if (m_strParentClass.IsEmpty()) return m_strBaseTitle;
+  CString title;
+  if (FindTerminalWindow(m_strParentClass) != nullptr) {
+    title.Format("%s - %s", (LPCSTR)m_strBaseTitle, (LPCSTR)m_strParentName);
+    return title;
+  }
+  CString missing;
+  missing.LoadString(IDS_NO_TERMINAL);
+  if (missing.Find('\n') >= 0) missing = missing.Left(missing.Find('\n'));
+  title.Format("%s - %s - %s", (LPCSTR)m_strBaseTitle, (LPCSTR)m_strParentName, (LPCSTR)missing);
+  return title;
 }
 
 void CMainFrame::OnUpdateFrameTitle(BOOL) {
   if (GetSafeHwnd() == nullptr) return;
-  SetWindowText(m_strBaseTitle.IsEmpty() ? CString("TivSpot Studio") : m_strBaseTitle);
+  const CString title = MakeTitle();
+  CString now;
+  GetWindowText(now);
+  if (now != title) SetWindowText(title);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kTitleTimer) {
+    OnUpdateFrameTitle(FALSE);
+    return;
+  }
+  CXTPMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+CString CMainFrame::StrategyNameOfCaption(const CString& caption) {
+  CString name = caption;
+  name.Remove('*');
+  name.TrimRight(' ');
+  return name;
+}
+
+void CMainFrame::StoreLayout() {
+  CXTPPropExchangeXMLNode* pStore = GetLayoutStore();
+  if (pStore == nullptr || GetSafeHwnd() == nullptr) return;
+  pStore->SetLoading(FALSE);
+  {
+    CXTPPropExchangeSection section(pStore->GetSection("MainFrame_WINDOWPLACEMENT"));
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(&wp);
+    int values[] = {0,
+                    static_cast<int>(wp.length),
+                    static_cast<int>(wp.flags),
+                    static_cast<int>(wp.showCmd),
+                    wp.ptMinPosition.x,
+                    wp.ptMinPosition.y,
+                    wp.ptMaxPosition.x,
+                    wp.ptMaxPosition.y,
+                    wp.rcNormalPosition.left,
+                    wp.rcNormalPosition.top,
+                    wp.rcNormalPosition.right,
+                    wp.rcNormalPosition.bottom};
+    const char* keys[] = {"First",        "Length",       "Flags", "ShowCmd", "MinPositionX", "MinPositionY",
+                          "MaxPositionX", "MaxPositionY", "Left",  "Top",     "Right",        "Bottom"};
+    for (int i = 0; i < 12; ++i) PX_Int(&section, keys[i], values[i], 0);
+  }
+  // The open strategies in the order they were opened, under their plain names.
+  CXTPPropExchangeSection open(pStore->GetSection("OpenChilds"));
+  open->EmptySection();
+  int nChilds = 0;
+  CString selected;
+  CMDIChildWnd* pActive = MDIGetActive();
+  if (CWinApp* pApp = AfxGetApp()) {
+    for (POSITION tp = pApp->GetFirstDocTemplatePosition(); tp != nullptr;) {
+      CDocTemplate* pTemplate = pApp->GetNextDocTemplate(tp);
+      for (POSITION dp = pTemplate->GetFirstDocPosition(); dp != nullptr;) {
+        CDocument* pDoc = pTemplate->GetNextDoc(dp);
+        POSITION vp = pDoc->GetFirstViewPosition();
+        CView* pView = vp != nullptr ? pDoc->GetNextView(vp) : nullptr;
+        CFrameWnd* pChild = pView != nullptr ? pView->GetParentFrame() : nullptr;
+        if (pChild == nullptr) continue;
+        CString caption;
+        pChild->GetWindowText(caption);
+        CString name = StrategyNameOfCaption(caption);
+        CString section;
+        section.Format("Child%d", nChilds++);
+        CXTPPropExchangeSection child(open->GetSection(section));
+        PX_String(&child, "ChildName", name, "");
+        if (pChild == pActive) selected = name;
+      }
+    }
+  }
+  PX_Int(&open, "Childs", nChilds, 0);
+  PX_String(&open, "SelChild", selected, "");
+}
+
+void CMainFrame::OnClose() {
+  // Recorded before the close asks about unsaved strategies.
+  StoreLayout();
+  CXTPMDIFrameWnd::OnClose();
 }
 
 BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
-  if (pCopyDataStruct == nullptr) return FALSE;
+  if (pCopyDataStruct == nullptr || !FromSystemProgram()) return FALSE;
+  const char* data = static_cast<const char*>(pCopyDataStruct->lpData);
+  const size_t size = data != nullptr ? pCopyDataStruct->cbData : 0;
   switch (pCopyDataStruct->dwData) {
+    case kItemRecord:
     case COPYDATA_ACCOUNT_LIST:
-      m_accounts.Update(pCopyDataStruct->lpData, pCopyDataStruct->lpData != nullptr ? pCopyDataStruct->cbData : 0);
-      WatchAccountList(m_accounts);
-      return TRUE;
+    case SCRIPTEDITOR_PRINT:
+    case SCRIPTEDITOR_MESSAGE:
+    case SCRIPTEDITOR_CLEAR:
+    case kDatabaseResult:
+    case kItemList:
+      break;
     default:
-      return FALSE;
+      return CXTPMDIFrameWnd::OnCopyData(nullptr, pCopyDataStruct);
   }
+  // The sender goes on at once; the block stays valid until this handler returns.
+  ::ReplyMessage(TRUE);
+  switch (pCopyDataStruct->dwData) {
+    case kItemRecord:
+      m_notices.itemRecords.emplace_back(data != nullptr ? data : "", size);
+      break;
+    case COPYDATA_ACCOUNT_LIST:
+      m_accounts.Update(data, size);
+      WatchAccountList(m_accounts);
+      break;
+    case SCRIPTEDITOR_PRINT:
+      // The strategy name's field, then the text as far as its zero.
+      if (size > SCRIPT_PRINT_RECORD::kNameBytes) {
+        const char* text = data + SCRIPT_PRINT_RECORD::kNameBytes;
+        const size_t room = size - SCRIPT_PRINT_RECORD::kNameBytes;
+        m_notices.output.emplace_back(text, static_cast<int>(strnlen(text, room)));
+      }
+      break;
+    case SCRIPTEDITOR_MESSAGE:
+      if (size >= sizeof(SCRIPT_MESSAGE_RECORD)) {
+        SCRIPT_MESSAGE_RECORD record;
+        std::memcpy(&record, data, sizeof record);
+        m_notices.errors.emplace_back(record.szText, static_cast<int>(strnlen(record.szText, sizeof record.szText)));
+        if (m_notices.bErrorsComeForward) SetForegroundWindow();
+      }
+      break;
+    case SCRIPTEDITOR_CLEAR:
+      ++m_notices.nClears;
+      break;
+    case kDatabaseResult:
+      m_notices.resultFiles.emplace_back(data != nullptr ? data : "", static_cast<int>(size));
+      break;
+    case kItemList:
+      m_notices.itemLists.emplace_back(data != nullptr ? data : "", size);
+      break;
+  }
+  return TRUE;
 }
 
 void CMainFrame::OnDestroy() {
+  KillTimer(kTitleTimer);
   if (g_pFrame == this) g_pFrame = nullptr;
   CXTPMDIFrameWnd::OnDestroy();
+  // The file is replaced whole: a failed write keeps the old layout.
+  if (CXTPPropExchangeXMLNode* pStore = GetLayoutStore()) pStore->SaveToFile(Globals().strProgramFolder + kLayoutFile);
 }
 
 }  // namespace autostudio

@@ -2,6 +2,8 @@
 // The studio's main frame: a toolkit MDI frame under the editor window class, which the
 // terminal and the engine find it by. It keeps the reference tables for the whole run and
 // takes the terminal's account list.
+#include "frame/panes.h"
+#include "platform/afxbars.h"
 #include "platform/afxwin.h"
 #include "tables/referencetables.h"
 #include "toolkitpro.h"
@@ -20,6 +22,15 @@ class CMainFrame : public CXTPMDIFrameWnd {
   const CObjectInfoTable& GetObjectInfo() const { return m_objectInfo; }
   const COptionTable& GetOptionTable() const { return m_optionTable; }
   const CAccountList& GetAccountList() const { return m_accounts; }
+  CPaneNotices& GetPaneNotices() { return m_notices; }
+
+  // The title: the base title alone without a ParentClass; with ParentName while a window
+  // of that class of one of the system's programs exists; else with the first line of 60031.
+  CString MakeTitle() const;
+  // Writes the placement and the open strategies into the layout store (storing).
+  void StoreLayout();
+  // The tab caption as a strategy name: every '*' removed, trailing blanks cut.
+  static CString StrategyNameOfCaption(const CString& caption);
 
   // Registers the editor window class (double clicks, icon 150); FALSE without a class.
   static BOOL RegisterEditorClass(LPCSTR lpszClass);
@@ -31,13 +42,19 @@ class CMainFrame : public CXTPMDIFrameWnd {
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
   afx_msg void OnDestroy();
+  afx_msg void OnClose();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   DECLARE_MESSAGE_MAP()
 
  private:
   CObjectInfoTable m_objectInfo;
   COptionTable m_optionTable;
   CAccountList m_accounts;
+  CPaneNotices m_notices;
+  CStatusBar m_wndStatusBar;
   CString m_strBaseTitle;
+  CString m_strParentName;
+  CString m_strParentClass;
 };
 
 }  // namespace autostudio

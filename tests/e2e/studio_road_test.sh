@@ -2,7 +2,7 @@
 # The automation studio as a trader reaches it on screen: Xvfb started here, ./run's script
 # on the SDL back end.
 #   1. signed in, the terminal's menu command 64041 starts the studio: its window of the
-#      editor class is on the X screen, titled TivSpot Studio;
+#      editor class is on the X screen, its title naming the running terminal;
 #   2. the studio asked the terminal for the accounts and got the demo user's list (its
 #      watch file's line);
 #   2a. File > Open (57601) shows its strategy dialog 打开; Escape closes it;
@@ -67,7 +67,7 @@ shot 0-terminal
 studio_pid=$("$winmsg" find TivSpotStudioWnd 20000 2>/dev/null)
 check "64041 starts the studio" test -n "$studio_pid"
 check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$studio_pid"
-check "it is titled TivSpot Studio" wait_until 100 titled "TivSpot Studio"
+check "its title names the running terminal" wait_until 100 titled "TivSpot Studio - TivTrader"
 sleep 1
 shot 1-studio
 

@@ -1,0 +1,141 @@
+// The main frame in the test's process: its window class, the notices of the terminal and
+// the engine, its title, and the layout it records at close.
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "app/settings.h"
+#include "app/studioapp.h"
+#include "app/studioids.h"
+#include "autoengine/editorlink.h"
+#include "frame/mainframe.h"
+#include "platform/winmodule.h"
+#include "support.h"
+
+namespace frame_test {
+
+using autostudio::CMainFrame;
+using studio_test::Boxes;
+using studio_test::StudioTest;
+using studio_test::WriteBytes;
+
+class MainFrameTest : public StudioTest {
+ protected:
+  void SetUp() override {
+    StudioTest::SetUp();
+    static HMODULE resources = ::LoadLibraryA((runFolder_ / "studiores.dll").string().c_str());
+    ASSERT_NE(resources, nullptr);
+    AfxSetResourceHandle(resources);
+    std::filesystem::copy_file(runFolder_ / "Spot" / "ObjectInfo.oit", folder_ / "Spot" / "ObjectInfo.oit");
+    auto& globals = autostudio::Globals();
+    globals.strEditorClass = ("StudioFrameTest" + std::to_string(getpid())).c_str();
+    globals.strProgramFolder = Folder().c_str();
+    autostudio::SetLayoutStore(std::make_unique<CXTPPropExchangeXMLNode>(TRUE, nullptr, "Config"));
+  }
+  void TearDown() override {
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    autostudio::SetLayoutStore(nullptr);
+    StudioTest::TearDown();
+  }
+  // The settings of the link, then the frame.
+  CMainFrame* Create(const std::string& parentClass) {
+    WriteBytes(Path("autostudio.ipc"), "[IPC]\r\nParentClass=" + parentClass +
+                                           "\r\nParentName=TivTrader\r\nReqAccount=2001\r\n");
+    frame_ = new CMainFrame;
+    if (!frame_->LoadFrame(autostudio::IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) {
+      frame_ = nullptr;
+      for (const std::string& box : Boxes::Shown()) ADD_FAILURE() << box;
+    }
+    return frame_;
+  }
+  LRESULT Send(ULONG_PTR code, const void* data, size_t size) {
+    COPYDATASTRUCT cds{code, static_cast<DWORD>(size), const_cast<void*>(data)};
+    return frame_->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+  }
+  CString Title() {
+    CString title;
+    frame_->GetWindowText(title);
+    return title;
+  }
+  CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(MainFrameTest, UnderTheEditorClassItTakesTheNoticesOfTheTerminalAndTheEngine) {
+  ASSERT_NE(Create(""), nullptr);
+  EXPECT_EQ(::FindWindowA(autostudio::Globals().strEditorClass, nullptr), frame_->GetSafeHwnd());
+  EXPECT_TRUE(Boxes::Shown().empty()) << "no ParentClass: no request, no box";
+  EXPECT_GT(frame_->GetObjectInfo().GetObjectCount(), 0);
+
+  std::string accounts = "0001" + std::string(1024, '\0');
+  std::memcpy(&accounts[4 + 256], "1001", 4);
+  EXPECT_EQ(Send(2001, accounts.data(), accounts.size()), TRUE);
+  EXPECT_EQ(frame_->GetAccountList().GetAccountNumber(0), "1001");
+
+  SCRIPT_PRINT_RECORD print{};
+  const int printed = autoengine::BuildPrintRecord(print, "Avg", "hello", 5);
+  EXPECT_EQ(Send(2003, &print, static_cast<size_t>(printed)), TRUE);
+  SCRIPT_MESSAGE_RECORD message{};
+  autoengine::BuildMessageRecord(message, "Avg", "line 3: bad", kScriptMessageError, 3, 4);
+  EXPECT_EQ(Send(2004, &message, sizeof message), TRUE);
+  EXPECT_EQ(Send(2004, &message, sizeof message - 1), TRUE) << "a short record is taken and dropped";
+  EXPECT_EQ(Send(2006, nullptr, 0), TRUE);
+  EXPECT_EQ(Send(2007, "/p/result.qsdb", 14), TRUE);
+  EXPECT_EQ(Send(2008, "items", 5), TRUE);
+  EXPECT_EQ(Send(2000, "item", 4), TRUE);
+  const auto& notices = frame_->GetPaneNotices();
+  EXPECT_EQ(notices.output, (std::vector<CString>{"hello"}));
+  EXPECT_EQ(notices.errors, (std::vector<CString>{"line 3: bad"}));
+  EXPECT_EQ(notices.nClears, 1);
+  EXPECT_EQ(notices.resultFiles, (std::vector<CString>{"/p/result.qsdb"}));
+  EXPECT_EQ(notices.itemLists, (std::vector<std::string>{"items"}));
+  EXPECT_EQ(notices.itemRecords, (std::vector<std::string>{"item"}));
+  EXPECT_EQ(frame_->SendMessage(WM_COPYDATA, 0, 0), 0) << "no block: 0";
+}
+
+TEST_F(MainFrameTest, TheTitleSaysWhetherTheTerminalRuns) {
+  ASSERT_NE(Create(""), nullptr);
+  EXPECT_EQ(Title(), "TivSpot Studio");
+  frame_->DestroyWindow();
+
+  const std::string cls = "StudioFrameTerminal" + std::to_string(getpid());
+  ASSERT_NE(Create(cls), nullptr);
+  EXPECT_EQ(Title(), "TivSpot Studio - TivTrader - 无法找到主程序.");
+  ASSERT_EQ(Boxes::Shown().size(), 1u) << "ReqAccount without a terminal: 60031 once";
+  // The terminal's window appears: the title timer drops the suffix.
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ::DefWindowProc;
+  wc.lpszClassName = cls.c_str();
+  ::RegisterClass(&wc);
+  HWND terminal = ::CreateWindow(cls.c_str(), "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  frame_->SendMessage(WM_TIMER, 10000, 0);
+  EXPECT_EQ(Title(), "TivSpot Studio - TivTrader");
+  ::DestroyWindow(terminal);
+  frame_->SendMessage(WM_TIMER, 10000, 0);
+  EXPECT_EQ(Title(), "TivSpot Studio - TivTrader - 无法找到主程序.");
+}
+
+TEST_F(MainFrameTest, ClosingRecordsThePlacementAndNoStrategies) {
+  ASSERT_NE(Create(""), nullptr);
+  frame_->MoveWindow(10, 20, 600, 400);
+  WriteBytes(Path("Spot/autostudio.layout"), "old");
+  frame_->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(::IsWindow(::FindWindowA(autostudio::Globals().strEditorClass, nullptr)));
+  frame_ = nullptr;
+  CXTPPropExchangeXMLNode stored(TRUE, nullptr, "Config");
+  ASSERT_TRUE(stored.LoadFromFile(Path("Spot/autostudio.layout").string().c_str()));
+  WINDOWPLACEMENT placement{};
+  EXPECT_FALSE(autostudio::ReadMainPlacement(&stored, placement)) << "First is 0 after a close";
+  EXPECT_EQ(placement.rcNormalPosition.left, 10);
+  EXPECT_EQ(placement.rcNormalPosition.right, 610);
+  CXTPPropExchangeSection open(stored.GetSection("OpenChilds"));
+  int childs = -1;
+  CString selected = "x";
+  PX_Int(&open, "Childs", childs, -1);
+  PX_String(&open, "SelChild", selected, "x");
+  EXPECT_EQ(childs, 0);
+  EXPECT_EQ(selected, "");
+  EXPECT_EQ(CMainFrame::StrategyNameOfCaption("Avg *  "), "Avg");
+}
+
+}  // namespace frame_test
