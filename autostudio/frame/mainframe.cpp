@@ -24,6 +24,7 @@ namespace {
 
 CMainFrame* g_pFrame = nullptr;
 
+constexpr char kModulesLeftAsTheyAre[] = "用户定义模块文件未作改动.";
 constexpr UINT_PTR kTitleTimer = 10000;
 constexpr UINT kTitleTimerMs = 2000;
 constexpr UINT kStrategyAdded = 2024;
@@ -100,9 +101,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     AfxMessageBox(m_objectInfo.LastError(), MB_OK | MB_ICONSTOP);
     return -1;
   }
-  // A module file that cannot be read has said so in its box and is left as it is.
+  // A module file that cannot be read is named with the cause, and left as it is.
   autoshared::_USER_MODULES modules;
-  if (!autoshared::LoadUserScriptModule(modules, folder)) return -1;
+  CString why;
+  if (!autoshared::LoadUserScriptModule(modules, folder, &why)) {
+    if (!why.IsEmpty()) AfxMessageBox(why + "\n" + kModulesLeftAsTheyAre, MB_OK | MB_ICONSTOP);
+    return -1;
+  }
   g_pFrame = this;
   // The terminal answers with its account list (2001) while this request waits.
   if (!m_strParentClass.IsEmpty()) SendToParentWith(kLinkSettings, m_hWnd, "ReqAccount", 0, nullptr);

@@ -138,4 +138,17 @@ TEST_F(MainFrameTest, ClosingRecordsThePlacementAndNoStrategies) {
   EXPECT_EQ(CMainFrame::StrategyNameOfCaption("Avg *  "), "Avg");
 }
 
+TEST_F(MainFrameTest, ADamagedUserModuleFileIsNamedAndLeftAsItIs) {
+  WriteBytes(Path("Spot/UserModule.qum"), "damaged");
+  Boxes::Shown().clear();
+  frame_ = new CMainFrame;
+  EXPECT_FALSE(frame_->LoadFrame(autostudio::IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) << "the frame refuses creation";
+  frame_ = nullptr;
+  ASSERT_FALSE(Boxes::Shown().empty());
+  const std::string& box = Boxes::Shown().back();
+  EXPECT_NE(box.find("UserModule.qum"), std::string::npos) << box;
+  EXPECT_NE(box.find("用户定义模块文件未作改动."), std::string::npos) << box;
+  EXPECT_EQ(studio_test::ReadBytes(Path("Spot/UserModule.qum")), "damaged");
+}
+
 }  // namespace frame_test
