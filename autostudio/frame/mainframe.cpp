@@ -28,6 +28,8 @@ constexpr char kModulesLeftAsTheyAre[] = "用户定义模块文件未作改动."
 constexpr UINT_PTR kTitleTimer = 10000;
 constexpr UINT kTitleTimerMs = 2000;
 constexpr UINT kStrategyAdded = 2024;
+constexpr UINT kFirstPane = 107;
+constexpr UINT kLastPane = 122;
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
 
 // Copy-data notices of the terminal and the engine.
@@ -57,6 +59,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_WM_DESTROY()
   ON_WM_CLOSE()
   ON_WM_TIMER()
+  ON_COMMAND_RANGE(kFirstPane, kLastPane, &CMainFrame::OnShowPane)
+  ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, &CMainFrame::OnDockingPaneNotify)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -108,12 +112,93 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (!why.IsEmpty()) AfxMessageBox(why + "\n" + kModulesLeftAsTheyAre, MB_OK | MB_ICONSTOP);
     return -1;
   }
+  if (!CreateDockingPanes()) return -1;
   g_pFrame = this;
   // The terminal answers with its account list (2001) while this request waits.
   if (!m_strParentClass.IsEmpty()) SendToParentWith(kLinkSettings, m_hWnd, "ReqAccount", 0, nullptr);
+  ExchangePaneLayout();
   OnUpdateFrameTitle(FALSE);
   SetTimer(kTitleTimer, kTitleTimerMs, nullptr);
   return 0;
+}
+
+BOOL CMainFrame::CreateDockingPanes() {
+  if (!m_paneManager.InstallDockingPanes(this)) return FALSE;
+  m_paneManager.SetTheme(17);
+  m_paneManager.SetKeyboardNavigation(15);
+  m_paneManager.SetAlphaDockingContext(TRUE);
+  m_paneManager.SetShowDockingContextStickers(TRUE);
+  m_paneManager.SetShowContentsWhileDragging(TRUE);
+  m_paneManager.SetDefaultPaneOptions(17);
+  const CRect small(0, 0, 200, 120);
+  const CRect tall(0, 0, 200, 200);
+  m_paneManager.CreatePane(107, small, xtpPaneDockLeft);
+  CXTPDockingPane* screenData = m_paneManager.CreatePane(108, small, xtpPaneDockRight);
+  CXTPDockingPane* objectInfo = m_paneManager.CreatePane(109, small, xtpPaneDockRight);
+  m_paneManager.CreatePane(110, small, xtpPaneDockBottom, objectInfo);
+  CXTPDockingPane* previous = nullptr;
+  CXTPDockingPane* output = nullptr;
+  for (UINT id : {116u, 117u, 118u, 119u, 121u}) {
+    CXTPDockingPane* pane = m_paneManager.CreatePane(id, tall, xtpPaneDockBottom);
+    if (previous != nullptr) m_paneManager.AttachPane(pane, previous);
+    if (output == nullptr) output = pane;
+    previous = pane;
+  }
+  m_paneManager.AttachPane(screenData, objectInfo);
+  // The pane windows are the frame's children until their panes are first shown.
+  for (UINT id : {107u, 108u, 109u, 110u, 116u, 117u, 118u, 119u, 121u}) {
+    CXTPDockingPane* pane = m_paneManager.FindPane(id);
+    CString title;
+    title.LoadString(id);
+    pane->SetTitle(title);
+    auto window = std::make_unique<CWnd>();
+    if (!window->CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                          CRect(0, 0, 0, 0), this, id))
+      return FALSE;
+    m_paneWindows[id] = std::move(window);
+  }
+  // Every pane shown once, so that each gets its window; 109 and 116 selected.
+  for (UINT id : {107u, 110u, 108u, 109u, 121u, 119u, 118u, 117u, 116u}) m_paneManager.ShowPane(id);
+  return TRUE;
+}
+
+void CMainFrame::ExchangePaneLayout() {
+  CXTPPropExchangeXMLNode* pStore = GetLayoutStore();
+  if (pStore == nullptr) return;
+  CXTPPropExchangeSection layouts(pStore->GetSection("Layouts"));
+  CXTPPropExchangeSection paneLayout(layouts->GetSection("PaneLayout"));
+  m_paneManager.DoPropExchange(paneLayout.Get());
+}
+
+void CMainFrame::ShowPane(UINT nID) {
+  if (m_paneManager.FindPane(nID) == nullptr) {
+    CXTPDockingPane* pane = m_paneManager.CreatePane(nID, CRect(0, 0, 200, 120), xtpPaneDockRight);
+    CString title;
+    title.LoadString(nID);
+    pane->SetTitle(title);
+    if (nID == 108) m_paneManager.AttachPane(pane, m_paneManager.FindPane(109));
+    if (nID == 121) m_paneManager.AttachPane(pane, m_paneManager.FindPane(116));
+  }
+  m_paneManager.ShowPane(nID);
+}
+
+void CMainFrame::OnShowPane(UINT nID) { ShowPane(nID); }
+
+LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
+  if (wParam != XTP_DPN_SHOWWINDOW) return FALSE;
+  auto* pane = reinterpret_cast<CXTPDockingPane*>(lParam);
+  if (pane == nullptr) return FALSE;
+  if (pane->GetChild() == nullptr) {
+    auto& window = m_paneWindows[pane->GetID()];
+    // Panes without a window of their own (120, 122) show an empty one.
+    if (window == nullptr) {
+      window = std::make_unique<CWnd>();
+      window->CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
+                       this, pane->GetID());
+    }
+    pane->Attach(window.get());
+  }
+  return TRUE;
 }
 
 CString CMainFrame::MakeTitle() const {
@@ -211,6 +296,7 @@ void CMainFrame::StoreLayout() {
 void CMainFrame::OnClose() {
   // Recorded before the close asks about unsaved strategies.
   StoreLayout();
+  ExchangePaneLayout();
   CXTPMDIFrameWnd::OnClose();
 }
 

@@ -6,7 +6,11 @@
 #include "platform/afxbars.h"
 #include "platform/afxwin.h"
 #include "tables/referencetables.h"
+#include <map>
+#include <memory>
+
 #include "toolkitpro.h"
+#include "toolkitpro/xtpdockingpane.h"
 
 namespace autostudio {
 
@@ -32,6 +36,10 @@ class CMainFrame : public CXTPMDIFrameWnd {
   // The tab caption as a strategy name: every '*' removed, trailing blanks cut.
   static CString StrategyNameOfCaption(const CString& caption);
 
+  CXTPDockingPaneManager& GetDockingPaneManager() { return m_paneManager; }
+  // Shows the pane of a command 107 to 122, creating it docked right when absent.
+  void ShowPane(UINT nID);
+
   // Registers the editor window class (double clicks, icon 150); FALSE without a class.
   static BOOL RegisterEditorClass(LPCSTR lpszClass);
 
@@ -44,13 +52,20 @@ class CMainFrame : public CXTPMDIFrameWnd {
   afx_msg void OnDestroy();
   afx_msg void OnClose();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnShowPane(UINT nID);
+  afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   CObjectInfoTable m_objectInfo;
   COptionTable m_optionTable;
   CAccountList m_accounts;
+  BOOL CreateDockingPanes();
+  void ExchangePaneLayout();
+
   CPaneNotices m_notices;
+  CXTPDockingPaneManager m_paneManager;
+  std::map<UINT, std::unique_ptr<CWnd>> m_paneWindows;
   CStatusBar m_wndStatusBar;
   CString m_strBaseTitle;
   CString m_strParentName;

@@ -93,6 +93,72 @@ TEST_F(MainFrameTest, UnderTheEditorClassItTakesTheNoticesOfTheTerminalAndTheEng
   EXPECT_EQ(frame_->SendMessage(WM_COPYDATA, 0, 0), 0) << "no block: 0";
 }
 
+TEST_F(MainFrameTest, NinePanesInTheirGroupsSidesAndSelections) {
+  ASSERT_NE(Create(""), nullptr);
+  CXTPDockingPaneManager& panes = frame_->GetDockingPaneManager();
+  EXPECT_EQ(panes.GetPaneCount(), 9);
+  struct Case {
+    UINT id;
+    XTPDockingPaneDirection side;
+    std::vector<UINT> group;
+    bool selected;
+  };
+  const Case cases[] = {
+      {107, xtpPaneDockLeft, {107}, true},
+      {109, xtpPaneDockRight, {109, 108}, true},
+      {108, xtpPaneDockRight, {109, 108}, false},
+      {110, xtpPaneDockRight, {110}, true},
+      {116, xtpPaneDockBottom, {116, 117, 118, 119, 121}, true},
+      {121, xtpPaneDockBottom, {116, 117, 118, 119, 121}, false},
+  };
+  for (const Case& c : cases) {
+    CXTPDockingPane* pane = panes.FindPane(c.id);
+    ASSERT_NE(pane, nullptr) << c.id;
+    EXPECT_EQ(pane->GetDirection(), c.side) << c.id;
+    std::vector<UINT> group;
+    for (CXTPDockingPane* member : pane->GetGroupPanes()) group.push_back(member->GetID());
+    EXPECT_EQ(group, c.group) << c.id;
+    EXPECT_EQ(pane->IsSelected() != FALSE, c.selected) << c.id;
+    EXPECT_NE(pane->GetChild(), nullptr) << c.id << " has its window";
+  }
+  CString title = panes.FindPane(117)->GetTitle();
+  EXPECT_EQ(title, "错误报告");
+  // 110 lies below 109 on the right side.
+  CXTPDockingPaneSide* right = panes.GetSide(xtpPaneDockRight);
+  ASSERT_EQ(right->Groups().size(), 2u);
+  EXPECT_EQ(right->Groups()[1]->panes[0]->GetID(), 110u);
+  // 120 and 122 have no window of their own: an empty pane docked right.
+  frame_->SendMessage(WM_COMMAND, 120);
+  ASSERT_NE(panes.FindPane(120), nullptr);
+  EXPECT_EQ(panes.FindPane(120)->GetDirection(), xtpPaneDockRight);
+  EXPECT_NE(panes.FindPane(120)->GetChild(), nullptr);
+  // A command of a pane in a group selects it.
+  frame_->SendMessage(WM_COMMAND, 121);
+  EXPECT_TRUE(panes.FindPane(121)->IsSelected());
+  EXPECT_FALSE(panes.FindPane(116)->IsSelected());
+}
+
+TEST_F(MainFrameTest, ThePaneLayoutIsStoredAtCloseAndRestoredAtTheNextStart) {
+  ASSERT_NE(Create(""), nullptr);
+  CXTPDockingPaneManager& panes = frame_->GetDockingPaneManager();
+  panes.AttachPane(panes.FindPane(110), panes.FindPane(107));
+  panes.GetSide(xtpPaneDockLeft)->SetSize(260);
+  frame_->SendMessage(WM_COMMAND, 117);
+  frame_->SendMessage(WM_CLOSE);
+  frame_ = nullptr;
+  auto store = std::make_unique<CXTPPropExchangeXMLNode>(TRUE, nullptr, "Config");
+  ASSERT_TRUE(store->LoadFromFile(Path("Spot/autostudio.layout").string().c_str()));
+  autostudio::SetLayoutStore(std::move(store));
+  ASSERT_NE(Create(""), nullptr);
+  CXTPDockingPaneManager& again = frame_->GetDockingPaneManager();
+  std::vector<UINT> left;
+  for (CXTPDockingPane* member : again.FindPane(107)->GetGroupPanes()) left.push_back(member->GetID());
+  EXPECT_EQ(left, (std::vector<UINT>{107, 110}));
+  EXPECT_EQ(again.GetSide(xtpPaneDockLeft)->GetSize(), 260);
+  EXPECT_TRUE(again.FindPane(117)->IsSelected());
+  EXPECT_EQ(again.GetSide(xtpPaneDockRight)->Groups().size(), 1u);
+}
+
 TEST_F(MainFrameTest, TheTitleSaysWhetherTheTerminalRuns) {
   ASSERT_NE(Create(""), nullptr);
   EXPECT_EQ(Title(), "TivSpot Studio");
