@@ -10,6 +10,8 @@
 #include "app/studioids.h"
 #include "autoengine/editorlink.h"
 #include "frame/mainframe.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 #include "platform/winmodule.h"
 #include "support.h"
 
@@ -132,6 +134,14 @@ TEST_F(MainFrameTest, NinePanesInTheirGroupsSidesAndSelections) {
   ASSERT_NE(panes.FindPane(120), nullptr);
   EXPECT_EQ(panes.FindPane(120)->GetDirection(), xtpPaneDockRight);
   EXPECT_NE(panes.FindPane(120)->GetChild(), nullptr);
+  // A picture of the frame with its menu and panes.
+  frame_->MoveWindow(0, 0, 1024, 700);
+  frame_->ShowWindow(SW_SHOW);
+  frame_->UpdateWindow();
+  platform::test::PumpMessages();
+  const auto pictures = runFolder_ / "screenshots" / "autostudio";
+  std::filesystem::create_directories(pictures);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetSafeHwnd(), (pictures / "studio-main.png").string()));
   // A command of a pane in a group selects it.
   frame_->SendMessage(WM_COMMAND, 121);
   EXPECT_TRUE(panes.FindPane(121)->IsSelected());
