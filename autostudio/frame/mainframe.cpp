@@ -28,6 +28,7 @@ constexpr char kModulesLeftAsTheyAre[] = "用户定义模块文件未作改动."
 constexpr UINT_PTR kTitleTimer = 10000;
 constexpr UINT kTitleTimerMs = 2000;
 constexpr UINT kStrategyAdded = 2024;
+constexpr UINT kScriptToolBar = 165;
 constexpr UINT kFirstPane = 107;
 constexpr UINT kLastPane = 122;
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
@@ -97,6 +98,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CXTPMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kIndicators, 4)) return -1;
   m_strBaseTitle.LoadString(IDS_BASE_TITLE);
+  if (!CreateCommandBars()) return -1;
   m_strParentName = ProfileText("IPC", "ParentName", kLinkSettings);
   m_strParentClass = ProfileText("IPC", "ParentClass", kLinkSettings);
   const CString& folder = Globals().strProgramFolder;
@@ -113,6 +115,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return -1;
   }
   if (!CreateDockingPanes()) return -1;
+  if (!m_wndTabClient.Attach(this, TRUE)) return -1;
+  m_wndTabClient.SetAutoTheme(TRUE);
+  m_wndTabClient.SetToolTipStyle(5);
+  m_wndTabClient.SetNewTabPosition(1);
+  m_wndTabClient.SetFlags(45);
   g_pFrame = this;
   // The terminal answers with its account list (2001) while this request waits.
   if (!m_strParentClass.IsEmpty()) SendToParentWith(kLinkSettings, m_hWnd, "ReqAccount", 0, nullptr);
@@ -120,6 +127,32 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   OnUpdateFrameTitle(FALSE);
   SetTimer(kTitleTimer, kTitleTimerMs, nullptr);
   return 0;
+}
+
+BOOL CMainFrame::CreateCommandBars() {
+  auto firstField = [](UINT nID) {
+    CString text;
+    text.LoadString(nID);
+    const int bar = text.Find('|');
+    return bar >= 0 ? text.Left(bar) : text;
+  };
+  if (!InitCommandBars()) return FALSE;
+  CXTPCommandBars* pBars = GetCommandBars();
+  if (pBars == nullptr) return FALSE;
+  pBars->SetTheme(xtpThemeVisualStudio2008);
+  CXTPMenuBar* pMenu = pBars->SetMenu(firstField(60019), IDR_MAINFRAME);
+  if (pMenu == nullptr) return FALSE;
+  pMenu->SetFlags(0x400);
+  CXTPToolBar* pBasic = pBars->Add(firstField(60020), xtpBarTop);
+  if (pBasic == nullptr || !pBasic->LoadToolBar(IDR_MAINFRAME)) return FALSE;
+  CXTPToolBar* pScript = pBars->Add(firstField(60021), xtpBarTop);
+  if (pScript == nullptr || !pScript->LoadToolBar(kScriptToolBar)) return FALSE;
+  // The second bar to the right of the first, on its row.
+  if (CXTPDockBar* pTop = pBars->GetDockBar(xtpBarTop)) {
+    const CSize basic = pBasic->CalcDockingLayout(32767, FALSE);
+    pBars->DockCommandBar(pScript, xtpBarTop, pTop->GetRowCount() - 2, basic.cx);
+  }
+  return TRUE;
 }
 
 BOOL CMainFrame::CreateDockingPanes() {
@@ -263,31 +296,20 @@ void CMainFrame::StoreLayout() {
                           "MaxPositionX", "MaxPositionY", "Left",  "Top",     "Right",        "Bottom"};
     for (int i = 0; i < 12; ++i) PX_Int(&section, keys[i], values[i], 0);
   }
-  // The open strategies in the order they were opened, under their plain names.
+  // The open strategies in tab order, under their plain names.
   CXTPPropExchangeSection open(pStore->GetSection("OpenChilds"));
   open->EmptySection();
   int nChilds = 0;
   CString selected;
-  CMDIChildWnd* pActive = MDIGetActive();
-  if (CWinApp* pApp = AfxGetApp()) {
-    for (POSITION tp = pApp->GetFirstDocTemplatePosition(); tp != nullptr;) {
-      CDocTemplate* pTemplate = pApp->GetNextDocTemplate(tp);
-      for (POSITION dp = pTemplate->GetFirstDocPosition(); dp != nullptr;) {
-        CDocument* pDoc = pTemplate->GetNextDoc(dp);
-        POSITION vp = pDoc->GetFirstViewPosition();
-        CView* pView = vp != nullptr ? pDoc->GetNextView(vp) : nullptr;
-        CFrameWnd* pChild = pView != nullptr ? pView->GetParentFrame() : nullptr;
-        if (pChild == nullptr) continue;
-        CString caption;
-        pChild->GetWindowText(caption);
-        CString name = StrategyNameOfCaption(caption);
-        CString section;
-        section.Format("Child%d", nChilds++);
-        CXTPPropExchangeSection child(open->GetSection(section));
-        PX_String(&child, "ChildName", name, "");
-        if (pChild == pActive) selected = name;
-      }
-    }
+  const int nSelected = m_wndTabClient.IsAttached() ? m_wndTabClient.GetCurSel() : -1;
+  const int nTabs = m_wndTabClient.IsAttached() ? m_wndTabClient.GetItemCount() : 0;
+  for (int i = 0; i < nTabs; ++i) {
+    CString name = StrategyNameOfCaption(m_wndTabClient.GetItemCaption(i));
+    CString section;
+    section.Format("Child%d", nChilds++);
+    CXTPPropExchangeSection child(open->GetSection(section));
+    PX_String(&child, "ChildName", name, "");
+    if (i == nSelected) selected = name;
   }
   PX_Int(&open, "Childs", nChilds, 0);
   PX_String(&open, "SelChild", selected, "");

@@ -37,6 +37,7 @@ class CMainFrame : public CXTPMDIFrameWnd {
   static CString StrategyNameOfCaption(const CString& caption);
 
   CXTPDockingPaneManager& GetDockingPaneManager() { return m_paneManager; }
+  CXTPTabClientWnd& GetTabClient() { return m_wndTabClient; }
   // Shows the pane of a command 107 to 122, creating it docked right when absent.
   void ShowPane(UINT nID);
 
@@ -63,7 +64,10 @@ class CMainFrame : public CXTPMDIFrameWnd {
   BOOL CreateDockingPanes();
   void ExchangePaneLayout();
 
+  BOOL CreateCommandBars();
+
   CPaneNotices m_notices;
+  CXTPTabClientWnd m_wndTabClient;
   CXTPDockingPaneManager m_paneManager;
   std::map<UINT, std::unique_ptr<CWnd>> m_paneWindows;
   CStatusBar m_wndStatusBar;

@@ -123,6 +123,17 @@ TEST_F(MainFrameTest, NinePanesInTheirGroupsSidesAndSelections) {
     EXPECT_EQ(pane->IsSelected() != FALSE, c.selected) << c.id;
     EXPECT_NE(pane->GetChild(), nullptr) << c.id << " has its window";
   }
+  // The menu bar with the menu's pop-ups, and the two tool bars.
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  ASSERT_NE(bars, nullptr);
+  std::vector<std::string> menus;
+  CXTPControls* controls = bars->GetMenuBar()->GetControls();
+  for (int i = 0; i < controls->GetCount(); ++i)
+    menus.push_back(std::string(controls->GetAt(i)->GetCaption()) + (controls->GetAt(i)->IsVisible() ? "" : "(hidden)"));
+  EXPECT_EQ(menus, (std::vector<std::string>{"文件(&F)", "视图(&V)", "帮助(&H)"}));
+
+  EXPECT_NE(bars->GetToolBar(150), nullptr);
+  EXPECT_NE(bars->GetToolBar(165), nullptr);
   CString title = panes.FindPane(117)->GetTitle();
   EXPECT_EQ(title, "错误报告");
   // 110 lies below 109 on the right side.
