@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_WM_TIMER()
   ON_COMMAND_RANGE(kFirstPane, kLastPane, &CMainFrame::OnShowPane)
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, &CMainFrame::OnDockingPaneNotify)
+  ON_MESSAGE(kStrategyAdded, &CMainFrame::OnStrategyAdded)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -217,6 +218,14 @@ void CMainFrame::ShowPane(UINT nID) {
 
 void CMainFrame::OnShowPane(UINT nID) { ShowPane(nID); }
 
+LRESULT CMainFrame::OnStrategyAdded(WPARAM wParam, LPARAM) {
+  // wParam is an address in this process: taken only from it.
+  const DWORD sender = ::GetMessageSenderProcessId();
+  if ((sender != 0 && sender != ::GetCurrentProcessId()) || wParam == 0) return 0;
+  m_notices.addedStrategies.emplace_back(reinterpret_cast<LPCSTR>(wParam));
+  return 0;
+}
+
 LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
   if (wParam != XTP_DPN_SHOWWINDOW) return FALSE;
   auto* pane = reinterpret_cast<CXTPDockingPane*>(lParam);
@@ -354,6 +363,7 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
         const char* text = data + SCRIPT_PRINT_RECORD::kNameBytes;
         const size_t room = size - SCRIPT_PRINT_RECORD::kNameBytes;
         m_notices.output.emplace_back(text, static_cast<int>(strnlen(text, room)));
+        if (m_notices.bOutputComesForward) ShowPane(116);
       }
       break;
     case SCRIPTEDITOR_MESSAGE:
@@ -361,7 +371,10 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
         SCRIPT_MESSAGE_RECORD record;
         std::memcpy(&record, data, sizeof record);
         m_notices.errors.emplace_back(record.szText, static_cast<int>(strnlen(record.szText, sizeof record.szText)));
-        if (m_notices.bErrorsComeForward) SetForegroundWindow();
+        if (m_notices.bErrorsComeForward) {
+          SetForegroundWindow();
+          ShowPane(117);
+        }
       }
       break;
     case SCRIPTEDITOR_CLEAR:

@@ -55,6 +55,7 @@ class CMainFrame : public CXTPMDIFrameWnd {
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnShowPane(UINT nID);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnStrategyAdded(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -15,6 +15,7 @@ struct CPaneNotices {
   int nClears = 0;                       // 2006
   std::vector<CString> resultFiles;      // 2007, the result pane's
   std::vector<std::string> itemLists;    // 2008, the result pane's
+  std::vector<CString> addedStrategies;  // message 2024, the strategy pane's
   // The output and error-log panes' options to come forward on new output and new errors.
   bool bOutputComesForward = false;
   bool bErrorsComeForward = false;

@@ -13,6 +13,7 @@
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "platform/winmodule.h"
+#include "platform/winprocess.h"
 #include "support.h"
 
 namespace frame_test {
@@ -93,6 +94,42 @@ TEST_F(MainFrameTest, UnderTheEditorClassItTakesTheNoticesOfTheTerminalAndTheEng
   EXPECT_EQ(notices.itemLists, (std::vector<std::string>{"items"}));
   EXPECT_EQ(notices.itemRecords, (std::vector<std::string>{"item"}));
   EXPECT_EQ(frame_->SendMessage(WM_COPYDATA, 0, 0), 0) << "no block: 0";
+  // The panes that come forward on new output and errors are shown.
+  auto& options = frame_->GetPaneNotices();
+  options.bOutputComesForward = true;
+  options.bErrorsComeForward = true;
+  frame_->SendMessage(WM_COMMAND, 118);
+  EXPECT_EQ(Send(2003, &print, static_cast<size_t>(printed)), TRUE);
+  EXPECT_TRUE(frame_->GetDockingPaneManager().FindPane(116)->IsSelected());
+  EXPECT_EQ(Send(2004, &message, sizeof message), TRUE);
+  EXPECT_TRUE(frame_->GetDockingPaneManager().FindPane(117)->IsSelected());
+  // A strategy file added by the studio's own panes.
+  const char path[] = "/p/Spot/Avg.qssx";
+  frame_->SendMessage(2024, reinterpret_cast<WPARAM>(path), 0);
+  EXPECT_EQ(notices.addedStrategies, (std::vector<CString>{path}));
+}
+
+TEST_F(MainFrameTest, ANoticeFromAForeignProgramIsDropped) {
+  ASSERT_NE(Create(""), nullptr);
+  std::string accounts = "0001" + std::string(1024, '\0');
+  EXPECT_EQ(Send(2001, accounts.data(), accounts.size()), TRUE);
+  // The terminal's probe, a program not of the system, sends 2001 without data.
+  std::string command = "\"" + std::string(TERMINAL_COPYDATA_PROBE) + "\" " +
+                        std::to_string(reinterpret_cast<uintptr_t>(frame_->GetSafeHwnd())) + " StudioProbe" +
+                        std::to_string(getpid());
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ::CloseHandle(pi.hThread);
+  // The frame answers on this thread while the probe waits.
+  for (int i = 0; i < 2000 && ::WaitForSingleObject(pi.hProcess, 5) != WAIT_OBJECT_0; ++i)
+    platform::test::PumpMessages();
+  DWORD code = 99;
+  ::GetExitCodeProcess(pi.hProcess, &code);
+  ::CloseHandle(pi.hProcess);
+  EXPECT_EQ(code, 2u) << "the probe reached the frame and got no list: " << command;
+  EXPECT_EQ(frame_->GetAccountList().GetCount(), 1) << "the list stays";
 }
 
 TEST_F(MainFrameTest, NinePanesInTheirGroupsSidesAndSelections) {
