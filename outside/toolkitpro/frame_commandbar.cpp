@@ -619,9 +619,12 @@ BOOL CXTPMenuBar::LoadMenu(CMenu* pMenu) {
     CString text;
     pMenu->GetMenuString(i, text, MF_BYPOSITION);
     UINT state = ::GetMenuState(pMenu->m_hMenu, i, MF_BYPOSITION);
+    CMenu* pSub = pMenu->GetSubMenu(i);
+    // A pop-up's state carries its item count in the high byte, not flags.
+    if (pSub != nullptr) state &= 0xFF;
     if (state & MF_SEPARATOR) continue;
     CXTPControl* c;
-    if (CMenu* pSub = pMenu->GetSubMenu(i)) {
+    if (pSub != nullptr) {
       auto* pPopup = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
       m_pControls->Add(pPopup, 0);
       pPopup->SetCommandBar(pSub);

@@ -804,6 +804,15 @@ class TOOLKITPRO_API CXTPTabClientWnd : public CWnd {
   int HitTest(CPoint point);
   CWnd* GetTabRow() { return &m_wndRow; }
   void Refresh();
+  // The options a host sets: the tabs' flags, where a new tab goes (its value kept), the
+  // tool tips' style and the automatic theme.
+  void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
+  DWORD GetFlags() const { return m_dwFlags; }
+  void SetNewTabPosition(int nPosition) { m_nNewTabPosition = nPosition; }
+  int GetNewTabPosition() const { return m_nNewTabPosition; }
+  void SetToolTipStyle(int nStyle) { m_nToolTipStyle = nStyle; }
+  int GetToolTipStyle() const { return m_nToolTipStyle; }
+  void SetAutoTheme(BOOL bAutoTheme) { m_bAutoTheme = bAutoTheme; }
 
   static constexpr int kRowHeight = 24;
 
@@ -827,6 +836,10 @@ class TOOLKITPRO_API CXTPTabClientWnd : public CWnd {
   CMDIFrameWnd* m_pFrame;
   BOOL m_bRefreshPosted;
   CPtrArray m_order;  // the child frames' handles in the tabs' order
+  DWORD m_dwFlags = 0;
+  int m_nNewTabPosition = 0;
+  int m_nToolTipStyle = 0;
+  BOOL m_bAutoTheme = FALSE;
   friend class CTabRow;
 };
 

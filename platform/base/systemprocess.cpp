@@ -9,8 +9,8 @@
 namespace {
 
 // The companion programs that exchange records with the terminal and its libraries.
-const char* const kCompanionPrograms[] = {"autostudio.exe", "autoengine.exe", "formulapad.exe", "TivLangEditor.exe",
-                                          "seriesfeed.exe"};
+const char* const kCompanionPrograms[] = {"terminal.exe",      "autostudio.exe", "autoengine.exe",
+                                          "formulapad.exe",    "TivLangEditor.exe", "seriesfeed.exe"};
 
 const char* BaseName(const char* path) {
   const char* base = path;

@@ -504,3 +504,31 @@ TEST_F(CommandBarsTest, ScreenshotOfTheFrameWithItsBars) {
 }  // namespace
 
 #endif  // TOOLKITPRO_FRAME_PARTS
+
+namespace menubar_popups_test {
+
+// A pop-up's menu state holds its item count in the high byte: one of eight or ten items
+// is a pop-up like any other, not a separator.
+TEST_F(CommandBarsTest, PopupsOfAnyLengthBecomeMenuBarControls) {
+  CXTPMenuBar* bar = bars_->SetMenu("Menu", 0);
+  ASSERT_NE(bar, nullptr);
+  CMenu menu;
+  ASSERT_TRUE(menu.CreateMenu());
+  for (int items : {1, 8, 10, 6}) {
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    for (int i = 0; i < items; ++i) popup.AppendMenu(MF_STRING, 7000 + i, "item");
+    CString caption;
+    caption.Format("P%d", items);
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), caption);
+  }
+  menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
+  ASSERT_TRUE(bar->LoadMenu(&menu));
+  std::vector<std::string> captions;
+  for (int i = 0; i < bar->GetControls()->GetCount(); ++i)
+    captions.push_back(std::string(bar->GetControls()->GetAt(i)->GetCaption()));
+  EXPECT_EQ(captions, (std::vector<std::string>{"P1", "P8", "P10", "P6"}));
+  menu.DestroyMenu();
+}
+
+}  // namespace menubar_popups_test

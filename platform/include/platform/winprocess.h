@@ -148,8 +148,8 @@ PLATFORM_BASE_API BOOL WINAPI Process32First(HANDLE snapshot, LPPROCESSENTRY32 e
 PLATFORM_BASE_API BOOL WINAPI Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry);
 
 // TRUE when the process runs one of the system's programs: the calling program itself or a
-// companion program of the system ("autostudio.exe", "autoengine.exe", "formulapad.exe",
-// "TivLangEditor.exe", "seriesfeed.exe"), by executable name with case and ".exe" ignored.
+// companion program of the system ("terminal.exe", "autostudio.exe", "autoengine.exe",
+// "formulapad.exe", "TivLangEditor.exe", "seriesfeed.exe"), by executable name with case and ".exe" ignored.
 // Windows of other programs get none of the records the system sends between its programs.
 PLATFORM_BASE_API BOOL WINAPI IsSystemProcess(DWORD processId);
 

@@ -1,0 +1,27 @@
+#pragma once
+// Identifiers of the studio's resources (its language library) and commands.
+#include "platform/afxtypes.h"
+
+namespace autostudio {
+
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDR_MAINFRAME = 150;
+constexpr UINT IDR_STRATEGY = 151;
+constexpr UINT IDD_OPEN_STRATEGY = 800;
+constexpr UINT IDC_STRATEGY_LIST = 1000;
+constexpr UINT IDC_STRATEGY_NAME = 1001;
+constexpr UINT IDB_STRATEGY_IMAGES = 700;
+
+constexpr UINT IDS_SOCKETS_FAILED = 104;
+constexpr UINT IDS_BASE_TITLE = 150;
+constexpr UINT IDS_SAME_STRATEGY = 60001;
+constexpr UINT IDS_NO_TERMINAL = 60031;
+constexpr UINT IDS_INVALID_NAME = 60058;
+
+constexpr UINT ID_STRATEGY_OPEN = 57601;  // also the open mode of the strategy dialog
+constexpr UINT ID_STRATEGY_SAVE = 57603;  // the save mode
+
+// Copy-data codes the studio's main window takes.
+constexpr ULONG_PTR COPYDATA_ACCOUNT_LIST = 2001;
+
+}  // namespace autostudio

@@ -1,0 +1,401 @@
+// The studio's main frame.
+#include "frame/mainframe.h"
+
+#include <string>
+
+#include "app/end_to_end_watch.h"
+#include "app/studioapp.h"
+#include "autoengine/editorlink.h"
+#include "autoshared/document.h"
+#include "platform/msgsender.h"
+#include "toolkitpro/xtppropexchange.h"
+#include "app/settings.h"
+#include "app/studioids.h"
+#include "app/terminallink.h"
+
+#include <cstring>
+
+#include "platform/winprocess.h"
+#include "platform/winprofile.h"
+
+namespace autostudio {
+
+namespace {
+
+CMainFrame* g_pFrame = nullptr;
+
+constexpr char kModulesLeftAsTheyAre[] = "用户定义模块文件未作改动.";
+constexpr UINT_PTR kTitleTimer = 10000;
+constexpr UINT kTitleTimerMs = 2000;
+constexpr UINT kStrategyAdded = 2024;
+constexpr UINT kScriptToolBar = 165;
+constexpr UINT kFirstPane = 107;
+constexpr UINT kLastPane = 122;
+constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+// Copy-data notices of the terminal and the engine.
+constexpr ULONG_PTR kItemRecord = 2000;
+constexpr ULONG_PTR kDatabaseResult = 2007;
+constexpr ULONG_PTR kItemList = 2008;
+
+CString ProfileText(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszFile) {
+  char text[256] = {};
+  ::GetPrivateProfileStringA(lpszSection, lpszKey, "", text, sizeof text, lpszFile);
+  return text;
+}
+
+// Whether a copy-data notice comes from this process or another of the system's programs.
+bool FromSystemProgram() {
+  const DWORD sender = ::GetMessageSenderProcessId();
+  return sender == 0 || sender == ::GetCurrentProcessId() || IsSystemProcess(sender);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_COPYDATA()
+  ON_WM_DESTROY()
+  ON_WM_CLOSE()
+  ON_WM_TIMER()
+  ON_COMMAND_RANGE(kFirstPane, kLastPane, &CMainFrame::OnShowPane)
+  ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, &CMainFrame::OnDockingPaneNotify)
+  ON_MESSAGE(kStrategyAdded, &CMainFrame::OnStrategyAdded)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() {
+  if (g_pFrame == this) g_pFrame = nullptr;
+}
+
+CMainFrame* CMainFrame::Get() { return g_pFrame; }
+
+BOOL CMainFrame::RegisterEditorClass(LPCSTR lpszClass) {
+  if (lpszClass == nullptr || *lpszClass == '\0') return FALSE;
+  WNDCLASS wc{};
+  HINSTANCE hInst = AfxGetInstanceHandle();
+  if (::GetClassInfo(hInst, lpszClass, &wc)) return TRUE;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = AfxGetAfxWndProc();
+  wc.hInstance = hInst;
+  wc.hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = lpszClass;
+  return AfxRegisterClass(&wc);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CXTPMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
+  // Without an editor class neither the engine nor the terminal could find the studio.
+  if (!RegisterEditorClass(Globals().strEditorClass)) return FALSE;
+  cs.lpszClass = Globals().strEditorClass;
+  return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CXTPMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kIndicators, 4)) return -1;
+  m_strBaseTitle.LoadString(IDS_BASE_TITLE);
+  if (!CreateCommandBars()) return -1;
+  m_strParentName = ProfileText("IPC", "ParentName", kLinkSettings);
+  m_strParentClass = ProfileText("IPC", "ParentClass", kLinkSettings);
+  const CString& folder = Globals().strProgramFolder;
+  m_optionTable.LoadNamedIn(kLinkSettings, folder);
+  if (!m_objectInfo.Load(folder + "Spot\\ObjectInfo.oit")) {
+    AfxMessageBox(m_objectInfo.LastError(), MB_OK | MB_ICONSTOP);
+    return -1;
+  }
+  // A module file that cannot be read is named with the cause, and left as it is.
+  autoshared::_USER_MODULES modules;
+  CString why;
+  if (!autoshared::LoadUserScriptModule(modules, folder, &why)) {
+    if (!why.IsEmpty()) AfxMessageBox(why + "\n" + kModulesLeftAsTheyAre, MB_OK | MB_ICONSTOP);
+    return -1;
+  }
+  if (!CreateDockingPanes()) return -1;
+  if (!m_wndTabClient.Attach(this, TRUE)) return -1;
+  m_wndTabClient.SetAutoTheme(TRUE);
+  m_wndTabClient.SetToolTipStyle(5);
+  m_wndTabClient.SetNewTabPosition(1);
+  m_wndTabClient.SetFlags(45);
+  g_pFrame = this;
+  // The terminal answers with its account list (2001) while this request waits.
+  if (!m_strParentClass.IsEmpty()) SendToParentWith(kLinkSettings, m_hWnd, "ReqAccount", 0, nullptr);
+  ExchangePaneLayout();
+  OnUpdateFrameTitle(FALSE);
+  SetTimer(kTitleTimer, kTitleTimerMs, nullptr);
+  return 0;
+}
+
+BOOL CMainFrame::CreateCommandBars() {
+  auto firstField = [](UINT nID) {
+    CString text;
+    text.LoadString(nID);
+    const int bar = text.Find('|');
+    return bar >= 0 ? text.Left(bar) : text;
+  };
+  if (!InitCommandBars()) return FALSE;
+  CXTPCommandBars* pBars = GetCommandBars();
+  if (pBars == nullptr) return FALSE;
+  pBars->SetTheme(xtpThemeVisualStudio2008);
+  CXTPMenuBar* pMenu = pBars->SetMenu(firstField(60019), IDR_MAINFRAME);
+  if (pMenu == nullptr) return FALSE;
+  pMenu->SetFlags(0x400);
+  CXTPToolBar* pBasic = pBars->Add(firstField(60020), xtpBarTop);
+  if (pBasic == nullptr || !pBasic->LoadToolBar(IDR_MAINFRAME)) return FALSE;
+  CXTPToolBar* pScript = pBars->Add(firstField(60021), xtpBarTop);
+  if (pScript == nullptr || !pScript->LoadToolBar(kScriptToolBar)) return FALSE;
+  // The second bar to the right of the first, on its row.
+  if (CXTPDockBar* pTop = pBars->GetDockBar(xtpBarTop)) {
+    const CSize basic = pBasic->CalcDockingLayout(32767, FALSE);
+    pBars->DockCommandBar(pScript, xtpBarTop, pTop->GetRowCount() - 2, basic.cx);
+  }
+  return TRUE;
+}
+
+BOOL CMainFrame::CreateDockingPanes() {
+  if (!m_paneManager.InstallDockingPanes(this)) return FALSE;
+  m_paneManager.SetTheme(17);
+  m_paneManager.SetKeyboardNavigation(15);
+  m_paneManager.SetAlphaDockingContext(TRUE);
+  m_paneManager.SetShowDockingContextStickers(TRUE);
+  m_paneManager.SetShowContentsWhileDragging(TRUE);
+  m_paneManager.SetDefaultPaneOptions(17);
+  const CRect small(0, 0, 200, 120);
+  const CRect tall(0, 0, 200, 200);
+  m_paneManager.CreatePane(107, small, xtpPaneDockLeft);
+  CXTPDockingPane* screenData = m_paneManager.CreatePane(108, small, xtpPaneDockRight);
+  CXTPDockingPane* objectInfo = m_paneManager.CreatePane(109, small, xtpPaneDockRight);
+  m_paneManager.CreatePane(110, small, xtpPaneDockBottom, objectInfo);
+  CXTPDockingPane* previous = nullptr;
+  CXTPDockingPane* output = nullptr;
+  for (UINT id : {116u, 117u, 118u, 119u, 121u}) {
+    CXTPDockingPane* pane = m_paneManager.CreatePane(id, tall, xtpPaneDockBottom);
+    if (previous != nullptr) m_paneManager.AttachPane(pane, previous);
+    if (output == nullptr) output = pane;
+    previous = pane;
+  }
+  m_paneManager.AttachPane(screenData, objectInfo);
+  // The pane windows are the frame's children until their panes are first shown.
+  for (UINT id : {107u, 108u, 109u, 110u, 116u, 117u, 118u, 119u, 121u}) {
+    CXTPDockingPane* pane = m_paneManager.FindPane(id);
+    CString title;
+    title.LoadString(id);
+    pane->SetTitle(title);
+    auto window = std::make_unique<CWnd>();
+    if (!window->CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                          CRect(0, 0, 0, 0), this, id))
+      return FALSE;
+    m_paneWindows[id] = std::move(window);
+  }
+  // Every pane shown once, so that each gets its window; 109 and 116 selected.
+  for (UINT id : {107u, 110u, 108u, 109u, 121u, 119u, 118u, 117u, 116u}) m_paneManager.ShowPane(id);
+  return TRUE;
+}
+
+void CMainFrame::ExchangePaneLayout() {
+  CXTPPropExchangeXMLNode* pStore = GetLayoutStore();
+  if (pStore == nullptr) return;
+  CXTPPropExchangeSection layouts(pStore->GetSection("Layouts"));
+  CXTPPropExchangeSection paneLayout(layouts->GetSection("PaneLayout"));
+  m_paneManager.DoPropExchange(paneLayout.Get());
+}
+
+void CMainFrame::ShowPane(UINT nID) {
+  if (m_paneManager.FindPane(nID) == nullptr) {
+    CXTPDockingPane* pane = m_paneManager.CreatePane(nID, CRect(0, 0, 200, 120), xtpPaneDockRight);
+    CString title;
+    title.LoadString(nID);
+    pane->SetTitle(title);
+    if (nID == 108) m_paneManager.AttachPane(pane, m_paneManager.FindPane(109));
+    if (nID == 121) m_paneManager.AttachPane(pane, m_paneManager.FindPane(116));
+  }
+  m_paneManager.ShowPane(nID);
+}
+
+void CMainFrame::OnShowPane(UINT nID) { ShowPane(nID); }
+
+LRESULT CMainFrame::OnStrategyAdded(WPARAM wParam, LPARAM) {
+  // wParam is an address in this process: taken only from it.
+  const DWORD sender = ::GetMessageSenderProcessId();
+  if ((sender != 0 && sender != ::GetCurrentProcessId()) || wParam == 0) return 0;
+  m_notices.addedStrategies.emplace_back(reinterpret_cast<LPCSTR>(wParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
+  if (wParam != XTP_DPN_SHOWWINDOW) return FALSE;
+  auto* pane = reinterpret_cast<CXTPDockingPane*>(lParam);
+  if (pane == nullptr) return FALSE;
+  if (pane->GetChild() == nullptr) {
+    auto& window = m_paneWindows[pane->GetID()];
+    // Panes without a window of their own (120, 122) show an empty one.
+    if (window == nullptr) {
+      window = std::make_unique<CWnd>();
+      window->CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
+                       this, pane->GetID());
+    }
+    pane->Attach(window.get());
+  }
+  return TRUE;
+}
+
+CString CMainFrame::MakeTitle() const {
+  if (m_strParentClass.IsEmpty()) return m_strBaseTitle;
+  CString title;
+  if (FindTerminalWindow(m_strParentClass) != nullptr) {
+    title.Format("%s - %s", (LPCSTR)m_strBaseTitle, (LPCSTR)m_strParentName);
+    return title;
+  }
+  CString missing;
+  missing.LoadString(IDS_NO_TERMINAL);
+  if (missing.Find('\n') >= 0) missing = missing.Left(missing.Find('\n'));
+  title.Format("%s - %s - %s", (LPCSTR)m_strBaseTitle, (LPCSTR)m_strParentName, (LPCSTR)missing);
+  return title;
+}
+
+void CMainFrame::OnUpdateFrameTitle(BOOL) {
+  if (GetSafeHwnd() == nullptr) return;
+  const CString title = MakeTitle();
+  CString now;
+  GetWindowText(now);
+  if (now != title) SetWindowText(title);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == kTitleTimer) {
+    OnUpdateFrameTitle(FALSE);
+    return;
+  }
+  CXTPMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+CString CMainFrame::StrategyNameOfCaption(const CString& caption) {
+  CString name = caption;
+  name.Remove('*');
+  name.TrimRight(' ');
+  return name;
+}
+
+void CMainFrame::StoreLayout() {
+  CXTPPropExchangeXMLNode* pStore = GetLayoutStore();
+  if (pStore == nullptr || GetSafeHwnd() == nullptr) return;
+  pStore->SetLoading(FALSE);
+  {
+    CXTPPropExchangeSection section(pStore->GetSection("MainFrame_WINDOWPLACEMENT"));
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(&wp);
+    int values[] = {0,
+                    static_cast<int>(wp.length),
+                    static_cast<int>(wp.flags),
+                    static_cast<int>(wp.showCmd),
+                    wp.ptMinPosition.x,
+                    wp.ptMinPosition.y,
+                    wp.ptMaxPosition.x,
+                    wp.ptMaxPosition.y,
+                    wp.rcNormalPosition.left,
+                    wp.rcNormalPosition.top,
+                    wp.rcNormalPosition.right,
+                    wp.rcNormalPosition.bottom};
+    const char* keys[] = {"First",        "Length",       "Flags", "ShowCmd", "MinPositionX", "MinPositionY",
+                          "MaxPositionX", "MaxPositionY", "Left",  "Top",     "Right",        "Bottom"};
+    for (int i = 0; i < 12; ++i) PX_Int(&section, keys[i], values[i], 0);
+  }
+  // The open strategies in tab order, under their plain names.
+  CXTPPropExchangeSection open(pStore->GetSection("OpenChilds"));
+  open->EmptySection();
+  int nChilds = 0;
+  CString selected;
+  const int nSelected = m_wndTabClient.IsAttached() ? m_wndTabClient.GetCurSel() : -1;
+  const int nTabs = m_wndTabClient.IsAttached() ? m_wndTabClient.GetItemCount() : 0;
+  for (int i = 0; i < nTabs; ++i) {
+    CString name = StrategyNameOfCaption(m_wndTabClient.GetItemCaption(i));
+    CString section;
+    section.Format("Child%d", nChilds++);
+    CXTPPropExchangeSection child(open->GetSection(section));
+    PX_String(&child, "ChildName", name, "");
+    if (i == nSelected) selected = name;
+  }
+  PX_Int(&open, "Childs", nChilds, 0);
+  PX_String(&open, "SelChild", selected, "");
+}
+
+void CMainFrame::OnClose() {
+  // Recorded before the close asks about unsaved strategies.
+  StoreLayout();
+  ExchangePaneLayout();
+  CXTPMDIFrameWnd::OnClose();
+}
+
+BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
+  if (pCopyDataStruct == nullptr || !FromSystemProgram()) return FALSE;
+  const char* data = static_cast<const char*>(pCopyDataStruct->lpData);
+  const size_t size = data != nullptr ? pCopyDataStruct->cbData : 0;
+  switch (pCopyDataStruct->dwData) {
+    case kItemRecord:
+    case COPYDATA_ACCOUNT_LIST:
+    case SCRIPTEDITOR_PRINT:
+    case SCRIPTEDITOR_MESSAGE:
+    case SCRIPTEDITOR_CLEAR:
+    case kDatabaseResult:
+    case kItemList:
+      break;
+    default:
+      return CXTPMDIFrameWnd::OnCopyData(nullptr, pCopyDataStruct);
+  }
+  // The sender goes on at once; the block stays valid until this handler returns.
+  ::ReplyMessage(TRUE);
+  switch (pCopyDataStruct->dwData) {
+    case kItemRecord:
+      m_notices.itemRecords.emplace_back(data != nullptr ? data : "", size);
+      break;
+    case COPYDATA_ACCOUNT_LIST:
+      m_accounts.Update(data, size);
+      WatchAccountList(m_accounts);
+      break;
+    case SCRIPTEDITOR_PRINT:
+      // The strategy name's field, then the text as far as its zero.
+      if (size > SCRIPT_PRINT_RECORD::kNameBytes) {
+        const char* text = data + SCRIPT_PRINT_RECORD::kNameBytes;
+        const size_t room = size - SCRIPT_PRINT_RECORD::kNameBytes;
+        m_notices.output.emplace_back(text, static_cast<int>(strnlen(text, room)));
+        if (m_notices.bOutputComesForward) ShowPane(116);
+      }
+      break;
+    case SCRIPTEDITOR_MESSAGE:
+      if (size >= sizeof(SCRIPT_MESSAGE_RECORD)) {
+        SCRIPT_MESSAGE_RECORD record;
+        std::memcpy(&record, data, sizeof record);
+        m_notices.errors.emplace_back(record.szText, static_cast<int>(strnlen(record.szText, sizeof record.szText)));
+        if (m_notices.bErrorsComeForward) {
+          SetForegroundWindow();
+          ShowPane(117);
+        }
+      }
+      break;
+    case SCRIPTEDITOR_CLEAR:
+      ++m_notices.nClears;
+      break;
+    case kDatabaseResult:
+      m_notices.resultFiles.emplace_back(data != nullptr ? data : "", static_cast<int>(size));
+      break;
+    case kItemList:
+      m_notices.itemLists.emplace_back(data != nullptr ? data : "", size);
+      break;
+  }
+  return TRUE;
+}
+
+void CMainFrame::OnDestroy() {
+  KillTimer(kTitleTimer);
+  if (g_pFrame == this) g_pFrame = nullptr;
+  CXTPMDIFrameWnd::OnDestroy();
+  // The file is replaced whole: a failed write keeps the old layout.
+  if (CXTPPropExchangeXMLNode* pStore = GetLayoutStore()) pStore->SaveToFile(Globals().strProgramFolder + kLayoutFile);
+}
+
+}  // namespace autostudio

@@ -1,0 +1,75 @@
+#pragma once
+// Shared helpers of the studio's tests: a scratch folder of each test that is the current
+// folder (the ".\" settings), with a Spot folder, the message boxes shown, and processes
+// started and awaited.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/afxwin.h"
+#include "platform/objbase.h"
+
+namespace studio_test {
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The texts of the message boxes shown; each answers the next of the answers given (OK when
+// none is left).
+struct Boxes {
+  static std::vector<std::string>& Shown() {
+    static std::vector<std::string> shown;
+    return shown;
+  }
+  static std::vector<int>& Answers() {
+    static std::vector<int> answers;
+    return answers;
+  }
+  static int Hook(HWND, LPCSTR text, LPCSTR, UINT) {
+    Shown().emplace_back(text != nullptr ? text : "");
+    if (Answers().empty()) return IDOK;
+    const int answer = Answers().front();
+    Answers().erase(Answers().begin());
+    return answer;
+  }
+};
+
+class StudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static const HRESULT com = ::CoInitialize(nullptr);  // the DOM's classes need COM on the thread
+    ASSERT_TRUE(SUCCEEDED(com));
+    runFolder_ = std::filesystem::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = runFolder_ / "studio_work" / (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "Spot");
+    std::filesystem::current_path(folder_);
+    AfxSetMessageBoxHook(&Boxes::Hook);
+    Boxes::Shown().clear();
+    Boxes::Answers().clear();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(runFolder_);
+    AfxSetMessageBoxHook(nullptr);
+  }
+  std::filesystem::path Path(const std::string& name) const { return folder_ / name; }
+  // The folder with a trailing separator, as the studio's program folder.
+  std::string Folder() const { return folder_.string() + "/"; }
+
+  std::filesystem::path runFolder_;
+  std::filesystem::path folder_;
+};
+
+}  // namespace studio_test

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The automation studio as a trader reaches it on screen: Xvfb started here, ./run's script
+# on the SDL back end.
+#   1. signed in, the terminal's menu command 64041 starts the studio: its window of the
+#      editor class is on the X screen, its title naming the running terminal;
+#   2. the studio asked the terminal for the accounts and got the demo user's list (its
+#      watch file's line);
+#   2a. File > Open (57601) shows its strategy dialog 打开; Escape closes it;
+#   3. the command again brings the running studio forward: no second studio;
+#   4. the session ends; no process is left.
+# A screenshot of each step is kept in E2E_SCREENSHOT_DIR when it names a folder. Skipped
+# (exit 77, see cannot_run.sh) where Xvfb or xdotool is missing.
+set -uo pipefail
+
+build=$(cd "${1:?build folder}" && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$root/tests/e2e/cannot_run.sh"
+for tool in Xvfb xdotool setsid; do
+  command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
+done
+folder=$(mktemp -d "$build/e2e-studio_road.XXXXXX")
+winmsg="$build/testbin/winmsg"
+xwdpng="$build/testbin/xwdpng"
+failures=0
+xvfb=""
+demo=""
+
+source "$root/tests/e2e/x_session.sh"
+trap end_all EXIT
+
+mkdir -p "$folder/shots"
+start_x_server 1280x800
+
+shot() {  # name
+  "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
+}
+gone() { ! "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
+# Keys to the window that has the focus: a dialog or box just opened over its owner.
+keys() { xdotool "$@"; }
+password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""); print; exit}' \
+  "$build/dist/demo/demo.ini")
+user=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="user" {sub(/^[^=]*=/, ""); print; exit}' "$build/dist/demo/demo.ini")
+wm_command=273
+
+# ---- Signed in --------------------------------------------------------------------------------
+export TERMINAL_WATCH_FILE="$folder/watch.log"
+export STUDIO_WATCH_FILE="$folder/studio.log"
+setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
+demo=$!
+launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
+check "the launcher started" test -n "$launcher_pid"
+check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
+sleep 1
+type_keys "$launcher_pid" type --delay 30 "$user"
+type_keys "$launcher_pid" key Tab
+# The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
+printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
+type_keys "$launcher_pid" key Return
+check "the terminal's log-in completes" wait_until 900 grep -q "^login-complete" "$TERMINAL_WATCH_FILE"
+terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
+check "the terminal runs" test -n "$terminal_pid"
+sleep 2
+shot 0-terminal
+
+# 1. The studio from the menu command.
+"$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
+studio_pid=$("$winmsg" find TivSpotStudioWnd 20000 2>/dev/null)
+check "64041 starts the studio" test -n "$studio_pid"
+check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$studio_pid"
+check "its title names the running terminal" wait_until 100 titled "TivSpot Studio - TivTrader"
+sleep 1
+shot 1-studio
+
+# 2. The account list it asked the terminal for.
+check "the terminal answered with its account list" wait_until 100 grep -q "^accounts [1-9]" "$STUDIO_WATCH_FILE"
+check "the list holds accounts with numbers" grep -Eq "^accounts [1-9][0-9]* [0-9A-Za-z]" "$STUDIO_WATCH_FILE"
+
+# 2a. File > Open: the studio's own dialog of the strategies; Escape closes it.
+"$winmsg" post TivSpotStudioWnd "$wm_command" 57601 >/dev/null 2>&1
+check "打开 opens the strategy dialog" wait_until 100 titled "打开"
+sleep 1
+shot 2-open-dialog
+type_keys "$studio_pid" key Escape
+check "Escape closes it" wait_until 100 gone "打开"
+
+# 3. A second command brings the same studio forward.
+"$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
+sleep 2
+check "still one studio" test "$("$winmsg" count TivSpotStudioWnd 2>/dev/null)" = 1
+check "the same studio" test "$("$winmsg" find TivSpotStudioWnd 0 2>/dev/null)" = "$studio_pid"
+
+# 4. The end of the session.
+"$winmsg" post TivSpotStudioWnd 16 >/dev/null 2>&1  # WM_CLOSE
+check "the studio closes" wait_until 100 bash -c '! kill -0 "$1" 2>/dev/null' _ "$studio_pid"
+"$winmsg" post terminal2010 2074 >/dev/null 2>&1
+check "the session ends and the script stops the servers" wait_until 400 bash -c '! kill -0 "$1" 2>/dev/null' _ "$demo"
+check "no process of the road is left" test -z "$(folder_pids)"
+
+if [ -n "${E2E_SCREENSHOT_DIR:-}" ]; then
+  mkdir -p "$E2E_SCREENSHOT_DIR" && cp "$folder"/shots/*.png "$E2E_SCREENSHOT_DIR"/ 2>/dev/null || true
+fi
+if [ "$failures" -ne 0 ]; then
+  for f in "$folder/run.out" "$folder/demo/logs/launcher.log" "$TERMINAL_WATCH_FILE" "$STUDIO_WATCH_FILE"; do
+    [ -f "$f" ] && { echo "---- ${f#$folder/}"; tail -n 40 "$f"; }
+  done
+  echo "$failures check(s) failed; the folder is kept: $folder"
+  exit 1
+fi
+rm -rf "$folder"
+echo "passed"
