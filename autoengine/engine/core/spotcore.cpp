@@ -193,7 +193,7 @@ int CSpotCoreManager::BuildContext(IXMLDOMElementPtr) {
     (void)global->Set(context, autoengine::ToScript(isolate, option->GetName()), option->GetInstance(isolate));
   }
   if (m_nUseReference) {
-    if (!m_reference.Initialize(this)) return 0;
+    if (!m_reference.BuildInstance(this)) return 0;
     (void)global->Set(context, autoengine::ToScript(isolate, m_reference.GetName()), m_reference.GetInstance(isolate));
   }
   return 1;
