@@ -134,10 +134,11 @@ int CScriptObject::BuildFromTable(const SCRIPT_CLASS& cls, bool bCatalogue) {
     if (!bCatalogue || !member.gated) return true;
     return (member.property ? m_pInfo->HasProperty(member.name) : m_pInfo->HasMethod(member.name)) != FALSE;
   };
-  // Properties first, then methods, each in table order.
+  // Properties first, then methods, each in table order as the script lists them. The template
+  // instantiates its accessors last registered first, so they are registered from the end.
   for (int pass = 0; pass < 2; ++pass) {
-    for (int i = 0; i < cls.count; ++i) {
-      const SCRIPT_MEMBER& member = cls.members[i];
+    for (int n = 0; n < cls.count; ++n) {
+      const SCRIPT_MEMBER& member = cls.members[pass == 0 ? cls.count - 1 - n : n];
       if (member.property != (pass == 0) || !offered(member)) continue;
       v8::Local<v8::External> data = v8::External::New(isolate, const_cast<SCRIPT_MEMBER*>(&member));
       if (member.property) {

@@ -27,7 +27,7 @@ class CScriptTestObject : public CScriptObject {
 };
 
 void Number(CScriptObject& object, ScriptCall& call) { call.ReturnNumber(static_cast<CScriptTestObject&>(object).m_dNumber); }
-void Text(CScriptObject&, ScriptCall& call) { call.ReturnText("\xD6\xD0\xCE\xC4\x81\x30\x89\x38"); }  // 中文 and U+1F600
+void Text(CScriptObject&, ScriptCall& call) { call.ReturnText("\xD6\xD0\xCE\xC4\x94\x39\xFC\x36"); }  // 中文 and U+1F600
 void Hidden(CScriptObject&, ScriptCall& call) { call.ReturnInt(1); }
 void Add(CScriptObject&, ScriptCall& call) { call.ReturnNumber(call.Number(0) + call.Number(1)); }
 void Count(CScriptObject&, ScriptCall& call) { call.ReturnInt(call.Length()); }
