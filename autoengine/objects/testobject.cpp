@@ -22,6 +22,7 @@ class CScriptTestObject : public CScriptObject {
     m_pEvents[0].name = "OnPing";
   }
   int Initialize(CSpotCoreManager* pCore) override;
+  bool m_bCatalogue = true;
   const SCRIPT_CLASS* GetScriptClass() const override;
   double m_dNumber = 42.5;
 };
@@ -70,7 +71,7 @@ const SCRIPT_CLASS kClass = {"TestObject", kMembers, static_cast<int>(sizeof kMe
 
 int CScriptTestObject::Initialize(CSpotCoreManager* pCore) {
   Attach(pCore);
-  return BuildFromTable(kClass);
+  return BuildFromTable(kClass, m_bCatalogue);
 }
 const SCRIPT_CLASS* CScriptTestObject::GetScriptClass() const { return &kClass; }
 
@@ -87,10 +88,11 @@ CScriptObject* FindObject(CSpotCoreManager* core, LPCSTR lpszName) {
 
 namespace autoengine::testing {
 
-int AddTestObject(CWrapSpotCore& engine, LPCSTR lpszName) {
+int AddTestObject(CWrapSpotCore& engine, LPCSTR lpszName, int bCatalogue) {
   CSpotCoreManager* core = engine.GetCore();
   if (core == nullptr || !core->HasContext()) return 0;
   auto* object = new CScriptTestObject(lpszName);
+  object->m_bCatalogue = bCatalogue != 0;
   if (!object->Initialize(core)) {
     delete object;
     return 0;
