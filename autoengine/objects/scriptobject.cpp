@@ -96,7 +96,14 @@ void ThrowOtherReceiver(v8::Isolate* isolate, const SCRIPT_MEMBER& member) {
 void RunBody(const SCRIPT_MEMBER& member, CScriptObject& object, ScriptCall& call) {
   Runtime* rt = Runtime::Instance();
   if (rt == nullptr || member.body == nullptr) return;
-  rt->Guard([&] { member.body(object, call); });
+  // One pointer captured, so that the guard's function holds it without an allocation.
+  struct Invocation {
+    const SCRIPT_MEMBER& member;
+    CScriptObject& object;
+    ScriptCall& call;
+  } invocation{member, object, call};
+  const Invocation* p = &invocation;
+  rt->Guard([p] { p->member.body(p->object, p->call); });
 }
 
 void MethodCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
