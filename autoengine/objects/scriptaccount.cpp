@@ -265,6 +265,120 @@ void SetUnfillOrderNumber(CScriptObject& object, ScriptCall& call) {
   u.m_strAccount = Number(object);
 }
 
+// ---- Orders --------------------------------------------------------------------------------
+
+// The record with the account's number, handed to the host; the host's answer goes back as it is.
+// Its initial values are InitSpotOrderReq's.
+struct OrderRequest {
+  SPOT_ORDER_REQ req{};
+  OrderRequest(CScriptObject& object, int nType) {
+    req.nBalanceKind = 1;
+    req.strAccount = Number(object);
+    req.nOrderType = nType;
+  }
+  void Send(CScriptObject& object, ScriptCall& call) {
+    ISpotCoreManager* host = object.GetHost();
+    call.ReturnInt(host != nullptr ? host->SendOrder(&req) : 0);
+  }
+};
+
+bool NeedExactly(ScriptCall& call, int n) {
+  if (call.Length() == n) return true;
+  call.Throw(E::kTypeError, 23, call.GetName(), n);
+  return false;
+}
+bool NeedAtLeast(ScriptCall& call, int n) {
+  if (call.Length() >= n) return true;
+  call.Throw(E::kTypeError, 24, call.GetName(), n);
+  return false;
+}
+
+// OrderBuy and OrderSell: at least 4; with the FX option and price kind 6 exactly 5.
+void NewOrder(CScriptObject& object, ScriptCall& call, int nType) {
+  if (!NeedAtLeast(call, 4)) return;
+  const bool fx = autoengine::GetSpotConfig().nFX != 0;
+  const int priceKind = call.Int(3);
+  if (fx && priceKind == 6 && !NeedExactly(call, 5)) return;
+  OrderRequest order(object, nType);
+  order.req.strCode = call.Text(0);
+  order.req.nQty = call.Int(1);
+  order.req.dPrice = call.Number(2);
+  order.req.nPriceType = priceKind;
+  order.req.strBrokerID = Acc(object).GetAccount()->GetBrokerID();
+  if (!fx) {
+    if (call.Length() > 4) order.req.nLoanKind = call.Int(4);
+    if (nType == SPOT_ORDER_SELL && call.Length() > 5) order.req.nLoanDate = call.Int(5);
+  } else if (priceKind == 6) {
+    order.req.nFxExtra = call.Int(4);
+  }
+  order.Send(object, call);
+}
+void OrderBuy(CScriptObject& object, ScriptCall& call) { NewOrder(object, call, SPOT_ORDER_BUY); }
+void OrderSell(CScriptObject& object, ScriptCall& call) { NewOrder(object, call, SPOT_ORDER_SELL); }
+
+void OrderCancel(CScriptObject& object, ScriptCall& call) {
+  OrderRequest order(object, SPOT_ORDER_CANCEL);
+  order.req.strOrderNo = call.Text(0);
+  order.Send(object, call);
+}
+void OrderReplace(CScriptObject& object, ScriptCall& call) {
+  OrderRequest order(object, SPOT_ORDER_REPLACE);
+  order.req.strOrderNo = call.Text(0);
+  order.req.nQty = call.Int(1);
+  order.req.dPrice = call.Number(2);
+  order.Send(object, call);
+}
+void OrderReplacePrice(CScriptObject& object, ScriptCall& call) {
+  OrderRequest order(object, SPOT_ORDER_REPLACE_PRICE);
+  order.req.strOrderNo = call.Text(0);
+  order.req.dPrice = call.Number(1);
+  if (call.Length() > 2) order.req.dStopPrice = call.Number(2);
+  order.Send(object, call);
+}
+
+// OrderExit: at least 1; with price kind 6 exactly 4.
+void OrderExit(CScriptObject& object, ScriptCall& call) {
+  if (!NeedAtLeast(call, 1)) return;
+  const int priceKind = call.Length() >= 3 ? call.Int(2) : 1;
+  if (priceKind == 6 && !NeedExactly(call, 4)) return;
+  OrderRequest order(object, SPOT_ORDER_EXIT);
+  order.req.strExitCode = call.Text(0);
+  order.req.nQty = call.Length() > 1 ? call.Int(1) : 0;
+  order.req.nPriceType = priceKind;
+  if (priceKind == 6) order.req.nFxExtra = call.Int(3);
+  order.Send(object, call);
+}
+
+// OrderExitLong and OrderExitShort: exactly 4, or at least 4 with the PrevBalance option and
+// then the position day fifth.
+void ExitSide(CScriptObject& object, ScriptCall& call, int nType) {
+  const bool prev = autoengine::GetSpotConfig().nPrevBalance != 0;
+  if (!(prev ? NeedAtLeast(call, 4) : NeedExactly(call, 4))) return;
+  OrderRequest order(object, nType);
+  order.req.strCode = call.Text(0);
+  order.req.nQty = call.Int(1);
+  order.req.dPrice = call.Number(2);
+  order.req.nPriceType = call.Int(3);
+  if (autoengine::GetSpotConfig().nBrokerID) order.req.strBrokerID = Acc(object).GetAccount()->GetBrokerID();
+  if (prev && call.Length() > 4) order.req.nBalanceKind = call.Int(4);
+  order.Send(object, call);
+}
+void OrderExitLong(CScriptObject& object, ScriptCall& call) { ExitSide(object, call, SPOT_ORDER_EXIT_LONG); }
+void OrderExitShort(CScriptObject& object, ScriptCall& call) { ExitSide(object, call, SPOT_ORDER_EXIT_SHORT); }
+
+void StopOrder(CScriptObject& object, ScriptCall& call, int nType) {
+  OrderRequest order(object, nType);
+  order.req.strCode = call.Text(0);
+  order.req.nQty = call.Int(1);
+  order.req.dPrice = call.Number(2);
+  order.req.dStopPrice = call.Number(3);
+  order.req.nPriceType = call.Int(4);
+  order.req.strBrokerID = Acc(object).GetAccount()->GetBrokerID();
+  order.Send(object, call);
+}
+void OrderStopBuy(CScriptObject& object, ScriptCall& call) { StopOrder(object, call, SPOT_ORDER_STOP_BUY); }
+void OrderStopSell(CScriptObject& object, ScriptCall& call) { StopOrder(object, call, SPOT_ORDER_STOP_SELL); }
+
 const SCRIPT_MEMBER kAccountMembers[] = {
     {"Balance", true, true, A::kAny, 0, E::kTypeError, AccBalance},
     {"brokerID", true, true, A::kAny, 0, E::kTypeError, AccBrokerID},
@@ -281,7 +395,16 @@ const SCRIPT_MEMBER kAccountMembers[] = {
     {"GetTotalGamma", false, true, A::kExactly, 2, E::kTypeError, TotalReal<4>},
     {"GetTotalTheta", false, true, A::kExactly, 2, E::kTypeError, TotalReal<5>},
     {"GetTotalVega", false, true, A::kExactly, 2, E::kTypeError, TotalReal<6>},
-    // The order methods come between GetTotalVega and Refresh.
+    {"OrderBuy", false, true, A::kAny, 0, E::kTypeError, OrderBuy},
+    {"OrderCancel", false, true, A::kExactly, 1, E::kTypeError, OrderCancel},
+    {"OrderReplace", false, true, A::kExactly, 3, E::kTypeError, OrderReplace},
+    {"OrderReplacePrice", false, true, A::kAtLeast, 2, E::kTypeError, OrderReplacePrice},
+    {"OrderSell", false, true, A::kAny, 0, E::kTypeError, OrderSell},
+    {"OrderExit", false, true, A::kAny, 0, E::kTypeError, OrderExit},
+    {"OrderExitLong", false, true, A::kAny, 0, E::kTypeError, OrderExitLong},
+    {"OrderExitShort", false, true, A::kAny, 0, E::kTypeError, OrderExitShort},
+    {"OrderStopBuy", false, true, A::kExactly, 5, E::kTypeError, OrderStopBuy},
+    {"OrderStopSell", false, true, A::kExactly, 5, E::kTypeError, OrderStopSell},
     {"Refresh", false, true, A::kNone, 0, E::kTypeError, Refresh},
     {"SetBalance", false, false, A::kAtLeast, 1, E::kTypeError, SetBalance},
     {"SetBalanceIndex", false, false, A::kExactly, 1, E::kTypeError, SetBalanceIndex},

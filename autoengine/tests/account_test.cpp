@@ -17,7 +17,20 @@ using Calls = std::vector<std::string>;
 class RefreshingHost : public engine_test::TestHost {
  public:
   void RefreshAccount(const char* account) override { refreshed.emplace_back(account); }
+  // The record field by field: type|account|code|order number|quantity|price kind|price|broker|
+  // stop price|position day|loan date|loan kind|exit code|FX extra.
+  int SendOrder(SPOT_ORDER_REQ* r) override {
+    CString text;
+    text.Format("%d|%s|%s|%s|%d|%d|%g|%s|%g|%d|%d|%d|%s|%d", r->nOrderType, r->strAccount.GetString(),
+                r->strCode.GetString(), r->strOrderNo.GetString(), r->nQty, r->nPriceType, r->dPrice,
+                r->strBrokerID.GetString(), r->dStopPrice, r->nBalanceKind, r->nLoanDate, r->nLoanKind,
+                r->strExitCode.GetString(), r->nFxExtra);
+    orders.emplace_back(text.GetString());
+    return orderAnswer;
+  }
   std::vector<std::string> refreshed;
+  std::vector<std::string> orders;
+  int orderAnswer = 41;
 };
 
 // One row: a script that selects (or nothing), then a read and what it asked.
@@ -213,6 +226,69 @@ TEST_F(AccountTest, WithoutAnInterfaceEveryQueryThrowsButTheBrokerIdAnswers) {
     EXPECT_EQ(Eval(engine, read), error) << read;
   EXPECT_EQ(Eval(engine, "Acc.SetUnfill(1); Acc.Unfill.brokerid"), "B9");
   EXPECT_EQ(Eval(engine, "Acc.number"), "A1");
+}
+
+std::string CountError(int number, const char* name, int count) {
+  CString text;
+  text.Format(autoshared::GetSpotMsg(number), name, count);
+  return "TypeError: " + std::string(text.GetString());
+}
+
+TEST_F(AccountTest, OrderMethodsFillTheRecordByTheirArgumentsAndTheOptions) {
+  CWrapSpotCore engine;
+  Open(engine);
+  const struct {
+    const char* settings;
+    const char* call;
+    std::string result;  // the host's answer, or the exception
+    const char* record;  // "" when nothing is sent
+  } rows[] = {
+      {"", "Acc.OrderBuy('IF2701', 2, 3800.5, 3)", "41", "1|A1|IF2701||2|3|3800.5|B9|0|1|0|0||0"},
+      {"", "Acc.OrderBuy('IF2701', 2, 3800.5, 3, 4, 9)", "41", "1|A1|IF2701||2|3|3800.5|B9|0|1|0|4||0"},  // no loan date
+      {"", "Acc.OrderBuy('IF2701', 2, 3800.5)", CountError(24, "OrderBuy", 4), ""},
+      {"", "Acc.OrderSell('IF2701', 1, 3801, 2, 5, 20260105)", "41", "2|A1|IF2701||1|2|3801|B9|0|1|20260105|5||0"},
+      {"", "Acc.OrderSell('IF2701', 1, 3801, 6, 8)", "41", "2|A1|IF2701||1|6|3801|B9|0|1|0|8||0"},  // FX off: a loan kind
+      {"FX=1\r\n", "Acc.OrderBuy('IF2701', 1, 3800, 6, 8)", "41", "1|A1|IF2701||1|6|3800|B9|0|1|0|0||8"},
+      {"FX=1\r\n", "Acc.OrderSell('IF2701', 1, 3800, 6)", CountError(23, "OrderSell", 5), ""},
+      {"FX=1\r\n", "Acc.OrderSell('IF2701', 1, 3800, 6, 8, 9)", CountError(23, "OrderSell", 5), ""},
+      {"FX=1\r\n", "Acc.OrderSell('IF2701', 1, 3800, 3, 8, 9)", "41", "2|A1|IF2701||1|3|3800|B9|0|1|0|0||0"},
+      {"", "Acc.OrderCancel('77')", "41", "16|A1||77|0|0|0||0|1|0|0||0"},
+      {"", "Acc.OrderCancel('77', 1)", CountError(23, "OrderCancel", 1), ""},
+      {"", "Acc.OrderReplace('77', 3, 3799)", "41", "12|A1||77|3|0|3799||0|1|0|0||0"},
+      {"", "Acc.OrderReplace('77', 3)", CountError(23, "OrderReplace", 3), ""},
+      {"", "Acc.OrderReplacePrice('77', 3799)", "41", "8|A1||77|0|0|3799||0|1|0|0||0"},
+      {"", "Acc.OrderReplacePrice('77', 3799, 3790)", "41", "8|A1||77|0|0|3799||3790|1|0|0||0"},
+      {"", "Acc.OrderReplacePrice('77')", CountError(24, "OrderReplacePrice", 2), ""},
+      {"", "Acc.OrderExit('X')", "41", "96|A1|||0|1|0||0|1|0|0|X|0"},
+      {"", "Acc.OrderExit('X', 2)", "41", "96|A1|||2|1|0||0|1|0|0|X|0"},
+      {"", "Acc.OrderExit('X', 2, 3)", "41", "96|A1|||2|3|0||0|1|0|0|X|0"},
+      {"", "Acc.OrderExit('X', 2, 6, 4)", "41", "96|A1|||2|6|0||0|1|0|0|X|4"},
+      {"", "Acc.OrderExit('X', 2, 6)", CountError(23, "OrderExit", 4), ""},
+      {"", "Acc.OrderExit()", CountError(24, "OrderExit", 1), ""},
+      {"", "Acc.OrderExitLong('IF2701', 1, 3800, 3)", "41", "32|A1|IF2701||1|3|3800||0|1|0|0||0"},
+      {"", "Acc.OrderExitShort('IF2701', 1, 3800, 3, 0)", CountError(23, "OrderExitShort", 4), ""},
+      {"PrevBalance=1\r\n", "Acc.OrderExitShort('IF2701', 1, 3800, 3, 0)", "41", "64|A1|IF2701||1|3|3800||0|0|0|0||0"},
+      {"PrevBalance=1\r\n", "Acc.OrderExitLong('IF2701', 1, 3800)", CountError(24, "OrderExitLong", 4), ""},
+      {"BrokerID=1\r\n", "Acc.OrderExitLong('IF2701', 1, 3800, 3)", "41", "32|A1|IF2701||1|3|3800|B9|0|1|0|0||0"},
+      {"BrokerID=1\r\n", "Acc.OrderExitLong('IF2701', 1, 3800, 3, 1)", CountError(23, "OrderExitLong", 4), ""},
+      {"", "Acc.OrderStopBuy('IF2701', 1, 3800, 3810, 4)", "41", "128|A1|IF2701||1|4|3800|B9|3810|1|0|0||0"},
+      {"", "Acc.OrderStopSell('IF2701', 1, 3800, 3790, 4)", "41", "256|A1|IF2701||1|4|3800|B9|3790|1|0|0||0"},
+      {"", "Acc.OrderStopSell('IF2701', 1, 3800, 3790)", CountError(23, "OrderStopSell", 5), ""},
+  };
+  for (const auto& row : rows) {
+    autoengine_test::WriteBytes(Path("autoengine.ini"), std::string("[Config]\r\n") + row.settings);
+    autoengine::LoadSpotConfig(autoengine::kEngineSettingsFile);
+    host_.orders.clear();
+    EXPECT_EQ(Eval(engine, row.call), row.result) << row.settings << row.call;
+    EXPECT_EQ(host_.orders, std::string(row.record).empty() ? std::vector<std::string>{}
+                                                             : std::vector<std::string>{row.record})
+        << row.settings << row.call;
+  }
+  // The host's answer comes back unchanged, 0 and negative values included.
+  for (int answer : {0, -1, -7, 123456}) {
+    host_.orderAnswer = answer;
+    EXPECT_EQ(Eval(engine, "Acc.OrderCancel('1')"), std::to_string(answer));
+  }
 }
 
 }  // namespace account_tests
