@@ -291,4 +291,16 @@ TEST_F(AccountTest, OrderMethodsFillTheRecordByTheirArgumentsAndTheOptions) {
   }
 }
 
+TEST_F(AccountTest, ALiveRunAsksTheHostAboutTheTrimmedNumber) {
+  const std::string path = Strategy("padded", "<Object Name=\"Acc\" Type=\"4\" AccountNumber=\"9999  \" "
+                                              "DisplayAccountNumber=\"99-99  \"/>");
+  CWrapSpotCore engine;
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  EXPECT_EQ(engine.Run(1), 1);  // a verification asks nothing
+  EXPECT_EQ(engine.Run(0), 0);  // "9999" is the host's unknown account
+  CString text;
+  text.Format(autoshared::GetSpotMsg(59), "Acc", "99-99");
+  EXPECT_EQ(host_.messages, std::vector<std::string>{text.GetString()});
+}
+
 }  // namespace account_tests
