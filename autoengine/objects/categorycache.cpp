@@ -4,7 +4,7 @@
 #include "autoengine/spotcoremanager.h"
 #include "platform/winnls.h"
 
-namespace {
+namespace category_cache {
 
 CPtrArray& Entries() {
   static CPtrArray entries;
@@ -38,23 +38,23 @@ INT_PTR Search(const CString& name, INT_PTR* pInsert) {
   return -1;
 }
 
-}  // namespace
+}  // namespace category_cache
 
 CATEGORY_ITEMS* FindCategoryItems(const CString& strName) {
   INT_PTR insert = 0;
-  const INT_PTR found = Search(strName, &insert);
-  if (found >= 0) return EntryAt(found);
+  const INT_PTR found = category_cache::Search(strName, &insert);
+  if (found >= 0) return category_cache::EntryAt(found);
   auto* items = new CATEGORY_ITEMS;
   items->name = strName;
-  Entries().InsertAt(insert, items);
+  category_cache::Entries().InsertAt(insert, items);
   return items;
 }
 
 bool InsertCategoryItems(CATEGORY_ITEMS* pItems) {
   if (pItems == nullptr) return false;
   INT_PTR insert = 0;
-  if (Search(pItems->name, &insert) >= 0) return false;
-  Entries().InsertAt(insert, pItems);
+  if (category_cache::Search(pItems->name, &insert) >= 0) return false;
+  category_cache::Entries().InsertAt(insert, pItems);
   return true;
 }
 
@@ -68,8 +68,8 @@ CATEGORY_ITEMS* LoadCategoryItems(ISpotCoreManager* pHost, const CString& strNam
 }
 
 void ClearCategoryCache() {
-  for (INT_PTR i = 0; i < Entries().GetSize(); ++i) delete EntryAt(i);
-  Entries().RemoveAll();
+  for (INT_PTR i = 0; i < category_cache::Entries().GetSize(); ++i) delete category_cache::EntryAt(i);
+  category_cache::Entries().RemoveAll();
 }
 
-const CPtrArray& CategoryCacheEntries() { return Entries(); }
+const CPtrArray& CategoryCacheEntries() { return category_cache::Entries(); }

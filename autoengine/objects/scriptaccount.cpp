@@ -8,7 +8,7 @@
 #include "autoengine/wrapspotcore.h"
 #include "engine/core/spotcore.h"
 
-namespace {
+namespace account_members {
 
 using autoengine::ScriptErrorKind;
 using E = ScriptErrorKind;
@@ -415,32 +415,32 @@ const SCRIPT_MEMBER kAccountMembers[] = {
 };
 const SCRIPT_CLASS kAccountClass = {"Account", kAccountMembers, static_cast<int>(std::size(kAccountMembers))};
 
-}  // namespace
+}  // namespace account_members
 
 int CScriptBalance::Initialize(CSpotCoreManager* pCore) {
   Attach(pCore);
-  return BuildFromTable(kBalanceClass);
+  return BuildFromTable(account_members::kBalanceClass);
 }
-const SCRIPT_CLASS* CScriptBalance::GetScriptClass() const { return &kBalanceClass; }
+const SCRIPT_CLASS* CScriptBalance::GetScriptClass() const { return &account_members::kBalanceClass; }
 
 int CScripUnfill::Initialize(CSpotCoreManager* pCore) {
   Attach(pCore);
   // brokerid is offered when the entry lists "brokerID".
-  SPOTCORE_OBJECT* entry = autoengine::GetSpotObjManager().FindObject(kUnfillClass.name);
+  SPOTCORE_OBJECT* entry = autoengine::GetSpotObjManager().FindObject(account_members::kUnfillClass.name);
   if (entry != nullptr && !entry->HasProperty("brokerID")) {
-    static const SCRIPT_CLASS withoutBroker = {"Unfill", kUnfillMembers + kUnfillBrokerIndex + 1,
-                                               kUnfillClass.count - 1};
+    static const SCRIPT_CLASS withoutBroker = {"Unfill", account_members::kUnfillMembers + account_members::kUnfillBrokerIndex + 1,
+                                               account_members::kUnfillClass.count - 1};
     return BuildFromTable(withoutBroker);
   }
-  return BuildFromTable(kUnfillClass);
+  return BuildFromTable(account_members::kUnfillClass);
 }
-const SCRIPT_CLASS* CScripUnfill::GetScriptClass() const { return &kUnfillClass; }
+const SCRIPT_CLASS* CScripUnfill::GetScriptClass() const { return &account_members::kUnfillClass; }
 
 ISpotAccountInfo* CScriptAccount::AccountInfo() { return CWrapSpotCore::GetIAccountInfo(); }
 
 int CScriptAccount::Initialize(CSpotCoreManager* pCore) {
   Attach(pCore);
-  if (!BuildFromTable(kAccountClass)) return 0;
+  if (!BuildFromTable(account_members::kAccountClass)) return 0;
   m_balance.Initialize(pCore);
   m_balance.m_bByIndex = 1;
   m_unfill.Initialize(pCore);
@@ -462,4 +462,4 @@ void CScriptAccount::Dispose() {
   m_unfill.Dispose();
 }
 
-const SCRIPT_CLASS* CScriptAccount::GetScriptClass() const { return &kAccountClass; }
+const SCRIPT_CLASS* CScriptAccount::GetScriptClass() const { return &account_members::kAccountClass; }

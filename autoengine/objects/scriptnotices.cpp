@@ -3,7 +3,7 @@
 #include "objects/scriptnotifyfill.h"
 #include "objects/scriptorderresponse.h"
 
-namespace {
+namespace notice_members {
 
 using E = autoengine::ScriptErrorKind;
 using A = ScriptArgs;
@@ -115,16 +115,16 @@ const SCRIPT_MEMBER kFillMembers[] = {
 };
 const SCRIPT_CLASS kFillClass = {"NotifyFill", kFillMembers, static_cast<int>(std::size(kFillMembers))};
 
-}  // namespace
+}  // namespace notice_members
 
 int CScriptOrderResponse::Initialize(CSpotCoreManager* pCore) {
   Attach(pCore);
-  return BuildFromTable(kResponseClass);
+  return BuildFromTable(notice_members::kResponseClass);
 }
-const SCRIPT_CLASS* CScriptOrderResponse::GetScriptClass() const { return &kResponseClass; }
+const SCRIPT_CLASS* CScriptOrderResponse::GetScriptClass() const { return &notice_members::kResponseClass; }
 
 int CScriptNotifyFill::Initialize(CSpotCoreManager* pCore) {
   Attach(pCore);
-  return BuildFromTable(kFillClass);
+  return BuildFromTable(notice_members::kFillClass);
 }
-const SCRIPT_CLASS* CScriptNotifyFill::GetScriptClass() const { return &kFillClass; }
+const SCRIPT_CLASS* CScriptNotifyFill::GetScriptClass() const { return &notice_members::kFillClass; }

@@ -54,7 +54,7 @@ CScriptObject* CScriptObject::FromInstance(v8::Local<v8::Object> instance, const
   return FromInstance(instance);
 }
 
-namespace {
+namespace member_binding {
 
 using autoengine::ScriptErrorKind;
 
@@ -127,7 +127,7 @@ void GetterCallback(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Valu
   RunBody(*member, *object, call);
 }
 
-}  // namespace
+}  // namespace member_binding
 
 int CScriptObject::BuildFromTable(const SCRIPT_CLASS& cls, bool bCatalogue) {
   v8::Isolate* isolate = m_pCore->GetIsolate();
@@ -151,10 +151,10 @@ int CScriptObject::BuildFromTable(const SCRIPT_CLASS& cls, bool bCatalogue) {
       if (member.property) {
         v8::Local<v8::String> name =
             v8::String::NewFromUtf8(isolate, member.name, v8::NewStringType::kInternalized).ToLocalChecked();
-        templ->SetAccessor(name.As<v8::Name>(), GetterCallback, nullptr, data);
+        templ->SetAccessor(name.As<v8::Name>(), member_binding::GetterCallback, nullptr, data);
       } else {
         v8::Local<v8::String> name = v8::String::NewFromUtf8(isolate, member.name).ToLocalChecked();
-        templ->Set(name, v8::FunctionTemplate::New(isolate, MethodCallback, data));
+        templ->Set(name, v8::FunctionTemplate::New(isolate, member_binding::MethodCallback, data));
       }
     }
   }

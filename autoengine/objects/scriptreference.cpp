@@ -1,7 +1,7 @@
 // The Reference object: GetInvestorInfoByCategory with its five checked ranges.
 #include "objects/scriptreference.h"
 
-namespace {
+namespace reference_members {
 
 using autoengine::ScriptErrorKind;
 
@@ -25,11 +25,11 @@ const SCRIPT_MEMBER kMembers[] = {
 };
 const SCRIPT_CLASS kClass = {"Reference", kMembers, 1};
 
-}  // namespace
+}  // namespace reference_members
 
-const SCRIPT_CLASS* CScriptReference::GetScriptClass() const { return &kClass; }
+const SCRIPT_CLASS* CScriptReference::GetScriptClass() const { return &reference_members::kClass; }
 
 int CScriptReference::BuildInstance(CSpotCoreManager* pCore) {
   Attach(pCore);
-  return BuildFromTable(kClass, false);
+  return BuildFromTable(reference_members::kClass, false);
 }

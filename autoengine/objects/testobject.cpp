@@ -6,7 +6,7 @@
 #include "engine/core/spotcore.h"
 #include "objects/scriptobject.h"
 
-namespace {
+namespace testobject_members {
 
 using autoengine::ScriptErrorKind;
 using E = ScriptErrorKind;
@@ -84,14 +84,14 @@ CScriptObject* FindObject(CSpotCoreManager* core, LPCSTR lpszName) {
   return nullptr;
 }
 
-}  // namespace
+}  // namespace testobject_members
 
 namespace autoengine::testing {
 
 int AddTestObject(CWrapSpotCore& engine, LPCSTR lpszName, int bCatalogue) {
   CSpotCoreManager* core = engine.GetCore();
   if (core == nullptr || !core->HasContext()) return 0;
-  auto* object = new CScriptTestObject(lpszName);
+  auto* object = new testobject_members::CScriptTestObject(lpszName);
   object->m_bCatalogue = bCatalogue != 0;
   if (!object->Initialize(core)) {
     delete object;
@@ -108,7 +108,7 @@ int AddTestObject(CWrapSpotCore& engine, LPCSTR lpszName, int bCatalogue) {
 
 int FireObjectEvent(CWrapSpotCore& engine, LPCSTR lpszObject, LPCSTR lpszEvent) {
   CSpotCoreManager* core = engine.GetCore();
-  CScriptObject* object = core != nullptr ? FindObject(core, lpszObject) : nullptr;
+  CScriptObject* object = core != nullptr ? testobject_members::FindObject(core, lpszObject) : nullptr;
   if (object == nullptr) return -1;
   v8::HandleScope scope(core->GetIsolate());
   return object->FireEvent(lpszEvent, 0, nullptr);
@@ -116,7 +116,7 @@ int FireObjectEvent(CWrapSpotCore& engine, LPCSTR lpszObject, LPCSTR lpszEvent) 
 
 int ObjectEventHandled(CWrapSpotCore& engine, LPCSTR lpszObject, int nEvent) {
   CSpotCoreManager* core = engine.GetCore();
-  CScriptObject* object = core != nullptr ? FindObject(core, lpszObject) : nullptr;
+  CScriptObject* object = core != nullptr ? testobject_members::FindObject(core, lpszObject) : nullptr;
   if (object == nullptr) return -1;
   object->CheckEventHandlers();
   return object->IsEventHandled(nEvent);
