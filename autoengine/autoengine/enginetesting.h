@@ -40,6 +40,10 @@ AUTOENGINE_API int FireObjectEvent(CWrapSpotCore& engine, LPCSTR lpszObject, LPC
 // Refreshes the object's handler flags and answers that of its n-th event; -1 without it.
 AUTOENGINE_API int ObjectEventHandled(CWrapSpotCore& engine, LPCSTR lpszObject, int nEvent);
 
+// Main's report of a thrown text whose exception carries no message information; the send's
+// answer (-1 without a context).
+AUTOENGINE_API int ReportThrownWithoutMessage(CWrapSpotCore& engine, LPCSTR lpszText);
+
 // How often LeaveScript was called in this process.
 AUTOENGINE_API int LeaveScriptCalls();
 // The process's live engine cores.

@@ -122,4 +122,16 @@ int ObjectEventHandled(CWrapSpotCore& engine, LPCSTR lpszObject, int nEvent) {
   return object->IsEventHandled(nEvent);
 }
 
+int ReportThrownWithoutMessage(CWrapSpotCore& engine, LPCSTR lpszText) {
+  CSpotCoreManager* core = engine.GetCore();
+  if (core == nullptr || !core->HasContext()) return -1;
+  v8::Isolate* isolate = core->GetIsolate();
+  v8::HandleScope scope(isolate);
+  v8::Context::Scope enter(core->GetContext());
+  v8::TryCatch tryCatch(isolate);
+  tryCatch.SetCaptureMessage(false);
+  isolate->ThrowException(autoengine::ToScript(isolate, lpszText));
+  return core->GetMain().ReportScriptError(&tryCatch);
+}
+
 }  // namespace autoengine::testing

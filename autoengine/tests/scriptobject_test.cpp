@@ -251,6 +251,9 @@ TEST_F(ScriptObjectTest, AChineseNameIsCutAtAWholeCharacterAndWithoutEditorTheHo
   Open(engine, "alone");
   EXPECT_EQ(Eval(engine, "T.Report('x')"), "0");
   EXPECT_EQ(host_.messages, std::vector<std::string>{"x"});
+  // An exception without message information.
+  EXPECT_EQ(autoengine::testing::ReportThrownWithoutMessage(engine, "boom %d"), 0);
+  EXPECT_EQ(host_.messages, (std::vector<std::string>{"x", "Unknown error : boom %d"}));
 }
 
 class CategoryCacheTest : public ::testing::Test {
