@@ -30,6 +30,20 @@ AUTOENGINE_API void* OptionInfoOf(CWrapSpotCore& engine, int nIndex);
 // The engine core's hidden window (null without a core).
 AUTOENGINE_API HWND CoreWindow(CWrapSpotCore& engine);
 
+// A test object of the script object base under the name in the strategy's global object: one
+// member of every kind and argument rule (catalogue entry "TestObject") and the event OnPing.
+// 1 when it got an instance (0 without a catalogue entry). Without bCatalogue every member is
+// offered and no entry is needed.
+AUTOENGINE_API int AddTestObject(CWrapSpotCore& engine, LPCSTR lpszName, int bCatalogue = 1);
+// FireEvent of the named object (Main or one of the objects) with no arguments; -1 without it.
+AUTOENGINE_API int FireObjectEvent(CWrapSpotCore& engine, LPCSTR lpszObject, LPCSTR lpszEvent);
+// Refreshes the object's handler flags and answers that of its n-th event; -1 without it.
+AUTOENGINE_API int ObjectEventHandled(CWrapSpotCore& engine, LPCSTR lpszObject, int nEvent);
+
+// Main's report of a thrown text whose exception carries no message information; the send's
+// answer (-1 without a context).
+AUTOENGINE_API int ReportThrownWithoutMessage(CWrapSpotCore& engine, LPCSTR lpszText);
+
 // How often LeaveScript was called in this process.
 AUTOENGINE_API int LeaveScriptCalls();
 // The process's live engine cores.

@@ -4,6 +4,7 @@
 
 #include "autoengine/config.h"
 #include "autoshared/messages.h"
+#include "objects/categorycache.h"
 #include "platform/afxwin.h"
 #include "platform/winfile.h"
 
@@ -41,5 +42,6 @@ BOOL InitAutoengine() {
 // LoadLibrary of the library fails when it cannot join the chain.
 extern "C" AUTOENGINE_API BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) return autoengine::InitAutoengine();
+  if (reason == DLL_PROCESS_DETACH) ClearCategoryCache();
   return TRUE;
 }

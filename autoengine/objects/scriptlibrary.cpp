@@ -20,8 +20,10 @@ void Execute(const v8::FunctionCallbackInfo<v8::Value>& info) {
     autoengine::ThrowScriptError(isolate, autoengine::ScriptErrorKind::kTypeError, text);
     return;
   }
-  auto* object = static_cast<CScriptLibrary*>(CScriptObject::FromInstance(info.Holder()));
-  if (object == nullptr || object->GetLibrary() == nullptr) return;
+  CScriptObject* holder = CScriptObject::FromInstance(info.Holder());
+  if (holder == nullptr || holder->GetKind() != autoshared::SPOT_OBJECT_LIBRARY) return;
+  auto* object = static_cast<CScriptLibrary*>(holder);
+  if (object->GetLibrary() == nullptr) return;
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   CStringArray texts;
   bool many = info.Length() > 1;

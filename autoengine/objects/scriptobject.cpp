@@ -24,24 +24,156 @@ int CScriptObject::Initialize(CSpotCoreManager* pCore) {
   return 1;
 }
 
-int CScriptObject::BindInstance(v8::Local<v8::ObjectTemplate> templ) {
+int CScriptObject::BindInstance(v8::Local<v8::ObjectTemplate> templ, const SCRIPT_CLASS* pClass) {
   v8::Isolate* isolate = m_pCore->GetIsolate();
-  v8::EscapableHandleScope scope(isolate);
-  templ->SetInternalFieldCount(1);
+  v8::HandleScope scope(isolate);
+  templ->SetInternalFieldCount(2);
   v8::Local<v8::Context> context = m_pCore->GetContext();
   v8::Local<v8::Object> instance;
   if (!templ->NewInstance(context).ToLocal(&instance)) return 0;
   instance->SetInternalField(0, v8::External::New(isolate, this));
+  // The class tag: a member reads the object only from an instance of its own class.
+  instance->SetInternalField(1, v8::External::New(isolate, const_cast<SCRIPT_CLASS*>(pClass)));
   m_instance.Reset(isolate, instance);
   return 1;
 }
 
 CScriptObject* CScriptObject::FromInstance(v8::Local<v8::Object> instance) {
-  if (instance.IsEmpty() || instance->InternalFieldCount() < 1) return nullptr;
+  if (instance.IsEmpty() || instance->InternalFieldCount() < 2) return nullptr;
   v8::Local<v8::Value> field = instance->GetInternalField(0);
   if (!field->IsExternal()) return nullptr;
   return static_cast<CScriptObject*>(field.As<v8::External>()->Value());
 }
+
+CScriptObject* CScriptObject::FromInstance(v8::Local<v8::Object> instance, const SCRIPT_MEMBER* member) {
+  if (instance.IsEmpty() || instance->InternalFieldCount() < 2) return nullptr;
+  v8::Local<v8::Value> tag = instance->GetInternalField(1);
+  if (!tag->IsExternal()) return nullptr;
+  const auto* cls = static_cast<const SCRIPT_CLASS*>(tag.As<v8::External>()->Value());
+  if (cls == nullptr || !cls->Owns(member)) return nullptr;
+  return FromInstance(instance);
+}
+
+namespace member_binding {
+
+using autoengine::ScriptErrorKind;
+
+// Messages 23 to 26; true when the count fits the member's rule.
+bool CheckArgumentCount(v8::Isolate* isolate, const SCRIPT_MEMBER& member, int argc) {
+  CString text;
+  ScriptErrorKind kind = ScriptErrorKind::kTypeError;
+  switch (member.rule) {
+    case ScriptArgs::kAny: return true;
+    case ScriptArgs::kNone:
+      if (argc == 0) return true;
+      text.Format(autoshared::GetSpotMsg(26), member.name);
+      break;
+    case ScriptArgs::kExactly:
+      if (argc == member.count) return true;
+      text.Format(autoshared::GetSpotMsg(23), member.name, member.count);
+      break;
+    case ScriptArgs::kAtLeast:
+      if (argc >= member.count) return true;
+      text.Format(autoshared::GetSpotMsg(24), member.name, member.count);
+      break;
+    case ScriptArgs::kAtMost:
+      if (argc <= member.count) return true;
+      text.Format(autoshared::GetSpotMsg(25), member.name, member.count);
+      kind = member.atMostKind;
+      break;
+  }
+  autoengine::ThrowScriptError(isolate, kind, text);
+  return false;
+}
+
+void ThrowOtherReceiver(v8::Isolate* isolate, const SCRIPT_MEMBER& member) {
+  CString text;
+  text.Format("%s : called on an object that is not its own", member.name);
+  autoengine::ThrowScriptError(isolate, ScriptErrorKind::kTypeError, text);
+}
+
+// The body inside the runtime's guard, so that what its C++ code throws becomes a script Error.
+void RunBody(const SCRIPT_MEMBER& member, CScriptObject& object, ScriptCall& call) {
+  Runtime* rt = Runtime::Instance();
+  if (rt == nullptr || member.body == nullptr) return;
+  // One pointer captured, so that the guard's function holds it without an allocation.
+  struct Invocation {
+    const SCRIPT_MEMBER& member;
+    CScriptObject& object;
+    ScriptCall& call;
+  } invocation{member, object, call};
+  const Invocation* p = &invocation;
+  rt->Guard([p] { p->member.body(p->object, p->call); });
+}
+
+void MethodCallback(const v8::FunctionCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::HandleScope scope(isolate);
+  const auto* member = static_cast<const SCRIPT_MEMBER*>(info.Data().As<v8::External>()->Value());
+  if (!CheckArgumentCount(isolate, *member, info.Length())) return;
+  CScriptObject* object = CScriptObject::FromInstance(info.Holder(), member);
+  if (object == nullptr) return ThrowOtherReceiver(isolate, *member);
+  ScriptCall call(isolate, *member, &info, info.GetReturnValue());
+  RunBody(*member, *object, call);
+}
+
+void GetterCallback(v8::Local<v8::Name>, const v8::PropertyCallbackInfo<v8::Value>& info) {
+  v8::Isolate* isolate = info.GetIsolate();
+  v8::HandleScope scope(isolate);
+  const auto* member = static_cast<const SCRIPT_MEMBER*>(info.Data().As<v8::External>()->Value());
+  CScriptObject* object = CScriptObject::FromInstance(info.Holder(), member);
+  if (object == nullptr) return ThrowOtherReceiver(isolate, *member);
+  ScriptCall call(isolate, *member, nullptr, info.GetReturnValue());
+  RunBody(*member, *object, call);
+}
+
+}  // namespace member_binding
+
+int CScriptObject::BuildFromTable(const SCRIPT_CLASS& cls, bool bCatalogue) {
+  v8::Isolate* isolate = m_pCore->GetIsolate();
+  v8::HandleScope scope(isolate);
+  if (bCatalogue) {
+    m_pInfo = autoengine::GetSpotObjManager().FindObject(cls.name);
+    if (m_pInfo == nullptr) return 0;  // not offered: no instance, no members
+  }
+  v8::Local<v8::ObjectTemplate> templ = v8::ObjectTemplate::New(isolate);
+  auto offered = [&](const SCRIPT_MEMBER& member) {
+    if (!bCatalogue || !member.gated) return true;
+    return (member.property ? m_pInfo->HasProperty(member.name) : m_pInfo->HasMethod(member.name)) != FALSE;
+  };
+  // Properties first, then methods, each in table order as the script lists them. The template
+  // instantiates its accessors last registered first, so they are registered from the end.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int n = 0; n < cls.count; ++n) {
+      const SCRIPT_MEMBER& member = cls.members[pass == 0 ? cls.count - 1 - n : n];
+      if (member.property != (pass == 0) || !offered(member)) continue;
+      v8::Local<v8::External> data = v8::External::New(isolate, const_cast<SCRIPT_MEMBER*>(&member));
+      if (member.property) {
+        v8::Local<v8::String> name =
+            v8::String::NewFromUtf8(isolate, member.name, v8::NewStringType::kInternalized).ToLocalChecked();
+        templ->SetAccessor(name.As<v8::Name>(), member_binding::GetterCallback, nullptr, data);
+      } else {
+        v8::Local<v8::String> name = v8::String::NewFromUtf8(isolate, member.name).ToLocalChecked();
+        templ->Set(name, v8::FunctionTemplate::New(isolate, member_binding::MethodCallback, data));
+      }
+    }
+  }
+  return BindInstance(templ, &cls);
+}
+
+bool ScriptCall::NeedArray(int i) {
+  if (Arg(i)->IsArray()) return true;
+  Throw(autoengine::ScriptErrorKind::kTypeError, 44, GetName(), i + 1);
+  return false;
+}
+
+bool ScriptCall::NeedValue(int i) {
+  if (!Arg(i)->IsNullOrUndefined()) return true;
+  Throw(autoengine::ScriptErrorKind::kTypeError, 51, GetName(), i + 1);
+  return false;
+}
+
+void ScriptCall::BadArgument(int i) { Throw(autoengine::ScriptErrorKind::kTypeError, 50, GetName(), i + 1); }
 
 int CScriptObject::LoadObject(IXMLDOMElementPtr pElement) { return m_pData != nullptr ? m_pData->LoadObject(pElement) : 0; }
 
@@ -108,7 +240,9 @@ int CScriptObject::ClearOutput() { return autoengine::SendClearToScriptEditor();
 
 void CScriptObject::ReleaseData() {}
 
-void CScriptObject::CheckEventHandlers() {}
+void CScriptObject::CheckEventHandlers() {
+  for (int i = 0; i < m_nEvents; ++i) m_pEvents[i].handled = HasEventHandler(m_pEvents[i].name) ? 1 : 0;
+}
 
 void CScriptObject::Dispose() { m_instance.Reset(); }
 

@@ -51,11 +51,12 @@ inline CString DBCSValue(v8::Isolate* isolate, v8::Local<v8::Value> value, int* 
 inline v8::Local<v8::String> ToScript(v8::Isolate* isolate, LPCSTR lpsz) { return CScriptWString(lpsz).ToV8(isolate); }
 
 // Throws a script error of the kind whose text is the system-code-page text.
-enum class ScriptErrorKind { kTypeError, kRangeError, kError };
+enum class ScriptErrorKind { kTypeError, kRangeError, kReferenceError, kError };
 inline void ThrowScriptError(v8::Isolate* isolate, ScriptErrorKind kind, LPCSTR lpszText) {
   v8::Local<v8::String> text = ToScript(isolate, lpszText);
   v8::Local<v8::Value> error = kind == ScriptErrorKind::kTypeError    ? v8::Exception::TypeError(text)
                                : kind == ScriptErrorKind::kRangeError ? v8::Exception::RangeError(text)
+                               : kind == ScriptErrorKind::kReferenceError ? v8::Exception::ReferenceError(text)
                                                                       : v8::Exception::Error(text);
   isolate->ThrowException(error);
 }

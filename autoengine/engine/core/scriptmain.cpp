@@ -114,8 +114,9 @@ void MemberCall(const v8::FunctionCallbackInfo<v8::Value>& info) {
   v8::HandleScope scope(isolate);
   const int index = info.Data().As<v8::Int32>()->Value();
   if (index < 0 || index >= kMemberCount) return;
-  auto* main = static_cast<CScriptMain*>(CScriptObject::FromInstance(info.Holder()));
-  if (main == nullptr) return;
+  CScriptObject* holder = CScriptObject::FromInstance(info.Holder());
+  if (holder == nullptr || holder->GetKind() != autoshared::SPOT_OBJECT_MAIN) return;  // another receiver
+  auto* main = static_cast<CScriptMain*>(holder);
   const MAIN_MEMBER& member = kMembers[index];
   if (!CheckArguments(isolate, member, info.Length())) return;
   Runtime* rt = Runtime::Instance();

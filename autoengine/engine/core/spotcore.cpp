@@ -193,7 +193,7 @@ int CSpotCoreManager::BuildContext(IXMLDOMElementPtr) {
     (void)global->Set(context, autoengine::ToScript(isolate, option->GetName()), option->GetInstance(isolate));
   }
   if (m_nUseReference) {
-    if (!m_reference.Initialize(this)) return 0;
+    if (!m_reference.BuildInstance(this)) return 0;
     (void)global->Set(context, autoengine::ToScript(isolate, m_reference.GetName()), m_reference.GetInstance(isolate));
   }
   return 1;
@@ -603,17 +603,21 @@ void CSpotCoreManager::DeliverEvent(SPOT_EVENT_ITEM& item) {
       autoengine::AddStartedCore(this);
       break;
     case SPOT_EVENT_FILL: {
-      if (m_bPaused || !m_notifyFill.HasInstance()) break;
+      if (m_bPaused) break;
       m_notifyFill.m_pNotice = &p.fill;
-      v8::Local<v8::Value> argv[] = {m_notifyFill.GetInstance(isolate)};
+      // Without a catalogue entry the object has no instance: the handler gets undefined.
+      v8::Local<v8::Value> argv[] = {m_notifyFill.HasInstance() ? m_notifyFill.GetInstance(isolate).As<v8::Value>()
+                                                                : v8::Undefined(isolate).As<v8::Value>()};
       m_main.Fire(MAIN_ON_NOTIFY_FILL, 1, argv);
       m_notifyFill.m_pNotice = nullptr;
       break;
     }
     case SPOT_EVENT_ORDER_RESPONSE: {
-      if (m_bPaused || !m_orderResponse.HasInstance()) break;
+      if (m_bPaused) break;
       m_orderResponse.m_pResponse = &p.response;
-      v8::Local<v8::Value> argv[] = {m_orderResponse.GetInstance(isolate)};
+      v8::Local<v8::Value> argv[] = {m_orderResponse.HasInstance()
+                                         ? m_orderResponse.GetInstance(isolate).As<v8::Value>()
+                                         : v8::Undefined(isolate).As<v8::Value>()};
       m_main.Fire(MAIN_ON_ORDER_RESPONSE, 1, argv);
       m_orderResponse.m_pResponse = nullptr;
       break;

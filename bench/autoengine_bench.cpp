@@ -1,0 +1,155 @@
+// Member calls of a script object: a script loop reading a number property of the object base's
+// test object and one calling its two-argument method (argument check, two conversions, the
+// runtime's guard), each beside the same loop over a plain script object's number property or
+// a plain two-argument script function in the same context. ratio compares the two;
+// ns_per_call is the object's own figure.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "autoengine/enginetesting.h"
+#include "autoengine/strategylist.h"
+#include "autoengine/wrapspotcore.h"
+#include "autoshared/autoshared.h"
+#include "platform/objbase.h"
+#include "platform/scriptruntime.h"
+
+namespace {
+
+constexpr int kLoop = 100000;
+
+// A host that is never asked anything here.
+class QuietHost : public ISpotCoreManager {
+ public:
+  int RequestData(SPOT_DATA_REQ*) override { return 1; }
+  int SendOrder(SPOT_ORDER_REQ*) override { return 0; }
+  void PrintMessage(const char*) override {}
+  int CreateChartWnd(CREATE_WND_REQ*) override { return 0; }
+  int ConnectChart(WPARAM, LPARAM) override { return 0; }
+  CString GetDisplayCode(CODE_TABLE*, const char* code) override { return code; }
+  CString GetItemKey(const char* code, CString&) override { return code; }
+  CString GetATMCallRecent(int, int) override { return CString(); }
+  CString GetATMPutRecent(int, int) override { return CString(); }
+  double GetOptionData(const char*, int, int) override { return 0; }
+  double GetOptionDataEx(int, int, int, int) override { return 0; }
+  double GetRiskFreeRate() override { return 0; }
+  double GetVolatility() override { return 0; }
+  int ReservedSlot13(int, int) override { return 0; }
+  int GetATMCount(int) override { return 0; }
+  void OnPaused() override {}
+  CString GetRecentFutureCode(const char*) override { return CString(); }
+  CString ReservedSlot17(const char*) override { return CString(); }
+  double GetInvestorInfo(int, int, int, int, int) override { return 0; }
+  int GetItemCountOfInterest(int, const char*) override { return -1; }
+  CString GetItemCodeInInterest(int, const char*, int) override { return CString(); }
+  int GetItemCodes(int, const char*, CStringArray*) override { return 0; }
+  double GetTickSize(CODE_TABLE*, double) override { return 0; }
+  void RemoveRealData(CString) override {}
+  void RefreshAccount(const char*) override {}
+  int ReqPowerSearch(CString) override { return 0; }
+  int GetMarketStatus() override { return 0; }
+  CString SendInterests(const char*, CStringArray*, BOOL) override { return CString(); }
+  CString GetCodeByExercisePrice(int, double) override { return CString(); }
+  int GetLimitedTime(int) override { return 0; }
+  double GetTickValue(CODE_TABLE*) override { return 0; }
+  CString ConvertDecimalToNBases(double, CODE_TABLE*) override { return CString(); }
+  double ConvertNBasesToDecimal(const char*, CODE_TABLE*) override { return 0; }
+  ISpotGrid* CreateGridWnd(SPOT_GRID_REQ*) override { return nullptr; }
+  int IsAccountUsable(CString) override { return 1; }
+  CString GetUnderlyingCode(CODE_TABLE*, int) override { return CString(); }
+  double GetPriceInfo(CODE_TABLE*, int) override { return 0; }
+};
+
+// One loaded strategy with the test object T and a plain object and function beside it.
+struct Strategy {
+  QuietHost host;
+  CWnd parent;
+  CWrapSpotCore engine;
+  bool ok = false;
+
+  Strategy() {
+    std::filesystem::create_directories(std::filesystem::path(BENCH_WORK_DIR) / "Spot");
+    IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
+    VARIANT_BOOL parsed = VARIANT_FALSE;
+    platform::xml::LoadXmlCodePageText(
+        document,
+        "<Strategy Engine=\"v8\"><Objects/><Script Language=\"JavaScript\"></Script>"
+        "<UseData Option=\"0\" Reference=\"0\"/></Strategy>",
+        &parsed);
+    const std::string path = std::string(BENCH_WORK_DIR) + "/Spot/objects.qssx";
+    if (parsed != VARIANT_TRUE || !autoshared::CSecurityXML::SaveEncryptXML(document, path.c_str(), 0)) return;
+    if (!parent.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0)) return;
+    if (engine.Create(path.c_str(), &host, &parent) != 1) return;
+    ok = autoengine::testing::AddTestObject(engine, "T", 0) == 1 &&
+         Value("var P = {Number: 42.5}; function add(a, b) { return a + b; } 'ready'") == "ready";
+  }
+  std::string Value(const std::string& script) {
+    CString result;
+    autoengine::testing::Evaluate(engine, script.c_str(), result);
+    return result.GetString();
+  }
+  // Nanoseconds per turn of a loop of kLoop turns whose body is the expression.
+  double NanosPerTurn(const std::string& expression, const std::string& expected) {
+    const std::string script =
+        "var s = 0; for (var i = 0; i < " + std::to_string(kLoop) + "; ++i) s += " + expression + "; String(s)";
+    const auto start = std::chrono::steady_clock::now();
+    const std::string result = Value(script);
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return result == expected ? ns / kLoop : -1;
+  }
+};
+
+Strategy& Shared() {
+  static Strategy strategy;
+  return strategy;
+}
+
+void Measure(benchmark::State& state, const std::string& object, const std::string& plain, const std::string& expected) {
+  Strategy& s = Shared();
+  if (!s.ok) {
+    state.SkipWithError("the strategy did not load");
+    return;
+  }
+  double objectNs = 0;
+  double plainNs = 0;
+  for (auto _ : state) {
+    const double a = s.NanosPerTurn(object, expected);
+    const double b = s.NanosPerTurn(plain, expected);
+    if (a < 0 || b < 0) {
+      state.SkipWithError("a loop gave the wrong sum");
+      return;
+    }
+    objectNs += a;
+    plainNs += b;
+  }
+  state.SetItemsProcessed(state.iterations() * kLoop);
+  state.counters["ns_per_call"] = objectNs / static_cast<double>(state.iterations());
+  state.counters["ratio"] = objectNs / plainNs;
+}
+
+void BM_ObjectPropertyRead(benchmark::State& state) {
+  Measure(state, "T.Number", "P.Number", "4250000");  // 42.5 times kLoop
+}
+BENCHMARK(BM_ObjectPropertyRead)->Unit(benchmark::kMillisecond);
+
+void BM_ObjectMethodCall(benchmark::State& state) {
+  // The sum of i + 1 over the loop.
+  const long long sum = static_cast<long long>(kLoop) * (kLoop + 1) / 2;
+  Measure(state, "T.Add(i, 1)", "add(i, 1)", std::to_string(sum));
+}
+BENCHMARK(BM_ObjectMethodCall)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The program holds the runtime for its whole run: V8 does not start twice in a process.
+int main(int argc, char** argv) {
+  CoInitialize(nullptr);
+  CSpotFileManager::SetModulePath(BENCH_DIST_DIR "/");
+  platform::ScriptRuntimeUse use;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
