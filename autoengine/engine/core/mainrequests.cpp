@@ -4,7 +4,7 @@
 #include "autoshared/messages.h"
 #include "engine/core/mainmembers.h"
 #include "engine/core/spotcore.h"
-#include "objects/categoryitems.h"
+#include "objects/categorycache.h"
 
 namespace autoengine::mainmembers {
 namespace {
@@ -310,11 +310,9 @@ void RefreshAccount(CScriptMain& main, const Info& info) {
 namespace {
 
 // The category's cached list, asked of the host until it answers; null with message 14 thrown.
-SPOT_CATEGORY_ITEMS* Category(CScriptMain& main, v8::Isolate* isolate, const CString& strName) {
-  SPOT_CATEGORY_ITEMS* entry = FindCategoryItems(strName);
-  ISpotCoreManager* host = main.GetCore()->GetHost();
-  if (!entry->bLoaded && host != nullptr) entry->bLoaded = host->GetItemCodes(0, strName, &entry->arCodes);
-  if (entry->bLoaded) return entry;
+CATEGORY_ITEMS* Category(CScriptMain& main, v8::Isolate* isolate, const CString& strName) {
+  CATEGORY_ITEMS* entry = LoadCategoryItems(main.GetCore()->GetHost(), strName);
+  if (entry->loaded) return entry;
   CString text;
   text.Format(autoshared::GetSpotMsg(14), strName.GetString());
   ThrowScriptError(isolate, ScriptErrorKind::kTypeError, text);
@@ -327,8 +325,8 @@ void GetItemCountOfCategory(CScriptMain& main, const Info& info) {
   Args args(info);
   const CString name = args.Text(0);
   if (args.Failed()) return;
-  if (SPOT_CATEGORY_ITEMS* entry = Category(main, args.Isolate(), name))
-    info.GetReturnValue().Set(static_cast<int>(entry->arCodes.GetSize()));
+  if (CATEGORY_ITEMS* entry = Category(main, args.Isolate(), name))
+    info.GetReturnValue().Set(static_cast<int>(entry->codes.GetSize()));
 }
 
 void GetItemCodeInCategory(CScriptMain& main, const Info& info) {
@@ -336,13 +334,13 @@ void GetItemCodeInCategory(CScriptMain& main, const Info& info) {
   const CString name = args.Text(0);
   const int index = args.Int(1);
   if (args.Failed()) return;
-  SPOT_CATEGORY_ITEMS* entry = Category(main, args.Isolate(), name);
+  CATEGORY_ITEMS* entry = Category(main, args.Isolate(), name);
   if (entry == nullptr) return;
-  if (index < 0 || index >= entry->arCodes.GetSize()) {
+  if (index < 0 || index >= entry->codes.GetSize()) {
     ThrowScriptError(args.Isolate(), ScriptErrorKind::kTypeError, autoshared::GetSpotMsg(13));
     return;
   }
-  info.GetReturnValue().Set(ToScript(args.Isolate(), entry->arCodes[index]));
+  info.GetReturnValue().Set(ToScript(args.Isolate(), entry->codes[index]));
 }
 
 void GetItemCountOfInterest(CScriptMain& main, const Info& info) {
