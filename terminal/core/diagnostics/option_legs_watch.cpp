@@ -4,7 +4,6 @@
 // closed. Every step is the message a click sends.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
