@@ -44,8 +44,13 @@
 #       with its panel's board on it too and its time and daily pages filled; the order-log
 #       inquiry (6320) shows the orders; no error box, no password in any log
 #   road_test.sh options_road BUILD_DIR   the option strategy-analysis (5501) and synthetic-profit
-#       (5502) screens of the menu (期权) open as their screens; a picture of each; no error
-#       box, no password in any log
+#       (5502) screens of the menu (期权) open as their screens; a picture of each; then the
+#       strategy analysis opened again gets three legs as a trader adds them (its add button
+#       添加品种 and a click on the symbol dialog's chain: a straddle and the call a strike
+#       up), their quotes come, the expiration chart under the grid draws their curves (read
+#       from its chart control: the expiry's with a rise and a fall, the theoretical); its property
+#       dialog opens from the chart's button and closes by Cancel, the curves staying;
+#       pictures of the dialogs and the screen; no error box, no password in any log
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -942,11 +947,17 @@ case "$road" in
     ;;
   options_road)
     mkdir -p "$folder/shots"
-    printf -v start 'touch %q' "$folder/shots/go"
-    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,open:5501,open:5502" \
-      --on-connected "$start" </dev/null
+    watch="$folder/logs/watch-utf8.log"
+    # The orders' driver opens both screens from the menu and pictures them; then the legs'
+    # driver opens 5501 again and gives it its legs through the add button and the symbol
+    # dialog, reads the chart and opens and closes the chart's property dialog.
+    printf -v start 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^screenshot screen-5502" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^option-legs done" %q && break; sleep 0.1; done; true' \
+      "$folder/shots/go" "$folder/logs/watch.log" "$folder/shots/legs-go" "$folder/logs/watch.log"
+    demo_bound=240
+    TERMINAL_WATCH_OPTION_LEGS=1 run_demo "$folder/run.out" --order-shots "$folder/shots" \
+      --orders "wait,open:5501,open:5502" --on-connected "$start" </dev/null
     rc=$?
-    watch="$folder/logs/watch.log"
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     check "the strategy analysis opened from its menu entry" has_line "$watch" "^menu 5501 opened COptStgAnalysisScreen$"
     check "the synthetic profit opened from its menu entry" has_line "$watch" "^menu 5502 opened COptSyntheticProfitScreen$"
@@ -954,9 +965,46 @@ case "$road" in
       check "the picture of screen $number is a PNG" is_png "$folder/shots/screen-$number.png"
       cp "$folder/shots/screen-$number.png" "$folder/$road-screen-$number.png" 2>/dev/null
     done
+    echo "the legs, their quotes and the chart:"
+    grep '^option-legs leg\|^option-legs quote\|^option-chart\|^option-curve' "$watch" 2>/dev/null | sed 's/^/  /'
+    check "the legs' driver opened the strategy analysis from the menu" \
+      has_line "$watch" "^option-legs screen 5501 COptStgAnalysisScreen$"
+    check "it pressed the add button (添加品种) three times" test "$(grep -c '^option-legs press 添加品种$' "$watch")" -eq 3
+    check "the symbol dialog listed its options page's chain" has_line "$watch" "^option-legs dialog page=options strikes=[1-9]"
+    for n in 1 2 3; do
+      check "the click on the chain added leg $n, the option clicked" has_line "$watch" "^option-legs leg $n [^ ]* side=0 qty=1 as clicked$"
+    done
+    check "the three legs took their quotes with a price" \
+      test "$(grep -c '^option-legs quote [^ ]* status=[01] price=[0-9.]*[1-9]' "$watch")" -eq 3
+    check "the chart drew the three legs over its range" \
+      has_line "$watch" "^option-chart drawn legs=3 panes=1 curves=[2-9] points=[1-9][0-9]* low=[0-9.]* high=[0-9.]*$"
+    # Long calls and a put: the expiry profit falls from the lowest price to the middle strike
+    # and rises beyond it; before expiry the theoretical profit stays above its lowest point.
+    curve() { grep "^option-curve drawn $1: " "$watch" | head -1; }
+    field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$2"; }
+    above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a != "" && b != "" && a + 0 > b + 0) }'; }
+    both_above() { above "$1" "$3" && above "$2" "$3"; }
+    expiry=$(curve 到期盈亏)
+    theory=$(curve 理论盈亏)
+    check "the expiry curve has its points (${expiry#option-curve drawn })" test "$(field points "$expiry")" -gt 1 2>/dev/null
+    check "it falls to its lowest inside the range and rises beyond" \
+      both_above "$(field first "$expiry")" "$(field last "$expiry")" "$(field min "$expiry")"
+    check "the theoretical curve has its points (${theory#option-curve drawn })" test "$(field points "$theory")" -gt 1 2>/dev/null
+    check "its lowest lies above the expiry's" above "$(field min "$theory")" "$(field min "$expiry")"
+    check "the property dialog opened from the chart's button" has_line "$watch" "^option-chart properties opened 盈亏图表属性$"
+    check "its Cancel closed it" has_line "$watch" "^option-chart properties closed$"
+    check "the chart keeps its curves after the dialog" \
+      test "$(grep '^option-chart after ' "$watch" | sed 's/ low=.*//; s/^option-chart after //')" = \
+        "$(grep '^option-chart drawn ' "$watch" | sed 's/ low=.*//; s/^option-chart drawn //')"
+    check "the legs' driver ended" has_line "$watch" "^option-legs done$"
+    for shot in symbol-dialog strategy-legs chart-properties; do
+      check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
+      cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
+    done
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^option-\|^screenshot' "$watch"
     ;;
   wizard_road)
     code=$(demo_setting instrument)

@@ -98,6 +98,7 @@ void E2EWatchLoginComplete(CMainFrame* pFrame) {
   E2EWatchStartUpdateCount(pFrame, file);
   E2EWatchStartDataLink(pFrame, file);
   E2EWatchStartFormPress(pFrame, file);
+  E2EWatchStartOptionLegs(pFrame, file);
   E2EWatchStartBookOrder(pFrame, file);
 
   const std::string wanted = EnvironmentText("TERMINAL_WATCH_INSTRUMENT");

@@ -65,6 +65,18 @@ TERMINAL_API void E2EWatchQuoteCounts(long* pTicker, long* pBoard);
 // that follows ("form-confirmation TITLE"); "form-press done" ends it.
 TERMINAL_API void E2EWatchStartFormPress(CMainFrame* pFrame, const std::string& file);
 
+// When TERMINAL_WATCH_OPTION_LEGS is 1, writes "option-legs waiting" and waits for the file
+// "legs-go" in TERMINAL_WATCH_SHOTS (else beside the watch file); then opens the strategy
+// analysis (5501) from the menu and adds three legs as a click on its add button (添加品种)
+// and a click on the symbol dialog's chain add them: the call and the put of the middle
+// strike and the call one strike up ("option-legs leg"). Once the legs are quoted
+// ("option-legs quote") and the expiration chart draws them, it writes what the chart's
+// control holds ("option-chart", one "option-curve" per curve with its points and range),
+// pictures the screen, opens the chart's property dialog from its button, pictures it and
+// closes it with its Cancel button; "option-legs done" (or "option-legs done incomplete:
+// WHY") ends it.
+TERMINAL_API void E2EWatchStartOptionLegs(CMainFrame* pFrame, const std::string& file);
+
 // When TERMINAL_WATCH_STRATEGY names a delivered strategy (letters, digits, '_'), writes
 // "strategy-waiting" and waits for the file "strategy-go" in TERMINAL_WATCH_SHOTS (else
 // beside the watch file), then opens the strategy chart (6001) on TERMINAL_WATCH_INSTRUMENT,

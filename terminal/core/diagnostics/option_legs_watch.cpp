@@ -1,0 +1,403 @@
+// A diagnostic for end-to-end runs: the strategy-analysis screen (5501) given its legs as a
+// trader gives them, through the leg grid window's add button and the symbol dialog, then
+// its expiration chart read and its property dialog opened from the chart's button and
+// closed. Every step is the message a click sends.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/diagnostics/end_to_end_watch.h"
+#include "core/diagnostics/thread_windows.h"
+#include "core/diagnostics/watch_lines.h"
+#include "core/mainframe/mainframe.h"
+#include "core/mdi/mdi_client.h"
+#include "basekit/screenmsg.h"
+#include "core/protocol/window_messages.h"
+#include "dock.h"
+#include "miniplot/miniplot.h"
+#include "optdesk/analysis.h"
+#include "optdesk/leggrid.h"
+#include "optdesk/profitchart.h"
+#include "platform/testing/capture.h"
+#include "symbolpick/symboldialog.h"
+
+namespace {
+
+using watchlines::AppendLine;
+using watchlines::EnvironmentText;
+using watchlines::TrailingTrimmed;
+
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT kTickMs = 100;
+constexpr int kGiveUpTicks = 300;  // 30 s for each step
+constexpr UINT kAddButton = 4003;
+
+// Which cell of the symbol dialog's chain each leg is: the call and the put of the middle
+// strike (a straddle), then the call one strike up.
+struct ChainPick {
+  int col;  // 0 calls, 2 puts
+  int strikeOffset;
+};
+constexpr ChainPick kPicks[] = {{0, 0}, {2, 0}, {0, 1}};
+constexpr int kLegCount = static_cast<int>(sizeof kPicks / sizeof kPicks[0]);
+
+std::string Code(const CODE_TABLE* p) { return p != nullptr ? TrailingTrimmed(p->szCode, sizeof p->szCode) : "none"; }
+
+std::string Number(double d) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.10g", d);
+  return text;
+}
+
+class COptionLegsWnd : public CWnd {
+ public:
+  COptionLegsWnd(CMainFrame* pFrame, std::string file, std::string shots, std::string go)
+      : m_pFrame(pFrame), m_file(std::move(file)), m_shots(std::move(shots)), m_go(std::move(go)) {}
+
+  BOOL Start() {
+    if (!CreateEx(0, AfxRegisterWndClass(0), "option legs", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr)) return FALSE;
+    Line("option-legs waiting");
+    SetTimer(kTickTimer, kTickMs, nullptr);
+    return TRUE;
+  }
+
+ protected:
+  enum Step { kWaiting, kOpening, kAdding, kChoosing, kAdded, kQuotes, kProperties, kPropertiesClosing, kDone };
+
+  void Line(const std::string& text) { AppendLine(m_file, text); }
+
+  void Shot(const std::string& name, HWND hWnd) {
+    if (m_shots.empty() || hWnd == nullptr) return;
+    const bool ok = platform::test::CaptureWindowToPng(hWnd, m_shots + "/" + name + ".png");
+    Line("screenshot " + name + (ok ? " ok" : " failed"));
+  }
+
+  void Next(Step step) {
+    m_step = step;
+    m_ticks = 0;
+  }
+
+  void Finish(const std::string& why) {
+    Line(why.empty() ? "option-legs done" : "option-legs done incomplete: " + why);
+    KillTimer(kTickTimer);
+    m_step = kDone;
+  }
+
+  // The screen's windows, or null once it has gone.
+  COptionMainWnd* Main() {
+    if (!::IsWindow(m_hScreen)) return nullptr;
+    auto* screen = dynamic_cast<COptStgAnalysisScreen*>(CWnd::FromHandlePermanent(m_hScreen));
+    return screen != nullptr ? screen->GetMainWnd() : nullptr;
+  }
+  COptExpirationPnLChart* Chart() {
+    COptionMainWnd* main = Main();
+    COptionChartWnd* wnd = main != nullptr ? main->GetChartWnd() : nullptr;
+    return wnd != nullptr ? dynamic_cast<COptExpirationPnLChart*>(wnd->GetChart()) : nullptr;
+  }
+
+  template <class Dialog>
+  static Dialog* VisibleDialog() {
+    for (Dialog* p : FindThreadWindows<Dialog>())
+      if (p->GetSafeHwnd() != nullptr && p->IsWindowVisible()) return p;
+    return nullptr;
+  }
+
+  // The menu entry opened as a click on its menu button opens it.
+  void OpenScreen() {
+    int detail[2] = {1, 5501};
+    MAINFRAME_REQUEST request{18, nullptr, detail};
+    m_pFrame->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
+    m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 5501, 0);
+    CDockStation* station = m_pFrame->GetMDIClient() != nullptr ? m_pFrame->GetMDIClient()->GetCurrentStation() : nullptr;
+    CScreenBase* screen = station != nullptr ? station->GetActiveScreenBase() : nullptr;
+    m_hScreen = dynamic_cast<COptStgAnalysisScreen*>(screen) != nullptr ? screen->GetSafeHwnd() : nullptr;
+    Line(std::string("option-legs screen 5501 ") +
+         (screen != nullptr ? screen->GetRuntimeClass()->m_lpszClassName : "nothing"));
+  }
+
+  // The add button pressed; the symbol dialog's modal loop runs inside the click, so it is
+  // posted and this timer goes on in that loop.
+  void PressAdd() {
+    COptionMainWnd* main = Main();
+    CButton* button = main != nullptr && main->GetGridWnd() != nullptr ? main->GetGridWnd()->GetButton(kAddButton) : nullptr;
+    if (button == nullptr || button->GetSafeHwnd() == nullptr) {
+      Finish("no add button");
+      return;
+    }
+    CString title;
+    button->GetWindowText(title);
+    m_nLegsBefore = static_cast<int>(main->GetLegList().GetSize());
+    Line("option-legs press " + std::string(title.GetString()));
+    button->PostMessage(BM_CLICK);
+    m_bTabClicked = false;
+    Next(kChoosing);
+  }
+
+  // In the symbol dialog: once its options page lists the chain, a click on the leg's cell.
+  void Choose() {
+    CJongMokSelectDlg* dlg = VisibleDialog<CJongMokSelectDlg>();
+    if (dlg == nullptr) {
+      if (m_ticks > kGiveUpTicks) Finish("the symbol dialog did not open");
+      return;
+    }
+    CJongMokSelectChinaOptPage* page = dlg->OptionPage();
+    if (dlg->GetActivePageIndex() != 1) {
+      // The dialog opens on the tab last used: the options tab clicked, as the trader does.
+      CTabCtrl* tabs = dlg->PageTab().GetTabControl();
+      RECT item{};
+      if (!m_bTabClicked && tabs != nullptr && tabs->GetItemCount() > 1 && tabs->GetItemRect(1, &item)) {
+        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        Line("option-legs dialog tab " + std::to_string(dlg->GetActivePageIndex()) + " clicked to options");
+        tabs->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        tabs->PostMessage(WM_LBUTTONUP, 0, at);
+        m_bTabClicked = true;
+      }
+      if (m_ticks > kGiveUpTicks) {
+        dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        Finish("the symbol dialog shows no options page");
+      }
+      return;
+    }
+    if (page == nullptr || page->GetSafeHwnd() == nullptr) {
+      if (m_ticks > kGiveUpTicks) Finish("the symbol dialog has no options page");
+      return;
+    }
+    CJongMokSelectChaOptGrid& grid = page->ChainGrid();
+    // The strikes listed with both a call and a put.
+    std::vector<LONG> rows;
+    CString scratch;
+    for (LONG r = 0; r < grid.GetNumberRows(); ++r)
+      if (grid.GetFullCode(0, r, scratch) != nullptr && grid.GetFullCode(2, r, scratch) != nullptr) rows.push_back(r);
+    if (rows.size() < 2) {
+      if (m_ticks > kGiveUpTicks) {
+        Line("option-legs dialog chain rows=" + std::to_string(grid.GetNumberRows()));
+        dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        Finish("the symbol dialog lists no chain");
+      }
+      return;
+    }
+    // The chain's first answers (the at-the-money mark) a moment to come in.
+    if (m_ticks < 10) return;
+    if (m_nLegs == 0) {
+      Line("option-legs dialog page=options strikes=" + std::to_string(rows.size()));
+      Shot("symbol-dialog", dlg->GetSafeHwnd());
+    }
+    const ChainPick& pick = kPicks[m_nLegs];
+    const size_t middle = (rows.size() - 1) / 2;
+    const LONG row = rows[std::min(rows.size() - 1, middle + static_cast<size_t>(pick.strikeOffset))];
+    CODE_TABLE* wanted = grid.GetFullCode(pick.col, row, scratch);
+    // Scrolled as the trader scrolls to it, then pressed and released on the cell.
+    if (row < grid.GetTopRow() || row >= grid.GetBottomRow()) grid.SetTopRow(std::max<LONG>(0, row - 1));
+    RECT cell{};
+    grid.GetCellRect(pick.col, row, &cell);
+    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    Line("option-legs click " + Code(wanted) + " strike=" + std::string(grid.QuickGetText(1, row)));
+    m_wanted = wanted;
+    if (grid.m_CUGGrid != nullptr) {
+      grid.m_CUGGrid->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+      grid.m_CUGGrid->PostMessage(WM_LBUTTONUP, 0, at);
+    }
+    Next(kAdded);
+  }
+
+  // The dialog closed on the click and the leg is in the grid's list.
+  void CheckAdded() {
+    COptionMainWnd* main = Main();
+    if (main == nullptr) {
+      Finish("the screen has gone");
+      return;
+    }
+    CPtrArray& legs = main->GetLegList();
+    if (VisibleDialog<CJongMokSelectDlg>() == nullptr && legs.GetSize() > m_nLegsBefore) {
+      const auto* leg = static_cast<OPT_JONGINFO*>(legs[legs.GetSize() - 1]);
+      Line("option-legs leg " + std::to_string(legs.GetSize()) + " " + Code(leg->pCode) + " side=" +
+           std::to_string(leg->bSide) + " qty=" + std::to_string(leg->nQty) +
+           (leg->pCode == m_wanted ? " as clicked" : " not the clicked " + Code(m_wanted)));
+      ++m_nLegs;
+      Next(m_nLegs < kLegCount ? kAdding : kQuotes);
+      return;
+    }
+    if (m_ticks > kGiveUpTicks) {
+      if (CJongMokSelectDlg* dlg = VisibleDialog<CJongMokSelectDlg>())
+        dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      Finish("the click added no leg");
+    }
+  }
+
+  // What the chart's control holds: its panes and every curve with its points.
+  void WriteChart(const char* when) {
+    COptExpirationPnLChart* chart = Chart();
+    miniplot::CChartControl* control = chart != nullptr ? chart->GetChartControl() : nullptr;
+    miniplot::CCanvas* canvas = control != nullptr ? control->GetCanvas() : nullptr;
+    if (canvas == nullptr) {
+      Line(std::string("option-chart ") + when + " none");
+      return;
+    }
+    Line(std::string("option-chart ") + when + " legs=" + std::to_string(chart->GetLegCount()) +
+         " panes=" + std::to_string(canvas->GetSubCanvasCount()) +
+         " curves=" + std::to_string(canvas->GetContentCount()) + " points=" + std::to_string(chart->GetPointCount()) +
+         " low=" + Number(chart->GetLowest()) + " high=" + Number(chart->GetHighest()));
+    for (int i = 0; i < canvas->GetContentCount(); ++i) {
+      // Pane by pane, in the order the chart added them: the legs, the expiry and the
+      // theoretical curve.
+      miniplot::CContent* content = ContentAt(canvas, i);
+      if (content == nullptr || content->GetPointCount() == 0) continue;
+      // The curve's own values (the pane's scale is shared by its curves).
+      const int n = content->GetPointCount();
+      double low = content->GetPoint(0)->m_dY, high = low, lowAt = content->GetPoint(0)->m_dX;
+      for (int j = 1; j < n; ++j) {
+        const miniplot::CPointBase* point = content->GetPoint(j);
+        if (point->m_dY < low) {
+          low = point->m_dY;
+          lowAt = point->m_dX;
+        }
+        high = std::max(high, point->m_dY);
+      }
+      Line(std::string("option-curve ") + when + " " + content->GetName().GetString() + " points=" + std::to_string(n) +
+           " first=" + Number(content->GetPoint(0)->m_dY) + " last=" + Number(content->GetPoint(n - 1)->m_dY) +
+           " min=" + Number(low) + " at=" + Number(lowAt) + " max=" + Number(high));
+    }
+  }
+  static miniplot::CContent* ContentAt(miniplot::CCanvas* canvas, int i) {
+    int n = 0;
+    for (int s = 0; s < canvas->GetSubCanvasCount(); ++s) {
+      miniplot::CSubCanvas* sub = canvas->GetSubCanvas(s);
+      if (sub == nullptr) continue;
+      for (INT_PTR c = 0; c < sub->m_arContents.GetSize(); ++c, ++n)
+        if (n == i) return sub->m_arContents[c];
+    }
+    return nullptr;
+  }
+
+  // Every leg quoted and the chart drawn from them.
+  void WaitQuotes() {
+    COptionMainWnd* main = Main();
+    COptionBaseGrid* grid = main != nullptr && main->GetGridWnd() != nullptr ? main->GetGridWnd()->GetLegGrid() : nullptr;
+    COptExpirationPnLChart* chart = Chart();
+    if (grid == nullptr || chart == nullptr) {
+      Finish("no leg grid or chart");
+      return;
+    }
+    bool quoted = grid->GetNumberRows() == kLegCount;
+    for (LONG r = 0; quoted && r < kLegCount; ++r) quoted = grid->RowRecord(r) != nullptr && grid->RowRecord(r)->legStatus >= 0;
+    const bool drawn = chart->GetLegCount() == kLegCount && chart->GetPointCount() > 0;
+    if (!(quoted && drawn)) {
+      if (m_ticks > kGiveUpTicks) {
+        WriteChart("drawn");
+        Finish(std::string(quoted ? "" : "the legs took no quotes ") + (drawn ? "" : "the chart drew no curves"));
+      }
+      return;
+    }
+    // A moment for the live ticks that follow the snapshots.
+    if (m_ticks < 20) return;
+    for (LONG r = 0; r < kLegCount; ++r) {
+      const OPT_LEG_ROW* row = grid->RowRecord(r);
+      Line("option-legs quote " + Code(row->pLeg != nullptr ? row->pLeg->pCode : nullptr) +
+           " status=" + std::to_string(row->legStatus) + " price=" + Number(row->dPrice) + " bid=" + Number(row->dBid) +
+           " ask=" + Number(row->dAsk));
+    }
+    WriteChart("drawn");
+    main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+    Shot("strategy-legs", m_hScreen);
+    // The chart's property button.
+    CXTRollOverButton& button = chart->PropertiesButton();
+    Line("option-chart press properties");
+    button.PostMessage(BM_CLICK);
+    Next(kProperties);
+  }
+
+  void Properties() {
+    COptProfitChartPropertyDlg* dlg = VisibleDialog<COptProfitChartPropertyDlg>();
+    if (dlg == nullptr) {
+      if (m_ticks > kGiveUpTicks) Finish("the property dialog did not open");
+      return;
+    }
+    if (m_ticks < 5) return;
+    CString title;
+    dlg->GetWindowText(title);
+    Line("option-chart properties opened " + std::string(title.GetString()));
+    dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+    Shot("chart-properties", dlg->GetSafeHwnd());
+    dlg->m_btnCancel.PostMessage(BM_CLICK);
+    Next(kPropertiesClosing);
+  }
+
+  void PropertiesClosing() {
+    if (VisibleDialog<COptProfitChartPropertyDlg>() != nullptr) {
+      if (m_ticks > kGiveUpTicks) Finish("the property dialog did not close");
+      return;
+    }
+    Line("option-chart properties closed");
+    WriteChart("after");
+    Finish("");
+  }
+
+  void Tick() {
+    ++m_ticks;
+    switch (m_step) {
+      case kWaiting:
+        if (::GetFileAttributes(m_go.c_str()) == INVALID_FILE_ATTRIBUTES) {
+          if (m_ticks > 10 * kGiveUpTicks) Finish("no go");
+          return;
+        }
+        ::DeleteFile(m_go.c_str());
+        Next(kOpening);
+        return;
+      case kOpening:
+        OpenScreen();
+        if (m_hScreen == nullptr) {
+          Finish("the menu entry opened no strategy analysis");
+          return;
+        }
+        Next(kAdding);
+        return;
+      case kAdding:
+        // The screen's first answers a moment to come in.
+        if (m_ticks >= 10) PressAdd();
+        return;
+      case kChoosing: Choose(); return;
+      case kAdded: CheckAdded(); return;
+      case kQuotes: WaitQuotes(); return;
+      case kProperties: Properties(); return;
+      case kPropertiesClosing: PropertiesClosing(); return;
+      case kDone: return;
+    }
+  }
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == kTickTimer) {
+      if (m_step != kDone) Tick();
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+
+  CMainFrame* m_pFrame;
+  std::string m_file;
+  std::string m_shots;
+  std::string m_go;
+  Step m_step = kWaiting;
+  int m_ticks = 0;
+  HWND m_hScreen = nullptr;
+  int m_nLegs = 0;
+  int m_nLegsBefore = 0;
+  CODE_TABLE* m_wanted = nullptr;
+  bool m_bTabClicked = false;
+};
+
+}  // namespace
+
+void E2EWatchStartOptionLegs(CMainFrame* pFrame, const std::string& file) {
+  if (pFrame == nullptr || EnvironmentText("TERMINAL_WATCH_OPTION_LEGS") != "1") return;
+  std::string shots = EnvironmentText("TERMINAL_WATCH_SHOTS");
+  std::string folder = shots;
+  if (folder.empty()) {
+    const size_t slash = file.find_last_of("/\\");
+    folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+  }
+  static COptionLegsWnd* s_pLegs = nullptr;  // lives as long as the process
+  if (s_pLegs != nullptr) return;
+  s_pLegs = new COptionLegsWnd(pFrame, file, shots, folder + "/legs-go");
+  if (!s_pLegs->Start()) AppendLine(file, "option-legs refused: no window");
+}
