@@ -260,7 +260,93 @@ class OPTDESK_API COptionInfoLeftWnd : public CWnd {
   COptionInfoJongmokListWnd m_list;
 };
 
-// The chart pane: it takes the symbols the list passes on.
+// One bar or day of a chart item.
+struct OPTDESK_API ChartPoint {
+  int nValid = 1;
+  double dDate = 0, dTime = 0;      // yyyymmdd, HHMMSS of the bar's start
+  double dDate2 = 0, dTime2 = 0;    // the record's second date and time
+  double dPrice = 0;
+  double dUnderlying = 0;
+  double dIV = 0, dDelta = 0, dGamma = 0, dTheta = 0, dVega = 0, dRho = 0;
+  double dTheory = 0;
+  double dValue = -1.0, dValue2 = 0;
+  double dKey = 0;                  // date x 1000000 + time
+  double dPlot = 0;
+};
+
+// The historical volatility of one underlying for one date.
+struct OPTDESK_API UnderlyingHvRecord {
+  CODE_TABLE* pUnderlying = nullptr;
+  double dClose = 0;
+  int bValid = 0;
+  int nDate = 0;
+  unsigned long long ullLastTick = 0;  // date x 10^10 + HHMMSSffff of the newest tick
+  int nReturnCount = 0;
+  double dNewestClose = 0, dNewestPrevClose = 0;
+  double dVolatility = 0;
+  double dPrevDayClose = 0;
+  double dSum = 0, dSumSq = 0;
+};
+
+// Up to three trading sessions, HHMMSS.
+struct OPTDESK_API SessionTable {
+  int nCount = 0;
+  int nStart[3] = {}, nEnd[3] = {};
+};
+
+// One series of the chart pane.
+struct OPTDESK_API ChartItem {
+  ChartItem();
+  ~ChartItem();
+  ChartItem(const ChartItem&) = delete;
+  ChartItem& operator=(const ChartItem&) = delete;
+
+  // The content key: "%s_%02d_%02d" of the code, data index and derived flag.
+  CString Key() const;
+  ChartPoint* Newest() const { return points.GetSize() > 0 ? static_cast<ChartPoint*>(points[0]) : nullptr; }
+  void ClearPoints();
+
+  int bShown = 0, bReloaded = 0, bLinked = 0, bOverlaid = 0, bDerived = 0, bEnabled = 1;
+  CODE_TABLE* pCode = nullptr;
+  int nDecimals = 2;
+  unsigned long long ullLastTick = 0;  // date x 10^10 + HHMMSSffff of the newest tick applied
+  int nContentKind = 0;
+  char szCode[31];
+  CString strName;
+  int nLabelIndex = 0;
+  int nMerge = 0;
+  COLORREF clr = 255;
+  int nYAxisWidth = 5;
+  int bUseYUnit = 0;
+  int nViewCount = 50;
+  int nGroup = 0;
+  int nDataIndex = 0;
+  int nPending = 0;
+  CPtrArray points;  // ChartPoint*, owned, newest first
+};
+
+namespace miniplot {
+class CChartControl;
+class CContent;
+}  // namespace miniplot
+class CColorCheckBox;
+class CColorComboBox;
+class CXTRollOverButton;
+class CTPBaseButton;
+class CCurPriceUpdateRcvThread;
+class CDerivativePricingingLib;
+
+#define IDC_OPTINFO_CHECK0 10217
+#define IDC_OPTINFO_DAY 10144
+#define IDC_OPTINFO_MINUTE 10145
+#define IDC_OPTINFO_TOGGLE 10153
+#define IDC_OPTINFO_MINUTE_COMBO 10077
+#define IDC_OPTINFO_LINE_COMBO 10078
+#define IDC_OPTINFO_CHART 10000
+
+// The chart pane: a strip of controls over one chart control; series per chosen symbol
+// from bar and daily-history requests, priced against the underlying's volatility, kept
+// up with live ticks within the linked futures' trading sessions.
 class OPTDESK_API COptionInfoRightWnd : public CWnd {
   DECLARE_DYNAMIC(COptionInfoRightWnd)
  public:
@@ -270,19 +356,186 @@ class OPTDESK_API COptionInfoRightWnd : public CWnd {
   void SetLeftWnd(COptionInfoLeftWnd* pLeft) { m_pLeft = pLeft; }
   COptionInfoLeftWnd* GetLeftWnd() const { return m_pLeft; }
   void Serialize(CArchive& ar) override;
-  // The symbols passed on, in order.
+  void SerializeBody(CArchive& ar);
+
+  // The slots the screen kinds override.
+  virtual void SaveSettings();
+  virtual void LoadSettings();
+  virtual miniplot::CChartControl* CreateChartControl();
+  virtual void InitCanvas();
+  virtual COLORREF GetSeriesColor(int index);
+  virtual void GetCheckLabels(CString* labels);
+  virtual void GetSeriesLabels(CString* labels);
+  virtual int UsesSubCanvasTitles();
+  virtual int OnControlsCreated();
+  virtual int LayoutExtraControls(int left, int top, int right, int bottom, int x);
+  virtual void RefreshExtraControls();
+  virtual void RecalculateValues(int newestOnly);
+  virtual int UpdateFromRealtime(const char* tick, ChartItem* item);
+  virtual int ReadHistoryValue(ChartPoint* point, const char* record, const char* next, int dataIndex);
+  virtual int ReadRealtimeValue(ChartPoint* point, const char* tick, int dataIndex);
+  virtual void SetPointValue(ChartPoint* point, CODE_TABLE* pCode, int dataIndex);
+  virtual void SetFuturesPointValue(ChartPoint* point, CODE_TABLE* pCode, int dataIndex);
+  virtual int RefreshLinkedFutures();
+  virtual void FillContent(miniplot::CContent* content, ChartItem* item);
+  virtual void OnLinkedFuturesCheck(CTPBaseButton* box);
+  virtual int IsSymbolShown(CODE_TABLE* pCode);
+  virtual int AddFuturesItem(CODE_TABLE* pCode, int linked);
+  virtual ChartItem* AddSeriesItem(CODE_TABLE* pCode, int dataIndex);
+  virtual int IsItemChecked(ChartItem* item);
+  virtual int ItemExists(CODE_TABLE* pCode, int dataIndex);
+  virtual int GetSubCanvasIndex(ChartItem* item);
+  virtual void ApplyLineOption();
+
+  // Operations of the kinds.
+  void SplitItemsByKind();
+  ChartPoint* FindPoint(double date, double time, const CPtrArray& points) const;
+  ChartItem* FindLinkedFuturesItem();
+  COLORREF GetSymbolColor(CODE_TABLE* pCode);
+  void ReloadAll();
+  int CheckIndexToDataIdx(int i) const { return m_bCheckIsDataIndex ? i : i + 1; }
+  void ShowCheckedItems();
+  void ShowItem(ChartItem* item);
+  void HideItem(ChartItem* item);
+  void OnCheckOrderChanged(int i);
+  void NumberCheckOrder();
+
+  // The data feed.
+  void SetPointX(ChartPoint* point) const;
+  int IsNewBar(ChartItem* item, const char* tick) const;
+  void AppendBars(const char* tick);
+  void LoadNightMarketProducts(CODE_TABLE* pFutures, SessionTable* table);
+  void PriceOption(ChartPoint* point, CODE_TABLE* option, double volatility);
+  void RegisterRealtime(CODE_TABLE* pCode, int on);
+  void RequestCurrentPrice(CODE_TABLE* pCode);
+  void RequestChartBars(CODE_TABLE* pCode, int reference);
+  int RequestUnderlyingHistory(CODE_TABLE* pUnderlying);
+  void RequestDailyHistory(CODE_TABLE* pCode);
+  // One tick of the receiver thread's kind 50000 (its 431-byte body).
+  void ApplyTick(const char* tick);
+
+  // What the kinds and the tests read.
+  miniplot::CChartControl* GetChart() const { return m_pChart; }
   const CPtrArray& GetSymbols() const { return m_arrSymbols; }
+  const CPtrArray& GetItems() const { return m_arrItems; }
+  const CPtrArray& GetSeriesOrder() const { return m_arrSeriesOrder; }
+  const CPtrArray& GetHvRecords() const { return m_arrHv; }
+  const CUIntArray& GetCheckOrder() const { return m_arrCheckOrder; }
+  CColorCheckBox* GetCheckBox(int i) const;
+  int GetCheckCount() const { return m_nCheckCount; }
+  int IsChecked(int i) const;
+  void SetChecked(int i, int on);
+  int GetPeriodKind() const { return m_nPeriodKind; }
+  int GetMinuteInterval() const { return m_nMinute; }
+  void SetPeriod(int kind, int minute) {
+    m_nPeriodKind = kind;
+    m_nMinute = minute;
+  }
+  int GetLineOption() const { return m_nLineOption; }
+  int GetTradingDate() const { return m_nTradingDate; }
+  void SetTradingDate(int date) { m_nTradingDate = date; }
+  CODE_TABLE* GetLinkedFutures() const { return m_pLinked; }
+  CODE_TABLE* GetReferenceFutures() const { return m_pReference; }
+  ChartItem& GetReferenceItem() { return m_reference; }
+  const SessionTable& GetSessions() const { return m_sessions; }
+  int GetOutstanding() const { return m_nOutstanding; }
+  CWnd* GetControl(UINT id) { return GetDlgItem(static_cast<int>(id)); }
 
  protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnAddSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRemoveSymbol(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSetLinkedFutures(WPARAM wParam, LPARAM lParam);
-  afx_msg LRESULT OnClear(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnClearAll(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnReceiveData(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPriceUpdate(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnCheckBox(UINT nID);
+  afx_msg void OnDayButton();
+  afx_msg void OnMinuteButton();
+  afx_msg void OnToggleList();
+  afx_msg void OnMinuteChanged();
+  afx_msg void OnLineOptionChanged();
   DECLARE_MESSAGE_MAP()
 
+ protected:
+
+  BOOL CreateControls(int cx, int cy);
+  void LayoutControls(int left, int top, int right, int bottom);
+  void SetPeriodBitmaps();
+  void SetToggleBitmap();
+  CString Section() const;
+  void ClearAll();
+  void RemoveItemsOf(CODE_TABLE* pCode, int ownOnly);
+  void DeleteItem(ChartItem* item);
+  void LeaveSeriesOrder(ChartItem* item);
+  void BeginRequest();
+  void SendRequest(int tr, void* body);
+  void SetStatusText(const CString& text);
+  void EnableScreen(BOOL on);
+  void StartPriceThread();
+  void StopPriceThread();
+  UnderlyingHvRecord* FindHv(const CString& code, int date) const;
+  UnderlyingHvRecord* FirstHv(const CString& code) const;
+  void OnUnderlyingHistoryRows(const char* body, long length, int* answer);
+  void OnCurrentPriceReply(const char* body, long length);
+  void OnChartBarsReply(const char* body, long length, int which);
+  void OnDailyHistoryReply(const char* body, long length);
+  void ParseBarRecords(ChartItem* item, const char* rows, int count);
+  void ParseDailyRecords(ChartItem* item, const char* rows, int count);
+  void PricePointAgainstHv(ChartItem* item, ChartPoint* point, int daily);
+  void RepriceOptions(int newestOnly);
+  void UpdateHvFromTick(const char* tick);
+  void AlignItemsToLinked();
+  void PushItem(ChartItem* item, const char* tick);
+  void AfterReplies(int rebuild);
+
   COptionInfoLeftWnd* m_pLeft = nullptr;
+  CScreenBase* m_pScreen = nullptr;
+  miniplot::CChartControl* m_pChart = nullptr;
+  int m_nCheckCount = 0;
+  int m_bMinuteAllowed = 1;
+  int m_bShowDay = 1, m_bShowMinute = 1, m_bAlignRight = 1, m_bShowLineOption = 0;
+  int m_bComputeOptionValues = 0;
+  int m_bCheckIsDataIndex = 0;
+  int m_bKeepOneTicked = 0;
+  int m_bSerialized = 0;
+  CPtrArray m_arrChecks;  // CColorCheckBox*, owned
+  CColorComboBox* m_pMinuteCombo = nullptr;
+  CColorComboBox* m_pLineCombo = nullptr;
+  CXTRollOverButton* m_pToggle = nullptr;
+  CXTRollOverButton* m_pDay = nullptr;
+  CXTRollOverButton* m_pMinuteButton = nullptr;
+  int m_nPeriodKind = 3;
+  int m_nMinute = 1;
+  int m_nLineOption = 0;
+  int m_nToggle = 0;
+  int m_nTradingDate = 0;
   CPtrArray m_arrSymbols;
+  CPtrArray m_arrItems;  // ChartItem*, owned
+  CPtrArray m_arrDerived, m_arrOwn;
+  CODE_TABLE* m_pLinked = nullptr;
+  CODE_TABLE* m_pReference = nullptr;
+  int m_bNextBarsLinked = 0;
+  int m_bAddingLinked = 0;  // the linked futures is added after its reference's bars
+  CPtrArray m_arrHv;  // UnderlyingHvRecord*, owned
+  int m_bUnderlyingRequested = 0;
+  int m_bOwnDailyHistory = 0;
+  CDerivativePricingingLib* m_pPricing = nullptr;
+  double m_dRateBase = 0;
+  int m_nVolatilityPeriod = 20;
+  int m_bBusy = 0;
+  int m_nOutstanding = 0;
+  CPtrArray m_arrSeriesOrder;
+  CCurPriceUpdateRcvThread* m_pThread = nullptr;
+  CPtrArray m_arrRegistered;
+  int m_bTicking = 0;
+  ChartItem m_reference;
+  SessionTable m_sessions;
+  CUIntArray m_arrSavedOrder;
+  CUIntArray m_arrCheckOrder;
 };
 
 // ---- The base window -------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basekit/profile.h"
+#include "codetables.h"
 #include "instruments.h"
 #include "odtest.h"
 #include "optdesk/optioninfo.h"
@@ -476,7 +477,8 @@ TEST_F(OptionInfoTest, BaseWindowPlacesTheListBesideThePane) {
     CArchive ar(&file, CArchive::store);
     base.Serialize(ar);
   }
-  EXPECT_EQ(file.GetLength(), 4u);
+  // The base's 0, the plain left window's nothing, the pane's 0 and its seven numbers.
+  EXPECT_EQ(file.GetLength(), 36u);
   base.DestroyWindow();
   EXPECT_EQ(base.GetLeftWnd(), nullptr);
 }
