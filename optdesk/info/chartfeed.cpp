@@ -97,7 +97,8 @@ void COptionInfoRightWnd::SetPointX(ChartPoint* point) const {
 int COptionInfoRightWnd::IsNewBar(ChartItem* item, const char* tick) const {
   const ChartPoint* newest = item != nullptr ? item->Newest() : nullptr;
   if (newest == nullptr) return 1;
-  if (m_nPeriodKind == 4) return TickDate(tick) == static_cast<int>(newest->dDate) ? 0 : 1;
+  // A day's bar belongs to the trading date, which night ticks already carry.
+  if (m_nPeriodKind == 4) return TickTradeDate(tick) == static_cast<int>(newest->dDate) ? 0 : 1;
   if (TickTradeDate(tick) != static_cast<int>(newest->dDate)) return 1;
   int elapsed = ToSeconds(TickHhmmss(tick)) - ToSeconds(static_cast<int>(newest->dTime));
   if (elapsed < 0) elapsed += 86400;  // the bar began before midnight
@@ -142,6 +143,7 @@ struct BarFiller {
       return;
     }
     if (static_cast<int>(newest->dDate) == trade && DayOrder(static_cast<int>(newest->dTime)) >= DayOrder(tt)) return;
+    if (daily && static_cast<int>(newest->dDate) >= trade) return;  // one bar a trading date
     auto* p = new ChartPoint(*newest);
     if (daily) {
       p->dDate = trade;

@@ -286,6 +286,12 @@ TEST_F(ChartPaneTest, NewBarByMinuteDayAndExactBoundary) {
   pane_->SetPeriod(4, 1);
   EXPECT_EQ(pane_->IsNewBar(item, Tick(cu, 20261230, 1400000000, 1).data()), 0);
   EXPECT_EQ(pane_->IsNewBar(item, Tick(cu, 20261231, 900000000, 1).data()), 1);
+  // A night tick already carries the next trading date: it updates that day's bar.
+  ChartItem* day = ItemWithBars(cu, 20261231, {0});
+  EXPECT_EQ(pane_->IsNewBar(day, Tick(cu, 20261230, 2200000000LL, 1, 20261231).data()), 0);
+  const size_t before = day->points.GetSize();
+  pane_->AppendBars(Tick(cu, 20261230, 2200000000LL, 1, 20261231).data());
+  EXPECT_EQ(static_cast<size_t>(day->points.GetSize()), before) << "one bar a trading date";
   ChartItem empty;
   EXPECT_EQ(pane_->IsNewBar(&empty, Tick(cu, 20261230, 1, 1).data()), 1);
 }
