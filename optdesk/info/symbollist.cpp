@@ -108,6 +108,9 @@ BEGIN_MESSAGE_MAP(COptionInfoJongmokListWnd, CWnd)
   ON_MESSAGE(WM_OPTINFO_CALL_CLICK, &COptionInfoJongmokListWnd::OnCallClick)
   ON_MESSAGE(WM_OPTINFO_PUT_CLICK, &COptionInfoJongmokListWnd::OnPutClick)
   ON_MESSAGE(WM_OPTINFO_HEADING_CHOICE, &COptionInfoJongmokListWnd::OnHeadingChoice)
+  ON_MESSAGE(WM_TIV_RCV_DATA, &COptionInfoJongmokListWnd::OnReceiveData)
+  ON_MESSAGE(WM_OPTINFO_PRICE_UPDATE, &COptionInfoJongmokListWnd::OnPriceUpdate)
+  ON_MESSAGE(WM_TIV_GREEKS_UPDATE_NOTIFY, &COptionInfoJongmokListWnd::OnGreeksUpdate)
 END_MESSAGE_MAP()
 
 COptionInfoJongmokListWnd::COptionInfoJongmokListWnd() {
@@ -160,6 +163,7 @@ int COptionInfoJongmokListWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (CWnd::OnCreate(lpcs) == -1) return -1;
   if (CWnd* main = MainFrame())
     m_pScreen = reinterpret_cast<CScreenBase*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)));
+  StartReceiverThreads();
 
   // Only the eight kinds in order make buttons that choose what they show; any other list
   // is ignored.
@@ -223,6 +227,7 @@ BOOL COptionInfoJongmokListWnd::OnEraseBkgnd(CDC* pDC) {
 }
 
 void COptionInfoJongmokListWnd::OnDestroy() {
+  StopFeeds();
   FreeData();
   for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
     auto* button = static_cast<CPushButton*>(m_arrButtons[i]);
@@ -309,8 +314,6 @@ void COptionInfoJongmokListWnd::FreeData() {
   }
 }
 
-int COptionInfoJongmokListWnd::RequestQuotes(const CPtrArray&) { return 0; }
-
 int COptionInfoJongmokListWnd::SelChangeMonthCombo(CString exchange, CString underlying, CString futuresCode,
                                                    CString month) {
   CODE_TABLE* futures = CCodeTableMan::GetCodeRecord(futuresCode, exchange);
@@ -346,6 +349,7 @@ void COptionInfoJongmokListWnd::SetFuturesSelection(const CString& exchange, con
   if (list == nullptr) return;
   m_strOptExchange = exchange;
   m_strOptUnderlying = underlying;
+  UpdateExtraRealtime(m_pFutures, 0);
   m_arrMonths.RemoveAll();
   m_arrMonthFutures.RemoveAll();
   // The product is the underlying's leading letters, whatever the length of its month.
@@ -376,7 +380,7 @@ void COptionInfoJongmokListWnd::SetFuturesSelection(const CString& exchange, con
   if (futures != nullptr) {
     CPtrArray one;
     one.Add(futures);
-    RequestQuotes(one);
+    if (RequestQuotes(one)) m_ullFuturesStamp = 0;
   }
 }
 
@@ -396,6 +400,10 @@ void COptionInfoJongmokListWnd::InsertStrike(CODE_TABLE* option) {
 
 int COptionInfoJongmokListWnd::LoadOptionSeries(const CString& exchange, const CString& underlying,
                                                 const CString& month) {
+  RegisterGreeksCodes(&m_arrRegistered, 0);
+  RegisterRealtimeCodes(&m_arrRegistered, 0);
+  m_arrRegistered.RemoveAll();
+  UpdateExtraRealtime(m_pUnderlying, 0);
   SendToTarget(WM_OPTINFO_CLEAR, 0, 0);
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.ClearSelection();
   m_arrSelected.RemoveAll();
@@ -478,12 +486,13 @@ LRESULT COptionInfoJongmokListWnd::OnHeadingChoice(WPARAM wParam, LPARAM) {
     if (label.CompareNoCase(text) != 0) continue;
     auto* futures = static_cast<CODE_TABLE*>(m_arrMonthFutures[i]);
     if (futures != m_pFutures) {
+      UpdateExtraRealtime(m_pFutures, 0);
       m_pFutures = futures;
       m_strFuturesMonth = label;
       if (m_nNotifyFutures) SendToTarget(WM_OPTINFO_ADD_SYMBOL, reinterpret_cast<WPARAM>(futures), 0);
       CPtrArray one;
       one.Add(futures);
-      RequestQuotes(one);
+      if (RequestQuotes(one)) m_ullFuturesStamp = 0;
     }
     break;
   }

@@ -17,6 +17,8 @@
 struct CODE_TABLE;
 class CProfile;
 class CScreenBase;
+class CCurPriceUpdateRcvThread;
+class CGreeksUpdateRcvThread;
 
 // The grid to the symbol list window (wParam 1 call side / 0 put side, lParam grid row, -1
 // for the futures), and, under the same numbers, the list window to its chart pane.
@@ -44,9 +46,8 @@ struct OPTDESK_API OptionDataRecord {
   char szVolume[10] = {};
   double dRate = 0;
   double dIV = 0, dDelta = 0, dGamma = 0, dTheta = 0, dVega = 0;
-  int nTickDate = 0;
-  unsigned int nTickTime = 0;  // HHMMSSffff does not fit a signed int
-  int nGreeksLow = 0, nGreeksHigh = 0;
+  unsigned long long ullTickStamp = 0;    // date x 10^10 + HHMMSSffff of the last tick applied
+  unsigned long long ullGreeksStamp = 0;  // the stamp of the last greeks record applied
 };
 
 // ---- The strike ladder ---------------------------------------------------------------------
@@ -146,8 +147,19 @@ class OPTDESK_API COptionInfoJongmokListWnd : public CWnd, public CIFOptSelWndMa
   virtual void SaveSelectState(CProfile* profile);
   void Serialize(CArchive& ar) override;
 
-  // The feed of the listed options; until it exists these only keep the list's state.
+  // The feed of the listed options: quote requests, registrations and the receiver threads.
   virtual int RequestQuotes(const CPtrArray& codes);
+  int RegisterRealtimeCodes(CPtrArray* codes, int on);
+  void RegisterGreeksCodes(CPtrArray* codes, int on);
+  void UpdateExtraRealtime(CODE_TABLE* pCode, int add);
+  void StartReceiverThreads();
+  void StopFeeds();
+  CCurPriceUpdateRcvThread* GetPriceThread() const { return m_pPriceThread; }
+  CGreeksUpdateRcvThread* GetGreeksThread() const { return m_pGreeksThread; }
+  const CPtrArray& GetRegisteredCodes() const { return m_arrRegistered; }
+  const CPtrArray& GetExtraCodes() const { return m_arrExtra; }
+  int IsWaitingForUnderlying() const { return m_bWaitUnderlying; }
+  const CString& GetUnderlyingPrice() const { return m_strUnderlyingPrice; }
   // The underlying's price text arrived (fromTick 1 for a tick): marks the at-the-money row.
   void SetUnderlyingPrice(const CString& price, int fromTick);
   int FindAtmRow(double price) const;
@@ -188,7 +200,13 @@ class OPTDESK_API COptionInfoJongmokListWnd : public CWnd, public CIFOptSelWndMa
   afx_msg LRESULT OnCallClick(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPutClick(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnHeadingChoice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnReceiveData(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPriceUpdate(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGreeksUpdate(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+ protected:
+  OptionDataRecord* FindData(const CODE_TABLE* pCode, int* strikeRow) const;
 
   void ChooseValueKind(int k);
   void SetFuturesSelection(const CString& exchange, const CString& underlying, CODE_TABLE* futures);
@@ -227,6 +245,14 @@ class OPTDESK_API COptionInfoJongmokListWnd : public CWnd, public CIFOptSelWndMa
   CODE_TABLE* m_pUnderlying = nullptr;
   CString m_strUnderlyingPrice;
   CString m_strOptExchange, m_strOptUnderlying;
+  CCurPriceUpdateRcvThread* m_pPriceThread = nullptr;
+  int m_bPriceBusy = 0;
+  CPtrArray m_arrExtra;       // the heading futures and the underlying, each once
+  CPtrArray m_arrRegistered;  // the options registered for ticks and greeks
+  CGreeksUpdateRcvThread* m_pGreeksThread = nullptr;
+  int m_bGreeksBusy = 0;
+  unsigned long long m_ullFuturesStamp = 0, m_ullUnderlyingStamp = 0;
+  int m_bWaitUnderlying = 0;
 };
 
 // ---- The left window and the chart pane ------------------------------------------------------
@@ -333,7 +359,6 @@ class CColorCheckBox;
 class CColorComboBox;
 class CXTRollOverButton;
 class CTPBaseButton;
-class CCurPriceUpdateRcvThread;
 class CDerivativePricingingLib;
 
 #define IDC_OPTINFO_CHECK0 10217

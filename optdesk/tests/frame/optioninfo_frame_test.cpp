@@ -1,6 +1,6 @@
 // The option information windows in the connected terminal: a base window of a test kind
-// lists a demo series from the code table, the chosen option reaches the chart pane, whose
-// minute and daily charts come from hostsim and follow the exchange's ticks.
+// lists a demo series from hostsim's quotes, selects the at-the-money row, and the chosen
+// option's daily and minute charts come from hostsim and follow the exchange's ticks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,26 +117,29 @@ TEST_F(OptionInfoFrameTest, AChosenOptionIsChartedFromHostsimAndFollowsTicks) {
   ASSERT_EQ(exchange_.Command("sessions open"), "OK");
   Open();
   ASSERT_NE(List(), nullptr);
-  CODE_TABLE* option = CCodeTableMan::GetCodeRecord("au2702C900", 1);
-  ASSERT_NE(option, nullptr);
   List()->SelChangeMonthCombo("SHFE", "au2702", "au2702", "2702");
   EXPECT_EQ(Pane()->GetLinkedFutures(), CCodeTableMan::GetCodeRecord("au2702", 1));
   ASSERT_GT(Pane()->GetSessions().nCount, 0) << "the linked futures' sessions";
-  // Daily bars first: the day button, then the option's call cell.
+  // The list fills from hostsim's quotes and selects the at-the-money row on both sides.
+  ASSERT_TRUE(PumpUntil([&] { return Pane()->GetSymbols().GetSize() == 2; }, 15000))
+      << "the at-the-money call and put reach the pane";
+  const int atm = List()->GetGrid().GetAtmRow();
+  ASSERT_GE(atm, 2);
+  EXPECT_EQ(List()->GetGrid().SelectedRows(1).GetSize(), 1);
+  EXPECT_FALSE(List()->GetUnderlyingPrice().IsEmpty());
+  EXPECT_GT(List()->GetRegisteredCodes().GetSize(), 2) << "the listed options registered";
+  EXPECT_STRNE(List()->GetGrid().QuickGetText(1, atm), "") << "the call's snapshot price";
+  CODE_TABLE* option = static_cast<CODE_TABLE*>(Pane()->GetSymbols()[0]);
+  ASSERT_EQ(option->cOptionType, '1');
+  // Daily bars first: the day button reloads the chosen symbols by day.
   auto press = [&](UINT id) {
     CWnd* button = Pane()->GetControl(id);
     ASSERT_NE(button, nullptr);
     Pane()->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
   };
+  PumpUntil([&] { return Pane()->GetOutstanding() == 0; }, 10000);
   press(IDC_OPTINFO_DAY);
   EXPECT_EQ(Pane()->GetPeriodKind(), 4);
-  PumpUntil([&] { return Pane()->GetOutstanding() == 0; }, 10000);
-  int row = -1;
-  for (INT_PTR i = 0; i < List()->GetStrikeTexts().GetSize(); ++i)
-    if (List()->GetStrikeTexts()[i] == "900.00") row = static_cast<int>(i);
-  ASSERT_GE(row, 0);
-  List()->GetGrid().OnDataCellClick(1, row + 2);
-  ASSERT_EQ(Pane()->GetSymbols().GetSize(), 1);
   ASSERT_TRUE(PumpUntil([&] { return Loaded(option); }, 15000)) << "daily bars from hostsim";
   EXPECT_GT(Pane()->GetHvRecords().GetSize(), 1) << "the underlying's daily history";
   EXPECT_GT(Pane()->GetReferenceItem().points.GetSize(), 0) << "the reference futures' bars";
@@ -159,7 +162,7 @@ TEST_F(OptionInfoFrameTest, AChosenOptionIsChartedFromHostsimAndFollowsTicks) {
   press(IDC_OPTINFO_MINUTE);
   EXPECT_EQ(Pane()->GetPeriodKind(), 3);
   ASSERT_TRUE(PumpUntil([&] { return Pane()->GetOutstanding() == 0 && Pane()->GetItems().GetSize() >= 2; }, 15000));
-  EXPECT_EQ(Pane()->GetSymbols().GetSize(), 1);
+  EXPECT_EQ(Pane()->GetSymbols().GetSize(), 2) << "the call and put again";
   EXPECT_TRUE(FollowTicks(option)) << "the exchange's ticks reach the minute chart";
   const ChartItem* ticked = nullptr;
   for (INT_PTR k = 0; k < Pane()->GetItems().GetSize() && ticked == nullptr; ++k) {
