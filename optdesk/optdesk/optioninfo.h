@@ -5,6 +5,7 @@
 // kinds derive from.
 #include "basekit/window_messages.h"
 #include "platform/afxwin.h"
+#include "quoteviews/symbollist.h"
 #include "symbolpick/optionselect.h"
 #include "tablekit/ctlcells.h"
 #include "widgetplus/buttons.h"
@@ -259,31 +260,69 @@ class OPTDESK_API COptionInfoJongmokListWnd : public CWnd, public CIFOptSelWndMa
 
 class COptionInfoRightWnd;
 
-// The left window: in mode 0 it holds the option symbol list window (control id 1011),
-// whose notices go to the chart pane.
+// The linking code list: the quote screens' futures and options list, whose chosen symbol
+// goes to the chart pane one at a time.
+class OPTDESK_API COptionInfoLinkingCodeListWnd : public CFuoptLeftWnd {
+  DECLARE_DYNAMIC(COptionInfoLinkingCodeListWnd)
+ public:
+  COptionInfoLinkingCodeListWnd();
+  ~COptionInfoLinkingCodeListWnd() override;
+
+  void LoadLastInfo(CProfile* profile);
+  void SaveLastInfo(CProfile* profile);
+  void InitLoadLastInfo();
+  void GetSelectCodeAry(CPtrArray* out);
+  int SetSelectCode(CPtrArray* codes);
+  void Serialize(CArchive& ar) override;
+};
+
+// The left window: the option symbol list (mode 0, control id 1011) or the linking code list
+// (mode 1, id 1012), wired to the chart pane; it keeps the screen's chosen symbols in the
+// user settings file and the screen's archive and restores them when the screen has started.
 class OPTDESK_API COptionInfoLeftWnd : public CWnd {
   DECLARE_DYNAMIC(COptionInfoLeftWnd)
  public:
   COptionInfoLeftWnd();
   ~COptionInfoLeftWnd() override;
 
+  virtual void InitOptionSelectView();
+  virtual void InitGridSelectMode();
+
   void SetMode(int mode) { m_nMode = mode; }
   int GetMode() const { return m_nMode; }
   void SetRightWnd(COptionInfoRightWnd* pRight);
   COptionInfoRightWnd* GetRightWnd() const { return m_pRight; }
   virtual void RestoreSelection(int fromLayout);
+  void SaveLastCodes();
+  void LoadLastCodes();
   void Serialize(CArchive& ar) override;
-  COptionInfoJongmokListWnd* GetListWnd() { return m_list.GetSafeHwnd() != nullptr ? &m_list : nullptr; }
+  COptionInfoJongmokListWnd* GetListWnd() const {
+    return m_pList != nullptr && m_pList->GetSafeHwnd() != nullptr ? m_pList : nullptr;
+  }
+  COptionInfoLinkingCodeListWnd* GetLinkingWnd() const {
+    return m_pLinking != nullptr && m_pLinking->GetSafeHwnd() != nullptr ? m_pLinking : nullptr;
+  }
+  const CPtrArray& GetSavedCodes() const { return m_arrSaved; }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnGetSymbolColor(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPassSymbol(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
-  int m_nMode = 0;
+ protected:
+  CString Section() const;
+
   COptionInfoRightWnd* m_pRight = nullptr;
-  COptionInfoJongmokListWnd m_list;
+  COptionInfoJongmokListWnd* m_pList = nullptr;
+  COptionInfoLinkingCodeListWnd* m_pLinking = nullptr;
+  int m_nMode = 0;
+  int m_nView[5] = {0, 1, 1, 1, 0};
+  int m_nGridMode[5] = {2, 0, 1, 0, 1};
+  CPtrArray m_arrSaved;
 };
 
 // One bar or day of a chart item.

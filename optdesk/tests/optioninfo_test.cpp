@@ -477,8 +477,15 @@ TEST_F(OptionInfoTest, BaseWindowPlacesTheListBesideThePane) {
     CArchive ar(&file, CArchive::store);
     base.Serialize(ar);
   }
-  // The base's 0, the plain left window's nothing, the pane's 0 and its seven numbers.
-  EXPECT_EQ(file.GetLength(), 36u);
+  // The base's 0, then the left window's record: version 2, mode 0, and no codes, which
+  // come from the owning screen's saving (there is no screen here).
+  file.SeekToBegin();
+  int32_t head[4] = {};
+  file.Read(head, sizeof head);
+  EXPECT_EQ(head[0], 0);
+  EXPECT_EQ(head[1], 2);
+  EXPECT_EQ(head[2], 0);
+  EXPECT_EQ(head[3], 0);
   base.DestroyWindow();
   EXPECT_EQ(base.GetLeftWnd(), nullptr);
 }
