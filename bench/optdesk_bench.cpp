@@ -5,6 +5,9 @@
 // of the plain reference in the same run: the same 50 points priced by direct calls of the
 // greeks library and the three series' polylines drawn straight with cairo at the pane's
 // size; both on the thread's processor clock.
+// The option symbol list: a ladder of 50 strikes (100 options) with one batch of 100 quote
+// pushes and 100 greeks pushes drained and drawn; `ratio` is its time over that of the quote
+// screens' data-information window on the same batch in the same run.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <unistd.h>
@@ -24,7 +27,11 @@
 #include "greeks/pricing.h"
 #include "instruments.h"
 #include "miniplot/miniplot.h"
+#include "basekit/rtreceiver.h"
 #include "optdesk/optioninfo.h"
+#include "platform/testing/display.h"
+#include "quoteviews/quoteviews.h"
+#include "quoteviews/symbollist.h"
 #include "symboltable/symboltable.h"
 
 namespace fs = std::filesystem;
@@ -68,8 +75,52 @@ class CBenchPane : public COptionInfoRightWnd {
   void SetPointValue(ChartPoint* point, CODE_TABLE*, int) override { point->dPlot = point->dIV; }
 };
 
+// The demo set and a chain of 50 strikes of its own (xx2702), written and loaded once.
+instruments::Instrument Contract(const std::string& code, int kind, int strike) {
+  instruments::Instrument in;
+  in.exchange = "SHFE";
+  in.code = in.name = code;
+  in.product = in.productName = kind == 0 ? "xx" : "xx_o";
+  in.kind = kind == 0 ? instruments::Kind::Future : kind == 1 ? instruments::Kind::Call : instruments::Kind::Put;
+  in.month = 2702;
+  in.multiplier = 5;
+  in.tick = kind == 0 ? 10 : 1;
+  in.openDate = 20260101;
+  in.expireDate = 20270215;
+  in.startDelivDate = in.endDelivDate = kind == 0 ? 20270215 : 0;
+  in.preSettle = 70000;
+  in.upperLimit = 77000;
+  in.lowerLimit = 63000;
+  in.longMargin = in.shortMargin = 0.1;
+  if (kind != 0) {
+    in.underlying = in.series = "xx2702";
+    in.strike = strike;
+  }
+  in.file = "SHFE.csv";
+  return in;
+}
+
+const fs::path& Tables() {
+  static const fs::path folder = [] {
+    BenchApp("optdesk_bench");
+    fs::path f = fs::temp_directory_path() / ("optdesk_bench." + std::to_string(::getpid()));
+    fs::create_directories(f);
+    instruments::InstrumentSet set = instruments::LoadInstrumentSet(INSTRUMENT_DATA_DIR);
+    set.instruments.push_back(Contract("xx2702", 0, 0));
+    for (int i = 0; i < 50; ++i) {
+      const int strike = 65000 + 200 * i;
+      set.instruments.push_back(Contract("xx2702C" + std::to_string(strike), 1, strike));
+      set.instruments.push_back(Contract("xx2702P" + std::to_string(strike), 2, strike));
+    }
+    instruments::WriteCodeTables(set, f.string());
+    ::SetCurrentDirectory(f.string().c_str());
+    CCodeTableMan::SetCodeTableOnMemory();
+    return f;
+  }();
+  return folder;
+}
+
 struct Pane {
-  fs::path folder;
   CWnd host;
   CBenchPane pane;
   std::vector<CODE_TABLE*> options;
@@ -77,12 +128,7 @@ struct Pane {
   std::vector<std::vector<char>> ticks;
 
   Pane() {
-    BenchApp("optdesk_bench");
-    folder = fs::temp_directory_path() / ("optdesk_bench." + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    instruments::WriteCodeTables(instruments::LoadInstrumentSet(INSTRUMENT_DATA_DIR), folder.string());
-    ::SetCurrentDirectory(folder.string().c_str());
-    CCodeTableMan::SetCodeTableOnMemory();
+    Tables();
     underlying = CCodeTableMan::GetCodeRecord("au2702", 1);
     host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
     pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &host, 3003);
@@ -121,8 +167,6 @@ struct Pane {
   ~Pane() {
     pane.DestroyWindow();
     host.DestroyWindow();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
   static double Premium(const CODE_TABLE* p, double spot) {
     const double intrinsic = p->cOptionType == '1' ? spot - p->dStrikePrice : p->dStrikePrice - spot;
@@ -231,6 +275,145 @@ void BM_OptionChartTickBatch(benchmark::State& state) {
   if (shown != 3) state.SkipWithError("three series are not shown");
 }
 BENCHMARK(BM_OptionChartTickBatch)->Unit(benchmark::kMillisecond);
+
+// One batch of every option's quote and greeks, each newer than the last batch's, pushed
+// into a window's receiver threads.
+struct Pushes {
+  std::vector<RT_TICK> ticks;
+  std::vector<GREEKS_DATA> greeks;
+  long long round = 0;
+
+  // Once the code tables are loaded.
+  void Init() {
+    for (int i = 0; i < 50; ++i)
+      for (const char* side : {"C", "P"}) {
+        const std::string code = "xx2702" + std::string(side) + std::to_string(65000 + 200 * i);
+        CODE_TABLE* p = CCodeTableMan::GetCodeRecord(code.c_str(), 1);
+        RT_TICK t;
+        std::memset(&t, ' ', sizeof t);
+        std::memset(t.szCode, 0, sizeof t.szCode);
+        std::memcpy(t.szCode, code.data(), code.size());
+        std::memcpy(t.szDate, "20270115", 8);
+        std::memcpy(t.szPrice, "512", 3);
+        std::memcpy(t.szRate, "0.52", 4);
+        std::memcpy(t.szVolume, "1200", 4);
+        std::memcpy(t.szOpenInt, "3400", 4);
+        t.cSign = '2';
+        t.pCodeTable = p;
+        ticks.push_back(t);
+        GREEKS_DATA g;
+        std::memset(&g, 0, sizeof g);
+        g.pCodeTable = p;
+        g.values.nLoaded = 1;
+        g.values.dDelta = 0.5;
+        greeks.push_back(g);
+      }
+  }
+  void Push(CCurPriceUpdateRcvThread* price, CGreeksUpdateRcvThread* greeksThread) {
+    ++round;
+    char time[24];
+    std::snprintf(time, sizeof time, "%010lld", 900000000LL + round);
+    for (RT_TICK& t : ticks) {
+      std::memcpy(t.szTime, time, sizeof t.szTime);
+      RT_PUSH item{1, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&t), 0};
+      price->RcvAutoUpdateData(basekit::kRtPushHeadLen + static_cast<LONG>(sizeof t), reinterpret_cast<BYTE*>(&item));
+    }
+    for (GREEKS_DATA& g : greeks) {
+      g.values.llQuoteStamp = 20270115LL * 10000000000LL + 900000000LL + round;
+      GREEKS_PUSH item{TIV_PUSH_GREEKS, reinterpret_cast<BYTE*>(&g), 0};
+      greeksThread->RcvAutoUpdateData(basekit::kGreeksPushHeadLen + static_cast<LONG>(sizeof g),
+                                      reinterpret_cast<BYTE*>(&item));
+    }
+  }
+};
+
+struct Lists {
+  CWnd host;
+  COptionInfoJongmokListWnd list;
+  CFuoptDataInfoWnd reference;
+  Pushes pushes;
+
+  Lists() {
+    Tables();
+    pushes.Init();
+    InitQuoteviews();
+    host.CreateEx(0, AfxRegisterWndClass(0), "lists", WS_POPUP | WS_VISIBLE, 0, 0, 720, 700, nullptr, nullptr);
+    list.SetGridSelectMode(1, 0, 1, 0, 1);
+    list.Create(&host, 1011);
+    list.MoveWindow(0, 0, 400, 700);
+    list.SelChangeMonthCombo("SHFE", "xx2702", "xx2702", "2702");
+    list.SendMessage(WM_COMMAND, MAKEWPARAM(1104, BN_CLICKED), 0);  // delta: greeks are drawn too
+    reference.SetMessageParent(&host, 0);
+    reference.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(400, 0, 720, 700), &host, 2);
+    reference.SelChangeMonthCombo("SHFE", "xx2702", "xx2702", "2702");
+    reference.MoveControls();
+    reference.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DATAINFO_KIND0 + 4, BN_CLICKED), 0);  // delta as well
+    platform::test::PumpMessages();
+    // The threads only buffer: each batch is drained by the measured notice itself.
+    list.GetPriceThread()->SetSuspendMode(0);
+    list.GetGreeksThread()->SetSuspendMode(0);
+    reference.GetPriceThread()->SetSuspendMode(0);
+    reference.GetGreeksThread()->SetSuspendMode(0);
+  }
+  ~Lists() {
+    list.DestroyWindow();
+    reference.DestroyWindow();
+    host.DestroyWindow();
+  }
+  void ListBatch() {
+    pushes.Push(list.GetPriceThread(), list.GetGreeksThread());
+    list.SendMessage(WM_OPTINFO_PRICE_UPDATE);
+    list.SendMessage(WM_TIV_GREEKS_UPDATE_NOTIFY);
+    list.GetGrid().UpdateWindow();
+  }
+  void ReferenceBatch() {
+    pushes.Push(reference.GetPriceThread(), reference.GetGreeksThread());
+    reference.SendMessage(WM_QV_AUTODATA_NOTIFY);
+    reference.SendMessage(WM_TIV_GREEKS_UPDATE_NOTIFY);
+    reference.GetGrid().UpdateWindow();
+  }
+};
+
+void BM_SymbolListTickBatch(benchmark::State& state) {
+  static Lists* lists = new Lists;
+  if (lists->list.GetStrikeTexts().GetSize() != 50 || lists->list.GetPriceThread() == nullptr ||
+      lists->reference.GetPriceThread() == nullptr) {
+    state.SkipWithError("the ladders were not built");
+    return;
+  }
+  std::vector<double> runs;
+  const double until = Now() + 0.3;
+  while (runs.size() < 5 || (runs.size() < 200 && Now() < until)) {
+    const double t0 = Now();
+    lists->ReferenceBatch();
+    runs.push_back(Now() - t0);
+    platform::test::PumpMessages();
+  }
+  std::nth_element(runs.begin(), runs.begin() + static_cast<long>(runs.size() / 2), runs.end());
+  const double reference = runs[runs.size() / 2];
+  double spent = 0;
+  for (auto _ : state) {
+    const double t0 = Now();
+    lists->ListBatch();
+    spent += Now() - t0;
+    platform::test::PumpMessages();
+  }
+  const double each = spent / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ratio"] = each / reference;
+  state.counters["reference_ms"] = reference * 1e3;
+  // Every option took the last batch's tick and greeks.
+  const auto stamp = static_cast<unsigned long long>(20270115LL * 10000000000LL + 900000000LL + lists->pushes.round);
+  for (int r = 0; r < 50; ++r)
+    for (int side : {1, 0}) {
+      const OptionDataRecord* d = lists->list.GetData(side, r);
+      if (d == nullptr || d->ullTickStamp != stamp || d->ullGreeksStamp != stamp) {
+        state.SkipWithError("a push was not applied");
+        return;
+      }
+    }
+  if (std::string(lists->list.GetGrid().QuickGetText(0, 2)) != "0.5000") state.SkipWithError("the deltas were not drawn");
+}
+BENCHMARK(BM_SymbolListTickBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The option symbol list's market data: the quote snapshot of the series, the heading
 // futures and the underlying, their real-time and greeks registrations, the receiver
 // threads' ticks and greeks, and the orderly stop of the feeds.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,35 @@ void WaitServing(HANDLE ended) {
   }
   ::CloseHandle(ended);
 }
+
+// The cells a batch wrote, painted together once the batch is done: one range per column
+// written, so that a greeks batch paints its two value columns only.
+struct ChangedRows {
+  int first[5] = {-1, -1, -1, -1, -1}, last[5] = {-1, -1, -1, -1, -1};
+  void Note(int strikeRow, int col) {
+    if (first[col] < 0 || strikeRow < first[col]) first[col] = strikeRow;
+    if (strikeRow > last[col]) last[col] = strikeRow;
+  }
+  void Paint(COptionInfoJongmokGrid& grid) const {
+    if (grid.GetSafeHwnd() == nullptr) return;
+    // Neighbouring columns of the same rows go as one range.
+    int c = 0;
+    while (c < 5) {
+      if (first[c] < 0) {
+        ++c;
+        continue;
+      }
+      int end = c, top = first[c], bottom = last[c];
+      while (end + 1 < 5 && first[end + 1] >= 0) {
+        ++end;
+        top = std::min(top, first[end]);
+        bottom = std::max(bottom, last[end]);
+      }
+      grid.RedrawRange2(c, top + 2, end, bottom + 2);
+      c = end + 1;
+    }
+  }
+};
 
 }  // namespace
 
@@ -294,6 +324,7 @@ LRESULT COptionInfoJongmokListWnd::OnPriceUpdate(WPARAM, LPARAM) {
   m_bPriceBusy = 1;
   CPtrArray items;
   m_pPriceThread->GetAutoUpdateRcvBuffer(&items);
+  ChangedRows changed;
   // A later tick has the later or the same stamp: date x 10^10 + HHMMSSffff.
   auto fresh = [](unsigned long long& stored, unsigned long long stamp) {
     if (stamp < stored) return false;
@@ -327,9 +358,14 @@ LRESULT COptionInfoJongmokListWnd::OnPriceUpdate(WPARAM, LPARAM) {
     d->dRate = rate;
     std::memcpy(d->szOpenInt, t->szOpenInt, sizeof d->szOpenInt);
     std::memcpy(d->szVolume, t->szVolume, sizeof d->szVolume);
-    m_grid.ShowOptionPrice(row, d->nSide == 1, price, rate, Decimals(p), 1);
-    WriteValueCell(d, 1);
+    m_grid.ShowOptionPrice(row, d->nSide == 1, price, rate, Decimals(p), 0);
+    changed.Note(row, d->nSide == 1 ? 1 : 3);
+    if (m_nValueKind <= 2) {  // a greeks column does not change with a tick
+      WriteValueCell(d, 0);
+      changed.Note(row, d->nSide == 1 ? 0 : 4);
+    }
   }
+  changed.Paint(m_grid);
   CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
   m_bPriceBusy = 0;
   return 1;
@@ -341,12 +377,14 @@ LRESULT COptionInfoJongmokListWnd::OnGreeksUpdate(WPARAM, LPARAM) {
   m_bGreeksBusy = 1;
   CPtrArray items;
   m_pGreeksThread->GetAutoUpdateRcvBuffer(&items);
+  ChangedRows changed;
   for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
     const auto* node = static_cast<const GREEKS_PUSH*>(items[k]);
     if (node == nullptr || node->nKind != TIV_PUSH_GREEKS) continue;
     const GREEKS_DATA* g = basekit::PushRecord<const GREEKS_DATA>(node);
     if (g == nullptr || g->pCodeTable == nullptr || g->values.nLoaded != 1) continue;
-    OptionDataRecord* d = FindData(g->pCodeTable, nullptr);
+    int row = -1;
+    OptionDataRecord* d = FindData(g->pCodeTable, &row);
     const auto stamp = static_cast<unsigned long long>(g->values.llQuoteStamp);
     if (d == nullptr || stamp < d->ullGreeksStamp) continue;
     d->ullGreeksStamp = stamp;
@@ -355,8 +393,12 @@ LRESULT COptionInfoJongmokListWnd::OnGreeksUpdate(WPARAM, LPARAM) {
     d->dGamma = g->values.dGamma;
     d->dTheta = g->values.dTheta;
     d->dVega = g->values.dVega;
-    if (m_nValueKind >= 3) WriteValueCell(d, 1);
+    if (m_nValueKind >= 3) {
+      WriteValueCell(d, 0);
+      changed.Note(row, d->nSide == 1 ? 0 : 4);
+    }
   }
+  changed.Paint(m_grid);
   CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
   m_bGreeksBusy = 0;
   return 1;
