@@ -23,6 +23,12 @@ namespace symbollistfeedtest {
 
 using odtest::OptdeskTest;
 
+// A list whose tick handler can be held busy, as it is while it works.
+class CHoldableList : public COptionInfoJongmokListWnd {
+ public:
+  void HoldTicks(int busy) { m_bPriceBusy = busy; }
+};
+
 struct Registration {
   UINT message;
   int on;
@@ -66,7 +72,7 @@ class SymbolListFeedTest : public OptdeskTest {
     ASSERT_TRUE(screen_->CreateScreen(&Host(), CRect(0, 0, 420, 640)));
     screen_->ShowWindow(SW_SHOW);
     Frame().ownerScreenClass = RUNTIME_CLASS(CScreenBase);
-    list_ = new COptionInfoJongmokListWnd;
+    list_ = new CHoldableList;
     list_->SetGridSelectMode(1, 0, 1, 0, 1);
     ASSERT_TRUE(list_->Create(screen_, 1011));
     list_->MoveWindow(0, 0, 400, 600);
@@ -170,7 +176,7 @@ class SymbolListFeedTest : public OptdeskTest {
   }
 
   CScreenBase* screen_ = nullptr;
-  COptionInfoJongmokListWnd* list_ = nullptr;
+  CHoldableList* list_ = nullptr;
   std::vector<std::string> quotes_;
   std::string head_;
   std::vector<Registration> registrations_;
@@ -286,6 +292,19 @@ TEST_F(SymbolListFeedTest, TicksApplyByTheirStamps) {
   ASSERT_TRUE(PumpUntil([&] { return list_->GetGrid().GetAtmRow() == 9; }));
   EXPECT_EQ(list_->GetGrid().SelectedRows(1).GetSize(), 0);
   EXPECT_EQ(Text(3, -1), "941.00") << "and the heading futures it also is";
+}
+
+TEST_F(SymbolListFeedTest, ABusyHandlerLeavesItsEntriesBuffered) {
+  Load();
+  Reply({{"au2702C900", 12.5, 1.2, 100, 2000}, {"au2702P900", 9.75, -0.8, 50, 1500}});
+  list_->GetPriceThread()->SetSuspendMode(0);  // notices only from the test
+  PushTick("au2702C900", 20261230, 2150000000LL, 13.0);
+  list_->HoldTicks(1);
+  EXPECT_EQ(list_->SendMessage(WM_OPTINFO_PRICE_UPDATE), 0);
+  EXPECT_EQ(Text(1, 7), "12.50");
+  list_->HoldTicks(0);
+  EXPECT_EQ(list_->SendMessage(WM_OPTINFO_PRICE_UPDATE), 1);
+  EXPECT_EQ(Text(1, 7), "13.00") << "the entry waited in the thread's buffer";
 }
 
 TEST_F(SymbolListFeedTest, GreeksApplyByTheirStamp) {
