@@ -1,6 +1,6 @@
 #pragma once
-// The request bodies and reply records of the current-price (TR 1110) and daily-history
-// (TR 1140) transactions as the screens exchange them with the main frame, and readers of
+// The request bodies and reply records of the current-price (TR 1110), chart-bar (TR 1123)
+// and daily-history (TR 1140) transactions as the screens exchange them with the main frame, and readers of
 // the replies bounded by the length delivered. Text fields are fixed-width and
 // space-padded; the records are byte-packed.
 #include <cstddef>
@@ -50,6 +50,49 @@ struct TR1110_ROW {
   char szReserved3[16];   // 342
 };
 
+// The TR 1123 request body, space-filled: the symbol, the reference mark, the number of
+// bars, the period ('4' daily, '3' minute) and its interval, four digits each.
+struct TR1123_INPUT {
+  char szExchange[8];
+  char szCode[30];
+  char cReference;        // 38: '1' for a reference futures
+  char cSpace;
+  char szCount[4];        // 40
+  char cPeriod;           // 44
+  char szSpaces[3];
+  char szInterval[4];     // 48
+};
+
+// The head of a TR 1123 reply body, followed by the bars.
+struct TR1123_HEAD {
+  char szExchange[8];
+  char szCode[31];        // 8
+  char cReference;        // 39
+  char cPeriod;           // 40
+  char szInterval[4];     // 41
+  char szReserved[7];
+  char szCount[4];        // 52
+};
+
+// One bar of a TR 1123 reply.
+struct TR1123_ROW {
+  char szSeq[8];
+  char szDate[8];         // 8
+  char szTime[10];        // 16: HHMMSS x 10000
+  char szReserved1[2];
+  char szDate2[8];        // 28
+  char szTime2[10];       // 36
+  char szReserved2[2];
+  char szOpen[16];        // 48
+  char szHigh[16];        // 64
+  char szLow[16];         // 80
+  char szPrice[16];       // 96
+  char szVolume[16];      // 112
+  char szOpenInterest[10];// 128
+  char szTurnover[16];    // 138
+  char szReserved3[14];   // 154
+};
+
 // The head of a TR 1140 reply body, followed by the daily records.
 struct TR1140_HEAD {
   char szExchange[9];
@@ -75,6 +118,17 @@ static_assert(offsetof(TR1110_ROW, szAsk) == 135);
 static_assert(offsetof(TR1110_ROW, szLow) == 193);
 static_assert(offsetof(TR1110_ROW, szAmount) == 275);
 static_assert(offsetof(TR1110_ROW, szOpenInterest) == 322);
+static_assert(sizeof(TR1123_INPUT) == 52);
+static_assert(offsetof(TR1123_INPUT, cReference) == 38);
+static_assert(offsetof(TR1123_INPUT, szCount) == 40);
+static_assert(offsetof(TR1123_INPUT, cPeriod) == 44);
+static_assert(offsetof(TR1123_INPUT, szInterval) == 48);
+static_assert(sizeof(TR1123_HEAD) == 56);
+static_assert(offsetof(TR1123_HEAD, szCount) == 52);
+static_assert(sizeof(TR1123_ROW) == 168);
+static_assert(offsetof(TR1123_ROW, szDate2) == 28);
+static_assert(offsetof(TR1123_ROW, szPrice) == 96);
+static_assert(offsetof(TR1123_ROW, szOpenInterest) == 128);
 static_assert(sizeof(TR1140_HEAD) == 45);
 static_assert(sizeof(TR1140_ROW) == 83);
 static_assert(offsetof(TR1140_ROW, szPrevClose) == 26);
@@ -110,6 +164,25 @@ inline QuoteReply ReadQuoteReply(const BYTE* pBody, long nLength) {
   const long long held = (nLength - 5) / static_cast<long>(sizeof(TR1110_ROW));
   reply.count = static_cast<int>(said < held ? (said > 0 ? said : 0) : held);
   reply.rows = reinterpret_cast<const TR1110_ROW*>(pBody + 5);
+  return reply;
+}
+
+// The head and bars of a TR 1123 reply body of nLength bytes, bounded like the others; the
+// head is null when the body is shorter than it.
+struct ChartBarsReply {
+  const TR1123_HEAD* head = nullptr;
+  const TR1123_ROW* rows = nullptr;
+  int count = 0;
+};
+
+inline ChartBarsReply ReadChartBarsReply(const BYTE* pBody, long nLength) {
+  ChartBarsReply reply;
+  if (pBody == nullptr || nLength < static_cast<long>(sizeof(TR1123_HEAD))) return reply;
+  reply.head = reinterpret_cast<const TR1123_HEAD*>(pBody);
+  const long long said = DecimalCount(reply.head->szCount, 4);
+  const long long held = (nLength - static_cast<long>(sizeof(TR1123_HEAD))) / static_cast<long>(sizeof(TR1123_ROW));
+  reply.count = static_cast<int>(said < held ? (said > 0 ? said : 0) : held);
+  reply.rows = reinterpret_cast<const TR1123_ROW*>(pBody + sizeof(TR1123_HEAD));
   return reply;
 }
 

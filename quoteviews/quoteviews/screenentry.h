@@ -4,6 +4,7 @@
 // window (CQuoteviewsScript), a child window showing the greeks board of one option.
 // CIFRequestInfo is the request mix-in the library's data grids carry.
 #include "basekit/dllscreen.h"
+#include "basekit/window_messages.h"
 
 #ifndef QUOTEVIEWS_API
 #define QUOTEVIEWS_API PLATFORM_EXPORT
@@ -15,7 +16,6 @@
 // lParam the row (-1 for the put heading).
 #define WM_QV_GRID_CLICK 1056
 #define WM_QV_OPTGRID_CLICK 1056
-#define WM_QV_GRID_DBLCLICK 1058                // the symbol list's data window answers it too
 
 struct CODE_TABLE;
 class COptGreeksGrid;

@@ -20,8 +20,6 @@ class CFuoptTimeGridWnd;
 #define WM_QV_WANT_HEIGHT 1126
 // To the message parent: wParam the first future or the chain's underlying, lParam the month.
 #define WM_QV_LIST_CHANGED 1127
-// The price thread's notice: quotes buffered.
-#define WM_QV_AUTODATA_NOTIFY 1200
 
 #define IDC_DATAINFO_KIND0 10145
 #define DATAINFO_KINDS 8
