@@ -464,7 +464,9 @@ void CGawonManager::OnTimer(UINT_PTR nIDEvent) {
   std::memcpy(refreshKey, ledger::kRefreshKey, sizeof ledger::kRefreshKey);
   for (size_t i = m_items.size(); i-- > 0;) {
     GawonItem& item = *m_items[i];
-    if (item.bRefreshPending && item.dwRefreshAt != 0) {
+    // A refresh sent while a window's query is out would take over the item's number and
+    // drop that answer: it waits until the answer is in.
+    if (item.bRefreshPending && item.dwRefreshAt != 0 && !item.bWaiting) {
       if (now - item.dwRefreshAt >= ledger::kFollowUpMs) {
         item.bRefreshPending = 0;
         item.dwRefreshAt = 0;

@@ -145,6 +145,39 @@ TEST_F(ChangeNoticeTest, APartialFillIsRefreshedTwoSecondsLater) {
   EXPECT_EQ(SentCodes(), (std::vector<int>{orders::kTrQueryPositions, books::kTrFunds})) << "funds at once";
 }
 
+TEST_F(ChangeNoticeTest, ARefreshDueWhileAWindowsQueryIsOutWaitsForItsAnswer) {
+  CNoticeWnd a, b;
+  Books(a, {Position("m2705", '2', 0, 2, 20000)}, {Order("1", "S1", "m2705", '3', 3, 3)});
+  Notify(orders::kNoticeFill, orders::kTrFillNotice, Fill("1", "S1", "m2705", '0', '0', 1, 1000), 0, "T1");
+  // A positions list opened after the fill asks the exchange before the refresh falls due.
+  Query(b, orders::kTrQueryPositions, 0, "demo01", "9999", "LIST");
+  ASSERT_EQ(SentCodes(), std::vector<int>{orders::kTrQueryPositions});
+  const REQ_TRADE asked = main_->sent[0].req;
+  Advance(3000);
+  EXPECT_EQ(SentCodes(), std::vector<int>{orders::kTrQueryPositions}) << "no refresh while the query is out";
+
+  const std::string rows = Body(std::vector<CThostFtdcInvestorPositionField>{Position("m2705", '2', 0, 3, 30500)});
+  TRADE_NOTIFY_HEADER h = AnswerHead(asked.nTrCode, asked.nReqWnd, 0, static_cast<int>(rows.size()), asked.szReqTag);
+  std::string data = rows;
+  ledger_->OnNotifyTrade(&h, &data[0], false);
+  for (CNoticeWnd* w : {&a, &b}) {
+    ASSERT_FALSE(w->notices.empty());
+    const auto& n = w->notices.back();
+    EXPECT_EQ(n.head.nNoticeKind, orders::kTrQueryPositions) << "the answer, not only a change notice";
+    EXPECT_EQ(n.head.nResult, 0);
+    EXPECT_EQ(std::string(n.head.szReqTag, 4), "LIST");
+    EXPECT_EQ(n.data, rows);
+  }
+
+  // The refresh follows the answer.
+  main_->sent.clear();
+  Advance(2000);
+  Advance(2000);
+  ASSERT_FALSE(main_->sent.empty());
+  EXPECT_EQ(main_->sent[0].req.nTrCode, orders::kTrQueryPositions);
+  EXPECT_STREQ(main_->sent[0].req.szReqTag, ledger::kRefreshKey);
+}
+
 TEST_F(ChangeNoticeTest, TheAutomationScreenHearsOfEachPositionRow) {
   CNoticeWnd a, spot;
   Books(a, {Position("m2705", '2', 0, 2, 20000), Position("cu2702", '3', 0, 1, 5000)});
