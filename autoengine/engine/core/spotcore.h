@@ -29,7 +29,7 @@ class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
   CSpotCoreManager();
   ~CSpotCoreManager() override;
 
-  // Create's steps on an open strategy file: 1 loaded, 0 refused (reported as the Parts say).
+  // Create's steps on an open strategy file: 1 loaded, 0 refused (the host and the editor told why).
   int Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent);
   // The facade's destruction: Main_OnClose of a live run, then everything freed.
   void End();
