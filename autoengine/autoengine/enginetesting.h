@@ -5,9 +5,54 @@
 #include <functional>
 #include <vector>
 
+#include "autoengine/spotcoremanager.h"
 #include "autoengine/wrapspotcore.h"
 
 namespace autoengine::testing {
+
+// A host that answers every slot with its neutral value: data requests taken, no orders,
+// charts or grids, the code as its own display text and key, every account usable. The hosts of
+// the tests and benchmarks derive from it and override only the slots they watch.
+class QuietHost : public ISpotCoreManager {
+ public:
+  int RequestData(SPOT_DATA_REQ*) override { return 1; }
+  int SendOrder(SPOT_ORDER_REQ*) override { return 0; }
+  void PrintMessage(const char*) override {}
+  int CreateChartWnd(CREATE_WND_REQ*) override { return 0; }
+  int ConnectChart(WPARAM, LPARAM) override { return 0; }
+  CString GetDisplayCode(CODE_TABLE*, const char* code) override { return code; }
+  CString GetItemKey(const char* code, CString&) override { return code; }
+  CString GetATMCallRecent(int, int) override { return CString(); }
+  CString GetATMPutRecent(int, int) override { return CString(); }
+  double GetOptionData(const char*, int, int) override { return 0; }
+  double GetOptionDataEx(int, int, int, int) override { return 0; }
+  double GetRiskFreeRate() override { return 0; }
+  double GetVolatility() override { return 0; }
+  int ReservedSlot13(int, int) override { return 0; }
+  int GetATMCount(int) override { return 0; }
+  void OnPaused() override {}
+  CString GetRecentFutureCode(const char*) override { return CString(); }
+  CString ReservedSlot17(const char*) override { return CString(); }
+  double GetInvestorInfo(int, int, int, int, int) override { return 0; }
+  int GetItemCountOfInterest(int, const char*) override { return -1; }
+  CString GetItemCodeInInterest(int, const char*, int) override { return CString(); }
+  int GetItemCodes(int, const char*, CStringArray*) override { return 0; }
+  double GetTickSize(CODE_TABLE*, double) override { return 0; }
+  void RemoveRealData(CString) override {}
+  void RefreshAccount(const char*) override {}
+  int ReqPowerSearch(CString) override { return 0; }
+  int GetMarketStatus() override { return 0; }
+  CString SendInterests(const char*, CStringArray*, BOOL) override { return CString(); }
+  CString GetCodeByExercisePrice(int, double) override { return CString(); }
+  int GetLimitedTime(int) override { return 0; }
+  double GetTickValue(CODE_TABLE*) override { return 0; }
+  CString ConvertDecimalToNBases(double, CODE_TABLE*) override { return CString(); }
+  double ConvertNBasesToDecimal(const char*, CODE_TABLE*) override { return 0; }
+  ISpotGrid* CreateGridWnd(SPOT_GRID_REQ*) override { return nullptr; }
+  int IsAccountUsable(CString) override { return 1; }
+  CString GetUnderlyingCode(CODE_TABLE*, int) override { return CString(); }
+  double GetPriceInfo(CODE_TABLE*, int) override { return 0; }
+};
 
 // Runs the text in the strategy's context as one entry under the engine's limits: 1 with the
 // completion value's text, 0 with the exception's text ("stopped" for a stopped entry). After

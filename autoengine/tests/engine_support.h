@@ -12,15 +12,13 @@
 namespace engine_test {
 
 // A host that answers every slot with its neutral value and keeps the texts it is given.
-class TestHost : public ISpotCoreManager {
+class TestHost : public autoengine::testing::QuietHost {
  public:
   int RequestData(SPOT_DATA_REQ* req) override {
     requests.push_back(req->nKind);
     return requestAnswer;
   }
-  int SendOrder(SPOT_ORDER_REQ*) override { return 0; }
   void PrintMessage(const char* text) override { messages.emplace_back(text != nullptr ? text : ""); }
-  int CreateChartWnd(CREATE_WND_REQ*) override { return 0; }
   // Connects at once: the chart window's notice goes to the core window named.
   int ConnectChart(WPARAM id, LPARAM chart) override {
     charts.emplace_back(reinterpret_cast<const char*>(id));
@@ -40,36 +38,11 @@ class TestHost : public ISpotCoreManager {
     name = "N" + text;
     return text;
   }
-  CString GetATMCallRecent(int, int) override { return CString(); }
-  CString GetATMPutRecent(int, int) override { return CString(); }
-  double GetOptionData(const char*, int, int) override { return 0; }
-  double GetOptionDataEx(int, int, int, int) override { return 0; }
-  double GetRiskFreeRate() override { return 0; }
-  double GetVolatility() override { return 0; }
-  int ReservedSlot13(int, int) override { return 0; }
-  int GetATMCount(int) override { return 0; }
   void OnPaused() override { ++paused; }
-  CString GetRecentFutureCode(const char*) override { return CString(); }
-  CString ReservedSlot17(const char*) override { return CString(); }
-  double GetInvestorInfo(int, int, int, int, int) override { return 0; }
-  int GetItemCountOfInterest(int, const char*) override { return -1; }
-  CString GetItemCodeInInterest(int, const char*, int) override { return CString(); }
-  int GetItemCodes(int, const char*, CStringArray*) override { return 0; }
-  double GetTickSize(CODE_TABLE*, double) override { return 0; }
   void RemoveRealData(CString key) override { removed.emplace_back(key.GetString()); }
-  void RefreshAccount(const char*) override {}
-  int ReqPowerSearch(CString) override { return 0; }
   int GetMarketStatus() override { return 7; }
-  CString SendInterests(const char*, CStringArray*, BOOL) override { return CString(); }
-  CString GetCodeByExercisePrice(int, double) override { return CString(); }
   int GetLimitedTime(int kind) override { return 100 + kind; }
-  double GetTickValue(CODE_TABLE*) override { return 0; }
-  CString ConvertDecimalToNBases(double, CODE_TABLE*) override { return CString(); }
-  double ConvertNBasesToDecimal(const char*, CODE_TABLE*) override { return 0; }
-  ISpotGrid* CreateGridWnd(SPOT_GRID_REQ*) override { return nullptr; }
   int IsAccountUsable(CString account) override { return account != "9999" ? 1 : 0; }
-  CString GetUnderlyingCode(CODE_TABLE*, int) override { return CString(); }
-  double GetPriceInfo(CODE_TABLE*, int) override { return 0; }
 
   bool Said(const std::string& part) const {
     for (const std::string& m : messages)

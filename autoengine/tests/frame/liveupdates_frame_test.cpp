@@ -33,7 +33,7 @@ CString Trimmed(const char* text, size_t n) {
 }
 
 // The strategy's host: its window takes the terminal's quotes for one symbol.
-class LiveHost : public CWnd, public ISpotCoreManager {
+class LiveHost : public CWnd, public autoengine::testing::QuietHost {
  public:
   CWrapSpotCore* engine = nullptr;
   CODE_TABLE* code = nullptr;
@@ -73,40 +73,6 @@ class LiveHost : public CWnd, public ISpotCoreManager {
   CString GetDisplayCode(CODE_TABLE*, const char* key) override { return Trimmed(key, 40) + "@" + lastPrice; }
   CString GetItemKey(const char* c, CString&) override { return c; }
   void PrintMessage(const char* text) override { messages.emplace_back(text != nullptr ? text : ""); }
-  int RequestData(SPOT_DATA_REQ*) override { return 1; }
-  int SendOrder(SPOT_ORDER_REQ*) override { return 0; }
-  int CreateChartWnd(CREATE_WND_REQ*) override { return 0; }
-  int ConnectChart(WPARAM, LPARAM) override { return 0; }
-  CString GetATMCallRecent(int, int) override { return CString(); }
-  CString GetATMPutRecent(int, int) override { return CString(); }
-  double GetOptionData(const char*, int, int) override { return 0; }
-  double GetOptionDataEx(int, int, int, int) override { return 0; }
-  double GetRiskFreeRate() override { return 0; }
-  double GetVolatility() override { return 0; }
-  int ReservedSlot13(int, int) override { return 0; }
-  int GetATMCount(int) override { return 0; }
-  void OnPaused() override {}
-  CString GetRecentFutureCode(const char*) override { return CString(); }
-  CString ReservedSlot17(const char*) override { return CString(); }
-  double GetInvestorInfo(int, int, int, int, int) override { return 0; }
-  int GetItemCountOfInterest(int, const char*) override { return -1; }
-  CString GetItemCodeInInterest(int, const char*, int) override { return CString(); }
-  int GetItemCodes(int, const char*, CStringArray*) override { return 0; }
-  double GetTickSize(CODE_TABLE*, double) override { return 0; }
-  void RemoveRealData(CString) override {}
-  void RefreshAccount(const char*) override {}
-  int ReqPowerSearch(CString) override { return 0; }
-  int GetMarketStatus() override { return 0; }
-  CString SendInterests(const char*, CStringArray*, BOOL) override { return CString(); }
-  CString GetCodeByExercisePrice(int, double) override { return CString(); }
-  int GetLimitedTime(int) override { return 0; }
-  double GetTickValue(CODE_TABLE*) override { return 0; }
-  CString ConvertDecimalToNBases(double, CODE_TABLE*) override { return CString(); }
-  double ConvertNBasesToDecimal(const char*, CODE_TABLE*) override { return 0; }
-  ISpotGrid* CreateGridWnd(SPOT_GRID_REQ*) override { return nullptr; }
-  int IsAccountUsable(CString) override { return 1; }
-  CString GetUnderlyingCode(CODE_TABLE*, int) override { return CString(); }
-  double GetPriceInfo(CODE_TABLE*, int) override { return 0; }
 
  protected:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
