@@ -31,25 +31,26 @@ enum SpotOrderType {
 };
 
 // One order request of a strategy, filled on the caller's stack for ISpotCoreManager::SendOrder.
+// A default-constructed record has the initial values: empty texts, numbers 0, positionDay 1.
 struct SPOT_ORDER_REQ {
-  CString strAccount;   // the Account object's account number
-  CString strCode;      // the symbol as the script gave it (empty for OrderExit)
-  int nOrderType;       // SpotOrderType
-  CString strOrderNo;   // the unfilled order a replace or cancel refers to
-  int nQty;
-  int nPriceType;       // ATMARKET 2, ATLIMIT 3, ATSTOP 4, or 6 with nFxExtra
-  double dPrice;
-  CString strBrokerID;
-  double dStopPrice;    // stop orders' second price
-  int nBalanceKind;     // the position day an exit of one side may name (1 at first)
-  int nLoanDate;
-  int nLoanKind;
-  CString strExitCode;  // OrderExit's symbol
-  int nFxExtra;
+  CString account;      // the Account object's account number
+  CString code;         // the symbol as the script gave it (empty for OrderExit)
+  int orderType = 0;    // SpotOrderType
+  CString orderNumber;  // the unfilled order a replace or cancel refers to
+  int quantity = 0;
+  int priceKind = 0;    // ATMARKET 2, ATLIMIT 3, ATSTOP 4, or 6 with fxExtra
+  double price = 0.0;   // the new price of a replace
+  CString brokerID;
+  double stopPrice = 0.0;  // stop orders' second price, OrderReplacePrice's third argument
+  int positionDay = 1;     // the position an exit of one side may name with PrevBalance
+  int loanDate = 0;
+  int loanKind = 0;
+  CString exitCode;  // OrderExit's symbol
+  int fxExtra = 0;   // what goes with price kind 6
 };
 
-// Constructs a record in raw storage: empty strings, numbers 0, nBalanceKind 1.
-AUTOENGINE_API void InitSpotOrderReq(SPOT_ORDER_REQ* pReq);
+// Constructs a record with its initial values in raw storage and returns it.
+AUTOENGINE_API SPOT_ORDER_REQ* InitSpotOrderReq(SPOT_ORDER_REQ* pReq);
 // Destroys the record's strings (the storage stays the caller's).
 AUTOENGINE_API void FreeSpotOrderReq(SPOT_ORDER_REQ* pReq);
 
