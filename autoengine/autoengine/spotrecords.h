@@ -5,6 +5,8 @@
 #include "platform/afx.h"
 #include "platform/afxcoll.h"
 
+#include <cstddef>
+
 #ifndef AUTOENGINE_API
 #define AUTOENGINE_API PLATFORM_EXPORT
 #endif
@@ -123,6 +125,170 @@ struct SPOT_UPDATE_RCV {
   int nType;  // SpotUpdateKind
   SPOT_UPDATE_REC* pRec;
 };
+
+// ---- Market-data records -----------------------------------------------------------------------
+// Filled by the host and copied whole by the objects: packed, little-endian, the fields in
+// their order. A pointer field is a real pointer, so a record with one is longer than its 32-bit
+// layout by the pointer's growth; the offsets before the first pointer hold.
+#pragma pack(push, 1)
+
+// One level of the order book.
+struct SPOT_DEPTH_LEVEL {
+  double bid;
+  double ask;
+  int bidAmount;
+  int askAmount;
+  int bidCount;
+  int askCount;
+};
+
+// The ten-level order book: a quote's part and the payload of a 20002 update.
+struct SPOT_DEPTH_REC {
+  SPOT_DEPTH_LEVEL levels[10];
+  int bidTotalAmount;
+  int askTotalAmount;
+  int bidTotalCount;
+  int askTotalCount;
+  double expectedPrice;
+};
+
+// A MarketData quote, the answer of data kind 1.
+struct SPOT_QUOTE_REC {
+  char key[40];  // the symbol's key, blank-padded
+  int date;
+  UINT time;
+  int category;
+  int categoryEx;
+  int tradeUnit;
+  int expirationDate;
+  int settlementDate;
+  int remainDay;
+  double settlementPrice;
+  CODE_TABLE* codeTable;  // the host's record, handed back to it unread
+  double current;
+  int flagChar;
+  double contrast;
+  double open;
+  double high;
+  double low;
+  int volume;
+  int volumeTotal;
+  int openInterest;
+  double limitUp;
+  double limitDn;
+  double prevClose;
+  int businessDate;
+  SPOT_DEPTH_REC depth;
+  double creditRatio;
+};
+
+// One day of a daily answer (data kind 2) of MarketData.
+struct SPOT_DAILY_REC {
+  int hostValue;
+  int date;
+  double open;
+  double high;
+  double low;
+  double close;
+  UINT volume;
+  UINT openInterest;
+  unsigned long long money;
+  UINT upVol;
+  UINT dnVol;
+  UINT upTicks;
+  UINT dnTicks;
+  int asks;
+  int bids;
+};
+
+// One day of an investor answer (data kind 4): twelve categories of two halves of two items.
+struct SPOT_INVESTOR_REC {
+  int date;
+  double values[12][2][2];
+};
+
+// The payload of a 20001 update.
+struct SPOT_TICK_UPDATE {
+  double current;
+  int flagChar;
+  double contrast;
+  double open;
+  double high;
+  double low;
+  int volume;
+  int volumeTotal;
+  int openInterest;
+  int businessDate;
+};
+
+// The payload of a 20005 update.
+struct SPOT_LIMIT_UPDATE {
+  double limitUp;
+  double limitDn;
+};
+
+// A MarketDataFX quote, the answer of data kind 1.
+struct SPOT_FX_QUOTE_REC {
+  char key[40];
+  int date;  // set by FX updates
+  UINT time;
+  char unread1[4];
+  int category;
+  int categoryEx;
+  CODE_TABLE* codeTable;
+  char unread2[10];
+  int businessDate;
+  double buy;
+  double sell;
+  double low;
+  double high;
+  double spread;
+  double pipcost;
+  double interestbuy;
+  double interestsell;
+};
+
+// One day of a MarketDataFX daily answer: two price sets.
+struct SPOT_FX_DAILY_REC {
+  int hostValue;
+  int date;
+  int hostValue2;
+  double open1;
+  double high1;
+  double low1;
+  double close1;
+  double open2;
+  double high2;
+  double low2;
+  double close2;
+};
+
+// The payload of a 20004 update.
+struct SPOT_FX_UPDATE {
+  double buy;
+  double sell;
+  double high;
+  double low;
+  double pipcost;
+  double spread;
+  int businessDate;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(SPOT_DEPTH_LEVEL) == 32 && sizeof(SPOT_DEPTH_REC) == 344, "order book layout");
+static_assert(offsetof(SPOT_QUOTE_REC, codeTable) == 80 && offsetof(SPOT_QUOTE_REC, current) == 80 + sizeof(void*) &&
+                  sizeof(SPOT_QUOTE_REC) == 516 + sizeof(void*),
+              "quote layout");
+static_assert(offsetof(SPOT_QUOTE_REC, depth) == 164 + sizeof(void*), "quote book offset");
+static_assert(sizeof(SPOT_DAILY_REC) == 80 && offsetof(SPOT_DAILY_REC, money) == 48, "daily layout");
+static_assert(sizeof(SPOT_INVESTOR_REC) == 388, "investor layout");
+static_assert(sizeof(SPOT_TICK_UPDATE) == 60 && offsetof(SPOT_TICK_UPDATE, businessDate) == 56, "tick layout");
+static_assert(sizeof(SPOT_LIMIT_UPDATE) == 16, "limit layout");
+static_assert(offsetof(SPOT_FX_QUOTE_REC, codeTable) == 60 && sizeof(SPOT_FX_QUOTE_REC) == 138 + sizeof(void*),
+              "FX quote layout");
+static_assert(sizeof(SPOT_FX_DAILY_REC) == 76 && sizeof(SPOT_FX_UPDATE) == 52, "FX daily and update layouts");
+static_assert(offsetof(SPOT_UPDATE_REC, pPayload) == 48, "update offsets");
 
 // ---- Order answers and fills -------------------------------------------------------------------
 
