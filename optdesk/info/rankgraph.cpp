@@ -342,6 +342,9 @@ void COptRankAnalysisGraphWnd::OnRadio(UINT nID) { OnRadioChange(nID); }
 
 void COptRankAnalysisGraphWnd::OnRadioChange(UINT id) {
   SetRadioIdx(static_cast<int>(id) - IDC_RANK_RADIO0);
+  for (int i = 0; i < RANK_GRAPH_MEASURES; ++i)
+    if (m_radios[i].GetSafeHwnd() != nullptr && m_radios[i].GetCheck() != (i == m_nRadioIdx ? 1 : 0))
+      m_radios[i].SetCheck(i == m_nRadioIdx ? 1 : 0);
   SetMeasureHeader();
   m_grid.FillBars();
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.RedrawAll();

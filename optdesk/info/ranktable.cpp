@@ -609,6 +609,9 @@ void COptRankAnalysisTableWnd::OnRadio(UINT nID) { OnRadioChange(nID); }
 
 void COptRankAnalysisTableWnd::OnRadioChange(UINT id) {
   SetRadioIdx(static_cast<int>(id) - IDC_RANK_RADIO0);
+  for (int i = 0; i < RANK_TABLE_MEASURES; ++i)
+    if (m_radios[i].GetSafeHwnd() != nullptr && m_radios[i].GetCheck() != (i == m_nRadioIdx ? 1 : 0))
+      m_radios[i].SetCheck(i == m_nRadioIdx ? 1 : 0);
   for (COptRankAnalysisTableGrid* grid : {&m_callGrid, &m_putGrid}) {
     grid->SetSortColumn(RadioColumn(m_nRadioIdx), true);
     grid->SortNow();
