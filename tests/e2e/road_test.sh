@@ -52,6 +52,10 @@
 #       from its chart control: the expiry's with a rise and a fall, the theoretical); its property
 #       dialog opens from the chart's button and closes by Cancel, the curves staying;
 #       pictures of the dialogs and the screen; no error box, no password in any log
+#   road_test.sh options_on_screen BUILD_DIR  on an X server of its own (Xvfb, the SDL back
+#       end; display E2E_X_DISPLAY when set): the option rank table (5301) opened by clicks on the
+#       menu bar (期权, 期权排名分析, 排名表) and its calls' 现价 heading clicked twice, the X
+#       screen pictured after each; the watch reports the table sorted ascending on that column
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -1008,6 +1012,37 @@ case "$road" in
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^option-\|^screenshot' "$watch"
+    ;;
+  options_on_screen)
+    # On an X server of its own: the rank table (5301) opened by clicks on the menu bar (期权,
+    # 期权排名分析, 排名表), its calls' 现价 heading clicked twice, the X screen pictured after
+    # each step; the watch then reports the table's sort.
+    command -v xdotool >/dev/null || cannot_run "xdotool is not installed"
+    mkdir -p "$folder/shots"
+    start_screen
+    shot() { printf '%q %q %q' "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/$1.png"; }
+    printf -v start 'sleep 3; %s; xdotool mousemove %d 32 click 1; sleep 1; %s; xdotool mousemove %d %d; sleep 1; %s; xdotool mousemove %d %d click 1; sleep 8; %s; xdotool mousemove %d %d click 1; sleep 2; %s; xdotool click 1; sleep 2; %s; touch %q' \
+      "$(shot menu-bar)" "${RANK_MENU_X:-287}" "$(shot menu-options)" "${RANK_GROUP_X:-330}" "${RANK_GROUP_Y:-120}" \
+      "$(shot menu-rank)" "${RANK_ENTRY_X:-470}" "${RANK_ENTRY_Y:-120}" "$(shot rank-table)" \
+      "${RANK_HEAD_X:-122}" "${RANK_HEAD_Y:-241}" "$(shot rank-table-descending)" "$(shot rank-table-ascending)" \
+      "$folder/shots/go"
+    demo_bound=200
+    run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "wait" --on-connected "$start" </dev/null
+    rc=$?
+    watch="$folder/logs/watch-utf8.log"
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the menu bar's clicks opened the rank table" has_line "$watch" "^rank-screen tab=0 title=排名表 calls=[1-9]"
+    check "two clicks on its 现价 heading left it ascending on that column" \
+      has_line "$watch" "^rank-screen tab=0 .* column=1 descending=0$"
+    for shot in rank-table rank-table-descending rank-table-ascending; do
+      check "the picture $shot is a PNG" is_png "$folder/$shot.png"
+      cp "$folder/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
+    done
+    check "the two orders look different" differ "$folder/rank-table-descending.png" "$folder/rank-table-ascending.png"
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^rank-\|^menu\|^orders' "$watch"
     ;;
   wizard_road)
     code=$(demo_setting instrument)
