@@ -104,6 +104,10 @@ void COptRankAnalysisGraphGrid::OnDestroy() {
 
 void COptRankAnalysisGraphGrid::OnExcelCommand() { SendExcelData(); }
 
+void COptRankAnalysisGraphGrid::OnRClicked(int col, LONG row, int updn, RECT*, POINT* point, int) {
+  if (updn && m_nPopMenuEnabled) COptRankAnalysisTableGrid::TrackGridMenu(*this, m_CUGGrid, col, row, point);
+}
+
 void COptRankAnalysisGraphGrid::SetMeasure(int measure) {
   m_nMeasure = measure >= 0 && measure < RANK_GRAPH_MEASURES ? measure : 0;
   const CString name = ConvertStringTable(rankgraph::Resource(rankgraph::kStrMeasures), m_nMeasure);

@@ -177,6 +177,30 @@ void COptRankAnalysisTableGrid::OnDestroy() {
 
 void COptRankAnalysisTableGrid::OnExcelCommand() { SendExcelData(); }
 
+void COptRankAnalysisTableGrid::TrackGridMenu(CBasicGridCtrl& grid, CWnd* area, int col, LONG row, POINT* point) {
+  HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(TIV_IDR_GRID_MENU), RT_MENU);
+  if (module == nullptr) return;
+  CMenu menu;
+  if (!menu.Attach(::LoadMenu(module, MAKEINTRESOURCE(TIV_IDR_GRID_MENU)))) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  if (col >= 0 && row >= 0 && row < grid.GetNumberRows()) grid.GotoCell(col, row);
+  POINT screen = point != nullptr ? *point : POINT{0, 0};
+  if (area != nullptr) area->ClientToScreen(&screen);
+  const UINT id = popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, screen.x, screen.y, &grid);
+  if (id == 0) return;
+  if (id == TIV_ID_GRID_SEND_EXCEL) {
+    grid.SendExcelData();
+    return;
+  }
+  if (id == 33116 && grid.GetOwnerScreen() == nullptr) return;
+  grid.SendMessage(WM_COMMAND, id, 0);
+}
+
+void COptRankAnalysisTableGrid::OnRClicked(int col, LONG row, int updn, RECT*, POINT* point, int) {
+  if (updn && m_nPopMenuEnabled) TrackGridMenu(*this, m_CUGGrid, col, row, point);
+}
+
 void COptRankAnalysisTableGrid::SetRows(const CPtrArray& records) {
   const LONG n = static_cast<LONG>(records.GetSize());
   m_nMarkedRow = -1;

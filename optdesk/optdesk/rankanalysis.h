@@ -157,7 +157,12 @@ class OPTDESK_API COptRankAnalysisTableGrid : public CBasicGridCtrl {
   CString ExportText(int col, LONG row);
   CBitmap* GetArrow(int index) const { return index >= 0 && index < 6 ? m_pArrows[index] : nullptr; }
 
+  // The grid menu of a right click on a rank grid; the export goes through the grid's own
+  // texts (MakeExcel_Data), the other commands as the grid library sends them.
+  static void TrackGridMenu(CBasicGridCtrl& grid, CWnd* area, int col, LONG row, POINT* point);
+
   void OnSetup() override;
+  void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
   CODE_TABLE* GetFullCode(int col, LONG row, CString& code) override;
   void GridDataSort(int col, bool descending) override;
   void MakeExcel_Data(LPDISPATCH sheet, int startCol, int endCol, LONG startRow, LONG endRow,
@@ -271,6 +276,7 @@ class OPTDESK_API COptRankAnalysisGraphGrid : public CBasicGridCtrl {
   CString ExportText(int col, LONG row);
 
   void OnSetup() override;
+  void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
   CODE_TABLE* GetFullCode(int col, LONG row, CString& code) override;
   void MakeExcel_Data(LPDISPATCH sheet, int startCol, int endCol, LONG startRow, LONG endRow,
                       COleSafeArray& array) override;

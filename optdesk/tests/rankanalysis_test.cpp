@@ -376,6 +376,23 @@ TEST_F(RankTest, TheExportWritesAMinusBeforeAFallingChangeAndRate) {
   EXPECT_EQ(std::string(calls.ExportText(2, 0)), "5");
   EXPECT_EQ(std::string(calls.ExportText(3, 0)), "6.67");
   EXPECT_EQ(std::string(calls.ExportText(3, -1)), "涨跌率");
+  // The array the spreadsheet gets: the heading row, then the rows.
+  COleSafeArray array;
+  DWORD dims[2] = {3, 4};
+  array.Create(VT_VARIANT, 2, dims);
+  calls.MakeExcel_Data(nullptr, 0, 4, -1, 2, array);
+  auto element = [&](LONG r, LONG c) {
+    LONG at[2] = {r, c};
+    VARIANT v;
+    ::VariantInit(&v);
+    array.GetElement(at, &v);
+    const std::string text = v.vt == VT_BSTR ? std::string(CString(v.bstrVal)) : std::string();
+    ::VariantClear(&v);
+    return text;
+  };
+  EXPECT_EQ(element(0, 3), "涨跌率");
+  EXPECT_EQ(element(2, 3), "-11.11");
+  EXPECT_EQ(element(1, 2), "5");
   CString code;
   EXPECT_EQ(calls.GetFullCode(7, 1, code), CCodeTableMan::GetCodeRecord(OptionCode(true, 69000).c_str(), 1));
   EXPECT_EQ(std::string(code), OptionCode(true, 69000));
