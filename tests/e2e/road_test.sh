@@ -44,13 +44,18 @@
 #       with its panel's board on it too and its time and daily pages filled; the order-log
 #       inquiry (6320) shows the orders; no error box, no password in any log
 #   road_test.sh options_road BUILD_DIR   the option strategy-analysis (5501) and synthetic-profit
-#       (5502) screens of the menu (期权) open as their screens; a picture of each; then the
+#       (5502) screens and the option rank table and graph (5301, 5302) of the menu (期权) open
+#       as their screens; a picture of each; then the
 #       strategy analysis opened again gets three legs as a trader adds them (its add button
 #       添加品种 and a click on the symbol dialog's chain: a straddle and the call a strike
 #       up), their quotes come, the expiration chart under the grid draws their curves (read
 #       from its chart control: the expiry's with a rise and a fall, the theoretical); its property
 #       dialog opens from the chart's button and closes by Cancel, the curves staying;
 #       pictures of the dialogs and the screen; no error box, no password in any log
+#   road_test.sh options_on_screen BUILD_DIR  on an X server of its own (Xvfb, the SDL back
+#       end; display E2E_X_DISPLAY when set): the option rank table (5301) opened by clicks on the
+#       menu bar (期权, 期权排名分析, 排名表) and its calls' 现价 heading clicked twice, the X
+#       screen pictured after each; the watch reports the table sorted ascending on that column
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -951,17 +956,19 @@ case "$road" in
     # The orders' driver opens both screens from the menu and pictures them; then the legs'
     # driver opens 5501 again and gives it its legs through the add button and the symbol
     # dialog, reads the chart and opens and closes the chart's property dialog.
-    printf -v start 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^screenshot screen-5502" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^option-legs done" %q && break; sleep 0.1; done; true' \
+    printf -v start 'touch %q; for ((i = 0; i < 900; ++i)); do grep -q "^screenshot screen-5302" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^option-legs done" %q && break; sleep 0.1; done; true' \
       "$folder/shots/go" "$folder/logs/watch.log" "$folder/shots/legs-go" "$folder/logs/watch.log"
     demo_bound=240
     TERMINAL_WATCH_OPTION_LEGS=1 run_demo "$folder/run.out" --order-shots "$folder/shots" \
-      --orders "wait,open:5501,open:5502" --on-connected "$start" </dev/null
+      --orders "wait,open:5501,open:5502,open:5301,open:5302" --on-connected "$start" </dev/null
     rc=$?
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     check "the strategy analysis opened from its menu entry" has_line "$watch" "^menu 5501 opened COptStgAnalysisScreen$"
     check "the synthetic profit opened from its menu entry" has_line "$watch" "^menu 5502 opened COptSyntheticProfitScreen$"
-    for number in 5501 5502; do
+    check "the rank table opened from its menu entry" has_line "$watch" "^menu 5301 opened COptRankAnalysisScreen$"
+    check "the rank graph opened from its menu entry" has_line "$watch" "^menu 5302 opened COptRankAnalysisScreen$"
+    for number in 5501 5502 5301 5302; do
       check "the picture of screen $number is a PNG" is_png "$folder/shots/screen-$number.png"
       cp "$folder/shots/screen-$number.png" "$folder/$road-screen-$number.png" 2>/dev/null
     done
@@ -1005,6 +1012,37 @@ case "$road" in
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^option-\|^screenshot' "$watch"
+    ;;
+  options_on_screen)
+    # On an X server of its own: the rank table (5301) opened by clicks on the menu bar (期权,
+    # 期权排名分析, 排名表), its calls' 现价 heading clicked twice, the X screen pictured after
+    # each step; the watch then reports the table's sort.
+    command -v xdotool >/dev/null || cannot_run "xdotool is not installed"
+    mkdir -p "$folder/shots"
+    start_screen
+    shot() { printf '%q %q %q' "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/$1.png"; }
+    printf -v start 'sleep 3; %s; xdotool mousemove %d 32 click 1; sleep 1; %s; xdotool mousemove %d %d; sleep 1; %s; xdotool mousemove %d %d click 1; sleep 8; %s; xdotool mousemove %d %d click 1; sleep 2; %s; xdotool click 1; sleep 2; %s; touch %q' \
+      "$(shot menu-bar)" "${RANK_MENU_X:-287}" "$(shot menu-options)" "${RANK_GROUP_X:-330}" "${RANK_GROUP_Y:-120}" \
+      "$(shot menu-rank)" "${RANK_ENTRY_X:-470}" "${RANK_ENTRY_Y:-120}" "$(shot rank-table)" \
+      "${RANK_HEAD_X:-122}" "${RANK_HEAD_Y:-241}" "$(shot rank-table-descending)" "$(shot rank-table-ascending)" \
+      "$folder/shots/go"
+    demo_bound=200
+    run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "wait" --on-connected "$start" </dev/null
+    rc=$?
+    watch="$folder/logs/watch-utf8.log"
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the menu bar's clicks opened the rank table" has_line "$watch" "^rank-screen tab=0 title=排名表 calls=[1-9]"
+    check "two clicks on its 现价 heading left it ascending on that column" \
+      has_line "$watch" "^rank-screen tab=0 .* column=1 descending=0$"
+    for shot in rank-table rank-table-descending rank-table-ascending; do
+      check "the picture $shot is a PNG" is_png "$folder/$shot.png"
+      cp "$folder/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
+    done
+    check "the two orders look different" differ "$folder/rank-table-descending.png" "$folder/rank-table-ascending.png"
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^rank-\|^menu\|^orders' "$watch"
     ;;
   wizard_road)
     code=$(demo_setting instrument)
