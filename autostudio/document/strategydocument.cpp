@@ -16,4 +16,6 @@ BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
 
 void CAutostudioView::OnDraw(CDC*) {}
 
+void CAutostudioView::OpenEventStubMenu(CPoint ptScreen) { m_ptEventStubMenu = ptScreen; }
+
 }  // namespace autostudio

@@ -19,6 +19,12 @@ class CAutostudioView : public CView {
   DECLARE_DYNCREATE(CAutostudioView)
  public:
   void OnDraw(CDC* pDC) override;
+  // The menu of the objects' event functions at a screen point (the script bar's drop-down).
+  void OpenEventStubMenu(CPoint ptScreen);
+  CPoint GetEventStubMenuPoint() const { return m_ptEventStubMenu; }
+
+ private:
+  CPoint m_ptEventStubMenu{-1, -1};
 };
 
 }  // namespace autostudio

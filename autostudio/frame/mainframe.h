@@ -56,6 +56,9 @@ class CMainFrame : public CXTPMDIFrameWnd {
   afx_msg void OnShowPane(UINT nID);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStrategyAdded(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnBarControls(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
