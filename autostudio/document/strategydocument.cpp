@@ -1,20 +1,309 @@
 // The strategy document, its window and its view.
 #include "document/strategydocument.h"
 
+#include <algorithm>
+
+#include "app/settings.h"
+#include "app/studioids.h"
+#include "autoshared/storage.h"
+#include "dialogs/openstrategydlg.h"
+#include "frame/mainframe.h"
 #include "platform/winfile.h"
 
 namespace autostudio {
 
-IMPLEMENT_DYNCREATE(CAutostudioDoc, CDocument)
-IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
-IMPLEMENT_DYNCREATE(CAutostudioView, CView)
+namespace {
 
-BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
-  const DWORD attributes = ::GetFileAttributesA(lpszPathName != nullptr ? lpszPathName : "");
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+constexpr char kNoXml[] = "XML 인스턴스를 생성할 수 없습니다.";
+constexpr char kCannotOpen[] = "파일을 열 수 없습니다.";
+constexpr UINT kStrategyAdded = 2024;
+constexpr UINT kObjectPane = 130;
+constexpr UINT kPropertyPane = 131;
+constexpr UINT kUserModulePane = 132;
+
+CString Attribute(const IXMLDOMElementPtr& element, LPCSTR name) {
+  _variant_t value = element->getAttribute(name);
+  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return CString();
+  _variant_t text;
+  text.ChangeType(VT_BSTR, &value);
+  return CString(static_cast<const char*>(_bstr_t(text)));
 }
 
-void CAutostudioView::OnDraw(CDC*) {}
+int IntAttribute(const IXMLDOMElementPtr& element, LPCSTR name) { return std::atoi(Attribute(element, name)); }
+
+IXMLDOMElementPtr ChildElement(const IXMLDOMNodePtr& parent, LPCSTR name) {
+  for (IXMLDOMNodePtr child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
+    if (child->GetnodeType() != NODE_ELEMENT) continue;
+    IXMLDOMElementPtr element = child;
+    if (element != nullptr && CString(static_cast<const char*>(element->GetnodeName())) == name) return element;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- Document --------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CAutostudioDoc, CXTPSyntaxEditDoc)
+
+BEGIN_MESSAGE_MAP(CAutostudioDoc, CXTPSyntaxEditDoc)
+  ON_COMMAND(ID_STRATEGY_SAVE, &CAutostudioDoc::OnFileSave)
+  ON_COMMAND(ID_FILE_SAVE_AS, &CAutostudioDoc::OnFileSaveAs)
+END_MESSAGE_MAP()
+
+CChildFrame* CAutostudioDoc::GetChildFrame() const {
+  CAutostudioView* view = GetEditorView();
+  return view != nullptr ? DYNAMIC_DOWNCAST(CChildFrame, view->GetParentFrame()) : nullptr;
+}
+
+CAutostudioView* CAutostudioDoc::GetEditorView() const {
+  POSITION pos = GetFirstViewPosition();
+  return pos != nullptr ? DYNAMIC_DOWNCAST(CAutostudioView, GetNextView(pos)) : nullptr;
+}
+
+CString CAutostudioDoc::ConvertOlderScript(const CString& code, const std::vector<CString>& chartNames) {
+  CString converted = code;
+  converted.Replace("Main::", "Main_");
+  for (const CString& name : chartNames)
+    if (!name.IsEmpty()) converted.Replace(name + "::", name + "_");
+  return converted;
+}
+
+BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
+  CChildFrame* frame = GetChildFrame();
+  CAutostudioView* view = GetEditorView();
+  if (frame == nullptr || view == nullptr || lpszPathName == nullptr) return FALSE;
+  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
+  if (document == nullptr) {
+    AfxMessageBox(kNoXml, MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  // A file that cannot be read fails without a word.
+  CFile probe;
+  if (!probe.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+  probe.Close();
+  if (!autoshared::CSecurityXML::ReadDecryptXML(document, lpszPathName)) {
+    AfxMessageBox(kCannotOpen, MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  try {
+    IXMLDOMElementPtr strategy = ChildElement(document, "Strategy");
+    if (strategy == nullptr) return FALSE;
+    const CString engine = Attribute(strategy, "Engine");
+    IXMLDOMElementPtr objects = ChildElement(strategy, "Objects");
+    if (objects == nullptr) return FALSE;
+    std::vector<CString> charts;
+    for (IXMLDOMNodePtr child = objects->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
+      if (child->GetnodeType() != NODE_ELEMENT) continue;
+      IXMLDOMElementPtr element = child;
+      const int kind = IntAttribute(element, "Type");
+      autoshared::CBaseObject* object = frame->CreateObject(kind);
+      if (object == nullptr) continue;
+      object->LoadObject(element);
+      if (kind == autoshared::SPOT_OBJECT_CHART) charts.push_back(object->GetObjectName());
+    }
+    frame->m_nOptionData = frame->m_nReferenceData = 0;
+    if (IXMLDOMElementPtr useData = ChildElement(strategy, "UseData")) {
+      // Option data comes as an object of its own, placed after the main object.
+      if (IntAttribute(useData, "Option") != 0)
+        if (autoshared::CBaseObject* option = frame->CreateObject(autoshared::SPOT_OBJECT_OPTION, 1))
+          option->SetObjectName("Option");
+      frame->m_nReferenceData = IntAttribute(useData, "Reference") != 0 ? 1 : 0;
+      if (frame->m_nReferenceData)
+        if (autoshared::CBaseObject* reference = frame->CreateObject(autoshared::SPOT_OBJECT_REFERENCE, 1))
+          reference->SetObjectName("Reference");
+    }
+    frame->LoadScript(strategy);
+    if (engine != "v8") frame->SetScriptCode(ConvertOlderScript(frame->GetScriptCode(), charts));
+    view->GetEditCtrl().SetText(frame->GetScriptCode());
+    frame->LoadUserModule(strategy);
+  } catch (const _com_error&) {
+    AfxMessageBox(kCannotOpen, MB_OK | MB_ICONSTOP);
+    return FALSE;
+  }
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+BOOL CAutostudioDoc::OnSaveDocument(LPCSTR lpszPathName) {
+  CChildFrame* frame = GetChildFrame();
+  CAutostudioView* view = GetEditorView();
+  if (frame == nullptr || view == nullptr || lpszPathName == nullptr || *lpszPathName == '\0') return FALSE;
+  // The main object, the option data without an option table and the reference data are not written.
+  const CMainFrame* main = CMainFrame::Get();
+  const bool noOptionTable = main == nullptr || main->GetOptionTable().GetCount() == 0;
+  const size_t skipped = 1 + (frame->m_nOptionData == 1 && noOptionTable ? 1 : 0) + (frame->m_nReferenceData == 1 ? 1 : 0);
+  const auto& objects = frame->GetObjects();
+  autoshared::SPOT_STRATEGY_CONTENT content;
+  for (size_t i = skipped; i < objects.size(); ++i) {
+    if (!objects[i]->CheckProperty()) return FALSE;  // the object said why
+    content.objects.push_back(objects[i].get());
+  }
+  frame->SetScriptCode(view->GetEditCtrl().GetText());
+  content.strScript = frame->GetScriptCode();
+  content.nReference = frame->m_nReferenceData;
+  autoshared::_USER_MODULES& modules = frame->GetUserModules();
+  for (INT_PTR i = 0; i < modules.GetSize(); ++i)
+    if (frame->IsUsingUserModule(modules.GetModule(i))) content.usedModules.push_back(modules.GetModule(i)->strName);
+  // Written beside the strategy and renamed over it: a failed write keeps the old file.
+  if (!autoshared::WriteStrategyFile(lpszPathName, content)) return FALSE;
+  SetModifiedFlag(FALSE);
+  if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(kStrategyAdded, reinterpret_cast<WPARAM>(lpszPathName), 0);
+  return TRUE;
+}
+
+BOOL CAutostudioDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
+  CString path = lpszPathName != nullptr ? lpszPathName : "";
+  if (path.IsEmpty()) {
+    COpenStrategyDlg dialog(ID_STRATEGY_SAVE, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK) return FALSE;
+    path = dialog.GetPath();
+  }
+  AfxGetApp()->BeginWaitCursor();
+  // The strategy file is replaced only by a whole write: nothing to remove after a failure.
+  const BOOL saved = OnSaveDocument(path);
+  AfxGetApp()->EndWaitCursor();
+  if (!saved) return FALSE;
+  if (bReplace) SetPathName(path, FALSE);
+  return TRUE;
+}
+
+void CAutostudioDoc::OnFileSave() { DoSave(GetPathName().IsEmpty() ? nullptr : static_cast<LPCSTR>(GetPathName())); }
+
+void CAutostudioDoc::OnFileSaveAs() { DoSave(nullptr); }
+
+void CAutostudioDoc::SetTitle(LPCSTR lpszTitle) {
+  CString title = lpszTitle != nullptr ? lpszTitle : "";
+  const int slash = std::max(title.ReverseFind('\\'), title.ReverseFind('/'));
+  if (slash >= 0) title = title.Mid(slash + 1);
+  if (title.ReverseFind('.') >= 0) title = title.Left(title.ReverseFind('.'));
+  if (IsModified() && title.Find('*') < 0) title += " *";
+  CXTPSyntaxEditDoc::SetTitle(title);
+  if (CMainFrame* main = CMainFrame::Get()) main->OnUpdateFrameTitle(FALSE);
+}
+
+void CAutostudioDoc::SetModifiedFlag(BOOL bModified) {
+  const BOOL was = IsModified();
+  CXTPSyntaxEditDoc::SetModifiedFlag(bModified);
+  if (was == bModified) return;
+  CString title = GetTitle();
+  title.Remove('*');
+  title.TrimRight(' ');
+  CXTPSyntaxEditDoc::SetTitle(bModified ? title + " *" : title);
+  if (CChildFrame* frame = GetChildFrame()) frame->OnUpdateFrameTitle(TRUE);
+  if (CMainFrame* main = CMainFrame::Get(); main != nullptr && main->GetTabClient().IsAttached())
+    main->GetTabClient().Refresh();
+}
+
+// ---- Strategy window -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
+
+BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
+  ON_WM_CREATE()
+  ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, &CChildFrame::OnDockingPaneNotify)
+END_MESSAGE_MAP()
+
+CChildFrame::CChildFrame() = default;
+CChildFrame::~CChildFrame() = default;
+
+int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CMDIChildWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  CString why;
+  autoshared::LoadUserScriptModule(m_arUserModules, Globals().strProgramFolder, &why);
+  if (!m_paneManager.InstallDockingPanes(this)) return -1;
+  m_paneManager.SetTheme(9);
+  m_paneManager.SetKeyboardNavigation(15);
+  m_paneManager.SetAlphaDockingContext(TRUE);
+  m_paneManager.SetShowDockingContextStickers(TRUE);
+  m_paneManager.SetShowContentsWhileDragging(TRUE);
+  m_paneManager.SetDefaultPaneOptions(5);
+  m_paneManager.SetAnimationDelay(0, 0, 0);
+  for (CWnd* pane : {&m_wndObjects, &m_wndProperties, &m_wndUserModules})
+    if (!pane->CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, 0))
+      return -1;
+  const CRect rect(0, 0, 210, 120);
+  CXTPDockingPane* objects = m_paneManager.CreatePane(kObjectPane, rect, xtpPaneDockLeft);
+  CXTPDockingPane* modules = m_paneManager.CreatePane(kUserModulePane, rect, xtpPaneDockBottom, objects);
+  CXTPDockingPane* properties = m_paneManager.CreatePane(kPropertyPane, rect, xtpPaneDockRight);
+  objects->SetTitle("script对象");
+  properties->SetTitle("属性");
+  modules->SetTitle("用户定义模块");
+  for (UINT id : {kObjectPane, kUserModulePane, kPropertyPane}) m_paneManager.ShowPane(id);
+  // The script-object pane starts the list with the main object.
+  if (m_objects.empty()) CreateObject(autoshared::SPOT_OBJECT_MAIN);
+  return 0;
+}
+
+LRESULT CChildFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
+  if (wParam != XTP_DPN_SHOWWINDOW) return FALSE;
+  auto* pane = reinterpret_cast<CXTPDockingPane*>(lParam);
+  if (pane == nullptr || pane->GetChild() != nullptr) return TRUE;
+  if (pane->GetID() == kObjectPane) pane->Attach(&m_wndObjects);
+  if (pane->GetID() == kPropertyPane) pane->Attach(&m_wndProperties);
+  if (pane->GetID() == kUserModulePane) pane->Attach(&m_wndUserModules);
+  return TRUE;
+}
+
+autoshared::CBaseObject* CChildFrame::CreateObject(int nKind, int nPosition) {
+  std::unique_ptr<autoshared::CBaseObject> object(autoshared::CBaseObject::CreateObject(nKind));
+  if (object == nullptr) return nullptr;
+  if (nKind == autoshared::SPOT_OBJECT_MAIN) object->SetObjectName("Main");
+  autoshared::CBaseObject* made = object.get();
+  if (nPosition < 0 || static_cast<size_t>(nPosition) >= m_objects.size())
+    m_objects.push_back(std::move(object));
+  else
+    m_objects.insert(m_objects.begin() + nPosition, std::move(object));
+  return made;
+}
+
+void CChildFrame::DeleteAllObjects() { m_objects.clear(); }
+
+BOOL CChildFrame::IsObjectNameInUse(LPCSTR lpszName) const {
+  for (const auto& object : m_objects)
+    if (object->GetObjectName().CompareNoCase(lpszName != nullptr ? lpszName : "") == 0) return TRUE;
+  return FALSE;
+}
+
+BOOL CChildFrame::IsObjectValueInUse(UINT nItem, LPCSTR lpszValue) const {
+  const CString value = lpszValue != nullptr ? lpszValue : "";
+  for (const auto& object : m_objects) {
+    CString used;
+    if (nItem == 2701)
+      if (auto* library = dynamic_cast<autoshared::CBaseLibrary*>(object.get())) used = library->GetFilePath();
+    if (nItem == 2801)
+      if (auto* database = dynamic_cast<autoshared::CBaseDataBase*>(object.get())) used = database->GetDSN();
+    if (nItem == 2901)
+      if (auto* excel = dynamic_cast<autoshared::CBaseExcel*>(object.get())) used = excel->GetFilePath();
+    if (!used.IsEmpty() && used.CompareNoCase(value) == 0) return TRUE;
+  }
+  return FALSE;
+}
+
+int CChildFrame::IsUsingUserModule(autoshared::_USER_MODULE* pModule) {
+  if (pModule == nullptr) return 0;
+  return std::find(m_usedModules.begin(), m_usedModules.end(), pModule->strName) != m_usedModules.end() ? 1 : 0;
+}
+
+void CChildFrame::SetUsingUserModule(autoshared::_USER_MODULE* pModule) {
+  if (pModule != nullptr && !IsUsingUserModule(pModule)) m_usedModules.push_back(pModule->strName);
+}
+
+// ---- View ------------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CAutostudioView, CXTPSyntaxEditView)
+
+BEGIN_MESSAGE_MAP(CAutostudioView, CXTPSyntaxEditView)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CAutostudioView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CXTPSyntaxEditView::OnCreate(lpCreateStruct) == -1) return -1;
+  // The schema the studio delivers; without it the editor keeps its own colours.
+  GetEditCtrl().GetSchema().LoadFromFile(Globals().strProgramFolder + "Spot\\Schemas\\SyntaxEdit.ini");
+  GetEditCtrl().SetLineNumbers(TRUE);
+  return 0;
+}
 
 void CAutostudioView::OpenEventStubMenu(CPoint ptScreen) { m_ptEventStubMenu = ptScreen; }
 
