@@ -188,6 +188,13 @@ BOOL CXTPSyntaxEditCtrl::HasSelection() const {
   return m_caret.nLine != m_anchor.nLine || m_caret.nCol != m_anchor.nCol;
 }
 
+void CXTPSyntaxEditCtrl::GetSelection(CPoint& ptStart, CPoint& ptEnd) const {
+  Position a = m_anchor, b = m_caret;
+  if (b.nLine < a.nLine || (b.nLine == a.nLine && b.nCol < a.nCol)) std::swap(a, b);
+  ptStart = CPoint(a.nCol, a.nLine);
+  ptEnd = CPoint(b.nCol, b.nLine);
+}
+
 CString CXTPSyntaxEditCtrl::GetSelectedText() const {
   if (!HasSelection()) return CString();
   Position a = m_anchor, b = m_caret;

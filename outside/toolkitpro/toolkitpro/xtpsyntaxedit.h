@@ -86,6 +86,8 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   void SetCaret(int nLine, int nCol, BOOL bSelect = FALSE);
   void SetSelection(int nLine1, int nCol1, int nLine2, int nCol2);
   BOOL HasSelection() const;
+  // The selection's ends in text order, as (column, line).
+  void GetSelection(CPoint& ptStart, CPoint& ptEnd) const;
   CString GetSelectedText() const;
   void SelectAll();
 
