@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/settings.h"
+#include "app/studioapp.h"
 #include "app/studioids.h"
 #include "autoshared/storage.h"
 #include "dialogs/openstrategydlg.h"
@@ -12,7 +13,7 @@
 
 namespace autostudio {
 
-namespace {
+namespace strategy_file {
 
 constexpr char kNoXml[] = "XML 인스턴스를 생성할 수 없습니다.";
 constexpr char kCannotOpen[] = "파일을 열 수 없습니다.";
@@ -40,7 +41,9 @@ IXMLDOMElementPtr ChildElement(const IXMLDOMNodePtr& parent, LPCSTR name) {
   return nullptr;
 }
 
-}  // namespace
+}  // namespace strategy_file
+
+using namespace strategy_file;
 
 // ---- Document --------------------------------------------------------------------------------
 
@@ -92,26 +95,24 @@ BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
     const CString engine = Attribute(strategy, "Engine");
     IXMLDOMElementPtr objects = ChildElement(strategy, "Objects");
     if (objects == nullptr) return FALSE;
+    CScriptObjectPane& pane = frame->GetObjectPane();
     std::vector<CString> charts;
     for (IXMLDOMNodePtr child = objects->GetfirstChild(); child != nullptr; child = child->GetnextSibling()) {
       if (child->GetnodeType() != NODE_ELEMENT) continue;
       IXMLDOMElementPtr element = child;
       const int kind = IntAttribute(element, "Type");
-      autoshared::CBaseObject* object = frame->CreateObject(kind);
+      CSpotObject* object = frame->CreateObject(kind);
       if (object == nullptr) continue;
       object->LoadObject(element);
-      if (kind == autoshared::SPOT_OBJECT_CHART) charts.push_back(object->GetObjectName());
+      pane.AddLoadedObject(object);
+      if (kind == autoshared::SPOT_OBJECT_CHART) charts.push_back(object->GetName());
     }
     frame->m_nOptionData = frame->m_nReferenceData = 0;
     if (IXMLDOMElementPtr useData = ChildElement(strategy, "UseData")) {
-      // Option data comes as an object of its own, placed after the main object.
-      if (IntAttribute(useData, "Option") != 0)
-        if (autoshared::CBaseObject* option = frame->CreateObject(autoshared::SPOT_OBJECT_OPTION, 1))
-          option->SetObjectName("Option");
-      frame->m_nReferenceData = IntAttribute(useData, "Reference") != 0 ? 1 : 0;
-      if (frame->m_nReferenceData)
-        if (autoshared::CBaseObject* reference = frame->CreateObject(autoshared::SPOT_OBJECT_REFERENCE, 1))
-          reference->SetObjectName("Reference");
+      // Option data becomes an object of its own before the input parameters; the switch stays off.
+      if (IntAttribute(useData, "Option") != 0) pane.AddObject(autoshared::SPOT_OBJECT_OPTION, "Option");
+      frame->m_nReferenceData = IntAttribute(useData, "Reference");
+      if (frame->m_nReferenceData != 0) pane.AddSingleObject(autoshared::SPOT_OBJECT_REFERENCE);
     }
     frame->LoadScript(strategy);
     if (engine != "v8") frame->SetScriptCode(ConvertOlderScript(frame->GetScriptCode(), charts));
@@ -136,8 +137,8 @@ BOOL CAutostudioDoc::OnSaveDocument(LPCSTR lpszPathName) {
   const auto& objects = frame->GetObjects();
   autoshared::SPOT_STRATEGY_CONTENT content;
   for (size_t i = skipped; i < objects.size(); ++i) {
-    if (!objects[i]->CheckProperty()) return FALSE;  // the object said why
-    content.objects.push_back(objects[i].get());
+    if (!objects[i]->GetData()->CheckProperty()) return FALSE;  // the object said why
+    content.objects.push_back(objects[i]->GetData());
   }
   frame->SetScriptCode(view->GetEditCtrl().GetText());
   content.strScript = frame->GetScriptCode();
@@ -201,6 +202,9 @@ IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
   ON_WM_CREATE()
+  ON_WM_SHOWWINDOW()
+  ON_WM_CLOSE()
+  ON_WM_DESTROY()
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, &CChildFrame::OnDockingPaneNotify)
 END_MESSAGE_MAP()
 
@@ -219,9 +223,10 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_paneManager.SetShowContentsWhileDragging(TRUE);
   m_paneManager.SetDefaultPaneOptions(5);
   m_paneManager.SetAnimationDelay(0, 0, 0);
-  for (CWnd* pane : {&m_wndObjects, &m_wndProperties, &m_wndUserModules})
-    if (!pane->CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, 0))
-      return -1;
+  // The object pane makes Main; it knows the property pane, the module pane the modules.
+  if (!m_wndProperties.Create(this) || !m_wndObjects.Create(this, this, &m_wndProperties) ||
+      !m_wndUserModules.Create(this, &m_arUserModules))
+    return -1;
   const CRect rect(0, 0, 210, 120);
   CXTPDockingPane* objects = m_paneManager.CreatePane(kObjectPane, rect, xtpPaneDockLeft);
   CXTPDockingPane* modules = m_paneManager.CreatePane(kUserModulePane, rect, xtpPaneDockBottom, objects);
@@ -230,9 +235,55 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   properties->SetTitle("属性");
   modules->SetTitle("用户定义模块");
   for (UINT id : {kObjectPane, kUserModulePane, kPropertyPane}) m_paneManager.ShowPane(id);
-  // The script-object pane starts the list with the main object.
-  if (m_objects.empty()) CreateObject(autoshared::SPOT_OBJECT_MAIN);
   return 0;
+}
+
+void CChildFrame::ExchangeLayout(CXTPPropExchangeXMLNode* pSection) {
+  if (pSection == nullptr || GetSafeHwnd() == nullptr) return;
+  {
+    CXTPPropExchangeSection placement(pSection->GetSection("ChildFrame_WINDOWPLACEMENT"));
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(&wp);
+    int values[] = {0, static_cast<int>(wp.length), static_cast<int>(wp.flags), static_cast<int>(wp.showCmd),
+                    wp.ptMinPosition.x, wp.ptMinPosition.y, wp.ptMaxPosition.x, wp.ptMaxPosition.y,
+                    wp.rcNormalPosition.left, wp.rcNormalPosition.top, wp.rcNormalPosition.right,
+                    wp.rcNormalPosition.bottom};
+    const char* keys[] = {"First",        "Length",       "Flags", "ShowCmd", "MinPositionX", "MinPositionY",
+                          "MaxPositionX", "MaxPositionY", "Left",  "Top",     "Right",        "Bottom"};
+    for (int i = 0; i < 12; ++i) PX_Int(placement.Get(), keys[i], values[i], 0);
+    // A stored First only shows the window with its stored command; the placement is not applied.
+    if (pSection->IsLoading() && values[0] != 0 && values[3] > 0) ShowWindow(values[3]);
+  }
+  CXTPPropExchangeSection panes(pSection->GetSection("ChildFrame_PaneLayout"));
+  m_paneManager.DoPropExchange(panes.Get());
+}
+
+void CChildFrame::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CMDIChildWnd::OnShowWindow(bShow, nStatus);
+  // The state of the window closed last, once, when first shown.
+  CXTPPropExchangeXMLNode* store = GetLayoutStore();
+  if (!bShow || m_bLayoutApplied || store == nullptr || !store->IsLoading()) return;
+  m_bLayoutApplied = TRUE;
+  CXTPPropExchangeSection root(store->GetSection("ChildFrame"));
+  ExchangeLayout(root.Get());
+}
+
+void CChildFrame::OnClose() {
+  CXTPPropExchangeXMLNode* store = GetLayoutStore();
+  if (store != nullptr) store->SetLoading(FALSE);
+  CMDIChildWnd::OnClose();  // may destroy this window
+  if (store != nullptr && store == GetLayoutStore()) store->SetLoading(TRUE);
+}
+
+void CChildFrame::OnDestroy() {
+  CXTPPropExchangeXMLNode* store = GetLayoutStore();
+  // Written while the store is storing: this window's close, or the main frame's.
+  if (store != nullptr && !store->IsLoading()) {
+    CXTPPropExchangeSection root(store->GetSection("ChildFrame"));
+    ExchangeLayout(root.Get());
+  }
+  CMDIChildWnd::OnDestroy();
 }
 
 LRESULT CChildFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
@@ -245,11 +296,11 @@ LRESULT CChildFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
-autoshared::CBaseObject* CChildFrame::CreateObject(int nKind, int nPosition) {
-  std::unique_ptr<autoshared::CBaseObject> object(autoshared::CBaseObject::CreateObject(nKind));
+CSpotObject* CChildFrame::CreateObject(int nKind, int nPosition) {
+  std::unique_ptr<CSpotObject> object(CreateSpotObject(nKind));
   if (object == nullptr) return nullptr;
-  if (nKind == autoshared::SPOT_OBJECT_MAIN) object->SetObjectName("Main");
-  autoshared::CBaseObject* made = object.get();
+  object->m_pOwner = this;
+  CSpotObject* made = object.get();
   if (nPosition < 0 || static_cast<size_t>(nPosition) >= m_objects.size())
     m_objects.push_back(std::move(object));
   else
@@ -257,11 +308,23 @@ autoshared::CBaseObject* CChildFrame::CreateObject(int nKind, int nPosition) {
   return made;
 }
 
+std::vector<CSpotObject*> CChildFrame::ObjectsOfKind(int nKind) const {
+  std::vector<CSpotObject*> out;
+  for (const auto& object : m_objects)
+    if (object->GetKind() == nKind) out.push_back(object.get());
+  return out;
+}
+
+void CChildFrame::DeleteObject(CSpotObject* pObject) {
+  m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(), [&](const auto& o) { return o.get() == pObject; }),
+                  m_objects.end());
+}
+
 void CChildFrame::DeleteAllObjects() { m_objects.clear(); }
 
 BOOL CChildFrame::IsObjectNameInUse(LPCSTR lpszName) const {
   for (const auto& object : m_objects)
-    if (object->GetObjectName().CompareNoCase(lpszName != nullptr ? lpszName : "") == 0) return TRUE;
+    if (object->GetName().CompareNoCase(lpszName != nullptr ? lpszName : "") == 0) return TRUE;
   return FALSE;
 }
 
@@ -270,24 +333,19 @@ BOOL CChildFrame::IsObjectValueInUse(UINT nItem, LPCSTR lpszValue) const {
   for (const auto& object : m_objects) {
     CString used;
     if (nItem == 2701)
-      if (auto* library = dynamic_cast<autoshared::CBaseLibrary*>(object.get())) used = library->GetFilePath();
+      if (auto* library = dynamic_cast<autoshared::CBaseLibrary*>(object->GetData())) used = library->GetFilePath();
     if (nItem == 2801)
-      if (auto* database = dynamic_cast<autoshared::CBaseDataBase*>(object.get())) used = database->GetDSN();
+      if (auto* database = dynamic_cast<autoshared::CBaseDataBase*>(object->GetData())) used = database->GetDSN();
     if (nItem == 2901)
-      if (auto* excel = dynamic_cast<autoshared::CBaseExcel*>(object.get())) used = excel->GetFilePath();
+      if (auto* excel = dynamic_cast<autoshared::CBaseExcel*>(object->GetData())) used = excel->GetFilePath();
     if (!used.IsEmpty() && used.CompareNoCase(value) == 0) return TRUE;
   }
   return FALSE;
 }
 
-int CChildFrame::IsUsingUserModule(autoshared::_USER_MODULE* pModule) {
-  if (pModule == nullptr) return 0;
-  return std::find(m_usedModules.begin(), m_usedModules.end(), pModule->strName) != m_usedModules.end() ? 1 : 0;
-}
+int CChildFrame::IsUsingUserModule(autoshared::_USER_MODULE* pModule) { return m_wndUserModules.IsUsingUserModule(pModule); }
 
-void CChildFrame::SetUsingUserModule(autoshared::_USER_MODULE* pModule) {
-  if (pModule != nullptr && !IsUsingUserModule(pModule)) m_usedModules.push_back(pModule->strName);
-}
+void CChildFrame::SetUsingUserModule(autoshared::_USER_MODULE* pModule) { m_wndUserModules.SetUsingUserModule(pModule); }
 
 // ---- View ------------------------------------------------------------------------------------
 

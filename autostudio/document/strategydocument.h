@@ -8,6 +8,10 @@
 
 #include "autoshared/document.h"
 #include "autoshared/objects.h"
+#include "objects/spotobject.h"
+#include "panes/scriptobjectpane.h"
+#include "panes/scriptpropertypane.h"
+#include "panes/scriptusermodulepane.h"
 #include "platform/afxwin.h"
 #include "toolkitpro/xtpdockingpane.h"
 #include "toolkitpro/xtpsyntaxedit.h"
@@ -47,9 +51,12 @@ class CChildFrame : public CMDIChildWnd, public autoshared::CBaseSpot {
   ~CChildFrame() override;
 
   // The object list: the main object first.
-  const std::vector<std::unique_ptr<autoshared::CBaseObject>>& GetObjects() const { return m_objects; }
-  // A new object of the kind at a position (appended when negative); null for a kind without a class.
-  autoshared::CBaseObject* CreateObject(int nKind, int nPosition = -1);
+  const std::vector<std::unique_ptr<CSpotObject>>& GetObjects() const { return m_objects; }
+  // A new object of the kind at a position (appended when negative), owned by this window;
+  // null for a kind without a class.
+  CSpotObject* CreateObject(int nKind, int nPosition = -1);
+  std::vector<CSpotObject*> ObjectsOfKind(int nKind) const;
+  void DeleteObject(CSpotObject* pObject);
   void DeleteAllObjects();
   BOOL IsObjectNameInUse(LPCSTR lpszName) const;
   // Whether an object already uses a value: 2701 a library's path, 2801 a database's DSN,
@@ -61,17 +68,29 @@ class CChildFrame : public CMDIChildWnd, public autoshared::CBaseSpot {
   int IsUsingUserModule(autoshared::_USER_MODULE* pModule) override;
   void SetUsingUserModule(autoshared::_USER_MODULE* pModule) override;
   CXTPDockingPaneManager& GetPaneManager() { return m_paneManager; }
+  CScriptObjectPane& GetObjectPane() { return m_wndObjects; }
+  CScriptUserModulePane& GetUserModulePane() { return m_wndUserModules; }
+  // The user-module pane rebuilds its list (after the modules were saved).
+  void RefreshUserModules() { m_wndUserModules.RefreshUserModules(); }
+  // The window's state in a section of the layout store, by the store's direction: the
+  // placement, the pane layout.
+  void ExchangeLayout(CXTPPropExchangeXMLNode* pSection);
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
-  std::vector<std::unique_ptr<autoshared::CBaseObject>> m_objects;
-  std::vector<CString> m_usedModules;  // the user-module pane's checks until it is built
+  std::vector<std::unique_ptr<CSpotObject>> m_objects;
   CXTPDockingPaneManager m_paneManager;
-  CWnd m_wndObjects, m_wndProperties, m_wndUserModules;
+  CScriptObjectPane m_wndObjects;
+  CScriptPropertyPane m_wndProperties;
+  CScriptUserModulePane m_wndUserModules;
+  BOOL m_bLayoutApplied = FALSE;
 };
 
 class CAutostudioView : public CXTPSyntaxEditView {

@@ -368,6 +368,7 @@ void CMainFrame::StoreLayout() {
     section.Format("Child%d", nChilds++);
     CXTPPropExchangeSection child(open->GetSection(section));
     PX_String(&child, "ChildName", name, "");
+    if (auto* pChild = DYNAMIC_DOWNCAST(CChildFrame, m_wndTabClient.GetItemFrame(i))) pChild->ExchangeLayout(child.Get());
     if (i == nSelected) selected = name;
   }
   PX_Int(&open, "Childs", nChilds, 0);

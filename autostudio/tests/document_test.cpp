@@ -111,8 +111,8 @@ TEST_F(StrategyDocumentTest, AnOlderStrategyIsConvertedOnceAndSavedWithItsEngine
   CChildFrame* child = FrameOf(doc);
   EXPECT_EQ(EditorOf(doc).GetText(), "function Main_OnStart() { C1_OnBarAppended(); }");
   ASSERT_EQ(child->GetObjects().size(), 3u) << "Main, then the file's objects";
-  EXPECT_EQ(child->GetObjects()[0]->GetObjectName(), "Main");
-  EXPECT_EQ(child->GetObjects()[1]->GetObjectName(), "C1");
+  EXPECT_EQ(child->GetObjects()[0]->GetName(), "Main");
+  EXPECT_EQ(child->GetObjects()[1]->GetName(), "C1");
   EXPECT_EQ(child->m_nOptionData, 0) << "no UseData";
   EXPECT_EQ(child->m_nReferenceData, 0);
   EXPECT_EQ(std::string(doc->GetTitle()), "Avg.Cross") << "only the text after the last dot goes";
@@ -157,7 +157,7 @@ TEST_F(StrategyDocumentTest, ReferenceDataLeavesTheFirstTwoObjectsOutAndTheModul
   CChildFrame* child = FrameOf(doc);
   EXPECT_EQ(child->m_nReferenceData, 1);
   ASSERT_EQ(child->GetObjects().size(), 3u);
-  EXPECT_EQ(child->GetObjects()[1]->GetObjectName(), "Reference");
+  EXPECT_EQ(child->GetObjects()[1]->GetName(), "Reference");
   ASSERT_TRUE(doc->DoSave(path.c_str()));
   const std::string xml = SavedXml(path);
   EXPECT_NE(xml.find("Reference=\"1\""), std::string::npos) << xml;
@@ -219,7 +219,7 @@ TEST_F(StrategyDocumentTest, FailuresOpenNothingAndASaveThatFailsKeepsTheFile) {
   EXPECT_EQ(Boxes::Shown().size(), 1u) << "the object's own message";
   EXPECT_EQ(ReadBytes(path), before);
   // A write that fails part-way leaves the old strategy whole.
-  static_cast<autoshared::CBaseInputVar*>(FrameOf(doc)->GetObjects()[1].get())->SetInitValue("5");
+  static_cast<autoshared::CBaseInputVar*>(FrameOf(doc)->GetObjects()[1]->GetData())->SetInitValue("5");
   EditorOf(doc).InsertText("more");
   platform::SetFileFaultHook([](platform::FileCall call) { return call == platform::FileCall::kWrite ? ENOSPC : 0; });
   const BOOL saved = doc->DoSave(path.c_str());
@@ -276,6 +276,13 @@ TEST_F(StrategyDocumentTest, OpenStrategiesAreRecordedUnderTheirPlainNamesAtClos
   EXPECT_EQ(std::string(first), "Alpha");
   EXPECT_EQ(std::string(second), "Beta") << "without \" *\"";
   EXPECT_EQ(std::string(selected), "Beta");
+  // The delivered schema: its tab size and colours.
+  CXTPSyntaxEditSchema delivered;
+  ASSERT_TRUE(delivered.LoadFromFile((runFolder_ / "Spot" / "Schemas" / "SyntaxEdit.ini").string().c_str()));
+  EXPECT_EQ(delivered.GetTabSize(), 4);
+  EXPECT_EQ(delivered.GetColor(xtpEditTokenComment), RGB(0, 128, 0));
+  EXPECT_TRUE(delivered.IsKeyword("yield", 5));
+  EXPECT_EQ(delivered.GetCompletionOpen(), ".");
   // A picture of a strategy window with its editor.
   EditorOf(beta).SetText("// 均线策略\r\nfunction Main_OnStart() {\r\n\tvar n = 5;\r\n\treturn \"ok\";\r\n}");
   frame_->MoveWindow(0, 0, 1024, 700);
@@ -285,6 +292,80 @@ TEST_F(StrategyDocumentTest, OpenStrategiesAreRecordedUnderTheirPlainNamesAtClos
   const auto pictures = runFolder_ / "screenshots" / "autostudio";
   std::filesystem::create_directories(pictures);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetSafeHwnd(), (pictures / "studio-strategy.png").string()));
+}
+
+TEST_F(StrategyDocumentTest, TheObjectPanePlacesNewObjectsAndNamesThemAheadOfTheLoadedOnes) {
+  const std::string path = Strategy("Names", "<Object Name=\"Days\" Type=\"2\" InitValue=\"5\" DataType=\"1\"/>"
+                                    "<Object Name=\"Px\" Type=\"11\" FilePath=\"Dsn\"/>", "x", "v8",
+                                    "<UseData Option=\"1\" Reference=\"0\"/>");
+  CAutostudioDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  CChildFrame* child = FrameOf(doc);
+  autostudio::CScriptObjectPane& pane = child->GetObjectPane();
+  EXPECT_EQ(pane.GetNamingCounter(autoshared::SPOT_OBJECT_INPUTVAR), 1);
+  EXPECT_EQ(child->m_nOptionData, 0) << "the Option object stands for the switch";
+  ASSERT_NE(pane.AddObject(autoshared::SPOT_OBJECT_INPUTVAR, ""), nullptr);
+  ASSERT_NE(pane.AddObject(autoshared::SPOT_OBJECT_DATABASE, ""), nullptr);
+  child->m_nReferenceData = 1;
+  ASSERT_NE(pane.AddSingleObject(autoshared::SPOT_OBJECT_REFERENCE), nullptr);
+  std::vector<std::string> names;
+  for (const auto& object : child->GetObjects()) names.push_back(std::string(object->GetName()));
+  // New input parameters last; other kinds before the first of them; Reference right after Main.
+  EXPECT_EQ(names, (std::vector<std::string>{"Main", "Reference", "Option", "DataBase2", "Days", "Px", "InputVar2"}));
+  EXPECT_TRUE(pane.RemoveObjectOfKind(autoshared::SPOT_OBJECT_REFERENCE));
+  EXPECT_FALSE(pane.RemoveObjectOfKind(autoshared::SPOT_OBJECT_REFERENCE));
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(autostudio::CreateSpotObject(5), nullptr);
+  EXPECT_EQ(autostudio::CreateSpotObject(16), nullptr);
+  std::unique_ptr<autostudio::CSpotObject> fx(autostudio::CreateSpotObject(15));
+  ASSERT_NE(fx, nullptr);
+  EXPECT_EQ(fx->GetClassName(), "MarketDataFX");
+  EXPECT_EQ(fx->OnSelectItem("record"), 0);
+}
+
+TEST_F(StrategyDocumentTest, AWindowTakesTheLayoutOfTheOneClosedLastAndAReopenedOneItsOwn) {
+  Strategy("Alpha", "", "a");
+  Strategy("Beta", "", "b");
+  Strategy("Gamma", "", "c");
+  CAutostudioDoc* alpha = Open(Folder() + "Spot/Alpha.qssx");
+  ASSERT_NE(alpha, nullptr);
+  CXTPDockingPaneManager& panes = FrameOf(alpha)->GetPaneManager();
+  EXPECT_EQ(panes.GetTheme(), 9);
+  EXPECT_EQ(panes.FindPane(132)->GetDirection(), xtpPaneDockLeft);
+  panes.DockPane(panes.FindPane(132), xtpPaneDockRight);
+  FrameOf(alpha)->SendMessage(WM_CLOSE);
+  ASSERT_TRUE(autostudio::GetLayoutStore()->IsLoading()) << "back to loading after the close";
+  CAutostudioDoc* beta = Open(Folder() + "Spot/Beta.qssx");
+  ASSERT_NE(beta, nullptr);
+  EXPECT_EQ(FrameOf(beta)->GetPaneManager().FindPane(132)->GetDirection(), xtpPaneDockRight) << "Alpha's layout";
+  // Three windows at the main frame's close; the middle one with a layout of its own.
+  CAutostudioDoc* gamma = Open(Folder() + "Spot/Gamma.qssx");
+  ASSERT_NE(Open(Folder() + "Spot/Alpha.qssx"), nullptr);
+  ASSERT_NE(gamma, nullptr);
+  FrameOf(gamma)->GetPaneManager().DockPane(FrameOf(gamma)->GetPaneManager().FindPane(130), xtpPaneDockBottom);
+  frame_->GetTabClient().SetCurSel(1);
+  frame_->StoreLayout();
+  template_->CloseAllDocuments(TRUE);
+  CXTPPropExchangeXMLNode* store = autostudio::GetLayoutStore();
+  store->SetLoading(TRUE);
+  std::vector<int> order;
+  const int selected = autostudio::ReopenFromLayout(store, Folder().c_str(), [&](int index, const CString& path) {
+    CString file = path;
+    file.Replace('\\', '/');
+    CDocument* doc = Open(std::string(file));
+    if (doc == nullptr) return false;
+    order.push_back(index);
+    autostudio::ApplyChildLayout(doc, store, index);
+    return true;
+  });
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(selected, 1);
+  std::vector<std::string> tabs;
+  for (int i = 0; i < frame_->GetTabClient().GetItemCount(); ++i) tabs.push_back(TabCaption(i));
+  EXPECT_EQ(tabs, (std::vector<std::string>{"Alpha", "Gamma", "Beta"}));
+  auto* reopened = DYNAMIC_DOWNCAST(CChildFrame, frame_->GetTabClient().GetItemFrame(1));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetPaneManager().FindPane(130)->GetDirection(), xtpPaneDockBottom) << "Gamma's own Child1";
 }
 
 }  // namespace document_test
