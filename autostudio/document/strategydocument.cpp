@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/end_to_end_watch.h"
 #include "app/settings.h"
 #include "app/studioapp.h"
 #include "app/studioids.h"
@@ -21,6 +22,7 @@ constexpr UINT kStrategyAdded = 2024;
 constexpr UINT kObjectPane = 130;
 constexpr UINT kPropertyPane = 131;
 constexpr UINT kUserModulePane = 132;
+constexpr UINT kAskToSave = 0xF002;
 
 CString Attribute(const IXMLDOMElementPtr& element, LPCSTR name) {
   _variant_t value = element->getAttribute(name);
@@ -187,6 +189,7 @@ void CAutostudioDoc::SetModifiedFlag(BOOL bModified) {
   const BOOL was = IsModified();
   CXTPSyntaxEditDoc::SetModifiedFlag(bModified);
   if (was == bModified) return;
+  if (bModified) WatchStrategy("strategy-modified", GetTitle());
   CString title = GetTitle();
   title.Remove('*');
   title.TrimRight(' ');
@@ -194,6 +197,25 @@ void CAutostudioDoc::SetModifiedFlag(BOOL bModified) {
   if (CChildFrame* frame = GetChildFrame()) frame->OnUpdateFrameTitle(TRUE);
   if (CMainFrame* main = CMainFrame::Get(); main != nullptr && main->GetTabClient().IsAttached())
     main->GetTabClient().Refresh();
+}
+
+BOOL CAutostudioDoc::SaveModified() {
+  if (!IsModified()) return TRUE;
+  CString name = GetTitle();
+  name.Remove('*');
+  name.TrimRight(' ');
+  // The framework's question (AFX_IDP_ASK_TO_SAVE) in the studio's language.
+  CString prompt;
+  if (!prompt.LoadString(kAskToSave)) prompt = "Save changes to %1?";
+  prompt.Replace("%1", name);
+  switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDCANCEL:
+      return FALSE;
+    case IDYES:
+      return DoSave(GetPathName().IsEmpty() ? nullptr : static_cast<LPCSTR>(GetPathName()));
+    default:
+      return TRUE;
+  }
 }
 
 // ---- Strategy window -------------------------------------------------------------------------
@@ -238,6 +260,10 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   return 0;
 }
 
+void CChildFrame::ActivateFrame(int nCmdShow) {
+  CMDIChildWnd::ActivateFrame(nCmdShow == -1 ? SW_SHOWMAXIMIZED : nCmdShow);
+}
+
 void CChildFrame::ExchangeLayout(CXTPPropExchangeXMLNode* pSection) {
   if (pSection == nullptr || GetSafeHwnd() == nullptr) return;
   {
@@ -263,8 +289,12 @@ void CChildFrame::OnShowWindow(BOOL bShow, UINT nStatus) {
   CMDIChildWnd::OnShowWindow(bShow, nStatus);
   // The state of the window closed last, once, when first shown.
   CXTPPropExchangeXMLNode* store = GetLayoutStore();
-  if (!bShow || m_bLayoutApplied || store == nullptr || !store->IsLoading()) return;
+  if (!bShow || m_bLayoutApplied) return;
   m_bLayoutApplied = TRUE;
+  if (auto* view = DYNAMIC_DOWNCAST(CAutostudioView, GetActiveView() != nullptr ? GetActiveView() : GetDescendantWindow(AFX_IDW_PANE_FIRST)))
+    WatchStrategy("strategy-window", view->GetDocument() != nullptr ? static_cast<LPCSTR>(view->GetDocument()->GetTitle()) : "",
+                  view->GetEditCtrl().GetLineCount());
+  if (store == nullptr || !store->IsLoading()) return;
   CXTPPropExchangeSection root(store->GetSection("ChildFrame"));
   ExchangeLayout(root.Get());
 }
@@ -351,8 +381,12 @@ void CChildFrame::SetUsingUserModule(autoshared::_USER_MODULE* pModule) { m_wndU
 
 IMPLEMENT_DYNCREATE(CAutostudioView, CXTPSyntaxEditView)
 
+constexpr UINT kEventStubs = 319;
+
 BEGIN_MESSAGE_MAP(CAutostudioView, CXTPSyntaxEditView)
   ON_WM_CREATE()
+  ON_COMMAND(kEventStubs, &CAutostudioView::OnEventStubs)
+  ON_UPDATE_COMMAND_UI(kEventStubs, &CAutostudioView::OnUpdateEventStubs)
 END_MESSAGE_MAP()
 
 int CAutostudioView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -364,5 +398,14 @@ int CAutostudioView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CAutostudioView::OpenEventStubMenu(CPoint ptScreen) { m_ptEventStubMenu = ptScreen; }
+
+// The button itself: the menu at the mouse.
+void CAutostudioView::OnEventStubs() {
+  CPoint at;
+  ::GetCursorPos(&at);
+  OpenEventStubMenu(at);
+}
+
+void CAutostudioView::OnUpdateEventStubs(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 }  // namespace autostudio

@@ -31,6 +31,9 @@ class CAutostudioDoc : public CXTPSyntaxEditDoc {
   // The name without the extension, " *" while modified.
   void SetTitle(LPCSTR lpszTitle) override;
   void SetModifiedFlag(BOOL bModified = TRUE) override;
+  // The question before closing a modified strategy; Yes saves (asking for a name when it
+  // has none) and closes only when the save succeeded.
+  BOOL SaveModified() override;
   // The old engine's "Main::" and "<chart>::" as "Main_" and "<chart>_".
   static CString ConvertOlderScript(const CString& code, const std::vector<CString>& chartNames);
 
@@ -69,6 +72,8 @@ class CChildFrame : public CMDIChildWnd, public autoshared::CBaseSpot {
   void SetUsingUserModule(autoshared::_USER_MODULE* pModule) override;
   CXTPDockingPaneManager& GetPaneManager() { return m_paneManager; }
   CScriptObjectPane& GetObjectPane() { return m_wndObjects; }
+  // Strategy windows fill the tab area unless a stored state shows them otherwise.
+  void ActivateFrame(int nCmdShow = -1) override;
   CScriptUserModulePane& GetUserModulePane() { return m_wndUserModules; }
   // The user-module pane rebuilds its list (after the modules were saved).
   void RefreshUserModules() { m_wndUserModules.RefreshUserModules(); }
@@ -102,6 +107,8 @@ class CAutostudioView : public CXTPSyntaxEditView {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnEventStubs();
+  afx_msg void OnUpdateEventStubs(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -368,4 +368,23 @@ TEST_F(StrategyDocumentTest, AWindowTakesTheLayoutOfTheOneClosedLastAndAReopened
   EXPECT_EQ(reopened->GetPaneManager().FindPane(130)->GetDirection(), xtpPaneDockBottom) << "Gamma's own Child1";
 }
 
+TEST_F(StrategyDocumentTest, TheQuestionBeforeClosingSavesOnYesAndKeepsTheWindowOnCancel) {
+  const std::string path = Strategy("Ask", "", "a");
+  CAutostudioDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->SaveModified()) << "nothing to ask";
+  EXPECT_TRUE(Boxes::Shown().empty());
+  EditorOf(doc).InsertText("b");
+  Boxes::Answers() = {IDCANCEL, IDNO, IDYES};
+  EXPECT_FALSE(doc->SaveModified());
+  EXPECT_TRUE(doc->SaveModified());
+  EXPECT_TRUE(doc->IsModified()) << "No leaves the file";
+  EXPECT_EQ(std::string(autoshared::CBaseSpot::GetScriptCode(path.c_str())), "a");
+  EXPECT_TRUE(doc->SaveModified());
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(std::string(autoshared::CBaseSpot::GetScriptCode(path.c_str())), "ba");
+  ASSERT_EQ(Boxes::Shown().size(), 3u);
+  EXPECT_EQ(Boxes::Shown()[0], "是否保存对 Ask 的修改?");
+}
+
 }  // namespace document_test
