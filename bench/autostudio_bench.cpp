@@ -30,7 +30,7 @@ double Now() {
 std::string Script() {
   std::string text;
   for (int i = 0; i < kLines; ++i) {
-    switch (i % 5) {
+    switch ((i + 1) % 5) {  // line 5,000 opens a function
       case 0: text += "function Main_OnBar" + std::to_string(i) + "(bar) {"; break;
       case 1: text += "\tvar price = bar.Close * 1.05 + " + std::to_string(i) + "; // the target"; break;
       case 2: text += "\tif (price > 3500) Print(\"above \" + price);"; break;

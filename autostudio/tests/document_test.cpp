@@ -185,6 +185,34 @@ TEST_F(StrategyDocumentTest, ReferenceDataLeavesTheFirstTwoObjectsOutAndTheModul
   EXPECT_EQ(std::string(autoshared::CBaseSpot::GetScriptCode(path.c_str())), "var x = 1;");
 }
 
+TEST_F(StrategyDocumentTest, AStrategyOfTheBaseWriterOpensAndIsSavedWithTheSameContent) {
+  autoshared::_USER_MODULES modules;
+  auto* module = new autoshared::_USER_MODULE;
+  module->strName = "Alpha";
+  module->nKind = 1;
+  modules.Add(module);
+  ASSERT_EQ(autoshared::SaveUserScriptModule(modules, Folder().c_str()), 1);
+  std::unique_ptr<autoshared::CBaseObject> var(autoshared::CBaseObject::CreateObject(autoshared::SPOT_OBJECT_INPUTVAR));
+  var->SetObjectName("Days");
+  static_cast<autoshared::CBaseInputVar*>(var.get())->SetInitValue("7");
+  autoshared::SPOT_STRATEGY_CONTENT content;
+  content.objects = {var.get()};
+  content.strScript = "function Main_OnStart() {}";
+  content.usedModules = {"Alpha"};
+  const std::string path = Folder() + "Spot/Written.qssx";
+  ASSERT_EQ(autoshared::WriteStrategyFile(path.c_str(), content), 1);
+  const std::string written = SavedXml(path);
+  CAutostudioDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  CChildFrame* child = FrameOf(doc);
+  ASSERT_EQ(child->GetObjects().size(), 2u);
+  EXPECT_EQ(std::string(child->GetObjects()[1]->GetName()), "Days");
+  ASSERT_EQ(child->GetUserModules().GetSize(), 1);
+  EXPECT_TRUE(child->IsUsingUserModule(child->GetUserModules().GetModule(0)));
+  ASSERT_TRUE(doc->DoSave(path.c_str()));
+  EXPECT_EQ(SavedXml(path), written) << "objects, script, UseData and modules as they were";
+}
+
 TEST_F(StrategyDocumentTest, FailuresOpenNothingAndASaveThatFailsKeepsTheFile) {
   struct Case {
     const char* what;

@@ -102,6 +102,7 @@ void CXTPSyntaxEditCtrl::SetText(LPCSTR lpszText) {
   }
   m_startsInComment.assign(m_lines.size(), 0);
   m_nStatesValid = 1;
+  m_nLinesBefore = m_lines.size();
   m_caret = m_anchor = Position{};
   m_nTopRow = 0;
   EmptyUndoBuffer();
@@ -211,10 +212,27 @@ CString CXTPSyntaxEditCtrl::GetSelectedText() const {
 }
 
 void CXTPSyntaxEditCtrl::MoveCaret(Position to, BOOL bSelect) {
+  // Only the rows of the selection before and after are drawn again.
+  const BOOL hadSelection = HasSelection();
+  int first = std::min(m_caret.nLine, m_anchor.nLine), last = std::max(m_caret.nLine, m_anchor.nLine);
+  const int top = m_nTopRow;
   m_caret = Clamp(to);
   if (!bSelect) m_anchor = m_caret;
   EnsureVisible();
-  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+  if (GetSafeHwnd() == nullptr || m_nTopRow != top || (!hadSelection && !HasSelection())) return;
+  first = std::min({first, m_caret.nLine, m_anchor.nLine});
+  last = std::max({last, m_caret.nLine, m_anchor.nLine});
+  InvalidateRows(first, last);
+}
+
+void CXTPSyntaxEditCtrl::InvalidateRows(int nFirst, int nLast) {
+  if (GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  CRect rows = client;
+  rows.top = std::max(client.top, (nFirst - m_nTopRow) * m_nRowHeight);
+  if (nLast >= 0) rows.bottom = std::min(client.bottom, (nLast - m_nTopRow + 1) * m_nRowHeight);
+  if (rows.bottom > rows.top) InvalidateRect(&rows, FALSE);
 }
 
 // ---- Edits and undo --------------------------------------------------------------------------
@@ -390,10 +408,28 @@ void CXTPSyntaxEditCtrl::EmptyUndoBuffer() {
 }
 
 void CXTPSyntaxEditCtrl::Changed(int nFromLine) {
-  m_nStatesValid = std::min(m_nStatesValid, nFromLine + 1);
   if (m_startsInComment.size() != m_lines.size()) m_startsInComment.resize(m_lines.size(), 0);
+  const bool linesChanged = m_lines.size() != m_nLinesBefore;
+  m_nLinesBefore = m_lines.size();
+  // The lines below keep their colouring unless the edited line now ends in another state.
+  bool below = linesChanged;
+  if (!linesChanged && m_nStatesValid > nFromLine + 1) {
+    ComputeStatesTo(nFromLine);
+    bool inComment = m_startsInComment[static_cast<size_t>(nFromLine)] != 0;
+    m_schema.Lex(m_lines[static_cast<size_t>(nFromLine)], inComment, m_scratch);
+    ++m_nLexed;
+    below = static_cast<size_t>(nFromLine) + 1 < m_startsInComment.size() &&
+            (m_startsInComment[static_cast<size_t>(nFromLine) + 1] != 0) != inComment;
+  } else {
+    below = true;
+  }
+  if (below) m_nStatesValid = std::min(m_nStatesValid, nFromLine + 1);
   if (GetSafeHwnd() == nullptr) return;
-  Invalidate(FALSE);
+  if (linesChanged) {
+    Invalidate(FALSE);  // the gutter may widen
+  } else {
+    InvalidateRows(nFromLine, below ? -1 : nFromLine);
+  }
   NMHDR notice{m_hWnd, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(XTP_EDIT_NM_EDITCHANGED)};
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
 }
@@ -624,14 +660,18 @@ void CXTPSyntaxEditCtrl::OnPaint() {
   CRect client;
   GetClientRect(&client);
   CDC* pDC = &paint;
-  pDC->FillSolidRect(&client, m_schema.GetBackColor());
+  // The rows the update touches.
+  CRect update = paint.m_ps.rcPaint;
+  if (update.IsRectEmpty()) update = client;
+  pDC->FillSolidRect(&update, m_schema.GetBackColor());
   CFont* old = pDC->SelectObject(&m_font);
   pDC->SetBkMode(TRANSPARENT);
-  const int rows = client.Height() / m_nRowHeight + 1;
-  const int last = std::min(GetLineCount(), m_nTopRow + rows);
-  ComputeStatesTo(m_nTopRow);
+  const int firstRow = std::max(0, static_cast<int>(update.top) / m_nRowHeight);
+  const int lastRow = (std::min(client.bottom, update.bottom) + m_nRowHeight - 1) / m_nRowHeight;
+  const int last = std::min(GetLineCount(), m_nTopRow + lastRow);
+  ComputeStatesTo(m_nTopRow + firstRow);
   const int left = GetTextLeft();
-  for (int line = m_nTopRow; line < last; ++line) {
+  for (int line = m_nTopRow + firstRow; line < last; ++line) {
     const int y = (line - m_nTopRow) * m_nRowHeight;
     if (m_bLineNumbers) {
       CString number;
@@ -642,7 +682,7 @@ void CXTPSyntaxEditCtrl::OnPaint() {
     }
     DrawLine(pDC, line, y, client);
   }
-  if (m_bLineNumbers) pDC->FillSolidRect(left - 3, client.top, 1, client.Height(), m_schema.GetLineNumberColor());
+  if (m_bLineNumbers) pDC->FillSolidRect(left - 3, update.top, 1, update.Height(), m_schema.GetLineNumberColor());
   pDC->SelectObject(old);
 }
 

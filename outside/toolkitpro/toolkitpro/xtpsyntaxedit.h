@@ -179,6 +179,7 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   void Changed(int nFromLine);
   void TypeChar(const std::string& ch);
   void MoveCaret(Position to, BOOL bSelect);
+  void InvalidateRows(int nFirst, int nLast);  // nLast -1: to the bottom
   Position Clamp(Position p) const;
   void EnsureVisible();
   void UpdateCaret();
@@ -190,6 +191,8 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   std::vector<std::string> m_lines;
   std::vector<unsigned char> m_startsInComment;  // per line, valid below m_nStatesValid
   int m_nStatesValid = 0;
+  size_t m_nLinesBefore = 1;
+  std::vector<XTP_EDIT_TOKEN> m_scratch;
   int m_nLexed = 0;
   Position m_caret, m_anchor;
   int m_nTopRow = 0;
