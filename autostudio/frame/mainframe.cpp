@@ -238,6 +238,21 @@ void CMainFrame::ShowPane(UINT nID) {
 
 void CMainFrame::OnShowPane(UINT nID) { ShowPane(nID); }
 
+CAutostudioView* CMainFrame::FindStrategyView(LPCSTR lpszName) {
+  if (!m_wndTabClient.IsAttached() || lpszName == nullptr) return nullptr;
+  for (int i = 0; i < m_wndTabClient.GetItemCount(); ++i) {
+    if (StrategyNameOfCaption(m_wndTabClient.GetItemCaption(i)).CompareNoCase(lpszName) != 0) continue;
+    CMDIChildWnd* pChild = m_wndTabClient.GetItemFrame(i);
+    return pChild != nullptr ? DYNAMIC_DOWNCAST(CAutostudioView, pChild->GetActiveView()) : nullptr;
+  }
+  return nullptr;
+}
+
+void CMainFrame::RefreshFirstUserModules() {
+  if (!m_wndTabClient.IsAttached() || m_wndTabClient.GetItemCount() == 0) return;
+  if (auto* pChild = DYNAMIC_DOWNCAST(CChildFrame, m_wndTabClient.GetItemFrame(0))) pChild->RefreshUserModules();
+}
+
 LRESULT CMainFrame::OnStrategyAdded(WPARAM wParam, LPARAM) {
   // wParam is an address in this process: taken only from it.
   if (!FromOwnProcess() || wParam == 0) return 0;
@@ -406,6 +421,9 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
   switch (pCopyDataStruct->dwData) {
     case kItemRecord:
       m_notices.itemRecords.emplace_back(data != nullptr ? data : "", size);
+      // For the object selected in the active strategy window (four 256-byte fields).
+      if (auto* pChild = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive()); pChild != nullptr && size >= 4 * 256)
+        pChild->GetObjectPane().OnSelectItem(data);
       break;
     case COPYDATA_ACCOUNT_LIST:
       m_accounts.Update(data, size);

@@ -304,6 +304,10 @@ TEST_F(StrategyDocumentTest, OpenStrategiesAreRecordedUnderTheirPlainNamesAtClos
   EXPECT_EQ(std::string(first), "Alpha");
   EXPECT_EQ(std::string(second), "Beta") << "without \" *\"";
   EXPECT_EQ(std::string(selected), "Beta");
+  // The frame finds a strategy's editor by its plain name, case ignored.
+  POSITION pos = beta->GetFirstViewPosition();
+  EXPECT_EQ(frame_->FindStrategyView("beta"), beta->GetNextView(pos));
+  EXPECT_EQ(frame_->FindStrategyView("Gamma"), nullptr);
   // The delivered schema: its tab size and colours.
   CXTPSyntaxEditSchema delivered;
   ASSERT_TRUE(delivered.LoadFromFile((runFolder_ / "Spot" / "Schemas" / "SyntaxEdit.ini").string().c_str()));

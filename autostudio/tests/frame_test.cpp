@@ -103,8 +103,16 @@ TEST_F(MainFrameTest, UnderTheEditorClassItTakesTheNoticesOfTheTerminalAndTheEng
   frame_->SendMessage(WM_COMMAND, 118);
   EXPECT_EQ(Send(2003, &print, static_cast<size_t>(printed)), TRUE);
   EXPECT_TRUE(frame_->GetDockingPaneManager().FindPane(116)->IsSelected());
+  // Another window in front: the error brings the frame forward.
+  frame_->ShowWindow(SW_SHOW);
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+  other.SetForegroundWindow();
+  ASSERT_EQ(::GetForegroundWindow(), other.GetSafeHwnd());
   EXPECT_EQ(Send(2004, &message, sizeof message), TRUE);
   EXPECT_TRUE(frame_->GetDockingPaneManager().FindPane(117)->IsSelected());
+  EXPECT_EQ(::GetForegroundWindow(), frame_->GetSafeHwnd());
+  other.DestroyWindow();
   // A strategy file added by the studio's own panes.
   const char path[] = "/p/Spot/Avg.qssx";
   frame_->SendMessage(2024, reinterpret_cast<WPARAM>(path), 0);
