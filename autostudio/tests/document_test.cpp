@@ -255,6 +255,13 @@ TEST_F(StrategyDocumentTest, FailuresOpenNothingAndASaveThatFailsKeepsTheFile) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_TRUE(doc->IsModified());
+  // The save-as dialog cancelled (Escape as it opens): nothing written.
+  frame_->ShowWindow(SW_SHOW);
+  const auto files = std::distance(std::filesystem::directory_iterator(Path("Spot")), {});
+  platform::test::InjectKeyPress(VK_ESCAPE);
+  EXPECT_FALSE(doc->DoSave(nullptr));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("Spot")), {}), files);
+  EXPECT_EQ(std::string(doc->GetPathName()), path);
 }
 
 TEST_F(StrategyDocumentTest, ObjectNamesAndValuesAreInUseWithoutRegardToCase) {
