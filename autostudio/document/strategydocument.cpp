@@ -158,7 +158,20 @@ BOOL CAutostudioDoc::OnSaveDocument(LPCSTR lpszPathName) {
 BOOL CAutostudioDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
   CString path = lpszPathName != nullptr ? lpszPathName : "";
   if (path.IsEmpty()) {
+    // The name the dialog starts from: the file's, or the title's up to a ':', '/' or '\'.
+    CString name = GetPathName();
+    if (!name.IsEmpty()) {
+      name = name.Mid(std::max(name.ReverseFind('\\'), name.ReverseFind('/')) + 1);
+      if (name.ReverseFind('.') >= 0) name = name.Left(name.ReverseFind('.'));
+    } else if (bReplace) {
+      name = GetTitle();
+      name.Remove('*');
+      name.TrimRight(' ');
+      const int cut = name.FindOneOf(":/\\");
+      if (cut >= 0) name = name.Left(cut);
+    }
     COpenStrategyDlg dialog(ID_STRATEGY_SAVE, AfxGetMainWnd());
+    dialog.SetInitialName(name);
     if (dialog.DoModal() != IDOK) return FALSE;
     path = dialog.GetPath();
   }
