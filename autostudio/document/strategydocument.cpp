@@ -23,6 +23,18 @@ constexpr UINT kObjectPane = 130;
 constexpr UINT kPropertyPane = 131;
 constexpr UINT kUserModulePane = 132;
 constexpr UINT kAskToSave = 0xF002;
+constexpr UINT kTabImages = 704;
+
+// The image list every strategy window's tab shows, from the first window to the last.
+struct SharedTabImages {
+  CImageList images;
+  HICON hFirst = nullptr;
+  int nWindows = 0;
+};
+SharedTabImages& TabImages() {
+  static SharedTabImages shared;
+  return shared;
+}
 
 CString Attribute(const IXMLDOMElementPtr& element, LPCSTR name) {
   _variant_t value = element->getAttribute(name);
@@ -241,10 +253,24 @@ BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
   ON_WM_CLOSE()
   ON_WM_DESTROY()
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, &CChildFrame::OnDockingPaneNotify)
+  ON_MESSAGE(XTPWM_TABCLIENT_ICON, &CChildFrame::OnTabIcon)
 END_MESSAGE_MAP()
 
-CChildFrame::CChildFrame() = default;
-CChildFrame::~CChildFrame() = default;
+CChildFrame::CChildFrame() {
+  SharedTabImages& shared = TabImages();
+  if (shared.nWindows++ == 0 && shared.images.Create(kTabImages, 16, 25, RGB(255, 0, 255)))
+    shared.hFirst = shared.images.ExtractIcon(0);
+}
+
+CChildFrame::~CChildFrame() {
+  SharedTabImages& shared = TabImages();
+  if (--shared.nWindows > 0) return;
+  if (shared.hFirst != nullptr) ::DestroyIcon(shared.hFirst);
+  shared.hFirst = nullptr;
+  shared.images.DeleteImageList();
+}
+
+LRESULT CChildFrame::OnTabIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(TabImages().hFirst); }
 
 int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CMDIChildWnd::OnCreate(lpCreateStruct) == -1) return -1;
@@ -275,6 +301,8 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CChildFrame::ActivateFrame(int nCmdShow) {
   CMDIChildWnd::ActivateFrame(nCmdShow == -1 ? SW_SHOWMAXIMIZED : nCmdShow);
+  // Through the MDI client, which then keeps the window filling it as it is resized.
+  if (nCmdShow == -1) MDIMaximize();
 }
 
 void CChildFrame::ExchangeLayout(CXTPPropExchangeXMLNode* pSection) {

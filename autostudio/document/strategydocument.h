@@ -84,6 +84,7 @@ class CChildFrame : public CMDIChildWnd, public autoshared::CBaseSpot {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnTabIcon(WPARAM wParam, LPARAM lParam);
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnClose();
   afx_msg void OnDestroy();

@@ -315,6 +315,10 @@ TEST_F(StrategyDocumentTest, OpenStrategiesAreRecordedUnderTheirPlainNamesAtClos
   POSITION pos = beta->GetFirstViewPosition();
   EXPECT_EQ(frame_->FindStrategyView("beta"), beta->GetNextView(pos));
   EXPECT_EQ(frame_->FindStrategyView("Gamma"), nullptr);
+  // Both tabs show the strategy image.
+  EXPECT_NE(CXTPTabClientWnd::GetItemIcon(frame_->GetTabClient().GetItemFrame(0)), nullptr);
+  EXPECT_EQ(CXTPTabClientWnd::GetItemIcon(frame_->GetTabClient().GetItemFrame(0)),
+            CXTPTabClientWnd::GetItemIcon(frame_->GetTabClient().GetItemFrame(1)));
   // The delivered schema: its tab size and colours.
   CXTPSyntaxEditSchema delivered;
   ASSERT_TRUE(delivered.LoadFromFile((runFolder_ / "Spot" / "Schemas" / "SyntaxEdit.ini").string().c_str()));
@@ -331,6 +335,12 @@ TEST_F(StrategyDocumentTest, OpenStrategiesAreRecordedUnderTheirPlainNamesAtClos
   const auto pictures = runFolder_ / "screenshots" / "autostudio";
   std::filesystem::create_directories(pictures);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetSafeHwnd(), (pictures / "studio-strategy.png").string()));
+  // The maximised window follows the frame's size: its right pane inside the frame.
+  CRect frameRect, right;
+  frame_->GetWindowRect(&frameRect);
+  FrameOf(beta)->GetPaneManager().GetSide(xtpPaneDockRight)->GetWindowRect(&right);
+  EXPECT_LE(right.right, frameRect.right);
+  EXPECT_GT(right.Width(), 0);
 }
 
 TEST_F(StrategyDocumentTest, TheObjectPanePlacesNewObjectsAndNamesThemAheadOfTheLoadedOnes) {

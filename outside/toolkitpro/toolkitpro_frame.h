@@ -820,7 +820,10 @@ class TOOLKITPRO_API CXTPOfficeTheme : public CXTPPaintManager {
 TOOLKITPRO_API CXTPPaintManager* XTPPaintManager();
 
 // ---------------------------------------------------------------------------------------
-// CXTPTabClientWnd: a row of tabs over the MDI client, one per child frame.
+// CXTPTabClientWnd: a row of tabs over the MDI client, one per child frame. Each tab asks
+// its frame for an icon (XTPWM_TABCLIENT_ICON, answered with an HICON or 0) and shows it
+// before the caption.
+#define XTPWM_TABCLIENT_ICON 10336
 
 class TOOLKITPRO_API CXTPTabClientWnd : public CWnd {
   DECLARE_DYNAMIC(CXTPTabClientWnd)
@@ -839,6 +842,8 @@ class TOOLKITPRO_API CXTPTabClientWnd : public CWnd {
   void SetCurSel(int nIndex);
   // The tab under a point of the tab row's client area, or -1.
   int HitTest(CPoint point);
+  // The icon a frame gives its tab (null without one).
+  static HICON GetItemIcon(CWnd* pFrame);
   CWnd* GetTabRow() { return &m_wndRow; }
   void Refresh();
   // The options a host sets: the tabs' flags, where a new tab goes (its value kept), the
