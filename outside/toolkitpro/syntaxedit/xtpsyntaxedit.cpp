@@ -859,20 +859,68 @@ LRESULT CXTPSyntaxEditCtrl::OnImeChar(WPARAM wParam, LPARAM) {
 void CXTPSyntaxEditCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
   SetFocus();
   const CPoint at = PositionFromPoint(point);
-  MoveCaret(Position{at.y, at.x}, (nFlags & MK_SHIFT) != 0);
+  const Position p = Clamp(Position{at.y, at.x});
+  // A press inside the selection starts dragging it.
+  CPoint start, end;
+  GetSelection(start, end);
+  auto before = [](int l1, int c1, int l2, int c2) { return l1 < l2 || (l1 == l2 && c1 < c2); };
+  m_bDragging = HasSelection() && !(nFlags & MK_SHIFT) && !m_bReadOnly && !before(p.nLine, p.nCol, start.y, start.x) &&
+                before(p.nLine, p.nCol, end.y, end.x);
+  if (!m_bDragging) MoveCaret(p, (nFlags & MK_SHIFT) != 0);
   m_bSelecting = TRUE;
   SetCapture();
 }
 
 void CXTPSyntaxEditCtrl::OnMouseMove(UINT, CPoint point) {
-  if (!m_bSelecting) return;
+  if (!m_bSelecting || m_bDragging) return;
   const CPoint at = PositionFromPoint(point);
   MoveCaret(Position{at.y, at.x}, TRUE);
 }
 
-void CXTPSyntaxEditCtrl::OnLButtonUp(UINT, CPoint) {
+void CXTPSyntaxEditCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
   m_bSelecting = FALSE;
   if (GetCapture() == this) ReleaseCapture();
+  if (!m_bDragging) return;
+  m_bDragging = FALSE;
+  const CPoint at = PositionFromPoint(point);
+  DropSelection(at.y, at.x, (nFlags & MK_CONTROL) != 0);
+}
+
+BOOL CXTPSyntaxEditCtrl::DropSelection(int nLine, int nCol, BOOL bCopy) {
+  Position drop = Clamp(Position{nLine, nCol});
+  CPoint start, end;
+  GetSelection(start, end);
+  auto before = [](int l1, int c1, int l2, int c2) { return l1 < l2 || (l1 == l2 && c1 < c2); };
+  // Dropped on itself: a click that leaves the caret there.
+  if (m_bReadOnly || !HasSelection() ||
+      (!before(drop.nLine, drop.nCol, start.y, start.x) && before(drop.nLine, drop.nCol, end.y, end.x))) {
+    MoveCaret(drop, FALSE);
+    return FALSE;
+  }
+  const CString text = GetSelectedText();
+  if (!bCopy) {
+    // The drop point as it will be once the selection is gone (in bytes, tabs may widen).
+    const int dropOffset = ColumnToOffset(drop.nLine, drop.nCol);
+    const int startOffset = ColumnToOffset(start.y, start.x);
+    const int endOffset = ColumnToOffset(end.y, end.x);
+    int line = drop.nLine, offset = dropOffset;
+    if (!before(drop.nLine, drop.nCol, end.y, end.x)) {
+      if (drop.nLine == end.y) {
+        line = start.y;
+        offset = startOffset + (dropOffset - endOffset);
+      } else {
+        line -= end.y - start.y;
+      }
+    }
+    DeleteSelection();
+    drop = Position{line, OffsetToColumn(line, offset)};
+  }
+  m_caret = m_anchor = drop;
+  const Position from = drop;
+  InsertText(text, nullptr, !bCopy);  // a move is one undo step
+  m_anchor = from;
+  InvalidateRows(std::min(from.nLine, m_caret.nLine), -1);
+  return TRUE;
 }
 
 BOOL CXTPSyntaxEditCtrl::OnMouseWheel(UINT, short zDelta, CPoint) {

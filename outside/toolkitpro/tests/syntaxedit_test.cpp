@@ -134,6 +134,26 @@ TEST_F(SyntaxEditTest, EditingCases) {
          e.Paste();
        },
        "bcbca", CPoint(5, 0)},
+      {"the mouse selects, and the selection dragged moves in one undo step", "abc def\r\nxyz",
+       [](SyntaxEditTest& t, CXTPSyntaxEditCtrl& e) {
+         auto at = [&](int col, int line) {
+           return MAKELPARAM(e.GetTextLeft() + col * e.GetCharWidth() + 1, line * e.GetRowHeight() + 2);
+         };
+         e.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(0, 0));
+         e.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(3, 0));
+         e.SendMessage(WM_LBUTTONUP, 0, at(3, 0));
+         EXPECT_EQ(e.GetSelectedText(), "abc");
+         e.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(1, 0));
+         e.SendMessage(WM_LBUTTONUP, 0, at(3, 1));
+         EXPECT_EQ(e.GetText(), " def\r\nxyzabc");
+         EXPECT_EQ(e.GetSelectedText(), "abc") << "the dropped text selected";
+         EXPECT_TRUE(e.Undo());
+         EXPECT_EQ(e.GetText(), "abc def\r\nxyz") << "one step";
+         e.SetSelection(0, 4, 0, 7);
+         EXPECT_TRUE(e.DropSelection(0, 0, TRUE));
+         EXPECT_FALSE(e.DropSelection(0, 1, FALSE)) << "inside itself";
+       },
+       "defabc def\r\nxyz", CPoint(1, 0)},
       {"a double-byte character is two columns and one step back", "",
        [](SyntaxEditTest& t, CXTPSyntaxEditCtrl& e) {
          t.Type("均线");

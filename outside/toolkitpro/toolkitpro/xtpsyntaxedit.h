@@ -124,6 +124,9 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   void Copy();
   void Cut();
   void Paste();
+  // The selection dragged to a position: moved (one undo step) or copied; the dropped text
+  // is selected. FALSE when dropped inside itself.
+  BOOL DropSelection(int nLine, int nCol, BOOL bCopy);
 
   // The colour a line's column is drawn with (its token's), for checks of the colouring.
   XTPSyntaxEditToken GetTokenAt(int nLine, int nCol);
@@ -201,6 +204,7 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   BOOL m_bVirtualSpace = TRUE;
   BOOL m_bModified = FALSE;
   BOOL m_bSelecting = FALSE;
+  BOOL m_bDragging = FALSE;
   std::vector<Step> m_undo, m_redo;
   std::string m_pendingLead;  // a lead byte waiting for its trail
   CFont m_font;
