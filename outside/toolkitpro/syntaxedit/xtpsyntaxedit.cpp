@@ -635,24 +635,52 @@ void CXTPSyntaxEditCtrl::DrawLine(CDC* pDC, int nLine, int y, const CRect& clien
     m_startsInComment[static_cast<size_t>(nLine) + 1] = inComment ? 1 : 0;
     ++m_nStatesValid;
   }
-  for (const auto& token : tokens) {
-    pDC->SetTextColor(m_schema.GetColor(token.kind));
-    int col = OffsetToColumn(nLine, token.nStart);
-    // Tabs are gaps; the rest is drawn a run at a time.
-    int runStart = token.nStart;
-    const int end = token.nStart + token.nLength;
-    for (int i = token.nStart; i <= end; ++i) {
-      if (i == end || s[static_cast<size_t>(i)] == '\t') {
-        if (i > runStart) {
-          const int x = left + OffsetToColumn(nLine, runStart) * m_nCharWidth;
-          if (x < client.right) pDC->TextOut(x, y, s.data() + runStart, i - runStart);
-        }
-        if (i < end) col = OffsetToColumn(nLine, i) + tab;
-        runStart = i + 1;
+  // One pass: runs of one colour drawn with one call; blanks join any run, tabs end it.
+  const int n = static_cast<int>(s.size());
+  size_t t = 0;
+  int col = 0, runStart = -1, runCol = 0;
+  COLORREF runColor = 0;
+  auto flush = [&](int endByte) {
+    if (runStart >= 0 && endByte > runStart) {
+      const int x = left + runCol * m_nCharWidth;
+      if (x < client.right) {
+        pDC->SetTextColor(runColor);
+        pDC->TextOut(x, y, s.data() + runStart, endByte - runStart);
       }
     }
-    (void)col;
+    runStart = -1;
+  };
+  int stop = n;
+  for (int i = 0; i < n;) {
+    while (t < tokens.size() && tokens[t].nStart + tokens[t].nLength <= i) ++t;
+    const COLORREF color = m_schema.GetColor(t < tokens.size() ? tokens[t].kind : xtpEditTokenText);
+    const char ch = s[static_cast<size_t>(i)];
+    if (ch == '\t') {
+      flush(i);
+      col += tab - col % tab;
+      ++i;
+      continue;
+    }
+    const bool blank = ch == ' ';
+    if (runStart < 0 && blank) {
+      ++col;
+      ++i;
+      continue;
+    }
+    if (runStart < 0 || (!blank && color != runColor)) {
+      flush(i);
+      runStart = i;
+      runCol = col;
+      runColor = color;
+    }
+    col += static_cast<unsigned char>(ch) >= 0x81 ? 2 : 1;
+    i += CharBytes(s, i);
+    if (left + col * m_nCharWidth > client.right + m_nCharWidth * 4) {  // the rest is off the window
+      stop = i;
+      break;
+    }
   }
+  flush(stop);
 }
 
 void CXTPSyntaxEditCtrl::OnPaint() {
