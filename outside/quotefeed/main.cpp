@@ -9,6 +9,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -90,7 +91,7 @@ HDDEDATA CALLBACK FeedCallback(UINT type, UINT fmt, HCONV conv, HSZ hsz1, HSZ hs
       if (!g_feed.silentClass.empty()) {
         if (HWND w = FindWindow(g_feed.silentClass.c_str(), nullptr)) {
           DWORD_PTR ignored = 0;
-          SendMessageTimeout(w, kSilentNotice, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+          SendMessageTimeout(w, kSilentNotice, 0, 0, SMTO_NORMAL, 5000, &ignored);
         }
         return CBR_BLOCK;
       }

@@ -216,8 +216,9 @@ bool SendPacket(HWND from, HWND to, const PacketHead& head, const std::string& i
   bytes += data;
   COPYDATASTRUCT cds{kPacketTag, static_cast<DWORD>(bytes.size()), bytes.data()};
   DWORD_PTR result = 0;
-  if (!SendMessageTimeout(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&cds),
-                          SMTO_ABORTIFHUNG, kSendBoundMs, &result))
+  // Bounded, but not refused as hung: a receiver waiting in a transaction answers late.
+  if (!SendMessageTimeout(to, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL,
+                          kSendBoundMs, &result))
     return false;
   if (answer != nullptr) *answer = static_cast<LRESULT>(result);
   return true;
