@@ -182,11 +182,31 @@ TEST_F(DdeTest, AServiceThatDoesNotRunIsReportedAndTheStrategyRuns) {
   EXPECT_EQ(engine.Run(0), 1);
   EXPECT_EQ(host_.messages, std::vector<std::string>{Msg(55, Upper(service_), "if2701")});
   EXPECT_EQ(Eval(engine, "ran + ':' + D.Request('Last')"), "1:");
-  EXPECT_EQ(Eval(engine, "D.Request()"), "TypeError: " + [] {
+  const std::string count = "TypeError: " + [] {
     CString t;
     t.Format(autoshared::GetSpotMsg(23), "Request", 1);
     return std::string(t.GetString());
-  }());
+  }();
+  EXPECT_EQ(Eval(engine, "D.Request()"), count);
+  EXPECT_EQ(Eval(engine, "D.Request('a', 'b')"), count);
+}
+
+TEST_F(DdeTest, ItemsAreAdvisedInIndexOrderAndARefusedOneEndsTheStart) {
+  StartFeed();
+  const std::string path = Strategy("items", DdeObject("D", {"Last", "", "", "Bid", "", "", "", "", "", "Ask"}) +
+                                                 DdeObject("E", {"Volume", "Nope", "Tick"}));
+  CWrapSpotCore engine;
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  EXPECT_EQ(engine.Run(0), 1);  // the strategy starts all the same
+  CDDEClient* client = CDDEClient::Instance();
+  ASSERT_NE(client, nullptr);
+  ASSERT_EQ(client->vecConversation.size(), 1u);
+  std::string items;
+  for (const CDDEAdvise* advise : client->vecConversation[0]->vecAdvise) items += std::string(advise->strItem) + ",";
+  // D's three in index order; E's first keeps its loop, and E stops at the refused one.
+  EXPECT_EQ(items, "Last,Bid,Ask,Volume,");
+  EXPECT_EQ(host_.messages, std::vector<std::string>{std::string(autoshared::GetSpotMsg(57)) + "[Nope]"});
+  EXPECT_EQ(client->vecCallback.size(), 1u);  // D listens, E does not
 }
 
 TEST_F(DdeTest, NewValuesArriveAsDeferredEventsAndTheFeedsEndIsReported) {
