@@ -399,7 +399,7 @@ void DeliverDisconnect(DWORD inst, uint32_t id) {
 
 // Marks the conversation ended at once (a transaction waiting on it stops) and queues the
 // callback's notice.
-void PeerEnded(DWORD inst, uint32_t id, Instance& instance) {
+void PeerEnded(uint32_t id, Instance& instance) {
   auto found = g_conversations.find(id);
   if (found == g_conversations.end() || !found->second.alive) return;
   found->second.alive = false;
@@ -408,7 +408,6 @@ void PeerEnded(DWORD inst, uint32_t id, Instance& instance) {
   notice.head.conv = id;
   instance.inbox.push_back(notice);
   if (instance.answered != nullptr) SetEvent(instance.answered);
-  (void)inst;
 }
 
 void PostWorkLocked(Instance& instance) {
@@ -477,7 +476,7 @@ void ReceiveTerminate(DWORD inst, WPARAM wParam, LPARAM lParam) {
   if (found == g_instances.end() || conv == g_conversations.end() || conv->second.inst != inst ||
       conv->second.peerConv != static_cast<uint32_t>(lParam))
     return;
-  PeerEnded(inst, conv->first, found->second);
+  PeerEnded(conv->first, found->second);
   PostWorkLocked(found->second);
 }
 
@@ -500,7 +499,7 @@ void CheckPeers(DWORD inst) {
   std::lock_guard<std::mutex> g(g_lock);
   auto found = g_instances.find(inst);
   if (found == g_instances.end()) return;
-  for (uint32_t id : gone) PeerEnded(inst, id, found->second);
+  for (uint32_t id : gone) PeerEnded(id, found->second);
   PostWorkLocked(found->second);
 }
 
