@@ -363,7 +363,7 @@ struct CREATE_WND_REQ {
 
 // ISpotCoreManager::CreateGridWnd's request.
 struct SPOT_GRID_REQ {
-  CString strTitle;  // the Grid object's name
+  CString strName;  // the Grid object's name
   int nCols;
   int nRows;
   int nTopHeaders;
