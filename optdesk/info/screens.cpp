@@ -1,4 +1,4 @@
-// The five option information chart screens: each embeds its kind's base window and keeps
+// The option information chart screens: each embeds its kind's base window and keeps
 // it over the client area, and puts the base window's record into the screen's archive.
 #include <cstring>
 
@@ -77,3 +77,5 @@ OPTINFO_SCREEN_BODY(COptionHVScreen, "ID_SCREEN_OPTION_HV")
 OPTINFO_SCREEN_BODY(COptionIVChartScreen, "ID_SCREEN_OPTION_IV")
 OPTINFO_SCREEN_BODY(COptionOpenInterestScreen, "ID_SCREEN_OPENINTEREST")
 OPTINFO_SCREEN_BODY(COptionPriceComposeScreen, "ID_SCREEN_OPTION_PRICE_COMPOSE")
+OPTINFO_SCREEN_BODY(COptionRatioScreen, "ID_SCREEN_OPTIONRATIO")
+OPTINFO_SCREEN_BODY(COptionTodayDungrakRateScreen, "ID_SCREEN_OPTION_TODAYDUNGRAK")

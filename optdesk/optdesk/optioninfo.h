@@ -742,6 +742,53 @@ class OPTDESK_API COptionPriceComposeRightWnd : public COptionInfoRightWnd {
   void RecalculateValues(int newestOnly) override;
 };
 
+// The put/call ratios of volume and of trading amount, in percent, over the chosen options.
+class OPTDESK_API COptionCallPutRatioRightWnd : public COptionInfoRightWnd {
+ public:
+  COptionCallPutRatioRightWnd();
+  void GetCheckLabels(CString* labels) override;
+  void GetSeriesLabels(CString* labels) override;
+  int ReadHistoryValue(ChartPoint* point, const char* record, const char* next, int dataIndex) override;
+  int ReadRealtimeValue(ChartPoint* point, const char* tick, int dataIndex) override;
+  void RecalculateValues(int newestOnly) override;
+  ChartItem* AddSeriesItem(CODE_TABLE* pCode, int dataIndex) override;
+  int IsItemChecked(ChartItem* item) override;
+};
+
+#define IDC_OPTINFO_RATE_BASE 10079
+
+// Each chosen option's change rate in percent, against the previous close (base 0) or
+// today's open (base 1).
+class OPTDESK_API COptionTodayDungrakRightWnd : public COptionInfoRightWnd {
+ public:
+  COptionTodayDungrakRightWnd();
+  ~COptionTodayDungrakRightWnd() override;
+  void SaveSettings() override;
+  void LoadSettings() override;
+  void GetCheckLabels(CString* labels) override;
+  void GetSeriesLabels(CString* labels) override;
+  int OnControlsCreated() override;
+  int LayoutExtraControls(int left, int top, int right, int bottom, int x) override;
+  void RefreshExtraControls() override;
+  int ReadHistoryValue(ChartPoint* point, const char* record, const char* next, int dataIndex) override;
+  int ReadRealtimeValue(ChartPoint* point, const char* tick, int dataIndex) override;
+  void RecalculateValues(int newestOnly) override;
+  ChartItem* AddSeriesItem(CODE_TABLE* pCode, int dataIndex) override;
+  void Serialize(CArchive& ar) override;
+
+  // Empties and refills the selector, selecting the wanted index or else the first item.
+  void FillBaseSelector(int wanted);
+  int GetRateBase() const { return m_nRateBase; }
+  CColorComboBox* GetBaseSelector() const { return m_pBaseCombo; }
+
+ protected:
+  afx_msg void OnBaseChanged();
+  DECLARE_MESSAGE_MAP()
+
+  CColorComboBox* m_pBaseCombo = nullptr;
+  int m_nRateBase = 0;
+};
+
 // ---- The screen kinds: base windows ----------------------------------------------------------
 
 class OPTDESK_API COptionGrixChartBaseWnd : public COptionInfoChartBaseWnd {
@@ -769,6 +816,25 @@ class OPTDESK_API COptionPriceComposeBaseWnd : public COptionInfoChartBaseWnd {
  public:
   COptionInfoLeftWnd* CreateLeftWnd() override { return new COptionPriceComposeLeftWnd; }
   COptionInfoRightWnd* CreateRightWnd() override { return new COptionPriceComposeRightWnd; }
+};
+
+class OPTDESK_API COptionCallPutRatioLeftWnd : public COptionInfoLeftWnd {
+ public:
+  void InitGridSelectMode() override;
+};
+class OPTDESK_API COptionTodayDungrakLeftWnd : public COptionInfoLeftWnd {
+ public:
+  void InitGridSelectMode() override;
+};
+class OPTDESK_API COptionCallPutRatioBaseWnd : public COptionInfoChartBaseWnd {
+ public:
+  COptionInfoLeftWnd* CreateLeftWnd() override { return new COptionCallPutRatioLeftWnd; }
+  COptionInfoRightWnd* CreateRightWnd() override { return new COptionCallPutRatioRightWnd; }
+};
+class OPTDESK_API COptionTodayDungrakChartBaseWnd : public COptionInfoChartBaseWnd {
+ public:
+  COptionInfoLeftWnd* CreateLeftWnd() override { return new COptionTodayDungrakLeftWnd; }
+  COptionInfoRightWnd* CreateRightWnd() override { return new COptionTodayDungrakRightWnd; }
 };
 
 // ---- The screens -----------------------------------------------------------------------------
@@ -799,3 +865,5 @@ OPTINFO_SCREEN_CLASS(COptionHVScreen, COptionHVChartBaseWnd)
 OPTINFO_SCREEN_CLASS(COptionIVChartScreen, COptionIVChartBaseWnd)
 OPTINFO_SCREEN_CLASS(COptionOpenInterestScreen, COptionOpenInterestBaseWnd)
 OPTINFO_SCREEN_CLASS(COptionPriceComposeScreen, COptionPriceComposeBaseWnd)
+OPTINFO_SCREEN_CLASS(COptionRatioScreen, COptionCallPutRatioBaseWnd)
+OPTINFO_SCREEN_CLASS(COptionTodayDungrakRateScreen, COptionTodayDungrakChartBaseWnd)

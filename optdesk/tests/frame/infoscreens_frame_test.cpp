@@ -1,4 +1,4 @@
-// The five option information chart screens opened from their menu entries (5403 to 5407)
+// The option information chart screens opened from their menu entries (5401 to 5407)
 // in the connected terminal, each on a demo series or futures from hostsim, with the boxes
 // a trader would tick, and pictured.
 #include <gtest/gtest.h>
@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "miniplot/miniplot.h"
 #include "optdesk/optioninfo.h"
 #include "platform/testing/capture.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
+#include "widgetplus/combos.h"
 
 namespace fs = std::filesystem;
 
@@ -217,6 +219,56 @@ TEST_F(InfoScreensFrameTest, PriceCompositionOfTheAtTheMoneyStraddle) {
   ASSERT_NE(p, nullptr);
   EXPECT_NEAR(newest->dPlot, c->dValue + p->dValue, 1e-9) << "the straddle's sum";
   Picture("option-price-compose.png");
+}
+
+TEST_F(InfoScreensFrameTest, CallPutRatiosOfTheAtTheMoneyPair) {
+  auto* screen = OpenFromMenu<COptionRatioScreen>(5401);
+  ASSERT_NE(screen, nullptr);
+  COptionInfoRightWnd* pane = screen->GetBaseWnd().GetRightWnd();
+  ASSERT_TRUE(ChooseGoldSeries(screen->GetBaseWnd(), 2)) << "the at-the-money call and put";
+  EXPECT_EQ(pane->IsChecked(0), 1) << "the volume ratio ticked for the first option";
+  Tick(pane, 1);  // the trading-amount ratio
+  const ChartItem* volume = Item(pane, 1, 1);
+  const ChartItem* amount = Item(pane, 2, 1);
+  ASSERT_TRUE(PumpUntil([&] { return Loaded(pane, volume) && Loaded(pane, amount); }, 15000)) << State(pane);
+  EXPECT_GT(Nonzero(volume), 0) << "hostsim's bars trade both sides";
+  // By hand at the newest bar both options have.
+  auto* call = static_cast<CODE_TABLE*>(pane->GetSymbols()[0]);
+  auto* put = static_cast<CODE_TABLE*>(pane->GetSymbols()[1]);
+  if (call->cOptionType != '1') std::swap(call, put);
+  const auto* at = static_cast<const ChartPoint*>(volume->points[1]);
+  const ChartPoint* c = pane->FindPoint(at->dDate, at->dTime, Item(pane, 5, 0, call)->points);
+  const ChartPoint* p = pane->FindPoint(at->dDate, at->dTime, Item(pane, 5, 0, put)->points);
+  ASSERT_NE(c, nullptr);
+  ASSERT_NE(p, nullptr);
+  EXPECT_NEAR(at->dPlot, c->dValue != 0 ? p->dValue / c->dValue * 100 : 0, 1e-9) << "a day's put volume against its call volume";
+  EXPECT_FALSE(Content(pane, Item(pane, 5, 0, call))) << "the own series are not drawn";
+  Picture("option-ratio.png");
+}
+
+TEST_F(InfoScreensFrameTest, RiseAndFallRatesOfTheAtTheMoneyPairAgainstBothBases) {
+  auto* screen = OpenFromMenu<COptionTodayDungrakRateScreen>(5402);
+  ASSERT_NE(screen, nullptr);
+  auto* pane = dynamic_cast<COptionTodayDungrakRightWnd*>(screen->GetBaseWnd().GetRightWnd());
+  ASSERT_NE(pane, nullptr);
+  // By day: hostsim's minutes end at the exchange's clock.
+  pane->SetPeriod(4, 1);
+  ASSERT_TRUE(ChooseGoldSeries(screen->GetBaseWnd(), 2)) << "the at-the-money call and put";
+  auto* call = static_cast<CODE_TABLE*>(pane->GetSymbols()[0]);
+  ASSERT_TRUE(PumpUntil([&] { return Loaded(pane, Item(pane, 0, 0, call)); }, 15000)) << State(pane);
+  const ChartItem* rate = Item(pane, 0, 0, call);
+  ASSERT_GT(rate->points.GetSize(), 2);
+  const auto* day = static_cast<const ChartPoint*>(rate->points[1]);
+  const auto* before = static_cast<const ChartPoint*>(rate->points[2]);
+  EXPECT_NEAR(day->dPlot, (day->dPrice - before->dPrice) / before->dPrice * 100, 1e-9) << "against the day before's close";
+  // The open as the base: the bars come again.
+  pane->GetBaseSelector()->SetCurSel(1);
+  pane->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OPTINFO_RATE_BASE, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(pane->GetBaseSelector()->GetSafeHwnd()));
+  EXPECT_EQ(pane->GetRateBase(), 1);
+  ASSERT_TRUE(PumpUntil([&] { return Loaded(pane, Item(pane, 0, 0, call)); }, 15000)) << State(pane);
+  EXPECT_GT(Nonzero(Item(pane, 0, 0, call)), 0);
+  Picture("option-rate.png");
 }
 
 }  // namespace infoscreensframe
