@@ -1,5 +1,6 @@
 // Thread queues: posting, retrieval in Windows order, waits that serve sent messages.
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <map>
@@ -118,7 +119,7 @@ void WaitOnQueue(Queue& q, int64_t dueNs, uint32_t seen) {
   WaitForObjectsUntil(objs, false, dueNs);
   Guard g(Lock());
   q.waiting = false;
-  q.lastServed = NowNs();
+  q.lastServed = ServedNowNs();
 }
 
 // Posted messages a modal loop takes in a row before waiting input or painting goes first.
@@ -128,6 +129,12 @@ constexpr int kPostedShare = 4;
 
 DWORD NowMs() { return static_cast<DWORD>(CurrentClock().MonotonicNanos() / 1000000); }
 int64_t NowNs() { return CurrentClock().MonotonicNanos(); }
+// Whether a thread is hung is a matter of real time: a test's manual clock neither makes a
+// thread hung nor keeps it from being, and its stamps must not outlive the clock.
+int64_t ServedNowNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 bool InRange(UINT msg, UINT min, UINT max) {
   if (min == 0 && max == 0) return true;
@@ -150,7 +157,7 @@ std::shared_ptr<Queue> CurrentQueue() {
   DWORD tid = GetCurrentThreadId();
   auto q = std::make_shared<Queue>();
   q->tid = tid;
-  q->lastServed = NowNs();
+  q->lastServed = ServedNowNs();
   if (t_queueGone) {
     // Calls made by later thread-exit work get a queue nobody can reach.
     q->alive = false;
@@ -228,7 +235,7 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
     }
     {
       Guard g(Lock());
-      q->lastServed = NowNs();
+      q->lastServed = ServedNowNs();
       if (!found && (types & QS_POSTMESSAGE)) {
         for (auto it = q->posted.begin(); it != q->posted.end(); ++it) {
           if (PostedMatch(*it, filter, min, max)) {

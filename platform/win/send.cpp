@@ -98,7 +98,7 @@ LRESULT SendToThread(const std::shared_ptr<Window>& w, const Delivery& d, bool* 
       return 0;
     }
     if (d.kind == DeliveryKind::SendTimeout && (d.smtoFlags & SMTO_ABORTIFHUNG)) {
-      bool hung = !target->waiting && NowNs() - target->lastServed > kHungNs;
+      bool hung = !target->waiting && ServedNowNs() - target->lastServed > kHungNs;
       if (hung) {
         *ok = false;
         SetLastError(ERROR_TIMEOUT);
@@ -188,7 +188,7 @@ bool ServeOne(Queue& q) {
     if (q.inbox.empty()) return false;
     m = q.inbox.front();
     q.inbox.pop_front();
-    q.lastServed = NowNs();
+    q.lastServed = ServedNowNs();
   }
   if (m->kind == DeliveryKind::SendCallback && m->replied) {
     // The answer to our SendMessageCallback came back.

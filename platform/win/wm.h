@@ -161,7 +161,7 @@ struct Queue {
   DWORD msgTime = 0;
   DWORD msgPos = 0;
   LPARAM extraInfo = 0;
-  int64_t lastServed = 0;  // monotonic ns of the last time the thread looked at its queue
+  int64_t lastServed = 0;  // ServedNowNs() of the last time the thread looked at its queue
   bool alive = true;
   bool waiting = false;  // blocked in a wait for messages
   // A thread waiting for the answer to its SendMessage sleeps on sendSignal, which
@@ -294,6 +294,7 @@ bool MatchFilter(HWND target, HWND filter);
 bool InRange(UINT msg, UINT min, UINT max);
 DWORD NowMs();
 int64_t NowNs();
+int64_t ServedNowNs();  // real monotonic ns, for the hung-thread stamps
 std::string ClassKey(LPCSTR name);  // case-folded name or "#atom"
 std::shared_ptr<WindowClass> FindClass(LPCSTR name, HINSTANCE instance);
 RegionBridge* Regions();

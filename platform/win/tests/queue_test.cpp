@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include <sched.h>
+
 #include "platform/clock.h"
 #include "platform/winkernel.h"
 #include "wintest.h"
@@ -319,6 +321,41 @@ TEST_F(Queue, SendMessageTimeoutGivesUp) {
   EXPECT_NE(SendMessageTimeout(w, kPong, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, 5000, &result), 0);
   EXPECT_EQ(result, 42u);
   CloseHandle(release);
+}
+
+// A thread is hung when it has not looked at its queue for 5 s of real time; a test's clock
+// moved past that while the thread was busy for a moment does not make it so.
+TEST_F(Queue, AThreadBusyWhileATestClockMovesIsNotTakenForHung) {
+  HANDLE inPing = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  HANDLE refused = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  platform::ManualClock clock;
+  Worker worker;
+  HWND w = worker.hwnd();
+  SetHandler([&](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+    if (hwnd == w && msg == kPing) {
+      SetEvent(inPing);
+      // Busy, not looking at the queue, until the send below is in it (or was refused).
+      while (!(GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE) && WaitForSingleObject(refused, 0) != WAIT_OBJECT_0)
+        sched_yield();
+      return true;
+    }
+    if (hwnd == w && msg == kPong) {
+      *r = 42;
+      return true;
+    }
+    return false;
+  });
+  PostMessage(w, kPing, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(inPing, INFINITE), WAIT_OBJECT_0);
+  clock.AdvanceMs(60000);
+  DWORD_PTR result = 0;
+  LRESULT sent = SendMessageTimeout(w, kPong, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 5000, &result);
+  SetEvent(refused);
+  EXPECT_NE(sent, 0);
+  EXPECT_EQ(result, 42u);
+  SetHandler(nullptr);
+  CloseHandle(inPing);
+  CloseHandle(refused);
 }
 
 TEST_F(Queue, DeadWindowOrThreadReleasesTheSender) {
