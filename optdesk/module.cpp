@@ -22,8 +22,14 @@ struct LoadTimeStartup {
 BOOL InitOptdesk() {
   if (g_bReady) return TRUE;
   if (!g_module.bInitialized && !AfxInitExtensionModule(g_module, ::GetModuleHandle("optdesk"))) return FALSE;
-  // The dialogs and texts come from the terminal's language library.
-  if (HINSTANCE resources = LoadResourceDll()) g_module.hResource = resources;
+  // The dialogs, menus and texts come from the terminal's language library; without it
+  // the library does not load.
+  HINSTANCE resources = LoadResourceDll();
+  if (resources == nullptr) {
+    std::fprintf(stderr, "optdesk: no language resource library could be loaded\n");
+    return FALSE;
+  }
+  g_module.hResource = resources;
   new CDynLinkLibrary(g_module);  // owned by the chain
   g_bReady = TRUE;
   return TRUE;

@@ -13,6 +13,7 @@
 #include "core/screens/screens.h"
 #include "formwindow/outerhosts.h"
 #include "optdesk/analysis.h"
+#include "optdesk/optrefexwnd.h"
 #include "plotwindows/chartscreen.h"
 #include "plotwindows/conditionbuilderscreen.h"
 #include "signalmonitor/systemmonitor.h"
@@ -62,7 +63,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_OPT_SYNTHETICPROFIT", RUNTIME_CLASS(COptSyntheticProfitScreen)},
     {"ID_SCREEN_OPTION_SAMETIMEORDER", RUNTIME_CLASS(COptionSameTimeOrderScreen)},
     {"ID_SCREEN_OPT_RANK_ANALYSIS", nullptr},
-    {"ID_SCREEN_OPT_REF_EX", nullptr},
+    {"ID_SCREEN_OPT_REF_EX", RUNTIME_CLASS(COptRefExScreen)},
 };
 
 // A decimal text field of a menu record (not terminated), as atoi reads it.
