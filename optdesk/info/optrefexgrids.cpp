@@ -261,6 +261,8 @@ void COptRefExWingGrid::InitRowSetting(CPtrArray* pSets) {
       QuickSetAlignment(c, r, kRight);
     }
   }
+  // The rows may have brought the vertical scroll bar.
+  SetAllColsWidth(m_nSide == 1 ? 1 : 0);
   RedrawAll();
 }
 
@@ -593,6 +595,27 @@ int COptRefExWingGrid::IsViewHScroll() {
 }
 
 void COptRefExWingGrid::SetAllColsWidth(int bSync) {
+  // The widths can show or hide a scroll bar, which changes the width to fill: once more then.
+  const int before = m_GI->m_gridRect.right - m_GI->m_gridRect.left;
+  FitColumns();
+  if (m_GI->m_gridRect.right - m_GI->m_gridRect.left != before) FitColumns();
+  if (bSync) {
+    const int n = GetNumberCols();
+    const int W = m_GI->m_gridRect.right - m_GI->m_gridRect.left;
+    const int b = W > kColumnWidth && n > 0 ? std::min(n, W / kColumnWidth) : 0;
+    COptRefExGrid* other = m_nSide == 0 ? m_pPutGrid : m_pCallGrid;
+    auto* wing = dynamic_cast<COptRefExWingGrid*>(other);
+    if (b > 0 && wing != nullptr && wing != this && wing->GetSafeHwnd() != nullptr) {
+      const int mirror = std::max(0, n - GetLeftCol() - b);
+      if (wing->GetLeftCol() != mirror) wing->SetLeftCol(mirror);
+      wing->SetAllColsWidth(0);
+      wing->RedrawAll();
+    }
+  }
+  if (IsViewHScroll()) CUGCtrl::SetHS_Height(16);
+}
+
+void COptRefExWingGrid::FitColumns() {
   const int W = m_GI->m_gridRect.right - m_GI->m_gridRect.left;
   const int n = GetNumberCols();
   if (W <= kColumnWidth || n <= 0) return;
@@ -604,17 +627,6 @@ void COptRefExWingGrid::SetAllColsWidth(int bSync) {
   const int outer = m_nSide == 0 ? left : std::min(n - 1, left + b - 1);
   for (int c = 0; c < n; ++c) SetColWidth(c, base + extra + (c == outer ? rem % b : 0));
   AdjustComponentSizes();
-  if (bSync) {
-    COptRefExGrid* other = m_nSide == 0 ? m_pPutGrid : m_pCallGrid;
-    auto* wing = dynamic_cast<COptRefExWingGrid*>(other);
-    if (wing != nullptr && wing != this && wing->GetSafeHwnd() != nullptr) {
-      const int mirror = std::max(0, n - GetLeftCol() - b);
-      if (wing->GetLeftCol() != mirror) wing->SetLeftCol(mirror);
-      wing->SetAllColsWidth(0);
-      wing->RedrawAll();
-    }
-  }
-  if (IsViewHScroll()) CUGCtrl::SetHS_Height(16);
 }
 
 void COptRefExWingGrid::OnSize(UINT nType, int cx, int cy) {

@@ -208,6 +208,8 @@ class OPTDESK_API COptRefExWingGrid : public COptRefExGrid {
   void PaintRowBack(long row, COLORREF back);
   void ClearColumns();
   void ShowContextMenu(long row, POINT* point);
+  // The widths of SetAllColsWidth for the grid's present width.
+  void FitColumns();
 
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -17,6 +17,7 @@
 #include "odtest.h"
 #include "optdesk/optrefexwnd.h"
 #include "platform/afxcoll.h"
+#include "platform/clock.h"
 #include "platform/testing/display.h"
 #include "toolkitex/xtregistry.h"
 
@@ -410,6 +411,17 @@ TEST_F(WingFixture, TheAlarmLightsChangedVisibleRowsOnceThenTheTimerClearsThem) 
   EXPECT_EQ(Back(g, 1, 0), g->GetOptCellBkColor(0, 12));
   EXPECT_EQ(Back(g, 0, 1), kSelected);
   EXPECT_EQ(g->m_nListUpdateTimer, 0u);
+  // Lit again, the row stays so for one second of the clock and no longer.
+  {
+    platform::ManualClock clock;
+    g->DrawAutoData(&second);
+    ASSERT_TRUE(rec(0)->bAlarmLit);
+    clock.AdvanceMs(990);
+    platform::test::PumpMessages();
+    EXPECT_TRUE(rec(0)->bAlarmLit) << "before the second is over";
+    clock.AdvanceMs(20);
+    EXPECT_TRUE(PumpUntil([&] { return !rec(0)->bAlarmLit; }));
+  }
   // Switched off: nothing lights.
   g->SetSiseAlarm(0);
   g->DrawAutoData(&second);
