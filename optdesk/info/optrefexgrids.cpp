@@ -156,6 +156,25 @@ void* COptRefExGrid::GetRowParam(long nRow) {
   return reinterpret_cast<void*>(GetParamPoint(0, nRow));
 }
 
+void COptRefExGrid::BeginBatch() {
+  if (m_nBatch++ == 0) m_nDirtyTop = m_nDirtyBottom = -1;
+}
+
+void COptRefExGrid::EndBatch() {
+  if (m_nBatch == 0 || --m_nBatch > 0) return;
+  if (m_nDirtyTop >= 0 && GetNumberCols() > 0) RedrawRange(0, m_nDirtyTop, GetNumberCols() - 1, m_nDirtyBottom);
+  m_nDirtyTop = m_nDirtyBottom = -1;
+}
+
+void COptRefExGrid::RepaintRow(long nRow) {
+  if (m_nBatch == 0) {
+    RedrawRow(nRow);
+    return;
+  }
+  if (m_nDirtyTop < 0 || nRow < m_nDirtyTop) m_nDirtyTop = nRow;
+  if (nRow > m_nDirtyBottom) m_nDirtyBottom = nRow;
+}
+
 void COptRefExGrid::DeleteAllParams() {
   CUGCell cell;
   for (LONG r = 0; r < GetNumberRows(); ++r) {
@@ -344,7 +363,7 @@ int COptRefExWingGrid::DrawAutoData(RT_TICK* t) {
   }
   Alarm(row, rec);
   rec->bHasData = 1;
-  RedrawRow(row);
+  RepaintRow(row);
   return 1;
 }
 
@@ -365,7 +384,7 @@ int COptRefExWingGrid::DrawHokaData(RT_HOKA* h) {
       default: break;
     }
   }
-  RedrawRow(row);
+  RepaintRow(row);
   return 1;
 }
 
@@ -395,7 +414,7 @@ int COptRefExWingGrid::DrawGreeksData(GREEKS_DATA* g) {
   }
   Alarm(row, rec);
   rec->bHasData = 1;
-  RedrawRow(row);
+  RepaintRow(row);
   return 1;
 }
 
@@ -521,7 +540,7 @@ void COptRefExWingGrid::OnRClicked(int col, LONG row, int updn, RECT* rect, POIN
 }
 
 UINT COptRefExWingGrid::TrackContextMenu(CMenu* pMenu, CPoint pt) {
-  return pMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, this);
+  return pMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, this);
 }
 
 void COptRefExWingGrid::ShowContextMenu(long row, POINT* point) {

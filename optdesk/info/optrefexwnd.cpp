@@ -463,6 +463,8 @@ LRESULT COptRefExWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
     return 0;
   }
   m_bReceiving = 1;
+  m_pCallGrid->BeginBatch();
+  m_pPutGrid->BeginBatch();
   bool greeks = false;
   const bool target = m_pTargetGrid != nullptr && m_pTargetGrid->GetSafeHwnd() != nullptr;
   for (INT_PTR k = 0; k < items.GetSize(); ++k) {
@@ -502,6 +504,8 @@ LRESULT COptRefExWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
       default: break;
     }
   }
+  m_pCallGrid->EndBatch();
+  m_pPutGrid->EndBatch();
   CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
   ++m_nBatches;
   if (greeks) ++m_nGreeksDrawn;

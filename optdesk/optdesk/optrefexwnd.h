@@ -122,6 +122,11 @@ class OPTDESK_API COptRefExGrid : public CBasicGridCtrl {
   void DeleteAllParams();
   // The row record of a row, or null.
   void* GetRowParam(long nRow);
+  // Between these the rows drawn are collected and repainted in one pass at the end.
+  void BeginBatch();
+  void EndBatch();
+  // Repaints a row now, or at the end of the batch.
+  void RepaintRow(long nRow);
 
   void OnTopRowChange(LONG oldRow, LONG newRow) override;
   void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
@@ -144,6 +149,8 @@ class OPTDESK_API COptRefExGrid : public CBasicGridCtrl {
   COptRefExGrid* m_pPutGrid = nullptr;
   COptRefExGrid* m_pStrikeGrid = nullptr;
   int m_bSyncing = 0;
+  int m_nBatch = 0;
+  long m_nDirtyTop = -1, m_nDirtyBottom = -1;
 };
 
 // A wing: the calls (side 0) or the puts (side 1) of the series, one row per strike.

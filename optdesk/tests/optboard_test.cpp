@@ -2,9 +2,13 @@
 // layout (and damaged layouts), the alarm, unchanged greeks, the strike mark; the board's
 // series, its greeks registrations, hidden quote columns, selection from outside, the
 // column dialog, the saved layouts of each version and the spreadsheet addresses.
+#include <stdlib.h>
+
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "basekit/kitdata.h"
@@ -17,6 +21,9 @@
 #include "odtest.h"
 #include "optdesk/optrefexwnd.h"
 #include "platform/afxcoll.h"
+#include "platform/afxdisp.h"
+#include "platform/detail/process.h"
+#include "platform/detail/text.h"
 #include "platform/clock.h"
 #include "platform/testing/display.h"
 #include "toolkitex/xtregistry.h"
@@ -822,6 +829,113 @@ TEST_F(BoardFixture, TheAlarmSwitchIsStoredAndReadAtTheFirstLoad) {
   EXPECT_EQ(board_->GetSiseAlarmChk(), 1);
   EXPECT_EQ(board_->GetAlarmCheck().GetCheck(), BST_CHECKED);
   EXPECT_EQ(board_->Put()->GetSiseAlarm(), 1);
+}
+
+// The first sheet of a workbook file read back through the spreadsheet object.
+std::vector<std::vector<std::string>> ReadSheet(const std::string& file, int rows, int cols) {
+  std::vector<std::vector<std::string>> out;
+  COleDispatchDriver app;
+  if (!app.CreateDispatch("Excel.Application")) return out;
+  auto get = [](IDispatch* d, const char16_t* name, std::vector<VARIANT> args) {
+    DISPID id = 0;
+    LPOLESTR n = const_cast<LPOLESTR>(name);
+    d->GetIDsOfNames(IID_NULL, &n, 1, 0, &id);
+    std::vector<VARIANT> rev(args.rbegin(), args.rend());
+    DISPPARAMS p{rev.empty() ? nullptr : rev.data(), nullptr, static_cast<UINT>(rev.size()), 0};
+    VARIANT r;
+    VariantInit(&r);
+    d->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &p, &r, nullptr, nullptr);
+    return r;
+  };
+  auto text = [](const std::string& t) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(platform::Utf8ToUtf16(t).c_str());
+    return v;
+  };
+  VARIANT books = get(app.m_lpDispatch, u"Workbooks", {});
+  VARIANT name = text(file);
+  VARIANT book = get(books.pdispVal, u"Open", {name});
+  VariantClear(&name);
+  if (book.vt != VT_DISPATCH) return out;
+  VARIANT one;
+  VariantInit(&one);
+  one.vt = VT_I4;
+  one.lVal = 1;
+  VARIANT sheets = get(book.pdispVal, u"Worksheets", {});
+  VARIANT sheet = get(sheets.pdispVal, u"Item", {one});
+  VARIANT address = text("A1:" + std::string(optboard::ExcelAddress(cols, rows)));
+  VARIANT range = get(sheet.pdispVal, u"Range", {address});
+  VariantClear(&address);
+  VARIANT values = get(range.pdispVal, u"Value", {});
+  if (values.vt == (VT_ARRAY | VT_VARIANT)) {
+    LONG lr = 0, lc = 0;
+    SafeArrayGetLBound(values.parray, 1, &lr);
+    SafeArrayGetLBound(values.parray, 2, &lc);
+    out.assign(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
+    for (LONG r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        LONG at[2] = {lr + r, lc + c};
+        VARIANT e;
+        VariantInit(&e);
+        SafeArrayGetElement(values.parray, at, &e);
+        if (e.vt == VT_BSTR) out[static_cast<size_t>(r)][static_cast<size_t>(c)] =
+            platform::Utf16ToAcp(std::u16string(e.bstrVal, SysStringLen(e.bstrVal)));
+        else if (e.vt != VT_EMPTY) out[static_cast<size_t>(r)][static_cast<size_t>(c)] = "vt" + std::to_string(e.vt);
+        VariantClear(&e);
+      }
+  }
+  for (VARIANT* v : {&values, &range, &sheet, &sheets, &book, &books}) VariantClear(v);
+  return out;
+}
+
+TEST_F(BoardFixture, TheSpreadsheetGetsTheThreeGridsSideBySideUnderTheirTitles) {
+  ASSERT_TRUE(AfxOleInit());
+  const char* old = getenv("TMPDIR");
+  const std::string previousTmp = old != nullptr ? old : "";
+  setenv("TMPDIR", temp_.c_str(), 1);
+  auto opened = std::make_shared<std::pair<std::mutex, std::vector<std::string>>>();
+  platform::DesktopOpener previous = platform::SetDesktopOpener([opened](const std::string& target) {
+    std::lock_guard<std::mutex> g(opened->first);
+    opened->second.push_back(target);
+    return true;
+  });
+  Open();
+  Show();
+  CPtrArray chosen;
+  for (int id : {0, 12}) chosen.Add(new COL_HEADER_INFO{id, 80});
+  board_->Call()->SetHeaderInfoArray(&chosen);
+  board_->Put()->SetHeaderInfoArray(&chosen);
+  for (INT_PTR i = 0; i < chosen.GetSize(); ++i) delete static_cast<COL_HEADER_INFO*>(chosen[i]);
+  board_->Put()->QuickSetText(0, 1, "68.0");
+  board_->Call()->menuAnswer = TIV_ID_GRID_SEND_EXCEL;  // the export from the wing's menu
+  RECT rc{0, 0, 10, 10};
+  POINT pt{5, 5};
+  board_->Call()->OnRClicked(0, 0, 1, &rc, &pt, 0);
+  std::string file;
+  ASSERT_TRUE(PumpUntil([&] {
+    std::lock_guard<std::mutex> g(opened->first);
+    if (!opened->second.empty()) file = opened->second.front();
+    return !file.empty();
+  })) << "the workbook handed to the desktop";
+  const auto sheet = ReadSheet(file, 7, 5);
+  ASSERT_EQ(sheet.size(), 7u);
+  EXPECT_EQ(sheet[0], (std::vector<std::string>{"Call", "", "", "Put", ""}));
+  EXPECT_EQ(sheet[1], (std::vector<std::string>{"隐含波动率", "现价", "行权价", "现价", "隐含波动率"}));
+  EXPECT_EQ(sheet[2][2], "4100");
+  EXPECT_EQ(sheet[6][2], "4300");
+  EXPECT_EQ(sheet[3][3], "68.0");
+  // No spreadsheet: the message and nothing else.
+  COptRefExWnd::s_strExcelProgId = "No.Such.Application";
+  const size_t boxes = Frame().boxes.size();
+  board_->WriteGridToExcel();
+  COptRefExWnd::s_strExcelProgId = "Excel.Application";
+  ASSERT_EQ(Frame().boxes.size(), boxes + 1);
+  EXPECT_EQ(Frame().boxes.back().stringId, 60351u);
+  platform::SetDesktopOpener(previous);
+  if (previousTmp.empty()) unsetenv("TMPDIR");
+  else setenv("TMPDIR", previousTmp.c_str(), 1);
 }
 
 }  // namespace optboardtest

@@ -43,8 +43,9 @@
 #       (5202) chooses a call, the board shows it, the option overview (1103) opens on it
 #       with its panel's board on it too and its time and daily pages filled; the order-log
 #       inquiry (6320) shows the orders; no error box, no password in any log
-#   road_test.sh options_road BUILD_DIR   the option strategy-analysis (5501) and synthetic-profit
-#       (5502) screens of the menu (期权) open as their screens; a picture of each; then the
+#   road_test.sh options_road BUILD_DIR   the option board (5201, its series live from the greeks
+#       service), the option strategy-analysis (5501) and synthetic-profit (5502) screens of the
+#       menu (期权) open as their screens; a picture of each; then the
 #       strategy analysis opened again gets three legs as a trader adds them (its add button
 #       添加品种 and a click on the symbol dialog's chain: a straddle and the call a strike
 #       up), their quotes come, the expiration chart under the grid draws their curves (read
@@ -948,20 +949,25 @@ case "$road" in
   options_road)
     mkdir -p "$folder/shots"
     watch="$folder/logs/watch-utf8.log"
-    # The orders' driver opens both screens from the menu and pictures them; then the legs'
-    # driver opens 5501 again and gives it its legs through the add button and the symbol
+    # The orders' driver opens the option board and both analysis screens from the menu and
+    # pictures them (the board once its first greeks are drawn); then the legs' driver opens
+    # 5501 again and gives it its legs through the add button and the symbol
     # dialog, reads the chart and opens and closes the chart's property dialog.
     printf -v start 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^screenshot screen-5502" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^option-legs done" %q && break; sleep 0.1; done; true' \
       "$folder/shots/go" "$folder/logs/watch.log" "$folder/shots/legs-go" "$folder/logs/watch.log"
     demo_bound=240
     TERMINAL_WATCH_OPTION_LEGS=1 run_demo "$folder/run.out" --order-shots "$folder/shots" \
-      --orders "wait,open:5501,open:5502" --on-connected "$start" </dev/null
+      --orders "wait,open:5201,open:5501,open:5502" --on-connected "$start" </dev/null
     rc=$?
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     check "the strategy analysis opened from its menu entry" has_line "$watch" "^menu 5501 opened COptStgAnalysisScreen$"
     check "the synthetic profit opened from its menu entry" has_line "$watch" "^menu 5502 opened COptSyntheticProfitScreen$"
-    for number in 5501 5502; do
+    check "the option board opened from its menu entry" has_line "$watch" "^menu 5201 opened COptRefExScreen$"
+    check "the option board drew its series' first greeks" \
+      has_line "$watch" "^option-board series=[A-Z]*/[^ ]*/[0-9]\{4\} options=[1-9][0-9]* strikes=[1-9][0-9]* first greeks drawn$"
+    grep '^option-board' "$watch" 2>/dev/null | sed 's/^/  /'
+    for number in 5201 5501 5502; do
       check "the picture of screen $number is a PNG" is_png "$folder/shots/screen-$number.png"
       cp "$folder/shots/screen-$number.png" "$folder/$road-screen-$number.png" 2>/dev/null
     done

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "basekit/window_messages.h"
@@ -70,6 +71,22 @@ class CModalWatcher : public CWnd {
     return 0;
   }
 };
+
+// The menu of a right click, pictured with the terminal under it once it waits for input,
+// then ended.
+CWnd* g_menuScreen = nullptr;
+bool g_menuShown = false;
+LRESULT CALLBACK WhileTheMenuIsOpen(int nCode, WPARAM wParam, LPARAM lParam) {
+  const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (nCode >= 0 && sent != nullptr && sent->message == WM_ENTERIDLE && sent->wParam == MSGF_MENU && !g_menuShown) {
+    g_menuShown = true;
+    CRect rc;
+    g_menuScreen->GetWindowRect(&rc);
+    platform::test::CaptureScreenToPng(Shot("optboard-context-menu.png"), &rc);
+    ::EndMenu();
+  }
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
 
 class OptionBoardFrameTest : public termtest::ConnectedFrameFixture {
  protected:
@@ -192,7 +209,41 @@ TEST_F(OptionBoardFrameTest, TheMenuEntryShowsALiveSeriesWithQuotesBooksAndGreek
   POINT point{5, 5};
   call->OnDClicked(0, row, &cell, &point, 0);
   EXPECT_TRUE(watcher.seen) << "the double click opened the order dialog";
+  EXPECT_NE(caption.find("下单"), std::string::npos) << caption;
   watcher.DestroyWindow();
+
+  // The right button's menu, pictured while it waits for a choice, then ended.
+  g_menuScreen = frame_;
+  g_menuShown = false;
+  HHOOK hook = ::SetWindowsHookEx(WH_CALLWNDPROC, WhileTheMenuIsOpen, nullptr, ::GetCurrentThreadId());
+  call->OnRClicked(0, row, 1, &cell, &point, 0);
+  ::UnhookWindowsHookEx(hook);
+  EXPECT_TRUE(g_menuShown) << "the right click opened the menu";
+  EXPECT_EQ(call->GetSelectedRow(), -1) << "the screen's board selects no row on clicks";
+
+  // The column dialog from its button: the first column moved down, closed with OK.
+  const int first = put->ColumnId(0), second = put->ColumnId(1);
+  CModalWatcher<CGridDSPSettingDlg> columns;
+  ASSERT_TRUE(columns.CreateEx(0, AfxRegisterWndClass(0), "columns", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+  columns.closeCommand = IDOK;
+  columns.check = [&](CGridDSPSettingDlg& dlg) {
+    dlg.ShownList().SetCurSel(0);
+    CWnd* down = dlg.GetDlgItem(IDC_DSP_DOWN);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DSP_DOWN, BN_CLICKED), reinterpret_cast<LPARAM>(down ? down->GetSafeHwnd() : nullptr));
+    dlg.UpdateWindow();
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    platform::test::CaptureScreenToPng(Shot("optboard-column-dialog.png"), &rc);
+  };
+  columns.PostMessage(CModalWatcher<CGridDSPSettingDlg>::kLook, 0, 0);
+  CWnd* button = &board.GetColumnButton();
+  board.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OPTBOARD_COLUMNS, BN_CLICKED), reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+  EXPECT_TRUE(columns.seen) << "the button opened the column dialog";
+  EXPECT_EQ(put->ColumnId(0), second);
+  EXPECT_EQ(put->ColumnId(1), first);
+  EXPECT_EQ(call->ColumnId(call->GetColumnCount() - 1), second) << "the calls mirror the puts";
+  EXPECT_TRUE(PumpUntil([&] { return board.GetOptionList().GetSize() == 10; }, 5000)) << "registered again";
+  columns.DestroyWindow();
 }
 
 // The option total screen's left window (the board over the tabs), as the screen holds it.

@@ -30,6 +30,7 @@
 #include "formrunner/screen.h"
 #include "formwindow/outerhosts.h"
 #include "labctl/tivatlchart.h"
+#include "optdesk/optrefexwnd.h"
 #include "plotwindows/chartscreen.h"
 #include "plotwindows/chartwindow.h"
 #include "platform/testing/capture.h"
@@ -399,7 +400,7 @@ class COrderRoadWnd : public CWnd {
   // clicked, the double click or the button, the dialog adopted until it closes.
   void StepScreenOrder() {
     if (m_screenStep == 10) {
-      if (!ChartShowsBars() && m_ticks < 300) {
+      if ((!ChartShowsBars() || !BoardShowsGreeks()) && m_ticks < 300) {
         ++m_ticks;
         return;
       }
@@ -550,6 +551,20 @@ class COrderRoadWnd : public CWnd {
     if (window->GetLiveUpdateCount() <= 0) return false;
     Line("chart-live code=" + std::string(code) + " updates=" + std::to_string(window->GetLiveUpdateCount()));
     m_bChartBars = true;
+    return true;
+  }
+
+  // An opened option board, once it has drawn its first greeks push: its series.
+  bool BoardShowsGreeks() {
+    auto* screen = ::IsWindow(m_hOpened) ? dynamic_cast<COptRefExScreen*>(m_pOpened) : nullptr;
+    if (screen == nullptr || m_bBoardWritten) return true;
+    COptRefExWnd& board = screen->GetBoard();
+    if (board.GetDrawnGreeks() <= 0) return false;
+    Line("option-board series=" + std::string(board.GetShownExchange()) + "/" + std::string(board.GetShownUnderlying()) +
+         "/" + std::string(board.GetShownMonth()) + " options=" + std::to_string(board.GetOptionList().GetSize()) +
+         " strikes=" + std::to_string(board.GetStrikeGrid() != nullptr ? board.GetStrikeGrid()->GetNumberRows() : 0) +
+         " first greeks drawn");
+    m_bBoardWritten = true;
     return true;
   }
 
@@ -1208,6 +1223,7 @@ class COrderRoadWnd : public CWnd {
   HWND m_hOpened = nullptr;
   bool m_bChartBars = true;
   bool m_bChartBarsWritten = false;
+  bool m_bBoardWritten = false;
   std::string m_chartPrice;  // the last price tag and close written
   CChartReader m_chartReader;
   HWND m_hReadChart = nullptr;  // the chart the watch checked in to
