@@ -437,6 +437,7 @@ BENCHMARK(BM_SymbolListTickBatch)->Unit(benchmark::kMillisecond);
 // The board's batch and its plain reference.
 struct BoardBench {
   CWnd host;
+  CWnd plainHost;
   COptRefExWnd board;
   CBasicGridCtrl plain[2];
   std::vector<RT_TICK> ticks;
@@ -458,8 +459,13 @@ struct BoardBench {
     platform::test::PumpMessages();
     // The receiver only buffers: each batch is drained by the measured notice itself.
     if (board.GetReceiver() != nullptr) board.GetReceiver()->SetSuspendMode(0);
+    // The reference grids where the board's wings lie, in a window of the board's size.
+    plainHost.CreateEx(0, AfxRegisterWndClass(0), "plain", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr);
     for (int k = 0; k < 2; ++k) {
-      plain[k].Create(&host, CRect(0, 620, 454, 1168), static_cast<UINT>(10 + k));
+      CRect wing;
+      (k == 0 ? static_cast<CWnd*>(board.GetCallGrid()) : static_cast<CWnd*>(board.GetPutGrid()))->GetWindowRect(&wing);
+      host.ScreenToClient(&wing);
+      plain[k].Create(&plainHost, wing, static_cast<UINT>(10 + k));
       plain[k].SetNumberCols(22);
       plain[k].SetNumberRows(40);
     }

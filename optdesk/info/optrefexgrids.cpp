@@ -56,6 +56,21 @@ CString Trimmed(const char* p, size_t n) {
 
 double Number(const char* p, size_t n) { return ConvertStringToDouble(Trimmed(p, n)); }
 
+// Two code fields equal up to their trailing blanks and NULs (at most n characters each).
+bool SameCode(const char* a, const char* b, size_t n) {
+  auto length = [n](const char* s) {
+    size_t len = ::strnlen(s, n);
+    while (len > 0 && s[len - 1] == ' ') --len;
+    return len;
+  };
+  size_t la = length(a), lb = length(b);
+  size_t start = 0;
+  while (start < la && a[start] == ' ') ++start;
+  size_t startB = 0;
+  while (startB < lb && b[startB] == ' ') ++startB;
+  return la - start == lb - startB && std::memcmp(a + start, b + startB, la - start) == 0;
+}
+
 bool NoValue(double v) { return !std::isfinite(v) || v == optboard::kNoValue; }
 
 COLORREF SignColour(char sign) {
@@ -185,6 +200,7 @@ void COptRefExGrid::DeleteAllParams() {
       SetCell(0, r, &cell);
     }
   }
+  OnParamsFreed();
 }
 
 void COptRefExGrid::OnTopRowChange(LONG oldRow, LONG newRow) {
@@ -266,9 +282,11 @@ void COptRefExWingGrid::InitRowSetting(CPtrArray* pSets) {
   m_nSelCol = -1;
   m_nSelRow = -1;
   const LONG rows = GetNumberRows();
+  m_arrRowRecords.SetSize(rows);
   for (LONG r = 0; r < rows; ++r) {
     auto* set = static_cast<STRIKE_ROW_SET*>(pSets->GetAt(r));
     OPT_BOARD_ROW* rec = set != nullptr ? (m_nSide == 0 ? set->pCall : set->pPut) : nullptr;
+    m_arrRowRecords[r] = rec;
     if (rec == nullptr) continue;
     CUGCell cell;
     GetCell(0, r, &cell);
@@ -287,11 +305,9 @@ void COptRefExWingGrid::InitRowSetting(CPtrArray* pSets) {
 
 long COptRefExWingGrid::FindRow(const char* pszCode) {
   if (pszCode == nullptr) return -1;
-  const CString code = Trimmed(pszCode, 31);
   for (LONG r = 0; r < GetNumberRows(); ++r) {
-    auto* rec = static_cast<OPT_BOARD_ROW*>(GetRowParam(r));
-    if (rec != nullptr && rec->pCode != nullptr && Trimmed(rec->pCode->szCode, sizeof rec->pCode->szCode) == code)
-      return r;
+    auto* rec = RowRecord(r);
+    if (rec != nullptr && rec->pCode != nullptr && SameCode(rec->pCode->szCode, pszCode, 31)) return r;
   }
   return -1;
 }
@@ -309,28 +325,32 @@ int COptRefExWingGrid::ColumnOf(int id) const {
 
 // ---- Number cells ---------------------------------------------------------------------------
 
+void COptRefExWingGrid::PutText(int col, long row, LPCSTR text, COLORREF colour) {
+  CUGCell cell;
+  GetCell(col, row, &cell);
+  cell.SetText(text);
+  cell.SetTextColor(colour);
+  cell.SetHTextColor(colour);
+  SetCell(col, row, &cell);
+}
+
 void COptRefExWingGrid::WriteNumber(int col, long row, double value, int decimals, COLORREF colour, int zeroDash) {
-  const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
   if (NoValue(value) || (zeroDash && value == 0)) {
-    QuickSetText(col, row, "-");
-    QuickSetTextColor(col, row, kit.clrTextSteady);
+    PutText(col, row, "-", TIV_AFX_DATA::GetData().clrTextSteady);
     return;
   }
-  QuickSetText(col, row, ConvertDoubleToString(value, decimals, 1));
-  QuickSetTextColor(col, row, colour);
+  PutText(col, row, ConvertDoubleToString(value, decimals, 1), colour);
 }
 
 void COptRefExWingGrid::WriteNumberWithSetColor(int col, long row, double value, double base, int decimals) {
   const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
   if (value == 0 || NoValue(value) || NoValue(base)) {
-    QuickSetText(col, row, "-");
-    QuickSetTextColor(col, row, kit.clrTextSteady);
+    PutText(col, row, "-", kit.clrTextSteady);
     return;
   }
   COLORREF colour = kit.clrTextSteady;
   if (std::fabs(value - base) > 0.000001) colour = value > base ? kit.clrTextUp : kit.clrTextDown;
-  QuickSetText(col, row, ConvertDoubleToString(value, decimals, 1));
-  QuickSetTextColor(col, row, colour);
+  PutText(col, row, ConvertDoubleToString(value, decimals, 1), colour);
 }
 
 // ---- Pushes ---------------------------------------------------------------------------------
@@ -338,7 +358,7 @@ void COptRefExWingGrid::WriteNumberWithSetColor(int col, long row, double value,
 int COptRefExWingGrid::DrawAutoData(RT_TICK* t) {
   if (t == nullptr) return 0;
   const long row = FindRow(t->szCode);
-  auto* rec = static_cast<OPT_BOARD_ROW*>(GetRowParam(row));
+  auto* rec = RowRecord(row);
   if (rec == nullptr) return 0;
   rec->dPrice = Number(t->szPrice, sizeof t->szPrice);
   rec->dPrevClose = Number(t->szPrevClose, sizeof t->szPrevClose);
@@ -370,7 +390,7 @@ int COptRefExWingGrid::DrawAutoData(RT_TICK* t) {
 int COptRefExWingGrid::DrawHokaData(RT_HOKA* h) {
   if (h == nullptr) return 0;
   const long row = FindRow(h->szCode);
-  auto* rec = static_cast<OPT_BOARD_ROW*>(GetRowParam(row));
+  auto* rec = RowRecord(row);
   if (rec == nullptr) return 0;
   const RT_HOKA_LEVEL& best = h->level[0];
   const int d = rec->nPriceDecimals;
@@ -391,7 +411,7 @@ int COptRefExWingGrid::DrawHokaData(RT_HOKA* h) {
 int COptRefExWingGrid::DrawGreeksData(GREEKS_DATA* g) {
   if (g == nullptr || g->pCodeTable == nullptr) return 0;
   const long row = FindRow(g->pCodeTable->szCode);
-  auto* rec = static_cast<OPT_BOARD_ROW*>(GetRowParam(row));
+  auto* rec = RowRecord(row);
   if (rec == nullptr) return 0;
   const GREEKS_VALUES& v = g->values;
   if (gIsEqual(v.dIV, rec->dLastIV, 6)) return 1;
@@ -434,7 +454,7 @@ void COptRefExWingGrid::ResetAutoSelectBar() {
   bool any = false;
   const LONG rows = GetNumberRows();
   for (LONG r = 0; r < rows; ++r) {
-    auto* rec = static_cast<OPT_BOARD_ROW*>(GetRowParam(r));
+    auto* rec = RowRecord(r);
     if (rec == nullptr || !rec->bAlarmLit) continue;
     if (!rec->bSelected) PaintRowBack(r, GetOptCellBkColor(r, rows));
     rec->bAlarmLit = 0;
@@ -448,7 +468,7 @@ void COptRefExWingGrid::ResetAutoSelectBar() {
 void COptRefExWingGrid::ChgSelectionRowColor(int& col, long& row) {
   const LONG rows = GetNumberRows();
   if (m_nSelCol >= 0 && m_nSelRow >= 0 && m_nSelRow < rows) {
-    auto* old = static_cast<OPT_BOARD_ROW*>(GetRowParam(m_nSelRow));
+    auto* old = RowRecord(m_nSelRow);
     PaintRowBack(m_nSelRow, old != nullptr && old->bAlarmLit ? kLit : GetOptCellBkColor(m_nSelRow, rows));
     if (old != nullptr) old->bSelected = 0;
     RedrawRow(m_nSelRow);
@@ -457,7 +477,7 @@ void COptRefExWingGrid::ChgSelectionRowColor(int& col, long& row) {
   m_nSelRow = row;
   if (col >= 0 && row >= 0 && row < rows) {
     PaintRowBack(row, kSelected);
-    if (auto* rec = static_cast<OPT_BOARD_ROW*>(GetRowParam(row))) rec->bSelected = 1;
+    if (auto* rec = RowRecord(row)) rec->bSelected = 1;
     RedrawRow(row);
   } else {
     m_nSelCol = -1;
@@ -468,7 +488,7 @@ void COptRefExWingGrid::ChgSelectionRowColor(int& col, long& row) {
 void COptRefExWingGrid::SetSelectionByTbl(CODE_TABLE* pCode) {
   if (pCode == nullptr) return;
   for (LONG r = 0; r < GetNumberRows(); ++r) {
-    auto* rec = static_cast<OPT_BOARD_ROW*>(GetRowParam(r));
+    auto* rec = RowRecord(r);
     if (rec == nullptr || rec->pCode != pCode) continue;
     int col = 0;
     long row = r;
@@ -478,7 +498,7 @@ void COptRefExWingGrid::SetSelectionByTbl(CODE_TABLE* pCode) {
 }
 
 CODE_TABLE* COptRefExWingGrid::GetCurrentInfo(long row) {
-  auto* rec = static_cast<OPT_BOARD_ROW*>(GetRowParam(row));
+  auto* rec = RowRecord(row);
   return rec != nullptr ? rec->pCode : nullptr;
 }
 
@@ -519,7 +539,7 @@ void COptRefExWingGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POIN
 void COptRefExWingGrid::OnDClicked(int col, LONG row, RECT* rect, POINT* point, int processed) {
   COptRefExGrid::OnDClicked(col, row, rect, point, processed);
   if (col < 0 || col >= GetNumberCols()) return;
-  auto* rec = static_cast<OPT_BOARD_ROW*>(GetRowParam(row));
+  auto* rec = RowRecord(row);
   if (rec == nullptr || rec->pCode == nullptr) return;
   SendInterlock(rec->pCode);
   ViewOrderDlg(0, rec->pCode, rec->dPrice);
@@ -558,7 +578,7 @@ void COptRefExWingGrid::ShowContextMenu(long row, POINT* point) {
     ::GetCursorPos(&pt);
   }
   const UINT command = TrackContextMenu(popup, pt);
-  auto* rec = static_cast<OPT_BOARD_ROW*>(GetRowParam(row));
+  auto* rec = RowRecord(row);
   if (rec == nullptr) return;
   switch (command) {
     case ID_OPTBOARD_SELL: ViewOrderDlg(1, rec->pCode, rec->dPrice); break;

@@ -136,6 +136,8 @@ class OPTDESK_API COptRefExGrid : public CBasicGridCtrl {
  protected:
   // Frees one row record of this kind of grid.
   virtual void FreeRowParam(void*) {}
+  // After the row records were freed.
+  virtual void OnParamsFreed() {}
   COptRefExWnd* Board() const;
 
   afx_msg void OnSendExcel();
@@ -210,6 +212,13 @@ class OPTDESK_API COptRefExWingGrid : public COptRefExGrid {
 
  protected:
   void FreeRowParam(void* pParam) override { delete static_cast<OPT_BOARD_ROW*>(pParam); }
+  // A cell's text and colour (also when highlighted) in one write.
+  void PutText(int col, long row, LPCSTR text, COLORREF colour);
+  void OnParamsFreed() override { m_arrRowRecords.RemoveAll(); }
+  // The row's record from the rows' list (the row parameters in row order).
+  OPT_BOARD_ROW* RowRecord(long row) const {
+    return row >= 0 && row < m_arrRowRecords.GetSize() ? static_cast<OPT_BOARD_ROW*>(m_arrRowRecords[row]) : nullptr;
+  }
   void SendInterlock(CODE_TABLE* pCode);
   void Alarm(long row, OPT_BOARD_ROW* pRow);
   void PaintRowBack(long row, COLORREF back);
@@ -233,6 +242,7 @@ class OPTDESK_API COptRefExWingGrid : public COptRefExGrid {
   int m_bAlarm = 0;
   int m_nSelCol = -1;
   long m_nSelRow = -1;
+  CPtrArray m_arrRowRecords;  // OPT_BOARD_ROW* of each row (null for none), not owned
 };
 
 // The strike column with the at-the-money mark.
