@@ -293,6 +293,9 @@ void COptRefExWnd::InitWnd() {
   if (m_chkAlarm.GetSafeHwnd() != nullptr) m_chkAlarm.SetCheck(m_nAlarm > 0 ? BST_CHECKED : BST_UNCHECKED);
   for (COptRefExWingGrid* g : {m_pCallGrid, m_pPutGrid})
     if (g != nullptr) g->SetSiseAlarm(m_nAlarm > 0);
+  // An option named before the first load is selected once its series is shown.
+  if (m_pPending != nullptr) SelectOption(m_pPending);
+  m_pPending = nullptr;
   m_bBusy = 0;
   DynamicControlReSize();
 }

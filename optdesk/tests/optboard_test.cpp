@@ -666,6 +666,17 @@ TEST_F(BoardFixture, AnotherMonthUnregistersTheOldOptionsFirstAndThenSelectsTheP
   EXPECT_EQ(board_->SendMessage(WM_OPT_SELECT_ROW, 0, 0), 0);
 }
 
+TEST_F(BoardFixture, AnOptionNamedBeforeTheFirstLoadIsSelectedByIt) {
+  board_ = new CTestBoard;
+  ASSERT_TRUE(board_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), screen_, 10710));
+  CODE_TABLE* wanted = Code("IO2701-C-4200");
+  EXPECT_EQ(board_->SendMessage(WM_OPT_SELECT_ROW, reinterpret_cast<WPARAM>(wanted), 0), 1);
+  EXPECT_EQ(board_->GetOptionList().GetSize(), 0) << "nothing loads before the first load";
+  board_->InitWnd();
+  ASSERT_EQ(board_->GetShownMonth(), "2701");
+  EXPECT_EQ(board_->Call()->GetSelectedRow(), board_->Call()->FindRow("IO2701-C-4200"));
+}
+
 TEST_F(BoardFixture, SpecialHeightModeIgnoresTheSelectionMessage) {
   Open(1);
   Show();
