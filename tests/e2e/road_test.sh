@@ -52,6 +52,9 @@
 #       from its chart control: the expiry's with a rise and a fall, the theoretical); its property
 #       dialog opens from the chart's button and closes by Cancel, the curves staying;
 #       pictures of the dialogs and the screen; no error box, no password in any log
+#   road_test.sh options_on_screen BUILD_DIR  on an X server of its own: the option board opened by
+#       clicks on the menu bar (期权, 期权行情板), its column dialog by its button (a column
+#       moved, Enter), its right-button menu's sell order dialog (keys, Escape); pictures
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -1011,6 +1014,55 @@ case "$road" in
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^option-\|^screenshot' "$watch"
+    ;;
+  options_on_screen)
+    command -v xdotool >/dev/null || cannot_run "xdotool is not installed"
+    mkdir -p "$folder/shots"
+    start_screen
+    watch="$folder/logs/watch-utf8.log"
+    # The menu bar's 期权 and its 期权行情板 clicked; then each click where the watch says it
+    # goes: the column button (the watch moves the first column down, Enter closes the
+    # dialog with OK), a right click on a call row (its menu pictured, the first item, the
+    # sell order, chosen with the keys), the order dialog closed with Escape.
+    cat >"$folder/drive.sh" <<DRIVE
+log="$folder/logs/watch.log"
+at() { for ((i = 0; i < 600; ++i)); do line=\$(grep -a "^option-board \$1 " "\$log" | head -1); [ -n "\$line" ] && break; sleep 0.1; done; echo "\${line#option-board \$1 }"; }
+seen() { for ((i = 0; i < 600; ++i)); do grep -aq "^option-board \$1" "\$log" && return 0; sleep 0.1; done; return 1; }
+sleep 2
+xdotool mousemove 288 32 click 1
+sleep 1
+"$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/menu-click.png"
+xdotool mousemove 330 76 click 1
+touch "$folder/shots/go"
+xy=\$(at click-columns); xdotool mousemove \$xy click 1
+seen "column moved" && sleep 1 && xdotool key Return
+xy=\$(at click-row); xdotool mousemove \$xy click 3
+sleep 1.5
+"$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/context-menu.png"
+xdotool key Down Return
+seen "order dialog opened" && sleep 1.5 && "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/order-dialog.png"
+xdotool key Escape
+DRIVE
+    demo_bound=200
+    run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "wait,board" \
+      --on-connected "bash $folder/drive.sh" </dev/null
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the menu bar's clicks opened the option board with its series' greeks" \
+      has_line "$watch" "^option-board opened by the menu bar series=[A-Z]*/[^ ]*/[0-9]\{4\}$"
+    check "its column button opened the column dialog" has_line "$watch" "^option-board column dialog opened$"
+    check "Enter closed it with the moved column on both wings" has_line "$watch" "^option-board columns swapped on both wings$"
+    check "the right button's menu gave the sell order dialog" has_line "$watch" "^option-board order dialog opened mode=1$"
+    check "Escape closed it" has_line "$watch" "^option-board done$"
+    for shot in menu-click context-menu order-dialog shots/option-board shots/column-dialog; do
+      check "the picture $shot is a PNG" is_png "$folder/$shot.png"
+    done
+    cp "$folder/shots/option-board.png" "$folder/options_on_screen-option-board.png" 2>/dev/null
+    cp "$folder/shots/column-dialog.png" "$folder/options_on_screen-column-dialog.png" 2>/dev/null
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^option-board\|^screenshot\|^menu' "$watch"
     ;;
   wizard_road)
     code=$(demo_setting instrument)
