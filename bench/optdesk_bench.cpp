@@ -8,6 +8,9 @@
 // The option symbol list: a ladder of 50 strikes (100 options) with one batch of 100 quote
 // pushes and 100 greeks pushes drained and drawn; `ratio` is its time over that of the quote
 // screens' data-information window on the same batch in the same run.
+// The option board: an 80-option series with one quote, one order-book and one greeks
+// record of each option drained, drawn and painted as one batch; `ratio` is its time over
+// that of the same 240 rows' texts set into plain grids of the board's size and painted once.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <unistd.h>
@@ -27,8 +30,10 @@
 #include "greeks/pricing.h"
 #include "instruments.h"
 #include "miniplot/miniplot.h"
+#include "basekit/convert.h"
 #include "basekit/rtreceiver.h"
 #include "optdesk/optioninfo.h"
+#include "optdesk/optrefexwnd.h"
 #include "platform/testing/display.h"
 #include "quoteviews/quoteviews.h"
 #include "quoteviews/symbollist.h"
@@ -100,6 +105,13 @@ instruments::Instrument Contract(const std::string& code, int kind, int strike) 
   return in;
 }
 
+instruments::Instrument BoardContract(const std::string& code, int kind, int strike) {
+  instruments::Instrument in = Contract(code, kind, strike);
+  in.product = in.productName = kind == 0 ? "yy" : "yy_o";
+  if (kind != 0) in.underlying = in.series = "yy2702";
+  return in;
+}
+
 const fs::path& Tables() {
   static const fs::path folder = [] {
     BenchApp("optdesk_bench");
@@ -111,6 +123,13 @@ const fs::path& Tables() {
       const int strike = 65000 + 200 * i;
       set.instruments.push_back(Contract("xx2702C" + std::to_string(strike), 1, strike));
       set.instruments.push_back(Contract("xx2702P" + std::to_string(strike), 2, strike));
+    }
+    // The option board's series: 40 strikes, 80 options.
+    set.instruments.push_back(BoardContract("yy2702", 0, 0));
+    for (int i = 0; i < 40; ++i) {
+      const int strike = 65000 + 200 * i;
+      set.instruments.push_back(BoardContract("yy2702C" + std::to_string(strike), 1, strike));
+      set.instruments.push_back(BoardContract("yy2702P" + std::to_string(strike), 2, strike));
     }
     instruments::WriteCodeTables(set, f.string());
     ::SetCurrentDirectory(f.string().c_str());
@@ -414,6 +433,156 @@ void BM_SymbolListTickBatch(benchmark::State& state) {
   if (std::string(lists->list.GetGrid().QuickGetText(0, 2)) != "0.5000") state.SkipWithError("the deltas were not drawn");
 }
 BENCHMARK(BM_SymbolListTickBatch)->Unit(benchmark::kMillisecond);
+
+// The board's batch and its plain reference.
+struct BoardBench {
+  CWnd host;
+  CWnd plainHost;
+  COptRefExWnd board;
+  CBasicGridCtrl plain[2];
+  std::vector<RT_TICK> ticks;
+  std::vector<RT_HOKA> books;
+  std::vector<GREEKS_DATA> greeks;
+  std::vector<int> sides;
+  long long round = 0;
+
+  BoardBench() {
+    Tables();
+    host.CreateEx(0, AfxRegisterWndClass(0), "board", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr);
+    board.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), &host, 1);
+    CString all;
+    for (int id = 0; id < 22; ++id) all.AppendFormat("%d|", id);
+    board.GetCallGrid()->SetSerializeHeaderInfo(22, all);
+    board.GetPutGrid()->SetSerializeHeaderInfo(22, all);
+    board.InitWnd();
+    board.SelChangeMonthCombo("SHFE", "yy2702", "yy2702", "2702");
+    platform::test::PumpMessages();
+    // The receiver only buffers: each batch is drained by the measured notice itself.
+    if (board.GetReceiver() != nullptr) board.GetReceiver()->SetSuspendMode(0);
+    // The reference grids where the board's wings lie, in a window of the board's size.
+    plainHost.CreateEx(0, AfxRegisterWndClass(0), "plain", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr);
+    for (int k = 0; k < 2; ++k) {
+      CRect wing;
+      (k == 0 ? static_cast<CWnd*>(board.GetCallGrid()) : static_cast<CWnd*>(board.GetPutGrid()))->GetWindowRect(&wing);
+      host.ScreenToClient(&wing);
+      plain[k].Create(&plainHost, wing, static_cast<UINT>(10 + k));
+      plain[k].SetNumberCols(22);
+      plain[k].SetNumberRows(40);
+    }
+    for (INT_PTR i = 0; i < board.GetOptionList().GetSize(); ++i) {
+      auto* p = static_cast<CODE_TABLE*>(board.GetOptionList()[i]);
+      RT_TICK t;
+      std::memset(&t, ' ', sizeof t);
+      std::memset(t.szCode, 0, sizeof t.szCode);
+      std::memcpy(t.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
+      t.cSign = '2';
+      t.pCodeTable = p;
+      std::memcpy(t.szPrevClose, "500", 3);
+      std::memcpy(t.szOpen, "505", 3);
+      std::memcpy(t.szHigh, "520", 3);
+      std::memcpy(t.szLow, "498", 3);
+      std::memcpy(t.szChange, "12", 2);
+      std::memcpy(t.szRate, "2.40", 4);
+      std::memcpy(t.szVolume, "1200", 4);
+      std::memcpy(t.szOpenInt, "3400", 4);
+      ticks.push_back(t);
+      RT_HOKA h;
+      std::memset(&h, ' ', sizeof h);
+      std::memset(h.szCode, 0, sizeof h.szCode);
+      std::memcpy(h.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
+      std::memcpy(h.level[0].szAsk, "513", 3);
+      std::memcpy(h.level[0].szBid, "511", 3);
+      std::memcpy(h.level[0].szAskVol, "7", 1);
+      std::memcpy(h.level[0].szBidVol, "9", 1);
+      h.pCodeTable = p;
+      books.push_back(h);
+      GREEKS_DATA g;
+      std::memset(&g, 0, sizeof g);
+      g.pCodeTable = p;
+      g.values.nLoaded = 1;
+      g.values.dDelta = 0.5;
+      g.values.dGamma = 0.01;
+      g.values.dTheoretical = 510;
+      g.dHV = 18;
+      greeks.push_back(g);
+      sides.push_back(p->cOptionType == '1' ? 0 : 1);
+    }
+  }
+  void Batch() {
+    ++round;
+    char price[24];
+    std::snprintf(price, sizeof price, "%lld", 500 + round % 50);
+    CGreeksUpdateRcvThread* r = board.GetReceiver();
+    for (size_t i = 0; i < ticks.size(); ++i) {
+      std::memset(ticks[i].szPrice, ' ', sizeof ticks[i].szPrice);
+      std::memcpy(ticks[i].szPrice, price, std::strlen(price));
+      GREEKS_PUSH tick{TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&ticks[i]), 0};
+      r->RcvAutoUpdateData(basekit::kGreeksPushHeadLen + static_cast<LONG>(sizeof(RT_TICK)), reinterpret_cast<BYTE*>(&tick));
+      GREEKS_PUSH book{TIV_PUSH_HOKA, reinterpret_cast<BYTE*>(&books[i]), 0};
+      r->RcvAutoUpdateData(basekit::kGreeksPushHeadLen + static_cast<LONG>(sizeof(RT_HOKA)), reinterpret_cast<BYTE*>(&book));
+      greeks[i].values.dIV = 20 + round * 0.001;  // a changed volatility is drawn
+      GREEKS_PUSH value{TIV_PUSH_GREEKS, reinterpret_cast<BYTE*>(&greeks[i]), 0};
+      r->RcvAutoUpdateData(basekit::kGreeksPushHeadLen + static_cast<LONG>(sizeof(GREEKS_DATA)),
+                           reinterpret_cast<BYTE*>(&value));
+    }
+    board.SendMessage(WM_TIV_GREEKS_UPDATE_NOTIFY);
+    for (CWnd* g : {static_cast<CWnd*>(board.GetCallGrid()), static_cast<CWnd*>(board.GetPutGrid()),
+                    static_cast<CWnd*>(board.GetStrikeGrid())})
+      g->UpdateWindow();
+  }
+  // The same 240 rows' texts into plain grids, painted once.
+  void Reference() {
+    static const char* const kTick[8] = {"512.0", "12.0", "2.40", "1,200", "505.0", "520.0", "498.0", "3,400"};
+    static const int kTickCols[8] = {0, 1, 2, 3, 8, 9, 10, 11};
+    static const char* const kBook[4] = {"513.0", "511.0", "7", "9"};
+    static const char* const kGreeks[10] = {"20.05", "0.5000", "0.0100", "0.0000", "0.0000",
+                                            "0.0000", "510.00", "-", "0.00", "0.00"};
+    for (size_t i = 0; i < ticks.size(); ++i) {
+      CBasicGridCtrl& g = plain[sides[i]];
+      const LONG row = static_cast<LONG>(i / 2);
+      for (int c = 0; c < 8; ++c) g.QuickSetText(kTickCols[c], row, kTick[c]);
+      for (int c = 0; c < 4; ++c) g.QuickSetText(4 + c, row, kBook[c]);
+      for (int c = 0; c < 10; ++c) g.QuickSetText(12 + c, row, kGreeks[c]);
+    }
+    for (CBasicGridCtrl& g : plain) {
+      g.RedrawAll();
+      g.UpdateWindow();
+    }
+  }
+};
+
+void BM_OptionBoardBatch(benchmark::State& state) {
+  static BoardBench* b = new BoardBench;
+  if (b->board.GetOptionList().GetSize() != 80 || b->board.GetReceiver() == nullptr) {
+    state.SkipWithError("the board did not load its 80 options");
+    return;
+  }
+  std::vector<double> runs;
+  const double until = Now() + 0.3;
+  while (runs.size() < 5 || (runs.size() < 200 && Now() < until)) {
+    const double t0 = Now();
+    b->Reference();
+    runs.push_back(Now() - t0);
+    platform::test::PumpMessages();
+  }
+  std::nth_element(runs.begin(), runs.begin() + static_cast<long>(runs.size() / 2), runs.end());
+  const double reference = runs[runs.size() / 2];
+  double spent = 0;
+  for (auto _ : state) {
+    const double t0 = Now();
+    b->Batch();
+    spent += Now() - t0;
+    platform::test::PumpMessages();
+  }
+  const double each = spent / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ratio"] = each / reference;
+  state.counters["reference_ms"] = reference * 1e3;
+  // Every option took the last batch's greeks.
+  COptRefExWingGrid* call = b->board.GetCallGrid();
+  CString iv = ConvertDoubleToString(20 + b->round * 0.001, 2, 1);
+  if (call->QuickGetText(call->ColumnOf(12), 0) != iv) state.SkipWithError("the last batch was not drawn");
+}
+BENCHMARK(BM_OptionBoardBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

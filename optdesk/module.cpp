@@ -13,7 +13,8 @@ BOOL g_bReady = FALSE;
 // Runs when the library is mapped, as the process-attach notification does.
 struct LoadTimeStartup {
   LoadTimeStartup() {
-    if (!InitOptdesk()) std::fprintf(stderr, "optdesk: the library could not join the extension chain\n");
+    if (!InitOptdesk())
+      std::fprintf(stderr, "optdesk: the library did not start (no language resource library, or no place in the extension chain)\n");
   }
 } g_startup;
 
@@ -22,8 +23,11 @@ struct LoadTimeStartup {
 BOOL InitOptdesk() {
   if (g_bReady) return TRUE;
   if (!g_module.bInitialized && !AfxInitExtensionModule(g_module, ::GetModuleHandle("optdesk"))) return FALSE;
-  // The dialogs and texts come from the terminal's language library.
-  if (HINSTANCE resources = LoadResourceDll()) g_module.hResource = resources;
+  // The dialogs, menus and texts come from the terminal's language library; without it
+  // the library does not load.
+  HINSTANCE resources = LoadResourceDll();
+  if (resources == nullptr) return FALSE;
+  g_module.hResource = resources;
   new CDynLinkLibrary(g_module);  // owned by the chain
   g_bReady = TRUE;
   return TRUE;

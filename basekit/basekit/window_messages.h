@@ -119,6 +119,7 @@
 #define WM_TIV_GET_BASE_RESIZING_MAN 4175       // the screen's base CResizingMan*, or 0
 #define WM_TIV_GET_SCREEN_TITLE 4127            // to frames: wParam an 80-character buffer, lParam 1
 #define WM_TIV_FIT_FRAME 4154                   // to frames: wParam -> {width, height} of the screen
+#define WM_OPT_SELECT_ROW 19027                 // to an option board (WM_TIV_CHANGE_SELECTION_ROW): wParam CODE_TABLE*, select its row; 1 done
 #define WM_TIV_SCRIPT_CODE_CHANGE 1539          // to a viewer or script window: wParam CODE_TABLE*, the linked symbol (WM_BOARD_SCRIPT_CODE_CHANGE)
 #define WM_TIV_SHOW_FLOATING_TAB 4186           // to a tab window: wParam the tab; show its floating frame
 #define WM_TIV_SET_DLLSCRIPT_FULLCODE 4214      // to a library's screen: wParam text for the host's script; 0

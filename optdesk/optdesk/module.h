@@ -8,5 +8,5 @@
 #endif
 
 // Binds the language resources (LoadResourceDll) when that has not happened yet; TRUE
-// once the library is in the chain.
+// once the library is in the chain, FALSE when no language library can be loaded.
 OPTDESK_API BOOL InitOptdesk();

@@ -45,7 +45,8 @@
 #       inquiry (6320) shows the orders; no error box, no password in any log
 #   road_test.sh options_road BUILD_DIR   the option information charts (5401 to 5407: call/put
 #       ratio, rise/fall rate, open interest, historical volatility, implied volatility,
-#       greeks, price composition), the option strategy-analysis (5501) and synthetic-profit
+#       greeks, price composition), the option board (5201, its series live from the greeks
+#       service), the option strategy-analysis (5501) and synthetic-profit
 #       (5502) screens and the option rank table and graph (5301, 5302) of the menu (期权) open
 #       as their screens; a picture of each, and of the terminal with each chart opened again;
 #       hostsim answers the charts' quote, daily-history and bar requests (TR 1110, 1140, 1123)
@@ -63,6 +64,9 @@
 #       then 历史波动率 (5404) from the menu bar, drawn and pictured, 认购认沽比率 (5401) with a
 #       put clicked into its chart and 期权涨跌率 (5402) with its base changed by the keyboard,
 #       each pictured; hostsim's answers show each step's requests
+#   road_test.sh option_board_on_screen BUILD_DIR  on an X server of its own: the option board opened by
+#       clicks on the menu bar (期权, 期权行情板), its column dialog by its button (a column
+#       moved, Enter), its right-button menu's sell order dialog (keys, Escape); pictures
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -960,8 +964,9 @@ case "$road" in
   options_road)
     mkdir -p "$folder/shots"
     watch="$folder/logs/watch-utf8.log"
-    # The orders' driver opens both screens from the menu and pictures them; then the legs'
-    # driver opens 5501 again and gives it its legs through the add button and the symbol
+    # The orders' driver opens the option board and both analysis screens from the menu and
+    # pictures them (the board once its first greeks are drawn); then the legs' driver opens
+    # 5501 again and gives it its legs through the add button and the symbol
     # dialog, reads the chart and opens and closes the chart's property dialog.
     # The information charts come first; after the legs each is opened again and the
     # terminal pictured.
@@ -974,10 +979,10 @@ case "$road" in
       orders+=",open:$number"
       shots+=(--open-screen "$number:$folder/shots/terminal-$number.png")
     done
-    demo_bound=300
-    export DEMO_ORDERS_SECONDS=210
+    demo_bound=330
+    export DEMO_ORDERS_SECONDS=240
     TERMINAL_WATCH_OPTION_LEGS=1 run_demo "$folder/run.out" --order-shots "$folder/shots" \
-      --orders "$orders,open:5501,open:5502,open:5301,open:5302" --on-connected "$start" "${shots[@]}" </dev/null
+      --orders "$orders,open:5201,open:5501,open:5502,open:5301,open:5302" --on-connected "$start" "${shots[@]}" </dev/null
     rc=$?
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
@@ -1000,7 +1005,11 @@ case "$road" in
     check "the synthetic profit opened from its menu entry" has_line "$watch" "^menu 5502 opened COptSyntheticProfitScreen$"
     check "the rank table opened from its menu entry" has_line "$watch" "^menu 5301 opened COptRankAnalysisScreen$"
     check "the rank graph opened from its menu entry" has_line "$watch" "^menu 5302 opened COptRankAnalysisScreen$"
-    for number in 5501 5502 5301 5302; do
+    check "the option board opened from its menu entry" has_line "$watch" "^menu 5201 opened COptRefExScreen$"
+    check "the option board drew its series' first greeks" \
+      has_line "$watch" "^option-board series=[A-Z]*/[^ ]*/[0-9]\{4\} options=[1-9][0-9]* strikes=[1-9][0-9]* first greeks drawn$"
+    grep '^option-board' "$watch" 2>/dev/null | sed 's/^/  /'
+    for number in 5201 5501 5502 5301 5302; do
       check "the picture of screen $number is a PNG" is_png "$folder/shots/screen-$number.png"
       cp "$folder/shots/screen-$number.png" "$folder/$road-screen-$number.png" 2>/dev/null
     done
@@ -1098,6 +1107,55 @@ case "$road" in
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^rank-\|^menu\|^orders' "$watch"
+    ;;
+  option_board_on_screen)
+    command -v xdotool >/dev/null || cannot_run "xdotool is not installed"
+    mkdir -p "$folder/shots"
+    start_screen
+    watch="$folder/logs/watch-utf8.log"
+    # The menu bar's 期权 and its 期权行情板 clicked; then each click where the watch says it
+    # goes: the column button (the watch moves the first column down, Enter closes the
+    # dialog with OK), a right click on a call row (its menu pictured, the first item, the
+    # sell order, chosen with the keys), the order dialog closed with Escape.
+    cat >"$folder/drive.sh" <<DRIVE
+log="$folder/logs/watch.log"
+at() { for ((i = 0; i < 600; ++i)); do line=\$(grep -a "^option-board \$1 " "\$log" | head -1); [ -n "\$line" ] && break; sleep 0.1; done; echo "\${line#option-board \$1 }"; }
+seen() { for ((i = 0; i < 600; ++i)); do grep -aq "^option-board \$1" "\$log" && return 0; sleep 0.1; done; return 1; }
+sleep 2
+xdotool mousemove 288 32 click 1
+sleep 1
+"$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/menu-click.png"
+xdotool mousemove 330 76 click 1
+touch "$folder/shots/go"
+xy=\$(at click-columns); xdotool mousemove \$xy click 1
+seen "column moved" && sleep 1 && xdotool key Return
+xy=\$(at click-row); xdotool mousemove \$xy click 3
+sleep 1.5
+"$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/context-menu.png"
+xdotool key Down Return
+seen "order dialog opened" && sleep 1.5 && "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/order-dialog.png"
+xdotool key Escape
+DRIVE
+    demo_bound=200
+    run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "wait,board" \
+      --on-connected "bash $folder/drive.sh" </dev/null
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the menu bar's clicks opened the option board with its series' greeks" \
+      has_line "$watch" "^option-board opened by the menu bar series=[A-Z]*/[^ ]*/[0-9]\{4\}$"
+    check "its column button opened the column dialog" has_line "$watch" "^option-board column dialog opened$"
+    check "Enter closed it with the moved column on both wings" has_line "$watch" "^option-board columns swapped on both wings$"
+    check "the right button's menu gave the sell order dialog" has_line "$watch" "^option-board order dialog opened mode=1$"
+    check "Escape closed it" has_line "$watch" "^option-board done$"
+    for shot in menu-click context-menu order-dialog shots/option-board shots/column-dialog; do
+      check "the picture $shot is a PNG" is_png "$folder/$shot.png"
+    done
+    cp "$folder/shots/option-board.png" "$folder/$road-option-board.png" 2>/dev/null
+    cp "$folder/shots/column-dialog.png" "$folder/$road-column-dialog.png" 2>/dev/null
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^option-board\|^screenshot\|^menu' "$watch"
     ;;
   wizard_road)
     code=$(demo_setting instrument)

@@ -30,6 +30,8 @@
 #include "formrunner/screen.h"
 #include "formwindow/outerhosts.h"
 #include "labctl/tivatlchart.h"
+#include "optdesk/optrefexwnd.h"
+#include "widgetplus/dialogs.h"
 #include "optdesk/rankanalysis.h"
 #include "plotwindows/chartscreen.h"
 #include "plotwindows/chartwindow.h"
@@ -92,9 +94,10 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
     WatchOrder s;
     // "wait" waits for the file "go" in the pictures' folder; "reconnect" answers the
     // lost-connection dialog with OK, which restarts the terminal through the launcher.
-    if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs" || item == "prochart") {
+    if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs" || item == "prochart" ||
+        item == "board") {
       s.code = item;
-      s.via = item == "chain" || item == "tabs" || item == "prochart" ? item : std::string();
+      s.via = item == "chain" || item == "tabs" || item == "prochart" || item == "board" ? item : std::string();
       out.push_back(s);
       continue;
     }
@@ -413,7 +416,7 @@ class COrderRoadWnd : public CWnd {
   // clicked, the double click or the button, the dialog adopted until it closes.
   void StepScreenOrder() {
     if (m_screenStep == 10) {
-      if (!ChartShowsBars() && m_ticks < 300) {
+      if ((!ChartShowsBars() || !BoardShowsGreeks()) && m_ticks < 300) {
         ++m_ticks;
         return;
       }
@@ -437,6 +440,10 @@ class COrderRoadWnd : public CWnd {
     }
     if (m_screenStep == 30) {
       StepQuoteForm();
+      return;
+    }
+    if (m_screenStep == 40) {
+      StepClickedBoard();
       return;
     }
     if (m_pQuote == nullptr || !::IsWindow(m_pQuote->GetSafeHwnd())) {
@@ -564,6 +571,20 @@ class COrderRoadWnd : public CWnd {
     if (window->GetLiveUpdateCount() <= 0) return false;
     Line("chart-live code=" + std::string(code) + " updates=" + std::to_string(window->GetLiveUpdateCount()));
     m_bChartBars = true;
+    return true;
+  }
+
+  // An opened option board, once it has drawn its first greeks push: its series.
+  bool BoardShowsGreeks() {
+    auto* screen = ::IsWindow(m_hOpened) ? dynamic_cast<COptRefExScreen*>(m_pOpened) : nullptr;
+    if (screen == nullptr || m_bBoardWritten) return true;
+    COptRefExWnd& board = screen->GetBoard();
+    if (board.GetDrawnGreeks() <= 0) return false;
+    Line("option-board series=" + std::string(board.GetShownExchange()) + "/" + std::string(board.GetShownUnderlying()) +
+         "/" + std::string(board.GetShownMonth()) + " options=" + std::to_string(board.GetOptionList().GetSize()) +
+         " strikes=" + std::to_string(board.GetStrikeGrid() != nullptr ? board.GetStrikeGrid()->GetNumberRows() : 0) +
+         " first greeks drawn");
+    m_bBoardWritten = true;
     return true;
   }
 
@@ -777,6 +798,78 @@ class COrderRoadWnd : public CWnd {
     Shot(m_nOverviewTab == 0 ? "overview-time" : "overview-daily", (*found.begin())->GetSafeHwnd());
     ++m_nOverviewTab;
     m_ticks = 0;
+  }
+
+  // The option board a trader opened from the menu bar, followed through the clicks of the
+  // on-screen road: its first greeks, its column dialog (where the first column is moved
+  // down), the right button's menu and the order dialog chosen from it. Each step writes
+  // where the next click goes, in screen coordinates.
+  void StepClickedBoard() {
+    auto point = [](CWnd* w, int x, int y) {
+      CPoint p(x, y);
+      w->ClientToScreen(&p);
+      return std::to_string(p.x) + " " + std::to_string(p.y);
+    };
+    auto finish = [&](const char* why) {
+      Line(std::string("option-board ") + why);
+      m_screenStep = 0;
+      PostMessage(kMsgNextOrder);
+    };
+    if (++m_ticks > 1200) return finish("gave up");
+    const std::set<COptRefExScreen*> boards = FindThreadWindows<COptRefExScreen>();
+    COptRefExScreen* screen = boards.empty() ? nullptr : *boards.begin();
+    if (screen == nullptr) return;
+    COptRefExWnd& board = screen->GetBoard();
+    COptRefExWingGrid* call = board.GetCallGrid();
+    if (call == nullptr) return finish("without wings");
+    const std::set<CGridDSPSettingDlg*> dialogs = FindThreadWindows<CGridDSPSettingDlg>();
+    CGridDSPSettingDlg* dialog = dialogs.empty() ? nullptr : *dialogs.begin();
+    const std::set<COrderDlg*> orders = FindThreadWindows<COrderDlg>();
+    COrderDlg* order = orders.empty() ? nullptr : *orders.begin();
+    switch (m_nBoardStep) {
+      case 0:
+        if (board.GetDrawnGreeks() <= 0) return;
+        Line("option-board opened by the menu bar series=" + std::string(board.GetShownExchange()) + "/" +
+             std::string(board.GetShownUnderlying()) + "/" + std::string(board.GetShownMonth()));
+        Shot("option-board", screen->GetSafeHwnd());
+        Line("option-board click-columns " + point(&board.GetColumnButton(), 30, 12));
+        m_nBoardStep = 1;
+        return;
+      case 1:
+        if (dialog == nullptr || !dialog->IsWindowVisible()) return;
+        Line("option-board column dialog opened");
+        m_nBoardFirst = board.GetPutGrid()->ColumnId(0);
+        m_nBoardSecond = board.GetPutGrid()->ColumnId(1);
+        dialog->ShownList().SetCurSel(0);
+        if (CWnd* down = dialog->GetDlgItem(IDC_DSP_DOWN))
+          dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DSP_DOWN, BN_CLICKED), reinterpret_cast<LPARAM>(down->GetSafeHwnd()));
+        Shot("column-dialog", dialog->GetSafeHwnd());
+        Line("option-board column moved");
+        m_nBoardStep = 2;
+        return;
+      case 2: {
+        if (dialog != nullptr) return;
+        const bool swapped = board.GetPutGrid()->ColumnId(0) == m_nBoardSecond &&
+                             board.GetPutGrid()->ColumnId(1) == m_nBoardFirst &&
+                             call->ColumnId(call->GetColumnCount() - 1) == m_nBoardSecond;
+        Line(std::string("option-board columns ") + (swapped ? "swapped" : "not swapped") + " on both wings");
+        CRect cell;
+        call->GetCellRect(call->GetNumberCols() - 1, 1, &cell);
+        Line("option-board click-row " + point(call->m_CUGGrid, cell.CenterPoint().x, cell.CenterPoint().y));
+        m_nBoardStep = 3;
+        return;
+      }
+      case 3:
+        if (order == nullptr || !order->IsWindowVisible()) return;
+        Line("option-board order dialog opened mode=" + std::to_string(order->GetMode()));
+        Shot("board-order-dialog", order->GetSafeHwnd());
+        m_nBoardStep = 4;
+        return;
+      default:
+        if (order != nullptr) return;
+        finish("done");
+        return;
+    }
   }
 
   // The first call of the chain screen chosen, as a click on it.
@@ -1113,6 +1206,11 @@ class COrderRoadWnd : public CWnd {
           m_nOverviewTab = 0;
           m_screenStep = 20;
           m_ticks = 0;
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "board") {
+          m_wanted = m_orders[m_next++];
+          m_nBoardStep = 0;
+          m_screenStep = 40;
+          m_ticks = 0;
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "chain") {
           ++m_next;
           ChooseChainOption();
@@ -1223,10 +1321,13 @@ class COrderRoadWnd : public CWnd {
   HWND m_hOpened = nullptr;
   bool m_bChartBars = true;
   bool m_bChartBarsWritten = false;
+  bool m_bBoardWritten = false;
   std::string m_chartPrice;  // the last price tag and close written
   CChartReader m_chartReader;
   HWND m_hReadChart = nullptr;  // the chart the watch checked in to
   int m_nOverviewTab = 0;
+  int m_nBoardStep = 0;
+  int m_nBoardFirst = -1, m_nBoardSecond = -1;
   int m_nFormSamples = 0;
   int m_nFormTick = 0;
   int m_nFormOrderStep = 0;

@@ -14,6 +14,7 @@
 #include "formwindow/outerhosts.h"
 #include "optdesk/analysis.h"
 #include "optdesk/optioninfo.h"
+#include "optdesk/optrefexwnd.h"
 #include "optdesk/rankanalysis.h"
 #include "plotwindows/chartscreen.h"
 #include "plotwindows/conditionbuilderscreen.h"
@@ -64,7 +65,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_OPT_SYNTHETICPROFIT", RUNTIME_CLASS(COptSyntheticProfitScreen)},
     {"ID_SCREEN_OPTION_SAMETIMEORDER", RUNTIME_CLASS(COptionSameTimeOrderScreen)},
     {"ID_SCREEN_OPT_RANK_ANALYSIS", RUNTIME_CLASS(COptRankAnalysisScreen)},
-    {"ID_SCREEN_OPT_REF_EX", nullptr},
+    {"ID_SCREEN_OPT_REF_EX", RUNTIME_CLASS(COptRefExScreen)},
 };
 
 // A decimal text field of a menu record (not terminated), as atoi reads it.
