@@ -4,6 +4,7 @@
 // column dialog, the saved layouts of each version and the spreadsheet addresses.
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <mutex>

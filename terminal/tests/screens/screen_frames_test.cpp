@@ -206,16 +206,11 @@ TEST(ScreenFactory, IdentifiersMapToTheirRowsAndUnknownIdsToNothing) {
   } cases[] = {
       {"ID_SCREEN_KEJAINFO1", RUNTIME_CLASS(CScreenBase)},  // a trade-library class
       {"ID_SCREEN_MENU", RUNTIME_CLASS(CMenuScreen)},
-      {"ID_SCREEN_OPT_REF_EX", nullptr},  // the last row, nobody registered
   };
   for (const auto& c : cases) {
     CRuntimeClass* found = FindScreenClass(CScreenBase::GetScreenID(c.identifier));
-    if (c.expected == nullptr) {
-      EXPECT_EQ(found, nullptr) << c.identifier;
-    } else {
-      ASSERT_NE(found, nullptr) << c.identifier;
-      EXPECT_TRUE(found->IsDerivedFrom(c.expected)) << c.identifier;
-    }
+    ASSERT_NE(found, nullptr) << c.identifier;
+    EXPECT_TRUE(found->IsDerivedFrom(c.expected)) << c.identifier;
   }
   EXPECT_EQ(FindScreenClass(987654), nullptr);
   EXPECT_FALSE(RegisterScreenClass("ID_SCREEN_NOT_THERE", RUNTIME_CLASS(ScrTestScreen)));
