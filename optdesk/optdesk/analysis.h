@@ -12,6 +12,7 @@ struct CODE_TABLE;
 struct OPT_UNDERLYING_INFO;
 class COptionBaseGrid;
 class COptionMainWnd;
+class CStrategyFormWnd;  // optdesk/strategytemplates.h
 
 #define WM_OPT_RELOAD_CHART 3036  // chart tab window to the main window after a tab change; 1
 
@@ -225,30 +226,6 @@ class OPTDESK_API COptionChartWnd : public CWnd {
 };
 
 // ---------------------------------------------------------------------------------------
-// The strategy form, left pane of the strategy-analysis screen. This build has no
-// templates: the window stays empty.
-class OPTDESK_API CStrategyFormWnd : public CWnd {
- public:
-  CStrategyFormWnd();
-  ~CStrategyFormWnd() override;
-  BOOL Create(CWnd* pParent, UINT nID, COptionMainWnd* pMain);
-  void ChangeUnderlyingCode(CODE_TABLE* pCode) { m_pUnderlying = pCode; }
-  void LoadLastSetting() {}
-  void CreateOptSelWnd(CODE_TABLE* pCode) { m_pUnderlying = pCode; }
-  CODE_TABLE* GetShownUnderlying() const { return m_pUnderlying; }
-  void Serialize(CArchive& ar) override;
-
- protected:
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  DECLARE_MESSAGE_MAP()
-
- protected:
-
-  COptionMainWnd* m_pMain = nullptr;
-  CODE_TABLE* m_pUnderlying = nullptr;
-};
-
-// ---------------------------------------------------------------------------------------
 // The option selection pane, left pane of the synthetic-profit screen. This build has no
 // option list: the window stays empty.
 class OPTDESK_API COptionSelectLeftWnd : public CWnd {
@@ -429,7 +406,7 @@ class OPTDESK_API COptStgAnalysisScreen : public COptAnalysisScreen {
  protected:
   void CreatePanes() override;
   void InitialLeftPane(int bNew) override;
-  CWnd* LeftPane() const override { return m_pLeft; }
+  CWnd* LeftPane() const override;
   void DeleteLeftPane() override;
 
   CStrategyFormWnd* m_pLeft = nullptr;
