@@ -90,6 +90,9 @@ OPTDESK_API CString ExplanationText(const CString& strPath, const CString& strTe
 
 // The candidate index nearest the price in strikes ordered highest first (a tie keeps the
 // earlier, higher strike); 0 without candidates.
+// The face brush of the base library, the face colour set as the text background.
+OPTDESK_API HBRUSH FaceBrush(CDC* pDC);
+
 OPTDESK_API int NearestStrikeIndex(const std::vector<double>& strikesHighFirst, double dPrice);
 
 }  // namespace optdesk::strategy
@@ -101,11 +104,13 @@ class OPTDESK_API CStrategyTabCtrl : public CTivPageTabCtrl {
  public:
   CStrategyTabCtrl();
   ~CStrategyTabCtrl() override;
+  // The sheet over the control less the selector's strip, the active page over the sheet's
+  // page area (the sheet places a page by its template's size).
+  void PlaceSheet();
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
-  void PlaceSheet();
   DECLARE_MESSAGE_MAP()
 };
 
@@ -253,6 +258,8 @@ class OPTDESK_API CStrategyFormWnd : public CFormWnd, public CIFOptSelWndMan {
   CODE_TABLE* TransFormTable(CODE_TABLE* pCode);
   void TransFormBasketInfo(const STRATEGY_ITEM& item);
   void SendInterest(int bAppend);
+  // Hands the basket to the analysis window, whose leg grid takes the records.
+  virtual void HandOver(CPtrArray& basket, int bAppend);
   void DeleteStarategyItems();
   void MergeMonth(const CString& strMonth);
   void ShowError(UINT nID);
@@ -265,6 +272,7 @@ class OPTDESK_API CStrategyFormWnd : public CFormWnd, public CIFOptSelWndMan {
   afx_msg LRESULT OnNotifyDataLoad(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnListDbClicked(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPageActive(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPlacePage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg void OnApplyClicked();
   afx_msg void OnAddClicked();

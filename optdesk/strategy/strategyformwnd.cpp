@@ -27,6 +27,7 @@ constexpr UINT kNoPrice = 15654;
 constexpr UINT kNoLegs = 15655;
 constexpr UINT kWaitPrice = 15656;
 constexpr int kArchiveVersion = 2;
+constexpr UINT kPlacePage = WM_APP + 61;  // posted after a page became active
 
 CString Field(const char* p, size_t n) {
   CString text(p, static_cast<int>(::strnlen(p, n)));
@@ -83,6 +84,7 @@ BEGIN_MESSAGE_MAP(CStrategyFormWnd, CFormWnd)
   ON_MESSAGE(WM_TIV_RCV_DATA, &CStrategyFormWnd::OnNotifyDataLoad)
   ON_MESSAGE(WM_STRATEGY_TEMPLATE_CHOSEN, &CStrategyFormWnd::OnListDbClicked)
   ON_MESSAGE(WM_STRATEGY_PAGE_ACTIVE, &CStrategyFormWnd::OnPageActive)
+  ON_MESSAGE(kPlacePage, &CStrategyFormWnd::OnPlacePage)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CStrategyFormWnd::OnIdleUpdateCmdUI)
   ON_MESSAGE(WM_KICKIDLE, &CStrategyFormWnd::OnIdleUpdateCmdUI)
   ON_BN_CLICKED(CStrategyFormWnd::kApply, &CStrategyFormWnd::OnApplyClicked)
@@ -213,7 +215,16 @@ LRESULT CStrategyFormWnd::OnListDbClicked(WPARAM, LPARAM) {
   return 1;
 }
 
-LRESULT CStrategyFormWnd::OnPageActive(WPARAM wParam, LPARAM lParam) { return OnTabChange(wParam, lParam); }
+LRESULT CStrategyFormWnd::OnPageActive(WPARAM wParam, LPARAM lParam) {
+  // The sheet shows the page after telling it: it is placed once that is done.
+  PostMessage(kPlacePage, 0, 0);
+  return OnTabChange(wParam, lParam);
+}
+
+LRESULT CStrategyFormWnd::OnPlacePage(WPARAM, LPARAM) {
+  if (m_tabCtrl.GetSafeHwnd() != nullptr) m_tabCtrl.PlaceSheet();
+  return 0;
+}
 LRESULT CStrategyFormWnd::OnTabChange(WPARAM, LPARAM) { return 1; }
 
 void CStrategyFormWnd::ShowError(UINT nID) { ScreenMsgBox(4, nID, this, MB_ICONERROR | MB_TOPMOST); }
@@ -398,7 +409,6 @@ void CStrategyFormWnd::TransFormBasketInfo(const STRATEGY_ITEM& item) {
 }
 
 void CStrategyFormWnd::SendInterest(int bAppend) {
-  COptionMainWnd* main = Main();
   if (!m_bAllStrikesFound) {
     ShowError(kNoPrice);
     if (m_arrBasket.GetSize() == 0) return;
@@ -406,10 +416,13 @@ void CStrategyFormWnd::SendInterest(int bAppend) {
     ShowError(kNoLegs);
     return;
   }
-  if (main == nullptr) return;
-  main->AddFromStrategy(&m_arrBasket, bAppend);
+  HandOver(m_arrBasket, bAppend);
   // The records belong to the leg grid now.
   m_arrBasket.RemoveAll();
+}
+
+void CStrategyFormWnd::HandOver(CPtrArray& basket, int bAppend) {
+  if (COptionMainWnd* main = Main()) main->AddFromStrategy(&basket, bAppend);
 }
 
 int CStrategyFormWnd::CanApply() {
@@ -512,8 +525,4 @@ BOOL CStrategyFormWnd::OnEraseBkgnd(CDC* pDC) {
   return TRUE;
 }
 
-HBRUSH CStrategyFormWnd::OnCtlColor(CDC* pDC, CWnd*, UINT) {
-  TIV_AFX_DATA& afx = TIV_AFX_DATA::GetData();
-  pDC->SetBkColor(afx.clrScreenBack);
-  return afx.hbrScreenBack != nullptr ? afx.hbrScreenBack : static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-}
+HBRUSH CStrategyFormWnd::OnCtlColor(CDC* pDC, CWnd*, UINT) { return st::FaceBrush(pDC); }

@@ -32,13 +32,27 @@ void FillFace(CWnd* pWnd, CDC* pDC) {
   pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
 }
 
+}  // namespace
+
+namespace optdesk::strategy {
+
 HBRUSH FaceBrush(CDC* pDC) {
   TIV_AFX_DATA& afx = TIV_AFX_DATA::GetData();
   pDC->SetBkColor(afx.clrScreenBack);
-  return afx.hbrScreenBack != nullptr ? afx.hbrScreenBack : static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+  if (afx.hbrScreenBack != nullptr) return afx.hbrScreenBack;
+  // Before the terminal has made its brush: one of the face colour, kept for the process.
+  static CBrush s_face;
+  static COLORREF s_colour = CLR_INVALID;
+  if (s_colour != afx.clrScreenBack) {
+    s_face.DeleteObject();
+    s_face.CreateSolidBrush(afx.clrScreenBack);
+    s_colour = afx.clrScreenBack;
+  }
+  return static_cast<HBRUSH>(s_face.GetSafeHandle());
 }
 
-}  // namespace
+}  // namespace optdesk::strategy
+
 
 // ---- Tab control ------------------------------------------------------------------------
 
@@ -298,7 +312,7 @@ BOOL CStrategyBasicPage::OnEraseBkgnd(CDC* pDC) {
   return TRUE;
 }
 
-HBRUSH CStrategyBasicPage::OnCtlColor(CDC* pDC, CWnd*, UINT) { return FaceBrush(pDC); }
+HBRUSH CStrategyBasicPage::OnCtlColor(CDC* pDC, CWnd*, UINT) { return st::FaceBrush(pDC); }
 
 // ---- User page --------------------------------------------------------------------------
 
@@ -397,5 +411,5 @@ BOOL CStrategyUserPage::OnEraseBkgnd(CDC* pDC) {
 
 HBRUSH CStrategyUserPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   if (nCtlColor == CTLCOLOR_LISTBOX) return CPropertyPage::OnCtlColor(pDC, pWnd, nCtlColor);
-  return FaceBrush(pDC);
+  return st::FaceBrush(pDC);
 }
