@@ -20,8 +20,8 @@ constexpr char kAnalysisFile[] = ".\\SysFiles\\user\\OptAnalysis.cfg";
 constexpr char kManagerSection[] = "FuOptStrategyManagerSetting";
 
 constexpr UINT kLegTitles = 60700;      // NO.|品种名|区分|数量
-constexpr UINT kSell = 60703;           // 做空
-constexpr UINT kBuy = 60706;            // 做多
+constexpr UINT kSellText = 60703;       // 做空
+constexpr UINT kBuyText = 60706;        // 做多
 constexpr UINT kFuturesTitle = 60707;   // 品种
 constexpr UINT kFuturesRow = 60711;     // 期货近月份(标的物)
 constexpr UINT kLegWords = 60714;       // 近月份|远月份|C|P
@@ -292,7 +292,7 @@ void CStrategyManager::LoadStrategy(const CString& strName) {
       text = OptionLegText(leg.nMonth == 1 ? 1 : 0, leg.nType, leg.nOffset);
     const int row = m_legList.GetItemCount();
     InsertLegRow(row, text);
-    m_legList.SetItemText(row, 2, LoadText(ConvertStringTable(line, 5) == "0" ? kBuy : kSell));
+    m_legList.SetItemText(row, 2, LoadText(ConvertStringTable(line, 5) == "0" ? kBuyText : kSellText));
     m_legList.SetItemText(row, 3, ConvertStringTable(line, 6));
   }
   file.Close();
@@ -313,7 +313,7 @@ STRATEGY_PARAM CStrategyManager::RowLeg(int nRow) {
   STRATEGY_PARAM leg;
   const CString text = m_legList.GetItemText(nRow, 1);
   const CString side = m_legList.GetItemText(nRow, 2);
-  leg.nSide = side == LoadText(kBuy) ? 0 : 1;
+  leg.nSide = side == LoadText(kBuyText) ? 0 : 1;
   leg.nQty = std::atoi(m_legList.GetItemText(nRow, 3));
   const CString nearWord = Part(kLegWords, 0), farWord = Part(kLegWords, 1);
   if (text.Left(nearWord.GetLength()) != nearWord && text.Left(farWord.GetLength()) != farWord) {
@@ -373,7 +373,7 @@ int CStrategyManager::InsertLegRow(int nPosition, const CString& strText) {
 int CStrategyManager::AddOptionLeg(int nPosition, int nColumn, int nGridRow) {
   if (IsLegListFull()) return -1;
   const int row = InsertLegRow(nPosition, OptionLegText(m_optionPage.m_nMonth, nColumn == 0 ? 0 : 1, kAtmRow - nGridRow));
-  m_legList.SetItemText(row, 2, LoadText(m_nSide == 0 ? kBuy : kSell));
+  m_legList.SetItemText(row, 2, LoadText(m_nSide == 0 ? kBuyText : kSellText));
   CString qty;
   m_qty.GetWindowText(qty);
   m_legList.SetItemText(row, 3, qty.IsEmpty() ? CString("1") : qty);
@@ -383,7 +383,7 @@ int CStrategyManager::AddOptionLeg(int nPosition, int nColumn, int nGridRow) {
 int CStrategyManager::AddFuturesLeg(int nPosition, const CString& strText, int) {
   if (IsLegListFull()) return -1;
   const int row = InsertLegRow(nPosition, strText);
-  m_legList.SetItemText(row, 2, LoadText(m_nSide == 0 ? kBuy : kSell));
+  m_legList.SetItemText(row, 2, LoadText(m_nSide == 0 ? kBuyText : kSellText));
   CString qty;
   m_qty.GetWindowText(qty);
   m_legList.SetItemText(row, 3, qty.IsEmpty() ? CString("1") : qty);
