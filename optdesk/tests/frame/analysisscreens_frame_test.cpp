@@ -13,6 +13,7 @@
 #include "dealpad/basket.h"
 #include "optdesk/leggrid.h"
 #include "optdesk/profitchart.h"
+#include "optdesk/strategytemplates.h"
 #include "miniplot/miniplot.h"
 #include "platform/testing/capture.h"
 #include "support/connected_frame.h"
@@ -340,6 +341,68 @@ TEST_F(AnalysisScreensFrameTest, StraddleAndBullSpreadOnADemoSeriesDrawTheirProf
   EXPECT_GT(expiry.front(), expiry[expiry.size() / 2]) << "the put pays below the strike";
   EXPECT_GT(expiry.back(), expiry[expiry.size() / 2]) << "the calls pay above it";
   Picture("strategy-analysis-chart.png");
+}
+
+TEST_F(AnalysisScreensFrameTest, TheDeliveredStraddleAppliedOnADemoSeriesGivesTheAtTheMoneyCallAndPut) {
+  // The delivered templates of the program folder.
+  fs::create_directories(folder_->File("Data"));
+  fs::copy(s_dist + "/Data/PositionGroup", folder_->File("Data/PositionGroup"),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  CODE_TABLE* future = nullptr;
+  CODE_TABLE* option = DemoOption(&future);
+  ASSERT_NE(option, nullptr);
+  auto* screen = dynamic_cast<COptStgAnalysisScreen*>(OpenFromMenu(5501));
+  ASSERT_NE(screen, nullptr);
+  CStrategyFormWnd* form = screen->GetLeftWnd();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->GetSafeHwnd(), nullptr);
+  COptionMainWnd* main = screen->GetMainWnd();
+  const CString series(option->szOptUnderlying, static_cast<int>(::strnlen(option->szOptUnderlying, 31)));
+  const CString futures(future->szCode, static_cast<int>(::strnlen(future->szCode, 31)));
+  const CString month(option->szMonth, static_cast<int>(::strnlen(option->szMonth, 31)));
+  form->SelChangeMonthCombo(CString(future->szExchangeId).Trim(), series, futures, month.Right(4));
+  ASSERT_TRUE(PumpUntil([&] { return form->IsPriceArrived() != 0; }, 10000)) << "hostsim's current price (TR 1110)";
+  const double price = form->GetAtmBasePrice();
+  EXPECT_GT(price, 0);
+  // Kind 0, sideways, expanding: the long straddle.
+  CStrategyBasicPage& basic = form->GetBasicPage();
+  basic.SelectRadio(CStrategyBasicPage::kKindFirst);
+  basic.SelectRadio(CStrategyBasicPage::kDirectionFirst + 1);
+  basic.SelectRadio(CStrategyBasicPage::kVolatilityFirst);
+  ASSERT_NE(basic.GetCurrentTemplate(), nullptr);
+  EXPECT_STREQ(basic.GetCurrentTemplate()->strName, "010买入跨式");
+  Picture("strategy-form-basic-frame.png");
+  form->OnAcceptOk();
+  ASSERT_EQ(main->GetLegList().GetSize(), 2);
+  CODE_TABLE* call = Leg(main, 0)->pCode;
+  CODE_TABLE* put = Leg(main, 1)->pCode;
+  ASSERT_NE(call, nullptr);
+  ASSERT_NE(put, nullptr);
+  EXPECT_EQ(call->cOptionType, '1');
+  EXPECT_NE(put->cOptionType, '1');
+  EXPECT_EQ(call->dStrikePrice, put->dStrikePrice);
+  // No call of the month lies nearer the price.
+  for (const instruments::Instrument& in : set_.instruments) {
+    CODE_TABLE* o = in.IsOption() ? CCodeTableMan::GetCodeRecord(in.code.c_str(), 1) : nullptr;
+    if (o == nullptr || o->cOptionType != '1' || std::strncmp(o->szOptUnderlying, option->szOptUnderlying, 31) != 0 ||
+        std::strncmp(o->szMonth, option->szMonth, 31) != 0)
+      continue;
+    EXPECT_GE(std::abs(o->dStrikePrice - price) + 1e-9, std::abs(call->dStrikePrice - price)) << o->szCode;
+  }
+  COptionBaseGrid* grid = main->GetGridWnd()->GetLegGrid();
+  EXPECT_TRUE(PumpUntil([&] {
+    for (LONG r = 0; r < 2; ++r)
+      if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus < 0) return false;
+    return true;
+  }, 15000)) << "the legs' quotes";
+  form->GetTabCtrl().SetActivePage(1);
+  Picture("strategy-form-user-frame.png");
+  // The splitter fills the main window beside the form, no wider.
+  CRect body, split;
+  main->GetClientRect(&body);
+  main->GetSplitter().GetWindowRect(&split);
+  EXPECT_EQ(split.Width(), body.Width());
+  EXPECT_EQ(split.Height(), body.Height());
 }
 
 }  // namespace
