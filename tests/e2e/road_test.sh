@@ -49,8 +49,12 @@
 #       添加品种 and a click on the symbol dialog's chain: a straddle and the call a strike
 #       up), their quotes come, the expiration chart under the grid draws their curves (read
 #       from its chart control: the expiry's with a rise and a fall, the theoretical); its property
-#       dialog opens from the chart's button and closes by Cancel, the curves staying;
-#       pictures of the dialogs and the screen; no error box, no password in any log
+#       dialog opens from the chart's button and closes by Cancel, the curves staying; then
+#       the strategy form's outlook radios choose the delivered long straddle, the underlying's
+#       price comes (TR 1110), Apply puts the at-the-money call and put in the leg grid in the
+#       straddle's place and the chart draws them; the user page's manager button opens the
+#       strategy manager, which closes by Cancel; pictures of the dialogs, the screen and the
+#       form's pages; no error box, no password in any log
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -950,12 +954,13 @@ case "$road" in
     watch="$folder/logs/watch-utf8.log"
     # The orders' driver opens both screens from the menu and pictures them; then the legs'
     # driver opens 5501 again and gives it its legs through the add button and the symbol
-    # dialog, reads the chart and opens and closes the chart's property dialog.
-    printf -v start 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^screenshot screen-5502" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^option-legs done" %q && break; sleep 0.1; done; true' \
-      "$folder/shots/go" "$folder/logs/watch.log" "$folder/shots/legs-go" "$folder/logs/watch.log"
+    # dialog, reads the chart, opens and closes the chart's property dialog and applies a
+    # template from the strategy form; the orders' driver waits for it before it settles.
+    printf -v start 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^screenshot screen-5502" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^option-legs done" %q && break; sleep 0.1; done; touch %q; true' \
+      "$folder/shots/go" "$folder/logs/watch.log" "$folder/shots/legs-go" "$folder/logs/watch.log" "$folder/shots/go"
     demo_bound=240
     TERMINAL_WATCH_OPTION_LEGS=1 run_demo "$folder/run.out" --order-shots "$folder/shots" \
-      --orders "wait,open:5501,open:5502" --on-connected "$start" </dev/null
+      --orders "wait,open:5501,open:5502,wait" --on-connected "$start" </dev/null
     rc=$?
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
@@ -996,8 +1001,26 @@ case "$road" in
     check "the chart keeps its curves after the dialog" \
       test "$(grep '^option-chart after ' "$watch" | sed 's/ low=.*//; s/^option-chart after //')" = \
         "$(grep '^option-chart drawn ' "$watch" | sed 's/ low=.*//; s/^option-chart drawn //')"
+    echo "the strategy form:"
+    grep '^option-form' "$watch" 2>/dev/null | sed 's/^/  /'
+    check "the form's outlook radios chose the delivered long straddle with its picture and explanation" \
+      has_line "$watch" "^option-form template 010买入跨式 legs=2 items=[1-9][0-9]* explanation=[1-9]"
+    check "the underlying's price came to the form" has_line "$watch" "^option-form price [0-9.]*[1-9]"
+    check "Apply (应    用) was pressed" has_line "$watch" "^option-form press 应    用$"
+    call=$(grep '^option-form leg 1 ' "$watch" | head -1)
+    put=$(grep '^option-form leg 2 ' "$watch" | head -1)
+    check "leg 1 is a call bought at the money (${call#option-form leg 1 })" \
+      awk -v l="$call" 'BEGIN { n = split(l, f, " "); for (i = 1; i <= n; ++i) { split(f[i], kv, "="); v[kv[1]] = kv[2] }
+        exit !(v["type"] == "call" && v["side"] == "0" && v["qty"] == "1" && v["strike"] == v["nearest"] && v["price"] + 0 > 0) }'
+    check "leg 2 is the put of the same strike (${put#option-form leg 2 })" \
+      test -n "$put" -a "$(field strike "$call")" = "$(field strike "$put")" -a "$(field type "$put")" = put
+    check "the chart drew the straddle's two legs" \
+      has_line "$watch" "^option-chart straddle legs=2 panes=1 curves=[2-9] points=[1-9]"
+    check "the user page's button opened the strategy manager" has_line "$watch" "^option-form manager opened 用户策略管理者 presets=11$"
+    check "its Cancel closed it" has_line "$watch" "^option-form manager closed$"
     check "the legs' driver ended" has_line "$watch" "^option-legs done$"
-    for shot in symbol-dialog strategy-legs chart-properties; do
+    for shot in symbol-dialog strategy-legs chart-properties strategy-form strategy-form-applied strategy-form-user \
+      strategy-manager; do
       check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done
