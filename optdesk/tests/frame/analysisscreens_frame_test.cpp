@@ -13,6 +13,7 @@
 #include "dealpad/basket.h"
 #include "optdesk/leggrid.h"
 #include "optdesk/profitchart.h"
+#include "optdesk/optioninfo.h"
 #include "optdesk/strategytemplates.h"
 #include "miniplot/miniplot.h"
 #include "platform/testing/capture.h"
@@ -403,6 +404,51 @@ TEST_F(AnalysisScreensFrameTest, TheDeliveredStraddleAppliedOnADemoSeriesGivesTh
   main->GetSplitter().GetWindowRect(&split);
   EXPECT_EQ(split.Width(), body.Width());
   EXPECT_EQ(split.Height(), body.Height());
+}
+
+TEST_F(AnalysisScreensFrameTest, ABullSpreadPickedInTheSyntheticProfitListIsQuotedAndDrawn) {
+  CODE_TABLE* future = nullptr;
+  CODE_TABLE* option = DemoOption(&future);
+  ASSERT_NE(option, nullptr);
+  auto* screen = dynamic_cast<COptSyntheticProfitScreen*>(OpenFromMenu(5502));
+  ASSERT_NE(screen, nullptr);
+  COptionSelectLeftWnd* pane = screen->GetLeftWnd();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetListWnd(), nullptr);
+  COptionMainWnd* main = screen->GetMainWnd();
+  // The demo series chosen in the list, which tells the main window.
+  pane->SetCodeTable(option);
+  ASSERT_TRUE(PumpUntil([&] { return !main->GetCurrentULFullCode().IsEmpty(); }, 5000));
+  std::map<double, CODE_TABLE*> calls;
+  for (const instruments::Instrument& in : set_.instruments) {
+    CODE_TABLE* o = in.IsOption() ? CCodeTableMan::GetCodeRecord(in.code.c_str(), 1) : nullptr;
+    if (o != nullptr && o->cOptionType == '1' && std::strncmp(o->szOptUnderlying, option->szOptUnderlying, 31) == 0 &&
+        std::strncmp(o->szMonth, option->szMonth, 31) == 0)
+      calls[o->dStrikePrice] = o;
+  }
+  ASSERT_GE(calls.size(), 2u);
+  auto low = std::next(calls.begin(), static_cast<long>((calls.size() - 1) / 2));
+  // Bought at the middle strike, sold one strike up: the list's picks with the pane's side.
+  EXPECT_EQ(pane->SendMessage(WM_OPTINFO_ADD_SYMBOL, reinterpret_cast<WPARAM>(low->second), 0), 1);
+  pane->GetRadio(0).SetCheck(0);
+  pane->GetRadio(1).SetCheck(1);
+  EXPECT_EQ(pane->SendMessage(WM_OPTINFO_ADD_SYMBOL, reinterpret_cast<WPARAM>(std::next(low)->second), 0), 1);
+  ASSERT_EQ(main->GetLegList().GetSize(), 2);
+  EXPECT_EQ(Leg(main, 0)->bSide, 0);
+  EXPECT_EQ(Leg(main, 1)->bSide, 1);
+  COptionBaseGrid* grid = main->GetGridWnd()->GetLegGrid();
+  ASSERT_TRUE(PumpUntil([&] {
+    for (LONG r = 0; r < 2; ++r)
+      if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus < 0) return false;
+    return true;
+  }, 15000)) << "the legs' quotes";
+  auto* chart = dynamic_cast<COptExpirationPnLChart*>(main->GetChartWnd()->GetChart());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return chart->GetLegCount() == 2 && chart->GetPointCount() > 0; }, 5000));
+  chart->PaneCheck(0).SetCheck(1);
+  chart->SendMessage(WM_COMMAND, MAKEWPARAM(COptExpirationPnLChart::kCheckId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(chart->PaneCheck(0).GetSafeHwnd()));
+  Picture("synthetic-profit-bull-spread.png");
 }
 
 }  // namespace
