@@ -344,6 +344,20 @@ TEST_F(StrategyFormTest, SettingsArchiveAndLayout) {
   EXPECT_EQ(view.Height(), h - list.Height() - 3);
   basic.SendMessage(WM_SIZE, 0, MAKELPARAM(page.Width(), 250));
   EXPECT_EQ(placed(&basic.GetList()).Height(), 70);
+  // The Chinese installation keeps 200 pixels off the page, the others 150.
+  for (const char* language : {"CHINA", "KOREAN"}) {
+    CProfile(".\\SysFiles\\User\\launcher.ini", "CUSTOM").WriteProfileStringA("LANGUAGE", language);
+    basic.SendMessage(WM_SIZE, 0, MAKELPARAM(page.Width(), 400));
+    const int usable = 400 - (std::string(language) == "CHINA" ? 200 : 150);
+    EXPECT_EQ(placed(&basic.GetList()).Height(), std::min(usable / 2, 154)) << language;
+    EXPECT_EQ(placed(&basic.GetView()).Height(), usable - std::min(usable / 2, 154) - 3) << language;
+  }
+  // Reading the templates leaves the current directory alone.
+  char before[MAX_PATH] = {}, after[MAX_PATH] = {};
+  ::GetCurrentDirectory(MAX_PATH, before);
+  basic.SelectRadio(CStrategyBasicPage::kKindFirst + 1);
+  ::GetCurrentDirectory(MAX_PATH, after);
+  EXPECT_STREQ(before, after);
 
   // The archive: version 2, underlying, exchange, month, page.
   form()->GetTabCtrl().SetActivePage(1);
