@@ -396,6 +396,13 @@ TEST_F(AnalysisScreensFrameTest, TheDeliveredStraddleAppliedOnADemoSeriesGivesTh
       if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus < 0) return false;
     return true;
   }, 15000)) << "the legs' quotes";
+  // The valuation tab asks hostsim for the underlying's and then the legs' minute bars.
+  main->GetChartWnd()->SelectTab(1);
+  auto* valuation = dynamic_cast<CValuationChartWnd*>(main->GetChartWnd()->GetChart());
+  ASSERT_NE(valuation, nullptr);
+  EXPECT_EQ(valuation->GetLegs().size(), 2u);
+  EXPECT_TRUE(PumpUntil([&] { return valuation->GetOutstanding() == 0; }, 15000)) << "hostsim's answers";
+  main->GetChartWnd()->SelectTab(0);
   form->GetTabCtrl().SetActivePage(1);
   Picture("strategy-form-user-frame.png");
   // The splitter fills the main window beside the form, no wider.
