@@ -47,6 +47,38 @@ CString Trimmed(const char* p, size_t n) {
 
 double Usable(double v) { return std::isfinite(v) ? v : 0.0; }
 
+// A fixed-width decimal field (blanks around, an optional sign): read by hand, the bars'
+// fields being many; 0 when it holds no digits.
+double Decimal(const char* p, size_t n) {
+  size_t i = 0;
+  while (i < n && (p[i] == ' ' || p[i] == '\0')) ++i;
+  bool negative = false;
+  if (i < n && (p[i] == '-' || p[i] == '+')) negative = p[i++] == '-';
+  double whole = 0;
+  for (; i < n && p[i] >= '0' && p[i] <= '9'; ++i) whole = whole * 10 + (p[i] - '0');
+  if (i < n && p[i] == '.') {
+    double fraction = 0, scale = 1;
+    for (++i; i < n && p[i] >= '0' && p[i] <= '9'; ++i) {
+      fraction = fraction * 10 + (p[i] - '0');
+      scale *= 10;
+    }
+    whole += fraction / scale;
+  }
+  return negative ? -whole : whole;
+}
+
+long long Integer(const char* p, size_t n) {
+  long long v = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] >= '0' && p[i] <= '9') v = v * 10 + (p[i] - '0');
+  return v;
+}
+
+double PowerOfTen(int d) {
+  static const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  return d >= 0 && d <= 9 ? powers[d] : std::pow(10.0, d);
+}
+
 int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 int Decimals(const CODE_TABLE* p) { return Digit(p->cTickDecimals); }
@@ -405,14 +437,14 @@ void CValuationChartWnd::ReadBars(const BYTE* pBody, long nLength) {
   }
   const CString code = Trimmed(reply.head->szCode, 30);
   auto keyOf = [](const TR1123_ROW& r) {
-    const int date = static_cast<int>(gateway::FieldNumber(r.szDate, sizeof r.szDate));
-    const long long time = static_cast<long long>(gateway::FieldNumber(r.szTime, sizeof r.szTime));
+    const int date = static_cast<int>(Integer(r.szDate, sizeof r.szDate));
+    const long long time = Integer(r.szTime, sizeof r.szTime);
     return optdesk::ValuationTimeKey(date, static_cast<int>(time / 10000));
   };
   CODE_TABLE* last = nullptr;
   if (m_pUnderlying != nullptr && m_underlyingBars.empty() && code == Trimmed(m_pUnderlying->szCode, 30)) {
     for (int i = 0; i < reply.count; ++i)
-      m_underlyingBars.emplace_back(keyOf(reply.rows[i]), gateway::FieldNumber(reply.rows[i].szPrice, sizeof reply.rows[i].szPrice));
+      m_underlyingBars.emplace_back(keyOf(reply.rows[i]), Decimal(reply.rows[i].szPrice, sizeof reply.rows[i].szPrice));
     if (!m_underlyingBars.empty()) m_currentUnderlying = m_underlyingBars.front();
     last = m_pUnderlying;
     for (VAL_ITEM* leg : m_legs) {
@@ -425,10 +457,11 @@ void CValuationChartWnd::ReadBars(const BYTE* pBody, long nLength) {
     CODE_TABLE* p = leg->pItem != nullptr ? leg->pItem->pCode : nullptr;
     if (p == nullptr || Trimmed(p->szCode, 30) != code) continue;
     leg->bars.clear();
+    leg->bars.reserve(static_cast<size_t>(reply.count));
     for (int i = 0; i < reply.count; ++i) {
       VAL_POINT point;
       point.dTime = keyOf(reply.rows[i]);
-      point.dPrice = gateway::FieldNumber(reply.rows[i].szPrice, sizeof reply.rows[i].szPrice);
+      point.dPrice = Decimal(reply.rows[i].szPrice, sizeof reply.rows[i].szPrice);
       point.nRemainDays = RemainDays(p);
       PricePoint(*leg, point);
       leg->bars.push_back(point);
@@ -460,7 +493,7 @@ void CValuationChartWnd::PricePoint(VAL_ITEM& leg, VAL_POINT& point) {
   const CODE_TABLE* code = item.pCode;
   if (code == nullptr) return;
   const int d = Decimals(code);
-  const double scale = std::pow(10.0, d);
+  const double scale = PowerOfTen(d);
   const double units = CalcDoubleValidNumber(point.dPrice * scale);
   const double perUnit = item.bSide == 0 ? units - item.dPrice : item.dPrice - units;
   point.dProfit = CalcDoubleValidNumber(perUnit * code->nMultiplier / scale);
