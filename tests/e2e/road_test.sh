@@ -52,7 +52,7 @@
 #       dialog opens from the chart's button and closes by Cancel, the curves staying; then
 #       the strategy form's outlook radios choose the delivered long straddle, the underlying's
 #       price comes (TR 1110), Apply puts the at-the-money call and put in the leg grid in the
-#       straddle's place and the chart draws them; the user page's manager button opens the
+#       straddle's place and the chart draws them, the valuation tab takes them; the user page's manager button opens the
 #       strategy manager, which closes by Cancel; pictures of the dialogs, the screen and the
 #       form's pages; no error box, no password in any log
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
@@ -1016,11 +1016,13 @@ case "$road" in
       test -n "$put" -a "$(field strike "$call")" = "$(field strike "$put")" -a "$(field type "$put")" = put
     check "the chart drew the straddle's two legs" \
       has_line "$watch" "^option-chart straddle legs=2 panes=1 curves=[2-9] points=[1-9]"
+    check "the valuation tab (动态权益) took the straddle's two legs and was answered" \
+      has_line "$watch" "^option-valuation legs=2 "
     check "the user page's button opened the strategy manager" has_line "$watch" "^option-form manager opened 用户策略管理者 presets=11$"
     check "its Cancel closed it" has_line "$watch" "^option-form manager closed$"
     check "the legs' driver ended" has_line "$watch" "^option-legs done$"
-    for shot in symbol-dialog strategy-legs chart-properties strategy-form strategy-form-applied strategy-form-user \
-      strategy-manager; do
+    for shot in symbol-dialog strategy-legs chart-properties strategy-form strategy-form-applied strategy-valuation \
+      strategy-form-user strategy-manager; do
       check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done

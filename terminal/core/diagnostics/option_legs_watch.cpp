@@ -71,7 +71,7 @@ class COptionLegsWnd : public CWnd {
  protected:
   enum Step {
     kWaiting, kOpening, kAdding, kChoosing, kAdded, kQuotes, kProperties, kPropertiesClosing,
-    kOutlook, kApplying, kApplied, kUserPage, kManager, kManagerClosing, kDone
+    kOutlook, kApplying, kApplied, kValuation, kUserPage, kManager, kManagerClosing, kDone
   };
 
   void Line(const std::string& text) { AppendLine(m_file, text); }
@@ -435,6 +435,37 @@ class COptionLegsWnd : public CWnd {
     WriteChart("straddle");
     main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
     Shot("strategy-form-applied", m_hScreen);
+    // The chart's second tab (动态权益) clicked as the trader clicks it.
+    if (CXTFlatManyColorTab* tabs = main->GetChartWnd() != nullptr ? main->GetChartWnd()->GetTabCtrl() : nullptr) {
+      RECT item{};
+      if (tabs->GetItemCount() > 1 && tabs->GetItemRect(1, &item)) {
+        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        tabs->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        tabs->PostMessage(WM_LBUTTONUP, 0, at);
+      }
+    }
+    Next(kValuation);
+  }
+
+  // The valuation tab asks for the legs' minute bars; once answered, back to the first tab
+  // and on to the user page.
+  void Valuation() {
+    COptionMainWnd* main = Main();
+    CStrategyFormWnd* form = Form();
+    COptionChartWnd* pages = main != nullptr ? main->GetChartWnd() : nullptr;
+    auto* chart = pages != nullptr ? dynamic_cast<CValuationChartWnd*>(pages->GetChart()) : nullptr;
+    if (form == nullptr || chart == nullptr || chart->GetOutstanding() != 0 || m_ticks < 10) {
+      if (m_ticks > kGiveUpTicks) Finish("the valuation tab did not open or was not answered");
+      return;
+    }
+    miniplot::CCanvas* canvas = chart->GetChartControl() != nullptr ? chart->GetChartControl()->GetCanvas() : nullptr;
+    miniplot::CContent* profit = canvas != nullptr ? canvas->GetContent(CValuationChartWnd::SeriesName(-1)) : nullptr;
+    Line("option-valuation legs=" + std::to_string(chart->GetLegs().size()) +
+         " series=" + std::to_string(canvas != nullptr ? canvas->GetContentCount() : 0) +
+         " points=" + std::to_string(profit != nullptr ? profit->GetPointCount() : 0));
+    main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+    Shot("strategy-valuation", m_hScreen);
+    pages->SelectTab(0);
     // The user page's tab clicked as the trader clicks it.
     CTabCtrl* tabs = form->GetTabCtrl().GetTabControl();
     RECT item{};
@@ -522,6 +553,7 @@ class COptionLegsWnd : public CWnd {
       case kOutlook: ChooseOutlook(); return;
       case kApplying: Apply(); return;
       case kApplied: CheckApplied(); return;
+      case kValuation: Valuation(); return;
       case kUserPage: OpenManager(); return;
       case kManager: Manager(); return;
       case kManagerClosing: ManagerClosing(); return;
