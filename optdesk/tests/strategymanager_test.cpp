@@ -120,6 +120,20 @@ TEST_F(StrategyManagerTest, LegsAreWrittenAsTheFilesHoldThem) {
                 }),
             IDCANCEL);
   EXPECT_EQ(Read("A"), "Name|A|\r\nJongmok|0|0|0|+2|0|1|\r\nJongmok|0|1|1|-3|1|2|\r\n");
+  // The dialog's inputs are kept for the next time it opens.
+  const char* cfg = ".\\SysFiles\\user\\OptAnalysis.cfg";
+  EXPECT_EQ(Key(cfg, "FuOptStrategyManagerSetting", "SelectedMonth"), "1");
+  EXPECT_EQ(Key(cfg, "FuOptStrategyManagerSetting", "MeVol"), "2");
+  EXPECT_EQ(Key(cfg, "FuOptStrategyManagerSetting", "MeKind"), "1");
+  EXPECT_EQ(Key(cfg, "FuOptStrategyManagerSetting", "SelectedJongmok"), "0");
+  Run([](CScriptedManager& m) {
+    EXPECT_EQ(m.GetOptionPage().m_nMonth, 1);
+    CString qty;
+    m.GetDlgItemText(CStrategyManager::kQty, qty);
+    EXPECT_STREQ(qty, "2");
+    EXPECT_EQ(m.IsDlgButtonChecked(CStrategyManager::kSell), 1u);
+    m.EndDialog(IDCANCEL);
+  });
 }
 
 TEST_F(StrategyManagerTest, FuturesRowsAndOffsetsOutsideThePresetsReadAndWriteBack) {
