@@ -3,9 +3,14 @@
 // runtime's guard), each beside the same loop over a plain script object's number property or
 // a plain two-argument script function in the same context. ratio compares the two;
 // ns_per_call is the object's own figure.
+// Quote updates into MarketData: a 20001 update through CWrapSpotCore::RcvUpdate, the queue and
+// the object's update, to a Main_OnUpdateMarket that reads current and volume, beside the same
+// road to a handler that reads nothing in a second strategy of the same run. ratio compares the
+// two; ns_per_update is the reading one's figure.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -101,6 +106,83 @@ void BM_ObjectMethodCall(benchmark::State& state) {
   Measure(state, "T.Add(i, 1)", "add(i, 1)", std::to_string(sum));
 }
 BENCHMARK(BM_ObjectMethodCall)->Unit(benchmark::kMillisecond);
+
+// A started strategy of one MarketData object S of IF2701 whose handler is the body given.
+struct QuoteStrategy {
+  QuietHost host;
+  CWnd parent;
+  CWrapSpotCore engine;
+  bool ok = false;
+
+  QuoteStrategy(const std::string& name, const std::string& handler) {
+    std::filesystem::create_directories(std::filesystem::path(BENCH_WORK_DIR) / "Spot");
+    IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
+    VARIANT_BOOL parsed = VARIANT_FALSE;
+    const std::string xml = "<Strategy Engine=\"v8\"><Objects><Object Name=\"S\" Type=\"3\" FullCode=\"IF2701\"/>"
+                            "</Objects><Script Language=\"JavaScript\">var n = 0, sum = 0; "
+                            "function Main_OnUpdateMarket(code, kind) { " + handler + " }</Script>"
+                            "<UseData Option=\"0\" Reference=\"0\"/></Strategy>";
+    platform::xml::LoadXmlCodePageText(document, xml.c_str(), &parsed);
+    const std::string path = std::string(BENCH_WORK_DIR) + "/Spot/" + name + ".qssx";
+    if (parsed != VARIANT_TRUE || !autoshared::CSecurityXML::SaveEncryptXML(document, path.c_str(), 0)) return;
+    if (!parent.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0)) return;
+    if (engine.Create(path.c_str(), &host, &parent) != 1 || engine.Run(0) != 1) return;
+    SPOT_QUOTE_REC quote{};
+    std::memset(quote.key, ' ', sizeof quote.key);
+    std::memcpy(quote.key, "IF2701", 6);
+    SPOT_DATA_RCV reply{SPOT_DATA_QUOTE, &quote};
+    ok = engine.RcvData(&reply) == 1 && !engine.IsPaused();
+  }
+  std::string Value(const char* expression) {
+    CString result;
+    autoengine::testing::Evaluate(engine, expression, result);
+    return result.GetString();
+  }
+};
+
+// Nanoseconds per update of a run of count trades of rising price and volume.
+double NanosPerUpdate(QuoteStrategy& s, int count, int* pVolume) {
+  SPOT_TICK_UPDATE tick{};
+  SPOT_UPDATE_REC rec{};
+  std::memset(rec.szKey, ' ', sizeof rec.szKey);
+  std::memcpy(rec.szKey, "IF2701", 6);
+  rec.pPayload = &tick;
+  SPOT_UPDATE_RCV update{SPOT_UPDATE_QUOTATION, &rec};
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) {
+    ++*pVolume;
+    tick.current = 4000 + (*pVolume % 100) * 0.2;
+    tick.volume = *pVolume;
+    benchmark::DoNotOptimize(s.engine.RcvUpdate(&update));
+  }
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / count;
+}
+
+void BM_MarketDataQuoteUpdates(benchmark::State& state) {
+  constexpr int kBatch = 1000;
+  QuoteStrategy reading("reading", "sum += S.current + S.volume; n++;");
+  QuoteStrategy plain("plain", "n++;");
+  if (!reading.ok || !plain.ok) {
+    state.SkipWithError("a strategy did not start");
+    return;
+  }
+  int volume = 0;
+  int plainVolume = 0;
+  double readingNs = 0;
+  double plainNs = 0;
+  for (auto _ : state) {
+    readingNs += NanosPerUpdate(reading, kBatch, &volume);
+    plainNs += NanosPerUpdate(plain, kBatch, &plainVolume);
+  }
+  const std::string updates = std::to_string(static_cast<long long>(state.iterations()) * kBatch);
+  // Each handler saw every update, and the object holds the last trade.
+  if (reading.Value("n") != updates || plain.Value("n") != updates || reading.Value("S.volume") != std::to_string(volume))
+    state.SkipWithError("a handler did not see every update");
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.counters["ns_per_update"] = readingNs / static_cast<double>(state.iterations());
+  state.counters["ratio"] = readingNs / plainNs;
+}
+BENCHMARK(BM_MarketDataQuoteUpdates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

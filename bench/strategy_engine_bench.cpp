@@ -51,7 +51,7 @@ struct Strategy {
     if (parsed != VARIANT_TRUE || !autoshared::CSecurityXML::SaveEncryptXML(document, path.c_str(), 0)) return;
     if (!parent.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0)) return;
     if (engine.Create(path.c_str(), &host, &parent) != 1 || engine.Run(0) != 1) return;
-    std::vector<char> quote(520, ' ');
+    std::vector<char> quote(sizeof(SPOT_QUOTE_REC), ' ');
     std::memcpy(quote.data(), "IF2701", 6);
     SPOT_DATA_RCV reply{SPOT_DATA_QUOTE, quote.data()};
     ok = engine.RcvData(&reply) == 1 && !engine.IsPaused();

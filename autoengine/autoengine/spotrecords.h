@@ -5,6 +5,8 @@
 #include "platform/afx.h"
 #include "platform/afxcoll.h"
 
+#include <cstddef>
+
 #ifndef AUTOENGINE_API
 #define AUTOENGINE_API PLATFORM_EXPORT
 #endif
@@ -31,25 +33,26 @@ enum SpotOrderType {
 };
 
 // One order request of a strategy, filled on the caller's stack for ISpotCoreManager::SendOrder.
+// A default-constructed record has the initial values: empty texts, numbers 0, positionDay 1.
 struct SPOT_ORDER_REQ {
-  CString strAccount;   // the Account object's account number
-  CString strCode;      // the symbol as the script gave it (empty for OrderExit)
-  int nOrderType;       // SpotOrderType
-  CString strOrderNo;   // the unfilled order a replace or cancel refers to
-  int nQty;
-  int nPriceType;       // ATMARKET 2, ATLIMIT 3, ATSTOP 4, or 6 with nFxExtra
-  double dPrice;
-  CString strBrokerID;
-  double dStopPrice;    // stop orders' second price
-  int nBalanceKind;     // the position day an exit of one side may name (1 at first)
-  int nLoanDate;
-  int nLoanKind;
-  CString strExitCode;  // OrderExit's symbol
-  int nFxExtra;
+  CString account;      // the Account object's account number
+  CString code;         // the symbol as the script gave it (empty for OrderExit)
+  int orderType = 0;    // SpotOrderType
+  CString orderNumber;  // the unfilled order a replace or cancel refers to
+  int quantity = 0;
+  int priceKind = 0;    // ATMARKET 2, ATLIMIT 3, ATSTOP 4, or 6 with fxExtra
+  double price = 0.0;   // the new price of a replace
+  CString brokerID;
+  double stopPrice = 0.0;  // stop orders' second price, OrderReplacePrice's third argument
+  int positionDay = 1;     // the position an exit of one side may name with PrevBalance
+  int loanDate = 0;
+  int loanKind = 0;
+  CString exitCode;  // OrderExit's symbol
+  int fxExtra = 0;   // what goes with price kind 6
 };
 
-// Constructs a record in raw storage: empty strings, numbers 0, nBalanceKind 1.
-AUTOENGINE_API void InitSpotOrderReq(SPOT_ORDER_REQ* pReq);
+// Constructs a record with its initial values in raw storage and returns it.
+AUTOENGINE_API SPOT_ORDER_REQ* InitSpotOrderReq(SPOT_ORDER_REQ* pReq);
 // Destroys the record's strings (the storage stays the caller's).
 AUTOENGINE_API void FreeSpotOrderReq(SPOT_ORDER_REQ* pReq);
 
@@ -122,6 +125,170 @@ struct SPOT_UPDATE_RCV {
   int nType;  // SpotUpdateKind
   SPOT_UPDATE_REC* pRec;
 };
+
+// ---- Market-data records -----------------------------------------------------------------------
+// Filled by the host and copied whole by the objects: packed, little-endian, the fields in
+// their order. A pointer field is a real pointer, so a record with one is longer than its 32-bit
+// layout by the pointer's growth; the offsets before the first pointer hold.
+#pragma pack(push, 1)
+
+// One level of the order book.
+struct SPOT_DEPTH_LEVEL {
+  double bid;
+  double ask;
+  int bidAmount;
+  int askAmount;
+  int bidCount;
+  int askCount;
+};
+
+// The ten-level order book: a quote's part and the payload of a 20002 update.
+struct SPOT_DEPTH_REC {
+  SPOT_DEPTH_LEVEL levels[10];
+  int bidTotalAmount;
+  int askTotalAmount;
+  int bidTotalCount;
+  int askTotalCount;
+  double expectedPrice;
+};
+
+// A MarketData quote, the answer of data kind 1.
+struct SPOT_QUOTE_REC {
+  char key[40];  // the symbol's key, blank-padded
+  int date;
+  UINT time;
+  int category;
+  int categoryEx;
+  int tradeUnit;
+  int expirationDate;
+  int settlementDate;
+  int remainDay;
+  double settlementPrice;
+  CODE_TABLE* codeTable;  // the host's record, handed back to it unread
+  double current;
+  int flagChar;
+  double contrast;
+  double open;
+  double high;
+  double low;
+  int volume;
+  int volumeTotal;
+  int openInterest;
+  double limitUp;
+  double limitDn;
+  double prevClose;
+  int businessDate;
+  SPOT_DEPTH_REC depth;
+  double creditRatio;
+};
+
+// One day of a daily answer (data kind 2) of MarketData.
+struct SPOT_DAILY_REC {
+  int hostValue;
+  int date;
+  double open;
+  double high;
+  double low;
+  double close;
+  UINT volume;
+  UINT openInterest;
+  unsigned long long money;
+  UINT upVol;
+  UINT dnVol;
+  UINT upTicks;
+  UINT dnTicks;
+  int asks;
+  int bids;
+};
+
+// One day of an investor answer (data kind 4): twelve categories of two halves of two items.
+struct SPOT_INVESTOR_REC {
+  int date;
+  double values[12][2][2];
+};
+
+// The payload of a 20001 update.
+struct SPOT_TICK_UPDATE {
+  double current;
+  int flagChar;
+  double contrast;
+  double open;
+  double high;
+  double low;
+  int volume;
+  int volumeTotal;
+  int openInterest;
+  int businessDate;
+};
+
+// The payload of a 20005 update.
+struct SPOT_LIMIT_UPDATE {
+  double limitUp;
+  double limitDn;
+};
+
+// A MarketDataFX quote, the answer of data kind 1.
+struct SPOT_FX_QUOTE_REC {
+  char key[40];
+  int date;  // set by FX updates
+  UINT time;
+  char unread1[4];
+  int category;
+  int categoryEx;
+  CODE_TABLE* codeTable;
+  char unread2[10];
+  int businessDate;
+  double buy;
+  double sell;
+  double low;
+  double high;
+  double spread;
+  double pipcost;
+  double interestbuy;
+  double interestsell;
+};
+
+// One day of a MarketDataFX daily answer: two price sets.
+struct SPOT_FX_DAILY_REC {
+  int hostValue;
+  int date;
+  int hostValue2;
+  double open1;
+  double high1;
+  double low1;
+  double close1;
+  double open2;
+  double high2;
+  double low2;
+  double close2;
+};
+
+// The payload of a 20004 update.
+struct SPOT_FX_UPDATE {
+  double buy;
+  double sell;
+  double high;
+  double low;
+  double pipcost;
+  double spread;
+  int businessDate;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(SPOT_DEPTH_LEVEL) == 32 && sizeof(SPOT_DEPTH_REC) == 344, "order book layout");
+static_assert(offsetof(SPOT_QUOTE_REC, codeTable) == 80 && offsetof(SPOT_QUOTE_REC, current) == 80 + sizeof(void*) &&
+                  sizeof(SPOT_QUOTE_REC) == 516 + sizeof(void*),
+              "quote layout");
+static_assert(offsetof(SPOT_QUOTE_REC, depth) == 164 + sizeof(void*), "quote book offset");
+static_assert(sizeof(SPOT_DAILY_REC) == 80 && offsetof(SPOT_DAILY_REC, money) == 48, "daily layout");
+static_assert(sizeof(SPOT_INVESTOR_REC) == 388, "investor layout");
+static_assert(sizeof(SPOT_TICK_UPDATE) == 60 && offsetof(SPOT_TICK_UPDATE, businessDate) == 56, "tick layout");
+static_assert(sizeof(SPOT_LIMIT_UPDATE) == 16, "limit layout");
+static_assert(offsetof(SPOT_FX_QUOTE_REC, codeTable) == 60 && sizeof(SPOT_FX_QUOTE_REC) == 138 + sizeof(void*),
+              "FX quote layout");
+static_assert(sizeof(SPOT_FX_DAILY_REC) == 76 && sizeof(SPOT_FX_UPDATE) == 52, "FX daily and update layouts");
+static_assert(offsetof(SPOT_UPDATE_REC, pPayload) == 48, "update offsets");
 
 // ---- Order answers and fills -------------------------------------------------------------------
 
@@ -196,7 +363,7 @@ struct CREATE_WND_REQ {
 
 // ISpotCoreManager::CreateGridWnd's request.
 struct SPOT_GRID_REQ {
-  CString strTitle;  // the Grid object's name
+  CString strName;  // the Grid object's name
   int nCols;
   int nRows;
   int nTopHeaders;

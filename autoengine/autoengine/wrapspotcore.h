@@ -69,7 +69,8 @@ class AUTOENGINE_API CWrapSpotCore {
   void GetOptions(CPtrArray& arOptions);
   // SPOT_INPUTVAR_ITEM* of the strategy; null without a core.
   CPtrArray* GetInputVars();
-  // Gives the option information interface to the first Option object of that code.
+  // Gives the option information provider (an ISpotOptionInfo*, basekit/spotoptioninfo.h) to the
+  // first Option object of that goods code.
   void SetISpotOptionInfo(CString strUnderlying, void* pInfo);
 
   // Keeps the account interface for every engine of the process (null clears it).

@@ -268,13 +268,11 @@ void SetUnfillOrderNumber(CScriptObject& object, ScriptCall& call) {
 // ---- Orders --------------------------------------------------------------------------------
 
 // The record with the account's number, handed to the host; the host's answer goes back as it is.
-// Its initial values are InitSpotOrderReq's.
 struct OrderRequest {
-  SPOT_ORDER_REQ req{};
+  SPOT_ORDER_REQ req;
   OrderRequest(CScriptObject& object, int nType) {
-    req.nBalanceKind = 1;
-    req.strAccount = Number(object);
-    req.nOrderType = nType;
+    req.account = Number(object);
+    req.orderType = nType;
   }
   void Send(CScriptObject& object, ScriptCall& call) {
     ISpotCoreManager* host = object.GetHost();
@@ -300,16 +298,16 @@ void NewOrder(CScriptObject& object, ScriptCall& call, int nType) {
   const int priceKind = call.Int(3);
   if (fx && priceKind == 6 && !NeedExactly(call, 5)) return;
   OrderRequest order(object, nType);
-  order.req.strCode = call.Text(0);
-  order.req.nQty = call.Int(1);
-  order.req.dPrice = call.Number(2);
-  order.req.nPriceType = priceKind;
-  order.req.strBrokerID = Acc(object).GetAccount()->GetBrokerID();
+  order.req.code = call.Text(0);
+  order.req.quantity = call.Int(1);
+  order.req.price = call.Number(2);
+  order.req.priceKind = priceKind;
+  order.req.brokerID = Acc(object).GetAccount()->GetBrokerID();
   if (!fx) {
-    if (call.Length() > 4) order.req.nLoanKind = call.Int(4);
-    if (nType == SPOT_ORDER_SELL && call.Length() > 5) order.req.nLoanDate = call.Int(5);
+    if (call.Length() > 4) order.req.loanKind = call.Int(4);
+    if (nType == SPOT_ORDER_SELL && call.Length() > 5) order.req.loanDate = call.Int(5);
   } else if (priceKind == 6) {
-    order.req.nFxExtra = call.Int(4);
+    order.req.fxExtra = call.Int(4);
   }
   order.Send(object, call);
 }
@@ -318,21 +316,21 @@ void OrderSell(CScriptObject& object, ScriptCall& call) { NewOrder(object, call,
 
 void OrderCancel(CScriptObject& object, ScriptCall& call) {
   OrderRequest order(object, SPOT_ORDER_CANCEL);
-  order.req.strOrderNo = call.Text(0);
+  order.req.orderNumber = call.Text(0);
   order.Send(object, call);
 }
 void OrderReplace(CScriptObject& object, ScriptCall& call) {
   OrderRequest order(object, SPOT_ORDER_REPLACE);
-  order.req.strOrderNo = call.Text(0);
-  order.req.nQty = call.Int(1);
-  order.req.dPrice = call.Number(2);
+  order.req.orderNumber = call.Text(0);
+  order.req.quantity = call.Int(1);
+  order.req.price = call.Number(2);
   order.Send(object, call);
 }
 void OrderReplacePrice(CScriptObject& object, ScriptCall& call) {
   OrderRequest order(object, SPOT_ORDER_REPLACE_PRICE);
-  order.req.strOrderNo = call.Text(0);
-  order.req.dPrice = call.Number(1);
-  if (call.Length() > 2) order.req.dStopPrice = call.Number(2);
+  order.req.orderNumber = call.Text(0);
+  order.req.price = call.Number(1);
+  if (call.Length() > 2) order.req.stopPrice = call.Number(2);
   order.Send(object, call);
 }
 
@@ -342,10 +340,10 @@ void OrderExit(CScriptObject& object, ScriptCall& call) {
   const int priceKind = call.Length() >= 3 ? call.Int(2) : 1;
   if (priceKind == 6 && !NeedExactly(call, 4)) return;
   OrderRequest order(object, SPOT_ORDER_EXIT);
-  order.req.strExitCode = call.Text(0);
-  order.req.nQty = call.Length() > 1 ? call.Int(1) : 0;
-  order.req.nPriceType = priceKind;
-  if (priceKind == 6) order.req.nFxExtra = call.Int(3);
+  order.req.exitCode = call.Text(0);
+  order.req.quantity = call.Length() > 1 ? call.Int(1) : 0;
+  order.req.priceKind = priceKind;
+  if (priceKind == 6) order.req.fxExtra = call.Int(3);
   order.Send(object, call);
 }
 
@@ -355,12 +353,12 @@ void ExitSide(CScriptObject& object, ScriptCall& call, int nType) {
   const bool prev = autoengine::GetSpotConfig().nPrevBalance != 0;
   if (!(prev ? NeedAtLeast(call, 4) : NeedExactly(call, 4))) return;
   OrderRequest order(object, nType);
-  order.req.strCode = call.Text(0);
-  order.req.nQty = call.Int(1);
-  order.req.dPrice = call.Number(2);
-  order.req.nPriceType = call.Int(3);
-  if (autoengine::GetSpotConfig().nBrokerID) order.req.strBrokerID = Acc(object).GetAccount()->GetBrokerID();
-  if (prev && call.Length() > 4) order.req.nBalanceKind = call.Int(4);
+  order.req.code = call.Text(0);
+  order.req.quantity = call.Int(1);
+  order.req.price = call.Number(2);
+  order.req.priceKind = call.Int(3);
+  if (autoengine::GetSpotConfig().nBrokerID) order.req.brokerID = Acc(object).GetAccount()->GetBrokerID();
+  if (prev && call.Length() > 4) order.req.positionDay = call.Int(4);
   order.Send(object, call);
 }
 void OrderExitLong(CScriptObject& object, ScriptCall& call) { ExitSide(object, call, SPOT_ORDER_EXIT_LONG); }
@@ -368,12 +366,12 @@ void OrderExitShort(CScriptObject& object, ScriptCall& call) { ExitSide(object, 
 
 void StopOrder(CScriptObject& object, ScriptCall& call, int nType) {
   OrderRequest order(object, nType);
-  order.req.strCode = call.Text(0);
-  order.req.nQty = call.Int(1);
-  order.req.dPrice = call.Number(2);
-  order.req.dStopPrice = call.Number(3);
-  order.req.nPriceType = call.Int(4);
-  order.req.strBrokerID = Acc(object).GetAccount()->GetBrokerID();
+  order.req.code = call.Text(0);
+  order.req.quantity = call.Int(1);
+  order.req.price = call.Number(2);
+  order.req.stopPrice = call.Number(3);
+  order.req.priceKind = call.Int(4);
+  order.req.brokerID = Acc(object).GetAccount()->GetBrokerID();
   order.Send(object, call);
 }
 void OrderStopBuy(CScriptObject& object, ScriptCall& call) { StopOrder(object, call, SPOT_ORDER_STOP_BUY); }

@@ -23,7 +23,10 @@ void Execute(const v8::FunctionCallbackInfo<v8::Value>& info) {
   CScriptObject* holder = CScriptObject::FromInstance(info.Holder());
   if (holder == nullptr || holder->GetKind() != autoshared::SPOT_OBJECT_LIBRARY) return;
   auto* object = static_cast<CScriptLibrary*>(holder);
-  if (object->GetLibrary() == nullptr) return;
+  if (object->GetLibrary() == nullptr) {
+    info.GetReturnValue().Set(autoengine::ToScript(isolate, ""));  // a verification has no library
+    return;
+  }
   v8::Local<v8::Context> context = isolate->GetCurrentContext();
   CStringArray texts;
   bool many = info.Length() > 1;

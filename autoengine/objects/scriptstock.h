@@ -1,6 +1,42 @@
 #pragma once
-// CScriptStock, the script class MarketData: one symbol's quotes, daily bars and investor data.
-#include "objects/quoteobject.h"
+// CScriptStock, the script class MarketData: one symbol's quote snapshot with its ten-level
+// book, kept current by the real-time updates the engine routes to it, and on request its
+// previous days and its investor (supply and demand) days. Its data comes only through the
+// engine: answers to its requests through RcvData, updates through RcvUpdate. A quote answer
+// and a book update are single block copies; updates allocate nothing.
+#include <memory>
 
-// The quote record a kind-1 reply points to is 520 bytes; its first 40 are the key.
-class CScriptStock : public CScriptQuoteObject<autoshared::CBaseStock, autoshared::SPOT_OBJECT_MARKETDATA, 520, true> {};
+#include "objects/scriptobject.h"
+
+class CScriptStock : public CScriptObject {
+ public:
+  CScriptStock();
+  ~CScriptStock() override;
+
+  // 0 and no instance without a "MarketData" catalogue entry.
+  int Initialize(CSpotCoreManager* pCore) override;
+  // Kinds 1, 2 (previous days) and 4 (investor days) in that order; the first failure ends it.
+  int Prepare() override;
+  // 1 when the answer was this object's (other kinds: 1, unchanged).
+  int RcvData(void* pData, int nKind) override;
+  // 0 when the update names another symbol; else 1, applied when its kind is one the object keeps.
+  int RcvUpdate(void* pData, int nKind) override;
+  void AddPendingData(CPtrArray* pPending) override;
+  void RemovePendingData(CPtrArray* pPending) override;
+  // Ends the real-time registration and empties the symbol and the series; the quote stays.
+  void ReleaseData() override;
+  const SCRIPT_CLASS* GetScriptClass() const override;
+
+  autoshared::CBaseStock* Stock() const { return static_cast<autoshared::CBaseStock*>(m_pData); }
+  CString GetItemName() const { return Stock()->GetItemName(); }
+  CString GetItemCode() const { return Stock()->GetItemCode(); }
+
+  SPOT_QUOTE_REC m_quote{};
+  // The series, each held from its answer (an empty answer too) until ReleaseData.
+  int m_nDailyCount = 0;
+  std::unique_ptr<SPOT_DAILY_REC[]> m_pDaily;
+  bool m_bDailyAnswered = false;
+  int m_nInvestorCount = 0;
+  std::unique_ptr<SPOT_INVESTOR_REC[]> m_pInvestors;
+  bool m_bInvestorAnswered = false;
+};

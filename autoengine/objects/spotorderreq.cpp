@@ -3,10 +3,8 @@
 
 #include "autoengine/spotrecords.h"
 
-void InitSpotOrderReq(SPOT_ORDER_REQ* pReq) {
-  if (pReq == nullptr) return;
-  new (pReq) SPOT_ORDER_REQ{};
-  pReq->nBalanceKind = 1;
+SPOT_ORDER_REQ* InitSpotOrderReq(SPOT_ORDER_REQ* pReq) {
+  return pReq != nullptr ? new (pReq) SPOT_ORDER_REQ : nullptr;
 }
 
 void FreeSpotOrderReq(SPOT_ORDER_REQ* pReq) {

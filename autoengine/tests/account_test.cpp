@@ -2,6 +2,7 @@
 // family, the selections of the Set methods with PrevBalance off and on, the reads each
 // selection asks, and the errors without an interface.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "accountinfo_recorder.h"
@@ -21,10 +22,10 @@ class RefreshingHost : public engine_test::TestHost {
   // stop price|position day|loan date|loan kind|exit code|FX extra.
   int SendOrder(SPOT_ORDER_REQ* r) override {
     CString text;
-    text.Format("%d|%s|%s|%s|%d|%d|%g|%s|%g|%d|%d|%d|%s|%d", r->nOrderType, r->strAccount.GetString(),
-                r->strCode.GetString(), r->strOrderNo.GetString(), r->nQty, r->nPriceType, r->dPrice,
-                r->strBrokerID.GetString(), r->dStopPrice, r->nBalanceKind, r->nLoanDate, r->nLoanKind,
-                r->strExitCode.GetString(), r->nFxExtra);
+    text.Format("%d|%s|%s|%s|%d|%d|%g|%s|%g|%d|%d|%d|%s|%d", r->orderType, r->account.GetString(),
+                r->code.GetString(), r->orderNumber.GetString(), r->quantity, r->priceKind, r->price,
+                r->brokerID.GetString(), r->stopPrice, r->positionDay, r->loanDate, r->loanKind,
+                r->exitCode.GetString(), r->fxExtra);
     orders.emplace_back(text.GetString());
     return orderAnswer;
   }
@@ -289,6 +290,23 @@ TEST_F(AccountTest, OrderMethodsFillTheRecordByTheirArgumentsAndTheOptions) {
     host_.orderAnswer = answer;
     EXPECT_EQ(Eval(engine, "Acc.OrderCancel('1')"), std::to_string(answer));
   }
+}
+
+TEST(OrderRequestRecord, InitGivesTheInitialValuesInRawStorageAndFreeEndsItsTexts) {
+  alignas(SPOT_ORDER_REQ) unsigned char storage[sizeof(SPOT_ORDER_REQ)];
+  std::memset(storage, 0xA5, sizeof storage);  // whatever the stack held
+  SPOT_ORDER_REQ* req = InitSpotOrderReq(reinterpret_cast<SPOT_ORDER_REQ*>(storage));
+  ASSERT_EQ(static_cast<void*>(req), static_cast<void*>(storage));
+  EXPECT_TRUE(req->account.IsEmpty() && req->code.IsEmpty() && req->orderNumber.IsEmpty() && req->brokerID.IsEmpty() &&
+              req->exitCode.IsEmpty());
+  EXPECT_EQ(req->orderType | req->quantity | req->priceKind | req->loanDate | req->loanKind | req->fxExtra, 0);
+  EXPECT_EQ(req->price, 0.0);
+  EXPECT_EQ(req->stopPrice, 0.0);
+  EXPECT_EQ(req->positionDay, 1);
+  req->exitCode = "a text long enough to live outside the string itself";
+  FreeSpotOrderReq(req);  // the sanitizers see a leak or a bad free
+  EXPECT_EQ(InitSpotOrderReq(nullptr), nullptr);
+  FreeSpotOrderReq(nullptr);
 }
 
 TEST_F(AccountTest, ALiveRunAsksTheHostAboutTheTrimmedNumber) {

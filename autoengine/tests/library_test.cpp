@@ -20,6 +20,8 @@ class LibraryTest : public EngineTest {
     Install(AUTOENGINE_TEST_LIBRARY, "Spot/lib.so");
     Install(AUTOENGINE_TEST_LIBRARY, "Spot/Import/lib.so");
     Install(AUTOENGINE_REFUSING_LIBRARY, "Spot/refusing.so");
+    Install(AUTOENGINE_REFUSING_LIBRARY, "Spot/Import/refusing.so");
+    Install(AUTOENGINE_NOENTRY_LIBRARY, "Spot/Import/noentry.so");
     Install(AUTOENGINE_TEST_LIBRARY, "Spot/open.so");
     ::chmod(Path("Spot/open.so").c_str(), 0666);
   }
@@ -78,6 +80,50 @@ TEST_F(LibraryTest, OnlyTheUsersOwnLibraryWithAnEntryThatAnswersIsLoaded) {
   CString text;
   text.Format(autoshared::GetSpotMsg(27), "Lib");
   EXPECT_EQ(host_.messages, std::vector<std::string>{text.GetString()});
+}
+
+TEST_F(LibraryTest, ArgumentsArriveAsTextsAndEventsAfterExecuteInOrder) {
+  CWrapSpotCore engine;
+  const std::string path = Strategy("texts", "<Object Name=\"Lib\" Type=\"10\" FilePath=\"" + Folder() + "Spot/lib.so\"/>",
+                                    "var got = []; function Lib_OnEvent() {"
+                                    " got.push(arguments.length + ':' + Array.prototype.join.call(arguments, ',')); }");
+  ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
+  ASSERT_EQ(engine.Run(0), 1);  // a setting with folders is used as it names them
+  struct Case {
+    const char* script;
+    std::string answer;
+    std::string events;  // what OnEvent got once the queue ran
+  };
+  const Case cases[] = {
+      {"Lib.Execute(5)", "got:5", ""},
+      {"Lib.Execute([1, 'a', true])", "got:1:a:true", "3:1,a,true"},
+      {"Lib.Execute('x', 'y')", "got:x:y", "2:x,y"},
+      {"Lib.Execute([])", "got", ""},  // no texts: ExecuteArray with a count of 0
+      {"Lib.Execute('twice:e') + ':' + got.length", "got:twice:e:0", "1:e1;1:e2"},
+  };
+  for (const Case& c : cases) {
+    Eval(engine, "got = []");
+    EXPECT_EQ(Eval(engine, c.script), c.answer) << c.script;
+    platform::test::PumpMessages();
+    platform::test::PumpMessages();
+    EXPECT_EQ(Eval(engine, "got.join(';')"), c.events) << c.script;
+  }
+  // A verification loads nothing: Execute answers "".
+  CWrapSpotCore verified;
+  ASSERT_EQ(verified.Create(path.c_str(), &host_, &parent_), 1);
+  ASSERT_EQ(verified.Run(1), 1);
+  EXPECT_EQ(Eval(verified, "typeof Lib.Execute('x') + ':' + Lib.Execute('x')"), "string:");
+  // An entry that answers null, and no entry at all: the object cannot start.
+  for (const char* file : {"refusing.so", "noentry.so"}) {
+    engine_test::TestHost host;
+    CWrapSpotCore refused;
+    const std::string other = Strategy("refused", std::string("<Object Name=\"Lib\" Type=\"10\" FilePath=\"") + file + "\"/>");
+    ASSERT_EQ(refused.Create(other.c_str(), &host, &parent_), 1);
+    EXPECT_EQ(refused.Run(0), 0) << file;
+    CString text;
+    text.Format(autoshared::GetSpotMsg(27), "Lib");
+    EXPECT_EQ(host.messages, std::vector<std::string>{text.GetString()}) << file;
+  }
 }
 
 TEST_F(LibraryTest, CallbacksArriveFromOtherThreadsAndWhilePaused) {

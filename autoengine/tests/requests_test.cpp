@@ -16,10 +16,10 @@ class RecordingHost : public engine_test::TestHost {
  public:
   int SendOrder(SPOT_ORDER_REQ* r) override {
     char text[512];
-    std::snprintf(text, sizeof text, "%d|%s|%s|%s|%d|%d|%g|%s|%g|%d|%d|%d|%s|%d", r->nOrderType, r->strAccount.GetString(),
-                  r->strCode.GetString(), r->strOrderNo.GetString(), r->nQty, r->nPriceType, r->dPrice,
-                  r->strBrokerID.GetString(), r->dStopPrice, r->nBalanceKind, r->nLoanDate, r->nLoanKind,
-                  r->strExitCode.GetString(), r->nFxExtra);
+    std::snprintf(text, sizeof text, "%d|%s|%s|%s|%d|%d|%g|%s|%g|%d|%d|%d|%s|%d", r->orderType, r->account.GetString(),
+                  r->code.GetString(), r->orderNumber.GetString(), r->quantity, r->priceKind, r->price,
+                  r->brokerID.GetString(), r->stopPrice, r->positionDay, r->loanDate, r->loanKind,
+                  r->exitCode.GetString(), r->fxExtra);
     orders.emplace_back(text);
     return orderAnswer;
   }

@@ -34,9 +34,9 @@ std::string Msg(int n) { return autoshared::GetSpotMsg(n); }
 
 class RunTest : public EngineTest {
  protected:
-  // A 520-byte quote record of a key.
+  // A quote record of a key.
   static std::vector<char> Quote(const char* key) {
-    std::vector<char> record(520, ' ');
+    std::vector<char> record(sizeof(SPOT_QUOTE_REC), ' ');
     std::memcpy(record.data(), key, std::strlen(key));
     return record;
   }
@@ -177,17 +177,16 @@ TEST_F(RunTest, TheInitialRepliesStartTheRunAndUpdatesReachOnUpdateMarketInOrder
   EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", 4000), 1);
   EXPECT_EQ(Eval(engine, "log"), "start;[D:IF2701 20001][D:IF2701 20002]");
   autoengine::testing::SetMainMemberBody("MessageBox", nullptr);
-  // The same record again changes nothing; kind 20003 and an unknown key are not taken.
+  // The same record again is applied and reported again; kind 20003 and an unknown key are not taken.
   EXPECT_EQ(Feed(engine, SPOT_UPDATE_ASKSBIDS, "IF2701", 5), 1);
   EXPECT_EQ(Feed(engine, SPOT_UPDATE_EXPECTPRICE, "IF2701", 1), 0);
   EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IH2701", 1), 0);
-  EXPECT_EQ(Eval(engine, "log"), "start;[D:IF2701 20001][D:IF2701 20002]");
+  EXPECT_EQ(Eval(engine, "log"), "start;[D:IF2701 20001][D:IF2701 20002][D:IF2701 20002]");
   // While paused the object is updated but the handler not called.
   engine.Pause();
   EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", 4001), 1);
   engine.Play();
-  EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", 4001), 1);  // no change: no call
-  EXPECT_EQ(Eval(engine, "log"), "start;[D:IF2701 20001][D:IF2701 20002]");
+  EXPECT_EQ(Eval(engine, "log"), "start;[D:IF2701 20001][D:IF2701 20002][D:IF2701 20002]");
 }
 
 TEST_F(RunTest, UpdatesBeforeTheStartAreIgnoredAndRepliesBeforeRunStartItThere) {

@@ -19,4 +19,13 @@ void WatchAccountList(const CAccountList& accounts) {
   out << line << '\n';
 }
 
+void WatchStrategy(LPCSTR lpszEvent, LPCSTR lpszTitle, int nLines) {
+  const char* file = std::getenv("STUDIO_WATCH_FILE");
+  if (file == nullptr || *file == '\0') return;
+  std::ofstream out(file, std::ios::app);
+  out << lpszEvent << ' ' << (lpszTitle != nullptr ? lpszTitle : "");
+  if (nLines >= 0) out << ' ' << nLines;
+  out << '\n';
+}
+
 }  // namespace autostudio

@@ -1,10 +1,13 @@
 #pragma once
 // A diagnostic for end-to-end runs: when STUDIO_WATCH_FILE names a file, the studio appends
-// a line for each account list it receives ("accounts COUNT NUMBER,NUMBER,...").
+// a line for each account list it receives ("accounts COUNT NUMBER,NUMBER,..."), for each
+// strategy window shown ("strategy-window TITLE LINES") and each strategy its editor
+// changed ("strategy-modified TITLE").
 #include "tables/referencetables.h"
 
 namespace autostudio {
 
 void WatchAccountList(const CAccountList& accounts);
+void WatchStrategy(LPCSTR lpszEvent, LPCSTR lpszTitle, int nLines = -1);
 
 }  // namespace autostudio

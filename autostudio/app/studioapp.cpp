@@ -72,6 +72,19 @@ int ReopenFromLayout(CXTPPropExchangeXMLNode* pStore, LPCSTR lpszProgramFolder,
   return nSelected;
 }
 
+void ApplyChildLayout(CDocument* pDoc, CXTPPropExchangeXMLNode* pStore, int nIndex) {
+  if (pDoc == nullptr || pStore == nullptr) return;
+  POSITION pos = pDoc->GetFirstViewPosition();
+  CView* pView = pos != nullptr ? pDoc->GetNextView(pos) : nullptr;
+  auto* pChild = pView != nullptr ? DYNAMIC_DOWNCAST(CChildFrame, pView->GetParentFrame()) : nullptr;
+  if (pChild == nullptr) return;
+  CXTPPropExchangeSection childs(pStore->GetSection("OpenChilds"));
+  CString section;
+  section.Format("Child%d", nIndex);
+  CXTPPropExchangeSection child(childs->GetSection(section));
+  pChild->ExchangeLayout(child.Get());
+}
+
 BEGIN_MESSAGE_MAP(CAutostudioApp, CWinApp)
   ON_COMMAND(ID_APP_ABOUT, &CAutostudioApp::OnAppAbout)
   ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
@@ -163,8 +176,10 @@ void CAutostudioApp::ReopenStrategies() {
   std::map<int, CDocument*> opened;
   const int nSelected = ReopenFromLayout(GetLayoutStore(), Globals().strProgramFolder, [&](int nIndex, const CString& path) {
     CDocument* pDoc = OpenDocumentFile(path);
-    if (pDoc != nullptr) opened[nIndex] = pDoc;
-    return pDoc != nullptr;
+    if (pDoc == nullptr) return false;
+    opened[nIndex] = pDoc;
+    ApplyChildLayout(pDoc, GetLayoutStore(), nIndex);
+    return true;
   });
   // When SelChild names none of them, the last one opened stays active.
   CDocument* pSelected = nSelected >= 0 ? opened[nSelected] : nullptr;

@@ -39,4 +39,7 @@ BOOL ReadMainPlacement(CXTPPropExchangeXMLNode* pStore, WINDOWPLACEMENT& placeme
 int ReopenFromLayout(CXTPPropExchangeXMLNode* pStore, LPCSTR lpszProgramFolder,
                      const std::function<bool(int nIndex, const CString& path)>& open);
 
+// Gives the strategy window of a reopened document the state kept in its Child%d of OpenChilds.
+void ApplyChildLayout(CDocument* pDoc, CXTPPropExchangeXMLNode* pStore, int nIndex);
+
 }  // namespace autostudio

@@ -52,6 +52,7 @@ BOOL COpenStrategyDlg::OnInitDialog() {
 
   if (auto* pName = static_cast<CEdit*>(GetDlgItem(IDC_STRATEGY_NAME))) {
     pName->LimitText(kMaxNameLength);
+    if (!m_strInitialName.IsEmpty()) pName->SetWindowText(m_strInitialName.Left(kMaxNameLength));
     pName->SetFocus();
   }
   return FALSE;

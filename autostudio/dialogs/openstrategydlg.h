@@ -16,6 +16,8 @@ class COpenStrategyDlg : public CDialog {
   // The strategy file's full path, after the dialog ended with OK.
   const CString& GetPath() const { return m_strPath; }
   UINT GetMode() const { return m_nMode; }
+  // The name the dialog opens with (save mode: the strategy's own).
+  void SetInitialName(LPCSTR lpszName) { m_strInitialName = lpszName != nullptr ? lpszName : ""; }
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -29,6 +31,7 @@ class COpenStrategyDlg : public CDialog {
   UINT m_nMode;
   CString m_strFolder;
   CString m_strPath;
+  CString m_strInitialName;
   CListCtrl m_list;
   CImageList m_images;
 };

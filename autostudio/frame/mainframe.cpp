@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/end_to_end_watch.h"
+#include "autoengine/wrapspotcore.h"
+#include "document/strategydocument.h"
 #include "app/studioapp.h"
 #include "autoengine/editorlink.h"
 #include "autoshared/document.h"
@@ -29,6 +31,8 @@ constexpr UINT_PTR kTitleTimer = 10000;
 constexpr UINT kTitleTimerMs = 2000;
 constexpr UINT kStrategyAdded = 2024;
 constexpr UINT kScriptToolBar = 165;
+constexpr UINT kCommandBarImages = 153;
+constexpr UINT kEventStubs = 319;  // the script bar's drop-down of the event functions
 constexpr UINT kFirstPane = 107;
 constexpr UINT kLastPane = 122;
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
@@ -42,6 +46,12 @@ CString ProfileText(LPCSTR lpszSection, LPCSTR lpszKey, LPCSTR lpszFile) {
   char text[256] = {};
   ::GetPrivateProfileStringA(lpszSection, lpszKey, "", text, sizeof text, lpszFile);
   return text;
+}
+
+// Whether a message that carries an address comes from this process.
+bool FromOwnProcess() {
+  const DWORD sender = ::GetMessageSenderProcessId();
+  return sender == 0 || sender == ::GetCurrentProcessId();
 }
 
 // Whether a copy-data notice comes from this process or another of the system's programs.
@@ -63,6 +73,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND_RANGE(kFirstPane, kLastPane, &CMainFrame::OnShowPane)
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, &CMainFrame::OnDockingPaneNotify)
   ON_MESSAGE(kStrategyAdded, &CMainFrame::OnStrategyAdded)
+  ON_MESSAGE(XTPWM_COMMANDBARS_CONTROLS, &CMainFrame::OnBarControls)
+  ON_MESSAGE(XTPWM_CONTROL_CREATE, &CMainFrame::OnCreateControl)
+  ON_MESSAGE(XTPWM_CONTROL_NOTIFY, &CMainFrame::OnControlNotify)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -140,7 +153,7 @@ BOOL CMainFrame::CreateCommandBars() {
   if (!InitCommandBars()) return FALSE;
   CXTPCommandBars* pBars = GetCommandBars();
   if (pBars == nullptr) return FALSE;
-  pBars->SetTheme(xtpThemeVisualStudio2008);
+  pBars->SetTheme(xtpThemeVisualStudio2008);  // the toolkit's theme 7
   CXTPMenuBar* pMenu = pBars->SetMenu(firstField(60019), IDR_MAINFRAME);
   if (pMenu == nullptr) return FALSE;
   pMenu->SetFlags(0x400);
@@ -153,6 +166,13 @@ BOOL CMainFrame::CreateCommandBars() {
     const CSize basic = pBasic->CalcDockingLayout(32767, FALSE);
     pBars->DockCommandBar(pScript, xtpBarTop, pTop->GetRowCount() - 2, basic.cx);
   }
+  // The bars' images at 24 by 24; tips with image, title and description.
+  if (!pBars->GetImageManager()->SetIcons(kCommandBarImages)) return FALSE;
+  pBars->SetIconSize(CSize(24, 24));
+  CXTPToolTipContext* pTips = pBars->GetToolTipContext();
+  pTips->SetStyle(4);
+  pTips->ShowTitleAndDescription(TRUE);
+  pTips->ShowImage(TRUE);
   return TRUE;
 }
 
@@ -218,11 +238,56 @@ void CMainFrame::ShowPane(UINT nID) {
 
 void CMainFrame::OnShowPane(UINT nID) { ShowPane(nID); }
 
+CAutostudioView* CMainFrame::FindStrategyView(LPCSTR lpszName) {
+  if (!m_wndTabClient.IsAttached() || lpszName == nullptr) return nullptr;
+  for (int i = 0; i < m_wndTabClient.GetItemCount(); ++i) {
+    if (StrategyNameOfCaption(m_wndTabClient.GetItemCaption(i)).CompareNoCase(lpszName) != 0) continue;
+    CMDIChildWnd* pChild = m_wndTabClient.GetItemFrame(i);
+    return pChild != nullptr ? DYNAMIC_DOWNCAST(CAutostudioView, pChild->GetActiveView()) : nullptr;
+  }
+  return nullptr;
+}
+
+void CMainFrame::RefreshFirstUserModules() {
+  if (!m_wndTabClient.IsAttached() || m_wndTabClient.GetItemCount() == 0) return;
+  if (auto* pChild = DYNAMIC_DOWNCAST(CChildFrame, m_wndTabClient.GetItemFrame(0))) pChild->RefreshUserModules();
+}
+
 LRESULT CMainFrame::OnStrategyAdded(WPARAM wParam, LPARAM) {
   // wParam is an address in this process: taken only from it.
-  const DWORD sender = ::GetMessageSenderProcessId();
-  if ((sender != 0 && sender != ::GetCurrentProcessId()) || wParam == 0) return 0;
+  if (!FromOwnProcess() || wParam == 0) return 0;
   m_notices.addedStrategies.emplace_back(reinterpret_cast<LPCSTR>(wParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnBarControls(WPARAM wParam, LPARAM) {
+  auto* pBar = reinterpret_cast<CXTPCommandBar*>(wParam);
+  if (pBar == nullptr || !FromOwnProcess()) return 0;
+  return reinterpret_cast<LRESULT>(pBar->GetControls());
+}
+
+LRESULT CMainFrame::OnCreateControl(WPARAM, LPARAM lParam) {
+  auto* pCreate = reinterpret_cast<XTP_CONTROL_CREATE*>(lParam);
+  if (pCreate == nullptr || !FromOwnProcess()) return FALSE;
+  if (pCreate->nID != kEventStubs || pCreate->pCommandBar == nullptr || pCreate->pCommandBar->GetBarID() != kScriptToolBar)
+    return FALSE;
+  pCreate->controlType = xtpControlSplitButtonPopup;
+  return TRUE;
+}
+
+LRESULT CMainFrame::OnControlNotify(WPARAM, LPARAM lParam) {
+  auto* pNotice = reinterpret_cast<NMXTPCONTROL*>(lParam);
+  if (pNotice == nullptr || pNotice->pControl == nullptr || !FromOwnProcess()) return 0;
+  if (pNotice->pControl->GetID() != static_cast<int>(kEventStubs) || pNotice->hdr.code != XTP_CBN_DROPDOWN) return 0;
+  // Under the control, at its left-bottom corner.
+  CXTPCommandBar* pBar = pNotice->pControl->GetParent();
+  CMDIChildWnd* pChild = MDIGetActive();
+  auto* pView = pChild != nullptr ? DYNAMIC_DOWNCAST(CAutostudioView, pChild->GetActiveView()) : nullptr;
+  if (pBar == nullptr || pView == nullptr) return 0;
+  const CRect rect = pNotice->pControl->GetRect();
+  CPoint at(rect.left, rect.bottom);
+  pBar->ClientToScreen(&at);
+  pView->OpenEventStubMenu(at);
   return 0;
 }
 
@@ -318,6 +383,7 @@ void CMainFrame::StoreLayout() {
     section.Format("Child%d", nChilds++);
     CXTPPropExchangeSection child(open->GetSection(section));
     PX_String(&child, "ChildName", name, "");
+    if (auto* pChild = DYNAMIC_DOWNCAST(CChildFrame, m_wndTabClient.GetItemFrame(i))) pChild->ExchangeLayout(child.Get());
     if (i == nSelected) selected = name;
   }
   PX_Int(&open, "Childs", nChilds, 0);
@@ -325,10 +391,13 @@ void CMainFrame::StoreLayout() {
 }
 
 void CMainFrame::OnClose() {
+  const HWND hWnd = m_hWnd;
   // Recorded before the close asks about unsaved strategies.
   StoreLayout();
   ExchangePaneLayout();
   CXTPMDIFrameWnd::OnClose();
+  // Closed, not kept open by an unsaved strategy: the script engine ends.
+  if (!::IsWindow(hWnd)) CWrapSpotCore::LeaveScript();
 }
 
 BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
@@ -352,6 +421,9 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
   switch (pCopyDataStruct->dwData) {
     case kItemRecord:
       m_notices.itemRecords.emplace_back(data != nullptr ? data : "", size);
+      // For the object selected in the active strategy window (four 256-byte fields).
+      if (auto* pChild = DYNAMIC_DOWNCAST(CChildFrame, MDIGetActive()); pChild != nullptr && size >= 4 * 256)
+        pChild->GetObjectPane().OnSelectItem(data);
       break;
     case COPYDATA_ACCOUNT_LIST:
       m_accounts.Update(data, size);

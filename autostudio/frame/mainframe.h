@@ -40,6 +40,11 @@ class CMainFrame : public CXTPMDIFrameWnd {
   CXTPTabClientWnd& GetTabClient() { return m_wndTabClient; }
   // Shows the pane of a command 107 to 122, creating it docked right when absent.
   void ShowPane(UINT nID);
+  // The editor view of the strategy whose tab caption, without '*' and trailing blanks, is
+  // the name (case ignored); null for none.
+  class CAutostudioView* FindStrategyView(LPCSTR lpszName);
+  // The first strategy window in tab order rebuilds its user-module pane.
+  void RefreshFirstUserModules();
 
   // Registers the editor window class (double clicks, icon 150); FALSE without a class.
   static BOOL RegisterEditorClass(LPCSTR lpszClass);
@@ -56,6 +61,9 @@ class CMainFrame : public CXTPMDIFrameWnd {
   afx_msg void OnShowPane(UINT nID);
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStrategyAdded(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnBarControls(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

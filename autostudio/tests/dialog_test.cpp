@@ -138,6 +138,15 @@ TEST_F(OpenStrategyTest, SaveModeAsksBeforeReplacingAndRefusesPathCharacters) {
   EXPECT_EQ(fresh.DoModal(), IDOK);
   EXPECT_EQ(fresh.GetPath(), StrategyPath("Delta").c_str());
   EXPECT_TRUE(Boxes::Shown().empty());
+  // Saving a strategy as: the dialog opens with its name.
+  ScriptedDialog named(autostudio::ID_STRATEGY_SAVE, nullptr, Folder().c_str());
+  named.SetInitialName("Gamma");
+  named.script = [](ScriptedDialog& d) {
+    EXPECT_EQ(d.Name(), "Gamma");
+    d.PressOk();
+  };
+  EXPECT_EQ(named.DoModal(), IDOK);
+  EXPECT_EQ(named.GetPath(), StrategyPath("Gamma").c_str());
 }
 
 }  // namespace dialog_test

@@ -9,8 +9,10 @@
 #include "app/studioapp.h"
 #include "app/studioids.h"
 #include "autoengine/editorlink.h"
+#include "autoengine/enginetesting.h"
 #include "frame/mainframe.h"
 #include "platform/testing/capture.h"
+#include "platform/faults.h"
 #include "platform/testing/display.h"
 #include "platform/winmodule.h"
 #include "platform/winprocess.h"
@@ -101,8 +103,16 @@ TEST_F(MainFrameTest, UnderTheEditorClassItTakesTheNoticesOfTheTerminalAndTheEng
   frame_->SendMessage(WM_COMMAND, 118);
   EXPECT_EQ(Send(2003, &print, static_cast<size_t>(printed)), TRUE);
   EXPECT_TRUE(frame_->GetDockingPaneManager().FindPane(116)->IsSelected());
+  // Another window in front: the error brings the frame forward.
+  frame_->ShowWindow(SW_SHOW);
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+  other.SetForegroundWindow();
+  ASSERT_EQ(::GetForegroundWindow(), other.GetSafeHwnd());
   EXPECT_EQ(Send(2004, &message, sizeof message), TRUE);
   EXPECT_TRUE(frame_->GetDockingPaneManager().FindPane(117)->IsSelected());
+  EXPECT_EQ(::GetForegroundWindow(), frame_->GetSafeHwnd());
+  other.DestroyWindow();
   // A strategy file added by the studio's own panes.
   const char path[] = "/p/Spot/Avg.qssx";
   frame_->SendMessage(2024, reinterpret_cast<WPARAM>(path), 0);
@@ -273,6 +283,121 @@ TEST_F(MainFrameTest, ADamagedUserModuleFileIsNamedAndLeftAsItIs) {
   EXPECT_NE(box.find("UserModule.qum"), std::string::npos) << box;
   EXPECT_NE(box.find("用户定义模块文件未作改动."), std::string::npos) << box;
   EXPECT_EQ(studio_test::ReadBytes(Path("Spot/UserModule.qum")), "damaged");
+}
+
+TEST_F(MainFrameTest, TheScriptBarHasTheEventDropDownAndTheBarsTheirImagesAndTips) {
+  ASSERT_NE(Create(""), nullptr);
+  CXTPCommandBars* bars = frame_->GetCommandBars();
+  CXTPToolBar* script = bars->GetToolBar(165);
+  ASSERT_NE(script, nullptr);
+  CXTPControl* events = script->GetControls()->FindControl(319);
+  ASSERT_NE(events, nullptr);
+  EXPECT_EQ(events->GetType(), xtpControlSplitButtonPopup) << "created through the frame's answer to 10334";
+  EXPECT_EQ(events->GetTooltip(), "事件函数");
+  EXPECT_EQ(events->GetDescription(), "在脚本中插入对象的事件函数");
+  // 10334 and 10331 as the frame answers them for other bars and commands.
+  XTP_CONTROL_CREATE create{bars->GetToolBar(150), 319, xtpControlButton, nullptr};
+  EXPECT_EQ(frame_->SendMessage(XTPWM_CONTROL_CREATE, 0, reinterpret_cast<LPARAM>(&create)), FALSE);
+  create = {script, 107, xtpControlButton, nullptr};
+  EXPECT_EQ(frame_->SendMessage(XTPWM_CONTROL_CREATE, 0, reinterpret_cast<LPARAM>(&create)), FALSE);
+  EXPECT_EQ(frame_->SendMessage(XTPWM_COMMANDBARS_CONTROLS, reinterpret_cast<WPARAM>(script), 0),
+            reinterpret_cast<LRESULT>(script->GetControls()));
+  EXPECT_EQ(frame_->SendMessage(XTPWM_CONTROL_NOTIFY, 319, 0), 0) << "no notice: nothing";
+  // The drop-down part without a strategy window opens nothing and answers 0.
+  script->RecalcLayout();
+  const CRect rect = events->GetRect();
+  ASSERT_FALSE(rect.IsRectEmpty());
+  script->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rect.right - 3, rect.CenterPoint().y));
+  script->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rect.right - 3, rect.CenterPoint().y));
+  // Images of resource 153 at 24 by 24, the menu's commands among them.
+  EXPECT_EQ(bars->GetIconSize(), CSize(24, 24));
+  for (UINT id : {57600u, 57601u, 57664u, 107u, 109u, 116u, 117u, 319u}) {
+    CXTPImageManagerIcon* icon = bars->GetImageManager()->GetImage(id, 24);
+    ASSERT_NE(icon, nullptr) << id;
+    EXPECT_EQ(icon->GetWidth(), 24) << id;
+  }
+  CXTPToolTipContext* tips = bars->GetToolTipContext();
+  EXPECT_EQ(tips->GetStyle(), 4);
+  EXPECT_TRUE(tips->IsShowTitleAndDescription());
+  EXPECT_TRUE(tips->IsShowImage());
+  // The mouse over the drop-down shows its tip: title and description.
+  frame_->ShowWindow(SW_SHOW);
+  script->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(rect.left + 3, rect.CenterPoint().y));
+  EXPECT_EQ(tips->GetCurrentTool(), 319u);
+  EXPECT_EQ(tips->GetShownTitle(), "事件函数");
+  EXPECT_EQ(tips->GetShownText(), "在脚本中插入对象的事件函数");
+}
+
+TEST_F(MainFrameTest, APaneDraggedByItsCaptionFloatsAndDocksAgainAndTheLayoutKeepsIt) {
+  ASSERT_NE(Create(""), nullptr);
+  frame_->MoveWindow(0, 0, 1024, 700);
+  frame_->ShowWindow(SW_SHOW);
+  platform::test::PumpMessages();
+  CXTPDockingPaneManager& panes = frame_->GetDockingPaneManager();
+  CXTPDockingPaneSide* left = panes.GetSide(xtpPaneDockLeft);
+  CWnd* strategies = panes.FindPane(107)->GetChild();
+  // Press on 107's caption, release in the middle of the frame.
+  CRect client;
+  frame_->GetClientRect(&client);
+  frame_->ClientToScreen(&client);
+  auto drag = [](CWnd* from, CPoint pressClient, CPoint releaseScreen) {
+    from->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pressClient.x, pressClient.y));
+    CPoint release = releaseScreen;
+    from->ScreenToClient(&release);
+    from->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+  };
+  drag(left, CPoint(20, 5), client.CenterPoint());
+  ASSERT_TRUE(panes.FindPane(107)->IsFloating());
+  ASSERT_EQ(panes.GetFloatingCount(), 1);
+  CXTPDockingPaneSide* floating = panes.GetFloating(0);
+  EXPECT_TRUE(floating->IsWindowVisible());
+  EXPECT_EQ(strategies->GetParent(), floating) << "the pane's window goes with it";
+  EXPECT_TRUE(left->Groups().empty());
+  CRect placed;
+  floating->GetWindowRect(&placed);
+  EXPECT_EQ(placed.TopLeft(), client.CenterPoint());
+  // Its caption dropped near the frame's right edge docks it there, after the right groups.
+  drag(floating, CPoint(20, 5), CPoint(client.right - 5, client.CenterPoint().y));
+  EXPECT_FALSE(panes.FindPane(107)->IsFloating());
+  EXPECT_EQ(panes.FindPane(107)->GetDirection(), xtpPaneDockRight);
+  EXPECT_EQ(panes.GetSide(xtpPaneDockRight)->Groups().back()->panes[0]->GetID(), 107u);
+  EXPECT_FALSE(floating->IsWindowVisible()) << "the emptied window goes";
+  EXPECT_EQ(strategies->GetParent(), panes.GetSide(xtpPaneDockRight));
+  // A group dropped on another side's window docks on that side; dropped outside, it floats.
+  panes.FloatPane(panes.FindPane(110), CRect(300, 200, 500, 400));
+  ASSERT_TRUE(panes.FindPane(110)->IsFloating());
+  // The floating group and its place go into the layout and come back.
+  frame_->SendMessage(WM_CLOSE);
+  frame_ = nullptr;
+  auto store = std::make_unique<CXTPPropExchangeXMLNode>(TRUE, nullptr, "Config");
+  ASSERT_TRUE(store->LoadFromFile(Path("Spot/autostudio.layout").string().c_str()));
+  autostudio::SetLayoutStore(std::move(store));
+  ASSERT_NE(Create(""), nullptr);
+  CXTPDockingPaneManager& again = frame_->GetDockingPaneManager();
+  ASSERT_TRUE(again.FindPane(110)->IsFloating());
+  CRect restored;
+  again.FindPane(110)->GetChild()->GetParent()->GetWindowRect(&restored);
+  EXPECT_EQ(restored, CRect(300, 200, 500, 400));
+  EXPECT_EQ(again.FindPane(107)->GetDirection(), xtpPaneDockRight);
+  again.DockPane(again.FindPane(110), xtpPaneDockBottom);
+  EXPECT_EQ(again.FindPane(110)->GetDirection(), xtpPaneDockBottom);
+  EXPECT_FALSE(again.FindPane(110)->IsFloating());
+}
+
+TEST_F(MainFrameTest, AClosedFrameEndsTheScriptEngineAndAFailedLayoutWriteKeepsTheOldFile) {
+  ASSERT_NE(Create(""), nullptr);
+  WriteBytes(Path("Spot/autostudio.layout"), "old layout");
+  const int before = autoengine::testing::LeaveScriptCalls();
+  // Every rename of the layout's temporary file fails.
+  platform::SetFileFaultHook([](platform::FileCall call) { return call == platform::FileCall::kRename ? EIO : 0; });
+  frame_->SendMessage(WM_CLOSE);
+  platform::SetFileFaultHook(nullptr);
+  frame_ = nullptr;
+  EXPECT_EQ(autoengine::testing::LeaveScriptCalls(), before + 1);
+  EXPECT_EQ(studio_test::ReadBytes(Path("Spot/autostudio.layout")), "old layout");
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(Path("Spot"))) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 2u) << "the layout and the object information; no temporary file left";
 }
 
 }  // namespace frame_test

@@ -2,8 +2,10 @@
 // The option information screens' common windows: the base window that places the left
 // window beside the chart pane, the option symbol list window (series selector, value
 // buttons and strike ladder) and its grid, and the left window and chart pane the screen
-// kinds derive from.
+// kinds derive from; the five chart screens (greeks, historical volatility, implied
+// volatility, open interest, price composition) built on them.
 #include "basekit/window_messages.h"
+#include "dock.h"
 #include "platform/afxwin.h"
 #include "quoteviews/symbollist.h"
 #include "symbolpick/optionselect.h"
@@ -637,3 +639,231 @@ class OPTDESK_API COptionInfoChartBaseWnd : public CWnd {
   int m_bLeftHidden = 0;
   CSplitterStaticWnd m_splitter;
 };
+
+// ---- The screen kinds: symbol lists ----------------------------------------------------------
+
+class OPTDESK_API COptionGrixChartLeftWnd : public COptionInfoLeftWnd {
+ public:
+  void InitGridSelectMode() override;
+};
+class OPTDESK_API COptionHVLeftWnd : public COptionInfoLeftWnd {};
+class OPTDESK_API COptionIVChartLeftWnd : public COptionInfoLeftWnd {
+ public:
+  void InitGridSelectMode() override;
+};
+class OPTDESK_API COptionOpenInterestLeftWnd : public COptionInfoLeftWnd {
+ public:
+  void InitGridSelectMode() override;
+};
+class OPTDESK_API COptionPriceComposeLeftWnd : public COptionInfoLeftWnd {
+ public:
+  void InitGridSelectMode() override;
+};
+
+// ---- The screen kinds: chart panes -----------------------------------------------------------
+
+// Each option's price line and the ticked greeks (Delta .. Rho) as series of their own.
+class OPTDESK_API COptionGrixChartRightWnd : public COptionInfoRightWnd {
+ public:
+  COptionGrixChartRightWnd();
+  COLORREF GetSeriesColor(int index) override;
+  void GetCheckLabels(CString* labels) override;
+  void GetSeriesLabels(CString* labels) override;
+  void SetPointValue(ChartPoint* point, CODE_TABLE* pCode, int dataIndex) override;
+  ChartItem* AddSeriesItem(CODE_TABLE* pCode, int dataIndex) override;
+};
+
+// The historical volatility of one futures over 5 to 120 days, and its daily closes.
+class OPTDESK_API COptionHVRightWnd : public COptionInfoRightWnd {
+ public:
+  COptionHVRightWnd();
+  // The days of a label index, 0 for none.
+  static int PeriodOf(int labelIndex);
+  // The annualised volatility in percent of the n daily log returns (close over previous
+  // close) of points from .. from + n - 1.
+  static double VolatilityOver(const CPtrArray& points, INT_PTR from, int n);
+  // sqrt(244) x sqrt(v - m) x 100 of v = sumSq / (n - 1) and m = sum^2 / (n (n - 1)); 0.01
+  // when v is below m.
+  static double VolatilityOf(double sum, double sumSq, int n);
+
+  COLORREF GetSeriesColor(int index) override;
+  void GetCheckLabels(CString* labels) override;
+  int UsesSubCanvasTitles() override { return 1; }
+  void RecalculateValues(int newestOnly) override;
+  int UpdateFromRealtime(const char* tick, ChartItem* item) override;
+  void SetPointValue(ChartPoint* point, CODE_TABLE* pCode, int dataIndex) override;
+  void SetFuturesPointValue(ChartPoint*, CODE_TABLE*, int) override {}
+  int RefreshLinkedFutures() override;
+  void OnLinkedFuturesCheck(CTPBaseButton* box) override;
+  int IsSymbolShown(CODE_TABLE*) override { return 0; }
+  int AddFuturesItem(CODE_TABLE* pCode, int linked) override;
+  ChartItem* AddSeriesItem(CODE_TABLE* pCode, int dataIndex) override;
+  void ApplyLineOption() override;
+
+ protected:
+  afx_msg LRESULT OnRemoveHvSymbol(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+};
+
+// Each option's implied volatility, their average and the calls' average less the puts'.
+class OPTDESK_API COptionIVChartRightWnd : public COptionInfoRightWnd {
+ public:
+  COptionIVChartRightWnd();
+  void GetCheckLabels(CString* labels) override;
+  void GetSeriesLabels(CString* labels) override;
+  int UsesSubCanvasTitles() override { return 1; }
+  void RecalculateValues(int newestOnly) override;
+  void SetPointValue(ChartPoint* point, CODE_TABLE* pCode, int dataIndex) override;
+  ChartItem* AddSeriesItem(CODE_TABLE* pCode, int dataIndex) override;
+  void ApplyLineOption() override;
+};
+
+// Each option's price, its open interest and the change of it as a histogram.
+class OPTDESK_API COptionOpenInterestRightWnd : public COptionInfoRightWnd {
+ public:
+  COLORREF GetSeriesColor(int index) override;
+  void RecalculateValues(int newestOnly) override;
+  int ReadHistoryValue(ChartPoint* point, const char* record, const char* next, int dataIndex) override;
+  int ReadRealtimeValue(ChartPoint* point, const char* tick, int dataIndex) override;
+  ChartItem* AddSeriesItem(CODE_TABLE* pCode, int dataIndex) override;
+  int IsItemChecked(ChartItem* item) override;
+  int GetSubCanvasIndex(ChartItem* item) override;
+};
+
+// The chosen options' prices overlaid, and their sum at every time point.
+class OPTDESK_API COptionPriceComposeRightWnd : public COptionInfoRightWnd {
+ public:
+  COptionPriceComposeRightWnd();
+  void GetCheckLabels(CString* labels) override;
+  int UsesSubCanvasTitles() override { return 1; }
+  void SetPointValue(ChartPoint* point, CODE_TABLE* pCode, int dataIndex) override;
+  ChartItem* AddSeriesItem(CODE_TABLE* pCode, int dataIndex) override;
+  int ItemExists(CODE_TABLE* pCode, int dataIndex) override;
+  void RecalculateValues(int newestOnly) override;
+};
+
+// The put/call ratios of volume and of trading amount, in percent, over the chosen options.
+class OPTDESK_API COptionCallPutRatioRightWnd : public COptionInfoRightWnd {
+ public:
+  COptionCallPutRatioRightWnd();
+  void GetCheckLabels(CString* labels) override;
+  void GetSeriesLabels(CString* labels) override;
+  int ReadHistoryValue(ChartPoint* point, const char* record, const char* next, int dataIndex) override;
+  int ReadRealtimeValue(ChartPoint* point, const char* tick, int dataIndex) override;
+  void RecalculateValues(int newestOnly) override;
+  ChartItem* AddSeriesItem(CODE_TABLE* pCode, int dataIndex) override;
+  int IsItemChecked(ChartItem* item) override;
+};
+
+#define IDC_OPTINFO_RATE_BASE 10079
+
+// Each chosen option's change rate in percent, against the previous close (base 0) or
+// today's open (base 1).
+class OPTDESK_API COptionTodayDungrakRightWnd : public COptionInfoRightWnd {
+ public:
+  COptionTodayDungrakRightWnd();
+  ~COptionTodayDungrakRightWnd() override;
+  void SaveSettings() override;
+  void LoadSettings() override;
+  void GetCheckLabels(CString* labels) override;
+  void GetSeriesLabels(CString* labels) override;
+  int OnControlsCreated() override;
+  int LayoutExtraControls(int left, int top, int right, int bottom, int x) override;
+  void RefreshExtraControls() override;
+  int ReadHistoryValue(ChartPoint* point, const char* record, const char* next, int dataIndex) override;
+  int ReadRealtimeValue(ChartPoint* point, const char* tick, int dataIndex) override;
+  void RecalculateValues(int newestOnly) override;
+  ChartItem* AddSeriesItem(CODE_TABLE* pCode, int dataIndex) override;
+  void Serialize(CArchive& ar) override;
+
+  // Empties and refills the selector, selecting the wanted index or else the first item.
+  void FillBaseSelector(int wanted);
+  int GetRateBase() const { return m_nRateBase; }
+  CColorComboBox* GetBaseSelector() const { return m_pBaseCombo; }
+
+ protected:
+  afx_msg void OnBaseChanged();
+  DECLARE_MESSAGE_MAP()
+
+  CColorComboBox* m_pBaseCombo = nullptr;
+  int m_nRateBase = 0;
+};
+
+// ---- The screen kinds: base windows ----------------------------------------------------------
+
+class OPTDESK_API COptionGrixChartBaseWnd : public COptionInfoChartBaseWnd {
+ public:
+  COptionInfoLeftWnd* CreateLeftWnd() override { return new COptionGrixChartLeftWnd; }
+  COptionInfoRightWnd* CreateRightWnd() override { return new COptionGrixChartRightWnd; }
+};
+class OPTDESK_API COptionHVChartBaseWnd : public COptionInfoChartBaseWnd {
+ public:
+  COptionInfoLeftWnd* CreateLeftWnd() override { return new COptionHVLeftWnd; }
+  COptionInfoRightWnd* CreateRightWnd() override { return new COptionHVRightWnd; }
+  int GetLeftWndMode() override { return 1; }
+};
+class OPTDESK_API COptionIVChartBaseWnd : public COptionInfoChartBaseWnd {
+ public:
+  COptionInfoLeftWnd* CreateLeftWnd() override { return new COptionIVChartLeftWnd; }
+  COptionInfoRightWnd* CreateRightWnd() override { return new COptionIVChartRightWnd; }
+};
+class OPTDESK_API COptionOpenInterestBaseWnd : public COptionInfoChartBaseWnd {
+ public:
+  COptionInfoLeftWnd* CreateLeftWnd() override { return new COptionOpenInterestLeftWnd; }
+  COptionInfoRightWnd* CreateRightWnd() override { return new COptionOpenInterestRightWnd; }
+};
+class OPTDESK_API COptionPriceComposeBaseWnd : public COptionInfoChartBaseWnd {
+ public:
+  COptionInfoLeftWnd* CreateLeftWnd() override { return new COptionPriceComposeLeftWnd; }
+  COptionInfoRightWnd* CreateRightWnd() override { return new COptionPriceComposeRightWnd; }
+};
+
+class OPTDESK_API COptionCallPutRatioLeftWnd : public COptionInfoLeftWnd {
+ public:
+  void InitGridSelectMode() override;
+};
+class OPTDESK_API COptionTodayDungrakLeftWnd : public COptionInfoLeftWnd {
+ public:
+  void InitGridSelectMode() override;
+};
+class OPTDESK_API COptionCallPutRatioBaseWnd : public COptionInfoChartBaseWnd {
+ public:
+  COptionInfoLeftWnd* CreateLeftWnd() override { return new COptionCallPutRatioLeftWnd; }
+  COptionInfoRightWnd* CreateRightWnd() override { return new COptionCallPutRatioRightWnd; }
+};
+class OPTDESK_API COptionTodayDungrakChartBaseWnd : public COptionInfoChartBaseWnd {
+ public:
+  COptionInfoLeftWnd* CreateLeftWnd() override { return new COptionTodayDungrakLeftWnd; }
+  COptionInfoRightWnd* CreateRightWnd() override { return new COptionTodayDungrakRightWnd; }
+};
+
+// ---- The screens -----------------------------------------------------------------------------
+
+// The screens embed their base window (id 10241) over the whole client area. The archive
+// holds version 1 and then the base window's record; version 0 holds none.
+#define OPTINFO_SCREEN_CLASS(Screen, BaseWnd)                            \
+  class OPTDESK_API Screen : public CScreenBase {                        \
+    DECLARE_DYNCREATE(Screen)                                            \
+   public:                                                               \
+    Screen();                                                            \
+    ~Screen() override;                                                  \
+    void OnInitialScreenBase(int bRestored) override;                    \
+    void OnInitialScreenBaseFinished(int bRestored) override;            \
+    void Serialize(CArchive& ar) override;                               \
+    BaseWnd& GetBaseWnd() { return m_base; }                             \
+                                                                         \
+   protected:                                                            \
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);                           \
+    afx_msg void OnSize(UINT nType, int cx, int cy);                     \
+    afx_msg void OnDestroy();                                            \
+    DECLARE_MESSAGE_MAP()                                                \
+    BaseWnd m_base;                                                      \
+  };
+
+OPTINFO_SCREEN_CLASS(COptionGrixChartScreen, COptionGrixChartBaseWnd)
+OPTINFO_SCREEN_CLASS(COptionHVScreen, COptionHVChartBaseWnd)
+OPTINFO_SCREEN_CLASS(COptionIVChartScreen, COptionIVChartBaseWnd)
+OPTINFO_SCREEN_CLASS(COptionOpenInterestScreen, COptionOpenInterestBaseWnd)
+OPTINFO_SCREEN_CLASS(COptionPriceComposeScreen, COptionPriceComposeBaseWnd)
+OPTINFO_SCREEN_CLASS(COptionRatioScreen, COptionCallPutRatioBaseWnd)
+OPTINFO_SCREEN_CLASS(COptionTodayDungrakRateScreen, COptionTodayDungrakChartBaseWnd)

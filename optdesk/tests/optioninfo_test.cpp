@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "codetables.h"
 #include "instruments.h"

@@ -345,6 +345,7 @@ void CXTPCommandBar::OnMouseMove(UINT nFlags, CPoint point) {
   }
   CXTPControl* c = m_pControls->HitTest(point);
   int index = c && c->GetEnabled() ? c->GetIndex() : -1;
+  FilterToolTip(c, nFlags, point);
   // With a pop-up open from this bar, moving onto another pop-up control opens that one.
   CXTPControl* pOpen = nullptr;
   for (int i = 0; i < GetControlCount(); ++i)
@@ -367,7 +368,18 @@ void CXTPCommandBar::OnMouseMove(UINT nFlags, CPoint point) {
   CWnd::OnMouseMove(nFlags, point);
 }
 
+// A tool bar's control under the mouse shows its tip: the tip text as the title and the
+// description beneath it, as the bars' tool-tip context shows them.
+void CXTPCommandBar::FilterToolTip(CXTPControl* pControl, UINT nFlags, CPoint point) {
+  CXTPToolTipContext* pTips = m_pCommandBars ? m_pCommandBars->GetToolTipContext() : nullptr;
+  if (!pTips || m_barType != xtpBarTypeNormal) return;
+  if (pControl && pControl->GetID() > 0 && !pControl->GetTooltip().IsEmpty())
+    pTips->AddTool(this, (UINT)pControl->GetID(), pControl->GetRect(), pControl->GetDescription(), pControl->GetTooltip());
+  pTips->FilterToolTipMessage(this, WM_MOUSEMOVE, nFlags, MAKELPARAM(point.x, point.y));
+}
+
 void CXTPCommandBar::OnMouseLeave() {
+  if (m_pCommandBars && m_pCommandBars->GetToolTipContext()) m_pCommandBars->GetToolTipContext()->CancelToolTips();
   m_bTracking = FALSE;
   BOOL open = FALSE;
   for (int i = 0; i < GetControlCount(); ++i) open |= GetControl(i)->GetPopuped();
@@ -388,6 +400,10 @@ void CXTPCommandBar::OnLButtonDown(UINT nFlags, CPoint point) {
     return;
   }
   SetSelected(c->GetIndex());
+  if (c->GetType() == xtpControlSplitButtonPopup && point.x >= c->GetRect().right - CXTPControlPopup::kDropDownWidth) {
+    static_cast<CXTPControlPopup*>(c)->OnDropDown();
+    return;
+  }
   if (c->GetType() == xtpControlPopup || c->GetType() == xtpControlButtonPopup) {
     c->OnClick(FALSE, point);
     return;
@@ -560,6 +576,10 @@ BOOL CXTPToolBar::LoadToolBar(UINT nIDResource, BOOL bLoadIcons) {
   CArray<UINT, UINT> commands;
   for (int i = 0; i < count; ++i) commands.Add(p[4 + i]);
   SetButtons(commands.GetData(), count);
+  // The site may give the bar controls of its own.
+  if (m_pCommandBars)
+    if (CXTPControls* pGiven = m_pCommandBars->GetSiteControls(this); pGiven && pGiven != m_pControls)
+      m_pControls->Copy(pGiven, TRUE);
   if (bLoadIcons && cx > 0 && cy > 0) {
     CArray<UINT, UINT> withImages;
     for (int i = 0; i < count; ++i)
@@ -579,7 +599,22 @@ BOOL CXTPToolBar::SetButtons(const UINT* pButtons, int nCount) {
       group = TRUE;
       continue;
     }
-    CXTPControl* c = m_pControls->Add(xtpControlButton, (int)pButtons[i]);
+    // The site may make the control itself, or choose its type.
+    XTP_CONTROL_CREATE create{this, pButtons[i], xtpControlButton, nullptr};
+    CXTPControl* c = nullptr;
+    if (m_pCommandBars && m_pCommandBars->NotifySite(XTPWM_CONTROL_CREATE, 0, reinterpret_cast<LPARAM>(&create)) &&
+        create.pControl)
+      c = m_pControls->Add(create.pControl, (int)pButtons[i]);
+    else
+      c = m_pControls->Add(create.controlType, (int)pButtons[i]);
+    // The command's string: its description, then after a line break its tip (a string
+    // without a break is the tip alone).
+    CString prompt;
+    if (prompt.LoadString(pButtons[i])) {
+      const int br = prompt.Find('\n');
+      if (br >= 0) c->SetDescription(prompt.Left(br));
+      c->SetTooltip(br >= 0 ? prompt.Mid(br + 1) : prompt);
+    }
     if (group) c->SetBeginGroup(TRUE);
     group = FALSE;
   }

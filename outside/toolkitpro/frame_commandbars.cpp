@@ -328,6 +328,7 @@ CXTPCommandBars::CXTPCommandBars(CFrameWnd* pSite)
       m_pImageManager(nullptr),
       m_pToolTipContext(new CXTPToolTipContext),
       m_pTracking(nullptr),
+      m_szIcons(16, 16),
       m_bCustomizable(TRUE),
       m_bClosing(FALSE) {}
 
@@ -347,6 +348,17 @@ CXTPCommandBars::~CXTPCommandBars() {
 }
 
 void CXTPCommandBars::SetSite(CFrameWnd* pSite) { m_pSite = pSite; }
+
+LRESULT CXTPCommandBars::NotifySite(UINT message, WPARAM wParam, LPARAM lParam) const {
+  if (!m_pSite || !::IsWindow(m_pSite->GetSafeHwnd())) return 0;
+  return m_pSite->SendMessage(message, wParam, lParam);
+}
+
+CXTPControls* CXTPCommandBars::GetSiteControls(CXTPCommandBar* pBar) const {
+  if (!pBar) return nullptr;
+  auto* pGiven = reinterpret_cast<CXTPControls*>(NotifySite(XTPWM_COMMANDBARS_CONTROLS, reinterpret_cast<WPARAM>(pBar), 0));
+  return pGiven ? pGiven : pBar->GetControls();
+}
 
 void CXTPCommandBars::CreateDockBars() {
   if (m_pDockBars[0] || !m_pSite || !m_pSite->m_hWnd) return;

@@ -322,6 +322,18 @@ BOOL CXTPControlPopup::OnSetPopup(BOOL bPopup) {
   return TRUE;
 }
 
+void CXTPControlPopup::OnDropDown() {
+  if (!m_bEnabled || !m_pParent) return;
+  NMXTPCONTROL notice{};
+  notice.hdr.hwndFrom = m_pParent->GetSafeHwnd();
+  notice.hdr.idFrom = static_cast<UINT_PTR>(m_nId);
+  notice.hdr.code = XTP_CBN_DROPDOWN;
+  notice.pControl = this;
+  if (CXTPCommandBars* pBars = m_pParent->GetCommandBars())
+    pBars->NotifySite(XTPWM_CONTROL_NOTIFY, static_cast<WPARAM>(m_nId), reinterpret_cast<LPARAM>(&notice));
+  if (m_pPopupBar && m_pPopupBar->GetControlCount() > 0) OnSetPopup(TRUE);
+}
+
 IMPLEMENT_DYNCREATE(CXTPControlCustom, CXTPControl)
 
 CXTPControlCustom::CXTPControlCustom() : m_pWnd(nullptr), m_szControl(0, 0) { m_controlType = xtpControlCustom; }

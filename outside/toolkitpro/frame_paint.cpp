@@ -260,7 +260,9 @@ CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL b
   XTPBarPosition pos = pBar ? pBar->GetPosition() : xtpBarTop;
   CXTPImageManager* pImages = pBar && pBar->GetCommandBars() ? pBar->GetCommandBars()->GetImageManager()
                                                               : XTPImageManager();
-  CXTPImageManagerIcon* pIcon = pImages ? pImages->GetImage((UINT)pControl->GetIconId()) : nullptr;
+  // The bars' icon size on tool bars; pop-ups and the menu bar prefer 16 by 16.
+  const int wanted = type == xtpBarTypeNormal && pBar && pBar->GetCommandBars() ? pBar->GetCommandBars()->GetIconSize().cx : 16;
+  CXTPImageManagerIcon* pIcon = pImages ? pImages->GetImage((UINT)pControl->GetIconId(), wanted) : nullptr;
   HICON hCustom = pControl->GetCustomIcon();
   BOOL hasIcon = pIcon || hCustom;
   int iconW = pIcon ? pIcon->GetWidth() : 16, iconH = pIcon ? pIcon->GetHeight() : 16;
@@ -285,6 +287,8 @@ CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL b
                        : CSize(0, 0);
   pMeasure->SelectObject(pOldFont);
   BOOL isPopup = pControl->GetType() == xtpControlPopup || pControl->GetType() == xtpControlButtonPopup;
+  // Button pop-ups and split buttons have a drop-down arrow beside their image.
+  const BOOL hasArrow = pControl->GetType() == xtpControlButtonPopup || pControl->GetType() == xtpControlSplitButtonPopup;
 
   CSize size;
   if (type == xtpBarTypePopup) {
@@ -296,7 +300,7 @@ CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL b
   } else {
     size.cx = (showIcon ? iconW + 7 : 0) + (showCaption && !caption.IsEmpty() ? text.cx + 8 : 0);
     if (size.cx < 23) size.cx = 23;
-    if (isPopup && pControl->GetType() == xtpControlButtonPopup) size.cx += 11;
+    if (hasArrow) size.cx += CXTPControlPopup::kDropDownWidth;
     size.cy = std::max<int>(22, std::max<int>(iconH + 6, text.cy + 6));
   }
   if (!bDraw || !pDC) return size;
@@ -335,7 +339,7 @@ CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL b
   } else {
     if (showIcon) {
       int iy = rc.top + (rc.Height() - iconH) / 2;
-      int ix = showCaption && !caption.IsEmpty() ? rc.left + 4 : rc.left + (rc.Width() - iconW - (isPopup && pControl->GetType() == xtpControlButtonPopup ? 11 : 0)) / 2;
+      int ix = showCaption && !caption.IsEmpty() ? rc.left + 4 : rc.left + (rc.Width() - iconW - (hasArrow ? CXTPControlPopup::kDropDownWidth : 0)) / 2;
       if (pressed) ++ix, ++iy;
       if (pIcon)
         pIcon->Draw(pDC, CPoint(ix, iy), enabled);
@@ -350,8 +354,12 @@ CSize CXTPPaintManager::DrawControlEntry(CDC* pDC, CXTPControl* pControl, BOOL b
       pDC->DrawText(pControl->GetCaption(), &rcText,
                     DT_SINGLELINE | DT_VCENTER | (showIcon ? DT_LEFT : DT_CENTER));
     }
-    if (pControl->GetType() == xtpControlButtonPopup)
-      DrawTriangle(pDC, CRect(rc.right - 11, rc.top, rc.right, rc.bottom), textColor, TRUE);
+    if (hasArrow) {
+      const int arrow = rc.right - CXTPControlPopup::kDropDownWidth;
+      if (pControl->GetType() == xtpControlSplitButtonPopup && (selected || pressed))
+        pDC->FillSolidRect(arrow, rc.top + 3, 1, rc.Height() - 6, GetXtremeColor(XPCOLOR_HIGHLIGHT_BORDER));
+      DrawTriangle(pDC, CRect(arrow, rc.top, rc.right, rc.bottom), textColor, TRUE);
+    }
   }
   pDC->SelectObject(pOld);
   return size;

@@ -115,6 +115,18 @@ void CXTPTabClientWnd::SetCurSel(int nIndex) {
   Refresh();
 }
 
+HICON CXTPTabClientWnd::GetItemIcon(CWnd* pFrame) {
+  if (pFrame == nullptr || !::IsWindow(pFrame->GetSafeHwnd())) return nullptr;
+  return reinterpret_cast<HICON>(pFrame->SendMessage(XTPWM_TABCLIENT_ICON, 0, 0));
+}
+
+namespace {
+// A tab's width: its caption, and its icon when it has one.
+int TabWidth(CDC& dc, CWnd* pFrame, const CString& text) {
+  return std::clamp<int>(dc.GetTextExtent(text).cx + 20, 60, 200) + (CXTPTabClientWnd::GetItemIcon(pFrame) ? 18 : 0);
+}
+}  // namespace
+
 int CXTPTabClientWnd::HitTest(CPoint point) {
   if (!m_wndRow.m_hWnd || point.y < 0 || point.y >= kRowHeight) return -1;
   CPtrArray frames;
@@ -125,7 +137,7 @@ int CXTPTabClientWnd::HitTest(CPoint point) {
   for (INT_PTR i = 0; i < frames.GetSize() && hit < 0; ++i) {
     CString text;
     ((CWnd*)frames[i])->GetWindowText(text);
-    int w = std::clamp<int>(dc.GetTextExtent(text).cx + 20, 60, 200);
+    int w = TabWidth(dc, (CWnd*)frames[i], text);
     if (point.x >= x && point.x < x + w) hit = (int)i;
     x += w + 1;
   }
@@ -197,7 +209,7 @@ void CXTPTabClientWnd::CTabRow::OnPaint() {
     CWnd* f = (CWnd*)frames[i];
     CString text;
     f->GetWindowText(text);
-    int w = std::clamp<int>(dc.GetTextExtent(text).cx + 20, 60, 200);
+    int w = TabWidth(dc, f, text);
     BOOL active = f == pActive;
     CRect tab(x, active ? 2 : 4, x + w, rc.bottom);
     dc.FillSolidRect(&tab, active ? kTabActive : kTabFace);
@@ -206,6 +218,10 @@ void CXTPTabClientWnd::CTabRow::OnPaint() {
     dc.FillSolidRect(tab.right - 1, tab.top, 1, tab.Height(), kTabBorder);
     CRect t = tab;
     t.DeflateRect(8, 0);
+    if (HICON icon = GetItemIcon(f)) {
+      ::DrawIconEx(dc.m_hDC, t.left - 4, t.top + (t.Height() - 16) / 2, icon, 16, 16, 0, nullptr, DI_NORMAL);
+      t.left += 14;
+    }
     dc.DrawText(text, &t, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     x += w + 1;
   }

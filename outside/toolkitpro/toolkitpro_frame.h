@@ -107,6 +107,17 @@ enum XTPPaintTheme {
 #define xtpFlagIgnoreSetMenuMessage 0x0200
 #define xtpFlagNoTitle 0x0400
 
+// Notices the command bars send their site (the frame).
+// The controls a bar shows: wParam the bar; the site answers its CXTPControls* (null: the bar's own).
+#define XTPWM_COMMANDBARS_CONTROLS 10331
+// A tool bar is about to make a control: lParam an XTP_CONTROL_CREATE*. TRUE when the site
+// decided it (a control of its own in pControl, or another controlType).
+#define XTPWM_CONTROL_CREATE 10334
+// A control tells the site of an event: lParam an NMXTPCONTROL* (code XTP_CBN_DROPDOWN: the
+// drop-down part of a split button was pressed).
+#define XTPWM_CONTROL_NOTIFY 10338
+#define XTP_CBN_DROPDOWN 100
+
 // The bar identifier of the menu bar.
 #define XTP_IDR_MENUBAR 0xE880
 // Dock bar window identifiers (control-bar range of the framework).
@@ -265,6 +276,18 @@ class TOOLKITPRO_API CXTPControl : public CCmdTarget {
   friend class CXTPPaintManager;
 };
 
+struct XTP_CONTROL_CREATE {
+  CXTPCommandBar* pCommandBar;
+  UINT nID;
+  XTPControlType controlType;
+  CXTPControl* pControl;  // the site's own control (the bar takes it), or null
+};
+
+struct NMXTPCONTROL {
+  NMHDR hdr;  // hwndFrom the bar, idFrom the command, code the event
+  CXTPControl* pControl;
+};
+
 class TOOLKITPRO_API CXTPControlButton : public CXTPControl {
   DECLARE_DYNCREATE(CXTPControlButton)
  public:
@@ -290,6 +313,11 @@ class TOOLKITPRO_API CXTPControlPopup : public CXTPControlButton {
   void OnExecute() override;
   // Opens or closes its pop-up bar.
   virtual BOOL OnSetPopup(BOOL bPopup);
+  // The drop-down part of a split button: tells the site (XTP_CBN_DROPDOWN), then opens the
+  // pop-up bar when it has controls.
+  virtual void OnDropDown();
+  // The width of the drop-down part at the right of a split button.
+  static constexpr int kDropDownWidth = 11;
 
  protected:
   CXTPPopupBar* m_pPopupBar;
@@ -440,6 +468,7 @@ class TOOLKITPRO_API CXTPCommandBar : public CWnd, public CXTPHookManagerHookAbl
 
  protected:
   void LayoutControls(const CRect& rcClient);
+  void FilterToolTip(CXTPControl* pControl, UINT nFlags, CPoint point);
   void BeginDrag(CPoint ptScreen);
   void TrackDrag(CPoint ptScreen);
   void EndDrag(CPoint ptScreen, BOOL bApply);
@@ -617,6 +646,13 @@ class TOOLKITPRO_API CXTPCommandBars : public CCmdTarget {
   CXTPImageManager* GetImageManager() const;
   void SetImageManager(CXTPImageManager* pImageManager);  // the bars own it
   CXTPToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
+  // The size of the images the bars show (the popup bars keep 16 by 16 when they have them).
+  void SetIconSize(CSize size) { m_szIcons = size; }
+  CSize GetIconSize() const { return m_szIcons; }
+  // A notice to the site (0 without a site window).
+  LRESULT NotifySite(UINT message, WPARAM wParam, LPARAM lParam) const;
+  // The controls the site gives for a bar (XTPWM_COMMANDBARS_CONTROLS), the bar's own when it gives none.
+  CXTPControls* GetSiteControls(CXTPCommandBar* pBar) const;
   void EnableCustomization(BOOL bEnable = TRUE) { m_bCustomizable = bEnable; }
   BOOL IsCustomizable() const { return m_bCustomizable; }
 
@@ -651,6 +687,7 @@ class TOOLKITPRO_API CXTPCommandBars : public CCmdTarget {
   CXTPImageManager* m_pImageManager;
   CXTPToolTipContext* m_pToolTipContext;
   CXTPPopupBar* m_pTracking;  // the outermost pop-up being shown
+  CSize m_szIcons;
   BOOL m_bCustomizable;
   BOOL m_bClosing;
 };
@@ -783,7 +820,10 @@ class TOOLKITPRO_API CXTPOfficeTheme : public CXTPPaintManager {
 TOOLKITPRO_API CXTPPaintManager* XTPPaintManager();
 
 // ---------------------------------------------------------------------------------------
-// CXTPTabClientWnd: a row of tabs over the MDI client, one per child frame.
+// CXTPTabClientWnd: a row of tabs over the MDI client, one per child frame. Each tab asks
+// its frame for an icon (XTPWM_TABCLIENT_ICON, answered with an HICON or 0) and shows it
+// before the caption.
+#define XTPWM_TABCLIENT_ICON 10336
 
 class TOOLKITPRO_API CXTPTabClientWnd : public CWnd {
   DECLARE_DYNAMIC(CXTPTabClientWnd)
@@ -802,6 +842,8 @@ class TOOLKITPRO_API CXTPTabClientWnd : public CWnd {
   void SetCurSel(int nIndex);
   // The tab under a point of the tab row's client area, or -1.
   int HitTest(CPoint point);
+  // The icon a frame gives its tab (null without one).
+  static HICON GetItemIcon(CWnd* pFrame);
   CWnd* GetTabRow() { return &m_wndRow; }
   void Refresh();
   // The options a host sets: the tabs' flags, where a new tab goes (its value kept), the

@@ -149,6 +149,22 @@ BOOL CXTPImageManager::SetIcons(UINT nIDBitmap, const UINT* pCommands, int nCoun
   return TRUE;
 }
 
+BOOL CXTPImageManager::SetIcons(UINT nIDResource, COLORREF clrMask) {
+  LPCSTR name = MAKEINTRESOURCE(nIDResource);
+  HINSTANCE hInst = AfxFindResourceHandle(name, RT_TOOLBAR);
+  HRSRC hRes = ::FindResource(hInst, name, RT_TOOLBAR);
+  if (!hRes) return FALSE;
+  const DWORD size = ::SizeofResource(hInst, hRes);
+  HGLOBAL hData = ::LoadResource(hInst, hRes);
+  const WORD* p = hData ? static_cast<const WORD*>(::LockResource(hData)) : nullptr;
+  // Version 1, the image size, the count, then the commands (0 for a separator: no image).
+  if (!p || size < 8 || p[0] != 1 || p[1] == 0 || p[2] == 0 || size < 8u + 2u * p[3]) return FALSE;
+  CArray<UINT, UINT> commands;
+  for (int i = 0; i < p[3]; ++i)
+    if (p[4 + i]) commands.Add(p[4 + i]);
+  return SetIcons(nIDResource, commands.GetData(), static_cast<int>(commands.GetSize()), CSize(p[1], p[2]), clrMask);
+}
+
 BOOL CXTPImageManager::SetIcon(HICON hIcon, UINT nCommand, CSize size) {
   if (!hIcon) return FALSE;
   HICON copy = ::CopyIcon(hIcon);

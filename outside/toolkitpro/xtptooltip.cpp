@@ -213,6 +213,12 @@ CString CXTPToolTipContext::GetShownText() const {
   return CString();
 }
 
+CString CXTPToolTipContext::GetShownTitle() const {
+  for (INT_PTR i = 0; i < m_tools.GetSize(); ++i)
+    if (m_tools[i].hOwner == m_hTipOwner && m_tools[i].nID == m_nCurrent) return m_tools[i].strTitle;
+  return CString();
+}
+
 void CXTPToolTipContext::CancelToolTips() {
   if (::IsWindow(m_tip.GetSafeHwnd())) {
     m_tip.Pop();

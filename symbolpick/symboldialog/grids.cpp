@@ -16,7 +16,7 @@ constexpr UINT kStrUserDataHeads = 60552;  // "代码|商品名"
 constexpr UINT kStrCodeHeads = 60550;      // "交易所|代码|商品名|"
 constexpr UINT kStrChainHeads = 60554;     // "Call|行使价|Put"
 constexpr UINT kStrProductHead = 60016;    // "区分"
-constexpr UINT kBitmapNoArrow = 9008, kBitmapAscending = 9055, kBitmapDescending = 9010;
+constexpr UINT kBitmapNoArrow = 9010, kBitmapAscending = 9055, kBitmapDescending = 9008;
 
 // The layout the grids share: no horizontal bar, a 16-pixel vertical bar, no side
 // heading, one heading row of 22, rows of 22.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "basekit/spotoptioninfo.h"
 #include "basekit/window_messages.h"
 
 class CGreeksUpdateRcvThread;
@@ -336,21 +337,6 @@ class SYMBOLTABLE_API COptionSiseWnd : public CWnd {
 };
 
 // ---- The option information window ---------------------------------------------------
-
-class SYMBOLTABLE_API ISpotOptionInfo {
- public:
-  virtual CString OnSpotOI_GetATMCallCode(int nMonth, int nOffset) = 0;
-  virtual int OnSpotOI_GetATMCount(int nSide, int nMonth) = 0;
-  virtual CString OnSpotOI_GetATMPutCode(int nMonth, int nOffset) = 0;
-  virtual CString OnSpotOI_GetCodeByExercisePrice(int nCallPut, double dStrike) = 0;
-  virtual double OnSpotOI_GetItemValue(const char* pszCode, int nItem, int nLevel) = 0;
-  virtual double OnSpotOI_GetItemValue(int nSelect, int nOffset, int nItem, int nLevel) = 0;
-  virtual double OnSpotOI_GetRiskFreeRate() = 0;
-  virtual double OnSpotOI_GetVolatility() = 0;
-
- protected:
-  ~ISpotOptionInfo() = default;
-};
 
 // The automation engine's option product record, as far as this window reads it.
 struct SPOT_OPTION_PRODUCT {

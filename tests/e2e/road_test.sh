@@ -43,8 +43,13 @@
 #       (5202) chooses a call, the board shows it, the option overview (1103) opens on it
 #       with its panel's board on it too and its time and daily pages filled; the order-log
 #       inquiry (6320) shows the orders; no error box, no password in any log
-#   road_test.sh options_road BUILD_DIR   the option strategy-analysis (5501) and synthetic-profit
-#       (5502) screens of the menu (期权) open as their screens; a picture of each; then the
+#   road_test.sh options_road BUILD_DIR   the option information charts (5401 to 5407: call/put
+#       ratio, rise/fall rate, open interest, historical volatility, implied volatility,
+#       greeks, price composition), the option strategy-analysis (5501) and synthetic-profit
+#       (5502) screens and the option rank table and graph (5301, 5302) of the menu (期权) open
+#       as their screens; a picture of each, and of the terminal with each chart opened again;
+#       hostsim answers the charts' quote, daily-history and bar requests (TR 1110, 1140, 1123)
+#       and refuses none; then the
 #       strategy analysis opened again gets three legs as a trader adds them (its add button
 #       添加品种 and a click on the symbol dialog's chain: a straddle and the call a strike
 #       up), their quotes come, the expiration chart under the grid draws their curves (read
@@ -55,6 +60,13 @@
 #       straddle's place and the chart draws them, the valuation tab takes them; the user page's manager button opens the
 #       strategy manager, which closes by Cancel; pictures of the dialogs, the screen and the
 #       form's pages; no error box, no password in any log
+#   road_test.sh options_on_screen BUILD_DIR  on an X server of its own (Xvfb, the SDL back
+#       end; display E2E_X_DISPLAY when set): the option rank table (5301) opened by clicks on the
+#       menu bar (期权, 期权排名分析, 排名表) and its calls' 现价 heading clicked twice, the X
+#       screen pictured after each; the watch reports the table sorted ascending on that column;
+#       then 历史波动率 (5404) from the menu bar, drawn and pictured, 认购认沽比率 (5401) with a
+#       put clicked into its chart and 期权涨跌率 (5402) with its base changed by the keyboard,
+#       each pictured; hostsim's answers show each step's requests
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -956,17 +968,44 @@ case "$road" in
     # driver opens 5501 again and gives it its legs through the add button and the symbol
     # dialog, reads the chart, opens and closes the chart's property dialog and applies a
     # template from the strategy form; the orders' driver waits for it before it settles.
-    printf -v start 'touch %q; for ((i = 0; i < 600; ++i)); do grep -q "^screenshot screen-5502" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^option-legs done" %q && break; sleep 0.1; done; touch %q; true' \
+    # The information charts come first; after the legs each is opened again and the
+    # terminal pictured.
+    printf -v start 'touch %q; for ((i = 0; i < 1200; ++i)); do grep -q "^screenshot screen-5302" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^option-legs done" %q && break; sleep 0.1; done; touch %q; true' \
       "$folder/shots/go" "$folder/logs/watch.log" "$folder/shots/legs-go" "$folder/logs/watch.log" "$folder/shots/go"
-    demo_bound=240
+    info_screens="5401 5402 5403 5404 5405 5406 5407"
+    orders=wait
+    shots=()
+    for number in $info_screens; do
+      orders+=",open:$number"
+      shots+=(--open-screen "$number:$folder/shots/terminal-$number.png")
+    done
+    demo_bound=300
+    export DEMO_ORDERS_SECONDS=210
     TERMINAL_WATCH_OPTION_LEGS=1 run_demo "$folder/run.out" --order-shots "$folder/shots" \
-      --orders "wait,open:5501,open:5502,wait" --on-connected "$start" </dev/null
+      --orders "$orders,open:5501,open:5502,open:5301,open:5302,wait" --on-connected "$start" "${shots[@]}" </dev/null
     rc=$?
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    classes=(COptionRatioScreen COptionTodayDungrakRateScreen COptionOpenInterestScreen COptionHVScreen
+      COptionIVChartScreen COptionGrixChartScreen COptionPriceComposeScreen)
+    for number in $info_screens; do
+      class=${classes[$((number - 5401))]}
+      check "the information chart $number opened from its menu entry as $class" has_line "$watch" "^menu $number opened $class$"
+      check "the picture of screen $number is a PNG" is_png "$folder/shots/screen-$number.png"
+      cp "$folder/shots/screen-$number.png" "$folder/$road-screen-$number.png" 2>/dev/null
+      check "the terminal was pictured with screen $number opened again" is_png "$folder/shots/terminal-$number.png"
+      cp "$folder/shots/terminal-$number.png" "$folder/$road-terminal-$number.png" 2>/dev/null
+    done
+    hostsim="$folder/servers/logs/hostsim.log"
+    for tr in 1110 1140 1123; do
+      check "hostsim answered TR $tr with result 0" has_line "$hostsim" "TR $tr result 0"
+      check "hostsim refused no TR $tr request" lacks_line "$hostsim" "TR $tr result [1-9]"
+    done
     check "the strategy analysis opened from its menu entry" has_line "$watch" "^menu 5501 opened COptStgAnalysisScreen$"
     check "the synthetic profit opened from its menu entry" has_line "$watch" "^menu 5502 opened COptSyntheticProfitScreen$"
-    for number in 5501 5502; do
+    check "the rank table opened from its menu entry" has_line "$watch" "^menu 5301 opened COptRankAnalysisScreen$"
+    check "the rank graph opened from its menu entry" has_line "$watch" "^menu 5302 opened COptRankAnalysisScreen$"
+    for number in 5501 5502 5301 5302; do
       check "the picture of screen $number is a PNG" is_png "$folder/shots/screen-$number.png"
       cp "$folder/shots/screen-$number.png" "$folder/$road-screen-$number.png" 2>/dev/null
     done
@@ -1030,6 +1069,60 @@ case "$road" in
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^option-\|^screenshot' "$watch"
+    ;;
+  options_on_screen)
+    # On an X server of its own: the rank table (5301) opened by clicks on the menu bar (期权,
+    # 期权排名分析, 排名表), its calls' 现价 heading clicked twice, the X screen pictured after
+    # each step; the watch then reports the table's sort.
+    command -v xdotool >/dev/null || cannot_run "xdotool is not installed"
+    mkdir -p "$folder/shots"
+    start_screen
+    shot() { printf '%q %q %q' "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/$1.png"; }
+    printf -v start 'sleep 3; %s; xdotool mousemove %d 32 click 1; sleep 1; %s; xdotool mousemove %d %d; sleep 1; %s; xdotool mousemove %d %d click 1; sleep 8; %s; xdotool mousemove %d %d click 1; sleep 2; %s; xdotool click 1; sleep 2; %s' \
+      "$(shot menu-bar)" "${RANK_MENU_X:-287}" "$(shot menu-options)" "${RANK_GROUP_X:-330}" "${RANK_GROUP_Y:-120}" \
+      "$(shot menu-rank)" "${RANK_ENTRY_X:-470}" "${RANK_ENTRY_Y:-120}" "$(shot rank-table)" \
+      "${RANK_HEAD_X:-122}" "${RANK_HEAD_Y:-241}" "$(shot rank-table-descending)" "$(shot rank-table-ascending)"
+    # Then 历史波动率 (5404) from the same menu, pictured once its chart has drawn; 认购认沽比率
+    # (5401), where a click on the 860 put puts it in the chart in place of the at-the-money
+    # one the list chose (one a side); 期权涨跌率 (5402), whose base selector is changed by the
+    # keyboard. Each screen opens 24 pixels below and right of the one before. hostsim's
+    # answers are counted after each step: the history only the volatility asks (TR 1140),
+    # the bars the added put and the new base ask (TR 1123).
+    count() { printf 'grep -c "TR %s result 0" %q >%q' "$1" "$folder/servers/logs/hostsim.log" "$folder/$2.count"; }
+    menu() { printf 'xdotool mousemove %d 32 click 1; sleep 1; xdotool mousemove %d %d click 1; sleep 6' "${RANK_MENU_X:-287}" 350 "$1"; }
+    start+="; $(count 1140 hv-before); $(menu 211); $(shot option-hv); $(count 1140 hv-opened)"
+    start+="; $(menu 145); $(count 1123 ratio-opened); xdotool mousemove 359 469 click 1; sleep 5; $(shot option-ratio); $(count 1123 ratio-put)"
+    start+="; $(menu 167); $(count 1123 rate-opened); xdotool mousemove 744 233 click 1; sleep 1; xdotool key Down Return; sleep 5"
+    start+="; $(shot option-rate); $(count 1123 rate-base)"
+    printf -v start '%s; touch %q' "$start" "$folder/shots/go"
+    demo_bound=260
+    run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "wait" --on-connected "$start" </dev/null
+    rc=$?
+    watch="$folder/logs/watch-utf8.log"
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the menu bar's clicks opened the rank table" has_line "$watch" "^rank-screen tab=0 title=排名表 calls=[1-9]"
+    check "two clicks on its 现价 heading left it ascending on that column" \
+      has_line "$watch" "^rank-screen tab=0 .* column=1 descending=0$"
+    for shot in rank-table rank-table-descending rank-table-ascending; do
+      check "the picture $shot is a PNG" is_png "$folder/$shot.png"
+      cp "$folder/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
+    done
+    check "the two orders look different" differ "$folder/rank-table-descending.png" "$folder/rank-table-ascending.png"
+    counted() { cat "$folder/$1.count" 2>/dev/null || echo 0; }
+    check "the menu bar's clicks opened the historical volatility, which asked its daily history ($(counted hv-before) then $(counted hv-opened))" \
+      test "$(counted hv-opened)" -gt "$(counted hv-before)"
+    check "a click on the ratio screen's list added a put, whose bars were asked ($(counted ratio-opened) then $(counted ratio-put))" \
+      test "$(counted ratio-put)" -gt "$(counted ratio-opened)"
+    check "the rise/fall screen's new base reloaded its bars ($(counted rate-opened) then $(counted rate-base))" \
+      test "$(counted rate-base)" -gt "$(counted rate-opened)"
+    for shot in option-hv option-ratio option-rate; do
+      check "the picture $shot is a PNG" is_png "$folder/$shot.png"
+      cp "$folder/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
+    done
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^rank-\|^menu\|^orders' "$watch"
     ;;
   wizard_road)
     code=$(demo_setting instrument)

@@ -6,8 +6,11 @@
 #   2. the studio asked the terminal for the accounts and got the demo user's list (its
 #      watch file's line);
 #   2a. File > Open (57601) shows its strategy dialog 打开; Escape closes it;
+#   2b. File > New (57600) opens a strategy window with its script editor; text typed into
+#       the editor marks the strategy modified (the watch file's lines);
 #   3. the command again brings the running studio forward: no second studio;
-#   4. the session ends; no process is left.
+#   4. closing the studio asks about the unsaved strategy; No closes it without saving;
+#      the session ends; no process is left.
 # A screenshot of each step is kept in E2E_SCREENSHOT_DIR when it names a folder. Skipped
 # (exit 77, see cannot_run.sh) where Xvfb or xdotool is missing.
 set -uo pipefail
@@ -83,6 +86,15 @@ shot 2-open-dialog
 type_keys "$studio_pid" key Escape
 check "Escape closes it" wait_until 100 gone "打开"
 
+# 2b. A new strategy window with its editor; typing marks the strategy modified.
+"$winmsg" post TivSpotStudioWnd "$wm_command" 57600 >/dev/null 2>&1
+check "新策略 opens a strategy window with its editor" wait_until 100 grep -q "^strategy-window " "$STUDIO_WATCH_FILE"
+sleep 1
+type_keys "$studio_pid" type --delay 40 "function Main_OnStart() { var n = 5; }"
+check "text typed into the editor marks the strategy modified" wait_until 100 grep -q "^strategy-modified " "$STUDIO_WATCH_FILE"
+sleep 1
+shot 2b-strategy-window
+
 # 3. A second command brings the same studio forward.
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
 sleep 2
@@ -91,6 +103,10 @@ check "the same studio" test "$("$winmsg" find TivSpotStudioWnd 0 2>/dev/null)" 
 
 # 4. The end of the session.
 "$winmsg" post TivSpotStudioWnd 16 >/dev/null 2>&1  # WM_CLOSE
+sleep 2
+check "the unsaved strategy keeps the studio open, asking" kill -0 "$studio_pid"
+shot 4-save-question
+keys key n
 check "the studio closes" wait_until 100 bash -c '! kill -0 "$1" 2>/dev/null' _ "$studio_pid"
 "$winmsg" post terminal2010 2074 >/dev/null 2>&1
 check "the session ends and the script stops the servers" wait_until 400 bash -c '! kill -0 "$1" 2>/dev/null' _ "$demo"

@@ -78,42 +78,37 @@ void Send(CScriptMain& main, const Info& info, Args& args, SPOT_ORDER_REQ& req) 
   info.GetReturnValue().Set(host != nullptr ? host->SendOrder(&req) : 0);
 }
 
-// The record's construction and destruction around one call.
-struct OrderReq : SPOT_ORDER_REQ {
-  OrderReq() : SPOT_ORDER_REQ{} { nBalanceKind = 1; }
-};
-
 void NewOrder(CScriptMain& main, const Info& info, LPCSTR lpszName, int nType) {
   const SpotConfigFlags& config = GetSpotConfig();
   Args args(info);
-  OrderReq req;
-  req.nOrderType = nType;
+  SPOT_ORDER_REQ req;
+  req.orderType = nType;
   if (config.nBrokerID) {
     if (!Exactly(info, lpszName, 6)) return;
-    req.strBrokerID = args.Text(0);
-    req.strAccount = args.Text(1);
-    req.strCode = args.Text(2);
-    req.nQty = args.Int(3);
-    req.dPrice = args.Number(4);
-    req.nPriceType = args.Int(5);
+    req.brokerID = args.Text(0);
+    req.account = args.Text(1);
+    req.code = args.Text(2);
+    req.quantity = args.Int(3);
+    req.price = args.Number(4);
+    req.priceKind = args.Int(5);
     Send(main, info, args, req);
     return;
   }
   if (!AtLeast(info, lpszName, 5)) return;
-  req.strAccount = args.Text(0);
-  req.strCode = args.Text(1);
-  req.nQty = args.Int(2);
-  req.dPrice = args.Number(3);
-  req.nPriceType = args.Int(4);
+  req.account = args.Text(0);
+  req.code = args.Text(1);
+  req.quantity = args.Int(2);
+  req.price = args.Number(3);
+  req.priceKind = args.Int(4);
   if (args.Failed()) return;
   if (config.nFX) {
-    if (req.nPriceType == 6) {
+    if (req.priceKind == 6) {
       if (!Exactly(info, lpszName, 6)) return;
-      req.nFxExtra = args.Int(5);
+      req.fxExtra = args.Int(5);
     }
   } else {
-    if (args.Count() > 5) req.nLoanKind = args.Int(5);
-    if (nType == SPOT_ORDER_SELL && args.Count() > 6) req.nLoanDate = args.Int(6);
+    if (args.Count() > 5) req.loanKind = args.Int(5);
+    if (nType == SPOT_ORDER_SELL && args.Count() > 6) req.loanDate = args.Int(6);
   }
   Send(main, info, args, req);
 }
@@ -126,28 +121,28 @@ void ExitOneSide(CScriptMain& main, const Info& info, LPCSTR lpszName, int nType
   const int count = 5 + first;
   if (config.nPrevBalance ? !AtLeast(info, lpszName, count) : !Exactly(info, lpszName, count)) return;
   Args args(info);
-  OrderReq req;
-  req.nOrderType = nType;
-  if (first) req.strBrokerID = args.Text(0);
-  req.strAccount = args.Text(first);
-  req.strCode = args.Text(first + 1);
-  req.nQty = args.Int(first + 2);
-  req.dPrice = args.Number(first + 3);
-  req.nPriceType = args.Int(first + 4);
-  if (config.nPrevBalance && args.Count() > count) req.nBalanceKind = args.Int(count);
+  SPOT_ORDER_REQ req;
+  req.orderType = nType;
+  if (first) req.brokerID = args.Text(0);
+  req.account = args.Text(first);
+  req.code = args.Text(first + 1);
+  req.quantity = args.Int(first + 2);
+  req.price = args.Number(first + 3);
+  req.priceKind = args.Int(first + 4);
+  if (config.nPrevBalance && args.Count() > count) req.positionDay = args.Int(count);
   Send(main, info, args, req);
 }
 
 void OrderStop(CScriptMain& main, const Info& info, int nType) {
   Args args(info);
-  OrderReq req;
-  req.nOrderType = nType;
-  req.strAccount = args.Text(0);
-  req.strCode = args.Text(1);
-  req.nQty = args.Int(2);
-  req.dPrice = args.Number(3);
-  req.dStopPrice = args.Number(4);
-  req.nPriceType = args.Int(5);
+  SPOT_ORDER_REQ req;
+  req.orderType = nType;
+  req.account = args.Text(0);
+  req.code = args.Text(1);
+  req.quantity = args.Int(2);
+  req.price = args.Number(3);
+  req.stopPrice = args.Number(4);
+  req.priceKind = args.Int(5);
   Send(main, info, args, req);
 }
 
@@ -165,48 +160,48 @@ void OrderCancel(CScriptMain& main, const Info& info) {
   const int first = GetSpotConfig().nBrokerID ? 1 : 0;
   if (!Exactly(info, "OrderCancel", 2 + first)) return;
   Args args(info);
-  OrderReq req;
-  req.nOrderType = SPOT_ORDER_CANCEL;
-  if (first) req.strBrokerID = args.Text(0);
-  req.strAccount = args.Text(first);
-  req.strOrderNo = args.Text(first + 1);
+  SPOT_ORDER_REQ req;
+  req.orderType = SPOT_ORDER_CANCEL;
+  if (first) req.brokerID = args.Text(0);
+  req.account = args.Text(first);
+  req.orderNumber = args.Text(first + 1);
   Send(main, info, args, req);
 }
 
 void OrderReplace(CScriptMain& main, const Info& info) {
   Args args(info);
-  OrderReq req;
-  req.nOrderType = SPOT_ORDER_REPLACE;
-  req.strAccount = args.Text(0);
-  req.strOrderNo = args.Text(1);
-  req.nQty = args.Int(2);
-  req.dPrice = args.Number(3);
+  SPOT_ORDER_REQ req;
+  req.orderType = SPOT_ORDER_REPLACE;
+  req.account = args.Text(0);
+  req.orderNumber = args.Text(1);
+  req.quantity = args.Int(2);
+  req.price = args.Number(3);
   Send(main, info, args, req);
 }
 
 void OrderReplacePrice(CScriptMain& main, const Info& info) {
   Args args(info);
-  OrderReq req;
-  req.nOrderType = SPOT_ORDER_REPLACE_PRICE;
-  req.strAccount = args.Text(0);
-  req.strOrderNo = args.Text(1);
-  req.dPrice = args.Number(2);
-  if (args.Count() > 3) req.dStopPrice = args.Number(3);
+  SPOT_ORDER_REQ req;
+  req.orderType = SPOT_ORDER_REPLACE_PRICE;
+  req.account = args.Text(0);
+  req.orderNumber = args.Text(1);
+  req.price = args.Number(2);
+  if (args.Count() > 3) req.stopPrice = args.Number(3);
   Send(main, info, args, req);
 }
 
 void OrderExit(CScriptMain& main, const Info& info) {
   Args args(info);
-  OrderReq req;
-  req.nOrderType = SPOT_ORDER_EXIT;
-  req.strAccount = args.Text(0);
-  req.strExitCode = args.Text(1);
-  if (args.Count() > 2) req.nQty = args.Int(2);
-  req.nPriceType = args.Count() > 3 ? args.Int(3) : 1;
+  SPOT_ORDER_REQ req;
+  req.orderType = SPOT_ORDER_EXIT;
+  req.account = args.Text(0);
+  req.exitCode = args.Text(1);
+  if (args.Count() > 2) req.quantity = args.Int(2);
+  req.priceKind = args.Count() > 3 ? args.Int(3) : 1;
   if (args.Failed()) return;
-  if (args.Count() > 3 && req.nPriceType == 6) {
+  if (args.Count() > 3 && req.priceKind == 6) {
     if (!Exactly(info, "OrderExit", 5)) return;
-    req.nFxExtra = args.Int(4);
+    req.fxExtra = args.Int(4);
   }
   Send(main, info, args, req);
 }

@@ -15,6 +15,7 @@
 #include "basekit/window_messages.h"
 #include "engine/core/globals.h"
 #include "engine/core/notifywnd.h"
+#include "engine/dde/ddeclient.h"
 #include "engine/xmlnodes.h"
 #include "objects/scriptaccount.h"
 #include "objects/scriptlibrary.h"
@@ -82,6 +83,7 @@ CSpotCoreManager::~CSpotCoreManager() {
   autoengine::RemoveCoreEvents(this, g_nLiveCores == 1);
   if (--g_nLiveCores == 0) {
     autoengine::ClearStartedCores();
+    CDDEClient::DestroyInstance();
     autoengine::OnLastCoreEnded();
   }
 }
@@ -220,8 +222,9 @@ int CSpotCoreManager::CreateObjects(IXMLDOMElementPtr pObjects) {
       AddInputVar(element);
       continue;
     }
-    // Excel sets deferred delivery only before major version 6, which this system is past;
-    // the DDE client comes with the DDE object's own code.
+    // Excel sets deferred delivery only before major version 6, which this system is past.
+    // The process's DDE client comes with its first DDE object (none when DDE cannot start).
+    if (nType == autoshared::SPOT_OBJECT_DDE) CDDEClient::EnsureInstance();
     CScriptObject* object = CScriptObject::CreateScriptObject(this, nType - 1);
     if (object == nullptr) {
       // 5, 6, 9 and unknown kinds have no script object: skipped, and named once.
@@ -661,6 +664,12 @@ void CSpotCoreManager::DeliverEvent(SPOT_EVENT_ITEM& item) {
       std::vector<v8::Local<v8::Value>> argv;
       for (INT_PTR i = 0; i < p.arTexts.GetSize(); ++i) argv.push_back(text(p.arTexts[i]));
       p.pObject->FireEvent("OnEvent", static_cast<int>(argv.size()), argv.data());
+      break;
+    }
+    case SPOT_EVENT_DDE: {
+      if (p.pObject == nullptr) break;
+      v8::Local<v8::Value> argv[] = {text(p.strText[0]), text(p.strText[1])};
+      p.pObject->FireEvent("OnRcvItem", 2, argv);
       break;
     }
     case SPOT_EVENT_ITEM_LIST: {

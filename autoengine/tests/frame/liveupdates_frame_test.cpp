@@ -156,7 +156,7 @@ TEST_F(LiveUpdatesFrameTest, AStrategySeesTheExchangesTradesInOrder) {
   liveHost_.engine = engine_.get();
   ASSERT_EQ(engine_->Create(path.c_str(), &liveHost_, &liveHost_), 1) << ::testing::PrintToString(liveHost_.messages);
   ASSERT_EQ(engine_->Run(0), 1);
-  std::vector<char> quote(520, ' ');
+  std::vector<char> quote(sizeof(SPOT_QUOTE_REC), ' ');
   std::memcpy(quote.data(), code.GetString(), code.GetLength());
   SPOT_DATA_RCV reply{SPOT_DATA_QUOTE, quote.data()};
   ASSERT_EQ(engine_->RcvData(&reply), 1);

@@ -8,8 +8,18 @@ namespace {
 const char* const kSideNames[] = {"Left", "Right", "Top", "Bottom"};
 constexpr DWORD kSideStyles[] = {CBRS_LEFT, CBRS_RIGHT, CBRS_TOP, CBRS_BOTTOM};
 constexpr UINT kFirstSideID = 0xE840;
+constexpr int kFloatingSide = 4;  // the side number of a floating group in the layout
+constexpr int kDockMargin = 32;   // a drop this near an edge of the frame docks there
 
 bool IsVertical(XTPDockingPaneDirection d) { return d == xtpPaneDockLeft || d == xtpPaneDockRight; }
+
+// A floating window's screen rectangle as four keys.
+void ExchangeFloatingRect(CXTPPropExchangeSection& section, CRect& rect) {
+  int edges[4] = {rect.left, rect.top, rect.right, rect.bottom};
+  const char* const keys[4] = {"FloatLeft", "FloatTop", "FloatRight", "FloatBottom"};
+  for (int i = 0; i < 4; ++i) PX_Int(section.Get(), keys[i], edges[i], 0);
+  rect.SetRect(edges[0], edges[1], edges[2], edges[3]);
+}
 
 }  // namespace
 
@@ -35,6 +45,10 @@ const std::vector<CXTPDockingPane*>& CXTPDockingPane::GetGroupPanes() const {
   return m_pGroup != nullptr ? m_pGroup->panes : none;
 }
 
+BOOL CXTPDockingPane::IsFloating() const {
+  return m_pGroup != nullptr && m_pGroup->pSide != nullptr && m_pGroup->pSide->IsFloating();
+}
+
 // ---- Side ------------------------------------------------------------------------------------
 
 BOOL CXTPDockingPaneSide::CreateSide(CFrameWnd* pFrame) {
@@ -44,6 +58,14 @@ BOOL CXTPDockingPaneSide::CreateSide(CFrameWnd* pFrame) {
   LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
   return CWnd::CreateEx(0, cls, kSideNames[m_direction], WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
                         pFrame, kFirstSideID + static_cast<UINT>(m_direction));
+}
+
+BOOL CXTPDockingPaneSide::CreateFloating(CFrameWnd* pFrame, const CRect& rcScreen) {
+  m_dwStyle = 0;  // no side of the frame: its layout leaves the window alone
+  SetOwner(pFrame);
+  LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
+  return CWnd::CreateEx(WS_EX_TOOLWINDOW, cls, "", WS_POPUP | WS_BORDER | WS_VISIBLE | WS_CLIPCHILDREN, rcScreen,
+                        pFrame, 0);
 }
 
 std::vector<size_t> CXTPDockingPaneSide::VisibleGroups() const {
@@ -171,8 +193,32 @@ LRESULT CXTPDockingPaneSide::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             m_pManager->ShowPane(m_groups[g]->panes[p]);
             return 0;
           }
+      // A press on a group's caption starts dragging the group.
+      for (size_t g : VisibleGroups()) {
+        CRect caption = GroupRect(g);
+        caption.bottom = caption.top + kCaption;
+        if (caption.PtInRect(point)) {
+          m_pDragged = m_groups[g].get();
+          SetCapture();
+          return 0;
+        }
+      }
       break;
     }
+    case WM_LBUTTONUP:
+      if (m_pDragged != nullptr) {
+        PaneGroup* group = m_pDragged;
+        m_pDragged = nullptr;
+        CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        ClientToScreen(&point);
+        if (GetCapture() == this) ReleaseCapture();
+        m_pManager->EndDrag(group, point);
+        return 0;
+      }
+      break;
+    case WM_CAPTURECHANGED:
+      m_pDragged = nullptr;
+      break;
     default:
       break;
   }
@@ -184,8 +230,104 @@ LRESULT CXTPDockingPaneSide::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 CXTPDockingPaneManager::CXTPDockingPaneManager() = default;
 
 CXTPDockingPaneManager::~CXTPDockingPaneManager() {
+  for (auto& side : m_floating)
+    if (side->GetSafeHwnd() != nullptr) side->DestroyWindow();
   for (auto& side : m_sides)
     if (side != nullptr && side->GetSafeHwnd() != nullptr) side->DestroyWindow();
+}
+
+CXTPDockingPaneSide* CXTPDockingPaneManager::NewFloating(const CRect& rcScreen) {
+  // The side it floats from is kept as its direction; a floating window has no size of its own.
+  auto side = std::make_unique<CXTPDockingPaneSide>(this, xtpPaneDockLeft, TRUE);
+  if (m_pSite == nullptr || !side->CreateFloating(m_pSite, rcScreen)) return nullptr;
+  m_floating.push_back(std::move(side));
+  return m_floating.back().get();
+}
+
+void CXTPDockingPaneManager::DropEmptyFloating() {
+  // An emptied floating window is hidden, not destroyed: a drag may end inside its own handler.
+  for (auto& side : m_floating)
+    if (side->Groups().empty() && side->GetSafeHwnd() != nullptr && side->IsWindowVisible()) side->ShowWindow(SW_HIDE);
+}
+
+void CXTPDockingPaneManager::MoveGroup(PaneGroup* pGroup, CXTPDockingPaneSide* pTo) {
+  CXTPDockingPaneSide* from = pGroup != nullptr ? pGroup->pSide : nullptr;
+  if (from == nullptr || pTo == nullptr) return;
+  auto& groups = from->Groups();
+  auto at = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.get() == pGroup; });
+  if (at == groups.end()) return;
+  std::unique_ptr<PaneGroup> moved = std::move(*at);
+  groups.erase(at);
+  if (pTo->Groups().empty() && !pTo->IsFloating())
+    pTo->SetSize(IsVertical(pTo->GetDirection()) ? from->GroupRect(0).Width() : from->GroupRect(0).Height());
+  pGroup->pSide = pTo;
+  pTo->Groups().push_back(std::move(moved));
+  // The windows go with their group, shown or not.
+  for (CXTPDockingPane* pane : pGroup->panes)
+    if (CWnd* child = pane->GetChild(); child != nullptr && child->GetSafeHwnd() != nullptr && pTo->GetSafeHwnd() != nullptr)
+      child->SetParent(pTo);
+  from->LayoutPanes();
+  DropEmptyFloating();
+}
+
+int CXTPDockingPaneManager::DockTestPosition(CPoint ptScreen) const {
+  if (m_pSite == nullptr || m_pSite->GetSafeHwnd() == nullptr) return -1;
+  for (int d = 0; d < 4; ++d) {
+    CXTPDockingPaneSide* side = m_sides[d].get();
+    if (side == nullptr || side->GetSafeHwnd() == nullptr || !side->IsWindowVisible()) continue;
+    CRect rect;
+    side->GetWindowRect(&rect);
+    if (!rect.IsRectEmpty() && rect.PtInRect(ptScreen)) return d;
+  }
+  CRect client;
+  m_pSite->GetClientRect(&client);
+  m_pSite->ClientToScreen(&client);
+  if (!client.PtInRect(ptScreen)) return -1;
+  const int distance[4] = {ptScreen.x - client.left, client.right - ptScreen.x, ptScreen.y - client.top,
+                           client.bottom - ptScreen.y};
+  const int nearest = static_cast<int>(std::min_element(distance, distance + 4) - distance);
+  return distance[nearest] < kDockMargin ? nearest : -1;
+}
+
+void CXTPDockingPaneManager::EndDrag(PaneGroup* pGroup, CPoint ptScreen) {
+  if (pGroup == nullptr || pGroup->pSide == nullptr) return;
+  CXTPDockingPaneSide* from = pGroup->pSide;
+  const int where = DockTestPosition(ptScreen);
+  if (where >= 0) {
+    MoveGroup(pGroup, m_sides[where].get());
+  } else {
+    CRect rect;
+    size_t index = 0;
+    for (size_t g = 0; g < from->Groups().size(); ++g)
+      if (from->Groups()[g].get() == pGroup) index = g;
+    rect = from->GroupRect(index);
+    if (rect.Width() < 80) rect.right = rect.left + 200;
+    if (rect.Height() < 60) rect.bottom = rect.top + 200;
+    const CRect placed(ptScreen, rect.Size());
+    if (from->IsFloating() && from->Groups().size() == 1) {
+      from->MoveWindow(&placed);
+    } else if (CXTPDockingPaneSide* floating = NewFloating(placed)) {
+      MoveGroup(pGroup, floating);
+    }
+  }
+  RecalcLayout();
+}
+
+void CXTPDockingPaneManager::FloatPane(CXTPDockingPane* pPane, const CRect& rcScreen) {
+  if (pPane == nullptr || pPane->m_pGroup == nullptr) return;
+  CXTPDockingPaneSide* from = pPane->m_pGroup->pSide;
+  if (from->IsFloating() && from->Groups().size() == 1) {
+    from->MoveWindow(&rcScreen);
+  } else if (CXTPDockingPaneSide* floating = NewFloating(rcScreen)) {
+    MoveGroup(pPane->m_pGroup, floating);
+  }
+  RecalcLayout();
+}
+
+void CXTPDockingPaneManager::DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction) {
+  if (pPane == nullptr || pPane->m_pGroup == nullptr || m_sides[direction] == nullptr) return;
+  MoveGroup(pPane->m_pGroup, m_sides[direction].get());
+  RecalcLayout();
 }
 
 BOOL CXTPDockingPaneManager::InstallDockingPanes(CFrameWnd* pSite) {
@@ -238,6 +380,7 @@ void CXTPDockingPaneManager::RemoveFromGroup(CXTPDockingPane* pPane) {
     auto& groups = group->pSide->Groups();
     groups.erase(std::remove_if(groups.begin(), groups.end(), [&](const auto& g) { return g.get() == group; }),
                  groups.end());
+    DropEmptyFloating();
   }
 }
 
@@ -279,6 +422,7 @@ void CXTPDockingPaneManager::ClosePane(UINT nID) {
 void CXTPDockingPaneManager::RecalcLayout() {
   for (auto& side : m_sides)
     if (side != nullptr) side->LayoutPanes();
+  for (auto& side : m_floating) side->LayoutPanes();
   if (m_pSite != nullptr && m_pSite->GetSafeHwnd() != nullptr) m_pSite->RecalcLayout();
 }
 
@@ -323,6 +467,26 @@ void CXTPDockingPaneManager::DoPropExchange(CXTPPropExchangeXMLNode* pPX) {
           PX_Bool(&section, "Closed", closed, FALSE);
         }
     }
+    int floatIndex = 0;
+    for (const auto& floating : m_floating) {
+      if (floating->Groups().empty()) continue;
+      CRect rect;
+      floating->GetWindowRect(&rect);
+      for (CXTPDockingPane* pane : floating->Groups()[0]->panes) {
+        CString name;
+        name.Format("Pane%d", index++);
+        CXTPPropExchangeSection section(pPX->GetSection(name));
+        int id = static_cast<int>(pane->GetID()), side = kFloatingSide, group = floatIndex;
+        BOOL selected = pane->IsSelected(), closed = pane->IsClosed();
+        PX_Int(&section, "ID", id, 0);
+        PX_Int(&section, "Side", side, 0);
+        PX_Int(&section, "Group", group, 0);
+        PX_Bool(&section, "Selected", selected, FALSE);
+        PX_Bool(&section, "Closed", closed, FALSE);
+        ExchangeFloatingRect(section, rect);
+      }
+      ++floatIndex;
+    }
     return;
   }
   // Loading: the panes this manager has are moved where the layout puts them.
@@ -330,6 +494,7 @@ void CXTPDockingPaneManager::DoPropExchange(CXTPPropExchangeXMLNode* pPX) {
     CXTPDockingPane* pane;
     int side, group;
     BOOL selected, closed;
+    CRect floating;
   };
   std::vector<Placed> placed;
   for (int i = 0; i < count && i < 1000; ++i) {
@@ -343,29 +508,51 @@ void CXTPDockingPaneManager::DoPropExchange(CXTPPropExchangeXMLNode* pPX) {
     PX_Int(&section, "Group", group, 0);
     PX_Bool(&section, "Selected", selected, FALSE);
     PX_Bool(&section, "Closed", closed, FALSE);
+    CRect floating(0, 0, 0, 0);
+    if (side == kFloatingSide) ExchangeFloatingRect(section, floating);
     CXTPDockingPane* pane = FindPane(static_cast<UINT>(id));
-    if (pane == nullptr || side < 0 || side > 3 || group < 0) continue;
-    placed.push_back({pane, side, group, selected, closed});
+    if (pane == nullptr || side < 0 || side > kFloatingSide || group < 0 || group >= 1000) continue;
+    if (side == kFloatingSide && floating.IsRectEmpty()) continue;
+    placed.push_back({pane, side, group, selected, closed, floating});
   }
   if (placed.empty()) return;
   for (const Placed& p : placed) RemoveFromGroup(p.pane);
+  std::vector<CXTPDockingPaneSide*> floats;
   for (const Placed& p : placed) {
-    auto& groups = m_sides[p.side]->Groups();
-    while (static_cast<int>(groups.size()) <= p.group) {
+    CXTPDockingPaneSide* side = nullptr;
+    if (p.side == kFloatingSide) {
+      // One floating window per floating group, made when the layout first names it.
+      if (floats.size() <= static_cast<size_t>(p.group)) floats.resize(static_cast<size_t>(p.group) + 1, nullptr);
+      if (floats[static_cast<size_t>(p.group)] == nullptr) floats[static_cast<size_t>(p.group)] = NewFloating(p.floating);
+      side = floats[static_cast<size_t>(p.group)];
+      if (side == nullptr) continue;
+    } else {
+      side = m_sides[p.side].get();
+    }
+    auto& groups = side->Groups();
+    const int want = side->IsFloating() ? 0 : p.group;
+    while (static_cast<int>(groups.size()) <= want) {
       auto group = std::make_unique<PaneGroup>();
-      group->pSide = m_sides[p.side].get();
+      group->pSide = side;
       groups.push_back(std::move(group));
     }
-    PaneGroup* group = groups[static_cast<size_t>(p.group)].get();
+    PaneGroup* group = groups[static_cast<size_t>(want)].get();
     group->panes.push_back(p.pane);
     p.pane->m_pGroup = group;
     p.pane->m_bClosed = p.closed;
     if (p.selected) group->nSelected = static_cast<int>(group->panes.size()) - 1;
   }
-  for (auto& side : m_sides) {
-    auto& groups = side->Groups();
+  auto dropEmpty = [](CXTPDockingPaneSide& side) {
+    auto& groups = side.Groups();
     groups.erase(std::remove_if(groups.begin(), groups.end(), [](const auto& g) { return g->panes.empty(); }),
                  groups.end());
-  }
+  };
+  for (auto& side : m_sides) dropEmpty(*side);
+  for (auto& side : m_floating) dropEmpty(*side);
+  DropEmptyFloating();
+  // The windows go with their groups.
+  for (const Placed& p : placed)
+    if (CWnd* child = p.pane->GetChild(); child != nullptr && child->GetSafeHwnd() != nullptr && p.pane->m_pGroup)
+      child->SetParent(p.pane->m_pGroup->pSide);
   RecalcLayout();
 }

@@ -2,7 +2,9 @@
 // Docking panes: windows by identifier, in groups along the sides of a frame. A group shows
 // its selected pane under a caption, with a tab per pane when it holds more than one. The
 // frame is told by XTPWM_DOCKINGPANE_NOTIFY (action XTP_DPN_SHOWWINDOW) when a pane is shown,
-// and attaches the pane's window then. The layout (side, group, order, selection and the
+// and attaches the pane's window then. A group dragged by its caption floats in a window of
+// its own where it is dropped, and docks again when dropped near an edge of the frame or on
+// a docked group's side. The layout (side or floating place, group, order, selection and the
 // sides' sizes) is exchanged through the property-exchange node.
 #include <memory>
 #include <vector>
@@ -32,6 +34,8 @@ class TOOLKITPRO_API CXTPDockingPane {
   BOOL IsClosed() const { return m_bClosed; }
   BOOL IsSelected() const;
   XTPDockingPaneDirection GetDirection() const;
+  // In a floating window of its own group (GetDirection then tells the side it came from).
+  BOOL IsFloating() const;
   // The panes of its group, in tab order.
   const std::vector<CXTPDockingPane*>& GetGroupPanes() const;
 
@@ -58,10 +62,13 @@ class TOOLKITPRO_API CXTPDockingPaneSide : public CControlBar {
   static constexpr int kCaption = 18;
   static constexpr int kTabs = 20;
 
-  CXTPDockingPaneSide(CXTPDockingPaneManager* pManager, XTPDockingPaneDirection direction)
-      : m_pManager(pManager), m_direction(direction) {}
+  CXTPDockingPaneSide(CXTPDockingPaneManager* pManager, XTPDockingPaneDirection direction, BOOL bFloating = FALSE)
+      : m_pManager(pManager), m_direction(direction), m_bFloating(bFloating) {}
   BOOL CreateSide(CFrameWnd* pFrame);
+  // A floating window owned by the frame, at a screen rectangle.
+  BOOL CreateFloating(CFrameWnd* pFrame, const CRect& rcScreen);
   XTPDockingPaneDirection GetDirection() const { return m_direction; }
+  BOOL IsFloating() const { return m_bFloating; }
   int GetSize() const { return m_nSize; }
   void SetSize(int nSize) { m_nSize = nSize; }
   std::vector<std::unique_ptr<PaneGroup>>& Groups() { return m_groups; }
@@ -83,7 +90,9 @@ class TOOLKITPRO_API CXTPDockingPaneSide : public CControlBar {
 
   CXTPDockingPaneManager* m_pManager;
   XTPDockingPaneDirection m_direction;
+  BOOL m_bFloating;
   int m_nSize = 200;
+  PaneGroup* m_pDragged = nullptr;  // the group whose caption is being dragged
   std::vector<std::unique_ptr<PaneGroup>> m_groups;
 };
 
@@ -108,6 +117,14 @@ class TOOLKITPRO_API CXTPDockingPaneManager {
   void ShowPane(UINT nID);
   void ShowPane(CXTPDockingPane* pPane);
   void ClosePane(UINT nID);
+  // The pane's group in a floating window at a screen rectangle, or docked on a side (in a
+  // new group at its end).
+  void FloatPane(CXTPDockingPane* pPane, const CRect& rcScreen);
+  void DockPane(CXTPDockingPane* pPane, XTPDockingPaneDirection direction);
+  // Where a group dropped at a screen point goes: a side, or -1 to float there.
+  int DockTestPosition(CPoint ptScreen) const;
+  int GetFloatingCount() const { return static_cast<int>(m_floating.size()); }
+  CXTPDockingPaneSide* GetFloating(int i) const { return m_floating[static_cast<size_t>(i)].get(); }
   CXTPDockingPane* FindPane(UINT nID) const;
   int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
   CXTPDockingPaneSide* GetSide(XTPDockingPaneDirection direction) const { return m_sides[direction].get(); }
@@ -120,6 +137,16 @@ class TOOLKITPRO_API CXTPDockingPaneManager {
   void SetAlphaDockingContext(BOOL b) { m_bAlpha = b; }
   void SetShowDockingContextStickers(BOOL b) { m_bStickers = b; }
   void SetShowContentsWhileDragging(BOOL b) { m_bContents = b; }
+  void SetAnimationDelay(int nAnimationDelay, int nAnimationDuration, int nAnimationInterval) {
+    m_nAnimation[0] = nAnimationDelay;
+    m_nAnimation[1] = nAnimationDuration;
+    m_nAnimation[2] = nAnimationInterval;
+  }
+  int GetKeyboardNavigation() const { return m_nKeyboard; }
+  int GetDefaultPaneOptions() const { return m_nPaneOptions; }
+  BOOL IsAlphaDockingContext() const { return m_bAlpha; }
+  BOOL IsShowDockingContextStickers() const { return m_bStickers; }
+  BOOL IsShowContentsWhileDragging() const { return m_bContents; }
 
   // The layout through a section: stored or restored by the node's direction.
   void DoPropExchange(CXTPPropExchangeXMLNode* pPX);
@@ -128,9 +155,17 @@ class TOOLKITPRO_API CXTPDockingPaneManager {
  private:
   friend class CXTPDockingPaneSide;
   void RemoveFromGroup(CXTPDockingPane* pPane);
+  // Moves a whole group to a side's end (or into a new floating window), dropping an emptied
+  // floating window.
+  void MoveGroup(PaneGroup* pGroup, CXTPDockingPaneSide* pTo);
+  CXTPDockingPaneSide* NewFloating(const CRect& rcScreen);
+  void DropEmptyFloating();
+  // A drag of a group's caption ended at a screen point.
+  void EndDrag(PaneGroup* pGroup, CPoint ptScreen);
 
   CFrameWnd* m_pSite = nullptr;
   std::unique_ptr<CXTPDockingPaneSide> m_sides[4];
+  std::vector<std::unique_ptr<CXTPDockingPaneSide>> m_floating;
   std::vector<std::unique_ptr<CXTPDockingPane>> m_panes;
   int m_nTheme = 0;
   int m_nKeyboard = 0;
@@ -138,4 +173,5 @@ class TOOLKITPRO_API CXTPDockingPaneManager {
   BOOL m_bAlpha = FALSE;
   BOOL m_bStickers = FALSE;
   BOOL m_bContents = FALSE;
+  int m_nAnimation[3] = {-1, -1, -1};
 };

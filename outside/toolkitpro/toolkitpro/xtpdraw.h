@@ -79,6 +79,9 @@ class TOOLKITPRO_API CXTPImageManager : public CCmdTarget {
   ~CXTPImageManager() override;
   // A bitmap strip of images of size, one per command (0 skips); clrMask is transparent.
   BOOL SetIcons(UINT nIDBitmap, const UINT* pCommands, int nCount, CSize size, COLORREF clrMask = RGB(192, 192, 192));
+  // The images of a TOOLBAR resource's commands from the bitmap of the same id, at the
+  // resource's size; FALSE when either is missing or damaged.
+  BOOL SetIcons(UINT nIDResource, COLORREF clrMask = RGB(192, 192, 192));
   // An icon for a command (the manager keeps a copy).
   BOOL SetIcon(HICON hIcon, UINT nCommand, CSize size = CSize(16, 16));
   // The image of a command of the width (0: any), or nullptr.

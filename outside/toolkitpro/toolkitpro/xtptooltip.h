@@ -33,6 +33,13 @@ class TOOLKITPRO_API CXTPToolTipContext : public CCmdTarget {
   void ShowImage(BOOL bShow) { m_bShowImage = bShow; }
   void SetDelayTime(UINT nDelay) { m_nDelay = nDelay; }
   void EnableMarkup(BOOL bEnable = TRUE) { m_bMarkup = bEnable; }
+  // The look of the tips (the toolkit's style numbers); kept, the stand-in draws one look.
+  void SetStyle(int nStyle) { m_nStyle = nStyle; }
+  int GetStyle() const { return m_nStyle; }
+  BOOL IsShowTitleAndDescription() const { return m_bShowTitleAndDescription; }
+  BOOL IsShowImage() const { return m_bShowImage; }
+  // The title of the tool under the mouse now.
+  CString GetShownTitle() const;
 
   // A tool of the owner window: its area and tip texts.
   void AddTool(CWnd* pOwner, UINT nID, const CRect& rect, LPCSTR lpszTip, LPCSTR lpszTitle = nullptr);
@@ -63,4 +70,5 @@ class TOOLKITPRO_API CXTPToolTipContext : public CCmdTarget {
   BOOL m_bShowImage;
   BOOL m_bMarkup;
   UINT m_nDelay;
+  int m_nStyle = 0;
 };

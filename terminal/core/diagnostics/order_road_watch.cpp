@@ -30,6 +30,7 @@
 #include "formrunner/screen.h"
 #include "formwindow/outerhosts.h"
 #include "labctl/tivatlchart.h"
+#include "optdesk/rankanalysis.h"
 #include "plotwindows/chartscreen.h"
 #include "plotwindows/chartwindow.h"
 #include "platform/testing/capture.h"
@@ -363,6 +364,19 @@ class COrderRoadWnd : public CWnd {
     Line("menu " + std::to_string(nNumber) + " opened " +
          (screen != nullptr ? std::string(screen->GetRuntimeClass()->m_lpszClassName) : std::string("nothing")));
     return screen;
+  }
+
+  // The open option rank analysis screens: their tab and, for the table, the calls' sort.
+  void RankScreens() {
+    for (COptRankAnalysisScreen* p : FindThreadWindows<COptRankAnalysisScreen>()) {
+      std::string line = "rank-screen tab=" + std::to_string(p->GetMainWnd().GetTabIdx()) + " title=" +
+                         std::string(p->GetTitle());
+      if (auto* table = dynamic_cast<COptRankAnalysisTableWnd*>(p->GetMainWnd().GetView()))
+        line += " calls=" + std::to_string(table->GetCallGrid().GetNumberRows()) +
+                " column=" + std::to_string(table->GetCallGrid().GetRankColumn()) +
+                " descending=" + (table->GetCallGrid().IsRankDescending() ? "1" : "0");
+      Line(line);
+    }
   }
 
   CFOTotalHogaClick* QuoteScreen(bool bChain) {
@@ -1131,6 +1145,7 @@ class COrderRoadWnd : public CWnd {
           if (++m_ticks > 600 || ::GetFileAttributes(go.c_str()) != INVALID_FILE_ATTRIBUTES) {
             ::DeleteFile(go.c_str());
             Line(m_ticks > 600 ? "orders-resumed after 60 s" : "orders-resumed");
+            RankScreens();
             m_phase = kOrders;
             PostMessage(kMsgNextOrder);
           }

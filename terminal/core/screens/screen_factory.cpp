@@ -13,6 +13,8 @@
 #include "core/screens/screens.h"
 #include "formwindow/outerhosts.h"
 #include "optdesk/analysis.h"
+#include "optdesk/optioninfo.h"
+#include "optdesk/rankanalysis.h"
 #include "plotwindows/chartscreen.h"
 #include "plotwindows/conditionbuilderscreen.h"
 #include "signalmonitor/systemmonitor.h"
@@ -52,16 +54,16 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_STOPORDER", RUNTIME_CLASS(CStopOrderScreen)},
     {"ID_SCREEN_OPT_TOTAL", RUNTIME_CLASS(COptTotalScreen)},
     {"ID_SCREEN_OPTSTG_ANALYSIS", RUNTIME_CLASS(COptStgAnalysisScreen)},
-    {"ID_SCREEN_OPTIONRATIO", nullptr},
-    {"ID_SCREEN_OPENINTEREST", nullptr},
-    {"ID_SCREEN_OPTION_TODAYDUNGRAK", nullptr},
-    {"ID_SCREEN_OPTION_HV", nullptr},
-    {"ID_SCREEN_OPTION_GRIX", nullptr},
-    {"ID_SCREEN_OPTION_PRICE_COMPOSE", nullptr},
-    {"ID_SCREEN_OPTION_IV", nullptr},
+    {"ID_SCREEN_OPTIONRATIO", RUNTIME_CLASS(COptionRatioScreen)},
+    {"ID_SCREEN_OPENINTEREST", RUNTIME_CLASS(COptionOpenInterestScreen)},
+    {"ID_SCREEN_OPTION_TODAYDUNGRAK", RUNTIME_CLASS(COptionTodayDungrakRateScreen)},
+    {"ID_SCREEN_OPTION_HV", RUNTIME_CLASS(COptionHVScreen)},
+    {"ID_SCREEN_OPTION_GRIX", RUNTIME_CLASS(COptionGrixChartScreen)},
+    {"ID_SCREEN_OPTION_PRICE_COMPOSE", RUNTIME_CLASS(COptionPriceComposeScreen)},
+    {"ID_SCREEN_OPTION_IV", RUNTIME_CLASS(COptionIVChartScreen)},
     {"ID_SCREEN_OPT_SYNTHETICPROFIT", RUNTIME_CLASS(COptSyntheticProfitScreen)},
     {"ID_SCREEN_OPTION_SAMETIMEORDER", RUNTIME_CLASS(COptionSameTimeOrderScreen)},
-    {"ID_SCREEN_OPT_RANK_ANALYSIS", nullptr},
+    {"ID_SCREEN_OPT_RANK_ANALYSIS", RUNTIME_CLASS(COptRankAnalysisScreen)},
     {"ID_SCREEN_OPT_REF_EX", nullptr},
 };
 

@@ -1,0 +1,58 @@
+// The data road's requests, key rule and awaited-data entries.
+#include "objects/marketrequests.h"
+
+#include <cstring>
+
+namespace market_requests {
+
+bool KeyMatches(const char* pKey, CString strItemCode) {
+  if (pKey == nullptr) return false;
+  CString key(pKey, static_cast<int>(::strnlen(pKey, 40)));
+  key.TrimRight(' ');
+  strItemCode.TrimRight(' ');
+  return key == strItemCode;
+}
+
+int SendRequests(CScriptObject* pOwner, ISpotCoreManager* pHost, const CString& strItemCode, bool bDaily, int nDays,
+                 bool bInvestor, int nInvestorDays) {
+  if (pHost == nullptr) return 0;
+  CString code = strItemCode;
+  SPOT_DATA_REQ quote{SPOT_DATA_QUOTE, &code};
+  int answer = pHost->RequestData(&quote);
+  if (answer != 1) return answer;
+  if (bDaily) {
+    SPOT_DAILY_REQ daily{pOwner, strItemCode, nDays + 1, 4, 0};
+    SPOT_DATA_REQ request{SPOT_DATA_DAILY, &daily};
+    answer = pHost->RequestData(&request);
+    if (answer != 1) return answer;
+  }
+  if (bInvestor) {
+    SPOT_INVESTOR_REQ investor{strItemCode, nInvestorDays};
+    SPOT_DATA_REQ request{SPOT_DATA_INVESTOR, &investor};
+    answer = pHost->RequestData(&request);
+  }
+  return answer;
+}
+
+void AddPending(CPtrArray* pPending, CScriptObject* pObject, const CString& strItemCode, bool bDaily, bool bInvestor) {
+  if (pPending == nullptr || strItemCode.IsEmpty()) return;
+  auto* entry = new SPOT_PENDING_REQ;
+  entry->pObject = pObject;
+  entry->arKinds.Add(SPOT_DATA_QUOTE);
+  if (bDaily) entry->arKinds.Add(SPOT_DATA_DAILY);
+  if (bInvestor) entry->arKinds.Add(SPOT_DATA_INVESTOR);
+  pPending->Add(entry);
+}
+
+void RemovePending(CPtrArray* pPending, CScriptObject* pObject) {
+  if (pPending == nullptr) return;
+  for (INT_PTR i = 0; i < pPending->GetSize(); ++i) {
+    auto* entry = static_cast<SPOT_PENDING_REQ*>(pPending->GetAt(i));
+    if (entry->pObject != pObject) continue;
+    pPending->RemoveAt(i);
+    delete entry;
+    return;
+  }
+}
+
+}  // namespace market_requests

@@ -1,0 +1,142 @@
+// The studio's script editor on a 10,000-line script in an 800 x 600 editor.
+// BM_SyntaxEditKeystroke: one character typed into line 5,000 with its colouring and the
+// repaint of the visible lines (goal under 1 ms); its reference is the same character
+// inserted into a plain vector of line strings and that line's text drawn once with
+// TextOut; `ratio` at most 5.
+// BM_SyntaxEditOpen: the script set into the editor and coloured up to its first page (goal
+// under 30 ms); its reference is the text split into a plain vector of lines; `ratio` at
+// most 10. Both timed on the thread's processor clock, references in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "framework_app.h"
+#include "toolkitpro/xtpsyntaxedit.h"
+
+namespace {
+
+constexpr int kLines = 10000;
+constexpr int kTypedLine = 4999;  // line 5,000
+
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+std::string Script() {
+  std::string text;
+  for (int i = 0; i < kLines; ++i) {
+    switch ((i + 1) % 5) {  // line 5,000 opens a function
+      case 0: text += "function Main_OnBar" + std::to_string(i) + "(bar) {"; break;
+      case 1: text += "\tvar price = bar.Close * 1.05 + " + std::to_string(i) + "; // the target"; break;
+      case 2: text += "\tif (price > 3500) Print(\"above \" + price);"; break;
+      case 3: text += "\t/* a note */ return price;"; break;
+      default: text += "}"; break;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+struct Editor {
+  CWnd host;
+  CXTPSyntaxEditCtrl edit;
+  std::string script = Script();
+  Editor() {
+    BenchApp("autostudio_bench");
+    host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr);
+    edit.Create(&host, CRect(0, 0, 800, 600), 1);
+    edit.SetLineNumbers(TRUE);
+    edit.SetText(script.c_str());
+    edit.UpdateWindow();
+  }
+};
+
+Editor& TheEditor() {
+  static Editor* editor = new Editor;
+  return *editor;
+}
+
+template <class Run>
+double MedianSeconds(Run run) {
+  std::vector<double> runs;
+  const double until = Now() + 0.3;
+  while (runs.size() < 5 || (runs.size() < 2000 && Now() < until)) {
+    const double t0 = Now();
+    run();
+    runs.push_back(Now() - t0);
+  }
+  std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+  return runs[runs.size() / 2];
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') continue;
+    if (text[i] == '\n')
+      lines.emplace_back();
+    else
+      lines.back() += text[i];
+  }
+  return lines;
+}
+
+void BM_SyntaxEditKeystroke(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  // Reference: the character into a vector of lines, the line drawn once.
+  std::vector<std::string> plain = SplitLines(editor.script);
+  CClientDC dc(&editor.edit);
+  const double reference = MedianSeconds([&] {
+    std::string& line = plain[kTypedLine];
+    line.insert(10, 1, 'x');
+    dc.TextOut(40, 200, line.c_str(), static_cast<int>(line.size()));
+    line.erase(10, 1);
+  });
+  editor.edit.GoToLine(kTypedLine + 1 - 20);
+  editor.edit.SetCaret(kTypedLine, 10);
+  editor.edit.UpdateWindow();
+  editor.edit.TakeLexedLines();
+  double seconds = 0;
+  for (auto _ : state) {
+    const double t0 = Now();
+    editor.edit.SendMessage(WM_CHAR, 'x', 0);
+    editor.edit.UpdateWindow();
+    seconds += Now() - t0;
+    state.PauseTiming();
+    editor.edit.SendMessage(WM_KEYDOWN, VK_BACK, 0);
+    editor.edit.UpdateWindow();
+    state.ResumeTiming();
+  }
+  const double each = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ratio"] = each / reference;
+  state.counters["reference_us"] = reference * 1e6;
+  state.counters["lexed_lines"] = static_cast<double>(editor.edit.TakeLexedLines()) / static_cast<double>(2 * std::max<benchmark::IterationCount>(1, state.iterations()));
+  if (editor.edit.GetLineText(kTypedLine) != CString(plain[kTypedLine].c_str())) state.SkipWithError("the line changed");
+}
+BENCHMARK(BM_SyntaxEditKeystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_SyntaxEditOpen(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  const double reference = MedianSeconds([&] { benchmark::DoNotOptimize(SplitLines(editor.script)); });
+  double seconds = 0;
+  for (auto _ : state) {
+    const double t0 = Now();
+    editor.edit.SetText(editor.script.c_str());
+    editor.edit.UpdateWindow();
+    seconds += Now() - t0;
+  }
+  const double each = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ratio"] = each / reference;
+  state.counters["reference_ms"] = reference * 1e3;
+  if (editor.edit.GetLineCount() != kLines + 1) state.SkipWithError("not every line was read");
+}
+BENCHMARK(BM_SyntaxEditOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
