@@ -11,6 +11,10 @@
 // The option board: an 80-option series with one quote, one order-book and one greeks
 // record of each option drained, drawn and painted as one batch; `ratio` is its time over
 // that of the same 240 rows' texts set into plain grids of the board's size and painted once.
+// The valuation chart: four legs over 1,000 one-minute bars each, every bar priced (IV and
+// greeks) with all seven series ticked, summed per minute and drawn as eight series (goals:
+// under 5 ms with European legs, under 100 ms with American legs); `ratio` is its time over
+// that of the same library calls per leg and bar in a plain loop, in the same run.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <unistd.h>
@@ -34,6 +38,7 @@
 #include "basekit/rtreceiver.h"
 #include "optdesk/optioninfo.h"
 #include "optdesk/optrefexwnd.h"
+#include "optdesk/profitchart.h"
 #include "platform/testing/display.h"
 #include "quoteviews/quoteviews.h"
 #include "quoteviews/symbollist.h"
@@ -583,6 +588,129 @@ void BM_OptionBoardBatch(benchmark::State& state) {
   if (call->QuickGetText(call->ColumnOf(12), 0) != iv) state.SkipWithError("the last batch was not drawn");
 }
 BENCHMARK(BM_OptionBoardBatch)->Unit(benchmark::kMillisecond);
+// ---- The valuation chart -----------------------------------------------------------------------
+
+constexpr int kValuationBars = 1000;
+
+int MinuteKey(int i) { return (9 + i / 60) * 10000 + i % 60 * 100; }
+
+struct Valuation {
+  CWnd host;
+  CValuationChartWnd chart;
+  OPT_JONGINFO legs[4];
+  OPT_UNDERLYING_INFO info;
+  std::vector<CODE_TABLE*> codes;
+  CODE_TABLE* underlying = nullptr;
+  std::vector<std::string> replies;  // the underlying's, then the legs'
+
+  Valuation(const char* under, const char* const (&options)[4]) {
+    Tables();
+    underlying = CCodeTableMan::GetCodeRecord(under, 1);
+    host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
+    chart.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &host, 3004);
+    CUIntArray all;
+    for (UINT k = 0; k < 7; ++k) all.Add(k);
+    chart.SetSelection(all);
+    info.dHistoricalVolatility = 20;
+    for (int i = 0; i < 4; ++i) {
+      codes.push_back(CCodeTableMan::GetCodeRecord(options[i], 1));
+      legs[i].pCode = codes.back();
+      legs[i].nQty = 1 + i;
+      legs[i].bSide = static_cast<BYTE>(i % 2);
+      legs[i].pUnderlying = &info;
+      chart.AddItem(&legs[i]);
+    }
+    chart.SetUnderlying(underlying);
+    const double spot = underlying != nullptr ? underlying->dStrikePrice + 0 : 0;
+    (void)spot;
+    replies.push_back(Bars(underlying, [](int i) { return 902 + std::sin(i / 30.0) * 6; }));
+    for (CODE_TABLE* p : codes) {
+      const double base = p->dStrikePrice;
+      replies.push_back(Bars(p, [base](int i) { return std::max(1.0, 9 + std::sin(i / 20.0) * 3 + base * 0); }));
+    }
+  }
+  template <class Price>
+  static std::string Bars(const CODE_TABLE* p, Price price) {
+    std::string body = Pad("SHFE", 8) + Pad(p != nullptr ? p->szCode : "", 31) + "13" + "0001" + std::string(7, ' ') +
+                       Dig(kValuationBars, 4);
+    for (int i = kValuationBars - 1; i >= 0; --i) {
+      std::string row(168, ' ');
+      row.replace(8, 8, Dig(20261230, 8));
+      row.replace(16, 10, Dig(MinuteKey(i) * 10000LL, 10));
+      row.replace(96, 16, Num(price(i), 16));
+      body += row;
+    }
+    return body;
+  }
+  // One request cycle: the replies read, every bar priced, the sums drawn.
+  void Cycle() {
+    chart.ResetAndRequest();
+    for (const std::string& body : replies) {
+      std::string record(sizeof(DATA_RCVHEADER), '\0');
+      reinterpret_cast<DATA_RCVHEADER*>(record.data())->nTrCode = 1123;
+      record += body;
+      chart.SendMessage(WM_TIV_RCV_DATA, body.size(), reinterpret_cast<LPARAM>(record.data()));
+    }
+  }
+  // The same library calls per leg and bar, in a plain loop.
+  double Reference() {
+    CDerivativePricingingLib lib;
+    double sink = 0;
+    auto once = [&] {
+      for (CODE_TABLE* o : codes)
+        for (int i = 0; i < kValuationBars; ++i) {
+          DERIVATIVE_PRICING_INPUT_VALUES in;
+          in.nOptKind = CDerivativePricingingLib::GetOptKind(o->szExchangeId);
+          in.chMarketKind = o->cInstKind;
+          in.nCallPut = o->cOptionType == '1' ? 2 : 3;
+          in.dUnderlyingPrice = 902 + std::sin(i / 30.0) * 6;
+          in.dStrikePrice = o->dStrikePrice;
+          in.nRemainDays = 26;
+          std::memset(in.szCode, ' ', sizeof in.szCode);
+          std::memcpy(in.szCode, o->szCode, ::strnlen(o->szCode, 31));
+          const double iv = lib.GetIV(std::max(1.0, 9 + std::sin(i / 20.0) * 3), &in);
+          in.dVolatility = 20;
+          double d, g, t, v, r;
+          lib.GetGreeks(&in, d, g, t, v, r);
+          sink += iv + d;
+        }
+    };
+    std::vector<double> runs;
+    const double until = Now() + 0.5;
+    while (runs.size() < 3 || (runs.size() < 50 && Now() < until)) {
+      const double t0 = Now();
+      once();
+      runs.push_back(Now() - t0);
+    }
+    benchmark::DoNotOptimize(sink);
+    std::nth_element(runs.begin(), runs.begin() + static_cast<long>(runs.size() / 2), runs.end());
+    return runs[runs.size() / 2];
+  }
+};
+
+// Argument 0: European legs (the demo gold options), 1: American legs (the demo soybean meal
+// options).
+void BM_ValuationSeries(benchmark::State& state) {
+  static const char* const kEuropean[4] = {"au2702C880", "au2702C900", "au2702P900", "au2702P920"};
+  static const char* const kAmerican[4] = {"m2705-C-2850", "m2705-C-2900", "m2705-P-2900", "m2705-P-2950"};
+  static Valuation* european = new Valuation("au2702", kEuropean);
+  static Valuation* american = new Valuation("m2705", kAmerican);
+  Valuation& v = state.range(0) == 0 ? *european : *american;
+  for (CODE_TABLE* p : v.codes)
+    if (p == nullptr) {
+      state.SkipWithError("a leg is missing from the demo set");
+      return;
+    }
+  const double reference = v.Reference();
+  const double t0 = Now();
+  for (auto _ : state) v.Cycle();
+  const double each = (Now() - t0) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ratio"] = each / reference;
+  state.counters["reference_ms"] = reference * 1e3;
+  miniplot::CCanvas* canvas = v.chart.GetChartControl()->GetCanvas();
+  if (canvas->GetContentCount() != 8) state.SkipWithError("the eight series are not drawn");
+}
+BENCHMARK(BM_ValuationSeries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

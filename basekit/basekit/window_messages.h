@@ -221,6 +221,7 @@
 #define WM_CHART_SPLITTER_RELAYOUT 1124         // strategy charts: posted to a chart frame's splitter to lay its views out again
 // kept in miniplot/miniplot/control.h: WM_SCROLL_SLIDER 1124 (the small chart control includes no basekit)
 #define WM_QV_GREEKS_QUOTE_NOTIFY 2054          // quote views: the real-time receiver to the greeks grid
+#define WM_OPT_VALUATION_PRICE_NOTICE 2054      // option analysis: the price thread to the valuation chart: quotes buffered
 #define WM_QV_GRID_DBLCLICK 1058                // quote views: a grid's double click to its parent; the symbol list's data window answers it too
 #define WM_OPTINFO_PUT_CLICK 1058               // option information: the symbol grid to its list window: wParam column, lParam row (-1 futures)
 #define WM_QV_AUTODATA_NOTIFY 1200              // quote views: the price thread to its window: quotes buffered

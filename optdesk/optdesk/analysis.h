@@ -7,11 +7,15 @@
 #include "optdesk/analysissettings.h"
 #include "toolkitex/xtsplitter.h"
 #include "widgetbase/tpbutton.h"
+#include "widgetplus/buttons.h"
+#include "widgetplus/edits.h"
+#include "widgetplus/statics.h"
 
 struct CODE_TABLE;
 struct OPT_UNDERLYING_INFO;
 class COptionBaseGrid;
 class COptionMainWnd;
+class CStrategyFormWnd;  // optdesk/strategytemplates.h
 
 #define WM_OPT_RELOAD_CHART 3036  // chart tab window to the main window after a tab change; 1
 
@@ -225,53 +229,51 @@ class OPTDESK_API COptionChartWnd : public CWnd {
 };
 
 // ---------------------------------------------------------------------------------------
-// The strategy form, left pane of the strategy-analysis screen. This build has no
-// templates: the window stays empty.
-class OPTDESK_API CStrategyFormWnd : public CWnd {
- public:
-  CStrategyFormWnd();
-  ~CStrategyFormWnd() override;
-  BOOL Create(CWnd* pParent, UINT nID, COptionMainWnd* pMain);
-  void ChangeUnderlyingCode(CODE_TABLE* pCode) { m_pUnderlying = pCode; }
-  void LoadLastSetting() {}
-  void CreateOptSelWnd(CODE_TABLE* pCode) { m_pUnderlying = pCode; }
-  CODE_TABLE* GetShownUnderlying() const { return m_pUnderlying; }
-  void Serialize(CArchive& ar) override;
-
- protected:
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  DECLARE_MESSAGE_MAP()
-
- protected:
-
-  COptionMainWnd* m_pMain = nullptr;
-  CODE_TABLE* m_pUnderlying = nullptr;
-};
-
-// ---------------------------------------------------------------------------------------
-// The option selection pane, left pane of the synthetic-profit screen. This build has no
-// option list: the window stays empty.
+// The option selection pane, left pane of the synthetic-profit screen: the option symbol
+// list over a row of side radios and a quantity; a pick in the list adds one leg.
+class COptionInfoJongmokListWnd;
 class OPTDESK_API COptionSelectLeftWnd : public CWnd {
  public:
+  enum { kListId = 1011, kBuy = 3000, kSell = 3001, kQtyLabel = 10292, kQty = 534 };
   COptionSelectLeftWnd();
   ~COptionSelectLeftWnd() override;
-  void SetMainWnd(COptionMainWnd* pMain) { m_pMain = pMain; }
+  void SetMainWnd(COptionMainWnd* pMain);
   BOOL Create(const RECT& rect, CWnd* pParent, UINT nID);
-  void InitialScreen(int bNew) { (void)bNew; }
-  void ChangeUnderlyingCode(CODE_TABLE* pCode) {
-    if (pCode != nullptr) m_pUnderlying = pCode;
-  }
-  CODE_TABLE* GetShownUnderlying() const { return m_pUnderlying; }
+  void InitialScreen(int bNew);
+  void ChangeUnderlyingCode(CODE_TABLE* pCode) { SetCodeTable(pCode); }
+  void SetCodeTable(CODE_TABLE* pCode);
+  void LoadLastSetting();
+  void SaveLastSetting();
   void Serialize(CArchive& ar) override;
+  virtual void SetOptSelViewOption();
+  virtual void SetGridViewOption();
+
+  COptionInfoJongmokListWnd* GetListWnd() const { return m_pList; }
+  CColorRadio& GetRadio(int nSide) { return m_radios[nSide != 0 ? 1 : 0]; }
+  CColorNumEdit& GetQtyEdit() { return m_editQty; }
+  CColorStatic& GetQtyLabel() { return m_staticQty; }
 
  protected:
+  CString SettingsSection();
+  void CheckSide(int nSide);
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnLinkedFutures(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnAddSymbol(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  protected:
-
   COptionMainWnd* m_pMain = nullptr;
-  CODE_TABLE* m_pUnderlying = nullptr;
+  COptionInfoJongmokListWnd* m_pList = nullptr;
+  int m_nColumnCount = 0;
+  int* m_pColumnIds = nullptr;
+  int m_selView[5] = {0, 1, 1, 1, 0};
+  int m_gridView[4] = {2, 0, 1, 0};
+  CColorRadio m_radios[2];
+  CColorStatic m_staticQty;
+  CColorNumEdit m_editQty;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -429,7 +431,7 @@ class OPTDESK_API COptStgAnalysisScreen : public COptAnalysisScreen {
  protected:
   void CreatePanes() override;
   void InitialLeftPane(int bNew) override;
-  CWnd* LeftPane() const override { return m_pLeft; }
+  CWnd* LeftPane() const override;
   void DeleteLeftPane() override;
 
   CStrategyFormWnd* m_pLeft = nullptr;

@@ -16,6 +16,7 @@
 
 namespace miniplot {
 class CChartControl;
+class CContent;
 }
 class COptionBaseGrid;
 
@@ -201,31 +202,120 @@ class OPTDESK_API COptExpirationPnLChart : public CWnd {
   CString m_strVolatility;
 };
 
-// The valuation chart, page 1 of the chart tab window. This build draws nothing: the
-// window stays empty and its operations keep only the selection.
+// One minute of one leg or of the whole position. Time key: date x 1000000 + HHMMSS of the
+// bar's minute end; 0 is now.
+struct VAL_POINT {
+  double dTime = 0;
+  int nRemainDays = 0;
+  double dPrice = 0;
+  double dProfit = 0;
+  double dIV = 0;
+  double dDelta = 0, dGamma = 0, dTheta = 0, dVega = 0, dRho = 0;
+  double dSpread = 0;
+};
+
+// One leg of the valuation chart: its bars, newest first, and its point at the latest price.
+struct VAL_ITEM {
+  OPT_JONGINFO* pItem = nullptr;
+  std::vector<VAL_POINT> bars;
+  VAL_POINT current;
+};
+
+namespace optdesk {
+// The time key of a bar or tick stamped HHMMSS on a date: one minute after the stamp.
+OPTDESK_API double ValuationTimeKey(int nDate, int nHhmmss);
+// The value of a series kind: -1 profit, 0 to 4 Delta to Rho, 5 implied volatility, 6 spread.
+OPTDESK_API double SeriesValue(const VAL_POINT& point, int nKind);
+// The position's totals at a time key (0: the legs' current points) over the ticked legs.
+OPTDESK_API VAL_POINT PositionTotals(const std::vector<VAL_ITEM*>& legs, double dTime);
+}  // namespace optdesk
+
+// The second chart tab: the ticked legs' profit through the trading day from one-minute
+// bars (TR 1123) and then live, with optional panes of the position's greek totals, the
+// average implied volatility and the sold-minus-bought volatility spread.
+class CCurPriceUpdateRcvThread;
+class CColorCheckBox;
 class OPTDESK_API CValuationChartWnd : public CWnd {
   DECLARE_DYNCREATE(CValuationChartWnd)
  public:
+  enum { kCheckId = 10217, kSeriesCount = 7 };
   CValuationChartWnd();
   ~CValuationChartWnd() override;
-  void SetCondition(OPT_PROPERTY* pCondition) { m_pCondition = pCondition; }
-  void OnUpdateCondition(OPT_PROPERTY* pCondition) { m_pCondition = pCondition; }
-  void SetUnderlying(CODE_TABLE* pCode) { m_pUnderlying = pCode; }
-  void SetSelection(const CUIntArray& selection) { m_selection.Copy(selection); }
+
+  virtual COLORREF GetSeriesColor(int nIndex);
+  virtual void AddSeriesPoints(miniplot::CContent* pContent, int nCount, const VAL_POINT* pPoints, int nKind);
+
+  void SetCondition(OPT_PROPERTY* pCondition);
+  void OnUpdateCondition(OPT_PROPERTY* pCondition);
+  void SetUnderlying(CODE_TABLE* pCode);
+  void SetSelection(const CUIntArray& selection);
   void GetSelection(CUIntArray& selection) const { selection.Copy(m_selection); }
-  void ResetAndRequest() {}
-  void RemoveItem(void*) {}
-  int RemoveAll() { return 0; }
-  int AddItem(void*) { return 0; }
+  int AddItem(void* pLeg);
+  void ResetAndRequest();
+  int RemoveItem(void* pLeg);
+  int RemoveAll();
+  void SetDraw(int bDraw);
   void Serialize(CArchive& ar) override;
 
+  miniplot::CChartControl* GetChartControl() const { return m_pChart; }
+  CColorCheckBox* GetCheck(int nKind) const { return nKind >= 0 && nKind < kSeriesCount ? m_checks[nKind] : nullptr; }
+  const std::vector<VAL_ITEM*>& GetLegs() const { return m_legs; }
+  int GetOutstanding() const { return m_nOutstanding; }
+  int GetPricedCount() const { return m_nPriced; }
+  const VAL_POINT& GetTotals() const { return m_totals; }
+  CCurPriceUpdateRcvThread* GetThread() const { return m_pThread; }
+  // The name of a series' content: -1 the profit, 0 to 6 the totals.
+  static CString SeriesName(int nKind);
+  // A tick handled as the receiver thread's batch handles it (the record's body).
+  void ApplyTick(const char* pTick);
+
  protected:
+  void RequestBars(CODE_TABLE* pCode, int bUnderlying);
+  void ReadBars(const BYTE* pBody, long nLength);
+  void PricePoint(VAL_ITEM& leg, VAL_POINT& point);
+  void BuildChart();
+  void AddSeries(const CString& name, int nPane, int nKind, int nColor, const std::vector<VAL_POINT>& points);
+  void Register(CODE_TABLE* pCode, int bOn);
+  void UnregisterAll();
+  void ClearData();
+  double UnderlyingAt(double dTime) const;
+  VAL_ITEM* FindLeg(const OPT_JONGINFO* pLeg) const;
+  bool Requested(const CODE_TABLE* pCode) const;
+  void Status(const CString& text);
+
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnDestroy();
+  afx_msg LRESULT OnReceiveData(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPriceNotice(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSeriesCheck(UINT nID);
   DECLARE_MESSAGE_MAP()
 
-  OPT_PROPERTY* m_pCondition = nullptr;
-  CODE_TABLE* m_pUnderlying = nullptr;
+  CScreenBase* m_pScreen = nullptr;
+  miniplot::CChartControl* m_pChart = nullptr;
+  CColorCheckBox* m_checks[kSeriesCount] = {};
+  int m_nTradingDate = 0;
+  double m_dInterest = 0;
+  std::vector<VAL_ITEM*> m_legs;
+  CPtrArray m_arrRegistered;
+  CPtrArray m_arrRequested;
   CUIntArray m_selection;
+  std::vector<VAL_POINT> m_points;
+  VAL_POINT m_totals;
+  std::vector<std::pair<double, double>> m_underlyingBars;  // newest first
+  std::pair<double, double> m_currentUnderlying{0, 0};
+  int m_bUnderlyingRequested = 0;
+  CODE_TABLE* m_pUnderlying = nullptr;
+  CDerivativePricingingLib m_pricing;
+  int m_bRequesting = 0;
+  int m_nOutstanding = 0;
+  CCurPriceUpdateRcvThread* m_pThread = nullptr;
+  int m_bBusy = 0;
+  OPT_PROPERTY m_condition;
+  int m_bDraw = 0;
+  int m_nPriced = 0;  // legs' points priced with IV and greeks, for the tests
 };
 
 // ---- The property dialog --------------------------------------------------------------------

@@ -994,23 +994,3 @@ void COptExpirationPnLChart::Serialize(CArchive& ar) {
     ShowRange();
   }
 }
-
-// ---- The valuation chart (empty in this build) --------------------------------------------------
-
-IMPLEMENT_DYNCREATE(CValuationChartWnd, CWnd)
-
-BEGIN_MESSAGE_MAP(CValuationChartWnd, CWnd)
-  ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
-
-CValuationChartWnd::CValuationChartWnd() = default;
-CValuationChartWnd::~CValuationChartWnd() = default;
-
-void CValuationChartWnd::Serialize(CArchive&) {}
-
-BOOL CValuationChartWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}

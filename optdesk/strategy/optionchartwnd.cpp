@@ -240,6 +240,7 @@ void COptionChartWnd::OnUpdateCondition(OPT_PROPERTY* pCondition, int bVolatilit
 int COptionChartWnd::SetDraw(int bDraw) {
   if (m_pPage == nullptr) return 0;
   if (COptExpirationPnLChart* chart = Expiration()) return chart->SetDraw(bDraw);
+  if (CValuationChartWnd* chart = Valuation()) chart->SetDraw(bDraw);
   return 0;
 }
 

@@ -139,7 +139,15 @@ void COptionMainWnd::InitialScreen(int bNew) {
     CProfile profile(kLauncherIni, ScreenSection(screen));
     int height = profile.GetProfileIntA(kPaneHeightKey, kMinTopHeight);
     if (screen != nullptr && m_splitter.GetSafeHwnd() != nullptr) {
-      const int cx = screen->m_nWidth, cy = screen->m_nHeight;
+      // This window's own area: the screen less the left pane beside it, as the screen has
+      // placed it (its recorded size while it has none yet).
+      CRect client;
+      GetClientRect(&client);
+      auto* analysis = DYNAMIC_DOWNCAST(COptAnalysisScreen, screen);
+      const int left = analysis != nullptr && analysis->IsShowLeftWnd() ? analysis->GetLeftWidth() : 0;
+      const bool placed = client.Width() > 0 && client.Height() > 0;
+      const int cx = placed ? client.Width() : std::max(0, screen->m_nWidth - left);
+      const int cy = placed ? client.Height() : screen->m_nHeight;
       m_splitter.MoveWindow(0, 0, cx, cy);
       if (height > cy) height = cy;
       m_nTopPaneHeight = height;

@@ -1,6 +1,7 @@
 // The strategy-analysis and synthetic-profit screens: the left pane beside the main window.
 #include "basekit/window_messages.h"
 #include "optdesk/analysis.h"
+#include "optdesk/strategytemplates.h"
 
 namespace {
 constexpr UINT kLeftId = 1000;
@@ -95,6 +96,9 @@ BOOL COptAnalysisScreen::OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FA
 
 LRESULT COptAnalysisScreen::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {
   if (m_pMain != nullptr && m_pMain->GetSafeHwnd() != nullptr) m_pMain->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+  // The left pane enables its buttons on the same idle pass.
+  if (CWnd* left = LeftPane(); left != nullptr && left->GetSafeHwnd() != nullptr)
+    left->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
   return 0;
 }
 
@@ -137,6 +141,8 @@ void COptStgAnalysisScreen::InitialLeftPane(int bNew) {
   if (!bNew) m_pLeft->LoadLastSetting();
   m_pLeft->CreateOptSelWnd(m_pMain->GetUICodeInfo());
 }
+
+CWnd* COptStgAnalysisScreen::LeftPane() const { return m_pLeft; }
 
 void COptStgAnalysisScreen::DeleteLeftPane() {
   if (m_pLeft == nullptr) return;

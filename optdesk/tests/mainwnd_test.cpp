@@ -172,10 +172,14 @@ TEST_F(MainWndTest, RestoredScreenTakesThePaneHeightClampedToTheScreen) {
   screen->m_nHeight = 600;
   CProfile(".\\SysFiles\\User\\launcher.ini", "5501").WriteProfileInt("nPaneHeight", 900);
   main_ = new CTestMainWnd;
-  ASSERT_TRUE(main_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 600), screen, 2001));
+  // Not placed yet: the screen's recorded size less the left pane.
+  ASSERT_TRUE(main_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), screen, 2001));
   main_->InitialScreen(0);
   EXPECT_EQ(Row(0), 600);
   EXPECT_EQ(Row(1), 0);
+  CRect split;
+  main_->GetSplitter().GetWindowRect(&split);
+  EXPECT_EQ(split.Width(), 1000 - 366) << "the screen less its left pane";
   EXPECT_NE(std::find(calls_.log.begin(), calls_.log.end(), "InitialLoad 0"), calls_.log.end());
   // A docked screen (not floating) leaves the key as it was when it closes.
   main_->MoveWindow(0, 0, 600, 400);

@@ -1,6 +1,7 @@
 // The two analysis screens: the left pane shown and hidden with the frame following, the
 // screen archives of both versions, drags refused and a re-entered start message ignored.
 #include "odtest.h"
+#include "optdesk/strategytemplates.h"
 
 namespace screenstest {
 

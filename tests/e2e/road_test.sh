@@ -55,8 +55,12 @@
 #       添加品种 and a click on the symbol dialog's chain: a straddle and the call a strike
 #       up), their quotes come, the expiration chart under the grid draws their curves (read
 #       from its chart control: the expiry's with a rise and a fall, the theoretical); its property
-#       dialog opens from the chart's button and closes by Cancel, the curves staying;
-#       pictures of the dialogs and the screen; no error box, no password in any log
+#       dialog opens from the chart's button and closes by Cancel, the curves staying; then
+#       the strategy form's outlook radios choose the delivered long straddle, the underlying's
+#       price comes (TR 1110), Apply puts the at-the-money call and put in the leg grid in the
+#       straddle's place and the chart draws them, the valuation tab takes them; the user page's manager button opens the
+#       strategy manager, which closes by Cancel; pictures of the dialogs, the screen and the
+#       form's pages; no error box, no password in any log
 #   road_test.sh options_on_screen BUILD_DIR  on an X server of its own (Xvfb, the SDL back
 #       end; display E2E_X_DISPLAY when set): the option rank table (5301) opened by clicks on the
 #       menu bar (期权, 期权排名分析, 排名表) and its calls' 现价 heading clicked twice, the X
@@ -966,12 +970,13 @@ case "$road" in
     watch="$folder/logs/watch-utf8.log"
     # The orders' driver opens the option board and both analysis screens from the menu and
     # pictures them (the board once its first greeks are drawn); then the legs' driver opens
-    # 5501 again and gives it its legs through the add button and the symbol
-    # dialog, reads the chart and opens and closes the chart's property dialog.
+    # 5501 again and gives it its legs through the add button and the symbol dialog, reads the
+    # chart, opens and closes the chart's property dialog and applies a template from the
+    # strategy form; the orders' driver waits for it before it settles.
     # The information charts come first; after the legs each is opened again and the
     # terminal pictured.
-    printf -v start 'touch %q; for ((i = 0; i < 1200; ++i)); do grep -q "^screenshot screen-5302" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^option-legs done" %q && break; sleep 0.1; done; true' \
-      "$folder/shots/go" "$folder/logs/watch.log" "$folder/shots/legs-go" "$folder/logs/watch.log"
+    printf -v start 'touch %q; for ((i = 0; i < 1200; ++i)); do grep -q "^screenshot screen-5302" %q && break; sleep 0.1; done; touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^option-legs done" %q && break; sleep 0.1; done; touch %q; true' \
+      "$folder/shots/go" "$folder/logs/watch.log" "$folder/shots/legs-go" "$folder/logs/watch.log" "$folder/shots/go"
     info_screens="5401 5402 5403 5404 5405 5406 5407"
     orders=wait
     shots=()
@@ -982,7 +987,7 @@ case "$road" in
     demo_bound=330
     export DEMO_ORDERS_SECONDS=240
     TERMINAL_WATCH_OPTION_LEGS=1 run_demo "$folder/run.out" --order-shots "$folder/shots" \
-      --orders "$orders,open:5201,open:5501,open:5502,open:5301,open:5302" --on-connected "$start" "${shots[@]}" </dev/null
+      --orders "$orders,open:5201,open:5501,open:5502,open:5301,open:5302,wait" --on-connected "$start" "${shots[@]}" </dev/null
     rc=$?
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
@@ -1044,8 +1049,28 @@ case "$road" in
     check "the chart keeps its curves after the dialog" \
       test "$(grep '^option-chart after ' "$watch" | sed 's/ low=.*//; s/^option-chart after //')" = \
         "$(grep '^option-chart drawn ' "$watch" | sed 's/ low=.*//; s/^option-chart drawn //')"
+    echo "the strategy form:"
+    grep '^option-form' "$watch" 2>/dev/null | sed 's/^/  /'
+    check "the form's outlook radios chose the delivered long straddle with its picture and explanation" \
+      has_line "$watch" "^option-form template 010买入跨式 legs=2 items=[1-9][0-9]* explanation=[1-9]"
+    check "the underlying's price came to the form" has_line "$watch" "^option-form price [0-9.]*[1-9]"
+    check "Apply (应    用) was pressed" has_line "$watch" "^option-form press 应    用$"
+    call=$(grep '^option-form leg 1 ' "$watch" | head -1)
+    put=$(grep '^option-form leg 2 ' "$watch" | head -1)
+    check "leg 1 is a call bought at the money (${call#option-form leg 1 })" \
+      awk -v l="$call" 'BEGIN { n = split(l, f, " "); for (i = 1; i <= n; ++i) { split(f[i], kv, "="); v[kv[1]] = kv[2] }
+        exit !(v["type"] == "call" && v["side"] == "0" && v["qty"] == "1" && v["strike"] == v["nearest"] && v["price"] + 0 > 0) }'
+    check "leg 2 is the put of the same strike (${put#option-form leg 2 })" \
+      test -n "$put" -a "$(field strike "$call")" = "$(field strike "$put")" -a "$(field type "$put")" = put
+    check "the chart drew the straddle's two legs" \
+      has_line "$watch" "^option-chart straddle legs=2 panes=1 curves=[2-9] points=[1-9]"
+    check "the valuation tab (动态权益) took the straddle's two legs and was answered" \
+      has_line "$watch" "^option-valuation legs=2 "
+    check "the user page's button opened the strategy manager" has_line "$watch" "^option-form manager opened 用户策略管理者 presets=11$"
+    check "its Cancel closed it" has_line "$watch" "^option-form manager closed$"
     check "the legs' driver ended" has_line "$watch" "^option-legs done$"
-    for shot in symbol-dialog strategy-legs chart-properties; do
+    for shot in symbol-dialog strategy-legs chart-properties strategy-form strategy-form-applied strategy-valuation \
+      strategy-form-user strategy-manager; do
       check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done

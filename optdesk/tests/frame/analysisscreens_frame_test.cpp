@@ -13,6 +13,8 @@
 #include "dealpad/basket.h"
 #include "optdesk/leggrid.h"
 #include "optdesk/profitchart.h"
+#include "optdesk/optioninfo.h"
+#include "optdesk/strategytemplates.h"
 #include "miniplot/miniplot.h"
 #include "platform/testing/capture.h"
 #include "support/connected_frame.h"
@@ -340,6 +342,120 @@ TEST_F(AnalysisScreensFrameTest, StraddleAndBullSpreadOnADemoSeriesDrawTheirProf
   EXPECT_GT(expiry.front(), expiry[expiry.size() / 2]) << "the put pays below the strike";
   EXPECT_GT(expiry.back(), expiry[expiry.size() / 2]) << "the calls pay above it";
   Picture("strategy-analysis-chart.png");
+}
+
+TEST_F(AnalysisScreensFrameTest, TheDeliveredStraddleAppliedOnADemoSeriesGivesTheAtTheMoneyCallAndPut) {
+  // The delivered templates of the program folder.
+  fs::create_directories(folder_->File("Data"));
+  fs::copy(s_dist + "/Data/PositionGroup", folder_->File("Data/PositionGroup"),
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  CODE_TABLE* future = nullptr;
+  CODE_TABLE* option = DemoOption(&future);
+  ASSERT_NE(option, nullptr);
+  auto* screen = dynamic_cast<COptStgAnalysisScreen*>(OpenFromMenu(5501));
+  ASSERT_NE(screen, nullptr);
+  CStrategyFormWnd* form = screen->GetLeftWnd();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(form->GetSafeHwnd(), nullptr);
+  COptionMainWnd* main = screen->GetMainWnd();
+  const CString series(option->szOptUnderlying, static_cast<int>(::strnlen(option->szOptUnderlying, 31)));
+  const CString futures(future->szCode, static_cast<int>(::strnlen(future->szCode, 31)));
+  const CString month(option->szMonth, static_cast<int>(::strnlen(option->szMonth, 31)));
+  form->SelChangeMonthCombo(CString(future->szExchangeId).Trim(), series, futures, month.Right(4));
+  ASSERT_TRUE(PumpUntil([&] { return form->IsPriceArrived() != 0; }, 10000)) << "hostsim's current price (TR 1110)";
+  const double price = form->GetAtmBasePrice();
+  EXPECT_GT(price, 0);
+  // Kind 0, sideways, expanding: the long straddle.
+  CStrategyBasicPage& basic = form->GetBasicPage();
+  basic.SelectRadio(CStrategyBasicPage::kKindFirst);
+  basic.SelectRadio(CStrategyBasicPage::kDirectionFirst + 1);
+  basic.SelectRadio(CStrategyBasicPage::kVolatilityFirst);
+  ASSERT_NE(basic.GetCurrentTemplate(), nullptr);
+  EXPECT_STREQ(basic.GetCurrentTemplate()->strName, "010买入跨式");
+  Picture("strategy-form-basic-frame.png");
+  form->OnAcceptOk();
+  ASSERT_EQ(main->GetLegList().GetSize(), 2);
+  CODE_TABLE* call = Leg(main, 0)->pCode;
+  CODE_TABLE* put = Leg(main, 1)->pCode;
+  ASSERT_NE(call, nullptr);
+  ASSERT_NE(put, nullptr);
+  EXPECT_EQ(call->cOptionType, '1');
+  EXPECT_NE(put->cOptionType, '1');
+  EXPECT_EQ(call->dStrikePrice, put->dStrikePrice);
+  // No call of the month lies nearer the price.
+  for (const instruments::Instrument& in : set_.instruments) {
+    CODE_TABLE* o = in.IsOption() ? CCodeTableMan::GetCodeRecord(in.code.c_str(), 1) : nullptr;
+    if (o == nullptr || o->cOptionType != '1' || std::strncmp(o->szOptUnderlying, option->szOptUnderlying, 31) != 0 ||
+        std::strncmp(o->szMonth, option->szMonth, 31) != 0)
+      continue;
+    EXPECT_GE(std::abs(o->dStrikePrice - price) + 1e-9, std::abs(call->dStrikePrice - price)) << o->szCode;
+  }
+  COptionBaseGrid* grid = main->GetGridWnd()->GetLegGrid();
+  EXPECT_TRUE(PumpUntil([&] {
+    for (LONG r = 0; r < 2; ++r)
+      if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus < 0) return false;
+    return true;
+  }, 15000)) << "the legs' quotes";
+  // The valuation tab asks hostsim for the underlying's and then the legs' minute bars.
+  main->GetChartWnd()->SelectTab(1);
+  auto* valuation = dynamic_cast<CValuationChartWnd*>(main->GetChartWnd()->GetChart());
+  ASSERT_NE(valuation, nullptr);
+  EXPECT_EQ(valuation->GetLegs().size(), 2u);
+  EXPECT_TRUE(PumpUntil([&] { return valuation->GetOutstanding() == 0; }, 15000)) << "hostsim's answers";
+  main->GetChartWnd()->SelectTab(0);
+  form->GetTabCtrl().SetActivePage(1);
+  Picture("strategy-form-user-frame.png");
+  // The splitter fills the main window beside the form, no wider.
+  CRect body, split;
+  main->GetClientRect(&body);
+  main->GetSplitter().GetWindowRect(&split);
+  EXPECT_EQ(split.Width(), body.Width());
+  EXPECT_EQ(split.Height(), body.Height());
+}
+
+TEST_F(AnalysisScreensFrameTest, ABullSpreadPickedInTheSyntheticProfitListIsQuotedAndDrawn) {
+  CODE_TABLE* future = nullptr;
+  CODE_TABLE* option = DemoOption(&future);
+  ASSERT_NE(option, nullptr);
+  auto* screen = dynamic_cast<COptSyntheticProfitScreen*>(OpenFromMenu(5502));
+  ASSERT_NE(screen, nullptr);
+  COptionSelectLeftWnd* pane = screen->GetLeftWnd();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->GetListWnd(), nullptr);
+  COptionMainWnd* main = screen->GetMainWnd();
+  // The demo series chosen in the list, which tells the main window.
+  pane->SetCodeTable(option);
+  ASSERT_TRUE(PumpUntil([&] { return !main->GetCurrentULFullCode().IsEmpty(); }, 5000));
+  std::map<double, CODE_TABLE*> calls;
+  for (const instruments::Instrument& in : set_.instruments) {
+    CODE_TABLE* o = in.IsOption() ? CCodeTableMan::GetCodeRecord(in.code.c_str(), 1) : nullptr;
+    if (o != nullptr && o->cOptionType == '1' && std::strncmp(o->szOptUnderlying, option->szOptUnderlying, 31) == 0 &&
+        std::strncmp(o->szMonth, option->szMonth, 31) == 0)
+      calls[o->dStrikePrice] = o;
+  }
+  ASSERT_GE(calls.size(), 2u);
+  auto low = std::next(calls.begin(), static_cast<long>((calls.size() - 1) / 2));
+  // Bought at the middle strike, sold one strike up: the list's picks with the pane's side.
+  EXPECT_EQ(pane->SendMessage(WM_OPTINFO_ADD_SYMBOL, reinterpret_cast<WPARAM>(low->second), 0), 1);
+  pane->GetRadio(0).SetCheck(0);
+  pane->GetRadio(1).SetCheck(1);
+  EXPECT_EQ(pane->SendMessage(WM_OPTINFO_ADD_SYMBOL, reinterpret_cast<WPARAM>(std::next(low)->second), 0), 1);
+  ASSERT_EQ(main->GetLegList().GetSize(), 2);
+  EXPECT_EQ(Leg(main, 0)->bSide, 0);
+  EXPECT_EQ(Leg(main, 1)->bSide, 1);
+  COptionBaseGrid* grid = main->GetGridWnd()->GetLegGrid();
+  ASSERT_TRUE(PumpUntil([&] {
+    for (LONG r = 0; r < 2; ++r)
+      if (grid->RowRecord(r) == nullptr || grid->RowRecord(r)->legStatus < 0) return false;
+    return true;
+  }, 15000)) << "the legs' quotes";
+  auto* chart = dynamic_cast<COptExpirationPnLChart*>(main->GetChartWnd()->GetChart());
+  ASSERT_NE(chart, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return chart->GetLegCount() == 2 && chart->GetPointCount() > 0; }, 5000));
+  chart->PaneCheck(0).SetCheck(1);
+  chart->SendMessage(WM_COMMAND, MAKEWPARAM(COptExpirationPnLChart::kCheckId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(chart->PaneCheck(0).GetSafeHwnd()));
+  Picture("synthetic-profit-bull-spread.png");
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // A diagnostic for end-to-end runs: the strategy-analysis screen (5501) given its legs as a
 // trader gives them, through the leg grid window's add button and the symbol dialog, then
 // its expiration chart read and its property dialog opened from the chart's button and
-// closed. Every step is the message a click sends.
+// closed; then the strategy form's delivered straddle chosen by its outlook and applied, and
+// the strategy manager opened from the user page and closed. Every step is the message a
+// click sends.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,8 +23,10 @@
 #include "optdesk/analysis.h"
 #include "optdesk/leggrid.h"
 #include "optdesk/profitchart.h"
+#include "optdesk/strategytemplates.h"
 #include "platform/testing/capture.h"
 #include "symbolpick/symboldialog.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 
@@ -63,7 +69,10 @@ class COptionLegsWnd : public CWnd {
   }
 
  protected:
-  enum Step { kWaiting, kOpening, kAdding, kChoosing, kAdded, kQuotes, kProperties, kPropertiesClosing, kDone };
+  enum Step {
+    kWaiting, kOpening, kAdding, kChoosing, kAdded, kQuotes, kProperties, kPropertiesClosing,
+    kOutlook, kApplying, kApplied, kValuation, kUserPage, kManager, kManagerClosing, kDone
+  };
 
   void Line(const std::string& text) { AppendLine(m_file, text); }
 
@@ -89,6 +98,11 @@ class COptionLegsWnd : public CWnd {
     if (!::IsWindow(m_hScreen)) return nullptr;
     auto* screen = dynamic_cast<COptStgAnalysisScreen*>(CWnd::FromHandlePermanent(m_hScreen));
     return screen != nullptr ? screen->GetMainWnd() : nullptr;
+  }
+  CStrategyFormWnd* Form() {
+    if (!::IsWindow(m_hScreen)) return nullptr;
+    auto* screen = dynamic_cast<COptStgAnalysisScreen*>(CWnd::FromHandlePermanent(m_hScreen));
+    return screen != nullptr ? screen->GetLeftWnd() : nullptr;
   }
   COptExpirationPnLChart* Chart() {
     COptionMainWnd* main = Main();
@@ -330,6 +344,181 @@ class COptionLegsWnd : public CWnd {
     }
     Line("option-chart properties closed");
     WriteChart("after");
+    Next(kOutlook);
+  }
+
+  // A click on a control of a dialog page: the button's own click.
+  static void Click(CWnd* pParent, UINT nID) {
+    if (CWnd* control = pParent != nullptr ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr)
+      control->PostMessage(BM_CLICK);
+  }
+
+  // The basic page's outlook: directional or volatility, sideways, expanding volatility.
+  void ChooseOutlook() {
+    CStrategyFormWnd* form = Form();
+    if (form == nullptr) {
+      Finish("no strategy form");
+      return;
+    }
+    CStrategyBasicPage& basic = form->GetBasicPage();
+    if (basic.GetSafeHwnd() == nullptr) {
+      Finish("no basic page");
+      return;
+    }
+    Line("option-form outlook 方向性/波动性 盘整 扩大");
+    Click(&basic, CStrategyBasicPage::kKindFirst);
+    Click(&basic, CStrategyBasicPage::kDirectionFirst + 1);
+    Click(&basic, CStrategyBasicPage::kVolatilityFirst);
+    Next(kApplying);
+  }
+
+  // Once the template is current and the underlying's price has come, Apply pressed.
+  void Apply() {
+    CStrategyFormWnd* form = Form();
+    const STRATEGY_TEMPLATE* tmpl = form != nullptr ? form->GetBasicPage().GetCurrentTemplate() : nullptr;
+    const bool ready = tmpl != nullptr && tmpl->strName == "010买入跨式" && form->IsPriceArrived() &&
+                       form->GetApplyButton().IsWindowEnabled();
+    if (!ready) {
+      if (m_ticks > kGiveUpTicks)
+        Finish(std::string("the form is not ready: template=") + (tmpl != nullptr ? tmpl->strName.GetString() : "none") +
+               " price=" + std::to_string(form != nullptr ? form->IsPriceArrived() : 0));
+      return;
+    }
+    CString view;
+    form->GetBasicPage().GetView().GetWindowText(view);
+    Line("option-form template " + std::string(tmpl->strName.GetString()) + " legs=" + std::to_string(tmpl->arrParam.size()) +
+         " items=" + std::to_string(form->GetBasicPage().GetList().GetItemCount()) +
+         " explanation=" + std::to_string(view.GetLength()));
+    Line("option-form price " + Number(form->GetAtmBasePrice()));
+    Shot("strategy-form", m_hScreen);
+    CString title;
+    form->GetApplyButton().GetWindowText(title);
+    Line("option-form press " + std::string(title.GetString()));
+    form->GetApplyButton().PostMessage(BM_CLICK);
+    Next(kApplied);
+  }
+
+  // The straddle's two legs in the grid, quoted and drawn.
+  void CheckApplied() {
+    COptionMainWnd* main = Main();
+    CStrategyFormWnd* form = Form();
+    COptionBaseGrid* grid = main != nullptr && main->GetGridWnd() != nullptr ? main->GetGridWnd()->GetLegGrid() : nullptr;
+    COptExpirationPnLChart* chart = Chart();
+    if (main == nullptr || form == nullptr || grid == nullptr || chart == nullptr) {
+      Finish("the screen has gone");
+      return;
+    }
+    bool done = main->GetLegList().GetSize() == 2 && grid->GetNumberRows() == 2;
+    for (LONG r = 0; done && r < 2; ++r) done = grid->RowRecord(r) != nullptr && grid->RowRecord(r)->legStatus >= 0;
+    done = done && chart->GetLegCount() == 2 && chart->GetPointCount() > 0;
+    if (!done) {
+      if (m_ticks > kGiveUpTicks) Finish("the straddle's legs did not come: legs=" + std::to_string(main->GetLegList().GetSize()));
+      return;
+    }
+    if (m_ticks < 20) return;
+    const double price = form->GetAtmBasePrice();
+    for (int i = 0; i < 2; ++i) {
+      const auto* leg = static_cast<OPT_JONGINFO*>(main->GetLegList()[i]);
+      const CODE_TABLE* code = leg->pCode;
+      // The nearest call of the leg's chain and month to the price.
+      double nearest = code->dStrikePrice;
+      CPtrArray* options = CCodeTableMan::GetOptCodeArrayByUnderlying(main->GetCurrentULFullCode(), main->GetCurrentULExchangeCode());
+      for (INT_PTR k = 0; options != nullptr && k < options->GetSize(); ++k) {
+        const auto* o = static_cast<const CODE_TABLE*>(options->GetAt(k));
+        if (o == nullptr || o->cOptionType != '1' || std::strncmp(o->szMonth, code->szMonth, sizeof o->szMonth) != 0) continue;
+        if (std::abs(o->dStrikePrice - price) < std::abs(nearest - price)) nearest = o->dStrikePrice;
+      }
+      Line("option-form leg " + std::to_string(i + 1) + " " + Code(code) + " type=" + (code->cOptionType == '1' ? "call" : "put") +
+           " strike=" + Number(code->dStrikePrice) + " nearest=" + Number(nearest) + " side=" + std::to_string(leg->bSide) +
+           " qty=" + std::to_string(leg->nQty) + " price=" + Number(grid->RowRecord(i)->dPrice));
+    }
+    WriteChart("straddle");
+    main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+    Shot("strategy-form-applied", m_hScreen);
+    // The chart's second tab (动态权益) clicked as the trader clicks it.
+    if (CXTFlatManyColorTab* tabs = main->GetChartWnd() != nullptr ? main->GetChartWnd()->GetTabCtrl() : nullptr) {
+      RECT item{};
+      if (tabs->GetItemCount() > 1 && tabs->GetItemRect(1, &item)) {
+        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        tabs->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        tabs->PostMessage(WM_LBUTTONUP, 0, at);
+      }
+    }
+    Next(kValuation);
+  }
+
+  // The valuation tab asks for the legs' minute bars; once answered, back to the first tab
+  // and on to the user page.
+  void Valuation() {
+    COptionMainWnd* main = Main();
+    CStrategyFormWnd* form = Form();
+    COptionChartWnd* pages = main != nullptr ? main->GetChartWnd() : nullptr;
+    auto* chart = pages != nullptr ? dynamic_cast<CValuationChartWnd*>(pages->GetChart()) : nullptr;
+    if (form == nullptr || chart == nullptr || chart->GetOutstanding() != 0 || m_ticks < 10) {
+      if (m_ticks > kGiveUpTicks) Finish("the valuation tab did not open or was not answered");
+      return;
+    }
+    miniplot::CCanvas* canvas = chart->GetChartControl() != nullptr ? chart->GetChartControl()->GetCanvas() : nullptr;
+    miniplot::CContent* profit = canvas != nullptr ? canvas->GetContent(CValuationChartWnd::SeriesName(-1)) : nullptr;
+    Line("option-valuation legs=" + std::to_string(chart->GetLegs().size()) +
+         " series=" + std::to_string(canvas != nullptr ? canvas->GetContentCount() : 0) +
+         " points=" + std::to_string(profit != nullptr ? profit->GetPointCount() : 0));
+    main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+    Shot("strategy-valuation", m_hScreen);
+    pages->SelectTab(0);
+    // The user page's tab clicked as the trader clicks it.
+    CTabCtrl* tabs = form->GetTabCtrl().GetTabControl();
+    RECT item{};
+    if (tabs != nullptr && tabs->GetItemCount() > 1 && tabs->GetItemRect(1, &item)) {
+      const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+      tabs->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+      tabs->PostMessage(WM_LBUTTONUP, 0, at);
+    }
+    Next(kUserPage);
+  }
+
+  // On the user page, the manager's button pressed.
+  void OpenManager() {
+    CStrategyFormWnd* form = Form();
+    if (form == nullptr) {
+      Finish("the screen has gone");
+      return;
+    }
+    if (form->GetTabCtrl().GetActiveIndex() != 1) {
+      if (m_ticks > kGiveUpTicks) Finish("the user page did not open");
+      return;
+    }
+    if (m_ticks < 5) return;
+    Line("option-form page 用户策略 strategies=" + std::to_string(form->GetUserPage().GetList().GetCount()));
+    Shot("strategy-form-user", m_hScreen);
+    Line("option-form press 策略管理者");
+    Click(&form->GetUserPage(), CStrategyUserPage::kManager);
+    Next(kManager);
+  }
+
+  void Manager() {
+    CStrategyManager* dlg = VisibleDialog<CStrategyManager>();
+    if (dlg == nullptr) {
+      if (m_ticks > kGiveUpTicks) Finish("the strategy manager did not open");
+      return;
+    }
+    if (m_ticks < 5) return;
+    CString title;
+    dlg->GetWindowText(title);
+    Line("option-form manager opened " + std::string(title.GetString()) +
+         " presets=" + std::to_string(dlg->GetOptionPage().GetGrid().GetNumberRows()));
+    dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+    Shot("strategy-manager", dlg->GetSafeHwnd());
+    Click(dlg, CStrategyManager::kCancel);
+    Next(kManagerClosing);
+  }
+
+  void ManagerClosing() {
+    if (VisibleDialog<CStrategyManager>() != nullptr) {
+      if (m_ticks > kGiveUpTicks) Finish("the strategy manager did not close");
+      return;
+    }
+    Line("option-form manager closed");
     Finish("");
   }
 
@@ -361,6 +550,13 @@ class COptionLegsWnd : public CWnd {
       case kQuotes: WaitQuotes(); return;
       case kProperties: Properties(); return;
       case kPropertiesClosing: PropertiesClosing(); return;
+      case kOutlook: ChooseOutlook(); return;
+      case kApplying: Apply(); return;
+      case kApplied: CheckApplied(); return;
+      case kValuation: Valuation(); return;
+      case kUserPage: OpenManager(); return;
+      case kManager: Manager(); return;
+      case kManagerClosing: ManagerClosing(); return;
       case kDone: return;
     }
   }
