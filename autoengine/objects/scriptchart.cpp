@@ -476,8 +476,6 @@ void CScriptChart::AddPendingData(CPtrArray* pPending) {
   pPending->Add(entry);
 }
 
-void CScriptChart::CheckEventHandlers() { CScriptObject::CheckEventHandlers(); }
-
 void CScriptChart::TakeExportChart(int nKind, IExportChart* pChart) {
   if (nKind != 1) return;
   m_pExportChart = pChart;

@@ -77,7 +77,6 @@ class CScriptChart : public CScriptChartBase {
   int Prepare() override;
   int RcvData(void* pData, int nKind) override;
   void AddPendingData(CPtrArray* pPending) override;
-  void CheckEventHandlers() override;
   const SCRIPT_CLASS* GetScriptClass() const override;
   bool RaisesMainEvents() const override { return false; }
   // Kind 1: stored; the first time the engine is told (message WM_TIVSPOT_CHARTREADY).
