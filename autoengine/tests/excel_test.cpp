@@ -187,12 +187,21 @@ TEST_F(ExcelTest, MembersCheckTheirArgumentsSheetAndCellsInOrder) {
       {"E.SetData(1, 'A1', 'hello'); E.GetData(1, 'A1')", "hello"},
       {"E.FillData(1, 'G1', 'H2', 'f'); E.GetData(1, 'H2')", "f"},
       {"E.Clear(1, 'G1', 'H2'); E.GetData(1, 'H2')", ""},
+      {"E.SetFormula(1, 'A2', '=SUM(A1)'); E.GetData(1, 'A2')", "=SUM(A1)"},
+      {"E.SetNumberFormat(1, 'A2', '0.00'); E.SetNumberFormatLocal(1, 'A2', '0.0'); E.SetBkColor(1, 'A2', 255);"
+       "E.SetFont(1, 'A2', 12, 'Arial', null, true, false, 1); 'ok'", "ok"},
+      {"E.SetFont(1, 'A2')", Message("TypeError", 24, "SetFont", 3)},
+      {"E.SetData(1, 'A1')", Message("TypeError", 23, "SetData", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(Eval(engine, c.script), c.result) << c.script;
   // The column and row writes split the start cell: upper-case letters only.
   CString lower;
   lower.Format(autoshared::GetSpotMsg(43), "SetArrayToCol", "b2");
   EXPECT_EQ(Eval(engine, "E.SetArrayToCol(1, 'b2', [1, 2, 3])"), "TypeError: " + std::string(lower.GetString()));
+  // A range beyond the sheet's last row.
+  CString beyond;
+  beyond.Format(autoshared::GetSpotMsg(43), "SetColData", "A1048576");
+  EXPECT_EQ(Eval(engine, "E.SetColData(1, 'A1048576', 1, 2)"), "TypeError: " + std::string(beyond.GetString()));
 }
 
 // Two objects of one path share the workbook; the second's end saves it, and the file holds
@@ -211,6 +220,28 @@ TEST_F(ExcelTest, TwoObjectsShareTheWorkbookAndTheLastSavesItWhenItEnds) {
   EXPECT_EQ(reread.Value("A1"), "first");
   EXPECT_EQ(reread.Value("J40000"), "39999");
   EXPECT_EQ(reread.Value("C5"), "x");
+}
+
+// A workbook open in an application registered as running before the first Excel object is
+// used in place: shown, never saved by the object, left open when it ends.
+TEST_F(ExcelTest, AWorkbookOpenInARunningApplicationIsUsedInPlaceAndLeftOpen) {
+  Book running;
+  ASSERT_TRUE(running.Open(Path("Spot/Import/book.xlsx").string()));
+  CLSID clsid;
+  ASSERT_TRUE(SUCCEEDED(CLSIDFromProgID(u"Excel.Application", &clsid)));
+  DWORD registration = 0;
+  ASSERT_TRUE(SUCCEEDED(RegisterActiveObject(running.Application(), clsid, ACTIVEOBJECT_STRONG, &registration)));
+  {
+    CWrapSpotCore engine;
+    Start(engine, Excel("E", "book.xlsx"));
+    EXPECT_EQ(Eval(engine, "E.SetData(1, 'A1', 'in place'); E.Save(); E.GetData(1, 'C5')"), "x");
+    EXPECT_EQ(opened_.size(), 1u) << "the running application was made visible";
+  }
+  RevokeActiveObject(registration, nullptr);
+  EXPECT_EQ(running.Value("A1"), "in place") << "the workbook stays open";
+  Book reread;
+  ASSERT_TRUE(reread.Open(Path("Spot/Import/book.xlsx").string()));
+  EXPECT_EQ(reread.Value("A1"), "") << "and was not saved";
 }
 
 }  // namespace excel_tests
