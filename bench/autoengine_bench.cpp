@@ -3,6 +3,9 @@
 // runtime's guard), each beside the same loop over a plain script object's number property or
 // a plain two-argument script function in the same context. ratio compares the two;
 // ns_per_call is the object's own figure.
+// A Chart getter: a script loop of GetClose(1, 0) on a Chart object connected to a canvas that
+// answers a constant (argument check, the connection and range checks, one interface call and
+// the no-value test), beside a plain two-argument script function giving the same value.
 // Quote updates into MarketData: a 20001 update through CWrapSpotCore::RcvUpdate, the queue and
 // the object's update, to a Main_OnUpdateMarket that reads current and volume, beside the same
 // road to a handler that reads nothing in a second strategy of the same run. ratio compares the
@@ -15,6 +18,7 @@
 #include <string>
 
 #include "autoengine/enginetesting.h"
+#include "basekit/scriptchart.h"
 #include "autoengine/strategylist.h"
 #include "autoengine/wrapspotcore.h"
 #include "autoshared/autoshared.h"
@@ -106,6 +110,101 @@ void BM_ObjectMethodCall(benchmark::State& state) {
   Measure(state, "T.Add(i, 1)", "add(i, 1)", std::to_string(sum));
 }
 BENCHMARK(BM_ObjectMethodCall)->Unit(benchmark::kMillisecond);
+
+// A canvas whose every bar value is 42.5.
+class ConstantCanvas : public IExportChart {
+ public:
+  virtual ~ConstantCanvas() = default;
+  double GetClose(int, int) override { return 42.5; }
+  double GetHigh(int, int) override { return 42.5; }
+  double GetIndicatorValue(const char*, int, int) override { return 42.5; }
+  CString GetFullCode(int) override { return "IF2701"; }
+  double GetLow(int, int) override { return 42.5; }
+  double GetValue48(int, int) override { return 42.5; }
+  double GetOpen(int, int) override { return 42.5; }
+  double GetValue56(int, int) override { return 42.5; }
+  double GetPaintBarValue(const char*, int, int) override { return 42.5; }
+  int GetDate(int, int) override { return 20270105; }
+  double GetShowMeValue(const char*, int, int) override { return 42.5; }
+  int GetTime(int, int) override { return 931050000; }
+  double GetVolume(int, int) override { return 42.5; }
+  void CheckOut(IScriptChart*) override {}
+  int GetOpenContract() override { return 0; }
+  void CopySignalSequence(CPtrArray*) override {}
+};
+
+// Checks a Chart in with the canvas, which gives its interface at once.
+class ChartHost : public QuietHost {
+ public:
+  ConstantCanvas canvas;
+  int ConnectChart(WPARAM, LPARAM chart) override {
+    reinterpret_cast<IScriptChart*>(chart)->SetExportChart(1, &canvas);
+    return 1;
+  }
+};
+
+// A strategy of one Chart object C connected to the canvas and a plain function beside it (the
+// script itself need not start: the getters read the canvas once it gave its interface).
+struct ChartStrategy {
+  ChartHost host;
+  CWnd parent;
+  CWrapSpotCore engine;
+  bool ok = false;
+
+  ChartStrategy() {
+    std::filesystem::create_directories(std::filesystem::path(BENCH_WORK_DIR) / "Spot");
+    IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
+    VARIANT_BOOL parsed = VARIANT_FALSE;
+    platform::xml::LoadXmlCodePageText(
+        document,
+        "<Strategy Engine=\"v8\"><Objects><Object Name=\"C\" Type=\"7\" ChartID=\"Bench\"/></Objects>"
+        "<Script Language=\"JavaScript\"></Script>"
+        "<UseData Option=\"0\" Reference=\"0\"/></Strategy>",
+        &parsed);
+    const std::string path = std::string(BENCH_WORK_DIR) + "/Spot/chart.qssx";
+    if (parsed != VARIANT_TRUE || !autoshared::CSecurityXML::SaveEncryptXML(document, path.c_str(), 0)) return;
+    if (!parent.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0)) return;
+    ok = engine.Create(path.c_str(), &host, &parent) == 1 && engine.Run(0) == 1 &&
+         Value("function close(n, ago) { return 42.5; } 'ready'") == "ready";
+  }
+  std::string Value(const std::string& script) {
+    CString result;
+    autoengine::testing::Evaluate(engine, script.c_str(), result);
+    return result.GetString();
+  }
+  double NanosPerTurn(const std::string& expression, const std::string& expected) {
+    const std::string script =
+        "var s = 0; for (var i = 0; i < " + std::to_string(kLoop) + "; ++i) s += " + expression + "; String(s)";
+    const auto start = std::chrono::steady_clock::now();
+    const std::string result = Value(script);
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    return result == expected ? ns / kLoop : -1;
+  }
+};
+
+void BM_ChartGetterCall(benchmark::State& state) {
+  ChartStrategy s;
+  if (!s.ok) {
+    state.SkipWithError("the chart strategy did not load");
+    return;
+  }
+  double chartNs = 0;
+  double plainNs = 0;
+  for (auto _ : state) {
+    const double a = s.NanosPerTurn("C.GetClose(1, 0)", "4250000");
+    const double b = s.NanosPerTurn("close(1, 0)", "4250000");
+    if (a < 0 || b < 0) {
+      state.SkipWithError("a loop gave the wrong sum");
+      return;
+    }
+    chartNs += a;
+    plainNs += b;
+  }
+  state.SetItemsProcessed(state.iterations() * kLoop);
+  state.counters["ns_per_call"] = chartNs / static_cast<double>(state.iterations());
+  state.counters["ratio"] = chartNs / plainNs;
+}
+BENCHMARK(BM_ChartGetterCall)->Unit(benchmark::kMillisecond);
 
 // A started strategy of one MarketData object S of IF2701 whose handler is the body given.
 struct QuoteStrategy {

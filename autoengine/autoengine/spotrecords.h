@@ -2,6 +2,7 @@
 // The records that pass between an engine and its host, declared once for both: requests of a
 // strategy's script objects to the host, and the host's answers, updates and notices. They stay
 // in the process: real pointers and CString members, read by name.
+#include "basekit/scriptchart.h"
 #include "platform/afx.h"
 #include "platform/afxcoll.h"
 
@@ -12,8 +13,6 @@
 #endif
 
 struct CODE_TABLE;        // the symbol master's instrument record
-class IScriptChart;       // a chart object's link to its chart window
-struct SPOT_CHART_SYSTEM;  // a ChartEx's trading-system block
 class ISpotGrid;          // a pop-up grid window
 
 // ---- Orders ------------------------------------------------------------------------------------
@@ -346,20 +345,13 @@ struct SPOT_FILL_NOTICE {
 
 // ---- Windows a strategy asks for ---------------------------------------------------------------
 
-// A ChartEx's chart request.
-struct SPOT_CHART_REQ {
-  char* pszWindowKey;     // "#%X" with the object's address
-  IScriptChart* pChart;
-  SPOT_CHART_SYSTEM* pSystem;  // null without a system
-  CPtrArray* pItems;      // SPOT_CHART_ITEM*, the main item first
-  CPtrArray* pIndicators;
-};
-
-// ISpotCoreManager::CreateChartWnd's request.
+// ISpotCoreManager::CreateChartWnd's request: a ChartEx's name and its chart request
+// (SPOT_CHART_REQ, basekit/scriptchart.h), which the pop-up chart hands its canvas unchanged.
 struct CREATE_WND_REQ {
-  const char* pszName;  // the object's name
+  const char* pszName;
   SPOT_CHART_REQ* pRequest;
 };
+using SPOT_CHARTWND_REQ = CREATE_WND_REQ;
 
 // ISpotCoreManager::CreateGridWnd's request.
 struct SPOT_GRID_REQ {

@@ -1,37 +1,31 @@
 #pragma once
-// CScriptChartEx, the script class ChartEx: a strategy chart the strategy opens. A live run
-// asks the host for its chart window and waits for the window's answer (kind 16 with the
-// object).
-#include "objects/scriptobject.h"
+// CScriptChartEx, the script class ChartEx: a pop-up strategy chart the strategy opens from its
+// settings (symbol and period, reference series, indicators, a system with its trade settings).
+// It reads the chart as Chart does; its bars and signals reach the script through Main's
+// events, with the ChartEx first.
+#include "objects/scriptchart.h"
 
-class CScriptChartEx : public CScriptPlainObject {
+class CScriptChartEx : public CScriptChartBase {
  public:
-  CScriptChartEx() : CScriptPlainObject(autoshared::SPOT_OBJECT_CHARTEX) {}
+  CScriptChartEx();
 
-  int Prepare() override {
-    if (m_pCore == nullptr || m_pHost == nullptr) return 0;
-    if (CScriptObject::Prepare() == 1) return 1;
-    const CString name = GetName();
-    SPOT_CHART_REQ chart{const_cast<char*>(name.GetString()), nullptr, nullptr, nullptr, nullptr};
-    CREATE_WND_REQ request{name.GetString(), &chart};
-    return m_pHost->CreateChartWnd(&request) != 0 ? 1 : 0;
-  }
-  void AddPendingData(CPtrArray* pPending) override {
-    if (pPending == nullptr) return;
-    auto* entry = new SPOT_PENDING_REQ;
-    entry->pObject = this;
-    entry->arKinds.Add(SPOT_DATA_CHARTEX);
-    pPending->Add(entry);
-  }
-  void RemovePendingData(CPtrArray* pPending) override {
-    for (INT_PTR i = 0; pPending != nullptr && i < pPending->GetSize(); ++i) {
-      auto* entry = static_cast<SPOT_PENDING_REQ*>(pPending->GetAt(i));
-      if (entry->pObject != this) continue;
-      pPending->RemoveAt(i);
-      delete entry;
-      return;
-    }
-  }
-  // The chart window's answer is the object itself (compared, never read).
+  int Initialize(CSpotCoreManager* pCore) override;
+  // The settings' check (its own message box), then the host's chart window: 1 when made.
+  int Prepare() override;
   int RcvData(void* pData, int nKind) override { return nKind == SPOT_DATA_CHARTEX && pData == this ? 1 : 0; }
+  void AddPendingData(CPtrArray* pPending) override;
+  const SCRIPT_CLASS* GetScriptClass() const override;
+  bool RaisesMainEvents() const override { return true; }
+  // Kind 1 while unconnected: stored and reported to the engine at once; kept only when a
+  // pending entry took the report.
+  void TakeExportChart(int nKind, IExportChart* pChart) override;
+
+  autoshared::CBaseChartEx* Chart() const { return static_cast<autoshared::CBaseChartEx*>(m_pData); }
+  // The window key: "#" and the object's address in upper-case hexadecimal.
+  CString WindowKey() const;
 };
+
+// The chart period code a pop-up chart takes for the engine's code, and the period it takes
+// (minutes in seconds).
+int ChartPeriodKind(int nKind);
+int ChartPeriod(int nKind, int nPeriod);

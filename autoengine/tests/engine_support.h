@@ -8,6 +8,7 @@
 #include "autoengine/objectinfo.h"
 #include "autoengine/wrapspotcore.h"
 #include "support.h"
+#include "test_canvas.h"
 
 namespace engine_test {
 
@@ -19,10 +20,10 @@ class TestHost : public autoengine::testing::QuietHost {
     return requestAnswer;
   }
   void PrintMessage(const char* text) override { messages.emplace_back(text != nullptr ? text : ""); }
-  // Connects at once: the chart window's notice goes to the core window named.
+  // Checks the interface in with the canvas when the identifier is its title.
   int ConnectChart(WPARAM id, LPARAM chart) override {
     charts.emplace_back(reinterpret_cast<const char*>(id));
-    if (connectTo != nullptr) ::PostMessage(connectTo, 2025, static_cast<WPARAM>(chart), 0);
+    if (chartAnswer == 1 && canvas != nullptr && charts.back() == canvasTitle) canvas->CheckIn(reinterpret_cast<IScriptChart*>(chart));
     return chartAnswer;
   }
   // The key's code part, trimmed.
@@ -54,7 +55,8 @@ class TestHost : public autoengine::testing::QuietHost {
   std::vector<std::string> removed;
   int requestAnswer = 1;
   int chartAnswer = 1;
-  HWND connectTo = nullptr;
+  TestCanvas* canvas = nullptr;
+  std::string canvasTitle = "Watch";
   std::vector<std::string> charts;
   int paused = 0;
 };

@@ -94,11 +94,13 @@ class VerifyHost : public engine_test::TestHost {
     ++asked;
     return 1;
   }
-  int ConnectChart(WPARAM, LPARAM) override { return ++asked, 1; }
+  // A Chart finds its chart in every run.
+  int ConnectChart(WPARAM, LPARAM) override { return ++charts, 1; }
   int CreateChartWnd(CREATE_WND_REQ*) override { return ++asked, 1; }
   ISpotGrid* CreateGridWnd(SPOT_GRID_REQ*) override { return ++asked, nullptr; }
   int IsAccountUsable(CString) override { return ++asked, 1; }
   int asked = 0;
+  int charts = 0;
 };
 
 std::string Message(const char* kind, int n, const char* text = nullptr, int count = 0) {
@@ -317,7 +319,7 @@ TEST_F(RequestsTest, ChartExRequestsReadTheScriptsObjectsAndOpenAWindow) {
             "var sys = { name: 'Breakout', kind: 1, inputVars: [{ name: 'len', value: 20 }],\n"
             "  trade: { contracts: 2, capital: 500000 }, stopInfo: { stopLoss: { calcMethod: 1, downPrice: 30 } } };\n");
   EXPECT_EQ(Eval(engine, "Main.ReqChartEx(item)"), "true");
-  EXPECT_EQ(Eval(engine, "Main.ReqChartEx(item, sys, [{ name: 'MA', kind: 1, inputVars: [] }], [{ code: 'IH2701' }])"), "true");
+  EXPECT_EQ(Eval(engine, "Main.ReqChartEx(item, sys, [{ name: 'MA', kind: 1, inputVars: [] }], [{ code: 'IH2701', cycle: 5, period: 2 }])"), "true");
   ASSERT_EQ(recorder_.windows.size(), 2u);
   for (const std::string& name : recorder_.windows)
     EXPECT_EQ(name.find_first_not_of("0123456789ABCDEF", 1), std::string::npos) << name;
@@ -361,6 +363,7 @@ TEST_F(RequestsTest, AVerificationAsksNoReadinessAndItsOrdersAnswerZero) {
   ASSERT_EQ(engine.Create(path.c_str(), &verifier, &parent_), 1) << ::testing::PrintToString(verifier.messages);
   EXPECT_EQ(engine.Run(1), 1);
   EXPECT_EQ(verifier.asked, 0);
+  EXPECT_EQ(verifier.charts, 1);
   EXPECT_EQ(Eval(engine, "order"), "0");
   EXPECT_EQ(Eval(engine, "Main.ReqMarketData('IH2701', 3)"), "1");
   EXPECT_EQ(verifier.asked, 0);

@@ -326,7 +326,9 @@ TEST_F(RunTest, AChartObjectWaitsForItsChartWindowToConnect) {
                                     "var started = 0; function Main_OnStart() { started = 1; }");
   CWrapSpotCore engine;
   ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
-  host_.connectTo = autoengine::testing::CoreWindow(engine);
+  engine_test::TestCanvas canvas;
+  host_.canvas = &canvas;
+  host_.canvasTitle = "7001";
   ASSERT_EQ(engine.Run(0), 1);
   EXPECT_EQ(host_.charts, std::vector<std::string>{"7001"});
   EXPECT_EQ(Eval(engine, "typeof started"), "undefined");  // the script waits for the chart

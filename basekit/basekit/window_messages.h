@@ -240,7 +240,7 @@
 #define WM_SIGNAL_MERGE_TREE_CLICK 2024         // condition wizard: a signal merge window posts itself after a tree click
 #define WM_CANVAS_NOTIFY_DATA 2025              // strategy charts: data-load notice; the engine answers
 #define WM_TIVSPOT_DEFEREVENT 2024              // strategy engine: posted to an engine core's window: wParam its deferred event item
-#define WM_TIVSPOT_CHARTCONNECTED 2025          // strategy engine: to an engine core's window: wParam the Chart object whose window connected
+#define WM_TIVSPOT_CHARTREADY 2025              // strategy engine: posted to an engine core's window: wParam the Chart object whose chart gave its data
 #define WM_CHART_FORMULA_CHANGED 2051           // strategy charts: to a chart frame: a formula changed (kMsgFormulaChanged)
 #define WM_CHART_4124 4124                      // strategy charts: to a chart frame and its top tool bar; 1
 #define WM_CANVAS_TEXTTOOL_CLICK 4567           // strategy charts: lParam the text tool's click record

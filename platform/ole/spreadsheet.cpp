@@ -1037,8 +1037,9 @@ class WorkbookObject final : public SheetObjectBase {
         bool save = false;
         if (a.Has(0) && !ArgToBool(a.Arg(0), &save)) return DISP_E_TYPEMISMATCH;
         if (save) {
+          // Only a text names another file (a number such as 0 is no name).
           std::u16string file;
-          if (a.Has(1) && ArgToString(a.Arg(1), &file) && !file.empty()) {
+          if (a.Has(1) && Deref(a.Arg(1))->vt == VT_BSTR && ArgToString(a.Arg(1), &file) && !file.empty()) {
             HRESULT hr = SaveTo(file);
             if (FAILED(hr)) return hr;
           } else {
@@ -1332,6 +1333,8 @@ class RangeObject final : public SheetObjectBase {
   std::shared_ptr<Workbook> book_;
   std::shared_ptr<Sheet> sheet_;
   Area area_;
+  // The range as its Columns or Rows collection: Count counts columns or rows.
+  enum CountBy { kByCells, kByColumns, kByRows } countBy_ = kByCells;
 };
 
 // Font, Interior and Borders of a range: properties that set a style on the area.
@@ -1868,8 +1871,9 @@ HRESULT RangeObject::Member(DISPID id, DispArgs& a, VARIANT* result) {
     case kRows:
     case kColumns: {
       if (!a.Has(0)) {
-        AddRef();
-        return ReturnDispatch(result, this);
+        auto* collection = new RangeObject(app_, book_, sheet_, area_);
+        collection->countBy_ = id == kRows ? kByRows : kByColumns;
+        return ReturnDispatch(result, collection);
       }
       LONG i;
       const VARIANT* arg = Deref(a.Arg(0));
@@ -1893,6 +1897,10 @@ HRESULT RangeObject::Member(DISPID id, DispArgs& a, VARIANT* result) {
     case kEntireRow: return ReturnDispatch(result, Sub(Area{area_.r1, 1, area_.r2, kMaxCols}));
     case kEntireColumn: return ReturnDispatch(result, Sub(Area{1, area_.c1, kMaxRows, area_.c2}));
     case kCount:
+      if (countBy_ != kByCells) {
+        ReturnI4(result, countBy_ == kByRows ? area_.Rows() : area_.Cols());
+        return S_OK;
+      }
       ReturnR8(result, area_.Cells());
       if (area_.Cells() <= INT_MAX) ReturnI4(result, static_cast<LONG>(area_.Cells()));
       return S_OK;

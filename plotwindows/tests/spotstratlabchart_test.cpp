@@ -10,7 +10,7 @@
 #include "platform/testing/display.h"
 #include "plotwindows/module.h"
 #include "plotwindows/spotstratlabchart.h"
-#include "stratlab/canvas/chart_set_request.h"
+#include "basekit/scriptchart.h"
 #include "symbolpick/codelists.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/layer.h"

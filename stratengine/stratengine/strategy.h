@@ -5,6 +5,7 @@
 // bars since a given time. The engine window it reports to derives CSystemHost.
 #include <cstdint>
 
+#include "basekit/scriptchart.h"
 #include "formulacore/backtest.h"
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
@@ -35,17 +36,8 @@ struct TRADE_SIGNAL {
   int32_t Sequence = 0;
 };
 
-// A copy of one order of a bar's order block.
-struct SEQUENCE_SIGNAL {
-  int32_t OrderKind = 0;
-  int32_t Side = 0;
-  int32_t Type = 0;
-  int32_t Contracts = 0;
-  uint32_t CodeTable = 0;  // the code record's code-table reference
-  LONGLONG BarTime = 0;
-  double Price = 0;
-  CString Name;
-};
+// SEQUENCE_SIGNAL, a copy of one order of a bar's order block, is shared with the script
+// objects (basekit/scriptchart.h).
 
 // A core matched over a range of bars, with its bar's time (the core is a copy, owned).
 struct SIGNAL_CORE_EX {

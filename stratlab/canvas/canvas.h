@@ -12,7 +12,7 @@
 #include "stratlab/canvas/canvas_property.h"
 #include "stratlab/canvas/chart_property.h"
 #include "stratlab/canvas/chart_request.h"
-#include "stratlab/canvas/exportchart.h"
+#include "basekit/scriptchart.h"
 #include "formulaui/manager.h"
 #include "stratengine/main.h"
 #include "stratlab/shell/module.h"
@@ -89,18 +89,8 @@ enum : UINT {
   WM_CANVAS_FRAME_ACTIVATE_COMMAND = 6033,  // then command 8251 to the frame
 };
 
-// What an update listener hears of a strategy signal; lives for the call only.
-struct CANVAS_SIGNAL_NOTICE {
-  CString code;    // the item code of the signal
-  CString name;    // the signal's name
-  int32_t valueA = 0;    // the order mode of the settings
-  int32_t valueB = -1;   // contracts
-  int32_t kind = -1;     // 1 long entry, 2 long exit, 3 short entry, 4 short exit
-  int32_t valueC = -1;   // order kind
-  double price = 0.0;
-  int32_t valueD = 0;    // the signal's time stamp: low word
-  int32_t valueE = 0;    // and high word
-};
+// CANVAS_SIGNAL_NOTICE, what a listener hears of a strategy signal, lives for the call only
+// (basekit/scriptchart.h).
 
 // The strategy's setting log for the host (extended action 1001).
 struct CANVAS_SYSTEM_LOG_NOTICE {
@@ -108,9 +98,6 @@ struct CANVAS_SYSTEM_LOG_NOTICE {
   char flags[5] = {'0', '0', '0', '0', '0'};  // special functions used: '1'
   int32_t count = 0;                          // the log's length
 };
-
-// CCanvasUpdateListener, the object that follows a canvas, is declared with the read
-// interface (exportchart.h).
 
 // Scroll codes of the frame's pixel scrolling: the position is a distance in pixels.
 enum : UINT { kScrollPixelsLeft = 100, kScrollPixelsRight = 101 };
@@ -367,7 +354,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   double GetShowMeValue(const char* lpszName, int nPlot, int nBarsAgo) override;
   int GetTime(int nSeries, int nBarsAgo) override;
   double GetVolume(int nSeries, int nBarsAgo) override;
-  void CheckOut(CCanvasUpdateListener* pListener) override;
+  void CheckOut(IScriptChart* pListener) override;
   int GetOpenContract() override;
   void CopySignalSequence(CPtrArray* pSignals) override;
   // Series n: the main series for 1, else the one with reference number n - 1.
@@ -1397,16 +1384,18 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
 
   // ---- Signals and trading notices (canvas_signals.cpp) ----
  public:
-  // Listeners are not owned; registering one while a strategy runs tells it the state at
+  // Listeners are not owned; one registered while the canvas can export gets its interface at
   // once, and the first one redraws the canvas.
-  void AddUpdateListener(CCanvasUpdateListener* pListener);
-  void RemoveUpdateListener(CCanvasUpdateListener* pListener);
+  void AddUpdateListener(IScriptChart* pListener);
+  void RemoveUpdateListener(IScriptChart* pListener);
   int HasUpdateListeners() const { return m_UpdateListeners.GetSize() > 0 ? 1 : 0; }
   // 1 without listeners, else when the user agrees to disturb them (string 8010).
   int ConfirmWithListeners();
-  // Every listener in order: new data is loaded (OnDataReady), the window goes
-  // (OnCanvasDestroyed, then the list is emptied).
+  // Every listener in order: new data is loaded (SetExportChart), a bar was appended to a
+  // series of a candle main chart (OnBarAppended with its number from 1), the window goes
+  // (OnChartClosed, then the list is emptied).
   void NotifyListenersDataReady();
+  void NotifyListenersBarAppended(const CStock* pSeries);
   void NotifyListenersDestroyed();
   int GetUpdateListenerCount() const { return static_cast<int>(m_UpdateListeners.GetSize()); }
   static CANVAS_SIGNAL_NOTICE MakeSignalNotice(const EXPORT_SIGNAL_INFO& signal);
@@ -1726,7 +1715,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // ---- State: the data members, in the order they are built ----
  private:
   // Update listeners (canvas_signals.cpp) and the float menu's object commands.
-  CPtrArray m_UpdateListeners;  // CCanvasUpdateListener*, not owned
+  CPtrArray m_UpdateListeners;  // IScriptChart*, not owned
   std::vector<std::pair<CDrawObject*, int>> m_MenuCommands;
 
   CStratlabChart* m_pFrame;

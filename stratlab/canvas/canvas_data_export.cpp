@@ -138,7 +138,7 @@ void CCanvas::CopySignalSequence(CPtrArray* pSignals) {
   if (system && pSignals) system->CopySignalSeqCore(pSignals);
 }
 
-void CCanvas::CheckOut(CCanvasUpdateListener* pListener) {
+void CCanvas::CheckOut(IScriptChart* pListener) {
   EXPORT_MANAGE_STATE();
   for (INT_PTR i = 0; i < m_UpdateListeners.GetSize(); ++i) {
     if (m_UpdateListeners[i] != pListener) continue;

@@ -5,7 +5,7 @@
 
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/chart_property_sheet.h"
-#include "stratlab/canvas/chart_set_request.h"
+#include "basekit/scriptchart.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
@@ -112,7 +112,7 @@ int CCanvas::SetChart(void* pData, int nMode, LPCSTR, LPCSTR, char) {
   RequestAllSeries();
   if (request->title) {
     m_strTitle = request->title;
-    if (request->listener) AddUpdateListener(static_cast<CCanvasUpdateListener*>(request->listener));
+    if (request->listener) AddUpdateListener(request->listener);
   }
   return 1;
 }

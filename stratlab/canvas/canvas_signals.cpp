@@ -32,18 +32,25 @@ constexpr int kHostActionPeriodGiven = 101;
 constexpr UINT kFrameCommandAfterActivate = 8251;
 }  // namespace
 
-void CCanvas::AddUpdateListener(CCanvasUpdateListener* pListener) {
+void CCanvas::AddUpdateListener(IScriptChart* pListener) {
   if (pListener == nullptr) return;
   m_UpdateListeners.Add(pListener);
-  if (CanExportData() && m_pMainStock) pListener->OnDataReady(1, this);
-  if (CSystem* system = m_pMainStock ? m_pMainStock->GetSystemChart() : nullptr)
-    pListener->OnRealTimeState(1, system->GetSysTradeInfo());
+  if (CanExportData() && m_pMainStock) pListener->SetExportChart(1, this);
   if (m_UpdateListeners.GetSize() == 1) RedrawAll();
 }
 
 void CCanvas::NotifyListenersDataReady() {
   for (INT_PTR i = 0; i < m_UpdateListeners.GetSize(); ++i)
-    static_cast<CCanvasUpdateListener*>(m_UpdateListeners[i])->OnDataReady(1, this);
+    static_cast<IScriptChart*>(m_UpdateListeners[i])->SetExportChart(1, this);
+}
+
+void CCanvas::NotifyListenersBarAppended(const CStock* pSeries) {
+  if (pSeries == nullptr || m_pMainStock == nullptr || m_pMainStock->GetChartKind() != 0) return;
+  const int number = pSeries == m_pMainStock ? 1 : pSeries->GetReferenceStockNo() + 1;
+  // A listener may check out from its call.
+  CPtrArray listeners;
+  listeners.Copy(m_UpdateListeners);
+  for (INT_PTR i = 0; i < listeners.GetSize(); ++i) static_cast<IScriptChart*>(listeners[i])->OnBarAppended(number);
 }
 
 void CCanvas::NotifyListenersDestroyed() {
@@ -51,11 +58,10 @@ void CCanvas::NotifyListenersDestroyed() {
   CPtrArray listeners;
   listeners.Copy(m_UpdateListeners);
   m_UpdateListeners.RemoveAll();
-  for (INT_PTR i = 0; i < listeners.GetSize(); ++i)
-    static_cast<CCanvasUpdateListener*>(listeners[i])->OnCanvasDestroyed();
+  for (INT_PTR i = 0; i < listeners.GetSize(); ++i) static_cast<IScriptChart*>(listeners[i])->OnChartClosed();
 }
 
-void CCanvas::RemoveUpdateListener(CCanvasUpdateListener* pListener) {
+void CCanvas::RemoveUpdateListener(IScriptChart* pListener) {
   for (INT_PTR i = m_UpdateListeners.GetSize() - 1; i >= 0; --i)
     if (m_UpdateListeners[i] == pListener) m_UpdateListeners.RemoveAt(i);
 }
@@ -64,14 +70,12 @@ CANVAS_SIGNAL_NOTICE CCanvas::MakeSignalNotice(const EXPORT_SIGNAL_INFO& signal)
   CANVAS_SIGNAL_NOTICE notice;
   notice.code = CString(signal.CodeInfo.shortCode, static_cast<int>(strnlen(signal.CodeInfo.shortCode, 40)));
   notice.name = signal.SignalName;
-  notice.valueA = signal.Excute;
-  notice.valueB = signal.Contracts;
-  notice.kind = signal.Type;
-  notice.valueC = signal.OrderKind;
+  notice.apply = signal.Excute;
+  notice.count = signal.Contracts;
+  notice.signalKind = signal.Type;
+  notice.signalType = signal.OrderKind;
   notice.price = signal.Price;
-  // The two words of the signal's time stamp, low then high.
-  notice.valueD = static_cast<int32_t>(static_cast<uint64_t>(signal.Time) & 0xFFFFFFFFu);
-  notice.valueE = static_cast<int32_t>(static_cast<uint64_t>(signal.Time) >> 32);
+  notice.dateTime = static_cast<int64_t>(signal.Time);
   return notice;
 }
 
@@ -80,14 +84,14 @@ void CCanvas::OnRiseSignal(void* pSignal, void* pLog) {
   if (pSignal == nullptr || m_pMainStock == nullptr || m_pMainStock->GetChartKind() != 0) return;
   const CANVAS_SIGNAL_NOTICE notice = MakeSignalNotice(*static_cast<EXPORT_SIGNAL_INFO*>(pSignal));
   for (INT_PTR i = 0; i < m_UpdateListeners.GetSize(); ++i)
-    static_cast<CCanvasUpdateListener*>(m_UpdateListeners[i])->OnSignal(notice);
+    static_cast<IScriptChart*>(m_UpdateListeners[i])->OnRiseSignal(&notice);
 }
 
 void CCanvas::OnRiseIncompletionSignal(CPtrArray* pSignals) {
   if (pSignals == nullptr || pSignals->GetSize() < 1 || m_pMainStock == nullptr || m_pMainStock->GetChartKind() != 0)
     return;
   for (INT_PTR i = 0; i < m_UpdateListeners.GetSize(); ++i)
-    static_cast<CCanvasUpdateListener*>(m_UpdateListeners[i])->OnOpenSignals(pSignals);
+    static_cast<IScriptChart*>(m_UpdateListeners[i])->OnRiseIncompleteSignal(pSignals);
 }
 
 void CCanvas::NotifyMainSystemLog() {

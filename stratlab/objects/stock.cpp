@@ -228,6 +228,7 @@ int CStock::DrawAutoUpdate() {
   CCanvas* canvas = GetCanvas();
   auto* chart = dynamic_cast<CBasicChart*>(m_pPriceChart);
   if (status == 0 || !canvas || !chart) return 0;
+  if (status == 2 && appended > 0) canvas->NotifyListenersBarAppended(this);
   if (GetChartKind() != 0 && removed > 0) {
     // Bars were replaced: the price-only chart is built again; a chart that cannot take the
     // newest bar loses it.

@@ -147,7 +147,7 @@ class _IFChart {
   virtual void SetAxisMode(int mode) = 0;                                            // 128
   // The two pointer-carrying integers are pointer-sized, so a 64-bit address survives.
   virtual void SetAccInterface(INT_PTR pInterface) = 0;                              // 129
-  // pSetInfo: a CHART_SET_REQUEST (canvas/chart_set_request.h); 1 when the chart was built.
+  // pSetInfo: a CHART_SET_REQUEST (basekit/scriptchart.h); 1 when the chart was built.
   virtual int SetChart(INT_PTR pSetInfo) = 0;                                        // 130
   virtual void* GetSystemLogEX() = 0;                                                // 131
   virtual void SetBaseShiftTime(int time) = 0;                                       // 132

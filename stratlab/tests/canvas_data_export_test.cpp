@@ -13,6 +13,7 @@
 #include "formulacore/syslang.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
+#include "script_chart_recorder.h"
 #include "stratengine/tradepage.h"
 #include "stratlab/shell/systemchart.h"
 
@@ -20,25 +21,7 @@ namespace canvas_data_export_test {
 
 using charttests::LoadedCanvasTest;
 
-class Listener : public CCanvasUpdateListener {
- public:
-  explicit Listener(std::vector<std::string>* pLog = nullptr, const char* lpszName = "")
-      : log_(pLog), name_(lpszName) {}
-  int ready = 0, destroyed = 0;
-  IExportChart* given = nullptr;
-  void OnDataReady(int nKind, IExportChart* pExport) override {
-    ready += nKind;
-    given = pExport;
-  }
-  void OnCanvasDestroyed() override {
-    ++destroyed;
-    if (log_) log_->push_back(name_);
-  }
-
- private:
-  std::vector<std::string>* log_;
-  std::string name_;
-};
+using Listener = charttests::ScriptChartRecorder;
 
 using CanvasDataExportTest = LoadedCanvasTest;
 
@@ -225,6 +208,48 @@ TEST_F(CanvasDataExportTest, ACheckInByTitleRegistersWithTheMatchingCanvas) {
   EXPECT_EQ(listener.ready, 1);
   EXPECT_EQ(canvas_->GetUpdateListenerCount(), 1);
   canvas_->CheckOut(&listener);
+}
+
+// A live update that appends bars tells each listener once with the series' number (the main
+// series 1, reference series n + 1), on a candle main chart only; a checked-out one hears no more.
+TEST_F(CanvasDataExportTest, AppendedLiveBarsTellTheListenersTheSeriesNumber) {
+  Listener first, second;
+  CSystemChart chart;
+  canvas_->SetTitleText("Watch");
+  ASSERT_EQ(chart.CheckIn("Watch", &first), 1);
+  canvas_->AddUpdateListener(&second);
+  EXPECT_EQ(first.ready, 1);
+  EXPECT_EQ(first.given, static_cast<IExportChart*>(canvas_));
+
+  main_stock_->SetAutoUpdateStatus(2, 2, 0);  // two bars in one update: one notice
+  main_stock_->DrawAutoUpdate();
+  main_stock_->SetAutoUpdateStatus(1, 0, 0);  // the newest bar changed: none
+  main_stock_->DrawAutoUpdate();
+  EXPECT_EQ(first.bars, std::vector<int>{1});
+  EXPECT_EQ(second.bars, std::vector<int>{1});
+
+  CHART_PROPERTY daily = main_stock_->GetChartProperty();
+  ASSERT_EQ(canvas_->RequestReference("al2701", daily), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  ASSERT_EQ(canvas_->GetStockCount(), 2);
+  auto* reference = static_cast<CStock*>(canvas_->GetStockList()->GetTail());
+  ASSERT_EQ(reference->GetReferenceStockNo(), 1);
+  reference->SetAutoUpdateStatus(2, 1, 0);
+  reference->DrawAutoUpdate();
+  EXPECT_EQ(first.bars, (std::vector<int>{1, 2}));
+
+  SetMainChartKind(1);
+  main_stock_->SetAutoUpdateStatus(2, 1, 0);
+  main_stock_->DrawAutoUpdate();
+  SetMainChartKind(0);
+  EXPECT_EQ(first.bars.size(), 2u) << "not a candle chart";
+
+  canvas_->CheckOut(&first);
+  main_stock_->SetAutoUpdateStatus(2, 1, 0);
+  main_stock_->DrawAutoUpdate();
+  EXPECT_EQ(first.bars.size(), 2u);
+  EXPECT_EQ(second.bars, (std::vector<int>{1, 2, 1}));
+  canvas_->CheckOut(&second);
 }
 
 TEST_F(CanvasDataExportTest, ADestroyedCanvasTellsEachListenerOnceInOrder) {

@@ -11,7 +11,7 @@
 
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/chart_request.h"
-#include "stratlab/canvas/chart_set_request.h"
+#include "basekit/scriptchart.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "chart_fixture.h"
 #include "formula_notices_fixture.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loaded_canvas_fixture.h"
+#include "script_chart_recorder.h"
 #include "stratlab/objects/profitchart.h"
 #include "stratlab/objects/system.h"
 #include "stratlab/series/basicchart.h"
@@ -160,7 +161,7 @@ TEST_F(CanvasObjectCommandsTest, RemovingTheChartAsksWhenItHoldsDataAndLetsTheFr
   EXPECT_TRUE(TakeFrameNotices(canvas_).empty());
 
   // Closing the area with a listener connected asks both questions and removes the area.
-  CCanvasUpdateListener listener;
+  charttests::ScriptChartRecorder listener;
   canvas_->AddUpdateListener(&listener);
   main_.texts.clear();
   main_.answers = {IDYES, IDNO};

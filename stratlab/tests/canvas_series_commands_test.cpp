@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modal_answer.h"
+#include "script_chart_recorder.h"
 #include "basekit/tivexcept.h"
 #include "basekit/window_messages.h"
 #include "legacykit.h"
@@ -146,7 +147,7 @@ TEST_F(CanvasPublishTest, RequestRangesAndTheListValueRequestAgainOnlyOnAChange)
   deliver();
 
   // A connected listener makes the change ask first; a refusal changes nothing.
-  CCanvasUpdateListener listener;
+  charttests::ScriptChartRecorder listener;
   canvas_->AddUpdateListener(&listener);
   main_.answer = IDNO;
   main_.texts.clear();

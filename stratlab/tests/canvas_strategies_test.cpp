@@ -11,7 +11,8 @@
 
 #include "stratlab/canvas/chart_request.h"
 #include "stratlab/objects/system.h"
-#include "stratlab/canvas/chart_set_request.h"
+#include "basekit/scriptchart.h"
+#include "script_chart_recorder.h"
 #include "loaded_canvas_fixture.h"
 #include "modal_script.h"
 #include "formulacore/backtest.h"
@@ -128,14 +129,7 @@ TEST_F(FormulaObjectsTest, ARunningStrategyGoesOnlyWhenTheUserAgrees) {
 
 // ---- Signals and trading notices ----
 
-class RecordingListener : public CCanvasUpdateListener {
- public:
-  std::vector<CANVAS_SIGNAL_NOTICE> signals;
-  int openCalls = 0, states = 0;
-  void OnRealTimeState(int bRunning, void*) override { states += bRunning; }
-  void OnSignal(const CANVAS_SIGNAL_NOTICE& notice) override { signals.push_back(notice); }
-  void OnOpenSignals(CPtrArray*) override { ++openCalls; }
-};
+using RecordingListener = charttests::ScriptChartRecorder;
 
 class CanvasSignalsTest : public FormulaObjectsTest {
  protected:
@@ -164,7 +158,6 @@ TEST_F(CanvasSignalsTest, SignalsReachTheHostAndOnTimeChartsTheListeners) {
   AddStrategy(2);
   canvas_->AddUpdateListener(&first_);
   canvas_->AddUpdateListener(&second_);
-  EXPECT_EQ(first_.states, 1);
   EXPECT_EQ(canvas_->GetUpdateListenerCount(), 2);
   EXPORT_SIGNAL_INFO signal;
   std::memcpy(signal.CodeInfo.shortCode, "cu2701", 6);
@@ -196,18 +189,16 @@ TEST_F(CanvasSignalsTest, SignalsReachTheHostAndOnTimeChartsTheListeners) {
   const CANVAS_SIGNAL_NOTICE& n = first_.signals.back();
   EXPECT_EQ(std::string(n.code.GetString()), "cu2701");
   EXPECT_EQ(std::string(n.name.GetString()), "Cross up");
-  EXPECT_EQ(n.valueA, 2);
-  EXPECT_EQ(n.valueB, 3);
-  EXPECT_EQ(n.kind, 1);
-  EXPECT_EQ(n.valueC, 4);
+  EXPECT_EQ(n.apply, 2);
+  EXPECT_EQ(n.count, 3);
+  EXPECT_EQ(n.signalKind, 1);
+  EXPECT_EQ(n.signalType, 4);
   EXPECT_EQ(n.price, 61230.5);
-  EXPECT_EQ(n.valueD, 7);
-  EXPECT_EQ(n.valueE, 5);
+  EXPECT_EQ(n.dateTime, (5LL << 32) | 7);  // the stamp as one number
 }
 
 TEST_F(CanvasSignalsTest, OpenSignalsReachTheListenersOfATimeChart) {
   canvas_->AddUpdateListener(&first_);
-  EXPECT_EQ(first_.states, 0);  // no strategy runs
   CPtrArray none, one;
   int record = 0;
   one.Add(&record);

@@ -1,5 +1,6 @@
 // The engine core: loading a strategy, its context and objects, and its end.
 #include "engine/core/spotcore.h"
+#include "objects/scriptchart.h"
 
 #include <algorithm>
 #include <cstring>
@@ -686,6 +687,14 @@ void CSpotCoreManager::DeliverEvent(SPOT_EVENT_ITEM& item) {
       m_main.Fire(MAIN_ON_IMPORT_SIGNAL, 6, argv);
       break;
     }
+    case SPOT_EVENT_CHART_BAR:
+    case SPOT_EVENT_CHARTEX_BAR:
+    case SPOT_EVENT_CHART_INCOMPLETE:
+    case SPOT_EVENT_CHARTEX_INCOMPLETE:
+    case SPOT_EVENT_CHART_SIGNAL:
+    case SPOT_EVENT_CHARTEX_SIGNAL:
+      DeliverChartEvent(*this, item);
+      break;
     default:
       break;  // kinds this engine does not deliver yet are freed
   }
@@ -713,7 +722,7 @@ LRESULT CSpotCoreManager::WindowProc(UINT nMsg, WPARAM wParam, LPARAM lParam) {
         if (mine) autoengine::QueueScriptEvent(item);
       }
       return 0;
-    case WM_TIVSPOT_CHARTCONNECTED:
+    case WM_TIVSPOT_CHARTREADY:
       OfferReply(SPOT_DATA_CHART, reinterpret_cast<void*>(wParam));
       return 0;
     default:

@@ -83,6 +83,10 @@ class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
   const CPtrArray& GetModuleCode() const { return m_arModuleCode; }
   int GetTimeLimitMs() const { return m_nTimeLimitMs; }
   int IsPaused() const { return m_bPaused; }
+  // The deferral setting: events of outside calls reach the script through this window.
+  int IsDeferredDelivery() const { return m_bDeferredDelivery; }
+  // An IncompleteSignal made at run time; freed with the engine (or by RemoveIncompleteSignal).
+  void AddIncompleteSignal(CScriptObject* pSignal) { m_arIncompleteSignals.Add(pSignal); }
   void SetPaused(int bPaused) { m_bPaused = bPaused; }
   int GetRunMode() const { return m_nRunMode; }
   CScriptMain& GetMain() { return m_main; }

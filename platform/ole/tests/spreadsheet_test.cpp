@@ -5,6 +5,7 @@
 #include <unzip.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -340,11 +341,39 @@ TEST_F(SpreadsheetTest, OpensSavedWorkbooksAndSavesThemBack) {
     book.InvokeHelper(kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_I2 VTS_I2), 1, 0);
   }
   {
+    // Close saving with the number 0 as the file name saves the workbook to its own file.
     COleDispatchDriver app, book, sheet;
     open(app, book, sheet);
     COleVariant b2 = value(sheet, "B2");
     ASSERT_EQ(b2.vt, VT_R8);
     EXPECT_EQ(b2.dblVal, -1.5);
+    LPDISPATCH d = nullptr;
+    sheet.InvokeHelper(kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &d, reinterpret_cast<const BYTE*>(VTS_BSTR), "D4");
+    COleDispatchDriver d4(d);
+    d4.SetProperty(kValue2, VT_R8, 7.0);
+    book.InvokeHelper(kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_I2 VTS_I2), 1, 0);
+    EXPECT_FALSE(std::filesystem::exists("0.xlsx"));
+  }
+  {
+    // The used range A1:D4 as columns and rows.
+    constexpr DISPID kUsedRange = 0x19c, kColumns = 0xf1, kRows = 0x102;
+    COleDispatchDriver app, book, sheet;
+    open(app, book, sheet);
+    EXPECT_EQ(value(sheet, "D4").dblVal, 7.0);
+    LPDISPATCH d = nullptr;
+    sheet.InvokeHelper(kUsedRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &d, nullptr);
+    COleDispatchDriver used(d);
+    long counts[3] = {};
+    const DISPID parts[2] = {kColumns, kRows};
+    for (int i = 0; i < 2; ++i) {
+      used.InvokeHelper(parts[i], DISPATCH_PROPERTYGET, VT_DISPATCH, &d, nullptr);
+      COleDispatchDriver part(d);
+      part.GetProperty(kCount, VT_I4, &counts[i]);
+    }
+    used.GetProperty(kCount, VT_I4, &counts[2]);
+    EXPECT_EQ(counts[0], 4);
+    EXPECT_EQ(counts[1], 4);
+    EXPECT_EQ(counts[2], 16) << "the range itself counts its cells";
   }
   EXPECT_TRUE(openedPaths_.empty());
 

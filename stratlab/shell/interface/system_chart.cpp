@@ -840,7 +840,7 @@ int CSystemChart::CheckIn(const char* strName, void* pInterface) {
     for (POSITION pos = canvases->GetHeadPosition(); pos;) {
       auto* canvas = static_cast<CCanvas*>(canvases->GetNext(pos));
       if (canvas->GetTitleText() != strName) continue;
-      canvas->AddUpdateListener(static_cast<CCanvasUpdateListener*>(pInterface));
+      canvas->AddUpdateListener(static_cast<IScriptChart*>(pInterface));
       return 1;
     }
   }

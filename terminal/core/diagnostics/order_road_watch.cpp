@@ -38,7 +38,7 @@
 #include "platform/testing/capture.h"
 #include "quoteviews/greeksboard.h"
 #include "stratengine/series.h"
-#include "stratlab/canvas/exportchart.h"
+#include "basekit/scriptchart.h"
 #include "quoteviews/quotewindow.h"
 #include "quoteviews/symbollist.h"
 #include "symboltable/symboltable.h"
@@ -129,10 +129,13 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
 char g_chartTag[] = "RoadChart";
 
 // The strategy chart's read interface, given to the watch once it checked in to the canvas.
-class CChartReader : public CCanvasUpdateListener {
+class CChartReader : public IScriptChart {
  public:
-  void OnDataReady(int, IExportChart* pExport) override { m_pExport = pExport; }
-  void OnCanvasDestroyed() override { m_pExport = nullptr; }
+  void OnBarAppended(int) override {}
+  void SetExportChart(int, IExportChart* pExport) override { m_pExport = pExport; }
+  void OnChartClosed() override { m_pExport = nullptr; }
+  void OnRiseIncompleteSignal(CPtrArray*) override {}
+  void OnRiseSignal(const SPOT_CHART_SIGNAL*) override {}
   IExportChart* Data() const { return m_pExport; }
 
  private:
