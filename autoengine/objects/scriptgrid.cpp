@@ -10,6 +10,27 @@ using A = ScriptArgs;
 
 ISpotGrid* Window(CScriptObject& object) { return static_cast<CScriptGrid&>(object).GetGrid(); }
 
+// The Int32 values of the first arguments, or of defaults where an argument is not given (none:
+// the argument is required). False when a conversion threw: the window is then left alone and
+// the script gets the exception.
+template <size_t N>
+bool Ints(ScriptCall& call, int (&values)[N], const int (&defaults)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    const int n = static_cast<int>(i);
+    if (n >= call.Length()) {
+      values[i] = defaults[i];
+      continue;
+    }
+    if (!call.Arg(n)->Int32Value(call.GetContext()).To(&values[i])) return false;
+  }
+  return true;
+}
+template <size_t N>
+bool Ints(ScriptCall& call, int (&values)[N]) {
+  const int none[N] = {};
+  return Ints(call, values, none);
+}
+
 void Cols(CScriptObject& object, ScriptCall& call) {
   ISpotGrid* grid = Window(object);
   call.ReturnInt(grid != nullptr ? grid->GetCols() : 0);
@@ -21,7 +42,9 @@ void Rows(CScriptObject& object, ScriptCall& call) {
 }
 
 void AddRows(CScriptObject& object, ScriptCall& call) {
-  if (ISpotGrid* grid = Window(object)) grid->AddRows(call.Length() > 0 ? call.Int(0) : 1);
+  ISpotGrid* grid = Window(object);
+  int count[1];
+  if (grid != nullptr && Ints(call, count, {1})) grid->AddRows(count[0]);
 }
 
 // The distinct rows given, highest first, so that no deletion moves a row still to go.
@@ -30,7 +53,9 @@ void DeleteRows(CScriptObject& object, ScriptCall& call) {
   if (grid == nullptr) return;
   CDWordArray rows;
   for (int i = 0; i < call.Length(); ++i) {
-    const DWORD row = static_cast<DWORD>(call.Int(i));
+    int given = 0;
+    if (!call.Arg(i)->Int32Value(call.GetContext()).To(&given)) return;
+    const DWORD row = static_cast<DWORD>(given);
     INT_PTR lo = 0, hi = rows.GetSize();
     while (lo < hi) {
       const INT_PTR mid = (lo + hi) / 2;
@@ -47,51 +72,63 @@ void DeleteRows(CScriptObject& object, ScriptCall& call) {
 
 void GetValue(CScriptObject& object, ScriptCall& call) {
   ISpotGrid* grid = Window(object);
-  if (grid == nullptr) return call.ReturnNull();
-  const int count = call.Int(2);
+  int cell[3];
+  if (grid == nullptr || !Ints(call, cell)) return;
+  const int count = cell[2];
   const int horizontal = call.Length() > 3 && count > 1 ? call.Bool(3) : 1;
   CStringArray texts;
-  grid->GetValue(call.Int(0), call.Int(1), &texts, count, horizontal);
+  grid->GetValue(cell[0], cell[1], &texts, count, horizontal);
   if (texts.GetSize() == 0) return call.ReturnNull();
   if (texts.GetSize() == 1) return call.ReturnText(texts[0]);
   v8::Isolate* isolate = call.GetIsolate();
   v8::Local<v8::Array> array = v8::Array::New(isolate, static_cast<int>(texts.GetSize()));
-  for (INT_PTR i = 0; i < texts.GetSize(); ++i)
-    (void)array->Set(call.GetContext(), static_cast<uint32_t>(i), CScriptWString(texts[i]).ToV8(isolate));
+  for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
+    v8::Local<v8::String> text = CScriptWString(texts[i]).ToV8(isolate);
+    if (!array->Set(call.GetContext(), static_cast<uint32_t>(i), text).FromMaybe(false)) return;
+  }
   call.Return(array);
 }
 
 void InsertRows(CScriptObject& object, ScriptCall& call) {
-  if (ISpotGrid* grid = Window(object)) grid->InsertRows(call.Int(0), call.Length() > 1 ? call.Int(1) : 1);
+  ISpotGrid* grid = Window(object);
+  int at[2];
+  if (grid != nullptr && Ints(call, at, {0, 1})) grid->InsertRows(at[0], at[1]);
 }
 
 void SetAlign(CScriptObject& object, ScriptCall& call) {
   ISpotGrid* grid = Window(object);
-  if (grid == nullptr) return;
+  int cell[3];
+  if (grid == nullptr || !Ints(call, cell)) return;
   int flags = 0;
-  switch (call.Int(2)) {
+  switch (cell[2]) {
     case -4152: flags = SPOT_GRID_ALIGN_RIGHT; break;   // XL_RIGHT
     case -4131: flags = SPOT_GRID_ALIGN_LEFT; break;    // XL_LEFT
     case -4108: flags = SPOT_GRID_ALIGN_CENTER; break;  // XL_CENTER
     default: break;
   }
-  grid->SetAlign(call.Int(0), call.Int(1), flags | SPOT_GRID_ALIGN_VCENTER);
+  grid->SetAlign(cell[0], cell[1], flags | SPOT_GRID_ALIGN_VCENTER);
 }
 
 void SetColorBack(CScriptObject& object, ScriptCall& call) {
-  if (ISpotGrid* grid = Window(object)) grid->SetColorBack(call.Int(0), call.Int(1), static_cast<COLORREF>(call.Int(2)));
+  ISpotGrid* grid = Window(object);
+  int cell[3];
+  if (grid != nullptr && Ints(call, cell)) grid->SetColorBack(cell[0], cell[1], static_cast<COLORREF>(cell[2]));
 }
 
 void SetColorText(CScriptObject& object, ScriptCall& call) {
-  if (ISpotGrid* grid = Window(object)) grid->SetColorText(call.Int(0), call.Int(1), static_cast<COLORREF>(call.Int(2)));
+  ISpotGrid* grid = Window(object);
+  int cell[3];
+  if (grid != nullptr && Ints(call, cell)) grid->SetColorText(cell[0], cell[1], static_cast<COLORREF>(cell[2]));
 }
 
 void SetColWidth(CScriptObject& object, ScriptCall& call) {
-  if (ISpotGrid* grid = Window(object)) grid->SetColWidth(call.Int(0), call.Int(1));
+  ISpotGrid* grid = Window(object);
+  int column[2];
+  if (grid != nullptr && Ints(call, column)) grid->SetColWidth(column[0], column[1]);
 }
 
-// The texts of an array's elements, of an object's enumerable non-function property values, or
-// of the one value.
+// The texts of an array's elements, of the values of any other object's enumerable properties
+// (inherited ones too, functions left out), or of the one value. False when reading threw.
 bool TextList(ScriptCall& call, v8::Local<v8::Value> value, CStringArray& texts) {
   v8::Isolate* isolate = call.GetIsolate();
   v8::Local<v8::Context> context = call.GetContext();
@@ -104,7 +141,7 @@ bool TextList(ScriptCall& call, v8::Local<v8::Value> value, CStringArray& texts)
     }
     return true;
   }
-  if (value->IsObject() && !value->IsFunction()) {
+  if (value->IsObject()) {
     v8::Local<v8::Object> holder = value.As<v8::Object>();
     v8::Local<v8::Array> names;
     if (!holder->GetPropertyNames(context).ToLocal(&names)) return false;
@@ -121,10 +158,11 @@ bool TextList(ScriptCall& call, v8::Local<v8::Value> value, CStringArray& texts)
 
 void SetValue(CScriptObject& object, ScriptCall& call) {
   ISpotGrid* grid = Window(object);
-  if (grid == nullptr) return;
+  int cell[2];
+  if (grid == nullptr || !Ints(call, cell)) return;
   CStringArray texts;
   if (!TextList(call, call.Arg(2), texts)) return;
-  grid->SetValue(call.Int(0), call.Int(1), &texts, call.Length() > 3 ? call.Bool(3) : 1);
+  grid->SetValue(cell[0], cell[1], &texts, call.Length() > 3 ? call.Bool(3) : 1);
 }
 
 const SCRIPT_MEMBER kMembers[] = {

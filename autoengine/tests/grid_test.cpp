@@ -12,7 +12,8 @@ namespace grid_tests {
 
 using engine_test::EngineTest;
 
-// Writes every call down; GetValue answers count texts "v<n>" (none from a negative column).
+// Writes every call down and keeps the row count as a window would; GetValue answers count
+// texts "v<n>" (none from a negative column).
 class RecordingGrid : public ISpotGrid {
  public:
   void SetValue(int c, int r, CStringArray* v, int h) override { Log("SetValue", c, r, Join(v), h); }
@@ -29,10 +30,16 @@ class RecordingGrid : public ISpotGrid {
   void SetRows(int n) override { rows = n; }
   int GetRows() override { return rows; }
   void AddRows(int n) override { Log("AddRows", n), rows += n; }
-  void InsertRows(int r, int n) override { Log("InsertRows", r, n); }
+  void InsertRows(int r, int n) override {
+    Log("InsertRows", r, n);
+    if (r >= 0 && r < rows && n > 0) rows += n;
+  }
   void DeleteRows(CDWordArray* list) override {
     std::string text;
-    for (INT_PTR i = 0; i < list->GetSize(); ++i) text += (i ? "," : "") + std::to_string(list->GetAt(i));
+    for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+      text += (i ? "," : "") + std::to_string(list->GetAt(i));
+      if (list->GetAt(i) < static_cast<DWORD>(rows)) --rows;
+    }
     Log("DeleteRows", text);
   }
 
@@ -90,8 +97,15 @@ TEST_F(GridTest, ALiveRunAsksForTheWindowAndAVerificationDoesNot) {
     ASSERT_EQ(engine.Create(path.c_str(), &host_, &parent_), 1);
     ASSERT_EQ(engine.Run(1), 1);
     EXPECT_TRUE(host_.asked.empty());
-    EXPECT_EQ(Eval(engine, "G.cols + ',' + G.rows + ',' + G.GetValue(0, 0, 2)"), "0,0,null");
-    EXPECT_EQ(Eval(engine, "G.SetValue(0, 0, 'a'); G.AddRows(); 1"), "1");
+    // Without a window every member answers undefined (cols and rows 0) and reaches nothing;
+    // the argument rules still hold.
+    EXPECT_EQ(Eval(engine, "G.cols + ',' + G.rows"), "0,0");
+    EXPECT_EQ(Eval(engine,
+                   "[G.GetValue(0, 0, 2), G.SetValue(0, 0, 'a'), G.AddRows(), G.InsertRows(0), G.DeleteRows(1),"
+                   " G.SetAlign(0, 0, XL_LEFT), G.SetColorBack(0, 0, 1), G.SetColorText(0, 0, 1),"
+                   " G.SetColWidth(0, 9)].every(function(r) { return r === undefined; })"),
+              "true");
+    EXPECT_EQ(Eval(engine, "G.GetValue(0, 0)"), Msg("TypeError", 24, "GetValue", 3));
     EXPECT_TRUE(host_.grid.calls.empty());
   }
   {
@@ -134,6 +148,13 @@ TEST_F(GridTest, MembersHandTheWindowWhatTheScriptGives) {
       {"G.SetValue(0, 1, ['x', 'y'], false)", "undefined", "SetValue 0 1 [x,y] 0"},
       {"G.SetValue(0, 0, {a: 'p', f: function() {}, b: 7})", "undefined", "SetValue 0 0 [p,7] 1"},
       {"G.SetValue(2, 2, 42)", "undefined", "SetValue 2 2 [42] 1"},
+      {"G.SetValue(2, 2, null)", "undefined", "SetValue 2 2 [null] 1"},
+      {"G.SetValue(0, 0, [], false)", "undefined", "SetValue 0 0 [] 0"},
+      // Own enumerable properties, then inherited ones; hidden ones are left out.
+      {"var o = Object.create({up: 'u'}, {hid: {value: 'h'}}); o.own = 1; G.SetValue(0, 0, o)", "undefined",
+       "SetValue 0 0 [1,u] 1"},
+      {"var f = function() {}; f.k = 'v'; G.SetValue(0, 0, f)", "undefined", "SetValue 0 0 [v] 1"},
+      {"G.SetValue(0, 0, {get a() { throw new Error('g'); }})", "Error: g", ""},
       {"G.SetAlign(0, 1, XL_LEFT)", "undefined", "SetAlign 0 1 513"},
       {"G.SetAlign(0, 1, XL_CENTER)", "undefined", "SetAlign 0 1 514"},
       {"G.SetAlign(0, 1, XL_RIGHT)", "undefined", "SetAlign 0 1 516"},
@@ -146,7 +167,16 @@ TEST_F(GridTest, MembersHandTheWindowWhatTheScriptGives) {
       {"G.InsertRows(2)", "undefined", "InsertRows 2 1"},
       {"G.InsertRows(0, 4)", "undefined", "InsertRows 0 4"},
       {"G.AddRows(); G.rows", "4", "AddRows 1"},
-      {"G.AddRows(2); G.rows", "6", "AddRows 2"},
+      {"G.AddRows(2); G.rows", "5", "AddRows 2"},
+      {"G.InsertRows(1, 2, 9); G.rows", "5", "InsertRows 1 2"},  // further arguments are ignored
+      {"G.DeleteRows(0, 1, 0); G.rows", "1", "DeleteRows 1,0"},
+      // Numbers are read as 32-bit integers; a conversion that throws leaves the window alone.
+      {"G.SetColWidth('3', 80.9)", "undefined", "SetColWidth 3 80"},
+      {"G.SetAlign(0, 1, '-4152')", "undefined", "SetAlign 0 1 516"},
+      {"G.SetColorBack(1, 1, 0xFFFFFFFF)", "undefined", "SetColorBack 1 1 -1"},
+      {"G.SetColWidth({valueOf: function() { throw new Error('w'); }}, 5)", "Error: w", ""},
+      {"G.DeleteRows(2, {valueOf: function() { throw new Error('d'); }})", "Error: d", ""},
+      {"G.GetValue(0, 0, {valueOf: function() { throw new Error('n'); }})", "Error: n", ""},
       {"G.GetValue(1, 0, 1)", "v0", "GetValue 1 0 1 1"},
       {"G.GetValue(1, 0, 3)", "v0,v1,v2", "GetValue 1 0 3 1"},
       {"Array.isArray(G.GetValue(1, 0, 2, false))", "true", "GetValue 1 0 2 0"},
@@ -156,6 +186,7 @@ TEST_F(GridTest, MembersHandTheWindowWhatTheScriptGives) {
   };
   for (const Case& c : cases) {
     host_.grid.calls.clear();
+    host_.grid.rows = 3;
     EXPECT_EQ(Eval(engine, c.script), c.answer) << c.script;
     EXPECT_EQ(host_.grid.Last(), c.call) << c.script;
   }
