@@ -94,10 +94,13 @@
 #define WM_TIV_GET_ACCOUNT_RECORD 10840         // wParam number text or 0; broker-id address
 #define WM_TIV_GET_SESSION_INFO 10828           // wParam 0 log-in block, 1 server part (WM_BOARD_GET_SESSION_INFO)
 #define WM_TIV_GET_CONNECT_MODE 10827           // log-in block + 221
+#define WM_TIV_GET_TRADE_MANAGER 1639           // CTradeManger* or 0
+#define WM_TIV_OPEN_ACCOUNT_PASSWORD_DLG 1626   // wParam skip flag, lParam owner
 
 // ---- From the main frame to screens and order windows ----
 #define WM_TIV_RCV_DATA 2025                    // wParam body length, lParam DATA_RCVHEADER + body
 #define WM_TIV_NOTIFY_TRADE 2046                // wParam the notice head, lParam its data
+#define WM_TIV_SPOT_ACCOUNT_UPDATE 1640         // to the automation screen: wParam SPOT_ACCOUNT_UPDATE*
 #define WM_TIV_CTI_ACCOUNT_INFO 3578            // wParam byte count, lParam data of a copy-data request 1000
 #define WM_TIV_ACCOUNTS_RELOADED 3583           // the account table was rebuilt
 #define WM_TIV_BROADCAST_2524 2524              // wParam CPtrArray* of WATCHLIST_CHANGE* (or 0: ignored), lParam the kind; 0

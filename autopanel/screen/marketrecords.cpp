@@ -1,0 +1,146 @@
+// The server's number texts into the engine's market-data records.
+#include "screen/marketrecords.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "basekit/convert.h"
+#include "dealpad/amounts.h"
+#include "gateway/orderrecords.h"
+#include "symboltable/symboltable.h"
+
+namespace autopanel {
+
+namespace {
+
+CString Field(const char* pText, int nWidth) {
+  if (pText == nullptr || nWidth <= 0) return CString();
+  return CString(pText, static_cast<int>(::strnlen(pText, static_cast<size_t>(nWidth))));
+}
+
+template <class T>
+T Clamped(double v) {
+  if (!std::isfinite(v)) return 0;
+  v = std::trunc(v);
+  if (v <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (v >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  return static_cast<T>(v);
+}
+
+}  // namespace
+
+int32_t TextInt(const char* pText, int nWidth) {
+  return pText != nullptr ? Clamped<int32_t>(ConvertStringToDouble(Field(pText, nWidth))) : 0;
+}
+
+uint32_t TextUInt(const char* pText, int nWidth) {
+  return pText != nullptr ? Clamped<uint32_t>(ConvertStringToDouble(Field(pText, nWidth))) : 0;
+}
+
+double TextDouble(const char* pText, int nWidth) {
+  if (pText == nullptr) return 0.0;
+  const double v = ConvertStringToDouble(Field(pText, nWidth));
+  return std::isfinite(v) ? v : 0.0;
+}
+
+void FillKey(char* pKey40, CODE_TABLE* pCode) {
+  std::memset(pKey40, ' ', 40);
+  if (pCode == nullptr) return;
+  CString code = Field(pCode->szCode, sizeof pCode->szCode);
+  code.TrimRight();
+  CString exchange = Field(pCode->szExchangeId, sizeof pCode->szExchangeId);
+  exchange.TrimRight();
+  std::memcpy(pKey40, code.GetString(), std::min(code.GetLength(), 31));
+  std::memcpy(pKey40 + 31, exchange.GetString(), std::min(exchange.GetLength(), 9));
+}
+
+bool FillQuoteRecord(SPOT_QUOTE_REC& rec, const char* p, int n, CODE_TABLE* pCode, int nDate) {
+  std::memset(&rec, 0, sizeof rec);
+  if (p == nullptr || n < 537) return false;
+  FillKey(rec.szKey, pCode);
+  rec.nDate = nDate;
+  rec.nTime = TextUInt(p + 247, 10);
+  if (pCode != nullptr) {
+    if (pCode->cInstKind == '4') {
+      rec.nCategory = 4;
+      rec.nCategoryEx = 21;
+    } else if (pCode->cInstKind == '6') {
+      rec.nCategory = 6;
+      if (pCode->cOptionType == '1') rec.nCategoryEx = 31;
+      else if (pCode->cOptionType == '2') rec.nCategoryEx = 32;
+    }
+  }
+  rec.nTradeUnit = pCode != nullptr ? GetTradeUnit(pCode) : 0;
+  rec.dSettlementPrice = TextDouble(p + 93, 16);
+  rec.pCodeTable = pCode;
+  rec.dCurrent = TextDouble(p + 40, 16);
+  rec.nFlagChar = static_cast<signed char>(p[56]);
+  rec.dContrast = TextDouble(p + 57, 16);
+  rec.dOpen = TextDouble(p + 109, 16);
+  rec.dHigh = TextDouble(p + 125, 16);
+  rec.dLow = TextDouble(p + 141, 16);
+  rec.nVolumeTotal = TextInt(p + 73, 10);
+  rec.nOpenInterest = TextInt(p + 83, 10);
+  rec.dLimitUp = TextDouble(p + 173, 16);
+  rec.dLimitDn = TextDouble(p + 189, 16);
+  rec.dPrevClose = TextDouble(p + 157, 16);
+  for (int k = 0; k < 5; ++k) {
+    SPOT_DEPTH_LEVEL& level = rec.depth.level[k];
+    level.dBid = TextDouble(p + 283 + 52 * k, 16);
+    level.dAsk = TextDouble(p + 257 + 52 * k, 16);
+    level.nBidAmount = TextInt(p + 299 + 52 * k, 10);
+    level.nAskAmount = TextInt(p + 273 + 52 * k, 10);
+  }
+  rec.depth.nBidTotalAmount = TextInt(p + 527, 10);
+  rec.depth.nAskTotalAmount = TextInt(p + 517, 10);
+  return true;
+}
+
+void FillDailyRecord(SPOT_DAILY_REC& rec, const char* p) {
+  std::memset(&rec, 0, sizeof rec);
+  rec.nHostValue = TextInt(p, 8);
+  rec.nDate = TextInt(p + 8, 8);
+  rec.dOpen = TextDouble(p + 36, 16);
+  rec.dHigh = TextDouble(p + 52, 16);
+  rec.dLow = TextDouble(p + 68, 16);
+  rec.dClose = TextDouble(p + 84, 16);
+  rec.nVolume = TextUInt(p + 100, 10);
+  rec.nOpenInterest = TextUInt(p + 112, 10);
+  const double money = TextDouble(p + 124, 15);
+  rec.nMoney = money > 0 ? Clamped<uint64_t>(money) : 0;
+  rec.nUpVol = TextUInt(p + 140, 10);
+  rec.nDnVol = TextUInt(p + 152, 10);
+  rec.nUpTicks = TextUInt(p + 164, 10);
+  rec.nDnTicks = TextUInt(p + 176, 10);
+}
+
+void FillTickUpdate(SPOT_TICK_UPDATE& rec, const char* pData) {
+  const auto& t = *reinterpret_cast<const RT_TICK*>(pData);
+  std::memset(&rec, 0, sizeof rec);
+  rec.dCurrent = TextDouble(t.szPrice, sizeof t.szPrice);
+  rec.nFlagChar = static_cast<signed char>(t.cSign);
+  rec.dContrast = TextDouble(t.szChange, sizeof t.szChange);
+  rec.dOpen = TextDouble(t.szOpen, sizeof t.szOpen);
+  rec.dHigh = TextDouble(t.szHigh, sizeof t.szHigh);
+  rec.dLow = TextDouble(t.szLow, sizeof t.szLow);
+  rec.nVolume = TextInt(t.szTickVolume, sizeof t.szTickVolume);
+  rec.nVolumeTotal = TextInt(t.szVolume, sizeof t.szVolume);
+  rec.nOpenInterest = TextInt(t.szOpenInt, sizeof t.szOpenInt);
+  rec.nBusinessDate = TextInt(t.szHead, sizeof t.szHead);
+}
+
+void FillDepthUpdate(SPOT_DEPTH_REC& rec, const char* pData) {
+  const auto& h = *reinterpret_cast<const RT_HOKA*>(pData);
+  std::memset(&rec, 0, sizeof rec);
+  for (int k = 0; k < 5; ++k) {
+    rec.level[k].dBid = TextDouble(h.level[k].szBid, sizeof h.level[k].szBid);
+    rec.level[k].dAsk = TextDouble(h.level[k].szAsk, sizeof h.level[k].szAsk);
+    rec.level[k].nBidAmount = TextInt(h.level[k].szBidVol, sizeof h.level[k].szBidVol);
+    rec.level[k].nAskAmount = TextInt(h.level[k].szAskVol, sizeof h.level[k].szAskVol);
+  }
+  rec.nBidTotalAmount = TextInt(h.szTotal2, sizeof h.szTotal2);
+  rec.nAskTotalAmount = TextInt(h.szTotal1, sizeof h.szTotal1);
+}
+
+}  // namespace autopanel
