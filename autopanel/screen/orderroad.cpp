@@ -255,7 +255,7 @@ void FillContract(Record& r, const RCV_CONTRACT& c, bool bAccountFromHead) {
   r.strAccountNum.Trim();
   r.strCode = c.pCodeTable != nullptr ? CCodeTableMan::GetDisplayShorCodeString(c.pCodeTable) : CString();
   r.strOrderNum = Field(c.szOrderSysID, sizeof c.szOrderSysID);
-  r.strOrderNum.TrimLeft();
+  r.strOrderNum.Trim();
   char parent[sizeof c.szParentRef];
   std::memcpy(parent, c.szParentRef, sizeof parent);
   r.strOrgOrderNum = GetOrderNumStr(atoin(parent, sizeof parent));
