@@ -14,9 +14,12 @@ namespace autopanel {
 
 namespace {
 
+// The field's text without its padding (a sign after leading blanks is still read).
 CString Field(const char* pText, int nWidth) {
   if (pText == nullptr || nWidth <= 0) return CString();
-  return CString(pText, static_cast<int>(::strnlen(pText, static_cast<size_t>(nWidth))));
+  CString text(pText, static_cast<int>(::strnlen(pText, static_cast<size_t>(nWidth))));
+  text.Trim();
+  return text;
 }
 
 template <class T>

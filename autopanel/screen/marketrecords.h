@@ -4,6 +4,12 @@
 // in-process records, so the symbol record is a real pointer.
 #include <cstdint>
 
+#include "platform/export.h"
+
+#ifndef AUTOPANEL_API
+#define AUTOPANEL_API PLATFORM_EXPORT
+#endif
+
 struct CODE_TABLE;
 
 #pragma pack(push, 1)
@@ -94,21 +100,21 @@ static_assert(sizeof(SPOT_DAILY_REC) == 80);
 namespace autopanel {
 // The host's side of the records: number texts of the server's replies into fields.
 // A value outside the field's range is clamped to it.
-int32_t TextInt(const char* pText, int nWidth);
-uint32_t TextUInt(const char* pText, int nWidth);  // times up to 2359599999 included
-double TextDouble(const char* pText, int nWidth);
+AUTOPANEL_API int32_t TextInt(const char* pText, int nWidth);
+AUTOPANEL_API uint32_t TextUInt(const char* pText, int nWidth);  // times up to 2359599999 included
+AUTOPANEL_API double TextDouble(const char* pText, int nWidth);
 
 // One TR 1130 reply body (537 bytes) into a quote record for the symbol; the date is given.
 // false when the body is too short.
-bool FillQuoteRecord(SPOT_QUOTE_REC& rec, const char* pBody, int nLength, CODE_TABLE* pCode, int nDate);
+AUTOPANEL_API bool FillQuoteRecord(SPOT_QUOTE_REC& rec, const char* pBody, int nLength, CODE_TABLE* pCode, int nDate);
 // One 188-byte TR 1271 row into a daily record.
-void FillDailyRecord(SPOT_DAILY_REC& rec, const char* pRow);
+AUTOPANEL_API void FillDailyRecord(SPOT_DAILY_REC& rec, const char* pRow);
 // A quote push body (RT_TICK) and an order-book push body (RT_HOKA) into update payloads.
-void FillTickUpdate(SPOT_TICK_UPDATE& rec, const char* pTick);
-void FillDepthUpdate(SPOT_DEPTH_REC& rec, const char* pHoka);
+AUTOPANEL_API void FillTickUpdate(SPOT_TICK_UPDATE& rec, const char* pTick);
+AUTOPANEL_API void FillDepthUpdate(SPOT_DEPTH_REC& rec, const char* pHoka);
 // The 40-character key of a symbol: its code (trailing blanks removed) at 0, its exchange
 // at 31, blank-filled.
-void FillKey(char* pKey40, CODE_TABLE* pCode);
+AUTOPANEL_API void FillKey(char* pKey40, CODE_TABLE* pCode);
 }  // namespace autopanel
 
 #include <vector>
