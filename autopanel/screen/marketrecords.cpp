@@ -1,6 +1,7 @@
 // The server's number texts into the engine's market-data records.
 #include "screen/marketrecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -116,6 +117,20 @@ void FillDailyRecord(SPOT_DAILY_REC& rec, const char* p) {
   rec.nDnVol = TextUInt(p + 152, 10);
   rec.nUpTicks = TextUInt(p + 164, 10);
   rec.nDnTicks = TextUInt(p + 176, 10);
+}
+
+int ReadDailyRows(const char* pBody, int nLength, std::vector<SPOT_DAILY_REC>& rows) {
+  constexpr int kHead = 48, kRow = 188;
+  if (pBody == nullptr || nLength < kHead) return -1;
+  char count[4];
+  std::memcpy(count, pBody + 44, sizeof count);
+  const int n = std::clamp(atoin(count, 4), 0, (nLength - kHead) / kRow);
+  for (int i = 0; i < n; ++i) {
+    SPOT_DAILY_REC rec;
+    FillDailyRecord(rec, pBody + kHead + i * kRow);
+    rows.push_back(rec);
+  }
+  return n;
 }
 
 void FillTickUpdate(SPOT_TICK_UPDATE& rec, const char* pData) {

@@ -3,6 +3,7 @@
 // answer, the daily rows, and the payloads of the quote and order-book updates. Packed;
 // in-process records, so the symbol record is a real pointer.
 #include <cstdint>
+#include <vector>
 
 #include "platform/export.h"
 
@@ -109,6 +110,10 @@ AUTOPANEL_API double TextDouble(const char* pText, int nWidth);
 AUTOPANEL_API bool FillQuoteRecord(SPOT_QUOTE_REC& rec, const char* pBody, int nLength, CODE_TABLE* pCode, int nDate);
 // One 188-byte TR 1271 row into a daily record.
 AUTOPANEL_API void FillDailyRecord(SPOT_DAILY_REC& rec, const char* pRow);
+// The rows of a TR 1271 reply body (48 bytes, then 188-byte rows, their count in 4 digits at
+// 44) appended to rows: as many as the count gives and the body holds. -1 when the body has no
+// head.
+AUTOPANEL_API int ReadDailyRows(const char* pBody, int nLength, std::vector<SPOT_DAILY_REC>& rows);
 // A quote push body (RT_TICK) and an order-book push body (RT_HOKA) into update payloads.
 AUTOPANEL_API void FillTickUpdate(SPOT_TICK_UPDATE& rec, const char* pTick);
 AUTOPANEL_API void FillDepthUpdate(SPOT_DEPTH_REC& rec, const char* pHoka);

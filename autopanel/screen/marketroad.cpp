@@ -174,14 +174,7 @@ int CWrapSpotWnd::OnDailyReply(const char* pszTag, const BYTE* pBody, int nLengt
     return 1;
   }
   auto* pending = static_cast<SPOT_PENDING_DAILY*>(m_arPendingCharts[index]);
-  char count[4];
-  std::memcpy(count, body + 44, sizeof count);
-  const int rows = std::clamp(atoin(count, 4), 0, (nLength - marketroad::kDailyHeadBytes) / marketroad::kDailyRowBytes);
-  for (int i = 0; i < rows; ++i) {
-    SPOT_DAILY_REC rec;
-    autopanel::FillDailyRecord(rec, body + marketroad::kDailyHeadBytes + i * marketroad::kDailyRowBytes);
-    pending->rows.push_back(rec);
-  }
+  autopanel::ReadDailyRows(body, nLength, pending->rows);
   pending->reply.pOwner = pending->pOwner;
   pending->reply.nCount = static_cast<int>(pending->rows.size());
   pending->reply.pRecords = pending->rows.empty() ? nullptr : pending->rows.data();
