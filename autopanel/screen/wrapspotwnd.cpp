@@ -97,7 +97,7 @@ int CWrapSpotWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   CWnd* main = MainWindow();
   if (main != nullptr) {
-    main->SendMessage(WM_TIV_ADD_ACCOUNT_LISTENER, reinterpret_cast<WPARAM>(m_hWnd));
+    main->SendMessage(WM_TIV_ADD_ACCOUNT_LISTENER, reinterpret_cast<WPARAM>(static_cast<CWnd*>(this)));
     m_pOptionSiseWnd = reinterpret_cast<COptionSiseWnd*>(main->SendMessage(WM_TIV_GET_OPTION_SISE_WND));
   }
   m_pCore = new CWrapSpotCore;
@@ -137,7 +137,7 @@ int CWrapSpotWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CWrapSpotWnd::OnDestroy() {
   if (m_nApplyMode == 2) SendRunReport(0);
-  if (CWnd* main = MainWindow()) main->SendMessage(WM_TIV_REMOVE_ACCOUNT_LISTENER, reinterpret_cast<WPARAM>(m_hWnd));
+  if (CWnd* main = MainWindow()) main->SendMessage(WM_TIV_REMOVE_ACCOUNT_LISTENER, reinterpret_cast<WPARAM>(static_cast<CWnd*>(this)));
   for (INT_PTR i = 0; i < m_arOptionInfoWnds.GetSize(); ++i) {
     auto* info = static_cast<CSpotOptionInfoWnd*>(m_arOptionInfoWnds[i]);
     if (m_pCore != nullptr) m_pCore->SetISpotOptionInfo(static_cast<SPOT_OPTION_PRODUCT*>(m_arOptionProducts[i])->strCode, nullptr);
