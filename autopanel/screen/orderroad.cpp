@@ -210,7 +210,8 @@ int CWrapSpotWnd::SendOrder(SPOT_ORDER_REQ* pReq) {
     note.nQuantity = frame.nQty;
     note.nOrderNumber = frame.nOrderSeqNo;
   }
-  passwordText.Empty();
+  if (!passwordText.IsEmpty()) platform::SecureWipe(passwordText.GetBuffer(), static_cast<size_t>(passwordText.GetLength()));
+  passwordText.ReleaseBuffer(0);
   if (CStrategyPlayWnd* play = DYNAMIC_DOWNCAST(CStrategyPlayWnd, GetParent())) play->ForwardOrder(note);
   return result;
 }

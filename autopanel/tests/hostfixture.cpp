@@ -137,8 +137,22 @@ void TerminalRecords::AnswerOn(testframe::CStandInMainFrame& frame) {
   });
 }
 
+std::vector<std::string>& Boxes() {
+  static std::vector<std::string> shown;
+  return shown;
+}
+
+namespace {
+int BoxHook(HWND, LPCSTR text, LPCSTR, UINT) {
+  Boxes().emplace_back(text != nullptr ? text : "");
+  return IDOK;
+}
+}  // namespace
+
 void HostTest::SetUp() {
   EnsureApp();
+  Boxes().clear();
+  AfxSetMessageBoxHook(&BoxHook);
   runFolder_ = std::filesystem::current_path();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   folder_ = runFolder_ / "autopanel_work" / (std::string(info->test_suite_name()) + "." + info->name());
@@ -189,6 +203,7 @@ void HostTest::TearDown() {
   }
   CCodeTableMan::ResetCodeTableOnMemory();
   std::filesystem::current_path(runFolder_);
+  AfxSetMessageBoxHook(nullptr);
 }
 
 std::string HostTest::Strategy(const std::string& name, const std::string& objects, const std::string& script) {

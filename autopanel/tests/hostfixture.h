@@ -93,6 +93,9 @@ class TestHost : public CWrapSpotWnd {
   }
 };
 
+// The texts of the message boxes shown since the test began; every box answers OK.
+std::vector<std::string>& Boxes();
+
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "autoengine/enginetesting.h"
 #include "autoshared/autoshared.h"
 #include "hostfixture.h"
 #include "tradewatch/trademanager.h"
@@ -31,6 +32,20 @@ TEST_F(HostSlotsTest, CreationAsksTheTerminalAndDestructionReleasesEverything) {
   EXPECT_EQ(host->GetUpdateThread(), nullptr);
 }
 
+// Each Option object gets an option information window of its own, handed to the engine.
+TEST_F(HostSlotsTest, OptionObjectsGetTheirInformationWindows) {
+  auto host = Host(Strategy("options", "<Object Name=\"Opt\" Type=\"1\" GoodsName=\"cu\" GoodsCode=\"cu_o\" "
+                                       "GoodsUnderlying=\"cu\" GoodsMonthly=\"2701;cu2701\"/>"));
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->GetOptionInfoCount(), 1);
+  CWnd* info = host->GetDlgItem(autopanel::kOptionInfoFirstId);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetStyle() & WS_VISIBLE, 0u);
+  EXPECT_NE(autoengine::testing::OptionInfoOf(*host->GetCore(), 0), nullptr);
+  host->DestroyWindow();
+  EXPECT_EQ(host->GetOptionInfoCount(), 0);
+}
+
 TEST_F(HostSlotsTest, AStrategyThatCannotBeLoadedFailsTheCreation) {
   EXPECT_EQ(Host((folder_ / "Spot" / "missing.qssx").string()), nullptr);
   std::filesystem::path broken = folder_ / "Spot" / "broken.qssx";
@@ -38,6 +53,7 @@ TEST_F(HostSlotsTest, AStrategyThatCannotBeLoadedFailsTheCreation) {
   std::fputs("not a strategy", f);
   std::fclose(f);
   EXPECT_EQ(Host(broken.string()), nullptr);
+  EXPECT_FALSE(hostfixture::Boxes().empty()) << "the engine tells why it refused the file";
 }
 
 // Every slot, with and without the terminal's trade manager; the option quote window is
