@@ -94,10 +94,13 @@
 #define WM_TIV_GET_ACCOUNT_RECORD 10840         // wParam number text or 0; broker-id address
 #define WM_TIV_GET_SESSION_INFO 10828           // wParam 0 log-in block, 1 server part (WM_BOARD_GET_SESSION_INFO)
 #define WM_TIV_GET_CONNECT_MODE 10827           // log-in block + 221
+#define WM_TIV_GET_TRADE_MANAGER 1639           // CTradeManger* or 0
+#define WM_TIV_OPEN_ACCOUNT_PASSWORD_DLG 1626   // wParam skip flag, lParam owner
 
 // ---- From the main frame to screens and order windows ----
 #define WM_TIV_RCV_DATA 2025                    // wParam body length, lParam DATA_RCVHEADER + body
 #define WM_TIV_NOTIFY_TRADE 2046                // wParam the notice head, lParam its data
+#define WM_TIV_SPOT_ACCOUNT_UPDATE 1640         // to the automation screen: wParam SPOT_ACCOUNT_UPDATE*
 #define WM_TIV_CTI_ACCOUNT_INFO 3578            // wParam byte count, lParam data of a copy-data request 1000
 #define WM_TIV_ACCOUNTS_RELOADED 3583           // the account table was rebuilt
 #define WM_TIV_BROADCAST_2524 2524              // wParam CPtrArray* of WATCHLIST_CHANGE* (or 0: ignored), lParam the kind; 0
@@ -252,6 +255,8 @@
 // kept in stratlab/series/subcanvas.h: WM_SUBCANVAS_CAPTION_CLICK 4566 (the strategy charts include no basekit)
 #define WM_CANVAS_EDIT_STRATEGY 6025            // strategy charts: frame to a canvas
 #define WM_PIPE_FORCE_EXIT 6025                 // strategy charts: posted to a pipe window: wParam the chart, lParam the link
+#define WM_TIVSPOT_REAL_UPDATE 11023           // the strategy host from its real-time receiver: records are waiting
+#define WM_TIV_PRICE_RECEIVER_READY 11023      // the order price window from its own receiver thread
 
 // ---- Registered messages (the number comes from RegisterWindowMessage of the name) ----
 // Sent by the main frame to the ticker, every screen with its descendants and the registered

@@ -31,7 +31,6 @@ using formwidgets::orderparts::WithoutCommas;
 
 namespace {
 
-constexpr UINT kMsgReceiverReady = 11023;  // from the window's own receiver thread
 constexpr int kTrSnapshot = 1130;
 constexpr UINT kPickerBitmap = 664;
 constexpr COLORREF kPickerMask = RGB(51, 255, 0);
@@ -156,7 +155,7 @@ ON_EN_CHANGE(CScriptPriceWnd::kEditId, &CScriptPriceWnd::OnEditChange)
 ON_CBN_SELCHANGE(CScriptPriceWnd::kListId, &CScriptPriceWnd::OnSelectChange)
 ON_MESSAGE(WM_TIV_SPIN_DELTA, &CScriptPriceWnd::OnSpinDelta)
 ON_MESSAGE(WM_TIV_RCV_DATA, &CScriptPriceWnd::OnNotifyDataLoad)
-ON_MESSAGE(kMsgReceiverReady, &CScriptPriceWnd::OnThreadReturn)
+ON_MESSAGE(WM_TIV_PRICE_RECEIVER_READY, &CScriptPriceWnd::OnThreadReturn)
 END_MESSAGE_MAP()
 
 CScriptPriceWnd::CScriptPriceWnd()
@@ -227,7 +226,7 @@ int CScriptPriceWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   }
   auto* thread = new CCurPriceUpdateRcvThread;
   thread->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, kMsgReceiverReady, 0});
+  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_TIV_PRICE_RECEIVER_READY, 0});
   if (thread->CreateThread(CREATE_SUSPENDED)) {
     thread->ResumeThread();
     m_pThread = thread;

@@ -34,6 +34,7 @@ struct TR1110_INPUT { char szCount[5]; const char* pRows; };        // rows of 4
 struct TR1239_INPUT { int nValue; int nCount; const char* pCodes; };// codes of 31
 struct TR4121_INPUT { char head[35]; int nValue1; int nValue2; int nLen; const BYTE* pData; };
 struct TR4702_INPUT { char head[15]; char szLen[8]; const BYTE* pData; };
+struct TR4703_INPUT { char head[39]; char szLen[8]; const BYTE* pData; };  // a strategy's run report
 struct TR6440_INPUT { char head[20]; char szLen[8]; const BYTE* pData; };
 #pragma pack(pop)
 static_assert(sizeof(TR1004_INPUT) == 12);

@@ -49,7 +49,7 @@ TEST(RequestLayout, BaseSizesByTrCode) {
       {504, 9},    {509, 29},   {510, 358},  {1001, 166}, {1004, 4},   {1026, 43},  {1033, 39},  {1100, 40},
       {1110, 5},   {1111, 9},   {1120, 55},  {1121, 55},  {1123, 52},  {1130, 40},  {1140, 45},  {1202, 40},
       {1222, 32},  {1223, 32},  {1238, 40},  {1239, 8},   {1271, 48},  {4001, 211}, {4121, 47},  {4122, 47},
-      {4510, 10},  {4526, 18},  {4530, 20},  {4702, 23},  {6001, 35},  {6310, 356}, {6320, 47},  {6440, 28},
+      {4510, 10},  {4526, 18},  {4530, 20},  {4702, 23},  {4703, 47},  {6001, 35},  {6310, 356}, {6320, 47},  {6440, 28},
       {7001, 10},  {7002, 18},  {51000, 31}, {59002, 27},
   };
   for (auto [tr, size] : sizes) EXPECT_EQ(gateway::RequestBaseSize(tr), size) << "TR " << tr;
@@ -169,6 +169,16 @@ TEST(RequestLayout, RowsComeThroughThePointerAfterTheFixedBytes) {
   Built b = BuildRequest(rec);
   ASSERT_EQ(b.result, 1);
   EXPECT_EQ(b.body, std::string(35, 'h') + BE(1) + BE(2) + BE(5) + "12345");
+
+  // A run report: 47 fixed bytes, then the text its 8 digits at 39 count.
+  TR4703_INPUT report;
+  memset(report.head, 'r', sizeof report.head);
+  memcpy(report.szLen, "00000004", 8);
+  report.pData = reinterpret_cast<const BYTE*>("acct");
+  rec = Record(4703, &report);
+  b = BuildRequest(rec);
+  ASSERT_EQ(b.result, 1);
+  EXPECT_EQ(b.body, std::string(39, 'r') + "00000004acct");
 }
 
 // ---- replies ----
@@ -210,7 +220,7 @@ TEST(ReplyLayout, MinimumSizesByTrCode) {
       {510, 358}, {1001, 222}, {1004, 4},   {1026, 311}, {1033, 55},  {1093, 14},  {1100, 303}, {1110, 5},
       {1111, 5},  {1120, 55},  {1121, 55},  {1123, 56},  {1130, 537}, {1140, 45},  {1202, 466}, {1222, 94},
       {1223, 111}, {1238, 104}, {1239, 8},  {1271, 48},  {4001, 211}, {4121, 47},  {4122, 47},  {4510, 10},
-      {4526, 18}, {4530, 89},  {4702, 15},  {6001, 71},  {6310, 56},  {6320, 47},  {6440, 36},  {7001, 4},
+      {4526, 18}, {4530, 89},  {4702, 15},  {4703, 0},   {6001, 71},  {6310, 56},  {6320, 47},  {6440, 36},  {7001, 4},
       {7002, 392}, {51000, 4}, {59000, 4},  {59001, 4},  {59002, 4},  {10, 0},     {500, 0},
   };
   for (auto [tr, size] : sizes) EXPECT_EQ(gateway::ReplyMinimumSize(tr), size) << "TR " << tr;

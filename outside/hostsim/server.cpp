@@ -377,6 +377,15 @@ void Server::HandleFrame(Connection& c, const Frame& frame) {
     answer.result = kResultServerError;
     answer.message = "服务器内部错误";
   }
+  if (h.trCode == 4703 && answer.result == 0) {
+    // A strategy's run report: who ran which state, and how long its text was (no more).
+    const std::string_view whole(frame.body);
+    const std::string_view report = whole.size() > size_t(kAppHeaderSize) ? whole.substr(kAppHeaderSize) : std::string_view();
+    const char state = report.size() > 38 ? report[38] : '?';
+    log_.Line(Name(c) + " run report of " + (c.session.userId.empty() ? std::string("?") : c.session.userId) + ": " +
+              (state == '1' ? "running" : "stopped") + ", " + std::to_string(report.size() > 47 ? report.size() - 47 : 0) +
+              " bytes of items");
+  }
 
   FrameHeader out;
   out.flags = h.flags & ~kFlagCompressed;

@@ -31,6 +31,7 @@ const RequestShape kShapes[] = {
     {4121, 47, RequestShape::BigEndian, 43, 4, 1},
     {4122, 47},  {4510, 10},  {4526, 18},  {4530, 20},
     {4702, 23, RequestShape::Digits, 15, 8, 1},
+    {4703, 47, RequestShape::Digits, 39, 8, 1},
     {6001, 35},  {6310, 356}, {6320, 47},
     {6440, 28, RequestShape::Digits, 20, 8, 1},
     {7001, 10},  {7002, 18},  {51000, 31}, {59002, 27},
@@ -258,6 +259,7 @@ const Transactions::Entry Transactions::kEntries[] = {
     {4526, &Transactions::AccountList, true},
     {4530, &Transactions::AccountInfo, true},
     {4702, &Transactions::Upload15, true},
+    {4703, &Transactions::RunReport, true},
     {6001, &Transactions::SessionTimes, true},
     {6310, &Transactions::OrderLogStore, true},
     {6320, &Transactions::OrderLogQuery, true},
@@ -1087,6 +1089,10 @@ Answer Transactions::AccountInfo(Session& session, std::string_view req) {
 
 // TR 4702 answer, 15 bytes: the upload's first 15 bytes.
 Answer Transactions::Upload15(Session&, std::string_view req) { return Ok(std::string(req.substr(0, 15))); }
+
+// TR 4703 answer: empty. The request is a strategy's run report: user (15), window (4), the
+// strategy file's time (19), running flag, the text's length (8 digits) and the text.
+Answer Transactions::RunReport(Session&, std::string_view) { return Ok(std::string()); }
 
 // TR 6001 answer, 71 bytes: the request's 35 bytes, log-in date (8) and time (10, HHMMSSffff)
 // of this connection's log-in, log-out date and time (now).

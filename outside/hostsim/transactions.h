@@ -141,6 +141,7 @@ class Transactions {
   Answer AccountList(Session&, std::string_view);     // 4526
   Answer AccountInfo(Session&, std::string_view);     // 4530
   Answer Upload15(Session&, std::string_view);        // 4702
+  Answer RunReport(Session&, std::string_view);       // 4703
   Answer SessionTimes(Session&, std::string_view);    // 6001
   Answer OrderLogStore(Session&, std::string_view);   // 6310
   Answer OrderLogQuery(Session&, std::string_view);   // 6320

@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "basekit/window_messages.h"
 #include "gateway/orderrecords.h"
 #include "tradewatch/accountbooks.h"
 #include "tradewatch/accountinfo.h"
 #include "tradewatch/tradeconvert.h"
 #include "tradewatch/trademanager.h"
 
-#ifndef WM_TIV_SPOT_ACCOUNT_UPDATE
-#define WM_TIV_SPOT_ACCOUNT_UPDATE 1640   // to the automation screen: wParam SPOT_ACCOUNT_UPDATE*
-#endif
 #define WM_TIV_LEDGER_PRICE_READY 1199    // the ledger's price receiver has records
 #define WM_TIV_LEDGER_ANSWER 9024         // wParam the GawonItem to answer from the books
 

@@ -225,6 +225,11 @@ std::string SampleRequest(int tr) {
       r.Text(0, 15, "strategy").Digits(15, 8, 5).Raw(23, 5, "hello");
       return r.take();
     }
+    case 4703: {
+      Record r(47 + 4);
+      r.Text(0, 15, "demo01").Text(19, 19, "2027/01/05 09:30:00").Char(38, '1').Digits(39, 8, 4).Raw(47, 4, "acct");
+      return r.take();
+    }
     case 6001: {
       Record r(35);
       r.Text(0, 15, "demo01").Text(15, 20, "127.0.0.1");

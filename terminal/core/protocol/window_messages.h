@@ -21,7 +21,6 @@
 // Orders and the trade manager.
 #define WM_TIV_RCV_TRADE 2048                   // wParam RCV_TRADE record
 #define WM_TIV_ACCOUNT_QUERY_DONE 2106          // 1
-#define WM_TIV_GET_TRADE_MANAGER 1639           // CTradeManger* or 0
 #define WM_TIV_GET_ORDER_SETTING 1559           // int
 #define WM_TIV_RESERVED_3579 3579               // 0
 #define WM_TIV_RESERVED_3580 3580               // 0
@@ -34,7 +33,6 @@
 #define WM_TIV_GET_ACCOUNT_STRING 3527          // wParam kind flags, lParam output buffer; 0
 #define WM_TIV_FIND_TABLE_ENTRY_A 1543          // lParam site name; product-id address or 0
 #define WM_TIV_FIND_TABLE_ENTRY_B 1544          // lParam site name; auth-code address or 0
-#define WM_TIV_OPEN_ACCOUNT_PASSWORD_DLG 1626   // wParam skip flag, lParam owner
 #define WM_TIV_OPEN_ACCOUNT_MANAGER 1547        // wParam owner or 0, lParam banner flag
 #define WM_TIV_GET_SERVER_INFO 10841            // log-in block + 127
 #define WM_TIV_GET_SERVER_KIND 10838            // 'S' or 'C'

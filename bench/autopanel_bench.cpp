@@ -1,0 +1,182 @@
+// The automation screen's strategy host: 1,000 pushed quotes through the host's real-time
+// batch (receiver queue, conversion into the engine's update records, Main_OnUpdateMarket)
+// beside the same updates handed to the engine directly (CWrapSpotCore::RcvUpdate, the
+// engine's own road). ns_per_tick is the host's figure, ratio host / engine road.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "autoengine/enginetesting.h"
+#include "autoengine/objectinfo.h"
+#include "autoengine/strategylist.h"
+#include "autopanel/strategyhost.h"
+#include "autoshared/autoshared.h"
+#include "basekit/rtreceiver.h"
+#include "basekit/window_messages.h"
+#include "codetables.h"
+#include "framework_app.h"
+#include "gateway/commdef.h"
+#include "instruments.h"
+#include "platform/objbase.h"
+#include "screen/marketrecords.h"
+#include "screen/strategyplaywnd.h"
+#include "symboltable/symboltable.h"
+
+namespace {
+
+constexpr int kTicks = 1000;
+
+std::string Padded(const std::string& s, size_t n) {
+  std::string out = s;
+  out.resize(n, ' ');
+  return out;
+}
+
+// The terminal as far as the host asks it here: data requests are taken.
+class Terminal : public CFrameWnd {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIV_REQUEST_DATA || message == WM_TIV_REGISTER_REALTIME) return 1;
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+struct HostRig {
+  Terminal* main = nullptr;
+  CStrategyPlayWnd play;
+  CWrapSpotWnd host;
+  std::vector<std::string> ticks;  // RT_TICK bodies, each price its own
+  std::vector<SPOT_UPDATE_REC> records;
+  std::vector<SPOT_TICK_UPDATE> payloads;
+  bool ok = false;
+
+  HostRig() {
+    BenchApp("AutopanelBench");
+    ::CoInitialize(nullptr);
+    const std::filesystem::path folder = std::filesystem::path(BENCH_WORK_DIR);
+    std::filesystem::create_directories(folder / "Spot");
+    std::filesystem::copy_file(std::filesystem::path(BENCH_DIST_DIR) / "Spot" / "ObjectInfo.oit",
+                               folder / "Spot" / "ObjectInfo.oit", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(folder / "SysFiles" / "Default");
+    std::filesystem::copy_file(std::filesystem::path(BENCH_DIST_DIR) / "SysFiles" / "Default" / "TextCipher.ini",
+                               folder / "SysFiles" / "Default" / "TextCipher.ini",
+                               std::filesystem::copy_options::overwrite_existing);
+    ::SetCurrentDirectory(folder.string().c_str());
+    CSpotFileManager::SetModulePath((folder.string() + "/").c_str());
+    if (autoengine::GetSpotObjManager().Load() != 1) return;
+    instruments::InstrumentSet set;
+    set.exchanges = {{"SHFE", "SHFE"}};
+    instruments::Instrument in;
+    in.exchange = "SHFE";
+    in.code = in.name = "cu2701";
+    in.product = in.productName = "cu";
+    in.month = 2701;
+    in.multiplier = 5;
+    in.tick = 10;
+    in.openDate = 20260101;
+    in.expireDate = in.startDelivDate = in.endDelivDate = 20270115;
+    in.preSettle = 70000;
+    in.upperLimit = 77000;
+    in.lowerLimit = 63000;
+    in.longMargin = in.shortMargin = 0.1;
+    in.file = "SHFE.csv";
+    set.instruments.push_back(in);
+    instruments::WriteCodeTables(set, folder.string());
+    if (CCodeTableMan::SetCodeTableOnMemory() != 1) return;
+    main = new Terminal;
+    if (!main->Create(nullptr, "Terminal")) return;
+    AfxGetApp()->m_pMainWnd = main;
+    const std::string key = Padded("cu2701", 31) + Padded("SHFE", 9);
+    IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
+    VARIANT_BOOL parsed = VARIANT_FALSE;
+    platform::xml::LoadXmlCodePageText(
+        document,
+        "<Strategy Engine=\"v8\"><Objects><Object Name=\"MD\" Type=\"3\" FullCode=\"" + key +
+            "\" ItemName=\"cu2701\"/></Objects><Script Language=\"JavaScript\">var n = 0;"
+            "function Main_OnUpdateMarket(code, kind) { n++; }</Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>",
+        &parsed);
+    const std::string path = (folder / "Spot" / "ticks.qssx").string();
+    if (parsed != VARIANT_TRUE || !autoshared::CSecurityXML::SaveEncryptXML(document, path.c_str(), 0)) return;
+    if (!play.CreateEx(0, AfxRegisterWndClass(0), "play", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0)) return;
+    if (!host.Create("ticks", path.c_str(), &play) || host.Run() == 0) return;
+    // The quote reply that starts the strategy.
+    std::string packet(sizeof(DATA_RCVHEADER), '\0');
+    DATA_RCVHEADER head{};
+    head.nTrCode = 1130;
+    std::memcpy(packet.data(), &head, sizeof head);
+    std::string body(537, ' ');
+    body.replace(0, 4, "SHFE");
+    body.replace(9, 6, "cu2701");
+    packet += body;
+    host.SendMessage(WM_TIV_RCV_DATA, body.size(), reinterpret_cast<LPARAM>(packet.data()));
+    host.GetUpdateThread()->SetSuspendMode(0);  // the benchmark signals the batches itself
+    char price[32];
+    for (int i = 0; i < kTicks; ++i) {
+      std::string t(sizeof(RT_TICK), ' ');
+      t.replace(offsetof(RT_TICK, szHead), 8, "20270105");
+      t.replace(offsetof(RT_TICK, szTime), 10, "0931000000");
+      t.replace(offsetof(RT_TICK, szCode), 6, "cu2701");
+      t.replace(offsetof(RT_TICK, szExchange), 4, "SHFE");
+      std::snprintf(price, sizeof price, "%-16d", 70000 + i);
+      t.replace(offsetof(RT_TICK, szPrice), 16, price);
+      t.replace(offsetof(RT_TICK, szTickVolume), 1, "1");
+      ticks.push_back(t);
+    }
+    records.resize(kTicks);
+    payloads.resize(kTicks);
+    for (int i = 0; i < kTicks; ++i) {
+      std::memset(&records[i], 0, sizeof records[i]);
+      std::memcpy(records[i].szKey, key.data(), 40);
+      autopanel::FillTickUpdate(payloads[i], ticks[i].data());
+      records[i].pPayload = &payloads[i];
+    }
+    ok = true;
+  }
+  void QueueTicks() {
+    for (std::string& t : ticks) {
+      RT_PUSH fields{2, 1, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(t.data())};
+      BYTE head[offsetof(RT_PUSH, nBodyLen)];
+      std::memcpy(head, &fields, sizeof head);
+      host.GetUpdateThread()->RcvAutoUpdateData(basekit::kRtPushHeadLen + static_cast<LONG>(t.size()), head);
+    }
+  }
+};
+
+HostRig& Rig() {
+  static HostRig* rig = new HostRig;  // lives as long as the process
+  return *rig;
+}
+
+void BM_HostTicks(benchmark::State& state) {
+  HostRig& rig = Rig();
+  if (!rig.ok) {
+    state.SkipWithError("the strategy host could not be made");
+    return;
+  }
+  double hostNs = 0, engineNs = 0;
+  for (auto _ : state) {
+    rig.QueueTicks();  // the receiver's side, as the pusher fills it, is not measured
+    auto start = std::chrono::steady_clock::now();
+    rig.host.SendMessage(WM_TIVSPOT_REAL_UPDATE, 0, 0);
+    hostNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    for (SPOT_UPDATE_REC& rec : rig.records) {
+      SPOT_UPDATE_RCV update{SPOT_UPDATE_QUOTATION, &rec};
+      rig.host.GetCore()->RcvUpdate(&update);
+    }
+    engineNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.SetItemsProcessed(state.iterations() * kTicks);
+  state.counters["ns_per_tick"] = hostNs / static_cast<double>(state.iterations() * kTicks);
+  state.counters["ratio"] = engineNs > 0 ? hostNs / engineNs : 0;
+}
+BENCHMARK(BM_HostTicks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
