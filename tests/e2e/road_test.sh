@@ -124,10 +124,9 @@
 #       form (1105) and the tickers take quotes, then started again on its ports: the loss is
 #       told at once (the link's state, one pop-up naming the server), the terminal connects
 #       and logs in again by itself within its back-off, the ticker and the board ask hostsim
-#       for their quotes again, the chart for its bars, the tick list for its first page, the
-#       summaries and the trade window for their prices and the quote form its automatic
-#       request; the ticker, board and chart take quotes after it, and an order placed then
-#       fills
+#       for their quotes again, the chart for its bars, the tick lists for their first pages,
+#       the summaries for their quotes and the quote form its automatic request; the ticker,
+#       board and chart take quotes after it, and an order placed then fills
 #   road_test.sh data_link_lost_road BUILD_DIR  hostsim killed and not started again: told
 #       the same way, the attempts end at their bound with the link still shown down and
 #       the give-up told, an order dialog opened then starts at the last price and its
@@ -1418,9 +1417,8 @@ case "$road" in
     mkdir -p "$folder/SysFiles/User"
     printf '[Order Info]\r\nEnterWnd=1\r\n[Fuopt Info]\r\nMesu Price=6\r\n' >"$folder/SysFiles/User/OrderSet.ini"
     demo_bound=260
-    # The chart, the board, the click-order screen (its tick list), the option chain (its
-    # trade window's at-the-money mark) and the quote form (a user screen) open, then the
-    # watch holds twice (while the data server is
+    # The chart, the board, the click order and the option chain (each with a tick list) and
+    # the quote form (a user screen) open, then the watch holds twice (while the data server is
     # down and while it is made good or given up) before it buys one lot 3 ticks above the
     # price its dialog starts at, and holds once more.
     TERMINAL_WATCH_DATA_LINK=1 run_demo "$folder/run.out" --hostsim-restarts --order-shots "$folder/shots" \
@@ -1509,12 +1507,11 @@ case "$road" in
       check "the chart asked for its bars again" \
         test "$(tail -n +"${relogged:-999999}" "$hostsim" 2>/dev/null | grep -c 'TR 1001 result 0')" -ge 1
       after_login() { tail -n +"${relogged:-999999}" "$hostsim" 2>/dev/null | grep -c "TR $1 result 0"; }
-      check "the tick list asked for its first page again" test "$(after_login 1120)" -ge 1
-      # Two summaries, and the chain's trade window for its underlying's price.
-      check "the summaries and the trade window asked for their prices again ($(after_login 1100))" \
-        test "$(after_login 1100)" -ge 3
-      # The quote form's automatic request, and the order dialog's start price.
-      check "the quote form sent its automatic request again ($(after_login 1130))" test "$(after_login 1130)" -ge 2
+      check "the two tick lists asked for their first pages again ($(after_login 1120))" test "$(after_login 1120)" -ge 2
+      check "the two summaries asked for their quotes again ($(after_login 1100))" test "$(after_login 1100)" -ge 2
+      # The chain's underlying, the quote form's automatic request and the order dialog's
+      # start price.
+      check "the quote form sent its automatic request again ($(after_login 1130))" test "$(after_login 1130)" -ge 3
     else
       check "the attempts ended at their bound with the link down" \
         has_line "$watch" "^data-link state=lost recovering=0 attempts=10$"
