@@ -251,6 +251,8 @@ TEST_F(SignalsTest, AReloadOfTheBarsKeepsTheStrategysStateAndRaisesNothingTwice)
   EXPECT_EQ(strategy_.Info().RunState[0], 1);
   // The first check after it raises what a full run fills on the five bars, once, as when
   // several bars come at once; nothing of the bars checked before the loss comes again.
+  // (Here the last bar has no signal: a full run counts the last bar's signals and all
+  // before them as raised.)
   engine_->CheckAndStratlab(1);
   std::multiset<int> caughtUp, gapFills;
   for (size_t k = before; k < host_.raised.size(); ++k) caughtUp.insert(host_.raised[k].type);
