@@ -438,6 +438,8 @@ class FORMRUNNER_API CScreenManager : public formparts::CBaseForm, public _IFScr
   afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnReleaseLater(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRealDataReady(WPARAM wParam, LPARAM lParam);
+  // The data server logged in again: the automatic requests go out again (quietly).
+  afx_msg LRESULT OnDataLinkRestored(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
   void PostNcDestroy() override;
 

@@ -155,6 +155,34 @@ TEST_F(SymbolControlsTest, NothingIsAnnouncedOrRequestedBeforeTheScreensStart) {
   EXPECT_EQ(Value(code), "");
 }
 
+TEST_F(SymbolControlsTest, TheDataServersNewLogInSendsTheAutomaticRequestsAgain) {
+  const UINT restored = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+  CFormWriter form;
+  AddCode(form)->SetAutoREQ(TRUE);
+  form.Write(Folder(), "relogin");
+  CWrappingScreen facade;
+  trtest::CTrHost host;  // answers 1: each request waits for its reply
+  ASSERT_EQ(LoadWith(facade, host, "relogin"), 1);
+  CScreenManager* manager = facade.GetScreenManager();
+  EXPECT_EQ(manager->SendMessage(restored, 0, 0), 0) << "not started: nothing goes";
+  EXPECT_TRUE(host.requests.empty());
+  facade.InitScreen(0);
+  ASSERT_EQ(host.requests.size(), 1u);  // the automatic request, still waiting
+  auto* code = Control<CQVSelItemCodeCtrl>(facade, 0);
+  ASSERT_NE(code, nullptr);
+  code->SendSetFullCode("cu2702");
+  ASSERT_EQ(host.requests.size(), 1u) << "held while the first waits";
+
+  // That reply died with the link: the request goes again, for the symbol shown now.
+  EXPECT_EQ(manager->SendMessage(restored, 0, 0), 1);
+  ASSERT_EQ(host.requests.size(), 2u);
+  EXPECT_EQ(host.requests.back().record.nTrCode, 1130);
+  EXPECT_EQ(host.requests.back().bytes, "cu2702" + std::string(34, ' '));
+  // Refused by the host: nothing is counted as sent.
+  host.answer = 0;
+  EXPECT_EQ(manager->SendMessage(restored, 0, 0), 0);
+}
+
 TEST_F(SymbolControlsTest, AnAutomaticRequestWithoutATRStillTakesTheFocusBack) {
   CFormWriter form;
   formparts::CBaseJongCode* object = AddCode(form);

@@ -3,6 +3,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/window_messages.h"
 #include "fields.h"
 #include "gateway/rtregister.h"
 #include "quoteviews/datagrid.h"
@@ -22,6 +23,8 @@ HWND MainWindowHandle() {
 
 int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
+const UINT kDataGridDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CDataInfoBaseGrid, CBasicGridCtrl)
@@ -29,6 +32,7 @@ IMPLEMENT_DYNCREATE(CDataInfoBaseGrid, CBasicGridCtrl)
 BEGIN_MESSAGE_MAP(CDataInfoBaseGrid, CBasicGridCtrl)
   ON_MESSAGE(WM_QV_CURPRICE_NOTIFY, &CDataInfoBaseGrid::OnThreadReturn)
   ON_WM_DESTROY()
+  ON_REGISTERED_MESSAGE(kDataGridDataLinkRestoredMsg, &CDataInfoBaseGrid::OnDataLinkRestored)
 END_MESSAGE_MAP()
 
 CDataInfoBaseGrid::CDataInfoBaseGrid() = default;
@@ -110,6 +114,9 @@ int CDataInfoBaseGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& start
 }
 
 int CDataInfoBaseGrid::RequestData(const char*) { return 0; }
+int CDataInfoBaseGrid::RefreshAfterDataLink() { return m_pCodeTable != nullptr ? InquiryData(m_pCodeTable) : 0; }
+
+LRESULT CDataInfoBaseGrid::OnDataLinkRestored(WPARAM, LPARAM) { return RefreshAfterDataLink(); }
 int CDataInfoBaseGrid::GetHokaSiseUpdateFlag(char*) { return 0; }
 void CDataInfoBaseGrid::UpdateSiseCTP(RT_TICK*) {}
 void CDataInfoBaseGrid::DrawVirtualGridLine(int, LONG, CDC*) {}

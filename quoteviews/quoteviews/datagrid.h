@@ -54,6 +54,9 @@ class QUOTEVIEWS_API CDataInfoBaseGrid : public CBasicGridCtrl, public CIFReques
   // One real-time item (RT_PUSH*); 1 when drawn.
   virtual int OnNotifyAutoData(LONG nLength, char* pItem);
   virtual void UpdateSiseCTP(RT_TICK* pTick);
+  // After the data server's new log-in: the current symbol's data asked for again; 1 when
+  // a request went out.
+  virtual int RefreshAfterDataLink();
   using CUGGridSubBase::DrawVirtualGridLine;
   virtual void DrawVirtualGridLine(int nArea, LONG row, CDC* pDC);
 
@@ -85,6 +88,7 @@ class QUOTEVIEWS_API CDataInfoBaseGrid : public CBasicGridCtrl, public CIFReques
  protected:
   afx_msg LRESULT OnThreadReturn(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnDataLinkRestored(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   void SendRegistration(CODE_TABLE* pCode, const char* lpszCode, int bRegister);

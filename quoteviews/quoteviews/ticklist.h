@@ -79,6 +79,8 @@ class QUOTEVIEWS_API CSiseReferGrid : public CDataInfoBaseGrid {
   int GetHokaSiseUpdateFlag(char*) override { return 1; }
   void UpdateSiseCTP(RT_TICK* pTick) override;
   int InquiryData(CODE_TABLE* pCode) override;
+  // The first page again, its rows taking the list's place when it comes; paging starts over.
+  int RefreshAfterDataLink() override;
   void MakeExcel_Data(LPDISPATCH sheet, int startCol, int endCol, LONG startRow, LONG endRow,
                       COleSafeArray& array) override;
 
@@ -107,6 +109,7 @@ class QUOTEVIEWS_API CSiseReferGrid : public CDataInfoBaseGrid {
   int* m_pColKinds = nullptr;  // owned
   int m_nAppendMode = 0;
   int m_bRequestPending = 0;
+  int m_bReloadPending = 0;  // the next page replaces the rows
   int m_bTrimAllowed = 0;
   int m_bTrimActive = 0;
   int m_bRowsTrimmed = 0;

@@ -168,6 +168,8 @@ class QUOTEVIEWS_API CFuoptTradeWnd : public CWnd {
   afx_msg LRESULT OnDBClickOptionGrid(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnNotifyDataLoad(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnThreadReturn(WPARAM wParam, LPARAM lParam);
+  // The data server logged in again: the underlying's price for the at-the-money mark anew.
+  afx_msg LRESULT OnDataLinkRestored(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   // The ids of a notice name this window's account (trimmed, equal; both ids set).

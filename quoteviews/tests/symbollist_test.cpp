@@ -199,6 +199,23 @@ TEST_F(SymbolListTest, ChainOrdersStrikesByNumberInBothDirections) {
   EXPECT_TRUE(Frame().RequestsOf(1110).empty());
 }
 
+TEST_F(SymbolListTest, TheDataServersNewLogInAsksForTheChainsSnapshotsAgain) {
+  Create(0);
+  Frame().requests.clear();  // the selector's first choice at creation
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
+  const auto first = Frame().RequestsOf(1110);
+  ASSERT_EQ(first.size(), 1u);
+  Frame().requests.clear();
+  // As the main frame tells a screen: the window and every window under it.
+  const UINT restored = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+  CWnd::SendMessageToDescendants(parent_.GetSafeHwnd(), restored, 0, 0, TRUE, FALSE);
+  const auto again = Frame().RequestsOf(1110);
+  ASSERT_EQ(again.size(), 1u) << "the chain grid's cells are its window's: asked once";
+  EXPECT_EQ(again[0].key.substr(0, 5), std::string("0006\0", 5));
+  EXPECT_EQ(again[0].body, first[0].body);
+  EXPECT_EQ(Grid().GetNumberRows(), 4);
+}
+
 TEST_F(SymbolListTest, AtTheMoneyMarkPrefersTheUpperRowOnATie) {
   Create(0);
   ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);

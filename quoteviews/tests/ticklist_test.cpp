@@ -174,6 +174,54 @@ TEST_F(TickListTest, ALateReplyForThePreviousSymbolIsDropped) {
   EXPECT_EQ(frame_->RegisteredCount("cu2703"), 1);
 }
 
+TEST_F(TickListTest, TheDataServersNewLogInLoadsTheFirstPageAnew) {
+  const UINT restored = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+  Make();
+  EXPECT_EQ(grid_.SendMessage(restored, 0, 0), 0) << "no symbol, nothing to ask";
+  EXPECT_EQ(TickRequests(), 0u);
+  grid_.InquiryData(Code("cu2702"));
+  Reply first = Page("cu2702", 50, 'Y');
+  Deliver(first);
+  ScrollToEnd();  // the second page is out when the link goes: its answer never comes
+  ASSERT_EQ(TickRequests(), 2u);
+  Live("70010");
+  ASSERT_EQ(grid_.GetNumberRows(), 51);
+
+  EXPECT_EQ(grid_.SendMessage(restored, 0, 0), 1);
+  auto sent = frame_->RequestsOf(1120);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].requester, grid_.GetSafeHwnd());
+  EXPECT_EQ(std::string(sent[2].body.c_str() + 9), "cu2702");
+  EXPECT_EQ(sent[2].body.substr(44, 10), std::string(10, '\0')) << "from the first page";
+  EXPECT_EQ(sent[2].body[54], 'N');
+  EXPECT_EQ(grid_.GetNumberRows(), 51) << "the rows stay until the answer";
+
+  // The newest trades, those missed while down among them, replace the list.
+  Reply fresh = Page("cu2702", 50, 'Y', -1, 72000);
+  Deliver(fresh);
+  ASSERT_EQ(grid_.GetNumberRows(), 50);
+  EXPECT_STREQ(grid_.QuickGetText(1, 0), "72,000");
+  EXPECT_EQ(frame_->RegisteredCount("cu2702"), 1);
+  Live("72010");
+  EXPECT_EQ(grid_.GetNumberRows(), 51);
+  EXPECT_STREQ(grid_.QuickGetText(1, 0), "72,010");
+  // Paging goes on from the new page's key, appending.
+  ScrollToEnd();
+  sent = frame_->RequestsOf(1120);
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[3].body.substr(44, 10), "K000000042");
+  Reply older = Page("cu2702", 50, 'N');
+  Deliver(older);
+  EXPECT_EQ(grid_.GetNumberRows(), 101);
+
+  // A refused reload keeps the rows.
+  EXPECT_EQ(grid_.SendMessage(restored, 0, 0), 1);
+  Reply refused = Page("cu2702", 0, 'N');
+  reinterpret_cast<DATA_RCVHEADER*>(refused.bytes.data())->nResult = 1;
+  Deliver(refused);
+  EXPECT_EQ(grid_.GetNumberRows(), 101);
+}
+
 TEST_F(TickListTest, WheelingToTheEndRequestsTheNextPage) {
   Make();
   grid_.InquiryData(Code("cu2702"));

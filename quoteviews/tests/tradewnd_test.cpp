@@ -27,6 +27,7 @@ struct SentQuery {
 class CTradeFrame : public CWnd {
  public:
   std::vector<SentQuery> sent;
+  std::vector<std::string> quoteKeys;  // the exchange and code of each TR 1100 asked
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -38,6 +39,14 @@ class CTradeFrame : public CWnd {
       return 3;
     }
     if (message == WM_TIV_GET_FRAME_VALUE_F) return 0;
+    if (message == WM_TIV_REQUEST_DATA) {
+      const auto* req = reinterpret_cast<const DATA_REQRECORD*>(lParam);
+      if (req->hdr.nTrCode == 1100) {
+        const auto* key = static_cast<const char*>(req->pInData);
+        quoteKeys.push_back(std::string(key, 9) + std::string(key + 9));
+      }
+      return 1;
+    }
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -339,6 +348,17 @@ TEST_F(TradeWndTest, UnderlyingPriceMarksTheNearestStrike) {
   std::memcpy(reply->szPrice, "90000", 5);
   wnd_.SendMessage(WM_TIV_RCV_DATA, sizeof(TR1100_REPLY), reinterpret_cast<LPARAM>(bytes.data()));
   EXPECT_EQ(wnd_.GetUnderlyingPrice(), 70400.0);
+
+  // The data server's new log-in: the underlying's price is asked again and moves the mark.
+  ASSERT_EQ(frame2_.quoteKeys.size(), 1u);
+  EXPECT_EQ(wnd_.SendMessage(::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED), 0, 0), 1);
+  ASSERT_EQ(frame2_.quoteKeys.size(), 2u);
+  EXPECT_EQ(frame2_.quoteKeys[1], "SHFE     cu2702");
+  std::memcpy(reply->szExchange, "SHFE", 4);
+  std::memcpy(reply->szPrice, "71100", 5);
+  wnd_.SendMessage(WM_TIV_RCV_DATA, sizeof(TR1100_REPLY), reinterpret_cast<LPARAM>(bytes.data()));
+  EXPECT_EQ(wnd_.GetUnderlyingPrice(), 71100.0);
+  EXPECT_EQ(wnd_.GetAtmRow(), 0);
 }
 
 instruments::Instrument FutureOf(const std::string& code, instruments::Kind kind = instruments::Kind::Future) {

@@ -154,6 +154,7 @@ int CSiseReferGrid::InquiryData(CODE_TABLE* pCode) {
     m_bTrimActive = m_bTrimAllowed;
     m_cNextFlag = 'N';
     std::memset(m_szNextKey, 0, sizeof m_szNextKey);
+    m_bReloadPending = 0;
     ResetGridCell();
     if (GetAutoUpdateFlag()) SiseHokaAutoUpdateOFF();
     // The symbol asked for is the current one from now on, so that a second request for it
@@ -181,6 +182,19 @@ int CSiseReferGrid::InquiryData(CODE_TABLE* pCode) {
   return 1;
 }
 
+int CSiseReferGrid::RefreshAfterDataLink() {
+  CODE_TABLE* pCode = GetNowCode();
+  if (pCode == nullptr) return 0;
+  // A request out before the loss has no answer to come.
+  m_bRequestPending = 0;
+  m_cNextFlag = 'N';
+  std::memset(m_szNextKey, 0, sizeof m_szNextKey);
+  m_bReloadPending = 1;
+  const int sent = InquiryData(pCode);
+  if (!sent) m_bReloadPending = 0;
+  return sent;
+}
+
 // ---- Replies --------------------------------------------------------------------------
 
 void CSiseReferGrid::ShowError(const char* lpszText) {
@@ -199,6 +213,10 @@ LRESULT CSiseReferGrid::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
   if (head->nResult != 0) {
     const CString text(head->szMessage, static_cast<int>(::strnlen(head->szMessage, sizeof head->szMessage)));
     ShowError(text);
+    if (m_bReloadPending) {
+      m_bReloadPending = 0;  // the trades held so far stay
+      return 0;
+    }
     InitialGrid(0, -10);
     RedrawAll();
     m_strLastPrice.Empty();
@@ -227,6 +245,13 @@ void CSiseReferGrid::RcvTimeData(void* pBody, int nLength) {
     if (code.CompareNoCase(now) != 0 && code.CompareNoCase(CCodeTableMan::GetLatestCode(now)) != 0) return;
   }
   SetIFCodeSelect(pCode);
+  if (m_bReloadPending) {
+    // The trades missed while the link was down are in this page: it starts the list anew.
+    m_bReloadPending = 0;
+    m_bTrimActive = m_bTrimAllowed;
+    m_bRowsTrimmed = 0;
+    ResetGridCell();
+  }
   m_cNextFlag = reply->cNextFlag;
   std::memcpy(m_szNextKey, reply->szNextKey, sizeof reply->szNextKey);
   m_szNextKey[sizeof reply->szNextKey] = '\0';

@@ -61,6 +61,8 @@ int RecordCount(const char* pData, int nLength, int nRecord) {
   return std::max(0, std::min(count, (nLength - 4) / nRecord));
 }
 
+const UINT kTradeWndDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFuoptTradeWnd, CWnd)
@@ -74,6 +76,7 @@ BEGIN_MESSAGE_MAP(CFuoptTradeWnd, CWnd)
   ON_MESSAGE(WM_QV_GRID_DBLCLICK, &CFuoptTradeWnd::OnDBClickOptionGrid)
   ON_MESSAGE(WM_TIV_RCV_DATA, &CFuoptTradeWnd::OnNotifyDataLoad)
   ON_MESSAGE(WM_QV_AUTODATA_NOTIFY, &CFuoptTradeWnd::OnThreadReturn)
+  ON_REGISTERED_MESSAGE(kTradeWndDataLinkRestoredMsg, &CFuoptTradeWnd::OnDataLinkRestored)
 END_MESSAGE_MAP()
 
 CFuoptTradeWnd::CFuoptTradeWnd() {
@@ -628,6 +631,12 @@ void CFuoptTradeWnd::ReqATMInquiryData(CODE_TABLE* pUnderlying) {
   request.hdr.nTrCode = 1100;
   request.pInData = key;
   main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+}
+
+LRESULT CFuoptTradeWnd::OnDataLinkRestored(WPARAM, LPARAM) {
+  if (m_pUnderlying == nullptr) return 0;
+  ReqATMInquiryData(m_pUnderlying);
+  return 1;
 }
 
 LRESULT CFuoptTradeWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {

@@ -85,6 +85,22 @@ void CSysTradeMain::SetForceExitSignalOfLastData(CPtrArray* pSignals) {
 
 void CSysTradeMain::SetLastSignalSequence(int nSequence) { m_lLastSignalSeq = nSequence; }
 
+void CSysTradeMain::KeepStrategyStateForReload() {
+  const SYSTRADE_INFO* info = GetSysTradeInfo();
+  CStockBase* stock = GetMainStockObject();
+  m_nKeptTradeStart = info != nullptr && stock != nullptr && stock->GetSystemObject() != nullptr ? info->RunState[0] : -1;
+  m_strKeptCode = m_nKeptTradeStart >= 0 ? stock->GetFullCode() : CString();
+}
+
+void CSysTradeMain::RestoreKeptStrategyState(CStockBase* pStock) {
+  const int kept = m_nKeptTradeStart;
+  m_nKeptTradeStart = -1;
+  // Another symbol came in its place: its strategy starts over.
+  if (kept < 0 || pStock == nullptr || pStock->GetSystemObject() == nullptr || pStock->GetFullCode() != m_strKeptCode)
+    return;
+  pStock->SetTradeStartFlag(kept);
+}
+
 namespace {
 int NewerThanLast(const CPtrArray& list, const TRADE_SIGNAL* s) {
   if (s == nullptr) return 0;

@@ -279,6 +279,7 @@ int CSysTradeMain::MainStockApply() {
     }
   } catch (CTivException* e) {
     ResetChartDataRequestMemory();
+    RestoreKeptStrategyState(GetMainStockObject());
     if (showMsg != 0) {
       legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, e->GetErrorMessage());
       e->Delete();
@@ -291,6 +292,7 @@ int CSysTradeMain::MainStockApply() {
   }
   if (stock == nullptr) {
     ResetChartDataRequestMemory();
+    RestoreKeptStrategyState(GetMainStockObject());
     return 0;
   }
   SetMainFDatePreClose(stock);
@@ -304,6 +306,7 @@ int CSysTradeMain::MainStockApply() {
     stock->SetSysTradeInfo(*info);
     stock->SetTradeStartFlag(0);
   }
+  RestoreKeptStrategyState(stock);
   int marketKind = property.marketTimeA;
   if (property.code && property.code->marketTime.marketKind == '0') marketKind = 1;
   SetThreadInfo(property.code, property, seedValue, seedDate, seedClose, seedTime, marketKind, seedVolume, seedMarker,

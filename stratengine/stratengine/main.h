@@ -446,6 +446,13 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
   void SetForceExitSignalOfLastData(CPtrArray* pSignals) override;
   void SetLastSignalSequence(int nSequence) override;
   CPtrArray* GetCompletedSignals() { return &m_CompletedSignals; }
+  // Before the main series is asked for again under a running strategy: whether it has
+  // traded since it started outlives the full run of the reload, which marks the new last
+  // bar's signals as raised. Without a strategy nothing is kept.
+  void KeepStrategyStateForReload();
+  // The kept state back on pStock's strategy, once (the main apply calls it after its run).
+  void RestoreKeptStrategyState(CStockBase* pStock);
+  int IsStrategyStateKept() const { return m_nKeptTradeStart >= 0; }
   CPtrArray* GetCompletedForceExits() { return &m_CompletedForceExits; }
   // Notices to the host's strategy monitor: 6027 removed, 6028 the strategy's record,
   // 6029 its position.
@@ -529,4 +536,6 @@ class STRATENGINE_API CSysTradeMain : public CWnd, public CSeriesHost, public CS
   unsigned int m_uLimitAbility;
   long m_lLastSignalSeq;
   int m_nResponseWaitMode;
+  int m_nKeptTradeStart = -1;  // the strategy's first run-state flag across a reload, -1 none
+  CString m_strKeptCode;       // the main series it was kept for
 };

@@ -218,6 +218,68 @@ TEST_F(SignalsTest, EveryNewSignalIsRaisedOnceAndMatchesAFullRunOverTheSameBars)
   EXPECT_NE(std::find(engine_->reports.begin(), engine_->reports.end(), 17), engine_->reports.end());
 }
 
+TEST_F(SignalsTest, AReloadOfTheBarsKeepsTheStrategysStateAndRaisesNothingTwice) {
+  strategy_.Info().Setup.Trade.StopLoss.Enabled = 0;
+  strategy_.Info().Setup.Start = 1;  // exits before the first traded entry are only told
+  Load(120);
+  // Live until an entry has been traded, then a few bars more.
+  int i = 120;
+  auto tradedEntry = [&] {
+    for (const auto& r : host_.raised)
+      if (!r.incomplete && (r.type == 1 || r.type == 3)) return true;
+    return false;
+  };
+  for (; i < 260 && !tradedEntry(); ++i) Arrive(i);
+  ASSERT_TRUE(tradedEntry());
+  for (const int stop = i + 3; i < stop; ++i) Arrive(i);
+  ASSERT_EQ(strategy_.Info().RunState[0], 1);
+  const size_t before = host_.raised.size();
+
+  // The link is down for five bars; the reload brings them and the strategy runs in full.
+  for (const int stop = i + 5; i < stop; ++i) {
+    CDataObjectArray one;
+    one.Add(Daily()[static_cast<size_t>(i)]);
+    stock_->AppendStockData(&one, 1);
+  }
+  const LONGLONG reloadedLast = Daily()[static_cast<size_t>(i - 1)].secondKey;
+  engine_->KeepStrategyStateForReload();
+  ASSERT_TRUE(engine_->IsStrategyStateKept());
+  ASSERT_NE(strategy_.GetSystemDrawInfo(), nullptr);
+  EXPECT_EQ(strategy_.Info().RunState[0], 0) << "the full run starts the strategy over";
+  engine_->RestoreKeptStrategyState(stock_);
+  EXPECT_FALSE(engine_->IsStrategyStateKept());
+  EXPECT_EQ(strategy_.Info().RunState[0], 1);
+  // The first check after it raises what a full run fills on the five bars, once, as when
+  // several bars come at once; nothing of the bars checked before the loss comes again.
+  // (Here the last bar has no signal: a full run counts the last bar's signals and all
+  // before them as raised.)
+  engine_->CheckAndStratlab(1);
+  std::multiset<int> caughtUp, gapFills;
+  for (size_t k = before; k < host_.raised.size(); ++k) caughtUp.insert(host_.raised[k].type);
+  for (const auto& f : FullRunFills(i, strategy_.Info().Setup.Trade, *stock_->GetSDataInfo(), i - 5))
+    gapFills.insert(f.second);
+  EXPECT_EQ(caughtUp, gapFills);
+  const size_t afterReload = host_.raised.size();
+
+  for (; i < 330; ++i) Arrive(i);
+  ASSERT_GT(host_.raised.size(), afterReload);
+  bool tradedExit = false;
+  for (size_t k = before; k < host_.raised.size(); ++k) {
+    const auto& r = host_.raised[k];
+    if (k >= afterReload) EXPECT_GT(r.time, reloadedLast);
+    EXPECT_EQ(r.incomplete, 0) << "the entry traded before the reload still counts";
+    tradedExit = tradedExit || r.type == 2 || r.type == 4;
+  }
+  EXPECT_TRUE(tradedExit);
+  std::set<std::tuple<LONGLONG, int, std::string>> once;
+  for (const auto& r : host_.raised) EXPECT_TRUE(once.emplace(r.time, r.type, r.name).second) << r.name << " " << r.time;
+
+  // Without a strategy nothing is kept.
+  stock_->GetFormulaChartObjectList()->RemoveAll();
+  engine_->KeepStrategyStateForReload();
+  EXPECT_FALSE(engine_->IsStrategyStateKept());
+}
+
 // The chart's way: bars loaded through the host, the strategy updated as a chart formula
 // object is when the series changes, and a day of demo ticks streamed in.
 class ChartStrategy : public Strategy {

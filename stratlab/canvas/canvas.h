@@ -1671,7 +1671,8 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   afx_msg LRESULT OnNcHitTest(CPoint point);
   afx_msg LRESULT OnEndRequest(WPARAM wParam, LPARAM lParam);
   // The host's data server logged in again: the series are asked for again, so that the
-  // bars reach the server's newest (-1 when nothing was asked).
+  // bars reach the server's newest (-1 when nothing was asked); a strategy on the chart
+  // keeps its trade state across the reload.
   afx_msg LRESULT OnDataLinkRestored(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRemainAmount(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnMaxAmount(WPARAM wParam, LPARAM lParam);

@@ -367,10 +367,14 @@ void CCanvas::OnCommandChangeRefChart() {
 }
 
 LRESULT CCanvas::OnDataLinkRestored(WPARAM, LPARAM) {
-  // A request in flight brings the newest bars itself. A strategy's signals are not worked
-  // out again from a reload: its chart keeps the bars its live updates built.
-  if (m_pMainStock == nullptr || HasPendingRequests() || m_pMainStock->GetSystemChart() != nullptr) return -1;
-  return RerequestAllSeries(1);
+  // A request in flight brings the newest bars itself.
+  if (m_pMainStock == nullptr || HasPendingRequests()) return -1;
+  // A strategy runs in full over the new bars, and a full run counts the last bar's signals
+  // as raised; whether it has traded since it started is kept across it.
+  KeepStrategyStateForReload();
+  const int sent = RerequestAllSeries(1);
+  if (!HasPendingRequests()) RestoreKeptStrategyState(m_pMainStock);
+  return sent;
 }
 
 int CCanvas::RerequestAllSeries(int bForce) {

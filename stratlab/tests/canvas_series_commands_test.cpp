@@ -11,6 +11,7 @@
 #include "script_chart_recorder.h"
 #include "basekit/tivexcept.h"
 #include "basekit/window_messages.h"
+#include "stratlab/objects/system.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
 #include "platform/afxstdctl.h"
@@ -822,6 +823,36 @@ TEST_F(CanvasReferencesTest, TheDataServersNewLogInAsksForEverySeriesAgain) {
   EXPECT_EQ(canvas_->SendMessage(restored, 0, 0), -1);
   EXPECT_EQ(host_.requests.size(), waiting);
   for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+}
+
+TEST_F(CanvasReferencesTest, AStrategyChartIsReloadedKeepingItsTradeState) {
+  const UINT restored = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+  _FORMULA_BASICINFO formula;
+  formula.name = "Cross";
+  formula.kind = 5;
+  formula.path = "C:\\F\\Cross.qst";
+  SYSTRADE_INFO info;
+  info.Name = "Cross";
+  info.Setup.Excute = 2;
+  auto* strategy = static_cast<CSystem*>(main_stock_->AddFormulaChart(
+      FORMULA_OBJECT_STRATEGY, new CSystem(FORMULA_OBJECT_STRATEGY, formula), price_pane_, &formula, 0, &info, 0, '0'));
+  ASSERT_EQ(main_stock_->GetSystemChart(), strategy);
+  strategy->GetSysTradeInfo()->RunState[0] = 1;  // an entry was traded
+  const size_t before = host_.requests.size();
+  EXPECT_GE(canvas_->SendMessage(restored, 0, 0), 0);
+  EXPECT_TRUE(canvas_->IsStrategyStateKept());
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  EXPECT_GT(host_.requests.size(), before) << "the strategy chart asks for its bars too";
+  EXPECT_EQ(canvas_->GetMainStock(), main_stock_);
+  ASSERT_EQ(main_stock_->GetSystemChart(), strategy) << "the strategy stays on the chart";
+  EXPECT_FALSE(canvas_->IsStrategyStateKept());
+  EXPECT_EQ(strategy->GetSysTradeInfo()->RunState[0], 1);
+
+  // A plain new answer (another load of the series) starts the strategy over, as before.
+  ASSERT_GE(canvas_->RerequestAllSeries(1), 0);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  EXPECT_EQ(strategy->GetSysTradeInfo()->RunState[0], 0);
+  main_stock_->RemoveAllFormulaCharts();
 }
 
 }  // namespace canvas_series_commands_test

@@ -135,11 +135,13 @@
 #       signs in again; the restarted terminal sends nothing again, its order query shows
 #       the cancel once, its books match the exchange's, and the re-login monitor opens
 #   road_test.sh data_link_road BUILD_DIR  hostsim killed while the strategy chart (6001), the
-#       favourites board (1102) and the tickers take quotes, then started again on its ports:
-#       the loss is told at once (the link's state, one pop-up naming the server), the
-#       terminal connects and logs in again by itself within its back-off, the ticker and
-#       the board ask hostsim for their quotes again and the chart for its bars, all three
-#       take quotes after it, and an order placed then fills
+#       favourites board (1102), the click order (2001), the option chain (5202), the quote
+#       form (1105) and the tickers take quotes, then started again on its ports: the loss is
+#       told at once (the link's state, one pop-up naming the server), the terminal connects
+#       and logs in again by itself within its back-off, the ticker and the board ask hostsim
+#       for their quotes again, the chart for its bars, the tick lists for their first pages,
+#       the summaries for their quotes and the quote form its automatic request; the ticker,
+#       board and chart take quotes after it, and an order placed then fills
 #   road_test.sh data_link_lost_road BUILD_DIR  hostsim killed and not started again: told
 #       the same way, the attempts end at their bound with the link still shown down and
 #       the give-up told, an order dialog opened then starts at the last price and its
@@ -1553,11 +1555,12 @@ DRIVE
     mkdir -p "$folder/SysFiles/User"
     printf '[Order Info]\r\nEnterWnd=1\r\n[Fuopt Info]\r\nMesu Price=6\r\n' >"$folder/SysFiles/User/OrderSet.ini"
     demo_bound=260
-    # The chart and the board open, then the watch holds twice (while the data server is
+    # The chart, the board, the click order and the option chain (each with a tick list) and
+    # the quote form (a user screen) open, then the watch holds twice (while the data server is
     # down and while it is made good or given up) before it buys one lot 3 ticks above the
     # price its dialog starts at, and holds once more.
     TERMINAL_WATCH_DATA_LINK=1 run_demo "$folder/run.out" --hostsim-restarts --order-shots "$folder/shots" \
-      --orders "chart:$code,open:1102,wait,wait,$code:1:+3,wait" </dev/null &
+      --orders "chart:$code,open:1102,open:2001,open:5202,open:1105,wait,wait,$code:1:+3,wait" </dev/null &
     demo=$!
     raw="$folder/logs/watch.log"
     hostsim="$folder/servers/logs/hostsim.log"
@@ -1641,6 +1644,12 @@ DRIVE
         test "$(tail -n +"${relogged:-999999}" "$hostsim" 2>/dev/null | grep -c 'TR 111[01] result 0')" -ge 2
       check "the chart asked for its bars again" \
         test "$(tail -n +"${relogged:-999999}" "$hostsim" 2>/dev/null | grep -c 'TR 1001 result 0')" -ge 1
+      after_login() { tail -n +"${relogged:-999999}" "$hostsim" 2>/dev/null | grep -c "TR $1 result 0"; }
+      check "the two tick lists asked for their first pages again ($(after_login 1120))" test "$(after_login 1120)" -ge 2
+      check "the two summaries asked for their quotes again ($(after_login 1100))" test "$(after_login 1100)" -ge 2
+      # The chain's underlying, the quote form's automatic request and the order dialog's
+      # start price.
+      check "the quote form sent its automatic request again ($(after_login 1130))" test "$(after_login 1130)" -ge 3
     else
       check "the attempts ended at their bound with the link down" \
         has_line "$watch" "^data-link state=lost recovering=0 attempts=10$"

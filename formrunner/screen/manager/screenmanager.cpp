@@ -38,6 +38,8 @@ BOOL RegisterManagerClass() {
   return AfxRegisterClass(&wc);
 }
 
+const UINT kScreenDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CScreenManager, formparts::CBaseForm)
@@ -54,6 +56,7 @@ ON_MESSAGE(WM_SETFONT, &CScreenManager::OnSetFont)
 ON_MESSAGE(WM_GETFONT, &CScreenManager::OnGetFont)
 ON_MESSAGE(formrunner::WM_FORMRUNNER_RELEASE_SCREEN, &CScreenManager::OnReleaseLater)
 ON_MESSAGE(WM_TIV_REALDATA_READY, &CScreenManager::OnRealDataReady)
+ON_REGISTERED_MESSAGE(kScreenDataLinkRestoredMsg, &CScreenManager::OnDataLinkRestored)
 END_MESSAGE_MAP()
 
 CScreenManager::CScreenManager() : m_sizeDesign(0, 0), m_screen(this), m_mainAPI(this) { LiveManagers().insert(this); }
@@ -207,6 +210,18 @@ LRESULT CScreenManager::OnRealDataReady(WPARAM, LPARAM) {
   }
   CEntry entry(this);
   return m_pTRManager->OnRealDataReady();
+}
+
+LRESULT CScreenManager::OnDataLinkRestored(WPARAM, LPARAM) {
+  if (m_pTRManager == nullptr || m_bTREnded || !m_bInitialized) return 0;
+  CEntry entry(this);
+  int sent = 0;
+  for (CBaseTREntity* entity : std::vector<CBaseTREntity*>(m_autoRequests)) {
+    // A request out before the loss has no answer to come.
+    entity->SetWaiting(FALSE);
+    if (m_pTRManager->SendRequest(entity, FALSE, TRUE) != 0) ++sent;
+  }
+  return sent;
 }
 
 void CScreenManager::EndTRLayer() {
