@@ -72,6 +72,7 @@ class CChildFrame : public CMDIChildWnd, public autoshared::CBaseSpot {
   void SetUsingUserModule(autoshared::_USER_MODULE* pModule) override;
   CXTPDockingPaneManager& GetPaneManager() { return m_paneManager; }
   CScriptObjectPane& GetObjectPane() { return m_wndObjects; }
+  CScriptPropertyPane& GetPropertyPane() { return m_wndProperties; }
   // Strategy windows fill the tab area unless a stored state shows them otherwise.
   void ActivateFrame(int nCmdShow = -1) override;
   CScriptUserModulePane& GetUserModulePane() { return m_wndUserModules; }

@@ -3,6 +3,7 @@
 
 #include "document/strategydocument.h"
 #include "objects/spotobject.h"
+#include "panes/scriptpropertypane.h"
 
 namespace autostudio {
 
@@ -14,6 +15,7 @@ BOOL CScriptObjectPane::Create(CWnd* pParent, CChildFrame* pFrame, CScriptProper
   CSpotObject* main = m_pFrame->CreateObject(autoshared::SPOT_OBJECT_MAIN, -1);
   if (main == nullptr) return FALSE;
   main->SetName(main->GetClassName());
+  SelectObject(main);
   return TRUE;
 }
 
@@ -54,7 +56,7 @@ CSpotObject* CScriptObjectPane::AddSingleObject(int nKind) {
 
 BOOL CScriptObjectPane::RemoveObjectOfKind(int nKind) {
   for (CSpotObject* object : m_pFrame->ObjectsOfKind(nKind)) {
-    if (m_pSelected == object) m_pSelected = nullptr;
+    if (m_pSelected == object) SelectObject(nullptr);
     m_pFrame->DeleteObject(object);
     if (CDocument* doc = m_pFrame->GetActiveDocument()) doc->SetModifiedFlag(TRUE);
     return TRUE;
@@ -63,7 +65,18 @@ BOOL CScriptObjectPane::RemoveObjectOfKind(int nKind) {
 }
 
 int CScriptObjectPane::OnSelectItem(const char* pRecord) {
-  return m_pSelected != nullptr ? m_pSelected->OnSelectItem(pRecord) : 0;
+  if (m_pSelected == nullptr || m_pSelected->OnSelectItem(pRecord) == 0) return 0;
+  if (CDocument* doc = m_pFrame->GetActiveDocument()) doc->SetModifiedFlag(TRUE);
+  return 1;
+}
+
+void CScriptObjectPane::SelectObject(CSpotObject* pObject) {
+  m_pSelected = pObject;
+  if (m_pProperties != nullptr && m_pProperties->GetSafeHwnd() != nullptr) m_pProperties->ShowObject(pObject);
+}
+
+void CScriptObjectPane::SetObjectText(CSpotObject*, LPCSTR) {
+  if (GetSafeHwnd() != nullptr) Invalidate();
 }
 
 }  // namespace autostudio

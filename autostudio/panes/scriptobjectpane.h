@@ -24,8 +24,14 @@ class CScriptObjectPane : public CWnd {
   CSpotObject* AddSingleObject(int nKind);
   // Deletes the first object of the kind; FALSE without one.
   BOOL RemoveObjectOfKind(int nKind);
-  // An item record of the terminal, for the selected object.
+  // An item record of the terminal, for the selected object; a taken one marks the strategy
+  // modified.
   int OnSelectItem(const char* pRecord);
+  // The selected object, whose properties the property pane shows.
+  void SelectObject(CSpotObject* pObject);
+  CSpotObject* GetSelectedObject() const { return m_pSelected; }
+  // The object's entry shows the text (its name after a rename).
+  void SetObjectText(CSpotObject* pObject, LPCSTR lpszText);
   int GetNamingCounter(int nKind) const;
 
  private:
