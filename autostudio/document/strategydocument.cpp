@@ -300,6 +300,16 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   return 0;
 }
 
+BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nID >= 301 && nID <= 314 && m_wndObjects.GetSafeHwnd() != nullptr &&
+      m_wndObjects.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    return TRUE;
+  if ((nID == 315 || nID == 316) && m_wndProperties.GetSafeHwnd() != nullptr &&
+      m_wndProperties.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    return TRUE;
+  return CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CChildFrame::ActivateFrame(int nCmdShow) {
   CMDIChildWnd::ActivateFrame(nCmdShow == -1 ? SW_SHOWMAXIMIZED : nCmdShow);
   // Through the MDI client, which then keeps the window filling it as it is resized.

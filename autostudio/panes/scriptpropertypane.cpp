@@ -4,6 +4,9 @@
 #include "document/strategydocument.h"
 #include "objects/spotobject.h"
 #include "panes/scriptobjectpane.h"
+#include "app/end_to_end_watch.h"
+#include "properties/scriptitems.h"
+#include "tables/referencetables.h"
 
 namespace autostudio {
 
@@ -83,7 +86,51 @@ void CScriptPropertyPane::ShowObject(CSpotObject* pObject) {
     return;
   }
   pObject->BuildProperties(&m_wndGrid);
+  // The symbol item's row and button on the screen, for end-to-end runs.
+  for (int row = 0; row < m_wndGrid.GetRowCount(); ++row) {
+    if (m_wndGrid.GetRow(row)->GetID() != 2202) continue;
+    CRect value = m_wndGrid.GetValueRect(row), button = m_wndGrid.GetButtonRect(row);
+    m_wndGrid.ClientToScreen(&value);
+    m_wndGrid.ClientToScreen(&button);
+    CString where;
+    where.Format("%s %d %d %d %d", static_cast<LPCSTR>(pObject->GetName()), value.CenterPoint().x, value.CenterPoint().y,
+                 button.CenterPoint().x, button.CenterPoint().y);
+    WatchStrategy("properties", where);
+  }
 }
+
+void CScriptPropertyPane::ShowMember(const SPOT_MEMBER_INFO* pMember, UINT nCategory) {
+  m_pShown = nullptr;
+  m_wndGrid.ResetContent();
+  if (pMember == nullptr) return;
+  // Category n: name item n+1 (caption before "\n"), return or data type n+2; parameters 3301.
+  CXTPPropertyGridItem* category = m_wndGrid.AddCategory(nCategory);
+  CString caption = StudioString(nCategory + 1);
+  if (caption.Find('\n') >= 0) caption = caption.Left(caption.Find('\n'));
+  auto* name = category->AddChildItem(new CXTPPropertyGridItem(caption, pMember->strName));
+  name->SetDescription(pMember->strComment);
+  name->SetReadOnly();
+  CXTPPropertyGridItem* type = category->AddChildItem(new CXTPPropertyGridItem(nCategory + 2, CScriptObjectPane::GetTypeDisplayName(pMember->strType)));
+  type->SetReadOnly();
+  category->Expand();
+  const auto addParameters = [this](const SpotParameterList& parameters) {
+    CXTPPropertyGridItem* list = m_wndGrid.AddCategory(3301);
+    for (const SPOT_PARAMETER_INFO& parameter : parameters) {
+      auto* item = list->AddChildItem(new CXTPPropertyGridItem(parameter.strName, CScriptObjectPane::GetTypeDisplayName(parameter.strType)));
+      item->SetDescription(parameter.strComment);
+      item->SetReadOnly();
+    }
+    list->Expand();
+  };
+  if (nCategory == 3100)
+    for (const SpotParameterList& prototype : pMember->arPrototypes) addParameters(prototype);
+  if (nCategory == 3200) addParameters(pMember->arParameters);
+  name->Select();
+}
+
+void CScriptPropertyPane::ShowProperty(const SPOT_MEMBER_INFO* pMember) { ShowMember(pMember, 3000); }
+void CScriptPropertyPane::ShowMethod(const SPOT_MEMBER_INFO* pMember) { ShowMember(pMember, 3100); }
+void CScriptPropertyPane::ShowEvent(const SPOT_MEMBER_INFO* pMember) { ShowMember(pMember, 3200); }
 
 CSpotObject* CScriptPropertyPane::GetShownObject() const {
   return m_pShown != nullptr && m_wndGrid.GetContentOwner() == m_pShown ? m_pShown : nullptr;

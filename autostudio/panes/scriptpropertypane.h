@@ -13,6 +13,7 @@ namespace autostudio {
 class CChildFrame;
 class CScriptObjectPane;
 class CSpotObject;
+struct SPOT_MEMBER_INFO;
 
 class CScriptPropertyPane : public CWnd {
  public:
@@ -24,6 +25,12 @@ class CScriptPropertyPane : public CWnd {
   // The object's properties; null empties the grid.
   void ShowObject(CSpotObject* pObject);
   CSpotObject* GetShownObject() const;
+  // A member's description, every item read-only: its name (the comment as description,
+  // selected) and type; a method's or event's return type and, per prototype, its
+  // parameters.
+  void ShowProperty(const SPOT_MEMBER_INFO* pMember);
+  void ShowMethod(const SPOT_MEMBER_INFO* pMember);
+  void ShowEvent(const SPOT_MEMBER_INFO* pMember);
   // The grid's notification: code 3 (a changed value) applies the rules; others are ignored.
   LRESULT OnGridNotify(WPARAM wParam, LPARAM lParam);
 
@@ -39,6 +46,7 @@ class CScriptPropertyPane : public CWnd {
 
  private:
   void Layout();
+  void ShowMember(const SPOT_MEMBER_INFO* pMember, UINT nCategory);
   void ShowSortChecks();
   CXTPPropertyGrid m_wndGrid;
   CScriptObjectPane* m_pObjectPane = nullptr;

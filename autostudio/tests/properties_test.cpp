@@ -379,4 +379,48 @@ TEST_F(PropertiesTest, ASymbolFromTheTerminalReachesTheSelectedObjectUnlessAnoth
   EXPECT_EQ(std::string(Item(2202)->GetValue()), "沪金2506");
 }
 
+// The object pane's tree and commands, and what selecting an entry shows.
+TEST_F(PropertiesTest, TheObjectTreeListsTheObjectsInOrderAndSelectingAnEntryShowsIt) {
+  CTreeCtrl& tree = child_->GetObjectPane().GetTree();
+  const auto roots = [&tree]() {
+    std::string text;
+    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
+      text += (text.empty() ? "" : ",") + std::string(tree.GetItemText(item));
+    return text;
+  };
+  EXPECT_EQ(roots(), "Main") << "a new strategy window shows Main only";
+  EXPECT_EQ(Outline(Grid()), "2000[2001r]") << "and its properties";
+  child_->SendMessage(WM_COMMAND, 301);
+  child_->SendMessage(WM_COMMAND, 302);
+  child_->SendMessage(WM_COMMAND, 302);
+  EXPECT_EQ(roots(), "Main,MarketData1,MarketData2,InputVar1") << "market data before the input parameter";
+  EXPECT_TRUE(doc_->IsModified());
+  // Main cannot be deleted; the selected market data can.
+  child_->SendMessage(WM_COMMAND, 314);
+  EXPECT_EQ(child_->GetObjects().size(), 4u);
+  tree.SelectItem(child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[1]));
+  EXPECT_EQ(std::string(Item(2001)->GetValue()), "MarketData2") << "the selection shows its properties";
+  child_->SendMessage(WM_COMMAND, 314);
+  EXPECT_EQ(roots(), "Main,MarketData1,InputVar1");
+  // The reference switch adds and removes its object after Main; a rename reaches the tree.
+  child_->SendMessage(WM_COMMAND, 313);
+  EXPECT_EQ(roots(), "Main,Reference,MarketData1,InputVar1");
+  child_->SendMessage(WM_COMMAND, 313);
+  EXPECT_EQ(roots(), "Main,MarketData1,InputVar1");
+  child_->GetObjectPane().SelectObject(child_->ObjectsOfKind(3)[0]);
+  Item(2001)->OnValueChanged("Gold");
+  EXPECT_EQ(roots(), "Main,Gold,InputVar1");
+  // A member entry shows its description, read-only.
+  HTREEITEM gold = child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[0]);
+  HTREEITEM member = tree.GetChildItem(gold);
+  ASSERT_NE(member, nullptr) << "the object information gives MarketData members";
+  tree.SelectItem(member);
+  ASSERT_GE(Grid().GetCategoryCount(), 1);
+  const UINT category = Grid().GetCategory(0)->GetID();
+  EXPECT_TRUE(category == 3000 || category == 3100 || category == 3200) << category;
+  EXPECT_TRUE(Grid().GetCategory(0)->GetChild(0)->GetReadOnly());
+  EXPECT_EQ(Grid().GetSelectedItem(), Grid().GetCategory(0)->GetChild(0));
+  EXPECT_EQ(child_->GetObjectPane().GetSelectedObject(), nullptr) << "a member is no object for the terminal's records";
+}
+
 }  // namespace properties_test
