@@ -296,7 +296,9 @@ BOOL CScriptObjectPane::CanDeleteSelected() const {
 
 void CScriptObjectPane::AddOfCommand(UINT nID) {
   const int kind = KindOfCommand(nID);
-  if (kind < 0) return;
+  // The kinds switched off in the engine's settings have no button and are not added.
+  if (kind < 0 || (nID == 303 && CSpotConfigInfo::GetUseFXObj() == 0) || (nID == 311 && CSpotConfigInfo::GetUseOptionObj() < 1))
+    return;
   int n = 0, x = 0, o = 0;
   for (const auto& object : m_pFrame->GetObjects()) {
     const int k = object->GetKind();
@@ -365,7 +367,8 @@ BOOL CScriptObjectPane::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
   }
   if (nCode != CN_COMMAND) return FALSE;
   if (nID == kDeleteCommand) DeleteSelectedObject();
-  else if (nID == 313) SwitchObject(autoshared::SPOT_OBJECT_REFERENCE);
+  else if (nID == 313 && CSpotConfigInfo::GetUseReferenceObj() != 0) SwitchObject(autoshared::SPOT_OBJECT_REFERENCE);
+  else if (nID == 313) return TRUE;
   else AddOfCommand(nID);
   return TRUE;
 }

@@ -389,6 +389,11 @@ TEST_F(PropertiesTest, TheObjectTreeListsTheObjectsInOrderAndSelectingAnEntrySho
     return text;
   };
   EXPECT_EQ(roots(), "Main") << "a new strategy window shows Main only";
+  // Without [Config] FX=1 the FX object has no button and is not added.
+  EXPECT_EQ(child_->GetObjectPane().GetToolBar().CommandToIndex(303), -1);
+  EXPECT_GE(child_->GetObjectPane().GetToolBar().CommandToIndex(302), 0);
+  child_->SendMessage(WM_COMMAND, 303);
+  EXPECT_EQ(roots(), "Main");
   EXPECT_EQ(Outline(Grid()), "2000[2001r]") << "and its properties";
   child_->SendMessage(WM_COMMAND, 301);
   child_->SendMessage(WM_COMMAND, 302);

@@ -33,6 +33,9 @@ void SplitString(UINT nID, CString& caption, CString& description) {
   description = at >= 0 ? text.Mid(at + 1) : CString();
 }
 
+// Whole rows above the description area.
+int RowsVisible(const CRect& client, int help, int rowHeight) { return std::max(1, (client.Height() - help) / rowHeight); }
+
 }  // namespace
 
 // ---- Constraints ----------------------------------------------------------------------------
@@ -426,15 +429,11 @@ LRESULT CXTPPropertyGrid::SendNotifyMessage(WPARAM nCode, LPARAM lParam) {
   return target != nullptr && target->GetSafeHwnd() != nullptr ? target->SendMessage(XTPWM_PROPERTYGRID_NOTIFY, nCode, lParam) : 0;
 }
 
-int CXTPPropertyGridRowsVisible(const CRect& client, int help, int rowHeight) {
-  return std::max(1, (client.Height() - help) / rowHeight);
-}
-
 void CXTPPropertyGrid::UpdateScroll() {
   if (GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
-  const int visible = CXTPPropertyGridRowsVisible(client, GetHelpHeight(), m_nRowHeight);
+  const int visible = RowsVisible(client, GetHelpHeight(), m_nRowHeight);
   const int maxTop = std::max(0, GetRowCount() - visible);
   m_nTopRow = std::clamp(m_nTopRow, 0, maxTop);
   SCROLLINFO info{};
@@ -451,7 +450,7 @@ void CXTPPropertyGrid::EnsureVisible(int nRow) {
   if (nRow < 0 || GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
-  const int visible = CXTPPropertyGridRowsVisible(client, GetHelpHeight(), m_nRowHeight);
+  const int visible = RowsVisible(client, GetHelpHeight(), m_nRowHeight);
   if (nRow < m_nTopRow) m_nTopRow = nRow;
   else if (nRow >= m_nTopRow + visible) m_nTopRow = nRow - visible + 1;
   UpdateScroll();

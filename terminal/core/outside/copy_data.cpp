@@ -6,6 +6,7 @@
 #include "core/mainframe/mainframe.h"
 #include "basekit/convert.h"
 #include "dock.h"
+#include "platform/detail/win.h"
 #include "platform/msgsender.h"
 #include "platform/winprocess.h"
 #include "plotwindows/chartscreen.h"
@@ -106,6 +107,7 @@ std::vector<char> BuildSymbolReply(const CODE_TABLE& code, const CString& strSho
 BOOL CMainFrame::SelectSymbolForStudio(HWND hStudio) {
   if (IsIconic()) ShowWindow(SW_RESTORE);
   SetForegroundWindow();
+  platform::RequestScreenToFront();
   CJongMokSelectDlg dialog(this, 6, CPoint(0, 0));
   if (dialog.DoModal() != IDOK) return FALSE;
   CODE_TABLE* pCode = dialog.GetSelectedCodeTable();
