@@ -415,6 +415,18 @@ TEST_F(PropertiesTest, TheObjectTreeListsTheObjectsInOrderAndSelectingAnEntrySho
   child_->GetObjectPane().SelectObject(child_->ObjectsOfKind(3)[0]);
   Item(2001)->OnValueChanged("Gold");
   EXPECT_EQ(roots(), "Main,Gold,InputVar1");
+  // The property pane's sort orders, each checked while in force.
+  CToolBarCtrl& sorts = child_->GetPropertyPane().GetToolBar().GetToolBarCtrl();
+  child_->SendMessage(WM_COMMAND, 316);
+  EXPECT_EQ(Grid().GetPropertySort(), xtpGridSortAlphabetical);
+  ASSERT_EQ(Grid().GetRowCount(), 8) << "no categories";
+  for (int i = 1; i < Grid().GetRowCount(); ++i)
+    EXPECT_LE(Grid().GetRow(i - 1)->GetCaption().CompareNoCase(Grid().GetRow(i)->GetCaption()), 0) << i;
+  EXPECT_TRUE(sorts.IsButtonChecked(316));
+  EXPECT_FALSE(sorts.IsButtonChecked(315));
+  child_->SendMessage(WM_COMMAND, 315);
+  EXPECT_EQ(Grid().GetPropertySort(), xtpGridSortCategorized);
+  EXPECT_TRUE(sorts.IsButtonChecked(315));
   // A member entry shows its description, read-only.
   HTREEITEM gold = child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[0]);
   HTREEITEM member = tree.GetChildItem(gold);
@@ -426,6 +438,32 @@ TEST_F(PropertiesTest, TheObjectTreeListsTheObjectsInOrderAndSelectingAnEntrySho
   EXPECT_TRUE(Grid().GetCategory(0)->GetChild(0)->GetReadOnly());
   EXPECT_EQ(Grid().GetSelectedItem(), Grid().GetCategory(0)->GetChild(0));
   EXPECT_EQ(child_->GetObjectPane().GetSelectedObject(), nullptr) << "a member is no object for the terminal's records";
+}
+
+// The object pane's limits: 100 extended charts, 1000 objects besides Main, input
+// parameters, the reference object and extended charts; Reference cannot be deleted.
+TEST_F(PropertiesTest, TheObjectPaneRefusesObjectsBeyondItsLimits) {
+  for (int i = 0; i < 100; ++i) child_->GetObjectPane().AddObject(8, nullptr);
+  Boxes::Shown().clear();
+  child_->SendMessage(WM_COMMAND, 306);
+  ASSERT_EQ(Boxes::Shown().size(), 1u);
+  EXPECT_EQ(Boxes::Shown()[0], "扩大图表对象的总个数不能超过100个.");
+  EXPECT_EQ(child_->ObjectsOfKind(8).size(), 100u);
+  for (int i = 0; i < 999; ++i) child_->GetObjectPane().AddObject(11, nullptr);
+  child_->SendMessage(WM_COMMAND, 301);
+  child_->SendMessage(WM_COMMAND, 313);
+  EXPECT_EQ(child_->ObjectsOfKind(2).size(), 1u) << "input parameters do not count";
+  Boxes::Shown().clear();
+  child_->SendMessage(WM_COMMAND, 308);
+  EXPECT_EQ(child_->ObjectsOfKind(11).size(), 1000u) << "the thousandth is still taken";
+  child_->SendMessage(WM_COMMAND, 302);
+  ASSERT_EQ(Boxes::Shown().size(), 1u);
+  EXPECT_EQ(Boxes::Shown()[0], "除了Main,期权,扩大图表对象以外, 对象的总个数不能超过1000个.");
+  EXPECT_TRUE(child_->ObjectsOfKind(3).empty());
+  // Reference, like Main, stays.
+  child_->GetObjectPane().SelectObject(child_->ObjectsOfKind(9)[0]);
+  child_->SendMessage(WM_COMMAND, 314);
+  EXPECT_EQ(child_->ObjectsOfKind(9).size(), 1u);
 }
 
 }  // namespace properties_test

@@ -9,7 +9,7 @@
 #   2b. File > New (57600) opens a strategy window with its script editor; text typed into
 #       the editor marks the strategy modified (the watch file's lines);
 #   2c. the object pane's tool bar command 302 adds MarketData1; a click on its tree entry
-#       shows its properties; the symbol item's button opens the terminal's symbol dialog
+#       shows its properties, Right opens its members (studio-objects.png); the symbol item's button opens the terminal's symbol dialog
 #       商品选择窗, where the demo symbol typed and Return give the object its name, code and
 #       short code (the picture studio-properties.png); the dialog opened again and
 #       cancelled with Escape sends nothing;
@@ -110,6 +110,10 @@ check "a click on its entry shows its properties" wait_until 100 grep -q "^prope
 read -r _ _ vx vy bx by < <(grep "^properties MarketData1 " "$STUDIO_WATCH_FILE" | tail -1)
 sleep 1
 shot 2c-market-data
+# Its members: the entry opened with the Right key in the tree, which has the focus.
+type_keys "$studio_pid" key Right
+sleep 1
+shot studio-objects
 # The symbol row selected, then its button (three dots) pressed.
 xdotool mousemove "$vx" "$vy" click 1 sleep 0.5 mousemove "$bx" "$by" click 1
 check "the symbol item's button opens the terminal's symbol dialog" wait_until 100 titled "商品选择窗"
