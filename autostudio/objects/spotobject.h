@@ -14,6 +14,7 @@
 namespace autostudio {
 
 class CChildFrame;
+class CCheckScriptChartPropItem;
 
 class CSpotObject {
  public:
@@ -123,7 +124,16 @@ class CSpotChart : public CSpotObject {
   using CSpotObject::CSpotObject;
   void BuildProperties(CXTPPropertyGrid* pGrid) override;
 };
-class CSpotChartEx : public CSpotObject { using CSpotObject::CSpotObject; };
+// The extended chart: its own properties and requests come with their part; until then it
+// shows the common category, obtains nothing and ignores its slot switches.
+class CSpotChartEx : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  // A chart-property item's button: nonzero when something was obtained.
+  virtual int RequestChartItem(CCheckScriptChartPropItem*) { return 0; }
+  // An on/off item of a slot (group 1 reference data, 2 indicators, 3 system use) switched.
+  virtual void OnSlotSwitched(int, int, BOOL) {}
+};
 class CSpotReferenceData : public CSpotObject { using CSpotObject::CSpotObject; };
 class CSpotLibrary : public CSpotObject {
  public:

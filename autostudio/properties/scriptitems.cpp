@@ -217,6 +217,28 @@ void CCheckScriptStockItem::OnInplaceButtonDown() {
   if (SendToParent(m_strRequest) == 0 && GetGrid() != nullptr) GetGrid()->CancelEdit();
 }
 
+// ---- Extended chart ------------------------------------------------------------------------
+
+CCheckScriptChartPropItem::CCheckScriptChartPropItem(UINT nID, LPCSTR lpszValue, CSpotChartEx* pChart, CChildFrame* pOwner)
+    : CXTPPropertyGridItem(nID, lpszValue), m_pChart(pChart), m_pOwner(pOwner) {
+  SetFlags(xtpGridItemHasExpandButton);
+}
+
+void CCheckScriptChartPropItem::OnInplaceButtonDown() {
+  if (Notify(XTP_PGN_INPLACEBUTTONDOWN) == 1 || !OnRequestEdit()) return;
+  if (m_pChart == nullptr) {
+    if (GetGrid() != nullptr) GetGrid()->CancelEdit();
+    return;
+  }
+  if (m_pChart->RequestChartItem(this) != 0 && m_pOwner != nullptr)
+    if (CDocument* doc = m_pOwner->GetActiveDocument()) doc->SetModifiedFlag(TRUE);
+}
+
+void CXTPPropertyGridItemNotifyBool::SetBool(BOOL bValue) {
+  CXTPPropertyGridItemBool::SetBool(bValue);
+  if (m_pListener != nullptr) m_pListener->OnSlotSwitched(m_nGroup, m_nIndex, GetBool());
+}
+
 // ---- File ----------------------------------------------------------------------------------
 
 CScriptFileDlgGridItem::CScriptFileDlgGridItem(UINT nID, LPCSTR lpszValue, CChildFrame* pOwner, int nKind,

@@ -11,6 +11,7 @@
 namespace autostudio {
 
 class CChildFrame;
+class CSpotChartEx;
 class CAccountList;
 class COptionTable;
 
@@ -96,6 +97,46 @@ class CCheckScriptStockItem : public CXTPPropertyGridItem {
  private:
   CChildFrame* m_pOwner;
   CString m_strRequest = "ReqStock";
+};
+
+// An extended chart's symbol, indicator or system: its button hands the item to the chart
+// object's request, with the item's tags (all -1 until set).
+class CCheckScriptChartPropItem : public CXTPPropertyGridItem {
+ public:
+  CCheckScriptChartPropItem(UINT nID, LPCSTR lpszValue, CSpotChartEx* pChart, CChildFrame* pOwner);
+  void SetRequestTags(int nKind, int nSubKind, int nIndex) {
+    m_nReqKind = nKind;
+    m_nReqSubKind = nSubKind;
+    m_nIndex = nIndex;
+  }
+  int GetRequestKind() const { return m_nReqKind; }
+  int GetRequestSubKind() const { return m_nReqSubKind; }
+  int GetSlotIndex() const { return m_nIndex; }
+  void OnInplaceButtonDown() override;
+
+ private:
+  CSpotChartEx* m_pChart;
+  CChildFrame* m_pOwner;
+  int m_nReqKind = -1;
+  int m_nReqSubKind = -1;
+  int m_nIndex = -1;
+};
+
+// An on/off item that tells its listener (an extended chart) the group, slot and new state.
+class CXTPPropertyGridItemNotifyBool : public CXTPPropertyGridItemBool {
+ public:
+  CXTPPropertyGridItemNotifyBool(UINT nID, BOOL bValue) : CXTPPropertyGridItemBool(nID, bValue) {}
+  void SetNotifyTags(CSpotChartEx* pListener, int nGroup, int nIndex) {
+    m_pListener = pListener;
+    m_nGroup = nGroup;
+    m_nIndex = nIndex;
+  }
+  void SetBool(BOOL bValue) override;
+
+ private:
+  CSpotChartEx* m_pListener = nullptr;
+  int m_nGroup = -1;
+  int m_nIndex = -1;
 };
 
 // A file (library 10, Excel 12) chosen with the file dialog, or a DSN typed in (id 2801):

@@ -67,6 +67,19 @@ std::string Record(const std::string& name, const std::string& code, const std::
   return record;
 }
 
+// An extended chart that records its requests and slot switches.
+class RecordingChart : public autostudio::CSpotChartEx {
+ public:
+  RecordingChart() : CSpotChartEx(autoshared::CBaseObject::CreateObject(autoshared::SPOT_OBJECT_CHARTEX)) {}
+  int RequestChartItem(autostudio::CCheckScriptChartPropItem* pItem) override {
+    requests.push_back(pItem->GetRequestKind() * 100 + pItem->GetRequestSubKind() * 10 + pItem->GetSlotIndex());
+    return answer;
+  }
+  void OnSlotSwitched(int nGroup, int nIndex, BOOL bState) override { switches.push_back(nGroup * 100 + nIndex * 10 + bState); }
+  std::vector<int> requests, switches;
+  int answer = 1;
+};
+
 class PropertiesTest : public studio_test::StudioTest {
  protected:
   void SetUp() override {
@@ -464,6 +477,38 @@ TEST_F(PropertiesTest, TheObjectPaneRefusesObjectsBeyondItsLimits) {
   child_->GetObjectPane().SelectObject(child_->ObjectsOfKind(9)[0]);
   child_->SendMessage(WM_COMMAND, 314);
   EXPECT_EQ(child_->ObjectsOfKind(9).size(), 1u);
+}
+
+// The extended chart's items hand their button to the chart's request and their switches to
+// the chart; an obtained answer marks the strategy.
+TEST_F(PropertiesTest, TheChartItemsTellTheirChart) {
+  RecordingChart chart;
+  auto* category = Grid().AddCategory(2501);
+  auto* symbol = new autostudio::CCheckScriptChartPropItem(2202, "Gold", &chart, child_);
+  EXPECT_EQ(symbol->GetRequestKind(), -1);
+  symbol->SetRequestTags(2, 2, 0);
+  category->AddChildItem(symbol);
+  auto* slot = new autostudio::CXTPPropertyGridItemNotifyBool(2506, FALSE);
+  slot->SetNotifyTags(&chart, 1, 3);
+  category->AddChildItem(slot);
+  category->Expand();
+  EXPECT_EQ(std::string(symbol->GetDefaultValue()), "Gold");
+  EXPECT_EQ(symbol->GetFlags(), static_cast<UINT>(xtpGridItemHasExpandButton));
+  doc_->SetModifiedFlag(FALSE);
+  symbol->OnInplaceButtonDown();
+  EXPECT_EQ(chart.requests, std::vector<int>{220});
+  EXPECT_TRUE(doc_->IsModified());
+  doc_->SetModifiedFlag(FALSE);
+  chart.answer = 0;
+  symbol->OnInplaceButtonDown();
+  EXPECT_FALSE(doc_->IsModified()) << "nothing obtained";
+  symbol->SetReadOnly();
+  symbol->OnInplaceButtonDown();
+  EXPECT_EQ(chart.requests.size(), 2u) << "a read-only item asks nothing";
+  slot->SetBool(TRUE);
+  slot->SetValue(slot->GetFalseText());
+  EXPECT_EQ(chart.switches, (std::vector<int>{131, 130}));
+  Grid().ResetContent();
 }
 
 }  // namespace properties_test
