@@ -285,9 +285,10 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_paneManager.SetDefaultPaneOptions(5);
   m_paneManager.SetAnimationDelay(0, 0, 0);
   // The object pane makes Main; it knows the property pane, the module pane the modules.
-  if (!m_wndProperties.Create(this) || !m_wndObjects.Create(this, this, &m_wndProperties) ||
+  if (!m_wndProperties.Create(this, this) || !m_wndObjects.Create(this, this, &m_wndProperties) ||
       !m_wndUserModules.Create(this, &m_arUserModules))
     return -1;
+  m_wndProperties.SetObjectPane(&m_wndObjects);
   const CRect rect(0, 0, 210, 120);
   CXTPDockingPane* objects = m_paneManager.CreatePane(kObjectPane, rect, xtpPaneDockLeft);
   CXTPDockingPane* modules = m_paneManager.CreatePane(kUserModulePane, rect, xtpPaneDockBottom, objects);
@@ -297,6 +298,16 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   modules->SetTitle("用户定义模块");
   for (UINT id : {kObjectPane, kUserModulePane, kPropertyPane}) m_paneManager.ShowPane(id);
   return 0;
+}
+
+BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nID >= 301 && nID <= 314 && m_wndObjects.GetSafeHwnd() != nullptr &&
+      m_wndObjects.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    return TRUE;
+  if ((nID == 315 || nID == 316) && m_wndProperties.GetSafeHwnd() != nullptr &&
+      m_wndProperties.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    return TRUE;
+  return CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CChildFrame::ActivateFrame(int nCmdShow) {

@@ -72,6 +72,10 @@ class CChildFrame : public CMDIChildWnd, public autoshared::CBaseSpot {
   void SetUsingUserModule(autoshared::_USER_MODULE* pModule) override;
   CXTPDockingPaneManager& GetPaneManager() { return m_paneManager; }
   CScriptObjectPane& GetObjectPane() { return m_wndObjects; }
+  CScriptPropertyPane& GetPropertyPane() { return m_wndProperties; }
+  // The panes' commands (the object pane's 301 to 314, the property pane's sort orders)
+  // before the window's own.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // Strategy windows fill the tab area unless a stored state shows them otherwise.
   void ActivateFrame(int nCmdShow = -1) override;
   CScriptUserModulePane& GetUserModulePane() { return m_wndUserModules; }

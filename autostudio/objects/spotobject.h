@@ -1,16 +1,20 @@
 #pragma once
-// The design-time script objects: each wraps one data object of the automation base and
-// saves and loads it in the strategy file. Their property items and the terminal's item
-// records come with the property pane; until then the base forms answer.
+// The design-time script objects: each wraps one data object of the automation base, shows
+// its settings in the property grid (every accepted edit written into the data object at
+// once), takes the symbol the terminal sends for it, and saves and loads it in the strategy
+// file.
 #include <memory>
+#include <vector>
 
 #include "autoshared/objects.h"
 #include "platform/afxwin.h"
 #include "platform/msxml.h"
+#include "toolkitpro/xtppropertygrid.h"
 
 namespace autostudio {
 
 class CChildFrame;
+class CCheckScriptChartPropItem;
 
 class CSpotObject {
  public:
@@ -19,9 +23,10 @@ class CSpotObject {
   CSpotObject& operator=(const CSpotObject&) = delete;
   virtual ~CSpotObject();
 
-  // Fills the property grid with the object's items; the base shows none.
-  virtual void BuildProperties(CWnd* pGrid);
-  // An item record of the terminal for this object: 1 taken; the base takes none.
+  // Empties the property grid and fills it with the object's categories and items.
+  virtual void BuildProperties(CXTPPropertyGrid* pGrid);
+  // An item record of the terminal for this object (four 256-byte fields: name, code, short
+  // code, exchange): 1 taken; the base takes none.
   virtual int OnSelectItem(const char* pRecord);
   // 1 when the data object appended its element.
   virtual int SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent);
@@ -35,25 +40,132 @@ class CSpotObject {
 
   CChildFrame* m_pOwner = nullptr;
 
+ protected:
+  // The common category 2000 with the name item 2001; read-only for Main and Reference, and
+  // for Option while the option table is empty.
+  void BuildCommon(CXTPPropertyGrid* pGrid);
+  // Whether this object's items are the ones the grid shows now.
+  BOOL IsShown() const { return m_pShownGrid != nullptr && m_pShownGrid->GetContentOwner() == this; }
+  // The grid the object last filled.
+  CXTPPropertyGrid* m_pShownGrid = nullptr;
+
  private:
   std::unique_ptr<autoshared::CBaseObject> m_pData;
 };
 
 // One wrapper class per kind.
 class CSpotMainAPI : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotOptionData : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotInputVar : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotStock : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotAccount : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotChart : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotChartEx : public CSpotObject { using CSpotObject::CSpotObject; };
+class CSpotInputVar : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+};
+
+// Kinds 3 and 15: a symbol chosen in the terminal, and the day counts.
+class CSpotSymbolObject : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  int OnSelectItem(const char* pRecord) override;
+
+ protected:
+  // Category 2200 (name, code, third item) and 2204 (day data and its count).
+  void BuildSymbol(CXTPPropertyGrid* pGrid, LPCSTR lpszRequest, UINT nThirdID);
+  virtual CString GetItemCode() const = 0;
+  // Writes the record's fields where the kind keeps them.
+  virtual void TakeRecord(const CString& name, const CString& code, const CString& shortCode, const CString& exchange) = 0;
+  CXTPPropertyGridItem* m_pNameItem = nullptr;
+  CXTPPropertyGridItem* m_pCodeItem = nullptr;
+  CXTPPropertyGridItem* m_pThirdItem = nullptr;  // short code (3), FDM (15)
+};
+
+class CSpotStock : public CSpotSymbolObject {
+ public:
+  using CSpotSymbolObject::CSpotSymbolObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+
+ protected:
+  CString GetItemCode() const override;
+  void TakeRecord(const CString& name, const CString& code, const CString& shortCode, const CString& exchange) override;
+};
+
+class CSpotFX : public CSpotSymbolObject {
+ public:
+  using CSpotSymbolObject::CSpotSymbolObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+
+ protected:
+  CString GetItemCode() const override;
+  void TakeRecord(const CString& name, const CString& code, const CString& shortCode, const CString& exchange) override;
+};
+
+class CSpotOptionData : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+  // The product changed (item 3401): the months start empty, the monthly items take the new
+  // product's months, the k-th of them (when it has one) as their value and the data's month.
+  void OnGoodsChanged(CXTPPropertyGrid* pGrid);
+  // Monthly item k changed: the data's k-th month is its text without '/'.
+  void OnMonthChanged(CXTPPropertyGridItem* pItem);
+  // The months of each monthly item.
+  const std::vector<std::vector<CString>>& GetMonthLists() const { return m_monthLists; }
+
+ private:
+  std::vector<std::vector<CString>> m_monthLists;
+};
+
+class CSpotAccount : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+};
+class CSpotChart : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+};
+// The extended chart: its own properties and requests come with their part; until then it
+// shows the common category, obtains nothing and ignores its slot switches.
+class CSpotChartEx : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  // A chart-property item's button: nonzero when something was obtained.
+  virtual int RequestChartItem(CCheckScriptChartPropItem*) { return 0; }
+  // An on/off item of a slot (group 1 reference data, 2 indicators, 3 system use) switched.
+  virtual void OnSlotSwitched(int, int, BOOL) {}
+};
 class CSpotReferenceData : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotLibrary : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotDataBase : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotExcel : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotDDE : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotGrid : public CSpotObject { using CSpotObject::CSpotObject; };
-class CSpotFX : public CSpotObject { using CSpotObject::CSpotObject; };
+class CSpotLibrary : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+};
+class CSpotDataBase : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+};
+class CSpotExcel : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+};
+class CSpotDDE : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+};
+class CSpotGrid : public CSpotObject {
+ public:
+  using CSpotObject::CSpotObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+};
+// The base behaviour only; nothing creates it.
+class CSpotOrder : public CSpotObject { using CSpotObject::CSpotObject; };
+
+// The day-count range of .\autostudio.ipc [MarketData] HistoricalMinCount (default 1) and
+// HistoricalMaxCount (default 100).
+void ReadHistoricalRange(int& nMin, int& nMax);
 
 // The wrapper of a kind with a new data object of that kind; null for 5, 6 and outside 0 to 15.
 CSpotObject* CreateSpotObject(int nKind);

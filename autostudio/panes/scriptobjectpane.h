@@ -1,10 +1,18 @@
 #pragma once
-// The strategy window's script-object pane: the list work the document relies on, without
-// its tree yet. It makes Main when it is created, shows loaded objects and keeps the naming
-// counters ahead of them, and places new objects: input parameters at the end, other kinds
-// before the first input parameter, the option-data and reference-data objects right after Main.
+// The strategy window's script-object pane: a tool bar that adds objects of each kind,
+// switches the option-data and reference-data objects and deletes the selected object, over
+// a tree of the strategy's objects with the properties, methods and events the object
+// information gives for each class. Selecting an object shows its properties, a member its
+// description, in the property pane. It makes Main when it is created, shows loaded objects
+// and keeps the naming counters ahead of them, and places new objects: input parameters at
+// the end, other kinds before the first input parameter, the option-data and reference-data
+// objects right after Main.
 #include <map>
+#include <memory>
+#include <vector>
 
+#include "platform/afxbars.h"
+#include "platform/afxcmn.h"
 #include "platform/afxwin.h"
 
 namespace autostudio {
@@ -12,9 +20,19 @@ namespace autostudio {
 class CChildFrame;
 class CSpotObject;
 class CScriptPropertyPane;
+struct SPOT_MEMBER_INFO;
 
 class CScriptObjectPane : public CWnd {
  public:
+  enum NodeKind { kNodeObject = 1, kNodeProperty = 2, kNodeMethod = 3, kNodeEvent = 4 };
+  // The item data of every tree entry.
+  struct Node {
+    int nKind = kNodeObject;
+    Node* pOwner = nullptr;
+    CSpotObject* pObject = nullptr;            // objects
+    const SPOT_MEMBER_INFO* pMember = nullptr;  // members
+  };
+
   BOOL Create(CWnd* pParent, CChildFrame* pFrame, CScriptPropertyPane* pProperties);
   // An object the window just made and loaded: listed at the end; its kind's counter goes up.
   void AddLoadedObject(CSpotObject* pObject);
@@ -24,15 +42,50 @@ class CScriptObjectPane : public CWnd {
   CSpotObject* AddSingleObject(int nKind);
   // Deletes the first object of the kind; FALSE without one.
   BOOL RemoveObjectOfKind(int nKind);
-  // An item record of the terminal, for the selected object.
+  // An item record of the terminal, for the selected object; a taken one marks the strategy
+  // modified.
   int OnSelectItem(const char* pRecord);
+  // Selects the object's entry; its properties show in the property pane.
+  void SelectObject(CSpotObject* pObject);
+  CSpotObject* GetSelectedObject() const { return m_pSelected; }
+  // The object's entry shows the text (its name after a rename).
+  void SetObjectText(CSpotObject* pObject, LPCSTR lpszText);
   int GetNamingCounter(int nKind) const;
+  CTreeCtrl& GetTree() { return m_wndTree; }
+  CToolBar& GetToolBar() { return m_wndToolBar; }
+  // The tree entry of an object; null when it has none.
+  HTREEITEM FindObjectItem(const CSpotObject* pObject) const;
+  // The display name of a data type: the field of string 60014 its name (blanks removed,
+  // case ignored) gives.
+  static CString GetTypeDisplayName(const CString& type);
+
+  // The commands 301 to 314 (tool bar; the window routes them here too).
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  void AddOfCommand(UINT nID);
+  void SwitchObject(int nKind);
+  void DeleteSelectedObject();
+
+ protected:
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
 
  private:
+  void ShowObject(CSpotObject* pObject, HTREEITEM hAfter);
+  HTREEITEM ItemBefore(const CSpotObject* pObject) const;
+  void SelectionChanged(HTREEITEM hItem);
+  void MarkModified();
+  BOOL CanDeleteSelected() const;
+
   CChildFrame* m_pFrame = nullptr;
   CScriptPropertyPane* m_pProperties = nullptr;
   CSpotObject* m_pSelected = nullptr;
   std::map<int, int> m_counters;
+  CTreeCtrl m_wndTree;
+  CImageList m_imageList;
+  CToolBar m_wndToolBar;
+  std::vector<std::unique_ptr<Node>> m_nodes;
 };
 
 }  // namespace autostudio

@@ -369,7 +369,8 @@ TEST_F(StrategyDocumentTest, TheObjectPanePlacesNewObjectsAndNamesThemAheadOfThe
   std::unique_ptr<autostudio::CSpotObject> fx(autostudio::CreateSpotObject(15));
   ASSERT_NE(fx, nullptr);
   EXPECT_EQ(fx->GetClassName(), "MarketDataFX");
-  EXPECT_EQ(fx->OnSelectItem("record"), 0);
+  const std::string record(1024, '\0');
+  EXPECT_EQ(fx->OnSelectItem(record.data()), 1) << "no window: no other object uses the symbol";
 }
 
 TEST_F(StrategyDocumentTest, AWindowTakesTheLayoutOfTheOneClosedLastAndAReopenedOneItsOwn) {

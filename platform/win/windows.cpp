@@ -1,5 +1,6 @@
 // The window table, creation and destruction, long values, relations, enumeration,
 // FindWindow, properties and window text.
+#include <atomic>
 #include <unistd.h>
 #include <algorithm>
 #include <cstring>
@@ -667,6 +668,14 @@ bool TextMatches(const std::shared_ptr<Window>& w, LPCSTR className, LPCSTR titl
 }  // namespace
 
 namespace platform {
+
+namespace {
+std::atomic<unsigned> g_screenToFront{0};
+}  // namespace
+
+void RequestScreenToFront() { ++g_screenToFront; }
+
+unsigned ScreenToFrontRequests() { return g_screenToFront.load(); }
 
 HWND FirstShownTopLevelWindow(std::string* text) {
   Guard g(Lock());

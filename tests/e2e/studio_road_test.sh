@@ -8,6 +8,11 @@
 #   2a. File > Open (57601) shows its strategy dialog 打开; Escape closes it;
 #   2b. File > New (57600) opens a strategy window with its script editor; text typed into
 #       the editor marks the strategy modified (the watch file's lines);
+#   2c. the object pane's tool bar command 302 adds MarketData1; a click on its tree entry
+#       shows its properties, Right opens its members (studio-objects.png); the symbol item's button opens the terminal's symbol dialog
+#       商品选择窗, where the demo symbol typed and Return give the object its name, code and
+#       short code (the picture studio-properties.png); the dialog opened again and
+#       cancelled with Escape sends nothing;
 #   3. the command again brings the running studio forward: no second studio;
 #   4. closing the studio asks about the unsaved strategy; No closes it without saving;
 #      the session ends; no process is left.
@@ -95,6 +100,45 @@ check "text typed into the editor marks the strategy modified" wait_until 100 gr
 sleep 1
 shot 2b-strategy-window
 
+# 2c. A market-data object and its symbol chosen in the terminal.
+symbol=au2612
+"$winmsg" post TivSpotStudioWnd "$wm_command" 302 >/dev/null 2>&1
+check "302 adds MarketData1 to the object tree" wait_until 100 grep -q "^object-added MarketData1 " "$STUDIO_WATCH_FILE"
+read -r _ _ x y < <(grep "^object-added MarketData1 " "$STUDIO_WATCH_FILE" | tail -1)
+xdotool mousemove "$x" "$y" click 1
+check "a click on its entry shows its properties" wait_until 100 grep -q "^properties MarketData1 " "$STUDIO_WATCH_FILE"
+read -r _ _ vx vy bx by < <(grep "^properties MarketData1 " "$STUDIO_WATCH_FILE" | tail -1)
+sleep 1
+shot 2c-market-data
+# Its members: the entry opened with the Right key in the tree, which has the focus.
+type_keys "$studio_pid" key Right
+sleep 1
+shot studio-objects
+# The symbol row selected, then its button (three dots) pressed.
+xdotool mousemove "$vx" "$vy" click 1 sleep 0.5 mousemove "$bx" "$by" click 1
+check "the symbol item's button opens the terminal's symbol dialog" wait_until 100 titled "商品选择窗"
+sleep 2
+shot 2c-symbol-dialog
+type_keys "$terminal_pid" type --delay 60 "$symbol"
+sleep 1
+type_keys "$terminal_pid" key Return
+# (The name is in the system code page: the lines are matched as bytes.)
+check "the symbol chosen there reaches the object with its code and exchange" \
+  wait_until 100 env LC_ALL=C grep -q "^object-symbol MarketData1 [^|]*|$symbol  *[A-Z][A-Z]*|" "$STUDIO_WATCH_FILE"
+check "with a name and a short code" env LC_ALL=C grep -Eq "^object-symbol MarketData1 [^|]+\|$symbol +[A-Z]+\|[^ ]+$" "$STUDIO_WATCH_FILE"
+check "the dialog has closed" wait_until 100 gone "商品选择窗"
+# The terminal stays in front; the studio is brought up as a click on it would.
+xdotool windowraise "$(x_window "$studio_pid")" 2>/dev/null
+sleep 1
+shot studio-properties
+xdotool mousemove "$bx" "$by" click 1
+check "the button opens the dialog again" wait_until 100 titled "商品选择窗"
+sleep 1
+type_keys "$terminal_pid" key Escape
+check "Escape closes it" wait_until 100 gone "商品选择窗"
+sleep 1
+check "a cancelled dialog sends nothing" test "$(grep -c '^object-symbol ' "$STUDIO_WATCH_FILE")" = 1
+
 # 3. A second command brings the same studio forward.
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
 sleep 2
@@ -106,7 +150,7 @@ check "the same studio" test "$("$winmsg" find TivSpotStudioWnd 0 2>/dev/null)" 
 sleep 2
 check "the unsaved strategy keeps the studio open, asking" kill -0 "$studio_pid"
 shot 4-save-question
-keys key n
+type_keys "$studio_pid" key n
 check "the studio closes" wait_until 100 bash -c '! kill -0 "$1" 2>/dev/null' _ "$studio_pid"
 "$winmsg" post terminal2010 2074 >/dev/null 2>&1
 check "the session ends and the script stops the servers" wait_until 400 bash -c '! kill -0 "$1" 2>/dev/null' _ "$demo"

@@ -328,9 +328,19 @@ void FollowTopLevelWindows(Backend& b) {
   b.fullRedraw = true;
 }
 
+// Raises the window once for each request the program made to come to the front.
+void FollowFrontRequests(Backend& b) {
+  static unsigned served = 0;
+  const unsigned requests = ScreenToFrontRequests();
+  if (requests == served || !b.mapped) return;
+  served = requests;
+  SDL_RaiseWindow(b.window);
+}
+
 void Frame(Backend& b) {
   FollowTopLevelWindows(b);
   if (!b.mapped) return;
+  FollowFrontRequests(b);
   Present(b);
   b.cursor.Update();
   UpdateInputMethod(b);

@@ -622,6 +622,8 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   int HandleCopyDataRequest(CWnd* pWnd, COPYDATASTRUCT* pData);
 
   BOOL SendAccountListReply(HWND hStudio);
+  // The symbol dialog (pages of flags 6) for the studio; the chosen symbol as reply 2000.
+  BOOL SelectSymbolForStudio(HWND hStudio);
   BOOL ForwardToAutomationScreen(COPYDATASTRUCT* pData);
 
   // ---- Outside programs, web links and web notices (core/outside/outside_programs.cpp) ----

@@ -6,9 +6,11 @@
 #include "core/mainframe/mainframe.h"
 #include "basekit/convert.h"
 #include "dock.h"
+#include "platform/detail/win.h"
 #include "platform/msgsender.h"
 #include "platform/winprocess.h"
 #include "plotwindows/chartscreen.h"
+#include "symbolpick/symboldialog.h"
 #include "symboltable/symboltable.h"
 
 namespace {
@@ -86,6 +88,35 @@ BOOL CMainFrame::SendAccountListReply(HWND hStudio) {
   return (BOOL)::SendMessage(hStudio, WM_COPYDATA, 0, (LPARAM)&cds);
 }
 
+std::vector<char> BuildSymbolReply(const CODE_TABLE& code, const CString& strShortCode) {
+  std::vector<char> reply(kCopyDataBlock, 0);
+  char* block = reply.data();
+  size_t name = strnlen(code.szName, sizeof(code.szName));
+  while (name > 0 && code.szName[name - 1] == ' ') --name;
+  std::memcpy(block, code.szName, name);
+  std::memset(block + 256, ' ', sizeof(code.szCode) + sizeof(code.szExchangeId));
+  CopyText(block + 256, sizeof(code.szCode), code.szCode, sizeof(code.szCode));
+  CopyText(block + 256 + sizeof(code.szCode), sizeof(code.szExchangeId), code.szExchangeId, sizeof(code.szExchangeId));
+  CopyText(block + 512, 255, strShortCode, (size_t)strShortCode.GetLength());
+  CopyText(block + 768, sizeof(code.szExchangeId), code.szExchangeId, sizeof(code.szExchangeId));
+  return reply;
+}
+
+// The studio's window belongs to another process and cannot own the dialog: this frame owns
+// it and comes to the front with it.
+BOOL CMainFrame::SelectSymbolForStudio(HWND hStudio) {
+  if (IsIconic()) ShowWindow(SW_RESTORE);
+  SetForegroundWindow();
+  platform::RequestScreenToFront();
+  CJongMokSelectDlg dialog(this, 6, CPoint(0, 0));
+  if (dialog.DoModal() != IDOK) return FALSE;
+  CODE_TABLE* pCode = dialog.GetSelectedCodeTable();
+  if (pCode == nullptr || !::IsWindow(hStudio)) return FALSE;
+  const std::vector<char> reply = BuildSymbolReply(*pCode, CCodeTableMan::GetDisplayShortCode(pCode));
+  COPYDATASTRUCT cds{COPYDATA_SELECT_SYMBOL, (DWORD)reply.size(), (PVOID)reply.data()};
+  return (BOOL)::SendMessage(hStudio, WM_COPYDATA, 0, (LPARAM)&cds);
+}
+
 BOOL CMainFrame::ForwardToAutomationScreen(COPYDATASTRUCT* pData) {
   CScreenBase* pScreen = FindScreenByIdName("ID_SCREEN_TIVSPOT");
   if (pScreen != nullptr && ::IsWindow(pScreen->GetSafeHwnd()))
@@ -119,11 +150,13 @@ int CMainFrame::HandleCopyDataRequest(CWnd* pWnd, COPYDATASTRUCT* pData) {
       const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(request.strCode, request.strExchange);
       return plotwindows::CStratlabChart::GetFormulaProperty(ask, pCode) != 0;
     }
-    case COPYDATA_SELECT_SYMBOL:
+    case COPYDATA_SELECT_SYMBOL: {
       if (!IsTrustedCopyDataSender(hSender)) return FALSE;
-      // The symbol selection dialog is not part of the build yet.
+      // The sender goes on at once; the dialog is modal here.
       ::ReplyMessage(1);
-      return FALSE;
+      HWND hStudio = FindStudioWindowFor(hSender);
+      return hStudio != nullptr ? SelectSymbolForStudio(hStudio) : FALSE;
+    }
     default:
       return FALSE;
   }

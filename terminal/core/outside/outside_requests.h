@@ -52,6 +52,12 @@ TERMINAL_API BOOL ParseFormulaPropertyRequest(const COPYDATASTRUCT* pData, FORMU
 // account number at 256, dashed number at 512, broker id at 768), then one zero byte.
 TERMINAL_API std::vector<char> BuildAccountListReply(const KEJA_TABLE& table);
 
+// Reply 2000: the symbol's name (trailing blanks removed) at 0; its code and exchange
+// copied as text into 40 blanks from 256 (the code's 31 bytes, then the exchange's 9); the
+// display short code at 512; the exchange again at 768; every other byte zero.
+struct CODE_TABLE;
+TERMINAL_API std::vector<char> BuildSymbolReply(const CODE_TABLE& code, const CString& strShortCode);
+
 // Web links from settings values. Only an "http://" or "https://" address (blanks around
 // it trimmed, no blank or control character inside) is openable; "0" and empty are not.
 TERMINAL_API bool IsOpenableWebAddress(LPCSTR pszAddress);

@@ -10,6 +10,7 @@
 #include "core/outside/outside_requests.h"
 #include "support/mainframe_fixture.h"
 #include "platform/detail/process.h"
+#include "symboltable/symboltable.h"
 
 namespace {
 
@@ -69,6 +70,25 @@ TEST(OutsideCopyDataLayout, FormulaPropertyRequestNeedsItsWholeLayout) {
     }
   }
   EXPECT_FALSE(ParseFormulaPropertyRequest(nullptr, nullptr));
+}
+
+TEST(OutsideCopyDataLayout, SymbolReplyCarriesNameCodeExchangeAndShortCode) {
+  CODE_TABLE code;
+  std::memset(&code, ' ', sizeof(code));
+  std::memset(code.szCode, 0, sizeof(code.szCode));
+  std::memcpy(code.szCode, "au2506", 6);
+  std::memset(code.szExchangeId, 0, sizeof(code.szExchangeId));
+  std::memcpy(code.szExchangeId, "SHFE", 4);
+  std::memcpy(code.szName, "Gold 2506", 9);  // blank-padded to its 21 bytes
+  const std::vector<char> r = BuildSymbolReply(code, "AU06");
+  ASSERT_EQ(r.size(), kCopyDataBlock);
+  EXPECT_EQ(std::string(r.data()), "Gold 2506") << "trailing blanks removed";
+  // The 40-character key of the real-time tables: code and exchange in blanks.
+  EXPECT_EQ(std::string(r.data() + 256, 40), "au2506" + std::string(25, ' ') + "SHFE" + std::string(5, ' '));
+  EXPECT_EQ(r[296], '\0');
+  EXPECT_EQ(std::string(r.data() + 512), "AU06");
+  EXPECT_EQ(std::string(r.data() + 768), "SHFE");
+  EXPECT_EQ(r.back(), '\0');
 }
 
 TEST(OutsideCopyDataLayout, AccountListReplyBlocks) {

@@ -191,6 +191,13 @@ PLATFORM_WIN_API void SetInputMethodCaret(HWND hwnd, const RECT& caret);
 // are looked at.
 PLATFORM_WIN_API HWND FirstShownTopLevelWindow(std::string* text = nullptr);
 
+// Asks the back end to bring this process's screen in front of the other programs' (the
+// on-screen back end raises the window that shows it); a program that shows a window for
+// another program's request calls it. Each request is served once.
+PLATFORM_WIN_API void RequestScreenToFront();
+// How many requests were made so far.
+PLATFORM_WIN_API unsigned ScreenToFrontRequests();
+
 // The back end in use ("headless" or "sdl"); chooses it when not done yet.
 PLATFORM_WIN_API const char* DisplayBackendName();
 
