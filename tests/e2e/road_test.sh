@@ -58,9 +58,11 @@
 #       dialog opens from the chart's button and closes by Cancel, the curves staying; then
 #       the strategy form's outlook radios choose the delivered long straddle, the underlying's
 #       price comes (TR 1110), Apply puts the at-the-money call and put in the leg grid in the
-#       straddle's place and the chart draws them, the valuation tab takes them; the user page's manager button opens the
-#       strategy manager, which closes by Cancel; pictures of the dialogs, the screen and the
-#       form's pages; no error box, no password in any log
+#       straddle's place and the chart draws them, the valuation tab takes them; a click on the
+#       form's template tab 用户策略 opens the user page, whose manager button opens the
+#       strategy manager, which closes by Cancel; a click on 基本策略 shows the basic page's
+#       templates again; pictures of the dialogs, the screen and the form's pages; no error
+#       box, no password in any log
 #   road_test.sh options_on_screen BUILD_DIR  on an X server of its own (Xvfb, the SDL back
 #       end; display E2E_X_DISPLAY when set): the option rank table (5301) opened by clicks on the
 #       menu bar (期权, 期权排名分析, 排名表) and its calls' 现价 heading clicked twice, the X
@@ -1068,11 +1070,16 @@ case "$road" in
       has_line "$watch" "^option-chart straddle legs=2 panes=1 curves=[2-9] points=[1-9]"
     check "the valuation tab (动态权益) took the straddle's two legs and was answered" \
       has_line "$watch" "^option-valuation legs=2 "
+    check "a click on the template tab 用户策略 left the basic page" has_line "$watch" "^option-form tab click 用户策略 from page 0$"
+    check "it opened the user page" has_line "$watch" "^option-form page 用户策略 strategies=[0-9]*$"
     check "the user page's button opened the strategy manager" has_line "$watch" "^option-form manager opened 用户策略管理者 presets=11$"
     check "its Cancel closed it" has_line "$watch" "^option-form manager closed$"
+    check "a click on the template tab 基本策略 left the user page" has_line "$watch" "^option-form tab click 基本策略 from page 1$"
+    check "it showed the basic page's templates again" \
+      has_line "$watch" "^option-form page 基本策略 templates=[1-9][0-9]* shown=1$"
     check "the legs' driver ended" has_line "$watch" "^option-legs done$"
     for shot in symbol-dialog strategy-legs chart-properties strategy-form strategy-form-applied strategy-valuation \
-      strategy-form-user strategy-manager; do
+      strategy-form-user strategy-manager strategy-form-basic-again; do
       check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
       cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done

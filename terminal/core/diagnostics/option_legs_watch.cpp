@@ -71,7 +71,7 @@ class COptionLegsWnd : public CWnd {
  protected:
   enum Step {
     kWaiting, kOpening, kAdding, kChoosing, kAdded, kQuotes, kProperties, kPropertiesClosing,
-    kOutlook, kApplying, kApplied, kValuation, kUserPage, kManager, kManagerClosing, kDone
+    kOutlook, kApplying, kApplied, kValuation, kUserPage, kManager, kManagerClosing, kBasicPage, kDone
   };
 
   void Line(const std::string& text) { AppendLine(m_file, text); }
@@ -466,15 +466,28 @@ class COptionLegsWnd : public CWnd {
     main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
     Shot("strategy-valuation", m_hScreen);
     pages->SelectTab(0);
-    // The user page's tab clicked as the trader clicks it.
+    ClickTemplateTab(form, 1);
+    Next(kUserPage);
+  }
+
+  // A template tab of the form's page tab clicked as the trader clicks it.
+  void ClickTemplateTab(CStrategyFormWnd* form, int nTab) {
     CTabCtrl* tabs = form->GetTabCtrl().GetTabControl();
     RECT item{};
-    if (tabs != nullptr && tabs->GetItemCount() > 1 && tabs->GetItemRect(1, &item)) {
-      const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-      tabs->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-      tabs->PostMessage(WM_LBUTTONUP, 0, at);
+    if (tabs == nullptr || nTab >= tabs->GetItemCount() || !tabs->GetItemRect(nTab, &item)) {
+      Line("option-form tab " + std::to_string(nTab) + " missing");
+      return;
     }
-    Next(kUserPage);
+    char text[64] = {};
+    TCITEM tci{};
+    tci.mask = TCIF_TEXT;
+    tci.pszText = text;
+    tci.cchTextMax = sizeof text - 1;
+    tabs->GetItem(nTab, &tci);
+    Line("option-form tab click " + std::string(text) + " from page " + std::to_string(form->GetTabCtrl().GetActiveIndex()));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    tabs->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    tabs->PostMessage(WM_LBUTTONUP, 0, at);
   }
 
   // On the user page, the manager's button pressed.
@@ -519,6 +532,31 @@ class COptionLegsWnd : public CWnd {
       return;
     }
     Line("option-form manager closed");
+    CStrategyFormWnd* form = Form();
+    if (form == nullptr) {
+      Finish("the screen has gone");
+      return;
+    }
+    ClickTemplateTab(form, 0);
+    Next(kBasicPage);
+  }
+
+  // Back on the basic page by its tab: its list of templates shown again.
+  void BasicPageAgain() {
+    CStrategyFormWnd* form = Form();
+    if (form == nullptr) {
+      Finish("the screen has gone");
+      return;
+    }
+    if (form->GetTabCtrl().GetActiveIndex() != 0) {
+      if (m_ticks > kGiveUpTicks) Finish("the basic page did not open again");
+      return;
+    }
+    if (m_ticks < 5) return;
+    CStrategyBasicPage& basic = form->GetBasicPage();
+    Line("option-form page 基本策略 templates=" + std::to_string(basic.GetList().GetItemCount()) +
+         " shown=" + (basic.IsWindowVisible() && !form->GetUserPage().IsWindowVisible() ? "1" : "0"));
+    Shot("strategy-form-basic-again", m_hScreen);
     Finish("");
   }
 
@@ -557,6 +595,7 @@ class COptionLegsWnd : public CWnd {
       case kUserPage: OpenManager(); return;
       case kManager: Manager(); return;
       case kManagerClosing: ManagerClosing(); return;
+      case kBasicPage: BasicPageAgain(); return;
       case kDone: return;
     }
   }
