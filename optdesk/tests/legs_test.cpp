@@ -812,6 +812,42 @@ TEST_F(ValuationTest, OptionRowsFollowTheVolatilitySourceSideAndQuantity) {
   }
 }
 
+// A leg of an exchange with American options is valued on the greeks library's tree; its
+// implied volatility is solved on Black-Scholes.
+TEST_F(ValuationTest, ADalianLegIsValuedOnTheTree) {
+  for (const char* code : {"cu2702C70000", "cu2702P70000"}) {
+    SCOPED_TRACE(code);
+    CODE_TABLE* c = Code(code);
+    char exchange[sizeof c->szExchangeId];
+    std::memcpy(exchange, c->szExchangeId, sizeof exchange);
+    std::memset(c->szExchangeId, 0, sizeof c->szExchangeId);
+    std::memcpy(c->szExchangeId, "DCE", 3);
+    main_->GetCondition().ConChange = 1;
+    main_->GetCondition().ConPer = 2550;
+    grid_->RecalcAllRows(0);
+    const LONG row = c->cOptionType == '1' ? 0 : 1;
+    const OPT_LEG_ROW& r = *grid_->RowRecord(row);
+    CDerivativePricingingLib lib;
+    DERIVATIVE_PRICING_INPUT_VALUES in = Input(c, 70000);
+    ASSERT_EQ(in.nOptKind, DERIVATIVE_OPT_AMERICAN);
+    const double market = row == 0 ? 520 : 310;
+    DERIVATIVE_PRICING_INPUT_VALUES european = in;
+    european.nOptKind = DERIVATIVE_OPT_EUROPEAN;
+    EXPECT_DOUBLE_EQ(r.dIV, lib.GetIV(market, &european));
+    in.dVolatility = 25.5;
+    european.dVolatility = 25.5;
+    double d, g, t, v, rho;
+    ASSERT_EQ(lib.GetGreeks(&in, d, g, t, v, rho), 1);
+    EXPECT_DOUBLE_EQ(r.dTheory, lib.GetTheoreticalPrice(&in));
+    EXPECT_GT(r.dTheory, lib.GetTheoreticalPrice(&european)) << "early exercise is worth something";
+    EXPECT_DOUBLE_EQ(r.dDelta, d);
+    EXPECT_DOUBLE_EQ(r.dGamma, g);
+    EXPECT_DOUBLE_EQ(r.dTheta, t);
+    EXPECT_DOUBLE_EQ(r.dVega, v);
+    std::memcpy(c->szExchangeId, exchange, sizeof exchange);
+  }
+}
+
 TEST_F(ValuationTest, FuturesLegAndPositionValue) {
   Leg(3)->bSide = 1;
   Leg(3)->nQty = 2;
@@ -853,6 +889,26 @@ TEST_F(ValuationTest, TotalsComeBackExactlyAfterEveryChange) {
   grid_->OnEditStart(Col(OPT_COL_QTY), 0, nullptr);
   grid_->OnEditFinish(Col(OPT_COL_QTY), 0, &grid_->m_numEdit, "1", FALSE);
   EXPECT_TRUE(std::equal(start.greeks, start.greeks + 5, Now().greeks));
+  // Entry price there and back.
+  const double entry = Leg(0)->dPrice;
+  grid_->OnEditStart(Col(OPT_COL_PRICE), 0, nullptr);
+  grid_->OnEditFinish(Col(OPT_COL_PRICE), 0, &grid_->m_numEdit, "600", FALSE);
+  ASSERT_NE(Leg(0)->dPrice, entry);
+  EXPECT_NE(Now().value, start.value);
+  grid_->OnEditStart(Col(OPT_COL_PRICE), 0, nullptr);
+  grid_->OnEditFinish(Col(OPT_COL_PRICE), 0, &grid_->m_numEdit, std::to_string(static_cast<long>(entry)).c_str(), FALSE);
+  ASSERT_EQ(Leg(0)->dPrice, entry);
+  // The sums exactly; the running average IV to its last bits.
+  auto sameSums = [&start](const Totals& t) {
+    return t.value == start.value && std::equal(start.greeks, start.greeks + 5, t.greeks) && t.premium == start.premium &&
+           std::fabs(t.iv - start.iv) < 1e-12 * (1 + std::fabs(start.iv));
+  };
+  EXPECT_TRUE(sameSums(Now()));
+  // A real-time move there and back.
+  Push("cu2702C70000", 530);
+  EXPECT_FALSE(sameSums(Now()));
+  Push("cu2702C70000", 520);
+  EXPECT_TRUE(sameSums(Now()));
   // The running weighted IV against the plain weighted mean.
   double qiv = 0, q = 0;
   for (LONG row = 0; row < 2; ++row) {

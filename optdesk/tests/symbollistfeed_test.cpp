@@ -23,10 +23,21 @@ namespace symbollistfeedtest {
 
 using odtest::OptdeskTest;
 
-// A list whose tick handler can be held busy, as it is while it works.
+// A list whose tick handler can be held busy, as it is while it works; it counts the
+// price notices it is sent and those that came while its thread was already let go.
 class CHoldableList : public COptionInfoJongmokListWnd {
  public:
   void HoldTicks(int busy) { m_bPriceBusy = busy; }
+  int notices = 0, noticesWithoutThread = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_OPTINFO_PRICE_UPDATE) {
+      ++notices;
+      if (GetPriceThread() == nullptr) ++noticesWithoutThread;
+    }
+    return COptionInfoJongmokListWnd::WindowProc(message, wParam, lParam);
+  }
 };
 
 struct Registration {
@@ -345,6 +356,28 @@ TEST_F(SymbolListFeedTest, StopWithdrawsEverythingAndEndsTheThreads) {
   EXPECT_EQ(registrations_[2].entries.size(), 90u);
   EXPECT_EQ(list_->GetPriceThread(), nullptr);
   EXPECT_EQ(list_->GetGreeksThread(), nullptr);
+}
+
+// The price thread's notice is on its way (sent, not yet served) when the window stops:
+// the stop serves it while it waits for the thread, the list takes nothing from the
+// thread it has let go, and the thread ends.
+TEST_F(SymbolListFeedTest, TheStopServesANoticeUnderWayAndTheThreadEnds) {
+  Load();
+  Reply({{"au2702C900", 12.5, 1.2, 100, 2000}, {"au2702P900", 9.75, -0.8, 50, 1500}});
+  const int before = list_->notices;
+  PushTick("au2702C900", 20261230, 2150000000LL, 13.0);
+  // Waits, serving nothing, until the worker's notice is pending on this thread.
+  ASSERT_EQ(::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_SENDMESSAGE), WAIT_OBJECT_0);
+  ASSERT_EQ(list_->notices, before);
+  ASSERT_NE(::GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE, 0u);
+  list_->StopFeeds();
+  EXPECT_EQ(list_->notices, before + 1) << "the notice was answered during the stop";
+  EXPECT_EQ(list_->noticesWithoutThread, 1);
+  EXPECT_EQ(::GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE, 0u);
+  EXPECT_EQ(list_->GetPriceThread(), nullptr);
+  EXPECT_EQ(list_->GetGreeksThread(), nullptr);
+  EXPECT_EQ(Text(1, 7), "12.50") << "the stopped list took no tick";
+  list_->DestroyWindow();
 }
 
 TEST_F(SymbolListFeedTest, ScreenshotsWithPricesAndDeltas) {

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <unordered_map>
+
+#include "optionmodel.h"
 
 namespace hostsim {
 
@@ -189,6 +192,9 @@ MarketData::MarketData(const instruments::InstrumentSet& set, int tradingDate)
       quotes_[i] = MakeQuote(inst, under);
     }
   };
+  future_.assign(set.instruments.size(), -1);
+  for (size_t i = 0; i < set.instruments.size(); ++i)
+    if (const instruments::Instrument* f = optionmodel::Future(set, set.instruments[i])) future_[i] = int(byCode_.at(f->code));
   pass([](const instruments::Instrument& i) { return i.kind == instruments::Kind::Future; });
   pass([](const instruments::Instrument& i) { return i.kind != instruments::Kind::Future; });
 }
@@ -209,26 +215,32 @@ Quote MarketData::MakeQuote(const instruments::Instrument& inst, const Quote* un
     copy.inst = &inst;
     return copy;
   }
-  double move;  // relative change of the day
-  if (inst.IsOption() && under && under->preSettle > 0) {
-    // Options follow their underlying with a delta from the moneyness.
-    double f = under->preSettle, k = inst.strike > 0 ? inst.strike : f;
-    double delta = Clamp(0.5 + (f - k) / (0.08 * f), 0.05, 0.95);
-    double absolute = (under->last - under->preSettle) * (inst.kind == instruments::Kind::Call ? delta : -delta);
-    absolute += rng.Normal() * tick * 2;
-    move = q.preSettle > 0 ? absolute / q.preSettle : 0;
+  if (inst.IsOption() && under && under->preSettle > 0 && !under->inst->IsOption()) {
+    // Options are priced from their future's prices; dearer as the future rises for a
+    // call, as it falls for a put.
+    const double ref = under->inst->preSettle;
+    const bool call = inst.kind == instruments::Kind::Call;
+    auto price = [&](double f) { return optionmodel::Price(inst, ref, f, tradingDate_); };
+    q.preSettle = price(under->preSettle);
+    optionmodel::Limits(inst, ref, under->upper, under->lower, tradingDate_, &q.upper, &q.lower);
+    q.upper = std::max(q.upper, RoundToTick(q.preSettle + tick, tick));
+    q.last = price(under->last);
+    q.prevClose = optionmodel::Price(inst, ref, under->prevClose, PreviousBusinessDay(tradingDate_));
+    q.open = price(under->open);
+    q.high = price(call ? under->high : under->low);
+    q.low = price(call ? under->low : under->high);
   } else {
-    move = Clamp(rng.Normal() * 0.012, -0.05, 0.05);
+    const double move = Clamp(rng.Normal() * 0.012, -0.05, 0.05);  // relative change of the day
+    const double lo = q.lower > 0 ? q.lower : tick, hi = q.upper > 0 ? q.upper : q.preSettle * 2 + tick;
+    q.last = RoundToTick(Clamp(q.preSettle * (1 + move), lo, hi), tick);
+    if (q.last < tick) q.last = tick;
+    q.prevClose = RoundToTick(Clamp(q.preSettle * (1 + rng.Normal() * 0.002), lo, hi), tick);
+    q.open = RoundToTick(Clamp(q.prevClose * (1 + rng.Normal() * 0.004), lo, hi), tick);
+    double spread = std::fabs(rng.Normal()) * 0.006 * q.preSettle;
+    q.high = RoundToTick(Clamp(std::max(q.open, q.last) + spread * rng.Uniform(), lo, hi), tick);
+    q.low = RoundToTick(Clamp(std::min(q.open, q.last) - spread * rng.Uniform(), lo, hi), tick);
+    if (q.low < tick) q.low = std::min(tick, q.high);
   }
-  const double lo = q.lower > 0 ? q.lower : tick, hi = q.upper > 0 ? q.upper : q.preSettle * 2 + tick;
-  q.last = RoundToTick(Clamp(q.preSettle * (1 + move), lo, hi), tick);
-  if (q.last < tick) q.last = tick;
-  q.prevClose = RoundToTick(Clamp(q.preSettle * (1 + rng.Normal() * 0.002), lo, hi), tick);
-  q.open = RoundToTick(Clamp(q.prevClose * (1 + rng.Normal() * 0.004), lo, hi), tick);
-  double spread = std::fabs(rng.Normal()) * 0.006 * q.preSettle;
-  q.high = RoundToTick(Clamp(std::max(q.open, q.last) + spread * rng.Uniform(), lo, hi), tick);
-  q.low = RoundToTick(Clamp(std::min(q.open, q.last) - spread * rng.Uniform(), lo, hi), tick);
-  if (q.low < tick) q.low = std::min(tick, q.high);
   q.change = RoundToTick(q.last - q.preSettle, tick);
   q.changeRate = q.preSettle > 0 ? std::round(q.change / q.preSettle * 10000.0) / 100.0 : 0;
   if (q.upper > 0 && q.last >= q.upper) q.sign = '1';
@@ -294,7 +306,47 @@ std::vector<const Quote*> MarketData::OfExchange(std::string_view exchange) cons
   return out;
 }
 
-std::vector<Bar> MarketData::DailyBars(const Quote& q, int count) const {
+const Quote* MarketData::FutureOf(const Quote& option) const {
+  auto it = byCode_.find(option.inst->code);
+  if (it == byCode_.end() || future_[it->second] < 0) return nullptr;
+  return &quotes_[size_t(future_[it->second])];
+}
+
+namespace {
+
+// An option's bar priced on its future's bar of the same day or minute: the open and the
+// close at the future's, the high and low at the future's end dearest and cheapest for
+// it; the turnover follows the new prices.
+void PriceOn(Bar& b, const Bar& f, const instruments::Instrument& option, double reference, int date, int prevDate) {
+  const bool call = option.kind == instruments::Kind::Call;
+  auto price = [&](double p, int day) { return optionmodel::Price(option, reference, p, day); };
+  b.open = price(f.open, date);
+  b.close = price(f.close, date);
+  b.high = price(call ? f.high : f.low, date);
+  b.low = price(call ? f.low : f.high, date);
+  b.prevClose = price(f.prevClose, prevDate);
+}
+
+}  // namespace
+
+std::vector<Bar> MarketData::DailyBars(const Quote& q, int count, const Quote* future) const {
+  std::vector<Bar> out = OwnDailyBars(q, count);
+  if (!q.inst->IsOption()) return out;
+  if (future == nullptr) future = FutureOf(q);
+  if (future == nullptr) return out;
+  const std::vector<Bar> days = OwnDailyBars(*future, count);
+  const double ref = future->inst->preSettle;
+  for (size_t i = 1; i < out.size() && i < days.size(); ++i) {
+    Bar& b = out[i];
+    PriceOn(b, days[i], *q.inst, ref, b.date, PreviousBusinessDay(b.date));
+    b.turnover = std::round((b.open + b.high + b.low + b.close) / 4 * double(b.volume) * std::max(1, q.inst->multiplier));
+  }
+  // The trading date's row is the option's quote; its previous close the day before's.
+  if (out.size() > 1) out[0].prevClose = out[1].close;
+  return out;
+}
+
+std::vector<Bar> MarketData::OwnDailyBars(const Quote& q, int count) const {
   count = std::clamp(count, 0, 2000);
   std::vector<Bar> out;
   if (count == 0) return out;
@@ -333,7 +385,31 @@ std::vector<Bar> MarketData::DailyBars(const Quote& q, int count) const {
   return out;
 }
 
-std::vector<Bar> MarketData::MinuteBars(const Quote& q, int interval, int count) const {
+std::vector<Bar> MarketData::MinuteBars(const Quote& q, int interval, int count, const Quote* future) const {
+  std::vector<Bar> out = OwnMinuteBars(q, interval, count);
+  if (!q.inst->IsOption() || out.empty()) return out;
+  if (future == nullptr) future = FutureOf(q);
+  if (future == nullptr) return out;
+  std::unordered_map<long long, const Bar*> byMinute;
+  const std::vector<Bar> minutes = OwnMinuteBars(*future, interval, 1 << 20);
+  for (const Bar& f : minutes) byMinute.emplace(static_cast<long long>(f.date) * 1000000 + f.time, &f);
+  const double ref = future->inst->preSettle;
+  for (Bar& b : out) {
+    auto it = byMinute.find(static_cast<long long>(b.date) * 1000000 + b.time);
+    if (it == byMinute.end()) continue;
+    PriceOn(b, *it->second, *q.inst, ref, tradingDate_, tradingDate_);
+    b.prevClose = b.open;
+    b.turnover = std::round((b.open + b.close) / 2 * double(b.volume) * std::max(1, q.inst->multiplier));
+  }
+  // The newest bar closes at the option's last price.
+  Bar& newest = out.front();
+  newest.close = q.last;
+  newest.high = std::max(newest.high, q.last);
+  newest.low = std::min(newest.low, q.last);
+  return out;
+}
+
+std::vector<Bar> MarketData::OwnMinuteBars(const Quote& q, int interval, int count) const {
   std::vector<Bar> out;
   interval = std::max(1, interval);
   if (count <= 0) return out;

@@ -1,7 +1,8 @@
 // Fixture market data of the demo instruments for one trading date: a day's snapshot
 // quote per instrument, daily history, minute bars and a tick list. Every value follows from
 // the instrument's code and the date through a seeded generator, so two servers started on
-// the same date answer alike; nothing is random per run.
+// the same date answer alike; nothing is random per run. Options are priced from their
+// future's prices as the simulated exchange prices them (optionmodel).
 #pragma once
 
 #include <cstdint>
@@ -63,22 +64,32 @@ class MarketData {
   const Quote* Find(std::string_view code, std::string_view exchange = {}) const;
   std::vector<const Quote*> OfExchange(std::string_view exchange) const;
 
-  // Newest first; row 0 is the trading date. count is capped at 2000.
-  std::vector<Bar> DailyBars(const Quote& quote, int count) const;
+  // Newest first; row 0 is the trading date. count is capped at 2000. An option's prices
+  // are those of its future's row of the same day (future, else the fixture's), priced
+  // with that day's days to expiry (optionmodel); row 0 is the option's quote.
+  std::vector<Bar> DailyBars(const Quote& quote, int count, const Quote* future = nullptr) const;
   // The trading day's bars of interval minutes over the instrument's sessions up to the
   // quote's date and time, newest first, at most count of them; the newest closes at the
-  // quote's last price.
-  std::vector<Bar> MinuteBars(const Quote& quote, int interval, int count) const;
+  // quote's last price. An option's prices are those of its future's bar of the same
+  // minute, as in DailyBars.
+  std::vector<Bar> MinuteBars(const Quote& quote, int interval, int count, const Quote* future = nullptr) const;
+  // The fixture quote of the future an option is priced from; nullptr for other
+  // instruments.
+  const Quote* FutureOf(const Quote& option) const;
   // One trade a minute over the trading day, newest first.
   std::vector<Tick> Ticks(const Quote& quote) const;
 
  private:
   Quote MakeQuote(const instruments::Instrument& inst, const Quote* underlying) const;
+  // The generated rows of an instrument by its own seed, before an option is priced.
+  std::vector<Bar> OwnDailyBars(const Quote& quote, int count) const;
+  std::vector<Bar> OwnMinuteBars(const Quote& quote, int interval, int count) const;
 
   const instruments::InstrumentSet& set_;
   int tradingDate_;
   std::vector<Quote> quotes_;  // in instrument order
   std::map<std::string, size_t, std::less<>> byCode_;
+  std::vector<int> future_;  // per quote: the index of an option's future, else -1
 };
 
 int TickDecimals(double tick);

@@ -433,12 +433,12 @@ Answer Transactions::ChartData(Session&, std::string_view req) {
   const bool intraday = kind == 1 || kind == 2 || kind == 3;
   if (intraday) {
     int interval = kind == 3 ? std::max(1, period) : 1;
-    bars = market_.MinuteBars(*q, interval, count);
+    bars = Minutes(*q, interval, count);
   } else if (kind == 5 || kind == 6) {
-    bars = Gather(market_.DailyBars(*q, std::min(2000, count * (kind == 6 ? 23 : 5))), kind == 6);
+    bars = Gather(Daily(*q, std::min(2000, count * (kind == 6 ? 23 : 5))), kind == 6);
     if (bars.size() > size_t(count)) bars.resize(size_t(count));
   } else {
-    bars = market_.DailyBars(*q, count);
+    bars = Daily(*q, count);
   }
   // Long answers go in parts of 1000 bars; the continuation key says where the next starts.
   size_t start = 0;
@@ -574,7 +574,7 @@ Answer Transactions::PriceLadder(Session&, std::string_view req) {
   Record r(311, ' ');
   r.BE32(0, BE(req, 0)).BE32(4, BE(req, 4)).BE32(8, BE(req, 8)).Code(12, 31, q->inst->code);
   r.Text(43, 4, q->inst->exchange).Digits(47, 8, market_.tradingDate());
-  std::vector<Bar> days = market_.DailyBars(*q, 64);
+  std::vector<Bar> days = Daily(*q, 64);
   for (size_t i = 0; i < 64; ++i) r.BE32(55 + 4 * i, i < days.size() ? Clamp32(Scaled(days[i].close, q->decimals)) : 0);
   return Ok(r.take());
 }
@@ -588,7 +588,7 @@ Answer Transactions::MinuteCloses(Session&, std::string_view req) {
   if (!q) return UnknownSymbol(FieldText(req.substr(0, 31)));
   int n = BE(req, 31);
   if (n < 1 || n > 1000) n = 60;
-  std::vector<Bar> bars = market_.MinuteBars(*q, 1, n);
+  std::vector<Bar> bars = Minutes(*q, 1, n);
   Record r(55 + 4 * bars.size(), '\0');
   r.Code(0, 31, q->inst->code)
       .BE32(31, q->decimals)
@@ -610,6 +610,18 @@ Answer Transactions::MinuteCloses(Session&, std::string_view req) {
 const Quote* Transactions::Current(const Quote* q, Quote* scratch) const {
   if (q == nullptr || live_ == nullptr || !live_->Latest(q->inst->code, scratch)) return q;
   return scratch;
+}
+
+std::vector<Bar> Transactions::Daily(const Quote& q, int count) const {
+  Quote scratch;
+  const Quote* future = market_.FutureOf(q);
+  return market_.DailyBars(q, count, future != nullptr ? Current(future, &scratch) : nullptr);
+}
+
+std::vector<Bar> Transactions::Minutes(const Quote& q, int interval, int count) const {
+  Quote scratch;
+  const Quote* future = market_.FutureOf(q);
+  return market_.MinuteBars(q, interval, count, future != nullptr ? Current(future, &scratch) : nullptr);
 }
 
 Answer Transactions::Summary(Session&, std::string_view req) {
@@ -744,7 +756,7 @@ Answer Transactions::MinuteList(Session&, std::string_view req) {
   Quote scratch;
   const Quote* q = Current(FindKey(req.substr(0, 9), req.substr(9, 31)), &scratch);
   if (!q) return UnknownSymbol(FieldText(req.substr(9, 31)));
-  std::vector<Bar> bars = market_.MinuteBars(*q, 1, 1 << 20);
+  std::vector<Bar> bars = Minutes(*q, 1, 1 << 20);
   Page page = ReadPage(req);
   size_t start = std::min(page.start, bars.size());
   size_t end = std::min(bars.size(), start + page.count);
@@ -784,8 +796,8 @@ Answer Transactions::ChartBars(Session&, std::string_view req) {
   if (count < 1 || count > 1000) count = 250;
   const char period = req[44];
   long long interval = std::max<long long>(1, DecimalCount(req.substr(48, 4)));
-  std::vector<Bar> bars = period == '4' ? market_.DailyBars(*q, int(count))
-                                        : market_.MinuteBars(*q, int(std::min<long long>(interval, 240)), int(count));
+  std::vector<Bar> bars = period == '4' ? Daily(*q, int(count))
+                                        : Minutes(*q, int(std::min<long long>(interval, 240)), int(count));
   Record head(56);
   head.Text(0, 8, q->inst->exchange)
       .Code(8, 31, q->inst->code)
@@ -848,7 +860,7 @@ Answer Transactions::DailyHistory(Session&, std::string_view req) {
   if (!q) return UnknownSymbol(FieldText(req.substr(9, 31)));
   long long days = DecimalCount(req.substr(40, 4));
   if (days < 1 || days > 2000) days = 30;
-  std::vector<Bar> bars = market_.DailyBars(*q, int(days));
+  std::vector<Bar> bars = Daily(*q, int(days));
   Record head(45);
   head.Code(0, 9, q->inst->exchange).Code(9, 31, q->inst->code).Digits(40, 5, static_cast<long long>(bars.size()));
   std::string body = head.take();
@@ -998,10 +1010,10 @@ Answer Transactions::DailySeries(Session&, std::string_view req) {
   const char period = req[40];
   std::vector<Bar> bars;
   if (period == '2' || period == '3') {
-    bars = Gather(market_.DailyBars(*q, int(std::min<long long>(2000, count * (period == '3' ? 23 : 5)))), period == '3');
+    bars = Gather(Daily(*q, int(std::min<long long>(2000, count * (period == '3' ? 23 : 5)))), period == '3');
     if (bars.size() > size_t(count)) bars.resize(size_t(count));
   } else {
-    bars = market_.DailyBars(*q, int(count));
+    bars = Daily(*q, int(count));
   }
   Record head(48);
   head.Raw(0, 48, req).Digits(44, 4, static_cast<long long>(bars.size()));

@@ -154,6 +154,9 @@ class Transactions {
   const Quote* FindKey(std::string_view exchange, std::string_view code) const;
   // The live snapshot of a fixture quote (copied into scratch) when there is one, else q.
   const Quote* Current(const Quote* q, Quote* scratch) const;
+  // Daily and minute bars of a quote; an option's priced on its future's current quote.
+  std::vector<Bar> Daily(const Quote& q, int count) const;
+  std::vector<Bar> Minutes(const Quote& q, int interval, int count) const;
   const Quote* FindLoose(std::string_view bytes) const;
 
   static const Entry kEntries[];

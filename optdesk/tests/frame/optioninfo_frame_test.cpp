@@ -3,16 +3,25 @@
 // option's daily and minute charts come from hostsim and follow the exchange's ticks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "basekit/convert.h"
+#include "basekit/systemaccountinfo.h"
+#include "basekit/window_messages.h"
+#include "gateway/commdef.h"
+#include "gateway/orderrecords.h"
 #include "miniplot/miniplot.h"
 #include "optdesk/optioninfo.h"
 #include "platform/testing/capture.h"
 #include "support/connected_frame.h"
+#include "support/standins.h"
+#include "symboltable/optionsise.h"
 #include "symboltable/symboltable.h"
+#include "tradewatch/accountinfo.h"
 
 namespace fs = std::filesystem;
 
@@ -174,6 +183,107 @@ TEST_F(OptionInfoFrameTest, AChosenOptionIsChartedFromHostsimAndFollowsTicks) {
   EXPECT_EQ(static_cast<int>(bar->dTime) % 100, 0) << "a minute bar starts on its minute";
   EXPECT_GT(bar->dPrice, 0);
   Picture("optinfo-minute-chart.png");
+}
+
+// demo01 holds a long gold call and a short gold put at the exchange.
+class OptionFiguresFrameTest : public OptionInfoFrameTest {
+ protected:
+  void ConfigureExchange(ctpsim::ExchangeOptions& o) override {
+    o.accountsText += "position=au2702C900:long:2:12\nposition=au2702P880:short:3:10\n";
+  }
+  // Asks the exchange connection for demo01's positions, as a screen asks.
+  void AskPositions() {
+    if (books_.GetSafeHwnd() == nullptr)
+      books_.CreateEx(0, AfxRegisterWndClass(0), "books", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    CThostFtdcQryInvestorPositionField q{};
+    std::strcpy(q.BrokerID, "9999");
+    std::strcpy(q.InvestorID, "demo01");
+    REQ_TRADE r;
+    InitTradeRequest(r);
+    std::memcpy(r.szReqTag, "BOOKS", 5);
+    r.nReqWnd = gateway::HandleToInt(books_.GetSafeHwnd());
+    r.nTrCode = orders::kTrQueryPositions;
+    r.nBodyLen = sizeof q;
+    r.pBody = reinterpret_cast<BYTE*>(&q);
+    frame_->SendMessage(WM_TIV_SEND_ORDER, 0, reinterpret_cast<LPARAM>(&r));
+  }
+  // The list's record of an option.
+  OptionDataRecord* ListRecord(const CODE_TABLE* code) {
+    for (int row = 0; row < 200; ++row) {
+      OptionDataRecord* d = List()->GetData(code->cOptionType == '1' ? 1 : 0, row);
+      if (d == nullptr) return nullptr;
+      if (d->pCode == code) return d;
+    }
+    return nullptr;
+  }
+  void TearDown() override {
+    if (books_.GetSafeHwnd() != nullptr) books_.DestroyWindow();
+    OptionInfoFrameTest::TearDown();
+  }
+  CWnd books_;
+};
+
+// With the list open on the gold series and the main frame's option quote window filled
+// for it, the ledger's option figures 3 to 6 (delta, gamma, theta and vega of the positions)
+// are the window's values times each position with its sign, and the window's delta and
+// implied volatility of each held option are the list's to the shown decimals.
+TEST_F(OptionFiguresFrameTest, OptionFiguresAreTheQuoteWindowsValuesOfThePositionsAndAgreeWithTheList) {
+  ASSERT_EQ(exchange_.Command("sessions open"), "OK");
+  ASSERT_TRUE(termtest::SetDemoAccount(frame_));
+  Open();
+  List()->SelChangeMonthCombo("SHFE", "au2702", "au2702", "2702");
+  CODE_TABLE* call = CCodeTableMan::GetCodeRecord("au2702C900", 1);
+  CODE_TABLE* put = CCodeTableMan::GetCodeRecord("au2702P880", 1);
+  ASSERT_NE(call, nullptr);
+  ASSERT_NE(put, nullptr);
+  auto* window = reinterpret_cast<COptionSiseWnd*>(frame_->SendMessage(WM_TIV_GET_OPTION_SISE_WND));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return window->GetRcvStatus(call, "2702") == 1; }, 30000))
+      << "the window's quotes, books and greeks of the series";
+  auto* system = reinterpret_cast<CIFSystemAccountInfo*>(frame_->SendMessage(WM_TIV_GET_SYSTEM_ACCOUNT_INFO));
+  auto* accounts = dynamic_cast<CTradeAccountInfo*>(system);
+  ASSERT_NE(accounts, nullptr);
+  AskPositions();
+  ASSERT_TRUE(PumpUntil([&] { return accounts->OnGetTheNumberOfBalances("demo01") == 2; }, 20000))
+      << "demo01's two option positions in the ledger";
+  // The window's and the list's greeks of both options, once the list has its pushes.
+  auto windowValue = [&](CODE_TABLE* code, int item) {
+    return window->GetOptionData(CCodeTableMan::GetDisplayShortCode(code), item, 0);
+  };
+  auto agree = [&] {
+    for (CODE_TABLE* code : {call, put}) {
+      const OptionDataRecord* d = ListRecord(code);
+      if (d == nullptr || d->dIV == 0) return false;  // no greeks yet
+      if (std::fabs(d->dDelta - windowValue(code, 0)) > 0.00005 || std::fabs(d->dIV - windowValue(code, 4)) > 0.005)
+        return false;
+    }
+    return true;
+  };
+  auto describe = [&](CODE_TABLE* code) {
+    const OptionDataRecord* d = ListRecord(code);
+    std::string text = std::string(code->szCode) + ": ";
+    if (d == nullptr) return text + "not listed";
+    return text + "delta " + std::to_string(d->dDelta) + " / " +
+           std::to_string(windowValue(code, 0)) + ", IV " + std::to_string(d->dIV) + " / " +
+           std::to_string(windowValue(code, 4));
+  };
+  ASSERT_TRUE(PumpUntil(agree, 20000)) << describe(call) << "; " << describe(put);
+  EXPECT_GT(windowValue(call, 0), 0);
+  EXPECT_LT(windowValue(put, 0), 0);
+  // Figures 3 to 6 against the window's delta, gamma, theta and vega (items 0, 3, 7, 10),
+  // each position's product to the ledger's 3 decimals.
+  const int items[] = {0, 3, 7, 10};
+  for (int figure = 3; figure <= 6; ++figure) {
+    SCOPED_TRACE(figure);
+    const int item = items[figure - 3];
+    const double longCall = CalcDoubleValidNumber(windowValue(call, item) * 2);
+    const double shortPut = CalcDoubleValidNumber(windowValue(put, item) * 3 * -1);
+    ASSERT_FALSE(std::isnan(longCall + shortPut));
+    EXPECT_NEAR(accounts->OnGetTotalBalanceData("demo01", 1, 0, figure), longCall + shortPut, 1e-9);
+    EXPECT_NEAR(accounts->OnGetTotalBalanceData("demo01", 1, 1, figure), shortPut, 1e-9) << "the short position";
+    EXPECT_NEAR(accounts->OnGetTotalBalanceData("demo01", 1, 2, figure), longCall, 1e-9) << "the long position";
+  }
+  EXPECT_NE(accounts->OnGetTotalBalanceData("demo01", 1, 0, 3), 0);
 }
 
 }  // namespace optioninfoframe

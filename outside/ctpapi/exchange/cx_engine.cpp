@@ -228,11 +228,13 @@ void Engine::Tick(int count, std::vector<int>* updated) {
   if (mode_ == MarketMode::Off) return;
   const DateTime now = clock_.Now();
   for (int n = 0; n < count; ++n) {
-    for (InstrumentState& s : market_.states()) {
-      if (!Trades(*s.inst)) continue;
-      market_.Step(s, now);
-      if (updated && n + 1 == count) updated->push_back(s.index);
-    }
+    // Options after the futures they are priced from.
+    for (bool options : {false, true})
+      for (InstrumentState& s : market_.states()) {
+        if ((s.future >= 0) != options || !Trades(*s.inst)) continue;
+        market_.Step(s, now);
+        if (updated && n + 1 == count) updated->push_back(s.index);
+      }
     for (auto& [inst, list] : book_orders_)
       if (!list.empty()) MatchResting(inst);
   }
@@ -1207,9 +1209,9 @@ bool Engine::MoveMarket(std::string_view code, double price, std::vector<int>* u
   if (!s || s->link >= 0 || !std::isfinite(price) || price <= 0) return false;
   market_.MoveTo(*s, price, clock_.Now());
   if (updated) updated->push_back(s->index);
-  // The continuous codes that mirror it follow.
+  // The continuous codes that mirror it and the options priced from it follow.
   for (InstrumentState& m : market_.states())
-    if (m.link == s->index) {
+    if (m.link == s->index || m.future == s->index) {
       market_.Step(m, clock_.Now());
       if (updated) updated->push_back(m.index);
     }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "cx_text.h"
+#include "optionmodel.h"
 
 namespace ctpsim {
 
@@ -82,7 +83,18 @@ MarketModel::MarketModel(const instruments::InstrumentSet& set, uint64_t seed) :
     if (s.inst->kind == instruments::Kind::Link) {
       auto it = byCode_.find(s.inst->underlying);
       if (it != byCode_.end()) s.link = it->second;
+    } else if (const instruments::Instrument* f = optionmodel::Future(set, *s.inst)) {
+      auto it = byCode_.find(f->code);
+      if (it != byCode_.end()) {
+        s.future = it->second;
+        s.reference = f->preSettle;
+      }
     }
+}
+
+double MarketModel::ModelPrice(const InstrumentState& s) const {
+  if (s.future < 0) return 0;
+  return optionmodel::Price(*s.inst, s.reference, states_[size_t(s.future)].last, tradingDay_);
 }
 
 InstrumentState* MarketModel::Find(std::string_view code) {
@@ -109,6 +121,19 @@ void MarketModel::StartDay(int tradingDay) {
     s.preOpenInterest = double(Range(oiSeed, 2000, 200000));
     s.openInterest = s.preOpenInterest;
     s.updated = DateTime{};
+    if (s.future < 0) FillLevels(s);
+  }
+  // Options after their futures: limits from the future's, and before the first
+  // settlement the reference price from the future's too.
+  for (InstrumentState& s : states_) {
+    if (s.future < 0) continue;
+    const InstrumentState& f = states_[size_t(s.future)];
+    if (s.settlement == 0) {
+      s.preSettle = s.preClose = optionmodel::Price(*s.inst, s.reference, f.preSettle, tradingDay);
+      s.last = s.preSettle;
+    }
+    optionmodel::Limits(*s.inst, s.reference, f.upper, f.lower, tradingDay, &s.upper, &s.lower);
+    if (s.upper < s.preSettle + s.tick) s.upper = RoundToTick(s.preSettle + s.tick, s.tick);
     FillLevels(s);
   }
 }
@@ -163,6 +188,16 @@ void MarketModel::Step(InstrumentState& s, const DateTime& t) {
       s.bid[i] = under.bid[i];
       s.ask[i] = under.ask[i];
     }
+  } else if (s.future >= 0) {
+    double price = ModelPrice(s);
+    if (price > s.upper) price = s.upper;
+    if (price < s.lower) price = s.lower;
+    s.last = price;
+    long long tickVolume = Range(s.rng, 0, 40);
+    s.volume += tickVolume;
+    s.turnover += double(tickVolume) * price * s.inst->multiplier;
+    s.openInterest = std::max(0.0, s.openInterest + double(Range(s.rng, -8, 10)));
+    FillLevels(s);
   } else {
     // Moves of -3..+3 ticks, drawn towards the reference price as the walk strays.
     double u = Uniform(s.rng);

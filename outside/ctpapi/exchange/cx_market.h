@@ -1,6 +1,6 @@
-// Market data of the simulated exchange: per instrument a seeded random walk around its
-// reference price (or the rows of a replay file), two snapshots a second in its trading
-// sessions, with five price levels on the tick and within the day's limits, volume,
+// Market data of the simulated exchange: per future a seeded random walk around its
+// reference price (or the rows of a replay file), per option its price from its future's
+// (optionmodel), two snapshots a second in its trading sessions, with five price levels on the tick and within the day's limits, volume,
 // open interest and turnover. The k-th snapshot of an instrument on a trading day
 // follows from the seed, its code and that day alone; nothing is random per run.
 //
@@ -36,6 +36,8 @@ struct InstrumentState {
   const instruments::Instrument* inst = nullptr;
   int index = 0;
   int link = -1;           // a continuous code: the index of the contract it stands for
+  int future = -1;         // an option: the index of the future it is priced from
+  double reference = 0;    // an option: that future's reference price of the smile
   std::string exchangeGb;  // exchange id
   double tick = 0;
   int decimals = 0;
@@ -61,8 +63,11 @@ class MarketModel {
   // Settles the day: the settlement price becomes the next day's reference, the limits
   // move with it.
   void Settle();
-  // One snapshot of an instrument at t.
+  // One snapshot of an instrument at t. An option takes its price from its future's last
+  // price, so futures are stepped before their options.
   void Step(InstrumentState& s, const DateTime& t);
+  // The price an option has at its future's last price; 0 for other instruments.
+  double ModelPrice(const InstrumentState& s) const;
   // A fill of a user's order at price: moves the last price and adds to volume and
   // turnover.
   void ApplyTrade(InstrumentState& s, double price, int volume);

@@ -3,6 +3,8 @@
 // passwords and exercise orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 
@@ -366,6 +368,17 @@ TEST_F(EngineTest, AMovedMarketTradesOneLotAtItsPrice) {
   EXPECT_EQ(s.volume, volume + 1);
   EXPECT_DOUBLE_EQ(s.turnover, turnover + price * s.inst->multiplier);
   EXPECT_TRUE(s.traded);
+}
+
+// A moved future moves the options priced from it, in the same update.
+TEST_F(EngineTest, AMovedFutureMovesItsOptions) {
+  const InstrumentState& f = State("cu2702");
+  const InstrumentState& call = State("cu2702C77000");
+  std::vector<int> updated;
+  ASSERT_TRUE(engine_->MoveMarket("cu2702", f.preSettle + 40 * f.tick, &updated));
+  EXPECT_EQ(call.last, engine_->market().ModelPrice(call));
+  EXPECT_NE(call.last, call.preSettle);
+  EXPECT_NE(std::find(updated.begin(), updated.end(), call.index), updated.end());
 }
 
 TEST_F(EngineTest, TheTradingDayRolls) {

@@ -10,6 +10,8 @@
 
 #include "ctp_testing.h"
 #include "cx_market.h"
+#include "greeks/pricing.h"
+#include "optionmodel.h"
 
 namespace ctpsim {
 namespace {
@@ -109,6 +111,54 @@ TEST_F(Market, ContinuousCodesMirrorTheirContract) {
   m.Step(*link, {20261215, 100000, 0});
   EXPECT_EQ(link->last, under.last);
   EXPECT_EQ(link->volume, under.volume);
+}
+
+// Options are priced from their future at their series' volatility: the implied volatility
+// of every snapshot is that volatility, on a European and an American option, and the
+// first day's reference prices and limits follow from the future's.
+TEST_F(Market, OptionsArePricedFromTheirFutureAtOneVolatility) {
+  CDerivativePricingingLib lib;
+  for (const char* code : {"cu2702C77000", "IO2701-P-4200", "m2705-C-2900"}) {
+    SCOPED_TRACE(code);
+    MarketModel m(*set_, 11);
+    m.StartDay(20261215);
+    InstrumentState* o = m.Find(code);
+    ASSERT_NE(o, nullptr);
+    ASSERT_GE(o->future, 0);
+    InstrumentState& f = m.states()[size_t(o->future)];
+    EXPECT_EQ(f.inst->code, o->inst->series);
+    EXPECT_EQ(o->preSettle, optionmodel::Price(*o->inst, o->reference, f.preSettle, 20261215));
+    EXPECT_GT(o->upper, o->preSettle);
+    EXPECT_EQ(o->lower, o->tick);
+    const double vol = optionmodel::Volatility(*o->inst, o->reference);
+    const bool american = o->inst->exchange == "DCE";
+    double lowIv = 1e9, highIv = 0;
+    for (int i = 0; i < 400; ++i) {
+      m.Step(f, {20261215, 100000 + i, 0});
+      m.Step(*o, {20261215, 100000 + i, 0});
+      ASSERT_EQ(o->last, optionmodel::Price(*o->inst, o->reference, f.last, 20261215));
+      if (american) continue;
+      DERIVATIVE_PRICING_INPUT_VALUES in;
+      in.chMarketKind = '6';
+      in.nCallPut = o->inst->kind == instruments::Kind::Call ? DERIVATIVE_CALL : DERIVATIVE_PUT;
+      in.dUnderlyingPrice = f.last;
+      in.dStrikePrice = o->inst->strike;
+      in.nRemainDays = greeks::CountDaysToExpiry(o->inst->expireDate, 20261215);
+      const double iv = lib.GetIV(o->last, &in);
+      lowIv = std::min(lowIv, iv);
+      highIv = std::max(highIv, iv);
+    }
+    if (!american) {
+      EXPECT_NEAR(lowIv, vol, 0.5);
+      EXPECT_NEAR(highIv, vol, 0.5);
+    }
+    // The settlement carries over; the limits follow the future's new ones.
+    const double settled = o->last;
+    m.Settle();
+    m.StartDay(20261216);
+    EXPECT_EQ(o->preSettle, settled);
+    EXPECT_EQ(o->last, settled);
+  }
 }
 
 class ReplayFile : public Market {

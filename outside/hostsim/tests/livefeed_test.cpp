@@ -171,6 +171,44 @@ TEST_F(LiveTest, HistoriesAndListsEndAtTheLiveLastPrice) {
   }
 }
 
+// An option's chart bars and daily history are priced on its future's live quote: the
+// rows of TR 1123 and TR 1140 are those the market gives on the live future, not on the
+// fixture's.
+TEST_F(LiveTest, AnOptionsRowsArePricedOnItsLiveFuture) {
+  tx_.SetLive(&live_);
+  const Quote& future = *market_.Find("cu2702");
+  const Quote& option = *market_.Find("cu2702C77000");
+  const double moved = future.last + 600;
+  live_.Apply(LiveDepth("cu2702", "10:00:00", moved, 5));
+  Quote liveFuture;
+  ASSERT_TRUE(live_.Latest("cu2702", &liveFuture));
+  // TR 1123, one-minute bars of the option.
+  Record r(52);
+  r.Text(0, 8, "SHFE").Text(8, 30, "cu2702C77000").Char(38, '1').Raw(40, 4, "0100").Char(44, '3').Raw(48, 4, "0001");
+  Answer a = Call(1123, r.bytes());
+  ASSERT_EQ(a.result, kResultOk);
+  const std::vector<Bar> onLive = market_.MinuteBars(option, 1, 100, &liveFuture);
+  const std::vector<Bar> onFixture = market_.MinuteBars(option, 1, 100, &future);
+  const size_t rows = (a.body.size() - 56) / 168;
+  ASSERT_EQ(rows, onLive.size());
+  int differ = 0;
+  for (size_t i = 1; i < rows; ++i) {
+    EXPECT_EQ(LiveNumber(a.body, 56 + 168 * i + 96, 16), onLive[i].close) << i;
+    differ += onLive[i].close != onFixture[i].close;
+  }
+  EXPECT_GT(differ, 0) << "the live future's minutes differ from the fixture's";
+  // TR 1140: the option's daily closes on the future's days.
+  Record key(40, '\0');
+  key.Code(0, 9, "SHFE").Code(9, 31, "cu2702C77000");
+  std::string req = key.take() + "0030";
+  req.push_back('\0');
+  a = Call(1140, req);
+  ASSERT_EQ(a.result, kResultOk);
+  const std::vector<Bar> days = market_.DailyBars(option, 30, &liveFuture);
+  ASSERT_EQ((a.body.size() - 45) / 83, days.size());
+  for (size_t i = 1; i < days.size(); ++i) EXPECT_EQ(LiveNumber(a.body, 45 + 83 * i + 9, 17), days[i].close) << i;
+}
+
 // The day's bars end at the exchange's clock: the newest starts at or before the last live
 // update and closes at its price, for every bar interval of the chart.
 TEST_F(LiveTest, ChartBarsOfTheDayEndAtTheLiveClock) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "greeks/pricing.h"
+#include "optionmodel.h"
 #include "test_data.h"
 
 namespace hostsim {
@@ -85,6 +87,67 @@ TEST(MarketData, QuotesAreConsistent) {
   for (const instruments::Instrument& i : set.instruments) {
     if (i.kind != instruments::Kind::Link) continue;
     EXPECT_EQ(m.Find(i.code)->last, m.Find(i.underlying)->last) << i.code;
+  }
+}
+
+// Options are priced on their future's rows of the same day or minute: never under their
+// intrinsic value, and a European option near the money gives back its volatility.
+TEST(MarketData, OptionRowsArePricedOnTheirFuturesRowsOfTheSameDayOrMinute) {
+  const auto& set = testing::DemoInstruments();
+  const int date = 20261215;
+  MarketData m(set, date);
+  CDerivativePricingingLib lib;
+  for (const char* code : {"cu2702C77000", "IO2701-P-4200", "m2705-C-2900", "SR705P5500"}) {
+    SCOPED_TRACE(code);
+    const Quote* o = m.Find(code);
+    ASSERT_NE(o, nullptr);
+    const Quote* f = m.FutureOf(*o);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->inst->code, o->inst->series);
+    const instruments::Instrument& i = *o->inst;
+    const double ref = f->inst->preSettle, vol = optionmodel::Volatility(i, ref);
+    const bool call = i.kind == instruments::Kind::Call, european = i.exchange != "DCE" && i.exchange != "CZCE";
+    auto price = [&](double future, int day) { return optionmodel::Price(i, ref, future, day); };
+    EXPECT_EQ(o->last, price(f->last, date));
+    EXPECT_EQ(o->preSettle, price(f->preSettle, date));
+    EXPECT_EQ(o->high, price(call ? f->high : f->low, date));
+    auto checkIv = [&](double optionPrice, double future, int day, int* near) {
+      EXPECT_GE(optionPrice + 1e-9, std::max(0.0, call ? future - i.strike : i.strike - future));
+      if (!european || std::fabs(std::log(i.strike / future)) > 0.03) return;
+      DERIVATIVE_PRICING_INPUT_VALUES in;
+      in.chMarketKind = '6';
+      in.nCallPut = call ? DERIVATIVE_CALL : DERIVATIVE_PUT;
+      in.dUnderlyingPrice = future;
+      in.dStrikePrice = i.strike;
+      in.nRemainDays = greeks::CountDaysToExpiry(i.expireDate, day);
+      EXPECT_NEAR(lib.GetIV(optionPrice, &in), vol, 0.5) << day;
+      ++*near;
+    };
+    int near = 0;
+    const std::vector<Bar> days = m.DailyBars(*o, 250), futureDays = m.DailyBars(*f, 250);
+    ASSERT_EQ(days.size(), futureDays.size());
+    for (size_t k = 1; k < days.size(); ++k) {
+      ASSERT_EQ(days[k].date, futureDays[k].date);
+      EXPECT_EQ(days[k].close, price(futureDays[k].close, days[k].date));
+      EXPECT_EQ(days[k - 1].prevClose, days[k].close);
+      checkIv(days[k].close, futureDays[k].close, days[k].date, &near);
+    }
+    if (european) EXPECT_GT(near, 5);
+    // Minute bars, on the fixture future and on a live one that has moved.
+    Quote live = *f;
+    live.last = RoundToTick(f->last + 12 * f->inst->tick, f->inst->tick);
+    live.high = std::max(live.high, live.last);
+    for (const Quote* future : {f, static_cast<const Quote*>(&live)}) {
+      const std::vector<Bar> bars = m.MinuteBars(*o, 1, 1000, future), futureBars = m.MinuteBars(*future, 1, 1000);
+      ASSERT_EQ(bars.size(), futureBars.size());
+      ASSERT_GT(bars.size(), 100u);
+      EXPECT_EQ(bars[0].close, o->last);
+      for (size_t k = 1; k < bars.size(); ++k) {
+        ASSERT_EQ(bars[k].time, futureBars[k].time);
+        EXPECT_EQ(bars[k].close, price(futureBars[k].close, date));
+        EXPECT_GE(bars[k].high, bars[k].low);
+      }
+    }
   }
 }
 
