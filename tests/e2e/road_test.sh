@@ -45,7 +45,8 @@
 #       inquiry (6320) shows the orders; no error box, no password in any log
 #   road_test.sh options_road BUILD_DIR   the option information charts (5401 to 5407: call/put
 #       ratio, rise/fall rate, open interest, historical volatility, implied volatility,
-#       greeks, price composition), the option board (5201, its series live from the greeks
+#       greeks, price composition), the option reference board's six tabs (5101 to 5106,
+#       each drawing its series' pushes), the option board (5201, its series live from the greeks
 #       service), the option strategy-analysis (5501) and synthetic-profit
 #       (5502) screens and the option rank table and graph (5301, 5302) of the menu (期权) open
 #       as their screens; a picture of each, and of the terminal with each chart opened again;
@@ -987,7 +988,7 @@ case "$road" in
     demo_bound=330
     export DEMO_ORDERS_SECONDS=240
     TERMINAL_WATCH_OPTION_LEGS=1 run_demo "$folder/run.out" --order-shots "$folder/shots" \
-      --orders "$orders,open:5201,open:5501,open:5502,open:5301,open:5302,wait" --on-connected "$start" "${shots[@]}" </dev/null
+      --orders "$orders,open:5101,open:5102,open:5103,open:5104,open:5105,open:5106,open:5201,open:5501,open:5502,open:5301,open:5302,wait" --on-connected "$start" "${shots[@]}" </dev/null
     rc=$?
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
@@ -1010,6 +1011,18 @@ case "$road" in
     check "the synthetic profit opened from its menu entry" has_line "$watch" "^menu 5502 opened COptSyntheticProfitScreen$"
     check "the rank table opened from its menu entry" has_line "$watch" "^menu 5301 opened COptRankAnalysisScreen$"
     check "the rank graph opened from its menu entry" has_line "$watch" "^menu 5302 opened COptRankAnalysisScreen$"
+    # The option reference board's six tabs, one menu entry each, each drawing its series' pushes.
+    for number in 5101 5102 5103 5104 5105 5106; do
+      check "the option reference board $number opened from its menu entry" has_line "$watch" "^menu $number opened COptionReferEx$"
+      check "the picture of screen $number is a PNG" is_png "$folder/shots/screen-$number.png"
+      cp "$folder/shots/screen-$number.png" "$folder/$road-screen-$number.png" 2>/dev/null
+    done
+    for tab in 0 1 2 3 4 5; do
+      check "the option reference board's tab $tab drew its series' first pushes" \
+        has_line "$watch" "^option-refer tab=$tab series=[A-Z]*/[^ ]*/[0-9]\{4\} options=[1-9][0-9]* strikes=[1-9][0-9]* flags=[0-9]* first pushes drawn$"
+    done
+    check "the combined sensitivity tab registered without the order book" has_line "$watch" "^option-refer tab=1 .* flags=257 first"
+    grep '^option-refer' "$watch" 2>/dev/null | sed 's/^/  /'
     check "the option board opened from its menu entry" has_line "$watch" "^menu 5201 opened COptRefExScreen$"
     check "the option board drew its series' first greeks" \
       has_line "$watch" "^option-board series=[A-Z]*/[^ ]*/[0-9]\{4\} options=[1-9][0-9]* strikes=[1-9][0-9]* first greeks drawn$"
