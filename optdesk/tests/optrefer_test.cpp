@@ -429,4 +429,60 @@ TEST_F(ReferFixture, SavedLayoutsOfEachVersion) {
   EXPECT_EQ(board_->GetTabIdx(), 4) << "nothing of the board restored";
 }
 
+// The screen's layout: its block round trip, and a later version refused before the base.
+TEST_F(ReferFixture, TheScreenRefusesALaterLayout) {
+  CMemFile file;
+  {
+    COptionReferEx screen;
+    screen.GetBoard().SetTabIdx(5);
+    screen.GetBoard().SetSiseAlarmChk(1);
+    CArchive ar(&file, CArchive::store);
+    screen.Serialize(ar);
+  }
+  file.SeekToBegin();
+  {
+    COptionReferEx screen;
+    CArchive ar(&file, CArchive::load);
+    screen.Serialize(ar);
+    EXPECT_EQ(screen.GetBoard().GetTabIdx(), 5);
+    EXPECT_EQ(screen.GetBoard().GetSiseAlarmChk(), 1);
+  }
+  CMemFile later;
+  {
+    CArchive ar(&later, CArchive::store);
+    ar << 3 << 2 << 4 << 1;
+  }
+  later.SeekToBegin();
+  COptionReferEx screen;
+  bool thrown = false;
+  try {
+    CArchive ar(&later, CArchive::load);
+    screen.Serialize(ar);
+  } catch (CArchiveException* e) {
+    thrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(screen.GetBoard().GetTabIdx(), 0);
+}
+
+// Selection from outside: mode 0 selects the option's row, mode 1 ignores the request.
+TEST_F(ReferFixture, SelectionFromOutsideByMode) {
+  Open(0, 0);
+  Show();
+  COptionReferExGrid* g = board_->GetGrid();
+  EXPECT_EQ(board_->SendMessage(WM_OPT_SELECT_ROW, reinterpret_cast<WPARAM>(Code("IO2701-P-4200"))), 1);
+  char side = '0';
+  const long row = g->FindCodeRow(Pad("IO2701-P-4200", 31, '\0').data(), side);
+  EXPECT_EQ(g->RowRecord(row)->bPutSelected, 1);
+  EXPECT_EQ(Back(g, 8, row), RGB(221, 248, 177));
+  EXPECT_EQ(g->RowRecord(row)->bCallSelected, 0);
+  EXPECT_EQ(board_->SendMessage(WM_OPT_SELECT_ROW, 0), 0);
+  Open(0, 1);
+  Show();
+  g = board_->GetGrid();
+  EXPECT_EQ(board_->SendMessage(WM_OPT_SELECT_ROW, reinterpret_cast<WPARAM>(Code("IO2701-P-4200"))), 1);
+  for (long r = 0; r < g->GetNumberRows(); ++r) EXPECT_EQ(g->RowRecord(r)->bPutSelected, 0) << r;
+}
+
 }  // namespace optrefertest
