@@ -243,7 +243,10 @@ LRESULT OptionReferExWnd::OnTabChange(WPARAM, LPARAM) {
   m_nTab = m_tabs.GetCurSel();
   if (SetShowOptionType(m_nTab) && ChangeGrid() &&
       GetUseCodeArray(m_strExchange, m_strUnderlyingCode, m_strMonth, m_nSideFilter, m_strGroup)) {
-    if (!ReqAllData()) return 0;
+    if (!ReqAllData()) {
+      m_bBusy = 0;
+      return 0;
+    }
     if (m_pPending != nullptr) {
       m_pGrid->SetSelectedCode(m_pPending);
       m_pGrid->ReSelectCode();
