@@ -68,7 +68,8 @@
 #       screen pictured after each; the watch reports the table sorted ascending on that column;
 #       then 历史波动率 (5404) from the menu bar, drawn and pictured, 认购认沽比率 (5401) with a
 #       put clicked into its chart and 期权涨跌率 (5402) with its base changed by the keyboard,
-#       each pictured; hostsim's answers show each step's requests
+#       each pictured; hostsim's answers show each step's requests; last 综合行情表 (5101, 期权,
+#       期权参考) pictured and its Call行情表 tab clicked, pictured again
 #   road_test.sh option_board_on_screen BUILD_DIR  on an X server of its own: the option board opened by
 #       clicks on the menu bar (期权, 期权行情板), its column dialog by its button (a column
 #       moved, Enter), its right-button menu's sell order dialog (keys, Escape); pictures
@@ -1116,6 +1117,11 @@ case "$road" in
     start+="; $(menu 145); $(count 1123 ratio-opened); xdotool mousemove 359 469 click 1; sleep 5; $(shot option-ratio); $(count 1123 ratio-put)"
     start+="; $(menu 167); $(count 1123 rate-opened); xdotool mousemove 744 233 click 1; sleep 1; xdotool key Down Return; sleep 5"
     start+="; $(shot option-rate); $(count 1123 rate-base)"
+    # Then 综合行情表 (5101) from the menu bar (期权, 期权参考), pictured once it has drawn its
+    # series' pushes, and its third tab (Call行情表) clicked where the watch says it lies.
+    printf -v refer 'xdotool mousemove %d 32 click 1; sleep 1; xdotool mousemove 330 54; sleep 1; xdotool mousemove 470 54 click 1; for ((i = 0; i < 300; ++i)); do xy=$(grep -a "^refer-screen click-tab " %q | head -1); [ -n "$xy" ] && break; sleep 0.1; done; sleep 1; %s; xdotool mousemove ${xy#refer-screen click-tab } click 1; sleep 4; %s' \
+      "${RANK_MENU_X:-287}" "$folder/logs/watch.log" "$(shot option-refer)" "$(shot option-refer-calls)"
+    start+="; $refer"
     printf -v start '%s; touch %q' "$start" "$folder/shots/go"
     demo_bound=260
     run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "wait" --on-connected "$start" </dev/null
@@ -1138,7 +1144,10 @@ case "$road" in
       test "$(counted ratio-put)" -gt "$(counted ratio-opened)"
     check "the rise/fall screen's new base reloaded its bars ($(counted rate-opened) then $(counted rate-base))" \
       test "$(counted rate-base)" -gt "$(counted rate-opened)"
-    for shot in option-hv option-ratio option-rate; do
+    check "the menu bar's clicks opened the option reference board's combined quotes" \
+      has_line "$watch" "^refer-screen opened tab=0 title=5101|综合行情表"
+    check "a click on its third tab showed the call quotes" has_line "$watch" "^refer-screen tab=2 title=5103|Call行情表 .* rows=[1-9]"
+    for shot in option-hv option-ratio option-rate option-refer option-refer-calls; do
       check "the picture $shot is a PNG" is_png "$folder/$shot.png"
       cp "$folder/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done

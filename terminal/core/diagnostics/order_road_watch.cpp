@@ -373,6 +373,31 @@ class COrderRoadWnd : public CWnd {
     return screen;
   }
 
+  // The open option reference boards: once a board has drawn pushes, its tab and series and
+  // where its third tab lies (screen coordinates); then every tab it changes to.
+  void WatchReferBoards() {
+    for (COptionReferEx* p : FindThreadWindows<COptionReferEx>()) {
+      OptionReferExWnd& board = p->GetBoard();
+      if (board.GetSafeHwnd() == nullptr || board.GetDrawnBatches() <= 0) continue;
+      const auto seen = m_referTabs.find(p);
+      if (seen == m_referTabs.end()) {
+        m_referTabs[p] = board.GetTabIdx();
+        Line("refer-screen opened tab=" + std::to_string(board.GetTabIdx()) + " title=" + std::string(p->GetTitle()));
+        CRect rc;
+        if (board.GetTabCtrl().GetItemRect(2, &rc)) {
+          CPoint at = rc.CenterPoint();
+          board.GetTabCtrl().ClientToScreen(&at);
+          Line("refer-screen click-tab " + std::to_string(at.x) + " " + std::to_string(at.y));
+        }
+        continue;
+      }
+      if (seen->second == board.GetTabIdx()) continue;
+      seen->second = board.GetTabIdx();
+      Line("refer-screen tab=" + std::to_string(board.GetTabIdx()) + " title=" + std::string(p->GetTitle()) +
+           " rows=" + std::to_string(board.GetGrid() != nullptr ? board.GetGrid()->GetNumberRows() : 0));
+    }
+  }
+
   // The open option rank analysis screens: their tab and, for the table, the calls' sort.
   void RankScreens() {
     for (COptRankAnalysisScreen* p : FindThreadWindows<COptRankAnalysisScreen>()) {
@@ -1256,6 +1281,7 @@ class COrderRoadWnd : public CWnd {
         WatchConnections();
         WatchLedger();
         WatchUnknownOrders();
+        WatchReferBoards();
         if (m_screenStep != 0) StepScreenOrder();  // first: it lets go of a dialog that has gone
         if (m_pDlg != nullptr) StepDialog();
         if (m_phase == kWaiting) {
@@ -1344,6 +1370,7 @@ class COrderRoadWnd : public CWnd {
   bool m_bChartBarsWritten = false;
   bool m_bBoardWritten = false;
   bool m_bReferWritten = false;
+  std::map<COptionReferEx*, int> m_referTabs;
   std::string m_chartPrice;  // the last price tag and close written
   CChartReader m_chartReader;
   HWND m_hReadChart = nullptr;  // the chart the watch checked in to
