@@ -45,7 +45,8 @@
 #       inquiry (6320) shows the orders; no error box, no password in any log
 #   road_test.sh options_road BUILD_DIR   the option information charts (5401 to 5407: call/put
 #       ratio, rise/fall rate, open interest, historical volatility, implied volatility,
-#       greeks, price composition), the option board (5201, its series live from the greeks
+#       greeks, price composition), the option reference board's six tabs (5101 to 5106,
+#       each drawing its series' pushes), the option board (5201, its series live from the greeks
 #       service), the option strategy-analysis (5501) and synthetic-profit
 #       (5502) screens and the option rank table and graph (5301, 5302) of the menu (期权) open
 #       as their screens; a picture of each, and of the terminal with each chart opened again;
@@ -69,7 +70,8 @@
 #       screen pictured after each; the watch reports the table sorted ascending on that column;
 #       then 历史波动率 (5404) from the menu bar, drawn and pictured, 认购认沽比率 (5401) with a
 #       put clicked into its chart and 期权涨跌率 (5402) with its base changed by the keyboard,
-#       each pictured; hostsim's answers show each step's requests
+#       each pictured; hostsim's answers show each step's requests; last 综合行情表 (5101, 期权,
+#       期权参考) pictured and its Call行情表 tab clicked, pictured again
 #   road_test.sh option_board_on_screen BUILD_DIR  on an X server of its own: the option board opened by
 #       clicks on the menu bar (期权, 期权行情板), its column dialog by its button (a column
 #       moved, Enter), its right-button menu's sell order dialog (keys, Escape); pictures
@@ -991,7 +993,7 @@ case "$road" in
     demo_bound=330
     export DEMO_ORDERS_SECONDS=240
     TERMINAL_WATCH_OPTION_LEGS=1 run_demo "$folder/run.out" --order-shots "$folder/shots" \
-      --orders "$orders,open:5201,open:5501,open:5502,open:5301,open:5302,wait" --on-connected "$start" "${shots[@]}" </dev/null
+      --orders "$orders,open:5101,open:5102,open:5103,open:5104,open:5105,open:5106,open:5201,open:5501,open:5502,open:5301,open:5302,wait" --on-connected "$start" "${shots[@]}" </dev/null
     rc=$?
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
@@ -1014,6 +1016,18 @@ case "$road" in
     check "the synthetic profit opened from its menu entry" has_line "$watch" "^menu 5502 opened COptSyntheticProfitScreen$"
     check "the rank table opened from its menu entry" has_line "$watch" "^menu 5301 opened COptRankAnalysisScreen$"
     check "the rank graph opened from its menu entry" has_line "$watch" "^menu 5302 opened COptRankAnalysisScreen$"
+    # The option reference board's six tabs, one menu entry each, each drawing its series' pushes.
+    for number in 5101 5102 5103 5104 5105 5106; do
+      check "the option reference board $number opened from its menu entry" has_line "$watch" "^menu $number opened COptionReferEx$"
+      check "the picture of screen $number is a PNG" is_png "$folder/shots/screen-$number.png"
+      cp "$folder/shots/screen-$number.png" "$folder/$road-screen-$number.png" 2>/dev/null
+    done
+    for tab in 0 1 2 3 4 5; do
+      check "the option reference board's tab $tab drew its series' first pushes" \
+        has_line "$watch" "^option-refer tab=$tab series=[A-Z]*/[^ ]*/[0-9]\{4\} options=[1-9][0-9]* strikes=[1-9][0-9]* flags=[0-9]* first pushes drawn$"
+    done
+    check "the combined sensitivity tab registered without the order book" has_line "$watch" "^option-refer tab=1 .* flags=257 first"
+    grep '^option-refer' "$watch" 2>/dev/null | sed 's/^/  /'
     check "the option board opened from its menu entry" has_line "$watch" "^menu 5201 opened COptRefExScreen$"
     check "the option board drew its series' first greeks" \
       has_line "$watch" "^option-board series=[A-Z]*/[^ ]*/[0-9]\{4\} options=[1-9][0-9]* strikes=[1-9][0-9]* first greeks drawn$"
@@ -1112,6 +1126,11 @@ case "$road" in
     start+="; $(menu 145); $(count 1123 ratio-opened); xdotool mousemove 359 469 click 1; sleep 5; $(shot option-ratio); $(count 1123 ratio-put)"
     start+="; $(menu 167); $(count 1123 rate-opened); xdotool mousemove 744 233 click 1; sleep 1; xdotool key Down Return; sleep 5"
     start+="; $(shot option-rate); $(count 1123 rate-base)"
+    # Then 综合行情表 (5101) from the menu bar (期权, 期权参考), pictured once it has drawn its
+    # series' pushes, and its third tab (Call行情表) clicked where the watch says it lies.
+    printf -v refer 'xdotool mousemove %d 32 click 1; sleep 1; xdotool mousemove 330 54; sleep 1; xdotool mousemove 470 54 click 1; for ((i = 0; i < 300; ++i)); do xy=$(grep -a "^refer-screen click-tab " %q | head -1); [ -n "$xy" ] && break; sleep 0.1; done; sleep 1; %s; xdotool mousemove ${xy#refer-screen click-tab } click 1; sleep 4; %s' \
+      "${RANK_MENU_X:-287}" "$folder/logs/watch.log" "$(shot option-refer)" "$(shot option-refer-calls)"
+    start+="; $refer"
     printf -v start '%s; touch %q' "$start" "$folder/shots/go"
     demo_bound=260
     run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "wait" --on-connected "$start" </dev/null
@@ -1134,7 +1153,10 @@ case "$road" in
       test "$(counted ratio-put)" -gt "$(counted ratio-opened)"
     check "the rise/fall screen's new base reloaded its bars ($(counted rate-opened) then $(counted rate-base))" \
       test "$(counted rate-base)" -gt "$(counted rate-opened)"
-    for shot in option-hv option-ratio option-rate; do
+    check "the menu bar's clicks opened the option reference board's combined quotes" \
+      has_line "$watch" "^refer-screen opened tab=0 title=5101|综合行情表"
+    check "a click on its third tab showed the call quotes" has_line "$watch" "^refer-screen tab=2 title=5103|Call行情表 .* rows=[1-9]"
+    for shot in option-hv option-ratio option-rate option-refer option-refer-calls; do
       check "the picture $shot is a PNG" is_png "$folder/$shot.png"
       cp "$folder/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
     done

@@ -30,6 +30,7 @@
 #include "formrunner/screen.h"
 #include "formwindow/outerhosts.h"
 #include "labctl/tivatlchart.h"
+#include "optdesk/optreferboard.h"
 #include "optdesk/optrefexwnd.h"
 #include "widgetplus/dialogs.h"
 #include "optdesk/rankanalysis.h"
@@ -372,6 +373,31 @@ class COrderRoadWnd : public CWnd {
     return screen;
   }
 
+  // The open option reference boards: once a board has drawn pushes, its tab and series and
+  // where its third tab lies (screen coordinates); then every tab it changes to.
+  void WatchReferBoards() {
+    for (COptionReferEx* p : FindThreadWindows<COptionReferEx>()) {
+      OptionReferExWnd& board = p->GetBoard();
+      if (board.GetSafeHwnd() == nullptr || board.GetDrawnBatches() <= 0) continue;
+      const auto seen = m_referTabs.find(p);
+      if (seen == m_referTabs.end()) {
+        m_referTabs[p] = board.GetTabIdx();
+        Line("refer-screen opened tab=" + std::to_string(board.GetTabIdx()) + " title=" + std::string(p->GetTitle()));
+        CRect rc;
+        if (board.GetTabCtrl().GetItemRect(2, &rc)) {
+          CPoint at = rc.CenterPoint();
+          board.GetTabCtrl().ClientToScreen(&at);
+          Line("refer-screen click-tab " + std::to_string(at.x) + " " + std::to_string(at.y));
+        }
+        continue;
+      }
+      if (seen->second == board.GetTabIdx()) continue;
+      seen->second = board.GetTabIdx();
+      Line("refer-screen tab=" + std::to_string(board.GetTabIdx()) + " title=" + std::string(p->GetTitle()) +
+           " rows=" + std::to_string(board.GetGrid() != nullptr ? board.GetGrid()->GetNumberRows() : 0));
+    }
+  }
+
   // The open option rank analysis screens: their tab and, for the table, the calls' sort.
   void RankScreens() {
     for (COptRankAnalysisScreen* p : FindThreadWindows<COptRankAnalysisScreen>()) {
@@ -419,7 +445,7 @@ class COrderRoadWnd : public CWnd {
   // clicked, the double click or the button, the dialog adopted until it closes.
   void StepScreenOrder() {
     if (m_screenStep == 10) {
-      if ((!ChartShowsBars() || !BoardShowsGreeks()) && m_ticks < 300) {
+      if ((!ChartShowsBars() || !BoardShowsGreeks() || !ReferShowsPushes()) && m_ticks < 300) {
         ++m_ticks;
         return;
       }
@@ -591,6 +617,22 @@ class COrderRoadWnd : public CWnd {
     return true;
   }
 
+  // An opened option reference board, once it has drawn its first batch of pushes: its tab
+  // and series.
+  bool ReferShowsPushes() {
+    auto* screen = ::IsWindow(m_hOpened) ? dynamic_cast<COptionReferEx*>(m_pOpened) : nullptr;
+    if (screen == nullptr || m_bReferWritten) return true;
+    OptionReferExWnd& board = screen->GetBoard();
+    if (board.GetDrawnBatches() <= 0) return false;
+    Line("option-refer tab=" + std::to_string(board.GetTabIdx()) + " series=" + std::string(board.GetShownExchange()) +
+         "/" + std::string(board.GetShownUnderlying()) + "/" + std::string(board.GetShownMonth()) +
+         " options=" + std::to_string(board.GetOptionList().GetSize()) +
+         " strikes=" + std::to_string(board.GetGrid() != nullptr ? board.GetGrid()->GetNumberRows() : 0) +
+         " flags=" + std::to_string(board.GetRequestFlags()) + " first pushes drawn");
+    m_bReferWritten = true;
+    return true;
+  }
+
   // The strategy chart's canvas given a tag as a trader gives it (the mouse over the foot of
   // the canvas until the hand shows over the tag button, a click, the name typed into the
   // edit that opens and Enter); then the watch checks in under that tag through the chart's
@@ -650,6 +692,7 @@ class COrderRoadWnd : public CWnd {
     m_wanted = wanted;
     m_pOpened = OpenMenu(std::atoi(wanted.code.c_str()));
     m_hOpened = m_pOpened != nullptr ? m_pOpened->GetSafeHwnd() : nullptr;
+    m_bReferWritten = false;
     m_screenStep = 10;
     m_ticks = 0;
   }
@@ -1238,6 +1281,7 @@ class COrderRoadWnd : public CWnd {
         WatchConnections();
         WatchLedger();
         WatchUnknownOrders();
+        WatchReferBoards();
         if (m_screenStep != 0) StepScreenOrder();  // first: it lets go of a dialog that has gone
         if (m_pDlg != nullptr) StepDialog();
         if (m_phase == kWaiting) {
@@ -1325,6 +1369,8 @@ class COrderRoadWnd : public CWnd {
   bool m_bChartBars = true;
   bool m_bChartBarsWritten = false;
   bool m_bBoardWritten = false;
+  bool m_bReferWritten = false;
+  std::map<COptionReferEx*, int> m_referTabs;
   std::string m_chartPrice;  // the last price tag and close written
   CChartReader m_chartReader;
   HWND m_hReadChart = nullptr;  // the chart the watch checked in to

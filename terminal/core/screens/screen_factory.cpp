@@ -14,6 +14,7 @@
 #include "formwindow/outerhosts.h"
 #include "optdesk/analysis.h"
 #include "optdesk/optioninfo.h"
+#include "optdesk/optreferboard.h"
 #include "optdesk/optrefexwnd.h"
 #include "optdesk/rankanalysis.h"
 #include "plotwindows/chartscreen.h"
@@ -47,7 +48,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_TOTAL_FAVORITES", RUNTIME_CLASS(CTotalFavoritesScreen)},
     {"ID_SCREEN_CHECK_INFO", RUNTIME_CLASS(CCheckInfoScreen)},
     {"ID_SCREEN_SETTLEMENT", RUNTIME_CLASS(CSettlementScreen)},
-    {"ID_SCREEN_OPTIONREFER", nullptr},
+    {"ID_SCREEN_OPTIONREFER", RUNTIME_CLASS(COptionReferEx)},
     {"ID_SCREEN_TIVSPOT", nullptr},
     {"ID_SCREEN_OPTPOSBOOK", nullptr},
     {"ID_SCREEN_CHARTCLICKORDER", RUNTIME_CLASS(CChartClickOrder)},
