@@ -1,4 +1,5 @@
 // The main frame's find in the strategy files: the dialog, the search and its pane.
+#include "app/end_to_end_watch.h"
 #include "app/settings.h"
 #include "app/studioids.h"
 #include "autoengine/strategylist.h"
@@ -53,7 +54,10 @@ void CMainFrame::SearchStrategyFiles() {
                                              options.bMatchCase, options.bWholeWord, &OpenStrategyText);
   const int nPane = options.nTargetPane == 1 ? 1 : 0;
   ShowPane(ID_FIRST_FIND_RESULT_PANE + nPane);
-  if (CFindResultPane* pPane = GetFindResultPane(nPane)) pPane->ShowResults(std::move(results), options.bAppend);
+  CFindResultPane* pPane = GetFindResultPane(nPane);
+  if (pPane == nullptr) return;
+  pPane->ShowResults(std::move(results), options.bAppend);
+  WatchStrategy("find-results", nPane == 0 ? "118" : "119", pPane->GetGrid().GetItemCount());
 }
 
 CFindResultPane* CMainFrame::GetFindResultPane(int nPane) {
