@@ -6,6 +6,10 @@
 // BM_SyntaxEditOpen: the script set into the editor and coloured up to its first page (goal
 // under 30 ms); its reference is the text split into a plain vector of lines; `ratio` at
 // most 10. Both timed on the thread's processor clock, references in the same run.
+// BM_FindInStrategyFiles: a text searched in 200 strategy files of 500 lines, 20 of them
+// open in editors (their text in memory), the files listed, read and deciphered (goal under
+// 50 ms); its reference is the same texts already in memory searched line by line with
+// std::string::find; `ratio` names how much of the time is reading the files.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,7 +17,16 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <map>
+
+#include "autoengine/strategylist.h"
+#include "autoshared/document.h"
+#include "autoshared/storage.h"
+#include "find/findinfiles.h"
 #include "framework_app.h"
+#include "platform/msxml.h"
+#include "platform/objbase.h"
 #include "toolkitpro/xtpsyntaxedit.h"
 
 namespace {
@@ -136,6 +149,91 @@ void BM_SyntaxEditOpen(benchmark::State& state) {
   if (editor.edit.GetLineCount() != kLines + 1) state.SkipWithError("not every line was read");
 }
 BENCHMARK(BM_SyntaxEditOpen)->Unit(benchmark::kMillisecond);
+
+constexpr int kStrategies = 200;
+constexpr int kStrategyLines = 500;
+constexpr int kOpenStrategies = 20;
+
+std::string StrategyScript(int n) {
+  std::string text;
+  for (int i = 0; i < kStrategyLines; ++i) {
+    switch (i % 4) {
+      case 0: text += "function Main_OnBar" + std::to_string(i) + "(bar) {"; break;
+      case 1: text += "\tvar price = bar.Close * 1.05 + " + std::to_string(n) + "; // 目标价"; break;
+      case 2: text += i % 100 == 2 ? "\tOrder.Buy(price); // the entry" : "\tPrint(\"price \" + price);"; break;
+      default: text += "}"; break;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+struct StrategyFolder {
+  std::string folder;  // with a trailing separator
+  std::map<CString, CString> open;  // path -> editor text
+  std::vector<std::string> texts;
+  StrategyFolder() {
+    BenchApp("autostudio_bench");
+    ::CoInitialize(nullptr);
+    CSpotFileManager::SetModulePath(BENCH_DIST_DIR "/");  // the automation files' key
+    folder = std::string(BENCH_WORK_DIR) + "/find/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "Spot");
+    for (int n = 0; n < kStrategies; ++n) {
+      const std::string script = StrategyScript(n);
+      texts.push_back(script);
+      IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
+      VARIANT_BOOL ok = VARIANT_FALSE;
+      platform::xml::LoadXmlCodePageText(document, "<Strategy Engine=\"v8\"><Objects></Objects><Script Language=\"JavaScript\">" + script + "</Script></Strategy>", &ok);
+      const std::string path = folder + "Spot\\Strategy" + std::to_string(n) + ".qssx";
+      if (ok != VARIANT_TRUE || autoshared::CSecurityXML::SaveEncryptXML(document, path.c_str(), 0) != 1) continue;
+      if (n % (kStrategies / kOpenStrategies) == 0) open[CString(path.c_str())] = script.c_str();
+    }
+  }
+};
+
+void BM_FindInStrategyFiles(benchmark::State& state) {
+  static StrategyFolder* strategies = new StrategyFolder;
+  const CString text = "order.buy";
+  // Reference: the same texts in memory, upper-cased and searched line by line.
+  size_t referenceHits = 0;
+  const double reference = MedianSeconds([&] {
+    referenceHits = 0;
+    for (const std::string& script : strategies->texts) {
+      std::string upper = script;
+      for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+      for (size_t start = 0; start < upper.size();) {
+        size_t end = upper.find('\n', start);
+        if (end == std::string::npos) end = upper.size();
+        if (std::string_view(upper).substr(start, end - start).find("ORDER.BUY") != std::string_view::npos) ++referenceHits;
+        start = end + 1;
+      }
+    }
+  });
+  const CString folder = strategies->folder.c_str();
+  const autostudio::COpenScriptText openText = [&](const CString& path, CString& code) {
+    auto found = strategies->open.find(path);
+    if (found == strategies->open.end()) return false;
+    code = found->second;
+    return true;
+  };
+  size_t hits = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const double t0 = Now();
+    CStringArray names;
+    ReadFileList(names, folder + "Spot\\*.qssx");
+    autostudio::CFindResultList results = autostudio::FindInStrategies(names, folder, text, FALSE, FALSE, openText);
+    seconds += Now() - t0;
+    hits = 0;
+    for (const auto& result : results) hits += result->hits.size();
+  }
+  const double each = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ratio"] = each / reference;
+  state.counters["reference_ms"] = reference * 1e3;
+  if (hits != referenceHits || hits == 0) state.SkipWithError(("the search and its reference differ: " + std::to_string(hits) + " against " + std::to_string(referenceHits)).c_str());
+}
+BENCHMARK(BM_FindInStrategyFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

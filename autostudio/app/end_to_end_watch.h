@@ -2,7 +2,8 @@
 // A diagnostic for end-to-end runs: when STUDIO_WATCH_FILE names a file, the studio appends
 // a line for each account list it receives ("accounts COUNT NUMBER,NUMBER,..."), for each
 // strategy window shown ("strategy-window TITLE LINES") and each strategy its editor
-// changed ("strategy-modified TITLE").
+// changed ("strategy-modified TITLE"), and the rows of a find-result pane after a search
+// ("find-results PANE ROWS").
 #include "tables/referencetables.h"
 
 namespace autostudio {

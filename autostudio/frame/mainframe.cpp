@@ -6,6 +6,7 @@
 #include "app/end_to_end_watch.h"
 #include "autoengine/wrapspotcore.h"
 #include "document/strategydocument.h"
+#include "panes/findresultpane.h"
 #include "app/studioapp.h"
 #include "autoengine/editorlink.h"
 #include "autoshared/document.h"
@@ -71,6 +72,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_WM_CLOSE()
   ON_WM_TIMER()
   ON_COMMAND_RANGE(kFirstPane, kLastPane, &CMainFrame::OnShowPane)
+  ON_COMMAND(ID_FIND_IN_FILES, &CMainFrame::OnFindInFiles)
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, &CMainFrame::OnDockingPaneNotify)
   ON_MESSAGE(kStrategyAdded, &CMainFrame::OnStrategyAdded)
   ON_MESSAGE(XTPWM_COMMANDBARS_CONTROLS, &CMainFrame::OnBarControls)
@@ -205,6 +207,12 @@ BOOL CMainFrame::CreateDockingPanes() {
     CString title;
     title.LoadString(id);
     pane->SetTitle(title);
+    if (id == 118 || id == 119) {
+      auto findResults = std::make_unique<CFindResultPane>();
+      if (!findResults->Create(this, id)) return FALSE;
+      m_paneWindows[id] = std::move(findResults);
+      continue;
+    }
     auto window = std::make_unique<CWnd>();
     if (!window->CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                           CRect(0, 0, 0, 0), this, id))
@@ -222,6 +230,10 @@ void CMainFrame::ExchangePaneLayout() {
   CXTPPropExchangeSection layouts(pStore->GetSection("Layouts"));
   CXTPPropExchangeSection paneLayout(layouts->GetSection("PaneLayout"));
   m_paneManager.DoPropExchange(paneLayout.Get());
+  for (int i = 0; i < 2; ++i) {
+    CXTPPropExchangeSection section(pStore->GetSection(i == 0 ? "Pane_FindResult1" : "Pane_FindResult2"));
+    if (CFindResultPane* pPane = GetFindResultPane(i)) pPane->ExchangeSettings(section.Get());
+  }
 }
 
 void CMainFrame::ShowPane(UINT nID) {

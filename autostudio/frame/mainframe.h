@@ -45,6 +45,12 @@ class CMainFrame : public CXTPMDIFrameWnd {
   class CAutostudioView* FindStrategyView(LPCSTR lpszName);
   // The first strategy window in tab order rebuilds its user-module pane.
   void RefreshFirstUserModules();
+  // Find in the strategy files: the dialog with the preset text, then the search.
+  void FindInFiles(LPCSTR lpszPreset);
+  // The search for the newest text of the find options, shown in their target pane.
+  void SearchStrategyFiles();
+  // Find-result pane 0 (118) or 1 (119).
+  class CFindResultPane* GetFindResultPane(int nPane);
 
   // Registers the editor window class (double clicks, icon 150); FALSE without a class.
   static BOOL RegisterEditorClass(LPCSTR lpszClass);
@@ -59,6 +65,7 @@ class CMainFrame : public CXTPMDIFrameWnd {
   afx_msg void OnClose();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnShowPane(UINT nID);
+  afx_msg void OnFindInFiles();
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStrategyAdded(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBarControls(WPARAM wParam, LPARAM lParam);

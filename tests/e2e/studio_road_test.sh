@@ -8,7 +8,11 @@
 #   2a. File > Open (57601) shows its strategy dialog 打开; Escape closes it;
 #   2b. File > New (57600) opens a strategy window with its script editor; text typed into
 #       the editor marks the strategy modified (the watch file's lines);
-#   2c. the object pane's tool bar command 302 adds MarketData1; a click on its tree entry
+#   2c. File > Save (57603) asks for the strategy's name and saves it; further typing marks
+#       it modified again; command 411 shows 全文件内查找, whose search lists the editor's
+#       line in pane 查找结果1 (the watch file's line); the dialog over the pane is pictured
+#       (studio-find) and Escape closes it;
+#   2d. the object pane's tool bar command 302 adds MarketData1; a click on its tree entry
 #       shows its properties, Right opens its members (studio-objects.png); the symbol item's button opens the terminal's symbol dialog
 #       商品选择窗, where the demo symbol typed and Return give the object its name, code and
 #       short code (the picture studio-properties.png); the dialog opened again and
@@ -100,7 +104,33 @@ check "text typed into the editor marks the strategy modified" wait_until 100 gr
 sleep 1
 shot 2b-strategy-window
 
-# 2c. A market-data object and its symbol chosen in the terminal.
+# 2c. Find in the strategy files: the strategy saved under its own name, then searched.
+"$winmsg" post TivSpotStudioWnd "$wm_command" 57603 >/dev/null 2>&1
+check "保存 asks for the strategy's name" wait_until 100 titled "保存"
+sleep 1
+type_keys "$studio_pid" key Return
+check "the strategy is saved in the Spot folder" wait_until 100 bash -c 'ls "$1"/*.qssx >/dev/null 2>&1' _ "$folder/demo/Spot"
+sleep 1
+edits=$(grep -c "^strategy-modified " "$STUDIO_WATCH_FILE")
+type_keys "$studio_pid" type --delay 40 " // main_OnStart"
+check "typing again marks it modified" wait_until 100 bash -c '[ "$(grep -c "^strategy-modified " "$1")" -gt "$2" ]' _ "$STUDIO_WATCH_FILE" "$edits"
+"$winmsg" post TivSpotStudioWnd "$wm_command" 411 >/dev/null 2>&1
+check "411 shows 全文件内查找" wait_until 100 titled "全文件内查找"
+sleep 1
+type_keys "$studio_pid" type --delay 40 "MAIN_ONSTART"
+type_keys "$studio_pid" key Return
+check "the dialog closes" wait_until 100 gone "全文件内查找"
+check "pane 查找结果1 lists the editor's line" wait_until 100 grep -q "^find-results 118 1$" "$STUDIO_WATCH_FILE"
+sleep 1
+shot 2c-find-results
+"$winmsg" post TivSpotStudioWnd "$wm_command" 411 >/dev/null 2>&1
+check "411 again shows the dialog" wait_until 100 titled "全文件内查找"
+sleep 1
+shot studio-find
+type_keys "$studio_pid" key Escape
+check "Escape closes it" wait_until 100 gone "全文件内查找"
+
+# 2d. A market-data object and its symbol chosen in the terminal.
 symbol=au2612
 "$winmsg" post TivSpotStudioWnd "$wm_command" 302 >/dev/null 2>&1
 check "302 adds MarketData1 to the object tree" wait_until 100 grep -q "^object-added MarketData1 " "$STUDIO_WATCH_FILE"
