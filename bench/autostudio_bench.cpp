@@ -6,6 +6,9 @@
 // BM_SyntaxEditOpen: the script set into the editor and coloured up to its first page (goal
 // under 30 ms); its reference is the text split into a plain vector of lines; `ratio` at
 // most 10. Both timed on the thread's processor clock, references in the same run.
+// BM_FunctionListRebuild: the function list of a 10,000-line script with 500 functions
+// rebuilt after one edit (goal under 2 ms); its reference is a plain scan of the same lines
+// for "function " with std::string::find; `ratio` at most 5.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 
 #include "framework_app.h"
 #include "toolkitpro/xtpsyntaxedit.h"
+#include "view/scripttext.h"
 
 namespace {
 
@@ -136,6 +140,52 @@ void BM_SyntaxEditOpen(benchmark::State& state) {
   if (editor.edit.GetLineCount() != kLines + 1) state.SkipWithError("not every line was read");
 }
 BENCHMARK(BM_SyntaxEditOpen)->Unit(benchmark::kMillisecond);
+
+// 500 functions in 10,000 lines, every fifth of them an event handler.
+std::string FunctionScript() {
+  std::string text;
+  for (int i = 0; i < kLines; ++i) {
+    if (i % 20 == 0)
+      text += (i % 100 == 0 ? "function Main_OnEvent" : "function Compute") + std::to_string(i) + "(bar, price) {";
+    else if (i % 20 == 19)
+      text += "}";
+    else
+      text += "\tvar value = bar.Close * 1.05 + " + std::to_string(i) + "; // a line of the body";
+    text += "\r\n";
+  }
+  return text;
+}
+
+void BM_FunctionListRebuild(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  editor.edit.SetText(FunctionScript().c_str());
+  const std::vector<std::string> plain = editor.edit.GetLines();
+  const double reference = MedianSeconds([&] {
+    int found = 0;
+    for (const std::string& line : plain) found += line.find("function ") != std::string::npos ? 1 : 0;
+    benchmark::DoNotOptimize(found);
+  });
+  size_t listed = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.edit.SetCaret(kTypedLine - 1, 3);  // a line of a body
+    editor.edit.InsertText("x");
+    state.ResumeTiming();
+    const double t0 = Now();
+    listed = autostudio::script_text::BuildFunctionList(editor.edit.GetLines()).size();
+    seconds += Now() - t0;
+    state.PauseTiming();
+    editor.edit.Undo();
+    state.ResumeTiming();
+  }
+  const double each = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ratio"] = each / reference;
+  state.counters["reference_us"] = reference * 1e6;
+  state.counters["functions"] = static_cast<double>(listed);
+  if (listed != 500) state.SkipWithError("not every function was listed");
+}
+BENCHMARK(BM_FunctionListRebuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
