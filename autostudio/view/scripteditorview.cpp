@@ -712,6 +712,14 @@ BOOL CAutostudioView::Verify() {
   if (host.GetSafeHwnd() != nullptr) host.DestroyWindow();
   EndWaitCursor();
   WatchStrategy("strategy-verified", StrategyName(), m_bVerified ? 1 : 0);
+  // Where the bar's two boxes are on the screen, for the on-screen road.
+  CRect functions, search;
+  m_wndFunctions.GetWindowRect(&functions);
+  m_wndSearch.GetWindowRect(&search);
+  CString where;
+  where.Format("%d %d %d %d %d %d %d %d", functions.left, functions.top, functions.Width(), m_nBarHeight, search.left,
+               search.top, search.Width(), m_nBarHeight);
+  WatchStrategy("strategy-bar", where);
   return m_bVerified;
 }
 

@@ -6,9 +6,12 @@
 #   2. the studio asked the terminal for the accounts and got the demo user's list (its
 #      watch file's line);
 #   2a. File > Open (57601) shows its strategy dialog 打开; Escape closes it;
-#   2b. File > New (57600) opens a strategy window with its script editor; text typed into
-#       the editor marks the strategy modified (the watch file's lines);
-#   2c. the object pane's tool bar command 302 adds MarketData1; a click on its tree entry
+#   2b. File > New (57600) opens a strategy window with its script editor; a script typed
+#       into the editor, its brackets and quotes paired by the editor's keys, marks the
+#       strategy modified (the watch file's lines);
+#   2c. its verification (415) succeeds; a text searched from the search box and the
+#       function list dropped down are pictured (studio-editor.png);
+#   2d. the object pane's tool bar command 302 adds MarketData1; a click on its tree entry
 #       shows its properties, Right opens its members (studio-objects.png); the symbol item's button opens the terminal's symbol dialog
 #       商品选择窗, where the demo symbol typed and Return give the object its name, code and
 #       short code (the picture studio-properties.png); the dialog opened again and
@@ -95,12 +98,36 @@ check "Escape closes it" wait_until 100 gone "打开"
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57600 >/dev/null 2>&1
 check "新策略 opens a strategy window with its editor" wait_until 100 grep -q "^strategy-window " "$STUDIO_WATCH_FILE"
 sleep 1
-type_keys "$studio_pid" type --delay 40 "function Main_OnStart() { var n = 5; }"
+# The pairs: "(" types "()", a quote two quotes and "{" on a line with text "{}", the caret
+# between them.
+k() { type_keys "$studio_pid" key --delay 60 "$@"; }
+t() { type_keys "$studio_pid" type --delay 40 "$1"; }
+t "function Compute"; k shift+9; t "a, b"; k End; t " "; k shift+bracketleft; k Return Return Up
+t "    return a + b;"; k Down End Return Return
+t "function Main_OnStart"; k shift+9 End; t " "; k shift+bracketleft; k Return Return Up
+t "    Main.MessageLog"; k shift+9 shift+apostrophe; t "started"; k End; t ";"; k Down End Return
 check "text typed into the editor marks the strategy modified" wait_until 100 grep -q "^strategy-modified " "$STUDIO_WATCH_FILE"
 sleep 1
 shot 2b-strategy-window
 
-# 2c. A market-data object and its symbol chosen in the terminal.
+# 2c. The verification (415) runs the typed script in the engine; the function list and
+#     the search box above the editor.
+"$winmsg" post TivSpotStudioWnd "$wm_command" 415 >/dev/null 2>&1
+check "415 verifies the typed strategy" wait_until 100 grep -Eq "^strategy-verified .* 1$" "$STUDIO_WATCH_FILE"
+read -r _ fx fy fw fh sx sy sw sh < <(grep "^strategy-bar " "$STUDIO_WATCH_FILE" | tail -1)
+check "the bar's boxes are on the screen" test -n "${sh:-}"
+if [ -n "${sh:-}" ]; then
+  xdotool mousemove $((sx + sw / 2)) $((sy + sh / 2)) click 1
+  sleep 0.5
+  t "Compute"; k Return
+  sleep 0.5
+  xdotool mousemove $((fx + fw / 2)) $((fy + fh / 2)) click 1
+  sleep 1
+fi
+shot studio-editor
+k Escape
+
+# 2d. A market-data object and its symbol chosen in the terminal.
 symbol=au2612
 "$winmsg" post TivSpotStudioWnd "$wm_command" 302 >/dev/null 2>&1
 check "302 adds MarketData1 to the object tree" wait_until 100 grep -q "^object-added MarketData1 " "$STUDIO_WATCH_FILE"
