@@ -113,7 +113,7 @@ shot 2b-strategy-window
 # 2c. The verification (415) runs the typed script in the engine; the function list and
 #     the search box above the editor.
 "$winmsg" post TivSpotStudioWnd "$wm_command" 415 >/dev/null 2>&1
-check "415 verifies the typed strategy" wait_until 100 grep -Eq "^strategy-verified .* 1$" "$STUDIO_WATCH_FILE"
+check "415 verifies the typed strategy" wait_until 100 env LC_ALL=C grep -Eq "^strategy-verified .* 1$" "$STUDIO_WATCH_FILE"
 read -r _ fx fy fw fh sx sy sw sh < <(grep "^strategy-bar " "$STUDIO_WATCH_FILE" | tail -1)
 check "the bar's boxes are on the screen" test -n "${sh:-}"
 if [ -n "${sh:-}" ]; then
