@@ -6,7 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "platform/winnls.h"
+#include "platform/collation.h"
 
 namespace autostudio::script_text {
 
@@ -20,9 +20,14 @@ constexpr int kFunctionLength = 8;
 bool Blank(char c) { return c == ' ' || c == '\t'; }
 bool Letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-int CompareSystem(const CString& a, const CString& b) {
-  return ::CompareString(LOCALE_SYSTEM_DEFAULT, NORM_IGNOREWIDTH | SORT_STRINGSORT, a, a.GetLength(), b, b.GetLength()) -
-         CSTR_EQUAL;
+constexpr DWORD kSortFlags = NORM_IGNOREWIDTH | SORT_STRINGSORT;
+
+// The system's collation key of a text: keys compare bytewise as the texts compare.
+std::string SortKey(const CString& text) {
+  const int n = ::LCMapString(LOCALE_SYSTEM_DEFAULT, LCMAP_SORTKEY | kSortFlags, text, text.GetLength(), nullptr, 0);
+  std::string key(static_cast<size_t>(std::max(n, 0)), '\0');
+  if (n > 0) ::LCMapString(LOCALE_SYSTEM_DEFAULT, LCMAP_SORTKEY | kSortFlags, text, text.GetLength(), key.data(), n);
+  return key;
 }
 
 }  // namespace
@@ -54,9 +59,16 @@ std::vector<CString> BuildFunctionList(const std::vector<std::string>& lines) {
     CString signature = FunctionSignature(p, static_cast<int>(end - p));
     if (signature.GetLength() > kListedAbove) list.push_back(std::move(signature));
   }
-  std::sort(list.begin(), list.end(), [](const CString& a, const CString& b) { return CompareSystem(a, b) < 0; });
-  list.erase(std::unique(list.begin(), list.end(), [](const CString& a, const CString& b) { return CompareSystem(a, b) == 0; }),
-             list.end());
+  // Sorted by the keys, each computed once; equal keys are equal signatures.
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) keys.emplace_back(SortKey(list[i]), i);
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), keys.end());
+  std::vector<CString> sorted;
+  sorted.reserve(keys.size());
+  for (const auto& key : keys) sorted.push_back(std::move(list[key.second]));
+  list.swap(sorted);
   return list;
 }
 
