@@ -185,6 +185,17 @@ TEST(FunctionSignatureTest, TheListIsSortedOnceEachWithShortOnesLeftOut) {
   EXPECT_EQ(std::string(autostudio::script_text::FunctionSearchText("function Main_OnTimer(nID)")), "MAIN_ONTIMER");
 }
 
+TEST(FunctionSignatureTest, ARebuiltListEqualsOneBuiltAfresh) {
+  autostudio::script_text::CFunctionList kept;
+  std::vector<std::string> lines = {"function Beta(b)", "function Alpha(a)", "function Beta(b)", "function Gamma(g)"};
+  kept.Build(lines);
+  for (const char* edit : {"function Aardvark(x)", "function Gamma(g)", "", "function Beta(b)"}) {
+    lines[3] = edit;
+    EXPECT_EQ(kept.Build(lines), autostudio::script_text::BuildFunctionList(lines)) << edit;
+  }
+  EXPECT_EQ(kept.Build(lines).size(), 2u) << "Alpha and Beta, once";
+}
+
 TEST_F(ScriptEditorTest, TheFunctionListShowsHandlersWithTheirImageAndLeadsToTheFunction) {
   CAutostudioView* view = Open("List", "", "var a = 1;\r\nfunction Zoom(x) {\r\n}\r\nfunction Main_OnStart() {\r\n}\r\nfunction q()\r\n");
   ASSERT_NE(view, nullptr);

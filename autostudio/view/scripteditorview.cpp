@@ -207,7 +207,7 @@ void CAutostudioView::SetScriptText(LPCSTR lpszText) {
 }
 
 void CAutostudioView::RebuildFunctionList() {
-  std::vector<CString> functions = script_text::BuildFunctionList(GetEditCtrl().GetLines());
+  std::vector<CString> functions = m_functionList.Build(GetEditCtrl().GetLines());
   // An edit that changed no header leaves the combo as it is.
   if (functions == m_functions && m_wndFunctions.GetCount() == static_cast<int>(functions.size())) return;
   m_functions = std::move(functions);

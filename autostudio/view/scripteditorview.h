@@ -10,6 +10,7 @@
 #include "platform/afxgdi.h"
 #include "platform/afxwin.h"
 #include "toolkitpro/xtpsyntaxedit.h"
+#include "view/scripttext.h"
 
 namespace autostudio {
 
@@ -115,12 +116,11 @@ class CAutostudioView : public CXTPSyntaxEditView {
   CButton m_wndFind;
   HICON m_hFindIcon = nullptr;
   CFont m_barFont;
+  script_text::CFunctionList m_functionList;
   std::vector<CString> m_functions;
   int m_nBarHeight = 0;
   BOOL m_bVerified = FALSE;
   CPoint m_ptEventStubMenu{-1, -1};
-  std::vector<CString> m_chartMenuObjects;  // the chart objects of the menu last built, by id
-  std::vector<CString> m_ddeMenuObjects;
 };
 
 }  // namespace autostudio

@@ -47,7 +47,9 @@ CString FunctionSignature(const char* pLine, int nLength) {
   return CString(signature.c_str(), static_cast<int>(signature.size()));
 }
 
-std::vector<CString> BuildFunctionList(const std::vector<std::string>& lines) {
+std::vector<CString> BuildFunctionList(const std::vector<std::string>& lines) { return CFunctionList().Build(lines); }
+
+std::vector<CString> CFunctionList::Build(const std::vector<std::string>& lines) {
   std::vector<CString> list;
   for (const std::string& line : lines) {
     const char* p = line.data();
@@ -59,17 +61,28 @@ std::vector<CString> BuildFunctionList(const std::vector<std::string>& lines) {
     CString signature = FunctionSignature(p, static_cast<int>(end - p));
     if (signature.GetLength() > kListedAbove) list.push_back(std::move(signature));
   }
-  // Sorted by the keys, each computed once; equal keys are equal signatures.
-  std::vector<std::pair<std::string, size_t>> keys;
-  keys.reserve(list.size());
-  for (size_t i = 0; i < list.size(); ++i) keys.emplace_back(SortKey(list[i]), i);
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), keys.end());
+  // Sorted by the keys; equal keys are equal signatures. Keys of signatures gone are dropped.
+  std::unordered_map<std::string, std::string> kept;
+  kept.reserve(list.size());
+  std::vector<std::pair<const std::string*, size_t>> order;
+  order.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string text(list[i].GetString(), static_cast<size_t>(list[i].GetLength()));
+    auto known = m_keys.find(text);
+    std::string key = known != m_keys.end() ? std::move(known->second) : SortKey(list[i]);
+    auto placed = kept.emplace(std::move(text), std::move(key)).first;
+    order.emplace_back(&placed->second, i);
+  }
+  m_keys.swap(kept);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    const int c = a.first->compare(*b.first);
+    return c != 0 ? c < 0 : a.second < b.second;
+  });
   std::vector<CString> sorted;
-  sorted.reserve(keys.size());
-  for (const auto& key : keys) sorted.push_back(std::move(list[key.second]));
-  list.swap(sorted);
-  return list;
+  sorted.reserve(order.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    if (i == 0 || *order[i].first != *order[i - 1].first) sorted.push_back(std::move(list[order[i].second]));
+  return sorted;
 }
 
 CString FunctionSearchText(const CString& signature) {

@@ -2,6 +2,7 @@
 // Texts the script editor view derives from its script: the function signatures of its list,
 // the text a go-to-function searches for, and the edits of the comment and wrap commands.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/afx.h"
@@ -16,6 +17,16 @@ CString FunctionSignature(const char* pLine, int nLength);
 // The listed signatures of the lines: those longer than 12 characters, sorted as the system
 // compares strings (width ignored, string sort), each once.
 std::vector<CString> BuildFunctionList(const std::vector<std::string>& lines);
+
+// The same list rebuilt after edits: the collation key of a signature is made once and kept
+// while the signature stays in the script.
+class CFunctionList {
+ public:
+  std::vector<CString> Build(const std::vector<std::string>& lines);
+
+ private:
+  std::unordered_map<std::string, std::string> m_keys;  // signature -> collation key
+};
 // What going to a listed function searches for: the name, upper-cased.
 CString FunctionSearchText(const CString& signature);
 
