@@ -108,7 +108,8 @@ END_MESSAGE_MAP()
 
 CAutostudioView::CAutostudioView() {
   SharedImages& shared = Images();
-  if (shared.nViews++ == 0) shared.images.Create(kImages, 16, 25, RGB(255, 255, 255));
+  // The object pane's images (701, on magenta), with the search history's after them.
+  if (shared.nViews++ == 0) shared.images.Create(kImages, 16, 25, RGB(255, 0, 255));
 }
 
 CAutostudioView::~CAutostudioView() {
