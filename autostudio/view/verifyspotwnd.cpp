@@ -29,9 +29,17 @@ BOOL CVerifySpotWnd::Create(CFile* pFile, CWnd* pParent) {
 int CVerifySpotWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   m_pEngine = std::make_unique<CWrapSpotCore>();
-  if (m_pEngine->Create(m_pFile, this, this) == 0) return -1;
-  if (m_pEngine->Run(verify_host::kVerifyRun) == 0) return -1;
+  // A refusal frees the engine here, before the failed creation takes the windows away.
+  if (m_pEngine->Create(m_pFile, this, this) == 0 || m_pEngine->Run(verify_host::kVerifyRun) == 0) {
+    m_pEngine.reset();
+    return -1;
+  }
   return 0;
+}
+
+BOOL CVerifySpotWnd::DestroyWindow() {
+  m_pEngine.reset();
+  return CWnd::DestroyWindow();
 }
 
 void CVerifySpotWnd::OnDestroy() {

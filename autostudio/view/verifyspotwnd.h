@@ -20,6 +20,8 @@ class CVerifySpotWnd : public CWnd, public ISpotCoreManager {
   // The window over the file (not owned), a child of the parent: FALSE when the engine did not
   // load or start the strategy.
   BOOL Create(CFile* pFile, CWnd* pParent);
+  // The engine goes first, while its window and this one still exist; then the window.
+  BOOL DestroyWindow() override;
   CWrapSpotCore* GetEngine() const { return m_pEngine.get(); }
 
   int RequestData(SPOT_DATA_REQ* pReq) override;
