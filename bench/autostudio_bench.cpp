@@ -10,6 +10,9 @@
 // open in editors (their text in memory), the files listed, read and deciphered (goal under
 // 50 ms); its reference is the same texts already in memory searched line by line with
 // std::string::find; `ratio` names how much of the time is reading the files.
+// BM_FunctionListRebuild: the function list of a 10,000-line script with 500 functions
+// rebuilt after one edit (goal under 2 ms); its reference is a plain scan of the same lines
+// for "function " with std::string::find; `ratio` at most 5.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +31,7 @@
 #include "platform/msxml.h"
 #include "platform/objbase.h"
 #include "toolkitpro/xtpsyntaxedit.h"
+#include "view/scripttext.h"
 
 namespace {
 
@@ -163,6 +167,16 @@ std::string StrategyScript(int n) {
       case 2: text += i % 100 == 2 ? "\tOrder.Buy(price); // the entry" : "\tPrint(\"price \" + price);"; break;
       default: text += "}"; break;
     }
+// 500 functions in 10,000 lines, every fifth of them an event handler.
+std::string FunctionScript() {
+  std::string text;
+  for (int i = 0; i < kLines; ++i) {
+    if (i % 20 == 0)
+      text += (i % 100 == 0 ? "function Main_OnEvent" : "function Compute") + std::to_string(i) + "(bar, price) {";
+    else if (i % 20 == 19)
+      text += "}";
+    else
+      text += "\tvar value = bar.Close * 1.05 + " + std::to_string(i) + "; // a line of the body";
     text += "\r\n";
   }
   return text;
@@ -234,6 +248,38 @@ void BM_FindInStrategyFiles(benchmark::State& state) {
   if (hits != referenceHits || hits == 0) state.SkipWithError(("the search and its reference differ: " + std::to_string(hits) + " against " + std::to_string(referenceHits)).c_str());
 }
 BENCHMARK(BM_FindInStrategyFiles)->Unit(benchmark::kMillisecond);
+void BM_FunctionListRebuild(benchmark::State& state) {
+  Editor& editor = TheEditor();
+  editor.edit.SetText(FunctionScript().c_str());
+  const std::vector<std::string> plain = editor.edit.GetLines();
+  const double reference = MedianSeconds([&] {
+    int found = 0;
+    for (const std::string& line : plain) found += line.find("function ") != std::string::npos ? 1 : 0;
+    benchmark::DoNotOptimize(found);
+  });
+  autostudio::script_text::CFunctionList functions;
+  functions.Build(editor.edit.GetLines());  // as the view built it when the script was opened
+  size_t listed = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    editor.edit.SetCaret(kTypedLine - 1, 3);  // a line of a body
+    editor.edit.InsertText("x");
+    state.ResumeTiming();
+    const double t0 = Now();
+    listed = functions.Build(editor.edit.GetLines()).size();
+    seconds += Now() - t0;
+    state.PauseTiming();
+    editor.edit.Undo();
+    state.ResumeTiming();
+  }
+  const double each = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["ratio"] = each / reference;
+  state.counters["reference_us"] = reference * 1e6;
+  state.counters["functions"] = static_cast<double>(listed);
+  if (listed != 500) state.SkipWithError("not every function was listed");
+}
+BENCHMARK(BM_FunctionListRebuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -61,9 +61,13 @@ class AUTOSHARED_API CSecurityXML {
   // 1 when the file was written whole, 0 when not (the previous file stays). With bAlign the
   // text is AlignDocument's, else the document's xml text.
   static int SaveEncryptXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, int bAlign);
+  // The same bytes into an open file (a memory file, say), replacing what it held.
+  static int SaveEncryptXML(IXMLDOMDocument2Ptr pDocument, CFile* pFile, int bAlign);
   // 1 when the file's text was loaded into the document; an empty text (prefix 0, check 0)
   // leaves it empty and answers 1. 0 otherwise, the document as it was and *pWhy the cause.
   static int ReadDecryptXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, XmlReadError* pWhy = nullptr);
+  // The same from an open file, read from its start (a memory file, say).
+  static int ReadDecryptXML(IXMLDOMDocument2Ptr pDocument, CFile* pFile, XmlReadError* pWhy = nullptr);
   // The same for the wide layout.
   static int ReadDecryptWideXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, XmlReadError* pWhy = nullptr);
   // The document laid out by "Spot\BaseForm.xsl" (relative to the current folder), or its own

@@ -72,12 +72,10 @@ bool ReadPrefix(const std::string& bytes, size_t& at, ULONGLONG& n, bool* wideMa
   return true;
 }
 
-XmlReadError ReadWholeFile(LPCSTR lpszPath, std::string& bytes) {
-  CFile file;
-  if (lpszPath == nullptr || *lpszPath == '\0' ||
-      !file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
-    return XmlReadError::kCannotOpen;
+// The bytes of an open file from its start.
+XmlReadError ReadWholeFile(CFile& file, std::string& bytes) {
   try {
+    file.SeekToBegin();
     const ULONGLONG length = file.GetLength();
     if (length > kMaxFileBytes) return XmlReadError::kCannotOpen;
     bytes.assign(static_cast<size_t>(length), '\0');
@@ -93,6 +91,14 @@ XmlReadError ReadWholeFile(LPCSTR lpszPath, std::string& bytes) {
     return XmlReadError::kCannotOpen;
   }
   return XmlReadError::kNone;
+}
+
+XmlReadError ReadWholeFile(LPCSTR lpszPath, std::string& bytes) {
+  CFile file;
+  if (lpszPath == nullptr || *lpszPath == '\0' ||
+      !file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+    return XmlReadError::kCannotOpen;
+  return ReadWholeFile(file, bytes);
 }
 
 // The enciphered body of a file: [begin, begin + n) with its check byte right after and
@@ -174,27 +180,54 @@ CSecurityXML::CQA2W& CSecurityXML::CQA2W::operator=(const CQA2W& other) {
 
 // ---- CSecurityXML ------------------------------------------------------------------------------
 
-int CSecurityXML::SaveEncryptXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, int bAlign) {
-  if (pDocument == nullptr || lpszPath == nullptr || *lpszPath == '\0') return 0;
+namespace {
+
+// The file's bytes for the document; false when it has no text or the key is missing.
+bool EncipheredBytes(IXMLDOMDocument2Ptr pDocument, int bAlign, std::string& bytes) {
+  if (pDocument == nullptr) return false;
   CString text;
   try {
-    text = bAlign ? AlignDocument(pDocument) : XmlText(pDocument);
+    text = bAlign ? CSecurityXML::AlignDocument(pDocument) : XmlText(pDocument);
   } catch (_com_error&) {
-    return 0;
+    return false;
   }
   std::string body(text.GetString(), static_cast<size_t>(text.GetLength()));
-  if (!Transform(body.data(), body.size(), kEncipher)) return 0;
-  std::string bytes;
+  if (!Transform(body.data(), body.size(), kEncipher)) return false;
+  bytes.clear();
   AppendPrefix(bytes, body.size());
   bytes += body;
   bytes += static_cast<char>(Xor(body.data(), body.size()));
+  return true;
+}
+
+}  // namespace
+
+int CSecurityXML::SaveEncryptXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, int bAlign) {
+  if (lpszPath == nullptr || *lpszPath == '\0') return 0;
+  std::string bytes;
+  if (!EncipheredBytes(pDocument, bAlign, bytes)) return 0;
   return platform::WriteFileAtomically(platform::ResolvePath(lpszPath), bytes) ? 1 : 0;
 }
 
-int CSecurityXML::ReadDecryptXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, XmlReadError* pWhy) {
+int CSecurityXML::SaveEncryptXML(IXMLDOMDocument2Ptr pDocument, CFile* pFile, int bAlign) {
   std::string bytes;
-  XmlReadError why = ReadWholeFile(lpszPath, bytes);
-  if (why != XmlReadError::kNone) return Answer(why, pWhy);
+  if (pFile == nullptr || !EncipheredBytes(pDocument, bAlign, bytes)) return 0;
+  try {
+    pFile->SeekToBegin();
+    pFile->SetLength(0);
+    pFile->Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    pFile->Flush();
+  } catch (CException* e) {
+    e->Delete();
+    return 0;
+  }
+  return 1;
+}
+
+namespace {
+
+int LoadEncipheredBytes(IXMLDOMDocument2Ptr pDocument, const std::string& bytes, XmlReadError* pWhy) {
+  XmlReadError why = XmlReadError::kNone;
   size_t at = 0;
   ULONGLONG n = 0;
   if (!ReadPrefix(bytes, at, n)) return Answer(bytes.size() <= 3 ? XmlReadError::kTooShort : XmlReadError::kCheckByte, pWhy);
@@ -213,6 +246,22 @@ int CSecurityXML::ReadDecryptXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath,
     return Answer(XmlReadError::kNotXml, pWhy);
   }
   return Answer(XmlReadError::kNone, pWhy);
+}
+
+}  // namespace
+
+int CSecurityXML::ReadDecryptXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, XmlReadError* pWhy) {
+  std::string bytes;
+  const XmlReadError why = ReadWholeFile(lpszPath, bytes);
+  if (why != XmlReadError::kNone) return Answer(why, pWhy);
+  return LoadEncipheredBytes(pDocument, bytes, pWhy);
+}
+
+int CSecurityXML::ReadDecryptXML(IXMLDOMDocument2Ptr pDocument, CFile* pFile, XmlReadError* pWhy) {
+  std::string bytes;
+  const XmlReadError why = pFile != nullptr ? ReadWholeFile(*pFile, bytes) : XmlReadError::kCannotOpen;
+  if (why != XmlReadError::kNone) return Answer(why, pWhy);
+  return LoadEncipheredBytes(pDocument, bytes, pWhy);
 }
 
 int CSecurityXML::ReadDecryptWideXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, XmlReadError* pWhy) {

@@ -115,6 +115,25 @@ TEST_F(StorageTest, AFailedSaveKeepsTheOldFile) {
   if (written == 0) EXPECT_EQ(ReadBytes(Path("keep.qssx")), before);
 }
 
+TEST_F(StorageTest, AMemoryFileHoldsTheSameBytesAndReadsBackFromItsStart) {
+  ASSERT_EQ(CSecurityXML::SaveEncryptXML(Parse("<Strategy><Script>x</Script></Strategy>"), Path("disk.qssx").c_str(), FALSE), 1);
+  CMemFile memory;
+  memory.Write("old bytes that go", 17);
+  ASSERT_EQ(CSecurityXML::SaveEncryptXML(Parse("<Strategy><Script>x</Script></Strategy>"), &memory, FALSE), 1);
+  ASSERT_EQ(memory.GetLength(), ReadBytes(Path("disk.qssx")).size()) << "what it held is replaced";
+  IXMLDOMDocument2Ptr back = autoshared::CreateXmlDocument();
+  ASSERT_EQ(CSecurityXML::ReadDecryptXML(back, &memory), 1) << "read from the start, wherever the position was";
+  EXPECT_EQ(std::string(static_cast<const char*>(back->selectSingleNode("Strategy/Script")->Gettext())), "x");
+  // A damaged copy is refused like a damaged file; no file at all cannot be opened.
+  memory.SeekToEnd();
+  memory.Write("!", 1);
+  XmlReadError why = XmlReadError::kNone;
+  EXPECT_EQ(CSecurityXML::ReadDecryptXML(back, &memory, &why), 0);
+  EXPECT_EQ(why, XmlReadError::kTooLong);
+  EXPECT_EQ(CSecurityXML::ReadDecryptXML(back, static_cast<CFile*>(nullptr), &why), 0);
+  EXPECT_EQ(why, XmlReadError::kCannotOpen);
+}
+
 TEST_F(StorageTest, TheAlignFlagIndentsThroughTheStylesheetAndWithoutItStoresThePlainText) {
   IXMLDOMDocument2Ptr document = Parse("<Strategy><Objects><Object Name=\"a\"/></Objects><Script>x</Script></Strategy>");
   // The stylesheet is delivered under Spot\ of the program folder, the tests' current folder.

@@ -130,7 +130,7 @@ BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
     }
     frame->LoadScript(strategy);
     if (engine != "v8") frame->SetScriptCode(ConvertOlderScript(frame->GetScriptCode(), charts));
-    view->GetEditCtrl().SetText(frame->GetScriptCode());
+    view->SetScriptText(frame->GetScriptCode());
     frame->LoadUserModule(strategy);
   } catch (const _com_error&) {
     AfxMessageBox(kCannotOpen, MB_OK | MB_ICONSTOP);
@@ -140,16 +140,15 @@ BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
   return TRUE;
 }
 
-BOOL CAutostudioDoc::OnSaveDocument(LPCSTR lpszPathName) {
+BOOL CAutostudioDoc::CollectContent(autoshared::SPOT_STRATEGY_CONTENT& content) {
   CChildFrame* frame = GetChildFrame();
   CAutostudioView* view = GetEditorView();
-  if (frame == nullptr || view == nullptr || lpszPathName == nullptr || *lpszPathName == '\0') return FALSE;
+  if (frame == nullptr || view == nullptr) return FALSE;
   // The main object, the option data without an option table and the reference data are not written.
   const CMainFrame* main = CMainFrame::Get();
   const bool noOptionTable = main == nullptr || main->GetOptionTable().GetCount() == 0;
   const size_t skipped = 1 + (frame->m_nOptionData == 1 && noOptionTable ? 1 : 0) + (frame->m_nReferenceData == 1 ? 1 : 0);
   const auto& objects = frame->GetObjects();
-  autoshared::SPOT_STRATEGY_CONTENT content;
   for (size_t i = skipped; i < objects.size(); ++i) {
     if (!objects[i]->GetData()->CheckProperty()) return FALSE;  // the object said why
     content.objects.push_back(objects[i]->GetData());
@@ -160,11 +159,25 @@ BOOL CAutostudioDoc::OnSaveDocument(LPCSTR lpszPathName) {
   autoshared::_USER_MODULES& modules = frame->GetUserModules();
   for (INT_PTR i = 0; i < modules.GetSize(); ++i)
     if (frame->IsUsingUserModule(modules.GetModule(i))) content.usedModules.push_back(modules.GetModule(i)->strName);
+  return TRUE;
+}
+
+BOOL CAutostudioDoc::OnSaveDocument(LPCSTR lpszPathName) {
+  if (lpszPathName == nullptr || *lpszPathName == '\0') return FALSE;
+  autoshared::SPOT_STRATEGY_CONTENT content;
+  if (!CollectContent(content)) return FALSE;
   // Written beside the strategy and renamed over it: a failed write keeps the old file.
   if (!autoshared::WriteStrategyFile(lpszPathName, content)) return FALSE;
   SetModifiedFlag(FALSE);
   if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(kStrategyAdded, reinterpret_cast<WPARAM>(lpszPathName), 0);
   return TRUE;
+}
+
+BOOL CAutostudioDoc::WriteStrategy(CFile* pFile) {
+  autoshared::SPOT_STRATEGY_CONTENT content;
+  if (pFile == nullptr || !CollectContent(content)) return FALSE;
+  IXMLDOMDocument2Ptr document = autoshared::BuildStrategyDocument(content);
+  return document != nullptr && autoshared::CSecurityXML::SaveEncryptXML(document, pFile, 0) == 1;
 }
 
 BOOL CAutostudioDoc::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
@@ -428,36 +441,5 @@ BOOL CChildFrame::IsObjectValueInUse(UINT nItem, LPCSTR lpszValue) const {
 int CChildFrame::IsUsingUserModule(autoshared::_USER_MODULE* pModule) { return m_wndUserModules.IsUsingUserModule(pModule); }
 
 void CChildFrame::SetUsingUserModule(autoshared::_USER_MODULE* pModule) { m_wndUserModules.SetUsingUserModule(pModule); }
-
-// ---- View ------------------------------------------------------------------------------------
-
-IMPLEMENT_DYNCREATE(CAutostudioView, CXTPSyntaxEditView)
-
-constexpr UINT kEventStubs = 319;
-
-BEGIN_MESSAGE_MAP(CAutostudioView, CXTPSyntaxEditView)
-  ON_WM_CREATE()
-  ON_COMMAND(kEventStubs, &CAutostudioView::OnEventStubs)
-  ON_UPDATE_COMMAND_UI(kEventStubs, &CAutostudioView::OnUpdateEventStubs)
-END_MESSAGE_MAP()
-
-int CAutostudioView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  if (CXTPSyntaxEditView::OnCreate(lpCreateStruct) == -1) return -1;
-  // The schema the studio delivers; without it the editor keeps its own colours.
-  GetEditCtrl().GetSchema().LoadFromFile(Globals().strProgramFolder + "Spot\\Schemas\\SyntaxEdit.ini");
-  GetEditCtrl().SetLineNumbers(TRUE);
-  return 0;
-}
-
-void CAutostudioView::OpenEventStubMenu(CPoint ptScreen) { m_ptEventStubMenu = ptScreen; }
-
-// The button itself: the menu at the mouse.
-void CAutostudioView::OnEventStubs() {
-  CPoint at;
-  ::GetCursorPos(&at);
-  OpenEventStubMenu(at);
-}
-
-void CAutostudioView::OnUpdateEventStubs(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 }  // namespace autostudio

@@ -15,10 +15,9 @@
 #include "platform/afxwin.h"
 #include "toolkitpro/xtpdockingpane.h"
 #include "toolkitpro/xtpsyntaxedit.h"
+#include "view/scripteditorview.h"
 
 namespace autostudio {
-
-class CAutostudioView;
 
 class CAutostudioDoc : public CXTPSyntaxEditDoc {
   DECLARE_DYNCREATE(CAutostudioDoc)
@@ -28,6 +27,9 @@ class CAutostudioDoc : public CXTPSyntaxEditDoc {
   // Save (a path) or save as (none: the strategy dialog asks); with bReplace the path
   // becomes the document's.
   BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE);
+  // The strategy as its file holds it, into an open file (the verification's copy in memory);
+  // FALSE when an object's check fails (it said why) or nothing could be written.
+  BOOL WriteStrategy(CFile* pFile);
   // The name without the extension, " *" while modified.
   void SetTitle(LPCSTR lpszTitle) override;
   void SetModifiedFlag(BOOL bModified = TRUE) override;
@@ -45,6 +47,8 @@ class CAutostudioDoc : public CXTPSyntaxEditDoc {
  private:
   class CChildFrame* GetChildFrame() const;
   CAutostudioView* GetEditorView() const;
+  // The objects past the ones not written, the editor's script, the switches and the used modules.
+  BOOL CollectContent(autoshared::SPOT_STRATEGY_CONTENT& content);
 };
 
 class CChildFrame : public CMDIChildWnd, public autoshared::CBaseSpot {
@@ -101,23 +105,6 @@ class CChildFrame : public CMDIChildWnd, public autoshared::CBaseSpot {
   CScriptPropertyPane m_wndProperties;
   CScriptUserModulePane m_wndUserModules;
   BOOL m_bLayoutApplied = FALSE;
-};
-
-class CAutostudioView : public CXTPSyntaxEditView {
-  DECLARE_DYNCREATE(CAutostudioView)
- public:
-  // The menu of the objects' event functions at a screen point (the script bar's drop-down).
-  void OpenEventStubMenu(CPoint ptScreen);
-  CPoint GetEventStubMenuPoint() const { return m_ptEventStubMenu; }
-
- protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  afx_msg void OnEventStubs();
-  afx_msg void OnUpdateEventStubs(CCmdUI* pCmdUI);
-  DECLARE_MESSAGE_MAP()
-
- private:
-  CPoint m_ptEventStubMenu{-1, -1};
 };
 
 }  // namespace autostudio

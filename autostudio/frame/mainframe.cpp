@@ -455,6 +455,13 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
         SCRIPT_MESSAGE_RECORD record;
         std::memcpy(&record, data, sizeof record);
         m_notices.errors.emplace_back(record.szText, static_cast<int>(strnlen(record.szText, sizeof record.szText)));
+        CErrorNotice notice;
+        notice.strStrategy = CString(record.szName, static_cast<int>(strnlen(record.szName, sizeof record.szName)));
+        notice.strText = m_notices.errors.back();
+        notice.nLine = record.nLine;
+        notice.nColumn = record.nColumn;
+        notice.nKind = record.nKind;
+        m_notices.errorRecords.push_back(notice);
         if (m_notices.bErrorsComeForward) {
           SetForegroundWindow();
           ShowPane(117);

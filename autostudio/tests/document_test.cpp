@@ -54,6 +54,8 @@ class StrategyDocumentTest : public studio_test::StudioTest {
     App().m_pMainWnd = frame_;
     template_ = new CMultiDocTemplate(autostudio::IDR_STRATEGY, RUNTIME_CLASS(CAutostudioDoc), RUNTIME_CLASS(CChildFrame),
                                       RUNTIME_CLASS(CAutostudioView));
+    // Menus opened by the view choose nothing instead of waiting for the user.
+    CAutostudioView::SetMenuTracker([](CMenu&, CPoint, CWnd*) { return 0u; });
   }
   void TearDown() override {
     if (template_ != nullptr) template_->CloseAllDocuments(TRUE);
@@ -61,6 +63,7 @@ class StrategyDocumentTest : public studio_test::StudioTest {
     if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
     App().m_pMainWnd = nullptr;
     autostudio::SetLayoutStore(nullptr);
+    CAutostudioView::SetMenuTracker(nullptr);
     StudioTest::TearDown();
   }
   // A strategy file of the XML text (system code page), enciphered as the studio keeps it.

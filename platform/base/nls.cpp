@@ -9,6 +9,7 @@
 #include "platform/detail/text.h"
 #include "platform/winkernel.h"
 #include "platform/winnls.h"
+#include "platform/collation.h"
 
 namespace {
 
@@ -171,14 +172,11 @@ void RemoveWordSortMarks(std::u16string& s) {
   s.swap(r);
 }
 
-int CollateUtf16(DWORD flags, std::u16string a, std::u16string b) {
-  const DWORD known = NORM_IGNORECASE | NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS | SORT_DIGITSASNUMBERS |
-                      LINGUISTIC_IGNORECASE | LINGUISTIC_IGNOREDIACRITIC | SORT_STRINGSORT | NORM_IGNOREKANATYPE |
-                      NORM_IGNOREWIDTH | NORM_LINGUISTIC_CASING;
-  if ((flags & ~known) != 0) {
-    SetLastError(ERROR_INVALID_FLAGS);
-    return 0;
-  }
+constexpr DWORD kCollationFlags = NORM_IGNORECASE | NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS | SORT_DIGITSASNUMBERS |
+                                  LINGUISTIC_IGNORECASE | LINGUISTIC_IGNOREDIACRITIC | SORT_STRINGSORT |
+                                  NORM_IGNOREKANATYPE | NORM_IGNOREWIDTH | NORM_LINGUISTIC_CASING;
+
+UCollator* CollatorForFlags(DWORD flags) {
   const bool ignoreCase = (flags & (NORM_IGNORECASE | LINGUISTIC_IGNORECASE)) != 0;
   const bool ignoreMarks = (flags & (NORM_IGNORENONSPACE | LINGUISTIC_IGNOREDIACRITIC)) != 0;
   CollatorKey key{UCOL_TERTIARY, false, (flags & NORM_IGNORESYMBOLS) != 0, (flags & SORT_DIGITSASNUMBERS) != 0};
@@ -188,9 +186,17 @@ int CollateUtf16(DWORD flags, std::u16string a, std::u16string b) {
   } else if (ignoreCase) {
     key.strength = UCOL_SECONDARY;
   }
+  return CollatorFor(key);
+}
+
+int CollateUtf16(DWORD flags, std::u16string a, std::u16string b) {
+  if ((flags & ~kCollationFlags) != 0) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return 0;
+  }
   FoldText(a, flags);
   FoldText(b, flags);
-  UCollator* collator = CollatorFor(key);
+  UCollator* collator = CollatorForFlags(flags);
   auto compare = [&](const std::u16string& x, const std::u16string& y) -> int {
     if (collator == nullptr) return x < y ? -1 : (x == y ? 0 : 1);
     UCollationResult r = ucol_strcoll(collator, reinterpret_cast<const UChar*>(x.data()),
@@ -209,6 +215,36 @@ int CollateUtf16(DWORD flags, std::u16string a, std::u16string b) {
     if (r == 0) r = compare(a, b);
   }
   return r + 2;
+}
+
+// The collation key of a text: its bytes compare as CollateUtf16 compares texts. Keys end in
+// a zero that occurs nowhere else, so a word sort's two keys in a row compare as its two steps.
+std::string SortKeyUtf16(DWORD flags, std::u16string s) {
+  FoldText(s, flags);
+  UCollator* collator = CollatorForFlags(flags);
+  auto key = [&](const std::u16string& x) {
+    std::string out;
+    if (collator == nullptr) {
+      // Code units in base 255, each digit plus one: in order and never zero.
+      for (char16_t c : x) {
+        const unsigned v = c;
+        out += static_cast<char>(v / (255 * 255) + 1);
+        out += static_cast<char>(v / 255 % 255 + 1);
+        out += static_cast<char>(v % 255 + 1);
+      }
+      out += '\0';
+      return out;
+    }
+    const UChar* text = reinterpret_cast<const UChar*>(x.data());
+    const int32_t n = ucol_getSortKey(collator, text, static_cast<int32_t>(x.size()), nullptr, 0);
+    out.resize(static_cast<size_t>(n));
+    ucol_getSortKey(collator, text, static_cast<int32_t>(x.size()), reinterpret_cast<uint8_t*>(out.data()), n);
+    return out;  // ICU's key includes its terminating zero
+  };
+  if (flags & SORT_STRINGSORT) return key(s);
+  std::u16string w = s;
+  RemoveWordSortMarks(w);
+  return key(w) + key(s);
 }
 
 bool IsKnownLocale(LCID locale) {
@@ -677,6 +713,24 @@ int WINAPI CompareString(LCID locale, DWORD flags, LPCSTR a, int lengthA, LPCSTR
   size_t lb = lengthB < 0 ? std::strlen(b) : static_cast<size_t>(lengthB);
   return CollateUtf16(flags, platform::AcpToUtf16(std::string_view(a, la)),
                       platform::AcpToUtf16(std::string_view(b, lb)));
+}
+
+int WINAPI LCMapString(LCID locale, DWORD flags, LPCSTR src, int srcLength, LPSTR dest, int destLength) {
+  // Only the sort key is mapped.
+  if (src == nullptr || !IsKnownLocale(locale) || (flags & LCMAP_SORTKEY) == 0 || destLength < 0 ||
+      (destLength > 0 && dest == nullptr) || ((flags & ~LCMAP_SORTKEY) & ~kCollationFlags) != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const size_t n = srcLength < 0 ? std::strlen(src) : static_cast<size_t>(srcLength);
+  const std::string key = SortKeyUtf16(flags & ~LCMAP_SORTKEY, platform::AcpToUtf16(std::string_view(src, n)));
+  if (destLength == 0) return static_cast<int>(key.size());
+  if (static_cast<size_t>(destLength) < key.size()) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(dest, key.data(), key.size());
+  return static_cast<int>(key.size());
 }
 
 int WINAPI CompareStringW(LCID locale, DWORD flags, LPCWSTR a, int lengthA, LPCWSTR b, int lengthB) {

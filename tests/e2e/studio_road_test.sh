@@ -6,13 +6,16 @@
 #   2. the studio asked the terminal for the accounts and got the demo user's list (its
 #      watch file's line);
 #   2a. File > Open (57601) shows its strategy dialog 打开; Escape closes it;
-#   2b. File > New (57600) opens a strategy window with its script editor; text typed into
-#       the editor marks the strategy modified (the watch file's lines);
+#   2b. File > New (57600) opens a strategy window with its script editor; a script typed
+#       into the editor, its brackets and quotes paired by the editor's keys, marks the
+#       strategy modified (the watch file's lines);
 #   2c. File > Save (57603) asks for the strategy's name and saves it; further typing marks
 #       it modified again; command 411 shows 全文件内查找, whose search lists the editor's
 #       line in pane 查找结果1 (the watch file's line); the dialog over the pane is pictured
 #       (studio-find) and Escape closes it;
-#   2d. the object pane's tool bar command 302 adds MarketData1; a click on its tree entry
+#   2d. its verification (415) succeeds; a text searched from the search box and the
+#       function list dropped down are pictured (studio-editor.png);
+#   2e. the object pane's tool bar command 302 adds MarketData1; a click on its tree entry
 #       shows its properties, Right opens its members (studio-objects.png); the symbol item's button opens the terminal's symbol dialog
 #       商品选择窗, where the demo symbol typed and Return give the object its name, code and
 #       short code (the picture studio-properties.png); the dialog opened again and
@@ -99,7 +102,14 @@ check "Escape closes it" wait_until 100 gone "打开"
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57600 >/dev/null 2>&1
 check "新策略 opens a strategy window with its editor" wait_until 100 grep -q "^strategy-window " "$STUDIO_WATCH_FILE"
 sleep 1
-type_keys "$studio_pid" type --delay 40 "function Main_OnStart() { var n = 5; }"
+# The pairs: "(" types "()", a quote two quotes and "{" on a line with text "{}", the caret
+# between them.
+k() { type_keys "$studio_pid" key --delay 60 "$@"; }
+t() { type_keys "$studio_pid" type --delay 40 "$1"; }
+t "function Compute"; k shift+9; t "a, b"; k End; t " "; k shift+bracketleft; k Return Return Up
+t "    return a + b;"; k Down End Return Return
+t "function Main_OnStart"; k shift+9 End; t " "; k shift+bracketleft; k Return Return Up
+t "    Main.MessageLog"; k shift+9 shift+apostrophe; t "started"; k End; t ";"; k Down End Return
 check "text typed into the editor marks the strategy modified" wait_until 100 grep -q "^strategy-modified " "$STUDIO_WATCH_FILE"
 sleep 1
 shot 2b-strategy-window
@@ -112,12 +122,12 @@ type_keys "$studio_pid" key Return
 check "the strategy is saved in the Spot folder" wait_until 100 bash -c 'ls "$1"/*.qssx >/dev/null 2>&1' _ "$folder/demo/Spot"
 sleep 1
 edits=$(grep -c "^strategy-modified " "$STUDIO_WATCH_FILE")
-type_keys "$studio_pid" type --delay 40 " // main_OnStart"
+type_keys "$studio_pid" type --delay 40 " // findme"
 check "typing again marks it modified" wait_until 100 bash -c '[ "$(grep -c "^strategy-modified " "$1")" -gt "$2" ]' _ "$STUDIO_WATCH_FILE" "$edits"
 "$winmsg" post TivSpotStudioWnd "$wm_command" 411 >/dev/null 2>&1
 check "411 shows 全文件内查找" wait_until 100 titled "全文件内查找"
 sleep 1
-type_keys "$studio_pid" type --delay 40 "MAIN_ONSTART"
+type_keys "$studio_pid" type --delay 40 "FINDME"
 type_keys "$studio_pid" key Return
 check "the dialog closes" wait_until 100 gone "全文件内查找"
 check "pane 查找结果1 lists the editor's line" wait_until 100 grep -q "^find-results 118 1$" "$STUDIO_WATCH_FILE"
@@ -129,8 +139,24 @@ sleep 1
 shot studio-find
 type_keys "$studio_pid" key Escape
 check "Escape closes it" wait_until 100 gone "全文件内查找"
+# 2d. The verification (415) runs the typed script in the engine; the function list and
+#     the search box above the editor.
+"$winmsg" post TivSpotStudioWnd "$wm_command" 415 >/dev/null 2>&1
+check "415 verifies the typed strategy" wait_until 100 env LC_ALL=C grep -Eq "^strategy-verified .* 1$" "$STUDIO_WATCH_FILE"
+read -r _ fx fy fw fh sx sy sw sh < <(grep "^strategy-bar " "$STUDIO_WATCH_FILE" | tail -1)
+check "the bar's boxes are on the screen" test -n "${sh:-}"
+if [ -n "${sh:-}" ]; then
+  xdotool mousemove $((sx + sw / 2)) $((sy + sh / 2)) click 1
+  sleep 0.5
+  t "Compute"; k Return
+  sleep 0.5
+  xdotool mousemove $((fx + fw / 2)) $((fy + fh / 2)) click 1
+  sleep 1
+fi
+shot studio-editor
+k Escape
 
-# 2d. A market-data object and its symbol chosen in the terminal.
+# 2e. A market-data object and its symbol chosen in the terminal.
 symbol=au2612
 "$winmsg" post TivSpotStudioWnd "$wm_command" 302 >/dev/null 2>&1
 check "302 adds MarketData1 to the object tree" wait_until 100 grep -q "^object-added MarketData1 " "$STUDIO_WATCH_FILE"

@@ -117,7 +117,8 @@ int CSpotCoreManager::Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent)
     return 0;
   }
   autoshared::XmlReadError readError = autoshared::XmlReadError::kNone;
-  if (!autoshared::CSecurityXML::ReadDecryptXML(document, m_strFilePath, &readError)) {
+  // Through the open file: a strategy in memory reads as one on disk.
+  if (!autoshared::CSecurityXML::ReadDecryptXML(document, pFile, &readError)) {
     CString text;
     text.Format("%s: %s", m_strFilePath.GetString(), autoshared::CSecurityXML::DescribeReadError(readError));
     Refuse(kCannotOpen, text);

@@ -73,6 +73,23 @@ BOOL CXTPSyntaxEditCtrl::Create(CWnd* pParent, const CRect& rect, UINT nID) {
   return TRUE;
 }
 
+BOOL CXTPSyntaxEditCtrl::SetEditFont(const LOGFONT& font) {
+  CFont made;
+  if (!made.CreateFontIndirect(&font)) return FALSE;
+  m_font.DeleteObject();
+  m_font.Attach(made.Detach());
+  Measure();
+  if (GetSafeHwnd() != nullptr) {
+    UpdateCaret();
+    Invalidate(FALSE);
+  }
+  return TRUE;
+}
+
+BOOL CXTPSyntaxEditCtrl::GetEditFont(LOGFONT& font) const {
+  return m_font.GetSafeHandle() != nullptr && const_cast<CFont&>(m_font).GetLogFont(&font) != 0;
+}
+
 void CXTPSyntaxEditCtrl::Measure() {
   if (GetSafeHwnd() == nullptr) return;
   CClientDC dc(this);

@@ -76,6 +76,11 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   CString GetText() const;
   int GetLineCount() const { return static_cast<int>(m_lines.size()); }
   CString GetLineText(int nLine) const;
+  // The lines as the buffer holds them, valid until the next edit.
+  const std::vector<std::string>& GetLines() const { return m_lines; }
+  // The font the text is drawn with (the platform substitutes a face it lacks).
+  BOOL SetEditFont(const LOGFONT& font);
+  BOOL GetEditFont(LOGFONT& font) const;
   // The byte offset of a column of a line, and the column of a byte offset.
   int ColumnToOffset(int nLine, int nCol) const;
   int OffsetToColumn(int nLine, int nOffset) const;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/collation.h"
 #include "platform/detail/text.h"
 #include "platform/win32.h"
 
@@ -323,6 +324,36 @@ TEST(NlsCollation, Flags) {
   EXPECT_EQ(CompareString(LOCALE_USER_DEFAULT, 0x40000000, "a", -1, "b", -1), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS));
   EXPECT_EQ(CompareString(LOCALE_USER_DEFAULT, 0, nullptr, -1, "b", -1), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST(NlsCollation, SortKeysCompareAsTheTexts) {
+  auto key = [](DWORD flags, const char* text) {
+    const int n = LCMapString(LOCALE_SYSTEM_DEFAULT, LCMAP_SORTKEY | flags, text, -1, nullptr, 0);
+    std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    EXPECT_EQ(LCMapString(LOCALE_SYSTEM_DEFAULT, LCMAP_SORTKEY | flags, text, -1, out.data(), n), n) << text;
+    return out;
+  };
+  const char* texts[] = {"apple", "Apple", "APPLE", "ＡＢＣ", "ABC", "co-op", "coo", "item10", "item9", "阿", "波", "a", ""};
+  for (DWORD flags : {0u, static_cast<DWORD>(NORM_IGNORECASE), static_cast<DWORD>(NORM_IGNOREWIDTH | SORT_STRINGSORT),
+                      static_cast<DWORD>(SORT_STRINGSORT)}) {
+    for (const char* a : texts) {
+      for (const char* b : texts) {
+        const int byText = CompareString(LOCALE_SYSTEM_DEFAULT, flags, a, -1, b, -1) - CSTR_EQUAL;
+        const int byKey = key(flags, a).compare(key(flags, b));
+        EXPECT_EQ(byKey < 0 ? -1 : (byKey > 0 ? 1 : 0), byText) << a << " / " << b << " flags " << flags;
+      }
+    }
+  }
+  const std::string last = key(SORT_STRINGSORT, "apple");
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(last.back(), '\0');
+  EXPECT_EQ(last.find('\0'), last.size() - 1) << "one zero, at the end";
+  char small[2];
+  SetLastError(0);
+  EXPECT_EQ(LCMapString(LOCALE_SYSTEM_DEFAULT, LCMAP_SORTKEY, "apple", -1, small, 2), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(LCMapString(LOCALE_SYSTEM_DEFAULT, 0, "apple", -1, small, 2), 0) << "only sort keys are mapped";
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 

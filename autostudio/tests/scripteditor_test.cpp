@@ -1,0 +1,582 @@
+// The script editor view of a strategy window in the test's process: its function list and
+// search box, the comment, wrap and block commands with their keys, event stubs and their
+// menus, the bar's layout, and the verification run against the host without a market.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/settings.h"
+#include "app/studioapp.h"
+#include "app/studioids.h"
+#include "autoengine/editorlink.h"
+#include "autoengine/enginetesting.h"
+#include "autoengine/wrapspotcore.h"
+#include "autoshared/messages.h"
+#include "autoshared/storage.h"
+#include "document/strategydocument.h"
+#include "frame/mainframe.h"
+#include "platform/clock.h"
+#include "platform/msxml.h"
+#include "platform/testing/display.h"
+#include "support.h"
+#include "view/scripttext.h"
+#include "view/verifyspotwnd.h"
+
+namespace scripteditor_test {
+
+using autostudio::CAutostudioDoc;
+using autostudio::CAutostudioView;
+using autostudio::CChildFrame;
+using autostudio::CMainFrame;
+using studio_test::Boxes;
+using studio_test::WriteBytes;
+
+CWinApp& App() {
+  static CWinApp* app = AfxGetApp() != nullptr ? AfxGetApp() : new CWinApp("autostudio_tests");
+  return *app;
+}
+
+// The object information the stubs take their parameters from.
+constexpr char kObjectInfo[] = R"(<?xml version="1.0"?>
+<Project><Objects>
+  <Object Name="Main">
+    <Method Name="MessageLog"/>
+    <Method Name="OrderCancel"/>
+    <Method Name="GetItemCountOfInterest"/>
+    <Event Name="OnStart" Type="void"/>
+    <Event Name="OnTimer" Type="void"><Parameter Name="nID" Type="int"/></Event>
+    <Event Name="OnBarAppended" Type="void"><Parameter Name="strCode" Type="string"/><Parameter Name="nBars" Type="int"/></Event>
+  </Object>
+  <Object Name="Chart">
+    <Event Name="OnBarAppended" Type="void"><Parameter Name="nBars" Type="int"/></Event>
+  </Object>
+</Objects></Project>)";
+
+class ScriptEditorTest : public studio_test::StudioTest {
+ protected:
+  void SetUp() override {
+    StudioTest::SetUp();
+    static HMODULE resources = ::LoadLibraryA((runFolder_ / "studiores.dll").string().c_str());
+    ASSERT_NE(resources, nullptr);
+    AfxSetResourceHandle(resources);
+    WriteBytes(Path("source.xml"), kObjectInfo);
+    const std::string command = "cd \"" + runFolder_.string() + "\" && \"" + OBJECT_INFO_BUILD + "\" --source \"" +
+                                Path("source.xml").string() + "\" --out \"" + folder_.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    auto& globals = autostudio::Globals();
+    globals.strEditorClass = ("StudioEditorTest" + std::to_string(getpid())).c_str();
+    globals.strProgramFolder = Folder().c_str();
+    // The engine finds the studio's main window by this class: in this process, directly.
+    WriteBytes(Path("autoengine.ini"),
+               "[Config]\r\nScriptTimeLimit=200\r\nScriptEditor=" + std::string(globals.strEditorClass) + "\r\n");
+    autoengine::ForgetScriptEditorClass();
+    // The engine's object information is this folder's.
+    baseFolder_ = autoshared::GetSpotBaseFolder();
+    autoshared::SetSpotBaseFolder(Folder().c_str());
+    autostudio::SetLayoutStore(std::make_unique<CXTPPropExchangeXMLNode>(TRUE, nullptr, "Config"));
+    WriteBytes(Path("autostudio.ipc"), "[IPC]\r\nParentClass=\r\nParentName=TivTrader\r\n");
+    frame_ = new CMainFrame;
+    ASSERT_TRUE(frame_->LoadFrame(autostudio::IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+    App().m_pMainWnd = frame_;
+    template_ = new CMultiDocTemplate(autostudio::IDR_STRATEGY, RUNTIME_CLASS(CAutostudioDoc), RUNTIME_CLASS(CChildFrame),
+                                      RUNTIME_CLASS(CAutostudioView));
+    CAutostudioView::SetMenuTracker([this](CMenu& popup, CPoint at, CWnd*) {
+      tracked_.push_back(at);
+      trackedItems_ = static_cast<int>(popup.GetMenuItemCount());
+      return choice_;
+    });
+  }
+  void TearDown() override {
+    CAutostudioView::SetMenuTracker(nullptr);
+    if (template_ != nullptr) template_->CloseAllDocuments(TRUE);
+    delete template_;
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    App().m_pMainWnd = nullptr;
+    autostudio::SetLayoutStore(nullptr);
+    autoengine::ForgetScriptEditorClass();
+    autoshared::SetSpotBaseFolder(baseFolder_);
+    StudioTest::TearDown();
+  }
+  // A strategy file as the studio keeps it, opened in its window.
+  CAutostudioView* Open(const std::string& name, const std::string& objects, const std::string& script) {
+    IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    platform::xml::LoadXmlCodePageText(document,
+                                       "<Strategy Engine=\"v8\"><Objects>" + objects +
+                                           "</Objects><Script Language=\"JavaScript\"><![CDATA[" + script +
+                                           "]]></Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>",
+                                       &ok);
+    EXPECT_EQ(ok, VARIANT_TRUE);
+    const std::string path = Folder() + "Spot/" + name + ".qssx";
+    EXPECT_EQ(autoshared::CSecurityXML::SaveEncryptXML(document, path.c_str(), 0), 1);
+    auto* doc = static_cast<CAutostudioDoc*>(template_->OpenDocumentFile(path.c_str()));
+    if (doc == nullptr) return nullptr;
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = static_cast<CAutostudioView*>(doc->GetNextView(pos));
+    view->GetParentFrame()->SetWindowPos(nullptr, 0, 0, 900, 600, SWP_NOZORDER);
+    return view;
+  }
+  // A key-down to the editor as the message loop hands it to the view first: TRUE consumed.
+  static BOOL Key(CAutostudioView* view, UINT vk, bool shift = false, HWND target = nullptr) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    MSG msg{};
+    msg.hwnd = target != nullptr ? target : view->GetEditCtrl().GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    const BOOL consumed = view->PreTranslateMessage(&msg);
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+    return consumed;
+  }
+  std::vector<std::string> Items(CXTFlatComboBox& combo) {
+    std::vector<std::string> items;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString text;
+      combo.GetLBText(i, text);
+      items.emplace_back(text.GetString());
+    }
+    return items;
+  }
+  static std::string Text(CAutostudioView* view) { return view->GetEditCtrl().GetText().GetString(); }
+
+  CMainFrame* frame_ = nullptr;
+  CMultiDocTemplate* template_ = nullptr;
+  CString baseFolder_;
+  std::vector<CPoint> tracked_;
+  int trackedItems_ = 0;
+  UINT choice_ = 0;
+};
+
+// ---- Function list ---------------------------------------------------------------------------
+
+TEST(FunctionSignatureTest, LinesReduceToTheirListedSignatures) {
+  struct Case {
+    const char* line;
+    const char* signature;  // "" for none
+  };
+  const Case cases[] = {
+      {"function Main_OnStart()", "function Main_OnStart()"},
+      {"FUNCTION   Calc Value ( a, b ) {", "FUNCTION CalcValue( a, b ) {"},
+      {"function f(", ""},               // 11 characters: too short a line
+      {"function f()", "function f()"},  // 12: reduced, but too short to be listed
+      {"function _private(x)", ""},  // not a letter after the blanks
+      {"function (x) { return x; }", ""},
+      {"var functionName = 1;", ""},
+      {"functional(aa, bb);", "function al(aa, bb);"},  // the rule as written
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(std::string(autostudio::script_text::FunctionSignature(c.line, static_cast<int>(strlen(c.line)))), c.signature)
+        << c.line;
+}
+
+TEST(FunctionSignatureTest, TheListIsSortedOnceEachWithShortOnesLeftOut) {
+  const std::vector<std::string> lines = {"  function Zeta(a)  ", "function Alpha(b)", "\tfunction Alpha(b)",
+                                          "function g()", "function ab()", "function Main_OnTimer(nID)", "x = 1;"};
+  const std::vector<CString> list = autostudio::script_text::BuildFunctionList(lines);
+  std::vector<std::string> texts;
+  for (const CString& s : list) texts.emplace_back(s.GetString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"function ab()", "function Alpha(b)", "function Main_OnTimer(nID)",
+                                             "function Zeta(a)"}));
+  EXPECT_EQ(std::string(autostudio::script_text::FunctionSearchText("function Main_OnTimer(nID)")), "MAIN_ONTIMER");
+}
+
+TEST(FunctionSignatureTest, ARebuiltListEqualsOneBuiltAfresh) {
+  autostudio::script_text::CFunctionList kept;
+  std::vector<std::string> lines = {"function Beta(b)", "function Alpha(a)", "function Beta(b)", "function Gamma(g)"};
+  kept.Build(lines);
+  for (const char* edit : {"function Aardvark(x)", "function Gamma(g)", "", "function Beta(b)"}) {
+    lines[3] = edit;
+    EXPECT_EQ(kept.Build(lines), autostudio::script_text::BuildFunctionList(lines)) << edit;
+  }
+  EXPECT_EQ(kept.Build(lines).size(), 2u) << "Alpha and Beta, once";
+}
+
+TEST_F(ScriptEditorTest, TheFunctionListShowsHandlersWithTheirImageAndLeadsToTheFunction) {
+  CAutostudioView* view = Open("List", "", "var a = 1;\r\nfunction Zoom(x) {\r\n}\r\nfunction Main_OnStart() {\r\n}\r\nfunction q()\r\n");
+  ASSERT_NE(view, nullptr);
+  autostudio::CXTFlatComboEx& combo = view->GetFunctionCombo();
+  EXPECT_EQ(Items(combo), (std::vector<std::string>{"function Main_OnStart() {", "function Zoom(x) {"}));
+  EXPECT_EQ(combo.GetItemImage(0), 4) << "an event handler";
+  EXPECT_EQ(combo.GetItemImage(1), 2);
+  // Going to a function: its name searched from the top.
+  view->GetEditCtrl().SetCaret(5, 0);
+  combo.SetCurSel(1);
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(CAutostudioView::kFunctionList, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  EXPECT_EQ(view->GetEditCtrl().GetCaret().y, 1);
+  EXPECT_EQ(std::string(view->GetEditCtrl().GetSelectedText()), "Zoom");
+  // Typing a header rebuilds the list.
+  view->GetEditCtrl().SetCaret(0, 0);
+  view->GetEditCtrl().InsertText("function Added(b) {}\r\n");
+  EXPECT_EQ(Items(combo).size(), 3u);
+  EXPECT_GE(combo.GetDroppedWidth(), 30);
+}
+
+// ---- Searching -------------------------------------------------------------------------------
+
+TEST_F(ScriptEditorTest, TheSearchHistoryKeepsTenNewestFirstAndFindWrapsBothWays) {
+  CAutostudioView* view = Open("Find", "", "alpha\r\nbeta\r\nALPHA beta\r\n");
+  ASSERT_NE(view, nullptr);
+  for (int i = 0; i < 12; ++i) view->AddSearchHistory(("text" + std::to_string(i)).c_str());
+  view->AddSearchHistory("TEXT11");  // the same, case ignored
+  std::vector<std::string> items = Items(view->GetSearchCombo());
+  ASSERT_EQ(items.size(), 10u);
+  EXPECT_EQ(items.front(), "text11");
+  EXPECT_EQ(items.back(), "text2");
+  EXPECT_EQ(view->GetSearchCombo().GetItemImage(0), 8);
+
+  CXTPSyntaxEditCtrl& edit = view->GetEditCtrl();
+  edit.SetCaret(2, 0);
+  ASSERT_TRUE(view->FindScriptText("alpha", TRUE));
+  EXPECT_EQ(edit.GetCaret().y, 2) << "from the caret";
+  ASSERT_TRUE(view->FindScriptText("alpha", TRUE));
+  EXPECT_EQ(edit.GetCaret().y, 0) << "wrapped to the start";
+  edit.SetCaret(0, 0);
+  ASSERT_TRUE(view->FindScriptText(" beta ", FALSE));
+  EXPECT_EQ(edit.GetCaret().y, 2) << "upwards from the end, trimmed";
+  const CPoint before = edit.GetCaret();
+  EXPECT_FALSE(view->FindScriptText("", TRUE));
+  EXPECT_FALSE(view->FindScriptText("gamma", TRUE));
+  EXPECT_EQ(edit.GetCaret(), before) << "nothing found, nothing moved";
+
+  // Return in the search box searches and keeps the text at the top.
+  view->GetSearchCombo().SetWindowText("beta");
+  edit.SetCaret(0, 0);
+  EXPECT_TRUE(Key(view, VK_RETURN, false, view->GetSearchCombo().GetEditWindow()));
+  EXPECT_EQ(Items(view->GetSearchCombo()).front(), "beta");
+  EXPECT_EQ(edit.GetCaret().y, 1);
+}
+
+// ---- Comments, wraps, keys -------------------------------------------------------------------
+
+TEST_F(ScriptEditorTest, CommandsAndKeysCommentWrapAndIndentTheSelection) {
+  CAutostudioView* view = Open("Keys", "", "");
+  ASSERT_NE(view, nullptr);
+  CXTPSyntaxEditCtrl& edit = view->GetEditCtrl();
+  struct Case {
+    const char* name;
+    const char* text;
+    int line1, col1, line2, col2;  // the selection (equal ends: the caret)
+    UINT key;                      // 0: the command
+    bool shift;
+    UINT command;
+    const char* result;
+    bool consumed;
+  };
+  const Case cases[] = {
+      {"412 comments the lines", "a\r\nb\r\nc", 0, 0, 2, 1, 0, false, 412, "//a\r\n//b\r\n//c", true},
+      {"412 uncomments those that have it", "//a\r\nb\r\n//c", 0, 0, 2, 3, 0, false, 412, "a\r\nb\r\nc", true},
+      {"412 without a selection", "ab", 0, 1, 0, 1, 0, false, 412, "a//b", true},
+      {"413 wraps", "x + y", 0, 0, 0, 5, 0, false, 413, "/*x + y*/", true},
+      {"413 unwraps", "/*x*/", 0, 0, 0, 5, 0, false, 413, "x", true},
+      {"414 wraps", "x + y", 0, 0, 0, 5, 0, false, 414, "(x + y)", true},
+      {"Shift+9 without a selection", "f", 0, 1, 0, 1, '9', true, 0, "f()", true},
+      {"Shift+9 wraps", "a + b", 0, 0, 0, 5, '9', true, 0, "(a + b)", true},
+      {"Shift+9 unwraps", "(a + b)", 0, 0, 0, 7, '9', true, 0, "a + b", true},
+      {"9 alone", "a", 0, 1, 0, 1, '9', false, 0, "a", false},
+      {"Shift+8 with a selection", "a", 0, 0, 0, 1, '8', true, 0, "/*a*/", true},
+      {"Shift+8 without one", "a", 0, 1, 0, 1, '8', true, 0, "a", false},
+      {"pad * with a selection", "a", 0, 0, 0, 1, VK_MULTIPLY, false, 0, "/*a*/", true},
+      {"pad * without one", "a", 0, 1, 0, 1, VK_MULTIPLY, false, 0, "a", false},
+      {"/ on one line", "a", 0, 0, 0, 1, VK_OEM_2, false, 0, "/*a*/", true},
+      {"/ over lines", "a\r\nb", 0, 0, 1, 1, VK_OEM_2, false, 0, "//a\r\n//b", true},
+      {"/ without a selection", "a", 0, 1, 0, 1, VK_OEM_2, false, 0, "a", false},
+      {"Shift+/ with a selection", "word", 0, 0, 0, 4, VK_OEM_2, true, 0, "word", true},
+      {"quote", "a", 0, 0, 0, 1, VK_OEM_7, false, 0, "'a'", true},
+      {"Shift+quote", "", 0, 0, 0, 0, VK_OEM_7, true, 0, "\"\"", true},
+      {"Shift+[ on one line", "a", 0, 0, 0, 1, VK_OEM_4, true, 0, "{a}", true},
+      {"Shift+[ over lines", "a\r\nb", 0, 0, 1, 1, VK_OEM_4, true, 0, "\ta\r\n\tb", true},
+      {"Shift+[ on a line with text", "if (x) ", 0, 7, 0, 7, VK_OEM_4, true, 0, "if (x) {}", true},
+      {"[ without a selection", "a", 0, 1, 0, 1, VK_OEM_4, false, 0, "a[]", true},
+      {"[ with a selection", "a", 0, 0, 0, 1, VK_OEM_4, false, 0, "a", false},
+      {"another key", "a", 0, 1, 0, 1, 'A', false, 0, "a", false},
+  };
+  for (const Case& c : cases) {
+    edit.SetText(c.text);
+    edit.SetSelection(c.line1, c.col1, c.line2, c.col2);
+    BOOL consumed = TRUE;
+    if (c.key != 0)
+      consumed = Key(view, c.key, c.shift);
+    else
+      view->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(Text(view), c.result) << c.name;
+    EXPECT_EQ(consumed != FALSE, c.consumed) << c.name;
+  }
+  // Caret between the pair typed.
+  edit.SetText("f");
+  edit.SetCaret(0, 1);
+  Key(view, '9', true);
+  EXPECT_EQ(edit.GetCaret(), CPoint(2, 0));
+}
+
+TEST_F(ScriptEditorTest, ABlockOnAnIndentedBlankLineIndentsItsMiddleOneStepMore) {
+  CAutostudioView* view = Open("Block", "", "");
+  ASSERT_NE(view, nullptr);
+  CXTPSyntaxEditCtrl& edit = view->GetEditCtrl();
+  const int tab = edit.GetSchema().GetTabSize();
+  edit.SetText("x\r\n\t\t\r\ny");
+  edit.SetCaret(1, 2 * tab);
+  EXPECT_TRUE(Key(view, VK_OEM_4, true));
+  EXPECT_EQ(Text(view), "x\r\n\t\t{\r\n\t\t\t\r\n\t\t}\r\ny");
+  EXPECT_EQ(edit.GetCaret(), CPoint(3 * tab, 2));
+  EXPECT_EQ(std::string(edit.GetUndoName()), "插入语句块");
+}
+
+// ---- Text from elsewhere ---------------------------------------------------------------------
+
+TEST_F(ScriptEditorTest, InsertedTextGoesToTheEndOrTheCaretAndAnyEditClearsTheVerifiedFlag) {
+  CAutostudioView* view = Open("Insert", "", "var a = 1;\r\nvar b = 2;");
+  ASSERT_NE(view, nullptr);
+  CXTPSyntaxEditCtrl& edit = view->GetEditCtrl();
+  edit.SetSelection(0, 0, 0, 3);
+  view->InsertScriptText("function Main_OnStart()\n{\n    \n}\n", TRUE);
+  EXPECT_EQ(Text(view), "var a = 1;\r\nvar b = 2;\r\nfunction Main_OnStart()\r\n{\r\n    \r\n}\r\n") << "the selection kept its text";
+  EXPECT_EQ(edit.GetCaret(), CPoint(4, 4)) << "three lines below the former last line, column 5";
+  EXPECT_EQ(std::string(edit.GetUndoName()), "插入文本");
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+  edit.SetCaret(0, 0);
+  view->InsertScriptText("// ", FALSE);
+  EXPECT_EQ(Text(view).rfind("// var a", 0), 0u);
+
+  ASSERT_TRUE(view->Verify());
+  EXPECT_TRUE(view->IsVerified());
+  edit.InsertText("x");
+  EXPECT_FALSE(view->IsVerified()) << "an edit";
+  ASSERT_TRUE(view->Verify());
+  view->MarkModified(TRUE);
+  EXPECT_FALSE(view->IsVerified()) << "a modification";
+}
+
+// ---- Event stubs -----------------------------------------------------------------------------
+
+TEST_F(ScriptEditorTest, EventStubsAreWrittenOnceWithTheirParametersAndFoundTheSecondTime) {
+  CAutostudioView* view = Open("Stubs", "<Object Name=\"K1\" Type=\"7\" ChartID=\"K1\"/><Object Name=\"K2\" Type=\"7\" ChartID=\"K2\"/>",
+                               "var n = 0;");
+  ASSERT_NE(view, nullptr);
+  view->SendMessage(WM_COMMAND, 4002, 0);  // Main_OnTimer
+  EXPECT_EQ(Text(view), "var n = 0;\r\nfunction Main_OnTimer(nID)\r\n{\r\n    \r\n}\r\n");
+  EXPECT_TRUE(view->HasEventFunction("Main", "OnTimer"));
+  EXPECT_FALSE(view->HasEventFunction("Main", "OnStart"));
+  view->GetEditCtrl().SetCaret(4, 0);
+  view->SendMessage(WM_COMMAND, 4002, 0);
+  EXPECT_EQ(view->GetEditCtrl().GetText().Find("function Main_OnTimer(", 30), -1) << "not a second time";
+  EXPECT_EQ(view->GetEditCtrl().GetCaret().y, 1) << "found instead";
+  // A chart object's event with the chart kind's parameters; Main's with its own.
+  view->SendMessage(WM_COMMAND, 5002, 0);
+  view->SendMessage(WM_COMMAND, 5000, 0);
+  EXPECT_TRUE(view->HasEventFunction("K2", "OnBarAppended"));
+  EXPECT_NE(Text(view).find("function K2_OnBarAppended(nBars)"), std::string::npos);
+  EXPECT_NE(Text(view).find("function Main_OnBarAppended(strCode, nBars)"), std::string::npos);
+  // An event the object information lacks, an owner kind it lacks, an id of nothing.
+  const std::string before = Text(view);
+  for (UINT id : {4001u, 6001u, 8000u, 4010u}) view->SendMessage(WM_COMMAND, id, 0);
+  EXPECT_EQ(Text(view), before);
+  // The menu: the chart objects in their sub-menus, the checks of the functions that exist.
+  CMenu menu;
+  ASSERT_TRUE(view->BuildEventStubMenu(menu, FALSE));
+  CMenu* events = menu.GetSubMenu(0);
+  ASSERT_NE(events, nullptr);
+  EXPECT_EQ(events->GetMenuItemCount(), 16u) << "position 14 removed without the FX object";
+  for (int item : {4, 5, 6}) {
+    CMenu* sub = events->GetSubMenu(item);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->GetMenuItemCount(), 3u) << "Main and the two charts";
+    CString name;
+    sub->GetMenuString(2, name, MF_BYPOSITION);
+    EXPECT_EQ(std::string(name), "K2");
+  }
+  EXPECT_EQ(events->GetSubMenu(4)->GetMenuItemID(1), 5001u);
+  EXPECT_EQ(events->GetSubMenu(6)->GetMenuItemID(2), 7002u);
+  EXPECT_EQ(events->GetMenuState(4002, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  EXPECT_EQ(events->GetMenuState(4000, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(events->GetSubMenu(4)->GetMenuState(5002, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  // The context menu holds the same menu as its seventh item; a chosen stub is inserted.
+  CMenu context;
+  ASSERT_TRUE(view->BuildEventStubMenu(context, TRUE));
+  ASSERT_NE(context.GetSubMenu(0)->GetSubMenu(6), nullptr);
+  EXPECT_EQ(context.GetSubMenu(0)->GetSubMenu(6)->GetMenuItemCount(), 16u);
+  choice_ = 4000;
+  view->OpenContextMenu(CPoint(-1, -1));
+  CPoint corner(5, 5);
+  view->ClientToScreen(&corner);
+  ASSERT_EQ(tracked_.size(), 1u);
+  EXPECT_EQ(tracked_[0], corner) << "for the keyboard: 5 pixels into the view";
+  EXPECT_TRUE(view->HasEventFunction("Main", "OnStart"));
+  choice_ = 0;
+  view->OpenEventStubMenu(CPoint(40, 50));
+  EXPECT_EQ(view->GetEventStubMenuPoint(), CPoint(40, 50));
+  EXPECT_EQ(trackedItems_, 16);
+}
+
+TEST_F(ScriptEditorTest, DdeObjectsFillTheirSubMenu) {
+  std::string items;
+  for (int i = 0; i < autoshared::CBaseDDE::kItemCount; ++i) items += " Item" + std::to_string(i) + "=\"\"";
+  CAutostudioView* view = Open("Dde", "<Object Name=\"Feed\" Type=\"13\" Service=\"excel\" Topic=\"t\"" + items + "/>", "");
+  ASSERT_NE(view, nullptr);
+  CMenu menu;
+  ASSERT_TRUE(view->BuildEventStubMenu(menu, FALSE));
+  CMenu* dde = menu.GetSubMenu(0)->GetSubMenu(14);  // 15 before the FX item went
+  ASSERT_NE(dde, nullptr);
+  ASSERT_EQ(dde->GetMenuItemCount(), 1u);
+  EXPECT_EQ(dde->GetMenuItemID(0), 8000u);
+  CString name;
+  dde->GetMenuString(0, name, MF_BYPOSITION);
+  EXPECT_EQ(std::string(name), "Feed");
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+TEST_F(ScriptEditorTest, TheBarSplitsTheWidthAboveTheEditor) {
+  CAutostudioView* view = Open("Bar", "", "");
+  ASSERT_NE(view, nullptr);
+  const int h = view->GetBarHeight();
+  ASSERT_GT(h, 0);
+  auto rectOf = [&](CWnd& wnd) {
+    CRect rect;
+    wnd.GetWindowRect(&rect);
+    view->ScreenToClient(&rect);
+    return rect;
+  };
+  for (int cx : {600, 451, 50}) {
+    view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(cx, 400));
+    const int c = cx - 50;
+    EXPECT_EQ(rectOf(view->GetFunctionCombo()).left, 0) << cx;
+    EXPECT_EQ(rectOf(view->GetFunctionCombo()).Width(), c / 2) << cx;
+    EXPECT_EQ(rectOf(view->GetSearchCombo()).left, c / 2) << cx;
+    EXPECT_EQ(rectOf(view->GetSearchCombo()).Width(), c - c / 2) << cx;
+    EXPECT_EQ(rectOf(view->GetSearchButton()), CRect(c, 0, c + 50, h)) << cx;
+    EXPECT_EQ(rectOf(view->GetEditCtrl()), CRect(0, h, cx, 400)) << cx;
+  }
+}
+
+// ---- Verification ----------------------------------------------------------------------------
+
+TEST_F(ScriptEditorTest, AGoodStrategyIsVerifiedWithOneNoticeAndNothingStarted) {
+  CAutostudioView* view =
+      Open("Good", "", "var r = Main.OrderCancel('A1', '1001');\r\nMain.MessageLog('order ' + r);\r\n"
+                       "function Main_OnStart() { Main.MessageLog('started'); }\r\n");
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Verify()) << ::testing::PrintToString(Boxes::Shown());
+  platform::test::PumpMessages();
+  const auto& notices = frame_->GetPaneNotices();
+  ASSERT_EQ(notices.errorRecords.size(), 1u);
+  EXPECT_EQ(notices.errorRecords[0].nKind, 1);
+  EXPECT_EQ(std::string(notices.errorRecords[0].strText), autoshared::GetSpotMsg(8));
+  EXPECT_EQ(std::string(notices.errorRecords[0].strText), "验证完毕.");
+  EXPECT_EQ(std::string(notices.errorRecords[0].strStrategy), "Good");
+  ASSERT_EQ(notices.output.size(), 1u) << "Main_OnStart never ran";
+  EXPECT_EQ(std::string(CString(notices.output[0]).TrimRight()), "order 0") << "the order answered 0";
+  EXPECT_FALSE(std::filesystem::exists(Path("Spot/Good.ttivmsp"))) << "the copy lives in memory";
+}
+
+TEST_F(ScriptEditorTest, ASyntaxErrorIsReportedWithItsLine) {
+  CAutostudioView* view = Open("Broken", "", "var a = 1;\r\nvar b = 2;\r\nvar = ;\r\n");
+  ASSERT_NE(view, nullptr);
+  view->Verify();
+  const auto& records = frame_->GetPaneNotices().errorRecords;
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].nKind, 2);
+  EXPECT_EQ(records[0].nLine, 3);
+  EXPECT_EQ(std::string(records[0].strStrategy), "Broken");
+}
+
+TEST_F(ScriptEditorTest, AnObjectFailingItsCheckStopsTheVerificationBeforeAnythingRuns) {
+  CAutostudioView* view = Open("NoPath", "<Object Name=\"Lib\" Type=\"10\" FilePath=\"\"/>", "Main.MessageLog('ran');");
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->Verify());
+  EXPECT_FALSE(view->IsVerified());
+  EXPECT_EQ(Boxes::Shown().size(), 1u) << "the object's own message";
+  EXPECT_TRUE(frame_->GetPaneNotices().output.empty());
+  EXPECT_TRUE(frame_->GetPaneNotices().errorRecords.empty());
+}
+
+TEST_F(ScriptEditorTest, AnEndlessTopLevelIsStoppedAtTheLimit) {
+  CAutostudioView* view = Open("Loop", "", "Main.MessageLog('go');\r\nvar n = 0;\r\nfor (;;) { n++; }\r\n");
+  ASSERT_NE(view, nullptr);
+  platform::ManualClock clock;
+  HANDLE looping = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  autoengine::testing::SetMainMemberBody("MessageLog", [&](const std::vector<CString>&) {
+    SetEvent(looping);
+    return CString();
+  });
+  std::thread advance([&] {
+    WaitForSingleObject(looping, INFINITE);
+    clock.AdvanceMs(250);
+  });
+  view->Verify();
+  advance.join();
+  CloseHandle(looping);
+  autoengine::testing::SetMainMemberBody("MessageLog", nullptr);
+  const auto& records = frame_->GetPaneNotices().errorRecords;
+  ASSERT_EQ(records.size(), 1u);
+  CString text;
+  text.Format(autoshared::GetSpotMsg(61), "Loop", 200);
+  EXPECT_EQ(std::string(records[0].strText), text.GetString());
+  EXPECT_EQ(records[0].nKind, 2);
+  EXPECT_EQ(records[0].nLine, 3);
+}
+
+TEST_F(ScriptEditorTest, AFileTheEngineCannotLoadFailsTheHostsCreation) {
+  CAutostudioView* view = Open("Host", "", "");
+  ASSERT_NE(view, nullptr);
+  CMemFile damaged;
+  damaged.SetFilePath((Folder() + "Spot\\Host.ttivmsp").c_str());
+  damaged.Write("not a strategy", 14);
+  autostudio::CVerifySpotWnd host;
+  EXPECT_FALSE(host.Create(&damaged, view));
+  EXPECT_EQ(host.GetSafeHwnd(), nullptr);
+}
+
+TEST(VerifyHostTest, EverySlotIsAnsweredNeutrally) {
+  autostudio::CVerifySpotWnd host;
+  ISpotCoreManager& slots = host;
+  CString name = "kept";
+  CStringArray codes;
+  codes.Add("IF2701");
+  EXPECT_EQ(slots.RequestData(nullptr), 1);
+  EXPECT_EQ(slots.SendOrder(nullptr), 0);
+  slots.PrintMessage("text");
+  EXPECT_EQ(slots.CreateChartWnd(nullptr), 0);
+  EXPECT_EQ(slots.ConnectChart(1, 2), 1);
+  EXPECT_TRUE(slots.GetDisplayCode(nullptr, "IF2701").IsEmpty());
+  EXPECT_TRUE(slots.GetItemKey("IF2701", name).IsEmpty());
+  EXPECT_EQ(std::string(name), "kept");
+  EXPECT_TRUE(slots.GetATMCallRecent(1, 2).IsEmpty());
+  EXPECT_TRUE(slots.GetATMPutRecent(1, 2).IsEmpty());
+  EXPECT_EQ(slots.GetOptionData("x", 1, 2), 0.0);
+  EXPECT_EQ(slots.GetOptionDataEx(1, 2, 3, 4), 0.0);
+  EXPECT_EQ(slots.GetRiskFreeRate(), 0.0);
+  EXPECT_EQ(slots.GetVolatility(), 0.0);
+  EXPECT_EQ(slots.ReservedSlot13(1, 2), 0);
+  EXPECT_EQ(slots.GetATMCount(1), 0);
+  slots.OnPaused();
+  EXPECT_TRUE(slots.GetRecentFutureCode("IF").IsEmpty());
+  EXPECT_TRUE(slots.ReservedSlot17("x").IsEmpty());
+  EXPECT_EQ(slots.GetInvestorInfo(1, 2, 3, 4, 5), 0.0);
+  EXPECT_EQ(slots.GetItemCountOfInterest(1, "group"), -1);
+  EXPECT_TRUE(slots.GetItemCodeInInterest(1, "group", 0).IsEmpty());
+  EXPECT_EQ(slots.GetItemCodes(1, "group", &codes), 0);
+  EXPECT_EQ(codes.GetSize(), 1) << "untouched";
+  EXPECT_EQ(slots.GetTickSize(nullptr, 1.5), 0.0);
+  slots.RemoveRealData("key");
+  slots.RefreshAccount("A1");
+  EXPECT_EQ(slots.ReqPowerSearch("cond"), 0);
+  EXPECT_EQ(slots.GetMarketStatus(), 0);
+  EXPECT_TRUE(slots.SendInterests("g", &codes, TRUE).IsEmpty());
+  EXPECT_TRUE(slots.GetCodeByExercisePrice(1, 2.0).IsEmpty());
+  EXPECT_EQ(slots.GetLimitedTime(1), 0);
+  EXPECT_EQ(slots.GetTickValue(nullptr), 0.0);
+  EXPECT_TRUE(slots.ConvertDecimalToNBases(1.0, nullptr).IsEmpty());
+  EXPECT_EQ(slots.ConvertNBasesToDecimal("1", nullptr), 0.0);
+  EXPECT_EQ(slots.CreateGridWnd(nullptr), nullptr);
+  EXPECT_EQ(slots.IsAccountUsable("A1"), 0);
+  EXPECT_TRUE(slots.GetUnderlyingCode(nullptr, 1).IsEmpty());
+  EXPECT_EQ(slots.GetPriceInfo(nullptr, 1), 0.0);
+}
+
+}  // namespace scripteditor_test
