@@ -167,6 +167,11 @@ std::string StrategyScript(int n) {
       case 2: text += i % 100 == 2 ? "\tOrder.Buy(price); // the entry" : "\tPrint(\"price \" + price);"; break;
       default: text += "}"; break;
     }
+    text += "\r\n";
+  }
+  return text;
+}
+
 // 500 functions in 10,000 lines, every fifth of them an event handler.
 std::string FunctionScript() {
   std::string text;
@@ -248,6 +253,7 @@ void BM_FindInStrategyFiles(benchmark::State& state) {
   if (hits != referenceHits || hits == 0) state.SkipWithError(("the search and its reference differ: " + std::to_string(hits) + " against " + std::to_string(referenceHits)).c_str());
 }
 BENCHMARK(BM_FindInStrategyFiles)->Unit(benchmark::kMillisecond);
+
 void BM_FunctionListRebuild(benchmark::State& state) {
   Editor& editor = TheEditor();
   editor.edit.SetText(FunctionScript().c_str());

@@ -19,7 +19,6 @@ namespace autostudio {
 namespace editor_view {
 
 constexpr UINT kEditorProperties = 407;
-constexpr UINT kFindInFiles = 411;
 constexpr UINT kLineComment = 412;
 constexpr UINT kBlockComment = 413;
 constexpr UINT kParentheses = 414;
@@ -93,7 +92,6 @@ BEGIN_MESSAGE_MAP(CAutostudioView, CXTPSyntaxEditView)
   ON_CBN_SELCHANGE(kFunctionList, &CAutostudioView::OnFunctionSelected)
   ON_CBN_SELCHANGE(kSearchBox, &CAutostudioView::OnSearchSelected)
   ON_BN_CLICKED(kSearchButton, &CAutostudioView::OnSearchButton)
-  ON_COMMAND(kFindInFiles, &CAutostudioView::OnFindInFiles)
   ON_COMMAND(kLineComment, &CAutostudioView::OnLineComment)
   ON_COMMAND(kBlockComment, &CAutostudioView::OnBlockComment)
   ON_UPDATE_COMMAND_UI(kBlockComment, &CAutostudioView::OnUpdateNeedsSelection)
@@ -359,10 +357,6 @@ void CAutostudioView::OnSearchButton() {
     return;
   }
   SearchFor(text, TRUE);
-}
-
-void CAutostudioView::OnFindInFiles() {
-  // Find in files belongs to the main frame's find dialog, which takes the preset when it exists.
 }
 
 // ---- Comments, wraps and blocks --------------------------------------------------------------

@@ -84,7 +84,6 @@ class CAutostudioView : public CXTPSyntaxEditView {
   afx_msg void OnFunctionSelected();
   afx_msg void OnSearchSelected();
   afx_msg void OnSearchButton();
-  afx_msg void OnFindInFiles();
   afx_msg void OnLineComment();
   afx_msg void OnBlockComment();
   afx_msg void OnParentheses();
