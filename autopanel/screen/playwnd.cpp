@@ -130,7 +130,7 @@ void CStrategyPlayGrid::FillRow(LONG nRow, CWrapSpotWnd* pHost) {
   cell.SetHBackColor(ModeColor(pHost->GetApplyMode()));
   cell.SetAlignment(36);
   SetCell(0, nRow, &cell);
-  QuickSetText(1, nRow, RunCaption(pHost->IsPaused()));
+  QuickSetText(1, nRow, RunCaption(0));
   QuickSetBackColor(1, nRow, 0xE6E6E6);
   QuickSetCellType(1, nRow, m_nButtonIndex);
   QuickSetText(2, nRow, "X");
