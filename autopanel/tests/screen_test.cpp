@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "autopanel/screen.h"
+#include "basekit/screenmsg.h"
 #include "gateway/orderrecords.h"
 #include "hostfixture.h"
 #include "symboltable/symboltable.h"
@@ -213,6 +214,59 @@ TEST_F(SpotScreenTest, SavedStateCarriesTheLayoutInEitherStringForm) {
     other->Serialize(ar);
   }
   EXPECT_EQ(LeftWidth(other->GetFrame()), 144);
+}
+
+TEST_F(SpotScreenTest, RenamesOrderMessagesAndScriptMessagesReachThePlayWindow) {
+  CTivSpotScreen* screen = Open();
+  CSpotBase* frame = screen->GetFrame();
+  CStrategyPlayWnd* play = frame->m_pPlayPane;
+  const std::string path = Strategy("old", "");
+  ASSERT_NE(play->ApplyStrategy(path.c_str()), nullptr);
+  ASSERT_NE(play->ApplyStrategy(path.c_str()), nullptr);
+
+  // A strategy-list notice of kind 6 through the screen renames every row of the old name;
+  // another kind or another dwData renames nothing.
+  std::vector<char> notice(1044 + 32, 0);
+  auto send = [&](ULONG_PTR dwData, int kind, const char* newName) {
+    std::fill(notice.begin(), notice.end(), 0);
+    std::memcpy(notice.data(), &kind, sizeof kind);
+    std::strcpy(notice.data() + 264, "old");
+    std::strcpy(notice.data() + 1044, newName);
+    COPYDATASTRUCT data{dwData, static_cast<DWORD>(notice.size()), notice.data()};
+    return screen->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  };
+  EXPECT_EQ(send(2002, 5, "five"), 1);
+  EXPECT_EQ(send(2001, 6, "other"), 0);
+  EXPECT_EQ(play->hosts[0]->GetStrategyName(), "old");
+  EXPECT_EQ(send(2002, 6, "renamed"), 1);
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(play->hosts[row]->GetStrategyName(), "renamed");
+    EXPECT_EQ(CString(play->m_playGrid.QuickGetText(3, row)), "renamed");
+  }
+
+  // Order messages of this screen (request code 14, action 2) go on top; others do not.
+  struct Detail {
+    int action, kind, screen, length;
+    const char* text;
+  };
+  auto message = [&](int action, int screenId, const char* text) {
+    Detail detail{action, 112, screenId, static_cast<int>(std::strlen(text)), text};
+    MAINFRAME_REQUEST request{14, nullptr, &detail};
+    play->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
+  };
+  message(2, screen->m_nScreenID, "first\r\n");
+  message(2, screen->m_nScreenID, "second");
+  message(2, screen->m_nScreenID + 1, "foreign");
+  message(1, screen->m_nScreenID, "subscribe");
+  ASSERT_EQ(play->m_orderMessages.GetNumberRows(), 2);
+  EXPECT_EQ(play->m_orderMessages.LineAt(0), "second");
+  EXPECT_EQ(play->m_orderMessages.LineAt(1), "first");
+
+  play->AddScriptMessage("one");
+  play->AddScriptMessage("two");
+  EXPECT_EQ(play->m_scriptMessages.LineAt(0), "two");
+  play->ShowHostMessage(play->hosts[1], "latest");
+  EXPECT_EQ(CString(play->m_playGrid.QuickGetText(9, 1)), "latest");
 }
 
 // ---- Order list ----
