@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "autopanel/strategyhost.h"
+#include "dealpad/orderwindow.h"
 #include "dock.h"
 #include "tablekit/commongrids.h"
 #include "tablekit/editcells.h"
@@ -105,6 +106,10 @@ struct ORDER_LIST_ROW {
   char szOrderNumber[22] = {};     // answer +108, 21 characters
   char szOriginalNumber[14] = {};  // answer +29, 13 characters
   char szAnswerCopy[161] = {};     // the other answer fields the order dialog starts from
+  char szOrderRef[14] = {};        // answer +16
+  char szBrokerID[11] = {};        // answer +52
+  char cDirection = 0, cOffset = 0;  // answer +157, +158
+  int nFrontID = 0, nSessionID = 0;  // answer +162, +166
 };
 
 class AUTOPANEL_API COrderListGrid : public CSpotBaseGrid {
@@ -116,6 +121,10 @@ class AUTOPANEL_API COrderListGrid : public CSpotBaseGrid {
   ORDER_LIST_ROW* RowAt(LONG nRow);
   // Refills the row of that object, or inserts it on top when absent and it has a symbol.
   void ShowRow(ORDER_LIST_ROW* pRow);
+  // Column 0 of an open row: the order dialog to modify or cancel it.
+  void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  // The order dialog's start record of a row and its replacement kind.
+  static ORDERDLG_INFO DialogInfo(const ORDER_LIST_ROW& row);
 
   CScreenBase* m_pScreen = nullptr;
   CUGButtonType m_button;

@@ -159,6 +159,50 @@ void COrderListGrid::ShowRow(ORDER_LIST_ROW* pRow) {
   if (GetSafeHwnd() != nullptr) RedrawAll();
 }
 
+ORDERDLG_INFO COrderListGrid::DialogInfo(const ORDER_LIST_ROW& row) {
+  ORDERDLG_INFO info{};
+  std::strncpy(info.szAccount, row.strAccount, sizeof info.szAccount);
+  info.pCodeTable = row.pCode;
+  info.nQty = row.nQuantity;
+  info.dPrice = row.dPrice;
+  if (row.cDirection == '0')
+    info.nReplaceKind = row.cOffset == '0' ? 4 : 7;
+  else
+    info.nReplaceKind = row.cOffset == '0' ? 6 : 5;
+  std::memcpy(info.szOrderRef, row.szOrderRef, sizeof info.szOrderRef);
+  std::memcpy(info.szParentOrderNo, row.szOrderNumber, sizeof info.szParentOrderNo);
+  info.cCondition[0] = '3';
+  info.cCondition[1] = '1';
+  info.nFrontID = row.nFrontID;
+  info.nSessionID = row.nSessionID;
+  std::memcpy(info.szBrokerID, row.szBrokerID, sizeof info.szBrokerID - 1);
+  return info;
+}
+
+void COrderListGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
+  CSpotBaseGrid::OnLClicked(col, row, updn, rect, point, processed);
+  if (updn != 0 || col != 0 || m_pScreen == nullptr) return;
+  ORDER_LIST_ROW* item = RowAt(row);
+  if (item == nullptr || item->bPending || item->nUnfilled <= 0 || item->pCode == nullptr ||
+      orderlist::Field(item->szOrderNumber, 21).IsEmpty())
+    return;
+  if (GetCapture() != nullptr) ::ReleaseCapture();
+  COrderDlg dialog(this, 4, DialogInfo(*item));
+  dialog.PreInitScreenInfo(0, m_pScreen->m_nScreenTR, m_pScreen);
+  if (dialog.DoModal() != IDOK) return;
+  const ORDER_COMMONFRAME frame = dialog.GetResultOrderInfo();
+  item->nNumber = dialog.GetResultOrderSeqNum();
+  if (frame.nOrderKind == 3 || frame.nOrderKind == 9) {
+    item->nOrderClass = 3;
+    item->nQuantity = frame.nQty;
+    double scale = 1;
+    for (int i = orderlist::Decimals(item->pCode); i > 0; --i) scale *= 10;
+    item->dPrice = frame.nPrice / scale;
+  }
+  item->bPending = 1;
+  FillRow(row, item);
+}
+
 // ---- Pane -------------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(COrderListWnd, CSplitterPageWnd)
@@ -318,6 +362,12 @@ LRESULT COrderListWnd::NotifyTrade(const TRADE_NOTIFY_HEADER* pHead, const char*
     std::memcpy(row->szOrderNumber, answer->szOrderSysID, 21);
     std::memcpy(row->szOriginalNumber, answer->szParentRef, 13);
     std::memcpy(row->szAnswerCopy, pData + 52, 10);
+    std::memcpy(row->szOrderRef, answer->szOrderRef, 13);
+    std::memcpy(row->szBrokerID, answer->szBrokerID, 10);
+    row->cDirection = answer->cDirection;
+    row->cOffset = answer->cOffsetFlag;
+    row->nFrontID = answer->nFrontID;
+    row->nSessionID = answer->nSessionID;
     row->cAnswerMark = pData[183];
     row->bPending = 0;
     m_allGrid.ShowRow(row);

@@ -365,4 +365,28 @@ TEST_F(SpotOrderListTest, AnswersAndFillsBringTheRowUpToDate) {
   EXPECT_EQ(Cell(list->m_allGrid, 14), "拒单");
 }
 
+TEST_F(SpotOrderListTest, TheOrderDialogStartsFromTheAnsweredRow) {
+  SPOT_ORDER_NOTE note = Note(42, 5);
+  list->AddOrder(&note);
+  struct Case {
+    char direction, offset;
+    int kind;
+  };
+  for (const Case& c : {Case{'0', '0', 4}, Case{'0', '1', 7}, Case{'1', '0', 6}, Case{'1', '3', 5}}) {
+    Notice answer = Answer(2098, 42, "11", "N1", 5);
+    answer.data.cDirection = c.direction;
+    answer.data.cOffsetFlag = c.offset;
+    answer.data.nFrontID = 7;
+    std::memcpy(answer.data.szOrderRef, "REF1", 4);
+    ASSERT_EQ(Send(answer), 1);
+    const ORDERDLG_INFO info = COrderListGrid::DialogInfo(*list->m_allGrid.RowAt(0));
+    EXPECT_EQ(info.nReplaceKind, c.kind) << c.direction << c.offset;
+    EXPECT_EQ(std::string(info.szAccount, 6), "demo01");
+    EXPECT_EQ(std::string(info.szOrderRef, 4), "REF1");
+    EXPECT_EQ(std::string(info.szParentOrderNo, 2), "N1");
+    EXPECT_EQ(info.nFrontID, 7);
+    EXPECT_EQ(info.pCodeTable, Code("cu2701"));
+  }
+}
+
 }  // namespace screentest
