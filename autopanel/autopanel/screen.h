@@ -84,6 +84,28 @@ class AUTOPANEL_API CSpotMessageGrid : public CBasicGridCtrl {
 class AUTOPANEL_API COrderMessageGrid : public CSpotMessageGrid {};
 class AUTOPANEL_API CScriptMessageGrid : public CSpotMessageGrid {};
 
+// The pop-up that shows a strategy's description lines; it goes when it loses the focus.
+class AUTOPANEL_API CScriptionView : public CStatic {
+ public:
+  CScriptionView();
+  ~CScriptionView() override;
+  // A top-most pop-up at (left, top); *ppSlot is cleared when the window is gone. 1 made.
+  int Create(int nLeft, int nTop, CScriptionView** ppSlot);
+  void SetFont(CFont* pFont);
+  // Sizes the window to the lines (widest + 5, lines x tallest + 5) and shows the text.
+  void SetText(const CString& strText);
+
+ protected:
+  void PostNcDestroy() override;
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
+  DECLARE_MESSAGE_MAP()
+  CBrush m_brush;
+  CFont* m_pFont = nullptr;
+  int m_nLeft = 0, m_nTop = 0;
+  CScriptionView** m_ppSlot = nullptr;
+};
+
 // ---- Order list --------------------------------------------------------------------------------
 struct ORDER_LIST_ROW {
   CString strTime;
@@ -170,9 +192,13 @@ class AUTOPANEL_API CStrategyPlayGrid : public CSpotBaseGrid {
   static COLORREF ModeColor(int nMode);
   static CString RunCaption(int nPaused);
 
+  // The description pop-up of a cell's lines (columns 6 to 8); none for an empty text.
+  void ShowDescription(int nCol, LONG nRow, const CString& strText);
+
   CScreenBase* m_pScreen = nullptr;
   CUGButtonType m_button;
   int m_nButtonIndex = -1;
+  CScriptionView* m_pDescription = nullptr;
 };
 
 class AUTOPANEL_API CStrategyStatusGrid : public CSpotBaseGrid {

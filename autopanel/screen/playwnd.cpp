@@ -1,5 +1,6 @@
 // The play window: one host and one play-grid row per applied strategy, the order and
 // script message lists, and the applied strategies in the layout text.
+#include <algorithm>
 #include <cstring>
 
 #include "autoengine/config.h"
@@ -158,11 +159,107 @@ void CStrategyPlayGrid::FillRow(LONG nRow, CWrapSpotWnd* pHost) {
 
 void CStrategyPlayGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
   CSpotBaseGrid::OnLClicked(col, row, updn, rect, point, processed);
-  if (updn != 0 || row < 0) return;
+  if (updn != 0) return;
+  if (m_pDescription != nullptr && m_pDescription->GetSafeHwnd() != nullptr) m_pDescription->DestroyWindow();
+  CWrapSpotWnd* host = HostAt(row);
   auto* play = DYNAMIC_DOWNCAST(CStrategyPlayWnd, GetParent());
-  if (play == nullptr) return;
-  if (col == 1) play->ToggleRun(row);
-  else if (col == 2) play->RemoveStrategy(row);
+  if (play == nullptr || host == nullptr) return;
+  if (col == 1) {
+    play->ToggleRun(row);
+  } else if (col == 2) {
+    play->RemoveStrategy(row);
+  } else if (col == 6) {
+    CString text;
+    if (CPtrArray* vars = host->GetInputVars())
+      for (INT_PTR i = 0; i < vars->GetSize(); ++i)
+        text += playwnd::InputVarText(*static_cast<const SPOT_INPUTVAR_ITEM*>(vars->GetAt(i)), "\r\n");
+    ShowDescription(col, row, text);
+  } else if (col == 7 || col == 8) {
+    CStringArray items;
+    if (col == 7) host->GetAccounts(items);
+    else host->GetStocks(items);
+    if (items.GetSize() < 2) return;
+    CString text;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) text += items[i] + "\r\n";
+    ShowDescription(col, row, text);
+  }
+}
+
+void CStrategyPlayGrid::ShowDescription(int nCol, LONG nRow, const CString& strText) {
+  if (strText.IsEmpty() || GetSafeHwnd() == nullptr) return;
+  CRect cell;
+  GetCellRect(nCol, nRow, &cell);
+  ClientToScreen(&cell);
+  m_pDescription = new CScriptionView;
+  if (!m_pDescription->Create(cell.left, cell.bottom + GetRowHeight(nRow), &m_pDescription)) {
+    delete m_pDescription;
+    m_pDescription = nullptr;
+    return;
+  }
+  m_pDescription->SetFont(&TIV_AFX_DATA::GetData().fontNormal);
+  m_pDescription->SetText(strText);
+}
+
+// ---- Description pop-up ----------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CScriptionView, CStatic)
+  ON_WM_KILLFOCUS()
+  ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+CScriptionView::CScriptionView() { m_brush.CreateSolidBrush(0xE1FFFF); }
+CScriptionView::~CScriptionView() = default;
+
+int CScriptionView::Create(int nLeft, int nTop, CScriptionView** ppSlot) {
+  m_nLeft = nLeft;
+  m_nTop = nTop;
+  m_ppSlot = ppSlot;
+  return CreateEx(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE | WS_BORDER, CRect(nLeft, nTop, nLeft, nTop),
+                  CWnd::GetDesktopWindow(), 0) ? 1 : 0;
+}
+
+void CScriptionView::SetFont(CFont* pFont) {
+  m_pFont = pFont;
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+}
+
+void CScriptionView::SetText(const CString& strText) {
+  CString lines = strText;
+  while (!lines.IsEmpty() && (lines.Right(1) == "\r" || lines.Right(1) == "\n")) lines.Delete(lines.GetLength() - 1);
+  int widest = 0, tallest = 0, count = 0;
+  if (!lines.IsEmpty()) {
+    CClientDC dc(this);
+    CFont* font = m_pFont != nullptr ? m_pFont : CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+    CFont* old = font != nullptr ? dc.SelectObject(font) : nullptr;
+    int start = 0;
+    while (start <= lines.GetLength()) {
+      int end = lines.Find("\r\n", start);
+      if (end < 0) end = lines.GetLength();
+      const CSize size = dc.GetTextExtent(lines.Mid(start, end - start));
+      widest = std::max(widest, static_cast<int>(size.cx));
+      tallest = std::max(tallest, static_cast<int>(size.cy));
+      ++count;
+      start = end + 2;
+    }
+    if (old != nullptr) dc.SelectObject(old);
+  }
+  MoveWindow(m_nLeft, m_nTop, widest + 5, count * tallest + 5);
+  SetWindowText(strText);
+}
+
+void CScriptionView::OnKillFocus(CWnd* pNewWnd) {
+  CStatic::OnKillFocus(pNewWnd);
+  DestroyWindow();
+}
+
+HBRUSH CScriptionView::CtlColor(CDC* pDC, UINT) {
+  pDC->SetBkColor(0xE1FFFF);
+  return static_cast<HBRUSH>(m_brush.GetSafeHandle());
+}
+
+void CScriptionView::PostNcDestroy() {
+  if (m_ppSlot != nullptr) *m_ppSlot = nullptr;
+  delete this;
 }
 
 IMPLEMENT_DYNAMIC(CStrategyStatusGrid, CSpotBaseGrid)
@@ -225,6 +322,7 @@ void CStrategyPlayWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CStrategyPlayWnd::OnDestroy() {
+  if (m_playGrid.m_pDescription != nullptr) m_playGrid.m_pDescription->DestroyWindow();
   if (m_pTradeManager != nullptr) m_pTradeManager->RegTivSpotScreen(nullptr);
   if (m_pScreen != nullptr) SubscribeOrderMessages(0);
   if (m_pTabs != nullptr && m_pTabs->GetSafeHwnd() != nullptr) m_pTabs->DeleteAllViews(FALSE);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "autopanel/screen.h"
+#include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
 #include "gateway/orderrecords.h"
 #include "hostfixture.h"
@@ -387,6 +388,30 @@ TEST_F(SpotOrderListTest, TheOrderDialogStartsFromTheAnsweredRow) {
     EXPECT_EQ(info.nFrontID, 7);
     EXPECT_EQ(info.pCodeTable, Code("cu2701"));
   }
+}
+
+TEST_F(SpotScreenTest, TheDescriptionPopupFitsItsLines) {
+  CScriptionView* slot = nullptr;
+  auto* view = new CScriptionView;
+  slot = view;
+  ASSERT_EQ(view->Create(40, 50, &slot), 1);
+  view->SetFont(&TIV_AFX_DATA::GetData().fontNormal);
+  view->SetText("");
+  CRect rect;
+  view->GetWindowRect(&rect);
+  EXPECT_EQ(rect.Width(), 5);
+  EXPECT_EQ(rect.Height(), 5);
+  EXPECT_EQ(rect.left, 40);
+  view->SetText("a(1)\r\nlonger line(2)\r\n");
+  view->GetWindowRect(&rect);
+  CClientDC dc(view);
+  CFont* old = dc.SelectObject(&TIV_AFX_DATA::GetData().fontNormal);
+  const CSize wide = dc.GetTextExtent("longer line(2)");
+  dc.SelectObject(old);
+  EXPECT_EQ(rect.Width(), wide.cx + 5);
+  EXPECT_EQ(rect.Height(), 2 * wide.cy + 5);
+  view->DestroyWindow();
+  EXPECT_EQ(slot, nullptr);
 }
 
 }  // namespace screentest
