@@ -1198,7 +1198,8 @@ DRIVE
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     check "the automation screen opened from its menu entry" has_line "$watch" "^menu 6004 opened CTivSpotScreen$"
-    check "one automation screen is open after the second 6004" has_line "$watch" "^spot-screens 1$"
+    check "the second 6004 found the screen open" test "$(grep -c '^spot-screens 1$' "$watch")" -eq 2
+    check "it made no second automation screen" lacks_line "$watch" "^spot-screens [02-9]"
     check "its frame holds the play window and the order list" has_line "$watch" "^spot-frame play=1 orders=1 left=[0-9]* top=[0-9]*$"
     check "a strategy applied in the play window runs" has_line "$watch" "^spot-applied RoadSpot running=1 rows=1$"
     check "the picture of the automation screen is a PNG" is_png "$folder/shots/screen-6004.png"
