@@ -64,7 +64,7 @@ CString autopanel::SpotFolder() { return autoengine::GetModulePath() + "Spot\\";
 CString autopanel::FirstAndOthers(const CString& strFirst, int nOthers) {
   CString text;
   if (nOthers > 0)
-    text.Format(u8"%s 외(%d)", strFirst.GetString(), nOthers);
+    text.Format("%s 외(%d)", strFirst.GetString(), nOthers);
   else
     text = strFirst;
   if (text.GetLength() > 254) text = text.Left(254);

@@ -125,7 +125,7 @@ TEST_F(SpotScreenTest, AppliesStrategiesOfTheSpotFolderAndRestoresThemWithTheLay
   EXPECT_EQ(CString(play->m_playGrid.QuickGetText(0, 0)), "测试");
   const CString accounts = play->m_playGrid.QuickGetText(7, 0);
   EXPECT_EQ(accounts.Find("demo01"), 0) << accounts.GetString();
-  EXPECT_EQ(accounts.Right(static_cast<int>(std::strlen(u8" 외(2)"))), CString(u8" 외(2)"));
+  EXPECT_EQ(accounts.Right(static_cast<int>(std::strlen(" 외(2)"))), CString(" 외(2)"));
   EXPECT_EQ(CString(play->m_playGrid.QuickGetText(6, 1)), "");
 
   // Files outside the Spot folder or of another kind are not run.
