@@ -24,7 +24,7 @@
 #include "instruments.h"
 #include "platform/objbase.h"
 #include "screen/marketrecords.h"
-#include "screen/strategyplaywnd.h"
+#include "autopanel/screen.h"
 #include "symboltable/symboltable.h"
 
 namespace {

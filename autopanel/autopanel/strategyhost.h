@@ -90,6 +90,7 @@ class AUTOPANEL_API CWrapSpotWnd : public CWnd, public ISpotCoreManager {
   int LoadStrategySettings(const IXMLDOMDocument2Ptr& document, const IXMLDOMElementPtr& parent);
 
   CString GetStrategyName() const { return m_strStrategyName; }
+  void SetStrategyName(const CString& strName) { m_strStrategyName = strName; }
   CString GetPath() const { return m_strPath; }
   CWrapSpotCore* GetCore() const { return m_pCore; }
   int IsRunning() const { return m_bRunning; }

@@ -15,7 +15,7 @@
 #include "dock.h"
 #include "gateway/commdef.h"
 #include "screen/marketrecords.h"
-#include "screen/strategyplaywnd.h"
+#include "autopanel/screen.h"
 #include "symboltable/symboltable.h"
 #include "tradewatch/trademanager.h"
 #include "widgetplus/accounts.h"

@@ -75,6 +75,9 @@
 #   road_test.sh option_board_on_screen BUILD_DIR  on an X server of its own: the option board opened by
 #       clicks on the menu bar (期权, 期权行情板), its column dialog by its button (a column
 #       moved, Enter), its right-button menu's sell order dialog (keys, Escape); pictures
+#   road_test.sh autopanel_road BUILD_DIR the automation screen of the menu (6004, 程序化交易 →
+#       自动交易) opens docked with its frame, play window and order list; a second 6004 brings
+#       the same screen forward; a strategy applied in its play window runs; a picture of it
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -1212,6 +1215,27 @@ DRIVE
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^option-board\|^screenshot\|^menu' "$watch"
+    ;;
+  autopanel_road)
+    mkdir -p "$folder/shots"
+    watch="$folder/logs/watch-utf8.log"
+    printf -v start 'touch %q; true' "$folder/shots/go"
+    demo_bound=150
+    TERMINAL_WATCH_SPOT=RoadSpot run_demo "$folder/run.out" --order-shots "$folder/shots" \
+      --orders "wait,open:6004,open:6004" --on-connected "$start" </dev/null
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the automation screen opened from its menu entry" has_line "$watch" "^menu 6004 opened CTivSpotScreen$"
+    check "the second 6004 found the screen open" test "$(grep -c '^spot-screens 1$' "$watch")" -eq 2
+    check "it made no second automation screen" lacks_line "$watch" "^spot-screens [02-9]"
+    check "its frame holds the play window and the order list" has_line "$watch" "^spot-frame play=1 orders=1 left=[0-9]* top=[0-9]*$"
+    check "a strategy applied in the play window runs" has_line "$watch" "^spot-applied RoadSpot running=1 rows=1$"
+    check "the picture of the automation screen is a PNG" is_png "$folder/shots/screen-6004.png"
+    cp "$folder/shots/screen-6004.png" "$folder/$road-screen-6004.png" 2>/dev/null
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^menu\|^spot' "$watch"
     ;;
   wizard_road)
     code=$(demo_setting instrument)

@@ -15,8 +15,7 @@
 #include "autopanel/strategyhost.h"
 #include "autoshared/autoshared.h"
 #include "basekit/window_messages.h"
-#include "screen/strategyplaywnd.h"
-#include "screen/tivspotscreen.h"
+#include "autopanel/screen.h"
 #include "support/connected_frame.h"
 #include "support/standins.h"
 #include "gateway/orderrecords.h"
@@ -129,3 +128,54 @@ TEST_F(StrategyHostFrameTest, AStrategyTradesThroughTheTerminal) {
 }
 
 }  // namespace strategyhost_frame_tests
+
+namespace spotframe {
+
+class SpotScreenFrameTest : public termtest::ConnectedFrameFixture {
+ protected:
+  static inline std::string s_dist;
+  static void SetUpTestSuite() { s_dist = std::filesystem::current_path().string(); }
+  // The delivered menu, as the program folder holds it; screens open docked.
+  void SetUp() override {
+    ConnectedFrameFixture::SetUp();
+    if (HasFatalFailure()) return;
+    std::filesystem::create_directories(folder_->File("Table"));
+    std::filesystem::create_directories(folder_->File("SysFiles/Default"));
+    for (const char* file : {"Table/menu_china.tbl", "Table/menu.tbl", "SysFiles/Default/ScreenDef.ini"})
+      std::filesystem::copy_file(s_dist + "/" + file, folder_->File(file), std::filesystem::copy_options::overwrite_existing);
+    CMainMenuMan::ResetMainMenuOnMemory();
+    CMainMenuMan::ConvUserLevel("S1demo01");
+    ASSERT_EQ(CMainMenuMan::SetMainMenuOnMemory(), 1);
+    frame_->GetMDIClient()->SetMDIMode(0);
+    termtest::PumpUntil([] { return false; }, 50);
+  }
+  void TearDown() override {
+    if (frame_ != nullptr) frame_->GetMDIClient()->TerminateAllScreens();
+    termtest::PumpUntil([] { return false; }, 20);
+    ConnectedFrameFixture::TearDown();
+    CMainMenuMan::ResetMainMenuOnMemory();
+    CMainMenuMan::ConvUserLevel("");
+  }
+  CScreenBase* OpenFromMenu(int number) {
+    frame_->SendMessage(WM_TIV_OPEN_SCREEN, static_cast<WPARAM>(number), 0);
+    CDockStation* station = frame_->GetMDIClient()->GetCurrentStation();
+    return station != nullptr ? station->GetActiveScreenBase() : nullptr;
+  }
+};
+
+TEST_F(SpotScreenFrameTest, TheMenuEntryOpensTheDockedScreenOnceAndBringsItForward) {
+  MAINMENU* menu = CMainMenuMan::GetMenuRecordbyID(6004, 0);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(CMainMenuMan::IsExecuteMenu(menu), 1);
+  CScreenBase* opened = OpenFromMenu(6004);
+  auto* screen = dynamic_cast<CTivSpotScreen*>(opened);
+  ASSERT_NE(screen, nullptr) << (opened != nullptr ? opened->GetRuntimeClass()->m_lpszClassName : "nothing");
+  EXPECT_EQ(screen->m_nScreenID, CScreenBase::GetScreenID("ID_SCREEN_TIVSPOT"));
+  EXPECT_NE(screen->GetDockStation(), nullptr);
+  ASSERT_NE(screen->GetFrame(), nullptr);
+  EXPECT_NE(screen->GetFrame()->m_pPlayPane, nullptr);
+  EXPECT_NE(screen->GetFrame()->m_pOrderPane, nullptr);
+  EXPECT_EQ(OpenFromMenu(6004), screen);
+}
+
+}  // namespace spotframe

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "autopanel/screen.h"
+#include "autoshared/autoshared.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "core/diagnostics/end_to_end_watch.h"
@@ -398,6 +400,39 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
+  // The automation screens open, the first one's frame and, with TERMINAL_WATCH_SPOT, a
+  // strategy of that name written to the Spot folder and applied in its play window (once).
+  void WatchSpotScreen() {
+    const std::set<CTivSpotScreen*> screens = FindThreadWindows<CTivSpotScreen>();
+    Line("spot-screens " + std::to_string(screens.size()));
+    CTivSpotScreen* screen = dynamic_cast<CTivSpotScreen*>(::IsWindow(m_hOpened) ? m_pOpened : nullptr);
+    CSpotBase* frame = screen != nullptr ? screen->GetFrame() : nullptr;
+    if (frame == nullptr || m_bSpotApplied) return;
+    CRect left, top;
+    if (frame->m_pListPane != nullptr) frame->m_pListPane->GetClientRect(&left);
+    if (frame->m_pPlayPane != nullptr) frame->m_pPlayPane->GetClientRect(&top);
+    Line("spot-frame play=" + std::to_string(frame->m_pPlayPane != nullptr) + " orders=" +
+         std::to_string(frame->m_pOrderPane != nullptr) + " left=" + std::to_string(left.Width()) +
+         " top=" + std::to_string(top.Height()));
+    const char* name = std::getenv("TERMINAL_WATCH_SPOT");
+    if (name == nullptr || *name == '\0' || frame->m_pPlayPane == nullptr) return;
+    m_bSpotApplied = true;
+    const CString path = autopanel::SpotFolder() + name + ".qssx";
+    const std::string xml =
+        "<Strategy Engine=\"v8\"><Objects></Objects><Script Language=\"JavaScript\">"
+        "</Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>";
+    IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    if (document != nullptr) platform::xml::LoadXmlCodePageText(document, xml, &ok);
+    if (ok != VARIANT_TRUE || autoshared::CSecurityXML::SaveEncryptXML(document, path, 0) != 1) {
+      Line("spot-applied " + std::string(name) + " not written");
+      return;
+    }
+    CWrapSpotWnd* host = frame->m_pPlayPane->ApplyStrategy(path);
+    Line("spot-applied " + std::string(name) + " running=" + std::to_string(host != nullptr ? host->IsRunning() : 0) +
+         " rows=" + std::to_string(frame->m_pPlayPane->m_playGrid.GetNumberRows()));
+  }
+
   // The open option rank analysis screens: their tab and, for the table, the calls' sort.
   void RankScreens() {
     for (COptRankAnalysisScreen* p : FindThreadWindows<COptRankAnalysisScreen>()) {
@@ -452,6 +487,7 @@ class COrderRoadWnd : public CWnd {
       if (++m_ticks < 30) return;
       // The strategy chart named and its read interface taken, once its first bars are in.
       if (m_wanted.code == "6001" && m_hReadChart == nullptr) CheckInByTag();
+      if (m_wanted.code == "6004") WatchSpotScreen();
       // An opened entry's picture, once its first answers are in.
       if (m_pOpened != nullptr && ::IsWindow(m_hOpened)) Shot(("screen-" + m_wanted.code).c_str(), m_hOpened);
       for (CQuoteviewsScript* p : FindThreadWindows<CQuoteviewsScript>()) {
@@ -1347,6 +1383,7 @@ class COrderRoadWnd : public CWnd {
   bool m_bLost = false;
   bool m_bRestarted = false;
   std::set<std::string> m_shotsTaken;
+  bool m_bSpotApplied = false;
   bool m_bScreenHold = !EnvironmentText("TERMINAL_WATCH_SCREEN_HOLD").empty();
   std::string m_hold;
   int m_holdTicks = 0;

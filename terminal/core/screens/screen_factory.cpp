@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "autopanel/screen.h"
 #include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "boardviews/boards.h"
@@ -49,7 +50,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_CHECK_INFO", RUNTIME_CLASS(CCheckInfoScreen)},
     {"ID_SCREEN_SETTLEMENT", RUNTIME_CLASS(CSettlementScreen)},
     {"ID_SCREEN_OPTIONREFER", RUNTIME_CLASS(COptionReferEx)},
-    {"ID_SCREEN_TIVSPOT", nullptr},
+    {"ID_SCREEN_TIVSPOT", RUNTIME_CLASS(CTivSpotScreen)},
     {"ID_SCREEN_OPTPOSBOOK", nullptr},
     {"ID_SCREEN_CHARTCLICKORDER", RUNTIME_CLASS(CChartClickOrder)},
     {"ID_SCREEN_MULTIKEJAORDER", RUNTIME_CLASS(CMultiOrderScreen)},
