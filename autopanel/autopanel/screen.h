@@ -21,7 +21,6 @@ class COrderListWnd;
 class CStrategyPlayWnd;
 struct TRADE_NOTIFY_HEADER;
 
-#define WM_TIVSPOT_INIT_SCREEN 4155  // the screen's start notice to itself: wParam the notice
 
 namespace autopanel {
 constexpr int kStartNoticeCode = 2001;

@@ -24,7 +24,7 @@ IMPLEMENT_DYNCREATE(CTivSpotScreen, CScreenBase)
 BEGIN_MESSAGE_MAP(CTivSpotScreen, CScreenBase)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_MESSAGE(WM_TIVSPOT_INIT_SCREEN, &CTivSpotScreen::OnInitScreenNotice)
+  ON_MESSAGE(WM_TIV_INIT_SCREEN, &CTivSpotScreen::OnInitScreenNotice)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CTivSpotScreen::OnSkinChanged)
 END_MESSAGE_MAP()
 
@@ -59,7 +59,7 @@ void CTivSpotScreen::OnInitialScreenBaseFinished(int bRestored) {
   m_startNotice = {autopanel::kStartNoticeCode, m_linkInfo};
   m_linkInfo[spotscreen::kLinkFlagOffset] = 0x80;
   std::memset(m_linkInfo + spotscreen::kLinkBlockOffset, 0, 4);
-  if (GetSafeHwnd() != nullptr) PostMessage(WM_TIVSPOT_INIT_SCREEN, reinterpret_cast<WPARAM>(&m_startNotice), 0);
+  if (GetSafeHwnd() != nullptr) PostMessage(WM_TIV_INIT_SCREEN, reinterpret_cast<WPARAM>(&m_startNotice), 0);
 }
 
 LRESULT CTivSpotScreen::OnInitScreenNotice(WPARAM wParam, LPARAM) {
