@@ -10,6 +10,7 @@
 #include "dialogs/openstrategydlg.h"
 #include "document/strategydocument.h"
 #include "frame/mainframe.h"
+#include "panes/strategypane.h"
 #include "platform/afxdisp.h"
 #include "platform/afxsock.h"
 #include "platform/winmodule.h"
@@ -199,7 +200,15 @@ void CAutostudioApp::OnAppAbout() {
 void CAutostudioApp::OnStrategyOpen() {
   COpenStrategyDlg dialog(ID_STRATEGY_OPEN, m_pMainWnd);
   if (dialog.DoModal() != IDOK) return;
-  OpenDocumentFile(dialog.GetPath());
+  const CString path = dialog.GetPath();
+  OpenDocumentFile(path);
+  // The strategy pane lists it and selects it.
+  if (auto* pFrame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {
+    if (CStrategyPane* pPane = pFrame->GetStrategyPane()) {
+      pPane->AddStrategy(path, FALSE);
+      pPane->SelectStrategy(CStrategyTreeCtrl::NameOfPath(path));
+    }
+  }
 }
 
 }  // namespace autostudio

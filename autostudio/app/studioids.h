@@ -29,6 +29,23 @@ constexpr UINT IDS_SAME_STRATEGY = 60001;
 constexpr UINT IDS_NO_TERMINAL = 60031;
 constexpr UINT IDS_INVALID_NAME = 60058;
 
+// The strategy pane: its tool bar, its tree and its commands.
+constexpr UINT IDR_STRATEGY_PANE = 154;
+constexpr UINT IDC_STRATEGY_TREE = 1000;
+constexpr UINT ID_STRATEGY_NEW = 200;
+constexpr UINT ID_STRATEGY_OPEN_SELECTED = 201;
+constexpr UINT ID_STRATEGY_COPY = 202;
+constexpr UINT ID_STRATEGY_RENAME = 203;
+constexpr UINT ID_STRATEGY_DELETE = 204;
+constexpr UINT ID_STRATEGY_NEW_GROUP = 205;
+constexpr UINT ID_STRATEGY_RENAME_GROUP = 206;
+constexpr UINT ID_STRATEGY_DELETE_GROUP = 207;
+constexpr UINT ID_STRATEGY_RELOAD = 208;
+constexpr UINT IDS_NEW_GROUP = 60003;
+constexpr UINT IDS_SAME_GROUP = 60004;
+constexpr UINT IDS_DELETE_GROUP = 60005;
+constexpr UINT IDS_DELETE_STRATEGY = 60016;
+
 constexpr UINT ID_STRATEGY_OPEN = 57601;  // also the open mode of the strategy dialog
 constexpr UINT ID_STRATEGY_SAVE = 57603;  // the save mode
 

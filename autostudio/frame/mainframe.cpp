@@ -7,6 +7,7 @@
 #include "autoengine/wrapspotcore.h"
 #include "document/strategydocument.h"
 #include "panes/findresultpane.h"
+#include "panes/strategypane.h"
 #include "app/studioapp.h"
 #include "autoengine/editorlink.h"
 #include "autoshared/document.h"
@@ -207,6 +208,12 @@ BOOL CMainFrame::CreateDockingPanes() {
     CString title;
     title.LoadString(id);
     pane->SetTitle(title);
+    if (id == 107) {
+      auto strategies = std::make_unique<CStrategyPane>();
+      if (!strategies->Create(this, id, m_hWnd)) return FALSE;
+      m_paneWindows[id] = std::move(strategies);
+      continue;
+    }
     if (id == 118 || id == 119) {
       auto findResults = std::make_unique<CFindResultPane>();
       if (!findResults->Create(this, id)) return FALSE;
@@ -269,7 +276,22 @@ LRESULT CMainFrame::OnStrategyAdded(WPARAM wParam, LPARAM) {
   // wParam is an address in this process: taken only from it.
   if (!FromOwnProcess() || wParam == 0) return 0;
   m_notices.addedStrategies.emplace_back(reinterpret_cast<LPCSTR>(wParam));
+  if (CStrategyPane* pPane = GetStrategyPane()) pPane->AddStrategy(reinterpret_cast<LPCSTR>(wParam), FALSE);
   return 0;
+}
+
+CStrategyPane* CMainFrame::GetStrategyPane() {
+  auto it = m_paneWindows.find(107);
+  return it != m_paneWindows.end() ? dynamic_cast<CStrategyPane*>(it->second.get()) : nullptr;
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // The strategy pane's commands, from its tool bar's updates or sent to the frame.
+  if (nID >= ID_STRATEGY_NEW && nID <= ID_STRATEGY_RELOAD && pHandlerInfo == nullptr) {
+    if (CStrategyPane* pPane = GetStrategyPane(); pPane != nullptr && pPane->GetSafeHwnd() != nullptr)
+      return pPane->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  }
+  return CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 LRESULT CMainFrame::OnBarControls(WPARAM wParam, LPARAM) {

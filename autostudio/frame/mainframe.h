@@ -51,12 +51,15 @@ class CMainFrame : public CXTPMDIFrameWnd {
   void SearchStrategyFiles();
   // Find-result pane 0 (118) or 1 (119).
   class CFindResultPane* GetFindResultPane(int nPane);
+  // The strategy pane (107).
+  class CStrategyPane* GetStrategyPane();
 
   // Registers the editor window class (double clicks, icon 150); FALSE without a class.
   static BOOL RegisterEditorClass(LPCSTR lpszClass);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
