@@ -499,7 +499,8 @@ CString CTreeCtrl::GetItemText(HTREEITEM hItem) const {
       return s;
     }
     s.ReleaseBuffer();
-    if (s.GetLength() < size - 1) break;
+    // The copy ends on a whole character: a full buffer can leave up to three bytes free.
+    if (s.GetLength() < size - 4) break;
   }
   return s;
 }

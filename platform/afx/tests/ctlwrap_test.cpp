@@ -109,4 +109,15 @@ TEST_F(ControlWrappers, ListCtrlItemsAndSelectedPositions) {
   EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 2);
 }
 
+TEST_F(ControlWrappers, TreeItemTextLongerThanTheFirstBufferComesWhole) {
+  Host host;
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 15));
+  // Two-byte characters after an even start: the first buffer's copy stops one byte short.
+  std::string text = "ab";
+  for (int i = 0; i < 200; ++i) text += "组";
+  HTREEITEM item = tree.InsertItem(text.c_str());
+  EXPECT_EQ(std::string(tree.GetItemText(item)), text);
+}
+
 }  // namespace
