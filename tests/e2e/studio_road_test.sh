@@ -9,7 +9,8 @@
 #   2b. File > New (57600) opens a strategy window with its script editor; a script typed
 #       into the editor, its brackets and quotes paired by the editor's keys, marks the
 #       strategy modified (the watch file's lines);
-#   2c. File > Save (57603) asks for the strategy's name and saves it; further typing marks
+#   2c. File > Save (57603) asks for the strategy's name and saves it, and the strategy pane
+#       lists it; the pane's command 205 adds a group (studio-strategies.png); further typing marks
 #       it modified again; command 411 shows 全文件内查找, whose search lists the editor's
 #       line in pane 查找结果1 (the watch file's line); the dialog over the pane is pictured
 #       (studio-find) and Escape closes it;
@@ -121,6 +122,13 @@ sleep 1
 type_keys "$studio_pid" key Return
 check "the strategy is saved in the Spot folder" wait_until 100 bash -c 'ls "$1"/*.qssx >/dev/null 2>&1' _ "$folder/demo/Spot"
 sleep 1
+# The strategy pane lists the saved strategy and tells the terminal; its command 205 adds a
+# group (studio-strategies.png).
+check "the strategy pane lists the saved strategy" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 5 " "$STUDIO_WATCH_FILE"
+"$winmsg" post TivSpotStudioWnd "$wm_command" 205 >/dev/null 2>&1
+check "205 adds a group to the strategy tree" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 1 " "$STUDIO_WATCH_FILE"
+sleep 1
+shot studio-strategies
 edits=$(grep -c "^strategy-modified " "$STUDIO_WATCH_FILE")
 type_keys "$studio_pid" type --delay 40 " // findme"
 check "typing again marks it modified" wait_until 100 bash -c '[ "$(grep -c "^strategy-modified " "$1")" -gt "$2" ]' _ "$STUDIO_WATCH_FILE" "$edits"
