@@ -9,11 +9,12 @@
 #   2b. File > New (57600) opens a strategy window with its script editor; a script typed
 #       into the editor, its brackets and quotes paired by the editor's keys, marks the
 #       strategy modified (the watch file's lines);
-#   2c. File > Save (57603) asks for the strategy's name and saves it, and the strategy pane
-#       lists it; the pane's command 205 adds a group (studio-strategies.png); further typing marks
+#   2c. File > Save (57603) asks for the strategy's name and saves it; further typing marks
 #       it modified again; command 411 shows 全文件内查找, whose search lists the editor's
 #       line in pane 查找结果1 (the watch file's line); the dialog over the pane is pictured
-#       (studio-find) and Escape closes it;
+#       (studio-find) and Escape closes it; the strategy pane lists the saved strategy, its
+#       command 205 adds a group, and the strategy dragged onto it moves into it
+#       (studio-strategies.png);
 #   2d. its verification (415) succeeds; a text searched from the search box and the
 #       function list dropped down are pictured (studio-editor.png);
 #   2e. the object pane's tool bar command 302 adds MarketData1; a click on its tree entry
@@ -122,13 +123,6 @@ sleep 1
 type_keys "$studio_pid" key Return
 check "the strategy is saved in the Spot folder" wait_until 100 bash -c 'ls "$1"/*.qssx >/dev/null 2>&1' _ "$folder/demo/Spot"
 sleep 1
-# The strategy pane lists the saved strategy and tells the terminal; its command 205 adds a
-# group (studio-strategies.png).
-check "the strategy pane lists the saved strategy" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 5 " "$STUDIO_WATCH_FILE"
-"$winmsg" post TivSpotStudioWnd "$wm_command" 205 >/dev/null 2>&1
-check "205 adds a group to the strategy tree" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 1 " "$STUDIO_WATCH_FILE"
-sleep 1
-shot studio-strategies
 edits=$(grep -c "^strategy-modified " "$STUDIO_WATCH_FILE")
 type_keys "$studio_pid" type --delay 40 " // findme"
 check "typing again marks it modified" wait_until 100 bash -c '[ "$(grep -c "^strategy-modified " "$1")" -gt "$2" ]' _ "$STUDIO_WATCH_FILE" "$edits"
@@ -147,6 +141,24 @@ sleep 1
 shot studio-find
 type_keys "$studio_pid" key Escape
 check "Escape closes it" wait_until 100 gone "全文件内查找"
+# The strategy pane lists the saved strategy and tells the terminal; its command 205 adds a
+# group.
+check "the strategy pane lists the saved strategy" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 5 " "$STUDIO_WATCH_FILE"
+"$winmsg" post TivSpotStudioWnd "$wm_command" 205 >/dev/null 2>&1
+check "205 adds a group to the strategy tree" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 1 " "$STUDIO_WATCH_FILE"
+# The strategy dragged onto the group moves into it.
+read -r _ _ _ gx gy < <(LC_ALL=C grep "^strategy-item group " "$STUDIO_WATCH_FILE" | tail -1)
+read -r _ _ _ sx sy < <(LC_ALL=C grep "^strategy-item strategy " "$STUDIO_WATCH_FILE" | tail -1)
+check "the tree's items are on the screen" test -n "${sy:-}"
+if [ -n "${sy:-}" ]; then
+  # A click on the group gives the tree the focus; then the strategy is pressed and dragged.
+  xdotool mousemove "$gx" "$gy" click 1 sleep 0.5 mousemove "$sx" "$sy" sleep 0.3 mousedown 1 sleep 0.3 \
+    mousemove $((sx + 8)) $((sy - 4)) sleep 0.3 mousemove "$gx" "$gy" sleep 0.3 mousemove $((gx + 2)) "$gy" \
+    sleep 0.3 mouseup 1
+fi
+check "a strategy dragged onto the group moves into it" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 8 " "$STUDIO_WATCH_FILE"
+sleep 1
+shot studio-strategies
 # 2d. The verification (415) runs the typed script in the engine; the function list and
 #     the search box above the editor.
 "$winmsg" post TivSpotStudioWnd "$wm_command" 415 >/dev/null 2>&1
