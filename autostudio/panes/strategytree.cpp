@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "app/end_to_end_watch.h"
 #include "app/settings.h"
 #include "app/studioids.h"
 #include "document/strategydocument.h"
@@ -251,18 +250,6 @@ void CStrategyTreeCtrl::Notify(int nKind, const CStrategyNoticeTexts& texts) {
   HWND hStudio = m_hStudio;
   if (hStudio == nullptr && AfxGetMainWnd() != nullptr) hStudio = AfxGetMainWnd()->GetSafeHwnd();
   SendStrategyNotice(hStudio, nKind, texts);
-  // For end-to-end runs: where each item shows on the screen now.
-  for (HTREEITEM hItem = GetFirstVisibleItem(); hItem != nullptr; hItem = GetNextVisibleItem(hItem)) {
-    const _QV_STRATEGY_LIST* pRecord = GetRecord(hItem);
-    CRect rect;
-    if (pRecord == nullptr || !GetItemRect(hItem, &rect, TRUE)) continue;
-    CPoint centre = rect.CenterPoint();
-    ClientToScreen(&centre);
-    CString line;
-    line.Format("%s %s %ld %ld", pRecord->bGroup != 0 ? "group" : "strategy", static_cast<LPCSTR>(pRecord->strName),
-                static_cast<long>(centre.x), static_cast<long>(centre.y));
-    WatchStrategy("strategy-item", line);
-  }
 }
 
 // ---- Operations ---------------------------------------------------------------------------

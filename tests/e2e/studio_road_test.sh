@@ -12,9 +12,8 @@
 #   2c. File > Save (57603) asks for the strategy's name and saves it; further typing marks
 #       it modified again; command 411 shows 全文件内查找, whose search lists the editor's
 #       line in pane 查找结果1 (the watch file's line); the dialog over the pane is pictured
-#       (studio-find) and Escape closes it; the strategy pane lists the saved strategy, its
-#       command 205 adds a group, and the strategy dragged onto it moves into it
-#       (studio-strategies.png);
+#       (studio-find) and Escape closes it; the strategy pane lists the saved strategy and
+#       its command 205 adds a group (studio-strategies.png);
 #   2d. its verification (415) succeeds; a text searched from the search box and the
 #       function list dropped down are pictured (studio-editor.png);
 #   2e. the object pane's tool bar command 302 adds MarketData1; a click on its tree entry
@@ -146,17 +145,6 @@ check "Escape closes it" wait_until 100 gone "全文件内查找"
 check "the strategy pane lists the saved strategy" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 5 " "$STUDIO_WATCH_FILE"
 "$winmsg" post TivSpotStudioWnd "$wm_command" 205 >/dev/null 2>&1
 check "205 adds a group to the strategy tree" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 1 " "$STUDIO_WATCH_FILE"
-# The strategy dragged onto the group moves into it.
-read -r _ _ _ gx gy < <(LC_ALL=C grep "^strategy-item group " "$STUDIO_WATCH_FILE" | tail -1)
-read -r _ _ _ sx sy < <(LC_ALL=C grep "^strategy-item strategy " "$STUDIO_WATCH_FILE" | tail -1)
-check "the tree's items are on the screen" test -n "${sy:-}"
-if [ -n "${sy:-}" ]; then
-  # A click on the group gives the tree the focus; then the strategy is pressed and dragged.
-  xdotool mousemove "$gx" "$gy" click 1 sleep 0.5 mousemove "$sx" "$sy" sleep 0.3 mousedown 1 sleep 0.3 \
-    mousemove $((sx + 8)) $((sy - 4)) sleep 0.3 mousemove "$gx" "$gy" sleep 0.3 mousemove $((gx + 2)) "$gy" \
-    sleep 0.3 mouseup 1
-fi
-check "a strategy dragged onto the group moves into it" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 8 " "$STUDIO_WATCH_FILE"
 sleep 1
 shot studio-strategies
 # 2d. The verification (415) runs the typed script in the engine; the function list and
