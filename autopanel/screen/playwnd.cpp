@@ -164,7 +164,9 @@ void CStrategyPlayGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POIN
   CWrapSpotWnd* host = HostAt(row);
   auto* play = DYNAMIC_DOWNCAST(CStrategyPlayWnd, GetParent());
   if (play == nullptr || host == nullptr) return;
-  if (col == 1) {
+  if (col == 0) {
+    play->ChangeSettings(row);
+  } else if (col == 1) {
     play->ToggleRun(row);
   } else if (col == 2) {
     play->RemoveStrategy(row);
@@ -428,10 +430,47 @@ CWrapSpotWnd* CStrategyPlayWnd::ApplyStrategy(const char* pszPath) {
     return nullptr;
   CWrapSpotWnd* host = CreateHost(path);
   if (host == nullptr) return nullptr;
-  host->SetApplyMode(0);
+  WaitForOptionData(host);
+  if (!RunSettingDialog(host, true)) return nullptr;  // cancelled: the host is gone
   AppendHost(host);
   host->Run();
   return host;
+}
+
+void CStrategyPlayWnd::WaitForOptionData(CWrapSpotWnd* pHost) {
+  CCheckOptLoadDlg wait(pHost, this);
+  wait.DoModal();
+}
+
+int CStrategyPlayWnd::RunSettingDialog(CWrapSpotWnd* pHost, bool bNew) {
+  if (pHost == nullptr || m_bSettingBusy) return 0;
+  m_bSettingBusy = true;
+  CPtrArray accounts;
+  pHost->GetAccounts(accounts);
+  CSetupSpotdlg dialog(pHost->GetApplyMode(), this, pHost->GetInputVars(), &accounts);
+  m_pSettingDialog = &dialog;
+  const INT_PTR answer = dialog.DoModal();
+  m_pSettingDialog = nullptr;
+  m_bSettingBusy = false;
+  if (answer == IDOK) {
+    pHost->SetApplyMode(dialog.m_nApplyMode);
+    return 1;
+  }
+  if (bNew) {
+    if (pHost->GetSafeHwnd() != nullptr) pHost->DestroyWindow();
+    delete pHost;
+    return 0;
+  }
+  return 1;
+}
+
+void CStrategyPlayWnd::ChangeSettings(LONG nRow) {
+  if (nRow < 0 || nRow >= hosts.GetSize()) return;
+  CWrapSpotWnd* host = hosts[nRow];
+  if (RunSettingDialog(host, false) == 0) return;
+  // The row follows the host: removed while the dialog was open, it is not refilled.
+  for (INT_PTR i = 0; i < hosts.GetSize(); ++i)
+    if (hosts[i] == host) m_playGrid.FillRow(static_cast<LONG>(i), host);
 }
 
 void CStrategyPlayWnd::RunAll() {
@@ -535,6 +574,7 @@ void CStrategyPlayWnd::LoadPageSetting(const IXMLDOMElementPtr& main) {
     path.Format("%s%s.%s", autopanel::SpotFolder().GetString(), name.GetString(), "qssx");
     CWrapSpotWnd* host = CreateHost(path);
     if (host == nullptr) continue;
+    WaitForOptionData(host);
     if (!host->LoadStrategySettings(nullptr, spot)) {
       CString text;
       text.Format("Can't load %s.\nExamine this strategy.", name.GetString());

@@ -165,6 +165,16 @@ BOOL CXTPImageManager::SetIcons(UINT nIDResource, COLORREF clrMask) {
   return SetIcons(nIDResource, commands.GetData(), static_cast<int>(commands.GetSize()), CSize(p[1], p[2]), clrMask);
 }
 
+COLORREF CXTPImageManager::GetBitmapMaskColor(CBitmap& bitmap, CPoint pt) {
+  if (bitmap.GetSafeHandle() == nullptr) return CLR_NONE;
+  CDC dc;
+  if (!dc.CreateCompatibleDC(nullptr)) return CLR_NONE;
+  CBitmap* old = dc.SelectObject(&bitmap);
+  const COLORREF color = dc.GetPixel(pt);
+  if (old != nullptr) dc.SelectObject(old);
+  return color;
+}
+
 BOOL CXTPImageManager::SetIcon(HICON hIcon, UINT nCommand, CSize size) {
   if (!hIcon) return FALSE;
   HICON copy = ::CopyIcon(hIcon);

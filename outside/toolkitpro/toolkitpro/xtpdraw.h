@@ -89,6 +89,9 @@ class TOOLKITPRO_API CXTPImageManager : public CCmdTarget {
   BOOL IsEmpty() const { return m_icons.GetSize() == 0; }
   int GetCount() const { return static_cast<int>(m_icons.GetSize()); }
   void RemoveAll();
+  // The colour of a bitmap's pixel (the top-left one by default), the usual mask colour of a
+  // strip; CLR_NONE when the bitmap cannot be read.
+  static COLORREF GetBitmapMaskColor(CBitmap& bitmap, CPoint pt = CPoint(0, 0));
 
  protected:
   CPtrArray m_icons;  // CXTPImageManagerIcon*, owned
