@@ -377,6 +377,8 @@ class AUTOPANEL_API CInputVarGrid : public CBaseGridCtrl {
   void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnDClicked(int col, LONG row, RECT* rect, POINT* point, int processed) override;
   int OnEditFinish(int col, LONG row, CWnd* edit, LPCSTR text, BOOL cancelled) override;
+  // An edit ends where it began.
+  int OnEditContinue(int, LONG, int*, LONG*) override { return 0; }
   // One row per SPOT_INPUTVAR_ITEM of the array.
   void FillInputVars(CPtrArray* pVars);
   int GetVarType(LONG nRow);

@@ -162,7 +162,10 @@ void CStrategyPlayGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POIN
   if (updn != 0) return;
   if (m_pDescription != nullptr && m_pDescription->GetSafeHwnd() != nullptr) m_pDescription->DestroyWindow();
   CWrapSpotWnd* host = HostAt(row);
-  auto* play = DYNAMIC_DOWNCAST(CStrategyPlayWnd, GetParent());
+  // The tab control holds the grid: the play window is further up.
+  CStrategyPlayWnd* play = nullptr;
+  for (CWnd* wnd = GetParent(); wnd != nullptr && play == nullptr; wnd = wnd->GetParent())
+    play = DYNAMIC_DOWNCAST(CStrategyPlayWnd, wnd);
   if (play == nullptr || host == nullptr) return;
   if (col == 0) {
     play->ChangeSettings(row);
