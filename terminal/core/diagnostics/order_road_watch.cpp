@@ -428,7 +428,10 @@ class COrderRoadWnd : public CWnd {
       Line("spot-applied " + std::string(name) + " not written");
       return;
     }
+    // The setting dialog the apply opens is confirmed from the ticks of its modal loop.
+    m_pSpotApplying = frame->m_pPlayPane;
     CWrapSpotWnd* host = frame->m_pPlayPane->ApplyStrategy(path);
+    m_pSpotApplying = nullptr;
     Line("spot-applied " + std::string(name) + " running=" + std::to_string(host != nullptr ? host->IsRunning() : 0) +
          " rows=" + std::to_string(frame->m_pPlayPane->m_playGrid.GetNumberRows()));
   }
@@ -1307,6 +1310,13 @@ class COrderRoadWnd : public CWnd {
         return 0;
       case WM_TIMER:
         if (wParam != kTickTimer) break;
+        if (m_pSpotApplying != nullptr) {
+          if (CSetupSpotdlg* setting = m_pSpotApplying->SettingDialog(); setting != nullptr && setting->GetSafeHwnd() != nullptr) {
+            Line("spot-setting confirmed");
+            setting->PostMessage(WM_COMMAND, IDOK);
+          }
+          return 0;
+        }
         if (Holding()) return 0;
         if (m_phase == kDone) {
           if (++m_ticks % 10 == 0) WatchAccountLists();
@@ -1384,6 +1394,7 @@ class COrderRoadWnd : public CWnd {
   bool m_bRestarted = false;
   std::set<std::string> m_shotsTaken;
   bool m_bSpotApplied = false;
+  CStrategyPlayWnd* m_pSpotApplying = nullptr;  // while its apply runs the dialogs
   bool m_bScreenHold = !EnvironmentText("TERMINAL_WATCH_SCREEN_HOLD").empty();
   std::string m_hold;
   int m_holdTicks = 0;
