@@ -29,7 +29,7 @@ const char kScript[] =
     "function Main_OnNotifyFill(f) { Main.MessageLog('road fill count=' + f.fillCount + ' price=' + f.fillPrice); }"
     "function Main_OnUpdateAccount() {"
     "  Acc.SetBalanceItem(Cu.code, 2);"
-    "  Main.MessageLog('road balance count=' + Acc.Balance.count);"
+    "  Main.MessageLog('road balance count=' + Acc.Balance.count + ' today=' + Acc.Balance.countToday);"
     "}";
 
 std::string Key(const std::string& code, const std::string& exchange) {
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   const std::string xml = "<Strategy Engine=\"v8\"><Objects><Object Name=\"Acc\" Type=\"4\" AccountNumber=\"" + account +
                           "\" AccountName=\"" + account + "\" DisplayAccountNumber=\"" + account +
                           "\"/><Object Name=\"Cu\" Type=\"3\" FullCode=\"" + Key(code, exchange) + "\" ItemName=\"" +
-                          code + "\"/></Objects><Script Language=\"JavaScript\">" + kScript +
+                          code + "\" ShortCode=\"" + code + "\" ExchangeCode=\"" + exchange + "\"/></Objects><Script Language=\"JavaScript\">" + kScript +
                           "</Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>";
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   VARIANT_BOOL parsed = VARIANT_FALSE;

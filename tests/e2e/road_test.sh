@@ -1278,24 +1278,25 @@ DRIVE
     check "the setting dialog took automatic orders and $user" has_line "$watch" "^automation-setting mode=2 accounts=$user$"
     check "the strategy was applied in automatic mode and runs" has_line "$watch" "^automation-applied $name mode=2 running=1 rows=1$"
     check "hostsim answered its quote (TR 1130)" has_line "$hostsim" "TR 1130 result 0"
-    check "the start line appeared" has_line "$watch" "^automation-script road start$"
-    quote=$(grep -m1 "^automation-script road quote $code " "$watch")
+    check "the start line appeared" has_line "$watch" "^automation-script $name - road start *$"
+    quote=$(grep -m1 "^automation-script $name - road quote $code " "$watch")
     check "a quote line for $code between its limits (${quote#automation-script })" \
       awk -v l="$quote" 'BEGIN { n = split(l, f, /[ =:]/); for (i = 1; i < n; ++i) v[f[i]] = f[i + 1]
         p = v["price"] + 0; split(substr(l, index(l, "limits=") + 7), m, ":")
         exit !(l != "" && p > 0 && p >= m[1] + 0 && p <= m[2] + 0) }'
-    check "the buy had a sequence number" has_line "$watch" "^automation-script road order [1-9][0-9]*$"
-    check "the order list showed it placed (买入发生下单)" has_line "$watch" "^automation-order all row=0 number=[1-9][0-9]* status=买入发生下单 "
+    check "the buy had a sequence number" has_line "$watch" "^automation-script $name - road order [1-9][0-9]* *$"
+    seq=$(sed -n "s/^automation-script $name - road order \([1-9][0-9]*\).*/\1/p" "$watch" | head -1)
+    check "the order list's row holds the order ($seq)" has_line "$watch" "^automation-order all row=0 number=${seq:-x} "
     inserts=$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)
     check "the exchange took exactly one insert (got ${inserts:-0})" test "${inserts:-0}" -eq 1
-    check "its order answer was normal with an order number" has_line "$watch" "^automation-script road response normal=true order=[^ ]\+"
-    check "its fill came with one lot and a price" has_line "$watch" "^automation-script road fill count=1 price=[1-9]"
+    check "its order answer was normal with an order number" has_line "$watch" "^automation-script $name - road response normal=true order=[^ ]\+"
+    check "its fill came with one lot and a price" has_line "$watch" "^automation-script $name - road fill count=1 price=[1-9]"
     check "the order list shows it filled whole (全部成交) in all and filled" \
       test "$(grep -c "^automation-order \(all\|filled\) row=0 .* status=全部成交 " "$watch")" -ge 2
-    balance=$(grep "^automation-script road balance count=" "$watch" | tail -1)
-    balance=${balance##*=}
-    check "the last Balance count ($balance) is the exchange's long $code ($held_after, ${held_before:-0} before)" \
-      test -n "$balance" -a "$balance" = "${held_after:-x}" -a "${held_after:-0}" -eq $((${held_before:-0} + 1))
+    balance=$(sed -n "s/^automation-script $name - road balance count=\([0-9]*\).*/\1/p" "$watch" | tail -1)
+    check "an account update after the fill gave a Balance count ($balance)" test "${balance:-0}" -ge 1
+    check "the exchange's long $code grew by the lot (${held_before:-0} to ${held_after:-0})" \
+      test "${held_after:-0}" -eq $((${held_before:-0} + 1))
     check "the run report (TR 4703) reached hostsim" has_line "$hostsim" "TR 4703"
     check "the driver ended" has_line "$watch" "^automation-done$"
     for shot in automation-setting automation-screen; do

@@ -139,6 +139,7 @@ class SpotScreenFrameTest : public termtest::ConnectedFrameFixture {
   void SetUp() override {
     ConnectedFrameFixture::SetUp();
     if (HasFatalFailure()) return;
+    ::CoInitialize(nullptr);  // the strategy list is read through the DOM
     std::filesystem::create_directories(folder_->File("Table"));
     std::filesystem::create_directories(folder_->File("SysFiles/Default"));
     for (const char* file : {"Table/menu_china.tbl", "Table/menu.tbl", "SysFiles/Default/ScreenDef.ini"})
