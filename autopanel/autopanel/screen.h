@@ -418,6 +418,7 @@ class AUTOPANEL_API CCheckOptLoadDlg : public CDialog {
   int FirstPending();
 
   CWrapSpotWnd* m_pHost;
+  CWnd* m_pPlay;  // the play window asking; the dialog's own parent is the top-level window
   CScreenBase* m_pScreen = nullptr;
   COptionSiseWnd* m_pOptionCache = nullptr;
   UINT_PTR m_nPollTimer = 0, m_nTimeoutTimer = 0;

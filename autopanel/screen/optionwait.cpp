@@ -25,7 +25,7 @@ BEGIN_MESSAGE_MAP(CCheckOptLoadDlg, CDialog)
 END_MESSAGE_MAP()
 
 CCheckOptLoadDlg::CCheckOptLoadDlg(CWrapSpotWnd* pHost, CWnd* pParent)
-    : CDialog(optionwait::kTemplate, pParent), m_pHost(pHost) {}
+    : CDialog(optionwait::kTemplate, pParent), m_pHost(pHost), m_pPlay(pParent) {}
 
 CCheckOptLoadDlg::~CCheckOptLoadDlg() {
   m_arSymbols.RemoveAll();
@@ -66,7 +66,7 @@ BOOL CCheckOptLoadDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (CWnd* main = AfxGetMainWnd()) {
     m_pScreen = reinterpret_cast<CScreenBase*>(
-        main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(GetParent())));
+        main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(m_pPlay)));
     m_pOptionCache = reinterpret_cast<COptionSiseWnd*>(main->SendMessage(WM_TIV_GET_OPTION_SISE_WND));
   }
   if (m_pHost != nullptr) {

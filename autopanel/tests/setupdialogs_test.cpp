@@ -9,6 +9,7 @@
 #include "autoengine/wrapspotcore.h"
 #include "autopanel/screen.h"
 #include "autoshared/objects.h"
+#include "basekit/window_messages.h"
 #include "hostfixture.h"
 #include "instruments.h"
 #include "codetables.h"
@@ -245,6 +246,12 @@ TEST_F(SetupDialogTest, TheWaitAsksTheFirstTwoMonthsAndEndsWhenTheyArriveOrAfter
   ASSERT_NE(option, nullptr);
   platform::ManualClock clock;
   Dialogs().wait = [](CCheckOptLoadDlg&) {};  // the waits below answer themselves
+  // The play window's screen shows the wait in its status bar.
+  HWND asked = nullptr;
+  frame_->Answer(WM_TIV_GET_OWNER_SCREEN, [&](WPARAM wParam, LPARAM) -> LRESULT {
+    asked = reinterpret_cast<CWnd*>(wParam)->GetSafeHwnd();
+    return reinterpret_cast<LRESULT>(static_cast<CScreenBase*>(screen_));
+  });
   TestWait wait(nullptr, play_);
   wait.script = [&] {
     EXPECT_FALSE(wait.IsWindowVisible()) << "the wait never shows";
@@ -255,6 +262,7 @@ TEST_F(SetupDialogTest, TheWaitAsksTheFirstTwoMonthsAndEndsWhenTheyArriveOrAfter
     clock.AdvanceMs(500);
     hostfixture::HostTest::Pump();
     EXPECT_TRUE(wait.ContinueModal()) << "nothing received yet";
+    EXPECT_EQ(screen_->GetStatusBarText(), CString("Searching..."));
     wait.received = {"2701"};
     clock.AdvanceMs(500);
     hostfixture::HostTest::Pump();
@@ -264,6 +272,8 @@ TEST_F(SetupDialogTest, TheWaitAsksTheFirstTwoMonthsAndEndsWhenTheyArriveOrAfter
   };
   EXPECT_EQ(wait.DoModal(), IDOK);
   EXPECT_EQ(wait.m_nPollTimer, 0u);
+  EXPECT_EQ(asked, play_->GetSafeHwnd());
+  EXPECT_EQ(screen_->GetStatusBarText(), CString("")) << "cleared when everything arrived";
 
   // Nothing ever arrives: the time-out ends it.
   TestWait stuck(nullptr, play_);
