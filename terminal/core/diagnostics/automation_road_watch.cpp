@@ -25,6 +25,8 @@ using watchlines::AppendLine;
 using watchlines::EnvironmentText;
 
 constexpr UINT_PTR kTimer = 1;
+constexpr UINT_PTR kRowTimer = 2;  // while the strategy's first order is answered
+constexpr UINT kRowMs = 5;
 constexpr UINT kTickMs = 100;
 constexpr int kAutomaticRadio = 6057;
 
@@ -45,6 +47,18 @@ class CAutomationWatchWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == kRowTimer) {
+      // The order row's short-lived states, until its fill.
+      CSpotBase* frame = Frame();
+      if (frame == nullptr || m_bFilledSeen || ++m_nRowTicks > 4000) {
+        KillTimer(kRowTimer);
+      } else if (!m_bBusy) {
+        m_bBusy = true;
+        WatchPanes(frame);
+        m_bBusy = false;
+      }
+      return 0;
+    }
     if (message == WM_TIMER && wParam == kTimer) {
       if (!m_bBusy) {
         m_bBusy = true;
@@ -161,6 +175,7 @@ class CAutomationWatchWnd : public CWnd {
         const std::string line = std::string("automation-order ") + which + " row=" + std::to_string(row) +
                                  " number=" + std::to_string(r->nNumber) + " status=" + Text(r->strStatusText) +
                                  " filled=" + std::to_string(r->nFillCount);
+        if (r->nFillCount > 0) m_bFilledSeen = true;
         if (m_rows[which + std::to_string(row)] == line) continue;
         m_rows[which + std::to_string(row)] = line;
         Line(line);
@@ -213,6 +228,7 @@ class CAutomationWatchWnd : public CWnd {
              " running=" + std::to_string(host->IsRunning()) + " rows=" + std::to_string(play->m_playGrid.GetNumberRows()));
         m_nStep = 3;
         m_nTicks = 0;
+        SetTimer(kRowTimer, kRowMs, nullptr);
       } else if (m_nTicks > 300) {
         Line("automation-applied nothing");
         m_nStep = 9;
@@ -243,6 +259,8 @@ class CAutomationWatchWnd : public CWnd {
   int m_nTicks = 0;
   int m_nSettingTicks = 0;
   bool m_bBusy = false;
+  bool m_bFilledSeen = false;
+  int m_nRowTicks = 0;
   CSetupSpotdlg* m_pSetting = nullptr;
   CSetupSpotdlg* m_pAnswered = nullptr;
   INT_PTR m_nScripts = 0;
