@@ -348,6 +348,8 @@ void CChildFrame::ExchangeLayout(CXTPPropExchangeXMLNode* pSection) {
   }
   CXTPPropExchangeSection panes(pSection->GetSection("ChildFrame_PaneLayout"));
   m_paneManager.DoPropExchange(panes.Get());
+  CXTPPropExchangeSection modules(pSection->GetSection("ChildFrame_Pane_ScriptUserModule"));
+  m_wndUserModules.ExchangeSettings(modules.Get());
 }
 
 void CChildFrame::OnShowWindow(BOOL bShow, UINT nStatus) {

@@ -11,6 +11,7 @@
 #include "document/strategydocument.h"
 #include "frame/mainframe.h"
 #include "platform/afxfile.h"
+#include "view/memberdrop.h"
 #include "view/scripttext.h"
 #include "view/verifyspotwnd.h"
 
@@ -126,6 +127,9 @@ int CAutostudioView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   GetEditCtrl().GetSchema().LoadFromFile(Globals().strProgramFolder + "Spot\\Schemas\\SyntaxEdit.ini");
   GetEditCtrl().SetLineNumbers(TRUE);
   GetEditCtrl().SetVirtualSpace(FALSE);
+  // Members dragged from the object information pane drop into the editor.
+  m_pMemberDrop = std::make_unique<CMemberDropTarget>(this);
+  m_pMemberDrop->Register(&GetEditCtrl());
   // The bar's font: the main frame's, else the system's GUI font.
   LOGFONT bar{};
   CWnd* main = AfxGetMainWnd();

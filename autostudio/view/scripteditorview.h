@@ -4,6 +4,7 @@
 // their short-cut keys; event-function stubs written from the object information; and the
 // verification, which runs the strategy in the engine against a host without a market.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "controls/flatcomboex.h"
@@ -120,6 +121,7 @@ class CAutostudioView : public CXTPSyntaxEditView {
   int m_nBarHeight = 0;
   BOOL m_bVerified = FALSE;
   CPoint m_ptEventStubMenu{-1, -1};
+  std::unique_ptr<class CMemberDropTarget> m_pMemberDrop;
 };
 
 }  // namespace autostudio
