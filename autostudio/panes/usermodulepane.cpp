@@ -201,8 +201,11 @@ BOOL CUserModulePane::SaveModules() {
 
 void CUserModulePane::ReloadModules() {
   if (AfxMessageBox(StudioString(60032), MB_YESNO) != IDYES) return;
+  // A file that no longer reads (the reader has said why) leaves the list as it is.
+  autoshared::_USER_MODULES loaded;
   CString why;
-  autoshared::LoadUserScriptModule(*m_pModules, Globals().strProgramFolder, &why);
+  if (!autoshared::LoadUserScriptModule(loaded, Globals().strProgramFolder, &why)) return;
+  *m_pModules = loaded;
   m_wndGrid.DeleteAllItems();
   BuildTree();
 }
