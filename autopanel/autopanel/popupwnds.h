@@ -15,8 +15,6 @@
 #define AUTOPANEL_API PLATFORM_EXPORT
 #endif
 
-#define TIV_SPOT_POPUP_WND_CLASS "classTivSpotPopupWnd"
-
 // ---- Pop-up list -------------------------------------------------------------------------------
 
 // One window of the list; the entry owns the window object.
@@ -30,7 +28,8 @@ struct SPOT_POPUP_ENTRY {
 
 namespace autopanel {
 constexpr int kPopupWidth = 500, kPopupHeight = 300;
-// Registers the pop-up windows' class; again is harmless.
+// Registers the pop-up windows' class (the chart windows' TIV_SPOT_POPUP_CLASS); again is
+// harmless.
 AUTOPANEL_API void RegisterPopupClass();
 // Creates the window the request asks for under parent and appends it: 1 done, 0 failed (a
 // window whose set-up answers 0 is destroyed and leaves no entry).

@@ -63,7 +63,7 @@ CString NameOf(const char* pszTitle) {
 
 void autopanel::RegisterPopupClass() {
   WNDCLASS wc{};
-  if (::GetClassInfo(AfxGetInstanceHandle(), TIV_SPOT_POPUP_WND_CLASS, &wc)) return;
+  if (::GetClassInfo(AfxGetInstanceHandle(), TIV_SPOT_POPUP_CLASS, &wc)) return;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = ::DefWindowProc;
   wc.hInstance = AfxGetInstanceHandle();
@@ -71,7 +71,7 @@ void autopanel::RegisterPopupClass() {
   wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
   wc.lpszMenuName = nullptr;
-  wc.lpszClassName = TIV_SPOT_POPUP_WND_CLASS;
+  wc.lpszClassName = TIV_SPOT_POPUP_CLASS;
   AfxRegisterClass(&wc);
 }
 
@@ -88,7 +88,7 @@ int autopanel::OpenPopupWnd(CWnd* pParent, POPUP_WND_REQ* pReq) {
     const CRect rect = popuplist::Placement();
     CString caption;
     AfxExtractSubString(caption, popuplist::kKindCaptions, kind, '|');
-    if (!window->CreateEx(WS_EX_TOOLWINDOW, TIV_SPOT_POPUP_WND_CLASS, caption,
+    if (!window->CreateEx(WS_EX_TOOLWINDOW, TIV_SPOT_POPUP_CLASS, caption,
                           WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_THICKFRAME, rect, pParent, 0)) {
       delete window;
       return 0;

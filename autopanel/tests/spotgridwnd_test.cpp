@@ -10,6 +10,7 @@
 #include "hostfixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "plotwindows/spotstratlabchart.h"
 #include "spotgrid/conformance.h"
 
 namespace spotgridwnd_test {
@@ -26,7 +27,7 @@ std::unique_ptr<CSpotGridWnd> MakeWindow(const SPOT_GRID_REQ& req, bool grid, co
   hostfixture::StartApp();
   autopanel::RegisterPopupClass();
   std::unique_ptr<CSpotGridWnd> window = grid ? std::make_unique<CSpotGridWnd>() : std::make_unique<NoGridWnd>();
-  if (!window->CreateEx(WS_EX_TOOLWINDOW, TIV_SPOT_POPUP_WND_CLASS, "", WS_POPUP | WS_CLIPCHILDREN | WS_THICKFRAME,
+  if (!window->CreateEx(WS_EX_TOOLWINDOW, TIV_SPOT_POPUP_CLASS, "", WS_POPUP | WS_CLIPCHILDREN | WS_THICKFRAME,
                         CRect(100, 100, 600, 400), nullptr, 0))
     return nullptr;
   window->BuildGrid(&req);
