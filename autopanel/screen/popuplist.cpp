@@ -1,7 +1,6 @@
 // The program-wide list of the strategies' pop-up windows: their class, the cascade they open
 // in, and the operations that open, close, show, hide and notify them.
 #include "autopanel/popupwnds.h"
-#include "basekit/kitdata.h"
 #include "plotwindows/spotstratlabchart.h"
 
 namespace popuplist {
