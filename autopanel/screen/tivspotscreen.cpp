@@ -143,6 +143,11 @@ LRESULT CTivSpotScreen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (popup == nullptr) return 0;
       if (popup->nAction == 1) {
         if (!autopanel::OpenPopupWnd(GetTopLevelParent(), popup)) return 0;
+        // The new window shows at once, without taking the focus from the terminal.
+        const CPtrArray& entries = autopanel::PopupEntries();
+        if (entries.GetSize() > 0)
+          if (CWnd* window = static_cast<SPOT_POPUP_ENTRY*>(entries[entries.GetSize() - 1])->pWnd)
+            window->ShowWindow(SW_SHOWNOACTIVATE);
         if (m_pFrame != nullptr && m_pFrame->m_pPlayPane != nullptr) {
           if (popup->nWindowKind == 0) m_pFrame->m_pPlayPane->ShowChartButton(popup->pHost);
           else m_pFrame->m_pPlayPane->ShowGridButton(popup->pHost);

@@ -119,6 +119,7 @@ TEST_F(ChartMenuTest, AGridObjectFillsItsWindowAndTheViewButtonShowsAndHidesIt) 
   EXPECT_EQ(entries[0]->nKind, 1);
   EXPECT_EQ(entries[0]->strName, "Prices");
   auto* window = static_cast<CSpotGridWnd*>(entries[0]->pWnd);
+  EXPECT_TRUE(window->IsWindowVisible());
   CString title;
   window->GetWindowText(title);
   EXPECT_EQ(title, "[gridded] - Prices");
@@ -148,6 +149,14 @@ TEST_F(ChartMenuTest, AGridObjectFillsItsWindowAndTheViewButtonShowsAndHidesIt) 
   grid.ClientToScreen(&cell);
   EXPECT_EQ(Rect(menu).TopLeft(), CPoint(cell.left - 1, cell.bottom + 22));
 
+  EXPECT_EQ(Back(menu->m_menuGrid, 1, 0), 0x7F7F7Fu);  // shown: the show button is dark
+  Click(CellCentre(menu->m_menuGrid, 2, 0));  // hide
+  EXPECT_FALSE(menu->IsWindowVisible());
+  EXPECT_FALSE(window->IsWindowVisible());
+  EXPECT_TRUE(::IsWindow(window->GetSafeHwnd()));
+  Click(CellCentre(grid, 5, 0));
+  ASSERT_TRUE(menu->IsWindowVisible());
+  EXPECT_EQ(Back(menu->m_menuGrid, 2, 0), 0x7F7F7Fu);  // hidden: the hide button is dark
   Click(CellCentre(menu->m_menuGrid, 1, 0));  // show
   EXPECT_FALSE(menu->IsWindowVisible());
   EXPECT_TRUE(window->IsWindowVisible());
@@ -161,13 +170,6 @@ TEST_F(ChartMenuTest, AGridObjectFillsItsWindowAndTheViewButtonShowsAndHidesIt) 
   std::filesystem::create_directories(dir);
   const RECT area = Rect(spot_);
   EXPECT_TRUE(platform::test::CaptureScreenToPng((dir / "automation-grid.png").string(), &area));
-
-  Click(CellCentre(grid, 5, 0));
-  ASSERT_TRUE(menu->IsWindowVisible());
-  EXPECT_EQ(Back(menu->m_menuGrid, 1, 0), 0x7F7F7Fu);  // shown: the show button is dark
-  Click(CellCentre(menu->m_menuGrid, 2, 0));  // hide
-  EXPECT_FALSE(window->IsWindowVisible());
-  EXPECT_TRUE(::IsWindow(window->GetSafeHwnd()));
 
   // Removing the strategy closes its window.
   const HWND gone = window->GetSafeHwnd();
@@ -252,6 +254,7 @@ TEST_F(ChartMenuTest, ShiftOrAPressOutsideClosesItAndTheFocusGoesBack) {
   Click(CPoint(1200, 800));  // on the screen, away from the menu
   EXPECT_FALSE(menu->IsWindowVisible());
   // A press inside leaves it open until a row is chosen.
+  Entries(host)[0]->pWnd->ShowWindow(SW_HIDE);
   menu = ShowMenu(host, 1, CPoint(200, 200));
   const CPoint inside = CellCentre(menu->m_menuGrid, 0, 2);
   platform::test::InjectMouseButton(Button::Left, true, inside.x, inside.y);

@@ -82,7 +82,8 @@ TEST_F(PopupListTest, WindowsCascadeFromTheCornerAndRestartNearTheScreensEdge) {
   EXPECT_EQ(first->strName, "one");
   EXPECT_EQ(first->nKind, 1);
   EXPECT_TRUE(first->pWnd->GetExStyle() & WS_EX_TOOLWINDOW);
-  EXPECT_FALSE(first->pWnd->IsWindowVisible());
+  EXPECT_TRUE(first->pWnd->IsWindowVisible());  // shown by the screen, not activated
+  EXPECT_NE(::GetActiveWindow(), third->pWnd->GetSafeHwnd());
 
   // The steps that still fit: then one step again.
   const int fit = std::min((::GetSystemMetrics(SM_CXSCREEN) - 500) / step, (::GetSystemMetrics(SM_CYSCREEN) - 300) / step);
@@ -117,6 +118,7 @@ TEST_F(PopupListTest, TheHostsWindowsAreListedNewestFirstAndShownOnTop) {
   autopanel::GetPopupWnds(entries, host_.get(), 1);
   EXPECT_EQ(entries.GetSize(), 2);
 
+  for (SPOT_POPUP_ENTRY* entry : {a, theirs, c}) entry->pWnd->ShowWindow(SW_HIDE);
   EXPECT_EQ(autopanel::ShowPopupWnds(host_.get(), 1, SW_SHOWNOACTIVATE), 3);
   EXPECT_TRUE(a->pWnd->IsWindowVisible());
   EXPECT_TRUE(c->pWnd->IsWindowVisible());

@@ -122,6 +122,7 @@ TEST_F(PopupChartFrameTest, AChartExOpensItsLiveChartAndTheScreenShowsHidesAndEn
   chart->GetWindowText(title);
   EXPECT_EQ(title.Find("[charted] - X"), 0) << title.GetString();
   EXPECT_EQ(CString(play->m_playGrid.QuickGetText(4, 0)), CString("查看"));
+  EXPECT_TRUE(chart->IsWindowVisible());
 
   // The chart loads hostsim's bars and the strategy starts on them.
   ASSERT_TRUE(PumpUntil([&] { return Eval(host, "typeof started == 'object' && started.length > 0") == "true"; }, 20000))
