@@ -163,6 +163,12 @@ TEST_F(PopupChartFrameTest, AChartExOpensItsLiveChartAndTheScreenShowsHidesAndEn
   EXPECT_TRUE(host->IsRunning());
   EXPECT_EQ(Eval(host, "X.GetClose(1, 0)"), "ReferenceError: " + std::string(autoshared::GetSpotMsg(11)));
 
+  // A chart asked for while running opens as well and reports its data through Main.
+  EXPECT_EQ(Eval(host, "Main.ReqChartEx({ code: 'cu2701', count: 60, countKind: 0, cycle: 1, period: 2 })"), "true");
+  ASSERT_NE(ChartOf(host), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Eval(host, "received.length") != "0"; }, 20000));
+  EXPECT_GT(std::atof(Eval(host, "received[0]").c_str()), 0);
+
   // A second strategy removed while its chart is open ends with it.
   CWrapSpotWnd* second = play->ApplyStrategy(Strategy("removed", ChartEx(), "").c_str());
   ASSERT_NE(second, nullptr);
@@ -174,7 +180,8 @@ TEST_F(PopupChartFrameTest, AChartExOpensItsLiveChartAndTheScreenShowsHidesAndEn
   PumpUntil([] { return false; }, 200);
   EXPECT_FALSE(::IsWindow(secondWindow));
   EXPECT_EQ(play->hosts.GetSize(), 1);
-  EXPECT_EQ(autopanel::PopupEntries().GetSize(), 0);
+  EXPECT_EQ(autopanel::PopupEntries().GetSize(), 1);  // the first strategy's requested chart
+  EXPECT_EQ(ChartOf(second), nullptr);
 }
 
 }  // namespace popupchart_frame_tests
