@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "autopanel/popupwnds.h"
 #include "autopanel/screen.h"
 #include "autoshared/autoshared.h"
 #include "basekit/screenmsg.h"
@@ -354,7 +355,8 @@ class COrderRoadWnd : public CWnd {
   }
 
   // The automation screens open, the first one's frame and, with TERMINAL_WATCH_SPOT, a
-  // strategy of that name written to the Spot folder and applied in its play window (once).
+  // strategy of that name with a Grid object written to the Spot folder and applied in its play
+  // window (once), with its pop-up grid window.
   void WatchSpotScreen() {
     const std::set<CTivSpotScreen*> screens = FindThreadWindows<CTivSpotScreen>();
     Line("spot-screens " + std::to_string(screens.size()));
@@ -372,8 +374,9 @@ class COrderRoadWnd : public CWnd {
     m_bSpotApplied = true;
     const CString path = autopanel::SpotFolder() + name + ".qssx";
     const std::string xml =
-        "<Strategy Engine=\"v8\"><Objects></Objects><Script Language=\"JavaScript\">"
-        "</Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>";
+        "<Strategy Engine=\"v8\"><Objects><Object Name=\"Prices\" Type=\"14\" Cols=\"3\" Rows=\"4\" "
+        "TopHeaders=\"1\" DefHeight=\"20\"/></Objects><Script Language=\"JavaScript\">"
+        "Prices.SetValue(0, 0, ['cu2701', 'watch'], true);</Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>";
     IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
     VARIANT_BOOL ok = VARIANT_FALSE;
     if (document != nullptr) platform::xml::LoadXmlCodePageText(document, xml, &ok);
@@ -384,6 +387,16 @@ class COrderRoadWnd : public CWnd {
     CWrapSpotWnd* host = frame->m_pPlayPane->ApplyStrategy(path);
     Line("spot-applied " + std::string(name) + " running=" + std::to_string(host != nullptr ? host->IsRunning() : 0) +
          " rows=" + std::to_string(frame->m_pPlayPane->m_playGrid.GetNumberRows()));
+    // Its Grid object's pop-up window: shown, filled by the script, its view button in the row.
+    CPtrArray grids;
+    autopanel::GetPopupWnds(grids, host, 1);
+    auto* grid = grids.GetSize() == 1 ? DYNAMIC_DOWNCAST(CSpotGridWnd, static_cast<SPOT_POPUP_ENTRY*>(grids[0])->pWnd) : nullptr;
+    CStringArray cell;
+    if (grid != nullptr) grid->GetValue(0, 0, &cell, 1, 1);
+    Line("spot-grid windows=" + std::to_string(grids.GetSize()) + " shown=" +
+         std::to_string(grid != nullptr && grid->IsWindowVisible()) + " cell=" +
+         std::string(cell.GetSize() == 1 ? cell[0].GetString() : "") + " button=" +
+         CString(frame->m_pPlayPane->m_playGrid.QuickGetText(5, 0)).GetString());
   }
 
   // The open option rank analysis screens: their tab and, for the table, the calls' sort.
