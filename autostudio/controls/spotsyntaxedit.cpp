@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/end_to_end_watch.h"
 #include "document/strategydocument.h"
 #include "frame/mainframe.h"
 #include "panes/scriptobjectpane.h"
@@ -148,6 +149,19 @@ CSpotSyntaxAutoCompleteWnd::~CSpotSyntaxAutoCompleteWnd() = default;
 
 BOOL CSpotSyntaxAutoCompleteWnd::Create(CXTPSyntaxEditCtrl* pParentWnd) {
   return CXTPSyntaxEditAutoCompleteWnd::Create(pParentWnd);
+}
+
+BOOL CSpotSyntaxAutoCompleteWnd::Open(CPoint ptTopLeft) {
+  if (!CXTPSyntaxEditAutoCompleteWnd::Open(ptTopLeft)) return FALSE;
+  // The class and where the first row is on the screen, for end-to-end runs.
+  if (m_pClass != nullptr && !GetRowRects().empty()) {
+    CPoint first = GetRowRects().front().CenterPoint();
+    ClientToScreen(&first);
+    CString where;
+    where.Format("%s %d %d %d", m_pClass->strName.GetString(), static_cast<int>(GetList().size()), first.x, first.y);
+    WatchStrategy("completion-list", where);
+  }
+  return TRUE;
 }
 
 void CSpotSyntaxAutoCompleteWnd::Close() {

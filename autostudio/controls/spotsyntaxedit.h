@@ -35,6 +35,7 @@ class CSpotSyntaxAutoCompleteWnd : public CXTPSyntaxEditAutoCompleteWnd {
   CSpotSyntaxAutoCompleteWnd();
   ~CSpotSyntaxAutoCompleteWnd() override;
   BOOL Create(CXTPSyntaxEditCtrl* pParentWnd) override;
+  BOOL Open(CPoint ptTopLeft) override;
   void Close() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // The row under the point with the tool text "<class>.<member>", the member's name as title

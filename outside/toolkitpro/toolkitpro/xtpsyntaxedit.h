@@ -102,7 +102,7 @@ class TOOLKITPRO_API CXTPSyntaxEditAutoCompleteWnd : public CWnd {
   int GetWndWidth() const { return m_nWidth; }
   // Opens with its top-left corner at a point of the edit control's client area; FALSE for
   // an empty list.
-  BOOL Open(CPoint ptTopLeft);
+  virtual BOOL Open(CPoint ptTopLeft);
   virtual void Close();
   BOOL IsActive() const { return m_bActive; }
   // The selected entry (-1 none) and moves of it; the selection is kept in view.
