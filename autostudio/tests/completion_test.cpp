@@ -192,6 +192,16 @@ TEST_F(CompletionTest, AChartObjectsNameListsItsClassesMembersInOrderAndOnce) {
   EXPECT_FALSE(edit.IsCompletionOpen());
   EXPECT_EQ(Entries(view), "MessageLog:5") << "the list stays as it was";
   EXPECT_FALSE(edit.FillCompletion("chart")) << "class names compare with case";
+  // A key the view pairs (a quote) ends the member being completed.
+  Type(view, "\rK1.");
+  ASSERT_TRUE(edit.IsCompletionOpen());
+  MSG quote{};
+  quote.hwnd = edit.GetSafeHwnd();
+  quote.message = WM_KEYDOWN;
+  quote.wParam = VK_OEM_7;
+  EXPECT_TRUE(view->PreTranslateMessage(&quote));
+  EXPECT_FALSE(edit.IsCompletionOpen());
+  EXPECT_EQ(std::string(edit.GetLineText(edit.GetCaret().y)), "K1.''");
 }
 
 TEST_F(CompletionTest, AnEntrysTipShowsItsCommentAndItsFirstPrototypesParameters) {

@@ -434,7 +434,11 @@ void CAutostudioView::OnUpdateNeedsSelection(CCmdUI* pCmdUI) { pCmdUI->Enable(Ge
 // ---- Keys ------------------------------------------------------------------------------------
 
 BOOL CAutostudioView::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg != nullptr && pMsg->message == WM_KEYDOWN && HandleKeyDown(*pMsg)) return TRUE;
+  if (pMsg != nullptr && pMsg->message == WM_KEYDOWN && HandleKeyDown(*pMsg)) {
+    // The brackets, quotes and comments these keys write end a member being completed.
+    GetEditCtrl().CancelCompletion();
+    return TRUE;
+  }
   return CXTPSyntaxEditView::PreTranslateMessage(pMsg);
 }
 

@@ -197,7 +197,10 @@ check "Escape closes it" wait_until 100 gone "商品选择窗"
 sleep 1
 check "a cancelled dialog sends nothing" test "$(grep -c '^object-symbol ' "$STUDIO_WATCH_FILE")" = 1
 
-# 2f. Member completion after the market-data object's name, and the tip of an entry.
+# 2f. Member completion after the market-data object's name, and the tip of an entry; the
+#     studio comes in front of the terminal first.
+xdotool windowraise "$(x_window "$studio_pid")" 2>/dev/null
+sleep 0.5
 if [ -n "${sh:-}" ]; then
   xdotool mousemove $((fx + 40)) $((fy + fh + 60)) click 1
   sleep 0.5
