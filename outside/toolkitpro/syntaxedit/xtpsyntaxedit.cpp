@@ -944,7 +944,9 @@ CString CXTPSyntaxEditCtrl::GetWordBefore(int nLine, int nCol) const {
 void CXTPSyntaxEditCtrl::CompletionAfterTyping(char ch) {
   if (ch != 0 && ch != '\n' && m_schema.GetCompletionOpen().Find(ch) >= 0) {
     CancelCompletion();
-    // The word ends where the operator was typed.
+    // The word ends where the operator was typed; in a comment or a string it is no member.
+    const XTPSyntaxEditToken token = GetTokenAt(m_caret.nLine, m_caret.nCol - 1);
+    if (token == xtpEditTokenComment || token == xtpEditTokenString) return;
     const CString word = GetWordBefore(m_caret.nLine, m_caret.nCol - 1);
     if (!word.IsEmpty()) OpenCompletion(word);
     return;

@@ -358,6 +358,11 @@ TEST_F(CompletionTest, TheOperatorOpensTheListTypingSelectsAndTheKeysAcceptOrDis
   Type(" (obj).");
   EXPECT_FALSE(edit_.IsCompletionOpen()) << "no word before this operator";
   EXPECT_EQ(edit_.words.back(), "other");
+  Type(" 'obj.");
+  EXPECT_FALSE(edit_.IsCompletionOpen()) << "in a string";
+  Type("';\r// obj.");
+  EXPECT_FALSE(edit_.IsCompletionOpen()) << "in a comment";
+  EXPECT_EQ(edit_.words.back(), "other") << "the hook is not asked there";
   edit_.SetText("均线obj");
   EXPECT_EQ(std::string(edit_.GetWordBefore(0, 7)), "均线obj") << "double-byte characters are part of a word";
   // Accepting is one undo step.

@@ -9,8 +9,8 @@
 // step can be chained to the previous one so that one undo takes back both. A change of
 // the text is told to the parent as WM_NOTIFY with the code XTP_EDIT_NM_EDITCHANGED.
 //
-// Member completion: typing one of the schema's opening characters after a word hands the
-// word to the control's completion hook; when the hook gives entries, the completion window
+// Member completion: typing one of the schema's opening characters after a word (outside
+// comments and strings) hands the word to the control's completion hook; when the hook gives entries, the completion window
 // opens under the caret. Typing goes on in the editor and selects the first entry that
 // starts with what was typed after the operator; Up, Down, Page Up and Page Down move the
 // selection; Return, Tab or a double click put the selected entry in place of what was
