@@ -383,10 +383,6 @@ BOOL CScriptObjectPane::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
   return TRUE;
 }
 
-}  // namespace autostudio
-
-namespace autostudio {
-
 CAutostudioView* CScriptObjectPane::EditorView() const {
   CView* view = m_pFrame != nullptr ? m_pFrame->GetActiveView() : nullptr;
   if (view == nullptr && m_pFrame != nullptr) view = DYNAMIC_DOWNCAST(CView, m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
