@@ -3,7 +3,8 @@
 // a line for each account list it receives ("accounts COUNT NUMBER,NUMBER,..."), for each
 // strategy window shown ("strategy-window TITLE LINES") and each strategy its editor
 // changed ("strategy-modified TITLE"), and the rows of a find-result pane after a search
-// ("find-results PANE ROWS").
+// ("find-results PANE ROWS"), and each completion list opened ("completion-list CLASS
+// ENTRIES X Y", the first row's centre on the screen).
 #include "tables/referencetables.h"
 
 namespace autostudio {

@@ -131,6 +131,7 @@ BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
     frame->LoadScript(strategy);
     if (engine != "v8") frame->SetScriptCode(ConvertOlderScript(frame->GetScriptCode(), charts));
     view->SetScriptText(frame->GetScriptCode());
+    pane.RefreshEventImages(view);
     frame->LoadUserModule(strategy);
   } catch (const _com_error&) {
     AfxMessageBox(kCannotOpen, MB_OK | MB_ICONSTOP);

@@ -472,9 +472,12 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
     default:
       return CXTPMDIFrameWnd::OnCopyData(nullptr, pCopyDataStruct);
   }
-  // The sender goes on at once; the block stays valid until this handler returns.
+  // The sender goes on at once, and the block may go with it: the handler works on a copy.
+  const std::string block(data != nullptr ? data : "", size);
+  data = data != nullptr ? block.data() : nullptr;
+  const ULONG_PTR kind = pCopyDataStruct->dwData;
   ::ReplyMessage(TRUE);
-  switch (pCopyDataStruct->dwData) {
+  switch (kind) {
     case kItemRecord:
       m_notices.itemRecords.emplace_back(data != nullptr ? data : "", size);
       // For the object selected in the active strategy window (four 256-byte fields).
