@@ -349,6 +349,8 @@ void CChildFrame::ExchangeLayout(CXTPPropExchangeXMLNode* pSection) {
   }
   CXTPPropExchangeSection panes(pSection->GetSection("ChildFrame_PaneLayout"));
   m_paneManager.DoPropExchange(panes.Get());
+  CXTPPropExchangeSection objects(pSection->GetSection("ChildFrame_Pane_ScriptObject"));
+  m_wndObjects.ExchangeSettings(objects.Get());
   CXTPPropExchangeSection modules(pSection->GetSection("ChildFrame_Pane_ScriptUserModule"));
   m_wndUserModules.ExchangeSettings(modules.Get());
 }

@@ -15,6 +15,9 @@
 #include "platform/afxbars.h"
 #include "platform/afxcmn.h"
 #include "platform/afxwin.h"
+#include "hierview.h"
+
+class CXTPPropExchangeXMLNode;
 
 namespace autostudio {
 
@@ -53,13 +56,15 @@ class CScriptObjectPane : public CWnd {
   // The object's entry shows the text (its name after a rename).
   void SetObjectText(CSpotObject* pObject, LPCSTR lpszText);
   int GetNamingCounter(int nKind) const;
-  CTreeCtrl& GetTree() { return m_wndTree; }
+  CTreeGridCtrl& GetTree() { return m_wndTree; }
   CToolBar& GetToolBar() { return m_wndToolBar; }
   // The tree entry of an object; null when it has none.
-  HTREEITEM FindObjectItem(const CSpotObject* pObject) const;
+  CTreeGridItem* FindObjectItem(const CSpotObject* pObject) const;
   // The display name of a data type: the field of string 60014 its name (blanks removed,
   // case ignored) gives.
   static CString GetTypeDisplayName(const CString& type);
+  // Col0Width and Col1Width of the section ChildFrame_Pane_ScriptObject (100 when absent).
+  void ExchangeSettings(CXTPPropExchangeXMLNode* pSection);
 
   // The commands 301 to 314 (tool bar; the window routes them here too).
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -69,7 +74,7 @@ class CScriptObjectPane : public CWnd {
   // The script text of a double-clicked entry: an input parameter's name, "<object>.<property>",
   // "<object>.<method>(<parameters>)" (several prototypes: the one chosen from a pop-up menu),
   // or an event's handler, found when the script has it and written at its end otherwise.
-  void DoubleClickItem(HTREEITEM hItem);
+  void DoubleClickItem(CTreeGridItem* hItem);
   // Events with a handler in the view's script get their image (after a strategy opened).
   void RefreshEventImages(CAutostudioView* pView);
   // Every event's image by whether the script has its handler (after each change of the text).
@@ -86,9 +91,9 @@ class CScriptObjectPane : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void ShowObject(CSpotObject* pObject, HTREEITEM hAfter);
-  HTREEITEM ItemBefore(const CSpotObject* pObject) const;
-  void SelectionChanged(HTREEITEM hItem);
+  void ShowObject(CSpotObject* pObject, CTreeGridItem* hAfter);
+  CTreeGridItem* ItemBefore(const CSpotObject* pObject) const;
+  void SelectionChanged(CTreeGridItem* hItem);
   void MarkModified();
   BOOL CanDeleteSelected() const;
   CAutostudioView* EditorView() const;
@@ -99,7 +104,7 @@ class CScriptObjectPane : public CWnd {
   CScriptPropertyPane* m_pProperties = nullptr;
   CSpotObject* m_pSelected = nullptr;
   std::map<int, int> m_counters;
-  CTreeCtrl m_wndTree;
+  CTreeGridCtrl m_wndTree;
   CImageList m_imageList;
   CToolBar m_wndToolBar;
   std::vector<std::unique_ptr<Node>> m_nodes;

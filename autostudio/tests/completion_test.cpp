@@ -137,12 +137,12 @@ class CompletionTest : public studio_test::StudioTest {
     return static_cast<CChildFrame*>(view->GetParentFrame())->GetObjectPane();
   }
   // The pane's entry of an object's member (its text starts with the member's name).
-  static HTREEITEM Member(CAutostudioView* view, const char* object, const char* member) {
-    CTreeCtrl& tree = Pane(view).GetTree();
-    for (HTREEITEM root = tree.GetRootItem(); root != nullptr; root = tree.GetNextSiblingItem(root)) {
+  static CTreeGridItem* Member(CAutostudioView* view, const char* object, const char* member) {
+    CTreeGridCtrl& tree = Pane(view).GetTree();
+    for (CTreeGridItem* root = tree.GetRootItem(); root != nullptr; root = tree.GetNextSiblingItem(root)) {
       if (tree.GetItemText(root) != object) continue;
       if (member == nullptr) return root;
-      for (HTREEITEM child = tree.GetChildItem(root); child != nullptr; child = tree.GetNextSiblingItem(child)) {
+      for (CTreeGridItem* child = tree.GetChildItem(root); child != nullptr; child = tree.GetNextSiblingItem(child)) {
         const CString text = tree.GetItemText(child);
         const CString name = text.Find(' ') >= 0 ? text.Left(text.Find(' ')) : text;
         if (name == member) return child;
@@ -150,7 +150,7 @@ class CompletionTest : public studio_test::StudioTest {
     }
     return nullptr;
   }
-  static int Image(CAutostudioView* view, HTREEITEM item) {
+  static int Image(CAutostudioView* view, CTreeGridItem* item) {
     int image = -1, selected = -1;
     Pane(view).GetTree().GetItemImage(item, image, selected);
     return image;
@@ -318,7 +318,8 @@ TEST_F(CompletionTest, ADoubleClickWritesReferencesCallsAndHandlersAndTheEventIm
   ASSERT_NE(view, nullptr);
   CScriptObjectPane& pane = Pane(view);
   CXTPSyntaxEditCtrl& edit = view->GetEditCtrl();
-  HTREEITEM handled = Member(view, "K1", "OnBarAppended"), timer = Member(view, "Main", "OnTimer");
+  CTreeGridItem* handled = Member(view, "K1", "OnBarAppended");
+  CTreeGridItem* timer = Member(view, "Main", "OnTimer");
   ASSERT_NE(handled, nullptr);
   ASSERT_NE(timer, nullptr);
   EXPECT_EQ(Image(view, handled), 4) << "its handler is in the opened script";

@@ -394,10 +394,10 @@ TEST_F(PropertiesTest, ASymbolFromTheTerminalReachesTheSelectedObjectUnlessAnoth
 
 // The object pane's tree and commands, and what selecting an entry shows.
 TEST_F(PropertiesTest, TheObjectTreeListsTheObjectsInOrderAndSelectingAnEntryShowsIt) {
-  CTreeCtrl& tree = child_->GetObjectPane().GetTree();
+  CTreeGridCtrl& tree = child_->GetObjectPane().GetTree();
   const auto roots = [&tree]() {
     std::string text;
-    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
+    for (CTreeGridItem* item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
       text += (text.empty() ? "" : ",") + std::string(tree.GetItemText(item));
     return text;
   };
@@ -416,7 +416,7 @@ TEST_F(PropertiesTest, TheObjectTreeListsTheObjectsInOrderAndSelectingAnEntrySho
   // Main cannot be deleted; the selected market data can.
   child_->SendMessage(WM_COMMAND, 314);
   EXPECT_EQ(child_->GetObjects().size(), 4u);
-  tree.SelectItem(child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[1]));
+  tree.SelectItem(child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[1]), FALSE, TRUE);
   EXPECT_EQ(std::string(Item(2001)->GetValue()), "MarketData2") << "the selection shows its properties";
   child_->SendMessage(WM_COMMAND, 314);
   EXPECT_EQ(roots(), "Main,MarketData1,InputVar1");
@@ -441,10 +441,10 @@ TEST_F(PropertiesTest, TheObjectTreeListsTheObjectsInOrderAndSelectingAnEntrySho
   EXPECT_EQ(Grid().GetPropertySort(), xtpGridSortCategorized);
   EXPECT_TRUE(sorts.IsButtonChecked(315));
   // A member entry shows its description, read-only.
-  HTREEITEM gold = child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[0]);
-  HTREEITEM member = tree.GetChildItem(gold);
+  CTreeGridItem* gold = child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[0]);
+  CTreeGridItem* member = tree.GetChildItem(gold);
   ASSERT_NE(member, nullptr) << "the object information gives MarketData members";
-  tree.SelectItem(member);
+  tree.SelectItem(member, FALSE, TRUE);
   ASSERT_GE(Grid().GetCategoryCount(), 1);
   const UINT category = Grid().GetCategory(0)->GetID();
   EXPECT_TRUE(category == 3000 || category == 3100 || category == 3200) << category;
