@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "app/end_to_end_watch.h"
 #include "app/terminallink.h"
 #include "autoengine/config.h"
 #include "autoshared/messages.h"
@@ -482,6 +483,10 @@ BOOL CSpotChartEx::TakeAnswer(CCheckScriptChartPropItem* pItem) {
     exchange::TakeSystemRecord(system.record, *data);
     if (IsShown() && m_pSystemSettings != nullptr) m_pSystemSettings->SetReadOnly(FALSE);
     FillSummary();
+    CString line;
+    line.Format("%s %s %d", static_cast<LPCSTR>(GetName()), static_cast<LPCSTR>(system.strName),
+                static_cast<int>(system.vars.size()));
+    WatchStrategy("chart-system", line);
     return TRUE;
   }
   exchange::IndicatorSettings indicator;
@@ -501,6 +506,10 @@ BOOL CSpotChartEx::TakeAnswer(CCheckScriptChartPropItem* pItem) {
     if (static_cast<size_t>(slot) < m_indicatorNames.size()) m_indicatorNames[static_cast<size_t>(slot)] = indicator.strName;
     m_pShownGrid->SetTopIndex(top);
   }
+  CString line;
+  line.Format("%s %d %s %d", static_cast<LPCSTR>(GetName()), slot, static_cast<LPCSTR>(indicator.strName),
+              static_cast<int>(indicator.params.size()));
+  WatchStrategy("chart-indicator", line);
   return TRUE;
 }
 

@@ -693,6 +693,12 @@ void CXTPPropertyGrid::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_DOWN:
       if (row + 1 < GetRowCount()) SetSelectedItem(GetRow(row + 1));
       return;
+    case VK_HOME:
+      if (GetRowCount() > 0) SetSelectedItem(GetRow(0));
+      return;
+    case VK_END:
+      if (GetRowCount() > 0) SetSelectedItem(GetRow(GetRowCount() - 1));
+      return;
     case VK_LEFT:
       if (m_pSelected != nullptr && m_pSelected->IsCategory()) m_pSelected->Collapse();
       return;

@@ -130,6 +130,11 @@ TEST_F(PropertyGridTest, AClickOnTheValueEditsItAndOneOnTheButtonPressesIt) {
   grid_.CancelEdit();
   grid_.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(grid_.GetSelectedItem(), count_);
+  // Home and End go to the first and the last row.
+  grid_.SendMessage(WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(grid_.GetSelectedItem(), file_);
+  grid_.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(grid_.GetSelectedItem(), grid_.GetCategory(0));
 }
 
 TEST_F(PropertyGridTest, RowsGoByCategoryOrByCaptionAndCollapsedCategoriesHideTheirItems) {
