@@ -7,15 +7,17 @@
 #   2. the base symbol's button opens the terminal's symbol dialog 商品选择窗, where the demo
 #      symbol typed and Return give the chart its symbol;
 #   3. the system switched on from the keyboard, the system name's button opens the
-#      terminal's 策略选择; Return takes its first strategy and its trade settings dialog,
-#      Return again, and the system with its variables reaches the chart (the studio's watch
+#      terminal's 策略选择; Return takes its first strategy, its trade settings dialog's OK
+#      button, and the system with its variables reaches the chart (the studio's watch
 #      file's line; studio-chart-system.png);
 #   4. the system settings' button hands the chart's system to the terminal, whose trade
-#      settings dialog opens at once; Return sends it back;
+#      settings dialog opens at once; its OK button sends it back;
 #   5. the first indicator slot switched on, its name's button opens 指标选择; Return takes
 #      an indicator and its property sheet, Return again, and the indicator with its
 #      parameters reaches the slot (studio-chart-indicator.png);
-#   6. closing the studio asks about the unsaved strategy; No closes it; the session ends
+#   6. Data2 switched on, its symbol button opens 商品选择窗 again, and the reference symbol
+#      chosen there comes back to the slot (studio-chart-reference.png);
+#   7. closing the studio asks about the unsaved strategy; No closes it; the session ends
 #      and no process is left.
 # A screenshot of each step is kept in E2E_SCREENSHOT_DIR when it names a folder. Skipped
 # (exit 77, see cannot_run.sh) where Xvfb or xdotool is missing.
@@ -113,14 +115,23 @@ focus_grid() {
   xdotool mousemove "$vx" "$vy" click 1
   sleep 0.5
 }
-dialogs() { "$winmsg" count "#32770" 2>/dev/null || echo 0; }
-more_dialogs() { [ "$(dialogs)" -gt "$1" ]; }
-# Return on the dialog the terminal shows next (it has the focus).
-accept_next_dialog() {  # dialogs before
-  wait_until 150 more_dialogs "$1" || return 1
+# A dialog of the terminal by its title, pictured and taken: the trade settings by the
+# command of its OK button (its focus is on another button), the property sheet by Return.
+accept_dialog() {  # title, the picture's name, "key" for Return
+  wait_until 150 titled "$1" || return 1
   sleep 2
-  type_keys "$terminal_pid" key Return
+  shot "$2"
+  if [ "${3:-}" = key ]; then
+    type_keys "$terminal_pid" key Return
+  else
+    "$winmsg" post "*" "$wm_command" 1 0 "$1" >/dev/null 2>&1
+  fi
+  wait_until 100 gone "$1"
 }
+# The first strategy and indicator of the demo's formula library, which the selections offer
+# first.
+strategy=ChannelBreakout
+indicator=ATR
 
 # 3. The system: switched on, then its name from the terminal's strategy selection.
 focus_grid
@@ -130,13 +141,11 @@ g Down Return
 check "the system name's button opens the terminal's 策略选择" wait_until 150 titled "策略选择"
 sleep 2
 shot 3-strategy-selection
-before=$(dialogs)
 type_keys "$terminal_pid" key Return
 check "the selection closes" wait_until 100 gone "策略选择"
-check "its trade settings dialog follows; Return takes it" accept_next_dialog "$((before - 1))"
+check "its trade settings dialog follows and takes OK" accept_dialog "程序化交易设置 - $strategy" 3-trade-settings
 check "the system and its variables reach the chart" wait_until 200 grep -q "^chart-system ChartEx1 " "$STUDIO_WATCH_FILE"
-system_name=$(grep "^chart-system ChartEx1 " "$STUDIO_WATCH_FILE" | tail -1 | cut -d' ' -f3)
-check "the system has a name" test -n "$system_name"
+check "named as the strategy chosen" grep -q "^chart-system ChartEx1 $strategy " "$STUDIO_WATCH_FILE"
 sleep 1
 focus_grid
 shot studio-chart-system
@@ -144,11 +153,10 @@ shot studio-chart-system
 # 4. The system settings: the chart's system handed over, the trade settings at once.
 g Down Down Down Down Down Down Down Down Down Down
 sleep 0.5
-before=$(dialogs)
 g Return
-check "the system settings' button opens the trade settings dialog" accept_next_dialog "$before"
+check "the system settings' button opens the trade settings dialog" accept_dialog "程序化交易设置 - $strategy" 4-trade-settings
 check "the settings come back to the chart" wait_until 200 bash -c '[ "$(grep -c "^chart-system ChartEx1 " "$1")" -ge 2 ]' _ "$STUDIO_WATCH_FILE"
-check "for the same system" test "$(grep "^chart-system ChartEx1 " "$STUDIO_WATCH_FILE" | tail -1 | cut -d' ' -f3)" = "$system_name"
+check "for the same system" test "$(grep "^chart-system ChartEx1 " "$STUDIO_WATCH_FILE" | tail -1 | cut -d' ' -f3)" = "$strategy"
 check "the exchange file is gone" test ! -e "$folder/demo/PropertMan.dat"
 
 # 5. The first indicator slot (fifth row from the end), then its indicator.
@@ -159,16 +167,34 @@ g Down Return
 check "the indicator name's button opens the terminal's 指标选择" wait_until 150 titled "指标选择"
 sleep 2
 shot 5-indicator-selection
-before=$(dialogs)
 type_keys "$terminal_pid" key Return
 check "the selection closes" wait_until 100 gone "指标选择"
-check "its property sheet follows; Return takes it" accept_next_dialog "$((before - 1))"
-check "the indicator and its parameters reach the first slot" wait_until 200 grep -q "^chart-indicator ChartEx1 0 " "$STUDIO_WATCH_FILE"
+check "its property sheet follows and takes OK" accept_dialog "指标属性 ($indicator)" 5-property-sheet key
+check "the indicator and its parameters reach the first slot" wait_until 200 grep -q "^chart-indicator ChartEx1 0 $indicator [1-9]" "$STUDIO_WATCH_FILE"
 sleep 1
-focus_grid
+xdotool windowraise "$(x_window "$studio_pid")" 2>/dev/null
+sleep 1
 shot studio-chart-indicator
 
-# 6. The end of the session.
+# 6. Data2 switched on (twelve rows up from the indicator's name), its symbol from the
+#    terminal's symbol dialog.
+reference=cu2612
+g Up Up Up Up Up Up Up Up Up Up Up Up Return Up Return
+sleep 0.5
+g Down Return
+check "Data2's symbol button opens the terminal's symbol dialog" wait_until 100 titled "商品选择窗"
+sleep 2
+type_keys "$terminal_pid" type --delay 60 "$reference"
+sleep 1
+type_keys "$terminal_pid" key Return
+check "the reference symbol comes back to the chart (message 2000)" \
+  wait_until 100 env LC_ALL=C grep -q "^object-symbol ChartEx1 [^|]*|$reference  *[A-Z][A-Z]*|" "$STUDIO_WATCH_FILE"
+sleep 1
+xdotool windowraise "$(x_window "$studio_pid")" 2>/dev/null
+sleep 1
+shot studio-chart-reference
+
+# 7. The end of the session.
 "$winmsg" post TivSpotStudioWnd 16 >/dev/null 2>&1  # WM_CLOSE
 sleep 2
 check "the unsaved strategy keeps the studio open, asking" kill -0 "$studio_pid"
