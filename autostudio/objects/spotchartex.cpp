@@ -464,17 +464,19 @@ int CSpotChartEx::RequestChartItem(CCheckScriptChartPropItem* pItem) {
   }
   exchange::CHART_PROPERTY_REQUEST request =
       exchange::MakeRequest(kind, subKind, data->GetSystemKind(), data->GetItemCode(), data->GetSystemName());
+  // The item is not used past the send: the grid may have been filled anew meanwhile.
+  const int slot = pItem->GetSlotIndex();
   const int answer = SendChartProperty(&request, static_cast<int>(sizeof request));
   if (answer == 0) return 0;
-  return TakeAnswer(pItem) ? answer : 0;
+  return TakeAnswer(kind, slot) ? answer : 0;
 }
 
-BOOL CSpotChartEx::TakeAnswer(CCheckScriptChartPropItem* pItem) {
+BOOL CSpotChartEx::TakeAnswer(int nKind, int nSlot) {
   using namespace chartex_items;
   std::string bytes;
   if (!exchange::TakeExchangeFile(GetExchangeFile(), bytes)) return FALSE;
   CBaseChartEx* data = Chart();
-  if (pItem->GetRequestKind() == kSystemRequest) {
+  if (nKind == kSystemRequest) {
     exchange::SystemSettings system;
     if (!exchange::DecodeSystem(bytes, system)) return FALSE;
     data->SetSystemName(system.strName);
@@ -491,7 +493,7 @@ BOOL CSpotChartEx::TakeAnswer(CCheckScriptChartPropItem* pItem) {
   }
   exchange::IndicatorSettings indicator;
   if (!exchange::DecodeIndicator(bytes, indicator)) return FALSE;
-  const int slot = pItem->GetSlotIndex();
+  const int slot = nSlot;
   CPtrArray& entries = *data->GetIndicatorArray();
   if (slot < 0 || slot >= entries.GetSize()) return FALSE;
   auto* entry = static_cast<INDICATOR_INFO*>(entries[slot]);
@@ -499,10 +501,11 @@ BOOL CSpotChartEx::TakeAnswer(CCheckScriptChartPropItem* pItem) {
   entry->nKind = indicator.nKind;
   entry->strName = indicator.strName;
   SetVars(entry->arVars, indicator.params);
-  if (IsShown()) {
+  CXTPPropertyGridItem* slotItem = IsShown() && m_pIndicatorCategory != nullptr ? m_pIndicatorCategory->GetChild(slot) : nullptr;
+  if (CXTPPropertyGridItem* item = slotItem != nullptr ? slotItem->GetChild(0) : nullptr) {
     const int top = m_pShownGrid->GetTopIndex();
-    ReplaceWithPairs(pItem, entry->arVars);
-    pItem->SetValue(indicator.strName);
+    ReplaceWithPairs(item, entry->arVars);
+    item->SetValue(indicator.strName);
     if (static_cast<size_t>(slot) < m_indicatorNames.size()) m_indicatorNames[static_cast<size_t>(slot)] = indicator.strName;
     m_pShownGrid->SetTopIndex(top);
   }

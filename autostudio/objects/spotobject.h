@@ -156,10 +156,9 @@ class CSpotChartEx : public CSpotObject {
   void BuildIndicatorCategory(CXTPPropertyGrid* pGrid);
   // The summary of the system settings; the grid keeps its scroll position.
   void FillSummary();
-  // Reads the terminal's answer for the item: FALSE, and nothing changed, when the file
-  // cannot be opened or is damaged.
-  BOOL TakeAnswer(CCheckScriptChartPropItem* pItem);
-  void ForgetItems();
+  // Reads the terminal's answer for a system (kind 1) or an indicator slot (kind 0): FALSE,
+  // and nothing changed, when the file cannot be opened or is damaged.
+  BOOL TakeAnswer(int nKind, int nSlot);
 
   CXTPPropertyGridItem* m_pReferenceCategory = nullptr;
   CXTPPropertyGridItem* m_pIndicatorCategory = nullptr;

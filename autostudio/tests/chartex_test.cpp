@@ -524,6 +524,16 @@ TEST_F(ChartExTest, AnIndicatorSlotTakesTheIndicatorsNameAndParameters) {
   // The next slot now switches on.
   Slot(2525, 1)->OnValueChanged("使用");
   EXPECT_EQ(Slots(2525), "O+O+o--");
+  // An answer for a grid filled anew while the terminal had the request reaches the new items.
+  chart_.terminal = [&](const std::string&) {
+    Show();
+    WriteBytes(Exchange(), lib::EncodeFormula(lib::FormulaVariant{0, "KDJ", {{"N", "9"}}}));
+    return 1;
+  };
+  Slot(2525, 1)->GetChild(0)->OnInplaceButtonDown();
+  EXPECT_EQ(std::string(Indicator(1)->strName), "KDJ");
+  EXPECT_EQ(std::string(Slot(2525, 1)->GetChild(0)->GetValue()), "KDJ");
+  EXPECT_TRUE(doc_->IsModified());
 }
 
 TEST_F(ChartExTest, DamagedAnswersAreRefusedAndChangeNothing) {
