@@ -21,6 +21,9 @@ class AUTOPANEL_API COPBGridWnd : public CWnd {
   virtual COPBBaseGrid* GetPositionGrid() const { return nullptr; }
   virtual OPB_UNDERLYING* GetUnderlyingRecord() const { return m_pUnderlying; }
   CODE_TABLE* GetUnderlyingCode() const;
+  // The batch-close button follows the position grid's selection.
+  virtual void EnableBatchClose(int bEnable) { m_bBatchClose = bEnable; }
+  int IsBatchCloseEnabled() const { return m_bBatchClose; }
   COPBMainWnd* GetMainWnd() const { return m_pMainWnd; }
 
   static constexpr int kStateVersion = 1;
@@ -37,6 +40,7 @@ class AUTOPANEL_API COPBGridWnd : public CWnd {
   OPB_UNDERLYING* m_pUnderlying = nullptr;  // owned
   CString m_strBrokerId, m_strUserId, m_strUnderlying, m_strExchange;
   int m_bQuoteAlert = 0;
+  int m_bBatchClose = 0;
 };
 
 }  // namespace autopanel

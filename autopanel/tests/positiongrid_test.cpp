@@ -1,0 +1,352 @@
+// The position book's grids under a test grid window and a test main window that records
+// what the chart is told: the layouts and labels, rows from the items, the sums kept by
+// difference through check boxes (64-bit greeks), the weighted volatility, the call/put
+// accumulation, the average volatility and the clearing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bookfixture.h"
+#include "positionbook/gridwnd.h"
+#include "positionbook/positiongrid.h"
+#include "symboltable/symboltable.h"
+
+namespace positiongridtest {
+
+using autopanel::COPBBaseGrid;
+using autopanel::COPBGridWnd;
+using autopanel::COPBMainWnd;
+using autopanel::COptPosBook;
+using autopanel::OPB_ITEM;
+using autopanel::OPB_ROW_DATA;
+using autopanel::OPB_UNDERLYING;
+using bookfixture::BookTest;
+using bookfixture::WatchedFrees;
+using bookfixture::WatchFrees;
+
+struct Calls {
+  std::vector<std::string> log;
+  OPB_UNDERLYING* current = nullptr;
+  int noDraw = 0;
+};
+Calls* g_calls = nullptr;
+
+void Log(const std::string& line) {
+  if (g_calls != nullptr) g_calls->log.push_back(line);
+}
+
+class CGridsTestGridWnd : public COPBGridWnd {
+  DECLARE_DYNCREATE(CGridsTestGridWnd)
+ public:
+  OPB_UNDERLYING* GetUnderlyingRecord() const override { return g_calls != nullptr ? g_calls->current : nullptr; }
+};
+IMPLEMENT_DYNCREATE(CGridsTestGridWnd, COPBGridWnd)
+
+class CGridsTestMainWnd : public COPBMainWnd {
+ public:
+  CGridsTestMainWnd() { m_pGridClass = RUNTIME_CLASS(CGridsTestGridWnd); }
+  void CheckJong(OPB_ITEM*, int flag) override { Log("CheckJong " + std::to_string(flag)); }
+  int GetNoDrawChart() override { return g_calls->noDraw; }
+  int CheckedAddItem(OPB_ITEM*, double) override {
+    Log("CheckedAddItem");
+    return 1;
+  }
+  int CheckedRemveItem(OPB_ITEM*) override {
+    Log("CheckedRemveItem");
+    return 1;
+  }
+  int CheckedCheckAddItem(CPtrArray* items) override {
+    Log("CheckedCheckAddItem " + std::to_string(items->GetSize()));
+    return 1;
+  }
+  int AddProfitChartItem() override {
+    Log("AddProfitChartItem");
+    return 0;
+  }
+  int RemoveProfitChartItem() override {
+    Log("RemoveProfitChartItem");
+    return 1;
+  }
+};
+
+class CGridsTestBook : public COptPosBook {
+  DECLARE_DYNCREATE(CGridsTestBook)
+ protected:
+  COPBMainWnd* NewMainWnd() override { return new CGridsTestMainWnd; }
+};
+IMPLEMENT_DYNCREATE(CGridsTestBook, COptPosBook)
+
+class PositionGridTest : public BookTest {
+ protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    g_calls = &calls_;
+    book_ = Open(1000, 640, RUNTIME_CLASS(CGridsTestBook));
+    main_ = book_->GetMainWnd();
+    wnd_ = main_->GetGridWnd();
+    ASSERT_NE(wnd_, nullptr);
+    underlying_.pCode = &fut_;
+    calls_.current = &underlying_;
+    grid_ = new COPBBaseGrid;
+    ASSERT_TRUE(grid_->Create(wnd_, CRect(0, 0, 900, 500), 4001));
+    grid_->SetOwner(main_, main_->GetConditionProperty());
+  }
+  void TearDown() override {
+    if (grid_ != nullptr) {
+      grid_->DestroyWindow();
+      delete grid_;
+    }
+    BookTest::TearDown();
+    g_calls = nullptr;
+  }
+  static CODE_TABLE Code(const char* code, const char* exchange, char kind, char side = 0) {
+    CODE_TABLE c{};
+    std::strncpy(c.szCode, code, sizeof c.szCode - 1);
+    std::strncpy(c.szName, code, sizeof c.szName - 1);
+    std::strncpy(c.szExchangeId, exchange, sizeof c.szExchangeId - 1);
+    c.cInstKind = kind;
+    c.cOptionType = side;
+    c.nMultiplier = 10;
+    c.cTickDecimals = '2';
+    return c;
+  }
+  OPB_ITEM* Item(CODE_TABLE* code, int qty, double avg, BYTE direction = 0, int yesterday = 0, char hedge = '1',
+                 BYTE checked = 1) {
+    auto* item = new OPB_ITEM{};
+    item->bChecked = checked;
+    item->pCode = code;
+    item->nQty = qty;
+    item->dAvgPrice = avg;
+    item->bDirection = direction;
+    item->nYesterdayQty = yesterday;
+    item->cHedgeFlag = hedge;
+    item->pUnderlying = &underlying_;
+    main_->GetOPBItemArray().Add(item);
+    return item;
+  }
+  std::string Text(int col, LONG row) { return grid_->QuickGetText(col, row) ? grid_->QuickGetText(col, row) : ""; }
+  std::string Sum(int col, LONG row) {
+    const char* t = grid_->GetSumGrid()->QuickGetText(col, row);
+    return t != nullptr ? t : "";
+  }
+  int Checked(LONG row) {
+    CUGCell cell;
+    grid_->GetCell(0, row, &cell);
+    return static_cast<int>(cell.GetNumber());
+  }
+  void Click(LONG row, int state) { grid_->OnCellTypeNotify(0, 0, row, UGCT_CHECKBOXSET, state); }
+  // Prices, volatilities and greeks as the pushes leave them.
+  void Price(LONG row, double price, double iv = 0, double delta = 0, double vega = 0) {
+    OPB_ROW_DATA* data = grid_->GetRowData(row);
+    data->dPrice = price;
+    data->dIV = iv;
+    data->dDelta = delta;
+    data->dVega = vega;
+  }
+
+  Calls calls_;
+  COptPosBook* book_ = nullptr;
+  COPBMainWnd* main_ = nullptr;
+  COPBGridWnd* wnd_ = nullptr;
+  COPBBaseGrid* grid_ = nullptr;
+  CODE_TABLE fut_ = Code("cu2701", "SHFE", '4');
+  CODE_TABLE call_ = Code("cu2701C70000", "SHFE", '6', '1');
+  CODE_TABLE put_ = Code("cu2701P70000", "SHFE", '6', '2');
+  CODE_TABLE spread_ = Code("cu2701&cu2702", "SHFE", '5');
+  CODE_TABLE dce_ = Code("m2705", "DCE", '4');
+  OPB_UNDERLYING underlying_;
+};
+
+TEST_F(PositionGridTest, LayoutTitlesWidthsLabelsAndTheAttachedGridsBelow) {
+  ASSERT_EQ(grid_->GetNumberCols(), 14);
+  const char* titles[] = {"品种名", "区分", "昨日", "保证", "数量", "均价", "动态权益", "现价", "理论价", "I.V", "Delta",
+                          "Gamma", "Theta", "Vega"};
+  const int widths[] = {132, 40, 40, 40, 38, 55, 72, 55, 70, 54, 80, 80, 80, 80};
+  for (int c = 1; c < 14; ++c) {
+    EXPECT_EQ(Text(c, -1), titles[c]) << c;
+    EXPECT_EQ(grid_->GetColWidth(c), widths[c]) << c;
+  }
+  CUGCell heading;
+  grid_->GetCell(0, -1, &heading);
+  EXPECT_STREQ(heading.GetLabelText(), "品种名");
+  EXPECT_EQ(grid_->GetExtGridHeight(), -88);
+
+  autopanel::COPBTailBaseGrid* sums = grid_->GetSumGrid();
+  ASSERT_NE(sums, nullptr);
+  EXPECT_EQ(sums->GetNumberCols(), 15);
+  EXPECT_EQ(sums->GetNumberRows(), 2);
+  EXPECT_EQ(Sum(0, 0), "合计(选择)");
+  EXPECT_EQ(Sum(0, 1), "合计(全部)");
+  EXPECT_EQ(sums->GetColWidth(6), 72);
+  CUGCell cell;
+  sums->GetCell(6, 1, &cell);
+  EXPECT_EQ(cell.GetBackColor(), RGB(249, 153, 139));
+  autopanel::COPBCallPutAccumGrid* callPut = grid_->GetCallPutGrid();
+  ASSERT_NE(callPut, nullptr);
+  EXPECT_STREQ(callPut->QuickGetText(0, 0), "多头看涨期权数量");
+  EXPECT_STREQ(callPut->QuickGetText(6, 1), "空头看跌期权金额");
+  EXPECT_EQ(callPut->GetColWidth(0), 125);
+  EXPECT_EQ(callPut->GetColWidth(1), 60);
+  EXPECT_EQ(callPut->GetColWidth(3), 100);
+  callPut->GetCell(1, 0, &cell);
+  EXPECT_EQ(cell.GetBackColor(), RGB(234, 235, 255));
+
+  // The call/put rows at the bottom, the sum rows right above them, 44 pixels each.
+  grid_->MoveWindow(0, 0, 900, 500);
+  CRect s, c, g;
+  sums->GetWindowRect(&s);
+  callPut->GetWindowRect(&c);
+  grid_->GetWindowRect(&g);
+  EXPECT_EQ(s.Height(), 44);
+  EXPECT_EQ(c.Height(), 44);
+  EXPECT_EQ(s.bottom, c.top);
+  EXPECT_LE(c.bottom, g.bottom);
+}
+
+TEST_F(PositionGridTest, RowsShowTheItemsAndTheHeadingTickFollowsTheSelection) {
+  Item(&fut_, 3, 70000.5, 0, 2, '1');
+  Item(&call_, 5, 120, 1, 0, '3', 0);
+  Item(&spread_, 1, 10, 0, 0, '1');
+  Item(&dce_, 2, 3000, 1, 4, 'x');
+  grid_->LoadPositions();
+  ASSERT_EQ(grid_->GetNumberRows(), 4);
+  // The items of the current underlying from the last to the first.
+  EXPECT_EQ(grid_->GetRowData(0)->pItem->pCode, &dce_);
+  EXPECT_EQ(Text(1, 0), "卖出");
+  EXPECT_EQ(Text(2, 0), "") << "another exchange shows no yesterday mark";
+  EXPECT_EQ(Text(3, 0), "投机|保证");
+  EXPECT_EQ(Text(4, 0), "2");
+  // Kind 5: no check box, one blank, no quantity; not counted for the tick.
+  EXPECT_EQ(Text(1, 1), " ");
+  EXPECT_EQ(Text(4, 1), "");
+  EXPECT_EQ(Text(3, 2), "保证");
+  EXPECT_EQ(Checked(2), 0);
+  EXPECT_EQ(Text(1, 3), "买入");
+  EXPECT_EQ(Text(2, 3), "昨天");
+  EXPECT_EQ(Text(3, 3), "投机");
+  EXPECT_EQ(Text(5, 3), "70,000.50");
+  EXPECT_EQ(grid_->GetSelectableRows(), 3);
+  EXPECT_EQ(grid_->GetSelectedRows(), 2);
+  CUGCell heading;
+  grid_->GetCell(0, -1, &heading);
+  EXPECT_EQ(heading.GetNumber(), 0) << "one row is not selected";
+  EXPECT_TRUE(wnd_->IsBatchCloseEnabled());
+
+  // The heading box selects the rest: a tick, and the chart reloaded once.
+  Click(-1, 1);
+  grid_->GetCell(0, -1, &heading);
+  EXPECT_EQ(heading.GetNumber(), 1);
+  EXPECT_EQ(Checked(2), 1);
+  EXPECT_EQ(calls_.log, std::vector<std::string>{"AddProfitChartItem"});
+  // Again with every row in that state: nothing changes and nothing is sent.
+  calls_.log.clear();
+  Click(-1, 1);
+  EXPECT_TRUE(calls_.log.empty());
+}
+
+TEST_F(PositionGridTest, DeselectingRemovesExactlyTheRowFromTheSelectedSums) {
+  Item(&fut_, 2, 70000, 1);
+  Item(&call_, 4, 100);
+  Item(&put_, 6, 50, 1);
+  grid_->LoadPositions();
+  Price(0, 40, 30.5, -0.4, 12.3456);  // put, short
+  Price(1, 110, 20.25, 0.6, 11.1111);  // call, long
+  Price(2, 69000);                     // future, short: a profit below the average
+  grid_->RefreshPositions(0);
+  EXPECT_EQ(Sum(6, 1), Sum(6, 0));
+  const std::string allProfit = Sum(6, 1), allDelta = Sum(10, 1), allVega = Sum(13, 1);
+  EXPECT_EQ(grid_->GetRowData(2)->dProfit, 20000.0) << "(70000 - 69000) x 2 x 10, short";
+  EXPECT_EQ(Text(10, 2), "-2.0000") << "a short future's delta";
+  EXPECT_EQ(Sum(9, 1), "(" + std::string(ConvertDoubleToString((4 * 20.25 + 6 * 30.5) / 10, 2, 1)) + ")");
+  EXPECT_EQ(Sum(4, 1), ConvertDoubleToString(2 * 70000 + 6 * 50 - 4 * 100.0, 2, 1).GetString());
+
+  calls_.log.clear();
+  Click(1, 0);  // the call
+  EXPECT_EQ(calls_.log, (std::vector<std::string>{"CheckJong 0", "CheckedRemveItem", "CheckedCheckAddItem 2"}));
+  EXPECT_EQ(Sum(6, 1), allProfit) << "all rows stay";
+  EXPECT_EQ(Sum(13, 1), allVega);
+  EXPECT_EQ(Sum(13, 0), "12.3456");
+  EXPECT_EQ(Sum(9, 0), "(30.50)") << "only the put's volatility is left";
+  calls_.log.clear();
+  Click(1, 1);
+  EXPECT_EQ(calls_.log, (std::vector<std::string>{"CheckJong 1", "CheckJong 1", "CheckJong 1", "CheckJong 1",
+                                                  "CheckedAddItem"}));
+  EXPECT_EQ(Sum(6, 0), allProfit);
+  EXPECT_EQ(Sum(10, 0), allDelta);
+  EXPECT_EQ(Sum(13, 0), allVega) << "restored exactly";
+
+  // The last selected option row going leaves a weighted volatility of 0; one option row
+  // selected alone gives its own.
+  Click(0, 0);
+  Click(1, 0);
+  EXPECT_EQ(Sum(9, 0), "(0.00)");
+  Click(0, 1);
+  EXPECT_EQ(Sum(9, 0), "(30.50)");
+  // The chart refusing a selection leaves the row selected without updating the heading.
+  calls_.noDraw = 1;
+  Click(1, 1);
+  EXPECT_EQ(grid_->GetSelectedRows(), 3);
+}
+
+TEST_F(PositionGridTest, GreekSumsHoldLargePositionsWithoutWrapping) {
+  // 1,000 options with a vega of 300 each: 300,000 is beyond a 32-bit count of
+  // ten-thousandths.
+  Item(&call_, 1000, 10);
+  Item(&put_, 1000, 10);
+  grid_->LoadPositions();
+  Price(0, 10, 20, 0, 300000.0);
+  Price(1, 10, 20, 0, 300000.0);
+  grid_->RefreshPositions(0);
+  EXPECT_EQ(grid_->GetSumGrid()->m_nGreeks[1][3], 6000000000LL);
+  EXPECT_EQ(Sum(13, 1), "600,000.0000");
+  Click(0, 0);
+  EXPECT_EQ(Sum(13, 0), "300,000.0000");
+  EXPECT_EQ(autopanel::ScaledGreek(1.23456), 12346);
+  EXPECT_EQ(autopanel::ScaledGreek(-1.23451), -12345);
+  EXPECT_EQ(autopanel::ScaledGreek(2.2250738585072014e-308), 0);
+}
+
+TEST_F(PositionGridTest, CallPutAccumulationAverageVolatilityAndClearing) {
+  Item(&call_, 2, 100);
+  Item(&call_, 3, 50, 1, 1);
+  Item(&put_, 4, 25, 0, 0, '1', 0);
+  Item(&fut_, 1, 70000);
+  grid_->LoadPositions();
+  autopanel::COPBCallPutAccumGrid* callPut = grid_->GetCallPutGrid();
+  EXPECT_STREQ(callPut->QuickGetText(1, 0), "2");
+  EXPECT_STREQ(callPut->QuickGetText(3, 0), "2,000.00");
+  EXPECT_STREQ(callPut->QuickGetText(5, 0), "3");
+  EXPECT_STREQ(callPut->QuickGetText(7, 0), "1,500.00");
+  EXPECT_STREQ(callPut->QuickGetText(1, 1), "4");
+  EXPECT_STREQ(callPut->QuickGetText(5, 1), "0");
+
+  int mean = -1, lo = -1, hi = -1;
+  Price(2, 1, 21.5);
+  Price(3, 1, 30.25);
+  EXPECT_EQ(grid_->GetAverageIV(mean, lo, hi), 1);
+  EXPECT_EQ(mean, (0 + 3025 + 2150) / 3) << "the future counts with 0";
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 3025);
+  Click(-1, 0);
+  mean = lo = hi = -1;
+  EXPECT_EQ(grid_->GetAverageIV(mean, lo, hi), 0);
+  EXPECT_EQ(mean, -1);
+
+  std::vector<const void*> records;
+  for (LONG r = 0; r < grid_->GetNumberRows(); ++r) records.push_back(grid_->GetRowData(r));
+  for (const void* p : records) WatchFrees({p});
+  grid_->RefreshPositions(0);
+  grid_->ClearPositions();
+  EXPECT_EQ(WatchedFrees(), 4) << "every row record once";
+  EXPECT_EQ(grid_->GetNumberRows(), 0);
+  EXPECT_EQ(Sum(0, 0), "合计(选择)");
+  EXPECT_EQ(Sum(0, 1), "合计(全部)");
+  EXPECT_EQ(Sum(6, 1), "");
+  EXPECT_EQ(Sum(13, 0), "");
+  EXPECT_STREQ(callPut->QuickGetText(1, 0), "");
+  EXPECT_STREQ(callPut->QuickGetText(2, 1), "多头看跌期权金额");
+}
+
+}  // namespace positiongridtest
