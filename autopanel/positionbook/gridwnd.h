@@ -24,6 +24,10 @@ class AUTOPANEL_API COPBGridWnd : public CWnd {
   // The batch-close button follows the position grid's selection.
   virtual void EnableBatchClose(int bEnable) { m_bBatchClose = bEnable; }
   int IsBatchCloseEnabled() const { return m_bBatchClose; }
+  // A real-time price of the underlying.
+  virtual void SetUnderlyingPrice(double dPrice) {
+    if (m_pUnderlying != nullptr) m_pUnderlying->dLastPrice = dPrice;
+  }
   COPBMainWnd* GetMainWnd() const { return m_pMainWnd; }
 
   static constexpr int kStateVersion = 1;

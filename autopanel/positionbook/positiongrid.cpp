@@ -10,9 +10,16 @@
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
+#include "basekit/window_messages.h"
+#include "gateway/greeksregister.h"
+#include "gateway/quoterecords.h"
+#include "gateway/rtregister.h"
 #include "positionbook/gridwnd.h"
 #include "screen/valuetext.h"
 #include "symboltable/symboltable.h"
+#include "symboltable/optionsise.h"
+
+#include <vector>
 
 namespace autopanel {
 
@@ -234,6 +241,7 @@ void COPBCallPutAccumGrid::ClearAccum() {
 BEGIN_MESSAGE_MAP(COPBBaseGrid, CBaseGridCtrl)
   ON_WM_TIMER()
   ON_WM_DESTROY()
+  ON_MESSAGE(WM_TIV_GREEKS_UPDATE_NOTIFY, &COPBBaseGrid::OnGreeksArrived)
 END_MESSAGE_MAP()
 
 COPBBaseGrid::COPBBaseGrid() = default;
@@ -280,6 +288,7 @@ void COPBBaseGrid::OnSetup() {
   m_pCallPutGrid->CreateGrid(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kCallPutGridId);
   AdjustComponentSizes();
   UpdateHeaderCheck();
+  StartGreeksThread();
 }
 
 int COPBBaseGrid::GetExtGridHeight() {
@@ -459,6 +468,7 @@ void COPBBaseGrid::RefreshPositions(int bDeferred) {
     SetTimer(kRefreshTimer, 1000, nullptr);
     return;
   }
+  ReregisterCodes();
   if (GetNumberRows() == 0) return;
   const OPB_ROW_DATA* first = GetRowData(0);
   if (first == nullptr || first->pItem == nullptr || first->pItem->pCode == nullptr ||
@@ -648,7 +658,295 @@ int COPBBaseGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, 
 void COPBBaseGrid::OnDestroy() {
   KillTimer(kRefreshTimer);
   ResetGridCell();
+  ReregisterCodes();
+  // No pointer to this receiver outlives it.
+  if (CWnd* frame = AfxGetMainWnd())
+    frame->SendMessage(WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(this)), 0);
+  StopGreeksThread();
   CBaseGridCtrl::OnDestroy();
+}
+
+// ---- Registrations --------------------------------------------------------------------------------
+
+namespace {
+
+AUTOUPDATE_SETINFO Entry(const CODE_TABLE* code, int option) {
+  AUTOUPDATE_SETINFO e;
+  std::memset(e.szCode, 0, sizeof e.szCode);
+  std::memcpy(e.szCode, code->szCode, ::strnlen(code->szCode, sizeof code->szCode));
+  std::memset(e.szExchange, ' ', sizeof e.szExchange);
+  std::memcpy(e.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof e.szExchange));
+  e.cCodeKind = ' ';
+  e.nFieldMask = option;
+  return e;
+}
+
+bool Holds(const CPtrArray& list, const void* p) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i)
+    if (list[i] == p) return true;
+  return false;
+}
+
+}  // namespace
+
+void COPBBaseGrid::RegisterRealtimeCodes(const CPtrArray& codes, int bOn) {
+  if (codes.GetSize() == 0) return;
+  std::vector<AUTOUPDATE_SETINFO> entries;
+  for (INT_PTR i = 0; i < codes.GetSize(); ++i) entries.push_back(Entry(static_cast<const CODE_TABLE*>(codes[i]), 3));
+  AUTOUPDATE_REQUEST request{};
+  request.nLead1 = 1;
+  request.nLead2 = 0;
+  request.cLead = 'N';
+  request.nMode = bOn ? 1 : 0;
+  request.nCount = static_cast<int>(entries.size());
+  request.pSetInfo = entries.data();
+  if (CWnd* frame = AfxGetMainWnd())
+    frame->SendMessage(WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(this)),
+                       reinterpret_cast<LPARAM>(&request));
+}
+
+void COPBBaseGrid::RegisterGreeksCodes(const CPtrArray& codes, int bOn) {
+  if (codes.GetSize() == 0) return;
+  CPtrArray rest;
+  rest.Copy(codes);
+  CWnd* frame = AfxGetMainWnd();
+  while (rest.GetSize() > 0) {
+    const auto* last = static_cast<const CODE_TABLE*>(rest[rest.GetSize() - 1]);
+    GREEKS_REQ request;
+    std::memset(&request, 0, sizeof request);
+    std::memcpy(request.szUnderlying, last->szUnderlyingCode, ::strnlen(last->szUnderlyingCode, 31));
+    std::memcpy(request.szSeries, last->szOptUnderlying, ::strnlen(last->szOptUnderlying, 31));
+    std::vector<AUTOUPDATE_SETINFO> entries;
+    for (INT_PTR i = rest.GetSize() - 1; i >= 0; --i) {
+      const auto* code = static_cast<const CODE_TABLE*>(rest[i]);
+      if (std::strncmp(code->szOptUnderlying, last->szOptUnderlying, 31) != 0) continue;
+      entries.push_back(Entry(code, 1));
+      rest.RemoveAt(i);
+    }
+    request.nMode = bOn ? 1 : 0;
+    request.nCount = static_cast<int>(entries.size());
+    request.pSetInfo = entries.data();
+    if (frame != nullptr) {
+      if (m_pThread != nullptr)
+        m_pThread->SendRegistration(frame->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
+      else
+        frame->SendMessage(WM_TIV_REQUEST_GREEKS, 0, reinterpret_cast<LPARAM>(&request));
+    }
+  }
+  if (m_pThread == nullptr) return;
+  m_pThread->SetSuspendMode(bOn);
+  if (bOn)
+    m_bGreeksBusy = 0;
+  else
+    m_pThread->CleanUp();
+}
+
+void COPBBaseGrid::ReregisterCodes() {
+  CPtrArray oldQuotes, oldGreeks;
+  oldQuotes.Copy(m_arrQuoteCodes);
+  oldGreeks.Copy(m_arrGreeksCodes);
+  m_arrQuoteCodes.RemoveAll();
+  m_arrGreeksCodes.RemoveAll();
+  auto add = [](CPtrArray& list, CODE_TABLE* code) {
+    if (code != nullptr && !Holds(list, code)) list.Add(code);
+  };
+  if (COPBGridWnd* wnd = GridWnd()) add(m_arrQuoteCodes, wnd->GetUnderlyingCode());
+  for (LONG row = 0; row < GetNumberRows(); ++row) {
+    const OPB_ROW_DATA* data = GetRowData(row);
+    if (data == nullptr || data->pItem == nullptr || data->pItem->pCode == nullptr) continue;
+    CODE_TABLE* code = data->pItem->pCode;
+    if (code->cInstKind == '4') add(m_arrQuoteCodes, code);
+    if (code->cInstKind == '6') add(m_arrGreeksCodes, code);
+  }
+  CPtrArray dropped, added;
+  for (INT_PTR i = 0; i < oldQuotes.GetSize(); ++i)
+    if (!Holds(m_arrQuoteCodes, oldQuotes[i])) dropped.Add(oldQuotes[i]);
+  for (INT_PTR i = 0; i < m_arrQuoteCodes.GetSize(); ++i)
+    if (!Holds(oldQuotes, m_arrQuoteCodes[i])) added.Add(m_arrQuoteCodes[i]);
+  RegisterRealtimeCodes(dropped, 0);
+  RegisterRealtimeCodes(added, 1);
+  RegisterGreeksCodes(oldGreeks, 0);
+  RegisterGreeksCodes(m_arrGreeksCodes, 1);
+}
+
+// ---- Greeks -----------------------------------------------------------------------------------------
+
+void COPBBaseGrid::StartGreeksThread() {
+  StopGreeksThread();
+  auto* thread = new CGreeksUpdateRcvThread;
+  thread->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
+  thread->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, this, 0});
+  if (!thread->CreateThread(CREATE_SUSPENDED)) {
+    thread->StopThread();
+    return;
+  }
+  thread->SetScreenID(0);
+  thread->SetSuspendMode(1);
+  thread->ResumeThread();
+  m_pThread = thread;
+}
+
+void COPBBaseGrid::StopGreeksThread() {
+  CGreeksUpdateRcvThread* thread = m_pThread;
+  if (thread == nullptr) return;
+  m_pThread = nullptr;
+  thread->SetSuspendMode(0);
+  thread->CleanUp();
+  thread->StopThread();  // never waits; the worker frees the object when it ends
+}
+
+LRESULT COPBBaseGrid::OnGreeksArrived(WPARAM, LPARAM) {
+  ::ReplyMessage(1);
+  if (m_bGreeksBusy || m_pThread == nullptr) return 0;
+  m_bGreeksBusy = 1;
+  CPtrArray items;
+  m_pThread->GetAutoUpdateRcvBuffer(&items);
+  for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+    const auto* node = static_cast<const GREEKS_PUSH*>(items[i]);
+    if (node == nullptr || node->nKind != TIV_PUSH_GREEKS) continue;
+    if (const GREEKS_DATA* data = basekit::PushRecord<GREEKS_DATA>(node); data != nullptr && data->pCodeTable != nullptr)
+      ApplyGreeksData(data);
+  }
+  CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
+  m_bGreeksBusy = 0;
+  return 1;
+}
+
+COPBBaseGrid::RowValues COPBBaseGrid::ValuesOf(LONG nRow) {
+  const OPB_ROW_DATA* d = GetRowData(nRow);
+  return {d->dProfit, d->dDelta, d->dGamma, d->dTheta, d->dVega, d->dIV};
+}
+
+// The row's old values out of the sums, its new ones in; the weighted volatility moves
+// from the row's old volatility to its new one.
+void COPBBaseGrid::ReplaceInSums(LONG nRow, const RowValues& before) {
+  OPB_ROW_DATA* d = GetRowData(nRow);
+  if (d == nullptr || m_pSumGrid == nullptr || d->pItem->pCode->cInstKind == '5') return;
+  const int selected = d->pItem->bChecked ? 1 : 0;
+  m_pSumGrid->RemoveRowSums(selected, before.dProfit, before.dDelta, before.dGamma, before.dTheta, before.dVega, 1);
+  m_pSumGrid->AddRowSums(selected, d->dProfit, d->dDelta, d->dGamma, d->dTheta, d->dVega, 1, 0);
+  if (!IsOptionKind(d->pItem->pCode->cInstKind)) return;
+  const double qty = d->pItem->nQty;
+  const double totals[2] = {m_dSelectedOptionQty, m_dAllOptionQty};
+  for (int r = 0; r < 2; ++r) {
+    if (r == 0 && !selected) continue;
+    const double total = totals[r];
+    const double sum = total * m_pSumGrid->m_dIV[r] - qty * before.dIV + qty * d->dIV;
+    m_pSumGrid->SetPremiumAndIV(r, m_pSumGrid->m_dPremium[r], total != 0 ? sum / total : 0);
+  }
+}
+
+void COPBBaseGrid::MarkUpdated(LONG nRow) {
+  OPB_ROW_DATA* d = GetRowData(nRow);
+  d->bUpdated = 1;
+  if (m_bQuoteAlert) {
+    for (int col = 0; col < GetNumberCols(); ++col) QuickSetBackColor(col, nRow, RGB(255, 255, 189));
+    SetListUpdateTimer(1000);
+  }
+  RedrawRow(nRow);
+}
+
+COptPosBook* COPBBaseGrid::Screen() const {
+  return DYNAMIC_DOWNCAST(COptPosBook, CScreenBase::GetParentScreenBaseWnd(const_cast<COPBBaseGrid*>(this)));
+}
+
+namespace {
+OPB_SISE_DATA* SiseOf(const CODE_TABLE* code, double price, double bid, double ask) {
+  auto* sise = new OPB_SISE_DATA;
+  std::memcpy(sise->szCode, code->szRawCode, sizeof sise->szCode);
+  sise->dPrice = price;
+  sise->dBid = bid;
+  sise->dAsk = ask;
+  return sise;
+}
+}  // namespace
+
+void COPBBaseGrid::ApplyGreeksData(const GREEKS_DATA* pData) {
+  if (pData == nullptr || pData->pCodeTable == nullptr) return;
+  COptPosBook* screen = Screen();
+  bool handed = false, touched = false;
+  const GREEKS_VALUES& v = pData->values;
+  for (LONG row = 0; row < GetNumberRows(); ++row) {
+    OPB_ROW_DATA* d = GetRowData(row);
+    if (d == nullptr || d->pItem == nullptr || d->pItem->pCode != pData->pCodeTable) continue;
+    touched = true;
+    const RowValues before = ValuesOf(row);
+    const double sign = d->pItem->bDirection == 1 ? -1 : 1;
+    const double qty = d->pItem->nQty * sign;
+    if (!handed && v.dPrice != d->dPrice && screen != nullptr) {
+      handed = true;
+      using gateway::FieldNumber;
+      const RT_HOKA_LEVEL& best = pData->hoka.level[0];
+      OPB_SISE_DATA* sise = SiseOf(pData->pCodeTable, v.dPrice, FieldNumber(best.szBid, sizeof best.szBid),
+                                   FieldNumber(best.szAsk, sizeof best.szAsk));
+      if (!screen->AddAutoSiseData(sise)) delete sise;
+    }
+    d->dPrice = v.dPrice;
+    d->dDelta = v.dDelta * qty;
+    d->dGamma = v.dGamma * qty;
+    d->dTheta = v.dTheta * qty;
+    d->dVega = v.dVega * qty;
+    d->dIV = static_cast<double>(ScaledGreek(v.dIV)) / 1e4;
+    const int decimals = Decimals(d->pItem->pCode);
+    QuickSetText(kPrice, row, FormatPriceText(v.dPrice, decimals));
+    QuickSetTextColor(kPrice, row, GetSignColor(pData->tick.cSign - '0'));
+    QuickSetText(kTheory, row, Number(v.dTheoretical, 2));
+    QuickSetText(kIV, row, Number(v.dIV, 2));
+    ShowGreeks(row);
+    CalcRowProfit(row);
+    ReplaceInSums(row, before);
+    MarkUpdated(row);
+  }
+  if (!touched || m_pSumGrid == nullptr) return;
+  m_pSumGrid->ShowSums();
+  m_pSumGrid->ShowPremiumAndIV(1, 1);
+  if (m_pMainWnd != nullptr && screen != nullptr) m_pMainWnd->AddSiseData(screen->GetAutoSiseArray(), 1);
+}
+
+// ---- Real-time quotes ----------------------------------------------------------------------------
+
+int COPBBaseGrid::RcvAutoUpdateData(LONG, BYTE* pData) {
+  const auto* head = reinterpret_cast<const RT_PUSH*>(pData);
+  if (head == nullptr || head->nReserved != 0) return 0;
+  if ((head->nKind == TIV_PUSH_TICK || head->nKind == TIV_PUSH_FIRST_TICK) && head->pData != nullptr)
+    RcvAutoData(head->pData);
+  return 1;
+}
+
+int COPBBaseGrid::RcvAutoData(void* pQuote) {
+  const auto* q = static_cast<const RT_TICK*>(pQuote);
+  if (q == nullptr || q->pCodeTable == nullptr || m_pMainWnd == nullptr || !m_bLoaded || m_arrQuoteCodes.GetSize() == 0)
+    return 0;
+  using gateway::FieldNumber;
+  const double price = FieldNumber(q->szPrice, sizeof q->szPrice);
+  COPBGridWnd* wnd = GridWnd();
+  if (wnd != nullptr && q->pCodeTable == wnd->GetUnderlyingCode()) wnd->SetUnderlyingPrice(price);
+  COptPosBook* screen = Screen();
+  bool handed = false, touched = false;
+  for (LONG row = 0; row < GetNumberRows(); ++row) {
+    OPB_ROW_DATA* d = GetRowData(row);
+    if (d == nullptr || d->pItem == nullptr || d->pItem->pCode != q->pCodeTable) continue;
+    touched = true;
+    if (!handed && screen != nullptr) {
+      handed = true;
+      OPB_SISE_DATA* sise = SiseOf(q->pCodeTable, price, 0, 0);
+      if (!screen->AddAutoSiseData(sise)) delete sise;
+    }
+    const RowValues before = ValuesOf(row);
+    d->dPrice = price;
+    CalcFuturesGreeks(row);
+    QuickSetText(kPrice, row, FormatPriceText(price, Decimals(q->pCodeTable)));
+    QuickSetTextColor(kPrice, row, GetSignColor(q->cSign - '0'));
+    if (d->pItem->pCode->cInstKind != '5') {
+      CalcRowProfit(row);
+      ReplaceInSums(row, before);
+    }
+    MarkUpdated(row);
+  }
+  if (!touched || m_pSumGrid == nullptr) return 1;
+  m_pSumGrid->ShowSums();
+  if (screen != nullptr) m_pMainWnd->AddSiseData(screen->GetAutoSiseArray(), 1);
+  return 1;
 }
 
 }  // namespace autopanel

@@ -2,13 +2,17 @@
 // The position book's grids: COPBBaseGrid lists the positions of the current underlying with
 // their profit and loss and greeks; under its rows sit the sum rows COPBTailBaseGrid
 // (selected rows, all rows) and the call/put accumulation COPBCallPutAccumGrid.
-// Not built yet: the live feeds (quote and greeks registrations, pushes, snapshot quotes),
-// the mouse, menu, order dialog and export.
+// The grid takes real-time quotes as the main frame's receiver and greeks pushes through a
+// receiver thread. Not built yet: snapshot quotes, the mouse, menu, order dialog and export.
 #include <cstdint>
 
 #include "autopanel/positionbook.h"
+#include "basekit/rtreceiver.h"
 #include "tablekit/editcells.h"
 #include "tablekit/layer.h"
+
+struct GREEKS_DATA;
+struct RT_TICK;
 
 namespace autopanel {
 
@@ -57,7 +61,7 @@ class AUTOPANEL_API COPBCallPutAccumGrid : public CBaseGridCtrl {
   void ClearAccum();
 };
 
-class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl {
+class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
  public:
   COPBBaseGrid();
   ~COPBBaseGrid() override;
@@ -71,6 +75,18 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl {
   OPB_ROW_DATA* GetRowData(LONG nRow);
   // Mean, smallest and largest implied volatility x 100 of the selected rows; 0 without.
   int GetAverageIV(int& nMean, int& nMin, int& nMax);
+
+  // Live values: a greeks record of a symbol, a real-time quote (RT_TICK).
+  void ApplyGreeksData(const GREEKS_DATA* pData);
+  int RcvAutoData(void* pQuote) override;
+  int RcvAutoUpdateData(LONG nLen, BYTE* pData) override;
+  unsigned int GetScreenID() override { return 0; }
+  // Brings the quote registrations (by difference) and the greeks registrations (whole) in
+  // line with the rows.
+  void ReregisterCodes();
+  const CPtrArray& GetQuoteCodes() const { return m_arrQuoteCodes; }
+  const CPtrArray& GetGreeksCodes() const { return m_arrGreeksCodes; }
+  CGreeksUpdateRcvThread* GetGreeksThread() const { return m_pThread; }
 
   COPBTailBaseGrid* GetSumGrid() const { return m_pSumGrid; }
   COPBCallPutAccumGrid* GetCallPutGrid() const { return m_pCallPutGrid; }
@@ -94,6 +110,7 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl {
  protected:
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnGreeksArrived(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  protected:
@@ -108,6 +125,18 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl {
   void ChangeSelection(LONG nRow, int bSelected);
   void ShowGreeks(LONG nRow);
   static bool IsOptionKind(char cKind) { return cKind == '6' || cKind == '7'; }
+  void StartGreeksThread();
+  void StopGreeksThread();
+  void RegisterRealtimeCodes(const CPtrArray& codes, int bOn);
+  void RegisterGreeksCodes(const CPtrArray& codes, int bOn);
+  // A row's values before an update, and the update of the sums from them.
+  struct RowValues {
+    double dProfit, dDelta, dGamma, dTheta, dVega, dIV;
+  };
+  RowValues ValuesOf(LONG nRow);
+  void ReplaceInSums(LONG nRow, const RowValues& before);
+  void MarkUpdated(LONG nRow);
+  COptPosBook* Screen() const;
 
   COPBMainWnd* m_pMainWnd = nullptr;
   COPBTailBaseGrid* m_pSumGrid = nullptr;
@@ -118,6 +147,9 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl {
   int m_nNullCheckType = -1;
   CUGNullCheckBoxType m_nullCheck;
   CString m_strTitles, m_strDirections, m_strFlags;
+  CPtrArray m_arrQuoteCodes, m_arrGreeksCodes;  // CODE_TABLE*, registered
+  CGreeksUpdateRcvThread* m_pThread = nullptr;
+  int m_bGreeksBusy = 0;
 };
 
 }  // namespace autopanel

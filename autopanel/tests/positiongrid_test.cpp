@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "basekit/rtreceiver.h"
+#include "basekit/window_messages.h"
 #include "bookfixture.h"
+#include "gateway/greeksregister.h"
+#include "gateway/rtregister.h"
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
 #include "symboltable/symboltable.h"
+#include "symboltable/optionsise.h"
 
 namespace positiongridtest {
 
@@ -347,6 +352,145 @@ TEST_F(PositionGridTest, CallPutAccumulationAverageVolatilityAndClearing) {
   EXPECT_EQ(Sum(13, 0), "");
   EXPECT_STREQ(callPut->QuickGetText(1, 0), "");
   EXPECT_STREQ(callPut->QuickGetText(2, 1), "多头看跌期权金额");
+}
+
+// ---- Live values -----------------------------------------------------------------------------------
+
+class PositionGridLiveTest : public PositionGridTest {
+ protected:
+  void SetUp() override {
+    PositionGridTest::SetUp();
+    if (HasFatalFailure()) return;
+    frame_->Answer(WM_TIV_REGISTER_REALTIME, [this](WPARAM, LPARAM lParam) -> LRESULT {
+      const auto* r = reinterpret_cast<const AUTOUPDATE_REQUEST*>(lParam);
+      if (r == nullptr) {
+        quotes_.push_back("withdraw all");
+        return 1;
+      }
+      for (int i = 0; i < r->nCount; ++i)
+        quotes_.push_back(std::string(r->nMode ? "+" : "-") + std::string(r->pSetInfo[i].szCode, ::strnlen(r->pSetInfo[i].szCode, 31)));
+      return 1;
+    });
+    frame_->Answer(WM_TIV_REQUEST_GREEKS, [this](WPARAM, LPARAM lParam) -> LRESULT {
+      const auto* r = reinterpret_cast<const GREEKS_REQ*>(lParam);
+      if (r == nullptr) return 1;
+      std::string line = r->nMode == 1 ? "+" : "-";
+      for (int i = 0; i < r->nCount; ++i) line += std::string(r->pSetInfo[i].szCode, ::strnlen(r->pSetInfo[i].szCode, 31)) + ";";
+      greeks_.push_back(line);
+      return 1;
+    });
+  }
+  static GREEKS_DATA Greeks(CODE_TABLE* code, double price, double delta, double vega, double iv) {
+    GREEKS_DATA g;
+    std::memset(&g, 0, sizeof g);
+    g.values.dPrice = price;
+    g.values.dDelta = delta;
+    g.values.dVega = vega;
+    g.values.dIV = iv;
+    g.values.dTheoretical = price + 1;
+    g.tick.cSign = '2';
+    std::memcpy(g.hoka.level[0].szBid, "99", 2);
+    std::memcpy(g.hoka.level[0].szAsk, "101", 3);
+    g.pCodeTable = code;
+    return g;
+  }
+  std::vector<std::string> quotes_, greeks_;
+  CODE_TABLE und_ = Code("cu2701U", "SHFE", '4');
+};
+
+TEST_F(PositionGridLiveTest, RegistrationsFollowTheRowsAndARefreshWithoutRowsKeepsTheUnderlying) {
+  underlying_.pCode = &und_;
+  Item(&fut_, 1, 70000);
+  Item(&call_, 2, 100);
+  Item(&put_, 3, 50);
+  grid_->LoadPositions();
+  grid_->RefreshPositions(0);
+  EXPECT_EQ(quotes_, (std::vector<std::string>{"+cu2701U", "+cu2701"}));
+  EXPECT_EQ(greeks_, std::vector<std::string>{"+cu2701C70000;cu2701P70000;"}) << "one group per series";
+
+  // By difference: the quotes stay, the greeks are replaced whole.
+  quotes_.clear();
+  greeks_.clear();
+  main_->GetOPBItemArray().RemoveAt(1);  // the call
+  grid_->LoadPositions();
+  grid_->RefreshPositions(0);
+  EXPECT_TRUE(quotes_.empty());
+  EXPECT_EQ(greeks_, (std::vector<std::string>{"-cu2701C70000;cu2701P70000;", "+cu2701P70000;"}));
+
+  // No rows: every greeks and futures registration goes, the underlying stays.
+  quotes_.clear();
+  greeks_.clear();
+  grid_->ClearPositions();
+  grid_->RefreshPositions(0);
+  EXPECT_EQ(quotes_, std::vector<std::string>{"-cu2701"});
+  EXPECT_EQ(greeks_, std::vector<std::string>{"-cu2701P70000;"});
+  EXPECT_EQ(grid_->GetQuoteCodes().GetSize(), 1);
+  EXPECT_EQ(grid_->GetGreeksCodes().GetSize(), 0);
+  delete static_cast<OPB_ITEM*>(main_->GetOPBItemArray().GetAt(0));
+  main_->GetOPBItemArray().RemoveAt(0);
+  // The grid going (after the grid window dropped its underlying) withdraws what its
+  // receiver holds.
+  calls_.current = nullptr;
+  quotes_.clear();
+  grid_->DestroyWindow();
+  EXPECT_EQ(quotes_, (std::vector<std::string>{"-cu2701U", "withdraw all"}));
+}
+
+TEST_F(PositionGridLiveTest, GreeksAndQuotesReplaceTheRowsValuesInTheSums) {
+  Item(&fut_, 1, 70000);
+  OPB_ITEM* call = Item(&call_, 5, 120, 1);  // short
+  grid_->LoadPositions();
+  grid_->RefreshPositions(0);
+  ASSERT_EQ(grid_->GetRowData(0)->pItem, call);
+  GREEKS_DATA first = Greeks(&call_, 90, 0.3, 0.1, 25), newer = Greeks(&call_, 100, 0.5, 0.2, 22.123456);
+  grid_->ApplyGreeksData(&first);
+  grid_->ApplyGreeksData(&newer);
+  const OPB_ROW_DATA* row = grid_->GetRowData(0);
+  EXPECT_DOUBLE_EQ(row->dDelta, -2.5) << "quantity x delta, negated when short";
+  EXPECT_DOUBLE_EQ(row->dVega, -1.0);
+  EXPECT_DOUBLE_EQ(row->dIV, 22.1235);
+  EXPECT_DOUBLE_EQ(row->dProfit, 1000.0) << "a short call below its average price gains";
+  EXPECT_EQ(Text(7, 0), "100.00");
+  EXPECT_EQ(Text(8, 0), "101.00");
+  EXPECT_EQ(Text(9, 0), "22.12");
+  EXPECT_EQ(Sum(13, 0), "-1.0000") << "the newer record's values alone";
+  EXPECT_EQ(Sum(10, 1), "-1.5000") << "the future's delta 1 and the call's -2.5";
+  EXPECT_EQ(Sum(9, 1), "(22.12)");
+  EXPECT_EQ(book_->GetAutoSiseArray()->GetSize(), 0) << "handed to the chart and freed";
+
+  // A quote of the future, once the rows are loaded.
+  RT_TICK tick;
+  std::memset(&tick, 0, sizeof tick);
+  std::memcpy(tick.szPrice, "70100", 5);
+  tick.cSign = '2';
+  tick.pCodeTable = &fut_;
+  EXPECT_EQ(grid_->RcvAutoData(&tick), 1);
+  EXPECT_DOUBLE_EQ(grid_->GetRowData(1)->dProfit, 1000.0) << "(70100 - 70000) x 1 x 10";
+  EXPECT_EQ(Sum(6, 1), "2,000.0");
+  // Taking the future out of the selection leaves the all-rows sum.
+  Click(1, 0);
+  EXPECT_EQ(Sum(6, 0), "1,000.0");
+  EXPECT_EQ(Sum(6, 1), "2,000.0");
+}
+
+TEST_F(PositionGridLiveTest, GreeksPushedToTheReceiverThreadReachTheRows) {
+  Item(&call_, 2, 100);
+  grid_->LoadPositions();
+  grid_->RefreshPositions(0);
+  ASSERT_NE(grid_->GetGreeksThread(), nullptr);
+  // As the greeks service pushes it: the head, its body behind the pointer.
+  GREEKS_DATA g = Greeks(&call_, 110, 0.4, 0.1, 20);
+  GREEKS_PUSH head{TIV_PUSH_GREEKS, reinterpret_cast<BYTE*>(&g), 0};
+  ASSERT_EQ(grid_->GetGreeksThread()->RcvAutoUpdateData(static_cast<LONG>(basekit::kGreeksPushHeadLen + sizeof g),
+                                                        reinterpret_cast<BYTE*>(&head)),
+            1);
+  MSG m;
+  for (int i = 0; i < 400 && grid_->GetRowData(0)->dPrice != 110; ++i) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&m);
+  }
+  EXPECT_EQ(grid_->GetRowData(0)->dPrice, 110);
+  EXPECT_DOUBLE_EQ(grid_->GetRowData(0)->dDelta, 0.8);
 }
 
 }  // namespace positiongridtest
