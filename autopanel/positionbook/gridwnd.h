@@ -4,6 +4,8 @@
 // and the selected underlying.
 #include "autopanel/positionbook.h"
 
+struct ORDERDLG_INFO;
+
 namespace autopanel {
 
 class AUTOPANEL_API COPBGridWnd : public CWnd {
@@ -24,6 +26,8 @@ class AUTOPANEL_API COPBGridWnd : public CWnd {
   // The batch-close button follows the position grid's selection.
   virtual void EnableBatchClose(int bEnable) { m_bBatchClose = bEnable; }
   int IsBatchCloseEnabled() const { return m_bBatchClose; }
+  // The account fields of an order dialog's record (none in this plain window).
+  virtual void GetAccountInfo(ORDERDLG_INFO&) {}
   // A real-time price of the underlying.
   virtual void SetUnderlyingPrice(double dPrice) {
     if (m_pUnderlying != nullptr) m_pUnderlying->dLastPrice = dPrice;

@@ -11,6 +11,7 @@
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
+#include "dealpad/orderwindow.h"
 #include "gateway/greeksregister.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
@@ -74,6 +75,15 @@ COLORREF SignedColour(double v) {
 }
 
 CString Number(double v, int decimals) { return ConvertDoubleToString(v, decimals, 1); }
+
+OPB_SISE_DATA* SiseOf(const CODE_TABLE* code, double price, double bid, double ask) {
+  auto* sise = new OPB_SISE_DATA;
+  std::memcpy(sise->szCode, code->szRawCode, sizeof sise->szCode);
+  sise->dPrice = price;
+  sise->dBid = bid;
+  sise->dAsk = ask;
+  return sise;
+}
 
 }  // namespace
 
@@ -649,10 +659,124 @@ int COPBBaseGrid::GetAverageIV(int& nMean, int& nMin, int& nMax) {
 
 int COPBBaseGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
   startCol = 0;
-  endCol = GetNumberCols() - 1;
+  endCol = GetNumberCols();
   startRow = -1;
-  endRow = GetNumberRows() - 1;
+  endRow = GetNumberRows();
   return 1;
+}
+
+CString COPBBaseGrid::ExcelText(int col, LONG row) {
+  CUGCell cell;
+  if (GetCellIndirect(col, row, &cell) != UG_SUCCESS) return CString();
+  if (col == kName && cell.GetLabelText() != nullptr && *cell.GetLabelText() != '\0') return cell.GetLabelText();
+  return cell.GetText() != nullptr ? CString(cell.GetText()) : CString();
+}
+
+void COPBBaseGrid::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
+  for (LONG r = startRow; r < endRow; ++r)
+    for (int c = startCol; c < endCol; ++c) {
+      LONG at[2] = {r - startRow, static_cast<LONG>(c - startCol)};
+      COleVariant v(ExcelText(c, r));
+      array.PutElement(at, static_cast<VARIANT*>(&v));
+    }
+}
+
+CODE_TABLE* COPBBaseGrid::GetFullCode(int, LONG row, CString& code) {
+  const OPB_ROW_DATA* data = GetRowData(row);
+  if (data == nullptr || data->pItem == nullptr || data->pItem->pCode == nullptr) return nullptr;
+  code = CString(data->pItem->pCode->szRawCode, 31);
+  return data->pItem->pCode;
+}
+
+// ---- Mouse ------------------------------------------------------------------------------------------
+
+bool COPBBaseGrid::InCheckSquare(const RECT* rect, const POINT* point) {
+  if (rect == nullptr || point == nullptr) return false;
+  const int height = rect->bottom - rect->top;
+  return point->x >= rect->left + 3 && point->x <= rect->left + height - 3;
+}
+
+void COPBBaseGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
+  CBaseGridCtrl::OnLClicked(col, row, updn, rect, point, processed);
+  const OPB_ROW_DATA* data = GetRowData(row);
+  if (col != kName || data == nullptr || data->pItem == nullptr || m_pMainWnd == nullptr) return;
+  if (updn) {
+    QuickSetBackColor(kName, row, RGB(200, 200, 200));
+    m_pMainWnd->DrawFocusedChart(data->pItem);
+  } else {
+    CUGCell side;
+    GetCell(kSide, row, &side);
+    QuickSetBackColor(kName, row, side.GetBackColor());
+    m_pMainWnd->DrawFocusedChart(nullptr);
+  }
+  RedrawCell(kName, row);
+}
+
+UINT COPBBaseGrid::TrackContextMenu(CMenu* pMenu, CPoint pt) {
+  CWnd* owner = GetParent() != nullptr ? GetParent() : this;
+  return pMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, owner);
+}
+
+void COPBBaseGrid::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int) {
+  if (!updn || (col == kName && InCheckSquare(rect, point))) return;
+  delete m_pMainMenu;
+  m_pMainMenu = new CMenu;
+  if (!m_pMainMenu->LoadMenu(kContextMenu) || m_pMainMenu->GetSubMenu(0) == nullptr) return;
+  AppendMainMenu(0);
+  CMenu* popup = m_pMainMenu->GetSubMenu(0);
+  for (UINT id : {8047u, 8048u, 8049u, 8050u, 8046u}) popup->DeleteMenu(id, MF_BYCOMMAND);
+  CPoint pt(0, 0);
+  if (point != nullptr) pt = *point;
+  if (m_CUGGrid != nullptr) m_CUGGrid->ClientToScreen(&pt);
+  if (TrackContextMenu(popup, pt) == TIV_ID_GRID_SEND_EXCEL) SendExcelData();
+}
+
+void COPBBaseGrid::OpenOrderDialog(int nMode, const ORDERDLG_INFO& info) {
+  COrderDlg dlg(GridWnd() != nullptr ? static_cast<CWnd*>(GridWnd()) : this, nMode, info);
+  if (CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this))
+    dlg.PreInitScreenInfo(screen->GetScreenNo(), static_cast<int>(screen->GetScreenTR()), screen);
+  dlg.DoModal();
+}
+
+void COPBBaseGrid::OnDClicked(int col, LONG row, RECT* rect, POINT* point, int) {
+  const OPB_ROW_DATA* data = GetRowData(row);
+  if (col != kName || data == nullptr || data->pItem == nullptr || data->pItem->pCode == nullptr) return;
+  if (InCheckSquare(rect, point) || data->pItem->pCode->cTradingFlag != '1') return;
+  const OPB_ITEM& item = *data->pItem;
+  ORDERDLG_INFO info;
+  std::memset(&info, 0, sizeof info);
+  if (COPBGridWnd* wnd = GridWnd()) wnd->GetAccountInfo(info);
+  info.pCodeTable = item.pCode;
+  info.nQty = item.nQty;
+  info.nReplaceKind = item.bDirection == 0 ? 5 : 7;
+  info.nCloseFlag = item.nYesterdayQty > 0 ? 1 : 0;
+  info.dPrice = data->dPrice;
+  OpenOrderDialog(item.bDirection == 0 ? 2 : item.bDirection == 1 ? 3 : 0, info);
+}
+
+// ---- Snapshot quotes ---------------------------------------------------------------------------------
+
+void COPBBaseGrid::ApplySnapshotQuote(CODE_TABLE* pCode, const TR1110_ROW& record) {
+  if (pCode == nullptr) return;
+  using gateway::FieldNumber;
+  const double price = FieldNumber(record.szPrice, sizeof record.szPrice);
+  const int decimals = Decimals(pCode);
+  const double change = FieldNumber(record.szChange, sizeof record.szChange) * std::pow(10.0, decimals);
+  const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
+  const int scaled = static_cast<int>(change);
+  const COLORREF colour = scaled >= 1 ? kit.clrTextUp : scaled < 0 ? kit.clrTextDown : kit.clrTextSteady;
+  for (LONG row = 0; row < GetNumberRows(); ++row) {
+    OPB_ROW_DATA* d = GetRowData(row);
+    if (d == nullptr || d->pItem == nullptr || d->pItem->pCode != pCode) continue;
+    d->dPrice = price;
+    QuickSetText(kPrice, row, Number(price, decimals));
+    QuickSetTextColor(kPrice, row, colour);
+  }
+  if (COptPosBook* screen = Screen()) {
+    OPB_SISE_DATA* sise =
+        SiseOf(pCode, price, FieldNumber(record.szBid, sizeof record.szBid), FieldNumber(record.szAsk, sizeof record.szAsk));
+    if (!screen->AddSiseData(sise)) delete sise;
+  }
 }
 
 void COPBBaseGrid::OnDestroy() {
@@ -850,16 +974,6 @@ COptPosBook* COPBBaseGrid::Screen() const {
   return DYNAMIC_DOWNCAST(COptPosBook, CScreenBase::GetParentScreenBaseWnd(const_cast<COPBBaseGrid*>(this)));
 }
 
-namespace {
-OPB_SISE_DATA* SiseOf(const CODE_TABLE* code, double price, double bid, double ask) {
-  auto* sise = new OPB_SISE_DATA;
-  std::memcpy(sise->szCode, code->szRawCode, sizeof sise->szCode);
-  sise->dPrice = price;
-  sise->dBid = bid;
-  sise->dAsk = ask;
-  return sise;
-}
-}  // namespace
 
 void COPBBaseGrid::ApplyGreeksData(const GREEKS_DATA* pData) {
   if (pData == nullptr || pData->pCodeTable == nullptr) return;

@@ -3,7 +3,7 @@
 // their profit and loss and greeks; under its rows sit the sum rows COPBTailBaseGrid
 // (selected rows, all rows) and the call/put accumulation COPBCallPutAccumGrid.
 // The grid takes real-time quotes as the main frame's receiver and greeks pushes through a
-// receiver thread. Not built yet: snapshot quotes, the mouse, menu, order dialog and export.
+// receiver thread.
 #include <cstdint>
 
 #include "autopanel/positionbook.h"
@@ -12,7 +12,9 @@
 #include "tablekit/layer.h"
 
 struct GREEKS_DATA;
+struct ORDERDLG_INFO;
 struct RT_TICK;
+struct TR1110_ROW;
 
 namespace autopanel {
 
@@ -79,6 +81,8 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
   // Live values: a greeks record of a symbol, a real-time quote (RT_TICK).
   void ApplyGreeksData(const GREEKS_DATA* pData);
   int RcvAutoData(void* pQuote) override;
+  // A TR 1110 snapshot record of the symbol.
+  void ApplySnapshotQuote(CODE_TABLE* pCode, const TR1110_ROW& record);
   int RcvAutoUpdateData(LONG nLen, BYTE* pData) override;
   unsigned int GetScreenID() override { return 0; }
   // Brings the quote registrations (by difference) and the greeks registrations (whole) in
@@ -102,6 +106,14 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
   void ResetGridCell() override;
   void ResetAutoSelectBar() override;
   int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
+  void MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) override;
+  CODE_TABLE* GetFullCode(int col, LONG row, CString& code) override;
+  void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  void OnDClicked(int col, LONG row, RECT* rect, POINT* point, int processed) override;
+  // The text a cell exports: the label of a name cell.
+  CString ExcelText(int col, LONG row);
+  static constexpr UINT kContextMenu = 6012;
 
   static constexpr UINT kRefreshTimer = 1002;
   static constexpr int kColumns = 14;
@@ -137,6 +149,11 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
   void ReplaceInSums(LONG nRow, const RowValues& before);
   void MarkUpdated(LONG nRow);
   COptPosBook* Screen() const;
+  // The right-button menu at a screen point (the command chosen, 0 none) and the order
+  // dialog that closes a position; tests put their own.
+  virtual UINT TrackContextMenu(CMenu* pMenu, CPoint pt);
+  virtual void OpenOrderDialog(int nMode, const ORDERDLG_INFO& info);
+  static bool InCheckSquare(const RECT* rect, const POINT* point);
 
   COPBMainWnd* m_pMainWnd = nullptr;
   COPBTailBaseGrid* m_pSumGrid = nullptr;

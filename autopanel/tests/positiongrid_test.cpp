@@ -11,7 +11,9 @@
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "bookfixture.h"
+#include "dealpad/orderwindow.h"
 #include "gateway/greeksregister.h"
+#include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
@@ -491,6 +493,135 @@ TEST_F(PositionGridLiveTest, GreeksPushedToTheReceiverThreadReachTheRows) {
   }
   EXPECT_EQ(grid_->GetRowData(0)->dPrice, 110);
   EXPECT_DOUBLE_EQ(grid_->GetRowData(0)->dDelta, 0.8);
+}
+
+// ---- Menu, order dialog, export, snapshot and alert ---------------------------------------------------
+
+// A position grid whose menu and order dialog are recorded in place of shown.
+class CRecordingGrid : public COPBBaseGrid {
+ public:
+  std::vector<std::pair<UINT, UINT>> menuItems;  // id, state of the menu shown
+  UINT choose = 0;
+  std::vector<std::pair<int, ORDERDLG_INFO>> dialogs;
+
+ protected:
+  UINT TrackContextMenu(CMenu* pMenu, CPoint) override {
+    menuItems.clear();
+    for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i)
+      menuItems.emplace_back(pMenu->GetMenuItemID(static_cast<int>(i)), pMenu->GetMenuState(i, MF_BYPOSITION));
+    return choose;
+  }
+  void OpenOrderDialog(int nMode, const ORDERDLG_INFO& info) override { dialogs.emplace_back(nMode, info); }
+};
+
+class PositionGridMouseTest : public PositionGridTest {
+ protected:
+  void SetUp() override {
+    PositionGridTest::SetUp();
+    if (HasFatalFailure()) return;
+    grid_->DestroyWindow();
+    delete grid_;
+    recording_ = new CRecordingGrid;
+    grid_ = recording_;
+    ASSERT_TRUE(grid_->Create(wnd_, CRect(0, 0, 900, 500), 4001));
+    grid_->SetOwner(main_, main_->GetConditionProperty());
+  }
+  CRecordingGrid* recording_ = nullptr;
+};
+
+TEST_F(PositionGridMouseTest, TheMenuHoldsTheExportItemAloneGreyedWithoutRows) {
+  CRect cell(0, 0, 132, 22);
+  CPoint outside(60, 10), square(8, 10);
+  grid_->OnRClicked(1, 0, 1, &cell, &outside, 0);
+  ASSERT_EQ(recording_->menuItems.size(), 1u);
+  EXPECT_EQ(recording_->menuItems[0].first, 8152u);
+  EXPECT_NE(recording_->menuItems[0].second & MF_GRAYED, 0u);
+  Item(&fut_, 1, 70000);
+  grid_->LoadPositions();
+  grid_->OnRClicked(3, 0, 1, &cell, &outside, 0);
+  ASSERT_EQ(recording_->menuItems.size(), 1u);
+  EXPECT_EQ(recording_->menuItems[0].second & MF_GRAYED, 0u);
+  // Not on the name cell's check-box square.
+  recording_->menuItems.clear();
+  grid_->OnRClicked(0, 0, 1, &cell, &square, 0);
+  EXPECT_TRUE(recording_->menuItems.empty());
+}
+
+TEST_F(PositionGridMouseTest, ADoubleClickOnTheNameClosesThePositionInModesTwoAndThree) {
+  fut_.cTradingFlag = '1';
+  call_.cTradingFlag = '1';
+  Item(&fut_, 3, 70000, 0, 2);
+  Item(&call_, 4, 100, 1, 0);
+  grid_->LoadPositions();
+  grid_->GetRowData(0)->dPrice = 95;
+  CRect cell(0, 0, 132, 22);
+  CPoint name(60, 10), square(8, 10);
+  grid_->OnDClicked(0, 0, &cell, &name, 0);
+  grid_->OnDClicked(0, 1, &cell, &name, 0);
+  grid_->OnDClicked(0, 1, &cell, &square, 0);
+  grid_->OnDClicked(1, 1, &cell, &name, 0);
+  ASSERT_EQ(recording_->dialogs.size(), 2u);
+  EXPECT_EQ(recording_->dialogs[0].first, 3) << "buy to close a short position";
+  EXPECT_EQ(recording_->dialogs[0].second.nReplaceKind, 7);
+  EXPECT_EQ(recording_->dialogs[0].second.nQty, 4);
+  EXPECT_EQ(recording_->dialogs[0].second.nCloseFlag, 0) << "no yesterday quantity: today's position";
+  EXPECT_EQ(recording_->dialogs[0].second.dPrice, 95);
+  EXPECT_EQ(recording_->dialogs[0].second.pCodeTable, &call_);
+  EXPECT_EQ(recording_->dialogs[1].first, 2) << "sell to close a long position";
+  EXPECT_EQ(recording_->dialogs[1].second.nReplaceKind, 5);
+  EXPECT_EQ(recording_->dialogs[1].second.nCloseFlag, 1);
+  // An inactive symbol opens nothing.
+  call_.cTradingFlag = '0';
+  grid_->OnDClicked(0, 0, &cell, &name, 0);
+  EXPECT_EQ(recording_->dialogs.size(), 2u);
+}
+
+TEST_F(PositionGridMouseTest, ExportRangeTextsSnapshotQuotesAndTheAlertsReset) {
+  Item(&fut_, 3, 70000);
+  grid_->LoadPositions();
+  int c0 = -1, c1 = -1;
+  LONG r0 = 0, r1 = 0;
+  EXPECT_EQ(grid_->SetMakeExcelRange(c0, c1, r0, r1), 1);
+  EXPECT_EQ(c0, 0);
+  EXPECT_EQ(c1, 14);
+  EXPECT_EQ(r0, -1);
+  EXPECT_EQ(r1, 1);
+  EXPECT_EQ(grid_->ExcelText(0, -1), "品种名");
+  EXPECT_EQ(grid_->ExcelText(0, 0), "cu2701");
+  EXPECT_EQ(grid_->ExcelText(1, 0), "买入");
+  CString code;
+  EXPECT_EQ(grid_->GetFullCode(0, 0, code), &fut_);
+
+  TR1110_ROW record;
+  std::memset(&record, ' ', sizeof record);
+  std::memcpy(record.szPrice, "70500", 5);
+  std::memcpy(record.szChange, "-20", 3);
+  std::memcpy(record.szBid, "70490", 5);
+  std::memcpy(record.szAsk, "70510", 5);
+  grid_->ApplySnapshotQuote(&fut_, record);
+  EXPECT_EQ(grid_->GetRowData(0)->dPrice, 70500);
+  EXPECT_EQ(Text(7, 0), "70,500.00");
+  ASSERT_EQ(book_->GetSiseDataArray()->GetSize(), 1);
+  const auto* sise = static_cast<const autopanel::OPB_SISE_DATA*>(book_->GetSiseDataArray()->GetAt(0));
+  EXPECT_EQ(sise->dBid, 70490);
+  EXPECT_EQ(sise->dAsk, 70510);
+
+  // With the alert on an update paints its row until the list-update timer resets it.
+  grid_->RefreshPositions(0);
+  grid_->SetQuoteAlert(1);
+  RT_TICK tick;
+  std::memset(&tick, 0, sizeof tick);
+  std::memcpy(tick.szPrice, "70600", 5);
+  tick.pCodeTable = &fut_;
+  grid_->RcvAutoData(&tick);
+  CUGCell cell;
+  grid_->GetCell(4, 0, &cell);
+  EXPECT_EQ(cell.GetBackColor(), RGB(255, 255, 189));
+  EXPECT_EQ(grid_->GetRowData(0)->bUpdated, 1);
+  grid_->ResetAutoSelectBar();
+  grid_->GetCell(4, 0, &cell);
+  EXPECT_EQ(cell.GetBackColor(), RGB(255, 255, 255));
+  EXPECT_EQ(grid_->GetRowData(0)->bUpdated, 0);
 }
 
 }  // namespace positiongridtest
