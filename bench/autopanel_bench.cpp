@@ -48,6 +48,8 @@ class Terminal : public CFrameWnd {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIV_REQUEST_DATA || message == WM_TIV_REGISTER_REALTIME) return 1;
+    if (message == WM_TIV_GET_OWNER_SCREEN)
+      return reinterpret_cast<LRESULT>(CScreenBase::GetParentScreenBaseWnd(reinterpret_cast<CWnd*>(wParam)));
     return CFrameWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -304,7 +306,8 @@ void BM_PositionBookGreeksBatch(benchmark::State& state) {
   for (auto _ : state) {
     rig->Nudge(++n);
     auto start = std::chrono::steady_clock::now();
-    for (const GREEKS_DATA& g : rig->greeks) rig->grid.ApplyGreeksData(&g);
+    for (const GREEKS_DATA& g : rig->greeks) rig->grid.ApplyGreeksData(&g, 0);
+    rig->grid.ShowGreeksBatch();  // as one notification of the receiver thread does
     for (RT_TICK& t : rig->quotes) rig->grid.RcvAutoData(&t);
     const auto applied = std::chrono::steady_clock::now();
     rig->grid.UpdateWindow();

@@ -925,12 +925,17 @@ LRESULT COPBBaseGrid::OnGreeksArrived(WPARAM, LPARAM) {
   m_bGreeksBusy = 1;
   CPtrArray items;
   m_pThread->GetAutoUpdateRcvBuffer(&items);
+  // The sums are shown and the quotes handed on once for the batch.
+  bool applied = false;
   for (INT_PTR i = 0; i < items.GetSize(); ++i) {
     const auto* node = static_cast<const GREEKS_PUSH*>(items[i]);
     if (node == nullptr || node->nKind != TIV_PUSH_GREEKS) continue;
-    if (const GREEKS_DATA* data = basekit::PushRecord<GREEKS_DATA>(node); data != nullptr && data->pCodeTable != nullptr)
-      ApplyGreeksData(data);
+    if (const GREEKS_DATA* data = basekit::PushRecord<GREEKS_DATA>(node); data != nullptr && data->pCodeTable != nullptr) {
+      ApplyGreeksData(data, 0);
+      applied = true;
+    }
   }
+  if (applied) ShowGreeksBatch();
   CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
   m_bGreeksBusy = 0;
   return 1;
@@ -967,7 +972,8 @@ void COPBBaseGrid::MarkUpdated(LONG nRow) {
     for (int col = 0; col < GetNumberCols(); ++col) QuickSetBackColor(col, nRow, RGB(255, 255, 189));
     SetListUpdateTimer(1000);
   }
-  RedrawRow(nRow);
+  // Invalidated, painted with the batch's other rows.
+  RedrawRange2(0, nRow, GetNumberCols() - 1, nRow);
 }
 
 COptPosBook* COPBBaseGrid::Screen() const {
@@ -975,7 +981,15 @@ COptPosBook* COPBBaseGrid::Screen() const {
 }
 
 
-void COPBBaseGrid::ApplyGreeksData(const GREEKS_DATA* pData) {
+void COPBBaseGrid::ShowGreeksBatch() {
+  if (m_pSumGrid == nullptr) return;
+  m_pSumGrid->ShowSums();
+  m_pSumGrid->ShowPremiumAndIV(1, 1);
+  COptPosBook* screen = Screen();
+  if (m_pMainWnd != nullptr && screen != nullptr) m_pMainWnd->AddSiseData(screen->GetAutoSiseArray(), 1);
+}
+
+void COPBBaseGrid::ApplyGreeksData(const GREEKS_DATA* pData, int bShow) {
   if (pData == nullptr || pData->pCodeTable == nullptr) return;
   COptPosBook* screen = Screen();
   bool handed = false, touched = false;
@@ -1011,10 +1025,7 @@ void COPBBaseGrid::ApplyGreeksData(const GREEKS_DATA* pData) {
     ReplaceInSums(row, before);
     MarkUpdated(row);
   }
-  if (!touched || m_pSumGrid == nullptr) return;
-  m_pSumGrid->ShowSums();
-  m_pSumGrid->ShowPremiumAndIV(1, 1);
-  if (m_pMainWnd != nullptr && screen != nullptr) m_pMainWnd->AddSiseData(screen->GetAutoSiseArray(), 1);
+  if (touched && bShow) ShowGreeksBatch();
 }
 
 // ---- Real-time quotes ----------------------------------------------------------------------------

@@ -79,7 +79,10 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
   int GetAverageIV(int& nMean, int& nMin, int& nMax);
 
   // Live values: a greeks record of a symbol, a real-time quote (RT_TICK).
-  void ApplyGreeksData(const GREEKS_DATA* pData);
+  // bShow 0 leaves showing the sums and handing the quotes on to ShowGreeksBatch, once for
+  // a batch of records.
+  void ApplyGreeksData(const GREEKS_DATA* pData, int bShow = 1);
+  void ShowGreeksBatch();
   int RcvAutoData(void* pQuote) override;
   // A TR 1110 snapshot record of the symbol.
   void ApplySnapshotQuote(CODE_TABLE* pCode, const TR1110_ROW& record);
