@@ -4,6 +4,7 @@
 // accumulation, the average volatility and the clearing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "gateway/greeksregister.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
+#include "platform/clock.h"
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
 #include "symboltable/symboltable.h"
@@ -354,6 +356,27 @@ TEST_F(PositionGridTest, CallPutAccumulationAverageVolatilityAndClearing) {
   EXPECT_EQ(Sum(13, 0), "");
   EXPECT_STREQ(callPut->QuickGetText(1, 0), "");
   EXPECT_STREQ(callPut->QuickGetText(2, 1), "多头看跌期权金额");
+}
+
+TEST_F(PositionGridTest, ABurstOfRefreshRequestsGivesOneRecomputationASecondAfterTheLast) {
+  Item(&fut_, 1, 70000);
+  grid_->LoadPositions();
+  platform::ManualClock clock;
+  auto recomputations = [this] {
+    bookfixture::Pump();
+    return std::count(calls_.log.begin(), calls_.log.end(), "AddProfitChartItem");
+  };
+  for (int i = 0; i < 3; ++i) {
+    grid_->RefreshPositions(1);
+    clock.AdvanceMs(600);
+    EXPECT_EQ(recomputations(), 0) << i;
+  }
+  clock.AdvanceMs(390);
+  EXPECT_EQ(recomputations(), 0) << "999 ms after the last request";
+  clock.AdvanceMs(20);
+  EXPECT_EQ(recomputations(), 1);
+  clock.AdvanceMs(5000);
+  EXPECT_EQ(recomputations(), 1) << "the timer fires once";
 }
 
 // ---- Live values -----------------------------------------------------------------------------------
