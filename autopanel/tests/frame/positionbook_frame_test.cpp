@@ -20,8 +20,8 @@ namespace positionbook_frame_tests {
 namespace fs = std::filesystem;
 
 std::string Shot(const char* name) {
-  const char* dir = std::getenv("AUTOPANEL_SCREENSHOT_DIR");
-  const std::string folder = dir != nullptr ? dir : AUTOPANEL_SCREENSHOT_DIR;
+  const char* dir = std::getenv("POSITIONBOOK_SCREENSHOT_DIR");
+  const std::string folder = dir != nullptr ? dir : POSITIONBOOK_SCREENSHOT_DIR;
   fs::create_directories(folder);
   return folder + "/" + name;
 }
