@@ -712,6 +712,21 @@ void COPBBaseGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* po
   RedrawCell(kName, row);
 }
 
+void COPBBaseGrid::OnCharDown(UINT* key, int processed) {
+  if (!processed && key != nullptr) StartEdit(static_cast<int>(*key));
+}
+
+void COPBBaseGrid::StartTivDragDrop(int col, LONG row) {
+  if (col == kName && GetRowData(row) != nullptr) {
+    CUGCell side;
+    GetCell(kSide, row, &side);
+    QuickSetBackColor(kName, row, side.GetBackColor());
+    RedrawCell(kName, row);
+    if (m_pMainWnd != nullptr) m_pMainWnd->DrawFocusedChart(nullptr);
+  }
+  CBaseGridCtrl::StartTivDragDrop(col, row);
+}
+
 UINT COPBBaseGrid::TrackContextMenu(CMenu* pMenu, CPoint pt) {
   CWnd* owner = GetParent() != nullptr ? GetParent() : this;
   return pMenu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, owner);

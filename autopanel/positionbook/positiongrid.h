@@ -114,6 +114,10 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
   void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnDClicked(int col, LONG row, RECT* rect, POINT* point, int processed) override;
+  // A key the library left starts an edit of the current cell with it.
+  void OnCharDown(UINT* key, int processed) override;
+  // The name cell's focus and grey go before the symbol's drag starts.
+  void StartTivDragDrop(int col, LONG row) override;
   // The text a cell exports: the label of a name cell.
   CString ExcelText(int col, LONG row);
   static constexpr UINT kContextMenu = 6012;
