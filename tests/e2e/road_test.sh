@@ -125,6 +125,8 @@
 #       the strategy still holds, and the exchange's position is what it was before
 #   road_test.sh strategy_exchange_frozen BUILD_DIR  the same with the exchange frozen as the
 #       entry is raised (its order reaching it or not, no answer coming) and then killed
+#   road_test.sh positionbook_road BUILD_DIR the option position book of the menu (5503, 期权 →
+#       期权持仓簿) opens docked with its main window; a picture of it
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -1285,6 +1287,22 @@ DRIVE
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^wizard\|^strategy' "$watch"
+    ;;
+  positionbook_road)
+    mkdir -p "$folder/shots"
+    watch="$folder/logs/watch-utf8.log"
+    printf -v start 'touch %q; true' "$folder/shots/go"
+    demo_bound=150
+    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,open:5503" --on-connected "$start" </dev/null
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the option position book opened from its menu entry" has_line "$watch" "^menu 5503 opened COptPosBook$"
+    check "the picture of the position book is a PNG" is_png "$folder/shots/screen-5503.png"
+    cp "$folder/shots/screen-5503.png" "$folder/$road-screen-5503.png" 2>/dev/null
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^menu' "$watch"
     ;;
   chart_road)
     code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
