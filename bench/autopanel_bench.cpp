@@ -2,6 +2,9 @@
 // batch (receiver queue, conversion into the engine's update records, Main_OnUpdateMarket)
 // beside the same updates handed to the engine directly (CWrapSpotCore::RcvUpdate, the
 // engine's own road). ns_per_tick is the host's figure, ratio host / engine road.
+// The option position book's grid: one batch of 90 greeks records and 10 quotes applied to
+// 100 rows with their sums and the repaint of the touched rows, beside the same records
+// applied to plain arrays of the rows' values with the same 64-bit sums.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,7 +28,10 @@
 #include "platform/objbase.h"
 #include "screen/marketrecords.h"
 #include "autopanel/screen.h"
+#include "positionbook/gridwnd.h"
+#include "positionbook/positiongrid.h"
 #include "symboltable/symboltable.h"
+#include "symboltable/optionsise.h"
 
 namespace {
 
@@ -42,6 +48,8 @@ class Terminal : public CFrameWnd {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIV_REQUEST_DATA || message == WM_TIV_REGISTER_REALTIME) return 1;
+    if (message == WM_TIV_GET_OWNER_SCREEN)
+      return reinterpret_cast<LRESULT>(CScreenBase::GetParentScreenBaseWnd(reinterpret_cast<CWnd*>(wParam)));
     return CFrameWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -176,6 +184,160 @@ void BM_HostTicks(benchmark::State& state) {
   state.counters["ratio"] = engineNs > 0 ? hostNs / engineNs : 0;
 }
 BENCHMARK(BM_HostTicks)->Unit(benchmark::kMillisecond);
+
+// ---- Position book -----------------------------------------------------------------------------
+
+autopanel::OPB_UNDERLYING* g_benchUnderlying = nullptr;
+
+class CBenchGridWnd : public autopanel::COPBGridWnd {
+  DECLARE_DYNCREATE(CBenchGridWnd)
+ public:
+  autopanel::OPB_UNDERLYING* GetUnderlyingRecord() const override { return g_benchUnderlying; }
+};
+IMPLEMENT_DYNCREATE(CBenchGridWnd, autopanel::COPBGridWnd)
+
+class CBenchMainWnd : public autopanel::COPBMainWnd {
+ public:
+  CBenchMainWnd() { m_pGridClass = RUNTIME_CLASS(CBenchGridWnd); }
+};
+
+class CBenchBook : public autopanel::COptPosBook {
+  DECLARE_DYNCREATE(CBenchBook)
+ protected:
+  autopanel::COPBMainWnd* NewMainWnd() override { return new CBenchMainWnd; }
+};
+IMPLEMENT_DYNCREATE(CBenchBook, autopanel::COptPosBook)
+
+struct BookRig {
+  static constexpr int kFutures = 10, kOptions = 90;
+  CBenchBook* book = nullptr;
+  autopanel::COPBBaseGrid grid;
+  std::vector<CODE_TABLE> codes;
+  autopanel::OPB_UNDERLYING underlying;
+  std::vector<GREEKS_DATA> greeks;
+  std::vector<RT_TICK> quotes;
+  bool ok = false;
+
+  BookRig() {
+    Rig();  // the application, the terminal and the program folder
+    codes.resize(kFutures + kOptions);
+    for (int i = 0; i < kFutures + kOptions; ++i) {
+      CODE_TABLE& c = codes[static_cast<size_t>(i)];
+      std::memset(&c, 0, sizeof c);
+      std::snprintf(c.szCode, sizeof c.szCode, i < kFutures ? "cu27%02d" : "cu2701C%05d", i < kFutures ? i + 1 : 60000 + i * 100);
+      std::memcpy(c.szRawCode, c.szCode, sizeof c.szCode);
+      std::memcpy(c.szName, c.szCode, 20);
+      std::memcpy(c.szExchangeId, "SHFE", 4);
+      c.cInstKind = i < kFutures ? '4' : '6';
+      c.cOptionType = '1';
+      c.nMultiplier = 5;
+      c.cTickDecimals = '2';
+    }
+    underlying.pCode = &codes[0];
+    g_benchUnderlying = &underlying;
+    book = new CBenchBook;
+    book->m_bAutoDelete = FALSE;
+    book->m_nWidth = 1000;
+    book->m_nHeight = 640;
+    if (!book->CreateEx(0, AfxRegisterWndClass(0), "book", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 640), nullptr, 0)) return;
+    autopanel::COPBMainWnd* main = book->GetMainWnd();
+    if (main == nullptr || main->GetGridWnd() == nullptr) return;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      auto* item = new autopanel::OPB_ITEM{};
+      item->bChecked = 1;
+      item->pCode = &codes[i];
+      item->nQty = 1 + static_cast<int>(i % 7);
+      item->bDirection = static_cast<BYTE>(i % 2);
+      item->dAvgPrice = 100;
+      item->pUnderlying = &underlying;
+      main->GetOPBItemArray().Add(item);
+    }
+    if (!grid.Create(main->GetGridWnd(), CRect(0, 0, 930, 600), 4001)) return;
+    grid.SetOwner(main, main->GetConditionProperty());
+    grid.LoadPositions();
+    grid.RefreshPositions(0);
+    for (int i = kFutures; i < kFutures + kOptions; ++i) {
+      GREEKS_DATA g;
+      std::memset(&g, 0, sizeof g);
+      g.values.dPrice = 90 + i % 13;
+      g.values.dIV = 20 + i % 5;
+      g.values.dDelta = 0.5;
+      g.values.dGamma = 0.01;
+      g.values.dTheta = -0.2;
+      g.values.dVega = 0.3;
+      g.values.dTheoretical = 95;
+      g.tick.cSign = '2';
+      g.pCodeTable = &codes[static_cast<size_t>(i)];
+      greeks.push_back(g);
+    }
+    for (int i = 0; i < kFutures; ++i) {
+      RT_TICK t;
+      std::memset(&t, 0, sizeof t);
+      std::snprintf(t.szPrice, sizeof t.szPrice, "%d", 70000 + i);
+      t.cSign = '2';
+      t.pCodeTable = &codes[static_cast<size_t>(i)];
+      quotes.push_back(t);
+    }
+    ok = grid.GetNumberRows() == kFutures + kOptions;
+  }
+  // Alternating prices, so that every batch changes every row.
+  void Nudge(int n) {
+    for (GREEKS_DATA& g : greeks) g.values.dPrice += (n % 2 ? 1 : -1);
+  }
+};
+
+void BM_PositionBookGreeksBatch(benchmark::State& state) {
+  static BookRig* rig = new BookRig;  // lives as long as the process
+  if (!rig->ok) {
+    state.SkipWithError("the position book could not be made");
+    return;
+  }
+  // The reference: the rows' values in plain arrays, the same signed greeks and 64-bit sums.
+  struct Row {
+    double price, delta, gamma, theta, vega, iv;
+    int qty;
+    bool shortSide;
+  };
+  std::vector<Row> rows(rig->codes.size());
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = {0, 0, 0, 0, 0, 0, 1 + static_cast<int>(i % 7), i % 2 == 1};
+  int64_t sums[4] = {};
+  double gridNs = 0, paintNs = 0, plainNs = 0;
+  int n = 0;
+  for (auto _ : state) {
+    rig->Nudge(++n);
+    auto start = std::chrono::steady_clock::now();
+    for (const GREEKS_DATA& g : rig->greeks) rig->grid.ApplyGreeksData(&g, 0);
+    rig->grid.ShowGreeksBatch();  // as one notification of the receiver thread does
+    for (RT_TICK& t : rig->quotes) rig->grid.RcvAutoData(&t);
+    const auto applied = std::chrono::steady_clock::now();
+    rig->grid.UpdateWindow();
+    if (rig->grid.GetSumGrid() != nullptr) rig->grid.GetSumGrid()->UpdateWindow();
+    const auto painted = std::chrono::steady_clock::now();
+    gridNs += std::chrono::duration<double, std::nano>(painted - start).count();
+    paintNs += std::chrono::duration<double, std::nano>(painted - applied).count();
+    start = std::chrono::steady_clock::now();
+    for (const GREEKS_DATA& g : rig->greeks) {
+      Row& r = rows[static_cast<size_t>(g.pCodeTable - rig->codes.data())];
+      const double q = r.qty * (r.shortSide ? -1 : 1);
+      const double before[4] = {r.delta, r.gamma, r.theta, r.vega};
+      r.price = g.values.dPrice;
+      r.delta = g.values.dDelta * q;
+      r.gamma = g.values.dGamma * q;
+      r.theta = g.values.dTheta * q;
+      r.vega = g.values.dVega * q;
+      r.iv = g.values.dIV;
+      const double after[4] = {r.delta, r.gamma, r.theta, r.vega};
+      for (int k = 0; k < 4; ++k) sums[k] += autopanel::ScaledGreek(after[k]) - autopanel::ScaledGreek(before[k]);
+    }
+    for (const RT_TICK& t : rig->quotes) rows[static_cast<size_t>(t.pCodeTable - rig->codes.data())].price = std::atof(t.szPrice);
+    plainNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(sums);
+  }
+  state.counters["ms_per_batch"] = gridNs / 1e6 / static_cast<double>(state.iterations());
+  state.counters["repaint_share"] = gridNs > 0 ? paintNs / gridNs : 0;
+  state.counters["ratio"] = plainNs > 0 ? gridNs / plainNs : 0;
+}
+BENCHMARK(BM_PositionBookGreeksBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -193,6 +193,8 @@ DialogAnswers& Dialogs() {
   return answers;
 }
 
+void StartApp() { EnsureApp(); }
+
 void HostTest::SetUp() {
   EnsureApp();
   Boxes().clear();

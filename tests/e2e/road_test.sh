@@ -77,7 +77,8 @@
 #       moved, Enter), its right-button menu's sell order dialog (keys, Escape); pictures
 #   road_test.sh autopanel_road BUILD_DIR the automation screen of the menu (6004, 程序化交易 →
 #       自动交易) opens docked with its frame, play window and order list; a second 6004 brings
-#       the same screen forward; a strategy applied in its play window runs; a picture of it
+#       the same screen forward; a strategy applied in its play window runs and its Grid
+#       object's pop-up window shows what the script wrote; a picture of it
 #   road_test.sh automation_road BUILD_DIR  a JavaScript strategy written with the engine's
 #       writers into the strategy list, applied from the automation screen's tree by a double
 #       click, its setting dialog answered with automatic orders and the demo account: its
@@ -128,6 +129,8 @@
 #       the strategy still holds, and the exchange's position is what it was before
 #   road_test.sh strategy_exchange_frozen BUILD_DIR  the same with the exchange frozen as the
 #       entry is raised (its order reaching it or not, no answer coming) and then killed
+#   road_test.sh positionbook_road BUILD_DIR the option position book of the menu (5503, 期权 →
+#       期权持仓簿) opens docked with its main window; a picture of it
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -1235,6 +1238,8 @@ DRIVE
     check "it made no second automation screen" lacks_line "$watch" "^spot-screens [02-9]"
     check "its frame holds the play window and the order list" has_line "$watch" "^spot-frame play=1 orders=1 left=[0-9]* top=[0-9]*$"
     check "a strategy applied in the play window runs" has_line "$watch" "^spot-applied RoadSpot running=1 rows=1$"
+    check "its Grid object's window shows what the script wrote, its view button in the row" \
+      has_line "$watch" "^spot-grid windows=1 shown=1 cell=cu2701 button=查看$"
     check "the picture of the automation screen is a PNG" is_png "$folder/shots/screen-6004.png"
     cp "$folder/shots/screen-6004.png" "$folder/$road-screen-6004.png" 2>/dev/null
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
@@ -1354,6 +1359,22 @@ DRIVE
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^wizard\|^strategy' "$watch"
+    ;;
+  positionbook_road)
+    mkdir -p "$folder/shots"
+    watch="$folder/logs/watch-utf8.log"
+    printf -v start 'touch %q; true' "$folder/shots/go"
+    demo_bound=150
+    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,open:5503" --on-connected "$start" </dev/null
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the option position book opened from its menu entry" has_line "$watch" "^menu 5503 opened COptPosBook$"
+    check "the picture of the position book is a PNG" is_png "$folder/shots/screen-5503.png"
+    cp "$folder/shots/screen-5503.png" "$folder/$road-screen-5503.png" 2>/dev/null
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^menu' "$watch"
     ;;
   chart_road)
     code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
