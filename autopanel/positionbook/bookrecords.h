@@ -1,0 +1,68 @@
+#pragma once
+// The option position book's shared records as the chart reads them: the quote record the
+// grids hand on, the condition record, a position item, the selected underlying, and the
+// position grid's average implied volatility. The screen, main window and grids own them.
+#include "platform/afxwin.h"
+#include "symboltable/symboltable.h"
+
+#ifndef AUTOPANEL_API
+#define AUTOPANEL_API PLATFORM_EXPORT
+#endif
+
+namespace autopanel {
+
+#pragma pack(push, 1)
+// One instrument's latest quote values.
+struct OPB_SISE_DATA {
+  char szCode[31];  // space-padded as in the code record
+  double dPrice;
+  double dBid;
+  double dAsk;
+};
+
+// One position of the book; the key is (code, direction, yesterday quantity).
+struct OPB_UNDERLYING;
+struct OPB_ITEM {
+  BYTE bChecked;
+  CODE_TABLE* pCode;
+  int nYesterdayQty;
+  int nQty;
+  char cHedge;
+  BYTE bDirection;  // 0 long, 1 short
+  double dAvgPrice;
+  OPB_UNDERLYING* pUnderlying;
+};
+#pragma pack(pop)
+
+// The conditions under which the grids and the chart value positions.
+struct OPB_PROPERTY {
+  int ConChange = 0;  // 0 historical, 1 user-defined, 2 implied volatility
+  int ConDay = 1;
+  float ConPer = 0;   // user volatility in hundredths of a percent
+  int SurDay = 0;     // remaining-days shift
+  int Expire = 0;     // expiry base price: 0 unit, 1 current, 2 best opposite quote
+  int Refresh = 0;
+};
+
+// The selected underlying.
+struct OPB_UNDERLYING {
+  int nCloseCount = 0;
+  int bVolatilityReady = 0;
+  CODE_TABLE* pCode = nullptr;
+  double dPrice = 0;
+  double dPrevClose = 0;
+  double dHistoricalVolatility = 0;  // percent
+  double dFirstSum = 0;
+  double dSecondSum = 0;
+};
+
+// The position grid as the chart sees it.
+class AUTOPANEL_API COPBBaseGrid {
+ public:
+  virtual ~COPBBaseGrid() = default;
+  // Over the selected rows: the mean, smallest and largest volatility x 100 (truncated);
+  // 0 and the outputs untouched without rows or selection.
+  virtual int GetAverageIV(int& nAverage, int& nLow, int& nHigh) = 0;
+};
+
+}  // namespace autopanel
