@@ -25,16 +25,14 @@ constexpr int kRowHeight = 24;
 constexpr int kFirstRow = 3;
 constexpr int kSecondRow = kFirstRow + kRowHeight + 2;
 
-CString Field(UINT id, int n) {
-  CString s;
-  s.LoadString(id);
-  return ConvertStringTable(s, n);
-}
-
 CString Trimmed(const char* text, size_t n) {
   CString s(text, static_cast<int>(::strnlen(text, n)));
   s.TrimRight();
   return s;
+}
+
+inline bool Missing(double x) {
+  return std::isnan(x) || x == std::numeric_limits<double>::infinity() || x == DBL_MIN;
 }
 
 bool IsOptionKind(char kind) { return kind == '6' || kind == '7'; }
@@ -67,9 +65,7 @@ double Multiplier(const CODE_TABLE& code) { return static_cast<double>(code.nMul
 
 }  // namespace
 
-bool IsMissingValue(double x) {
-  return std::isnan(x) || x == std::numeric_limits<double>::infinity() || x == DBL_MIN;
-}
+bool IsMissingValue(double x) { return Missing(x); }
 
 IMPLEMENT_DYNCREATE(COPBExpirationPnLChart, CWnd)
 
@@ -276,6 +272,15 @@ INT_PTR COPBExpirationPnLChart::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
     if (pTI->lpszText != nullptr) std::memcpy(pTI->lpszText, tip.GetString(), n);
   }
   return hit;
+}
+
+CString COPBExpirationPnLChart::Field(UINT nId, int nField) {
+  CString text;
+  if (!m_texts.Lookup(nId, text)) {
+    text.LoadString(nId);
+    m_texts.SetAt(nId, text);
+  }
+  return ConvertStringTable(text, nField);
 }
 
 int COPBExpirationPnLChart::IsSensitivity() const {
@@ -640,6 +645,7 @@ void COPBExpirationPnLChart::FreePointData() {
   m_expiry.clear();
   m_greeks.clear();
   for (auto& list : m_lists) list.clear();
+  m_nListLegs = 0;
 }
 
 void COPBExpirationPnLChart::Calculate() {
@@ -774,35 +780,36 @@ void COPBExpirationPnLChart::EvaluatePoints(int bFlag) {
   m_greeks.assign(n * 5, 0.0);
   const bool sensitivity = IsSensitivity() != 0;
   // The main frame's interest cannot change during one pass on this thread.
-  const double rate = sensitivity ? AskRateBase() / 100000.0 : 0.0;
+  const double rate = (sensitivity ? AskRateBase() : m_dRateBase) / 100000.0;
+  const double volatility = Volatility(sensitivity ? 1 : 0);
+  std::vector<LegInputs> inputs;
+  inputs.reserve(legs);
+  for (size_t l = 0; l < legs; ++l) inputs.push_back(PrepareLeg(*static_cast<OPB_CHART_LEG*>(m_legs[static_cast<INT_PTR>(l)]), rate));
+  m_nListLegs = legs;
+  if (!sensitivity)
+    m_lists[0].assign(n * legs, 0.0);
+  else
+    for (int k = 1; k <= 5; ++k) m_lists[k].assign(n * legs, 0.0);
   for (size_t i = 0; i < n; ++i) {
     const double x = XAt(static_cast<int>(i));
-    if (!sensitivity) {
-      std::vector<double> values(legs, 0.0);
-      for (size_t l = 0; l < legs; ++l) {
-        const auto& leg = *static_cast<OPB_CHART_LEG*>(m_legs[static_cast<INT_PTR>(l)]);
+    for (size_t l = 0; l < legs; ++l) {
+      LegInputs& leg = inputs[l];
+      if (!sensitivity) {
         if (m_bHasOptions) {
-          const double t = TheoreticalPnL(x, leg, 0);
-          if (!IsMissingValue(t)) m_theoretical[i] += t;
+          const double t = TheoreticalPnL(x, leg, 0, volatility);
+          if (!Missing(t)) m_theoretical[i] += t;
         }
-        const double e = LegExpiry(leg, x);
-        values[l] = e;
-        m_expiry[i] += leg.bEarliestMonth == 1 ? TheoreticalPnL(x, leg, 1) : e;
-      }
-      m_lists[0].push_back(std::move(values));
-    } else {
-      std::vector<double> per[5];
-      for (auto& p : per) p.assign(legs, 0.0);
-      for (size_t l = 0; l < legs; ++l) {
-        const auto& leg = *static_cast<OPB_CHART_LEG*>(m_legs[static_cast<INT_PTR>(l)]);
+        const double e = LegExpiry(*leg.pLeg, x);
+        m_lists[0][i * legs + l] = e;
+        m_expiry[i] += leg.pLeg->bEarliestMonth == 1 ? TheoreticalPnL(x, leg, 1, volatility) : e;
+      } else {
         double g[5];
-        LegGreeks(x, leg, rate, g);
+        LegGreeks(x, leg, volatility, g);
         for (int k = 0; k < 5; ++k) {
-          per[k][l] = g[k];
+          m_lists[k + 1][i * legs + l] = g[k];
           m_greeks[i * 5 + k] += g[k];
         }
       }
-      for (int k = 0; k < 5; ++k) m_lists[k + 1].push_back(std::move(per[k]));
     }
   }
   DrawChart(bFlag);
@@ -840,52 +847,62 @@ void COPBExpirationPnLChart::FillInput(DERIVATIVE_PRICING_INPUT_VALUES& in, cons
   std::memcpy(in.szCode, code.szCode, ::strnlen(code.szCode, sizeof code.szCode));
 }
 
-double COPBExpirationPnLChart::TheoreticalPnL(double x, const OPB_CHART_LEG& leg, int bFlag) {
-  const CODE_TABLE* code = CodeOf(leg);
+COPBExpirationPnLChart::LegInputs COPBExpirationPnLChart::PrepareLeg(const OPB_CHART_LEG& leg, double dRate) const {
+  LegInputs prepared;
+  prepared.pLeg = &leg;
+  prepared.pCode = CodeOf(leg);
+  if (prepared.pCode != nullptr) {
+    prepared.nSymbolDays = SymbolDays(*prepared.pCode);
+    prepared.dMultiplier = Multiplier(*prepared.pCode);
+    FillInput(prepared.in, *prepared.pCode, 0, 0, dRate, 0);
+    if (prepared.pCode->cInstKind == '4' && m_pUnderlying != nullptr && m_pUnderlying->pCode != nullptr)
+      prepared.dFuturesDelta = CCodeTableMan::GetMultipleByUnderlying(m_pUnderlying->pCode);
+  }
+  return prepared;
+}
+
+double COPBExpirationPnLChart::TheoreticalPnL(double x, LegInputs& leg, int bFlag, double dVolatility) {
+  const CODE_TABLE* code = leg.pCode;
   if (m_pProperty == nullptr || m_pUnderlying == nullptr || m_pUnderlying->bVolatilityReady == 0 || code == nullptr)
     return 0;
   // x is the underlying price, the volatility or the remaining days, by the X choice.
   const double underlying = m_nXChoice == kXUnderlying ? x : m_pUnderlying->dPrice;
+  const OPB_CHART_LEG& l = *leg.pLeg;
   double price = underlying;
   if (code->cInstKind != '4') {
-    const double volatility = m_nXChoice == kXVolatility ? x : Volatility(0);
-    int days = m_nXChoice == kXRemaining ? static_cast<int>(x) : (bFlag ? leg.nRemainDays : SymbolDays(*code));
+    int days = m_nXChoice == kXRemaining ? static_cast<int>(x) : (bFlag ? l.nRemainDays : leg.nSymbolDays);
     days += m_pProperty->SurDay;
     if (days < 0) days = 0;
-    if (days < 1)
-      return ExpiryValue(leg.nType, underlying, code->dStrikePrice, leg.dEntry, leg.pItem->nQty, Multiplier(*code));
-    DERIVATIVE_PRICING_INPUT_VALUES in;
-    FillInput(in, *code, underlying, days, m_dRateBase / 100000.0, volatility);
-    price = m_pricing.GetTheoreticalPrice(&in);
+    if (days < 1) return ExpiryValue(l.nType, underlying, code->dStrikePrice, l.dEntry, l.pItem->nQty, leg.dMultiplier);
+    leg.in.dUnderlyingPrice = underlying;
+    leg.in.nRemainDays = days;
+    leg.in.dVolatility = m_nXChoice == kXVolatility ? x : dVolatility;
+    price = m_pricing.GetTheoreticalPrice(&leg.in);
   }
-  if (IsMissingValue(price)) return 0;
-  const double qm = leg.pItem->nQty * Multiplier(*code);
-  switch (leg.nType) {
-    case 0: case 2: case 4: return (price - leg.dEntry) * qm;
-    case 1: case 3: case 5: return (leg.dEntry - price) * qm;
+  if (Missing(price)) return 0;
+  const double qm = l.pItem->nQty * leg.dMultiplier;
+  switch (l.nType) {
+    case 0: case 2: case 4: return (price - l.dEntry) * qm;
+    case 1: case 3: case 5: return (l.dEntry - price) * qm;
     default: return 0;
   }
 }
 
-void COPBExpirationPnLChart::LegGreeks(double x, const OPB_CHART_LEG& leg, double dRate, double* out) {
+void COPBExpirationPnLChart::LegGreeks(double x, LegInputs& leg, double dVolatility, double* out) {
   for (int k = 0; k < 5; ++k) out[k] = 0;
-  const CODE_TABLE* code = CodeOf(leg);
+  const CODE_TABLE* code = leg.pCode;
   if (code == nullptr) return;
   if (code->cInstKind == '4') {
-    out[0] = m_pUnderlying != nullptr && m_pUnderlying->pCode != nullptr
-                 ? CCodeTableMan::GetMultipleByUnderlying(m_pUnderlying->pCode)
-                 : 1.0;
+    out[0] = leg.dFuturesDelta;
   } else {
-    const double underlying = m_nXChoice == kXUnderlying || m_pUnderlying == nullptr ? x : m_pUnderlying->dPrice;
-    const double volatility = m_nXChoice == kXVolatility ? x : Volatility(1);
-    const int days = m_nXChoice == kXRemaining ? static_cast<int>(x) : SymbolDays(*code);
-    DERIVATIVE_PRICING_INPUT_VALUES in;
-    FillInput(in, *code, underlying, days, dRate, volatility);
-    m_pricing.GetGreeks(&in, out[0], out[1], out[2], out[3], out[4]);
+    leg.in.dUnderlyingPrice = m_nXChoice == kXUnderlying || m_pUnderlying == nullptr ? x : m_pUnderlying->dPrice;
+    leg.in.dVolatility = m_nXChoice == kXVolatility ? x : dVolatility;
+    leg.in.nRemainDays = m_nXChoice == kXRemaining ? static_cast<int>(x) : leg.nSymbolDays;
+    m_pricing.GetGreeks(&leg.in, out[0], out[1], out[2], out[3], out[4]);
   }
-  const double q = leg.nType % 2 == 0 ? leg.pItem->nQty : -leg.pItem->nQty;
+  const double q = leg.pLeg->nType % 2 == 0 ? leg.pLeg->pItem->nQty : -leg.pLeg->pItem->nQty;
   for (int k = 0; k < 5; ++k)
-    if (!IsMissingValue(out[k])) out[k] *= q;
+    if (!Missing(out[k])) out[k] *= q;
 }
 
 // ---- Drawing -------------------------------------------------------------------------------
@@ -952,12 +969,12 @@ void COPBExpirationPnLChart::DrawCurves(int nKind) {
   auto addPoints = [this](miniplot::CContent* content, auto value) {
     for (int i = 0; i < m_nPoints; ++i) {
       const double v = value(i);
-      if (!IsMissingValue(v)) content->AddPoint(XAt(i), v, nullptr, 0, 0, 0);
+      if (!Missing(v)) content->AddPoint(XAt(i), v, nullptr, 0, 0, 0);
     }
     content->EndPoint(0, 1);
   };
   // 1. One line per leg.
-  if (lines.Individual.Draw == 1 && m_lists[list].size() == static_cast<size_t>(m_nPoints)) {
+  if (lines.Individual.Draw == 1 && GetListSize(list) == static_cast<size_t>(m_nPoints)) {
     bool first = true;
     for (INT_PTR l = 0; l < m_legs.GetSize(); ++l) {
       const auto* leg = static_cast<OPB_CHART_LEG*>(m_legs[l]);
@@ -975,7 +992,7 @@ void COPBExpirationPnLChart::DrawCurves(int nKind) {
       }
       first = false;
       const size_t column = static_cast<size_t>(l);
-      addPoints(c, [this, list, column](int i) { return m_lists[list][static_cast<size_t>(i)][column]; });
+      addPoints(c, [this, list, column](int i) { return m_lists[list][static_cast<size_t>(i) * m_nListLegs + column]; });
       last = c;
     }
   }

@@ -97,8 +97,9 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   // Greek g (0 delta .. 4 rho) summed at point i.
   double GetGreekSum(int i, int g) const { return m_greeks[static_cast<size_t>(i) * 5 + g]; }
   // The value of leg l at point i in list k (0 expiry, 1 delta .. 5 rho).
-  double GetLegValue(int k, int i, int l) const { return m_lists[k][static_cast<size_t>(i)][static_cast<size_t>(l)]; }
-  size_t GetListSize(int k) const { return m_lists[k].size(); }
+  double GetLegValue(int k, int i, int l) const { return m_lists[k][static_cast<size_t>(i) * m_nListLegs + static_cast<size_t>(l)]; }
+  // The points held in list k.
+  size_t GetListSize(int k) const { return m_nListLegs != 0 ? m_lists[k].size() / m_nListLegs : 0; }
   int GetLegCount() const { return static_cast<int>(m_legs.GetSize()); }
   OPB_CHART_LEG* GetLeg(int i) const { return static_cast<OPB_CHART_LEG*>(m_legs[i]); }
   OPB_UNDERLYING* GetUnderlying() const { return m_pUnderlying; }
@@ -143,8 +144,18 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   double Volatility(int bGreeks) const;
   double ExitPrice(const OPB_CHART_LEG& leg) const;
   double LegExpiry(const OPB_CHART_LEG& leg, double x) const;
-  double TheoreticalPnL(double x, const OPB_CHART_LEG& leg, int bFlag);
-  void LegGreeks(double x, const OPB_CHART_LEG& leg, double dRate, double* pOut);
+  // What one evaluation reads of a leg's symbol once: the pricing input, days, multiplier.
+  struct LegInputs {
+    const OPB_CHART_LEG* pLeg = nullptr;
+    const CODE_TABLE* pCode = nullptr;
+    DERIVATIVE_PRICING_INPUT_VALUES in;
+    int nSymbolDays = 0;
+    double dMultiplier = 0;
+    double dFuturesDelta = 1;
+  };
+  LegInputs PrepareLeg(const OPB_CHART_LEG& leg, double dRate) const;
+  double TheoreticalPnL(double x, LegInputs& leg, int bFlag, double dVolatility);
+  void LegGreeks(double x, LegInputs& leg, double dVolatility, double* pOut);
   void FillInput(DERIVATIVE_PRICING_INPUT_VALUES& in, const CODE_TABLE& code, double dPrice, int nDays, double dRate,
                  double dVolatility) const;
   void ApplyDisplaySettings();
@@ -152,6 +163,8 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   void EnableStrip(int bLegs);
   void LayoutControls(int cx);
   int IsSensitivity() const;
+  // A '|' field of one of the chart's strings, loaded once.
+  CString Field(UINT nId, int nField);
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -208,10 +221,12 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   std::vector<double> m_theoretical;
   std::vector<double> m_expiry;
   std::vector<double> m_greeks;  // five per point
-  // [list][point][leg]: 0 expiry, 1 delta .. 5 rho.
-  std::vector<std::vector<double>> m_lists[6];
+  // [list][point x legs + leg]: 0 expiry, 1 delta .. 5 rho.
+  std::vector<double> m_lists[6];
+  size_t m_nListLegs = 0;
   int m_nCalculations = 0;
   CString m_strDays;
+  CMap<UINT, UINT, CString, const CString&> m_texts;
 };
 
 }  // namespace autopanel
