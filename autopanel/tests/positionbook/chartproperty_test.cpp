@@ -9,8 +9,11 @@
 #include "basekit/profile.h"
 #include "chartfixture.h"
 #include "miniplot/miniplot.h"
+#include "platform/testing/display.h"
 
 namespace chartproperty_test {
+
+using platform::test::Button;
 
 using autopanel::COPBProfitChartPropertyDlg;
 using autopanel::OPB_CHART_PROPERTY;
@@ -199,6 +202,59 @@ TEST_F(ChartPropertyTest, CurvesOnTheCanvasPictured) {
   ASSERT_NE(canvas->GetContent("Delta:"), nullptr);
   EXPECT_EQ(canvas->GetContentCount(), 1);
   Shot(chart_, "positionbook-sensitivity");
+}
+
+TEST_F(ChartPropertyTest, ClicksOpenTheDialogSwitchItsPageAndConfirmIt) {
+  ASSERT_EQ(chart_->AddItem(Item("cu2702C70000", 0, 1, 520), 520), 1);
+  COPBProfitChartPropertyDlg::s_nLastPage = 0;
+  int shownOn = -1;
+  chart_->script = [&shownOn](COPBProfitChartPropertyDlg& d) {
+    shownOn = d.m_tabCtrl.GetActiveIndex();
+    d.ShowWindow(SW_SHOW);  // the modal loop shows it once idle; the clicks come before that
+    d.UpdateWindow();
+    CRect tab;
+    d.m_tabCtrl.GetTabControl()->GetItemRect(2, &tab);  // the grid-line page
+    d.m_tabCtrl.GetTabControl()->ClientToScreen(&tab);
+    platform::test::InjectClick(Button::Left, tab.CenterPoint().x, tab.CenterPoint().y);
+    CRect ok;
+    d.m_btnOK.GetWindowRect(&ok);
+    platform::test::InjectClick(Button::Left, ok.CenterPoint().x, ok.CenterPoint().y);
+  };
+  CRect button;
+  chart_->PropertiesButton().GetWindowRect(&button);
+  platform::test::InjectClick(Button::Left, button.CenterPoint().x, button.CenterPoint().y);
+  Pump();
+  EXPECT_EQ(chart_->dialogs, 1);
+  EXPECT_EQ(shownOn, 0);
+  EXPECT_EQ(COPBProfitChartPropertyDlg::s_nLastPage, 2) << "the clicked page is remembered";
+  EXPECT_FALSE(ConfigExists()) << "confirmed unchanged";
+  // The next one opens on that page.
+  chart_->script = [&shownOn](COPBProfitChartPropertyDlg& d) {
+    shownOn = d.m_tabCtrl.GetActiveIndex();
+    d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+  };
+  chart_->OnProperties();
+  EXPECT_EQ(shownOn, 2);
+}
+
+TEST_F(ChartPropertyTest, ToolTipsOfTheStrip) {
+  struct Case {
+    UINT id;
+    const char* tip;
+  };
+  for (const Case& c : {Case{1287, "图表属性"}, Case{1288, "刷新"}, Case{1290, "到期盈亏图表"}, Case{1293, "Y轴: 盈亏或敏感度"}}) {
+    CWnd* control = chart_->GetDlgItem(static_cast<int>(c.id));
+    ASSERT_NE(control, nullptr) << c.id;
+    CRect rc;
+    control->GetWindowRect(&rc);
+    chart_->ScreenToClient(&rc);
+    TOOLINFO info{};
+    info.cbSize = sizeof info;
+    EXPECT_EQ(chart_->OnToolHitTest(rc.CenterPoint(), &info), static_cast<INT_PTR>(c.id));
+    ASSERT_NE(info.lpszText, nullptr);
+    EXPECT_EQ(std::string(info.lpszText), c.tip) << c.id;
+    std::free(info.lpszText);
+  }
 }
 
 }  // namespace chartproperty_test
