@@ -180,6 +180,26 @@ TEST_F(ExpirationChartTest, ExpiryValuesOfTheSixLegTypesAgainstHandComputedPayof
     Show({Item("cu2702C70000", 0, 1, 520), Item("cu2702P70000", 1, 1, 310)}, "60000", "80000");
     EXPECT_DOUBLE_EQ(ExpiryAt(60000), c.at60000) << c.expire;
   }
+  // Every type's exit under each rule, leg by leg at 60000.
+  std::vector<OPB_SISE_DATA> all = {Quote("cu2702", 70100, 70090, 70110), Quote("cu2702C70000", 530, 525, 535),
+                                    Quote("cu2702P70000", 300, 295, 305)};
+  Apply(all, 0);
+  struct TypeCase {
+    int expire;
+    double legs[6];  // long/short futures, call, put
+  };
+  for (const TypeCase& c : {TypeCase{1, {-50500, 50500, -2650, 2650, 48500, -48500}},
+                            TypeCase{2, {-50450, 50550, -2625, 2675, 48525, -48475}},
+                            TypeCase{3, {0, 0, 0, 0, 0, 0}}}) {
+    property_.Expire = c.expire;
+    Show({Item("cu2702", 0, 1, 70000), Item("cu2702", 1, 1, 70000), Item("cu2702C70000", 0, 1, 520),
+          Item("cu2702C70000", 1, 1, 520), Item("cu2702P70000", 0, 1, 310), Item("cu2702P70000", 1, 1, 310)},
+         "60000", "80000");
+    for (int l = 0; l < 6; ++l) {
+      EXPECT_EQ(chart_->GetLeg(l)->nType, l);
+      EXPECT_DOUBLE_EQ(chart_->GetLegValue(0, 0, l), c.legs[l]) << "Expire " << c.expire << " type " << l;
+    }
+  }
   EXPECT_DOUBLE_EQ(COPBExpirationPnLChart::ExpiryValue(9, 100, 90, 5, 1, 5), 0) << "no type, no value";
 }
 
