@@ -258,7 +258,7 @@ struct ChartRig {
     for (int k = 0; k < 2; ++k) {
       underlying[k].bVolatilityReady = 1;
       underlying[k].pCode = CCodeTableMan::GetCodeRecord(bases[k].code.c_str(), 1L);
-      underlying[k].dPrice = centre[k];
+      underlying[k].dLastPrice = centre[k];
       underlying[k].dHistoricalVolatility = 20;
       items[k].resize(codes[k].size());
       for (size_t i = 0; i < codes[k].size(); ++i) {

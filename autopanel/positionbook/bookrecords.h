@@ -27,7 +27,7 @@ struct OPB_ITEM {
   CODE_TABLE* pCode;
   int nYesterdayQty;
   int nQty;
-  char cHedge;
+  char cHedgeFlag;
   BYTE bDirection;  // 0 long, 1 short
   double dAvgPrice;
   OPB_UNDERLYING* pUnderlying;
@@ -49,11 +49,11 @@ struct OPB_UNDERLYING {
   int nCloseCount = 0;
   int bVolatilityReady = 0;
   CODE_TABLE* pCode = nullptr;
-  double dPrice = 0;
+  double dLastPrice = 0;
   double dPrevClose = 0;
   double dHistoricalVolatility = 0;  // percent
-  double dFirstSum = 0;
-  double dSecondSum = 0;
+  double dSum = 0;         // sum of the log returns
+  double dSquareSum = 0;   // sum of their squares
 };
 
 // The position grid as the chart sees it.

@@ -597,7 +597,7 @@ double COPBExpirationPnLChart::Volatility(int bGreeks) const {
 void COPBExpirationPnLChart::AutomaticRange() {
   switch (m_listX.GetSafeHwnd() != nullptr ? m_listX.GetCurSel() : kXUnderlying) {
     case kXUnderlying: {
-      const double P = m_pUnderlying->dPrice;
+      const double P = m_pUnderlying->dLastPrice;
       m_dStart = std::max(0.0, P - 0.15 * P);
       m_dEnd = P + 0.15 * P;
       for (INT_PTR i = m_legs.GetSize() - 1; i >= 0; --i) {
@@ -661,7 +661,7 @@ void COPBExpirationPnLChart::Calculate() {
   m_dStep = 1.0;
   if (m_legs.GetSize() > 0 && m_pUnderlying != nullptr && m_pUnderlying->pCode != nullptr) {
     UpdateRemainingDays();
-    m_dStep = greeks::GetHokaUnitPrice(m_pUnderlying->pCode, m_pUnderlying->dPrice);
+    m_dStep = greeks::GetHokaUnitPrice(m_pUnderlying->pCode, m_pUnderlying->dLastPrice);
     if (m_dStep == 0) return;
     if (static_cast<long long>((m_dEnd - m_dStart) / m_dStep) != 0) {
       EvaluatePoints(1);
@@ -829,7 +829,7 @@ double COPBExpirationPnLChart::LegExpiry(const OPB_CHART_LEG& leg, double x) con
   const CODE_TABLE* code = CodeOf(leg);
   if (m_pProperty == nullptr || m_pProperty->Expire < 0 || m_pProperty->Expire > 2 || code == nullptr) return 0;
   // Off the price axis the expiry value stands at the underlying's last price.
-  const double price = m_nXChoice == kXUnderlying || m_pUnderlying == nullptr ? x : m_pUnderlying->dPrice;
+  const double price = m_nXChoice == kXUnderlying || m_pUnderlying == nullptr ? x : m_pUnderlying->dLastPrice;
   return ExpiryValue(leg.nType, price, code->dStrikePrice, ExitPrice(leg), leg.pItem->nQty, Multiplier(*code));
 }
 
@@ -866,7 +866,7 @@ double COPBExpirationPnLChart::TheoreticalPnL(double x, LegInputs& leg, int bFla
   if (m_pProperty == nullptr || m_pUnderlying == nullptr || m_pUnderlying->bVolatilityReady == 0 || code == nullptr)
     return 0;
   // x is the underlying price, the volatility or the remaining days, by the X choice.
-  const double underlying = m_nXChoice == kXUnderlying ? x : m_pUnderlying->dPrice;
+  const double underlying = m_nXChoice == kXUnderlying ? x : m_pUnderlying->dLastPrice;
   const OPB_CHART_LEG& l = *leg.pLeg;
   double price = underlying;
   if (code->cInstKind != '4') {
@@ -895,7 +895,7 @@ void COPBExpirationPnLChart::LegGreeks(double x, LegInputs& leg, double dVolatil
   if (code->cInstKind == '4') {
     out[0] = leg.dFuturesDelta;
   } else {
-    leg.in.dUnderlyingPrice = m_nXChoice == kXUnderlying || m_pUnderlying == nullptr ? x : m_pUnderlying->dPrice;
+    leg.in.dUnderlyingPrice = m_nXChoice == kXUnderlying || m_pUnderlying == nullptr ? x : m_pUnderlying->dLastPrice;
     leg.in.dVolatility = m_nXChoice == kXVolatility ? x : dVolatility;
     leg.in.nRemainDays = m_nXChoice == kXRemaining ? static_cast<int>(x) : leg.nSymbolDays;
     m_pricing.GetGreeks(&leg.in, out[0], out[1], out[2], out[3], out[4]);
@@ -1036,7 +1036,7 @@ void COPBExpirationPnLChart::DrawCurves(int nKind) {
   if (last == nullptr) return;
   canvas->SetSubCanvasTitle(0, xTitle);
   if (lines.CurJisu.Draw != 0)
-    last->AddBaseLine(1, m_pUnderlying->dPrice, lines.CurJisu.Color, lines.CurJisu.Style,
+    last->AddBaseLine(1, m_pUnderlying->dLastPrice, lines.CurJisu.Color, lines.CurJisu.Style,
                       static_cast<float>(lines.CurJisu.Weight + 1), 0, nullptr);
   if (sumOfProfit && lines.BaseLine.Draw != 0)
     last->AddBaseLine(0, 0.0, lines.BaseLine.Color, lines.BaseLine.Style, static_cast<float>(lines.BaseLine.Weight + 1),

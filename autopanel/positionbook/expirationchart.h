@@ -69,7 +69,7 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   void ApplyQuotes(CPtrArray* pList, int nKind);
   void SetActive(int bActive);
   void UpdateVolatilityValue() {}
-  int GetNoDrawChart() const { return m_bNoDraw; }
+  int GetNoDrawFlag() const { return m_bNoDraw; }
 
   // ---- Work, also driven by tests ----
   void Recalculate();

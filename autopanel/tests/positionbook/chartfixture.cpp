@@ -171,14 +171,14 @@ void ChartTest::SetUp() {
 
   copper_.bVolatilityReady = 1;
   copper_.pCode = Code("cu2702");
-  copper_.dPrice = 70000;
+  copper_.dLastPrice = 70000;
   copper_.dHistoricalVolatility = 20;
   index_ = copper_;
   index_.pCode = Code("IF2701");
-  index_.dPrice = 4000;
+  index_.dLastPrice = 4000;
   meal_ = copper_;
   meal_.pCode = Code("m2705");
-  meal_.dPrice = 3000;
+  meal_.dLastPrice = 3000;
 
   chart_ = new TestChart;
   ASSERT_TRUE(chart_->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,

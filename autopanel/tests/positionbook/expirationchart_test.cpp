@@ -304,19 +304,19 @@ TEST_F(ExpirationChartTest, CheckUnderlyingKeepsTheNoDrawFlag) {
   ASSERT_EQ(chart_->AddItem(Item("cu2702C70000", 0, 1, 520), 520), 1);
   OPB_ITEM* index = Item("IO2701-C-4100", 0, 1, 60, &index_);
   chart_->CheckUnderlying(index, 0);
-  EXPECT_EQ(chart_->GetNoDrawChart(), 0);
+  EXPECT_EQ(chart_->GetNoDrawFlag(), 0);
   EXPECT_EQ(chart_->GetLegCount(), 1) << "flag 0 and another underlying: nothing changes";
   chart_->CheckUnderlying(index, 1);
-  EXPECT_EQ(chart_->GetNoDrawChart(), 1);
+  EXPECT_EQ(chart_->GetNoDrawFlag(), 1);
   EXPECT_EQ(chart_->GetLegCount(), 0);
   ASSERT_EQ(chart_->AddItem(Item("cu2702C70000", 0, 1, 520), 520), 1);
   chart_->CheckUnderlying(Item("cu2702P70000", 0, 1, 1), 7);
-  EXPECT_EQ(chart_->GetNoDrawChart(), 1) << "any other flag changes nothing";
+  EXPECT_EQ(chart_->GetNoDrawFlag(), 1) << "any other flag changes nothing";
   chart_->CheckUnderlying(Item("cu2702P70000", 0, 1, 1), 1);
-  EXPECT_EQ(chart_->GetNoDrawChart(), 0);
+  EXPECT_EQ(chart_->GetNoDrawFlag(), 0);
   chart_->ClearItems();
   chart_->CheckUnderlying(index, 1);
-  EXPECT_EQ(chart_->GetNoDrawChart(), 0) << "without an underlying";
+  EXPECT_EQ(chart_->GetNoDrawFlag(), 0) << "without an underlying";
 }
 
 TEST_F(ExpirationChartTest, QuotesPriceLegsByTheirWholeCode) {
@@ -402,7 +402,7 @@ TEST_F(ExpirationChartTest, TwoContractMonths) {
 }
 
 TEST_F(ExpirationChartTest, TheStripWithoutLegs) {
-  meal_.dPrice = 800;
+  meal_.dLastPrice = 800;
   ASSERT_EQ(chart_->AddItem(Item("m2705", 0, 1, 800, &meal_), 800), 1);
   EXPECT_TRUE(chart_->ProfitRadio().IsWindowEnabled());
   EXPECT_EQ(Text(chart_->StartBox()), "680");
@@ -425,7 +425,7 @@ TEST_F(ExpirationChartTest, RefreshEveryThirtySecondsStartedAgainByEachCalculati
   ASSERT_EQ(chart_->AddItem(Item("cu2702C70000", 0, 1, 520), 520), 1);
   ASSERT_EQ(chart_->GetTimerId(), static_cast<UINT_PTR>(COPBExpirationPnLChart::kRefreshTimer));
   EXPECT_DOUBLE_EQ(chart_->GetRangeStart(), 59500);
-  copper_.dPrice = 72000;  // the next recalculation moves the automatic range
+  copper_.dLastPrice = 72000;  // the next recalculation moves the automatic range
   clock.AdvanceMs(29999);
   Pump();
   EXPECT_DOUBLE_EQ(chart_->GetRangeStart(), 59500);
@@ -435,7 +435,7 @@ TEST_F(ExpirationChartTest, RefreshEveryThirtySecondsStartedAgainByEachCalculati
   clock.AdvanceMs(20000);
   chart_->SendMessage(WM_COMMAND, MAKEWPARAM(COPBExpirationPnLChart::kRefreshId, BN_CLICKED),
                       reinterpret_cast<LPARAM>(chart_->RefreshButton().GetSafeHwnd()));
-  copper_.dPrice = 74000;
+  copper_.dLastPrice = 74000;
   clock.AdvanceMs(20000);
   Pump();
   EXPECT_DOUBLE_EQ(chart_->GetRangeStart(), 72000 * 0.85) << "the refresh started the count again";
