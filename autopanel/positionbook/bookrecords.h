@@ -1,7 +1,7 @@
 #pragma once
 // The option position book's shared records as the chart reads them: the quote record the
-// grids hand on, the condition record, a position item, the selected underlying, and the
-// position grid's average implied volatility. The screen, main window and grids own them.
+// grids hand on, the condition record, a position item and the selected underlying. The
+// screen, main window and grid window own them.
 #include "platform/afxwin.h"
 #include "symboltable/symboltable.h"
 
@@ -54,15 +54,6 @@ struct OPB_UNDERLYING {
   double dHistoricalVolatility = 0;  // percent
   double dSum = 0;         // sum of the log returns
   double dSquareSum = 0;   // sum of their squares
-};
-
-// The position grid as the chart sees it.
-class AUTOPANEL_API COPBBaseGrid {
- public:
-  virtual ~COPBBaseGrid() = default;
-  // Over the selected rows: the mean, smallest and largest volatility x 100 (truncated);
-  // 0 and the outputs untouched without rows or selection.
-  virtual int GetAverageIV(int& nAverage, int& nLow, int& nHigh) = 0;
 };
 
 }  // namespace autopanel

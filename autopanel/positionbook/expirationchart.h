@@ -8,6 +8,7 @@
 
 #include "greeks/pricing.h"
 #include "positionbook/bookrecords.h"
+#include "positionbook/positiongrid.h"
 #include "positionbook/chartpropertydlg.h"
 #include "widgetplus/buttons.h"
 #include "widgetplus/combos.h"
