@@ -288,13 +288,17 @@ int COPBExpirationPnLChart::IsSensitivity() const {
 }
 
 void COPBExpirationPnLChart::EnableStrip(int bLegs) {
+  // Only changes reach the controls: every calculation passes here.
+  auto enable = [](CWnd& w, BOOL on) {
+    if (w.GetSafeHwnd() != nullptr && (w.IsWindowEnabled() != FALSE) != (on != FALSE)) w.EnableWindow(on);
+  };
   for (CWnd* w : std::initializer_list<CWnd*>{&m_radioProfit, &m_radioSensitivity, &m_btnProperties, &m_btnRefresh})
-    if (w->GetSafeHwnd() != nullptr) w->EnableWindow(bLegs);
+    enable(*w, bLegs);
   for (CColorNumEdit* box : {&m_editStart, &m_editEnd})
     if (box->GetSafeHwnd() != nullptr) box->EnableWindow(bLegs);
   const BOOL lists = bLegs && !(m_radioProfit.GetSafeHwnd() != nullptr && m_radioProfit.GetCheck());
-  for (CWnd* w : std::initializer_list<CWnd*>{&m_listX, &m_listY})
-    if (w->GetSafeHwnd() != nullptr) w->EnableWindow(lists);
+  enable(m_listX, lists);
+  enable(m_listY, lists);
 }
 
 void COPBExpirationPnLChart::OnPropertiesButton() { OnProperties(); }
@@ -651,9 +655,18 @@ void COPBExpirationPnLChart::FreePointData() {
 void COPBExpirationPnLChart::Calculate() {
   if (m_bActive == 0 || m_pChart == nullptr) return;
   ++m_nCalculations;
+  CalculatePass();
+  // The remaining-days text: emptied by each calculation, written by the remaining-day pass.
+  if (m_stDays.GetSafeHwnd() != nullptr) {
+    CString shown;
+    m_stDays.GetWindowTextA(shown);
+    if (shown != m_strDays) m_stDays.SetWindowTextA(m_strDays);
+  }
+}
+
+void COPBExpirationPnLChart::CalculatePass() {
   m_nXChoice = m_listX.GetSafeHwnd() != nullptr ? m_listX.GetCurSel() : kXUnderlying;
   m_strDays.Empty();
-  if (m_stDays.GetSafeHwnd() != nullptr) m_stDays.SetWindowTextA("");
   if (m_pChart->GetCanvas() != nullptr) m_pChart->GetCanvas()->RemoveAllContents();
   m_nPoints = 0;
   m_nStride = 1;
@@ -734,7 +747,6 @@ void COPBExpirationPnLChart::UpdateRemainingDays() {
     text += Field(IDS_OPB_CHART_DAYS, 1) + shift;
   }
   m_strDays = text;
-  if (m_stDays.GetSafeHwnd() != nullptr) m_stDays.SetWindowTextA(text);
 }
 
 CString COPBExpirationPnLChart::GetDaysText() const { return m_strDays; }

@@ -141,6 +141,7 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   void AutomaticRange();
   void ReadRangeBoxes();
   void SetRangeBoxes(double dStart, double dEnd, int nDecimals);
+  void CalculatePass();
   void UpdateRemainingDays();
   double Volatility(int bGreeks) const;
   double ExitPrice(const OPB_CHART_LEG& leg) const;
