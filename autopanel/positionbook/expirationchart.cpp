@@ -15,6 +15,7 @@
 #include "basekit/window_messages.h"
 #include "greeks/pricestep.h"
 #include "miniplot/miniplot.h"
+#include "symboltable/symboltable.h"
 
 namespace autopanel {
 

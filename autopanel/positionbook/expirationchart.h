@@ -57,20 +57,20 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   COPBExpirationPnLChart();
   ~COPBExpirationPnLChart() override;
 
-  // ---- Called by the main window and the chart pane ----
-  void SetGridWnd(COPBBaseGrid* pGrid) { m_pGrid = pGrid; }
-  void SetProperty(OPB_PROPERTY* pProperty) { m_pProperty = pProperty; }
-  int SetItems(CPtrArray* pItems);
-  int AddItem(OPB_ITEM* pItem, double dEntry);
-  int RemoveItem(OPB_ITEM* pItem);
-  int ModifyItem(OPB_ITEM* pItem, double dEntry);
-  int ClearItems();
-  void CheckUnderlying(OPB_ITEM* pItem, int nFlag);
-  int SetFocusedItem(OPB_ITEM* pItem);
-  void ApplyQuotes(CPtrArray* pList, int nKind);
-  void SetActive(int bActive);
-  void UpdateVolatilityValue() {}
-  int GetNoDrawFlag() const { return m_bNoDraw; }
+  // ---- Called by the main window and the chart pane (virtual: the book's tests record them) ----
+  virtual void SetGridWnd(COPBBaseGrid* pGrid) { m_pGrid = pGrid; }
+  virtual void SetProperty(OPB_PROPERTY* pProperty) { m_pProperty = pProperty; }
+  virtual int SetItems(CPtrArray* pItems);
+  virtual int AddItem(OPB_ITEM* pItem, double dEntry);
+  virtual int RemoveItem(OPB_ITEM* pItem);
+  virtual int ModifyItem(OPB_ITEM* pItem, double dEntry);
+  virtual int ClearItems();
+  virtual void CheckUnderlying(OPB_ITEM* pItem, int nFlag);
+  virtual int SetFocusedItem(OPB_ITEM* pItem);
+  virtual void ApplyQuotes(CPtrArray* pList, int nKind);
+  virtual void SetActive(int bActive);
+  virtual void UpdateVolatilityValue() {}
+  virtual int GetNoDrawFlag() const { return m_bNoDraw; }
 
   // ---- Work, also driven by tests ----
   void Recalculate();

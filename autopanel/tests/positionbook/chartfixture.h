@@ -14,6 +14,7 @@
 
 #include "positionbook/expirationchart.h"
 #include "standin_frame.h"
+#include "symboltable/symboltable.h"
 
 namespace chartfixture {
 
