@@ -515,6 +515,26 @@ TEST_F(ExpirationChartTest, SensitivitiesOfFuturesAndOptions) {
     EXPECT_NEAR(chart_->GetGreekSum(i, 3), -2 * bs.vega, 1e-9) << surDay;
     EXPECT_DOUBLE_EQ(chart_->GetLegValue(1, i, 0), chart_->GetGreekSum(i, 0));
   }
+  // A DCE leg (American) against the library's own greeks, its interest asked once.
+  Show({Item("m2705-C-3000", 1, 3, 80, &meal_)}, "2800", "3200");
+  CDerivativePricingingLib library;
+  for (double x : {2800.0, 3000.0, 3200.0}) {
+    DERIVATIVE_PRICING_INPUT_VALUES in;
+    in.nOptKind = 1;
+    in.chMarketKind = '6';
+    in.nCallPut = 2;
+    in.dUnderlyingPrice = x;
+    in.dStrikePrice = 3000;
+    in.nRemainDays = 30;
+    in.dRiskFreeRate = 0.035;
+    in.dVolatility = 20;
+    std::memset(in.szCode, ' ', sizeof in.szCode);
+    std::memcpy(in.szCode, "m2705-C-3000", 12);
+    double g[5];
+    library.GetGreeks(&in, g[0], g[1], g[2], g[3], g[4]);
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(chart_->GetGreekSum(IndexOf(x), k), -3 * g[k], 1e-9) << x << " " << k;
+  }
+  Show({Item("cu2702C70000", 1, 2, 520)}, "60000", "80000");
   // Over the volatility: x is the volatility at the underlying's last price.
   property_.SurDay = 0;
   Select(chart_->XList(), 1);
