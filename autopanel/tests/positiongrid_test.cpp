@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "bookfixture.h"
