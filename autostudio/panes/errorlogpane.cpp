@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/end_to_end_watch.h"
 #include "document/strategydocument.h"
 #include "frame/mainframe.h"
 #include "properties/scriptitems.h"
@@ -21,6 +22,8 @@ constexpr UINT kSelectLast = 405;
 constexpr UINT kComeForward = 406;
 constexpr UINT kListID = 10000;
 constexpr UINT kColumnTitles = 60022;
+constexpr UINT_PTR kWatchTimer = 1;  // end-to-end runs: the newest error once painted
+constexpr UINT kWatchDelayMs = 300;
 
 void EmptyRecord(SCRIPT_MESSAGE_RECORD& record) {
   std::memset(&record, 0, sizeof record);
@@ -36,6 +39,7 @@ BEGIN_MESSAGE_MAP(CErrorLogPane, CWnd)
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
   ON_NOTIFY(NM_DBLCLK, kListID, &CErrorLogPane::OnDoubleClick)
+  ON_WM_TIMER()
   ON_COMMAND(kClear, &CErrorLogPane::OnClear)
   ON_COMMAND(kSelectLast, &CErrorLogPane::OnSelectLast)
   ON_COMMAND(kComeForward, &CErrorLogPane::OnComeForward)
@@ -83,6 +87,12 @@ void CErrorLogPane::AddError(const SCRIPT_MESSAGE_RECORD& record) {
   stored.szName[sizeof stored.szName - 1] = '\0';
   stored.szText[sizeof stored.szText - 1] = '\0';
   stored.cEnd = '\0';
+  if (Watching()) {
+    WatchLine("error-logged " + std::string(Field(stored.szName, sizeof stored.szName).GetString()) + " " +
+              std::to_string(stored.nLine) + " " + std::to_string(stored.nKind) + " " +
+              Field(stored.szText, sizeof stored.szText).GetString());
+    if (GetSafeHwnd() != nullptr) SetTimer(kWatchTimer, kWatchDelayMs, nullptr);
+  }
   if (!listed) return;
   const int line = m_wndList.InsertItem(m_nLast, Field(stored.szName, sizeof stored.szName));
   if (line < 0) return;
@@ -113,7 +123,31 @@ BOOL CErrorLogPane::GoToError(int nIndex) {
   // The record counts lines from 1, the view's rows from 0.
   pView->GoToLine(record.nLine - 1);
   pView->SetFocus();
+  if (Watching())
+    WatchLine("error-followed " + std::string(Field(record.szName, sizeof record.szName).GetString()) + " " +
+              std::to_string(pView->GetEditCtrl().GetCaret().y + 1));
   return TRUE;
+}
+
+void CErrorLogPane::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kWatchTimer) {
+    CWnd::OnTimer(nIDEvent);
+    return;
+  }
+  KillTimer(kWatchTimer);
+  if (m_nLast < 0) return;
+  CWnd* pTop = GetTopLevelParent();
+  if (pTop != nullptr) pTop->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const SCRIPT_MESSAGE_RECORD& record = m_errors[static_cast<size_t>(m_nLast)];
+  CRect row;
+  if (m_wndList.IsWindowVisible() && m_wndList.GetItemRect(m_nLast, &row, LVIR_BOUNDS)) {
+    CPoint centre = row.CenterPoint();
+    m_wndList.ClientToScreen(&centre);
+    WatchLine("error-row " + std::string(Field(record.szName, sizeof record.szName).GetString()) + " " +
+              std::to_string(record.nLine) + " " + std::to_string(centre.x) + " " + std::to_string(centre.y));
+  }
+  if (pTop != nullptr)
+    WatchShot(pTop->GetSafeHwnd(), record.nKind == kScriptMessageInformation ? "studio-road-verified" : "studio-road-error");
 }
 
 void CErrorLogPane::ExchangeSettings(CXTPPropExchangeXMLNode* pSection) {

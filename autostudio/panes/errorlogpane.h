@@ -41,6 +41,7 @@ class CErrorLogPane : public CWnd {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnClear();
   afx_msg void OnSelectLast();
   afx_msg void OnComeForward();

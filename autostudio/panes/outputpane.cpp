@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/end_to_end_watch.h"
 #include "autoengine/editorlink.h"
 #include "properties/scriptitems.h"
 
@@ -152,6 +153,8 @@ void COutputPane::Show(std::unique_ptr<CRecord> record) {
     if (line >= 0) m_wndList.SetItemDataPtr(line, record.get());
   }
   if (m_bSelectLast) SelectLastLine();
+  if (Watching())
+    WatchLine("output " + std::string(record->strStrategy.GetString()) + " " + record->strText.GetString());
   AddStrategyName(record->strStrategy);
   m_records.push_back(std::move(record));
 }

@@ -486,6 +486,29 @@ TEST_F(ScriptEditorTest, ASyntaxErrorIsReportedWithItsLine) {
   EXPECT_EQ(errors->GetError(0).nKind, 2);
   EXPECT_EQ(errors->GetError(0).nLine, 3);
   EXPECT_EQ(std::string(errors->GetError(0).szName), "Broken");
+  // A double click on the error's line in the error log puts the caret on line 3.
+  auto* pane = frame_->GetErrorLogPane();
+  auto doubleClick = [pane](int item) {
+    NMITEMACTIVATE nm{};
+    nm.hdr.hwndFrom = pane->GetList().GetSafeHwnd();
+    nm.hdr.idFrom = 10000;
+    nm.hdr.code = NM_DBLCLK;
+    nm.iItem = item;
+    pane->SendMessage(WM_NOTIFY, 10000, reinterpret_cast<LPARAM>(&nm));
+  };
+  view->GoToLine(0);
+  doubleClick(0);
+  EXPECT_EQ(view->GetEditCtrl().GetCaret().y, 2) << "the third line, counted from 0";
+  // A message without a line leads nowhere; nor one of a strategy that is not open.
+  SCRIPT_MESSAGE_RECORD record{};
+  autoengine::BuildMessageRecord(record, "Broken", "no line", kScriptMessageError, 0, -1);
+  pane->AddError(record);
+  autoengine::BuildMessageRecord(record, "Closed", "elsewhere", kScriptMessageError, 2, -1);
+  pane->AddError(record);
+  view->GoToLine(0);
+  doubleClick(1);
+  doubleClick(2);
+  EXPECT_EQ(view->GetEditCtrl().GetCaret().y, 0);
 }
 
 TEST_F(ScriptEditorTest, AnObjectFailingItsCheckStopsTheVerificationBeforeAnythingRuns) {
