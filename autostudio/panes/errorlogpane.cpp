@@ -43,9 +43,6 @@ BEGIN_MESSAGE_MAP(CErrorLogPane, CWnd)
   ON_COMMAND(kClear, &CErrorLogPane::OnClear)
   ON_COMMAND(kSelectLast, &CErrorLogPane::OnSelectLast)
   ON_COMMAND(kComeForward, &CErrorLogPane::OnComeForward)
-  ON_UPDATE_COMMAND_UI(kClear, &CErrorLogPane::OnUpdateClear)
-  ON_UPDATE_COMMAND_UI(kSelectLast, &CErrorLogPane::OnUpdateSelectLast)
-  ON_UPDATE_COMMAND_UI(kComeForward, &CErrorLogPane::OnUpdateComeForward)
 END_MESSAGE_MAP()
 
 CErrorLogPane::CErrorLogPane() {
@@ -180,9 +177,6 @@ void CErrorLogPane::OnComeForward() {
   if (m_wndToolBar.GetSafeHwnd() != nullptr) m_wndToolBar.GetToolBarCtrl().CheckButton(kComeForward, m_bComeForward);
 }
 
-void CErrorLogPane::OnUpdateClear(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
-void CErrorLogPane::OnUpdateSelectLast(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSelectLast); }
-void CErrorLogPane::OnUpdateComeForward(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bComeForward); }
 
 void CErrorLogPane::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);

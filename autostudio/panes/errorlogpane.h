@@ -4,7 +4,7 @@
 #include <array>
 
 #include "autoengine/editorlink.h"
-#include "platform/afxbars.h"
+#include "controls/panetoolbar.h"
 #include "platform/afxcmn.h"
 #include "platform/afxwin.h"
 
@@ -35,7 +35,7 @@ class CErrorLogPane : public CWnd {
   BOOL SelectsLast() const { return m_bSelectLast; }
   BOOL ComesForward() const { return m_bComeForward; }
   CListCtrl& GetList() { return m_wndList; }
-  CToolBar& GetToolBar() { return m_wndToolBar; }
+  CPaneToolBar& GetToolBar() { return m_wndToolBar; }
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -45,13 +45,10 @@ class CErrorLogPane : public CWnd {
   afx_msg void OnClear();
   afx_msg void OnSelectLast();
   afx_msg void OnComeForward();
-  afx_msg void OnUpdateClear(CCmdUI* pCmdUI);
-  afx_msg void OnUpdateSelectLast(CCmdUI* pCmdUI);
-  afx_msg void OnUpdateComeForward(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
-  CToolBar m_wndToolBar;
+  CPaneToolBar m_wndToolBar;
   CListCtrl m_wndList;
   std::array<SCRIPT_MESSAGE_RECORD, kMaxErrors> m_errors{};
   int m_nLast = -1;

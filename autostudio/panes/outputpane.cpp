@@ -39,9 +39,6 @@ BEGIN_MESSAGE_MAP(COutputPane, CWnd)
   ON_COMMAND(kClear, &COutputPane::OnClear)
   ON_COMMAND(kSelectLast, &COutputPane::OnSelectLast)
   ON_COMMAND(kComeForward, &COutputPane::OnComeForward)
-  ON_UPDATE_COMMAND_UI(kClear, &COutputPane::OnUpdateClear)
-  ON_UPDATE_COMMAND_UI(kSelectLast, &COutputPane::OnUpdateSelectLast)
-  ON_UPDATE_COMMAND_UI(kComeForward, &COutputPane::OnUpdateComeForward)
   ON_CBN_SELCHANGE(kFilter, &COutputPane::OnFilterChange)
 END_MESSAGE_MAP()
 
@@ -216,9 +213,6 @@ void COutputPane::OnComeForward() {
   if (m_wndToolBar.GetSafeHwnd() != nullptr) m_wndToolBar.GetToolBarCtrl().CheckButton(kComeForward, m_bComeForward);
 }
 
-void COutputPane::OnUpdateClear(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
-void COutputPane::OnUpdateSelectLast(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSelectLast); }
-void COutputPane::OnUpdateComeForward(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bComeForward); }
 
 void COutputPane::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/afxbars.h"
+#include "controls/panetoolbar.h"
 #include "platform/afxwin.h"
 
 namespace autostudio {
@@ -38,7 +38,7 @@ class COutputPane : public CWnd {
   const std::vector<std::unique_ptr<CRecord>>& GetRecords() const { return m_records; }
   CListBox& GetList() { return m_wndList; }
   CComboBox& GetFilter() { return m_wndFilter; }
-  CToolBar& GetToolBar() { return m_wndToolBar; }
+  CPaneToolBar& GetToolBar() { return m_wndToolBar; }
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -47,9 +47,6 @@ class COutputPane : public CWnd {
   afx_msg void OnClear();
   afx_msg void OnSelectLast();
   afx_msg void OnComeForward();
-  afx_msg void OnUpdateClear(CCmdUI* pCmdUI);
-  afx_msg void OnUpdateSelectLast(CCmdUI* pCmdUI);
-  afx_msg void OnUpdateComeForward(CCmdUI* pCmdUI);
   afx_msg void OnFilterChange();
   DECLARE_MESSAGE_MAP()
 
@@ -59,7 +56,7 @@ class COutputPane : public CWnd {
   void AddStrategyName(const CString& name);
   void SelectLastLine();
 
-  CToolBar m_wndToolBar;
+  CPaneToolBar m_wndToolBar;
   CStatic m_wndLabel;
   CComboBox m_wndFilter;
   CListBox m_wndList;

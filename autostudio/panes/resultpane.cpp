@@ -38,8 +38,6 @@ BEGIN_MESSAGE_MAP(CTabResultPane, CWnd)
   ON_WM_DESTROY()
   ON_COMMAND(kClearTab, &CTabResultPane::OnClearTab)
   ON_COMMAND(kRemoveTab, &CTabResultPane::OnRemoveTab)
-  ON_UPDATE_COMMAND_UI(kClearTab, &CTabResultPane::OnUpdateTabCommand)
-  ON_UPDATE_COMMAND_UI(kRemoveTab, &CTabResultPane::OnUpdateTabCommand)
 END_MESSAGE_MAP()
 
 CTabResultPane::CTabResultPane() = default;
@@ -188,7 +186,6 @@ void CTabResultPane::UpdateButtons() {
 
 void CTabResultPane::OnClearTab() { ClearCurrentTab(); }
 void CTabResultPane::OnRemoveTab() { RemoveCurrentTab(); }
-void CTabResultPane::OnUpdateTabCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(m_wndTabs.GetItemCount() > 0); }
 
 void CTabResultPane::OnDestroy() {
   for (auto& grid : m_grids)

@@ -6,7 +6,7 @@
 
 #include "hierview.h"
 #include "panes/resultfile.h"
-#include "platform/afxbars.h"
+#include "controls/panetoolbar.h"
 #include "platform/afxwin.h"
 #include "toolkitpro/xtexceltabctrl.h"
 
@@ -32,14 +32,13 @@ class CTabResultPane : public CWnd {
   CXTExcelTabCtrl& GetTabs() { return m_wndTabs; }
   // The grid of a tab; null for none.
   CTreeGridCtrl* GetGrid(int nTab) const;
-  CToolBar& GetToolBar() { return m_wndToolBar; }
+  CPaneToolBar& GetToolBar() { return m_wndToolBar; }
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg void OnClearTab();
   afx_msg void OnRemoveTab();
-  afx_msg void OnUpdateTabCommand(CCmdUI* pCmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -48,7 +47,7 @@ class CTabResultPane : public CWnd {
   void Damaged(const CString& strWhat, const CString& strWhy);
   void UpdateButtons();
 
-  CToolBar m_wndToolBar;
+  CPaneToolBar m_wndToolBar;
   CXTExcelTabCtrl m_wndTabs;
   std::vector<std::unique_ptr<CTreeGridCtrl>> m_grids;  // in tab order
 };

@@ -115,6 +115,12 @@ TEST_F(PanesTest, TheOutputFilterShowsOneStrategyAndClearingResetsIt) {
   ASSERT_NE(pane, nullptr);
   CComboBox& filter = pane->GetFilter();
   EXPECT_EQ(Entries(filter), (std::vector<std::string>{"全部"}));
+  // The bar's states are the pane's: the frame's command updates leave them.
+  pane->GetToolBar().SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+  EXPECT_TRUE(filter.IsWindowEnabled());
+  EXPECT_TRUE(pane->GetToolBar().GetToolBarCtrl().IsButtonChecked(402));
+  EXPECT_FALSE(pane->GetToolBar().GetToolBarCtrl().IsButtonChecked(403));
+  EXPECT_TRUE(pane->GetToolBar().GetToolBarCtrl().IsButtonEnabled(401));
   Print("Beta", "b1");
   Print("Alpha", "a1");
   Print("Beta", "b2");
@@ -138,6 +144,7 @@ TEST_F(PanesTest, TheOutputFilterShowsOneStrategyAndClearingResetsIt) {
   pane->GetList().SetCurSel(0);
   pane->SendMessage(WM_COMMAND, 402);
   EXPECT_FALSE(pane->SelectsLast());
+  EXPECT_FALSE(pane->GetToolBar().GetToolBarCtrl().IsButtonChecked(402));
   Print("Alpha", "a3");
   EXPECT_EQ(pane->GetList().GetCurSel(), 0);
   // Clearing (401) empties the list and resets the filter.
@@ -266,13 +273,17 @@ TEST_F(PanesTest, AResultOfTheDatabaseObjectShowsInItsTabAndTheFileGoes) {
   std::filesystem::create_directories(runFolder_ / "screenshots" / "autostudio");
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetSafeHwnd(),
                                                  (runFolder_ / "screenshots" / "autostudio" / "result-pane.png").string()));
-  // 500 empties the current tab, 501 removes it.
+  // 500 empties the current tab, 501 removes it; with no tab both are off.
+  EXPECT_TRUE(results()->GetToolBar().GetToolBarCtrl().IsButtonEnabled(500));
   results()->SendMessage(WM_COMMAND, 500);
   EXPECT_EQ(results()->GetGrid(1)->GetCount(), 0);
   EXPECT_EQ(results()->GetTabCount(), 2);
   results()->SendMessage(WM_COMMAND, 501);
   EXPECT_EQ(results()->GetTabCount(), 1);
   EXPECT_EQ(results()->GetTabs().GetItemText(0), "View1");
+  results()->SendMessage(WM_COMMAND, 501);
+  EXPECT_EQ(results()->GetTabCount(), 0);
+  EXPECT_FALSE(results()->GetToolBar().GetToolBarCtrl().IsButtonEnabled(501));
 }
 
 TEST_F(PanesTest, AnItemListFillsTheTabOfItsTwoNames) {
