@@ -27,6 +27,7 @@
 #include "platform/testing/display.h"
 #include "platform/testing/odbc.h"
 #include "support.h"
+#include "toolkitpro/xtppropexchange.h"
 
 namespace panes_test {
 
@@ -193,6 +194,17 @@ TEST_F(PanesTest, TheErrorLogKeepsTheLastHundredInTheTablesOrder) {
   EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 99) << "the newest is selected";
   EXPECT_FALSE(pane->GoToError(99)) << "strategy S is not open";
   EXPECT_FALSE(pane->GoToError(100));
+  // The column widths go through the layout store's section.
+  list.SetColumnWidth(2, 260);
+  CXTPPropExchangeXMLNode store(FALSE, nullptr, "Config");
+  pane->ExchangeSettings(store.GetSection("Pane_ErrorLog"));
+  list.SetColumnWidth(2, 40);
+  store.SetLoading(TRUE);
+  pane->ExchangeSettings(store.GetSection("Pane_ErrorLog"));
+  EXPECT_EQ(list.GetColumnWidth(2), 260);
+  CXTPPropExchangeXMLNode empty(TRUE, nullptr, "Config");
+  pane->ExchangeSettings(empty.GetSection("Pane_ErrorLog"));
+  EXPECT_EQ(list.GetColumnWidth(2), 100) << "absent: 100";
 }
 
 TEST_F(PanesTest, AResultOfTheDatabaseObjectShowsInItsTabAndTheFileGoes) {
