@@ -15,6 +15,7 @@
 #include "tablekit/quotegrid.h"
 #include "toolkitex/xtsplitter.h"
 
+class CChartShowHideList;
 class CXTFlatManyColorTab;
 class CTivSpotScreen;
 class COrderListWnd;
@@ -181,9 +182,13 @@ class AUTOPANEL_API COrderListWnd : public CSplitterPageWnd {
 class AUTOPANEL_API CStrategyPlayGrid : public CSpotBaseGrid {
   DECLARE_DYNAMIC(CStrategyPlayGrid)
  public:
+  ~CStrategyPlayGrid() override;
   void OnSetup() override;
   void OnColSizing(int col, int* width) override;
   void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) override;
+  // Columns 4 and 5: the menu of the row's chart or grid windows under the cell.
+  void ShowPopupMenu(int nCol, LONG nRow);
   void FillRow(LONG nRow, CWrapSpotWnd* pHost);
   CWrapSpotWnd* HostAt(LONG nRow);
   // The column-0 text and colour of an apply mode.
@@ -198,6 +203,8 @@ class AUTOPANEL_API CStrategyPlayGrid : public CSpotBaseGrid {
   CUGButtonType m_button;
   int m_nButtonIndex = -1;
   CScriptionView* m_pDescription = nullptr;
+  CChartShowHideList* m_pChartMenu = nullptr;  // owned, made on first use
+  CChartShowHideList* m_pGridMenu = nullptr;
 };
 
 class AUTOPANEL_API CStrategyStatusGrid : public CSpotBaseGrid {
@@ -315,6 +322,7 @@ class AUTOPANEL_API CTivSpotScreen : public CScreenBase {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnInitScreenNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSkinChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "autoengine/config.h"
+#include "autopanel/popupwnds.h"
 #include "autopanel/screen.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
@@ -183,6 +184,42 @@ void CStrategyPlayGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POIN
     for (INT_PTR i = 0; i < items.GetSize(); ++i) text += items[i] + "\r\n";
     ShowDescription(col, row, text);
   }
+}
+
+CStrategyPlayGrid::~CStrategyPlayGrid() {
+  delete m_pChartMenu;
+  delete m_pGridMenu;
+}
+
+int CStrategyPlayGrid::OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) {
+  if (typeId == m_nButtonIndex && msg == UGCT_BUTTONCLICK && (col == 4 || col == 5)) {
+    ShowPopupMenu(col, row);
+    return 1;
+  }
+  return CSpotBaseGrid::OnCellTypeNotify(typeId, col, row, msg, param);
+}
+
+void CStrategyPlayGrid::ShowPopupMenu(int nCol, LONG nRow) {
+  CWrapSpotWnd* host = HostAt(nRow);
+  if (host == nullptr || (nCol != 4 && nCol != 5) || GetSafeHwnd() == nullptr) return;
+  const int kind = nCol == 4 ? 0 : 1;
+  CChartShowHideList*& menu = kind == 0 ? m_pChartMenu : m_pGridMenu;
+  if (menu == nullptr) {
+    menu = new CChartShowHideList;
+    if (!menu->Create(CWnd::GetDesktopWindow(), CRect(0, 0, 0, 0), kind == 0 ? 10145 : 10146)) {
+      delete menu;
+      menu = nullptr;
+      return;
+    }
+  }
+  CPtrArray entries;
+  autopanel::GetPopupWnds(entries, host, kind);
+  menu->SetObjectMode(kind);
+  menu->SetMainWnd(this);
+  CRect cell;
+  GetCellRect(nCol, nRow, &cell);
+  ClientToScreen(&cell);
+  menu->ShowChartListMenu(&entries, CPoint(cell.left - 1, cell.bottom + 22));
 }
 
 void CStrategyPlayGrid::ShowDescription(int nCol, LONG nRow, const CString& strText) {

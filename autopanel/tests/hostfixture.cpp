@@ -149,6 +149,8 @@ int BoxHook(HWND, LPCSTR text, LPCSTR, UINT) {
 }
 }  // namespace
 
+void StartApp() { EnsureApp(); }
+
 void HostTest::SetUp() {
   EnsureApp();
   Boxes().clear();

@@ -92,6 +92,9 @@ class TestHost : public CWrapSpotWnd {
   }
 };
 
+// The tests' application, the shared font and the language resources, made once.
+void StartApp();
+
 // The texts of the message boxes shown since the test began; every box answers OK.
 std::vector<std::string>& Boxes();
 

@@ -3,13 +3,14 @@
 // a line for each account list it receives ("accounts COUNT NUMBER,NUMBER,..."), for each
 // strategy window shown ("strategy-window TITLE LINES") and each strategy its editor
 // changed ("strategy-modified TITLE"), and the rows of a find-result pane after a search
-// ("find-results PANE ROWS"); the texts the output pane shows ("output STRATEGY TEXT"), the
-// errors the error log lists ("error-logged STRATEGY LINE KIND TEXT"), where the newest of
-// them shows once painted ("error-row STRATEGY LINE X Y", the row's screen centre) and the
-// line the caret went to from one ("error-followed STRATEGY LINE"). When STUDIO_WATCH_SHOTS
-// names a folder, the main window is pictured there once an error is painted
-// ("studio-road-error.png") and once a verification succeeded ("studio-road-verified.png"),
-// each with its line ("shot NAME").
+// ("find-results PANE ROWS"), each completion list opened ("completion-list CLASS ENTRIES X
+// Y", the first row's centre on the screen), the texts the output pane shows ("output
+// STRATEGY TEXT"), the errors the error log lists ("error-logged STRATEGY LINE KIND TEXT"),
+// where the newest of them shows once painted ("error-row STRATEGY LINE X Y", the row's
+// screen centre) and the line the caret went to from one ("error-followed STRATEGY LINE").
+// When STUDIO_WATCH_SHOTS names a folder, the main window is pictured there once an error
+// is painted ("studio-road-error.png") and once a verification succeeded
+// ("studio-road-verified.png"), each with its line ("shot NAME").
 #include <string>
 
 #include "tables/referencetables.h"

@@ -8,8 +8,10 @@
 #include "document/strategydocument.h"
 #include "panes/errorlogpane.h"
 #include "panes/findresultpane.h"
+#include "panes/objectinfopane.h"
 #include "panes/outputpane.h"
 #include "panes/resultpane.h"
+#include "panes/usermodulepane.h"
 #include "app/studioapp.h"
 #include "autoengine/editorlink.h"
 #include "autoshared/document.h"
@@ -127,9 +129,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return -1;
   }
   // A module file that cannot be read is named with the cause, and left as it is.
-  autoshared::_USER_MODULES modules;
   CString why;
-  if (!autoshared::LoadUserScriptModule(modules, folder, &why)) {
+  if (!autoshared::LoadUserScriptModule(m_userModules, folder, &why)) {
     if (!why.IsEmpty()) AfxMessageBox(why + "\n" + kModulesLeftAsTheyAre, MB_OK | MB_ICONSTOP);
     return -1;
   }
@@ -216,6 +217,24 @@ BOOL CMainFrame::CreateDockingPanes() {
       m_paneWindows[id] = std::move(findResults);
       continue;
     }
+    if (id == 108) {
+      auto screenData = std::make_unique<CScreenDataPane>();
+      if (!screenData->Create(this, id)) return FALSE;
+      m_paneWindows[id] = std::move(screenData);
+      continue;
+    }
+    if (id == 109) {
+      auto objectInfo = std::make_unique<CObjectInfoPane>();
+      if (!objectInfo->Create(this, id, m_objectInfo)) return FALSE;
+      m_paneWindows[id] = std::move(objectInfo);
+      continue;
+    }
+    if (id == 110) {
+      auto modules = std::make_unique<CUserModulePane>();
+      if (!modules->Create(this, id, &m_userModules)) return FALSE;
+      m_paneWindows[id] = std::move(modules);
+      continue;
+    }
     if (id == 116) {
       auto output = std::make_unique<COutputPane>();
       if (!output->Create(this, id)) return FALSE;
@@ -251,6 +270,16 @@ void CMainFrame::ExchangePaneLayout() {
   CXTPPropExchangeSection layouts(pStore->GetSection("Layouts"));
   CXTPPropExchangeSection paneLayout(layouts->GetSection("PaneLayout"));
   m_paneManager.DoPropExchange(paneLayout.Get());
+  const struct {
+    const char* name;
+    UINT nID;
+  } panes[] = {{"Pane_ObjectInfo", 109}, {"Pane_UserModule", 110}, {"Pane_ScreenData", 108}};
+  for (const auto& pane : panes) {
+    CXTPPropExchangeSection section(pStore->GetSection(pane.name));
+    if (pane.nID == 109 && GetObjectInfoPane() != nullptr) GetObjectInfoPane()->ExchangeSettings(section.Get());
+    if (pane.nID == 108 && GetScreenDataPane() != nullptr) GetScreenDataPane()->ExchangeSettings(section.Get());
+    if (pane.nID == 110 && GetUserModulePane() != nullptr) GetUserModulePane()->ExchangeSettings(section.Get());
+  }
   if (CErrorLogPane* pErrors = GetErrorLogPane()) {
     CXTPPropExchangeSection section(pStore->GetSection("Pane_ErrorLog"));
     pErrors->ExchangeSettings(section.Get());
@@ -298,6 +327,21 @@ CAutostudioView* CMainFrame::FindStrategyView(LPCSTR lpszName) {
     return pChild != nullptr ? DYNAMIC_DOWNCAST(CAutostudioView, pChild->GetActiveView()) : nullptr;
   }
   return nullptr;
+}
+
+CObjectInfoPane* CMainFrame::GetObjectInfoPane() {
+  const auto found = m_paneWindows.find(109);
+  return found != m_paneWindows.end() ? dynamic_cast<CObjectInfoPane*>(found->second.get()) : nullptr;
+}
+
+CScreenDataPane* CMainFrame::GetScreenDataPane() {
+  const auto found = m_paneWindows.find(108);
+  return found != m_paneWindows.end() ? dynamic_cast<CScreenDataPane*>(found->second.get()) : nullptr;
+}
+
+CUserModulePane* CMainFrame::GetUserModulePane() {
+  const auto found = m_paneWindows.find(110);
+  return found != m_paneWindows.end() ? dynamic_cast<CUserModulePane*>(found->second.get()) : nullptr;
 }
 
 void CMainFrame::RefreshFirstUserModules() {
@@ -468,9 +512,12 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
     default:
       return CXTPMDIFrameWnd::OnCopyData(nullptr, pCopyDataStruct);
   }
-  // The sender goes on at once; the block stays valid until this handler returns.
+  // The sender goes on at once, and the block may go with it: the handler works on a copy.
+  const std::string block(data != nullptr ? data : "", size);
+  data = data != nullptr ? block.data() : nullptr;
+  const ULONG_PTR kind = pCopyDataStruct->dwData;
   ::ReplyMessage(TRUE);
-  switch (pCopyDataStruct->dwData) {
+  switch (kind) {
     case kItemRecord:
       m_notices.itemRecords.emplace_back(data != nullptr ? data : "", size);
       // For the object selected in the active strategy window (four 256-byte fields).

@@ -23,6 +23,7 @@ constexpr UINT kFirstCommand = 301;
 constexpr UINT kDeleteCommand = 314;
 constexpr int kMaxChartEx = 100;
 constexpr int kMaxObjects = 1000;
+constexpr UINT kLastPrototype = 399;
 
 enum TreeImage { kImageObject, kImageProperty, kImageMethod, kImageEvent, kImageEventWithHandler, kImageInput };
 
@@ -45,6 +46,13 @@ int KindOfCommand(UINT nID) {
   }
 }
 
+// Parameter names joined by ", ".
+CString JoinNames(const SpotParameterList& parameters) {
+  CString joined;
+  for (const SPOT_PARAMETER_INFO& parameter : parameters) joined += (joined.IsEmpty() ? "" : ", ") + parameter.strName;
+  return joined;
+}
+
 int OptionEntries() {
   const COptionTable* options = PropertyOptions();
   return options != nullptr ? options->GetCount() : 0;
@@ -56,6 +64,8 @@ BEGIN_MESSAGE_MAP(CScriptObjectPane, CWnd)
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
   ON_NOTIFY(TVN_SELCHANGED, kTreeID, &CScriptObjectPane::OnTreeSelChanged)
+  ON_NOTIFY(NM_DBLCLK, kTreeID, &CScriptObjectPane::OnTreeDblClk)
+  ON_COMMAND_RANGE(CScriptObjectPane::kFirstPrototype, kLastPrototype, &CScriptObjectPane::OnPrototype)
 END_MESSAGE_MAP()
 
 CString CScriptObjectPane::GetTypeDisplayName(const CString& type) {
@@ -371,6 +381,106 @@ BOOL CScriptObjectPane::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
   else if (nID == 313) return TRUE;
   else AddOfCommand(nID);
   return TRUE;
+}
+
+CAutostudioView* CScriptObjectPane::EditorView() const {
+  CView* view = m_pFrame != nullptr ? m_pFrame->GetActiveView() : nullptr;
+  if (view == nullptr && m_pFrame != nullptr) view = DYNAMIC_DOWNCAST(CView, m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
+  return DYNAMIC_DOWNCAST(CAutostudioView, view);
+}
+
+void CScriptObjectPane::OnTreeDblClk(NMHDR*, LRESULT* pResult) {
+  CPoint at;
+  ::GetCursorPos(&at);
+  m_wndTree.ScreenToClient(&at);
+  UINT flags = 0;
+  HTREEITEM item = m_wndTree.HitTest(at, &flags);
+  if (item != nullptr && (flags & TVHT_ONITEM) != 0) DoubleClickItem(item);
+  *pResult = 0;
+}
+
+void CScriptObjectPane::OnPrototype(UINT) {}
+
+void CScriptObjectPane::DoubleClickItem(HTREEITEM hItem) {
+  const auto* node = hItem != nullptr ? reinterpret_cast<const Node*>(m_wndTree.GetItemData(hItem)) : nullptr;
+  CAutostudioView* view = EditorView();
+  if (node == nullptr || node->pObject == nullptr || view == nullptr) return;
+  const CString object = node->pObject->GetName();
+  const CString member = node->pMember != nullptr ? node->pMember->strName : CString();
+  CString text;
+  switch (node->nKind) {
+    case kNodeObject:
+      if (node->pObject->GetKind() == autoshared::SPOT_OBJECT_INPUTVAR) text = object;
+      break;
+    case kNodeProperty:
+      text.Format("%s.%s", object.GetString(), member.GetString());
+      break;
+    case kNodeMethod: {
+      const std::vector<SpotParameterList>& prototypes = node->pMember->arPrototypes;
+      CString parameters;
+      if (prototypes.size() == 1) {
+        parameters = JoinNames(prototypes.front());
+      } else if (prototypes.size() > 1) {
+        // One entry per prototype; closing the menu writes nothing.
+        CMenu menu;
+        if (!menu.CreatePopupMenu()) return;
+        for (size_t i = 0; i < prototypes.size(); ++i)
+          menu.AppendMenu(MF_STRING, kFirstPrototype + static_cast<UINT>(i), JoinNames(prototypes[i]));
+        CPoint at;
+        ::GetCursorPos(&at);
+        if (at.x == -1 && at.y == -1) {
+          at = CPoint(5, 5);
+          ClientToScreen(&at);
+        }
+        const UINT chosen = CAutostudioView::TrackPopup(menu, at, this);
+        if (chosen < kFirstPrototype || chosen >= kFirstPrototype + prototypes.size()) return;
+        parameters = JoinNames(prototypes[chosen - kFirstPrototype]);
+      }
+      text.Format("%s.%s(%s)", object.GetString(), member.GetString(), parameters.GetString());
+      break;
+    }
+    case kNodeEvent: {
+      if (view->HasEventFunction(object, member)) {
+        CString header;
+        header.Format("function %s_%s", object.GetString(), member.GetString());
+        view->FindScriptText(header, TRUE);
+        return;
+      }
+      CString stub;
+      stub.Format("\nfunction %s_%s(%s)\n{\n    \n}\n", object.GetString(), member.GetString(),
+                  JoinNames(node->pMember->arParameters).GetString());
+      view->InsertScriptText(stub, TRUE);
+      m_wndTree.SetItemImage(hItem, kImageEventWithHandler, kImageEventWithHandler);
+      return;
+    }
+    default:
+      return;
+  }
+  if (!text.IsEmpty()) view->InsertScriptText(text, FALSE);
+}
+
+void CScriptObjectPane::UpdateEventImages(const CString& strScript, BOOL bClear) {
+  if (m_wndTree.GetSafeHwnd() == nullptr) return;
+  for (HTREEITEM root = m_wndTree.GetRootItem(); root != nullptr; root = m_wndTree.GetNextSiblingItem(root))
+    for (HTREEITEM child = m_wndTree.GetChildItem(root); child != nullptr; child = m_wndTree.GetNextSiblingItem(child)) {
+      const auto* node = reinterpret_cast<const Node*>(m_wndTree.GetItemData(child));
+      if (node == nullptr || node->nKind != kNodeEvent || node->pObject == nullptr) continue;
+      CString header;
+      header.Format("function %s_%s(", node->pObject->GetName().GetString(), node->pMember->strName.GetString());
+      const int image = strScript.Find(header) >= 0 ? kImageEventWithHandler : kImageEvent;
+      if (image == kImageEventWithHandler || bClear) m_wndTree.SetItemImage(child, image, image);
+    }
+}
+
+void CScriptObjectPane::RefreshEventImages(CAutostudioView* pView) {
+  if (pView != nullptr) UpdateEventImages(pView->GetEditCtrl().GetText(), FALSE);
+}
+
+void CScriptObjectPane::RefreshEventImages(const CString&) {
+  CAutostudioView* view = EditorView();
+  if (view == nullptr) return;
+  UpdateEventImages(view->GetEditCtrl().GetText(), TRUE);
+  m_wndTree.Invalidate(FALSE);
 }
 
 }  // namespace autostudio

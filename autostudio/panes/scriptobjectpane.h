@@ -6,7 +6,8 @@
 // description, in the property pane. It makes Main when it is created, shows loaded objects
 // and keeps the naming counters ahead of them, and places new objects: input parameters at
 // the end, other kinds before the first input parameter, the option-data and reference-data
-// objects right after Main.
+// objects right after Main. A double click writes the entry's reference, call or event
+// handler into the script; events whose handler the script holds show their own image.
 #include <map>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@
 
 namespace autostudio {
 
+class CAutostudioView;
 class CChildFrame;
 class CSpotObject;
 class CScriptPropertyPane;
@@ -64,11 +66,23 @@ class CScriptObjectPane : public CWnd {
   void AddOfCommand(UINT nID);
   void SwitchObject(int nKind);
   void DeleteSelectedObject();
+  // The script text of a double-clicked entry: an input parameter's name, "<object>.<property>",
+  // "<object>.<method>(<parameters>)" (several prototypes: the one chosen from a pop-up menu),
+  // or an event's handler, found when the script has it and written at its end otherwise.
+  void DoubleClickItem(HTREEITEM hItem);
+  // Events with a handler in the view's script get their image (after a strategy opened).
+  void RefreshEventImages(CAutostudioView* pView);
+  // Every event's image by whether the script has its handler (after each change of the text).
+  void RefreshEventImages(const CString& strText);
+  // The first menu entry of the prototypes' pop-up.
+  static constexpr UINT kFirstPrototype = 395;
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnTreeDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnPrototype(UINT nID);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -77,6 +91,9 @@ class CScriptObjectPane : public CWnd {
   void SelectionChanged(HTREEITEM hItem);
   void MarkModified();
   BOOL CanDeleteSelected() const;
+  CAutostudioView* EditorView() const;
+  // The event images: 4 with a handler in the text, else 3 (or left as they are, bClear FALSE).
+  void UpdateEventImages(const CString& strScript, BOOL bClear);
 
   CChildFrame* m_pFrame = nullptr;
   CScriptPropertyPane* m_pProperties = nullptr;

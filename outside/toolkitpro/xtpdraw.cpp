@@ -2,6 +2,7 @@
 #include "toolkitpro/xtpdraw.h"
 
 #include <algorithm>
+#include <cstring>
 
 // ---- Compatible DC -------------------------------------------------------------------------------
 
@@ -182,4 +183,20 @@ CXTPImageManagerIcon* CXTPImageManager::GetImage(UINT nCommand, int nWidth) cons
     if (!any) any = icon;
   }
   return any;
+}
+
+COLORREF XTPImageColor(LPCSTR lpszImages, LPCSTR lpszName, COLORREF clrDefault) {
+  static const struct {
+    const char* images;
+    const char* name;
+    COLORREF color;
+  } kColors[] = {
+      {"Window", "TooltipLight", RGB(255, 255, 255)},
+      {"Window", "TooltipDark", RGB(228, 229, 240)},
+      {"Window", "TooltipBorder", RGB(118, 118, 118)},
+  };
+  if (lpszImages == nullptr || lpszName == nullptr) return clrDefault;
+  for (const auto& c : kColors)
+    if (std::strcmp(c.images, lpszImages) == 0 && std::strcmp(c.name, lpszName) == 0) return c.color;
+  return clrDefault;
 }

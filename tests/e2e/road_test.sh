@@ -77,7 +77,8 @@
 #       moved, Enter), its right-button menu's sell order dialog (keys, Escape); pictures
 #   road_test.sh autopanel_road BUILD_DIR the automation screen of the menu (6004, 程序化交易 →
 #       自动交易) opens docked with its frame, play window and order list; a second 6004 brings
-#       the same screen forward; a strategy applied in its play window runs; a picture of it
+#       the same screen forward; a strategy applied in its play window runs and its Grid
+#       object's pop-up window shows what the script wrote; a picture of it
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -1231,6 +1232,8 @@ DRIVE
     check "it made no second automation screen" lacks_line "$watch" "^spot-screens [02-9]"
     check "its frame holds the play window and the order list" has_line "$watch" "^spot-frame play=1 orders=1 left=[0-9]* top=[0-9]*$"
     check "a strategy applied in the play window runs" has_line "$watch" "^spot-applied RoadSpot running=1 rows=1$"
+    check "its Grid object's window shows what the script wrote, its view button in the row" \
+      has_line "$watch" "^spot-grid windows=1 shown=1 cell=cu2701 button=查看$"
     check "the picture of the automation screen is a PNG" is_png "$folder/shots/screen-6004.png"
     cp "$folder/shots/screen-6004.png" "$folder/$road-screen-6004.png" 2>/dev/null
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"

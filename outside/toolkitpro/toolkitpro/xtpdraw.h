@@ -54,6 +54,10 @@ class TOOLKITPRO_API CXTPColorManager {
 };
 TOOLKITPRO_API CXTPColorManager* XTPColorManager();
 
+// A named colour of the theme's image sets (the set "Window" holds "TooltipLight" and
+// "TooltipDark", the ends of the tip windows' gradient); clrDefault for one the theme lacks.
+TOOLKITPRO_API COLORREF XTPImageColor(LPCSTR lpszImages, LPCSTR lpszName, COLORREF clrDefault = CLR_NONE);
+
 // One command's image.
 class TOOLKITPRO_API CXTPImageManagerIcon {
  public:
