@@ -5,6 +5,11 @@
 // The option position book's grid: one batch of 90 greeks records and 10 quotes applied to
 // 100 rows with their sums and the repaint of the touched rows, beside the same records
 // applied to plain arrays of the rows' values with the same 64-bit sums.
+// The option position book's chart: 10 legs (8 options, 2 futures) over 201 points, one
+// calculation (ranges, expiry values, the pricing, the content's points) in profit-and-loss
+// mode with the theoretical curve and in sensitivity mode, with European (copper) and
+// American (soybean meal) legs; ratio is its time over that of the same legs and points
+// priced by direct calls of the pricing library into a plain array, in the same run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,6 +35,7 @@
 #include "autopanel/screen.h"
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
+#include "positionbook/expirationchart.h"
 #include "symboltable/symboltable.h"
 #include "symboltable/optionsise.h"
 
@@ -338,6 +344,182 @@ void BM_PositionBookGreeksBatch(benchmark::State& state) {
   state.counters["ratio"] = plainNs > 0 ? gridNs / plainNs : 0;
 }
 BENCHMARK(BM_PositionBookGreeksBatch)->Unit(benchmark::kMillisecond);
+// ---- The position book's chart ---------------------------------------------------------------
+
+class AverageGrid : public autopanel::COPBBaseGrid {
+ public:
+  int GetAverageIV(int& nAverage, int& nLow, int& nHigh) override {
+    nAverage = nLow = nHigh = 2000;
+    return 1;
+  }
+};
+
+struct ChartRig {
+  CWnd host;
+  autopanel::COPBExpirationPnLChart* chart = nullptr;
+  AverageGrid grid;
+  autopanel::OPB_PROPERTY property;
+  autopanel::OPB_UNDERLYING underlying[2];
+  std::vector<autopanel::OPB_ITEM> items[2];
+  bool ok = false;
+
+  static instruments::Instrument Future(const std::string& exchange, const std::string& code, int month, double tick) {
+    instruments::Instrument in;
+    in.exchange = exchange;
+    in.code = in.name = code;
+    in.product = in.productName = code.substr(0, code.find_first_of("0123456789"));
+    in.month = month;
+    in.multiplier = 5;
+    in.tick = tick;
+    in.openDate = 20260101;
+    in.expireDate = in.startDelivDate = in.endDelivDate = 20000000 + month * 100 + 15;
+    in.preSettle = 70000;
+    in.upperLimit = 77000;
+    in.lowerLimit = 63000;
+    in.longMargin = in.shortMargin = 0.1;
+    in.file = exchange + ".csv";
+    return in;
+  }
+  static instruments::Instrument Option(const instruments::Instrument& f, const std::string& code, bool call, double k) {
+    instruments::Instrument in = f;
+    in.code = in.name = code;
+    in.product = f.product + "_o";
+    in.kind = call ? instruments::Kind::Call : instruments::Kind::Put;
+    in.underlying = in.series = f.code;
+    in.strike = k;
+    in.startDelivDate = in.endDelivDate = 0;
+    return in;
+  }
+
+  ChartRig() {
+    Rig();  // the host's tables first; these are written over them with its symbol kept
+    const std::filesystem::path folder = std::filesystem::path(BENCH_WORK_DIR);
+    instruments::InstrumentSet set;
+    set.exchanges = {{"SHFE", "SHFE"}, {"DCE", "DCE"}};
+    set.instruments.push_back(Future("SHFE", "cu2701", 2701, 10));
+    const instruments::Instrument bases[2] = {Future("SHFE", "cu2702", 2702, 10), Future("DCE", "m2705", 2705, 1)};
+    const double centre[2] = {70000, 3000}, spacing[2] = {1000, 50};
+    std::vector<std::string> codes[2];
+    for (int k = 0; k < 2; ++k) {
+      set.instruments.push_back(bases[k]);
+      codes[k] = {bases[k].code, bases[k].code};
+      for (int i = 0; i < 8; ++i) {
+        const bool call = i % 2 == 0;
+        const double strike = centre[k] + (i / 2 - 2) * spacing[k];
+        char code[32];
+        std::snprintf(code, sizeof code, k == 0 ? "%s%c%.0f" : "%s-%c-%.0f", bases[k].code.c_str(), call ? 'C' : 'P',
+                      strike);
+        set.instruments.push_back(Option(bases[k], code, call, strike));
+        codes[k].push_back(code);
+      }
+    }
+    instruments::WriteCodeTables(set, folder.string());
+    CCodeTableMan::ResetCodeTableOnMemory();
+    if (CCodeTableMan::SetCodeTableOnMemory() != 1) return;
+    for (int k = 0; k < 2; ++k) {
+      underlying[k].bVolatilityReady = 1;
+      underlying[k].pCode = CCodeTableMan::GetCodeRecord(bases[k].code.c_str(), 1L);
+      underlying[k].dLastPrice = centre[k];
+      underlying[k].dHistoricalVolatility = 20;
+      items[k].resize(codes[k].size());
+      for (size_t i = 0; i < codes[k].size(); ++i) {
+        autopanel::OPB_ITEM& item = items[k][i];
+        std::memset(&item, 0, sizeof item);
+        item.pCode = CCodeTableMan::GetCodeRecord(codes[k][i].c_str(), 1L);
+        if (item.pCode == nullptr) return;
+        std::memcpy(item.pCode->szDaysLeft, "0045", 4);
+        item.bChecked = 1;
+        item.nQty = 1 + static_cast<int>(i % 3);
+        item.bDirection = static_cast<BYTE>(i % 2);
+        item.dAvgPrice = i < 2 ? centre[k] : centre[k] * 0.02;
+        item.pUnderlying = &underlying[k];
+      }
+    }
+    if (!host.CreateEx(0, AfxRegisterWndClass(0), "book", WS_POPUP, CRect(0, 0, 900, 550), nullptr, 0)) return;
+    chart = new autopanel::COPBExpirationPnLChart;
+    if (!chart->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 550), &host, 1050)) return;
+    chart->SetGridWnd(&grid);
+    chart->SetProperty(&property);
+    ok = true;
+  }
+  // The legs of one kind over a range that gives 201 points, in one mode.
+  bool Load(int american, int sensitivity) {
+    chart->ClearItems();
+    chart->ProfitRadio().SetCheck(sensitivity ? 0 : 1);
+    chart->SensitivityRadio().SetCheck(sensitivity ? 1 : 0);
+    CPtrArray list;
+    for (autopanel::OPB_ITEM& item : items[american]) list.Add(&item);
+    if (chart->SetItems(&list) != 1) return false;
+    chart->StartBox().SetWindowTextA(american ? "2600" : "60000");
+    chart->EndBox().SetWindowTextA(american ? "3400" : "76000");
+    MSG enter{chart->StartBox().InnerNum()->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    chart->PreTranslateMessage(&enter);
+    return chart->GetPointCount() == 201;
+  }
+};
+
+ChartRig& Chart() {
+  static ChartRig* rig = new ChartRig;  // lives as long as the process
+  return *rig;
+}
+
+// The same legs and points priced straight into a plain array.
+double PlainPricing(ChartRig& rig, int american, int sensitivity, std::vector<double>& out) {
+  CDerivativePricingingLib library;
+  const double rate = rig.chart->GetRateBase() / 100000.0;
+  const int n = rig.chart->GetPointCount();
+  out.assign(static_cast<size_t>(n) * 5, 0.0);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) {
+    const double x = rig.chart->XAt(i);
+    for (const autopanel::OPB_ITEM& item : rig.items[american]) {
+      const CODE_TABLE& code = *item.pCode;
+      if (code.cInstKind != '6') continue;
+      DERIVATIVE_PRICING_INPUT_VALUES in;
+      in.nOptKind = CDerivativePricingingLib::GetOptKind(code.szExchangeId);
+      in.chMarketKind = code.cInstKind;
+      in.nCallPut = code.cOptionType == '1' ? DERIVATIVE_CALL : DERIVATIVE_PUT;
+      in.dUnderlyingPrice = x;
+      in.dStrikePrice = code.dStrikePrice;
+      in.nRemainDays = 45;
+      in.dRiskFreeRate = rate;
+      in.dVolatility = 20;
+      std::memset(in.szCode, ' ', sizeof in.szCode);
+      std::memcpy(in.szCode, code.szCode, ::strnlen(code.szCode, sizeof code.szCode));
+      double* p = &out[static_cast<size_t>(i) * 5];
+      if (sensitivity) {
+        double g[5];
+        library.GetGreeks(&in, g[0], g[1], g[2], g[3], g[4]);
+        for (int k = 0; k < 5; ++k) p[k] += g[k] * item.nQty;
+      } else {
+        p[0] += library.GetTheoreticalPrice(&in) * item.nQty;
+      }
+    }
+  }
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_PositionBookChart(benchmark::State& state) {
+  ChartRig& rig = Chart();
+  const int american = static_cast<int>(state.range(0)), sensitivity = static_cast<int>(state.range(1));
+  if (!rig.ok || !rig.Load(american, sensitivity)) {
+    state.SkipWithError("the chart could not be made");
+    return;
+  }
+  std::vector<double> plain;
+  double chartMs = 0, plainMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    rig.chart->Calculate();
+    chartMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    plainMs += PlainPricing(rig, american, sensitivity, plain);
+    benchmark::DoNotOptimize(plain.data());
+  }
+  state.counters["chart_ms"] = chartMs / static_cast<double>(state.iterations());
+  state.counters["ratio"] = plainMs > 0 ? chartMs / plainMs : 0;
+  state.SetLabel(std::string(american ? "American" : "European") + (sensitivity ? ", sensitivity" : ", profit"));
+}
+BENCHMARK(BM_PositionBookChart)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

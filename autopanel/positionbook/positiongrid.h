@@ -76,7 +76,7 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
   void ClearPositions();
   OPB_ROW_DATA* GetRowData(LONG nRow);
   // Mean, smallest and largest implied volatility x 100 of the selected rows; 0 without.
-  int GetAverageIV(int& nMean, int& nMin, int& nMax);
+  virtual int GetAverageIV(int& nMean, int& nMin, int& nMax);
 
   // Live values: a greeks record of a symbol, a real-time quote (RT_TICK).
   // bShow 0 leaves showing the sums and handing the quotes on to ShowGreeksBatch, once for

@@ -57,6 +57,10 @@ class CMainFrame : public CXTPMDIFrameWnd {
   void SearchStrategyFiles();
   // Find-result pane 0 (118) or 1 (119).
   class CFindResultPane* GetFindResultPane(int nPane);
+  // The output (116), error-log (117) and result (121) panes.
+  class COutputPane* GetOutputPane();
+  class CErrorLogPane* GetErrorLogPane();
+  class CTabResultPane* GetResultPane();
 
   // Registers the editor window class (double clicks, icon 150); FALSE without a class.
   static BOOL RegisterEditorClass(LPCSTR lpszClass);

@@ -873,9 +873,18 @@ void CTreeGridCtrl::DrawRow(CDC& dc, CTreeGridItem* pItem, int y, const CRect& c
         CPen dots(PS_DOT, 1, ::GetSysColor(COLOR_GRAYTEXT));
         CPen* before = dc.SelectObject(&dots);
         const int lx = x - kIndent / 2;
-        dc.MoveTo(lx, y);
+        // The first item of all starts its line at its middle.
+        dc.MoveTo(lx, pItem->m_pPrev == nullptr && pItem->m_pParent == nullptr ? mid : y);
         dc.LineTo(lx, pItem->m_pNext != nullptr ? y + height : mid);
         dc.LineTo(x, mid);
+        // The lines of the ancestors that have siblings below go on through the row.
+        int level = depth - 1;
+        for (const CTreeGridItem* p = pItem->m_pParent; p != nullptr && level > 0; p = p->m_pParent, --level) {
+          if (p->m_pNext == nullptr) continue;
+          const int ax = cell.left + level * kIndent - kIndent / 2;
+          dc.MoveTo(ax, y);
+          dc.LineTo(ax, y + height);
+        }
         dc.SelectObject(before);
       }
       if ((m_dwGridStyle & TGS_HASBUTTONS) && pItem->m_pFirstChild != nullptr && depth > 0) {
