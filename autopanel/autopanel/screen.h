@@ -13,9 +13,14 @@
 #include "tablekit/commongrids.h"
 #include "tablekit/editcells.h"
 #include "tablekit/quotegrid.h"
+#include "toolkitex/xtlists.h"
 #include "toolkitex/xtsplitter.h"
 
+class COptionSiseWnd;
+class CSetupSpotdlg;
+class CChartShowHideList;
 class CXTFlatManyColorTab;
+struct _QV_STRATEGY_LIST;
 class CTivSpotScreen;
 class COrderListWnd;
 class CStrategyPlayWnd;
@@ -38,6 +43,24 @@ AUTOPANEL_API bool IsPlainStrategyName(const CString& strName);
 AUTOPANEL_API CString SpotFolder();
 // "%s" or "%s 외(%d)" of a list's first entry, cut to 254 bytes.
 AUTOPANEL_API CString FirstAndOthers(const CString& strFirst, int nOthers);
+
+// A strategy-list change notice (WM_COPYDATA 2002): the kind at 0 and zero-terminated texts
+// in fixed slots, each read within its slot only.
+struct LIST_NOTICE {
+  int nKind = 0;
+  CString strOldName;     // 264 to 783
+  CString strGroupName;   // 784 to 1043 (moves)
+  CString strNewName;     // 1044 to 1303
+  CString strPath;        // 1304 to the block's end
+};
+enum : size_t { kNoticeOldName = 264, kNoticeGroup = 784, kNoticeNewName = 1044, kNoticePath = 1304 };
+// False for a block without its kind, of an unknown kind, or shorter than the offset of the
+// last text its kind uses.
+AUTOPANEL_API bool ReadListNotice(const void* pData, size_t nSize, LIST_NOTICE& notice);
+// The list's name order: the system locale's comparison, ignoring character width.
+AUTOPANEL_API int CompareStrategyNames(const CString& a, const CString& b);
+// The month of an option goods' month entry: the last four characters before its ';'.
+AUTOPANEL_API CString OptionMonthOf(const CString& strEntry);
 }  // namespace autopanel
 
 // ---- Panes and grids of the frame ------------------------------------------------------------
@@ -181,9 +204,13 @@ class AUTOPANEL_API COrderListWnd : public CSplitterPageWnd {
 class AUTOPANEL_API CStrategyPlayGrid : public CSpotBaseGrid {
   DECLARE_DYNAMIC(CStrategyPlayGrid)
  public:
+  ~CStrategyPlayGrid() override;
   void OnSetup() override;
   void OnColSizing(int col, int* width) override;
   void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) override;
+  // Columns 4 and 5: the menu of the row's chart or grid windows under the cell.
+  void ShowPopupMenu(int nCol, LONG nRow);
   void FillRow(LONG nRow, CWrapSpotWnd* pHost);
   CWrapSpotWnd* HostAt(LONG nRow);
   // The column-0 text and colour of an apply mode.
@@ -198,6 +225,8 @@ class AUTOPANEL_API CStrategyPlayGrid : public CSpotBaseGrid {
   CUGButtonType m_button;
   int m_nButtonIndex = -1;
   CScriptionView* m_pDescription = nullptr;
+  CChartShowHideList* m_pChartMenu = nullptr;  // owned, made on first use
+  CChartShowHideList* m_pGridMenu = nullptr;
 };
 
 class AUTOPANEL_API CStrategyStatusGrid : public CSpotBaseGrid {
@@ -211,9 +240,14 @@ class AUTOPANEL_API CStrategyPlayWnd : public CSplitterPageWnd {
  public:
   ~CStrategyPlayWnd() override;
 
-  // Applies a strategy file of the Spot folder in test mode with the file's account
-  // bindings and runs it; null when the file is not a strategy there or does not load.
+  // Applies a strategy file of the Spot folder: waits for its option data, runs its setting
+  // dialog and, on OK, adds its row and runs it. Null when the file is not a strategy there,
+  // does not load or the dialog was cancelled.
   CWrapSpotWnd* ApplyStrategy(const char* pszPath);
+  // The setting dialog of row r (its column-0 button); the row is refilled after OK.
+  void ChangeSettings(LONG nRow);
+  // The setting dialog open now, or null.
+  CSetupSpotdlg* SettingDialog() const { return m_pSettingDialog; }
   void RunAll();
   void SetScreen(CTivSpotScreen* pScreen);
   void SetOrderListPane(COrderListWnd* pPane) { m_pOrderList = pPane; }
@@ -261,9 +295,151 @@ class AUTOPANEL_API CStrategyPlayWnd : public CSplitterPageWnd {
   DECLARE_MESSAGE_MAP()
   CWrapSpotWnd* CreateHost(const CString& strPath);
   void AppendHost(CWrapSpotWnd* pHost);
+  // The modal wait for the host's option data.
+  void WaitForOptionData(CWrapSpotWnd* pHost);
+  // The setting dialog of a host: 1 after OK (the apply mode set) and for a cancelled
+  // existing row; 0 when refused while another is open, and for a cancelled new strategy,
+  // whose host is then destroyed.
+  int RunSettingDialog(CWrapSpotWnd* pHost, bool bNew);
+  bool m_bSettingBusy = false;
+  CSetupSpotdlg* m_pSettingDialog = nullptr;
   void ShowViewButton(CWrapSpotWnd* pHost, int nCol);
   void SubscribeOrderMessages(int bOn);
   CTradeManger* m_pTradeManager = nullptr;
+};
+
+// ---- Strategy list ------------------------------------------------------------------------------
+// The left pane: the engine's strategy list as a tree of groups (image 1) and strategies
+// (image 3), kept in step with the editor's change notices; a double-click applies a
+// strategy in the play window; the button above starts the strategy editor. The list file
+// is only read.
+class AUTOPANEL_API CStrategyListWnd : public CSplitterPageWnd {
+  DECLARE_DYNCREATE(CStrategyListWnd)
+ public:
+  CStrategyListWnd();
+  ~CStrategyListWnd() override;
+  void SetPlayWindow(CStrategyPlayWnd* pPlay) { m_pPlayWnd = pPlay; }
+  void SetScreen(CTivSpotScreen* pScreen) { m_pScreen = pScreen; }
+
+  // A change notice: TRUE when its kind is one of the list's (known names or not).
+  BOOL TakeNotice(const autopanel::LIST_NOTICE& notice);
+  // The double-click on an item: a strategy is applied, a group does nothing.
+  void ApplyItem(HTREEITEM hItem);
+  // Starts the strategy editor program.
+  virtual void StartEditor();
+
+  // Look-ups as the notices use them: a group by name (top level first, then inside each
+  // group), a strategy by name (inside the groups first, then the top level).
+  static _QV_STRATEGY_LIST* FindGroup(_QV_STRATEGY_LIST* pNode, const CString& strName);
+  static _QV_STRATEGY_LIST* FindStrategy(_QV_STRATEGY_LIST* pNode, const CString& strName);
+  _QV_STRATEGY_LIST* Root() { return m_pRoot; }
+  _QV_STRATEGY_LIST* NodeOf(HTREEITEM hItem);
+
+  CXTTreeCtrl m_tree;
+  CButton m_editorButton;
+  CImageList m_images;
+  CStrategyPlayWnd* m_pPlayWnd = nullptr;
+  CTivSpotScreen* m_pScreen = nullptr;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pData);
+  afx_msg void OnEditorButton();
+  afx_msg void OnTreeDblClick(NMHDR* pNotify, LRESULT* pResult);
+  afx_msg void OnItemExpanded(NMHDR* pNotify, LRESULT* pResult);
+  DECLARE_MESSAGE_MAP()
+  // Inserts the node's groups (with their subtrees) and strategies under its item.
+  void BuildTree(_QV_STRATEGY_LIST* pNode);
+  // Inserts one child at its sorted place among its parent's children, with its item.
+  HTREEITEM InsertSorted(_QV_STRATEGY_LIST* pParent, _QV_STRATEGY_LIST* pChild);
+  // Takes a child out of its parent's list and the tree (the node stays).
+  void Detach(_QV_STRATEGY_LIST* pChild);
+  HTREEITEM ItemOf(_QV_STRATEGY_LIST* pNode) const;
+
+  _QV_STRATEGY_LIST* m_pRoot = nullptr;
+};
+
+// ---- Setting dialogs -----------------------------------------------------------------------------
+// The account bindings of a strategy: object name, dashed account number (a drop list of
+// the terminal's accounts) and account name.
+class AUTOPANEL_API CAccountGrid : public CBaseGridCtrl {
+ public:
+  void OnSetup() override;
+  int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) override;
+  // One row per SPOT_ACCOUNT_ITEM of the array.
+  void FillAccounts(CPtrArray* pAccounts);
+  // The row's binding (the column-1 cell's parameter).
+  void* GetAccountObject(LONG nRow);
+  // Column 1 when the terminal knows that account, else empty.
+  CString GetAccountNumber(LONG nRow);
+};
+
+// The input variables: name, type name, value and description; values and descriptions
+// are edited in place.
+class AUTOPANEL_API CInputVarGrid : public CBaseGridCtrl {
+ public:
+  void OnSetup() override;
+  int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) override;
+  void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  void OnDClicked(int col, LONG row, RECT* rect, POINT* point, int processed) override;
+  int OnEditFinish(int col, LONG row, CWnd* edit, LPCSTR text, BOOL cancelled) override;
+  // An edit ends where it began.
+  int OnEditContinue(int, LONG, int*, LONG*) override { return 0; }
+  // One row per SPOT_INPUTVAR_ITEM of the array.
+  void FillInputVars(CPtrArray* pVars);
+  int GetVarType(LONG nRow);
+  static CString TypeName(int nType);
+};
+
+// The setting dialog of a strategy (template 6054): apply mode, account bindings and input
+// variables, changed in place on OK.
+class AUTOPANEL_API CSetupSpotdlg : public CDialog {
+ public:
+  CSetupSpotdlg(int nApplyMode, CWnd* pParent, CPtrArray* pInputVars, CPtrArray* pAccounts);
+  int m_nApplyMode;
+  CPtrArray* m_pInputVars;
+  CPtrArray* m_pAccounts;
+  CInputVarGrid m_inputGrid;
+  CAccountGrid m_accountGrid;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+};
+
+// The invisible wait for a strategy's option data (template 1108): asks the option quote
+// cache for the first two months of each option goods and ends when they are all received
+// or after 20 seconds.
+class AUTOPANEL_API CCheckOptLoadDlg : public CDialog {
+ public:
+  CCheckOptLoadDlg(CWrapSpotWnd* pHost, CWnd* pParent);
+  ~CCheckOptLoadDlg() override;
+  enum : UINT_PTR { kPollTimer = 3000, kTimeoutTimer = 3001 };
+  enum : UINT { kPollMs = 500, kTimeoutMs = 20000 };
+
+  // The awaited pairs of the goods (SPOT_OPTIONGOODS*), each asked once.
+  void CollectPairs(const CPtrArray& goods);
+  // The first pair not received yet, or -1.
+  int FirstPending();
+
+  CWrapSpotWnd* m_pHost;
+  CWnd* m_pPlay;  // the play window asking; the dialog's own parent is the top-level window
+  CScreenBase* m_pScreen = nullptr;
+  COptionSiseWnd* m_pOptionCache = nullptr;
+  UINT_PTR m_nPollTimer = 0, m_nTimeoutTimer = 0;
+  CPtrArray m_arSymbols;  // CODE_TABLE*
+  CStringArray m_arMonths;
+
+ protected:
+  // The cache's reception state of a pair (1 received).
+  virtual int ReceiveStatus(CODE_TABLE* pOption, const CString& strMonth);
+  BOOL OnInitDialog() override;
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnWindowPosChanging(WINDOWPOS* pPos);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
 };
 
 // ---- Frame and screen --------------------------------------------------------------------------
@@ -277,7 +453,7 @@ class AUTOPANEL_API CSpotBase : public CFrameWnd {
   void RunAll();
 
   CXTSplitterWnd m_outer, m_inner;
-  CSplitterPageWnd* m_pListPane = nullptr;
+  CStrategyListWnd* m_pListPane = nullptr;
   CStrategyPlayWnd* m_pPlayPane = nullptr;
   COrderListWnd* m_pOrderPane = nullptr;
 
@@ -315,6 +491,7 @@ class AUTOPANEL_API CTivSpotScreen : public CScreenBase {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnDestroy();
   afx_msg LRESULT OnInitScreenNotice(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSkinChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "autoengine/config.h"
+#include "autopanel/popupwnds.h"
 #include "autopanel/screen.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
@@ -162,9 +163,14 @@ void CStrategyPlayGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POIN
   if (updn != 0) return;
   if (m_pDescription != nullptr && m_pDescription->GetSafeHwnd() != nullptr) m_pDescription->DestroyWindow();
   CWrapSpotWnd* host = HostAt(row);
-  auto* play = DYNAMIC_DOWNCAST(CStrategyPlayWnd, GetParent());
+  // The tab control holds the grid: the play window is further up.
+  CStrategyPlayWnd* play = nullptr;
+  for (CWnd* wnd = GetParent(); wnd != nullptr && play == nullptr; wnd = wnd->GetParent())
+    play = DYNAMIC_DOWNCAST(CStrategyPlayWnd, wnd);
   if (play == nullptr || host == nullptr) return;
-  if (col == 1) {
+  if (col == 0) {
+    play->ChangeSettings(row);
+  } else if (col == 1) {
     play->ToggleRun(row);
   } else if (col == 2) {
     play->RemoveStrategy(row);
@@ -183,6 +189,42 @@ void CStrategyPlayGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POIN
     for (INT_PTR i = 0; i < items.GetSize(); ++i) text += items[i] + "\r\n";
     ShowDescription(col, row, text);
   }
+}
+
+CStrategyPlayGrid::~CStrategyPlayGrid() {
+  delete m_pChartMenu;
+  delete m_pGridMenu;
+}
+
+int CStrategyPlayGrid::OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) {
+  if (typeId == m_nButtonIndex && msg == UGCT_BUTTONCLICK && (col == 4 || col == 5)) {
+    ShowPopupMenu(col, row);
+    return 1;
+  }
+  return CSpotBaseGrid::OnCellTypeNotify(typeId, col, row, msg, param);
+}
+
+void CStrategyPlayGrid::ShowPopupMenu(int nCol, LONG nRow) {
+  CWrapSpotWnd* host = HostAt(nRow);
+  if (host == nullptr || (nCol != 4 && nCol != 5) || GetSafeHwnd() == nullptr) return;
+  const int kind = nCol == 4 ? 0 : 1;
+  CChartShowHideList*& menu = kind == 0 ? m_pChartMenu : m_pGridMenu;
+  if (menu == nullptr) {
+    menu = new CChartShowHideList;
+    if (!menu->Create(CWnd::GetDesktopWindow(), CRect(0, 0, 0, 0), kind == 0 ? 10145 : 10146)) {
+      delete menu;
+      menu = nullptr;
+      return;
+    }
+  }
+  CPtrArray entries;
+  autopanel::GetPopupWnds(entries, host, kind);
+  menu->SetObjectMode(kind);
+  menu->SetMainWnd(this);
+  CRect cell;
+  GetCellRect(nCol, nRow, &cell);
+  ClientToScreen(&cell);
+  menu->ShowChartListMenu(&entries, CPoint(cell.left - 1, cell.bottom + 22));
 }
 
 void CStrategyPlayGrid::ShowDescription(int nCol, LONG nRow, const CString& strText) {
@@ -428,10 +470,47 @@ CWrapSpotWnd* CStrategyPlayWnd::ApplyStrategy(const char* pszPath) {
     return nullptr;
   CWrapSpotWnd* host = CreateHost(path);
   if (host == nullptr) return nullptr;
-  host->SetApplyMode(0);
+  WaitForOptionData(host);
+  if (!RunSettingDialog(host, true)) return nullptr;  // cancelled: the host is gone
   AppendHost(host);
   host->Run();
   return host;
+}
+
+void CStrategyPlayWnd::WaitForOptionData(CWrapSpotWnd* pHost) {
+  CCheckOptLoadDlg wait(pHost, this);
+  wait.DoModal();
+}
+
+int CStrategyPlayWnd::RunSettingDialog(CWrapSpotWnd* pHost, bool bNew) {
+  if (pHost == nullptr || m_bSettingBusy) return 0;
+  m_bSettingBusy = true;
+  CPtrArray accounts;
+  pHost->GetAccounts(accounts);
+  CSetupSpotdlg dialog(pHost->GetApplyMode(), this, pHost->GetInputVars(), &accounts);
+  m_pSettingDialog = &dialog;
+  const INT_PTR answer = dialog.DoModal();
+  m_pSettingDialog = nullptr;
+  m_bSettingBusy = false;
+  if (answer == IDOK) {
+    pHost->SetApplyMode(dialog.m_nApplyMode);
+    return 1;
+  }
+  if (bNew) {
+    if (pHost->GetSafeHwnd() != nullptr) pHost->DestroyWindow();
+    delete pHost;
+    return 0;
+  }
+  return 1;
+}
+
+void CStrategyPlayWnd::ChangeSettings(LONG nRow) {
+  if (nRow < 0 || nRow >= hosts.GetSize()) return;
+  CWrapSpotWnd* host = hosts[nRow];
+  if (RunSettingDialog(host, false) == 0) return;
+  // The row follows the host: removed while the dialog was open, it is not refilled.
+  for (INT_PTR i = 0; i < hosts.GetSize(); ++i)
+    if (hosts[i] == host) m_playGrid.FillRow(static_cast<LONG>(i), host);
 }
 
 void CStrategyPlayWnd::RunAll() {
@@ -535,6 +614,7 @@ void CStrategyPlayWnd::LoadPageSetting(const IXMLDOMElementPtr& main) {
     path.Format("%s%s.%s", autopanel::SpotFolder().GetString(), name.GetString(), "qssx");
     CWrapSpotWnd* host = CreateHost(path);
     if (host == nullptr) continue;
+    WaitForOptionData(host);
     if (!host->LoadStrategySettings(nullptr, spot)) {
       CString text;
       text.Format("Can't load %s.\nExamine this strategy.", name.GetString());

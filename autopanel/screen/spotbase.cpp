@@ -215,7 +215,7 @@ int CSpotBase::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   auto* context = static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams);
   if (!m_outer.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return -1;
-  const bool made = m_outer.CreateView(0, 0, RUNTIME_CLASS(CSplitterPageWnd), CSize(0, 0), context) &&
+  const bool made = m_outer.CreateView(0, 0, RUNTIME_CLASS(CStrategyListWnd), CSize(0, 0), context) &&
                     m_inner.CreateStatic(&m_outer, 2, 1, WS_CHILD | WS_VISIBLE, m_outer.IdFromRowCol(0, 1)) &&
                     m_inner.CreateView(0, 0, RUNTIME_CLASS(CStrategyPlayWnd), CSize(0, 0), context) &&
                     m_inner.CreateView(1, 0, RUNTIME_CLASS(COrderListWnd), CSize(0, 0), context);
@@ -224,12 +224,13 @@ int CSpotBase::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_outer.DestroyWindow();
     return -1;
   }
-  m_pListPane = DYNAMIC_DOWNCAST(CSplitterPageWnd, m_outer.GetPane(0, 0));
+  m_pListPane = DYNAMIC_DOWNCAST(CStrategyListWnd, m_outer.GetPane(0, 0));
   m_pPlayPane = DYNAMIC_DOWNCAST(CStrategyPlayWnd, m_inner.GetPane(0, 0));
   m_pOrderPane = DYNAMIC_DOWNCAST(COrderListWnd, m_inner.GetPane(1, 0));
-  for (CSplitterPageWnd* pane : {m_pListPane, static_cast<CSplitterPageWnd*>(m_pPlayPane),
+  for (CSplitterPageWnd* pane : {static_cast<CSplitterPageWnd*>(m_pListPane), static_cast<CSplitterPageWnd*>(m_pPlayPane),
                                  static_cast<CSplitterPageWnd*>(m_pOrderPane)})
     if (pane != nullptr) pane->m_bDeleteOnDestroy = TRUE;
+  if (m_pListPane != nullptr) m_pListPane->SetPlayWindow(m_pPlayPane);
   if (m_pPlayPane != nullptr) m_pPlayPane->SetOrderListPane(m_pOrderPane);
   m_outer.SetColumnInfo(0, autopanel::kDefaultPaneSize, 0);
   m_inner.SetRowInfo(0, autopanel::kDefaultPaneSize, 0);
@@ -254,6 +255,7 @@ BOOL CSpotBase::OnCopyData(CWnd*, COPYDATASTRUCT* pData) {
 }
 
 void CSpotBase::SetScreen(CTivSpotScreen* pScreen) {
+  if (m_pListPane != nullptr) m_pListPane->SetScreen(pScreen);
   if (m_pPlayPane != nullptr) m_pPlayPane->SetScreen(pScreen);
   if (m_pOrderPane != nullptr) m_pOrderPane->SetScreen(pScreen);
 }
@@ -280,7 +282,7 @@ CString CSpotBase::SaveLayout() {
     client.SetRectEmpty();
     if (m_pPlayPane != nullptr && m_pPlayPane->GetSafeHwnd() != nullptr) m_pPlayPane->GetClientRect(&client);
     spotlayout::SetNumber(main, "TopHeight", client.Height());
-    for (CSplitterPageWnd* pane : {m_pListPane, static_cast<CSplitterPageWnd*>(m_pPlayPane),
+    for (CSplitterPageWnd* pane : {static_cast<CSplitterPageWnd*>(m_pListPane), static_cast<CSplitterPageWnd*>(m_pPlayPane),
                                    static_cast<CSplitterPageWnd*>(m_pOrderPane)})
       if (pane != nullptr) pane->SavePageSetting(document, main);
     return CString(static_cast<const char*>(document->Getxml()));
@@ -306,7 +308,7 @@ void CSpotBase::LoadLayout(CString strLayout) {
       m_outer.RecalcLayout();
       m_inner.RecalcLayout();
     }
-    for (CSplitterPageWnd* pane : {m_pListPane, static_cast<CSplitterPageWnd*>(m_pPlayPane),
+    for (CSplitterPageWnd* pane : {static_cast<CSplitterPageWnd*>(m_pListPane), static_cast<CSplitterPageWnd*>(m_pPlayPane),
                                    static_cast<CSplitterPageWnd*>(m_pOrderPane)})
       if (pane != nullptr) pane->LoadPageSetting(main);
   } catch (_com_error&) {

@@ -2,6 +2,7 @@
 // the hosts' trade notices and pop-up requests, and the saved state.
 #include <cstdlib>
 
+#include "autopanel/popupwnds.h"
 #include "autopanel/screen.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -24,6 +25,7 @@ IMPLEMENT_DYNCREATE(CTivSpotScreen, CScreenBase)
 BEGIN_MESSAGE_MAP(CTivSpotScreen, CScreenBase)
   ON_WM_CREATE()
   ON_WM_SIZE()
+  ON_WM_DESTROY()
   ON_MESSAGE(WM_TIV_INIT_SCREEN, &CTivSpotScreen::OnInitScreenNotice)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CTivSpotScreen::OnSkinChanged)
 END_MESSAGE_MAP()
@@ -38,6 +40,7 @@ CTivSpotScreen::~CTivSpotScreen() {
 
 int CTivSpotScreen::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CScreenBase::OnCreate(lpCreateStruct) == -1) return -1;
+  autopanel::RegisterPopupClass();
   m_pFrame = new CSpotBase;
   if (!m_pFrame->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this)) return -1;
   m_pFrame->SetScreen(this);
@@ -49,7 +52,24 @@ void CTivSpotScreen::OnSize(UINT nType, int cx, int cy) {
   if (m_pFrame != nullptr && m_pFrame->GetSafeHwnd() != nullptr) m_pFrame->MoveWindow(0, 0, cx, cy, TRUE);
 }
 
-LRESULT CTivSpotScreen::OnSkinChanged(WPARAM, LPARAM) {
+void CTivSpotScreen::OnDestroy() {
+  // The pop-up windows of this screen's strategies; those of another open automation screen
+  // stay, as its strategies still write to them.
+  CPtrArray hosts;
+  const CPtrArray& entries = autopanel::PopupEntries();
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+    CWrapSpotWnd* host = static_cast<SPOT_POPUP_ENTRY*>(entries[i])->pHost;
+    if (host == nullptr || host->GetScreen() == this) hosts.Add(host);
+  }
+  for (INT_PTR i = 0; i < hosts.GetSize(); ++i) {
+    POPUP_WND_REQ request{0, 0, nullptr, static_cast<CWrapSpotWnd*>(hosts[i]), nullptr, nullptr};
+    autopanel::ClosePopupWnds(&request);
+  }
+  CScreenBase::OnDestroy();
+}
+
+LRESULT CTivSpotScreen::OnSkinChanged(WPARAM wParam, LPARAM lParam) {
+  autopanel::SendToPopupWnds(WM_TIV_SKIN_CHANGED, wParam, lParam);
   Invalidate(TRUE);
   return 0;
 }
@@ -118,10 +138,23 @@ LRESULT CTivSpotScreen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIV_MAINFRAME_REQUEST) {
     const auto* request = reinterpret_cast<const MAINFRAME_REQUEST*>(lParam);
     if (request != nullptr && request->nRequestCode == autopanel::kPopupRequestCode) {
-      // Pop-up windows of strategies are not built yet: opening answers 0.
       ++nPopupRequests;
-      const auto* popup = static_cast<const POPUP_WND_REQ*>(request->pData);
-      if (popup == nullptr || popup->nAction == 1) return 0;
+      auto* popup = static_cast<POPUP_WND_REQ*>(request->pData);
+      if (popup == nullptr) return 0;
+      if (popup->nAction == 1) {
+        if (!autopanel::OpenPopupWnd(GetTopLevelParent(), popup)) return 0;
+        // The new window shows at once, without taking the focus from the terminal.
+        const CPtrArray& entries = autopanel::PopupEntries();
+        if (entries.GetSize() > 0)
+          if (CWnd* window = static_cast<SPOT_POPUP_ENTRY*>(entries[entries.GetSize() - 1])->pWnd)
+            window->ShowWindow(SW_SHOWNOACTIVATE);
+        if (m_pFrame != nullptr && m_pFrame->m_pPlayPane != nullptr) {
+          if (popup->nWindowKind == 0) m_pFrame->m_pPlayPane->ShowChartButton(popup->pHost);
+          else m_pFrame->m_pPlayPane->ShowGridButton(popup->pHost);
+        }
+        return 1;
+      }
+      if (popup->nAction == 0) autopanel::ClosePopupWnds(popup);
     }
   }
   return CScreenBase::WindowProc(message, wParam, lParam);

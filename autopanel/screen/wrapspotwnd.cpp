@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "autopanel/popupwnds.h"
 #include "autopanel/strategyhost.h"
 #include "autoshared/objects.h"
 #include "basekit/convert.h"
@@ -246,9 +247,9 @@ ISpotGrid* CWrapSpotWnd::CreateGridWnd(SPOT_GRID_REQ* pReq) {
   CString title;
   title.Format("[%s] - %s", m_strStrategyName.GetString(), pReq->strName.GetString());
   POPUP_WND_REQ request{1, 1, title.GetString(), this, pReq, nullptr};
-  SendPopupRequest(&request);
-  // The screen makes no pop-up grid windows yet, so no window carries a grid interface.
-  return nullptr;
+  if (SendPopupRequest(&request) == 0) return nullptr;
+  auto* window = DYNAMIC_DOWNCAST(CSpotGridWnd, request.pCreated);
+  return window != nullptr ? static_cast<ISpotGrid*>(window) : nullptr;
 }
 
 int CWrapSpotWnd::ConnectChart(WPARAM wParam, LPARAM lParam) {

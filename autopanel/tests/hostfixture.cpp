@@ -74,6 +74,12 @@ void TerminalRecords::AnswerOn(testframe::CStandInMainFrame& frame) {
     table_ = {static_cast<int>(accounts.size()), accounts.empty() ? nullptr : accounts.data()};
     return reinterpret_cast<LRESULT>(&table_);
   });
+  frame.Answer(WM_TIV_CHECK_ACCOUNT, [this](WPARAM wParam, LPARAM) -> LRESULT {
+    const char* number = reinterpret_cast<const char*>(wParam);
+    for (KEJA_DETAIL& d : accounts)
+      if (number != nullptr && Field(d.szAccNo, sizeof d.szAccNo) == number) return reinterpret_cast<LRESULT>(&d);
+    return 0;
+  });
   frame.Answer(WM_TIV_GET_ACCOUNT_PASSWORD, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
     auto it = passwords.find(reinterpret_cast<const char*>(lParam));
     if (it == passwords.end() || wParam == 0) return 0;
@@ -147,12 +153,54 @@ int BoxHook(HWND, LPCSTR text, LPCSTR, UINT) {
   Boxes().emplace_back(text != nullptr ? text : "");
   return IDOK;
 }
+
+constexpr UINT_PTR kAnswerTimer = 0x7A11;
+
+void CALLBACK AnswerDialog(HWND hWnd, UINT, UINT_PTR, DWORD) {
+  ::KillTimer(hWnd, kAnswerTimer);
+  DialogAnswers& answers = Dialogs();
+  CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
+  if (auto* wait = dynamic_cast<CCheckOptLoadDlg*>(wnd)) {
+    ++answers.waits;
+    if (answers.wait) answers.wait(*wait);
+    else wait->SendMessage(WM_TIMER, CCheckOptLoadDlg::kPollTimer);
+  } else if (auto* setup = dynamic_cast<CSetupSpotdlg*>(wnd)) {
+    ++answers.setups;
+    if (answers.setup) answers.setup(*setup);
+    else setup->SendMessage(WM_COMMAND, IDOK);
+    if (setup->GetSafeHwnd() != nullptr && setup->ContinueModal()) {
+      answers.leftOpen = true;
+      setup->EndDialog(IDCANCEL);
+    }
+  }
+}
+
+// Once a dialog of the screen is initialised, its answer runs from the dialog's own loop.
+HHOOK g_dialogHook = nullptr;
+LRESULT CALLBACK DialogHook(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* ret = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code == HC_ACTION && ret != nullptr && ret->message == WM_INITDIALOG) {
+    CWnd* wnd = CWnd::FromHandlePermanent(ret->hwnd);
+    if (dynamic_cast<CCheckOptLoadDlg*>(wnd) != nullptr || dynamic_cast<CSetupSpotdlg*>(wnd) != nullptr)
+      ::SetTimer(ret->hwnd, kAnswerTimer, 0, &AnswerDialog);
+  }
+  return ::CallNextHookEx(g_dialogHook, code, wParam, lParam);
+}
 }  // namespace
+
+DialogAnswers& Dialogs() {
+  static DialogAnswers answers;
+  return answers;
+}
+
+void StartApp() { EnsureApp(); }
 
 void HostTest::SetUp() {
   EnsureApp();
   Boxes().clear();
   AfxSetMessageBoxHook(&BoxHook);
+  Dialogs() = DialogAnswers();
+  g_dialogHook = ::SetWindowsHookEx(WH_CALLWNDPROCRET, &DialogHook, nullptr, ::GetCurrentThreadId());
   runFolder_ = std::filesystem::current_path();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   folder_ = runFolder_ / "autopanel_work" / (std::string(info->test_suite_name()) + "." + info->name());
@@ -204,6 +252,8 @@ void HostTest::TearDown() {
   CCodeTableMan::ResetCodeTableOnMemory();
   std::filesystem::current_path(runFolder_);
   AfxSetMessageBoxHook(nullptr);
+  if (g_dialogHook != nullptr) ::UnhookWindowsHookEx(g_dialogHook);
+  g_dialogHook = nullptr;
 }
 
 std::string HostTest::Strategy(const std::string& name, const std::string& objects, const std::string& script) {

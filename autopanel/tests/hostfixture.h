@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,8 +93,23 @@ class TestHost : public CWrapSpotWnd {
   }
 };
 
+// The tests' application, the shared font and the language resources, made once.
+void StartApp();
+
 // The texts of the message boxes shown since the test began; every box answers OK.
 std::vector<std::string>& Boxes();
+
+// How the tests answer the screen's modal dialogs once each is up: the option-data wait
+// gets its poll tick; the setting dialog runs the script (default: OK) and is cancelled
+// when the script leaves it open.
+struct DialogAnswers {
+  std::function<void(CCheckOptLoadDlg&)> wait;
+  std::function<void(CSetupSpotdlg&)> setup;
+  int waits = 0;
+  int setups = 0;
+  bool leftOpen = false;  // a setting dialog the script left open was cancelled
+};
+DialogAnswers& Dialogs();
 
 class HostTest : public ::testing::Test {
  protected:

@@ -101,7 +101,9 @@ TEST_F(HostSlotsTest, TheSlotTableAnswersAsTheHostServesIt) {
     EXPECT_EQ(host->ConvertDecimalToNBases(1.5, cu), "");                                              // 31
     EXPECT_EQ(host->ConvertNBasesToDecimal("1", cu), 0.0);                                             // 32
     SPOT_GRID_REQ grid{"Grid1", 2, 2, 1, 20};
-    EXPECT_EQ(host->CreateGridWnd(&grid), nullptr);                                                    // 33
+    ISpotGrid* made = host->CreateGridWnd(&grid);                                                      // 33
+    ASSERT_NE(made, nullptr);  // the screen's pop-up grid window
+    EXPECT_EQ(made->GetCols(), 2);
     CREATE_WND_REQ chart{"ChartEx1", nullptr};
     EXPECT_EQ(host->CreateChartWnd(&chart), 0);                                                        // 3
     EXPECT_EQ(screen_->nPopupRequests, 2);

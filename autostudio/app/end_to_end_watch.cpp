@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/testing/capture.h"
+
 namespace autostudio {
 
 void WatchAccountList(const CAccountList& accounts) {
@@ -26,6 +28,25 @@ void WatchStrategy(LPCSTR lpszEvent, LPCSTR lpszTitle, int nLines) {
   out << lpszEvent << ' ' << (lpszTitle != nullptr ? lpszTitle : "");
   if (nLines >= 0) out << ' ' << nLines;
   out << '\n';
+}
+
+bool Watching() {
+  const char* file = std::getenv("STUDIO_WATCH_FILE");
+  return file != nullptr && *file != '\0';
+}
+
+void WatchLine(const std::string& line) {
+  const char* file = std::getenv("STUDIO_WATCH_FILE");
+  if (file == nullptr || *file == '\0') return;
+  std::ofstream out(file, std::ios::app);
+  out << line << '\n';
+}
+
+void WatchShot(HWND hWnd, const char* pszName) {
+  const char* folder = std::getenv("STUDIO_WATCH_SHOTS");
+  if (folder == nullptr || *folder == '\0' || hWnd == nullptr) return;
+  const bool ok = platform::test::CaptureWindowToPng(hWnd, std::string(folder) + "/" + pszName + ".png");
+  WatchLine(std::string("shot ") + pszName + (ok ? "" : " failed"));
 }
 
 }  // namespace autostudio

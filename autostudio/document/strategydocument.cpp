@@ -131,6 +131,7 @@ BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
     frame->LoadScript(strategy);
     if (engine != "v8") frame->SetScriptCode(ConvertOlderScript(frame->GetScriptCode(), charts));
     view->SetScriptText(frame->GetScriptCode());
+    pane.RefreshEventImages(view);
     frame->LoadUserModule(strategy);
   } catch (const _com_error&) {
     AfxMessageBox(kCannotOpen, MB_OK | MB_ICONSTOP);
@@ -348,6 +349,10 @@ void CChildFrame::ExchangeLayout(CXTPPropExchangeXMLNode* pSection) {
   }
   CXTPPropExchangeSection panes(pSection->GetSection("ChildFrame_PaneLayout"));
   m_paneManager.DoPropExchange(panes.Get());
+  CXTPPropExchangeSection objects(pSection->GetSection("ChildFrame_Pane_ScriptObject"));
+  m_wndObjects.ExchangeSettings(objects.Get());
+  CXTPPropExchangeSection modules(pSection->GetSection("ChildFrame_Pane_ScriptUserModule"));
+  m_wndUserModules.ExchangeSettings(modules.Get());
 }
 
 void CChildFrame::OnShowWindow(BOOL bShow, UINT nStatus) {

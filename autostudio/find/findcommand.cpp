@@ -57,7 +57,7 @@ void CMainFrame::SearchStrategyFiles() {
   CFindResultPane* pPane = GetFindResultPane(nPane);
   if (pPane == nullptr) return;
   pPane->ShowResults(std::move(results), options.bAppend);
-  WatchStrategy("find-results", nPane == 0 ? "118" : "119", pPane->GetGrid().GetItemCount());
+  WatchStrategy("find-results", nPane == 0 ? "118" : "119", pPane->GetGrid().GetCount());
 }
 
 CFindResultPane* CMainFrame::GetFindResultPane(int nPane) {

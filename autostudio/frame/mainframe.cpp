@@ -6,8 +6,13 @@
 #include "app/end_to_end_watch.h"
 #include "autoengine/wrapspotcore.h"
 #include "document/strategydocument.h"
+#include "panes/errorlogpane.h"
 #include "panes/findresultpane.h"
+#include "panes/objectinfopane.h"
+#include "panes/outputpane.h"
+#include "panes/resultpane.h"
 #include "panes/strategypane.h"
+#include "panes/usermodulepane.h"
 #include "app/studioapp.h"
 #include "autoengine/editorlink.h"
 #include "autoshared/document.h"
@@ -125,9 +130,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return -1;
   }
   // A module file that cannot be read is named with the cause, and left as it is.
-  autoshared::_USER_MODULES modules;
   CString why;
-  if (!autoshared::LoadUserScriptModule(modules, folder, &why)) {
+  if (!autoshared::LoadUserScriptModule(m_userModules, folder, &why)) {
     if (!why.IsEmpty()) AfxMessageBox(why + "\n" + kModulesLeftAsTheyAre, MB_OK | MB_ICONSTOP);
     return -1;
   }
@@ -220,6 +224,42 @@ BOOL CMainFrame::CreateDockingPanes() {
       m_paneWindows[id] = std::move(findResults);
       continue;
     }
+    if (id == 108) {
+      auto screenData = std::make_unique<CScreenDataPane>();
+      if (!screenData->Create(this, id)) return FALSE;
+      m_paneWindows[id] = std::move(screenData);
+      continue;
+    }
+    if (id == 109) {
+      auto objectInfo = std::make_unique<CObjectInfoPane>();
+      if (!objectInfo->Create(this, id, m_objectInfo)) return FALSE;
+      m_paneWindows[id] = std::move(objectInfo);
+      continue;
+    }
+    if (id == 110) {
+      auto modules = std::make_unique<CUserModulePane>();
+      if (!modules->Create(this, id, &m_userModules)) return FALSE;
+      m_paneWindows[id] = std::move(modules);
+      continue;
+    }
+    if (id == 116) {
+      auto output = std::make_unique<COutputPane>();
+      if (!output->Create(this, id)) return FALSE;
+      m_paneWindows[id] = std::move(output);
+      continue;
+    }
+    if (id == 117) {
+      auto errors = std::make_unique<CErrorLogPane>();
+      if (!errors->Create(this, id)) return FALSE;
+      m_paneWindows[id] = std::move(errors);
+      continue;
+    }
+    if (id == 121) {
+      auto results = std::make_unique<CTabResultPane>();
+      if (!results->Create(this, id)) return FALSE;
+      m_paneWindows[id] = std::move(results);
+      continue;
+    }
     auto window = std::make_unique<CWnd>();
     if (!window->CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                           CRect(0, 0, 0, 0), this, id))
@@ -237,6 +277,20 @@ void CMainFrame::ExchangePaneLayout() {
   CXTPPropExchangeSection layouts(pStore->GetSection("Layouts"));
   CXTPPropExchangeSection paneLayout(layouts->GetSection("PaneLayout"));
   m_paneManager.DoPropExchange(paneLayout.Get());
+  const struct {
+    const char* name;
+    UINT nID;
+  } panes[] = {{"Pane_ObjectInfo", 109}, {"Pane_UserModule", 110}, {"Pane_ScreenData", 108}};
+  for (const auto& pane : panes) {
+    CXTPPropExchangeSection section(pStore->GetSection(pane.name));
+    if (pane.nID == 109 && GetObjectInfoPane() != nullptr) GetObjectInfoPane()->ExchangeSettings(section.Get());
+    if (pane.nID == 108 && GetScreenDataPane() != nullptr) GetScreenDataPane()->ExchangeSettings(section.Get());
+    if (pane.nID == 110 && GetUserModulePane() != nullptr) GetUserModulePane()->ExchangeSettings(section.Get());
+  }
+  if (CErrorLogPane* pErrors = GetErrorLogPane()) {
+    CXTPPropExchangeSection section(pStore->GetSection("Pane_ErrorLog"));
+    pErrors->ExchangeSettings(section.Get());
+  }
   for (int i = 0; i < 2; ++i) {
     CXTPPropExchangeSection section(pStore->GetSection(i == 0 ? "Pane_FindResult1" : "Pane_FindResult2"));
     if (CFindResultPane* pPane = GetFindResultPane(i)) pPane->ExchangeSettings(section.Get());
@@ -257,6 +311,21 @@ void CMainFrame::ShowPane(UINT nID) {
 
 void CMainFrame::OnShowPane(UINT nID) { ShowPane(nID); }
 
+COutputPane* CMainFrame::GetOutputPane() {
+  auto it = m_paneWindows.find(116);
+  return it != m_paneWindows.end() ? dynamic_cast<COutputPane*>(it->second.get()) : nullptr;
+}
+
+CErrorLogPane* CMainFrame::GetErrorLogPane() {
+  auto it = m_paneWindows.find(117);
+  return it != m_paneWindows.end() ? dynamic_cast<CErrorLogPane*>(it->second.get()) : nullptr;
+}
+
+CTabResultPane* CMainFrame::GetResultPane() {
+  auto it = m_paneWindows.find(121);
+  return it != m_paneWindows.end() ? dynamic_cast<CTabResultPane*>(it->second.get()) : nullptr;
+}
+
 CAutostudioView* CMainFrame::FindStrategyView(LPCSTR lpszName) {
   if (!m_wndTabClient.IsAttached() || lpszName == nullptr) return nullptr;
   for (int i = 0; i < m_wndTabClient.GetItemCount(); ++i) {
@@ -265,6 +334,21 @@ CAutostudioView* CMainFrame::FindStrategyView(LPCSTR lpszName) {
     return pChild != nullptr ? DYNAMIC_DOWNCAST(CAutostudioView, pChild->GetActiveView()) : nullptr;
   }
   return nullptr;
+}
+
+CObjectInfoPane* CMainFrame::GetObjectInfoPane() {
+  const auto found = m_paneWindows.find(109);
+  return found != m_paneWindows.end() ? dynamic_cast<CObjectInfoPane*>(found->second.get()) : nullptr;
+}
+
+CScreenDataPane* CMainFrame::GetScreenDataPane() {
+  const auto found = m_paneWindows.find(108);
+  return found != m_paneWindows.end() ? dynamic_cast<CScreenDataPane*>(found->second.get()) : nullptr;
+}
+
+CUserModulePane* CMainFrame::GetUserModulePane() {
+  const auto found = m_paneWindows.find(110);
+  return found != m_paneWindows.end() ? dynamic_cast<CUserModulePane*>(found->second.get()) : nullptr;
 }
 
 void CMainFrame::RefreshFirstUserModules() {
@@ -450,9 +534,12 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
     default:
       return CXTPMDIFrameWnd::OnCopyData(nullptr, pCopyDataStruct);
   }
-  // The sender goes on at once; the block stays valid until this handler returns.
+  // The sender goes on at once, and the block may go with it: the handler works on a copy.
+  const std::string block(data != nullptr ? data : "", size);
+  data = data != nullptr ? block.data() : nullptr;
+  const ULONG_PTR kind = pCopyDataStruct->dwData;
   ::ReplyMessage(TRUE);
-  switch (pCopyDataStruct->dwData) {
+  switch (kind) {
     case kItemRecord:
       m_notices.itemRecords.emplace_back(data != nullptr ? data : "", size);
       // For the object selected in the active strategy window (four 256-byte fields).
@@ -464,40 +551,32 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
       WatchAccountList(m_accounts);
       break;
     case SCRIPTEDITOR_PRINT:
-      // The strategy name's field, then the text as far as its zero.
-      if (size > SCRIPT_PRINT_RECORD::kNameBytes) {
-        const char* text = data + SCRIPT_PRINT_RECORD::kNameBytes;
-        const size_t room = size - SCRIPT_PRINT_RECORD::kNameBytes;
-        m_notices.output.emplace_back(text, static_cast<int>(strnlen(text, room)));
-        if (m_notices.bOutputComesForward) ShowPane(116);
+      if (COutputPane* pOutput = GetOutputPane(); pOutput != nullptr && size > SCRIPT_PRINT_RECORD::kNameBytes) {
+        pOutput->AddOutput(data, size);
+        if (pOutput->ComesForward()) ShowPane(116);
       }
       break;
     case SCRIPTEDITOR_MESSAGE:
-      if (size >= sizeof(SCRIPT_MESSAGE_RECORD)) {
+      if (CErrorLogPane* pErrors = GetErrorLogPane(); pErrors != nullptr && size >= sizeof(SCRIPT_MESSAGE_RECORD)) {
         SCRIPT_MESSAGE_RECORD record;
         std::memcpy(&record, data, sizeof record);
-        m_notices.errors.emplace_back(record.szText, static_cast<int>(strnlen(record.szText, sizeof record.szText)));
-        CErrorNotice notice;
-        notice.strStrategy = CString(record.szName, static_cast<int>(strnlen(record.szName, sizeof record.szName)));
-        notice.strText = m_notices.errors.back();
-        notice.nLine = record.nLine;
-        notice.nColumn = record.nColumn;
-        notice.nKind = record.nKind;
-        m_notices.errorRecords.push_back(notice);
-        if (m_notices.bErrorsComeForward) {
+        pErrors->AddError(record);
+        if (pErrors->ComesForward()) {
           SetForegroundWindow();
           ShowPane(117);
         }
       }
       break;
     case SCRIPTEDITOR_CLEAR:
-      ++m_notices.nClears;
+      if (COutputPane* pOutput = GetOutputPane()) pOutput->ClearOutput();
       break;
     case kDatabaseResult:
-      m_notices.resultFiles.emplace_back(data != nullptr ? data : "", static_cast<int>(size));
+      if (CTabResultPane* pResults = GetResultPane(); pResults != nullptr && size > 0)
+        pResults->ShowResultFile(CString(data, static_cast<int>(strnlen(data, size))));
       break;
     case kItemList:
-      m_notices.itemLists.emplace_back(data != nullptr ? data : "", size);
+      if (CTabResultPane* pResults = GetResultPane(); pResults != nullptr && data != nullptr)
+        pResults->ShowItemList(data, size);
       break;
   }
   return TRUE;

@@ -2,6 +2,7 @@
 // The studio's main frame: a toolkit MDI frame under the editor window class, which the
 // terminal and the engine find it by. It keeps the reference tables for the whole run and
 // takes the terminal's account list.
+#include "autoshared/document.h"
 #include "frame/panes.h"
 #include "platform/afxbars.h"
 #include "platform/afxwin.h"
@@ -27,6 +28,11 @@ class CMainFrame : public CXTPMDIFrameWnd {
   const COptionTable& GetOptionTable() const { return m_optionTable; }
   const CAccountList& GetAccountList() const { return m_accounts; }
   CPaneNotices& GetPaneNotices() { return m_notices; }
+  // The installation's user modules, read when the frame is made; the manager pane changes them.
+  autoshared::_USER_MODULES& GetUserModules() { return m_userModules; }
+  class CObjectInfoPane* GetObjectInfoPane();
+  class CScreenDataPane* GetScreenDataPane();
+  class CUserModulePane* GetUserModulePane();
 
   // The title: the base title alone without a ParentClass; with ParentName while a window
   // of that class of one of the system's programs exists; else with the first line of 60031.
@@ -53,6 +59,10 @@ class CMainFrame : public CXTPMDIFrameWnd {
   class CFindResultPane* GetFindResultPane(int nPane);
   // The strategy pane (107).
   class CStrategyPane* GetStrategyPane();
+  // The output (116), error-log (117) and result (121) panes.
+  class COutputPane* GetOutputPane();
+  class CErrorLogPane* GetErrorLogPane();
+  class CTabResultPane* GetResultPane();
 
   // Registers the editor window class (double clicks, icon 150); FALSE without a class.
   static BOOL RegisterEditorClass(LPCSTR lpszClass);
@@ -80,6 +90,7 @@ class CMainFrame : public CXTPMDIFrameWnd {
   CObjectInfoTable m_objectInfo;
   COptionTable m_optionTable;
   CAccountList m_accounts;
+  autoshared::_USER_MODULES m_userModules;
   BOOL CreateDockingPanes();
   void ExchangePaneLayout();
 

@@ -124,16 +124,82 @@ class CSpotChart : public CSpotObject {
   using CSpotObject::CSpotObject;
   void BuildProperties(CXTPPropertyGrid* pGrid) override;
 };
-// The extended chart: its own properties and requests come with their part; until then it
-// shows the common category, obtains nothing and ignores its slot switches.
+// The extended chart: the base symbol (Data1), ten reference-symbol slots (Data2 to Data11),
+// five indicator slots and a trading system, shown in the grid; slots switch on in order, and
+// symbols, indicators and systems come from the terminal.
 class CSpotChartEx : public CSpotObject {
  public:
   using CSpotObject::CSpotObject;
+  void BuildProperties(CXTPPropertyGrid* pGrid) override;
+  // The terminal's symbol for the item waiting for one: 1 in every case.
+  int OnSelectItem(const char* pRecord) override;
   // A chart-property item's button: nonzero when something was obtained.
-  virtual int RequestChartItem(CCheckScriptChartPropItem*) { return 0; }
+  virtual int RequestChartItem(CCheckScriptChartPropItem* pItem);
   // An on/off item of a slot (group 1 reference data, 2 indicators, 3 system use) switched.
-  virtual void OnSlotSwitched(int, int, BOOL) {}
+  virtual void OnSlotSwitched(int nGroup, int nSlot, BOOL bState);
+
+  // The exchange file (the program folder's PropertMan.dat unless a test sets another).
+  void SetExchangeFile(const CString& strPath) { m_strExchangeFile = strPath; }
+  CString GetExchangeFile() const;
+  const std::vector<CString>& GetIndicatorNames() const { return m_indicatorNames; }
+  const std::vector<CString>& GetReferenceCodes() const { return m_referenceCodes; }
+
+ protected:
+  // Sends the request record to the terminal and answers what it answered (a test's seam).
+  virtual int SendChartProperty(void* pRecord, int cbRecord);
+  // The ReqItemForChart request (a test's seam).
+  virtual int SendItemRequest();
+
+ private:
+  autoshared::CBaseChartEx* Chart() const;
+  void BuildReferenceCategory(CXTPPropertyGrid* pGrid);
+  void BuildIndicatorCategory(CXTPPropertyGrid* pGrid);
+  // The summary of the system settings; the grid keeps its scroll position.
+  void FillSummary();
+  // Reads the terminal's answer for a system (kind 1) or an indicator slot (kind 0): FALSE,
+  // and nothing changed, when the file cannot be opened or is damaged.
+  BOOL TakeAnswer(int nKind, int nSlot);
+
+  CXTPPropertyGridItem* m_pReferenceCategory = nullptr;
+  CXTPPropertyGridItem* m_pIndicatorCategory = nullptr;
+  CXTPPropertyGridItem* m_pSystemCategory = nullptr;
+  CCheckScriptChartPropItem* m_pPendingItem = nullptr;
+  CXTPPropertyGridItem* m_pSystemSettings = nullptr;
+  CXTPPropertyGridItem* m_pSystemName = nullptr;
+  CXTPPropertyGridItem* m_pParameters = nullptr;
+  CXTPPropertyGridItem* m_pPyramiding = nullptr;
+  CXTPPropertyGridItem* m_pEntrySettings = nullptr;
+  CXTPPropertyGridItem* m_pCostQuantity = nullptr;
+  CXTPPropertyGridItem* m_pContracts = nullptr;
+  CXTPPropertyGridItem* m_pCapital = nullptr;
+  CXTPPropertyGridItem* m_pUnitCount = nullptr;
+  CXTPPropertyGridItem* m_pForcedExit = nullptr;
+  CXTPPropertyGridItem* m_pStopLoss = nullptr;
+  CXTPPropertyGridItem* m_pTrailingStop = nullptr;
+  CXTPPropertyGridItem* m_pInactivityStop = nullptr;
+  CXTPPropertyGridItem* m_pEndOfDay = nullptr;
+  CXTPPropertyGridItem* m_pExitTiming = nullptr;
+  CXTPPropertyGridItem* m_pProfitTarget = nullptr;
+  std::vector<CString> m_indicatorNames;
+  std::vector<CString> m_referenceCodes;
+  // The slot of the pending symbol item (-1 the base symbol, -2 none), kept for an answer
+  // that comes after the grid moved on.
+  int m_nPendingSlot = -2;
+  CString m_strExchangeFile;
 };
+
+// The summary's texts of the system settings.
+namespace chartsummary {
+// Six decimals, trailing zeros removed, and the point when nothing follows it.
+CString Number(double dValue);
+CString StopLoss(const autoshared::STOP_LOSS& stop);
+CString TrailingStop(const autoshared::STOP_TRAILING& stop);
+CString ProfitTarget(const autoshared::STOP_PROFITTARGET& stop);
+CString InactivityStop(const autoshared::STOP_INACTIVITY& stop);
+CString EndOfDayExit(const autoshared::STOP_ENDOFDAY& stop);
+CString ExitTiming(int nTiming);
+}  // namespace chartsummary
+
 class CSpotReferenceData : public CSpotObject { using CSpotObject::CSpotObject; };
 class CSpotLibrary : public CSpotObject {
  public:

@@ -8,10 +8,18 @@
 
 namespace autostudio {
 
+namespace {
+
+constexpr DWORD kGridWindowStyle = 0x50000200;
+constexpr DWORD kGridStyle = 0x3E4FDE9;
+constexpr DWORD kColumnFormat = 0x104144;
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CFindResultPane, CWnd)
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
-  ON_NOTIFY(NM_DBLCLK, IDC_FIND_RESULT_GRID, &CFindResultPane::OnDoubleClick)
+  ON_NOTIFY(TGN_DBLCLK, IDC_FIND_RESULT_GRID, &CFindResultPane::OnGridNotify)
 END_MESSAGE_MAP()
 
 CFindResultPane::~CFindResultPane() = default;
@@ -20,17 +28,16 @@ BOOL CFindResultPane::Create(CWnd* pParent, UINT nID) {
   if (!CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParent,
                 nID))
     return FALSE;
-  if (!m_grid.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                     CRect(0, 0, 0, 0), this, IDC_FIND_RESULT_GRID))
-    return FALSE;
-  m_grid.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  if (!m_grid.Create(kGridWindowStyle, CRect(0, 0, 0, 0), this, IDC_FIND_RESULT_GRID)) return FALSE;
   if (pParent != nullptr && pParent->GetFont() != nullptr) m_grid.SetFont(pParent->GetFont());
+  m_grid.SetMsgSender(this);
+  m_grid.SetStyle(kGridStyle);
   CString titles;
   titles.LoadString(IDS_FIND_RESULT_COLUMNS);
   for (int i = 0; i < 3; ++i) {
     CString title;
     AfxExtractSubString(title, titles, i, '|');
-    m_grid.InsertColumn(i, title, LVCFMT_LEFT, 100);
+    m_grid.InsertColumn(title, kColumnFormat, 100);
   }
   return TRUE;
 }
@@ -41,21 +48,24 @@ void CFindResultPane::ShowResults(CFindResultList results, BOOL bAppend) {
   Rebuild();
 }
 
+// Each hit's row carries the file result as its name cell's data and the hit as its line
+// cell's.
 void CFindResultPane::Rebuild() {
   m_grid.DeleteAllItems();
-  m_rows.clear();
-  for (const auto& file : m_results)
-    for (const auto& hit : file->hits) m_rows.push_back({file.get(), hit.get()});
-  for (size_t i = 0; i < m_rows.size(); ++i) {
-    const CRowData& row = m_rows[i];
-    const int nRow = static_cast<int>(i);
-    const bool first = row.pHit == row.pFile->hits.front().get();
-    m_grid.InsertItem(nRow, first ? static_cast<LPCSTR>(row.pFile->strName) : "");
-    CString line;
-    line.Format("%d", row.pHit->nLine);
-    m_grid.SetItemText(nRow, 1, line);
-    m_grid.SetItemText(nRow, 2, row.pHit->strText);
-    m_grid.SetItemData(nRow, static_cast<DWORD_PTR>(i));
+  for (const auto& file : m_results) {
+    CTreeGridItem* top = nullptr;
+    for (const auto& hit : file->hits) {
+      CTreeGridItem* row = top == nullptr ? m_grid.InsertItem(file->strName) : m_grid.InsertItem("", top);
+      if (row == nullptr) break;
+      if (top == nullptr) top = row;
+      CString line;
+      line.Format("%d", hit->nLine);
+      m_grid.SetItemText(row, line, 1);
+      m_grid.SetItemText(row, hit->strText, 2);
+      m_grid.SetItemData(row, 0, reinterpret_cast<DWORD_PTR>(file.get()));
+      m_grid.SetItemData(row, 1, reinterpret_cast<DWORD_PTR>(hit.get()));
+    }
+    if (top != nullptr) m_grid.Expand(top, TVE_EXPAND);
   }
 }
 
@@ -69,28 +79,27 @@ void CFindResultPane::ExchangeSettings(CXTPPropExchangeXMLNode* pSection) {
   }
 }
 
-BOOL CFindResultPane::OpenRow(int nRow) {
-  if (nRow < 0 || nRow >= m_grid.GetItemCount()) return FALSE;
-  const size_t index = static_cast<size_t>(m_grid.GetItemData(nRow));
-  if (index >= m_rows.size()) return FALSE;
-  const CRowData row = m_rows[index];
+BOOL CFindResultPane::OpenRow(CTreeGridItem* pRow) {
+  if (!m_grid.IsItem(pRow)) return FALSE;
+  const auto* pFile = reinterpret_cast<const CFindFileResult*>(m_grid.GetItemData(pRow, 0));
+  const auto* pHit = reinterpret_cast<const CFindHit*>(m_grid.GetItemData(pRow, 1));
+  if (pFile == nullptr || pHit == nullptr) return FALSE;
   CString path;
   path.Format("%s%s%s.%s", static_cast<LPCSTR>(Globals().strProgramFolder), "Spot\\",
-              static_cast<LPCSTR>(row.pFile->strName), "qssx");
+              static_cast<LPCSTR>(pFile->strName), "qssx");
+  const int nLine = pHit->nLine;
   CDocument* pDoc = AfxGetApp() != nullptr ? AfxGetApp()->OpenDocumentFile(path) : nullptr;
   if (pDoc == nullptr) return FALSE;
   POSITION pos = pDoc->GetFirstViewPosition();
   auto* pView = pos != nullptr ? DYNAMIC_DOWNCAST(CAutostudioView, pDoc->GetNextView(pos)) : nullptr;
   if (pView == nullptr) return FALSE;
-  pView->GetEditCtrl().GoToLine(row.pHit->nLine);
+  pView->GetEditCtrl().GoToLine(nLine);
   return TRUE;
 }
 
-void CFindResultPane::OnDoubleClick(NMHDR* pNMHDR, LRESULT* pResult) {
-  const auto* pItem = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR);
-  int nRow = pItem != nullptr ? pItem->iItem : -1;
-  if (nRow < 0) nRow = m_grid.GetNextItem(-1, LVNI_SELECTED);
-  OpenRow(nRow);
+void CFindResultPane::OnGridNotify(NMHDR* pNMHDR, LRESULT* pResult) {
+  const auto* pNotice = reinterpret_cast<const NMTREEGRID*>(pNMHDR);
+  OpenRow(pNotice != nullptr ? pNotice->pItem : nullptr);
   *pResult = 1;
 }
 

@@ -1,12 +1,9 @@
 #pragma once
-// A find-result pane (118 or 119): the hits of a find in the strategy files, one row for the
-// first hit of each strategy and a row below it for each further hit. A double click opens
-// the strategy at the hit's line.
-//
-// Until the studio has its tree grid the rows are a report list of the same three columns,
-// always expanded.
+// A find-result pane (118 or 119): the hits of a find in the strategy files in a tree grid,
+// one top-level row for the first hit of each strategy and a child row below it for each
+// further hit. A double click opens the strategy at the hit's line.
 #include "find/findinfiles.h"
-#include "platform/afxcmn.h"
+#include "hierview.h"
 #include "platform/afxwin.h"
 
 class CXTPPropExchangeXMLNode;
@@ -24,27 +21,22 @@ class CFindResultPane : public CWnd {
   void ExchangeSettings(CXTPPropExchangeXMLNode* pSection);
   // Opens the strategy of a row at its hit's line; FALSE when the row has no hit or the
   // strategy cannot be opened.
-  BOOL OpenRow(int nRow);
+  BOOL OpenRow(CTreeGridItem* pRow);
 
   const CFindResultList& GetResults() const { return m_results; }
-  CListCtrl& GetGrid() { return m_grid; }
+  CTreeGridCtrl& GetGrid() { return m_grid; }
 
  protected:
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
-  afx_msg void OnDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnGridNotify(NMHDR* pNMHDR, LRESULT* pResult);
   DECLARE_MESSAGE_MAP()
 
  private:
-  struct CRowData {
-    CFindFileResult* pFile;
-    CFindHit* pHit;
-  };
   void Rebuild();
 
   CFindResultList m_results;
-  std::vector<CRowData> m_rows;
-  CListCtrl m_grid;
+  CTreeGridCtrl m_grid;
 };
 
 }  // namespace autostudio

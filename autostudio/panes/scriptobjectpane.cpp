@@ -8,6 +8,7 @@
 #include "document/strategydocument.h"
 #include "frame/mainframe.h"
 #include "objects/spotobject.h"
+#include "panes/objectinfopane.h"
 #include "panes/scriptpropertypane.h"
 #include "properties/scriptitems.h"
 #include "tables/referencetables.h"
@@ -17,12 +18,14 @@ namespace autostudio {
 namespace {
 
 constexpr UINT kTreeID = 1000;
+constexpr DWORD kTreeStyle = 0xE7FDE9;
 constexpr UINT kToolBarResource = 155;
 constexpr UINT kImagesBitmap = 701;
 constexpr UINT kFirstCommand = 301;
 constexpr UINT kDeleteCommand = 314;
 constexpr int kMaxChartEx = 100;
 constexpr int kMaxObjects = 1000;
+constexpr UINT kLastPrototype = 399;
 
 enum TreeImage { kImageObject, kImageProperty, kImageMethod, kImageEvent, kImageEventWithHandler, kImageInput };
 
@@ -45,6 +48,13 @@ int KindOfCommand(UINT nID) {
   }
 }
 
+// Parameter names joined by ", ".
+CString JoinNames(const SpotParameterList& parameters) {
+  CString joined;
+  for (const SPOT_PARAMETER_INFO& parameter : parameters) joined += (joined.IsEmpty() ? "" : ", ") + parameter.strName;
+  return joined;
+}
+
 int OptionEntries() {
   const COptionTable* options = PropertyOptions();
   return options != nullptr ? options->GetCount() : 0;
@@ -55,7 +65,9 @@ int OptionEntries() {
 BEGIN_MESSAGE_MAP(CScriptObjectPane, CWnd)
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
-  ON_NOTIFY(TVN_SELCHANGED, kTreeID, &CScriptObjectPane::OnTreeSelChanged)
+  ON_NOTIFY(TGN_SELCHANGED, kTreeID, &CScriptObjectPane::OnTreeSelChanged)
+  ON_NOTIFY(TGN_DBLCLK, kTreeID, &CScriptObjectPane::OnTreeDblClk)
+  ON_COMMAND_RANGE(CScriptObjectPane::kFirstPrototype, kLastPrototype, &CScriptObjectPane::OnPrototype)
 END_MESSAGE_MAP()
 
 CString CScriptObjectPane::GetTypeDisplayName(const CString& type) {
@@ -92,15 +104,17 @@ BOOL CScriptObjectPane::Create(CWnd* pParent, CChildFrame* pFrame, CScriptProper
     if (CSpotConfigInfo::GetUseReferenceObj() == 0) remove(313);
     if (CSpotConfigInfo::GetUseFXObj() == 0) remove(303);
   }
-  if (!m_wndTree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                            TVS_SHOWSELALWAYS,
-                        CRect(0, 0, 0, 0), this, kTreeID))
-    return FALSE;
-  if (m_imageList.Create(kImagesBitmap, 16, 1, RGB(255, 0, 255))) m_wndTree.SetImageList(&m_imageList, TVSIL_NORMAL);
+  if (!m_wndTree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 0, 0), this, kTreeID)) return FALSE;
+  m_wndTree.SetStyle(kTreeStyle);
+  m_wndTree.SetMsgSender(this);
+  if (pParent != nullptr && pParent->GetFont() != nullptr) m_wndTree.SetFont(pParent->GetFont());
+  if (LoadMaskedImages(m_imageList, kImagesBitmap)) m_wndTree.SetImageList(&m_imageList);
+  const CString titles = StudioString(60009);
+  for (int i = 0; i < 2; ++i) m_wndTree.InsertColumn(StudioField(titles, i), TGCF_LEFT, 100);
   CSpotObject* main = m_pFrame->CreateObject(autoshared::SPOT_OBJECT_MAIN, -1);
   if (main == nullptr) return FALSE;
   main->SetName(main->GetClassName());
-  ShowObject(main, TVI_LAST);
+  ShowObject(main, TGI_LAST);
   SelectObject(main);
   return TRUE;
 }
@@ -119,31 +133,31 @@ void CScriptObjectPane::OnSetFocus(CWnd*) {
   if (m_wndTree.GetSafeHwnd() != nullptr) m_wndTree.SetFocus();
 }
 
-HTREEITEM CScriptObjectPane::FindObjectItem(const CSpotObject* pObject) const {
+CTreeGridItem* CScriptObjectPane::FindObjectItem(const CSpotObject* pObject) const {
   if (m_wndTree.GetSafeHwnd() == nullptr || pObject == nullptr) return nullptr;
-  for (HTREEITEM item = m_wndTree.GetRootItem(); item != nullptr; item = m_wndTree.GetNextSiblingItem(item)) {
+  for (CTreeGridItem* item = m_wndTree.GetRootItem(); item != nullptr; item = m_wndTree.GetNextSiblingItem(item)) {
     const auto* node = reinterpret_cast<const Node*>(m_wndTree.GetItemData(item));
     if (node != nullptr && node->pObject == pObject) return item;
   }
   return nullptr;
 }
 
-// The tree entry of the object the window lists before this one (TVI_FIRST for the first).
-HTREEITEM CScriptObjectPane::ItemBefore(const CSpotObject* pObject) const {
+// The tree entry of the object the window lists before this one (TGI_FIRST for the first).
+CTreeGridItem* CScriptObjectPane::ItemBefore(const CSpotObject* pObject) const {
   const auto& objects = m_pFrame->GetObjects();
   for (size_t i = 0; i < objects.size(); ++i)
     if (objects[i].get() == pObject) {
       for (size_t j = i; j > 0; --j)
-        if (HTREEITEM item = FindObjectItem(objects[j - 1].get())) return item;
-      return TVI_FIRST;
+        if (CTreeGridItem* item = FindObjectItem(objects[j - 1].get())) return item;
+      return TGI_FIRST;
     }
-  return TVI_LAST;
+  return TGI_LAST;
 }
 
-void CScriptObjectPane::ShowObject(CSpotObject* pObject, HTREEITEM hAfter) {
+void CScriptObjectPane::ShowObject(CSpotObject* pObject, CTreeGridItem* hAfter) {
   if (m_wndTree.GetSafeHwnd() == nullptr || pObject == nullptr) return;
   const int image = pObject->GetKind() == autoshared::SPOT_OBJECT_INPUTVAR ? kImageInput : kImageObject;
-  HTREEITEM item = m_wndTree.InsertItem(pObject->GetName(), image, image, TVI_ROOT, hAfter);
+  CTreeGridItem* item = m_wndTree.InsertItem(pObject->GetName(), image, image, nullptr, hAfter);
   auto node = std::make_unique<Node>();
   node->pObject = pObject;
   Node* owner = node.get();
@@ -157,10 +171,8 @@ void CScriptObjectPane::ShowObject(CSpotObject* pObject, HTREEITEM hAfter) {
     if (entry.strName != pObject->GetClassName()) continue;
     const auto add = [&](const std::vector<SPOT_MEMBER_INFO>& members, int nKind, int nImage) {
       for (const SPOT_MEMBER_INFO& member : members) {
-        CString text = member.strName;
-        const CString type = GetTypeDisplayName(member.strType);
-        if (!type.IsEmpty()) text += "  : " + type;
-        HTREEITEM child = m_wndTree.InsertItem(text, nImage, nImage, item, TVI_LAST);
+        CTreeGridItem* child = m_wndTree.InsertItem(member.strName, nImage, nImage, item, TGI_LAST);
+        m_wndTree.SetItemText(child, GetTypeDisplayName(member.strType), 1);
         auto memberNode = std::make_unique<Node>();
         memberNode->nKind = nKind;
         memberNode->pOwner = owner;
@@ -180,7 +192,7 @@ void CScriptObjectPane::ShowObject(CSpotObject* pObject, HTREEITEM hAfter) {
 void CScriptObjectPane::AddLoadedObject(CSpotObject* pObject) {
   if (pObject == nullptr) return;
   ++m_counters[pObject->GetKind()];
-  ShowObject(pObject, TVI_LAST);
+  ShowObject(pObject, TGI_LAST);
 }
 
 int CScriptObjectPane::GetNamingCounter(int nKind) const {
@@ -207,8 +219,8 @@ CSpotObject* CScriptObjectPane::AddObject(int nKind, LPCSTR lpszName) {
   ShowObject(object, ItemBefore(object));
   // Where its entry is on the screen, for end-to-end runs.
   CRect rect;
-  HTREEITEM item = FindObjectItem(object);
-  if (item != nullptr && m_wndTree.GetItemRect(item, &rect, TRUE)) {
+  CTreeGridItem* item = FindObjectItem(object);
+  if (item != nullptr && m_wndTree.GetItemRect(item, 0, &rect)) {
     m_wndTree.ClientToScreen(&rect);
     CString where;
     where.Format("%s %d %d", static_cast<LPCSTR>(name), rect.CenterPoint().x, rect.CenterPoint().y);
@@ -229,7 +241,7 @@ CSpotObject* CScriptObjectPane::AddSingleObject(int nKind) {
 BOOL CScriptObjectPane::RemoveObjectOfKind(int nKind) {
   for (CSpotObject* object : m_pFrame->ObjectsOfKind(nKind)) {
     if (m_pSelected == object) SelectObject(nullptr);
-    if (HTREEITEM item = FindObjectItem(object)) m_wndTree.DeleteItem(item);
+    if (CTreeGridItem* item = FindObjectItem(object)) m_wndTree.DeleteItem(item);
     m_pFrame->DeleteObject(object);
     MarkModified();
     return TRUE;
@@ -255,9 +267,9 @@ int CScriptObjectPane::OnSelectItem(const char* pRecord) {
 }
 
 void CScriptObjectPane::SelectObject(CSpotObject* pObject) {
-  HTREEITEM item = FindObjectItem(pObject);
+  CTreeGridItem* item = FindObjectItem(pObject);
   if (item != nullptr && m_wndTree.GetSelectedItem() != item) {
-    m_wndTree.SelectItem(item);  // the tree's notice shows the properties
+    m_wndTree.SelectItem(item, FALSE, TRUE);  // the tree's notice shows the properties
     if (m_pSelected == pObject) return;
   }
   m_pSelected = pObject;
@@ -265,15 +277,17 @@ void CScriptObjectPane::SelectObject(CSpotObject* pObject) {
 }
 
 void CScriptObjectPane::SetObjectText(CSpotObject* pObject, LPCSTR lpszText) {
-  if (HTREEITEM item = FindObjectItem(pObject)) m_wndTree.SetItemText(item, lpszText);
+  if (CTreeGridItem* item = FindObjectItem(pObject)) m_wndTree.SetItemText(item, lpszText);
 }
+
+void CScriptObjectPane::ExchangeSettings(CXTPPropExchangeXMLNode* pSection) { ExchangeColumnWidths(pSection, m_wndTree, 2); }
 
 void CScriptObjectPane::OnTreeSelChanged(NMHDR*, LRESULT* pResult) {
   SelectionChanged(m_wndTree.GetSelectedItem());
   *pResult = 0;
 }
 
-void CScriptObjectPane::SelectionChanged(HTREEITEM hItem) {
+void CScriptObjectPane::SelectionChanged(CTreeGridItem* hItem) {
   const auto* node = hItem != nullptr ? reinterpret_cast<const Node*>(m_wndTree.GetItemData(hItem)) : nullptr;
   if (node == nullptr || m_pProperties == nullptr) return;
   if (node->nKind == kNodeObject) {
@@ -344,14 +358,14 @@ void CScriptObjectPane::SwitchObject(int nKind) {
 void CScriptObjectPane::DeleteSelectedObject() {
   if (!CanDeleteSelected()) return;
   CSpotObject* object = m_pSelected;
-  HTREEITEM item = FindObjectItem(object);
-  HTREEITEM previous = item != nullptr ? m_wndTree.GetPrevSiblingItem(item) : nullptr;
+  CTreeGridItem* item = FindObjectItem(object);
+  CTreeGridItem* previous = item != nullptr ? m_wndTree.GetPrevSiblingItem(item) : nullptr;
   SelectObject(nullptr);
   if (item != nullptr) m_wndTree.DeleteItem(item);
   m_pFrame->DeleteObject(object);
   MarkModified();
-  HTREEITEM next = previous != nullptr ? previous : m_wndTree.GetRootItem();
-  if (next != nullptr) m_wndTree.SelectItem(next);
+  CTreeGridItem* next = previous != nullptr ? previous : m_wndTree.GetRootItem();
+  if (next != nullptr) m_wndTree.SelectItem(next, FALSE, TRUE);
 }
 
 BOOL CScriptObjectPane::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -371,6 +385,102 @@ BOOL CScriptObjectPane::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
   else if (nID == 313) return TRUE;
   else AddOfCommand(nID);
   return TRUE;
+}
+
+CAutostudioView* CScriptObjectPane::EditorView() const {
+  CView* view = m_pFrame != nullptr ? m_pFrame->GetActiveView() : nullptr;
+  if (view == nullptr && m_pFrame != nullptr) view = DYNAMIC_DOWNCAST(CView, m_pFrame->GetDlgItem(AFX_IDW_PANE_FIRST));
+  return DYNAMIC_DOWNCAST(CAutostudioView, view);
+}
+
+void CScriptObjectPane::OnTreeDblClk(NMHDR* pNMHDR, LRESULT* pResult) {
+  CTreeGridItem* item = reinterpret_cast<NMTREEGRID*>(pNMHDR)->pItem;
+  if (m_wndTree.IsItem(item)) DoubleClickItem(item);
+  *pResult = 0;
+}
+
+void CScriptObjectPane::OnPrototype(UINT) {}
+
+void CScriptObjectPane::DoubleClickItem(CTreeGridItem* hItem) {
+  const auto* node = hItem != nullptr ? reinterpret_cast<const Node*>(m_wndTree.GetItemData(hItem)) : nullptr;
+  CAutostudioView* view = EditorView();
+  if (node == nullptr || node->pObject == nullptr || view == nullptr) return;
+  const CString object = node->pObject->GetName();
+  const CString member = node->pMember != nullptr ? node->pMember->strName : CString();
+  CString text;
+  switch (node->nKind) {
+    case kNodeObject:
+      if (node->pObject->GetKind() == autoshared::SPOT_OBJECT_INPUTVAR) text = object;
+      break;
+    case kNodeProperty:
+      text.Format("%s.%s", object.GetString(), member.GetString());
+      break;
+    case kNodeMethod: {
+      const std::vector<SpotParameterList>& prototypes = node->pMember->arPrototypes;
+      CString parameters;
+      if (prototypes.size() == 1) {
+        parameters = JoinNames(prototypes.front());
+      } else if (prototypes.size() > 1) {
+        // One entry per prototype; closing the menu writes nothing.
+        CMenu menu;
+        if (!menu.CreatePopupMenu()) return;
+        for (size_t i = 0; i < prototypes.size(); ++i)
+          menu.AppendMenu(MF_STRING, kFirstPrototype + static_cast<UINT>(i), JoinNames(prototypes[i]));
+        CPoint at;
+        ::GetCursorPos(&at);
+        if (at.x == -1 && at.y == -1) {
+          at = CPoint(5, 5);
+          ClientToScreen(&at);
+        }
+        const UINT chosen = CAutostudioView::TrackPopup(menu, at, this);
+        if (chosen < kFirstPrototype || chosen >= kFirstPrototype + prototypes.size()) return;
+        parameters = JoinNames(prototypes[chosen - kFirstPrototype]);
+      }
+      text.Format("%s.%s(%s)", object.GetString(), member.GetString(), parameters.GetString());
+      break;
+    }
+    case kNodeEvent: {
+      if (view->HasEventFunction(object, member)) {
+        CString header;
+        header.Format("function %s_%s", object.GetString(), member.GetString());
+        view->FindScriptText(header, TRUE);
+        return;
+      }
+      CString stub;
+      stub.Format("\nfunction %s_%s(%s)\n{\n    \n}\n", object.GetString(), member.GetString(),
+                  JoinNames(node->pMember->arParameters).GetString());
+      view->InsertScriptText(stub, TRUE);
+      m_wndTree.SetItemImage(hItem, kImageEventWithHandler, kImageEventWithHandler);
+      return;
+    }
+    default:
+      return;
+  }
+  if (!text.IsEmpty()) view->InsertScriptText(text, FALSE);
+}
+
+void CScriptObjectPane::UpdateEventImages(const CString& strScript, BOOL bClear) {
+  if (m_wndTree.GetSafeHwnd() == nullptr) return;
+  for (CTreeGridItem* root = m_wndTree.GetRootItem(); root != nullptr; root = m_wndTree.GetNextSiblingItem(root))
+    for (CTreeGridItem* child = m_wndTree.GetChildItem(root); child != nullptr; child = m_wndTree.GetNextSiblingItem(child)) {
+      const auto* node = reinterpret_cast<const Node*>(m_wndTree.GetItemData(child));
+      if (node == nullptr || node->nKind != kNodeEvent || node->pObject == nullptr) continue;
+      CString header;
+      header.Format("function %s_%s(", node->pObject->GetName().GetString(), node->pMember->strName.GetString());
+      const int image = strScript.Find(header) >= 0 ? kImageEventWithHandler : kImageEvent;
+      if (image == kImageEventWithHandler || bClear) m_wndTree.SetItemImage(child, image, image);
+    }
+}
+
+void CScriptObjectPane::RefreshEventImages(CAutostudioView* pView) {
+  if (pView != nullptr) UpdateEventImages(pView->GetEditCtrl().GetText(), FALSE);
+}
+
+void CScriptObjectPane::RefreshEventImages(const CString&) {
+  CAutostudioView* view = EditorView();
+  if (view == nullptr) return;
+  UpdateEventImages(view->GetEditCtrl().GetText(), TRUE);
+  m_wndTree.Invalidate(FALSE);
 }
 
 }  // namespace autostudio

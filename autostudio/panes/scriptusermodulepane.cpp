@@ -1,28 +1,162 @@
-// The user-module pane's record of the modules in use.
+// The strategy window's user-module pane.
 #include "panes/scriptusermodulepane.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "frame/mainframe.h"
+#include "panes/objectinfopane.h"
+#include "properties/scriptitems.h"
+#include "view/scripteditorview.h"
 
 namespace autostudio {
 
+namespace {
+
+constexpr UINT kGridID = 1000;
+constexpr UINT kImagesBitmap = 702;
+constexpr DWORD kGridWindowStyle = 0x50000200;
+constexpr DWORD kGridStyle = 0xE7FDE9 | TGS_CHECKBOXES;
+constexpr DWORD kColumnFormat = 0x104144;
+
+enum ModuleImage { kImageGroup = 0, kImageFunctionObject = 2, kImageFunction = 3 };
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CScriptUserModulePane, CWnd)
+  ON_WM_SIZE()
+  ON_WM_SETFOCUS()
+  ON_NOTIFY(TGN_DBLCLK, kGridID, &CScriptUserModulePane::OnGridDoubleClick)
+  ON_NOTIFY(TGN_CHECKCHANGED, kGridID, &CScriptUserModulePane::OnGridCheckChanged)
+END_MESSAGE_MAP()
+
 BOOL CScriptUserModulePane::Create(CWnd* pParent, autoshared::_USER_MODULES* pModules) {
   m_pModules = pModules;
-  return CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParent, 0);
+  m_pOwner = DYNAMIC_DOWNCAST(CFrameWnd, pParent);
+  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                CRect(0, 0, 0, 0), pParent, 0))
+    return FALSE;
+  if (!m_wndGrid.Create(kGridWindowStyle, CRect(0, 0, 0, 0), this, kGridID)) return FALSE;
+  m_wndGrid.SetStyle(kGridStyle);
+  m_wndGrid.SetMsgSender(this);
+  if (pParent != nullptr && pParent->GetFont() != nullptr) m_wndGrid.SetFont(pParent->GetFont());
+  // Without its images the pane stays empty.
+  if (!LoadMaskedImages(m_images, kImagesBitmap)) return TRUE;
+  m_wndGrid.SetImageList(&m_images);
+  const CString titles = StudioString(60027);
+  for (int i = 0; i < 2; ++i) m_wndGrid.InsertColumn(StudioField(titles, i), kColumnFormat, 100);
+  BuildTree();
+  return TRUE;
 }
 
-void CScriptUserModulePane::SetUsingUserModule(autoshared::_USER_MODULE* pModule) {
-  if (pModule != nullptr && !IsUsingUserModule(pModule)) m_used.push_back(pModule->strName);
+void CScriptUserModulePane::BuildTree() {
+  const CString groups = StudioString(60026);
+  m_pObjects = m_wndGrid.InsertItem(StudioField(groups, 0), kImageGroup, kImageGroup);
+  m_pFunctions = m_wndGrid.InsertItem(StudioField(groups, 1), kImageGroup, kImageGroup);
+  for (CTreeGridItem* group : {m_pObjects, m_pFunctions}) m_wndGrid.SetItemTextBold(group, 0, TRUE);
+  for (INT_PTR i = 0; m_pModules != nullptr && i < m_pModules->GetSize(); ++i) {
+    autoshared::_USER_MODULE* module = m_pModules->GetModule(i);
+    const bool object = module->nKind == 0;
+    const int image = object ? kImageFunctionObject : kImageFunction;
+    CTreeGridItem* item = m_wndGrid.InsertItem(module->strName, image, image, object ? m_pObjects : m_pFunctions);
+    m_wndGrid.SetItemText(item, module->strComment, 1);
+    m_wndGrid.SetItemData(item, reinterpret_cast<DWORD_PTR>(module));
+    module->pViewLink = item;
+  }
+  m_wndGrid.Expand(m_pObjects, TVE_EXPAND);
+  m_wndGrid.Expand(m_pFunctions, TVE_EXPAND);
+}
+
+autoshared::_USER_MODULE* CScriptUserModulePane::ModuleOf(CTreeGridItem* pItem) const {
+  if (!m_wndGrid.IsItem(pItem) || pItem == m_pObjects || pItem == m_pFunctions) return nullptr;
+  auto* module = reinterpret_cast<autoshared::_USER_MODULE*>(m_wndGrid.GetItemData(pItem));
+  return module != nullptr && module->pViewLink == pItem ? module : nullptr;
+}
+
+int CScriptUserModulePane::GetModuleCheck(CTreeGridItem* pItem) const {
+  return m_wndGrid.IsItem(pItem) ? m_wndGrid.GetCheck(pItem) : 0;
+}
+
+void CScriptUserModulePane::SetModuleCheck(CTreeGridItem* pItem) {
+  if (m_wndGrid.IsItem(pItem)) m_wndGrid.SetCheck(pItem, 1);
 }
 
 int CScriptUserModulePane::IsUsingUserModule(autoshared::_USER_MODULE* pModule) const {
-  return pModule != nullptr && std::find(m_used.begin(), m_used.end(), pModule->strName) != m_used.end() ? 1 : 0;
+  return pModule != nullptr ? GetModuleCheck(static_cast<CTreeGridItem*>(pModule->pViewLink)) : 0;
 }
 
-void CScriptUserModulePane::RefreshUserModules() {
+void CScriptUserModulePane::SetUsingUserModule(autoshared::_USER_MODULE* pModule) {
+  if (pModule != nullptr) SetModuleCheck(static_cast<CTreeGridItem*>(pModule->pViewLink));
+}
+
+void CScriptUserModulePane::ReloadModules() {
   if (m_pModules == nullptr) return;
-  m_used.erase(std::remove_if(m_used.begin(), m_used.end(),
-                              [this](const CString& name) { return m_pModules->FindModule(name) < 0; }),
-               m_used.end());
+  std::vector<CString> ticked;
+  for (INT_PTR i = 0; i < m_pModules->GetSize(); ++i)
+    if (IsUsingUserModule(m_pModules->GetModule(i))) ticked.push_back(m_pModules->GetModule(i)->strName);
+  if (CMainFrame* frame = CMainFrame::Get()) m_pModules->CopyModules(frame->GetUserModules());
+  m_wndGrid.DeleteAllItems();
+  m_pObjects = m_pFunctions = nullptr;
+  if (m_wndGrid.GetColumnCount() > 0) BuildTree();
+  size_t again = 0;
+  for (INT_PTR i = 0; i < m_pModules->GetSize(); ++i) {
+    autoshared::_USER_MODULE* module = m_pModules->GetModule(i);
+    if (std::find(ticked.begin(), ticked.end(), module->strName) == ticked.end()) continue;
+    SetUsingUserModule(module);
+    ++again;
+  }
+  if (again < ticked.size()) MarkModified();
+}
+
+CString CScriptUserModulePane::CallText(const autoshared::_USER_MODULE& module) {
+  CString text = module.nKind == 0 ? "new " : "";
+  text += module.strName;
+  if (module.arParams.GetSize() == 0) return text;
+  text += "(";
+  for (INT_PTR i = 0; i < module.arParams.GetSize(); ++i) {
+    if (i > 0) text += ", ";
+    text += static_cast<const autoshared::_USER_MODULE_PARAM*>(module.arParams.GetAt(i))->strName;
+  }
+  return text + ")";
+}
+
+BOOL CScriptUserModulePane::InsertModuleCall(CTreeGridItem* pItem) {
+  autoshared::_USER_MODULE* module = ModuleOf(pItem);
+  if (module == nullptr) return FALSE;
+  if (CAutostudioView* view = View()) view->InsertScriptText(CallText(*module), FALSE);
+  SetModuleCheck(pItem);
+  return TRUE;
+}
+
+CAutostudioView* CScriptUserModulePane::View() const {
+  return m_pOwner != nullptr ? DYNAMIC_DOWNCAST(CAutostudioView, m_pOwner->GetActiveView()) : nullptr;
+}
+
+void CScriptUserModulePane::MarkModified() {
+  if (CAutostudioView* view = View()) view->MarkModified();
+}
+
+void CScriptUserModulePane::ExchangeSettings(CXTPPropExchangeXMLNode* pSection) {
+  ExchangeColumnWidths(pSection, m_wndGrid, 2);
+}
+
+void CScriptUserModulePane::OnGridDoubleClick(NMHDR* pNMHDR, LRESULT* pResult) {
+  InsertModuleCall(reinterpret_cast<NMTREEGRID*>(pNMHDR)->pItem);
+  *pResult = 0;
+}
+
+void CScriptUserModulePane::OnGridCheckChanged(NMHDR*, LRESULT* pResult) {
+  MarkModified();
+  *pResult = 0;
+}
+
+void CScriptUserModulePane::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  if (m_wndGrid.GetSafeHwnd() != nullptr) m_wndGrid.MoveWindow(0, 0, cx, cy);
+}
+
+void CScriptUserModulePane::OnSetFocus(CWnd*) {
+  if (m_wndGrid.GetSafeHwnd() != nullptr) m_wndGrid.SetFocus();
 }
 
 }  // namespace autostudio

@@ -230,8 +230,10 @@ void CCheckScriptChartPropItem::OnInplaceButtonDown() {
     if (GetGrid() != nullptr) GetGrid()->CancelEdit();
     return;
   }
-  if (m_pChart->RequestChartItem(this) != 0 && m_pOwner != nullptr)
-    if (CDocument* doc = m_pOwner->GetActiveDocument()) doc->SetModifiedFlag(TRUE);
+  // The request may fill the grid anew, deleting this item: nothing of it is used after.
+  CChildFrame* owner = m_pOwner;
+  if (m_pChart->RequestChartItem(this) != 0 && owner != nullptr)
+    if (CDocument* doc = owner->GetActiveDocument()) doc->SetModifiedFlag(TRUE);
 }
 
 void CXTPPropertyGridItemNotifyBool::SetBool(BOOL bValue) {

@@ -126,6 +126,7 @@ class CCheckScriptChartPropItem : public CXTPPropertyGridItem {
 class CXTPPropertyGridItemNotifyBool : public CXTPPropertyGridItemBool {
  public:
   CXTPPropertyGridItemNotifyBool(UINT nID, BOOL bValue) : CXTPPropertyGridItemBool(nID, bValue) {}
+  CXTPPropertyGridItemNotifyBool(LPCSTR lpszCaption, BOOL bValue) : CXTPPropertyGridItemBool(lpszCaption, bValue) {}
   void SetNotifyTags(CSpotChartEx* pListener, int nGroup, int nIndex) {
     m_pListener = pListener;
     m_nGroup = nGroup;

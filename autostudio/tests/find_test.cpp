@@ -138,13 +138,13 @@ class FindTest : public studio_test::StudioTest {
     POSITION pos = doc->GetFirstViewPosition();
     return static_cast<autostudio::CAutostudioView*>(doc->GetNextView(pos))->GetEditCtrl();
   }
-  // The pane's rows as "name|line|text".
+  // The pane's rows as they show, as "name|line|text" ("  " before a child row's).
   static std::vector<std::string> Rows(CFindResultPane& pane) {
     std::vector<std::string> rows;
-    CListCtrl& grid = pane.GetGrid();
-    for (int i = 0; i < grid.GetItemCount(); ++i)
-      rows.push_back(std::string(grid.GetItemText(i, 0)) + "|" + std::string(grid.GetItemText(i, 1)) + "|" +
-                     std::string(grid.GetItemText(i, 2)));
+    CTreeGridCtrl& grid = pane.GetGrid();
+    for (CTreeGridItem* row = grid.GetNextVisibleItem(nullptr); row != nullptr; row = grid.GetNextVisibleItem(row))
+      rows.push_back(std::string(grid.GetParentItem(row) != nullptr ? "  " : "") + grid.GetItemText(row, 0).GetString() +
+                     "|" + grid.GetItemText(row, 1).GetString() + "|" + grid.GetItemText(row, 2).GetString());
     return rows;
   }
   void Search(const char* text, BOOL bAppend, int nPane = 0) {
@@ -207,10 +207,10 @@ TEST_F(FindTest, AppendAddsAfterTheEarlierResultsAndOtherwiseReplacesThem) {
   CFindResultPane* pane = frame_->GetFindResultPane(0);
   ASSERT_NE(pane, nullptr);
   Search("Buy", TRUE);
-  const std::vector<std::string> buys = {"Alpha|1|Buy();", "|3|Buy(2);"};
+  const std::vector<std::string> buys = {"Alpha|1|Buy();", "  |3|Buy(2);"};
   EXPECT_EQ(Rows(*pane), buys) << "append on an empty pane: just the new results; a child row for the second hit";
   Search("Sell", TRUE);
-  EXPECT_EQ(Rows(*pane), (std::vector<std::string>{"Alpha|1|Buy();", "|3|Buy(2);", "Beta|1|Sell();"}));
+  EXPECT_EQ(Rows(*pane), (std::vector<std::string>{"Alpha|1|Buy();", "  |3|Buy(2);", "Beta|1|Sell();"}));
   Search("Buy", FALSE);
   EXPECT_EQ(Rows(*pane), buys) << "append off replaces";
   Search("nowhere", FALSE);
@@ -223,12 +223,17 @@ TEST_F(FindTest, ADoubleClickOnAChildRowOpensItsStrategyAtTheChildsLine) {
   Strategy("Alpha", script);
   Search("Main_Stop", FALSE);
   CFindResultPane* pane = frame_->GetFindResultPane(0);
-  ASSERT_EQ(pane->GetGrid().GetItemCount(), 2);
-  NMITEMACTIVATE notice{};
-  notice.hdr.hwndFrom = pane->GetGrid().GetSafeHwnd();
+  CTreeGridCtrl& grid = pane->GetGrid();
+  ASSERT_EQ(grid.GetCount(), 2);
+  CTreeGridItem* top = grid.GetRootItem();
+  CTreeGridItem* child = grid.GetChildItem(top);
+  ASSERT_NE(child, nullptr) << "the second hit is a child row";
+  EXPECT_NE(grid.GetItemState(top, TVIS_EXPANDED), 0u) << "shown expanded";
+  NMTREEGRID notice{};
+  notice.hdr.hwndFrom = grid.GetSafeHwnd();
   notice.hdr.idFrom = autostudio::IDC_FIND_RESULT_GRID;
-  notice.hdr.code = NM_DBLCLK;
-  notice.iItem = 1;
+  notice.hdr.code = TGN_DBLCLK;
+  notice.pItem = child;
   EXPECT_NE(pane->SendMessage(WM_NOTIFY, autostudio::IDC_FIND_RESULT_GRID, reinterpret_cast<LPARAM>(&notice)), 0)
       << "handled";
   POSITION tpl = App().GetFirstDocTemplatePosition();
@@ -238,7 +243,7 @@ TEST_F(FindTest, ADoubleClickOnAChildRowOpensItsStrategyAtTheChildsLine) {
   CDocument* doc = pTemplate->GetNextDoc(pos);
   EXPECT_EQ(EditorOf(doc).GetCaret().y, 49) << "line 50, counted from 0";
   // Again on the first row: the open strategy is taken, not opened twice.
-  EXPECT_TRUE(pane->OpenRow(0));
+  EXPECT_TRUE(pane->OpenRow(top));
   EXPECT_EQ(EditorOf(doc).GetCaret().y, 4);
   pos = pTemplate->GetFirstDocPosition();
   pTemplate->GetNextDoc(pos);
@@ -246,14 +251,14 @@ TEST_F(FindTest, ADoubleClickOnAChildRowOpensItsStrategyAtTheChildsLine) {
   // A strategy gone since the search opens nothing.
   App().m_pDocManager->CloseAllDocuments(TRUE);
   std::filesystem::remove(Path("Spot/Alpha.qssx"));
-  EXPECT_FALSE(pane->OpenRow(1));
-  EXPECT_FALSE(pane->OpenRow(7));
+  EXPECT_FALSE(pane->OpenRow(child));
+  EXPECT_FALSE(pane->OpenRow(nullptr));
 }
 
 TEST_F(FindTest, ThePanesColumnWidthsAreKeptInTheirSections) {
   CFindResultPane* pane = frame_->GetFindResultPane(1);
   ASSERT_NE(pane, nullptr);
-  EXPECT_EQ(std::string(pane->GetGrid().GetItemText(0, 0)), "");
+  EXPECT_EQ(pane->GetGrid().GetCount(), 0);
   pane->GetGrid().SetColumnWidth(2, 240);
   CXTPPropExchangeXMLNode store(FALSE, nullptr, "Config");
   pane->ExchangeSettings(store.GetSection("Pane_FindResult2"));

@@ -11,6 +11,9 @@
 #include "autoengine/editorlink.h"
 #include "autoengine/enginetesting.h"
 #include "frame/mainframe.h"
+#include "panes/errorlogpane.h"
+#include "panes/outputpane.h"
+#include "panes/resultpane.h"
 #include "platform/testing/capture.h"
 #include "platform/faults.h"
 #include "platform/testing/display.h"
@@ -84,23 +87,31 @@ TEST_F(MainFrameTest, UnderTheEditorClassItTakesTheNoticesOfTheTerminalAndTheEng
   autoengine::BuildMessageRecord(message, "Avg", "line 3: bad", kScriptMessageError, 3, 4);
   EXPECT_EQ(Send(2004, &message, sizeof message), TRUE);
   EXPECT_EQ(Send(2004, &message, sizeof message - 1), TRUE) << "a short record is taken and dropped";
-  EXPECT_EQ(Send(2006, nullptr, 0), TRUE);
-  EXPECT_EQ(Send(2007, "/p/result.qsdb", 14), TRUE);
-  EXPECT_EQ(Send(2008, "items", 5), TRUE);
+  EXPECT_EQ(Send(2008, "items", 5), TRUE) << "a damaged item list is taken and named";
+  EXPECT_EQ(Send(2007, "/p/result.qsdb", 14), TRUE) << "a path of no result file is taken and ignored";
   EXPECT_EQ(Send(2000, "item", 4), TRUE);
+  platform::test::PumpMessages();
+  auto* output = frame_->GetOutputPane();
+  auto* errors = frame_->GetErrorLogPane();
+  ASSERT_EQ(output->GetRecords().size(), 2u);
+  EXPECT_EQ(output->GetRecords()[0]->strText, "hello");
+  EXPECT_EQ(output->GetRecords()[0]->strStrategy, "Avg");
+  EXPECT_EQ(output->GetRecords()[1]->strStrategy, "") << "the damaged item list";
+  ASSERT_EQ(errors->GetErrorCount(), 1);
+  EXPECT_EQ(std::string(errors->GetError(0).szText), "line 3: bad");
+  EXPECT_EQ(frame_->GetResultPane()->GetTabCount(), 0);
+  EXPECT_EQ(Send(2006, nullptr, 0), TRUE);
+  EXPECT_TRUE(output->GetRecords().empty()) << "2006 clears the output";
   const auto& notices = frame_->GetPaneNotices();
-  EXPECT_EQ(notices.output, (std::vector<CString>{"hello"}));
-  EXPECT_EQ(notices.errors, (std::vector<CString>{"line 3: bad"}));
-  EXPECT_EQ(notices.nClears, 1);
-  EXPECT_EQ(notices.resultFiles, (std::vector<CString>{"/p/result.qsdb"}));
-  EXPECT_EQ(notices.itemLists, (std::vector<std::string>{"items"}));
   EXPECT_EQ(notices.itemRecords, (std::vector<std::string>{"item"}));
   EXPECT_EQ(frame_->SendMessage(WM_COPYDATA, 0, 0), 0) << "no block: 0";
-  // The panes that come forward on new output and errors are shown.
-  auto& options = frame_->GetPaneNotices();
-  options.bOutputComesForward = true;
-  options.bErrorsComeForward = true;
+  // The output pane comes forward on new output when its option (403) is on; the error
+  // log's option (406) is on from the start.
   frame_->SendMessage(WM_COMMAND, 118);
+  EXPECT_EQ(Send(2003, &print, static_cast<size_t>(printed)), TRUE);
+  EXPECT_FALSE(frame_->GetDockingPaneManager().FindPane(116)->IsSelected());
+  output->SendMessage(WM_COMMAND, 403);
+  EXPECT_TRUE(output->ComesForward());
   EXPECT_EQ(Send(2003, &print, static_cast<size_t>(printed)), TRUE);
   EXPECT_TRUE(frame_->GetDockingPaneManager().FindPane(116)->IsSelected());
   // Another window in front: the error brings the frame forward.
@@ -112,6 +123,13 @@ TEST_F(MainFrameTest, UnderTheEditorClassItTakesTheNoticesOfTheTerminalAndTheEng
   EXPECT_EQ(Send(2004, &message, sizeof message), TRUE);
   EXPECT_TRUE(frame_->GetDockingPaneManager().FindPane(117)->IsSelected());
   EXPECT_EQ(::GetForegroundWindow(), frame_->GetSafeHwnd());
+  // With 406 off it stays behind.
+  errors->SendMessage(WM_COMMAND, 406);
+  frame_->SendMessage(WM_COMMAND, 118);
+  other.SetForegroundWindow();
+  EXPECT_EQ(Send(2004, &message, sizeof message), TRUE);
+  EXPECT_FALSE(frame_->GetDockingPaneManager().FindPane(117)->IsSelected());
+  EXPECT_EQ(::GetForegroundWindow(), other.GetSafeHwnd());
   other.DestroyWindow();
   // A strategy file added by the studio's own panes.
   const char path[] = "/p/Spot/Avg.qssx";

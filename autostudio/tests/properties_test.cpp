@@ -156,7 +156,8 @@ TEST_F(PropertiesTest, EachKindShowsItsCategoriesItemsAndReadOnlyRules) {
       {3, "2000[2001] 2200[2202 2201r 2203r] 2204[2204 2205r] 2600[2601 2602r]"},
       {4, "2000[2001] 2300[2301]"},
       {7, "2000[2001] 2400[2401]"},
-      {8, "2000[2001]"},
+      {8, "2000[2001] 2501[2202 2504 2505 2503 2502 2506 2507] 2508[2526 2509r 2510r 2500r 2511r 2527r 2512r 2516r] "
+          "2523[Data2 Data3r Data4r Data5r Data6r Data7r Data8r Data9r Data10r Data11r] 2525[指标1 指标2r 指标3r 指标4r 指标5r]"},
       {10, "2000[2001] 2700[2701]"},
       {11, "2000[2001] 2800[2801]"},
       {12, "2000[2001] 2900[2901 2902]"},
@@ -394,10 +395,10 @@ TEST_F(PropertiesTest, ASymbolFromTheTerminalReachesTheSelectedObjectUnlessAnoth
 
 // The object pane's tree and commands, and what selecting an entry shows.
 TEST_F(PropertiesTest, TheObjectTreeListsTheObjectsInOrderAndSelectingAnEntryShowsIt) {
-  CTreeCtrl& tree = child_->GetObjectPane().GetTree();
+  CTreeGridCtrl& tree = child_->GetObjectPane().GetTree();
   const auto roots = [&tree]() {
     std::string text;
-    for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
+    for (CTreeGridItem* item = tree.GetRootItem(); item != nullptr; item = tree.GetNextSiblingItem(item))
       text += (text.empty() ? "" : ",") + std::string(tree.GetItemText(item));
     return text;
   };
@@ -416,7 +417,7 @@ TEST_F(PropertiesTest, TheObjectTreeListsTheObjectsInOrderAndSelectingAnEntrySho
   // Main cannot be deleted; the selected market data can.
   child_->SendMessage(WM_COMMAND, 314);
   EXPECT_EQ(child_->GetObjects().size(), 4u);
-  tree.SelectItem(child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[1]));
+  tree.SelectItem(child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[1]), FALSE, TRUE);
   EXPECT_EQ(std::string(Item(2001)->GetValue()), "MarketData2") << "the selection shows its properties";
   child_->SendMessage(WM_COMMAND, 314);
   EXPECT_EQ(roots(), "Main,MarketData1,InputVar1");
@@ -441,10 +442,10 @@ TEST_F(PropertiesTest, TheObjectTreeListsTheObjectsInOrderAndSelectingAnEntrySho
   EXPECT_EQ(Grid().GetPropertySort(), xtpGridSortCategorized);
   EXPECT_TRUE(sorts.IsButtonChecked(315));
   // A member entry shows its description, read-only.
-  HTREEITEM gold = child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[0]);
-  HTREEITEM member = tree.GetChildItem(gold);
+  CTreeGridItem* gold = child_->GetObjectPane().FindObjectItem(child_->ObjectsOfKind(3)[0]);
+  CTreeGridItem* member = tree.GetChildItem(gold);
   ASSERT_NE(member, nullptr) << "the object information gives MarketData members";
-  tree.SelectItem(member);
+  tree.SelectItem(member, FALSE, TRUE);
   ASSERT_GE(Grid().GetCategoryCount(), 1);
   const UINT category = Grid().GetCategory(0)->GetID();
   EXPECT_TRUE(category == 3000 || category == 3100 || category == 3200) << category;

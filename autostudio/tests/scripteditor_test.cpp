@@ -17,6 +17,8 @@
 #include "autoshared/storage.h"
 #include "document/strategydocument.h"
 #include "frame/mainframe.h"
+#include "panes/errorlogpane.h"
+#include "panes/outputpane.h"
 #include "platform/clock.h"
 #include "platform/msxml.h"
 #include "platform/testing/display.h"
@@ -463,14 +465,15 @@ TEST_F(ScriptEditorTest, AGoodStrategyIsVerifiedWithOneNoticeAndNothingStarted) 
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->Verify()) << ::testing::PrintToString(Boxes::Shown());
   platform::test::PumpMessages();
-  const auto& notices = frame_->GetPaneNotices();
-  ASSERT_EQ(notices.errorRecords.size(), 1u);
-  EXPECT_EQ(notices.errorRecords[0].nKind, 1);
-  EXPECT_EQ(std::string(notices.errorRecords[0].strText), autoshared::GetSpotMsg(8));
-  EXPECT_EQ(std::string(notices.errorRecords[0].strText), "验证完毕.");
-  EXPECT_EQ(std::string(notices.errorRecords[0].strStrategy), "Good");
-  ASSERT_EQ(notices.output.size(), 1u) << "Main_OnStart never ran";
-  EXPECT_EQ(std::string(CString(notices.output[0]).TrimRight()), "order 0") << "the order answered 0";
+  const auto* errors = frame_->GetErrorLogPane();
+  ASSERT_EQ(errors->GetErrorCount(), 1);
+  EXPECT_EQ(errors->GetError(0).nKind, 1);
+  EXPECT_EQ(std::string(errors->GetError(0).szText), autoshared::GetSpotMsg(8));
+  EXPECT_EQ(std::string(errors->GetError(0).szText), "验证完毕.");
+  EXPECT_EQ(std::string(errors->GetError(0).szName), "Good");
+  const auto& output = frame_->GetOutputPane()->GetRecords();
+  ASSERT_EQ(output.size(), 1u) << "Main_OnStart never ran";
+  EXPECT_EQ(std::string(CString(output[0]->strText).TrimRight()), "order 0") << "the order answered 0";
   EXPECT_FALSE(std::filesystem::exists(Path("Spot/Good.ttivmsp"))) << "the copy lives in memory";
 }
 
@@ -478,11 +481,34 @@ TEST_F(ScriptEditorTest, ASyntaxErrorIsReportedWithItsLine) {
   CAutostudioView* view = Open("Broken", "", "var a = 1;\r\nvar b = 2;\r\nvar = ;\r\n");
   ASSERT_NE(view, nullptr);
   view->Verify();
-  const auto& records = frame_->GetPaneNotices().errorRecords;
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].nKind, 2);
-  EXPECT_EQ(records[0].nLine, 3);
-  EXPECT_EQ(std::string(records[0].strStrategy), "Broken");
+  const auto* errors = frame_->GetErrorLogPane();
+  ASSERT_EQ(errors->GetErrorCount(), 1);
+  EXPECT_EQ(errors->GetError(0).nKind, 2);
+  EXPECT_EQ(errors->GetError(0).nLine, 3);
+  EXPECT_EQ(std::string(errors->GetError(0).szName), "Broken");
+  // A double click on the error's line in the error log puts the caret on line 3.
+  auto* pane = frame_->GetErrorLogPane();
+  auto doubleClick = [pane](int item) {
+    NMITEMACTIVATE nm{};
+    nm.hdr.hwndFrom = pane->GetList().GetSafeHwnd();
+    nm.hdr.idFrom = 10000;
+    nm.hdr.code = NM_DBLCLK;
+    nm.iItem = item;
+    pane->SendMessage(WM_NOTIFY, 10000, reinterpret_cast<LPARAM>(&nm));
+  };
+  view->GoToLine(0);
+  doubleClick(0);
+  EXPECT_EQ(view->GetEditCtrl().GetCaret().y, 2) << "the third line, counted from 0";
+  // A message without a line leads nowhere; nor one of a strategy that is not open.
+  SCRIPT_MESSAGE_RECORD record{};
+  autoengine::BuildMessageRecord(record, "Broken", "no line", kScriptMessageError, 0, -1);
+  pane->AddError(record);
+  autoengine::BuildMessageRecord(record, "Closed", "elsewhere", kScriptMessageError, 2, -1);
+  pane->AddError(record);
+  view->GoToLine(0);
+  doubleClick(1);
+  doubleClick(2);
+  EXPECT_EQ(view->GetEditCtrl().GetCaret().y, 0);
 }
 
 TEST_F(ScriptEditorTest, AnObjectFailingItsCheckStopsTheVerificationBeforeAnythingRuns) {
@@ -491,8 +517,9 @@ TEST_F(ScriptEditorTest, AnObjectFailingItsCheckStopsTheVerificationBeforeAnythi
   EXPECT_FALSE(view->Verify());
   EXPECT_FALSE(view->IsVerified());
   EXPECT_EQ(Boxes::Shown().size(), 1u) << "the object's own message";
-  EXPECT_TRUE(frame_->GetPaneNotices().output.empty());
-  EXPECT_TRUE(frame_->GetPaneNotices().errorRecords.empty());
+  platform::test::PumpMessages();
+  EXPECT_TRUE(frame_->GetOutputPane()->GetRecords().empty());
+  EXPECT_EQ(frame_->GetErrorLogPane()->GetErrorCount(), 0);
 }
 
 TEST_F(ScriptEditorTest, AnEndlessTopLevelIsStoppedAtTheLimit) {
@@ -512,13 +539,13 @@ TEST_F(ScriptEditorTest, AnEndlessTopLevelIsStoppedAtTheLimit) {
   advance.join();
   CloseHandle(looping);
   autoengine::testing::SetMainMemberBody("MessageLog", nullptr);
-  const auto& records = frame_->GetPaneNotices().errorRecords;
-  ASSERT_EQ(records.size(), 1u);
+  const auto* errors = frame_->GetErrorLogPane();
+  ASSERT_EQ(errors->GetErrorCount(), 1);
   CString text;
   text.Format(autoshared::GetSpotMsg(61), "Loop", 200);
-  EXPECT_EQ(std::string(records[0].strText), text.GetString());
-  EXPECT_EQ(records[0].nKind, 2);
-  EXPECT_EQ(records[0].nLine, 3);
+  EXPECT_EQ(std::string(errors->GetError(0).szText), text.GetString());
+  EXPECT_EQ(errors->GetError(0).nKind, 2);
+  EXPECT_EQ(errors->GetError(0).nLine, 3);
 }
 
 TEST_F(ScriptEditorTest, AFileTheEngineCannotLoadFailsTheHostsCreation) {

@@ -11,6 +11,7 @@
 #include "document/strategydocument.h"
 #include "frame/mainframe.h"
 #include "platform/afxfile.h"
+#include "view/memberdrop.h"
 #include "view/scripttext.h"
 #include "view/verifyspotwnd.h"
 
@@ -104,7 +105,7 @@ BEGIN_MESSAGE_MAP(CAutostudioView, CXTPSyntaxEditView)
   ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CAutostudioView::OnPrint)
 END_MESSAGE_MAP()
 
-CAutostudioView::CAutostudioView() {
+CAutostudioView::CAutostudioView() : CXTPSyntaxEditView(RUNTIME_CLASS(CSpotSyntaxEditCtrl)) {
   SharedImages& shared = Images();
   // The object pane's images (701, on magenta), with the search history's after them.
   if (shared.nViews++ == 0) shared.images.Create(kImages, 16, 25, RGB(255, 0, 255));
@@ -126,6 +127,10 @@ int CAutostudioView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   GetEditCtrl().GetSchema().LoadFromFile(Globals().strProgramFolder + "Spot\\Schemas\\SyntaxEdit.ini");
   GetEditCtrl().SetLineNumbers(TRUE);
   GetEditCtrl().SetVirtualSpace(FALSE);
+  // Members dragged from the object information pane drop into the editor.
+  m_pMemberDrop = std::make_unique<CMemberDropTarget>(this);
+  m_pMemberDrop->Register(&GetEditCtrl());
+  m_wndWordTip.Create(GetEditCtrl().GetTextFont(), this);
   // The bar's font: the main frame's, else the system's GUI font.
   LOGFONT bar{};
   CWnd* main = AfxGetMainWnd();
@@ -158,6 +163,7 @@ int CAutostudioView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CAutostudioView::OnDestroy() {
+  if (m_wndWordTip.GetSafeHwnd() != nullptr) m_wndWordTip.DestroyWindow();
   m_wndFunctions.ResetItems();
   m_wndSearch.ResetItems();
   CXTPSyntaxEditView::OnDestroy();
@@ -238,6 +244,7 @@ BOOL CAutostudioView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header != nullptr && header->hwndFrom == GetEditCtrl().GetSafeHwnd() && header->code == static_cast<UINT>(XTP_EDIT_NM_EDITCHANGED)) {
     m_bVerified = FALSE;
+    if (auto* frame = DYNAMIC_DOWNCAST(CChildFrame, GetParentFrame())) frame->GetObjectPane().RefreshEventImages(CString());
     RebuildFunctionList();
   }
   return CXTPSyntaxEditView::OnNotify(wParam, lParam, pResult);
@@ -431,7 +438,11 @@ void CAutostudioView::OnUpdateNeedsSelection(CCmdUI* pCmdUI) { pCmdUI->Enable(Ge
 // ---- Keys ------------------------------------------------------------------------------------
 
 BOOL CAutostudioView::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg != nullptr && pMsg->message == WM_KEYDOWN && HandleKeyDown(*pMsg)) return TRUE;
+  if (pMsg != nullptr && pMsg->message == WM_KEYDOWN && HandleKeyDown(*pMsg)) {
+    // The brackets, quotes and comments these keys write end a member being completed.
+    GetEditCtrl().CancelCompletion();
+    return TRUE;
+  }
   return CXTPSyntaxEditView::PreTranslateMessage(pMsg);
 }
 
@@ -638,6 +649,8 @@ UINT TrackMenu(CMenu& popup, CPoint at, CWnd* owner) {
 }
 
 }  // namespace editor_view
+
+UINT CAutostudioView::TrackPopup(CMenu& popup, CPoint ptScreen, CWnd* pOwner) { return TrackMenu(popup, ptScreen, pOwner); }
 
 void CAutostudioView::OpenEventStubMenu(CPoint ptScreen) {
   m_ptEventStubMenu = ptScreen;

@@ -4,9 +4,11 @@
 // their short-cut keys; event-function stubs written from the object information; and the
 // verification, which runs the strategy in the engine against a host without a market.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "controls/flatcomboex.h"
+#include "controls/spotsyntaxedit.h"
 #include "platform/afxgdi.h"
 #include "platform/afxwin.h"
 #include "toolkitpro/xtpsyntaxedit.h"
@@ -46,6 +48,9 @@ class CAutostudioView : public CXTPSyntaxEditView {
   BOOL Verify();
 
   const std::vector<CString>& GetFunctionList() const { return m_functions; }
+  // The editor with member completion, and the word tip made with it.
+  CSpotSyntaxEditCtrl& GetSpotEditCtrl() { return static_cast<CSpotSyntaxEditCtrl&>(GetEditCtrl()); }
+  CSpotSyntaxToolTipCtrl& GetWordTip() { return m_wndWordTip; }
   CXTFlatComboEx& GetFunctionCombo() { return m_wndFunctions; }
   CXTFlatComboEx& GetSearchCombo() { return m_wndSearch; }
   CButton& GetSearchButton() { return m_wndFind; }
@@ -66,6 +71,8 @@ class CAutostudioView : public CXTPSyntaxEditView {
   // How a menu is opened: its command, or 0 (tests replace it; empty: the platform's).
   using MenuTracker = std::function<UINT(CMenu& popup, CPoint ptScreen, CWnd* pOwner)>;
   static void SetMenuTracker(MenuTracker tracker);
+  // A pop-up menu opened as the studio opens its menus (the tracker when one is set).
+  static UINT TrackPopup(CMenu& popup, CPoint ptScreen, CWnd* pOwner);
   // The object and event of an event-stub command, with the owner kind whose parameters it
   // takes; FALSE for an id that names none.
   BOOL EventOfCommand(UINT nID, CString& strObject, CString& strEvent, CString& strOwnerKind) const;
@@ -113,6 +120,7 @@ class CAutostudioView : public CXTPSyntaxEditView {
   CXTFlatComboEx m_wndFunctions;
   CXTFlatComboEx m_wndSearch;
   CButton m_wndFind;
+  CSpotSyntaxToolTipCtrl m_wndWordTip;
   HICON m_hFindIcon = nullptr;
   CFont m_barFont;
   script_text::CFunctionList m_functionList;
@@ -120,6 +128,7 @@ class CAutostudioView : public CXTPSyntaxEditView {
   int m_nBarHeight = 0;
   BOOL m_bVerified = FALSE;
   CPoint m_ptEventStubMenu{-1, -1};
+  std::unique_ptr<class CMemberDropTarget> m_pMemberDrop;
 };
 
 }  // namespace autostudio

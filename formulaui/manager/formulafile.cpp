@@ -21,6 +21,14 @@ struct ArchiveBytesLeft : CArchive {
     if (ffResult != 0) return ffResult; \
   } while (0)
 
+// A new element added to an owning list; freed again when the list cannot grow.
+template <class T>
+T* AddNew(CPtrArray& list) {
+  std::unique_ptr<T> item(new T);
+  list.Add(item.get());
+  return item.release();
+}
+
 // Palette of version-1 colour indexes.
 COLORREF PaletteColour(int32_t index) {
   static const COLORREF palette[16] = {
@@ -67,8 +75,7 @@ class Record {
     if (counted) FF_TRY(ReadCount(count, 8));
     list = new CPtrArray;
     for (int32_t i = 0; i < count; ++i) {
-      auto* input = new FormulaInput;
-      list->Add(input);
+      auto* input = AddNew<FormulaInput>(*list);
       FF_TRY(s.ReadText(input->name));
       FF_TRY(s.ReadText(input->value));
     }
@@ -111,7 +118,8 @@ class Record {
       }
       if (palette && m_version == 1) plot->color = PaletteColour(static_cast<int32_t>(plot->color));
       if (m_version <= 5 && plot->name.IsEmpty()) continue;  // unused slots of old files
-      list->Add(plot.release());
+      list->Add(plot.get());
+      plot.release();
     }
     return 0;
   }
@@ -141,8 +149,7 @@ class Record {
     FF_TRY(ReadCount(count, 24));
     list = new CPtrArray;
     for (int32_t i = 0; i < count; ++i) {
-      auto* fill = new FormulaFillStyle;
-      list->Add(fill);
+      auto* fill = AddNew<FormulaFillStyle>(*list);
       FF_TRY(s.ReadText(fill->text1));
       FF_TRY(s.ReadNumber(fill->number1));
       FF_TRY(s.ReadText(fill->text2));
@@ -302,8 +309,7 @@ void RebuildOptimisation(const CPtrArray* inputs, CPtrArray*& optimizeInputs, Op
   const INT_PTR count = inputs ? inputs->GetSize() : 0;
   for (INT_PTR i = 0; i < count; ++i) {
     const auto* input = static_cast<const FormulaInput*>(inputs->GetAt(i));
-    auto* entry = new OptimizeInput;
-    optimizeInputs->Add(entry);
+    auto* entry = AddNew<OptimizeInput>(*optimizeInputs);
     entry->name = input->name;
     entry->use = 0;
     entry->value = entry->end = std::atof(input->value.GetString());
@@ -383,8 +389,7 @@ int ReadStrategy(Record& r, STRATEGY& b) {
   FF_TRY(r.ReadCount(count, 12));
   b.signals = new CPtrArray;
   for (int32_t i = 0; i < count; ++i) {
-    auto* signal = new SignalNameInStrategy;
-    b.signals->Add(signal);
+    auto* signal = AddNew<SignalNameInStrategy>(*b.signals);
     FF_TRY(r.s.ReadText(signal->name));
     FF_TRY(r.s.ReadText(signal->convertedName));
     FF_TRY(r.s.ReadValue(signal->orderKinds, 16));

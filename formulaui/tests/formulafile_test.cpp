@@ -7,12 +7,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "formulaui/manager.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
+#include "platform/testing/faults.h"
 
 namespace formulafile_tests {
 
@@ -819,6 +821,37 @@ TEST(FormulaFileCorruption, EveryCutAndChangedByteOfTheFixtures) {
         EXPECT_EQ(back->data != nullptr, result == 0);
       }
     }
+  }
+}
+
+// Every fixture read with its 1st, 2nd, ... allocation failing: each run ends in an error
+// with no block left, and the run that meets no failure reads the record whole.
+TEST(FormulaFileCorruption, AReadAsMemoryFailsAtEachStepEndsInAnErrorAndLeavesNoBlock) {
+  for (const FixtureCase& c : kFixtures) {
+    SCOPED_TRACE(c.file);
+    const Bytes record = FixtureBytes(c.file);
+    ASSERT_FALSE(record.empty());
+    const int kind = CFormulaManager::GetKindIndexByExtension(std::filesystem::path(c.file).extension().string().c_str());
+    // Each run reads into a descriptor made before the hook is set.
+    auto back = std::make_unique<Owned>(Empty(kind, TypedPassword(c.sample)));
+    int result = 1;
+    const long runs = platform::test::ForEachAllocationFailure(
+        [&] {
+          result = 1;
+          result = Read(record, back->info);
+          return result == 0;
+        },
+        [&](long n, bool read) {
+          EXPECT_FALSE(read) << n;
+          EXPECT_NE(result, 0) << "allocation " << n;
+          EXPECT_EQ((*back)->data, nullptr) << "allocation " << n;
+          back = std::make_unique<Owned>(Empty(kind, TypedPassword(c.sample)));
+        },
+        [&](bool read) {
+          EXPECT_TRUE(read);
+          EXPECT_NE((*back)->data, nullptr);
+        });
+    EXPECT_GE(runs, 2) << "the block and its text at least";
   }
 }
 

@@ -2,6 +2,7 @@
 #include "toolkitpro/xtpdraw.h"
 
 #include <algorithm>
+#include <cstring>
 
 // ---- Compatible DC -------------------------------------------------------------------------------
 
@@ -165,6 +166,16 @@ BOOL CXTPImageManager::SetIcons(UINT nIDResource, COLORREF clrMask) {
   return SetIcons(nIDResource, commands.GetData(), static_cast<int>(commands.GetSize()), CSize(p[1], p[2]), clrMask);
 }
 
+COLORREF CXTPImageManager::GetBitmapMaskColor(CBitmap& bitmap, CPoint pt) {
+  if (bitmap.GetSafeHandle() == nullptr) return CLR_NONE;
+  CDC dc;
+  if (!dc.CreateCompatibleDC(nullptr)) return CLR_NONE;
+  CBitmap* old = dc.SelectObject(&bitmap);
+  const COLORREF color = dc.GetPixel(pt);
+  if (old != nullptr) dc.SelectObject(old);
+  return color;
+}
+
 BOOL CXTPImageManager::SetIcon(HICON hIcon, UINT nCommand, CSize size) {
   if (!hIcon) return FALSE;
   HICON copy = ::CopyIcon(hIcon);
@@ -182,4 +193,20 @@ CXTPImageManagerIcon* CXTPImageManager::GetImage(UINT nCommand, int nWidth) cons
     if (!any) any = icon;
   }
   return any;
+}
+
+COLORREF XTPImageColor(LPCSTR lpszImages, LPCSTR lpszName, COLORREF clrDefault) {
+  static const struct {
+    const char* images;
+    const char* name;
+    COLORREF color;
+  } kColors[] = {
+      {"Window", "TooltipLight", RGB(255, 255, 255)},
+      {"Window", "TooltipDark", RGB(228, 229, 240)},
+      {"Window", "TooltipBorder", RGB(118, 118, 118)},
+  };
+  if (lpszImages == nullptr || lpszName == nullptr) return clrDefault;
+  for (const auto& c : kColors)
+    if (std::strcmp(c.images, lpszImages) == 0 && std::strcmp(c.name, lpszName) == 0) return c.color;
+  return clrDefault;
 }

@@ -77,7 +77,12 @@
 #       moved, Enter), its right-button menu's sell order dialog (keys, Escape); pictures
 #   road_test.sh autopanel_road BUILD_DIR the automation screen of the menu (6004, 程序化交易 →
 #       自动交易) opens docked with its frame, play window and order list; a second 6004 brings
-#       the same screen forward; a strategy applied in its play window runs; a picture of it
+#       the same screen forward; a strategy applied in its play window runs and its Grid
+#       object's pop-up window shows what the script wrote; a picture of it
+#   road_test.sh automation_road BUILD_DIR  a JavaScript strategy written with the engine's
+#       writers into the strategy list, applied from the automation screen's tree by a double
+#       click, its setting dialog answered with automatic orders and the demo account: its
+#       quote, its buy at the upper limit filled by the exchange, its fill and its position
 #   road_test.sh wizard_road BUILD_DIR    the condition wizard of the menu (6003, 程序化交易 →
 #       条件生成器) opens as its screen with the wizard in it; a picture of it; then the
 #       strategy driver chooses a delivered item in its condition list, adds it from its form,
@@ -124,6 +129,8 @@
 #       the strategy still holds, and the exchange's position is what it was before
 #   road_test.sh strategy_exchange_frozen BUILD_DIR  the same with the exchange frozen as the
 #       entry is raised (its order reaching it or not, no answer coming) and then killed
+#   road_test.sh positionbook_road BUILD_DIR the option position book of the menu (5503, 期权 →
+#       期权持仓簿) opens docked with its main window; a picture of it
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
 #       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
@@ -1231,11 +1238,81 @@ DRIVE
     check "it made no second automation screen" lacks_line "$watch" "^spot-screens [02-9]"
     check "its frame holds the play window and the order list" has_line "$watch" "^spot-frame play=1 orders=1 left=[0-9]* top=[0-9]*$"
     check "a strategy applied in the play window runs" has_line "$watch" "^spot-applied RoadSpot running=1 rows=1$"
+    check "its Grid object's window shows what the script wrote, its view button in the row" \
+      has_line "$watch" "^spot-grid windows=1 shown=1 cell=cu2701 button=查看$"
     check "the picture of the automation screen is a PNG" is_png "$folder/shots/screen-6004.png"
     cp "$folder/shots/screen-6004.png" "$folder/$road-screen-6004.png" 2>/dev/null
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^menu\|^spot' "$watch"
+    ;;
+  automation_road)
+    symbol=$(demo_setting instrument)
+    code=${symbol#*:}
+    user=$(demo_setting user)
+    account="$(demo_setting broker)/$user"
+    name=RoadAuto
+    demo_bound=220
+    watch="$folder/logs/watch-utf8.log"
+    hostsim="$folder/servers/logs/hostsim.log"
+    exchange_log="$folder/servers/logs/ctpexchange.log"
+    mkdir -p "$folder/shots"
+    # Once connected the road's set-up writes the strategy and the list, the driver starts;
+    # the terminal is held until the driver's end and the exchange's books after it.
+    printf -v ready '%q %q %q %q %q >%q 2>&1 && touch %q; for ((i = 0; i < 1500; ++i)); do grep -q "^automation-done" %q && break; sleep 0.1; done; for ((i = 0; i < 100; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
+      "$build/testbin/automation_setup" "$folder" "$name" "$user" "$symbol" "$folder/setup.out" "$folder/automation.go" \
+      "$folder/logs/watch.log" "$folder/books.taken"
+    TERMINAL_WATCH_AUTOMATION=$name TERMINAL_WATCH_AUTOMATION_GO="$folder/automation.go" \
+      TERMINAL_WATCH_AUTOMATION_SHOTS="$folder/shots" TERMINAL_WATCH_AUTOMATION_ACCOUNT=$user \
+      run_demo "$folder/run.out" --on-connected "$ready" </dev/null &
+    demo=$!
+    before="" books=""
+    wait_watch "^automation-menu " 1 900 && before=$(ctl "books $account")
+    wait_watch "^automation-done" 1 1600 && books=$(ctl "books $account")
+    touch "$folder/books.taken"
+    wait "$demo"
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    long() { sed -n "s/.*$code:long:\([0-9]*\).*/\1/p" <<<"$1" | head -1; }
+    held_before=$(long "$before")
+    held_after=$(long "$books")
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the set-up wrote the strategy file ($(head -1 "$folder/setup.out" 2>/dev/null))" test -s "$folder/Spot/$name.qssx"
+    check "the automation screen opened from its menu entry" has_line "$watch" "^automation-menu 6004 opened CTivSpotScreen$"
+    check "its tree listed the strategy" has_line "$watch" "^automation-tree items=[1-9][0-9]* strategy=$name$"
+    check "the setting dialog took automatic orders and $user" has_line "$watch" "^automation-setting mode=2 accounts=$user$"
+    check "the strategy was applied in automatic mode and runs" has_line "$watch" "^automation-applied $name mode=2 running=1 rows=1$"
+    check "hostsim answered its quote (TR 1130)" has_line "$hostsim" "TR 1130 result 0"
+    check "the start line appeared" has_line "$watch" "^automation-script $name - road start *$"
+    quote=$(grep -m1 "^automation-script $name - road quote $code " "$watch")
+    check "a quote line for $code between its limits (${quote#automation-script })" \
+      awk -v l="$quote" 'BEGIN { n = split(l, f, /[ =:]/); for (i = 1; i < n; ++i) v[f[i]] = f[i + 1]
+        p = v["price"] + 0; split(substr(l, index(l, "limits=") + 7), m, ":")
+        exit !(l != "" && p > 0 && p >= m[1] + 0 && p <= m[2] + 0) }'
+    check "the buy had a sequence number" has_line "$watch" "^automation-script $name - road order [1-9][0-9]* *$"
+    seq=$(sed -n "s/^automation-script $name - road order \([1-9][0-9]*\).*/\1/p" "$watch" | head -1)
+    check "the order list showed the order ($seq) placed (买入发生下单)" \
+      has_line "$watch" "^automation-order all row=0 number=${seq:-x} status=买入发生下单 "
+    inserts=$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)
+    check "the exchange took exactly one insert (got ${inserts:-0})" test "${inserts:-0}" -eq 1
+    check "its order answer was normal with an order number" has_line "$watch" "^automation-script $name - road response normal=true order=[^ ]\+"
+    check "its fill came with one lot and a price" has_line "$watch" "^automation-script $name - road fill count=1 price=[1-9]"
+    check "the order list shows it filled whole (全部成交) in all and filled" \
+      test "$(grep -c "^automation-order \(all\|filled\) row=0 .* status=全部成交 " "$watch")" -ge 2
+    balance=$(sed -n "s/^automation-script $name - road balance count=\([0-9]*\).*/\1/p" "$watch" | tail -1)
+    check "an account update after the fill gave a Balance count ($balance)" test "${balance:-0}" -ge 1
+    check "the exchange's long $code grew by the lot (${held_before:-0} to ${held_after:-0})" \
+      test "${held_after:-0}" -eq $((${held_before:-0} + 1))
+    check "the run report (TR 4703) reached hostsim" has_line "$hostsim" "TR 4703"
+    check "the driver ended" has_line "$watch" "^automation-done$"
+    for shot in automation-setting automation-screen; do
+      check "the picture $shot is a PNG" is_png "$folder/shots/$shot.png"
+      cp "$folder/shots/$shot.png" "$folder/$road-$shot.png" 2>/dev/null
+    done
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^automation' "$watch"
     ;;
   wizard_road)
     code=$(demo_setting instrument)
@@ -1282,6 +1359,22 @@ DRIVE
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^wizard\|^strategy' "$watch"
+    ;;
+  positionbook_road)
+    mkdir -p "$folder/shots"
+    watch="$folder/logs/watch-utf8.log"
+    printf -v start 'touch %q; true' "$folder/shots/go"
+    demo_bound=150
+    run_demo "$folder/run.out" --order-shots "$folder/shots" --orders "wait,open:5503" --on-connected "$start" </dev/null
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the option position book opened from its menu entry" has_line "$watch" "^menu 5503 opened COptPosBook$"
+    check "the picture of the position book is a PNG" is_png "$folder/shots/screen-5503.png"
+    cp "$folder/shots/screen-5503.png" "$folder/$road-screen-5503.png" 2>/dev/null
+    check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^menu' "$watch"
     ;;
   chart_road)
     code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \

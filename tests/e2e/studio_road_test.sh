@@ -21,6 +21,8 @@
 #       商品选择窗, where the demo symbol typed and Return give the object its name, code and
 #       short code (the picture studio-properties.png); the dialog opened again and
 #       cancelled with Escape sends nothing;
+#   2f. "MarketData1." typed at the end of the script lists the members of its class, the
+#       mouse on the first entry shows its tip (studio-completion.png), Escape closes it;
 #   3. the command again brings the running studio forward: no second studio;
 #   4. closing the studio asks about the unsaved strategy; No closes it without saving;
 #      the session ends; no process is left.
@@ -202,6 +204,27 @@ type_keys "$terminal_pid" key Escape
 check "Escape closes it" wait_until 100 gone "商品选择窗"
 sleep 1
 check "a cancelled dialog sends nothing" test "$(grep -c '^object-symbol ' "$STUDIO_WATCH_FILE")" = 1
+
+# 2f. Member completion after the market-data object's name, and the tip of an entry; the
+#     studio comes in front of the terminal first.
+xdotool windowraise "$(x_window "$studio_pid")" 2>/dev/null
+sleep 0.5
+if [ -n "${sh:-}" ]; then
+  xdotool mousemove $((fx + 40)) $((fy + fh + 60)) click 1
+  sleep 0.5
+fi
+k ctrl+End Return
+t "MarketData1."
+check "the member operator after MarketData1 lists its class's members" \
+  wait_until 100 grep -q "^completion-list MarketData " "$STUDIO_WATCH_FILE"
+read -r _ _ _ lx ly < <(grep "^completion-list MarketData " "$STUDIO_WATCH_FILE" | tail -1)
+if [ -n "${ly:-}" ]; then
+  xdotool mousemove "$lx" "$ly" sleep 0.2 mousemove $((lx + 2)) "$ly"
+  sleep 1.5
+fi
+shot studio-completion
+k Escape
+sleep 0.5
 
 # 3. A second command brings the same studio forward.
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1

@@ -92,6 +92,31 @@ CXTPPropertyGridItem* CXTPPropertyGridItem::AddChildItem(CXTPPropertyGridItem* p
   return pItem;
 }
 
+CXTPPropertyGridItem* CXTPPropertyGridItem::InsertChildItem(int nIndex, CXTPPropertyGridItem* pItem) {
+  if (pItem == nullptr) return nullptr;
+  pItem->Attach(m_pGrid, this);
+  pItem->OnBeforeInsert();
+  const size_t at = nIndex < 0 ? 0 : std::min(static_cast<size_t>(nIndex), m_children.size());
+  m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(at), pItem);
+  if (m_pGrid != nullptr) m_pGrid->Refresh();
+  return pItem;
+}
+
+void CXTPPropertyGridItem::RemoveChildren() {
+  if (m_children.empty()) return;
+  if (m_pGrid != nullptr) m_pGrid->ChildrenRemoved(this);
+  std::vector<CXTPPropertyGridItem*> old;
+  old.swap(m_children);
+  for (CXTPPropertyGridItem* child : old) delete child;
+  if (m_pGrid != nullptr) m_pGrid->Refresh();
+}
+
+void CXTPPropertyGridItem::SetHidden(BOOL bHidden) {
+  if (m_bHidden == (bHidden ? TRUE : FALSE)) return;
+  m_bHidden = bHidden ? TRUE : FALSE;
+  if (m_pGrid != nullptr) m_pGrid->Refresh();
+}
+
 CXTPPropertyGridItem* CXTPPropertyGridItem::FindItem(UINT nID) {
   if (m_nID == nID && !m_bCategory) return this;
   for (CXTPPropertyGridItem* child : m_children)
@@ -326,6 +351,31 @@ CXTPPropertyGridItem* CXTPPropertyGrid::AddCategory(UINT nID) {
   return category;
 }
 
+CXTPPropertyGridItem* CXTPPropertyGrid::InsertCategory(int nIndex, UINT nID) {
+  CXTPPropertyGridItem* category = AddCategory(nID);
+  m_categories.pop_back();
+  const size_t at = nIndex < 0 ? 0 : std::min(static_cast<size_t>(nIndex), m_categories.size());
+  m_categories.insert(m_categories.begin() + static_cast<std::ptrdiff_t>(at), category);
+  Refresh();
+  return category;
+}
+
+void CXTPPropertyGrid::ChildrenRemoved(CXTPPropertyGridItem* pItem) {
+  const auto inside = [pItem](const CXTPPropertyGridItem* p) {
+    for (; p != nullptr; p = p->m_pParent)
+      if (p->m_pParent == pItem) return true;
+    return false;
+  };
+  if (inside(m_pEditing)) CloseInplace();
+  if (inside(m_pSelected)) m_pSelected = nullptr;
+}
+
+void CXTPPropertyGrid::SetTopIndex(int nRow) {
+  m_nTopRow = std::max(0, nRow);
+  UpdateScroll();
+  if (GetSafeHwnd() != nullptr) Invalidate(FALSE);
+}
+
 CXTPPropertyGridItem* CXTPPropertyGrid::FindItem(UINT nID) const {
   for (CXTPPropertyGridItem* category : m_categories)
     if (CXTPPropertyGridItem* found = category->FindItem(nID)) return found;
@@ -338,6 +388,7 @@ void CXTPPropertyGrid::BuildRows() {
     std::function<void(CXTPPropertyGridItem*)> collect = [&](CXTPPropertyGridItem* item) {
       for (int i = 0; i < item->GetChildCount(); ++i) {
         CXTPPropertyGridItem* child = item->GetChild(i);
+        if (child->GetHidden()) continue;
         if (child->IsCategory()) collect(child);
         else m_rows.push_back(child);
       }
@@ -349,6 +400,7 @@ void CXTPPropertyGrid::BuildRows() {
     return;
   }
   std::function<void(CXTPPropertyGridItem*)> add = [&](CXTPPropertyGridItem* item) {
+    if (item->GetHidden()) return;
     m_rows.push_back(item);
     if (!item->IsExpanded()) return;
     for (int i = 0; i < item->GetChildCount(); ++i) add(item->GetChild(i));
@@ -640,6 +692,12 @@ void CXTPPropertyGrid::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
       return;
     case VK_DOWN:
       if (row + 1 < GetRowCount()) SetSelectedItem(GetRow(row + 1));
+      return;
+    case VK_HOME:
+      if (GetRowCount() > 0) SetSelectedItem(GetRow(0));
+      return;
+    case VK_END:
+      if (GetRowCount() > 0) SetSelectedItem(GetRow(GetRowCount() - 1));
       return;
     case VK_LEFT:
       if (m_pSelected != nullptr && m_pSelected->IsCategory()) m_pSelected->Collapse();

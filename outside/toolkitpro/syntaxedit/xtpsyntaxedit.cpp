@@ -44,7 +44,7 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-IMPLEMENT_DYNAMIC(CXTPSyntaxEditCtrl, CWnd)
+IMPLEMENT_DYNCREATE(CXTPSyntaxEditCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CXTPSyntaxEditCtrl, CWnd)
   ON_WM_PAINT()
@@ -60,9 +60,11 @@ BEGIN_MESSAGE_MAP(CXTPSyntaxEditCtrl, CWnd)
   ON_WM_MOUSEWHEEL()
   ON_WM_SIZE()
   ON_WM_GETDLGCODE()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CXTPSyntaxEditCtrl::CXTPSyntaxEditCtrl() : m_lines(1), m_startsInComment(1, 0) {}
+CXTPSyntaxEditCtrl::CXTPSyntaxEditCtrl()
+    : m_lines(1), m_startsInComment(1, 0), m_pAutoComplete(std::make_unique<CXTPSyntaxEditAutoCompleteWnd>()) {}
 CXTPSyntaxEditCtrl::~CXTPSyntaxEditCtrl() = default;
 
 BOOL CXTPSyntaxEditCtrl::Create(CWnd* pParent, const CRect& rect, UINT nID) {
@@ -70,7 +72,19 @@ BOOL CXTPSyntaxEditCtrl::Create(CWnd* pParent, const CRect& rect, UINT nID) {
   if (!CWnd::CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParent, nID)) return FALSE;
   m_font.CreateFont(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, 0, 0, 0, FIXED_PITCH, "宋体");
   Measure();
+  if (m_pAutoComplete != nullptr) m_pAutoComplete->Create(this);
   return TRUE;
+}
+
+void CXTPSyntaxEditCtrl::OnDestroy() {
+  if (m_pAutoComplete != nullptr && ::IsWindow(m_pAutoComplete->GetSafeHwnd())) m_pAutoComplete->DestroyWindow();
+  CWnd::OnDestroy();
+}
+
+void CXTPSyntaxEditCtrl::SetAutoCompleteWnd(CXTPSyntaxEditAutoCompleteWnd* pWnd) {
+  if (m_pAutoComplete != nullptr && ::IsWindow(m_pAutoComplete->GetSafeHwnd())) m_pAutoComplete->DestroyWindow();
+  m_pAutoComplete.reset(pWnd);
+  if (m_pAutoComplete != nullptr && GetSafeHwnd() != nullptr) m_pAutoComplete->Create(this);
 }
 
 BOOL CXTPSyntaxEditCtrl::SetEditFont(const LOGFONT& font) {
@@ -120,6 +134,7 @@ void CXTPSyntaxEditCtrl::SetText(LPCSTR lpszText) {
   m_startsInComment.assign(m_lines.size(), 0);
   m_nStatesValid = 1;
   m_nLinesBefore = m_lines.size();
+  CancelCompletion();
   m_caret = m_anchor = Position{};
   m_nTopRow = 0;
   EmptyUndoBuffer();
@@ -518,6 +533,7 @@ int CXTPSyntaxEditCtrl::GetRowsPerPage() const {
 void CXTPSyntaxEditCtrl::SetTopRow(int nRow) {
   nRow = std::clamp(nRow, 0, GetLineCount() - 1);
   if (nRow == m_nTopRow) return;
+  CancelCompletion();  // the list stands by its row
   m_nTopRow = nRow;
   if (GetSafeHwnd() != nullptr) {
     Invalidate(FALSE);
@@ -745,10 +761,14 @@ void CXTPSyntaxEditCtrl::OnSetFocus(CWnd*) {
   ::ShowCaret(m_hWnd);
 }
 
-void CXTPSyntaxEditCtrl::OnKillFocus(CWnd*) { ::DestroyCaret(); }
+void CXTPSyntaxEditCtrl::OnKillFocus(CWnd*) {
+  CancelCompletion();
+  ::DestroyCaret();
+}
 
 void CXTPSyntaxEditCtrl::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
+  CancelCompletion();
   Invalidate(FALSE);
 }
 
@@ -757,6 +777,13 @@ UINT CXTPSyntaxEditCtrl::OnGetDlgCode() { return DLGC_WANTALLKEYS | DLGC_WANTCHA
 // ---- Keyboard and mouse ----------------------------------------------------------------------
 
 void CXTPSyntaxEditCtrl::OnKeyDown(UINT nChar, UINT, UINT) {
+  m_bEatChar = FALSE;
+  if (IsCompletionOpen() && CompletionKey(nChar)) return;
+  EditKey(nChar);
+  if (IsCompletionOpen()) CompletionAfterTyping(0);
+}
+
+void CXTPSyntaxEditCtrl::EditKey(UINT nChar) {
   const BOOL shift = ::GetKeyState(VK_SHIFT) < 0;
   const BOOL ctrl = ::GetKeyState(VK_CONTROL) < 0;
   // The position one character before (the end of the previous line at a line's start).
@@ -868,6 +895,10 @@ void CXTPSyntaxEditCtrl::TypeChar(const std::string& ch) { DoInsert(ch, nullptr,
 
 void CXTPSyntaxEditCtrl::OnChar(UINT nChar, UINT, UINT) {
   const auto c = static_cast<unsigned char>(nChar & 0xFF);
+  if (m_bEatChar) {
+    m_bEatChar = FALSE;
+    if (c == '\r' || c == '\t' || c == 27) return;  // the key the list took
+  }
   if (!m_pendingLead.empty()) {
     // The trail byte of a double-byte character (a four-byte one takes three).
     m_pendingLead += static_cast<char>(c);
@@ -876,6 +907,7 @@ void CXTPSyntaxEditCtrl::OnChar(UINT nChar, UINT, UINT) {
     std::string ch;
     ch.swap(m_pendingLead);
     TypeChar(ch);
+    if (IsCompletionOpen()) CompletionAfterTyping(0);
     return;
   }
   if (c >= 0x81 && c != 0xFF) {
@@ -884,9 +916,119 @@ void CXTPSyntaxEditCtrl::OnChar(UINT nChar, UINT, UINT) {
   }
   if (c == '\r') {
     TypeChar("\n");
+    CompletionAfterTyping('\n');
   } else if (c == '\t' || c >= 0x20) {
     if (c == 0x7F) return;
     TypeChar(std::string(1, static_cast<char>(c)));
+    CompletionAfterTyping(static_cast<char>(c));
+  }
+}
+
+// ---- Member completion -----------------------------------------------------------------------
+
+BOOL CXTPSyntaxEditCtrl::OnMemberCompletion(const CString&) { return FALSE; }
+
+CString CXTPSyntaxEditCtrl::GetWordBefore(int nLine, int nCol) const {
+  if (nLine < 0 || nLine >= GetLineCount() || nCol <= 0) return CString();
+  const std::string& s = m_lines[static_cast<size_t>(nLine)];
+  const int end = ColumnToOffset(nLine, nCol);
+  // Forwards, so that a double-byte character's trail byte is never taken for a character.
+  int start = 0;
+  for (int i = 0; i < end; i += CharBytes(s, i)) {
+    const auto c = static_cast<unsigned char>(s[static_cast<size_t>(i)]);
+    if (!WordChar(c) && c != '$') start = i + 1;
+  }
+  return start < end ? CString(s.data() + start, end - start) : CString();
+}
+
+void CXTPSyntaxEditCtrl::CompletionAfterTyping(char ch) {
+  if (ch != 0 && ch != '\n' && m_schema.GetCompletionOpen().Find(ch) >= 0) {
+    CancelCompletion();
+    // The word ends where the operator was typed; in a comment or a string it is no member.
+    const XTPSyntaxEditToken token = GetTokenAt(m_caret.nLine, m_caret.nCol - 1);
+    if (token == xtpEditTokenComment || token == xtpEditTokenString) return;
+    const CString word = GetWordBefore(m_caret.nLine, m_caret.nCol - 1);
+    if (!word.IsEmpty()) OpenCompletion(word);
+    return;
+  }
+  if (!IsCompletionOpen()) return;
+  if (ch == '\n' || (ch != 0 && m_schema.GetCompletionClose().Find(ch) >= 0)) {
+    CancelCompletion();
+    return;
+  }
+  // What was typed after the operator selects its entry; the caret leaving it closes the list.
+  if (HasSelection() || m_caret.nLine != m_completionStart.nLine || m_caret.nCol < m_completionStart.nCol) {
+    CancelCompletion();
+    return;
+  }
+  const std::string& s = m_lines[static_cast<size_t>(m_caret.nLine)];
+  const int from = ColumnToOffset(m_caret.nLine, m_completionStart.nCol), to = ColumnToOffset(m_caret.nLine, m_caret.nCol);
+  for (int i = from; i < to; i += CharBytes(s, i))
+    if (!WordChar(static_cast<unsigned char>(s[static_cast<size_t>(i)]))) {
+      CancelCompletion();
+      return;
+    }
+  m_pAutoComplete->SelectPrefix(CString(s.data() + from, to - from));
+}
+
+BOOL CXTPSyntaxEditCtrl::OpenCompletion(const CString& strWord) {
+  if (m_pAutoComplete == nullptr || m_pAutoComplete->GetSafeHwnd() == nullptr || GetSafeHwnd() == nullptr) return FALSE;
+  if (!OnMemberCompletion(strWord)) return FALSE;
+  m_completionStart = m_caret;
+  // Under the caret's row, the entries' text under the typed text; above the row when the
+  // list would leave the editor at its bottom.
+  CRect client;
+  GetClientRect(&client);
+  const int rowTop = (m_caret.nLine - m_nTopRow) * m_nRowHeight;
+  const int rows = std::min<int>(CXTPSyntaxEditAutoCompleteWnd::kMaxVisibleRows, static_cast<int>(m_pAutoComplete->GetList().size()));
+  const int height = rows * m_pAutoComplete->GetRowHeight() + m_pAutoComplete->GetBorderWidth();
+  const int width = m_pAutoComplete->GetWndWidth();
+  int x = GetTextLeft() + m_caret.nCol * m_nCharWidth - 21;
+  x = std::max(0, std::min(x, static_cast<int>(client.right) - width));
+  int y = rowTop + m_nRowHeight;
+  if (y + height > client.bottom && rowTop - height >= 0) y = rowTop - height;
+  if (!m_pAutoComplete->Open(CPoint(x, y))) return FALSE;
+  m_pAutoComplete->SelectPrefix(CString());
+  return TRUE;
+}
+
+void CXTPSyntaxEditCtrl::CancelCompletion() {
+  if (IsCompletionOpen()) m_pAutoComplete->Close();
+}
+
+BOOL CXTPSyntaxEditCtrl::AcceptCompletion() {
+  if (!IsCompletionOpen()) return FALSE;
+  const int selected = m_pAutoComplete->GetSelected();
+  const std::vector<XTP_EDIT_ACDATA>& entries = m_pAutoComplete->GetList();
+  if (selected < 0 || selected >= static_cast<int>(entries.size())) return FALSE;
+  const CString text = entries[static_cast<size_t>(selected)].m_strText;
+  const Position start = m_completionStart;
+  m_pAutoComplete->Close();
+  if (m_caret.nLine == start.nLine && m_caret.nCol >= start.nCol) m_anchor = start;
+  InsertText(text);
+  InvalidateRows(m_caret.nLine, m_caret.nLine);
+  return TRUE;
+}
+
+BOOL CXTPSyntaxEditCtrl::CompletionKey(UINT nChar) {
+  switch (nChar) {
+    case VK_ESCAPE:
+      CancelCompletion();
+      m_bEatChar = TRUE;
+      return TRUE;
+    case VK_RETURN:
+    case VK_TAB:
+      if (!AcceptCompletion()) {
+        CancelCompletion();
+        return FALSE;  // nothing selected: the key is the editor's
+      }
+      m_bEatChar = TRUE;
+      return TRUE;
+    case VK_UP: m_pAutoComplete->MoveSelection(-1); return TRUE;
+    case VK_DOWN: m_pAutoComplete->MoveSelection(1); return TRUE;
+    case VK_PRIOR: m_pAutoComplete->MoveSelection(-std::max(1, m_pAutoComplete->GetVisibleRowCount())); return TRUE;
+    case VK_NEXT: m_pAutoComplete->MoveSelection(std::max(1, m_pAutoComplete->GetVisibleRowCount())); return TRUE;
+    default: return FALSE;
   }
 }
 
@@ -902,6 +1044,7 @@ LRESULT CXTPSyntaxEditCtrl::OnImeChar(WPARAM wParam, LPARAM) {
 }
 
 void CXTPSyntaxEditCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  CancelCompletion();
   SetFocus();
   const CPoint at = PositionFromPoint(point);
   const Position p = Clamp(Position{at.y, at.x});
@@ -981,6 +1124,15 @@ BOOL CXTPSyntaxEditDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
 IMPLEMENT_DYNCREATE(CXTPSyntaxEditView, CView)
 
+CXTPSyntaxEditView::CXTPSyntaxEditView() : CXTPSyntaxEditView(RUNTIME_CLASS(CXTPSyntaxEditCtrl)) {}
+
+CXTPSyntaxEditView::CXTPSyntaxEditView(CRuntimeClass* pEditClass) {
+  CObject* made = pEditClass != nullptr && pEditClass->IsDerivedFrom(RUNTIME_CLASS(CXTPSyntaxEditCtrl)) ? pEditClass->CreateObject() : nullptr;
+  m_pEdit.reset(made != nullptr ? static_cast<CXTPSyntaxEditCtrl*>(made) : new CXTPSyntaxEditCtrl);
+}
+
+CXTPSyntaxEditView::~CXTPSyntaxEditView() = default;
+
 BEGIN_MESSAGE_MAP(CXTPSyntaxEditView, CView)
   ON_WM_CREATE()
   ON_WM_SIZE()
@@ -991,21 +1143,21 @@ void CXTPSyntaxEditView::OnDraw(CDC*) {}
 
 int CXTPSyntaxEditView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CView::OnCreate(lpCreateStruct) == -1) return -1;
-  return m_wndEdit.Create(this, CRect(0, 0, 0, 0), 1) ? 0 : -1;
+  return m_pEdit->Create(this, CRect(0, 0, 0, 0), 1) ? 0 : -1;
 }
 
 void CXTPSyntaxEditView::OnSize(UINT nType, int cx, int cy) {
   CView::OnSize(nType, cx, cy);
-  if (m_wndEdit.GetSafeHwnd() != nullptr) m_wndEdit.MoveWindow(0, 0, cx, cy);
+  if (m_pEdit->GetSafeHwnd() != nullptr) m_pEdit->MoveWindow(0, 0, cx, cy);
 }
 
 void CXTPSyntaxEditView::OnSetFocus(CWnd*) {
-  if (m_wndEdit.GetSafeHwnd() != nullptr) m_wndEdit.SetFocus();
+  if (m_pEdit->GetSafeHwnd() != nullptr) m_pEdit->SetFocus();
 }
 
 BOOL CXTPSyntaxEditView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
-  if (notice != nullptr && notice->hwndFrom == m_wndEdit.GetSafeHwnd() &&
+  if (notice != nullptr && notice->hwndFrom == m_pEdit->GetSafeHwnd() &&
       static_cast<int>(notice->code) == XTP_EDIT_NM_EDITCHANGED) {
     if (CDocument* pDoc = GetDocument()) pDoc->SetModifiedFlag(TRUE);
     if (pResult != nullptr) *pResult = 0;

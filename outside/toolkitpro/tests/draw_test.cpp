@@ -72,4 +72,19 @@ TEST_F(DrawTest, ImageManagerKeepsOneImagePerCommandAndWidth) {
   EXPECT_TRUE(images.IsEmpty());
 }
 
+TEST_F(DrawTest, TheMaskColourIsTheBitmapsTopLeftPixel) {
+  CWindowDC screen(nullptr);
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 8, 8));
+  {
+    CXTPCompatibleDC dc(&screen, &bmp);
+    dc.FillSolidRect(0, 0, 8, 8, RGB(10, 20, 30));
+    dc.SetPixel(0, 0, RGB(255, 0, 255));
+  }
+  EXPECT_EQ(CXTPImageManager::GetBitmapMaskColor(bmp), RGB(255, 0, 255));
+  EXPECT_EQ(CXTPImageManager::GetBitmapMaskColor(bmp, CPoint(3, 3)), RGB(10, 20, 30));
+  CBitmap none;
+  EXPECT_EQ(CXTPImageManager::GetBitmapMaskColor(none), CLR_NONE);
+}
+
 }  // namespace

@@ -130,6 +130,11 @@ TEST_F(PropertyGridTest, AClickOnTheValueEditsItAndOneOnTheButtonPressesIt) {
   grid_.CancelEdit();
   grid_.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
   EXPECT_EQ(grid_.GetSelectedItem(), count_);
+  // Home and End go to the first and the last row.
+  grid_.SendMessage(WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(grid_.GetSelectedItem(), file_);
+  grid_.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(grid_.GetSelectedItem(), grid_.GetCategory(0));
 }
 
 TEST_F(PropertyGridTest, RowsGoByCategoryOrByCaptionAndCollapsedCategoriesHideTheirItems) {
@@ -147,6 +152,38 @@ TEST_F(PropertyGridTest, RowsGoByCategoryOrByCaptionAndCollapsedCategoriesHideTh
   grid_.ResetContent();
   EXPECT_EQ(grid_.GetRowCount(), 0);
   EXPECT_EQ(grid_.GetSelectedItem(), nullptr);
+}
+
+TEST_F(PropertyGridTest, ItemsAreInsertedHiddenAndRemovedInPlaceAndTheScrollPositionIsKept) {
+  CXTPPropertyGridItem* quotes = grid_.GetCategory(0);
+  quotes->InsertChildItem(1, new CXTPPropertyGridItem("Name", "Gold"));
+  quotes->InsertChildItem(99, new CXTPPropertyGridItem("Last"));
+  EXPECT_EQ(Rows(), "Quotes,Symbol,Name,Code,Days,Count,Last,Files,Archive");
+  grid_.InsertCategory(1, 0)->SetCaption("Middle");
+  EXPECT_EQ(Rows(), "Quotes,Symbol,Name,Code,Days,Count,Last,Middle,Files,Archive");
+  // A hidden item takes no row, in either order, and is still found.
+  code_->SetHidden(TRUE);
+  EXPECT_EQ(Rows(), "Quotes,Symbol,Name,Days,Count,Last,Middle,Files,Archive");
+  grid_.SetPropertySort(xtpGridSortAlphabetical);
+  EXPECT_EQ(Rows(), "Archive,Count,Days,Last,Name,Symbol");
+  grid_.SetPropertySort(xtpGridSortCategorized);
+  code_->SetHidden(FALSE);
+  EXPECT_EQ(Rows(), "Quotes,Symbol,Name,Code,Days,Count,Last,Middle,Files,Archive");
+  // Removing the children of an item ends the selection and the edit within them.
+  name_->Select();
+  ASSERT_TRUE(grid_.StartEdit());
+  quotes->RemoveChildren();
+  EXPECT_EQ(Rows(), "Quotes,Middle,Files,Archive");
+  EXPECT_EQ(grid_.GetSelectedItem(), nullptr);
+  EXPECT_EQ(grid_.GetInplaceEdit(), nullptr);
+  // The scroll position: kept within the rows there are.
+  for (int i = 0; i < 30; ++i) quotes->AddChildItem(new CXTPPropertyGridItem("Row"));
+  grid_.SetTopIndex(5);
+  EXPECT_EQ(grid_.GetTopIndex(), 5);
+  grid_.SetTopIndex(1000);
+  EXPECT_LT(grid_.GetTopIndex(), grid_.GetRowCount());
+  grid_.SetTopIndex(-3);
+  EXPECT_EQ(grid_.GetTopIndex(), 0);
 }
 
 }  // namespace propertygrid_test

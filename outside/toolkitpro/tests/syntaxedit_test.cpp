@@ -1,6 +1,7 @@
 // The syntax editor as a trader types in it: columns with tabs, selections, named and
 // chained undo steps, find, going to a line, read-only, virtual space, the clipboard, text
-// from the input method, and the colours of the script's parts on screen.
+// from the input method, the colours of the script's parts on screen, and member completion
+// with its keys.
 #include <functional>
 
 #include "protest.h"
@@ -262,6 +263,147 @@ TEST_F(SyntaxEditTest, KeywordsStringsAndCommentsInTheirColours) {
   EXPECT_TRUE(cellsHold(8, 5, schema.GetColor(xtpEditTokenString))) << "the string";
   EXPECT_TRUE(cellsHold(15, 7, schema.GetColor(xtpEditTokenComment))) << "the comment";
   EXPECT_FALSE(cellsHold(0, 3, schema.GetColor(xtpEditTokenComment))) << "no comment colour on var";
+}
+
+// An editor whose completion hook offers three members after "obj" and nothing after others.
+class CompletingEdit : public CXTPSyntaxEditCtrl {
+ public:
+  std::vector<std::string> words;
+
+ protected:
+  BOOL OnMemberCompletion(const CString& strWord) override {
+    words.emplace_back(strWord.GetString());
+    if (strWord != "obj") return FALSE;
+    std::vector<XTP_EDIT_ACDATA> entries;
+    for (const char* text : {"close", "getHigh", "getLow"}) {
+      XTP_EDIT_ACDATA entry;
+      entry.m_nIcon = entries.empty() ? 4 : 5;
+      entry.m_strText = text;
+      entries.push_back(entry);
+    }
+    GetAutoCompleteWnd()->SetList(entries);
+    return TRUE;
+  }
+};
+
+class CompletionTest : public ProTest {
+ public:
+  void SetUp() override {
+    ProTest::SetUp();
+    ASSERT_TRUE(edit_.Create(&parent_, CRect(0, 0, 600, 400), 7));
+    edit_.SetFocus();
+    Pump();
+  }
+  void Type(const char* text) {
+    for (const char* p = text; *p; ++p) edit_.SendMessage(WM_CHAR, static_cast<unsigned char>(*p), 0);
+  }
+  CXTPSyntaxEditAutoCompleteWnd& List() { return *edit_.GetAutoCompleteWnd(); }
+  Parent parent_;
+  CompletingEdit edit_;
+};
+
+TEST_F(CompletionTest, TheOperatorOpensTheListTypingSelectsAndTheKeysAcceptOrDismiss) {
+  struct Case {
+    const char* what;
+    const char* typed;  // after "x = obj."
+    std::function<void(CompletionTest&)> act;
+    const char* text;
+    bool open;
+  };
+  const Case cases[] = {
+      {"Return takes the entry the typed text selects, and types no line break", "getl",
+       [](CompletionTest&) { platform::test::InjectKeyPress(VK_RETURN); }, "x = obj.getLow", false},
+      {"Tab takes the entry moved to with Down", "",
+       [](CompletionTest&) {
+         platform::test::InjectKeyPress(VK_DOWN);
+         platform::test::InjectKeyPress(VK_TAB);
+       },
+       "x = obj.getHigh", false},
+      {"Escape leaves the typed text", "ge", [](CompletionTest&) { platform::test::InjectKeyPress(VK_ESCAPE); },
+       "x = obj.ge", false},
+      {"a closing character closes the list and stays typed", "close", [](CompletionTest& t) { t.Type("("); },
+       "x = obj.close(", false},
+      {"backspacing over the operator closes it", "",
+       [](CompletionTest&) { platform::test::InjectKeyPress(VK_BACK); }, "x = obj", false},
+      {"a double click on a row takes its entry", "",
+       [](CompletionTest& t) {
+         const CRect row = t.List().GetRowRects().at(2);
+         t.List().SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(row.left + 30, row.top + 2));
+       },
+       "x = obj.getLow", false},
+      {"a text no entry starts with selects none and Return is the editor's", "zz",
+       [](CompletionTest&) { platform::test::InjectKeyPress(VK_RETURN); }, "x = obj.zz\r\n", false},
+      {"typing on keeps it open", "getH", [](CompletionTest&) {}, "x = obj.getH", true},
+  };
+  for (const Case& c : cases) {
+    edit_.SetText("");
+    Type("x = obj.");
+    ASSERT_TRUE(edit_.IsCompletionOpen()) << c.what;
+    EXPECT_EQ(edit_.words.back(), "obj") << c.what;
+    EXPECT_TRUE(List().IsWindowVisible()) << c.what;
+    EXPECT_EQ(List().GetSelected(), 0) << "the first entry at the start: " << c.what;
+    Type(c.typed);
+    c.act(*this);
+    Pump();
+    EXPECT_EQ(std::string(edit_.GetText()), c.text) << c.what;
+    EXPECT_EQ(static_cast<bool>(edit_.IsCompletionOpen()), c.open) << c.what;
+    EXPECT_EQ(static_cast<bool>(List().IsWindowVisible()), c.open) << c.what;
+  }
+  edit_.CancelCompletion();
+  // Other words open nothing; the word is the one just before the operator.
+  edit_.SetText("");
+  Type("a + other.");
+  EXPECT_FALSE(edit_.IsCompletionOpen());
+  EXPECT_EQ(edit_.words.back(), "other");
+  Type(" (obj).");
+  EXPECT_FALSE(edit_.IsCompletionOpen()) << "no word before this operator";
+  EXPECT_EQ(edit_.words.back(), "other");
+  Type(" 'obj.");
+  EXPECT_FALSE(edit_.IsCompletionOpen()) << "in a string";
+  Type("';\r// obj.");
+  EXPECT_FALSE(edit_.IsCompletionOpen()) << "in a comment";
+  EXPECT_EQ(edit_.words.back(), "other") << "the hook is not asked there";
+  edit_.SetText("均线obj");
+  EXPECT_EQ(std::string(edit_.GetWordBefore(0, 7)), "均线obj") << "double-byte characters are part of a word";
+  // Accepting is one undo step.
+  edit_.SetText("");
+  Type("obj.get");
+  platform::test::InjectKeyPress(VK_RETURN);
+  Pump();
+  EXPECT_EQ(std::string(edit_.GetText()), "obj.getHigh");
+  edit_.Undo();
+  EXPECT_EQ(std::string(edit_.GetText()), "obj.get");
+}
+
+TEST_F(CompletionTest, TheListSitsUnderTheCaretAndScrollsToTheSelection) {
+  edit_.SetText("");
+  Type("  obj.");
+  ASSERT_TRUE(edit_.IsCompletionOpen());
+  CRect list, editor;
+  List().GetWindowRect(&list);
+  edit_.GetWindowRect(&editor);
+  EXPECT_EQ(list.top - editor.top, edit_.GetRowHeight()) << "below the first row";
+  EXPECT_EQ(list.Width(), CXTPSyntaxEditAutoCompleteWnd::kDefaultSize);
+  EXPECT_EQ(List().GetVisibleRowCount(), 3);
+  EXPECT_TRUE(List().IsWindowEnabled()) << "enabled for the mouse while open";
+  EXPECT_EQ(::GetFocus(), edit_.GetSafeHwnd()) << "the editor keeps the focus";
+  // Twenty entries: ten rows, the selection kept in view.
+  std::vector<XTP_EDIT_ACDATA> many(20);
+  for (int i = 0; i < 20; ++i) many[static_cast<size_t>(i)].m_strText.Format("m%02d", i);
+  List().SetList(many);
+  edit_.CancelCompletion();
+  EXPECT_FALSE(List().IsWindowEnabled());
+  List().Open(CPoint(0, 0));
+  EXPECT_EQ(List().GetVisibleRowCount(), CXTPSyntaxEditAutoCompleteWnd::kMaxVisibleRows);
+  List().SetSelected(15);
+  EXPECT_EQ(List().GetFirstVisible(), 6);
+  List().SelectPrefix("M03");
+  EXPECT_EQ(List().GetSelected(), 3);
+  EXPECT_EQ(List().GetFirstVisible(), 3);
+  List().MoveSelection(100);
+  EXPECT_EQ(List().GetSelected(), 19);
+  EXPECT_EQ(List().EntryFromPoint(CPoint(5, List().GetRowRects().back().top + 1)), 19);
+  List().Close();
 }
 
 }  // namespace syntaxedit_test

@@ -54,6 +54,10 @@ class TOOLKITPRO_API CXTPColorManager {
 };
 TOOLKITPRO_API CXTPColorManager* XTPColorManager();
 
+// A named colour of the theme's image sets (the set "Window" holds "TooltipLight" and
+// "TooltipDark", the ends of the tip windows' gradient); clrDefault for one the theme lacks.
+TOOLKITPRO_API COLORREF XTPImageColor(LPCSTR lpszImages, LPCSTR lpszName, COLORREF clrDefault = CLR_NONE);
+
 // One command's image.
 class TOOLKITPRO_API CXTPImageManagerIcon {
  public:
@@ -89,6 +93,9 @@ class TOOLKITPRO_API CXTPImageManager : public CCmdTarget {
   BOOL IsEmpty() const { return m_icons.GetSize() == 0; }
   int GetCount() const { return static_cast<int>(m_icons.GetSize()); }
   void RemoveAll();
+  // The colour of a bitmap's pixel (the top-left one by default), the usual mask colour of a
+  // strip; CLR_NONE when the bitmap cannot be read.
+  static COLORREF GetBitmapMaskColor(CBitmap& bitmap, CPoint pt = CPoint(0, 0));
 
  protected:
   CPtrArray m_icons;  // CXTPImageManagerIcon*, owned

@@ -96,6 +96,10 @@ class TOOLKITPRO_API CXTPPropertyGridItem {
 
   // A child at the end; the item owns it.
   CXTPPropertyGridItem* AddChildItem(CXTPPropertyGridItem* pItem);
+  // A child at the index (at the end when the index is past it).
+  CXTPPropertyGridItem* InsertChildItem(int nIndex, CXTPPropertyGridItem* pItem);
+  // Deletes every child (an edit or selection inside them ends first).
+  void RemoveChildren();
   int GetChildCount() const { return static_cast<int>(m_children.size()); }
   CXTPPropertyGridItem* GetChild(int i) const {
     return i >= 0 && i < GetChildCount() ? m_children[static_cast<size_t>(i)] : nullptr;
@@ -120,6 +124,9 @@ class TOOLKITPRO_API CXTPPropertyGridItem {
   // Whether the value differs from the default (drawn bold when the grid highlights changes).
   BOOL IsValueChanged() const { return m_strValue != m_strDefaultValue; }
   BOOL IsCategory() const { return m_bCategory; }
+  // A hidden item and its children take no rows; they are still found by id.
+  BOOL GetHidden() const { return m_bHidden; }
+  void SetHidden(BOOL bHidden);
   BOOL IsExpanded() const { return m_bExpanded; }
   void Expand();
   void Collapse();
@@ -155,6 +162,7 @@ class TOOLKITPRO_API CXTPPropertyGridItem {
   UINT m_nFlags = xtpGridItemHasEdit;
   BOOL m_bCategory = FALSE;
   BOOL m_bExpanded = FALSE;
+  BOOL m_bHidden = FALSE;
   DWORD_PTR m_dwData = 0;
   CXTPPropertyGridItemConstraints m_constraints;
   ValueSink m_sink;
@@ -215,6 +223,8 @@ class TOOLKITPRO_API CXTPPropertyGrid : public CWnd {
   const void* GetContentOwner() const { return m_pContentOwner; }
   CXTPPropertyGridItem* AddCategory(LPCSTR lpszCaption);
   CXTPPropertyGridItem* AddCategory(UINT nID);
+  // A category at the index (at the end when the index is past it).
+  CXTPPropertyGridItem* InsertCategory(int nIndex, UINT nID);
   int GetCategoryCount() const { return static_cast<int>(m_categories.size()); }
   CXTPPropertyGridItem* GetCategory(int i) const {
     return i >= 0 && i < GetCategoryCount() ? m_categories[static_cast<size_t>(i)] : nullptr;
@@ -231,6 +241,9 @@ class TOOLKITPRO_API CXTPPropertyGrid : public CWnd {
   CRect GetValueRect(int i) const;
   CRect GetButtonRect(int i) const;
   int GetRowHeight() const { return m_nRowHeight; }
+  // The first row shown (the scroll position).
+  int GetTopIndex() const { return m_nTopRow; }
+  void SetTopIndex(int nRow);
 
   CXTPPropertyGridItem* GetSelectedItem() const { return m_pSelected; }
   void SetSelectedItem(CXTPPropertyGridItem* pItem);
@@ -300,7 +313,8 @@ class TOOLKITPRO_API CXTPPropertyGrid : public CWnd {
   };
 
   void BuildRows();
-  void ItemRemoved(CXTPPropertyGridItem* pItem);
+  // Before the item's children are deleted: ends an edit and a selection within them.
+  void ChildrenRemoved(CXTPPropertyGridItem* pItem);
   int RowOf(const CXTPPropertyGridItem* pItem) const;
   void EnsureVisible(int nRow);
   void UpdateScroll();

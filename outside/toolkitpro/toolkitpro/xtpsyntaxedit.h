@@ -8,6 +8,15 @@
 // computed again only from an edited line on. Edits are undo steps, each with a name, and a
 // step can be chained to the previous one so that one undo takes back both. A change of
 // the text is told to the parent as WM_NOTIFY with the code XTP_EDIT_NM_EDITCHANGED.
+//
+// Member completion: typing one of the schema's opening characters after a word (outside
+// comments and strings) hands the word to the control's completion hook; when the hook gives entries, the completion window
+// opens under the caret. Typing goes on in the editor and selects the first entry that
+// starts with what was typed after the operator; Up, Down, Page Up and Page Down move the
+// selection; Return, Tab or a double click put the selected entry in place of what was
+// typed; Escape, a closing character of the schema or the caret leaving the word close the
+// list without a change.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,8 +71,85 @@ class TOOLKITPRO_API CXTPSyntaxEditSchema {
   std::vector<std::string> m_keywords;  // sorted
 };
 
+// One entry of the completion list: its glyph (an index into the window's glyphs) and text.
+struct XTP_EDIT_ACDATA {
+  int m_nIcon = 0;
+  CString m_strText;
+};
+
+class CXTPSyntaxEditCtrl;
+
+// The completion window: a list of entries with glyphs, a child of its edit control that
+// the control opens, moves through and closes. It never takes the focus.
+class TOOLKITPRO_API CXTPSyntaxEditAutoCompleteWnd : public CWnd {
+  DECLARE_DYNAMIC(CXTPSyntaxEditAutoCompleteWnd)
+ public:
+  // Glyphs of the window's own image list.
+  enum { kGlyphKeyword = 0, kGlyphFunction, kGlyphVariable, kGlyphConstant, kGlyphProperty, kGlyphMethod, kGlyphCount };
+  static constexpr int kDefaultSize = 160;
+  static constexpr int kMaxVisibleRows = 10;
+
+  CXTPSyntaxEditAutoCompleteWnd();
+  ~CXTPSyntaxEditAutoCompleteWnd() override;
+  // A hidden window of class "CodejockSEAutoCompleteWnd" over the edit control.
+  virtual BOOL Create(CXTPSyntaxEditCtrl* pParentWnd);
+
+  // The entries shown (the selection and the first visible row start at the top).
+  void SetList(const std::vector<XTP_EDIT_ACDATA>& entries);
+  const std::vector<XTP_EDIT_ACDATA>& GetList() const { return m_entries; }
+  // The window's width in pixels, borders included.
+  void SetWndWidth(int nWidth) { m_nWidth = nWidth; }
+  int GetWndWidth() const { return m_nWidth; }
+  // Opens with its top-left corner at a point of the edit control's client area; FALSE for
+  // an empty list.
+  virtual BOOL Open(CPoint ptTopLeft);
+  virtual void Close();
+  BOOL IsActive() const { return m_bActive; }
+  // The selected entry (-1 none) and moves of it; the selection is kept in view.
+  int GetSelected() const { return m_nSelected; }
+  void SetSelected(int nEntry);
+  void MoveSelection(int nDelta);
+  // The first entry that starts with the text (case ignored) selected; none when no entry does.
+  void SelectPrefix(const CString& strPrefix);
+  int GetFirstVisible() const { return m_nFirstVisible; }
+  void SetFirstVisible(int nEntry);
+  // One rectangle per visible row (client coordinates).
+  const std::vector<CRect>& GetRowRects() const { return m_rows; }
+  int GetRowHeight() const { return m_nRowHeight; }
+  int GetVisibleRowCount() const { return static_cast<int>(m_rows.size()); }
+  // The entry of the visible row under a client point, or -1.
+  int EntryFromPoint(CPoint point) const;
+  CImageList& GetGlyphs() { return m_glyphs; }
+  CXTPSyntaxEditCtrl* GetEditCtrl() const { return m_pParentWnd; }
+  int GetBorderWidth() const { return m_nBorderWidth; }
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+  DECLARE_MESSAGE_MAP()
+
+  // The rows of the client area and the scroll bar, after a change of size or list.
+  void Layout();
+  void MakeGlyphs();
+
+  CXTPSyntaxEditCtrl* m_pParentWnd = nullptr;
+  std::vector<XTP_EDIT_ACDATA> m_entries;
+  std::vector<CRect> m_rows;
+  CImageList m_glyphs;
+  int m_nFirstVisible = 0;
+  int m_nSelected = -1;
+  int m_nRowHeight = 18;
+  int m_nWidth = kDefaultSize;
+  int m_nBorderWidth = 0;
+  BOOL m_bActive = FALSE;
+};
+
 class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
-  DECLARE_DYNAMIC(CXTPSyntaxEditCtrl)
+  DECLARE_DYNCREATE(CXTPSyntaxEditCtrl)
  public:
   CXTPSyntaxEditCtrl();
   ~CXTPSyntaxEditCtrl() override;
@@ -81,6 +167,7 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   // The font the text is drawn with (the platform substitutes a face it lacks).
   BOOL SetEditFont(const LOGFONT& font);
   BOOL GetEditFont(LOGFONT& font) const;
+  CFont* GetTextFont() { return &m_font; }
   // The byte offset of a column of a line, and the column of a byte offset.
   int ColumnToOffset(int nLine, int nCol) const;
   int OffsetToColumn(int nLine, int nOffset) const;
@@ -144,7 +231,23 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   // How many lines were lexed since the last call (the colouring's work).
   int TakeLexedLines();
 
+  // The completion window (owned; a window given replaces the one before, and is created
+  // when the control has been).
+  CXTPSyntaxEditAutoCompleteWnd* GetAutoCompleteWnd() const { return m_pAutoComplete.get(); }
+  void SetAutoCompleteWnd(CXTPSyntaxEditAutoCompleteWnd* pWnd);
+  BOOL IsCompletionOpen() const { return m_pAutoComplete != nullptr && m_pAutoComplete->IsActive(); }
+  // The selected entry in place of the text typed after the operator (one undo step), and
+  // the list closed; FALSE when nothing is selected.
+  BOOL AcceptCompletion();
+  void CancelCompletion();
+  // The word before the operator at the caret's column of its line ("" when none).
+  CString GetWordBefore(int nLine, int nCol) const;
+
  protected:
+  // The member-completion hook: the word typed before the operator. TRUE when it gave the
+  // completion window entries to show; the base offers none.
+  virtual BOOL OnMemberCompletion(const CString& strWord);
+
   struct Position {
     int nLine = 0;
     int nCol = 0;
@@ -174,9 +277,17 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg UINT OnGetDlgCode();
+  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Completion after a typed character, and the list's position.
+  void CompletionAfterTyping(char ch);
+  BOOL OpenCompletion(const CString& strWord);
+  // The keys of an open list; TRUE when taken.
+  BOOL CompletionKey(UINT nChar);
+  // The editing and moving keys.
+  void EditKey(UINT nChar);
   // Buffer edits, recorded into the step being built.
   void RawInsert(int nLine, int nOffset, const std::string& text, Position* pEnd);
   void RawDelete(int nLine1, int nOffset1, int nLine2, int nOffset2, std::string* pDeleted);
@@ -215,6 +326,9 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   CFont m_font;
   int m_nRowHeight = 16;
   int m_nCharWidth = 8;
+  std::unique_ptr<CXTPSyntaxEditAutoCompleteWnd> m_pAutoComplete;
+  Position m_completionStart;  // just after the operator
+  BOOL m_bEatChar = FALSE;     // the character of a key the list took
 };
 
 class TOOLKITPRO_API CXTPSyntaxEditDoc : public CDocument {
@@ -227,7 +341,11 @@ class TOOLKITPRO_API CXTPSyntaxEditDoc : public CDocument {
 class TOOLKITPRO_API CXTPSyntaxEditView : public CView {
   DECLARE_DYNCREATE(CXTPSyntaxEditView)
  public:
-  CXTPSyntaxEditCtrl& GetEditCtrl() { return m_wndEdit; }
+  CXTPSyntaxEditView();
+  // A view whose editor is made from a class derived from the editor's.
+  explicit CXTPSyntaxEditView(CRuntimeClass* pEditClass);
+  ~CXTPSyntaxEditView() override;
+  CXTPSyntaxEditCtrl& GetEditCtrl() { return *m_pEdit; }
   void OnDraw(CDC* pDC) override;
 
  protected:
@@ -238,5 +356,5 @@ class TOOLKITPRO_API CXTPSyntaxEditView : public CView {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 
-  CXTPSyntaxEditCtrl m_wndEdit;
+  std::unique_ptr<CXTPSyntaxEditCtrl> m_pEdit;
 };

@@ -20,6 +20,71 @@ class TOOLKITPRO_API CXTPMarkupContext {
   CSize Render(CDC* pDC, LPCSTR lpszMarkup, const CRect& rect, BOOL bDraw);
 };
 
+class CXTPToolTipContext;
+
+// The tool information a window's hit test fills for a context that has a tip window of its
+// own: the platform's record (a text from malloc, which the context frees) with a title and
+// a description.
+struct XTP_TOOLTIP_TOOLINFO_EX : TOOLINFO {
+  CString strTitle;
+  CString strDescription;
+};
+
+// A context's own tip window: a pop-up beside the tool that the mouse cannot hit, sized and
+// drawn by overridable steps (the base: a title line over the description, on the info
+// colours, inside the context's margins).
+class TOOLKITPRO_API CXTPToolTipContextToolTip : public CWnd {
+  DECLARE_DYNAMIC(CXTPToolTipContextToolTip)
+ public:
+  struct TOOLITEM {
+    HWND hOwner = nullptr;
+    INT_PTR nHit = -1;
+    CRect rcTool;  // in the owner's client coordinates
+    CString strText;
+    CString strTitle;
+    CString strDescription;
+  };
+  static constexpr UINT_PTR kDelayTimer = 1;
+
+  explicit CXTPToolTipContextToolTip(CXTPToolTipContext* pContext);
+  ~CXTPToolTipContextToolTip() override;
+  CXTPToolTipContext* GetContext() const { return m_pContext; }
+  // Shows the tool's tip to the right of its owner (left when the screen ends); FALSE, with
+  // the tip hidden, when its size is empty.
+  BOOL ShowTool(const TOOLITEM& item);
+  void HideTool();
+  BOOL IsTipVisible() const;
+  const TOOLITEM& GetTool() const { return m_tool; }
+  // The tool waiting for the delay to pass.
+  const TOOLITEM& GetPendingTool() const { return m_pending; }
+  // The size of a tool's tip (empty: no tip) and its drawing: the background over the whole
+  // window, then the entry inside the context's margins.
+  virtual CSize GetToolSize(TOOLITEM* pItem);
+  virtual void DrawBackground(CDC* pDC, TOOLITEM* pItem, CRect rc);
+  virtual void DrawEntry(CDC* pDC, TOOLITEM* pItem, CRect rc);
+  CFont* GetFont();
+  CFont* GetTitleFont();
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnNcHitTest(CPoint point);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  DECLARE_MESSAGE_MAP()
+
+  BOOL EnsureWindow(HWND hOwner);
+  // The delay before the tool's tip shows (at once for none).
+  void Schedule(const TOOLITEM& item, UINT nDelay);
+  void CancelPending();
+
+  CXTPToolTipContext* m_pContext;
+  TOOLITEM m_tool;
+  TOOLITEM m_pending;
+  CFont m_font;
+  CFont m_fontTitle;
+  friend class CXTPToolTipContext;
+};
+
 class TOOLKITPRO_API CXTPToolTipContext : public CCmdTarget {
   DECLARE_DYNAMIC(CXTPToolTipContext)
  public:
@@ -29,6 +94,16 @@ class TOOLKITPRO_API CXTPToolTipContext : public CCmdTarget {
   void SetMaxTipWidth(int nWidth) { m_nMaxTipWidth = nWidth; }
   int GetMaxTipWidth() const { return m_nMaxTipWidth; }
   void SetMargin(const CRect& rc) { m_rcMargin = rc; }
+  CRect GetMargin() const { return m_rcMargin; }
+  UINT GetDelayTime() const { return m_nDelay; }
+  // Style bits of the tips beyond the look (kept with the context).
+  void ModifyToolTipStyle(DWORD dwRemove, DWORD dwAdd) { m_dwToolTipStyle = (m_dwToolTipStyle & ~dwRemove) | dwAdd; }
+  DWORD GetToolTipStyle() const { return m_dwToolTipStyle; }
+  // A tip window of the context's own, which the context then owns: the tools come from the
+  // owner's hit test (OnToolHitTest, given an XTP_TOOLTIP_TOOLINFO_EX), and a tool's tip shows
+  // after the delay once the mouse rests on it.
+  void SetToolTip(CXTPToolTipContextToolTip* pToolTip);
+  CXTPToolTipContextToolTip* GetToolTip() const { return m_pToolTip; }
   void ShowTitleAndDescription(BOOL bShow = TRUE) { m_bShowTitleAndDescription = bShow; }
   void ShowImage(BOOL bShow) { m_bShowImage = bShow; }
   void SetDelayTime(UINT nDelay) { m_nDelay = nDelay; }
@@ -71,4 +146,9 @@ class TOOLKITPRO_API CXTPToolTipContext : public CCmdTarget {
   BOOL m_bMarkup;
   UINT m_nDelay;
   int m_nStyle = 0;
+  DWORD m_dwToolTipStyle = 0;
+  CXTPToolTipContextToolTip* m_pToolTip = nullptr;
+
+ private:
+  void FilterHitTest(CWnd* pOwner, UINT message, LPARAM lParam);
 };

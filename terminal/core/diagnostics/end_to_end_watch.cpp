@@ -95,6 +95,7 @@ void E2EWatchLoginComplete(CMainFrame* pFrame) {
   AppendLine(file, line);
   E2EWatchStartOrders(pFrame, file);
   E2EWatchStartStrategy(pFrame, file);
+  E2EWatchStartAutomation(pFrame, file);
   E2EWatchStartUpdateCount(pFrame, file);
   E2EWatchStartDataLink(pFrame, file);
   E2EWatchStartFormPress(pFrame, file);

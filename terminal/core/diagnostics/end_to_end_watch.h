@@ -101,6 +101,16 @@ TERMINAL_API void E2EWatchStartOptionLegs(CMainFrame* pFrame, const std::string&
 // the run's end), then sorts the grid of the optimisation report that the end opens by a click
 // on its net-profit heading and writes its rows and its best row ("strategy-optimise").
 TERMINAL_API void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file);
+// When TERMINAL_WATCH_AUTOMATION names a strategy of the strategy list: once the file
+// TERMINAL_WATCH_AUTOMATION_GO exists, opens the automation screen from its menu entry
+// ("automation-menu"), double-clicks the strategy in its tree ("automation-tree"), answers
+// the setting dialog with automatic orders and the account TERMINAL_WATCH_AUTOMATION_ACCOUNT
+// (default demo01) in every row ("automation-setting"), then writes the applied row
+// ("automation-applied"), every script message ("automation-script") and every change of an
+// order-list row ("automation-order all|filled"), and "automation-done" once the strategy
+// printed its fill and an account update after it. Pictures go to
+// TERMINAL_WATCH_AUTOMATION_SHOTS.
+TERMINAL_API void E2EWatchStartAutomation(CMainFrame* pFrame, const std::string& file);
 // The watch line of one monitor notice: code, signal number, type, status, filled and
 // ordered quantity; nothing of the record's account or password.
 TERMINAL_API std::string StrategyNoticeLine(UINT nCode, const RISE_SIGNAL_INFO* pRecord);

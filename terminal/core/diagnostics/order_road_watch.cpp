@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "autopanel/popupwnds.h"
 #include "autopanel/screen.h"
 #include "autoshared/autoshared.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
+#include "core/diagnostics/chart_tag.h"
 #include "core/diagnostics/end_to_end_watch.h"
 #include "core/diagnostics/thread_windows.h"
 #include "core/diagnostics/watch_lines.h"
@@ -144,54 +146,6 @@ class CChartReader : public IScriptChart {
  private:
   IExportChart* m_pExport = nullptr;
 };
-
-// The chart frame's canvas window under a window, or null.
-HWND ChartCanvasUnder(HWND hParent) {
-  struct Search {
-    HWND found = nullptr;
-    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
-      CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-      if (wnd == nullptr || std::strcmp(wnd->GetRuntimeClass()->m_lpszClassName, "CCanvas") != 0) return TRUE;
-      reinterpret_cast<Search*>(lParam)->found = hwnd;
-      return FALSE;
-    }
-  } search;
-  ::EnumChildWindows(hParent, Search::Visit, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// True when the mouse moved to the point shows the hand the canvas sets over its buttons.
-bool HandShownAt(HWND hCanvas, int x, int y) {
-  const HCURSOR hand = ::LoadCursor(nullptr, IDC_HAND);
-  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-  ::SendMessage(hCanvas, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-  return ::GetCursor() == hand;
-}
-
-// The tag button beside the newest bar's box at the foot of the canvas, as the mouse finds
-// it: on the lowest row that shows the hand near the right edge, the second run of hand
-// points from the right (the box is the first).
-bool FindChartTagButton(HWND hCanvas, POINT& at) {
-  RECT client{};
-  ::GetClientRect(hCanvas, &client);
-  for (int y = client.bottom - 2; y > client.bottom - 120 && y > client.top; y -= 2) {
-    bool row = false;
-    for (int x = client.right - 2; x > client.right - 120 && !row; x -= 8) row = HandShownAt(hCanvas, x, y);
-    if (!row) continue;
-    int runs = 0, start = 0;
-    bool inHand = false;
-    for (int x = client.right - 1; x > client.right - 300 && x >= client.left; --x) {
-      const bool hand = HandShownAt(hCanvas, x, y);
-      if (hand && !inHand && ++runs == 2) start = x;
-      if (!hand && inHand && runs == 2) {
-        at = POINT{(start + x + 1) / 2, y};
-        return true;
-      }
-      inHand = hand;
-    }
-  }
-  return false;
-}
 
 const char* StateName(int nState) {
   switch (nState) {
@@ -401,7 +355,8 @@ class COrderRoadWnd : public CWnd {
   }
 
   // The automation screens open, the first one's frame and, with TERMINAL_WATCH_SPOT, a
-  // strategy of that name written to the Spot folder and applied in its play window (once).
+  // strategy of that name with a Grid object written to the Spot folder and applied in its play
+  // window (once), with its pop-up grid window.
   void WatchSpotScreen() {
     const std::set<CTivSpotScreen*> screens = FindThreadWindows<CTivSpotScreen>();
     Line("spot-screens " + std::to_string(screens.size()));
@@ -419,8 +374,9 @@ class COrderRoadWnd : public CWnd {
     m_bSpotApplied = true;
     const CString path = autopanel::SpotFolder() + name + ".qssx";
     const std::string xml =
-        "<Strategy Engine=\"v8\"><Objects></Objects><Script Language=\"JavaScript\">"
-        "</Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>";
+        "<Strategy Engine=\"v8\"><Objects><Object Name=\"Prices\" Type=\"14\" Cols=\"3\" Rows=\"4\" "
+        "TopHeaders=\"1\" DefHeight=\"20\"/></Objects><Script Language=\"JavaScript\">"
+        "Prices.SetValue(0, 0, ['cu2701', 'watch'], true);</Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>";
     IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
     VARIANT_BOOL ok = VARIANT_FALSE;
     if (document != nullptr) platform::xml::LoadXmlCodePageText(document, xml, &ok);
@@ -428,9 +384,22 @@ class COrderRoadWnd : public CWnd {
       Line("spot-applied " + std::string(name) + " not written");
       return;
     }
+    // The setting dialog the apply opens is confirmed from the ticks of its modal loop.
+    m_pSpotApplying = frame->m_pPlayPane;
     CWrapSpotWnd* host = frame->m_pPlayPane->ApplyStrategy(path);
+    m_pSpotApplying = nullptr;
     Line("spot-applied " + std::string(name) + " running=" + std::to_string(host != nullptr ? host->IsRunning() : 0) +
          " rows=" + std::to_string(frame->m_pPlayPane->m_playGrid.GetNumberRows()));
+    // Its Grid object's pop-up window: shown, filled by the script, its view button in the row.
+    CPtrArray grids;
+    autopanel::GetPopupWnds(grids, host, 1);
+    auto* grid = grids.GetSize() == 1 ? DYNAMIC_DOWNCAST(CSpotGridWnd, static_cast<SPOT_POPUP_ENTRY*>(grids[0])->pWnd) : nullptr;
+    CStringArray cell;
+    if (grid != nullptr) grid->GetValue(0, 0, &cell, 1, 1);
+    Line("spot-grid windows=" + std::to_string(grids.GetSize()) + " shown=" +
+         std::to_string(grid != nullptr && grid->IsWindowVisible()) + " cell=" +
+         std::string(cell.GetSize() == 1 ? cell[0].GetString() : "") + " button=" +
+         CString(frame->m_pPlayPane->m_playGrid.QuickGetText(5, 0)).GetString());
   }
 
   // The open option rank analysis screens: their tab and, for the table, the calls' sort.
@@ -676,23 +645,12 @@ class COrderRoadWnd : public CWnd {
   void CheckInByTag() {
     auto* chart = ::IsWindow(m_hOpened) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, m_pOpened) : nullptr;
     CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
-    const HWND canvas = window != nullptr ? ChartCanvasUnder(window->GetSafeHwnd()) : nullptr;
     m_hReadChart = m_hOpened;
-    POINT at{};
-    if (canvas == nullptr || !FindChartTagButton(canvas, at)) {
-      Line(std::string("chart-data ") + (canvas == nullptr ? "no canvas" : "no tag button"));
+    const char* fault = window != nullptr ? TypeChartTag(window->GetSafeHwnd(), g_chartTag) : "no canvas";
+    if (*fault != '\0') {
+      Line(std::string("chart-data ") + fault);
       return;
     }
-    ::SendMessage(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-    ::SendMessage(canvas, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    const HWND edit = ::GetFocus();
-    if (edit == nullptr || edit == canvas || !::IsChild(window->GetSafeHwnd(), edit)) {
-      Line("chart-data the tag edit did not open");
-      return;
-    }
-    for (const char* c = g_chartTag; *c != '\0'; ++c) ::SendMessage(edit, WM_CHAR, static_cast<WPARAM>(*c), 1);
-    ::SendMessage(edit, WM_KEYDOWN, VK_RETURN, 1);
-    ::SendMessage(edit, WM_KEYUP, VK_RETURN, 1);
     const LRESULT taken = window->SendMessage(WM_TIV_CHART_CHECK_IN, reinterpret_cast<WPARAM>(g_chartTag),
                                               reinterpret_cast<LPARAM>(&m_chartReader));
     Line(std::string("chart-data tag=") + g_chartTag + " checked-in=" + std::to_string(taken) +
@@ -1307,6 +1265,13 @@ class COrderRoadWnd : public CWnd {
         return 0;
       case WM_TIMER:
         if (wParam != kTickTimer) break;
+        if (m_pSpotApplying != nullptr) {
+          if (CSetupSpotdlg* setting = m_pSpotApplying->SettingDialog(); setting != nullptr && setting->GetSafeHwnd() != nullptr) {
+            Line("spot-setting confirmed");
+            setting->PostMessage(WM_COMMAND, IDOK);
+          }
+          return 0;
+        }
         if (Holding()) return 0;
         if (m_phase == kDone) {
           if (++m_ticks % 10 == 0) WatchAccountLists();
@@ -1384,6 +1349,7 @@ class COrderRoadWnd : public CWnd {
   bool m_bRestarted = false;
   std::set<std::string> m_shotsTaken;
   bool m_bSpotApplied = false;
+  CStrategyPlayWnd* m_pSpotApplying = nullptr;  // while its apply runs the dialogs
   bool m_bScreenHold = !EnvironmentText("TERMINAL_WATCH_SCREEN_HOLD").empty();
   std::string m_hold;
   int m_holdTicks = 0;

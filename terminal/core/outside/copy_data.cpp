@@ -142,8 +142,13 @@ int CMainFrame::HandleCopyDataRequest(CWnd* pWnd, COPYDATASTRUCT* pData) {
       if (!ParseFormulaPropertyRequest(pData, &request)) return FALSE;
       HWND hStudio = FindStudioWindowFor(hSender);
       if (hStudio == nullptr) return FALSE;
+      // The chart library's dialogs cannot be owned by the studio's window, which belongs to
+      // another process: this frame owns them and comes to the front with them.
+      if (IsIconic()) ShowWindow(SW_RESTORE);
+      SetForegroundWindow();
+      platform::RequestScreenToFront();
       plotwindows::FORMULA_PROPERTY_ASK ask;
-      ask.hOwner = hStudio;
+      ask.hOwner = GetSafeHwnd();
       for (int i = 0; i < 3; ++i) ask.nValues[i] = request.nValue[i];
       ask.strUserId = FieldText(reinterpret_cast<const char*>(&m_LoginInfo), 15, FieldTrim::WhiteSpace);
       ask.strText = request.strText;

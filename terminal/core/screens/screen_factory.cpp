@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "autopanel/positionbook.h"
 #include "autopanel/screen.h"
 #include "basekit/convert.h"
 #include "basekit/screenmsg.h"
@@ -51,7 +52,7 @@ FactoryRow g_factory[kScreenFactoryRows] = {
     {"ID_SCREEN_SETTLEMENT", RUNTIME_CLASS(CSettlementScreen)},
     {"ID_SCREEN_OPTIONREFER", RUNTIME_CLASS(COptionReferEx)},
     {"ID_SCREEN_TIVSPOT", RUNTIME_CLASS(CTivSpotScreen)},
-    {"ID_SCREEN_OPTPOSBOOK", nullptr},
+    {"ID_SCREEN_OPTPOSBOOK", autopanel::COptPosBook::GetThisClass()},
     {"ID_SCREEN_CHARTCLICKORDER", RUNTIME_CLASS(CChartClickOrder)},
     {"ID_SCREEN_MULTIKEJAORDER", RUNTIME_CLASS(CMultiOrderScreen)},
     {"ID_SCREEN_STOPORDER", RUNTIME_CLASS(CStopOrderScreen)},

@@ -1,0 +1,55 @@
+// Fuzz target: strategy-list change notices (WM_COPYDATA 2002) as the screen receives them.
+// The whole input is the notice block; the list pane of one screen takes every block in
+// turn, so notices build on each other. The tree and the list must stay in step.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "../../tests/fuzz/scratch.h"
+#include "autoengine/strategylist.h"
+#include "autopanel/screen.h"
+#include "platform/afxwin.h"
+
+namespace {
+
+CTivSpotScreen* g_screen = nullptr;
+
+// Nodes below a node, and each one's item holds it.
+int CountNodes(CStrategyListWnd* list, _QV_STRATEGY_LIST* node) {
+  int count = 0;
+  for (CPtrArray* children : {&node->arrGroup, &node->arrStrategy})
+    for (INT_PTR i = 0; i < children->GetSize(); ++i) {
+      auto* child = static_cast<_QV_STRATEGY_LIST*>(children->GetAt(i));
+      if (child->pParent != node || list->NodeOf(static_cast<HTREEITEM>(child->hTreeItem)) != child) std::abort();
+      count += 1 + CountNodes(list, child);
+    }
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (!AfxGetApp()) new CWinApp("listnotice_fuzz");  // lives as long as the process
+  AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_HIDE);
+  ::CoInitialize(nullptr);
+  fuzz::WriteScratchFile("Spot/none.txt", nullptr, 0);
+  ::SetCurrentDirectory(fuzz::ScratchDir().c_str());
+  CSpotFileManager::SetModulePath((fuzz::ScratchDir() + "/").c_str());
+  g_screen = new CTivSpotScreen;
+  g_screen->m_bAutoDelete = FALSE;
+  if (!g_screen->CreateEx(0, AfxRegisterWndClass(0), "spot", WS_POPUP, CRect(0, 0, 800, 500), nullptr, 0)) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CStrategyListWnd* list = g_screen->GetFrame() != nullptr ? g_screen->GetFrame()->m_pListPane : nullptr;
+  if (list == nullptr) return 0;
+  autopanel::LIST_NOTICE notice;
+  autopanel::ReadListNotice(data, size, notice);
+  COPYDATASTRUCT copy{static_cast<ULONG_PTR>(autopanel::kListNoticeData), static_cast<DWORD>(size),
+                      const_cast<uint8_t*>(data)};
+  g_screen->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+  if (list->m_tree.GetSafeHwnd() != nullptr && CountNodes(list, list->Root()) != static_cast<int>(list->m_tree.GetCount()))
+    std::abort();
+  return 0;
+}

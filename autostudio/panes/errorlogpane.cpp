@@ -1,0 +1,195 @@
+// The error-log pane.
+#include "panes/errorlogpane.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/end_to_end_watch.h"
+#include "document/strategydocument.h"
+#include "frame/mainframe.h"
+#include "properties/scriptitems.h"
+#include "toolkitpro/xtppropexchange.h"
+#include "view/scripteditorview.h"
+
+namespace autostudio {
+
+namespace {
+
+constexpr UINT kToolBar = 159;
+constexpr UINT kToolBarID = 0xE800;
+constexpr UINT kClear = 404;
+constexpr UINT kSelectLast = 405;
+constexpr UINT kComeForward = 406;
+constexpr UINT kListID = 10000;
+constexpr UINT kColumnTitles = 60022;
+constexpr UINT_PTR kWatchTimer = 1;  // end-to-end runs: the newest error once painted
+constexpr UINT kWatchDelayMs = 300;
+
+void EmptyRecord(SCRIPT_MESSAGE_RECORD& record) {
+  std::memset(&record, 0, sizeof record);
+  record.nLine = -1;
+  record.nColumn = -1;
+}
+
+CString Field(const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CErrorLogPane, CWnd)
+  ON_WM_SIZE()
+  ON_WM_SETFOCUS()
+  ON_NOTIFY(NM_DBLCLK, kListID, &CErrorLogPane::OnDoubleClick)
+  ON_WM_TIMER()
+  ON_COMMAND(kClear, &CErrorLogPane::OnClear)
+  ON_COMMAND(kSelectLast, &CErrorLogPane::OnSelectLast)
+  ON_COMMAND(kComeForward, &CErrorLogPane::OnComeForward)
+END_MESSAGE_MAP()
+
+CErrorLogPane::CErrorLogPane() {
+  for (auto& record : m_errors) EmptyRecord(record);
+}
+
+CErrorLogPane::~CErrorLogPane() = default;
+
+BOOL CErrorLogPane::Create(CWnd* pParent, UINT nID) {
+  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                CRect(0, 0, 0, 0), pParent, nID))
+    return FALSE;
+  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
+                            CRect(0, 0, 0, 0), kToolBarID) &&
+      m_wndToolBar.LoadToolBar(kToolBar)) {
+    m_wndToolBar.SetOwner(this);
+    m_wndToolBar.GetToolBarCtrl().CheckButton(kSelectLast, m_bSelectLast);
+    m_wndToolBar.GetToolBarCtrl().CheckButton(kComeForward, m_bComeForward);
+  }
+  if (!m_wndList.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOSORTHEADER | LVS_SHOWSELALWAYS | LVS_SINGLESEL,
+                        CRect(0, 0, 0, 0), this, kListID))
+    return FALSE;
+  m_wndList.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+  if (pParent != nullptr && pParent->GetFont() != nullptr) m_wndList.SetFont(pParent->GetFont());
+  const CString titles = StudioString(kColumnTitles);
+  for (int i = 0; i < 3; ++i) m_wndList.InsertColumn(i, StudioField(titles, i), LVCFMT_LEFT, 100);
+  return TRUE;
+}
+
+void CErrorLogPane::AddError(const SCRIPT_MESSAGE_RECORD& record) {
+  const bool listed = m_wndList.GetSafeHwnd() != nullptr;
+  if (++m_nLast >= kMaxErrors) {
+    m_nLast = kMaxErrors - 1;
+    std::move(m_errors.begin() + 1, m_errors.end(), m_errors.begin());
+    if (listed) m_wndList.DeleteItem(0);
+  }
+  SCRIPT_MESSAGE_RECORD& stored = m_errors[static_cast<size_t>(m_nLast)];
+  stored = record;
+  stored.szName[sizeof stored.szName - 1] = '\0';
+  stored.szText[sizeof stored.szText - 1] = '\0';
+  stored.cEnd = '\0';
+  if (Watching()) {
+    WatchLine("error-logged " + std::string(Field(stored.szName, sizeof stored.szName).GetString()) + " " +
+              std::to_string(stored.nLine) + " " + std::to_string(stored.nKind) + " " +
+              Field(stored.szText, sizeof stored.szText).GetString());
+    if (GetSafeHwnd() != nullptr) SetTimer(kWatchTimer, kWatchDelayMs, nullptr);
+  }
+  if (!listed) return;
+  const int line = m_wndList.InsertItem(m_nLast, Field(stored.szName, sizeof stored.szName));
+  if (line < 0) return;
+  CString number;
+  if (stored.nLine > 0) number.Format("%d", stored.nLine);
+  m_wndList.SetItemText(line, 1, number);
+  m_wndList.SetItemText(line, 2, Field(stored.szText, sizeof stored.szText));
+  if (m_bSelectLast) {
+    m_wndList.SetItemState(line, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_wndList.EnsureVisible(line, FALSE);
+  }
+}
+
+void CErrorLogPane::ClearErrors() {
+  if (m_wndList.GetSafeHwnd() != nullptr) m_wndList.DeleteAllItems();
+  for (auto& record : m_errors) EmptyRecord(record);
+  m_nLast = -1;
+}
+
+BOOL CErrorLogPane::GoToError(int nIndex) {
+  if (nIndex < 0 || nIndex > m_nLast) return FALSE;
+  const SCRIPT_MESSAGE_RECORD& record = m_errors[static_cast<size_t>(nIndex)];
+  if (record.nLine < 1) return FALSE;
+  CMainFrame* pFrame = CMainFrame::Get();
+  CAutostudioView* pView = pFrame != nullptr ? pFrame->FindStrategyView(Field(record.szName, sizeof record.szName)) : nullptr;
+  if (pView == nullptr) return FALSE;
+  if (CFrameWnd* pChild = pView->GetParentFrame()) pFrame->MDIActivate(pChild);
+  // The record counts lines from 1, the view's rows from 0.
+  pView->GoToLine(record.nLine - 1);
+  pView->SetFocus();
+  if (Watching())
+    WatchLine("error-followed " + std::string(Field(record.szName, sizeof record.szName).GetString()) + " " +
+              std::to_string(pView->GetEditCtrl().GetCaret().y + 1));
+  return TRUE;
+}
+
+void CErrorLogPane::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kWatchTimer) {
+    CWnd::OnTimer(nIDEvent);
+    return;
+  }
+  KillTimer(kWatchTimer);
+  if (m_nLast < 0) return;
+  CWnd* pTop = GetTopLevelParent();
+  if (pTop != nullptr) pTop->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const SCRIPT_MESSAGE_RECORD& record = m_errors[static_cast<size_t>(m_nLast)];
+  CRect row;
+  if (m_wndList.IsWindowVisible() && m_wndList.GetItemRect(m_nLast, &row, LVIR_BOUNDS)) {
+    CPoint centre = row.CenterPoint();
+    m_wndList.ClientToScreen(&centre);
+    WatchLine("error-row " + std::string(Field(record.szName, sizeof record.szName).GetString()) + " " +
+              std::to_string(record.nLine) + " " + std::to_string(centre.x) + " " + std::to_string(centre.y));
+  }
+  if (pTop != nullptr)
+    WatchShot(pTop->GetSafeHwnd(), record.nKind == kScriptMessageInformation ? "studio-road-verified" : "studio-road-error");
+}
+
+void CErrorLogPane::ExchangeSettings(CXTPPropExchangeXMLNode* pSection) {
+  if (pSection == nullptr) return;
+  static const char* const keys[] = {"Col0Width", "Col1Width", "Col2Width"};
+  for (int i = 0; i < 3; ++i) {
+    int width = m_wndList.GetSafeHwnd() != nullptr ? m_wndList.GetColumnWidth(i) : 100;
+    PX_Int(pSection, keys[i], width, 100);
+    if (pSection->IsLoading() && m_wndList.GetSafeHwnd() != nullptr) m_wndList.SetColumnWidth(i, width);
+  }
+}
+
+void CErrorLogPane::OnDoubleClick(NMHDR* pNMHDR, LRESULT* pResult) {
+  const auto* pItem = reinterpret_cast<NMITEMACTIVATE*>(pNMHDR);
+  int nLine = pItem != nullptr ? pItem->iItem : -1;
+  if (nLine < 0) nLine = m_wndList.GetNextItem(-1, LVNI_SELECTED);
+  GoToError(nLine);
+  *pResult = 0;
+}
+
+void CErrorLogPane::OnClear() { ClearErrors(); }
+
+void CErrorLogPane::OnSelectLast() {
+  m_bSelectLast = !m_bSelectLast;
+  if (m_wndToolBar.GetSafeHwnd() != nullptr) m_wndToolBar.GetToolBarCtrl().CheckButton(kSelectLast, m_bSelectLast);
+}
+
+void CErrorLogPane::OnComeForward() {
+  m_bComeForward = !m_bComeForward;
+  if (m_wndToolBar.GetSafeHwnd() != nullptr) m_wndToolBar.GetToolBarCtrl().CheckButton(kComeForward, m_bComeForward);
+}
+
+
+void CErrorLogPane::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  int top = 0;
+  if (m_wndToolBar.GetSafeHwnd() != nullptr) {
+    top = m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy;
+    m_wndToolBar.MoveWindow(0, 0, cx, top);
+  }
+  if (m_wndList.GetSafeHwnd() != nullptr) m_wndList.MoveWindow(0, top, cx, std::max(0, cy - top));
+}
+
+void CErrorLogPane::OnSetFocus(CWnd*) {
+  if (m_wndList.GetSafeHwnd() != nullptr) m_wndList.SetFocus();
+}
+
+}  // namespace autostudio

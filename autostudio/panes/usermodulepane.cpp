@@ -1,0 +1,244 @@
+// The user-module manager pane.
+#include "panes/usermodulepane.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/settings.h"
+#include "dialogs/usermoduledlg.h"
+#include "frame/mainframe.h"
+#include "panes/objectinfopane.h"
+#include "properties/scriptitems.h"
+#include "toolkitpro/xtppropexchange.h"
+
+namespace autostudio {
+
+namespace {
+
+constexpr UINT kGridID = 1000;
+constexpr UINT kToolBarResource = 164;
+constexpr UINT kImagesBitmap = 702;
+constexpr DWORD kGridWindowStyle = 0x50000200;
+constexpr DWORD kGridStyle = 0xE7FDE9;
+constexpr DWORD kColumnFormat = 0x104144;
+
+enum ModuleImage { kImageGroup = 0, kImageFunctionObject = 2, kImageFunction = 3, kImageParameter = 4 };
+
+CUserModulePane::DialogRunner& Runner() {
+  static CUserModulePane::DialogRunner runner;
+  return runner;
+}
+
+int CompareNames(LPCSTR a, LPCSTR b) {
+  return ::CompareString(LOCALE_SYSTEM_DEFAULT, NORM_IGNOREWIDTH | SORT_STRINGSORT, a, -1, b, -1);
+}
+
+}  // namespace
+
+void CUserModulePane::SetDialogRunner(DialogRunner runner) { Runner() = std::move(runner); }
+
+BEGIN_MESSAGE_MAP(CUserModulePane, CWnd)
+  ON_WM_SIZE()
+  ON_WM_SETFOCUS()
+  ON_COMMAND_RANGE(kNewFunctionObject, kReload, &CUserModulePane::OnCommandRange)
+  ON_UPDATE_COMMAND_UI_RANGE(kEdit, kDelete, &CUserModulePane::OnUpdateModuleCommand)
+END_MESSAGE_MAP()
+
+BOOL CUserModulePane::Create(CWnd* pParent, UINT nID, autoshared::_USER_MODULES* pModules) {
+  m_pModules = pModules;
+  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                CRect(0, 0, 0, 0), pParent, nID))
+    return FALSE;
+  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBRS_TOOLTIPS | CBRS_ALIGN_TOP,
+                            CRect(0, 0, 0, 0), 0xE800) &&
+      m_wndToolBar.LoadToolBar(kToolBarResource))
+    m_wndToolBar.SetOwner(this);
+  if (!m_wndGrid.Create(kGridWindowStyle, CRect(0, 0, 0, 0), this, kGridID)) return FALSE;
+  m_wndGrid.SetStyle(kGridStyle);
+  m_wndGrid.SetMsgSender(this);
+  if (pParent != nullptr && pParent->GetFont() != nullptr) m_wndGrid.SetFont(pParent->GetFont());
+  if (LoadMaskedImages(m_images, kImagesBitmap)) m_wndGrid.SetImageList(&m_images);
+  const CString titles = StudioString(60027);
+  for (int i = 0; i < 2; ++i) m_wndGrid.InsertColumn(StudioField(titles, i), kColumnFormat, 100);
+  BuildTree();
+  return TRUE;
+}
+
+void CUserModulePane::BuildTree() {
+  const CString groups = StudioString(60026);
+  m_pObjects = m_wndGrid.InsertItem(StudioField(groups, 0), kImageGroup, kImageGroup);
+  m_pFunctions = m_wndGrid.InsertItem(StudioField(groups, 1), kImageGroup, kImageGroup);
+  for (INT_PTR i = 0; m_pModules != nullptr && i < m_pModules->GetSize(); ++i) ShowModule(m_pModules->GetModule(i), TGI_LAST);
+  m_wndGrid.Expand(m_pObjects, TVE_EXPAND);
+  m_wndGrid.Expand(m_pFunctions, TVE_EXPAND);
+}
+
+void CUserModulePane::ShowModule(autoshared::_USER_MODULE* pModule, CTreeGridItem* pAfter) {
+  const bool object = pModule->nKind == 0;
+  CTreeGridItem* item = m_wndGrid.InsertItem(pModule->strName, object ? kImageFunctionObject : kImageFunction,
+                                             object ? kImageFunctionObject : kImageFunction,
+                                             object ? m_pObjects : m_pFunctions, pAfter);
+  if (item == nullptr) return;
+  m_wndGrid.SetItemText(item, pModule->strComment, 1);
+  m_wndGrid.SetItemData(item, reinterpret_cast<DWORD_PTR>(pModule));
+  pModule->pViewLink = item;
+  ShowParameters(pModule);
+}
+
+void CUserModulePane::ShowParameters(autoshared::_USER_MODULE* pModule) {
+  auto* item = static_cast<CTreeGridItem*>(pModule->pViewLink);
+  for (INT_PTR i = 0; i < pModule->arParams.GetSize(); ++i) {
+    const auto* parameter = static_cast<const autoshared::_USER_MODULE_PARAM*>(pModule->arParams.GetAt(i));
+    CTreeGridItem* row = m_wndGrid.InsertItem(parameter->strName, kImageParameter, kImageParameter, item);
+    m_wndGrid.SetItemText(row, parameter->strComment, 1);
+  }
+}
+
+void CUserModulePane::RemoveParameters(autoshared::_USER_MODULE* pModule) {
+  auto* item = static_cast<CTreeGridItem*>(pModule->pViewLink);
+  while (CTreeGridItem* child = m_wndGrid.GetChildItem(item)) m_wndGrid.DeleteItem(child);
+}
+
+autoshared::_USER_MODULE* CUserModulePane::GetSelectedModule() const {
+  CTreeGridItem* item = m_wndGrid.GetSelectedItem();
+  if (item == nullptr || item == m_pObjects || item == m_pFunctions) return nullptr;
+  auto* module = reinterpret_cast<autoshared::_USER_MODULE*>(m_wndGrid.GetItemData(item));
+  return module != nullptr && module->pViewLink == item ? module : nullptr;
+}
+
+void CUserModulePane::AddModule(autoshared::_USER_MODULE* pModule) {
+  INT_PTR at = 0;
+  while (at < m_pModules->GetSize() && CompareNames(m_pModules->GetModule(at)->strName, pModule->strName) == CSTR_LESS_THAN)
+    ++at;
+  m_pModules->InsertAt(at, pModule);
+  // After the nearest module of its kind before it in the list, else first of its group.
+  CTreeGridItem* after = TGI_FIRST;
+  for (INT_PTR i = at - 1; i >= 0; --i) {
+    const autoshared::_USER_MODULE* before = m_pModules->GetModule(i);
+    if ((before->nKind == 0) == (pModule->nKind == 0) && before->pViewLink != nullptr) {
+      after = static_cast<CTreeGridItem*>(before->pViewLink);
+      break;
+    }
+  }
+  ShowModule(pModule, after);
+  m_wndGrid.SelectItem(static_cast<CTreeGridItem*>(pModule->pViewLink));
+  m_wndGrid.Expand(GetGroupItem(pModule->nKind), TVE_EXPAND);
+}
+
+void CUserModulePane::RemoveModule(autoshared::_USER_MODULE* pModule) {
+  for (INT_PTR i = 0; i < m_pModules->GetSize(); ++i)
+    if (m_pModules->GetModule(i) == pModule) {
+      m_pModules->RemoveAt(i);
+      break;
+    }
+  m_wndGrid.DeleteItem(static_cast<CTreeGridItem*>(pModule->pViewLink));
+  pModule->pViewLink = nullptr;
+}
+
+INT_PTR CUserModulePane::RunDialog(CUserModuleDlg& dlg) { return Runner() ? Runner()(dlg) : dlg.DoModal(); }
+
+void CUserModulePane::OfferModule(autoshared::_USER_MODULE* pModule) {
+  std::unique_ptr<autoshared::_USER_MODULE> module(pModule);
+  module->pViewLink = nullptr;
+  CUserModuleDlg dlg(module.get(), *m_pModules, FALSE, this);
+  if (RunDialog(dlg) != IDOK) return;
+  AddModule(module.release());
+  SaveModules();
+}
+
+void CUserModulePane::NewModule(int nKind) {
+  auto* module = new autoshared::_USER_MODULE;
+  module->nKind = nKind;
+  OfferModule(module);
+}
+
+void CUserModulePane::CopySelected() {
+  const autoshared::_USER_MODULE* selected = GetSelectedModule();
+  if (selected == nullptr) return;
+  auto* copy = new autoshared::_USER_MODULE(*selected);
+  copy->strName.Format("%s_Copy", selected->strName.GetString());
+  OfferModule(copy);
+}
+
+void CUserModulePane::EditSelected() {
+  autoshared::_USER_MODULE* module = GetSelectedModule();
+  if (module == nullptr) return;
+  autoshared::_USER_MODULE edited(*module);
+  CUserModuleDlg dlg(&edited, *m_pModules, TRUE, this);
+  if (RunDialog(dlg) != IDOK) return;
+  if (edited.strName != module->strName) {
+    RemoveModule(module);
+    *module = edited;
+    module->pViewLink = nullptr;
+    AddModule(module);
+  } else {
+    RemoveParameters(module);
+    void* item = module->pViewLink;
+    *module = edited;
+    module->pViewLink = item;
+    m_wndGrid.SetItemText(static_cast<CTreeGridItem*>(item), module->strComment, 1);
+    ShowParameters(module);
+  }
+  SaveModules();
+}
+
+void CUserModulePane::DeleteSelected() {
+  autoshared::_USER_MODULE* module = GetSelectedModule();
+  if (module == nullptr) return;
+  CString question;
+  question.Format(StudioString(60030), module->strName.GetString());
+  if (AfxMessageBox(question, MB_YESNO) != IDYES) return;
+  RemoveModule(module);
+  delete module;
+  SaveModules();
+}
+
+BOOL CUserModulePane::SaveModules() {
+  const BOOL saved = autoshared::SaveUserScriptModule(*m_pModules, Globals().strProgramFolder) == 1;
+  if (CMainFrame* frame = CMainFrame::Get()) frame->RefreshFirstUserModules();
+  return saved;
+}
+
+void CUserModulePane::ReloadModules() {
+  if (AfxMessageBox(StudioString(60032), MB_YESNO) != IDYES) return;
+  // A file that no longer reads (the reader has said why) leaves the list as it is.
+  autoshared::_USER_MODULES loaded;
+  CString why;
+  if (!autoshared::LoadUserScriptModule(loaded, Globals().strProgramFolder, &why)) return;
+  *m_pModules = loaded;
+  m_wndGrid.DeleteAllItems();
+  BuildTree();
+}
+
+void CUserModulePane::ExchangeSettings(CXTPPropExchangeXMLNode* pSection) { ExchangeColumnWidths(pSection, m_wndGrid, 2); }
+
+void CUserModulePane::OnCommandRange(UINT nID) {
+  switch (nID) {
+    case kNewFunctionObject:
+    case kNewFunction: NewModule(static_cast<int>(nID - kNewFunctionObject)); break;
+    case kEdit: EditSelected(); break;
+    case kCopy: CopySelected(); break;
+    case kDelete: DeleteSelected(); break;
+    case kSave: SaveModules(); break;
+    case kReload: ReloadModules(); break;
+    default: break;
+  }
+}
+
+void CUserModulePane::OnUpdateModuleCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(GetSelectedModule() != nullptr); }
+
+void CUserModulePane::OnSize(UINT nType, int cx, int cy) {
+  CWnd::OnSize(nType, cx, cy);
+  int top = 0;
+  if (m_wndToolBar.GetSafeHwnd() != nullptr) {
+    top = m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy;
+    m_wndToolBar.MoveWindow(0, 0, cx, top);
+  }
+  if (m_wndGrid.GetSafeHwnd() != nullptr) m_wndGrid.MoveWindow(0, top, cx, std::max(0, cy - top));
+}
+
+void CUserModulePane::OnSetFocus(CWnd*) {
+  if (m_wndGrid.GetSafeHwnd() != nullptr) m_wndGrid.SetFocus();
+}
+
+}  // namespace autostudio

@@ -1,0 +1,285 @@
+// The automation screen's driver in the end-to-end watch: the screen from its menu entry,
+// a strategy of the list applied by a double click, its setting dialog answered as a user
+// would, and what the strategy then prints and orders.
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "autopanel/screen.h"
+#include "autopanel/strategyhost.h"
+#include "core/diagnostics/end_to_end_watch.h"
+#include "core/diagnostics/watch_lines.h"
+#include "core/mainframe/mainframe.h"
+#include "core/mdi/mdi_client.h"
+#include "dock.h"
+#include "platform/testing/capture.h"
+#include "tablekit/ugcelltype.h"
+#include "widgetplus/accounts.h"
+
+namespace automationroad {
+
+using watchlines::AppendLine;
+using watchlines::EnvironmentText;
+
+constexpr UINT_PTR kTimer = 1;
+constexpr UINT_PTR kRowTimer = 2;  // while the strategy's first order is answered
+constexpr UINT kRowMs = 5;
+constexpr UINT kTickMs = 100;
+constexpr int kAutomaticRadio = 6057;
+
+std::string Text(const CString& text) { return std::string(static_cast<LPCSTR>(text)); }
+
+class CAutomationWatchWnd : public CWnd {
+ public:
+  CAutomationWatchWnd(CMainFrame* pFrame, std::string file, std::string name, std::string go, std::string shots,
+                      std::string account)
+      : m_pFrame(pFrame), m_file(std::move(file)), m_name(std::move(name)), m_go(std::move(go)),
+        m_shots(std::move(shots)), m_account(std::move(account)) {}
+
+  bool Start() {
+    if (!CreateEx(0, AfxRegisterWndClass(0), "automation watch", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr)) return false;
+    SetTimer(kTimer, kTickMs, nullptr);
+    return true;
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == kRowTimer) {
+      // The order row's short-lived states, until its fill.
+      CSpotBase* frame = Frame();
+      if (frame == nullptr || m_bFilledSeen || ++m_nRowTicks > 4000) {
+        KillTimer(kRowTimer);
+      } else if (!m_bBusy) {
+        m_bBusy = true;
+        WatchPanes(frame);
+        m_bBusy = false;
+      }
+      return 0;
+    }
+    if (message == WM_TIMER && wParam == kTimer) {
+      if (!m_bBusy) {
+        m_bBusy = true;
+        Tick();
+        m_bBusy = false;
+      }
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  void Line(const std::string& text) { AppendLine(m_file, text); }
+
+  void Shot(const char* name, HWND hWnd) {
+    if (m_shots.empty() || hWnd == nullptr) return;
+    const bool ok = platform::test::CaptureWindowToPng(hWnd, m_shots + "/" + name + ".png");
+    Line(std::string("automation-screenshot ") + name + (ok ? " ok" : " failed"));
+  }
+
+  CSpotBase* Frame() {
+    auto* screen = ::IsWindow(m_hScreen) ? dynamic_cast<CTivSpotScreen*>(CWnd::FromHandlePermanent(m_hScreen)) : nullptr;
+    return screen != nullptr ? screen->GetFrame() : nullptr;
+  }
+
+  // The screen as the menu bar opens it.
+  void OpenScreen() {
+    int detail[2] = {1, 6004};
+    MAINFRAME_REQUEST request{18, nullptr, detail};
+    m_pFrame->SendMessage(WM_TIV_MAINFRAME_REQUEST, 0, reinterpret_cast<LPARAM>(&request));
+    m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 6004, 0);
+    CDockStation* station = m_pFrame->GetMDIClient() != nullptr ? m_pFrame->GetMDIClient()->GetCurrentStation() : nullptr;
+    CScreenBase* screen = station != nullptr ? station->GetActiveScreenBase() : nullptr;
+    m_hScreen = screen != nullptr ? screen->GetSafeHwnd() : nullptr;
+    Line("automation-menu 6004 opened " +
+         (screen != nullptr ? std::string(screen->GetRuntimeClass()->m_lpszClassName) : std::string("nothing")));
+  }
+
+  // A double click on the strategy's item, with the platform's synthetic mouse.
+  bool DoubleClickStrategy() {
+    CSpotBase* frame = Frame();
+    CStrategyListWnd* list = frame != nullptr ? frame->m_pListPane : nullptr;
+    if (list == nullptr || list->m_tree.GetSafeHwnd() == nullptr) return false;
+    HTREEITEM item = list->m_tree.FindItem(m_name.c_str(), TRUE);
+    if (item == nullptr) return false;
+    list->m_tree.EnsureVisible(item);
+    CRect rect;
+    list->m_tree.GetItemRect(item, &rect, TRUE);
+    CPoint at = rect.CenterPoint();
+    list->m_tree.ClientToScreen(&at);
+    Line("automation-tree items=" + std::to_string(list->m_tree.GetCount()) + " strategy=" + m_name);
+    ::SetCursorPos(at.x, at.y);
+    for (int i = 0; i < 2; ++i) {
+      ::mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+      ::mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    }
+    return true;
+  }
+
+  // The setting dialog: automatic orders, the account of the road in every row, OK.
+  void AnswerSetting(CSetupSpotdlg* dialog) {
+    Shot("automation-setting", dialog->GetSafeHwnd());
+    if (CWnd* automatic = dialog->GetDlgItem(kAutomaticRadio)) {
+      CRect rect;
+      automatic->GetWindowRect(&rect);
+      ::SetCursorPos(rect.left + 6, rect.CenterPoint().y);
+      ::mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+      ::mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    }
+    CAccountGrid& grid = dialog->m_accountGrid;
+    const auto* table = reinterpret_cast<const KEJA_TABLE*>(m_pFrame->SendMessage(WM_TIV_GET_ACCOUNT_TABLE));
+    int index = -1;
+    for (int i = 0; table != nullptr && i < table->nCount && index < 0; ++i)
+      if (CString(table->pRecords[i].szAccNo, static_cast<int>(::strnlen(table->pRecords[i].szAccNo, 15))).Trim() ==
+          m_account.c_str())
+        index = i;
+    for (LONG row = 0; row < grid.GetNumberRows() && index >= 0; ++row) {
+      // The drop list's choice as the list reports it.
+      grid.OnCellTypeNotify(0, 1, row, UGCT_DROPLISTSELECTED, index);
+      CString line = CString(m_account.c_str()) + " ";
+      if (grid.OnCellTypeNotify(0, 1, row, UGCT_DROPLISTSELECT, reinterpret_cast<LONG_PTR>(&line)))
+        grid.QuickSetText(1, row, line);
+    }
+    m_nSettingTicks = 0;
+    m_pSetting = dialog;
+  }
+
+  void ConfirmSetting() {
+    const int mode = m_pSetting->IsDlgButtonChecked(kAutomaticRadio) ? 2 : -1;
+    std::string accounts;
+    for (LONG row = 0; row < m_pSetting->m_accountGrid.GetNumberRows(); ++row)
+      accounts += (row ? "," : "") + Text(m_pSetting->m_accountGrid.GetAccountNumber(row));
+    Line("automation-setting mode=" + std::to_string(mode) + " accounts=" + accounts);
+    m_pSetting->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(m_pSetting->GetDlgItem(IDOK)->GetSafeHwnd()));
+    m_pSetting = nullptr;
+  }
+
+  // New script messages, oldest first, and each change of an order-list row.
+  void WatchPanes(CSpotBase* frame) {
+    CStrategyPlayWnd* play = frame->m_pPlayPane;
+    if (play != nullptr) {
+      const INT_PTR count = play->scriptMessages.GetSize();
+      for (INT_PTR i = count - m_nScripts - 1; i >= 0; --i) Line("automation-script " + Text(play->scriptMessages[i]));
+      m_nScripts = count;
+    }
+    COrderListWnd* orders = frame->m_pOrderPane;
+    if (orders == nullptr) return;
+    for (auto* grid : {&orders->m_allGrid, &orders->m_filledGrid}) {
+      const char* which = grid == &orders->m_allGrid ? "all" : "filled";
+      for (LONG row = 0; row < grid->GetNumberRows(); ++row) {
+        const ORDER_LIST_ROW* r = grid->RowAt(row);
+        if (r == nullptr) continue;
+        const std::string line = std::string("automation-order ") + which + " row=" + std::to_string(row) +
+                                 " number=" + std::to_string(r->nNumber) + " status=" + Text(r->strStatusText) +
+                                 " filled=" + std::to_string(r->nFillCount);
+        if (r->nFillCount > 0) m_bFilledSeen = true;
+        if (m_rows[which + std::to_string(row)] == line) continue;
+        m_rows[which + std::to_string(row)] = line;
+        Line(line);
+      }
+    }
+  }
+
+  void Tick() {
+    if (!::IsWindow(m_pFrame->GetSafeHwnd())) return;
+    ++m_nTicks;
+    switch (m_nStep) {
+      case 0:  // the road's set-up is in place
+        if (m_go.empty() || ::GetFileAttributes(m_go.c_str()) != INVALID_FILE_ATTRIBUTES) {
+          OpenScreen();
+          m_nStep = Frame() != nullptr ? 1 : 9;
+          m_nTicks = 0;
+        }
+        return;
+      case 1:  // the list is shown: double-click the strategy
+        if (m_nTicks < 10) return;
+        if (DoubleClickStrategy()) {
+          m_nStep = 2;
+          m_nTicks = 0;
+        } else if (m_nTicks > 100) {
+          Line("automation-tree strategy " + m_name + " not found");
+          m_nStep = 9;
+        }
+        return;
+      default:
+        break;
+    }
+    CSpotBase* frame = Frame();
+    if (frame == nullptr) return;
+    CStrategyPlayWnd* play = frame->m_pPlayPane;
+    if (m_nStep == 2) {
+      if (m_pSetting != nullptr) {
+        if (++m_nSettingTicks >= 5) ConfirmSetting();
+        return;
+      }
+      if (CSetupSpotdlg* dialog = play != nullptr ? play->SettingDialog() : nullptr) {
+        if (dialog->GetSafeHwnd() != nullptr && dialog != m_pAnswered) {
+          m_pAnswered = dialog;
+          AnswerSetting(dialog);
+        }
+        return;
+      }
+      if (play != nullptr && play->hosts.GetSize() > 0) {
+        CWrapSpotWnd* host = play->hosts[0];
+        Line("automation-applied " + Text(host->GetStrategyName()) + " mode=" + std::to_string(host->GetApplyMode()) +
+             " running=" + std::to_string(host->IsRunning()) + " rows=" + std::to_string(play->m_playGrid.GetNumberRows()));
+        m_nStep = 3;
+        m_nTicks = 0;
+        SetTimer(kRowTimer, kRowMs, nullptr);
+      } else if (m_nTicks > 300) {
+        Line("automation-applied nothing");
+        m_nStep = 9;
+      }
+      return;
+    }
+    WatchPanes(frame);
+    if (m_nStep == 3) {
+      // Done once the fill and the account update after it were printed.
+      bool filled = false, balance = false;
+      for (INT_PTR i = play->scriptMessages.GetSize() - 1; i >= 0; --i) {
+        const CString& text = play->scriptMessages[i];
+        if (text.Find("road fill ") >= 0) filled = true;
+        if (filled && text.Find("road balance ") >= 0) balance = true;
+      }
+      if ((filled && balance && m_nTicks > 20) || m_nTicks > 900) {
+        Shot("automation-screen", m_hScreen);
+        Line(filled && balance ? "automation-done" : "automation-done incomplete");
+        m_nStep = 9;
+      }
+    }
+  }
+
+  CMainFrame* m_pFrame;
+  std::string m_file, m_name, m_go, m_shots, m_account;
+  HWND m_hScreen = nullptr;
+  int m_nStep = 0;
+  int m_nTicks = 0;
+  int m_nSettingTicks = 0;
+  bool m_bBusy = false;
+  bool m_bFilledSeen = false;
+  int m_nRowTicks = 0;
+  CSetupSpotdlg* m_pSetting = nullptr;
+  CSetupSpotdlg* m_pAnswered = nullptr;
+  INT_PTR m_nScripts = 0;
+  std::map<std::string, std::string> m_rows;
+};
+
+}  // namespace automationroad
+
+void E2EWatchStartAutomation(CMainFrame* pFrame, const std::string& file) {
+  using watchlines::EnvironmentText;
+  const std::string name = EnvironmentText("TERMINAL_WATCH_AUTOMATION");
+  if (name.empty() || pFrame == nullptr) return;
+  using automationroad::CAutomationWatchWnd;
+  using watchlines::AppendLine;
+  static CAutomationWatchWnd* s_pWatch = nullptr;  // lives as long as the process
+  if (s_pWatch != nullptr) return;
+  std::string account = EnvironmentText("TERMINAL_WATCH_AUTOMATION_ACCOUNT");
+  if (account.empty()) account = "demo01";
+  s_pWatch = new CAutomationWatchWnd(pFrame, file, name, EnvironmentText("TERMINAL_WATCH_AUTOMATION_GO"),
+                                     EnvironmentText("TERMINAL_WATCH_AUTOMATION_SHOTS"), account);
+  if (!s_pWatch->Start()) AppendLine(file, "automation refused: no window");
+}
