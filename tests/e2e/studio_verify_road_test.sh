@@ -2,9 +2,8 @@
 # The automation studio's road as a trader takes it on screen: Xvfb started here, ./run's
 # script on the SDL back end.
 #   1. signed in as demo01, the automation screen opened from its menu entry (6004) by the
-#      terminal's watch; the studio started from the terminal's menu command 64041 (the
-#      screen's editor button once it has one); a second start brings the same studio
-#      forward; its title names the terminal; the account list the terminal answered (2001)
+#      terminal's watch; the studio started from its strategy list's editor button; a second
+#      start (64041) brings the same studio forward; its title names the terminal; the account list the terminal answered (2001)
 #      holds demo01's accounts;
 #   2. Ctrl+N opens a strategy window; a script typed whose third line does not compile;
 #      the verification (415) lists the strategy and line 3 in the error log (the studio's
@@ -74,9 +73,13 @@ check "the automation screen opened from its menu entry 6004" \
 sleep 2
 shot 1-automation-screen
 
-"$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
+# The strategy list's editor button, pressed with the mouse.
+check "the strategy list shows its editor button" wait_until 300 grep -q "^spot-editor-button " "$TERMINAL_WATCH_FILE"
+read -r bx by < <(sed -n 's/^spot-editor-button \([0-9-]*\) \([0-9-]*\)$/\1 \2/p' "$TERMINAL_WATCH_FILE" | tail -1)
+press_editor() { xdotool mousemove --sync "$bx" "$by" click 1 >/dev/null 2>&1; }
+press_editor
 studio_pid=$("$winmsg" find TivSpotStudioWnd 20000 2>/dev/null)
-check "the studio starts" test -n "$studio_pid"
+check "the editor button starts the studio" test -n "$studio_pid"
 check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$studio_pid"
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
 sleep 2

@@ -369,6 +369,12 @@ class COrderRoadWnd : public CWnd {
     Line("spot-frame play=" + std::to_string(frame->m_pPlayPane != nullptr) + " orders=" +
          std::to_string(frame->m_pOrderPane != nullptr) + " left=" + std::to_string(left.Width()) +
          " top=" + std::to_string(top.Height()));
+    // Where the strategy list's editor button is on the screen, for a road that presses it.
+    if (frame->m_pListPane != nullptr && ::IsWindow(frame->m_pListPane->m_editorButton.GetSafeHwnd())) {
+      CRect button;
+      frame->m_pListPane->m_editorButton.GetWindowRect(&button);
+      Line("spot-editor-button " + std::to_string(button.CenterPoint().x) + " " + std::to_string(button.CenterPoint().y));
+    }
     const char* name = std::getenv("TERMINAL_WATCH_SPOT");
     if (name == nullptr || *name == '\0' || frame->m_pPlayPane == nullptr) return;
     m_bSpotApplied = true;
