@@ -11,7 +11,8 @@
 #   3. the line corrected, 415 again: "验证完毕." in the error log, the top level's line in
 #      the output pane (studio-road-verified.png);
 #   4. Ctrl+S and a name typed into the save dialog: the strategy file, read back by the
-#      automation base's reader, holds the typed script;
+#      automation base's reader, holds the typed script, and the terminal's automation
+#      screen, told by the studio (2002), lists the strategy in its tree;
 #   5. the studio closed and started again from 64041: the strategy reopens in its tab;
 #   6. the session ends; no process is left.
 # The studio's watch (STUDIO_WATCH_FILE, STUDIO_WATCH_SHOTS) writes one line per step and the
@@ -51,7 +52,11 @@ name=RoadStrategy
 
 # ---- 1. Signed in, the automation screen open, the studio started -----------------------------
 export TERMINAL_WATCH_FILE="$folder/watch.log"
-export TERMINAL_WATCH_ORDERS="open:6004"
+# The watch opens the automation screen, waits for "go" in its pictures' folder and opens it
+# again, listing its strategy tree each time.
+export TERMINAL_WATCH_ORDERS="open:6004,wait,open:6004"
+export TERMINAL_WATCH_SHOTS="$folder/terminal-shots"
+mkdir -p "$TERMINAL_WATCH_SHOTS"
 export STUDIO_WATCH_FILE="$folder/studio.log"
 export STUDIO_WATCH_SHOTS="$folder/shots"
 setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
@@ -145,6 +150,10 @@ expected=$'var total = 1 + 2;\nMain.MessageLog("sum " + total);\ntotal = total *
 (cd "$folder/demo" && "$strategyscript" "$file" >"$folder/script.txt" 2>&1)
 check "read back by the automation base, it holds the typed script" \
   bash -c '[ "$(tr -d "\r" <"$1")" = "$2" ]' _ "$folder/script.txt" "$expected"
+# The studio told the terminal (2002), whose automation screen lists the strategy now.
+touch "$TERMINAL_WATCH_SHOTS/go"
+check "the automation screen's strategy list shows $name" \
+  wait_until 200 bash -c 'grep "^spot-list " "$1" | tail -n +2 | grep -q "\(^spot-list \|,\|/\)$2\(,\|$\)"' _ "$TERMINAL_WATCH_FILE" "$name"
 
 # ---- 5. Closed and started again: the strategy reopens ---------------------------------------
 "$winmsg" post TivSpotStudioWnd 16 >/dev/null 2>&1  # WM_CLOSE

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "autopanel/popupwnds.h"
+#include "autoengine/strategylist.h"
 #include "autopanel/screen.h"
 #include "autoshared/autoshared.h"
 #include "basekit/screenmsg.h"
@@ -369,6 +371,20 @@ class COrderRoadWnd : public CWnd {
     Line("spot-frame play=" + std::to_string(frame->m_pPlayPane != nullptr) + " orders=" +
          std::to_string(frame->m_pOrderPane != nullptr) + " left=" + std::to_string(left.Width()) +
          " top=" + std::to_string(top.Height()));
+    // The strategies the list shows (inside their groups as GROUP/NAME), in its order.
+    if (frame->m_pListPane != nullptr && frame->m_pListPane->Root() != nullptr) {
+      std::string names;
+      const std::function<void(_QV_STRATEGY_LIST*, const std::string&)> walk = [&](_QV_STRATEGY_LIST* node, const std::string& prefix) {
+        for (INT_PTR i = 0; i < node->arrGroup.GetSize(); ++i) {
+          auto* group = static_cast<_QV_STRATEGY_LIST*>(node->arrGroup[i]);
+          walk(group, prefix + std::string(group->strName) + "/");
+        }
+        for (INT_PTR i = 0; i < node->arrStrategy.GetSize(); ++i)
+          names += (names.empty() ? "" : ",") + prefix + std::string(static_cast<_QV_STRATEGY_LIST*>(node->arrStrategy[i])->strName);
+      };
+      walk(frame->m_pListPane->Root(), "");
+      Line("spot-list " + names);
+    }
     // Where the strategy list's editor button is on the screen, for a road that presses it.
     if (frame->m_pListPane != nullptr && ::IsWindow(frame->m_pListPane->m_editorButton.GetSafeHwnd())) {
       CRect button;
