@@ -20,6 +20,7 @@
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "platform/testing/threads.h"
+#include "plotwindows/conditionbuilderscreen.h"
 #include "plotwindows/module.h"
 #include "support/connected_frame.h"
 #include "support/standins.h"
@@ -223,6 +224,8 @@ class MenuScreensTest : public termtest::ConnectedFrameFixture {
     CopyProgramFolder();
     ::CoInitialize(nullptr);
     ASSERT_TRUE(InitPlotwindows());
+    // The wizard control lies in the program folder, which is not this program's own.
+    CConditionbuilderScreen::SetControlLibraryName((folder_->Path() + "/builderctl.dll").c_str());
     CMainMenuMan::ResetMainMenuOnMemory();
     CMainMenuMan::ConvUserLevel("S1demo01");
     // The administration menu is shown to its reserved account: the test signs in as it.
@@ -244,6 +247,7 @@ class MenuScreensTest : public termtest::ConnectedFrameFixture {
       if (hook != nullptr) ::UnhookWindowsHookEx(hook), hook = nullptr;
     AfxSetMessageBoxHook(oldBox_);
     AfxSetReportErrorHook(oldError_);
+    CConditionbuilderScreen::SetControlLibraryName("builderctl.dll");
     if (frame_ != nullptr) frame_->GetMDIClient()->TerminateAllScreens();
     PumpUntil([] { return false; }, 20);
     ConnectedFrameFixture::TearDown();
