@@ -337,6 +337,7 @@ class MenuScreensTest : public termtest::ConnectedFrameFixture {
     CScreenBase* screen = station != nullptr ? Open(e.number, station->GetActiveScreenBase()) : nullptr;
     if (screen == nullptr) {
       r.faults.push_back("the entry opened no screen");
+      AddBoxesAndErrors(r);
       return r;
     }
     const HWND hScreen = screen->GetSafeHwnd();
@@ -367,9 +368,12 @@ class MenuScreensTest : public termtest::ConnectedFrameFixture {
     }, 5000);
     for (HWND h : leftWindows) r.left.push_back("window " + Describe(h));
     for (DWORD id : leftThreads) r.left.push_back("thread " + std::to_string(id));
+    AddBoxesAndErrors(r);
+    return r;
+  }
+  static void AddBoxesAndErrors(Round& r) {
     for (const std::string& box : g_seen.boxes) r.faults.push_back("a message box: " + box);
     for (const std::string& error : g_seen.errors) r.faults.push_back("a reported error: " + error);
-    return r;
   }
 
   AFX_MESSAGEBOX_HOOK oldBox_ = nullptr;
