@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include "platform/detail/kernel.h"
 #include "platform/detail/threads.h"
+#include "platform/testing/threads.h"
 #include "platform/winkernel.h"
 
 namespace platform {
@@ -137,6 +139,23 @@ std::atomic<uint64_t> g_tlsGeneration[kTlsSlots];
 }  // namespace
 
 void RunAtThreadExit(std::function<void()> fn) { State().atExit.push_back(std::move(fn)); }
+
+std::vector<DWORD> test::RunningThreadIds() {
+  std::vector<std::shared_ptr<ThreadObject>> objects;
+  {
+    std::lock_guard<std::mutex> guard(Registry().lock);
+    for (const auto& [id, weak] : Registry().byId)
+      if (auto object = weak.lock()) objects.push_back(std::move(object));
+  }
+  std::vector<DWORD> ids;
+  {
+    std::lock_guard<std::mutex> guard(DispatcherLock());
+    for (const auto& object : objects)
+      if (!object->finished_) ids.push_back(object->Id());
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
 
 bool SpinningPays() {
   constexpr unsigned kRecheck = 256;

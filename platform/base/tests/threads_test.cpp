@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/testing/threads.h"
 #include "platform/winkernel.h"
 
 namespace {
@@ -174,6 +176,21 @@ TEST(Thread, SuspendedStartExitCodesAndPriority) {
   ASSERT_EQ(WaitForSingleObject(e, 10000), WAIT_OBJECT_0);
   GetExitCodeThread(e, &code);
   EXPECT_EQ(code, 42u);
+}
+
+bool IsRunning(DWORD id) {
+  const std::vector<DWORD> ids = platform::test::RunningThreadIds();
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+TEST(Thread, RunningThreadsListAThreadUntilItHasEnded) {
+  DWORD id = 0;
+  Handle t(CreateThread(nullptr, 0, ReturnParameter, nullptr, CREATE_SUSPENDED, &id));
+  ASSERT_TRUE(t.h);
+  EXPECT_TRUE(IsRunning(id)) << "a thread not started yet";
+  ResumeThread(t);
+  ASSERT_EQ(WaitForSingleObject(t, 10000), WAIT_OBJECT_0);
+  EXPECT_FALSE(IsRunning(id)) << "a thread that has ended";
 }
 
 unsigned WINAPI CrtThread(void* p) {
