@@ -10,16 +10,22 @@ namespace fs = std::filesystem;
 // A language whose library is not delivered leaves the module its own resources; the
 // delivered setting loads the Chinese library from the program folder.
 TEST_F(LabctlTest, AMissingLanguageLibraryKeepsTheModulesResources) {
+  // The other setting is read in a folder of this test's own: the program's other tests read
+  // the delivered TivLib.ini of the run folder at the same time.
   ASSERT_TRUE(fs::exists("TivLib.ini"));
-  fs::copy_file("TivLib.ini", "TivLib.ini.kept", fs::copy_options::overwrite_existing);
-  std::ofstream("TivLib.ini", std::ios::binary | std::ios::trunc) << "[CUSTOM]\r\nLANGUAGE=FRENCH\r\n";
+  const fs::path runFolder = fs::current_path();
+  const fs::path own = runFolder / "module_test_language";
+  fs::create_directories(own);
+  std::ofstream(own / "TivLib.ini", std::ios::binary | std::ios::trunc) << "[CUSTOM]\r\nLANGUAGE=FRENCH\r\n";
+  fs::current_path(own);
   StopLabctl();
   const HINSTANCE self = ::GetModuleHandle(nullptr);
   EXPECT_TRUE(StartLabctl(self, PROGRAM_FOLDER));
   EXPECT_EQ(LabctlLanguageHandle(), nullptr);
   EXPECT_EQ(LabctlModuleState()->m_hCurrentResourceHandle, self);
 
-  fs::rename("TivLib.ini.kept", "TivLib.ini");
+  fs::current_path(runFolder);
+  fs::remove_all(own);
   StopLabctl();
   EXPECT_TRUE(StartLabctl(self, PROGRAM_FOLDER));
   ASSERT_NE(LabctlLanguageHandle(), nullptr);
