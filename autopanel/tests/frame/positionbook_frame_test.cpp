@@ -3,7 +3,9 @@
 // the chart pane beside it, pictured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/testing/capture.h"
 #include "positionbook/expirationchart.h"
 #include "positionbook/gridwnd.h"
+#include "positionbook/positiongrid.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
 
@@ -98,6 +101,97 @@ TEST_F(PositionBookFrameTest, TheMenuEntryOpensTheBookWithItsSplitter) {
   CRect rc;
   frame_->GetWindowRect(&rc);
   EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook-empty.png"), &rc));
+}
+
+// demo01 holds a future and two options of cu2702, another copper future and sugar; the
+// book of cu2702 (its section of launcher.ini, as a trader left it) asks the trade manager
+// with the password the main frame holds and shows the four copper positions (the futures
+// of the underlying's product count) with their greeks, the chart drawing the checked legs.
+class PositionBookTradeFrameTest : public PositionBookFrameTest {
+ protected:
+  bool WithExchange() const override { return true; }
+  void ConfigureExchange(ctpsim::ExchangeOptions& x) override {
+    x.accountsText +=
+        "position=cu2702:long:1:77000\nposition=cu2702C78000:long:2:1800\nposition=cu2702P76000:short:3:1000\n"
+        "position=cu2701:long:2:77900\nposition=SR703:short:5:5600\n";
+  }
+  void SetUp() override {
+    PositionBookFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(termtest::SetDemoAccount(frame_));
+    folder_->Write("SysFiles/User/launcher.ini", "[5503]\nUnderlying=cu2702\nExchangeCode=SHFE\nSiseAlarm=0\n");
+  }
+  static std::string RowText(autopanel::COPBBaseGrid* grid, LONG row) {
+    std::string out;
+    for (int col : {0, 1, 4}) {
+      CString text;
+      grid->QuickGetText(col, row, &text);
+      if (col == 0 && text.IsEmpty()) {
+        const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+        if (data != nullptr && data->pItem != nullptr) text = data->pItem->pCode->szCode;
+      }
+      out += std::string(text.GetString()) + "|";
+    }
+    return out;
+  }
+};
+
+TEST_F(PositionBookTradeFrameTest, TheBookShowsTheAccountsPositionsOfTheUnderlyingWithTheirGreeks) {
+  auto* book = dynamic_cast<autopanel::COptPosBook*>(OpenFromMenu(5503));
+  ASSERT_NE(book, nullptr);
+  autopanel::COPBGridWnd* wnd = book->GetMainWnd()->GetGridWnd();
+  autopanel::COPBBaseGrid* grid = wnd->GetPositionGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->GetSafeHwnd(), nullptr);
+  ASSERT_NE(wnd->GetUnderlyingCode(), nullptr);
+  EXPECT_STREQ(wnd->GetUnderlyingCode()->szCode, "cu2702");
+  EXPECT_TRUE(wnd->GetAccountWnd().IsConfirmPassword()) << "the frame's password";
+  ASSERT_TRUE(termtest::PumpUntil([&] { return grid->GetNumberRows() == 4; }, 15000))
+      << "rows " << grid->GetNumberRows() << ", items " << book->GetMainWnd()->GetOPBItemArray().GetSize();
+  std::vector<std::string> codes;
+  for (LONG row = 0; row < 4; ++row) {
+    const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->pItem, nullptr);
+    codes.push_back(std::string(data->pItem->pCode->szCode) + ":" + std::to_string(data->pItem->bDirection) + ":" +
+                    std::to_string(data->pItem->nQty));
+    EXPECT_EQ(data->pItem->bChecked, 1);
+  }
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"cu2701:0:2", "cu2702:0:1", "cu2702C78000:0:2", "cu2702P76000:1:3"}));
+  EXPECT_EQ(wnd->IsBatchCloseEnabled(), 1);
+
+  // Live greeks of the options, the futures' delta from the quantity; the chart's legs.
+  auto greeks = [&] {
+    for (LONG row = 0; row < 4; ++row) {
+      const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+      if (data->pItem->pCode->cInstKind == '6' && (data->dDelta == 0 || data->dVega == 0)) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 40 && !greeks(); ++i) {
+    exchange_.Command("tick");
+    termtest::PumpUntil(greeks, 250);
+  }
+  EXPECT_TRUE(greeks()) << RowText(grid, 0) << RowText(grid, 1) << RowText(grid, 2) << RowText(grid, 3);
+  for (LONG row = 0; row < 4; ++row) {
+    const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+    if (data->pItem->pCode->cInstKind == '6') {
+      // A long call has a positive delta, a short put too.
+      EXPECT_GT(data->dDelta, 0) << data->pItem->pCode->szCode;
+      EXPECT_GT(data->dIV, 0) << data->pItem->pCode->szCode;
+    } else {
+      EXPECT_GT(data->dDelta, 0);
+    }
+  }
+  autopanel::COPBExpirationPnLChart* chart = book->GetMainWnd()->GetRightWnd()->GetChart();
+  EXPECT_TRUE(termtest::PumpUntil([&] { return chart->GetLegCount() == 4; }, 5000)) << chart->GetLegCount();
+
+  termtest::PumpUntil([] { return false; }, 300);
+  frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+  CRect rc;
+  frame_->GetWindowRect(&rc);
+  EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook-grids.png"), &rc));
 }
 
 }  // namespace positionbook_frame_tests
