@@ -140,6 +140,8 @@ COPBGridWnd::~COPBGridWnd() {
 
 int COPBGridWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) < 0) return -1;
+  // The strip's controls paint over the background, never under it.
+  ModifyStyle(0, WS_CLIPCHILDREN);
   const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
   m_accWnd.SetMode(0x20000, 0, 1, 1);
   m_accWnd.SetHiddenMode(1, 0, 1);

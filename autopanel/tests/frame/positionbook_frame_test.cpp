@@ -187,6 +187,9 @@ TEST_F(PositionBookTradeFrameTest, TheBookShowsTheAccountsPositionsOfTheUnderlyi
   autopanel::COPBExpirationPnLChart* chart = book->GetMainWnd()->GetRightWnd()->GetChart();
   EXPECT_TRUE(termtest::PumpUntil([&] { return chart->GetLegCount() == 4; }, 5000)) << chart->GetLegCount();
 
+  // The trader drags the bar to see the chart beside the grid.
+  book->GetMainWnd()->GetSplitter().SetColumnInfo(0, 560, 0);
+  book->GetMainWnd()->GetSplitter().RecalcLayout();
   termtest::PumpUntil([] { return false; }, 300);
   frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
   CRect rc;
