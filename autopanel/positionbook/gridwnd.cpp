@@ -211,12 +211,12 @@ void COPBGridWnd::StartScreen(int bRestored) {
 }
 
 LRESULT COPBGridWnd::OnInitScreenMsg(WPARAM wParam, LPARAM) {
-  if (wParam == 0 && m_accWnd.IsConfirmPassword()) RequestPositions();
+  if (wParam == 0 && IsPasswordConfirmed()) RequestPositions();
   return 0;
 }
 
 void COPBGridWnd::OnQueryButton() {
-  if (m_accWnd.IsConfirmPassword()) RequestPositions();
+  if (IsPasswordConfirmed()) RequestPositions();
 }
 
 CScreenBase* COPBGridWnd::OwnerScreen() {
@@ -275,10 +275,9 @@ void COPBGridWnd::EnableBatchClose(int bEnable) {
 }
 
 void COPBGridWnd::GetAccountInfo(ORDERDLG_INFO& info) {
-  if (m_accWnd.GetSafeHwnd() == nullptr) return;
   CString account, password, broker, user;
-  m_accWnd.GetAccNoPass(account, password);
-  m_accWnd.GetBrokerIDUserID(broker, user);
+  GetAccountPassword(account, password);
+  GetAccountIds(broker, user);
   CopyField(info.szAccount, sizeof info.szAccount, account);
   CopyField(info.szPassword, sizeof info.szPassword, password);
   CopyField(info.szBrokerID, sizeof info.szBrokerID, broker);
@@ -353,7 +352,7 @@ int COPBGridWnd::RequestPositions() {
   CWnd* frame = Frame();
   if (m_pMainWnd == nullptr || frame == nullptr) return 0;
   CString broker, user;
-  m_accWnd.GetBrokerIDUserID(broker, user);
+  GetAccountIds(broker, user);
   broker.Trim();
   user.Trim();
   BYTE body[kPositionQueryBody] = {};
@@ -375,10 +374,23 @@ int COPBGridWnd::RequestPositions() {
   return frame->SendMessage(WM_TIV_SEND_ORDER, kLocalLedger, reinterpret_cast<LPARAM>(&req)) == 3 ? 1 : 0;
 }
 
+void COPBGridWnd::GetAccountIds(CString& strBroker, CString& strUser) {
+  strBroker.Empty();
+  strUser.Empty();
+  if (m_accWnd.GetSafeHwnd() != nullptr) m_accWnd.GetBrokerIDUserID(strBroker, strUser);
+}
+
+void COPBGridWnd::GetAccountPassword(CString& strAccount, CString& strPassword) {
+  strAccount.Empty();
+  strPassword.Empty();
+  if (m_accWnd.GetSafeHwnd() != nullptr) m_accWnd.GetAccNoPass(strAccount, strPassword);
+}
+
+int COPBGridWnd::IsPasswordConfirmed() { return m_accWnd.IsConfirmPassword(); }
+
 bool COPBGridWnd::IsOwnAccount(const char* pBroker, size_t nBroker, const char* pUser, size_t nUser) {
-  if (m_accWnd.GetSafeHwnd() == nullptr) return false;
   CString broker, user;
-  m_accWnd.GetBrokerIDUserID(broker, user);
+  GetAccountIds(broker, user);
   const CString ownBroker = AccountKey(broker), ownUser = AccountKey(user);
   if (ownBroker.IsEmpty() || ownUser.IsEmpty()) return false;
   return AccountKey(Trimmed(pBroker, nBroker)) == ownBroker && AccountKey(Trimmed(pUser, nUser)) == ownUser;
@@ -471,7 +483,7 @@ int COPBGridWnd::OnPositionAnswer(const char* pData, int nLength) {
 }
 
 int COPBGridWnd::OnLedgerUpdate(const GW_UPDATEDATA* pUpdate) {
-  if (pUpdate == nullptr || m_accWnd.GetSafeHwnd() == nullptr || !m_accWnd.IsConfirmPassword() ||
+  if (pUpdate == nullptr || !IsPasswordConfirmed() ||
       m_pMainWnd == nullptr)
     return 0;
   if (m_pUnderlying == nullptr || m_pUnderlying->pCode == nullptr) CreateUnderlyingRecord();
@@ -677,8 +689,8 @@ void COPBGridWnd::OnBatchClose() {
     base.nScreenNo = screen->GetScreenNo();
   }
   CString account, password, broker, user;
-  m_accWnd.GetAccNoPass(account, password);
-  m_accWnd.GetBrokerIDUserID(broker, user);
+  GetAccountPassword(account, password);
+  GetAccountIds(broker, user);
   base.cConfirmMode = '0';
   CopyField(base.szAccountNo, sizeof base.szAccountNo, account);
   CopyField(base.szPassword, sizeof base.szPassword, password);

@@ -109,6 +109,10 @@ class AUTOPANEL_API COPBGridWnd : public CWnd, public CIFAccountWndMan, public C
   void ApplyItemChange(OPB_ITEM* pItem, int nKind);
   OPB_ITEM* MakeItem(CODE_TABLE* pCode, int nYesterday, int nQty, char cDirection, char cHedge, double dPositionCost,
                      double dOpenCost);
+  // The account window's values; tests put their own.
+  virtual void GetAccountIds(CString& strBroker, CString& strUser);
+  virtual void GetAccountPassword(CString& strAccount, CString& strPassword);
+  virtual int IsPasswordConfirmed();
   // The basket dialog of the batch close; tests put their own.
   virtual void ShowBasketDialog(CPtrArray& frames, const CString& strBroker, const CString& strAccount);
 
