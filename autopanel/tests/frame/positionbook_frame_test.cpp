@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <filesystem>
 #include <string>
 
 #include "autopanel/positionbook.h"
+#include "dealpad/basket.h"
+#include "gateway/orderrecords.h"
 #include "basekit/window_messages.h"
 #include "platform/testing/capture.h"
 #include "positionbook/expirationchart.h"
@@ -195,6 +198,93 @@ TEST_F(PositionBookTradeFrameTest, TheBookShowsTheAccountsPositionsOfTheUnderlyi
   CRect rc;
   frame_->GetWindowRect(&rc);
   EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook-grids.png"), &rc));
+}
+
+// Inside the basket dialog's modal loop: once its quotes came, it is pictured, its pending
+// orders read and OK pressed (a dialog left open is cancelled); then the boxes are answered.
+struct BatchCloseSteps {
+  static inline int ticks = 0;
+  static inline bool seen = false, pressed = false;
+  static inline std::vector<std::string> pending;
+  static BOOL CALLBACK Find(HWND hwnd, LPARAM lParam) {
+    if (::IsWindowVisible(hwnd) && dynamic_cast<CPackageJumunsDlg*>(CWnd::FromHandlePermanent(hwnd))) {
+      *reinterpret_cast<HWND*>(lParam) = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM) {
+    char name[16] = {};
+    ::GetClassName(hwnd, name, sizeof name);
+    if (::IsWindowVisible(hwnd) && std::strcmp(name, "#32770") == 0 && CWnd::FromHandlePermanent(hwnd) == nullptr)
+      ::PostMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&found));
+    if (pressed) ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBox, 0);
+    if (found == nullptr || pressed) return;
+    seen = true;
+    if (++ticks < 30) return;
+    auto* dlg = dynamic_cast<CPackageJumunsDlg*>(CWnd::FromHandlePermanent(found));
+    CRect rc;
+    ::GetWindowRect(found, &rc);
+    platform::test::CaptureScreenToPng(Shot("positionbook-batchclose.png"), &rc);
+    for (INT_PTR i = 0; i < dlg->Pending().GetSize(); ++i) {
+      const auto* f = static_cast<const ORDER_COMMONFRAME*>(dlg->Pending()[i]);
+      pending.push_back(std::string(f->pCodeTable->szCode) + ":" + std::to_string(f->nOrderKind) + ":" +
+                        std::to_string(f->nQty));
+    }
+    pressed = true;
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    if (::IsWindowVisible(found)) ::PostMessage(found, WM_COMMAND, IDCANCEL, 0);
+  }
+};
+
+TEST_F(PositionBookTradeFrameTest, TheBatchCloseSendsTheCheckedPositionsToTheExchangeInOneBasket) {
+  folder_->Write("SysFiles/User/OrderSet.ini", "[Order Info]\nEnterWnd=0\n");
+  auto* book = dynamic_cast<autopanel::COptPosBook*>(OpenFromMenu(5503));
+  ASSERT_NE(book, nullptr);
+  autopanel::COPBGridWnd* wnd = book->GetMainWnd()->GetGridWnd();
+  autopanel::COPBBaseGrid* grid = wnd->GetPositionGrid();
+  ASSERT_TRUE(termtest::PumpUntil(
+      [&] {
+        if (grid->GetNumberRows() != 4) return false;
+        for (LONG row = 0; row < 4; ++row)
+          if (!(grid->GetRowData(row)->dPrice > 0)) return false;
+        return true;
+      },
+      15000))
+      << "the rows and their prices";
+  // cu2701 is left unchecked: three positions close.
+  for (LONG row = 0; row < 4; ++row) {
+    const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+    if (std::string(data->pItem->pCode->szCode) == "cu2701") grid->OnCellTypeNotify(0, 0, row, UGCT_CHECKBOXSET, 0);
+  }
+  const std::string before = exchange_.Command("books 9999/demo01");
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, BatchCloseSteps::Tick);
+  wnd->SendMessage(WM_COMMAND, MAKEWPARAM(autopanel::COPBGridWnd::kBatchCloseId, BN_CLICKED), 0);
+  EXPECT_TRUE(BatchCloseSteps::seen) << "the basket dialog opened from the button";
+  ASSERT_TRUE(BatchCloseSteps::pressed);
+  std::sort(BatchCloseSteps::pending.begin(), BatchCloseSteps::pending.end());
+  EXPECT_EQ(BatchCloseSteps::pending,
+            (std::vector<std::string>{"cu2702:5:1", "cu2702C78000:5:2", "cu2702P76000:7:3"}));
+  // One order each reaches the exchange: resting there or filled.
+  auto reached = [&] {
+    const std::string books = exchange_.Command("books 9999/demo01");
+    int resting = 0;
+    std::sscanf(books.c_str(), "OK resting %d", &resting);
+    int closed = 0;
+    for (const char* held : {"cu2702:long:1", "cu2702C78000:long:2", "cu2702P76000:short:3"})
+      closed += books.find(held) == std::string::npos;
+    return resting + closed;
+  };
+  EXPECT_TRUE(termtest::PumpUntil([&] { return reached() == 3; }, 15000))
+      << before << " / " << exchange_.Command("books 9999/demo01");
+  termtest::PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(reached(), 3) << exchange_.Command("books 9999/demo01");
+  ::KillTimer(nullptr, timer);
 }
 
 }  // namespace positionbook_frame_tests
