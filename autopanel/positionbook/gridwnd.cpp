@@ -114,6 +114,14 @@ int Decimals(const CODE_TABLE* code) {
 
 }  // namespace
 
+int PositionAnswerCount(const char* pData, int nLength) {
+  if (pData == nullptr || nLength < 4) return 0;
+  int count = 0;
+  std::memcpy(&count, pData, 4);
+  const int held = (nLength - 4) / static_cast<int>(sizeof(CThostFtdcInvestorPositionField));
+  return std::max(0, std::min(count, held));
+}
+
 IMPLEMENT_DYNCREATE(COPBGridWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(COPBGridWnd, CWnd)
@@ -457,13 +465,7 @@ OPB_ITEM* COPBGridWnd::MakeItem(CODE_TABLE* pCode, int nYesterday, int nQty, cha
 
 int COPBGridWnd::OnPositionAnswer(const char* pData, int nLength) {
   if (m_pUnderlying == nullptr || m_pUnderlying->pCode == nullptr || m_pMainWnd == nullptr) return 0;
-  // The count says how many records follow; only what the notice's length holds is read.
-  int count = 0;
-  if (pData != nullptr && nLength >= 4) std::memcpy(&count, pData, 4);
-  const int held = pData != nullptr && nLength >= 4
-                       ? static_cast<int>((nLength - 4) / static_cast<int>(sizeof(CThostFtdcInvestorPositionField)))
-                       : 0;
-  count = std::max(0, std::min(count, held));
+  const int count = PositionAnswerCount(pData, nLength);
   CPtrArray& items = m_pMainWnd->GetOPBItemArray();
   for (int i = 0; i < count; ++i) {
     CThostFtdcInvestorPositionField rec;

@@ -20,6 +20,10 @@ struct TRADE_NOTIFY_HEADER;
 
 namespace autopanel {
 
+// The investor-position records of a position answer (an int count, then the records) that
+// its length holds: at most the count, never past the data.
+AUTOPANEL_API int PositionAnswerCount(const char* pData, int nLength);
+
 class AUTOPANEL_API COPBGridWnd : public CWnd, public CIFAccountWndMan, public CIFOptSelWndMan {
   DECLARE_DYNCREATE(COPBGridWnd)
  public:
