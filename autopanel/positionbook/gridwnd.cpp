@@ -516,30 +516,34 @@ void COPBGridWnd::ApplyItemChange(OPB_ITEM* pItem, int nKind) {
   // The grid's rows point at the items: they go before an item is freed.
   if (m_pGrid != nullptr) m_pGrid->ClearPositions();
   CPtrArray& items = m_pMainWnd->GetOPBItemArray();
-  auto same = [pItem](const OPB_ITEM* other) {
-    return other != nullptr && other->pCode == pItem->pCode && other->bDirection == pItem->bDirection &&
-           other->nYesterdayQty == pItem->nYesterdayQty;
-  };
   if (nKind == 0) {
     items.Add(pItem);
     return;
   }
-  if (nKind == 1) {
-    for (INT_PTR i = 0; i < items.GetSize(); ++i) {
-      auto* other = static_cast<OPB_ITEM*>(items[i]);
-      if (!same(other)) continue;
-      other->nQty = pItem->nQty;
-      other->dAvgPrice = pItem->dAvgPrice;
-      break;
+  // The item of the row's key (code, direction, yesterday quantity); the ledger's row carries
+  // the yesterday quantity left after a close, so without one of that key the item of the code
+  // and direction is meant. Kind 1 looks from the front, kind 2 from the back.
+  auto find = [&](bool exact) -> INT_PTR {
+    const INT_PTR n = items.GetSize();
+    for (INT_PTR k = 0; k < n; ++k) {
+      const INT_PTR i = nKind == 2 ? n - 1 - k : k;
+      const auto* other = static_cast<const OPB_ITEM*>(items[i]);
+      if (other != nullptr && other->pCode == pItem->pCode && other->bDirection == pItem->bDirection &&
+          (!exact || other->nYesterdayQty == pItem->nYesterdayQty))
+        return i;
     }
-  } else if (nKind == 2) {
-    for (INT_PTR i = items.GetSize() - 1; i >= 0; --i) {
-      auto* other = static_cast<OPB_ITEM*>(items[i]);
-      if (!same(other)) continue;
-      items.RemoveAt(i);
-      delete other;
-      break;
-    }
+    return -1;
+  };
+  INT_PTR at = find(true);
+  if (at < 0) at = find(false);
+  if (at >= 0 && nKind == 1) {
+    auto* other = static_cast<OPB_ITEM*>(items[at]);
+    other->nQty = pItem->nQty;
+    other->nYesterdayQty = pItem->nYesterdayQty;
+    other->dAvgPrice = pItem->dAvgPrice;
+  } else if (at >= 0 && nKind == 2) {
+    delete static_cast<OPB_ITEM*>(items[at]);
+    items.RemoveAt(at);
   }
   delete pItem;
 }

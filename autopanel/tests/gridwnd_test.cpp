@@ -360,6 +360,14 @@ TEST_F(GridWndTest, TheLedgersRowsAddChangeAndRemoveItems) {
   EXPECT_EQ(Items(), (std::vector<std::string>{"cu2702C70000:0:1:1:200", "cu2702C70000:0:0:4:400"}));
   EXPECT_EQ(send({row(2, call, 1, 0, '2', 0)}), 1);
   EXPECT_EQ(Items(), (std::vector<std::string>{"cu2702C70000:0:0:4:400"}));
+  // The ledger's rows of a closed yesterday position carry the yesterday quantity left (0):
+  // the item of the code and side goes.
+  CODE_TABLE* put = CCodeTableMan::GetCodeRecord("cu2702P70000", 1);
+  EXPECT_EQ(send({row(0, put, 3, 3, '3', 3000)}), 1);
+  EXPECT_EQ(send({row(1, put, 1, 1, '3', 1000)}), 1);
+  EXPECT_EQ(Items(), (std::vector<std::string>{"cu2702C70000:0:0:4:400", "cu2702P70000:1:1:1:200"}));
+  EXPECT_EQ(send({row(2, put, 0, 0, '3', 0)}), 1);
+  EXPECT_EQ(Items(), (std::vector<std::string>{"cu2702C70000:0:0:4:400"}));
   // Another account's change, and one before the password is confirmed, are left.
   EXPECT_EQ(send({row(0, call, 0, 1, '3', 1000)}, "80012"), 0);
   wnd_->confirmed = 0;

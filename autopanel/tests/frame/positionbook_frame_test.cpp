@@ -285,6 +285,22 @@ TEST_F(PositionBookTradeFrameTest, TheBatchCloseSendsTheCheckedPositionsToTheExc
   termtest::PumpUntil([] { return false; }, 300);
   EXPECT_EQ(reached(), 3) << exchange_.Command("books 9999/demo01");
   ::KillTimer(nullptr, timer);
+  // The fills at the exchange reach the rows through the ledger's change notices: a closed
+  // position leaves the grid.
+  auto closed = [&] {
+    const std::string books = exchange_.Command("books 9999/demo01");
+    int n = 0;
+    for (const char* held : {"cu2702:long:1", "cu2702C78000:long:2", "cu2702P76000:short:3"})
+      n += books.find(held) == std::string::npos;
+    return n;
+  };
+  for (int i = 0; i < 40 && closed() < 3; ++i) {
+    exchange_.Command("tick");
+    termtest::PumpUntil([] { return false; }, 100);
+  }
+  ASSERT_GT(closed(), 0) << exchange_.Command("books 9999/demo01");
+  EXPECT_TRUE(termtest::PumpUntil([&] { return grid->GetNumberRows() == 4 - closed(); }, 10000))
+      << grid->GetNumberRows() << " rows; " << exchange_.Command("books 9999/demo01");
 }
 
 }  // namespace positionbook_frame_tests
