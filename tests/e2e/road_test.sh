@@ -1361,7 +1361,10 @@ DRIVE
     [ "$failures" -ne 0 ] && grep '^wizard\|^strategy' "$watch"
     ;;
   positionbook_road)
-    mkdir -p "$folder/shots"
+    mkdir -p "$folder/shots" "$folder/SysFiles/User"
+    # The book's settings as a trader left them: demo01's copper of the cu2702 options.
+    cp "$build/dist/SysFiles/User/launcher.ini" "$folder/SysFiles/User/launcher.ini"
+    printf '\r\n[5503]\r\nUnderlying=cu2702\r\nExchangeCode=SHFE\r\n' >>"$folder/SysFiles/User/launcher.ini"
     watch="$folder/logs/watch-utf8.log"
     printf -v start 'touch %q; true' "$folder/shots/go"
     demo_bound=150
@@ -1372,6 +1375,9 @@ DRIVE
     check "the option position book opened from its menu entry" has_line "$watch" "^menu 5503 opened COptPosBook$"
     check "the picture of the position book is a PNG" is_png "$folder/shots/screen-5503.png"
     cp "$folder/shots/screen-5503.png" "$folder/$road-screen-5503.png" 2>/dev/null
+    mkdir -p "$build/screenshots/positionbook"
+    cp "$folder/shots/screen-5503.png" "$build/screenshots/positionbook/positionbook-road.png" 2>/dev/null
+    check "the book kept the underlying of its settings" has_line "$folder/SysFiles/User/launcher.ini" "^Underlying=cu2702"
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     [ "$failures" -ne 0 ] && grep '^menu' "$watch"

@@ -3,15 +3,21 @@
 // the chart pane beside it, pictured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 #include <string>
 
 #include "autopanel/positionbook.h"
+#include "dealpad/basket.h"
+#include "gateway/orderrecords.h"
 #include "basekit/window_messages.h"
 #include "platform/testing/capture.h"
 #include "positionbook/expirationchart.h"
 #include "positionbook/gridwnd.h"
+#include "positionbook/positiongrid.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
 
@@ -98,6 +104,203 @@ TEST_F(PositionBookFrameTest, TheMenuEntryOpensTheBookWithItsSplitter) {
   CRect rc;
   frame_->GetWindowRect(&rc);
   EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook-empty.png"), &rc));
+}
+
+// demo01 holds a future and two options of cu2702, another copper future and sugar; the
+// book of cu2702 (its section of launcher.ini, as a trader left it) asks the trade manager
+// with the password the main frame holds and shows the four copper positions (the futures
+// of the underlying's product count) with their greeks, the chart drawing the checked legs.
+class PositionBookTradeFrameTest : public PositionBookFrameTest {
+ protected:
+  bool WithExchange() const override { return true; }
+  void ConfigureExchange(ctpsim::ExchangeOptions& x) override {
+    x.accountsText +=
+        "position=cu2702:long:1:77000\nposition=cu2702C78000:long:2:1800\nposition=cu2702P76000:short:3:1000\n"
+        "position=cu2701:long:2:77900\nposition=SR703:short:5:5600\n";
+  }
+  void SetUp() override {
+    PositionBookFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(termtest::SetDemoAccount(frame_));
+    folder_->Write("SysFiles/User/launcher.ini", "[5503]\nUnderlying=cu2702\nExchangeCode=SHFE\nSiseAlarm=0\n");
+  }
+  static std::string RowText(autopanel::COPBBaseGrid* grid, LONG row) {
+    std::string out;
+    for (int col : {0, 1, 4}) {
+      CString text;
+      grid->QuickGetText(col, row, &text);
+      if (col == 0 && text.IsEmpty()) {
+        const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+        if (data != nullptr && data->pItem != nullptr) text = data->pItem->pCode->szCode;
+      }
+      out += std::string(text.GetString()) + "|";
+    }
+    return out;
+  }
+};
+
+TEST_F(PositionBookTradeFrameTest, TheBookShowsTheAccountsPositionsOfTheUnderlyingWithTheirGreeks) {
+  auto* book = dynamic_cast<autopanel::COptPosBook*>(OpenFromMenu(5503));
+  ASSERT_NE(book, nullptr);
+  autopanel::COPBGridWnd* wnd = book->GetMainWnd()->GetGridWnd();
+  autopanel::COPBBaseGrid* grid = wnd->GetPositionGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(grid->GetSafeHwnd(), nullptr);
+  ASSERT_NE(wnd->GetUnderlyingCode(), nullptr);
+  EXPECT_STREQ(wnd->GetUnderlyingCode()->szCode, "cu2702");
+  EXPECT_TRUE(wnd->GetAccountWnd().IsConfirmPassword()) << "the frame's password";
+  ASSERT_TRUE(termtest::PumpUntil([&] { return grid->GetNumberRows() == 4; }, 15000))
+      << "rows " << grid->GetNumberRows() << ", items " << book->GetMainWnd()->GetOPBItemArray().GetSize();
+  std::vector<std::string> codes;
+  for (LONG row = 0; row < 4; ++row) {
+    const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->pItem, nullptr);
+    codes.push_back(std::string(data->pItem->pCode->szCode) + ":" + std::to_string(data->pItem->bDirection) + ":" +
+                    std::to_string(data->pItem->nQty));
+    EXPECT_EQ(data->pItem->bChecked, 1);
+  }
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"cu2701:0:2", "cu2702:0:1", "cu2702C78000:0:2", "cu2702P76000:1:3"}));
+  EXPECT_EQ(wnd->IsBatchCloseEnabled(), 1);
+
+  // Live greeks of the options, the futures' delta from the quantity; the chart's legs.
+  auto greeks = [&] {
+    for (LONG row = 0; row < 4; ++row) {
+      const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+      if (data->pItem->pCode->cInstKind == '6' && (data->dDelta == 0 || data->dVega == 0)) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < 40 && !greeks(); ++i) {
+    exchange_.Command("tick");
+    termtest::PumpUntil(greeks, 250);
+  }
+  EXPECT_TRUE(greeks()) << RowText(grid, 0) << RowText(grid, 1) << RowText(grid, 2) << RowText(grid, 3);
+  for (LONG row = 0; row < 4; ++row) {
+    const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+    if (data->pItem->pCode->cInstKind == '6') {
+      // A long call has a positive delta, a short put too.
+      EXPECT_GT(data->dDelta, 0) << data->pItem->pCode->szCode;
+      EXPECT_GT(data->dIV, 0) << data->pItem->pCode->szCode;
+    } else {
+      EXPECT_GT(data->dDelta, 0);
+    }
+  }
+  autopanel::COPBExpirationPnLChart* chart = book->GetMainWnd()->GetRightWnd()->GetChart();
+  EXPECT_TRUE(termtest::PumpUntil([&] { return chart->GetLegCount() == 4; }, 5000)) << chart->GetLegCount();
+
+  // The trader drags the bar to see the chart beside the grid.
+  book->GetMainWnd()->GetSplitter().SetColumnInfo(0, 560, 0);
+  book->GetMainWnd()->GetSplitter().RecalcLayout();
+  termtest::PumpUntil([] { return false; }, 300);
+  frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+  CRect rc;
+  frame_->GetWindowRect(&rc);
+  EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook-grids.png"), &rc));
+}
+
+// Inside the basket dialog's modal loop: once its quotes came, it is pictured, its pending
+// orders read and OK pressed (a dialog left open is cancelled); then the boxes are answered.
+struct BatchCloseSteps {
+  static inline int ticks = 0;
+  static inline bool seen = false, pressed = false;
+  static inline std::vector<std::string> pending;
+  static BOOL CALLBACK Find(HWND hwnd, LPARAM lParam) {
+    if (::IsWindowVisible(hwnd) && dynamic_cast<CPackageJumunsDlg*>(CWnd::FromHandlePermanent(hwnd))) {
+      *reinterpret_cast<HWND*>(lParam) = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static BOOL CALLBACK AnswerBox(HWND hwnd, LPARAM) {
+    char name[16] = {};
+    ::GetClassName(hwnd, name, sizeof name);
+    if (::IsWindowVisible(hwnd) && std::strcmp(name, "#32770") == 0 && CWnd::FromHandlePermanent(hwnd) == nullptr)
+      ::PostMessage(hwnd, WM_COMMAND, IDOK, 0);
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&found));
+    if (pressed) ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBox, 0);
+    if (found == nullptr || pressed) return;
+    seen = true;
+    if (++ticks < 30) return;
+    auto* dlg = dynamic_cast<CPackageJumunsDlg*>(CWnd::FromHandlePermanent(found));
+    CRect rc;
+    ::GetWindowRect(found, &rc);
+    platform::test::CaptureScreenToPng(Shot("positionbook-batchclose.png"), &rc);
+    for (INT_PTR i = 0; i < dlg->Pending().GetSize(); ++i) {
+      const auto* f = static_cast<const ORDER_COMMONFRAME*>(dlg->Pending()[i]);
+      pending.push_back(std::string(f->pCodeTable->szCode) + ":" + std::to_string(f->nOrderKind) + ":" +
+                        std::to_string(f->nQty));
+    }
+    pressed = true;
+    dlg->SendMessage(WM_COMMAND, IDOK, 0);
+    if (::IsWindowVisible(found)) ::PostMessage(found, WM_COMMAND, IDCANCEL, 0);
+  }
+};
+
+TEST_F(PositionBookTradeFrameTest, TheBatchCloseSendsTheCheckedPositionsToTheExchangeInOneBasket) {
+  folder_->Write("SysFiles/User/OrderSet.ini", "[Order Info]\nEnterWnd=0\n");
+  auto* book = dynamic_cast<autopanel::COptPosBook*>(OpenFromMenu(5503));
+  ASSERT_NE(book, nullptr);
+  autopanel::COPBGridWnd* wnd = book->GetMainWnd()->GetGridWnd();
+  autopanel::COPBBaseGrid* grid = wnd->GetPositionGrid();
+  ASSERT_TRUE(termtest::PumpUntil(
+      [&] {
+        if (grid->GetNumberRows() != 4) return false;
+        for (LONG row = 0; row < 4; ++row)
+          if (!(grid->GetRowData(row)->dPrice > 0)) return false;
+        return true;
+      },
+      15000))
+      << "the rows and their prices";
+  // cu2701 is left unchecked: three positions close.
+  for (LONG row = 0; row < 4; ++row) {
+    const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+    if (std::string(data->pItem->pCode->szCode) == "cu2701") grid->OnCellTypeNotify(0, 0, row, UGCT_CHECKBOXSET, 0);
+  }
+  const std::string before = exchange_.Command("books 9999/demo01");
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, BatchCloseSteps::Tick);
+  wnd->SendMessage(WM_COMMAND, MAKEWPARAM(autopanel::COPBGridWnd::kBatchCloseId, BN_CLICKED), 0);
+  EXPECT_TRUE(BatchCloseSteps::seen) << "the basket dialog opened from the button";
+  ASSERT_TRUE(BatchCloseSteps::pressed);
+  std::sort(BatchCloseSteps::pending.begin(), BatchCloseSteps::pending.end());
+  EXPECT_EQ(BatchCloseSteps::pending,
+            (std::vector<std::string>{"cu2702:5:1", "cu2702C78000:5:2", "cu2702P76000:7:3"}));
+  // One order each reaches the exchange: resting there or filled.
+  auto reached = [&] {
+    const std::string books = exchange_.Command("books 9999/demo01");
+    int resting = 0;
+    std::sscanf(books.c_str(), "OK resting %d", &resting);
+    int closed = 0;
+    for (const char* held : {"cu2702:long:1", "cu2702C78000:long:2", "cu2702P76000:short:3"})
+      closed += books.find(held) == std::string::npos;
+    return resting + closed;
+  };
+  EXPECT_TRUE(termtest::PumpUntil([&] { return reached() == 3; }, 15000))
+      << before << " / " << exchange_.Command("books 9999/demo01");
+  termtest::PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(reached(), 3) << exchange_.Command("books 9999/demo01");
+  ::KillTimer(nullptr, timer);
+  // The fills at the exchange reach the rows through the ledger's change notices: a closed
+  // position leaves the grid.
+  auto closed = [&] {
+    const std::string books = exchange_.Command("books 9999/demo01");
+    int n = 0;
+    for (const char* held : {"cu2702:long:1", "cu2702C78000:long:2", "cu2702P76000:short:3"})
+      n += books.find(held) == std::string::npos;
+    return n;
+  };
+  for (int i = 0; i < 40 && closed() < 3; ++i) {
+    exchange_.Command("tick");
+    termtest::PumpUntil([] { return false; }, 100);
+  }
+  ASSERT_GT(closed(), 0) << exchange_.Command("books 9999/demo01");
+  EXPECT_TRUE(termtest::PumpUntil([&] { return grid->GetNumberRows() == 4 - closed(); }, 10000))
+      << grid->GetNumberRows() << " rows; " << exchange_.Command("books 9999/demo01");
 }
 
 }  // namespace positionbook_frame_tests
