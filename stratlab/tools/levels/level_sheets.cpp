@@ -186,18 +186,13 @@ BOOL CQuadrantLineStylePage::OnInitDialog() {
   RegisterPenDefaults(m_Values.lineStyle >= 0 && m_Values.lineStyle <= 4 ? m_Values.lineStyle : 0, m_Values.lineColor,
                       m_Values.lineWeight >= 0 && m_Values.lineWeight <= 7 ? m_Values.lineWeight : 0);
   UpdateData(FALSE);
-  EnableLabelSwitches();
+  OnDisplayValue();
   return TRUE;
 }
 
-void CQuadrantLineStylePage::EnableLabelSwitches() {
-  auto* box = static_cast<CButton*>(GetDlgItem(kDisplayValueId));
-  const BOOL on = box && box->GetCheck() == BST_CHECKED;
-  for (int id : {kDisplayRightId, kDisplayRatioId, kDisplayPriceId})
-    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(on);
+void CQuadrantLineStylePage::OnDisplayValue() {
+  EnableByCheck(this, kDisplayValueId, {kDisplayRightId, kDisplayRatioId, kDisplayPriceId});
 }
-
-void CQuadrantLineStylePage::OnDisplayValue() { EnableLabelSwitches(); }
 
 // ---- The sheets ------------------------------------------------------------------------------
 

@@ -58,7 +58,6 @@ class STRATLAB_API CQuadrantLineStylePage : public CToolPenPage {
   afx_msg void OnDisplayValue();
   DECLARE_MESSAGE_MAP()
 
-  void EnableLabelSwitches();
   bool m_bTirone;
 };
 

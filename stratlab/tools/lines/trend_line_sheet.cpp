@@ -81,18 +81,13 @@ BOOL CTrendLineStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
   RegisterPenDefaults(m_Style.penStyle, m_Style.color, m_Style.weight);
   UpdateData(FALSE);
-  EnableLabelSwitches();
+  OnShowLabel();
   return TRUE;
 }
 
-void CTrendLineStylePage::EnableLabelSwitches() {
-  auto* box = static_cast<CButton*>(GetDlgItem(kShowLabelId));
-  const BOOL on = box && box->GetCheck() == BST_CHECKED;
-  for (int id : {kLabelRightId, kShowAngleId, kShowRatioId})
-    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(on);
+void CTrendLineStylePage::OnShowLabel() {
+  EnableByCheck(this, kShowLabelId, {kLabelRightId, kShowAngleId, kShowRatioId});
 }
-
-void CTrendLineStylePage::OnShowLabel() { EnableLabelSwitches(); }
 
 // ---- Value page ------------------------------------------------------------------------------
 

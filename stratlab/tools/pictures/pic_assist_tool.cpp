@@ -85,11 +85,8 @@ void LoadPictureSmileDefaults(PICTURE_MARK_STYLE* pStyle) {
 
 CPicAssistTool::CPicAssistTool(int nObjectKind, CSubCanvas* pSubCanvas) : CDrawTool(nObjectKind) {
   m_nHitPart = TOOL_HIT_BODY;
-  m_nDrawClassMajor = 1;
-  m_nDrawClassMinor = 2;
-  m_bRecordsPoints = 0;
   m_rcPicture.SetRectEmpty();
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(2, pSubCanvas);
   if (nObjectKind >= TOOL_KIND_UP_ARROW && nObjectKind <= TOOL_KIND_RIGHT_TRIANGLE) LoadPictureDefaults(nObjectKind, &m_Style);
 }
 

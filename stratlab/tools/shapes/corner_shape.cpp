@@ -21,10 +21,7 @@ HBRUSH MakeBrush(COLORREF color, bool bSolid) {
 CCornerShape::CCornerShape(int nObjectKind, CSubCanvas* pSubCanvas) : CDrawTool(nObjectKind) {
   SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nDrawClassMajor = 1;
-  m_nDrawClassMinor = 2;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(2, pSubCanvas);
 }
 
 CCornerShape::~CCornerShape() { DeleteGdi(); }

@@ -83,6 +83,13 @@ void CToolPage::ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field) {
   field = value;
 }
 
+void CToolPage::EnableByCheck(CWnd* pPage, int nBoxId, const int* pIds, size_t nIds) {
+  auto* box = static_cast<CButton*>(pPage->GetDlgItem(nBoxId));
+  const BOOL on = box && box->GetCheck() == BST_CHECKED;
+  for (size_t i = 0; i < nIds; ++i)
+    if (CWnd* item = pPage->GetDlgItem(pIds[i])) item->EnableWindow(on);
+}
+
 CString CToolPage::AnchorTimeText(int64_t llTime, bool bDateOnly) {
   LONG date = 0;
   ULONG time = 0;

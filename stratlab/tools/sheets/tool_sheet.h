@@ -6,6 +6,7 @@
 // box ticked, writes its keys to the tool's section of the defaults file. A page that finds
 // its part invalid becomes the active tab and OK stops. The local copy then becomes the
 // sheet's record and the dialog ends with IDOK; Cancel changes nothing.
+#include <initializer_list>
 #include <vector>
 
 #include "stratengine/dialogs.h"
@@ -37,6 +38,11 @@ class STRATLAB_API CToolPage : public CDefBtnPropPage {
                               int32_t* pWeight, int32_t* pColor);
   // A check box over an int32 field of a record.
   static void ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field);
+  // The page's items of pIds enabled while its check box nBoxId is checked, else greyed.
+  static void EnableByCheck(CWnd* pPage, int nBoxId, const int* pIds, size_t nIds);
+  static void EnableByCheck(CWnd* pPage, int nBoxId, std::initializer_list<int> ids) {
+    EnableByCheck(pPage, nBoxId, ids.begin(), ids.size());
+  }
   // A point's time as its page shows it: a blank, then the date, or the date and time.
   static CString AnchorTimeText(int64_t llTime, bool bDateOnly);
 };

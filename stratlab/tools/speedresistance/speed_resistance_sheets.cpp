@@ -68,18 +68,11 @@ BOOL CSpeedRegistanceArcPage::OnInitDialog() {
   CToolPage::OnInitDialog();
   RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
   UpdateData(FALSE);
-  EnableLabelParts();
+  OnShowDataClicked();
   return TRUE;
 }
 
-void CSpeedRegistanceArcPage::EnableLabelParts() {
-  auto* box = static_cast<CButton*>(GetDlgItem(kShowDataId));
-  const BOOL on = box && box->GetCheck() == BST_CHECKED;
-  for (int id : {kShowRatioId, kShowPriceId})
-    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(on);
-}
-
-void CSpeedRegistanceArcPage::OnShowDataClicked() { EnableLabelParts(); }
+void CSpeedRegistanceArcPage::OnShowDataClicked() { EnableByCheck(this, kShowDataId, {kShowRatioId, kShowPriceId}); }
 
 CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolPenPage(kFanDisplayTemplate) { LoadSpeedFanStyleDefaults(&m_Style); }
 

@@ -29,7 +29,6 @@ class STRATLAB_API CSpeedRegistanceArcPage : public CToolPenPage {
   afx_msg void OnShowDataClicked();
   DECLARE_MESSAGE_MAP()
 
-  void EnableLabelParts();
 };
 
 // The fan's display page (15050): 9600 time division, 9601 price division.
