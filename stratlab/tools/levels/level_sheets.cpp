@@ -196,12 +196,10 @@ void CQuadrantLineStylePage::OnDisplayValue() {
 
 // ---- The sheets ------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CLevelSheet, CToolSheet)
-  ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
 CLevelSheet::CLevelSheet(UINT nIDTemplate, const CString& strCaption, CToolObject* pTool, CWnd* pParent, int* pLastTab)
-    : CToolSheet(nIDTemplate, strCaption, pTool, pParent), m_pLastTab(pLastTab) {}
+    : CToolSheet(nIDTemplate, strCaption, pTool, pParent) {
+  RememberTabIn(pLastTab);
+}
 
 CLevelSheet::~CLevelSheet() { SetApplyItemList(nullptr); }
 
@@ -212,22 +210,6 @@ void CLevelSheet::SetApplyItemList(CObList* pList) {
     delete m_pApplyList;
   }
   m_pApplyList = pList;
-}
-
-BOOL CLevelSheet::OnInitDialog() {
-  CToolSheet::OnInitDialog();
-  const int count = m_tabCtrl.GetPageCount();
-  const int last = m_pLastTab ? *m_pLastTab : 0;
-  if (count > 0) m_tabCtrl.SetActivePage(last >= 0 && last < count ? last : 0);
-  return TRUE;
-}
-
-void CLevelSheet::OnDestroy() {
-  if (m_pLastTab && m_tabCtrl.GetSafeHwnd()) {
-    const int active = m_tabCtrl.GetActiveIndex();
-    if (active >= 0) *m_pLastTab = active;
-  }
-  CToolSheet::OnDestroy();
 }
 
 void CLevelSheet::OnOK() {

@@ -60,10 +60,42 @@ class STRATLAB_API CToolPenPage : public CToolPage {
                            int32_t* pWeight, int32_t* pColor, bool bKeepUnselected = false);
   // The pen as the controls' default items (the weight's list counts from 0).
   void RegisterPenDefaults(int nStyle, int32_t nColor, int nWeight);
+  // The page's pen fields and their controls: then the page's exchange takes the pen as
+  // ExchangePenControls after the base's, and its start registers it as the default items and
+  // shows the fields. A page that binds nothing does its own.
+  void BindPen(int nStyleId, int nWeightId, int nColorId, int32_t* pStyle, int32_t* pWeight, int32_t* pColor,
+               bool bKeepUnselected = false);
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
 
   widgetlegacy::CLineStyleComboBox m_cbStyle;
   widgetlegacy::CTivColorPicker m_cpColor;
   widgetlegacy::CLineWeightComboBox m_cbWeight;
+
+ private:
+  struct PenFields {
+    int styleId = 0, weightId = 0, colorId = 0;
+    int32_t* style = nullptr;
+    int32_t* weight = nullptr;
+    int32_t* color = nullptr;
+    bool keepUnselected = false;
+  };
+  PenFields m_Pen;
+};
+
+// A page over the sheet's whole record: the record's copy in m_Style is what the page shows
+// and gives back.
+template <class Record, class Base = CToolPage>
+class CToolRecordPage : public Base {
+ public:
+  using Base::Base;
+  void SetValues(const void* pRecord) override { m_Style = *static_cast<const Record*>(pRecord); }
+  int GetValues(void* pRecord) override {
+    *static_cast<Record*>(pRecord) = m_Style;
+    return 1;
+  }
+
+  Record m_Style;
 };
 
 class STRATLAB_API CToolSheet : public CDefToolDlg {
@@ -88,13 +120,21 @@ class STRATLAB_API CToolSheet : public CDefToolDlg {
   virtual void CommitLocal(void* pLocal) = 0;
   virtual void FreeLocal(void* pLocal) = 0;
 
+  // The tab the sheet opens on (the first when *pTab is not one of its tabs) and where the
+  // active tab is kept when it closes; without one the sheet opens on the first tab.
+  void RememberTabIn(int* pTab) { m_pRememberedTab = pTab; }
+
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
 
+ protected:
   CString m_strCaption;
   std::vector<CToolPage*> m_Pages;
   widgetlegacy::CXTPageTabCtrl m_tabCtrl;
+  int* m_pRememberedTab = nullptr;
 };
 
 // A tool sheet over a style record of type RecordType.

@@ -43,8 +43,6 @@ class STRATLAB_API CSpeedRegistanceFanPage : public CToolPenPage {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-
 };
 
 // The value page of either sheet, over the point values at nOffset of the sheet's record:
