@@ -73,6 +73,16 @@ void SetupCountEdit(widgetlegacy::CIntNumEdit* pEdit) {
   pEdit->Verbose(1);
 }
 
+// Whether the property page's window text is valid; if not, the page is brought up with its
+// window edit focused.
+template <class Page>
+bool WindowTextValidOn(widgetlegacy::CXTPageTabCtrl& tabs, Page& page) {
+  if (page.IsWindowTextValid()) return true;
+  tabs.SetActivePage(&page);
+  page.FocusWindowEdit();
+  return false;
+}
+
 }  // namespace
 
 // ---- Defaults --------------------------------------------------------------------------------
@@ -383,12 +393,7 @@ int CAutoTrendLineSheet::GetRememberedPage() { return s_nTrendPage; }
 void CAutoTrendLineSheet::SetRememberedPage(int nPage) { s_nTrendPage = nPage; }
 
 void CAutoTrendLineSheet::OnOK() {
-  if (!m_PropertyPage.IsWindowTextValid()) {
-    m_tabCtrl.SetActivePage(&m_PropertyPage);
-    m_PropertyPage.FocusWindowEdit();
-    return;
-  }
-  CToolSheet::OnOK();
+  if (WindowTextValidOn(m_tabCtrl, m_PropertyPage)) CToolSheet::OnOK();
 }
 
 CSRAnalysisLineSheet::CSRAnalysisLineSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
@@ -403,10 +408,5 @@ int CSRAnalysisLineSheet::GetRememberedPage() { return s_nSRPage; }
 void CSRAnalysisLineSheet::SetRememberedPage(int nPage) { s_nSRPage = nPage; }
 
 void CSRAnalysisLineSheet::OnOK() {
-  if (!m_PropertyPage.IsWindowTextValid()) {
-    m_tabCtrl.SetActivePage(&m_PropertyPage);
-    m_PropertyPage.FocusWindowEdit();
-    return;
-  }
-  CToolSheet::OnOK();
+  if (WindowTextValidOn(m_tabCtrl, m_PropertyPage)) CToolSheet::OnOK();
 }
