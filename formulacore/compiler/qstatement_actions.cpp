@@ -159,6 +159,17 @@ bool ToBool(ParseContext* context, SemanticValue* value) {
   return true;
 }
 
+// The operator node at the end of the result's chain; null when no node is left.
+SemanticValue* AppendOperator(ParseContext* context, SemanticValue* op, uint8_t opcode, uint8_t dataSet) {
+  CodeNode* node = NewNode(context, opcode, 0);
+  if (!node)
+    return nullptr;
+  node->dataSet = dataSet;
+  node->owner = op;
+  AppendCodeNode(op->code, node);
+  return op;
+}
+
 // The operator's record as the result: left chain, right chain, then the operator node.
 SemanticValue* Combine(ParseContext* context, SemanticValue* left, SemanticValue* op,
                        SemanticValue* right, uint8_t opcode, char type, bool keepNode) {
@@ -174,13 +185,7 @@ SemanticValue* Combine(ParseContext* context, SemanticValue* left, SemanticValue
     return op;
   AppendCodeChain(op->code, left->code);
   AppendCodeChain(op->code, right->code);
-  CodeNode* node = NewNode(context, opcode, 0);
-  if (!node)
-    return nullptr;
-  node->dataSet = dataSet;
-  node->owner = op;
-  AppendCodeNode(op->code, node);
-  return op;
+  return AppendOperator(context, op, opcode, dataSet);
 }
 
 bool IsError(const SemanticValue* v) { return v->type == kTypeError; }
@@ -707,13 +712,7 @@ SemanticValue* Negate(ParseContext* context, SemanticValue* op, SemanticValue* o
   }
   uint8_t dataSet = DataSetOf(operand);
   AppendCodeChain(op->code, operand->code);
-  CodeNode* node = NewNode(context, XA_CDOP_UMINUS, 0);
-  if (!node)
-    return nullptr;
-  node->dataSet = dataSet;
-  node->owner = op;
-  AppendCodeNode(op->code, node);
-  return op;
+  return AppendOperator(context, op, XA_CDOP_UMINUS, dataSet);
 }
 
 SemanticValue* Not(ParseContext* context, SemanticValue* op, SemanticValue* operand) {
@@ -731,13 +730,7 @@ SemanticValue* Not(ParseContext* context, SemanticValue* op, SemanticValue* oper
   }
   uint8_t dataSet = DataSetOf(operand);
   AppendCodeChain(op->code, operand->code);
-  CodeNode* node = NewNode(context, XA_CDOP_NOT, 0);
-  if (!node)
-    return nullptr;
-  node->dataSet = dataSet;
-  node->owner = op;
-  AppendCodeNode(op->code, node);
-  return op;
+  return AppendOperator(context, op, XA_CDOP_NOT, dataSet);
 }
 
 SemanticValue* Condition(ParseContext* context, SemanticValue* e) {

@@ -192,6 +192,14 @@ bool CPFChart::BeginLevels(CDataObjectArray* pBars, int nNew, int* pAnswer) {
   return false;
 }
 
+int CPFChart::EndLevels(const CHART_PROPERTY& property) {
+  double low = 0, high = 0;
+  GetRecordRange(&low, &high);
+  SetDataRange(low, high);
+  CChartObject::SetScaleMode(property.yaxis.yaxis_format & ~0xF0);
+  return 1;
+}
+
 size_t CPFChart::RestoreSavedRecord() {
   m_pRecords->push_back(m_SavedRecord);
   m_pDerived->Add(m_SavedBar);
@@ -401,11 +409,7 @@ int CPFChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
     }
     for (size_t i = from; i < m_pRecords->size(); ++i) SnapToBoxes(&(*m_pRecords)[i], &start, box);
   }
-  double low = 0, high = 0;
-  GetRecordRange(&low, &high);
-  SetDataRange(low, high);
-  CChartObject::SetScaleMode(property.yaxis.yaxis_format & ~0xF0);
-  return 1;
+  return EndLevels(property);
 }
 
 int CPFChart::GetBoxCaption(CString* pOut) {
@@ -756,11 +760,7 @@ int CRenkoChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   m_chTrend = trend;
   if (!changed) return 0;
   if (m_pXPoint) m_pXPoint->SetData(m_pDerived, property.request.chartkind, 0);
-  double low = 0, high = 0;
-  GetRecordRange(&low, &high);
-  SetDataRange(low, high);
-  CChartObject::SetScaleMode(property.yaxis.yaxis_format & ~0xF0);
-  return 1;
+  return EndLevels(property);
 }
 
 // ---- CTlbChart --------------------------------------------------------------------------------
@@ -1103,11 +1103,7 @@ int CTurnLineChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   if (!changed) return 0;
   if (firstChanged < m_pRecords->size()) InsertFillers(m_pRecords, m_pDerived, firstChanged, percent);
   if (m_pXPoint) m_pXPoint->SetData(m_pDerived, property.request.chartkind, 0);
-  double low = 0, high = 0;
-  GetRecordRange(&low, &high);
-  SetDataRange(low, high);
-  CChartObject::SetScaleMode(property.yaxis.yaxis_format & ~0xF0);
-  return 1;
+  return EndLevels(property);
 }
 
 void CTlbChart::Draw(CDC* pDC) {

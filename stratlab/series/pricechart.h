@@ -186,6 +186,9 @@ class STRATLAB_API CPFChart : public CPriceChart {
   // else false with the answer: 0 for no records or bars out of range, the rebuild's answer
   // while no trend is saved.
   bool BeginLevels(CDataObjectArray* pBars, int nNew, int* pAnswer);
+  // The end of a BuildLevels that changed the records: the data range from them and the
+  // scale mode of the property; 1.
+  int EndLevels(const CHART_PROPERTY& property);
   // The saved last record and bar back at the end; the record's index.
   size_t RestoreSavedRecord();
   // A new array of derived bars filled by build; freed when build throws (no memory: the

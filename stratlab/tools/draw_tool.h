@@ -32,6 +32,14 @@ class STRATLAB_API CDrawTool : public CToolObject {
   int GetDrawVersionMinor() const { return m_nDrawStoredMinor; }
 
  protected:
+  // A tool that keeps its own points: class version (1, nMinor), no points kept here, on the
+  // pane when one is given.
+  void InitDrawnTool(int nMinor, CSubCanvas* pSubCanvas) {
+    m_nDrawClassMajor = 1;
+    m_nDrawClassMinor = nMinor;
+    m_bRecordsPoints = 0;
+    if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  }
   // Stored forms of this version or older keep their keys as doubles in the old date form.
   bool HasOldDateKeys() const { return m_nDrawStoredMajor <= 1 && m_nDrawStoredMinor <= 1; }
 

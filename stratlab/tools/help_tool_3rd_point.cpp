@@ -129,6 +129,7 @@ int CHelpTool3rdPoint::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 }
 
 int CHelpTool3rdPoint::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
+  MakePens();
   CHelpTool::BeginDrag(pDC, pXPoint, x, y);
   if (m_nPoints < 3) m_Points[2] = m_Points[1];
   const int stage = m_nStage;
@@ -208,6 +209,7 @@ int CHelpTool3rdPoint::DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 }
 
 int CHelpTool3rdPoint::EndDrag(CDC* pDC) {
+  DeletePens();
   if (!WasMovedOrNotNew()) return 0;
   LONGLONG key = 0;
   for (int i = 0; i < (m_nStage > 1 ? 3 : 2); ++i) {
@@ -256,6 +258,7 @@ int CHelpTool3rdPoint::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
     m_Points[i].value = static_cast<float>(values[i]);
   }
   FreeTipBuffer();
+  DeletePens();
   return 0;
 }
 

@@ -23,12 +23,15 @@ class STRATLAB_API CHelpTool3rdPoint : public CHelpTool {
   void DrawDragImage(CDC* pDC) override;
   // Point 1 (and 2) at the press, point 2 grabbed; 1 when its key lies in the range.
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
+  // The tool's pens (MakePens), then the drag.
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  // 0 for a click without a drag; else the keys and values back from the screen, stage 4.
+  // The pens go (DeletePens); 0 for a click without a drag; else the keys and values back
+  // from the screen, stage 4.
   int EndDrag(CDC* pDC) override;
   int SaveAnchors(CXPoint* pXPoint) override;
-  // As the base; a drag that ends puts each point back on its saved key and value.
+  // As the base; a drag that ends puts each point back on its saved key and value, and the
+  // pens go.
   int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
@@ -56,6 +59,9 @@ class STRATLAB_API CHelpTool3rdPoint : public CHelpTool {
   CPoint GetScreenPoint(int nIndex) const;
 
  protected:
+  // The pens of a drag, made at its start and deleted at its end; none here.
+  virtual void MakePens() {}
+  virtual void DeletePens() {}
   // The screen points from the keys and values: false when a key does not convert.
   bool ScreenFromKeys();
 

@@ -73,16 +73,14 @@ void SetupCountEdit(widgetlegacy::CIntNumEdit* pEdit) {
   pEdit->Verbose(1);
 }
 
-// The remembered page of a sheet that is shown, within its pages.
-void OpenOnPage(widgetlegacy::CXTPageTabCtrl& tabs, int nPage) {
-  const int count = tabs.GetPageCount();
-  if (count > 0) tabs.SetActivePage(nPage >= 0 && nPage < count ? nPage : 0);
-}
-
-void RememberPage(widgetlegacy::CXTPageTabCtrl& tabs, int* pPage) {
-  if (!tabs.GetPropertySheet()->GetSafeHwnd()) return;
-  const int active = tabs.GetActiveIndex();
-  if (active >= 0) *pPage = active;
+// Whether the property page's window text is valid; if not, the page is brought up with its
+// window edit focused.
+template <class Page>
+bool WindowTextValidOn(widgetlegacy::CXTPageTabCtrl& tabs, Page& page) {
+  if (page.IsWindowTextValid()) return true;
+  tabs.SetActivePage(&page);
+  page.FocusWindowEdit();
+  return false;
 }
 
 }  // namespace
@@ -383,70 +381,32 @@ void CSRAnalysisLinePropertyPage::OnIntervalMode() {
 
 // ---- The sheets ------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CAutoTrendLineSheet, CToolSheet)
-  ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
 CAutoTrendLineSheet::CAutoTrendLineSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
     : CToolSheetOf<AUTO_TRENDLINE_SETTING>(kSheetTemplate, strCaption, pTool, pParent) {
   AddToolPage(&m_PropertyPage);
   AddToolPage(&m_StylePage);
   LoadAutoTrendLineDefaults(&m_Record);
+  RememberTabIn(&s_nTrendPage);
 }
 
 int CAutoTrendLineSheet::GetRememberedPage() { return s_nTrendPage; }
 void CAutoTrendLineSheet::SetRememberedPage(int nPage) { s_nTrendPage = nPage; }
 
-BOOL CAutoTrendLineSheet::OnInitDialog() {
-  CToolSheet::OnInitDialog();
-  OpenOnPage(m_tabCtrl, s_nTrendPage);
-  return TRUE;
-}
-
 void CAutoTrendLineSheet::OnOK() {
-  if (!m_PropertyPage.IsWindowTextValid()) {
-    m_tabCtrl.SetActivePage(&m_PropertyPage);
-    m_PropertyPage.FocusWindowEdit();
-    return;
-  }
-  CToolSheet::OnOK();
+  if (WindowTextValidOn(m_tabCtrl, m_PropertyPage)) CToolSheet::OnOK();
 }
-
-void CAutoTrendLineSheet::OnDestroy() {
-  RememberPage(m_tabCtrl, &s_nTrendPage);
-  CToolSheet::OnDestroy();
-}
-
-BEGIN_MESSAGE_MAP(CSRAnalysisLineSheet, CToolSheet)
-  ON_WM_DESTROY()
-END_MESSAGE_MAP()
 
 CSRAnalysisLineSheet::CSRAnalysisLineSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
     : CToolSheetOf<SR_ANALYSIS_SETTING>(kSheetTemplate, strCaption, pTool, pParent) {
   AddToolPage(&m_PropertyPage);
   AddToolPage(&m_StylePage);
   LoadSRAnalysisDefaults(&m_Record);
+  RememberTabIn(&s_nSRPage);
 }
 
 int CSRAnalysisLineSheet::GetRememberedPage() { return s_nSRPage; }
 void CSRAnalysisLineSheet::SetRememberedPage(int nPage) { s_nSRPage = nPage; }
 
-BOOL CSRAnalysisLineSheet::OnInitDialog() {
-  CToolSheet::OnInitDialog();
-  OpenOnPage(m_tabCtrl, s_nSRPage);
-  return TRUE;
-}
-
 void CSRAnalysisLineSheet::OnOK() {
-  if (!m_PropertyPage.IsWindowTextValid()) {
-    m_tabCtrl.SetActivePage(&m_PropertyPage);
-    m_PropertyPage.FocusWindowEdit();
-    return;
-  }
-  CToolSheet::OnOK();
-}
-
-void CSRAnalysisLineSheet::OnDestroy() {
-  RememberPage(m_tabCtrl, &s_nSRPage);
-  CToolSheet::OnDestroy();
+  if (WindowTextValidOn(m_tabCtrl, m_PropertyPage)) CToolSheet::OnOK();
 }

@@ -127,10 +127,7 @@ class STRATLAB_API CAutoTrendLineSheet : public CToolSheetOf<AUTO_TRENDLINE_SETT
   static void SetRememberedPage(int nPage);
 
  protected:
-  BOOL OnInitDialog() override;
   void OnOK() override;
-  afx_msg void OnDestroy();
-  DECLARE_MESSAGE_MAP()
 
  private:
   CAutoTrendLinePropertyPage m_PropertyPage;
@@ -146,10 +143,7 @@ class STRATLAB_API CSRAnalysisLineSheet : public CToolSheetOf<SR_ANALYSIS_SETTIN
   static void SetRememberedPage(int nPage);
 
  protected:
-  BOOL OnInitDialog() override;
   void OnOK() override;
-  afx_msg void OnDestroy();
-  DECLARE_MESSAGE_MAP()
 
  private:
   CSRAnalysisLinePropertyPage m_PropertyPage;

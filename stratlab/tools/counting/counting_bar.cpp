@@ -80,14 +80,9 @@ void LoadCountingBarDefaults(COUNTINGBAR_STYLE* pStyle) {
 CCountingBar::CCountingBar(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_COUNTING_BAR) {
   SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nClassMajor = 1;
-  m_nClassMinor = 2;
-  m_bRecordsPoints = 0;
   m_bValueTipEnabled = 1;
-  if (pSubCanvas) {
-    SetSubCanvas(pSubCanvas);
-    if (CCanvas* canvas = pSubCanvas->GetCanvas()) m_pXMap = canvas->GetXPoint();
-  }
+  InitDrawnTool(2, pSubCanvas);
+  if (CCanvas* canvas = pSubCanvas ? pSubCanvas->GetCanvas() : nullptr) m_pXMap = canvas->GetXPoint();
   LoadCountingBarDefaults(&m_Style);
   LoadWords();
 }

@@ -34,13 +34,9 @@ constexpr Switch kSwitches[] = {
 
 // ---- The counting bar's page and sheet ------------------------------------------------------
 
-CCountingBarStylePage::CCountingBarStylePage() : CToolPenPage(kPageTemplate) { LoadCountingBarDefaults(&m_Style); }
-
-void CCountingBarStylePage::SetValues(const void* pRecord) { m_Style = *static_cast<const COUNTINGBAR_STYLE*>(pRecord); }
-
-int CCountingBarStylePage::GetValues(void* pRecord) {
-  *static_cast<COUNTINGBAR_STYLE*>(pRecord) = m_Style;
-  return 1;
+CCountingBarStylePage::CCountingBarStylePage() : CToolRecordPage(kPageTemplate) {
+  LoadCountingBarDefaults(&m_Style);
+  BindPen(kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWidth, &m_Style.lineColor, true);
 }
 
 void CCountingBarStylePage::SaveDefaults(const void* pRecord) {
@@ -53,21 +49,12 @@ void CCountingBarStylePage::SaveDefaults(const void* pRecord) {
 }
 
 void CCountingBarStylePage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWidth, &m_Style.lineColor,
-                      true);
+  CToolPenPage::DoDataExchange(pDX);
   for (const Switch& s : kSwitches) {
     int on = m_Style.*s.field != 0;
     DDX_Check(pDX, s.id, on);
     if (pDX->m_bSaveAndValidate) m_Style.*s.field = on;
   }
-}
-
-BOOL CCountingBarStylePage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWidth);
-  UpdateData(FALSE);
-  return TRUE;
 }
 
 CCountingBarSheet::CCountingBarSheet(const CString& strCaption, CWnd* pParent)

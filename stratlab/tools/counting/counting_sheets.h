@@ -9,19 +9,13 @@
 #include "widgetlegacy/colors.h"
 #include "widgetlegacy/combos.h"
 
-class STRATLAB_API CCountingBarStylePage : public CToolPenPage {
+class STRATLAB_API CCountingBarStylePage : public CToolRecordPage<COUNTINGBAR_STYLE, CToolPenPage> {
  public:
   CCountingBarStylePage();
-  void SetValues(const void* pRecord) override;
-  int GetValues(void* pRecord) override;
   void SaveDefaults(const void* pRecord) override;
-
-  COUNTINGBAR_STYLE m_Style;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-
 };
 
 class STRATLAB_API CCountingBarSheet : public CToolSheetOf<COUNTINGBAR_STYLE> {

@@ -44,11 +44,8 @@ CFibonacciLine::CFibonacciLine(CSubCanvas* pSubCanvas) : CHelpTool(TOOL_KIND_FIB
   SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
   SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_BODY;
-  m_nClassMajor = 1;
-  m_nClassMinor = 3;
-  m_bRecordsPoints = 0;
   m_bValueTipEnabled = 1;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(3, pSubCanvas);
   LoadFiboLineDefaults(&m_Style);
 }
 

@@ -29,7 +29,6 @@ class STRATLAB_API CElliotWaveStylePage : public CDefBtnPropPage {
   afx_msg void OnShowLabels();
   DECLARE_MESSAGE_MAP()
 
-  void EnableLabelOptions();
   widgetlegacy::CTivColorPicker m_cpColor;
   widgetlegacy::CLineWeightComboBox m_cbWeight;
 };

@@ -1,4 +1,5 @@
 #include "stratlab/tools/elliott/elliot_wave_sheet.h"
+#include "stratlab/tools/sheets/tool_sheet.h"
 #include "toolkitex/xtcolor.h"
 
 namespace {
@@ -26,11 +27,7 @@ void CElliotWaveStylePage::DoDataExchange(CDataExchange* pDX) {
   int weight = m_Fields[1];
   DDX_CBIndex(pDX, kWeightId, weight);
   m_Fields[1] = weight;
-  for (int i = 0; i < 4; ++i) {
-    int check = m_Fields[2 + i];
-    DDX_Check(pDX, kShowLabelsId + i, check);
-    m_Fields[2 + i] = check;
-  }
+  for (int i = 0; i < 4; ++i) CToolPage::ExchangeCheck(pDX, kShowLabelsId + i, m_Fields[2 + i]);
 }
 
 BOOL CElliotWaveStylePage::OnInitDialog() {
@@ -38,15 +35,10 @@ BOOL CElliotWaveStylePage::OnInitDialog() {
   m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Fields[0]));
   m_cbWeight.RegisterDefaultItem(m_Fields[1]);
   UpdateData(FALSE);
-  EnableLabelOptions();
+  OnShowLabels();
   return TRUE;
 }
 
-void CElliotWaveStylePage::EnableLabelOptions() {
-  auto* box = static_cast<CButton*>(GetDlgItem(kShowLabelsId));
-  const BOOL on = box && box->GetCheck() == BST_CHECKED;
-  for (int id = kShowLabelsId + 1; id <= kShowLabelsId + 3; ++id)
-    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(on);
+void CElliotWaveStylePage::OnShowLabels() {
+  CToolPage::EnableByCheck(this, kShowLabelsId, {kShowLabelsId + 1, kShowLabelsId + 2, kShowLabelsId + 3});
 }
-
-void CElliotWaveStylePage::OnShowLabels() { EnableLabelOptions(); }

@@ -116,9 +116,6 @@ class STRATLAB_API CElliottWave3 : public CHelpTool3rdPoint {
   // Only once placed: part 11 to 13 at a point, 1 on a leg.
   CDrawObject* HitTest(CPoint point) override;
   int SetColor(COLORREF clr, CCanvas* pCanvas) override;
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
 
   ELLIOTTWAVE_STYLE& Style() { return m_Style; }
@@ -126,8 +123,8 @@ class STRATLAB_API CElliottWave3 : public CHelpTool3rdPoint {
   CPoint GetDerivedPoint(int i) const { return m_Derived[i < 0 ? 0 : i > 2 ? 2 : i]; }
 
  private:
-  void MakePens();
-  void DeletePens();
+  void MakePens() override;
+  void DeletePens() override;
 
   HPEN m_hPen = nullptr;
   HPEN m_hDragPen = nullptr;

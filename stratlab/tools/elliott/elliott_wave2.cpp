@@ -22,9 +22,8 @@ CElliottWave2::CElliottWave2(CSubCanvas* pSubCanvas) : CTwoPointTool(kToolKindEl
   SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED, true);
   SetNameString(kNameString);
   m_nHitPart = TOOL_HIT_SECOND;
-  m_bRecordsPoints = 0;
   m_bValueTipEnabled = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(1, pSubCanvas);
   LoadElliottWaveStyle(&m_Style, 0);
 }
 

@@ -18,9 +18,8 @@ constexpr UINT kNameString = 33068;  // "ElliotWave 3点" in field 1
 
 CElliottWave3::CElliottWave3(CSubCanvas* pSubCanvas) : CHelpTool3rdPoint(kToolKindElliottWave3) {
   SetNameString(kNameString);
-  m_bRecordsPoints = 0;
   m_bValueTipEnabled = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(1, pSubCanvas);
   LoadElliottWaveStyle(&m_Style, 1);
 }
 
@@ -114,22 +113,6 @@ CDrawObject* CElliottWave3::HitTest(CPoint point) {
 
 int CElliottWave3::SetColor(COLORREF clr, CCanvas* pCanvas) {
   return RecolorOnView(&m_Style.color, clr, pCanvas);
-}
-
-int CElliottWave3::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  MakePens();
-  return CHelpTool3rdPoint::BeginDrag(pDC, pXPoint, x, y);
-}
-
-int CElliottWave3::EndDrag(CDC* pDC) {
-  DeletePens();
-  return CHelpTool3rdPoint::EndDrag(pDC);
-}
-
-int CElliottWave3::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool3rdPoint::CheckAnchorVisible(pXPoint, pIndex);
-  if (!visible) DeletePens();
-  return visible;
 }
 
 void CElliottWave3::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

@@ -55,19 +55,11 @@ BOOL CFiboDisplayPage::OnInitDialog() {
   const int32_t* fields = Fields();
   RegisterPenDefaults(fields[0], fields[1], fields[2]);
   UpdateData(FALSE);
-  EnableDependents();
+  OnShowValue();
   return TRUE;
 }
 
-void CFiboDisplayPage::EnableDependents() {
-  if (m_nDependents == 0) return;
-  auto* box = static_cast<CButton*>(GetDlgItem(kShowValueId));
-  const BOOL on = box && box->GetCheck() == BST_CHECKED;
-  for (int i = 0; i < m_nDependents; ++i)
-    if (CWnd* item = GetDlgItem(m_pDependents[i])) item->EnableWindow(on);
-}
-
-void CFiboDisplayPage::OnShowValue() { EnableDependents(); }
+void CFiboDisplayPage::OnShowValue() { EnableByCheck(this, kShowValueId, m_pDependents, static_cast<size_t>(m_nDependents)); }
 
 // ---- Input page ------------------------------------------------------------------------------
 

@@ -43,7 +43,6 @@ class STRATLAB_API CFiboDisplayPage : public CToolPenPage {
   afx_msg void OnShowValue();
   DECLARE_MESSAGE_MAP()
 
-  void EnableDependents();
 
   const FiboCheckBox* m_pBoxes;
   int m_nBoxes;

@@ -121,6 +121,7 @@ CGannStylePage::CGannStylePage(UINT nIDTemplate, bool bLine) : CToolPenPage(nIDT
     LoadGannLineDefaults(&m_Style);
   else
     LoadGannFanDefaults(&m_Style);
+  BindPen(kStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
 }
 
 CGannFanStylePage::CGannFanStylePage() : CGannStylePage(kFanStyleTemplate, false) {}
@@ -145,8 +146,7 @@ void CGannStylePage::SaveDefaults(const void* pRecord) {
 }
 
 void CGannStylePage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
+  CToolPenPage::DoDataExchange(pDX);
   if (m_bLine) {
     int extend = m_Style.extend;
     DDX_Check(pDX, kExtendId, extend);
@@ -154,12 +154,6 @@ void CGannStylePage::DoDataExchange(CDataExchange* pDX) {
   }
 }
 
-BOOL CGannStylePage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
-  UpdateData(FALSE);
-  return TRUE;
-}
 
 // ---- The sheets ------------------------------------------------------------------------------
 

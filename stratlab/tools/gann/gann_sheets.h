@@ -61,7 +61,6 @@ class STRATLAB_API CGannStylePage : public CToolPenPage {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
 
   bool m_bLine;
 };

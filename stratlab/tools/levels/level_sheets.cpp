@@ -186,27 +186,20 @@ BOOL CQuadrantLineStylePage::OnInitDialog() {
   RegisterPenDefaults(m_Values.lineStyle >= 0 && m_Values.lineStyle <= 4 ? m_Values.lineStyle : 0, m_Values.lineColor,
                       m_Values.lineWeight >= 0 && m_Values.lineWeight <= 7 ? m_Values.lineWeight : 0);
   UpdateData(FALSE);
-  EnableLabelSwitches();
+  OnDisplayValue();
   return TRUE;
 }
 
-void CQuadrantLineStylePage::EnableLabelSwitches() {
-  auto* box = static_cast<CButton*>(GetDlgItem(kDisplayValueId));
-  const BOOL on = box && box->GetCheck() == BST_CHECKED;
-  for (int id : {kDisplayRightId, kDisplayRatioId, kDisplayPriceId})
-    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(on);
+void CQuadrantLineStylePage::OnDisplayValue() {
+  EnableByCheck(this, kDisplayValueId, {kDisplayRightId, kDisplayRatioId, kDisplayPriceId});
 }
-
-void CQuadrantLineStylePage::OnDisplayValue() { EnableLabelSwitches(); }
 
 // ---- The sheets ------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CLevelSheet, CToolSheet)
-  ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
 CLevelSheet::CLevelSheet(UINT nIDTemplate, const CString& strCaption, CToolObject* pTool, CWnd* pParent, int* pLastTab)
-    : CToolSheet(nIDTemplate, strCaption, pTool, pParent), m_pLastTab(pLastTab) {}
+    : CToolSheet(nIDTemplate, strCaption, pTool, pParent) {
+  RememberTabIn(pLastTab);
+}
 
 CLevelSheet::~CLevelSheet() { SetApplyItemList(nullptr); }
 
@@ -217,22 +210,6 @@ void CLevelSheet::SetApplyItemList(CObList* pList) {
     delete m_pApplyList;
   }
   m_pApplyList = pList;
-}
-
-BOOL CLevelSheet::OnInitDialog() {
-  CToolSheet::OnInitDialog();
-  const int count = m_tabCtrl.GetPageCount();
-  const int last = m_pLastTab ? *m_pLastTab : 0;
-  if (count > 0) m_tabCtrl.SetActivePage(last >= 0 && last < count ? last : 0);
-  return TRUE;
-}
-
-void CLevelSheet::OnDestroy() {
-  if (m_pLastTab && m_tabCtrl.GetSafeHwnd()) {
-    const int active = m_tabCtrl.GetActiveIndex();
-    if (active >= 0) *m_pLastTab = active;
-  }
-  CToolSheet::OnDestroy();
 }
 
 void CLevelSheet::OnOK() {

@@ -58,7 +58,6 @@ class STRATLAB_API CQuadrantLineStylePage : public CToolPenPage {
   afx_msg void OnDisplayValue();
   DECLARE_MESSAGE_MAP()
 
-  void EnableLabelSwitches();
   bool m_bTirone;
 };
 
@@ -80,12 +79,8 @@ class STRATLAB_API CLevelSheet : public CToolSheet {
  protected:
   // Whether the edited copy differs from the record (the date-only flag aside).
   virtual bool Differs(const void* pLocal) = 0;
-  BOOL OnInitDialog() override;
   void OnOK() override;
-  afx_msg void OnDestroy();
-  DECLARE_MESSAGE_MAP()
 
-  int* m_pLastTab;
   CObList* m_pApplyList = nullptr;
 };
 

@@ -219,12 +219,9 @@ CLevelTool::CLevelTool(int nKind, CSubCanvas* pSubCanvas) : CTwoPointTool(nKind)
   // Restoring answers 1 either way.
   SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED, true);
   m_bValueTipEnabled = 1;
-  m_nClassMajor = 1;
-  m_nClassMinor = 3;
-  m_bRecordsPoints = 0;
   m_nHitPart = TOOL_HIT_RIGHT;
   m_nAxisLock = TOOL_AXIS_HORIZONTAL_ONLY;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(3, pSubCanvas);
   Resistance();
   Support();
 }

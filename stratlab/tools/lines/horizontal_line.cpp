@@ -40,9 +40,7 @@ CHorizontalLine::CHorizontalLine(int nObjectKind, CChartObject* pOwner) : CHelpT
   SetNameString(kNameString, "数据转换水平线");
   m_nAxisLock = TOOL_AXIS_VERTICAL_ONLY;
   m_nHitPart = TOOL_HIT_BODY;
-  m_nClassMajor = 1;
-  m_nClassMinor = 2;
-  m_bRecordsPoints = 0;
+  InitDrawnTool(2, nullptr);
   LoadHorzLineDefaults(&m_Style);
 }
 

@@ -42,12 +42,6 @@ void ExchangeLine(CDataExchange* pDX, int32_t& color, int32_t& weight) {
   color = static_cast<int32_t>(c);
 }
 
-// The second switch follows the first.
-void EnableByShow(CWnd* pPage, int nDependent) {
-  auto* box = static_cast<CButton*>(pPage->GetDlgItem(kShowId));
-  if (CWnd* item = pPage->GetDlgItem(nDependent)) item->EnableWindow(box && box->GetCheck() == BST_CHECKED);
-}
-
 }  // namespace
 
 // ---- The style page of both lines -------------------------------------------------------------
@@ -82,11 +76,12 @@ BOOL CLineLabelPage::OnInitDialog() {
   m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_pFields[0]));
   m_cbWeight.RegisterDefaultItem(m_pFields[1], 0);
   UpdateData(FALSE);
-  EnableByShow(this, m_nSideId);
+  OnShowLabel();
   return TRUE;
 }
 
-void CLineLabelPage::OnShowLabel() { EnableByShow(this, m_nSideId); }
+// The second switch follows the first.
+void CLineLabelPage::OnShowLabel() { EnableByCheck(this, kShowId, {m_nSideId}); }
 
 // ---- Horizontal line -------------------------------------------------------------------------
 

@@ -152,9 +152,7 @@ IMPLEMENT_DYNCREATE(CPriceLine, CHelpTool)
 CPriceLine::CPriceLine(CChartObject* pOwner) : CHelpTool(TOOL_KIND_PRICE_LINE, pOwner) {
   m_nHitPart = TOOL_HIT_BODY;
   m_nAxisLock = TOOL_AXIS_VERTICAL_ONLY;
-  m_nClassMajor = 1;
-  m_nClassMinor = 1;
-  m_bRecordsPoints = 0;
+  InitDrawnTool(1, nullptr);
   m_ptLastMouse = CPoint(INT_MIN, INT_MIN);
 }
 

@@ -141,11 +141,8 @@ CTrendLine::CTrendLine(CSubCanvas* pSubCanvas, char cLoadDefaults) : CTwoPointTo
   SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED, true);
   SetNameString(kNameString, "趋势线");
   m_bValueTipEnabled = 1;
-  m_nClassMajor = 1;
-  m_nClassMinor = 5;
-  m_bRecordsPoints = 0;
   m_nHitPart = TOOL_HIT_SECOND;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(5, pSubCanvas);
   if (cLoadDefaults == '1') LoadTrendLineDefaults(&m_Style);
 }
 

@@ -51,7 +51,10 @@ BEGIN_MESSAGE_MAP(CTrendLineStylePage, CToolPage)
   ON_BN_CLICKED(kShowLabelId, &CTrendLineStylePage::OnShowLabel)
 END_MESSAGE_MAP()
 
-CTrendLineStylePage::CTrendLineStylePage() : CToolPenPage(kStyleTemplate) { LoadTrendLineStyleDefaults(&m_Style); }
+CTrendLineStylePage::CTrendLineStylePage() : CToolPenPage(kStyleTemplate) {
+  LoadTrendLineStyleDefaults(&m_Style);
+  BindPen(kPenStyleId, kWeightId, kColorId, &m_Style.penStyle, &m_Style.weight, &m_Style.color);
+}
 
 void CTrendLineStylePage::SetValues(const void* pRecord) {
   CopyDisplay(*static_cast<const TrendLineStyle*>(pRecord), &m_Style);
@@ -67,8 +70,7 @@ void CTrendLineStylePage::SaveDefaults(const void* pRecord) {
 }
 
 void CTrendLineStylePage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.penStyle, &m_Style.weight, &m_Style.color);
+  CToolPenPage::DoDataExchange(pDX);
   ExchangeCheck(pDX, kExtendLeftId, m_Style.extendLeft);
   ExchangeCheck(pDX, kExtendRightId, m_Style.extendRight);
   ExchangeCheck(pDX, kShowLabelId, m_Style.showLabel);
@@ -78,21 +80,14 @@ void CTrendLineStylePage::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CTrendLineStylePage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  RegisterPenDefaults(m_Style.penStyle, m_Style.color, m_Style.weight);
-  UpdateData(FALSE);
-  EnableLabelSwitches();
+  CToolPenPage::OnInitDialog();
+  OnShowLabel();
   return TRUE;
 }
 
-void CTrendLineStylePage::EnableLabelSwitches() {
-  auto* box = static_cast<CButton*>(GetDlgItem(kShowLabelId));
-  const BOOL on = box && box->GetCheck() == BST_CHECKED;
-  for (int id : {kLabelRightId, kShowAngleId, kShowRatioId})
-    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(on);
+void CTrendLineStylePage::OnShowLabel() {
+  EnableByCheck(this, kShowLabelId, {kLabelRightId, kShowAngleId, kShowRatioId});
 }
-
-void CTrendLineStylePage::OnShowLabel() { EnableLabelSwitches(); }
 
 // ---- Value page ------------------------------------------------------------------------------
 

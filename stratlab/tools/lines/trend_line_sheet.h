@@ -27,7 +27,6 @@ class STRATLAB_API CTrendLineStylePage : public CToolPenPage {
   afx_msg void OnShowLabel();
   DECLARE_MESSAGE_MAP()
 
-  void EnableLabelSwitches();
 };
 
 class CTrendLineSheet;

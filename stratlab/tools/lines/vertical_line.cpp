@@ -45,9 +45,7 @@ CVerticalLine::CVerticalLine(CCanvas* pCanvas, int nObjectKind) : CHelpTool(nObj
   m_pCanvas = pCanvas;
   m_nAxisLock = TOOL_AXIS_HORIZONTAL_ONLY;
   m_nHitPart = TOOL_HIT_BODY;
-  m_nClassMajor = 1;
-  m_nClassMinor = 3;
-  m_bRecordsPoints = 0;
+  InitDrawnTool(3, nullptr);
   LoadVertLineDefaults(&m_Style);
 }
 

@@ -8,6 +8,7 @@
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/pictures/picture_sheets.h"
 #include "stratlab/tools/pictures/pictures.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
 
 IMPLEMENT_DYNCREATE(CPicAssistTool, CDrawTool)
 
@@ -17,6 +18,27 @@ constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
 
 int SettingInt(const char* section, const char* key, int nDefault) {
   return static_cast<int>(::GetPrivateProfileInt(section, key, nDefault, kSettingsFile));
+}
+
+// A number's or a face's keys and the colour a missing key reads as.
+struct MarkKeys {
+  int kind;
+  const char* color;
+  const char* size;
+  const char* symbol;
+  int colorMissing;
+};
+constexpr MarkKeys kNumberKeys{TOOL_KIND_NUMBER, "PIcture_Number_Color", "PIcture_Number_Size", "Picture_Number_Type",
+                               0xFFFFFF};
+constexpr MarkKeys kSmileKeys{TOOL_KIND_SMILE, "PIcture_Smile_Color", "PIcture_Smile_Size", "Picture_Smile_Type",
+                              0x00FFFF};
+
+void LoadMark(const MarkKeys& keys, PICTURE_MARK_STYLE* pStyle) {
+  if (!pStyle) return;
+  const char* section = PictureSection(keys.kind);
+  pStyle->color = SettingInt(section, keys.color, keys.colorMissing);
+  pStyle->size = SettingInt(section, keys.size, 0);
+  pStyle->kind = SettingInt(section, keys.symbol, 0);
 }
 
 // The display names' strings by kind.
@@ -67,29 +89,28 @@ void LoadPictureDefaults(int nKind, PICTURE_STYLE* pStyle) {
   pStyle->size = SettingInt(section, "picture_linesize", 0);
 }
 
-void LoadPictureNumberDefaults(PICTURE_MARK_STYLE* pStyle) {
-  if (!pStyle) return;
-  const char* section = PictureSection(TOOL_KIND_NUMBER);
-  pStyle->color = SettingInt(section, "PIcture_Number_Color", 0xFFFFFF);
-  pStyle->size = SettingInt(section, "PIcture_Number_Size", 0);
-  pStyle->kind = SettingInt(section, "Picture_Number_Type", 0);
+void LoadPictureNumberDefaults(PICTURE_MARK_STYLE* pStyle) { LoadMark(kNumberKeys, pStyle); }
+
+void LoadPictureSmileDefaults(PICTURE_MARK_STYLE* pStyle) { LoadMark(kSmileKeys, pStyle); }
+
+void SavePictureDefaults(int nKind, const PICTURE_STYLE& style) {
+  const CToolDefaults file(PictureSection(nKind));
+  file.WriteInt("picture_linecolor", style.color);
+  file.WriteInt("picture_linesize", style.size);
 }
 
-void LoadPictureSmileDefaults(PICTURE_MARK_STYLE* pStyle) {
-  if (!pStyle) return;
-  const char* section = PictureSection(TOOL_KIND_SMILE);
-  pStyle->color = SettingInt(section, "PIcture_Smile_Color", 0x00FFFF);
-  pStyle->size = SettingInt(section, "PIcture_Smile_Size", 0);
-  pStyle->kind = SettingInt(section, "Picture_Smile_Type", 0);
+void SavePictureMarkDefaults(int nKind, bool bNumber, const PICTURE_MARK_STYLE& style) {
+  const MarkKeys& keys = bNumber ? kNumberKeys : kSmileKeys;
+  const CToolDefaults file(PictureSection(nKind));
+  file.WriteInt(keys.color, style.color);
+  file.WriteInt(keys.size, style.size);
+  file.WriteInt(keys.symbol, style.kind);
 }
 
 CPicAssistTool::CPicAssistTool(int nObjectKind, CSubCanvas* pSubCanvas) : CDrawTool(nObjectKind) {
   m_nHitPart = TOOL_HIT_BODY;
-  m_nDrawClassMajor = 1;
-  m_nDrawClassMinor = 2;
-  m_bRecordsPoints = 0;
   m_rcPicture.SetRectEmpty();
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(2, pSubCanvas);
   if (nObjectKind >= TOOL_KIND_UP_ARROW && nObjectKind <= TOOL_KIND_RIGHT_TRIANGLE) LoadPictureDefaults(nObjectKind, &m_Style);
 }
 

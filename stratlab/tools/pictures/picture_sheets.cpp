@@ -39,22 +39,12 @@ void ExchangeColorAndSize(CDataExchange* pDX, int32_t& color, int32_t& size) {
 
 // ---- Arrows and triangles -------------------------------------------------------------------
 
-CPictureAssistToolStylePage::CPictureAssistToolStylePage(int nKind) : CToolPage(kPicturePage), m_nKind(nKind) {
+CPictureAssistToolStylePage::CPictureAssistToolStylePage(int nKind) : CToolRecordPage(kPicturePage), m_nKind(nKind) {
   LoadPictureDefaults(nKind, &m_Style);
 }
 
-void CPictureAssistToolStylePage::SetValues(const void* pRecord) { m_Style = *static_cast<const PICTURE_STYLE*>(pRecord); }
-
-int CPictureAssistToolStylePage::GetValues(void* pRecord) {
-  *static_cast<PICTURE_STYLE*>(pRecord) = m_Style;
-  return 1;
-}
-
 void CPictureAssistToolStylePage::SaveDefaults(const void* pRecord) {
-  const auto& style = *static_cast<const PICTURE_STYLE*>(pRecord);
-  const CToolDefaults file(PictureSection(m_nKind));
-  file.WriteInt("picture_linecolor", style.color);
-  file.WriteInt("picture_linesize", style.size);
+  SavePictureDefaults(m_nKind, *static_cast<const PICTURE_STYLE*>(pRecord));
 }
 
 void CPictureAssistToolStylePage::DoDataExchange(CDataExchange* pDX) {
@@ -86,7 +76,7 @@ CPictureAssistToolSheet::~CPictureAssistToolSheet() = default;
 // ---- Numbers and faces ----------------------------------------------------------------------
 
 CPictureSymbolStylePage::CPictureSymbolStylePage(UINT nIDTemplate, int nKind, int nPictureKind, int nSymbols)
-    : CToolPage(nIDTemplate), m_nKind(nKind), m_nPictureKind(nPictureKind), m_nSymbols(nSymbols), m_cbSymbol(16) {}
+    : CToolRecordPage(nIDTemplate), m_nKind(nKind), m_nPictureKind(nPictureKind), m_nSymbols(nSymbols), m_cbSymbol(16) {}
 
 CPictureNumberStylePage::CPictureNumberStylePage(int nKind) : CPictureSymbolStylePage(kNumberPage, nKind, 1, 10) {
   LoadPictureNumberDefaults(&m_Style);
@@ -96,27 +86,8 @@ CPictureSmileStylePage::CPictureSmileStylePage(int nKind) : CPictureSymbolStyleP
   LoadPictureSmileDefaults(&m_Style);
 }
 
-void CPictureSymbolStylePage::SetValues(const void* pRecord) {
-  m_Style = *static_cast<const PICTURE_SYMBOL_STYLE*>(pRecord);
-}
-
-int CPictureSymbolStylePage::GetValues(void* pRecord) {
-  *static_cast<PICTURE_SYMBOL_STYLE*>(pRecord) = m_Style;
-  return 1;
-}
-
 void CPictureSymbolStylePage::SaveDefaults(const void* pRecord) {
-  const auto& style = *static_cast<const PICTURE_SYMBOL_STYLE*>(pRecord);
-  const CToolDefaults file(PictureSection(m_nKind));
-  if (m_nPictureKind == 1) {
-    file.WriteInt("PIcture_Number_Color", style.color);
-    file.WriteInt("PIcture_Number_Size", style.size);
-    file.WriteInt("Picture_Number_Type", style.kind);
-  } else {
-    file.WriteInt("PIcture_Smile_Color", style.color);
-    file.WriteInt("PIcture_Smile_Size", style.size);
-    file.WriteInt("Picture_Smile_Type", style.kind);
-  }
+  SavePictureMarkDefaults(m_nKind, m_nPictureKind == 1, *static_cast<const PICTURE_SYMBOL_STYLE*>(pRecord));
 }
 
 void CPictureSymbolStylePage::DoDataExchange(CDataExchange* pDX) {

@@ -13,14 +13,10 @@
 #include "widgetlegacy/combos.h"
 
 // The arrows' and triangles' page.
-class STRATLAB_API CPictureAssistToolStylePage : public CToolPage {
+class STRATLAB_API CPictureAssistToolStylePage : public CToolRecordPage<PICTURE_STYLE> {
  public:
   explicit CPictureAssistToolStylePage(int nKind);
-  void SetValues(const void* pRecord) override;
-  int GetValues(void* pRecord) override;
   void SaveDefaults(const void* pRecord) override;
-
-  PICTURE_STYLE m_Style;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -33,13 +29,9 @@ class STRATLAB_API CPictureAssistToolStylePage : public CToolPage {
 
 // The number's and the face's page: nPictureKind 1 draws the symbol combo's items as numbers
 // (ten of them), 0 as faces (three).
-class STRATLAB_API CPictureSymbolStylePage : public CToolPage {
+class STRATLAB_API CPictureSymbolStylePage : public CToolRecordPage<PICTURE_SYMBOL_STYLE> {
  public:
-  void SetValues(const void* pRecord) override;
-  int GetValues(void* pRecord) override;
   void SaveDefaults(const void* pRecord) override;
-
-  PICTURE_SYMBOL_STYLE m_Style;
 
  protected:
   CPictureSymbolStylePage(UINT nIDTemplate, int nKind, int nPictureKind, int nSymbols);

@@ -59,6 +59,10 @@ static_assert(sizeof(PICTURE_MARK_STYLE) == 12, "PICTURE_MARK_STYLE is a record 
 STRATLAB_API void LoadPictureDefaults(int nKind, PICTURE_STYLE* pStyle);
 STRATLAB_API void LoadPictureNumberDefaults(PICTURE_MARK_STYLE* pStyle);
 STRATLAB_API void LoadPictureSmileDefaults(PICTURE_MARK_STYLE* pStyle);
+// The same keys written back to the kind's section: the colour and size; a number's (bNumber)
+// or a face's colour, size and symbol.
+STRATLAB_API void SavePictureDefaults(int nKind, const PICTURE_STYLE& style);
+STRATLAB_API void SavePictureMarkDefaults(int nKind, bool bNumber, const PICTURE_MARK_STYLE& style);
 // The section of the kind's defaults.
 STRATLAB_API const char* PictureSection(int nKind);
 

@@ -216,22 +216,6 @@ CDrawObject* CAndrewsPitchFork::HitTest(CPoint point) {
   return this;
 }
 
-int CAndrewsPitchFork::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  MakePens();
-  return CHelpTool3rdPoint::BeginDrag(pDC, pXPoint, x, y);
-}
-
-int CAndrewsPitchFork::EndDrag(CDC* pDC) {
-  DeletePens();
-  return CHelpTool3rdPoint::EndDrag(pDC);
-}
-
-int CAndrewsPitchFork::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool3rdPoint::CheckAnchorVisible(pXPoint, pIndex);
-  if (!visible) DeletePens();
-  return visible;
-}
-
 void CAndrewsPitchFork::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
   CHelpTool3rdPoint::CopyFrom(pSource, fOffsetFactor);
   auto* source = dynamic_cast<CAndrewsPitchFork*>(pSource);

@@ -71,9 +71,6 @@ class STRATLAB_API CAndrewsPitchFork : public CHelpTool3rdPoint {
   int EditProperty(CCanvas* pCanvas) override;
   // Hit part 11, 12 or 13 at a point, else 1 on a line as drawn.
   CDrawObject* HitTest(CPoint point) override;
-  int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
-  int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // String 60061: the values at the three rows over the y axis's unit value.
   void GetTipText(CString* pText, int* pLines) override;
@@ -94,8 +91,8 @@ class STRATLAB_API CAndrewsPitchFork : public CHelpTool3rdPoint {
   int32_t* LineColor() override { return &m_Property.retrace.lineColor; }
 
  private:
-  void MakePens();
-  void DeletePens();
+  void MakePens() override;
+  void DeletePens() override;
   void DrawTineLabel(CDC* pDC, CPoint end, double dPercent, const CRect& pane);
 
   HPEN m_hPenA = nullptr;

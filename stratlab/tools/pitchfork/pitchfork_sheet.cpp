@@ -244,6 +244,7 @@ CAndrewsPitchForkSheet::CAndrewsPitchForkSheet(const CString& strCaption, CToolO
   LoadPitchForkDefaults(&m_Record);
 }
 
+// Not CToolSheet::RememberTabIn: a remembered first tab is not made active again here.
 BOOL CAndrewsPitchForkSheet::OnInitDialog() {
   CToolSheetOf<PITCHFORK_PROPERTY>::OnInitDialog();
   const int count = m_tabCtrl.GetPageCount();

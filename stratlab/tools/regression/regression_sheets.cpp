@@ -116,6 +116,7 @@ BOOL CRegressionValuePage::OnInitDialog() {
 
 CRegressionStylePage::CRegressionStylePage(int nKind, UINT nIDTemplate) : CToolPenPage(nIDTemplate), m_nKind(nKind) {
   LoadRegressionDefaults(nKind, &m_Record);
+  BindPen(kStyleId, kWeightId, kColorId, &m_Record.lineStyle, &m_Record.lineWeight, &m_Record.lineColor);
 }
 
 void CRegressionStylePage::SetValues(const void* pRecord) {
@@ -137,30 +138,15 @@ void CRegressionStylePage::SaveDefaults(const void* pRecord) {
   SaveRegressionStyleDefaults(m_nKind, *static_cast<const DEVIATION_PROPERTY*>(pRecord));
 }
 
-void CRegressionStylePage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &m_Record.lineStyle, &m_Record.lineWeight, &m_Record.lineColor);
-}
-
-BOOL CRegressionStylePage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  RegisterPenDefaults(m_Record.lineStyle, m_Record.lineColor, m_Record.lineWeight);
-  UpdateData(FALSE);
-  return TRUE;
-}
 
 // ---- The sheets ------------------------------------------------------------------------------
-
-BEGIN_MESSAGE_MAP(CRegressionSheet, CToolSheet)
-  ON_WM_DESTROY()
-END_MESSAGE_MAP()
 
 CRegressionSheet::CRegressionSheet(int nKind, const CString& strCaption, CToolObject* pTool, CWnd* pParent, int* pLastTab)
     : CToolSheetOf<DEVIATION_PROPERTY>(TemplatesOf(nKind).sheet, strCaption, pTool, pParent),
       m_nKind(nKind),
-      m_pLastTab(pLastTab),
       m_ValuePage(nKind, TemplatesOf(nKind).value),
       m_StylePage(nKind, TemplatesOf(nKind).style) {
+  RememberTabIn(pLastTab);
   m_ValuePage.SetSheet(this);
   AddToolPage(&m_ValuePage);
   AddToolPage(&m_StylePage);
@@ -176,22 +162,6 @@ void CRegressionSheet::SetChartList(CObList* pList) {
     delete m_pChartList;
   }
   m_pChartList = pList;
-}
-
-BOOL CRegressionSheet::OnInitDialog() {
-  CToolSheet::OnInitDialog();
-  const int count = m_tabCtrl.GetPageCount();
-  const int last = m_pLastTab ? *m_pLastTab : 0;
-  if (count > 0) m_tabCtrl.SetActivePage(last >= 0 && last < count ? last : 0);
-  return TRUE;
-}
-
-void CRegressionSheet::OnDestroy() {
-  if (m_pLastTab && m_tabCtrl.GetPropertySheet()->GetSafeHwnd()) {
-    const int active = m_tabCtrl.GetActiveIndex();
-    if (active >= 0) *m_pLastTab = active;
-  }
-  CToolSheet::OnDestroy();
 }
 
 void CRegressionSheet::OnOK() {

@@ -42,9 +42,6 @@ class STRATLAB_API CRegressionStylePage : public CToolPenPage {
   DEVIATION_PROPERTY m_Record;
 
  protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-
   int m_nKind;
 };
 
@@ -60,13 +57,9 @@ class STRATLAB_API CRegressionSheet : public CToolSheetOf<DEVIATION_PROPERTY> {
   int GetKind() const { return m_nKind; }
 
  protected:
-  BOOL OnInitDialog() override;
   void OnOK() override;
-  afx_msg void OnDestroy();
-  DECLARE_MESSAGE_MAP()
 
   int m_nKind;
-  int* m_pLastTab;
   CRegressionValuePage m_ValuePage;
   CRegressionStylePage m_StylePage;
   CObList* m_pChartList = nullptr;

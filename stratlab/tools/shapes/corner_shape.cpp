@@ -6,6 +6,7 @@
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/series/subcanvas.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
 
 namespace {
 
@@ -18,13 +19,31 @@ HBRUSH MakeBrush(COLORREF color, bool bSolid) {
 
 }  // namespace
 
+void LoadShapeStyle(const char* pSection, const char* pPrefix, int32_t nColorMissing, SHAPE_STYLE* pStyle) {
+  if (!pStyle) return;
+  const CString head(pPrefix);
+  auto read = [&](const char* key, int nDefault) {
+    return static_cast<int32_t>(::GetPrivateProfileInt(pSection, head + key, nDefault, kToolDefaultsFile));
+  };
+  pStyle->lineStyle = read("linestyle", 0);
+  pStyle->lineColor = read("linecolor", nColorMissing);
+  pStyle->lineWeight = read("lineweight", 0);
+  pStyle->fill = read("extend", 1);
+}
+
+void SaveShapeStyle(const char* pSection, const char* pPrefix, const SHAPE_STYLE& style) {
+  const CToolDefaults file(pSection);
+  const CString head(pPrefix);
+  file.WriteInt(head + "linestyle", style.lineStyle);
+  file.WriteInt(head + "linecolor", style.lineColor);
+  file.WriteInt(head + "lineweight", style.lineWeight);
+  file.WriteInt(head + "extend", style.fill);
+}
+
 CCornerShape::CCornerShape(int nObjectKind, CSubCanvas* pSubCanvas) : CDrawTool(nObjectKind) {
   SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
   m_nHitPart = TOOL_HIT_SECOND;
-  m_nDrawClassMajor = 1;
-  m_nDrawClassMinor = 2;
-  m_bRecordsPoints = 0;
-  if (pSubCanvas) SetSubCanvas(pSubCanvas);
+  InitDrawnTool(2, pSubCanvas);
 }
 
 CCornerShape::~CCornerShape() { DeleteGdi(); }

@@ -20,6 +20,11 @@ struct SHAPE_STYLE {
 };
 static_assert(sizeof(SHAPE_STYLE) == 16, "SHAPE_STYLE is a record of the chart form");
 
+// A shape's style from its section of the tools' settings file, keys pPrefix + linestyle,
+// linecolor (nColorMissing when absent), lineweight and extend (the fill); and back.
+STRATLAB_API void LoadShapeStyle(const char* pSection, const char* pPrefix, int32_t nColorMissing, SHAPE_STYLE* pStyle);
+STRATLAB_API void SaveShapeStyle(const char* pSection, const char* pPrefix, const SHAPE_STYLE& style);
+
 class STRATLAB_API CCornerShape : public CDrawTool {
  public:
   ~CCornerShape() override;

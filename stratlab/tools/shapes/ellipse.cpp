@@ -9,23 +9,11 @@ IMPLEMENT_DYNCREATE(CEllipse, CDrawTool)
 
 namespace {
 
-constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
-constexpr const char* kSection = "ELLIPSE_SECTION";
 constexpr UINT kNameString = 30024;
-
-int SettingInt(const char* key, int nDefault) {
-  return static_cast<int>(::GetPrivateProfileInt(kSection, key, nDefault, kSettingsFile));
-}
 
 }  // namespace
 
-void LoadEllipseDefaults(SHAPE_STYLE* pStyle) {
-  if (!pStyle) return;
-  pStyle->lineStyle = SettingInt("ellipse_linestyle", 0);
-  pStyle->lineColor = SettingInt("ellipse_linecolor", 0xFFFF00);
-  pStyle->lineWeight = SettingInt("ellipse_lineweight", 0);
-  pStyle->fill = SettingInt("ellipse_extend", 1);
-}
+void LoadEllipseDefaults(SHAPE_STYLE* pStyle) { LoadShapeStyle("ELLIPSE_SECTION", "ellipse_", 0xFFFF00, pStyle); }
 
 CEllipse::CEllipse(CSubCanvas* pSubCanvas) : CCornerShape(552, pSubCanvas) {
   SetNameString(kNameString);

@@ -9,23 +9,11 @@ IMPLEMENT_DYNCREATE(CRectangle, CDrawTool)
 
 namespace {
 
-constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
-constexpr const char* kSection = "RECTANGLE_SECTION";
 constexpr UINT kNameString = 30059;
-
-int SettingInt(const char* key, int nDefault) {
-  return static_cast<int>(::GetPrivateProfileInt(kSection, key, nDefault, kSettingsFile));
-}
 
 }  // namespace
 
-void LoadRectangleDefaults(SHAPE_STYLE* pStyle) {
-  if (!pStyle) return;
-  pStyle->lineStyle = SettingInt("rectangle_linestyle", 0);
-  pStyle->lineColor = SettingInt("rectangle_linecolor", 0x00FFFF);
-  pStyle->lineWeight = SettingInt("rectangle_lineweight", 0);
-  pStyle->fill = SettingInt("rectangle_extend", 1);
-}
+void LoadRectangleDefaults(SHAPE_STYLE* pStyle) { LoadShapeStyle("RECTANGLE_SECTION", "rectangle_", 0x00FFFF, pStyle); }
 
 CRectangle::CRectangle(CSubCanvas* pSubCanvas) : CCornerShape(551, pSubCanvas) {
   SetNameString(kNameString);

@@ -17,19 +17,12 @@ constexpr int kColorId = 10623;
 constexpr int kWeightId = 8037;
 constexpr int kFillId = 8014;
 
-void SaveShape(const char* section, const char* prefix, const SHAPE_STYLE& style) {
-  const CToolDefaults file(section);
-  const CString head(prefix);
-  file.WriteInt(head + "linestyle", style.lineStyle);
-  file.WriteInt(head + "linecolor", style.lineColor);
-  file.WriteInt(head + "lineweight", style.lineWeight);
-  file.WriteInt(head + "extend", style.fill);
-}
-
 }  // namespace
 
 CShapeStylePage::CShapeStylePage(UINT nIDTemplate, const char* pSection, const char* pPrefix)
-    : CToolPenPage(nIDTemplate), m_pSection(pSection), m_pPrefix(pPrefix) {}
+    : CToolRecordPage(nIDTemplate), m_pSection(pSection), m_pPrefix(pPrefix) {
+  BindPen(kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor, true);
+}
 
 CEllipseStylePage::CEllipseStylePage() : CShapeStylePage(kEllipsePage, "ELLIPSE_SECTION", "ellipse_") {
   LoadEllipseDefaults(&m_Style);
@@ -39,31 +32,15 @@ CRectangleStylePage::CRectangleStylePage() : CShapeStylePage(kRectanglePage, "RE
   LoadRectangleDefaults(&m_Style);
 }
 
-void CShapeStylePage::SetValues(const void* pRecord) { m_Style = *static_cast<const SHAPE_STYLE*>(pRecord); }
-
-int CShapeStylePage::GetValues(void* pRecord) {
-  *static_cast<SHAPE_STYLE*>(pRecord) = m_Style;
-  return 1;
-}
-
 void CShapeStylePage::SaveDefaults(const void* pRecord) {
-  SaveShape(m_pSection, m_pPrefix, *static_cast<const SHAPE_STYLE*>(pRecord));
+  SaveShapeStyle(m_pSection, m_pPrefix, *static_cast<const SHAPE_STYLE*>(pRecord));
 }
 
 void CShapeStylePage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor,
-                      true);
+  CToolPenPage::DoDataExchange(pDX);
   int fill = m_Style.fill != 0;
   DDX_Check(pDX, kFillId, fill);
   if (pDX->m_bSaveAndValidate) m_Style.fill = fill;
-}
-
-BOOL CShapeStylePage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
-  UpdateData(FALSE);
-  return TRUE;
 }
 
 CEllipseSheet::CEllipseSheet(const CString& strCaption, CWnd* pParent)

@@ -10,18 +10,13 @@
 
 // The shape's page over a SHAPE_STYLE; pPrefix names its keys ("ellipse_" gives
 // ellipse_linestyle, ellipse_linecolor, ellipse_lineweight and ellipse_extend).
-class STRATLAB_API CShapeStylePage : public CToolPenPage {
+class STRATLAB_API CShapeStylePage : public CToolRecordPage<SHAPE_STYLE, CToolPenPage> {
  public:
   CShapeStylePage(UINT nIDTemplate, const char* pSection, const char* pPrefix);
-  void SetValues(const void* pRecord) override;
-  int GetValues(void* pRecord) override;
   void SaveDefaults(const void* pRecord) override;
-
-  SHAPE_STYLE m_Style;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
 
   const char* m_pSection;
   const char* m_pPrefix;

@@ -34,12 +34,29 @@ void CToolSheet::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kTabId, m_tabCtrl);
 }
 
+BEGIN_MESSAGE_MAP(CToolSheet, CDefToolDlg)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 BOOL CToolSheet::OnInitDialog() {
   for (CToolPage* page : m_Pages) page->SetValues(SheetRecord());
   SetWindowText(m_strCaption);
   CDefToolDlg::OnInitDialog();  // binds the tab control, which builds the pages
   UpdateData(FALSE);
+  const int count = m_tabCtrl.GetPageCount();
+  if (m_pRememberedTab && count > 0) {
+    const int tab = *m_pRememberedTab;
+    m_tabCtrl.SetActivePage(tab >= 0 && tab < count ? tab : 0);
+  }
   return TRUE;
+}
+
+void CToolSheet::OnDestroy() {
+  if (m_pRememberedTab && m_tabCtrl.GetPropertySheet()->GetSafeHwnd()) {
+    const int active = m_tabCtrl.GetActiveIndex();
+    if (active >= 0) *m_pRememberedTab = active;
+  }
+  CDefToolDlg::OnDestroy();
 }
 
 int CToolSheet::CollectPages(void* pLocal) {
@@ -83,6 +100,13 @@ void CToolPage::ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field) {
   field = value;
 }
 
+void CToolPage::EnableByCheck(CWnd* pPage, int nBoxId, const int* pIds, size_t nIds) {
+  auto* box = static_cast<CButton*>(pPage->GetDlgItem(nBoxId));
+  const BOOL on = box && box->GetCheck() == BST_CHECKED;
+  for (size_t i = 0; i < nIds; ++i)
+    if (CWnd* item = pPage->GetDlgItem(pIds[i])) item->EnableWindow(on);
+}
+
 CString CToolPage::AnchorTimeText(int64_t llTime, bool bDateOnly) {
   LONG date = 0;
   ULONG time = 0;
@@ -105,4 +129,23 @@ void CToolPenPage::RegisterPenDefaults(int nStyle, int32_t nColor, int nWeight) 
   m_cbStyle.RegisterDefaultItem(nStyle);
   m_cpColor.RegisterDefaultItem(static_cast<DWORD>(nColor));
   m_cbWeight.RegisterDefaultItem(nWeight, 0);
+}
+
+void CToolPenPage::BindPen(int nStyleId, int nWeightId, int nColorId, int32_t* pStyle, int32_t* pWeight, int32_t* pColor,
+                           bool bKeepUnselected) {
+  m_Pen = {nStyleId, nWeightId, nColorId, pStyle, pWeight, pColor, bKeepUnselected};
+}
+
+void CToolPenPage::DoDataExchange(CDataExchange* pDX) {
+  CToolPage::DoDataExchange(pDX);
+  if (m_Pen.style)
+    ExchangePenControls(pDX, m_Pen.styleId, m_Pen.weightId, m_Pen.colorId, m_Pen.style, m_Pen.weight, m_Pen.color,
+                        m_Pen.keepUnselected);
+}
+
+BOOL CToolPenPage::OnInitDialog() {
+  CToolPage::OnInitDialog();
+  if (m_Pen.style) RegisterPenDefaults(*m_Pen.style, *m_Pen.color, *m_Pen.weight);
+  UpdateData(FALSE);
+  return TRUE;
 }

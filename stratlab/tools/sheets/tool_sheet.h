@@ -6,6 +6,7 @@
 // box ticked, writes its keys to the tool's section of the defaults file. A page that finds
 // its part invalid becomes the active tab and OK stops. The local copy then becomes the
 // sheet's record and the dialog ends with IDOK; Cancel changes nothing.
+#include <initializer_list>
 #include <vector>
 
 #include "stratengine/dialogs.h"
@@ -37,6 +38,11 @@ class STRATLAB_API CToolPage : public CDefBtnPropPage {
                               int32_t* pWeight, int32_t* pColor);
   // A check box over an int32 field of a record.
   static void ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field);
+  // The page's items of pIds enabled while its check box nBoxId is checked, else greyed.
+  static void EnableByCheck(CWnd* pPage, int nBoxId, const int* pIds, size_t nIds);
+  static void EnableByCheck(CWnd* pPage, int nBoxId, std::initializer_list<int> ids) {
+    EnableByCheck(pPage, nBoxId, ids.begin(), ids.size());
+  }
   // A point's time as its page shows it: a blank, then the date, or the date and time.
   static CString AnchorTimeText(int64_t llTime, bool bDateOnly);
 };
@@ -54,10 +60,42 @@ class STRATLAB_API CToolPenPage : public CToolPage {
                            int32_t* pWeight, int32_t* pColor, bool bKeepUnselected = false);
   // The pen as the controls' default items (the weight's list counts from 0).
   void RegisterPenDefaults(int nStyle, int32_t nColor, int nWeight);
+  // The page's pen fields and their controls: then the page's exchange takes the pen as
+  // ExchangePenControls after the base's, and its start registers it as the default items and
+  // shows the fields. A page that binds nothing does its own.
+  void BindPen(int nStyleId, int nWeightId, int nColorId, int32_t* pStyle, int32_t* pWeight, int32_t* pColor,
+               bool bKeepUnselected = false);
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
 
   widgetlegacy::CLineStyleComboBox m_cbStyle;
   widgetlegacy::CTivColorPicker m_cpColor;
   widgetlegacy::CLineWeightComboBox m_cbWeight;
+
+ private:
+  struct PenFields {
+    int styleId = 0, weightId = 0, colorId = 0;
+    int32_t* style = nullptr;
+    int32_t* weight = nullptr;
+    int32_t* color = nullptr;
+    bool keepUnselected = false;
+  };
+  PenFields m_Pen;
+};
+
+// A page over the sheet's whole record: the record's copy in m_Style is what the page shows
+// and gives back.
+template <class Record, class Base = CToolPage>
+class CToolRecordPage : public Base {
+ public:
+  using Base::Base;
+  void SetValues(const void* pRecord) override { m_Style = *static_cast<const Record*>(pRecord); }
+  int GetValues(void* pRecord) override {
+    *static_cast<Record*>(pRecord) = m_Style;
+    return 1;
+  }
+
+  Record m_Style;
 };
 
 class STRATLAB_API CToolSheet : public CDefToolDlg {
@@ -82,13 +120,21 @@ class STRATLAB_API CToolSheet : public CDefToolDlg {
   virtual void CommitLocal(void* pLocal) = 0;
   virtual void FreeLocal(void* pLocal) = 0;
 
+  // The tab the sheet opens on (the first when *pTab is not one of its tabs) and where the
+  // active tab is kept when it closes; without one the sheet opens on the first tab.
+  void RememberTabIn(int* pTab) { m_pRememberedTab = pTab; }
+
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
 
+ protected:
   CString m_strCaption;
   std::vector<CToolPage*> m_Pages;
   widgetlegacy::CXTPageTabCtrl m_tabCtrl;
+  int* m_pRememberedTab = nullptr;
 };
 
 // A tool sheet over a style record of type RecordType.

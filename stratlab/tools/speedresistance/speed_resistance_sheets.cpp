@@ -40,7 +40,10 @@ BEGIN_MESSAGE_MAP(CSpeedRegistanceArcPage, CToolPage)
   ON_BN_CLICKED(kShowDataId, &CSpeedRegistanceArcPage::OnShowDataClicked)
 END_MESSAGE_MAP()
 
-CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolPenPage(kArcDisplayTemplate) { LoadSpeedArcStyleDefaults(&m_Style); }
+CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolPenPage(kArcDisplayTemplate) {
+  LoadSpeedArcStyleDefaults(&m_Style);
+  BindPen(kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
+}
 
 void CSpeedRegistanceArcPage::SetValues(const void* pRecord) {
   m_Style = static_cast<const SPEEDARC_PROPERTY*>(pRecord)->style;
@@ -56,8 +59,7 @@ void CSpeedRegistanceArcPage::SaveDefaults(const void* pRecord) {
 }
 
 void CSpeedRegistanceArcPage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
+  CToolPenPage::DoDataExchange(pDX);
   ExchangeCheck(pDX, kFirstSwitchId, m_Style.fullCircle);
   ExchangeCheck(pDX, kShowDataId, m_Style.showLabels);
   ExchangeCheck(pDX, kShowRatioId, m_Style.showRatio);
@@ -65,23 +67,17 @@ void CSpeedRegistanceArcPage::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CSpeedRegistanceArcPage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
-  UpdateData(FALSE);
-  EnableLabelParts();
+  CToolPenPage::OnInitDialog();
+  OnShowDataClicked();
   return TRUE;
 }
 
-void CSpeedRegistanceArcPage::EnableLabelParts() {
-  auto* box = static_cast<CButton*>(GetDlgItem(kShowDataId));
-  const BOOL on = box && box->GetCheck() == BST_CHECKED;
-  for (int id : {kShowRatioId, kShowPriceId})
-    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(on);
+void CSpeedRegistanceArcPage::OnShowDataClicked() { EnableByCheck(this, kShowDataId, {kShowRatioId, kShowPriceId}); }
+
+CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolPenPage(kFanDisplayTemplate) {
+  LoadSpeedFanStyleDefaults(&m_Style);
+  BindPen(kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
 }
-
-void CSpeedRegistanceArcPage::OnShowDataClicked() { EnableLabelParts(); }
-
-CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolPenPage(kFanDisplayTemplate) { LoadSpeedFanStyleDefaults(&m_Style); }
 
 void CSpeedRegistanceFanPage::SetValues(const void* pRecord) {
   m_Style = static_cast<const SPEEDFAN_PROPERTY*>(pRecord)->style;
@@ -97,17 +93,9 @@ void CSpeedRegistanceFanPage::SaveDefaults(const void* pRecord) {
 }
 
 void CSpeedRegistanceFanPage::DoDataExchange(CDataExchange* pDX) {
-  CToolPage::DoDataExchange(pDX);
-  ExchangePenControls(pDX, kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
+  CToolPenPage::DoDataExchange(pDX);
   ExchangeCheck(pDX, kFirstSwitchId, m_Style.timeFan);
   ExchangeCheck(pDX, kPriceDivisionId, m_Style.priceFan);
-}
-
-BOOL CSpeedRegistanceFanPage::OnInitDialog() {
-  CToolPage::OnInitDialog();
-  RegisterPenDefaults(m_Style.lineStyle, m_Style.lineColor, m_Style.lineWeight);
-  UpdateData(FALSE);
-  return TRUE;
 }
 
 // ---- Ratio page ------------------------------------------------------------------------------

@@ -29,7 +29,6 @@ class STRATLAB_API CSpeedRegistanceArcPage : public CToolPenPage {
   afx_msg void OnShowDataClicked();
   DECLARE_MESSAGE_MAP()
 
-  void EnableLabelParts();
 };
 
 // The fan's display page (15050): 9600 time division, 9601 price division.
@@ -44,8 +43,6 @@ class STRATLAB_API CSpeedRegistanceFanPage : public CToolPenPage {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL OnInitDialog() override;
-
 };
 
 // The value page of either sheet, over the point values at nOffset of the sheet's record:

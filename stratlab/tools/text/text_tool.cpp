@@ -64,9 +64,7 @@ void LoadTextToolDefaults(TEXT_TOOL_STYLE* pStyle) {
 CTextTool::CTextTool(CChartObject* pOwner, char cDefaults) : CDrawTool(TOOL_KIND_TEXT, pOwner) {
   SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
   SetNameString(kNameString);
-  m_nDrawClassMajor = 1;
-  m_nDrawClassMinor = 2;
-  m_bRecordsPoints = 0;
+  InitDrawnTool(2, nullptr);
   lstrcpynA(m_Style.faceName, legacykit::LoadResString(kInterfaceFontString), sizeof m_Style.faceName);
   m_Style.size = 12;
   if (cDefaults == '1') LoadTextToolDefaults(&m_Style);
