@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <new>
 
 #include "platform/winsock.h"
@@ -284,10 +285,24 @@ int CCommRcvDataManCTPSvrThread::GetTDLoginRspInfo(CThostFtdcRspInfoField& rOut)
 
 int CCommRcvDataManCTPSvrThread::GetLastError(CString& rText) {
   Lock();
-  const int code = m_nLastStatus;
-  rText = m_strLastStatus;
-  m_nLastStatus = 0;
-  m_strLastStatus.Empty();
+  const int code = m_statuses.empty() ? 0 : m_statuses.back().nCode;
+  rText = m_statuses.empty() ? CString() : m_statuses.back().strText;
+  m_statuses.clear();
+  Unlock();
+  return code;
+}
+
+int CCommRcvDataManCTPSvrThread::TakeStatus(int nStatus, CString& rText) {
+  Lock();
+  int code = 0;
+  rText.Empty();
+  for (auto it = m_statuses.begin(); it != m_statuses.end(); ++it)
+    if (it->nStatus == nStatus) {
+      code = it->nCode;
+      rText = it->strText;
+      m_statuses.erase(it);
+      break;
+    }
   Unlock();
   return code;
 }
@@ -576,15 +591,26 @@ CString CCommRcvDataManCTPSvrThread::GetMessageLogFileName() {
 // ---- status and states ----
 
 void CCommRcvDataManCTPSvrThread::SetLastStatus(int nWParam, int nCode, LPCSTR lpszText) {
+  // Statuses nobody takes (connected, lost) must not pile up.
+  constexpr size_t kKeptStatuses = 64;
   Lock();
-  m_nLastStatus = nCode;
-  m_strLastStatus = lpszText ? lpszText : "";
+  m_statuses.push_back({nWParam, nCode, lpszText ? lpszText : ""});
+  if (m_statuses.size() > kKeptStatuses) m_statuses.pop_front();
   HWND wnd = m_pParam ? m_pParam->hStatusWnd : nullptr;
   UINT msg = m_pParam ? m_pParam->nStatusMsg : 0;
   Unlock();
   if (!wnd || !msg) return;
-  PostWithRetry(wnd, msg, static_cast<WPARAM>(static_cast<INT_PTR>(nWParam)),
-                reinterpret_cast<LPARAM>(GetNetworkInfo()));
+  if (PostWithRetry(wnd, msg, static_cast<WPARAM>(static_cast<INT_PTR>(nWParam)),
+                    reinterpret_cast<LPARAM>(GetNetworkInfo())))
+    return;
+  // A dropped post takes no code: the next post of the kind must not find this one.
+  Lock();
+  for (auto it = m_statuses.rbegin(); it != m_statuses.rend(); ++it)
+    if (it->nStatus == nWParam && it->nCode == nCode) {
+      m_statuses.erase(std::next(it).base());
+      break;
+    }
+  Unlock();
 }
 
 void CCommRcvDataManCTPSvrThread::SetEntryState(CCTPApi* pApi, int nState, int nCode, LPCSTR lpszText,

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 
 #include "ThostFtdcUserApiStruct.h"
 #include "gateway/commthread.h"
@@ -610,7 +611,11 @@ class GATEWAY_API CCommRcvDataManCTPSvrThread : public CCommThread, public CCTPU
   int GetCertSvrInvestorInfo(CThostFtdcInvestorField& rOut);
   int GetCertSvrLoginDate(char* pszTradingDay, char* pszLoginTime);
   int GetTDLoginRspInfo(CThostFtdcRspInfoField& rOut);
+  // The code and text of the newest status posted; every status is forgotten (read once).
   virtual int GetLastError(CString& rText);
+  // The code (the session type, or the error) and text one post of the status kind carried,
+  // the oldest not yet taken; 0 and no text when none is left.
+  int TakeStatus(int nStatus, CString& rText);
   // State of the session of that type (and account for trading sessions); -1 when none.
   int GetSessionState(int nSessionType, LPCSTR lpszBrokerID = nullptr, LPCSTR lpszUserID = nullptr);
   int GetSessionCount();
@@ -766,8 +771,14 @@ class GATEWAY_API CCommRcvDataManCTPSvrThread : public CCommThread, public CCTPU
 
   int m_nRetryConnect;
   CPtrArray m_arSessions;  // CTPApiManTableInfo*
-  int m_nLastStatus = 0;
-  CString m_strLastStatus;
+  // Each status post's code and text, oldest first (bounded): statuses of both sessions
+  // posted before the window takes the first keep their own codes.
+  struct PostedStatus {
+    int nStatus;
+    int nCode;
+    CString strText;
+  };
+  std::deque<PostedStatus> m_statuses;
   CReqDataMemMan m_reqSlots;
   COrderActionMemMan m_orderRefs;
   CTPServerThreadParam* m_pParam = nullptr;

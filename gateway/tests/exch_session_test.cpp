@@ -1,7 +1,9 @@
 // The exchange-API connection thread against the simulated exchange on loopback: the
 // start-up order and status posts, refused log-ins, lost sides with and without automatic
 // reconnection, orders and their notices, local answers, the session list, the log.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "basekit/passwordstore.h"
 #include "exch_fixture.h"
@@ -86,6 +88,29 @@ TEST_F(ExchSessionTest, MarketDataLostWithoutReconnectionTakesTheTradingSessionD
   EXPECT_EQ(r.head.nRequester, 0x1234);
   EXPECT_EQ(r.body, "TestSys(demo01) is not connected");
   EXPECT_EQ(thread_->GetReqSlots().GetUsedCount(), 0);
+}
+
+// Both sides lost at once (the exchange restarting): each status post keeps the session it
+// was about, though both are posted before the window takes the first.
+TEST_F(ExchSessionTest, BothSidesReconnectingEachStatusKeepsItsSession) {
+  StartThread("demo01", "pw-demo01", true, 1);
+  ASSERT_TRUE(WaitStatus(kStatusApiConnected));
+  ASSERT_EQ(exchange_.Command("disconnect trader").rfind("OK", 0), 0u);
+  ASSERT_EQ(exchange_.Command("disconnect md").rfind("OK", 0), 0u);
+  ASSERT_TRUE(WaitStatus(kStatusApiRetryOk, 2));
+  EXPECT_TRUE(WaitState(kSessionLogin, kStateReconnected));
+  EXPECT_TRUE(WaitState(kSessionMarketData, kStateReconnected));
+  for (int status : {kStatusApiRetrying, kStatusApiRetryOk}) {
+    SCOPED_TRACE(status);
+    CString text;
+    std::vector<int> sessions;
+    for (int i = 0; i < 2; ++i) sessions.push_back(thread_->TakeStatus(status, text));
+    std::sort(sessions.begin(), sessions.end());
+    EXPECT_EQ(sessions, (std::vector<int>{std::min(kSessionLogin, kSessionMarketData),
+                                          std::max(kSessionLogin, kSessionMarketData)}));
+    EXPECT_EQ(thread_->TakeStatus(status, text), 0) << "each post is taken once";
+  }
+  StopThread();
 }
 
 // The CTP kind leaves reconnecting to its API; the Kingstar kind makes a new trader object.

@@ -258,7 +258,9 @@ TEST_F(OptionBoardFrameTest, TheOptionTotalBoardIsLiveAndSelectsTheOptionItIsGiv
   COptRefExWnd& board = left.GetBoard();
   ASSERT_NE(board.GetCallGrid(), nullptr);
   ASSERT_TRUE(ShowSeries(board));
-  EXPECT_NE(CellText(board.GetCallGrid(), board.GetCallGrid()->ColumnOf(0), 0), "") << "live quotes";
+  // The row's first quote may come after the series' first greeks.
+  EXPECT_TRUE(PumpUntil([&] { return CellText(board.GetCallGrid(), board.GetCallGrid()->ColumnOf(0), 0) != ""; }, 15000))
+      << "live quotes";
   CODE_TABLE* option = CCodeTableMan::GetCodeRecord("IO2701-P-4250", 1);
   ASSERT_NE(option, nullptr);
   // The screen's symbol reaches the board as 19027.

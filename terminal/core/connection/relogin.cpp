@@ -262,7 +262,9 @@ int CMainFrame::HandleConnectionState(WPARAM wParam, LPARAM lParam) {
     if (pEntry->nKind == CONN_KIND_TIVSVR && nCode == CONNRES_FAILED) {
       if (auto* pTiv = dynamic_cast<CCommRcvDataManTivSvrThread*>(pThread)) nErrorNo = pTiv->GetLastError(text);
     } else if (pEntry->nKind == CONN_KIND_CTPAPI && (nCode == CONNRES_FAILED || (nCode <= -20 && nCode >= -23))) {
-      if (auto* pCtp = dynamic_cast<CCommRcvDataManCTPSvrThread*>(pThread)) nErrorNo = pCtp->GetLastError(text);
+      // Each post carries its own session type: the exchange API's two sessions may both
+      // report before this window takes the first report.
+      if (auto* pCtp = dynamic_cast<CCommRcvDataManCTPSvrThread*>(pThread)) nErrorNo = pCtp->TakeStatus(nCode, text);
     }
   }
   text.Trim();

@@ -193,6 +193,12 @@ std::map<int, int>& FilledSignals() {
   return filled;
 }
 
+// The signals whose orders ended without a fill (refused or cancelled): they move no lots.
+std::set<int>& UnfilledSignals() {
+  static std::set<int> ended;
+  return ended;
+}
+
 // The watch's own monitor: one line per notice.
 class CRoadMonitor : public CIFSystemMonitor {
  public:
@@ -213,8 +219,12 @@ class CRoadMonitor : public CIFSystemMonitor {
   static LRESULT Notice(UINT nCode, WPARAM wParam) {
     const auto* pRecord = reinterpret_cast<const RISE_SIGNAL_INFO*>(wParam);
     Line(StrategyNoticeLine(nCode, pRecord));
-    if (pRecord != nullptr && pRecord->Detail.Status == 13 && pRecord->Detail.SignalSeq > 0)
+    if (pRecord == nullptr || pRecord->Detail.SignalSeq <= 0) return 0;
+    const int status = pRecord->Detail.Status;
+    if (status == kSignalFilled)
       FilledSignals()[pRecord->Detail.SignalSeq] = pRecord->Detail.SignalType;
+    else if (status == kSignalRefused || status == kSignalCancelled || status == kSignalRefusedAfterCancel)
+      UnfilledSignals().insert(pRecord->Detail.SignalSeq);
     return 0;
   }
 };
@@ -1145,8 +1155,10 @@ class CStrategyRoadWnd : public CWnd {
       return;
     }
     if (m_flat == kFlatOrders) {
+      // Every order sent has ended: filled, or refused (an entry the exchange lost with its
+      // process is refused once the terminal has settled it, and so is an exit of it).
       for (int seq : OrderedSignals())
-        if (FilledSignals().count(seq) == 0) return;
+        if (FilledSignals().count(seq) == 0 && UnfilledSignals().count(seq) == 0) return;
       // The exchange keeps a long and a short position apart: each side's lots are its entries
       // less its exits (1 long entry, 2 long exit, 3 short entry, 4 short exit).
       int lots[2] = {0, 0};
@@ -1154,6 +1166,7 @@ class CStrategyRoadWnd : public CWnd {
         if (OrderedSignals().count(seq) != 0 && type >= 1 && type <= 4) lots[(type - 1) / 2] += type % 2 == 1 ? 1 : -1;
       Line("strategy-flat orders=" + std::to_string(OrderedSignals().size()) + " filled long=" + std::to_string(lots[0]) +
            " short=" + std::to_string(lots[1]));
+      if (!UnfilledSignals().empty()) Line("strategy-flat unfilled=" + std::to_string(UnfilledSignals().size()));
       m_sides.clear();
       for (int i = 0; i < 2; ++i)
         if (lots[i] > 0) m_sides.push_back({i == 0, lots[i]});
