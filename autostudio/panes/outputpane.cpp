@@ -204,24 +204,17 @@ void COutputPane::OnFilterChange() { ApplyFilter(); }
 void COutputPane::OnClear() { ClearOutput(); }
 
 void COutputPane::OnSelectLast() {
-  m_bSelectLast = !m_bSelectLast;
-  if (m_wndToolBar.GetSafeHwnd() != nullptr) m_wndToolBar.GetToolBarCtrl().CheckButton(kSelectLast, m_bSelectLast);
+  ToggleCheckButton(m_wndToolBar, kSelectLast, m_bSelectLast);
 }
 
 void COutputPane::OnComeForward() {
-  m_bComeForward = !m_bComeForward;
-  if (m_wndToolBar.GetSafeHwnd() != nullptr) m_wndToolBar.GetToolBarCtrl().CheckButton(kComeForward, m_bComeForward);
+  ToggleCheckButton(m_wndToolBar, kComeForward, m_bComeForward);
 }
 
 
 void COutputPane::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
-  int top = 0;
-  if (m_wndToolBar.GetSafeHwnd() != nullptr) {
-    top = m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy;
-    m_wndToolBar.MoveWindow(0, 0, cx, top);
-  }
-  if (m_wndList.GetSafeHwnd() != nullptr) m_wndList.MoveWindow(0, top, cx, std::max(0, cy - top));
+  LayoutBelowToolBar(m_wndToolBar, m_wndList, cx, cy);
 }
 
 void COutputPane::OnSetFocus(CWnd*) {

@@ -195,12 +195,7 @@ void CTabResultPane::OnDestroy() {
 
 void CTabResultPane::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
-  int top = 0;
-  if (m_wndToolBar.GetSafeHwnd() != nullptr) {
-    top = m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy;
-    m_wndToolBar.MoveWindow(0, 0, cx, top);
-  }
-  if (m_wndTabs.GetSafeHwnd() != nullptr) m_wndTabs.MoveWindow(0, top, cx, std::max(0, cy - top));
+  LayoutBelowToolBar(m_wndToolBar, m_wndTabs, cx, cy);
 }
 
 }  // namespace autostudio

@@ -1,6 +1,8 @@
 // The script-object pane: its tool bar, its tree of objects and members, and its list work.
 #include "panes/scriptobjectpane.h"
 
+#include "controls/panetoolbar.h"
+
 #include <cstring>
 
 #include "app/end_to_end_watch.h"
@@ -121,12 +123,7 @@ BOOL CScriptObjectPane::Create(CWnd* pParent, CChildFrame* pFrame, CScriptProper
 
 void CScriptObjectPane::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
-  int top = 0;
-  if (m_wndToolBar.GetSafeHwnd() != nullptr) {
-    top = m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy;
-    m_wndToolBar.MoveWindow(0, 0, cx, top);
-  }
-  if (m_wndTree.GetSafeHwnd() != nullptr) m_wndTree.MoveWindow(0, top, cx, std::max(0, cy - top));
+  LayoutBelowToolBar(m_wndToolBar, m_wndTree, cx, cy);
 }
 
 void CScriptObjectPane::OnSetFocus(CWnd*) {

@@ -1,6 +1,8 @@
 // The strategy pane: its tool bar, its commands and its tree.
 #include "panes/strategypane.h"
 
+#include "controls/panetoolbar.h"
+
 #include <algorithm>
 
 #include "app/settings.h"
@@ -33,12 +35,7 @@ BOOL CStrategyPane::Create(CWnd* pParent, UINT nID, HWND hStudio) {
 
 void CStrategyPane::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
-  int top = 0;
-  if (m_wndToolBar.GetSafeHwnd() != nullptr) {
-    top = m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy;
-    m_wndToolBar.MoveWindow(0, 0, cx, top);
-  }
-  if (m_wndTree.GetSafeHwnd() != nullptr) m_wndTree.MoveWindow(0, top, cx, std::max(0, cy - top));
+  LayoutBelowToolBar(m_wndToolBar, m_wndTree, cx, cy);
 }
 
 void CStrategyPane::OnSetFocus(CWnd*) {

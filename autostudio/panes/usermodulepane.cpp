@@ -1,6 +1,8 @@
 // The user-module manager pane.
 #include "panes/usermodulepane.h"
 
+#include "controls/panetoolbar.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -229,12 +231,7 @@ void CUserModulePane::OnUpdateModuleCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(Get
 
 void CUserModulePane::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
-  int top = 0;
-  if (m_wndToolBar.GetSafeHwnd() != nullptr) {
-    top = m_wndToolBar.CalcFixedLayout(FALSE, TRUE).cy;
-    m_wndToolBar.MoveWindow(0, 0, cx, top);
-  }
-  if (m_wndGrid.GetSafeHwnd() != nullptr) m_wndGrid.MoveWindow(0, top, cx, std::max(0, cy - top));
+  LayoutBelowToolBar(m_wndToolBar, m_wndGrid, cx, cy);
 }
 
 void CUserModulePane::OnSetFocus(CWnd*) {
