@@ -62,14 +62,8 @@ class PopupChartFrameTest : public termtest::ConnectedFrameFixture {
         fs::create_symlink(entry.path(), to);
     }
     ASSERT_TRUE(InitPlotwindows());
-    fs::create_directories(folder_->File("Table"));
-    fs::create_directories(folder_->File("SysFiles/Default"));
-    for (const char* file : {"Table/menu_china.tbl", "Table/menu.tbl", "SysFiles/Default/ScreenDef.ini"})
-      fs::copy_file(s_dist + "/" + file, folder_->File(file), fs::copy_options::overwrite_existing);
-    CMainMenuMan::ResetMainMenuOnMemory();
-    CMainMenuMan::ConvUserLevel("S1demo01");
-    ASSERT_EQ(CMainMenuMan::SetMainMenuOnMemory(), 1);
-    frame_->GetMDIClient()->SetMDIMode(0);
+    LoadDeliveredMenu(s_dist);
+    if (HasFatalFailure()) return;
 
     ::CoInitialize(nullptr);  // the strategy files' DOM
     const fs::path folder = fs::path(folder_->Path());
@@ -88,13 +82,10 @@ class PopupChartFrameTest : public termtest::ConnectedFrameFixture {
     if (frame_ != nullptr) frame_->GetMDIClient()->TerminateAllScreens();
     PumpUntil([] { return false; }, 20);
     ConnectedFrameFixture::TearDown();
-    CMainMenuMan::ResetMainMenuOnMemory();
-    CMainMenuMan::ConvUserLevel("");
+    ForgetMenu();
   }
   CTivSpotScreen* OpenFromMenu() {
-    frame_->SendMessage(WM_TIV_OPEN_SCREEN, 6004, 0);
-    CDockStation* station = frame_->GetMDIClient()->GetCurrentStation();
-    return station != nullptr ? dynamic_cast<CTivSpotScreen*>(station->GetActiveScreenBase()) : nullptr;
+    return dynamic_cast<CTivSpotScreen*>(OpenMenuEntry(6004));
   }
   std::string Strategy(const std::string& name, const std::string& objects, const std::string& script) {
     const std::string xml = "<Strategy Engine=\"v8\"><Objects>" + objects + "</Objects><Script Language=\"JavaScript\">" +

@@ -40,14 +40,8 @@ class PositionBookFrameTest : public termtest::ConnectedFrameFixture {
   void SetUp() override {
     ConnectedFrameFixture::SetUp();
     if (HasFatalFailure()) return;
-    fs::create_directories(folder_->File("Table"));
-    fs::create_directories(folder_->File("SysFiles/Default"));
-    for (const char* file : {"Table/menu_china.tbl", "Table/menu.tbl", "SysFiles/Default/ScreenDef.ini"})
-      fs::copy_file(s_dist + "/" + file, folder_->File(file), fs::copy_options::overwrite_existing);
-    CMainMenuMan::ResetMainMenuOnMemory();
-    CMainMenuMan::ConvUserLevel("S1demo01");
-    ASSERT_EQ(CMainMenuMan::SetMainMenuOnMemory(), 1);
-    frame_->GetMDIClient()->SetMDIMode(0);
+    LoadDeliveredMenu(s_dist);
+    if (HasFatalFailure()) return;
     frame_->SetWindowPos(nullptr, 0, 0, 1300, 800, SWP_NOZORDER | SWP_SHOWWINDOW);
     frame_->RecalcLayout();
     termtest::PumpUntil([] { return false; }, 50);
@@ -56,14 +50,9 @@ class PositionBookFrameTest : public termtest::ConnectedFrameFixture {
     if (frame_ != nullptr) frame_->GetMDIClient()->TerminateAllScreens();
     termtest::PumpUntil([] { return false; }, 20);
     ConnectedFrameFixture::TearDown();
-    CMainMenuMan::ResetMainMenuOnMemory();
-    CMainMenuMan::ConvUserLevel("");
+    ForgetMenu();
   }
-  CScreenBase* OpenFromMenu(int number) {
-    frame_->SendMessage(WM_TIV_OPEN_SCREEN, static_cast<WPARAM>(number), 0);
-    CDockStation* station = frame_->GetMDIClient()->GetCurrentStation();
-    return station != nullptr ? station->GetActiveScreenBase() : nullptr;
-  }
+  CScreenBase* OpenFromMenu(int number) { return OpenMenuEntry(number); }
 };
 
 TEST_F(PositionBookFrameTest, TheMenuEntryOpensTheBookWithItsSplitter) {

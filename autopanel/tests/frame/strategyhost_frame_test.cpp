@@ -146,28 +146,17 @@ class SpotScreenFrameTest : public termtest::ConnectedFrameFixture {
     ConnectedFrameFixture::SetUp();
     if (HasFatalFailure()) return;
     ::CoInitialize(nullptr);  // the strategy list is read through the DOM
-    std::filesystem::create_directories(folder_->File("Table"));
-    std::filesystem::create_directories(folder_->File("SysFiles/Default"));
-    for (const char* file : {"Table/menu_china.tbl", "Table/menu.tbl", "SysFiles/Default/ScreenDef.ini"})
-      std::filesystem::copy_file(s_dist + "/" + file, folder_->File(file), std::filesystem::copy_options::overwrite_existing);
-    CMainMenuMan::ResetMainMenuOnMemory();
-    CMainMenuMan::ConvUserLevel("S1demo01");
-    ASSERT_EQ(CMainMenuMan::SetMainMenuOnMemory(), 1);
-    frame_->GetMDIClient()->SetMDIMode(0);
+    LoadDeliveredMenu(s_dist);
+    if (HasFatalFailure()) return;
     termtest::PumpUntil([] { return false; }, 50);
   }
   void TearDown() override {
     if (frame_ != nullptr) frame_->GetMDIClient()->TerminateAllScreens();
     termtest::PumpUntil([] { return false; }, 20);
     ConnectedFrameFixture::TearDown();
-    CMainMenuMan::ResetMainMenuOnMemory();
-    CMainMenuMan::ConvUserLevel("");
+    ForgetMenu();
   }
-  CScreenBase* OpenFromMenu(int number) {
-    frame_->SendMessage(WM_TIV_OPEN_SCREEN, static_cast<WPARAM>(number), 0);
-    CDockStation* station = frame_->GetMDIClient()->GetCurrentStation();
-    return station != nullptr ? station->GetActiveScreenBase() : nullptr;
-  }
+  CScreenBase* OpenFromMenu(int number) { return OpenMenuEntry(number); }
 };
 
 TEST_F(SpotScreenFrameTest, TheMenuEntryOpensTheDockedScreenOnceAndBringsItForward) {

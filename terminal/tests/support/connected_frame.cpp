@@ -1,8 +1,11 @@
 #include "support/connected_frame.h"
 
 #include <cstring>
+#include <filesystem>
 
+#include "basekit/window_messages.h"
 #include "codetables.h"
+#include "dock.h"
 #include "gateway/exchapi.h"
 #include "gateway/tivsvrport.h"
 #include "symboltable/symboltable.h"
@@ -104,6 +107,29 @@ std::string ConnectedFrameFixture::Snapshot(const CODE_TABLE* code) {
                       reinterpret_cast<LPARAM>(&rec));
   if (!PumpUntil([&] { return replies_.bodies.size() > before; })) return std::string();
   return replies_.bodies.back();
+}
+
+void ConnectedFrameFixture::LoadDeliveredMenu(const std::string& programFolder) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder_->File("Table"));
+  fs::create_directories(folder_->File("SysFiles/Default"));
+  for (const char* file : {"Table/menu_china.tbl", "Table/menu.tbl", "SysFiles/Default/ScreenDef.ini"})
+    fs::copy_file(programFolder + "/" + file, folder_->File(file), fs::copy_options::overwrite_existing);
+  CMainMenuMan::ResetMainMenuOnMemory();
+  CMainMenuMan::ConvUserLevel("S1demo01");
+  ASSERT_EQ(CMainMenuMan::SetMainMenuOnMemory(), 1);
+  frame_->GetMDIClient()->SetMDIMode(0);
+}
+
+void ConnectedFrameFixture::ForgetMenu() {
+  CMainMenuMan::ResetMainMenuOnMemory();
+  CMainMenuMan::ConvUserLevel("");
+}
+
+CScreenBase* ConnectedFrameFixture::OpenMenuEntry(int number) {
+  frame_->SendMessage(WM_TIV_OPEN_SCREEN, static_cast<WPARAM>(number), 0);
+  CDockStation* station = frame_->GetMDIClient()->GetCurrentStation();
+  return station != nullptr ? station->GetActiveScreenBase() : nullptr;
 }
 
 }  // namespace termtest

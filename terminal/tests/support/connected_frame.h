@@ -13,6 +13,7 @@
 #include "support/standins.h"
 
 struct CODE_TABLE;
+class CScreenBase;
 
 namespace termtest {
 
@@ -45,6 +46,12 @@ class ConnectedFrameFixture : public MainFrameTest {
   void TearDown() override;
   void Connect();
   void ConnectExchange();
+  // The delivered menu tables of a program folder copied into the test's folder and loaded for
+  // demo01 as the menu bar has them; screens open docked. ForgetMenu undoes it.
+  void LoadDeliveredMenu(const std::string& programFolder);
+  static void ForgetMenu();
+  // A menu entry opened as the menu bar opens it: the screen it made active, or null.
+  CScreenBase* OpenMenuEntry(int number);
   // The test's own TR 1130 of a symbol, through the frame; empty when no answer comes.
   std::string Snapshot(const CODE_TABLE* code);
 
