@@ -147,7 +147,9 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   EXPECT_EQ(grid->GetNumberRows(), 10);
   Shot("quote-form.png", frame_);
 
-  // A double click on the fourth row, on the screen.
+  // A double click on the fourth row, on the screen. The last tick's quotes may still be on
+  // their way, so the row's ask may change once more around the click.
+  const std::string askBeforeClick = grid->GetCellText(4, 3).Trim().GetString();
   CRect cell;
   ASSERT_EQ(grid->GetCellRect(1, 3, &cell), 0);
   CPoint at = cell.CenterPoint();
@@ -171,8 +173,13 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   EXPECT_EQ(TextOf(order, "Side"), "买入 " + code);
   EXPECT_EQ(TextOf(order, "Code"), "SHFE     " + code) << "the code control's request key";
   // The price window takes the symbol's own quote first, then the price it was handed.
-  EXPECT_TRUE(PumpUntil([&] { return std::atof(TextOf(order, "Price").c_str()) == std::atof(ask.c_str()); }, 3000))
-      << TextOf(order, "Price") << " for " << ask;
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        const double price = std::atof(TextOf(order, "Price").c_str());
+        return price == std::atof(ask.c_str()) || price == std::atof(askBeforeClick.c_str());
+      },
+      3000))
+      << TextOf(order, "Price") << " for " << askBeforeClick << " or " << ask;
   EXPECT_EQ(TextOf(order, "Account"), "demo01") << "the terminal's account";
 
   // Its buy button sends the limit order at that price, and the terminal answers it.
