@@ -199,6 +199,12 @@ std::set<int>& UnfilledSignals() {
   return ended;
 }
 
+// The newest signal the strategy raised.
+int& LastRaisedSignal() {
+  static int seq = 0;
+  return seq;
+}
+
 // The watch's own monitor: one line per notice.
 class CRoadMonitor : public CIFSystemMonitor {
  public:
@@ -220,6 +226,7 @@ class CRoadMonitor : public CIFSystemMonitor {
     const auto* pRecord = reinterpret_cast<const RISE_SIGNAL_INFO*>(wParam);
     Line(StrategyNoticeLine(nCode, pRecord));
     if (pRecord == nullptr || pRecord->Detail.SignalSeq <= 0) return 0;
+    if (nCode == kNoticeRiseSignal) LastRaisedSignal() = std::max(LastRaisedSignal(), pRecord->Detail.SignalSeq);
     const int status = pRecord->Detail.Status;
     if (status == kSignalFilled)
       FilledSignals()[pRecord->Detail.SignalSeq] = pRecord->Detail.SignalType;
@@ -1085,13 +1092,28 @@ class CStrategyRoadWnd : public CWnd {
   // Until the first two signals' orders filled (the entry and the exit after it): in alert
   // mode the alert window's order button for each signal it shows.
   void WatchSignals() {
+    // A trading link lost while the strategy trades: the run goes on until an exit raised after
+    // the loss has filled, which shows the strategy still trades once the link is back.
+    if (m_nRaisedBeforeLoss < 0 && !ExchangeLinkUp()) m_nRaisedBeforeLoss = LastRaisedSignal();
+    bool exitAfterLoss = m_nRaisedBeforeLoss < 0;
+    for (const auto& [seq, type] : FilledSignals())
+      if (seq > m_nRaisedBeforeLoss && (type == 2 || type == 4)) exitAfterLoss = true;
     // Once two filled, no more alerts are pressed; those pressed send their orders first.
-    const bool filled = FilledSignals().size() >= 2;
+    const bool filled = FilledSignals().size() >= 2 && exitAfterLoss;
     if (m_bAlert && !filled) WatchAlert();
     if (filled && OrderFrames() >= m_nPresses)
       EndTrading();
     else if (++m_ticks > kSignalTicks)
       Finish(false);
+  }
+
+  // Whether the exchange API's connection is up (a frame without one counts as up).
+  bool ExchangeLinkUp() const {
+    for (int i = 0; i < m_pFrame->m_ConnList.GetCount(); ++i) {
+      const CONNECTION_ENTRY* p = m_pFrame->m_ConnList.GetAt(i);
+      if (p != nullptr && p->nKind == CONN_KIND_CTPAPI && p->bEnabled) return p->nState == CONN_CONNECTED;
+    }
+    return true;
   }
 
   // The report from the strategy's menu, the chart's last figures and picture; then the
@@ -1490,6 +1512,7 @@ class CStrategyRoadWnd : public CWnd {
   HWND m_hAlert = nullptr;
   int m_nAlerts = 0;
   int m_nPresses = 0;
+  int m_nRaisedBeforeLoss = -1;  // the newest signal raised when the trading link was lost
   int m_flat = kFlatOrders;
   CKejaInfoSubJangoWnd* m_pPositions = nullptr;
   HWND m_hPositions = nullptr;
