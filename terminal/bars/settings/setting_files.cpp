@@ -321,8 +321,16 @@ CString FactoryForDamagedKey(const CString& strUser, const CString& strFactory, 
 }
 
 void TellSettingsNotSaved(CWnd* pFrame, const CString& strFiles) {
-  CString files = strFiles;
-  files.TrimRight("\n");
+  // Each file once (the shortcut file is both a page's and the record's).
+  CString files;
+  int nAt = 0;
+  for (CString name = strFiles.Tokenize("\n", nAt); nAt >= 0; name = strFiles.Tokenize("\n", nAt)) {
+    bool bSeen = false;
+    int nSeen = 0;
+    for (CString old = files.Tokenize("\n", nSeen); nSeen >= 0 && !bSeen; old = files.Tokenize("\n", nSeen))
+      bSeen = old.CompareNoCase(name) == 0;
+    if (!bSeen) files += (files.IsEmpty() ? "" : "\n") + name;
+  }
   if (files.IsEmpty()) return;
   CString text;
   text.Format("设置未能保存: 无法写入文件\n%s\n本次运行中设置仍然有效。", (LPCSTR)files);

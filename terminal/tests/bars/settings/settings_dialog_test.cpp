@@ -272,7 +272,12 @@ TEST_F(SettingsDialogTest, AnOKThatCannotBeSavedKeepsThePreviousFiles) {
       d.SendMessage(WM_COMMAND, kSettingsOK);
     });
   }
-  EXPECT_EQ(frame_->boxes.size(), 1u);
+  ASSERT_EQ(frame_->boxes.size(), 1u) << "the pages' files and the record's in one box";
+  for (const char* name : {"SetBaseFile.ini", "Toolbar.ini", "Ticker_Base.ini"})
+    EXPECT_NE(frame_->boxes[0].find(name), std::string::npos) << name << " in " << frame_->boxes[0];
+  const size_t accel = frame_->boxes[0].find("AccelFile.ini");
+  EXPECT_NE(accel, std::string::npos);
+  EXPECT_EQ(frame_->boxes[0].find("AccelFile.ini", accel + 1), std::string::npos) << "each file once";
   EXPECT_EQ(frame_->m_SetupInfo.SecTime, 21) << "the record in memory is the edited one";
   for (const std::string& name : files) EXPECT_EQ(User(name.c_str()), "; before\r\n[" + name + "]\r\n") << name;
   EXPECT_EQ(UserFolder(), before) << "no temporary file stays";
