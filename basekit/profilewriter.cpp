@@ -174,6 +174,14 @@ BOOL CProfileWriter::Apply(const CString& strText, CString& strOut) const {
   return TRUE;
 }
 
+BOOL CProfileWriter::Save(CString* pFailedFile) {
+  if (Save()) return TRUE;
+  const DWORD dwError = ::GetLastError();
+  if (pFailedFile != nullptr) *pFailedFile = m_strFileName;
+  ::SetLastError(dwError);
+  return FALSE;
+}
+
 BOOL CProfileWriter::Save() {
   CString current, next;
   if (!Apply(CString(), next)) {

@@ -30,6 +30,8 @@ class BASEKIT_API CProfileWriter {
   // break, or the file cannot be read or replaced; the file then stays as it was. The
   // collected writes are kept either way.
   BOOL Save();
+  // Save, naming the file in *pFailedFile (when given) when it is not replaced.
+  BOOL Save(CString* pFailedFile);
 
   // Applies the writes to a file's text and returns the new text (what Save writes);
   // FALSE for a name or value Save refuses.

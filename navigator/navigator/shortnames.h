@@ -36,8 +36,8 @@ class NAVIGATOR_API CShortScreenName {
   // Sets the user's name of a screen in memory; SaveUserShortTable writes it.
   void ChangeShortName(int nScreen, CString strName);
   // Writes the user table in one replacement of the user file; FALSE when it failed (the
-  // file then stays as it was).
-  BOOL SaveUserShortTable();
+  // file then stays as it was, its path in *pFailedFile when given).
+  BOOL SaveUserShortTable(CString* pFailedFile = nullptr);
 
   // Load one table from a file; see the file's opening comment.
   void MakeUserShortTable(CString strPath);

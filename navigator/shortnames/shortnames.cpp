@@ -163,10 +163,10 @@ void CShortScreenName::ChangeShortName(int nScreen, CString strName) {
   m_user.emplace_back(KeyOf(nScreen), Cut(strName));
 }
 
-BOOL CShortScreenName::SaveUserShortTable() {
+BOOL CShortScreenName::SaveUserShortTable(CString* pFailedFile) {
   CProfileWriter writer(UserFilePath());
   writer.WriteProfileInt(kSection, kCountKey, static_cast<int>(m_user.size()));
   for (size_t i = 0; i < m_user.size(); ++i)
     writer.WriteProfileString(kSection, KeyOf(static_cast<int>(i)), m_user[i].first + "|" + m_user[i].second);
-  return writer.Save();
+  return writer.Save(pFailedFile);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "basekit/profilewriter.h"
 #include "legacykit.h"
 #include "stratengine/bases.h"
 #include "stratengine/settings.h"
@@ -308,72 +309,77 @@ void CSysTradeSettingFile::LoadParam(const char* lpszKind) {
   s.Mail = file.GetProfileIntA("Mail", 0);
 }
 
-void CSysTradeSettingFile::SaveParam(const char* lpszKind) {
-  legacykit::CProfile file(kFileName, lpszKind);
+BOOL CSysTradeSettingFile::SaveParam(const char* lpszKind) {
+  // Every key in one replacement of the file: a failed save leaves the previous file whole.
+  CProfileWriter writer(kFileName);
+  const auto text = [&](LPCSTR key, LPCSTR value) { writer.WriteProfileString(lpszKind, key, value); };
+  const auto number = [&](LPCSTR key, int value) { writer.WriteProfileInt(lpszKind, key, value); };
   const SYSTRADE_SETUP& s = m_setup;
   const TRADE_INFO& t = s.Trade;
 
   if (IsSettingCode()) {
-    CString number;
+    CString account;
     if (s.AccountList && s.AccountList->GetSize() > 0)
-      if (const auto* entry = static_cast<const M_ACCOUNT_INFO*>(s.AccountList->GetAt(0))) number = entry->Number;
-    Cipher(number, 1);
-    file.WriteProfileStringA("Num", number);
+      if (const auto* entry = static_cast<const M_ACCOUNT_INFO*>(s.AccountList->GetAt(0))) account = entry->Number;
+    Cipher(account, 1);
+    text("Num", account);
   }
   CString key;
   for (int i = 0; i < 4; ++i) {
     key.Format("AlertSnd%d_OnOff", i);
-    file.WriteProfileInt(key, s.AlertSounds[i].OnOff);
+    number(key, s.AlertSounds[i].OnOff);
   }
   for (int i = 0; i < 4; ++i) {
     key.Format("AlertSnd%d_file", i);
-    file.WriteProfileStringA(key, s.AlertSounds[i].File);
+    text(key, s.AlertSounds[i].File);
   }
-  file.WriteProfileInt("ContractsFlag", t.SizingMethod);
-  file.WriteProfileInt("Count", t.FixedContracts);
-  file.WriteProfileStringA("Capital", legacykit::ReConvComma(legacykit::ConvertDoubleToString(t.TradeAmount, 1, 0, 0, 1)));
-  file.WriteProfileInt("UnitContract", t.ContractUnit);
-  file.WriteProfileInt("Excute", s.Excute);
-  file.WriteProfileInt("EnterPrice", s.EnterPrice);
-  file.WriteProfileInt("ExitPrice", s.ExitPrice);
-  file.WriteProfileInt("Start", s.Start);
-  file.WriteProfileInt("EnterCost2", Scaled(t.EntryCommission, 10000));
-  file.WriteProfileInt("ExitCost2", Scaled(t.ExitCommission, 10000));
-  file.WriteProfileInt("UseMinCost", t.UseMinCommission);
-  file.WriteProfileInt("MinCost", Scaled(t.MinCommission, 1));
-  file.WriteProfileInt("CostMethod", t.CommissionMethod);
-  file.WriteProfileInt("EnterSlippage2", Scaled(t.EntrySlippage, 10000));
-  file.WriteProfileInt("ExitSlippage2", Scaled(t.ExitSlippage, 10000));
-  file.WriteProfileInt("SlippageMethod", t.SlippageMethod);
-  file.WriteProfileInt("ForceExit", t.StopTiming);
-  file.WriteProfileInt("MaxPosition", t.StopLoss.Enabled);
-  file.WriteProfileInt("MaxMethod", t.StopLoss.Unit);
-  file.WriteProfileInt("MaxLoss", Scaled(t.StopLoss.Value, 100));
-  file.WriteProfileInt("MaxColor", t.StopLoss.Option);
-  file.WriteProfileInt("TrailingPosition", t.StopTrailing.Enabled);
-  file.WriteProfileInt("TrailingMethod", t.StopTrailing.Unit);
-  file.WriteProfileInt("TrailingPerMethod", t.StopTrailing.OfPrice);
-  file.WriteProfileInt("TrailingProfit", Scaled(t.StopTrailing.Value, 100));
-  file.WriteProfileInt("TrailingColor", t.StopTrailing.Option);
-  file.WriteProfileInt("TrailingFloor", Scaled(t.StopTrailing.ActivationProfit, 100));
-  file.WriteProfileInt("ProfitPosition", t.StopProfitTarget.Enabled);
-  file.WriteProfileInt("ProfitMethod", t.StopProfitTarget.Unit);
-  file.WriteProfileInt("ProfitTarget", Scaled(t.StopProfitTarget.Value, 100));
-  file.WriteProfileInt("ProfitColor", t.StopProfitTarget.Option);
-  file.WriteProfileInt("InaPosition", t.StopInactivity.Enabled);
-  file.WriteProfileInt("InaMethod", t.StopInactivity.Unit);
-  file.WriteProfileInt("InaPeriod", t.StopInactivity.Bars);
-  file.WriteProfileInt("InaMinChage", Scaled(t.StopInactivity.Value, 100));
-  file.WriteProfileInt("InaColor", t.StopInactivity.Option);
-  file.WriteProfileInt("EndPosition", t.StopEndOfDay.Enabled);
-  file.WriteProfileInt("EndTime", t.StopEndOfDay.Time);
-  file.WriteProfileInt("EndColor", t.StopEndOfDay.Option);
-  file.WriteProfileInt("GroupIndex", s.GroupIndex);
-  file.WriteProfileInt("Mail", s.Mail);
+  number("ContractsFlag", t.SizingMethod);
+  number("Count", t.FixedContracts);
+  text("Capital", legacykit::ReConvComma(legacykit::ConvertDoubleToString(t.TradeAmount, 1, 0, 0, 1)));
+  number("UnitContract", t.ContractUnit);
+  number("Excute", s.Excute);
+  number("EnterPrice", s.EnterPrice);
+  number("ExitPrice", s.ExitPrice);
+  number("Start", s.Start);
+  number("EnterCost2", Scaled(t.EntryCommission, 10000));
+  number("ExitCost2", Scaled(t.ExitCommission, 10000));
+  number("UseMinCost", t.UseMinCommission);
+  number("MinCost", Scaled(t.MinCommission, 1));
+  number("CostMethod", t.CommissionMethod);
+  number("EnterSlippage2", Scaled(t.EntrySlippage, 10000));
+  number("ExitSlippage2", Scaled(t.ExitSlippage, 10000));
+  number("SlippageMethod", t.SlippageMethod);
+  number("ForceExit", t.StopTiming);
+  number("MaxPosition", t.StopLoss.Enabled);
+  number("MaxMethod", t.StopLoss.Unit);
+  number("MaxLoss", Scaled(t.StopLoss.Value, 100));
+  number("MaxColor", t.StopLoss.Option);
+  number("TrailingPosition", t.StopTrailing.Enabled);
+  number("TrailingMethod", t.StopTrailing.Unit);
+  number("TrailingPerMethod", t.StopTrailing.OfPrice);
+  number("TrailingProfit", Scaled(t.StopTrailing.Value, 100));
+  number("TrailingColor", t.StopTrailing.Option);
+  number("TrailingFloor", Scaled(t.StopTrailing.ActivationProfit, 100));
+  number("ProfitPosition", t.StopProfitTarget.Enabled);
+  number("ProfitMethod", t.StopProfitTarget.Unit);
+  number("ProfitTarget", Scaled(t.StopProfitTarget.Value, 100));
+  number("ProfitColor", t.StopProfitTarget.Option);
+  number("InaPosition", t.StopInactivity.Enabled);
+  number("InaMethod", t.StopInactivity.Unit);
+  number("InaPeriod", t.StopInactivity.Bars);
+  number("InaMinChage", Scaled(t.StopInactivity.Value, 100));
+  number("InaColor", t.StopInactivity.Option);
+  number("EndPosition", t.StopEndOfDay.Enabled);
+  number("EndTime", t.StopEndOfDay.Time);
+  number("EndColor", t.StopEndOfDay.Option);
+  number("GroupIndex", s.GroupIndex);
+  number("Mail", s.Mail);
 
+  const BOOL bSaved = writer.Save();
   if (m_pHost) {
     m_pHost->TivSetSaveDefaultEXParam(s.ExtInfo);
     SYSTRADE_COST_INFO r = CostRecord();
     m_pHost->TivSetEXTAction(kHostActionKeepCosts, &r);
   }
+  return bSaved;
 }

@@ -160,7 +160,10 @@ class STRATENGINE_API CSysTradeSettingFile {
   // 1 when the code text (the record's first 40 bytes) holds any non-zero byte.
   int IsSettingCode() const;
   void LoadParam(const char* lpszKind);
-  void SaveParam(const char* lpszKind);
+  // Writes the record's keys in one replacement of the file, then hands the extra block and
+  // the costs to the host; FALSE (the last error set) when the file was not replaced, which
+  // then stays as it was.
+  BOOL SaveParam(const char* lpszKind);
   SYSTRADE_SETUP* GetSysTradeSetup() { return &m_setup; }
 
  private:

@@ -289,7 +289,6 @@ class STRATENGINE_API CSysTradeSettingDlg : public CDefDlg, public CTradePageOwn
 
   afx_msg LRESULT OnKickIdle(WPARAM wParam, LPARAM lParam);
   afx_msg void SetControlsStatus(CCmdUI* pCmdUI);
-  afx_msg void OnDestroy();
   afx_msg void OnChangeSystemEdit();
   afx_msg LRESULT OnTabChange(WPARAM wParam, LPARAM lParam);
   afx_msg void OnProfitChartSetting();
@@ -302,6 +301,8 @@ class STRATENGINE_API CSysTradeSettingDlg : public CDefDlg, public CTradePageOwn
   void SaveCostPageInfo(const SYSTRADE_SETUP& cost);
   void SaveStopPageInfo(const SYSTRADE_SETUP& stop);
   void SaveFormulaInfo();
+  // Writes the record to the settings file; a file that cannot be written is told.
+  void SaveSettingsFile();
   void CollectActivePage();
   void Stay(CPropertyPage* pPage, UINT nFocus);
 

@@ -1,10 +1,13 @@
 // The trade settings record and its settings file: record defaults, the file's round trip
 // with its scaled values, the defaults by kind, the edge cases of reading, the costs the host
 // remembers, the account number enciphered and passwords never stored.
+#include <cerrno>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine_fixture.h"
+#include "platform/testing/faults.h"
 #include "stratengine/settings.h"
 
 namespace enginetest {
@@ -310,6 +313,44 @@ TEST_F(TradeSettingsTest, ReadingEdgeCases) {
   out.SaveParam("SYSSETTING_OTHER");
   EXPECT_EQ(Stored("EnterCost2"), 0);
   EXPECT_EQ(Stored("MinCost"), 12);
+}
+
+// The keys of a save go into the file in one replacement: a save failed at any read, write,
+// flush, sync or rename of the file layer leaves the previous file byte for byte and no
+// copy beside it; the save that meets no failure writes every key and keeps the rest.
+TEST_F(TradeSettingsTest, ASaveFailedAtAnyFileCallLeavesThePreviousFileOrTheWholeNewOne) {
+  const std::string previous = "; kept\r\n[SYSSETTING_OTHER]\r\nCount=3\r\nMaxLoss=250\r\n[Other]\r\nKey=1\r\n";
+  auto folder = [] {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::current_path())) names.insert(e.path().filename().string());
+    return names;
+  };
+  for (int error : {EIO, ENOSPC}) {
+    SCOPED_TRACE(error);
+    Write(previous);
+    const std::set<std::string> before = folder();
+    CSysTradeSettingFile out;
+    out.GetSysTradeSetup()->Trade.FixedContracts = 7;
+    out.GetSysTradeSetup()->Trade.StopLoss.Value = 4.5;
+    out.GetSysTradeSetup()->Mail = 1;
+    const long runs = platform::test::ForEachFileFailure(
+        platform::test::kEveryFileCall, error, [&] { return out.SaveParam("SYSSETTING_OTHER") != FALSE; },
+        [&](long n, bool saved) {
+          EXPECT_FALSE(saved) << "call " << n;
+          EXPECT_EQ(FileText(), previous) << "call " << n;
+          EXPECT_EQ(folder(), before) << "no copy stays after call " << n;
+        },
+        [&](bool saved) {
+          EXPECT_TRUE(saved);
+          EXPECT_EQ(Stored("Count"), 7);
+          EXPECT_EQ(Stored("MaxLoss"), 450);
+          EXPECT_EQ(Stored("Mail"), 1);
+          EXPECT_EQ(Stored("EndTime"), 143000) << "the last key of the save";
+          EXPECT_EQ(Stored("Key", "Other"), 1);
+          EXPECT_EQ(FileText().rfind("; kept\r\n", 0), 0u);
+        });
+    EXPECT_GE(runs, 3) << "the write, the sync and the rename";
+  }
 }
 
 TEST_F(TradeSettingsTest, HostRememberedCostsOverrideTheFile) {

@@ -2,10 +2,12 @@
 // functions: its pages by chart type and mode, the formula pages, the cost and forced-exit
 // pages, the checks of OK, the formula file written back and the formula editor; pictures
 // under screenshots/stratengine.
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine_fixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/faults.h"
 #include "platform/winmodule.h"
 
 namespace enginetest {
@@ -557,6 +560,41 @@ TEST_F(SettingsDialog, OKWritesOnlyTheChosenFormulaSettingsAndTheSettingsFile) {
   EXPECT_EQ(Run(expop, [&](TestDialog& d) { Click(&d, IDOK); }), IDOK);
   EXPECT_EQ(expop.GetSysTradeSetup()->Excute, 0);
   EXPECT_FALSE(fs::exists(folder_ / "TivSysTrade.ini"));
+}
+
+// OK with a disk that fails the settings file's replacement at each of its calls: the dialog
+// still ends with the record taken, the previous file stays whole and one box names it.
+TEST_F(SettingsDialog, AnOKWhoseSettingsFileCannotBeWrittenSaysSoOnceAndKeepsThePreviousFile) {
+  const std::string previous = "[SYSSETTING_OTHER]\r\nCount=3\r\n";
+  const std::string named = CSysTradeSettingFile::kFileName;
+  setup_.Trade.FixedContracts = 9;
+  for (int error : {EIO, ENOSPC}) {
+    SCOPED_TRACE(error);
+    std::ofstream(folder_ / "TivSysTrade.ini", std::ios::binary | std::ios::trunc) << previous;
+    auto text = [&] {
+      std::ifstream in(folder_ / "TivSysTrade.ini", std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const long runs = platform::test::ForEachFileFailure(
+        platform::test::kEveryFileCall, error,
+        [&] {
+          answering_->texts.clear();
+          TestDialog dialog(0, 0, engine_.get(), 0, 0);
+          return Run(dialog, [&](TestDialog& d) { Click(&d, IDOK); }) == IDOK;
+        },
+        [&](long n, bool ended) {
+          EXPECT_TRUE(ended) << "call " << n;
+          EXPECT_EQ(text(), previous) << "call " << n;
+          ASSERT_EQ(answering_->texts.size(), 1u) << "call " << n;
+          EXPECT_NE(answering_->texts[0].find(named), std::string::npos) << answering_->texts[0];
+        },
+        [&](bool ended) {
+          EXPECT_TRUE(ended);
+          EXPECT_TRUE(answering_->texts.empty());
+          EXPECT_EQ(::GetPrivateProfileInt("SYSSETTING_OTHER", "Count", 0, ".\\TivSysTrade.ini"), 9u);
+        });
+    EXPECT_GE(runs, 3);
+  }
 }
 
 TEST_F(SettingsDialog, TheAdditionalSettingsGoToTheHost) {

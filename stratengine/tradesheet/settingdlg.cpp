@@ -63,7 +63,6 @@ IMPLEMENT_DYNAMIC(CSysTradeSettingDlg, CDefDlg)
 BEGIN_MESSAGE_MAP(CSysTradeSettingDlg, CDefDlg)
   ON_MESSAGE(WM_KICKIDLE, &CSysTradeSettingDlg::OnKickIdle)
   ON_UPDATE_COMMAND_UI(IDOK, &CSysTradeSettingDlg::SetControlsStatus)
-  ON_WM_DESTROY()
   ON_BN_CLICKED(kEditButton, &CSysTradeSettingDlg::OnChangeSystemEdit)
   ON_MESSAGE(WM_TABSHEET_SELCHANGE, &CSysTradeSettingDlg::OnTabChange)
   ON_BN_CLICKED(kProfitButton, &CSysTradeSettingDlg::OnProfitChartSetting)
@@ -451,7 +450,27 @@ void CSysTradeSettingDlg::OnOK() {
       if (CPtrArray* inputs = CStructManager::GetFormulaInputPtr(m_pFormula)) m_pExecute->SetParameter(inputs);
   }
   m_nResult = IDOK;
+  // 11. The settings file (the record in memory holds the settings either way).
+  if (!m_bExPop) SaveSettingsFile();
   CDefDlg::OnOK();
+}
+
+void CSysTradeSettingDlg::SaveSettingsFile() {
+  CSysTradeSettingFile file;
+  file.SetCodeInfo(&m_code);
+  file.SetChartType(m_nChartType);
+  file.SetExPopMode(m_bExPop);
+  std::unique_ptr<FileHost> host;
+  if (CIFSystemChart* chart = GetHost()) {
+    host = std::make_unique<FileHost>(chart);
+    file.SetHost(host.get());
+  }
+  file.SetFormula(m_pWorkFormula);
+  *file.GetSysTradeSetup() = *m_pSetup;
+  if (file.SaveParam(CSysTradeSettingFile::GetSavedKind())) return;
+  CString text;
+  text.Format("设置未能保存: 无法写入文件\n%s\n本次运行中设置仍然有效。", CSysTradeSettingFile::kFileName);
+  legacykit::ScreenMsgBox(4, 0, this, MB_OK | MB_ICONSTOP, text);
 }
 
 void CSysTradeSettingDlg::SaveMemePageInfo(const SYSTRADE_SETUP& trade) {
@@ -582,26 +601,6 @@ int CSysTradeSettingDlg::IsSaveOptimizeInfo() {
       return 1;
   }
   return 0;
-}
-
-// ---- Close ---------------------------------------------------------------------------
-
-void CSysTradeSettingDlg::OnDestroy() {
-  if (m_nResult == IDOK && !m_bExPop) {
-    CSysTradeSettingFile file;
-    file.SetCodeInfo(&m_code);
-    file.SetChartType(m_nChartType);
-    file.SetExPopMode(m_bExPop);
-    std::unique_ptr<FileHost> host;
-    if (CIFSystemChart* chart = GetHost()) {
-      host = std::make_unique<FileHost>(chart);
-      file.SetHost(host.get());
-    }
-    file.SetFormula(m_pWorkFormula);
-    *file.GetSysTradeSetup() = *m_pSetup;
-    file.SaveParam(CSysTradeSettingFile::GetSavedKind());
-  }
-  CDefDlg::OnDestroy();
 }
 
 // ---- Editor, profit chart and formula notices ----------------------------------------

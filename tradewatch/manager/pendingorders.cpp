@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <fstream>
+#include <iterator>
+#include <new>
 
 #include "symboltable/symboltable.h"
 
@@ -164,15 +166,24 @@ std::string CPendingOrders::SaveUnknown() const {
 int CPendingOrders::LoadUnknown(const std::string& text, int& nBad) {
   nBad = 0;
   std::vector<PENDING_ORDER> read;  // added all together, so that a failure adds none
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
+  // Split by hand: a string stream would take a failed allocation for the end of its text.
+  for (size_t at = 0; at < text.size();) {
+    size_t stop = text.find('\n', at);
+    if (stop == std::string::npos) stop = text.size();
+    std::string line = text.substr(at, stop - at);
+    at = stop + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     std::vector<std::string> f;
-    std::string field;
-    std::istringstream parts(line);
-    while (std::getline(parts, field, '|')) f.push_back(field);
+    for (size_t from = 0;;) {
+      const size_t bar = line.find('|', from);
+      if (bar == std::string::npos) {
+        if (from < line.size()) f.push_back(line.substr(from));
+        break;
+      }
+      f.push_back(line.substr(from, bar - from));
+      from = bar + 1;
+    }
     PENDING_ORDER o;
     int seq = 0, screenTr = 0, screenNo = 0, kind = 0, volume = 0;
     char* end = nullptr;
@@ -210,8 +221,32 @@ int CPendingOrders::LoadUnknown(const std::string& text, int& nBad) {
     o.bUnknown = TRUE;
     read.push_back(o);
   }
-  m_orders.insert(m_orders.end(), read.begin(), read.end());
+  // Room first, then moves that cannot fail: the orders are added all together or not at all.
+  m_orders.reserve(m_orders.size() + read.size());
+  m_orders.insert(m_orders.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
   return static_cast<int>(read.size());
+}
+
+CPendingOrders::FileRead CPendingOrders::LoadUnknownFile(const std::string& path, int& nRead, int& nBad) {
+  nRead = nBad = 0;
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return FileRead::kNoFile;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || size > kMaxFileBytes) return FileRead::kTooLarge;
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!in.read(text.data(), size) || in.gcount() != size) return FileRead::kUnreadable;
+    int bad = 0;
+    nRead = LoadUnknown(text, bad);
+    nBad = bad;
+    return FileRead::kRead;
+  } catch (const std::bad_alloc&) {
+  } catch (CMemoryException* e) {
+    e->Delete();
+  }
+  return FileRead::kNoMemory;
 }
 
 }  // namespace pendingorders

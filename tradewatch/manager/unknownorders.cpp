@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "ThostFtdcUserApiStruct.h"
@@ -72,6 +70,8 @@ void CTradeManger::TellUnknownState(const pendingorders::PENDING_ORDER& o, const
 }
 
 void CTradeManger::SaveUnknownOrders() {
+  if (m_bUnknownFileUnread) LoadUnknownOrders();
+  if (m_bUnknownFileUnread) return;  // its orders are not in memory: the file stays as it is
   const std::string path = platform::ResolvePath(kUnknownOrdersPath);
   const std::string text = m_pending.SaveUnknown();
   if (text.empty()) {
@@ -88,21 +88,19 @@ void CTradeManger::SaveUnknownOrders() {
 }
 
 void CTradeManger::LoadUnknownOrders() {
-  constexpr std::streamoff kMaxBytes = 1 << 20;  // far beyond a day's orders
-  std::ifstream in(platform::ResolvePath(kUnknownOrdersPath), std::ios::binary);
-  if (!in) return;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
+  using FileRead = pendingorders::CPendingOrders::FileRead;
+  int n = 0, nBad = 0;
+  const FileRead read = m_pending.LoadUnknownFile(platform::ResolvePath(kUnknownOrdersPath), n, nBad);
+  m_bUnknownFileUnread = read == FileRead::kNoMemory || read == FileRead::kUnreadable;
   CString line;
-  if (size < 0 || size > kMaxBytes) {
-    line.Format("状态未知的订单文件过大, 未读取: %s", kUnknownOrdersPath);
+  if (read != FileRead::kRead && read != FileRead::kNoFile) {
+    line.Format(read == FileRead::kTooLarge  ? "状态未知的订单文件过大, 未读取: %s"
+                : read == FileRead::kNoMemory ? "内存不足, 状态未知的订单文件未读取, 文件保留: %s"
+                                              : "状态未知的订单文件无法读取, 文件保留: %s",
+                kUnknownOrdersPath);
     WriteProgramLog(line);
     return;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  int nBad = 0;
-  const int n = m_pending.LoadUnknown(text, nBad);
   if (nBad > 0) {
     line.Format("状态未知的订单文件有%d行无法读取, 已跳过: %s", nBad, kUnknownOrdersPath);
     WriteProgramLog(line);

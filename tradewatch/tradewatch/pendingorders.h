@@ -63,6 +63,14 @@ class TRADEWATCH_API CPendingOrders {
   std::string SaveUnknown() const;
   int LoadUnknown(const std::string& text, int& nBad);
 
+  // How a read of the file SaveUnknown's text is kept in ended.
+  enum class FileRead { kRead, kNoFile, kTooLarge, kUnreadable, kNoMemory };
+  static constexpr long kMaxFileBytes = 1 << 20;  // far beyond a day's orders
+  // Reads the file and adds its orders as LoadUnknown does (nRead of them, nBad lines
+  // skipped). A file past kMaxFileBytes, one that cannot be read whole, or memory running
+  // out at any step adds none.
+  FileRead LoadUnknownFile(const std::string& path, int& nRead, int& nBad);
+
   int Count() const { return static_cast<int>(m_orders.size()); }
   const std::vector<PENDING_ORDER>& Orders() const { return m_orders; }
   void Clear() { m_orders.clear(); }

@@ -231,6 +231,9 @@ class TRADEWATCH_API CTradeManger : public CWnd {
   BYTE m_ip[4] = {0, 0, 0, 0};
   BOOL m_bKeyMissing = FALSE;
   pendingorders::CPendingOrders m_pending;
+  // The unknown orders' file could not be read for want of memory: it is kept, and read
+  // again before it would be replaced.
+  BOOL m_bUnknownFileUnread = FALSE;
   // The settlement under way: the accounts still to query, the stage of the first
   // (1 its orders asked, 2 its fills asked) and its orders answered.
   std::vector<std::pair<std::string, std::string>> m_settleAccounts;

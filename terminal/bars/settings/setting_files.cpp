@@ -320,18 +320,37 @@ CString FactoryForDamagedKey(const CString& strUser, const CString& strFactory, 
   return bFactory ? strFactory : strUser;
 }
 
-BOOL SaveSetupFilesReported(const SETUP_INFO* pInfo, CWnd* pFrame) {
-  CString failed;
-  if (SaveSetupFiles(pInfo, &failed)) return TRUE;
-  const DWORD dwError = ::GetLastError();
-  CString line;
-  line.Format("SaveSetupFiles: %s not written (error %lu)", (LPCSTR)failed, (unsigned long)dwError);
-  if (pFrame != nullptr && ::IsWindow(pFrame->GetSafeHwnd()))
-    pFrame->SendMessage(WM_TIV_WRITE_LOG, 0, (LPARAM)(LPCSTR)line);
+void TellSettingsNotSaved(CWnd* pFrame, const CString& strFiles) {
+  // Each file once (the shortcut file is both a page's and the record's).
+  CString files;
+  int nAt = 0;
+  for (CString name = strFiles.Tokenize("\n", nAt); nAt >= 0; name = strFiles.Tokenize("\n", nAt)) {
+    bool bSeen = false;
+    int nSeen = 0;
+    for (CString old = files.Tokenize("\n", nSeen); nSeen >= 0 && !bSeen; old = files.Tokenize("\n", nSeen))
+      bSeen = old.CompareNoCase(name) == 0;
+    if (!bSeen) files += (files.IsEmpty() ? "" : "\n") + name;
+  }
+  if (files.IsEmpty()) return;
   CString text;
-  text.Format("设置未能保存: 无法写入文件\n%s\n本次运行中设置仍然有效。", (LPCSTR)failed);
+  text.Format("设置未能保存: 无法写入文件\n%s\n本次运行中设置仍然有效。", (LPCSTR)files);
   ScreenMsgBox(4, 0, pFrame, MB_ICONSTOP, text);
-  return FALSE;
+}
+
+BOOL SaveSetupFilesReported(const SETUP_INFO* pInfo, CWnd* pFrame, LPCSTR lpszAlsoUnsaved) {
+  CString unsaved = lpszAlsoUnsaved != nullptr ? lpszAlsoUnsaved : "";
+  CString failed;
+  const BOOL bSaved = SaveSetupFiles(pInfo, &failed);
+  if (!bSaved) {
+    const DWORD dwError = ::GetLastError();
+    CString line;
+    line.Format("SaveSetupFiles: %s not written (error %lu)", (LPCSTR)failed, (unsigned long)dwError);
+    if (pFrame != nullptr && ::IsWindow(pFrame->GetSafeHwnd()))
+      pFrame->SendMessage(WM_TIV_WRITE_LOG, 0, (LPARAM)(LPCSTR)line);
+    unsaved += failed + "\n";
+  }
+  TellSettingsNotSaved(pFrame, unsaved);
+  return bSaved;
 }
 
 void LoadDefaultGlobalSetting(SETUP_INFO* pInfo) { ReadSettingFile(kBase, SETUP_DEFAULT_FOLDER, pInfo); }

@@ -53,8 +53,14 @@ BOOL SaveSetupFiles(const SETUP_INFO* pInfo, CString* pFailedFile = nullptr);
 
 // SaveSetupFiles as the main frame makes it: when a file is not written, one line goes to
 // the program log (WM_TIV_WRITE_LOG to pFrame) and one message box (kind 4, owned by
-// pFrame) names the first such file. The record itself is not touched.
-BOOL SaveSetupFilesReported(const SETUP_INFO* pInfo, CWnd* pFrame);
+// pFrame) names the first such file, after lpszAlsoUnsaved: the files of the same save
+// that were not written before it (one a line; the box is shown for them alone when every
+// record file was written). The record itself is not touched.
+BOOL SaveSetupFilesReported(const SETUP_INFO* pInfo, CWnd* pFrame, LPCSTR lpszAlsoUnsaved = nullptr);
+
+// Tells the trader that the settings files named (one a line) were not written: one box
+// (kind 4, owned by pFrame) naming them all. Nothing for an empty list.
+void TellSettingsNotSaved(CWnd* pFrame, const CString& strFiles);
 
 // The factory values of one section, from its file under "\SysFiles\Default\" with the
 // same keys and file defaults as LoadSetupFiles. Nothing for a null record.

@@ -126,26 +126,29 @@ void CQNSettingDlg::ShowPage() {
   if (m_pTree->GetSafeHwnd() != nullptr) m_pTree->MoveSelectItem((DWORD)m_nPage);
 }
 
-void CQNSettingDlg::CollectPages() {
+CString CQNSettingDlg::CollectPages() {
   // Each page's data exchange, then its store step; the pages with files write them.
   auto ready = [](CFormWnd* pPage) {
     if (pPage == nullptr || pPage->GetSafeHwnd() == nullptr) return false;
     pPage->UpdateData(TRUE);
     return true;
   };
+  CString unsaved;
   if (ready(m_pBase.get())) m_pBase->StoreSettings(&m_info);
-  if (ready(m_pMenuToolbar.get())) m_pMenuToolbar->SaveSetting();
+  if (ready(m_pMenuToolbar.get())) m_pMenuToolbar->SaveSetting(&unsaved);
   if (ready(m_pScreenColor.get())) m_pScreenColor->GetColorStyle(&m_info.ScreenColorSel);
-  if (ready(m_pTicker.get())) m_pTicker->SaveSettings();
-  if (ready(m_pMenuList.get())) m_pMenuList->SaveSettings();
-  if (ready(m_pAccel.get())) m_pAccel->StoreSettings(&m_info.Check_Accel);
+  if (ready(m_pTicker.get())) m_pTicker->SaveSettings(&unsaved);
+  if (ready(m_pMenuList.get())) m_pMenuList->SaveSettings(&unsaved);
+  if (ready(m_pAccel.get())) m_pAccel->StoreSettings(&m_info.Check_Accel, &unsaved);
   if (ready(m_pMainTB.get())) m_pMainTB->StoreSettings(&m_info.MainTB_Version);
   if (ready(m_pScreenMode.get())) m_pScreenMode->StoreSettings(&m_info.SelectScreenMode);
+  return unsaved;
 }
 
 void CQNSettingDlg::ApplyNow() {
   if (m_pMainFrame == nullptr || !::IsWindow(m_pMainFrame->GetSafeHwnd())) return;
-  CollectPages();
+  // The record's files are written at OK or Cancel; the pages' own are written now.
+  TellSettingsNotSaved(m_pMainFrame, CollectPages());
   if (m_pMenuList->GetSafeHwnd() != nullptr) m_pMenuList->ClearWriteFlag();
   CONTROL_SKIN_COLOR::GetInstance()->SetSkinColor(m_info.ScreenColorSel);
   // Sent, not posted: the frame has applied the record before this returns, so no
@@ -155,7 +158,7 @@ void CQNSettingDlg::ApplyNow() {
 }
 
 void CQNSettingDlg::OnOK() {
-  CollectPages();
+  m_strUnsaved = CollectPages();
   if (m_pAccel->GetSafeHwnd() != nullptr) m_pAccel->ClearAssignments(1);
   if (m_pMenuToolbar->GetSafeHwnd() != nullptr) m_pMenuToolbar->FreeLists();
   CONTROL_SKIN_COLOR::GetInstance()->SetSkinColor(m_info.ScreenColorSel);

@@ -61,10 +61,16 @@ class TERMINAL_API CQNSettingDlg : public CDialog {
   CSetupBase* GetBasePage() const { return m_pBase.get(); }
   CSetupTicker* GetTickerPage() const { return m_pTicker.get(); }
 
+  // The pages' own files that OK could not write (one a line), for the opener to tell with
+  // the record's files; empty when all were written.
+  const CString& UnsavedFiles() const { return m_strUnsaved; }
+
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   void ShowPage();
-  void CollectPages();
+  // Each page's data exchange and store step; answers the files the pages could not write
+  // (one a line).
+  CString CollectPages();
   void ApplyNow();
   void ResetAllPages();
   void ResetCurrentPage();
@@ -87,6 +93,7 @@ class TERMINAL_API CQNSettingDlg : public CDialog {
   CWnd* m_pMainFrame;
   int m_nPage;
   int m_nTickerCell = 0;
+  CString m_strUnsaved;
   std::unique_ptr<CSetupGroupTree> m_pTree;
   CButton m_btnResetAll;
   CButton m_btnOK;

@@ -6,6 +6,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "bars/settings/screen_colors.h"
+#include "bars/settings/setting_files.h"
 #include "bars/toolbar/screen_search_dialogs.h"
 #include "bars/toolbar/toolbar_lists.h"
 #include "bars/toolbar/workgroup_combo.h"
@@ -80,6 +81,14 @@ TOOLBAR_LIST* CurrentList(TOOLBAR_INFO& info, BOOL bLastWhenNone) {
 void ReleaseInfo(TOOLBAR_INFO& info) {
   DeleteToolbarLists(&info);
   FreeToolbarListInfo(&info);
+}
+
+// Writes the lists; the files of this save not written (strUnsaved and the lists' own)
+// are told to the trader in one box.
+void SaveToolbarTold(TOOLBAR_INFO& info, CString strUnsaved = CString()) {
+  CString failed;
+  if (!SaveToolbarInfo(&info, &failed)) strUnsaved += failed + "\n";
+  TellSettingsNotSaved(AfxGetMainWnd(), strUnsaved);
 }
 
 }  // namespace
@@ -729,7 +738,7 @@ void CMainToolbarWnd::AddMenuToToolbar(MAINMENU* pMenu) {
   const CString caption = ShortNameOf(atoi(number));
   const CString line = MakeButtonLine(pMenu, caption);
   if (PlaceToolbarButton(pList, pMenu, 0, 1) == 1) InsertToolbarLine(line, pList, 0);
-  SaveToolbarInfo(&info);
+  SaveToolbarTold(info);
   ReleaseInfo(info);
   BuildButtons();
 }
@@ -764,13 +773,14 @@ LRESULT CMainToolbarWnd::OnRename(WPARAM wParam, LPARAM lParam) {
     }
   }
   if (bChanged) {
+    CString unsaved;
     if (pMenu) {
       CShortScreenName names;
       names.InitData();
       names.ChangeShortName(atoi(CString(pMenu->screenNo, 6)), name);
-      names.SaveUserShortTable();
+      if (!names.SaveUserShortTable(&unsaved)) unsaved += "\n";
     }
-    SaveToolbarInfo(&info);
+    SaveToolbarTold(info, unsaved);
   }
   ReleaseInfo(info);
   if (bChanged) BuildButtons();
@@ -796,7 +806,7 @@ LRESULT CMainToolbarWnd::OnDelete(WPARAM wParam, LPARAM lParam) {
       }
     }
   }
-  if (bDone) SaveToolbarInfo(&info);
+  if (bDone) SaveToolbarTold(info);
   ReleaseInfo(info);
   if (bDone) BuildButtons();
   return 0;
@@ -853,7 +863,7 @@ BOOL CMainToolbarWnd::DropButtonAt(const CString& strID, BOOL bButton, CPoint po
   LoadToolbarInfo(&info);
   TOOLBAR_LIST* pList = CurrentList(info, FALSE);
   const BOOL bMoved = pList != nullptr && MoveToolbarEntry(pList, nPos, bButton, strID) != 0;
-  if (bMoved) SaveToolbarInfo(&info);
+  if (bMoved) SaveToolbarTold(info);
   ReleaseInfo(info);
   if (!bMoved) return FALSE;
   BuildButtons();

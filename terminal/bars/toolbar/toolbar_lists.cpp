@@ -235,7 +235,7 @@ void ReadToolbarIni(TOOLBAR_INFO* pInfo, LPCSTR lpszFileName) {
 
 void LoadDefaultToolbarInfo(TOOLBAR_INFO* pInfo) { ReadLists(pInfo, FolderPath(kDefaultFolder) + kFileName, 1, FALSE); }
 
-BOOL SaveToolbarInfo(TOOLBAR_INFO* pInfo) {
+BOOL SaveToolbarInfo(TOOLBAR_INFO* pInfo, CString* pFailedFile) {
   if (pInfo == nullptr) return TRUE;
   EnsureUserFolder();
   pInfo->nListCount = (int)pInfo->arLists.GetSize();
@@ -247,7 +247,7 @@ BOOL SaveToolbarInfo(TOOLBAR_INFO* pInfo) {
     w.WriteProfileInt("list_000", "button_count", 0);
     w.WriteProfileString("list_000", "list_name", "");
     w.WriteProfileInt("list_000", "list_version", 1);
-    return w.Save();
+    return w.Save(pFailedFile);
   }
   for (int n = 0; n < pInfo->nListCount; ++n) {
     TOOLBAR_LIST* pList = pInfo->arLists[n];
@@ -260,7 +260,7 @@ BOOL SaveToolbarInfo(TOOLBAR_INFO* pInfo) {
     if (n == 0 && pInfo->strCurrentList.IsEmpty()) w.WriteProfileString(kInfoSection, "list_current", pList->strListName);
     for (int i = 0; i < pList->nButtonCount; ++i) w.WriteProfileString(section, Number3(i), pList->arLines[i]);
   }
-  return w.Save();
+  return w.Save(pFailedFile);
 }
 
 void FreeToolbarListInfo(TOOLBAR_INFO* pInfo) {

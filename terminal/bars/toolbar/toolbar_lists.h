@@ -56,8 +56,9 @@ void ReadToolbarIni(TOOLBAR_INFO* pInfo, LPCSTR lpszFileName);
 void LoadDefaultToolbarInfo(TOOLBAR_INFO* pInfo);
 // Replaces the user copy whole (sections and keys it does not write stay). Sets the list
 // count and every button count to the real numbers first. FALSE, the file as it was and
-// the last error set, when the file cannot be replaced.
-BOOL SaveToolbarInfo(TOOLBAR_INFO* pInfo);
+// the last error set (and its path in *pFailedFile when given), when the file cannot be
+// replaced.
+BOOL SaveToolbarInfo(TOOLBAR_INFO* pInfo, CString* pFailedFile = nullptr);
 // Ends the record: the current list name and the pointer array; the lists are the owner's.
 void FreeToolbarListInfo(TOOLBAR_INFO* pInfo);
 // Deletes every list of the record and empties its array.

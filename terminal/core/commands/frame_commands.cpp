@@ -280,6 +280,7 @@ int CMainFrame::RunSettingsDialog(int nPage, SETUP_INFO& result) {
   dlg.SetTickerCell(m_nSettingsTickerCell);
   const int nAnswer = (int)dlg.DoModal();
   CopySetupInfo(result, dlg.Record());
+  m_strSettingsUnsaved = dlg.UnsavedFiles();
   return nAnswer;
 }
 
@@ -291,9 +292,11 @@ int CMainFrame::OpenSettingsDialog(int nPage) {
   InitSetupInfo(result);
   CopySetupInfo(result, m_SetupInfo);
   int nAnswer = 0;
+  m_strSettingsUnsaved.Empty();
   if (RunSettingsDialog(nPage, result) == IDOK) {
     CopySetupInfo(m_SetupInfo, result);
-    SaveSetupFilesReported(&m_SetupInfo, this);
+    // One box for the pages' files and the record's that this OK could not write.
+    SaveSetupFilesReported(&m_SetupInfo, this, m_strSettingsUnsaved);
     ApplySettingsChange(backup, m_SetupInfo);
     nAnswer = 1;
   } else {

@@ -1058,6 +1058,7 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   int m_nSavedBarVisible[4] = {0, 0, 0, 0};  // menu bar, 1005, 1004, 1003
   HBRUSH m_hSkinBrush = nullptr;
   int m_nSettingsTickerCell = 0;  // the ticker cell the settings dialog selects (1598)
+  CString m_strSettingsUnsaved;    // the files the settings dialog's OK could not write
   struct SHARED_CURSOR {
     int nResID;
     HCURSOR hCursor;

@@ -322,7 +322,7 @@ void CSetupAccel::OnSwitchList(UINT) {
   m_list.SetRedraw(TRUE);
 }
 
-BOOL CSetupAccel::StoreSettings(int* pBlock) {
+BOOL CSetupAccel::StoreSettings(int* pBlock, CString* pUnsaved) {
   if (pBlock != nullptr) {
     pBlock[0] = m_btnUse.GetCheck() == BST_CHECKED;
     pBlock[1] = m_btnCtrl.GetCheck() == BST_CHECKED;
@@ -355,7 +355,10 @@ BOOL CSetupAccel::StoreSettings(int* pBlock) {
     if (!key.IsEmpty()) writer.WriteProfileString(kOrderSection, name, key);
   }
   FreeKeptRows();
-  return writer.Save();
+  CString failed;
+  if (writer.Save(&failed)) return TRUE;
+  if (pUnsaved != nullptr) *pUnsaved += failed + "\n";
+  return FALSE;
 }
 
 void CSetupAccel::ClearAssignments(int bFree) {

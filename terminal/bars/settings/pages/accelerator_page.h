@@ -68,8 +68,9 @@ class CSetupAccel : public CFormWnd {
   void ApplyRecord(const int* pBlock);
   // Copies the five controls into the block and writes the shortcut sections of the user
   // copy in one replacement of the file; FALSE when the file could not be replaced (it
-  // then stays as it was). The kept rows are released either way.
-  BOOL StoreSettings(int* pBlock);
+  // then stays as it was, its path added to *pUnsaved when given, one a line). The kept
+  // rows are released either way.
+  BOOL StoreSettings(int* pBlock, CString* pUnsaved = nullptr);
   // Releases the rows' records (bFree 1: and deletes the rows; 0: only empties their
   // columns) and the kept rows.
   void ClearAssignments(int bFree);

@@ -151,9 +151,13 @@ void CSetupMenuToolbar::LoadDefaultSetting() {
   m_tree.RedrawWindow();
 }
 
-BOOL CSetupMenuToolbar::SaveSetting() {
-  const BOOL bLists = SaveToolbarInfo(&m_info);
-  const BOOL bNames = m_shortNames.SaveUserShortTable();
+BOOL CSetupMenuToolbar::SaveSetting(CString* pUnsaved) {
+  CString lists, names;
+  const BOOL bLists = SaveToolbarInfo(&m_info, &lists);
+  const BOOL bNames = m_shortNames.SaveUserShortTable(&names);
+  if (pUnsaved != nullptr)
+    for (const CString* p : {&lists, &names})
+      if (!p->IsEmpty()) *pUnsaved += *p + "\n";
   return bLists && bNames;
 }
 

@@ -46,8 +46,9 @@ class CSetupMenuToolbar : public CFormWnd {
   void LoadSetting();
   // Fills the page from the factory Toolbar.ini, writing nothing.
   void LoadDefaultSetting();
-  // Writes Toolbar.ini and the user short names; FALSE when either was not written.
-  BOOL SaveSetting();
+  // Writes Toolbar.ini and the user short names; FALSE when either was not written, the
+  // paths of those not written added to *pUnsaved (when given), one a line.
+  BOOL SaveSetting(CString* pUnsaved = nullptr);
   // Deletes every list of the page's record.
   void FreeLists();
 

@@ -141,7 +141,7 @@ CString CSetupTickerInterest::SelectedExchangeCode() const {
   return pRecord != nullptr ? ExchangeText(pRecord->szExchangeCode, sizeof(pRecord->szExchangeCode)) : CString();
 }
 
-BOOL CSetupTickerInterest::StoreCell(int nCell) {
+BOOL CSetupTickerInterest::StoreCell(int nCell, CString* pFailedFile) {
   if (GetSafeHwnd() == nullptr) return FALSE;
   const CString section = ticker::CellSection(nCell);
   CProfileWriter writer(ticker::SettingFilePath(ticker::kInterestFile, ticker::kCopyUser));
@@ -169,7 +169,7 @@ BOOL CSetupTickerInterest::StoreCell(int nCell) {
   CString time;
   m_editTime.GetWindowText(time);
   writer.WriteProfileInt(section, "INTEREST_Time", atoi(time));
-  return writer.Save();
+  return writer.Save(pFailedFile);
 }
 
 void CSetupTickerInterest::LoadCell(int nCell, int nCopy) {

@@ -35,8 +35,9 @@ class TERMINAL_API CSetupTickerInterest : public CPropertyPage {
   ~CSetupTickerInterest() override;
 
   // Writes the seven keys of the cell's section of the user copy in one replacement of
-  // the file; FALSE (the file as it was) when it cannot be written.
-  BOOL StoreCell(int nCell);
+  // the file; FALSE (the file as it was, its path in *pFailedFile when given) when it
+  // cannot be written.
+  BOOL StoreCell(int nCell, CString* pFailedFile = nullptr);
   // Reads the cell's section of the factory copy (copy 1) or the user copy into the page.
   void LoadCell(int nCell, int nCopy);
 

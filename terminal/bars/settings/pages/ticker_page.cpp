@@ -160,7 +160,7 @@ void CSetupTickerTopWnd::LoadLayout(int nCopy) {
   LayoutLine(-1);
 }
 
-BOOL CSetupTickerTopWnd::SaveLayout() {
+BOOL CSetupTickerTopWnd::SaveLayout(CString* pFailedFile) {
   CProfileWriter writer(ticker::SettingFilePath(ticker::kBaseFile, ticker::kCopyUser));
   for (int l = 0; l < kTickerLines; ++l) {
     LINE& line = m_lines[l];
@@ -172,7 +172,7 @@ BOOL CSetupTickerTopWnd::SaveLayout() {
       writer.WriteProfileInt(ticker::CellSection(l * 10 + p), "TICKER_ShowGubun", line.nKind[p]);
     }
   }
-  return writer.Save();
+  return writer.Save(pFailedFile);
 }
 
 int CSetupTickerTopWnd::GetKind(int nCell) const {
@@ -377,9 +377,13 @@ void CSetupTicker::SelectCell(int nCell) {
   m_tabs.LoadCell(nCell, ticker::kCopyUser);
 }
 
-BOOL CSetupTicker::SaveSettings() {
-  const BOOL bLayout = m_top.SaveLayout();
-  const BOOL bCell = m_tabs.StoreCell(m_nCell);
+BOOL CSetupTicker::SaveSettings(CString* pUnsaved) {
+  CString layout, cell;
+  const BOOL bLayout = m_top.SaveLayout(&layout);
+  const BOOL bCell = m_tabs.StoreCell(m_nCell, &cell);
+  if (pUnsaved != nullptr)
+    for (const CString* p : {&layout, &cell})
+      if (!p->IsEmpty()) *pUnsaved += *p + "\n";
   return bLayout && bCell;
 }
 

@@ -57,8 +57,9 @@ class TERMINAL_API CSetupTickerTopWnd : public CWnd {
   // lines. A Line_ShowBtn outside 1 to 8 is brought into it.
   void LoadLayout(int nCopy);
   // Writes the 18 sections of the user copy in one replacement of the file; a kind
-  // outside 0 to 4 is written, and kept, as 0. FALSE when the file cannot be written.
-  BOOL SaveLayout();
+  // outside 0 to 4 is written, and kept, as 0. FALSE (its path in *pFailedFile when given)
+  // when the file cannot be written.
+  BOOL SaveLayout(CString* pFailedFile = nullptr);
   int GetKind(int nCell) const;
   void SetKind(int nCell, int nKind);
   void MoveSelection(int nOldCell, int nNewCell);
@@ -99,7 +100,7 @@ class TERMINAL_API CSetupTickerTabWnd : public CWnd {
 
   BOOL Create(CSetupTicker* pOwner, const RECT& rect, CWnd* pParent, UINT nID);
   void SelectKind(int nKind);
-  BOOL StoreCell(int nCell) { return m_cellPage.StoreCell(nCell); }
+  BOOL StoreCell(int nCell, CString* pFailedFile = nullptr) { return m_cellPage.StoreCell(nCell, pFailedFile); }
   void LoadCell(int nCell, int nCopy) { m_cellPage.LoadCell(nCell, nCopy); }
   // The tab selection changed.
   void OnTabChanged();
@@ -129,8 +130,8 @@ class TERMINAL_API CSetupTicker : public CFormWnd {
   // that names no cell (8, 9, 18, 19, beyond 17) changes nothing.
   void SelectCell(int nCell);
   // Apply and OK: Ticker_Base.ini, then the current cell. FALSE when a file could not be
-  // written.
-  BOOL SaveSettings();
+  // written, the paths of those not written added to *pUnsaved (when given), one a line.
+  BOOL SaveSettings(CString* pUnsaved = nullptr);
   // Every cell's watch-list settings from the factory copy into the user copy at once;
   // the lines are saved as shown.
   BOOL ResetToDefault();

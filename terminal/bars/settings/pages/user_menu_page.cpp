@@ -214,12 +214,12 @@ void CMenuListTree::WriteEntries(CProfileWriter& writer, HTREEITEM hParent) {
   }
 }
 
-BOOL CMenuListTree::SaveMenuList() {
+BOOL CMenuListTree::SaveMenuList(CString* pFailedFile) {
   m_bWrite = 1;
   if (GetSafeHwnd() == nullptr) return TRUE;
   CProfileWriter writer(UserMenuListPath(FALSE));
   WriteEntries(writer, TVI_ROOT);
-  return writer.GetWriteCount() == 0 || writer.Save();
+  return writer.GetWriteCount() == 0 || writer.Save(pFailedFile);
 }
 
 void CMenuListTree::DeleteEntries(HTREEITEM hParent) {
@@ -290,7 +290,12 @@ void CSetupMenuList::FillTree() {
   m_tree.FillMenuListTree(TVI_ROOT, items);
 }
 
-BOOL CSetupMenuList::SaveSettings() { return m_tree.SaveMenuList(); }
+BOOL CSetupMenuList::SaveSettings(CString* pUnsaved) {
+  CString failed;
+  const BOOL bSaved = m_tree.SaveMenuList(&failed);
+  if (!bSaved && pUnsaved != nullptr) *pUnsaved += failed + "\n";
+  return bSaved;
+}
 
 void CSetupMenuList::ResetToDefault() { m_tree.SetMenuListPreset(0); }
 

@@ -68,8 +68,9 @@ class TERMINAL_API CMenuListTree : public CXTTreeCtrl {
   // takes the walk's below it.
   void SetMenuListPreset(int nPreset);
   // Writes every entry to the user copy in one replacement of the file and sets the write
-  // flag; FALSE (the file as it was) when the file cannot be written.
-  BOOL SaveMenuList();
+  // flag; FALSE (the file as it was, its path in *pFailedFile when given) when the file
+  // cannot be written.
+  BOOL SaveMenuList(CString* pFailedFile = nullptr);
   void ClearWriteFlag() { m_bWrite = 0; }
   int GetWriteFlag() const { return m_bWrite; }
 
@@ -102,8 +103,9 @@ class TERMINAL_API CSetupMenuList : public CFormWnd {
 
   // The fill: the tree from the main menu and the file (first display does it).
   void FillTree();
-  // The dialog's save (Apply and OK): SaveMenuList.
-  BOOL SaveSettings();
+  // The dialog's save (Apply and OK): SaveMenuList, the path not written added to
+  // *pUnsaved (when given).
+  BOOL SaveSettings(CString* pUnsaved = nullptr);
   // The dialog's reset: every entry ticked; nothing is read or written.
   void ResetToDefault();
   // The dialog's apply step clears the write flag right after the save.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <memory>
 #include <set>
@@ -14,6 +16,7 @@
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
 #include "core/protocol/window_messages.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/file_size_limit.h"
 #include "support/app_fixture.h"
 
@@ -411,6 +414,67 @@ TEST_F(SettingFilesTest, ASaveThatCannotReplaceAFileKeepsItAndSaysSo) {
   EXPECT_TRUE(SaveSetupFiles(nullptr, &failed)) << "a null record writes nothing";
   EXPECT_TRUE(failed.IsEmpty());
 
+  AfxGetApp()->m_pMainWnd = oldMain;
+  frame.DestroyWindow();
+}
+
+// The eight files saved with the disk failing at any one read, write, flush, sync or rename:
+// each file is its previous text or its whole new one, nothing stays beside them, and one
+// box and one log line name the file not written.
+TEST_F(SettingFilesTest, ASaveFailedAtAnyFileCallKeepsEachFileWholeAndSaysSoOnce) {
+  FrameStandIn frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  CWnd* oldMain = AfxGetApp()->m_pMainWnd;
+  AfxGetApp()->m_pMainWnd = &frame;  // the boxes go to the main window
+  using Snapshot = std::map<std::string, std::string>;
+  auto snapshot = [&] {
+    Snapshot files;
+    for (const std::string& name : UserFolder()) files[name] = folder_->Read(User(name.c_str()));
+    return files;
+  };
+  info_.SecTime = 45;
+  for (const char* name : kSettingFiles) folder_->Write(User(name), "");
+  const std::set<std::string> names = UserFolder();
+  for (int error : {EIO, ENOSPC}) {
+    SCOPED_TRACE(error);
+    std::vector<std::pair<std::string, Snapshot>> failed;  // the box and the files of each failed save
+    const long runs = platform::test::ForEachFileFailure(
+        platform::test::kEveryFileCall, error,
+        [&] {
+          for (const char* name : kSettingFiles) folder_->Write(User(name), std::string("; before\r\n[") + name + "]\r\n");
+          frame.boxes.clear();
+          frame.logs.clear();
+          return SaveSetupFilesReported(&info_, &frame) != FALSE;
+        },
+        [&](long n, bool saved) {
+          EXPECT_FALSE(saved) << "call " << n;
+          ASSERT_EQ(frame.boxes.size(), 1u) << "call " << n;
+          EXPECT_EQ(frame.logs.size(), 1u) << "call " << n;
+          failed.emplace_back(frame.boxes[0], snapshot());
+        },
+        [&](bool saved) {
+          EXPECT_TRUE(saved);
+          EXPECT_TRUE(frame.boxes.empty());
+          const Snapshot after = snapshot();
+          EXPECT_EQ(UserFolder(), names) << "no copy stays";
+          EXPECT_NE(after.at("SetBaseFile.ini").find("SecTime=45\r\n"), std::string::npos);
+          for (const auto& [box, files] : failed) {
+            SCOPED_TRACE(box);
+            ASSERT_EQ(files.size(), names.size()) << "no copy stays";
+            int named = 0;
+            for (const char* name : kSettingFiles) {
+              const std::string& text = files.at(name);
+              const std::string previous = std::string("; before\r\n[") + name + "]\r\n";
+              EXPECT_TRUE(text == previous || text == after.at(name)) << name << " is cut";
+              if (box.find(name) == std::string::npos) continue;
+              ++named;
+              EXPECT_EQ(text, previous) << "the file the box names";
+            }
+            EXPECT_EQ(named, 1);
+          }
+        });
+    EXPECT_GE(runs, 3 * static_cast<long>(std::size(kSettingFiles))) << "a write, a sync and a rename of each file";
+  }
   AfxGetApp()->m_pMainWnd = oldMain;
   frame.DestroyWindow();
 }

@@ -2,7 +2,9 @@
 // Apply, OK and Cancel against the frame's record and files, and the resets.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include "platform/detail/win.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/file_size_limit.h"
 #include "support/mainframe_fixture.h"
 
@@ -269,10 +272,71 @@ TEST_F(SettingsDialogTest, AnOKThatCannotBeSavedKeepsThePreviousFiles) {
       d.SendMessage(WM_COMMAND, kSettingsOK);
     });
   }
-  EXPECT_EQ(frame_->boxes.size(), 1u);
+  ASSERT_EQ(frame_->boxes.size(), 1u) << "the pages' files and the record's in one box";
+  for (const char* name : {"SetBaseFile.ini", "Toolbar.ini", "Ticker_Base.ini"})
+    EXPECT_NE(frame_->boxes[0].find(name), std::string::npos) << name << " in " << frame_->boxes[0];
+  const size_t accel = frame_->boxes[0].find("AccelFile.ini");
+  EXPECT_NE(accel, std::string::npos);
+  EXPECT_EQ(frame_->boxes[0].find("AccelFile.ini", accel + 1), std::string::npos) << "each file once";
   EXPECT_EQ(frame_->m_SetupInfo.SecTime, 21) << "the record in memory is the edited one";
   for (const std::string& name : files) EXPECT_EQ(User(name.c_str()), "; before\r\n[" + name + "]\r\n") << name;
   EXPECT_EQ(UserFolder(), before) << "no temporary file stays";
+}
+
+// Apply writes the pages' own files; with the disk failing at any one read, write, flush,
+// sync or rename, each file is its previous text or its whole new one, nothing is left
+// beside them, and one box names the file not written.
+TEST_F(SettingsDialogTest, AnApplyFailedAtAnyFileCallKeepsEachFileWholeAndSaysSoOnce) {
+  using Snapshot = std::map<std::string, std::string>;
+  auto snapshot = [&] {
+    Snapshot files;
+    for (const std::string& name : UserFolder()) files[name] = User(name.c_str());
+    return files;
+  };
+  for (int error : {EIO, ENOSPC}) {
+    SCOPED_TRACE(error);
+    Open(WM_TIV_OPEN_SETTINGS, 0, [&](CQNSettingDlg& d) {
+      d.SendMessage(WM_COMMAND, kSettingsApply);
+      Snapshot previous;
+      for (const auto& [name, text] : snapshot()) previous[name] = "; before\r\n[" + name + "]\r\n";
+      std::vector<std::pair<std::string, Snapshot>> failed;  // the box and the files of each failed Apply
+      const long runs = platform::test::ForEachFileFailure(
+          platform::test::kEveryFileCall, error,
+          [&] {
+            for (const auto& [name, text] : previous) folder_->Write("SysFiles/User/" + name, text);
+            frame_->boxes.clear();
+            d.SendMessage(WM_COMMAND, kSettingsApply);
+            return frame_->boxes.empty();
+          },
+          [&](long n, bool quiet) {
+            EXPECT_FALSE(quiet) << "call " << n;
+            ASSERT_EQ(frame_->boxes.size(), 1u) << "call " << n;
+            failed.emplace_back(frame_->boxes[0], snapshot());
+          },
+          [&](bool quiet) {
+            EXPECT_TRUE(quiet);
+            const Snapshot after = snapshot();
+            ASSERT_EQ(after.size(), previous.size()) << "no copy stays";
+            int written = 0;
+            for (const auto& [name, text] : after) written += text != previous.at(name);
+            EXPECT_GE(written, 4) << "the ticker's two files, the shortcuts and the button lists";
+            for (const auto& [box, files] : failed) {
+              SCOPED_TRACE(box);
+              ASSERT_EQ(files.size(), previous.size()) << "no copy stays";
+              int named = 0;
+              for (const auto& [name, text] : files) {
+                EXPECT_TRUE(text == previous.at(name) || text == after.at(name)) << name << " is cut";
+                if (box.find(name) == std::string::npos) continue;
+                ++named;
+                EXPECT_EQ(text, previous.at(name)) << "the file the box names";
+              }
+              EXPECT_EQ(named, 1);
+            }
+          });
+      EXPECT_GE(runs, 12) << "at least a write, a sync and a rename of each of four files";
+      d.SendMessage(WM_COMMAND, kSettingsCancel);
+    });
+  }
 }
 
 TEST_F(SettingsDialogTest, EveryPageHasItsPicture) {
