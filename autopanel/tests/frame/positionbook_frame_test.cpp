@@ -256,6 +256,17 @@ double HandPayoff(int type, double x, double strike, double p, int qty, double m
   return perLot * qty * multiplier;
 }
 
+// The chart control's line of that code (the canvas's own look-up takes the first whose code
+// begins the text).
+miniplot::CContent* ContentOf(miniplot::CCanvas* canvas, const CString& code) {
+  for (int s = 0; s < canvas->GetSubCanvasCount(); ++s) {
+    const auto& contents = canvas->GetSubCanvas(s)->m_arContents;
+    for (INT_PTR i = 0; i < contents.GetSize(); ++i)
+      if (contents[i]->GetCode() == code) return contents[i];
+  }
+  return nullptr;
+}
+
 // The chart draws the expiry curve of demo01's four copper legs at their live prices (the
 // book's conditions exit at the current price, each leg drawn too): the lines the chart
 // control holds are the legs' payoffs and their sum, which is no flat line; the property
@@ -282,8 +293,10 @@ TEST_F(PositionBookTradeFrameTest, TheChartDrawsTheLegsExpiryCurveFromLiveQuotes
   ASSERT_TRUE(priced()) << chart->GetCalculations() << " calculations";
 
   // The refresh button recalculates at the prices the legs hold now.
+  const int calculations = chart->GetCalculations();
   chart->SendMessage(WM_COMMAND, MAKEWPARAM(autopanel::COPBExpirationPnLChart::kRefreshId, BN_CLICKED),
                      reinterpret_cast<LPARAM>(chart->RefreshButton().GetSafeHwnd()));
+  ASSERT_EQ(chart->GetCalculations(), calculations + 1);
   miniplot::CCanvas* canvas = chart->GetChartControl()->GetCanvas();
   ASSERT_NE(canvas, nullptr);
   miniplot::CContent* expiry = canvas->GetContent("到期盈亏:");
@@ -300,10 +313,11 @@ TEST_F(PositionBookTradeFrameTest, TheChartDrawsTheLegsExpiryCurveFromLiveQuotes
     const CODE_TABLE* code = chart->GetLeg(l)->pItem->pCode;
     CString name(code->szName, static_cast<int>(::strnlen(code->szName, sizeof code->szName)));
     name.Trim();
-    lines.push_back(canvas->GetContent(name));
+    lines.push_back(ContentOf(canvas, name));
     ASSERT_NE(lines.back(), nullptr) << "the line of " << code->szCode;
     ASSERT_EQ(lines.back()->GetPointCount(), chart->GetPointCount());
     types.push_back(chart->GetLeg(l)->nType);
+    EXPECT_EQ(chart->GetLeg(l)->bEarliestMonth, std::string(code->szCode) == "cu2701" ? 1 : 0) << code->szCode;
     EXPECT_EQ(code->nMultiplier, 5) << "copper's 5 tonnes a lot";
   }
   std::sort(types.begin(), types.end());
@@ -318,7 +332,11 @@ TEST_F(PositionBookTradeFrameTest, TheChartDrawsTheLegsExpiryCurveFromLiveQuotes
       const double payoff = HandPayoff(leg->nType, x, code->dStrikePrice, leg->dPrice, leg->pItem->nQty, 5);
       EXPECT_NEAR(lines[l]->GetPoint(i)->m_dY, payoff, 1e-6 * std::max(1.0, std::abs(payoff)))
           << code->szCode << " at " << x;
-      sum += payoff;
+      // With two contract months the sum takes the earliest month's legs (here cu2701, a
+      // future) at their theoretical value from the entry price.
+      sum += leg->bEarliestMonth == 1
+                 ? HandPayoff(leg->nType, x, code->dStrikePrice, leg->dEntry, leg->pItem->nQty, 5)
+                 : payoff;
     }
     const miniplot::CPointBase* point = expiry->GetPoint(i);
     EXPECT_DOUBLE_EQ(point->m_dX, x) << i;
@@ -337,7 +355,7 @@ TEST_F(PositionBookTradeFrameTest, TheChartDrawsTheLegsExpiryCurveFromLiveQuotes
   EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook.png"), &rc));
 
   // The chart's property command; the dialog's modal loop answered from its own timer.
-  const OPB_CHART_PROPERTY before = chart->Display();
+  const autopanel::OPB_CHART_PROPERTY before = chart->Display();
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, PropertySteps::Tick);
   chart->SendMessage(WM_COMMAND, MAKEWPARAM(autopanel::COPBExpirationPnLChart::kPropertiesId, BN_CLICKED),
                      reinterpret_cast<LPARAM>(chart->PropertiesButton().GetSafeHwnd()));
