@@ -941,15 +941,16 @@ LRESULT COPBBaseGrid::OnGreeksArrived(WPARAM, LPARAM) {
   CPtrArray items;
   m_pThread->GetAutoUpdateRcvBuffer(&items);
   // The sums are shown and the quotes handed on once for the batch.
-  bool applied = false;
+  bool applied = false, shown = false;
   for (INT_PTR i = 0; i < items.GetSize(); ++i) {
     const auto* node = static_cast<const GREEKS_PUSH*>(items[i]);
     if (node == nullptr || node->nKind != TIV_PUSH_GREEKS) continue;
     if (const GREEKS_DATA* data = basekit::PushRecord<GREEKS_DATA>(node); data != nullptr && data->pCodeTable != nullptr) {
-      ApplyGreeksData(data, 0);
+      shown |= ApplyGreeksData(data, 0);
       applied = true;
     }
   }
+  if (shown) ++m_nGreeksPushes;
   if (applied) ShowGreeksBatch();
   CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
   m_bGreeksBusy = 0;
@@ -1004,8 +1005,8 @@ void COPBBaseGrid::ShowGreeksBatch() {
   if (m_pMainWnd != nullptr && screen != nullptr) m_pMainWnd->AddSiseData(screen->GetAutoSiseArray(), 1);
 }
 
-void COPBBaseGrid::ApplyGreeksData(const GREEKS_DATA* pData, int bShow) {
-  if (pData == nullptr || pData->pCodeTable == nullptr) return;
+bool COPBBaseGrid::ApplyGreeksData(const GREEKS_DATA* pData, int bShow) {
+  if (pData == nullptr || pData->pCodeTable == nullptr) return false;
   COptPosBook* screen = Screen();
   bool handed = false, touched = false;
   const GREEKS_VALUES& v = pData->values;
@@ -1040,7 +1041,11 @@ void COPBBaseGrid::ApplyGreeksData(const GREEKS_DATA* pData, int bShow) {
     ReplaceInSums(row, before);
     MarkUpdated(row);
   }
-  if (touched && bShow) ShowGreeksBatch();
+  if (touched && bShow) {
+    ++m_nGreeksPushes;
+    ShowGreeksBatch();
+  }
+  return touched;
 }
 
 // ---- Real-time quotes ----------------------------------------------------------------------------

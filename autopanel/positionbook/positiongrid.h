@@ -80,8 +80,10 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
 
   // Live values: a greeks record of a symbol, a real-time quote (RT_TICK).
   // bShow 0 leaves showing the sums and handing the quotes on to ShowGreeksBatch, once for
-  // a batch of records.
-  void ApplyGreeksData(const GREEKS_DATA* pData, int bShow = 1);
+  // a batch of records. True when a row took the record.
+  bool ApplyGreeksData(const GREEKS_DATA* pData, int bShow = 1);
+  // The greeks pushes that reached a row so far.
+  int GetGreeksPushes() const { return m_nGreeksPushes; }
   void ShowGreeksBatch();
   int RcvAutoData(void* pQuote) override;
   // A TR 1110 snapshot record of the symbol.
@@ -174,6 +176,7 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
   CPtrArray m_arrQuoteCodes, m_arrGreeksCodes;  // CODE_TABLE*, registered
   CGreeksUpdateRcvThread* m_pThread = nullptr;
   int m_bGreeksBusy = 0;
+  int m_nGreeksPushes = 0;
 };
 
 }  // namespace autopanel

@@ -469,8 +469,13 @@ TEST_F(PositionGridLiveTest, GreeksAndQuotesReplaceTheRowsValuesInTheSums) {
   grid_->RefreshPositions(0);
   ASSERT_EQ(grid_->GetRowData(0)->pItem, call);
   GREEKS_DATA first = Greeks(&call_, 90, 0.3, 0.1, 25), newer = Greeks(&call_, 100, 0.5, 0.2, 22.123456);
-  grid_->ApplyGreeksData(&first);
-  grid_->ApplyGreeksData(&newer);
+  EXPECT_EQ(grid_->GetGreeksPushes(), 0);
+  EXPECT_TRUE(grid_->ApplyGreeksData(&first));
+  EXPECT_TRUE(grid_->ApplyGreeksData(&newer));
+  EXPECT_EQ(grid_->GetGreeksPushes(), 2);
+  GREEKS_DATA other = Greeks(&put_, 30, -0.2, 0.1, 24);
+  EXPECT_FALSE(grid_->ApplyGreeksData(&other)) << "a symbol without a row";
+  EXPECT_EQ(grid_->GetGreeksPushes(), 2);
   const OPB_ROW_DATA* row = grid_->GetRowData(0);
   EXPECT_DOUBLE_EQ(row->dDelta, -2.5) << "quantity x delta, negated when short";
   EXPECT_DOUBLE_EQ(row->dVega, -1.0);

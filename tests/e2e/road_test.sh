@@ -130,9 +130,13 @@
 #   road_test.sh strategy_exchange_frozen BUILD_DIR  the same with the exchange frozen as the
 #       entry is raised (its order reaching it or not, no answer coming) and then killed
 #   road_test.sh positionbook_road BUILD_DIR the option position book of the menu (5503, 期权 →
-#       期权持仓簿) opens docked with its main window; a picture of it
+#       期权持仓簿) opens docked with its main window on cu2702: its grid lists demo01's
+#       copper positions (the future and two options of the series, and cu2701), the first
+#       greeks push reaches the options; a picture of it after that push
 #   road_test.sh screens_on_screen BUILD_DIR  the same road drawn on an X server of its own
-#       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar
+#       (Xvfb, the SDL back end), the quote screen opened by clicks on the menu bar, and the
+#       option position book (期权, 期权持仓簿) too, the X screen pictured once its first
+#       greeks push is in
 #   road_test.sh secrets_in_memory BUILD_DIR  once connected, the terminal's memory (what a
 #       core file of it would carry) holds the password at most once; no command line of the
 #       road or of what it starts holds the password at any time (watched every 0.2 s)
@@ -914,9 +918,19 @@ case "$road" in
     if [ "$road" = screens_on_screen ]; then
       command -v xdotool >/dev/null || cannot_run "xdotool is not installed"
       start_screen
-      # The menu bar's 交易 and its first entry (2001), clicked; then the driver goes on.
-      printf -v start 'sleep 2; xdotool mousemove 252 32 click 1; sleep 1; xdotool mousemove 290 54 click 1; sleep 3; %q %q %q; touch %q' \
-        "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/menu-click.png" "$folder/shots/go"
+      # The position book's settings as a trader left them (demo01's cu2702 series).
+      cp "$build/dist/SysFiles/User/launcher.ini" "$folder/SysFiles/User/launcher.ini"
+      printf '\r\n[5503]\r\nUnderlying=cu2702\r\nExchangeCode=SHFE\r\n' >>"$folder/SysFiles/User/launcher.ini"
+      # The menu bar's 交易 and its first entry (2001), clicked; then 期权 and its last entry,
+      # 期权持仓簿 (5503), the menu and, once the book took its first greeks push, the X screen
+      # pictured; then the driver goes on.
+      shot() { printf '%q %q %q' "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/$1.png"; }
+      printf -v start 'sleep 2; xdotool mousemove 252 32 click 1; sleep 1; xdotool mousemove 290 54 click 1; sleep 3; %s' \
+        "$(shot menu-click)"
+      printf -v start '%s; xdotool mousemove %d 32 click 1; sleep 1; %s; xdotool mousemove %d %d click 1; for ((i = 0; i < 400; ++i)); do grep -aq "^positionbook first greeks push" %q && break; sleep 0.1; done; sleep 1.5; %s; touch %q' \
+        "$start" "${BOOK_MENU_X:-288}" "$(shot menu-options)" "${BOOK_ENTRY_X:-350}" "${BOOK_ENTRY_Y:-346}" \
+        "$folder/logs/watch.log" "$(shot positionbook-menu-bar)" "$folder/shots/go"
+      demo_bound=300
       run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "$orders" \
         --on-connected "$start" </dev/null
     else
@@ -930,6 +944,12 @@ case "$road" in
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     if [ "$road" = screens_on_screen ]; then
       check "the menu bar's clicks opened the quote screen" has_line "$watch" "^quote-screen found open chain=0$"
+      check "the menu bar's clicks opened the option position book" has_line "$watch" "^positionbook found open$"
+      check "whose grid has demo01's four copper rows on cu2702" has_line "$watch" "^positionbook rows=4 underlying=cu2702 "
+      check "and took its first greeks push" has_line "$watch" "^positionbook first greeks push .*cu2702[CP]"
+      check "the X screen with the book is a PNG" is_png "$folder/positionbook-menu-bar.png"
+      mkdir -p "$build/screenshots/positionbook"
+      cp "$folder/positionbook-menu-bar.png" "$build/screenshots/positionbook/positionbook-menu-bar.png" 2>/dev/null
     else
       check "the quote screen opened from its menu entry" has_line "$watch" "^menu 2001 opened CFOTotalHogaClick$"
     fi
@@ -1373,6 +1393,23 @@ DRIVE
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
     check "the option position book opened from its menu entry" has_line "$watch" "^menu 5503 opened COptPosBook$"
+    # demo01's copper of the cu2702 series (the futures of the product count): the future
+    # and the long call, the short put, and cu2701; the first greeks push reaches an option.
+    rows=$(grep -m1 '^positionbook rows=' "$watch")
+    check "the book's grid has demo01's four copper rows on cu2702 (${rows:-none})" \
+      has_line <(printf '%s\n' "$rows") "^positionbook rows=4 underlying=cu2702 "
+    for held in cu2701:0:2 cu2702:0:1 cu2702C78000:0:2 cu2702P76000:1:3; do
+      check "among them $held" has_line <(printf '%s\n' "$rows" | tr ' ,' '\n\n') "^$held$"
+    done
+    push=$(grep -m1 '^positionbook first greeks push' "$watch")
+    # A long call and a short put both carry a positive delta.
+    check "the first greeks push reached an option of the book (${push:-none})" \
+      has_line <(printf '%s\n' "$push") " cu2702\(C78000\|P76000\)=[0-9.]*[1-9]"
+    at() { grep -n -m1 -- "$1" "$watch" | cut -d: -f1; }
+    check "the rows came before the push, the picture after it" \
+      test -n "$(at '^positionbook rows=')" -a -n "$(at '^screenshot screen-5503 ok')" -a \
+      "$(at '^positionbook rows=')" -lt "$(at '^positionbook first greeks push')" -a \
+      "$(at '^positionbook first greeks push')" -lt "$(at '^screenshot screen-5503 ok')"
     check "the picture of the position book is a PNG" is_png "$folder/shots/screen-5503.png"
     cp "$folder/shots/screen-5503.png" "$folder/$road-screen-5503.png" 2>/dev/null
     mkdir -p "$build/screenshots/positionbook"
@@ -1380,7 +1417,7 @@ DRIVE
     check "the book kept the underlying of its settings" has_line "$folder/SysFiles/User/launcher.ini" "^Underlying=cu2702"
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
-    [ "$failures" -ne 0 ] && grep '^menu' "$watch"
+    [ "$failures" -ne 0 ] && grep '^menu\|^positionbook\|^screenshot' "$watch"
     ;;
   chart_road)
     code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "autopanel/positionbook.h"
@@ -15,6 +17,8 @@
 #include "gateway/orderrecords.h"
 #include "basekit/window_messages.h"
 #include "platform/testing/capture.h"
+#include "miniplot/miniplot.h"
+#include "positionbook/chartpropertydlg.h"
 #include "positionbook/expirationchart.h"
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
@@ -95,18 +99,29 @@ TEST_F(PositionBookFrameTest, TheMenuEntryOpensTheBookWithItsSplitter) {
   EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook-empty.png"), &rc));
 }
 
-// demo01 holds a future and two options of cu2702, another copper future and sugar; the
-// book of cu2702 (its section of launcher.ini, as a trader left it) asks the trade manager
-// with the password the main frame holds and shows the four copper positions (the futures
-// of the underlying's product count) with their greeks, the chart drawing the checked legs.
+// demo01's positions carried from the previous day, as the delivered demo file gives them.
+std::string DeliveredDemoPositions() {
+  std::ifstream in(std::string(AUTOPANEL_DIST_DIR) + "/demo/ctpapi/accounts.ini");
+  std::string line, section, out;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '[')
+      section = line;
+    else if (section == "[user 9999 demo01]" && line.rfind("position=", 0) == 0)
+      out += line + "\n";
+  }
+  return out;
+}
+
+// demo01 holds a future and two options of cu2702, another copper future and sugar (the
+// delivered demo file's positions); the book of cu2702 (its section of launcher.ini, as a
+// trader left it) asks the trade manager with the password the main frame holds and shows
+// the four copper positions (the futures of the underlying's product count) with their
+// greeks, the chart drawing the checked legs.
 class PositionBookTradeFrameTest : public PositionBookFrameTest {
  protected:
   bool WithExchange() const override { return true; }
-  void ConfigureExchange(ctpsim::ExchangeOptions& x) override {
-    x.accountsText +=
-        "position=cu2702:long:1:77000\nposition=cu2702C78000:long:2:1800\nposition=cu2702P76000:short:3:1000\n"
-        "position=cu2701:long:2:77900\nposition=SR703:short:5:5600\n";
-  }
+  void ConfigureExchange(ctpsim::ExchangeOptions& x) override { x.accountsText += DeliveredDemoPositions(); }
   void SetUp() override {
     PositionBookFrameTest::SetUp();
     if (HasFatalFailure()) return;
@@ -187,6 +202,168 @@ TEST_F(PositionBookTradeFrameTest, TheBookShowsTheAccountsPositionsOfTheUnderlyi
   CRect rc;
   frame_->GetWindowRect(&rc);
   EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook-grids.png"), &rc));
+}
+
+TEST(PositionBookDemoFile, Demo01HoldsTheCu2702FutureAndTwoOfItsOptions) {
+  EXPECT_EQ(DeliveredDemoPositions(),
+            "position=cu2701:long:2:77900\nposition=SR703:short:5:5600\nposition=cu2702:long:1:77000\n"
+            "position=cu2702C78000:long:2:1800\nposition=cu2702P76000:short:3:1000\n");
+}
+
+// Inside the property dialog's modal loop: once it is up, pictured and cancelled by a click
+// on its Cancel button as the mouse sends it.
+struct PropertySteps {
+  static inline bool seen = false;
+  static inline std::string caption;
+  static BOOL CALLBACK Find(HWND hwnd, LPARAM lParam) {
+    if (::IsWindowVisible(hwnd) &&
+        dynamic_cast<autopanel::COPBProfitChartPropertyDlg*>(CWnd::FromHandlePermanent(hwnd))) {
+      *reinterpret_cast<HWND*>(lParam) = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    HWND found = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&found));
+    if (found == nullptr || seen) return;
+    seen = true;
+    char text[128] = {};
+    ::GetWindowText(found, text, sizeof text);
+    caption = text;
+    ::UpdateWindow(found);
+    CRect rc;
+    ::GetWindowRect(found, &rc);
+    platform::test::CaptureScreenToPng(Shot("positionbook-property-frame.png"), &rc);
+    HWND cancel = ::GetDlgItem(found, IDCANCEL);
+    if (cancel == nullptr) {
+      ::PostMessage(found, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+    RECT button;
+    ::GetClientRect(cancel, &button);
+    const LPARAM at = MAKELPARAM(button.right / 2, button.bottom / 2);
+    ::PostMessage(cancel, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessage(cancel, WM_LBUTTONUP, 0, at);
+  }
+};
+
+// The payoff at expiry of a leg at underlying price x, exiting at p (chart leg types: 0/1
+// futures long/short, 2/3 calls, 4/5 puts), worked out by hand.
+double HandPayoff(int type, double x, double strike, double p, int qty, double multiplier) {
+  const double intrinsic = type < 2 ? x : type < 4 ? std::max(x - strike, 0.0) : std::max(strike - x, 0.0);
+  const double perLot = type % 2 == 0 ? intrinsic - p : p - intrinsic;
+  return perLot * qty * multiplier;
+}
+
+// The chart control's line of that code (the canvas's own look-up takes the first whose code
+// begins the text).
+miniplot::CContent* ContentOf(miniplot::CCanvas* canvas, const CString& code) {
+  for (int s = 0; s < canvas->GetSubCanvasCount(); ++s) {
+    const auto& contents = canvas->GetSubCanvas(s)->m_arContents;
+    for (INT_PTR i = 0; i < contents.GetSize(); ++i)
+      if (contents[i]->GetCode() == code) return contents[i];
+  }
+  return nullptr;
+}
+
+// The chart draws the expiry curve of demo01's four copper legs at their live prices (the
+// book's conditions exit at the current price, each leg drawn too): the lines the chart
+// control holds are the legs' payoffs and their sum, which is no flat line; the property
+// command opens the dialog, whose modal loop is answered by a click on Cancel.
+TEST_F(PositionBookTradeFrameTest, TheChartDrawsTheLegsExpiryCurveFromLiveQuotesAndOpensItsPropertyDialog) {
+  folder_->Write("SysFiles/User/OPBConfig.cfg", "[ConditionSetting]\nExpire=1\n[ChartSettings]\nIndividualDraw=1\n");
+  auto* book = dynamic_cast<autopanel::COptPosBook*>(OpenFromMenu(5503));
+  ASSERT_NE(book, nullptr);
+  ASSERT_EQ(book->GetMainWnd()->GetConditionProperty()->Expire, 1);
+  autopanel::COPBBaseGrid* grid = book->GetMainWnd()->GetGridWnd()->GetPositionGrid();
+  autopanel::COPBExpirationPnLChart* chart = book->GetMainWnd()->GetRightWnd()->GetChart();
+  ASSERT_TRUE(termtest::PumpUntil([&] { return grid->GetNumberRows() == 4 && chart->GetLegCount() == 4; }, 15000))
+      << grid->GetNumberRows() << " rows, " << chart->GetLegCount() << " legs";
+  // Each leg's live price, and the chart's first calculation (after the daily closes).
+  auto priced = [&] {
+    for (int l = 0; l < chart->GetLegCount(); ++l)
+      if (!(chart->GetLeg(l)->dPrice > 0)) return false;
+    return chart->GetCalculations() > 0;
+  };
+  for (int i = 0; i < 40 && !priced(); ++i) {
+    exchange_.Command("tick");
+    termtest::PumpUntil(priced, 250);
+  }
+  ASSERT_TRUE(priced()) << chart->GetCalculations() << " calculations";
+
+  // The refresh button recalculates at the prices the legs hold now.
+  const int calculations = chart->GetCalculations();
+  chart->SendMessage(WM_COMMAND, MAKEWPARAM(autopanel::COPBExpirationPnLChart::kRefreshId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(chart->RefreshButton().GetSafeHwnd()));
+  ASSERT_EQ(chart->GetCalculations(), calculations + 1);
+  miniplot::CCanvas* canvas = chart->GetChartControl()->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  miniplot::CContent* expiry = canvas->GetContent("到期盈亏:");
+  ASSERT_NE(expiry, nullptr);
+  ASSERT_GT(chart->GetPointCount(), 2);
+  ASSERT_EQ(expiry->GetPointCount(), chart->GetPointCount());
+  const double underlying = chart->GetUnderlying()->dLastPrice;
+  EXPECT_GT(underlying, 0);
+  EXPECT_LT(chart->GetRangeStart(), underlying);
+  EXPECT_GT(chart->GetRangeEnd(), underlying) << "the range about the live price";
+  std::vector<miniplot::CContent*> lines;
+  std::vector<int> types;
+  for (int l = 0; l < chart->GetLegCount(); ++l) {
+    const CODE_TABLE* code = chart->GetLeg(l)->pItem->pCode;
+    CString name(code->szName, static_cast<int>(::strnlen(code->szName, sizeof code->szName)));
+    name.Trim();
+    lines.push_back(ContentOf(canvas, name));
+    ASSERT_NE(lines.back(), nullptr) << "the line of " << code->szCode;
+    ASSERT_EQ(lines.back()->GetPointCount(), chart->GetPointCount());
+    types.push_back(chart->GetLeg(l)->nType);
+    EXPECT_EQ(chart->GetLeg(l)->bEarliestMonth, std::string(code->szCode) == "cu2701" ? 1 : 0) << code->szCode;
+    EXPECT_EQ(code->nMultiplier, 5) << "copper's 5 tonnes a lot";
+  }
+  std::sort(types.begin(), types.end());
+  EXPECT_EQ(types, (std::vector<int>{0, 0, 2, 5})) << "two long futures, a long call, a short put";
+  double low = 0, high = 0;
+  for (int i = 0; i < expiry->GetPointCount(); ++i) {
+    const double x = chart->XAt(i);
+    double sum = 0;
+    for (int l = 0; l < chart->GetLegCount(); ++l) {
+      const autopanel::OPB_CHART_LEG* leg = chart->GetLeg(l);
+      const CODE_TABLE* code = leg->pItem->pCode;
+      const double payoff = HandPayoff(leg->nType, x, code->dStrikePrice, leg->dPrice, leg->pItem->nQty, 5);
+      EXPECT_NEAR(lines[l]->GetPoint(i)->m_dY, payoff, 1e-6 * std::max(1.0, std::abs(payoff)))
+          << code->szCode << " at " << x;
+      // With two contract months the sum takes the earliest month's legs (here cu2701, a
+      // future) at their theoretical value from the entry price.
+      sum += leg->bEarliestMonth == 1
+                 ? HandPayoff(leg->nType, x, code->dStrikePrice, leg->dEntry, leg->pItem->nQty, 5)
+                 : payoff;
+    }
+    const miniplot::CPointBase* point = expiry->GetPoint(i);
+    EXPECT_DOUBLE_EQ(point->m_dX, x) << i;
+    EXPECT_NEAR(point->m_dY, sum, 1e-6 * std::max(1.0, std::abs(sum))) << "point " << i << " at " << x;
+    low = i == 0 ? point->m_dY : std::min(low, point->m_dY);
+    high = i == 0 ? point->m_dY : std::max(high, point->m_dY);
+  }
+  EXPECT_GT(high - low, 1000.0) << "a curve, not a flat line";
+
+  book->GetMainWnd()->GetSplitter().SetColumnInfo(0, 560, 0);
+  book->GetMainWnd()->GetSplitter().RecalcLayout();
+  termtest::PumpUntil([] { return false; }, 300);
+  frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+  CRect rc;
+  frame_->GetWindowRect(&rc);
+  EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook.png"), &rc));
+
+  // The chart's property command; the dialog's modal loop answered from its own timer.
+  const autopanel::OPB_CHART_PROPERTY before = chart->Display();
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, PropertySteps::Tick);
+  chart->SendMessage(WM_COMMAND, MAKEWPARAM(autopanel::COPBExpirationPnLChart::kPropertiesId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(chart->PropertiesButton().GetSafeHwnd()));
+  ::KillTimer(nullptr, timer);
+  EXPECT_TRUE(PropertySteps::seen) << "the property dialog opened from the chart's command";
+  EXPECT_FALSE(PropertySteps::caption.empty());
+  EXPECT_EQ(std::memcmp(&before, &chart->Display(), sizeof before), 0) << "Cancel kept the chart's look";
+  EXPECT_EQ(expiry, canvas->GetContent("到期盈亏:")) << "and its curves";
 }
 
 // Inside the basket dialog's modal loop: once its quotes came, it is pictured, its pending

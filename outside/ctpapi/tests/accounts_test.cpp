@@ -7,6 +7,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "cx_accounts.h"
 
@@ -20,7 +22,13 @@ TEST(Accounts, TheDeliveredDemoFileLoads) {
   EXPECT_EQ(u->investor, "demo01");
   EXPECT_EQ(u->passwordHash.rfind("$6$", 0), 0u);
   EXPECT_FALSE(u->banks.empty());
-  EXPECT_FALSE(u->positions.empty());
+  // Carried from yesterday: copper and sugar, and the cu2702 future with two of its options
+  // for the option position book.
+  std::vector<std::string> held;
+  for (const InitialPosition& p : u->positions)
+    held.push_back(p.instrument + ":" + (p.direction == '2' ? "long" : "short") + ":" + std::to_string(p.volume));
+  EXPECT_EQ(held, (std::vector<std::string>{"cu2701:long:2", "SR703:short:5", "cu2702:long:1", "cu2702C78000:long:2",
+                                            "cu2702P76000:short:3"}));
   EXPECT_FALSE(book.User("9999", "demo02")->authCodeHash.empty());
   EXPECT_EQ(book.User("9999", "weak03")->passwordState, 131);
   EXPECT_FALSE(book.User("9999", "locked04")->enabled);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "autopanel/popupwnds.h"
+#include "autopanel/positionbook.h"
 #include "autoengine/strategylist.h"
 #include "autopanel/screen.h"
 #include "autoshared/autoshared.h"
@@ -43,6 +44,8 @@
 #include "plotwindows/chartscreen.h"
 #include "plotwindows/chartwindow.h"
 #include "platform/testing/capture.h"
+#include "positionbook/gridwnd.h"
+#include "positionbook/positiongrid.h"
 #include "quoteviews/greeksboard.h"
 #include "stratengine/series.h"
 #include "basekit/scriptchart.h"
@@ -471,7 +474,7 @@ class COrderRoadWnd : public CWnd {
   // clicked, the double click or the button, the dialog adopted until it closes.
   void StepScreenOrder() {
     if (m_screenStep == 10) {
-      if ((!ChartShowsBars() || !BoardShowsGreeks() || !ReferShowsPushes()) && m_ticks < 300) {
+      if ((!ChartShowsBars() || !BoardShowsGreeks() || !ReferShowsPushes() || !BookShowsGreeks()) && m_ticks < 300) {
         ++m_ticks;
         return;
       }
@@ -642,6 +645,56 @@ class COrderRoadWnd : public CWnd {
          " first greeks drawn");
     m_bBoardWritten = true;
     return true;
+  }
+
+  // The open option position books: once a book's grid has its rows, its underlying and
+  // the rows' positions (code:direction:quantity, 0 long and 1 short); then at its first
+  // greeks push, the rows the push reached with their delta.
+  void WatchPositionBooks() {
+    for (autopanel::COptPosBook* p : FindThreadWindows<autopanel::COptPosBook>()) {
+      autopanel::COPBMainWnd* main = p->GetMainWnd();
+      autopanel::COPBGridWnd* wnd = main != nullptr ? main->GetGridWnd() : nullptr;
+      autopanel::COPBBaseGrid* grid = wnd != nullptr ? wnd->GetPositionGrid() : nullptr;
+      if (grid == nullptr || grid->GetSafeHwnd() == nullptr) continue;
+      int& stage = m_bookStages[p->GetSafeHwnd()];
+      if (stage == 0) {
+        Line("positionbook found open");
+        stage = 1;
+      }
+      if (stage == 1 && grid->GetNumberRows() > 0) {
+        const CODE_TABLE* underlying = wnd->GetUnderlyingCode();
+        std::string line = "positionbook rows=" + std::to_string(grid->GetNumberRows()) + " underlying=" +
+                           (underlying != nullptr ? TrailingTrimmed(underlying->szCode, sizeof underlying->szCode) : "none");
+        for (LONG row = 0; row < grid->GetNumberRows(); ++row) {
+          const autopanel::OPB_ROW_DATA* d = grid->GetRowData(row);
+          if (d == nullptr || d->pItem == nullptr || d->pItem->pCode == nullptr) continue;
+          line += (row == 0 ? " " : ",") + TrailingTrimmed(d->pItem->pCode->szCode, sizeof d->pItem->pCode->szCode) +
+                  ":" + std::to_string(d->pItem->bDirection) + ":" + std::to_string(d->pItem->nQty);
+        }
+        Line(line);
+        stage = 2;
+      }
+      if (stage == 2 && grid->GetGreeksPushes() > 0) {
+        std::string line = "positionbook first greeks push";
+        for (LONG row = 0; row < grid->GetNumberRows(); ++row) {
+          const autopanel::OPB_ROW_DATA* d = grid->GetRowData(row);
+          if (d == nullptr || d->pItem == nullptr || d->pItem->pCode == nullptr || d->dDelta == 0) continue;
+          char delta[32];
+          std::snprintf(delta, sizeof delta, "%.4f", d->dDelta);
+          line += " " + TrailingTrimmed(d->pItem->pCode->szCode, sizeof d->pItem->pCode->szCode) + "=" + delta;
+        }
+        Line(line);
+        stage = 3;
+      }
+    }
+  }
+
+  // An opened option position book, once its grid has its rows and took its first greeks.
+  bool BookShowsGreeks() {
+    auto* screen = ::IsWindow(m_hOpened) ? dynamic_cast<autopanel::COptPosBook*>(m_pOpened) : nullptr;
+    if (screen == nullptr) return true;
+    const auto stage = m_bookStages.find(m_hOpened);
+    return stage != m_bookStages.end() && stage->second == 3;
   }
 
   // An opened option reference board, once it has drawn its first batch of pushes: its tab
@@ -1211,8 +1264,8 @@ class COrderRoadWnd : public CWnd {
   }
 
   // The account lists of the open screens once the orders are done: a line for each list
-  // whenever its rows change (the transaction it shows, the row count and each row's first
-  // three cells).
+  // whenever its rows change (the transaction it shows, the row count and the first three
+  // cells of its first ten rows).
   static BOOL CALLBACK CollectLists(HWND hwnd, LPARAM lParam) {
     if (auto* p = dynamic_cast<CKejaInfoBaseWnd*>(CWnd::FromHandlePermanent(hwnd)))
       reinterpret_cast<std::set<CKejaInfoBaseWnd*>*>(lParam)->insert(p);
@@ -1225,7 +1278,7 @@ class COrderRoadWnd : public CWnd {
     ::EnumThreadWindows(::GetCurrentThreadId(), CollectLists, reinterpret_cast<LPARAM>(&lists));
     for (CKejaInfoBaseWnd* p : lists) {
       std::string line = "account-list tr=" + std::to_string(p->GetQueryTR()) + " rows=" + std::to_string(p->GetRowCount());
-      for (int r = 0; r < p->GetRowCount() && r < 5; ++r) {
+      for (int r = 0; r < p->GetRowCount() && r < 10; ++r) {
         line += r == 0 ? " " : ";";
         for (int c = 0; c < 3; ++c) line += (c ? "|" : "") + std::string((LPCSTR)p->GetCell(r, c));
       }
@@ -1305,6 +1358,7 @@ class COrderRoadWnd : public CWnd {
         WatchLedger();
         WatchUnknownOrders();
         WatchReferBoards();
+        WatchPositionBooks();
         if (m_screenStep != 0) StepScreenOrder();  // first: it lets go of a dialog that has gone
         if (m_pDlg != nullptr) StepDialog();
         if (m_phase == kWaiting) {
@@ -1396,6 +1450,7 @@ class COrderRoadWnd : public CWnd {
   bool m_bBoardWritten = false;
   bool m_bReferWritten = false;
   std::map<COptionReferEx*, int> m_referTabs;
+  std::map<HWND, int> m_bookStages;  // 1 found, 2 its rows written, 3 its first greeks push
   std::string m_chartPrice;  // the last price tag and close written
   CChartReader m_chartReader;
   HWND m_hReadChart = nullptr;  // the chart the watch checked in to
