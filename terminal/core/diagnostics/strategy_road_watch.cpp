@@ -154,6 +154,19 @@ std::set<int>& OrderedSignals() {
   return ordered;
 }
 
+// The signals the strategy raised, by signal number: their types.
+std::map<int, int>& RaisedSignals() {
+  static std::map<int, int> raised;
+  return raised;
+}
+
+// The newest signal raised when a trade notice first told that an order's answer was lost
+// with the trading link; -1 while none has.
+int& RaisedBeforeLoss() {
+  static int seq = -1;
+  return seq;
+}
+
 // The manager's order traffic: frames' answers and the trade notices it takes.
 void WatchTraffic(UINT nMessage, int nValue1, int nValue2, int nValue3, int nSeq) {
   char text[160];
@@ -162,6 +175,8 @@ void WatchTraffic(UINT nMessage, int nValue1, int nValue2, int nValue3, int nSeq
     if (nValue2 == 3) OrderedSignals().insert(nValue1);
     std::snprintf(text, sizeof text, "strategy-order %u signal=%d answer=%d", nMessage, nValue1, nValue2);
   } else {
+    if (nValue3 < 0 && RaisedBeforeLoss() < 0)
+      RaisedBeforeLoss() = RaisedSignals().empty() ? 0 : RaisedSignals().rbegin()->first;
     std::snprintf(text, sizeof text, "strategy-trade %u kind=%d tr=%d result=%d seq=%d", nMessage, nValue1, nValue2,
                   nValue3, nSeq);
   }
@@ -199,12 +214,6 @@ std::set<int>& UnfilledSignals() {
   return ended;
 }
 
-// The newest signal the strategy raised.
-int& LastRaisedSignal() {
-  static int seq = 0;
-  return seq;
-}
-
 // The watch's own monitor: one line per notice.
 class CRoadMonitor : public CIFSystemMonitor {
  public:
@@ -226,7 +235,7 @@ class CRoadMonitor : public CIFSystemMonitor {
     const auto* pRecord = reinterpret_cast<const RISE_SIGNAL_INFO*>(wParam);
     Line(StrategyNoticeLine(nCode, pRecord));
     if (pRecord == nullptr || pRecord->Detail.SignalSeq <= 0) return 0;
-    if (nCode == kNoticeRiseSignal) LastRaisedSignal() = std::max(LastRaisedSignal(), pRecord->Detail.SignalSeq);
+    if (nCode == kNoticeRiseSignal) RaisedSignals()[pRecord->Detail.SignalSeq] = pRecord->Detail.SignalType;
     const int status = pRecord->Detail.Status;
     if (status == kSignalFilled)
       FilledSignals()[pRecord->Detail.SignalSeq] = pRecord->Detail.SignalType;
@@ -1092,12 +1101,14 @@ class CStrategyRoadWnd : public CWnd {
   // Until the first two signals' orders filled (the entry and the exit after it): in alert
   // mode the alert window's order button for each signal it shows.
   void WatchSignals() {
-    // A trading link lost while the strategy trades: the run goes on until an exit raised after
-    // the loss has filled, which shows the strategy still trades once the link is back.
-    if (m_nRaisedBeforeLoss < 0 && !ExchangeLinkUp()) m_nRaisedBeforeLoss = LastRaisedSignal();
-    bool exitAfterLoss = m_nRaisedBeforeLoss < 0;
-    for (const auto& [seq, type] : FilledSignals())
-      if (seq > m_nRaisedBeforeLoss && (type == 2 || type == 4)) exitAfterLoss = true;
+    // Orders whose answers were lost with the trading link: the run goes on until an exit
+    // raised after the loss has ended (filled, or refused when its entry was lost), which
+    // shows the strategy still trades once the link is back.
+    bool exitAfterLoss = RaisedBeforeLoss() < 0;
+    for (const auto& [seq, type] : RaisedSignals())
+      if (seq > RaisedBeforeLoss() && (type == 2 || type == 4) &&
+          (FilledSignals().count(seq) != 0 || UnfilledSignals().count(seq) != 0))
+        exitAfterLoss = true;
     // Once two filled, no more alerts are pressed; those pressed send their orders first.
     const bool filled = FilledSignals().size() >= 2 && exitAfterLoss;
     if (m_bAlert && !filled) WatchAlert();
@@ -1105,15 +1116,6 @@ class CStrategyRoadWnd : public CWnd {
       EndTrading();
     else if (++m_ticks > kSignalTicks)
       Finish(false);
-  }
-
-  // Whether the exchange API's connection is up (a frame without one counts as up).
-  bool ExchangeLinkUp() const {
-    for (int i = 0; i < m_pFrame->m_ConnList.GetCount(); ++i) {
-      const CONNECTION_ENTRY* p = m_pFrame->m_ConnList.GetAt(i);
-      if (p != nullptr && p->nKind == CONN_KIND_CTPAPI && p->bEnabled) return p->nState == CONN_CONNECTED;
-    }
-    return true;
   }
 
   // The report from the strategy's menu, the chart's last figures and picture; then the
@@ -1512,7 +1514,6 @@ class CStrategyRoadWnd : public CWnd {
   HWND m_hAlert = nullptr;
   int m_nAlerts = 0;
   int m_nPresses = 0;
-  int m_nRaisedBeforeLoss = -1;  // the newest signal raised when the trading link was lost
   int m_flat = kFlatOrders;
   CKejaInfoSubJangoWnd* m_pPositions = nullptr;
   HWND m_hPositions = nullptr;
