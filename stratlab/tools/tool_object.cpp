@@ -315,6 +315,7 @@ void CToolObject::SetDateRange(LONGLONG llFrom, LONGLONG llTo, LONGLONG, LONGLON
 void CToolObject::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
   m_llRangeFrom = llFrom;
   m_llRangeTo = llTo;
+  TakeScreenKeys();
 }
 
 void CToolObject::GetDateRange(LONGLONG* pFrom, LONGLONG* pTo) const {
@@ -405,6 +406,7 @@ int CToolObject::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   if (m_bAnchorAtEnd == 1 || (index >= first && index <= last)) return 1;
   m_bDragging = 0;
   m_bHidden = 0;
+  OnAnchorLost();
   return 0;
 }
 

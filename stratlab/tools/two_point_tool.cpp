@@ -4,8 +4,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/series/hittest.h"
 
-void CTwoPointTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CHelpTool::ResetDateRange(llFrom, llTo);
+void CTwoPointTool::TakeScreenKeys() {
   XToKey(m_ScreenPoints[0], &m_llStartKey);
   XToKey(m_ScreenPoints[2], &m_llEndKey);
 }
@@ -32,10 +31,9 @@ int CTwoPointTool::EndDrag(CDC* pDC) {
   return EndPointsDrag(pDC, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
 }
 
-int CTwoPointTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CheckPointAnchors(pXPoint, pIndex, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
-  if (!visible) DeletePens();
-  return visible;
+void CTwoPointTool::OnAnchorLost() {
+  TakeSavedAnchors();
+  DeletePens();
 }
 
 void CTwoPointTool::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }

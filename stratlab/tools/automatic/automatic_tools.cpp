@@ -116,8 +116,7 @@ void CAutoTool::DrawTracker(CDC* pDC) {
       if (point.x != kToolNoX) InvertHandle(pDC, point.x, point.y);
 }
 
-void CAutoTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CToolObject::ResetDateRange(llFrom, llTo);
+void CAutoTool::TakeScreenKeys() {
   for (std::vector<AUTO_POINT>* list : {&m_Peaks, &m_Troughs}) {
     for (AUTO_POINT& point : *list) {
       LONGLONG key = 0;

@@ -230,12 +230,9 @@ int CFibonacciLine::EndDrag(CDC* pDC) {
   return 1;
 }
 
-int CFibonacciLine::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
+void CFibonacciLine::OnAnchorLost() {
   m_llStartKey = m_llSavedKey1;
   DeletePens();
-  return 0;
 }
 
 void CFibonacciLine::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
@@ -247,8 +244,7 @@ void CFibonacciLine::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
   m_Style = source->m_Style;
 }
 
-void CFibonacciLine::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CHelpTool::ResetDateRange(llFrom, llTo);
+void CFibonacciLine::TakeScreenKeys() {
   XToKey(m_ScreenPoints[0], &m_llStartKey);
 }
 

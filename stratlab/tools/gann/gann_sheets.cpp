@@ -16,9 +16,6 @@ constexpr UINT kLineStyleTemplate = 15026;
 
 constexpr int kRiseId = 8064;
 constexpr int kRunId = 8065;
-constexpr int kStyleId = 8035;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
 constexpr int kExtendId = 8014;
 
 constexpr const char* kFanSection = "GANNFAN_SECTION";
@@ -121,7 +118,7 @@ CGannStylePage::CGannStylePage(UINT nIDTemplate, bool bLine) : CToolPenPage(nIDT
     LoadGannLineDefaults(&m_Style);
   else
     LoadGannFanDefaults(&m_Style);
-  BindPen(kStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
+  BindPen(&m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
 }
 
 CGannFanStylePage::CGannFanStylePage() : CGannStylePage(kFanStyleTemplate, false) {}

@@ -127,15 +127,12 @@ int CGannTool::EndDrag(CDC* pDC) {
 }
 
 // The saved prices come back with the lower one first.
-int CGannTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
+void CGannTool::OnAnchorLost() {
   m_fStartPrice = static_cast<float>(std::min(m_dSavedValueY1, m_dSavedValueY2));
   m_fEndPrice = static_cast<float>(std::max(m_dSavedValueY1, m_dSavedValueY2));
   m_llStartKey = m_llSavedKey1;
   m_llEndKey = m_llSavedKey2;
   DeletePens();
-  return 0;
 }
 
 void CGannTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

@@ -76,8 +76,6 @@ class STRATLAB_API CGannTool : public CTwoPointTool {
   // Prices and keys from the screen points, always (a press without a drag keeps its 45
   // degrees); 1.
   int EndDrag(CDC* pDC) override;
-  // When the anchor is lost: the smaller saved value becomes the start price.
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
 
   GANN_STYLE& Style() { return m_Style; }
@@ -87,6 +85,8 @@ class STRATLAB_API CGannTool : public CTwoPointTool {
   static constexpr int kMaxSegments = 9;
 
  protected:
+  // When the anchor is lost: the smaller saved value becomes the start price.
+  void OnAnchorLost() override;
   // The tip's string: its format field 0, its line count field 1.
   void SplitTipString(UINT nString, const char* pFallback, CString* pFormat, int* pLines);
   int StyleBytes() const { return m_nStyleBytes; }

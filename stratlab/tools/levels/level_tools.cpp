@@ -578,13 +578,10 @@ int CLevelTool::EndDrag(CDC* pDC) {
 }
 
 // The saved keys come back in order.
-int CLevelTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
+void CLevelTool::OnAnchorLost() {
   TakeSavedAnchors();
   if (m_llStartKey > m_llEndKey) std::swap(m_llStartKey, m_llEndKey);
   DeletePens();
-  return 0;
 }
 
 void CLevelTool::CopyFrom(CToolObject* pSource, float) {

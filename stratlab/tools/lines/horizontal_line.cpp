@@ -126,10 +126,6 @@ int CHorizontalLine::BeginPlace(CDC*, CXPoint*, int, int y) {
   return 1;
 }
 
-void CHorizontalLine::CreateRightAxisTip() { MakeAxisTip(&m_pRightTip, true); }
-
-void CHorizontalLine::CreateLeftAxisTip() { MakeAxisTip(&m_pLeftTip, false); }
-
 void CHorizontalLine::DestroyTips() {
   DestroyAxisTips(&m_pRightTip, &m_pLeftTip);
 }
@@ -167,16 +163,10 @@ void CHorizontalLine::UpdateAxisTips() {
 }
 
 int CHorizontalLine::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CSubCanvas* pane = GetSubCanvas();
-  if (pane && m_pOwnerChart && pane->GetFirstObject() != m_pOwnerChart) pane->MoveObjectToHead(m_pOwnerChart);
   const CRect rect = GetClipRect();
   const int lineY = GetLineY();
-  SetScreenPoints(0, lineY, rect.right, lineY);
+  BeginRowDrag(rect, lineY, &m_pRightTip, &m_pLeftTip);
   MakePens();
-  CCanvas* canvas = GetCanvas();
-  const int mode = canvas ? canvas->GetCanvasProperty()->info.YAxisMode : 0;
-  if (mode == 1 || mode == 3) CreateRightAxisTip();
-  if (mode == 2 || mode == 3) CreateLeftAxisTip();
   UpdateAxisTips();
   m_nGrabOffset = lineY - y;
   CHelpTool::BeginDrag(pDC, pXPoint, x, lineY);
@@ -186,15 +176,7 @@ int CHorizontalLine::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CHorizontalLine::DragTo(CDC* pDC, CXPoint*, int x, int y) {
   m_ptLastMouse = CPoint(x, y);
-  if (!m_bDragging) return 0;
-  const CRect rect = m_rcPane;
-  const int target = rect.IsRectEmpty() ? y + m_nGrabOffset : std::clamp(y + m_nGrabOffset, rect.top, rect.bottom);
-  if (target == m_ScreenPoints[1]) return 0;
-  if (pDC) DrawDragImage(pDC);
-  m_ScreenPoints[1] = m_ScreenPoints[3] = target;
-  m_ptDragAnchor.y = target;
-  m_bFirstMovePending = 0;
-  if (pDC) DrawDragImage(pDC);
+  if (!m_bDragging || !MoveRowTo(pDC, y + m_nGrabOffset)) return 0;
   UpdateAxisTips();
   return 1;
 }
