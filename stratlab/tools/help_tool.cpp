@@ -225,6 +225,10 @@ void CHelpTool::BeginRowDrag(const CRect& rect, int nLineY, CHorzPosValueTipWnd*
   if (mode == 2 || mode == 3) MakeAxisTip(ppLeft, false);
 }
 
+void CHelpTool::DrawRowHandle(CDC* pDC, const CRect& rect, int y) {
+  if (pDC && !rect.IsRectEmpty()) InvertHandleIn(pDC, rect, CPoint((rect.right + 1) / 2, y));
+}
+
 bool CHelpTool::MoveRowTo(CDC* pDC, int y) {
   const int target = m_rcPane.IsRectEmpty() ? y : std::clamp(y, m_rcPane.top, m_rcPane.bottom);
   if (target == m_ScreenPoints[1]) return false;

@@ -92,6 +92,9 @@ class STRATLAB_API CHelpTool : public CToolObject {
   // chart first in its pane, the screen points along row nLineY from 0 to rect's right, and
   // the axis tips the canvas's y-axis mode shows (1 right, 2 left, 3 both).
   void BeginRowDrag(const CRect& rect, int nLineY, CHorzPosValueTipWnd** ppRight, CHorzPosValueTipWnd** ppLeft);
+  // The handle of such a line: at half the rectangle's width (its right edge counted) on row y;
+  // nothing without a DC or rectangle.
+  static void DrawRowHandle(CDC* pDC, const CRect& rect, int y);
   // The row of such a drag moved to y, kept inside the drag's frame, the drag image drawn
   // away and again; false when the row stays.
   bool MoveRowTo(CDC* pDC, int y);

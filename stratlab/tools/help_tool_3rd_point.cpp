@@ -39,13 +39,7 @@ void CHelpTool3rdPoint::DrawTracker(CDC* pDC) {
   if (!pDC || m_nPoints < 3 || clip.IsRectEmpty()) return;
   int xs[3];
   if (!KeysToX(m_Points[0].stamp, &xs[0], m_Points[1].stamp, &xs[1]) || !KeyToX(m_Points[2].stamp, &xs[2])) return;
-  CRect inside = clip;
-  inside.InflateRect(0, 0, 1, 1);
-  for (int i = 0; i < 3; ++i) {
-    const int y = ValueToY(m_Points[i].value);
-    CRect handle(xs[i] - 3, y - 3, xs[i] + 4, y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
+  for (int i = 0; i < 3; ++i) InvertHandleIn(pDC, clip, CPoint(xs[i], ValueToY(m_Points[i].value)));
 }
 
 void CHelpTool3rdPoint::DrawDragImage(CDC* pDC) {

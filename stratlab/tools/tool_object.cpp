@@ -516,6 +516,13 @@ int CToolObject::PercentPoint(int a, int b, double dPercent) {
   return b - static_cast<int>((b - a) * (100 - dPercent) / 100);
 }
 
+void CToolObject::InvertHandleIn(CDC* pDC, const CRect& clip, CPoint at) {
+  CRect inside = clip;
+  inside.InflateRect(0, 0, 1, 1);
+  CRect handle(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
+  if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+}
+
 void CToolObject::ExtendRay(POINT* pOut, int x1, int y1, int x2, int y2, int nLeft, int nTop, int nRight, int nBottom) {
   const int top = std::min({nTop, y1, y2}), bottom = std::max({nBottom, y1, y2});
   if (x1 == x2) {

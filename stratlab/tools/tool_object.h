@@ -186,6 +186,9 @@ class STRATLAB_API CToolObject : public CDrawObject {
   int SnapKeyToBar(LONGLONG* pKey);
   // b - trunc((b - a) * (100 - percent) / 100).
   static int PercentPoint(int a, int b, double dPercent);
+  // A 7 x 7 square inverted around the point, inside the clip rectangle (its right and bottom
+  // edges included): the handle of a tool's point.
+  static void InvertHandleIn(CDC* pDC, const CRect& clip, CPoint at);
   // Where the ray from point 1 through point 2 meets the rectangle's edge.
   static void ExtendRay(POINT* pOut, int x1, int y1, int x2, int y2, int nLeft, int nTop, int nRight, int nBottom);
   CODE_INFO* GetChartCodeInfo();
@@ -236,6 +239,15 @@ class STRATLAB_API CToolObject : public CDrawObject {
   CPoint ToScreen(const TOOL_POINT& point, CXPoint* pXPoint);
 
  protected:
+  // A tool sheet run modal on a copy of the record (its m_Record): true, and the record taken
+  // back, on OK.
+  template <class Sheet, class Record>
+  static bool RunRecordSheet(Sheet& sheet, Record* pRecord) {
+    sheet.m_Record = *pRecord;
+    if (sheet.DoModal() != IDOK) return false;
+    *pRecord = sheet.m_Record;
+    return true;
+  }
   // How RestoreAnchors ends for the tool (see there).
   void SetRestoreRedraw(int nRedraw, bool bAnswerOne = false) {
     m_nRestoreRedraw = nRedraw;

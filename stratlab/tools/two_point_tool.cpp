@@ -63,12 +63,7 @@ void CTwoPointTool::SetPrices(double dStartPrice, double dEndPrice) {
 
 void CTwoPointTool::InvertHandles(CDC* pDC, const CRect& clip, CPoint first, CPoint second) {
   if (!pDC || clip.IsRectEmpty()) return;
-  CRect inside = clip;
-  inside.InflateRect(0, 0, 1, 1);
-  for (const CPoint& p : {first, second}) {
-    CRect handle(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
+  for (const CPoint& p : {first, second}) InvertHandleIn(pDC, clip, p);
 }
 
 void CTwoPointTool::DrawStoredFigure(CDC* pDC, const std::function<void(int, int, int, int)>& figure) {

@@ -170,14 +170,9 @@ void CFibonacciLine::DrawTracker(CDC* pDC) {
   if (!pDC || !pane) return;
   const CRect inner = pane->GetAxisInnerRect();
   const int y = inner.top + inner.Height() / 2;
-  CRect inside = GetClipRect();
-  if (inside.IsRectEmpty()) return;
-  inside.InflateRect(0, 0, 1, 1);
-  for (unsigned position : m_Positions) {
-    const int x = static_cast<int>(position);
-    CRect handle(x - 3, y - 3, x + 4, y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
+  const CRect clip = GetClipRect();
+  if (clip.IsRectEmpty()) return;
+  for (unsigned position : m_Positions) InvertHandleIn(pDC, clip, CPoint(static_cast<int>(position), y));
 }
 
 CDrawObject* CFibonacciLine::HitTest(CPoint point) {

@@ -820,10 +820,7 @@ void CTironeLevel::GetTipText(CString* pText, int* pLines) {
 int CTironeLevel::RunSheet(TIRONE_PROPERTY* pRecord, CObList* pApplyList, CCanvas* pCanvas) {
   CTironeLevelSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.SetApplyItemList(pApplyList);
-  sheet.m_Record = *pRecord;
-  if (sheet.DoModal() != IDOK) return 0;
-  *pRecord = sheet.m_Record;
-  return 1;
+  return RunRecordSheet(sheet, pRecord) ? 1 : 0;
 }
 
 int CTironeLevel::EditProperty(CCanvas* pCanvas) { return EditLevels(pCanvas); }

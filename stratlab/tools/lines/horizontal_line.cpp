@@ -105,12 +105,7 @@ void CHorizontalLine::DrawDragImage(CDC* pDC) {
 }
 
 void CHorizontalLine::DrawTracker(CDC* pDC) {
-  CRect inside = GetClipRect();
-  if (!pDC || inside.IsRectEmpty()) return;
-  inside.InflateRect(0, 0, 1, 1);
-  const int x = inside.right / 2, y = GetLineY();
-  CRect handle(x - 3, y - 3, x + 4, y + 4);
-  if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+  DrawRowHandle(pDC, GetClipRect(), GetLineY());
 }
 
 CDrawObject* CHorizontalLine::HitTest(CPoint point) {
@@ -207,9 +202,7 @@ void CHorizontalLine::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
 int CHorizontalLine::EditProperty(CCanvas* pCanvas) {
   m_Style.value = m_fValue;
   CHorzLineSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record = m_Style;
-  if (sheet.DoModal() != IDOK) return 0;
-  m_Style = sheet.m_Record;
+  if (!RunRecordSheet(sheet, &m_Style)) return 0;
   SetValue(m_Style.value);
   if (pCanvas) pCanvas->RedrawAll();
   return 1;

@@ -343,12 +343,7 @@ void CPriceLine::OnTipMoved() {
 
 void CPriceLine::DrawTracker(CDC* pDC) {
   if (m_Info.displayMode == PRICE_LINE_SHOW_MARKER) return;
-  CRect inside = GetLineRect();
-  if (!pDC || inside.IsRectEmpty()) return;
-  inside.InflateRect(0, 0, 1, 1);
-  const int x = inside.right / 2, y = GetLineY();
-  CRect handle(x - 3, y - 3, x + 4, y + 4);
-  if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+  DrawRowHandle(pDC, GetLineRect(), GetLineY());
 }
 
 CDrawObject* CPriceLine::HitTest(CPoint point) {

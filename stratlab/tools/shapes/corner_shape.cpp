@@ -162,12 +162,7 @@ void CCornerShape::DrawTracker(CDC* pDC) {
   if (!pDC || clip.IsRectEmpty() || !CornersToScreen(&x1, &y1, &x2, &y2)) return;
   CPoint points[4];
   HandlePoints(x1, y1, x2, y2, points);
-  CRect inside = clip;
-  inside.InflateRect(0, 0, 1, 1);
-  for (const CPoint& at : points) {
-    CRect handle(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
+  for (const CPoint& at : points) InvertHandleIn(pDC, clip, at);
 }
 
 int CCornerShape::EditProperty(CCanvas* pCanvas) {

@@ -73,10 +73,7 @@ class STRATLAB_API CCornerShape : public CDrawTool {
   template <class Sheet>
   int RunStyleSheet(CCanvas* pCanvas, SHAPE_STYLE* pStyle) {
     Sheet sheet(GetDisplayName(), pCanvas);
-    sheet.m_Record = *pStyle;
-    if (sheet.DoModal() != IDOK) return 0;
-    *pStyle = sheet.m_Record;
-    return 1;
+    return RunRecordSheet(sheet, pStyle) ? 1 : 0;
   }
   // The points of the handles for corners (x1, y1) and (x2, y2).
   virtual void HandlePoints(int x1, int y1, int x2, int y2, CPoint* pOut) = 0;
