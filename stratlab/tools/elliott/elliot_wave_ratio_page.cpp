@@ -27,10 +27,5 @@ BOOL CElliotWaveRatioPage::OnInitDialog() {
 }
 
 void CElliotWaveRatioPage::GetRatios(double* pRatios) {
-  if (GetSafeHwnd()) {
-    UpdateData(TRUE);
-    for (int i = 0; i < 7; ++i)
-      if (m_Texts[i] != m_Shown[i]) m_Ratios[i] = legacykit::ConvertStringToDouble(m_Texts[i], 1);
-  }
-  for (int i = 0; i < 7; ++i) pRatios[i] = m_Ratios[i];
+  CToolPage::ReadEditRun(this, m_Texts, m_Shown, m_Ratios, 7, 1, pRatios);
 }

@@ -36,11 +36,5 @@ BOOL CElliotWaveValuePage::OnInitDialog() {
 }
 
 void CElliotWaveValuePage::GetValues(double* pValues) {
-  if (GetSafeHwnd()) {
-    UpdateData(TRUE);
-    // A text left as written keeps its value, which the text shows rounded.
-    for (int i = 0; i < 3; ++i)
-      if (m_Texts[i] != m_Shown[i]) m_Values[i] = legacykit::ConvertStringToDouble(m_Texts[i], m_nBase);
-  }
-  for (int i = 0; i < 3; ++i) pValues[i] = m_Values[i];
+  CToolPage::ReadEditRun(this, m_Texts, m_Shown, m_Values, 3, m_nBase, pValues);
 }

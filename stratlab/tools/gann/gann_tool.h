@@ -59,10 +59,14 @@ STRATLAB_API CPoint GannPoint(int d, int e, int x1, int y1, int x2, int y2);
 
 class STRATLAB_API CGannTool : public CTwoPointTool {
  public:
+  // Name, style bytes and defaults after the kind (TOOL_KIND_GANN_FAN or _LINE).
   CGannTool(int nObjectKind, CSubCanvas* pSubCanvas);
   ~CGannTool() override;
 
   void Serialize(CArchive& ar) override;
+  // The fan's string 60032: the start price, one line; the line's 60033: the start price and
+  // the line's screen angle, two lines.
+  void GetTipText(CString* pText, int* pLines) override;
   void Draw(CDC* pDC) override;
   // The sheet on the style with run and rise; on OK the style back, the start price moved to
   // end price - rise and the end key run bars right of the start (the range's ends when that

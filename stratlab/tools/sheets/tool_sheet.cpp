@@ -1,5 +1,7 @@
 #include "stratlab/tools/sheets/tool_sheet.h"
 
+#include <algorithm>
+
 #include "legacykit.h"
 #include "stratengine/series.h"
 #include "stratlab/tools/tool_object.h"
@@ -120,6 +122,16 @@ void CToolPage::ExchangeEditRun(CDataExchange* pDX, widgetlegacy::CNumEdit* pEdi
     DDX_Control(pDX, kToolFirstEditId + i, pEdits[i]);
     DDX_Text(pDX, kToolFirstEditId + i, pTexts[i]);
   }
+}
+
+void CToolPage::ReadEditRun(CWnd* pPage, const CString* pTexts, const CString* pShown, double* pValues, int nCount,
+                            int nBase, double* pOut) {
+  if (pPage->GetSafeHwnd()) {
+    pPage->UpdateData(TRUE);
+    for (int i = 0; i < nCount; ++i)
+      if (pTexts[i] != pShown[i]) pValues[i] = legacykit::ConvertStringToDouble(pTexts[i], nBase);
+  }
+  std::copy(pValues, pValues + nCount, pOut);
 }
 
 void CToolPage::ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field) {

@@ -71,6 +71,11 @@ class STRATLAB_API CToolPage : public CDefBtnPropPage {
   static TOOL_PRICE_NOTATION PriceNotationOf(CToolObject* pTool);
   // A run of nCount number edits from kToolFirstEditId on: subclassed, their texts exchanged.
   static void ExchangeEditRun(CDataExchange* pDX, widgetlegacy::CNumEdit* pEdits, CString* pTexts, int nCount);
+  // The values of such a run back out into pOut, after reading the page's texts when it is
+  // open: a text left as shown keeps its value (the text shows it rounded), an edited one is
+  // read in nBase.
+  static void ReadEditRun(CWnd* pPage, const CString* pTexts, const CString* pShown, double* pValues, int nCount,
+                          int nBase, double* pOut);
   // A check box over an int32 field of a record.
   static void ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field);
   // The page's items of pIds enabled while its check box nBoxId is checked, else greyed.
