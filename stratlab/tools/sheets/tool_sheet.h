@@ -136,6 +136,22 @@ class CToolRecordPage : public Base {
   Record m_Style;
 };
 
+// A page over one field of the sheet's record: the field's copy in m_Style is what the page
+// shows and gives back, and pSave writes it to the defaults file.
+template <class Record, class Field, Field Record::*Member, void (*pSave)(const Field&), class Base = CToolPage>
+class CToolFieldPage : public Base {
+ public:
+  using Base::Base;
+  void SetValues(const void* pRecord) override { m_Style = static_cast<const Record*>(pRecord)->*Member; }
+  int GetValues(void* pRecord) override {
+    static_cast<Record*>(pRecord)->*Member = m_Style;
+    return 1;
+  }
+  void SaveDefaults(const void* pRecord) override { pSave(static_cast<const Record*>(pRecord)->*Member); }
+
+  Field m_Style;
+};
+
 class STRATLAB_API CToolSheet : public CDefToolDlg {
  public:
   CToolSheet(UINT nIDTemplate, const CString& strCaption, CToolObject* pTool, CWnd* pParent);

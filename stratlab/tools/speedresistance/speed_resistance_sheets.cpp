@@ -30,22 +30,9 @@ BEGIN_MESSAGE_MAP(CSpeedRegistanceArcPage, CToolPage)
   ON_BN_CLICKED(kToolShowValueId, &CSpeedRegistanceArcPage::OnShowDataClicked)
 END_MESSAGE_MAP()
 
-CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolPenPage(kArcDisplayTemplate) {
+CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolFieldPage(kArcDisplayTemplate) {
   LoadSpeedArcStyleDefaults(&m_Style);
   BindPen(&m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
-}
-
-void CSpeedRegistanceArcPage::SetValues(const void* pRecord) {
-  m_Style = static_cast<const SPEEDARC_PROPERTY*>(pRecord)->style;
-}
-
-int CSpeedRegistanceArcPage::GetValues(void* pRecord) {
-  static_cast<SPEEDARC_PROPERTY*>(pRecord)->style = m_Style;
-  return 1;
-}
-
-void CSpeedRegistanceArcPage::SaveDefaults(const void* pRecord) {
-  SaveSpeedArcStyleDefaults(static_cast<const SPEEDARC_PROPERTY*>(pRecord)->style);
 }
 
 void CSpeedRegistanceArcPage::DoDataExchange(CDataExchange* pDX) {
@@ -64,22 +51,9 @@ BOOL CSpeedRegistanceArcPage::OnInitDialog() {
 
 void CSpeedRegistanceArcPage::OnShowDataClicked() { EnableByCheck(this, kToolShowValueId, {kToolShowRatioId, kToolShowPriceId}); }
 
-CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolPenPage(kFanDisplayTemplate) {
+CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolFieldPage(kFanDisplayTemplate) {
   LoadSpeedFanStyleDefaults(&m_Style);
   BindPen(&m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
-}
-
-void CSpeedRegistanceFanPage::SetValues(const void* pRecord) {
-  m_Style = static_cast<const SPEEDFAN_PROPERTY*>(pRecord)->style;
-}
-
-int CSpeedRegistanceFanPage::GetValues(void* pRecord) {
-  static_cast<SPEEDFAN_PROPERTY*>(pRecord)->style = m_Style;
-  return 1;
-}
-
-void CSpeedRegistanceFanPage::SaveDefaults(const void* pRecord) {
-  SaveSpeedFanStyleDefaults(static_cast<const SPEEDFAN_PROPERTY*>(pRecord)->style);
 }
 
 void CSpeedRegistanceFanPage::DoDataExchange(CDataExchange* pDX) {
