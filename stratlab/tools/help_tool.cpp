@@ -79,13 +79,6 @@ int CHelpTool::EndPointsDrag(CDC* pDC, LONGLONG* pKey1, float* pValue1, LONGLONG
   return 1;
 }
 
-int CHelpTool::CheckPointAnchors(CXPoint* pXPoint, int* pIndex, LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2,
-                                 float* pValue2) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (!visible) SavedAnchorsTo(pKey1, pValue1, pKey2, pValue2);
-  return visible;
-}
-
 int CHelpTool::HasTipBuffer() const {
   return m_pTipBitmap && m_pTipBitmap->GetSafeHandle() && m_pTipDC && m_pTipDC->GetSafeHdc() ? 1 : 0;
 }
@@ -219,6 +212,32 @@ void CHelpTool::MakeAxisTip(CHorzPosValueTipWnd** ppTip, bool bRight) {
     *ppTip = tip;
   else
     delete tip;
+}
+
+void CHelpTool::BeginRowDrag(const CRect& rect, int nLineY, CHorzPosValueTipWnd** ppRight,
+                             CHorzPosValueTipWnd** ppLeft) {
+  CSubCanvas* pane = GetSubCanvas();
+  if (pane && m_pOwnerChart && pane->GetFirstObject() != m_pOwnerChart) pane->MoveObjectToHead(m_pOwnerChart);
+  SetScreenPoints(0, nLineY, rect.right, nLineY);
+  CCanvas* canvas = GetCanvas();
+  const int mode = canvas ? canvas->GetCanvasProperty()->info.YAxisMode : 0;
+  if (mode == 1 || mode == 3) MakeAxisTip(ppRight, true);
+  if (mode == 2 || mode == 3) MakeAxisTip(ppLeft, false);
+}
+
+void CHelpTool::DrawRowHandle(CDC* pDC, const CRect& rect, int y) {
+  if (pDC && !rect.IsRectEmpty()) InvertHandleIn(pDC, rect, CPoint((rect.right + 1) / 2, y));
+}
+
+bool CHelpTool::MoveRowTo(CDC* pDC, int y) {
+  const int target = m_rcPane.IsRectEmpty() ? y : std::clamp(y, m_rcPane.top, m_rcPane.bottom);
+  if (target == m_ScreenPoints[1]) return false;
+  if (pDC) DrawDragImage(pDC);
+  m_ScreenPoints[1] = m_ScreenPoints[3] = target;
+  m_ptDragAnchor.y = target;
+  m_bFirstMovePending = 0;
+  if (pDC) DrawDragImage(pDC);
+  return true;
 }
 
 void CHelpTool::DestroyAxisTips(CHorzPosValueTipWnd** ppRight, CHorzPosValueTipWnd** ppLeft) {

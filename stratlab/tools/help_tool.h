@@ -83,14 +83,21 @@ class STRATLAB_API CHelpTool : public CToolObject {
   // The end of a drag of a tool's two points, its pens gone: 0 for a new tool not moved;
   // else the points from the screen, the base end, the tool and its tracker drawn, 1.
   int EndPointsDrag(CDC* pDC, LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2, float* pValue2);
-  // The base check; with no anchor in view the points come back from the saved anchors (0).
-  int CheckPointAnchors(CXPoint* pXPoint, int* pIndex, LONGLONG* pKey1, float* pValue1, LONGLONG* pKey2,
-                        float* pValue2);
   // The value tip of the pane's right (bRight) or left axis on the canvas, made when there is
   // none; left null when it cannot be made.
   void MakeAxisTip(CHorzPosValueTipWnd** ppTip, bool bRight);
   // Both axis tips gone (one with a window deletes itself with it) and cleared.
   static void DestroyAxisTips(CHorzPosValueTipWnd** ppRight, CHorzPosValueTipWnd** ppLeft);
+  // The start of a drag of a line along one row (the horizontal and price lines): the owner
+  // chart first in its pane, the screen points along row nLineY from 0 to rect's right, and
+  // the axis tips the canvas's y-axis mode shows (1 right, 2 left, 3 both).
+  void BeginRowDrag(const CRect& rect, int nLineY, CHorzPosValueTipWnd** ppRight, CHorzPosValueTipWnd** ppLeft);
+  // The handle of such a line: at half the rectangle's width (its right edge counted) on row y;
+  // nothing without a DC or rectangle.
+  static void DrawRowHandle(CDC* pDC, const CRect& rect, int y);
+  // The row of such a drag moved to y, kept inside the drag's frame, the drag image drawn
+  // away and again; false when the row stays.
+  bool MoveRowTo(CDC* pDC, int y);
 
   CBitmap* m_pTipBitmap = nullptr;
   CDC* m_pTipDC = nullptr;

@@ -39,13 +39,7 @@ void CHelpTool3rdPoint::DrawTracker(CDC* pDC) {
   if (!pDC || m_nPoints < 3 || clip.IsRectEmpty()) return;
   int xs[3];
   if (!KeysToX(m_Points[0].stamp, &xs[0], m_Points[1].stamp, &xs[1]) || !KeyToX(m_Points[2].stamp, &xs[2])) return;
-  CRect inside = clip;
-  inside.InflateRect(0, 0, 1, 1);
-  for (int i = 0; i < 3; ++i) {
-    const int y = ValueToY(m_Points[i].value);
-    CRect handle(xs[i] - 3, y - 3, xs[i] + 4, y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
+  for (int i = 0; i < 3; ++i) InvertHandleIn(pDC, clip, CPoint(xs[i], ValueToY(m_Points[i].value)));
 }
 
 void CHelpTool3rdPoint::DrawDragImage(CDC* pDC) {
@@ -249,8 +243,7 @@ int CHelpTool3rdPoint::SaveAnchors(CXPoint* pXPoint) {
   return 1;
 }
 
-int CHelpTool3rdPoint::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  if (CToolObject::CheckAnchorVisible(pXPoint, pIndex)) return 1;
+void CHelpTool3rdPoint::OnAnchorLost() {
   const LONGLONG keys[3] = {m_llSavedKey1, m_llSavedKey2, m_llSavedKey3};
   const double values[3] = {m_dSavedValueY1, m_dSavedValue2, m_dSavedValueY2};
   for (int i = 0; i < std::min(m_nPoints, 3); ++i) {
@@ -259,7 +252,6 @@ int CHelpTool3rdPoint::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   }
   FreeTipBuffer();
   DeletePens();
-  return 0;
 }
 
 int CHelpTool3rdPoint::RestoreAnchors(CDC* pDC) {
@@ -293,8 +285,7 @@ void CHelpTool3rdPoint::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
   m_nStage = source->m_nStage;
 }
 
-void CHelpTool3rdPoint::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CHelpTool::ResetDateRange(llFrom, llTo);
+void CHelpTool3rdPoint::TakeScreenKeys() {
   LONGLONG key = 0;
   if (XToKey(m_ScreenPoints[0], &key)) m_Points[0].stamp = key;
   if (XToKey(m_ScreenPoints[2], &key)) m_Points[1].stamp = key;

@@ -30,13 +30,8 @@ class STRATLAB_API CHelpTool3rdPoint : public CHelpTool {
   // from the screen, stage 4.
   int EndDrag(CDC* pDC) override;
   int SaveAnchors(CXPoint* pXPoint) override;
-  // As the base; a drag that ends puts each point back on its saved key and value, and the
-  // pens go.
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   int RestoreAnchors(CDC* pDC) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  // The range, then the keys from the screen x's.
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // 1 when a key lies outside from..to or a value outside low..high.
   int IsOutsideRange(LONGLONG llFrom, LONGLONG llTo, double dLow, double dHigh) override;
   CDrawObject* HitTest(CPoint point) override;
@@ -59,6 +54,10 @@ class STRATLAB_API CHelpTool3rdPoint : public CHelpTool {
   CPoint GetScreenPoint(int nIndex) const;
 
  protected:
+  // A lost anchor puts each point back on its saved key and value, and the pens go.
+  void OnAnchorLost() override;
+  // The keys from the screen x's.
+  void TakeScreenKeys() override;
   // The pens of a drag, made at its start and deleted at its end; none here.
   virtual void MakePens() {}
   virtual void DeletePens() {}

@@ -315,6 +315,7 @@ void CToolObject::SetDateRange(LONGLONG llFrom, LONGLONG llTo, LONGLONG, LONGLON
 void CToolObject::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
   m_llRangeFrom = llFrom;
   m_llRangeTo = llTo;
+  TakeScreenKeys();
 }
 
 void CToolObject::GetDateRange(LONGLONG* pFrom, LONGLONG* pTo) const {
@@ -405,6 +406,7 @@ int CToolObject::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
   if (m_bAnchorAtEnd == 1 || (index >= first && index <= last)) return 1;
   m_bDragging = 0;
   m_bHidden = 0;
+  OnAnchorLost();
   return 0;
 }
 
@@ -512,6 +514,13 @@ void CToolObject::SnapMove(int* pPoint, const int* pReference, int* pDx, int* pD
 
 int CToolObject::PercentPoint(int a, int b, double dPercent) {
   return b - static_cast<int>((b - a) * (100 - dPercent) / 100);
+}
+
+void CToolObject::InvertHandleIn(CDC* pDC, const CRect& clip, CPoint at) {
+  CRect inside = clip;
+  inside.InflateRect(0, 0, 1, 1);
+  CRect handle(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
+  if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
 }
 
 void CToolObject::ExtendRay(POINT* pOut, int x1, int y1, int x2, int y2, int nLeft, int nTop, int nRight, int nBottom) {

@@ -127,7 +127,7 @@ class STRATLAB_API CToolObject : public CDrawObject {
   // the key of the bar the fixed point sits on; the tool hides. 1.
   virtual int SaveAnchors(CXPoint* pXPoint);
   // After the change: 1 (and the anchor bar's index) while the drag can go on; else the drag
-  // ends, the tool shows again and 0.
+  // ends, the tool shows again, takes its points back (OnAnchorLost) and 0.
   virtual int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex);
   // The point that was not grabbed goes back to its saved key; 1 for the parts that have one
   // (the tool shows again), else 0. The drag image is drawn again as SetRestoreRedraw says
@@ -143,7 +143,8 @@ class STRATLAB_API CToolObject : public CDrawObject {
   virtual void SnapMove(int* pPoint, const int* pReference, int* pDx, int* pDy, int bAllowSnap);
   // (highest - lowest value of the owner chart's scale) * factor; 0 without owner chart.
   virtual double GetValueOffset(float fFactor);
-  // Stores the range as given.
+  // Stores the range as given; then the points take their keys from the screen points
+  // (TakeScreenKeys).
   virtual void ResetDateRange(LONGLONG llFrom, LONGLONG llTo);
   // 1 for tools drawn after all others of their series; 0 here.
   virtual int IsDrawnLast() { return 0; }
@@ -185,6 +186,9 @@ class STRATLAB_API CToolObject : public CDrawObject {
   int SnapKeyToBar(LONGLONG* pKey);
   // b - trunc((b - a) * (100 - percent) / 100).
   static int PercentPoint(int a, int b, double dPercent);
+  // A 7 x 7 square inverted around the point, inside the clip rectangle (its right and bottom
+  // edges included): the handle of a tool's point.
+  static void InvertHandleIn(CDC* pDC, const CRect& clip, CPoint at);
   // Where the ray from point 1 through point 2 meets the rectangle's edge.
   static void ExtendRay(POINT* pOut, int x1, int y1, int x2, int y2, int nLeft, int nTop, int nRight, int nBottom);
   CODE_INFO* GetChartCodeInfo();
@@ -235,11 +239,25 @@ class STRATLAB_API CToolObject : public CDrawObject {
   CPoint ToScreen(const TOOL_POINT& point, CXPoint* pXPoint);
 
  protected:
+  // A tool sheet run modal on a copy of the record (its m_Record): true, and the record taken
+  // back, on OK.
+  template <class Sheet, class Record>
+  static bool RunRecordSheet(Sheet& sheet, Record* pRecord) {
+    sheet.m_Record = *pRecord;
+    if (sheet.DoModal() != IDOK) return false;
+    *pRecord = sheet.m_Record;
+    return true;
+  }
   // How RestoreAnchors ends for the tool (see there).
   void SetRestoreRedraw(int nRedraw, bool bAnswerOne = false) {
     m_nRestoreRedraw = nRedraw;
     m_bRestoreAnswersOne = bAnswerOne;
   }
+  // A drag lost its anchor: the tool's points back from the saved anchors and the drag's pens
+  // gone. Nothing here.
+  virtual void OnAnchorLost() {}
+  // The keys of the tool's points from the x's of the screen points; nothing here.
+  virtual void TakeScreenKeys() {}
   // The style field SetColor changes; none here.
   virtual int32_t* LineColor() { return nullptr; }
   // The second part of a name string ("menu\nname"); the fallback when that is empty.

@@ -4,8 +4,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/series/hittest.h"
 
-void CTwoPointTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CHelpTool::ResetDateRange(llFrom, llTo);
+void CTwoPointTool::TakeScreenKeys() {
   XToKey(m_ScreenPoints[0], &m_llStartKey);
   XToKey(m_ScreenPoints[2], &m_llEndKey);
 }
@@ -32,10 +31,9 @@ int CTwoPointTool::EndDrag(CDC* pDC) {
   return EndPointsDrag(pDC, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
 }
 
-int CTwoPointTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CheckPointAnchors(pXPoint, pIndex, &m_llStartKey, &m_fStartPrice, &m_llEndKey, &m_fEndPrice);
-  if (!visible) DeletePens();
-  return visible;
+void CTwoPointTool::OnAnchorLost() {
+  TakeSavedAnchors();
+  DeletePens();
 }
 
 void CTwoPointTool::DrawTracker(CDC* pDC) { DrawPointHandles(pDC); }
@@ -65,12 +63,7 @@ void CTwoPointTool::SetPrices(double dStartPrice, double dEndPrice) {
 
 void CTwoPointTool::InvertHandles(CDC* pDC, const CRect& clip, CPoint first, CPoint second) {
   if (!pDC || clip.IsRectEmpty()) return;
-  CRect inside = clip;
-  inside.InflateRect(0, 0, 1, 1);
-  for (const CPoint& p : {first, second}) {
-    CRect handle(p.x - 3, p.y - 3, p.x + 4, p.y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
+  for (const CPoint& p : {first, second}) InvertHandleIn(pDC, clip, p);
 }
 
 void CTwoPointTool::DrawStoredFigure(CDC* pDC, const std::function<void(int, int, int, int)>& figure) {

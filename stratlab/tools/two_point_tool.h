@@ -17,7 +17,6 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   // The drag image is drawn again when the anchors were restored.
   explicit CTwoPointTool(int nObjectKind) : CHelpTool(nObjectKind) { SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED); }
 
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // Both points at the press (PlaceBothAt).
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // The tip buffer, the drag's frame and the pens; the screen points from the stored ones; the
@@ -26,8 +25,6 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   // The pens go; a new tool not yet moved answers 0; else the points from the screen, the tool
   // and its handles drawn, 1.
   int EndDrag(CDC* pDC) override;
-  // With no anchor in view the saved anchors come back and the pens go (0).
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   // Handles at the stored points.
   void DrawTracker(CDC* pDC) override;
   // Start key, start price, end key, end price.
@@ -49,6 +46,9 @@ class STRATLAB_API CTwoPointTool : public CHelpTool {
   // The pens (and brushes) the tool draws with, made for a drag and deleted after; none here.
   virtual void MakePens() {}
   virtual void DeletePens() {}
+  // The saved anchors come back and the pens go.
+  void OnAnchorLost() override;
+  void TakeScreenKeys() override;
   // The figure at the stored points, in pens made for it; nothing when a key has no x.
   void DrawStoredFigure(CDC* pDC, const std::function<void(int, int, int, int)>& figure);
   // Labels off; the figure at the screen points, in the drag's pens when they are made

@@ -22,7 +22,6 @@ constexpr int kResistanceCountId = 10024;
 constexpr int kFirstRadioId = 11049;
 constexpr int kSecondRadioId = 11050;
 constexpr int kKindId = 10078;
-constexpr int kFirstCheckId = 9600;
 constexpr int kSecondCheckId = 9601;
 constexpr int kHighStyleId = 8035, kHighColorId = 10621, kHighWidthId = 8037;
 constexpr int kLowStyleId = 8038, kLowColorId = 10622, kLowWidthId = 8040;
@@ -218,7 +217,7 @@ CSRAnalysisLineStylePage::CSRAnalysisLineStylePage() : CAutoToolStylePage(kSRSty
 // ---- The trend line's property page ----------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CAutoTrendLinePropertyPage, CToolPage)
-  ON_BN_CLICKED(kFirstCheckId, &CAutoTrendLinePropertyPage::OnAutoInterval)
+  ON_BN_CLICKED(kToolFirstSwitchId, &CAutoTrendLinePropertyPage::OnAutoInterval)
 END_MESSAGE_MAP()
 
 CAutoTrendLinePropertyPage::CAutoTrendLinePropertyPage() : CToolPage(kTrendPropertyTemplate) {
@@ -269,7 +268,7 @@ void CAutoTrendLinePropertyPage::DoDataExchange(CDataExchange* pDX) {
   int kind = m_Setting.intervalKind;
   DDX_CBIndex(pDX, kKindId, kind);
   if (kind >= 0) m_Setting.intervalKind = kind;
-  ExchangeCheck(pDX, kFirstCheckId, m_Setting.autoInterval);
+  ExchangeCheck(pDX, kToolFirstSwitchId, m_Setting.autoInterval);
   ExchangeCheck(pDX, kSecondCheckId, m_Setting.breakMarks);
 }
 
@@ -288,7 +287,7 @@ void CAutoTrendLinePropertyPage::EnableInterval(bool bAutomatic) {
 }
 
 void CAutoTrendLinePropertyPage::OnAutoInterval() {
-  auto* box = static_cast<CButton*>(GetDlgItem(kFirstCheckId));
+  auto* box = static_cast<CButton*>(GetDlgItem(kToolFirstSwitchId));
   m_Setting.autoInterval = box && box->GetCheck() == BST_CHECKED ? 1 : 0;
   EnableInterval(m_Setting.autoInterval != 0);
 }
@@ -355,7 +354,7 @@ void CSRAnalysisLinePropertyPage::DoDataExchange(CDataExchange* pDX) {
   int kind = m_Setting.intervalKind;
   DDX_CBIndex(pDX, kKindId, kind);
   if (kind >= 0) m_Setting.intervalKind = kind;
-  ExchangeCheck(pDX, kFirstCheckId, m_Setting.supportShown);
+  ExchangeCheck(pDX, kToolFirstSwitchId, m_Setting.supportShown);
   ExchangeCheck(pDX, kSecondCheckId, m_Setting.resistanceShown);
 }
 

@@ -104,10 +104,7 @@ void CAutoTool::InvertHandle(CDC* pDC, int x, int y) {
     tracker.DrawHandle(x, y);
     return;
   }
-  CRect inside = clip;
-  inside.InflateRect(0, 0, 1, 1);
-  CRect handle(x - 3, y - 3, x + 4, y + 4);
-  if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+  InvertHandleIn(pDC, clip, CPoint(x, y));
 }
 
 void CAutoTool::DrawTracker(CDC* pDC) {
@@ -116,8 +113,7 @@ void CAutoTool::DrawTracker(CDC* pDC) {
       if (point.x != kToolNoX) InvertHandle(pDC, point.x, point.y);
 }
 
-void CAutoTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CToolObject::ResetDateRange(llFrom, llTo);
+void CAutoTool::TakeScreenKeys() {
   for (std::vector<AUTO_POINT>* list : {&m_Peaks, &m_Troughs}) {
     for (AUTO_POINT& point : *list) {
       LONGLONG key = 0;
@@ -347,10 +343,10 @@ int CAutoTrendLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CAutoTrendLine::EditProperty(CCanvas* pCanvas) {
   CAutoTrendLineSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record = m_Setting;
-  if (sheet.DoModal() != IDOK) return 0;
-  const int action = GetChartMode() == 1 ? CompareSettings(m_Setting, sheet.m_Record) : 2;
-  m_Setting = sheet.m_Record;
+  AUTO_TRENDLINE_SETTING edited = m_Setting;
+  if (!RunRecordSheet(sheet, &edited)) return 0;
+  const int action = GetChartMode() == 1 ? CompareSettings(m_Setting, edited) : 2;
+  m_Setting = edited;
   if (action == 2)
     Calculate(GetWindowLength());
   else if (action == 1)
@@ -446,10 +442,8 @@ int CSRAnalysisLine::BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CSRAnalysisLine::EditProperty(CCanvas* pCanvas) {
   CSRAnalysisLineSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record = m_Setting;
-  if (sheet.DoModal() != IDOK) return 0;
   const int before = GetWindowLength();
-  m_Setting = sheet.m_Record;
+  if (!RunRecordSheet(sheet, &m_Setting)) return 0;
   const bool recalculate = GetChartMode() != 1 || GetWindowLength() != before;
   if (recalculate) {
     Calculate(GetWindowLength());

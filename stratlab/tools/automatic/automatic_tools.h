@@ -138,8 +138,6 @@ class STRATLAB_API CAutoTool : public CToolObject {
   void Draw(CDC* pDC) override;
   // A handle at every drawn point.
   void DrawTracker(CDC* pDC) override;
-  // The range, then every positioned point takes the date-time at its last x.
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
 
   // 0 (lists kept) without series, bars or with n <= 0; else the points anew and 1.
   virtual int Calculate(int n);
@@ -159,6 +157,8 @@ class STRATLAB_API CAutoTool : public CToolObject {
   CArrayEx<DATA_OBJECT>* GetBars() const;
 
  protected:
+  // Every positioned point takes the date-time at its last x.
+  void TakeScreenKeys() override;
   static bool IsPrinting(CDC* pDC);
   // Positions every point that has an x and draws its mark.
   void DrawMarks(CDC* pDC);

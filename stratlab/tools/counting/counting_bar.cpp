@@ -448,9 +448,7 @@ void CCountingBar::GetTipText(CString* pText, int* pLines) {
 
 int CCountingBar::EditProperty(CCanvas* pCanvas) {
   CCountingBarSheet sheet(GetDisplayName(), pCanvas);
-  sheet.m_Record = m_Style;
-  if (sheet.DoModal() != IDOK) return 0;
-  m_Style = sheet.m_Record;
+  if (!RunRecordSheet(sheet, &m_Style)) return 0;
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }

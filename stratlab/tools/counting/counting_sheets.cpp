@@ -10,9 +10,6 @@ namespace {
 
 constexpr UINT kSheetTemplate = 15307;
 constexpr UINT kPageTemplate = 15306;
-constexpr int kPenStyleId = 8035;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
 
 // The switches' boxes and keys in record order.
 struct Switch {
@@ -36,7 +33,7 @@ constexpr Switch kSwitches[] = {
 
 CCountingBarStylePage::CCountingBarStylePage() : CToolRecordPage(kPageTemplate) {
   LoadCountingBarDefaults(&m_Style);
-  BindPen(kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWidth, &m_Style.lineColor, true);
+  BindPen(&m_Style.lineStyle, &m_Style.lineWidth, &m_Style.lineColor, true);
 }
 
 void CCountingBarStylePage::SaveDefaults(const void* pRecord) {

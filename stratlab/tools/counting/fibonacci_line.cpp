@@ -170,14 +170,9 @@ void CFibonacciLine::DrawTracker(CDC* pDC) {
   if (!pDC || !pane) return;
   const CRect inner = pane->GetAxisInnerRect();
   const int y = inner.top + inner.Height() / 2;
-  CRect inside = GetClipRect();
-  if (inside.IsRectEmpty()) return;
-  inside.InflateRect(0, 0, 1, 1);
-  for (unsigned position : m_Positions) {
-    const int x = static_cast<int>(position);
-    CRect handle(x - 3, y - 3, x + 4, y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
+  const CRect clip = GetClipRect();
+  if (clip.IsRectEmpty()) return;
+  for (unsigned position : m_Positions) InvertHandleIn(pDC, clip, CPoint(static_cast<int>(position), y));
 }
 
 CDrawObject* CFibonacciLine::HitTest(CPoint point) {
@@ -230,12 +225,9 @@ int CFibonacciLine::EndDrag(CDC* pDC) {
   return 1;
 }
 
-int CFibonacciLine::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
+void CFibonacciLine::OnAnchorLost() {
   m_llStartKey = m_llSavedKey1;
   DeletePens();
-  return 0;
 }
 
 void CFibonacciLine::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
@@ -247,8 +239,7 @@ void CFibonacciLine::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
   m_Style = source->m_Style;
 }
 
-void CFibonacciLine::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CHelpTool::ResetDateRange(llFrom, llTo);
+void CFibonacciLine::TakeScreenKeys() {
   XToKey(m_ScreenPoints[0], &m_llStartKey);
 }
 

@@ -54,9 +54,7 @@ class STRATLAB_API CFibonacciLine : public CHelpTool {
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // Always 1: a tool placed by a click stays.
   int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   // String 60030: the date and time of the bar under the screen point.
   void GetTipText(CString* pText, int* pLines) override;
   // Range from and range to.
@@ -71,6 +69,8 @@ class STRATLAB_API CFibonacciLine : public CHelpTool {
   CRect GetClampRect() const { return m_rcPane; }
 
  protected:
+  void OnAnchorLost() override;
+  void TakeScreenKeys() override;
   int32_t* LineColor() override { return &m_Style.lineColor; }
 
  private:

@@ -1,10 +1,10 @@
 #include "legacykit.h"
 #include "stratlab/tools/elliott/elliot_wave_sheet.h"
+#include "stratlab/tools/sheets/tool_sheet.h"
 
 namespace {
 
 constexpr UINT kTemplate = 15325;
-constexpr int kFirstEdit = 10022;
 
 }  // namespace
 
@@ -12,10 +12,7 @@ CElliotWaveRatioPage::CElliotWaveRatioPage() : CDefBtnPropPage(8013, kTemplate) 
 
 void CElliotWaveRatioPage::DoDataExchange(CDataExchange* pDX) {
   CDefBtnPropPage::DoDataExchange(pDX);
-  for (int i = 0; i < 7; ++i) {
-    DDX_Control(pDX, kFirstEdit + i, m_Edits[i]);
-    DDX_Text(pDX, kFirstEdit + i, m_Texts[i]);
-  }
+  CToolPage::ExchangeEditRun(pDX, m_Edits, m_Texts, 7);
 }
 
 BOOL CElliotWaveRatioPage::OnInitDialog() {
@@ -30,10 +27,5 @@ BOOL CElliotWaveRatioPage::OnInitDialog() {
 }
 
 void CElliotWaveRatioPage::GetRatios(double* pRatios) {
-  if (GetSafeHwnd()) {
-    UpdateData(TRUE);
-    for (int i = 0; i < 7; ++i)
-      if (m_Texts[i] != m_Shown[i]) m_Ratios[i] = legacykit::ConvertStringToDouble(m_Texts[i], 1);
-  }
-  for (int i = 0; i < 7; ++i) pRatios[i] = m_Ratios[i];
+  CToolPage::ReadEditRun(this, m_Texts, m_Shown, m_Ratios, 7, 1, pRatios);
 }

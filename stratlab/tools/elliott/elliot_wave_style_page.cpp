@@ -5,8 +5,6 @@
 namespace {
 
 constexpr UINT kTemplate = 15323;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
 constexpr int kShowLabelsId = 9600;
 
 }  // namespace
@@ -19,13 +17,13 @@ CElliotWaveStylePage::CElliotWaveStylePage() : CDefBtnPropPage(8013, kTemplate) 
 
 void CElliotWaveStylePage::DoDataExchange(CDataExchange* pDX) {
   CDefBtnPropPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kWeightId, m_cbWeight);
+  DDX_Control(pDX, kToolPenColorId, m_cpColor);
+  DDX_Control(pDX, kToolPenWeightId, m_cbWeight);
   COLORREF color = static_cast<COLORREF>(m_Fields[0]);
-  DDX_XTColorPicker(pDX, kColorId, color);
+  DDX_XTColorPicker(pDX, kToolPenColorId, color);
   m_Fields[0] = static_cast<int32_t>(color);
   int weight = m_Fields[1];
-  DDX_CBIndex(pDX, kWeightId, weight);
+  DDX_CBIndex(pDX, kToolPenWeightId, weight);
   m_Fields[1] = weight;
   for (int i = 0; i < 4; ++i) CToolPage::ExchangeCheck(pDX, kShowLabelsId + i, m_Fields[2 + i]);
 }

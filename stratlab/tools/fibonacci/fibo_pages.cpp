@@ -9,20 +9,9 @@
 
 namespace {
 
-constexpr int kStyleId = 8035;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
-constexpr int kShowValueId = 378;
 
-constexpr int kStartTextId = 11129;
-constexpr int kEndTextId = 11130;
-constexpr int kValue1Id = 10022;
-constexpr int kValue2Id = 10023;
 
 constexpr int kDefaultBoxId = 8013;
-constexpr int kFirstBoxId = 9600;
-constexpr int kFirstRatioId = 10022;
-constexpr int kInitValuesId = 10146;
 
 // The row text of a percentage: two decimals, plain notation, grouped.
 CString RowText(float fRatio) { return legacykit::ConvertDoubleToString(fRatio, 1, 0, 2, 1); }
@@ -32,7 +21,7 @@ CString RowText(float fRatio) { return legacykit::ConvertDoubleToString(fRatio, 
 // ---- Display page ----------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CFiboDisplayPage, CToolPage)
-  ON_BN_CLICKED(kShowValueId, &CFiboDisplayPage::OnShowValue)
+  ON_BN_CLICKED(kToolShowValueId, &CFiboDisplayPage::OnShowValue)
 END_MESSAGE_MAP()
 
 CFiboDisplayPage::CFiboDisplayPage(UINT nIDTemplate, const FiboCheckBox* pBoxes, int nBoxes, const int* pDependents,
@@ -42,7 +31,7 @@ CFiboDisplayPage::CFiboDisplayPage(UINT nIDTemplate, const FiboCheckBox* pBoxes,
 void CFiboDisplayPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
   int32_t* fields = Fields();
-  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &fields[0], &fields[2], &fields[1]);
+  ExchangePenControls(pDX, &fields[0], &fields[2], &fields[1]);
   for (int i = 0; i < m_nBoxes; ++i) {
     int value = fields[m_pBoxes[i].field];
     DDX_Check(pDX, m_pBoxes[i].id, value);
@@ -59,7 +48,7 @@ BOOL CFiboDisplayPage::OnInitDialog() {
   return TRUE;
 }
 
-void CFiboDisplayPage::OnShowValue() { EnableByCheck(this, kShowValueId, m_pDependents, static_cast<size_t>(m_nDependents)); }
+void CFiboDisplayPage::OnShowValue() { EnableByCheck(this, kToolShowValueId, m_pDependents, static_cast<size_t>(m_nDependents)); }
 
 // ---- Input page ------------------------------------------------------------------------------
 
@@ -74,8 +63,8 @@ void CFiboArcValue::SetValues(const void* pRecord) {
 
 int CFiboArcValue::GetValues(void* pRecord) {
   if (GetSafeHwnd()) {
-    GetDlgItemText(kValue1Id, m_strValue1);
-    GetDlgItemText(kValue2Id, m_strValue2);
+    GetDlgItemText(kToolFirstEditId, m_strValue1);
+    GetDlgItemText(kToolFirstEditId + 1, m_strValue2);
     m_Values.startPrice = legacykit::ConvertStringToDouble(m_strValue1, m_nBase);
     m_Values.endPrice = legacykit::ConvertStringToDouble(m_strValue2, m_nBase);
   }
@@ -85,12 +74,12 @@ int CFiboArcValue::GetValues(void* pRecord) {
 
 void CFiboArcValue::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kValue1Id, m_edValue1);
-  DDX_Control(pDX, kValue2Id, m_edValue2);
-  DDX_Text(pDX, kStartTextId, m_strStart);
-  DDX_Text(pDX, kEndTextId, m_strEnd);
-  DDX_Text(pDX, kValue1Id, m_strValue1);
-  DDX_Text(pDX, kValue2Id, m_strValue2);
+  DDX_Control(pDX, kToolFirstEditId, m_edValue1);
+  DDX_Control(pDX, kToolFirstEditId + 1, m_edValue2);
+  DDX_Text(pDX, kToolStartTimeId, m_strStart);
+  DDX_Text(pDX, kToolEndTimeId, m_strEnd);
+  DDX_Text(pDX, kToolFirstEditId, m_strValue1);
+  DDX_Text(pDX, kToolFirstEditId + 1, m_strValue2);
 }
 
 BOOL CFiboArcValue::OnInitDialog() {
@@ -102,23 +91,11 @@ BOOL CFiboArcValue::OnInitDialog() {
   }
   m_strStart = AnchorTimeText(m_Values.startKey, m_Values.daily == 1);
   m_strEnd = AnchorTimeText(m_Values.endKey, m_Values.daily == 1);
-  CToolObject* tool = GetSheetTool();
-  const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
-  int decimals = 5, base = 1, subBase = 0;
-  if (code) {
-    decimals = code->priceDecimals;
-    base = code->notationBase;
-    subBase = code->notationSubBase;
-  } else if (tool) {
-    decimals = tool->GetChartDecimals();
-  }
-  for (widgetlegacy::CNumEdit* edit : {&m_edValue1, &m_edValue2}) {
-    edit->SetInitNumEdit(9, decimals);
-    if (code) edit->SetBases(base, subBase);
-  }
-  m_nBase = base != 0 ? base : 1;
-  m_strValue1 = legacykit::ConvertDoubleToString(m_Values.startPrice, base, subBase, decimals, 1);
-  m_strValue2 = legacykit::ConvertDoubleToString(m_Values.endPrice, base, subBase, decimals, 1);
+  const TOOL_PRICE_NOTATION notation = PriceNotationOf(GetSheetTool());
+  for (widgetlegacy::CNumEdit* edit : {&m_edValue1, &m_edValue2}) notation.SetUpEdit(edit);
+  m_nBase = notation.ReadBase();
+  m_strValue1 = notation.Text(m_Values.startPrice);
+  m_strValue2 = notation.Text(m_Values.endPrice);
   UpdateData(FALSE);
   return TRUE;
 }
@@ -126,7 +103,7 @@ BOOL CFiboArcValue::OnInitDialog() {
 // ---- Ratio page ------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CFiboArcProperty, CToolPage)
-  ON_BN_CLICKED(kInitValuesId, &CFiboArcProperty::OnInitValues)
+  ON_BN_CLICKED(kToolInitValuesId, &CFiboArcProperty::OnInitValues)
 END_MESSAGE_MAP()
 
 CFiboArcProperty::CFiboArcProperty(UINT nIDTemplate, size_t nOffset, const char* pSection, const char* pKeyStem,
@@ -184,9 +161,9 @@ void CFiboArcProperty::SaveDefaults(const void* pRecord) {
 void CFiboArcProperty::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
   for (int i = 0; i < kFiboLevelCount; ++i) {
-    DDX_Control(pDX, kFirstRatioId + i, m_edRatio[i]);
-    DDX_Check(pDX, kFirstBoxId + i, m_nFlag[i]);
-    DDX_Text(pDX, kFirstRatioId + i, m_strRatio[i]);
+    DDX_Control(pDX, kToolFirstEditId + i, m_edRatio[i]);
+    DDX_Check(pDX, kToolFirstSwitchId + i, m_nFlag[i]);
+    DDX_Text(pDX, kToolFirstEditId + i, m_strRatio[i]);
   }
 }
 

@@ -1,22 +1,10 @@
 #include "stratlab/tools/gann/gann_fan.h"
 
 #include "legacykit.h"
-#include "stratlab/tools/fibonacci/fibo_levels.h"
 
 IMPLEMENT_DYNCREATE(CGannFan, CHelpTool)
 
-namespace {
-
-constexpr UINT kNameString = 30029;  // "Gann Fan\nGann Fan"
-constexpr UINT kTipString = 60032;   // "开始 : %s|1"
-
-}  // namespace
-
-CGannFan::CGannFan(CSubCanvas* pSubCanvas) : CGannTool(TOOL_KIND_GANN_FAN, pSubCanvas) {
-  SetNameString(kNameString);
-  m_nStyleBytes = kGannFanStyleBytes;
-  LoadGannFanDefaults(&m_Style);
-}
+CGannFan::CGannFan(CSubCanvas* pSubCanvas) : CGannTool(TOOL_KIND_GANN_FAN, pSubCanvas) {}
 
 int CGannFan::Segments(int x1, int y1, int x2, int y2, const CRect& pane, CPoint* pOut) {
   int n = 0;
@@ -32,12 +20,4 @@ int CGannFan::Segments(int x1, int y1, int x2, int y2, const CRect& pane, CPoint
   }
   ray(CPoint(x2, y2));
   return n / 2;
-}
-
-void CGannFan::GetTipText(CString* pText, int* pLines) {
-  CString format;
-  int lines = 0;
-  SplitTipString(kTipString, "开始 : %s|1", &format, &lines);
-  if (pText) pText->Format(format, FiboPriceText(this, YToValue(m_ScreenPoints[1]), 1).GetString());
-  if (pLines) *pLines = lines;
 }

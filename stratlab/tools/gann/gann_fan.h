@@ -10,7 +10,5 @@ class STRATLAB_API CGannFan : public CGannTool {
  public:
   explicit CGannFan(CSubCanvas* pSubCanvas = nullptr);
 
-  // String 60032: the start price; one line.
-  void GetTipText(CString* pText, int* pLines) override;
   int Segments(int x1, int y1, int x2, int y2, const CRect& pane, CPoint* pOut) override;
 };

@@ -9,7 +9,5 @@ class STRATLAB_API CGannLine : public CGannTool {
  public:
   explicit CGannLine(CSubCanvas* pSubCanvas = nullptr);
 
-  // String 60033: the start price and the line's screen angle; two lines.
-  void GetTipText(CString* pText, int* pLines) override;
   int Segments(int x1, int y1, int x2, int y2, const CRect& pane, CPoint* pOut) override;
 };

@@ -16,9 +16,6 @@ constexpr UINT kLineStyleTemplate = 15026;
 
 constexpr int kRiseId = 8064;
 constexpr int kRunId = 8065;
-constexpr int kStyleId = 8035;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
 constexpr int kExtendId = 8014;
 
 constexpr const char* kFanSection = "GANNFAN_SECTION";
@@ -38,17 +35,25 @@ void CopyDisplay(const GANN_STYLE& from, GANN_STYLE* pTo, bool bLine) {
 
 // ---- Defaults --------------------------------------------------------------------------------
 
+namespace {
+
+// Run, rise and the fields the keys leave 0, then the keys' fields from the section.
+template <size_t N>
+void ReadGannKeys(const char* pSection, const TOOL_DEFAULT_KEY (&keys)[N], GANN_STYLE* pProperty) {
+  if (!pProperty) return;
+  *pProperty = GANN_STYLE();
+  CToolDefaults(pSection).ReadKeys(keys, pProperty);
+}
+
+}  // namespace
+
 constexpr TOOL_DEFAULT_KEY kGannFanKeys[] = {
     IntKey("gannfan_linestyle", offsetof(GANNFAN_PROPERTY, lineStyle), 0),
     IntKey("gannfan_linecolor", offsetof(GANNFAN_PROPERTY, lineColor), 0),
     IntKey("gannfan_lineweight", offsetof(GANNFAN_PROPERTY, lineWeight), 0),
 };
 
-void LoadGannFanDefaults(GANNFAN_PROPERTY* pProperty) {
-  if (!pProperty) return;
-  *pProperty = GANNFAN_PROPERTY();
-  CToolDefaults(kFanSection).ReadKeys(kGannFanKeys, pProperty);
-}
+void LoadGannFanDefaults(GANNFAN_PROPERTY* pProperty) { ReadGannKeys(kFanSection, kGannFanKeys, pProperty); }
 
 constexpr TOOL_DEFAULT_KEY kGannLineKeys[] = {
     IntKey("gannline_linestyle", offsetof(GANNLINE_PROPERTY, lineStyle), 0),
@@ -57,11 +62,7 @@ constexpr TOOL_DEFAULT_KEY kGannLineKeys[] = {
     IntKey("gannline_extend", offsetof(GANNLINE_PROPERTY, extend), 0),
 };
 
-void LoadGannLineDefaults(GANNLINE_PROPERTY* pProperty) {
-  if (!pProperty) return;
-  *pProperty = GANNLINE_PROPERTY();
-  CToolDefaults(kLineSection).ReadKeys(kGannLineKeys, pProperty);
-}
+void LoadGannLineDefaults(GANNLINE_PROPERTY* pProperty) { ReadGannKeys(kLineSection, kGannLineKeys, pProperty); }
 
 void SaveGannFanDefaults(const GANNFAN_PROPERTY& property) {
   CToolDefaults(kFanSection).WriteKeys(kGannFanKeys, &property);
@@ -121,7 +122,7 @@ CGannStylePage::CGannStylePage(UINT nIDTemplate, bool bLine) : CToolPenPage(nIDT
     LoadGannLineDefaults(&m_Style);
   else
     LoadGannFanDefaults(&m_Style);
-  BindPen(kStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
+  BindPen(&m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
 }
 
 CGannFanStylePage::CGannFanStylePage() : CGannStylePage(kFanStyleTemplate, false) {}

@@ -10,11 +10,27 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/series/hittest.h"
 #include "stratlab/series/xpoint.h"
+#include "stratlab/tools/fibonacci/fibo_levels.h"
 #include "stratlab/tools/gann/gann_sheets.h"
 
 namespace {
 
 bool BarAt(CXPoint* pXPoint, int x) { return pXPoint->GetDateTimeAtX(x) != kXPointNoStamp; }
+
+// What sets the two tools apart besides their segments: name, tip, style bytes and defaults.
+struct GANN_KIND {
+  UINT nameString;
+  UINT tipString;
+  const char* tipFallback;
+  int styleBytes;
+  void (*loadDefaults)(GANN_STYLE*);
+};
+
+const GANN_KIND& KindOf(int nObjectKind) {
+  static const GANN_KIND fan{30029, 60032, "开始 : %s|1", kGannFanStyleBytes, LoadGannFanDefaults};
+  static const GANN_KIND line{30030, 60033, "开始 : %s\n角度 : %d|2", kGannLineStyleBytes, LoadGannLineDefaults};
+  return nObjectKind == TOOL_KIND_GANN_LINE ? line : fan;
+}
 
 }  // namespace
 
@@ -38,6 +54,26 @@ CGannTool::CGannTool(int nObjectKind, CSubCanvas* pSubCanvas) : CTwoPointTool(nO
   m_nHitPart = TOOL_HIT_BODY;
   InitDrawnTool(2, pSubCanvas);
   m_bValueTipEnabled = 1;
+  const GANN_KIND& kind = KindOf(nObjectKind);
+  SetNameString(kind.nameString);
+  m_nStyleBytes = kind.styleBytes;
+  kind.loadDefaults(&m_Style);
+}
+
+void CGannTool::GetTipText(CString* pText, int* pLines) {
+  const GANN_KIND& kind = KindOf(GetObjectKind());
+  CString format;
+  int lines = 0;
+  SplitTipString(kind.tipString, kind.tipFallback, &format, &lines);
+  const int* p = m_ScreenPoints;
+  if (pText) {
+    const CString start = FiboPriceText(this, YToValue(p[1]), 1);
+    if (m_nStyleBytes == kGannLineStyleBytes)
+      pText->Format(format, start.GetString(), AngleOf(p[2], p[3], p[0], p[1]));
+    else
+      pText->Format(format, start.GetString());
+  }
+  if (pLines) *pLines = lines;
 }
 
 CGannTool::~CGannTool() { DeletePens(); }
@@ -127,15 +163,12 @@ int CGannTool::EndDrag(CDC* pDC) {
 }
 
 // The saved prices come back with the lower one first.
-int CGannTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
+void CGannTool::OnAnchorLost() {
   m_fStartPrice = static_cast<float>(std::min(m_dSavedValueY1, m_dSavedValueY2));
   m_fEndPrice = static_cast<float>(std::max(m_dSavedValueY1, m_dSavedValueY2));
   m_llStartKey = m_llSavedKey1;
   m_llEndKey = m_llSavedKey2;
   DeletePens();
-  return 0;
 }
 
 void CGannTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {

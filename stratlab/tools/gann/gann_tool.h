@@ -59,10 +59,14 @@ STRATLAB_API CPoint GannPoint(int d, int e, int x1, int y1, int x2, int y2);
 
 class STRATLAB_API CGannTool : public CTwoPointTool {
  public:
+  // Name, style bytes and defaults after the kind (TOOL_KIND_GANN_FAN or _LINE).
   CGannTool(int nObjectKind, CSubCanvas* pSubCanvas);
   ~CGannTool() override;
 
   void Serialize(CArchive& ar) override;
+  // The fan's string 60032: the start price, one line; the line's 60033: the start price and
+  // the line's screen angle, two lines.
+  void GetTipText(CString* pText, int* pLines) override;
   void Draw(CDC* pDC) override;
   // The sheet on the style with run and rise; on OK the style back, the start price moved to
   // end price - rise and the end key run bars right of the start (the range's ends when that
@@ -76,8 +80,6 @@ class STRATLAB_API CGannTool : public CTwoPointTool {
   // Prices and keys from the screen points, always (a press without a drag keeps its 45
   // degrees); 1.
   int EndDrag(CDC* pDC) override;
-  // When the anchor is lost: the smaller saved value becomes the start price.
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
 
   GANN_STYLE& Style() { return m_Style; }
@@ -87,6 +89,8 @@ class STRATLAB_API CGannTool : public CTwoPointTool {
   static constexpr int kMaxSegments = 9;
 
  protected:
+  // When the anchor is lost: the smaller saved value becomes the start price.
+  void OnAnchorLost() override;
   // The tip's string: its format field 0, its line count field 1.
   void SplitTipString(UINT nString, const char* pFallback, CString* pFormat, int* pLines);
   int StyleBytes() const { return m_nStyleBytes; }

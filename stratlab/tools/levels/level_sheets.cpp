@@ -11,21 +11,12 @@ namespace {
 constexpr UINT kQuadrantSheet = 15035, kQuadrantProperty = 15034, kQuadrantStyle = 15036;
 constexpr UINT kTironeSheet = 15054, kTironeProperty = 15053, kTironeStyle = 15055;
 
-constexpr int kStartId = 11129;
-constexpr int kEndId = 11130;
 constexpr int kApplyId = 8035;
 constexpr int kApplyLabelId = 8019;
 constexpr int kExtendLeftId = 8014;
 constexpr int kExtendRightId = 8015;
 constexpr int kMidPointId = 8067;
 
-constexpr int kLineStyleId = 8035;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
-constexpr int kDisplayValueId = 378;
-constexpr int kDisplayRightId = 379;
-constexpr int kDisplayRatioId = 384;
-constexpr int kDisplayPriceId = 386;
 
 // The record of a sheet in the wider layout, and back.
 TIRONE_PROPERTY Wide(const void* pRecord, bool bTirone) {
@@ -93,8 +84,8 @@ void CLevelPropertyPage::SaveDefaults(const void* pRecord) {
 void CLevelPropertyPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
   DDX_Control(pDX, kApplyId, m_cbApply);
-  DDX_Text(pDX, kStartId, m_strStart);
-  DDX_Text(pDX, kEndId, m_strEnd);
+  DDX_Text(pDX, kToolStartTimeId, m_strStart);
+  DDX_Text(pDX, kToolEndTimeId, m_strEnd);
   ExchangeCheck(pDX, kExtendLeftId, m_Values.extendLeft);
   ExchangeCheck(pDX, kExtendRightId, m_Values.extendRight);
   if (m_bTirone) {
@@ -132,7 +123,7 @@ BOOL CLevelPropertyPage::OnInitDialog() {
 // ---- Display pages ---------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CQuadrantLineStylePage, CToolPage)
-  ON_BN_CLICKED(kDisplayValueId, &CQuadrantLineStylePage::OnDisplayValue)
+  ON_BN_CLICKED(kToolShowValueId, &CQuadrantLineStylePage::OnDisplayValue)
 END_MESSAGE_MAP()
 
 CQuadrantLineStylePage::CQuadrantLineStylePage() : CQuadrantLineStylePage(kQuadrantStyle, false) {}
@@ -173,12 +164,11 @@ void CQuadrantLineStylePage::SaveDefaults(const void* pRecord) {
 
 void CQuadrantLineStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  ExchangePenControls(pDX, kLineStyleId, kWeightId, kColorId, &m_Values.lineStyle, &m_Values.lineWeight,
-                      &m_Values.lineColor, true);
-  ExchangeCheck(pDX, kDisplayValueId, m_Values.displayValue);
-  ExchangeCheck(pDX, kDisplayRightId, m_Values.displayRight);
-  ExchangeCheck(pDX, kDisplayRatioId, m_Values.displayRatio);
-  ExchangeCheck(pDX, kDisplayPriceId, m_Values.displayPrice);
+  ExchangePenControls(pDX, &m_Values.lineStyle, &m_Values.lineWeight, &m_Values.lineColor, true);
+  ExchangeCheck(pDX, kToolShowValueId, m_Values.displayValue);
+  ExchangeCheck(pDX, kToolLabelRightId, m_Values.displayRight);
+  ExchangeCheck(pDX, kToolShowRatioId, m_Values.displayRatio);
+  ExchangeCheck(pDX, kToolShowPriceId, m_Values.displayPrice);
 }
 
 BOOL CQuadrantLineStylePage::OnInitDialog() {
@@ -191,7 +181,7 @@ BOOL CQuadrantLineStylePage::OnInitDialog() {
 }
 
 void CQuadrantLineStylePage::OnDisplayValue() {
-  EnableByCheck(this, kDisplayValueId, {kDisplayRightId, kDisplayRatioId, kDisplayPriceId});
+  EnableByCheck(this, kToolShowValueId, {kToolLabelRightId, kToolShowRatioId, kToolShowPriceId});
 }
 
 // ---- The sheets ------------------------------------------------------------------------------

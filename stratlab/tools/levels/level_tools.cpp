@@ -578,13 +578,10 @@ int CLevelTool::EndDrag(CDC* pDC) {
 }
 
 // The saved keys come back in order.
-int CLevelTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
+void CLevelTool::OnAnchorLost() {
   TakeSavedAnchors();
   if (m_llStartKey > m_llEndKey) std::swap(m_llStartKey, m_llEndKey);
   DeletePens();
-  return 0;
 }
 
 void CLevelTool::CopyFrom(CToolObject* pSource, float) {
@@ -823,10 +820,7 @@ void CTironeLevel::GetTipText(CString* pText, int* pLines) {
 int CTironeLevel::RunSheet(TIRONE_PROPERTY* pRecord, CObList* pApplyList, CCanvas* pCanvas) {
   CTironeLevelSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.SetApplyItemList(pApplyList);
-  sheet.m_Record = *pRecord;
-  if (sheet.DoModal() != IDOK) return 0;
-  *pRecord = sheet.m_Record;
-  return 1;
+  return RunRecordSheet(sheet, pRecord) ? 1 : 0;
 }
 
 int CTironeLevel::EditProperty(CCanvas* pCanvas) { return EditLevels(pCanvas); }

@@ -125,7 +125,6 @@ class STRATLAB_API CLevelTool : public CTwoPointTool {
   // 0 for a click without a drag and for a degenerate span; else the keys from the span's
   // ends (earlier first), the tool and its handles drawn, 1.
   int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
   // Start and end time.
   void GetChannelPoints(LONGLONG* pFrom, LONGLONG* pTo) override;
@@ -155,6 +154,7 @@ class STRATLAB_API CLevelTool : public CTwoPointTool {
   const TIRONE_PROPERTY& GetSettings() const { return m_Set; }
 
  protected:
+  void OnAnchorLost() override;
   int32_t* LineColor() override { return &m_Set.lineColor; }
   // The name and value of a line's label.
   virtual void LevelLabel(int nLine, CString* pName, double* pValue) = 0;

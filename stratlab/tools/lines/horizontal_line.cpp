@@ -105,12 +105,7 @@ void CHorizontalLine::DrawDragImage(CDC* pDC) {
 }
 
 void CHorizontalLine::DrawTracker(CDC* pDC) {
-  CRect inside = GetClipRect();
-  if (!pDC || inside.IsRectEmpty()) return;
-  inside.InflateRect(0, 0, 1, 1);
-  const int x = inside.right / 2, y = GetLineY();
-  CRect handle(x - 3, y - 3, x + 4, y + 4);
-  if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+  DrawRowHandle(pDC, GetClipRect(), GetLineY());
 }
 
 CDrawObject* CHorizontalLine::HitTest(CPoint point) {
@@ -125,10 +120,6 @@ int CHorizontalLine::BeginPlace(CDC*, CXPoint*, int, int y) {
   SetValue(YToValue(y));
   return 1;
 }
-
-void CHorizontalLine::CreateRightAxisTip() { MakeAxisTip(&m_pRightTip, true); }
-
-void CHorizontalLine::CreateLeftAxisTip() { MakeAxisTip(&m_pLeftTip, false); }
 
 void CHorizontalLine::DestroyTips() {
   DestroyAxisTips(&m_pRightTip, &m_pLeftTip);
@@ -167,16 +158,10 @@ void CHorizontalLine::UpdateAxisTips() {
 }
 
 int CHorizontalLine::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
-  CSubCanvas* pane = GetSubCanvas();
-  if (pane && m_pOwnerChart && pane->GetFirstObject() != m_pOwnerChart) pane->MoveObjectToHead(m_pOwnerChart);
   const CRect rect = GetClipRect();
   const int lineY = GetLineY();
-  SetScreenPoints(0, lineY, rect.right, lineY);
+  BeginRowDrag(rect, lineY, &m_pRightTip, &m_pLeftTip);
   MakePens();
-  CCanvas* canvas = GetCanvas();
-  const int mode = canvas ? canvas->GetCanvasProperty()->info.YAxisMode : 0;
-  if (mode == 1 || mode == 3) CreateRightAxisTip();
-  if (mode == 2 || mode == 3) CreateLeftAxisTip();
   UpdateAxisTips();
   m_nGrabOffset = lineY - y;
   CHelpTool::BeginDrag(pDC, pXPoint, x, lineY);
@@ -186,15 +171,7 @@ int CHorizontalLine::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
 
 int CHorizontalLine::DragTo(CDC* pDC, CXPoint*, int x, int y) {
   m_ptLastMouse = CPoint(x, y);
-  if (!m_bDragging) return 0;
-  const CRect rect = m_rcPane;
-  const int target = rect.IsRectEmpty() ? y + m_nGrabOffset : std::clamp(y + m_nGrabOffset, rect.top, rect.bottom);
-  if (target == m_ScreenPoints[1]) return 0;
-  if (pDC) DrawDragImage(pDC);
-  m_ScreenPoints[1] = m_ScreenPoints[3] = target;
-  m_ptDragAnchor.y = target;
-  m_bFirstMovePending = 0;
-  if (pDC) DrawDragImage(pDC);
+  if (!m_bDragging || !MoveRowTo(pDC, y + m_nGrabOffset)) return 0;
   UpdateAxisTips();
   return 1;
 }
@@ -225,9 +202,7 @@ void CHorizontalLine::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
 int CHorizontalLine::EditProperty(CCanvas* pCanvas) {
   m_Style.value = m_fValue;
   CHorzLineSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record = m_Style;
-  if (sheet.DoModal() != IDOK) return 0;
-  m_Style = sheet.m_Record;
+  if (!RunRecordSheet(sheet, &m_Style)) return 0;
   SetValue(m_Style.value);
   if (pCanvas) pCanvas->RedrawAll();
   return 1;

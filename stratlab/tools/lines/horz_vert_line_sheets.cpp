@@ -16,12 +16,8 @@ constexpr UINT kHorzValueTemplate = 15318;
 constexpr UINT kVertSheetTemplate = 15059;
 constexpr UINT kVertStyleTemplate = 15058;
 
-constexpr int kColorId = 10623;
 constexpr int kWeightId = 8036;
-constexpr int kShowId = 378;
-constexpr int kRightId = 379;
 constexpr int kBottomId = 380;
-constexpr int kValueId = 10022;
 // Colour, weight, label shown and label side lead both line styles.
 constexpr size_t kLineLabelFields = 4;
 static_assert(offsetof(HorzLineStyle, color) == 0 && offsetof(HorzLineStyle, weight) == 4 &&
@@ -38,7 +34,7 @@ void ExchangeLine(CDataExchange* pDX, int32_t& color, int32_t& weight) {
   DDX_CBIndex(pDX, kWeightId, w);
   weight = w;
   COLORREF c = static_cast<COLORREF>(color);
-  DDX_XTColorPicker(pDX, kColorId, c);
+  DDX_XTColorPicker(pDX, kToolPenColorId, c);
   color = static_cast<int32_t>(c);
 }
 
@@ -47,7 +43,7 @@ void ExchangeLine(CDataExchange* pDX, int32_t& color, int32_t& weight) {
 // ---- The style page of both lines -------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CLineLabelPage, CToolPage)
-  ON_BN_CLICKED(kShowId, &CLineLabelPage::OnShowLabel)
+  ON_BN_CLICKED(kToolShowValueId, &CLineLabelPage::OnShowLabel)
 END_MESSAGE_MAP()
 
 CLineLabelPage::CLineLabelPage(UINT nIDTemplate, int32_t* pFields, int nSideId)
@@ -64,10 +60,10 @@ int CLineLabelPage::GetValues(void* pRecord) {
 
 void CLineLabelPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kColorId, m_cpColor);
+  DDX_Control(pDX, kToolPenColorId, m_cpColor);
   DDX_Control(pDX, kWeightId, m_cbWeight);
   ExchangeLine(pDX, m_pFields[0], m_pFields[1]);
-  ExchangeCheck(pDX, kShowId, m_pFields[2]);
+  ExchangeCheck(pDX, kToolShowValueId, m_pFields[2]);
   ExchangeCheck(pDX, m_nSideId, m_pFields[3]);
 }
 
@@ -81,12 +77,12 @@ BOOL CLineLabelPage::OnInitDialog() {
 }
 
 // The second switch follows the first.
-void CLineLabelPage::OnShowLabel() { EnableByCheck(this, kShowId, {m_nSideId}); }
+void CLineLabelPage::OnShowLabel() { EnableByCheck(this, kToolShowValueId, {m_nSideId}); }
 
 // ---- Horizontal line -------------------------------------------------------------------------
 
 CHorzLineStylePage::CHorzLineStylePage()
-    : CLineLabelPage(kHorzStyleTemplate, reinterpret_cast<int32_t*>(&m_Style), kRightId) {
+    : CLineLabelPage(kHorzStyleTemplate, reinterpret_cast<int32_t*>(&m_Style), kToolLabelRightId) {
   LoadHorzLineDefaults(&m_Style);
 }
 
@@ -109,26 +105,16 @@ int CHorzLineValue::GetValues(void* pRecord) {
 
 void CHorzLineValue::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kValueId, m_edValue);
-  DDX_Text(pDX, kValueId, m_strValue);
+  DDX_Control(pDX, kToolFirstEditId, m_edValue);
+  DDX_Text(pDX, kToolFirstEditId, m_strValue);
 }
 
 BOOL CHorzLineValue::OnInitDialog() {
   CToolPage::OnInitDialog();
-  CToolObject* tool = GetSheetTool();
-  const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
-  if (code) {
-    m_nBase = code->notationBase != 0 ? code->notationBase : 1;
-    m_edValue.SetInitNumEdit(9, code->priceDecimals);
-    m_edValue.SetBases(code->notationBase, code->notationSubBase);
-    m_strValue =
-        legacykit::ConvertDoubleToString(m_dValue, code->notationBase, code->notationSubBase, code->priceDecimals, 1);
-  } else {
-    const int decimals = tool ? tool->GetChartDecimals() : 5;
-    m_nBase = 1;
-    m_edValue.SetInitNumEdit(9, decimals);
-    m_strValue = legacykit::ConvertDoubleToString(m_dValue, 1, 0, decimals, 1);
-  }
+  const TOOL_PRICE_NOTATION notation = PriceNotationOf(GetSheetTool());
+  m_nBase = notation.ReadBase();
+  notation.SetUpEdit(&m_edValue);
+  m_strValue = notation.Text(m_dValue);
   UpdateData(FALSE);
   return TRUE;
 }

@@ -87,8 +87,6 @@ class STRATLAB_API CHorizontalLine : public CHelpTool {
  protected:
   int32_t* LineColor() override { return &m_Style.color; }
   CHorizontalLine(int nObjectKind, CChartObject* pOwner);
-  void CreateRightAxisTip();
-  void CreateLeftAxisTip();
   void DestroyTips();
   void MakePens();
   void DeletePens();

@@ -343,12 +343,7 @@ void CPriceLine::OnTipMoved() {
 
 void CPriceLine::DrawTracker(CDC* pDC) {
   if (m_Info.displayMode == PRICE_LINE_SHOW_MARKER) return;
-  CRect inside = GetLineRect();
-  if (!pDC || inside.IsRectEmpty()) return;
-  inside.InflateRect(0, 0, 1, 1);
-  const int x = inside.right / 2, y = GetLineY();
-  CRect handle(x - 3, y - 3, x + 4, y + 4);
-  if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+  DrawRowHandle(pDC, GetLineRect(), GetLineY());
 }
 
 CDrawObject* CPriceLine::HitTest(CPoint point) {
@@ -468,8 +463,6 @@ int CPriceLine::OnMarkerDoubleClick(CPoint point) {
   return 1;
 }
 
-void CPriceLine::CreateAxisTip(CHorzPosValueTipWnd** ppTip, bool bRight) { MakeAxisTip(ppTip, bRight); }
-
 void CPriceLine::DestroyTips() {
   DestroyAxisTips(&m_pRightTip, &m_pLeftTip);
 }
@@ -504,15 +497,9 @@ void CPriceLine::DrawShape(CDC* pDC) {
 int CPriceLine::BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) {
   MakePens();
   if (m_pTipWnd && pDC) DrawTipConnector(pDC, 1);
-  CSubCanvas* pane = GetSubCanvas();
-  if (pane && m_pOwnerChart && pane->GetFirstObject() != m_pOwnerChart) pane->MoveObjectToHead(m_pOwnerChart);
   const CRect rect = GetLineRect();
   const int lineY = GetLineY();
-  SetScreenPoints(0, lineY, rect.right, lineY);
-  CCanvas* canvas = GetCanvas();
-  const int mode = canvas ? canvas->GetCanvasProperty()->info.YAxisMode : 0;
-  if (mode == 1 || mode == 3) CreateAxisTip(&m_pRightTip, true);
-  if (mode == 2 || mode == 3) CreateAxisTip(&m_pLeftTip, false);
+  BeginRowDrag(rect, lineY, &m_pRightTip, &m_pLeftTip);
   UpdateAxisTips();
   m_nGrabOffset = lineY - y;
   m_bFollowing = 0;
@@ -533,15 +520,7 @@ void CPriceLine::PlaceDragAt(double dValue) {
 
 int CPriceLine::DragTo(CDC* pDC, CXPoint*, int x, int y) {
   SetLastMouse(x, y);
-  if (!m_bDragging) return 0;
-  const CRect rect = m_rcPane;
-  const int target = rect.IsRectEmpty() ? y + m_nGrabOffset : std::clamp(y + m_nGrabOffset, rect.top, rect.bottom);
-  if (target == m_ScreenPoints[1]) return 0;
-  if (pDC) DrawShape(pDC);
-  m_ScreenPoints[1] = m_ScreenPoints[3] = target;
-  m_ptDragAnchor.y = target;
-  m_bFirstMovePending = 0;
-  if (pDC) DrawShape(pDC);
+  if (!m_bDragging || !MoveRowTo(pDC, y + m_nGrabOffset)) return 0;
   UpdateAxisTips();
   return 1;
 }

@@ -188,7 +188,6 @@ class STRATLAB_API CPriceLine : public CHelpTool {
   CRect ClampTip(CRect rect, int y, const CRect& bounds) const;
   void MakePens();
   void DeletePens();
-  void CreateAxisTip(CHorzPosValueTipWnd** ppTip, bool bRight);
   void DestroyTips();
   CString PriceText(double dPrice, int nDecimals);
 

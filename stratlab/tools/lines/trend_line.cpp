@@ -399,9 +399,7 @@ int CTrendLine::EditProperty(CCanvas* pCanvas) {
   if (!list || list->IsEmpty()) m_Style.applyKind = m_Style.applyValue = 0;
   CTrendLineSheet sheet(GetDisplayName(), this, pCanvas);
   sheet.SetChartList(list);
-  sheet.m_Record = m_Style;
-  if (sheet.DoModal() != IDOK) return 0;
-  m_Style = sheet.m_Record;
+  if (!RunRecordSheet(sheet, &m_Style)) return 0;
   if (m_Style.applyKind == TRENDLINE_APPLY_FIXED || m_Style.applyKind == TRENDLINE_APPLY_HIGH_LOW) {
     int x1 = 0, x2 = 0;
     KeysToX(m_llStartKey, &x1, m_llEndKey, &x2);

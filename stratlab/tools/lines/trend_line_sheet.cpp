@@ -12,20 +12,10 @@ constexpr UINT kSheetTemplate = 15057;
 constexpr UINT kStyleTemplate = 15056;
 constexpr UINT kPropTemplate = 15311;
 
-constexpr int kPenStyleId = 8035;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
 constexpr int kExtendLeftId = 9600;
 constexpr int kExtendRightId = 9601;
-constexpr int kShowLabelId = 378;
-constexpr int kLabelRightId = 379;
 constexpr int kShowAngleId = 382;
-constexpr int kShowRatioId = 384;
 
-constexpr int kStartTimeId = 11129;
-constexpr int kStartValueId = 10022;
-constexpr int kEndTimeId = 11130;
-constexpr int kEndValueId = 10023;
 constexpr int kFreeId = 11049;
 constexpr int kHighLowId = 11052;
 constexpr int kApplyValueId = 10077;
@@ -48,12 +38,12 @@ void CopyDisplay(const TrendLineStyle& from, TrendLineStyle* pTo) {
 // ---- Style page ------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CTrendLineStylePage, CToolPage)
-  ON_BN_CLICKED(kShowLabelId, &CTrendLineStylePage::OnShowLabel)
+  ON_BN_CLICKED(kToolShowValueId, &CTrendLineStylePage::OnShowLabel)
 END_MESSAGE_MAP()
 
 CTrendLineStylePage::CTrendLineStylePage() : CToolPenPage(kStyleTemplate) {
   LoadTrendLineStyleDefaults(&m_Style);
-  BindPen(kPenStyleId, kWeightId, kColorId, &m_Style.penStyle, &m_Style.weight, &m_Style.color);
+  BindPen(&m_Style.penStyle, &m_Style.weight, &m_Style.color);
 }
 
 void CTrendLineStylePage::SetValues(const void* pRecord) {
@@ -73,10 +63,10 @@ void CTrendLineStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPenPage::DoDataExchange(pDX);
   ExchangeCheck(pDX, kExtendLeftId, m_Style.extendLeft);
   ExchangeCheck(pDX, kExtendRightId, m_Style.extendRight);
-  ExchangeCheck(pDX, kShowLabelId, m_Style.showLabel);
-  ExchangeCheck(pDX, kLabelRightId, m_Style.labelAtRight);
+  ExchangeCheck(pDX, kToolShowValueId, m_Style.showLabel);
+  ExchangeCheck(pDX, kToolLabelRightId, m_Style.labelAtRight);
   ExchangeCheck(pDX, kShowAngleId, m_Style.showAngle);
-  ExchangeCheck(pDX, kShowRatioId, m_Style.showRatio);
+  ExchangeCheck(pDX, kToolShowRatioId, m_Style.showRatio);
 }
 
 BOOL CTrendLineStylePage::OnInitDialog() {
@@ -86,7 +76,7 @@ BOOL CTrendLineStylePage::OnInitDialog() {
 }
 
 void CTrendLineStylePage::OnShowLabel() {
-  EnableByCheck(this, kShowLabelId, {kLabelRightId, kShowAngleId, kShowRatioId});
+  EnableByCheck(this, kToolShowValueId, {kToolLabelRightId, kShowAngleId, kToolShowRatioId});
 }
 
 // ---- Value page ------------------------------------------------------------------------------
@@ -125,13 +115,13 @@ void CTrendLinePropPage::SaveDefaults(const void* pRecord) {
 
 void CTrendLinePropPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kStartValueId, m_edStart);
-  DDX_Control(pDX, kEndValueId, m_edEnd);
+  DDX_Control(pDX, kToolFirstEditId, m_edStart);
+  DDX_Control(pDX, kToolFirstEditId + 1, m_edEnd);
   DDX_Control(pDX, kApplyValueId, m_cbApply);
-  DDX_Text(pDX, kStartTimeId, m_strStartTime);
-  DDX_Text(pDX, kEndTimeId, m_strEndTime);
-  DDX_Text(pDX, kStartValueId, m_strStartValue);
-  DDX_Text(pDX, kEndValueId, m_strEndValue);
+  DDX_Text(pDX, kToolStartTimeId, m_strStartTime);
+  DDX_Text(pDX, kToolEndTimeId, m_strEndTime);
+  DDX_Text(pDX, kToolFirstEditId, m_strStartValue);
+  DDX_Text(pDX, kToolFirstEditId + 1, m_strEndValue);
   int kind = m_Style.applyKind;
   DDX_Radio(pDX, kFreeId, kind);
   m_Style.applyKind = kind;
@@ -157,25 +147,11 @@ BOOL CTrendLinePropPage::OnInitDialog() {
   }
   m_strStartTime = AnchorTimeText(m_Style.startTime, m_Style.dailyPeriod != 0);
   m_strEndTime = AnchorTimeText(m_Style.endTime, m_Style.dailyPeriod != 0);
-  CToolObject* tool = GetSheetTool();
-  const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
-  if (code) {
-    m_nBase = code->notationBase != 0 ? code->notationBase : 1;
-    for (widgetlegacy::CNumEdit* edit : {&m_edStart, &m_edEnd}) {
-      edit->SetInitNumEdit(9, code->priceDecimals);
-      edit->SetBases(code->notationBase, code->notationSubBase);
-    }
-    m_strStartValue = legacykit::ConvertDoubleToString(m_Style.startValue, code->notationBase, code->notationSubBase,
-                                                       code->priceDecimals, 1);
-    m_strEndValue = legacykit::ConvertDoubleToString(m_Style.endValue, code->notationBase, code->notationSubBase,
-                                                     code->priceDecimals, 1);
-  } else {
-    const int decimals = tool ? tool->GetChartDecimals() : 5;
-    m_nBase = 1;
-    for (widgetlegacy::CNumEdit* edit : {&m_edStart, &m_edEnd}) edit->SetInitNumEdit(9, decimals);
-    m_strStartValue = legacykit::ConvertDoubleToString(m_Style.startValue, 1, 0, decimals, 1);
-    m_strEndValue = legacykit::ConvertDoubleToString(m_Style.endValue, 1, 0, decimals, 1);
-  }
+  const TOOL_PRICE_NOTATION notation = PriceNotationOf(GetSheetTool());
+  m_nBase = notation.ReadBase();
+  for (widgetlegacy::CNumEdit* edit : {&m_edStart, &m_edEnd}) notation.SetUpEdit(edit);
+  m_strStartValue = notation.Text(m_Style.startValue);
+  m_strEndValue = notation.Text(m_Style.endValue);
   UpdateData(FALSE);
   EnableApplyValue();
   return TRUE;

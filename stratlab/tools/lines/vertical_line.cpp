@@ -309,11 +309,7 @@ void CVerticalLine::DrawTracker(CDC* pDC) {
   int x = 0;
   const CRect rect = GetLineRect();
   if (!pDC || rect.IsRectEmpty() || m_nPoints == 0 || !KeyToX(m_Points[0].stamp, &x)) return;
-  CRect inside = rect;
-  inside.InflateRect(0, 0, 1, 1);
-  const int y = (rect.bottom - rect.top) / 2;
-  CRect handle(x - 3, y - 3, x + 4, y + 4);
-  if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
+  InvertHandleIn(pDC, rect, CPoint(x, (rect.bottom - rect.top) / 2));
 }
 
 CDrawObject* CVerticalLine::HitTest(CPoint point) {
@@ -340,9 +336,7 @@ void CVerticalLine::CopyFrom(CToolObject* pSource, float) {
 
 int CVerticalLine::EditProperty(CCanvas* pCanvas) {
   CVertLineSheet sheet(GetDisplayName(), this, pCanvas);
-  sheet.m_Record = m_Style;
-  if (sheet.DoModal() != IDOK) return 0;
-  m_Style = sheet.m_Record;
+  if (!RunRecordSheet(sheet, &m_Style)) return 0;
   if (pCanvas) pCanvas->RedrawAll();
   return 1;
 }

@@ -318,13 +318,10 @@ int CPicAssistTool::EndDrag(CDC* pDC) {
   return 1;
 }
 
-int CPicAssistTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CDrawTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
+void CPicAssistTool::OnAnchorLost() {
   m_llKey = m_llSavedKey1;
   m_fValue = static_cast<float>(m_dSavedValueY2);
   DeleteGdi();
-  return 0;
 }
 
 void CPicAssistTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
@@ -340,8 +337,7 @@ void CPicAssistTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
   if (fOffsetFactor != 0.0f) source->m_fValue = static_cast<float>(source->m_fValue + source->GetValueOffset(fOffsetFactor));
 }
 
-void CPicAssistTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CDrawTool::ResetDateRange(llFrom, llTo);
+void CPicAssistTool::TakeScreenKeys() {
   XToKey(m_ScreenPoints[0], &m_llKey);
 }
 

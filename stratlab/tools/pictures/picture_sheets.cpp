@@ -14,7 +14,6 @@ constexpr UINT kSmileSheet = 15163;
 constexpr UINT kSmilePage = 15162;
 
 constexpr int kSymbolId = 10717;
-constexpr int kColorId = 10623;
 constexpr int kSizeId = 8036;
 constexpr UINT kSizeNames = 62661;
 
@@ -24,15 +23,26 @@ void FillSizes(CComboBox& combo) {
   for (int i = 0; i < 3; ++i) combo.AddString(legacykit::ConvertStringTable(names, i));
 }
 
-void ExchangeColorAndSize(CDataExchange* pDX, int32_t& color, int32_t& size) {
+// A page's colour picker and size box subclassed, then the colour and size through them.
+void ExchangeColorAndSize(CDataExchange* pDX, widgetlegacy::CTivColorPicker& picker, CComboBox& sizes, int32_t& color,
+                          int32_t& size) {
+  DDX_Control(pDX, kToolPenColorId, picker);
+  DDX_Control(pDX, kSizeId, sizes);
   COLORREF value = static_cast<COLORREF>(color);
-  DDX_XTColorPicker(pDX, kColorId, value);
+  DDX_XTColorPicker(pDX, kToolPenColorId, value);
   int index = size;
   DDX_CBIndex(pDX, kSizeId, index);
   if (pDX->m_bSaveAndValidate) {
     color = static_cast<int32_t>(value);
     if (index >= 0) size = index;
   }
+}
+
+// Their start: the size names, the colour as the picker's default item, the size selected.
+void ShowColorAndSize(widgetlegacy::CTivColorPicker& picker, CComboBox& sizes, int32_t color, int32_t size) {
+  FillSizes(sizes);
+  picker.RegisterDefaultItem(static_cast<DWORD>(color));
+  sizes.SetCurSel(size);
 }
 
 }  // namespace
@@ -49,16 +59,12 @@ void CPictureAssistToolStylePage::SaveDefaults(const void* pRecord) {
 
 void CPictureAssistToolStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kSizeId, m_cbSize);
-  ExchangeColorAndSize(pDX, m_Style.color, m_Style.size);
+  ExchangeColorAndSize(pDX, m_cpColor, m_cbSize, m_Style.color, m_Style.size);
 }
 
 BOOL CPictureAssistToolStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  FillSizes(m_cbSize);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.color));
-  m_cbSize.SetCurSel(m_Style.size);
+  ShowColorAndSize(m_cpColor, m_cbSize, m_Style.color, m_Style.size);
   UpdateData(FALSE);
   return TRUE;
 }
@@ -93,19 +99,15 @@ void CPictureSymbolStylePage::SaveDefaults(const void* pRecord) {
 void CPictureSymbolStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
   DDX_Control(pDX, kSymbolId, m_cbSymbol);
-  DDX_Control(pDX, kColorId, m_cpColor);
-  DDX_Control(pDX, kSizeId, m_cbSize);
   int symbol = m_Style.kind;
   DDX_CBIndex(pDX, kSymbolId, symbol);
   if (pDX->m_bSaveAndValidate && symbol >= 0) m_Style.kind = symbol;
-  ExchangeColorAndSize(pDX, m_Style.color, m_Style.size);
+  ExchangeColorAndSize(pDX, m_cpColor, m_cbSize, m_Style.color, m_Style.size);
 }
 
 BOOL CPictureSymbolStylePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  FillSizes(m_cbSize);
-  m_cpColor.RegisterDefaultItem(static_cast<DWORD>(m_Style.color));
-  m_cbSize.SetCurSel(m_Style.size);
+  ShowColorAndSize(m_cpColor, m_cbSize, m_Style.color, m_Style.size);
   m_cbSymbol.m_nPictureKind = m_nPictureKind;
   m_cbSymbol.RegisterItem(m_nSymbols, m_Style.kind);
   UpdateData(FALSE);

@@ -85,9 +85,7 @@ class STRATLAB_API CPicAssistTool : public CDrawTool {
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // Always 1: a picture placed by a click stays.
   int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   void GetAnchor(LONGLONG* pKey, double* pValue) override;
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
@@ -114,6 +112,8 @@ class STRATLAB_API CPicAssistTool : public CDrawTool {
   virtual bool IsMark() const { return false; }
 
  protected:
+  void OnAnchorLost() override;
+  void TakeScreenKeys() override;
   virtual void SetPictureColor(COLORREF clr) { m_Style.color = static_cast<int32_t>(clr); }
   // The property sheet on a copy of the style; 1 when it ended with OK and a change, which is
   // then stored.

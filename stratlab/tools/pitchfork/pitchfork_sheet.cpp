@@ -14,11 +14,6 @@ constexpr UINT kStyleTemplate = 15302;
 constexpr UINT kValueTemplate = 15319;
 
 constexpr int kFirstMethodId = 11049;
-constexpr int kStyleId = 8035;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
-constexpr int kDisplayValueId = 378;
-constexpr int kFirstValueId = 10022;
 
 constexpr const char* kSection = "Andrew's Pitch Fork Section";
 // More further tines than any sheet shows: a count beyond it reads as none.
@@ -162,9 +157,9 @@ void CAndrewsPitchForkStylePage::SaveDefaults(const void* pRecord) {
 void CAndrewsPitchForkStylePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
   PITCHFORK_LINE& retrace = m_Style.retrace;
-  ExchangePenControls(pDX, kStyleId, kWeightId, kColorId, &retrace.lineStyle, &retrace.lineWeight, &retrace.lineColor);
+  ExchangePenControls(pDX, &retrace.lineStyle, &retrace.lineWeight, &retrace.lineColor);
   int labels = m_Style.showLabels;
-  DDX_Check(pDX, kDisplayValueId, labels);
+  DDX_Check(pDX, kToolShowValueId, labels);
   m_Style.showLabels = labels;
 }
 
@@ -200,29 +195,16 @@ int CAndrewsPitchForkValuePage::GetValues(void* pRecord) {
 
 void CAndrewsPitchForkValuePage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
-  for (int i = 0; i < 3; ++i) {
-    DDX_Control(pDX, kFirstValueId + i, m_edValues[i]);
-    DDX_Text(pDX, kFirstValueId + i, m_strValues[i]);
-  }
+  ExchangeEditRun(pDX, m_edValues, m_strValues, 3);
 }
 
 BOOL CAndrewsPitchForkValuePage::OnInitDialog() {
   CToolPage::OnInitDialog();
-  CToolObject* tool = GetSheetTool();
-  const CODE_INFO* code = tool ? tool->GetChartCodeInfo() : nullptr;
-  int base = 1, subBase = 0, decimals = 5;
-  if (code) {
-    base = code->notationBase;
-    subBase = code->notationSubBase;
-    decimals = code->priceDecimals;
-  } else if (tool) {
-    decimals = tool->GetChartDecimals();
-  }
-  m_nBase = code && code->notationBase != 0 ? code->notationBase : 1;
+  const TOOL_PRICE_NOTATION notation = PriceNotationOf(GetSheetTool());
+  m_nBase = notation.ReadBase();
   for (int i = 0; i < 3; ++i) {
-    m_edValues[i].SetInitNumEdit(9, decimals);
-    if (code) m_edValues[i].SetBases(base, subBase);
-    m_strValues[i] = legacykit::ConvertDoubleToString(m_dValues[i], base, subBase, decimals, 1);
+    notation.SetUpEdit(&m_edValues[i]);
+    m_strValues[i] = notation.Text(m_dValues[i]);
   }
   UpdateData(FALSE);
   return TRUE;

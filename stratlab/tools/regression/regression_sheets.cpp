@@ -8,16 +8,11 @@
 
 namespace {
 
-constexpr int kStartTimeId = 11129;
-constexpr int kEndTimeId = 11130;
 constexpr int kMultiplierId = 10022;
 constexpr int kApplyId = 8035;
 constexpr int kApplyLabelId = 8019;
 constexpr int kExtendLeftId = 8014;
 constexpr int kExtendRightId = 8015;
-constexpr int kStyleId = 8035;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
 
 struct Templates {
   UINT sheet, value, style;
@@ -88,8 +83,8 @@ void CRegressionValuePage::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, kExtendRightId, right);
   m_Record.extendLeft = left;
   m_Record.extendRight = right;
-  DDX_Text(pDX, kStartTimeId, m_strStart);
-  DDX_Text(pDX, kEndTimeId, m_strEnd);
+  DDX_Text(pDX, kToolStartTimeId, m_strStart);
+  DDX_Text(pDX, kToolEndTimeId, m_strEnd);
   if (HasMultiplier()) DDX_Text(pDX, kMultiplierId, m_strMultiplier);
 }
 
@@ -116,7 +111,7 @@ BOOL CRegressionValuePage::OnInitDialog() {
 
 CRegressionStylePage::CRegressionStylePage(int nKind, UINT nIDTemplate) : CToolPenPage(nIDTemplate), m_nKind(nKind) {
   LoadRegressionDefaults(nKind, &m_Record);
-  BindPen(kStyleId, kWeightId, kColorId, &m_Record.lineStyle, &m_Record.lineWeight, &m_Record.lineColor);
+  BindPen(&m_Record.lineStyle, &m_Record.lineWeight, &m_Record.lineColor);
 }
 
 void CRegressionStylePage::SetValues(const void* pRecord) {

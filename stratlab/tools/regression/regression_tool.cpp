@@ -474,13 +474,10 @@ int CRegressionTool::EndDrag(CDC* pDC) {
   return 1;
 }
 
-int CRegressionTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CHelpTool::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
+void CRegressionTool::OnAnchorLost() {
   m_Record.startKey = std::min(m_llSavedKey1, m_llSavedKey2);
   m_Record.endKey = std::max(m_llSavedKey1, m_llSavedKey2);
   DeletePens();
-  return 0;
 }
 
 void CRegressionTool::CopyFrom(CToolObject* pSource, float) {
@@ -496,8 +493,7 @@ void CRegressionTool::CopyFrom(CToolObject* pSource, float) {
   m_bDrawn = source->m_bDrawn;
 }
 
-void CRegressionTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CHelpTool::ResetDateRange(llFrom, llTo);
+void CRegressionTool::TakeScreenKeys() {
   LONGLONG k1 = 0, k2 = 0;
   if (XsToKeys(m_ScreenPoints[0], &k1, m_ScreenPoints[2], &k2)) {
     m_Record.startKey = k1;

@@ -128,9 +128,7 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   int DragTo(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // 0 for a click without a drag and for a degenerate fit (the canvas removes the tool).
   int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   void GetTipText(CString* pText, int* pLines) override;
   void GetChannelPoints(LONGLONG* pFrom, LONGLONG* pTo) override;
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
@@ -150,6 +148,8 @@ class STRATLAB_API CRegressionTool : public CHelpTool {
   }
 
  protected:
+  void OnAnchorLost() override;
+  void TakeScreenKeys() override;
   int32_t* LineColor() override { return &m_Record.lineColor; }
   void MakePens();
   void DeletePens();

@@ -1,10 +1,12 @@
 #include "stratlab/tools/shapes/corner_shape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/series/hittest.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/sheets/tool_defaults.h"
 
@@ -40,10 +42,31 @@ void SaveShapeStyle(const char* pSection, const char* pPrefix, const SHAPE_STYLE
   file.WriteInt(head + "extend", style.fill);
 }
 
-CCornerShape::CCornerShape(int nObjectKind, CSubCanvas* pSubCanvas) : CDrawTool(nObjectKind) {
+CCornerShape::CCornerShape(int nObjectKind, CSubCanvas* pSubCanvas, UINT nNameString, const int (&nHandleParts)[4])
+    : CDrawTool(nObjectKind) {
+  SetNameString(nNameString);
   SetRestoreRedraw(TOOL_RESTORE_REDRAW_RESTORED);
   m_nHitPart = TOOL_HIT_SECOND;
   InitDrawnTool(2, pSubCanvas);
+  std::copy(nHandleParts, nHandleParts + 4, m_nHandleParts);
+}
+
+CDrawObject* CCornerShape::HitTest(CPoint point) {
+  const CRect pane = GetClipRect();
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !CornersToScreen(&x1, &y1, &x2, &y2)) return nullptr;
+  const int t = HitTolerance();
+  CPoint handles[4];
+  HandlePoints(x1, y1, x2, y2, handles);
+  for (int i = 0; i < 4; ++i) {
+    if (CPtInRegion::PtNearPoint(handles[i], point, t)) {
+      m_nHitPart = m_nHandleParts[i];
+      return this;
+    }
+  }
+  if (!NearOutline(x1, y1, x2, y2, handles, point, t)) return nullptr;
+  m_nHitPart = TOOL_HIT_BODY;
+  return this;
 }
 
 CCornerShape::~CCornerShape() { DeleteGdi(); }
@@ -139,12 +162,7 @@ void CCornerShape::DrawTracker(CDC* pDC) {
   if (!pDC || clip.IsRectEmpty() || !CornersToScreen(&x1, &y1, &x2, &y2)) return;
   CPoint points[4];
   HandlePoints(x1, y1, x2, y2, points);
-  CRect inside = clip;
-  inside.InflateRect(0, 0, 1, 1);
-  for (const CPoint& at : points) {
-    CRect handle(at.x - 3, at.y - 3, at.x + 4, at.y + 4);
-    if (handle.IntersectRect(&handle, &inside)) pDC->PatBlt(handle.left, handle.top, handle.Width(), handle.Height(), DSTINVERT);
-  }
+  for (const CPoint& at : points) InvertHandleIn(pDC, clip, at);
 }
 
 int CCornerShape::EditProperty(CCanvas* pCanvas) {
@@ -183,12 +201,9 @@ int CCornerShape::EndDrag(CDC* pDC) {
   return 1;
 }
 
-int CCornerShape::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CToolObject::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
+void CCornerShape::OnAnchorLost() {
   SavedAnchorsTo(&m_llKey1, &m_fValue1, &m_llKey2, &m_fValue2);
   DeleteGdi();
-  return 0;
 }
 
 void CCornerShape::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
@@ -207,8 +222,7 @@ void CCornerShape::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
   }
 }
 
-void CCornerShape::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CDrawTool::ResetDateRange(llFrom, llTo);
+void CCornerShape::TakeScreenKeys() {
   XToKey(m_ScreenPoints[0], &m_llKey1);
   XToKey(m_ScreenPoints[2], &m_llKey2);
 }

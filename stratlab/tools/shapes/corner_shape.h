@@ -40,12 +40,13 @@ class STRATLAB_API CCornerShape : public CDrawTool {
   int BeginPlace(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   // With a factor, the source's values move up by GetValueOffset(factor).
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   void GetCorners(LONGLONG* pKey1, double* pValue2, LONGLONG* pKey2, double* pValue1) override;
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
+
+  // The handles first (parts as the shape names them), then the outline (part 1).
+  CDrawObject* HitTest(CPoint point) override;
 
   void SetCorners(LONGLONG llKey1, double dValue1, LONGLONG llKey2, double dValue2);
   LONGLONG GetKey1() const { return m_llKey1; }
@@ -57,15 +58,27 @@ class STRATLAB_API CCornerShape : public CDrawTool {
   int HitTolerance() const { return m_Style.lineWeight > 3 ? m_Style.lineWeight : 3; }
 
  protected:
+  void OnAnchorLost() override;
+  void TakeScreenKeys() override;
   int32_t* LineColor() override { return &m_Style.lineColor; }
-  CCornerShape(int nObjectKind, CSubCanvas* pSubCanvas);
+  // Named by string nNameString; nHandleParts: the hit part of each handle, in HandlePoints'
+  // order.
+  CCornerShape(int nObjectKind, CSubCanvas* pSubCanvas, UINT nNameString, const int (&nHandleParts)[4]);
 
   // The shape on the DC with the pen and brush selected.
   virtual void DrawShape(CDC* pDC, int x1, int y1, int x2, int y2) = 0;
   // The style's sheet: 1 and the new style on OK.
   virtual int RunSheet(CCanvas* pCanvas, SHAPE_STYLE* pStyle) = 0;
+  // RunSheet through a shape sheet of the class, on the style as m_Record.
+  template <class Sheet>
+  int RunStyleSheet(CCanvas* pCanvas, SHAPE_STYLE* pStyle) {
+    Sheet sheet(GetDisplayName(), pCanvas);
+    return RunRecordSheet(sheet, pStyle) ? 1 : 0;
+  }
   // The points of the handles for corners (x1, y1) and (x2, y2).
   virtual void HandlePoints(int x1, int y1, int x2, int y2, CPoint* pOut) = 0;
+  // 1 when point lies within nTolerance of the outline through the corners and handles.
+  virtual bool NearOutline(int x1, int y1, int x2, int y2, const CPoint* pHandles, CPoint point, int nTolerance) = 0;
   // The screen corners from the keys and values; false when a key does not convert.
   bool CornersToScreen(int* pX1, int* pY1, int* pX2, int* pY2);
 
@@ -83,4 +96,7 @@ class STRATLAB_API CCornerShape : public CDrawTool {
   float m_fValue2 = 0;
   float m_fValue1 = 0;
   SHAPE_STYLE m_Style;
+
+ private:
+  int m_nHandleParts[4];
 };

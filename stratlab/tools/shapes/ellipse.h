@@ -12,10 +12,10 @@ class STRATLAB_API CEllipse : public CCornerShape {
  public:
   explicit CEllipse(CSubCanvas* pSubCanvas = nullptr);
 
-  CDrawObject* HitTest(CPoint point) override;
 
  protected:
   void DrawShape(CDC* pDC, int x1, int y1, int x2, int y2) override;
   int RunSheet(CCanvas* pCanvas, SHAPE_STYLE* pStyle) override;
   void HandlePoints(int x1, int y1, int x2, int y2, CPoint* pOut) override;
+  bool NearOutline(int x1, int y1, int x2, int y2, const CPoint* pHandles, CPoint point, int nTolerance) override;
 };

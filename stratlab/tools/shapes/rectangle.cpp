@@ -15,8 +15,8 @@ constexpr UINT kNameString = 30059;
 
 void LoadRectangleDefaults(SHAPE_STYLE* pStyle) { LoadShapeStyle("RECTANGLE_SECTION", "rectangle_", 0x00FFFF, pStyle); }
 
-CRectangle::CRectangle(CSubCanvas* pSubCanvas) : CCornerShape(551, pSubCanvas) {
-  SetNameString(kNameString);
+CRectangle::CRectangle(CSubCanvas* pSubCanvas)
+    : CCornerShape(551, pSubCanvas, kNameString, {TOOL_HIT_SECOND_X, TOOL_HIT_FIRST, TOOL_HIT_SECOND_Y, TOOL_HIT_SECOND}) {
   LoadRectangleDefaults(&m_Style);
 }
 
@@ -29,36 +29,13 @@ void CRectangle::HandlePoints(int x1, int y1, int x2, int y2, CPoint* pOut) {
   pOut[3] = CPoint(x2, y2);
 }
 
-int CRectangle::RunSheet(CCanvas* pCanvas, SHAPE_STYLE* pStyle) {
-  CRectangleSheet sheet(GetDisplayName(), pCanvas);
-  sheet.m_Record = *pStyle;
-  if (sheet.DoModal() != IDOK) return 0;
-  *pStyle = sheet.m_Record;
-  return 1;
-}
+int CRectangle::RunSheet(CCanvas* pCanvas, SHAPE_STYLE* pStyle) { return RunStyleSheet<CRectangleSheet>(pCanvas, pStyle); }
 
-CDrawObject* CRectangle::HitTest(CPoint point) {
-  const CRect pane = GetClipRect();
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  if (pane.IsRectEmpty() || !pane.PtInRect(point) || !CornersToScreen(&x1, &y1, &x2, &y2)) return nullptr;
-  const int t = HitTolerance();
-  CPoint corners[4];
-  HandlePoints(x1, y1, x2, y2, corners);
-  const int parts[4] = {TOOL_HIT_SECOND_X, TOOL_HIT_FIRST, TOOL_HIT_SECOND_Y, TOOL_HIT_SECOND};
-  for (int i = 0; i < 4; ++i) {
-    if (CPtInRegion::PtNearPoint(corners[i], point, t)) {
-      m_nHitPart = parts[i];
-      return this;
-    }
-  }
-  // The sides, around from the top right corner.
-  for (int i = 0; i < 4; ++i) {
-    if (CPtInRegion::HitTestSegment(corners[i], corners[(i + 1) % 4], point, t)) {
-      m_nHitPart = TOOL_HIT_BODY;
-      return this;
-    }
-  }
-  return nullptr;
+// The sides, around from the top right corner.
+bool CRectangle::NearOutline(int, int, int, int, const CPoint* pCorners, CPoint point, int nTolerance) {
+  for (int i = 0; i < 4; ++i)
+    if (CPtInRegion::HitTestSegment(pCorners[i], pCorners[(i + 1) % 4], point, nTolerance)) return true;
+  return false;
 }
 
 void CRectangle::SnapMove(int* pPoint, const int* pReference, int* pDx, int* pDy, int bAllowSnap) {

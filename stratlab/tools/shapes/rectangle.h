@@ -13,11 +13,11 @@ class STRATLAB_API CRectangle : public CCornerShape {
  public:
   explicit CRectangle(CSubCanvas* pSubCanvas = nullptr);
 
-  CDrawObject* HitTest(CPoint point) override;
   void SnapMove(int* pPoint, const int* pReference, int* pDx, int* pDy, int bAllowSnap) override;
 
  protected:
   void DrawShape(CDC* pDC, int x1, int y1, int x2, int y2) override;
   int RunSheet(CCanvas* pCanvas, SHAPE_STYLE* pStyle) override;
   void HandlePoints(int x1, int y1, int x2, int y2, CPoint* pOut) override;
+  bool NearOutline(int x1, int y1, int x2, int y2, const CPoint* pHandles, CPoint point, int nTolerance) override;
 };

@@ -12,16 +12,13 @@ constexpr UINT kEllipsePage = 15011;
 constexpr UINT kRectangleSheet = 15041;
 constexpr UINT kRectanglePage = 15040;
 
-constexpr int kPenStyleId = 8035;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
 constexpr int kFillId = 8014;
 
 }  // namespace
 
 CShapeStylePage::CShapeStylePage(UINT nIDTemplate, const char* pSection, const char* pPrefix)
     : CToolRecordPage(nIDTemplate), m_pSection(pSection), m_pPrefix(pPrefix) {
-  BindPen(kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor, true);
+  BindPen(&m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor, true);
 }
 
 CEllipseStylePage::CEllipseStylePage() : CShapeStylePage(kEllipsePage, "ELLIPSE_SECTION", "ellipse_") {

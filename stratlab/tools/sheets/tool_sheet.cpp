@@ -1,9 +1,12 @@
 #include "stratlab/tools/sheets/tool_sheet.h"
 
-#include "legacykit.h"
+#include <algorithm>
 
+#include "legacykit.h"
+#include "stratengine/series.h"
 #include "stratlab/tools/tool_object.h"
 #include "toolkitex/xtcolor.h"
+#include "widgetlegacy/edits.h"
 
 namespace {
 
@@ -82,16 +85,53 @@ void CToolSheet::OnOK() {
   if (complete) EndDialog(IDOK);
 }
 
-void CToolPage::ExchangeLinePen(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
-                                int32_t* pWeight, int32_t* pColor) {
+void CToolPage::ExchangeLinePen(CDataExchange* pDX, int32_t* pStyle, int32_t* pWeight, int32_t* pColor) {
   int style = *pStyle, weight = *pWeight;
-  DDX_CBIndex(pDX, nStyleId, style);
-  DDX_CBIndex(pDX, nWeightId, weight);
+  DDX_CBIndex(pDX, kToolPenStyleId, style);
+  DDX_CBIndex(pDX, kToolPenWeightId, weight);
   *pStyle = style;
   *pWeight = weight;
   COLORREF color = static_cast<COLORREF>(*pColor);
-  DDX_XTColorPicker(pDX, nColorId, color);
+  DDX_XTColorPicker(pDX, kToolPenColorId, color);
   *pColor = static_cast<int32_t>(color);
+}
+
+CString TOOL_PRICE_NOTATION::Text(double dValue) const {
+  return legacykit::ConvertDoubleToString(dValue, base, subBase, decimals, 1);
+}
+
+void TOOL_PRICE_NOTATION::SetUpEdit(widgetlegacy::CNumEdit* pEdit) const {
+  pEdit->SetInitNumEdit(9, decimals);
+  pEdit->SetBases(base, subBase);
+}
+
+TOOL_PRICE_NOTATION CToolPage::PriceNotationOf(CToolObject* pTool) {
+  TOOL_PRICE_NOTATION notation;
+  if (const CODE_INFO* code = pTool ? pTool->GetChartCodeInfo() : nullptr) {
+    notation.decimals = code->priceDecimals;
+    notation.base = code->notationBase;
+    notation.subBase = code->notationSubBase;
+  } else if (pTool) {
+    notation.decimals = pTool->GetChartDecimals();
+  }
+  return notation;
+}
+
+void CToolPage::ExchangeEditRun(CDataExchange* pDX, widgetlegacy::CNumEdit* pEdits, CString* pTexts, int nCount) {
+  for (int i = 0; i < nCount; ++i) {
+    DDX_Control(pDX, kToolFirstEditId + i, pEdits[i]);
+    DDX_Text(pDX, kToolFirstEditId + i, pTexts[i]);
+  }
+}
+
+void CToolPage::ReadEditRun(CWnd* pPage, const CString* pTexts, const CString* pShown, double* pValues, int nCount,
+                            int nBase, double* pOut) {
+  if (pPage->GetSafeHwnd()) {
+    pPage->UpdateData(TRUE);
+    for (int i = 0; i < nCount; ++i)
+      if (pTexts[i] != pShown[i]) pValues[i] = legacykit::ConvertStringToDouble(pTexts[i], nBase);
+  }
+  std::copy(pValues, pValues + nCount, pOut);
 }
 
 void CToolPage::ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field) {
@@ -114,13 +154,13 @@ CString CToolPage::AnchorTimeText(int64_t llTime, bool bDateOnly) {
   return " " + (bDateOnly ? legacykit::__strYYYYMMDD(date) : legacykit::__strYYYYMMDDhhmm(date, time));
 }
 
-void CToolPenPage::ExchangePenControls(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
-                                       int32_t* pWeight, int32_t* pColor, bool bKeepUnselected) {
-  DDX_Control(pDX, nStyleId, m_cbStyle);
-  DDX_Control(pDX, nColorId, m_cpColor);
-  DDX_Control(pDX, nWeightId, m_cbWeight);
+void CToolPenPage::ExchangePenControls(CDataExchange* pDX, int32_t* pStyle, int32_t* pWeight, int32_t* pColor,
+                                       bool bKeepUnselected) {
+  DDX_Control(pDX, kToolPenStyleId, m_cbStyle);
+  DDX_Control(pDX, kToolPenColorId, m_cpColor);
+  DDX_Control(pDX, kToolPenWeightId, m_cbWeight);
   int32_t style = *pStyle, weight = *pWeight;
-  ExchangeLinePen(pDX, nStyleId, nWeightId, nColorId, &style, &weight, pColor);
+  ExchangeLinePen(pDX, &style, &weight, pColor);
   if (!bKeepUnselected || style >= 0) *pStyle = style;
   if (!bKeepUnselected || weight >= 0) *pWeight = weight;
 }
@@ -131,16 +171,14 @@ void CToolPenPage::RegisterPenDefaults(int nStyle, int32_t nColor, int nWeight) 
   m_cbWeight.RegisterDefaultItem(nWeight, 0);
 }
 
-void CToolPenPage::BindPen(int nStyleId, int nWeightId, int nColorId, int32_t* pStyle, int32_t* pWeight, int32_t* pColor,
-                           bool bKeepUnselected) {
-  m_Pen = {nStyleId, nWeightId, nColorId, pStyle, pWeight, pColor, bKeepUnselected};
+void CToolPenPage::BindPen(int32_t* pStyle, int32_t* pWeight, int32_t* pColor, bool bKeepUnselected) {
+  m_Pen = {pStyle, pWeight, pColor, bKeepUnselected};
 }
 
 void CToolPenPage::DoDataExchange(CDataExchange* pDX) {
   CToolPage::DoDataExchange(pDX);
   if (m_Pen.style)
-    ExchangePenControls(pDX, m_Pen.styleId, m_Pen.weightId, m_Pen.colorId, m_Pen.style, m_Pen.weight, m_Pen.color,
-                        m_Pen.keepUnselected);
+    ExchangePenControls(pDX, m_Pen.style, m_Pen.weight, m_Pen.color, m_Pen.keepUnselected);
 }
 
 BOOL CToolPenPage::OnInitDialog() {

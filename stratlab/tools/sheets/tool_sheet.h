@@ -17,6 +17,38 @@
 
 class CCanvas;
 class CToolObject;
+namespace widgetlegacy {
+class CNumEdit;
+}
+
+// Controls the tools' page templates share.
+enum : int {
+  kToolPenStyleId = 8035,    // line style combo box
+  kToolPenWeightId = 8037,   // line weight combo box
+  kToolPenColorId = 10623,   // colour picker
+  kToolShowValueId = 378,    // labels shown
+  kToolLabelRightId = 379,   // labels at the right
+  kToolShowRatioId = 384,    // ratios in the labels
+  kToolShowPriceId = 386,    // prices in the labels
+  kToolStartTimeId = 11129,  // the start and end point's times
+  kToolEndTimeId = 11130,
+  kToolFirstEditId = 10022,  // the first of a page's run of number edits
+  kToolFirstSwitchId = 9600,  // the first of a page's run of check boxes
+  kToolInitValuesId = 10146,  // "restore the built-in values"
+};
+
+// How a page shows the prices of its tool's chart: the code's decimals and notation bases, else
+// the chart's decimals (5 without chart) in plain decimals.
+struct TOOL_PRICE_NOTATION {
+  int decimals = 5;
+  int base = 1;
+  int subBase = 0;
+  // The base the page's texts are read back in (never 0).
+  int ReadBase() const { return base != 0 ? base : 1; }
+  CString Text(double dValue) const;
+  // A price edit: nine digits with the decimals, in the notation.
+  void SetUpEdit(widgetlegacy::CNumEdit* pEdit) const;
+};
 
 // One tab of a tool sheet; pRecord is the sheet's whole style record.
 class STRATLAB_API CToolPage : public CDefBtnPropPage {
@@ -32,10 +64,18 @@ class STRATLAB_API CToolPage : public CDefBtnPropPage {
 
   // The tool of the sheet the page lies on (tab control, then sheet); null without one.
   CToolObject* GetSheetTool();
-  // A style record's pen through the page's controls: style and weight as combo box
+  // A style record's pen through the page's pen controls: style and weight as combo box
   // indexes, the colour through the colour picker.
-  static void ExchangeLinePen(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
-                              int32_t* pWeight, int32_t* pColor);
+  static void ExchangeLinePen(CDataExchange* pDX, int32_t* pStyle, int32_t* pWeight, int32_t* pColor);
+  // The price notation of the tool's chart (see TOOL_PRICE_NOTATION).
+  static TOOL_PRICE_NOTATION PriceNotationOf(CToolObject* pTool);
+  // A run of nCount number edits from kToolFirstEditId on: subclassed, their texts exchanged.
+  static void ExchangeEditRun(CDataExchange* pDX, widgetlegacy::CNumEdit* pEdits, CString* pTexts, int nCount);
+  // The values of such a run back out into pOut, after reading the page's texts when it is
+  // open: a text left as shown keeps its value (the text shows it rounded), an edited one is
+  // read in nBase.
+  static void ReadEditRun(CWnd* pPage, const CString* pTexts, const CString* pShown, double* pValues, int nCount,
+                          int nBase, double* pOut);
   // A check box over an int32 field of a record.
   static void ExchangeCheck(CDataExchange* pDX, int nId, int32_t& field);
   // The page's items of pIds enabled while its check box nBoxId is checked, else greyed.
@@ -56,15 +96,14 @@ class STRATLAB_API CToolPenPage : public CToolPage {
  protected:
   // The three controls subclassed, then the pen exchanged through them as ExchangeLinePen
   // does; with bKeepUnselected a combo box without a selection leaves its field as it was.
-  void ExchangePenControls(CDataExchange* pDX, int nStyleId, int nWeightId, int nColorId, int32_t* pStyle,
-                           int32_t* pWeight, int32_t* pColor, bool bKeepUnselected = false);
+  void ExchangePenControls(CDataExchange* pDX, int32_t* pStyle, int32_t* pWeight, int32_t* pColor,
+                           bool bKeepUnselected = false);
   // The pen as the controls' default items (the weight's list counts from 0).
   void RegisterPenDefaults(int nStyle, int32_t nColor, int nWeight);
   // The page's pen fields and their controls: then the page's exchange takes the pen as
   // ExchangePenControls after the base's, and its start registers it as the default items and
   // shows the fields. A page that binds nothing does its own.
-  void BindPen(int nStyleId, int nWeightId, int nColorId, int32_t* pStyle, int32_t* pWeight, int32_t* pColor,
-               bool bKeepUnselected = false);
+  void BindPen(int32_t* pStyle, int32_t* pWeight, int32_t* pColor, bool bKeepUnselected = false);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
 
@@ -74,7 +113,6 @@ class STRATLAB_API CToolPenPage : public CToolPage {
 
  private:
   struct PenFields {
-    int styleId = 0, weightId = 0, colorId = 0;
     int32_t* style = nullptr;
     int32_t* weight = nullptr;
     int32_t* color = nullptr;
@@ -96,6 +134,22 @@ class CToolRecordPage : public Base {
   }
 
   Record m_Style;
+};
+
+// A page over one field of the sheet's record: the field's copy in m_Style is what the page
+// shows and gives back, and pSave writes it to the defaults file.
+template <class Record, class Field, Field Record::*Member, void (*pSave)(const Field&), class Base = CToolPage>
+class CToolFieldPage : public Base {
+ public:
+  using Base::Base;
+  void SetValues(const void* pRecord) override { m_Style = static_cast<const Record*>(pRecord)->*Member; }
+  int GetValues(void* pRecord) override {
+    static_cast<Record*>(pRecord)->*Member = m_Style;
+    return 1;
+  }
+  void SaveDefaults(const void* pRecord) override { pSave(static_cast<const Record*>(pRecord)->*Member); }
+
+  Field m_Style;
 };
 
 class STRATLAB_API CToolSheet : public CDefToolDlg {

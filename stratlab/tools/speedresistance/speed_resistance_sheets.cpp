@@ -19,51 +19,28 @@ constexpr UINT kFanDisplayTemplate = 15050;
 constexpr UINT kFanValueTemplate = 15308;
 constexpr UINT kFanRatioTemplate = 15309;
 
-constexpr int kPenStyleId = 8035;
-constexpr int kColorId = 10623;
-constexpr int kWeightId = 8037;
-constexpr int kFirstSwitchId = 9600;  // whole circles / time division
 constexpr int kPriceDivisionId = 9601;
-constexpr int kShowDataId = 378;
-constexpr int kShowRatioId = 384;
-constexpr int kShowPriceId = 386;
 
-constexpr int kFirstRowBoxId = 9600;
-constexpr int kFirstRowEditId = 10022;
-constexpr int kInitValuesId = 10146;
 
 }  // namespace
 
 // ---- Display pages ---------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CSpeedRegistanceArcPage, CToolPage)
-  ON_BN_CLICKED(kShowDataId, &CSpeedRegistanceArcPage::OnShowDataClicked)
+  ON_BN_CLICKED(kToolShowValueId, &CSpeedRegistanceArcPage::OnShowDataClicked)
 END_MESSAGE_MAP()
 
-CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolPenPage(kArcDisplayTemplate) {
+CSpeedRegistanceArcPage::CSpeedRegistanceArcPage() : CToolFieldPage(kArcDisplayTemplate) {
   LoadSpeedArcStyleDefaults(&m_Style);
-  BindPen(kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
-}
-
-void CSpeedRegistanceArcPage::SetValues(const void* pRecord) {
-  m_Style = static_cast<const SPEEDARC_PROPERTY*>(pRecord)->style;
-}
-
-int CSpeedRegistanceArcPage::GetValues(void* pRecord) {
-  static_cast<SPEEDARC_PROPERTY*>(pRecord)->style = m_Style;
-  return 1;
-}
-
-void CSpeedRegistanceArcPage::SaveDefaults(const void* pRecord) {
-  SaveSpeedArcStyleDefaults(static_cast<const SPEEDARC_PROPERTY*>(pRecord)->style);
+  BindPen(&m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
 }
 
 void CSpeedRegistanceArcPage::DoDataExchange(CDataExchange* pDX) {
   CToolPenPage::DoDataExchange(pDX);
-  ExchangeCheck(pDX, kFirstSwitchId, m_Style.fullCircle);
-  ExchangeCheck(pDX, kShowDataId, m_Style.showLabels);
-  ExchangeCheck(pDX, kShowRatioId, m_Style.showRatio);
-  ExchangeCheck(pDX, kShowPriceId, m_Style.showPrice);
+  ExchangeCheck(pDX, kToolFirstSwitchId, m_Style.fullCircle);
+  ExchangeCheck(pDX, kToolShowValueId, m_Style.showLabels);
+  ExchangeCheck(pDX, kToolShowRatioId, m_Style.showRatio);
+  ExchangeCheck(pDX, kToolShowPriceId, m_Style.showPrice);
 }
 
 BOOL CSpeedRegistanceArcPage::OnInitDialog() {
@@ -72,36 +49,23 @@ BOOL CSpeedRegistanceArcPage::OnInitDialog() {
   return TRUE;
 }
 
-void CSpeedRegistanceArcPage::OnShowDataClicked() { EnableByCheck(this, kShowDataId, {kShowRatioId, kShowPriceId}); }
+void CSpeedRegistanceArcPage::OnShowDataClicked() { EnableByCheck(this, kToolShowValueId, {kToolShowRatioId, kToolShowPriceId}); }
 
-CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolPenPage(kFanDisplayTemplate) {
+CSpeedRegistanceFanPage::CSpeedRegistanceFanPage() : CToolFieldPage(kFanDisplayTemplate) {
   LoadSpeedFanStyleDefaults(&m_Style);
-  BindPen(kPenStyleId, kWeightId, kColorId, &m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
-}
-
-void CSpeedRegistanceFanPage::SetValues(const void* pRecord) {
-  m_Style = static_cast<const SPEEDFAN_PROPERTY*>(pRecord)->style;
-}
-
-int CSpeedRegistanceFanPage::GetValues(void* pRecord) {
-  static_cast<SPEEDFAN_PROPERTY*>(pRecord)->style = m_Style;
-  return 1;
-}
-
-void CSpeedRegistanceFanPage::SaveDefaults(const void* pRecord) {
-  SaveSpeedFanStyleDefaults(static_cast<const SPEEDFAN_PROPERTY*>(pRecord)->style);
+  BindPen(&m_Style.lineStyle, &m_Style.lineWeight, &m_Style.lineColor);
 }
 
 void CSpeedRegistanceFanPage::DoDataExchange(CDataExchange* pDX) {
   CToolPenPage::DoDataExchange(pDX);
-  ExchangeCheck(pDX, kFirstSwitchId, m_Style.timeFan);
+  ExchangeCheck(pDX, kToolFirstSwitchId, m_Style.timeFan);
   ExchangeCheck(pDX, kPriceDivisionId, m_Style.priceFan);
 }
 
 // ---- Ratio page ------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CSpeedResistanceRatioPage, CToolPage)
-  ON_BN_CLICKED(kInitValuesId, &CSpeedResistanceRatioPage::OnInitValues)
+  ON_BN_CLICKED(kToolInitValuesId, &CSpeedResistanceRatioPage::OnInitValues)
 END_MESSAGE_MAP()
 
 CSpeedResistanceRatioPage::CSpeedResistanceRatioPage(UINT nIDTemplate, size_t nOffset, void (*pSave)(const FIBO_LEVELS&))
@@ -116,11 +80,11 @@ int CSpeedResistanceRatioPage::GetValues(void* pRecord) {
     FIBO_LEVELS levels;
     for (int i = 0; i < kFiboLevelCount; ++i) {
       CString text;
-      GetDlgItemText(kFirstRowEditId + i, text);
+      GetDlgItemText(kToolFirstEditId + i, text);
       text.Trim();
       if (text.IsEmpty()) continue;
       levels.percent[i] = static_cast<float>(legacykit::ConvertStringToDouble(text, 1));
-      levels.show[i] = IsDlgButtonChecked(kFirstRowBoxId + i) == BST_CHECKED ? 1 : 0;
+      levels.show[i] = IsDlgButtonChecked(kToolFirstSwitchId + i) == BST_CHECKED ? 1 : 0;
       if (levels.show[i]) ++levels.count;
     }
     m_Levels = levels;
@@ -138,7 +102,7 @@ void CSpeedResistanceRatioPage::SaveDefaults(const void* pRecord) {
 BOOL CSpeedResistanceRatioPage::OnInitDialog() {
   CToolPage::OnInitDialog();
   for (int i = 0; i < kFiboLevelCount; ++i) {
-    if (GetDlgItem(kFirstRowEditId + i)) m_edRatios[i].SubclassDlgItem(kFirstRowEditId + i, this);
+    if (GetDlgItem(kToolFirstEditId + i)) m_edRatios[i].SubclassDlgItem(kToolFirstEditId + i, this);
     m_edRatios[i].SetInitNumEdit(5, 2);
   }
   ShowRatios();
@@ -149,15 +113,15 @@ void CSpeedResistanceRatioPage::ShowRatios() {
   for (int i = 0; i < kFiboLevelCount; ++i) {
     CString text;
     if (m_Levels.percent[i] != 0) text.Format("%.2f", m_Levels.percent[i]);
-    SetDlgItemText(kFirstRowEditId + i, text);
-    CheckDlgButton(kFirstRowBoxId + i, m_Levels.percent[i] != 0 && m_Levels.show[i] ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(kToolFirstEditId + i, text);
+    CheckDlgButton(kToolFirstSwitchId + i, m_Levels.percent[i] != 0 && m_Levels.show[i] ? BST_CHECKED : BST_UNCHECKED);
   }
 }
 
 void CSpeedResistanceRatioPage::OnInitValues() {
   for (int i = 0; i < kFiboLevelCount; ++i) {
-    SetDlgItemText(kFirstRowEditId + i, i == 0 ? "33.33" : i == 1 ? "66.66" : "");
-    CheckDlgButton(kFirstRowBoxId + i, i < 2 ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(kToolFirstEditId + i, i == 0 ? "33.33" : i == 1 ? "66.66" : "");
+    CheckDlgButton(kToolFirstSwitchId + i, i < 2 ? BST_CHECKED : BST_UNCHECKED);
   }
 }
 

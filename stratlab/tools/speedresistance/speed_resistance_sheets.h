@@ -14,14 +14,11 @@
 
 // The arc's display page (15048): 9600 whole circles, 378 labels, 384 ratio, 386 price; the
 // last two are greyed while 378 is off.
-class STRATLAB_API CSpeedRegistanceArcPage : public CToolPenPage {
+class STRATLAB_API CSpeedRegistanceArcPage
+    : public CToolFieldPage<SPEEDARC_PROPERTY, SPEEDARC_STYLE, &SPEEDARC_PROPERTY::style, SaveSpeedArcStyleDefaults,
+                            CToolPenPage> {
  public:
   CSpeedRegistanceArcPage();
-  void SetValues(const void* pRecord) override;
-  int GetValues(void* pRecord) override;
-  void SaveDefaults(const void* pRecord) override;
-
-  SPEEDARC_STYLE m_Style;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -32,14 +29,11 @@ class STRATLAB_API CSpeedRegistanceArcPage : public CToolPenPage {
 };
 
 // The fan's display page (15050): 9600 time division, 9601 price division.
-class STRATLAB_API CSpeedRegistanceFanPage : public CToolPenPage {
+class STRATLAB_API CSpeedRegistanceFanPage
+    : public CToolFieldPage<SPEEDFAN_PROPERTY, SPEEDFAN_STYLE, &SPEEDFAN_PROPERTY::style, SaveSpeedFanStyleDefaults,
+                            CToolPenPage> {
  public:
   CSpeedRegistanceFanPage();
-  void SetValues(const void* pRecord) override;
-  int GetValues(void* pRecord) override;
-  void SaveDefaults(const void* pRecord) override;
-
-  SPEEDFAN_STYLE m_Style;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -271,12 +271,9 @@ int CTextTool::EndDrag(CDC* pDC) {
   return moved;
 }
 
-int CTextTool::CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) {
-  const int visible = CToolObject::CheckAnchorVisible(pXPoint, pIndex);
-  if (visible) return visible;
+void CTextTool::OnAnchorLost() {
   SetAnchor(m_llSavedKey1, m_dSavedValueY1);
   DeleteOutlineGdi();
-  return 0;
 }
 
 void CTextTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
@@ -293,8 +290,7 @@ void CTextTool::CopyFrom(CToolObject* pSource, float fOffsetFactor) {
     source->SetAnchor(source->Key(), source->Value() + source->GetValueOffset(fOffsetFactor));
 }
 
-void CTextTool::ResetDateRange(LONGLONG llFrom, LONGLONG llTo) {
-  CDrawTool::ResetDateRange(llFrom, llTo);
+void CTextTool::TakeScreenKeys() {
   LONGLONG key = Key();
   XToKey(m_ScreenPoints[0], &key);
   SetAnchor(key, Value());

@@ -62,9 +62,7 @@ class STRATLAB_API CTextTool : public CDrawTool {
   int BeginDrag(CDC* pDC, CXPoint* pXPoint, int x, int y) override;
   // 1 when the pointer moved during the drag.
   int EndDrag(CDC* pDC) override;
-  int CheckAnchorVisible(CXPoint* pXPoint, int* pIndex) override;
   void CopyFrom(CToolObject* pSource, float fOffsetFactor) override;
-  void ResetDateRange(LONGLONG llFrom, LONGLONG llTo) override;
   void GetAnchor(LONGLONG* pKey, double* pValue) override;
   void GetEndPoints(LONGLONG* pKey1, double* pValue1, LONGLONG* pKey2, double* pValue2) override;
 
@@ -131,6 +129,8 @@ class STRATLAB_API CTextTool : public CDrawTool {
   static void OnCanvasDestroyed(HWND hCanvas);
 
  protected:
+  void OnAnchorLost() override;
+  void TakeScreenKeys() override;
   int32_t* LineColor() override { return &m_Style.color; }
 
  private:
