@@ -1453,6 +1453,12 @@ class CStrategyRoadWnd : public CWnd {
   void Finish(bool bFilled) {
     m_step = kEnded;
     KillTimer(kStrategyTimer);
+    // A run that gave up: whether the chart still took live quotes.
+    if (!bFilled)
+      if (auto* chart = ::IsWindow(m_hChart) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart))
+                                             : nullptr)
+        if (CTivChartWindow* window = chart->GetChartWindow())
+          Line("strategy-chart live updates=" + std::to_string(window->GetLiveUpdateCount()));
     m_pFrame->SendMessage(WM_TIV_OPEN_SCREEN, 6002, 0);
     auto* monitor = dynamic_cast<CSystemMonitor*>(ActiveScreen());
     if (monitor == nullptr || monitor->GetInfoPane() == nullptr || monitor->GetOrderPane() == nullptr) {
