@@ -307,6 +307,13 @@ int COPBBaseGrid::GetExtGridHeight() {
   return -(2 * sum + 2 * callPut);
 }
 
+void COPBBaseGrid::AdjustComponentSizes() {
+  int reserved = 0;
+  for (CWnd* attached : {static_cast<CWnd*>(m_pSumGrid), static_cast<CWnd*>(m_pCallPutGrid)})
+    if (attached != nullptr && attached->GetSafeHwnd() != nullptr) reserved += kAttachedRowsHeight;
+  LayOutComponents(reserved);
+}
+
 void COPBBaseGrid::OnAdjustComponentSizes(RECT* grid, RECT* topHdg, RECT* sideHdg, RECT* corner, RECT* vScroll,
                                           RECT* hScroll, RECT* tabs) {
   if (m_pSumGrid != nullptr && m_pSumGrid->GetSafeHwnd() != nullptr && grid != nullptr) {

@@ -104,6 +104,8 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
 
   void OnSetup() override;
   int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) override;
+  // The vertical bar counts the attached grids' rows as taken.
+  void AdjustComponentSizes() override;
   void OnAdjustComponentSizes(RECT* grid, RECT* topHdg, RECT* sideHdg, RECT* corner, RECT* vScroll, RECT* hScroll,
                               RECT* tabs) override;
   int GetExtGridHeight() override;

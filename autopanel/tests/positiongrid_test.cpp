@@ -215,6 +215,30 @@ TEST_F(PositionGridTest, LayoutTitlesWidthsLabelsAndTheAttachedGridsBelow) {
   EXPECT_LE(c.bottom, g.bottom);
 }
 
+// The client's 498 pixels less the heading (22), the horizontal bar (16) and the attached
+// rows (88) hold 16 rows; the always-shown vertical bar is enabled only when a row lies below.
+TEST_F(PositionGridTest, TheVerticalBarCountsTheAttachedRowsAsTaken) {
+  const struct {
+    int rows;
+    bool enabled;
+  } cases[] = {{16, false}, {17, true}, {16, false}, {3, false}};
+  std::vector<OPB_ITEM*> items;
+  for (int i = 0; i < 17; ++i) items.push_back(Item(&fut_, 1, 70000));
+  for (const auto& c : cases) {
+    main_->GetOPBItemArray().RemoveAll();
+    for (int i = 0; i < c.rows; ++i) main_->GetOPBItemArray().Add(items[static_cast<size_t>(i)]);
+    grid_->LoadPositions();
+    grid_->AdjustComponentSizes();
+    ASSERT_EQ(grid_->GetNumberRows(), c.rows);
+    CRect bar;
+    grid_->m_CUGVScroll->GetWindowRect(&bar);
+    EXPECT_EQ(bar.Width(), 16) << c.rows;
+    EXPECT_EQ(grid_->m_CUGVScroll->IsWindowEnabled() != FALSE, c.enabled) << c.rows;
+  }
+  main_->GetOPBItemArray().RemoveAll();
+  for (OPB_ITEM* item : items) main_->GetOPBItemArray().Add(item);
+}
+
 TEST_F(PositionGridTest, RowsShowTheItemsAndTheHeadingTickFollowsTheSelection) {
   Item(&fut_, 3, 70000.5, 0, 2, '1');
   Item(&call_, 5, 120, 1, 0, '3', 0);
