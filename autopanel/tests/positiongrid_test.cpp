@@ -404,6 +404,37 @@ TEST_F(PositionGridTest, ABurstOfRefreshRequestsGivesOneRecomputationASecondAfte
   EXPECT_EQ(recomputations(), 1) << "the timer fires once";
 }
 
+// The library's click timer shares the refresh timer's number: a release on a cell refreshes
+// the grid half a second later; a release on a check-box square does not.
+TEST_F(PositionGridTest, AClickReleasedOnACellGivesOneRecomputationHalfASecondLater) {
+  frame_->Answer(WM_TIV_GET_FRAME_VALUE_E, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+  Item(&fut_, 1, 70000);
+  Item(&call_, 2, 100);
+  grid_->LoadPositions();
+  platform::ManualClock clock;
+  auto recomputations = [this] {
+    bookfixture::Pump();
+    return std::count(calls_.log.begin(), calls_.log.end(), "AddProfitChartItem");
+  };
+  CRect name(0, 0, 132, 22), side(132, 0, 172, 22);
+  CPoint square(8, 10), inSide(150, 10);
+  grid_->OnLClicked(0, 0, 1, &name, &square, 0);
+  grid_->OnLClicked(0, 0, 0, &name, &square, 0);
+  clock.AdvanceMs(2000);
+  EXPECT_EQ(recomputations(), 0) << "a release on the check-box square";
+
+  grid_->OnLClicked(1, 1, 1, &side, &inSide, 0);
+  clock.AdvanceMs(300);
+  EXPECT_EQ(recomputations(), 0) << "a press alone";
+  grid_->OnLClicked(1, 1, 0, &side, &inSide, 0);
+  clock.AdvanceMs(499);
+  EXPECT_EQ(recomputations(), 0) << "499 ms after the release";
+  clock.AdvanceMs(2);
+  EXPECT_EQ(recomputations(), 1);
+  clock.AdvanceMs(5000);
+  EXPECT_EQ(recomputations(), 1) << "the timer fires once";
+}
+
 // ---- Live values -----------------------------------------------------------------------------------
 
 class PositionGridLiveTest : public PositionGridTest {
