@@ -18,6 +18,7 @@
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
 #include "platform/clock.h"
+#include "platform/testing/display.h"
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
 #include "symboltable/symboltable.h"
@@ -658,6 +659,76 @@ TEST_F(PositionGridMouseTest, ADoubleClickOnTheNameClosesThePositionInModesTwoAn
   call_.cTradingFlag = '0';
   grid_->OnDClicked(0, 0, &cell, &name, 0);
   EXPECT_EQ(recording_->dialogs.size(), 2u);
+}
+
+// The order dialogs a double click opens: each one, once shown, is read and closed by an
+// Escape key press, the way a user leaves it.
+struct SeenOrderDlg {
+  int mode;
+  int qty;
+  CODE_TABLE* code;
+  int closeToday;
+};
+struct OrderDlgWatch {
+  std::vector<SeenOrderDlg> seen;
+  COrderDlg* pressed = nullptr;  // the dialog the Escape went to
+  int ticksSincePress = 0;
+  int escapesIgnored = 0;
+};
+OrderDlgWatch* g_orderWatch = nullptr;
+
+BOOL CALLBACK FindShownOrderDlg(HWND hWnd, LPARAM out) {
+  auto* dlg = dynamic_cast<COrderDlg*>(CWnd::FromHandlePermanent(hWnd));
+  if (dlg == nullptr || !::IsWindowVisible(hWnd)) return TRUE;
+  *reinterpret_cast<COrderDlg**>(out) = dlg;
+  return FALSE;
+}
+
+void CALLBACK WatchOrderDlg(HWND, UINT, UINT_PTR, DWORD) {
+  OrderDlgWatch& w = *g_orderWatch;
+  COrderDlg* dlg = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindShownOrderDlg, reinterpret_cast<LPARAM>(&dlg));
+  if (dlg == nullptr) return;
+  if (dlg == w.pressed) {
+    if (++w.ticksSincePress < 50) return;
+    ++w.escapesIgnored;  // the test fails instead of hanging
+    dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  ORDER_COMMONFRAME& frame = dlg->MiniWnd().Frame();
+  w.seen.push_back({dlg->GetMode(), frame.nQty, frame.pCodeTable, frame.nCloseToday});
+  w.pressed = dlg;
+  w.ticksSincePress = 0;
+  platform::test::InjectKeyPress(VK_ESCAPE);
+}
+
+TEST_F(PositionGridTest, ADoubleClickOpensTheOrderDialogThatAnEscapeCloses) {
+  fut_.cTradingFlag = '1';
+  call_.cTradingFlag = '1';
+  Item(&fut_, 3, 70000, 0, 2);
+  Item(&call_, 4, 100, 1, 0);
+  grid_->LoadPositions();  // row 0 the short call, row 1 the long future
+  OrderDlgWatch watch;
+  g_orderWatch = &watch;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, WatchOrderDlg);
+  CRect cell(0, 0, 132, 22);
+  CPoint name(60, 10);
+  for (LONG row : {0, 1}) {
+    watch.pressed = nullptr;
+    grid_->OnDClicked(0, row, &cell, &name, 0);
+  }
+  ::KillTimer(nullptr, timer);
+  g_orderWatch = nullptr;
+  EXPECT_EQ(watch.escapesIgnored, 0);
+  ASSERT_EQ(watch.seen.size(), 2u);
+  EXPECT_EQ(watch.seen[0].mode, 3) << "buy to close the short call";
+  EXPECT_EQ(watch.seen[0].qty, 4);
+  EXPECT_EQ(watch.seen[0].code, &call_);
+  EXPECT_EQ(watch.seen[0].closeToday, 1) << "no yesterday quantity";
+  EXPECT_EQ(watch.seen[1].mode, 2) << "sell to close the long future";
+  EXPECT_EQ(watch.seen[1].qty, 3);
+  EXPECT_EQ(watch.seen[1].code, &fut_);
+  EXPECT_EQ(watch.seen[1].closeToday, 0);
 }
 
 TEST_F(PositionGridMouseTest, ExportRangeTextsSnapshotQuotesAndTheAlertsReset) {
