@@ -560,6 +560,56 @@ TEST_F(PositionGridLiveTest, GreeksAndQuotesReplaceTheRowsValuesInTheSums) {
   EXPECT_EQ(Sum(6, 1), "2,000.0");
 }
 
+// A push repaints the cells whose text or colour it changed; under the quote alert, which
+// paints the row, the whole row.
+TEST_F(PositionGridLiveTest, APushRepaintsTheCellsItChangedOrTheRowTheAlertPaints) {
+  Item(&fut_, 1, 70000);
+  Item(&call_, 5, 120, 1);
+  grid_->LoadPositions();
+  grid_->RefreshPositions(0);
+  GREEKS_DATA g = Greeks(&call_, 90, 0.3, 0.1, 25);
+  grid_->ApplyGreeksData(&g);
+  book_->ShowWindow(SW_SHOWNA);  // shown, so that its windows collect what they must paint
+  grid_->UpdateWindow();
+  CWnd* cells = grid_->m_CUGGrid;
+  auto text = [](const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  };
+  auto invalid = [cells, &text] {
+    CRect r;
+    return cells->GetUpdateRect(&r) ? text(r) : std::string("none");
+  };
+  auto range = [this, cells, &text](int first, int last, LONG row) {
+    CRect r, client;
+    grid_->GetRangeRect(first, row, last, row, &r);
+    cells->GetClientRect(&client);
+    r.IntersectRect(&r, &client);
+    return text(r);
+  };
+  struct {
+    const char* what;
+    double price, delta;
+    int first, last;  // the span repainted; first > last: none
+  } cases[] = {
+      {"the same values", 90, 0.3, 1, 0},
+      {"a new price: the price and the profit", 91, 0.3, 6, 7},
+      {"a new delta", 91, 0.4, 10, 10},
+      {"both", 92, 0.5, 6, 10},
+  };
+  for (const auto& c : cases) {
+    cells->ValidateRect(nullptr);
+    g.values.dPrice = c.price;
+    g.values.dDelta = c.delta;
+    grid_->ApplyGreeksData(&g);
+    EXPECT_EQ(invalid(), c.first <= c.last ? range(c.first, c.last, 0) : std::string("none")) << c.what;
+  }
+  cells->ValidateRect(nullptr);
+  grid_->SetQuoteAlert(1);
+  grid_->ApplyGreeksData(&g);
+  EXPECT_EQ(invalid(), range(0, 13, 0)) << "the alert's colour on every cell";
+}
+
 TEST_F(PositionGridLiveTest, GreeksPushedToTheReceiverThreadReachTheRows) {
   Item(&call_, 2, 100);
   grid_->LoadPositions();
