@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
@@ -540,14 +541,21 @@ void COPBExpirationPnLChart::ApplyQuotes(CPtrArray* pList, int nKind) {
     return;
   }
   if (pList == nullptr) return;
+  // The legs' codes, trimmed once for all the quotes; a leg without a symbol matches none.
+  std::vector<std::string_view> legCodes(static_cast<size_t>(m_legs.GetSize()));
+  std::vector<bool> hasCode(legCodes.size(), false);
+  for (INT_PTR l = 0; l < m_legs.GetSize(); ++l)
+    if (const CODE_TABLE* symbol = CodeOf(*static_cast<OPB_CHART_LEG*>(m_legs[l]))) {
+      legCodes[static_cast<size_t>(l)] = TrimmedView(symbol->szCode, sizeof symbol->szCode);
+      hasCode[static_cast<size_t>(l)] = true;
+    }
   for (INT_PTR i = pList->GetSize() - 1; i >= 0; --i) {
     const auto* q = static_cast<const OPB_SISE_DATA*>(pList->GetAt(i));
     if (q == nullptr) continue;
     const std::string_view code = TrimmedView(q->szCode, sizeof q->szCode);
     for (INT_PTR l = m_legs.GetSize() - 1; l >= 0; --l) {
       auto* leg = static_cast<OPB_CHART_LEG*>(m_legs[l]);
-      const CODE_TABLE* symbol = CodeOf(*leg);
-      if (symbol == nullptr || TrimmedView(symbol->szCode, sizeof symbol->szCode) != code) continue;
+      if (!hasCode[static_cast<size_t>(l)] || legCodes[static_cast<size_t>(l)] != code) continue;
       if (nKind == 1) {
         leg->dPrice = q->dPrice;
       } else {
