@@ -794,8 +794,10 @@ void COPBBaseGrid::ApplySnapshotQuote(CODE_TABLE* pCode, const TR1110_ROW& recor
     OPB_ROW_DATA* d = GetRowData(row);
     if (d == nullptr || d->pItem == nullptr || d->pItem->pCode != pCode) continue;
     d->dPrice = price;
-    QuickSetText(kPrice, row, Number(price, decimals));
-    QuickSetTextColor(kPrice, row, colour);
+    ResetChangedSpan();
+    SetValueCell(kPrice, row, Number(price, decimals), &colour);
+    if (m_nChangedFirst <= m_nChangedLast) RedrawRange2(kPrice, row, kPrice, row);
+    ResetChangedSpan();
   }
   if (COptPosBook* screen = Screen()) {
     OPB_SISE_DATA* sise =

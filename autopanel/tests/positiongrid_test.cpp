@@ -560,8 +560,8 @@ TEST_F(PositionGridLiveTest, GreeksAndQuotesReplaceTheRowsValuesInTheSums) {
   EXPECT_EQ(Sum(6, 1), "2,000.0");
 }
 
-// A push repaints the cells whose text or colour it changed; under the quote alert, which
-// paints the row, the whole row.
+// A push repaints the cells whose text or colour it changed, a snapshot quote its price;
+// under the quote alert, which paints the row, a push repaints the whole row.
 TEST_F(PositionGridLiveTest, APushRepaintsTheCellsItChangedOrTheRowTheAlertPaints) {
   Item(&fut_, 1, 70000);
   Item(&call_, 5, 120, 1);
@@ -604,6 +604,13 @@ TEST_F(PositionGridLiveTest, APushRepaintsTheCellsItChangedOrTheRowTheAlertPaint
     grid_->ApplyGreeksData(&g);
     EXPECT_EQ(invalid(), c.first <= c.last ? range(c.first, c.last, 0) : std::string("none")) << c.what;
   }
+  cells->ValidateRect(nullptr);
+  TR1110_ROW record;
+  std::memset(&record, ' ', sizeof record);
+  std::memcpy(record.szPrice, "95", 2);
+  std::memcpy(record.szChange, "1", 1);
+  grid_->ApplySnapshotQuote(&call_, record);
+  EXPECT_EQ(invalid(), range(7, 7, 0)) << "a snapshot's price";
   cells->ValidateRect(nullptr);
   grid_->SetQuoteAlert(1);
   grid_->ApplyGreeksData(&g);
