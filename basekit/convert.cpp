@@ -1,7 +1,9 @@
 // Number and text conversions.
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,17 +16,11 @@ using basekit_detail::UnitWord;
 
 namespace {
 
-double Pow10(int n) { return std::pow(10.0, n); }
-
-// Groups a run of integer digits by three with ','.
-CString GroupDigits(const CString& digits) {
-  CString out;
-  const int length = digits.GetLength();
-  for (int i = 0; i < length; ++i) {
-    if (i > 0 && (length - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
+// Exact from the table up to 10^22, as pow gives them.
+double Pow10(int n) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  return n >= 0 && n <= 22 ? kPowers[n] : std::pow(10.0, n);
 }
 
 CString Repeat(char ch, UINT count) { return count == 0 ? CString() : CString(ch, static_cast<int>(count)); }
@@ -131,23 +127,37 @@ CString ConvertDoubleToString(double x, int nDecimals, int bGrouped) {
   const double m = std::fabs(x) + 5.0 / Pow10(nDecimals + 1);
   const double whole = std::floor(m);
   const double fraction = m - whole;
-  CString text;
-  text.Format("%.0f", whole);
-  if (bGrouped && whole >= 1000) text = GroupDigits(text);
+  // The whole part's digits as "%.0f" writes them; below 10^18 the integer is exact.
+  char digits[400];
+  int n = 0;
+  if (whole < 1e18)
+    n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, static_cast<unsigned long long>(whole)).ptr - digits);
+  else
+    n = std::snprintf(digits, sizeof digits, "%.0f", whole);
+  n = std::max(0, std::min(n, static_cast<int>(sizeof digits) - 1));
+  std::string text;
+  text.reserve(static_cast<size_t>(n + n / 3 + nDecimals + 3));
+  if (negative) text += '-';
+  const bool grouped = bGrouped && whole >= 1000;
+  for (int i = 0; i < n; ++i) {
+    if (grouped && i > 0 && (n - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
   if (nDecimals > 0) {
     // Digits past the 17th carry no information: they are written as zeros.
     const int exact = nDecimals < 17 ? nDecimals : 17;
     const double scale = Pow10(exact);
-    unsigned long long digits = static_cast<unsigned long long>(fraction * scale);
+    unsigned long long part = static_cast<unsigned long long>(fraction * scale);
     const unsigned long long top = static_cast<unsigned long long>(scale);
-    if (digits >= top) digits = top - 1;
-    CString fractionText;
-    fractionText.Format("%llu", digits);
+    if (part >= top) part = top - 1;
+    char partDigits[24];
+    const int length = static_cast<int>(std::to_chars(partDigits, partDigits + sizeof partDigits, part).ptr - partDigits);
     text += '.';
-    text += PadZeros(fractionText, static_cast<UINT>(exact));
-    text += Repeat('0', static_cast<UINT>(nDecimals - exact));
+    if (length < exact) text.append(static_cast<size_t>(exact - length), '0');
+    text.append(partDigits, static_cast<size_t>(length));
+    text.append(static_cast<size_t>(nDecimals - exact), '0');
   }
-  return negative ? "-" + text : text;
+  return CString(text.data(), static_cast<int>(text.size()));
 }
 
 CString GetDisplayPriceString(double x, int nDecimals, int bGrouped) {

@@ -286,9 +286,23 @@ struct BookRig {
     }
     ok = grid.GetNumberRows() == kFutures + kOptions;
   }
-  // Alternating prices, so that every batch changes every row.
+  // Alternating values, so that every batch changes every value of every row.
   void Nudge(int n) {
-    for (GREEKS_DATA& g : greeks) g.values.dPrice += (n % 2 ? 1 : -1);
+    const double step = n % 2 ? 1 : -1;
+    for (GREEKS_DATA& g : greeks) {
+      GREEKS_VALUES& v = g.values;
+      v.dPrice += step;
+      v.dTheoretical += step;
+      v.dIV += step / 10;
+      v.dDelta += step / 100;
+      v.dGamma += step / 1000;
+      v.dTheta += step / 100;
+      v.dVega += step / 100;
+    }
+    for (RT_TICK& t : quotes) {
+      const int price = std::atoi(t.szPrice) + static_cast<int>(step);
+      std::snprintf(t.szPrice, sizeof t.szPrice, "%d", price);
+    }
   }
 };
 

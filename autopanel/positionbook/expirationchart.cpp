@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
@@ -30,6 +32,13 @@ CString Trimmed(const char* text, size_t n) {
   CString s(text, static_cast<int>(::strnlen(text, n)));
   s.TrimRight();
   return s;
+}
+
+// The text up to its terminator less its trailing blanks, as Trimmed cuts it, in place.
+std::string_view TrimmedView(const char* text, size_t n) {
+  size_t len = ::strnlen(text, n);
+  while (len > 0 && (text[len - 1] == ' ' || (text[len - 1] >= '\t' && text[len - 1] <= '\r'))) --len;
+  return std::string_view(text, len);
 }
 
 inline bool Missing(double x) {
@@ -411,10 +420,10 @@ int COPBExpirationPnLChart::AddItem(OPB_ITEM* pItem, double dEntry) {
   SetLegType(*leg);
   if (pItem->pCode != nullptr) {
     // Whole codes compare, trailing blanks removed; of several matches the first wins.
-    const CString code = Trimmed(pItem->pCode->szCode, sizeof pItem->pCode->szCode);
+    const std::string_view code = TrimmedView(pItem->pCode->szCode, sizeof pItem->pCode->szCode);
     for (INT_PTR i = m_snapshot.GetSize() - 1; i >= 0; --i) {
       const auto* q = static_cast<const OPB_SISE_DATA*>(m_snapshot[i]);
-      if (Trimmed(q->szCode, sizeof q->szCode) != code) continue;
+      if (TrimmedView(q->szCode, sizeof q->szCode) != code) continue;
       leg->dPrice = q->dPrice;
       leg->dBid = q->dBid;
       leg->dAsk = q->dAsk;
@@ -532,14 +541,21 @@ void COPBExpirationPnLChart::ApplyQuotes(CPtrArray* pList, int nKind) {
     return;
   }
   if (pList == nullptr) return;
+  // The legs' codes, trimmed once for all the quotes; a leg without a symbol matches none.
+  std::vector<std::string_view> legCodes(static_cast<size_t>(m_legs.GetSize()));
+  std::vector<bool> hasCode(legCodes.size(), false);
+  for (INT_PTR l = 0; l < m_legs.GetSize(); ++l)
+    if (const CODE_TABLE* symbol = CodeOf(*static_cast<OPB_CHART_LEG*>(m_legs[l]))) {
+      legCodes[static_cast<size_t>(l)] = TrimmedView(symbol->szCode, sizeof symbol->szCode);
+      hasCode[static_cast<size_t>(l)] = true;
+    }
   for (INT_PTR i = pList->GetSize() - 1; i >= 0; --i) {
     const auto* q = static_cast<const OPB_SISE_DATA*>(pList->GetAt(i));
     if (q == nullptr) continue;
-    const CString code = Trimmed(q->szCode, sizeof q->szCode);
+    const std::string_view code = TrimmedView(q->szCode, sizeof q->szCode);
     for (INT_PTR l = m_legs.GetSize() - 1; l >= 0; --l) {
       auto* leg = static_cast<OPB_CHART_LEG*>(m_legs[l]);
-      const CODE_TABLE* symbol = CodeOf(*leg);
-      if (symbol == nullptr || Trimmed(symbol->szCode, sizeof symbol->szCode) != code) continue;
+      if (!hasCode[static_cast<size_t>(l)] || legCodes[static_cast<size_t>(l)] != code) continue;
       if (nKind == 1) {
         leg->dPrice = q->dPrice;
       } else {

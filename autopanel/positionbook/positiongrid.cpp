@@ -307,6 +307,13 @@ int COPBBaseGrid::GetExtGridHeight() {
   return -(2 * sum + 2 * callPut);
 }
 
+void COPBBaseGrid::AdjustComponentSizes() {
+  int reserved = 0;
+  for (CWnd* attached : {static_cast<CWnd*>(m_pSumGrid), static_cast<CWnd*>(m_pCallPutGrid)})
+    if (attached != nullptr && attached->GetSafeHwnd() != nullptr) reserved += kAttachedRowsHeight;
+  LayOutComponents(reserved);
+}
+
 void COPBBaseGrid::OnAdjustComponentSizes(RECT* grid, RECT* topHdg, RECT* sideHdg, RECT* corner, RECT* vScroll,
                                           RECT* hScroll, RECT* tabs) {
   if (m_pSumGrid != nullptr && m_pSumGrid->GetSafeHwnd() != nullptr && grid != nullptr) {
@@ -333,8 +340,8 @@ void COPBBaseGrid::OnLeftColChange(int oldCol, int newCol) {
 }
 
 OPB_ROW_DATA* COPBBaseGrid::GetRowData(LONG nRow) {
-  if (nRow < 0 || nRow >= GetNumberRows()) return nullptr;
-  return reinterpret_cast<OPB_ROW_DATA*>(GetParamPoint(kName, nRow));
+  if (nRow < 0 || nRow >= GetNumberRows() || static_cast<size_t>(nRow) >= m_rowData.size()) return nullptr;
+  return m_rowData[static_cast<size_t>(nRow)];
 }
 
 void COPBBaseGrid::ResetGridCell() {
@@ -349,6 +356,7 @@ void COPBBaseGrid::ResetGridCell() {
       SetCell(col, row, &cell);
     }
   }
+  m_rowData.clear();
   if (COPBGridWnd* wnd = GridWnd()) wnd->EnableBatchClose(m_nSelectedRows > 0);
   SetNumberRows(0, FALSE);
 }
@@ -367,6 +375,7 @@ void COPBBaseGrid::LoadPositions() {
   m_pMainWnd->GetOPBItemArrayByCurrentUnderlying(items);
   if (items.GetSize() == 0) return;
   InitialGrid(static_cast<LONG>(items.GetSize()), -10);
+  m_rowData.assign(static_cast<size_t>(GetNumberRows()), nullptr);
   LONG row = 0;
   for (INT_PTR i = 0; i < items.GetSize(); ++i) {
     auto* item = static_cast<OPB_ITEM*>(items[i]);
@@ -377,6 +386,7 @@ void COPBBaseGrid::LoadPositions() {
     GetCell(kName, row, &cell);
     cell.SetParam(reinterpret_cast<LONG_PTR>(data));
     SetCell(kName, row, &cell);
+    m_rowData[static_cast<size_t>(row)] = data;
     if (item->pCode->cInstKind != '5') {
       ++m_nSelectableRows;
       if (item->bChecked) ++m_nSelectedRows;
@@ -431,7 +441,7 @@ void COPBBaseGrid::CalcRowProfit(LONG nRow) {
   const OPB_ITEM& item = *data->pItem;
   const CODE_TABLE* code = item.pCode;
   if (code->cInstKind == '5') {
-    QuickSetText(kProfit, nRow, "");
+    SetValueCell(kProfit, nRow, CString());
     return;
   }
   double value = 0;
@@ -443,8 +453,8 @@ void COPBBaseGrid::CalcRowProfit(LONG nRow) {
   }
   if (code->nMultiplier != 0) value *= code->nMultiplier;
   data->dProfit = value;
-  QuickSetText(kProfit, nRow, Number(value, Decimals(code)));
-  QuickSetTextColor(kProfit, nRow, SignedColour(value));
+  const COLORREF colour = SignedColour(value);
+  SetValueCell(kProfit, nRow, Number(value, Decimals(code)), &colour);
 }
 
 void COPBBaseGrid::CalcFuturesGreeks(LONG nRow) {
@@ -457,18 +467,18 @@ void COPBBaseGrid::CalcFuturesGreeks(LONG nRow) {
   const double multiple = underlying != nullptr ? CCodeTableMan::GetMultipleByUnderlying(underlying) : 1.0;
   data->dDelta = multiple * item.nQty * (item.bDirection == 1 ? -1 : 1);
   data->dGamma = data->dTheta = data->dVega = 0;
-  QuickSetText(kTheory, nRow, FormatPriceText(data->dPrice, 2));
-  QuickSetText(kDelta, nRow, FormatPriceText(data->dDelta, 4));
+  SetValueCell(kTheory, nRow, FormatPriceText(data->dPrice, 2));
+  SetValueCell(kDelta, nRow, FormatPriceText(data->dDelta, 4));
   CalcRowProfit(nRow);
 }
 
 void COPBBaseGrid::ShowGreeks(LONG nRow) {
   const OPB_ROW_DATA* data = GetRowData(nRow);
   if (data == nullptr) return;
-  QuickSetText(kDelta, nRow, FormatPriceText(data->dDelta, 4));
-  QuickSetText(kGamma, nRow, FormatPriceText(data->dGamma, 4));
-  QuickSetText(kTheta, nRow, FormatPriceText(data->dTheta, 4));
-  QuickSetText(kVega, nRow, FormatPriceText(data->dVega, 4));
+  SetValueCell(kDelta, nRow, FormatPriceText(data->dDelta, 4));
+  SetValueCell(kGamma, nRow, FormatPriceText(data->dGamma, 4));
+  SetValueCell(kTheta, nRow, FormatPriceText(data->dTheta, 4));
+  SetValueCell(kVega, nRow, FormatPriceText(data->dVega, 4));
 }
 
 void COPBBaseGrid::RefreshPositions(int bDeferred) {
@@ -784,8 +794,10 @@ void COPBBaseGrid::ApplySnapshotQuote(CODE_TABLE* pCode, const TR1110_ROW& recor
     OPB_ROW_DATA* d = GetRowData(row);
     if (d == nullptr || d->pItem == nullptr || d->pItem->pCode != pCode) continue;
     d->dPrice = price;
-    QuickSetText(kPrice, row, Number(price, decimals));
-    QuickSetTextColor(kPrice, row, colour);
+    ResetChangedSpan();
+    SetValueCell(kPrice, row, Number(price, decimals), &colour);
+    if (m_nChangedFirst <= m_nChangedLast) RedrawRange2(kPrice, row, kPrice, row);
+    ResetChangedSpan();
   }
   if (COptPosBook* screen = Screen()) {
     OPB_SISE_DATA* sise =
@@ -984,12 +996,34 @@ void COPBBaseGrid::ReplaceInSums(LONG nRow, const RowValues& before) {
 void COPBBaseGrid::MarkUpdated(LONG nRow) {
   OPB_ROW_DATA* d = GetRowData(nRow);
   d->bUpdated = 1;
+  int first = m_nChangedFirst, last = m_nChangedLast;
+  ResetChangedSpan();
   if (m_bQuoteAlert) {
     for (int col = 0; col < GetNumberCols(); ++col) QuickSetBackColor(col, nRow, RGB(255, 255, 189));
     SetListUpdateTimer(1000);
+    first = 0;
+    last = GetNumberCols() - 1;
   }
   // Invalidated, painted with the batch's other rows.
-  RedrawRange2(0, nRow, GetNumberCols() - 1, nRow);
+  if (first <= last) RedrawRange2(first, nRow, last, nRow);
+}
+
+void COPBBaseGrid::SetValueCell(int col, LONG row, const CString& text, const COLORREF* colour) {
+  if (CheckQuickCell(col, row) != UG_SUCCESS) return;
+  CUGCell& cell = m_valueCell;
+  GetCell(col, row, &cell);
+  const LPCSTR shown = cell.GetText();
+  const bool sameText = shown != nullptr && cell.GetDataType() == UGCELLDATA_STRING && text == shown;
+  const bool sameColour = colour == nullptr || (cell.IsPropertySet(UGCELL_TEXTCOLOR_SET) && cell.GetTextColor() == *colour &&
+                                                cell.IsPropertySet(UGCELL_HTEXTCOLOR_SET) && cell.GetHTextColor() == *colour);
+  if (sameText && sameColour) return;
+  if (!sameText) {
+    cell.SetText(text);
+    SetCell(col, row, &cell);
+  }
+  if (!sameColour) QuickSetTextColor(col, row, *colour);
+  m_nChangedFirst = std::min(m_nChangedFirst, col);
+  m_nChangedLast = std::max(m_nChangedLast, col);
 }
 
 COptPosBook* COPBBaseGrid::Screen() const {
@@ -1014,6 +1048,7 @@ bool COPBBaseGrid::ApplyGreeksData(const GREEKS_DATA* pData, int bShow) {
     OPB_ROW_DATA* d = GetRowData(row);
     if (d == nullptr || d->pItem == nullptr || d->pItem->pCode != pData->pCodeTable) continue;
     touched = true;
+    ResetChangedSpan();
     const RowValues before = ValuesOf(row);
     const double sign = d->pItem->bDirection == 1 ? -1 : 1;
     const double qty = d->pItem->nQty * sign;
@@ -1032,10 +1067,10 @@ bool COPBBaseGrid::ApplyGreeksData(const GREEKS_DATA* pData, int bShow) {
     d->dVega = v.dVega * qty;
     d->dIV = static_cast<double>(ScaledGreek(v.dIV)) / 1e4;
     const int decimals = Decimals(d->pItem->pCode);
-    QuickSetText(kPrice, row, FormatPriceText(v.dPrice, decimals));
-    QuickSetTextColor(kPrice, row, GetSignColor(pData->tick.cSign - '0'));
-    QuickSetText(kTheory, row, Number(v.dTheoretical, 2));
-    QuickSetText(kIV, row, Number(v.dIV, 2));
+    const COLORREF signColour = GetSignColor(pData->tick.cSign - '0');
+    SetValueCell(kPrice, row, FormatPriceText(v.dPrice, decimals), &signColour);
+    SetValueCell(kTheory, row, Number(v.dTheoretical, 2));
+    SetValueCell(kIV, row, Number(v.dIV, 2));
     ShowGreeks(row);
     CalcRowProfit(row);
     ReplaceInSums(row, before);
@@ -1077,11 +1112,12 @@ int COPBBaseGrid::RcvAutoData(void* pQuote) {
       OPB_SISE_DATA* sise = SiseOf(q->pCodeTable, price, 0, 0);
       if (!screen->AddAutoSiseData(sise)) delete sise;
     }
+    ResetChangedSpan();
     const RowValues before = ValuesOf(row);
     d->dPrice = price;
     CalcFuturesGreeks(row);
-    QuickSetText(kPrice, row, FormatPriceText(price, Decimals(q->pCodeTable)));
-    QuickSetTextColor(kPrice, row, GetSignColor(q->cSign - '0'));
+    const COLORREF sign = GetSignColor(q->cSign - '0');
+    SetValueCell(kPrice, row, FormatPriceText(price, Decimals(q->pCodeTable)), &sign);
     if (d->pItem->pCode->cInstKind != '5') {
       CalcRowProfit(row);
       ReplaceInSums(row, before);

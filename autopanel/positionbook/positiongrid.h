@@ -5,6 +5,7 @@
 // The grid takes real-time quotes as the main frame's receiver and greeks pushes through a
 // receiver thread.
 #include <cstdint>
+#include <vector>
 
 #include "autopanel/positionbook.h"
 #include "basekit/rtreceiver.h"
@@ -104,6 +105,8 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
 
   void OnSetup() override;
   int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param) override;
+  // The vertical bar counts the attached grids' rows as taken.
+  void AdjustComponentSizes() override;
   void OnAdjustComponentSizes(RECT* grid, RECT* topHdg, RECT* sideHdg, RECT* corner, RECT* vScroll, RECT* hScroll,
                               RECT* tabs) override;
   int GetExtGridHeight() override;
@@ -156,7 +159,15 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
   };
   RowValues ValuesOf(LONG nRow);
   void ReplaceInSums(LONG nRow, const RowValues& before);
+  // Marks the row updated and repaints its changed cells, all of it when the alert paints it.
   void MarkUpdated(LONG nRow);
+  // A cell's text and, when given, its colour; a cell left as it was is not written, a
+  // changed one joins the changed span of the row being updated.
+  void SetValueCell(int col, LONG row, const CString& text, const COLORREF* colour = nullptr);
+  void ResetChangedSpan() {
+    m_nChangedFirst = kColumns;
+    m_nChangedLast = -1;
+  }
   COptPosBook* Screen() const;
   // The right-button menu at a screen point (the command chosen, 0 none) and the order
   // dialog that closes a position; tests put their own.
@@ -177,6 +188,10 @@ class AUTOPANEL_API COPBBaseGrid : public CBaseGridCtrl, public CIFAutoCommRcv {
   CGreeksUpdateRcvThread* m_pThread = nullptr;
   int m_bGreeksBusy = 0;
   int m_nGreeksPushes = 0;
+  // The rows' records as their name cells hold them, by row, for the lookups of each push.
+  std::vector<OPB_ROW_DATA*> m_rowData;
+  int m_nChangedFirst = kColumns, m_nChangedLast = -1;
+  CUGCell m_valueCell;
 };
 
 }  // namespace autopanel

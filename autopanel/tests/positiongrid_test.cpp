@@ -18,6 +18,7 @@
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
 #include "platform/clock.h"
+#include "platform/testing/display.h"
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
 #include "symboltable/symboltable.h"
@@ -215,6 +216,30 @@ TEST_F(PositionGridTest, LayoutTitlesWidthsLabelsAndTheAttachedGridsBelow) {
   EXPECT_LE(c.bottom, g.bottom);
 }
 
+// The client's 498 pixels less the heading (22), the horizontal bar (16) and the attached
+// rows (88) hold 16 rows; the always-shown vertical bar is enabled only when a row lies below.
+TEST_F(PositionGridTest, TheVerticalBarCountsTheAttachedRowsAsTaken) {
+  const struct {
+    int rows;
+    bool enabled;
+  } cases[] = {{16, false}, {17, true}, {16, false}, {3, false}};
+  std::vector<OPB_ITEM*> items;
+  for (int i = 0; i < 17; ++i) items.push_back(Item(&fut_, 1, 70000));
+  for (const auto& c : cases) {
+    main_->GetOPBItemArray().RemoveAll();
+    for (int i = 0; i < c.rows; ++i) main_->GetOPBItemArray().Add(items[static_cast<size_t>(i)]);
+    grid_->LoadPositions();
+    grid_->AdjustComponentSizes();
+    ASSERT_EQ(grid_->GetNumberRows(), c.rows);
+    CRect bar;
+    grid_->m_CUGVScroll->GetWindowRect(&bar);
+    EXPECT_EQ(bar.Width(), 16) << c.rows;
+    EXPECT_EQ(grid_->m_CUGVScroll->IsWindowEnabled() != FALSE, c.enabled) << c.rows;
+  }
+  main_->GetOPBItemArray().RemoveAll();
+  for (OPB_ITEM* item : items) main_->GetOPBItemArray().Add(item);
+}
+
 TEST_F(PositionGridTest, RowsShowTheItemsAndTheHeadingTickFollowsTheSelection) {
   Item(&fut_, 3, 70000.5, 0, 2, '1');
   Item(&call_, 5, 120, 1, 0, '3', 0);
@@ -380,6 +405,37 @@ TEST_F(PositionGridTest, ABurstOfRefreshRequestsGivesOneRecomputationASecondAfte
   EXPECT_EQ(recomputations(), 1) << "the timer fires once";
 }
 
+// The library's click timer shares the refresh timer's number: a release on a cell refreshes
+// the grid half a second later; a release on a check-box square does not.
+TEST_F(PositionGridTest, AClickReleasedOnACellGivesOneRecomputationHalfASecondLater) {
+  frame_->Answer(WM_TIV_GET_FRAME_VALUE_E, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+  Item(&fut_, 1, 70000);
+  Item(&call_, 2, 100);
+  grid_->LoadPositions();
+  platform::ManualClock clock;
+  auto recomputations = [this] {
+    bookfixture::Pump();
+    return std::count(calls_.log.begin(), calls_.log.end(), "AddProfitChartItem");
+  };
+  CRect name(0, 0, 132, 22), side(132, 0, 172, 22);
+  CPoint square(8, 10), inSide(150, 10);
+  grid_->OnLClicked(0, 0, 1, &name, &square, 0);
+  grid_->OnLClicked(0, 0, 0, &name, &square, 0);
+  clock.AdvanceMs(2000);
+  EXPECT_EQ(recomputations(), 0) << "a release on the check-box square";
+
+  grid_->OnLClicked(1, 1, 1, &side, &inSide, 0);
+  clock.AdvanceMs(300);
+  EXPECT_EQ(recomputations(), 0) << "a press alone";
+  grid_->OnLClicked(1, 1, 0, &side, &inSide, 0);
+  clock.AdvanceMs(499);
+  EXPECT_EQ(recomputations(), 0) << "499 ms after the release";
+  clock.AdvanceMs(2);
+  EXPECT_EQ(recomputations(), 1);
+  clock.AdvanceMs(5000);
+  EXPECT_EQ(recomputations(), 1) << "the timer fires once";
+}
+
 // ---- Live values -----------------------------------------------------------------------------------
 
 class PositionGridLiveTest : public PositionGridTest {
@@ -504,6 +560,63 @@ TEST_F(PositionGridLiveTest, GreeksAndQuotesReplaceTheRowsValuesInTheSums) {
   EXPECT_EQ(Sum(6, 1), "2,000.0");
 }
 
+// A push repaints the cells whose text or colour it changed, a snapshot quote its price;
+// under the quote alert, which paints the row, a push repaints the whole row.
+TEST_F(PositionGridLiveTest, APushRepaintsTheCellsItChangedOrTheRowTheAlertPaints) {
+  Item(&fut_, 1, 70000);
+  Item(&call_, 5, 120, 1);
+  grid_->LoadPositions();
+  grid_->RefreshPositions(0);
+  GREEKS_DATA g = Greeks(&call_, 90, 0.3, 0.1, 25);
+  grid_->ApplyGreeksData(&g);
+  book_->ShowWindow(SW_SHOWNA);  // shown, so that its windows collect what they must paint
+  grid_->UpdateWindow();
+  CWnd* cells = grid_->m_CUGGrid;
+  auto text = [](const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  };
+  auto invalid = [cells, &text] {
+    CRect r;
+    return cells->GetUpdateRect(&r) ? text(r) : std::string("none");
+  };
+  auto range = [this, cells, &text](int first, int last, LONG row) {
+    CRect r, client;
+    grid_->GetRangeRect(first, row, last, row, &r);
+    cells->GetClientRect(&client);
+    r.IntersectRect(&r, &client);
+    return text(r);
+  };
+  struct {
+    const char* what;
+    double price, delta;
+    int first, last;  // the span repainted; first > last: none
+  } cases[] = {
+      {"the same values", 90, 0.3, 1, 0},
+      {"a new price: the price and the profit", 91, 0.3, 6, 7},
+      {"a new delta", 91, 0.4, 10, 10},
+      {"both", 92, 0.5, 6, 10},
+  };
+  for (const auto& c : cases) {
+    cells->ValidateRect(nullptr);
+    g.values.dPrice = c.price;
+    g.values.dDelta = c.delta;
+    grid_->ApplyGreeksData(&g);
+    EXPECT_EQ(invalid(), c.first <= c.last ? range(c.first, c.last, 0) : std::string("none")) << c.what;
+  }
+  cells->ValidateRect(nullptr);
+  TR1110_ROW record;
+  std::memset(&record, ' ', sizeof record);
+  std::memcpy(record.szPrice, "95", 2);
+  std::memcpy(record.szChange, "1", 1);
+  grid_->ApplySnapshotQuote(&call_, record);
+  EXPECT_EQ(invalid(), range(7, 7, 0)) << "a snapshot's price";
+  cells->ValidateRect(nullptr);
+  grid_->SetQuoteAlert(1);
+  grid_->ApplyGreeksData(&g);
+  EXPECT_EQ(invalid(), range(0, 13, 0)) << "the alert's colour on every cell";
+}
+
 TEST_F(PositionGridLiveTest, GreeksPushedToTheReceiverThreadReachTheRows) {
   Item(&call_, 2, 100);
   grid_->LoadPositions();
@@ -603,6 +716,76 @@ TEST_F(PositionGridMouseTest, ADoubleClickOnTheNameClosesThePositionInModesTwoAn
   call_.cTradingFlag = '0';
   grid_->OnDClicked(0, 0, &cell, &name, 0);
   EXPECT_EQ(recording_->dialogs.size(), 2u);
+}
+
+// The order dialogs a double click opens: each one, once shown, is read and closed by an
+// Escape key press, the way a user leaves it.
+struct SeenOrderDlg {
+  int mode;
+  int qty;
+  CODE_TABLE* code;
+  int closeToday;
+};
+struct OrderDlgWatch {
+  std::vector<SeenOrderDlg> seen;
+  COrderDlg* pressed = nullptr;  // the dialog the Escape went to
+  int ticksSincePress = 0;
+  int escapesIgnored = 0;
+};
+OrderDlgWatch* g_orderWatch = nullptr;
+
+BOOL CALLBACK FindShownOrderDlg(HWND hWnd, LPARAM out) {
+  auto* dlg = dynamic_cast<COrderDlg*>(CWnd::FromHandlePermanent(hWnd));
+  if (dlg == nullptr || !::IsWindowVisible(hWnd)) return TRUE;
+  *reinterpret_cast<COrderDlg**>(out) = dlg;
+  return FALSE;
+}
+
+void CALLBACK WatchOrderDlg(HWND, UINT, UINT_PTR, DWORD) {
+  OrderDlgWatch& w = *g_orderWatch;
+  COrderDlg* dlg = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), FindShownOrderDlg, reinterpret_cast<LPARAM>(&dlg));
+  if (dlg == nullptr) return;
+  if (dlg == w.pressed) {
+    if (++w.ticksSincePress < 50) return;
+    ++w.escapesIgnored;  // the test fails instead of hanging
+    dlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  ORDER_COMMONFRAME& frame = dlg->MiniWnd().Frame();
+  w.seen.push_back({dlg->GetMode(), frame.nQty, frame.pCodeTable, frame.nCloseToday});
+  w.pressed = dlg;
+  w.ticksSincePress = 0;
+  platform::test::InjectKeyPress(VK_ESCAPE);
+}
+
+TEST_F(PositionGridTest, ADoubleClickOpensTheOrderDialogThatAnEscapeCloses) {
+  fut_.cTradingFlag = '1';
+  call_.cTradingFlag = '1';
+  Item(&fut_, 3, 70000, 0, 2);
+  Item(&call_, 4, 100, 1, 0);
+  grid_->LoadPositions();  // row 0 the short call, row 1 the long future
+  OrderDlgWatch watch;
+  g_orderWatch = &watch;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, WatchOrderDlg);
+  CRect cell(0, 0, 132, 22);
+  CPoint name(60, 10);
+  for (LONG row : {0, 1}) {
+    watch.pressed = nullptr;
+    grid_->OnDClicked(0, row, &cell, &name, 0);
+  }
+  ::KillTimer(nullptr, timer);
+  g_orderWatch = nullptr;
+  EXPECT_EQ(watch.escapesIgnored, 0);
+  ASSERT_EQ(watch.seen.size(), 2u);
+  EXPECT_EQ(watch.seen[0].mode, 3) << "buy to close the short call";
+  EXPECT_EQ(watch.seen[0].qty, 4);
+  EXPECT_EQ(watch.seen[0].code, &call_);
+  EXPECT_EQ(watch.seen[0].closeToday, 1) << "no yesterday quantity";
+  EXPECT_EQ(watch.seen[1].mode, 2) << "sell to close the long future";
+  EXPECT_EQ(watch.seen[1].qty, 3);
+  EXPECT_EQ(watch.seen[1].code, &fut_);
+  EXPECT_EQ(watch.seen[1].closeToday, 0);
 }
 
 TEST_F(PositionGridMouseTest, ExportRangeTextsSnapshotQuotesAndTheAlertsReset) {

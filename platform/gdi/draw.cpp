@@ -203,7 +203,7 @@ void StrokePolyline(DC* d, Canvas& c, const std::vector<POINT>& pts, bool closed
       for (int y = t; y < b; ++y) {
         uint32_t* row = c.Px(l, y);
         if (rop == R2_COPYPEN)
-          std::fill(row, row + (rr - l), v & 0xFFFFFF);
+          FillPixels(row, rr - l, v & 0xFFFFFF);
         else
           for (int x = 0; x < rr - l; ++x) row[x] = Rop2(rop, v, row[x] & 0xFFFFFF);
       }

@@ -2,6 +2,7 @@
 // Internals of the GDI library: the object table, DC state, the canvas the rasteriser
 // draws on, and the helpers the drawing files share.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -304,6 +305,18 @@ Paint BrushPaint(DC* dc, HBRUSH brush);
 Paint PenPaint(DC* dc, const Pen* pen);
 
 uint32_t Rop2(int mode, uint32_t pen, uint32_t dst);
+// n pixels set to one value, two to a 64-bit store and eight to a turn.
+inline void FillPixels(uint32_t* px, int n, uint32_t value) {
+  const uint64_t two = (static_cast<uint64_t>(value) << 32) | value;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(px + i, &two, 8);
+    std::memcpy(px + i + 2, &two, 8);
+    std::memcpy(px + i + 4, &two, 8);
+    std::memcpy(px + i + 6, &two, 8);
+  }
+  for (; i < n; ++i) px[i] = value;
+}
 void FillSpan(Canvas& c, int y, int x0, int x1, const Paint& p, int rop2);
 void FillRectDevice(Canvas& c, RECT r, const Paint& p, int rop2);
 void PlotPixel(Canvas& c, int x, int y, uint32_t color, int rop2);

@@ -74,7 +74,7 @@ void Row(Canvas& c, int y, int xs, int xe, const Paint& p, int rop2) {
   if (p.kind == 0) {
     uint32_t col = c.mono ? MonoOf(p.color) : p.color;
     if (rop2 == R2_COPYPEN) {
-      std::fill(row + xs, row + xe, col);
+      FillPixels(row + xs, xe - xs, col);
     } else if (rop2 == R2_XORPEN) {
       for (int x = xs; x < xe; ++x) row[x] = (row[x] ^ col) & 0xFFFFFF;
     } else if (rop2 == R2_NOT) {
@@ -118,7 +118,7 @@ void FillRectDevice(Canvas& c, RECT rc, const Paint& p, int rop2) {
       const int w = rr - l;
       uint32_t* px = c.Px(l, t);
       for (int y = t; y < b; ++y, px += c.buf.stride)
-        for (int x = 0; x < w; ++x) px[x] = col;
+        FillPixels(px, w, col);
     } else {
       for (int y = t; y < b; ++y) Row(c, y, l, rr, p, rop2);
     }

@@ -158,6 +158,10 @@ void Composite(Canvas& c, const Mask& m, int x, int y, uint32_t color, const REC
       const uint8_t* cov = &m.cov[static_cast<size_t>(yy - oy) * m.w - ox];
       uint32_t* row = c.Px(0, yy);
       for (int xx = l; xx < rr; ++xx) {
+        // Coverage is mostly empty: eight uncovered pixels are passed at once.
+        uint64_t eight = 1;
+        while (xx + 8 <= rr && (std::memcpy(&eight, cov + xx, 8), eight == 0)) xx += 8;
+        if (xx >= rr) break;
         uint32_t a = cov[xx];
         if (!a) continue;
         if (c.mono) {

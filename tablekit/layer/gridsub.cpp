@@ -466,7 +466,9 @@ void CUGGridSubBase::OnInitFinished() {
 
 // ---- Layout -------------------------------------------------------------------------------
 
-void CUGGridSubBase::AdjustComponentSizes() {
+void CUGGridSubBase::AdjustComponentSizes() { LayOutComponents(0); }
+
+void CUGGridSubBase::LayOutComponents(int reservedHeight) {
   if (!m_hWnd || !m_CUGGrid->m_hWnd) return;
   CUGGridInfo* gi = m_GI;
   CRect client;
@@ -485,7 +487,8 @@ void CUGGridSubBase::AdjustComponentSizes() {
   else
     for (LONG r = 0; r < gi->m_numberRows && RH <= H; ++r) RH += gi->m_rowHeights[r];
 
-  const bool needV = RH > H - TH || ((CW > W - SH || T >= 1) && RH > H - TH - HS);
+  const int rowsH = H - reservedHeight;
+  const bool needV = RH > rowsH - TH || ((CW > W - SH || T >= 1) && RH > rowsH - TH - HS);
   CUGVScroll* vs = m_CUGVScroll;
   if (needV) {
     if (m_nShowAlwaysScrollBar && vs->m_hWnd && !vs->IsWindowEnabled()) vs->EnableWindow(TRUE);

@@ -246,6 +246,9 @@ class TABLEKIT_API CUGGridSubBase : public CUGCtrl, public CIFBaseControl {
   LRESULT AskFrameSwitch();
   void LearnOwnerScreen();
   void ScaleRowHeight(bool sizeRows);
+  // The layout with reservedHeight pixels of the client height taken by windows placed under
+  // the rows: they do not count as room for rows when the vertical bar is decided.
+  void LayOutComponents(int reservedHeight);
 
   CArray<LONG, LONG> m_bitmapParams;
   CUGCell m_scratch;
