@@ -1886,7 +1886,8 @@ DRIVE
         # The answers to order inserts are held back; the exchange still takes the orders.
         held=$(ctl "delay 600000 ReqOrderInsert")
         ctl "market auto" >/dev/null
-        wait_watch "^strategy-order 3525 signal=[0-9]* answer=3$" 1 1200 && sent=1
+        # The market stands still once the entry went, so that its exit comes after the restart.
+        wait_watch "^strategy-order 3525 signal=[0-9]* answer=3$" 1 1200 && sent=1 && ctl "market manual" >/dev/null
       else
         # Frozen as the entry is raised, so that its order reaches the exchange or not and
         # no answer comes; killed once the order has gone.
