@@ -109,6 +109,7 @@ set(THREAD_TESTS_stratlab_tests "CanvasOptimizationTest.*:OptimiserRunTest.*:Opt
 set(THREAD_TESTS_quoteviews_tests
   "QuoteWindowTest.*:GreeksBoardTest.*:TradeWndThreadTest.*:SymbolListThreadTest.*:DataGridThreadTest.*")
 set(THREAD_TESTS_dealpad_tests "OrderWindowTest.*")
+set(THREAD_TESTS_boardviews_tests "ResultGridThreadTest.*")
 set(THREAD_TESTS_symbolpick_tests "InfoBarTest.*:InfoBarThreadTest.*")
 set(THREAD_TESTS_tablekit_tests "LargeQuoteTest.*")
 # The terminal's own threads: the server clock, the watch-list bar's receiver, the start-up
