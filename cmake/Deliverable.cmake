@@ -86,12 +86,15 @@ endfunction()
 # (PLATFORM_REGISTRY, inherited by the processes they start), so the program folder and
 # the user's home stay as they were. What a run wrote stays there until the next run.
 # The tests that run threads, by test program as GoogleTest filters: the platform's waits,
-# queues and cross-thread messages, the gateway's connection threads, queues, request waits
-# and real-time registration tables, the greeks service, the strategy engine's price thread
-# and its link, the canvas's optimisation worker, the chart pipe's transport and listener,
-# the quote window's and the option board's receivers, the mini order window's receiver, the
-# strategy order manager's one-shot timer, the user screens' real-time thread, the script
-# runtime's watchdog and a strategy stopped by it.
+# queues and cross-thread messages, the gateway's connection threads, queues, request waits,
+# real-time registration tables and the exchange API's log-ins on its own threads, the greeks
+# service, the strategy engine's price thread and its link, the canvas's optimisation worker,
+# the chart pipe's transport and listener, the quote screens' receivers (the quote window, the
+# option board, the trade window, the data-information window, the data grid), the result
+# grid's receiver, the information bar's memo watcher, the quote grid's export worker, the
+# terminal's clock, watch-list bar, start-up progress and greeks service, the mini order
+# window's receiver, the strategy order manager's one-shot timer, the user screens' real-time
+# thread, the script runtime's watchdog and a strategy stopped by it.
 # Their label is the deliverable's with "-threads" after it, which both -L <deliverable> and
 # -L threads select (a label is matched as a regular expression; discovered tests can carry
 # one label only); the tsan preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
@@ -103,13 +106,21 @@ set(THREAD_TESTS_basekit_tests "RtReceiverTest.*:RtReceiverStopTest.*")
 set(THREAD_TESTS_greeks_tests "GreeksServiceTest.*")
 set(THREAD_TESTS_stratengine_tests "RealtimeThread.*:ThreadLinkTest.*")
 set(THREAD_TESTS_stratlab_tests "CanvasOptimizationTest.*:OptimiserRunTest.*:OptimiserRoundsTest.*:OptimisationProgressWindowTest.*:PipeTransportTest.*:ChartPipeTest.*")
-set(THREAD_TESTS_quoteviews_tests "QuoteWindowTest.*:GreeksBoardTest.*")
+set(THREAD_TESTS_quoteviews_tests
+  "QuoteWindowTest.*:GreeksBoardTest.*:TradeWndThreadTest.*:SymbolListThreadTest.*:DataGridThreadTest.*")
 set(THREAD_TESTS_dealpad_tests "OrderWindowTest.*")
+set(THREAD_TESTS_boardviews_tests "ResultGridThreadTest.*")
+set(THREAD_TESTS_symbolpick_tests "InfoBarTest.*:InfoBarThreadTest.*")
+set(THREAD_TESTS_tablekit_tests "LargeQuoteTest.*")
+# The terminal's own threads: the server clock, the watch-list bar's receiver, the start-up
+# progress's queries and the main frame's greeks service.
+set(THREAD_TESTS_terminal_tests
+  "ServerTimeThreadTest.*:TickerBarsThreadTest.*:MainFrameTest.StartUpQueriesRunInOrderAndSucceed:MainFrameTest.ARefusedStartUpQueryFinishesWithSuccessAtOnce:MainFrameTest.ABadCodeTableEndsTheStartUpWithItsMessageNamingEachFile:MainFrameTest.StoppingTheGreeksThreadLeavesTheFramesLoopRunning")
 set(THREAD_TESTS_autoorders_tests "ManagerTest.*:TimerTest.*:StandaloneTimer.*:LifeCycleTest.*")
 set(THREAD_TESTS_formrunner_tests "TrThreadTest.*")
 set(THREAD_TESTS_autoengine_tests "SafetyTest.AnEndlessHandlerIsStoppedAtTheLimitAndItsStrategyPausedWhileOthersGoOn")
 set(THREAD_TESTS_gateway_tests
-  "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*")
+  "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*:ExchThreadTest.*")
 # The script runtime's watchdog stopping an entry on the GUI thread, a script stopped at its
 # heap limit while the engine's own workers collect, and the refusal of a second thread.
 set(THREAD_TESTS_platform_ole_tests

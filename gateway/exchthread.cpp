@@ -471,27 +471,30 @@ CCTPApi* CCommRcvDataManCTPSvrThread::LoginCTP(CTPApiManTableInfo* pEntry) {
     platform::SecureWipe(&info, sizeof info);
     return nullptr;
   }
+  CStringArray list;
+  if (info.nApiSide == kSideMarketData)
+    GetMDServerList(list, site);
+  else
+    GetTDServerList(list, site);
+  // Published and started under the table's lock: a thread that takes the adapter from the
+  // table to delete it (a log-out, the session's removal) finds it started, never halfway.
+  // Its callbacks wait for the lock; the start only launches the API's thread.
   Lock();
   const bool present = IndexOf(pEntry) >= 0;
   if (present) {
     pEntry->pApi = api;
     passwordstore::Share(api->GetPasswordName(), pEntry->strPasswordName);
+    if (info.nApiSide == kSideMarketData)
+      api->Start(&info, &list, nullptr);
+    else
+      api->Start(&info, nullptr, &list);
   }
   Unlock();
+  platform::SecureWipe(&info, sizeof info);
   if (!present) {
     delete api;
-    platform::SecureWipe(&info, sizeof info);
     return nullptr;
   }
-  CStringArray list;
-  if (info.nApiSide == kSideMarketData) {
-    GetMDServerList(list, site);
-    api->Start(&info, &list, nullptr);
-  } else {
-    GetTDServerList(list, site);
-    api->Start(&info, nullptr, &list);
-  }
-  platform::SecureWipe(&info, sizeof info);
   return api;
 }
 

@@ -460,20 +460,22 @@ class GATEWAY_API CCTPApi : public CObject {
   void* m_pMdSpi = nullptr;  // CMdSpi
   CThostFtdcTraderApi* m_pTdApi = nullptr;
   void* m_pTdSpi = nullptr;  // CTraderSpi
-  volatile int m_nFrontID = 0;
-  volatile int m_nSessionID = 0;
-  volatile BYTE m_bMDConnectedBefore = 0;
-  volatile BYTE m_bTDConnectedBefore = 0;
-  volatile BYTE m_bMDLoggedIn = 0;
-  volatile BYTE m_bTDLoggedIn = 0;
+  // The log-in state: written by both API callback threads (a side lost logs its partner
+  // out) and read by the connection thread as it sends frames.
+  std::atomic<int> m_nFrontID{0};
+  std::atomic<int> m_nSessionID{0};
+  std::atomic<BYTE> m_bMDConnectedBefore{0};
+  std::atomic<BYTE> m_bTDConnectedBefore{0};
+  std::atomic<BYTE> m_bMDLoggedIn{0};
+  std::atomic<BYTE> m_bTDLoggedIn{0};
   CPtrArray m_arPending;
   char m_szTradingDay[9] = {};
   char m_szLoginTime[9] = {};
   CThostFtdcInvestorField m_investor{};
   CThostFtdcRspInfoField m_loginRspInfo{};
   BOOL m_bHaveLoginRspInfo = FALSE;
-  volatile BYTE m_bMDReconnect = 0;
-  volatile BYTE m_bTDReconnect = 0;
+  std::atomic<BYTE> m_bMDReconnect{0};
+  std::atomic<BYTE> m_bTDReconnect{0};
   BOOL m_bReverseAnswers = FALSE;
   CRITICAL_SECTION m_cs;  // the pending answers and the kept records
 };

@@ -1,4 +1,5 @@
 // The data grid base: writers, registration records and the real-time path.
+#include <algorithm>
 #include <cstring>
 
 #include "basekit/kitdata.h"
@@ -226,6 +227,37 @@ TEST_F(DataGridTest, ThreadBatchIsDrawnInTheGridsOrder) {
     EXPECT_EQ(grid.drawn.size(), forward ? 3u : 1u);
     grid.DestroyWindow();
   }
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class DataGridThreadTest : public DataGridTest {};
+
+// Quotes pushed from another thread while the grid draws each batch the worker announces
+// and the caller reads what was drawn: every one is drawn once, oldest first, the last one last.
+TEST_F(DataGridThreadTest, QuotesPushedFromAnotherThreadAreDrawnInOrderToTheLast) {
+  CRecordingGrid grid;
+  ASSERT_EQ(grid.CreateEx(&Host(), CRect(0, 0, 10, 10), 103, 1, 1), 1);
+  ASSERT_EQ(grid.SiseHokaAutoUpdateON(const_cast<char*>("cu2702")), 1);
+  constexpr unsigned kCount = 300;
+  std::vector<RT_TICK> ticks;
+  for (unsigned i = 1; i <= kCount; ++i) ticks.push_back(Tick("cu2702", 20261216, 1000000000u + i));
+  size_t seen = 0;
+  {
+    Pusher pusher(grid.GetRcvThread(), ticks);
+    EXPECT_TRUE(ReadWhilePushing(
+        pusher, [&] { seen = std::max(seen, grid.drawn.size()); },
+        [&] { return !grid.drawn.empty() && grid.drawn.back().second == 1000000000u + kCount; }));
+    EXPECT_EQ(pusher.Refused(), 0);
+  }
+  EXPECT_GT(seen, 0u);
+  ASSERT_EQ(grid.drawn.size(), size_t(kCount));
+  for (unsigned i = 0; i < kCount; ++i) EXPECT_EQ(grid.drawn[i].second, 1000000001u + i);
+  grid.DestroyWindow();
 }
 
 }  // namespace

@@ -271,4 +271,58 @@ void QuoteviewsTest::PushGreeks(CIFAutoCommRcv* receiver, const GREEKS_DATA& bod
             1);
 }
 
+QuoteviewsTest::Pusher::Pusher(CIFAutoCommRcv* receiver, std::vector<RT_TICK> ticks)
+    : receiver_(receiver), ticks_(std::move(ticks)) {
+  Start();
+}
+
+QuoteviewsTest::Pusher::Pusher(CIFAutoCommRcv* receiver, std::vector<GREEKS_DATA> greeks)
+    : receiver_(receiver), greeks_(std::move(greeks)) {
+  Start();
+}
+
+void QuoteviewsTest::Pusher::Start() {
+  thread_ = ::CreateThread(nullptr, 0, &Pusher::Run, this, 0, nullptr);
+  EXPECT_NE(thread_, nullptr);
+}
+
+QuoteviewsTest::Pusher::~Pusher() {
+  if (thread_ == nullptr) return;
+  while (!Ended()) Pump();
+  ::CloseHandle(thread_);
+}
+
+bool QuoteviewsTest::Pusher::Ended() { return thread_ == nullptr || ::WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0; }
+
+DWORD WINAPI QuoteviewsTest::Pusher::Run(LPVOID self) {
+  auto* p = static_cast<Pusher*>(self);
+  for (RT_TICK& t : p->ticks_) {
+    RT_PUSH head{1, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(&t)};
+    if (p->receiver_->RcvAutoUpdateData(basekit::kRtPushHeadLen + static_cast<LONG>(sizeof t),
+                                        reinterpret_cast<BYTE*>(&head)) != 1)
+      ++p->refused_;
+    ::Sleep(1);
+  }
+  for (GREEKS_DATA& g : p->greeks_) {
+    GREEKS_PUSH head{TIV_PUSH_GREEKS, reinterpret_cast<BYTE*>(&g)};
+    if (p->receiver_->RcvAutoUpdateData(basekit::kGreeksPushHeadLen + static_cast<LONG>(sizeof g),
+                                        reinterpret_cast<BYTE*>(&head)) != 1)
+      ++p->refused_;
+    ::Sleep(1);
+  }
+  return 0;
+}
+
+bool QuoteviewsTest::ReadWhilePushing(Pusher& pusher, const std::function<void()>& read,
+                                      const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    Pump();
+    read();
+    if (pusher.Ended() && done()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 }  // namespace qvtest

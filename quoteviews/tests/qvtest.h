@@ -90,6 +90,29 @@ class QuoteviewsTest : public ::testing::Test {
   static void PushQuote(CIFAutoCommRcv* receiver, int kind, const void* body, int length, int flag = 0);
   static void PushGreeks(CIFAutoCommRcv* receiver, const GREEKS_DATA& body);
 
+  // Pushes quotes (or greeks) through a receiver from a thread of its own, as the main
+  // frame's drain or the greeks service does, a millisecond apart, while the caller's
+  // thread serves the receiver's notices and reads the screen.
+  class Pusher {
+   public:
+    Pusher(CIFAutoCommRcv* receiver, std::vector<RT_TICK> ticks);
+    Pusher(CIFAutoCommRcv* receiver, std::vector<GREEKS_DATA> greeks);
+    ~Pusher();  // waits for the thread's end
+    bool Ended();
+    int Refused() const { return refused_; }  // records the receiver did not queue
+
+   private:
+    static DWORD WINAPI Run(LPVOID self);
+    void Start();
+    CIFAutoCommRcv* receiver_;
+    std::vector<RT_TICK> ticks_;
+    std::vector<GREEKS_DATA> greeks_;
+    int refused_ = 0;
+    HANDLE thread_ = nullptr;
+  };
+  // Serves notices while reading with read() until the pusher has ended and done() holds.
+  static bool ReadWhilePushing(Pusher& pusher, const std::function<void()>& read, const std::function<bool()>& done);
+
   std::string temp_;
   std::string dist_;
   CTestMainFrame* frame_ = nullptr;

@@ -706,3 +706,54 @@ TEST_F(SymbolListTest, Screenshots) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class SymbolListThreadTest : public SymbolListTest {};
+
+// The underlying's quotes and an option's greeks pushed from two other threads while the
+// window draws them and the caller reads the cells: the newest of each is shown at the end.
+TEST_F(SymbolListThreadTest, QuotesAndGreeksFromOtherThreadsEndWithTheNewestOfEach) {
+  Create(0);
+  ASSERT_EQ(wnd_.SelChangeMonthCombo("SHFE", "cu2702", "cu2702", "2702"), 1);
+  Click(4);  // delta
+  CODE_TABLE* call = Code("cu2702C1000");
+  ASSERT_NE(call, nullptr);
+  const LONG row = Grid().FindCodeRow(call);
+  ASSERT_GT(row, 0);
+  constexpr int kCount = 200;
+  std::vector<RT_TICK> ticks;
+  std::vector<GREEKS_DATA> greeks;
+  for (int i = 1; i <= kCount; ++i) {
+    RT_TICK t = Tick("cu2702", 20261216, 1000000000u + 100u * unsigned(i));
+    const std::string price = std::to_string(1000 + i);
+    std::memset(t.szPrice, ' ', 16);
+    std::memcpy(t.szPrice, price.data(), price.size());
+    ticks.push_back(t);
+    GREEKS_DATA g;
+    std::memset(&g, 0, sizeof g);
+    g.pCodeTable = call;
+    g.values.llQuoteStamp = static_cast<int64_t>(20261216ULL * 10000000000ULL + 1000000000ULL + 100ULL * unsigned(i));
+    g.values.dDelta = i / 1000.0;
+    greeks.push_back(g);
+  }
+  std::string underlying, delta;
+  {
+    Pusher quotes(wnd_.GetPriceThread(), ticks);
+    Pusher values(wnd_.GetGreeksThread(), greeks);
+    auto read = [&] {
+      underlying = Grid().QuickGetText(2, -1);
+      delta = Grid().QuickGetText(0, row);
+    };
+    EXPECT_TRUE(ReadWhilePushing(quotes, read, [&] { return underlying == "1,200"; })) << underlying;
+    EXPECT_TRUE(ReadWhilePushing(values, read, [&] { return delta == "0.2000"; })) << delta;
+    EXPECT_EQ(quotes.Refused() + values.Refused(), 0);
+  }
+  Settle();
+  EXPECT_STREQ(Grid().QuickGetText(2, -1), "1,200");
+  EXPECT_STREQ(Grid().QuickGetText(0, row), "0.2000");
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -419,3 +419,48 @@ TEST_F(TradeWndFuturesTest, LinksShowTheirContractAndFiltersChooseProducts) {
 
 }  // namespace
 }  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+class TradeWndThreadTest : public TradeWndTest {};
+
+// The underlying's quotes pushed from another thread while the window moves its
+// at-the-money mark and the caller reads it: the last price stands at the end.
+TEST_F(TradeWndThreadTest, UnderlyingQuotesFromAnotherThreadEndWithTheLastPrice) {
+  ShowCallChain();
+  ASSERT_NE(wnd_.GetPriceThread(), nullptr);
+  // The underlying's snapshot registers it for quotes.
+  std::vector<char> bytes(sizeof(DATA_RCVHEADER) + sizeof(TR1100_REPLY), ' ');
+  auto* head = reinterpret_cast<DATA_RCVHEADER*>(bytes.data());
+  std::memset(head, 0, sizeof *head);
+  head->nTrCode = 1100;
+  auto* reply = reinterpret_cast<TR1100_REPLY*>(bytes.data() + sizeof(DATA_RCVHEADER));
+  std::memcpy(reply->szExchange, "SHFE", 4);
+  std::memcpy(reply->szPrice, "68000", 5);
+  wnd_.SendMessage(WM_TIV_RCV_DATA, sizeof(TR1100_REPLY), reinterpret_cast<LPARAM>(bytes.data()));
+  ASSERT_EQ(wnd_.GetUnderlyingPrice(), 68000.0);
+  constexpr int kCount = 200;
+  std::vector<RT_TICK> ticks;
+  for (int i = 1; i <= kCount; ++i) {
+    RT_TICK t = Tick("cu2702", 20261216, 1000000000u + unsigned(i));
+    const std::string price = std::to_string(69000 + 10 * i);
+    std::memset(t.szPrice, ' ', 16);
+    std::memcpy(t.szPrice, price.data(), price.size());
+    ticks.push_back(t);
+  }
+  int marks = 0;
+  {
+    Pusher pusher(wnd_.GetPriceThread(), ticks);
+    EXPECT_TRUE(ReadWhilePushing(
+        pusher, [&] { marks += wnd_.GetAtmRow() >= 0; },
+        [&] { return wnd_.GetUnderlyingPrice() == 69000.0 + 10 * kCount; }))
+        << wnd_.GetUnderlyingPrice();
+    EXPECT_EQ(pusher.Refused(), 0);
+  }
+  EXPECT_GT(marks, 0);
+  EXPECT_EQ(wnd_.GetAtmRow(), 0) << "the chain's only strike";
+}
+
+}  // namespace
+}  // namespace qvtest

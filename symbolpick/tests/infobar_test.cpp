@@ -233,5 +233,45 @@ TEST_F(InfoBarTest, ABarClosedWhileItsWatcherSendsEndsWithinTheBound) {
   bar.reset();
 }
 
+class InfoBarThreadTest : public InfoBarTest {};
+
+// Memo files of two instruments written and removed in rounds from another thread while
+// the watchers tell their bars and the caller's thread reads the bars' marks: at the end
+// each bar shows its instrument's last state.
+TEST_F(InfoBarThreadTest, MemosChangedFromAnotherThreadEndWithEachBarsLastState) {
+  CODE_TABLE* other = CCodeTableMan::GetCodeRecord("m2705", 1);
+  ASSERT_NE(other, nullptr);
+  CJongmokInfoBaseWnd& first = NewBar(code_, 60);
+  CJongmokInfoBaseWnd& second = NewBar(code_, 100);
+  CJongmokInfoBaseWnd& third = NewBar(other, 140);
+  struct Writer {
+    std::string a, b;
+    static DWORD WINAPI Run(LPVOID p) {
+      auto* w = static_cast<Writer*>(p);
+      for (int round = 0; round < 20; ++round) {
+        WriteBytes(w->a, "round " + std::to_string(round));
+        WriteBytes(w->b, "other");
+        ::Sleep(5);
+        std::error_code ignored;
+        fs::remove(w->b, ignored);
+        ::Sleep(5);
+      }
+      return 0;
+    }
+  } writer{MemoPath("cu2702"), MemoPath("m2705")};
+  HANDLE thread = ::CreateThread(nullptr, 0, &Writer::Run, &writer, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  int marks = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    marks += first.HasMemo() + second.HasMemo() + third.HasMemo();
+    return ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0 && first.HasMemo() && second.HasMemo() &&
+           !third.HasMemo();
+  }));
+  ::WaitForSingleObject(thread, INFINITE);
+  ::CloseHandle(thread);
+  EXPECT_GT(marks, 0);
+  EXPECT_EQ(ReadBytes(MemoPath("cu2702")), "round 19");
+}
+
 }  // namespace
 }  // namespace sptest

@@ -285,6 +285,17 @@ std::string CServerTimeThread::GetTimeText() {
   return m_strTime;
 }
 
+BOOL CServerTimeThread::TakeTimeBlock(WPARAM wParam, SERVER_TIME_BLOCK& rOut) {
+  CSingleLock lock(&m_lock, TRUE);
+  for (int i = 0; i < 2; ++i) {
+    if (wParam != reinterpret_cast<WPARAM>(&m_timeBlocks[i])) continue;
+    rOut = m_timeBlocks[i];
+    m_bBlockOut[i] = FALSE;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void CServerTimeThread::ParseTimeText() {
   const char* t = m_strTime.c_str();
   int second = Digits(t + 4, 2), minute = Digits(t + 2, 2);
@@ -312,7 +323,9 @@ void CServerTimeThread::RunningClock(DWORD dwNow) {
 }
 
 SERVER_TIME_BLOCK* CServerTimeThread::FillTimeBlock() {
-  m_nTimeBlock ^= 1;
+  const int next = m_bBlockOut[m_nTimeBlock ^ 1] ? m_nTimeBlock : m_nTimeBlock ^ 1;
+  if (m_bBlockOut[next]) return nullptr;  // the owner is behind: it takes a newer second later
+  m_nTimeBlock = next;
   SERVER_TIME_BLOCK& block = m_timeBlocks[m_nTimeBlock];
   memset(&block, 0, sizeof(block));
   int date = m_nServerDate;
@@ -398,7 +411,8 @@ DWORD CServerTimeThread::Step() {
     m_dwLastSecondTick = now;
   } else if (since > kSecondMs) {
     RunningClock(now);
-    ::PostMessage(m_hOwner, WM_TIV_SET_CAPTION_TIME, (WPARAM)FillTimeBlock(), 0);
+    if (SERVER_TIME_BLOCK* block = FillTimeBlock())
+      m_bBlockOut[m_nTimeBlock] = ::PostMessage(m_hOwner, WM_TIV_SET_CAPTION_TIME, (WPARAM)block, 0) ? TRUE : FALSE;
     const int clock = m_nHour * 10000 + m_nMinute * 100 + m_nSecond;
     if (m_nNextEventTime >= 0 && clock == m_nNextEventTime && m_nNextEvent < static_cast<int>(m_events.size())) {
       if (::PostMessage(m_hOwner, WM_TIV_MARKET_EVENT, (WPARAM)m_events[m_nNextEvent].nIndex, 0))

@@ -76,6 +76,10 @@ class CServerTimeThread : public CWinThread {
   int GetEventCount();
   int GetNextEventTime();  // -1 = none
   std::string GetTimeText();
+  // The owner's side of WM_TIV_SET_CAPTION_TIME: copies the posted block (wParam) and gives
+  // it back to the thread, which rewrites no block before it is taken; FALSE when wParam is
+  // not one of this thread's blocks.
+  BOOL TakeTimeBlock(WPARAM wParam, SERVER_TIME_BLOCK& rOut);
 
   BOOL InitInstance() override { return TRUE; }
   int Run() override;
@@ -84,7 +88,7 @@ class CServerTimeThread : public CWinThread {
   void ParseTimeText();            // lock held
   void RunningClock(DWORD dwNow);  // lock held
   void BuildEventsLocked(BOOL bRebuild);
-  SERVER_TIME_BLOCK* FillTimeBlock();  // lock held; the block to post
+  SERVER_TIME_BLOCK* FillTimeBlock();  // lock held; the block to post, NULL while both are out
   void AdvanceEvent();             // lock held
   DWORD Step();                    // one turn of the loop; answers the tick it used
 
@@ -99,8 +103,10 @@ class CServerTimeThread : public CWinThread {
   DWORD m_dwBaseTick = 0, m_dwLastSecondTick = 0, m_dwCurrentTick = 0;
   BOOL m_bStalled = FALSE;
   int m_nServerDate = 0;
-  // Two blocks taken in turn, so the one posted last is not rewritten while the main frame reads it.
+  // Two blocks posted in turn; a posted block is not rewritten until its owner has taken it
+  // (TakeTimeBlock), and a second counted while both are out is not posted.
   SERVER_TIME_BLOCK m_timeBlocks[2]{};
+  BOOL m_bBlockOut[2]{};
   int m_nTimeBlock = 0;
 
   std::vector<MARKET_EVENT> m_events;

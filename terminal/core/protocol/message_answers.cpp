@@ -5,6 +5,7 @@
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
 #include "bars/settings/setting_files.h"
+#include "core/connection/server_time.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mainframe/registered_windows.h"
 #include "dock.h"
@@ -464,7 +465,14 @@ LRESULT CMainFrame::OnTivGetSharedCursor(WPARAM, LPARAM lParam) { return (LRESUL
 LRESULT CMainFrame::OnTivSetCaptionTime(WPARAM wParam, LPARAM) {
   const int64_t* pTime = reinterpret_cast<const int64_t*>(wParam);
   if (pTime == nullptr) return -1;
-  ShowCaptionTime(pTime);
+  // The clock thread's own block is read under its lock and handed back to it.
+  SERVER_TIME_BLOCK taken;
+  if (m_ServerTime.pThread != nullptr && m_ServerTime.pThread->TakeTimeBlock(wParam, taken)) {
+    const int64_t server = taken.tServer;
+    ShowCaptionTime(&server);
+  } else {
+    ShowCaptionTime(pTime);
+  }
   return 0;
 }
 

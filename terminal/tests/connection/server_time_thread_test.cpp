@@ -198,6 +198,8 @@ struct Received {
   std::map<UINT, int> counts;
   std::vector<WPARAM> events;
   int64_t lastServerTime = 0;
+  std::vector<int64_t> captionTimes;
+  CServerTimeThread* thread = nullptr;  // the blocks are taken from it as the main frame does
 };
 Received* g_received = nullptr;
 
@@ -206,8 +208,12 @@ LRESULT CALLBACK SinkProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                 msg == WM_TIV_MARKET_EVENT)) {
     ++g_received->counts[msg];
     if (msg == WM_TIV_MARKET_EVENT) g_received->events.push_back(wParam);
-    if (msg == WM_TIV_SET_CAPTION_TIME)
-      g_received->lastServerTime = reinterpret_cast<const SERVER_TIME_BLOCK*>(wParam)->tServer;
+    if (msg == WM_TIV_SET_CAPTION_TIME) {
+      SERVER_TIME_BLOCK block;
+      const bool taken = g_received->thread != nullptr && g_received->thread->TakeTimeBlock(wParam, block);
+      g_received->lastServerTime = taken ? block.tServer : reinterpret_cast<const SERVER_TIME_BLOCK*>(wParam)->tServer;
+      g_received->captionTimes.push_back(g_received->lastServerTime);
+    }
     return 0;
   }
   return ::DefWindowProc(hWnd, msg, wParam, lParam);
@@ -232,9 +238,11 @@ class ServerTimeThreadTest : public ServerTimeTables {
     g_received = &received_;
     clock_ = std::make_unique<platform::ManualClock>();
     thread_ = std::make_unique<CServerTimeThread>(sink_);
+    received_.thread = thread_.get();
     ASSERT_TRUE(thread_->Start());
   }
   void TearDown() override {
+    received_.thread = nullptr;
     thread_.reset();
     clock_.reset();
     g_received = nullptr;
@@ -254,6 +262,16 @@ class ServerTimeThreadTest : public ServerTimeTables {
       if (i % 25 == 24) clock_->AdvanceMs(1);
     }
     return condition();
+  }
+  // Waits until the thread has counted to the clock without serving any message, as a main
+  // frame busy elsewhere does.
+  bool CountedUnserved(int expectedClock) {
+    for (int i = 0; i < 2000; ++i) {
+      if (thread_->GetCurrentClock() == expectedClock) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (i % 25 == 24) clock_->AdvanceMs(1);
+    }
+    return false;
   }
   // One second of the PC's clock, then waits until the thread has counted it.
   bool Tick(int expectedClock) {
@@ -285,6 +303,24 @@ TEST_F(ServerTimeThreadTest, ClockWaitsForTheFirstTimeThenRunsPastMidnight) {
   ASSERT_TRUE(Eventually([&] { return received_.counts[WM_TIV_SET_CAPTION_TIME] >= 2; }));
   EXPECT_EQ(received_.lastServerTime, static_cast<int64_t>(LocalTime(20260106, 1)))
       << "the caption shows the next day after midnight";
+}
+
+// The caption time read late, after the thread counted on: each post shows the second it
+// was posted for; a second counted while both blocks are out is not posted, and posting
+// goes on once they are taken.
+TEST_F(ServerTimeThreadTest, ACaptionTimeReadLateShowsTheSecondItWasPostedFor) {
+  thread_->SetServerDate("20260105");
+  thread_->SetServerTime("100000");
+  for (int s = 1; s <= 3; ++s) {
+    clock_->AdvanceMs(1000);
+    ASSERT_TRUE(CountedUnserved(100000 + s)) << s;
+  }
+  platform::test::PumpMessages();
+  EXPECT_EQ(received_.captionTimes,
+            (std::vector<int64_t>{int64_t(LocalTime(20260105, 100001)), int64_t(LocalTime(20260105, 100002))}));
+  ASSERT_TRUE(Tick(100004));
+  ASSERT_TRUE(Eventually([&] { return received_.captionTimes.size() == 3; }));
+  EXPECT_EQ(received_.captionTimes.back(), int64_t(LocalTime(20260105, 100004)));
 }
 
 TEST_F(ServerTimeThreadTest, SetTimeNormalisesSecondsAndMinutes) {

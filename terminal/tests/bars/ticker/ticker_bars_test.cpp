@@ -3,6 +3,8 @@
 // strip and the list, rotation, the hidden bar, failed requests, clicks and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -459,6 +461,51 @@ TEST_F(TickerBarsTest, SymbolListIsAGridWithMarksAndUpdateFlash) {
   EXPECT_EQ(list.GetShownRows(), 0);
   list.RefillRows();
   EXPECT_EQ(list.GetShownRows(), 0) << "no records, no data rows";
+}
+
+class TickerBarsThreadTest : public TickerBarsTest {};
+
+// The shown symbol's quotes, rising, pushed from another thread as the frame's drain does,
+// while the receiver's worker announces them and the caller's thread reads the strip: the
+// last price stands at the end.
+TEST_F(TickerBarsThreadTest, QuotesPushedFromAnotherThreadEndWithTheLastPrice) {
+  ProbeBar* p = Make("INTEREST_SelectJongmok=0\nINTEREST_Jongmok=cu2701\n");
+  main_.nToday = 20261216;
+  Deliver(Reply(1110, {Row(358, "SHFE", "cu2701", "70000", "0930000000")}));
+  ASSERT_DOUBLE_EQ(ShownPrice(), 70000);
+  struct Pusher {
+    ProbeBar* bar;
+    std::vector<std::string> bodies;
+    int refused = 0;
+    static DWORD WINAPI Run(LPVOID self) {
+      auto* me = static_cast<Pusher*>(self);
+      for (const std::string& b : me->bodies) {
+        if (me->bar->Push(b) != 1) ++me->refused;
+        ::Sleep(1);
+      }
+      return 0;
+    }
+  } pusher{p, {}};
+  constexpr int kCount = 200;
+  for (int i = 1; i <= kCount; ++i) {
+    char time[11];
+    std::snprintf(time, sizeof time, "09%02d%02d0000", 30 + i / 60, i % 60);
+    pusher.bodies.push_back(TickBody("cu2701", std::to_string(70000 + 10 * i).c_str(), time, "20261216"));
+  }
+  HANDLE thread = ::CreateThread(nullptr, 0, &Pusher::Run, &pusher, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  double seen = 0;
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        seen = std::max(seen, ShownPrice());
+        return ::WaitForSingleObject(thread, 0) == WAIT_OBJECT_0 && ShownPrice() == 70000 + 10 * kCount;
+      },
+      4000))
+      << ShownPrice();
+  while (::WaitForSingleObject(thread, 0) != WAIT_OBJECT_0) platform::test::PumpMessages();
+  ::CloseHandle(thread);
+  EXPECT_EQ(pusher.refused, 0);
+  EXPECT_GT(seen, 70000);
 }
 
 }  // namespace watchlist_bar_test
