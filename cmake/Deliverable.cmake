@@ -120,7 +120,7 @@ set(THREAD_TESTS_autoorders_tests "ManagerTest.*:TimerTest.*:StandaloneTimer.*:L
 set(THREAD_TESTS_formrunner_tests "TrThreadTest.*")
 set(THREAD_TESTS_autoengine_tests "SafetyTest.AnEndlessHandlerIsStoppedAtTheLimitAndItsStrategyPausedWhileOthersGoOn")
 set(THREAD_TESTS_gateway_tests
-  "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*:ExchThreadTest.*")
+  "CommThreadLife.*:CommThreadTest.*:ThreadLogTest.*:RtRegisterTest.*:RtQuoteTest.*:RtStressTest.*:WaitTableTest.*:GreeksRegisterTest.*:ExchThreadTest.*:FrameTest.*:DataServerTest.*")
 # The script runtime's watchdog stopping an entry on the GUI thread, a script stopped at its
 # heap limit while the engine's own workers collect, and the refusal of a second thread.
 set(THREAD_TESTS_platform_ole_tests

@@ -73,7 +73,9 @@ class GATEWAY_API CCommClientSocket : public CAsyncSocket {
   int IsReconnecting() const { return m_nReconnecting; }
   CReqWaitMan* GetReqWaitMan() const { return m_pReqWaitMan; }
   // Status posts given up (the window is gone or its queue stayed full).
-  LONG GetDroppedNoticeCount() const { return m_nDroppedNotices; }
+  LONG GetDroppedNoticeCount() const {
+    return ::InterlockedCompareExchange(const_cast<LONG volatile*>(&m_nDroppedNotices), 0, 0);  // the connection thread counts them
+  }
   static CString GetLocalIP();
 
   // How long a frame may wait for a peer that does not read (default 30,000 ms).

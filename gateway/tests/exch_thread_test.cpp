@@ -3,6 +3,7 @@
 // that the connection thread checks against the session's log-in. Run under
 // ThreadSanitizer on the thread road.
 #include <cstring>
+#include <string>
 
 #include "exch_fixture.h"
 
@@ -13,10 +14,15 @@ namespace {
 
 class ExchThreadTest : public ExchFixture {
  protected:
+  // The exchange takes any number of queries at once: a query sent while a session logs in
+  // must not find the API busy with the log-in's own investor query.
+  void SetUp() override {
+    ExchFixture::SetUp();
+    ASSERT_EQ(exchange_.Command("limits 0 0 0 0"), "OK");
+  }
   // Everything the caller's thread reads of the sessions, and now and then an account
-  // query (the connection thread checks the log-in of each; a stream of them would keep
-  // the log-in's own investor query from the API); true once the wanted status count is
-  // reached.
+  // query, whose log-in the connection thread checks (answered at once while the session
+  // is down); true once the wanted status count is reached.
   bool ReadWhileWaiting(int status, int count) {
     const int state = thread_->GetSessionState(kSessionLogin);
     reads_ += state >= 0;
@@ -31,7 +37,7 @@ class ExchThreadTest : public ExchFixture {
     memset(&account, 0, sizeof account);
     strcpy(account.BrokerID, "9999");
     strcpy(account.InvestorID, "demo01");
-    if (++passes_ % 10 == 0)
+    if (++passes_ % 5 == 0)
       SendTrade(TR_QRY_TRADING_ACCOUNT, &account, sizeof account, "demo01", "read", 0x1234, 1);
     DrainAll();
     return notify_.Count(WM_TIV_CONNECTION_STATE, status) >= count;
@@ -66,6 +72,8 @@ TEST_F(ExchThreadTest, SessionsReconnectingWhileTheCallerReadsTheirStates) {
     constexpr int kRounds = 3;
     for (int round = 1; round <= kRounds; ++round) {
       SCOPED_TRACE(round);
+      // A query answered while the session is up, then both sides go.
+      ASSERT_TRUE(QueryAnswered(("up" + std::to_string(round)).c_str()));
       ASSERT_EQ(exchange_.Command("disconnect trader").rfind("OK", 0), 0u);
       ASSERT_EQ(exchange_.Command("disconnect md").rfind("OK", 0), 0u);
       ASSERT_TRUE(WaitReading(kStatusApiRetryOk, 2 * round));

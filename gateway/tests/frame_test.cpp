@@ -299,7 +299,7 @@ struct ClockDriver {
   volatile LONG stop = 0;
   static DWORD WINAPI Run(LPVOID p) {
     auto* d = static_cast<ClockDriver*>(p);
-    while (!d->stop) {
+    while (!::InterlockedCompareExchange(&d->stop, 0, 0)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       d->clock->AdvanceMs(500);
     }

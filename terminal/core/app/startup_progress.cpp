@@ -62,7 +62,7 @@ void CInitProgramDlg::StopThread() {
     DWORD rc = ::WaitForSingleObject(m_pThread->m_hThread, 10);
     if (rc == WAIT_OBJECT_0) break;
   }
-  if (m_pThread->m_hSinkWnd) ::SendMessage(m_pThread->m_hSinkWnd, WM_TIV_STOP_SERVICE, 0, 0);
+  if (HWND sink = m_pThread->m_hSinkWnd) ::SendMessage(sink, WM_TIV_STOP_SERVICE, 0, 0);
   else m_pThread->PostThreadMessage(WM_QUIT, 0, 0);
   // Serve what the thread still sends while it ends.
   while (::MsgWaitForMultipleObjects(1, &m_pThread->m_hThread, FALSE, 10000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {

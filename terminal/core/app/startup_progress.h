@@ -1,6 +1,8 @@
 #pragma once
 // The start-up progress after the log-in: a modal dialog whose thread builds the code
 // tables and sends the two start-up queries through the main frame.
+#include <atomic>
+
 #include "basekit/window_messages.h"
 #include "terminal.h"
 
@@ -53,7 +55,9 @@ class TERMINAL_API CInitProgramThread : public CWinThread {
   HWND m_hDlg = nullptr;
   CWnd* m_pMainFrame = nullptr;
   CString m_strText;  // the text shown after a failure
-  HWND m_hSinkWnd = nullptr;
+  // Set by the thread once its window exists (cleared as it ends) while the dialog's
+  // thread waits for it.
+  std::atomic<HWND> m_hSinkWnd{nullptr};
 
  protected:
   CInitProgramThreadWnd* m_pWnd = nullptr;
