@@ -22,6 +22,7 @@
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
 #include "symboltable/symboltable.h"
+#include "testinstruments.h"
 
 namespace gridwndtest {
 
@@ -78,37 +79,8 @@ class CAccountBook : public COptPosBook {
 };
 IMPLEMENT_DYNCREATE(CAccountBook, COptPosBook)
 
-instruments::Instrument Future(const std::string& exchange, const std::string& code, int month) {
-  instruments::Instrument in;
-  in.exchange = exchange;
-  in.code = in.name = code;
-  in.kind = instruments::Kind::Future;
-  in.product = in.productName = code.substr(0, code.find_first_of("0123456789"));
-  in.month = month;
-  in.multiplier = 5;
-  in.tick = 10;
-  in.openDate = 20260101;
-  in.expireDate = 20000000 + month * 100 + 15;
-  in.startDelivDate = in.endDelivDate = in.expireDate;
-  in.preSettle = 70000;
-  in.upperLimit = 77000;
-  in.lowerLimit = 63000;
-  in.longMargin = in.shortMargin = 0.1;
-  in.maxLimitVolume = 500;
-  in.file = exchange + ".csv";
-  return in;
-}
-
-instruments::Instrument Option(const instruments::Instrument& future, const std::string& code, bool call) {
-  instruments::Instrument in = future;
-  in.code = in.name = code;
-  in.product = future.product + "_o";
-  in.kind = call ? instruments::Kind::Call : instruments::Kind::Put;
-  in.underlying = in.series = future.code;
-  in.strike = 70000;
-  in.startDelivDate = in.endDelivDate = 0;
-  return in;
-}
+using testinstruments::Future;
+using testinstruments::Option;
 
 CThostFtdcInvestorPositionField Position(const char* code, char direction, int yesterday, int qty, double positionCost,
                                          double openCost) {

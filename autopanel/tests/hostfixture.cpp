@@ -8,10 +8,13 @@
 #include "basekit/window_messages.h"
 #include "codetables.h"
 #include "instruments.h"
+#include "testinstruments.h"
 
 namespace hostfixture {
 
 namespace {
+
+using testinstruments::Future;
 
 class TestApp : public CWinApp {
  public:
@@ -33,29 +36,6 @@ void EnsureApp() {
     return true;
   }();
   (void)done;
-}
-
-instruments::Instrument Future(const std::string& exchange, const std::string& code, int month, double tick) {
-  instruments::Instrument in;
-  in.exchange = exchange;
-  in.code = code;
-  in.name = code;
-  in.kind = instruments::Kind::Future;
-  in.product = code.substr(0, code.find_first_of("0123456789"));
-  in.productName = in.product;
-  in.month = month;
-  in.multiplier = 5;
-  in.tick = tick;
-  in.openDate = 20260101;
-  in.expireDate = 20000000 + month * 100 + 15;
-  in.startDelivDate = in.endDelivDate = in.expireDate;
-  in.preSettle = 70000;
-  in.upperLimit = 77000;
-  in.lowerLimit = 63000;
-  in.longMargin = in.shortMargin = 0.1;
-  in.maxLimitVolume = 500;
-  in.file = exchange + ".csv";
-  return in;
 }
 
 std::string Field(const char* p, size_t n) { return std::string(p, ::strnlen(p, n)); }

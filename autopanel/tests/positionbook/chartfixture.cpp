@@ -8,11 +8,15 @@
 #include "basekit/window_messages.h"
 #include "codetables.h"
 #include "instruments.h"
+#include "../testinstruments.h"
 #include "platform/testing/capture.h"
 
 namespace chartfixture {
 
 namespace {
+
+using testinstruments::Future;
+using testinstruments::Option;
 
 constexpr UINT kRunScript = WM_APP + 61;
 
@@ -35,41 +39,6 @@ void EnsureApp() {
     return true;
   }();
   (void)done;
-}
-
-instruments::Instrument Future(const std::string& exchange, const std::string& code, int month, double tick) {
-  instruments::Instrument in;
-  in.exchange = exchange;
-  in.code = code;
-  in.name = code;
-  in.kind = instruments::Kind::Future;
-  in.product = code.substr(0, code.find_first_of("0123456789"));
-  in.productName = in.product;
-  in.month = month;
-  in.multiplier = 5;
-  in.tick = tick;
-  in.openDate = 20260101;
-  in.expireDate = 20000000 + month * 100 + 15;
-  in.startDelivDate = in.endDelivDate = in.expireDate;
-  in.preSettle = 70000;
-  in.upperLimit = 77000;
-  in.lowerLimit = 63000;
-  in.longMargin = in.shortMargin = 0.1;
-  in.maxLimitVolume = 500;
-  in.file = exchange + ".csv";
-  return in;
-}
-
-instruments::Instrument Option(const instruments::Instrument& future, const std::string& code, bool call,
-                               double strike) {
-  instruments::Instrument in = future;
-  in.code = in.name = code;
-  in.product = future.product + "_o";
-  in.kind = call ? instruments::Kind::Call : instruments::Kind::Put;
-  in.underlying = in.series = future.code;
-  in.strike = strike;
-  in.startDelivDate = in.endDelivDate = 0;
-  return in;
 }
 
 // A hidden window that runs a script on a posted message, once the modal loop pumps.
