@@ -75,10 +75,8 @@ class ChartExTest : public studio_test::StudioTest {
  protected:
   void SetUp() override {
     StudioTest::SetUp();
-    static HMODULE resources = ::LoadLibraryA((runFolder_ / "studiores.dll").string().c_str());
-    ASSERT_NE(resources, nullptr);
-    AfxSetResourceHandle(resources);
-    std::filesystem::copy_file(runFolder_ / "Spot" / "ObjectInfo.oit", folder_ / "Spot" / "ObjectInfo.oit");
+    UseStudioResources();
+    CopyDeliveredObjectInfo();
     auto& globals = autostudio::Globals();
     globals.strEditorClass = ("StudioChartExTest" + std::to_string(getpid())).c_str();
     globals.strProgramFolder = Folder().c_str();

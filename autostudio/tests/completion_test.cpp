@@ -62,13 +62,8 @@ class CompletionTest : public studio_test::StudioTest {
  protected:
   void SetUp() override {
     StudioTest::SetUp();
-    static HMODULE resources = ::LoadLibraryA((runFolder_ / "studiores.dll").string().c_str());
-    ASSERT_NE(resources, nullptr);
-    AfxSetResourceHandle(resources);
-    WriteBytes(Path("source.xml"), kObjectInfo);
-    const std::string command = "cd \"" + runFolder_.string() + "\" && \"" + OBJECT_INFO_BUILD + "\" --source \"" +
-                                Path("source.xml").string() + "\" --out \"" + folder_.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    UseStudioResources();
+    BuildObjectInfo(kObjectInfo);
     auto& globals = autostudio::Globals();
     globals.strEditorClass = ("StudioCompletionTest" + std::to_string(getpid())).c_str();
     globals.strProgramFolder = Folder().c_str();

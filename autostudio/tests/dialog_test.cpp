@@ -64,9 +64,7 @@ class OpenStrategyTest : public StudioTest {
  protected:
   void SetUp() override {
     StudioTest::SetUp();
-    static HMODULE resources = ::LoadLibraryA((runFolder_ / "studiores.dll").string().c_str());
-    ASSERT_NE(resources, nullptr);
-    AfxSetResourceHandle(resources);
+    UseStudioResources();
     WriteBytes(Path("Spot/Alpha.qssx"), "a");
     WriteBytes(Path("Spot/Beta.qssx"), "b");
     WriteBytes(Path("Spot/notes.txt"), "c");

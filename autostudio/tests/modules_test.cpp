@@ -78,13 +78,8 @@ class ModulesTest : public studio_test::StudioTest {
  protected:
   void SetUp() override {
     StudioTest::SetUp();
-    static HMODULE resources = ::LoadLibraryA((runFolder_ / "studiores.dll").string().c_str());
-    ASSERT_NE(resources, nullptr);
-    AfxSetResourceHandle(resources);
-    WriteBytes(Path("source.xml"), kObjectInfo);
-    const std::string command = "cd \"" + runFolder_.string() + "\" && \"" + OBJECT_INFO_BUILD + "\" --source \"" +
-                                Path("source.xml").string() + "\" --out \"" + folder_.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    UseStudioResources();
+    BuildObjectInfo(kObjectInfo);
     autoshared::_USER_MODULES modules;
     modules.Add(Module("Cross", 1, {"fast", "slow"}, "two averages"));
     modules.Add(Module("Pair", 0, {"a", "b"}));

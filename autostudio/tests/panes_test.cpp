@@ -55,10 +55,8 @@ class PanesTest : public StudioTest {
  protected:
   void SetUp() override {
     StudioTest::SetUp();
-    static HMODULE resources = ::LoadLibraryA((runFolder_ / "studiores.dll").string().c_str());
-    ASSERT_NE(resources, nullptr);
-    AfxSetResourceHandle(resources);
-    std::filesystem::copy_file(runFolder_ / "Spot" / "ObjectInfo.oit", folder_ / "Spot" / "ObjectInfo.oit");
+    UseStudioResources();
+    CopyDeliveredObjectInfo();
     auto& globals = autostudio::Globals();
     globals.strEditorClass = ("StudioPanesTest" + std::to_string(getpid())).c_str();
     globals.strProgramFolder = Folder().c_str();

@@ -82,9 +82,7 @@ class StrategyPaneTest : public studio_test::StudioTest {
  protected:
   void SetUp() override {
     StudioTest::SetUp();
-    static HMODULE resources = ::LoadLibraryA((runFolder_ / "studiores.dll").string().c_str());
-    ASSERT_NE(resources, nullptr);
-    AfxSetResourceHandle(resources);
+    UseStudioResources();
     autostudio::Globals().strProgramFolder = Folder().c_str();
     baseFolder_ = autoshared::GetSpotBaseFolder();
     autoshared::SetSpotBaseFolder(Folder().c_str());
@@ -597,7 +595,7 @@ class StrategyFrameTest : public StrategyPaneTest {
  protected:
   void SetUp() override {
     StrategyPaneTest::SetUp();
-    std::filesystem::copy_file(runFolder_ / "Spot" / "ObjectInfo.oit", folder_ / "Spot" / "ObjectInfo.oit");
+    CopyDeliveredObjectInfo();
     autostudio::Globals().strEditorClass = ("StrategyFrameTest" + std::to_string(getpid())).c_str();
     autostudio::SetLayoutStore(std::make_unique<CXTPPropExchangeXMLNode>(TRUE, nullptr, "Config"));
     savedManager_ = App().m_pDocManager;

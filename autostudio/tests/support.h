@@ -4,6 +4,7 @@
 // started and awaited.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,6 +65,26 @@ class StudioTest : public ::testing::Test {
     std::filesystem::current_path(runFolder_);
     AfxSetMessageBoxHook(nullptr);
   }
+  // The studio's language resources from the run folder, loaded once for the process.
+  void UseStudioResources() {
+    static HMODULE resources = ::LoadLibraryA((runFolder_ / "studiores.dll").string().c_str());
+    ASSERT_NE(resources, nullptr);
+    AfxSetResourceHandle(resources);
+  }
+  // The delivered object table in the test's Spot folder.
+  void CopyDeliveredObjectInfo() {
+    std::filesystem::copy_file(runFolder_ / "Spot" / "ObjectInfo.oit", folder_ / "Spot" / "ObjectInfo.oit");
+  }
+#ifdef OBJECT_INFO_BUILD
+  // The object table built from a readable source into the test's folder; the tool takes its
+  // key from the program folder it runs in.
+  void BuildObjectInfo(const std::string& source) {
+    WriteBytes(Path("source.xml"), source);
+    const std::string command = "cd \"" + runFolder_.string() + "\" && \"" + OBJECT_INFO_BUILD + "\" --source \"" +
+                                Path("source.xml").string() + "\" --out \"" + folder_.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+#endif
   std::filesystem::path Path(const std::string& name) const { return folder_ / name; }
   // The folder with a trailing separator, as the studio's program folder.
   std::string Folder() const { return folder_.string() + "/"; }

@@ -17,11 +17,7 @@ using studio_test::WriteBytes;
 class ObjectInfoTableTest : public StudioTest {
  protected:
   void Build(const std::string& source) {
-    WriteBytes(Path("source.xml"), source);
-    // The tool takes the key from the program folder it runs in.
-    const std::string command = "cd \"" + runFolder_.string() + "\" && \"" + OBJECT_INFO_BUILD + "\" --source \"" +
-                                Path("source.xml").string() + "\" --out \"" + folder_.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    BuildObjectInfo(source);
   }
   std::string Table() const { return (folder_ / "Spot" / "ObjectInfo.oit").string(); }
 };
