@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basekit/convert.h"
@@ -41,6 +43,7 @@ struct Calls {
   std::vector<std::string> log;
   OPB_UNDERLYING* current = nullptr;
   int noDraw = 0;
+  std::function<void()> onSise;  // run once inside the next batch's hand-over of quotes
 };
 Calls* g_calls = nullptr;
 
@@ -60,6 +63,10 @@ class CGridsTestMainWnd : public COPBMainWnd {
   CGridsTestMainWnd() { m_pGridClass = RUNTIME_CLASS(CGridsTestGridWnd); }
   void CheckJong(OPB_ITEM*, int flag) override { Log("CheckJong " + std::to_string(flag)); }
   int GetNoDrawChart() override { return g_calls->noDraw; }
+  void AddSiseData(CPtrArray* pList, int nKind) override {
+    if (g_calls->onSise) std::exchange(g_calls->onSise, nullptr)();
+    COPBMainWnd::AddSiseData(pList, nKind);
+  }
   int CheckedAddItem(OPB_ITEM*, double) override {
     Log("CheckedAddItem");
     return 1;
@@ -635,6 +642,35 @@ TEST_F(PositionGridLiveTest, GreeksPushedToTheReceiverThreadReachTheRows) {
   }
   EXPECT_EQ(grid_->GetRowData(0)->dPrice, 110);
   EXPECT_DOUBLE_EQ(grid_->GetRowData(0)->dDelta, 0.8);
+}
+
+TEST_F(PositionGridLiveTest, AGreeksNoticeArrivingInsideABatchLeavesItsRecordsForTheNext) {
+  Item(&call_, 2, 100);
+  grid_->LoadPositions();
+  grid_->RefreshPositions(0);
+  CGreeksUpdateRcvThread* thread = grid_->GetGreeksThread();
+  ASSERT_NE(thread, nullptr);
+  GREEKS_DATA first = Greeks(&call_, 110, 0.4, 0.1, 20), second = Greeks(&call_, 120, 0.45, 0.1, 21);
+  GREEKS_PUSH firstHead{TIV_PUSH_GREEKS, reinterpret_cast<BYTE*>(&first), 0};
+  GREEKS_PUSH secondHead{TIV_PUSH_GREEKS, reinterpret_cast<BYTE*>(&second), 0};
+  const auto len = static_cast<LONG>(basekit::kGreeksPushHeadLen + sizeof first);
+  LRESULT inner = -1;
+  double priceInside = 0;
+  calls_.onSise = [&] {
+    ASSERT_EQ(thread->RcvAutoUpdateData(len, reinterpret_cast<BYTE*>(&secondHead)), 1);
+    inner = grid_->SendMessage(WM_TIV_GREEKS_UPDATE_NOTIFY);
+    priceInside = grid_->GetRowData(0)->dPrice;
+  };
+  ASSERT_EQ(thread->RcvAutoUpdateData(len, reinterpret_cast<BYTE*>(&firstHead)), 1);
+  MSG m;
+  for (int i = 0; i < 400 && grid_->GetRowData(0)->dPrice != 120; ++i) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    while (::PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&m);
+  }
+  EXPECT_EQ(inner, 0) << "the notice inside the batch is refused";
+  EXPECT_EQ(priceInside, 110) << "and takes nothing from the buffer";
+  EXPECT_EQ(grid_->GetRowData(0)->dPrice, 120) << "the next notice applies the buffered record";
+  EXPECT_DOUBLE_EQ(grid_->GetRowData(0)->dDelta, 0.9);
 }
 
 // ---- Menu, order dialog, export, snapshot and alert ---------------------------------------------------
