@@ -1,6 +1,6 @@
 #pragma once
-// The sides of the frame's notices whose panes are not built yet: each keeps what it was
-// handed. The output, error-log and result panes take theirs themselves.
+// Every notice the frame passed on to the script-object pane (item records, 2000) and the
+// strategy pane (added strategies, 2024), kept as received; nothing but the tests reads them.
 #include <string>
 #include <vector>
 

@@ -735,12 +735,10 @@ void CAutostudioView::OnVerify() { Verify(); }
 
 // ---- Properties and printing -----------------------------------------------------------------
 
-void CAutostudioView::OnEditorProperties() {
-  // The editor's settings sheet is not part of this editor yet.
-}
+// The toolkit library's syntax-edit view has no properties sheet and no printing here: the
+// commands are taken and do nothing.
+void CAutostudioView::OnEditorProperties() {}
 
-void CAutostudioView::OnPrint() {
-  // Printing of the script goes through the platform's printing once the editor offers it.
-}
+void CAutostudioView::OnPrint() {}
 
 }  // namespace autostudio

@@ -162,7 +162,7 @@ class STRATLAB_API CPFChart : public CPriceChart {
   // The records of the visible positions, each through DrawRecord.
   void Draw(CDC* pDC) override;
   // Draws one record at x: X and O boxes for point and figure, a step line for swing, the
-  // thick and thin Kagi line, a brick for Renko; nothing for the kinds not drawn yet.
+  // thick and thin Kagi line, a brick for Renko (the turn-line chart draws its own).
   virtual void DrawRecord(CDC* pDC, int x, int nSpacing, int* pPrevX, const PRICE_RECORD* pRecord, double dBox,
                           int* pLastBottomY, int* pLastTopY);
 

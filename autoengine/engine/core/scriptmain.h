@@ -39,13 +39,13 @@ struct MAIN_MEMBER {
   bool always;  // offered whatever the catalogue lists
   MainArgRule rule;
   int count;
-  MainMemberBody body;  // null: not built yet, so not offered
+  MainMemberBody body;  // null: not offered, unless a test gives it a body
 };
 
 // The member table in registration order.
 const MAIN_MEMBER* MainMembers(int* pCount);
 
-// Bodies that tests give members which have none yet: the arguments' texts in, a text out
+// Bodies that tests put in place of a member's own: the arguments' texts in, a text out
 // (what it throws becomes a script Error).
 using MainTestBody = std::function<CString(const std::vector<CString>& args)>;
 void SetMainTestBody(LPCSTR lpszName, MainTestBody body);

@@ -211,7 +211,7 @@ UINT CSystemChart::GetAssistToolKind() {
 void CSystemChart::SetShowAssistToolBar() {}
 
 int CSystemChart::SetShowAssistMenu() {
-  // The drawing-tool menu window is not part of this chart yet, so it never shows.
+  // No drawing-tool menu window exists in the process: the answer is that it is not shown.
   return View() ? 1 : 0;
 }
 
@@ -786,7 +786,10 @@ void* CSystemChart::GetPriceLine(LONGLONG nID, const char* strInfo) {
   return canvas ? canvas->GetPriceLine(nID, strInfo) : nullptr;
 }
 
-// ---- Operations the canvas does not offer yet: they answer as for a chart without them -------
+// ---- Operations on the active canvas ----------------------------------------------------------
+// The volume periods, hiding of sub canvases, market information, the forced end of a running
+// back-test, the previous-close record, the scroll mode and the series masters have no part in
+// the canvas: they answer as for a chart without them.
 
 CPtrArray* CSystemChart::GetVolumePeriod(int, CString&) { return nullptr; }
 void CSystemChart::SetHideSubCanvas(int, int) {}

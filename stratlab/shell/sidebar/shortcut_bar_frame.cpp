@@ -229,7 +229,7 @@ void CShortCutBarFrame::BuildFolders() {
       tree->SetOneClickSource(&m_bOneClick);
       if (!tree->Create(kTreeStyle, inside, m_pBar, id)) {
         delete tree;
-        break;  // the remaining entries are not built
+        break;  // a tree that fails to open ends the filling: no further folder is made
       }
       switch (entry->nKind) {
         case kFolderIndicators: m_pIndicatorTree = static_cast<CFormulaTreeCtrl*>(tree); break;

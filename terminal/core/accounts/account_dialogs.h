@@ -113,6 +113,8 @@ class TERMINAL_API CKejaPWGrid : public CTablekitCtrl {
   void OnCheckAnswer(const BYTE* pNotice, const BYTE* pData);
   void OnLedgerAnswer(int nTr, const BYTE* pNotice);
   int NextOpenRow(int nFrom) const;
+  // Whether the trade manager's ledger keeps both books of the account.
+  bool IsManagedAccount(const char* pszAccount) const;
   CWnd* Dialog() const { return GetParent(); }
 
   afx_msg LRESULT OnNotifyTrade(WPARAM wParam, LPARAM lParam);

@@ -12,6 +12,7 @@
 #include "gateway/commdef.h"
 #include "gateway/exchapi.h"
 #include "platform/winprofile.h"
+#include "tradewatch/trademanager.h"
 #include "widgetplus/accounts.h"
 
 // ---------------------------------------------------------------------------------------
@@ -167,6 +168,14 @@ void CKejaPWGrid::SetCheck(int nCol, LONG nRow, int nValue) {
   QuickSetNumber(nCol, nRow, nValue);
 }
 
+bool CKejaPWGrid::IsManagedAccount(const char* pszAccount) const {
+  if (m_hMain == nullptr) return false;
+  auto* pManager = reinterpret_cast<CTradeManger*>(::SendMessage(m_hMain, WM_TIV_GET_TRADE_MANAGER, 0, 0));
+  CString account(pszAccount, static_cast<int>(strnlen(pszAccount, 15)));
+  account.TrimRight();
+  return pManager != nullptr && pManager->IsManagedAccount(account) != FALSE;
+}
+
 void CKejaPWGrid::LoadPasswordRows() {
   const int nRows = m_pTable != nullptr && m_pTable->nCount > 1 ? m_pTable->nCount - 1 : 0;
   for (CAcctSecret* p : m_passwords) delete p;
@@ -191,9 +200,8 @@ void CKejaPWGrid::LoadPasswordRows() {
       QuickSetText(1, r, kMasked);
       SetCheck(2, r, 1);
       m_passwords[static_cast<size_t>(r)]->Set(stored, static_cast<size_t>(stored.GetLength()));
-      // The trade manager's ledger is not built in this program: no account counts as
-      // managed, so OK builds the ledger of every checked account.
-      SetCheck(3, r, 0);
+      // An account whose books the trade manager's ledger already keeps needs no queries.
+      SetCheck(3, r, IsManagedAccount(rec.szAccNo) ? 1 : 0);
     } else {
       SetCheck(2, r, 0);
       SetCheck(3, r, 0);

@@ -53,7 +53,7 @@ void CMainFrame::ReloadCommandBarTheme() {
 BOOL CMainFrame::CanRestoreWhileLocked() { return m_nLocked ? FALSE : TRUE; }
 
 // ---------------------------------------------------------------------------------------
-// Stubs of the protocol that the work space answers
+// The main window's messages and calls that the work space answers
 
 void CMainFrame::CollectStationScreens(CPtrArray& screens) {
   screens.RemoveAll();

@@ -17,6 +17,7 @@
 #include "gateway/exchapi.h"
 #include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
+#include "tradewatch/trademanager.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ class FakeMain : public CWnd {
   int nAnswer = IDOK;
   ACCOUNT_TABLE table{0, nullptr};
   std::vector<ACCOUNT_RECORD> records;
+  CTradeManger* pTradeManager = nullptr;
 
   FakeMain() { CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
   ~FakeMain() override {
@@ -99,6 +101,7 @@ class FakeMain : public CWnd {
         return nAnswer;
       }
       case WM_TIV_GET_ACCOUNT_TABLE: return reinterpret_cast<LRESULT>(&table);
+      case WM_TIV_GET_TRADE_MANAGER: return reinterpret_cast<LRESULT>(pTradeManager);
       case WM_TIV_FIND_TABLE_ENTRY_A: return reinterpret_cast<LRESULT>("PRODUCT1  ");
       case WM_TIV_FIND_TABLE_ENTRY_B: return reinterpret_cast<LRESULT>("AUTH0123456789AB");
       default: return CWnd::WindowProc(nMsg, wParam, lParam);
@@ -293,6 +296,56 @@ TEST_F(AcctDialogsTest, LedgerModeBuildsTheLoginLedgerBeforeClosing) {
     Answer(g, 52002, 0, -1);
   };
   EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+// A trade manager whose ledger keeps the books of the accounts named.
+class BookKeepingLedger : public CTradeLedgerLink {
+ public:
+  explicit BookKeepingLedger(std::vector<std::string> accounts) : accounts_(std::move(accounts)) {}
+  BOOL IsManagedAccount(const char* pszAccount) override {
+    for (const std::string& a : accounts_)
+      if (a == pszAccount) return TRUE;
+    return FALSE;
+  }
+
+ private:
+  std::vector<std::string> accounts_;
+};
+
+class BookKeepingManager : public CTradeManger {
+ public:
+  explicit BookKeepingManager(std::vector<std::string> accounts) : accounts_(std::move(accounts)) {}
+
+ protected:
+  std::unique_ptr<CTradeLedgerLink> CreateLedger() override { return std::make_unique<BookKeepingLedger>(accounts_); }
+
+ private:
+  std::vector<std::string> accounts_;
+};
+
+TEST_F(AcctDialogsTest, LedgerColumnMarksTheStoredAccountsWhoseBooksTheTradeManagerKeeps) {
+  BookKeepingManager manager({"kept"});
+  ASSERT_TRUE(manager.CreateInFrame(main_.get()));
+  main_->pTradeManager = &manager;
+  main_->SetAccounts({{"login", ""}, {"kept", "pw-kept"}, {"queried", "pw-queried"}, {"new", ""}});
+  for (int nLedgerMode : {1, 0}) {
+    PWDlg dlg(0, &main_->table, main_.get(), nLedgerMode, 0, main_->GetSafeHwnd());
+    dlg.script = [&](PWDlg& d) {
+      CKejaPWGrid& g = d.Grid();
+      ASSERT_EQ(g.GetNumberRows(), 3);
+      for (int r = 0; r < 3; ++r) EXPECT_EQ(g.GetCheck(2, r), r < 2 ? 1 : 0) << "row " << r << " confirmed";
+      if (nLedgerMode == 0) {
+        EXPECT_EQ(g.GetNumberCols(), 3) << "no ledger column outside ledger mode";
+        return;
+      }
+      EXPECT_EQ(g.GetCheck(3, 0), 1) << "the ledger keeps its books";
+      EXPECT_EQ(g.GetCheck(3, 1), 0) << "stored password, books not kept";
+      EXPECT_EQ(g.GetCheck(3, 2), 0) << "no password";
+    };
+    EXPECT_EQ(dlg.DoModal(), IDABORT) << "ledger mode " << nLedgerMode;
+  }
+  main_->pTradeManager = nullptr;
+  manager.DestroyWindow();
 }
 
 // ---------------------------------------------------------------------------------------
