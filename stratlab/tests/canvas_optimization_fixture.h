@@ -130,34 +130,34 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
   static _FORMULA_BASICINFO* EndlessStrategy(const char* lpszName) {
     return Strategy(lpszName, {{"P", 1, 1, 500, 1}, {"Q", 1, 1, 500, 1}, {"R", 1, 1, 500, 1}});
   }
-  // Pumps messages until the run has counted a back-test; false after 20 seconds.
-  bool WaitForFirstResult() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (canvas_->HasSimOptCalc() && canvas_->GetOptimizeWorker()->GetDoneCount() == 0) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+  // The waits' ceiling, only for a run that never gets there: a stopped run still ends its
+  // sweep under way, which takes minutes under ThreadSanitizer.
+  static constexpr auto kRunCeiling = std::chrono::minutes(10);
+
+  // Pumps messages until the test holds, sleeping until the next message between looks (at
+  // most 10 ms, for what the workers change without a message); false at the ceiling.
+  template <class Test>
+  bool PumpUntil(Test test) {
+    const auto ceiling = std::chrono::steady_clock::now() + kRunCeiling;
+    while (!test()) {
+      if (std::chrono::steady_clock::now() > ceiling) return false;
       MSG msg;
       while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
       }
-      ::Sleep(1);
-    }
-    return canvas_->HasSimOptCalc();
-  }
-  // Pumps messages until a paused run's worker waits at its pause point; false after 20
-  // seconds.
-  bool WaitForHeld() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!canvas_->GetOptimizeWorker()->GetRunContext()->held) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-      }
-      ::Sleep(1);
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
     return true;
+  }
+  // Until the run has counted a back-test; false when it ended first.
+  bool WaitForFirstResult() {
+    return PumpUntil([&] { return !canvas_->HasSimOptCalc() || canvas_->GetOptimizeWorker()->GetDoneCount() > 0; }) &&
+           canvas_->HasSimOptCalc();
+  }
+  // Until a paused run's worker waits at its pause point.
+  bool WaitForHeld() {
+    return PumpUntil([&] { return canvas_->GetOptimizeWorker()->GetRunContext()->held.load(); });
   }
   int Start(_FORMULA_BASICINFO* pFormula) {
     CPtrArray list;
@@ -166,19 +166,9 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
     EXPECT_EQ(list.GetSize(), 0) << "the set takes the formulas over";
     return started;
   }
-  // Pumps messages until the run has ended; false after 20 seconds.
+  // Until the run has ended.
   bool WaitForEnd() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (canvas_->HasSimOptCalc()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-      }
-      ::Sleep(1);
-    }
-    return true;
+    return PumpUntil([&] { return !canvas_->HasSimOptCalc(); });
   }
   std::vector<CSystem*> Simulations() {
     std::vector<CSystem*> found;

@@ -25,21 +25,6 @@ class OptimisationProgressWindowTest : public OptimiserRunTest {
   bool Enabled(int nId) { return Form()->GetDlgItem(nId)->IsWindowEnabled() != FALSE; }
   void Press(int nId) { charttests::ModalScript::Press(*Form(), nId); }
   OptRunContext* Context() { return canvas_->GetOptimizeWorker()->GetRunContext(); }
-  // Pumps messages until the test holds; false after 20 seconds.
-  template <class Test>
-  bool PumpUntil(Test test) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!test()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-      }
-      ::Sleep(1);
-    }
-    return true;
-  }
   int Done() {
     CSingleLock lock(&Context()->progressLock, TRUE);
     return canvas_->GetOptimizeProgress()->c2;

@@ -257,7 +257,7 @@ TEST_F(OptimiserRoundsTest, ASavedRunResumesFromItsParkedResultFile) {
     // from the next pause point until it is paused again.
     CSingleLock lock(&context->progressLock, TRUE);
     context->Resume();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + kRunCeiling;
     while (context->held && std::chrono::steady_clock::now() < deadline) ::Sleep(0);
     ASSERT_FALSE(context->held);
     context->Pause();  // the next pause point: after the second sweep, 12 back-tests

@@ -72,14 +72,17 @@ void Remove(std::vector<Head*>& table, Head* head) {
     }
 }
 
-template <class Row>
-void Append(Row*& rows, int& count, const Row& row) {
+// The head is byte-packed: its count and rows are read and written by name, never bound to
+// references.
+template <class Head, class Row>
+void Append(Head& head, const Row& row) {
+  const int count = head.nCount;
   Row* grown = new Row[count + 1]();
-  if (count > 0) std::memcpy(grown, rows, sizeof(Row) * count);
+  if (count > 0) std::memcpy(grown, head.pItems, sizeof(Row) * count);
   grown[count] = row;
-  delete[] rows;
-  rows = grown;
-  ++count;
+  delete[] head.pItems;
+  head.pItems = grown;
+  head.nCount = count + 1;
 }
 
 template <class Head>
@@ -265,7 +268,7 @@ int AddOrder(const RCV_CONTRACT& r, LIB_MICHEPACKET** ppMiche) {
   row.cHedgeFlag = r.cHedgeFlag;
   row.cOrderStatus = r.cOrderStatus;
   std::memcpy(row.szTail, r.szReserved5, 4);
-  Append(h->pItems, h->nCount, row);
+  Append(*h, row);
   *ppMiche = MichePacket(r, row);
   return 0;
 }
@@ -370,7 +373,7 @@ int ApplyFill(RCV_CONTRACT& r, const char* pszTradeID, LIB_MICHEPACKET** ppMiche
       // On exchanges that keep yesterday's lots apart, a close and a close of yesterday
       // take them from the yesterday quantity; a close of today leaves it.
       if (shanghai && (r.cOffsetFlag == '1' || r.cOffsetFlag == '4'))
-        fit->nYdPosition -= std::min(fit->nYdPosition, q);
+        fit->nYdPosition = std::max(0, fit->nYdPosition - q);
       if (fit->nPosition > 0) {
         fit->dPositionCost = fit->dOpenCost = fit->nPosition * average;
         fit->cState = '1';
@@ -400,7 +403,7 @@ int ApplyFill(RCV_CONTRACT& r, const char* pszTradeID, LIB_MICHEPACKET** ppMiche
   row.dSettlementPrice = price;
   Put(row.szInstrumentID, 31, r.szInstrumentID, 31);
   row.pCodeTable = code;
-  Append(h->pItems, h->nCount, row);
+  Append(*h, row);
   *pbChanged = TRUE;
   packet->pItems[0] = row;
   return 0;

@@ -325,7 +325,7 @@ void CGawonManager::ReceiveAnswer(TRADE_NOTIFY_HEADER* pHead, void* pData) {
     return;
   }
   const auto* data = static_cast<const BYTE*>(pData);
-  const int len = std::max(0, pHead->nDataLen);
+  const int len = std::max(0, int{pHead->nDataLen});  // a copy: the field is not aligned
   item->pieces.emplace_back(data, data + (data != nullptr ? len : 0));
   const bool refresh = std::strncmp(pHead->szReqTag, ledger::kRefreshKey, sizeof ledger::kRefreshKey) == 0;
   Transmitter(*item, *pHead);

@@ -215,7 +215,7 @@ int CTradeManger::OnNotifyRcvMainTrade(WPARAM wParam, LPARAM) {
     }
     if (!stoppedText.IsEmpty() && !ok) {
       const char* text = static_cast<const char*>(pData);
-      refusalText.assign(text != nullptr ? text : "", text != nullptr ? static_cast<size_t>(std::max(0, head.nDataLen)) : 0);
+      refusalText.assign(text != nullptr ? text : "", text != nullptr ? static_cast<size_t>(std::max(0, int{head.nDataLen})) : 0);
       refusalText.erase(refusalText.find_last_not_of(' ') + 1);
       refusalText += refusalText.empty() ? "" : " ";
       refusalText += stoppedText.GetString();

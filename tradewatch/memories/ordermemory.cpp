@@ -136,7 +136,7 @@ CModifyOrderMemMan::Outcome CModifyOrderMemMan::OnOrderRecord(int nFront, int nS
     replacement = e.frame;
     replacement.nOrderKind = e.frame.nReplaceKind;
     replacement.cConfirmMode = '0';
-    replacement.nQty = e.frame.cAllOrPart == '1' ? nVolumeTotal : std::min(e.frame.nQty, nVolumeTotal);
+    replacement.nQty = e.frame.cAllOrPart == '1' ? nVolumeTotal : std::min(int{e.frame.nQty}, nVolumeTotal);
     return kReplace;
   }
   const bool finished = cancelled || cOrderStatus == '0' || cOrderStatus == '2' || cOrderStatus == '4';

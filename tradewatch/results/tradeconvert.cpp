@@ -1,5 +1,6 @@
 // Trade results to RCV_CONTRACT records.
 #include <cstring>
+#include <optional>
 
 #include "ThostFtdcUserApiStruct.h"
 #include "symboltable/symboltable.h"
@@ -23,12 +24,18 @@ void Copy(char (&dst)[N], const char (&src)[M]) {
 
 void Answer(RCV_CONTRACT& r, const char* code) { std::memcpy(r.szAnswerCode, code, 2); }
 
-// The block after the leading ints when the length is exactly that of the transaction.
+// A copy of the block after the leading ints when the length is exactly that of the
+// transaction. The block sits at any offset of the bytes, so it is copied out rather than
+// read in place.
 template <typename T>
-const T* Body(const RCV_TRADE& result, int nLeadingInts, int* pFirstInt) {
-  if (result.pBody == nullptr || result.nBodyLen != ExpectedDataLength(result.nTrCode)) return nullptr;
+std::optional<T> Body(const RCV_TRADE& result, int nLeadingInts, int* pFirstInt) {
+  if (result.pBody == nullptr || result.nBodyLen != ExpectedDataLength(result.nTrCode) ||
+      static_cast<size_t>(result.nBodyLen) < 4 * static_cast<size_t>(nLeadingInts) + sizeof(T))
+    return std::nullopt;
   if (pFirstInt != nullptr) std::memcpy(pFirstInt, result.pBody, 4);
-  return reinterpret_cast<const T*>(result.pBody + 4 * nLeadingInts);
+  T block;
+  std::memcpy(&block, result.pBody + 4 * nLeadingInts, sizeof block);
+  return block;
 }
 
 BOOL FindInstrument(RCV_CONTRACT& r) {
@@ -99,8 +106,8 @@ int ExpectedDataLength(int nTrCode) {
 
 int RcvFuOptOrder(const RCV_TRADE& result, RCV_CONTRACT& r, const CLedgerLookup* pLedger) {
   int notice = 0;
-  const auto* o = Body<CThostFtdcOrderField>(result, 2, &notice);
-  if (o == nullptr) return 0;
+  const auto o = Body<CThostFtdcOrderField>(result, 2, &notice);
+  if (!o) return 0;
   FromOrder(r, *o);
   if (!FindInstrument(r)) return 0;
   const bool refused = Refused(o->OrderSubmitStatus);
@@ -122,8 +129,8 @@ int RcvFuOptOrder(const RCV_TRADE& result, RCV_CONTRACT& r, const CLedgerLookup*
 }
 
 int RcvFuOptOrderCancel(const RCV_TRADE& result, RCV_CONTRACT& r) {
-  const auto* o = Body<CThostFtdcOrderField>(result, 1, nullptr);
-  if (o == nullptr) return 0;
+  const auto o = Body<CThostFtdcOrderField>(result, 1, nullptr);
+  if (!o) return 0;
   FromOrder(r, *o);
   if (!FindInstrument(r)) return 0;
   r.nVolume = o->VolumeTotal;
@@ -135,8 +142,8 @@ int RcvFuOptOrderCancel(const RCV_TRADE& result, RCV_CONTRACT& r) {
 }
 
 int RcvContract(const RCV_TRADE& result, RCV_CONTRACT& r, const CLedgerLookup* pLedger) {
-  const auto* t = Body<CThostFtdcTradeField>(result, 1, nullptr);
-  if (t == nullptr) return 0;
+  const auto t = Body<CThostFtdcTradeField>(result, 1, nullptr);
+  if (!t) return 0;
   r.cRecordKind = orders::kContractFill;
   Copy(r.szOrderRef, t->OrderRef);
   Common(r, t->ExchangeID, t->BrokerID, t->InvestorID);
@@ -169,8 +176,8 @@ int RcvContract(const RCV_TRADE& result, RCV_CONTRACT& r, const CLedgerLookup* p
 
 int RcvExecOrder(const RCV_TRADE& result, RCV_CONTRACT& r) {
   int notice = 0;
-  const auto* x = Body<CThostFtdcExecOrderField>(result, 2, &notice);
-  if (x == nullptr) return 0;
+  const auto x = Body<CThostFtdcExecOrderField>(result, 2, &notice);
+  if (!x) return 0;
   r.cRecordKind = orders::kContractExerciseAnswer;
   Copy(r.szOrderRef, x->ExecOrderRef);
   Common(r, x->ExchangeID, x->BrokerID, x->InvestorID);

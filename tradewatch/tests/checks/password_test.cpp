@@ -79,9 +79,9 @@ TEST(AccountPasswordCheck, RightWrongAndEmptyPasswords) {
     EXPECT_EQ(std::string(f.szPassword, 40), std::string(40, ' '));
     ASSERT_EQ(screen.notices.size(), 1u);
     const auto& n = screen.notices[0];
-    EXPECT_EQ(n.head.nNoticeKind, 2702);
-    EXPECT_EQ(n.head.nResult, c.result);
-    EXPECT_EQ(n.head.nReqWnd, f.nReqWnd);
+    EXPECT_EQ(int{n.head.nNoticeKind}, 2702);
+    EXPECT_EQ(int{n.head.nResult}, c.result);
+    EXPECT_EQ(int{n.head.nReqWnd}, int{f.nReqWnd});
     EXPECT_EQ(n.text, c.text);
   }
   ORDER_COMMONFRAME f;  // no requesting window: nothing is sent

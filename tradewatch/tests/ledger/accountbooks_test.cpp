@@ -78,11 +78,11 @@ TEST_F(AccountBooksTest, FillsOnPositionRows) {
     ApplyFill(a, Fill("1", "S1", c.symbol, c.direction, c.offset, c.qty, c.price));
     LIB_JANGOPACKET* h = LibFindJangoPacket("9999", "demo01");
     ASSERT_NE(h, nullptr) << c.name;
-    ASSERT_EQ(h->nCount, c.count) << c.name;
+    ASSERT_EQ(int{h->nCount}, c.count) << c.name;
     const GWJANGO_ITEM& r = h->pItems[c.row];
     EXPECT_EQ(r.cState, c.state) << c.name;
-    EXPECT_EQ(r.nYdPosition, c.yd) << c.name;
-    EXPECT_EQ(r.nPosition, c.position) << c.name;
+    EXPECT_EQ(int{r.nYdPosition}, c.yd) << c.name;
+    EXPECT_EQ(int{r.nPosition}, c.position) << c.name;
     EXPECT_DOUBLE_EQ(r.dPositionCost, c.cost) << c.name;
     EXPECT_EQ(a.changed, c.changed) << c.name;
     ASSERT_NE(a.jango, nullptr) << c.name;
@@ -99,7 +99,7 @@ TEST_F(AccountBooksTest, OrderAnswerReplacesTheBookAndTheAccessorsCountWorkingOr
   ASSERT_EQ(Feed(orders::kTrQueryOrders, Body(answer)), 0);
   LIB_MICHEPACKET* h = LibFindMichePacket("9999", "demo01");
   ASSERT_NE(h, nullptr);
-  ASSERT_EQ(h->nCount, 4) << "the earlier book is gone, every order of the answer kept";
+  ASSERT_EQ(int{h->nCount}, 4) << "the earlier book is gone, every order of the answer kept";
   for (int i = 0; i < 4; ++i) EXPECT_EQ(h->pItems[i].cState, '0');
   EXPECT_EQ(LibHeadCount(orders::kTrQueryOrders), 1);
   EXPECT_EQ(books::GetTheNumberOfUncontracts("demo01"), 2) << "status '3' and '1'";
@@ -119,7 +119,7 @@ TEST_F(AccountBooksTest, OrderAnswerReplacesTheBookAndTheAccessorsCountWorkingOr
   std::string torn = Body(answer);
   torn.resize(torn.size() - 10);
   EXPECT_EQ(Feed(orders::kTrQueryOrders, torn), -1);
-  EXPECT_EQ(LibFindMichePacket("9999", "demo01")->nCount, 4);
+  EXPECT_EQ(int{LibFindMichePacket("9999", "demo01")->nCount}, 4);
 }
 
 TEST_F(AccountBooksTest, PositionAnswerRowsFundsAndLookups) {
@@ -129,11 +129,11 @@ TEST_F(AccountBooksTest, PositionAnswerRowsFundsAndLookups) {
             0);
   EXPECT_EQ(LibFindJangoPacket("9999", "demo01")->pItems[0].cState, '2') << "quantity 0";
   EXPECT_EQ(books::GetTheNumberOfBalances("demo01"), 3);
-  EXPECT_EQ(books::GetBalanceInfoByIndex("demo01", 0)->nYdPosition, 2);
+  EXPECT_EQ(int{books::GetBalanceInfoByIndex("demo01", 0)->nYdPosition}, 2);
   EXPECT_EQ(books::GetTheNumberOfBalances("nobody"), -1);
   // By symbol: on a Shanghai-type exchange today mark 0 takes the yesterday row.
-  EXPECT_EQ(books::GetBalanceInfoByFullCode("demo01", "cu2702", 2, 0)->nYdPosition, 2);
-  EXPECT_EQ(books::GetBalanceInfoByFullCode("demo01", "cu2702", 0, 1)->nPosition, 1);
+  EXPECT_EQ(int{books::GetBalanceInfoByFullCode("demo01", "cu2702", 2, 0)->nYdPosition}, 2);
+  EXPECT_EQ(int{books::GetBalanceInfoByFullCode("demo01", "cu2702", 0, 1)->nPosition}, 1);
   EXPECT_EQ(books::GetBalanceInfoByFullCode("demo01", "m2705", 1, 0)->cSide, '3');
   EXPECT_EQ(books::GetBalanceInfoByFullCode("demo01", "m2705", 2, 0), nullptr) << "the closed long row";
   EXPECT_EQ(books::GetBalanceInfoByFullCode("demo01", "xx9999", 0, 0), nullptr);
@@ -145,11 +145,11 @@ TEST_F(AccountBooksTest, PositionAnswerRowsFundsAndLookups) {
   const std::string fundsBody = Body(std::vector<CThostFtdcTradingAccountField>{funds});
   LibStoreDeposit(books::kTrFunds, reinterpret_cast<const BYTE*>(fundsBody.data()));
   LIB_JANGOPACKET* h = LibFindJangoPacket("9999", "demo01");
-  ASSERT_NE(h->pDeposit, nullptr);
-  EXPECT_EQ(h->nDepositMark, books::kTrFunds);
+  ASSERT_TRUE(h->pDeposit != nullptr);
+  EXPECT_EQ(int{h->nDepositMark}, books::kTrFunds);
   EXPECT_DOUBLE_EQ(h->pDeposit->Available, 123456);
   ASSERT_EQ(Feed(orders::kTrQueryPositions, Body(std::vector<CThostFtdcInvestorPositionField>{})), 0);
-  EXPECT_EQ(LibFindJangoPacket("9999", "demo01")->pDeposit, nullptr) << "a new answer drops the funds";
+  EXPECT_TRUE(LibFindJangoPacket("9999", "demo01")->pDeposit == nullptr) << "a new answer drops the funds";
   EXPECT_EQ(LibGetPacket("9999", "demo01", orders::kTrQueryPositions), nullptr) << "no rows";
   EXPECT_TRUE(LibHasAccount(orders::kTrQueryPositions, "9999", "demo01"));
 }
@@ -164,28 +164,28 @@ TEST_F(AccountBooksTest, FillsOnUnfilledOrdersAndAnOversizeFill) {
   ApplyFill(a, Fill("1", "S1", "m2705", '0', '0', 2, 1000));
   const GWMICHE_ITEM* r = &LibFindMichePacket("9999", "demo01")->pItems[0];
   EXPECT_EQ(r->cState, '1');
-  EXPECT_EQ(r->nRemain, 3);
-  EXPECT_EQ(r->nFilled, 2);
-  EXPECT_EQ(r->nLastChange, 2);
+  EXPECT_EQ(int{r->nRemain}, 3);
+  EXPECT_EQ(int{r->nFilled}, 2);
+  EXPECT_EQ(int{r->nLastChange}, 2);
   ASSERT_NE(a.miche, nullptr);
-  EXPECT_EQ(a.miche->pItems[0].nRemain, 3);
+  EXPECT_EQ(int{a.miche->pItems[0].nRemain}, 3);
 
   ApplyFill(a, Fill("2", "S2", "m2705", '0', '0', 2, 1000));
   r = &LibFindMichePacket("9999", "demo01")->pItems[1];
   EXPECT_EQ(r->cState, '2');
   EXPECT_EQ(r->cOrderStatus, '0');
-  EXPECT_EQ(r->nRemain, 0);
-  EXPECT_EQ(r->nFilled, 2);
+  EXPECT_EQ(int{r->nRemain}, 0);
+  EXPECT_EQ(int{r->nFilled}, 2);
 
   // Larger than what remains: the order ends, the position still takes the lots, and the
   // positions-changed mark asks for a refresh.
   ApplyFill(a, Fill("3", "S3", "m2705", '0', '0', 3, 1000));
   r = &LibFindMichePacket("9999", "demo01")->pItems[2];
   EXPECT_EQ(r->cState, '2');
-  EXPECT_EQ(r->nRemain, 0);
+  EXPECT_EQ(int{r->nRemain}, 0);
   const LIB_JANGOPACKET* h = LibFindJangoPacket("9999", "demo01");
-  ASSERT_EQ(h->nCount, 1);
-  EXPECT_EQ(h->pItems[0].nPosition, 2 + 2 + 3);
+  ASSERT_EQ(int{h->nCount}, 1);
+  EXPECT_EQ(int{h->pItems[0].nPosition}, 2 + 2 + 3);
   EXPECT_TRUE(a.changed);
 }
 
@@ -196,13 +196,13 @@ TEST_F(AccountBooksTest, OrderAnswersAddCancelAndRefuse) {
   ASSERT_NE(a.miche, nullptr);
   EXPECT_EQ(a.miche->pItems[0].cState, '0');
   Apply(a, orders::kNoticeOrderAnswer, orders::kTrNewOrder, OrderAnswer("8", "S8", "m2705", "01", 1));
-  ASSERT_EQ(LibFindMichePacket("9999", "demo01")->nCount, 2);
+  ASSERT_EQ(int{LibFindMichePacket("9999", "demo01")->nCount}, 2);
   EXPECT_EQ(books::GetTheNumberOfUncontracts("demo01"), 2);
 
   Apply(a, orders::kNoticeOrderAnswer, orders::kTrOrderAction, OrderAnswer("7", "S7", "m2705", "13", 3));
   ASSERT_NE(a.miche, nullptr);
   EXPECT_EQ(a.miche->pItems[0].cState, '2');
-  EXPECT_EQ(a.miche->pItems[0].nLastChange, 3);
+  EXPECT_EQ(int{a.miche->pItems[0].nLastChange}, 3);
   Apply(a, orders::kNoticeOrderAnswer, orders::kTrNewOrder, OrderAnswer("8", "S8", "m2705", "14", 1));
   ASSERT_NE(a.miche, nullptr) << "a refusal takes the order off like a cancel";
   EXPECT_EQ(LibFindMichePacket("9999", "demo01")->pItems[1].cState, '2');
@@ -223,8 +223,8 @@ TEST_F(AccountBooksTest, TablesGrowPastAHundredAccounts) {
               0);
   }
   EXPECT_EQ(LibHeadCount(orders::kTrQueryPositions), 150);
-  EXPECT_EQ(books::GetBalanceInfoByIndex("acct149", 0)->nPosition, 150);
-  EXPECT_EQ(books::GetBalanceInfoByIndex("acct0", 0)->nPosition, 1);
+  EXPECT_EQ(int{books::GetBalanceInfoByIndex("acct149", 0)->nPosition}, 150);
+  EXPECT_EQ(int{books::GetBalanceInfoByIndex("acct0", 0)->nPosition}, 1);
   // A rebuilt book takes a slot again instead of adding one.
   ASSERT_EQ(Feed(orders::kTrQueryPositions, Body(std::vector<CThostFtdcInvestorPositionField>{}), "acct5"), 0);
   EXPECT_EQ(LibHeadCount(orders::kTrQueryPositions), 150);
@@ -237,12 +237,12 @@ TEST_F(AccountBooksTest, AFillDeliveredTwiceCountsOnce) {
   ApplyFill(a, buy, "T100");
   ApplyFill(a, buy, "T100");
   EXPECT_EQ(a.jango, nullptr) << "the repeat hands back nothing";
-  EXPECT_EQ(LibFindJangoPacket("9999", "demo01")->pItems[0].nPosition, 2);
+  EXPECT_EQ(int{LibFindJangoPacket("9999", "demo01")->pItems[0].nPosition}, 2);
   RCV_CONTRACT sell = Fill("2", "S2", "m2705", '1', '0', 1, 1000);
   ApplyFill(a, sell, "T100");  // the same trade ID in the other direction is another fill
-  EXPECT_EQ(LibFindJangoPacket("9999", "demo01")->nCount, 2);
+  EXPECT_EQ(int{LibFindJangoPacket("9999", "demo01")->nCount}, 2);
   ApplyFill(a, buy, "T101");
-  EXPECT_EQ(LibFindJangoPacket("9999", "demo01")->pItems[0].nPosition, 4);
+  EXPECT_EQ(int{LibFindJangoPacket("9999", "demo01")->pItems[0].nPosition}, 4);
 }
 
 TEST_F(AccountBooksTest, OneAccountNumberAtTwoBrokers) {
@@ -255,8 +255,8 @@ TEST_F(AccountBooksTest, OneAccountNumberAtTwoBrokers) {
   EXPECT_EQ(LibHeadCount(orders::kTrQueryPositions), 2);
   Applied a;
   ApplyFill(a, Fill("1", "S1", "m2705", '0', '0', 2, 1000, "demo01", "2222"));
-  EXPECT_EQ(LibFindJangoPacket("1111", "demo01")->pItems[0].nPosition, 1);
-  EXPECT_EQ(LibFindJangoPacket("2222", "demo01")->pItems[0].nPosition, 7);
+  EXPECT_EQ(int{LibFindJangoPacket("1111", "demo01")->pItems[0].nPosition}, 1);
+  EXPECT_EQ(int{LibFindJangoPacket("2222", "demo01")->pItems[0].nPosition}, 7);
   ASSERT_NE(a.jango, nullptr);
   EXPECT_STREQ(a.jango->szBrokerID, "2222");
 }
@@ -293,11 +293,11 @@ TEST_F(AccountBooksTest, RefreshOverwritesTheChangedRowsOnly) {
   TRADE_NOTIFY_HEADER h = AnswerHead(orders::kTrQueryPositions, 0, 0, static_cast<int>(body.size()), "GAWON_REFRESH");
   ASSERT_EQ(LibRcvQueryData(&h, reinterpret_cast<const BYTE*>(body.data()), TRUE), 0);
   const LIB_JANGOPACKET* p = LibFindJangoPacket("9999", "demo01");
-  EXPECT_EQ(p->pItems[0].nPosition, 3);
+  EXPECT_EQ(int{p->pItems[0].nPosition}, 3);
   EXPECT_DOUBLE_EQ(p->pItems[0].dPositionCost, 31000);
   EXPECT_DOUBLE_EQ(p->pItems[0].dUseMargin, 3100);
   EXPECT_EQ(p->pItems[0].cChanged, '1') << "the mark stays for the notice";
-  EXPECT_EQ(p->pItems[1].nPosition, 1) << "an unchanged row keeps its figures";
+  EXPECT_EQ(int{p->pItems[1].nPosition}, 1) << "an unchanged row keeps its figures";
 }
 
 }  // namespace accountbooks_cases

@@ -37,7 +37,7 @@ class ChangeNoticeTest : public LedgerTest {
   }
   std::vector<int> SentCodes() const {
     std::vector<int> codes;
-    for (const auto& s : main_->sent) codes.push_back(s.req.nTrCode);
+    for (const auto& s : main_->sent) codes.push_back(int{s.req.nTrCode});
     return codes;
   }
 };
@@ -56,15 +56,15 @@ TEST_F(ChangeNoticeTest, OrderAnswersReachEachWindowOnceAndNoneOfTheExerciseWind
   auto changes = Changes(a);
   ASSERT_EQ(changes.size(), 1u) << "one notice over the positions and orders items";
   const auto& n = *changes[0];
-  EXPECT_EQ(n.head.nReqWnd, a.Handle());
-  EXPECT_EQ(n.head.nResult, 0);
+  EXPECT_EQ(int{n.head.nReqWnd}, a.Handle());
+  EXPECT_EQ(int{n.head.nResult}, 0);
   EXPECT_STREQ(n.head.szBrokerID, "9999");
   EXPECT_STREQ(n.head.szAccountID, "demo01");
-  EXPECT_EQ(n.head.nDataLen, static_cast<int>(sizeof(GW_UPDATEDATA)));
+  EXPECT_EQ(int{n.head.nDataLen}, static_cast<int>(sizeof(GW_UPDATEDATA)));
   ASSERT_EQ(n.miche.size(), 1u);
-  EXPECT_EQ(n.miche[0].nChangeKind, 0) << "added";
+  EXPECT_EQ(int{n.miche[0].nChangeKind}, 0) << "added";
   EXPECT_STREQ(n.miche[0].szOrderRef, "7");
-  EXPECT_EQ(n.miche[0].nRemain, 3);
+  EXPECT_EQ(int{n.miche[0].nRemain}, 3);
   EXPECT_EQ(std::string(n.miche[0].szBrokerID, 13), std::string("9999\0\0\0\0\0\0\0de", 13));
   EXPECT_TRUE(n.jango.empty());
   EXPECT_EQ(Changes(c).size(), 1u);
@@ -72,11 +72,11 @@ TEST_F(ChangeNoticeTest, OrderAnswersReachEachWindowOnceAndNoneOfTheExerciseWind
 
   Notify(orders::kNoticeOrderAnswer, orders::kTrOrderAction, OrderAnswer("7", "S7", "m2705", "13", 3));
   ASSERT_EQ(Changes(a).size(), 2u);
-  EXPECT_EQ(Changes(a)[1]->miche[0].nChangeKind, 2) << "cancelled";
+  EXPECT_EQ(int{Changes(a)[1]->miche[0].nChangeKind}, 2) << "cancelled";
   Notify(orders::kNoticeOrderAnswer, orders::kTrNewOrder, OrderAnswer("8", "S8", "m2705", "01", 1));
   Notify(orders::kNoticeOrderAnswer, orders::kTrNewOrder, OrderAnswer("8", "S8", "m2705", "14", 1));
   ASSERT_EQ(Changes(a).size(), 4u);
-  EXPECT_EQ(Changes(a)[3]->miche[0].nChangeKind, 2) << "refused";
+  EXPECT_EQ(int{Changes(a)[3]->miche[0].nChangeKind}, 2) << "refused";
   Notify(orders::kNoticeOrderAnswer, orders::kTrNewOrder, OrderAnswer("9", "S9", "m2705", "01", 1), 31);
   EXPECT_EQ(Changes(a).size(), 4u) << "a non-zero result changes nothing";
   EXPECT_EQ(books::GetTheNumberOfUncontracts("demo01"), 0);
@@ -105,8 +105,8 @@ TEST_F(ChangeNoticeTest, AFillClosingToZeroGivesKindTwoAndAFundsQuery) {
   auto changes = Changes(a);
   ASSERT_EQ(changes.size(), 1u);
   ASSERT_EQ(changes[0]->jango.size(), 1u);
-  EXPECT_EQ(changes[0]->jango[0].nChangeKind, 2);
-  EXPECT_EQ(changes[0]->jango[0].nPosition, 0);
+  EXPECT_EQ(int{changes[0]->jango[0].nChangeKind}, 2);
+  EXPECT_EQ(int{changes[0]->jango[0].nPosition}, 0);
   EXPECT_EQ(changes[0]->jango[0].cLastOffsetFlag, '1');
   Advance(3000);
   EXPECT_EQ(SentCodes(), std::vector<int>{books::kTrFunds}) << "no refresh";
@@ -119,17 +119,17 @@ TEST_F(ChangeNoticeTest, APartialFillIsRefreshedTwoSecondsLater) {
   auto changes = Changes(a);
   ASSERT_EQ(changes.size(), 1u);
   ASSERT_EQ(changes[0]->miche.size(), 1u);
-  EXPECT_EQ(changes[0]->miche[0].nChangeKind, 1) << "partly filled";
-  EXPECT_EQ(changes[0]->miche[0].nRemain, 2);
+  EXPECT_EQ(int{changes[0]->miche[0].nChangeKind}, 1) << "partly filled";
+  EXPECT_EQ(int{changes[0]->miche[0].nRemain}, 2);
   ASSERT_EQ(changes[0]->jango.size(), 1u);
-  EXPECT_EQ(changes[0]->jango[0].nChangeKind, 1);
-  EXPECT_EQ(changes[0]->jango[0].nPosition, 3);
+  EXPECT_EQ(int{changes[0]->jango[0].nChangeKind}, 1);
+  EXPECT_EQ(int{changes[0]->jango[0].nPosition}, 3);
   Notify(orders::kNoticeFill, orders::kTrFillNotice, Fill("1", "S1", "m2705", '0', '0', 1, 1000), 0, "T1");
   EXPECT_EQ(Changes(a).size(), 1u) << "the same fill again";
 
   Advance(3000);
   ASSERT_EQ(main_->sent.size(), 1u);
-  EXPECT_EQ(main_->sent[0].req.nTrCode, orders::kTrQueryPositions);
+  EXPECT_EQ(int{main_->sent[0].req.nTrCode}, orders::kTrQueryPositions);
   EXPECT_STREQ(main_->sent[0].req.szReqTag, ledger::kRefreshKey);
   CThostFtdcInvestorPositionField server = Position("m2705", '2', 0, 3, 30500);
   server.UseMargin = 3050;
@@ -138,7 +138,7 @@ TEST_F(ChangeNoticeTest, APartialFillIsRefreshedTwoSecondsLater) {
   ASSERT_EQ(changes.size(), 2u) << "the refresh reaches the window only as a change notice";
   EXPECT_EQ(a.notices.size(), 2u);
   ASSERT_EQ(changes[1]->jango.size(), 1u);
-  EXPECT_EQ(changes[1]->jango[0].nChangeKind, 1);
+  EXPECT_EQ(int{changes[1]->jango[0].nChangeKind}, 1);
   EXPECT_DOUBLE_EQ(changes[1]->jango[0].dPositionCost, 30500);
   EXPECT_DOUBLE_EQ(changes[1]->jango[0].dUseMargin, 3050);
   EXPECT_EQ(LibFindJangoPacket("9999", "demo01")->pItems[0].cChanged, '0');
@@ -163,8 +163,8 @@ TEST_F(ChangeNoticeTest, ARefreshDueWhileAWindowsQueryIsOutWaitsForItsAnswer) {
   for (CNoticeWnd* w : {&a, &b}) {
     ASSERT_FALSE(w->notices.empty());
     const auto& n = w->notices.back();
-    EXPECT_EQ(n.head.nNoticeKind, orders::kTrQueryPositions) << "the answer, not only a change notice";
-    EXPECT_EQ(n.head.nResult, 0);
+    EXPECT_EQ(int{n.head.nNoticeKind}, orders::kTrQueryPositions) << "the answer, not only a change notice";
+    EXPECT_EQ(int{n.head.nResult}, 0);
     EXPECT_EQ(std::string(n.head.szReqTag, 4), "LIST");
     EXPECT_EQ(n.data, rows);
   }
@@ -174,7 +174,7 @@ TEST_F(ChangeNoticeTest, ARefreshDueWhileAWindowsQueryIsOutWaitsForItsAnswer) {
   Advance(2000);
   Advance(2000);
   ASSERT_FALSE(main_->sent.empty());
-  EXPECT_EQ(main_->sent[0].req.nTrCode, orders::kTrQueryPositions);
+  EXPECT_EQ(int{main_->sent[0].req.nTrCode}, orders::kTrQueryPositions);
   EXPECT_STREQ(main_->sent[0].req.szReqTag, ledger::kRefreshKey);
 }
 

@@ -275,11 +275,11 @@ TEST_F(LedgerAtTheExchange, BooksFromTheAnswersFollowAnOrderAndItsFill) {
   Ask(screen, orders::kTrQueryPositions, 0);
   Serve();
   ASSERT_FALSE(screen.notices.empty());
-  EXPECT_EQ(screen.notices.back().head.nResult, 0);
+  EXPECT_EQ(int{screen.notices.back().head.nResult}, 0);
   EXPECT_EQ(books::GetTheNumberOfBalances("demo01"), 2) << "demo01's two positions, one answer of several records";
   const GWJANGO_ITEM* cu = books::GetBalanceInfoByFullCode("demo01", "cu2701", 2, 0);
   ASSERT_NE(cu, nullptr);
-  EXPECT_EQ(cu->nYdPosition, 2);
+  EXPECT_EQ(int{cu->nYdPosition}, 2);
   Ask(screen, orders::kTrQueryOrders, 0);
   Serve();
   EXPECT_EQ(books::GetTheNumberOfUncontracts("demo01"), 0);
@@ -309,7 +309,7 @@ TEST_F(LedgerAtTheExchange, BooksFromTheAnswersFollowAnOrderAndItsFill) {
   Deliver(orders::kTrNewOrder, accepted.record, 0);
   ASSERT_EQ(screen.notices.size(), 1u);
   ASSERT_EQ(screen.notices[0].miche.size(), 1u);
-  EXPECT_EQ(screen.notices[0].miche[0].nChangeKind, 0);
+  EXPECT_EQ(int{screen.notices[0].miche[0].nChangeKind}, 0);
 
   const Event fill = spy_.Next("OnRtnTrade", [&](const Event& e) {
     return Field(e.As<CThostFtdcTradeField>().OrderRef, 13) == ref;
@@ -319,8 +319,8 @@ TEST_F(LedgerAtTheExchange, BooksFromTheAnswersFollowAnOrderAndItsFill) {
   Deliver(orders::kTrFillNotice, fill.record, 0, tradeId.c_str());  // a resumed flow repeats it
   ASSERT_EQ(screen.notices.size(), 2u) << "the repeat changes nothing";
   ASSERT_EQ(screen.notices[1].jango.size(), 1u);
-  EXPECT_EQ(screen.notices[1].jango[0].nChangeKind, 0) << "a new today row beside yesterday's";
-  EXPECT_EQ(screen.notices[1].jango[0].nPosition, 1);
+  EXPECT_EQ(int{screen.notices[1].jango[0].nChangeKind}, 0) << "a new today row beside yesterday's";
+  EXPECT_EQ(int{screen.notices[1].jango[0].nPosition}, 1);
   EXPECT_EQ(books::GetTheNumberOfUncontracts("demo01"), 0);
 
   // Another screen's view from the books: the three positions.
@@ -343,7 +343,7 @@ TEST_F(LedgerAtTheExchange, BooksFromTheAnswersFollowAnOrderAndItsFill) {
   Ask(screen, orders::kTrQueryPositions, 0);
   Serve();
   spy_.Next("OnRspQryDepthMarketData");
-  EXPECT_EQ(screen.notices.back().head.nResult, 90);
+  EXPECT_EQ(int{screen.notices.back().head.nResult}, 90);
   EXPECT_EQ(books::GetTheNumberOfBalances("demo01"), 3);
 }
 

@@ -8,6 +8,7 @@
 
 #include "ledgerfixture.h"
 #include "symboltable/symboltable.h"
+#include "tradewatch/notices.h"
 #include "tradewatch/trademanager.h"
 
 namespace ledger_manager_cases {
@@ -53,6 +54,9 @@ class LedgerInTheTradeManager : public LedgerTest {
     ASSERT_NE(dynamic_cast<CGawonLedgerLink*>(manager_tm_->GetGWManager()), nullptr);
   }
   void TearDown() override {
+    // The notices' windows go as the main frame closes them when it goes.
+    CTivPopupControl::DelAllPopupControl();
+    if (CTradeNotifyListViewWnd::s_pWnd != nullptr) CTradeNotifyListViewWnd::s_pWnd->DestroyWindow();
     frame_->manager = nullptr;
     manager_tm_.reset();
     frame_.reset();
@@ -113,14 +117,14 @@ TEST_F(LedgerInTheTradeManager, QueriesAnswersOrderNoticesAndFills) {
   EXPECT_EQ(Ask(screen, orders::kTrQueryPositions, 0), 3);
   ASSERT_EQ(frame_->sent.size(), 1u);
   const REQ_TRADE positions = frame_->sent[0].req;
-  EXPECT_EQ(positions.nReqWnd, ledger::kFirstSeq);
+  EXPECT_EQ(int{positions.nReqWnd}, ledger::kFirstSeq);
   Result(positions, orders::kTrQueryPositions, Body(std::vector<CThostFtdcInvestorPositionField>{
                                                     Position("cu2702", '3', 2, 2, 10000, 1000)}));
   ASSERT_EQ(screen.notices.size(), 1u);
-  EXPECT_EQ(screen.notices[0].head.nReqWnd, screen.Handle());
+  EXPECT_EQ(int{screen.notices[0].head.nReqWnd}, screen.Handle());
   EXPECT_EQ(screen.notices[0].data.size(), 4 + sizeof(CThostFtdcInvestorPositionField));
   ASSERT_EQ(frame_->sent.size(), 2u);
-  EXPECT_EQ(frame_->sent[1].req.nTrCode, books::kTrFunds) << "the funds query reaches the connection";
+  EXPECT_EQ(int{frame_->sent[1].req.nTrCode}, books::kTrFunds) << "the funds query reaches the connection";
 
   EXPECT_EQ(Ask(screen, orders::kTrQueryOrders, 0), 3);
   Result(frame_->sent.back().req, orders::kTrQueryOrders, Body(std::vector<CThostFtdcOrderField>{}));
@@ -133,9 +137,9 @@ TEST_F(LedgerInTheTradeManager, QueriesAnswersOrderNoticesAndFills) {
   o.CombOffsetFlag[0] = '1';
   Notice(orders::kTrNewOrder, Raw(o));
   ASSERT_EQ(screen.notices.size(), 1u);
-  EXPECT_EQ(screen.notices[0].head.nNoticeKind, ledger::kNoticeChange);
+  EXPECT_EQ(int{screen.notices[0].head.nNoticeKind}, ledger::kNoticeChange);
   ASSERT_EQ(screen.notices[0].miche.size(), 1u);
-  EXPECT_EQ(screen.notices[0].miche[0].nChangeKind, 0);
+  EXPECT_EQ(int{screen.notices[0].miche[0].nChangeKind}, 0);
   Notice(orders::kTrNewOrder, Raw(o));
   EXPECT_EQ(screen.notices.size(), 1u) << "a repeated notice of an order in the book";
 
@@ -154,16 +158,16 @@ TEST_F(LedgerInTheTradeManager, QueriesAnswersOrderNoticesAndFills) {
   Notice(orders::kTrFillNotice, Raw(t));
   ASSERT_EQ(screen.notices.size(), 2u);
   ASSERT_EQ(screen.notices[1].miche.size(), 1u);
-  EXPECT_EQ(screen.notices[1].miche[0].nChangeKind, 2) << "filled";
+  EXPECT_EQ(int{screen.notices[1].miche[0].nChangeKind}, 2) << "filled";
   ASSERT_EQ(screen.notices[1].jango.size(), 1u);
-  EXPECT_EQ(screen.notices[1].jango[0].nPosition, 1);
-  EXPECT_EQ(screen.notices[1].jango[0].nYdPosition, 1) << "a close on SHFE takes a yesterday lot";
+  EXPECT_EQ(int{screen.notices[1].jango[0].nPosition}, 1);
+  EXPECT_EQ(int{screen.notices[1].jango[0].nYdPosition}, 1) << "a close on SHFE takes a yesterday lot";
 
   // Another screen's view from the books, and the yesterday test of message 3582.
   EXPECT_EQ(Ask(view, orders::kTrQueryPositions, ledger::kAnswerFromBooks), 3);
   Pump();
   ASSERT_EQ(view.notices.size(), 1u);
-  EXPECT_EQ(view.notices[0].head.nOrderSeqNo, 1) << "composed by the ledger";
+  EXPECT_EQ(int{view.notices[0].head.nOrderSeqNo}, 1) << "composed by the ledger";
   main_->brokers["demo01"] = "9999";
   frame_->brokers["demo01"] = "9999";
   char text[] = "6|demo01";

@@ -25,9 +25,9 @@ TEST_F(LedgerQueryTest, TheQueryGoesOutOnceForTwoWindowsAndBothGetTheAnswer) {
   ASSERT_EQ(main_->sent.size(), 1u);
   const auto& q = main_->sent[0];
   EXPECT_EQ(q.wParam, ledger::kSendDirect);
-  EXPECT_EQ(q.req.nReqWnd, ledger::kFirstSeq) << "the query number travels in the window field";
-  EXPECT_EQ(q.req.nTrCode, orders::kTrQueryPositions);
-  EXPECT_EQ(q.req.nValue3, -1);
+  EXPECT_EQ(int{q.req.nReqWnd}, ledger::kFirstSeq) << "the query number travels in the window field";
+  EXPECT_EQ(int{q.req.nTrCode}, orders::kTrQueryPositions);
+  EXPECT_EQ(int{q.req.nValue3}, -1);
   EXPECT_EQ(std::string(q.req.szReqTag, 5), "KEY-A");
   EXPECT_STREQ(q.req.szBrokerID, "9999");
   EXPECT_STREQ(q.req.szUserID, "demo01");
@@ -41,9 +41,9 @@ TEST_F(LedgerQueryTest, TheQueryGoesOutOnceForTwoWindowsAndBothGetTheAnswer) {
   Pump();
   ASSERT_EQ(b.notices.size(), 1u);
   EXPECT_EQ(b.notices[0].data, kQuerying);
-  EXPECT_EQ(b.notices[0].head.nResult, -1);
-  EXPECT_EQ(b.notices[0].head.nReqWnd, b.Handle());
-  EXPECT_EQ(b.notices[0].head.nOrderSeqNo, 1);
+  EXPECT_EQ(int{b.notices[0].head.nResult}, -1);
+  EXPECT_EQ(int{b.notices[0].head.nReqWnd}, b.Handle());
+  EXPECT_EQ(int{b.notices[0].head.nOrderSeqNo}, 1);
   ASSERT_EQ(a.notices.size(), 1u);
   EXPECT_EQ(a.notices[0].data, kQuerying);
 
@@ -51,9 +51,9 @@ TEST_F(LedgerQueryTest, TheQueryGoesOutOnceForTwoWindowsAndBothGetTheAnswer) {
   for (CNoticeWnd* w : {&a, &b}) {
     ASSERT_EQ(w->notices.size(), 2u);
     const auto& n = w->notices[1];
-    EXPECT_EQ(n.head.nResult, 0);
-    EXPECT_EQ(n.head.nOrderSeqNo, -1) << "relayed";
-    EXPECT_EQ(n.head.nReqWnd, w->Handle());
+    EXPECT_EQ(int{n.head.nResult}, 0);
+    EXPECT_EQ(int{n.head.nOrderSeqNo}, -1) << "relayed";
+    EXPECT_EQ(int{n.head.nReqWnd}, w->Handle());
     EXPECT_EQ(std::string(n.head.szReqTag, 5), "KEY-A") << "the key of the answer";
     EXPECT_EQ(n.data.size(), 4 + sizeof(CThostFtdcInvestorPositionField));
   }
@@ -62,9 +62,9 @@ TEST_F(LedgerQueryTest, TheQueryGoesOutOnceForTwoWindowsAndBothGetTheAnswer) {
   EXPECT_TRUE(ledger_->GetCurrentPrice("m2705", price));
   EXPECT_DOUBLE_EQ(price, 1010);
   ASSERT_EQ(main_->sent.size(), 2u) << "a funds query follows the positions answer";
-  EXPECT_EQ(main_->sent[1].req.nTrCode, books::kTrFunds);
+  EXPECT_EQ(int{main_->sent[1].req.nTrCode}, books::kTrFunds);
   EXPECT_EQ(main_->sent[1].wParam, 0u);
-  EXPECT_EQ(main_->sent[1].req.nReqWnd, gateway::HandleToInt(ledger_->GetSafeHwnd()));
+  EXPECT_EQ(int{main_->sent[1].req.nReqWnd}, gateway::HandleToInt(ledger_->GetSafeHwnd()));
   EXPECT_EQ(main_->sent[1].body.size(), sizeof(CThostFtdcQryTradingAccountField));
 }
 
@@ -99,7 +99,7 @@ TEST_F(LedgerQueryTest, WhereTheBooksAnswer) {
       continue;
     }
     ASSERT_EQ(b.notices.size(), 1u) << c.name;
-    EXPECT_EQ(b.notices[0].head.nOrderSeqNo, 1) << c.name << ": composed";
+    EXPECT_EQ(int{b.notices[0].head.nOrderSeqNo}, 1) << c.name << ": composed";
   }
   // The unfilled book answers with the order the server reported filled (no live-row filter
   // beyond the row state).
@@ -107,18 +107,19 @@ TEST_F(LedgerQueryTest, WhereTheBooksAnswer) {
   Query(b, orders::kTrQueryOrders, ledger::kAnswerFromBooks);
   Pump();
   ASSERT_EQ(b.notices.size(), 1u);
-  EXPECT_EQ(b.notices[0].head.nResult, 0);
+  EXPECT_EQ(int{b.notices[0].head.nResult}, 0);
   ASSERT_EQ(b.notices[0].data.size(), 4 + sizeof(CThostFtdcOrderField));
-  const auto* o = reinterpret_cast<const CThostFtdcOrderField*>(b.notices[0].data.data() + 4);
-  EXPECT_STREQ(o->OrderRef, "1");
-  EXPECT_EQ(o->OrderStatus, '0');
+  CThostFtdcOrderField o;  // copied out: the record follows the count unaligned
+  std::memcpy(&o, b.notices[0].data.data() + 4, sizeof o);
+  EXPECT_STREQ(o.OrderRef, "1");
+  EXPECT_EQ(o.OrderStatus, '0');
   // An empty positions book answers without data and with -1.
   b.notices.clear();
   Query(b, orders::kTrQueryPositions, ledger::kAnswerFromBooks);
   Pump();
   ASSERT_EQ(b.notices.size(), 1u);
-  EXPECT_EQ(b.notices[0].head.nResult, -1);
-  EXPECT_EQ(b.notices[0].head.nDataLen, 0);
+  EXPECT_EQ(int{b.notices[0].head.nResult}, -1);
+  EXPECT_EQ(int{b.notices[0].head.nDataLen}, 0);
 }
 
 TEST_F(LedgerQueryTest, BookAnswersCarryTheCurrentPrices) {
@@ -129,10 +130,11 @@ TEST_F(LedgerQueryTest, BookAnswersCarryTheCurrentPrices) {
   Pump();
   ASSERT_EQ(b.notices.size(), 1u);
   ASSERT_EQ(b.notices[0].data.size(), 4 + sizeof(CThostFtdcInvestorPositionField)) << "the closed row is left out";
-  const auto* p = reinterpret_cast<const CThostFtdcInvestorPositionField*>(b.notices[0].data.data() + 4);
-  EXPECT_DOUBLE_EQ(p->SettlementPrice, 1010);
-  EXPECT_EQ(p->Position, 2);
-  EXPECT_STREQ(p->BrokerID, "9999");
+  CThostFtdcInvestorPositionField p;  // copied out: the record follows the count unaligned
+  std::memcpy(&p, b.notices[0].data.data() + 4, sizeof p);
+  EXPECT_DOUBLE_EQ(p.SettlementPrice, 1010);
+  EXPECT_EQ(p.Position, 2);
+  EXPECT_STREQ(p.BrokerID, "9999");
   double price = 0;
   EXPECT_FALSE(ledger_->GetCurrentPrice("cu2702", price)) << "no price for a row without quantity";
 
@@ -173,9 +175,9 @@ TEST_F(LedgerQueryTest, ComposedNoticesNameTheirTrCode) {
   for (const Case& c : cases) {
     ASSERT_LT(c.index, c.w.notices.size()) << c.what;
     const TRADE_NOTIFY_HEADER& h = c.w.notices[c.index].head;
-    EXPECT_EQ(h.nNoticeKind, c.tr) << c.what;
-    EXPECT_EQ(h.nTrCode, c.tr) << c.what;
-    EXPECT_EQ(h.nOrderSeqNo, c.seq) << c.what;
+    EXPECT_EQ(int{h.nNoticeKind}, c.tr) << c.what;
+    EXPECT_EQ(int{h.nTrCode}, c.tr) << c.what;
+    EXPECT_EQ(int{h.nOrderSeqNo}, c.seq) << c.what;
   }
   EXPECT_EQ(a.notices.back().data, kNoData);
 }
@@ -189,7 +191,7 @@ TEST_F(LedgerQueryTest, TimeOutAfterTwentySecondsAndALateAnswerIsDropped) {
   Advance(2000);
   ASSERT_EQ(a.notices.size(), 1u);
   EXPECT_EQ(a.notices[0].data, kNoData);
-  EXPECT_EQ(a.notices[0].head.nResult, -1);
+  EXPECT_EQ(int{a.notices[0].head.nResult}, -1);
   EXPECT_EQ(ledger_->Items()[0]->nSeq, -1);
   Answer(Body(std::vector<CThostFtdcOrderField>{Order("1", "S1", "m2705", '3', 1, 1)}));
   EXPECT_EQ(a.notices.size(), 1u);
@@ -204,14 +206,14 @@ TEST_F(LedgerQueryTest, AnErrorAnswerKeepsTheBookAndReachesTheWindows) {
   const std::string error = "查询过于频繁";
   Answer(error, 90);
   ASSERT_EQ(a.notices.size(), 2u);
-  EXPECT_EQ(a.notices[1].head.nResult, 90);
+  EXPECT_EQ(int{a.notices[1].head.nResult}, 90);
   EXPECT_EQ(a.notices[1].data, error);
   EXPECT_EQ(books::GetTheNumberOfBalances("demo01"), 1) << "the book as it was";
   EXPECT_FALSE(ledger_->Items()[0]->bWaiting);
   // The exchange API's answer without records is an empty book, kept for later orders.
   Query(a, orders::kTrQueryPositions, 0);
   Answer("No data", 10001);
-  EXPECT_EQ(a.notices.back().head.nResult, 10001);
+  EXPECT_EQ(int{a.notices.back().head.nResult}, 10001);
   EXPECT_EQ(books::GetTheNumberOfBalances("demo01"), 0);
   EXPECT_NE(LibFindJangoPacket("9999", "demo01"), nullptr) << "the account's book, empty";
 
@@ -248,7 +250,7 @@ TEST_F(LedgerQueryTest, RefreshAccountInfoOncePerThreeSecondsAndNotWhileWaiting)
   Answer(Body(std::vector<CThostFtdcOrderField>{}));
   ledger_->RefreshAccountInfo(0, nullptr, "demo01");
   ASSERT_EQ(main_->sent.size(), sent);
-  EXPECT_EQ(main_->sent.back().req.nTrCode, orders::kTrQueryOrders);
+  EXPECT_EQ(int{main_->sent.back().req.nTrCode}, orders::kTrQueryOrders);
   EXPECT_EQ(std::string(main_->sent.back().req.szReqTag, 20), std::string(20, ' ')) << "a blank key";
   Answer(Body(std::vector<CThostFtdcOrderField>{}));
   clock_->AdvanceMs(2000);
@@ -279,9 +281,9 @@ TEST_F(LedgerQueryTest, TheFundsAnswerReachesEveryPositionsWindow) {
                                      static_cast<int>(body.size()), "");
   EXPECT_EQ(ledger_->SendMessage(WM_TIV_NOTIFY_TRADE, reinterpret_cast<WPARAM>(&h), reinterpret_cast<LPARAM>(&body[0])), 0);
   EXPECT_DOUBLE_EQ(LibFindJangoPacket("9999", "demo01")->pDeposit->Balance, 777);
-  EXPECT_EQ(a.notices.back().head.nNoticeKind, books::kTrFunds);
-  EXPECT_EQ(b.notices.back().head.nNoticeKind, books::kTrFunds) << "every positions item";
-  for (const auto& n : c.notices) EXPECT_NE(n.head.nNoticeKind, books::kTrFunds);
+  EXPECT_EQ(int{a.notices.back().head.nNoticeKind}, books::kTrFunds);
+  EXPECT_EQ(int{b.notices.back().head.nNoticeKind}, books::kTrFunds) << "every positions item";
+  for (const auto& n : c.notices) EXPECT_NE(int{n.head.nNoticeKind}, books::kTrFunds);
 
   h.nResult = 5;
   const size_t seen = a.notices.size();
@@ -320,9 +322,9 @@ TEST_F(LedgerQueryTest, QueryingNoticesEachKeepTheirOwnHead) {
   Pump();
   ASSERT_EQ(b.notices.size(), 1u);
   ASSERT_EQ(c.notices.size(), 1u);
-  EXPECT_EQ(b.notices[0].head.nNoticeKind, orders::kTrQueryPositions) << "not overwritten by the later notice";
+  EXPECT_EQ(int{b.notices[0].head.nNoticeKind}, orders::kTrQueryPositions) << "not overwritten by the later notice";
   EXPECT_STREQ(b.notices[0].head.szAccountID, "demo01");
-  EXPECT_EQ(c.notices[0].head.nNoticeKind, orders::kTrQueryOrders);
+  EXPECT_EQ(int{c.notices[0].head.nNoticeKind}, orders::kTrQueryOrders);
   EXPECT_STREQ(c.notices[0].head.szAccountID, "other");
 
   // A notice still posted when the ledger goes is freed with it and never delivered.

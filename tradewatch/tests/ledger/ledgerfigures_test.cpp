@@ -57,7 +57,7 @@ class LedgerFigureTest : public LedgerTest {
     tick.pCodeTable = CCodeTableMan::GetCodeRecord(symbol, 1);
     BYTE head[basekit::kRtPushHeadLen + sizeof(BYTE*)] = {};
     RT_PUSH push{2, 1, 0, kind, reinterpret_cast<BYTE*>(&tick)};
-    std::memcpy(head, &push, sizeof push);
+    std::memcpy(head, &push, sizeof head);  // the four integers and the body pointer
     CIFAutoCommRcv* rcv = ledger_->PriceReceiver();
     ASSERT_NE(rcv, nullptr);
     ASSERT_EQ(rcv->RcvAutoUpdateData(basekit::kRtPushHeadLen + static_cast<LONG>(sizeof tick), head), 1);

@@ -89,7 +89,7 @@ LRESULT CTestMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       codes.clear();
       return 1;
     }
-    registrationModes.push_back(r->nMode);
+    registrationModes.push_back(int{r->nMode});
     for (int i = 0; i < r->nCount; ++i) {
       const std::string code(r->pSetInfo[i].szCode, strnlen(r->pSetInfo[i].szCode, 31));
       if (r->nMode == 1)
@@ -227,7 +227,8 @@ TRADE_NOTIFY_HEADER LedgerTest::AnswerHead(int nTrCode, int seq, int nResult, in
                                            const char* account, const char* broker) {
   RCV_TRADE t;
   std::memset(&t, ' ', sizeof t);
-  std::memcpy(t.szReqTag, key, sizeof t.szReqTag);
+  const size_t keyLen = strnlen(key, sizeof t.szReqTag);  // with its terminator when it has one
+  std::memcpy(t.szReqTag, key, keyLen < sizeof t.szReqTag ? keyLen + 1 : keyLen);
   t.nDeviceID = 2;
   t.nReqWnd = seq;
   t.nTrCode = nTrCode;

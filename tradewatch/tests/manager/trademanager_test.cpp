@@ -175,7 +175,7 @@ class CRecordingLedger : public CTradeLedgerLink {
     return CTradeLedgerLink::TransData(nKind, pReq);
   }
   BOOL OnNotifyTrade(TRADE_NOTIFY_HEADER* pHead, void* pData, BOOL b) override {
-    notices.push_back(pHead->nNoticeKind);
+    notices.push_back(int{pHead->nNoticeKind});
     return CTradeLedgerLink::OnNotifyTrade(pHead, pData, b);
   }
 };
@@ -244,6 +244,9 @@ class TradeManagerTest : public ::testing::Test {
     ASSERT_TRUE(manager_->OnAddUpdateKejaInfoWnd(reinterpret_cast<WPARAM>(&other_), 0) == 0);
   }
   void TearDown() override {
+    // The notices' windows go as the main frame closes them when it goes.
+    CTivPopupControl::DelAllPopupControl();
+    if (CTradeNotifyListViewWnd::s_pWnd != nullptr) CTradeNotifyListViewWnd::s_pWnd->DestroyWindow();
     manager_.reset();
     main_.reset();
     CTradeManger::SplitMemory().RemoveAll();
@@ -407,19 +410,19 @@ TEST_F(TradeManagerTest, AccountQueriesGoToTheLedgerOrPastIt) {
     EXPECT_EQ(manager_->OnSendJumun(c.wParam, reinterpret_cast<LPARAM>(&req)), c.result);
     EXPECT_EQ(manager_->pLedger->queries.size(), c.ledgerQueries);
     ASSERT_EQ(main_->sent.size(), 1u);
-    EXPECT_EQ(main_->sent[0].head.nValue3, c.seqSent);
+    EXPECT_EQ(int{main_->sent[0].head.nValue3}, c.seqSent);
   }
 }
 
 TEST_F(TradeManagerTest, ASplitOrderGoesOutPieceByPieceAsTheResultsArrive) {
   ORDER_COMMONFRAME f = Frame(ORDERKIND_BUY_OPEN, 25);
   ASSERT_EQ(Send(f), 3);
-  EXPECT_GT(f.nOrderSeqNo, 0);
+  EXPECT_GT(int{f.nOrderSeqNo}, 0);
   EXPECT_EQ(std::string(f.szPassword, 40), std::string(40, ' '));
   ASSERT_EQ(main_->sent.size(), 1u);
-  EXPECT_EQ(main_->sent[0].head.nTrCode, orders::kTrNewOrder);
+  EXPECT_EQ(int{main_->sent[0].head.nTrCode}, orders::kTrNewOrder);
   EXPECT_EQ(main_->sent[0].Volume(), 10);
-  EXPECT_EQ(main_->sent[0].head.nValue3, f.nOrderSeqNo);
+  EXPECT_EQ(int{main_->sent[0].head.nValue3}, int{f.nOrderSeqNo});
   ASSERT_EQ(CTradeManger::SplitMemory().Count(), 1);
   EXPECT_EQ(CTradeManger::SplitMemory().At(0)->nRemain, 15);
   EXPECT_EQ(std::string(CTradeManger::SplitMemory().At(0)->frame.szPassword, 40), std::string(40, ' '));
@@ -430,7 +433,7 @@ TEST_F(TradeManagerTest, ASplitOrderGoesOutPieceByPieceAsTheResultsArrive) {
     EXPECT_EQ(Deliver(r), 0);
     ASSERT_EQ(main_->sent.size(), static_cast<size_t>(i + 2));
     EXPECT_EQ(main_->sent.back().Volume(), pieces[i]);
-    EXPECT_EQ(main_->sent.back().head.nValue3, f.nOrderSeqNo);
+    EXPECT_EQ(int{main_->sent.back().head.nValue3}, int{f.nOrderSeqNo});
   }
   Result last = OrderNotice(0, Order("3", '3', '3', 5, 5), &main_->sent.back().head);
   Deliver(last);
@@ -454,7 +457,7 @@ TEST_F(TradeManagerTest, ASplitStopsWhenAPieceIsRefusedOrCannotBeQueued) {
   // One notice of the refused piece, which also tells the lots never sent, in the notice
   // list as well.
   ASSERT_EQ(asker_.notices.size(), 1u);
-  EXPECT_EQ(asker_.notices[0].head.nResult, 22);
+  EXPECT_EQ(int{asker_.notices[0].head.nResult}, 22);
   EXPECT_EQ(asker_.notices[0].data, "<8001> [00022]rejected 分批下单已中止, 还有15手未下单.");
   ASSERT_NE(CTradeNotifyListViewWnd::s_pWnd, nullptr);
   CTradeNotifyListViewGrid* grid = CTradeNotifyListViewWnd::s_pWnd->GetGrid();
@@ -524,8 +527,8 @@ TEST_F(TradeManagerTest, TheErroneousOrderCheckRefusesOutsideTheBandAndAboveTheL
     if (c.repeat >= 2) expected = ordercheck::MisOrderRefusalText(c.repeat, expected);
     EXPECT_EQ(text.substr(8), expected.GetString());
     // The refusal is numbered; the caller's frame keeps its own number (not sent).
-    EXPECT_GT(main_->refusalHeads[0].nValue3, 0);
-    EXPECT_EQ(f.nOrderSeqNo, -1);
+    EXPECT_GT(int{main_->refusalHeads[0].nValue3}, 0);
+    EXPECT_EQ(int{f.nOrderSeqNo}, -1);
   }
 }
 
@@ -553,8 +556,8 @@ TEST_F(TradeManagerTest, QuantitiesOfZeroOrBelowAreRefused) {
         EXPECT_TRUE(main_->sent.empty());
         ASSERT_EQ(main_->refusals.size(), 1u);
         EXPECT_EQ(main_->refusals[0], std::string("1000000|") + tradewatch::ManagerText(tradewatch::kTextMisOrder).GetString());
-        EXPECT_GT(main_->refusalHeads[0].nValue3, 0);
-        EXPECT_EQ(f.nOrderSeqNo, -1);
+        EXPECT_GT(int{main_->refusalHeads[0].nValue3}, 0);
+        EXPECT_EQ(int{f.nOrderSeqNo}, -1);
         EXPECT_EQ(CTradeManger::SplitMemory().Count(), 0);
         EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 0);
       }
@@ -688,8 +691,8 @@ TEST_F(TradeManagerTest, ThePasswordCheckAnswersTheAsker) {
     std::memcpy(f.szPassword, c.password, std::strlen(c.password));
     EXPECT_EQ(Send(f), 3);
     ASSERT_EQ(asker_.notices.size(), 1u);
-    EXPECT_EQ(asker_.notices[0].head.nNoticeKind, orders::kNoticePasswordCheck);
-    EXPECT_EQ(asker_.notices[0].head.nResult, c.result);
+    EXPECT_EQ(int{asker_.notices[0].head.nNoticeKind}, orders::kNoticePasswordCheck);
+    EXPECT_EQ(int{asker_.notices[0].head.nResult}, c.result);
     EXPECT_EQ(std::string(f.szPassword, 40), std::string(40, ' '));
   }
   EXPECT_TRUE(main_->sent.empty());
@@ -704,7 +707,7 @@ TEST_F(TradeManagerTest, AModifyIsACancelFollowedByItsReplacement) {
   m.cAllOrPart = '0';
   ASSERT_EQ(Send(m), 3);
   ASSERT_EQ(main_->sent.size(), 1u);
-  EXPECT_EQ(main_->sent[0].head.nTrCode, orders::kTrOrderAction);
+  EXPECT_EQ(int{main_->sent[0].head.nTrCode}, orders::kTrOrderAction);
   EXPECT_EQ(main_->nForwarded, 1);
   EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 1);
 
@@ -715,8 +718,8 @@ TEST_F(TradeManagerTest, AModifyIsACancelFollowedByItsReplacement) {
   EXPECT_EQ(Send(again), 3);
   ASSERT_EQ(main_->refusals.size(), 1u);
   EXPECT_EQ(main_->refusals[0], std::string("1000004|") + tradewatch::ManagerText(tradewatch::kTextModifyPending).GetString());
-  EXPECT_GT(again.nOrderSeqNo, 0);
-  EXPECT_EQ(main_->refusalHeads[0].nValue3, again.nOrderSeqNo);
+  EXPECT_GT(int{again.nOrderSeqNo}, 0);
+  EXPECT_EQ(int{main_->refusalHeads[0].nValue3}, int{again.nOrderSeqNo});
   EXPECT_EQ(main_->sent.size(), 1u);
   EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 1);
 
@@ -727,11 +730,11 @@ TEST_F(TradeManagerTest, AModifyIsACancelFollowedByItsReplacement) {
     Deliver(cancelled);
     if (i == 0) {
       ASSERT_EQ(main_->sent.size(), 2u);
-      EXPECT_EQ(main_->sent[1].head.nTrCode, orders::kTrNewOrder);
+      EXPECT_EQ(int{main_->sent[1].head.nTrCode}, orders::kTrNewOrder);
       EXPECT_EQ(main_->sent[1].Volume(), 3) << "the cancelled order's remaining volume";
       EXPECT_DOUBLE_EQ(reinterpret_cast<const CThostFtdcInputOrderField*>(main_->sent[1].body.data())->LimitPrice, 100.4);
       ASSERT_EQ(other_.notices.size(), 1u);
-      EXPECT_EQ(other_.notices[0].head.nModifyDone, 1);
+      EXPECT_EQ(int{other_.notices[0].head.nModifyDone}, 1);
       EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 1);
     } else {
       EXPECT_EQ(main_->sent.size(), 2u) << "one replacement only";
@@ -750,7 +753,7 @@ TEST_F(TradeManagerTest, AModifyIsACancelFollowedByItsReplacement) {
   Deliver(refused);
   EXPECT_EQ(CTradeManger::ModifyMemory().Count(), 0);
   ASSERT_FALSE(asker_.notices.empty());
-  EXPECT_EQ(asker_.notices.back().head.nResult, orders::kResultMessageText);
+  EXPECT_EQ(int{asker_.notices.back().head.nResult}, orders::kResultMessageText);
   EXPECT_EQ(asker_.notices.back().data, tradewatch::ManagerText(tradewatch::kTextModifyEnded).GetString());
 
   // A modify whose cancel the main frame cannot queue stores nothing.
@@ -826,11 +829,11 @@ TEST_F(TradeManagerTest, ResultsReachTheAskerTheListenersTheLedgerAndTheLog) {
   Result refused = OrderNotice(0, Order("51", '4', '5', 5), &head);
   Deliver(refused);
   ASSERT_EQ(asker_.notices.size(), 1u);
-  EXPECT_EQ(asker_.notices[0].head.nResult, orders::kResultMessageText);
-  EXPECT_EQ(asker_.notices[0].head.nDataLen, static_cast<int>(asker_.notices[0].data.size()));
+  EXPECT_EQ(int{asker_.notices[0].head.nResult}, orders::kResultMessageText);
+  EXPECT_EQ(int{asker_.notices[0].head.nDataLen}, static_cast<int>(asker_.notices[0].data.size()));
   ASSERT_EQ(other_.notices.size(), 1u);
-  EXPECT_EQ(other_.notices[0].head.nNoticeKind, orders::kNoticeOrderAnswer);
-  EXPECT_EQ(other_.notices[0].head.nDataLen, orders::kContractSize);
+  EXPECT_EQ(int{other_.notices[0].head.nNoticeKind}, orders::kNoticeOrderAnswer);
+  EXPECT_EQ(int{other_.notices[0].head.nDataLen}, orders::kContractSize);
   EXPECT_EQ(other_.notices[0].data.substr(201, 2), "14");
 
   // A fill: relayed through the main frame, not to the listeners, logged as '2'.
@@ -852,7 +855,7 @@ TEST_F(TradeManagerTest, ResultsReachTheAskerTheListenersTheLedgerAndTheLog) {
   other_.notices.clear();
   Deliver(fill);
   ASSERT_EQ(main_->relayed.size(), 1u);
-  EXPECT_EQ(main_->relayed[0].head.nNoticeKind, orders::kNoticeFill);
+  EXPECT_EQ(int{main_->relayed[0].head.nNoticeKind}, orders::kNoticeFill);
   EXPECT_TRUE(other_.notices.empty());
   // The ledger gets the fill with its trade number, by which a repeat is known.
   EXPECT_EQ(manager_->pLedger->tradeIds, std::vector<std::string>{"       77"});
@@ -871,7 +874,7 @@ TEST_F(TradeManagerTest, ResultsReachTheAskerTheListenersTheLedgerAndTheLog) {
   asker_.notices.clear();
   EXPECT_EQ(Deliver(query), 0);
   ASSERT_EQ(asker_.notices.size(), 1u);
-  EXPECT_EQ(asker_.notices[0].head.nDataLen, 0);
+  EXPECT_EQ(int{asker_.notices[0].head.nDataLen}, 0);
   // Not marked: the ledger takes it (and its relay passes it to the asker).
   query.rcv.nValue3 = 2001;
   asker_.notices.clear();
@@ -972,15 +975,15 @@ TEST_F(UnknownStateTest, FoundAndNotFoundOrdersAreSettledOnceAfterTheReconnectio
   const size_t before = main_->sent.size();
   manager_->OnTradeSessionRestored();
   ASSERT_EQ(main_->sent.size(), before + 1);
-  EXPECT_EQ(main_->sent.back().head.nTrCode, orders::kTrQueryOrders);
-  EXPECT_EQ(main_->sent.back().head.nValue3, tradewatch::kSeqSettleQuery);
+  EXPECT_EQ(int{main_->sent.back().head.nTrCode}, orders::kTrQueryOrders);
+  EXPECT_EQ(int{main_->sent.back().head.nValue3}, tradewatch::kSeqSettleQuery);
   manager_->OnTradeSessionRestored();  // a second reconnection notice while it runs
   EXPECT_EQ(main_->sent.size(), before + 1);
   const size_t ledgerQueries = manager_->pLedger->queries.size();
   EXPECT_EQ(Answer(orders::kTrQueryOrders, 0, std::vector<CThostFtdcOrderField>{RecordOf(0, '3', 0), RecordOf(1, '1', 1)}),
             1);
   ASSERT_EQ(main_->sent.size(), before + 2);
-  EXPECT_EQ(main_->sent.back().head.nTrCode, orders::kTrQueryFills);
+  EXPECT_EQ(int{main_->sent.back().head.nTrCode}, orders::kTrQueryFills);
   CThostFtdcTradeField t{};
   std::strcpy(t.BrokerID, "9999");
   std::strcpy(t.InvestorID, "8001");
@@ -1109,7 +1112,7 @@ TEST_F(UnknownStateTest, OrdersOfUnknownStateOutliveARestart) {
   EXPECT_EQ(o.instrument, "IF2701");
   EXPECT_EQ(o.nVolume, 4);
   EXPECT_EQ(o.cDirection, THOST_FTDC_D_Sell);
-  EXPECT_EQ(o.head.nValue3, f.nOrderSeqNo);
+  EXPECT_EQ(int{o.head.nValue3}, int{f.nOrderSeqNo});
   manager_->OnTradeSessionRestored();
   EXPECT_EQ(Answer(orders::kTrQueryOrders, 10001, std::vector<CThostFtdcOrderField>{}), 1);
   EXPECT_EQ(Answer(orders::kTrQueryFills, 10001, std::vector<CThostFtdcTradeField>{}), 1);

@@ -29,11 +29,11 @@ TEST(SplitMemory, TwentyFiveLotsAtTenGoAsTenTenAndFive) {
   ORDER_COMMONFRAME next;
   int unsent = -1;
   ASSERT_EQ(mem.CheckSplitOrder(7, FALSE, 0, 10, next, unsent), CSplitOrderMemMan::kNextPiece);
-  EXPECT_EQ(next.nQty, 10);
+  EXPECT_EQ(int{next.nQty}, 10);
   EXPECT_EQ(next.cConfirmMode, '0');
-  EXPECT_EQ(next.nTotalQty, 25);
+  EXPECT_EQ(int{next.nTotalQty}, 25);
   ASSERT_EQ(mem.CheckSplitOrder(7, FALSE, 0, 10, next, unsent), CSplitOrderMemMan::kNextPiece);
-  EXPECT_EQ(next.nQty, 5);
+  EXPECT_EQ(int{next.nQty}, 5);
   EXPECT_EQ(mem.CheckSplitOrder(7, FALSE, 0, 10, next, unsent), CSplitOrderMemMan::kDone);
   EXPECT_EQ(mem.Count(), 0);
   EXPECT_EQ(mem.CheckSplitOrder(7, FALSE, 0, 10, next, unsent), CSplitOrderMemMan::kNotSplit);
@@ -53,7 +53,7 @@ TEST(SplitMemory, RefusalsStopTheSplitAndCountTheLotsNotSent) {
   // A maximum of 0 or less sends the whole rest at once rather than pieces of nothing.
   mem.Add(5, 8, Frame(4, 2));
   ASSERT_EQ(mem.CheckSplitOrder(5, FALSE, 0, 0, next, unsent), CSplitOrderMemMan::kNextPiece);
-  EXPECT_EQ(next.nQty, 8);
+  EXPECT_EQ(int{next.nQty}, 8);
   EXPECT_EQ(mem.CheckSplitOrder(5, FALSE, 0, 0, next, unsent), CSplitOrderMemMan::kDone);
 }
 
@@ -73,24 +73,24 @@ TEST(OrderStart, NumbersSplitsAndRefusals) {
   CSequenceCounter counter;
   ORDER_COMMONFRAME f = Frame(4, 25);
   ASSERT_EQ(StartOrder(f, 10, FALSE, mem, counter), kSendFirstPiece);
-  EXPECT_EQ(f.nOrderSeqNo, 1);
-  EXPECT_EQ(f.nQty, 10);
-  EXPECT_EQ(f.nTotalQty, 25);
+  EXPECT_EQ(int{f.nOrderSeqNo}, 1);
+  EXPECT_EQ(int{f.nQty}, 10);
+  EXPECT_EQ(int{f.nTotalQty}, 25);
   ASSERT_TRUE(mem.Contains(1));
   EXPECT_EQ(mem.At(mem.Find(1))->nRemain, 15);
-  EXPECT_EQ(mem.At(mem.Find(1))->frame.nQty, 10);
+  EXPECT_EQ(int{mem.At(mem.Find(1))->frame.nQty}, 10);
 
   ORDER_COMMONFRAME own = Frame(4, 2);
   own.nOrderSeqNo = 1;  // a caller's number that names the stored split
   EXPECT_EQ(StartOrder(own, 10, FALSE, mem, counter), kNumberTaken);
   ORDER_COMMONFRAME piece = f;
   EXPECT_EQ(StartOrder(piece, 5, TRUE, mem, counter), kSendWhole);  // a continuation is not split again
-  EXPECT_EQ(piece.nQty, 10);
+  EXPECT_EQ(int{piece.nQty}, 10);
 
   ORDER_COMMONFRAME endless = Frame(4, 25);
   EXPECT_EQ(StartOrder(endless, 0, FALSE, mem, counter), kSendWhole);  // a maximum of 0 never splits
-  EXPECT_EQ(endless.nQty, 25);
-  EXPECT_EQ(endless.nOrderSeqNo, 2);
+  EXPECT_EQ(int{endless.nQty}, 25);
+  EXPECT_EQ(int{endless.nOrderSeqNo}, 2);
 }
 
 TEST(OrderStart, CounterWrapsAndSkipsStoredSplits) {
@@ -128,23 +128,23 @@ TEST_F(ModifyMemoryTest, CancelledTargetSendsTheReplacementOnce) {
   EXPECT_EQ(mem.OnOrderRecord(1, -5, "12", '3', '3', 10, out), CModifyOrderMemMan::kWaiting);
   EXPECT_EQ(mem.OnCancelAnswer(1, -5, "12", FALSE), CModifyOrderMemMan::kWaiting);
   ASSERT_EQ(mem.OnOrderRecord(1, -5, "12", '3', '5', 10, out), CModifyOrderMemMan::kReplace);
-  EXPECT_EQ(out.nOrderKind, 6);
+  EXPECT_EQ(int{out.nOrderKind}, 6);
   EXPECT_EQ(out.cConfirmMode, '0');
-  EXPECT_EQ(out.nQty, 10);
+  EXPECT_EQ(int{out.nQty}, 10);
   EXPECT_EQ(mem.OnOrderRecord(1, -5, "12", '3', '5', 10, out), CModifyOrderMemMan::kDone);
   EXPECT_EQ(mem.Count(), 0);
 }
 
 TEST_F(ModifyMemoryTest, ReplacementTakesAtMostTheRemainingVolume) {
   ASSERT_EQ(mem.OnOrderRecord(1, -5, "12", '3', '5', 4, out), CModifyOrderMemMan::kReplace);
-  EXPECT_EQ(out.nQty, 4);  // 6 of the 10 traded before the cancel
+  EXPECT_EQ(int{out.nQty}, 4);  // 6 of the 10 traded before the cancel
 
   ORDER_COMMONFRAME whole = Frame(8, 1);
   whole.nReplaceKind = 4;
   whole.cAllOrPart = '1';
   ASSERT_TRUE(mem.Add(3, 7, "99", whole));
   ASSERT_EQ(mem.OnOrderRecord(3, 7, "99", '3', '5', 6, out), CModifyOrderMemMan::kReplace);
-  EXPECT_EQ(out.nQty, 6);
+  EXPECT_EQ(int{out.nQty}, 6);
 }
 
 TEST_F(ModifyMemoryTest, EndsWithoutReplacement) {

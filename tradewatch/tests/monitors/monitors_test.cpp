@@ -156,8 +156,8 @@ TEST_F(Monitors, AutoTradeRowsFollowTheTradersNewestFirst) {
   // Operation 1 again for the lower row: it moves to the top.
   wnd->Run(&first);
   ASSERT_EQ(grid.GetNumberRows(), 2);
-  EXPECT_EQ(grid.RowItem(0)->nKey, 7);
-  EXPECT_EQ(grid.RowItem(1)->nKey, 8);
+  EXPECT_EQ(int{grid.RowItem(0)->nKey}, 7);
+  EXPECT_EQ(int{grid.RowItem(1)->nKey}, 8);
 
   // A removal of a trader that is not listed changes nothing; one of the top row removes it.
   AUTOTRADE_MONITOR_ITEM other = Item(0, chartB_, 7, 0, 6001, "", "");
@@ -166,7 +166,7 @@ TEST_F(Monitors, AutoTradeRowsFollowTheTradersNewestFirst) {
   first.cOperation = 0;
   wnd->Run(&first);
   ASSERT_EQ(CAutoTradeMonitorWnd::GetAutoTraderCount(), 1);
-  EXPECT_EQ(grid.RowItem(0)->nKey, 8);
+  EXPECT_EQ(int{grid.RowItem(0)->nKey}, 8);
 
   // A second key of -1 matches any strategy of the screen.
   AUTOTRADE_MONITOR_ITEM any = Item(0, chartA_, -1, 0, 0, "", "");

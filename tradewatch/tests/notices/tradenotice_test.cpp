@@ -118,6 +118,9 @@ class TradeNotices : public ::testing::Test {
     code_.cTickDecimals = '1';
   }
   void TearDown() override {
+    // The notices' windows go as the main frame closes them when it goes.
+    CTivPopupControl::DelAllPopupControl();
+    if (CTradeNotifyListViewWnd::s_pWnd != nullptr) CTradeNotifyListViewWnd::s_pWnd->DestroyWindow();
     AfxGetApp()->m_pMainWnd = nullptr;
     main_.reset();
     platform::SetSoundOutput({});

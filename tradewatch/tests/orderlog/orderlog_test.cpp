@@ -51,7 +51,7 @@ class CRecorderWnd : public CWnd {
     }
     if (message == WM_TIV_REQUEST_DATA) {
       const auto* r = reinterpret_cast<const DATA_REQRECORD*>(lParam);
-      trCodes.push_back(r->hdr.nTrCode);
+      trCodes.push_back(int{r->hdr.nTrCode});
       requesters.push_back(reinterpret_cast<HWND>(wParam));
       copies.emplace_back(static_cast<const char*>(r->pInData), kServerCopySize);
       return 1;
@@ -156,7 +156,7 @@ TEST_F(OrderLogTest, FramesAreLoggedWithoutPasswordAndReadBackAsLines) {
   f.pCodeTable = &code;
   log_->LogTradeInfo(kMaskTradeManager, f);
   EXPECT_EQ(std::string(f.szPassword, 40), std::string(40, ' '));
-  EXPECT_EQ(f.nReqWnd, 0);
+  EXPECT_EQ(int{f.nReqWnd}, 0);
   ASSERT_EQ(manager.lines.size(), 1u);
   EXPECT_NE(manager.lines[0].text.find("数量:2 价格:3512.5"), std::string::npos);
 

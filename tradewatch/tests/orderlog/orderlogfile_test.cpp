@@ -148,14 +148,14 @@ TEST_F(OrderLogFileTest, ReadersGiveBackTheUsersEntriesByKey) {
   auto all = ReadAll(f, kUser, 0);
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0]->cKind, '0');
-  EXPECT_EQ(all[0]->nDataLen, 131);
+  EXPECT_EQ(int{all[0]->nDataLen}, 131);
   EXPECT_EQ(std::memcmp(all[0]->pData, &body, 131), 0);
   EXPECT_EQ(all[1]->cKind, '1');
-  EXPECT_EQ(all[1]->nDataLen, 307);
+  EXPECT_EQ(int{all[1]->nDataLen}, 307);
   const auto* c = reinterpret_cast<const RCV_CONTRACT*>(all[1]->pData);
   EXPECT_EQ(std::memcmp(c, &answer, 303), 0);
-  EXPECT_EQ(c->pCodeTable, nullptr);
-  EXPECT_EQ(all[2]->nDataLen, 18);
+  EXPECT_TRUE(c->pCodeTable == nullptr);
+  EXPECT_EQ(int{all[2]->nDataLen}, 18);
   EXPECT_STREQ(reinterpret_cast<const char*>(all[2]->pData), text);
 
   auto keyed = ReadAll(f, kUser, 6001);
@@ -198,13 +198,13 @@ TEST_F(OrderLogFileTest, TornTailIsSkippedByReadersAndCutByTheNextWrite) {
   COrderLogFile g(path_.c_str(), kKey);
   auto read = ReadAll(g, kUser, 0);
   ASSERT_EQ(read.size(), 2u);
-  EXPECT_EQ(read[1]->nScreenTrNo, 2);
+  EXPECT_EQ(int{read[1]->nScreenTrNo}, 2);
 
   ASSERT_TRUE(Write(g, kUser, '0', 4, &b4, 131));
   EXPECT_EQ(Slurp(path_).size(), whole + 35 + 131);
   read = ReadAll(g, kUser, 0);
   ASSERT_EQ(read.size(), 3u);
-  EXPECT_EQ(read[2]->nScreenTrNo, 4);
+  EXPECT_EQ(int{read[2]->nScreenTrNo}, 4);
   EXPECT_EQ(std::memcmp(read[2]->pData, &b4, 131), 0);
 }
 
@@ -221,7 +221,7 @@ TEST_F(OrderLogFileTest, WritersSharingTheFileAndFolderChangesAreFollowed) {
   ASSERT_EQ(Slurp(path_).size(), 4u * (35 + 131));
   auto read = ReadAll(f, kUser, 0);
   ASSERT_EQ(read.size(), 4u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(read[i]->nScreenTrNo, i + 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(int{read[i]->nScreenTrNo}, i + 1);
 
   char here[4096];
   ASSERT_NE(getcwd(here, sizeof here), nullptr);
@@ -249,8 +249,8 @@ TEST_F(OrderLogFileTest, DamagedSpansAreSkippedToTheNextMarker) {
 
   auto read = ReadAll(f, kUser, 0);
   ASSERT_EQ(read.size(), 2u);
-  EXPECT_EQ(read[0]->nScreenTrNo, 1);
-  EXPECT_EQ(read[1]->nScreenTrNo, 2);
+  EXPECT_EQ(int{read[0]->nScreenTrNo}, 1);
+  EXPECT_EQ(int{read[1]->nScreenTrNo}, 2);
 }
 
 TEST_F(OrderLogFileTest, NewTradingDayKeepsThePreviousFile) {
@@ -269,7 +269,7 @@ TEST_F(OrderLogFileTest, NewTradingDayKeepsThePreviousFile) {
   EXPECT_EQ(Slurp(dir_ + "/OrderLog.day"), "20261216\n");
   auto read = ReadAll(f, kUser, 0);
   ASSERT_EQ(read.size(), 1u);
-  EXPECT_EQ(read[0]->nScreenTrNo, 2);
+  EXPECT_EQ(int{read[0]->nScreenTrNo}, 2);
 
   // A later day with the dated name already taken gets a numbered one.
   f.SetTradingDate(20261215);

@@ -51,16 +51,16 @@ TEST(OrderSendBody, CarriesTheFrameWithoutItsSecrets) {
   const ORDER_COMMONFRAME f = Frame();
   const LOG_ORDERSEND b = BuildOrderSendBody(f, "rb2701");
   const BYTE* raw = reinterpret_cast<const BYTE*>(&b);
-  EXPECT_EQ(b.nOrderKind, 5);
-  EXPECT_EQ(b.nOrderSeqNo, 37);
+  EXPECT_EQ(int{b.nOrderKind}, 5);
+  EXPECT_EQ(int{b.nOrderSeqNo}, 37);
   EXPECT_EQ(raw[16], 0);
   EXPECT_EQ(std::string(b.szAccountNo, 15), "123456789012345");
   EXPECT_STREQ(b.szInstrumentID, "rb2701");
   EXPECT_EQ(std::string(b.szReserved2, 9), std::string(9, '\0'));
-  EXPECT_EQ(b.nPrice, 351250);
+  EXPECT_EQ(int{b.nPrice}, 351250);
   EXPECT_EQ(b.cAllOrPart, '1');
   EXPECT_EQ(std::string(b.szFrameFlags, 4), std::string("2\0\0\0", 4));  // +156 to +159
-  EXPECT_EQ(b.nTotalQty, 25);
+  EXPECT_EQ(int{b.nTotalQty}, 25);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b), sizeof b).find("secret"), std::string::npos);
 }
 

@@ -51,12 +51,12 @@ TEST(TradeHead, FieldsFromTheFrameByOffset) {
   EXPECT_EQ(b.substr(96, 11), "88889999000");
   EXPECT_EQ(b.substr(107, 15), "123456789012345");
   EXPECT_EQ(b[122], '\0');
-  EXPECT_EQ(r.nBodyLen, 0);
-  EXPECT_EQ(r.pBody, nullptr);
+  EXPECT_EQ(int{r.nBodyLen}, 0);
+  EXPECT_TRUE(r.pBody == nullptr);
 
   f.nReqWnd = 4321;
   BuildTradeHead(f, "9999", r);
-  EXPECT_EQ(r.nReqWnd, 4321);
+  EXPECT_EQ(int{r.nReqWnd}, 4321);
   EXPECT_EQ(std::string(r.szBrokerID, 11), std::string("9999\0\0\0\0\0\0\0", 11));
 }
 

@@ -26,7 +26,7 @@ class CNoticeWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message != WM_TIV_NOTIFY_TRADE) return CWnd::WindowProc(message, wParam, lParam);
     const auto* h = reinterpret_cast<const TRADE_NOTIFY_HEADER*>(wParam);
-    results.push_back(h->nResult);
+    results.push_back(int{h->nResult});
     texts.emplace_back(reinterpret_cast<const char*>(lParam), static_cast<size_t>(h->nDataLen));
     return 1;
   }

@@ -85,7 +85,7 @@ class TradeConvertTest : public ::testing::Test {
   // A result with the leading ints and the API record as its data.
   RCV_TRADE Result(int trCode, std::vector<int> ints, const void* record, size_t size) {
     data_.assign(ints.size() * 4 + size, 0);
-    std::memcpy(data_.data(), ints.data(), ints.size() * 4);
+    if (!ints.empty()) std::memcpy(data_.data(), ints.data(), ints.size() * 4);
     std::memcpy(data_.data() + ints.size() * 4, record, size);
     RCV_TRADE r;
     std::memset(&r, 0, sizeof r);
@@ -122,17 +122,17 @@ TEST_F(TradeConvertTest, OrderNoticesByKindAndRefusal) {
     ASSERT_EQ(ConvertResult(r, k, nullptr), 1);
     EXPECT_EQ(std::string(k.szAnswerCode, 2), c.answer);
     EXPECT_EQ(k.cRecordKind, '2');
-    EXPECT_EQ(k.nVolume, c.volume);
-    EXPECT_EQ(k.nTradedVolume, 0);
+    EXPECT_EQ(int{k.nVolume}, c.volume);
+    EXPECT_EQ(int{k.nTradedVolume}, 0);
     EXPECT_EQ(std::string(k.szStatusMsg), c.submit == '3' || c.submit == '0' ? "" : "insufficient margin");
     EXPECT_EQ(std::string(k.szOrderRef, 13), std::string("         101\0", 13));
     EXPECT_EQ(std::string(k.szParentRef, 13), std::string(13, '0'));
     EXPECT_EQ(k.cAnswerType, '3');
     EXPECT_STREQ(k.szInstrumentID, "cu2702");
-    EXPECT_EQ(k.nSessionID, 77);
-    EXPECT_EQ(k.dOrderPrice, 77010);
+    EXPECT_EQ(int{k.nSessionID}, 77);
+    EXPECT_EQ(double{k.dOrderPrice}, 77010);
     EXPECT_EQ(std::string(k.szInsertTime, 8), "09:30:05");
-    ASSERT_NE(k.pCodeTable, nullptr);
+    ASSERT_TRUE(k.pCodeTable != nullptr);
   }
 }
 
@@ -143,8 +143,8 @@ TEST_F(TradeConvertTest, CancelFillAndExerciseRecords) {
   RCV_CONTRACT k = Zeroed();
   ASSERT_EQ(ConvertResult(r, k, nullptr), 1);
   EXPECT_EQ(std::string(k.szAnswerCode, 2), "03");
-  EXPECT_EQ(k.nVolume, 6);
-  EXPECT_EQ(k.nTradedVolume, 4);
+  EXPECT_EQ(int{k.nVolume}, 6);
+  EXPECT_EQ(int{k.nTradedVolume}, 4);
   EXPECT_EQ(k.cOrderStatus, '5');
 
   CThostFtdcTradeField t{};
@@ -160,8 +160,8 @@ TEST_F(TradeConvertTest, CancelFillAndExerciseRecords) {
   ASSERT_EQ(ConvertResult(r, k, nullptr), 1);
   EXPECT_EQ(k.cRecordKind, '1');
   EXPECT_EQ(std::string(k.szAnswerCode, 2), "01");
-  EXPECT_EQ(k.nFillQty, 3);
-  EXPECT_EQ(k.dTradePrice, 77020);
+  EXPECT_EQ(int{k.nFillQty}, 3);
+  EXPECT_EQ(double{k.dTradePrice}, 77020);
   EXPECT_EQ(std::string(k.szBrokerID, 10), "9999999999");
   EXPECT_EQ(k.szReserved1[0], 0);
   EXPECT_EQ(std::string(k.szTradeTime, 8), "10:01:02");
@@ -226,19 +226,19 @@ TEST(NoticeHeader, CopiesTheResultsEchoes) {
   std::memcpy(r.szBrokerID, "9999\0\0\0\0\0\0\0", 11);
   std::memcpy(r.szAccountID, "demo01\0\0\0\0\0\0\0\0\0\0", 16);
   const TRADE_NOTIFY_HEADER h = BuildNoticeHeader(r, 307);
-  EXPECT_EQ(h.nDeviceID, 2);
+  EXPECT_EQ(int{h.nDeviceID}, 2);
   EXPECT_EQ(std::string(h.szReqTag, 20), "ABCDEFGHIJKLMNOPQRST");
-  EXPECT_EQ(h.nReqWnd, 4321);
-  EXPECT_EQ(h.nScreenTrNo, 6001);
-  EXPECT_EQ(h.nScreenNo, 12);
-  EXPECT_EQ(h.nOrderSeqNo, 3000);
-  EXPECT_EQ(h.nNoticeKind, orders::kTrFillNotice);
-  EXPECT_EQ(h.nTrCode, orders::kTrFillNotice);
-  EXPECT_EQ(h.nResult, 0);
-  EXPECT_EQ(h.nModifyDone, 0);
+  EXPECT_EQ(int{h.nReqWnd}, 4321);
+  EXPECT_EQ(int{h.nScreenTrNo}, 6001);
+  EXPECT_EQ(int{h.nScreenNo}, 12);
+  EXPECT_EQ(int{h.nOrderSeqNo}, 3000);
+  EXPECT_EQ(int{h.nNoticeKind}, orders::kTrFillNotice);
+  EXPECT_EQ(int{h.nTrCode}, orders::kTrFillNotice);
+  EXPECT_EQ(int{h.nResult}, 0);
+  EXPECT_EQ(int{h.nModifyDone}, 0);
   EXPECT_STREQ(h.szBrokerID, "9999");
   EXPECT_STREQ(h.szAccountID, "demo01");
-  EXPECT_EQ(h.nDataLen, 307);
+  EXPECT_EQ(int{h.nDataLen}, 307);
 }
 
 }  // namespace tradeconvert_cases
