@@ -1,5 +1,6 @@
 // CCTPApi: one exchange-API session on the CTP API, its log-in sequences, the answers
 // collected per request and the notices it reports to the connection thread.
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -50,6 +51,10 @@ struct PendingRecord {
 };
 
 bool HasError(const CThostFtdcRspInfoField* info) { return info && info->ErrorID != 0; }
+
+// Tries of a log-in step the API refuses before the log-in fails: one after each answer
+// and one a second.
+constexpr int kLoginStepTries = 10;
 
 class CMdSpi : public CThostFtdcMdSpi {
  public:
@@ -498,6 +503,9 @@ void CCTPApi::OnTdRspUserLogin(CThostFtdcRspUserLoginField* pLogin, CThostFtdcRs
   const bool weak = code == 131 || code == 141;
   const bool failed = !bIsLast || (code != 0 && !weak) || !pLogin;
   CCTPUserSpi* spi = m_pSpi;
+  ::EnterCriticalSection(&m_cs);
+  m_nLoginStep = kLoginStepNone;
+  ::LeaveCriticalSection(&m_cs);
   if (failed) {
     m_bTDLoggedIn = 0;
     m_nFrontID = 0;
@@ -523,8 +531,8 @@ void CCTPApi::OnTdRspUserLogin(CThostFtdcRspUserLoginField* pLogin, CThostFtdcRs
     m_loginRspInfo = *pInfo;
     m_bHaveLoginRspInfo = TRUE;
   }
+  m_bTDLoggedIn = 1;  // with the day: a reader that sees the day sees the session logged in
   ::LeaveCriticalSection(&m_cs);
-  m_bTDLoggedIn = 1;
   CString line;
   line.Format("CCTPApi::OnTdRspUserLogin => [%s] [%s]", m_szTradingDay, m_szLoginTime);
   Trace(line);
@@ -538,7 +546,7 @@ void CCTPApi::OnTdRspUserLogin(CThostFtdcRspUserLoginField* pLogin, CThostFtdcRs
   char investor[13] = {};
   strncpy(investor, pLogin->UserID, 12);
   CopyField(confirm.InvestorID, investor);
-  ReqSettlementInfoConfirm(&confirm);
+  RunLoginStep(kLoginStepConfirm, confirm, 0);
 }
 
 void CCTPApi::OnTdRspUserLogout(CThostFtdcUserLogoutField*, CThostFtdcRspInfoField*, int, bool) {
@@ -558,11 +566,68 @@ void CCTPApi::OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField* p
     if (CCTPUserSpi* spi = m_pSpi) spi->OnRspSettlementInfoConfirmError(this, pConfirm, pInfo, nRequestID);
     return;
   }
+  CThostFtdcSettlementInfoConfirmField ids;
+  memset(&ids, 0, sizeof ids);
+  CopyField(ids.BrokerID, pConfirm->BrokerID);
+  CopyField(ids.InvestorID, pConfirm->InvestorID);
+  RunLoginStep(kLoginStepInvestor, ids, 0);
+}
+
+int CCTPApi::SendLoginStep(int nStep, const CThostFtdcSettlementInfoConfirmField& rIds) {
+  if (nStep == kLoginStepConfirm) {
+    CThostFtdcSettlementInfoConfirmField confirm = rIds;
+    return ReqSettlementInfoConfirm(&confirm);
+  }
   CThostFtdcQryInvestorField q;
   memset(&q, 0, sizeof q);
-  CopyField(q.BrokerID, pConfirm->BrokerID);
-  CopyField(q.InvestorID, pConfirm->InvestorID);
-  ReqQryInvestor(&q, -6);
+  CopyField(q.BrokerID, rIds.BrokerID);
+  CopyField(q.InvestorID, rIds.InvestorID);
+  return ReqQryInvestor(&q, -6);
+}
+
+// The API allows one query in flight: a screen's query sent after the log-in answer finds
+// the log-in's own request refused, which then waits for that query's answer or the tick.
+void CCTPApi::RunLoginStep(int nStep, const CThostFtdcSettlementInfoConfirmField& rIds, int nTries) {
+  const int result = SendLoginStep(nStep, rIds);
+  if (result == 0) return;
+  ++nTries;
+  if (nTries >= kLoginStepTries) {
+    FailLoginStep(nStep, result);
+    return;
+  }
+  ::EnterCriticalSection(&m_cs);
+  if (m_bTDLoggedIn) {
+    m_nLoginStep = nStep;
+    m_loginStepIds = rIds;
+    m_nLoginStepTries = nTries;
+  }
+  ::LeaveCriticalSection(&m_cs);
+  CString line;
+  line.Format("CCTPApi::RunLoginStep => step[%d] refused [%d] try[%d/%d]", nStep, result, nTries, kLoginStepTries);
+  Trace(line);
+}
+
+void CCTPApi::RetryLoginStep() {
+  ::EnterCriticalSection(&m_cs);
+  const int step = m_bTDLoggedIn ? m_nLoginStep : int(kLoginStepNone);
+  const CThostFtdcSettlementInfoConfirmField ids = m_loginStepIds;
+  const int tries = m_nLoginStepTries;
+  m_nLoginStep = kLoginStepNone;  // taken: one thread sends it
+  ::LeaveCriticalSection(&m_cs);
+  if (step != kLoginStepNone) RunLoginStep(step, ids, tries);
+}
+
+void CCTPApi::FailLoginStep(int nStep, int nResult) {
+  if (!m_bTDLoggedIn) return;
+  CThostFtdcRspInfoField info;
+  memset(&info, 0, sizeof info);
+  info.ErrorID = nResult;
+  snprintf(info.ErrorMsg, sizeof info.ErrorMsg, "Log-in failed: API busy, %s refused %d times",
+           nStep == kLoginStepConfirm ? "settlement confirm" : "investor query", kLoginStepTries);
+  Trace(info.ErrorMsg);
+  Logout();
+  if (CCTPUserSpi* spi = m_pSpi)
+    spi->OnRspSettlementInfoConfirmError(this, nullptr, &info, nStep == kLoginStepConfirm ? -5 : -6);
 }
 
 void CCTPApi::OnRspQryInvestor(CThostFtdcInvestorField* pInvestor, CThostFtdcRspInfoField* pInfo, int nRequestID,
@@ -594,7 +659,10 @@ void CCTPApi::LogoutSide(int nSide) {
     m_bMDLoggedIn = 0;
     ReqMDUserLogout(&req);
   } else {
+    ::EnterCriticalSection(&m_cs);
     m_bTDLoggedIn = 0;
+    m_nLoginStep = kLoginStepNone;
+    ::LeaveCriticalSection(&m_cs);
     m_nFrontID = 0;
     m_nSessionID = 0;
     ReqTDUserLogout(&req);
@@ -611,6 +679,8 @@ void CCTPApi::Logout() {
 void CCTPApi::OnCollect(int nKind, const void* pRecord, CThostFtdcRspInfoField* pInfo, int nRequestID, bool bIsLast) {
   if (nKind < 0 || nKind >= kAnsCount) return;
   if (IsMarketDataKind(nKind) ? !m_bMDLoggedIn : !m_bTDLoggedIn) return;
+  // A query answered: the API may take the log-in step it refused.
+  if (bIsLast && !IsMarketDataKind(nKind)) RetryLoginStep();
   const unsigned size = kAnswerSize[nKind];
   ::EnterCriticalSection(&m_cs);
   if (pRecord) {

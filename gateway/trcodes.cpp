@@ -750,6 +750,13 @@ ORDER_ERROR(OnRspExecOrderAction)
 // ---- one-second tick ----
 
 void CCommRcvDataManCTPSvrThread::OnOneSecTimer(WPARAM, LPARAM) {
+  // A log-in step the API refused goes again; under the lock, which keeps the adapter.
+  Lock();
+  for (INT_PTR i = 0; i < m_arSessions.GetSize(); ++i) {
+    auto* e = static_cast<CTPApiManTableInfo*>(m_arSessions[i]);
+    if (e->pApi && e->loginInfo.nApiSide == kSideTrading) e->pApi->RetryLoginStep();
+  }
+  Unlock();
   CArray<ORDER_REF_KEY> keys;
   CDWordArray slots;
   m_orderRefs.CollectExpired(static_cast<int>(::GetTickCount()), kExecCancelTimeoutMs, TR_EXEC_ORDER_ACTION, keys,

@@ -417,6 +417,9 @@ class GATEWAY_API CCTPApi : public CObject {
   void OnBankBalanceNotice(CThostFtdcNotifyQueryAccountField* pNotice);
   void OnTransferNotice(int nKind, CThostFtdcRspTransferField* pNotice);
   void OnBankRspInfo(int nKind, CThostFtdcRspInfoField* pInfo, int nRequestID);
+  // Sends again the log-in's own request the API refused (busy with another query, too
+  // many a second), if one waits: after each answer and on the connection thread's tick.
+  void RetryLoginStep();
 
   // Kinds of collected answers.
   enum AnswerKind {
@@ -442,6 +445,13 @@ class GATEWAY_API CCTPApi : public CObject {
   void ReleaseApis();
   void FreePending();
   void Deliver(int nKind, CPtrArray* pRecords, int nCount, CThostFtdcRspInfoField* pInfo, int nRequestID);
+  // The log-in's steps after the trading log-in answer, each sent for the account of rIds.
+  enum LoginStep { kLoginStepNone, kLoginStepConfirm, kLoginStepInvestor };
+  int SendLoginStep(int nStep, const CThostFtdcSettlementInfoConfirmField& rIds);
+  // Sends the step; one the API refuses waits for RetryLoginStep, up to a bounded number of
+  // tries (nTries made so far), then the log-in fails.
+  void RunLoginStep(int nStep, const CThostFtdcSettlementInfoConfirmField& rIds, int nTries);
+  void FailLoginStep(int nStep, int nResult);
 
  public:
   char m_szBrokerID[11] = {};
@@ -477,7 +487,11 @@ class GATEWAY_API CCTPApi : public CObject {
   std::atomic<BYTE> m_bMDReconnect{0};
   std::atomic<BYTE> m_bTDReconnect{0};
   BOOL m_bReverseAnswers = FALSE;
-  CRITICAL_SECTION m_cs;  // the pending answers and the kept records
+  // The log-in step waiting to be sent again, its account and the tries made.
+  int m_nLoginStep = kLoginStepNone;
+  int m_nLoginStepTries = 0;
+  CThostFtdcSettlementInfoConfirmField m_loginStepIds{};
+  CRITICAL_SECTION m_cs;  // the pending answers, the kept records and the waiting log-in step
 };
 
 // The Kingstar kind: the same log-in sequences on Kingstar's API, records converted.

@@ -1,7 +1,10 @@
 // The exchange API's flow control against the simulated exchange: a query the API finds busy
 // waits and is sent again once it may be, an order it refuses is answered to its requester
-// with the API's code and is never sent again by the thread.
+// with the API's code and is never sent again by the thread, a log-in step the API finds
+// busy goes again or, busy for good, fails the log-in.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "cx_engine.h"
 #include "exch_fixture.h"
@@ -24,6 +27,28 @@ class ExchFlowTest : public ExchFixture {
     const INT_PTR n = thread_->GetWaitSendPacketArray()->GetSize();
     thread_->Unlock();
     return n;
+  }
+  // Starts the log-in session alone and, once its log-in is answered and while the
+  // exchange holds back the settlement confirmation, sends a screen's account query the
+  // exchange answers late (or never): the log-in's investor query finds the API busy.
+  void StartWithQueryInTheGap(const char* accountKind) {
+    EnableLog();
+    ASSERT_EQ(exchange_.Command("delay 1500 ReqSettlementInfoConfirm"), "OK");
+    ASSERT_EQ(exchange_.Command(accountKind), "OK");
+    StartThread("demo01", "pw-demo01", false);
+    ASSERT_TRUE(gwtest::PumpUntil(
+        [&] {
+          char day[9] = {}, time[9] = {};
+          thread_->GetCertSvrLoginDate(day, time);
+          return day[0] != 0;
+        },
+        15000));
+    ASSERT_NE(thread_->GetSessionState(kSessionLogin), kStateReady);
+    CThostFtdcQryTradingAccountField account;
+    memset(&account, 0, sizeof account);
+    strcpy(account.BrokerID, "9999");
+    strcpy(account.InvestorID, "demo01");
+    SendTrade(TR_QRY_TRADING_ACCOUNT, &account, sizeof account, "demo01", "screen");
   }
   // The orders the exchange holds of demo01, resting or done.
   size_t ExchangeOrders() {
@@ -117,6 +142,35 @@ TEST_F(ExchFlowTest, AnOrderTheApiRefusesIsAnsweredWithItsCodeAndNeverSent) {
     StopThread();
     slot_ = nullptr;
   }
+}
+
+// The screen's query goes between the log-in answer and the log-in's investor query: the
+// API refuses the investor query as busy, which goes again once the screen's query is
+// answered; the log-in completes with its investor, the screen has its answer.
+TEST_F(ExchFlowTest, ALogInStepTheApiFindsBusyGoesAgainAndTheLogInCompletes) {
+  StartWithQueryInTheGap("delay 2500 ReqQryTradingAccount");
+  ASSERT_TRUE(WaitStatus(kStatusApiConnected)) << "the log-in stayed unfinished";
+  EXPECT_EQ(thread_->GetSessionState(kSessionLogin), kStateReady);
+  EXPECT_EQ(Statuses(), std::vector<int>{kStatusApiConnected});
+  CThostFtdcInvestorField investor;
+  thread_->GetCertSvrInvestorInfo(investor);
+  EXPECT_STREQ(investor.InvestorID, "demo01");
+  const int at = WaitTrade([](const TradeRec& r) { return std::string(r.head.szReqTag, 6) == "screen"; });
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(trades_[size_t(at)].head.nResult, 0) << trades_[size_t(at)].body;
+  EXPECT_NE(ReadLog().find("refused [-2]"), std::string::npos) << "the investor query never found the API busy";
+}
+
+// The screen's query is never answered: the log-in's investor query, refused once a
+// second, gives up after its tries and the log-in fails saying why, instead of hanging.
+TEST_F(ExchFlowTest, ALogInStepTheApiStaysBusyForFailsTheLogInWithTheReason) {
+  StartWithQueryInTheGap("mute ReqQryTradingAccount");
+  ASSERT_TRUE(WaitStatus(kStatusApiFailed, 1, 30000));
+  EXPECT_EQ(thread_->GetSessionState(kSessionLogin), kStateLoginFailed);
+  CString text;
+  EXPECT_EQ(thread_->TakeStatus(kStatusApiFailed, text), -2);
+  EXPECT_NE(text.Find("<demo01> Log-in failed: API busy, investor query refused"), -1) << text.GetString();
+  EXPECT_EQ(Statuses(), std::vector<int>{kStatusApiFailed});
 }
 
 }  // namespace

@@ -1311,8 +1311,16 @@ DRIVE
         exit !(l != "" && p > 0 && p >= m[1] + 0 && p <= m[2] + 0) }'
     check "the buy had a sequence number" has_line "$watch" "^automation-script $name - road order [1-9][0-9]* *$"
     seq=$(sed -n "s/^automation-script $name - road order \([1-9][0-9]*\).*/\1/p" "$watch" | head -1)
-    check "the order list showed the order ($seq) placed (买入发生下单)" \
-      has_line "$watch" "^automation-order all row=0 number=${seq:-x} status=买入发生下单 "
+    check "the play window gave the order list the buy ($seq)" \
+      has_line "$watch" "^automation-placed number=${seq:-x} class=0 quantity=1$"
+    # The placed state lasts until the order's answer, which may come before the list is
+    # looked at: a row of the order seen filled shows it was placed.
+    placed_or_filled() {
+      has_line "$watch" "^automation-order all row=0 number=$1 status=买入发生下单 " ||
+        has_line "$watch" "^automation-order all row=0 number=$1 status=全部成交 "
+    }
+    check "the order list showed the order ($seq) placed (买入发生下单), or filled after it was placed" \
+      placed_or_filled "${seq:-x}"
     inserts=$(grep -c "order insert: .*instrument $code, answer accepted" "$exchange_log" 2>/dev/null)
     check "the exchange took exactly one insert (got ${inserts:-0})" test "${inserts:-0}" -eq 1
     check "its order answer was normal with an order number" has_line "$watch" "^automation-script $name - road response normal=true order=[^ ]\+"

@@ -157,13 +157,20 @@ class CAutomationWatchWnd : public CWnd {
     m_pSetting = nullptr;
   }
 
-  // New script messages, oldest first, and each change of an order-list row.
+  // New script messages, oldest first, the orders the play window gave the order list (each
+  // once: a row's first state may pass before the list is looked at) and each change of an
+  // order-list row.
   void WatchPanes(CSpotBase* frame) {
     CStrategyPlayWnd* play = frame->m_pPlayPane;
     if (play != nullptr) {
       const INT_PTR count = play->scriptMessages.GetSize();
       for (INT_PTR i = count - m_nScripts - 1; i >= 0; --i) Line("automation-script " + Text(play->scriptMessages[i]));
       m_nScripts = count;
+      for (; m_nPlaced < play->orders.size(); ++m_nPlaced) {
+        const SPOT_ORDER_NOTE& note = play->orders[m_nPlaced];
+        Line("automation-placed number=" + std::to_string(note.nOrderNumber) + " class=" +
+             std::to_string(note.nOrderClass) + " quantity=" + std::to_string(note.nQuantity));
+      }
     }
     COrderListWnd* orders = frame->m_pOrderPane;
     if (orders == nullptr) return;
@@ -264,6 +271,7 @@ class CAutomationWatchWnd : public CWnd {
   CSetupSpotdlg* m_pSetting = nullptr;
   CSetupSpotdlg* m_pAnswered = nullptr;
   INT_PTR m_nScripts = 0;
+  size_t m_nPlaced = 0;
   std::map<std::string, std::string> m_rows;
 };
 

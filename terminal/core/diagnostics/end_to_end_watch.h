@@ -106,8 +106,9 @@ TERMINAL_API void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& f
 // ("automation-menu"), double-clicks the strategy in its tree ("automation-tree"), answers
 // the setting dialog with automatic orders and the account TERMINAL_WATCH_AUTOMATION_ACCOUNT
 // (default demo01) in every row ("automation-setting"), then writes the applied row
-// ("automation-applied"), every script message ("automation-script") and every change of an
-// order-list row ("automation-order all|filled"), and "automation-done" once the strategy
+// ("automation-applied"), every script message ("automation-script"), every order the play
+// window gives the order list ("automation-placed") and every change of an order-list row
+// ("automation-order all|filled"), and "automation-done" once the strategy
 // printed its fill and an account update after it. Pictures go to
 // TERMINAL_WATCH_AUTOMATION_SHOTS.
 TERMINAL_API void E2EWatchStartAutomation(CMainFrame* pFrame, const std::string& file);
