@@ -86,15 +86,16 @@ endfunction()
 # (PLATFORM_REGISTRY, inherited by the processes they start), so the program folder and
 # the user's home stay as they were. What a run wrote stays there until the next run.
 # The tests that run threads, by test program as GoogleTest filters: the platform's waits,
-# queues and cross-thread messages, the gateway's connection threads, queues, request waits,
-# real-time registration tables and the exchange API's log-ins on its own threads, the greeks
-# service, the strategy engine's price thread and its link, the canvas's optimisation worker,
-# the chart pipe's transport and listener, the quote screens' receivers (the quote window, the
-# option board, the trade window, the data-information window, the data grid), the result
-# grid's receiver, the information bar's memo watcher, the quote grid's export worker, the
-# terminal's clock, watch-list bar, start-up progress and greeks service, the mini order
-# window's receiver, the strategy order manager's one-shot timer, the user screens' real-time
-# thread, the script runtime's watchdog and a strategy stopped by it.
+# queues, cross-thread messages and socket poller, the gateway's connection threads, queues,
+# request waits, real-time registration tables and the exchange API's log-ins on its own
+# threads, the greeks service, the strategy engine's price thread and its link, the canvas's
+# optimisation worker, the chart pipe's transport and listener, the quote screens' receivers
+# (the quote window, the option board, the trade window, the data-information window, the
+# data grid), the result grid's receiver, the information bar's memo watcher, the quote
+# grid's export worker, the terminal's clock, watch-list bar, start-up progress and greeks
+# service, the mini order window's receiver, the strategy order manager's one-shot timer,
+# the user screens' real-time thread, the script runtime's watchdog and a strategy stopped
+# by it.
 # Their label is the deliverable's with "-threads" after it, which both -L <deliverable> and
 # -L threads select (a label is matched as a regular expression; discovered tests can carry
 # one label only); the tsan preset runs them under ThreadSanitizer: PRESET=tsan ./test -L threads.
@@ -102,6 +103,7 @@ set(THREAD_TESTS_platform_base_tests
   "CriticalSection.*:Interlocked.*:Mutex.*:Named.*:Semaphore.*:Thread.*:Tls.*:Wait.*:SyncClasses.*:ParallelFor.*")
 set(THREAD_TESTS_platform_win_tests "MessageSender.*:Queue.*")
 set(THREAD_TESTS_platform_afx_tests "ThreadTest.*")
+set(THREAD_TESTS_platform_net_tests "AsyncSelectThreadTest.*")
 set(THREAD_TESTS_basekit_tests "RtReceiverTest.*:RtReceiverStopTest.*")
 set(THREAD_TESTS_greeks_tests "GreeksServiceTest.*")
 set(THREAD_TESTS_stratengine_tests "RealtimeThread.*:ThreadLinkTest.*")

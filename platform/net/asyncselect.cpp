@@ -187,11 +187,10 @@ void Run(Poller* p) {
           }
           continue;
         }
+        // Closed since the wait: its registration went with it, and the number may
+        // already be another descriptor's.
         auto it = t.sockets.find(fd);
-        if (it == t.sockets.end()) {
-          ::epoll_ctl(p->epfd, EPOLL_CTL_DEL, fd, nullptr);
-          continue;
-        }
+        if (it == t.sockets.end()) continue;
         Handle(it->second, events[i].events, posts);
         PollerUpdate(it->second);
       }

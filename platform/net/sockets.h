@@ -54,6 +54,7 @@ int WsaErrorFromErrno(int err);
 // The poller: call with the table lock held after changing a socket's events or armed
 // bits; it recomputes what to watch.
 void PollerUpdate(SocketState& s);
+// Stops watching a closing socket: table lock held, its entry erased with it.
 void PollerRemove(int fd);
 
 // Re-enabling after the calls Windows names (table lock not held).

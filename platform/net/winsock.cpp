@@ -324,11 +324,13 @@ int closesocket(SOCKET s) {
   int fd = static_cast<int>(s);
   if (st.tls) TlsShutdown(*st.tls);
   {
+    // Leaves the table and the poller together: the poller touches a number only while it
+    // is in the table, so nothing of it runs on the descriptor once it is closed below.
     auto& t = Sockets();
     std::lock_guard<std::mutex> g(t.lock);
     t.sockets.erase(fd);
+    PollerRemove(fd);
   }
-  PollerRemove(fd);
   if (::close(fd) != 0 && errno != EINTR) return FailErrno();
   return 0;
 }

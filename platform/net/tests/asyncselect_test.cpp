@@ -287,4 +287,38 @@ TEST_F(AsyncSelectTest, AcceptedSocketTakesTheListenersEvents) {
   EXPECT_EQ(WSAEWOULDBLOCK, WSAGetLastError());
 }
 
+// The poller's thread against the owner's: sockets closed while the poller is woken for them.
+class AsyncSelectThreadTest : public AsyncSelectTest {};
+
+TEST_F(AsyncSelectThreadTest, ASocketClosedAsItsEventComesLeavesItsNumberToTheNext) {
+  // A datagram socket is writable at once, so each one wakes the poller as it is closed,
+  // and the next one takes its number.
+  SOCKET closed = INVALID_SOCKET;
+  for (int i = 0; i < 300; ++i) {
+    SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_NE(INVALID_SOCKET, s);
+    ASSERT_EQ(0, WSAAsyncSelect(s, hwnd_, kSockMsg, FD_WRITE));
+    ASSERT_EQ(0, closesocket(s));
+    closed = s;
+  }
+  // The number, taken by a socket that stays, is watched for it alone.
+  SOCKET last = Track(socket(AF_INET, SOCK_DGRAM, 0));
+  EXPECT_EQ(closed, last) << "the closed number is given again";
+  SOCKADDR_IN a = Loopback(0);
+  ASSERT_EQ(0, bind(last, (SOCKADDR*)&a, sizeof(a)));
+  int len = sizeof(a);
+  ASSERT_EQ(0, getsockname(last, (SOCKADDR*)&a, &len));
+  PumpAWhile();
+  events_.clear();
+  ASSERT_EQ(0, WSAAsyncSelect(last, hwnd_, kSockMsg, FD_READ | FD_WRITE));
+  ASSERT_TRUE(PumpUntil([&] { return Find(last, FD_WRITE) != nullptr; }));
+  SOCKET from = Track(socket(AF_INET, SOCK_DGRAM, 0));
+  ASSERT_EQ(4, sendto(from, "ping", 4, 0, (SOCKADDR*)&a, sizeof(a)));
+  ASSERT_TRUE(PumpUntil([&] { return Find(last, FD_READ) != nullptr; }));
+  PumpAWhile();
+  EXPECT_EQ(1, Count(last, FD_WRITE));
+  EXPECT_EQ(1, Count(last, FD_READ));
+  for (const Event& e : events_) EXPECT_EQ(GetCurrentThreadId(), e.thread);
+}
+
 }  // namespace
