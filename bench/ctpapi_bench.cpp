@@ -1,5 +1,6 @@
 // Order insert to the first order notice through the loopback front of the simulated
-// exchange (in this process), and the wire's frame reader. Each order is followed by a
+// exchange (in this process), the wire's frame reader, and the books text an exchange with
+// --persist writes at every snapshot. Each order is followed by a
 // loopback TCP round trip of an order-sized frame, outside the timed span; `ratio` is the
 // orders' median over the round trips'.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,9 @@
 #include "ctp_wire.h"
 #include "ctpexchange.h"
 #include "cx_accounts.h"
+#include "cx_clock.h"
+#include "cx_engine.h"
+#include "instruments.h"
 #include "round_trip_references.h"
 
 namespace {
@@ -156,6 +160,29 @@ void BM_FrameReaderOrderRecords(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_FrameReaderOrderRecords);
+
+// One snapshot of every instrument of the demo set (each trading) and the books text that
+// is written before it leaves.
+void BM_SnapshotAndItsBooks(benchmark::State& state) {
+  const instruments::InstrumentSet set = instruments::LoadInstrumentSet(INSTRUMENT_DATA_DIR);
+  ctpsim::AccountBook book = ctpsim::AccountBook::Parse("[user 9999 bench]\npassword=" + ctpsim::HashSecret("bench-pw") +
+                                                            "\nbalance=1e12\n",
+                                                        "accounts");
+  ctpsim::ManualClock clock({20261215, 100000, 0});
+  ctpsim::EngineOptions options;
+  options.alwaysOpen = true;
+  ctpsim::Engine engine(set, book, clock, options);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    clock.Advance(500);
+    engine.Tick(1, nullptr);
+    const std::string books = engine.SaveBooks();
+    bytes += books.size();
+    benchmark::DoNotOptimize(books.data());
+  }
+  state.SetBytesProcessed(int64_t(bytes));
+}
+BENCHMARK(BM_SnapshotAndItsBooks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,11 +2,12 @@
 //
 //   ctpexchange-books 1
 //   day TRADINGDAY
+//   clock DATE TIME MILLIS              the exchange's time when written
 //   counters SEQUENCE LOCALID LASTSESSION
 //   sysid|tradeid EXCHANGE N            brokerseq BROKER N
 //   status EXCHANGE/PRODUCT C           public KIND HEX
 //   ref FRONT SESSION REF
-//   market CODE <numbers of the instrument's day>
+//   market CODE <numbers of the instrument's day> UPDATEDATE UPDATETIME UPDATEMILLIS
 //   account KEY <funds> CONFIRMDAY CONFIRMTIME STATEMENTDAY STATEMENT_HEX
 //   bank KEY BANKID BALANCE
 //   position KEY CODE DIR <numbers>     lot KEY CODE DIR TRADEID OPENDATE PRICE VOLUME TODAY
@@ -16,7 +17,11 @@
 //   end
 //
 // Words are separated by one space; a word's space, '%' and control bytes are written
-// %XX, and an empty word is a lone '%'. Records are the API's structures in hex.
+// %XX, and an empty word is a lone '%'. Records are the API's structures in hex. The
+// market changes with every snapshot, so the file is written before each one leaves; an
+// exchange started from it goes on from its clock (when that is later than its own),
+// prices and cumulative volumes, and sends no time or volume below what it sent before.
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -193,11 +198,29 @@ char Direction(const Reader& r, size_t i) {
   return char('0' + d);
 }
 
+// A moment as three fields from i on: date (0 for none), time hhmmss and milliseconds.
+DateTime Moment(const Reader& r, size_t i) {
+  DateTime t;
+  t.date = int(r.Int(i, 0, 22001231));
+  t.time = int(r.Int(i + 1, 0, 235959));
+  t.millis = int(r.Int(i + 2, 0, 999));
+  if (t.date != 0 && !IsValidDate(t.date)) r.Fail("not a date: " + std::to_string(t.date));
+  if (t.time / 100 % 100 >= 60 || t.time % 100 >= 60) r.Fail("not a time: " + std::to_string(t.time));
+  if (t.date == 0 && (t.time != 0 || t.millis != 0)) r.Fail("a time without a date");
+  return t;
+}
+
 }  // namespace
 
 std::string Engine::SaveBooks() const {
   std::string out = Format("%s %d\n", kMagic, kVersion);
   out += Format("day %d\n", tradingDay_);
+  // Not before any snapshot the market holds, whatever was done to the clock.
+  int64_t clockMs = clock_.NowMs();
+  for (const InstrumentState& s : market_.states())
+    if (s.updated.date != 0) clockMs = std::max(clockMs, ToMs(s.updated));
+  const DateTime clock = FromMs(clockMs);
+  out += Format("clock %d %06d %03d\n", clock.date, clock.time, clock.millis);
   out += Format("counters %lld %d %d\n", sequence_, localId_, lastSession_);
   for (const auto& [ex, n] : sysIds_) out += "sysid " + Word(ex) + " " + std::to_string(n) + "\n";
   for (const auto& [ex, n] : tradeIds_) out += "tradeid " + Word(ex) + " " + std::to_string(n) + "\n";
@@ -215,7 +238,7 @@ std::string Engine::SaveBooks() const {
     out += Format(" %lld %" PRIu64 " %lld %d", s.volume, s.rng, s.steps, s.traded ? 1 : 0);
     for (int i = 0; i < 5; ++i) out += " " + Num(s.bid[i].price) + " " + std::to_string(s.bid[i].volume);
     for (int i = 0; i < 5; ++i) out += " " + Num(s.ask[i].price) + " " + std::to_string(s.ask[i].volume);
-    out += "\n";
+    out += Format(" %d %06d %03d\n", s.updated.date, s.updated.time, s.updated.millis);
   }
   for (const auto& [key, a] : accounts_) {
     const std::string k = Word(key);
@@ -276,6 +299,7 @@ void Engine::LoadBooks(std::string_view text, const std::string& source) {
   long long sequence = 0;
   int localId = 0, lastSession = 0;
   std::vector<InstrumentState> market = market_.states();
+  int64_t clockMs = -1;  // no clock line (books of an earlier layout)
   bool ended = false;
 
   auto account = [&](size_t i) -> AccountState& {
@@ -298,6 +322,12 @@ void Engine::LoadBooks(std::string_view text, const std::string& source) {
     if (k == "end") {
       r.Expect(1);
       ended = true;
+    } else if (k == "clock") {
+      r.Expect(4);
+      if (clockMs >= 0) r.Fail("a second clock line");
+      const DateTime t = Moment(r, 1);
+      if (t.date == 0) r.Fail("a clock without a date");
+      clockMs = ToMs(t);
     } else if (k == "counters") {
       r.Expect(4);
       sequence = r.Int(1, 0, INT32_MAX);
@@ -319,21 +349,34 @@ void Engine::LoadBooks(std::string_view text, const std::string& source) {
       r.Expect(4);
       refs.insert({int(r.Int(1, INT32_MIN, INT32_MAX)), int(r.Int(2, INT32_MIN, INT32_MAX)), r.Text(3)});
     } else if (k == "market") {
-      r.Expect(2 + 12 + 4 + 20);
+      // The time of the last snapshot came after the levels.
+      const size_t fields = r.Expect(2 + 12 + 4 + 20, 2 + 12 + 4 + 20 + 3);
       InstrumentState& s = market[size_t(instrument(1))];
       double* reals[] = {&s.preSettle, &s.preClose, &s.upper, &s.lower, &s.preOpenInterest, &s.last, &s.open,
                          &s.high, &s.low, &s.turnover, &s.openInterest, &s.settlement};
       size_t i = 2;
-      for (double* v : reals) *v = r.Real(i++);
+      for (double* v : reals) {
+        *v = r.Real(i);
+        if (*v < 0) r.Fail("field " + std::to_string(i) + " is below 0");
+        ++i;
+      }
+      if (s.upper > 0 && s.upper < s.lower) r.Fail("an upper limit under the lower one");
       s.volume = r.Int(i++, 0, INT64_MAX);
       s.rng = r.U64(i++);
       s.steps = r.Int(i++, 0, INT64_MAX);
       s.traded = r.Flag(i++);
       for (Level* side : {s.bid, s.ask})
         for (int n = 0; n < 5; ++n) {
-          side[n].price = r.Real(i++);
+          side[n].price = r.Real(i);
+          if (side[n].price < 0) r.Fail("field " + std::to_string(i) + " is below 0");
+          ++i;
           side[n].volume = int(r.Int(i++, 0, INT32_MAX));
         }
+      if (fields > i) {
+        s.updated = Moment(r, i);
+        if (clockMs >= 0 && s.updated.date != 0 && ToMs(s.updated) > clockMs)
+          r.Fail("a snapshot after the books' clock");
+      }
     } else if (k == "account") {
       const size_t fields = r.Expect(13, 15);
       const std::string key = r.Text(1);
@@ -459,6 +502,11 @@ void Engine::LoadBooks(std::string_view text, const std::string& source) {
   dirty_.clear();
   publicDirty_ = false;
   ++revision_;
+  // The clock goes on from the books' when it started before it.
+  if (clockMs > clock_.NowMs()) {
+    clock_.CatchUp(clockMs);
+    nextTickMs_ = (clock_.NowMs() / options_.tickMs + 1) * options_.tickMs;
+  }
   // A new trading day since the books were written: settled and rolled as at the change.
   const int now = TradingDayOf(clock_.Now());
   if (now != tradingDay_) Roll(now);

@@ -60,7 +60,12 @@ DateTime FromMs(int64_t ms) {
 
 RealClock::RealClock(const DateTime& start) : offset_(ToMs(start) - RealChinaMs()) {}
 
-int64_t RealClock::NowMs() const { return RealChinaMs() + offset_; }
+int64_t RealClock::NowMs() const { return RealChinaMs() + offset_.load(); }
+
+void RealClock::CatchUp(int64_t ms) {
+  const int64_t behind = ms - NowMs();
+  if (behind > 0) offset_ += behind;
+}
 
 bool IsValidDate(int date) {
   int y = date / 10000, m = date / 100 % 100, d = date % 100;

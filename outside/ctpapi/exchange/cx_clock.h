@@ -27,6 +27,9 @@ class Clock {
   virtual ~Clock() = default;
   virtual int64_t NowMs() const = 0;
   DateTime Now() const { return FromMs(NowMs()); }
+  // A clock behind ms goes on from ms (an exchange started again goes on from the time it
+  // had); one at or past it is left as it is.
+  virtual void CatchUp(int64_t ms) = 0;
 };
 
 class RealClock : public Clock {
@@ -35,9 +38,10 @@ class RealClock : public Clock {
   // Runs on from start, which is now.
   explicit RealClock(const DateTime& start);
   int64_t NowMs() const override;
+  void CatchUp(int64_t ms) override;
 
  private:
-  int64_t offset_ = 0;
+  std::atomic<int64_t> offset_{0};
 };
 
 class ManualClock : public Clock {
@@ -46,6 +50,11 @@ class ManualClock : public Clock {
   int64_t NowMs() const override { return ms_.load(); }
   void Set(const DateTime& t) { ms_ = ToMs(t); }
   void Advance(int64_t ms) { ms_ += ms; }
+  void CatchUp(int64_t ms) override {
+    int64_t now = ms_.load();
+    while (now < ms && !ms_.compare_exchange_weak(now, ms)) {
+    }
+  }
 
  private:
   std::atomic<int64_t> ms_;

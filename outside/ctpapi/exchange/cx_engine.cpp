@@ -112,7 +112,7 @@ int Position::Yd() const {
   return n;
 }
 
-Engine::Engine(const instruments::InstrumentSet& set, AccountBook& book, const Clock& clock, EngineOptions options)
+Engine::Engine(const instruments::InstrumentSet& set, AccountBook& book, Clock& clock, EngineOptions options)
     : set_(set), book_(book), clock_(clock), options_(std::move(options)), market_(set, options_.seed) {
   if (options_.tickMs < 10) options_.tickMs = 10;
   if (!options_.replayPath.empty()) market_.LoadReplay(options_.replayPath);
@@ -233,6 +233,8 @@ void Engine::Tick(int count, std::vector<int>* updated) {
       for (InstrumentState& s : market_.states()) {
         if ((s.future >= 0) != options || !Trades(*s.inst)) continue;
         market_.Step(s, now);
+        // The market is part of the books: kept before its snapshot leaves.
+        ++revision_;
         if (updated && n + 1 == count) updated->push_back(s.index);
       }
     for (auto& [inst, list] : book_orders_)

@@ -129,7 +129,7 @@ enum class MarketMode { Auto, Manual, Off };
 
 class Engine {
  public:
-  Engine(const instruments::InstrumentSet& set, AccountBook& book, const Clock& clock, EngineOptions options);
+  Engine(const instruments::InstrumentSet& set, AccountBook& book, Clock& clock, EngineOptions options);
 
   // Rolls the trading day when the clock passed into the next one, makes the snapshots
   // that are due, and matches resting orders against them. The instruments with a new
@@ -250,7 +250,7 @@ class Engine {
 
   const instruments::InstrumentSet& set_;
   AccountBook& book_;
-  const Clock& clock_;
+  Clock& clock_;
   EngineOptions options_;
   MarketModel market_;
   int tradingDay_ = 0;

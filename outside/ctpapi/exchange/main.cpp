@@ -48,8 +48,9 @@ void Usage() {
                "                   [--order-rate N] [--order-inflight N] [--ports-file FILE] [--log FILE|-]\n"
                "  ports: 0 picks a free port, -1 opens none (defaults: trader 41205, md 41213, control 0)\n"
                "  --persist: password changes go back into the accounts file, and the books (orders,\n"
-               "  fills, positions, flows) are kept in --books (default: exchange_books.dat beside\n"
-               "  the accounts file) and read back at the next start\n");
+               "  fills, positions, flows, the market and its clock) are kept in --books (default:\n"
+               "  exchange_books.dat beside the accounts file) and read back at the next start, whose\n"
+               "  clock goes on from the books' time when --clock starts it before that\n");
 }
 
 bool ParseNumber(const char* text, long long lo, long long hi, long long* out) {

@@ -918,5 +918,128 @@ TEST_F(BooksTest, BooksThatDoNotReadAreRefusedNamingTheLineAndChangeNothing) {
   }
 }
 
+// The market is part of the books: every snapshot changes them, so they are written
+// before it leaves.
+TEST_F(BooksTest, ARestartedMarketGoesOnFromTheClockPricesAndVolumesItsBooksHeld) {
+  const uint64_t revision = engine_->revision();
+  engine_->Tick(3, nullptr);
+  EXPECT_NE(engine_->revision(), revision);
+  clock_.Advance(90500);
+  engine_->Tick(2, nullptr);
+  const InstrumentState cu = State("cu2701");
+  ASSERT_GT(cu.volume, 0);
+  const std::string books = engine_->SaveBooks();
+  const CThostFtdcDepthMarketDataField sent = engine_->Depth(cu.index);
+
+  // Started again at the first start's time, as a program given the same --clock is.
+  ManualClock start{{20261215, 100000, 0}};
+  Engine again(*set_, *book_, start, EngineOptions{});
+  again.SetMarketMode(MarketMode::Manual);
+  again.LoadBooks(books, "books");
+  EXPECT_EQ(start.NowMs(), clock_.NowMs());
+  EXPECT_EQ(again.SaveBooks(), books);
+  const CThostFtdcDepthMarketDataField first = again.Depth(cu.index);
+  EXPECT_EQ(std::memcmp(&first, &sent, sizeof first), 0) << "the snapshot a subscriber gets first is the last one sent";
+  // And it goes on as it would have without the restart.
+  engine_->Tick(1, nullptr);
+  again.Tick(1, nullptr);
+  const CThostFtdcDepthMarketDataField next = again.Depth(cu.index), expected = engine_->Depth(cu.index);
+  EXPECT_EQ(std::memcmp(&next, &expected, sizeof next), 0);
+  EXPECT_GE(next.Volume, sent.Volume);
+
+  // A clock already past the books' keeps its time.
+  ManualClock later{{20261215, 110000, 0}};
+  Engine third(*set_, *book_, later, EngineOptions{});
+  third.LoadBooks(books, "books");
+  EXPECT_EQ(later.Now().time, 110000);
+
+  // Books of the earlier layout (no clock, no snapshot times) read; the clock keeps its
+  // own time and the market its figures.
+  std::string older;
+  for (size_t at = 0; at < books.size();) {
+    const size_t end = books.find('\n', at);
+    std::string line = books.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("clock ", 0) == 0) continue;
+    if (line.rfind("market ", 0) == 0)
+      for (int i = 0; i < 3; ++i) line.erase(line.rfind(' '));
+    older += line + "\n";
+  }
+  ManualClock again2{{20261215, 100000, 0}};
+  Engine fourth(*set_, *book_, again2, EngineOptions{});
+  fourth.LoadBooks(older, "books");
+  EXPECT_EQ(again2.Now().time, 100000);
+  EXPECT_EQ(fourth.market().Find("cu2701")->volume, cu.volume);
+  EXPECT_EQ(fourth.market().Find("cu2701")->updated.date, 0);
+}
+
+TEST_F(BooksTest, AClockOrMarketThatDoesNotReadIsRefusedAndTheMarketStartsFresh) {
+  engine_->Tick(2, nullptr);
+  clock_.Advance(60000);
+  const std::string good = engine_->SaveBooks();
+  auto lineOf = [&](const std::string& start) {
+    const size_t at = good.find("\n" + start) + 1;
+    return good.substr(at, good.find('\n', at) - at);
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  const std::string clock = lineOf("clock "), market = lineOf("market cu2701 ");
+  ASSERT_EQ(clock, "clock 20261215 100100 000");
+  // The market line with field i (0 the word "market") set to value.
+  auto field = [&](size_t i, const std::string& value) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at <= market.size();) {
+      const size_t sp = std::min(market.find(' ', at), market.size());
+      words.push_back(market.substr(at, sp - at));
+      at = sp + 1;
+    }
+    EXPECT_EQ(words.size(), 41u);
+    words.at(i) = value;
+    std::string line = words[0];
+    for (size_t k = 1; k < words.size(); ++k) line += " " + words[k];
+    return replaced(market, line);
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a clock not a date", replaced(clock, "clock 20261232 100100 000"), "line 3: not a date: 20261232"},
+      {"a clock not a time", replaced(clock, "clock 20261215 106100 000"), "line 3: not a time: 106100"},
+      {"a clock out of range", replaced(clock, "clock 20261215 100100 1000"), "line 3: field 3 is not a number in range"},
+      {"a clock without a date", replaced(clock, "clock 0 100100 000"), "line 3: a time without a date"},
+      {"a clock cut short", replaced(clock, "clock 20261215 100100"), "line 3: clock has 2 fields, not 3"},
+      {"two clocks", replaced(clock, clock + "\n" + clock), "line 4: a second clock line"},
+      {"a volume below 0", field(14, "-5"), "field 14 is not a number in range: -5"},
+      {"a last price below 0", field(7, "-1"), "field 7 is below 0"},
+      {"a level price below 0", field(18, "-72500"), "field 18 is below 0"},
+      {"a turnover not a number", field(11, "nan"), "field 11 is not a number"},
+      {"limits the wrong way round", field(4, "1"), "an upper limit under the lower one"},
+      {"a snapshot not a time", field(39, "250000"), "field 39 is not a number in range"},
+      {"a snapshot after the clock", field(39, "100200"), "a snapshot after the books' clock"},
+      {"a market line cut short", replaced(market, market.substr(0, market.rfind(' '))), "market has 39 fields, not 40"},
+      {"the file cut in the market", good.substr(0, good.find(market) + market.size() / 2), "cut short"},
+  };
+  for (const Case& c : cases) {
+    ManualClock start{{20261215, 100000, 0}};
+    Engine again(*set_, *book_, start, EngineOptions{});
+    const std::string before = again.SaveBooks();
+    try {
+      again.LoadBooks(c.text, "/data/books.dat");
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const BooksError& e) {
+      EXPECT_NE(std::string(e.what()).find("/data/books.dat: line "), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+    }
+    EXPECT_EQ(start.Now().time, 100000) << c.what << ": the clock moved";
+    EXPECT_EQ(again.market().Find("cu2701")->volume, 0) << c.what;
+    EXPECT_EQ(again.SaveBooks(), before) << c.what << ": the engine changed";
+  }
+}
+
 }  // namespace
 }  // namespace ctpsim

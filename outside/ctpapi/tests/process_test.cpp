@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -178,6 +179,68 @@ TEST_F(Program, FrozenResumedKilledAndStartedAgainWithItsBooks) {
   EXPECT_FALSE(exchange_.Start(o));
   EXPECT_NE(Read("exchange.log").find("exchange_books.dat: line "), std::string::npos) << Read("exchange.log");
   EXPECT_EQ(Read("exchange_books.dat"), books.substr(0, books.size() / 2));
+}
+
+// A snapshot's moment as text that sorts as time does: action day, time, half second.
+std::string Moment(const CThostFtdcDepthMarketDataField& d) {
+  return std::string(d.ActionDay) + " " + d.UpdateTime + (d.UpdateMillisec >= 500 ? ".5" : ".0");
+}
+
+// A market-data session subscribed to one instrument.
+CThostFtdcMdApi* Subscribe(MdSpy& spy, const std::string& front, const char* code) {
+  CThostFtdcMdApi* md = CThostFtdcMdApi::CreateFtdcMdApi("");
+  md->RegisterSpi(&spy);
+  std::string f = front;
+  md->RegisterFront(f.data());
+  md->Init();
+  spy.events.Next("OnFrontConnected");
+  auto req = Login("9999", "demo01", "pw-demo01");
+  EXPECT_EQ(md->ReqUserLogin(&req, 1), 0);
+  EXPECT_EQ(spy.events.Next("OnRspUserLogin").ErrorID(), 0);
+  std::string c = code;
+  char* ids[] = {c.data()};
+  EXPECT_EQ(md->SubscribeMarketData(ids, 1), 0);
+  return md;
+}
+
+// Killed and started again with the same --clock, the market goes on where it was: no
+// snapshot comes with a time or a cumulative volume below one sent before the kill.
+TEST_F(Program, KilledAndStartedAgainItsMarketGoesOnWhereItWas) {
+  ctpsim::ExchangeProcessOptions o;
+  o.args = {"--accounts", Write("accounts.ini", AccountsText()), "--instruments", InstrumentDir(),
+            "--clock", "20261215100000", "--market", "auto", "--always-open", "--persist"};
+  o.logPath = dir_ + "/exchange.log";
+  ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
+  MdSpy before;
+  CThostFtdcMdApi* md = Subscribe(before, exchange_.mdFront(), "cu2701");
+  // Two seconds of the market, then killed.
+  before.events.Next("OnRtnDepthMarketData", [](const Event& e) {
+    return std::string(e.As<CThostFtdcDepthMarketDataField>().UpdateTime) >= "10:00:02";
+  });
+  ASSERT_EQ(kill(exchange_.pid(), SIGKILL), 0);
+  ASSERT_TRUE(exchange_.Wait(10000));
+  md->Release();
+  std::string last;
+  int volume = 0;
+  for (const Event& e : before.events.Snapshot())
+    if (e.name == "OnRtnDepthMarketData") {
+      const auto d = e.As<CThostFtdcDepthMarketDataField>();
+      last = std::max(last, Moment(d));
+      volume = std::max(volume, d.Volume);
+    }
+  ASSERT_GE(last, "20261215 10:00:02.0");
+
+  ASSERT_TRUE(exchange_.Start(o)) << exchange_.error();
+  MdSpy after;
+  md = Subscribe(after, exchange_.mdFront(), "cu2701");
+  // The snapshot that follows the subscription, then two more.
+  for (int n = 0; n < 3; ++n) {
+    const auto d = after.events.Next("OnRtnDepthMarketData").As<CThostFtdcDepthMarketDataField>();
+    EXPECT_GE(Moment(d), last) << n;
+    EXPECT_GE(d.Volume, volume) << n;
+  }
+  md->Release();
+  EXPECT_TRUE(exchange_.Stop());
 }
 
 TEST_F(Program, ABadAccountsFileStopsItWithTheReason) {
