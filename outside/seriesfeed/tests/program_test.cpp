@@ -84,6 +84,8 @@ DWORD WaitForExit(const PROCESS_INFORMATION& pi) {
 
 TEST(SeriesFeedProgram, StartedAsTheTerminalStartsItItAnswersTheListWhileItIsAsked) {
   ASSERT_EQ(::FindWindow("seriesfeed", nullptr), nullptr);
+  // The file the terminal looks for before it starts the program.
+  EXPECT_NE(::GetFileAttributesA(".\\seriesfeed.exe"), INVALID_FILE_ATTRIBUTES);
   const PROCESS_INFORMATION pi = StartAsTheTerminalDoes();
   HWND feed = WaitForFeed(true);
   ASSERT_NE(feed, nullptr);
