@@ -7,19 +7,6 @@
 namespace seriesfeed {
 namespace {
 
-struct Recipe {
-  const char* code;
-  const char* name;
-  int64_t start;      // first close, hundredths
-  int32_t stepBasis;  // largest daily move in hundredths of a percent
-};
-
-const Recipe kRecipes[] = {
-    {"$$CUAL", "Copper-aluminium spread", 5200000, 180},
-    {"$$MET3", "Three-metal index", 120000, 120},
-    {"$$BASIS", "Index future basis", 3550, 250},
-};
-
 // Days since 1970-01-01 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int y, int m, int d) {
   y -= m <= 2 ? 1 : 0;
@@ -48,8 +35,8 @@ int64_t DaysOf(int32_t yyyymmdd) { return DaysFromCivil(yyyymmdd / 10000, yyyymm
 // A small deterministic generator (xorshift64*), seeded by the code.
 struct Walk {
   uint64_t state;
-  explicit Walk(const char* code) : state(1469598103934665603ull) {
-    for (const char* p = code; *p; ++p) state = (state ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
+  explicit Walk(const std::string& code) : state(1469598103934665603ull) {
+    for (char c : code) state = (state ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     if (state == 0) state = 1;
   }
   uint64_t Next() {
@@ -69,7 +56,7 @@ std::vector<DailyBar> Bars(const Recipe& r, int32_t lastDate) {
   std::vector<DailyBar> bars;
   if (!IsDate(lastDate) || lastDate < kFirstDate) return bars;
   Walk walk(r.code);
-  int64_t close = r.start;
+  int64_t close = r.firstClose;
   const int64_t last = DaysOf(lastDate);
   for (int64_t day = DaysOf(kFirstDate); day <= last; ++day) {
     const int64_t weekday = ((day % 7) + 11) % 7;  // 0 Sunday; 1970-01-01 was a Thursday
@@ -77,9 +64,9 @@ std::vector<DailyBar> Bars(const Recipe& r, int32_t lastDate) {
     const int64_t scale = std::max<int64_t>(close, 100);
     DailyBar b{};
     b.date = CivilFromDays(day);
-    b.open = std::max<int64_t>(1, close + walk.Spread(scale * r.stepBasis / 40000));
-    b.close = std::max<int64_t>(1, b.open + walk.Spread(scale * r.stepBasis / 10000));
-    const int64_t wick = scale * r.stepBasis / 40000;
+    b.open = std::max<int64_t>(1, close + walk.Spread(scale * r.move / 40000));
+    b.close = std::max<int64_t>(1, b.open + walk.Spread(scale * r.move / 10000));
+    const int64_t wick = scale * r.move / 40000;
     b.high = std::max(b.open, b.close) + std::abs(walk.Spread(wick));
     b.low = std::max<int64_t>(1, std::min(b.open, b.close) - std::abs(walk.Spread(wick)));
     b.volume = 1000 + static_cast<int64_t>(walk.Next() % 9000);
@@ -99,9 +86,9 @@ bool IsDate(int32_t yyyymmdd) {
   return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
-std::vector<Series> DemoSeries(int32_t lastDate) {
+std::vector<Series> DrawSeries(const std::vector<Recipe>& recipes, int32_t lastDate) {
   std::vector<Series> all;
-  for (const Recipe& r : kRecipes) {
+  for (const Recipe& r : recipes) {
     Series s;
     s.code = r.code;
     s.name = r.name;

@@ -2,16 +2,19 @@
 // answers the terminal's WM_COPYDATA requests for its demo "$$" series (protocol.h): the list,
 // a description and the items at once, while the request is sent; the bars after the request
 // has returned, as their answer goes the way of the other data answers.
-//   seriesfeed            (as the terminal starts it, from the program folder)
-// A second start leaves the running one alone. It prints "SERIESFEED READY <n> series" once
-// its window is there, and ends on WM_CLOSE to its window, on SIGTERM, or when the process
-// that started it has ended.
+//   seriesfeed            (as the terminal starts it, in the program folder)
+// Its series are those of demo/seriesfeed/series.ini in the current folder; a missing or bad
+// file is named on stderr with its reason and the program ends with 1 before its window is
+// made. A second start leaves the running one alone. It prints "SERIESFEED READY <n> series"
+// once its window is there, and ends on WM_CLOSE to its window, on SIGTERM, or when the
+// process that started it has ended.
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -107,9 +110,15 @@ int main(int argc, char** argv) {
     std::printf("seriesfeed: already running\n");
     return 0;
   }
+  std::vector<seriesfeed::Recipe> recipes;
+  std::string error;
+  if (!seriesfeed::LoadRecipes(seriesfeed::kSeriesFile, &recipes, &error)) {
+    std::fprintf(stderr, "seriesfeed: %s\n", error.c_str());
+    return 1;
+  }
   g_server.starter = ::getppid();
   std::signal(SIGTERM, OnTerminate);
-  g_server.series = seriesfeed::DemoSeries(Today());
+  g_server.series = seriesfeed::DrawSeries(recipes, Today());
 
   WNDCLASS wc{};
   wc.lpfnWndProc = FeedProc;

@@ -173,7 +173,8 @@ bool ReadRequest(uint64_t dwData, const void* data, size_t size, Request* out) {
       r.mode = IntAt(p, 4);
       const int32_t n = IntAt(p, 8);
       if (r.mode != 0 && r.mode != 1) return false;
-      if (n < 0 || n > kMaxRegisteredCodes || size != 12 + kRegistrationEntrySize * static_cast<size_t>(n)) return false;
+      if (n < 0 || n > kMaxRegisteredCodes) return false;
+      if (size != 12 + kRegistrationEntrySize * static_cast<size_t>(n)) return false;
       for (int32_t i = 0; i < n; ++i) {
         std::string code;
         if (!ReadCode(p + 12 + kRegistrationEntrySize * static_cast<size_t>(i), kRegistrationEntrySize, &code))

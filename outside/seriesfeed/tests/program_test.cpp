@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -134,6 +136,27 @@ TEST(SeriesFeedProgram, ItEndsWithTheProcessThatStartedIt) {
   int status = 0;
   ASSERT_EQ(::waitpid(shell, &status, 0), shell);
   EXPECT_EQ(WaitForFeed(false), nullptr) << "the server outlived its starter";
+}
+
+TEST(SeriesFeedProgram, ABadSeriesFileEndsItWithTheFileAndItsReason) {
+  const std::string dir = "seriesfeed_bad_" + std::to_string(::getpid());
+  ASSERT_EQ(std::system(("mkdir -p " + dir + "/demo/seriesfeed && printf '[$$A]\\nname=A\\nclose=1.234\\n' > " + dir +
+                         "/demo/seriesfeed/series.ini")
+                            .c_str()),
+            0);
+  const std::string run = "cd " + dir + " && '" + SERIESFEED_PROGRAM + "' 2> err.txt";
+  const int rc = std::system(run.c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
+  std::FILE* err = std::fopen((dir + "/err.txt").c_str(), "r");
+  ASSERT_NE(err, nullptr);
+  char text[256] = {};
+  (void)!std::fread(text, 1, sizeof text - 1, err);
+  std::fclose(err);
+  EXPECT_STREQ(text,
+               "seriesfeed: demo/seriesfeed/series.ini line 3: close must be a positive price with at most two "
+               "decimals, below 1e9\n");
+  EXPECT_EQ(::FindWindow("seriesfeed", nullptr), nullptr);
+  EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
 }
 
 }  // namespace

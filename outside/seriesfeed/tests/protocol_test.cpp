@@ -1,5 +1,6 @@
-// The demo series and the server's requests and answers, in process: what is refused, the
-// byte layouts of the answers, and the list read back by the code selector's reader.
+// The delivered demo series and the server's requests and answers, in process: what is
+// refused, the byte layouts of the answers, and the list read back by the code selector's
+// reader.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -63,8 +64,16 @@ std::vector<char> Registration(int32_t mode, std::vector<const char*> codes) {
   return b;
 }
 
+// The series of the delivered series file (the test runs in a copy of the program folder).
+std::vector<seriesfeed::Series> DemoSeries(int32_t lastDate) {
+  std::vector<seriesfeed::Recipe> recipes;
+  std::string error;
+  EXPECT_TRUE(seriesfeed::LoadRecipes(seriesfeed::kSeriesFile, &recipes, &error)) << error;
+  return seriesfeed::DrawSeries(recipes, lastDate);
+}
+
 const std::vector<seriesfeed::Series>& Demo() {
-  static const std::vector<seriesfeed::Series> all = seriesfeed::DemoSeries(20261231);
+  static const std::vector<seriesfeed::Series> all = DemoSeries(20261231);
   return all;
 }
 
@@ -75,8 +84,8 @@ std::vector<char> AnswerTo(uint64_t kind, std::vector<char> block) {
 }
 
 TEST(SeriesFeedCatalogue, TheBarsAreTheSameEveryRunAndOnlyGrowWithTheDate) {
-  const auto again = seriesfeed::DemoSeries(20261231);
-  const auto earlier = seriesfeed::DemoSeries(20260615);
+  const auto again = DemoSeries(20261231);
+  const auto earlier = DemoSeries(20260615);
   ASSERT_EQ(Demo().size(), 3u);
   for (size_t i = 0; i < Demo().size(); ++i) {
     const auto& s = Demo()[i];
@@ -107,8 +116,8 @@ TEST(SeriesFeedCatalogue, TheBarsAreTheSameEveryRunAndOnlyGrowWithTheDate) {
   }
   // 2026-12-26 and 27 are a Saturday and a Sunday.
   for (const auto& b : Demo()[0].bars) EXPECT_TRUE(b.date != 20261226 && b.date != 20261227);
-  EXPECT_TRUE(seriesfeed::DemoSeries(20241231)[0].bars.empty()) << "before the first date";
-  EXPECT_TRUE(seriesfeed::DemoSeries(20260230)[0].bars.empty()) << "not a date";
+  EXPECT_TRUE(DemoSeries(20241231)[0].bars.empty()) << "before the first date";
+  EXPECT_TRUE(DemoSeries(20260230)[0].bars.empty()) << "not a date";
   EXPECT_TRUE(seriesfeed::IsDate(20280229));
   EXPECT_FALSE(seriesfeed::IsDate(20270229));
   EXPECT_FALSE(seriesfeed::IsDate(20261300));

@@ -150,8 +150,10 @@ TEST_F(OutsideCommandTest, AProgramThatIsNotThereSaysWhichAndWhy) {
 
 TEST_F(OutsideCommandTest, TheUserDataServerStartsWhenItsProgramIsThere) {
   ASSERT_EQ(::FindWindow("seriesfeed", nullptr), nullptr);
-  // As in the program folder: the file the terminal looks for, a link to the program.
+  // As in the program folder: the file the terminal looks for, a link to the program, and
+  // the program's series.
   ASSERT_EQ(::symlink(TERMINAL_SERIESFEED, folder_->File("seriesfeed.exe").c_str()), 0);
+  folder_->Write("demo/seriesfeed/series.ini", "[$$ONE]\nname=One\nclose=10\nmove=100\n");
   Command(64013);
   HWND feed = nullptr;
   EXPECT_TRUE(termtest::PumpUntil([&] { return (feed = ::FindWindow("seriesfeed", nullptr)) != nullptr; }));
