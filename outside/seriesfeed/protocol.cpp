@@ -164,8 +164,6 @@ bool ReadRequest(uint64_t dwData, const void* data, size_t size, Request* out) {
       r.adjusted = IntAt(p, 72);
       r.tickGap = IntAt(p, 76);
       r.emptyBars = IntAt(p, 84);
-      if ((r.startDate != 0 && !IsDate(r.startDate)) || (r.endDate != 0 && !IsDate(r.endDate))) return false;
-      if (r.countUnit != 0 && r.count < 0) return false;
       break;
     }
     case kRegistration: {
@@ -212,7 +210,15 @@ std::vector<char> Answer(const std::vector<Series>& all, const Request& r) {
   switch (r.kind) {
     case kDescription: return s != nullptr ? DescriptionAnswer(*s) : std::vector<char>{};
     case kItems: return s != nullptr ? ItemsAnswer(*s) : std::vector<char>{};
-    case kBars: return s != nullptr ? BarsAnswer(*s, r) : BarsFailure(r, "no such user series: " + r.code);
+    case kBars: {
+      // The figures of a request that can be answered get the failure answer, with the reason.
+      if (r.startDate != 0 && !IsDate(r.startDate))
+        return BarsFailure(r, "the start date " + std::to_string(r.startDate) + " is not a date");
+      if (r.endDate != 0 && !IsDate(r.endDate))
+        return BarsFailure(r, "the end date " + std::to_string(r.endDate) + " is not a date");
+      if (r.countUnit != 0 && r.count < 0) return BarsFailure(r, "a negative bar count");
+      return s != nullptr ? BarsAnswer(*s, r) : BarsFailure(r, "no such user series: " + r.code);
+    }
     default: return {};
   }
 }

@@ -17,7 +17,8 @@
 //       (no more pages), the bar count at 145, then 116-byte bars; on failure the result 1
 //       and an 80-byte message at 166
 //   14  {int 14, code 12, int n, n x 16-byte items}
-// A request that is not one of these, or whose size or counts do not fit, gets no answer.
+// A request that is not one of these, or whose size or counts do not fit, gets no answer; a
+// bars request with a date that is not one or a negative count gets the failure answer.
 #include <cstddef>
 #include <cstdint>
 #include <string>

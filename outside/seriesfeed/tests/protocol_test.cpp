@@ -161,9 +161,6 @@ TEST(SeriesFeedRequests, OnlyWellFormedRequestsAreTaken) {
       {"bars one byte short", 13, resized(bars, 91), false},
       {"bars led by 12", 13, with(bars, 0, 12), false},
       {"bars with a request id that is not hexadecimal", 13, bytes(bars, 4, "0001a2g4"), false},
-      {"bars from a day that is not there", 13, with(bars, 56, 20261332), false},
-      {"bars to a day that is not there", 13, with(bars, 64, 20260229), false},
-      {"bars by a negative count", 13, with(bars, 52, -1), false},
       {"a registration counting more codes than it holds", 15, with(reg, 8, 3), false},
       {"a registration counting fewer", 15, with(reg, 8, 1), false},
       {"a registration with a negative count", 15, with(reg, 8, -1), false},
@@ -274,13 +271,29 @@ TEST(SeriesFeedAnswers, BarsByDateRangeOrByCountWithTheRequestEchoed) {
     EXPECT_EQ(DoubleAt(a, last + 52), double(cual[at].volume));
     EXPECT_EQ(DoubleAt(a, 88), double(cual[at].close)) << "the newest close";
   }
-  // A series that is not there: result 1 and its message after the record.
-  const std::vector<char> failure = AnswerTo(13, BarsRequest("$$NOSUCH", 0, 0, 0, 0));
-  ASSERT_EQ(failure.size(), 166u + 80);
-  EXPECT_EQ(std::string(failure.data() + 4, 8), "0001a2f4");
-  EXPECT_EQ(IntAt(failure, 24), 1);
-  EXPECT_EQ(std::string(failure.data() + 166), "no such user series: $$NOSUCH");
-  EXPECT_EQ(failure.back(), '\0');
+}
+
+TEST(SeriesFeedAnswers, BarsThatCannotBeGivenGetTheFailureWithTheReason) {
+  const struct {
+    const char* code;
+    int32_t countUnit, count, start, end;
+    const char* message;
+  } cases[] = {
+      {"$$NOSUCH", 0, 0, 0, 0, "no such user series: $$NOSUCH"},
+      {"$$CUAL", 0, 0, 20261332, 0, "the start date 20261332 is not a date"},
+      {"$$CUAL", 0, 0, 0, 20260229, "the end date 20260229 is not a date"},
+      {"$$CUAL", 1, -1, 0, 0, "a negative bar count"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::vector<char> failure = AnswerTo(13, BarsRequest(c.code, c.countUnit, c.count, c.start, c.end));
+    ASSERT_EQ(failure.size(), 166u + 80) << "the record, then the message";
+    EXPECT_EQ(IntAt(failure, 0), 13);
+    EXPECT_EQ(std::string(failure.data() + 4, 8), "0001a2f4");
+    EXPECT_EQ(IntAt(failure, 24), 1);
+    EXPECT_EQ(std::string(failure.data() + 166), c.message);
+    EXPECT_EQ(failure.back(), '\0');
+  }
 }
 
 }  // namespace
