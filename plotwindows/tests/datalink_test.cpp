@@ -881,12 +881,13 @@ namespace {
 struct PeerProgram {
   pid_t pid = -1;
   std::string out;
+  const char* program = PLOTWINDOWS_USERDATA_PEER;
   bool Start(std::vector<std::string> args) {
     out = (std::filesystem::temp_directory_path() / ("plotwindows_peer_" + std::to_string(::getpid()) + ".txt")).string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    args.insert(args.begin(), PLOTWINDOWS_USERDATA_PEER);
+    args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -949,6 +950,78 @@ TEST_F(DataLinkTest, OnlyTheUserDataServersOwnProcessIsHeard) {
   EXPECT_NE(server.Output().find("result 1"), std::string::npos) << server.Output();
   ASSERT_EQ(host_.UserSeriesCount(), 1);
   EXPECT_EQ(host_.UserSeriesCode(0), "DM$$PEER    ");
+}
+
+// The demo user-data server program: its list, a series' description and its bars reach
+// the chart through the host's readers, and a series it does not have is refused with its
+// message.
+TEST_F(DataLinkTest, TheDemoServerProgramsSeriesReachTheChart) {
+  AFX_MESSAGEBOX_HOOK old = AfxSetMessageBoxHook(CountLinkBox);
+  PeerProgram server;
+  server.program = PLOTWINDOWS_SERIESFEED;
+  ASSERT_TRUE(server.Start({}));
+  ASSERT_TRUE(server.WaitOutput("SERIESFEED READY"));
+  HWND feed = ::FindWindow("seriesfeed", nullptr);
+  ASSERT_NE(feed, nullptr);
+
+  host_.AskServer(11);
+  ASSERT_EQ(host_.UserSeriesCount(), 3);
+  EXPECT_EQ(host_.UserSeriesCode(0), "$$CUAL      ");
+  EXPECT_EQ(host_.UserSeriesCode(2), "$$BASIS     ");
+
+  BAR_REQUEST detail = Detail("$$CUAL", "", 4, 1);
+  CODE_INFO info;
+  std::memset(&info, 0x11, sizeof info);
+  ASSERT_EQ(host_.FillChartSymbolInfo(detail.code, &info), 1);
+  EXPECT_EQ(std::string(info.shortCode, 40), "$$CUAL" + std::string(34, ' '));
+  EXPECT_STREQ(info.name, "Copper-aluminium spread");
+  EXPECT_EQ(info.priceDecimals, 2);
+  EXPECT_EQ(info.marketTime.sessionCount, 2);
+  EXPECT_EQ(info.marketTime.sessions[1].start, 133000);
+  EXPECT_EQ(info.marketTime.gmtOffset, 800);
+
+  // The weekdays of 1 to 16 December 2026 by date.
+  detail.countUnit = 0;
+  chart_.data.clear();
+  EXPECT_EQ(Ask(detail), 1);
+  for (int i = 0; i < 2000 && chart_.data.empty(); ++i) {
+    platform::test::PumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(chart_.data.size(), 1u) << "the bars came after the request";
+  const Handed& h = chart_.data[0];
+  EXPECT_EQ(h.kind, REQKIND_BARS);
+  EXPECT_EQ(h.key, canvas_.GetSafeHwnd());
+  EXPECT_EQ(std::string(h.head.request.code, 40), "$$CUAL" + std::string(34, ' '));
+  EXPECT_EQ(h.head.request.periodKind, 4);
+  EXPECT_EQ(h.head.request.startDate, 20261201);
+  EXPECT_EQ(h.head.morePages, '0');
+  ASSERT_EQ(h.head.count, 12);
+  ASSERT_EQ(h.bars.size(), 12u);
+  EXPECT_EQ(h.size, 187 + 116 * 12);
+  EXPECT_EQ(h.bars.front().date1, 20261201);
+  EXPECT_EQ(h.bars.back().date1, 20261216);
+  EXPECT_EQ(h.head.p1, h.bars.back().close) << "the newest close";
+  for (const BAR_RECORD& b : h.bars) {
+    EXPECT_GE(b.high, std::max(b.open, b.close));
+    EXPECT_LE(b.low, std::min(b.open, b.close));
+  }
+
+  // A series it does not have.
+  chart_.cancels.clear();
+  g_linkBoxes = 0;
+  EXPECT_EQ(Ask(Detail("$$NOSUCH", "", 4, 1)), 1);
+  for (int i = 0; i < 2000 && g_linkBoxes == 0; ++i) {
+    platform::test::PumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(chart_.cancels.size(), 1u);
+  EXPECT_EQ(g_linkText, "no such user series: $$NOSUCH");
+  EXPECT_EQ(chart_.data.size(), 1u);
+
+  ::PostMessage(feed, WM_CLOSE, 0, 0);
+  EXPECT_EQ(server.Wait(), 0);
+  AfxSetMessageBoxHook(old);
 }
 
 namespace {

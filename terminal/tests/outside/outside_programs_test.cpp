@@ -1,6 +1,7 @@
 // The menu commands that start outside programs or open a tool dialog: the formula editor is
 // brought forward when it runs and started when not; a program that does not start says
-// which and why; the composition manager opens modal over the frame.
+// which and why, and the user-data server starts silently when it is there; the composition
+// manager opens modal over the frame.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -145,6 +146,26 @@ TEST_F(OutsideCommandTest, AProgramThatIsNotThereSaysWhichAndWhy) {
   g_boxes.clear();
   frame_->RunSeriesFeed();
   EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(OutsideCommandTest, TheUserDataServerStartsWhenItsProgramIsThere) {
+  ASSERT_EQ(::FindWindow("seriesfeed", nullptr), nullptr);
+  // As in the program folder: the file the terminal looks for, a link to the program, and
+  // the program's series.
+  ASSERT_EQ(::symlink(TERMINAL_SERIESFEED, folder_->File("seriesfeed.exe").c_str()), 0);
+  folder_->Write("demo/seriesfeed/series.ini", "[$$ONE]\nname=One\nclose=10\nmove=100\n");
+  Command(64013);
+  HWND feed = nullptr;
+  EXPECT_TRUE(termtest::PumpUntil([&] { return (feed = ::FindWindow("seriesfeed", nullptr)) != nullptr; }));
+  EXPECT_TRUE(g_boxes.empty());
+  // At start-up too, once it has ended.
+  ::PostMessage(feed, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(termtest::PumpUntil([] { return ::FindWindow("seriesfeed", nullptr) == nullptr; }));
+  frame_->RunSeriesFeed();
+  EXPECT_TRUE(termtest::PumpUntil([&] { return (feed = ::FindWindow("seriesfeed", nullptr)) != nullptr; }));
+  EXPECT_TRUE(g_boxes.empty());
+  ::PostMessage(feed, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(termtest::PumpUntil([] { return ::FindWindow("seriesfeed", nullptr) == nullptr; }));
 }
 
 TEST_F(OutsideCommandTest, CompositionManagerOpensModalOverTheFrameForTheUser) {
