@@ -22,15 +22,33 @@
 #      process left; the road's wall time.
 # The pictures of each step (the headless screen and the drivers' windows) go to
 # E2E_SCREENSHOT_DIR, by default build/<preset>/screenshots/trader_road.
+#   trader_road_test.sh headless BUILD_DIR
+#   trader_road_test.sh on-screen BUILD_DIR   the same road on an X server of its own (Xvfb,
+#       the SDL back end): the sign-in dialog typed into with xdotool as a trader types, the
+#       settings dialog's 确认 clicked, the X screen pictured at each step; skipped
+#       (exit 77) where Xvfb or xdotool is missing
 set -uo pipefail
 
-build=$(cd "${1:?build folder}" && pwd)
+mode=${1:?headless or on-screen}
+build=$(cd "${2:?build folder}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/e2e/cannot_run.sh"
-folder=$(mktemp -d "$build/e2e-trader_road.XXXXXX")
+case "$mode" in
+  headless) folder=$(mktemp -d "$build/e2e-trader_road.XXXXXX") ;;
+  on-screen)
+    for tool in Xvfb xdotool setsid; do command -v "$tool" >/dev/null || cannot_run "$tool is not installed"; done
+    folder=$(mktemp -d "$build/e2e-trader_road_on_screen.XXXXXX") ;;
+  *) echo "unknown mode $mode"; exit 2 ;;
+esac
 failures=0
 source "$root/tests/e2e/road_lib.sh"
 SECONDS=0
+xvfb="" demo=""
+if [ "$mode" = on-screen ]; then
+  winmsg="$build/testbin/winmsg"
+  source "$root/tests/e2e/x_session.sh"
+  start_x_server 1280x800
+fi
 
 symbol=$(demo_setting instrument)
 code=${symbol#*:}
@@ -66,7 +84,11 @@ step=0
 step_shot() {  # name
   step=$((step + 1))
   sleep 1
-  cp "$folder/logs/screen.png" "$steps/$(printf '%02d' "$step")-$1.png" 2>/dev/null
+  if [ "$mode" = on-screen ]; then
+    "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$steps/$(printf '%02d' "$step")-$1.png" 2>/dev/null
+  else
+    cp "$folder/logs/screen.png" "$steps/$(printf '%02d' "$step")-$1.png" 2>/dev/null
+  fi
 }
 wait_file() {  # file bound-in-tenths
   local i
@@ -83,7 +105,7 @@ wait_received() {  # pattern bound-in-tenths
   echo "the receiver did not get '$1' within $(($2 / 10)) s"
   return 1
 }
-winmsg() { PLATFORM_DISPLAY=headless XDG_RUNTIME_DIR=$runtime "$build/testbin/winmsg" "$@"; }
+winmsg() { PLATFORM_DISPLAY=headless XDG_RUNTIME_DIR=$runtime "$build/testbin/winmsg" "$@" 2>/dev/null; }
 inserts() { grep -c "order insert: .*answer accepted" "$exchange_log" 2>/dev/null; }
 
 # Once connected the terminal's command tells the road the demo's private window registry,
@@ -106,40 +128,103 @@ orders=$(printf 'wait,%.0s' $(seq $waits))"open:1102,open:5201,$code:1:+3,open:5
 cmdline_watch $$ &
 watcher=$!
 demo_bound=330
-export DEMO_ORDERS_SECONDS=200
-TERMINAL_WATCH_UPDATE_SECONDS=20 \
-  TERMINAL_WATCH_AUTOMATION=$name TERMINAL_WATCH_AUTOMATION_GO="$folder/automation.go" \
-  TERMINAL_WATCH_AUTOMATION_SHOTS="$shots" TERMINAL_WATCH_AUTOMATION_ACCOUNT=$user TERMINAL_WATCH_AUTOMATION_STUDIO=1 \
-  STUDIO_WATCH_FILE="$folder/studio.log" STUDIO_WATCH_SHOTS="$shots" \
-  TERMINAL_WATCH_STRATEGY=MACross TERMINAL_WATCH_STRATEGY_MODE=automatic TERMINAL_WATCH_WIZARD=$signal \
-  TERMINAL_WATCH_FORM_PRESS="7001:Buy:$folder/press.go" \
-  run_demo "$folder/run.out" --credentials-stdin --clock 20261216213000 --order-shots "$shots" --orders "$orders" \
-  --settings-screenshot "$steps/settings.png" --on-connected "bash $folder/drive.sh" <"$folder/credentials.secret" &
-demo=$!
-runtime=""
+clock=20261216213000
+export DEMO_ORDERS_SECONDS=200 TERMINAL_WATCH_UPDATE_SECONDS=20
+export TERMINAL_WATCH_AUTOMATION=$name TERMINAL_WATCH_AUTOMATION_GO="$folder/automation.go" \
+  TERMINAL_WATCH_AUTOMATION_SHOTS="$shots" TERMINAL_WATCH_AUTOMATION_ACCOUNT=$user TERMINAL_WATCH_AUTOMATION_STUDIO=1
+export STUDIO_WATCH_FILE="$folder/studio.log" STUDIO_WATCH_SHOTS="$shots"
+export TERMINAL_WATCH_STRATEGY=MACross TERMINAL_WATCH_STRATEGY_MODE=automatic TERMINAL_WATCH_WIZARD=$signal
+export TERMINAL_WATCH_FORM_PRESS="7001:Buy:$folder/press.go"
 timing() { echo "-- $1 at $SECONDS s"; }
+runtime="" launcher_pid="" terminal_pid=""
 
 # ---- 1. Signed in and connected --------------------------------------------------------------
-if wait_file "$folder/connected" 1200; then
-  runtime=$(cat "$folder/runtime.dir")
-  timing "connected"
-  step_shot connected
+if [ "$mode" = headless ]; then
+  run_demo "$folder/run.out" --credentials-stdin --clock "$clock" --order-shots "$shots" --orders "$orders" \
+    --settings-screenshot "$steps/settings.png" --on-connected "bash $folder/drive.sh" <"$folder/credentials.secret" &
+  demo=$!
+  if wait_file "$folder/connected" 1200; then
+    runtime=$(cat "$folder/runtime.dir")
+    timing "connected"
+    step_shot connected
+  fi
+else
+  # ./run's script with the sign-in dialog for a person: what its headless mode exports, the
+  # road exports itself; the dialog is typed into as a trader types.
+  runtime=$XDG_RUNTIME_DIR
+  export TERMINAL_WATCH_FILE=$raw TERMINAL_WATCH_INSTRUMENT=$symbol TERMINAL_WATCH_ORDERS=$orders \
+    TERMINAL_WATCH_SHOTS=$shots TERMINAL_CLOCK=$clock
+  timeout -k 10 "$demo_bound" "$root/scripts/demo" --build "$build" --folder "$folder" --clock "$clock" \
+    >"$folder/run.out" 2>&1 </dev/null &
+  demo=$!
+  launcher_pid=$(winmsg find launcher2010 30000)
+  wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "${launcher_pid:-0}"
+  sleep 1
+  step_shot signin
+  type_keys "$launcher_pid" type --delay 30 "$user"
+  type_keys "$launcher_pid" key Tab
+  # The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
+  printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
+  type_keys "$launcher_pid" key Return
+  if wait_until 900 grep -qs "^login-complete" "$raw"; then
+    terminal_pid=$(winmsg find terminal2010 5000)
+    wait_until 300 grep -qs "^quote " "$raw"
+    PLATFORM_DISPLAY=headless bash "$folder/drive.sh" &
+    wait_file "$folder/connected" 100
+    timing "connected"
+    step_shot connected
+  fi
 fi
 
 # ---- 2. The automation screen's strategy -----------------------------------------------------
 "$build/testbin/automation_setup" "$folder" "$name" "$user" "$symbol" >"$folder/setup.out" 2>&1 &&
   touch "$folder/automation.go"
 auto_before=$(ctl "books $account")
-# The list's editor button starts the studio, which asks the terminal for the accounts; it is
-# closed again while the strategy runs.
-studio_pid=""
+# The list's editor button starts the studio, which asks the terminal for the accounts. On
+# screen the strategy is opened in it, a line typed at its top, verified (415) and saved; the
+# studio is closed and the driver applies the strategy.
+studio_pid="" studio_line="written in the studio" verified="" saved_script=""
+studio_log="$folder/studio.log"
+studio_has() { env LC_ALL=C grep -Eq "$1" "$studio_log" 2>/dev/null; }
+edit_in_studio() {
+  local k verifications
+  k() { type_keys "$studio_pid" key --delay 60 "$@"; }
+  wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$studio_pid" || return 1
+  sleep 1
+  winmsg post TivSpotStudioWnd 273 57601  # 打开: the open dialog, its name box focused
+  sleep 1.5
+  type_keys "$studio_pid" type --delay 40 "$name"
+  k Return
+  wait_until 100 studio_has "^strategy-window $name " || return 1
+  sleep 1
+  # A new first line; the editor pairs brackets and quotes, End leaves them.
+  k ctrl+Home Return Up
+  type_keys "$studio_pid" type --delay 40 "Main.MessageLog"
+  k shift+9 shift+apostrophe
+  type_keys "$studio_pid" type --delay 40 "$studio_line"
+  k End
+  type_keys "$studio_pid" type --delay 40 ";"
+  wait_until 100 studio_has "^strategy-modified " || return 1
+  verifications=$(env LC_ALL=C grep -c "^strategy-verified " "$studio_log")
+  winmsg post TivSpotStudioWnd 273 415
+  wait_until 150 bash -c '[ "$(env LC_ALL=C grep -c "^strategy-verified " "$1")" -gt "$2" ]' _ "$studio_log" "$verifications" &&
+    verified=$(env LC_ALL=C grep "^strategy-verified " "$studio_log" | tail -1)
+  step_shot studio-verified
+  k ctrl+s
+  # Saved once the automation base's reader finds the typed line first in the file's script.
+  wait_until 100 bash -c 'cd "$1" && "$2" "Spot/$3.qssx" 2>/dev/null | head -1 | grep -qF "$4"' _ \
+    "$folder" "$build/testbin/strategyscript" "$name" "Main.MessageLog(\"$studio_line\");"
+  saved_script=$(cd "$folder" && "$build/testbin/strategyscript" "Spot/$name.qssx" 2>/dev/null | head -1)
+}
 if wait_watch "^automation-editor pressed" 1 300; then
   studio_pid=$(winmsg find TivSpotStudioWnd 20000)
-  for ((i = 0; i < 200; ++i)); do grep -q "^accounts " "$folder/studio.log" 2>/dev/null && break; sleep 0.1; done
-  step_shot automation-screen
+  for ((i = 0; i < 200; ++i)); do grep -q "^accounts " "$studio_log" 2>/dev/null && break; sleep 0.1; done
+  [ "$mode" = on-screen ] && [ -n "$studio_pid" ] && edit_in_studio
+  step_shot studio
   winmsg post TivSpotStudioWnd 16 >/dev/null
   for ((i = 0; i < 100; ++i)); do [ -n "$studio_pid" ] && [ -d "/proc/$studio_pid" ] || break; sleep 0.1; done
 fi
+touch "$folder/automation.go"
 wait_watch "^automation-done" 1 1200 && auto_after=$(ctl "books $account")
 timing "automation done"
 step_shot automation
@@ -171,7 +256,16 @@ step_shot userscreen
 
 # ---- 5. The settings dialog, then the orders' driver -------------------------------------------
 touch "$folder/steps.done"
-for ((i = 0; i < 300; ++i)); do grep -q '^run: settings:' "$folder/run.out" && break; sleep 0.1; done
+settings=""
+if [ "$mode" = headless ]; then
+  for ((i = 0; i < 300; ++i)); do grep -q '^run: settings:' "$folder/run.out" && settings=confirmed && break; sleep 0.1; done
+elif winmsg post terminal2010 1602 && winmsg find "#32770" 10000 "界面设置" >/dev/null; then
+  # Pictured, then its 确认 clicked where the dialog, centred on the 1280x800 screen, has it.
+  sleep 1.5
+  "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$steps/settings.png" 2>/dev/null
+  xdotool mousemove "${SETTINGS_OK_X:-750}" "${SETTINGS_OK_Y:-638}" click 1
+  wait_until 100 test "$(winmsg count "#32770" "界面设置")" = 0 && settings=confirmed
+fi
 timing "settings applied"
 # The driver's waits still to come are let go.
 for ((i = 0; i < 600; ++i)); do
@@ -189,6 +283,11 @@ wait_watch "^menu 5503 opened" 1 300
 wait_watch "^orders-done" 1 900 && books=$(ctl "books $account")
 step_shot order-log-inquiry
 timing "orders done"
+if [ "$mode" = on-screen ]; then
+  # The terminal's exit message, as its menu sends it; ./run's script stops the servers after.
+  winmsg post terminal2010 2074
+  for ((i = 0; i < 300; ++i)); do [ -n "$terminal_pid" ] && [ -d "/proc/$terminal_pid" ] || break; sleep 0.1; done
+fi
 wait "$demo"
 rc=$?
 touch "$folder/cmdline.stop"
@@ -203,7 +302,12 @@ check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
 # 1. Sign-in, update, hand-over, connections, the watch list.
 check "the launcher signed in at the update server" has_line "$hostsim" "signed in '$user'"
 check "the update had no changes" has_line "$hostsim" "update finished: 0 files"
-check "the launcher handed over to the terminal" has_line "$folder/run.out" "the terminal has taken over"
+if [ "$mode" = headless ]; then
+  check "the launcher handed over to the terminal" has_line "$folder/run.out" "the terminal has taken over"
+else
+  check "the sign-in dialog was typed into and the launcher handed over to the terminal" \
+    test -n "$launcher_pid" -a -n "$terminal_pid" -a ! -d "/proc/${launcher_pid:-0}"
+fi
 check "the log-in completed with both connections up" has_line "$watch" "^login-complete.* exchange=up.* own-server=up"
 check "a quote of $code reached the receiver" has_line "$watch" "^quote $code price=[0-9]"
 check "the edited watch list's cell shows ag2702 from its snapshot" has_line "$watch" "^ticker 0_01 snapshot ag2702 price=[0-9]"
@@ -216,12 +320,23 @@ check "the automation screen's editor button was pressed" has_line "$watch" "^au
 check "it started the studio (pid '${studio_pid}')" test -n "$studio_pid"
 check "whose account list from the terminal holds $user" \
   has_line "$folder/studio.log" "^accounts [1-9][0-9]* \([^ ]*,\)\?$user\(,\|$\)"
-check "and which closed" test -n "$studio_pid" -a ! -d "/proc/${studio_pid:-0}"
+if [ "$mode" = on-screen ]; then
+  check "the studio opened $name from its open dialog" has_line "$studio_log" "^strategy-window $name "
+  check "the line typed at its top marked it modified" has_line "$studio_log" "^strategy-modified $name"
+  check "415 verified it: the engine loaded and started it (${verified:-none})" test "${verified##* }" = 1
+  check "its verification ended with 验证完毕." \
+    env LC_ALL=C grep -q "^error-logged $name -\?[0-9]* 1 $(printf '%s' "验证完毕" | iconv -f UTF-8 -t GB18030)\.$" "$studio_log"
+  check "Ctrl+S saved it: the file's script starts with the typed line (${saved_script:-none})" \
+    test "$saved_script" = "Main.MessageLog(\"$studio_line\");"
+fi
+check "and the studio closed" test -n "$studio_pid" -a ! -d "/proc/${studio_pid:-0}"
 check "the automation screen opened from its menu entry" has_line "$watch" "^automation-menu 6004 opened CTivSpotScreen$"
 check "its tree listed the strategy" has_line "$watch" "^automation-tree items=[1-9][0-9]* strategy=$name$"
 check "the setting dialog took automatic orders and $user" has_line "$watch" "^automation-setting mode=2 accounts=$user$"
 check "the strategy was applied and runs" has_line "$watch" "^automation-applied $name mode=2 running=1 rows=1$"
 check "its fill came with one lot and a price" has_line "$watch" "^automation-script $name - road fill count=1 price=[1-9]"
+[ "$mode" = on-screen ] &&
+  check "the line typed in the studio ran in the automation screen" has_line "$watch" "^automation-script $name - $studio_line *$"
 check "the order list shows it filled whole (全部成交)" has_line "$watch" "^automation-order \(all\|filled\) row=0 .* status=全部成交 "
 check "the exchange's long $code grew by the lot ($(long "${auto_before:-}") to $(long "${auto_after:-}"))" \
   test -n "$(long "${auto_before:-}")" -a "$(long "${auto_after:-}")" = "$(($(long "${auto_before:-}") + 1))"
@@ -265,7 +380,7 @@ check "the press made exactly one insert (${screen_before:-?} to ${screen_after:
   test -n "$screen_before" -a "${screen_after:-0}" = "$((${screen_before:-0} + 1))"
 check "the fill reached the screen: $code, a price, one lot" has_line "$received" "^log fill $code [1-9][0-9.]* 1$"
 # 5. The settings.
-check "the settings dialog was pictured and confirmed" has_line "$folder/run.out" "^run: settings: "
+check "the settings dialog was pictured and confirmed" test "$settings" = confirmed -a -s "$steps/settings.png"
 check "its OK wrote the settings" has_line "$folder/SysFiles/User/SetBaseFile.ini" "^nSerVersion=2"
 # 6. The boards, the order and the position book.
 check "the favourites board opened from its menu entry" has_line "$watch" "^menu 1102 opened "
@@ -290,10 +405,15 @@ check "one insert per order reference" \
   test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
 check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
 check "the terminal logged out of the exchange on its way out" has_line "$exchange_log" "logged out $account"
-check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out" "$received"
+# The script's dialog mode tells a person the demo password on its output: read on screen only.
+if [ "$mode" = headless ]; then
+  check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out" "$received"
+else
+  check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$received"
+fi
 # The delivered demo account's file and the road's own secrets are the only files with it.
 with_password=$(grep -rlaF -f "$secret" "$folder" 2>/dev/null |
-  grep -vxF -e "$folder/demo/demo.ini" -e "$secret" -e "$folder/credentials.secret")
+  grep -vxF -e "$folder/demo/demo.ini" -e "$secret" -e "$folder/credentials.secret" -e "$folder/run.out")
 check "no other file holds the password${with_password:+ (${with_password//$'\n'/, })}" test -z "$with_password"
 read -r scans watched <"$folder/cmdline.scans" 2>/dev/null
 check "no command line held the password (${scans:-0} scans)$(sed 's/^/; /' "$folder/cmdline.found" 2>/dev/null | tr -d '\n')" \

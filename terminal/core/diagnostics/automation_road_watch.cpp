@@ -34,7 +34,9 @@ std::string Text(const CString& text) { return std::string(static_cast<LPCSTR>(t
 
 class CAutomationWatchWnd : public CWnd {
  public:
-  // bStudio: the strategy list's editor button is pressed first, which starts the studio.
+  // bStudio: the strategy list's editor button is pressed first, which starts the studio; the
+  // go file is taken away then, and the strategy applied once it is there again (the studio's
+  // work done).
   CAutomationWatchWnd(CMainFrame* pFrame, std::string file, std::string name, std::string go, std::string shots,
                       std::string account, bool bStudio)
       : m_pFrame(pFrame), m_file(std::move(file)), m_name(std::move(name)), m_go(std::move(go)),
@@ -207,6 +209,14 @@ class CAutomationWatchWnd : public CWnd {
         if (m_bStudio) {
           PressEditor();
           m_bStudio = false;
+          m_bWaitGoAgain = ::DeleteFile(m_go.c_str()) != FALSE;
+          return;
+        }
+        if (m_bWaitGoAgain) {
+          if (::GetFileAttributes(m_go.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+          m_bWaitGoAgain = false;
+          m_nTicks = 0;
+          return;
         }
         if (DoubleClickStrategy()) {
           m_nStep = 2;
@@ -282,6 +292,7 @@ class CAutomationWatchWnd : public CWnd {
   CMainFrame* m_pFrame;
   std::string m_file, m_name, m_go, m_shots, m_account;
   bool m_bStudio;
+  bool m_bWaitGoAgain = false;
   HWND m_hScreen = nullptr;
   int m_nStep = 0;
   int m_nTicks = 0;
