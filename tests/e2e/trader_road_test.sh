@@ -14,7 +14,10 @@
 #      monitor read, the lots it still holds closed from the positions list;
 #   4. the user screen 7001: its 买入 pressed, confirmed, one insert, the fill on the screen;
 #   5. the settings dialog opened, pictured and confirmed;
-#   6. the favourites board (1102) and the option board (5201) live, an order from the order
+#   6. the favourites board (1102) live, the watch-list viewer (1101) and its watch list edited
+#      in the manager its edit button opens (a group's last item deleted, the group saved and
+#      its file rewritten), the option board
+#      (5201) live, an order from the order
 #      dialog confirmed, sent and filled with its notice, the order log and the ledger's
 #      position, the option position book (5503) on cu2702 with its greeks;
 #   7. the ledger's books against the exchange's, one insert per order reference, the exit
@@ -124,7 +127,7 @@ printf '%s' "$drive" >"$folder/drive.sh"
 # The orders' driver waits (each wait 60 s at most) while the road's steps run, then opens the
 # boards, sends the order and opens the position book.
 waits=6
-orders=$(printf 'wait,%.0s' $(seq $waits))"open:1102,open:5201,$code:1:+3,open:5503"
+orders=$(printf 'wait,%.0s' $(seq $waits))"open:1102,open:1101,watchedit,open:5201,$code:1:+3,open:5503"
 cmdline_watch $$ &
 watcher=$!
 demo_bound=330
@@ -141,7 +144,8 @@ runtime="" launcher_pid="" terminal_pid=""
 # ---- 1. Signed in and connected --------------------------------------------------------------
 if [ "$mode" = headless ]; then
   run_demo "$folder/run.out" --credentials-stdin --clock "$clock" --order-shots "$shots" --orders "$orders" \
-    --settings-screenshot "$steps/settings.png" --on-connected "bash $folder/drive.sh" <"$folder/credentials.secret" &
+    --settings-screenshot "$steps/settings.png" --on-connected "bash $folder/drive.sh" \
+    --open-screen "1101:$steps/watchlist-viewer.png" <"$folder/credentials.secret" &
   demo=$!
   if wait_file "$folder/connected" 1200; then
     runtime=$(cat "$folder/runtime.dir")
@@ -276,10 +280,12 @@ for ((i = 0; i < 600; ++i)); do
 done
 books=""
 wait_watch "^menu 1102 opened" 1 300 && step_shot board
+wait_watch "^watchlist \(manager closed\|gave up\)" 1 300 && step_shot watchlist-edited
 wait_watch "^menu 5201 opened" 1 300 && step_shot option-board
 wait_watch "^notice kind=2099 " 1 400 && step_shot order-filled
 wait_watch "^menu 5503 opened" 1 300
-# The exchange's books once the driver wrote the ledger's; the script's exit message follows.
+# The exchange's books once the driver wrote the ledger's; the script then opens the watch-list
+# viewer again (headless, seconds before its exit message) or the road sends the exit message.
 wait_watch "^orders-done" 1 900 && books=$(ctl "books $account")
 step_shot order-log-inquiry
 timing "orders done"
@@ -385,6 +391,21 @@ check "its OK wrote the settings" has_line "$folder/SysFiles/User/SetBaseFile.in
 # 6. The boards, the order and the position book.
 check "the favourites board opened from its menu entry" has_line "$watch" "^menu 1102 opened "
 check "a board row took a real-time quote" has_line "$watch" "^board-quote [^ ]* price=[0-9]"
+# The watch list edited in the manager the viewer's edit button opens: its first group's last
+# item deleted and the group saved.
+group=$(sed -n 's/^watchlist manager group=\(.*\) before=.*/\1/p' "$watch" | head -1)
+before=$(sed -n 's/^watchlist manager group=.* before=\(.*\)/\1/p' "$watch" | head -1)
+after=$(sed -n 's/^watchlist manager after=\(.*\)/\1/p' "$watch" | head -1)
+gone=${before##*,}
+# The manager lists a group by its short number and name; its file is named by the name.
+group_file=$(sed 's/^[0-9]* //' <<<"$group")
+check "the viewer's edit button opened the watch-list manager" has_line "$watch" "^watchlist edit button pressed$"
+check "its group '${group:-none}' lost its last item ${gone:-none} (${before:-?} to ${after:-?})" \
+  test -n "$gone" -a "$after" = "${before%,*}"
+check "the manager was closed" has_line "$watch" "^watchlist manager closed$"
+check "the saved group file no longer holds $gone" \
+  bash -c 'grep -aq -- "$1" "$2" && ! grep -aq -- "$1" "$3"' _ "${gone:-none}" \
+  "$build/dist/Data/InterestGroup/$group_file.gup" "$folder/Data/InterestGroup/$group_file.gup"
 check "the option board opened from its menu entry" has_line "$watch" "^menu 5201 opened COptRefExScreen$"
 check "it drew its series' first greeks" has_line "$watch" "^option-board series=.* first greeks drawn$"
 seq=$(sed -n 's/^order-answer 3 seq=\([0-9]*\).*/\1/p' "$watch" | head -1)

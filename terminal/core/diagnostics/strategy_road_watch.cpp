@@ -258,19 +258,6 @@ std::string WindowText(HWND hWnd) {
   return text;
 }
 
-// The thread's visible top-level windows.
-std::vector<HWND> VisibleThreadWindows() {
-  struct Walk {
-    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
-      if (::IsWindowVisible(hwnd)) reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
-      return TRUE;
-    }
-  };
-  std::vector<HWND> found;
-  ::EnumThreadWindows(::GetCurrentThreadId(), Walk::Visit, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
 // The first visible window of that control id under the window, else the first hidden one.
 HWND Descendant(HWND hParent, int nId) {
   struct Search {
