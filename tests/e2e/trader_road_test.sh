@@ -27,8 +27,11 @@
 # E2E_SCREENSHOT_DIR, by default build/<preset>/screenshots/trader_road.
 #   trader_road_test.sh headless BUILD_DIR
 #   trader_road_test.sh on-screen BUILD_DIR   the same road on an X server of its own (Xvfb,
-#       the SDL back end): the sign-in dialog typed into with xdotool as a trader types, the
-#       settings dialog's 确认 clicked, the X screen pictured at each step; skipped
+#       the SDL back end): the sign-in dialog typed into with xdotool as a trader types, a line
+#       typed into the strategy in the studio before the automation screen applies it, an
+#       indicator typed into the formula editor, compiled and saved, which the strategy chart
+#       takes in place of MACD, the settings dialog's 确认 clicked, the X screen pictured at
+#       each step; skipped
 #       (exit 77) where Xvfb or xdotool is missing
 set -uo pipefail
 
@@ -59,6 +62,7 @@ user=$(demo_setting user)
 account="$(demo_setting broker)/$user"
 name=TraderAuto
 signal=TraderCross
+indicator=TraderAvg
 watch="$folder/logs/watch-utf8.log"
 raw="$folder/logs/watch.log"
 hostsim="$folder/servers/logs/hostsim.log"
@@ -158,6 +162,8 @@ else
   runtime=$XDG_RUNTIME_DIR
   export TERMINAL_WATCH_FILE=$raw TERMINAL_WATCH_INSTRUMENT=$symbol TERMINAL_WATCH_ORDERS=$orders \
     TERMINAL_WATCH_SHOTS=$shots TERMINAL_CLOCK=$clock
+  # The strategy chart takes the indicator typed in the formula editor in place of MACD.
+  export TERMINAL_WATCH_STRATEGY_INDICATOR=$indicator
   timeout -k 10 "$demo_bound" "$root/scripts/demo" --build "$build" --folder "$folder" --clock "$clock" \
     >"$folder/run.out" 2>&1 </dev/null &
   demo=$!
@@ -232,6 +238,36 @@ touch "$folder/automation.go"
 wait_watch "^automation-done" 1 1200 && auto_after=$(ctl "books $account")
 timing "automation done"
 step_shot automation
+
+# ---- 2b. On screen: an indicator typed in the formula editor, compiled (F7) and saved ----------
+editor_pid="" editor_box=""
+if [ "$mode" = on-screen ]; then
+  winmsg post terminal2010 273 64001  # the terminal's 策略管理者 command
+  editor_pid=$(winmsg find FormulaEditorClass_4 20000)
+  if [ -n "$editor_pid" ] &&
+    wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$editor_pid"; then
+    sleep 1
+    type_keys "$editor_pid" type --delay 20 "Input: Length(10);"
+    type_keys "$editor_pid" key Return
+    type_keys "$editor_pid" type --delay 20 'Plot1(MA(Close, Length), "Avg");'
+    type_keys "$editor_pid" key F7
+    sleep 1
+    type_keys "$editor_pid" key ctrl+s
+    # The name dialog of a new formula has the keyboard.
+    if wait_until 100 titled "新建公式"; then
+      sleep 0.5
+      xdotool type --delay 20 "$indicator"
+      xdotool key Return
+    fi
+    wait_until 100 grep -qa "$indicator" "$folder/TivLang/Indicators.qfg"
+    sleep 0.5
+    titled "公式编辑器" && editor_box=shown  # the box of a save that did not compile
+    step_shot formula-saved
+    winmsg post FormulaEditorClass_4 16  # WM_CLOSE
+    wait_until 100 bash -c '! kill -0 "$1" 2>/dev/null' _ "$editor_pid"
+  fi
+  timing "formula saved"
+fi
 
 # ---- 3. The condition wizard's formula, then the strategy chart: indicator, strategy, fills -----
 # The wizard's signal is compiled and applied in alert mode on a chart that is then closed; the
@@ -361,7 +397,17 @@ check "the market was held until the apply ('$held') and went on ('$resumed')" t
 check "the strategy chart (kind 1) opened on $code for each" \
   test "$(grep -c "^strategy-chart opened [A-Z]*:$code kind=1$" "$watch")" -eq 2
 check "hostsim answered its bars" has_line "$hostsim" "TR 1001 result 0"
-check "the indicator chooser chose the delivered MACD" has_line "$watch" "^strategy-chooser 指标选择 chose MACD$"
+if [ "$mode" = on-screen ]; then
+  check "the formula editor started from its command (pid '${editor_pid}')" test -n "$editor_pid"
+  check "the typed indicator was compiled and saved" test -s "$folder/TivLang/Indicators/$indicator.qin"
+  check "and listed with the indicators" grep -qa "$indicator" "$folder/TivLang/Indicators.qfg"
+  check "no box came up for its save" test -z "$editor_box"
+  check "the editor closed" test -n "$editor_pid" -a ! -d "/proc/${editor_pid:-0}"
+  check "the indicator chooser applied the typed $indicator to the strategy chart" \
+    has_line "$watch" "^strategy-chooser 指标选择 chose $indicator$"
+else
+  check "the indicator chooser chose the delivered MACD" has_line "$watch" "^strategy-chooser 指标选择 chose MACD$"
+fi
 check "the strategy chooser chose the delivered MACross" has_line "$watch" "^strategy-chooser 策略选择 chose MACross$"
 check "it was applied in automatic mode" has_line "$watch" "^strategy-applied mode=2 price=8 qty=1 result=1$"
 filled=$(sed -n 's/^strategy-notice 312[0-9] signal=\([0-9]*\) type=[1-4] status=13 .*/\1/p' "$watch" | awk '!seen[$0]++' | head -2)

@@ -91,7 +91,7 @@ constexpr int kCostPage = 3;
 constexpr int kTradePage = 5;
 const char kChooserTitle[] = "策略选择";
 const char kIndicatorChooserTitle[] = "指标选择";
-const char kRoadIndicator[] = "MACD";
+const char kRoadIndicator[] = "MACD";  // unless TERMINAL_WATCH_STRATEGY_INDICATOR names another
 const char kSheetTitle[] = "程序化交易设置 - ";
 // The strategy's own menu on the chart (its right click): the performance report.
 constexpr UINT kStrategyMenuReport = 8251;
@@ -452,6 +452,9 @@ class CStrategyRoadWnd : public CWnd {
     if (m_hSendHook != nullptr) ::UnhookWindowsHookEx(m_hSendHook);
   }
 
+  // The indicator the chart's indicator chooser picks before the strategy.
+  void SetIndicator(std::string name) { m_indicator = std::move(name); }
+
   // Waits for the file "strategy-go" in the folder first (the connection's first quotes in).
   bool Start() {
     m_go = m_shots + "/strategy-go";
@@ -802,11 +805,11 @@ class CStrategyRoadWnd : public CWnd {
     if (indicators != nullptr) {
       if (m_phase != kIndicator) return;
       HWND list = Descendant(indicators, kChooserList);
-      if (list == nullptr || SelectRow(list, kRoadIndicator) < 0) {
-        End(std::string("strategy-chooser has no ") + kRoadIndicator);
+      if (list == nullptr || SelectRow(list, m_indicator.c_str()) < 0) {
+        End("strategy-chooser has no " + m_indicator);
         return;
       }
-      Line(std::string("strategy-chooser ") + kIndicatorChooserTitle + " chose " + kRoadIndicator);
+      Line(std::string("strategy-chooser ") + kIndicatorChooserTitle + " chose " + m_indicator);
       Press(indicators, IDOK);
       m_phase = kIndicatorClose;
       return;
@@ -1539,6 +1542,7 @@ class CStrategyRoadWnd : public CWnd {
   bool m_bWizard;
   bool m_bOptimise;
   std::string m_then;  // the strategy whose road follows the wizard's, or empty
+  std::string m_indicator = kRoadIndicator;
   bool m_bThenAlert = false;
   bool m_bMonitorRegistered = false;
   static inline CStrategyRoadWnd* s_pHooked = nullptr;  // the road whose hook watches the thread
@@ -1603,5 +1607,7 @@ void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file) {
     }
   s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, mode == "alert", wizard == "1", mode == "optimise",
                                  wizardFirst);
+  if (const std::string indicator = EnvironmentText("TERMINAL_WATCH_STRATEGY_INDICATOR"); !indicator.empty())
+    s_pRoad->SetIndicator(indicator);
   if (!s_pRoad->Start()) Line("strategy refused: no window");
 }
