@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The trader's road: one terminal run through scripts/demo (the script ./run uses), headless,
-# from the sign-in to the shut-down, the steps the other roads take one by one chained in it:
+# The trader's road: one terminal run through scripts/demo (the script ./run uses), from the
+# sign-in to the shut-down, the steps the other roads take one by one chained in it:
 #   1. the sign-in with the demo account read from a 0600 file (stdin), the update with no
 #      changes, the hand-over to the terminal, both connections up, a first quote; the
-#      ticker's watch list as the trader edited it (its second cell on ag2702) showing it live;
+#      ticker's watch list as the trader left it in its settings (its second cell on ag2702)
+#      showing it live;
 #   2. the automation screen (6004) opened, its editor button starting the studio, which takes
 #      the terminal's accounts and is closed; a strategy written into the strategy list (the
 #      automation road's set-up), applied from the screen's tree, its buy filled;
@@ -14,25 +15,24 @@
 #      monitor read, the lots it still holds closed from the positions list;
 #   4. the user screen 7001: its 买入 pressed, confirmed, one insert, the fill on the screen;
 #   5. the settings dialog opened, pictured and confirmed;
-#   6. the favourites board (1102) live, the watch-list viewer (1101) and its watch list edited
-#      in the manager its edit button opens (a group's last item deleted, the group saved and
-#      its file rewritten), the option board
-#      (5201) live, an order from the order
-#      dialog confirmed, sent and filled with its notice, the order log and the ledger's
-#      position, the option position book (5503) on cu2702 with its greeks;
+#   6. the favourites board (1102) live; the watch-list viewer (1101) and its watch list edited
+#      in the manager its edit button opens (a group's last item deleted, the group saved, its
+#      file rewritten); the option board (5201) live; an order from the order dialog
+#      confirmed, sent and filled with its notice, the order log and the ledger's position;
+#      the option position book (5503) on cu2702 with its greeks;
 #   7. the ledger's books against the exchange's, one insert per order reference, the exit
 #      message, the log-out at the exchange, no password in any log, file or command line, no
 #      process left; the road's wall time.
-# The pictures of each step (the headless screen and the drivers' windows) go to
-# E2E_SCREENSHOT_DIR, by default build/<preset>/screenshots/trader_road.
+# The pictures of each step (the screen and the drivers' windows) go to E2E_SCREENSHOT_DIR, by
+# default build/<preset>/screenshots/trader_road.
 #   trader_road_test.sh headless BUILD_DIR
 #   trader_road_test.sh on-screen BUILD_DIR   the same road on an X server of its own (Xvfb,
-#       the SDL back end): the sign-in dialog typed into with xdotool as a trader types, a line
-#       typed into the strategy in the studio before the automation screen applies it, an
-#       indicator typed into the formula editor, compiled and saved, which the strategy chart
-#       takes in place of MACD, the settings dialog's 确认 clicked, the X screen pictured at
-#       each step; skipped
-#       (exit 77) where Xvfb or xdotool is missing
+#       the SDL back end), typed with xdotool where a trader types: the sign-in dialog; a line
+#       at the top of the strategy, opened in the studio, verified (415) and saved before the
+#       automation screen applies it; an indicator in the formula editor, compiled (F7) and
+#       saved, which the strategy chart takes in place of MACD; the settings dialog's 确认
+#       clicked; the X screen pictured at each step; skipped (exit 77) where Xvfb or xdotool
+#       is missing
 set -uo pipefail
 
 mode=${1:?headless or on-screen}
@@ -197,7 +197,7 @@ studio_pid="" studio_line="written in the studio" verified="" saved_script=""
 studio_log="$folder/studio.log"
 studio_has() { env LC_ALL=C grep -Eq "$1" "$studio_log" 2>/dev/null; }
 edit_in_studio() {
-  local k verifications
+  local verifications
   k() { type_keys "$studio_pid" key --delay 60 "$@"; }
   wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$studio_pid" || return 1
   sleep 1
