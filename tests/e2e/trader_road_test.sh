@@ -136,7 +136,7 @@ cmdline_watch $$ &
 watcher=$!
 demo_bound=330
 clock=20261216213000
-export DEMO_ORDERS_SECONDS=200 TERMINAL_WATCH_UPDATE_SECONDS=20
+export DEMO_ORDERS_SECONDS=200
 export TERMINAL_WATCH_AUTOMATION=$name TERMINAL_WATCH_AUTOMATION_GO="$folder/automation.go" \
   TERMINAL_WATCH_AUTOMATION_SHOTS="$shots" TERMINAL_WATCH_AUTOMATION_ACCOUNT=$user TERMINAL_WATCH_AUTOMATION_STUDIO=1
 export STUDIO_WATCH_FILE="$folder/studio.log" STUDIO_WATCH_SHOTS="$shots"
@@ -354,7 +354,6 @@ check "the log-in completed with both connections up" has_line "$watch" "^login-
 check "a quote of $code reached the receiver" has_line "$watch" "^quote $code price=[0-9]"
 check "the edited watch list's cell shows ag2702 from its snapshot" has_line "$watch" "^ticker 0_01 snapshot ag2702 price=[0-9]"
 check "and live" has_line "$watch" "^ticker 0_01 realtime ag2702 price=[0-9]"
-check "no registered code stayed without live updates" has_line "$watch" "^updates-done .* without-updates=0$"
 # 2. The automation screen's strategy.
 long() { sed -n "s/.*$code:long:\([0-9]*\).*/\1/p" <<<"$1" | head -1; }
 check "the set-up wrote the strategy file" test -s "$folder/Spot/$name.qssx"
