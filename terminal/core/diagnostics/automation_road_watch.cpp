@@ -34,10 +34,13 @@ std::string Text(const CString& text) { return std::string(static_cast<LPCSTR>(t
 
 class CAutomationWatchWnd : public CWnd {
  public:
+  // bStudio: the strategy list's editor button is pressed first, which starts the studio; the
+  // go file is taken away then, and the strategy applied once it is there again (the studio's
+  // work done).
   CAutomationWatchWnd(CMainFrame* pFrame, std::string file, std::string name, std::string go, std::string shots,
-                      std::string account)
+                      std::string account, bool bStudio)
       : m_pFrame(pFrame), m_file(std::move(file)), m_name(std::move(name)), m_go(std::move(go)),
-        m_shots(std::move(shots)), m_account(std::move(account)) {}
+        m_shots(std::move(shots)), m_account(std::move(account)), m_bStudio(bStudio) {}
 
   bool Start() {
     if (!CreateEx(0, AfxRegisterWndClass(0), "automation watch", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr)) return false;
@@ -203,6 +206,18 @@ class CAutomationWatchWnd : public CWnd {
         return;
       case 1:  // the list is shown: double-click the strategy
         if (m_nTicks < 10) return;
+        if (m_bStudio) {
+          PressEditor();
+          m_bStudio = false;
+          m_bWaitGoAgain = ::DeleteFile(m_go.c_str()) != FALSE;
+          return;
+        }
+        if (m_bWaitGoAgain) {
+          if (::GetFileAttributes(m_go.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+          m_bWaitGoAgain = false;
+          m_nTicks = 0;
+          return;
+        }
         if (DoubleClickStrategy()) {
           m_nStep = 2;
           m_nTicks = 0;
@@ -259,8 +274,25 @@ class CAutomationWatchWnd : public CWnd {
     }
   }
 
+  // The list's editor button as a click reaches it: its parent takes BN_CLICKED.
+  void PressEditor() {
+    CSpotBase* frame = Frame();
+    CWnd* button = frame != nullptr && frame->m_pListPane != nullptr ? &frame->m_pListPane->m_editorButton : nullptr;
+    if (button == nullptr || !::IsWindow(button->GetSafeHwnd())) {
+      Line("automation-editor no button");
+      return;
+    }
+    CString caption;
+    button->GetWindowText(caption);
+    Line("automation-editor pressed " + Text(caption));
+    frame->m_pListPane->SendMessage(WM_COMMAND, MAKEWPARAM(button->GetDlgCtrlID(), BN_CLICKED),
+                                    reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
+  }
+
   CMainFrame* m_pFrame;
   std::string m_file, m_name, m_go, m_shots, m_account;
+  bool m_bStudio;
+  bool m_bWaitGoAgain = false;
   HWND m_hScreen = nullptr;
   int m_nStep = 0;
   int m_nTicks = 0;
@@ -288,6 +320,7 @@ void E2EWatchStartAutomation(CMainFrame* pFrame, const std::string& file) {
   std::string account = EnvironmentText("TERMINAL_WATCH_AUTOMATION_ACCOUNT");
   if (account.empty()) account = "demo01";
   s_pWatch = new CAutomationWatchWnd(pFrame, file, name, EnvironmentText("TERMINAL_WATCH_AUTOMATION_GO"),
-                                     EnvironmentText("TERMINAL_WATCH_AUTOMATION_SHOTS"), account);
+                                     EnvironmentText("TERMINAL_WATCH_AUTOMATION_SHOTS"), account,
+                                     EnvironmentText("TERMINAL_WATCH_AUTOMATION_STUDIO") == "1");
   if (!s_pWatch->Start()) AppendLine(file, "automation refused: no window");
 }

@@ -32,6 +32,7 @@
 #include "dealpad/orderwindow.h"
 #include "boardviews/boards.h"
 #include "boardviews/optiontotal.h"
+#include "symbolpick/watchlist.h"
 #include "formrunner/controls.h"
 #include "formrunner/grid.h"
 #include "formrunner/screen.h"
@@ -85,7 +86,8 @@ using watchlines::TrailingTrimmed;
 // first call of the option-chain screen (5202) and writes what the greeks board then shows;
 // "tabs" shows the option overview's time and daily pages and writes their last price;
 // "quoteform:CODE" opens the futures quote form (1105) and writes its last price of CODE
-// beside the terminal's own, twice 10 s apart, each time with a picture.
+// beside the terminal's own, twice 10 s apart, each time with a picture; "watchedit" opens the
+// watch-list manager from an open board's edit button and deletes its first group's last item.
 struct WatchOrder {
   std::string code;
   int qty = 1;
@@ -105,9 +107,11 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
     // "wait" waits for the file "go" in the pictures' folder; "reconnect" answers the
     // lost-connection dialog with OK, which restarts the terminal through the launcher.
     if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs" || item == "prochart" ||
-        item == "board") {
+        item == "board" || item == "watchedit") {
       s.code = item;
-      s.via = item == "chain" || item == "tabs" || item == "prochart" || item == "board" ? item : std::string();
+      s.via = item == "chain" || item == "tabs" || item == "prochart" || item == "board" || item == "watchedit"
+                  ? item
+                  : std::string();
       out.push_back(s);
       continue;
     }
@@ -499,6 +503,10 @@ class COrderRoadWnd : public CWnd {
     }
     if (m_screenStep == 30) {
       StepQuoteForm();
+      return;
+    }
+    if (m_screenStep == 50) {
+      StepWatchEdit();
       return;
     }
     if (m_screenStep == 40) {
@@ -1007,6 +1015,103 @@ class COrderRoadWnd : public CWnd {
     Line("chain-choice none: an empty chain");
   }
 
+  // The watch-list manager from an open board's edit button, as a click opens it: the first
+  // group chosen in its list, its last item selected and deleted, the group saved, the
+  // manager closed; one step a tick, each step's window found again.
+  static HWND ChildWithId(HWND hRoot, int nId) {
+    struct Search {
+      int id;
+      HWND found;
+    } search{nId, nullptr};
+    ::EnumChildWindows(
+        hRoot,
+        [](HWND h, LPARAM l) -> BOOL {
+          auto* p = reinterpret_cast<Search*>(l);
+          if (::GetDlgCtrlID(h) != p->id || !::IsWindowVisible(h)) return TRUE;
+          p->found = h;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+  static std::string ItemTexts(CListCtrl& list) {
+    std::string texts;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      CString code = list.GetItemText(i, 1);
+      texts += (i ? "," : "") + std::string(code.Trim());
+    }
+    return texts;
+  }
+  void StepWatchEdit() {
+    if (++m_ticks > kStepTicks) {
+      Line("watchlist gave up in step " + std::to_string(m_nWatchStep));
+      m_screenStep = 0;
+      PostMessage(kMsgNextOrder);
+      return;
+    }
+    HWND manager = nullptr;
+    for (HWND h : VisibleThreadWindows())
+      if (ChildWithId(h, IDC_INTEREST_GROUPS) != nullptr && ChildWithId(h, IDC_INTEREST_ITEMS) != nullptr) manager = h;
+    auto press = [](HWND dialog, int id) {
+      ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    };
+    switch (m_nWatchStep) {
+      case 0: {
+        HWND button = nullptr;
+        for (HWND h : VisibleThreadWindows())
+          if (HWND b = ChildWithId(h, IDC_BOARD_EDIT_GROUPS)) button = b;
+        if (button == nullptr) return;
+        Line("watchlist edit button pressed");
+        ::PostMessage(::GetParent(button), WM_COMMAND, MAKEWPARAM(IDC_BOARD_EDIT_GROUPS, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(button));
+        m_nWatchStep = 1;
+        return;
+      }
+      case 1: {
+        if (manager == nullptr) return;
+        HWND groups = ChildWithId(manager, IDC_INTEREST_GROUPS);
+        if (::SendMessage(groups, LB_GETCOUNT, 0, 0) <= 0) return;
+        if (::SendMessage(groups, LB_GETCURSEL, 0, 0) != 0) {
+          ::SendMessage(groups, LB_SETCURSEL, 0, 0);
+          ::SendMessage(manager, WM_COMMAND, MAKEWPARAM(IDC_INTEREST_GROUPS, LBN_SELCHANGE), reinterpret_cast<LPARAM>(groups));
+        }
+        char name[128] = "";
+        if (::SendMessage(groups, LB_GETTEXTLEN, 0, 0) < static_cast<LRESULT>(sizeof name))
+          ::SendMessage(groups, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(name));
+        m_watchGroup = name;
+        m_nWatchStep = 2;
+        return;
+      }
+      case 2: {
+        if (manager == nullptr) return;
+        auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(ChildWithId(manager, IDC_INTEREST_ITEMS)));
+        if (list->GetItemCount() < 2) return;
+        const int last = list->GetItemCount() - 1;
+        Line("watchlist manager group=" + m_watchGroup + " before=" + ItemTexts(*list));
+        list->SetItemState(last, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        press(manager, IDC_INTEREST_DELETE);
+        Line("watchlist manager after=" + ItemTexts(*list));
+        press(manager, IDC_INTEREST_SAVE);
+        Shot("watchlist-manager", manager);
+        m_nWatchStep = 3;
+        return;
+      }
+      case 3:
+        if (manager != nullptr) {
+          // The close box: the manager tells the boards of the saved group.
+          ::PostMessage(manager, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+          m_nWatchStep = 4;
+        }
+        return;
+      default:
+        if (manager != nullptr) return;
+        Line("watchlist manager closed");
+        m_screenStep = 0;
+        PostMessage(kMsgNextOrder);
+        return;
+    }
+  }
+
   // One step of the open dialog: the price shown, the quantity and price set, OK, the
   // confirmation accepted; a refusal ends the dialog.
   void StepDialog() {
@@ -1330,6 +1435,11 @@ class COrderRoadWnd : public CWnd {
           ++m_next;
           ChooseChainOption();
           PostMessage(kMsgNextOrder);
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "watchedit") {
+          ++m_next;
+          m_nWatchStep = 0;
+          m_screenStep = 50;
+          m_ticks = 0;
         } else if (m_next < m_orders.size()) {
           RunOrder(m_orders[m_next++]);
           PostMessage(kMsgNextOrder);
@@ -1456,6 +1566,8 @@ class COrderRoadWnd : public CWnd {
   HWND m_hReadChart = nullptr;  // the chart the watch checked in to
   int m_nOverviewTab = 0;
   int m_nBoardStep = 0;
+  int m_nWatchStep = 0;
+  std::string m_watchGroup;
   int m_nBoardFirst = -1, m_nBoardSecond = -1;
   int m_nFormSamples = 0;
   int m_nFormTick = 0;

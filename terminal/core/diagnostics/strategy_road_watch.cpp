@@ -91,7 +91,7 @@ constexpr int kCostPage = 3;
 constexpr int kTradePage = 5;
 const char kChooserTitle[] = "策略选择";
 const char kIndicatorChooserTitle[] = "指标选择";
-const char kRoadIndicator[] = "MACD";
+const char kRoadIndicator[] = "MACD";  // unless TERMINAL_WATCH_STRATEGY_INDICATOR names another
 const char kSheetTitle[] = "程序化交易设置 - ";
 // The strategy's own menu on the chart (its right click): the performance report.
 constexpr UINT kStrategyMenuReport = 8251;
@@ -256,19 +256,6 @@ std::string WindowText(HWND hWnd) {
   char text[256] = {};
   ::GetWindowText(hWnd, text, sizeof text);
   return text;
-}
-
-// The thread's visible top-level windows.
-std::vector<HWND> VisibleThreadWindows() {
-  struct Walk {
-    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
-      if (::IsWindowVisible(hwnd)) reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
-      return TRUE;
-    }
-  };
-  std::vector<HWND> found;
-  ::EnumThreadWindows(::GetCurrentThreadId(), Walk::Visit, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 // The first visible window of that control id under the window, else the first hidden one.
@@ -441,19 +428,32 @@ void Press(HWND hDialog, int nId) {
 // the monitor screen (6002) and writes its rows and pictures its tabs.
 class CStrategyRoadWnd : public CWnd {
  public:
+  // A wizard formula named first is sent and applied in alert mode, its chart closed, and the
+  // strategy's road follows in its own mode.
   CStrategyRoadWnd(CMainFrame* pFrame, std::string strategy, std::string code, std::string shots, bool bAlert,
-                   bool bWizard, bool bOptimise)
+                   bool bWizard, bool bOptimise, std::string wizardFirst = std::string())
       : m_pFrame(pFrame),
         m_strategy(std::move(strategy)),
         m_code(std::move(code)),
         m_shots(std::move(shots)),
         m_bAlert(bAlert),
         m_bWizard(bWizard),
-        m_bOptimise(bOptimise) {}
+        m_bOptimise(bOptimise) {
+    if (!wizardFirst.empty()) {
+      m_then = std::move(m_strategy);
+      m_bThenAlert = m_bAlert;
+      m_strategy = std::move(wizardFirst);
+      m_bWizard = true;
+      m_bAlert = true;
+    }
+  }
   ~CStrategyRoadWnd() override {
     if (m_hHook != nullptr) ::UnhookWindowsHookEx(m_hHook);
     if (m_hSendHook != nullptr) ::UnhookWindowsHookEx(m_hSendHook);
   }
+
+  // The indicator the chart's indicator chooser picks before the strategy.
+  void SetIndicator(std::string name) { m_indicator = std::move(name); }
 
   // Waits for the file "strategy-go" in the folder first (the connection's first quotes in).
   bool Start() {
@@ -730,10 +730,13 @@ class CStrategyRoadWnd : public CWnd {
     LONG requestKind = 0, count = 0, start = 0, end = 0;
     object->GetRequestPeriod(&requestKind, &count, &start, &end);
     Line("strategy-chart period=" + std::to_string(kind) + ":" + std::to_string(period) + " count=" + std::to_string(count));
-    static CRoadMonitor s_monitor;  // registered for the rest of the process
-    CSystemOrderMan::AddIFMonitor(&s_monitor);
-    CSystemOrderManEX::SetTrafficObserver(&WatchTraffic);
-    Line(std::string("strategy-monitor registered manager=") + (CSystemOrderManEX::GetInstance() ? "1" : "0"));
+    static CRoadMonitor s_monitor;  // registered once, for the rest of the process
+    if (!m_bMonitorRegistered) {
+      CSystemOrderMan::AddIFMonitor(&s_monitor);
+      CSystemOrderManEX::SetTrafficObserver(&WatchTraffic);
+      Line(std::string("strategy-monitor registered manager=") + (CSystemOrderManEX::GetInstance() ? "1" : "0"));
+      m_bMonitorRegistered = true;
+    }
     // The chart screen's indicator command, then its strategy command, as their menu items
     // send them; the choosers run modally from the message loop, and the steps below answer
     // their dialogs.
@@ -802,11 +805,11 @@ class CStrategyRoadWnd : public CWnd {
     if (indicators != nullptr) {
       if (m_phase != kIndicator) return;
       HWND list = Descendant(indicators, kChooserList);
-      if (list == nullptr || SelectRow(list, kRoadIndicator) < 0) {
-        End(std::string("strategy-chooser has no ") + kRoadIndicator);
+      if (list == nullptr || SelectRow(list, m_indicator.c_str()) < 0) {
+        End("strategy-chooser has no " + m_indicator);
         return;
       }
-      Line(std::string("strategy-chooser ") + kIndicatorChooserTitle + " chose " + kRoadIndicator);
+      Line(std::string("strategy-chooser ") + kIndicatorChooserTitle + " chose " + m_indicator);
       Press(indicators, IDOK);
       m_phase = kIndicatorClose;
       return;
@@ -845,6 +848,10 @@ class CStrategyRoadWnd : public CWnd {
       End("strategy-applied nothing: the chart shows no strategy");
       return;
     }
+    if (m_bWizard && !m_then.empty()) {
+      ThenStrategy();
+      return;
+    }
     if (m_bWizard) {
       // The wizard road ends with the signal applied: its picture, then the end line.
       Shot("wizard-chart", m_hChart);
@@ -855,6 +862,33 @@ class CStrategyRoadWnd : public CWnd {
     }
     m_step = kRunning;
     m_ticks = 0;
+  }
+
+  // After the wizard's signal was applied: its chart closed by its close box (the question
+  // whether to end its orders answered yes from the closing step), then the strategy's own
+  // chart and road.
+  void ThenStrategy() {
+    Shot("wizard-chart", m_hChart);
+    auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart));
+    m_step = kFlattening;
+    m_flat = kFlatChartClosing;
+    if (CWnd* frame = chart != nullptr ? chart->GetScreenFrame() : nullptr;
+        frame != nullptr && frame->GetSafeHwnd() != m_pFrame->GetSafeHwnd())
+      frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    Line(std::string("wizard-chart closed ") + (::IsWindow(m_hChart) ? "no" : "yes"));
+    m_strategy = std::move(m_then);
+    m_then.clear();
+    m_bWizard = false;
+    m_bAlert = m_bThenAlert;
+    m_hChart = nullptr;
+    m_hAsked = nullptr;
+    m_flat = kFlatOrders;
+    m_phase = kIndicator;
+    m_input = 0;
+    m_step = kWaitBars;
+    m_ticks = 0;
+    Line("strategy-then " + m_strategy);
+    OpenChart();
   }
 
   // The delivered strategy's row selected in the chooser, then its "打开".
@@ -1507,6 +1541,10 @@ class CStrategyRoadWnd : public CWnd {
   bool m_bAlert;
   bool m_bWizard;
   bool m_bOptimise;
+  std::string m_then;  // the strategy whose road follows the wizard's, or empty
+  std::string m_indicator = kRoadIndicator;
+  bool m_bThenAlert = false;
+  bool m_bMonitorRegistered = false;
   static inline CStrategyRoadWnd* s_pHooked = nullptr;  // the road whose hook watches the thread
   HHOOK m_hHook = nullptr;
   HHOOK m_hSendHook = nullptr;
@@ -1558,7 +1596,18 @@ void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file) {
     folder = slash == std::string::npos ? std::string(".") : file.substr(0, slash);
   }
   const std::string mode = EnvironmentText("TERMINAL_WATCH_STRATEGY_MODE");
-  s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, mode == "alert", EnvironmentText("TERMINAL_WATCH_WIZARD") == "1",
-                                 mode == "optimise");
+  // TERMINAL_WATCH_WIZARD: "1", the wizard's road under the strategy's name; a formula name,
+  // the wizard's road under it first, then the strategy's.
+  const std::string wizard = EnvironmentText("TERMINAL_WATCH_WIZARD");
+  std::string wizardFirst = wizard != "1" ? wizard : std::string();
+  for (char c : wizardFirst)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') {
+      Line("strategy refused: the wizard's name is not a formula name");
+      return;
+    }
+  s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, mode == "alert", wizard == "1", mode == "optimise",
+                                 wizardFirst);
+  if (const std::string indicator = EnvironmentText("TERMINAL_WATCH_STRATEGY_INDICATOR"); !indicator.empty())
+    s_pRoad->SetIndicator(indicator);
   if (!s_pRoad->Start()) Line("strategy refused: no window");
 }

@@ -2,6 +2,7 @@
 // The windows of a class on the calling thread: its top-level windows (the floating screens'
 // frames among them) and all their children.
 #include <set>
+#include <vector>
 
 #include "platform/afxwin.h"
 
@@ -20,5 +21,18 @@ std::set<T*> FindThreadWindows() {
     }
   };
   ::EnumThreadWindows(::GetCurrentThreadId(), Walk::Top, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The thread's visible top-level windows.
+inline std::vector<HWND> VisibleThreadWindows() {
+  struct Walk {
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam) {
+      if (::IsWindowVisible(hwnd)) reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+      return TRUE;
+    }
+  };
+  std::vector<HWND> found;
+  ::EnumThreadWindows(::GetCurrentThreadId(), Walk::Visit, reinterpret_cast<LPARAM>(&found));
   return found;
 }
