@@ -801,7 +801,10 @@ void CSystemChart::SetModifyRefMerge(int nRef, int bMerge) {
 void CSystemChart::GetRefMerge(int nRef, int& nMerge) {
   if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->GetRefMerge(nRef, &nMerge);
 }
-void CSystemChart::SetForceSimulationExit() {}
+// Each running back-test is told to stop; returns once every one has ended.
+void CSystemChart::SetForceSimulationExit() {
+  if (CStratlabChart* view = View()) view->StopAllOptimization();
+}
 void CSystemChart::SetRemoveRefChart(int nRef) {
   if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->RemoveRefChart(nRef);
 }
