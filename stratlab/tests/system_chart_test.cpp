@@ -32,6 +32,8 @@
 #include "stratlab/shell/messagelist.h"
 #include "stratlab/shell/systemchart.h"
 #include "stratlab/shell/syntheticchart.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
 
 namespace charttests {
@@ -730,6 +732,85 @@ TEST_F(SystemChartTest, AHostChartPutsItsQueuedFormulasOnItsFirstCanvasByName) {
       ++indicators;
   EXPECT_EQ(indicators, 1);
   CFormulaManager::SetExecuteDirectory(savedRoot.c_str());
+}
+
+// A pane of the active canvas hides by being minimised, its room going to another pane, and
+// comes back; the main series' pane and indexes outside the list change nothing.
+TEST_F(SystemChartTest, SubCanvasesHideAndShowAsTheHostAsks) {
+  CSystemChart chart;
+  EXPECT_EQ(chart.GetHideSubCanvas(0), 0) << "no chart";
+  ASSERT_TRUE(Make(chart, CHARTMODE_HOST));
+  chart.SetHideSubCanvas(1, 1);  // no canvas yet
+  EXPECT_EQ(chart.GetHideSubCanvas(1), 0);
+  CHART_INFO info{};
+  info.barCount = 120;
+  info.periodKind = 1;
+  info.period = 60;
+  ASSERT_EQ(chart.SetCodeInfoEX("cu2701", info), 1);
+  host_.Deliver();
+  CCanvas* canvas = View(chart)->GetActiveCanvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->GetMainStock(), nullptr);
+  CSubCanvas* mainPane = canvas->GetMainStock()->GetPriceChart()->GetSubCanvas();
+  const int main = canvas->GetSubCanvasIndex(mainPane);
+  ASSERT_EQ(canvas->GetSubCanvasCount(), 1);
+  ASSERT_NE(canvas->AddSubCanvas(), nullptr);  // the panes share the height again
+  canvas->RedrawAll();
+  platform::test::PumpMessages();
+  const int other = main == 0 ? 1 : 0;
+  CSubCanvas* pane = canvas->GetSubCanvasAt(other);
+  const int height = pane->GetPaneRect().Height(), mainHeight = mainPane->GetPaneRect().Height();
+  ASSERT_GT(height, 10);
+
+  struct Step {
+    int index, flag;
+    int hidden;  // the pane's state read back afterwards
+    int paneHeight, mainPaneHeight;
+  };
+  const Step steps[] = {
+      {other, 1, 1, 0, mainHeight + height},
+      {other, 1, 1, 0, mainHeight + height},  // hidden already: stays so
+      {main, 1, 1, 0, mainHeight + height},   // the main pane does not hide
+      {-1, 1, 1, 0, mainHeight + height},
+      {canvas->GetSubCanvasCount(), 0, 1, 0, mainHeight + height},
+      {other, 0, 0, height, mainHeight},
+      {other, 7, 1, 0, mainHeight + height},  // any non-zero flag hides
+      {other, 0, 0, height, mainHeight},
+  };
+  for (const Step& step : steps) {
+    chart.SetHideSubCanvas(step.index, step.flag);
+    EXPECT_EQ(chart.GetHideSubCanvas(other), step.hidden) << step.index << " " << step.flag;
+    EXPECT_EQ(pane->GetPaneRect().Height(), step.paneHeight) << step.index << " " << step.flag;
+    EXPECT_EQ(mainPane->GetPaneRect().Height(), step.mainPaneHeight) << step.index << " " << step.flag;
+    EXPECT_EQ(chart.GetHideSubCanvas(main), 0);
+  }
+  EXPECT_EQ(chart.GetHideSubCanvas(-1), 0);
+  EXPECT_EQ(chart.GetHideSubCanvas(canvas->GetSubCanvasCount()), 0);
+}
+
+// The scroll-bar mode of the active canvas and its view, outside the window modes.
+TEST_F(SystemChartTest, TheScrollModeReachesTheActiveCanvasAndItsViewOutsideTheWindowModes) {
+  const struct {
+    int mode;
+    bool taken;
+  } cases[] = {{CHARTMODE_REALTIME, false}, {CHARTMODE_SIMULATION, false}, {CHARTMODE_HOST, true},
+               {CHARTMODE_HOST_SIMPLE, true}, {CHARTMODE_SYNTHETIC, true}};
+  for (const auto& c : cases) {
+    CSystemChart chart;
+    ASSERT_TRUE(Make(chart, c.mode)) << c.mode;
+    chart.SetActiveViewWndScrollMode(1);  // no canvas: nothing
+    if (View(chart)->GetActiveCanvas() == nullptr) ASSERT_NE(View(chart)->CreateCanvas(1, 0), nullptr) << c.mode;
+    CCanvas* canvas = View(chart)->GetActiveCanvas();
+    ASSERT_NE(canvas, nullptr) << c.mode;
+    const int before = canvas->GetCanvasPropertyP()->etc.HScrollViewMode;
+    for (int wanted : {1, 2, 0}) {
+      chart.SetActiveViewWndScrollMode(wanted);
+      const int expected = c.taken ? wanted : before;
+      EXPECT_EQ(canvas->GetCanvasPropertyP()->etc.HScrollViewMode, expected) << c.mode << " " << wanted;
+      EXPECT_EQ(canvas->GetViewWnd()->GetBorderMode(), expected) << c.mode << " " << wanted;
+    }
+    chart.DestroyWnd();
+  }
 }
 
 TEST_F(SystemChartTest, PictureOfARealTimeChartMadeThroughTheInterface) {

@@ -11,6 +11,7 @@
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/canvas/chart_property.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/series/subcanvas.h"
 #include "formulaui/execution.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
@@ -787,13 +788,20 @@ void* CSystemChart::GetPriceLine(LONGLONG nID, const char* strInfo) {
 }
 
 // ---- Operations on the active canvas ----------------------------------------------------------
-// The volume periods, hiding of sub canvases, market information, the forced end of a running
-// back-test, the previous-close record, the scroll mode and the series masters have no part in
-// the canvas: they answer as for a chart without them.
+// The volume periods, market information, the previous-close record and the series masters
+// have no part in the canvas: they answer as for a chart without them.
 
 CPtrArray* CSystemChart::GetVolumePeriod(int, CString&) { return nullptr; }
-void CSystemChart::SetHideSubCanvas(int, int) {}
-int CSystemChart::GetHideSubCanvas(int) { return 0; }
+// A pane is hidden by minimising it; the main series' pane stays.
+void CSystemChart::SetHideSubCanvas(int nIndex, int nFlag) {
+  if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr)
+    canvas->SetSubCanvasDisplayMode(nIndex, nFlag ? 1 : 0);
+}
+int CSystemChart::GetHideSubCanvas(int nIndex) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  CSubCanvas* pane = canvas ? canvas->GetSubCanvasAt(nIndex) : nullptr;
+  return pane && pane->GetHiddenFlag() ? 1 : 0;
+}
 void CSystemChart::SetMarketInfo(void*) {}
 void CSystemChart::SetModifyRefMerge(int nRef, int bMerge) {
   if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->SetRefMerge(nRef, bMerge);
@@ -835,7 +843,17 @@ int CSystemChart::GetHideIndicator(const char* lpszName) {
   CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
   return canvas ? canvas->GetHideIndicator(lpszName) : 0;
 }
-void CSystemChart::SetActiveViewWndScrollMode(int) {}
+// The scroll-bar mode (0 automatic, 1 hidden, 2 shown) of the active canvas and its view;
+// not for the window modes 0 and 1.
+void CSystemChart::SetActiveViewWndScrollMode(int lMode) {
+  CStratlabChart* view = View();
+  if (view == nullptr) return;
+  if (view->GetChartMode() == CHARTMODE_REALTIME || view->GetChartMode() == CHARTMODE_SIMULATION) return;
+  CCanvas* canvas = view->GetActiveCanvas();
+  if (canvas == nullptr) return;
+  canvas->GetCanvasPropertyP()->etc.HScrollViewMode = lMode;
+  if (CCanvasViewWnd* pane = canvas->GetViewWnd(); pane && pane->GetBorderMode() != lMode) pane->SetBorderMode(lMode);
+}
 void CSystemChart::GetStockMaster(int, CPtrArray*) {}
 // The first canvas of any frame whose title is the name takes the listener.
 int CSystemChart::CheckIn(const char* strName, void* pInterface) {
