@@ -788,8 +788,8 @@ void* CSystemChart::GetPriceLine(LONGLONG nID, const char* strInfo) {
 }
 
 // ---- Operations on the active canvas ----------------------------------------------------------
-// The volume periods, market information, the previous-close record and the series masters
-// have no part in the canvas: they answer as for a chart without them.
+// The volume periods, market information and the previous-close record have no part in the
+// canvas: they answer as for a chart without them.
 
 CPtrArray* CSystemChart::GetVolumePeriod(int, CString&) { return nullptr; }
 // A pane is hidden by minimising it; the main series' pane stays.
@@ -854,7 +854,25 @@ void CSystemChart::SetActiveViewWndScrollMode(int lMode) {
   canvas->GetCanvasPropertyP()->etc.HScrollViewMode = lMode;
   if (CCanvasViewWnd* pane = canvas->GetViewWnd(); pane && pane->GetBorderMode() != lMode) pane->SetBorderMode(lMode);
 }
-void CSystemChart::GetStockMaster(int, CPtrArray*) {}
+// The series of every canvas whose code record has the market kind character, each a new
+// entry with the series as the receiver of its price limits.
+void CSystemChart::GetStockMaster(int lMarketKind, CPtrArray* pArray) {
+  CStratlabChart* view = View();
+  if (view == nullptr || pArray == nullptr) return;
+  CObList* canvases = view->GetCanvasList();
+  for (POSITION at = canvases->GetHeadPosition(); at;) {
+    CObList* series = static_cast<CCanvas*>(canvases->GetNext(at))->GetStockList();
+    for (POSITION pos = series->GetHeadPosition(); pos;) {
+      auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(series->GetNext(pos)));
+      const CODE_INFO* code = stock ? stock->GetChartCodeTable() : nullptr;
+      if (code == nullptr || static_cast<unsigned char>(code->marketTime.marketKind) != lMarketKind) continue;
+      auto* entry = new STOCK_MASTER_RECORD;
+      std::memcpy(entry->fullCode, code->fullCode, sizeof entry->fullCode);
+      entry->receiver = stock;
+      pArray->Add(entry);
+    }
+  }
+}
 // The first canvas of any frame whose title is the name takes the listener.
 int CSystemChart::CheckIn(const char* strName, void* pInterface) {
   if (strName == nullptr || *strName == '\0' || pInterface == nullptr) return 0;
