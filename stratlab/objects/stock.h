@@ -30,11 +30,14 @@ struct CHART_FORM_OVERRIDE {
 };
 
 // The price figures another library hands a series (the fourth and fifth doubles of its
-// PRICE_MASTER).
+// PRICE_MASTER). Its one virtual operation is the first of its table: callers in other
+// libraries reach it by that place, so nothing virtual goes before it.
 class _IFPriceMaster {
  public:
-  virtual ~_IFPriceMaster() = default;
   virtual void SetPriceValues(double, double) {}
+
+ protected:
+  ~_IFPriceMaster() = default;
 };
 
 // One entry of a fixed value range of the y axis.

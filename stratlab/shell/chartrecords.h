@@ -88,6 +88,14 @@ struct CANVAS_DSP_FONT_INFO {
 struct SET_FIXAXIS_INFO {
   int32_t useFixAxis;         // UseFixAxis
 };
+
+// One series listed by GetStockMaster: made with new, freed by the caller with delete. The
+// receiver's first virtual operation takes the upper and the lower price limit.
+class _IFPriceMaster;
+struct STOCK_MASTER_RECORD {
+  char fullCode[40];          // the code record's full code, blank-filled
+  _IFPriceMaster* receiver;   // the series; it stays the chart's
+};
 #pragma pack(pop)
 
 #pragma pack(push, 4)
@@ -140,3 +148,4 @@ static_assert(sizeof(CANVAS_DSP_FONT_INFO) == 49 && offsetof(CANVAS_DSP_FONT_INF
                   offsetof(CANVAS_DSP_FONT_INFO, color) == 37 && offsetof(CANVAS_DSP_FONT_INFO, italic) == 45,
               "canvas font record");
 static_assert(sizeof(SET_FIXAXIS_INFO) == 4, "fixed-axis record");
+static_assert(offsetof(STOCK_MASTER_RECORD, receiver) == 40, "series master entry");

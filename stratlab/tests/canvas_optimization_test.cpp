@@ -1,14 +1,18 @@
 // Optimisation runs of a loaded canvas: starting while a run's window is up, the frame's
-// stop-all, the end sound, the best result applied as the main series' one simulation, a
-// worker that cannot start, and the result table parked with a chart's data and restored.
+// stop-all and the chart interface's forced exit, the end sound, the best result applied as
+// the main series' one simulation, a worker that cannot start, and the result table parked
+// with a chart's data and restored.
 #include <gtest/gtest.h>
 
 #include "canvas_optimization_fixture.h"
 #include "formulacore/backtest.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
+#include "own_working_folder.h"
 #include "stratengine/bases.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/shell/syntheticchart.h"
+#include "stratlab/shell/systemchart.h"
 
 namespace canvas_optimization_test {
 
@@ -48,6 +52,55 @@ TEST_F(CanvasOptimizationTest, TheFramesStopAllEndsTheRunWithoutApplyingAResult)
   EXPECT_EQ(canvas_->GetOptimizationFormulas()->GetSize(), 0);
   EXPECT_EQ(canvas_->GetOptimizeMainFormula()->data, nullptr) << "the stopped run's best went with the set";
   EXPECT_GT(canvas_->GetOptimizeProgress()->c2, 0) << "the run had begun";
+}
+
+// The chart interface's forced exit, as a closing simulation screen calls it: the runs of its
+// own view end before it returns, with no result applied; another frame's run goes on.
+TEST_F(CanvasOptimizationTest, TheInterfacesForcedExitEndsTheRunsOfItsViewBeforeItReturns) {
+  _FORMULA_BASICINFO* strategy = EndlessStrategy("Closing");  // the cipher's tables lie here
+  OwnWorkingFolder folder;  // the closing chart saves its column state
+  CSystemChart::SetGetMainFrame(parent_.GetSafeHwnd());
+  CSystemChart chart;
+  chart.SetForceSimulationExit();  // without a chart: nothing
+  chart.SetDLLUsageType(legacykit::TIV_AFX_DATA::GetData().nLibraryUsage);
+  chart.SetAxisMode(0);
+  ASSERT_EQ(chart.Create(parent_.GetSafeHwnd(), &host_, CRect(0, 0, 1000, 700), CHARTMODE_SIMULATION, 0), 1);
+  chart.SetModuleState(nullptr);
+  ASSERT_EQ(chart.SetCodeInfo("cu2701", 0, 0), 1);
+  for (int i = 0; i < 10 && !host_.pending.empty(); ++i) host_.Deliver();
+  CCanvas* closing = chart.GetSyntheticChart()->GetChartView()->GetActiveCanvas();
+  ASSERT_NE(closing, nullptr);
+  CStock* series = closing->GetMainStock();
+  ASSERT_NE(series, nullptr);
+  int close = 5, enable = 5;
+  EXPECT_EQ(chart.GetCloseChart(close, enable), 0) << "nothing runs yet";
+
+  CPtrArray set;
+  set.Add(strategy);
+  ASSERT_EQ(closing->StartOptimization(&set), 1);
+  ASSERT_EQ(Start(EndlessStrategy("Other")), 1);  // the fixture's own frame
+  ASSERT_TRUE(PumpUntil([&] { return !closing->HasSimOptCalc() || closing->GetOptimizeWorker()->GetDoneCount() > 0; }));
+  ASSERT_TRUE(closing->HasSimOptCalc()) << "under way";
+  EXPECT_EQ(chart.GetCloseChart(close, enable), 1);
+  EXPECT_EQ(chart.GetResponseWaitMode(), 2);
+
+  chart.SetForceSimulationExit();
+  EXPECT_FALSE(closing->HasSimOptCalc()) << "ended before the call returned";
+  EXPECT_EQ(closing->GetOptimizeProgressWnd(), nullptr);
+  EXPECT_EQ(closing->GetOptimizationFormulas()->GetSize(), 0);
+  EXPECT_EQ(closing->GetOptimizeStopRequest(), 0);
+  int simulations = 0;
+  CObList* objects = series->GetFormulaChartObjectList();
+  for (POSITION pos = objects->GetHeadPosition(); pos;) {
+    auto* system = dynamic_cast<CSystem*>(objects->GetNext(pos));
+    simulations += system && system->GetObjectKind() == CHART_OBJECT_SIMULATION;
+  }
+  EXPECT_EQ(simulations, 0) << "a stopped run applies no result";
+  EXPECT_EQ(chart.GetCloseChart(close, enable), 0);
+  EXPECT_EQ(chart.GetResponseWaitMode(), 0);
+  EXPECT_TRUE(canvas_->HasSimOptCalc()) << "another frame's run is not the chart's";
+  chart.SetForceSimulationExit();  // nothing left to stop
+  chart.DestroyWnd();
 }
 
 TEST_F(CanvasOptimizationTest, TheEndSoundPlaysOnlyWhenItsFileIsThere) {

@@ -1,7 +1,8 @@
 // The in-process chart interface as a host drives it: creation by mode, the top window and
 // its short-cut column, the host modes' records before the first canvas, the commands the
 // interface sends, the exported controls, the hand-over file and the archive of the top
-// window, and the values answered without a chart. Charts are made as the chart control
+// window, the active canvas's panes and scroll mode, the series masters, and the values
+// answered without a chart. Charts are made as the chart control
 // makes them: the chart window list removed once, the main frame, then Create and the module
 // state.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +34,8 @@
 #include "stratlab/shell/messagelist.h"
 #include "stratlab/shell/systemchart.h"
 #include "stratlab/shell/syntheticchart.h"
+#include "stratlab/series/chartobject.h"
+#include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
 
 namespace charttests {
@@ -730,6 +734,156 @@ TEST_F(SystemChartTest, AHostChartPutsItsQueuedFormulasOnItsFirstCanvasByName) {
       ++indicators;
   EXPECT_EQ(indicators, 1);
   CFormulaManager::SetExecuteDirectory(savedRoot.c_str());
+}
+
+// A pane of the active canvas hides by being minimised, its room going to another pane, and
+// comes back; the main series' pane and indexes outside the list change nothing.
+TEST_F(SystemChartTest, SubCanvasesHideAndShowAsTheHostAsks) {
+  CSystemChart chart;
+  EXPECT_EQ(chart.GetHideSubCanvas(0), 0) << "no chart";
+  ASSERT_TRUE(Make(chart, CHARTMODE_HOST));
+  chart.SetHideSubCanvas(1, 1);  // no canvas yet
+  EXPECT_EQ(chart.GetHideSubCanvas(1), 0);
+  CHART_INFO info{};
+  info.barCount = 120;
+  info.periodKind = 1;
+  info.period = 60;
+  ASSERT_EQ(chart.SetCodeInfoEX("cu2701", info), 1);
+  host_.Deliver();
+  CCanvas* canvas = View(chart)->GetActiveCanvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(canvas->GetMainStock(), nullptr);
+  CSubCanvas* mainPane = canvas->GetMainStock()->GetPriceChart()->GetSubCanvas();
+  const int main = canvas->GetSubCanvasIndex(mainPane);
+  ASSERT_EQ(canvas->GetSubCanvasCount(), 1);
+  ASSERT_NE(canvas->AddSubCanvas(), nullptr);  // the panes share the height again
+  canvas->RedrawAll();
+  platform::test::PumpMessages();
+  const int other = main == 0 ? 1 : 0;
+  CSubCanvas* pane = canvas->GetSubCanvasAt(other);
+  const int height = pane->GetPaneRect().Height(), mainHeight = mainPane->GetPaneRect().Height();
+  ASSERT_GT(height, 10);
+
+  struct Step {
+    int index, flag;
+    int hidden;  // the pane's state read back afterwards
+    int paneHeight, mainPaneHeight;
+  };
+  const Step steps[] = {
+      {other, 1, 1, 0, mainHeight + height},
+      {other, 1, 1, 0, mainHeight + height},  // hidden already: stays so
+      {main, 1, 1, 0, mainHeight + height},   // the main pane does not hide
+      {-1, 1, 1, 0, mainHeight + height},
+      {canvas->GetSubCanvasCount(), 0, 1, 0, mainHeight + height},
+      {other, 0, 0, height, mainHeight},
+      {other, 7, 1, 0, mainHeight + height},  // any non-zero flag hides
+      {other, 0, 0, height, mainHeight},
+  };
+  for (const Step& step : steps) {
+    chart.SetHideSubCanvas(step.index, step.flag);
+    EXPECT_EQ(chart.GetHideSubCanvas(other), step.hidden) << step.index << " " << step.flag;
+    EXPECT_EQ(pane->GetPaneRect().Height(), step.paneHeight) << step.index << " " << step.flag;
+    EXPECT_EQ(mainPane->GetPaneRect().Height(), step.mainPaneHeight) << step.index << " " << step.flag;
+    EXPECT_EQ(chart.GetHideSubCanvas(main), 0);
+  }
+  EXPECT_EQ(chart.GetHideSubCanvas(-1), 0);
+  EXPECT_EQ(chart.GetHideSubCanvas(canvas->GetSubCanvasCount()), 0);
+}
+
+// The scroll-bar mode of the active canvas and its view, outside the window modes.
+TEST_F(SystemChartTest, TheScrollModeReachesTheActiveCanvasAndItsViewOutsideTheWindowModes) {
+  const struct {
+    int mode;
+    bool taken;
+  } cases[] = {{CHARTMODE_REALTIME, false}, {CHARTMODE_SIMULATION, false}, {CHARTMODE_HOST, true},
+               {CHARTMODE_HOST_SIMPLE, true}, {CHARTMODE_SYNTHETIC, true}};
+  for (const auto& c : cases) {
+    CSystemChart chart;
+    ASSERT_TRUE(Make(chart, c.mode)) << c.mode;
+    chart.SetActiveViewWndScrollMode(1);  // no canvas: nothing
+    if (View(chart)->GetActiveCanvas() == nullptr) ASSERT_NE(View(chart)->CreateCanvas(1, 0), nullptr) << c.mode;
+    CCanvas* canvas = View(chart)->GetActiveCanvas();
+    ASSERT_NE(canvas, nullptr) << c.mode;
+    const int before = canvas->GetCanvasPropertyP()->etc.HScrollViewMode;
+    for (int wanted : {1, 2, 0}) {
+      chart.SetActiveViewWndScrollMode(wanted);
+      const int expected = c.taken ? wanted : before;
+      EXPECT_EQ(canvas->GetCanvasPropertyP()->etc.HScrollViewMode, expected) << c.mode << " " << wanted;
+      EXPECT_EQ(canvas->GetViewWnd()->GetBorderMode(), expected) << c.mode << " " << wanted;
+    }
+    chart.DestroyWnd();
+  }
+}
+
+// The receivers of price limits the chart control asks for: the series of every canvas whose
+// code record has the market kind, by full code, each taking the limits through the first
+// place of its receiver's table, where the control calls it.
+TEST_F(SystemChartTest, SeriesMastersAreTheSeriesOfAMarketKindTakingTheirPriceLimits) {
+  class LimitReceiver {  // the control's view of a receiver
+   public:
+    virtual void SetLimits(double dUpper, double dLower) = 0;
+  };
+  CSystemChart chart;
+  CPtrArray entries;
+  chart.GetStockMaster('0', &entries);
+  EXPECT_EQ(entries.GetSize(), 0) << "no chart";
+  ASSERT_TRUE(Make(chart, CHARTMODE_HOST));
+  chart.GetStockMaster('0', nullptr);  // no array: nothing
+  CHART_INFO info{};
+  info.barCount = 60;
+  info.periodKind = 1;
+  info.period = 60;
+  ASSERT_EQ(chart.SetCodeInfoEX("cu2701", info), 1);
+  host_.Deliver();
+  CCanvas* first = View(chart)->GetActiveCanvas();
+  ASSERT_NE(first, nullptr);
+  ASSERT_GT(chart.InsertRefCode("al2701", -1), 0);
+  for (int i = 0; i < 5 && !host_.pending.empty(); ++i) host_.Deliver();
+  CCanvas* second = View(chart)->CreateCanvas(1, 0);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(second->ChangeMainCode("rb2701"));
+  for (int i = 0; i < 5 && !host_.pending.empty(); ++i) host_.Deliver();
+  std::map<std::string, CStock*> series;  // by code
+  for (CCanvas* canvas : {first, second}) {
+    CObList* list = canvas->GetStockList();
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+      auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(list->GetNext(pos)));
+      ASSERT_NE(stock, nullptr);
+      std::string code(stock->GetChartCodeTable()->fullCode, 40);
+      series[code.substr(0, code.find(' '))] = stock;
+    }
+  }
+  ASSERT_EQ(series.size(), 3u);
+  ASSERT_EQ(series.count("al2701"), 1u);
+  series["al2701"]->GetChartCodeTable()->marketTime.marketKind = '5';
+
+  const struct {
+    int kind;
+    std::vector<std::string> codes;
+  } cases[] = {{'0', {"cu2701", "rb2701"}}, {'5', {"al2701"}}, {'7', {}}, {0, {}}};
+  double limit = 100.0;
+  for (const auto& c : cases) {
+    chart.GetStockMaster(c.kind, &entries);
+    std::vector<std::string> codes;
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
+      auto* entry = static_cast<STOCK_MASTER_RECORD*>(entries[i]);
+      const std::string full(entry->fullCode, 40);
+      const std::string code = full.substr(0, full.find(' '));
+      codes.push_back(code);
+      ASSERT_EQ(series.count(code), 1u) << full;
+      CStock* stock = series[code];
+      EXPECT_EQ(full, std::string(stock->GetChartCodeTable()->fullCode, 40)) << "the whole field";
+      EXPECT_EQ(entry->receiver, static_cast<_IFPriceMaster*>(stock));
+      limit += 1.5;
+      reinterpret_cast<LimitReceiver*>(entry->receiver)->SetLimits(limit, limit - 20.0);
+      EXPECT_EQ(double{stock->GetPriceMaster().upperLimit}, limit) << code;
+      EXPECT_EQ(double{stock->GetPriceMaster().lowerLimit}, limit - 20.0) << code;
+      delete entry;
+    }
+    entries.RemoveAll();
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, c.codes) << c.kind;
+  }
 }
 
 TEST_F(SystemChartTest, PictureOfARealTimeChartMadeThroughTheInterface) {

@@ -11,6 +11,7 @@
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/canvas/chart_property.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/series/subcanvas.h"
 #include "formulaui/execution.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
@@ -787,13 +788,20 @@ void* CSystemChart::GetPriceLine(LONGLONG nID, const char* strInfo) {
 }
 
 // ---- Operations on the active canvas ----------------------------------------------------------
-// The volume periods, hiding of sub canvases, market information, the forced end of a running
-// back-test, the previous-close record, the scroll mode and the series masters have no part in
-// the canvas: they answer as for a chart without them.
+// The volume periods, market information and the previous-close record have no part in the
+// canvas: they answer as for a chart without them.
 
 CPtrArray* CSystemChart::GetVolumePeriod(int, CString&) { return nullptr; }
-void CSystemChart::SetHideSubCanvas(int, int) {}
-int CSystemChart::GetHideSubCanvas(int) { return 0; }
+// A pane is hidden by minimising it; the main series' pane stays.
+void CSystemChart::SetHideSubCanvas(int nIndex, int nFlag) {
+  if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr)
+    canvas->SetSubCanvasDisplayMode(nIndex, nFlag ? 1 : 0);
+}
+int CSystemChart::GetHideSubCanvas(int nIndex) {
+  CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
+  CSubCanvas* pane = canvas ? canvas->GetSubCanvasAt(nIndex) : nullptr;
+  return pane && pane->GetHiddenFlag() ? 1 : 0;
+}
 void CSystemChart::SetMarketInfo(void*) {}
 void CSystemChart::SetModifyRefMerge(int nRef, int bMerge) {
   if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->SetRefMerge(nRef, bMerge);
@@ -801,7 +809,10 @@ void CSystemChart::SetModifyRefMerge(int nRef, int bMerge) {
 void CSystemChart::GetRefMerge(int nRef, int& nMerge) {
   if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->GetRefMerge(nRef, &nMerge);
 }
-void CSystemChart::SetForceSimulationExit() {}
+// Each running back-test is told to stop; returns once every one has ended.
+void CSystemChart::SetForceSimulationExit() {
+  if (CStratlabChart* view = View()) view->StopAllOptimization();
+}
 void CSystemChart::SetRemoveRefChart(int nRef) {
   if (CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr) canvas->RemoveRefChart(nRef);
 }
@@ -832,8 +843,36 @@ int CSystemChart::GetHideIndicator(const char* lpszName) {
   CCanvas* canvas = View() ? View()->GetActiveCanvas() : nullptr;
   return canvas ? canvas->GetHideIndicator(lpszName) : 0;
 }
-void CSystemChart::SetActiveViewWndScrollMode(int) {}
-void CSystemChart::GetStockMaster(int, CPtrArray*) {}
+// The scroll-bar mode (0 automatic, 1 hidden, 2 shown) of the active canvas and its view;
+// not for the window modes 0 and 1.
+void CSystemChart::SetActiveViewWndScrollMode(int lMode) {
+  CStratlabChart* view = View();
+  if (view == nullptr) return;
+  if (view->GetChartMode() == CHARTMODE_REALTIME || view->GetChartMode() == CHARTMODE_SIMULATION) return;
+  CCanvas* canvas = view->GetActiveCanvas();
+  if (canvas == nullptr) return;
+  canvas->GetCanvasPropertyP()->etc.HScrollViewMode = lMode;
+  if (CCanvasViewWnd* pane = canvas->GetViewWnd(); pane && pane->GetBorderMode() != lMode) pane->SetBorderMode(lMode);
+}
+// The series of every canvas whose code record has the market kind character, each a new
+// entry with the series as the receiver of its price limits.
+void CSystemChart::GetStockMaster(int lMarketKind, CPtrArray* pArray) {
+  CStratlabChart* view = View();
+  if (view == nullptr || pArray == nullptr) return;
+  CObList* canvases = view->GetCanvasList();
+  for (POSITION at = canvases->GetHeadPosition(); at;) {
+    CObList* series = static_cast<CCanvas*>(canvases->GetNext(at))->GetStockList();
+    for (POSITION pos = series->GetHeadPosition(); pos;) {
+      auto* stock = dynamic_cast<CStock*>(static_cast<CObject*>(series->GetNext(pos)));
+      const CODE_INFO* code = stock ? stock->GetChartCodeTable() : nullptr;
+      if (code == nullptr || static_cast<unsigned char>(code->marketTime.marketKind) != lMarketKind) continue;
+      auto* entry = new STOCK_MASTER_RECORD;
+      std::memcpy(entry->fullCode, code->fullCode, sizeof entry->fullCode);
+      entry->receiver = stock;
+      pArray->Add(entry);
+    }
+  }
+}
 // The first canvas of any frame whose title is the name takes the listener.
 int CSystemChart::CheckIn(const char* strName, void* pInterface) {
   if (strName == nullptr || *strName == '\0' || pInterface == nullptr) return 0;
