@@ -111,9 +111,11 @@ set(UNITY_APART
   terminal/tests/notices/web_notices_test.cpp
 )
 
-# Precompiled headers (-DTERMINAL_PCH=ON). Off by default: on our build machines loading one
-# (90 to 120 MB for these sets) costs about as much system time as it saves in parsing, with
-# or without batches. Each set is compiled once, by a target of its own, and every target
+# Precompiled headers (-DTERMINAL_PCH=ON; the test preset turns them on). Measured cold, one
+# unit at a time beside the same unit without: a library source on the framework takes half
+# the time (its own code is a small part of the 70,000 lines it reads), a test source alone
+# 40 % less, a batch of tests a tenth to a third less; loading the header (90 to 120 MB)
+# costs less system time than the parsing it saves. Each set is compiled once, by a target of its own, and every target
 # whose flags agree with it reuses the result:
 #   pch_lib_std   standard headers, for any library or program;
 #   pch_lib_afx   those and the framework headers, for code built on platform_afx (not for the
@@ -122,9 +124,11 @@ set(UNITY_APART
 #   pch_test_win  those and the window, drawing and headless-display headers;
 #   pch_test_afx  those and the framework headers.
 # A precompiled header is only valid with the flags it was compiled with: the compiler refuses
-# one built without a macro the unit defines (NDEBUG, a sanitizer's) and crashes on one built
-# at another optimisation level. So a target with compile options of its own other than
-# warnings (greeks' -O3) or with C sources compiles its headers itself. The headers are
+# one built without a macro the unit defines (NDEBUG, a sanitizer's, _REENTRANT from
+# -pthread, _OPENMP) and crashes on one built at another optimisation level, and a refused
+# one still costs the parsing of every header in it. So a target with compile options of its
+# own other than warnings (greeks' -O3), with options from a package it links (-pthread,
+# -fopenmp, -D) or with C sources compiles its headers itself. The headers are
 # force-included, so a source missing an #include still compiles with them.
 option(TERMINAL_PCH "Compile the widely shared headers once and reuse them" OFF)
 
@@ -178,6 +182,36 @@ function(_pch_link_closure out)
     endif()
   endwhile()
   set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The compile options and definitions that the packages ${target} links directly hand it
+# (an imported target's interface: pkg-config's -pthread and -D flags, OpenMP's -fopenmp).
+# The packages are found GLOBAL, so that their targets are seen from here.
+function(_pch_package_options out target)
+  set(found "")
+  get_target_property(links ${target} LINK_LIBRARIES)
+  if(NOT links)
+    set(links "")
+  endif()
+  foreach(item ${links})
+    if(NOT TARGET ${item})
+      continue()
+    endif()
+    get_target_property(imported ${item} IMPORTED)
+    if(NOT imported)
+      continue()
+    endif()
+    get_target_property(options ${item} INTERFACE_COMPILE_OPTIONS)
+    get_target_property(definitions ${item} INTERFACE_COMPILE_DEFINITIONS)
+    if(options)
+      list(FILTER options INCLUDE REGEX "-pthread|-fopenmp|-D|-U")
+      list(APPEND found ${options})
+    endif()
+    if(definitions)
+      list(APPEND found ${definitions})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 function(_pch_all_targets out dir)
@@ -250,6 +284,10 @@ function(terminal_build_cost_settings)
       list(FILTER options EXCLUDE REGEX "^-W")
     endif()
     if(own_headers OR flags OR options)
+      continue()
+    endif()
+    _pch_package_options(package_options ${target})
+    if(package_options)
       continue()
     endif()
     set(cxx FALSE)
