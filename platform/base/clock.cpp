@@ -25,9 +25,11 @@ class RealClock final : public Clock {
   }
 };
 
+// Never destroyed: threads still running and exit handlers read the clock after static
+// destructors have begun.
 RealClock& TheRealClock() {
-  static RealClock clock;
-  return clock;
+  static RealClock* clock = new RealClock;
+  return *clock;
 }
 
 std::atomic<Clock*> g_current{nullptr};
