@@ -141,6 +141,16 @@ class PositionBookTradeFrameTest : public PositionBookFrameTest {
     }
     return out;
   }
+  // The trader drags the bar to see the chart beside the grid; the frame is pictured then.
+  void ShowChartBesideGridAndPicture(autopanel::COptPosBook* book, const char* picture) {
+    book->GetMainWnd()->GetSplitter().SetColumnInfo(0, 560, 0);
+    book->GetMainWnd()->GetSplitter().RecalcLayout();
+    termtest::PumpUntil([] { return false; }, 300);
+    frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+    CRect rc;
+    frame_->GetWindowRect(&rc);
+    EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot(picture), &rc));
+  }
 };
 
 TEST_F(PositionBookTradeFrameTest, TheBookShowsTheAccountsPositionsOfTheUnderlyingWithTheirGreeks) {
@@ -194,14 +204,7 @@ TEST_F(PositionBookTradeFrameTest, TheBookShowsTheAccountsPositionsOfTheUnderlyi
   autopanel::COPBExpirationPnLChart* chart = book->GetMainWnd()->GetRightWnd()->GetChart();
   EXPECT_TRUE(termtest::PumpUntil([&] { return chart->GetLegCount() == 4; }, 5000)) << chart->GetLegCount();
 
-  // The trader drags the bar to see the chart beside the grid.
-  book->GetMainWnd()->GetSplitter().SetColumnInfo(0, 560, 0);
-  book->GetMainWnd()->GetSplitter().RecalcLayout();
-  termtest::PumpUntil([] { return false; }, 300);
-  frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
-  CRect rc;
-  frame_->GetWindowRect(&rc);
-  EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook-grids.png"), &rc));
+  ShowChartBesideGridAndPicture(book, "positionbook-grids.png");
 }
 
 TEST(PositionBookDemoFile, Demo01HoldsTheCu2702FutureAndTwoOfItsOptions) {
@@ -346,13 +349,7 @@ TEST_F(PositionBookTradeFrameTest, TheChartDrawsTheLegsExpiryCurveFromLiveQuotes
   }
   EXPECT_GT(high - low, 1000.0) << "a curve, not a flat line";
 
-  book->GetMainWnd()->GetSplitter().SetColumnInfo(0, 560, 0);
-  book->GetMainWnd()->GetSplitter().RecalcLayout();
-  termtest::PumpUntil([] { return false; }, 300);
-  frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
-  CRect rc;
-  frame_->GetWindowRect(&rc);
-  EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook.png"), &rc));
+  ShowChartBesideGridAndPicture(book, "positionbook.png");
 
   // The chart's property command; the dialog's modal loop answered from its own timer.
   const autopanel::OPB_CHART_PROPERTY before = chart->Display();
