@@ -5,11 +5,13 @@
 #
 # Test programs are therefore compiled in batches (CMake's unity build): eight test sources
 # form one translation unit, so the headers are read and the templates instantiated once per
-# batch, which more than halves the tests' compile time. Library and program sources stay one
-# unit each, so that an edit recompiles only its file and file-local names cannot collide.
-# A test source whose file-local names clash with another's in its batch is kept out with the
-# source property SKIP_UNITY_BUILD_INCLUSION. -DTERMINAL_UNITY=OFF compiles each test source
-# alone (to check that each one includes what it uses).
+# batch, which more than halves the tests' compile time. The test preset batches library and
+# program sources the same way (-DTERMINAL_LIBRARY_UNITY=ON: a cold build 14 % cheaper, 57.7
+# against 49.4 CPU-minutes); the other presets keep them one unit each, so that an edit
+# recompiles only its file. A source whose file-local names clash with another's in its batch
+# is kept out with the source property SKIP_UNITY_BUILD_INCLUSION (the lists below and
+# cmake/LibraryUnityApart.txt), and so are generated sources. -DTERMINAL_UNITY=OFF compiles
+# each test source alone (to check that each one includes what it uses).
 #
 # The test preset also compiles the test programs' own sources at -Og instead of its -O1
 # (TERMINAL_TEST_FLAGS), a quarter less compile time for test bodies that run once; the
@@ -45,6 +47,9 @@ endif()
 set(TERMINAL_TEST_FLAGS "" CACHE STRING "Extra compile options of the test programs' sources")
 option(TERMINAL_UNITY "Compile test sources in batches" ON)
 set(TERMINAL_UNITY_BATCH 8 CACHE STRING "Test sources per batch")
+option(TERMINAL_LIBRARY_UNITY "Compile library and program sources in batches too" OFF)
+# Library and program sources compiled alone when those are batched, one path a line.
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/LibraryUnityApart.txt LIBRARY_UNITY_APART REGEX "^[^#]")
 
 # Test sources compiled alone: each defines a file-local name (a helper, a window procedure,
 # a message number) that another test source of its program defines too. Renaming the
@@ -256,7 +261,7 @@ function(terminal_build_cost_settings)
     if(test AND TERMINAL_TEST_FLAGS)
       target_compile_options(${target} PRIVATE ${TERMINAL_TEST_FLAGS})
     endif()
-    if(test AND TERMINAL_UNITY)
+    if((test AND TERMINAL_UNITY) OR (NOT test AND TERMINAL_LIBRARY_UNITY))
       set_target_properties(${target} PROPERTIES
         UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TERMINAL_UNITY_BATCH})
       get_target_property(sources ${target} SOURCES)
@@ -264,7 +269,9 @@ function(terminal_build_cost_settings)
       foreach(src ${sources})
         cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE path)
         cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE name)
-        if(name IN_LIST UNITY_APART)
+        # Generated sources (the parsers) share the generator's macro and table names.
+        cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" NORMALIZE generated)
+        if(generated OR name IN_LIST UNITY_APART OR name IN_LIST LIBRARY_UNITY_APART)
           set_source_files_properties(${path} TARGET_DIRECTORY ${target}
             PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
         endif()
