@@ -1120,6 +1120,42 @@ TEST_F(UnknownStateTest, OrdersOfUnknownStateOutliveARestart) {
   EXPECT_FALSE(fs::exists(temp_ + "/SysFiles/User/UnknownOrders.dat")) << "nothing left to settle";
 }
 
+// A damaged file found at the start: what reads is kept, the rest is told in the program log;
+// a file past the limit adds nothing and says so.
+TEST_F(UnknownStateTest, ADamagedFileFoundAtTheStartIsToldAndReadAsFarAsItGoes) {
+  const std::string good = "unknown-order|5|6001|3|4|9999|8001|123|IF2701|2|100.2|0\n";
+  std::string huge;
+  while (huge.size() <= static_cast<size_t>(pendingorders::CPendingOrders::kMaxFileBytes)) huge += good;
+  struct Case {
+    const char* name;
+    std::string text;
+    int orders;
+    const char* told;  // the program log's line about the file, "" for none
+  } const cases[] = {
+      {"lines that do not read", good + "unknown-order|x\n" + "garbage\x01\xff\n", 1, "有2行无法读取"},
+      {"a last line cut short", good + "unknown-order|5|6001|3|4|99", 1, "有1行无法读取"},
+      {"nothing but damage", std::string("\0\0\xfe\n", 4), 0, "有1行无法读取"},
+      {"an empty file", "", 0, ""},
+      {"a file past the limit", huge, 0, "过大"},
+  };
+  const std::string path = temp_ + "/SysFiles/User/UnknownOrders.dat";
+  fs::create_directories(temp_ + "/SysFiles/User");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+    manager_.reset();
+    main_->logLines.clear();
+    manager_ = std::make_unique<CTestTradeManager>();
+    ASSERT_TRUE(manager_->CreateInFrame(main_.get()));
+    EXPECT_EQ(manager_->PendingOrders().Count(), c.orders);
+    bool told = false;
+    for (const std::string& line : main_->logLines)
+      told = told || (line.find("状态未知的订单文件") != std::string::npos && line.find(c.told) != std::string::npos);
+    EXPECT_EQ(told, *c.told != '\0');
+    EXPECT_EQ(fs::file_size(path), c.text.size()) << "reading leaves the file as it is";
+  }
+}
+
 TEST(PendingOrdersFile, LinesThatDoNotReadAreSkipped) {
   pendingorders::CPendingOrders pending;
   int bad = 0;
