@@ -185,6 +185,35 @@ TEST_F(GridLayoutTest, UnsizedWidthsWriteNothingAndTheBuilderPreviewKeepsNoLayou
   EXPECT_EQ(LayoutFile(), before);
 }
 
+// A layout file that is damaged, or a layout that names what the form lacks, leaves the form's
+// columns as they are and the file untouched.
+TEST_F(GridLayoutTest, ADamagedLayoutShowsTheFormsColumnsAndLeavesTheFile) {
+  WriteForm(Folder(), "layout");
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string grid = "<GridCell><Grid Name=\"layout_Quotes\">";
+  const std::string tail = "<CellInfo Index=\"0\" Size=\"60\"/></Grid></GridCell>";
+  const std::string files[] = {
+      head + grid + "<CellInfo Index=\"3\" Si",                                          // cut short
+      "\xff\xfe<\x01GridCell>",                                                         // not XML
+      head + "<Other><Grid Name=\"layout_Quotes\"><CellInfo Index=\"1\" Size=\"50\"/></Grid></Other>",
+      head + grid + "</Grid></GridCell>",                                               // no columns
+      head + grid + "<CellInfo Size=\"50\"/>" + tail,                                   // no index
+      head + grid + "<CellInfo Index=\"\" Size=\"50\"/>" + tail,                        // an empty index
+      head + grid + "<CellInfo Index=\"-1\" Size=\"50\"/>" + tail,                      // before the first column
+      head + grid + "<CellInfo Index=\"4\" Size=\"50\"/>" + tail,                       // past the last
+      head + grid + "<CellInfo Index=\"99999999999999999999\" Size=\"50\"/>" + tail,  // past any number
+  };
+  for (const std::string& text : files) {
+    WriteLayoutFile(text);
+    {
+      CWrappingScreen facade;
+      ASSERT_EQ(Load(facade, "layout"), 1);
+      EXPECT_EQ(Headings(GridOf(facade)), "A:80 B:80 C:80 D:80 ") << text;
+    }
+    EXPECT_EQ(LayoutFile(), text) << "nobody sized a column";
+  }
+}
+
 // Five columns, two locked, titled Code Name Last Vol Vol, bound to a reply; the compare cell
 // in a given column.
 void WriteSettingsForm(const std::string& folder, const std::string& name, LONG th, LONG rcvd, LONG compareCol) {
