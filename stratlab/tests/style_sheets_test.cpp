@@ -148,6 +148,21 @@ TEST_F(StyleSheetsTest, TheShapesBoxesWriteTheirOwnSectionOnly) {
   EXPECT_EQ(FileText(), text);
 }
 
+// A shape's pen weight the pen page does not offer (a damaged file's) is the first one; the
+// other keys keep what the file says.
+TEST_F(StyleSheetsTest, AShapesWeightPastThePensOfThePageIsTheFirst) {
+  const char* file = ".\\AssistToolIniDefine.ini";
+  for (const auto& [text, weight] : {std::pair<const char*, int32_t>{"7", 7}, {"8", 0}, {"-3", 0}, {"2147483647", 0},
+                                     {"99999999999", 0}, {"abc", 0}}) {
+    ::WritePrivateProfileString("ELLIPSE_SECTION", "ellipse_lineweight", text, file);
+    ::WritePrivateProfileString("RECTANGLE_SECTION", "rectangle_lineweight", text, file);
+    ::WritePrivateProfileString("ELLIPSE_SECTION", "ellipse_extend", "0", file);
+    EXPECT_EQ(CEllipse().Style().lineWeight, weight) << text;
+    EXPECT_EQ(CRectangle().Style().lineWeight, weight) << text;
+    EXPECT_EQ(CEllipse().Style().fill, 0) << text;
+  }
+}
+
 TEST_F(StyleSheetsTest, TheCountingBarEndsWithCancelWhenNothingChanged) {
   struct Case {
     const char* what;
