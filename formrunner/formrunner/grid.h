@@ -368,6 +368,7 @@ class FORMRUNNER_API CQVGrid : public CUGScriptGrid, public CIFGridControl, publ
   int LoadColumnLayout();
   void SaveColumnWidths();
   // The body columns chosen, in display order, saved with their widths; FALSE when no XML document is had.
+  // A layout file that cannot be written is told in a box and stays as it was.
   BOOL SaveColumnChoice(const std::vector<LONG>& columns);
   // The display-settings dialog for a grid of one heading row bound to a reply; the grid is
   // rebuilt from the choice and its transaction asked again.

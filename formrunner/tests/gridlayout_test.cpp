@@ -1,6 +1,7 @@
 // Column layouts of user-screen grids in the working folder's layout file: a saved layout's
 // columns, order and widths at set-up, the widths written back when a sized grid closes,
 // nothing for the builder's preview or for widths nobody changed.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "formrunner/grid.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/faults.h"
 #include "screentest.h"
 
 namespace gridlayout_test {
@@ -185,6 +187,35 @@ TEST_F(GridLayoutTest, UnsizedWidthsWriteNothingAndTheBuilderPreviewKeepsNoLayou
   EXPECT_EQ(LayoutFile(), before);
 }
 
+// A layout file that is damaged, or a layout that names what the form lacks, leaves the form's
+// columns as they are and the file untouched.
+TEST_F(GridLayoutTest, ADamagedLayoutShowsTheFormsColumnsAndLeavesTheFile) {
+  WriteForm(Folder(), "layout");
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string grid = "<GridCell><Grid Name=\"layout_Quotes\">";
+  const std::string tail = "<CellInfo Index=\"0\" Size=\"60\"/></Grid></GridCell>";
+  const std::string files[] = {
+      head + grid + "<CellInfo Index=\"3\" Si",                                          // cut short
+      "\xff\xfe<\x01GridCell>",                                                         // not XML
+      head + "<Other><Grid Name=\"layout_Quotes\"><CellInfo Index=\"1\" Size=\"50\"/></Grid></Other>",
+      head + grid + "</Grid></GridCell>",                                               // no columns
+      head + grid + "<CellInfo Size=\"50\"/>" + tail,                                   // no index
+      head + grid + "<CellInfo Index=\"\" Size=\"50\"/>" + tail,                        // an empty index
+      head + grid + "<CellInfo Index=\"-1\" Size=\"50\"/>" + tail,                      // before the first column
+      head + grid + "<CellInfo Index=\"4\" Size=\"50\"/>" + tail,                       // past the last
+      head + grid + "<CellInfo Index=\"99999999999999999999\" Size=\"50\"/>" + tail,  // past any number
+  };
+  for (const std::string& text : files) {
+    WriteLayoutFile(text);
+    {
+      CWrappingScreen facade;
+      ASSERT_EQ(Load(facade, "layout"), 1);
+      EXPECT_EQ(Headings(GridOf(facade)), "A:80 B:80 C:80 D:80 ") << text;
+    }
+    EXPECT_EQ(LayoutFile(), text) << "nobody sized a column";
+  }
+}
+
 // Five columns, two locked, titled Code Name Last Vol Vol, bound to a reply; the compare cell
 // in a given column.
 void WriteSettingsForm(const std::string& folder, const std::string& name, LONG th, LONG rcvd, LONG compareCol) {
@@ -269,6 +300,50 @@ TEST_F(GridLayoutTest, TheDisplaySettingsRebuildTheGridFromTheChosenColumnsAndSa
                       "Size=\"90\"/><CellInfo Index=\"3\" Size=\"90\"/><CellInfo Index=\"2\" Size=\"90\"/></Grid>"),
             std::string::npos)
       << file;
+}
+
+// A choice whose save fails at any write, sync or rename is told in a box, the grid shows it
+// all the same and the layout file stays as it was.
+TEST_F(GridLayoutTest, AChoiceThatCannotBeSavedIsToldAndTheFileStays) {
+  WriteSettingsForm(Folder(), "dsp", 1, 1, 2);
+  const std::string before =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><GridCell><Grid Name=\"other_Quotes\"><CellInfo Index=\"1\" "
+      "Size=\"11\"/></Grid></GridCell>";
+  WriteLayoutFile(before);
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "dsp"), 1);
+  CQVGrid* control = GridOf(facade);
+  ASSERT_NE(control, nullptr);
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, DriveDialog);
+  g_driver = [](CScriptGridDSPSettingDlgEX& d) {
+    SelectOnly(d.ShownList(), 2);
+    Click(d, CScriptGridDSPSettingDlg::kDelete);
+    Click(d, IDOK);
+  };
+  using platform::FileCall;
+  using platform::test::Calls;
+  const long runs = platform::test::ForEachFileFailure(
+      Calls(FileCall::kWrite) | Calls(FileCall::kFlush) | Calls(FileCall::kSync) | Calls(FileCall::kRename), ENOSPC,
+      [&] {
+        Boxes().clear();
+        g_dialogs = 0;
+        facade.GetScreenManager()->SendMessage(WM_TIMER, 1);
+        return Boxes().empty();
+      },
+      [&](long n, bool saved) {
+        EXPECT_FALSE(saved) << "call " << n;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{"열 설정을 gridCell.xml에 저장할 수 없습니다."}) << n;
+        EXPECT_EQ(LayoutFile(), before) << "call " << n;
+        EXPECT_EQ(control->GetNumberCols(), 4) << "the grid shows the choice";
+      },
+      [&](bool saved) {
+        EXPECT_TRUE(saved);
+        EXPECT_NE(LayoutFile().find("<Grid Name=\"dsp_Quotes\">"), std::string::npos);
+        EXPECT_NE(LayoutFile().find("other_Quotes"), std::string::npos);
+      });
+  ::KillTimer(nullptr, timer);
+  g_driver = nullptr;
+  EXPECT_EQ(runs, 3) << "the write, the sync and the rename";
 }
 
 TEST_F(GridLayoutTest, TheDisplaySettingsNeedOneHeadingRowAndAReplyDemandNoLockedCompareItemAndShowAColumnOnce) {

@@ -545,6 +545,51 @@ TEST_F(InputControlsTest, AComboReadsItsTableFileAndRefusesNamesOutsideTheFolder
   std::filesystem::remove(outside, ignored);
 }
 
+// A damaged table file fills the items it has whole lines for, up to the first line that
+// lacks its data or its text.
+TEST_F(InputControlsTest, ADamagedComboTableFillsTheItemsItCanRead) {
+  const std::filesystem::path table = std::filesystem::current_path() / "table";
+  std::filesystem::create_directories(table);
+  const std::string file = (table / "inputcontrols_damaged.tbl").string();
+  const std::string longText(100000, 'x');
+  struct Case {
+    const char* name;
+    std::string text;
+    int count;
+    const char* lastText;
+  };
+  const Case cases[] = {
+      {"an empty file", "", 0, ""},
+      {"blank lines only", "\n \r\n\t\n", 0, ""},
+      {"a last line cut short", "1;Buy\n2;Se", 2, "Se"},
+      {"lines ended by CR LF", "1;Buy\r\n2;Sell\r\n", 2, "Sell"},
+      {"a line of data alone ends the list", "1;Buy\n3\n4;Hold\n", 1, "Buy"},
+      {"a line of text alone ends the list", "1;Buy\n;Hold\n4;Hold\n", 1, "Buy"},
+      {"bytes that are no text", std::string("\x01\x02;\xff\xfe\n", 6), 1, "\xff\xfe"},
+      {"a very long line", "1;" + longText + "\n", 1, longText.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    CFormWriter form;
+    AddCombo(form, "Side", 1, 1, 2)->SetFileName("inputcontrols_damaged.tbl");
+    form.Write(Folder(), "damaged");
+    CWrappingScreen facade;
+    ASSERT_EQ(Load(facade, "damaged"), 1);
+    auto* combo = Control<CQVComboBox>(facade, 0);
+    ASSERT_NE(combo->GetSafeHwnd(), nullptr);
+    ASSERT_EQ(combo->GetCount(), c.count);
+    EXPECT_EQ(combo->ItemDataCount(), static_cast<size_t>(c.count));
+    if (c.count > 0) {
+      CString text;
+      combo->GetLBText(c.count - 1, text);
+      EXPECT_EQ(text, c.lastText);
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
 TEST_F(InputControlsTest, AComboWithoutAKnownSourceHasNoWindow) {
   CFormWriter form;
   AddCombo(form, "None", 1, 1, 3);

@@ -108,6 +108,21 @@ TEST_F(LibraryTest, ALibraryScreensStateIsSavedInBase64AndRestored) {
   other.LoadScreen("<SScr><DLL_FORM>/w==</DLL_FORM></SScr>");  // a length with no text
   other.LoadScreen("not xml");
   EXPECT_EQ(ProbeLog(other.GetScreenManager()), "");
+  const std::string whole = saved.GetString();
+  const size_t text = whole.find("<DLL_FORM>") + 10;
+  const std::string damaged[] = {
+      "<SScr></SScr>",                                  // no library state
+      "<SScr><DLL_FORM></DLL_FORM></SScr>",              // an empty one
+      "<SScr><DLL_FORM>!!*~~</DLL_FORM></SScr>",         // not Base64
+      whole.substr(0, whole.size() - 5),                 // cut inside its end tag
+      whole.substr(0, text + 2) + whole.substr(text + 6),  // four characters of the state gone
+  };
+  for (const std::string& state : damaged) {
+    other.LoadScreen(state.c_str());
+    EXPECT_EQ(ProbeLog(other.GetScreenManager()), "") << state;
+  }
+  other.LoadScreen(saved);
+  EXPECT_EQ(ProbeLog(other.GetScreenManager()), "restored kept state\n") << "the screen still takes a good state";
 }
 
 TEST_F(LibraryTest, QuoteviewsAndTradewatchScreensLoadThroughTheManager) {

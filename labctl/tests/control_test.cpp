@@ -166,6 +166,8 @@ TEST_F(LabctlTest, ForwardedArgumentsAndOutputs) {
   EXPECT_EQ(last(), "SetHideSubCanvas(2,1)");
   control_->SerializeByFIle(0, file);
   EXPECT_EQ(last(), "Serialize(0,'chart.cht')");
+  EXPECT_EQ(control_->Serialize(0), S_FALSE) << "no archive";
+  EXPECT_EQ(last(), "Serialize(0,'chart.cht')") << "nothing is passed on";
   control_->SetAlertWnd(0x1234);
   EXPECT_EQ(last(), "SetAlertWnd(0x1234)");
 

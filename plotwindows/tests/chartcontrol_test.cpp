@@ -393,6 +393,50 @@ TEST_F(ChartControlTest, TheIndicatorCountIsBoundedByTheSectionsThere) {
   EXPECT_EQ(chart_.indicators.size(), 2u);
 }
 
+// A named control whose file is missing or damaged reads what the file still has and the
+// defaults for the rest.
+TEST_F(ChartControlTest, AMissingOrDamagedSettingsFileGivesTheDefaultsForWhatItLacks) {
+  struct Case {
+    const char* name;
+    const char* text;  // nullptr: no file
+    int backColor, gridType, fontSize, zoom;
+  } const cases[] = {
+      {"no file", nullptr, 0xFFFFFF, 3, 12, 1},
+      {"an empty file", "", 0xFFFFFF, 3, 12, 1},
+      {"cut inside a value", "[BackGround]\r\nBKColor=1193046\r\nType=7\r\n[FontInfo]\r\nSize=1", 0x123456, 7, 1, 1},
+      {"cut inside a section name", "[BackGround]\r\nType=8\r\n[ForeGr", 0xFFFFFF, 8, 12, 1},
+      {"values that are no numbers", "[BackGround]\r\nBKColor=red\r\nType=\r\n[ForeGround]\r\nZoomInOutView=no\r\n",
+       0, 3, 12, 0},
+      {"bytes that are no text", "\x01\xff\xfe[\x02\r\n=\x80\x81\r\n[[]]\r\n", 0xFFFFFF, 3, 12, 1},
+  };
+  ASSERT_TRUE(Make(name_, 0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(CfgPath());
+    if (c.text != nullptr) WriteCfg(c.text);
+    CANVAS_DSP_BKINFO bk{};
+    CANVAS_DSP_FONT_INFO font{};
+    ASSERT_EQ(control_.GetDefCanvasBackGroundInfo(&bk), 1);
+    ASSERT_EQ(control_.GetDefCanvasFontInfo(&font), 1);
+    EXPECT_EQ(bk.backColor, c.backColor);
+    EXPECT_EQ(bk.gridType, c.gridType);
+    EXPECT_EQ(font.size, c.fontSize);
+    EXPECT_STREQ(font.faceName, "宋体");
+    EXPECT_EQ(control_.ZoomInOut(), c.zoom);
+    EXPECT_EQ(control_.GetDefIndicatorCount(), 0);
+  }
+}
+
+// Section names past what one read holds: the indicators before them still count.
+TEST_F(ChartControlTest, SectionNamesPastTheReadBufferCostNothing) {
+  std::string text = "[Indicator]\r\nCount=3\r\n";
+  for (int i = 0; i < 3; ++i) text += "[Indicator_" + std::to_string(i) + "]\r\nName=MA\r\n";
+  for (int i = 0; i < 2000; ++i) text += "[Padding_" + std::string(40, 'p') + std::to_string(i) + "]\r\n";
+  WriteCfg(text);
+  ASSERT_TRUE(Make(name_, 0));
+  EXPECT_EQ(control_.GetDefIndicatorCount(), 3);
+}
+
 TEST_F(ChartControlTest, TheFixedBarCountAndTheStylesFollowADataReply) {
   WriteCfg(ControlSettingsFile());
   ASSERT_TRUE(Make(name_, 0));

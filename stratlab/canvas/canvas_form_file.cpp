@@ -302,6 +302,8 @@ void CCanvas::SerializeChartForm(CArchive& ar, void* pOverride, int nKind) {
         e->Delete();
       }
     }
+    // A form none of whose series reads is damaged, not empty: what follows them is no form.
+    if (series > 0 && m_StockList.IsEmpty()) AfxThrowArchiveException(CArchiveException::badSchema);
 
     const int32_t tools = ReadFormCount(ar, 4, kMaxTools);
     for (int32_t i = 0; i < tools; ++i) {

@@ -109,6 +109,33 @@ TEST_F(BarPatternTest, NamesOfTheDefinedPatternsEachWithABar) {
   EXPECT_TRUE(TakeMessages().empty());
 }
 
+// Damaged definitions name what they can: a pattern without a usable name an empty one, an
+// unreadable file nothing; no message either way.
+TEST_F(BarPatternTest, DamagedDefinitionsNameWhatTheyCan) {
+  const struct {
+    const char* why;
+    std::string body;
+    const char* names;  // for code 1203
+  } cases[] = {
+      {"no name", "<Pattern Index=\"12\">t</Pattern><Pattern Index=\"3\" Name=\"Three\"/>", "|Three|"},
+      {"an empty name", "<Pattern Index=\"12\" Name=\"\"/>", "|"},
+      {"an index that is no number", "<Pattern Index=\"twelve\" Name=\"Twelve\"/><Pattern Index=\"\" Name=\"X\"/>", ""},
+      {"an index past any number", "<Pattern Index=\"99999999999999999999\" Name=\"Big\"/>", ""},
+      {"bytes that are no XML", std::string("<Pattern Index=\"12\" \x01\xff\0 Name=\"Twelve\"/>", 39), ""},
+  };
+  for (const auto& c : cases) {
+    WritePatterns(c.body);
+    EXPECT_EQ(CBarPatternDlg::GetPatternNames(1203), c.names) << c.why;
+  }
+  std::ofstream("DATA/PTN/BarPattern.xml", std::ios::binary | std::ios::trunc);
+  EXPECT_EQ(CBarPatternDlg::GetPatternNames(12), "") << "an empty file";
+  fs::remove("DATA/PTN/BarPattern.xml");
+  fs::create_directories("DATA/PTN/BarPattern.xml");
+  EXPECT_EQ(CBarPatternDlg::GetPatternNames(12), "") << "a folder in the file's place";
+  fs::remove("DATA/PTN/BarPattern.xml");
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
 TEST_F(BarPatternTest, TheShippedFileNamesPatternsOfEveryMarkShape) {
   const fs::path shipped = fs::path(TEST_SOURCE_DIR) / ".." / "install" / "Data" / "PTN" / "BarPattern.xml";
   fs::create_directories("DATA/PTN");

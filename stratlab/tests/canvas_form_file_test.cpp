@@ -386,6 +386,87 @@ TEST_F(FormFileTest, DamagedCountsRaiseTheArchiveError) {
   }
 }
 
+// A form missing or cut inside its header: a plain form raises the error, a data form shows it
+// in a box and answers 1; either way the canvas keeps what it showed.
+TEST_F(FormFileTest, AMissingOrCutHeaderLeavesTheCanvas) {
+  canvas_->SetTitleText("kept");
+  const CString good = PathOf("good.scd");
+  canvas_->WriteChartFormFile(good, CCanvas::FORM_CHART_DATA);
+  const std::string bytes = FileBytes(good.GetString());
+  ASSERT_GE(bytes.size(), 12u);
+  const struct {
+    const char* name;
+    const char* file;  // nullptr: no file
+    std::string text;
+  } cases[] = {
+      {"no file", nullptr, ""},
+      {"an empty file", "empty.scd", ""},
+      {"cut in the version", "version.scd", bytes.substr(0, 5)},
+      {"cut in the table flag", "flag.scd", bytes.substr(0, 10)},
+  };
+  StrategyTestCanvas* other = NewCanvas();
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(other->ReadChartFormFile(good, nullptr, nullptr, nullptr, CCanvas::FORM_CHART_DATA), 1);
+  const std::vector<std::string> codes = Codes(other);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CString path = PathOf(c.file != nullptr ? c.file : "missing.scd");
+    if (c.file != nullptr) std::ofstream(path.GetString(), std::ios::binary) << c.text;
+    bool raised = false;
+    try {
+      other->ReadChartFormFile(path, nullptr, nullptr, nullptr, CCanvas::FORM_CHART);
+    } catch (CException* e) {
+      raised = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(raised) << "a plain form raises";
+    main_.texts.clear();
+    EXPECT_EQ(other->ReadChartFormFile(path, nullptr, nullptr, nullptr, CCanvas::FORM_CHART_DATA), 1);
+    EXPECT_EQ(main_.texts.size(), 1u) << "a data form shows the error";
+    EXPECT_EQ(other->GetTitleText(), "kept");
+    EXPECT_EQ(Codes(other), codes);
+    EXPECT_NE(other->GetMainStock(), nullptr);
+  }
+  frame_->RemoveCanvas(other, TRUE);
+  main_.texts.clear();
+}
+
+// A form cut anywhere reports it once: a plain form raises the error when none of its series
+// reads and shows it otherwise, a data form always shows it. The series read whole stay.
+TEST_F(FormFileTest, AFormCutAnywhereReportsItOnceAndKeepsTheSeriesReadWhole) {
+  ASSERT_NE(AddReference(), nullptr);
+  for (int kind : {CCanvas::FORM_CHART, CCanvas::FORM_CHART_DATA}) {
+    SCOPED_TRACE(kind);
+    const CString good = PathOf(kind == CCanvas::FORM_CHART ? "good.qcf" : "good.scd");
+    canvas_->WriteChartFormFile(good, kind);
+    const std::string bytes = FileBytes(good.GetString());
+    const struct {
+      size_t keep;
+      int series;  // read whole
+    } cases[] = {{12, 0}, {40, 0}, {bytes.size() / 3, 0}, {bytes.size() / 2, 0}, {bytes.size() - 1, 2}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.keep);
+      const CString path = PathOf("cut.form");
+      std::ofstream(path.GetString(), std::ios::binary | std::ios::trunc) << bytes.substr(0, c.keep);
+      StrategyTestCanvas* other = NewCanvas();
+      ASSERT_NE(other, nullptr);
+      main_.texts.clear();
+      bool raised = false;
+      try {
+        EXPECT_EQ(other->ReadChartFormFile(path, nullptr, nullptr, nullptr, kind), 1);
+      } catch (CException* e) {
+        raised = true;
+        e->Delete();
+      }
+      EXPECT_EQ(raised, kind == CCanvas::FORM_CHART && c.series == 0);
+      EXPECT_EQ(main_.texts.size() + (raised ? 1 : 0), 1u) << "reported once";
+      EXPECT_EQ(other->GetStockCount(), c.series);
+      frame_->RemoveCanvas(other, TRUE);
+    }
+  }
+  main_.texts.clear();
+}
+
 TEST_F(FormFileTest, TheTableFlagSaysWhatWasStored) {
   // A result folder without the table file: the flag stays 0.
   const fs::path folder = platform::ResolvePath(CSimOptFileMan::GetResultFolder(canvas_));

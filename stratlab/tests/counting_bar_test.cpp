@@ -204,6 +204,31 @@ TEST_F(CountingBarTest, DrawingSnapsAndOrdersTheKeysAndPutsTheBracketAboveOrBelo
   EXPECT_TRUE(Blue((left + right) / 2, 310));
 }
 
+// Whatever numbers the defaults file holds, the bar is made and drawn: a pen weight the pen
+// page does not offer is the first one.
+TEST_F(CountingBarTest, DamagedDefaultsStillDraw) {
+  const char* file = ".\\AssistToolIniDefine.ini";
+  const struct {
+    const char* value;
+    int32_t weight;
+  } cases[] = {{"5", 5},           {"2147483647", 0}, {"-2147483648", 0}, {"99999999999", 0},
+               {"-1", 0},          {"8", 0},          {"abc", 0},         {"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    for (const char* key : {"CountingBar_Line_Style", "CountingBar_Line_Width", "CountingBar_DisplayDouble",
+                            "CountingBar_DisplayRight", "CountingBar_DisplayDate"})
+      ::WritePrivateProfileString("CountingBar", key, c.value, file);
+    CCountingBar tool(pane_);
+    tool.SetOwnerChart(chart_);
+    tool.SetDateRange(days_.front(), days_.back(), days_.front(), days_.back());
+    tool.SetPoints(days_[20], chart_->GetValueAtY(300), days_[30], chart_->GetValueAtY(250));
+    EXPECT_EQ(tool.Style().lineWidth, c.weight);
+    tool.Draw(&picture_.dc());
+    tool.Draw(&picture_.dc());
+  }
+  std::remove("AssistToolIniDefine.ini");
+}
+
 TEST_F(CountingBarTest, PlacingAboveOrBelowByThePriceAtThePress) {
   const int x = XOf(15);
   const DATA_OBJECT& bar = (*bars_)[15];

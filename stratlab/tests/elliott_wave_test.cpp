@@ -227,6 +227,25 @@ TEST_F(ElliottDefaultsTest, SavedRatiosReachTheNextTwoPointWave) {
   EXPECT_DOUBLE_EQ(CElliottWave3().Style().ratios[0], 0.0) << "the three-point wave has no ratios";
 }
 
+// A pen weight the pen page does not offer (a damaged file's) is the first one, and the
+// wave's other values are kept as the file has them.
+TEST_F(ElliottDefaultsTest, AWeightPastThePensOfThePageIsTheFirst) {
+  const struct {
+    const char* text;
+    int32_t weight;
+  } cases[] = {{"7", 7}, {"3", 3}, {"8", 0}, {"-1", 0}, {"2147483647", 0}, {"-2147483648", 0}, {"99999999999", 0},
+               {"abc", 0}};
+  for (const auto& c : cases) {
+    for (const char* section : {"ElliottWave_0", "ElliottWave_1"}) {
+      ::WritePrivateProfileString(section, "ElliottWave_Width", c.text, kFile);
+      ::WritePrivateProfileString(section, "ElliottWave_Color", "255", kFile);
+    }
+    EXPECT_EQ(CElliottWave2().Style().weight, c.weight) << c.text;
+    EXPECT_EQ(CElliottWave3().Style().weight, c.weight) << c.text;
+    EXPECT_EQ(CElliottWave2().Style().color, 255) << c.text;
+  }
+}
+
 TEST_F(ElliottWaveTest, RecordsRoundTripByteForByte) {
   auto two = New<CElliottWave2>();
   two->SetPoints(days_[3], 101.5, days_[9], 120.25);

@@ -406,6 +406,43 @@ TEST_F(PictureToolsTest, EveryPictureRoundTripsAndOldFormsLoad) {
   }
 }
 
+// Whatever numbers the defaults file holds, each picture is made and drawn; a number's or a
+// face's symbol the page does not offer is the first.
+TEST_F(PictureToolsTest, DamagedDefaultsStillDrawEveryPicture) {
+  const char* file = ".\\AssistToolIniDefine.ini";
+  const char* const sections[] = {"PICTURE_UPARROW_SECTION",    "PICTURE_DNARROW_SECTION",   "PICTURE_LTARROW_SECTION",
+                                  "PICTURE_RTARROW_SECTION",    "PICTURE_UPTRIANGLE_SECTION", "PICTURE_DNTRIANGLE_SECTION",
+                                  "PICTURE_LTTRIANGLE_SECTION", "PICTURE_RTTRIANGLE_SECTION"};
+  const struct {
+    const char* value;
+    int32_t number, face;  // the symbols read
+  } cases[] = {{"2", 2, 2}, {"9", 9, 0}, {"3", 3, 0}, {"10", 0, 0}, {"-1", 0, 0}, {"2147483647", 0, 0},
+               {"-2147483648", 0, 0}, {"abc", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    for (const char* section : sections) ::WritePrivateProfileString(section, "picture_linesize", c.value, file);
+    ::WritePrivateProfileString("Picture_Number_Section", "PIcture_Number_Size", c.value, file);
+    ::WritePrivateProfileString("Picture_Number_Section", "Picture_Number_Type", c.value, file);
+    ::WritePrivateProfileString("Picture_Smile_Section", "PIcture_Smile_Size", c.value, file);
+    ::WritePrivateProfileString("Picture_Smile_Section", "Picture_Smile_Type", c.value, file);
+    EXPECT_EQ(CPictureNumber(pane_).MarkStyle().kind, c.number);
+    EXPECT_EQ(CPictureSmile(pane_).MarkStyle().kind, c.face);
+    for (int kind = TOOL_KIND_UP_ARROW; kind <= TOOL_KIND_NUMBER; ++kind) {
+      if (kind == TOOL_KIND_RIGHT_TRIANGLE + 1) continue;  // no picture of that kind
+      std::unique_ptr<CPicAssistTool> tool(static_cast<CPicAssistTool*>(stock_.NewToolObject(kind, pane_, 3)));
+      ASSERT_NE(tool, nullptr) << kind;
+      tool->SetOwnerChart(chart_);
+      tool->SetDateRange(days_.front(), days_.back(), days_.front(), days_.back());
+      tool->SetAnchor(days_[30], chart_->GetValueAtY(100));
+      picture_.Fill(back_);
+      tool->Draw(&picture_.dc());
+      EXPECT_LE(tool->GetPictureRect().Width(), 60) << kind;
+      EXPECT_LE(tool->GetPictureRect().Height(), 60) << kind;
+    }
+  }
+  std::remove("AssistToolIniDefine.ini");
+}
+
 TEST_F(PictureToolsTest, TheSeriesMakesTheTenPicturesWithTheirNamesAndDefaults) {
   const struct {
     int kind;

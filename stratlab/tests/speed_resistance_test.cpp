@@ -495,6 +495,15 @@ TEST_F(SpeedResistanceTest, NewToolsStartFromTheDefaultsFile) {
     EXPECT_EQ(damaged.Levels().count, 1) << text;
   }
   ::WritePrivateProfileString("SPEEDRESISTANCEFAN_SECTION", "SPEEDRESISTANCEFAN_PROPERTY_VAL_4", nullptr, kFile);
+  // A pen weight the pen page does not offer is the first one.
+  for (const auto& [text, weight] : {std::pair<const char*, int32_t>{"7", 7}, {"8", 0}, {"-1", 0}, {"2147483647", 0}}) {
+    ::WritePrivateProfileString("SPEEDRESISTANCEARC_SECTION", "speedregistancearc_lineweight", text, kFile);
+    ::WritePrivateProfileString("SPEEDRESISTANCEFAN_SECTION", "SPEEDRESISTANCEFAN_LINEWEIGHT", text, kFile);
+    EXPECT_EQ(CSpeedResistanceArc(pane_).Style().lineWeight, weight) << text;
+    EXPECT_EQ(CSpeedResistanceFan(pane_).Style().lineWeight, weight) << text;
+  }
+  ::WritePrivateProfileString("SPEEDRESISTANCEARC_SECTION", "speedregistancearc_lineweight", nullptr, kFile);
+  ::WritePrivateProfileString("SPEEDRESISTANCEFAN_SECTION", "SPEEDRESISTANCEFAN_LINEWEIGHT", nullptr, kFile);
   arc->SetSubCanvas(nullptr);
   fan->SetSubCanvas(nullptr);
 

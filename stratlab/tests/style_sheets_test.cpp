@@ -5,13 +5,25 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "canvas_settings_fixture.h"
 #include "chart_fixture.h"
 #include "scripted_dialog.h"
+#include "stratlab/tools/automatic/automatic_sheets.h"
 #include "stratlab/tools/counting/counting_sheets.h"
+#include "stratlab/tools/counting/fibonacci_line.h"
+#include "stratlab/tools/fibonacci/fibonacci_arc.h"
+#include "stratlab/tools/fibonacci/fibonacci_fan.h"
+#include "stratlab/tools/fibonacci/fibonacci_retracement.h"
+#include "stratlab/tools/gann/gann_tool.h"
+#include "stratlab/tools/levels/level_tools.h"
+#include "stratlab/tools/lines/line_tools.h"
+#include "stratlab/tools/lines/trend_line.h"
+#include "stratlab/tools/pitchfork/andrews_pitchfork.h"
+#include "stratlab/tools/regression/regression_tools.h"
 #include "stratlab/tools/pictures/picture_sheets.h"
 #include "stratlab/tools/shapes/ellipse.h"
 #include "stratlab/tools/shapes/rectangle.h"
@@ -146,6 +158,71 @@ TEST_F(StyleSheetsTest, TheShapesBoxesWriteTheirOwnSectionOnly) {
   EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
   EXPECT_EQ(cancelled.m_Record.fill, 1);
   EXPECT_EQ(FileText(), text);
+}
+
+// A shape's pen weight the pen page does not offer (a damaged file's) is the first one; the
+// other keys keep what the file says.
+TEST_F(StyleSheetsTest, AShapesWeightPastThePensOfThePageIsTheFirst) {
+  const char* file = ".\\AssistToolIniDefine.ini";
+  for (const auto& [text, weight] : {std::pair<const char*, int32_t>{"7", 7}, {"8", 0}, {"-3", 0}, {"2147483647", 0},
+                                     {"99999999999", 0}, {"abc", 0}}) {
+    ::WritePrivateProfileString("ELLIPSE_SECTION", "ellipse_lineweight", text, file);
+    ::WritePrivateProfileString("RECTANGLE_SECTION", "rectangle_lineweight", text, file);
+    ::WritePrivateProfileString("ELLIPSE_SECTION", "ellipse_extend", "0", file);
+    EXPECT_EQ(CEllipse().Style().lineWeight, weight) << text;
+    EXPECT_EQ(CRectangle().Style().lineWeight, weight) << text;
+    EXPECT_EQ(CEllipse().Style().fill, 0) << text;
+  }
+}
+
+// Every tool that reads a pen weight from the defaults file takes one the pen page does not
+// offer (a damaged file's) as the first: a huge one made a pen no drawing finished with.
+TEST_F(StyleSheetsTest, EveryToolsWeightPastThePensOfThePageIsTheFirst) {
+  const char* file = ".\\AssistToolIniDefine.ini";
+  struct Reader {
+    const char* section;
+    const char* key;
+    std::function<int32_t()> weight;
+  };
+  const Reader readers[] = {
+      {"FIBOLINE_SECTION", "fiboline_lineweight", [] { FIBOLINE_STYLE s; LoadFiboLineDefaults(&s); return s.lineWeight; }},
+      {"FIBOFAN_SECTION", "fibofan_lineweight",
+       [] { FIBOFAN_STYLE s; FIBO_LEVELS l; LoadFiboFanDefaults(&s, &l); return s.lineWeight; }},
+      {"FIBOARC_SECTION", "fiboarc_lineweight",
+       [] { FIBOARC_STYLE s; FIBO_LEVELS l; LoadFiboArcDefaults(&s, &l); return s.lineWeight; }},
+      {"FIBORETRACEMENT_SECTION", "fiboretracement_lineweight",
+       [] { FIBORETRACEMENT_STYLE s; FIBO_LEVELS l; LoadFiboRetracementDefaults(&s, &l); return s.lineWeight; }},
+      {"TRENDLINE_SECTION", "trendline_lineweight", [] { TrendLineStyle s; LoadTrendLineStyleDefaults(&s); return s.weight; }},
+      {"HORZLINE_SECTION", "horzline_lineweight", [] { HorzLineStyle s; LoadHorzLineDefaults(&s); return s.weight; }},
+      {"VERTLINE_SECTION", "verline_lineweight", [] { VertLineStyle s; LoadVertLineDefaults(&s); return s.weight; }},
+      {"QUADRANTLINE_SECTION", "quadrantline_lineweight",
+       [] { QUADRANT_PROPERTY r; LoadQuadrantLineStyleDefaults(&r); return r.lineWeight; }},
+      {"TIRONELEVEL_SECTION", "tironelevel_lineweight",
+       [] { TIRONE_PROPERTY r; LoadTironeLevelStyleDefaults(&r); return r.lineWeight; }},
+      {"GANNFAN_SECTION", "gannfan_lineweight", [] { GANNFAN_PROPERTY p; LoadGannFanDefaults(&p); return p.lineWeight; }},
+      {"GANNLINE_SECTION", "gannline_lineweight", [] { GANNLINE_PROPERTY p; LoadGannLineDefaults(&p); return p.lineWeight; }},
+      {"RAFFREGRESS_SECTION", "reffregress_lineweight",
+       [] { DEVIATION_PROPERTY r; LoadRegressionDefaults(TOOL_KIND_RAFF_REGRESS, &r); return r.lineWeight; }},
+      {"Andrew's Pitch Fork Section", "TrendWidth",
+       [] { PITCHFORK_PROPERTY p; LoadPitchForkDefaults(&p); return p.trend.lineWeight; }},
+      {"Auto_Trend_Line", "Auto_Trend_Line_HLWidth",
+       [] { AUTO_TRENDLINE_SETTING s; LoadAutoTrendLineStyleDefaults(&s); return s.highWidth; }},
+      {"SR_Analysis_Line", "SR_Analysis_Line_LLWidth",
+       [] { SR_ANALYSIS_SETTING s; LoadSRAnalysisStyleDefaults(&s); return s.lowWidth; }},
+      {"Andrew's Pitch Fork Section", "Tines_0_Width", [] {
+         PITCHFORK_PROPERTY p;
+         LoadPitchForkDefaults(&p);
+         return p.tines.empty() ? -1 : p.tines[0].lineWeight;
+       }},
+  };
+  ::WritePrivateProfileString("Andrew's Pitch Fork Section", "TinesCount", "1", file);
+  for (const Reader& r : readers) {
+    for (const auto& [text, weight] : {std::pair<const char*, int32_t>{"6", 6}, {"8", 0}, {"-1", 0}, {"2147483647", 0},
+                                       {"99999999999", 0}}) {
+      ::WritePrivateProfileString(r.section, r.key, text, file);
+      EXPECT_EQ(r.weight(), weight) << r.section << " " << r.key << "=" << text;
+    }
+  }
 }
 
 TEST_F(StyleSheetsTest, TheCountingBarEndsWithCancelWhenNothingChanged) {

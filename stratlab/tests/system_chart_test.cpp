@@ -28,6 +28,7 @@
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/testing/capture.h"
+#include "platform/testing/faults.h"
 #include "stratlab/shell/messages/loadmsgdlg.h"
 #include "stratlab/shell/process_state.h"
 #include "stratlab/shell/sidebar/shortcutbarframe.h"
@@ -473,6 +474,62 @@ TEST_F(SystemChartTest, AHandOverFileThatIsNoChartIsReportedAndStillDeleted) {
   EXPECT_NE(std::string(dialog->GetGrid().GetRowText(0)).find("broken.dat"), std::string::npos);
   EXPECT_TRUE(Messages().empty());
   dialog->DestroyWindow();
+}
+
+// A hand-over file cut anywhere is reported and deleted; the chart takes a whole one after.
+TEST_F(SystemChartTest, AHandOverFileCutAnywhereIsReportedAndTheChartTakesAWholeOneAfter) {
+  CSystemChart first, second;
+  ASSERT_TRUE(Make(first, CHARTMODE_REALTIME));
+  ASSERT_TRUE(Make(second, CHARTMODE_REALTIME));
+  View(first)->AddCanvasView();
+  first.Serialize(0, "whole.dat");
+  std::ifstream in("whole.dat", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  in.close();
+  ASSERT_GT(bytes.size(), 16u);
+  for (size_t keep : {size_t{1}, size_t{8}, bytes.size() / 4, bytes.size() / 2, bytes.size() - 1}) {
+    SCOPED_TRACE(keep);
+    std::ofstream("cut.dat", std::ios::binary | std::ios::trunc) << bytes.substr(0, keep);
+    second.Serialize(1, "cut.dat");
+    EXPECT_FALSE(fs::exists("cut.dat"));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("cut.dat"), std::string::npos);
+    legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+  }
+  second.Serialize(1, "whole.dat");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(second.GetSplitCanvasCnt(), 2);
+}
+
+// A hand-over written as memory runs out at each allocation is written whole or told, and
+// never left half written.
+TEST_F(SystemChartTest, AHandOverWrittenAsMemoryFailsIsWholeOrTold) {
+  CSystemChart first;
+  ASSERT_TRUE(Make(first, CHARTMODE_REALTIME));
+  first.Serialize(0, "whole.dat");
+  std::ifstream in("whole.dat", std::ios::binary);
+  const std::string whole(std::istreambuf_iterator<char>(in), {});
+  in.close();
+  fs::remove("whole.dat");
+  const long runs = platform::test::ForEachAllocationFailure(
+      [&] {
+        first.Serialize(0, "handover.dat");
+        return true;
+      },
+      [&](long n, bool) {
+        std::error_code error;
+        if (fs::exists("handover.dat", error)) {
+          std::ifstream file("handover.dat", std::ios::binary);
+          EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), whole) << n;
+          file.close();
+          fs::remove("handover.dat");
+        } else {
+          EXPECT_FALSE(Messages().empty()) << "the failure at allocation " << n << " is told";
+        }
+        legacykit::TIV_AFX_DATA::GetData().arLoadMessages.RemoveAll();
+      },
+      [&](bool) { EXPECT_TRUE(fs::exists("handover.dat")); });
+  EXPECT_GT(runs, 0);
 }
 
 TEST_F(SystemChartTest, AnUnversionedChartLoadsWithTheColumnHiddenAtTheDefaultWidth) {

@@ -399,6 +399,40 @@ TEST_F(TextToolTest, FormulaTextsTakeTheirKeyAndTheDefaults) {
   EXPECT_EQ(back->text, "f");
 }
 
+// Values of the defaults file a text can be drawn with whatever the file says.
+TEST_F(TextToolTest, DamagedDefaultsStillGiveADrawableText) {
+  const char* file = ".\\AssistToolIniDefine.ini";
+  struct Case {
+    const char* size;
+    const char* face;
+    int32_t expectedSize;
+  } const cases[] = {
+      {"2147483647", "宋体", 12}, {"-2147483648", "宋体", 12}, {"99999999999", "宋体", 12},
+      {"0", "宋体", 12},          {"abc", "", 12},            {"-5", "宋体", 12},
+      {"40", "宋体", 40},         {"50", "宋体", 50},         {"51", "宋体", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    ::WritePrivateProfileString("TEXT_SECTION", "text_fontsize", c.size, file);
+    ::WritePrivateProfileString("TEXT_SECTION", "text_fontkind", c.face, file);
+    TEXT_TOOL_STYLE style{};
+    LoadTextToolDefaults(&style);
+    EXPECT_EQ(style.size, c.expectedSize);
+    CTextTool text(chart_, '1');
+    EXPECT_EQ(text.GetStyle().size, c.expectedSize);
+    CClientDC dc(canvas_);
+    HFONT font = CTextTool::CreateTextFont(text.GetStyle(), &dc);
+    ASSERT_NE(font, nullptr);
+    HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), font);
+    const CSize extent = dc.GetTextExtent("damaged");
+    ::SelectObject(dc.GetSafeHdc(), old);
+    ::DeleteObject(font);
+    EXPECT_GT(extent.cx, 0);
+    EXPECT_LT(extent.cy, 100) << "a font of the size read";
+  }
+  std::remove("AssistToolIniDefine.ini");
+}
+
 }  // namespace
 
 namespace {

@@ -134,6 +134,17 @@ TEST_F(TrendLineTest, TheLabelStandsLeftOfTheLeftEndOrRightOfTheRightEnd) {
   EXPECT_EQ(BlueIn(CRect(right + 2, 90, right + 80, 110)), 0) << "labels off while dragged";
 }
 
+// A weight past the pen page's from a damaged defaults file draws with the first pen; it
+// made a pen no drawing finished with.
+TEST_F(TrendLineTest, ADamagedDefaultWeightDrawsWithTheFirstPen) {
+  ::WritePrivateProfileString("TRENDLINE_SECTION", "trendline_lineweight", "2147483646", ".\\AssistToolIniDefine.ini");
+  auto line = Make(5, 250, 30, 40);
+  EXPECT_EQ(line->Style().weight, 0);
+  line->Draw(&picture_.dc());
+  EXPECT_TRUE(Blue(XOf(5), 250));
+  EXPECT_FALSE(Blue(XOf(5), 40)) << "one pixel wide";
+}
+
 TEST_F(TrendLineTest, DrawnTwiceTheLineLeavesTheBufferAsItWas) {
   for (int style = 0; style < 5; ++style) {
     auto line = Make(5, 250, 30, 40);

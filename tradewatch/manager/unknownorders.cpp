@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "ThostFtdcUserApiStruct.h"
@@ -90,13 +91,28 @@ void CTradeManger::SaveUnknownOrders() {
 void CTradeManger::LoadUnknownOrders() {
   using FileRead = pendingorders::CPendingOrders::FileRead;
   int n = 0, nBad = 0;
-  const FileRead read = m_pending.LoadUnknownFile(platform::ResolvePath(kUnknownOrdersPath), n, nBad);
+  const std::string path = platform::ResolvePath(kUnknownOrdersPath);
+  const FileRead read = m_pending.LoadUnknownFile(path, n, nBad);
   m_bUnknownFileUnread = read == FileRead::kNoMemory || read == FileRead::kUnreadable;
   CString line;
+  if (read == FileRead::kTooLarge) {
+    // Never read, so never replaced: kept aside whole, the orders saved from now on start a
+    // new file. Where it cannot be moved (or an earlier one is kept there) it stays, and
+    // nothing is saved over it.
+    const std::string aside = path + ".bad";
+    std::error_code error;
+    if (!std::filesystem::exists(aside, error) && !error && std::rename(path.c_str(), aside.c_str()) == 0) {
+      line.Format("状态未知的订单文件过大, 未读取, 已另存为: %s.bad", kUnknownOrdersPath);
+    } else {
+      m_bUnknownFileUnread = TRUE;
+      line.Format("状态未知的订单文件过大, 未读取, 文件保留: %s", kUnknownOrdersPath);
+    }
+    WriteProgramLog(line);
+    return;
+  }
   if (read != FileRead::kRead && read != FileRead::kNoFile) {
-    line.Format(read == FileRead::kTooLarge  ? "状态未知的订单文件过大, 未读取: %s"
-                : read == FileRead::kNoMemory ? "内存不足, 状态未知的订单文件未读取, 文件保留: %s"
-                                              : "状态未知的订单文件无法读取, 文件保留: %s",
+    line.Format(read == FileRead::kNoMemory ? "内存不足, 状态未知的订单文件未读取, 文件保留: %s"
+                                            : "状态未知的订单文件无法读取, 文件保留: %s",
                 kUnknownOrdersPath);
     WriteProgramLog(line);
     return;

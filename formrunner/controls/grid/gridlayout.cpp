@@ -17,6 +17,7 @@ namespace {
 constexpr char kLayoutFile[] = ".\\gridCell.xml";
 constexpr char kPreviewPath[] = ".\\map\\Builder\\Preview.tmp";
 constexpr LONG kHidden = static_cast<LONG>(0x80000000);
+constexpr char kLayoutNotSaved[] = "열 설정을 gridCell.xml에 저장할 수 없습니다.";
 
 IXMLDOMDocument2Ptr NewLayoutDocument() {
   IXMLDOMDocument2Ptr document;
@@ -201,6 +202,6 @@ BOOL CQVGrid::SaveColumnChoice(const std::vector<LONG>& columns) {
     formparts::CColumnInfo* info = grid->GetColumnInfo(static_cast<int>(sh + body));
     AddCellInfo(document, layout, body, info != nullptr ? info->GetWidth() : 0);
   }
-  SaveLayoutFile(document);
+  if (!SaveLayoutFile(document)) AfxMessageBox(kLayoutNotSaved, MB_OK);  // the file stays as it was
   return TRUE;
 }

@@ -449,7 +449,9 @@ void CSystemChart::Serialize(long kind, const char* file) {
       m_pChart->Serialize(ar);
       ar.Close();
     } catch (CException* e) {
+      // Nothing is written: the file (or its absence) stays as it was, and the host is told.
       e->Delete();
+      ShowFileError(View(), file, kCannotCreateString);
       return;
     }
     std::string bytes(static_cast<size_t>(buffer.GetLength()), '\0');

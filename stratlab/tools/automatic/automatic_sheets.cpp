@@ -42,6 +42,7 @@ CString StyleKey(const char* pSection, int nIndex) { return CString(pSection) + 
 void LoadStyle(const char* pSection, int32_t* pFields) {
   CToolDefaults file(pSection);
   for (int i = 0; i < 6; ++i) pFields[i] = static_cast<int32_t>(file.ReadLong(StyleKey(pSection, i), pFields[i]));
+  for (int width : {2, 5}) pFields[width] = PenWeightFromFile(pFields[width]);
 }
 
 void SaveStyle(const char* pSection, const int32_t* pFields) {

@@ -14,6 +14,7 @@
 #include "stratlab/series/xpoint.h"
 #include "stratlab/tools/counting/counting_sheets.h"
 #include "stratlab/tools/fibonacci/fibo_levels.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
 
 IMPLEMENT_DYNCREATE(CCountingBar, CHelpTool)
 
@@ -74,7 +75,7 @@ void LoadCountingBarDefaults(COUNTINGBAR_STYLE* pStyle) {
   pStyle->showProjection = SettingInt("CountingBar_DisplayDouble", 0);
   pStyle->lineStyle = SettingInt("CountingBar_Line_Style", 0);
   pStyle->lineColor = SettingInt("CountingBar_Line_Color", 0);
-  pStyle->lineWidth = SettingInt("CountingBar_Line_Width", 0);
+  pStyle->lineWidth = PenWeightFromFile(SettingInt("CountingBar_Line_Width", 0));
 }
 
 CCountingBar::CCountingBar(CSubCanvas* pSubCanvas) : CTwoPointTool(TOOL_KIND_COUNTING_BAR) {

@@ -14,6 +14,7 @@
 #include "stratlab/series/xpoint.h"
 #include "stratlab/tools/fibonacci/fibo_levels.h"
 #include "stratlab/tools/fibonacci/fibo_line_sheet.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
 
 IMPLEMENT_DYNCREATE(CFibonacciLine, CHelpTool)
 
@@ -33,7 +34,9 @@ constexpr int kStyleKeyCount = static_cast<int>(sizeof kStyleKeys / sizeof kStyl
 }  // namespace
 
 void LoadFiboLineDefaults(FIBOLINE_STYLE* pStyle) {
-  if (pStyle) ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
+  if (!pStyle) return;
+  ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
+  pStyle->lineWeight = PenWeightFromFile(pStyle->lineWeight);
 }
 
 void SaveFiboLineDefaults(const FIBOLINE_STYLE& style) {

@@ -3,6 +3,7 @@
 
 #include "legacykit.h"
 #include "stratengine/series.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
 #include "stratlab/tools/elliott/elliott_wave.h"
 
 namespace {
@@ -32,7 +33,7 @@ void LoadElliottWaveStyle(ELLIOTTWAVE_STYLE* pStyle, int nWave) {
     return static_cast<int32_t>(::GetPrivateProfileInt(section, key, nDefault, kSettingsFile));
   };
   pStyle->color = read("ElliottWave_Color", 0);
-  pStyle->weight = read("ElliottWave_Width", 0);
+  pStyle->weight = PenWeightFromFile(read("ElliottWave_Width", 0));
   pStyle->showLabels = read("ElliottWave_DSP", 1);
   pStyle->showValue = read("ElliottWave_DSP_Value", 1);
   pStyle->showAngle = read("ElliottWave_DSP_Angle", 0);

@@ -10,6 +10,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/series/hittest.h"
 #include "stratlab/tools/fibonacci/fibo_arc_fan_sheets.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
 
 IMPLEMENT_DYNCREATE(CFibonacciArc, CHelpTool)
 
@@ -35,7 +36,10 @@ CRect BoxOf(const ARC_HIT_ITEM& item, int first) {
 }  // namespace
 
 void LoadFiboArcDefaults(FIBOARC_STYLE* pStyle, FIBO_LEVELS* pLevels) {
-  if (pStyle) ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
+  if (pStyle) {
+    ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
+    pStyle->lineWeight = PenWeightFromFile(pStyle->lineWeight);
+  }
   LoadFiboFanLevels(kSection, pLevels);
 }
 

@@ -9,6 +9,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/series/hittest.h"
 #include "stratlab/tools/fibonacci/fibo_arc_fan_sheets.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
 
 IMPLEMENT_DYNCREATE(CFibonacciFan, CHelpTool)
 
@@ -48,7 +49,10 @@ void FiboArcFanTipText(CToolObject* pTool, const FIBO_LEVELS& levels, UINT nStri
 }
 
 void LoadFiboFanDefaults(FIBOFAN_STYLE* pStyle, FIBO_LEVELS* pLevels) {
-  if (pStyle) ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
+  if (pStyle) {
+    ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
+    pStyle->lineWeight = PenWeightFromFile(pStyle->lineWeight);
+  }
   LoadFiboFanLevels(kSection, pLevels);
 }
 

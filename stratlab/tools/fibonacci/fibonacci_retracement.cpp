@@ -10,6 +10,7 @@
 #include "stratlab/series/hittest.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/fibonacci/fibo_retracement_sheet.h"
+#include "stratlab/tools/sheets/tool_defaults.h"
 
 IMPLEMENT_DYNCREATE(CFibonacciRetracement, CHelpTool)
 
@@ -34,7 +35,10 @@ constexpr int kStyleKeyCount = static_cast<int>(sizeof kStyleKeys / sizeof kStyl
 }  // namespace
 
 void LoadFiboRetracementDefaults(FIBORETRACEMENT_STYLE* pStyle, FIBO_LEVELS* pLevels) {
-  if (pStyle) ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
+  if (pStyle) {
+    ReadFiboStyleKeys(kSection, kStyleKeys, kStyleKeyCount, reinterpret_cast<int32_t*>(pStyle));
+    pStyle->lineWeight = PenWeightFromFile(pStyle->lineWeight);
+  }
   ReadFiboRatioKeys(kSection, kRatioKeyStem, FiboRetracementLevels(), pLevels);
 }
 

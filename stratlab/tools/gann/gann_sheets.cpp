@@ -43,6 +43,7 @@ void ReadGannKeys(const char* pSection, const TOOL_DEFAULT_KEY (&keys)[N], GANN_
   if (!pProperty) return;
   *pProperty = GANN_STYLE();
   CToolDefaults(pSection).ReadKeys(keys, pProperty);
+  pProperty->lineWeight = PenWeightFromFile(pProperty->lineWeight);
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ constexpr TOOL_DEFAULT_KEY kQuadrantStyleKeys[] = {
 
 void LoadQuadrantLineStyleDefaults(QUADRANT_PROPERTY* pRecord) {
   CToolDefaults(kQuadrantSection).ReadKeys(kQuadrantStyleKeys, pRecord);
+  pRecord->lineWeight = PenWeightFromFile(pRecord->lineWeight);
 }
 
 void SaveQuadrantLineStyleDefaults(const QUADRANT_PROPERTY& record) {
@@ -167,6 +168,7 @@ constexpr TOOL_DEFAULT_KEY kTironeStyleKeys[] = {
 
 void LoadTironeLevelStyleDefaults(TIRONE_PROPERTY* pRecord) {
   CToolDefaults(kTironeSection).ReadKeys(kTironeStyleKeys, pRecord);
+  pRecord->lineWeight = PenWeightFromFile(pRecord->lineWeight);
 }
 
 void SaveTironeLevelStyleDefaults(const TIRONE_PROPERTY& record) {

@@ -30,6 +30,7 @@ constexpr TOOL_DEFAULT_KEY kHorzLineKeys[] = {
 
 void LoadHorzLineDefaults(HorzLineStyle* pStyle) {
   CToolDefaults(kSection).ReadKeys(kHorzLineKeys, pStyle);
+  pStyle->weight = PenWeightFromFile(pStyle->weight);
 }
 
 void SaveHorzLineDefaults(const HorzLineStyle& style) { CToolDefaults(kSection).WriteKeys(kHorzLineKeys, &style); }

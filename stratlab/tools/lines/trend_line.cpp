@@ -92,6 +92,7 @@ constexpr TOOL_DEFAULT_KEY kTrendLineStyleKeys[] = {
 void LoadTrendLineStyleDefaults(TrendLineStyle* pStyle) {
   if (!pStyle) return;
   CToolDefaults(kSection).ReadKeys(kTrendLineStyleKeys, pStyle);
+  pStyle->weight = PenWeightFromFile(pStyle->weight);
 }
 
 constexpr TOOL_DEFAULT_KEY kTrendLineApplyKeys[] = {

@@ -35,6 +35,7 @@ constexpr TOOL_DEFAULT_KEY kVertLineKeys[] = {
 
 void LoadVertLineDefaults(VertLineStyle* pStyle) {
   CToolDefaults(kSection).ReadKeys(kVertLineKeys, pStyle);
+  pStyle->weight = PenWeightFromFile(pStyle->weight);
 }
 
 void SaveVertLineDefaults(const VertLineStyle& style) { CToolDefaults(kSection).WriteKeys(kVertLineKeys, &style); }

@@ -20,25 +20,29 @@ int SettingInt(const char* section, const char* key, int nDefault) {
   return static_cast<int>(::GetPrivateProfileInt(section, key, nDefault, kSettingsFile));
 }
 
-// A number's or a face's keys and the colour a missing key reads as.
+// A number's or a face's keys, the colour a missing key reads as and how many symbols its
+// page offers.
 struct MarkKeys {
   int kind;
   const char* color;
   const char* size;
   const char* symbol;
   int colorMissing;
+  int symbols;
 };
 constexpr MarkKeys kNumberKeys{TOOL_KIND_NUMBER, "PIcture_Number_Color", "PIcture_Number_Size", "Picture_Number_Type",
-                               0xFFFFFF};
+                               0xFFFFFF, 10};
 constexpr MarkKeys kSmileKeys{TOOL_KIND_SMILE, "PIcture_Smile_Color", "PIcture_Smile_Size", "Picture_Smile_Type",
-                              0x00FFFF};
+                              0x00FFFF, 3};
 
 void LoadMark(const MarkKeys& keys, PICTURE_MARK_STYLE* pStyle) {
   if (!pStyle) return;
   const char* section = PictureSection(keys.kind);
   pStyle->color = SettingInt(section, keys.color, keys.colorMissing);
   pStyle->size = SettingInt(section, keys.size, 0);
-  pStyle->kind = SettingInt(section, keys.symbol, 0);
+  // A symbol the page does not offer (a damaged file's) is the first.
+  const int symbol = SettingInt(section, keys.symbol, 0);
+  pStyle->kind = symbol >= 0 && symbol < keys.symbols ? symbol : 0;
 }
 
 // The display names' strings by kind.

@@ -41,7 +41,7 @@ void ReadLine(const CToolDefaults& section, const LineKeys& keys, PITCHFORK_LINE
   pLine->lineColor = section.ReadInt(base + "Color", pLine->lineColor);
   const int width = section.ReadInt(base + "Width", keys.swapped ? pLine->lineStyle : pLine->lineWeight);
   pLine->lineStyle = keys.swapped ? width : style;
-  pLine->lineWeight = keys.swapped ? style : width;
+  pLine->lineWeight = PenWeightFromFile(keys.swapped ? style : width);
 }
 
 void WriteLine(const CToolDefaults& section, const LineKeys& keys, const PITCHFORK_LINE& line) {
@@ -88,7 +88,7 @@ void LoadPitchForkDefaults(PITCHFORK_PROPERTY* pProperty) {
     tine.percent = static_cast<float>(section.ReadInt(TineKey(i, "FTine"), 0) / 100.0);
     tine.lineStyle = section.ReadInt(TineKey(i, "Style"), 2);
     tine.lineColor = section.ReadInt(TineKey(i, "Color"), 0);
-    tine.lineWeight = section.ReadInt(TineKey(i, "Width"), 0);
+    tine.lineWeight = PenWeightFromFile(section.ReadInt(TineKey(i, "Width"), 0));
     pProperty->tines.push_back(tine);
   }
 }

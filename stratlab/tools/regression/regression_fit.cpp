@@ -59,7 +59,7 @@ void LoadRegressionDefaults(int nKind, DEVIATION_PROPERTY* pRecord) {
   if (section.deviation) pRecord->multiplier = file.ReadInt(Key(section, "unit"), 2);
   pRecord->lineStyle = file.ReadLong(Key(section, "linestyle"), 0);
   pRecord->lineColor = file.ReadLong(Key(section, "linecolor"), 0);
-  pRecord->lineWeight = file.ReadLong(Key(section, "lineweight"), 0);
+  pRecord->lineWeight = PenWeightFromFile(file.ReadLong(Key(section, "lineweight"), 0));
 }
 
 void SaveRegressionValueDefaults(int nKind, const DEVIATION_PROPERTY& record) {

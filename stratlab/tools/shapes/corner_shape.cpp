@@ -29,7 +29,7 @@ void LoadShapeStyle(const char* pSection, const char* pPrefix, int32_t nColorMis
   };
   pStyle->lineStyle = read("linestyle", 0);
   pStyle->lineColor = read("linecolor", nColorMissing);
-  pStyle->lineWeight = read("lineweight", 0);
+  pStyle->lineWeight = PenWeightFromFile(read("lineweight", 0));
   pStyle->fill = read("extend", 1);
 }
 

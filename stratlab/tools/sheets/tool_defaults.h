@@ -11,6 +11,11 @@
 // The defaults file's name as the tools address it.
 constexpr const char* kToolDefaultsFile = ".\\AssistToolIniDefine.ini";
 
+// The pen weights the pen page offers, 0 to 7 (drawn 1 to 8 pixels wide). A weight the file
+// gives outside them is taken as 0: a damaged value must not make a pen wider than any pane.
+constexpr int32_t kMaxPenWeight = 7;
+constexpr int32_t PenWeightFromFile(int32_t nWeight) { return nWeight >= 0 && nWeight <= kMaxPenWeight ? nWeight : 0; }
+
 // One int32 field of a record and its key: the field's offset, the value of a missing key, and
 // whether the key's table names it as a long (ReadLong and WriteLong) or as an int.
 struct TOOL_DEFAULT_KEY {

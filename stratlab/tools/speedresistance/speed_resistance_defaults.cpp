@@ -76,6 +76,7 @@ constexpr TOOL_DEFAULT_KEY kSpeedArcStyleKeys[] = {
 void LoadSpeedArcStyleDefaults(SPEEDARC_STYLE* pStyle) {
   if (!pStyle) return;
   CToolDefaults(kArcSection).ReadKeys(kSpeedArcStyleKeys, pStyle);
+  pStyle->lineWeight = PenWeightFromFile(pStyle->lineWeight);
 }
 
 void LoadSpeedArcRatioDefaults(FIBO_LEVELS* pLevels) { LoadRatios(kArcSection, kArcPrefix, pLevels); }
@@ -102,6 +103,7 @@ constexpr TOOL_DEFAULT_KEY kSpeedFanStyleKeys[] = {
 void LoadSpeedFanStyleDefaults(SPEEDFAN_STYLE* pStyle) {
   if (!pStyle) return;
   CToolDefaults(kFanSection).ReadKeys(kSpeedFanStyleKeys, pStyle);
+  pStyle->lineWeight = PenWeightFromFile(pStyle->lineWeight);
 }
 
 void LoadSpeedFanRatioDefaults(FIBO_LEVELS* pLevels) { LoadRatios(kFanSection, kFanPrefix, pLevels); }

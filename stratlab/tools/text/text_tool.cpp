@@ -21,6 +21,7 @@ namespace {
 
 constexpr const char* kSettingsFile = ".\\AssistToolIniDefine.ini";
 constexpr const char* kSection = "TEXT_SECTION";
+constexpr int32_t kMaxFontSize = 50;  // the font page offers sizes 1 to 50
 constexpr UINT kNameString = 30073;
 constexpr UINT kInterfaceFontString = 60229;
 constexpr int kNoPoint = 0x7FFFFFFF;
@@ -55,7 +56,9 @@ void LoadTextToolDefaults(TEXT_TOOL_STYLE* pStyle) {
   ::GetPrivateProfileString(kSection, "text_fontkind", legacykit::LoadResString(kInterfaceFontString), face,
                             sizeof face, kSettingsFile);
   lstrcpynA(pStyle->faceName, std::strlen(face) > 32 ? "System" : face, sizeof pStyle->faceName);
-  pStyle->size = static_cast<int32_t>(::GetPrivateProfileInt(kSection, "text_fontsize", 12, kSettingsFile));
+  // A size the font page does not offer (a damaged file's) is the default one.
+  const int32_t size = static_cast<int32_t>(::GetPrivateProfileInt(kSection, "text_fontsize", 12, kSettingsFile));
+  pStyle->size = size >= 1 && size <= kMaxFontSize ? size : 12;
   pStyle->color = static_cast<int32_t>(::GetPrivateProfileInt(kSection, "text_fontcolor", 0, kSettingsFile));
   pStyle->bold = ::GetPrivateProfileInt(kSection, "text_fontbold", 0, kSettingsFile) != 0;
   pStyle->italic = ::GetPrivateProfileInt(kSection, "text_fontitalic", 0, kSettingsFile) != 0;

@@ -342,6 +342,51 @@ TEST(AccManagerFile, BadFilesLeaveTheTableEmpty) {
   }
 }
 
+// A damaged file read after a good one: refused whole, the accounts read before kept.
+TEST(AccManagerFile, ADamagedFileKeepsTheAccountsReadBefore) {
+  const std::string good = HexLine(Record("8001", "A"));
+  std::string zeroInside = good;
+  zeroInside.replace(40, 2, "00");  // a zero byte ends the record short
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"an empty file", {}},
+      {"an owner line shorter than the owner", {HexLine("user"), good}},
+      {"an odd count of digits", {HexLine("user01"), good + "a"}},
+      {"a zero byte inside a record", {HexLine("user01"), zeroInside}},
+      {"a record one byte long", {HexLine("user01"), HexLine(Record("8001", "A") + "#")}},
+      {"a record cut in half", {HexLine("user01"), good.substr(0, good.size() / 2)}},
+      {"a good record then a damaged one", {HexLine("user01"), good, "zz"}},
+      {"bytes that are no text", {HexLine("user01"), std::string("\x01\xff\0\xfe", 4)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    CMainFrameData data;
+    std::memcpy(data.m_Session.login.szLoginID, "user01", 6);
+    std::ofstream(dir.File("AccManager.dat")) << HexLine("user01|header") << "\r\n"
+                                              << HexLine(Record("8002", "Kept")) << "\r\n"
+                                              << HexLine(Record("8003", "Too")) << "\r\n";
+    ASSERT_EQ(data.LoadAccManagerFile(dir.File("AccManager.dat").c_str(), nullptr, &kTestKey), ACCMANAGER_LOADED);
+    {
+      std::ofstream out(dir.File("AccManager.dat"), std::ios::binary | std::ios::trunc);
+      for (const std::string& l : c.lines) out << l << "\n";
+    }
+    EXPECT_EQ(data.LoadAccManagerFile(dir.File("AccManager.dat").c_str(), nullptr, &kTestKey), ACCMANAGER_BAD);
+    ASSERT_EQ(data.m_AccTable.nCount, 2);
+    EXPECT_EQ(Number(data.m_AccTable.pRecords[0]), "8002");
+    EXPECT_EQ(Number(data.m_AccTable.pRecords[1]), "8003");
+  }
+  // A folder in the file's place cannot be read as one.
+  TempDir dir;
+  CMainFrameData data;
+  std::filesystem::create_directories(dir.File("AccManager.dat"));
+  const ACCMANAGER_LOAD_RESULT result = data.LoadAccManagerFile(dir.File("AccManager.dat").c_str(), nullptr, &kTestKey);
+  EXPECT_TRUE(result == ACCMANAGER_OPEN_FAILED || result == ACCMANAGER_BAD) << result;
+  EXPECT_EQ(data.m_AccTable.nCount, 0);
+}
+
 // ---------------------------------------------------------------------------------------
 // Settings record
 

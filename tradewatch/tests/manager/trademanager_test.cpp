@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -1118,6 +1119,91 @@ TEST_F(UnknownStateTest, OrdersOfUnknownStateOutliveARestart) {
   EXPECT_EQ(Answer(orders::kTrQueryFills, 10001, std::vector<CThostFtdcTradeField>{}), 1);
   EXPECT_EQ(manager_->PendingOrders().Count(), 0);
   EXPECT_FALSE(fs::exists(temp_ + "/SysFiles/User/UnknownOrders.dat")) << "nothing left to settle";
+}
+
+// A damaged file found at the start: what reads is kept, the rest is told in the program log.
+TEST_F(UnknownStateTest, ADamagedFileFoundAtTheStartIsToldAndReadAsFarAsItGoes) {
+  const std::string good = "unknown-order|5|6001|3|4|9999|8001|123|IF2701|2|100.2|0\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int orders;
+    const char* told;  // the program log's line about the file, "" for none
+  } const cases[] = {
+      {"lines that do not read", good + "unknown-order|x\n" + "garbage\x01\xff\n", 1, "有2行无法读取"},
+      {"a last line cut short", good + "unknown-order|5|6001|3|4|99", 1, "有1行无法读取"},
+      {"nothing but damage", std::string("\0\0\xfe\n", 4), 0, "有1行无法读取"},
+      {"an empty file", "", 0, ""},
+  };
+  const std::string path = temp_ + "/SysFiles/User/UnknownOrders.dat";
+  fs::create_directories(temp_ + "/SysFiles/User");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+    manager_.reset();
+    main_->logLines.clear();
+    manager_ = std::make_unique<CTestTradeManager>();
+    ASSERT_TRUE(manager_->CreateInFrame(main_.get()));
+    EXPECT_EQ(manager_->PendingOrders().Count(), c.orders);
+    bool told = false;
+    for (const std::string& line : main_->logLines)
+      told = told || (line.find("状态未知的订单文件") != std::string::npos && line.find(c.told) != std::string::npos);
+    EXPECT_EQ(told, *c.told != '\0');
+    EXPECT_EQ(fs::file_size(path), c.text.size()) << "reading leaves the file as it is";
+  }
+}
+
+// A file past the limit is not read, and not lost either: it is kept aside whole, so the
+// orders saved after it neither overwrite nor delete it; with an earlier one kept aside, it
+// stays where it is and nothing is saved over it.
+TEST_F(UnknownStateTest, AFilePastTheLimitIsKeptAsideAndTheNextSaveStartsAnew) {
+  const std::string path = temp_ + "/SysFiles/User/UnknownOrders.dat";
+  const std::string aside = path + ".bad";
+  fs::create_directories(temp_ + "/SysFiles/User");
+  const std::string line = "unknown-order|5|6001|3|4|9999|8001|123|IF2701|2|100.2|0\n";
+  std::string huge;
+  while (huge.size() <= static_cast<size_t>(pendingorders::CPendingOrders::kMaxFileBytes)) huge += line;
+  auto slurp = [](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  struct Case {
+    const char* name;
+    bool order;      // an order of unknown state to save after it
+    bool earlier;    // an earlier file kept aside
+  } const cases[] = {{"nothing to save", false, false}, {"an order to save", true, false},
+                     {"an earlier file kept aside", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(aside);
+    if (c.earlier) std::ofstream(aside, std::ios::binary) << "earlier";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << huge;
+    manager_.reset();
+    main_->logLines.clear();
+    manager_ = std::make_unique<CTestTradeManager>();
+    ASSERT_TRUE(manager_->CreateInFrame(main_.get()));
+    EXPECT_EQ(manager_->PendingOrders().Count(), 0);
+    bool told = false;
+    for (const std::string& l : main_->logLines)
+      told = told || (l.find("过大") != std::string::npos &&
+                      l.find(c.earlier ? "文件保留" : "UnknownOrders.dat.bad") != std::string::npos);
+    EXPECT_TRUE(told) << "the log says where the file is";
+    if (c.order) {
+      ORDER_COMMONFRAME f = Frame(ORDERKIND_SELL_OPEN, 4, 1002);
+      ASSERT_EQ(Send(f), 3);
+    }
+    manager_->OnTradeSessionLost();
+    if (c.earlier) {
+      EXPECT_EQ(slurp(aside), "earlier");
+      EXPECT_TRUE(slurp(path) == huge) << "nothing saved over it";
+      continue;
+    }
+    EXPECT_TRUE(slurp(aside) == huge) << "kept aside whole";
+    EXPECT_EQ(fs::exists(path), c.order);
+    const std::string saved = slurp(path);
+    if (c.order) EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 1) << "the new order alone";
+  }
+  fs::remove(aside);
 }
 
 TEST(PendingOrdersFile, LinesThatDoNotReadAreSkipped) {
