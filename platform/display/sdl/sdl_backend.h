@@ -44,6 +44,13 @@ class InputMapper {
 // ran out (fn is then dropped or left to finish alone).
 bool RunOnDisplayThread(std::function<void()> fn, int timeoutMs);
 
+// On X: SDL wakes its waiting thread by sending an event to one of its windows, and one sent
+// as that window is destroyed (the back end stopping while another thread wakes it) comes
+// back as BadWindow, which Xlib's default handler answers by ending the process. Such errors
+// are logged and dropped from then on; every other X error goes to the handler before. Called
+// on the back end's thread once its window is open; nothing on other video drivers.
+void DropErrorsOfWakeUpsToGoneWindows();
+
 // The desktop clipboard as the layer's clipboard back end (installed at start).
 void InstallClipboard();
 void UninstallClipboard();

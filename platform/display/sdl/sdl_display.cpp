@@ -349,6 +349,7 @@ void Frame(Backend& b) {
 void Run(Backend& b) {
   std::string error;
   bool ok = OpenWindow(b, &error);
+  if (ok) DropErrorsOfWakeUpsToGoneWindows();
   {
     std::lock_guard<std::mutex> g(b.lock);
     b.id = std::this_thread::get_id();

@@ -111,10 +111,10 @@ class Xvfb : public ::testing::Test {
   // Starts the program under a new X server and waits for its ready line: the back end
   // and the button's centre on the screen. False (with the reason recorded) when it
   // does not come up; *skip when no X server could start.
-  bool Start(std::string* backend, int* x, int* y, bool* skip) {
+  bool Start(std::string* backend, int* x, int* y, bool* skip, const std::string& option = "") {
     *skip = false;
     std::string inner = "echo \"$DISPLAY\" >'" + dir_ + "/display.tmp' && mv '" + dir_ + "/display.tmp' '" + dir_ +
-                        "/display' && exec '" SHOW_PROGRAM "' '" + report_ + "'";
+                        "/display' && exec '" SHOW_PROGRAM "' '" + report_ + "'" + (option.empty() ? "" : " " + option);
     pid_ = Spawn({"xvfb-run", "-a", "-f", dir_ + "/auth", "-s", "-screen 0 1024x768x24 -fbdir " + dir_, "sh", "-c", inner},
                  {{"PLATFORM_DISPLAY", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}, {"PLATFORM_SCREEN_SIZE", ""}}, log_);
     if (pid_ <= 0) return false;
@@ -180,6 +180,32 @@ TEST_F(Xvfb, AClickOnTheScreenReachesTheButtonAndTheScreenShowsTheWindow) {
   ASSERT_EQ(win.rfind("error", 0), std::string::npos) << win;
   std::string id = win.substr(0, win.find('\n'));
   // The program ends on the click, and the server with it: xdotool may not hear back.
+  std::string click = X("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
+                        " click 1");
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(report_).find("BN_CLICKED") != std::string::npos; }, 20000))
+      << Log() << click;
+  ExpectEndsCleanly();
+}
+
+// An X event sent to a window that is gone, as SDL's wake-up is when the back end's window
+// is destroyed while another thread wakes it, is dropped with a line: Xlib's default handler
+// would end the program there.
+TEST_F(Xvfb, AnEventSentToAGoneWindowIsDroppedAndTheProgramGoesOn) {
+  std::string backend;
+  int x = 0, y = 0;
+  bool skip = false;
+  bool up = Start(&backend, &x, &y, &skip, "send-to-gone-window");
+  if (skip) return platform::test::CannotRunHere("no X server could start: " + ReadFile(log_));
+  ASSERT_TRUE(up) << "the program did not come up:\n" << Log();
+  ASSERT_EQ(backend, "sdl") << Log();
+  EXPECT_NE(ReadFile(report_).find("sent\n"), std::string::npos) << Log();
+  EXPECT_NE(ReadFile(log_).find("already gone, was dropped"), std::string::npos) << Log();
+
+  // The program still runs: its window comes on the screen and its button answers.
+  std::string win;
+  EXPECT_TRUE(WaitFor([&] { return (win = X("xdotool search --name '^Show$'")).rfind("error", 0) == std::string::npos; }, 20000))
+      << win << Log();
+  std::string id = win.substr(0, win.find('\n'));
   std::string click = X("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
                         " click 1");
   EXPECT_TRUE(WaitFor([&] { return ReadFile(report_).find("BN_CLICKED") != std::string::npos; }, 20000))

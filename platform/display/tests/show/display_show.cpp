@@ -2,10 +2,13 @@
 // named by argv[1] when it is up ("ready <back end> <x> <y>", the button's centre on the
 // screen), when it has been moved or sized ("moved <left> <top> <right> <bottom>") and
 // when the button is clicked ("BN_CLICKED"), then ends. Ends by itself after a minute so
-// a check that goes wrong never leaves it behind.
+// a check that goes wrong never leaves it behind. With "send-to-gone-window" after the
+// report file it first sends an X event to a window that does not exist, as SDL's wake-up
+// does to a window destroyed meanwhile, and reports "sent" once the server has answered.
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/detail/win.h"
@@ -89,6 +92,33 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
+// Through the Xlib the display back end's SDL loaded: its own connection, an event sent to
+// a window id no client holds, and a round trip so that the server's BadWindow has come back
+// to the process's error handler before it reports.
+bool SendToAGoneWindow() {
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return false;
+  using OpenDisplay = void* (*)(const char*);
+  using SendEvent = int (*)(void*, unsigned long, int, long, void*);
+  using Sync = int (*)(void*, int);
+  using CloseDisplay = int (*)(void*);
+  auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+  auto send = reinterpret_cast<SendEvent>(dlsym(x11, "XSendEvent"));
+  auto sync = reinterpret_cast<Sync>(dlsym(x11, "XSync"));
+  auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+  void* display = open && send && sync && close ? open(nullptr) : nullptr;
+  if (!display) return false;
+  // An XClientMessageEvent is 96 bytes: type ClientMessage (33), format 32.
+  alignas(8) unsigned char event[192] = {};
+  int type = 33, format = 32;
+  std::memcpy(event, &type, sizeof type);
+  std::memcpy(event + 48, &format, sizeof format);
+  send(display, 0x1ffffffful, 0, 0, event);
+  sync(display, 0);
+  close(display);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +158,7 @@ int main(int argc, char** argv) {
   SetTimer(top, 1, 60000, nullptr);
   RECT r;
   GetWindowRect(button, &r);
+  if (argc > 2 && std::string(argv[2]) == "send-to-gone-window") Report(SendToAGoneWindow() ? "sent" : "not sent");
   Report(std::string("ready ") + platform::DisplayBackendName() + " " + std::to_string((r.left + r.right) / 2) + " " +
          std::to_string((r.top + r.bottom) / 2) + " " + buttonClass);
   MSG m;
