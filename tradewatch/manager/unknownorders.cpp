@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "ThostFtdcUserApiStruct.h"
@@ -100,8 +99,7 @@ void CTradeManger::LoadUnknownOrders() {
     // new file. Where it cannot be moved (or an earlier one is kept there) it stays, and
     // nothing is saved over it.
     const std::string aside = path + ".bad";
-    std::error_code error;
-    if (!std::filesystem::exists(aside, error) && !error && std::rename(path.c_str(), aside.c_str()) == 0) {
+    if (::MoveFileEx(path.c_str(), aside.c_str(), 0)) {
       line.Format("状态未知的订单文件过大, 未读取, 已另存为: %s.bad", kUnknownOrdersPath);
     } else {
       m_bUnknownFileUnread = TRUE;
