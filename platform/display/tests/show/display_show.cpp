@@ -8,13 +8,15 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/detail/win.h"
 #include "platform/win32.h"
 #include "platform/winres.h"
 #include "platform/wingdi.h"
+
+// After the layer's headers: X's macros (None, Bool, Status) would rename their names.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -98,23 +100,17 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 bool SendToAGoneWindow() {
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!x11) return false;
-  using OpenDisplay = void* (*)(const char*);
-  using SendEvent = int (*)(void*, unsigned long, int, long, void*);
-  using Sync = int (*)(void*, int);
-  using CloseDisplay = int (*)(void*);
-  auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-  auto send = reinterpret_cast<SendEvent>(dlsym(x11, "XSendEvent"));
-  auto sync = reinterpret_cast<Sync>(dlsym(x11, "XSync"));
-  auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
-  void* display = open && send && sync && close ? open(nullptr) : nullptr;
+  auto open = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(x11, "XOpenDisplay"));
+  auto send = reinterpret_cast<decltype(&XSendEvent)>(dlsym(x11, "XSendEvent"));
+  auto sync = reinterpret_cast<decltype(&XSync)>(dlsym(x11, "XSync"));
+  auto close = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(x11, "XCloseDisplay"));
+  Display* display = open && send && sync && close ? open(nullptr) : nullptr;
   if (!display) return false;
-  // An XClientMessageEvent is 96 bytes: type ClientMessage (33), format 32.
-  alignas(8) unsigned char event[192] = {};
-  int type = 33, format = 32;
-  std::memcpy(event, &type, sizeof type);
-  std::memcpy(event + 48, &format, sizeof format);
-  send(display, 0x1ffffffful, 0, 0, event);
-  sync(display, 0);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.format = 32;
+  send(display, 0x1ffffffful, False, NoEventMask, &event);
+  sync(display, False);
   close(display);
   return true;
 }
