@@ -79,7 +79,8 @@ function(deliverable name)
 endfunction()
 
 # discover_program_tests(<test target> LABEL <label>)
-# Registers the GoogleTest cases of a test program with CTest. They run headless in a
+# Registers the GoogleTest cases of a test program with CTest, one test per suite (the
+# thread cases one test each, below). They run headless in a
 # scratch copy of the program folder with the test bundles, TEST_RUN_DIR/<test target>,
 # refilled by a set-up test before each run (cmake/TestFolder.cmake), and keep their
 # settings in a private registry file, TEST_RUN_DIR/registry/<test target>.ini
@@ -133,23 +134,27 @@ set(THREAD_TESTS_platform_ole_tests
 # (cmake/TestList.cmake).
 add_custom_target(thread_test_programs)
 
-# check_test_list(<test target> <name> <label> <filter> <folder> <cases required>)
-# Makes CTest check, before the next gtest_discover_tests of the target, that the program
-# can list its cases for the filter, and lists some where they are required
-# (cmake/TestList.cmake); the discovery's file names follow GoogleTest.cmake's count of
-# discoveries per target.
+# check_test_list(<test target> <name> <label> <filter> <folder> <cases required> [<tests file>])
+# Makes CTest check, before the next discovery of the target's cases, that the program can
+# list its cases for the filter, and lists some where they are required
+# (cmake/TestList.cmake). The discovery writes the tests file; without one given it is
+# gtest_discover_tests', named after GoogleTest.cmake's count of discoveries per target.
 function(check_test_list test_target name label filter folder required)
-  get_property(counter TARGET ${test_target} PROPERTY CTEST_DISCOVERED_TEST_COUNTER)
-  if(NOT counter)
-    set(counter 0)
+  set(tests_file "${ARGN}")
+  if(NOT tests_file)
+    get_property(counter TARGET ${test_target} PROPERTY CTEST_DISCOVERED_TEST_COUNTER)
+    if(NOT counter)
+      set(counter 0)
+    endif()
+    math(EXPR counter "${counter} + 1")
+    set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${test_target}[${counter}]_tests.cmake")
   endif()
-  math(EXPR counter "${counter} + 1")
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_list.cmake)
   file(GENERATE OUTPUT ${script} CONTENT
     "set(EXE [==[$<TARGET_FILE:${test_target}>]==])
 set(FILTER [==[${filter}]==])
 set(FOLDER [==[${folder}]==])
-set(TESTS_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${test_target}[${counter}]_tests.cmake]==])
+set(TESTS_FILE [==[${tests_file}]==])
 set(NAME [==[${name}]==])
 set(LABEL [==[${label}]==])
 set(REQUIRED ${required})
@@ -172,24 +177,35 @@ function(discover_program_tests test_target)
       -DREGISTRY=${registry} -P ${CMAKE_SOURCE_DIR}/cmake/TestFolder.cmake)
   set_tests_properties(${test_target}.folder PROPERTIES LABELS ${T_LABEL} FIXTURES_SETUP ${test_target}.folder)
   set(threads "${THREAD_TESTS_${test_target}}")
-  set(rest_filter)
   set(rest)
   if(threads)
     set(rest "-${threads}")
-    set(rest_filter TEST_FILTER "${rest}")
   endif()
   # The names the source tree's check waits for (tests/layout): the listing checks and the
   # variables the discoveries list their cases in.
   set_property(GLOBAL APPEND PROPERTY TERMINAL_DISCOVERED_TEST_LISTS ${test_target}_TESTS)
   set_property(GLOBAL APPEND PROPERTY TERMINAL_TEST_LISTING_CHECKS ${test_target}.list)
-  check_test_list(${test_target} ${test_target} ${T_LABEL} "${rest}" ${folder} FALSE)
-  gtest_discover_tests(${test_target}
-    WORKING_DIRECTORY ${folder}
-    DISCOVERY_MODE PRE_TEST
-    ${rest_filter}
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "PLATFORM_DISPLAY=headless"
-      ENVIRONMENT_MODIFICATION "PLATFORM_REGISTRY=set:${registry}"
-      FIXTURES_REQUIRED ${test_target}.folder)
+  # The cases but the thread ones: one test per suite (cmake/SuiteTests.cmake).
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${test_target}_suites.cmake)
+  check_test_list(${test_target} ${test_target} ${T_LABEL} "${rest}" ${folder} FALSE ${suites_file})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${test_target}_suites_include.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT
+    "set(EXE [==[$<TARGET_FILE:${test_target}>]==])
+set(FILTER [==[${rest}]==])
+set(FOLDER [==[${folder}]==])
+set(TESTS_FILE [==[${suites_file}]==])
+set(PROGRAM [==[${test_target}]==])
+set(LABEL [==[${T_LABEL}]==])
+set(LAUNCHER [==[${TEST_LAUNCHER}]==])
+set(ENVIRONMENT [==[PLATFORM_DISPLAY=headless]==])
+set(REGISTRY [==[${registry}]==])
+set(FIXTURE [==[${test_target}.folder]==])
+set(SERIAL [==[$<TARGET_PROPERTY:${test_target},TERMINAL_SERIAL_TESTS>]==])
+set(APART [==[$<TARGET_PROPERTY:${test_target},TERMINAL_SUITES_APART>]==])
+set(TEST_LIST [==[${test_target}_TESTS]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
   if(threads)
     add_dependencies(thread_test_programs ${test_target})
     set_property(GLOBAL APPEND PROPERTY TERMINAL_DISCOVERED_TEST_LISTS ${test_target}_THREAD_TESTS)
@@ -207,11 +223,18 @@ function(discover_program_tests test_target)
 endfunction()
 
 # serial_tests(<test target> <test name>...)
-# Runs the named cases of a test program alone: they use something the whole user session
-# shares (a window class found across processes), which cases running beside them could
-# answer for them. The names are set when CTest reads the discovered cases.
+# Runs the named cases of a test program alone, each as a test of its own under its case's
+# name: they use something the whole user session shares (a window class found across
+# processes), which cases running beside them could answer for them.
 function(serial_tests test_target)
-  set(script ${CMAKE_CURRENT_BINARY_DIR}/${test_target}_serial.cmake)
-  file(WRITE ${script} "set_tests_properties(${ARGN} PROPERTIES RUN_SERIAL TRUE)\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  set_property(TARGET ${test_target} APPEND PROPERTY TERMINAL_SERIAL_TESTS ${ARGN})
+endfunction()
+
+# suites_apart(<test target> <suite>...)
+# Runs each case of the named suites in a process of its own, as a test under the case's name:
+# a case of theirs leaves the process in a state the next one cannot start from (a manager
+# window of the process parented to a main window the next case replaces, a dialog's options
+# kept for the process, a canvas's colour).
+function(suites_apart test_target)
+  set_property(TARGET ${test_target} APPEND PROPERTY TERMINAL_SUITES_APART ${ARGN})
 endfunction()
