@@ -157,11 +157,11 @@ void CTivChartWindow::EditUserPriceSetup(void* pRecord, int nEntry, int bBothDir
 
 void CTivChartWindow::EnsureSystemOrderMan(int nScreenID) {
   if (CSystemOrderManEX::GetInstance() != nullptr) return;
-  auto* pManager = new CSystemOrderManEX(nScreenID);
-  if (!pManager->CreateManager(AfxGetMainWnd())) {
+  CWnd* pMain = AfxGetMainWnd();
+  if (pMain == nullptr) return;
+  // A window that is not made deletes its manager (PostNcDestroy).
+  if (!(new CSystemOrderManEX(nScreenID))->CreateManager(pMain))
     TRACE("chart window: the strategy order manager could not be created\n");
-    delete pManager;
-  }
 }
 
 CScreenBase* CTivChartWindow::OwningScreen() const { return DYNAMIC_DOWNCAST(CScreenBase, m_pParentScreen); }

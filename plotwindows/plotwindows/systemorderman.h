@@ -72,7 +72,8 @@ class PLOTWINDOWS_API CSystemOrderManEX : public CSystemOrderMan, public CIFAuto
   explicit CSystemOrderManEX(int nScreenNo);
   ~CSystemOrderManEX() override;
 
-  // Creates the hidden child window of pParent (the main window).
+  // Creates the hidden child window of pParent (the main window). False without a parent
+  // (nothing done) or when the window is not made, which deletes the manager.
   BOOL CreateManager(CWnd* pParent);
   // The manager window of the process while it exists, else null.
   static CSystemOrderManEX* GetInstance();

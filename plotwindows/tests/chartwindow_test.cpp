@@ -133,11 +133,8 @@ class ChartWindowTest : public ::testing::Test {
   void SetUp() override {
     hosttest::StartProgram();
     ASSERT_TRUE(IsPlotwindowsReady());
-    // The manager of the process is made by the windows under test.
-    if (CWnd* pManager = CTivChartWindow::GetSystemOrderMan()) {
-      pManager->DestroyWindow();
-      delete pManager;
-    }
+    // The manager of the process is made by the windows under test; destroying it deletes it.
+    if (CWnd* pManager = CTivChartWindow::GetSystemOrderMan()) pManager->DestroyWindow();
   }
   void TearDown() override { platform::test::PumpMessages(); }
 };
@@ -169,6 +166,27 @@ TEST_F(ChartWindowTest, OnlyRealTimeStrategyChartsMakeTheOneOrderManagerAndClosi
     delete window;
     EXPECT_EQ(CTivChartWindow::GetSystemOrderMan(), manager);
   }
+}
+
+TEST_F(ChartWindowTest, AMainWindowWithoutItsWindowGetsNoOrderManagerAndTheNextChartMakesIt) {
+  TestChartScreen realTime(kChartRealTime);
+  ASSERT_TRUE(realTime.Make());
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app->m_pMainWnd;
+  CWnd gone;  // its window never made: the manager's window cannot be
+  app->m_pMainWnd = &gone;
+  TestChartWindow refused;
+  const bool made = refused.Make(realTime);
+  app->m_pMainWnd = main;
+  ASSERT_TRUE(made);
+  EXPECT_EQ(CTivChartWindow::GetSystemOrderMan(), nullptr);
+
+  TestChartWindow next;
+  ASSERT_TRUE(next.Make(realTime));
+  ASSERT_NE(CTivChartWindow::GetSystemOrderMan(), nullptr);
+  EXPECT_EQ(CTivChartWindow::GetSystemOrderMan()->GetParent(), main);
+  refused.DestroyWindow();
+  next.DestroyWindow();
 }
 
 TEST_F(ChartWindowTest, AnAutomationChartWindowMakesTheOrderManagerWithoutAScreen) {
