@@ -43,10 +43,13 @@ std::vector<CString> Captions(CTivPopupControl* p) {
 }
 
 // The owner of the pop-ups: hands their notifications to the list, as the main frame does.
+// It stops being the main window before it goes, else its going would post the thread's
+// quit and every later message loop of the process would end at once.
 class COwner : public CWnd {
  public:
   COwner() { EXPECT_TRUE(CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)); }
   ~COwner() override {
+    if (AfxGetApp() != nullptr && AfxGetApp()->m_pMainWnd == this) AfxGetApp()->m_pMainWnd = nullptr;
     if (GetSafeHwnd() != nullptr) DestroyWindow();
   }
 
@@ -62,6 +65,9 @@ class TradePopups : public ::testing::Test {
   void TearDown() override {
     CTivPopupControl::DelAllPopupControl();
     if (AfxGetApp() != nullptr) AfxGetApp()->m_pMainWnd = nullptr;
+    // No quit is left for the message loops of the next case.
+    MSG quit;
+    EXPECT_FALSE(::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   }
 };
 
