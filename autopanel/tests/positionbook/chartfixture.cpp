@@ -108,6 +108,9 @@ void ChartTest::SetUp() {
   std::filesystem::create_directories(folder_ / "SysFiles" / "user");
   std::filesystem::create_directories(folder_ / "SysFiles" / "User");
   std::filesystem::current_path(folder_);
+  // The property dialog reopens on the page it was left on, for the process: each case's
+  // first one opens on the first page.
+  autopanel::COPBProfitChartPropertyDlg::s_nLastPage = 0;
 
   instruments::InstrumentSet set;
   set.exchanges = {{"SHFE", "SHFE"}, {"CFFEX", "CFFEX"}, {"DCE", "DCE"}};

@@ -106,7 +106,6 @@ TEST_F(ChartPropertyTest, SaveWritesEveryKeyInOrderAndCompareLooksAtEachPart) {
 }
 
 TEST_F(ChartPropertyTest, PagesEditTheCopyThePreviewTakesTheNewBackgroundAndTheLastPageReopens) {
-  COPBProfitChartPropertyDlg::s_nLastPage = 0;
   OPB_CHART_PROPERTY start;
   autopanel::LoadChartProperty(&start);
   COPBProfitChartPropertyDlg edit(host_);
@@ -206,7 +205,6 @@ TEST_F(ChartPropertyTest, CurvesOnTheCanvasPictured) {
 
 TEST_F(ChartPropertyTest, ClicksOpenTheDialogSwitchItsPageAndConfirmIt) {
   ASSERT_EQ(chart_->AddItem(Item("cu2702C70000", 0, 1, 520), 520), 1);
-  COPBProfitChartPropertyDlg::s_nLastPage = 0;
   int shownOn = -1;
   chart_->script = [&shownOn](COPBProfitChartPropertyDlg& d) {
     shownOn = d.m_tabCtrl.GetActiveIndex();
