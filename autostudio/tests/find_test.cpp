@@ -114,8 +114,12 @@ class FindTest : public studio_test::StudioTest {
     App().m_pDocManager->CloseAllDocuments(TRUE);
     delete App().m_pDocManager;
     App().m_pDocManager = savedManager_;
-    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    // No longer the main window when it goes, else its going posts the thread's quit, which
+    // the next case's modal loop would take as its end.
     App().m_pMainWnd = nullptr;
+    if (frame_ != nullptr && ::IsWindow(frame_->GetSafeHwnd())) frame_->DestroyWindow();
+    MSG quit;
+    EXPECT_FALSE(::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "no quit left for the next case";
     autostudio::SetLayoutStore(nullptr);
     FindOptions() = autostudio::CFindOptions();
     StudioTest::TearDown();
