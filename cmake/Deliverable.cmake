@@ -232,9 +232,8 @@ endfunction()
 
 # suites_apart(<test target> <suite>...)
 # Runs each case of the named suites in a process of its own, as a test under the case's name:
-# a case of theirs leaves the process in a state the next one cannot start from (a manager
-# window of the process parented to a main window the next case replaces, a dialog's options
-# kept for the process, a canvas's colour).
+# a case of theirs leaves the process in a state the next one cannot start from, which its
+# fixture cannot put back.
 function(suites_apart test_target)
   set_property(TARGET ${test_target} APPEND PROPERTY TERMINAL_SUITES_APART ${ARGN})
 endfunction()
