@@ -201,7 +201,6 @@ set(ENVIRONMENT [==[PLATFORM_DISPLAY=headless]==])
 set(REGISTRY [==[${registry}]==])
 set(FIXTURE [==[${test_target}.folder]==])
 set(SERIAL [==[$<TARGET_PROPERTY:${test_target},TERMINAL_SERIAL_TESTS>]==])
-set(APART [==[$<TARGET_PROPERTY:${test_target},TERMINAL_SUITES_APART>]==])
 set(TEST_LIST [==[${test_target}_TESTS]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
 ")
@@ -228,12 +227,4 @@ endfunction()
 # processes), which cases running beside them could answer for them.
 function(serial_tests test_target)
   set_property(TARGET ${test_target} APPEND PROPERTY TERMINAL_SERIAL_TESTS ${ARGN})
-endfunction()
-
-# suites_apart(<test target> <suite>...)
-# Runs each case of the named suites in a process of its own, as a test under the case's name:
-# a case of theirs leaves the process in a state the next one cannot start from, which its
-# fixture cannot put back.
-function(suites_apart test_target)
-  set_property(TARGET ${test_target} APPEND PROPERTY TERMINAL_SUITES_APART ${ARGN})
 endfunction()

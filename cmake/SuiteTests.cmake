@@ -2,10 +2,9 @@
 # suite, <program>.<suite>, which runs the suite's cases in one process. A test program pays
 # most of its start in the dynamic loader (V8's and OpenGL's libraries bind tens of thousands
 # of symbols), which one process per case paid again for each of its 7,000 cases.
-# The cases named in SERIAL keep a test of their own under the case's name, run alone, and so
-# do the cases of the suites named in APART, beside the others.
+# The cases named in SERIAL keep a test of their own under the case's name, run alone.
 # Set by the caller: EXE, FILTER, FOLDER, TESTS_FILE, PROGRAM, LABEL, LAUNCHER, ENVIRONMENT,
-# REGISTRY, FIXTURE, SERIAL, APART, TEST_LIST (the variable that gets the tests' names).
+# REGISTRY, FIXTURE, SERIAL, TEST_LIST (the variable that gets the tests' names).
 # cmake/TestList.cmake runs first: it leaves TESTS_FILE in place only when it is newer than
 # the program, or when it holds the failing case of a program that could not list its cases.
 if(NOT EXISTS "${EXE}")
@@ -54,15 +53,10 @@ if(NOT EXISTS "${TESTS_FILE}" OR NOT "${TESTS_FILE}" IS_NEWER_THAN "${EXE}")
     elseif(suite AND line MATCHES "^  ([A-Za-z0-9_/]+)( +#.*)?$")
       set(case "${suite}.${CMAKE_MATCH_1}")
       list(FIND SERIAL "${case}" serial)
-      list(FIND APART "${suite}" apart)
-      if(NOT serial EQUAL -1 OR NOT apart EQUAL -1)
+      if(NOT serial EQUAL -1)
         _suite_tests_quote(command ${LAUNCHER} "${EXE}" "--gtest_filter=${case}")
-        set(alone "")
-        if(NOT serial EQUAL -1)
-          set(alone " RUN_SERIAL TRUE")
-        endif()
         string(APPEND body "add_test([==[${case}]==]${command})\n"
-          "set_tests_properties([==[${case}]==] PROPERTIES${quoted_properties}${alone})\n")
+          "set_tests_properties([==[${case}]==] PROPERTIES${quoted_properties} RUN_SERIAL TRUE)\n")
         list(APPEND names "${case}")
       else()
         list(APPEND cases_${suite} "${case}")
