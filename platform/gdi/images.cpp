@@ -228,12 +228,11 @@ bool WritePng(const std::string& path, const uint32_t* px, int w, int h, ptrdiff
   img.width = static_cast<png_uint_32>(w);
   img.height = static_cast<png_uint_32>(h);
   img.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&img, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
-    *error = img.message;
-    return false;
-  }
-  std::vector<uint8_t> out(size);
+  // Captures are read back, not shipped: speed over size. One pass into a buffer of the
+  // largest size the image can take, rather than a pass that only measures.
+  img.flags = PNG_IMAGE_FLAG_FAST;
+  std::vector<uint8_t> out(PNG_IMAGE_PNG_SIZE_MAX(img));
+  png_alloc_size_t size = out.size();
   if (!png_image_write_to_memory(&img, out.data(), &size, 0, rgb.data(), 0, nullptr)) {
     *error = img.message;
     return false;
