@@ -76,7 +76,8 @@ drawn() {  # kept name[, x y w h]
   return 1
 }
 gone() { ! "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
-click() { xdotool mousemove "$1" "$2" click 1; }  # x y
+# The screen is kept as "before" with the pointer already moved: only the click's change counts.
+click() { xdotool mousemove "$1" "$2" && keep_screen before && xdotool click 1; }  # x y
 setting() { awk -F= -v k="$1" '/^\[/{s=$0} s=="[demo]" && $1==k {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
   "$build/dist/demo/demo.ini"; }
 password=$(setting password)
@@ -111,11 +112,9 @@ check "its window is drawn" drawn signin
 xdotool windowfocus --sync "$(x_window "$terminal_pid")" 2>/dev/null
 
 # ---- 2. The menu bar's 程序化交易, then its 自动交易 (the fourth entry) ---------------------------
-keep_screen before
 click 341 33
 check "the menu is drawn" drawn before
 shot 2-menu
-keep_screen before
 click 400 119
 check "the menu bar's 自动交易 opens the automation screen" wait_until 100 titled "自动交易"
 check "the screen is drawn" drawn before
@@ -146,7 +145,6 @@ check "the fill's notice is on the screen" wait_until 300 titled "成交通知"
 check "the notices are drawn" drawn before 720 590 560 180
 shot 4-applied
 # The play window's third tab (脚本信息): the script's messages.
-keep_screen before
 click 410 135
 check "the script messages are drawn" drawn before
 # Its seventh line, the account update after the fill, comes when the ledger next refreshes:

@@ -159,9 +159,11 @@ shot 1-chart-properties
 
 # 2. The base symbol from the terminal's symbol dialog.
 symbol=au2612
-# The row selected first: its button (three dots) shows with the selection.
+# The row selected first: its button (three dots) shows with the selection. The screen is
+# kept with the pointer already moved, so that only the click's change counts.
+xdotool mousemove "$vx" "$vy"
 keep_screen before
-xdotool mousemove "$vx" "$vy" click 1
+xdotool click 1
 check "the selected row is drawn" drawn before
 keep_screen before
 xdotool mousemove "$bx" "$by" click 1
