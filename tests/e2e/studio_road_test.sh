@@ -227,10 +227,12 @@ check "the bar's boxes are on the screen" test -n "${sh:-}"
 if [ -n "${sh:-}" ]; then
   # Input reaches a window when its program next asks for input, with the focus the click
   # before left: the keys after a click need no wait.
-  keep_screen before
   xdotool mousemove $((sx + sw / 2)) $((sy + sh / 2)) click 1
   t "Compute"; k Return
-  xdotool mousemove $((fx + fw / 2)) $((fy + fh / 2)) click 1
+  # The screen is kept with the pointer already moved: only the click's change counts.
+  xdotool mousemove $((fx + fw / 2)) $((fy + fh / 2))
+  keep_screen before
+  xdotool click 1
   check "the found text and the function list are drawn" drawn before
 fi
 shot studio-editor
@@ -254,8 +256,9 @@ check "its members are drawn" drawn before
 shot studio-objects
 # The symbol row selected, then its button (three dots), which shows with the selection,
 # pressed.
+xdotool mousemove "$vx" "$vy"
 keep_screen before
-xdotool mousemove "$vx" "$vy" click 1
+xdotool click 1
 check "the selected symbol row is drawn" drawn before
 keep_screen before
 xdotool mousemove "$bx" "$by" click 1
