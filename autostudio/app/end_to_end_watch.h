@@ -9,7 +9,8 @@
 // OBJECT SLOT NAME PARAMETERS"), the texts the output pane shows ("output STRATEGY TEXT"),
 // the errors the error log lists ("error-logged STRATEGY LINE KIND TEXT"), where the newest
 // of them shows once painted ("error-row STRATEGY LINE X Y", the row's screen centre) and the
-// line the caret went to from one ("error-followed STRATEGY LINE").
+// line the caret went to from one ("error-followed STRATEGY LINE"), and a second start that
+// brought the running studio forward ("studio-second-start").
 // When STUDIO_WATCH_SHOTS names a folder, the main window is pictured there once an error
 // is painted ("studio-road-error.png") and once a verification succeeded
 // ("studio-road-verified.png"), each with its line ("shot NAME").

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/crashdump.h"
+#include "app/end_to_end_watch.h"
 #include "app/settings.h"
 #include "app/studioids.h"
 #include "autoshared/messages.h"
@@ -108,6 +109,7 @@ BOOL CAutostudioApp::InitInstance() {
   if (!globals.strEditorClass.IsEmpty()) {
     if (HWND running = ::FindWindowA(globals.strEditorClass, nullptr)) {
       ::SetForegroundWindow(running);
+      WatchLine("studio-second-start");
       return FALSE;
     }
   }

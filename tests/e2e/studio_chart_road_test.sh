@@ -26,7 +26,7 @@ set -uo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/e2e/cannot_run.sh"
-for tool in Xvfb xdotool setsid; do
+for tool in Xvfb xdotool xwininfo setsid; do
   command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
 done
 folder=$(mktemp -d "$build/e2e-studio_chart_road.XXXXXX")
@@ -45,6 +45,63 @@ start_x_server 1280x800
 shot() {  # name
   "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
 }
+# The waits on what the programs draw: Xvfb's screen file kept under looks/ and compared with
+# the one kept before. The screen's last 30 rows, where the terminal's ticker moves with every
+# quote, are left out; a change of at most 60 pixels (a caret's blink) counts as none.
+screencmp="$build/testbin/screencmp"
+mkdir -p "$folder/looks"
+keep_screen() { cp "$folder/fb/Xvfb_screen0" "$folder/looks/$1.xwd" 2>/dev/null; }  # name
+differ() {  # kept name, kept name[, x y w h]: whether the screen (or its area) changed
+  local a="$folder/looks/$1.xwd" b="$folder/looks/$2.xwd" r n size
+  if [ $# -gt 2 ]; then
+    r=$("$screencmp" "$a" "$b" "$b" "$3" "$4" "$5" "$6" 2>/dev/null) || return 0
+    n=${r#pixels=}
+    r=${r#* same=}
+    [ $((${n%% *} - ${r%% *})) -gt 60 ]
+  else
+    # Byte by byte (three a pixel) down to the ticker's rows, which end the file.
+    size=$(stat -c %s "$a" 2>/dev/null) || return 0
+    [ "$(cmp -l -n $((size - 30 * 1280 * 4)) "$a" "$b" 2>/dev/null | head -n 181 | wc -l)" -gt 180 ]
+  fi
+}
+# Waits, at most 10 s, until the screen (or the area) differs from the one kept as NAME and
+# then holds still for three looks 0.15 s apart: what the step before brought is drawn.
+drawn() {  # kept name[, x y w h]
+  local kept=$1 end=$((SECONDS + 10)) quiet=0 moved=0
+  shift
+  keep_screen look
+  while [ $SECONDS -lt $end ]; do
+    sleep 0.15
+    keep_screen next
+    [ $moved -eq 1 ] || { differ "$kept" next "$@" && moved=1; }
+    if [ $moved -eq 1 ] && ! differ look next "$@"; then
+      quiet=$((quiet + 1))
+      [ $quiet -ge 3 ] && return 0
+    else
+      quiet=0
+    fi
+    mv "$folder/looks/next.xwd" "$folder/looks/look.xwd"
+  done
+  if [ $moved -eq 1 ]; then say "the screen did not hold still within 10 s"; else say "the screen did not change within 10 s"; fi
+  return 1
+}
+# The viewable X window on top of the others (its decimal id, as xdotool prints ids).
+top_window() {
+  local w
+  for w in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
+    xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && { printf '%d\n' "$w"; return; }
+  done
+}
+# The studio's X window raised over the terminal's and drawn there.
+raise_studio() {
+  local w
+  w=$(x_window "$studio_pid")
+  [ -n "$w" ] || return 1
+  [ "$(top_window)" = "$w" ] && return 0
+  keep_screen raise
+  xdotool windowraise "$w" 2>/dev/null
+  drawn raise
+}
 gone() { ! "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
 # Keys to the window that has the focus: a dialog or box just opened over its owner.
 keys() { xdotool "$@"; }
@@ -56,52 +113,65 @@ wm_command=273
 # ---- Signed in --------------------------------------------------------------------------------
 export TERMINAL_WATCH_FILE="$folder/watch.log"
 export STUDIO_WATCH_FILE="$folder/studio.log"
+keep_screen blank
 setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
 demo=$!
 launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
 check "the launcher started" test -n "$launcher_pid"
 check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
-sleep 1
+check "the sign-in dialog is drawn" drawn blank
 type_keys "$launcher_pid" type --delay 30 "$user"
 type_keys "$launcher_pid" key Tab
 # The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
 printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
+keep_screen signin
 type_keys "$launcher_pid" key Return
 check "the terminal's log-in completes" wait_until 900 grep -q "^login-complete" "$TERMINAL_WATCH_FILE"
 terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
 check "the terminal runs" test -n "$terminal_pid"
-sleep 2
+check "the terminal's window is drawn" drawn signin
 shot 0-terminal
 
 # 1. The studio from the menu command.
+keep_screen before
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
 studio_pid=$("$winmsg" find TivSpotStudioWnd 20000 2>/dev/null)
 check "64041 starts the studio" test -n "$studio_pid"
 check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$studio_pid"
 check "its title names the running terminal" wait_until 100 titled "TivSpot Studio - TivTrader"
-sleep 1
+check "the studio's window is drawn" drawn before
 shot 1-studio
 
 # 1a. A strategy window and an extended chart in it.
+keep_screen before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57600 >/dev/null 2>&1
 check "新策略 opens a strategy window" wait_until 100 grep -q "^strategy-window " "$STUDIO_WATCH_FILE"
-sleep 1
+check "the strategy window is drawn" drawn before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 306 >/dev/null 2>&1
 check "306 adds ChartEx1 to the object tree" wait_until 100 grep -q "^object-added ChartEx1 " "$STUDIO_WATCH_FILE"
 read -r _ _ x y < <(grep "^object-added ChartEx1 " "$STUDIO_WATCH_FILE" | tail -1)
+keep_screen before
 xdotool mousemove "$x" "$y" click 1
 check "a click on its entry shows its properties" wait_until 100 grep -q "^properties ChartEx1 " "$STUDIO_WATCH_FILE"
 read -r _ _ vx vy bx by < <(grep "^properties ChartEx1 " "$STUDIO_WATCH_FILE" | tail -1)
-sleep 1
+check "its properties are drawn" drawn before
 shot 1-chart-properties
 
 # 2. The base symbol from the terminal's symbol dialog.
 symbol=au2612
-xdotool mousemove "$vx" "$vy" click 1 sleep 0.5 mousemove "$bx" "$by" click 1
+# The row selected first: its button (three dots) shows with the selection. The screen is
+# kept with the pointer already moved, so that only the click's change counts.
+xdotool mousemove "$vx" "$vy"
+keep_screen before
+xdotool click 1
+check "the selected row is drawn" drawn before
+keep_screen before
+xdotool mousemove "$bx" "$by" click 1
 check "the base symbol's button opens the terminal's symbol dialog" wait_until 100 titled "商品选择窗"
-sleep 2
+check "the dialog is drawn" drawn before
+keep_screen before
 type_keys "$terminal_pid" type --delay 60 "$symbol"
-sleep 1
+check "the typed symbol is drawn" drawn before
 type_keys "$terminal_pid" key Return
 check "the symbol reaches the chart" wait_until 100 env LC_ALL=C grep -q "^object-symbol ChartEx1 [^|]*|$symbol  *[A-Z][A-Z]*|" "$STUDIO_WATCH_FILE"
 check "the dialog has closed" wait_until 100 gone "商品选择窗"
@@ -109,17 +179,28 @@ check "the dialog has closed" wait_until 100 gone "商品选择窗"
 # The keys go to the property grid: its base symbol row clicked (rows from there: 2504,
 # 2505, 2503, 2502, 2506, 2507, the system category, its switch).
 g() { type_keys "$studio_pid" key --delay 150 "$@"; }
+# The studio raised over the terminal's dialogs' owner and drawn there first; the keys after
+# the click need no wait (input reaches a window when its program next asks for it, with the
+# focus the click left).
 focus_grid() {
-  xdotool windowraise "$(x_window "$studio_pid")" 2>/dev/null
-  sleep 0.5
+  local w
+  w=$(x_window "$studio_pid")
+  [ -n "$w" ] || return 1
+  if [ "$(top_window)" = "$w" ]; then
+    xdotool mousemove "$vx" "$vy" click 1
+    return
+  fi
+  keep_screen grid
+  xdotool windowraise "$w" 2>/dev/null
   xdotool mousemove "$vx" "$vy" click 1
-  sleep 0.5
+  drawn grid
 }
-# A dialog of the terminal by its title, pictured and taken: the trade settings by the
-# command of its OK button (its focus is on another button), the property sheet by Return.
+# A dialog of the terminal by its title, pictured once drawn (the screen kept as "before"
+# ahead of the step that opens it) and taken: the trade settings by the command of its OK
+# button (its focus is on another button), the property sheet by Return.
 accept_dialog() {  # title, the picture's name, "key" for Return
   wait_until 150 titled "$1" || return 1
-  sleep 2
+  drawn before || return 1
   shot "$2"
   if [ "${3:-}" = key ]; then
     type_keys "$terminal_pid" key Return
@@ -134,25 +215,29 @@ strategy=ChannelBreakout
 indicator=ATR
 
 # 3. The system: switched on, then its name from the terminal's strategy selection.
-focus_grid
+check "the studio's grid takes the keys" focus_grid
+keep_screen before
 g Down Down Down Down Down Down Down Down Return Up Return
-sleep 0.5
+check "the system switched on is drawn" drawn before
+keep_screen before
 g Down Return
 check "the system name's button opens the terminal's 策略选择" wait_until 150 titled "策略选择"
-sleep 2
+check "the selection is drawn" drawn before
 shot 3-strategy-selection
+keep_screen before
 type_keys "$terminal_pid" key Return
 check "the selection closes" wait_until 100 gone "策略选择"
 check "its trade settings dialog follows and takes OK" accept_dialog "程序化交易设置 - $strategy" 3-trade-settings
 check "the system and its variables reach the chart" wait_until 200 grep -q "^chart-system ChartEx1 " "$STUDIO_WATCH_FILE"
 check "named as the strategy chosen" grep -q "^chart-system ChartEx1 $strategy " "$STUDIO_WATCH_FILE"
-sleep 1
-focus_grid
+check "the studio's grid takes the keys" focus_grid
 shot studio-chart-system
 
 # 4. The system settings: the chart's system handed over, the trade settings at once.
+keep_screen before
 g Down Down Down Down Down Down Down Down Down Down
-sleep 0.5
+check "the row of the system settings is drawn" drawn before
+keep_screen before
 g Return
 check "the system settings' button opens the trade settings dialog" accept_dialog "程序化交易设置 - $strategy" 4-trade-settings
 check "the settings come back to the chart" wait_until 200 bash -c '[ "$(grep -c "^chart-system ChartEx1 " "$1")" -ge 2 ]' _ "$STUDIO_WATCH_FILE"
@@ -160,43 +245,46 @@ check "for the same system" test "$(grep "^chart-system ChartEx1 " "$STUDIO_WATC
 check "the exchange file is gone" test ! -e "$folder/demo/PropertMan.dat"
 
 # 5. The first indicator slot (fifth row from the end), then its indicator.
-focus_grid
+check "the studio's grid takes the keys" focus_grid
+keep_screen before
 g End Up Up Up Up Return Up Return
-sleep 0.5
+check "the indicator slot switched on is drawn" drawn before
+keep_screen before
 g Down Return
 check "the indicator name's button opens the terminal's 指标选择" wait_until 150 titled "指标选择"
-sleep 2
+check "the selection is drawn" drawn before
 shot 5-indicator-selection
+keep_screen before
 type_keys "$terminal_pid" key Return
 check "the selection closes" wait_until 100 gone "指标选择"
 check "its property sheet follows and takes OK" accept_dialog "指标属性 ($indicator)" 5-property-sheet key
 check "the indicator and its parameters reach the first slot" wait_until 200 grep -q "^chart-indicator ChartEx1 0 $indicator [1-9]" "$STUDIO_WATCH_FILE"
-sleep 1
-xdotool windowraise "$(x_window "$studio_pid")" 2>/dev/null
-sleep 1
+check "the studio comes in front" raise_studio
 shot studio-chart-indicator
 
 # 6. Data2 switched on (twelve rows up from the indicator's name), its symbol from the
 #    terminal's symbol dialog.
 reference=cu2612
+keep_screen before
 g Up Up Up Up Up Up Up Up Up Up Up Up Return Up Return
-sleep 0.5
+check "Data2 switched on is drawn" drawn before
+keep_screen before
 g Down Return
 check "Data2's symbol button opens the terminal's symbol dialog" wait_until 100 titled "商品选择窗"
-sleep 2
+check "the dialog is drawn" drawn before
+keep_screen before
 type_keys "$terminal_pid" type --delay 60 "$reference"
-sleep 1
+check "the typed symbol is drawn" drawn before
 type_keys "$terminal_pid" key Return
 check "the reference symbol comes back to the chart (message 2000)" \
   wait_until 100 env LC_ALL=C grep -q "^object-symbol ChartEx1 [^|]*|$reference  *[A-Z][A-Z]*|" "$STUDIO_WATCH_FILE"
-sleep 1
-xdotool windowraise "$(x_window "$studio_pid")" 2>/dev/null
-sleep 1
+check "the studio comes in front" raise_studio
 shot studio-chart-reference
 
 # 7. The end of the session.
+keep_screen before
 "$winmsg" post TivSpotStudioWnd 16 >/dev/null 2>&1  # WM_CLOSE
-sleep 2
+check "the question is drawn" drawn before
 check "the unsaved strategy keeps the studio open, asking" kill -0 "$studio_pid"
 type_keys "$studio_pid" key n
 check "the studio closes" wait_until 100 bash -c '! kill -0 "$1" 2>/dev/null' _ "$studio_pid"

@@ -33,7 +33,7 @@ set -uo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/e2e/cannot_run.sh"
-for tool in Xvfb xdotool setsid; do
+for tool in Xvfb xdotool xwininfo setsid; do
   command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
 done
 folder=$(mktemp -d "$build/e2e-studio_road.XXXXXX")
@@ -52,6 +52,63 @@ start_x_server 1280x800
 shot() {  # name
   "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
 }
+# The waits on what the programs draw: Xvfb's screen file kept under looks/ and compared with
+# the one kept before. The screen's last 30 rows, where the terminal's ticker moves with every
+# quote, are left out; a change of at most 60 pixels (a caret's blink) counts as none.
+screencmp="$build/testbin/screencmp"
+mkdir -p "$folder/looks"
+keep_screen() { cp "$folder/fb/Xvfb_screen0" "$folder/looks/$1.xwd" 2>/dev/null; }  # name
+differ() {  # kept name, kept name[, x y w h]: whether the screen (or its area) changed
+  local a="$folder/looks/$1.xwd" b="$folder/looks/$2.xwd" r n size
+  if [ $# -gt 2 ]; then
+    r=$("$screencmp" "$a" "$b" "$b" "$3" "$4" "$5" "$6" 2>/dev/null) || return 0
+    n=${r#pixels=}
+    r=${r#* same=}
+    [ $((${n%% *} - ${r%% *})) -gt 60 ]
+  else
+    # Byte by byte (three a pixel) down to the ticker's rows, which end the file.
+    size=$(stat -c %s "$a" 2>/dev/null) || return 0
+    [ "$(cmp -l -n $((size - 30 * 1280 * 4)) "$a" "$b" 2>/dev/null | head -n 181 | wc -l)" -gt 180 ]
+  fi
+}
+# Waits, at most 10 s, until the screen (or the area) differs from the one kept as NAME and
+# then holds still for three looks 0.15 s apart: what the step before brought is drawn.
+drawn() {  # kept name[, x y w h]
+  local kept=$1 end=$((SECONDS + 10)) quiet=0 moved=0
+  shift
+  keep_screen look
+  while [ $SECONDS -lt $end ]; do
+    sleep 0.15
+    keep_screen next
+    [ $moved -eq 1 ] || { differ "$kept" next "$@" && moved=1; }
+    if [ $moved -eq 1 ] && ! differ look next "$@"; then
+      quiet=$((quiet + 1))
+      [ $quiet -ge 3 ] && return 0
+    else
+      quiet=0
+    fi
+    mv "$folder/looks/next.xwd" "$folder/looks/look.xwd"
+  done
+  if [ $moved -eq 1 ]; then say "the screen did not hold still within 10 s"; else say "the screen did not change within 10 s"; fi
+  return 1
+}
+# The viewable X window on top of the others (its decimal id, as xdotool prints ids).
+top_window() {
+  local w
+  for w in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
+    xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && { printf '%d\n' "$w"; return; }
+  done
+}
+# The studio's X window raised over the terminal's and drawn there.
+raise_studio() {
+  local w
+  w=$(x_window "$studio_pid")
+  [ -n "$w" ] || return 1
+  [ "$(top_window)" = "$w" ] && return 0
+  keep_screen raise
+  xdotool windowraise "$w" 2>/dev/null
+  drawn raise
+}
 gone() { ! "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
 # Keys to the window that has the focus: a dialog or box just opened over its owner.
 keys() { xdotool "$@"; }
@@ -63,30 +120,33 @@ wm_command=273
 # ---- Signed in --------------------------------------------------------------------------------
 export TERMINAL_WATCH_FILE="$folder/watch.log"
 export STUDIO_WATCH_FILE="$folder/studio.log"
+keep_screen blank
 setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
 demo=$!
 launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
 check "the launcher started" test -n "$launcher_pid"
 check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
-sleep 1
+check "the sign-in dialog is drawn" drawn blank
 type_keys "$launcher_pid" type --delay 30 "$user"
 type_keys "$launcher_pid" key Tab
 # The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
 printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
+keep_screen signin
 type_keys "$launcher_pid" key Return
 check "the terminal's log-in completes" wait_until 900 grep -q "^login-complete" "$TERMINAL_WATCH_FILE"
 terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
 check "the terminal runs" test -n "$terminal_pid"
-sleep 2
+check "the terminal's window is drawn" drawn signin
 shot 0-terminal
 
 # 1. The studio from the menu command.
+keep_screen before
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
 studio_pid=$("$winmsg" find TivSpotStudioWnd 20000 2>/dev/null)
 check "64041 starts the studio" test -n "$studio_pid"
 check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$studio_pid"
 check "its title names the running terminal" wait_until 100 titled "TivSpot Studio - TivTrader"
-sleep 1
+check "the studio's window is drawn" drawn before
 shot 1-studio
 
 # 2. The account list it asked the terminal for.
@@ -94,60 +154,69 @@ check "the terminal answered with its account list" wait_until 100 grep -q "^acc
 check "the list holds accounts with numbers" grep -Eq "^accounts [1-9][0-9]* [0-9A-Za-z]" "$STUDIO_WATCH_FILE"
 
 # 2a. File > Open: the studio's own dialog of the strategies; Escape closes it.
+keep_screen before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57601 >/dev/null 2>&1
 check "打开 opens the strategy dialog" wait_until 100 titled "打开"
-sleep 1
+check "the dialog is drawn" drawn before
 shot 2-open-dialog
 type_keys "$studio_pid" key Escape
 check "Escape closes it" wait_until 100 gone "打开"
 
 # 2b. A new strategy window with its editor; typing marks the strategy modified.
+keep_screen before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57600 >/dev/null 2>&1
 check "新策略 opens a strategy window with its editor" wait_until 100 grep -q "^strategy-window " "$STUDIO_WATCH_FILE"
-sleep 1
+check "the strategy window is drawn" drawn before
 # The pairs: "(" types "()", a quote two quotes and "{" on a line with text "{}", the caret
 # between them.
 k() { type_keys "$studio_pid" key --delay 60 "$@"; }
 t() { type_keys "$studio_pid" type --delay 40 "$1"; }
+keep_screen before
 t "function Compute"; k shift+9; t "a, b"; k End; t " "; k shift+bracketleft; k Return Return Up
 t "    return a + b;"; k Down End Return Return
 t "function Main_OnStart"; k shift+9 End; t " "; k shift+bracketleft; k Return Return Up
 t "    Main.MessageLog"; k shift+9 shift+apostrophe; t "started"; k End; t ";"; k Down End Return
 check "text typed into the editor marks the strategy modified" wait_until 100 grep -q "^strategy-modified " "$STUDIO_WATCH_FILE"
-sleep 1
+check "the typed script is drawn" drawn before
 shot 2b-strategy-window
 
 # 2c. Find in the strategy files: the strategy saved under its own name, then searched.
+keep_screen before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57603 >/dev/null 2>&1
 check "保存 asks for the strategy's name" wait_until 100 titled "保存"
-sleep 1
+check "its dialog is drawn" drawn before
+keep_screen before
 type_keys "$studio_pid" key Return
 check "the strategy is saved in the Spot folder" wait_until 100 bash -c 'ls "$1"/*.qssx >/dev/null 2>&1' _ "$folder/demo/Spot"
-sleep 1
+check "the dialog's close and the saved title are drawn" drawn before
 edits=$(grep -c "^strategy-modified " "$STUDIO_WATCH_FILE")
 type_keys "$studio_pid" type --delay 40 " // findme"
 check "typing again marks it modified" wait_until 100 bash -c '[ "$(grep -c "^strategy-modified " "$1")" -gt "$2" ]' _ "$STUDIO_WATCH_FILE" "$edits"
+keep_screen before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 411 >/dev/null 2>&1
 check "411 shows 全文件内查找" wait_until 100 titled "全文件内查找"
-sleep 1
+check "the dialog is drawn" drawn before
 type_keys "$studio_pid" type --delay 40 "FINDME"
+keep_screen before
 type_keys "$studio_pid" key Return
 check "the dialog closes" wait_until 100 gone "全文件内查找"
 check "pane 查找结果1 lists the editor's line" wait_until 100 grep -q "^find-results 118 1$" "$STUDIO_WATCH_FILE"
-sleep 1
+check "the pane is drawn" drawn before
 shot 2c-find-results
+keep_screen before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 411 >/dev/null 2>&1
 check "411 again shows the dialog" wait_until 100 titled "全文件内查找"
-sleep 1
+check "the dialog is drawn" drawn before
 shot studio-find
 type_keys "$studio_pid" key Escape
 check "Escape closes it" wait_until 100 gone "全文件内查找"
 # The strategy pane lists the saved strategy and tells the terminal; its command 205 adds a
 # group.
 check "the strategy pane lists the saved strategy" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 5 " "$STUDIO_WATCH_FILE"
+keep_screen before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 205 >/dev/null 2>&1
 check "205 adds a group to the strategy tree" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 1 " "$STUDIO_WATCH_FILE"
-sleep 1
+check "the group is drawn" drawn before
 shot studio-strategies
 # 2d. The verification (415) runs the typed script in the engine; the function list and
 #     the search box above the editor.
@@ -156,12 +225,15 @@ check "415 verifies the typed strategy" wait_until 100 env LC_ALL=C grep -Eq "^s
 read -r _ fx fy fw fh sx sy sw sh < <(grep "^strategy-bar " "$STUDIO_WATCH_FILE" | tail -1)
 check "the bar's boxes are on the screen" test -n "${sh:-}"
 if [ -n "${sh:-}" ]; then
+  # Input reaches a window when its program next asks for input, with the focus the click
+  # before left: the keys after a click need no wait.
   xdotool mousemove $((sx + sw / 2)) $((sy + sh / 2)) click 1
-  sleep 0.5
   t "Compute"; k Return
-  sleep 0.5
-  xdotool mousemove $((fx + fw / 2)) $((fy + fh / 2)) click 1
-  sleep 1
+  # The screen is kept with the pointer already moved: only the click's change counts.
+  xdotool mousemove $((fx + fw / 2)) $((fy + fh / 2))
+  keep_screen before
+  xdotool click 1
+  check "the found text and the function list are drawn" drawn before
 fi
 shot studio-editor
 k Escape
@@ -171,22 +243,31 @@ symbol=au2612
 "$winmsg" post TivSpotStudioWnd "$wm_command" 302 >/dev/null 2>&1
 check "302 adds MarketData1 to the object tree" wait_until 100 grep -q "^object-added MarketData1 " "$STUDIO_WATCH_FILE"
 read -r _ _ x y < <(grep "^object-added MarketData1 " "$STUDIO_WATCH_FILE" | tail -1)
+keep_screen before
 xdotool mousemove "$x" "$y" click 1
 check "a click on its entry shows its properties" wait_until 100 grep -q "^properties MarketData1 " "$STUDIO_WATCH_FILE"
 read -r _ _ vx vy bx by < <(grep "^properties MarketData1 " "$STUDIO_WATCH_FILE" | tail -1)
-sleep 1
+check "its properties are drawn" drawn before
 shot 2c-market-data
 # Its members: the entry opened with the Right key in the tree, which has the focus.
+keep_screen before
 type_keys "$studio_pid" key Right
-sleep 1
+check "its members are drawn" drawn before
 shot studio-objects
-# The symbol row selected, then its button (three dots) pressed.
-xdotool mousemove "$vx" "$vy" click 1 sleep 0.5 mousemove "$bx" "$by" click 1
+# The symbol row selected, then its button (three dots), which shows with the selection,
+# pressed.
+xdotool mousemove "$vx" "$vy"
+keep_screen before
+xdotool click 1
+check "the selected symbol row is drawn" drawn before
+keep_screen before
+xdotool mousemove "$bx" "$by" click 1
 check "the symbol item's button opens the terminal's symbol dialog" wait_until 100 titled "商品选择窗"
-sleep 2
+check "the dialog is drawn" drawn before
 shot 2c-symbol-dialog
+keep_screen before
 type_keys "$terminal_pid" type --delay 60 "$symbol"
-sleep 1
+check "the typed symbol is drawn" drawn before
 type_keys "$terminal_pid" key Return
 # (The name is in the system code page: the lines are matched as bytes.)
 check "the symbol chosen there reaches the object with its code and exchange" \
@@ -194,24 +275,20 @@ check "the symbol chosen there reaches the object with its code and exchange" \
 check "with a name and a short code" env LC_ALL=C grep -Eq "^object-symbol MarketData1 [^|]+\|$symbol +[A-Z]+\|[^ ]+$" "$STUDIO_WATCH_FILE"
 check "the dialog has closed" wait_until 100 gone "商品选择窗"
 # The terminal stays in front; the studio is brought up as a click on it would.
-xdotool windowraise "$(x_window "$studio_pid")" 2>/dev/null
-sleep 1
+check "the studio comes in front" raise_studio
 shot studio-properties
+keep_screen before
 xdotool mousemove "$bx" "$by" click 1
 check "the button opens the dialog again" wait_until 100 titled "商品选择窗"
-sleep 1
+check "the dialog is drawn" drawn before
 type_keys "$terminal_pid" key Escape
 check "Escape closes it" wait_until 100 gone "商品选择窗"
-sleep 1
-check "a cancelled dialog sends nothing" test "$(grep -c '^object-symbol ' "$STUDIO_WATCH_FILE")" = 1
 
 # 2f. Member completion after the market-data object's name, and the tip of an entry; the
 #     studio comes in front of the terminal first.
-xdotool windowraise "$(x_window "$studio_pid")" 2>/dev/null
-sleep 0.5
+check "the studio comes in front" raise_studio
 if [ -n "${sh:-}" ]; then
   xdotool mousemove $((fx + 40)) $((fy + fh + 60)) click 1
-  sleep 0.5
 fi
 k ctrl+End Return
 t "MarketData1."
@@ -219,22 +296,28 @@ check "the member operator after MarketData1 lists its class's members" \
   wait_until 100 grep -q "^completion-list MarketData " "$STUDIO_WATCH_FILE"
 read -r _ _ _ lx ly < <(grep "^completion-list MarketData " "$STUDIO_WATCH_FILE" | tail -1)
 if [ -n "${ly:-}" ]; then
-  xdotool mousemove "$lx" "$ly" sleep 0.2 mousemove $((lx + 2)) "$ly"
-  sleep 1.5
+  keep_screen before
+  xdotool mousemove "$lx" "$ly" mousemove $((lx + 2)) "$ly"
+  # The tip opens beside the list, right of the entry.
+  check "the entry's tip is drawn" drawn before $((lx + 140)) $((ly - 8)) 220 60
 fi
 shot studio-completion
+keep_screen before
 k Escape
-sleep 0.5
+check "the closed list is drawn" drawn before
+# A symbol sent on the cancel of the dialog in 2e would have reached the studio by now.
+check "a cancelled dialog sends nothing" test "$(grep -c '^object-symbol ' "$STUDIO_WATCH_FILE")" = 1
 
 # 3. A second command brings the same studio forward.
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
-sleep 2
+check "the second studio started and brought the first forward" wait_until 200 grep -q "^studio-second-start" "$STUDIO_WATCH_FILE"
 check "still one studio" test "$("$winmsg" count TivSpotStudioWnd 2>/dev/null)" = 1
 check "the same studio" test "$("$winmsg" find TivSpotStudioWnd 0 2>/dev/null)" = "$studio_pid"
 
 # 4. The end of the session.
+keep_screen before
 "$winmsg" post TivSpotStudioWnd 16 >/dev/null 2>&1  # WM_CLOSE
-sleep 2
+check "the question is drawn" drawn before
 check "the unsaved strategy keeps the studio open, asking" kill -0 "$studio_pid"
 shot 4-save-question
 type_keys "$studio_pid" key n
