@@ -1059,70 +1059,72 @@ case "$road" in
     cat >"$folder/drive.sh" <<DRIVE
 source "$folder/waits.sh"
 menu_x=${RANK_MENU_X:-287}
-# The menu 期权 opened from the menu bar.
+head_x=${RANK_HEAD_X:-122} head_y=${RANK_HEAD_Y:-241}
+# The menu 期权 opened from the menu bar (over the tool bar, which stands still).
 options_menu() {
   keep menu
   xdotool mousemove \$menu_x 32 click 1
-  drawn menu 30 "the menu 期权 drawn" \$((menu_x + 3)) 48 100 40
+  drawn menu - 30 "the menu 期权" \$((menu_x + 3)) 48 100 40
 }
-# An entry of the menu 期权 clicked; then, once hostsim answered the screen's first request
-# (TR, more than the count before the click), the screen's area standing still.
-open_entry() {  # y tr what
-  local before
+# An entry of the menu 期权 clicked; then, once hostsim answered the screen's request (TR,
+# more than before the click), its chart's time axis labelled (x y w h), which does not tick.
+open_entry() {  # y tr what x y w h
+  local entry=\$1 tr=\$2 what=\$3 before
+  shift 3
   options_menu
-  before=\$(answers \$2)
+  before=\$(answers \$tr)
   keep screen
-  xdotool mousemove 350 \$1 click 1
-  answered \$2 \$before 60
-  settled screen 5 60 "\$3 drawn" 250 150 700 500
+  xdotool mousemove 350 \$entry click 1
+  answered \$tr \$before 60
+  settled screen -000000 2 60 "\$what's time axis" "\$@"
 }
 terminal_shown "\$1"
-settled - 3 30 "the menu bar standing still" 0 20 1280 30
+settled - - 3 30 "the menu bar standing still" 0 20 1280 30
 picture menu-bar
 options_menu
 picture menu-options
 keep group
 xdotool mousemove ${RANK_GROUP_X:-330} ${RANK_GROUP_Y:-120}
-drawn group 30 "the submenu 期权排名分析 drawn" 440 112 60 16
+drawn group - 30 "the submenu 期权排名分析" 446 112 60 16
 picture menu-rank
 before=\$(answers 1121)
 keep table
 xdotool mousemove ${RANK_ENTRY_X:-470} ${RANK_ENTRY_Y:-120} click 1
 answered 1121 \$before 60
-settled table 5 60 "the rank table drawn" 10 200 600 400
+settled table -ffffff 2 60 "the rank table's strikes" 40 257 46 130
 picture rank-table
-# Each click on the heading re-sorts the table: its heading's area changes.
-keep heading
-xdotool mousemove ${RANK_HEAD_X:-122} ${RANK_HEAD_Y:-241} click 1
-drawn heading 30 "the heading sorted descending" \$((${RANK_HEAD_X:-122} - 30)) \$((${RANK_HEAD_Y:-241} - 8)) 60 16
-picture rank-table-descending
-keep heading
-xdotool click 1
-drawn heading 30 "the heading sorted ascending" \$((${RANK_HEAD_X:-122} - 30)) \$((${RANK_HEAD_Y:-241} - 8)) 60 16
-picture rank-table-ascending
+# Each click on the heading moves or turns its sort mark; the calls sorted with it stand still.
+for order in descending ascending; do
+  keep heading
+  xdotool mousemove \$head_x \$head_y click 1
+  drawn heading - 30 "the heading's sort mark \$order" \$((head_x - 34)) \$((head_y - 5)) 14 10
+  settled - - 2 30 "the calls \$order" 40 257 880 130
+  picture rank-table-\$order
+done
 answers 1140 >"$folder/hv-before.count"
-open_entry 211 1140 "the historical volatility"
+open_entry 211 1140 "the historical volatility" 462 643 353 12
 picture option-hv
 answers 1140 >"$folder/hv-opened.count"
-open_entry 145 1123 "the call/put ratio"
+open_entry 145 1123 "the call/put ratio" 487 666 348 12
 answers 1123 >"$folder/ratio-opened.count"
+# The put clicked into the chart: its bars asked and drawn.
 before=\$(answers 1123)
 keep put
 xdotool mousemove 359 469 click 1
 answered 1123 \$before 60
-settled put 5 60 "the ratio's chart with the put" 250 150 700 500
+drawn put - 60 "the ratio's chart with the put" 487 240 348 420
 picture option-ratio
 answers 1123 >"$folder/ratio-put.count"
-open_entry 167 1123 "the rise/fall rate"
+open_entry 167 1123 "the rise/fall rate" 512 691 348 12
 answers 1123 >"$folder/rate-opened.count"
 keep base
 xdotool mousemove 744 233 click 1
-drawn base 30 "the base selector's list" 700 240 80 30
+drawn base +ffffff 30 "the base selector's list" 662 250 160 30
 before=\$(answers 1123)
 keep rate
 xdotool key Down Return
 answered 1123 \$before 60
-settled rate 5 60 "the rise/fall rate on its new base" 250 150 700 500
+drawn rate - 60 "the rise/fall chart on its new base" 512 250 348 440
 picture option-rate
 answers 1123 >"$folder/rate-base.count"
 # 综合行情表 (期权, 期权参考): the watch names its third tab's place once it drew its pushes.
@@ -1130,15 +1132,15 @@ keep refer
 options_menu
 keep group
 xdotool mousemove 330 54
-drawn group 30 "the submenu 期权参考 drawn" 440 46 60 16
+drawn group - 30 "the submenu 期权参考" 446 46 60 16
 xdotool mousemove 470 54 click 1
 xy=\$(watch_line "^refer-screen click-tab " 60) || exit 1
-settled refer 5 60 "the combined quotes drawn" 250 100 700 500
+drawn refer - 30 "the combined quotes' headings" 135 225 970 40
 picture option-refer
 keep tab
 xdotool mousemove \${xy#refer-screen click-tab } click 1
 watch_line "^refer-screen tab=2 " 60 >/dev/null
-settled tab 5 60 "the call quotes drawn" 250 100 700 500
+drawn tab - 30 "the call quotes' headings" 135 225 970 40
 picture option-refer-calls
 touch "$folder/shots/go"
 DRIVE
