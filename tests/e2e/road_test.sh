@@ -209,18 +209,20 @@ picture() { "\$xwdpng" "\$fb" "$folder/\$1.png"; }
 keep() { cp "\$fb" "\$kept/\$1.xwd"; }
 # Until an area of the X screen is drawn and holds still: it differs from the screen kept by
 # the name in more than a hundredth of its pixels ("-": any), its colour is as asked ("+RRGGBB":
-# at least half of it of that colour, as a menu or a dialog; "-RRGGBB": less than 98 % of it, as
-# a grid's row with text; "-": any), and it changes in at most a hundredth of its pixels (the
+# at least half of it of that colour, as a menu or a dialog; "-RRGGBB[:P]": less than P % of it,
+# 98 unless given, as a grid's row with text; "-": any), and it changes in at most a hundredth of its pixels (the
 # live prices tick) over READS reads in a row a tenth of a second apart.
 settled() {  # kept-name|- colour reads seconds what x y w h
   local base=\$1 colour=\$2 reads=\$3 seconds=\$4 end=\$((SECONDS + \$4)) what=\$5 still=0 cmp pixels same shade later ok
+  local share=98 rgb=\${2:1:6}
+  [[ \$colour == *:* ]] && share=\${colour#*:}
   shift 5
   cp "\$fb" "\$kept/before.xwd"
   [ "\$base" = - ] && base=before
   while [ \$SECONDS -lt \$end ]; do
     sleep 0.1
     cp "\$fb" "\$kept/now.xwd"
-    cmp=\$("\$screencmp" "\$kept/\$base.xwd" "\$kept/before.xwd" "\$kept/now.xwd" "\$@" \${colour:1}) ||
+    cmp=\$("\$screencmp" "\$kept/\$base.xwd" "\$kept/before.xwd" "\$kept/now.xwd" "\$@" \$rgb) ||
       missed "a screen to compare (\$what)" 0
     pixels=\${cmp#pixels=}; pixels=\${pixels%% *}
     same=\${cmp#* same=}; same=\${same%% *}
@@ -231,7 +233,7 @@ settled() {  # kept-name|- colour reads seconds what x y w h
     [ "\$later" -le \$((pixels / 100)) ] || ok=0
     case \$colour in
       +*) [ \$((shade * 2)) -ge "\$pixels" ] || ok=0 ;;
-      -?*) [ \$((shade * 100)) -lt \$((pixels * 98)) ] || ok=0 ;;
+      -?*) [ \$((shade * 100)) -lt \$((pixels * share)) ] || ok=0 ;;
     esac
     if [ \$ok -eq 1 ]; then
       still=\$((still + 1))
@@ -837,12 +839,38 @@ case "$road" in
       # The menu bar's 交易 and its first entry (2001), clicked; then 期权 and its last entry,
       # 期权持仓簿 (5503), the menu and, once the book took its first greeks push, the X screen
       # pictured; then the driver goes on.
-      shot() { printf '%q %q %q' "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/$1.png"; }
-      printf -v start 'sleep 2; xdotool mousemove 252 32 click 1; sleep 1; xdotool mousemove 290 54 click 1; sleep 3; %s' \
-        "$(shot menu-click)"
-      printf -v start '%s; xdotool mousemove %d 32 click 1; sleep 1; %s; xdotool mousemove %d %d click 1; for ((i = 0; i < 400; ++i)); do grep -aq "^positionbook first greeks push" %q && break; sleep 0.1; done; sleep 1.5; %s; touch %q' \
-        "$start" "${BOOK_MENU_X:-288}" "$(shot menu-options)" "${BOOK_ENTRY_X:-350}" "${BOOK_ENTRY_Y:-346}" \
-        "$folder/logs/watch.log" "$(shot positionbook-menu-bar)" "$folder/shots/go"
+      # Each click waits for what it opens: a menu for its area to change and stand still, the
+      # quote screen for hostsim's answers to its list and its depth and then its list's codes,
+      # the book for the watch's line of its first greeks and then its rows on the X screen.
+      write_waits
+      cat >"$folder/drive.sh" <<DRIVE
+source "$folder/waits.sh"
+terminal_shown "\$1"
+settled - - 3 30 "the menu bar standing still" 0 20 1280 30
+keep menu
+xdotool mousemove 252 32 click 1
+drawn menu - 30 "the menu 交易" 258 48 80 14
+list=\$(answers 1100) depth=\$(answers 1120)
+keep screen
+xdotool mousemove 290 54 click 1
+answered 1100 \$list 60
+answered 1120 \$depth 60
+settled screen -ffffff 2 60 "the quote screen's list" 38 240 60 360
+# and its positions from the exchange
+settled screen -ffffff:90 2 60 "the quote screen's positions" 343 612 75 76
+picture menu-click
+keep menu
+xdotool mousemove ${BOOK_MENU_X:-288} 32 click 1
+drawn menu - 30 "the menu 期权" \$((${BOOK_MENU_X:-288} + 3)) 48 100 40
+picture menu-options
+keep book
+xdotool mousemove ${BOOK_ENTRY_X:-350} ${BOOK_ENTRY_Y:-346} click 1
+watch_line "^positionbook first greeks push" 40 >/dev/null
+drawn book - 30 "the position book's rows" 62 172 600 90
+picture positionbook-menu-bar
+touch "$folder/shots/go"
+DRIVE
+      start="bash $folder/drive.sh"
       demo_bound=300
       run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "$orders" \
         --on-connected "$start" </dev/null
@@ -855,6 +883,8 @@ case "$road" in
     watch="$folder/logs/watch.utf8"
     iconv -f GB18030 -t UTF-8 "$folder/logs/watch.log" >"$watch" 2>/dev/null || cp "$folder/logs/watch.log" "$watch"
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    [ "$road" = screens_on_screen ] &&
+      check "the driver's waits all came$(sed 's/^/; /' "$folder/waits.failed" 2>/dev/null | tr -d '\n')" test ! -e "$folder/waits.failed"
     if [ "$road" = screens_on_screen ]; then
       check "the menu bar's clicks opened the quote screen" has_line "$watch" "^quote-screen found open chain=0$"
       check "the menu bar's clicks opened the option position book" has_line "$watch" "^positionbook found open$"
