@@ -777,17 +777,21 @@ case "$road" in
     # the screen is pictured once the fill has reached it.
     exchange_log="$folder/servers/logs/ctpexchange.log"
     export TERMINAL_WATCH_FORM_PRESS="7001:Buy:$folder/press.go"
-    printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log live" %q && break; sleep 0.1; done; grep -c "order insert" %q >%q; touch %q; for i in $(seq 150); do grep -q "^log fill" %q && break; sleep 0.1; done; sleep 1.5' \
-      "$start" "$build/testbin/winmsg" "$received" "$exchange_log" "$folder/inserts-before-press" "$folder/press.go" \
-      "$received"
+    printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log live" %q && break; sleep 0.1; done; grep -c "order insert" %q >%q; %s; touch %q; for i in $(seq 150); do grep -q "^log fill" %q && break; sleep 0.1; done' \
+      "$start" "$build/testbin/winmsg" "$received" "$exchange_log" "$folder/inserts-before-press" \
+      "$([ "$road" = userscreen_on_screen ] && printf 'source %q; keep press' "$folder/waits.sh" || echo true)" \
+      "$folder/press.go" "$received"
     if [ "$road" = userscreen_on_screen ]; then
-      # Drawn on an X server with the SDL back end: the X screen is pictured.
+      # Drawn on an X server with the SDL back end: the X screen is pictured once the fill shows
+      # in the screen's text and its notice list and pop-up are drawn.
       start_screen
-      printf -v start '%s; %q %q %q; true' "$start" "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" \
-        "$folder/userscreen.png"
+      write_waits
+      printf -v start '%s; %s' "$start" 'settled press -cdcccc 2 30 "the fill in the screen" 40 530 200 18 &&
+        settled press -ffffff 2 30 "the notice list'"'"'s fills" 724 638 325 40 &&
+        drawn press +e9ebf7 30 "the fill'"'"'s pop-up" 1064 666 66 128 && picture userscreen'
       run_demo "$folder/run.out" --on-screen --on-connected "$start" </dev/null
     else
-      printf -v start '%s; cp "$PLATFORM_SCREEN_PNG" %q; true' "$start" "$folder/userscreen.png"
+      printf -v start '%s; sleep 1.5; cp "$PLATFORM_SCREEN_PNG" %q; true' "$start" "$folder/userscreen.png"
       run_demo "$folder/run.out" --on-connected "$start" </dev/null
     fi
     rc=$?
@@ -796,6 +800,8 @@ case "$road" in
     check "the receiver was up" has_line "$received" "^ready$"
     sed -n 's/^log /script log: /p' "$received"
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    [ "$road" = userscreen_on_screen ] &&
+      check "the driver's waits all came$(sed 's/^/; /' "$folder/waits.failed" 2>/dev/null | tr -d '\n')" test ! -e "$folder/waits.failed"
     order=$(grep '^log ' "$received" | sed -n 's/^log \(created\|last\|live\|buy\|order answer\|fill\).*/\1/p' | uniq | paste -sd, -)
     check "the script logged created, the last price, live, the buy, the order answer and the fill, in that order (got '$order')" \
       test "$order" = "created,last,live,buy,order answer,fill"
