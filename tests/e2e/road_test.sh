@@ -1129,12 +1129,13 @@ xdotool mousemove ${RANK_ENTRY_X:-470} ${RANK_ENTRY_Y:-120} click 1
 answered 1121 \$before 60
 settled table -ffffff 2 60 "the rank table's strikes" 40 257 46 130
 picture rank-table
-# Each click on the heading moves or turns its sort mark; the calls sorted with it stand still.
+# Each click on the heading moves or turns its sort mark; the calls' strikes sorted with it
+# stand still (their prices tick).
 for order in descending ascending; do
   keep heading
   xdotool mousemove \$head_x \$head_y click 1
   drawn heading - 30 "the heading's sort mark \$order" \$((head_x - 34)) \$((head_y - 5)) 14 10
-  settled - - 2 30 "the calls \$order" 40 257 880 130
+  settled - - 2 30 "the calls' strikes \$order" 40 257 46 130
   picture rank-table-\$order
 done
 answers 1140 >"$folder/hv-before.count"
@@ -1143,12 +1144,13 @@ picture option-hv
 answers 1140 >"$folder/hv-opened.count"
 open_entry 145 1123 "the call/put ratio" 487 666 348 12
 answers 1123 >"$folder/ratio-opened.count"
-# The put clicked into the chart: its bars asked and drawn.
+# The put clicked into the chart: its bars asked and drawn (the charts' areas leave out their
+# newest points, which move with the prices).
 before=\$(answers 1123)
 keep put
 xdotool mousemove 359 469 click 1
 answered 1123 \$before 60
-drawn put - 60 "the ratio's chart with the put" 487 240 348 420
+drawn put - 60 "the ratio's chart with the put" 487 240 300 420
 picture option-ratio
 answers 1123 >"$folder/ratio-put.count"
 open_entry 167 1123 "the rise/fall rate" 512 691 348 12
@@ -1160,7 +1162,7 @@ before=\$(answers 1123)
 keep rate
 xdotool key Down Return
 answered 1123 \$before 60
-drawn rate - 60 "the rise/fall chart on its new base" 512 250 348 440
+drawn rate - 60 "the rise/fall chart on its new base" 512 250 300 440
 picture option-rate
 answers 1123 >"$folder/rate-base.count"
 # 综合行情表 (期权, 期权参考): the watch names its third tab's place once it drew its pushes.
