@@ -187,6 +187,97 @@ failures=0
 
 source "$root/tests/e2e/road_lib.sh"
 
+# The waits of an on-screen road's driver (a script the demo runs once connected), written to
+# $folder/waits.sh for it to source: each is bounded and, when it runs out, writes what it
+# waited for to $folder/waits.failed and ends the driver, which fails the road.
+write_waits() {
+  cat >"$folder/waits.sh" <<WAITS
+fb="$folder/fb/Xvfb_screen0"
+screencmp="$build/testbin/screencmp"
+xwdpng="$build/testbin/xwdpng"
+watch_log="$folder/logs/watch.log"
+hostsim_log="$folder/servers/logs/hostsim.log"
+kept="$folder/kept"
+mkdir -p "\$kept"
+missed() {  # what, seconds
+  echo "the driver waited \$2 s for \$1 (\$(date +%T))" | tee -a "$folder/waits.failed" >&2
+  exit 1
+}
+# A picture of the X screen as it is now.
+picture() { "\$xwdpng" "\$fb" "$folder/\$1.png"; }
+# The X screen as it is now, kept by a name for the waits on its areas.
+keep() { cp "\$fb" "\$kept/\$1.xwd"; }
+# Until an area of the X screen is drawn and holds still: it differs from the screen kept by
+# the name in more than a hundredth of its pixels ("-": any), its colour is as asked ("+RRGGBB":
+# at least half of it of that colour, as a menu or a dialog; "-RRGGBB[:P]": less than P % of it,
+# 98 unless given, as a grid's row with text; "-": any), and it changes in at most a hundredth of its pixels (the
+# live prices tick) over READS reads in a row a tenth of a second apart.
+settled() {  # kept-name|- colour reads seconds what x y w h
+  local base=\$1 colour=\$2 reads=\$3 seconds=\$4 end=\$((SECONDS + \$4)) what=\$5 still=0 cmp pixels same shade later ok
+  local share=98 rgb=\${2:1:6}
+  [[ \$colour == *:* ]] && share=\${colour#*:}
+  shift 5
+  cp "\$fb" "\$kept/before.xwd"
+  [ "\$base" = - ] && base=before
+  while [ \$SECONDS -lt \$end ]; do
+    sleep 0.1
+    cp "\$fb" "\$kept/now.xwd"
+    cmp=\$("\$screencmp" "\$kept/\$base.xwd" "\$kept/before.xwd" "\$kept/now.xwd" "\$@" \$rgb) ||
+      missed "a screen to compare (\$what)" 0
+    pixels=\${cmp#pixels=}; pixels=\${pixels%% *}
+    same=\${cmp#* same=}; same=\${same%% *}
+    shade=\${cmp#* grey_after=}; shade=\${shade%% *}
+    later=\${cmp##*changed_later=}
+    ok=1
+    [ "\$base" = before ] || [ \$((pixels - same)) -gt \$((pixels / 100)) ] || ok=0
+    [ "\$later" -le \$((pixels / 100)) ] || ok=0
+    case \$colour in
+      +*) [ \$((shade * 2)) -ge "\$pixels" ] || ok=0 ;;
+      -?*) [ \$((shade * 100)) -lt \$((pixels * share)) ] || ok=0 ;;
+    esac
+    if [ \$ok -eq 1 ]; then
+      still=\$((still + 1))
+      [ "\$still" -ge "\$reads" ] && return 0
+    else
+      still=0
+    fi
+    mv -f "\$kept/now.xwd" "\$kept/before.xwd"
+  done
+  missed "\$what" "\$seconds"
+}
+# A menu or a dialog of the colour drawn over the area: changed from the kept screen, still for two reads.
+drawn() {  # kept-name colour seconds what x y w h
+  local base=\$1 colour=\$2
+  shift 2
+  settled "\$base" "\$colour" 2 "\$@"
+}
+# Until the watch writes a line (a grep pattern); prints its first such line.
+watch_line() {  # pattern seconds
+  local end=\$((SECONDS + \$2))
+  while [ \$SECONDS -lt \$end ]; do
+    grep -aq -- "\$1" "\$watch_log" 2>/dev/null && { grep -a -m1 -- "\$1" "\$watch_log"; return 0; }
+    sleep 0.1
+  done
+  missed "the watch's line '\$1'" "\$2"
+}
+# hostsim's answers of result 0 to a TR so far.
+answers() { grep -c "TR \$1 result 0" "\$hostsim_log" 2>/dev/null; }
+# Until hostsim has answered the TR more than the times given.
+answered() {  # tr times seconds
+  local end=\$((SECONDS + \$3))
+  while [ \$SECONDS -lt \$end ]; do
+    [ "\$(answers "\$1")" -gt "\$2" ] && return 0
+    sleep 0.1
+  done
+  missed "hostsim's answer to TR \$1 (more than \$2)" "\$3"
+}
+# Until the terminal's X window is on the screen.
+terminal_shown() {  # pid
+  timeout 30 xdotool search --sync --onlyvisible --pid "\$1" >/dev/null 2>&1 || missed "the terminal's X window" 30
+}
+WAITS
+}
+
 case "$road" in
   signin_road)
     TERMINAL_WATCH_UPDATE_SECONDS=20 run_demo "$folder/run.out" --screenshot "$folder/terminal.png" \
@@ -686,17 +777,21 @@ case "$road" in
     # the screen is pictured once the fill has reached it.
     exchange_log="$folder/servers/logs/ctpexchange.log"
     export TERMINAL_WATCH_FORM_PRESS="7001:Buy:$folder/press.go"
-    printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log live" %q && break; sleep 0.1; done; grep -c "order insert" %q >%q; touch %q; for i in $(seq 150); do grep -q "^log fill" %q && break; sleep 0.1; done; sleep 1.5' \
-      "$start" "$build/testbin/winmsg" "$received" "$exchange_log" "$folder/inserts-before-press" "$folder/press.go" \
-      "$received"
+    printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log live" %q && break; sleep 0.1; done; grep -c "order insert" %q >%q; %s; touch %q; for i in $(seq 150); do grep -q "^log fill" %q && break; sleep 0.1; done' \
+      "$start" "$build/testbin/winmsg" "$received" "$exchange_log" "$folder/inserts-before-press" \
+      "$([ "$road" = userscreen_on_screen ] && printf 'source %q; keep press' "$folder/waits.sh" || echo true)" \
+      "$folder/press.go" "$received"
     if [ "$road" = userscreen_on_screen ]; then
-      # Drawn on an X server with the SDL back end: the X screen is pictured.
+      # Drawn on an X server with the SDL back end: the X screen is pictured once the fill shows
+      # in the screen's text and its notice list and pop-up are drawn.
       start_screen
-      printf -v start '%s; %q %q %q; true' "$start" "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" \
-        "$folder/userscreen.png"
+      write_waits
+      printf -v start '%s; %s' "$start" 'settled press -cdcccc 2 30 "the fill in the screen" 40 530 200 18 &&
+        settled press -ffffff 2 30 "the notice list'"'"'s fills" 724 638 325 40 &&
+        drawn press +e9ebf7 30 "the fill'"'"'s pop-up" 1064 666 66 128 && picture userscreen'
       run_demo "$folder/run.out" --on-screen --on-connected "$start" </dev/null
     else
-      printf -v start '%s; cp "$PLATFORM_SCREEN_PNG" %q; true' "$start" "$folder/userscreen.png"
+      printf -v start '%s; sleep 1.5; cp "$PLATFORM_SCREEN_PNG" %q; true' "$start" "$folder/userscreen.png"
       run_demo "$folder/run.out" --on-connected "$start" </dev/null
     fi
     rc=$?
@@ -705,6 +800,8 @@ case "$road" in
     check "the receiver was up" has_line "$received" "^ready$"
     sed -n 's/^log /script log: /p' "$received"
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    [ "$road" = userscreen_on_screen ] &&
+      check "the driver's waits all came$(sed 's/^/; /' "$folder/waits.failed" 2>/dev/null | tr -d '\n')" test ! -e "$folder/waits.failed"
     order=$(grep '^log ' "$received" | sed -n 's/^log \(created\|last\|live\|buy\|order answer\|fill\).*/\1/p' | uniq | paste -sd, -)
     check "the script logged created, the last price, live, the buy, the order answer and the fill, in that order (got '$order')" \
       test "$order" = "created,last,live,buy,order answer,fill"
@@ -748,12 +845,38 @@ case "$road" in
       # The menu bar's 交易 and its first entry (2001), clicked; then 期权 and its last entry,
       # 期权持仓簿 (5503), the menu and, once the book took its first greeks push, the X screen
       # pictured; then the driver goes on.
-      shot() { printf '%q %q %q' "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/$1.png"; }
-      printf -v start 'sleep 2; xdotool mousemove 252 32 click 1; sleep 1; xdotool mousemove 290 54 click 1; sleep 3; %s' \
-        "$(shot menu-click)"
-      printf -v start '%s; xdotool mousemove %d 32 click 1; sleep 1; %s; xdotool mousemove %d %d click 1; for ((i = 0; i < 400; ++i)); do grep -aq "^positionbook first greeks push" %q && break; sleep 0.1; done; sleep 1.5; %s; touch %q' \
-        "$start" "${BOOK_MENU_X:-288}" "$(shot menu-options)" "${BOOK_ENTRY_X:-350}" "${BOOK_ENTRY_Y:-346}" \
-        "$folder/logs/watch.log" "$(shot positionbook-menu-bar)" "$folder/shots/go"
+      # Each click waits for what it opens: a menu for its area to change and stand still, the
+      # quote screen for hostsim's answers to its list and its depth and then its list's codes,
+      # the book for the watch's line of its first greeks and then its rows on the X screen.
+      write_waits
+      cat >"$folder/drive.sh" <<DRIVE
+source "$folder/waits.sh"
+terminal_shown "\$1"
+settled - - 3 30 "the menu bar standing still" 0 20 1280 30
+keep menu
+xdotool mousemove 252 32 click 1
+drawn menu - 30 "the menu 交易" 258 48 80 14
+list=\$(answers 1100) depth=\$(answers 1120)
+keep screen
+xdotool mousemove 290 54 click 1
+answered 1100 \$list 60
+answered 1120 \$depth 60
+settled screen -ffffff 2 60 "the quote screen's list" 38 240 60 360
+# and its positions from the exchange
+settled screen -ffffff:90 2 60 "the quote screen's positions" 343 612 75 76
+picture menu-click
+keep menu
+xdotool mousemove ${BOOK_MENU_X:-288} 32 click 1
+drawn menu - 30 "the menu 期权" \$((${BOOK_MENU_X:-288} + 3)) 48 100 40
+picture menu-options
+keep book
+xdotool mousemove ${BOOK_ENTRY_X:-350} ${BOOK_ENTRY_Y:-346} click 1
+watch_line "^positionbook first greeks push" 40 >/dev/null
+drawn book - 30 "the position book's rows" 62 172 600 90
+picture positionbook-menu-bar
+touch "$folder/shots/go"
+DRIVE
+      start="bash $folder/drive.sh"
       demo_bound=300
       run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "$orders" \
         --on-connected "$start" </dev/null
@@ -766,6 +889,8 @@ case "$road" in
     watch="$folder/logs/watch.utf8"
     iconv -f GB18030 -t UTF-8 "$folder/logs/watch.log" >"$watch" 2>/dev/null || cp "$folder/logs/watch.log" "$watch"
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    [ "$road" = screens_on_screen ] &&
+      check "the driver's waits all came$(sed 's/^/; /' "$folder/waits.failed" 2>/dev/null | tr -d '\n')" test ! -e "$folder/waits.failed"
     if [ "$road" = screens_on_screen ]; then
       check "the menu bar's clicks opened the quote screen" has_line "$watch" "^quote-screen found open chain=0$"
       check "the menu bar's clicks opened the option position book" has_line "$watch" "^positionbook found open$"
@@ -963,35 +1088,108 @@ case "$road" in
     command -v xdotool >/dev/null || cannot_run "xdotool is not installed"
     mkdir -p "$folder/shots"
     start_screen
-    shot() { printf '%q %q %q' "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/$1.png"; }
-    printf -v start 'sleep 3; %s; xdotool mousemove %d 32 click 1; sleep 1; %s; xdotool mousemove %d %d; sleep 1; %s; xdotool mousemove %d %d click 1; sleep 8; %s; xdotool mousemove %d %d click 1; sleep 2; %s; xdotool click 1; sleep 2; %s' \
-      "$(shot menu-bar)" "${RANK_MENU_X:-287}" "$(shot menu-options)" "${RANK_GROUP_X:-330}" "${RANK_GROUP_Y:-120}" \
-      "$(shot menu-rank)" "${RANK_ENTRY_X:-470}" "${RANK_ENTRY_Y:-120}" "$(shot rank-table)" \
-      "${RANK_HEAD_X:-122}" "${RANK_HEAD_Y:-241}" "$(shot rank-table-descending)" "$(shot rank-table-ascending)"
-    # Then 历史波动率 (5404) from the same menu, pictured once its chart has drawn; 认购认沽比率
-    # (5401), where a click on the 860 put puts it in the chart in place of the at-the-money
-    # one the list chose (one a side); 期权涨跌率 (5402), whose base selector is changed by the
-    # keyboard. Each screen opens 24 pixels below and right of the one before. hostsim's
-    # answers are counted after each step: the history only the volatility asks (TR 1140),
-    # the bars the added put and the new base ask (TR 1123).
-    count() { printf 'grep -c "TR %s result 0" %q >%q' "$1" "$folder/servers/logs/hostsim.log" "$folder/$2.count"; }
-    menu() { printf 'xdotool mousemove %d 32 click 1; sleep 1; xdotool mousemove %d %d click 1; sleep 6' "${RANK_MENU_X:-287}" 350 "$1"; }
-    start+="; $(count 1140 hv-before); $(menu 211); $(shot option-hv); $(count 1140 hv-opened)"
-    start+="; $(menu 145); $(count 1123 ratio-opened); xdotool mousemove 359 469 click 1; sleep 5; $(shot option-ratio); $(count 1123 ratio-put)"
-    start+="; $(menu 167); $(count 1123 rate-opened); xdotool mousemove 744 233 click 1; sleep 1; xdotool key Down Return; sleep 5"
-    start+="; $(shot option-rate); $(count 1123 rate-base)"
-    # Then 综合行情表 (5101) from the menu bar (期权, 期权参考), pictured once it has drawn its
-    # series' pushes, and its third tab (Call行情表) clicked where the watch says it lies.
-    printf -v refer 'xdotool mousemove %d 32 click 1; sleep 1; xdotool mousemove 330 54; sleep 1; xdotool mousemove 470 54 click 1; for ((i = 0; i < 300; ++i)); do xy=$(grep -a "^refer-screen click-tab " %q | head -1); [ -n "$xy" ] && break; sleep 0.1; done; sleep 1; %s; xdotool mousemove ${xy#refer-screen click-tab } click 1; sleep 4; %s' \
-      "${RANK_MENU_X:-287}" "$folder/logs/watch.log" "$(shot option-refer)" "$(shot option-refer-calls)"
-    start+="; $refer"
-    printf -v start '%s; touch %q' "$start" "$folder/shots/go"
+    # Each click waits for what it opens: a menu for its area of the X screen to change and
+    # stand still, a screen for hostsim's answer to its first request and then for its area
+    # to stand still.
+    write_waits
+    cat >"$folder/drive.sh" <<DRIVE
+source "$folder/waits.sh"
+menu_x=${RANK_MENU_X:-287}
+head_x=${RANK_HEAD_X:-122} head_y=${RANK_HEAD_Y:-241}
+# The menu 期权 opened from the menu bar (over the tool bar, which stands still).
+options_menu() {
+  keep menu
+  xdotool mousemove \$menu_x 32 click 1
+  drawn menu - 30 "the menu 期权" \$((menu_x + 3)) 48 100 40
+}
+# An entry of the menu 期权 clicked; then, once hostsim answered the screen's request (TR,
+# more than before the click), its chart's time axis labelled (x y w h), which does not tick.
+open_entry() {  # y tr what x y w h
+  local entry=\$1 tr=\$2 what=\$3 before
+  shift 3
+  options_menu
+  before=\$(answers \$tr)
+  keep screen
+  xdotool mousemove 350 \$entry click 1
+  answered \$tr \$before 60
+  settled screen -000000 2 60 "\$what's time axis" "\$@"
+}
+terminal_shown "\$1"
+settled - - 3 30 "the menu bar standing still" 0 20 1280 30
+picture menu-bar
+options_menu
+picture menu-options
+keep group
+xdotool mousemove ${RANK_GROUP_X:-330} ${RANK_GROUP_Y:-120}
+drawn group - 30 "the submenu 期权排名分析" 446 112 60 16
+picture menu-rank
+before=\$(answers 1121)
+keep table
+xdotool mousemove ${RANK_ENTRY_X:-470} ${RANK_ENTRY_Y:-120} click 1
+answered 1121 \$before 60
+settled table -ffffff 2 60 "the rank table's strikes" 40 257 46 130
+picture rank-table
+# Each click on the heading moves or turns its sort mark; the calls' strikes sorted with it
+# stand still (their prices tick).
+for order in descending ascending; do
+  keep heading
+  xdotool mousemove \$head_x \$head_y click 1
+  drawn heading - 30 "the heading's sort mark \$order" \$((head_x - 34)) \$((head_y - 5)) 14 10
+  settled - - 2 30 "the calls' strikes \$order" 40 257 46 130
+  picture rank-table-\$order
+done
+answers 1140 >"$folder/hv-before.count"
+open_entry 211 1140 "the historical volatility" 462 643 353 12
+picture option-hv
+answers 1140 >"$folder/hv-opened.count"
+open_entry 145 1123 "the call/put ratio" 487 666 348 12
+answers 1123 >"$folder/ratio-opened.count"
+# The put clicked into the chart: its bars asked and drawn (the charts' areas leave out their
+# newest points, which move with the prices).
+before=\$(answers 1123)
+keep put
+xdotool mousemove 359 469 click 1
+answered 1123 \$before 60
+drawn put - 60 "the ratio's chart with the put" 487 240 300 420
+picture option-ratio
+answers 1123 >"$folder/ratio-put.count"
+open_entry 167 1123 "the rise/fall rate" 512 691 348 12
+answers 1123 >"$folder/rate-opened.count"
+keep base
+xdotool mousemove 744 233 click 1
+drawn base +ffffff 30 "the base selector's list" 662 250 160 30
+before=\$(answers 1123)
+keep rate
+xdotool key Down Return
+answered 1123 \$before 60
+drawn rate - 60 "the rise/fall chart on its new base" 512 250 300 440
+picture option-rate
+answers 1123 >"$folder/rate-base.count"
+# 综合行情表 (期权, 期权参考): the watch names its third tab's place once it drew its pushes.
+keep refer
+options_menu
+keep group
+xdotool mousemove 330 54
+drawn group - 30 "the submenu 期权参考" 446 46 60 16
+xdotool mousemove 470 54 click 1
+xy=\$(watch_line "^refer-screen click-tab " 60) || exit 1
+drawn refer - 30 "the combined quotes' headings" 135 225 970 40
+picture option-refer
+keep tab
+xdotool mousemove \${xy#refer-screen click-tab } click 1
+watch_line "^refer-screen tab=2 " 60 >/dev/null
+drawn tab - 30 "the call quotes' headings" 135 225 970 40
+picture option-refer-calls
+touch "$folder/shots/go"
+DRIVE
+    start="bash $folder/drive.sh"
     demo_bound=260
     run_demo "$folder/run.out" --on-screen --order-shots "$folder/shots" --orders "wait" --on-connected "$start" </dev/null
     rc=$?
     watch="$folder/logs/watch-utf8.log"
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the driver's waits all came$(sed 's/^/; /' "$folder/waits.failed" 2>/dev/null | tr -d '\n')" test ! -e "$folder/waits.failed"
     check "the menu bar's clicks opened the rank table" has_line "$watch" "^rank-screen tab=0 title=排名表 calls=[1-9]"
     check "two clicks on its 现价 heading left it ascending on that column" \
       has_line "$watch" "^rank-screen tab=0 .* column=1 descending=0$"
@@ -1027,23 +1225,34 @@ case "$road" in
     # goes: the column button (the watch moves the first column down, Enter closes the
     # dialog with OK), a right click on a call row (its menu pictured, the first item, the
     # sell order, chosen with the keys), the order dialog closed with Escape.
+    write_waits
     cat >"$folder/drive.sh" <<DRIVE
-log="$folder/logs/watch.log"
-at() { for ((i = 0; i < 600; ++i)); do line=\$(grep -a "^option-board \$1 " "\$log" | head -1); [ -n "\$line" ] && break; sleep 0.1; done; echo "\${line#option-board \$1 }"; }
-seen() { for ((i = 0; i < 600; ++i)); do grep -aq "^option-board \$1" "\$log" && return 0; sleep 0.1; done; return 1; }
-sleep 2
+source "$folder/waits.sh"
+at() { local line; line=\$(watch_line "^option-board \$1 " 60) || exit 1; echo "\${line#option-board \$1 }"; }
+terminal_shown "\$1"
+settled - - 3 30 "the menu bar standing still" 0 20 1280 30
+keep menu
 xdotool mousemove 288 32 click 1
-sleep 1
-"$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/menu-click.png"
+drawn menu - 30 "the menu 期权" 290 48 100 40
+picture menu-click
 xdotool mousemove 330 76 click 1
 touch "$folder/shots/go"
-xy=\$(at click-columns); xdotool mousemove \$xy click 1
-seen "column moved" && sleep 1 && xdotool key Return
-xy=\$(at click-row); xdotool mousemove \$xy click 3
-sleep 1.5
-"$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/context-menu.png"
+xy=\$(at click-columns) || exit 1
+xdotool mousemove \$xy click 1
+# The watch moves the column with the dialog's button before it writes the line.
+watch_line "^option-board column moved" 60 >/dev/null
+xdotool key Return
+xy=\$(at click-row) || exit 1
+keep row
+xdotool mousemove \$xy click 3
+read -r x y <<<"\$xy"
+drawn row +d4d0c8 30 "the row's menu" \$((x + 4)) \$((y + 4)) 60 30
+picture context-menu
+keep dialog
 xdotool key Down Return
-seen "order dialog opened" && sleep 1.5 && "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/order-dialog.png"
+watch_line "^option-board order dialog opened" 60 >/dev/null
+drawn dialog +c8e4f9 30 "the order dialog" 420 300 230 250
+picture order-dialog
 xdotool key Escape
 DRIVE
     demo_bound=200
@@ -1052,6 +1261,7 @@ DRIVE
     rc=$?
     iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the driver's waits all came$(sed 's/^/; /' "$folder/waits.failed" 2>/dev/null | tr -d '\n')" test ! -e "$folder/waits.failed"
     check "the menu bar's clicks opened the option board with its series' greeks" \
       has_line "$watch" "^option-board opened by the menu bar series=[A-Z]*/[^ ]*/[0-9]\{4\}$"
     check "its column button opened the column dialog" has_line "$watch" "^option-board column dialog opened$"
