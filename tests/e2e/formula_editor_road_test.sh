@@ -85,7 +85,8 @@ type_keys "$editor_pid" type --delay 20 'Plot1(MA(Close, Length) "Avg");'
 check "the typed text is drawn" screen_drawn 100 "the typed formula" terminal
 screen_keep typed
 type_keys "$editor_pid" key F7
-check "the compile's errors are drawn" screen_drawn 100 "the compile's errors" typed
+# The editor stands where it first opens on the 1280x800 screen: its list and status line.
+check "the compile's errors are drawn" screen_drawn 100 "the compile's errors" typed 84 500 790 152
 shot 2-compile-error
 screen_keep compiled
 type_keys "$editor_pid" key ctrl+s
