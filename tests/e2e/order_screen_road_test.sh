@@ -78,7 +78,7 @@ demo=$!
 launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
 check "the launcher started" test -n "$launcher_pid"
 check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
-sleep 1
+check "the sign-in dialog is drawn" screen_drawn 100 "the sign-in dialog" empty
 type_keys "$launcher_pid" type --delay 30 "$user"
 type_keys "$launcher_pid" key Tab
 # The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
@@ -87,10 +87,13 @@ type_keys "$launcher_pid" key Return
 check "the terminal's log-in completes" wait_until 900 grep -qs "^login-complete.* exchange=up.* own-server=up" "$TERMINAL_WATCH_FILE"
 check "a quote arrives" wait_until 300 grep -qs "^quote " "$TERMINAL_WATCH_FILE"
 terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
+check "the terminal is drawn" screen_drawn 100 "the terminal's window" empty
+screen_keep terminal
 "$winmsg" post terminal2010 1577 1102 >/dev/null 2>&1
 check "the favourites board opens" wait_until 100 titled "自选商品综合界面"
-sleep 2
+check "the favourites board is drawn" screen_drawn 100 "the favourites board's caption" terminal 40 112 900 10
 "$winmsg" post terminal2010 1577 1102 >/dev/null 2>&1
+# A second board would open within this time: nothing shows that none opens.
 sleep 2
 check "1102 asked for again gives one favourites board" test "$("$winmsg" count "*" "自选商品综合界面")" = 1
 shot 1-board
@@ -99,12 +102,22 @@ shot 1-board
 # Every "screenshot NAME" line of the watch: the X screen a moment later, then NAME.taken
 # lets the driver go on.
 taken=0
+# Where the driver's windows stand on the 1600x900 screen (the boards beside them take quotes):
+# the dialogs centred, the pop-ups and the notice list at the bottom right, the order log's
+# inquiry over the boards.
+window_area() {  # picture name
+  case $1 in
+    order-dialog | order-confirmation) echo 700 350 200 150 ;;
+    trade-popup* | notice-list) echo 1040 690 560 200 ;;
+    orderlog-inquiry) echo 60 135 750 500 ;;
+  esac
+}
 take_pictures() {
   local lines name
   mapfile -t lines < <(sed -n 's/^screenshot \([^ ]*\) .*/\1/p' "$TERMINAL_WATCH_FILE" 2>/dev/null)
   while [ "$taken" -lt "${#lines[@]}" ]; do
     name=${lines[$taken]}
-    sleep 1
+    check "the driver's picture $name is drawn on the X screen" screen_drawn 100 "the driver's picture $name" - $(window_area "$name")
     shot "$name"
     touch "$folder/pictures/$name.taken"
     taken=$((taken + 1))
@@ -117,7 +130,7 @@ for ((i = 0; i < 1800; ++i)); do
   n=$(watch_count '^orders-waiting')
   if [ "$n" -gt "$waits" ]; then
     waits=$n
-    sleep 1
+    check "the screen before order $waits is drawn" screen_drawn 100 "the screen before order $waits" - 700 350 200 150
     # Before the second order: the exchange refuses the next order with its reason.
     [ "$waits" -eq 2 ] && say "exchange: $(ctl "reject-order 1 31 资金不足, 可用资金不足以开仓")"
     shot "before-order-$waits"
@@ -143,8 +156,9 @@ done
 for name in trade-popup trade-popup-2 notice-list; do
   check "the picture $name was taken on the X screen" test -s "$folder/shots/$name.xwd"
 done
-sleep 1
+check "the refused order's notice list is drawn" screen_drawn 100 "the notice list after the refusal" - $(window_area notice-list)
 shot notice-list-refused
+screen_keep refused
 
 # ---- 4. The account screens after the orders, with the toolbar ---------------------------------
 "$winmsg" post terminal2010 1577 2104 >/dev/null 2>&1
@@ -152,12 +166,12 @@ check "持仓明细 opens" wait_until 100 titled "持仓明细"
 # Its positions list (52001) holds the bought instrument, its funds list (52000) a row.
 check "持仓明细 lists the position of the fill" wait_until 100 grep -qs "^account-list tr=52001 rows=[1-9].*$code|" "$TERMINAL_WATCH_FILE"
 check "持仓明细 lists the funds" wait_until 100 grep -qs "^account-list tr=52000 rows=[1-9]" "$TERMINAL_WATCH_FILE"
-sleep 1
+check "持仓明细 is drawn" screen_drawn 100 "持仓明细's caption" refused 85 158 780 12
 shot positions
 "$winmsg" post terminal2010 1577 2102 >/dev/null 2>&1
 check "成交明细 opens" wait_until 100 titled "成交明细"
 check "成交明细 lists the fill" wait_until 100 grep -qs "^account-list tr=52003 rows=1 [^|]*|$code|" "$TERMINAL_WATCH_FILE"
-sleep 1
+check "成交明细 is drawn" screen_drawn 100 "成交明细's caption" "$folder/shots/positions.xwd" 110 182 780 12
 shot fills
 
 # ---- 5. The end of the session ----------------------------------------------------------------

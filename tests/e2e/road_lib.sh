@@ -63,11 +63,19 @@ start_screen() {
   export DISPLAY=":$(head -1 "$folder/display.num")"
   unset WAYLAND_DISPLAY
 }
-# A picture of the X screen (on-screen cases only), after what was announced is drawn.
+# A picture of the X screen (on-screen cases only), after what was announced is drawn: once
+# the screen holds still over two looks 0.3 s apart (10 s at most, a failure past them).
 screen_shot() {  # name
   [ -n "$xvfb" ] || return 0
-  sleep 1.5
-  "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$folder/screen-$1.png" 2>/dev/null
+  local end=$((SECONDS + 10)) a="$folder/fb/look-a" b="$folder/fb/look-b"
+  while :; do
+    cp "$folder/fb/Xvfb_screen0" "$a"
+    sleep 0.3
+    cp "$folder/fb/Xvfb_screen0" "$b"
+    cmp -s "$a" "$b" && break
+    [ "$SECONDS" -lt "$end" ] || { echo "FAILED: the X screen did not hold still for the picture $1 within 10 s"; failures=$((failures + 1)); break; }
+  done
+  "$build/testbin/xwdpng" "$b" "$folder/screen-$1.png" 2>/dev/null
 }
 
 run_demo() {  # output file, options; stdin: credentials or nothing (bound: $demo_bound s)

@@ -36,6 +36,7 @@ start_x_server 1280x800
 shot() {  # name
   "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
 }
+dialog_titled() { "$winmsg" find "#32770" 0 "$1" >/dev/null 2>&1; }
 window_of() { "$winmsg" find "$1" 0 >/dev/null 2>&1; }
 password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""); print; exit}' \
   "$build/dist/demo/demo.ini")
@@ -49,16 +50,17 @@ demo=$!
 launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
 check "the launcher started" test -n "$launcher_pid"
 check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
-sleep 1
+check "the sign-in dialog is drawn" screen_drawn 100 "the sign-in dialog" empty
 shot 1-signin
 
 # 1. A wrong password, then the right one. The box is titled by the launcher's name.
 type_keys "$launcher_pid" type --delay 30 "$user"
 type_keys "$launcher_pid" key Tab
 type_keys "$launcher_pid" type --delay 30 "not-the-password"
+screen_keep signin
 type_keys "$launcher_pid" key Return
 check "the wrong password's box shows" wait_until 200 titled launcher
-sleep 0.5
+check "the box is drawn" screen_drawn 100 "the wrong password's box" signin
 shot 2-wrong-password
 type_keys "$launcher_pid" key Return
 check "Enter dismisses the box" wait_until 100 bash -c '! "$1" find "*" 0 launcher >/dev/null 2>&1' _ "$winmsg"
@@ -73,17 +75,19 @@ type_keys "$launcher_pid" key Return
 check "the terminal's log-in completes" wait_until 900 grep -q "^login-complete.* exchange=up.* own-server=up" "$TERMINAL_WATCH_FILE"
 check "a quote arrives" wait_until 300 grep -q "^quote " "$TERMINAL_WATCH_FILE"
 terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
-sleep 1
+check "the terminal is drawn" screen_drawn 100 "the terminal's window" signin
 shot 4-terminal
+screen_keep terminal
 # The settings dialog opened over the main window takes the keys typed on the screen.
 "$winmsg" post terminal2010 1602 >/dev/null 2>&1
 check "the settings dialog opens" wait_until 100 titled "界面设置"
-sleep 1
+check "the settings dialog is drawn" screen_drawn 100 "the settings dialog" terminal
 shot 4-settings
 type_keys "$terminal_pid" key Escape
 check "Escape closes the settings dialog" wait_until 100 bash -c '! "$1" find "*" 0 "$2" >/dev/null 2>&1' _ "$winmsg" "界面设置"
 
 # 3. The exchange drops every connection; the trader reconnects.
+screen_keep connected
 control=$(sed -n 's/.* control=\([0-9]*\).*/\1/p' "$folder/demo/servers/ctpexchange.ports")
 : >"$TERMINAL_WATCH_FILE"
 if exec 6<>"/dev/tcp/127.0.0.1/$control"; then
@@ -92,9 +96,12 @@ if exec 6<>"/dev/tcp/127.0.0.1/$control"; then
   exec 6>&-
 fi
 check "the exchange dropped the connections (${answer:-no answer})" test "${answer%% *}" = OK
-# The dialog (重新连接 its default button) opens over the main window; Enter presses it.
-sleep 3
+# The dialog (重新连接 its default button, titled by the program) opens over the main window;
+# Enter presses it.
+check "the lost-connection dialog opens" wait_until 100 dialog_titled TivTrader
+check "the lost-connection dialog is drawn" screen_drawn 100 "the lost-connection dialog" connected
 shot 5-connection-lost
+screen_keep connection-lost
 type_keys "$terminal_pid" key Return
 check "the lost-connection dialog took Enter: the first terminal ends" \
   wait_until 300 bash -c '[ -n "$1" ] && ! kill -0 "$1" 2>/dev/null' _ "$terminal_pid"
@@ -103,7 +110,7 @@ check "the launcher signs in by itself and a new terminal logs in" \
 new_terminal=$("$winmsg" find terminal2010 5000 2>/dev/null)
 check "a new terminal runs" test -n "$new_terminal" -a "$new_terminal" != "$terminal_pid"
 check "the servers are still up" test -n "$(pgrep -f "$folder/demo/hostsim")" -a -n "$(pgrep -f "$folder/demo/ctpexchange")"
-sleep 1
+check "the new terminal is drawn" screen_drawn 100 "the new terminal's window" connection-lost
 shot 6-reconnected
 
 # 4. The end of the session.

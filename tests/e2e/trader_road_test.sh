@@ -90,10 +90,15 @@ printf '[TEST]\r\nLoggingScript=1\r\n' >"$folder/MakeBrevantoPathglow.ini"
 step=0
 step_shot() {  # name
   step=$((step + 1))
-  sleep 1
   if [ "$mode" = on-screen ]; then
+    # The step's screens take quotes all over (the boards, the charts, the option board): the X
+    # screen never holds still and the step's own line has been waited for; a second lets its
+    # last paint reach the X screen.
+    sleep 1
     "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$steps/$(printf '%02d' "$step")-$1.png" 2>/dev/null
   else
+    # The headless screen's picture is written once a second: the next one.
+    sleep 1
     cp "$folder/logs/screen.png" "$steps/$(printf '%02d' "$step")-$1.png" 2>/dev/null
   fi
 }
@@ -169,7 +174,7 @@ else
   demo=$!
   launcher_pid=$(winmsg find launcher2010 30000)
   wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "${launcher_pid:-0}"
-  sleep 1
+  check "the sign-in dialog is drawn" screen_drawn 100 "the sign-in dialog" empty
   step_shot signin
   type_keys "$launcher_pid" type --delay 30 "$user"
   type_keys "$launcher_pid" key Tab
@@ -200,13 +205,15 @@ edit_in_studio() {
   local verifications
   k() { type_keys "$studio_pid" key --delay 60 "$@"; }
   wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$studio_pid" || return 1
-  sleep 1
+  check "the studio is drawn" screen_drawn 100 "the studio" - || return 1
+  screen_keep studio
   winmsg post TivSpotStudioWnd 273 57601  # 打开: the open dialog, its name box focused
-  sleep 1.5
+  check "the studio's open dialog is drawn" screen_drawn 100 "the studio's open dialog" studio || return 1
   type_keys "$studio_pid" type --delay 40 "$name"
+  screen_keep open-dialog
   k Return
   wait_until 100 studio_has "^strategy-window $name " || return 1
-  sleep 1
+  check "the strategy's window is drawn" screen_drawn 100 "the strategy's window in the studio" open-dialog || return 1
   # A new first line; the editor pairs brackets and quotes, End leaves them.
   k ctrl+Home Return Up
   type_keys "$studio_pid" type --delay 40 "Main.MessageLog"
@@ -242,24 +249,29 @@ step_shot automation
 # ---- 2b. On screen: an indicator typed in the formula editor, compiled (F7) and saved ----------
 editor_pid="" editor_box=""
 if [ "$mode" = on-screen ]; then
+  screen_keep automation
   winmsg post terminal2010 273 64001  # the terminal's 策略管理者 command
   editor_pid=$(winmsg find FormulaEditorClass_4 20000)
   if [ -n "$editor_pid" ] &&
-    wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$editor_pid"; then
-    sleep 1
+    wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$editor_pid" &&
+    check "the formula editor is drawn" screen_drawn 100 "the formula editor" automation; then
     type_keys "$editor_pid" type --delay 20 "Input: Length(10);"
     type_keys "$editor_pid" key Return
     type_keys "$editor_pid" type --delay 20 'Plot1(MA(Close, Length), "Avg");'
+    check "the typed formula is drawn" screen_drawn 100 "the typed formula" -
+    screen_keep typed
     type_keys "$editor_pid" key F7
-    sleep 1
+    # The editor stands where it first opens on the 1280x800 screen: its list and status line.
+    check "the compile's result is drawn" screen_drawn 100 "the compile's result" typed 84 500 790 152
+    screen_keep compiled
     type_keys "$editor_pid" key ctrl+s
     # The name dialog of a new formula has the keyboard.
-    if wait_until 100 titled "新建公式"; then
-      sleep 0.5
+    if wait_until 100 titled "新建公式" && check "the name dialog is drawn" screen_drawn 100 "the name dialog" compiled; then
       xdotool type --delay 20 "$indicator"
       xdotool key Return
     fi
     wait_until 100 grep -qa "$indicator" "$folder/TivLang/Indicators.qfg"
+    # A box would come right after the file is listed: nothing shows that none comes.
     sleep 0.5
     titled "公式编辑器" && editor_box=shown  # the box of a save that did not compile
     step_shot formula-saved
@@ -299,9 +311,9 @@ touch "$folder/steps.done"
 settings=""
 if [ "$mode" = headless ]; then
   for ((i = 0; i < 300; ++i)); do grep -q '^run: settings:' "$folder/run.out" && settings=confirmed && break; sleep 0.1; done
-elif winmsg post terminal2010 1602 && winmsg find "#32770" 10000 "界面设置" >/dev/null; then
+elif screen_keep before-settings && winmsg post terminal2010 1602 && winmsg find "#32770" 10000 "界面设置" >/dev/null; then
   # Pictured, then its 确认 clicked where the dialog, centred on the 1280x800 screen, has it.
-  sleep 1.5
+  check "the settings dialog is drawn" screen_drawn 100 "the settings dialog" before-settings
   "$build/testbin/xwdpng" "$folder/fb/Xvfb_screen0" "$steps/settings.png" 2>/dev/null
   xdotool mousemove "${SETTINGS_OK_X:-750}" "${SETTINGS_OK_Y:-638}" click 1
   wait_until 100 test "$(winmsg count "#32770" "界面设置")" = 0 && settings=confirmed

@@ -53,77 +53,91 @@ demo=$!
 launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
 check "the launcher started" test -n "$launcher_pid"
 check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
-sleep 1
+check "the sign-in dialog is drawn" screen_drawn 100 "the sign-in dialog" empty
 type_keys "$launcher_pid" type --delay 30 "$user"
 type_keys "$launcher_pid" key Tab
 # The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
 printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
+screen_keep signin
 type_keys "$launcher_pid" key Return
 check "the terminal's log-in completes" wait_until 900 grep -qs "^login-complete" "$TERMINAL_WATCH_FILE"
 terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
 check "the terminal runs" test -n "$terminal_pid"
 check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$terminal_pid"
-sleep 2
+check "the terminal is drawn" screen_drawn 100 "the terminal's window" signin
 xdotool windowfocus --sync "$(x_window "$terminal_pid")" 2>/dev/null
 
 # 1. The menu bar's 程序化交易, then its 条件生成器 (the third entry).
+screen_keep terminal
 click 341 33
-sleep 1
+check "the menu is drawn" screen_drawn 100 "the 程序化交易 menu" terminal
 shot 1-menu
+screen_keep menu
 click 400 98
 check "the menu bar's 条件生成器 opens the wizard screen" wait_until 100 titled "条件生成器"
-sleep 2
+check "the wizard screen is drawn" screen_drawn 100 "the wizard screen" menu
 shot 1-wizard
 
 # The first screen of a new work space stands at the left of the work area: the wizard's
 # panes lie at these points.
 # 2. The item the list shows first added, then 均线交叉 chosen in the list and added.
+screen_keep wizard
 click 270 321  # 策略添加
-sleep 1
+check "the first item is added" screen_drawn 100 "the first item added" wizard
+screen_keep item-1
 click 121 200  # 均线交叉
-sleep 1
+check "均线交叉 is chosen in the list" screen_drawn 100 "均线交叉 chosen" item-1
+screen_keep chosen
 click 270 321
-sleep 1
+check "the second item is added" screen_drawn 100 "the second item added" chosen
 shot 2-items
 
 # 3. The expression typed over in the tab's editor, its operator double-clicked.
+screen_keep items
 click 600 712
+# The click gives the editor the focus and shows nothing: a moment before the keys.
 sleep 0.3
 type_keys "$terminal_pid" key End shift+Home
 type_keys "$terminal_pid" type --delay 40 "B and A"
-sleep 0.5
+check "the typed expression is drawn" screen_drawn 100 "the typed expression" items
+screen_keep typed
 xdotool mousemove 328 712 click --repeat 2 --delay 80 1
-sleep 1
+check "the double-clicked operator is drawn" screen_drawn 100 "the operator turned to or" typed
 shot 3-operator
 xdotool mousemove 600 600
-sleep 1
+check "the screen holds still after the mouse moved off" screen_drawn 100 "a still screen" -
 shot 3-expression
 
 # 4. The name, then 保存.
 click 520 352
+# The click gives the name box the focus and shows nothing: a moment before the keys.
 sleep 0.3
 type_keys "$terminal_pid" type --delay 40 "$name"
 click 841 352
 check "保存 writes the compound file" wait_until 100 test -s "$compound"
+# A box would come right after the file is written: nothing shows that none comes.
 sleep 1
 check "no box came up" gone "请输入需要保存的文件名."
 shot 4-saved
+screen_keep saved
 
 # 5. 发送: the file-name dialog, Enter, the box, Enter.
 click 901 352
 check "发送 asks for the file name" wait_until 100 titled "请输入需要保存的文件名."
-sleep 0.5
+check "the file-name dialog is drawn" screen_drawn 100 "the file-name dialog" saved
 shot 5-file-name
+screen_keep file-name
 type_keys "$terminal_pid" key Return
 check "Enter sends the signal formula: its file is written" wait_until 100 test -s "$signal"
 check "the file-name dialog closes" wait_until 100 gone "请输入需要保存的文件名."
 # The wizard's box (已保存.) bears the program's name as its caption.
 check "a box says the signal was saved" wait_until 100 titled "TivTrader(China)"
-sleep 1
+check "the box is drawn" screen_drawn 100 "the box of the sent signal" file-name
 shot 5-sent
+screen_keep sent
 type_keys "$terminal_pid" key Return
 check "Enter closes it" wait_until 100 gone "TivTrader(China)"
-sleep 1
+check "the wizard is drawn again where the box was" screen_drawn 100 "the wizard after the box" sent
 shot 5-answered
 
 # 6. The end of the session: the saved work asks nothing.

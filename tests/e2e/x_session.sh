@@ -64,6 +64,47 @@ start_x_server() {  # size
   unset WAYLAND_DISPLAY
   export XDG_RUNTIME_DIR="$folder/run"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  x_screen=$1
+  wait_until 50 test -s "$folder/fb/Xvfb_screen0"
+  mkdir -p "$folder/looks" && screen_keep empty
+}
+
+# The X screen as it is now, kept as $folder/looks/NAME.xwd (for screen_drawn).
+screen_keep() { cp "$folder/fb/Xvfb_screen0" "$folder/looks/$1.xwd"; }
+# Waits (bounded, in tenths of a second) until what opened, closed or changed on the X screen
+# is drawn: the screen differs from BEFORE (a name kept by screen_keep or a screen file's path;
+# "-" for any screen) in more than one pixel in 1000, or with "=BEFORE" is BEFORE again (one
+# pixel in 500 may differ; with "~BEFORE" one in 10: quotes moved since), and then holds still
+# over two looks 0.3 s apart (one pixel in 500 may change: a quote that ticks meanwhile).
+# Within the area (x y w h) when one is given, else the whole screen; says what it waited for
+# when it runs out.
+screen_drawn() {  # bound what before [x y w h]
+  local what=$2 before=$3 cmp="" n same later end again=""
+  local -a area=("${@:4}")
+  local a="$folder/looks/look-a.xwd" b="$folder/looks/look-b.xwd"
+  [ ${#area[@]} -eq 4 ] || area=(0 0 "${x_screen%x*}" "${x_screen#*x}")
+  case $before in
+    =*) again=500 before=${before#=} ;;
+    \~*) again=10 before=${before#\~} ;;
+  esac
+  [ "$before" = - ] || [[ $before == */* ]] || before="$folder/looks/$before.xwd"
+  end=$((${EPOCHREALTIME/./} / 1000 + $1 * 100))
+  while [ $((${EPOCHREALTIME/./} / 1000)) -lt "$end" ]; do
+    cp "$folder/fb/Xvfb_screen0" "$a"
+    sleep 0.3
+    cp "$folder/fb/Xvfb_screen0" "$b"
+    cmp=$("$build/testbin/screencmp" "$([ "$before" = - ] && echo "$a" || echo "$before")" "$a" "$b" "${area[@]}") || continue
+    n=$(sed -n 's/.*\bpixels=\([0-9]*\).*/\1/p' <<<"$cmp") same=$(sed -n 's/.*\bsame=\([0-9]*\).*/\1/p' <<<"$cmp")
+    later=$(sed -n 's/.*\bchanged_later=\([0-9]*\).*/\1/p' <<<"$cmp")
+    if [ -n "$again" ]; then
+      [ $(((n - same) * again)) -le "$n" ] || continue
+    else
+      [ "$before" = - ] || [ $(((n - same) * 1000)) -gt "$n" ] || continue
+    fi
+    [ $((later * 500)) -le "$n" ] && return 0
+  done
+  say "the X screen did not show $what within $(($1 / 10)) s ($cmp)"
+  return 1
 }
 
 # A window of any program of the session by its title.
