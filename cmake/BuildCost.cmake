@@ -3,15 +3,16 @@
 # the standard library, the platform) and most of the rest instantiating and compiling
 # GoogleTest's assertion and printing templates, again in every file.
 #
-# Test programs are therefore compiled in batches (CMake's unity build): eight test sources
+# Test programs are therefore compiled in batches (CMake's unity build): sixteen test sources
 # form one translation unit, so the headers are read and the templates instantiated once per
 # batch, which more than halves the tests' compile time. The test preset batches library and
-# program sources the same way (-DTERMINAL_LIBRARY_UNITY=ON: a cold build 14 % cheaper, 57.7
-# against 49.4 CPU-minutes); the other presets keep them one unit each, so that an edit
-# recompiles only its file. A source whose file-local names clash with another's in its batch
-# is kept out with the source property SKIP_UNITY_BUILD_INCLUSION (the lists below and
-# cmake/LibraryUnityApart.txt), and so are generated sources. -DTERMINAL_UNITY=OFF compiles
-# each test source alone (to check that each one includes what it uses).
+# program sources the same way (-DTERMINAL_LIBRARY_UNITY=ON); the other presets keep them one
+# unit each, so that an edit recompiles only its file. Batches of sixteen rather than eight
+# cost a tenth to a fifth less a batch of tests and save a loading of the precompiled header
+# in every second unit. A source whose file-local names clash with another's is batched with
+# the others kept apart (cmake/UnityApart.txt), and generated sources are compiled alone.
+# -DTERMINAL_UNITY=OFF compiles each test source alone (to check that each one includes what
+# it uses).
 #
 # The test preset also compiles the test programs' own sources at -Og instead of its -O1
 # (TERMINAL_TEST_FLAGS), a quarter less compile time for test bodies that run once; the
@@ -46,75 +47,23 @@ endif()
 
 set(TERMINAL_TEST_FLAGS "" CACHE STRING "Extra compile options of the test programs' sources")
 option(TERMINAL_UNITY "Compile test sources in batches" ON)
-set(TERMINAL_UNITY_BATCH 8 CACHE STRING "Test sources per batch")
+set(TERMINAL_UNITY_BATCH 16 CACHE STRING "Sources per batch")
 option(TERMINAL_LIBRARY_UNITY "Compile library and program sources in batches too" OFF)
-# Library and program sources compiled alone when those are batched, one path a line.
-file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/LibraryUnityApart.txt LIBRARY_UNITY_APART REGEX "^[^#]")
-
-# Test sources compiled alone: each defines a file-local name (a helper, a window procedure,
-# a message number) that another test source of its program defines too. Renaming the
-# clashing names lets a file rejoin the batches.
-set(UNITY_APART
-  basekit/tests/cipher_test.cpp
-  gateway/tests/dataserver_test.cpp
-  greeks/tests/impliedvol_test.cpp
-  greeks/tests/pricing_test.cpp
-  launcher/tests/signindlg_test.cpp
-  outside/hostsim/tests/show_test.cpp
-  outside/hostsim/tests/test_client.cpp
-  outside/hostsim/tests/update_test.cpp
-  outside/hostsim/tests/update_tls_test.cpp
-  outside/hostsim/tests/wire_test.cpp
-  outside/instruments/tests/codetables_test.cpp
-  platform/afx/tests/dialog_test.cpp
-  platform/afx/tests/propsheet_test.cpp
-  platform/ctl/tests/combobox_test.cpp
-  platform/ctl/tests/commdlg_test.cpp
-  platform/ctl/tests/datetime_test.cpp
-  platform/ctl/tests/edit_test.cpp
-  platform/ctl/tests/header_test.cpp
-  platform/ctl/tests/listbox_test.cpp
-  platform/ctl/tests/listview_test.cpp
-  platform/ctl/tests/monthcal_test.cpp
-  platform/ctl/tests/richedit_test.cpp
-  platform/ctl/tests/scrollbar_test.cpp
-  platform/ctl/tests/static_test.cpp
-  platform/ctl/tests/tab_test.cpp
-  platform/ctl/tests/toolbar_test.cpp
-  platform/ctl/tests/treeview_test.cpp
-  platform/ctl/tests/updown_test.cpp
-  platform/gdi/tests/raster_test.cpp
-  platform/gdi/tests/rotated_text_test.cpp
-  platform/gdi/tests/screen_test.cpp
-  platform/gdi/tests/text_test.cpp
-  platform/net/tests/tls_test.cpp
-  platform/ole/tests/spreadsheet_test.cpp
-  platform/win/tests/msgsender_test.cpp
-  symboltable/tests/load_test.cpp
-  symboltable/tests/lookup_test.cpp
-  tablekit/tests/chooser_test.cpp
-  tablekit/tests/common_grids_test.cpp
-  tablekit/tests/ctlcells_test.cpp
-  tablekit/tests/editcells_test.cpp
-  tablekit/tests/export_test.cpp
-  tablekit/tests/grid_test.cpp
-  tablekit/tests/layer_grid_test.cpp
-  tablekit/tests/optchain_test.cpp
-  tablekit/tests/parts_test.cpp
-  tablekit/tests/quote_grid_test.cpp
-  tablekit/tests/scriptgrid_test.cpp
-  terminal/tests/accounts/accounts_exchange_test.cpp
-  terminal/tests/accounts/login_password_change_test.cpp
-  terminal/tests/app/document_manager_test.cpp
-  terminal/tests/connection/poll_exchange_test.cpp
-  terminal/tests/connection/poll_routing_test.cpp
-  terminal/tests/connection/server_time_data_server_test.cpp
-  terminal/tests/connection/trade_notices_test.cpp
-  terminal/tests/mainframe/log_and_broadcasts_test.cpp
-  terminal/tests/notices/notification_popups_test.cpp
-  terminal/tests/notices/tray_icons_test.cpp
-  terminal/tests/notices/web_notices_test.cpp
-)
+# Sources kept out of the main batches (cmake/UnityApart.txt, one path a line): each defines a
+# file-local name (a helper, a constant, a window procedure, a message number) that another
+# source of its target defines too. They are batched among themselves, in set 1, or in the set
+# the number after the path names where they clash with one of a lower set as well; those
+# marked "alone" are compiled one unit each. Renaming the clashing names lets a file rejoin.
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/UnityApart.txt _apart_lines REGEX "^[^#]")
+foreach(line ${_apart_lines})
+  if(line MATCHES "^([^ ]+) +alone$")
+    set(_unity_set_${CMAKE_MATCH_1} alone)
+  elseif(line MATCHES "^([^ ]+) +([0-9]+)$")
+    set(_unity_set_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  else()
+    set(_unity_set_${line} 1)
+  endif()
+endforeach()
 
 # Precompiled headers (-DTERMINAL_PCH=ON; the test preset turns them on). Measured cold, one
 # unit at a time beside the same unit without: a library source on the framework takes half
@@ -135,6 +84,55 @@ set(UNITY_APART
 # own other than warnings (greeks' -O3), with options from a package it links (-pthread,
 # -fopenmp, -D) or with C sources compiles its headers itself. The headers are
 # force-included, so a source missing an #include still compiles with them.
+# Sources are batched in groups of TERMINAL_UNITY_BATCH in the order the target lists them.
+# Each set of the sources kept apart is spread over batches of its own: the n-th source of a
+# set goes to batch n modulo the set's number of batches. Generated sources (the parsers
+# share the generator's macro and table names), those marked alone and those a folder keeps
+# out itself are compiled one unit each.
+function(_unity_groups target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(sets)
+  set(main)
+  foreach(src ${sources})
+    if(NOT src MATCHES "\\.(c|cc|cpp|cxx)$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE name)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" NORMALIZE generated)
+    get_source_file_property(skip ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(generated OR skip OR "${_unity_set_${name}}" STREQUAL "alone")
+      continue()
+    elseif(DEFINED _unity_set_${name})
+      set(set ${_unity_set_${name}})
+      list(APPEND sets ${set})
+      list(APPEND set_${set} ${path})
+    else()
+      list(APPEND main ${path})
+    endif()
+  endforeach()
+  set(i 0)
+  foreach(path ${main})
+    math(EXPR group "${i} / ${TERMINAL_UNITY_BATCH}")
+    set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP batch_${group})
+    math(EXPR i "${i} + 1")
+  endforeach()
+  list(REMOVE_DUPLICATES sets)
+  foreach(set ${sets})
+    list(LENGTH set_${set} count)
+    math(EXPR groups "(${count} + ${TERMINAL_UNITY_BATCH} - 1) / ${TERMINAL_UNITY_BATCH}")
+    set(i 0)
+    foreach(path ${set_${set}})
+      math(EXPR group "${i} % ${groups}")
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+        PROPERTIES UNITY_GROUP apart${set}_${group})
+      math(EXPR i "${i} + 1")
+    endforeach()
+  endforeach()
+endfunction()
+
 option(TERMINAL_PCH "Compile the widely shared headers once and reuse them" OFF)
 
 set(PCH_STD_HEADERS
@@ -262,20 +260,7 @@ function(terminal_build_cost_settings)
       target_compile_options(${target} PRIVATE ${TERMINAL_TEST_FLAGS})
     endif()
     if((test AND TERMINAL_UNITY) OR (NOT test AND TERMINAL_LIBRARY_UNITY))
-      set_target_properties(${target} PROPERTIES
-        UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TERMINAL_UNITY_BATCH})
-      get_target_property(sources ${target} SOURCES)
-      get_target_property(source_dir ${target} SOURCE_DIR)
-      foreach(src ${sources})
-        cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE path)
-        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE name)
-        # Generated sources (the parsers) share the generator's macro and table names.
-        cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" NORMALIZE generated)
-        if(generated OR name IN_LIST UNITY_APART OR name IN_LIST LIBRARY_UNITY_APART)
-          set_source_files_properties(${path} TARGET_DIRECTORY ${target}
-            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        endif()
-      endforeach()
+      _unity_groups(${target})
     endif()
     if(NOT TERMINAL_PCH)
       continue()

@@ -164,11 +164,12 @@ check "the editor comes forward" screen_drawn 100 "the editor in front" applied
 check "still one editor" test "$("$winmsg" count FormulaEditorClass_4 2>/dev/null)" = 1
 check "the same editor" test "$("$winmsg" find FormulaEditorClass_4 0 2>/dev/null)" = "$editor_pid"
 
-# 5. The composition manager over the terminal.
+# 5. The composition manager over the terminal. The screen is kept before the command: the
+# manager may be drawn, and the terminal's window come forward, before its title is seen.
+screen_keep forward
 "$winmsg" post terminal2010 "$wm_command" 64000 >/dev/null 2>&1
 check "64000 opens the composition manager" wait_until 100 titled "交易系统组合"
 # Each program draws on an X window of its own: the terminal's comes over the editor's.
-screen_keep forward
 xdotool windowraise "$(x_window "$terminal_pid")" 2>/dev/null
 check "the composition manager is drawn in front" screen_drawn 100 "the terminal with the composition manager in front" forward
 shot 5-composition

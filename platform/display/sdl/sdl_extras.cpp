@@ -194,7 +194,10 @@ bool WriteRows(png_structp png, png_infop info, const std::vector<uint32_t>& px,
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 3);
+  // Snapshots are rewritten while the screen changes (every few hundred milliseconds under
+  // ticking quotes): one cheap filter and the fastest deflate keep that a small cost.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(png, 1);
   png_write_info(png, info);
   for (int y = 0; y < h; ++y) {
     const uint32_t* src = px.data() + static_cast<size_t>(y) * w;
