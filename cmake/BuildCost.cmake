@@ -14,9 +14,10 @@
 # -DTERMINAL_UNITY=OFF compiles each test source alone (to check that each one includes what
 # it uses).
 #
-# The test preset also compiles the test programs' own sources at -Og instead of its -O1
-# (TERMINAL_TEST_FLAGS), a quarter less compile time for test bodies that run once; the
-# libraries under test keep the preset's level.
+# The test preset also compiles the test programs' own sources without optimisation instead
+# of its -O1 (TERMINAL_TEST_FLAGS=-O0): a third less compile time for test bodies that run
+# once (-Og saves a quarter, -O0 a tenth more); the libraries under test keep the preset's
+# level.
 # scripts/buildcost measures a cold build and test run through cmake/cost_launcher.c
 # (-DTERMINAL_COST_LAUNCHER=<the compiled launcher>), which runs every compile, link and
 # custom command and every test and records its CPU time. TEST_LAUNCHER goes before a

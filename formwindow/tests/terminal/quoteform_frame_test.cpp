@@ -195,12 +195,16 @@ TEST_F(QuoteFormFrameTest, TheGridFillsFromTheListQuotesAndARowsDoubleClickOpens
   }
   ::KillTimer(nullptr, answers);
   EXPECT_EQ(formtest::Questions::asked, std::vector<std::string>{"confirm"}) << "confirmed as the order settings ask";
-  EXPECT_EQ(TextOf(order, "Status").rfind("买入 1 @ " + TextOf(order, "Price"), 0), 0u) << TextOf(order, "Status");
-  EXPECT_TRUE(PumpUntil([&] { return TextOf(order, "Status").find("(已回复)") != std::string::npos; }, 5000))
-      << TextOf(order, "Status");
   // The exchange fills the buy at the ask as its market moves; the fill reaches the dialog's
-  // script as it reaches a docked screen's.
+  // script as it reaches a docked screen's. A market that the last tick moved to the order's
+  // price before it arrived fills it at once, and the fill replaces the sent order's status.
   auto filled = [&] { return TextOf(order, "Status").rfind("成交 " + code, 0) == 0; };
+  if (!filled()) {
+    EXPECT_EQ(TextOf(order, "Status").rfind("买入 1 @ " + TextOf(order, "Price"), 0), 0u) << TextOf(order, "Status");
+    EXPECT_TRUE(PumpUntil([&] { return filled() || TextOf(order, "Status").find("(已回复)") != std::string::npos; },
+                          5000))
+        << TextOf(order, "Status");
+  }
   for (int i = 0; i < 20 && !filled(); ++i) {
     ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
     PumpUntil(filled, 250);
