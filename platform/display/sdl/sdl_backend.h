@@ -47,8 +47,10 @@ bool RunOnDisplayThread(std::function<void()> fn, int timeoutMs);
 // On X: SDL wakes its waiting thread by sending an event to one of its windows, and one sent
 // as that window is destroyed (the back end stopping while another thread wakes it) comes
 // back as BadWindow, which Xlib's default handler answers by ending the process. Such errors
-// are logged and dropped from then on; every other X error goes to the handler before. Called
-// on the back end's thread once its window is open; nothing on other video drivers.
+// are logged and dropped from then on; every other X error goes to the handler before.
+// Called before SDL's video starts: SDL puts back the handler it found when its video ends,
+// and only then closes the connection its wake-ups went through, which reads their errors.
+// Nothing where Xlib cannot be loaded.
 void DropErrorsOfWakeUpsToGoneWindows();
 
 // The desktop clipboard as the layer's clipboard back end (installed at start).

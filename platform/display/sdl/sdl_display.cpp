@@ -117,6 +117,7 @@ std::string WindowTitle(const std::string& windowText) {
 // off-screen one and the program would run where nobody sees it. SDL_VIDEODRIVER, when
 // set, is taken as it stands.
 bool InitOnScreenVideo(std::string* error) {
+  DropErrorsOfWakeUpsToGoneWindows();
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (chosen && *chosen) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
@@ -349,7 +350,6 @@ void Frame(Backend& b) {
 void Run(Backend& b) {
   std::string error;
   bool ok = OpenWindow(b, &error);
-  if (ok) DropErrorsOfWakeUpsToGoneWindows();
   {
     std::lock_guard<std::mutex> g(b.lock);
     b.id = std::this_thread::get_id();

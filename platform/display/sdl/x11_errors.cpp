@@ -3,13 +3,11 @@
 // The layer's headers first: X's macros (None, Bool, Status) would rename their names.
 #include "sdl_backend.h"
 
-#include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 
 namespace platform::sdl {
 namespace {
@@ -34,15 +32,14 @@ int OnXError(Display* display, XErrorEvent* e) {
 }  // namespace
 
 void DropErrorsOfWakeUpsToGoneWindows() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0) return;
-  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  // Loaded ahead of SDL's X11 driver, which then finds it loaded, and kept: the handler lives
+  // in the library's state.
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
   if (!x11) return;
   if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"))) {
     ErrorHandler before = set(OnXError);
     if (before != OnXError) g_before.store(before);
   }
-  dlclose(x11);
 }
 
 }  // namespace platform::sdl

@@ -213,6 +213,30 @@ TEST_F(Xvfb, AnEventSentToAGoneWindowIsDroppedAndTheProgramGoesOn) {
   ExpectEndsCleanly();
 }
 
+// The same event's error read only as the program ends, after the back end has stopped (as
+// SDL reads its wake-ups' errors when its video ends, having put back the handler it found):
+// dropped, and the program ends with its own code.
+TEST_F(Xvfb, AnEventToAGoneWindowReadAfterTheBackEndStopsIsDroppedToo) {
+  std::string backend;
+  int x = 0, y = 0;
+  bool skip = false;
+  bool up = Start(&backend, &x, &y, &skip, "gone-window-at-exit");
+  if (skip) return platform::test::CannotRunHere("no X server could start: " + ReadFile(log_));
+  ASSERT_TRUE(up) << "the program did not come up:\n" << Log();
+  ASSERT_EQ(backend, "sdl") << Log();
+  ASSERT_NE(ReadFile(report_).find("sent unread\n"), std::string::npos) << Log();
+  std::string win;
+  EXPECT_TRUE(WaitFor([&] { return (win = X("xdotool search --name '^Show$'")).rfind("error", 0) == std::string::npos; }, 20000))
+      << win << Log();
+  std::string id = win.substr(0, win.find('\n'));
+  std::string click = X("xdotool mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) +
+                        " click 1");
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(report_).find("BN_CLICKED") != std::string::npos; }, 20000))
+      << Log() << click;
+  ExpectEndsCleanly();
+  EXPECT_NE(ReadFile(log_).find("already gone, was dropped"), std::string::npos) << Log();
+}
+
 // A drag by the caption on the X screen moves the window as far as the mouse went; the
 // window shows at its new place, the desktop where it was, and the button answers there.
 TEST_F(Xvfb, ACaptionDraggedOnTheScreenMovesTheWindowWithTheMouse) {

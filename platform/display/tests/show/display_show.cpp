@@ -5,9 +5,13 @@
 // a check that goes wrong never leaves it behind. With "send-to-gone-window" after the
 // report file it first sends an X event to a window that does not exist, as SDL's wake-up
 // does to a window destroyed meanwhile, and reports "sent" once the server has answered.
+// With "gone-window-at-exit" it sends that event before the back end starts, on a connection
+// it reads only as the program ends, after the back end has stopped, as SDL reads the errors
+// of its wake-ups when its video ends.
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/detail/win.h"
@@ -115,6 +119,32 @@ bool SendToAGoneWindow() {
   return true;
 }
 
+// The connection of "gone-window-at-exit", closed (and so read) at exit.
+Display* g_unread = nullptr;
+void (*g_close)(Display*) = nullptr;
+
+void CloseUnread() {
+  if (g_unread) g_close(g_unread);
+}
+
+bool SendToAGoneWindowReadAtExit() {
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
+  if (!x11) return false;
+  auto open = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(x11, "XOpenDisplay"));
+  auto send = reinterpret_cast<decltype(&XSendEvent)>(dlsym(x11, "XSendEvent"));
+  g_close = reinterpret_cast<void (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+  g_unread = open && send && g_close ? open(nullptr) : nullptr;
+  if (!g_unread) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.format = 32;
+  // Left in Xlib's buffer: the close sends it and reads the server's error.
+  send(g_unread, 0x1ffffffful, False, NoEventMask, &event);
+  // Registered before the back end registers its own stop, so it runs after that.
+  std::atexit(CloseUnread);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +153,8 @@ int main(int argc, char** argv) {
     return 64;
   }
   g_report = argv[1];
+  if (argc > 2 && std::string(argv[2]) == "gone-window-at-exit")
+    Report(SendToAGoneWindowReadAtExit() ? "sent unread" : "not sent");
   WNDCLASS frame{};
   frame.lpfnWndProc = FrameProc;
   frame.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
