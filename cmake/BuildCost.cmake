@@ -66,25 +66,6 @@ foreach(line ${_apart_lines})
   endif()
 endforeach()
 
-# Precompiled headers (-DTERMINAL_PCH=ON; the test preset turns them on). Measured cold, one
-# unit at a time beside the same unit without: a library source on the framework takes half
-# the time (its own code is a small part of the 70,000 lines it reads), a test source alone
-# 40 % less, a batch of tests a tenth to a third less; loading the header (90 to 120 MB)
-# costs less system time than the parsing it saves. Each set is compiled once, by a target of its own, and every target
-# whose flags agree with it reuses the result:
-#   pch_lib_std   standard headers, for any library or program;
-#   pch_lib_afx   those and the framework headers, for code built on platform_afx (not for the
-#                 platform libraries, whose headers read their own *_BUILDING switch);
-#   pch_test_std  the standard headers and GoogleTest, for test programs;
-#   pch_test_win  those and the window, drawing and headless-display headers;
-#   pch_test_afx  those and the framework headers.
-# A precompiled header is only valid with the flags it was compiled with: the compiler refuses
-# one built without a macro the unit defines (NDEBUG, a sanitizer's, _REENTRANT from
-# -pthread, _OPENMP) and crashes on one built at another optimisation level, and a refused
-# one still costs the parsing of every header in it. So a target with compile options of its
-# own other than warnings (greeks' -O3), with options from a package it links (-pthread,
-# -fopenmp, -D) or with C sources compiles its headers itself. The headers are
-# force-included, so a source missing an #include still compiles with them.
 # Sources are batched in groups of TERMINAL_UNITY_BATCH in the order the target lists them.
 # Each set of the sources kept apart is spread over batches of its own: the n-th source of a
 # set goes to batch n modulo the set's number of batches. Generated sources (the parsers
@@ -134,6 +115,25 @@ function(_unity_groups target)
   endforeach()
 endfunction()
 
+# Precompiled headers (-DTERMINAL_PCH=ON; the test preset turns them on). Measured cold, one
+# unit at a time beside the same unit without: a library source on the framework takes half
+# the time (its own code is a small part of the 70,000 lines it reads), a test source alone
+# 40 % less, a batch of tests a tenth to a third less; loading the header (90 to 120 MB)
+# costs less system time than the parsing it saves. Each set is compiled once, by a target of its own, and every target
+# whose flags agree with it reuses the result:
+#   pch_lib_std   standard headers, for any library or program;
+#   pch_lib_afx   those and the framework headers, for code built on platform_afx (not for the
+#                 platform libraries, whose headers read their own *_BUILDING switch);
+#   pch_test_std  the standard headers and GoogleTest, for test programs;
+#   pch_test_win  those and the window, drawing and headless-display headers;
+#   pch_test_afx  those and the framework headers.
+# A precompiled header is only valid with the flags it was compiled with: the compiler refuses
+# one built without a macro the unit defines (NDEBUG, a sanitizer's, _REENTRANT from
+# -pthread, _OPENMP) and crashes on one built at another optimisation level, and a refused
+# one still costs the parsing of every header in it. So a target with compile options of its
+# own other than warnings (greeks' -O3), with options from a package it links (-pthread,
+# -fopenmp, -D) or with C sources compiles its headers itself. The headers are
+# force-included, so a source missing an #include still compiles with them.
 option(TERMINAL_PCH "Compile the widely shared headers once and reuse them" OFF)
 
 set(PCH_STD_HEADERS

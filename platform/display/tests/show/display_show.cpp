@@ -98,48 +98,58 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-// Through the Xlib the display back end's SDL loaded: its own connection, an event sent to
-// a window id no client holds, and a round trip so that the server's BadWindow has come back
-// to the process's error handler before it reports.
-bool SendToAGoneWindow() {
-  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!x11) return false;
-  auto open = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(x11, "XOpenDisplay"));
-  auto send = reinterpret_cast<decltype(&XSendEvent)>(dlsym(x11, "XSendEvent"));
-  auto sync = reinterpret_cast<decltype(&XSync)>(dlsym(x11, "XSync"));
-  auto close = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(x11, "XCloseDisplay"));
-  Display* display = open && send && sync && close ? open(nullptr) : nullptr;
-  if (!display) return false;
+// The Xlib calls of the checks below, through the process's libX11.
+struct Xlib {
+  decltype(&XOpenDisplay) open = nullptr;
+  decltype(&XSendEvent) send = nullptr;
+  decltype(&XSync) sync = nullptr;
+  decltype(&XCloseDisplay) close = nullptr;
+};
+
+bool LoadXlib(int flags, Xlib* x) {
+  void* lib = dlopen("libX11.so.6", RTLD_LAZY | flags);
+  if (!lib) return false;
+  x->open = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(lib, "XOpenDisplay"));
+  x->send = reinterpret_cast<decltype(&XSendEvent)>(dlsym(lib, "XSendEvent"));
+  x->sync = reinterpret_cast<decltype(&XSync)>(dlsym(lib, "XSync"));
+  x->close = reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(lib, "XCloseDisplay"));
+  return x->open && x->send && x->sync && x->close;
+}
+
+// A connection of its own with an event to a window id no client holds, still in Xlib's
+// buffer: the next round trip or the close sends it and reads the server's BadWindow.
+Display* OpenWithAnEventToAGoneWindow(const Xlib& x) {
+  Display* display = x.open(nullptr);
+  if (!display) return nullptr;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.format = 32;
-  send(display, 0x1ffffffful, False, NoEventMask, &event);
-  sync(display, False);
-  close(display);
+  x.send(display, 0x1ffffffful, False, NoEventMask, &event);
+  return display;
+}
+
+// Through the Xlib the display back end's SDL loaded, with a round trip so that the error
+// has come back to the process's error handler before it reports.
+bool SendToAGoneWindow() {
+  Xlib x;
+  Display* display = LoadXlib(RTLD_NOLOAD, &x) ? OpenWithAnEventToAGoneWindow(x) : nullptr;
+  if (!display) return false;
+  x.sync(display, False);
+  x.close(display);
   return true;
 }
 
 // The connection of "gone-window-at-exit", closed (and so read) at exit.
+Xlib g_xlib;
 Display* g_unread = nullptr;
-void (*g_close)(Display*) = nullptr;
 
 void CloseUnread() {
-  if (g_unread) g_close(g_unread);
+  if (g_unread) g_xlib.close(g_unread);
 }
 
 bool SendToAGoneWindowReadAtExit() {
-  void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
-  if (!x11) return false;
-  auto open = reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(x11, "XOpenDisplay"));
-  auto send = reinterpret_cast<decltype(&XSendEvent)>(dlsym(x11, "XSendEvent"));
-  g_close = reinterpret_cast<void (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
-  g_unread = open && send && g_close ? open(nullptr) : nullptr;
+  g_unread = LoadXlib(0, &g_xlib) ? OpenWithAnEventToAGoneWindow(g_xlib) : nullptr;
   if (!g_unread) return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.format = 32;
-  // Left in Xlib's buffer: the close sends it and reads the server's error.
-  send(g_unread, 0x1ffffffful, False, NoEventMask, &event);
   // Registered before the back end registers its own stop, so it runs after that.
   std::atexit(CloseUnread);
   return true;
