@@ -4,7 +4,6 @@
 // a fifth of a core at 20,000 records a second or more.
 #include <benchmark/benchmark.h>
 
-#if __has_include("boardviews.h")
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "../tablekit/tests/quote_feed.h"
+#include "plain_quote_rows.h"
 #include "boardviews/boardviews.h"
 #include "codetables.h"
 #include "instruments.h"
@@ -120,7 +120,23 @@ void BM_ResultGridRealTime(benchmark::State& state) {
 }
 BENCHMARK(BM_ResultGridRealTime)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// The plain reference: the same batches into a plain table of row texts, the changed rows drawn.
+void BM_ResultGridRealTimePlain(benchmark::State& state) {
+  auto board = std::make_unique<Board>();
+  plainquotes::Rows rows(1200, 700);
+  for (const RT_TICK& t : board->ticks) rows.Add(std::string(t.szCode, strnlen(t.szCode, sizeof t.szCode)).c_str());
+  const int batch = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (int start = 0; start < kUpdates; start += batch) {
+      for (int i = start; i < start + batch && i < kUpdates; ++i) rows.Apply(board->ticks[static_cast<size_t>(i)]);
+      rows.Paint();
+    }
+  }
+  state.counters["records/s"] =
+      benchmark::Counter(static_cast<double>(kUpdates) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ResultGridRealTimePlain)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
 }  // namespace
-#endif
 
 BENCHMARK_MAIN();

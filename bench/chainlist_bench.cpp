@@ -2,7 +2,6 @@
 // greeks pushes is applied and drawn. A batch should take under 1 ms.
 #include <benchmark/benchmark.h>
 
-#if __has_include("quoteviews/symbollist.h")
 #include <unistd.h>
 
 #include <cstdlib>
@@ -159,6 +158,5 @@ void BM_ChainBatch(benchmark::State& state) {
 BENCHMARK(BM_ChainBatch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-#endif
 
 BENCHMARK_MAIN();

@@ -1,14 +1,15 @@
 // Real-time quote updates on a quote grid: 10,000 pushed records applied to a 300-row
 // grid (price, change with its mark, ratio, volume, time and the row highlight), with the
-// grid repainted after every batch as the receiver's batches arrive.
+// grid repainted after every batch as the receiver's batches arrive; beside it the plain
+// reference of plain_quote_rows.h.
 #include <benchmark/benchmark.h>
 
-#if __has_include("tablekit/quotegrid.h") && __has_include("symboltable.h")
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "../tablekit/tests/quote_feed.h"
+#include "plain_quote_rows.h"
 #include "platform/testing/display.h"
 
 namespace {
@@ -86,14 +87,23 @@ void BM_ApplyRealTimeUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyRealTimeUpdates)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// The plain reference: the same batches into a plain table of row texts, the changed rows drawn.
+void BM_ApplyRealTimeUpdatesPlain(benchmark::State& state) {
+  auto board = std::make_unique<Board>();
+  plainquotes::Rows rows(520, 700);
+  for (const CODE_TABLE& c : board->codes) rows.Add(c.szCode);
+  const int batch = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (int start = 0; start < kUpdates; start += batch) {
+      for (int i = start; i < start + batch && i < kUpdates; ++i) rows.Apply(board->ticks[static_cast<size_t>(i)]);
+      rows.Paint();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kUpdates);
+}
+BENCHMARK(BM_ApplyRealTimeUpdatesPlain)->Arg(1)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-#else
-// Built without the grid library linked: nothing to measure.
-static void BM_QuoteGridUnavailable(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(state.iterations());
-}
-BENCHMARK(BM_QuoteGridUnavailable);
-#endif
 
 BENCHMARK_MAIN();

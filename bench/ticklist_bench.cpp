@@ -2,7 +2,6 @@
 // drops the oldest and repaints row 0 only. Each trade should take well under 1 ms.
 #include <benchmark/benchmark.h>
 
-#if __has_include("quoteviews.h")
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "basekit/rtreceiver.h"
 #include "codetables.h"
@@ -115,7 +115,40 @@ void BM_TickListLiveTrade(benchmark::State& state) {
 }
 BENCHMARK(BM_TickListLiveTrade)->Unit(benchmark::kMicrosecond);
 
+// The plain reference: each trade's fields formatted into a ring of 300 row texts, the list's
+// rows moved down one row by a scroll of the window's pixels and the new top row drawn.
+void BM_TickListLiveTradePlain(benchmark::State& state) {
+  auto pane = std::make_unique<Pane>();
+  CWnd host;
+  host.CreateEx(0, AfxRegisterWndClass(0), "plain", WS_POPUP | WS_VISIBLE, 0, 0, 320, 400, nullptr, nullptr);
+  constexpr int kRowHeight = 18;
+  struct Row {
+    char time[12], price[16], volume[16];
+  };
+  std::vector<Row> ring(TICKLIST_LIVE_CAP);
+  size_t top = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const RT_TICK& t = pane->ticks[n++ % 2];
+    top = (top + ring.size() - 1) % ring.size();
+    Row& row = ring[top];
+    std::snprintf(row.time, sizeof row.time, "%.2s:%.2s:%.2s", t.szTime, t.szTime + 2, t.szTime + 4);
+    std::snprintf(row.price, sizeof row.price, "%.*s", static_cast<int>(sizeof t.szPrice), t.szPrice);
+    std::snprintf(row.volume, sizeof row.volume, "%.*s", static_cast<int>(sizeof t.szTickVolume), t.szTickVolume);
+    CClientDC dc(&host);
+    CRect all(0, 0, 320, 400);
+    dc.ScrollDC(0, kRowHeight, &all, &all, nullptr, nullptr);
+    dc.FillSolidRect(0, 0, 320, kRowHeight, RGB(255, 255, 255));
+    dc.TextOut(2, 2, row.time, static_cast<int>(std::strlen(row.time)));
+    dc.TextOut(110, 2, row.price, static_cast<int>(std::strlen(row.price)));
+    dc.TextOut(220, 2, row.volume, static_cast<int>(std::strlen(row.volume)));
+    platform::test::PumpMessages();
+  }
+  host.DestroyWindow();
+  state.counters["trades/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TickListLiveTradePlain)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
-#endif
 
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 # most of its start in the dynamic loader (V8's and OpenGL's libraries bind tens of thousands
 # of symbols), which one process per case paid again for each of its 7,000 cases.
 # The cases named in SERIAL keep a test of their own under the case's name, run alone.
+# A case that GoogleTest skips shows in the suite's output as "[  SKIPPED ] Suite.Case",
+# which scripts/test-summary reads.
 # Set by the caller: EXE, FILTER, FOLDER, TESTS_FILE, PROGRAM, LABEL, LAUNCHER, ENVIRONMENT,
 # REGISTRY, FIXTURE, SERIAL, TEST_LIST (the variable that gets the tests' names).
 # cmake/TestList.cmake runs first: it leaves TESTS_FILE in place only when it is newer than
@@ -52,6 +54,11 @@ if(NOT EXISTS "${TESTS_FILE}" OR NOT "${TESTS_FILE}" IS_NEWER_THAN "${EXE}")
       endif()
     elseif(suite AND line MATCHES "^  ([A-Za-z0-9_/]+)( +#.*)?$")
       set(case "${suite}.${CMAKE_MATCH_1}")
+      if(case MATCHES "(^|[./])DISABLED_")
+        # A case that runs only as another process of a test, started with
+        # --gtest_also_run_disabled_tests: not a test of its own.
+        continue()
+      endif()
       list(FIND SERIAL "${case}" serial)
       if(NOT serial EQUAL -1)
         _suite_tests_quote(command ${LAUNCHER} "${EXE}" "--gtest_filter=${case}")

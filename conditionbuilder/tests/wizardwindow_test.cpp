@@ -283,7 +283,7 @@ TEST_F(WizardWindow, OnlyAWholeInUseNoticeReachesTheCompoundList) {
 TEST_F(WizardWindow, ANoticeFromAnotherProcessIsHeardOnlyFromTheSystemsPrograms) {
   RecordingWizard* wnd = MakeRecordingWizard();
   const std::string self = SelfPath();
-  const std::string arguments = "--gtest_filter=WizardNoticeChild.Send notice-sender";
+  const std::string arguments = "--gtest_also_run_disabled_tests --gtest_filter=WizardNoticeChild.DISABLED_Send notice-sender";
   EXPECT_EQ(RunChild(self, arguments), 0);
   EXPECT_EQ(g_log, (std::vector<std::string>{"in use FromChild 1"}));
 
@@ -301,7 +301,7 @@ TEST_F(WizardWindow, ANoticeFromAnotherProcessIsHeardOnlyFromTheSystemsPrograms)
 }
 
 // The other process of the test above, in the wizard's folder.
-TEST(WizardNoticeChild, Send) {
+TEST(WizardNoticeChild, DISABLED_Send) {
   bool child = false;
   for (const std::string& arg : platform::CommandLineArguments()) child = child || arg == "notice-sender";
   if (!child) GTEST_SKIP() << "runs only as another process of the notice test";
@@ -314,7 +314,7 @@ TEST(WizardNoticeChild, Send) {
 
 // ---- The library entry without the language resources ----
 
-TEST(WizardLoadChild, WithoutResources) {
+TEST(WizardLoadChild, DISABLED_WithoutResources) {
   bool child = false;
   for (const std::string& arg : platform::CommandLineArguments()) child = child || arg == "without-resources";
   if (!child) GTEST_SKIP() << "runs only as another process of the library entry's test";
@@ -335,7 +335,7 @@ TEST(WizardLibrary, RefusesToLoadWithoutTheLanguageResources) {
   fs::create_directories(dir);
   const std::string out = (dir / "out.txt").string();
   const std::string command = "cd '" + dir.string() + "' && '" + SelfPath() +
-                              "' --gtest_filter=WizardLoadChild.WithoutResources without-resources > '" + out + "' 2>&1";
+                              "' --gtest_also_run_disabled_tests --gtest_filter=WizardLoadChild.DISABLED_WithoutResources without-resources > '" + out + "' 2>&1";
   const int rc = std::system(command.c_str());
   std::ifstream in(out);
   const std::string text((std::istreambuf_iterator<char>(in)), {});

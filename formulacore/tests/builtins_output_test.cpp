@@ -119,7 +119,7 @@ LRESULT CALLBACK OutputProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // The other process: an output window titled by its argument, recording what it receives.
-TEST(BuiltinOutputChild, Run) {
+TEST(BuiltinOutputChild, DISABLED_Run) {
   const auto& args = platform::CommandLineArguments();
   std::string title;
   for (size_t i = 1; i + 2 < args.size(); ++i)
@@ -155,7 +155,7 @@ struct OutputWindow {
     char self[4096] = {};
     EXPECT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
     std::string command = std::string("\"") + self +
-                          "\" --gtest_filter=BuiltinOutputChild.Run output-window " + title +
+                          "\" --gtest_also_run_disabled_tests --gtest_filter=BuiltinOutputChild.DISABLED_Run output-window " + title +
                           " " + records + (hang ? " hang" : "");
     STARTUPINFO si{};
     si.cb = sizeof si;

@@ -54,7 +54,7 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 using namespace notices_tests;
 
-TEST(NoticeChild, Run) {
+TEST(NoticeChild, DISABLED_Run) {
   const auto& args = platform::CommandLineArguments();
   std::string cls, title;
   for (size_t i = 1; i + 4 < args.size(); ++i)
@@ -90,7 +90,7 @@ struct Child {
              const std::string& used = "-") {
     program = program_;
     log = logFile.string();
-    std::string command = "\"" + program + "\" --gtest_filter=NoticeChild.Run notice-window " + cls + " " + title +
+    std::string command = "\"" + program + "\" --gtest_also_run_disabled_tests --gtest_filter=NoticeChild.DISABLED_Run notice-window " + cls + " " + title +
                           " \"" + log + "\" \"" + used + "\"";
     STARTUPINFO si{};
     si.cb = sizeof si;

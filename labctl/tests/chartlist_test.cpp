@@ -35,7 +35,7 @@ void CALLBACK PollStop(HWND, UINT, UINT_PTR, DWORD) {
 
 // Another process: a top-level window whose handle it writes to a file, kept until the stop
 // file appears.
-TEST(LabctlChild, HoldAWindow) {
+TEST(LabctlChild, DISABLED_HoldAWindow) {
   const std::string handleFile = Arg("window-to");
   g_stopFile = Arg("stop");
   if (handleFile.empty()) GTEST_SKIP() << "runs only as another process of the chart list test";
@@ -87,7 +87,7 @@ class LabctlChartListTest : public LabctlTest {
 
   // Starts a holder and answers its window's handle in decimal; empty when it did not come.
   std::string Hold(const std::string& name) {
-    std::string command = "\"" + self_ + "\" --gtest_filter=LabctlChild.HoldAWindow window-to window_" + name +
+    std::string command = "\"" + self_ + "\" --gtest_also_run_disabled_tests --gtest_filter=LabctlChild.DISABLED_HoldAWindow window-to window_" + name +
                           " stop stop_" + name;
     STARTUPINFO si{};
     si.cb = sizeof si;

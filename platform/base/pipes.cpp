@@ -58,7 +58,9 @@ std::string PipeKey(const char* name) {
 }
 
 std::string PipePath(const std::string& key) {
-  std::string dir = RuntimeDirectory() + "/pipes";
+  std::string dir = SocketDirectory();
+  if (dir.empty()) return dir;  // refused by Address: no socket without its folder
+  dir += "/pipes";
   ::mkdir(dir.c_str(), 0700);
   std::string file;
   for (unsigned char c : key) {
@@ -85,7 +87,7 @@ std::string PipePath(const std::string& key) {
 bool Address(const std::string& path, sockaddr_un* addr) {
   std::memset(addr, 0, sizeof(*addr));
   addr->sun_family = AF_UNIX;
-  if (path.size() >= sizeof(addr->sun_path)) return false;
+  if (path.empty() || path.size() >= sizeof(addr->sun_path)) return false;
   std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
   return true;
 }
@@ -443,7 +445,10 @@ HANDLE WINAPI CreateNamedPipe(LPCSTR name, DWORD openMode, DWORD pipeMode, DWORD
       listener->outSize = outBufferSize;
       listener->inSize = inBufferSize;
       sockaddr_un addr;
-      Address(listener->path, &addr);
+      if (!Address(listener->path, &addr)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+      }
       int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
       if (fd < 0) {
         ErrnoToWin32(errno);

@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -208,6 +210,33 @@ std::string RuntimeDirectory() {
     ::mkdir(base.c_str(), 0700);
   }
   return base;
+}
+
+std::string SocketDirectory() {
+  // A socket's address holds at most 107 bytes and the runtime directory may lie at any depth,
+  // so sockets live in a short folder named from a hash of the runtime directory: processes
+  // that share a runtime directory share it, others do not. /tmp is shared by every user, so
+  // each level must be a real folder of this user that no one else may enter.
+  const std::string runtime = RuntimeDirectory();
+  uint64_t hash = 1469598103934665603ULL;
+  for (unsigned char c : runtime) hash = (hash ^ c) * 1099511628211ULL;
+  char leaf[24];
+  std::snprintf(leaf, sizeof leaf, "%016llx", static_cast<unsigned long long>(hash));
+  const std::string top = "/tmp/terminal-platform-" + std::to_string(::getuid());
+  const std::string dir = top + "/" + leaf;
+  for (const std::string* level : {&top, &dir}) {
+    if (::mkdir(level->c_str(), 0700) != 0 && errno != EEXIST) {
+      ErrnoToWin32(errno);
+      return {};
+    }
+    struct stat st;
+    if (::lstat(level->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 077) != 0) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return {};
+    }
+  }
+  return dir;
 }
 
 namespace {

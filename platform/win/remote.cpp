@@ -5,13 +5,16 @@
 // owns it, and deliver a message. WM_COPYDATA, WM_SETTEXT and WM_GETTEXT carry their data
 // across; other messages carry their two parameters as numbers. Only peers of the same
 // user are served.
+#include <dirent.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -61,7 +64,41 @@ static_assert(sizeof(Request) == 40);
 static_assert(sizeof(Reply) == 32);
 
 std::string ClaimName(int slot) { return "window-slot-" + std::to_string(slot); }
-std::string SocketPath(int slot) { return RuntimeDirectory() + "/window-slot-" + std::to_string(slot) + ".sock"; }
+// Empty when the socket folder cannot be had.
+std::string SocketPath(int slot) {
+  std::string dir = SocketDirectory();
+  return dir.empty() ? dir : dir + "/window-slot-" + std::to_string(slot) + ".sock";
+}
+
+// The slots whose sockets are in the folder, in ascending order: one listing in place of a
+// claim check per slot. A socket left by a process that ended refuses the connection.
+std::vector<int> ListedSlots() {
+  std::vector<int> slots;
+  std::string dir = SocketDirectory();
+  if (dir.empty()) return slots;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return slots;
+  while (dirent* e = ::readdir(d)) {
+    int slot = 0;
+    char tail[8] = {};
+    if (std::sscanf(e->d_name, "window-slot-%d.%5s", &slot, tail) == 2 && std::strcmp(tail, "sock") == 0 &&
+        slot >= 1 && slot <= kSlots && e->d_name == "window-slot-" + std::to_string(slot) + ".sock")
+      slots.push_back(slot);
+  }
+  ::closedir(d);
+  std::sort(slots.begin(), slots.end());
+  return slots;
+}
+
+// Said once: without its socket a process's windows are its own, and no other program can
+// find or message them.
+void ReportNoRegistry(const char* why) {
+  static std::once_flag once;
+  std::call_once(once, [why] {
+    std::fprintf(stderr, "window registry: %s; windows of this process are not reachable from other programs\n", why);
+    std::fflush(stderr);
+  });
+}
 
 int g_slot = 0;
 std::shared_ptr<void> g_claim;
@@ -110,7 +147,7 @@ bool ReadAll(int fd, void* data, size_t n, bool serve, std::chrono::steady_clock
 int Connect(int slot) {
   std::string path = SocketPath(slot);
   sockaddr_un addr{};
-  if (path.size() >= sizeof addr.sun_path) return -1;
+  if (path.empty() || path.size() >= sizeof addr.sun_path) return -1;
   addr.sun_family = AF_UNIX;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -334,7 +371,7 @@ void Listen(int listener) {
 bool StartListener(int slot) {
   std::string path = SocketPath(slot);
   sockaddr_un addr{};
-  if (path.size() >= sizeof addr.sun_path) return false;
+  if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
   addr.sun_family = AF_UNIX;
   std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -438,8 +475,8 @@ class Transport : public RemoteTransport {
     std::string extra = std::string(className ? className : "") + '\0' + (title ? title : "");
     req.extraLen = static_cast<uint32_t>(extra.size());
     int start = after ? SlotOf(after) : 1;
-    for (int slot = start; slot <= kSlots; ++slot) {
-      if (slot == g_slot || !SystemNameHeld(ClaimName(slot))) continue;
+    for (int slot : ListedSlots()) {
+      if (slot < start || slot == g_slot) continue;
       req.hwnd = slot == start && after ? Handle(after) : 0;
       Reply rep{};
       if (Ask(slot, req, extra, &rep, nullptr, false) && rep.ok)
@@ -452,8 +489,8 @@ class Transport : public RemoteTransport {
     std::vector<HWND> all;
     if (t_serving) return all;
     Request req{kList, 0, 0, 0, 0, 0, 0, 0};
-    for (int slot = 1; slot <= kSlots; ++slot) {
-      if (slot == g_slot || !SystemNameHeld(ClaimName(slot))) continue;
+    for (int slot : ListedSlots()) {
+      if (slot == g_slot) continue;
       Reply rep{};
       std::string list;
       if (!Ask(slot, req, {}, &rep, &list, false) || !rep.ok) continue;
@@ -504,8 +541,16 @@ uint32_t ProcessHandleBase() {
     for (int slot = 1; slot <= kSlots; ++slot) {
       bool elsewhere = false;
       auto claim = ClaimSystemName(ClaimName(slot), &elsewhere);
-      if (!claim || elsewhere) continue;
-      if (!StartListener(slot)) return;
+      if (!claim) {
+        ReportNoRegistry("no slot could be claimed");
+        return;
+      }
+      if (elsewhere) continue;
+      if (!StartListener(slot)) {
+        ReportNoRegistry(SocketDirectory().empty() ? "its socket folder cannot be made or is not this user's alone"
+                                                   : "its socket cannot be opened");
+        return;
+      }
       g_slot = slot;
       g_claim = claim;
       // Never destroyed: detached request threads may still reach it during exit.
@@ -513,6 +558,7 @@ uint32_t ProcessHandleBase() {
       SetRemoteTransport(transport);
       return;
     }
+    ReportNoRegistry("all slots are taken");
   });
   return static_cast<uint32_t>(g_slot) << kSlotShift;
 }

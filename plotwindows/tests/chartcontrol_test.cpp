@@ -775,7 +775,7 @@ TEST(PlotwindowsScript, TheFormsSymbolIsNineCharactersOfExchangeThenTheCode) {
 
 // Another process, started in a folder without termres: the library found no resources when
 // it was mapped, and its entry refuses the attach (which makes the loader's LoadLibrary fail).
-TEST(PlotwindowsLoadChild, WithoutResources) {
+TEST(PlotwindowsLoadChild, DISABLED_WithoutResources) {
   bool child = false;
   for (const std::string& arg : platform::CommandLineArguments()) child = child || arg == "without-resources";
   if (!child) GTEST_SKIP() << "runs only as another process of the library entry's test";
@@ -797,7 +797,7 @@ TEST(PlotwindowsLibrary, RefusesToLoadWithoutTheLanguageResources) {
   fs::create_directories(dir);
   const std::string out = (dir / "out.txt").string();
   const std::string command = "cd '" + dir.string() + "' && '" + self.string() +
-                              "' --gtest_filter=PlotwindowsLoadChild.WithoutResources without-resources > '" + out +
+                              "' --gtest_also_run_disabled_tests --gtest_filter=PlotwindowsLoadChild.DISABLED_WithoutResources without-resources > '" + out +
                               "' 2>&1";
   const int rc = std::system(command.c_str());
   std::ifstream in(out);

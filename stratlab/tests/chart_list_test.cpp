@@ -60,7 +60,7 @@ void CALLBACK PollStop(HWND, UINT, UINT_PTR, DWORD) {
 
 // A chart holder: a real-time frame whose canvas shows the formula given, until the stop file
 // appears.
-TEST(ChartListChild, HoldAChart) {
+TEST(ChartListChild, DISABLED_HoldAChart) {
   const std::string folder = Arg("chart-holder"), formula = Arg("formula");
   g_stopFile = Arg("stop");
   if (folder.empty()) GTEST_SKIP() << "runs only as another process of the chart list tests";
@@ -85,7 +85,7 @@ TEST(ChartListChild, HoldAChart) {
 }
 
 // A sender: asks the window whether the formula is applied and writes the answer.
-TEST(ChartListChild, AskAWindow) {
+TEST(ChartListChild, DISABLED_AskAWindow) {
   const std::string window = Arg("ask-window"), formula = Arg("formula"), log = Arg("log");
   if (window.empty()) GTEST_SKIP() << "runs only as another process of the chart list tests";
   HWND hWnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::stoul(window)));
@@ -140,7 +140,7 @@ class ChartList : public ::testing::Test {
     return Count() == listed;
   }
   bool Launch(const char* name, const char* formula) {
-    HANDLE process = Start(self_, "--gtest_filter=ChartListChild.HoldAChart chart-holder \"" + folder_.string() +
+    HANDLE process = Start(self_, "--gtest_also_run_disabled_tests --gtest_filter=ChartListChild.DISABLED_HoldAChart chart-holder \"" + folder_.string() +
                                       "\" formula \"" + formula + "\" stop \"" + (folder_ / ("stop_" + std::string(name))).string() + "\"");
     if (process == nullptr) return false;
     processes_.push_back(process);
@@ -167,7 +167,7 @@ class ChartList : public ::testing::Test {
   std::string AskFrom(const std::string& program, HWND hWnd, const char* formula) {
     const fs::path log = folder_ / "answer.txt";
     fs::remove(log);
-    HANDLE process = Start(program, "--gtest_filter=ChartListChild.AskAWindow ask-window " +
+    HANDLE process = Start(program, "--gtest_also_run_disabled_tests --gtest_filter=ChartListChild.DISABLED_AskAWindow ask-window " +
                                         std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hWnd))) +
                                         " formula \"" + formula + "\" log \"" + log.string() + "\"");
     if (process == nullptr) return "not started";

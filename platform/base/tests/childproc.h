@@ -1,7 +1,7 @@
 #pragma once
 // Runs this test program again as a helper process with a role: the child runs only
-// ProcessChild.Run, which performs the role named on its command line and exits with
-// the role's result.
+// ProcessChild.DISABLED_Run, which performs the role named on its command line and exits with
+// the role's result. The case is disabled: it runs only when started so.
 #include <map>
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ inline std::string CommandLine(const std::string& role, const std::vector<std::s
                                const std::string& program = "") {
   std::string cmd = platform::QuoteCommandLineArgument(
       program.empty() ? platform::Utf8ToAcp(platform::ProgramPath()) : program);
-  cmd += " --gtest_filter=ProcessChild.Run --gtest_brief=1 child:" + role;
+  cmd += " --gtest_also_run_disabled_tests --gtest_filter=ProcessChild.DISABLED_Run --gtest_brief=1 child:" + role;
   for (const std::string& a : args) cmd += " " + platform::QuoteCommandLineArgument(a);
   return cmd;
 }

@@ -17,6 +17,7 @@
 #include "platform/detail/paths.h"
 #include "platform/winkernel.h"
 #include "platform/winmodule.h"
+#include "platform/testing/cannot_run.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(ModuleMapping, SystemNameFindsTheLibraryOfTheProgramFolder) {
 TEST_F(ModuleTest, ReferenceCountsDecideWhenALibraryIsUnloaded) {
   ASSERT_EQ(mkdir((dir_ + "/Sub").c_str(), 0755), 0);
   std::string file = dir_ + "/Sub/libGateway.so";
-  if (!CopyZlib(file)) GTEST_SKIP() << "zlib is not installed";
+  if (!CopyZlib(file)) return platform::test::CannotRunHere("zlib is not installed");
 
   HMODULE first = LoadLibrary((dir_ + "/sub/GATEWAY.DLL").c_str());
   ASSERT_NE(first, nullptr) << GetLastError();
@@ -146,7 +147,8 @@ TEST_F(ModuleTest, ReferenceCountsDecideWhenALibraryIsUnloaded) {
 
 TEST_F(ModuleTest, NamesWithAndWithoutFolders) {
   ASSERT_EQ(mkdir((dir_ + "/x").c_str(), 0755), 0);
-  if (!CopyZlib(dir_ + "/x/libfoo.so") || !CopyZlib(dir_ + "/Labctl.so")) GTEST_SKIP() << "zlib is not installed";
+  if (!CopyZlib(dir_ + "/x/libfoo.so") || !CopyZlib(dir_ + "/Labctl.so"))
+    return platform::test::CannotRunHere("zlib is not installed");
   ASSERT_EQ(chdir(dir_.c_str()), 0);
 
   struct Case {

@@ -17,7 +17,7 @@
 #include "platform/winprocess.h"
 
 // The child side of every two-process test.
-TEST(ProcessChild, Run) {
+TEST(ProcessChild, DISABLED_Run) {
   const auto& args = platform::CommandLineArguments();
   std::string role;
   std::vector<std::string> rest;
@@ -268,7 +268,7 @@ TEST_F(ProcessTest, ShellExecuteOpensOnlyWhatItShould) {
   sei.fMask = SEE_MASK_NOCLOSEPROCESS;
   sei.lpVerb = "Open";
   sei.lpFile = "childprog.exe";
-  std::string params = "--gtest_filter=ProcessChild.Run --gtest_brief=1 child:exit 9";
+  std::string params = "--gtest_also_run_disabled_tests --gtest_filter=ProcessChild.DISABLED_Run --gtest_brief=1 child:exit 9";
   sei.lpParameters = params.c_str();
   sei.lpDirectory = dir_.c_str();
   ASSERT_TRUE(ShellExecuteEx(&sei));

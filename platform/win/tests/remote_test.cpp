@@ -2,10 +2,14 @@
 // to, and asked for their thread and process, while the sender keeps answering the
 // messages the other side sends back during the call.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -56,7 +60,7 @@ void Register(const char* name, WNDPROC proc) {
 }  // namespace
 
 // The other process: a window titled by its argument, until it is told to quit.
-TEST(RemoteChild, Run) {
+TEST(RemoteChild, DISABLED_Run) {
   const auto& args = platform::CommandLineArguments();
   std::string title;
   for (size_t i = 1; i + 1 < args.size(); ++i)
@@ -76,7 +80,7 @@ TEST(RemoteWindows, FoundSentToAndPostedToAcrossProcesses) {
   std::string title = "remote-" + std::to_string(getpid());
   char self[4096] = {};
   ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  std::string command = std::string("\"") + self + "\" --gtest_filter=RemoteChild.Run remote-window " + title;
+  std::string command = std::string("\"") + self + "\" --gtest_also_run_disabled_tests --gtest_filter=RemoteChild.DISABLED_Run remote-window " + title;
   STARTUPINFO si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -137,4 +141,27 @@ TEST(RemoteWindows, FoundSentToAndPostedToAcrossProcesses) {
   EXPECT_FALSE(PostMessage(other, kQuit, 0, 0));
   CloseHandle(process);
   DestroyWindow(mine);
+}
+
+// A socket's address holds 107 bytes: the registry must not depend on how deep the runtime
+// folder lies. The test above runs again in a process whose runtime folder is 200 deep.
+TEST(RemoteWindows, WorkFromARuntimeFolderOfAnyDepth) {
+  char cwd[4096] = {};
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  std::string top = std::string(cwd) + "/remote-runtime-" + std::to_string(getpid());
+  std::string deep = top;
+  while (deep.size() < 200) deep += "/runtime-folder-of-some-depth";
+  ASSERT_GE(deep.size(), 200u);
+  std::filesystem::create_directories(deep);
+  ASSERT_EQ(chmod(deep.c_str(), 0700), 0);
+
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  std::string command = "XDG_RUNTIME_DIR='" + deep + "' '" + self +
+                        "' --gtest_brief=1 --gtest_filter=RemoteWindows.FoundSentToAndPostedToAcrossProcesses";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  // The registry used the deep folder (its slot claims are there) and still reached the other process.
+  EXPECT_TRUE(std::filesystem::exists(deep + "/terminal-platform/names"));
+  std::filesystem::remove_all(top);
 }

@@ -277,7 +277,7 @@ bool WaitForFile(const std::string& path, int limitMs) {
 HANDLE StartChild(const std::string& dir, const char* mode) {
   char exe[1024] = {};
   if (::GetModuleFileName(nullptr, exe, sizeof exe) == 0) return nullptr;
-  std::string cmd = std::string("\"") + exe + "\" --gtest_brief=1 --gtest_filter=RecentListChild.Run";
+  std::string cmd = std::string("\"") + exe + "\" --gtest_brief=1 --gtest_also_run_disabled_tests --gtest_filter=RecentListChild.DISABLED_Run";
   setenv(kChildDirVar, dir.c_str(), 1);
   setenv(kChildModeVar, mode, 1);
   STARTUPINFOA si;
@@ -305,7 +305,7 @@ DWORD WaitChild(HANDLE hProcess) {
 // Runs only as the child of the tests below: opens the recent symbols, puts au2702 on top
 // and then either holds the list until told to let go ("hold") or ends without writing it
 // back ("crash").
-TEST(RecentListChild, Run) {
+TEST(RecentListChild, DISABLED_Run) {
   const char* dir = getenv(kChildDirVar);
   const char* mode = getenv(kChildModeVar);
   if (dir == nullptr || mode == nullptr) GTEST_SKIP() << "child of the two-process tests only";

@@ -14,6 +14,12 @@ namespace platform {
 // mode 0700 on first use. Linux path.
 PLATFORM_BASE_API std::string RuntimeDirectory();
 
+// The folder of the Unix sockets of processes sharing this runtime directory:
+// /tmp/terminal-platform-<uid>/<hash of RuntimeDirectory()>, short at any depth of the runtime
+// directory; created with mode 0700 on first use. Empty (last error set) when the folder
+// cannot be made or is not this user's alone.
+PLATFORM_BASE_API std::string SocketDirectory();
+
 // Claims a name for the whole user session (all processes): an flock on a lock file in
 // the runtime directory. *heldElsewhere is set when another process holds it (the token
 // returned then holds nothing). Dropping the returned token releases the claim. Null
