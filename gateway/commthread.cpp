@@ -385,6 +385,7 @@ int CCommThread::ExitInstance() {
 }
 
 int CCommThread::CloseSocket() {
+  ::InterlockedExchange(&m_nClosing, 1);
   if (m_nThreadID) PostThreadWithRetry(WM_QUIT, 0, 0);
   return 1;
 }

@@ -162,6 +162,11 @@ int CCommRcvDataManCTPSvrThread::OnNotifySendPacketData() {
   GetSendPacket(queue);
   for (INT_PTR i = 0; i < queue.GetSize(); ++i) {
     auto* e = static_cast<SEND_PACKET_ENTRY*>(queue[i]);
+    // Each subscription block costs 100 ms: a closing connection sends nothing more.
+    if (IsClosing()) {
+      FreeSendPacketEntry(e);
+      continue;
+    }
     int slot = -1, code = 0;
     if (!SendPacketCTPData(e, slot, code))
       SelfCommMsg(e, code);
@@ -170,6 +175,7 @@ int CCommRcvDataManCTPSvrThread::OnNotifySendPacketData() {
     FreeSendPacketEntry(e);
   }
 
+  if (IsClosing()) return 1;
   // At most one waiting frame per account and pass, in table order.
   CPtrArray picked;
   Lock();

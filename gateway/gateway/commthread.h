@@ -123,8 +123,10 @@ class GATEWAY_API CCommThread : public CWinThread {
   BOOL GetTradeDataSvrData(CPtrArray& rArray);
   BOOL GetAutoUpdateSvrData(CPtrArray& rArray);
 
-  // Ends the thread (WM_QUIT); returns 1 at once.
+  // Ends the thread (WM_QUIT); returns 1 at once. From then on the send loop drops what
+  // is still queued, so that the quit is not held up behind it.
   int CloseSocket();
+  BOOL IsClosing() const { return m_nClosing != 0; }
   void* GetNetworkInfo() const { return m_pNetworkInfo; }
   void SuspendTimer();
   BOOL IsTimerRunning() const;
@@ -179,6 +181,7 @@ class GATEWAY_API CCommThread : public CWinThread {
   CCommTradeDataMan* m_pTradeMan = nullptr;
   CString m_strLogPath;
   volatile LONG m_nDroppedPosts = 0;
+  volatile LONG m_nClosing = 0;
   BOOL m_bCleanedUp = FALSE;
 
   friend class COneSecTimeWnd;

@@ -459,3 +459,21 @@ TEST_F(ExchSessionTest, SessionListWithoutSessionsSaysNoData) {
 }
 
 }  // namespace
+
+// Every subscription block waits 100 ms on the connection thread: a close must not queue
+// behind two hundred of them (twenty seconds, past the wait for the thread's end).
+TEST_F(ExchSessionTest, ACloseIsNotHeldUpBehindQueuedSubscriptions) {
+  StartThread();
+  ASSERT_TRUE(WaitStatus(kStatusApiConnected));
+  for (int i = 0; i < 200; ++i) {
+    BYTE block[8 + 48] = {};
+    const int mode = i % 2 == 0 ? 1 : 0, count = 1;
+    memcpy(block, &mode, 4);
+    memcpy(block + 4, &count, 4);
+    memset(block + 8 + 9, ' ', 31);
+    memcpy(block + 8 + 9, "cu2701", 6);
+    ASSERT_EQ(thread_->SendAutoUpdatePacket(block, sizeof block, 0), 1);
+  }
+  thread_->CloseSocket();
+  EXPECT_TRUE(gwtest::PumpUntil([&] { return !Alive(); }, 15000));
+}
