@@ -330,6 +330,17 @@ struct SysLangOutDevice {
   int32_t value;
   int32_t enabled;
   CString prefix;
+  // With window null: finds the window when the formula first writes output, so that a
+  // run that writes none (a back-test of an optimisation) looks for no window.
+  HWND (*findWindow)() = nullptr;
+
+  HWND Window() {
+    if (!window && findWindow) {
+      window = findWindow();
+      findWindow = nullptr;
+    }
+    return window;
+  }
 };
 
 // What the compiled formula needs.

@@ -91,7 +91,8 @@ int CExecuteLang::Execute(_FORMULA_BASICINFO* pInfo, const char* pCode, int nCod
     CFormulaManager::WipeText(text);
   }
   SysLangOutDevice device;
-  device.window = CFormulaManager::FindFormulaEditor();
+  device.window = nullptr;
+  device.findWindow = &CFormulaManager::FindFormulaEditor;
   device.value = static_cast<int32_t>(reinterpret_cast<intptr_t>(hWnd));
   device.enabled = 1;
   device.prefix = name;

@@ -244,7 +244,7 @@ TEST_F(Execution, PrintOutputGoesToTheEditorWindow) {
   {
     CExecuteLang noEditor;
     ASSERT_EQ(noEditor.ParseExecute(f.get(), 1, nullptr), 1);
-    EXPECT_EQ(noEditor.GetEngine()->GetOutDevice()->window, nullptr);
+    EXPECT_EQ(noEditor.GetEngine()->GetOutDevice()->Window(), nullptr);
   }
   WNDCLASSEX wc{};
   wc.cbSize = sizeof wc;
@@ -258,8 +258,10 @@ TEST_F(Execution, PrintOutputGoesToTheEditorWindow) {
   ASSERT_NE(editor, nullptr);
   CExecuteLang executor;
   ASSERT_EQ(executor.ParseExecute(f.get(), 1, owner), 1);
-  const SysLangOutDevice* device = executor.GetEngine()->GetOutDevice();
-  EXPECT_EQ(device->window, editor);
+  SysLangOutDevice* device = executor.GetEngine()->GetOutDevice();
+  // Looked for when output is first written, not for every run.
+  EXPECT_EQ(device->window, nullptr);
+  EXPECT_EQ(device->Window(), editor);
   EXPECT_EQ(device->value, static_cast<int32_t>(reinterpret_cast<intptr_t>(owner)));
   EXPECT_EQ(device->enabled, 1);
   EXPECT_STREQ(device->prefix, "Test");

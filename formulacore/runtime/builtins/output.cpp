@@ -25,7 +25,7 @@ const UINT kOutTimeoutMs = 500;
 
 void CSysLang::SendOutDevice(int kind, const char* data, int length) {
   SysLangState& s = *m_state;
-  HWND window = s.out.window;
+  HWND window = s.out.Window();
   if (!window || window == s.mutedOutWindow)
     return;
   COPYDATASTRUCT record{};
@@ -197,7 +197,7 @@ void Send(CSysLang* engine, int kind, const std::string& text) {
   engine->SendOutDevice(kind, text.c_str(), int(text.size() + 1));
 }
 
-bool HasWindow(CSysLang* engine) { return engine && engine->GetOutDevice()->window; }
+bool HasWindow(CSysLang* engine) { return engine && engine->GetOutDevice()->Window(); }
 
 }  // namespace
 
