@@ -30,9 +30,14 @@ TEST(ScriptLog, ALogWindowGetsEachLineAndWithoutOneOrADesignerLinesAreDropped) {
     EXPECT_EQ(LogLines()[1], "two 2 " + std::string(600, 'x'));
   }
   EXPECT_EQ(GetScriptLogWindow(), nullptr);
-  if (FindWindow(kScreenDesignerClass, nullptr)) GTEST_SKIP() << "a designer is running";
+  ASSERT_EQ(FindWindow(kScreenDesignerClass, nullptr), nullptr) << "a designer of another test runs in this session";
   WriteScriptLog("dropped");
   WriteScriptLog(nullptr);
+  // Dropped, not kept for a log window that comes later.
+  script_test::LogWindow later;
+  WriteScriptLog("three");
+  ASSERT_EQ(LogLines().size(), 1u);
+  EXPECT_EQ(LogLines()[0], "three");
 }
 
 // A designer of its own process; ended when the test lets it go.

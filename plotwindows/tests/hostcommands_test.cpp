@@ -265,7 +265,7 @@ TEST_F(HostCommandsTest, ASymbolSelectorThatLostTheFocusWhenDisabledGetsItBack) 
   CWnd* selector = bar->GetDlgItem(1011);
   host.GetParent()->SetActiveWindow();
   selector->SetFocus();
-  if (::GetFocus() != selector->GetSafeHwnd()) GTEST_SKIP() << "the screen window cannot take the focus here";
+  ASSERT_EQ(::GetFocus(), selector->GetSafeHwnd()) << "the selector did not take the focus";
   chart.wait = 1;
   host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
   EXPECT_FALSE(bar->Enabled(1011));
@@ -307,7 +307,7 @@ TEST_F(HostCommandsTest, AMinuteChartOf300SecondsShows5UnlessTheUserIsTyping) {
   chart.period = 300;
   host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
   combo->SetFocus();
-  if (!HasFocus(combo)) GTEST_SKIP() << "the combo cannot take the focus here";
+  ASSERT_TRUE(HasFocus(combo)) << "the combo did not take the focus";
   chart.period = 600;
   host.SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
   EXPECT_EQ(bar->GetMinPeriod(), 5) << "the user is typing";

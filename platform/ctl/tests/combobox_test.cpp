@@ -360,7 +360,7 @@ TEST_F(ComboTest, ExtendedUiOpensWithDownAndIgnoresF4) {
 }
 
 TEST_F(ComboTest, DropDownComboHasAnEditChildThatProgramsCanSubclass) {
-  if (!HaveEditClass()) GTEST_SKIP() << "no Edit class yet";
+  ASSERT_TRUE(HaveEditClass()) << "the Edit class is not registered";
   HWND c = Make(CBS_DROPDOWN | CBS_AUTOHSCROLL);
   HWND edit = GetDlgItem(c, 1001);
   ASSERT_NE(edit, nullptr);
@@ -427,7 +427,7 @@ TEST_F(ComboTest, DropDownComboHasAnEditChildThatProgramsCanSubclass) {
 }
 
 TEST_F(ComboTest, TypingWhileDroppedMovesTheListWithoutChoosing) {
-  if (!HaveEditClass()) GTEST_SKIP() << "no Edit class yet";
+  ASSERT_TRUE(HaveEditClass()) << "the Edit class is not registered";
   HWND c = Make(CBS_DROPDOWN);
   SetFocus(c);
   Pump();
@@ -533,7 +533,7 @@ TEST_F(ComboTest, FieldHeightSetsTheComboHeightAndExtraHeightGoesToTheList) {
 }
 
 TEST_F(ComboTest, TheFontReachesTheChildrenAndSizesTheField) {
-  if (!HaveEditClass()) GTEST_SKIP() << "no Edit class yet";
+  ASSERT_TRUE(HaveEditClass()) << "the Edit class is not registered";
   HWND c = Make(CBS_DROPDOWN);
   RECT before;
   GetWindowRect(c, &before);
@@ -663,7 +663,7 @@ TEST_F(ComboTest, ColourRequestsOfTheListReachTheComboBoxThenItsParent) {
 }
 
 TEST_F(ComboTest, SimpleComboShowsItsListAsAChild) {
-  if (!HaveEditClass()) GTEST_SKIP() << "no Edit class yet";
+  ASSERT_TRUE(HaveEditClass()) << "the Edit class is not registered";
   HWND c = Make(CBS_SIMPLE, {"apple", "banana", "cherry"}, 10, 10, 150, 150);
   COMBOBOXINFO info = Info(c);
   EXPECT_EQ(GetParent(info.hwndList), c);

@@ -1290,7 +1290,7 @@ TEST_F(ListViewTest, ListViewFillsColumnsDownwardsAndIconViewRowsAcross) {
 
 TEST_F(ListViewTest, LabelEditingAsksBeforeAndAfterAndKeepsWhatTheParentAccepts) {
   WNDCLASSEX wc{sizeof wc};
-  if (!GetClassInfoEx(nullptr, "Edit", &wc)) GTEST_SKIP() << "no edit class";
+  ASSERT_TRUE(GetClassInfoEx(nullptr, "Edit", &wc)) << "the Edit class is not registered";
   Make(LVS_REPORT | LVS_EDITLABELS, 300, 200);
   AddColumns({{"name", 150}});
   Fill(3);
@@ -1338,7 +1338,7 @@ TEST_F(ListViewTest, LabelEditingAsksBeforeAndAfterAndKeepsWhatTheParentAccepts)
 
 TEST_F(ListViewTest, ASecondClickOnTheChosenLabelStartsEditingAfterAPause) {
   WNDCLASSEX wc{sizeof wc};
-  if (!GetClassInfoEx(nullptr, "Edit", &wc)) GTEST_SKIP() << "no edit class";
+  ASSERT_TRUE(GetClassInfoEx(nullptr, "Edit", &wc)) << "the Edit class is not registered";
   platform::ManualClock clock;
   Make(LVS_REPORT | LVS_EDITLABELS | LVS_SINGLESEL, 300, 200);
   AddColumns({{"name", 150}});

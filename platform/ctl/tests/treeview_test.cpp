@@ -725,7 +725,7 @@ TEST_F(TreeViewTest, MovingThePressedMouseStartsADragUnlessDisabled) {
 
 TEST_F(TreeViewTest, LabelEditingOffersTheEditBeforeShowingItAndKeepsAcceptedText) {
   WNDCLASSEX wc{sizeof wc};
-  if (!GetClassInfoEx(nullptr, "Edit", &wc)) GTEST_SKIP() << "no edit class";
+  ASSERT_TRUE(GetClassInfoEx(nullptr, "Edit", &wc)) << "the Edit class is not registered";
   Make(kScreenTree | TVS_EDITLABELS);
   Build();
   HWND tree = tree_;
