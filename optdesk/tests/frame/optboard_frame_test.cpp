@@ -5,6 +5,8 @@
 // the live board selecting its option.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -159,13 +161,25 @@ TEST_F(OptionBoardFrameTest, TheMenuEntryShowsALiveSeriesWithQuotesBooksAndGreek
   }, 15000));
   EXPECT_NE(CellText(call, call->ColumnOf(0), row), "-") << "the price";
   EXPECT_NE(CellText(put, put->ColumnOf(13), put->FindRow("IO2701-P-4200")), "") << "the put's delta";
-  // The exchange's ticks move the underlying: its row and the at-the-money mark follow.
-  bool moved = false;
-  for (int i = 0; i < 40 && !moved; ++i) {
-    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
-    moved = PumpUntil([&] { return CellText(board.GetTargetGrid(), 1, 0) != "" && board.GetStrikeGrid()->GetAtmRow() >= 0; }, 300);
+  // The exchange moves the underlying next to two strikes in turn: its row shows the
+  // exchange's new price and the at-the-money mark goes to the nearest strike.
+  auto* strikes = board.GetStrikeGrid();
+  ASSERT_GE(strikes->GetNumberRows(), 2);
+  auto number = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return text.empty() ? -1.0 : std::strtod(text.c_str(), nullptr);
+  };
+  for (long strikeRow : {0L, static_cast<long>(strikes->GetNumberRows()) - 1}) {
+    const double strike = number(CellText(strikes, 0, strikeRow));
+    ASSERT_GT(strike, 0) << "strike row " << strikeRow;
+    const std::string answer = exchange_.Command("price IF2701 " + std::to_string(strike + 1.0));
+    ASSERT_EQ(answer.rfind("OK ", 0), 0u) << answer;
+    const double last = std::strtod(answer.c_str() + 3, nullptr);
+    EXPECT_TRUE(PumpUntil([&] {
+      return std::fabs(number(CellText(board.GetTargetGrid(), 1, 0)) - last) < 1e-6 && strikes->GetAtmRow() == strikeRow;
+    }, 15000)) << "the underlying shows " << CellText(board.GetTargetGrid(), 1, 0) << " for the exchange's " << last
+               << ", the mark on row " << strikes->GetAtmRow() << " for the strike " << strike << " on row " << strikeRow;
   }
-  EXPECT_TRUE(moved) << "the underlying's price and the at-the-money mark";
   const std::string hv = CellText(board.GetTargetGrid(), 4, 0);
   ASSERT_FALSE(hv.empty());
   EXPECT_EQ(hv.back(), '%') << hv;
