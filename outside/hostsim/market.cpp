@@ -314,6 +314,11 @@ const Quote* MarketData::FutureOf(const Quote& option) const {
 
 namespace {
 
+// A continuous code trades as its contract: its past is the contract's.
+const std::string& HistoryCode(const instruments::Instrument& inst) {
+  return inst.kind == instruments::Kind::Link && !inst.underlying.empty() ? inst.underlying : inst.code;
+}
+
 // An option's bar priced on its future's bar of the same day or minute: the open and the
 // close at the future's, the high and low at the future's end dearest and cheapest for
 // it; the turnover follows the new prices.
@@ -351,7 +356,7 @@ std::vector<Bar> MarketData::OwnDailyBars(const Quote& q, int count) const {
   std::vector<Bar> out;
   if (count == 0) return out;
   const double tick = q.inst->tick > 0 ? q.inst->tick : 1;
-  Rng rng(Seed(q.inst->code, tradingDate_, "daily"));
+  Rng rng(Seed(HistoryCode(*q.inst), tradingDate_, "daily"));
   double close = q.last, prev = q.prevClose > 0 ? q.prevClose : q.preSettle;
   int date = tradingDate_;
   long long oi = q.openInterest;
@@ -422,12 +427,12 @@ std::vector<Bar> MarketData::OwnMinuteBars(const Quote& q, int interval, int cou
                 minutes.end());
   if (minutes.empty()) return out;
   const double tick = q.inst->tick > 0 ? q.inst->tick : 1;
-  Rng rng(Seed(q.inst->code, tradingDate_, "minutes"));
+  Rng rng(Seed(HistoryCode(*q.inst), tradingDate_, "minutes"));
   // A bridge from the open to the last price, kept inside the day's range. A live quote's
   // open, high and low count from the exchange's start only: the day before it keeps the
   // fixture's open and range, widened by the live one.
   double open = q.open, low = q.low, high = q.high;
-  if (const Quote* fixture = Find(q.inst->code); fixture != nullptr && fixture != &q) {
+  if (const Quote* fixture = Find(HistoryCode(*q.inst)); fixture != nullptr && fixture != &q) {
     open = fixture->open;
     low = std::min(fixture->low, q.low);
     high = std::max(fixture->high, q.high);

@@ -17,7 +17,8 @@ std::string Key(const CString& text) {
   return std::string((LPCSTR)t);
 }
 
-double Cents(double v) { return std::round(v * 100.0) / 100.0; }
+// Zero comes out unsigned.
+double Cents(double v) { return std::round(v * 100.0) / 100.0 + 0.0; }
 
 }  // namespace
 
@@ -152,10 +153,15 @@ double AccountMarks::Profit(const PositionMark& row) const {
   return Cents(row.cSide == THOST_FTDC_PD_Short ? -p : p);
 }
 
-double AccountMarks::Valuation(const CString& account) const {
+bool AccountMarks::IsOptionRow(const PositionMark& row) { return row.pCode != nullptr && row.pCode->cInstKind == '6'; }
+
+double AccountMarks::Valuation(const CString& account, Rows rows) const {
   double total = 0;
   if (const Answer* a = LastAnswer(Key(account)))
-    for (const PositionMark& row : a->rows) total = Cents(total + Profit(row));
+    for (const PositionMark& row : a->rows) {
+      if (rows != Rows::kAll && IsOptionRow(row) != (rows == Rows::kOptions)) continue;
+      total = Cents(total + Profit(row));
+    }
   return total;
 }
 

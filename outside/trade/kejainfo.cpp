@@ -176,7 +176,7 @@ CString BrokerOf(const CString& account) {
 
 CString Money(double value) {
   CString raw;
-  raw.Format("%.2f", value < 0 ? -value : value);
+  raw.Format("%.2f", std::fabs(value));
   int dot = raw.Find('.');
   CString whole = raw.Left(dot), out;
   for (int i = 0; i < whole.GetLength(); ++i) {
@@ -184,7 +184,9 @@ CString Money(double value) {
     out += whole[i];
   }
   out += raw.Mid(dot);
-  return value < 0 ? "-" + out : out;
+  // A figure that shows as zero carries no sign (a short row at its price is -0).
+  const bool negative = value < 0 && std::round(std::fabs(value) * 100.0) != 0;
+  return negative ? "-" + out : out;
 }
 
 }  // namespace trade
@@ -860,7 +862,7 @@ void CKejaInfoSubTodayWnd::ShowRecords(const BYTE* pRecords, int nCount) {
 IMPLEMENT_DYNAMIC(CKejaInfoSubBalanceWnd, CKejaInfoBaseWnd)
 
 CKejaInfoSubBalanceWnd::CKejaInfoSubBalanceWnd(int bShowAccount, int bAutoQuery)
-    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery), m_dBalance(0), m_dAvailable(0), m_dPositionProfit(0) {}
+    : CKejaInfoBaseWnd(bShowAccount, bAutoQuery), m_dBalance(0), m_dAvailable(0), m_dPositionProfit(0), m_dOptionProfit(0) {}
 
 int CKejaInfoSubBalanceWnd::GetRecordSize() const { return (int)sizeof(CThostFtdcTradingAccountField); }
 
@@ -889,18 +891,22 @@ void CKejaInfoSubBalanceWnd::Draw() {
   const CThostFtdcTradingAccountField* pFunds = marks.Funds(m_strAccount);
   if (pFunds == nullptr) return;
   const CThostFtdcTradingAccountField& r = *pFunds;
-  // The exchange counts the position profit into the balance and the available funds; at
-  // live prices both move with it.
-  const double profit = marks.HasPositions(m_strAccount) ? marks.Valuation(m_strAccount) : r.PositionProfit;
+  // The exchange counts the futures' profit marked to the last price into the balance and
+  // the available funds; at live prices both move with it. Options are booked at their
+  // premiums: their paper profit has a row of its own and is never money to spend.
+  const bool live = marks.HasPositions(m_strAccount);
+  const double profit = live ? marks.Valuation(m_strAccount, AccountMarks::Rows::kFutures) : r.PositionProfit;
   const double moved = profit - r.PositionProfit;
   m_dPositionProfit = profit;
+  m_dOptionProfit = live ? marks.Valuation(m_strAccount, AccountMarks::Rows::kOptions) : 0.0;
   m_dBalance = r.Balance + moved;
   m_dAvailable = r.Available + moved;
   const std::pair<const char*, double> rows[] = {
       {"上日结存", r.PreBalance},      {"入金", r.Deposit},          {"出金", r.Withdraw},
-      {"平仓盈亏", r.CloseProfit},     {"持仓盈亏", profit},         {"手续费", r.Commission},
-      {"动态权益", m_dBalance},        {"占用保证金", r.CurrMargin},  {"冻结保证金", r.FrozenMargin},
-      {"冻结手续费", r.FrozenCommission}, {"可用资金", m_dAvailable},   {"可取资金", r.WithdrawQuota},
+      {"平仓盈亏", r.CloseProfit},     {"持仓盈亏", profit},         {"期权持仓盈亏", m_dOptionProfit},
+      {"手续费", r.Commission},        {"动态权益", m_dBalance},      {"占用保证金", r.CurrMargin},
+      {"冻结保证金", r.FrozenMargin},  {"冻结手续费", r.FrozenCommission}, {"可用资金", m_dAvailable},
+      {"可取资金", r.WithdrawQuota},
   };
   const int n = (int)(sizeof rows / sizeof rows[0]);
   if (GetRowCount() != n) {

@@ -283,11 +283,13 @@ class TRADE_API CKejaInfoSubBalanceWnd : public CKejaInfoBaseWnd {
   void ShowRecords(const BYTE* pRecords, int nCount) override;
   int GetRecordSize() const override;
   int BuildQueryBody(BYTE* pBody, int nMax) override;
-  // The figures shown: balance, available funds and position profit, the last two at the
-  // live valuation of the account's positions when a positions list holds them.
+  // The figures shown: balance, available funds and the futures' position profit, moved
+  // with the futures' live valuation when a positions list holds the account's positions;
+  // the options' paper profit at live prices apart, in none of the others.
   double GetBalance() const { return m_dBalance; }
   double GetAvailable() const { return m_dAvailable; }
   double GetPositionProfit() const { return m_dPositionProfit; }
+  double GetOptionProfit() const { return m_dOptionProfit; }
 
  protected:
   void OnMarksMoved() override;
@@ -297,6 +299,7 @@ class TRADE_API CKejaInfoSubBalanceWnd : public CKejaInfoBaseWnd {
   double m_dBalance;
   double m_dAvailable;
   double m_dPositionProfit;
+  double m_dOptionProfit;
 };
 
 // Exercise orders (52004).

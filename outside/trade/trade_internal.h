@@ -235,8 +235,11 @@ class AccountMarks {
   void TellHolders(const std::vector<CString>& symbols);
 
   double Profit(const PositionMark& row) const;
+  // Which rows a valuation sums; an option row is one whose instrument record says so.
+  enum class Rows { kAll, kFutures, kOptions };
+  static bool IsOptionRow(const PositionMark& row);
   // The sum of the profits of the account's last positions answer.
-  double Valuation(const CString& account) const;
+  double Valuation(const CString& account, Rows rows = Rows::kAll) const;
 
  private:
   struct Answer {

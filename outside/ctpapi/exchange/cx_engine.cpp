@@ -1211,13 +1211,16 @@ bool Engine::MoveMarket(std::string_view code, double price, std::vector<int>* u
   if (!s || s->link >= 0 || !std::isfinite(price) || price <= 0) return false;
   market_.MoveTo(*s, price, clock_.Now());
   if (updated) updated->push_back(s->index);
-  // The continuous codes that mirror it and the options priced from it follow.
+  // The continuous codes that mirror it and the options priced from it follow, and the
+  // resting orders of each of them meet its new book.
+  std::vector<int> moved{s->index};
   for (InstrumentState& m : market_.states())
     if (m.link == s->index || m.future == s->index) {
       market_.Step(m, clock_.Now());
+      moved.push_back(m.index);
       if (updated) updated->push_back(m.index);
     }
-  MatchResting(s->index);
+  for (int index : moved) MatchResting(index);
   ++revision_;
   return true;
 }

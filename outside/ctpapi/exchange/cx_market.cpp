@@ -123,14 +123,15 @@ void MarketModel::StartDay(int tradingDay) {
     s.updated = DateTime{};
     if (s.future < 0) FillLevels(s);
   }
-  // Options after their futures: limits from the future's, and before the first
-  // settlement the reference price from the future's too.
+  // Options after their futures: limits from the future's. Before the first settlement
+  // the book stands at the price for the future's previous settlement, and the previous
+  // settlement is the instrument file's (that price when the file has none).
   for (InstrumentState& s : states_) {
     if (s.future < 0) continue;
     const InstrumentState& f = states_[size_t(s.future)];
     if (s.settlement == 0) {
-      s.preSettle = s.preClose = optionmodel::Price(*s.inst, s.reference, f.preSettle, tradingDay);
-      s.last = s.preSettle;
+      s.last = optionmodel::Price(*s.inst, s.reference, f.preSettle, tradingDay);
+      if (!(s.inst->preSettle > 0)) s.preSettle = s.preClose = s.last;
     }
     optionmodel::Limits(*s.inst, s.reference, f.upper, f.lower, tradingDay, &s.upper, &s.lower);
     if (s.upper < s.preSettle + s.tick) s.upper = RoundToTick(s.preSettle + s.tick, s.tick);

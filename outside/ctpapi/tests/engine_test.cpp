@@ -381,6 +381,31 @@ TEST_F(EngineTest, AMovedFutureMovesItsOptions) {
   EXPECT_NE(std::find(updated.begin(), updated.end(), call.index), updated.end());
 }
 
+// A moved future re-prices its options and their continuous codes: resting orders that the
+// new books reach trade at once, on the future and on each option alike.
+TEST_F(EngineTest, AMovedFutureMeetsTheRestingOrdersOfEveryInstrumentItMoves) {
+  const InstrumentState& f = State("cu2702");
+  const InstrumentState& call = State("cu2702C77000");
+  const InstrumentState& put = State("cu2702P77000");
+  // Each rests a tick under its ask; the future falls, so the call gets cheaper and the put dearer.
+  struct Case {
+    const InstrumentState& st;
+    char direction;
+    const char* ref;
+  } cases[] = {{call, THOST_FTDC_D_Buy, "31"}, {put, THOST_FTDC_D_Sell, "32"}, {f, THOST_FTDC_D_Buy, "33"}};
+  for (const Case& c : cases) {
+    const double limit = c.direction == THOST_FTDC_D_Buy ? c.st.ask[0].price - c.st.tick : c.st.bid[0].price + c.st.tick;
+    ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder(c.st.inst->code.c_str(), c.direction, THOST_FTDC_OF_Open, limit, 1, c.ref))
+                    .empty()) << c.st.inst->code;
+  }
+  ASSERT_TRUE(Trades(Flow(one_)).empty()) << "all three rest";
+  ASSERT_TRUE(engine_->MoveMarket("cu2702", f.preSettle - 40 * f.tick, nullptr));
+  std::vector<std::string> traded;
+  for (const CThostFtdcTradeField& t : Trades(Flow(one_))) traded.push_back(Trimmed(t.InstrumentID));
+  std::sort(traded.begin(), traded.end());
+  EXPECT_EQ(traded, (std::vector<std::string>{"cu2702", "cu2702C77000", "cu2702P77000"}));
+}
+
 TEST_F(EngineTest, TheTradingDayRolls) {
   const InstrumentState& cu = State("cu2701");
   ASSERT_TRUE(Send(one_, kReqOrderInsert, LimitOrder("cu2701", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, cu.ask[0].price, 1, "")).empty());

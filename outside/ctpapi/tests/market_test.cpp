@@ -114,8 +114,8 @@ TEST_F(Market, ContinuousCodesMirrorTheirContract) {
 }
 
 // Options are priced from their future at their series' volatility: the implied volatility
-// of every snapshot is that volatility, on a European and an American option, and the
-// first day's reference prices and limits follow from the future's.
+// of every snapshot is that volatility, on a European and an American option; the first
+// day's previous settlement is the instrument file's and the limits follow from the future's.
 TEST_F(Market, OptionsArePricedFromTheirFutureAtOneVolatility) {
   CDerivativePricingingLib lib;
   for (const char* code : {"cu2702C77000", "IO2701-P-4200", "m2705-C-2900"}) {
@@ -127,7 +127,9 @@ TEST_F(Market, OptionsArePricedFromTheirFutureAtOneVolatility) {
     ASSERT_GE(o->future, 0);
     InstrumentState& f = m.states()[size_t(o->future)];
     EXPECT_EQ(f.inst->code, o->inst->series);
-    EXPECT_EQ(o->preSettle, optionmodel::Price(*o->inst, o->reference, f.preSettle, 20261215));
+    EXPECT_EQ(o->preSettle, o->inst->preSettle);
+    EXPECT_EQ(o->preClose, o->inst->preSettle);
+    EXPECT_EQ(o->last, optionmodel::Price(*o->inst, o->reference, f.preSettle, 20261215));
     EXPECT_GT(o->upper, o->preSettle);
     EXPECT_EQ(o->lower, o->tick);
     const double vol = optionmodel::Volatility(*o->inst, o->reference);

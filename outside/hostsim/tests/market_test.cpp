@@ -151,6 +151,44 @@ TEST(MarketData, OptionRowsArePricedOnTheirFuturesRowsOfTheSameDayOrMinute) {
   }
 }
 
+// A continuous code's daily and minute bars are its contract's, on the fixture quotes and on
+// live ones, so a chart of either shows one past and one volatility.
+TEST(MarketData, AContinuousCodeHasItsContractsPast) {
+  const auto& set = testing::DemoInstruments();
+  MarketData m(set, 20261215);
+  int links = 0;
+  for (const instruments::Instrument& i : set.instruments) {
+    if (i.kind != instruments::Kind::Link) continue;
+    SCOPED_TRACE(i.code);
+    ++links;
+    const Quote* link = m.Find(i.code);
+    const Quote* contract = m.Find(i.underlying);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(contract, nullptr);
+    Quote liveLink = *link, liveContract = *contract;
+    for (Quote* q : {&liveLink, &liveContract}) {
+      q->last = RoundToTick(q->last + 3 * i.tick, i.tick);
+      q->high = std::max(q->high, q->last);
+    }
+    const std::pair<const Quote*, const Quote*> pairs[] = {{link, contract}, {&liveLink, &liveContract}};
+    auto same = [](const Bar& a, const Bar& b) {
+      return a.date == b.date && a.time == b.time && a.open == b.open && a.high == b.high && a.low == b.low &&
+             a.close == b.close && a.volume == b.volume;
+    };
+    auto differing = [&](const std::vector<Bar>& a, const std::vector<Bar>& b) {
+      int n = 0;
+      for (size_t k = 0; k < a.size() && k < b.size(); ++k) n += !same(a[k], b[k]);
+      return n + int(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
+    };
+    for (const auto& [l, c] : pairs) {
+      EXPECT_EQ(differing(m.DailyBars(*l, 60), m.DailyBars(*c, 60)), 0) << "daily bars, live " << (l == &liveLink);
+      EXPECT_EQ(differing(m.MinuteBars(*l, 1, 100000), m.MinuteBars(*c, 1, 100000)), 0)
+          << "minute bars, live " << (l == &liveLink);
+    }
+  }
+  EXPECT_GT(links, 10);
+}
+
 TEST(MarketData, BarsFollowTheQuoteAndTheSessions) {
   const auto& set = testing::DemoInstruments();
   MarketData m(set, 20261215);
