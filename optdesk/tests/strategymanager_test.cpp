@@ -9,6 +9,8 @@
 #include "odtest.h"
 #include "optdesk/strategytemplates.h"
 #include "platform/detail/paths.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 
 namespace strategymanagertest {
 
@@ -134,6 +136,65 @@ TEST_F(StrategyManagerTest, LegsAreWrittenAsTheFilesHoldThem) {
     EXPECT_EQ(m.IsDlgButtonChecked(CStrategyManager::kSell), 1u);
     m.EndDialog(IDCANCEL);
   });
+}
+
+// The screen point in the middle of a preset cell (the call and put cells hold no text).
+POINT PresetCellPoint(COptionGrid& grid, int col, LONG row) {
+  RECT r;
+  grid.GetCellRect(col, row, &r);
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  grid.m_CUGGrid->ClientToScreen(&p);
+  return p;
+}
+
+// A click as the trader makes it, then the modal loop's idle pass that updates the buttons.
+void ClickAt(CScriptedManager& m, POINT p) {
+  platform::test::InjectClick(platform::test::Button::Left, p.x, p.y);
+  platform::test::PumpMessages();
+  m.SendMessage(WM_KICKIDLE, 0, 0);
+  platform::test::PumpMessages();
+}
+
+void ClickButton(CScriptedManager& m, UINT id) {
+  CRect r;
+  m.GetDlgItem(static_cast<int>(id))->GetWindowRect(&r);
+  ClickAt(m, r.CenterPoint());
+}
+
+TEST_F(StrategyManagerTest, TheClickedCellsColumnDecidesCallOrPut) {
+  Strategy("Straddle", "");
+  Run([this](CScriptedManager& m) {
+    m.ShowWindow(SW_SHOW);
+    platform::test::PumpMessages();
+    COptionGrid& grid = m.GetOptionPage().GetGrid();
+    const COLORREF callPlain = platform::test::ReadPixel(PresetCellPoint(grid, 0, 5).x, PresetCellPoint(grid, 0, 5).y);
+    const COLORREF putPlain = platform::test::ReadPixel(PresetCellPoint(grid, 2, 5).x, PresetCellPoint(grid, 2, 5).y);
+    // The call at the money, then the put at the money, each added with the button.
+    ClickAt(m, PresetCellPoint(grid, 0, 5));
+    ASSERT_TRUE(m.GetDlgItem(CStrategyManager::kAdd)->IsWindowEnabled());
+    ClickButton(m, CStrategyManager::kAdd);
+    ClickAt(m, PresetCellPoint(grid, 2, 5));
+    // The highlight is the put cell alone, not its row.
+    const POINT call = PresetCellPoint(grid, 0, 5), put = PresetCellPoint(grid, 2, 5);
+    EXPECT_EQ(platform::test::ReadPixel(call.x, call.y), callPlain);
+    EXPECT_NE(platform::test::ReadPixel(put.x, put.y), putPlain);
+    Shot(&m, "strategy-manager-put-picked");
+    ClickButton(m, CStrategyManager::kAdd);
+    ASSERT_EQ(m.GetLegList().GetItemCount(), 2);
+    EXPECT_EQ(m.Row(0), "1|近月份   C ATM |做多|1");
+    EXPECT_EQ(m.Row(1), "2|近月份   P ATM |做多|1");
+    // A put two strikes below, sold: the row decides the offset as well.
+    m.Side(1);
+    ClickAt(m, PresetCellPoint(grid, 2, 7));
+    ClickButton(m, CStrategyManager::kAdd);
+    EXPECT_EQ(m.Row(2), "3|近月份   P ATM - 2|做空|1");
+    // The strike column picks nothing.
+    ClickAt(m, PresetCellPoint(grid, 1, 3));
+    EXPECT_FALSE(m.GetDlgItem(CStrategyManager::kAdd)->IsWindowEnabled());
+    EXPECT_EQ(m.SaveStrategy(), 1);
+    m.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(Read("Straddle"), "Name|Straddle|\r\nJongmok|0|0|0|0|0|1|\r\nJongmok|0|0|1|0|0|1|\r\nJongmok|0|0|1|-2|1|1|\r\n");
 }
 
 TEST_F(StrategyManagerTest, FuturesRowsAndOffsetsOutsideThePresetsReadAndWriteBack) {
