@@ -12,6 +12,8 @@
 #include "gateway/quoterecords.h"
 #include "odtest.h"
 #include "platform/clock.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 #include "optdesk/leggrid.h"
 #include "toolkitex/xtregistry.h"
 
@@ -594,6 +596,51 @@ TEST_F(LegGridTest, RowsShowNameSideQuantityAndPriceUntilTheirQuoteArrives) {
   EXPECT_EQ(grid_->GetCheckedCount(), 4);
   EXPECT_EQ(grid_->GetLegCount(), 4);
   Shot(&Host(), "leg-grid");
+}
+
+// The grid's cells as the screen shows them.
+std::vector<COLORREF> GridPixels(COptionBaseGrid& grid) {
+  platform::test::PumpMessages();
+  CRect r;
+  grid.m_CUGGrid->GetWindowRect(&r);
+  std::vector<COLORREF> pixels;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) pixels.push_back(platform::test::ReadPixel(x, y));
+  return pixels;
+}
+
+TEST_F(LegGridTest, ASidewaysScrollShowsEachColumnUnderItsOwnHeading) {
+  Quote();
+  // Narrower than the columns: the grid scrolls sideways past its three locked columns.
+  main_->MoveWindow(0, 0, 560, 400);
+  grid_->RedrawAll();
+  platform::test::PumpMessages();
+  const int locked = 3;
+  ASSERT_GT(grid_->GetNumberCols(), locked + 4);
+  CRect bar;
+  grid_->m_CUGHScroll->GetWindowRect(&bar);
+  ASSERT_GT(bar.Width(), 60);
+  struct Step {
+    const char* what;
+    POINT at;
+  };
+  const Step steps[] = {
+      {"the right arrow", {bar.right - 6, bar.CenterPoint().y}},
+      {"the right arrow again", {bar.right - 6, bar.CenterPoint().y}},
+      {"the trough right of the thumb", {bar.right - 24, bar.CenterPoint().y}},
+      {"the left arrow", {bar.left + 6, bar.CenterPoint().y}},
+  };
+  int left = grid_->GetLeftCol();
+  for (const Step& step : steps) {
+    platform::test::InjectClick(platform::test::Button::Left, step.at.x, step.at.y);
+    const std::vector<COLORREF> scrolled = GridPixels(*grid_);
+    EXPECT_NE(grid_->GetLeftCol(), left) << step.what << ": the view moved";
+    left = grid_->GetLeftCol();
+    // What a full repaint of the same view shows.
+    grid_->RedrawAll();
+    EXPECT_TRUE(GridPixels(*grid_) == scrolled) << step.what << ": left column " << left;
+  }
+  Shot(main_, "leg-grid-scrolled");
 }
 
 TEST_F(LegGridTest, KindFiveLegIsShownButNeverTraded) {
