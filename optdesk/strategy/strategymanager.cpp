@@ -273,6 +273,12 @@ void CStrategyManager::LoadStrategy(const CString& strName) {
   m_legList.DeleteAllItems();
   m_bModified = 0;
   if (strName.IsEmpty()) return;
+  // A damaged file or one of more legs than the list holds shows no rows.
+  STRATEGY_TEMPLATE whole;
+  if (st::ReadTemplateFile(st::UserFile(strName), whole, 0) && whole.nFault != STRATEGY_FILE_READ) {
+    ShowBox(0, MB_ICONERROR | MB_TOPMOST, st::TemplateFaultText(whole));
+    return;
+  }
   CStdioFile file;
   if (!file.Open(st::UserFile(strName), CFile::modeRead | CFile::shareDenyNone | CFile::typeText)) return;
   char buffer[200];

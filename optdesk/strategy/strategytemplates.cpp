@@ -23,6 +23,14 @@ constexpr UINT kExplanationHeadings = 15657;
 constexpr int kMaxFields = 10;
 constexpr UINT kLinePiece = 200;         // list readers: 199 bytes and the terminator
 constexpr UINT kExplanationPiece = 500;  // the explanation view
+constexpr UINT kDamagedText = 15658;     // 策略文件%s已损坏，无法读取。
+constexpr UINT kTooManyLegsText = 15659; // 策略文件%s的品种超过%d个，无法读取。
+
+CString StringOf(UINT nID) {
+  CString text;
+  text.LoadString(nID);
+  return text;
+}
 
 // The fields of a line split at "|", at most ten (the tenth holds the rest).
 std::vector<CString> SplitFields(const char* pszLine) {
@@ -94,7 +102,71 @@ void ParseTemplateLine(const char* pszLine, STRATEGY_TEMPLATE& tmpl, int bBasic)
 }
 
 int ReadTemplateFile(const CString& strPath, STRATEGY_TEMPLATE& tmpl, int bBasic) {
-  return ForEachPiece(strPath, kLinePiece, [&](const char* piece) { ParseTemplateLine(piece, tmpl, bBasic); }) ? 1 : 0;
+  const int slash = std::max(strPath.ReverseFind('/'), strPath.ReverseFind('\\'));
+  tmpl.strFile = strPath.Mid(slash + 1);
+  CFile file;
+  if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone)) return 0;
+  // The pieces a text-mode reader of kLinePiece bytes takes: a line end closes one, and so
+  // does the piece's length. Reading ends at the first fault.
+  bool named = false;
+  int fault = STRATEGY_FILE_READ;
+  auto take = [&](const std::string& piece) {
+    for (const char c : piece) {
+      const auto b = static_cast<unsigned char>(c);
+      if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) {
+        fault = STRATEGY_FILE_DAMAGED;
+        return;
+      }
+    }
+    const CString line = WithoutLineEnd(piece.c_str());
+    if (line.IsEmpty()) return;
+    const CString key = SplitFields(line)[0];
+    if (key == "Jongmok" && static_cast<int>(tmpl.arrParam.size()) >= kMaxStrategyLegs) {
+      fault = STRATEGY_FILE_TOO_MANY_LEGS;
+      return;
+    }
+    if (key == "Name") named = true;
+    ParseTemplateLine(piece.c_str(), tmpl, bBasic);
+  };
+  std::vector<char> block(64 * 1024);
+  std::string piece;
+  UINT got = 0;
+  while (fault == STRATEGY_FILE_READ && (got = file.Read(block.data(), static_cast<UINT>(block.size()))) > 0) {
+    for (UINT i = 0; i < got && fault == STRATEGY_FILE_READ; ++i) {
+      piece += block[i];
+      if (block[i] == '\n' || piece.size() == kLinePiece - 1) {
+        take(piece);
+        piece.clear();
+      }
+    }
+  }
+  if (fault == STRATEGY_FILE_READ && !piece.empty()) take(piece);
+  file.Close();
+  if (fault == STRATEGY_FILE_READ && !named) fault = STRATEGY_FILE_DAMAGED;
+  tmpl.nFault = fault;
+  if (fault != STRATEGY_FILE_READ) {
+    tmpl.arrParam.clear();
+    tmpl.bStandard = 0;
+  }
+  return 1;
+}
+
+CString TemplateFaultText(const STRATEGY_TEMPLATE& tmpl) {
+  CString text;
+  if (tmpl.nFault == STRATEGY_FILE_DAMAGED) {
+    text.Format(StringOf(kDamagedText), tmpl.strFile.GetString());
+  } else if (tmpl.nFault == STRATEGY_FILE_TOO_MANY_LEGS) {
+    text.Format(StringOf(kTooManyLegsText), tmpl.strFile.GetString(), kMaxStrategyLegs);
+  }
+  return text;
+}
+
+CString TemplateCaption(const STRATEGY_TEMPLATE& tmpl) {
+  const CString caption = PictureCaption(tmpl.strImage);
+  if (!caption.IsEmpty()) return caption;
+  const int dot = tmpl.strFile.ReverseFind('.');
+  const CString title = dot >= 0 ? tmpl.strFile.Left(dot) : tmpl.strFile;
+  return title.GetLength() > 3 ? title.Mid(3) : title;
 }
 
 std::vector<CString> ListTemplateTitles(const CString& strFolder, const CString& strPattern) {

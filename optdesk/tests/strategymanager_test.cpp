@@ -234,6 +234,21 @@ TEST_F(StrategyManagerTest, TheHundredthLegIsTheLast) {
   });
 }
 
+TEST_F(StrategyManagerTest, AFileOfMoreLegsThanTheListHoldsShowsNoneAndSaysWhy) {
+  std::string lines;
+  for (int i = 0; i < 100000; ++i) lines += "Jongmok|0|0|1|0|0|1|\r\n";
+  Strategy("Huge", lines);
+  Run([this](CScriptedManager& m) {
+    EXPECT_EQ(m.GetCurrentIndex(), 0);
+    EXPECT_EQ(m.GetLegList().GetItemCount(), 0);
+    ASSERT_EQ(Frame().boxes.size(), 1u);
+    EXPECT_EQ(Frame().boxes[0].text, "策略文件Huge.sty的品种超过100个，无法读取。");
+    EXPECT_EQ(m.IsModified(), 0);
+    m.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(Read("Huge").size(), 12 + lines.size()) << "the file is left as it was";
+}
+
 TEST_F(StrategyManagerTest, RenamesAndDeletesActOnTheFiles) {
   Strategy("Alpha", "Jongmok|0|0|0|0|0|1|\r\n");
   Strategy("Beta", "Jongmok|0|0|1|0|1|3|\r\n");
