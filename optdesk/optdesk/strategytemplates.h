@@ -100,8 +100,12 @@ OPTDESK_API CString OffsetText(int nOffset);
 // A strategy file's bytes: the "Name" record and one "Jongmok" record per leg, CR LF ends.
 OPTDESK_API std::string FormatStrategy(const CString& strName, const std::vector<STRATEGY_PARAM>& legs);
 // Writes a strategy file atomically (a sibling temporary file renamed over the old one),
-// creating the folder; 0 when anything fails, the old file left as it was.
-OPTDESK_API int WriteStrategyFile(const CString& strPath, const CString& strName, const std::vector<STRATEGY_PARAM>& legs);
+// creating the folder; 0 when anything fails, the old file left as it was, and the errno
+// of the failure in *pError when given.
+OPTDESK_API int WriteStrategyFile(const CString& strPath, const CString& strName, const std::vector<STRATEGY_PARAM>& legs,
+                                  int* pError = nullptr);
+// Why a file could not be written, in the trader's words, for an errno.
+OPTDESK_API CString WriteFailureReason(int nError);
 
 // The explanation text of a basic template file: its "[Condition]", "[Strategy]" and
 // "[Detail]" records under the headings of string 15657. A file that begins with the UTF-16
@@ -383,7 +387,11 @@ class OPTDESK_API CStrategyManager : public CDialog {
   void FillStrategyList();
   void OnSelectStrategy();
   void LoadStrategy(const CString& strName);
+  // Shows the reason when the save fails.
   int SaveStrategy();
+  // Before New or Copy leave a modified strategy: its save, or, when that fails, the
+  // trader's consent to drop its changes (a strategy never written leaves the list).
+  int SaveOrDropBeforeLeaving();
   // The leg of a row (its description parsed back); the offset outside -5..5 becomes 0.
   STRATEGY_PARAM RowLeg(int nRow);
   int IsLegListFull();

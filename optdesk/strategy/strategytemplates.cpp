@@ -1,6 +1,7 @@
 // Strategy template files: the record parser, the folders and listings, the writer and the
 // explanation text of a basic template.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,7 @@ constexpr UINT kLinePiece = 200;         // list readers: 199 bytes and the term
 constexpr UINT kExplanationPiece = 500;  // the explanation view
 constexpr UINT kDamagedText = 15658;     // 策略文件%s已损坏，无法读取。
 constexpr UINT kTooManyLegsText = 15659; // 策略文件%s的品种超过%d个，无法读取。
+constexpr UINT kWriteReasons = 60737;
 
 CString StringOf(UINT nID) {
   CString text;
@@ -227,12 +229,37 @@ std::string FormatStrategy(const CString& strName, const std::vector<STRATEGY_PA
   return out;
 }
 
-int WriteStrategyFile(const CString& strPath, const CString& strName, const std::vector<STRATEGY_PARAM>& legs) {
-  if (!CheckDirectory(strPath)) return 0;
+int WriteStrategyFile(const CString& strPath, const CString& strName, const std::vector<STRATEGY_PARAM>& legs,
+                      int* pError) {
+  auto fail = [pError](int err) {
+    if (pError != nullptr) *pError = err != 0 ? err : EIO;
+    return 0;
+  };
+  errno = 0;
+  if (!CheckDirectory(strPath)) return fail(errno);
   platform::AtomicFile file;
-  if (!file.Open(platform::ResolvePath(strPath))) return 0;
-  if (!file.Write(FormatStrategy(strName, legs))) return 0;
-  return file.Commit() ? 1 : 0;
+  if (!file.Open(platform::ResolvePath(strPath)) || !file.Write(FormatStrategy(strName, legs)) || !file.Commit())
+    return fail(file.Error() != 0 ? file.Error() : errno);
+  if (pError != nullptr) *pError = 0;
+  return 1;
+}
+
+CString WriteFailureReason(int nError) {
+  // 文件名过长|磁盘空间不足|没有写入权限|文件系统只读|写入出错(错误码%d)
+  const CString reasons = StringOf(kWriteReasons);
+  switch (nError) {
+    case ENAMETOOLONG: return ConvertStringTable(reasons, 0);
+    case ENOSPC:
+    case EDQUOT: return ConvertStringTable(reasons, 1);
+    case EACCES:
+    case EPERM: return ConvertStringTable(reasons, 2);
+    case EROFS: return ConvertStringTable(reasons, 3);
+    default: {
+      CString text;
+      text.Format(ConvertStringTable(reasons, 4), nError);
+      return text;
+    }
+  }
 }
 
 CString ExplanationText(const CString& strPath, const CString& strTemplateName) {

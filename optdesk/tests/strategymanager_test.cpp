@@ -9,6 +9,7 @@
 #include "odtest.h"
 #include "optdesk/strategytemplates.h"
 #include "platform/detail/paths.h"
+#include "platform/faults.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 
@@ -38,6 +39,8 @@ class CScriptedManager : public CStrategyManager {
            std::string(m_legList.GetItemText(r, 2)) + "|" + std::string(m_legList.GetItemText(r, 3));
   }
   void Side(int side) { m_nSide = side; }
+  void SetModified(int modified) { m_bModified = modified; }
+  using CStrategyManager::FindName;
   void SelectLegs(std::initializer_list<int> rows) {
     for (int r : rows) m_legList.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
   }
@@ -345,6 +348,58 @@ TEST_F(StrategyManagerTest, NewAndCopyAreWrittenWhenSaved) {
         m.EndDialog(IDOK);
       },
       "", {"Base 副本", "base", "Empty"});
+}
+
+TEST_F(StrategyManagerTest, AFailedSaveSaysWhyAndNewGoesOnOnceTheChangesAreDropped) {
+  Strategy("S", "Jongmok|0|0|0|0|0|1|\r\n");
+  const std::string before = Read("S");
+  const char* full = "策略保存失败，原有内容未变更。\n磁盘空间不足";
+  auto texts = [this] {
+    std::vector<std::string> out;
+    for (const auto& box : Frame().boxes) out.push_back(box.stringId != 0 ? std::to_string(box.stringId) : box.text);
+    Frame().boxes.clear();
+    return out;
+  };
+  Run(
+      [&](CScriptedManager& m) {
+        m.AddOptionLeg(1, 2, 5);
+        m.SetModified(1);
+        platform::SetFileFaultHook([](platform::FileCall call) { return call == platform::FileCall::kWrite ? ENOSPC : 0; });
+        // 保存: the reason, and the dialog as it was.
+        m.SendMessage(WM_COMMAND, CStrategyManager::kSave);
+        EXPECT_EQ(texts(), std::vector<std::string>{full});
+        EXPECT_EQ(m.IsModified(), 1);
+        EXPECT_EQ(m.GetLegList().GetItemCount(), 2);
+        // 新建 asks to drop what cannot be saved; declined, nothing changes.
+        Frame().nAnswer = IDNO;
+        m.SendMessage(WM_COMMAND, CStrategyManager::kNew);
+        EXPECT_EQ(texts(), (std::vector<std::string>{full, "60734"}));
+        EXPECT_EQ(m.GetStrategyList().GetCount(), 1);
+        EXPECT_EQ(m.GetLegList().GetItemCount(), 2);
+        // Accepted: the new strategy is made; S keeps its file.
+        Frame().nAnswer = IDYES;
+        m.SendMessage(WM_COMMAND, CStrategyManager::kNew);
+        EXPECT_EQ(texts(), (std::vector<std::string>{full, "60734"}));
+        EXPECT_EQ(m.GetStrategyList().GetCount(), 2);
+        CString current;
+        m.GetStrategyList().GetText(m.GetCurrentIndex(), current);
+        EXPECT_STREQ(current, "Fresh");
+        // A strategy never written, dropped, leaves the list.
+        m.SendMessage(WM_COMMAND, CStrategyManager::kNew);
+        EXPECT_EQ(texts(), (std::vector<std::string>{full, "60734"}));
+        ASSERT_EQ(m.GetStrategyList().GetCount(), 2);
+        m.GetStrategyList().GetText(m.GetCurrentIndex(), current);
+        EXPECT_STREQ(current, "Third");
+        EXPECT_EQ(m.FindName("Fresh"), -1);
+        platform::SetFileFaultHook(nullptr);
+        m.SendMessage(WM_COMMAND, CStrategyManager::kSave);
+        EXPECT_TRUE(texts().empty());
+        m.EndDialog(IDCANCEL);
+      },
+      "", {"Fresh", "Fresh", "Third"});
+  EXPECT_EQ(Read("S"), before);
+  EXPECT_EQ(Read("Third"), "Name|Third|\r\n");
+  EXPECT_FALSE(Exists("Fresh"));
 }
 
 // The user page in a sheet of its own, the manager answered by a script.
