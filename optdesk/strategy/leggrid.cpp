@@ -878,9 +878,11 @@ CODE_TABLE* COptionBaseGrid::GetFullCode(int, LONG row, CString& code) {
 
 void COptionBaseGrid::ApplyQuoteSnapshot(const std::vector<std::pair<CODE_TABLE*, const TR1110_ROW*>>& entries) {
   using gateway::FieldNumber;
-  std::unordered_map<const CODE_TABLE*, std::vector<const TR1110_ROW*>> bySymbol;
+  // A symbol's last entry is its quote (the grid asks once per leg, so a symbol of several
+  // legs comes several times).
+  std::unordered_map<const CODE_TABLE*, const TR1110_ROW*> bySymbol;
   for (const auto& [pCode, entry] : entries)
-    if (pCode != nullptr && entry != nullptr) bySymbol[pCode].push_back(entry);
+    if (pCode != nullptr && entry != nullptr) bySymbol[pCode] = entry;
   // The rows in order: the grid's row list is walked once.
   for (LONG row = 0; row < GetNumberRows() && !bySymbol.empty(); ++row) {
     OPT_LEG_ROW* r = RowRecord(row);
@@ -888,8 +890,8 @@ void COptionBaseGrid::ApplyQuoteSnapshot(const std::vector<std::pair<CODE_TABLE*
     const auto found = bySymbol.find(r->pLeg->pCode);
     if (found == bySymbol.end()) continue;
     CODE_TABLE* pCode = r->pLeg->pCode;
-    for (const TR1110_ROW* entry : found->second) {
-      const TR1110_ROW& e = *entry;
+    {
+      const TR1110_ROW& e = *found->second;
       r->legStatus = 0;
       r->dPrice = FieldNumber(e.szPrice, sizeof e.szPrice);
       r->cSign = e.cSign;
@@ -1055,7 +1057,12 @@ void COptionBaseGrid::FlashRow(LONG row) {
   if (r == nullptr) return;
   r->bFlash = 1;
   for (int c = 0; c < GetNumberCols(); ++c) QuickSetBackColor(c, row, kFlashColour);
-  RedrawRow(row);
+  RedrawRowIfShown(row);
+}
+
+void COptionBaseGrid::RedrawRowIfShown(LONG row) {
+  // Painting a row far from the view would walk the row list to it and back.
+  if (row >= GetTopRow() && row <= GetBottomRow()) RedrawRow(row);
 }
 
 void COptionBaseGrid::ResetAutoSelectBar() {
@@ -1064,7 +1071,7 @@ void COptionBaseGrid::ResetAutoSelectBar() {
     if (r == nullptr || r->bFlash != 1) continue;
     for (int c = 0; c < GetNumberCols(); ++c) QuickSetBackColor(c, row, RGB(255, 255, 255));
     r->bFlash = 0;
-    RedrawRow(row);
+    RedrawRowIfShown(row);
   }
 }
 
@@ -1077,9 +1084,10 @@ void COptionBaseGrid::RecalcAllRows(int bFlash) {
     OPT_LEG_ROW* r = RowRecord(row);
     if (r == nullptr || r->pLeg == nullptr || r->pLeg->pCode == nullptr) continue;
     const OPT_JONGINFO& leg = *r->pLeg;
-    if (CalcRowValuation(r, row))
-      RedrawRow(row);
-    else if (leg.pCode->cInstKind == '1' || leg.pCode->cInstKind == '2')
+    if (CalcRowValuation(r, row)) {
+      // Without flashing the whole grid is painted at the end.
+      if (bFlash) RedrawRowIfShown(row);
+    } else if (leg.pCode->cInstKind == '1' || leg.pCode->cInstKind == '2')
       CalcRowPnL(row, r);
     m_rowIV[static_cast<size_t>(row)] = IsEmptyValue(r->dIV) ? 0 : r->dIV;
     const Contribution c = ContributionOf(row);

@@ -359,6 +359,19 @@ TEST_F(LegsTest, QuoteReplyFillsTheRowsWithinTheBodyAndErrorsGoToTheStatusBar) {
   // An error reply: its text in the status bar of the screen (none here), nothing changed.
   EXPECT_EQ(Reply(1110, "", 1, "no data"), 0);
   EXPECT_EQ(grid_->RowRecord(0)->legStatus, 0);
+  // Two legs of one symbol, asked for once each: both rows take the symbol's last entry.
+  auto* again = new OPT_JONGINFO;
+  again->pCode = Code("cu2702C70000");
+  main_->GetLegList().Add(again);
+  grid_->ReloadItems();
+  ASSERT_EQ(grid_->GetNumberRows(), 3);
+  EXPECT_EQ(Reply(1110, "00003" + Quote("cu2702C70000", 520, 521, 519) + Quote("cu2702P70000", 310, 311, 309) +
+                            Quote("cu2702C70000", 530, 531, 529)),
+            1);
+  EXPECT_DOUBLE_EQ(grid_->RowRecord(0)->dPrice, 530);
+  EXPECT_DOUBLE_EQ(grid_->RowRecord(1)->dPrice, 310);
+  EXPECT_DOUBLE_EQ(grid_->RowRecord(2)->dPrice, 530);
+  EXPECT_EQ(main_->GetSiseList().GetSize(), 1 + 3) << "every entry goes to the charts";
 }
 
 TEST_F(LegsTest, ListChangesAndDeleting) {
