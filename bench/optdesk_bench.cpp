@@ -15,6 +15,9 @@
 // greeks) with all seven series ticked, summed per minute and drawn as eight series (goals:
 // under 5 ms with European legs, under 100 ms with American legs); `ratio` is its time over
 // that of the same library calls per leg and bar in a plain loop, in the same run.
+// The leg grid of the strategy analysis: a quote reply of one entry per leg (as the grid
+// asks) applied to 100, 1,000 and 10,000 leg rows over the 100 options of a series; the
+// rows are reached in one pass, so the time grows with the rows (complexity reported).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <unistd.h>
@@ -25,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,8 @@
 #include "miniplot/miniplot.h"
 #include "basekit/convert.h"
 #include "basekit/rtreceiver.h"
+#include "optdesk/analysis.h"
+#include "optdesk/leggrid.h"
 #include "optdesk/optioninfo.h"
 #include "optdesk/optrefexwnd.h"
 #include "optdesk/profitchart.h"
@@ -711,6 +717,70 @@ void BM_ValuationSeries(benchmark::State& state) {
   if (canvas->GetContentCount() != 8) state.SkipWithError("the eight series are not drawn");
 }
 BENCHMARK(BM_ValuationSeries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- The leg grid's quote reply ------------------------------------------------------------------
+
+struct LegQuotes {
+  CWnd host;
+  COptionMainWnd main;
+  std::string record;  // the reply's head and body
+
+  explicit LegQuotes(int legs) {
+    Tables();
+    host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
+    main.SetOptScreenMode(0);
+    main.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, kWidth, kHeight), &host, 2000);
+    main.InitialScreen(1);
+    std::vector<CODE_TABLE*> codes;
+    for (int i = 0; i < 50; ++i)
+      for (const char* side : {"C", "P"})
+        if (CODE_TABLE* p = CCodeTableMan::GetCodeRecord(("xx2702" + std::string(side) + std::to_string(65000 + 200 * i)).c_str(), 1))
+          codes.push_back(p);
+    if (codes.empty()) return;
+    std::string body = Dig(legs, 5);
+    for (int i = 0; i < legs; ++i) {
+      auto* leg = new OPT_JONGINFO;  // the main window frees its legs
+      leg->pCode = codes[static_cast<size_t>(i) % codes.size()];
+      leg->nQty = 1;
+      leg->bCheck = 0;
+      main.GetLegList().Add(leg);
+      std::string row(358, ' ');
+      row.replace(0, 9, Pad("SHFE", 9));
+      row.replace(9, 31, Pad(leg->pCode->szCode, 31));
+      row.replace(40, 16, Num(500 + i % 100, 16));
+      row.replace(56, 1, "2");
+      row.replace(109, 16, Num(499 + i % 100, 16));
+      row.replace(135, 16, Num(501 + i % 100, 16));
+      body += row;
+    }
+    main.GetGridWnd()->GetLegGrid()->ReloadItems();
+    record.assign(sizeof(DATA_RCVHEADER), '\0');
+    reinterpret_cast<DATA_RCVHEADER*>(record.data())->nTrCode = 1110;
+    record += body;
+  }
+  bool Ready() { return main.GetGridWnd() != nullptr && !record.empty() && main.GetLegList().GetSize() > 0; }
+  void Reply() {
+    main.GetGridWnd()->SendMessage(WM_TIV_RCV_DATA, record.size() - sizeof(DATA_RCVHEADER),
+                                   reinterpret_cast<LPARAM>(record.data()));
+    CPtrArray& quotes = main.GetSiseList();
+    for (INT_PTR i = 0; i < quotes.GetSize(); ++i) delete static_cast<OPT_SISE_DATA*>(quotes[i]);
+    quotes.RemoveAll();
+  }
+};
+
+void BM_LegQuoteReply(benchmark::State& state) {
+  static std::map<int64_t, LegQuotes*> grids;
+  LegQuotes*& q = grids[state.range(0)];
+  if (q == nullptr) q = new LegQuotes(static_cast<int>(state.range(0)));
+  if (!q->Ready()) {
+    state.SkipWithError("the series' options are missing");
+    return;
+  }
+  for (auto _ : state) q->Reply();
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LegQuoteReply)->Arg(100)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st::ReadTemplateFile(path.c_str(), user, 0);
   st::ExplanationText(path.c_str(), basic.strName);
   st::PictureCaption(basic.strImage);
+  st::TemplateCaption(basic);
+  st::TemplateFaultText(basic);
   st::IsPlainFileName(basic.strImage);
   st::FormatStrategy(user.strName, user.arrParam);
   return 0;

@@ -122,8 +122,9 @@ class OPTDESK_API COptionBaseGrid : public CTablekitCtrl2, public CIFAutoCommRcv
   void SetGridWnd(COptionGridWnd* pWnd) { m_pGridWnd = pWnd; }
   void InitColumnLayout();
   void ReloadItems();
-  // One entry of a TR 1110 reply for the row of that symbol.
-  void ApplyQuoteSnapshot(CODE_TABLE* pCode, const TR1110_ROW& entry);
+  // The entries of a TR 1110 reply (symbol and entry, in reply order) for the rows of their
+  // symbols: one pass over the rows, each row given its symbol's last entry.
+  void ApplyQuoteSnapshot(const std::vector<std::pair<CODE_TABLE*, const TR1110_ROW*>>& entries);
   void OnQuotesLoaded();
   // Values every row and rebuilds the totals; with flash the rows are highlighted.
   void RecalcAllRows(int bFlash);
@@ -236,4 +237,6 @@ class OPTDESK_API COptionBaseGrid : public CTablekitCtrl2, public CIFAutoCommRcv
   Contribution ContributionOf(LONG row);
   void MoveContribution(const Contribution& before, const Contribution& after);
   void FlashRow(LONG row);
+  // Repaints a row in view; the others are painted as they come into view.
+  void RedrawRowIfShown(LONG row);
 };

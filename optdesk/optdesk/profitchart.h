@@ -96,7 +96,9 @@ class OPTDESK_API COptExpirationPnLChart : public CWnd {
   double GetPriceUnit() const { return m_dPriceUnit; }
   double GetLowest() const { return m_dLow; }
   double GetHighest() const { return m_dHigh; }
-  double PriceAt(int i) const { return m_dLow + i * m_dPriceUnit * m_nStepMultiplier; }
+  // The underlying price of point i: the steps from the lowest price, with the strikes of
+  // the option legs among them.
+  double PriceAt(int i) const { return m_xs[static_cast<size_t>(i)]; }
   const std::vector<double>& GetExpiryProfit() const { return m_expiry; }
   const std::vector<double>& GetTheoryProfit() const { return m_theory; }
   // The position's sensitivity c (0 Delta to 4 Rho) at point i.
@@ -186,6 +188,7 @@ class OPTDESK_API COptExpirationPnLChart : public CWnd {
   int m_bNoDraw = 0;
   int m_nPoints = 0;
   unsigned m_nStepMultiplier = 1;
+  std::vector<double> m_xs;  // the prices of the points, ascending
   std::vector<double> m_theory;
   std::vector<double> m_expiry;
   double m_dPriceUnit = 1;

@@ -44,12 +44,22 @@ struct STRATEGY_PARAM {
   int nQty = 0;     // -1 in a basic template: derived from the standard leg
 };
 
+// Why a template file was refused (STRATEGY_TEMPLATE::nFault); a refused template has no
+// legs.
+enum {
+  STRATEGY_FILE_READ = 0,
+  STRATEGY_FILE_DAMAGED = 1,        // bytes no text holds, or no "Name" record
+  STRATEGY_FILE_TOO_MANY_LEGS = 2,  // more legs than a strategy holds
+};
+
 struct STRATEGY_TEMPLATE {
   CString strName;
   CString strImage;        // picture file of the img folder, empty without "[IMG]"
   int bStandard = 0;       // 1 after "StandardJongmokIndex"
   int nStandardIndex = 0;
   std::vector<STRATEGY_PARAM> arrParam;
+  int nFault = STRATEGY_FILE_READ;
+  CString strFile;         // the file's name without its folder, for messages
 };
 
 namespace optdesk::strategy {
@@ -64,8 +74,18 @@ OPTDESK_API CString UserFile(const CString& strName);
 // One line applied to a template: "Name", "Jongmok", "[IMG]" and, for a basic template,
 // "StandardJongmokIndex"; other keys (compared exactly) are ignored.
 OPTDESK_API void ParseTemplateLine(const char* pszLine, STRATEGY_TEMPLATE& tmpl, int bBasic);
-// A file's lines in pieces of at most 199 bytes; 0 when it cannot be opened.
+// The legs a strategy holds at most (the strategy manager's rows).
+inline constexpr int kMaxStrategyLegs = 100;
+// A file's lines in pieces of at most 199 bytes; 0 when it cannot be opened. A file with
+// bytes that no text line holds or without a "Name" record is refused as damaged, one with
+// more than kMaxStrategyLegs legs as too long (read no further than the leg after the
+// last): the template keeps no legs and nFault says why.
 OPTDESK_API int ReadTemplateFile(const CString& strPath, STRATEGY_TEMPLATE& tmpl, int bBasic);
+// The refusal of a template that nFault marks, naming its file; empty for one read whole.
+OPTDESK_API CString TemplateFaultText(const STRATEGY_TEMPLATE& tmpl);
+// The caption of a basic template in the list: its picture's name, else its displayed
+// name (its file's title without the three classification digits).
+OPTDESK_API CString TemplateCaption(const STRATEGY_TEMPLATE& tmpl);
 // The titles of the files matching the pattern in the folder, in the order found.
 OPTDESK_API std::vector<CString> ListTemplateTitles(const CString& strFolder, const CString& strPattern);
 // "%d%d%d*.sty" for kind 0 (or less), "%d*.sty" for the others.
@@ -80,8 +100,12 @@ OPTDESK_API CString OffsetText(int nOffset);
 // A strategy file's bytes: the "Name" record and one "Jongmok" record per leg, CR LF ends.
 OPTDESK_API std::string FormatStrategy(const CString& strName, const std::vector<STRATEGY_PARAM>& legs);
 // Writes a strategy file atomically (a sibling temporary file renamed over the old one),
-// creating the folder; 0 when anything fails, the old file left as it was.
-OPTDESK_API int WriteStrategyFile(const CString& strPath, const CString& strName, const std::vector<STRATEGY_PARAM>& legs);
+// creating the folder; 0 when anything fails, the old file left as it was, and the errno
+// of the failure in *pError when given.
+OPTDESK_API int WriteStrategyFile(const CString& strPath, const CString& strName, const std::vector<STRATEGY_PARAM>& legs,
+                                  int* pError = nullptr);
+// Why a file could not be written, in the trader's words, for an errno.
+OPTDESK_API CString WriteFailureReason(int nError);
 
 // The explanation text of a basic template file: its "[Condition]", "[Strategy]" and
 // "[Detail]" records under the headings of string 15657. A file that begins with the UTF-16
@@ -347,7 +371,7 @@ class OPTDESK_API CStrategyManager : public CDialog {
     kDeleteAll = 844, kUp = 845, kDown = 846, kSave = 812, kCancel = 813, kStrategies = 814, kLegs = 823,
     kQty = 827, kSpin = 832, kBuy = 829, kSell = 830, kPageTab = 847,
   };
-  enum { kMaxLegs = 100 };
+  enum { kMaxLegs = optdesk::strategy::kMaxStrategyLegs };
   explicit CStrategyManager(CWnd* pParent = nullptr);
   ~CStrategyManager() override;
 
@@ -363,7 +387,11 @@ class OPTDESK_API CStrategyManager : public CDialog {
   void FillStrategyList();
   void OnSelectStrategy();
   void LoadStrategy(const CString& strName);
+  // Shows the reason when the save fails.
   int SaveStrategy();
+  // Before New or Copy leave a modified strategy: its save, or, when that fails, the
+  // trader's consent to drop its changes (a strategy never written leaves the list).
+  int SaveOrDropBeforeLeaving();
   // The leg of a row (its description parsed back); the offset outside -5..5 becomes 0.
   STRATEGY_PARAM RowLeg(int nRow);
   int IsLegListFull();

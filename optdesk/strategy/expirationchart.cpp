@@ -614,6 +614,7 @@ void COptExpirationPnLChart::Refresh() {
 void COptExpirationPnLChart::ClearComputed() {
   m_bHasOption = 0;
   m_nPoints = 0;
+  m_xs.clear();
   m_theory.clear();
   m_expiry.clear();
   m_sense.clear();
@@ -808,7 +809,26 @@ void COptExpirationPnLChart::Recalculate() {
       m *= 2;
     }
     m_nStepMultiplier = m;
-    m_nPoints = static_cast<int>(n) + 1;
+    // The steps, and each strike in the range that falls between two of them: the
+    // expiry curve's kink at a strike is a point of its own.
+    const double step = u * m;
+    for (long long j = 0; j <= n; ++j) m_xs.push_back(m_dLow + static_cast<double>(j) * step);
+    std::vector<double> strikes;
+    for (INT_PTR l = 0; l < m_arrLegs.GetSize(); ++l) {
+      const auto* item = static_cast<PNL_CHART_ITEM*>(m_arrLegs[l]);
+      const CODE_TABLE* code = item->pLeg != nullptr ? item->pLeg->pCode : nullptr;
+      if (code == nullptr || !IsOption(*code)) continue;
+      const double K = code->dStrikePrice;
+      if (K > m_dLow && K < m_dHigh) strikes.push_back(K);
+    }
+    for (const double K : strikes) {
+      const auto at = std::lower_bound(m_xs.begin(), m_xs.end(), K);
+      const double tolerance = step * 1e-9;
+      if ((at != m_xs.end() && std::abs(*at - K) <= tolerance) || (at != m_xs.begin() && std::abs(*(at - 1) - K) <= tolerance))
+        continue;
+      m_xs.insert(at, K);
+    }
+    m_nPoints = static_cast<int>(m_xs.size());
     for (INT_PTR l = 0; l < m_arrLegs.GetSize(); ++l) {
       const auto* item = static_cast<PNL_CHART_ITEM*>(m_arrLegs[l]);
       const CODE_TABLE* code = item->pLeg != nullptr ? item->pLeg->pCode : nullptr;

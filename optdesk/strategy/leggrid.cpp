@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <unordered_map>
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
@@ -875,37 +876,51 @@ CODE_TABLE* COptionBaseGrid::GetFullCode(int, LONG row, CString& code) {
   return r->pLeg->pCode;
 }
 
-void COptionBaseGrid::ApplyQuoteSnapshot(CODE_TABLE* pCode, const TR1110_ROW& e) {
+void COptionBaseGrid::ApplyQuoteSnapshot(const std::vector<std::pair<CODE_TABLE*, const TR1110_ROW*>>& entries) {
   using gateway::FieldNumber;
-  for (LONG row = 0; row < GetNumberRows(); ++row) {
+  // A symbol's last entry is its quote (the grid asks once per leg, so a symbol of several
+  // legs comes several times).
+  std::unordered_map<const CODE_TABLE*, const TR1110_ROW*> bySymbol;
+  for (const auto& [pCode, entry] : entries)
+    if (pCode != nullptr && entry != nullptr) bySymbol[pCode] = entry;
+  // The rows in order: the grid's row list is walked once.
+  for (LONG row = 0; row < GetNumberRows() && !bySymbol.empty(); ++row) {
     OPT_LEG_ROW* r = RowRecord(row);
-    if (r == nullptr || r->pLeg == nullptr || r->pLeg->pCode != pCode) continue;
-    r->legStatus = 0;
-    r->dPrice = FieldNumber(e.szPrice, sizeof e.szPrice);
-    r->cSign = e.cSign;
-    r->dChange = FieldNumber(e.szChange, sizeof e.szChange);
-    r->dRate = FieldNumber(e.szRate, sizeof e.szRate);
-    r->dVolume = FieldNumber(e.szVolume, sizeof e.szVolume);
-    r->dTradeVolume = FieldNumber(e.szTradeVolume, sizeof e.szTradeVolume);
-    r->dBid = FieldNumber(e.szBid, sizeof e.szBid);
-    r->dBidQty = FieldNumber(e.szBidQty, sizeof e.szBidQty);
-    r->dAsk = FieldNumber(e.szAsk, sizeof e.szAsk);
-    r->dAskQty = FieldNumber(e.szAskQty, sizeof e.szAskQty);
-    r->dOpen = FieldNumber(e.szOpen, sizeof e.szOpen);
-    r->dHigh = FieldNumber(e.szHigh, sizeof e.szHigh);
-    r->dLow = FieldNumber(e.szLow, sizeof e.szLow);
-    r->dAmount = FieldNumber(e.szAmount, sizeof e.szAmount);
-    r->dOpenInterest = FieldNumber(e.szOpenInterest, sizeof e.szOpenInterest);
-    r->dOIChange = -1;
-    if (r->pLeg->dPrice == 0) r->pLeg->dPrice = r->dPrice * optdesk::PriceScale(pCode);
+    if (r == nullptr || r->pLeg == nullptr) continue;
+    const auto found = bySymbol.find(r->pLeg->pCode);
+    if (found == bySymbol.end()) continue;
+    CODE_TABLE* pCode = r->pLeg->pCode;
+    {
+      const TR1110_ROW& e = *found->second;
+      r->legStatus = 0;
+      r->dPrice = FieldNumber(e.szPrice, sizeof e.szPrice);
+      r->cSign = e.cSign;
+      r->dChange = FieldNumber(e.szChange, sizeof e.szChange);
+      r->dRate = FieldNumber(e.szRate, sizeof e.szRate);
+      r->dVolume = FieldNumber(e.szVolume, sizeof e.szVolume);
+      r->dTradeVolume = FieldNumber(e.szTradeVolume, sizeof e.szTradeVolume);
+      r->dBid = FieldNumber(e.szBid, sizeof e.szBid);
+      r->dBidQty = FieldNumber(e.szBidQty, sizeof e.szBidQty);
+      r->dAsk = FieldNumber(e.szAsk, sizeof e.szAsk);
+      r->dAskQty = FieldNumber(e.szAskQty, sizeof e.szAskQty);
+      r->dOpen = FieldNumber(e.szOpen, sizeof e.szOpen);
+      r->dHigh = FieldNumber(e.szHigh, sizeof e.szHigh);
+      r->dLow = FieldNumber(e.szLow, sizeof e.szLow);
+      r->dAmount = FieldNumber(e.szAmount, sizeof e.szAmount);
+      r->dOpenInterest = FieldNumber(e.szOpenInterest, sizeof e.szOpenInterest);
+      r->dOIChange = -1;
+      if (r->pLeg->dPrice == 0) r->pLeg->dPrice = r->dPrice * optdesk::PriceScale(pCode);
+    }
     FillRow(row);
   }
-  if (m_pMain != nullptr) {
+  if (m_pMain == nullptr) return;
+  for (const auto& [pCode, entry] : entries) {
+    if (pCode == nullptr || entry == nullptr) continue;
     auto* quote = new OPT_SISE_DATA;
     std::memcpy(quote->szCode, pCode->szCode, sizeof quote->szCode);
-    quote->dPrice = gateway::FieldNumber(e.szPrice, sizeof e.szPrice);
-    quote->dAsk = gateway::FieldNumber(e.szAsk, sizeof e.szAsk);
-    quote->dBid = gateway::FieldNumber(e.szBid, sizeof e.szBid);
+    quote->dPrice = gateway::FieldNumber(entry->szPrice, sizeof entry->szPrice);
+    quote->dAsk = gateway::FieldNumber(entry->szAsk, sizeof entry->szAsk);
+    quote->dBid = gateway::FieldNumber(entry->szBid, sizeof entry->szBid);
     if (!m_pMain->AddSiseData(quote)) delete quote;
   }
 }
@@ -1042,7 +1057,12 @@ void COptionBaseGrid::FlashRow(LONG row) {
   if (r == nullptr) return;
   r->bFlash = 1;
   for (int c = 0; c < GetNumberCols(); ++c) QuickSetBackColor(c, row, kFlashColour);
-  RedrawRow(row);
+  RedrawRowIfShown(row);
+}
+
+void COptionBaseGrid::RedrawRowIfShown(LONG row) {
+  // Painting a row far from the view would walk the row list to it and back.
+  if (row >= GetTopRow() && row <= GetBottomRow()) RedrawRow(row);
 }
 
 void COptionBaseGrid::ResetAutoSelectBar() {
@@ -1051,7 +1071,7 @@ void COptionBaseGrid::ResetAutoSelectBar() {
     if (r == nullptr || r->bFlash != 1) continue;
     for (int c = 0; c < GetNumberCols(); ++c) QuickSetBackColor(c, row, RGB(255, 255, 255));
     r->bFlash = 0;
-    RedrawRow(row);
+    RedrawRowIfShown(row);
   }
 }
 
@@ -1064,9 +1084,10 @@ void COptionBaseGrid::RecalcAllRows(int bFlash) {
     OPT_LEG_ROW* r = RowRecord(row);
     if (r == nullptr || r->pLeg == nullptr || r->pLeg->pCode == nullptr) continue;
     const OPT_JONGINFO& leg = *r->pLeg;
-    if (CalcRowValuation(r, row))
-      RedrawRow(row);
-    else if (leg.pCode->cInstKind == '1' || leg.pCode->cInstKind == '2')
+    if (CalcRowValuation(r, row)) {
+      // Without flashing the whole grid is painted at the end.
+      if (bFlash) RedrawRowIfShown(row);
+    } else if (leg.pCode->cInstKind == '1' || leg.pCode->cInstKind == '2')
       CalcRowPnL(row, r);
     m_rowIV[static_cast<size_t>(row)] = IsEmptyValue(r->dIV) ? 0 : r->dIV;
     const Contribution c = ContributionOf(row);

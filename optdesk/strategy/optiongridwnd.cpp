@@ -294,6 +294,7 @@ LRESULT COptionGridWnd::OnReceiveData(WPARAM wParam, LPARAM lParam) {
   }
   if (head->nTrCode == 1110) {
     const gateway::QuoteReply reply = gateway::ReadQuoteReply(body, length);
+    std::vector<std::pair<CODE_TABLE*, const TR1110_ROW*>> entries;
     for (int i = 0; i < reply.count; ++i) {
       const TR1110_ROW& e = reply.rows[i];
       const CString code = Field(e.szCode, sizeof e.szCode);
@@ -301,9 +302,12 @@ LRESULT COptionGridWnd::OnReceiveData(WPARAM wParam, LPARAM lParam) {
       CODE_TABLE* pCode = code.IsEmpty() ? nullptr
                           : exchange.IsEmpty() ? CCodeTableMan::GetCodeRecord(code, 1)
                                                : CCodeTableMan::GetCodeRecord(code, exchange);
-      if (pCode != nullptr && m_pGrid != nullptr) m_pGrid->ApplyQuoteSnapshot(pCode, e);
+      if (pCode != nullptr) entries.emplace_back(pCode, &e);
     }
-    if (m_pGrid != nullptr) m_pGrid->OnQuotesLoaded();
+    if (m_pGrid != nullptr) {
+      m_pGrid->ApplyQuoteSnapshot(entries);
+      m_pGrid->OnQuotesLoaded();
+    }
     return 1;
   }
   return 0;

@@ -257,6 +257,10 @@ const STRATEGY_TEMPLATE* CStrategyFormWnd::ChosenTemplate() {
 void CStrategyFormWnd::LoadOption(int bAppend) {
   COptionMainWnd* main = Main();
   if (main == nullptr || main->GetCurrentULFullCode().IsEmpty()) return;
+  if (const STRATEGY_TEMPLATE* chosen = ChosenTemplate(); chosen != nullptr && chosen->nFault != STRATEGY_FILE_READ) {
+    ScreenMsgBox(4, 0, this, MB_ICONERROR | MB_TOPMOST, st::TemplateFaultText(*chosen));
+    return;
+  }
   // Without the underlying's price the lowest strike would count as at the money.
   if (!m_bPriceArrived) {
     ShowError(kWaitPrice);

@@ -39,6 +39,7 @@ constexpr UINT kDeleteAsk = 60715;
 constexpr UINT kRenameExists = 60731;
 constexpr UINT kCloseAsk = 60732;
 constexpr UINT kSaveFailed = 60733;
+constexpr UINT kDropAsk = 60734;
 
 constexpr int kPresetRows = 11;
 constexpr int kAtmRow = 5;
@@ -273,6 +274,12 @@ void CStrategyManager::LoadStrategy(const CString& strName) {
   m_legList.DeleteAllItems();
   m_bModified = 0;
   if (strName.IsEmpty()) return;
+  // A damaged file or one of more legs than the list holds shows no rows.
+  STRATEGY_TEMPLATE whole;
+  if (st::ReadTemplateFile(st::UserFile(strName), whole, 0) && whole.nFault != STRATEGY_FILE_READ) {
+    ShowBox(0, MB_ICONERROR | MB_TOPMOST, st::TemplateFaultText(whole));
+    return;
+  }
   CStdioFile file;
   if (!file.Open(st::UserFile(strName), CFile::modeRead | CFile::shareDenyNone | CFile::typeText)) return;
   char buffer[200];
@@ -345,10 +352,26 @@ int CStrategyManager::SaveStrategy() {
   for (int r = 0; r < m_legList.GetItemCount(); ++r) legs.push_back(RowLeg(r));
   // The folder under the program folder, then the file replaced as a whole.
   MakeDirectory(GetCurrentDirectoryA() + "/DATA/PositionGroup/Strategy/User");
-  if (!st::WriteStrategyFile(st::UserFile(name), name, legs)) {
-    ShowBox(kSaveFailed, MB_ICONERROR | MB_TOPMOST);
+  int error = 0;
+  if (!st::WriteStrategyFile(st::UserFile(name), name, legs, &error)) {
+    ShowBox(kSaveFailed, MB_ICONERROR | MB_TOPMOST, LoadText(kSaveFailed) + "\n" + st::WriteFailureReason(error));
     return 0;
   }
+  return 1;
+}
+
+int CStrategyManager::SaveOrDropBeforeLeaving() {
+  if (SaveStrategy()) return 1;
+  if (ShowBox(kDropAsk, MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+  // A strategy that was never written leaves the list with its changes.
+  CString name;
+  m_strategyList.GetText(m_nCurrent, name);
+  if (::GetFileAttributes(st::UserFile(name)) == INVALID_FILE_ATTRIBUTES) {
+    m_strategyList.DeleteString(static_cast<UINT>(m_nCurrent));
+    if (m_strRemembered.CompareNoCase(name) == 0) m_strRemembered.Empty();
+    m_nCurrent = -1;
+  }
+  m_bModified = 0;
   return 1;
 }
 
@@ -517,7 +540,7 @@ void CStrategyManager::OnNewStrategy() {
     ShowBox(kNameExists, MB_ICONERROR | MB_TOPMOST);
     return;
   }
-  if (m_bModified && m_nCurrent >= 0 && !SaveStrategy()) return;
+  if (m_bModified && m_nCurrent >= 0 && !SaveOrDropBeforeLeaving()) return;
   m_legList.DeleteAllItems();
   const int at = m_strategyList.AddString(name);
   m_strategyList.SetCurSel(at);
@@ -534,7 +557,7 @@ void CStrategyManager::OnCopyStrategy() {
     ShowBox(kNameExists, MB_ICONERROR | MB_TOPMOST);
     return;
   }
-  if (m_bModified && !SaveStrategy()) return;
+  if (m_bModified && !SaveOrDropBeforeLeaving()) return;
   // The legs stay: they become the new strategy's.
   const int at = m_strategyList.AddString(name);
   m_strategyList.SetCurSel(at);

@@ -186,10 +186,12 @@ void CStrategyBasicPage::FillTemplateList() {
     // A picture name that would leave the img folder gets no picture.
     const CString path = st::PictureFolder(m_strProgram) + tmpl.strImage;
     CFile file;
+    bool pictured = false;
     if (st::IsPlainFileName(tmpl.strImage) && m_images.GetSafeHandle() != nullptr &&
         file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
       CDib dib;
       if (dib.Read(file) != 0) {
+        pictured = true;
         CBitmap picture;
         picture.CreateCompatibleBitmap(&screen, kPictureWidth, kPictureHeight);
         CDC memory;
@@ -210,7 +212,19 @@ void CStrategyBasicPage::FillTemplateList() {
       }
       file.Close();
     }
-    m_list.InsertItem(i, st::PictureCaption(tmpl.strImage), i);
+    if (!pictured && m_images.GetSafeHandle() != nullptr) {
+      // No picture: the list's own background, not an empty (black) image.
+      CBitmap blank;
+      blank.CreateCompatibleBitmap(&screen, kPictureWidth, kPictureHeight);
+      CDC memory;
+      memory.CreateCompatibleDC(&screen);
+      CBitmap* old = memory.SelectObject(&blank);
+      const COLORREF back = m_list.GetBkColor();
+      memory.FillSolidRect(0, 0, kPictureWidth, kPictureHeight, back == CLR_NONE ? ::GetSysColor(COLOR_WINDOW) : back);
+      memory.SelectObject(old);
+      m_images.Replace(i, &blank, nullptr);
+    }
+    m_list.InsertItem(i, st::TemplateCaption(tmpl), i);
   }
   m_list.SetRedraw(TRUE);
   m_list.Invalidate();
@@ -230,6 +244,10 @@ void CStrategyBasicPage::ShowTemplateDetail() {
   m_view.SetWindowText("");
   if (m_arrTemplates.empty() || m_nCurrent < 0 || m_nCurrent >= static_cast<int>(m_arrTemplates.size())) return;
   STRATEGY_TEMPLATE& tmpl = m_arrTemplates[static_cast<size_t>(m_nCurrent)];
+  if (tmpl.nFault != STRATEGY_FILE_READ) {
+    m_view.SetWindowText(st::TemplateFaultText(tmpl));
+    return;
+  }
   if (tmpl.strName.Left(1) == " ") tmpl.strName.Delete(0, 1);
   CString file;
   file.Format("%s.sty", tmpl.strName.GetString());

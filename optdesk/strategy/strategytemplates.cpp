@@ -1,6 +1,7 @@
 // Strategy template files: the record parser, the folders and listings, the writer and the
 // explanation text of a basic template.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,15 @@ constexpr UINT kExplanationHeadings = 15657;
 constexpr int kMaxFields = 10;
 constexpr UINT kLinePiece = 200;         // list readers: 199 bytes and the terminator
 constexpr UINT kExplanationPiece = 500;  // the explanation view
+constexpr UINT kDamagedText = 15658;     // 策略文件%s已损坏，无法读取。
+constexpr UINT kTooManyLegsText = 15659; // 策略文件%s的品种超过%d个，无法读取。
+constexpr UINT kWriteReasons = 60737;
+
+CString StringOf(UINT nID) {
+  CString text;
+  text.LoadString(nID);
+  return text;
+}
 
 // The fields of a line split at "|", at most ten (the tenth holds the rest).
 std::vector<CString> SplitFields(const char* pszLine) {
@@ -94,7 +104,71 @@ void ParseTemplateLine(const char* pszLine, STRATEGY_TEMPLATE& tmpl, int bBasic)
 }
 
 int ReadTemplateFile(const CString& strPath, STRATEGY_TEMPLATE& tmpl, int bBasic) {
-  return ForEachPiece(strPath, kLinePiece, [&](const char* piece) { ParseTemplateLine(piece, tmpl, bBasic); }) ? 1 : 0;
+  const int slash = std::max(strPath.ReverseFind('/'), strPath.ReverseFind('\\'));
+  tmpl.strFile = strPath.Mid(slash + 1);
+  CFile file;
+  if (!file.Open(strPath, CFile::modeRead | CFile::shareDenyNone)) return 0;
+  // The pieces a text-mode reader of kLinePiece bytes takes: a line end closes one, and so
+  // does the piece's length. Reading ends at the first fault.
+  bool named = false;
+  int fault = STRATEGY_FILE_READ;
+  auto take = [&](const std::string& piece) {
+    for (const char c : piece) {
+      const auto b = static_cast<unsigned char>(c);
+      if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F) {
+        fault = STRATEGY_FILE_DAMAGED;
+        return;
+      }
+    }
+    const CString line = WithoutLineEnd(piece.c_str());
+    if (line.IsEmpty()) return;
+    const CString key = SplitFields(line)[0];
+    if (key == "Jongmok" && static_cast<int>(tmpl.arrParam.size()) >= kMaxStrategyLegs) {
+      fault = STRATEGY_FILE_TOO_MANY_LEGS;
+      return;
+    }
+    if (key == "Name") named = true;
+    ParseTemplateLine(piece.c_str(), tmpl, bBasic);
+  };
+  std::vector<char> block(64 * 1024);
+  std::string piece;
+  UINT got = 0;
+  while (fault == STRATEGY_FILE_READ && (got = file.Read(block.data(), static_cast<UINT>(block.size()))) > 0) {
+    for (UINT i = 0; i < got && fault == STRATEGY_FILE_READ; ++i) {
+      piece += block[i];
+      if (block[i] == '\n' || piece.size() == kLinePiece - 1) {
+        take(piece);
+        piece.clear();
+      }
+    }
+  }
+  if (fault == STRATEGY_FILE_READ && !piece.empty()) take(piece);
+  file.Close();
+  if (fault == STRATEGY_FILE_READ && !named) fault = STRATEGY_FILE_DAMAGED;
+  tmpl.nFault = fault;
+  if (fault != STRATEGY_FILE_READ) {
+    tmpl.arrParam.clear();
+    tmpl.bStandard = 0;
+  }
+  return 1;
+}
+
+CString TemplateFaultText(const STRATEGY_TEMPLATE& tmpl) {
+  CString text;
+  if (tmpl.nFault == STRATEGY_FILE_DAMAGED) {
+    text.Format(StringOf(kDamagedText), tmpl.strFile.GetString());
+  } else if (tmpl.nFault == STRATEGY_FILE_TOO_MANY_LEGS) {
+    text.Format(StringOf(kTooManyLegsText), tmpl.strFile.GetString(), kMaxStrategyLegs);
+  }
+  return text;
+}
+
+CString TemplateCaption(const STRATEGY_TEMPLATE& tmpl) {
+  const CString caption = PictureCaption(tmpl.strImage);
+  if (!caption.IsEmpty()) return caption;
+  const int dot = tmpl.strFile.ReverseFind('.');
+  const CString title = dot >= 0 ? tmpl.strFile.Left(dot) : tmpl.strFile;
+  return title.GetLength() > 3 ? title.Mid(3) : title;
 }
 
 std::vector<CString> ListTemplateTitles(const CString& strFolder, const CString& strPattern) {
@@ -155,12 +229,37 @@ std::string FormatStrategy(const CString& strName, const std::vector<STRATEGY_PA
   return out;
 }
 
-int WriteStrategyFile(const CString& strPath, const CString& strName, const std::vector<STRATEGY_PARAM>& legs) {
-  if (!CheckDirectory(strPath)) return 0;
+int WriteStrategyFile(const CString& strPath, const CString& strName, const std::vector<STRATEGY_PARAM>& legs,
+                      int* pError) {
+  auto fail = [pError](int err) {
+    if (pError != nullptr) *pError = err != 0 ? err : EIO;
+    return 0;
+  };
+  errno = 0;
+  if (!CheckDirectory(strPath)) return fail(errno);
   platform::AtomicFile file;
-  if (!file.Open(platform::ResolvePath(strPath))) return 0;
-  if (!file.Write(FormatStrategy(strName, legs))) return 0;
-  return file.Commit() ? 1 : 0;
+  if (!file.Open(platform::ResolvePath(strPath)) || !file.Write(FormatStrategy(strName, legs)) || !file.Commit())
+    return fail(file.Error() != 0 ? file.Error() : errno);
+  if (pError != nullptr) *pError = 0;
+  return 1;
+}
+
+CString WriteFailureReason(int nError) {
+  // 文件名过长|磁盘空间不足|没有写入权限|文件系统只读|写入出错(错误码%d)
+  const CString reasons = StringOf(kWriteReasons);
+  switch (nError) {
+    case ENAMETOOLONG: return ConvertStringTable(reasons, 0);
+    case ENOSPC:
+    case EDQUOT: return ConvertStringTable(reasons, 1);
+    case EACCES:
+    case EPERM: return ConvertStringTable(reasons, 2);
+    case EROFS: return ConvertStringTable(reasons, 3);
+    default: {
+      CString text;
+      text.Format(ConvertStringTable(reasons, 4), nError);
+      return text;
+    }
+  }
 }
 
 CString ExplanationText(const CString& strPath, const CString& strTemplateName) {

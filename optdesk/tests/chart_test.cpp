@@ -115,6 +115,37 @@ class ChartTest : public OptdeskTest {
   std::vector<std::unique_ptr<OPT_JONGINFO>> legs_;
 };
 
+TEST_F(ChartTest, EachStrikeIsAPointSoTheKinkIsDrawnWhereItIs) {
+  // The automatic range of 70500: from 59925 in steps of 160, so no step lands on 70000.
+  u_.dPrice = 70500;
+  Show({Leg("cu2702C70000", 0, 1, 520), Leg("cu2702P70000", 0, 1, 310), Leg("cu2702C72000", 1, 1, 150)}, 59925, 81075);
+  ASSERT_EQ(chart_->PriceAt(1) - chart_->PriceAt(0), 160);
+  const int n = chart_->GetPointCount();
+  for (int i = 1; i < n; ++i) ASSERT_LT(chart_->PriceAt(i - 1), chart_->PriceAt(i)) << i;
+  // The straddle's payoff at its strike: both premiums lost, 830 a unit of 5; the short
+  // call's kink at 72000 is a point as well.
+  EXPECT_DOUBLE_EQ(ExpiryAt(70000), (-830 + 150) * 5);
+  EXPECT_DOUBLE_EQ(ExpiryAt(72000), (2000 - 830 + 150) * 5);
+  const std::vector<double>& expiry = chart_->GetExpiryProfit();
+  EXPECT_DOUBLE_EQ(*std::min_element(expiry.begin(), expiry.end()), (-830 + 150) * 5) << "the lowest point drawn is the true one";
+  // What the canvas draws holds the point at the strike.
+  miniplot::CContent* drawn = chart_->GetChartControl()->GetCanvas()->GetContent("到期盈亏:");
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_EQ(drawn->GetPointCount(), n);
+  bool atStrike = false;
+  for (int i = 0; i < n; ++i)
+    if (drawn->GetPoint(i)->m_dX == 70000) atStrike = drawn->GetPoint(i)->m_dY == (-830 + 150) * 5;
+  EXPECT_TRUE(atStrike);
+  Shot(main_, "expiry-chart-kinks-at-strikes");
+  // A strike on a step is not taken twice; one outside the range is not taken.
+  Show({Leg("cu2702C70000", 0, 1, 520)}, 60000, 80000);
+  EXPECT_EQ(chart_->GetPointCount(), 127);
+  Show({Leg("cu2702C72000", 0, 1, 150)}, 60000, 80000);
+  EXPECT_EQ(chart_->GetPointCount(), 126);
+  Show({Leg("cu2702C72000", 0, 1, 150)}, 60000, 70000);
+  EXPECT_EQ(IndexOf(72000), -1);
+}
+
 TEST_F(ChartTest, ExpiryProfitOfTheStrategiesAtChosenPrices) {
   struct Case {
     const char* name;
@@ -132,7 +163,8 @@ TEST_F(ChartTest, ExpiryProfitOfTheStrategiesAtChosenPrices) {
   };
   for (const Case& c : cases) {
     Show(c.legs);
-    ASSERT_EQ(chart_->GetPointCount(), 126) << c.name;
+    // The 126 steps of 160 and the strike 70000, which falls between two of them.
+    ASSERT_EQ(chart_->GetPointCount(), 127) << c.name;
     EXPECT_DOUBLE_EQ(chart_->PriceAt(1) - chart_->PriceAt(0), 160) << c.name;
     EXPECT_DOUBLE_EQ(ExpiryAt(60000), c.at60000) << c.name;
     EXPECT_DOUBLE_EQ(ExpiryAt(70080), c.at70080) << c.name;

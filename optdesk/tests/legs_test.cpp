@@ -12,6 +12,8 @@
 #include "gateway/quoterecords.h"
 #include "odtest.h"
 #include "platform/clock.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 #include "optdesk/leggrid.h"
 #include "toolkitex/xtregistry.h"
 
@@ -357,6 +359,19 @@ TEST_F(LegsTest, QuoteReplyFillsTheRowsWithinTheBodyAndErrorsGoToTheStatusBar) {
   // An error reply: its text in the status bar of the screen (none here), nothing changed.
   EXPECT_EQ(Reply(1110, "", 1, "no data"), 0);
   EXPECT_EQ(grid_->RowRecord(0)->legStatus, 0);
+  // Two legs of one symbol, asked for once each: both rows take the symbol's last entry.
+  auto* again = new OPT_JONGINFO;
+  again->pCode = Code("cu2702C70000");
+  main_->GetLegList().Add(again);
+  grid_->ReloadItems();
+  ASSERT_EQ(grid_->GetNumberRows(), 3);
+  EXPECT_EQ(Reply(1110, "00003" + Quote("cu2702C70000", 520, 521, 519) + Quote("cu2702P70000", 310, 311, 309) +
+                            Quote("cu2702C70000", 530, 531, 529)),
+            1);
+  EXPECT_DOUBLE_EQ(grid_->RowRecord(0)->dPrice, 530);
+  EXPECT_DOUBLE_EQ(grid_->RowRecord(1)->dPrice, 310);
+  EXPECT_DOUBLE_EQ(grid_->RowRecord(2)->dPrice, 530);
+  EXPECT_EQ(main_->GetSiseList().GetSize(), 1 + 3) << "every entry goes to the charts";
 }
 
 TEST_F(LegsTest, ListChangesAndDeleting) {
@@ -594,6 +609,51 @@ TEST_F(LegGridTest, RowsShowNameSideQuantityAndPriceUntilTheirQuoteArrives) {
   EXPECT_EQ(grid_->GetCheckedCount(), 4);
   EXPECT_EQ(grid_->GetLegCount(), 4);
   Shot(&Host(), "leg-grid");
+}
+
+// The grid's cells as the screen shows them.
+std::vector<COLORREF> GridPixels(COptionBaseGrid& grid) {
+  platform::test::PumpMessages();
+  CRect r;
+  grid.m_CUGGrid->GetWindowRect(&r);
+  std::vector<COLORREF> pixels;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) pixels.push_back(platform::test::ReadPixel(x, y));
+  return pixels;
+}
+
+TEST_F(LegGridTest, ASidewaysScrollShowsEachColumnUnderItsOwnHeading) {
+  Quote();
+  // Narrower than the columns: the grid scrolls sideways past its three locked columns.
+  main_->MoveWindow(0, 0, 560, 400);
+  grid_->RedrawAll();
+  platform::test::PumpMessages();
+  const int locked = 3;
+  ASSERT_GT(grid_->GetNumberCols(), locked + 4);
+  CRect bar;
+  grid_->m_CUGHScroll->GetWindowRect(&bar);
+  ASSERT_GT(bar.Width(), 60);
+  struct Step {
+    const char* what;
+    POINT at;
+  };
+  const Step steps[] = {
+      {"the right arrow", {bar.right - 6, bar.CenterPoint().y}},
+      {"the right arrow again", {bar.right - 6, bar.CenterPoint().y}},
+      {"the trough right of the thumb", {bar.right - 24, bar.CenterPoint().y}},
+      {"the left arrow", {bar.left + 6, bar.CenterPoint().y}},
+  };
+  int left = grid_->GetLeftCol();
+  for (const Step& step : steps) {
+    platform::test::InjectClick(platform::test::Button::Left, step.at.x, step.at.y);
+    const std::vector<COLORREF> scrolled = GridPixels(*grid_);
+    EXPECT_NE(grid_->GetLeftCol(), left) << step.what << ": the view moved";
+    left = grid_->GetLeftCol();
+    // What a full repaint of the same view shows.
+    grid_->RedrawAll();
+    EXPECT_TRUE(GridPixels(*grid_) == scrolled) << step.what << ": left column " << left;
+  }
+  Shot(main_, "leg-grid-scrolled");
 }
 
 TEST_F(LegGridTest, KindFiveLegIsShownButNeverTraded) {

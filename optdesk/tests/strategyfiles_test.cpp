@@ -110,6 +110,46 @@ TEST_F(StrategyFilesTest, WriterWritesTheRecordsByteForByteAndReplacesTheFileWho
   EXPECT_EQ(st::ReadTemplateFile(st::UserFile("missing"), back, 0), 0);
 }
 
+std::string LegLines(int n) {
+  std::string lines;
+  for (int i = 0; i < n; ++i) lines += "Jongmok|0|0|" + std::to_string(i % 2) + "|0|0|1|\r\n";
+  return lines;
+}
+
+TEST_F(StrategyFilesTest, FilesOfMoreLegsThanAStrategyHoldsAndDamagedFilesAreRefused) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int fault;
+    size_t legs;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a hundred legs", "Name|T|\r\n" + LegLines(100), STRATEGY_FILE_READ, 100, ""},
+      {"a hundred and one", "Name|T|\r\n" + LegLines(101), STRATEGY_FILE_TOO_MANY_LEGS, 0,
+       "策略文件t.sty的品种超过100个，无法读取。"},
+      {"a thousand", "Name|T|\r\n" + LegLines(1000), STRATEGY_FILE_TOO_MANY_LEGS, 0,
+       "策略文件t.sty的品种超过100个，无法读取。"},
+      {"a hundred thousand", "Name|T|\r\n" + LegLines(100000), STRATEGY_FILE_TOO_MANY_LEGS, 0,
+       "策略文件t.sty的品种超过100个，无法读取。"},
+      {"legs without a name", LegLines(2), STRATEGY_FILE_DAMAGED, 0, "策略文件t.sty已损坏，无法读取。"},
+      {"an empty file", "", STRATEGY_FILE_DAMAGED, 0, "策略文件t.sty已损坏，无法读取。"},
+      {"a zero byte in a record", std::string("Name|T|\r\nJongmok|0|0|\0|0|0|1|\r\n", 30), STRATEGY_FILE_DAMAGED, 0,
+       "策略文件t.sty已损坏，无法读取。"},
+      {"bytes of a picture", "Name|T|\r\n\x42\x4D\x36\x01\x02\x03" + LegLines(1), STRATEGY_FILE_DAMAGED, 0,
+       "策略文件t.sty已损坏，无法读取。"},
+      {"tabs and bare line feeds are text", "Name|T\t|\nJongmok|0|0|1|-1|1|2|\n", STRATEGY_FILE_READ, 1, ""},
+  };
+  for (const Case& c : cases) {
+    Write("t.sty", c.bytes);
+    STRATEGY_TEMPLATE t;
+    ASSERT_EQ(st::ReadTemplateFile(File("t.sty").c_str(), t, 1), 1) << c.what;
+    EXPECT_EQ(t.nFault, c.fault) << c.what;
+    EXPECT_EQ(t.arrParam.size(), c.legs) << c.what;
+    EXPECT_EQ(std::string(st::TemplateFaultText(t).GetString()), c.message) << c.what;
+  }
+}
+
 TEST_F(StrategyFilesTest, LongLinesAreReadInPiecesOfTheirOwn) {
   // 199 bytes of a name record, then a leg record as the rest of the same line.
   std::string line = "Name|" + std::string(194, 'N');

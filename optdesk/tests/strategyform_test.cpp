@@ -215,6 +215,44 @@ TEST_F(StrategyFormTest, ThePriceOfTheChosenUnderlyingIsAskedAndOnlyItsOwnReplyC
   EXPECT_EQ(form()->IsPriceArrived(), 0);
 }
 
+TEST_F(StrategyFormTest, TemplatesOfTooManyLegsAndDamagedOnesAreRefusedNamingTheirFile) {
+  Open();
+  PriceReply("cu2702", 70000);
+  UseUser("Straddle", "Jongmok|0|0|0|0|0|1|\r\nJongmok|0|0|1|0|0|1|\r\n");
+  form()->OnAcceptOk();
+  const std::string straddle = "cu2702C70000 buy 1;cu2702P70000 buy 1;";
+  ASSERT_EQ(Legs(), straddle);
+  for (int count : {1000, 100000}) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) lines += "Jongmok|0|0|0|0|0|1|\r\n";
+    const std::string name = "Many" + std::to_string(count);
+    UseUser(name.c_str(), lines);
+    form()->OnAcceptAdd();
+    ASSERT_EQ(Frame().boxes.size(), 1u) << count;
+    EXPECT_EQ(Frame().boxes[0].text, "策略文件" + name + ".sty的品种超过100个，无法读取。");
+    Frame().boxes.clear();
+    EXPECT_EQ(Legs(), straddle) << "nothing added";
+  }
+  // A delivered template of other bytes: listed under its name, its picture blank, the
+  // refusal in its explanation and on applying it.
+  WriteFile("data/PositionGroup/Strategy/100Broken.sty", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  form()->GetTabCtrl().SetActivePage(0);
+  CStrategyBasicPage& basic = form()->GetBasicPage();
+  basic.SelectRadio(CStrategyBasicPage::kKindFirst + 1);
+  CListCtrl& list = basic.GetList();
+  ASSERT_EQ(list.GetItemCount(), 1);
+  EXPECT_STREQ(list.GetItemText(0, 0), "Broken");
+  CString explanation;
+  basic.GetDlgItemText(CStrategyBasicPage::kView, explanation);
+  EXPECT_STREQ(explanation, "策略文件100Broken.sty已损坏，无法读取。");
+  form()->OnAcceptOk();
+  ASSERT_EQ(Frame().boxes.size(), 1u);
+  EXPECT_EQ(Frame().boxes[0].text, "策略文件100Broken.sty已损坏，无法读取。");
+  Frame().boxes.clear();
+  EXPECT_EQ(Legs(), straddle);
+  Shot(form(), "strategy-form-damaged-template");
+}
+
 TEST_F(StrategyFormTest, ApplyReplacesAddAppendsAtTheStrikeNearestThePrice) {
   Open();
   UseUser("Straddle", "Jongmok|0|0|0|0|0|1|\r\nJongmok|0|0|1|0|1|2|\r\n");

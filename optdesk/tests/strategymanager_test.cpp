@@ -9,6 +9,9 @@
 #include "odtest.h"
 #include "optdesk/strategytemplates.h"
 #include "platform/detail/paths.h"
+#include "platform/faults.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 
 namespace strategymanagertest {
 
@@ -36,6 +39,8 @@ class CScriptedManager : public CStrategyManager {
            std::string(m_legList.GetItemText(r, 2)) + "|" + std::string(m_legList.GetItemText(r, 3));
   }
   void Side(int side) { m_nSide = side; }
+  void SetModified(int modified) { m_bModified = modified; }
+  using CStrategyManager::FindName;
   void SelectLegs(std::initializer_list<int> rows) {
     for (int r : rows) m_legList.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
   }
@@ -136,6 +141,65 @@ TEST_F(StrategyManagerTest, LegsAreWrittenAsTheFilesHoldThem) {
   });
 }
 
+// The screen point in the middle of a preset cell (the call and put cells hold no text).
+POINT PresetCellPoint(COptionGrid& grid, int col, LONG row) {
+  RECT r;
+  grid.GetCellRect(col, row, &r);
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  grid.m_CUGGrid->ClientToScreen(&p);
+  return p;
+}
+
+// A click as the trader makes it, then the modal loop's idle pass that updates the buttons.
+void ClickAt(CScriptedManager& m, POINT p) {
+  platform::test::InjectClick(platform::test::Button::Left, p.x, p.y);
+  platform::test::PumpMessages();
+  m.SendMessage(WM_KICKIDLE, 0, 0);
+  platform::test::PumpMessages();
+}
+
+void ClickButton(CScriptedManager& m, UINT id) {
+  CRect r;
+  m.GetDlgItem(static_cast<int>(id))->GetWindowRect(&r);
+  ClickAt(m, r.CenterPoint());
+}
+
+TEST_F(StrategyManagerTest, TheClickedCellsColumnDecidesCallOrPut) {
+  Strategy("Straddle", "");
+  Run([this](CScriptedManager& m) {
+    m.ShowWindow(SW_SHOW);
+    platform::test::PumpMessages();
+    COptionGrid& grid = m.GetOptionPage().GetGrid();
+    const COLORREF callPlain = platform::test::ReadPixel(PresetCellPoint(grid, 0, 5).x, PresetCellPoint(grid, 0, 5).y);
+    const COLORREF putPlain = platform::test::ReadPixel(PresetCellPoint(grid, 2, 5).x, PresetCellPoint(grid, 2, 5).y);
+    // The call at the money, then the put at the money, each added with the button.
+    ClickAt(m, PresetCellPoint(grid, 0, 5));
+    ASSERT_TRUE(m.GetDlgItem(CStrategyManager::kAdd)->IsWindowEnabled());
+    ClickButton(m, CStrategyManager::kAdd);
+    ClickAt(m, PresetCellPoint(grid, 2, 5));
+    // The highlight is the put cell alone, not its row.
+    const POINT call = PresetCellPoint(grid, 0, 5), put = PresetCellPoint(grid, 2, 5);
+    EXPECT_EQ(platform::test::ReadPixel(call.x, call.y), callPlain);
+    EXPECT_NE(platform::test::ReadPixel(put.x, put.y), putPlain);
+    Shot(&m, "strategy-manager-put-picked");
+    ClickButton(m, CStrategyManager::kAdd);
+    ASSERT_EQ(m.GetLegList().GetItemCount(), 2);
+    EXPECT_EQ(m.Row(0), "1|近月份   C ATM |做多|1");
+    EXPECT_EQ(m.Row(1), "2|近月份   P ATM |做多|1");
+    // A put two strikes below, sold: the row decides the offset as well.
+    m.Side(1);
+    ClickAt(m, PresetCellPoint(grid, 2, 7));
+    ClickButton(m, CStrategyManager::kAdd);
+    EXPECT_EQ(m.Row(2), "3|近月份   P ATM - 2|做空|1");
+    // The strike column picks nothing.
+    ClickAt(m, PresetCellPoint(grid, 1, 3));
+    EXPECT_FALSE(m.GetDlgItem(CStrategyManager::kAdd)->IsWindowEnabled());
+    EXPECT_EQ(m.SaveStrategy(), 1);
+    m.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(Read("Straddle"), "Name|Straddle|\r\nJongmok|0|0|0|0|0|1|\r\nJongmok|0|0|1|0|0|1|\r\nJongmok|0|0|1|-2|1|1|\r\n");
+}
+
 TEST_F(StrategyManagerTest, FuturesRowsAndOffsetsOutsideThePresetsReadAndWriteBack) {
   Strategy("F", "Jongmok|1|0|0|0|0|1|\r\nJongmok|1|1|0|0|1|2|\r\nJongmok|0|0|0|7|0|1|\r\nJongmok|3|0|0|0|0|1|\r\n");
   Run([](CScriptedManager& m) {
@@ -171,6 +235,21 @@ TEST_F(StrategyManagerTest, TheHundredthLegIsTheLast) {
     EXPECT_EQ(m.IsModified(), 0);
     m.EndDialog(IDCANCEL);
   });
+}
+
+TEST_F(StrategyManagerTest, AFileOfMoreLegsThanTheListHoldsShowsNoneAndSaysWhy) {
+  std::string lines;
+  for (int i = 0; i < 100000; ++i) lines += "Jongmok|0|0|1|0|0|1|\r\n";
+  Strategy("Huge", lines);
+  Run([this](CScriptedManager& m) {
+    EXPECT_EQ(m.GetCurrentIndex(), 0);
+    EXPECT_EQ(m.GetLegList().GetItemCount(), 0);
+    ASSERT_EQ(Frame().boxes.size(), 1u);
+    EXPECT_EQ(Frame().boxes[0].text, "策略文件Huge.sty的品种超过100个，无法读取。");
+    EXPECT_EQ(m.IsModified(), 0);
+    m.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(Read("Huge").size(), 12 + lines.size()) << "the file is left as it was";
 }
 
 TEST_F(StrategyManagerTest, RenamesAndDeletesActOnTheFiles) {
@@ -269,6 +348,58 @@ TEST_F(StrategyManagerTest, NewAndCopyAreWrittenWhenSaved) {
         m.EndDialog(IDOK);
       },
       "", {"Base 副本", "base", "Empty"});
+}
+
+TEST_F(StrategyManagerTest, AFailedSaveSaysWhyAndNewGoesOnOnceTheChangesAreDropped) {
+  Strategy("S", "Jongmok|0|0|0|0|0|1|\r\n");
+  const std::string before = Read("S");
+  const char* full = "策略保存失败，原有内容未变更。\n磁盘空间不足";
+  auto texts = [this] {
+    std::vector<std::string> out;
+    for (const auto& box : Frame().boxes) out.push_back(box.stringId != 0 ? std::to_string(box.stringId) : box.text);
+    Frame().boxes.clear();
+    return out;
+  };
+  Run(
+      [&](CScriptedManager& m) {
+        m.AddOptionLeg(1, 2, 5);
+        m.SetModified(1);
+        platform::SetFileFaultHook([](platform::FileCall call) { return call == platform::FileCall::kWrite ? ENOSPC : 0; });
+        // 保存: the reason, and the dialog as it was.
+        m.SendMessage(WM_COMMAND, CStrategyManager::kSave);
+        EXPECT_EQ(texts(), std::vector<std::string>{full});
+        EXPECT_EQ(m.IsModified(), 1);
+        EXPECT_EQ(m.GetLegList().GetItemCount(), 2);
+        // 新建 asks to drop what cannot be saved; declined, nothing changes.
+        Frame().nAnswer = IDNO;
+        m.SendMessage(WM_COMMAND, CStrategyManager::kNew);
+        EXPECT_EQ(texts(), (std::vector<std::string>{full, "60734"}));
+        EXPECT_EQ(m.GetStrategyList().GetCount(), 1);
+        EXPECT_EQ(m.GetLegList().GetItemCount(), 2);
+        // Accepted: the new strategy is made; S keeps its file.
+        Frame().nAnswer = IDYES;
+        m.SendMessage(WM_COMMAND, CStrategyManager::kNew);
+        EXPECT_EQ(texts(), (std::vector<std::string>{full, "60734"}));
+        EXPECT_EQ(m.GetStrategyList().GetCount(), 2);
+        CString current;
+        m.GetStrategyList().GetText(m.GetCurrentIndex(), current);
+        EXPECT_STREQ(current, "Fresh");
+        // A strategy never written, dropped, leaves the list.
+        m.SendMessage(WM_COMMAND, CStrategyManager::kNew);
+        EXPECT_EQ(texts(), (std::vector<std::string>{full, "60734"}));
+        ASSERT_EQ(m.GetStrategyList().GetCount(), 2);
+        m.GetStrategyList().GetText(m.GetCurrentIndex(), current);
+        EXPECT_STREQ(current, "Third");
+        EXPECT_EQ(m.FindName("Fresh"), -1);
+        platform::SetFileFaultHook(nullptr);
+        m.SendMessage(WM_COMMAND, CStrategyManager::kSave);
+        EXPECT_TRUE(texts().empty());
+        m.EndDialog(IDCANCEL);
+      },
+      "", {"Fresh", "Fresh", "Third"});
+  EXPECT_EQ(Read("S"), before);
+  EXPECT_EQ(Read("Third"), "Name|Third|\r\n");
+  EXPECT_FALSE(Exists("Fresh"));
 }
 
 // The user page in a sheet of its own, the manager answered by a script.

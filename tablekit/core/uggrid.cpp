@@ -449,12 +449,32 @@ void CUGGrid::Moved() {
   } else if (gi->m_topRow != gi->m_lastTopRow) {
     m_redrawList.AddRange(0, 0, gi->m_numberCols, gi->m_numberRows);
   }
+  if (dx && dy) {
+    // Both ways at once would move the locked columns and rows with the rest.
+    dx = dy = 0;
+    m_redrawList.AddRange(0, 0, gi->m_numberCols, gi->m_numberRows);
+  }
   if (dx || dy) {
     CRect client;
     GetClientRect(&client);
     if (!dx) client.top = gi->m_lockRowHeight;
     if (!dy) client.left = gi->m_lockColWidth;
     ScrollWindowEx(-dx, -dy, &client, &client, nullptr, nullptr, 0);
+    // The memory bitmap goes to the screen whole: its cells move with the screen's, or
+    // the cells not painted again would show what stood there before the scroll.
+    if (m_doubleBufferMode && m_bitmap) {
+      CRect to = client;
+      to.OffsetRect(-dx, -dy);
+      to.IntersectRect(&to, &client);
+      if (!to.IsRectEmpty()) {
+        CClientDC screen(this);
+        CDC memory;
+        memory.CreateCompatibleDC(&screen);
+        CBitmap* old = memory.SelectObject(m_bitmap);
+        memory.BitBlt(to.left, to.top, to.Width(), to.Height(), &memory, to.left + dx, to.top + dy, SRCCOPY);
+        memory.SelectObject(old);
+      }
+    }
     if (dx > 0) m_redrawList.AddRange(gi->m_rightCol, 0, gi->m_numberCols, gi->m_numberRows);
     if (dx < 0) m_redrawList.AddRange(0, 0, gi->m_lastLeftCol, gi->m_numberRows);
     if (dy > 0) m_redrawList.AddRange(0, gi->m_bottomRow, gi->m_numberCols, gi->m_numberRows);

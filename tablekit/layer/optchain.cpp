@@ -38,6 +38,9 @@ void COptionGrid::OnSetup() {
     QuickSetText(c, -1, ConvertStringTable(titles, c));
     QuickSetAlignment(c, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
   }
+  // A pick is one side of one strike: cells are selected and highlighted one by one, not
+  // as the whole rows the data grid base selects.
+  SetHighlightRow(0);
   SetMultiSelectMode(1);
   m_arrColPercent.RemoveAll();
   m_arrColPercent.Add(3200);

@@ -1,7 +1,9 @@
 // The new group name dialog: the name also becomes a file name.
 #include <cstring>
+#include <vector>
 
 #include "basekit/screenmsg.h"
+#include "platform/winnls.h"
 #include "widgetplus/dialogs.h"
 
 #include "templatescope.h"
@@ -42,6 +44,19 @@ BOOL CNewGroupNameDlg::IsFilenameAvailable(CString& strName) {
     if (std::strchr("\"*/:<>?\\|", *p) != nullptr) return FALSE;
   }
   return TRUE;
+}
+
+BOOL CNewGroupNameDlg::IsFilenameLengthAvailable(const CString& strName) {
+  constexpr int kFileNameBytes = 255, kExtensionBytes = 4;
+  const int length = strName.GetLength();
+  if (length == 0) return TRUE;
+  // The file system's names are UTF-8.
+  const int wide = ::MultiByteToWideChar(CP_ACP, 0, strName, length, nullptr, 0);
+  if (wide <= 0) return FALSE;
+  std::vector<WCHAR> text(static_cast<size_t>(wide));
+  ::MultiByteToWideChar(CP_ACP, 0, strName, length, text.data(), wide);
+  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+  return bytes > 0 && bytes + kExtensionBytes <= kFileNameBytes;
 }
 
 BOOL CNewGroupNameDlg::IsAvaliableCommName(LPCSTR lpszName) {
@@ -85,6 +100,10 @@ void CNewGroupNameDlg::OnOK() {
   m_strGroupName = name;
   if (!IsFilenameAvailable(name)) {
     ScreenMsgBox(4, IDS_GROUP_NAME_CHARS, this, MB_ICONERROR | MB_TOPMOST);
+    return;
+  }
+  if (!IsFilenameLengthAvailable(name)) {
+    ScreenMsgBox(4, IDS_GROUP_NAME_LENGTH, this, MB_ICONERROR | MB_TOPMOST);
     return;
   }
   if (name.IsEmpty()) return;

@@ -169,6 +169,16 @@ TEST_F(DialogTest, GroupNameIsTrimmedCheckedAndKeptPerDialog) {
     EXPECT_EQ(msgFrame_->boxes[0].nStyle, (UINT)(MB_ICONERROR | MB_TOPMOST));
     EXPECT_EQ(msgFrame_->boxes[0].pOwner, &d);
 
+    // A name the file system cannot hold as a file name.
+    msgFrame_->boxes.clear();
+    CString longName;
+    for (int i = 0; i < 100; ++i) longName += "策";
+    edit->SetWindowText(longName);
+    d.Ok();
+    EXPECT_TRUE(::IsWindow(d.m_hWnd));
+    ASSERT_EQ(msgFrame_->boxes.size(), 1u);
+    EXPECT_EQ(msgFrame_->boxes[0].nStringID, (UINT)IDS_GROUP_NAME_LENGTH);
+
     edit->SetWindowText("  期货 组  ");
     d.Ok();
   };
@@ -185,6 +195,27 @@ TEST_F(DialogTest, GroupNameIsTrimmedCheckedAndKeptPerDialog) {
   EXPECT_EQ(second.DoModal(), IDOK);
   EXPECT_EQ(second.getValue(), CString("other"));
   EXPECT_EQ(dlg.getValue(), CString("期货 组"));
+}
+
+TEST(GroupNameLength, NamesLeaveRoomForAnExtensionInAFileName) {
+  // A file name holds 255 bytes of UTF-8: the name and up to four of an extension.
+  auto repeat = [](const char* piece, int n) {
+    CString text;
+    for (int i = 0; i < n; ++i) text += piece;
+    return text;
+  };
+  struct Case {
+    CString name;
+    BOOL available;
+  };
+  const Case cases[] = {{"", 1},
+                        {repeat("a", 251), 1},
+                        {repeat("a", 252), 0},
+                        {repeat("策", 83), 1},
+                        {repeat("策", 84), 0},
+                        {repeat("策", 300), 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CNewGroupNameDlg::IsFilenameLengthAvailable(c.name), c.available) << c.name.GetLength();
 }
 
 TEST_F(DialogTest, ShortNameKindStopsAtEightCharacters) {

@@ -175,6 +175,7 @@ class WIDGETPLUS_API CDynamicGridDSPSettingDlg : public CDialog {
 #define IDD_NEW_GROUP_NAME 15150
 #define IDC_NEW_GROUP_NAME 10882
 #define IDS_GROUP_NAME_CHARS 60716
+#define IDS_GROUP_NAME_LENGTH 60717
 
 // Sets the interval, in seconds (2 to 60), at which a screen rotates through its symbols.
 // Store kind 0 keeps it in "./SysFiles/User/JongmokSearch.cfg" [AutoRotate], kind 1 in
@@ -219,6 +220,9 @@ class WIDGETPLUS_API CNewGroupNameDlg : public CDialog {
   // FALSE when the name holds one of " * / : < > ? \ | (checked by character, so a
   // trail byte is never taken for a sign) or is "." or "..".
   static BOOL IsFilenameAvailable(CString& strName);
+  // FALSE when the name, as the file system spells it, leaves no room in a file name for
+  // an extension of up to four bytes.
+  static BOOL IsFilenameLengthAvailable(const CString& strName);
   // TRUE for a non-empty name of letters and double-byte characters, digits and '_'
   // allowed after the first character.
   static BOOL IsAvaliableCommName(LPCSTR lpszName);
