@@ -28,6 +28,8 @@ constexpr char kBookConfigFile[] = ".\\SysFiles\\user\\OPBConfig.cfg";
 constexpr char kConditionSection[] = "ConditionSetting";
 constexpr int kMainWndId = 1000;
 constexpr int kNewLeftPaneWidth = 934;
+// The chart pane's least width: its strip of controls whole.
+constexpr int kMinChartPaneWidth = 390;
 
 #pragma pack(push, 1)
 // One instrument's latest quote as the grids hand it on to the chart.
@@ -236,6 +238,10 @@ class AUTOPANEL_API COPBMainWnd : public CWnd {
   COPBExpirationPnLChart* Chart() const;
   void SetColumns(int nLeft, int nRight);
   int ColumnWidth(int nCol) const;
+  // The left pane's width in a window of that width: the chart pane keeps its least width
+  // and the grid the bar's margin where the window holds both; a narrower window is the
+  // grid's.
+  int FitLeftWidth(int nWidth, int nLeft) const;
 
   CPtrArray m_arrItems;  // OPB_ITEM*, owned
   COPBGridWnd* m_pGridWnd = nullptr;

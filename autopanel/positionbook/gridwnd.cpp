@@ -108,6 +108,52 @@ int SendDataRequest(CWnd* pWnd, int nTr, void* pBody) {
                                              reinterpret_cast<LPARAM>(&request)));
 }
 
+// The product of an underlying or of an option's underlying: exchange and product id; empty
+// when the instrument names none.
+CString ProductOf(const CODE_TABLE* code) {
+  if (code != nullptr && code->cInstKind == '6')
+    code = CCodeTableMan::GetCodeRecord(Trimmed(code->szUnderlyingCode, sizeof code->szUnderlyingCode), 1);
+  if (code == nullptr) return CString();
+  const CString product = Trimmed(code->szProductId, sizeof code->szProductId);
+  if (product.IsEmpty()) return CString();
+  return Trimmed(code->szExchangeId, sizeof code->szExchangeId) + "|" + product;
+}
+
+bool SameProduct(const CODE_TABLE* a, const CODE_TABLE* b) {
+  if (a == b) return true;
+  const CString product = ProductOf(a);
+  return !product.IsEmpty() && product == ProductOf(b);
+}
+
+// An option's contract month, yymm.
+CString MonthOf(const CODE_TABLE* option) {
+  const CString month = Trimmed(option->szMonth, sizeof option->szMonth);
+  return month.GetLength() > 4 ? month.Right(4) : month;
+}
+
+// The nearer month first, then the code.
+bool Earlier(const CODE_TABLE* a, const CODE_TABLE* b) {
+  if (b == nullptr) return true;
+  const int byMonth = MonthOf(a).Compare(MonthOf(b));
+  if (byMonth != 0) return byMonth < 0;
+  return Trimmed(a->szCode, sizeof a->szCode).Compare(Trimmed(b->szCode, sizeof b->szCode)) < 0;
+}
+
+// The contract the product's link code stands for; null without one.
+CODE_TABLE* MainContractOf(const CODE_TABLE* underlying) {
+  if (underlying == nullptr) return nullptr;
+  const CString product = Trimmed(underlying->szProductId, sizeof underlying->szProductId);
+  if (product.IsEmpty()) return nullptr;
+  const CPtrArray* links =
+      CCodeTableMan::GetContinuousArray(Trimmed(underlying->szExchangeId, sizeof underlying->szExchangeId));
+  for (INT_PTR i = 0; links != nullptr && i < links->GetSize(); ++i) {
+    auto* link = static_cast<CODE_TABLE*>(links->GetAt(i));
+    if (link != nullptr && Trimmed(link->szProductId, sizeof link->szProductId) == product)
+      return CCodeTableMan::GetFutureRecentFromLinkCode(link);
+  }
+  return nullptr;
+}
+
 int Decimals(const CODE_TABLE* code) {
   return code->cTickDecimals >= '0' && code->cTickDecimals <= '9' ? code->cTickDecimals - '0' : 0;
 }
@@ -137,6 +183,7 @@ BEGIN_MESSAGE_MAP(COPBGridWnd, CWnd)
   ON_BN_CLICKED(kQueryId, &COPBGridWnd::OnQueryButton)
   ON_BN_CLICKED(kBatchCloseId, &COPBGridWnd::OnBatchClose)
   ON_BN_CLICKED(kQuoteAlertId, &COPBGridWnd::OnQuoteAlertCheck)
+  ON_MESSAGE(kChooseMonthMsg, &COPBGridWnd::OnChooseMonth)
 END_MESSAGE_MAP()
 
 COPBGridWnd::COPBGridWnd() = default;
@@ -159,19 +206,20 @@ int COPBGridWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (!m_btnQuery.Create(Token(Loaded(kQueryText, "查询"), 0), WS_CHILD | WS_VISIBLE, CRect(251, 2, 289, 26), this,
                          kQueryId))
     return -1;
+  // The product and its month: the months of a product are separate underlyings.
   m_optSelect.SetViewFuture(0);
-  m_optSelect.SetViewMode(0, 1, 0, 1);
+  m_optSelect.SetViewMode(0, 1, 1, 0);
   m_optSelect.SetViewTitle(1, 0);
-  if (m_optSelect.CreateWnd(CRect(294, 2, 454, 26), this, this, kSelectorId)) {
+  if (m_optSelect.CreateWnd(CRect(294, 2, 540, 26), this, this, kSelectorId)) {
     m_optSelect.BringWindowToTop();
     m_optSelect.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(kit.fontNormal.GetSafeHandle()), TRUE);
   }
   if (m_chkAlert.Create(Token(Loaded(kAlertText), 5), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | BS_AUTOCHECKBOX,
-                        CRect(456, 2, 575, 26), this, kQuoteAlertId)) {
+                        CRect(542, 2, 616, 26), this, kQuoteAlertId)) {
     m_chkAlert.SetFont(const_cast<CFont*>(&kit.fontNormal));
     m_chkAlert.SetBackColor(kit.clrScreenBack);
   }
-  if (!m_btnBatchClose.Create(Loaded(kBatchCloseText, "批量平仓"), WS_CHILD | WS_VISIBLE, CRect(576, 2, 646, 26), this,
+  if (!m_btnBatchClose.Create(Loaded(kBatchCloseText, "批量平仓"), WS_CHILD | WS_VISIBLE, CRect(618, 2, 688, 26), this,
                               kBatchCloseId))
     return -1;
   m_btnBatchClose.EnableWindow(m_bBatchClose);
@@ -247,7 +295,7 @@ void COPBGridWnd::LoadSettings() {
   CProfile profile(kSettingsFile, section);
   const CString underlying = profile.GetProfileStringA("Underlying", "");
   const CString exchange = profile.GetProfileStringA("ExchangeCode", "");
-  if (m_optSelect.GetSafeHwnd() != nullptr) m_optSelect.SetSelectedInfo(exchange, underlying, "");
+  RestoreSelection(exchange, underlying);
   m_bQuoteAlert = profile.GetProfileIntA("SiseAlarm", 0) != 0 ? 1 : 0;
   if (m_chkAlert.GetSafeHwnd() != nullptr) m_chkAlert.SetCheck(m_bQuoteAlert);
   if (m_pGrid != nullptr) m_pGrid->SetQuoteAlert(m_bQuoteAlert);
@@ -262,6 +310,28 @@ void COPBGridWnd::SaveSettings() {
   profile.WriteProfileStringA("Underlying", CString(underlying).Trim());
   profile.WriteProfileStringA("ExchangeCode", CString(exchange).Trim());
   profile.WriteProfileInt("SiseAlarm", m_chkAlert.GetSafeHwnd() != nullptr ? m_chkAlert.GetCheck() : m_bQuoteAlert);
+}
+
+int COPBGridWnd::LoadLeftPaneWidth() {
+  const CString section = SettingsSection();
+  return section.IsEmpty() ? 0 : std::max(0, CProfile(kSettingsFile, section).GetProfileIntA("LeftWidth", 0));
+}
+
+void COPBGridWnd::SaveLeftPaneWidth(int nWidth) {
+  const CString section = SettingsSection();
+  if (!section.IsEmpty() && nWidth > 0) CProfile(kSettingsFile, section).WriteProfileInt("LeftWidth", nWidth);
+}
+
+void COPBGridWnd::RestoreSelection(const CString& strExchange, const CString& strUnderlying) {
+  if (m_optSelect.GetSafeHwnd() == nullptr) return;
+  m_bRestoring = 1;
+  m_optSelect.SetSelectedInfo(strExchange, strUnderlying, "");
+  m_bRestoring = 0;
+  // A saved underlying is the trader's own month.
+  if (!CString(strUnderlying).Trim().IsEmpty()) {
+    m_nMonthChoice = kKeepMonth;
+    m_nMonthMove = 0;
+  }
 }
 
 void COPBGridWnd::OnQuoteAlertCheck() {
@@ -319,12 +389,75 @@ int COPBGridWnd::EnChangeEditPW(CString) { return 1; }
 
 int COPBGridWnd::SelChangeMonthCombo(CString strExchange, CString strUnderlying, CString, CString) {
   CODE_TABLE* code = CCodeTableMan::GetCodeRecord(CString(strUnderlying).Trim(), CString(strExchange).Trim());
+  // Another product goes to the month of the account's options once the positions are known;
+  // a month chosen within the product stays.
+  m_nMonthMove = 0;
+  if (m_bRestoring != 0 || (m_pUnderlying != nullptr && SameProduct(code, m_pUnderlying->pCode)))
+    m_nMonthChoice = kKeepMonth;
+  else
+    m_nMonthChoice = m_pUnderlying == nullptr ? kAnyHeldMonth : kHeldMonthOfProduct;
   if (m_pUnderlying == nullptr || m_pUnderlying->pCode != code) ReplaceUnderlying(code);
   m_nVolatilityRequests = 0;
   m_pUnderlying->bVolatilityReady = 0;
   if (RequestVolatilityData(code)) m_nVolatilityRequests = 1;
-  RequestPositions();
+  // Without an answer to come the product's main contract is meant.
+  if (RequestPositions() == 0 && m_nMonthChoice != kKeepMonth && m_pMainWnd != nullptr) {
+    m_nMonthChoice = kKeepMonth;
+    ScheduleMonthMove(2, nullptr);
+  }
   return 1;
+}
+
+void COPBGridWnd::ScheduleMonthMove(int nMove, CODE_TABLE* pTarget) {
+  if (GetSafeHwnd() == nullptr) return;
+  m_nMonthMove = nMove;
+  m_pMonthTarget = pTarget;
+  // After the selector's own change has run to its end.
+  PostMessage(kChooseMonthMsg, 0, 0);
+}
+
+LRESULT COPBGridWnd::OnChooseMonth(WPARAM, LPARAM) {
+  const int move = m_nMonthMove;
+  CODE_TABLE* target = m_pMonthTarget;
+  m_nMonthMove = 0;
+  m_pMonthTarget = nullptr;
+  if (move == 0 || m_optSelect.GetSafeHwnd() == nullptr || m_pUnderlying == nullptr) return 0;
+  if (move == 1 && target != nullptr) {
+    m_optSelect.SetSelectedInfo(Trimmed(target->szExchangeId, sizeof target->szExchangeId),
+                                Trimmed(target->szOptUnderlying, sizeof target->szOptUnderlying), MonthOf(target));
+    return 1;
+  }
+  CODE_TABLE* main = MainContractOf(m_pUnderlying->pCode);
+  if (main == nullptr || main == m_pUnderlying->pCode) return 0;
+  m_optSelect.SetSelectedInfo(Trimmed(main->szExchangeId, sizeof main->szExchangeId),
+                              Trimmed(main->szCode, sizeof main->szCode), "");
+  return 1;
+}
+
+void COPBGridWnd::ChooseMonthFromAnswer(const char* pData, int nLength) {
+  const int choice = m_nMonthChoice;
+  m_nMonthChoice = kKeepMonth;
+  if (choice == kKeepMonth || m_pUnderlying == nullptr) return;
+  CODE_TABLE* ofProduct = nullptr;
+  CODE_TABLE* ofAny = nullptr;
+  const int count = PositionAnswerCount(pData, nLength);
+  for (int i = 0; i < count; ++i) {
+    CThostFtdcInvestorPositionField rec;
+    std::memcpy(&rec, pData + 4 + static_cast<size_t>(i) * sizeof rec, sizeof rec);
+    if (rec.Position == 0) continue;
+    CODE_TABLE* code = CCodeTableMan::GetCodeRecord(Trimmed(rec.InstrumentID, sizeof rec.InstrumentID), 1);
+    if (code == nullptr || code->cInstKind != '6') continue;
+    if (SameProduct(code, m_pUnderlying->pCode)) {
+      if (Earlier(code, ofProduct)) ofProduct = code;
+    } else if (Earlier(code, ofAny)) {
+      ofAny = code;
+    }
+  }
+  CODE_TABLE* target = ofProduct != nullptr ? ofProduct : choice == kAnyHeldMonth ? ofAny : nullptr;
+  if (target == nullptr)
+    ScheduleMonthMove(2, nullptr);
+  else if (!BelongsToBook(target))
+    ScheduleMonthMove(1, target);
 }
 
 void COPBGridWnd::ReplaceUnderlying(CODE_TABLE* pCode) {
@@ -481,6 +614,7 @@ int COPBGridWnd::OnPositionAnswer(const char* pData, int nLength) {
   } else if (m_nVolatilityRequests == 0) {
     if (RequestVolatilityData(m_pUnderlying->pCode)) m_nVolatilityRequests = 1;
   }
+  ChooseMonthFromAnswer(pData, nLength);
   return 1;
 }
 
@@ -773,7 +907,7 @@ void COPBGridWnd::SerializeState(CArchive& ar) {
   m_strExchange = exchange;
   m_bQuoteAlert = alert != 0 ? 1 : 0;
   if (m_accWnd.GetSafeHwnd() != nullptr && !broker.IsEmpty()) m_accWnd.ChangeBrokerIDUserID(broker, user, 1);
-  if (m_optSelect.GetSafeHwnd() != nullptr) m_optSelect.SetSelectedInfo(exchange, underlying, "");
+  RestoreSelection(exchange, underlying);
   if (m_chkAlert.GetSafeHwnd() != nullptr) m_chkAlert.SetCheck(m_bQuoteAlert);
   if (m_pGrid != nullptr) m_pGrid->SetQuoteAlert(m_bQuoteAlert);
   if (GetSafeHwnd() != nullptr) UpdateData(FALSE);

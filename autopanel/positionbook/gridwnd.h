@@ -72,6 +72,14 @@ class AUTOPANEL_API COPBGridWnd : public CWnd, public CIFAccountWndMan, public C
   CAccNoPassWnd& GetAccountWnd() { return m_accWnd; }
   COptionSelectWnd& GetOptionSelect() { return m_optSelect; }
   CColorCheckBox& GetQuoteAlertCheck() { return m_chkAlert; }
+  // The left pane's width kept in the screen's settings (0 when none was kept).
+  int LoadLeftPaneWidth();
+  void SaveLeftPaneWidth(int nWidth);
+  // The month the book goes to once the account's positions are known, after a product was
+  // chosen (or for a new book): none, the month of the product's options the account holds,
+  // or for a new book the month of any option the account holds.
+  enum MonthChoice { kKeepMonth = 0, kHeldMonthOfProduct = 1, kAnyHeldMonth = 2 };
+  int GetMonthChoice() const { return m_nMonthChoice; }
 
   static constexpr int kStateVersion = 1;
   static constexpr UINT kVolatilityTimer = 1001;
@@ -82,6 +90,9 @@ class AUTOPANEL_API COPBGridWnd : public CWnd, public CIFAccountWndMan, public C
   static constexpr UINT kSelectorId = 1263;
   static constexpr UINT kAccountId = 4000;
   static constexpr int kTopHeight = 28;
+  // Posted to itself: lParam the held option whose month the selector takes, 0 for the
+  // product's main contract.
+  static constexpr UINT kChooseMonthMsg = WM_APP + 0x3B5;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -96,6 +107,7 @@ class AUTOPANEL_API COPBGridWnd : public CWnd, public CIFAccountWndMan, public C
   afx_msg void OnQueryButton();
   afx_msg void OnBatchClose();
   afx_msg void OnQuoteAlertCheck();
+  afx_msg LRESULT OnChooseMonth(WPARAM wParam, LPARAM lParam);
   void PostNcDestroy() override;
   DECLARE_MESSAGE_MAP()
 
@@ -111,6 +123,11 @@ class AUTOPANEL_API COPBGridWnd : public CWnd, public CIFAccountWndMan, public C
   int OnPositionAnswer(const char* pData, int nLength);
   int OnLedgerUpdate(const GW_UPDATEDATA* pUpdate);
   void ApplyItemChange(OPB_ITEM* pItem, int nKind);
+  // After a product choice: the month the answer's options point to, or the main contract's.
+  void ChooseMonthFromAnswer(const char* pData, int nLength);
+  // The selection of a saved underlying, which keeps its month.
+  void RestoreSelection(const CString& strExchange, const CString& strUnderlying);
+  void ScheduleMonthMove(int nMove, CODE_TABLE* pTarget);
   OPB_ITEM* MakeItem(CODE_TABLE* pCode, int nYesterday, int nQty, char cDirection, char cHedge, double dPositionCost,
                      double dOpenCost);
   // The account window's values; tests put their own.
@@ -133,6 +150,12 @@ class AUTOPANEL_API COPBGridWnd : public CWnd, public CIFAccountWndMan, public C
   OPB_PROPERTY* m_pProperty = nullptr;
   int m_bQuoteAlert = 0;
   int m_bBatchClose = 0;
+  int m_nMonthChoice = kKeepMonth;
+  // The selector's move that the posted message makes: 0 none, 1 to the held option's month,
+  // 2 to the main contract's.
+  int m_nMonthMove = 0;
+  CODE_TABLE* m_pMonthTarget = nullptr;
+  int m_bRestoring = 0;
   // The restored state until the controls take it.
   CString m_strBrokerId, m_strUserId, m_strUnderlying, m_strExchange;
 };

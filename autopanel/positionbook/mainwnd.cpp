@@ -111,6 +111,12 @@ void COPBMainWnd::SetColumns(int nLeft, int nRight) {
   m_splitter.SetColumnInfo(1, std::max(0, nRight), 0);
 }
 
+int COPBMainWnd::FitLeftWidth(int nWidth, int nLeft) const {
+  const int most = nWidth - m_splitter.m_cxSplitterGap - kMinChartPaneWidth;
+  if (most < COPBSplitterWnd::kTrackMargin) return std::clamp(nLeft, 0, std::max(0, nWidth));
+  return std::clamp(nLeft, static_cast<int>(COPBSplitterWnd::kTrackMargin), most);
+}
+
 void COPBMainWnd::InitialScreen(int bRestored) {
   if (m_splitter.GetSafeHwnd() != nullptr) {
     if (bRestored == 0) {
@@ -118,7 +124,9 @@ void COPBMainWnd::InitialScreen(int bRestored) {
       if (screen != nullptr) {
         const int w = std::max(0, screen->m_nWidth), h = std::max(0, screen->m_nHeight);
         m_splitter.MoveWindow(0, 0, w, h);
-        const int left = std::min(w, kNewLeftPaneWidth);
+        // Where the trader last left the bar, else the grid's whole columns.
+        const int saved = m_pGridWnd != nullptr ? m_pGridWnd->LoadLeftPaneWidth() : 0;
+        const int left = FitLeftWidth(w, std::min(w, saved > 0 ? saved : kNewLeftPaneWidth));
         SetColumns(left, w - left);
         m_splitter.RecalcLayout();
       }
@@ -127,6 +135,7 @@ void COPBMainWnd::InitialScreen(int bRestored) {
       GetClientRect(&client);
       const int w = client.Width();
       if (w < m_nLeftWidth) m_nLeftWidth = w * 2 / 3;
+      m_nLeftWidth = FitLeftWidth(w, m_nLeftWidth);
       SetColumns(m_nLeftWidth, w - m_nLeftWidth);
       m_splitter.MoveWindow(&client);
       m_splitter.RecalcLayout();
@@ -324,6 +333,7 @@ void COPBMainWnd::UpdateVolatilityValue() {
 }
 
 void COPBMainWnd::OnDestroy() {
+  if (m_pGridWnd != nullptr && ColumnWidth(1) > 0) m_pGridWnd->SaveLeftPaneWidth(ColumnWidth(0));
   RemoveOPBItems();
   CWnd::OnDestroy();
   // The panes free themselves when their windows go, after this one's.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/profile.h"
 #include "basekit/window_messages.h"
 #include "bookfixture.h"
 #include "platform/afxole.h"
@@ -247,12 +248,17 @@ TEST_F(PositionBookTest, StartMessageReachesTheMainWindowOnceAndNotWhileBusy) {
 
 // ---- Pane widths -------------------------------------------------------------------------------
 
-TEST_F(PositionBookTest, NewScreenGivesTheGridAtMost934Pixels) {
+// The chart pane keeps its least width where the window holds it beside the bar's margin.
+TEST_F(PositionBookTest, NewScreenGivesTheGridAtMost934PixelsAndTheChartItsLeastWidth) {
   struct Case {
     int width, left, right;
   };
-  for (const Case& c : {Case{800, 800, 0}, Case{1000, 934, 1000 - 934 - 4}, Case{1300, 934, 1300 - 934 - 4}}) {
+  const int least = autopanel::kMinChartPaneWidth;
+  for (const Case& c : {Case{500, 500, 0}, Case{800, 800 - 4 - least, least}, Case{1000, 1000 - 4 - least, least},
+                        Case{1400, 934, 1400 - 934 - 4}}) {
     panes_.log.clear();
+    // The bar left nowhere yet (each case's close keeps its own).
+    CProfile(".\\SysFiles\\User\\launcher.ini", "5503").WriteProfileInt("LeftWidth", 0);
     COptPosBook* book = OpenTest(c.width, 640);
     book->OnInitialScreenBase(0);
     EXPECT_EQ(Width(book->GetMainWnd(), 0), c.left) << c.width;
@@ -262,11 +268,28 @@ TEST_F(PositionBookTest, NewScreenGivesTheGridAtMost934Pixels) {
   }
 }
 
-TEST_F(PositionBookTest, RestoredScreenTakesTheSavedWidthOrTwoThirds) {
+// Where the trader left the bar, kept in the screen's settings when it closes.
+TEST_F(PositionBookTest, ANewScreenTakesTheWidthTheBarWasLeftAt) {
   struct Case {
     int saved, left;
   };
-  for (const Case& c : {Case{500, 500}, Case{1500, 600}}) {
+  for (const Case& c : {Case{600, 600}, Case{1200, 1400 - 4 - autopanel::kMinChartPaneWidth}}) {
+    CProfile(".\\SysFiles\\User\\launcher.ini", "5503").WriteProfileInt("LeftWidth", c.saved);
+    COptPosBook* book = OpenTest(1400, 640);
+    book->OnInitialScreenBase(0);
+    EXPECT_EQ(Width(book->GetMainWnd(), 0), c.left) << c.saved;
+    Drag(book->GetMainWnd()->GetSplitter(), c.left, 700);
+    ASSERT_EQ(Width(book->GetMainWnd(), 0), 700);
+    Close(book);
+    EXPECT_EQ(CProfile(".\\SysFiles\\User\\launcher.ini", "5503").GetProfileIntA("LeftWidth", 0), 700);
+  }
+}
+
+TEST_F(PositionBookTest, RestoredScreenTakesTheSavedWidthOrTwoThirdsBesideTheChartsLeastWidth) {
+  struct Case {
+    int saved, left;
+  };
+  for (const Case& c : {Case{500, 500}, Case{100, 200}, Case{1500, 900 - 4 - autopanel::kMinChartPaneWidth}}) {
     COptPosBook* book = OpenTest(900, 600);
     CMemFile file;
     {
@@ -288,16 +311,17 @@ TEST_F(PositionBookTest, WideningWidensTheGridAndTheBarStays200PixelsFromEitherS
   COptPosBook* book = OpenTest(1000, 640);
   book->OnInitialScreenBase(0);
   COPBMainWnd* main = book->GetMainWnd();
-  ASSERT_EQ(Width(main, 0), 934);
+  const int left = 1000 - 4 - autopanel::kMinChartPaneWidth;
+  ASSERT_EQ(Width(main, 0), left);
   book->MoveWindow(0, 0, 1100, 640);
-  EXPECT_EQ(Width(main, 0), 1034);
-  EXPECT_EQ(Width(main, 1), 62) << "the chart pane keeps its width";
+  EXPECT_EQ(Width(main, 0), left + 100);
+  EXPECT_EQ(Width(main, 1), autopanel::kMinChartPaneWidth) << "the chart pane keeps its width";
   book->MoveWindow(0, 0, 1000, 640);
-  EXPECT_EQ(Width(main, 0), 934);
+  EXPECT_EQ(Width(main, 0), left);
 
   CWnd& splitter = main->GetSplitter();
   // Grabbed at the bar's left edge, the bar's new left edge is the mouse's.
-  Drag(splitter, 934, 50);
+  Drag(splitter, left, 50);
   EXPECT_EQ(Width(main, 0), 200) << "held 200 pixels from the left";
   Drag(splitter, 200, 990);
   EXPECT_EQ(Width(main, 0), 800) << "held 200 pixels from the right";

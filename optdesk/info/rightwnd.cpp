@@ -602,6 +602,13 @@ LRESULT COptionInfoRightWnd::OnAddSymbol(WPARAM wParam, LPARAM lParam) {
   for (INT_PTR i = 0; i < m_arrSymbols.GetSize(); ++i)
     if (m_arrSymbols[i] == p) return 0;
   m_arrSymbols.Add(p);
+  // Until a linked futures is named the symbol's own futures give the trading sessions, so
+  // that a night tick makes a night bar from the first symbol on.
+  if (m_pLinked == nullptr) {
+    CODE_TABLE* futures =
+        IsOption(p) ? CCodeTableMan::GetCodeRecord(Trimmed(p->szUnderlyingCode, sizeof p->szUnderlyingCode), 1) : p;
+    LoadNightMarketProducts(futures != nullptr ? futures : p, &m_sessions);
+  }
   if (lParam == 0 && m_nCheckCount > 1 && (m_bCheckIsDataIndex || m_bKeepOneTicked)) {
     bool any = false;
     for (int i = 0; i < m_nCheckCount - 1; ++i) any = any || IsChecked(i);

@@ -337,6 +337,29 @@ TEST_F(ChartPaneTest, AppendBarsFillsGapsOnlyInsideSessions) {
   }
 }
 
+// A screen whose list hands its pane an option before any linked futures is named: the
+// option's futures give the sessions, and a tick of the night after the day's 15:00 bar
+// makes night bars from the session's start, the 15:00 bar kept.
+TEST_F(ChartPaneTest, ANightTickAfterTheCloseMakesNightBarsFromTheFirstSymbol) {
+  Open();
+  pane_->SetPeriod(3, 1);
+  CODE_TABLE* call = Code("au2702C900");
+  ASSERT_NE(call, nullptr);
+  pane_->SendMessage(WM_OPTINFO_ADD_SYMBOL, reinterpret_cast<WPARAM>(call), 1);
+  const SessionTable& s = pane_->GetSessions();
+  ASSERT_EQ(s.nCount, 3) << "gold's night, morning and afternoon";
+  ChartItem* item = ItemWithBars(call, 20261230, {145900});
+  const int night = s.nStart[0];
+  pane_->AppendBars(Tick(call, 20261230, (night + 200) * 10000LL + 300000, 12.5, 20261231).data());
+  const std::vector<double> times = Times(*item);
+  ASSERT_GE(times.size(), 4u);
+  EXPECT_EQ(times.back(), 145900) << "the day's last bar stays";
+  EXPECT_EQ(times[times.size() - 2], night) << "the night's first bar at its start";
+  EXPECT_EQ(times.front(), night + 200);
+  EXPECT_EQ(static_cast<ChartPoint*>(item->points[0])->dDate, 20261231) << "the night's trading date";
+  EXPECT_EQ(static_cast<ChartPoint*>(item->points[item->points.GetSize() - 1])->dPrice, 100);
+}
+
 TEST_F(ChartPaneTest, NightSessionsByProductListAndBondShifts) {
   Open();
   auto exchange = [](const char* code) {

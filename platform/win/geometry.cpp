@@ -369,11 +369,12 @@ void SetPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT fl
         RedrawWindow(hwnd, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | (clientMoved ? RDW_ALLCHILDREN : 0));
       } else if (clientSized) {
-        // Only the newly exposed strips of the client area.
+        // Only the newly exposed strips of the client area, with the parts of the children
+        // that lie there: they were clipped away until now.
         Region strips(RECT{0, 0, newClient.right - newClient.left, newClient.bottom - newClient.top});
         strips.Subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
         strips.Offset(newClient.left, newClient.top);
-        InvalidateInternal(hwnd, &strips, RDW_INVALIDATE | RDW_ERASE);
+        InvalidateInternal(hwnd, &strips, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN | RDW_NOERASE);
       }
     }

@@ -19,7 +19,9 @@
 #      in the manager its edit button opens (a group's last item deleted, the group saved, its
 #      file rewritten); the option board (5201) live; an order from the order dialog
 #      confirmed, sent and filled with its notice, the order log and the ledger's position;
-#      the option position book (5503) on cu2702 with its greeks;
+#      the option position book (5503) opened on cu2702, the month of demo01's options, with
+#      its greeks; corn picked in its product list (its main contract, no rows), then copper
+#      (cu2702 again, with the options);
 #   7. the ledger's books against the exchange's, one insert per order reference, the exit
 #      message, the log-out at the exchange, no password in any log, file or command line, no
 #      process left; the road's wall time.
@@ -75,12 +77,11 @@ mkdir -p "$shots" "$steps" "$folder/SysFiles/User"
 # The credentials for the launcher, in a file only the user can read, given on stdin.
 (umask 077 && printf '%s\n%s\n' "$user" "$password" >"$folder/credentials.secret")
 
-# The trader's settings before the run: orders confirmed; the position book on demo01's
-# cu2702 series; the ticker's second cell changed from IF2701 to ag2702; the user screen's
-# script log on.
+# The trader's settings before the run: orders confirmed; the ticker's second cell changed
+# from IF2701 to ag2702; the user screen's script log on. The position book has none: it
+# opens on the month of demo01's options, and its products are picked on screen.
 printf '[Order Info]\r\nEnterWnd=1\r\n' >"$folder/SysFiles/User/OrderSet.ini"
 cp "$build/dist/SysFiles/User/launcher.ini" "$folder/SysFiles/User/launcher.ini"
-printf '\r\n[5503]\r\nUnderlying=cu2702\r\nExchangeCode=SHFE\r\n' >>"$folder/SysFiles/User/launcher.ini"
 awk '/^\[/ { s = $0 } s ~ /^\[0_01\]/ && /^INTEREST_Jongmok=/ { print "INTEREST_Jongmok=ag2702\r"; next }
   s ~ /^\[0_01\]/ && /^INTEREST_ExchangeCode=/ { print "INTEREST_ExchangeCode=SHFE\r"; next } { print }' \
   "$build/dist/SysFiles/User/Ticker_Interest.ini" >"$folder/SysFiles/User/Ticker_Interest.ini"
@@ -137,6 +138,7 @@ printf '%s' "$drive" >"$folder/drive.sh"
 # boards, sends the order and opens the position book.
 waits=6
 orders=$(printf 'wait,%.0s' $(seq $waits))"open:1102,open:1101,watchedit,open:5201,$code:1:+3,open:5503"
+orders+=",bookproduct:c_o,bookproduct:cu_o"
 cmdline_watch $$ &
 watcher=$!
 demo_bound=330
@@ -477,6 +479,11 @@ check "the ledger holds the long position of $code" has_line "$watch" "^ledger-b
 check "the option position book opened on demo01's cu2702 series" \
   has_line "$watch" "^positionbook rows=[1-9][0-9]* underlying=cu2702 "
 check "and took its first greeks push" has_line "$watch" "^positionbook first greeks push .*cu2702[CP]"
+check "corn picked in the book's list shows its main contract, which demo01 holds nothing of" \
+  has_line "$watch" "^positionbook picked=c_o underlying=c2703 rows=0$"
+check "copper picked again shows demo01's long calls of cu2702" \
+  has_line "$watch" "^positionbook picked=cu_o underlying=cu2702 rows=[1-9].*cu2702C78000:0:2"
+check "and its short puts" has_line "$watch" "^positionbook picked=cu_o underlying=cu2702 rows=[1-9].*cu2702P76000:1:3"
 # 7. The books, the end, the password, the processes.
 check_books "$watch" "$books"
 check "one insert per order reference" \

@@ -1,6 +1,6 @@
 // The option position book opened from its menu entry in the connected terminal: the
-// factory's screen with its splitter, the grid pane at 934 pixels of the recorded 1000 and
-// the chart pane beside it, pictured.
+// factory's screen with its splitter, the grid pane beside the chart pane at its least width
+// in the recorded 1240, pictured.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +15,10 @@
 #include "autopanel/positionbook.h"
 #include "dealpad/basket.h"
 #include "gateway/orderrecords.h"
+#include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 #include "miniplot/miniplot.h"
 #include "positionbook/chartpropertydlg.h"
 #include "positionbook/expirationchart.h"
@@ -70,7 +72,7 @@ TEST_F(PositionBookFrameTest, TheMenuEntryOpensTheBookWithItsSplitter) {
   EXPECT_EQ(book->m_nScreenID, CScreenBase::GetScreenID("ID_SCREEN_OPTPOSBOOK"));
   EXPECT_EQ(book->GetScreenNo(), 5503);
   EXPECT_NE(book->GetDockStation(), nullptr);
-  EXPECT_EQ(book->m_nWidth, 1000);
+  EXPECT_EQ(book->m_nWidth, 1240);
   EXPECT_EQ(book->m_nHeight, 640);
 
   autopanel::COPBMainWnd* main = book->GetMainWnd();
@@ -85,11 +87,11 @@ TEST_F(PositionBookFrameTest, TheMenuEntryOpensTheBookWithItsSplitter) {
   int left = 0, right = 0, min = 0;
   main->GetSplitter().GetColumnInfo(0, left, min);
   main->GetSplitter().GetColumnInfo(1, right, min);
-  EXPECT_EQ(left, 934);
   CRect client;
   main->GetClientRect(&client);
-  EXPECT_EQ(client.Width(), 1000);
-  EXPECT_EQ(right, client.Width() - 934 - 4);
+  EXPECT_EQ(client.Width(), 1240);
+  EXPECT_EQ(right, autopanel::kMinChartPaneWidth);
+  EXPECT_EQ(left, client.Width() - autopanel::kMinChartPaneWidth - 4);
   EXPECT_EQ(OpenFromMenu(5503), book) << "the open book comes forward";
 
   termtest::PumpUntil([] { return false; }, 200);
@@ -464,6 +466,217 @@ TEST_F(PositionBookTradeFrameTest, TheBatchCloseSendsTheCheckedPositionsToTheExc
   ASSERT_GT(closed(), 0) << exchange_.Command("books 9999/demo01");
   EXPECT_TRUE(termtest::PumpUntil([&] { return grid->GetNumberRows() == 4 - closed(); }, 10000))
       << grid->GetNumberRows() << " rows; " << exchange_.Command("books 9999/demo01");
+}
+
+// ---- The trader's product and month; the panes after a drag of the bar --------------------------
+
+// demo01's positions and a book without settings: the selector worked by the mouse.
+class PositionBookSelectorFrameTest : public PositionBookFrameTest {
+ protected:
+  bool WithExchange() const override { return true; }
+  void ConfigureExchange(ctpsim::ExchangeOptions& x) override { x.accountsText += DeliveredDemoPositions(); }
+  void SetUp() override {
+    PositionBookFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(termtest::SetDemoAccount(frame_));
+  }
+  static void Click(POINT at) {
+    platform::test::InjectClick(platform::test::Button::Left, at.x, at.y);
+    platform::test::PumpMessages();
+  }
+  // A click on the list's button drops it, a click on the entry picks it.
+  static void Pick(CComboBox& combo, const char* text) {
+    const int index = combo.FindStringExact(-1, text);
+    ASSERT_GE(index, 0) << text;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetComboBoxInfo(combo.GetSafeHwnd(), &info));
+    ASSERT_GT(info.rcButton.right - info.rcButton.left, 0) << text << ": the list is shown";
+    POINT button{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
+    ::ClientToScreen(combo.GetSafeHwnd(), &button);
+    Click(button);
+    ASSERT_TRUE(::IsWindowVisible(info.hwndList)) << text << ": the list drops";
+    RECT item{};
+    ::SendMessage(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    POINT at{item.left + 10, (item.top + item.bottom) / 2};
+    ::ClientToScreen(info.hwndList, &at);
+    Click(at);
+    ASSERT_EQ(combo.GetCurSel(), index) << text;
+  }
+  // The rows' positions as code:direction:quantity, sorted.
+  static std::vector<std::string> Rows(autopanel::COPBBaseGrid* grid) {
+    std::vector<std::string> rows;
+    for (LONG row = 0; row < grid->GetNumberRows(); ++row) {
+      const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
+      if (data == nullptr || data->pItem == nullptr) continue;
+      rows.push_back(std::string(data->pItem->pCode->szCode) + ":" + std::to_string(data->pItem->bDirection) + ":" +
+                     std::to_string(data->pItem->nQty));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  // The book on that underlying, its month settled (the positions' answer taken), with rows.
+  static bool Settled(autopanel::COPBGridWnd* wnd, const char* underlying, const std::vector<std::string>& rows) {
+    return wnd->GetUnderlyingCode() != nullptr && std::string(wnd->GetUnderlyingCode()->szCode) == underlying &&
+           wnd->GetMonthChoice() == autopanel::COPBGridWnd::kKeepMonth && Rows(wnd->GetPositionGrid()) == rows;
+  }
+  static std::string Shown(autopanel::COPBGridWnd* wnd) {
+    std::string out = wnd->GetUnderlyingCode() != nullptr ? wnd->GetUnderlyingCode()->szCode : "no underlying";
+    out += " choice " + std::to_string(wnd->GetMonthChoice()) + ":";
+    for (const std::string& row : Rows(wnd->GetPositionGrid())) out += " " + row;
+    return out;
+  }
+};
+
+// The book opens on the month of the account's options; a product picked in the list goes to
+// the month in which the account holds its options (corn, held in none, to its main contract
+// c2703, whose month copper's list would keep), and a month picked stays.
+TEST_F(PositionBookSelectorFrameTest, APickedProductShowsTheMonthOfTheAccountsOptions) {
+  auto* book = dynamic_cast<autopanel::COptPosBook*>(OpenFromMenu(5503));
+  ASSERT_NE(book, nullptr);
+  autopanel::COPBGridWnd* wnd = book->GetMainWnd()->GetGridWnd();
+  COptionSelectWnd& selector = wnd->GetOptionSelect();
+  const std::vector<std::string> copper = {"cu2701:0:2", "cu2702:0:1", "cu2702C78000:0:2", "cu2702P76000:1:3"};
+  EXPECT_TRUE(termtest::PumpUntil([&] { return Settled(wnd, "cu2702", copper); }, 15000)) << Shown(wnd);
+  CString text;
+  selector.UnderlyingCombo().GetLBText(selector.UnderlyingCombo().GetCurSel(), text);
+  EXPECT_STREQ(text, "铜期权");
+  // The strip holds the month list, and every control of it is whole within the pane.
+  CRect month, alert, batch, pane;
+  selector.MonthCombo().GetWindowRect(&month);
+  wnd->GetQuoteAlertCheck().GetWindowRect(&alert);
+  wnd->GetDlgItem(autopanel::COPBGridWnd::kBatchCloseId)->GetWindowRect(&batch);
+  wnd->GetWindowRect(&pane);
+  EXPECT_GE(month.Width(), 70);
+  EXPECT_LE(month.right, alert.left);
+  EXPECT_LE(batch.right, pane.right);
+
+  struct Step {
+    const char* product;  // picked in the product list, else the month
+    const char* month;
+    const char* underlying;
+    std::vector<std::string> rows;
+  };
+  const Step steps[] = {
+      {"玉米期权", nullptr, "c2703", {}},
+      {"铜期权", nullptr, "cu2702", copper},
+      {nullptr, "2027.03", "cu2703", {"cu2701:0:2", "cu2702:0:1"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.product != nullptr ? step.product : step.month);
+    if (step.product != nullptr)
+      Pick(selector.UnderlyingCombo(), step.product);
+    else
+      Pick(selector.MonthCombo(), step.month);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(termtest::PumpUntil([&] { return Settled(wnd, step.underlying, step.rows); }, 15000)) << Shown(wnd);
+  }
+  CRect rc;
+  frame_->GetWindowRect(&rc);
+  EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot("positionbook-picked.png"), &rc));
+}
+
+// The month the trader left the book on stays, though the account holds options of another.
+TEST_F(PositionBookSelectorFrameTest, ASavedMonthStays) {
+  folder_->Write("SysFiles/User/launcher.ini", "[5503]\nUnderlying=cu2703\nExchangeCode=SHFE\nSiseAlarm=0\n");
+  auto* book = dynamic_cast<autopanel::COptPosBook*>(OpenFromMenu(5503));
+  ASSERT_NE(book, nullptr);
+  autopanel::COPBGridWnd* wnd = book->GetMainWnd()->GetGridWnd();
+  EXPECT_TRUE(termtest::PumpUntil([&] { return Settled(wnd, "cu2703", {"cu2701:0:2", "cu2702:0:1"}); }, 15000))
+      << Shown(wnd);
+  platform::test::PumpMessages();
+  EXPECT_STREQ(wnd->GetUnderlyingCode()->szCode, "cu2703");
+}
+
+// The chart pane keeps its least width in the default screen and paints whole after the bar
+// is dragged either way by the mouse; so does the grid pane.
+TEST_F(PositionBookSelectorFrameTest, BothPanesPaintWholeAfterTheBarIsDragged) {
+  auto* book = dynamic_cast<autopanel::COptPosBook*>(OpenFromMenu(5503));
+  ASSERT_NE(book, nullptr);
+  autopanel::COPBMainWnd* main = book->GetMainWnd();
+  autopanel::COPBGridWnd* wnd = main->GetGridWnd();
+  autopanel::COPBExpirationPnLChart* chart = main->GetRightWnd()->GetChart();
+  ASSERT_TRUE(termtest::PumpUntil([&] { return chart->GetLegCount() == 4; }, 15000)) << chart->GetLegCount();
+  platform::test::PumpMessages();
+  const COLORREF face = TIV_AFX_DATA::GetData().clrScreenBack;
+  // Pixels of one row of a window's client area, from x0 to x1 (client co-ordinates).
+  auto row = [](CWnd* w, int y, int x0, int x1) {
+    std::vector<COLORREF> out;
+    for (int x = x0; x < x1; ++x) {
+      POINT p{x, y};
+      ::ClientToScreen(w->GetSafeHwnd(), &p);
+      out.push_back(platform::test::ReadPixel(p.x, p.y));
+    }
+    return out;
+  };
+  auto count = [](const std::vector<COLORREF>& pixels, COLORREF colour) {
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+  };
+  auto dark = [](const std::vector<COLORREF>& pixels) {
+    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](COLORREF c) {
+      return GetRValue(c) < 0x80 && GetGValue(c) < 0x80 && GetBValue(c) < 0x80;
+    }));
+  };
+  // The chart's dark plot spans the pane.
+  auto chartWide = [&] {
+    CRect client;
+    chart->GetClientRect(&client);
+    return dark(row(chart, 200, 0, client.right)) > client.Width() - 60;
+  };
+  // What a pane's top (its strip of controls, the grid's headers) shows is what painting it
+  // all afresh shows.
+  auto paintedWhole = [&](CWnd* pane, int height) {
+    CRect client;
+    pane->GetClientRect(&client);
+    std::vector<COLORREF> shown;
+    for (int y = 0; y < std::min<int>(height, client.bottom); ++y) {
+      const std::vector<COLORREF> line = row(pane, y, 0, client.right);
+      shown.insert(shown.end(), line.begin(), line.end());
+    }
+    pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    std::vector<COLORREF> fresh;
+    for (int y = 0; y < std::min<int>(height, client.bottom); ++y) {
+      const std::vector<COLORREF> line = row(pane, y, 0, client.right);
+      fresh.insert(fresh.end(), line.begin(), line.end());
+    }
+    int differ = 0;
+    for (size_t i = 0; i < shown.size() && i < fresh.size(); ++i) differ += shown[i] != fresh[i] ? 1 : 0;
+    return differ;
+  };
+  int left = 0, right = 0, least = 0;
+  main->GetSplitter().GetColumnInfo(0, left, least);
+  main->GetSplitter().GetColumnInfo(1, right, least);
+  EXPECT_EQ(left, 1240 - 4 - autopanel::kMinChartPaneWidth);
+  EXPECT_EQ(right, autopanel::kMinChartPaneWidth);
+  EXPECT_TRUE(chartWide()) << "the default chart pane";
+
+  auto drag = [&](int by) {
+    int from = 0, unused = 0;
+    main->GetSplitter().GetColumnInfo(0, from, unused);
+    POINT bar{from + 2, 300};
+    ::ClientToScreen(main->GetSplitter().GetSafeHwnd(), &bar);
+    platform::test::InjectMouseMove(bar.x, bar.y);
+    platform::test::InjectMouseButton(platform::test::Button::Left, true, bar.x, bar.y);
+    platform::test::PumpMessages();
+    platform::test::InjectMouseMove(bar.x + by / 2, bar.y);
+    platform::test::InjectMouseMove(bar.x + by, bar.y);
+    platform::test::InjectMouseButton(platform::test::Button::Left, false, bar.x + by, bar.y);
+    platform::test::PumpMessages();
+    main->GetSplitter().GetColumnInfo(0, left, unused);
+    return left - from;
+  };
+  CRect rc;
+  frame_->GetWindowRect(&rc);
+  const int top = autopanel::COPBGridWnd::kTopHeight + 24;
+  for (int by : {-300, 300, -450}) {
+    SCOPED_TRACE(by);
+    ASSERT_EQ(drag(by), by);
+    const std::string picture = "positionbook-dragged" + std::to_string(by) + ".png";
+    EXPECT_TRUE(platform::test::CaptureScreenToPng(Shot(picture.c_str()), &rc));
+    EXPECT_EQ(paintedWhole(chart, autopanel::COPBExpirationPnLChart::kStripHeight), 0) << "the chart's strip";
+    EXPECT_EQ(paintedWhole(wnd, top), 0) << "the grid's strip and headers";
+    EXPECT_TRUE(chartWide());
+  }
 }
 
 }  // namespace positionbook_frame_tests

@@ -87,7 +87,10 @@ using watchlines::TrailingTrimmed;
 // "tabs" shows the option overview's time and daily pages and writes their last price;
 // "quoteform:CODE" opens the futures quote form (1105) and writes its last price of CODE
 // beside the terminal's own, twice 10 s apart, each time with a picture; "watchedit" opens the
-// watch-list manager from an open board's edit button and deletes its first group's last item.
+// watch-list manager from an open board's edit button and deletes its first group's last item;
+// "bookproduct:PRODUCT" picks the option product of that product id in the open position
+// book's list, as the trader's pick reports it, and writes the book's underlying and rows once
+// its month has settled.
 struct WatchOrder {
   std::string code;
   int qty = 1;
@@ -116,12 +119,12 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
       continue;
     }
     std::string rest = item;
-    for (const char* via : {"dblclick:", "button:", "open:", "chart:", "quoteform:"})
+    for (const char* via : {"dblclick:", "button:", "open:", "chart:", "quoteform:", "bookproduct:"})
       if (rest.rfind(via, 0) == 0) {
         s.via = std::string(via, std::strlen(via) - 1);
         rest = rest.substr(std::strlen(via));
       }
-    if (s.via == "open" || s.via == "chart" || s.via == "quoteform") {
+    if (s.via == "open" || s.via == "chart" || s.via == "quoteform" || s.via == "bookproduct") {
       s.code = rest;
       if (!s.code.empty()) out.push_back(s);
       continue;
@@ -513,6 +516,10 @@ class COrderRoadWnd : public CWnd {
       StepClickedBoard();
       return;
     }
+    if (m_screenStep == 60) {
+      StepBookProduct();
+      return;
+    }
     if (m_pQuote == nullptr || !::IsWindow(m_pQuote->GetSafeHwnd())) {
       m_pDlg = nullptr;
       m_screenStep = 0;
@@ -695,6 +702,62 @@ class COrderRoadWnd : public CWnd {
         stage = 3;
       }
     }
+  }
+
+  // The open position book's product list: the entry of the wanted product id chosen and
+  // reported as a pick reports it.
+  void PickBookProduct(const WatchOrder& wanted) {
+    m_wanted = wanted;
+    m_screenStep = 60;
+    m_ticks = 0;
+    for (autopanel::COptPosBook* p : FindThreadWindows<autopanel::COptPosBook>()) {
+      autopanel::COPBGridWnd* wnd = p->GetMainWnd() != nullptr ? p->GetMainWnd()->GetGridWnd() : nullptr;
+      if (wnd == nullptr) continue;
+      m_hBook = wnd->GetSafeHwnd();
+      CComboBox& list = wnd->GetOptionSelect().UnderlyingCombo();
+      for (int i = 0; i < list.GetCount(); ++i) {
+        const auto* chain = static_cast<const CODE_TABLE*>(list.GetItemDataPtr(i));
+        if (chain == nullptr || TrailingTrimmed(chain->szProductId, sizeof chain->szProductId) != wanted.code) continue;
+        list.SetCurSel(i);
+        wnd->GetOptionSelect().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OPTSEL_UNDERLYING, CBN_SELCHANGE),
+                                           reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+        Line("positionbook pick " + wanted.code);
+        return;
+      }
+    }
+    Line("positionbook pick " + wanted.code + ": not listed");
+    m_screenStep = 0;
+    PostMessage(kMsgNextOrder);
+  }
+
+  // Once the book's month has settled (its positions' answer taken, its rows loaded a second
+  // later): its underlying and rows.
+  void StepBookProduct() {
+    auto* wnd = dynamic_cast<autopanel::COPBGridWnd*>(CWnd::FromHandlePermanent(m_hBook));
+    ++m_ticks;
+    if (wnd != nullptr && wnd->GetMonthChoice() != autopanel::COPBGridWnd::kKeepMonth && m_ticks < 300) return;
+    if (wnd != nullptr && m_ticks < 20) return;
+    std::string line = "positionbook picked=" + m_wanted.code;
+    if (wnd != nullptr) {
+      const CODE_TABLE* underlying = wnd->GetUnderlyingCode();
+      autopanel::COPBBaseGrid* grid = wnd->GetPositionGrid();
+      line += " underlying=" + (underlying != nullptr ? TrailingTrimmed(underlying->szCode, sizeof underlying->szCode)
+                                                      : std::string("none"));
+      line += " rows=" + std::to_string(grid != nullptr ? grid->GetNumberRows() : 0);
+      for (LONG row = 0; grid != nullptr && row < grid->GetNumberRows(); ++row) {
+        const autopanel::OPB_ROW_DATA* d = grid->GetRowData(row);
+        if (d == nullptr || d->pItem == nullptr || d->pItem->pCode == nullptr) continue;
+        line += (row == 0 ? " " : ",") + TrailingTrimmed(d->pItem->pCode->szCode, sizeof d->pItem->pCode->szCode) +
+                ":" + std::to_string(d->pItem->bDirection) + ":" + std::to_string(d->pItem->nQty);
+      }
+    } else {
+      line += " book gone";
+    }
+    Line(line);
+    if (wnd != nullptr && wnd->GetMainWnd() != nullptr && wnd->GetMainWnd()->GetParent() != nullptr)
+      Shot(("positionbook-" + m_wanted.code).c_str(), wnd->GetMainWnd()->GetParent()->GetSafeHwnd());
+    m_screenStep = 0;
+    PostMessage(kMsgNextOrder);
   }
 
   // An opened option position book, once its grid has its rows and took its first greeks.
@@ -1415,6 +1478,8 @@ class COrderRoadWnd : public CWnd {
           StartScreenOrder(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "open") {
           OpenEntry(m_orders[m_next++]);
+        } else if (m_next < m_orders.size() && m_orders[m_next].via == "bookproduct") {
+          PickBookProduct(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "quoteform") {
           OpenQuoteForm(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "chart") {
@@ -1555,6 +1620,7 @@ class COrderRoadWnd : public CWnd {
   int m_nListedTicks = 0;
   CScreenBase* m_pOpened = nullptr;
   HWND m_hOpened = nullptr;
+  HWND m_hBook = nullptr;  // the position book's grid window of a product pick
   bool m_bChartBars = true;
   bool m_bChartBarsWritten = false;
   bool m_bBoardWritten = false;
