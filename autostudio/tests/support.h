@@ -4,8 +4,10 @@
 // started and awaited.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -53,7 +55,12 @@ class StudioTest : public ::testing::Test {
     ASSERT_TRUE(SUCCEEDED(com));
     runFolder_ = std::filesystem::current_path();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = runFolder_ / "studio_work" / (std::string(info->test_suite_name()) + "." + info->name());
+    // A short name of the case: the studio's notices carry paths in fields of 260 bytes,
+    // which a deep checkout and a long case name would pass.
+    char name[24];
+    std::snprintf(name, sizeof name, "%016zx",
+                  std::hash<std::string>{}(std::string(info->test_suite_name()) + "." + info->name()));
+    folder_ = runFolder_ / "studio_work" / name;
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "Spot");
     std::filesystem::current_path(folder_);
