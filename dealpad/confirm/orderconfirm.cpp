@@ -95,6 +95,7 @@ void COrderBodyGrid::Show(const dealpad::OrderConfirmView& view, int nRowHeight)
   ResizeColumn(3, shares, 1, -1);
   CFont* figureFont = &TIV_AFX_DATA::GetData().fontBold;
   FitUnitColumn(view, figureFont);
+  FitValueColumn(view, figureFont);
   for (LONG r = 0; r < rows; ++r) {
     const dealpad::ConfirmRow& row = view.rows[r];
     QuickSetText(0, r, row.heading);
@@ -133,6 +134,28 @@ void COrderBodyGrid::FitUnitColumn(const dealpad::OrderConfirmView& view, CFont*
   const int take = std::min(need - have, std::max(0, value - 1));
   SetColWidth(1, value - take);
   SetColWidth(2, have + take);
+}
+
+// A figure wider than the value column (right-aligned, it would lose its first characters)
+// takes what the heading column can spare beyond its own widest heading.
+void COrderBodyGrid::FitValueColumn(const dealpad::OrderConfirmView& view, CFont* pFigureFont) {
+  // Headings of the figure rows are drawn in the figure font, the others in the grid's own.
+  CStringArray values, figureHeadings, headings;
+  for (size_t r = 0; r < view.rows.size(); ++r) {
+    const bool figure = static_cast<int>(r) == m_nQuantityRow || static_cast<int>(r) == m_nPriceRow;
+    (figure ? figureHeadings : headings).Add(view.rows[r].heading);
+    if (figure) values.Add(view.rows[r].value);
+  }
+  const int need = dealpad::WidestText(this, values, pFigureFont) + 2 * kCellMargin + 2;
+  const int have = GetColWidth(1);
+  if (need <= have) return;
+  const int heading = GetColWidth(0);
+  const int keep = std::max(dealpad::WidestText(this, figureHeadings, pFigureFont),
+                            dealpad::WidestText(this, headings, &TIV_AFX_DATA::GetData().fontNormal)) +
+                   2 * kCellMargin + 2;
+  const int take = std::min(need - have, std::max(0, heading - keep));
+  SetColWidth(0, heading - take);
+  SetColWidth(1, have + take);
 }
 
 void COrderTailGrid::OnSetup() {

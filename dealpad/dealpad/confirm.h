@@ -139,6 +139,7 @@ class DEALPAD_API COrderBodyGrid : public CBaseGridCtrl {
 
  private:
   void FitUnitColumn(const dealpad::OrderConfirmView& view, CFont* pFigureFont);
+  void FitValueColumn(const dealpad::OrderConfirmView& view, CFont* pFigureFont);
 };
 
 class DEALPAD_API COrderTailGrid : public CBaseGridCtrl {

@@ -171,6 +171,37 @@ TEST_F(ConfirmTest, SingleConfirmationRunsHeadlessThroughTheEntryPoint) {
   EXPECT_EQ(UserOrderConfirm(Frame().GetSafeHwnd(), f), 0);
 }
 
+// A modify of a part names its quantity in the value column, right-aligned: the widest such
+// text keeps its first character, the headings theirs.
+TEST_F(ConfirmTest, AModifiedPartsQuantityFitsItsColumnWhole) {
+  for (int quantity : {1, 100, 1000}) {
+    SCOPED_TRACE(quantity);
+    ORDER_COMMONFRAME f = Frame(ORDERKIND_MODIFY, &future_, quantity, 351220);
+    f.cAllOrPart = '0';
+    std::memcpy(f.szTargetOrderRef, "77", 2);
+    bool seen = false;
+    WhenModal([&](HWND hDlg) {
+      auto* dlg = dynamic_cast<COrderConfirmDlg*>(CWnd::FromHandlePermanent(hDlg));
+      ASSERT_NE(dlg, nullptr);
+      seen = true;
+      CBaseGridCtrl& body = dlg->GridWnd().m_BodyGrid;
+      const std::string value = Cell(body, 1, 4);
+      EXPECT_EQ(value, quantity == 1 ? "部分 ( 1 )" : quantity == 100 ? "部分 ( 100 )" : "部分 ( 1,000 )");
+      CClientDC dc(&body);
+      CFont* pOld = dc.SelectObject(&TIV_AFX_DATA::GetData().fontBold);
+      const CString text = value.c_str(), heading = Cell(body, 0, 4).c_str();
+      const int need = dc.GetTextExtent(text, text.GetLength()).cx;
+      const int headingNeed = dc.GetTextExtent(heading, heading.GetLength()).cx;
+      dc.SelectObject(pOld);
+      EXPECT_LE(need + 4, body.GetColWidth(1)) << value << " " << body.GetColWidth(0) << " " << body.GetColWidth(2) << " heading " << headingNeed;
+      EXPECT_LE(headingNeed + 4, body.GetColWidth(0)) << heading.GetString();
+      ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(UserOrderConfirm(Frame().GetSafeHwnd(), f), 0);
+    EXPECT_TRUE(seen);
+  }
+}
+
 TEST_F(ConfirmTest, DialogBackgroundTakesTheColourOfTheOrderKind) {
   const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
   struct Case {

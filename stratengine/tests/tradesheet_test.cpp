@@ -238,6 +238,41 @@ TEST_F(SettingsDialog, PagesFollowTheChartTypeAndTheScreenshotsShowEachPage) {
   }
 }
 
+// A click on a tab shows the heading of the page it switches to, not of the page before.
+TEST_F(SettingsDialog, AClickedTabShowsItsOwnPagesHeading) {
+  const std::vector<std::pair<const char*, const char*>> headings = {
+      {"参数", "策略参数设置"},     {"显示图表", "图表显示设置"}, {"分割交易", "分割交易设置"},
+      {"费用/数量", "费用/数量设置"}, {"强制平仓", "强制平仓设置"}, {"买卖", "程序化交易设置"},
+      {"附加功能", "程序化交易设置"}};
+  TestDialog dialog(0, 0, engine_.get(), 0, 0);
+  Run(dialog, [&](TestDialog& d) {
+    // The tab control by its handle: the framework's object for it is a temporary one.
+    const HWND tabs = d.GetTab().GetTabControl()->GetSafeHwnd();
+    ASSERT_EQ(TabCtrl_GetItemCount(tabs), static_cast<int>(headings.size()));
+    d.ShowWindow(SW_SHOW);
+    platform::test::PumpMessages();
+    auto click = [&](int i) {
+      RECT r{};
+      ASSERT_TRUE(TabCtrl_GetItemRect(tabs, i, &r)) << i;
+      const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      ::SendMessage(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+      ::SendMessage(tabs, WM_LBUTTONUP, 0, at);
+      platform::test::PumpMessages();
+    };
+    // Forwards from the first tab, then back from the last, so each click leaves another page.
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(headings.size()); ++i) order.push_back(i);
+    for (int i = static_cast<int>(headings.size()) - 2; i >= 0; --i) order.push_back(i);
+    for (int i : order) {
+      click(i);
+      SCOPED_TRACE(headings[i].first);
+      ASSERT_EQ(TabCtrl_GetCurSel(tabs), i);
+      EXPECT_EQ(d.GetTab().GetActivePage(), d.GetTab().GetPage(i));
+      EXPECT_EQ(d.GetHeaderTitle().GetString(), std::string(headings[i].second));
+    }
+  });
+}
+
 // ---- Formula pages ---------------------------------------------------------------------
 
 TEST_F(SettingsDialog, InputValuesLoseTrailingZerosAndACountOfZeroBecomesOne) {

@@ -265,7 +265,13 @@ void CSysTradeSettingDlg::ActivatePage(CPropertyPage* pPage) {
 }
 
 void CSysTradeSettingDlg::ShowHeader() {
+  // The tab's selection is the page being shown: the sheet tells of a tab change before it
+  // switches its own page.
   CPropertyPage* active = m_tab.GetActivePage();
+  if (CTabCtrl* tabs = m_tab.GetTabControl(); tabs != nullptr && tabs->GetSafeHwnd() != nullptr) {
+    const int selected = tabs->GetCurSel();
+    if (selected >= 0 && selected < m_tab.GetPageCount()) active = m_tab.GetPage(selected);
+  }
   PageHeader header{kHeaderCost, 580};
   if (active == nullptr) return;
   if (active == m_pParamPage)

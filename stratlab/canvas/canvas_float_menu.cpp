@@ -38,6 +38,7 @@ constexpr UINT kHostFirstCommand = 27000, kHostLastCommand = 27030;
 // The drop-down menus of the tool bar and what they show.
 constexpr UINT kPatternMenu = 833, kPointTrackingMenu = 797, kTradingSignalMenu = 6064;
 constexpr UINT kClearPatternCommand = 33019;
+constexpr UINT kOptimiseOnSimulationChart = 62761;  // the strategy menu's greyed optimisation item
 constexpr UINT kSignalInAllCanvasesMode = 62747;
 
 CString CutLabel(const CString& strText) {
@@ -341,8 +342,13 @@ void CCanvas::EditObjectMenu(CMenu* pMenu, int nIndex, CDrawObject* pObject) {
       break;
     case 3: {
       auto* system = dynamic_cast<CSystem*>(pObject);
-      if (system && system->GetObjectKind() == FORMULA_OBJECT_STRATEGY && system->GetSysTradeInfo())
+      if (system && system->GetObjectKind() == FORMULA_OBJECT_STRATEGY && system->GetSysTradeInfo()) {
+        // A strategy with trade settings is optimised on the simulation chart: the greyed
+        // item says so.
+        pMenu->ModifyMenu(ID_CANVAS_FRAME_8252, MF_BYCOMMAND | MF_STRING, ID_CANVAS_FRAME_8252,
+                          legacykit::LoadResString(kOptimiseOnSimulationChart));
         pMenu->EnableMenuItem(ID_CANVAS_FRAME_8252, MF_BYCOMMAND | MF_GRAYED);
+      }
       if (limits & kLimitChartChanges) pMenu->EnableMenuItem(ID_CANVAS_FRAME_8253, MF_BYCOMMAND | MF_GRAYED);
       RemoveCommand(pMenu, 26031);
       RemoveAt(pMenu, 7);

@@ -6,6 +6,8 @@
 
 #include "stratlab/canvas/canvas.h"
 #include "legacykit.h"
+#include "stratlab/objects/indicator.h"
+#include "stratlab/objects/profitchart.h"
 #include "stratlab/objects/stock.h"
 #include "platform/afxgdi.h"
 #include "stratlab/series/chartobject.h"
@@ -476,7 +478,11 @@ void CYAxis::Draw(CDC* pDC) {
   m_GridRows.clear();
   if (!m_pSubCanvas || !pDC) return;
   m_bPrinting = pDC->IsPrinting() ? 1 : 0;
+  // A formula object other than an indicator or a profit chart (a strategy heads the pane it
+  // is applied to) scales by its price series' price chart.
   CChartObject* main = dynamic_cast<CChartObject*>(m_pSubCanvas->GetFirstObject());
+  if (dynamic_cast<CFormulaChart*>(main) && !dynamic_cast<CIndicator*>(main) && !dynamic_cast<CProfitChart*>(main))
+    main = main->GetStock() ? main->GetStock()->GetPriceChart() : nullptr;
   if (!main) return;
   const int decimals = main->GetPriceFormat();
   double low = 0, high = 0;

@@ -947,3 +947,74 @@ TEST_F(StrategyApplyTest, TheChoosersApplyTheDeliveredMACDAndTheMACrossWhoseRepo
 }
 
 }  // namespace canvas_strategies_test
+
+namespace canvas_strategies_test {
+
+// A strategy heads the price pane it is applied to; the value axis still scales by the price
+// series and tags its current price, in the same place and the same pixels as before.
+TEST_F(StrategyApplyTest, TheCurrentPriceTagStaysWithAStrategyOnThePriceChart) {
+  auto* property = const_cast<CANVAS_PROPERTY*>(canvas_->GetCanvasProperty());
+  property->info.IsCurrent = 1;
+  if (property->info.YAxisMode == 0) property->info.YAxisMode = 1;
+  stratlabtest::PixelCanvas picture(1200, 800);
+  struct Drawn {
+    CRect tag;
+    std::vector<COLORREF> pixels;
+  };
+  auto draw = [&] {
+    main_stock_->SetPriceTagRect(0, CRect());
+    picture.Fill(RGB(255, 255, 255));
+    price_pane_->DrawYAxisArea(&picture.dc(), 0);
+    Drawn d{main_stock_->GetPriceTagRect(0), {}};
+    for (int y = std::max(0, d.tag.top); y < std::min(800, static_cast<int>(d.tag.bottom)); ++y)
+      for (int x = std::max(0, d.tag.left); x < std::min(1200, static_cast<int>(d.tag.right)); ++x)
+        d.pixels.push_back(picture.At(x, y));
+    return d;
+  };
+  const Drawn before = draw();
+  ASSERT_FALSE(before.tag.IsRectEmpty()) << "the price chart alone is tagged";
+  EXPECT_GT(std::count_if(before.pixels.begin(), before.pixels.end(), [](COLORREF c) { return c != RGB(255, 255, 255); }),
+            0);
+  canvas_->tradeAnswer = IDOK;
+  canvas_->tradeMode = 1;
+  _FORMULA_BASICINFO formula = Identity("Breakout", 3, "C:\\F\\Breakout.qsg");
+  ASSERT_EQ(canvas_->ApplySystemWithSettings(formula), 1);
+  ASSERT_NE(main_stock_->GetSystemChart(), nullptr);
+  ASSERT_EQ(price_pane_->GetFirstObject(), main_stock_->GetSystemChart()) << "the strategy heads the pane";
+  const Drawn after = draw();
+  EXPECT_EQ(after.tag, before.tag);
+  EXPECT_TRUE(after.pixels == before.pixels) << "the tag looks as it did";
+}
+
+// On a trading chart the strategy's menu greys its optimisation and says where it is done;
+// a simulation chart's strategy keeps the item as it is.
+TEST_F(StrategyApplyTest, TheGreyedOptimisationOfATradingChartsStrategySaysWhere) {
+  const struct {
+    int kind, menu;
+    const char* item;
+    const char* label;
+  } cases[] = {{FORMULA_OBJECT_STRATEGY, 3, "8252~", "优化(&O)... (在模拟图表中优化)"},
+               {FORMULA_OBJECT_SIMULATION, 15, "8252", "优化(&O)..."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    _FORMULA_BASICINFO formula = Identity("Cross", 3, "C:\\F\\Cross.qsg");
+    SYSTRADE_INFO info;
+    info.Name = "Cross";
+    auto* object = main_stock_->AddFormulaChart(c.kind, new CSystem(c.kind, formula), price_pane_, &formula, 0, &info,
+                                                0, '0');
+    ASSERT_NE(object, nullptr);
+    canvas_->tracked.clear();
+    canvas_->ShowFloatMenu(10, 10, object);
+    ASSERT_EQ(canvas_->tracked.size(), 1u);
+    const auto& menu = canvas_->tracked[0];
+    EXPECT_EQ(menu.index, c.menu);
+    const auto at = std::find_if(menu.items.begin(), menu.items.end(),
+                                 [](const std::string& item) { return item.rfind("8252", 0) == 0; });
+    ASSERT_NE(at, menu.items.end()) << ::testing::PrintToString(menu.items);
+    EXPECT_EQ(*at, c.item);
+    EXPECT_EQ(menu.labels[static_cast<size_t>(at - menu.items.begin())], c.label);
+    main_stock_->RemoveAllFormulaCharts();
+  }
+}
+
+}  // namespace canvas_strategies_test

@@ -242,6 +242,86 @@ TEST_F(FormOrdersFrameTest, TheOrderFormIsConfirmedAndClosesByItsCloseBoxAndEsca
   }
 }
 
+// The order form's offset as the quote screen opens it with a side: a sell meeting a long
+// position starts at closing it (today's lots by name on SHFE), and its sell closes the long
+// instead of opening a short; a symbol of an exchange that keeps no today's lots apart offers
+// no close-today.
+TEST_F(FormOrdersFrameTest, TheOrderFormClosesAPositionOfTheOtherSideByDefault) {
+  CScriptOpeningHost* host = OpenDemoScreen();
+  ASSERT_NE(host, nullptr);
+  CWrappingScreen* demo = host->GetWrappingScreen();
+  ASSERT_NE(demo, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return Books().find("positions none") != std::string::npos; }, 3000)) << Books();
+  const long tick = static_cast<long>(cu_->dPriceTick);
+  // The quote screen's way: a data ID with the symbol and side, then the form as a dialog.
+  auto open = [&](const char* code, const char* side) -> CWrappingScreen* {
+    Run(demo, u"var id = Screen.MakeDataID(); Screen.SetDataValue(id, 'CODE', '" + U16(code) +
+                  u"'); Screen.SetDataValue(id, 'SIDE', '" + U16(side) +
+                  u"'); Screen.SetDataValue(id, 'PRICE', ''); Screen.OpenScreen('7002', 1, id);");
+    CScriptDlg* dialog = host->GetModelessDialog();
+    EXPECT_NE(dialog, nullptr);
+    if (dialog == nullptr || dialog->GetHost() == nullptr) return nullptr;
+    CWrappingScreen* order = dialog->GetHost()->GetWrappingScreen();
+    EXPECT_TRUE(PumpUntil([&] { return order != nullptr && PriceOf(order, "Price") > 0; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(order, "Account") == "demo01"; }, 3000)) << TextOf(order, "Account");
+    return order;
+  };
+  auto radio = [](CWrappingScreen* order, const char* name) {
+    return dynamic_cast<CQVRadioButton*>(ControlNamed(order, name));
+  };
+  // Which offset is ticked, as the trader sees the three buttons.
+  auto ticked = [&](CWrappingScreen* order) {
+    std::string shown;
+    for (const char* name : {"Open", "Close", "CloseToday"}) {
+      CQVRadioButton* button = radio(order, name);
+      if (button != nullptr && button->GetSafeHwnd() != nullptr && button->IsWindowVisible() &&
+          button->SendMessage(BM_GETCHECK) == BST_CHECKED)
+        shown += name;
+    }
+    return shown;
+  };
+  auto close = [&] {
+    if (CScriptDlg* dialog = host->GetModelessDialog()) dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    PumpUntil([&] { return host->GetModelessDialog() == nullptr; }, 2000);
+  };
+
+  // Nothing held: a buy opens, and fills at a price above the market.
+  CWrappingScreen* order = open("cu2701", "1");
+  ASSERT_NE(order, nullptr);
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(ticked(order), "Open");
+  for (const char* name : {"Open", "Close", "CloseToday"}) {
+    CQVRadioButton* button = radio(order, name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_TRUE(button->IsWindowVisible()) << name << ": SHFE keeps today's lots apart";
+  }
+  Run(order, u"Price.SetValue('" + U16(std::to_string(static_cast<long>(PriceOf(order, "Price")) + 2 * tick)) + u"');");
+  EXPECT_EQ(Press(order, "Buy", IDOK), std::vector<std::string>{"confirm"});
+  ASSERT_TRUE(PumpUntil([&] { return Books().find("cu2701:long:1") != std::string::npos; }, 5000)) << Books();
+  close();
+
+  // A sell of the symbol held long: the form starts at closing today's lot.
+  order = open("cu2701", "2");
+  ASSERT_NE(order, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return ticked(order) == "CloseToday"; }, 3000)) << ticked(order);
+  Run(order, u"Price.SetValue('" + U16(std::to_string(static_cast<long>(PriceOf(order, "Price")) - 2 * tick)) + u"');");
+  EXPECT_EQ(Press(order, "Sell", IDOK), std::vector<std::string>{"confirm"});
+  EXPECT_TRUE(PumpUntil([&] { return Books().find("positions none") != std::string::npos; }, 5000))
+      << "closed, not reversed: " << Books();
+  // Flat again: a sell opens.
+  EXPECT_TRUE(PumpUntil([&] { return ticked(order) == "Open"; }, 3000)) << ticked(order);
+  close();
+
+  // DCE keeps no today's lots apart: no close-today to choose.
+  order = open("m2705", "2");
+  ASSERT_NE(order, nullptr);
+  CQVRadioButton* today = radio(order, "CloseToday");
+  ASSERT_NE(today, nullptr);
+  EXPECT_FALSE(today->IsWindowVisible());
+  EXPECT_EQ(ticked(order), "Open");
+  close();
+}
+
 }  // namespace
 
 }  // namespace formorders_test

@@ -408,6 +408,85 @@ TEST_F(ScriptScreenFrameTest, Command64010WithoutTheFormSaysWhyAndOpensNoDialog)
   EXPECT_NE(g_boxes[0].find("0215.qsf\n原因: 文件无法打开"), std::string::npos) << g_boxes[0];
 }
 
+// A damaged form: its box says why, and no empty screen stands behind it nor stays after it.
+struct ScreensAtBox {
+  static inline CMainFrame* frame = nullptr;
+  static inline std::vector<std::string> boxes;
+  static inline std::vector<int> screens, visible;
+  static int Record(HWND, LPCSTR lpszText, LPCSTR, UINT) {
+    boxes.emplace_back(lpszText != nullptr ? lpszText : "");
+    screens.push_back(frame->CountWorkspaceScreens());
+    int shown = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM out) -> BOOL {
+          ::EnumChildWindows(
+              h,
+              [](HWND c, LPARAM n) -> BOOL {
+                CWnd* w = CWnd::FromHandlePermanent(c);
+                const bool frame = w != nullptr && w->IsKindOf(RUNTIME_CLASS(CMDIChildWnd));
+                if ((frame || dynamic_cast<CScriptScreen*>(w) != nullptr) && ::IsWindowVisible(c))
+                  ++*reinterpret_cast<int*>(n);
+                return TRUE;
+              },
+              out);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    visible.push_back(shown);
+    return IDOK;
+  }
+};
+
+TEST_F(ScriptScreenFrameTest, ADamagedFormSaysWhyWithNoEmptyScreenBehindItsBox) {
+  folder_->Write("map/Builder/0215.qsf", std::string("\x01\x02 not a form at all \xff", 24));
+  for (int mdi : {0, 1}) {
+    SCOPED_TRACE(mdi);
+    frame_->GetMDIClient()->SetMDIMode(mdi);
+    ScreensAtBox::frame = frame_;
+    ScreensAtBox::boxes.clear();
+    ScreensAtBox::screens.clear();
+    ScreensAtBox::visible.clear();
+    const AFX_MESSAGEBOX_HOOK previous = AfxSetMessageBoxHook(&ScreensAtBox::Record);
+    frame_->SendMessage(WM_TIV_OPEN_SCREEN, 215, 0);
+    PumpUntil([] { return !ScreensAtBox::boxes.empty(); }, 3000);
+    PumpUntil([] { return false; }, 100);
+    AfxSetMessageBoxHook(previous);
+    ASSERT_EQ(ScreensAtBox::boxes.size(), 1u);
+    EXPECT_EQ(ScreensAtBox::boxes[0].rfind("画面 0215 无法打开.", 0), 0u) << ScreensAtBox::boxes[0];
+    EXPECT_EQ(ScreensAtBox::visible[0], 0) << "no screen shows behind the box";
+    EXPECT_EQ(frame_->CountWorkspaceScreens(), 0) << "nor stays after it";
+  }
+  // Opened by a screen as a modeless dialog: the box, and no empty dialog after it.
+  frame_->GetMDIClient()->SetMDIMode(0);
+  WriteForm("0215", "Margin check", 320, 180);
+  folder_->Write("map/Builder/0216.qsf", std::string("\x01\x02 not a form at all \xff", 24));
+  frame_->SendMessage(WM_TIV_OPEN_SCREEN, 215, 0);
+  CDockStation* station = frame_->GetMDIClient()->GetCurrentStation();
+  auto* opener = station != nullptr ? dynamic_cast<CScriptScreen*>(station->GetActiveScreenBase()) : nullptr;
+  ASSERT_NE(opener, nullptr);
+  auto* host = dynamic_cast<CScriptOpeningHost*>(opener->GetHost());
+  ASSERT_NE(host, nullptr);
+  ScreensAtBox::boxes.clear();
+  const AFX_MESSAGEBOX_HOOK previous = AfxSetMessageBoxHook(&ScreensAtBox::Record);
+  host->OnOpenScreen("0216", 1, 0);
+  PumpUntil([] { return false; }, 100);
+  AfxSetMessageBoxHook(previous);
+  ASSERT_EQ(ScreensAtBox::boxes.size(), 1u);
+  EXPECT_NE(ScreensAtBox::boxes[0].find("0216.qsf"), std::string::npos) << ScreensAtBox::boxes[0];
+  EXPECT_EQ(host->GetModelessDialog(), nullptr);
+  bool dialogShown = false;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND h, LPARAM out) -> BOOL {
+        if (dynamic_cast<CScriptDlg*>(CWnd::FromHandlePermanent(h)) != nullptr && ::IsWindowVisible(h))
+          *reinterpret_cast<bool*>(out) = true;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&dialogShown));
+  EXPECT_FALSE(dialogShown) << "no empty dialog after the box";
+}
+
 TEST_F(ScriptScreenFrameTest, AScreensPopUpOpensOverTheTerminal) {
   WriteForm("0216", "Quick quote", 240, 120);
   CScriptScreen* screen = OpenFromMenu();

@@ -2,6 +2,9 @@
 // frame's close of work-space screens.
 #include "core/app/document_manager.h"
 
+#include <vector>
+
+
 #include "basekit/screenmsg.h"
 #include "core/mainframe/mainframe.h"
 #include "dock.h"
@@ -73,6 +76,8 @@ CCloseAllScreenConfirmDlg::CCloseAllScreenConfirmDlg(CWnd* pParent) : CDialog(ID
 
 BOOL CCloseAllScreenConfirmDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  // In front of every window it asks about, the settlement statement (always on top) too.
+  SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (CWnd* pDefault = GetDlgItem(IDOK)) {
     GotoDlgCtrl(pDefault);
     return FALSE;  // the focus is set
@@ -110,7 +115,31 @@ void CollectStations(HWND hFrame, BOOL bCurrentOnly, CPtrArray& stations) {
   }
 }
 
+// The windows the frame owns that show something on their own beside the work space: the
+// strategy report windows (frames of their own) and the settlement statement.
+struct OwnedWindows {
+  HWND hOwner;
+  HWND hStatement;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOwnedWindow(HWND hWnd, LPARAM lParam) {
+  auto* owned = reinterpret_cast<OwnedWindows*>(lParam);
+  if (::GetWindow(hWnd, GW_OWNER) != owned->hOwner || !::IsWindowVisible(hWnd)) return TRUE;
+  CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+  const bool frame = pWnd != nullptr && pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)) &&
+                     !pWnd->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd));
+  if (frame || hWnd == owned->hStatement) owned->found.push_back(hWnd);
+  return TRUE;
+}
+
 }  // namespace
+
+std::vector<HWND> CMainFrame::OwnedScreenWindows() {
+  OwnedWindows owned{m_hWnd, m_pBalanceSheetWnd != nullptr ? m_pBalanceSheetWnd->GetSafeHwnd() : nullptr, {}};
+  if (m_hWnd != nullptr) ::EnumThreadWindows(::GetCurrentThreadId(), CollectOwnedWindow, reinterpret_cast<LPARAM>(&owned));
+  return owned.found;
+}
 
 int CMainFrame::CountWorkspaceScreens() {
   CPtrArray stations;
@@ -141,11 +170,14 @@ void CMainFrame::CloseWorkspaceScreens(int bCurrentGroupOnly) {
     auto* pStation = static_cast<CDockStation*>(stations[i]);
     if (::IsWindow(pStation->GetSafeHwnd())) pStation->TerminateAllScreen();
   }
+  // The report windows and the settlement statement belong to no group: they close as well.
+  for (HWND hWnd : OwnedScreenWindows())
+    if (::IsWindow(hWnd)) ::SendMessage(hWnd, WM_CLOSE, 0, 0);
   SelectScreenGroup(nGroup);
 }
 
 LRESULT CMainFrame::OnCloseAllScreens(WPARAM, LPARAM) {
-  if (CountWorkspaceScreens() == 0) {
+  if (CountWorkspaceScreens() == 0 && OwnedScreenWindows().empty()) {
     CloseWorkspaceScreens(0);
     return 1;
   }

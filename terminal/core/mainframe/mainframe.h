@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "terminal.h"
 #include "toolkitpro_frame.h"
@@ -150,6 +151,8 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   // the current group (bCurrentGroupOnly 1) or of every group (0).
   int CountWorkspaceScreens();
   void CloseWorkspaceScreens(int bCurrentGroupOnly);
+  // The visible report windows and settlement statement the frame owns (closed with the screens).
+  std::vector<HWND> OwnedScreenWindows();
 
  protected:
   afx_msg LRESULT OnCloseAllScreens(WPARAM wParam, LPARAM lParam);    // 9990

@@ -271,4 +271,38 @@ TEST_F(MainFrameCoreTest, CloseAllAsksAndClosesOnlyWhenConfirmed) {
   }
 }
 
+// The windows beside the work space that close with its screens: a report window (a frame of
+// its own owned by the main frame) and the settlement statement; either alone is asked
+// about, and the question stands in front of the statement, which is always on top.
+TEST_F(MainFrameCoreTest, CloseAllClosesTheReportWindowsAndTheStatementWithTheScreens) {
+  auto* report = new CFrameWnd;  // deletes itself when its window goes
+  ASSERT_TRUE(report->Create(nullptr, "策略性能报告", WS_OVERLAPPEDWINDOW, CRect(20, 20, 320, 220), frame_));
+  report->ShowWindow(SW_SHOW);
+  const HWND hReport = report->GetSafeHwnd();
+  frame_->OpenSettlementWindow();
+  ASSERT_NE(frame_->GetSettlementWindow(), nullptr);
+  const HWND hStatement = ::FindWindow("classBSPopupWnd", nullptr);
+  ASSERT_TRUE(::IsWindowVisible(hStatement));
+  ASSERT_EQ(frame_->CountWorkspaceScreens(), 0);
+
+  bool shown = false, topmost = false;
+  EXPECT_EQ(CloseAll(hFrame_,
+                     [&](HWND h) {
+                       topmost = (::GetWindowLong(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+                       ::SendMessage(::GetDlgItem(h, IDCANCEL), BM_CLICK, 0, 0);
+                     },
+                     shown),
+            0);
+  EXPECT_TRUE(shown) << "open windows are asked about";
+  EXPECT_TRUE(topmost);
+  EXPECT_TRUE(::IsWindow(hReport) && ::IsWindow(hStatement)) << "cancel closes nothing";
+
+  EXPECT_EQ(CloseAll(hFrame_, [](HWND h) { ::SendMessage(::GetDlgItem(h, IDOK), BM_CLICK, 0, 0); }, shown), 1);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(::IsWindow(hReport));
+  EXPECT_FALSE(::IsWindow(hStatement));
+  EXPECT_EQ(frame_->GetSettlementWindow(), nullptr);
+  EXPECT_TRUE(::IsWindow(hFrame_));
+}
+
 }  // namespace
