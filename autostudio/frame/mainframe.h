@@ -81,6 +81,7 @@ class CMainFrame : public CXTPMDIFrameWnd {
   afx_msg void OnFindInFiles();
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStrategyAdded(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnStartWarning(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBarControls(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
@@ -89,6 +90,7 @@ class CMainFrame : public CXTPMDIFrameWnd {
  private:
   CObjectInfoTable m_objectInfo;
   COptionTable m_optionTable;
+  CString m_strStartWarning;
   CAccountList m_accounts;
   autoshared::_USER_MODULES m_userModules;
   BOOL CreateDockingPanes();

@@ -301,6 +301,21 @@ TEST_F(MainFrameTest, ADamagedUserModuleFileIsNamedAndLeftAsItIs) {
   EXPECT_EQ(studio_test::ReadBytes(Path("Spot/UserModule.qum")), "damaged");
 }
 
+TEST_F(MainFrameTest, ADamagedOptionTableIsRefusedByNameAndTheStudioStarts) {
+  WriteBytes(Path("Spot/OptionGoods.tbl"), "[Option]\r\nCount=2000000000\r\nCode0=au;黄金期权;au\r\n");
+  WriteBytes(Path("autostudio.ipc"), "[IPC]\r\nOptionTable=OptionGoods.tbl\r\n");
+  frame_ = new CMainFrame;
+  ASSERT_TRUE(frame_->LoadFrame(autostudio::IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+  platform::test::PumpMessages();
+  EXPECT_EQ(frame_->GetOptionTable().GetCount(), 0);
+  ASSERT_EQ(Boxes::Shown().size(), 1u);
+  EXPECT_NE(Boxes::Shown()[0].find("OptionGoods.tbl"), std::string::npos) << Boxes::Shown()[0];
+  EXPECT_NE(Boxes::Shown()[0].find("已损坏"), std::string::npos) << Boxes::Shown()[0];
+  const auto& records = frame_->GetOutputPane()->GetRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(std::string(records[0]->strText), Boxes::Shown()[0]) << "the output pane keeps it";
+}
+
 TEST_F(MainFrameTest, TheScriptBarHasTheEventDropDownAndTheBarsTheirImagesAndTips) {
   ASSERT_NE(Create(""), nullptr);
   CXTPCommandBars* bars = frame_->GetCommandBars();
