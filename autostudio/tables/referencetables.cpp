@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "autoshared/messages.h"
 #include "basekit/profilebounds.h"
 #include "platform/msxml.h"
 #include "platform/winprofile.h"
@@ -97,7 +98,7 @@ BOOL CObjectInfoTable::Load(LPCSTR lpszPath) {
   m_strError.Empty();
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {
-    m_strError = "XML 인스턴스를 생성할 수 없습니다.";
+    m_strError = autoshared::NoXmlInstanceMessage();
     return FALSE;
   }
   autoshared::XmlReadError why = autoshared::XmlReadError::kNone;

@@ -30,8 +30,6 @@ using platform::script::Runtime;
 
 namespace {
 
-constexpr char kCannotOpen[] = "파일을 열 수 없습니다.";
-
 int g_nLiveCores = 0;
 
 // A damaged element or attribute of the strategy file: what Create reports.
@@ -113,7 +111,7 @@ int CSpotCoreManager::Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent)
   autoshared::LoadUserScriptModule(GetUserModules(), autoengine::GetModulePath());
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(autoengine::xml::kNoXmlInstance, MB_OK);
+    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
     return 0;
   }
   autoshared::XmlReadError readError = autoshared::XmlReadError::kNone;
@@ -121,7 +119,7 @@ int CSpotCoreManager::Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent)
   if (!autoshared::CSecurityXML::ReadDecryptXML(document, pFile, &readError)) {
     CString text;
     text.Format("%s: %s", m_strFilePath.GetString(), autoshared::CSecurityXML::DescribeReadError(readError));
-    Refuse(kCannotOpen, text);
+    Refuse(autoshared::CannotOpenFileMessage(m_strFilePath), text);
     return 0;
   }
   try {
@@ -129,7 +127,7 @@ int CSpotCoreManager::Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent)
     if (strategy == nullptr) return 0;  // not a strategy file
     autoengine::xml::Text(strategy, "Engine");  // any engine name is run
     if (!LoadScript(strategy)) {
-      Refuse(kCannotOpen, m_strFilePath + ": no Script element");
+      Refuse(autoshared::CannotOpenFileMessage(m_strFilePath), m_strFilePath + ": no Script element");
       return 0;
     }
     m_strScriptSource = GetScriptCode();
