@@ -130,6 +130,50 @@ class ScriptEditorTest : public studio_test::StudioTest {
     ::SetKeyboardState(keys);
     return consumed;
   }
+  // The key of a character on a US keyboard, and whether Shift makes it.
+  static std::pair<UINT, bool> KeyOf(char c) {
+    if (c >= 'a' && c <= 'z') return {static_cast<UINT>(c - 'a' + 'A'), false};
+    if (c >= 'A' && c <= 'Z') return {static_cast<UINT>(c), true};
+    if (c >= '0' && c <= '9') return {static_cast<UINT>(c), false};
+    static const char kShiftedDigits[] = ")!@#$%^&*(";
+    for (int d = 0; d < 10; ++d)
+      if (c == kShiftedDigits[d]) return {static_cast<UINT>('0' + d), true};
+    const struct {
+      char plain, shifted;
+      UINT vk;
+    } keys[] = {{';', ':', VK_OEM_1},      {'=', '+', VK_OEM_PLUS}, {',', '<', VK_OEM_COMMA}, {'-', '_', VK_OEM_MINUS},
+                {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2},    {'`', '~', VK_OEM_3},     {'[', '{', VK_OEM_4},
+                {'\\', '|', VK_OEM_5},     {']', '}', VK_OEM_6},    {'\'', '"', VK_OEM_7},    {' ', ' ', VK_SPACE},
+                {'\n', '\n', VK_RETURN},   {'\t', '\t', VK_TAB}};
+    for (const auto& key : keys) {
+      if (c == key.plain) return {key.vk, false};
+      if (c == key.shifted) return {key.vk, true};
+    }
+    ADD_FAILURE() << "no key for " << c;
+    return {0, false};
+  }
+  // Types the text key by key as the message loop hands the keys over: each key-down to the
+  // view first and, unless the view consumed it, to the editor with its character.
+  static void Type(CAutostudioView* view, const std::string& text) {
+    const HWND edit = view->GetEditCtrl().GetSafeHwnd();
+    for (const char c : text) {
+      const auto [vk, shift] = KeyOf(c);
+      if (Key(view, vk, shift)) continue;
+      BYTE keys[256] = {};
+      ::GetKeyboardState(keys);
+      keys[VK_SHIFT] = shift ? 0x80 : 0;
+      ::SetKeyboardState(keys);
+      ::SendMessage(edit, WM_KEYDOWN, vk, 0);
+      ::SendMessage(edit, WM_CHAR, c == '\n' ? '\r' : static_cast<unsigned char>(c), 0);
+      keys[VK_SHIFT] = 0;
+      ::SetKeyboardState(keys);
+    }
+  }
+  static std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  }
   std::vector<std::string> Items(CXTFlatComboBox& combo) {
     std::vector<std::string> items;
     for (int i = 0; i < combo.GetCount(); ++i) {
@@ -322,6 +366,67 @@ TEST_F(ScriptEditorTest, ABlockOnAnIndentedBlankLineIndentsItsMiddleOneStepMore)
   EXPECT_EQ(Text(view), "x\r\n\t\t{\r\n\t\t\t\r\n\t\t}\r\ny");
   EXPECT_EQ(edit.GetCaret(), CPoint(3 * tab, 2));
   EXPECT_EQ(std::string(edit.GetUndoName()), "插入语句块");
+}
+
+// A script typed key by key reads as typed: each closer the pair keys and blocks wrote is
+// stepped over when the trader types it, and the strategy verifies.
+TEST_F(ScriptEditorTest, AScriptTypedKeyByKeyReadsAsTypedAndVerifies) {
+  CAutostudioView* view = Open("Typed", "", "");
+  ASSERT_NE(view, nullptr);
+  const std::string script =
+      "var names = ['cu2702', \"au2702\"];\n"
+      "function Main_OnStart() {\n"
+      "    Main.MessageLog('start ' + names[0]);\n"
+      "}\n"
+      "function Main_OnTimer(nID) {\n"
+      "    if (nID > 0) { Main.MessageLog(\"tick\"); }\n"
+      "}\n"
+      "Main.MessageLog('loaded');";
+  Type(view, script);
+  EXPECT_EQ(Text(view), WithCrLf(script));
+  EXPECT_TRUE(view->Verify()) << ::testing::PrintToString(Boxes::Shown());
+  platform::test::PumpMessages();
+  const auto* errors = frame_->GetErrorLogPane();
+  ASSERT_EQ(errors->GetErrorCount(), 1);
+  EXPECT_EQ(std::string(errors->GetError(0).szText), "验证完毕.");
+}
+
+TEST_F(ScriptEditorTest, OnlyTheClosersTheEditorWroteAreSteppedOver) {
+  CAutostudioView* view = Open("Closers", "", "");
+  ASSERT_NE(view, nullptr);
+  CXTPSyntaxEditCtrl& edit = view->GetEditCtrl();
+  struct Case {
+    const char* what;
+    const char* text;  // the text before, the caret at its '|'
+    const char* typed;  // '\b' deletes the character before the caret and the one after it
+    const char* result;
+  };
+  const Case cases[] = {
+      {"a closer the trader wrote is typed again", "f(x|)", ")", "f(x))"},
+      {"a quote the trader wrote opens a pair", "'a|'", "'", "'a'''"},
+      {"the editor's pair, then its closer", "|", "(a)", "(a)"},
+      {"nested pairs", "|", "f(g[1], 'x')", "f(g[1], 'x')"},
+      {"a block on a blank line, its brace typed on the next line", "|", "{x;\n}", "{\n\tx;\n}"},
+      {"a written closer the trader deleted", "|", "(\b)", ")"},
+  };
+  for (const Case& c : cases) {
+    std::string before = c.text;
+    const size_t bar = before.find('|');
+    before.erase(bar, 1);
+    view->SetScriptText(WithCrLf(before).c_str());
+    edit.SetCaret(0, static_cast<int>(bar));
+    for (const char ch : std::string(c.typed)) {
+      if (ch == '\b') {
+        for (UINT vk : {VK_BACK, VK_DELETE}) {
+          EXPECT_FALSE(Key(view, vk));
+          ::SendMessage(edit.GetSafeHwnd(), WM_KEYDOWN, vk, 0);
+        }
+      } else {
+        Type(view, std::string(1, ch));
+      }
+    }
+    EXPECT_EQ(Text(view), WithCrLf(c.result)) << c.what;
+  }
 }
 
 // ---- Text from elsewhere ---------------------------------------------------------------------
