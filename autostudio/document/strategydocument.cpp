@@ -219,7 +219,11 @@ void CAutostudioDoc::SetTitle(LPCSTR lpszTitle) {
   if (slash >= 0) title = title.Mid(slash + 1);
   if (title.ReverseFind('.') >= 0) title = title.Left(title.ReverseFind('.'));
   if (IsModified() && title.Find('*') < 0) title += " *";
+  const CString oldName = CMainFrame::StrategyNameOfCaption(GetTitle());
   CXTPSyntaxEditDoc::SetTitle(title);
+  const CString newName = CMainFrame::StrategyNameOfCaption(title);
+  if (CMainFrame* main = CMainFrame::Get(); main != nullptr && !oldName.IsEmpty() && oldName != newName)
+    main->OnStrategyRenamed(oldName, newName);
   if (CMainFrame* main = CMainFrame::Get()) main->OnUpdateFrameTitle(FALSE);
 }
 

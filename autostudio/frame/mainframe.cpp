@@ -454,6 +454,10 @@ void CMainFrame::OnUpdateFrameTitle(BOOL) {
   if (now != title) SetWindowText(title);
 }
 
+void CMainFrame::OnStrategyRenamed(LPCSTR lpszOldName, LPCSTR lpszNewName) {
+  if (CErrorLogPane* pErrors = GetErrorLogPane()) pErrors->RenameStrategy(lpszOldName, lpszNewName);
+}
+
 LRESULT CMainFrame::OnStartWarning(WPARAM, LPARAM) {
   if (m_strStartWarning.IsEmpty()) return 0;
   const CString text = m_strStartWarning;
@@ -576,6 +580,15 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
         SCRIPT_MESSAGE_RECORD record;
         std::memcpy(&record, data, sizeof record);
         pErrors->AddError(record);
+        // The error's whole text in the output pane too, where no column cuts it.
+        if (COutputPane* pOutput = GetOutputPane(); pOutput != nullptr && record.nKind == kScriptMessageError) {
+          const CString name(record.szName, static_cast<int>(strnlen(record.szName, sizeof record.szName)));
+          const CString message(record.szText, static_cast<int>(strnlen(record.szText, sizeof record.szText)));
+          CString text;
+          if (record.nLine > 0) text.Format("%s(行号 %d): %s", name.GetString(), record.nLine, message.GetString());
+          else text.Format("%s: %s", name.GetString(), message.GetString());
+          pOutput->AddLine(name, text);
+        }
         if (pErrors->ComesForward()) {
           SetForegroundWindow();
           ShowPane(117);

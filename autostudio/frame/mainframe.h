@@ -26,6 +26,9 @@ class CMainFrame : public CXTPMDIFrameWnd {
 
   const CObjectInfoTable& GetObjectInfo() const { return m_objectInfo; }
   const COptionTable& GetOptionTable() const { return m_optionTable; }
+  // A strategy window's strategy took another name (a save under a new name): the panes that
+  // list it by name follow.
+  void OnStrategyRenamed(LPCSTR lpszOldName, LPCSTR lpszNewName);
   const CAccountList& GetAccountList() const { return m_accounts; }
   CPaneNotices& GetPaneNotices() { return m_notices; }
   // The installation's user modules, read when the frame is made; the manager pane changes them.

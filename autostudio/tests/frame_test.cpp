@@ -91,10 +91,12 @@ TEST_F(MainFrameTest, UnderTheEditorClassItTakesTheNoticesOfTheTerminalAndTheEng
   platform::test::PumpMessages();
   auto* output = frame_->GetOutputPane();
   auto* errors = frame_->GetErrorLogPane();
-  ASSERT_EQ(output->GetRecords().size(), 2u);
+  ASSERT_EQ(output->GetRecords().size(), 3u);
   EXPECT_EQ(output->GetRecords()[0]->strText, "hello");
   EXPECT_EQ(output->GetRecords()[0]->strStrategy, "Avg");
-  EXPECT_EQ(output->GetRecords()[1]->strStrategy, "") << "the damaged item list";
+  EXPECT_EQ(output->GetRecords()[1]->strText, "Avg(行号 3): line 3: bad") << "the error's whole text";
+  EXPECT_EQ(output->GetRecords()[1]->strStrategy, "Avg");
+  EXPECT_EQ(output->GetRecords()[2]->strStrategy, "") << "the damaged item list";
   ASSERT_EQ(errors->GetErrorCount(), 1);
   EXPECT_EQ(std::string(errors->GetError(0).szText), "line 3: bad");
   EXPECT_EQ(frame_->GetResultPane()->GetTabCount(), 0);

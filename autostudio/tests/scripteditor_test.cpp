@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "app/settings.h"
@@ -13,6 +14,7 @@
 #include "autoengine/editorlink.h"
 #include "autoengine/enginetesting.h"
 #include "autoengine/wrapspotcore.h"
+#include "autoshared/document.h"
 #include "autoshared/messages.h"
 #include "autoshared/storage.h"
 #include "document/strategydocument.h"
@@ -427,6 +429,62 @@ TEST_F(ScriptEditorTest, OnlyTheClosersTheEditorWroteAreSteppedOver) {
     }
     EXPECT_EQ(Text(view), WithCrLf(c.result)) << c.what;
   }
+}
+
+// An error reads whole: the message column takes the pane's width and the output pane keeps
+// the whole text; a save under a new name renames the strategy's errors; 文件 offers 保存 and
+// 验证 for the strategy in front.
+TEST_F(ScriptEditorTest, AnErrorReadsWholeAndFollowsItsStrategyToTheNameItIsSavedUnder) {
+  frame_->MoveWindow(0, 0, 1400, 800);
+  frame_->ShowWindow(SW_SHOW);
+  platform::test::PumpMessages();
+  auto* doc = static_cast<CAutostudioDoc*>(template_->OpenDocumentFile(nullptr));
+  ASSERT_NE(doc, nullptr);
+  const std::string fresh = CMainFrame::StrategyNameOfCaption(doc->GetTitle()).GetString();
+  EXPECT_EQ(fresh, "新策略1");
+  POSITION pos = doc->GetFirstViewPosition();
+  auto* view = static_cast<CAutostudioView*>(doc->GetNextView(pos));
+  view->GetEditCtrl().SetText("var a = 1;\r\nMain.MessageLog('x'));");
+  // 验证 from the 文件 menu, enabled for the strategy in front.
+  CXTPControls* menus = frame_->GetCommandBars()->GetMenuBar()->GetControls();
+  auto* file = dynamic_cast<CXTPControlPopup*>(menus->GetAt(0));
+  ASSERT_NE(file, nullptr);
+  CXTPCommandBar* items = file->GetCommandBar();
+  ASSERT_NE(items, nullptr);
+  items->OnUpdateCmdUI();
+  std::map<UINT, std::string> captions;
+  for (int i = 0; i < items->GetControlCount(); ++i) {
+    CXTPControl* item = items->GetControl(i);
+    if (item->GetID() == 57603 || item->GetID() == 415) {
+      captions[static_cast<UINT>(item->GetID())] = item->GetCaption().GetString();
+      EXPECT_TRUE(item->GetEnabled()) << item->GetID();
+    }
+  }
+  EXPECT_EQ(captions, (std::map<UINT, std::string>{{415, "验证(&V)"}, {57603, "保存(&S)"}}));
+  frame_->SendMessage(WM_COMMAND, 415, 0);
+  platform::test::PumpMessages();
+  auto* errors = frame_->GetErrorLogPane();
+  ASSERT_EQ(errors->GetErrorCount(), 1);
+  const std::string message = errors->GetError(0).szText;
+  EXPECT_EQ(message.rfind("SyntaxError", 0), 0u) << message;
+  EXPECT_EQ(errors->GetError(0).nLine, 2);
+  CListCtrl& list = errors->GetList();
+  EXPECT_EQ(std::string(list.GetItemText(0, 2)), message);
+  EXPECT_GE(list.GetColumnWidth(2), list.GetStringWidth(message.c_str())) << "the message is not cut";
+  const auto& output = frame_->GetOutputPane()->GetRecords();
+  ASSERT_FALSE(output.empty());
+  EXPECT_EQ(std::string(output.back()->strText), fresh + "(行号 2): " + message);
+  // Saved as BuyOne: the error names BuyOne.
+  ASSERT_TRUE(doc->DoSave((Folder() + "Spot/BuyOne.qssx").c_str(), TRUE));
+  EXPECT_EQ(std::string(errors->GetError(0).szName), "BuyOne");
+  EXPECT_EQ(std::string(list.GetItemText(0, 0)), "BuyOne");
+  // 保存 from the menu writes the strategy again.
+  view->GetEditCtrl().SetText("Main.MessageLog('saved');");
+  doc->SetModifiedFlag(TRUE);
+  frame_->SendMessage(WM_COMMAND, 57603, 0);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(std::string(autoshared::CBaseSpot::GetScriptCode((Folder() + "Spot/BuyOne.qssx").c_str())),
+            "Main.MessageLog('saved');");
 }
 
 // ---- Text from elsewhere ---------------------------------------------------------------------
