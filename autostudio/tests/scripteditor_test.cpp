@@ -13,6 +13,7 @@
 #include "app/studioids.h"
 #include "autoengine/editorlink.h"
 #include "autoengine/enginetesting.h"
+#include "autoengine/strategylist.h"
 #include "autoengine/wrapspotcore.h"
 #include "autoshared/document.h"
 #include "autoshared/messages.h"
@@ -485,6 +486,44 @@ TEST_F(ScriptEditorTest, AnErrorReadsWholeAndFollowsItsStrategyToTheNameItIsSave
   EXPECT_FALSE(doc->IsModified());
   EXPECT_EQ(std::string(autoshared::CBaseSpot::GetScriptCode((Folder() + "Spot/BuyOne.qssx").c_str())),
             "Main.MessageLog('saved');");
+}
+
+// The delivered strategies: the list of the program folder names each, in name order, and
+// each verifies in the studio with the delivered object information.
+TEST_F(ScriptEditorTest, TheDeliveredStrategiesAreListedAndEachVerifies) {
+  const std::filesystem::path delivered = runFolder_ / "Spot";
+  std::filesystem::copy_file(delivered / "ObjectInfo.oit", Path("Spot/ObjectInfo.oit"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(delivered / "StrategyList.sgl", Path("Spot/StrategyList.sgl"));
+  _QV_STRATEGY_LIST root;
+  ASSERT_EQ(CSpotFileManager::LoadStrategy(&root), 1);
+  std::vector<std::string> names;
+  for (INT_PTR i = 0; i < root.arrStrategy.GetSize(); ++i)
+    names.emplace_back(static_cast<_QV_STRATEGY_LIST*>(root.arrStrategy[i])->strName.GetString());
+  EXPECT_TRUE(names.empty()) << "a listed strategy whose file is missing leaves the list";
+  for (const char* name : {"Breakout", "MACross"})
+    std::filesystem::copy_file(delivered / (std::string(name) + ".qssx"), Path("Spot/" + std::string(name) + ".qssx"));
+  _QV_STRATEGY_LIST listed;
+  ASSERT_EQ(CSpotFileManager::LoadStrategy(&listed), 1);
+  names.clear();
+  for (INT_PTR i = 0; i < listed.arrStrategy.GetSize(); ++i)
+    names.emplace_back(static_cast<_QV_STRATEGY_LIST*>(listed.arrStrategy[i])->strName.GetString());
+  EXPECT_EQ(names, (std::vector<std::string>{"Breakout", "MACross"}));
+  for (const std::string& name : names) {
+    auto* doc = static_cast<CAutostudioDoc*>(template_->OpenDocumentFile((Folder() + "Spot/" + name + ".qssx").c_str()));
+    ASSERT_NE(doc, nullptr) << name;
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = static_cast<CAutostudioView*>(doc->GetNextView(pos));
+    EXPECT_NE(Text(view).find("Main_OnUpdateMarket"), std::string::npos) << name;
+    EXPECT_EQ(Text(view).find("// "), 0u) << name << ": it opens with its comment";
+    EXPECT_NE(Text(view).find("沪铜 cu2701"), std::string::npos) << name << ": its Chinese reads";
+    frame_->GetErrorLogPane()->ClearErrors();
+    EXPECT_TRUE(view->Verify()) << name << ": " << ::testing::PrintToString(Boxes::Shown());
+    platform::test::PumpMessages();
+    const auto* errors = frame_->GetErrorLogPane();
+    ASSERT_EQ(errors->GetErrorCount(), 1) << name;
+    EXPECT_EQ(std::string(errors->GetError(0).szText), "验证完毕.") << name;
+  }
 }
 
 // ---- Text from elsewhere ---------------------------------------------------------------------
