@@ -54,8 +54,22 @@ class AUTOENGINE_API CWrapSpotCore {
   void OnImportSignal(CString strA, bool bB, CString strC, int nD, double dE, CString strF);
 
   void Pause();
+  // Plays a paused strategy; one a limit stopped or an error ended before it started (its
+  // top level or Main_OnStart) starts again.
   void Play();
   int IsPaused();
+  // What the strategy's run came to, for its host to show.
+  enum RunState {
+    kRunWaiting,  // not started: Run not asked yet, or its initial data awaited
+    kRunRunning,
+    kRunPaused,
+    kRunStopped,  // a limit stopped an entry; paused until played
+    kRunFailed,   // an entry ended with a script error; the others go on
+  };
+  int GetRunState();
+  // The text of the stop or error the state tells ("" for the other states), and its line in
+  // the strategy's script (from 1; 0 when it has none).
+  CString GetRunProblem(int* pnLine = nullptr);
 
   // The item names of the MarketData and MarketDataFX objects, sorted, each once.
   void GetStocks(CStringArray& arStocks);

@@ -2,6 +2,7 @@
 #include "autoengine/objectinfo.h"
 
 #include "autoengine/config.h"
+#include "autoshared/messages.h"
 #include "autoshared/storage.h"
 #include "engine/xmlnodes.h"
 
@@ -37,7 +38,7 @@ int CSpotObjManager::Load(LPCSTR lpszPath) {
   if (!m_mapObject.IsEmpty()) return 1;
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(autoengine::xml::kNoXmlInstance, MB_OK);
+    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
     return 0;
   }
   try {

@@ -75,7 +75,7 @@ int _QV_STRATEGY_LIST::RemoveAllChildren(int bDeleteFile, CString* pFailed) {
   arrStrategy.RemoveAll();
   if (strKept.IsEmpty()) return 1;
   // Each file that stayed is named once.
-  AfxMessageBox(CString("파일을 삭제할 수 없습니다.\n") + strKept, MB_OK | MB_ICONWARNING);
+  AfxMessageBox(CString("不能删除以下文件.\n") + strKept, MB_OK | MB_ICONWARNING);
   if (pFailed != nullptr) *pFailed = strKept;
   return 0;
 }
@@ -84,7 +84,7 @@ int CSpotFileManager::LoadStrategy(_QV_STRATEGY_LIST* pRoot) {
   autoshared::CBaseSpot::ReplaceOldSpot();
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(autoengine::xml::kNoXmlInstance, MB_OK);
+    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
     return 0;
   }
   if (pRoot == nullptr) return 1;
@@ -101,7 +101,7 @@ int CSpotFileManager::LoadStrategy(_QV_STRATEGY_LIST* pRoot) {
 int CSpotFileManager::SaveStrategy(_QV_STRATEGY_LIST* pRoot) {
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(autoengine::xml::kNoXmlInstance, MB_OK);
+    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
     return 0;
   }
   try {

@@ -2,6 +2,7 @@
 #include "autoengine/uservalue.h"
 
 #include "autoengine/config.h"
+#include "autoshared/messages.h"
 #include "autoshared/storage.h"
 #include "engine/xmlnodes.h"
 #include "platform/winnls.h"
@@ -63,7 +64,7 @@ void CUserValue::Load() {
   if (arrValue.GetSize() > 0) return;
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(autoengine::xml::kNoXmlInstance, MB_OK);
+    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
     return;
   }
   try {
@@ -89,7 +90,7 @@ void CUserValue::Load() {
 int CUserValue::Save() {
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(autoengine::xml::kNoXmlInstance, MB_OK);
+    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
     return 0;
   }
   try {
@@ -118,7 +119,7 @@ int CUserValue::Save() {
     return 0;
   } catch (CException* e) {
     e->Delete();
-    AfxMessageBox(autoengine::xml::kNoXmlInstance, MB_OK);
+    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
     return 0;
   }
 }

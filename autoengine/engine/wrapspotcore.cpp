@@ -75,10 +75,17 @@ void CWrapSpotCore::Pause() {
 }
 
 void CWrapSpotCore::Play() {
-  if (m_pCore != nullptr) m_pCore->SetPaused(0);
+  if (m_pCore != nullptr) m_pCore->Resume();
 }
 
 int CWrapSpotCore::IsPaused() { return m_pCore != nullptr ? m_pCore->IsPaused() : 0; }
+
+int CWrapSpotCore::GetRunState() { return m_pCore != nullptr ? m_pCore->GetRunState() : kRunWaiting; }
+
+CString CWrapSpotCore::GetRunProblem(int* pnLine) {
+  if (pnLine != nullptr) *pnLine = m_pCore != nullptr ? m_pCore->GetRunProblemLine() : 0;
+  return m_pCore != nullptr ? m_pCore->GetRunProblem() : CString();
+}
 
 void CWrapSpotCore::GetStocks(CStringArray& arStocks) {
   if (m_pCore == nullptr) return;

@@ -5,8 +5,6 @@
 
 namespace autoengine::xml {
 
-constexpr char kNoXmlInstance[] = "XML 인스턴스를 생성할 수 없습니다.";
-
 // The attribute as text, "" when it is missing.
 inline CString Text(const IXMLDOMElementPtr& element, LPCSTR lpszName) {
   _variant_t value = element->getAttribute(lpszName);

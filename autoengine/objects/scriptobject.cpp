@@ -220,6 +220,7 @@ int CScriptObject::ReportScriptError(v8::TryCatch* pTryCatch) {
       }
     }
   }
+  m_pCore->NoteScriptError(text, nLine);
   if (m_pHost != nullptr) m_pHost->PrintMessage(text);
   return autoengine::SendMessageToScriptEditor(m_pCore->GetStrategyName(), text, kScriptMessageError, nLine, nColumn);
 }

@@ -34,7 +34,7 @@ TEST_F(FacadeTest, AnUnreadableOrDamagedFileIsRefusedAndReportedToTheHost) {
     EXPECT_EQ(engine.Create((Folder() + "Spot/plain.qssx").c_str(), &host_, &parent_), 0);
   }
   ASSERT_EQ(autoengine_test::Boxes::Shown().size(), 1u);
-  EXPECT_EQ(autoengine_test::Boxes::Shown()[0], "파일을 열 수 없습니다.");
+  EXPECT_EQ(autoengine_test::Boxes::Shown()[0], "不能打开" + Folder() + "Spot/plain.qssx文件.");
   EXPECT_TRUE(host_.Said("plain.qssx: "));
   // An object without its required Name, and one whose number is text: refused, freed, named.
   struct Case {

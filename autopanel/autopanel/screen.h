@@ -256,6 +256,9 @@ class AUTOPANEL_API CStrategyPlayWnd : public CSplitterPageWnd {
   // A line on top of the script message list.
   virtual void AddScriptMessage(LPCSTR lpszText);
   virtual void OnHostPaused(CWrapSpotWnd* pHost);
+  // The host's row tells its run state: the run button's caption by it, and its word with
+  // the stop's or error's line and text, or the latest message, in column 9.
+  void ShowRunState(CWrapSpotWnd* pHost);
   // An order a host handled, for the order list.
   virtual void ForwardOrder(const SPOT_ORDER_NOTE& note);
   void ShowChartButton(CWrapSpotWnd* pHost) { ShowViewButton(pHost, 4); }

@@ -71,6 +71,13 @@ class AUTOPANEL_API CWrapSpotWnd : public CWnd, public ISpotCoreManager {
   void Play();
   void Pause();
   int IsPaused();
+  // The engine's run state (CWrapSpotCore::RunState) and the row's text of it: a word, and
+  // the stop's or error's line and text, else the latest message.
+  int GetRunState();
+  CString RunStateText();
+  // The play window shows the state again.
+  void TellRunState();
+  void SetLatestMessage(const CString& strText) { m_strLatestMessage = strText; }
   // 0 test, 1 alert, 2 automatic orders; entering or leaving 2 sends a run report.
   void SetApplyMode(int nMode);
   int GetApplyMode() const { return m_nApplyMode; }
@@ -173,6 +180,7 @@ class AUTOPANEL_API CWrapSpotWnd : public CWnd, public ISpotCoreManager {
 
   CTradeManger* m_pTradeManager = nullptr;
   int m_bRunning = 0;
+  CString m_strLatestMessage;
   int m_nApplyMode = 0;
   CString m_strPath;
   CString m_strStrategyName;

@@ -150,6 +150,7 @@ int CWrapSpotWnd::OnQuoteReply(const BYTE* pBody, int nLength) {
   SPOT_DATA_RCV reply{SPOT_DATA_QUOTE, &rec};
   if (m_pCore != nullptr && m_pCore->RcvData(&reply) != 0)
     RegisterReal(code, name, marketroad::Field(code->szExchangeId, sizeof code->szExchangeId), 1);
+  TellRunState();  // the last initial reply starts the script
   return 1;
 }
 
@@ -183,6 +184,7 @@ int CWrapSpotWnd::OnDailyReply(const char* pszTag, const BYTE* pBody, int nLengt
     m_arPendingCharts.RemoveAt(index);
     delete pending;
   }
+  TellRunState();
   return 1;
 }
 

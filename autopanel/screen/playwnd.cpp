@@ -180,6 +180,9 @@ void CStrategyPlayGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POIN
       for (INT_PTR i = 0; i < vars->GetSize(); ++i)
         text += playwnd::InputVarText(*static_cast<const SPOT_INPUTVAR_ITEM*>(vars->GetAt(i)), "\r\n");
     ShowDescription(col, row, text);
+  } else if (col == 9) {
+    // The whole of what the column may cut: the state and the latest message.
+    ShowDescription(col, row, QuickGetText(col, row));
   } else if (col == 7 || col == 8) {
     CStringArray items;
     if (col == 7) host->GetAccounts(items);
@@ -474,6 +477,7 @@ CWrapSpotWnd* CStrategyPlayWnd::ApplyStrategy(const char* pszPath) {
   if (!RunSettingDialog(host, true)) return nullptr;  // cancelled: the host is gone
   AppendHost(host);
   host->Run();
+  ShowRunState(host);
   return host;
 }
 
@@ -520,11 +524,23 @@ void CStrategyPlayWnd::RunAll() {
 void CStrategyPlayWnd::ToggleRun(LONG nRow) {
   if (nRow < 0 || nRow >= hosts.GetSize()) return;
   CWrapSpotWnd* host = hosts[nRow];
-  const bool paused = host->IsPaused() != 0;
-  if (paused) host->Play();
+  const int state = host->GetRunState();
+  if (state == CWrapSpotCore::kRunPaused || state == CWrapSpotCore::kRunStopped || host->IsPaused()) host->Play();
   else host->Pause();
-  m_playGrid.QuickSetText(1, nRow, CStrategyPlayGrid::RunCaption(paused ? 0 : 1));
-  if (m_playGrid.GetSafeHwnd() != nullptr) m_playGrid.RedrawRow(nRow);
+  ShowRunState(host);
+}
+
+void CStrategyPlayWnd::ShowRunState(CWrapSpotWnd* pHost) {
+  for (INT_PTR i = 0; i < hosts.GetSize(); ++i) {
+    if (hosts[i] != pHost) continue;
+    const LONG row = static_cast<LONG>(i);
+    const int state = pHost->GetRunState();
+    const bool halted = state == CWrapSpotCore::kRunPaused || state == CWrapSpotCore::kRunStopped;
+    m_playGrid.QuickSetText(1, row, CStrategyPlayGrid::RunCaption(halted ? 1 : 0));
+    m_playGrid.QuickSetText(9, row, pHost->RunStateText());
+    if (m_playGrid.GetSafeHwnd() != nullptr) m_playGrid.RedrawRow(row);
+    return;
+  }
 }
 
 void CStrategyPlayWnd::RemoveStrategy(LONG nRow) {
@@ -539,12 +555,8 @@ void CStrategyPlayWnd::RemoveStrategy(LONG nRow) {
 
 void CStrategyPlayWnd::ShowHostMessage(CWrapSpotWnd* pHost, LPCSTR lpszText) {
   hostMessages.push_back({pHost, lpszText != nullptr ? lpszText : ""});
-  for (INT_PTR i = 0; i < hosts.GetSize(); ++i)
-    if (hosts[i] == pHost) {
-      m_playGrid.QuickSetText(9, static_cast<LONG>(i), lpszText != nullptr ? lpszText : "");
-      if (m_playGrid.GetSafeHwnd() != nullptr) m_playGrid.RedrawCell(9, static_cast<LONG>(i));
-      return;
-    }
+  if (pHost != nullptr) pHost->SetLatestMessage(lpszText != nullptr ? lpszText : "");
+  ShowRunState(pHost);
 }
 
 void CStrategyPlayWnd::AddScriptMessage(LPCSTR lpszText) {
@@ -554,12 +566,7 @@ void CStrategyPlayWnd::AddScriptMessage(LPCSTR lpszText) {
 
 void CStrategyPlayWnd::OnHostPaused(CWrapSpotWnd* pHost) {
   pausedHosts.push_back(pHost);
-  for (INT_PTR i = 0; i < hosts.GetSize(); ++i)
-    if (hosts[i] == pHost) {
-      m_playGrid.QuickSetText(1, static_cast<LONG>(i), CStrategyPlayGrid::RunCaption(1));
-      if (m_playGrid.GetSafeHwnd() != nullptr) m_playGrid.RedrawRow(static_cast<LONG>(i));
-      return;
-    }
+  ShowRunState(pHost);
 }
 
 void CStrategyPlayWnd::ForwardOrder(const SPOT_ORDER_NOTE& note) {

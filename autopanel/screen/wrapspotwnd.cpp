@@ -175,20 +175,49 @@ int CWrapSpotWnd::Run() {
   if (m_pCore == nullptr) return 0;
   const int result = m_pCore->Run(0);
   if (result != 0) m_bRunning = 1;
+  TellRunState();
   return result;
 }
 
 void CWrapSpotWnd::Play() {
+  m_strLatestMessage.Empty();  // played again: what it said before is over
   if (m_pCore != nullptr) m_pCore->Play();
   if (m_nApplyMode == 2) SendRunReport(1);
+  TellRunState();
 }
 
 void CWrapSpotWnd::Pause() {
   if (m_pCore != nullptr) m_pCore->Pause();
   if (m_nApplyMode == 2) SendRunReport(0);
+  TellRunState();
 }
 
 int CWrapSpotWnd::IsPaused() { return m_pCore != nullptr ? m_pCore->IsPaused() : 0; }
+
+int CWrapSpotWnd::GetRunState() { return m_pCore != nullptr ? m_pCore->GetRunState() : CWrapSpotCore::kRunWaiting; }
+
+CString CWrapSpotWnd::RunStateText() {
+  int line = 0;
+  const CString problem = m_pCore != nullptr ? m_pCore->GetRunProblem(&line) : CString();
+  CString text;
+  switch (GetRunState()) {
+    case CWrapSpotCore::kRunRunning: text = "运行中"; break;
+    case CWrapSpotCore::kRunPaused: text = "已暂停"; break;
+    case CWrapSpotCore::kRunStopped: text = "已停止"; break;
+    case CWrapSpotCore::kRunFailed: text = "出错"; break;
+    default: text = "等待中"; break;
+  }
+  if (!problem.IsEmpty()) {
+    CString where;
+    if (line > 0) where.Format("(行号 %d)", line);
+    return text + where + ": " + problem;
+  }
+  return m_strLatestMessage.IsEmpty() ? text : text + ": " + m_strLatestMessage;
+}
+
+void CWrapSpotWnd::TellRunState() {
+  if (CStrategyPlayWnd* play = wrapspot::PlayWindowOf(this)) play->ShowRunState(this);
+}
 
 void CWrapSpotWnd::SetApplyMode(int nMode) {
   if (nMode == m_nApplyMode) return;

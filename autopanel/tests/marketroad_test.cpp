@@ -283,4 +283,57 @@ TEST_F(MarketRoadTest, PushedQuotesAndBooksBecomeTheStrategysUpdates) {
   EXPECT_EQ(d.bidTotalAmount, 8);
 }
 
+// The delivered strategies trade by their own rules on the quotes they are given: the moving
+// averages' cross buys and its reverse sells back; the breakout buys a new high and its stop
+// sells back below the entry. Their account is bound as the setting dialog binds it.
+TEST_F(MarketRoadTest, TheDeliveredStrategiesOrderByTheirOwnRules) {
+  frame_->AddAccount("demo01", "pw");
+  const std::vector<double> flat(20, 70000);
+  struct Order {
+    int nClass;  // SPOT_ORDER_NOTE's: 0 buy, 4 exit long
+    double dPrice;
+    int nQuantity;
+  };
+  struct Case {
+    const char* name;
+    std::vector<double> ticks;  // after the 20 flat ones
+    std::vector<Order> orders;  // at the limits of the quote reply
+  } const cases[] = {
+      // Short 5 over long 20: 70100 lifts the short average above; the fall puts it below.
+      {"MACross", {70100, 70200, 70200, 69000, 69000, 69000}, {{0, 77000, 1}, {4, 63000, 1}}},
+      // A price over the last 20 buys; 100 points under the entry sells; nothing more after.
+      {"Breakout", {70010, 69950, 69910, 69000, 70005}, {{0, 77000, 1}, {4, 63000, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play_.orders.clear();
+    const std::filesystem::path file = folder_ / "Spot" / (std::string(c.name) + ".qssx");
+    std::filesystem::copy_file(runFolder_ / "Spot" / file.filename(), file, std::filesystem::copy_options::overwrite_existing);
+    auto host = Host(file.string());
+    ASSERT_NE(host, nullptr);
+    CPtrArray accounts;
+    host->GetAccounts(accounts);
+    ASSERT_EQ(accounts.GetSize(), 1);
+    auto* account = static_cast<SPOT_ACCOUNT_ITEM*>(accounts[0]);
+    *account->pAccountNumber = *account->pDisplayAccountNumber = "demo01";
+    ASSERT_NE(host->Run(), 0);
+    ASSERT_EQ(Reply(*host, 1130, Quote("cu2701", "SHFE", 70000).bytes), 1);
+    std::vector<std::string> ticks;
+    for (double price : flat) ticks.push_back(Tick("cu2701", "SHFE", price));
+    for (double price : c.ticks) ticks.push_back(Tick("cu2701", "SHFE", price));
+    for (size_t i = 0; i < ticks.size(); ++i) Push(*host, i == 0 ? TIV_PUSH_FIRST_TICK : TIV_PUSH_TICK, ticks[i]);
+    // Every tick delivered: the strategy has seen the last price.
+    const std::string last = std::to_string(static_cast<int>(c.ticks.back()));
+    ASSERT_TRUE(PumpUntil([&] { return Eval(*host->GetCore(), "Cu.current") == last; }))
+        << Eval(*host->GetCore(), "Cu.current");
+    ASSERT_EQ(play_.orders.size(), c.orders.size());
+    for (size_t i = 0; i < c.orders.size(); ++i) {
+      EXPECT_EQ(play_.orders[i].nOrderClass, c.orders[i].nClass) << i;
+      EXPECT_DOUBLE_EQ(play_.orders[i].dPrice, c.orders[i].dPrice) << i;
+      EXPECT_EQ(play_.orders[i].nQuantity, c.orders[i].nQuantity) << i;
+      EXPECT_EQ(std::string(play_.orders[i].strAccount), "demo01") << i;
+    }
+  }
+}
+
 }  // namespace marketroad_test

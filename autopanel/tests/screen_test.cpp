@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
+#include "autoengine/enginetesting.h"
 #include "autopanel/screen.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
@@ -267,7 +269,60 @@ TEST_F(SpotScreenTest, RenamesOrderMessagesAndScriptMessagesReachThePlayWindow) 
   play->AddScriptMessage("two");
   EXPECT_EQ(play->m_scriptMessages.LineAt(0), "two");
   play->ShowHostMessage(play->hosts[1], "latest");
-  EXPECT_EQ(CString(play->m_playGrid.QuickGetText(9, 1)), "latest");
+  EXPECT_EQ(CString(play->m_playGrid.QuickGetText(9, 1)), "运行中: latest");
+}
+
+// A row says what its strategy does: 运行中 while it runs, 已停止 with the line after a stop by
+// the time limit (开 starts it again, and the limit stops it again), 出错 with the line after a
+// script error; the whole text in the column's pop-up.
+TEST_F(SpotScreenTest, ARowSaysWhetherItsStrategyRunsWasStoppedOrFailedAndWhere) {
+  std::ofstream(folder_ / "autoengine.ini") << "[Config]\r\nScriptTimeLimit=200\r\n";
+  CStrategyPlayWnd* play = Open()->GetFrame()->m_pPlayPane;
+  CStrategyPlayGrid& grid = play->m_playGrid;
+  auto caption = [&](int row) { return std::string(grid.QuickGetText(1, row)); };
+  auto state = [&](int row) { return std::string(grid.QuickGetText(9, row)); };
+  auto starts = [](const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; };
+  ASSERT_NE(play->ApplyStrategy(Strategy("Quiet", "", "function Main_OnStart() { Main.MessageLog('up'); }").c_str()), nullptr);
+  ASSERT_NE(play->ApplyStrategy(Strategy("LoopForever", "", "var runs = 0;\nfunction Main_OnStart() {\n  runs++;\n"
+                                                         "  while (true) {}\n}").c_str()),
+            nullptr);
+  ASSERT_NE(play->ApplyStrategy(Strategy("Thrower", "", "var n = 0;\nfunction Main_OnStart() {\n"
+                                                    "  throw new Error('boom at 3');\n}").c_str()),
+            nullptr);
+  Pump();
+  EXPECT_EQ(caption(0), "停");
+  EXPECT_TRUE(starts(state(0), "运行中")) << state(0);
+
+  EXPECT_EQ(caption(1), "开");
+  EXPECT_TRUE(starts(state(1), "已停止(行号 4): ")) << state(1);
+  CString runs;
+  auto ranTimes = [&]() {
+    autoengine::testing::Evaluate(*play->hosts[1]->GetCore(), "runs", runs);
+    return std::string(runs);
+  };
+  EXPECT_EQ(ranTimes(), "1");
+  // 开: Main_OnStart runs again, and the limit stops it again.
+  play->ToggleRun(1);
+  Pump();
+  EXPECT_EQ(ranTimes(), "2");
+  EXPECT_EQ(caption(1), "开");
+  EXPECT_TRUE(starts(state(1), "已停止(行号 4): ")) << state(1);
+
+  EXPECT_EQ(state(2), "出错(行号 3): Error: boom at 3");
+  // Paused and played: the start is tried again and fails again.
+  play->ToggleRun(2);
+  EXPECT_EQ(caption(2), "开");
+  EXPECT_TRUE(starts(state(2), "已暂停")) << state(2);
+  play->ToggleRun(2);
+  Pump();
+  EXPECT_EQ(state(2), "出错(行号 3): Error: boom at 3");
+
+  // A click on the column shows the whole text.
+  grid.OnLClicked(9, 1, 0, nullptr, nullptr, 0);
+  ASSERT_NE(grid.m_pDescription, nullptr);
+  CString shown;
+  grid.m_pDescription->GetWindowText(shown);
+  EXPECT_EQ(std::string(shown), state(1));
 }
 
 // ---- Order list ----

@@ -24,6 +24,11 @@ constexpr int kSpotLangUnknown = 127;
 // The text of a message of the current table; "" without a current table or for a number
 // outside the table. Owned by the table.
 AUTOSHARED_API LPCSTR GetSpotMsg(int nMessage);
+// Message 28 of the current table ("不能打开%s文件." in Chinese) with the file's path; the
+// Chinese text when no table is current, so that a refused file is never named by nothing.
+AUTOSHARED_API CString CannotOpenFileMessage(LPCSTR lpszPath);
+// The message shown when the XML document object cannot be made.
+AUTOSHARED_API LPCSTR NoXmlInstanceMessage();
 // 4 makes the Chinese table current, 18 the Korean one (result 1); other ids change nothing (0).
 AUTOSHARED_API int SetLangID(int nLangID);
 // The resource-library postfix of the configured language ("ChsRC", "hangulres", "JpnRC",

@@ -1,12 +1,12 @@
 // The strategy document and the script text of a strategy file.
 #include "autoshared/document.h"
+#include "autoshared/messages.h"
 #include "document/attributes.h"
 
 namespace autoshared {
 namespace {
 
 constexpr char kJavaScript[] = "JavaScript";
-constexpr char kNoXmlInstance[] = "XML 인스턴스를 생성할 수 없습니다.";
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void CBaseSpot::SetUsingUserModule(_USER_MODULE*) {}
 CString CBaseSpot::GetScriptCode(LPCSTR lpszPath) {
   IXMLDOMDocument2Ptr document = CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(kNoXmlInstance);
+    AfxMessageBox(NoXmlInstanceMessage());
     return CString();
   }
   if (!CSecurityXML::ReadDecryptXML(document, lpszPath)) return CString();

@@ -10,9 +10,6 @@
 namespace autoshared {
 namespace {
 
-constexpr char kNoXmlInstance[] = "XML 인스턴스를 생성할 수 없습니다.";
-constexpr char kCannotOpenFile[] = "파일을 열 수 없습니다.";
-
 bool Exists(const CString& path) { return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
 
 // Converts one strategy; true when it was converted. Every failure leaves the old file as it
@@ -25,13 +22,13 @@ bool ConvertOne(const CString& folder, const CString& name) {
 
   IXMLDOMDocument2Ptr document = CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(kNoXmlInstance);
+    AfxMessageBox(NoXmlInstanceMessage());
     return false;
   }
   XmlReadError why = XmlReadError::kNone;
   if (!CSecurityXML::ReadDecryptXML(document, oldPath, &why)) {
     AfxTrace("The old strategy %s cannot be converted: %s\n", oldPath.GetString(), CSecurityXML::DescribeReadError(why));
-    AfxMessageBox(kCannotOpenFile);
+    AfxMessageBox(CannotOpenFileMessage(oldPath));
     return false;
   }
   try {
@@ -48,17 +45,17 @@ bool ConvertOne(const CString& folder, const CString& name) {
   // The old file is kept under its new name; one kept before is not overwritten.
   if (Exists(keptPath)) {
     AfxTrace("The old strategy %s is not converted: %s exists already.\n", oldPath.GetString(), keptPath.GetString());
-    AfxMessageBox(kCannotOpenFile);
+    AfxMessageBox(CannotOpenFileMessage(keptPath));
     return false;
   }
   if (!CSecurityXML::SaveEncryptXML(document, newPath, TRUE)) {
     AfxTrace("The old strategy %s is not converted: %s cannot be written.\n", oldPath.GetString(), newPath.GetString());
-    AfxMessageBox(kCannotOpenFile);
+    AfxMessageBox(CannotOpenFileMessage(newPath));
     return false;
   }
   if (!::MoveFile(oldPath, keptPath)) {
     AfxTrace("The old strategy %s is converted but cannot be renamed to %s.\n", oldPath.GetString(), keptPath.GetString());
-    AfxMessageBox(kCannotOpenFile);
+    AfxMessageBox(CannotOpenFileMessage(oldPath));
     return false;
   }
   return true;

@@ -1,12 +1,10 @@
 // The installation's user modules and their file.
 #include "autoshared/document.h"
+#include "autoshared/messages.h"
 #include "document/attributes.h"
 
 namespace autoshared {
 namespace {
-
-constexpr char kNoXmlInstance[] = "XML 인스턴스를 생성할 수 없습니다.";
-constexpr char kCannotOpenFile[] = "파일을 열 수 없습니다.";
 
 CString ModuleFilePath(LPCSTR lpszFolder) { return CString(lpszFolder != nullptr ? lpszFolder : "") + "Spot\\UserModule.qum"; }
 
@@ -115,7 +113,7 @@ int LoadUserScriptModule(_USER_MODULES& modules, LPCSTR lpszFolder, CString* pWh
   modules.RemoveAllModules();
   IXMLDOMDocument2Ptr document = CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(kNoXmlInstance);
+    AfxMessageBox(NoXmlInstanceMessage());
     why = "no XML document can be made";
     return 0;
   }
@@ -136,14 +134,14 @@ int LoadUserScriptModule(_USER_MODULES& modules, LPCSTR lpszFolder, CString* pWh
   }
   modules.RemoveAllModules();
   AfxTrace("The user modules cannot be read: %s\n", why.GetString());
-  AfxMessageBox(kCannotOpenFile);
+  AfxMessageBox(CannotOpenFileMessage(path));
   return 0;
 }
 
 int SaveUserScriptModule(const _USER_MODULES& modules, LPCSTR lpszFolder) {
   IXMLDOMDocument2Ptr document = CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(kNoXmlInstance);
+    AfxMessageBox(NoXmlInstanceMessage());
     return 0;
   }
   try {

@@ -35,6 +35,17 @@ LPCSTR GetSpotMsg(int nMessage) {
   return g_pCurrentTable[nMessage];
 }
 
+CString CannotOpenFileMessage(LPCSTR lpszPath) {
+  constexpr int kCannotOpenFile = 28;
+  LPCSTR format = GetSpotMsg(kCannotOpenFile);
+  if (*format == '\0') format = messages::kChineseTexts[kCannotOpenFile];
+  CString text;
+  text.Format(format, lpszPath != nullptr ? lpszPath : "");
+  return text;
+}
+
+LPCSTR NoXmlInstanceMessage() { return "不能生成XML实例."; }
+
 int SetLangID(int nLangID) {
   if (nLangID == kSpotLangChinese) {
     g_pCurrentTable = messages::kChineseTexts;

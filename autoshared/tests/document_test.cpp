@@ -178,7 +178,7 @@ TEST_F(DocumentTest, AnUnreadableModuleFileAnswersZeroAndIsNotTakenAsEmpty) {
     EXPECT_EQ(autoshared::LoadUserScriptModule(modules, Folder().c_str(), &why), 0) << c.what;
     EXPECT_EQ(modules.GetSize(), 0) << c.what;
     EXPECT_FALSE(why.IsEmpty()) << c.what;
-    EXPECT_EQ(Boxes::Shown().size(), 1u) << c.what;
+    EXPECT_EQ(Boxes::Shown(), (std::vector<std::string>{"不能打开" + Folder() + "Spot\\UserModule.qum文件."})) << c.what;
   }
 }
 
@@ -237,7 +237,12 @@ TEST_F(OldSpotTest, AFailureLeavesTheOldFileIsReportedOnceAndTheNextIsConverted)
   WriteBytes(Path("Spot/Broken.qss"), "not enciphered");
   WriteDocument("Spot/Good.qss", old);
   CBaseSpot::ReplaceOldSpot(Path("Spot/").c_str());
-  EXPECT_EQ(Boxes::Shown().size(), 3u);
+  ASSERT_EQ(Boxes::Shown().size(), 3u);
+  // Each box names its file in the message table's Chinese text.
+  for (const char* name : {"Kept.prevqss", "Blocked.qssx", "Broken.qss"}) {
+    const std::string file = Path("Spot/") + name;
+    EXPECT_EQ(std::count(Boxes::Shown().begin(), Boxes::Shown().end(), "不能打开" + file + "文件."), 1) << name;
+  }
   EXPECT_TRUE(std::filesystem::exists(Path("Spot/Kept.qss")));
   EXPECT_FALSE(std::filesystem::exists(Path("Spot/Kept.qssx")));
   EXPECT_TRUE(std::filesystem::exists(Path("Spot/Blocked.qss")));

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/studioapp.h"
 #include "app/studioids.h"
+#include "autoshared/messages.h"
 #include "autoshared/storage.h"
 #include "dialogs/openstrategydlg.h"
 #include "frame/mainframe.h"
@@ -16,8 +17,6 @@ namespace autostudio {
 
 namespace strategy_file {
 
-constexpr char kNoXml[] = "XML 인스턴스를 생성할 수 없습니다.";
-constexpr char kCannotOpen[] = "파일을 열 수 없습니다.";
 constexpr UINT kStrategyAdded = 2024;
 constexpr UINT kObjectPane = 130;
 constexpr UINT kPropertyPane = 131;
@@ -92,7 +91,7 @@ BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
   if (frame == nullptr || view == nullptr || lpszPathName == nullptr) return FALSE;
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(kNoXml, MB_OK | MB_ICONSTOP);
+    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK | MB_ICONSTOP);
     return FALSE;
   }
   // A file that cannot be read fails without a word.
@@ -100,7 +99,7 @@ BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
   if (!probe.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
   probe.Close();
   if (!autoshared::CSecurityXML::ReadDecryptXML(document, lpszPathName)) {
-    AfxMessageBox(kCannotOpen, MB_OK | MB_ICONSTOP);
+    AfxMessageBox(autoshared::CannotOpenFileMessage(lpszPathName), MB_OK | MB_ICONSTOP);
     return FALSE;
   }
   try {
@@ -134,7 +133,7 @@ BOOL CAutostudioDoc::OnOpenDocument(LPCSTR lpszPathName) {
     pane.RefreshEventImages(view);
     frame->LoadUserModule(strategy);
   } catch (const _com_error&) {
-    AfxMessageBox(kCannotOpen, MB_OK | MB_ICONSTOP);
+    AfxMessageBox(autoshared::CannotOpenFileMessage(lpszPathName), MB_OK | MB_ICONSTOP);
     return FALSE;
   }
   SetModifiedFlag(FALSE);
@@ -220,7 +219,11 @@ void CAutostudioDoc::SetTitle(LPCSTR lpszTitle) {
   if (slash >= 0) title = title.Mid(slash + 1);
   if (title.ReverseFind('.') >= 0) title = title.Left(title.ReverseFind('.'));
   if (IsModified() && title.Find('*') < 0) title += " *";
+  const CString oldName = CMainFrame::StrategyNameOfCaption(GetTitle());
   CXTPSyntaxEditDoc::SetTitle(title);
+  const CString newName = CMainFrame::StrategyNameOfCaption(title);
+  if (CMainFrame* main = CMainFrame::Get(); main != nullptr && !oldName.IsEmpty() && oldName != newName)
+    main->OnStrategyRenamed(oldName, newName);
   if (CMainFrame* main = CMainFrame::Get()) main->OnUpdateFrameTitle(FALSE);
 }
 

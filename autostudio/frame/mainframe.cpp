@@ -37,6 +37,7 @@ constexpr char kModulesLeftAsTheyAre[] = "用户定义模块文件未作改动."
 constexpr UINT_PTR kTitleTimer = 10000;
 constexpr UINT kTitleTimerMs = 2000;
 constexpr UINT kStrategyAdded = 2024;
+constexpr UINT kStartWarning = WM_APP + 0x40;  // a table refused at the start, told once the frame is up
 constexpr UINT kScriptToolBar = 165;
 constexpr UINT kCommandBarImages = 153;
 constexpr UINT kEventStubs = 319;  // the script bar's drop-down of the event functions
@@ -81,6 +82,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
   ON_COMMAND(ID_FIND_IN_FILES, &CMainFrame::OnFindInFiles)
   ON_MESSAGE(XTPWM_DOCKINGPANE_NOTIFY, &CMainFrame::OnDockingPaneNotify)
   ON_MESSAGE(kStrategyAdded, &CMainFrame::OnStrategyAdded)
+  ON_MESSAGE(kStartWarning, &CMainFrame::OnStartWarning)
   ON_MESSAGE(XTPWM_COMMANDBARS_CONTROLS, &CMainFrame::OnBarControls)
   ON_MESSAGE(XTPWM_CONTROL_CREATE, &CMainFrame::OnCreateControl)
   ON_MESSAGE(XTPWM_CONTROL_NOTIFY, &CMainFrame::OnControlNotify)
@@ -124,7 +126,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_strParentName = ProfileText("IPC", "ParentName", kLinkSettings);
   m_strParentClass = ProfileText("IPC", "ParentClass", kLinkSettings);
   const CString& folder = Globals().strProgramFolder;
-  m_optionTable.LoadNamedIn(kLinkSettings, folder);
+  // A damaged option table is refused and named; the studio goes on without option products.
+  if (!m_optionTable.LoadNamedIn(kLinkSettings, folder)) {
+    m_strStartWarning = m_optionTable.LastError();
+    PostMessage(kStartWarning);
+  }
   if (!m_objectInfo.Load(folder + "Spot\\ObjectInfo.oit")) {
     AfxMessageBox(m_objectInfo.LastError(), MB_OK | MB_ICONSTOP);
     return -1;
@@ -448,6 +454,19 @@ void CMainFrame::OnUpdateFrameTitle(BOOL) {
   if (now != title) SetWindowText(title);
 }
 
+void CMainFrame::OnStrategyRenamed(LPCSTR lpszOldName, LPCSTR lpszNewName) {
+  if (CErrorLogPane* pErrors = GetErrorLogPane()) pErrors->RenameStrategy(lpszOldName, lpszNewName);
+}
+
+LRESULT CMainFrame::OnStartWarning(WPARAM, LPARAM) {
+  if (m_strStartWarning.IsEmpty()) return 0;
+  const CString text = m_strStartWarning;
+  m_strStartWarning.Empty();
+  if (COutputPane* pOutput = GetOutputPane()) pOutput->AddLine("", text);
+  AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+  return 0;
+}
+
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kTitleTimer) {
     OnUpdateFrameTitle(FALSE);
@@ -561,6 +580,15 @@ BOOL CMainFrame::OnCopyData(CWnd*, COPYDATASTRUCT* pCopyDataStruct) {
         SCRIPT_MESSAGE_RECORD record;
         std::memcpy(&record, data, sizeof record);
         pErrors->AddError(record);
+        // The error's whole text in the output pane too, where no column cuts it.
+        if (COutputPane* pOutput = GetOutputPane(); pOutput != nullptr && record.nKind == kScriptMessageError) {
+          const CString name(record.szName, static_cast<int>(strnlen(record.szName, sizeof record.szName)));
+          const CString message(record.szText, static_cast<int>(strnlen(record.szText, sizeof record.szText)));
+          CString text;
+          if (record.nLine > 0) text.Format("%s(行号 %d): %s", name.GetString(), record.nLine, message.GetString());
+          else text.Format("%s: %s", name.GetString(), message.GetString());
+          pOutput->AddLine(name, text);
+        }
         if (pErrors->ComesForward()) {
           SetForegroundWindow();
           ShowPane(117);

@@ -26,6 +26,9 @@ class CMainFrame : public CXTPMDIFrameWnd {
 
   const CObjectInfoTable& GetObjectInfo() const { return m_objectInfo; }
   const COptionTable& GetOptionTable() const { return m_optionTable; }
+  // A strategy window's strategy took another name (a save under a new name): the panes that
+  // list it by name follow.
+  void OnStrategyRenamed(LPCSTR lpszOldName, LPCSTR lpszNewName);
   const CAccountList& GetAccountList() const { return m_accounts; }
   CPaneNotices& GetPaneNotices() { return m_notices; }
   // The installation's user modules, read when the frame is made; the manager pane changes them.
@@ -81,6 +84,7 @@ class CMainFrame : public CXTPMDIFrameWnd {
   afx_msg void OnFindInFiles();
   afx_msg LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnStrategyAdded(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnStartWarning(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnBarControls(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnCreateControl(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
@@ -89,6 +93,7 @@ class CMainFrame : public CXTPMDIFrameWnd {
  private:
   CObjectInfoTable m_objectInfo;
   COptionTable m_optionTable;
+  CString m_strStartWarning;
   CAccountList m_accounts;
   autoshared::_USER_MODULES m_userModules;
   BOOL CreateDockingPanes();

@@ -103,6 +103,17 @@ void CErrorLogPane::AddError(const SCRIPT_MESSAGE_RECORD& record) {
   }
 }
 
+void CErrorLogPane::RenameStrategy(LPCSTR lpszOldName, LPCSTR lpszNewName) {
+  if (lpszOldName == nullptr || lpszNewName == nullptr || *lpszOldName == '\0') return;
+  for (int i = 0; i <= m_nLast; ++i) {
+    SCRIPT_MESSAGE_RECORD& record = m_errors[static_cast<size_t>(i)];
+    if (Field(record.szName, sizeof record.szName) != lpszOldName) continue;
+    std::memset(record.szName, 0, sizeof record.szName);
+    std::strncpy(record.szName, lpszNewName, sizeof record.szName - 1);
+    if (m_wndList.GetSafeHwnd() != nullptr) m_wndList.SetItemText(i, 0, Field(record.szName, sizeof record.szName));
+  }
+}
+
 void CErrorLogPane::ClearErrors() {
   if (m_wndList.GetSafeHwnd() != nullptr) m_wndList.DeleteAllItems();
   for (auto& record : m_errors) EmptyRecord(record);
@@ -179,6 +190,17 @@ void CErrorLogPane::OnComeForward() {
 void CErrorLogPane::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   LayoutBelowToolBar(m_wndToolBar, m_wndList, cx, cy);
+  FitMessageColumn();
+}
+
+// The message column takes the width the name and line columns leave, so that a message
+// shows as far as the pane is wide.
+void CErrorLogPane::FitMessageColumn() {
+  if (m_wndList.GetSafeHwnd() == nullptr) return;
+  CRect client;
+  m_wndList.GetClientRect(&client);
+  const int rest = client.Width() - m_wndList.GetColumnWidth(0) - m_wndList.GetColumnWidth(1);
+  if (rest > m_wndList.GetColumnWidth(2)) m_wndList.SetColumnWidth(2, rest);
 }
 
 void CErrorLogPane::OnSetFocus(CWnd*) {

@@ -24,6 +24,8 @@ class CErrorLogPane : public CWnd {
   void AddError(const SCRIPT_MESSAGE_RECORD& record);
   // Command 404.
   void ClearErrors();
+  // The errors of a strategy that took another name name it so.
+  void RenameStrategy(LPCSTR lpszOldName, LPCSTR lpszNewName);
   // The caret to the line of error i in its open strategy; FALSE when the error has no
   // line or its strategy is not open.
   BOOL GoToError(int nIndex);
@@ -49,6 +51,8 @@ class CErrorLogPane : public CWnd {
 
  private:
   CPaneToolBar m_wndToolBar;
+  void FitMessageColumn();
+
   CListCtrl m_wndList;
   std::array<SCRIPT_MESSAGE_RECORD, kMaxErrors> m_errors{};
   int m_nLast = -1;

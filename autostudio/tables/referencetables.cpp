@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "autoshared/messages.h"
+#include "basekit/profilebounds.h"
 #include "platform/msxml.h"
 #include "platform/winprofile.h"
 
@@ -72,6 +74,8 @@ std::vector<CString> Fields(const CString& text, char cSep) {
   return out;
 }
 
+constexpr char kDamagedOptionTable[] = "期权品种表文件%s已损坏(Count超出文件所含的品种), 未读取.";
+
 CString FieldAt(const std::vector<CString>& fields, size_t i) { return i < fields.size() ? fields[i] : CString(); }
 
 CString ProfileText(LPCSTR lpszFile, LPCSTR lpszSection, LPCSTR lpszKey) {
@@ -94,7 +98,7 @@ BOOL CObjectInfoTable::Load(LPCSTR lpszPath) {
   m_strError.Empty();
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {
-    m_strError = "XML 인스턴스를 생성할 수 없습니다.";
+    m_strError = autoshared::NoXmlInstanceMessage();
     return FALSE;
   }
   autoshared::XmlReadError why = autoshared::XmlReadError::kNone;
@@ -132,9 +136,16 @@ BOOL CObjectInfoTable::Load(LPCSTR lpszPath) {
 
 // ---- Option table ----------------------------------------------------------------------------
 
-void COptionTable::Load(LPCSTR lpszSettingsFile) {
+BOOL COptionTable::Load(LPCSTR lpszSettingsFile) {
   m_arEntries.clear();
-  const int nCount = static_cast<int>(::GetPrivateProfileIntA("Option", "Count", 0, lpszSettingsFile));
+  m_strError.Empty();
+  // The count names no more products than the section holds keys for.
+  constexpr int kMaxProducts = 10000;
+  const int nCount = ProfileListCount(lpszSettingsFile, "Option", "Count", kMaxProducts);
+  if (nCount < 0) {
+    m_strError.Format(kDamagedOptionTable, lpszSettingsFile);
+    return FALSE;
+  }
   for (int i = 0; i < nCount; ++i) {
     CString key;
     key.Format("Code%d", i);
@@ -149,15 +160,17 @@ void COptionTable::Load(LPCSTR lpszSettingsFile) {
     for (int m = 1; m <= nMonths; ++m) entry.arMonths.push_back(FieldAt(months, static_cast<size_t>(m)));
     m_arEntries.push_back(std::move(entry));
   }
+  return TRUE;
 }
 
-void COptionTable::LoadNamedIn(LPCSTR lpszLinkSettings, LPCSTR lpszProgramFolder) {
+BOOL COptionTable::LoadNamedIn(LPCSTR lpszLinkSettings, LPCSTR lpszProgramFolder) {
   const CString name = ProfileText(lpszLinkSettings, "IPC", "OptionTable");
   if (name.IsEmpty()) {
     m_arEntries.clear();
-    return;
+    m_strError.Empty();
+    return TRUE;
   }
-  Load(CString(lpszProgramFolder) + "Spot\\" + name);
+  return Load(CString(lpszProgramFolder) + "Spot\\" + name);
 }
 
 // ---- Account list ----------------------------------------------------------------------------

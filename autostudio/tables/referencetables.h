@@ -74,16 +74,19 @@ struct SPOT_OPTION_ENTRY {
 class COptionTable {
  public:
   // [Option] Count and the keys CodeN and MonthlyN of the settings file; a missing file or
-  // Count leaves the table empty.
-  void Load(LPCSTR lpszSettingsFile);
+  // Count leaves the table empty. A count that is no number of products the file can hold
+  // leaves it empty too and answers FALSE, LastError naming the file.
+  BOOL Load(LPCSTR lpszSettingsFile);
   // The file [IPC] OptionTable of the link settings names, in the program folder's Spot.
-  void LoadNamedIn(LPCSTR lpszLinkSettings, LPCSTR lpszProgramFolder);
+  BOOL LoadNamedIn(LPCSTR lpszLinkSettings, LPCSTR lpszProgramFolder);
   void Clear() { m_arEntries.clear(); }
+  const CString& LastError() const { return m_strError; }
   int GetCount() const { return static_cast<int>(m_arEntries.size()); }
   const SPOT_OPTION_ENTRY& GetEntry(int i) const { return m_arEntries[static_cast<size_t>(i)]; }
 
  private:
   std::vector<SPOT_OPTION_ENTRY> m_arEntries;
+  CString m_strError;
 };
 
 // ---- Account list ----------------------------------------------------------------------------

@@ -218,15 +218,15 @@ TEST_F(StrategyDocumentTest, FailuresOpenNothingAndASaveThatFailsKeepsTheFile) {
   struct Case {
     const char* what;
     std::string path;
-    const char* box;  // the message shown, or null
+    const char* box;  // null: no message shown
   };
   const std::string foreign = Folder() + "Spot/Foreign.qssx";
   WriteBytes(foreign, "not a strategy at all");
   const Case cases[] = {
       {"no Strategy", Write("NoStrategy", "<Other/>"), nullptr},
       {"no Objects", Write("NoObjects", "<Strategy Engine=\"v8\"><Script>x</Script></Strategy>"), nullptr},
-      {"a foreign file", foreign, "파일을 열 수 없습니다."},
-      {"a damaged object", Strategy("BadChart", "<Object Name=\"C1\" Type=\"7\"/>", "x"), "파일을 열 수 없습니다."},
+      {"a foreign file", foreign, "foreign"},
+      {"a damaged object", Strategy("BadChart", "<Object Name=\"C1\" Type=\"7\"/>", "x"), "named"},
       {"a missing file", Folder() + "Spot/Missing.qssx", nullptr},
   };
   for (const Case& c : cases) {
@@ -234,8 +234,8 @@ TEST_F(StrategyDocumentTest, FailuresOpenNothingAndASaveThatFailsKeepsTheFile) {
     EXPECT_EQ(Open(c.path), nullptr) << c.what;
     if (c.box == nullptr)
       EXPECT_TRUE(Boxes::Shown().empty()) << c.what << ": " << (Boxes::Shown().empty() ? "" : Boxes::Shown()[0]);
-    else
-      EXPECT_EQ(Boxes::Shown(), (std::vector<std::string>{c.box})) << c.what;
+    else  // the file named in the message table's Chinese text
+      EXPECT_EQ(Boxes::Shown(), (std::vector<std::string>{"不能打开" + c.path + "文件."})) << c.what;
   }
   EXPECT_EQ(frame_->GetTabClient().GetItemCount(), 0) << "no window stays";
   // An object whose check fails: its message, the file unchanged.

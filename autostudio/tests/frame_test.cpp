@@ -91,10 +91,12 @@ TEST_F(MainFrameTest, UnderTheEditorClassItTakesTheNoticesOfTheTerminalAndTheEng
   platform::test::PumpMessages();
   auto* output = frame_->GetOutputPane();
   auto* errors = frame_->GetErrorLogPane();
-  ASSERT_EQ(output->GetRecords().size(), 2u);
+  ASSERT_EQ(output->GetRecords().size(), 3u);
   EXPECT_EQ(output->GetRecords()[0]->strText, "hello");
   EXPECT_EQ(output->GetRecords()[0]->strStrategy, "Avg");
-  EXPECT_EQ(output->GetRecords()[1]->strStrategy, "") << "the damaged item list";
+  EXPECT_EQ(output->GetRecords()[1]->strText, "Avg(行号 3): line 3: bad") << "the error's whole text";
+  EXPECT_EQ(output->GetRecords()[1]->strStrategy, "Avg");
+  EXPECT_EQ(output->GetRecords()[2]->strStrategy, "") << "the damaged item list";
   ASSERT_EQ(errors->GetErrorCount(), 1);
   EXPECT_EQ(std::string(errors->GetError(0).szText), "line 3: bad");
   EXPECT_EQ(frame_->GetResultPane()->GetTabCount(), 0);
@@ -299,6 +301,21 @@ TEST_F(MainFrameTest, ADamagedUserModuleFileIsNamedAndLeftAsItIs) {
   EXPECT_NE(box.find("UserModule.qum"), std::string::npos) << box;
   EXPECT_NE(box.find("用户定义模块文件未作改动."), std::string::npos) << box;
   EXPECT_EQ(studio_test::ReadBytes(Path("Spot/UserModule.qum")), "damaged");
+}
+
+TEST_F(MainFrameTest, ADamagedOptionTableIsRefusedByNameAndTheStudioStarts) {
+  WriteBytes(Path("Spot/OptionGoods.tbl"), "[Option]\r\nCount=2000000000\r\nCode0=au;黄金期权;au\r\n");
+  WriteBytes(Path("autostudio.ipc"), "[IPC]\r\nOptionTable=OptionGoods.tbl\r\n");
+  frame_ = new CMainFrame;
+  ASSERT_TRUE(frame_->LoadFrame(autostudio::IDR_MAINFRAME, WS_OVERLAPPEDWINDOW));
+  platform::test::PumpMessages();
+  EXPECT_EQ(frame_->GetOptionTable().GetCount(), 0);
+  ASSERT_EQ(Boxes::Shown().size(), 1u);
+  EXPECT_NE(Boxes::Shown()[0].find("OptionGoods.tbl"), std::string::npos) << Boxes::Shown()[0];
+  EXPECT_NE(Boxes::Shown()[0].find("已损坏"), std::string::npos) << Boxes::Shown()[0];
+  const auto& records = frame_->GetOutputPane()->GetRecords();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(std::string(records[0]->strText), Boxes::Shown()[0]) << "the output pane keeps it";
 }
 
 TEST_F(MainFrameTest, TheScriptBarHasTheEventDropDownAndTheBarsTheirImagesAndTips) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "app/settings.h"
@@ -12,7 +13,9 @@
 #include "app/studioids.h"
 #include "autoengine/editorlink.h"
 #include "autoengine/enginetesting.h"
+#include "autoengine/strategylist.h"
 #include "autoengine/wrapspotcore.h"
+#include "autoshared/document.h"
 #include "autoshared/messages.h"
 #include "autoshared/storage.h"
 #include "document/strategydocument.h"
@@ -129,6 +132,50 @@ class ScriptEditorTest : public studio_test::StudioTest {
     keys[VK_SHIFT] = 0;
     ::SetKeyboardState(keys);
     return consumed;
+  }
+  // The key of a character on a US keyboard, and whether Shift makes it.
+  static std::pair<UINT, bool> KeyOf(char c) {
+    if (c >= 'a' && c <= 'z') return {static_cast<UINT>(c - 'a' + 'A'), false};
+    if (c >= 'A' && c <= 'Z') return {static_cast<UINT>(c), true};
+    if (c >= '0' && c <= '9') return {static_cast<UINT>(c), false};
+    static const char kShiftedDigits[] = ")!@#$%^&*(";
+    for (int d = 0; d < 10; ++d)
+      if (c == kShiftedDigits[d]) return {static_cast<UINT>('0' + d), true};
+    const struct {
+      char plain, shifted;
+      UINT vk;
+    } keys[] = {{';', ':', VK_OEM_1},      {'=', '+', VK_OEM_PLUS}, {',', '<', VK_OEM_COMMA}, {'-', '_', VK_OEM_MINUS},
+                {'.', '>', VK_OEM_PERIOD}, {'/', '?', VK_OEM_2},    {'`', '~', VK_OEM_3},     {'[', '{', VK_OEM_4},
+                {'\\', '|', VK_OEM_5},     {']', '}', VK_OEM_6},    {'\'', '"', VK_OEM_7},    {' ', ' ', VK_SPACE},
+                {'\n', '\n', VK_RETURN},   {'\t', '\t', VK_TAB}};
+    for (const auto& key : keys) {
+      if (c == key.plain) return {key.vk, false};
+      if (c == key.shifted) return {key.vk, true};
+    }
+    ADD_FAILURE() << "no key for " << c;
+    return {0, false};
+  }
+  // Types the text key by key as the message loop hands the keys over: each key-down to the
+  // view first and, unless the view consumed it, to the editor with its character.
+  static void Type(CAutostudioView* view, const std::string& text) {
+    const HWND edit = view->GetEditCtrl().GetSafeHwnd();
+    for (const char c : text) {
+      const auto [vk, shift] = KeyOf(c);
+      if (Key(view, vk, shift)) continue;
+      BYTE keys[256] = {};
+      ::GetKeyboardState(keys);
+      keys[VK_SHIFT] = shift ? 0x80 : 0;
+      ::SetKeyboardState(keys);
+      ::SendMessage(edit, WM_KEYDOWN, vk, 0);
+      ::SendMessage(edit, WM_CHAR, c == '\n' ? '\r' : static_cast<unsigned char>(c), 0);
+      keys[VK_SHIFT] = 0;
+      ::SetKeyboardState(keys);
+    }
+  }
+  static std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
   }
   std::vector<std::string> Items(CXTFlatComboBox& combo) {
     std::vector<std::string> items;
@@ -322,6 +369,161 @@ TEST_F(ScriptEditorTest, ABlockOnAnIndentedBlankLineIndentsItsMiddleOneStepMore)
   EXPECT_EQ(Text(view), "x\r\n\t\t{\r\n\t\t\t\r\n\t\t}\r\ny");
   EXPECT_EQ(edit.GetCaret(), CPoint(3 * tab, 2));
   EXPECT_EQ(std::string(edit.GetUndoName()), "插入语句块");
+}
+
+// A script typed key by key reads as typed: each closer the pair keys and blocks wrote is
+// stepped over when the trader types it, and the strategy verifies.
+TEST_F(ScriptEditorTest, AScriptTypedKeyByKeyReadsAsTypedAndVerifies) {
+  CAutostudioView* view = Open("Typed", "", "");
+  ASSERT_NE(view, nullptr);
+  const std::string script =
+      "var names = ['cu2702', \"au2702\"];\n"
+      "function Main_OnStart() {\n"
+      "    Main.MessageLog('start ' + names[0]);\n"
+      "}\n"
+      "function Main_OnTimer(nID) {\n"
+      "    if (nID > 0) { Main.MessageLog(\"tick\"); }\n"
+      "}\n"
+      "Main.MessageLog('loaded');";
+  Type(view, script);
+  EXPECT_EQ(Text(view), WithCrLf(script));
+  EXPECT_TRUE(view->Verify()) << ::testing::PrintToString(Boxes::Shown());
+  platform::test::PumpMessages();
+  const auto* errors = frame_->GetErrorLogPane();
+  ASSERT_EQ(errors->GetErrorCount(), 1);
+  EXPECT_EQ(std::string(errors->GetError(0).szText), "验证完毕.");
+}
+
+TEST_F(ScriptEditorTest, OnlyTheClosersTheEditorWroteAreSteppedOver) {
+  CAutostudioView* view = Open("Closers", "", "");
+  ASSERT_NE(view, nullptr);
+  CXTPSyntaxEditCtrl& edit = view->GetEditCtrl();
+  struct Case {
+    const char* what;
+    const char* text;  // the text before, the caret at its '|'
+    const char* typed;  // '\b' deletes the character before the caret and the one after it
+    const char* result;
+  };
+  const Case cases[] = {
+      {"a closer the trader wrote is typed again", "f(x|)", ")", "f(x))"},
+      {"a quote the trader wrote opens a pair", "'a|'", "'", "'a'''"},
+      {"the editor's pair, then its closer", "|", "(a)", "(a)"},
+      {"nested pairs", "|", "f(g[1], 'x')", "f(g[1], 'x')"},
+      {"a block on a blank line, its brace typed on the next line", "|", "{x;\n}", "{\n\tx;\n}"},
+      {"a written closer the trader deleted", "|", "(\b)", ")"},
+  };
+  for (const Case& c : cases) {
+    std::string before = c.text;
+    const size_t bar = before.find('|');
+    before.erase(bar, 1);
+    view->SetScriptText(WithCrLf(before).c_str());
+    edit.SetCaret(0, static_cast<int>(bar));
+    for (const char ch : std::string(c.typed)) {
+      if (ch == '\b') {
+        for (UINT vk : {VK_BACK, VK_DELETE}) {
+          EXPECT_FALSE(Key(view, vk));
+          ::SendMessage(edit.GetSafeHwnd(), WM_KEYDOWN, vk, 0);
+        }
+      } else {
+        Type(view, std::string(1, ch));
+      }
+    }
+    EXPECT_EQ(Text(view), WithCrLf(c.result)) << c.what;
+  }
+}
+
+// An error reads whole: the message column takes the pane's width and the output pane keeps
+// the whole text; a save under a new name renames the strategy's errors; 文件 offers 保存 and
+// 验证 for the strategy in front.
+TEST_F(ScriptEditorTest, AnErrorReadsWholeAndFollowsItsStrategyToTheNameItIsSavedUnder) {
+  frame_->MoveWindow(0, 0, 1400, 800);
+  frame_->ShowWindow(SW_SHOW);
+  platform::test::PumpMessages();
+  auto* doc = static_cast<CAutostudioDoc*>(template_->OpenDocumentFile(nullptr));
+  ASSERT_NE(doc, nullptr);
+  const std::string fresh = CMainFrame::StrategyNameOfCaption(doc->GetTitle()).GetString();
+  EXPECT_EQ(fresh, "新策略1");
+  POSITION pos = doc->GetFirstViewPosition();
+  auto* view = static_cast<CAutostudioView*>(doc->GetNextView(pos));
+  view->GetEditCtrl().SetText("var a = 1;\r\nMain.MessageLog('x'));");
+  // 验证 from the 文件 menu, enabled for the strategy in front.
+  CXTPControls* menus = frame_->GetCommandBars()->GetMenuBar()->GetControls();
+  auto* file = dynamic_cast<CXTPControlPopup*>(menus->GetAt(0));
+  ASSERT_NE(file, nullptr);
+  CXTPCommandBar* items = file->GetCommandBar();
+  ASSERT_NE(items, nullptr);
+  items->OnUpdateCmdUI();
+  std::map<UINT, std::string> captions;
+  for (int i = 0; i < items->GetControlCount(); ++i) {
+    CXTPControl* item = items->GetControl(i);
+    if (item->GetID() == 57603 || item->GetID() == 415) {
+      captions[static_cast<UINT>(item->GetID())] = item->GetCaption().GetString();
+      EXPECT_TRUE(item->GetEnabled()) << item->GetID();
+    }
+  }
+  EXPECT_EQ(captions, (std::map<UINT, std::string>{{415, "验证(&V)"}, {57603, "保存(&S)"}}));
+  frame_->SendMessage(WM_COMMAND, 415, 0);
+  platform::test::PumpMessages();
+  auto* errors = frame_->GetErrorLogPane();
+  ASSERT_EQ(errors->GetErrorCount(), 1);
+  const std::string message = errors->GetError(0).szText;
+  EXPECT_EQ(message.rfind("SyntaxError", 0), 0u) << message;
+  EXPECT_EQ(errors->GetError(0).nLine, 2);
+  CListCtrl& list = errors->GetList();
+  EXPECT_EQ(std::string(list.GetItemText(0, 2)), message);
+  EXPECT_GE(list.GetColumnWidth(2), list.GetStringWidth(message.c_str())) << "the message is not cut";
+  const auto& output = frame_->GetOutputPane()->GetRecords();
+  ASSERT_FALSE(output.empty());
+  EXPECT_EQ(std::string(output.back()->strText), fresh + "(行号 2): " + message);
+  // Saved as BuyOne: the error names BuyOne.
+  ASSERT_TRUE(doc->DoSave((Folder() + "Spot/BuyOne.qssx").c_str(), TRUE));
+  EXPECT_EQ(std::string(errors->GetError(0).szName), "BuyOne");
+  EXPECT_EQ(std::string(list.GetItemText(0, 0)), "BuyOne");
+  // 保存 from the menu writes the strategy again.
+  view->GetEditCtrl().SetText("Main.MessageLog('saved');");
+  doc->SetModifiedFlag(TRUE);
+  frame_->SendMessage(WM_COMMAND, 57603, 0);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(std::string(autoshared::CBaseSpot::GetScriptCode((Folder() + "Spot/BuyOne.qssx").c_str())),
+            "Main.MessageLog('saved');");
+}
+
+// The delivered strategies: the list of the program folder names each, in name order, and
+// each verifies in the studio with the delivered object information.
+TEST_F(ScriptEditorTest, TheDeliveredStrategiesAreListedAndEachVerifies) {
+  const std::filesystem::path delivered = runFolder_ / "Spot";
+  std::filesystem::copy_file(delivered / "ObjectInfo.oit", Path("Spot/ObjectInfo.oit"),
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(delivered / "StrategyList.sgl", Path("Spot/StrategyList.sgl"));
+  _QV_STRATEGY_LIST root;
+  ASSERT_EQ(CSpotFileManager::LoadStrategy(&root), 1);
+  std::vector<std::string> names;
+  for (INT_PTR i = 0; i < root.arrStrategy.GetSize(); ++i)
+    names.emplace_back(static_cast<_QV_STRATEGY_LIST*>(root.arrStrategy[i])->strName.GetString());
+  EXPECT_TRUE(names.empty()) << "a listed strategy whose file is missing leaves the list";
+  for (const char* name : {"Breakout", "MACross"})
+    std::filesystem::copy_file(delivered / (std::string(name) + ".qssx"), Path("Spot/" + std::string(name) + ".qssx"));
+  _QV_STRATEGY_LIST listed;
+  ASSERT_EQ(CSpotFileManager::LoadStrategy(&listed), 1);
+  names.clear();
+  for (INT_PTR i = 0; i < listed.arrStrategy.GetSize(); ++i)
+    names.emplace_back(static_cast<_QV_STRATEGY_LIST*>(listed.arrStrategy[i])->strName.GetString());
+  EXPECT_EQ(names, (std::vector<std::string>{"Breakout", "MACross"}));
+  for (const std::string& name : names) {
+    auto* doc = static_cast<CAutostudioDoc*>(template_->OpenDocumentFile((Folder() + "Spot/" + name + ".qssx").c_str()));
+    ASSERT_NE(doc, nullptr) << name;
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = static_cast<CAutostudioView*>(doc->GetNextView(pos));
+    EXPECT_NE(Text(view).find("Main_OnUpdateMarket"), std::string::npos) << name;
+    EXPECT_EQ(Text(view).find("// "), 0u) << name << ": it opens with its comment";
+    EXPECT_NE(Text(view).find("沪铜 cu2701"), std::string::npos) << name << ": its Chinese reads";
+    frame_->GetErrorLogPane()->ClearErrors();
+    EXPECT_TRUE(view->Verify()) << name << ": " << ::testing::PrintToString(Boxes::Shown());
+    platform::test::PumpMessages();
+    const auto* errors = frame_->GetErrorLogPane();
+    ASSERT_EQ(errors->GetErrorCount(), 1) << name;
+    EXPECT_EQ(std::string(errors->GetError(0).szText), "验证完毕.") << name;
+  }
 }
 
 // ---- Text from elsewhere ---------------------------------------------------------------------

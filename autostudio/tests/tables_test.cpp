@@ -1,5 +1,6 @@
 // The reference tables: the object information read from the wide enciphered layout the
 // engine's build tool writes, the option table, and the account list of message 2001.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -102,6 +103,40 @@ TEST_F(StudioTest, TheOptionTableKeepsEntriesAndMonthsAsTheFileGivesThem) {
   WriteBytes(Path("link.ipc"), "[IPC]\r\nOptionTable=none.tbl\r\n");
   table.LoadNamedIn(Path("link.ipc").string().c_str(), Folder().c_str());
   EXPECT_EQ(table.GetCount(), 0);
+}
+
+// A count names no more products than the file holds; anything else is a damaged table,
+// refused whole and named.
+TEST_F(StudioTest, AnOptionTableCountPastWhatTheFileHoldsIsRefusedByName) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int count;  // -1: refused
+  } const cases[] = {
+      {"as many as listed", "[Option]\r\nCount=2\r\nCode0=au;Gold;au\r\nCode1=cu;Copper;cu\r\n", 2},
+      {"two thousand million", "[Option]\r\nCount=2000000000\r\nCode0=au;Gold;au\r\n", -1},
+      {"one past the keys", "[Option]\r\nCount=2\r\nCode0=au;Gold;au\r\n", -1},
+      {"negative", "[Option]\r\nCount=-3\r\nCode0=au\r\n", -1},
+      {"text", "[Option]\r\nCount=many\r\nCode0=au\r\n", -1},
+      {"past the int range", "[Option]\r\nCount=99999999999\r\nCode0=au\r\n", -1},
+      {"keys of another section do not count", "[Option]\r\nCount=2\r\nCode0=au\r\n[Other]\r\nCode1=x\r\n", -1},
+      {"no count", "[Option]\r\nCode0=au\r\n", 0},
+      {"zero", "[Option]\r\nCount=0\r\n", 0},
+  };
+  WriteBytes(Path("link.ipc"), "[IPC]\r\nOptionTable=OptionGoods.tbl\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(Path("Spot/OptionGoods.tbl"), c.text);
+    COptionTable table;
+    const BOOL read = table.LoadNamedIn(Path("link.ipc").string().c_str(), Folder().c_str());
+    EXPECT_EQ(read != FALSE, c.count >= 0);
+    EXPECT_EQ(table.GetCount(), std::max(c.count, 0));
+    if (c.count < 0)
+      EXPECT_NE(std::string(table.LastError()).find("OptionGoods.tbl"), std::string::npos)
+          << table.LastError();
+    else
+      EXPECT_EQ(table.LastError(), "");
+  }
 }
 
 std::string Record(const char* name, const char* number, const char* dashed, const char* broker) {

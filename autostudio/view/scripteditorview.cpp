@@ -3,6 +3,7 @@
 #include "view/scripteditorview.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/end_to_end_watch.h"
 #include "app/settings.h"
@@ -76,6 +77,49 @@ bool IsBlank(const CString& line) {
 }
 
 }  // namespace editor_view
+
+// The editor's text as one string of its lines, each ended by one line feed but the last,
+// and positions (column, line) in it as byte offsets.
+namespace editor_text {
+
+std::string Joined(const CXTPSyntaxEditCtrl& edit) {
+  std::string text;
+  const std::vector<std::string>& lines = edit.GetLines();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  return text;
+}
+
+size_t Length(const CXTPSyntaxEditCtrl& edit) {
+  size_t length = 0;
+  for (const std::string& line : edit.GetLines()) length += line.size() + 1;
+  return length > 0 ? length - 1 : 0;
+}
+
+size_t Offset(const CXTPSyntaxEditCtrl& edit, CPoint at) {
+  const std::vector<std::string>& lines = edit.GetLines();
+  size_t offset = 0;
+  for (int i = 0; i < at.y && i < static_cast<int>(lines.size()); ++i) offset += lines[static_cast<size_t>(i)].size() + 1;
+  if (at.y < static_cast<int>(lines.size()))
+    offset += static_cast<size_t>(std::max(0, edit.ColumnToOffset(at.y, at.x)));
+  return offset;
+}
+
+CPoint Position(const CXTPSyntaxEditCtrl& edit, size_t offset) {
+  const std::vector<std::string>& lines = edit.GetLines();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (offset <= lines[i].size() || i + 1 == lines.size()) {
+      const int line = static_cast<int>(i);
+      return CPoint(edit.OffsetToColumn(line, static_cast<int>(std::min(offset, lines[i].size()))), line);
+    }
+    offset -= lines[i].size() + 1;
+  }
+  return CPoint(0, 0);
+}
+
+}  // namespace editor_text
 
 using namespace editor_view;
 
@@ -207,6 +251,7 @@ void CAutostudioView::LayoutBar(int cx, int cy) {
 // ---- Text ------------------------------------------------------------------------------------
 
 void CAutostudioView::SetScriptText(LPCSTR lpszText) {
+  m_closers.clear();
   GetEditCtrl().SetText(lpszText);
   RebuildFunctionList();
 }
@@ -391,6 +436,7 @@ void CAutostudioView::Wrap(LPCSTR lpszPrefix, LPCSTR lpszSuffix) {
     edit.InsertText(prefix + suffix);
     const CPoint caret = edit.GetCaret();
     edit.SetCaret(caret.y, caret.x - suffix.GetLength());
+    if (suffix.GetLength() == 1) RememberCloser(suffix[0], editor_text::Offset(edit, edit.GetCaret()));
   } else {
     edit.InsertText(script_text::ToggleWrap(edit.GetSelectedText(), prefix, suffix));
   }
@@ -426,8 +472,55 @@ void CAutostudioView::InsertBlock() {
   edit.SetSelection(caret.y, 0, caret.y, edit.GetLineLength(caret.y));
   edit.InsertText(tabs + "{\r\n" + tabs + "\t\r\n" + tabs + "}", LoadText(kUndoBlock, "插入语句块"), TRUE);
   MarkModified(TRUE);
+  RememberCloser('}', editor_text::Offset(edit, CPoint(0, caret.y + 2)) + static_cast<size_t>(n));
   edit.SetCaret(caret.y + 1, n * tab + tab);
   edit.SetFocus();
+}
+
+void CAutostudioView::RememberCloser(char cCloser, size_t nOffset) {
+  const size_t length = editor_text::Length(GetEditCtrl());
+  if (nOffset < length) m_closers.push_back({cCloser, length - nOffset});
+}
+
+BOOL CAutostudioView::StepOverCloser(char cCloser) {
+  CXTPSyntaxEditCtrl& edit = GetEditCtrl();
+  if (edit.HasSelection() || m_closers.empty()) return FALSE;
+  const std::string text = editor_text::Joined(edit);
+  const size_t caret = editor_text::Offset(edit, edit.GetCaret());
+  // Closers behind the caret or edited away are forgotten; the nearest one after it is taken.
+  size_t found = std::string::npos;
+  size_t at = std::string::npos;
+  for (size_t i = m_closers.size(); i-- > 0;) {
+    const WrittenCloser& closer = m_closers[i];
+    const size_t offset = closer.nFromEnd <= text.size() ? text.size() - closer.nFromEnd : std::string::npos;
+    if (offset == std::string::npos || offset < caret || text[offset] != closer.cCloser) {
+      m_closers.erase(m_closers.begin() + static_cast<std::ptrdiff_t>(i));
+      if (found != std::string::npos && found > i) --found;
+      continue;
+    }
+    if (closer.cCloser == cCloser && (at == std::string::npos || offset < at)) {
+      at = offset;
+      found = i;
+    }
+  }
+  if (found == std::string::npos) return FALSE;
+  for (size_t i = caret; i < at; ++i) {
+    const char c = text[i];
+    if (cCloser != '}' || (c != ' ' && c != '\t' && c != '\n')) return FALSE;
+  }
+  m_closers.erase(m_closers.begin() + static_cast<std::ptrdiff_t>(found));
+  const CPoint after = editor_text::Position(edit, at + 1);
+  if (at == caret) {
+    edit.SetCaret(after.y, after.x);
+  } else {
+    // The typed brace takes the place of the blanks and the written one.
+    const CPoint from = edit.GetCaret();
+    edit.SetSelection(from.y, from.x, after.y, after.x);
+    edit.InsertText(CString(cCloser));
+    MarkModified(TRUE);
+  }
+  edit.SetFocus();
+  return TRUE;
 }
 
 void CAutostudioView::OnLineComment() { ToggleLineComments(); }
@@ -497,7 +590,12 @@ BOOL CAutostudioView::HandleKeyDown(const MSG& msg) {
       if (oneLine) OnBlockComment();
       else ToggleLineComments();
       return TRUE;
+    case '0':
+      return shift && StepOverCloser(')');
+    case VK_OEM_6:
+      return StepOverCloser(shift ? '}' : ']');
     case VK_OEM_7:
+      if (StepOverCloser(shift ? '"' : '\'')) return TRUE;
       if (shift) Wrap("\"", "\"");
       else Wrap("'", "'");
       return TRUE;

@@ -112,6 +112,12 @@ class CAutostudioView : public CXTPSyntaxEditView {
   void Wrap(LPCSTR lpszPrefix, LPCSTR lpszSuffix);
   void IndentSelectedLines();
   void InsertBlock();
+  // Closers this view wrote after an opener (the pair keys and blocks), by their distance from
+  // the end of the text, which typing before them keeps.
+  void RememberCloser(char cCloser, size_t nOffset);
+  // A typed closer steps over the one this view wrote right at the caret ('}' also over the
+  // blanks and line ends before it); FALSE when there is none, and the key goes on.
+  BOOL StepOverCloser(char cCloser);
   void InsertEventStub(UINT nID);
   BOOL IsEventStubChecked(UINT nID) const;
   void AddObjectsToEventMenu(CMenu& events);
@@ -125,6 +131,11 @@ class CAutostudioView : public CXTPSyntaxEditView {
   CFont m_barFont;
   script_text::CFunctionList m_functionList;
   std::vector<CString> m_functions;
+  struct WrittenCloser {
+    char cCloser;
+    size_t nFromEnd;  // bytes from the closer to the end of the text, lines ended by one byte
+  };
+  std::vector<WrittenCloser> m_closers;
   int m_nBarHeight = 0;
   BOOL m_bVerified = FALSE;
   CPoint m_ptEventStubMenu{-1, -1};

@@ -1,10 +1,12 @@
 // The chart tab window: the expiration chart and the valuation chart under two tabs, the
 // page of the selected tab alone alive, the other page's state kept here, in the user
 // settings and in the screen's archive.
+#include <algorithm>
 #include <cstring>
 
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
+#include "basekit/profilebounds.h"
 #include "basekit/window_messages.h"
 #include "dock.h"
 #include "optdesk/analysis.h"
@@ -301,7 +303,8 @@ void COptionChartWnd::LoadLastSetting() {
     m_pState->nCheck[i] = file.GetProfileInt(key, 0);
   }
   m_selection.RemoveAll();
-  const int count = file.GetProfileInt("VChartIdx_Count", 0);
+  // A damaged count reads no entries: no more than the section holds, and as many as a layout stores.
+  const int count = std::max(0, ProfileListCount(kLauncherIni, section, "VChartIdx_Count", 64));
   for (int i = 0; i < count; ++i) {
     CString key;
     key.Format("VChartIdx_%d", i);

@@ -182,12 +182,15 @@ shot 2b-strategy-window
 
 # 2c. Find in the strategy files: the strategy saved under its own name, then searched.
 keep_screen before
+# The delivered strategies are there already: the saved one is one more.
+strategies=$(find "$folder/demo/Spot" -maxdepth 1 -name '*.qssx' | wc -l)
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57603 >/dev/null 2>&1
 check "保存 asks for the strategy's name" wait_until 100 titled "保存"
 check "its dialog is drawn" drawn before
 keep_screen before
 type_keys "$studio_pid" key Return
-check "the strategy is saved in the Spot folder" wait_until 100 bash -c 'ls "$1"/*.qssx >/dev/null 2>&1' _ "$folder/demo/Spot"
+check "the strategy is saved in the Spot folder" wait_until 100 bash -c \
+  '[ "$(find "$1" -maxdepth 1 -name "*.qssx" | wc -l)" -gt "$2" ]' _ "$folder/demo/Spot" "$strategies"
 check "the dialog's close and the saved title are drawn" drawn before
 edits=$(grep -c "^strategy-modified " "$STUDIO_WATCH_FILE")
 type_keys "$studio_pid" type --delay 40 " // findme"

@@ -30,8 +30,6 @@ using platform::script::Runtime;
 
 namespace {
 
-constexpr char kCannotOpen[] = "파일을 열 수 없습니다.";
-
 int g_nLiveCores = 0;
 
 // A damaged element or attribute of the strategy file: what Create reports.
@@ -113,7 +111,7 @@ int CSpotCoreManager::Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent)
   autoshared::LoadUserScriptModule(GetUserModules(), autoengine::GetModulePath());
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {
-    AfxMessageBox(autoengine::xml::kNoXmlInstance, MB_OK);
+    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
     return 0;
   }
   autoshared::XmlReadError readError = autoshared::XmlReadError::kNone;
@@ -121,7 +119,7 @@ int CSpotCoreManager::Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent)
   if (!autoshared::CSecurityXML::ReadDecryptXML(document, pFile, &readError)) {
     CString text;
     text.Format("%s: %s", m_strFilePath.GetString(), autoshared::CSecurityXML::DescribeReadError(readError));
-    Refuse(kCannotOpen, text);
+    Refuse(autoshared::CannotOpenFileMessage(m_strFilePath), text);
     return 0;
   }
   try {
@@ -129,7 +127,7 @@ int CSpotCoreManager::Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent)
     if (strategy == nullptr) return 0;  // not a strategy file
     autoengine::xml::Text(strategy, "Engine");  // any engine name is run
     if (!LoadScript(strategy)) {
-      Refuse(kCannotOpen, m_strFilePath + ": no Script element");
+      Refuse(autoshared::CannotOpenFileMessage(m_strFilePath), m_strFilePath + ": no Script element");
       return 0;
     }
     m_strScriptSource = GetScriptCode();
@@ -460,11 +458,47 @@ void CSpotCoreManager::ReportStopped(const platform::ScriptError& error, const C
     text.Format(autoshared::GetSpotMsg(62), strWhere.GetString());
   else
     text.Format(autoshared::GetSpotMsg(61), strWhere.GetString(), m_nTimeLimitMs);
+  const int line = error.line + 1 - m_nPreludeLines;
+  m_bStopped = TRUE;
+  m_bStartCut = !m_bStarted || strWhere == "Main_OnStart";
+  m_strProblem = text;
+  m_nProblemLine = std::max(0, line);
   if (m_pHost != nullptr) m_pHost->PrintMessage(text);
-  autoengine::SendMessageToScriptEditor(m_strStrategyName, text, kScriptMessageError, error.line + 1 - m_nPreludeLines,
-                                        error.column + 1);
+  autoengine::SendMessageToScriptEditor(m_strStrategyName, text, kScriptMessageError, line, error.column + 1);
   // Its timers and updates are dropped until the user plays it again.
   Pause();
+}
+
+void CSpotCoreManager::NoteScriptError(const CString& strText, int nLine) {
+  if (m_nRunMode != 0) return;
+  m_bFailed = TRUE;
+  m_strProblem = strText;
+  m_nProblemLine = std::max(0, nLine);
+  // Before the start is over (the top level, or Main_OnStart while it is delivered) the run never began.
+  if (!m_bStarted || !m_bStartDelivered) m_bStartCut = TRUE;
+}
+
+void CSpotCoreManager::Resume() {
+  const BOOL restart = (m_bStopped || m_bFailed) && m_bStartCut;
+  m_bStopped = m_bFailed = m_bStartCut = FALSE;
+  m_strProblem.Empty();
+  m_nProblemLine = 0;
+  m_bPaused = 0;
+  if (!restart || m_nRunMode != 0) return;
+  if (!m_bStarted) {
+    Start();
+  } else {
+    m_bStartDelivered = FALSE;
+    autoengine::QueueScriptEvent(NewEvent(SPOT_EVENT_START));
+  }
+}
+
+int CSpotCoreManager::GetRunState() const {
+  if (m_bStopped) return CWrapSpotCore::kRunStopped;
+  if (!m_bStarted) return m_bFailed ? CWrapSpotCore::kRunFailed : CWrapSpotCore::kRunWaiting;
+  // Paused from the start until Main_OnStart's turn: running already.
+  if (m_bPaused && m_bStartDelivered) return CWrapSpotCore::kRunPaused;
+  return m_bFailed ? CWrapSpotCore::kRunFailed : CWrapSpotCore::kRunRunning;
 }
 
 void CSpotCoreManager::Pause() {
@@ -605,6 +639,7 @@ void CSpotCoreManager::DeliverEvent(SPOT_EVENT_ITEM& item) {
     case SPOT_EVENT_START:
       m_bPaused = 0;
       m_main.Fire(MAIN_ON_START);
+      m_bStartDelivered = TRUE;
       autoengine::AddStartedCore(this);
       break;
     case SPOT_EVENT_FILL: {

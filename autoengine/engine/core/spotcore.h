@@ -71,6 +71,16 @@ class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
   bool RemoveIncompleteSignal(v8::Local<v8::Value> value);
   // An entry the runtime stopped: reported with message 61 or 62 and the strategy paused.
   void ReportStopped(const platform::ScriptError& error, const CString& strWhere);
+  // A script error reported (its text and line from 1, 0 none): the run state tells it until
+  // the trader plays the strategy again.
+  void NoteScriptError(const CString& strText, int nLine);
+  // The trader's play: the stop or error forgotten; a strategy stopped or failed before it
+  // started (its top level or Main_OnStart) starts again.
+  void Resume();
+  // What the run came to (CWrapSpotCore::RunState) and the stop's or error's text and line.
+  int GetRunState() const;
+  const CString& GetRunProblem() const { return m_strProblem; }
+  int GetRunProblemLine() const { return m_nProblemLine; }
   const CString& GetScriptSource() const { return m_strScriptSource; }
   int IsStarted() const { return m_bStarted; }
 
@@ -150,6 +160,12 @@ class CSpotCoreManager : public CWnd, public autoshared::CBaseSpot {
   BOOL m_bWindow = FALSE;
   BOOL m_bAssembled = FALSE;  // the prelude is put in front of the script once
   BOOL m_bRunAsked = FALSE;   // Run was called: the last initial reply may start the script
+  BOOL m_bStartDelivered = FALSE;  // Main_OnStart's turn came: a pause since is one
+  BOOL m_bStopped = FALSE;         // a limit stopped an entry
+  BOOL m_bFailed = FALSE;          // an entry ended with a script error
+  BOOL m_bStartCut = FALSE;        // the stop or error was in the top level or Main_OnStart
+  CString m_strProblem;
+  int m_nProblemLine = 0;
   std::mutex m_postLock;      // the items other threads posted to this window
   std::set<SPOT_EVENT_ITEM*> m_posted;
 };
