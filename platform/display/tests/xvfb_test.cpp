@@ -389,4 +389,30 @@ TEST_F(Xvfb, AFramedProgramsWindowTakesItsFrameAndGivesTheScreenBackWhenMinimise
   ExpectEndsCleanly();
 }
 
+// A pop-up the frame owns beside it: the X window takes the bounding box of both, shaped to
+// them, so the other program shows in the gap between them; a click on the frame answers.
+TEST_F(Xvfb, APopUpOutsideItsFrameShowsWithItAndTheGapShowsTheOtherProgram) {
+  std::string backend;
+  int x = 0, y = 0;
+  bool skip = false;
+  bool up = Start(&backend, &x, &y, &skip, "frame 100 100 600 400 popup", "maximized");
+  if (skip) return platform::test::CannotRunHere("no X server could start: " + ReadFile(log_));
+  ASSERT_TRUE(up) << "the program did not come up:\n" << Log();
+  const uint32_t face = AsPixel(GetSysColor(COLOR_BTNFACE)), other = 0xC82828, popup = 0x28A03C;
+  XwdImage shot;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return platform::test::ReadXwdFile(dir_ + "/Xvfb_screen0", &shot) && shot.At(x - 80, y) == face &&
+               shot.At(780, 140) == popup && shot.At(710, 140) == other && shot.At(780, 300) == other;
+      },
+      20000))
+      << std::hex << "frame " << shot.At(x - 80, y) << ", pop-up " << shot.At(780, 140) << ", between "
+      << shot.At(710, 140) << ", below the pop-up " << shot.At(780, 300) << "\n" << Log();
+  XGeometry g = Geometry("Show");
+  EXPECT_TRUE(g.mapped && g.x == 100 && g.y == 100 && g.w == 740 && g.h == 400) << g.x << "," << g.y << " " << g.w << "x" << g.h;
+  std::string click = X("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(report_).find("BN_CLICKED") != std::string::npos; }, 20000)) << Log() << click;
+  ExpectEndsCleanly();
+}
+
 }  // namespace

@@ -9,7 +9,8 @@
 // it reads only as the program ends, after the back end has stopped, as SDL reads the errors
 // of its wake-ups when its video ends.
 // With "frame X Y W H" the window stands there and the report names its minimise button's
-// centre too ("minimize <x> <y>"); with "maximized" it is a maximised window titled "Other"
+// centre too ("minimize <x> <y>"), and "popup" after the rectangle adds a pop-up the window
+// owns, filled with kPopupColour, at 720,100 (120x80); with "maximized" it is a maximised window titled "Other"
 // (class OtherFrame) filled with kOtherColour, another program beside the first. With
 // "second-start CLASS" it starts as a second copy does: it restores the running program's
 // window of that class when minimised, brings it to the front, reports "brought" and ends.
@@ -31,6 +32,7 @@ namespace {
 
 constexpr int kButtonId = 100;
 constexpr COLORREF kOtherColour = RGB(200, 40, 40);
+constexpr COLORREF kPopupColour = RGB(40, 160, 60);
 std::string g_report;
 
 void Report(const std::string& line) {
@@ -244,6 +246,14 @@ int main(int argc, char** argv) {
   RECT r;
   GetWindowRect(button, &r);
   if (mode == "send-to-gone-window") Report(SendToAGoneWindow() ? "sent" : "not sent");
+  if (mode == "frame" && argc > 7 && std::string(argv[7]) == "popup") {
+    WNDCLASS popup = frame;
+    popup.hbrBackground = CreateSolidBrush(kPopupColour);
+    popup.lpszClassName = "ShowPopup";
+    RegisterClass(&popup);
+    CreateWindowEx(WS_EX_TOOLWINDOW, "ShowPopup", "", WS_POPUP | WS_VISIBLE, 720, 100, 120, 80, top, nullptr, nullptr,
+                   nullptr);
+  }
   if (mode == "frame") {
     POINT min = MinimizeButton(top);
     Report("minimize " + std::to_string(min.x) + " " + std::to_string(min.y));
