@@ -100,6 +100,12 @@ top_window() {
     xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && { printf '%d\n' "$w"; return; }
   done
 }
+# Whether the studio's X window is the top one.
+studio_in_front() {
+  local w
+  w=$(x_window "$studio_pid")
+  [ -n "$w" ] && [ "$(top_window)" = "$w" ]
+}
 # The studio's X window raised over the terminal's and drawn there.
 raise_studio() {
   local w
@@ -275,7 +281,7 @@ check "the symbol chosen there reaches the object with its code and exchange" \
   wait_until 100 env LC_ALL=C grep -q "^object-symbol MarketData1 [^|]*|$symbol  *[A-Z][A-Z]*|" "$STUDIO_WATCH_FILE"
 check "with a name and a short code" env LC_ALL=C grep -Eq "^object-symbol MarketData1 [^|]+\|$symbol +[A-Z]+\|[^ ]+$" "$STUDIO_WATCH_FILE"
 check "the dialog has closed" wait_until 100 gone "商品选择窗"
-# The terminal stays in front; the studio is brought up as a click on it would.
+check "the studio comes back in front by itself" wait_until 100 studio_in_front
 check "the studio comes in front" raise_studio
 shot studio-properties
 keep_screen before
@@ -313,7 +319,6 @@ check "a cancelled dialog sends nothing" test "$(grep -c '^object-symbol ' "$STU
 #    in front.
 studio_x=$(x_window "$studio_pid")
 studio_at=$(x_geometry "$studio_pid")
-studio_on_top() { [ -n "$studio_x" ] && [ "$(top_window)" = "$studio_x" ]; }
 studio_unmapped() { ! xwininfo -id "$studio_x" 2>/dev/null | grep -q "Map State: IsViewable"; }
 keep_screen before
 "$winmsg" post TivSpotStudioWnd 274 61472 >/dev/null 2>&1  # WM_SYSCOMMAND, SC_MINIMIZE
@@ -326,7 +331,7 @@ keep_screen before
 check "the second studio started and brought the first forward" wait_until 200 grep -q "^studio-second-start" "$STUDIO_WATCH_FILE"
 check "still one studio" test "$("$winmsg" count TivSpotStudioWnd 2>/dev/null)" = 1
 check "the same studio" test "$("$winmsg" find TivSpotStudioWnd 0 2>/dev/null)" = "$studio_pid"
-check "the restored studio's X window is the top one" wait_until 100 studio_on_top
+check "the restored studio's X window is the top one" wait_until 100 studio_in_front
 check "at its frame's place and size again ($studio_at)" test "$(x_geometry "$studio_pid")" = "$studio_at"
 check "the restored studio is drawn" drawn before
 shot 3-studio-restored
