@@ -452,6 +452,8 @@ void FollowFrontRequests(Backend& b) {
   if (requests == served || !b.mapped) return;
   served = requests;
   SDL_RaiseWindow(b.window);
+  // A window manager gives the raised window the keyboard; without one, the window takes it.
+  if (b.follow && !b.windowManager) SDL_SetWindowInputFocus(b.window);
 }
 
 void Frame(Backend& b) {

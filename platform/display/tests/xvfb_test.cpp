@@ -325,7 +325,8 @@ TEST_F(Xvfb, ACaptionDraggedOnTheScreenMovesTheWindowWithTheMouse) {
 // A program with a 600x400 frame at 100,100 over a maximised one: its X window takes the
 // frame's place and size and the rest of the screen shows the other program; minimised by its
 // caption button its X window is unmapped and the other program shows there; a second start
-// restores it and brings it in front, also after the other program came in front.
+// restores it and brings it in front with the keyboard, also after the other program came in
+// front.
 TEST_F(Xvfb, AFramedProgramsWindowTakesItsFrameAndGivesTheScreenBackWhenMinimised) {
   std::string backend;
   int x = 0, y = 0;
@@ -375,13 +376,21 @@ TEST_F(Xvfb, AFramedProgramsWindowTakesItsFrameAndGivesTheScreenBackWhenMinimise
   g = Geometry("Show");
   EXPECT_TRUE(g.mapped && g.x == 100 && g.y == 100 && g.w == 600 && g.h == 400) << g.x << "," << g.y << " " << g.w << "x" << g.h;
 
-  // The other program brought in front covers it; the frame's second start raises it again.
+  // The other program brought in front covers it and takes the keys; the frame's second start
+  // raises it again, with the keys.
+  auto keyReaches = [&](const std::string& report, const std::string& key) {
+    X("xdotool key " + key);
+    return WaitFor([&] { return ReadFile(report).find("key " + std::to_string(key[0] - 'a' + 'A')) != std::string::npos; },
+                   20000);
+  };
   std::system(("rm -f '" + dir_ + "/second'").c_str());
   ASSERT_TRUE(secondStart("OtherFrame")) << Log();
   EXPECT_TRUE(WaitFor([&] { return screen() && shot.At(x - 80, y) == other; }, 20000)) << std::hex << shot.At(x - 80, y);
+  EXPECT_TRUE(keyReaches(report_ + "-before", "o")) << ReadFile(report_ + "-before");
   std::system(("rm -f '" + dir_ + "/second'").c_str());
   ASSERT_TRUE(secondStart("ShowFrame")) << Log();
   EXPECT_TRUE(WaitFor(framed, 20000)) << std::hex << shot.At(x - 80, y) << "\n" << Log();
+  EXPECT_TRUE(keyReaches(report_, "s")) << Log();
 
   // The button still answers at its place.
   click = X("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");

@@ -1,7 +1,8 @@
 // A top-level window with a push button, for the on-screen check: reports on the file
 // named by argv[1] when it is up ("ready <back end> <x> <y>", the button's centre on the
 // screen), when it has been moved or sized ("moved <left> <top> <right> <bottom>") and
-// when the button is clicked ("BN_CLICKED"), then ends. Ends by itself after a minute so
+// when a key goes down ("key <virtual key>") and when the button is clicked ("BN_CLICKED"),
+// then ends. Ends by itself after a minute so
 // a check that goes wrong never leaves it behind. With "send-to-gone-window" after the
 // report file it first sends an X event to a window that does not exist, as SDL's wake-up
 // does to a window destroyed meanwhile, and reports "sent" once the server has answered.
@@ -95,6 +96,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
              std::to_string(r.bottom));
       return 0;
     }
+    case WM_KEYDOWN:
+      Report("key " + std::to_string(wParam));
+      return 0;
     case WM_TIMER:
       Report("timed out");
       PostQuitMessage(2);
