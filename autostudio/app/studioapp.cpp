@@ -105,9 +105,10 @@ BOOL CAutostudioApp::InitInstance() {
   const int nIndependent = ReadIndependent();
   if (!AcceptsCommandLine(m_lpCmdLine, nIndependent)) return FALSE;
 
-  // One studio: a second start brings the first forward.
+  // One studio: a second start brings the first forward, restored when it was minimised.
   if (!globals.strEditorClass.IsEmpty()) {
     if (HWND running = ::FindWindowA(globals.strEditorClass, nullptr)) {
+      if (::IsIconic(running)) ::ShowWindow(running, SW_RESTORE);
       ::SetForegroundWindow(running);
       WatchLine("studio-second-start");
       return FALSE;

@@ -141,7 +141,7 @@ TEST_F(StudioProgram, WithoutTheSwitchOrWithoutItsLanguageLibraryItEnds) {
   ::CloseHandle(english.hProcess);
 }
 
-TEST_F(StudioProgram, ASecondStartBringsTheFirstForwardAndEnds) {
+TEST_F(StudioProgram, ASecondStartRestoresTheMinimisedFirstBringsItForwardAndEnds) {
   const std::string cls = "StudioTestOne" + std::to_string(getpid());
   Settings(cls, 1);
   PROCESS_INFORMATION first = Start("");
@@ -154,9 +154,12 @@ TEST_F(StudioProgram, ASecondStartBringsTheFirstForwardAndEnds) {
   char title[256] = {};
   ::GetWindowTextA(window, title, sizeof title);
   EXPECT_STREQ(title, "TivSpot Studio");
+  ::ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(::IsIconic(window));
   PROCESS_INFORMATION second = Start("RunTivSportMaker");
   EXPECT_TRUE(Ended(second.hProcess)) << "the second ends";
   ::CloseHandle(second.hProcess);
+  EXPECT_FALSE(::IsIconic(window)) << "the first is restored";
   EXPECT_EQ(::FindWindowExA(nullptr, window, cls.c_str(), nullptr), nullptr) << "one studio";
   ::PostMessage(window, WM_CLOSE, 0, 0);
   EXPECT_TRUE(Ended(first.hProcess));

@@ -14,8 +14,9 @@ class CFormulaPadApp : public CWinApp {
   CFormulaPadApp() : CWinApp("formulapad") {}
 
   BOOL InitInstance() override {
-    // A second start brings the running editor forward and hands it the file.
+    // A second start brings the running editor forward, restored when it was minimised.
     if (HWND running = ::FindWindow(formulapad::kEditorClassName, nullptr)) {
+      if (::IsIconic(running)) ::ShowWindow(running, SW_RESTORE);
       ::SetForegroundWindow(running);
       return FALSE;
     }

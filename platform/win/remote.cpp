@@ -37,7 +37,7 @@ constexpr int kSlots = 255;
 constexpr int kSlotShift = 23;
 constexpr uint32_t kMaxExtra = 16u << 20;  // WM_COPYDATA blocks up to 16 MB
 
-enum Op : uint32_t { kFind = 1, kExists, kThreadProcess, kSend, kSendTimeout, kSendNotify, kPost, kList, kShow, kForeground };
+enum Op : uint32_t { kFind = 1, kExists, kThreadProcess, kSend, kSendTimeout, kSendNotify, kPost, kList, kShow, kForeground, kStyle };
 
 #pragma pack(push, 1)
 struct Request {
@@ -343,6 +343,13 @@ void Serve(int fd) {
     case kForeground:
       if (!Find(hwnd)) break;
       rep.result = SetForegroundWindow(hwnd);
+      // Another program hands this one the foreground: its screen comes in front.
+      if (rep.result) RequestScreenToFront();
+      rep.ok = TRUE;
+      break;
+    case kStyle:
+      if (!Find(hwnd)) break;
+      rep.result = static_cast<int64_t>(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)));
       rep.ok = TRUE;
       break;
     default:
@@ -517,6 +524,15 @@ class Transport : public RemoteTransport {
     Request req{kForeground, Handle(hwnd), 0, 0, 0, 0, 0, 0};
     Reply rep{};
     return Ask(SlotOf(hwnd), req, {}, &rep, nullptr, true) && rep.ok && rep.result;
+  }
+
+  bool Style(HWND hwnd, DWORD* style) override {
+    if (t_serving) return false;
+    Request req{kStyle, Handle(hwnd), 0, 0, 0, 0, 0, 0};
+    Reply rep{};
+    if (!Ask(SlotOf(hwnd), req, {}, &rep, nullptr, false) || !rep.ok) return false;
+    *style = static_cast<DWORD>(rep.result);
+    return true;
   }
 
   DWORD ThreadProcess(HWND hwnd, DWORD* pid) override {

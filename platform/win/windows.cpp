@@ -494,15 +494,19 @@ BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
   return FALSE;
 }
 
-BOOL WINAPI IsIconic(HWND hwnd) {
-  auto w = Find(hwnd);
-  return w && (w->style & WS_MINIMIZE);
+namespace {
+// A window's style, asked of its own process when it belongs to another; 0 when gone.
+DWORD StyleOf(HWND hwnd) {
+  if (auto w = Find(hwnd)) return w->style;
+  DWORD style = 0;
+  RemoteTransport* t = hwnd ? CurrentRemoteTransport() : nullptr;
+  return t && t->Style(hwnd, &style) ? style : 0;
 }
+}  // namespace
 
-BOOL WINAPI IsZoomed(HWND hwnd) {
-  auto w = Find(hwnd);
-  return w && (w->style & WS_MAXIMIZE);
-}
+BOOL WINAPI IsIconic(HWND hwnd) { return (StyleOf(hwnd) & WS_MINIMIZE) ? TRUE : FALSE; }
+
+BOOL WINAPI IsZoomed(HWND hwnd) { return (StyleOf(hwnd) & WS_MAXIMIZE) ? TRUE : FALSE; }
 
 HWND WINAPI GetParent(HWND hwnd) {
   auto w = Find(hwnd);
@@ -694,6 +698,19 @@ HWND FirstShownTopLevelWindow(std::string* text) {
   if (!shown) return nullptr;
   if (text) *text = shown->text;
   return shown->hwnd;
+}
+
+std::vector<ShownTopLevel> ShownTopLevelWindows() {
+  Guard g(Lock());
+  std::vector<ShownTopLevel> shown;
+  auto desktop = Find(Desktop());
+  if (!desktop) return shown;
+  for (HWND h : desktop->children) {
+    auto w = Find(h);
+    if (!w || !(w->style & WS_VISIBLE)) continue;
+    shown.push_back(ShownTopLevel{h, w->rect, w->owner != nullptr, (w->style & WS_MINIMIZE) != 0});
+  }
+  return shown;
 }
 
 }  // namespace platform

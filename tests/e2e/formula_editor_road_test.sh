@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The formula editor as a trader reaches it on screen: Xvfb started here, ./run's script on
 # the SDL back end, keys typed with xdotool.
-#   1. signed in, the terminal's 策略管理者 command (64001) starts the editor;
+#   1. signed in, the terminal's 策略管理者 command (64001) starts the editor: its X window
+#      takes its frame's place and size over the terminal, which shows beside it;
 #   2. an indicator typed with an error, compiled (F7) and saved: the name dialog, the box
 #      that nothing compiled was saved; the file is written and not listed;
 #   3. mended where the cursor stands (the first error), saved again: no box, and the
@@ -10,7 +11,7 @@
 #      its symbol box takes hostsim's bars, the chart's indicator button opens its chooser
 #      (指标选择), the formula's name typed there picks it and 打开 applies it: the chooser
 #      closes without a box, its last choice is the formula, a picture of the chart with it;
-#   4. the command again brings the running editor forward: no second editor;
+#   4. the command again brings the running editor forward beside the chart: no second editor;
 #   5. 策略综合管理者 (64000) opens the composition manager over the terminal; Escape
 #      closes it;
 #   6. the session ends; no process is left.
@@ -21,7 +22,7 @@ set -uo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/tests/e2e/cannot_run.sh"
-for tool in Xvfb xdotool setsid; do
+for tool in Xvfb xdotool xwininfo setsid; do
   command -v "$tool" >/dev/null || cannot_run "$tool is not installed"
 done
 folder=$(mktemp -d "$build/e2e-formula_editor_road.XXXXXX")
@@ -77,6 +78,14 @@ check "64001 starts the formula editor" test -n "$editor_pid"
 check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$editor_pid"
 check "the editor is drawn" screen_drawn 100 "the formula editor" terminal
 shot 1-editor
+read -r ex ey ew eh < <(x_geometry "$editor_pid")
+check "the editor's X window takes its frame, not the screen (${ew:-?}x${eh:-?} at ${ex:-?},${ey:-?})" \
+  test "${ew:-0}" -gt 200 -a "${ew:-0}" -lt 1280 -a "${eh:-0}" -gt 200 -a "${eh:-0}" -lt 800
+# Right of the editor and below it the terminal as it was before the editor came.
+check "the terminal shows beside the editor" screen_drawn 50 "the terminal beside the editor" "=terminal" \
+  $((ex + ew)) 100 $((1280 - ex - ew)) 600
+check "the terminal shows below the editor" screen_drawn 50 "the terminal below the editor" "=terminal" \
+  0 $((ey + eh)) 1280 $((760 - ey - eh))
 
 # 2. Typed with an error (a missing comma on line 2), compiled, saved.
 type_keys "$editor_pid" type --delay 20 "Input: Length(10);"
@@ -161,6 +170,9 @@ shot 3c-applied
 screen_keep applied
 "$winmsg" post terminal2010 "$wm_command" 64001 >/dev/null 2>&1
 check "the editor comes forward" screen_drawn 100 "the editor in front" applied
+check "the editor's X window is the top one" test "$(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}' |
+  while read -r w; do xwininfo -id "$w" | grep -q IsViewable && { printf '%d\n' "$w"; break; }; done)" = "$(x_window "$editor_pid")"
+shot 4a-editor-beside-chart
 check "still one editor" test "$("$winmsg" count FormulaEditorClass_4 2>/dev/null)" = 1
 check "the same editor" test "$("$winmsg" find FormulaEditorClass_4 0 2>/dev/null)" = "$editor_pid"
 

@@ -23,7 +23,8 @@
 #       cancelled with Escape sends nothing;
 #   2f. "MarketData1." typed at the end of the script lists the members of its class, the
 #       mouse on the first entry shows its tip (studio-completion.png), Escape closes it;
-#   3. the command again brings the running studio forward: no second studio;
+#   3. minimised, the studio's X window is unmapped and the terminal shows there; the command
+#      again restores the running studio in front, at its place and size: no second studio;
 #   4. closing the studio asks about the unsaved strategy; No closes it without saving;
 #      the session ends; no process is left.
 # A screenshot of each step is kept in E2E_SCREENSHOT_DIR when it names a folder. Skipped
@@ -98,6 +99,12 @@ top_window() {
   for w in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
     xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && { printf '%d\n' "$w"; return; }
   done
+}
+# Whether the studio's X window is the top one.
+studio_in_front() {
+  local w
+  w=$(x_window "$studio_pid")
+  [ -n "$w" ] && [ "$(top_window)" = "$w" ]
 }
 # The studio's X window raised over the terminal's and drawn there.
 raise_studio() {
@@ -277,7 +284,7 @@ check "the symbol chosen there reaches the object with its code and exchange" \
   wait_until 100 env LC_ALL=C grep -q "^object-symbol MarketData1 [^|]*|$symbol  *[A-Z][A-Z]*|" "$STUDIO_WATCH_FILE"
 check "with a name and a short code" env LC_ALL=C grep -Eq "^object-symbol MarketData1 [^|]+\|$symbol +[A-Z]+\|[^ ]+$" "$STUDIO_WATCH_FILE"
 check "the dialog has closed" wait_until 100 gone "商品选择窗"
-# The terminal stays in front; the studio is brought up as a click on it would.
+check "the studio comes back in front by itself" wait_until 100 studio_in_front
 check "the studio comes in front" raise_studio
 shot studio-properties
 keep_screen before
@@ -311,11 +318,26 @@ check "the closed list is drawn" drawn before
 # A symbol sent on the cancel of the dialog in 2e would have reached the studio by now.
 check "a cancelled dialog sends nothing" test "$(grep -c '^object-symbol ' "$STUDIO_WATCH_FILE")" = 1
 
-# 3. A second command brings the same studio forward.
+# 3. Minimised, the studio gives the screen back to the terminal; a second command restores it
+#    in front.
+studio_x=$(x_window "$studio_pid")
+studio_at=$(x_geometry "$studio_pid")
+studio_unmapped() { ! xwininfo -id "$studio_x" 2>/dev/null | grep -q "Map State: IsViewable"; }
+keep_screen before
+"$winmsg" post TivSpotStudioWnd 274 61472 >/dev/null 2>&1  # WM_SYSCOMMAND, SC_MINIMIZE
+check "the minimised studio's X window is unmapped" wait_until 100 studio_unmapped
+check "the terminal is drawn where the studio was" drawn before
+check "the terminal's X window is the top one" test "$(top_window)" = "$(x_window "$terminal_pid")"
+shot 3-studio-minimised
+keep_screen before
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
 check "the second studio started and brought the first forward" wait_until 200 grep -q "^studio-second-start" "$STUDIO_WATCH_FILE"
 check "still one studio" test "$("$winmsg" count TivSpotStudioWnd 2>/dev/null)" = 1
 check "the same studio" test "$("$winmsg" find TivSpotStudioWnd 0 2>/dev/null)" = "$studio_pid"
+check "the restored studio's X window is the top one" wait_until 100 studio_in_front
+check "at its frame's place and size again ($studio_at)" test "$(x_geometry "$studio_pid")" = "$studio_at"
+check "the restored studio is drawn" drawn before
+shot 3-studio-restored
 
 # 4. The end of the session.
 keep_screen before

@@ -111,6 +111,14 @@ screen_drawn() {  # bound what before [x y w h]
 titled() { "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
 # The X window of a program (SDL titles its window by the program's main window).
 x_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1; }
+# The place and size of a program's X window on the X screen: "x y width height".
+x_geometry() {  # pid
+  local w
+  w=$(x_window "$1") || return 1
+  [ -n "$w" ] || return 1
+  xwininfo -id "$w" 2>/dev/null | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+    /Width:/ {w = $2} /Height:/ {h = $2} END {if (w) print x, y, w, h; else exit 1}'
+}
 type_keys() {  # pid, then xdotool key/type arguments
   local w
   w=$(x_window "$1") || return 1

@@ -1,7 +1,7 @@
 // The program as the system starts it: "formulapad.exe" from the program folder opens the
 // editor's window, which the formula manager finds as the system's editor, which answers
-// nothing to a program that is not the system's, and which closes on WM_CLOSE with exit
-// code 0.
+// nothing to a program that is not the system's, which a second start restores from
+// minimised, and which closes on WM_CLOSE with exit code 0.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -40,6 +40,20 @@ TEST(FormulaPadProgram, StartedByTheCallersNameItOpensTheEditorWindow) {
   // program for a stranger and answers nothing.
   EXPECT_EQ(CFormulaManager::FindFormulaEditor(), editor);
   EXPECT_EQ(CFormulaManager::SendEditorSetData(8, nullptr), 0);
+
+  // A second start restores the minimised editor and ends; still one editor.
+  ::ShowWindow(editor, SW_MINIMIZE);
+  ASSERT_TRUE(::IsIconic(editor));
+  SHELLEXECUTEINFO again = info;
+  again.hProcess = nullptr;
+  ASSERT_TRUE(::ShellExecuteEx(&again));
+  ASSERT_EQ(::WaitForSingleObject(again.hProcess, 10000), WAIT_OBJECT_0);
+  DWORD secondCode = 1;
+  ::GetExitCodeProcess(again.hProcess, &secondCode);
+  ::CloseHandle(again.hProcess);
+  EXPECT_EQ(secondCode, 0u);
+  EXPECT_FALSE(::IsIconic(editor));
+  EXPECT_EQ(::FindWindowEx(nullptr, editor, "FormulaEditorClass_4", nullptr), nullptr);
   ::PostMessage(editor, WM_CLOSE, 0, 0);
   ASSERT_EQ(::WaitForSingleObject(info.hProcess, 10000), WAIT_OBJECT_0);
   DWORD code = 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/detail/win.h"
 #include "platform/export.h"
@@ -52,6 +53,18 @@ bool RunOnDisplayThread(std::function<void()> fn, int timeoutMs);
 // and only then closes the connection its wake-ups went through, which reads their errors.
 // Nothing where Xlib cannot be loaded.
 void DropErrorsOfWakeUpsToGoneWindows();
+
+// For a window that shows part of the virtual screen (X only; elsewhere they do nothing
+// or answer as a desktop would):
+// whether a window manager runs (one that can give a minimised window back);
+bool WindowManagerRuns(SDL_Window* window);
+// the window's shape: the parts given (window coordinates) show, the rest lets the
+// windows below show through and take the mouse;
+void ShapeWindow(SDL_Window* window, const std::vector<RECT>& parts);
+// where on the X screen a pointer press, release or move happened (false for other events),
+// which holds while the window moves, unlike SDL's window coordinates of it (a press or
+// release takes those of the move before).
+bool PointerEventAt(const SDL_SysWMmsg* msg, POINT* at);
 
 // The desktop clipboard as the layer's clipboard back end (installed at start).
 void InstallClipboard();

@@ -1,7 +1,12 @@
-// The on-screen back end: the virtual screen in one SDL window. Its thread owns SDL's
-// video: it turns SDL events into the window manager's input and layout changes, and
-// presents the damaged parts of the virtual screen at most once per display refresh, so
-// painting never waits for the screen and a burst of repaints costs one frame.
+// The on-screen back end: the program's part of the virtual screen in one SDL window. By
+// default the window takes the place and size of the program's shown top-level windows (their
+// bounding box on the display, shaped to them), moves and sizes with them and gives the
+// screen back while none is shown, so the other programs' windows show beside and below it;
+// with PLATFORM_SCREEN_SIZE it shows the whole virtual screen, desktop and all, in a window
+// of that size. Its thread owns SDL's video: it turns SDL events into the window manager's
+// input and layout changes, and presents the damaged parts of the virtual screen at most once
+// per display refresh, so painting never waits for the screen and a burst of repaints costs
+// one frame.
 #include <errno.h>
 
 #include <algorithm>
@@ -45,6 +50,18 @@ struct Backend {
   // The window is mapped when the program first shows a top-level window, so a process
   // that only asks about windows (FindWindow, a helper tool) never covers the screen.
   bool mapped = false;
+  // The window follows the program's shown top-level windows (else it shows the whole
+  // virtual screen): it shows the part view of the virtual screen, whose origin lies at base
+  // on the display, shaped to the windows' rectangles (shape, window coordinates).
+  bool follow = false;
+  POINT base{0, 0};
+  RECT view{0, 0, 0, 0};
+  std::vector<RECT> shape;
+  bool minimized = false;  // iconified because the program's windows are
+  bool windowManager = true;
+  // Where on the display the pointer event being read happened.
+  POINT eventAt{0, 0};
+  bool eventKnown = false;
   bool maximizeWhenMapped = false;
   std::string title;
   Uint64 titleCheckedAt = 0;
@@ -149,12 +166,20 @@ bool OpenWindow(Backend& b, std::string* error) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) b.refreshHz = std::clamp(mode.refresh_rate, 24, 240);
   // PLATFORM_SCREEN_SIZE: WIDTHxHEIGHT for a window of that size, "fullscreen" for the
-  // whole display; by default a maximised window on the display's usable area.
+  // whole display; by default the virtual screen is the display's usable area and the window
+  // follows the program's windows on it.
   const char* size = std::getenv("PLATFORM_SCREEN_SIZE");
   int w = usable.w, h = usable.h;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   int x = usable.x, y = usable.y;
-  if (size && std::strcmp(size, "fullscreen") == 0) {
+  if (!size || !*size) {
+    b.follow = true;
+    b.base = POINT{usable.x, usable.y};
+    flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI;
+    // The surface in the video driver's own memory: one drawn through a renderer makes the
+    // window anew, losing its place and shape.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  } else if (std::strcmp(size, "fullscreen") == 0) {
     SDL_Rect all;
     if (SDL_GetDisplayBounds(0, &all) == 0) {
       w = all.w;
@@ -164,7 +189,7 @@ bool OpenWindow(Backend& b, std::string* error) {
     }
     flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
     b.fullscreen = true;
-  } else if (size && *size) {
+  } else {
     if (!ParseSize(size, &w, &h))
       std::fprintf(stderr, "display: PLATFORM_SCREEN_SIZE=%s is not WIDTHxHEIGHT (320x200 and up) or fullscreen\n", size);
     if (ParseSize(size, &w, &h)) {
@@ -173,8 +198,6 @@ bool OpenWindow(Backend& b, std::string* error) {
     } else {
       flags |= SDL_WINDOW_MAXIMIZED;
     }
-  } else {
-    flags |= SDL_WINDOW_MAXIMIZED;
   }
   if (w < 320 || h < 200) {
     w = 1280;
@@ -191,7 +214,13 @@ bool OpenWindow(Backend& b, std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
-  SDL_GetWindowSize(b.window, &w, &h);
+  if (b.follow) {
+    b.windowManager = WindowManagerRuns(b.window);
+    // Pointer events' own X events say where the window stood as they happened.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  } else {
+    SDL_GetWindowSize(b.window, &w, &h);
+  }
   b.layout = LayoutFor(b, w, h);
   b.wakeEvent = SDL_RegisterEvents(1);
   return true;
@@ -206,21 +235,24 @@ void Present(Backend& b) {
   ScreenInfo info = ScreenSurface();
   std::vector<RECT> damage = TakeDamage();
   if (info.buffer.pixels) {
-    b.origin = info.origin;
+    // The virtual screen's point at the window's top left.
+    if (!b.follow) b.origin = info.origin;
     if (b.fullRedraw) {
       damage.assign(1, RECT{info.origin.x, info.origin.y, info.origin.x + info.buffer.width,
                             info.origin.y + info.buffer.height});
       b.fullRedraw = false;
     }
-    RECT bounds{0, 0, std::min(info.buffer.width, surface->w), std::min(info.buffer.height, surface->h)};
+    const int shownW = info.origin.x + info.buffer.width - b.origin.x, shownH = info.origin.y + info.buffer.height - b.origin.y;
+    RECT bounds{0, 0, std::min(shownW, surface->w), std::min(shownH, surface->h)};
     bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (RECT r : damage) {
-      OffsetRect(&r, -info.origin.x, -info.origin.y);
+      OffsetRect(&r, -b.origin.x, -b.origin.y);
       RECT c;
       if (!IntersectRect(&c, &r, &bounds)) continue;
       int cw = c.right - c.left, ch = c.bottom - c.top;
-      const uint32_t* src = info.buffer.Row(c.top) + c.left;
+      const int sx = c.left + b.origin.x - info.origin.x, sy = c.top + b.origin.y - info.origin.y;
+      const uint32_t* src = info.buffer.Row(sy) + sx;
       uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(c.top) * surface->pitch +
                      c.left * surface->format->BytesPerPixel;
       if (direct) {
@@ -273,22 +305,50 @@ BOOL CALLBACK CloseOne(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+// The desktop minimised or restored the window that follows the program's windows: the
+// program's main windows follow it (the window manager's own requests are not answered).
+void FollowDesktopState(bool minimized) {
+  for (const ShownTopLevel& w : ShownTopLevelWindows())
+    if (!w.owned && w.iconic != minimized) PostMessage(w.hwnd, WM_SYSCOMMAND, minimized ? SC_MINIMIZE : SC_RESTORE, 0);
+}
+
 void HandleWindowEvent(Backend& b, const SDL_WindowEvent& e) {
   switch (e.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(b, e.data1, e.data2); break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED: b.fullRedraw = true; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // A window that follows the program's windows is sized by them alone.
+      if (!b.follow) Resized(b, e.data1, e.data2);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED: b.fullRedraw = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+      b.fullRedraw = true;
+      if (b.follow && b.minimized) FollowDesktopState(false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (b.follow && b.mapped) FollowDesktopState(true);
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       ReleaseHeldKeys();
       b.input.Reset();
       break;
     case SDL_WINDOWEVENT_LEAVE:
       // Off the virtual screen: hover and leave tracking end as when the mouse leaves a window.
-      FeedMouseInput(WM_MOUSEMOVE, POINT{b.origin.x - 1, b.origin.y - 1});
+      FeedMouseInput(WM_MOUSEMOVE, POINT{b.layout.monitors[0].left - 1, b.layout.monitors[0].top - 1});
       break;
     case SDL_WINDOWEVENT_CLOSE: EnumWindows(CloseOne, 0); break;
     default: break;
   }
+}
+
+// The virtual screen's point at the window's top left for the input event being read, such
+// that the event's window coordinates land where it happened on the display, while the
+// window follows windows that move.
+POINT EventOrigin(const Backend& b, const SDL_Event& e) {
+  if (!b.follow || !b.eventKnown) return b.origin;
+  POINT in;
+  if (e.type == SDL_MOUSEMOTION) in = POINT{e.motion.x, e.motion.y};
+  else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) in = POINT{e.button.x, e.button.y};
+  else return b.origin;
+  return POINT{b.eventAt.x - b.base.x - in.x, b.eventAt.y - b.base.y - in.y};
 }
 
 void RunRequests(Backend& b) {
@@ -309,11 +369,67 @@ void RunRequests(Backend& b) {
   }
 }
 
-// Maps the window once the program shows a top-level window, and keeps its title on the
-// main window's text.
+bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& c) {
+  return a.size() == c.size() && std::equal(a.begin(), a.end(), c.begin(), [](const RECT& x, const RECT& y) {
+           return EqualRect(&x, &y) != FALSE;
+         });
+}
+
+// The window takes the bounding box of the program's shown windows on the virtual screen,
+// shaped to them; with none shown it is hidden, or iconified while a minimised one may be
+// given back by the window manager.
+void FollowShownWindows(Backend& b) {
+  const RECT screen = b.layout.monitors[0];
+  std::vector<RECT> parts;
+  RECT box{0, 0, 0, 0};
+  bool iconic = false;
+  for (const ShownTopLevel& w : ShownTopLevelWindows()) {
+    RECT r;
+    if (w.iconic) iconic = iconic || !w.owned;
+    else if (IntersectRect(&r, &w.rect, &screen)) {
+      parts.push_back(r);
+      UnionRect(&box, &box, &r);
+    }
+  }
+  if (parts.empty()) {
+    if (!b.mapped) return;
+    if (iconic && b.windowManager) {
+      SDL_MinimizeWindow(b.window);
+      b.minimized = true;
+    } else {
+      SDL_HideWindow(b.window);
+    }
+    b.mapped = false;
+    return;
+  }
+  if (!EqualRect(&box, &b.view)) {
+    if (box.left != b.view.left || box.top != b.view.top) SDL_SetWindowPosition(b.window, box.left + b.base.x, box.top + b.base.y);
+    if (box.right - box.left != b.view.right - b.view.left || box.bottom - box.top != b.view.bottom - b.view.top)
+      SDL_SetWindowSize(b.window, box.right - box.left, box.bottom - box.top);
+    b.view = box;
+    b.origin = POINT{box.left, box.top};
+    b.fullRedraw = true;
+  }
+  for (RECT& r : parts) OffsetRect(&r, -box.left, -box.top);
+  if (!SameRects(parts, b.shape)) {
+    ShapeWindow(b.window, parts);
+    b.shape = parts;
+  }
+  if (b.mapped) return;
+  b.mapped = true;
+  b.titleCheckedAt = 0;  // titled as it maps
+  if (b.minimized) SDL_RestoreWindow(b.window);
+  b.minimized = false;
+  SDL_ShowWindow(b.window);
+  b.fullRedraw = true;
+}
+
+// Maps the window once the program shows a top-level window (or follows them), and keeps its
+// title on the main window's text.
 void FollowTopLevelWindows(Backend& b) {
+  if (b.follow) FollowShownWindows(b);
   const Uint64 now = SDL_GetTicks64();
-  if (b.mapped && now - b.titleCheckedAt < 250) return;
+  if ((b.mapped || b.follow) && b.titleCheckedAt && now - b.titleCheckedAt < 250) return;
   b.titleCheckedAt = now;
   std::string text;
   if (!FirstShownTopLevelWindow(&text)) return;
@@ -322,7 +438,7 @@ void FollowTopLevelWindows(Backend& b) {
     b.title = title;
     SDL_SetWindowTitle(b.window, b.title.c_str());
   }
-  if (b.mapped) return;
+  if (b.mapped || b.follow) return;
   b.mapped = true;
   SDL_ShowWindow(b.window);
   if (b.maximizeWhenMapped) SDL_MaximizeWindow(b.window);
@@ -336,6 +452,8 @@ void FollowFrontRequests(Backend& b) {
   if (requests == served || !b.mapped) return;
   served = requests;
   SDL_RaiseWindow(b.window);
+  // A window manager gives the raised window the keyboard; without one, the window takes it.
+  if (b.follow && !b.windowManager) SDL_SetWindowInputFocus(b.window);
 }
 
 void Frame(Backend& b) {
@@ -375,7 +493,11 @@ void Run(Backend& b) {
       do {
         if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(b, e.window);
         else if (e.type == SDL_QUIT) quitSeen = true;
-        else b.input.Handle(e, b.origin, b.textInput);
+        else if (e.type == SDL_SYSWMEVENT) b.eventKnown = PointerEventAt(e.syswm.msg, &b.eventAt);
+        else {
+          b.input.Handle(e, EventOrigin(b, e), b.textInput);
+          b.eventKnown = false;
+        }
       } while (SDL_PollEvent(&e));
     }
     (void)quitSeen;

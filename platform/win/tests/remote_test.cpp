@@ -1,5 +1,5 @@
 // Windows of another process: found by class and title, sent WM_COPYDATA and text, posted
-// to, and asked for their thread and process, while the sender keeps answering the
+// to, shown, asked for their thread, process and state, while the sender keeps answering the
 // messages the other side sends back during the call.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -122,6 +122,15 @@ TEST(RemoteWindows, FoundSentToAndPostedToAcrossProcesses) {
   EXPECT_TRUE(seen.found);
   EXPECT_FALSE(ShowWindow(other, SW_SHOWNA));  // was hidden
   EXPECT_TRUE(ShowWindow(other, SW_HIDE));     // was shown
+  // Its state as its own process holds it: a second start restores a minimised one.
+  EXPECT_FALSE(IsIconic(other));
+  ShowWindow(other, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(other));
+  EXPECT_FALSE(IsZoomed(other));
+  ShowWindow(other, SW_MAXIMIZE);
+  EXPECT_FALSE(IsIconic(other));
+  EXPECT_TRUE(IsZoomed(other));
+  ShowWindow(other, SW_HIDE);
 
   EXPECT_TRUE(SendMessage(other, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("新标题")));
   char text[32] = {};

@@ -103,13 +103,15 @@ std::vector<char> BuildSymbolReply(const CODE_TABLE& code, const CString& strSho
 }
 
 // The studio's window belongs to another process and cannot own the dialog: this frame owns
-// it and comes to the front with it.
+// it and comes to the front with it; the studio comes back in front once it closes.
 BOOL CMainFrame::SelectSymbolForStudio(HWND hStudio) {
   if (IsIconic()) ShowWindow(SW_RESTORE);
   SetForegroundWindow();
   platform::RequestScreenToFront();
   CJongMokSelectDlg dialog(this, 6, CPoint(0, 0));
-  if (dialog.DoModal() != IDOK) return FALSE;
+  const INT_PTR answer = dialog.DoModal();
+  if (::IsWindow(hStudio)) ::SetForegroundWindow(hStudio);
+  if (answer != IDOK) return FALSE;
   CODE_TABLE* pCode = dialog.GetSelectedCodeTable();
   if (pCode == nullptr || !::IsWindow(hStudio)) return FALSE;
   const std::vector<char> reply = BuildSymbolReply(*pCode, CCodeTableMan::GetDisplayShortCode(pCode));
@@ -143,7 +145,8 @@ int CMainFrame::HandleCopyDataRequest(CWnd* pWnd, COPYDATASTRUCT* pData) {
       HWND hStudio = FindStudioWindowFor(hSender);
       if (hStudio == nullptr) return FALSE;
       // The chart library's dialogs cannot be owned by the studio's window, which belongs to
-      // another process: this frame owns them and comes to the front with them.
+      // another process: this frame owns them and comes to the front with them, and the
+      // studio comes back in front once they close.
       if (IsIconic()) ShowWindow(SW_RESTORE);
       SetForegroundWindow();
       platform::RequestScreenToFront();
@@ -153,7 +156,9 @@ int CMainFrame::HandleCopyDataRequest(CWnd* pWnd, COPYDATASTRUCT* pData) {
       ask.strUserId = FieldText(reinterpret_cast<const char*>(&m_LoginInfo), 15, FieldTrim::WhiteSpace);
       ask.strText = request.strText;
       const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(request.strCode, request.strExchange);
-      return plotwindows::CStratlabChart::GetFormulaProperty(ask, pCode) != 0;
+      const BOOL answered = plotwindows::CStratlabChart::GetFormulaProperty(ask, pCode) != 0;
+      if (::IsWindow(hStudio)) ::SetForegroundWindow(hStudio);
+      return answered;
     }
     case COPYDATA_SELECT_SYMBOL: {
       if (!IsTrustedCopyDataSender(hSender)) return FALSE;

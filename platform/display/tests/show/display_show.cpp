@@ -1,13 +1,20 @@
 // A top-level window with a push button, for the on-screen check: reports on the file
 // named by argv[1] when it is up ("ready <back end> <x> <y>", the button's centre on the
 // screen), when it has been moved or sized ("moved <left> <top> <right> <bottom>") and
-// when the button is clicked ("BN_CLICKED"), then ends. Ends by itself after a minute so
+// when a key goes down ("key <virtual key>") and when the button is clicked ("BN_CLICKED"),
+// then ends. Ends by itself after a minute so
 // a check that goes wrong never leaves it behind. With "send-to-gone-window" after the
 // report file it first sends an X event to a window that does not exist, as SDL's wake-up
 // does to a window destroyed meanwhile, and reports "sent" once the server has answered.
 // With "gone-window-at-exit" it sends that event before the back end starts, on a connection
 // it reads only as the program ends, after the back end has stopped, as SDL reads the errors
 // of its wake-ups when its video ends.
+// With "frame X Y W H" the window stands there and the report names its minimise button's
+// centre too ("minimize <x> <y>"), and "popup" after the rectangle adds a pop-up the window
+// owns, filled with kPopupColour, at 720,100 (120x80); with "maximized" it is a maximised window titled "Other"
+// (class OtherFrame) filled with kOtherColour, another program beside the first. With
+// "second-start CLASS" it starts as a second copy does: it restores the running program's
+// window of that class when minimised, brings it to the front, reports "brought" and ends.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -25,6 +32,8 @@
 namespace {
 
 constexpr int kButtonId = 100;
+constexpr COLORREF kOtherColour = RGB(200, 40, 40);
+constexpr COLORREF kPopupColour = RGB(40, 160, 60);
 std::string g_report;
 
 void Report(const std::string& line) {
@@ -87,6 +96,9 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
              std::to_string(r.bottom));
       return 0;
     }
+    case WM_KEYDOWN:
+      Report("key " + std::to_string(wParam));
+      return 0;
     case WM_TIMER:
       Report("timed out");
       PostQuitMessage(2);
@@ -157,12 +169,47 @@ bool SendToAGoneWindowReadAtExit() {
 
 }  // namespace
 
+// The centre of the window's minimise button on the screen, found by its hit code.
+POINT MinimizeButton(HWND top) {
+  RECT r;
+  GetWindowRect(top, &r);
+  for (int y = r.top; y < r.top + 40; ++y)
+    for (int x = r.right - 1; x > r.left; --x)
+      if (SendMessage(top, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMINBUTTON) {
+        int right = x;
+        while (right > r.left && SendMessage(top, WM_NCHITTEST, 0, MAKELPARAM(right, y)) == HTMINBUTTON) --right;
+        return POINT{(x + right) / 2, y + 4};
+      }
+  return POINT{-1, -1};
+}
+
+int SecondStart(const char* cls) {
+  HWND running = FindWindow(cls, nullptr);
+  if (!running) {
+    Report("none running");
+    return 4;
+  }
+  if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+  SetForegroundWindow(running);
+  Report("brought");
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: display_show REPORT-FILE\n");
     return 64;
   }
   g_report = argv[1];
+  const std::string mode = argc > 2 ? argv[2] : "";
+  if (mode == "second-start" && argc > 3) return SecondStart(argv[3]);
+  int left = 40, topY = 40, width = 420, height = 260;
+  if (mode == "frame" && argc > 6) {
+    left = std::atoi(argv[3]);
+    topY = std::atoi(argv[4]);
+    width = std::atoi(argv[5]);
+    height = std::atoi(argv[6]);
+  }
   if (argc > 2 && std::string(argv[2]) == "gone-window-at-exit")
     Report(SendToAGoneWindowReadAtExit() ? "sent unread" : "not sent");
   WNDCLASS frame{};
@@ -171,6 +218,10 @@ int main(int argc, char** argv) {
   frame.hCursor = LoadCursor(nullptr, IDC_ARROW);
   frame.lpszClassName = "ShowFrame";
   RegisterClass(&frame);
+  WNDCLASS other = frame;
+  other.hbrBackground = CreateSolidBrush(kOtherColour);
+  other.lpszClassName = "OtherFrame";
+  RegisterClass(&other);
   // The standard controls register themselves when their library loads.
   dlopen("libplatform_ctl.so", RTLD_NOW | RTLD_GLOBAL);
   const char* buttonClass = "Button";
@@ -183,8 +234,10 @@ int main(int argc, char** argv) {
     RegisterClass(&own);
     buttonClass = "ShowButton";
   }
-  HWND top = CreateWindowEx(0, "ShowFrame", "Show", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 260, nullptr,
-                            nullptr, nullptr, nullptr);
+  const bool maximized = mode == "maximized";
+  HWND top = CreateWindowEx(0, maximized ? "OtherFrame" : "ShowFrame", maximized ? "Other" : "Show",
+                            WS_OVERLAPPEDWINDOW | (maximized ? WS_MAXIMIZE : 0) | WS_VISIBLE, left, topY, width, height,
+                            nullptr, nullptr, nullptr, nullptr);
   HWND button = CreateWindowEx(0, buttonClass, "Click me", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 60, 180, 48, top,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonId)), nullptr, nullptr);
   if (!top || !button) {
@@ -196,7 +249,19 @@ int main(int argc, char** argv) {
   SetTimer(top, 1, 60000, nullptr);
   RECT r;
   GetWindowRect(button, &r);
-  if (argc > 2 && std::string(argv[2]) == "send-to-gone-window") Report(SendToAGoneWindow() ? "sent" : "not sent");
+  if (mode == "send-to-gone-window") Report(SendToAGoneWindow() ? "sent" : "not sent");
+  if (mode == "frame" && argc > 7 && std::string(argv[7]) == "popup") {
+    WNDCLASS popup = frame;
+    popup.hbrBackground = CreateSolidBrush(kPopupColour);
+    popup.lpszClassName = "ShowPopup";
+    RegisterClass(&popup);
+    CreateWindowEx(WS_EX_TOOLWINDOW, "ShowPopup", "", WS_POPUP | WS_VISIBLE, 720, 100, 120, 80, top, nullptr, nullptr,
+                   nullptr);
+  }
+  if (mode == "frame") {
+    POINT min = MinimizeButton(top);
+    Report("minimize " + std::to_string(min.x) + " " + std::to_string(min.y));
+  }
   Report(std::string("ready ") + platform::DisplayBackendName() + " " + std::to_string((r.left + r.right) / 2) + " " +
          std::to_string((r.top + r.bottom) / 2) + " " + buttonClass);
   MSG m;

@@ -117,6 +117,8 @@ class PLATFORM_WIN_API RemoteTransport {
   // window is gone. *result is what the call answered there.
   virtual bool Show(HWND hwnd, int cmd, BOOL* result) { return false; }
   virtual bool Foreground(HWND hwnd) { return false; }
+  // The window's style as its own process holds it; false when the window is gone.
+  virtual bool Style(HWND hwnd, DWORD* style) { return false; }
 };
 PLATFORM_WIN_API RemoteTransport* SetRemoteTransport(RemoteTransport* transport);
 
@@ -190,6 +192,16 @@ PLATFORM_WIN_API void SetInputMethodCaret(HWND hwnd, const RECT& caret);
 // code page) when text is given; null while none is shown. Only this process's windows
 // are looked at.
 PLATFORM_WIN_API HWND FirstShownTopLevelWindow(std::string* text = nullptr);
+
+// A shown top-level window of this process, as the on-screen back end follows them.
+struct ShownTopLevel {
+  HWND hwnd;
+  RECT rect;    // screen coordinates
+  bool owned;   // has an owner (a dialog, a pop-up)
+  bool iconic;  // minimised: shows nothing on the screen
+};
+// The shown top-level windows of this process, topmost first.
+PLATFORM_WIN_API std::vector<ShownTopLevel> ShownTopLevelWindows();
 
 // Asks the back end to bring this process's screen in front of the other programs' (the
 // on-screen back end raises the window that shows it); a program that shows a window for
