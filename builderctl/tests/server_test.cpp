@@ -5,10 +5,10 @@
 #include <string>
 
 #include "builderctl/tivatlconditionbuilder.h"
+#include "control/conditioncontrol.h"
 #include "platform/winmodule.h"
 #include "platform/typeinfo.h"
 #include "platform/winreg.h"
-#include "control/conditioncontrol.h"
 
 namespace {
 

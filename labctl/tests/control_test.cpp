@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "control/chartcontrol.h"
 #include "labctl_fixture.h"
 #include "legacykit.h"
 #include "recording_chart.h"
-#include "control/chartcontrol.h"
 
 namespace {
 
