@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "builderctl/tivatlconditionbuilder.h"
+#include "platform/comserver.h"
 
 class CConditionbuilder;
 struct AFX_MODULE_STATE;
@@ -14,9 +15,13 @@ AFX_MODULE_STATE* BuilderctlModuleState();
 // Live objects, for DllCanUnloadNow.
 std::atomic<long>& BuilderctlObjectCount();
 
+// The four methods in DISPID order, which the dispatch side serves.
+const platform::DispatchTable& BuilderctlMethodTable();
+
 #define BUILDERCTL_DECLARE_METHOD(dispid, name, help, params) STDMETHOD(name) params override;
 
-class CTivATLConditionbuilder final : public ITivATLConditionbuilder, public ISupportErrorInfo {
+class CTivATLConditionbuilder final
+    : public platform::TableDispatch<ITivATLConditionbuilder, &BuilderctlMethodTable>, public ISupportErrorInfo {
  public:
   CTivATLConditionbuilder();
   ~CTivATLConditionbuilder();
@@ -26,11 +31,6 @@ class CTivATLConditionbuilder final : public ITivATLConditionbuilder, public ISu
   STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override;
   STDMETHOD_(ULONG, AddRef)() override;
   STDMETHOD_(ULONG, Release)() override;
-  STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override;
-  STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
-  STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
-  STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
-                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
   STDMETHOD(InterfaceSupportsErrorInfo)(REFIID riid) override;
 
   BUILDERCTL_METHODS(BUILDERCTL_DECLARE_METHOD)

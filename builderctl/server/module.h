@@ -1,17 +1,13 @@
 #pragma once
-// The library's start-up: its application object CBuilderctlApp ("Conditionbuilder"), made
-// and started in the library's own module state, with the language library basekit chooses.
-#include "platform/afxwin.h"
+// The library's in-process server: the platform's server kit with the library's names (its
+// application object CBuilderctlApp "Conditionbuilder", module builderctl, profile
+// builderctl.INI), its class TivATLConditionbuilder and the language library basekit
+// chooses, loaded from the program folder by absolute path only.
+#include "platform/comserver.h"
 
 // Resource numbers of the library's own bundle.
 inline constexpr UINT kProjectNameString = 100;
 inline constexpr UINT kClassNameString = 102;
 inline constexpr UINT kRegistryScript = 103;
 
-// Makes the application object in the library's state (once) and runs its InitInstance:
-// hInstance is the library's module, programFolder the folder (with a trailing '/') its
-// language library is loaded from, by absolute path only. FALSE when InitInstance fails.
-BOOL StartBuilderctl(HINSTANCE hInstance, const CString& programFolder);
-void StopBuilderctl();
-// The language library the start-up loaded; null when it kept the module's own resources.
-HINSTANCE BuilderctlLanguageHandle();
+platform::InprocServer& BuilderctlServer();

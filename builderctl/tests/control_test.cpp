@@ -94,12 +94,12 @@ TEST_F(BuilderctlControlTest, ASecondCreateKeepsTheNewestAndAWindowlessOneAnswer
 // A method runs with the library's resource handle and application name; the caller's are
 // back afterwards.
 TEST_F(BuilderctlControlTest, EveryMethodRunsInTheLibrarysModuleState) {
-  ASSERT_TRUE(StartBuilderctl(::GetModuleHandle(nullptr), PROGRAM_FOLDER));
+  ASSERT_TRUE(BuilderctlServer().Start(::GetModuleHandle(nullptr), PROGRAM_FOLDER));
   {
     AFX_MANAGE_STATE(BuilderctlModuleState());
     EXPECT_STREQ(AfxGetAppName(), "Conditionbuilder");
-    ASSERT_NE(BuilderctlLanguageHandle(), nullptr);  // the delivered setting: kitres.dll
-    EXPECT_EQ(AfxGetResourceHandle(), BuilderctlLanguageHandle());
+    ASSERT_NE(BuilderctlServer().LanguageHandle(), nullptr);  // the delivered setting: kitres.dll
+    EXPECT_EQ(AfxGetResourceHandle(), BuilderctlServer().LanguageHandle());
   }
   const HINSTANCE callerResources = AfxGetResourceHandle();
   const CString callerName = AfxGetAppName() != nullptr ? AfxGetAppName() : "";
@@ -108,5 +108,5 @@ TEST_F(BuilderctlControlTest, EveryMethodRunsInTheLibrarysModuleState) {
   control_->CheckOperation();
   EXPECT_EQ(AfxGetResourceHandle(), callerResources);
   EXPECT_EQ(CString(AfxGetAppName() != nullptr ? AfxGetAppName() : ""), callerName);
-  StopBuilderctl();
+  BuilderctlServer().Stop();
 }

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "builderctl/tivatlconditionbuilder.h"
+#include "control/conditioncontrol.h"
 #include "platform/winmodule.h"
 #include "platform/typeinfo.h"
 #include "platform/winreg.h"
-#include "server/methodtable.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(BuilderctlServerTest, TheClassObjectMakesControlsThatTouchNoWizardBeforeC
 
 TEST_F(BuilderctlServerTest, TheDispatchSideServesTheFourMethodsFromItsTable) {
   int count = 0;
-  const BuilderctlMethod* rows = BuilderctlMethods(&count);
+  const platform::DispatchMethod* rows = BuilderctlMethodTable().Rows(&count);
   ASSERT_EQ(count, 4);
   const char* names[] = {"Create", "MoveWindow", "CheckOperation", "ChangeColor"};
   const char* helps[] = {"method HRESULT", "method MoveWindow", "method CheckOperation", "method ChangeColor"};

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "labctl/tivatlchart.h"
+#include "platform/comserver.h"
 
 class _IFChart;
 class CSystemChart;
@@ -23,12 +24,15 @@ LabctlSettings& ProcessSettings();
 // The library's module state, current inside every method.
 AFX_MODULE_STATE* LabctlModuleState();
 
-// Live objects and server locks, for DllCanUnloadNow.
+// Live objects, for DllCanUnloadNow.
 std::atomic<long>& LabctlObjectCount();
+
+// The 135 methods in DISPID order, which the dispatch side serves.
+const platform::DispatchTable& LabctlMethodTable();
 
 #define LABCTL_DECLARE_METHOD(dispid, name, params) STDMETHOD(name) params override;
 
-class CTivATLChart final : public ITivATLChart {
+class CTivATLChart final : public platform::TableDispatch<ITivATLChart, &LabctlMethodTable> {
  public:
   CTivATLChart();
   ~CTivATLChart();
@@ -38,11 +42,6 @@ class CTivATLChart final : public ITivATLChart {
   STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override;
   STDMETHOD_(ULONG, AddRef)() override;
   STDMETHOD_(ULONG, Release)() override;
-  STDMETHOD(GetTypeInfoCount)(UINT* pctinfo) override;
-  STDMETHOD(GetTypeInfo)(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
-  STDMETHOD(GetIDsOfNames)(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override;
-  STDMETHOD(Invoke)(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
-                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
   LABCTL_TIVATLCHART_METHODS(LABCTL_DECLARE_METHOD)
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "control/chartcontrol.h"
 #include "labctl_fixture.h"
 #include "legacykit.h"
 #include "recording_chart.h"
-#include "server/methodtable.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct Arguments {
   std::vector<double> doubles = std::vector<double>(8, 90.5);
   DISPPARAMS params{};
 
-  Arguments(const LabctlMethod& method, LONG number, void* arena) {
+  Arguments(const platform::DispatchMethod& method, LONG number, void* arena) {
     variants.resize(method.argumentCount);
     for (int i = 0; i < method.argumentCount; ++i) {
       VARIANT& v = variants[method.argumentCount - 1 - i];  // last first
@@ -69,7 +69,7 @@ struct Arena {
       if (b != kUntouched) return false;
     return true;
   }
-  void* For(const LabctlMethod& method) {
+  void* For(const platform::DispatchMethod& method) {
     static const std::vector<std::string> texts = {"GetChartTitle", "GetVolumePeriod", "GetMainStockFullCode",
                                                    "GetFullPathBasicChtForm", "GetRequestMainFullCode"};
     if (std::find(texts.begin(), texts.end(), method.name) != texts.end()) return &text;
@@ -91,10 +91,10 @@ TEST_F(LabctlTest, WithoutAChartEveryMethodAnswersItsRowAndTouchesNoOutput) {
       {"SetChart", 1},           {"SetBaseShiftTime", S_OK},
   };
   int count = 0;
-  const LabctlMethod* methods = LabctlMethods(&count);
+  const platform::DispatchMethod* methods = LabctlMethodTable().Rows(&count);
   ASSERT_EQ(count, 135);
   for (int i = 0; i < count; ++i) {
-    const LabctlMethod& method = methods[i];
+    const platform::DispatchMethod& method = methods[i];
     EXPECT_EQ(method.dispid, i + 1);
     EXPECT_EQ(std::string(method.help), std::string("method ") + method.name);
     // CreateChart makes a chart; GetFormulaProperty runs the property dialogs (both need none).
@@ -125,9 +125,9 @@ TEST_F(LabctlTest, EveryForwardingMethodReachesItsOperation) {
   const std::vector<std::string> own = {"CreateChart", "CreateReportWnd", "GetFormulaProperty", "PreObjEvent",
                                         "SetAccInterface"};
   int count = 0;
-  const LabctlMethod* methods = LabctlMethods(&count);
+  const platform::DispatchMethod* methods = LabctlMethodTable().Rows(&count);
   for (int i = 0; i < count; ++i) {
-    const LabctlMethod& method = methods[i];
+    const platform::DispatchMethod& method = methods[i];
     if (std::find(own.begin(), own.end(), method.name) != own.end()) continue;
     RecordingChart chart;
     control_->SetChartForTesting(&chart);
@@ -328,7 +328,7 @@ TEST_F(LabctlTest, AfterDestroyWndTheControlHasNoChart) {
 // Inside a method the library's application name and resource library are current; the
 // caller's are back afterwards.
 TEST_F(LabctlTest, MethodsRunInTheLibrarysModuleState) {
-  ASSERT_NE(LabctlLanguageHandle(), nullptr) << "the delivered TivLib.ini names the Chinese library";
+  ASSERT_NE(LabctlServer().LanguageHandle(), nullptr) << "the delivered TivLib.ini names the Chinese library";
   const std::string callerName = AfxGetAppName();
   const HINSTANCE callerResources = AfxGetResourceHandle();
   ASSERT_NE(callerName, "Chart");
@@ -337,7 +337,7 @@ TEST_F(LabctlTest, MethodsRunInTheLibrarysModuleState) {
   control_->SelectIndicator();
   EXPECT_EQ(chart.appName, "Chart");
   EXPECT_STREQ(chart.profileName.c_str(), "labctl.INI");
-  EXPECT_EQ(chart.resourceHandle, LabctlLanguageHandle());
+  EXPECT_EQ(chart.resourceHandle, LabctlServer().LanguageHandle());
   EXPECT_EQ(AfxGetAppName(), callerName);
   EXPECT_EQ(AfxGetResourceHandle(), callerResources);
   control_->SetChartForTesting(nullptr);

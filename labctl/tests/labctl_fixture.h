@@ -9,7 +9,7 @@
 
 class LabctlTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(StartLabctl(::GetModuleHandle(nullptr), PROGRAM_FOLDER)); }
+  static void SetUpTestSuite() { ASSERT_TRUE(LabctlServer().Start(::GetModuleHandle(nullptr), PROGRAM_FOLDER)); }
   void SetUp() override {
     ProcessSettings() = LabctlSettings{};
     control_ = new CTivATLChart;

@@ -18,19 +18,19 @@ TEST_F(LabctlTest, AMissingLanguageLibraryKeepsTheModulesResources) {
   fs::create_directories(own);
   std::ofstream(own / "TivLib.ini", std::ios::binary | std::ios::trunc) << "[CUSTOM]\r\nLANGUAGE=FRENCH\r\n";
   fs::current_path(own);
-  StopLabctl();
+  LabctlServer().Stop();
   const HINSTANCE self = ::GetModuleHandle(nullptr);
-  EXPECT_TRUE(StartLabctl(self, PROGRAM_FOLDER));
-  EXPECT_EQ(LabctlLanguageHandle(), nullptr);
+  EXPECT_TRUE(LabctlServer().Start(self, PROGRAM_FOLDER));
+  EXPECT_EQ(LabctlServer().LanguageHandle(), nullptr);
   EXPECT_EQ(LabctlModuleState()->m_hCurrentResourceHandle, self);
 
   fs::current_path(runFolder);
   fs::remove_all(own);
-  StopLabctl();
-  EXPECT_TRUE(StartLabctl(self, PROGRAM_FOLDER));
-  ASSERT_NE(LabctlLanguageHandle(), nullptr);
-  EXPECT_EQ(LabctlModuleState()->m_hCurrentResourceHandle, LabctlLanguageHandle());
+  LabctlServer().Stop();
+  EXPECT_TRUE(LabctlServer().Start(self, PROGRAM_FOLDER));
+  ASSERT_NE(LabctlServer().LanguageHandle(), nullptr);
+  EXPECT_EQ(LabctlModuleState()->m_hCurrentResourceHandle, LabctlServer().LanguageHandle());
   char path[1024] = {};
-  ::GetModuleFileName(LabctlLanguageHandle(), path, sizeof path);
+  ::GetModuleFileName(LabctlServer().LanguageHandle(), path, sizeof path);
   EXPECT_EQ(fs::path(path).parent_path(), fs::path(PROGRAM_FOLDER).parent_path());
 }
