@@ -161,7 +161,14 @@ TEST_F(OptionBoardFrameTest, TheMenuEntryShowsALiveSeriesWithQuotesBooksAndGreek
   }, 15000));
   EXPECT_NE(CellText(call, call->ColumnOf(0), row), "-") << "the price";
   EXPECT_NE(CellText(put, put->ColumnOf(13), put->FindRow("IO2701-P-4200")), "") << "the put's delta";
-  // The exchange moves the underlying next to two strikes in turn: its row shows the
+  // The exchange's ticks bring the underlying's first quote and the at-the-money mark.
+  bool shown = false;
+  for (int i = 0; i < 40 && !shown; ++i) {
+    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
+    shown = PumpUntil([&] { return CellText(board.GetTargetGrid(), 1, 0) != "" && board.GetStrikeGrid()->GetAtmRow() >= 0; }, 300);
+  }
+  ASSERT_TRUE(shown) << "the underlying's price and the at-the-money mark";
+  // Then the exchange moves the underlying next to two strikes in turn: its row shows the
   // exchange's new price and the at-the-money mark goes to the nearest strike.
   auto* strikes = board.GetStrikeGrid();
   ASSERT_GE(strikes->GetNumberRows(), 2);
