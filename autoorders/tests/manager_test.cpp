@@ -92,6 +92,37 @@ TEST_F(ManagerTest, SignalsAreNumberedRecordedAndStarted) {
   EXPECT_EQ(std::string("s3cret!!"), std::string(kept->Password, 8));
 }
 
+// A reversal on a chart whose strategy keeps the delivered price kinds (0, the current price
+// for entries and exits): one order for each of its two signals, at the chart's current
+// price while it lies inside the day's limits the chart holds.
+TEST_F(ManagerTest, TheDefaultKindOrdersEachSignalOnceAtTheCurrentPrice) {
+  struct Case {
+    const char* name;
+    double current, upper, lower, expected;
+  } cases[] = {
+      {"inside the limits", 77450, 83390, 72490, 77450},
+      {"no limits known yet", 77450, 0, 0, 77450},
+      {"above the upper limit", 84000, 83390, 72490, 83390},
+      {"below the lower limit", 72000, 83390, 72490, 72490},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t trades = man_->trades.size();
+    for (int type : {4, 1}) {
+      Signal s(type, 2, 1, Window(1));
+      s.info.EnterPrice = s.info.ExitPrice = 0;
+      s.info.OrderKind = 2;
+      s.info.Price = 77300;  // the strategy's own price is not the order's
+      s.info.PriceField1 = c.current;
+      s.info.PriceField4 = c.upper;
+      s.info.PriceField5 = c.lower;
+      man_->AddRiseSignalInfo(&chart_, &s.info, &s.log);
+    }
+    ASSERT_EQ(man_->trades.size(), trades + 2);
+    for (size_t k = trades; k < trades + 2; ++k) EXPECT_DOUBLE_EQ(man_->trades[k].price, c.expected) << k;
+  }
+}
+
 TEST_F(ManagerTest, LimitClamp) {
   struct Case {
     double price, upper, lower, expected;

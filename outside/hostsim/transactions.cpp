@@ -410,9 +410,10 @@ Answer Transactions::Tr504(Session&, std::string_view req) { return Ok(std::stri
 // Head: +0 BE period kind (request +0), +4 market (8, request +4), +12 code (30, request +12),
 // +42 ten BE (request +42..+78), +82 period text (12, request +82), +94 32 zeros,
 // +126 continuation key (40; "HS" and the next bar's index as 10 digits when more parts
-// follow, else zeros), then BE: +166 last, +170 open, +174 high, +178 low, +182 previous
-// close, +186 upper limit, +190 lower limit, +194 previous settlement (prices in units of
-// 10^-decimals), +198 decimals, +202 and +206 the powers of ten of the volumes and turnovers
+// follow, else zeros), then BE: +166 last, +170 the price the change counts from, +174 high,
+// +178 low, +182 previous close, +186 previous settlement, +190 upper limit, +194 lower limit
+// (prices in units of 10^-decimals; the chart takes +170 as its base price and +190 and +194
+// as the bounds of its orders' prices), +198 decimals, +202 and +206 the powers of ten of the volumes and turnovers
 // (0: as they stand), +210 change, +214 multiplier, +218 bar count.
 // Bar: s0 trading date, s1 date, s2 time hhmmss, s3 end date, s4 end time (the bar's own
 // date and time), s5..s8 open high low close (scaled),
@@ -454,13 +455,13 @@ Answer Transactions::ChartData(Session&, std::string_view req) {
   head.Raw(82, 12, req.substr(82, 12));
   if (more) head.Raw(126, 12, "HS" + Digits(static_cast<long long>(start + part), 10));
   head.BE32(166, Clamp32(Scaled(q->last, d)))
-      .BE32(170, Clamp32(Scaled(q->open, d)))
+      .BE32(170, Clamp32(Scaled(q->last - q->change, d)))
       .BE32(174, Clamp32(Scaled(q->high, d)))
       .BE32(178, Clamp32(Scaled(q->low, d)))
       .BE32(182, Clamp32(Scaled(q->prevClose, d)))
-      .BE32(186, Clamp32(Scaled(q->upper, d)))
-      .BE32(190, Clamp32(Scaled(q->lower, d)))
-      .BE32(194, Clamp32(Scaled(q->preSettle, d)))
+      .BE32(186, Clamp32(Scaled(q->preSettle, d)))
+      .BE32(190, Clamp32(Scaled(q->upper, d)))
+      .BE32(194, Clamp32(Scaled(q->lower, d)))
       .BE32(198, d)
       .BE32(202, 0)
       .BE32(206, 0)
@@ -940,20 +941,23 @@ Answer Transactions::SymbolInfo(Session&, std::string_view req) {
   return Ok(r.take());
 }
 
-// TR 1238 answer, 104 bytes: +0 exchange (9), +9 code (31), +40 price, +56 open, +72 high,
-// +88 low (16 each).
+// TR 1238 answer, 104 bytes: +0 exchange (9), +9 code (31), then 16 characters each: +40
+// price, +56 the reference price the change is counted from, +72 upper limit, +88 lower
+// limit, as whole numbers of the price scaled by its decimals (the chart divides them and
+// takes the limits as the bounds of its orders' prices).
 Answer Transactions::SymbolPrices(Session&, std::string_view req) {
   Quote scratch;
   const Quote* q = Current(FindLoose(req), &scratch);
   if (!q) return UnknownSymbol(FieldText(req));
-  const int d = q->decimals;
+  const double scale = std::pow(10.0, q->decimals);
+  auto scaled = [scale](double price) { return std::round(price * scale); };
   Record r(104);
   r.Code(0, 9, q->inst->exchange)
       .Code(9, 31, q->inst->code)
-      .Number(40, 16, q->last, d)
-      .Number(56, 16, q->open, d)
-      .Number(72, 16, q->high, d)
-      .Number(88, 16, q->low, d);
+      .Number(40, 16, scaled(q->last), 0)
+      .Number(56, 16, scaled(q->last - q->change), 0)
+      .Number(72, 16, scaled(q->upper), 0)
+      .Number(88, 16, scaled(q->lower), 0);
   return Ok(r.take());
 }
 

@@ -95,6 +95,7 @@ void CSysTradeMain::SetThreadInit() {
     return;
   }
   thread->SetScreenID(screen);
+  thread->SetLibraryUsage(legacykit::TIV_AFX_DATA::GetData().nLibraryUsage);
   thread->ResumeThread();
   m_ThreadLink.thread = thread;
 }
@@ -472,6 +473,8 @@ void CSysTradeMain::SetUpdateData(void* pRecord, int nLength) {
   CSysChartAutoSiseRcvThread* thread = m_ThreadLink.thread;
   if (thread == nullptr) return;
   thread->SetExtendedRecordFlag(0);
+  // The setting as it stands when the record comes, on the thread that changes it.
+  thread->SetLibraryUsage(legacykit::TIV_AFX_DATA::GetData().nLibraryUsage);
   thread->RcvAutoUpdateData(nLength, static_cast<BYTE*>(pRecord));
 }
 

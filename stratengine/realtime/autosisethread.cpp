@@ -129,8 +129,8 @@ void MergeInto(UPDATECHART_DATA& into, const UPDATECHART_DATA& r) {
 
 // Open, high and low of a queued record before packing: the price, except for a foreign
 // exchange quote, whose sides the market kind value picks.
-void Normalise(UPDATECHART_DATA& r, const REALTIME_SYMBOL& s, bool bOneTick) {
-  const bool fx = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 9 || s.marketTime.marketKind == '9';
+void Normalise(UPDATECHART_DATA& r, const REALTIME_SYMBOL& s, bool bOneTick, int nUsage) {
+  const bool fx = nUsage == 9 || s.marketTime.marketKind == '9';
   if (!fx || s.marketKindValue == -1) {
     r.open = r.high = r.low = r.price;
   } else if (bOneTick) {
@@ -245,7 +245,7 @@ int CSysChartAutoSiseRcvThread::TakeRecord(REALTIME_SYMBOL& s, const UPDATECHART
     const LONGLONG t = DateTimeOf(in);
     const LONGLONG last = legacykit::MergeDateTime(s.lastDate, s.lastTime);
     // Usage type 1 also takes a record just under a second (9990 to 9999 units) older.
-    const bool justBefore = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 1 &&
+    const bool justBefore = m_nLibraryUsage == 1 &&
                             static_cast<LONG>(in.date) == s.lastDate && s.lastTime >= in.time &&
                             s.lastTime - in.time >= 9990 && s.lastTime - in.time <= 9999;
     if (t < last && !justBefore) return 0;
@@ -356,7 +356,7 @@ bool CSysChartAutoSiseRcvThread::PackSymbol(REALTIME_SYMBOL& s, bool bMain) {
   const LONGLONG period = kind == 1 ? count : (kind == 2 ? static_cast<LONGLONG>(count) * 60 : 0);
   const LONGLONG earlyBird = 400000 + 1000LL * m_nEarlyBird;
   const LONGLONG shift = ZoneShiftSeconds(s);
-  const bool splitSides = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage == 2;
+  const bool splitSides = m_nLibraryUsage == 2;
   const _MARKET_TIME* marketTime = m_bTimeZone ? &s.shiftedTime : &s.marketTime;
   CPtrArray& incoming = *s.incoming;
   PACKED_UPDATE_DATA* cur = nullptr;
@@ -369,7 +369,7 @@ bool CSysChartAutoSiseRcvThread::PackSymbol(REALTIME_SYMBOL& s, bool bMain) {
     auto* queued = static_cast<UPDATECHART_DATA*>(incoming[s.consumed]);
     UPDATECHART_DATA copy = *queued;  // shifted once more at every pass otherwise
     UPDATECHART_DATA* r = &copy;
-    Normalise(*r, s, kind == 0 && count == 1);
+    Normalise(*r, s, kind == 0 && count == 1, m_nLibraryUsage);
     if (shift) {
       LONG date = 0;
       ULONG time = 0;
@@ -640,6 +640,11 @@ void CSysChartAutoSiseRcvThread::SetExtendedRecordFlag(int bOn) {
   m_bExtended = bOn ? 1 : 0;
 }
 
+void CSysChartAutoSiseRcvThread::SetLibraryUsage(int nUsage) {
+  Lock g(m_cs);
+  m_nLibraryUsage = nUsage;
+}
+
 void CSysChartAutoSiseRcvThread::ShiftPacked(REALTIME_SYMBOL& s, LONGLONG llSeconds) {
   if (llSeconds == 0) return;
   for (INT_PTR i = 0; i < s.packed.GetSize(); ++i) {
@@ -698,7 +703,7 @@ int CSysChartAutoSiseRcvThread::MergeMainDataBefore(LONGLONG llTime, LONG lTradi
       ++i;
       continue;
     }
-    Normalise(*r, m_Main, false);
+    Normalise(*r, m_Main, false, m_nLibraryUsage);
     if (pOut) {
       if (!taken) {
         *pOut = PACKED_UPDATE_DATA{};

@@ -12,9 +12,7 @@
 namespace {
 
 // The bar time on the x axis, as the series keys its bars.
-LONGLONG BarTime(const DATA_OBJECT& bar) {
-  return legacykit::TIV_AFX_DATA::GetData().nAxisMode == 19 ? bar.alignKey : bar.secondKey;
-}
+LONGLONG BarTime(const DATA_OBJECT& bar) { return CSystemBase::GetBarKey(bar); }
 
 bool IsOrderType(int type) { return type >= 1 && type <= 4; }
 bool IsForcedExit(int type) { return type >= 11 && type <= 15; }
@@ -265,6 +263,12 @@ CPtrArray* CSystemBase::GetSystemDrawInfo(int nMode, int nCount, int nFlag) {
 }
 
 // ---- Reading the result --------------------------------------------------------------------
+
+LONGLONG CSystemBase::GetBarKey(const DATA_OBJECT& bar) {
+  // Not the time of the bar's last tick: that moves while the bar forms, its results' key
+  // does not.
+  return legacykit::TIV_AFX_DATA::GetData().nAxisMode == 19 ? bar.alignKey : bar.firstKey;
+}
 
 int CSystemBase::GetMatchingResult(LONGLONG llTime, CPtrArray* pOut) {
   CPtrArray* table = SignalTable();

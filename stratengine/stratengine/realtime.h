@@ -169,6 +169,10 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   void SetStopEndOfDay(LONGLONG llStop);
   LONGLONG GetStopEndOfDay();
   void SetExtendedRecordFlag(int bOn);
+  // The library usage type the records are read by (foreign exchange sides, the record just
+  // under a second old, counted sides): the engine hands over its process setting, which the
+  // thread never reads itself.
+  void SetLibraryUsage(int nUsage);
   // Key 0 the main symbol, else the reference entry of that key; only while both bar times
   // are still unknown.
   void SetBarStartTime(int nKey, LONGLONG llStart);
@@ -234,6 +238,7 @@ class STRATENGINE_API CSysChartAutoSiseRcvThread : public legacykit::CUpdateRcvB
   LONGLONG m_llFirstValidTime = -1;
   int m_bExtended = 0;
   int m_nEarlyBird = 0;
+  int m_nLibraryUsage = 0;
   int m_nInvalidCount = 0;
   int m_bTimeZone = 0;
   LONG m_lTimeZoneOffset = 0;

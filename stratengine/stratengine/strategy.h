@@ -115,6 +115,9 @@ class STRATENGINE_API CSystemBase {
   // the number appended.
   int GetMatchingResult(LONGLONG llTime, CPtrArray* pOut);
   int GetMatchingResult(LONGLONG llFrom, LONGLONG llTo, CPtrArray* pOut);
+  // A bar's time as the axis mode chooses it, the field the formula engine keys its per-bar
+  // results by: the market time with axis mode 19, else the start of the bar's interval.
+  static LONGLONG GetBarKey(const DATA_OBJECT& bar);
   // TRADE_SIGNAL records of the last bar (current) and of the bars from llFrom to the one
   // before the last (completed, oldest first); 0 without series or bars.
   int GetTradeSignal(CObject* pSeries, LONGLONG llFrom, LONGLONG* pLastTime, CPtrArray* pCurrent,

@@ -363,7 +363,9 @@ TEST_F(LoadingTest, PriceMasterAnswerFillsTheSeriesOfTheCode) {
   host_.Deliver();
   const hostsim::Quote& q = *charttest::Market().Find("cu2701");
   EXPECT_DOUBLE_EQ(engine_->mainStock->GetPriceMaster().price, q.last);
-  EXPECT_DOUBLE_EQ(engine_->mainStock->GetPriceMaster().basePrice, q.prevClose);
+  EXPECT_DOUBLE_EQ(engine_->mainStock->GetPriceMaster().basePrice, q.last - q.change);
+  EXPECT_DOUBLE_EQ(engine_->mainStock->GetPriceMaster().upperLimit, q.upper);
+  EXPECT_DOUBLE_EQ(engine_->mainStock->GetPriceMaster().lowerLimit, q.lower);
 }
 
 }  // namespace

@@ -144,17 +144,16 @@ TEST(RealtimeThread, RecordsWithoutCalendarDateOrTimeAreDroppedAndCounted) {
 }
 
 TEST(RealtimeThread, UsageTypeOneTakesARecordJustUnderASecondOlderAndTypeTwoCountsSides) {
-  auto& afx = legacykit::TIV_AFX_DATA::GetData();
-  const int saved = afx.nLibraryUsage;
+  // The usage type is the one handed to the thread, whatever the process setting says.
   for (int usage : {0, 1}) {
-    afx.nLibraryUsage = usage;
     Stepper s(1, 60);
+    s.t->SetLibraryUsage(usage);
     s.t->MergeMainDataBefore(legacykit::MergeDateTime(kDate, 1000009995), kDate, nullptr);
     EXPECT_EQ(s.Feed(Rec(100000, 10)), usage == 1 ? 1 : 0) << usage;  // 9995 units older
     EXPECT_EQ(s.Feed(Rec(95959, 10)), 0) << usage;
   }
-  afx.nLibraryUsage = 2;
   Stepper s(4, 0);  // day bars: every price of the day in one record
+  s.t->SetLibraryUsage(2);
   UPDATECHART_DATA buy = Rec(100001, 10), sell = Rec(100002, 11);
   buy.tickVolume = 3;
   sell.tickVolume = 2;
@@ -162,7 +161,6 @@ TEST(RealtimeThread, UsageTypeOneTakesARecordJustUnderASecondOlderAndTypeTwoCoun
   s.Feed(buy);
   s.Feed(sell);
   const auto out = s.Drain();
-  afx.nLibraryUsage = saved;
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].buyCount, 1);
   EXPECT_EQ(out[0].sellCount, 1);

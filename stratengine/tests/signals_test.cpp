@@ -127,7 +127,7 @@ class SignalsTest : public enginetest::EngineTest {
     EngineTest::TearDown();
   }
   // The cross strategy as the formula manager makes it, its text held scrambled.
-  void MakeFormula(Strategy& strategy) {
+  void MakeFormula(Strategy& strategy, const char* pszText = kCross) {
     strategy.Formula().name = "Cross";
     strategy.Formula().kind = KIND_STRATEGY;
     strategy.Formula().path = PathOf("Cross.sts").c_str();
@@ -135,7 +135,7 @@ class SignalsTest : public enginetest::EngineTest {
     manager.LoadNewFormula(&strategy.Formula());
     ASSERT_NE(strategy.Formula().data, nullptr);
     CFormulaManager::GetFormulaHeader(&strategy.Formula())->verified = 1;
-    CString text(kCross);
+    CString text(pszText);
     CFormulaManager::SecurityTempSet(text, 1);
     CFormulaManager::GetFormulaBody(&strategy.Formula())->text = text;
   }
@@ -361,6 +361,131 @@ TEST_F(SignalsTest, DemoTicksThroughTheThreadReachTheHostOnceASignal) {
   EXPECT_EQ(host_.systemLog.size(), 294u);
   EXPECT_EQ(host_.systemLog.substr(0, 2), "88");
   EXPECT_EQ(host_.systemDeletes, 1);
+  stock->GetFormulaChartObjectList()->RemoveAll();
+}
+
+// A fast cross on a one-minute chart in automatic ordering: the live ticks of a minute
+// whose forming bar crosses back and forth with every second raise the bar's signal once,
+// when the bar is done, priced by the settings' default kind at the current price inside
+// the day's limits.
+TEST_F(SignalsTest, TicksThroughOneMinuteRaiseItsSignalOnceAtTheCurrentPrice) {
+  // Bar times and result keys as a chart sets them: the start of each bar's interval.
+  legacykit::TIV_AFX_DATA& afx = legacykit::TIV_AFX_DATA::GetData();
+  const int savedAxis = afx.nAxisMode;
+  const int savedSlot = CSysLang::GetChartInfoSlot();
+  afx.nAxisMode = 17;
+  const ChartInfo axis{17};
+  CExecuteLang::SetChartInfo(&axis);
+  struct Restore {
+    int axis, slot;
+    ~Restore() {
+      legacykit::TIV_AFX_DATA::GetData().nAxisMode = axis;
+      const ChartInfo info{slot};
+      CExecuteLang::SetChartInfo(&info);
+    }
+  } restore{savedAxis, savedSlot};
+  engine_->main.Set("cu2701", 1, 60, 120);
+  engine_->SendRequestData();
+  engine_->Pump();
+  for (int i = 0; i < 20 && !host_.pending.empty(); ++i) {
+    host_.Deliver(1);
+    engine_->Pump();
+  }
+  TestStock* stock = engine_->mainStock;
+  ASSERT_NE(stock, nullptr);
+  stock->MakeSDataInfo(1, 1);
+  ChartStrategy strategy;
+  MakeFormula(strategy,
+              "Value1 = MA(Close, 2);\n"
+              "Value2 = MA(Close, 3);\n"
+              "If CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\n"
+              "If CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);");
+  strategy.Info() = strategy_.Info();
+  strategy.Info().Setup.Trade.StopLoss.Enabled = 0;
+  strategy.Info().Setup.Excute = 2;  // automatic orders
+  EXPECT_EQ(strategy.Info().Setup.EnterPrice, 0) << "the default kind";
+  EXPECT_EQ(strategy.Info().Setup.ExitPrice, 0);
+  strategy.series = stock;
+  strategy.window = engine_.get();
+  stock->AddFormulaList(&strategy);
+  ASSERT_NE(strategy.GetSystemDrawInfo(), nullptr);
+  const size_t before = host_.raised.size();
+  const hostsim::Quote& quote = *charttest::Market().Find("cu2701");
+
+  // Five minutes of the night session, four ticks a second: two flat minutes well above the
+  // history, one lower (the fast average falls below the slow one), one whose price moves
+  // between a level above the cross and one below it every second and ends above, and the
+  // start of the next at its close.
+  const double p = stock->GetTailStockData()->close + 500;
+  const uint32_t night = charttest::kTradingDate + 1;
+  auto priceAt = [&](int second) {
+    const int minute = second / 60;
+    if (minute < 2) return p;
+    if (minute == 2) return p - 100;
+    if (minute == 3) return second % 60 == 59 || second % 2 == 0 ? p + 150 : p + 50;
+    return p + 150;
+  };
+  double volume = 200000;
+  for (int second = 0; second < 4 * 60 + 10; ++second) {
+    for (int k = 0; k < 4; ++k) {
+      const int at = 21 * 3600 + second;
+      UPDATECHART_DATA r{};
+      std::memset(r.code, ' ', sizeof r.code);
+      std::memcpy(r.code, "cu2701", 6);
+      r.date = charttest::kTradingDate;
+      r.time = static_cast<uint32_t>((at / 3600 * 10000 + at / 60 % 60 * 100 + at % 60) * 10000 + k * 2500);
+      r.tradeDate = night;
+      r.price = r.open = r.high = r.low = priceAt(second);
+      r.volume = volume += 1;
+      r.tickVolume = 1;
+      r.tradeCount = 1;
+      r.barSequence = 1;
+      UPDATE_DATA_HEADER header{0, 1, &r};
+      engine_->SetUpdateData(&header, kUpdateChartSize);
+    }
+  }
+  const int loaded = 120;
+  ASSERT_TRUE(engine_->PumpNotices([&] {
+    return stock->GetMainStockDataCount() == loaded + 5 && stock->GetTailStockData()->ticks == 40;
+  })) << stock->GetMainStockDataCount();
+  const int bars = stock->GetMainStockDataCount();
+  auto barStart = [](int minute) { return legacykit::MergeDateTime(charttest::kTradingDate, (2100 + minute) * 1000000); };
+  ASSERT_EQ(stock->GetStockDynamicList()->GetAt(bars - 1).firstKey, barStart(4));
+  ASSERT_EQ(stock->GetStockDynamicList()->GetAt(bars - 5).firstKey, barStart(0));
+
+  // What was raised live: no bar's signal twice. The lower minute's cross down is raised
+  // once, as the short's reversal (the long's exit and the short's entry) at the crossing
+  // minute's first tick; that minute's sixty crossings back and forth raise nothing, and its
+  // close's cross up is raised once, at the next minute's first tick.
+  std::set<std::pair<LONGLONG, int>> once;
+  std::vector<TestChartHost::Raised> live;
+  for (size_t k = before; k < host_.raised.size(); ++k) {
+    const auto& r = host_.raised[k];
+    EXPECT_TRUE(once.emplace(r.time, r.type).second) << r.type << " at " << r.time;
+    EXPECT_EQ(r.incomplete, 0);
+    if (r.time >= barStart(4)) live.push_back(r);
+  }
+  ASSERT_EQ(live.size(), 4u);
+  const struct {
+    int type;
+    LONGLONG time;
+  } want[] = {{2, barStart(4)}, {3, barStart(4)}, {4, barStart(5)}, {1, barStart(5)}};
+  for (size_t k = 0; k < live.size(); ++k) {
+    const auto& r = live[k];
+    SCOPED_TRACE(k);
+    EXPECT_EQ(r.type, want[k].type);
+    EXPECT_EQ(r.time, want[k].time) << "the raising bar's time";
+    EXPECT_EQ(r.name, r.type == 3 ? "S" : (r.type == 1 ? "B" : ""));
+    EXPECT_EQ(r.enterPrice, 0);
+    EXPECT_EQ(r.exitPrice, 0);
+    // The default kind prices the order at the current price, here inside the day's limits
+    // that the chart holds.
+    EXPECT_NEAR(r.current, p + 150, 1e-6);
+    EXPECT_NEAR(r.upper, quote.upper, 1e-6);
+    EXPECT_NEAR(r.lower, quote.lower, 1e-6);
+  }
+  EXPECT_LT(quote.lower, p + 150);
+  EXPECT_LT(p + 150, quote.upper);
   stock->GetFormulaChartObjectList()->RemoveAll();
 }
 

@@ -483,4 +483,129 @@ TEST_F(ThreadLinkTest, ADayOfDemoTicksMakesOneMinuteBarPerTradingMinute) {
   EXPECT_DOUBLE_EQ(stock.GetRefDailyData2()->GetAt(0).low, low);
 }
 
+// An hour of live ticks, four a second with the price moving on every one, packed by a
+// real-time thread and applied to a loaded series: one bar per period of the sessions, the
+// history's last bar left before the live clock, the night session of the next trading day
+// across midnight.
+class LiveHourTest : public ThreadLinkTest {
+ protected:
+  struct Stretch {
+    uint32_t date, from, to, tradeDay;  // ticks from 'from' up to, not including, 'to'
+  };
+  // Seconds of day of HHMMSS and back.
+  static int Sec(uint32_t hhmmss) { return static_cast<int>(hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100); }
+  static uint32_t Hms(int s) { return static_cast<uint32_t>(s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60); }
+
+  // Loads the series, cuts its history after the bar that starts at lastStart and feeds the
+  // stretches; the bars made, the ticks fed.
+  std::vector<DATA_OBJECT> Run(int period, uint32_t lastStart, const std::vector<Stretch>& stretches, int& fed) {
+    engine_->main.Set("cu2701", 1, period, 120);
+    Load();
+    CStockBase& stock = *engine_->mainStock;
+    CDataObjectArray& bars = *stock.GetStockDynamicList();
+    const LONGLONG cut = legacykit::MergeDateTime(kDay, lastStart * 10000);
+    INT_PTR keep = bars.GetSize();
+    while (keep > 0 && bars[keep - 1].firstKey > cut) --keep;
+    EXPECT_GT(keep, 0);
+    bars.SetSize(keep);
+    const INT_PTR loaded = bars.GetSize();
+    const DATA_OBJECT last = bars[loaded - 1];
+    EXPECT_EQ(last.firstKey, cut);
+
+    CSysChartAutoSiseRcvThread thread;  // not started: packed here, in turn with the bars
+    thread.SetMainCode("cu2701", &engine_->main.codeInfo.marketTime);
+    thread.SetMainPeriodProperty(1, period, last.volume, 0, 1, last.close, '0', DBL_MAX, DBL_MAX, 0);
+    thread.MergeMainDataBefore(last.secondKey, static_cast<LONG>(last.businessDate), nullptr);
+    thread.SetBarStartTime(0, last.firstKey);
+    double price = last.close;
+    double volume = 100000;
+    fed = 0;
+    for (const Stretch& s : stretches) {
+      for (int at = Sec(s.from) * 4; at < Sec(s.to) * 4; ++at) {
+        const uint32_t date = at >= 86400 * 4 ? s.date + 1 : s.date;
+        UPDATECHART_DATA r = Record("cu2701", date, Hms(at / 4 % 86400), price, s.tradeDay);
+        r.time += static_cast<uint32_t>(at % 4 * 2500);
+        r.volume = volume += 1;
+        price += at % 5 < 2 ? 10 : -10;
+        UPDATE_DATA_HEADER header{0, 1, &r};
+        thread.RcvAutoUpdateData(kUpdateChartSize, reinterpret_cast<BYTE*>(&header));
+        ++fed;
+        for (;;) {
+          thread.PackRcvData();
+          CPtrArray popped;
+          thread.PopPackedRecord(0, &popped);
+          if (popped.GetSize() == 0) break;
+          int index = 0;
+          auto* record = static_cast<PACKED_UPDATE_DATA*>(popped[0]);
+          EXPECT_GE(engine_->ApplyTickRecord(&stock, *record, index), 1);
+          delete record;
+          thread.SetBarStartTime(0, stock.GetLastStartTime());
+        }
+      }
+    }
+    std::vector<DATA_OBJECT> made;
+    for (INT_PTR i = loaded; i < bars.GetSize(); ++i) made.push_back(bars[i]);
+    return made;
+  }
+};
+
+TEST_F(LiveHourTest, APeriodsTicksMakeOneBarAfterAnEarlierHistoryAndAcrossMidnight) {
+  constexpr uint32_t kNight = kDay + 1;
+  // The day session's last ten minutes after a history ending 14:46, then the next trading
+  // day's night session.
+  const std::vector<Stretch> dayAndNight = {{kDay, 145000, 150000, kDay}, {kDay, 210000, 214500, kNight}};
+  // The live clock far ahead of the history, with a break in the ticks.
+  const std::vector<Stretch> lateNight = {{kDay, 221000, 223000, kNight}, {kDay, 234000, 240000, kNight}};
+  const std::vector<Stretch> midnight = {{kDay, 233000, 240000, kNight}, {kDay + 1, 0, 3000, kNight}};
+  struct Case {
+    const char* name;
+    int period, gapFill;
+    uint32_t lastStart;
+    const std::vector<Stretch>* ticks;
+    int bars, flat;       // bars made, of them flat ones drawn in a gap
+    uint32_t firstStart;  // the first one's start
+  } cases[] = {
+      {"1 minute after 14:46", 60, 0, 144600, &dayAndNight, 10 + 45, 0, 145000},
+      {"1 minute after 14:46, gaps drawn", 60, 1, 144600, &dayAndNight, 3 + 10 + 45, 3, 144700},
+      {"5 minutes after 14:45", 300, 0, 144500, &dayAndNight, 2 + 9, 0, 145000},
+      {"5 minutes after 14:45, gaps drawn", 300, 1, 144500, &dayAndNight, 2 + 9, 0, 145000},
+      {"1 minute from 22:10", 60, 0, 144600, &lateNight, 20 + 20, 0, 221000},
+      {"1 minute from 22:10, gaps drawn", 60, 1, 144600, &lateNight, 20 + 70 + 20, 70, 221000},
+      {"5 minutes from 22:10", 300, 0, 144500, &lateNight, 4 + 4, 0, 221000},
+      {"1 minute across midnight", 60, 0, 144600, &midnight, 60, 0, 233000},
+      {"5 minutes across midnight", 300, 0, 144500, &midnight, 12, 0, 233000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine_ = std::make_unique<TestEngine>();
+    engine_->SetMasterIF(&host_);
+    engine_->gapFill = c.gapFill;
+    int fed = 0;
+    const std::vector<DATA_OBJECT> made = Run(c.period, c.lastStart, *c.ticks, fed);
+    ASSERT_EQ(static_cast<int>(made.size()), c.bars);
+    EXPECT_EQ(made.front().firstKey % 10000000000LL / 10000, c.firstStart);
+    double ticks = 0;
+    int flat = 0;
+    for (size_t i = 0; i < made.size(); ++i) {
+      const DATA_OBJECT& bar = made[i];
+      ticks += bar.ticks;
+      // On the period's grid, each later than the one before; a period's ticks in each, or
+      // none in a flat bar at the close before.
+      const int start = Sec(static_cast<uint32_t>(bar.firstKey % 10000000000LL / 10000));
+      EXPECT_EQ(start % c.period, 0) << i;
+      if (i > 0) EXPECT_GT(bar.firstKey, made[i - 1].firstKey) << i;
+      if (bar.ticks == 0) {
+        ++flat;
+        EXPECT_TRUE(bar.open == bar.close && bar.high == bar.close && bar.low == bar.close) << i;
+      } else {
+        EXPECT_EQ(bar.ticks, c.period * 4) << i;
+        EXPECT_LT(bar.low, bar.high) << i;
+      }
+    }
+    EXPECT_EQ(flat, c.flat);
+    EXPECT_EQ(ticks, fed);
+    engine_.reset();
+  }
+}
+
 }  // namespace

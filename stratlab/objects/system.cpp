@@ -47,9 +47,7 @@ void BarDateTime(const DATA_OBJECT& bar, int32_t* pDate, int32_t* pTime) {
   *pTime = static_cast<int32_t>(time);
 }
 
-LONGLONG BarKey(const DATA_OBJECT& bar) {
-  return legacykit::TIV_AFX_DATA::GetData().nAxisMode == 19 ? bar.alignKey : bar.secondKey;
-}
+LONGLONG BarKey(const DATA_OBJECT& bar) { return CSystemBase::GetBarKey(bar); }
 
 // An input value's text for a name: trailing zeros of a decimal and then a bare point go.
 CString TrimValue(CString text) {

@@ -7,6 +7,7 @@
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/chart_property_sheet.h"
 #include "stratlab/canvas/canvas_view.h"
+#include "stratlab/objects/stock.h"
 #include "formulaui/manager.h"
 #include "stratlab/shell/pending_items.h"
 #include "stratlab/shell/chartview.h"
@@ -309,6 +310,25 @@ int CStratlabChart::InsertRefCode(LPCSTR lpszFullCode, int nIndex) {
     return -1;
   }
   return canvas->InsertRefCode(code, nIndex);
+}
+
+int CStratlabChart::DirectChangePeriod(int nKind, int nPeriod) {
+  CCanvas* active = GetActiveCanvas();
+  if (active == nullptr) return 0;
+  int changed = 0;
+  if (GetApplyToAll()) {
+    for (POSITION pos = GetCanvasList()->GetHeadPosition(); pos;)
+      if (static_cast<CCanvas*>(GetCanvasList()->GetNext(pos))->ChangeMainPeriodKind(nKind, nPeriod)) changed = 1;
+  } else {
+    changed = active->ChangeMainPeriodKind(nKind, nPeriod);
+  }
+  CStock* main = active->GetMainStock();
+  if (changed || main == nullptr) return changed;
+  const CHART_PROPERTY current = main->GetChartProperty();
+  const int kind = current.request.bongjugi_kind, period = current.request.bongjugi;
+  const int asked = nKind == 1 ? nPeriod * 60 : nPeriod;
+  if ((kind == 0 || kind == 1) && (kind != nKind || period != asked)) active->ShowMainRequest(current);
+  return 0;
 }
 
 void CStratlabChart::GetCurrentPeriod(int& nKind, int& nPeriod) {

@@ -270,6 +270,11 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   int ApplySplitCodes(LPCSTR lpszCode);
   // The active canvas's main period kind and period; untouched without a main series.
   void GetCurrentPeriod(int& nKind, int& nPeriod);
+  // Changes the main series of the active canvas, or of every canvas with apply-to-all, to
+  // the period kind and period (minutes for kind 1, as the tool bar counts them); when none
+  // changed, the tool bar and the host are shown the current minute or tick period again.
+  // 1 when a canvas changed.
+  int DirectChangePeriod(int nKind, int nPeriod);
   int GetStockCnt() const;
   // 1 while the active canvas waits for data, 2 while it optimises, else 0.
   int GetResponseWaitMode() const;

@@ -986,5 +986,70 @@ TEST_F(SystemChartTest, PictureOfARealTimeChartMadeThroughTheInterface) {
   EXPECT_EQ(View(chart)->GetCanvasCount(), 1);
 }
 
+// The tool bar's minute period, as the chart screen hands it over: the series asks for bars
+// of that many minutes and the live ticks of the night session join them minute by minute.
+TEST_F(SystemChartTest, TheToolBarsMinutePeriodGivesBarsOfThatManyMinutesToTheLiveTicks) {
+  for (int minutes : {1, 3}) {  // five is the default
+    SCOPED_TRACE(minutes);
+    CSystemChart chart;
+    ASSERT_TRUE(Make(chart, CHARTMODE_REALTIME, CRect(0, 0, 1000, 700), 1));
+    ASSERT_EQ(chart.SetCodeInfo("cu2701", 0, 0), 1);
+    host_.Deliver();
+    host_.requests.clear();
+    chart.DirectChangePeriod(1, minutes);
+    for (int i = 0; i < 10 && !host_.pending.empty(); ++i) {
+      host_.Deliver();
+      platform::test::PumpMessages();
+    }
+    int kind = -1, period = -1;
+    chart.GetCurrentPeriod(kind, period);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(period, minutes * 60);
+    std::vector<int> minuteRequests;  // the periods of the intraday bar requests
+    for (const auto& r : host_.requests)
+      if (r.kind == REQKIND_BARS && r.bars.periodKind != 4) minuteRequests.push_back(r.bars.periodKind * 1000 + r.bars.period);
+    EXPECT_EQ(minuteRequests, std::vector<int>{3000 + minutes}) << "minute bars (kind 3) of the period";
+
+    CStockBase* stock = View(chart)->GetActiveCanvas()->GetMainStockObject();
+    ASSERT_NE(stock, nullptr);
+    const int loaded = stock->GetMainStockDataCount();
+    const double close = stock->GetTailStockData()->close;
+    // Three periods of the next trading day's night session, two ticks a second, the price
+    // moving every third tick.
+    const int count = minutes * 60 * 3 * 2;
+    uint32_t last = 0;
+    for (int i = 0; i < count; ++i) {
+      const int s = 21 * 3600 + i / 2;
+      UPDATECHART_DATA r{};
+      std::memset(r.code, ' ', sizeof r.code);
+      std::memcpy(r.code, "cu2701", 6);
+      r.date = charttest::kTradingDate;
+      r.time = last = static_cast<uint32_t>((s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60) * 10000 + i % 2 * 5000);
+      r.tradeDate = charttest::kTradingDate + 1;
+      r.price = r.open = r.high = r.low = close + (i / 3 % 4) * 10;
+      r.volume = 100000 + i;
+      r.tickVolume = 1;
+      r.tradeCount = 1;
+      r.barSequence = 1;
+      UPDATE_DATA_HEADER header{0, 1, &r};
+      chart.SetUpdateData(&header, kUpdateChartSize);
+    }
+    const LONGLONG newest = legacykit::MergeDateTime(charttest::kTradingDate, last);
+    const DWORD until = ::GetTickCount() + 30000;
+    while (stock->GetTailStockData()->secondKey != newest && static_cast<int>(::GetTickCount() - until) < 0) {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_SENDMESSAGE);
+      platform::test::PumpMessages();
+    }
+    ASSERT_EQ(stock->GetTailStockData()->secondKey, newest);
+    ASSERT_EQ(stock->GetMainStockDataCount(), loaded + 3);
+    for (int b = 0; b < 3; ++b) {
+      const DATA_OBJECT& bar = stock->GetStockDynamicList()->GetAt(loaded + b);
+      EXPECT_EQ(bar.firstKey, legacykit::MergeDateTime(charttest::kTradingDate, (2100 + b * minutes) * 1000000)) << b;
+      EXPECT_EQ(bar.ticks, minutes * 60 * 2) << b;
+    }
+    chart.DestroyWnd();
+  }
+}
+
 }  // namespace
 }  // namespace charttests

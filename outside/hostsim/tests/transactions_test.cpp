@@ -1,5 +1,6 @@
 #include "transactions.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -178,6 +179,36 @@ TEST_F(TransactionsTest, QuoteFieldsSitAtTheirOffsets) {
   a = Call(1110, SampleRequest(1110));
   EXPECT_EQ(number(a.body, 5 + 40, 16), q.last);
   EXPECT_EQ(number(a.body, 5 + 322, 10), double(q.openInterest));
+  // A chart's symbol prices: the price, the price the change counts from and the two limits,
+  // in units of the last decimal, as the chart divides them.
+  for (auto [exchange, code] : {std::pair{"SHFE", "cu2701"}, std::pair{"CFFEX", "IF2701"}}) {
+    SCOPED_TRACE(code);
+    const Quote& p = *market_.Find(code);
+    const double scale = std::pow(10.0, p.decimals);
+    Record key(40, '\0');
+    key.Code(0, 9, exchange).Code(9, 31, code);
+    a = Call(1238, key.bytes());
+    ASSERT_EQ(a.result, kResultOk);
+    ASSERT_EQ(a.body.size(), 104u);
+    EXPECT_EQ(number(a.body, 40, 16), std::round(p.last * scale));
+    EXPECT_EQ(number(a.body, 56, 16), std::round((p.last - p.change) * scale));
+    EXPECT_EQ(number(a.body, 72, 16), std::round(p.upper * scale));
+    EXPECT_EQ(number(a.body, 88, 16), std::round(p.lower * scale));
+  }
+  EXPECT_EQ(market_.Find("IF2701")->decimals, 1);
+  // The chart data's head: the chart's base price and the bounds of its orders' prices.
+  a = Call(1001, SampleRequest(1001));
+  ASSERT_EQ(a.result, kResultOk);
+  ASSERT_GE(a.body.size(), 222u);
+  auto be = [&a](size_t at) {
+    const auto* b = reinterpret_cast<const uint8_t*>(a.body.data()) + at;
+    return static_cast<int32_t>(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]));
+  };
+  EXPECT_EQ(be(166), q.last);
+  EXPECT_EQ(be(170), q.last - q.change);
+  EXPECT_EQ(be(186), q.preSettle);
+  EXPECT_EQ(be(190), q.upper);
+  EXPECT_EQ(be(194), q.lower);
 }
 
 TEST_F(TransactionsTest, LogInAnswerCarriesTheServerDateAndTime) {

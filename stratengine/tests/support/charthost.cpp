@@ -89,6 +89,11 @@ void TestChartHost::TivSetRiseSignal(void* pSignal, void* pLog) {
   r.accounts = static_cast<int>(s->Accounts.GetSize());
   r.time = s->Time;
   r.price = s->Price;
+  r.current = s->PriceField1;
+  r.upper = s->PriceField4;
+  r.lower = s->PriceField5;
+  r.enterPrice = s->EnterPrice;
+  r.exitPrice = s->ExitPrice;
   r.name = s->SignalName.GetString();
   r.key = s->SignalKey.GetString();
   r.log = pLog != nullptr;
@@ -195,10 +200,11 @@ int TestChartHost::Deliver(int nLimit) {
       memcpy(reply.code, r.price.code, 40);
       if (const hostsim::Quote* q = Market().Find(CodeOf(r.price.code, 40))) {
         const double scale = std::pow(10.0, q->decimals);
+        // As the data server answers: the price, the price its change counts from, the limits.
         reply.r1 = std::round(q->last * scale);
-        reply.r2 = std::round(q->prevClose * scale);
-        reply.r3 = std::round(q->high * scale);
-        reply.r4 = std::round(q->low * scale);
+        reply.r2 = std::round((q->last - q->change) * scale);
+        reply.r3 = std::round(q->upper * scale);
+        reply.r4 = std::round(q->lower * scale);
       }
       REQUEST_RECORD rec{r.hWnd, REQKIND_PRICE_MASTER, &reply};
       engine->SetChartData(&rec, sizeof reply);
@@ -212,9 +218,9 @@ int TestChartHost::Deliver(int nLimit) {
       header.request = r.bars;
       if (quote) {
         header.p1 = std::round(quote->last * scale);
-        header.p2 = std::round(quote->prevClose * scale);
-        header.p3 = std::round(quote->high * scale);
-        header.p4 = std::round(quote->low * scale);
+        header.p2 = std::round((quote->last - quote->change) * scale);
+        header.p3 = std::round(quote->upper * scale);
+        header.p4 = std::round(quote->lower * scale);
       }
       header.d1 = replyHigh;
       header.d2 = replyLow;

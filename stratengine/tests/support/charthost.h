@@ -85,6 +85,8 @@ class TestChartHost : public CIFSystemChart {
     int type = 0, incomplete = 0, contracts = 0, orderKind = 0, accounts = 0;
     LONGLONG time = 0;
     double price = 0;
+    double current = 0, upper = 0, lower = 0;  // the price fields the order is priced by
+    int enterPrice = 0, exitPrice = 0;          // the settings' price kinds
     std::string name, key;
     bool log = false;
     TIVLOG_INFO settings;

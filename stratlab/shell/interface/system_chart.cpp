@@ -219,15 +219,7 @@ int CSystemChart::SetShowAssistMenu() {
 // ---- Periods, codes and pending items --------------------------------------------------------
 
 void CSystemChart::DirectChangePeriod(int nKind, int nPeriod) {
-  CStratlabChart* view = View();
-  if (view == nullptr) return;
-  for (POSITION pos = view->GetCanvasList()->GetHeadPosition(); pos;) {
-    auto* canvas = static_cast<CCanvas*>(view->GetCanvasList()->GetNext(pos));
-    CHART_PROPERTY property = *canvas->GetChartPropertyP();
-    property.request.bongjugi_kind = nKind;
-    property.request.bongjugi = nPeriod;
-    canvas->ApplySeriesProperty(property);
-  }
+  if (CStratlabChart* view = View()) view->DirectChangePeriod(nKind, nPeriod);
 }
 
 void CSystemChart::GetCurrentPeriod(int& nKind, int& nPeriod) {
