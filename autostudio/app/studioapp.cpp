@@ -59,8 +59,15 @@ int ReopenFromLayout(CXTPPropExchangeXMLNode* pStore, LPCSTR lpszProgramFolder,
   CString selected;
   PX_Int(&childs, "Childs", nChilds, 0);
   PX_String(&childs, "SelChild", selected, "");
+  // The count alone bounds nothing: only the Child sections the store holds are looked at.
+  int nHeld = 0;
+  for (CString section; nHeld < nChilds; ++nHeld) {
+    section.Format("Child%d", nHeld);
+    if (!childs->IsSectionExists(section)) break;
+  }
+  if (nHeld < nChilds) AfxTrace("The layout store names %d open strategies and holds %d.\n", nChilds, nHeld);
   int nSelected = -1;
-  for (int i = nChilds - 1; i >= 0; --i) {
+  for (int i = nHeld - 1; i >= 0; --i) {
     CString section;
     section.Format("Child%d", i);
     CXTPPropExchangeSection child(childs->GetSection(section));

@@ -34,7 +34,8 @@ void SetLayoutStore(std::unique_ptr<CXTPPropExchangeXMLNode> store);
 BOOL ReadMainPlacement(CXTPPropExchangeXMLNode* pStore, WINDOWPLACEMENT& placement);
 
 // OpenChilds of a store: opens program folder + "Spot\" + ChildName + ".qssx" of each
-// Child%d from Childs-1 down to 0 (open answers whether it opened) and returns the index
+// Child%d from Childs-1 down to 0, Childs no more than the Child sections held from Child0 on
+// (open answers whether it opened), and returns the index
 // of the one SelChild names (case ignored) that opened, -1 for none. open is told the index.
 int ReopenFromLayout(CXTPPropExchangeXMLNode* pStore, LPCSTR lpszProgramFolder,
                      const std::function<bool(int nIndex, const CString& path)>& open);

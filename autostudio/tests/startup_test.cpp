@@ -213,6 +213,24 @@ TEST_F(StudioTest, StrategiesReopenFromTheHighestChildDownAndTheNamedOneIsSelect
     EXPECT_EQ(order, c.order) << c.what;
     EXPECT_EQ(index, c.index) << c.what;
   }
+  // A count past the Child sections the store holds: those held are opened, and no more is
+  // looked for.
+  for (const char* count : {"2000000000", "3"}) {
+    CXTPPropExchangeXMLNode damaged(TRUE, nullptr, "Config");
+    ASSERT_TRUE(damaged.LoadFromString((std::string("<Config><Section Name=\"OpenChilds\"><Key Name=\"Childs\" Value=\"") +
+                                        count +
+                                        "\"/><Key Name=\"SelChild\" Value=\"Beta\"/>"
+                                        "<Section Name=\"Child0\"><Key Name=\"ChildName\" Value=\"Alpha\"/></Section>"
+                                        "<Section Name=\"Child1\"><Key Name=\"ChildName\" Value=\"Beta\"/></Section>"
+                                        "</Section></Config>").c_str()));
+    std::vector<std::string> order;
+    const int index = autostudio::ReopenFromLayout(&damaged, "/p/", [&](int, const CString& path) {
+      order.emplace_back(path);
+      return true;
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"/p/Spot\\Beta.qssx", "/p/Spot\\Alpha.qssx"})) << count;
+    EXPECT_EQ(index, 1) << count;
+  }
   // Without a layout nothing is opened.
   CXTPPropExchangeXMLNode empty(TRUE, nullptr, "Config");
   int calls = 0;

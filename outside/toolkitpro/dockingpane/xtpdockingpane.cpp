@@ -513,6 +513,8 @@ void CXTPDockingPaneManager::DoPropExchange(CXTPPropExchangeXMLNode* pPX) {
     CXTPDockingPane* pane = FindPane(static_cast<UINT>(id));
     if (pane == nullptr || side < 0 || side > kFloatingSide || group < 0 || group >= 1000) continue;
     if (side == kFloatingSide && floating.IsRectEmpty()) continue;
+    // A pane the layout names again keeps its first place: a pane sits in one group only.
+    if (std::any_of(placed.begin(), placed.end(), [pane](const Placed& p) { return p.pane == pane; })) continue;
     placed.push_back({pane, side, group, selected, closed, floating});
   }
   if (placed.empty()) return;

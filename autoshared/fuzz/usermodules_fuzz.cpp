@@ -1,0 +1,66 @@
+// Fuzz target of the user script modules' file (Spot\UserModule.qum): the input is the
+// deciphered document, stored in the narrow enciphered layout (so that mutations reach the
+// XML, not the cipher) and read by LoadUserScriptModule, every module and parameter looked at.
+// A refused file leaves no module and says why; nothing may crash or leak.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "../../tests/fuzz/scratch.h"
+#include "autoshared/autoshared.h"
+#include "platform/objbase.h"
+
+namespace {
+
+// The file's bytes: the archive prefix of the text's length, the enciphered text, and the XOR
+// of the enciphered bytes.
+std::string Stored(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  autoshared::AutomationCipher().Encryption(text.data(), static_cast<int>(text.size()), 1);
+  std::string bytes;
+  auto put = [&bytes](uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  if (size < 0xFF) {
+    put(size, 1);
+  } else if (size < 0xFFFE) {
+    put(0xFF, 1);
+    put(size, 2);
+  } else {
+    put(0xFF, 1);
+    put(0xFFFF, 2);
+    put(size, 4);
+  }
+  unsigned char check = 0;
+  for (char c : text) check ^= static_cast<unsigned char>(c);
+  return bytes + text + static_cast<char>(check);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const AFX_MESSAGEBOX_HOOK quiet = AfxSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+  (void)quiet;
+  static const HRESULT com = ::CoInitialize(nullptr);
+  (void)com;
+  if (size > (16u << 20)) return 0;
+  const std::string bytes = Stored(data, size);
+  fuzz::WriteScratchFile("Spot/UserModule.qum", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  autoshared::_USER_MODULES modules;
+  CString why;
+  if (autoshared::LoadUserScriptModule(modules, (fuzz::ScratchDir() + "/").c_str(), &why)) {
+    for (INT_PTR i = 0; i < modules.GetSize(); ++i) {
+      const autoshared::_USER_MODULE* module = modules.GetModule(i);
+      if (module == nullptr || module->strName.IsEmpty()) std::abort();
+      for (INT_PTR k = 0; k < module->arParams.GetSize(); ++k)
+        if (module->arParams[k] == nullptr) std::abort();
+      (void)modules.FindModule(module->strName);
+    }
+    autoshared::_USER_MODULES copy;
+    copy.CopyModules(modules);
+    if (copy.GetSize() != modules.GetSize()) std::abort();
+  } else if (modules.GetSize() != 0 || why.IsEmpty()) {
+    std::abort();
+  }
+  return 0;
+}
