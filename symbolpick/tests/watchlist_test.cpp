@@ -258,7 +258,7 @@ TEST_F(WatchListTest, ASaveTheDiskRefusesIsToldAndTheEditStaysOnScreen) {
   Group("first", {{"cu2702", "SHFE"}});
   Group("slots", {{"IF2701", "CFFEX"}, {"m2705", "DCE"}});
   const std::vector<std::string> original = {"IF2701", "m2705"}, moved = {"m2705", "IF2701"};
-  const std::string notSaved = "自选组[slots]的变更未能保存(磁盘已满或无法写入),变更仍保留在列表中.";
+  const std::string notSaved = "自选组[slots]的变更未能保存(磁盘已满或无法写入).";
   const unsigned writes = platform::test::Calls(platform::FileCall::kWrite) |
                           platform::test::Calls(platform::FileCall::kFlush) |
                           platform::test::Calls(platform::FileCall::kRename) |
