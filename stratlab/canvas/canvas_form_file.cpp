@@ -1,6 +1,7 @@
 // The chart form file: its clear header, the canvas block inside the enciphered archive (the
 // options record by the layout of each version, the panes, the x mapping, the series and
 // the canvas's own tools) and the result table block of chart-data forms.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -100,6 +101,12 @@ int32_t ReadFormCount(CArchive& ar, int32_t nMinBytes, int32_t nLimit) {
   if (count < 0 || count > nLimit || (left >= 0 && static_cast<LONGLONG>(count) * nMinBytes > left))
     AfxThrowArchiveException(CArchiveException::badIndex);
   return count;
+}
+
+LONGLONG OldFormKey(double dValue) {
+  constexpr double kMaxKeyInHundreds = 99991231.0 * 100000000.0 + 99999999.0;
+  if (!(dValue >= 0.0 && dValue <= kMaxKeyInHundreds)) AfxThrowArchiveException(CArchiveException::badSchema);
+  return static_cast<LONGLONG>(std::trunc(dValue)) * 100;
 }
 
 int32_t ReadFormCoordinate(CArchive& ar) {

@@ -19,3 +19,8 @@ inline constexpr int32_t kMaxFormCoordinate = 1 << 20;
 int32_t ReadFormCoordinate(CArchive& ar);
 // Four coordinates, left, top, right, bottom, each checked as ReadFormCoordinate does.
 RECT ReadFormRect(CArchive& ar);
+
+// A date-time key that forms of older versions keep as a double in hundredths of the key's
+// unit: the key, times 100. A value no calendar holds (not a number, below zero or beyond
+// the year 9999) raises the archive exception.
+LONGLONG OldFormKey(double dValue);
