@@ -135,7 +135,7 @@ LONGLONG GetKey(const BYTE* p, int nOffset) {
 void PutKey(BYTE* p, int nOffset, LONGLONG v) { std::memcpy(p + nOffset, &v, 8); }
 
 // A bar's key is its date (up to 9999-12-31) times 10^10 plus its time of day, HHMMSSffff;
-// 0 marks an unused key. A key, date or time beyond these is a damaged record.
+// 0 marks an unused key. A key no calendar holds is a damaged record (IsFormKey).
 constexpr LONGLONG kMaxBarKey = 99991231LL * 10000000000LL + 9999999999LL;
 constexpr int32_t kMaxBarDate = 99991231;
 constexpr int32_t kMaxBarHundredths = 23595999;  // HHMMSS and hundredths, before the times 100
@@ -143,12 +143,14 @@ constexpr int32_t kMaxBarHundredths = 23595999;  // HHMMSS and hundredths, befor
 [[noreturn]] void DamagedBar() { AfxThrowArchiveException(CArchiveException::badSchema); }
 
 LONGLONG CheckedKey(LONGLONG key) {
-  if (key < 0 || key > kMaxBarKey) DamagedBar();
+  if (!IsFormKey(key)) DamagedBar();
   return key;
 }
 
+// A bar has at least its start, the key the time axis is made of.
 void CheckBarKeys(const BYTE* pBar) {
-  for (int at : {136, 144, 152}) CheckedKey(GetKey(pBar, at));
+  if (CheckedKey(GetKey(pBar, 136)) == 0) DamagedBar();
+  for (int at : {144, 152}) CheckedKey(GetKey(pBar, at));
 }
 
 // The product of an older record's factors, refused when it is no key.

@@ -303,6 +303,12 @@ TEST_F(SeriesBlockTest, BarRecordsWithKeysOutOfRangeDropTheSeries) {
       {"a 176-byte negative key", 13, [](std::string& r, bool daily) { if (!daily) Put<LONGLONG>(r, 160, -1); }},
       {"a current record key at the top", 18,
        [](std::string& r, bool daily) { if (!daily) Put<LONGLONG>(r, 144, INT64_MAX); }},
+      // In range, but no day: moving such a key by days ran past any year.
+      {"a current record key of month 13", 18,
+       [](std::string& r, bool daily) { if (!daily) Put<LONGLONG>(r, 136, 20241399LL * 10000000000LL); }},
+      {"a current record without its start", 18, [](std::string& r, bool daily) { if (!daily) Put<LONGLONG>(r, 136, 0); }},
+      {"a current record key at 25 hours", 18,
+       [](std::string& r, bool daily) { if (!daily) Put<LONGLONG>(r, 152, 202401022500000000LL); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
