@@ -1,6 +1,6 @@
 // Fuzz target: strategy-list change notices (WM_COPYDATA 2002) as the screen receives them.
-// The whole input is the notice block; the list pane of one screen takes every block in
-// turn, so notices build on each other. The tree and the list must stay in step.
+// The whole input is the notice block, taken by the list pane of a screen made for the input
+// and freed after it. The tree and the list must stay in step.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +11,6 @@
 #include "platform/afxwin.h"
 
 namespace {
-
-CTivSpotScreen* g_screen = nullptr;
 
 // Nodes below a node, and each one's item holds it.
 int CountNodes(CStrategyListWnd* list, _QV_STRATEGY_LIST* node) {
@@ -35,21 +33,26 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::WriteScratchFile("Spot/none.txt", nullptr, 0);
   ::SetCurrentDirectory(fuzz::ScratchDir().c_str());
   CSpotFileManager::SetModulePath((fuzz::ScratchDir() + "/").c_str());
-  g_screen = new CTivSpotScreen;
-  g_screen->m_bAutoDelete = FALSE;
-  if (!g_screen->CreateEx(0, AfxRegisterWndClass(0), "spot", WS_POPUP, CRect(0, 0, 800, 500), nullptr, 0)) std::abort();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CStrategyListWnd* list = g_screen->GetFrame() != nullptr ? g_screen->GetFrame()->m_pListPane : nullptr;
-  if (list == nullptr) return 0;
+  auto* screen = new CTivSpotScreen;
+  screen->m_bAutoDelete = FALSE;
+  if (!screen->CreateEx(0, AfxRegisterWndClass(0), "spot", WS_POPUP, CRect(0, 0, 800, 500), nullptr, 0)) std::abort();
+  CStrategyListWnd* list = screen->GetFrame() != nullptr ? screen->GetFrame()->m_pListPane : nullptr;
+  if (list == nullptr) std::abort();
   autopanel::LIST_NOTICE notice;
   autopanel::ReadListNotice(data, size, notice);
   COPYDATASTRUCT copy{static_cast<ULONG_PTR>(autopanel::kListNoticeData), static_cast<DWORD>(size),
                       const_cast<uint8_t*>(data)};
-  g_screen->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+  screen->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
   if (list->m_tree.GetSafeHwnd() != nullptr && CountNodes(list, list->Root()) != static_cast<int>(list->m_tree.GetCount()))
     std::abort();
+  screen->DestroyWindow();
+  delete screen;
+  // What the destroyed screen left in the queue runs before the next input.
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
   return 0;
 }

@@ -13,7 +13,11 @@
 
 namespace {
 
-CTivSpotScreen* g_screen = nullptr;
+// What a destroyed screen left in the queue runs before the next input.
+void Drain() {
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+}
 
 }  // namespace
 
@@ -24,28 +28,34 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::WriteScratchFile("Spot/none.txt", nullptr, 0);
   ::SetCurrentDirectory(fuzz::ScratchDir().c_str());
   CSpotFileManager::SetModulePath((fuzz::ScratchDir() + "/").c_str());
-  g_screen = new CTivSpotScreen;
-  g_screen->m_bAutoDelete = FALSE;
-  if (!g_screen->CreateEx(0, AfxRegisterWndClass(0), "spot", WS_POPUP, CRect(0, 0, 800, 500), nullptr, 0)) std::abort();
   return 0;
 }
 
+// Each input gets a screen of its own, destroyed and freed at the end, so that what a
+// reader leaks is the leak pass's finding.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0 || g_screen->GetFrame() == nullptr) return 0;
+  if (size == 0) return 0;
+  auto* screen = new CTivSpotScreen;
+  screen->m_bAutoDelete = FALSE;
+  if (!screen->CreateEx(0, AfxRegisterWndClass(0), "spot", WS_POPUP, CRect(0, 0, 800, 500), nullptr, 0)) std::abort();
+  if (screen->GetFrame() == nullptr) std::abort();
   if (data[0] % 2 != 0) {
-    g_screen->GetFrame()->LoadLayout(CString(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1)));
+    screen->GetFrame()->LoadLayout(CString(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1)));
   } else {
     CMemFile file(const_cast<BYTE*>(data + 1), static_cast<UINT>(size - 1));
     try {
       CArchive ar(&file, CArchive::load);
-      g_screen->Serialize(ar);
+      screen->Serialize(ar);
     } catch (CException* e) {
       e->Delete();
     }
   }
   // The panes stay whole: the layout is written again.
-  CStrategyPlayWnd* play = g_screen->GetFrame()->m_pPlayPane;
+  CStrategyPlayWnd* play = screen->GetFrame()->m_pPlayPane;
   if (play == nullptr || play->hosts.GetSize() != play->m_playGrid.GetNumberRows()) std::abort();
-  (void)g_screen->GetFrame()->SaveLayout();
+  (void)screen->GetFrame()->SaveLayout();
+  screen->DestroyWindow();
+  delete screen;
+  Drain();
   return 0;
 }

@@ -16,6 +16,8 @@ namespace autopanel {
 namespace {
 
 constexpr char kSpreadKind = '5';
+// No screen is this wide: a saved left width beyond it, or below zero, is a damaged record.
+constexpr int32_t kMaxSavedWidth = 1 << 20;
 
 void FreeItems(CPtrArray& items) {
   for (INT_PTR i = items.GetSize() - 1; i >= 0; --i) delete static_cast<OPB_ITEM*>(items.GetAt(i));
@@ -134,7 +136,7 @@ void COPBMainWnd::InitialScreen(int bRestored) {
       CRect client;
       GetClientRect(&client);
       const int w = client.Width();
-      if (w < m_nLeftWidth) m_nLeftWidth = w * 2 / 3;
+      if (w < m_nLeftWidth || m_nLeftWidth < 0) m_nLeftWidth = std::max(0, w) * 2 / 3;
       m_nLeftWidth = FitLeftWidth(w, m_nLeftWidth);
       SetColumns(m_nLeftWidth, w - m_nLeftWidth);
       m_splitter.MoveWindow(&client);
@@ -191,6 +193,7 @@ void COPBMainWnd::Serialize(CArchive& ar) {
   if (version > 0) {
     int32_t width = 0;
     ar >> width;
+    if (width < 0 || width > kMaxSavedWidth) AfxThrowArchiveException(CArchiveException::badIndex);
     m_nLeftWidth = width;
     if (version >= 2 && m_pGridWnd != nullptr) m_pGridWnd->SerializeState(ar);
   }

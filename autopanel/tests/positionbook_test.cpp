@@ -307,6 +307,33 @@ TEST_F(PositionBookTest, RestoredScreenTakesTheSavedWidthOrTwoThirdsBesideTheCha
   }
 }
 
+TEST_F(PositionBookTest, ASavedWidthOutOfRangeIsRefusedAsADamagedRecord) {
+  COptPosBook* book = OpenTest(900, 600);
+  for (const int32_t saved : {INT32_MIN, -1, (1 << 20) + 1, INT32_MAX}) {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      ar << 1 << saved;
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    bool refused = false;
+    try {
+      book->GetMainWnd()->Serialize(ar);
+    } catch (CArchiveException* e) {
+      refused = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(refused) << saved;
+    EXPECT_EQ(book->GetMainWnd()->GetSavedLeftWidth(), 0) << saved;
+    book->OnInitialScreenBase(1);
+    const int left = Width(book->GetMainWnd(), 0), right = Width(book->GetMainWnd(), 1);
+    EXPECT_GE(left, 0) << saved;
+    EXPECT_GE(right, 0) << saved;
+    EXPECT_LE(left + right, 900) << saved;
+  }
+}
+
 TEST_F(PositionBookTest, WideningWidensTheGridAndTheBarStays200PixelsFromEitherSide) {
   COptPosBook* book = OpenTest(1000, 640);
   book->OnInitialScreenBase(0);

@@ -32,6 +32,7 @@ struct RT_HOKA;
 #define ID_RESULT_EDIT_GROUP 8091
 #define ID_RESULT_DELETE_ITEM 33115
 #define IDS_RESULT_DUPLICATE_ITEM 60436
+#define IDS_RESULT_GROUP_NOT_SAVED 60411  // the watch-list manager's text
 // To the host: the item dialog; a grid command through the notice path; a rotation step.
 #define ID_RESULT_HOST_ITEM_DIALOG 435
 #define ID_RESULT_STOP_ROTATE 10148
@@ -203,7 +204,8 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   // The group's records in row order, without the row of code (for a delete) or FALSE
   // when a row holds code (for an add).
   BOOL CollectGroup(const CString& code, BOOL forAdd, CPtrArray& codes);
-  void SaveGroup(CPtrArray& codes);
+  // Stores the group and tells the screens; a store that fails is told, and nothing changes.
+  BOOL SaveGroup(CPtrArray& codes);
 
  protected:
   // Sends a TR 1110 request of rows [from, to) that hold symbols; the count of rows sent.

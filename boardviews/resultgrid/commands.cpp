@@ -327,17 +327,26 @@ BOOL CResultBaseGrid::CollectGroup(const CString& code, BOOL forAdd, CPtrArray& 
   return TRUE;
 }
 
-void CResultBaseGrid::SaveGroup(CPtrArray& codes) {
+BOOL CResultBaseGrid::SaveGroup(CPtrArray& codes) {
   CPtrArray rows;
   for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
     auto* pCode = static_cast<CODE_TABLE*>(codes[i]);
     rows.Add(pCode != nullptr ? new INTEREST_ITEM{0, 0, pCode} : nullptr);
   }
-  CInterestCodeMan::ModifyGroup(m_strGroup, &rows, 1);
+  const int saved = CInterestCodeMan::ModifyGroup(m_strGroup, &rows, 1);
   CInterestCodeMan::DeleteItems(&rows);
+  if (!saved) {
+    // The group stays as stored; no screen is told of a change.
+    CString format, text;
+    format.LoadString(IDS_RESULT_GROUP_NOT_SAVED);
+    text.Format(format, static_cast<LPCSTR>(m_strGroup));
+    ScreenMsgBox(0, 0, this, MB_ICONSTOP | MB_TOPMOST, text);
+    return FALSE;
+  }
   CPtrArray changes;
   changes.Add(symbolpick::NewWatchListChange(1, m_strGroup));
   symbolpick::BroadcastWatchListChanges(changes, 1);
+  return TRUE;
 }
 
 CODE_TABLE* CResultBaseGrid::ChooseSymbol() {

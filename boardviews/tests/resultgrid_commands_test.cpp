@@ -1,6 +1,9 @@
 // The result grid's commands: auto-rotation and its link notices on a manual clock, the
 // arrow keys, the pop-up menu, the screen links and the watch-list edits.
+#include <cerrno>
+
 #include "basekit/convert.h"
+#include "platform/faults.h"
 #include "dock.h"
 #include "platform/mmsystem.h"
 #include "resultgrid_fixture.h"
@@ -422,6 +425,22 @@ TEST_F(ResultCommandsTest, WatchListEditsSaveTheGroupAndRefuseADuplicate) {
 
   grid_->SendMessage(WM_COMMAND, ID_RESULT_EDIT_GROUP, 0);
   EXPECT_EQ(grid_->managerRuns, 1);
+
+  // A disk that refuses the writes: the add and the delete are told as not saved, the stored
+  // group stays and no screen hears of a change.
+  grid_->SetCodeList(Codes(2), TRUE, "grp");
+  const std::string stored = ReadAll(file);
+  platform::SetFileFaultHook([](platform::FileCall call) { return call == platform::FileCall::kRead ? 0 : ENOSPC; });
+  grid_->chosen = CCodeTableMan::GetCodeRecord(Code(8).c_str(), 1);
+  grid_->SendMessage(WM_COMMAND, ID_RESULT_ADD_ITEM, 0);
+  grid_->GotoRow(0);
+  grid_->SendMessage(WM_COMMAND, ID_RESULT_DELETE_ITEM, 0);
+  platform::SetFileFaultHook(nullptr);
+  const std::string notSaved = "自选组[grp]的变更未能保存(磁盘已满或无法写入).";
+  EXPECT_EQ(frame_->shown, (std::vector<std::string>{notSaved, notSaved}));
+  EXPECT_EQ(ReadAll(file), stored);
+  EXPECT_EQ(groupCodes(), (std::vector<std::string>{Code(0), Code(2)}));
+  EXPECT_EQ(frame_->savedGroups.size(), 2u);
 }
 
 }  // namespace resultgridtest

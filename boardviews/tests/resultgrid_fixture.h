@@ -58,6 +58,7 @@ class RecordingFrame : public CFrameWnd {
   std::vector<std::pair<WPARAM, LPARAM>> forwarded;  // 4162
   std::vector<std::string> savedGroups;        // 2524, kind 1
   std::vector<Opened> opened;                  // OpenScreenWindow
+  std::vector<std::string> shown;              // the message boxes' texts
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -84,6 +85,11 @@ class RecordingFrame : public CFrameWnd {
       return 1;
     }
     if (message == WM_TIV_GET_OWNER_SCREEN) return reinterpret_cast<LRESULT>(owner);
+    if (message == WM_TIV_SHOW_MESSAGE) {
+      const auto* info = reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam);
+      shown.emplace_back(info->lpszText ? info->lpszText : "");
+      return IDOK;
+    }
     if (message == WM_TIV_START_SYMBOL_LINK) {
       links.push_back(*reinterpret_cast<const TIV_CLICK_LINK*>(lParam));
       return 1;

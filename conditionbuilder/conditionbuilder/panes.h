@@ -264,6 +264,7 @@ class CONDITIONBUILDER_API CFinalMergeView : public CCBBaseView {
   CCompoundListView* m_pCompoundListView = nullptr;
   CConditionCtrlView* m_pConditionCtrlView = nullptr;
   BOOL m_bChanged = FALSE;
+  bool m_bCompoundNotWritten = false;  // the last compound save met a write the disk refused
   widgetlegacy::CColorStatic m_wndNameCaption;
   widgetlegacy::CColorStatic m_wndHint;
   CEdit m_wndName;

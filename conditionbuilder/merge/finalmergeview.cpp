@@ -1,5 +1,6 @@
 // CFinalMergeView: the four signal tabs, the strategy name, and what is done with the
 // result: a signal formula of the formula manager, or a compound file of the wizard.
+#include <cerrno>
 #include <cstring>
 
 #include "conditionbuilder/filenamedialog.h"
@@ -24,6 +25,7 @@ constexpr UINT IDS_HINT = 62742;
 constexpr UINT IDS_ENTER_FILE_NAME = 62743;
 constexpr UINT IDS_SAVED = 62744;
 constexpr UINT IDS_SAVE_FIRST = 62745;
+constexpr UINT IDS_FILE_FAILED = 62748;  // "文件操作失败:\n%1\n%2"
 constexpr int kNameLimit = 128;
 
 CString Text(UINT id) { return legacykit::LoadResString(id); }
@@ -37,6 +39,16 @@ CString Piece(UINT id, int index) {
 int Ask(UINT id, UINT style = MB_YESNO) { return AfxMessageBox(Text(id), style); }
 
 void Tell(UINT id) { AfxMessageBox(Text(id), MB_OK); }
+
+// A file that was not written: its path and the system's reason. What was composed stays.
+void TellNotWritten(LPCSTR lpszPath) {
+  const int error = errno;
+  CString text = Text(IDS_FILE_FAILED);
+  if (text.IsEmpty()) text = "%1\n%2";
+  text.Replace("%1", lpszPath ? lpszPath : "");
+  text.Replace("%2", std::strerror(error != 0 ? error : EIO));
+  AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+}
 
 void CopyText(char (&field)[256], const CString& text) {
   std::strncpy(field, text.GetString(), sizeof field - 1);
@@ -214,6 +226,7 @@ IXMLDOMDocument2Ptr CFinalMergeView::BuildCompound(const CString& name, const CS
 
 // The save of Save (tellList) and of the host's check (askName); see SaveCompound.
 int CFinalMergeView::WriteCompound(bool tellList, bool askName) {
+  m_bCompoundNotWritten = false;
   CString name = GetStrategyName();
   if (name.IsEmpty()) {
     if (!askName) {
@@ -252,7 +265,12 @@ int CFinalMergeView::WriteCompound(bool tellList, bool askName) {
   }
   IXMLDOMDocument2Ptr document = BuildCompound(name, text);
   if (!document) return 0;
-  if (!files.SaveDocument(document, path, kConditionCompoundFile)) return 0;
+  errno = 0;
+  if (!files.SaveDocument(document, path, kConditionCompoundFile)) {
+    m_bCompoundNotWritten = true;
+    TellNotWritten(path);
+    return 0;
+  }
   if (!tellList) return 1;
   if (m_pCompoundListView != nullptr) m_pCompoundListView->AddCompound(name, path);
   MODIFY_FORMULA record = NoticeRecord(path, name);
@@ -273,8 +291,9 @@ int CFinalMergeView::SaveCompoundAsking() { return WriteCompound(false, true); }
 
 int CFinalMergeView::SaveBeforeClosing() {
   if (!CheckAllExpressions()) return 0;
+  // A compound the disk refused keeps the wizard open with the composition.
   SaveCompoundAsking();
-  return 1;
+  return m_bCompoundNotWritten ? 0 : 1;
 }
 
 int CFinalMergeView::OnNew() {
@@ -343,17 +362,25 @@ void CFinalMergeView::SaveStrategy() {
       MODIFY_FORMULA record = NoticeRecord(info.path, name);
       const bool inUse = CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &record) == 1;
       if (!inUse || Ask(IDS_FORMULA_IN_USE, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        if (manager.SaveFormula(&info) == 0 && inUse)
+        errno = 0;
+        if (manager.SaveFormula(&info) != 0)
+          TellNotWritten(info.path);
+        else if (inUse)
           CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_CHANGED, &record);
       }
     }
-  } else if (manager.SaveFormula(&info) == 0) {
-    _EDITOR_DATA editor{};
-    editor.kind = KIND_SIGNAL;
-    CopyText(editor.name, name);
-    CopyText(editor.path, info.path);
-    CFormulaManager::SendEditorSetData(FORMULA_NOTICE_NEW_FORMULA, &editor);
-    Tell(IDS_SAVED);
+  } else {
+    errno = 0;
+    if (manager.SaveFormula(&info) != 0) {
+      TellNotWritten(info.path);
+    } else {
+      _EDITOR_DATA editor{};
+      editor.kind = KIND_SIGNAL;
+      CopyText(editor.name, name);
+      CopyText(editor.path, info.path);
+      CFormulaManager::SendEditorSetData(FORMULA_NOTICE_NEW_FORMULA, &editor);
+      Tell(IDS_SAVED);
+    }
   }
   CFormulaManager::DeleteFormulaPointer(&info, FALSE);
 }

@@ -1,6 +1,5 @@
 // CStringParser: combination expressions to postfix (an operator stack), then an operand
 // count over the postfix text. Each refusal also writes a line to standard output.
-#include <cstdio>
 #include <string>
 
 #include "conditionbuilder/merge.h"
@@ -105,10 +104,7 @@ int CStringParser::Parse(LPCSTR lpszText, int nLength) {
         output += ' ';
         m_stack.pop_back();
       }
-      if (ok && m_stack.empty()) {
-        std::printf("%c가 필요해~~~\n", opening);
-        ok = false;
-      }
+      if (ok && m_stack.empty()) ok = false;  // a closing bracket without its opening one
       if (ok) m_stack.pop_back();
     } else if (c == '!' || c == '&' || c == '|') {
       ok = Flush(letters, output);
@@ -152,19 +148,14 @@ bool CStringParser::SecondPass(const std::string& postfix) {
       AfxMessageBox(text, MB_OK);
       return false;
     }
-    for (int k = 0; k < count; ++k) {
-      std::printf("Pop : %c \n", m_stack.back());
-      m_stack.pop_back();
-    }
+    for (int k = 0; k < count; ++k) m_stack.pop_back();
     const char result = static_cast<char>(m_nNextTemporary++);
     m_stack.push_back(result);
-    std::printf("Push : %c \n", result);
     return true;
   };
   for (const char c : postfix) {
     if (IsUpperLetter(c)) {
       m_stack.push_back(c);
-      std::printf("Push : %c \n", c);
     } else if (c == '!') {
       if (!take(1, c)) return false;
     } else if (c == '&' || c == '|') {

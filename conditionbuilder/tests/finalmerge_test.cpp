@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "platform/afxdisp.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/faults.h"
 #include "widgetlegacy/common.h"
 
 namespace final_merge_tests {
@@ -267,6 +270,86 @@ TEST_F(FinalMerge, SendWritesASignalFormulaAndTellsTheEditor) {
   EXPECT_EQ(g_boxes, std::vector<std::string>{"相同公式文件已存在. 是否保存?"});
   EXPECT_TRUE(NoticeWindow::notices.empty());
   EXPECT_EQ(fs::last_write_time(written[0]), before);
+  wizard->DestroyWindow();
+}
+
+// A disk that refuses a write: Send, its overwrite, Save and the host's check say which file
+// was not written, and the composition stays as it was.
+TEST_F(FinalMerge, AWriteTheDiskRefusesIsToldWithTheFileAndTheCompositionStays) {
+  NoticeWindow editor("FormulaEditorClass_4");
+  NamedWizard* wizard = MakeWizard();
+  CFinalMergeView* view = wizard->m_pFinalMergeView;
+  view->GetSignalWnd(CFinalMergeView::kLongEntry).AddItem(Item("Up = Close > Open;\n"));
+  view->SetStrategyName("Full");
+  view->SetChanged(TRUE);
+  const fs::path signals = folder_ / "TivLang" / "Signals";
+  const auto toldNotWritten = [&](const char* name) {
+    return g_boxes.size() == 1 && g_boxes[0].rfind("文件操作失败:\n", 0) == 0 && g_boxes[0].find(name) != std::string::npos;
+  };
+  const auto kept = [&](const char* step) {
+    EXPECT_EQ(view->GetSignalWnd(CFinalMergeView::kLongEntry).GetItemCount(), 1) << step;
+    EXPECT_EQ(Expression(view, CFinalMergeView::kLongEntry), "A") << step;
+    EXPECT_EQ(std::string(view->GetStrategyName()), "Full") << step;
+    EXPECT_TRUE(view->IsChanged()) << step;
+  };
+  const unsigned writes = platform::test::Calls(platform::FileCall::kWrite) |
+                          platform::test::Calls(platform::FileCall::kFlush) |
+                          platform::test::Calls(platform::FileCall::kRename) |
+                          platform::test::Calls(platform::FileCall::kSync);
+
+  // Send of a new formula, each of its writes refused in turn.
+  g_typedName = "FullSignal";
+  const long failures = platform::test::ForEachFileFailure(
+      writes, ENOSPC,
+      [&] {
+        g_boxes.clear();
+        NoticeWindow::notices.clear();
+        view->SaveStrategy();
+        return g_boxes == std::vector<std::string>{"已保存."};
+      },
+      [&](long n, bool saved) {
+        EXPECT_FALSE(saved) << n;
+        EXPECT_TRUE(toldNotWritten("FullSignal")) << n << ": " << (g_boxes.empty() ? "no box" : g_boxes[0]);
+        EXPECT_TRUE(NoticeWindow::notices.empty()) << n << ": the editor hears of no formula";
+        EXPECT_TRUE(fs::is_empty(signals)) << n;
+        kept("Send");
+      },
+      [&](bool saved) { EXPECT_TRUE(saved); });
+  EXPECT_GE(failures, 1);
+  ASSERT_FALSE(fs::is_empty(signals));
+  const fs::path written = fs::directory_iterator(signals)->path();
+  const auto before = fs::last_write_time(written);
+
+  // From here every write is refused: a full disk.
+  platform::SetFileFaultHook([](platform::FileCall call) { return call == platform::FileCall::kRead ? 0 : ENOSPC; });
+  g_boxes.clear();
+  g_answers = {IDYES};  // overwrite
+  view->SaveStrategy();
+  ASSERT_EQ(g_boxes.size(), 2u);
+  g_boxes.erase(g_boxes.begin());  // the question
+  EXPECT_TRUE(toldNotWritten("FullSignal")) << g_boxes[0];
+  EXPECT_EQ(fs::last_write_time(written), before) << "the formula stays as it was";
+  kept("overwrite");
+
+  g_boxes.clear();
+  EXPECT_EQ(view->SaveCompound(), 0);
+  EXPECT_TRUE(toldNotWritten("Full.ucf")) << (g_boxes.empty() ? "no box" : g_boxes[0]);
+  EXPECT_FALSE(fs::exists(Compound("Full")));
+  kept("Save");
+
+  g_boxes.clear();
+  g_answers = {IDYES};  // save before closing
+  EXPECT_EQ(wizard->CheckOperation(), 0) << "the wizard stays open";
+  ASSERT_EQ(g_boxes.size(), 2u);
+  g_boxes.erase(g_boxes.begin());
+  EXPECT_TRUE(toldNotWritten("Full.ucf")) << g_boxes[0];
+  kept("closing");
+  platform::SetFileFaultHook(nullptr);
+
+  g_boxes.clear();
+  g_answers = {IDYES};
+  EXPECT_EQ(wizard->CheckOperation(), 1) << "closes once the disk takes it";
+  EXPECT_TRUE(fs::exists(Compound("Full")));
   wizard->DestroyWindow();
 }
 

@@ -321,6 +321,14 @@ TEST_F(SignalText, CombinationExpressionsAreCheckedBeforeSaving) {
   const std::string word(300, 'A');
   EXPECT_EQ(parser.Parse(word.c_str(), static_cast<int>(word.size())), -1);
   EXPECT_EQ(parser.Parse("A and B", 7), 0);
+
+  // The parser writes nothing to standard output, for a good expression or a refused one.
+  for (const char* expression : {"(A and B) or NOT C", "A and B)"}) {
+    ::testing::internal::CaptureStdout();
+    parser.Parse(expression, static_cast<int>(std::strlen(expression)));
+    std::fflush(stdout);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << expression;
+  }
 }
 
 }  // namespace signal_text_tests

@@ -28,7 +28,7 @@ class NAVIGATOR_API CUserScreenLinkDlg : public CDialog {
     kSearchId = 426, kListId = 583, kAddId = 10151, kDeleteId = 444, kAddAllId = 581,
     kDeleteAllId = 582, kUpId = 514, kDownId = 515,
   };
-  enum { kMaxLinks = 20, kTooManyString = 60355 };
+  enum { kMaxLinks = 20, kTooManyString = 60355, kNotSavedString = 60356 };
 
   CUserScreenLinkDlg(int nScreen, CWnd* pParent = nullptr);
   ~CUserScreenLinkDlg() override;

@@ -211,7 +211,14 @@ void CUserScreenLinkDlg::OnDown() {
 }
 
 void CUserScreenLinkDlg::OnOK() {
-  SaveLinkList();
+  if (!SaveLinkList()) {
+    // The list stays in the open dialog for another try.
+    CString format, text;
+    format.LoadString(kNotSavedString);
+    text.Format(format, static_cast<LPCSTR>(UserFilePath()));
+    ScreenMsgBox(0, 0, this, MB_ICONSTOP | MB_TOPMOST, text);
+    return;
+  }
   CDialog::OnOK();
 }
 

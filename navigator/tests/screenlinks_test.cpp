@@ -1,9 +1,11 @@
 // The user's screen links: the default list, links dropped at opening, adding up to
 // twenty, moving, and what OK writes.
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "menu_fixture.h"
+#include "platform/faults.h"
 #include "scripted_dialog.h"
 
 namespace menutest {
@@ -116,6 +118,33 @@ TEST_F(ScreenLinksTest, TwoLinksSaveEachFollowedByABar) {
   });
   EXPECT_EQ(CUserScreenLinkDlg::LoadLinkList(101), CString("0123|0456|"));
   EXPECT_NE(ReadFile(kUser).find("[0101]"), std::string::npos);
+}
+
+// OK on a disk that refuses the write names the file, keeps the dialog open with its list
+// and leaves the stored links; OK again once the disk takes it saves them.
+TEST_F(ScreenLinksTest, OkOnAFullDiskIsToldAndKeepsTheDialogOpen) {
+  UserLinks("0102|");
+  bool keptOpen = false;
+  std::vector<std::string> shown;
+  CString stored;
+  LinkDlg dlg(101, frame_);
+  dlg.script = [&](LinkDlg& d) {
+    d.AddItem(123, -1);
+    platform::SetFileFaultHook([](platform::FileCall call) { return call == platform::FileCall::kRead ? 0 : ENOSPC; });
+    d.SendMessage(WM_COMMAND, IDOK, 0);
+    platform::SetFileFaultHook(nullptr);
+    keptOpen = d.ContinueModal() != FALSE;
+    shown = Links(d);
+    stored = CUserScreenLinkDlg::LoadLinkList(101);
+    d.SendMessage(WM_COMMAND, IDOK, 0);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(shown, (std::vector<std::string>{"0102", "0123"}));
+  EXPECT_EQ(stored, CString("0102|")) << "the stored links stay while the disk refuses";
+  ASSERT_EQ(frame_->boxes.size(), 1u);
+  EXPECT_EQ(frame_->boxes[0].text, "连接界面未能保存(磁盘已满或无法写入):\n./SysFiles/user/UserScreenLink.cfg");
+  EXPECT_EQ(CUserScreenLinkDlg::LoadLinkList(101), CString("0102|0123|"));
 }
 
 TEST_F(ScreenLinksTest, AnEmptyListSavesAnEmptyLinkAndTheDefaultListShowsNextTime) {

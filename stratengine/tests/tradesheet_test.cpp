@@ -2,6 +2,7 @@
 // functions: its pages by chart type and mode, the formula pages, the cost and forced-exit
 // pages, the checks of OK, the formula file written back and the formula editor; pictures
 // under screenshots/stratengine.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -630,6 +631,31 @@ TEST_F(SettingsDialog, AnOKWhoseSettingsFileCannotBeWrittenSaysSoOnceAndKeepsThe
         });
     EXPECT_GE(runs, 3);
   }
+}
+
+// The inputs to be kept as the formula's defaults on a full disk: a box names the formula's
+// file, which stays as it was, and the chart takes the settings all the same.
+TEST_F(SettingsDialog, DefaultsTheDiskRefusesAreToldNamingTheFormulaFile) {
+  const std::string path = SignalPath("Swing");
+  const auto before = fs::last_write_time(path);
+  platform::SetFileFaultHook([](platform::FileCall call) { return call == platform::FileCall::kRead ? 0 : ENOSPC; });
+  answering_->texts.clear();
+  TestDialog dialog(0, 0, engine_.get(), 0, 0);
+  const INT_PTR ended = Run(dialog, [&](TestDialog& d) {
+    CSystemPropertyPage* inputs = d.GetParameterPage();
+    d.ActivatePage(inputs);
+    static_cast<CListCtrl*>(inputs->GetDlgItem(10906))->SetItemText(0, 1, "30");
+    inputs->CheckDlgButton(11048, BST_CHECKED);
+    Click(&d, IDOK);
+  });
+  platform::SetFileFaultHook(nullptr);
+  EXPECT_EQ(ended, IDOK);
+  const std::string file = fs::path(path).filename().string();
+  EXPECT_EQ(std::count_if(answering_->texts.begin(), answering_->texts.end(),
+                          [&](const std::string& t) { return t.find(file) != std::string::npos; }),
+            1);
+  EXPECT_EQ(fs::last_write_time(path), before);
+  EXPECT_STREQ(InputAt(formula_.get(), 0)->value, "30") << "the chart takes the settings";
 }
 
 TEST_F(SettingsDialog, TheAdditionalSettingsGoToTheHost) {

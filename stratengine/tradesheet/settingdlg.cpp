@@ -587,7 +587,12 @@ void CSysTradeSettingDlg::SaveFormulaInfo() {
     }
   }
   CFormulaManager manager;
-  manager.SaveFormula(&copy);
+  if (manager.SaveFormula(&copy) != 0) {
+    // The chart takes the settings all the same; only the formula's defaults are not stored.
+    CString text;
+    text.Format("设置未能保存: 无法写入文件\n%s\n本次运行中设置仍然有效。", static_cast<LPCSTR>(copy.path));
+    legacykit::ScreenMsgBox(4, 0, this, MB_OK | MB_ICONSTOP, text);
+  }
   CFormulaManager::DeleteFormulaPointer(&copy, FALSE);
 }
 

@@ -1,6 +1,7 @@
 // The chart form file: its clear header, the canvas block inside the enciphered archive (the
 // options record by the layout of each version, the panes, the x mapping, the series and
 // the canvas's own tools) and the result table block of chart-data forms.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -100,6 +101,21 @@ int32_t ReadFormCount(CArchive& ar, int32_t nMinBytes, int32_t nLimit) {
   if (count < 0 || count > nLimit || (left >= 0 && static_cast<LONGLONG>(count) * nMinBytes > left))
     AfxThrowArchiveException(CArchiveException::badIndex);
   return count;
+}
+
+bool IsFormKey(LONGLONG llKey) {
+  if (llKey == 0) return true;
+  if (llKey < 0 || llKey > 99991231LL * 10000000000LL + 9999999999LL) return false;
+  const LONGLONG date = llKey / 10000000000LL, hhmmss = llKey % 10000000000LL / 10000;
+  const LONGLONG month = date / 100 % 100, day = date % 100;
+  return date >= 10101 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hhmmss / 10000 <= 23 &&
+         hhmmss / 100 % 100 <= 59 && hhmmss % 100 <= 59;
+}
+
+LONGLONG OldFormKey(double dValue) {
+  constexpr double kMaxKeyInHundreds = 99991231.0 * 100000000.0 + 99999999.0;
+  if (!(dValue >= 0.0 && dValue <= kMaxKeyInHundreds)) AfxThrowArchiveException(CArchiveException::badSchema);
+  return static_cast<LONGLONG>(std::trunc(dValue)) * 100;
 }
 
 int32_t ReadFormCoordinate(CArchive& ar) {

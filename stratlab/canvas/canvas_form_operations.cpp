@@ -47,6 +47,15 @@ void ShowError(CWnd* pOwner, CException* e) {
   legacykit::ScreenMsgBox(5, 0, pOwner, kStop, text);
 }
 
+// The form's own errors name no file: the file read is named in what is shown or raised.
+void NameFile(CException* e, const CString& strPath) {
+  if (auto* tiv = dynamic_cast<CTivException*>(e)) {
+    if (tiv->m_strFileName.IsEmpty()) tiv->m_strFileName = strPath;
+  } else if (auto* archive = dynamic_cast<CArchiveException*>(e)) {
+    if (archive->m_strFileName.IsEmpty()) archive->m_strFileName = strPath;
+  }
+}
+
 bool FileExists(const CString& strPath) {
   std::error_code error;
   return !strPath.IsEmpty() && std::filesystem::is_regular_file(platform::ResolvePath(strPath), error);
@@ -113,6 +122,7 @@ int CCanvas::ReadChartFormFile(const CString& strPath, const CHART_PROPERTY* pCu
       }
     } catch (CException* e) {
       if (m_StockList.IsEmpty()) throw;
+      NameFile(e, strPath);
       ShowError(this, e);
       e->Delete();
     }
@@ -121,6 +131,7 @@ int CCanvas::ReadChartFormFile(const CString& strPath, const CHART_PROPERTY* pCu
   } catch (CException* e) {
     if (decoded.m_hFile != CFile::hFileNull) decoded.Abort();
     m_bSerializeLoading = 0;
+    NameFile(e, strPath);
     if (!dataForm) AfxRethrowAsTivException(e);
     ShowError(this, e);
     e->Delete();

@@ -2,6 +2,7 @@
 // formula objects (each with its own block; the formula text is read again from the formula
 // file when the form is loaded) and drawing tools, and the bars of the forms that carry data.
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "stratlab/canvas/canvas.h"
@@ -53,6 +54,7 @@ int32_t PaneIndexOf(CCanvas* pCanvas, CDrawObject* pObject) {
 void ShiftKeys(DATA_OBJECT& bar, LONG lOffset);
 struct ItemOffset;
 LONG OffsetOn(const CODE_INFO* pCode, const DATA_OBJECT& bar);
+void CheckBarKeys(const BYTE* pBar);
 
 // With a code the bars are written in the canvas's time zone: a copy of each bar whose
 // item's offset differs from the canvas's has its keys moved by the difference.
@@ -74,7 +76,10 @@ CDataObjectArray* LoadBars(CArchive& ar) {
   auto* bars = new CDataObjectArray;
   try {
     bars->SetSize(n);
-    for (int32_t i = 0; i < n; ++i) ar.EnsureRead(&(*bars)[i], sizeof(DATA_OBJECT));
+    for (int32_t i = 0; i < n; ++i) {
+      ar.EnsureRead(&(*bars)[i], sizeof(DATA_OBJECT));
+      CheckBarKeys(reinterpret_cast<const BYTE*>(&(*bars)[i]));
+    }
   } catch (...) {
     delete bars;
     throw;
@@ -129,6 +134,39 @@ LONGLONG GetKey(const BYTE* p, int nOffset) {
 }
 void PutKey(BYTE* p, int nOffset, LONGLONG v) { std::memcpy(p + nOffset, &v, 8); }
 
+// A bar's key is its date (up to 9999-12-31) times 10^10 plus its time of day, HHMMSSffff;
+// 0 marks an unused key. A key no calendar holds is a damaged record (IsFormKey).
+constexpr LONGLONG kMaxBarKey = 99991231LL * 10000000000LL + 9999999999LL;
+constexpr int32_t kMaxBarDate = 99991231;
+constexpr int32_t kMaxBarHundredths = 23595999;  // HHMMSS and hundredths, before the times 100
+
+[[noreturn]] void DamagedBar() { AfxThrowArchiveException(CArchiveException::badSchema); }
+
+LONGLONG CheckedKey(LONGLONG key) {
+  if (!IsFormKey(key)) DamagedBar();
+  return key;
+}
+
+// A bar has at least its start, the key the time axis is made of.
+void CheckBarKeys(const BYTE* pBar) {
+  if (CheckedKey(GetKey(pBar, 136)) == 0) DamagedBar();
+  for (int at : {144, 152}) CheckedKey(GetKey(pBar, at));
+}
+
+// The product of an older record's factors, refused when it is no key.
+LONGLONG KeyProduct(std::initializer_list<LONGLONG> factors) {
+  LONGLONG key = 1;
+  for (LONGLONG f : factors)
+    if (f < 0 || __builtin_mul_overflow(key, f, &key)) DamagedBar();
+  return CheckedKey(key);
+}
+
+// A key an older record keeps as a double, whole keys in hundreds.
+LONGLONG KeyOfDouble(double d) {
+  if (!(d >= 0.0 && d <= static_cast<double>(kMaxBarKey))) DamagedBar();
+  return static_cast<LONGLONG>(d);
+}
+
 // The display and y-axis values an older minor did not carry.
 void SetOlderDefaults(int32_t minor, CHART_PROPERTY& property) {
   void* d = &property.display;
@@ -165,13 +203,13 @@ DATA_OBJECT ConvertBar(const BYTE* s, int nSize, int32_t minor, bool bDaily, INT
   if (nSize == 160) {
     std::memcpy(d, s, 160);
     if (minor <= 12) {  // the daily bars of minors up to 12 keep their keys in hundreds
-      PutKey(d, 136, GetKey(s, 136) * 100);
-      PutKey(d, 144, GetKey(s, 144) * 100);
+      PutKey(d, 136, KeyProduct({GetKey(s, 136), 100}));
+      PutKey(d, 144, KeyProduct({GetKey(s, 144), 100}));
     }
   } else if (nSize == 176 && minor <= 12 && !bDaily) {
     std::memcpy(d, s, 160);
-    PutKey(d, 136, static_cast<LONGLONG>(GetDouble(s, 160)) * 100);
-    PutKey(d, 144, static_cast<LONGLONG>(GetDouble(s, 168)) * GetKey(s, 144) * 100);
+    PutKey(d, 136, KeyProduct({KeyOfDouble(GetDouble(s, 160)), 100}));
+    PutKey(d, 144, KeyProduct({KeyOfDouble(GetDouble(s, 168)), GetKey(s, 144), 100}));
   } else if (nSize == 176) {
     std::memcpy(d, s, 8);
     std::memcpy(d + 8, s + 40, 120);
@@ -188,10 +226,13 @@ DATA_OBJECT ConvertBar(const BYTE* s, int nSize, int32_t minor, bool bDaily, INT
     uint32_t date;
     std::memcpy(&date, s + 16, 4);
     PutDouble(d, 128, date);
+    for (int at : {0, 8})
+      if (GetInt(s, at) < 0 || GetInt(s, at) > kMaxBarDate) DamagedBar();
     PutKey(d, 136, legacykit::MergeDateTime(GetInt(s, 0), static_cast<ULONG>(GetInt(s, 4))));
     PutKey(d, 144, legacykit::MergeDateTime(GetInt(s, 8), static_cast<ULONG>(GetInt(s, 12))));
     PutKey(d, 152, 0);
   }
+  CheckBarKeys(d);
   return bar;
 }
 
@@ -206,8 +247,11 @@ CDataObjectArray* LoadOlderBars(CArchive& ar, int nSize, int32_t minor, bool bDa
     for (int32_t i = 0; i < n; ++i) {
       ar.EnsureRead(record, nSize);
       if (nSize == 116) {
-        PutInt(record, 4, GetInt(record, 4) * 100);
-        PutInt(record, 12, GetInt(record, 12) * 100);
+        for (int at : {4, 12})
+          if (GetInt(record, at) < 0 || GetInt(record, at) > kMaxBarHundredths) DamagedBar();
+        // Up to 2,359,599,900: the record's times are unsigned.
+        PutInt(record, 4, static_cast<int32_t>(static_cast<uint32_t>(GetInt(record, 4)) * 100u));
+        PutInt(record, 12, static_cast<int32_t>(static_cast<uint32_t>(GetInt(record, 12)) * 100u));
       }
       (*bars)[i] = ConvertBar(record, nSize, minor, bDaily, i);
     }

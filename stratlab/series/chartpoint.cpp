@@ -293,7 +293,8 @@ int CChartPoint::GetReservedCount(bool bChecked) const {
 }
 
 void CChartPoint::AppendFutureDates(int nCount) {
-  LONGLONG base = m_Dates.empty() ? kEmptyListBase : m_Dates.back();
+  // Unused keys (0) of a series' bars give no date to go on from.
+  LONGLONG base = m_Dates.empty() || m_Dates.back() <= 0 ? kEmptyListBase : m_Dates.back();
   for (int i = 0; i < nCount; ++i) {
     base = legacykit::GetNextDtimeBySec(base, 86400) / kDateScale * kDateScale;
     m_Dates.push_back(base);

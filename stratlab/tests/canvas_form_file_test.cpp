@@ -467,6 +467,28 @@ TEST_F(FormFileTest, AFormCutAnywhereReportsItOnceAndKeepsTheSeriesReadWhole) {
   main_.texts.clear();
 }
 
+// A data form whose only series holds a bar no calendar holds is refused as damaged, and
+// what is shown names the file.
+TEST_F(FormFileTest, ADamagedBarIsRefusedNamingTheFile) {
+  CDataObjectArray* bars = main_stock_->GetStockDynamicList();
+  ASSERT_NE(bars, nullptr);
+  ASSERT_GT(bars->GetSize(), 0);
+  const int64_t kept = (*bars)[0].secondKey;
+  (*bars)[0].secondKey = INT64_MAX;
+  const CString path = PathOf("damaged.scd");
+  canvas_->WriteChartFormFile(path, CCanvas::FORM_CHART_DATA);
+  (*bars)[0].secondKey = kept;
+  StrategyTestCanvas* other = NewCanvas();
+  ASSERT_NE(other, nullptr);
+  main_.texts.clear();
+  other->ReadChartFormFile(path, nullptr, nullptr, nullptr, CCanvas::FORM_CHART_DATA);
+  ASSERT_EQ(main_.texts.size(), 1u);
+  EXPECT_NE(main_.texts[0].find("damaged.scd"), std::string::npos) << main_.texts[0];
+  EXPECT_EQ(other->GetStockCount(), 0);
+  frame_->RemoveCanvas(other, TRUE);
+  main_.texts.clear();
+}
+
 TEST_F(FormFileTest, TheTableFlagSaysWhatWasStored) {
   // A result folder without the table file: the flag stays 0.
   const fs::path folder = platform::ResolvePath(CSimOptFileMan::GetResultFolder(canvas_));

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,6 +275,34 @@ TEST_F(HorzVertLineTest, VerticalLineChartFormsAndTheOlderCanvasPart) {
   EXPECT_EQ(canvasLine.GetDateTime(), stamp);
   EXPECT_EQ(canvasLine.GetStyle().weight, 4);
   EXPECT_EQ(canvasLine.GetLabelsVisible(), 1);
+
+  // An older moment no calendar holds is a damaged form, refused before it is scaled.
+  for (const double damaged : {std::numeric_limits<double>::quiet_NaN(), -1.0, 1e300, 9.3e16}) {
+    SCOPED_TRACE(damaged);
+    const std::string record = bytes.substr(0, bytes.size() - 32) + Bytes<int32_t>(1) + Bytes<int32_t>(2) +
+                               Bytes<double>(damaged) + Bytes<int32_t>(kBlue) + Bytes<int32_t>(2) +
+                               Bytes<int32_t>(0) + Bytes<int32_t>(1);
+    CVerticalLine refused(&canvas_);
+    bool raised = false;
+    try {
+      Load(refused, record);
+    } catch (CArchiveException* e) {
+      raised = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(raised);
+    std::string canvasPart = Bytes<double>(damaged) + Bytes<int32_t>(kBlue) + Bytes<int32_t>(4);
+    CMemFile partFile(reinterpret_cast<BYTE*>(canvasPart.data()), static_cast<UINT>(canvasPart.size()));
+    CArchive partArchive(&partFile, CArchive::load);
+    raised = false;
+    try {
+      CVerticalLine(&canvas_).LoadDateTime(partArchive);
+    } catch (CArchiveException* e) {
+      raised = true;
+      e->Delete();
+    }
+    EXPECT_TRUE(raised);
+  }
 }
 
 }  // namespace horzvertlinetests

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -117,22 +119,29 @@ class SeriesBlockTest : public LoadedCanvasTest {
   // A new canvas reads a form of this canvas whose main series' block is the given one; its
   // main series, null when the block was refused (the canvas drops such a series).
   CStock* Read(StrategyTestCanvas* canvas, const std::string& block, int nMode) {
+    const std::string form = FormWith(block, nMode);
+    if (form.empty()) return nullptr;
+    Loaded(form, [&](CArchive& ar) { canvas->SerializeChartForm(ar, nullptr, nMode); });
+    return canvas->GetStockCount() == 1 ? static_cast<CStock*>(canvas->GetStockList()->GetHead()) : nullptr;
+  }
+  // This canvas's form with its main series' block replaced; empty when not found.
+  std::string FormWith(const std::string& block, int nMode) {
     const std::string form = Stored([&](CArchive& ar) { canvas_->SerializeChartForm(ar, nullptr, nMode); });
     const std::string own = Block(nMode);
     const size_t at = form.find(own);
     if (at == std::string::npos) {
       ADD_FAILURE() << "the form holds the block";
-      return nullptr;
+      return {};
     }
-    Loaded(form.substr(0, at) + block + form.substr(at + own.size()),
-           [&](CArchive& ar) { canvas->SerializeChartForm(ar, nullptr, nMode); });
-    return canvas->GetStockCount() == 1 ? static_cast<CStock*>(canvas->GetStockList()->GetHead()) : nullptr;
+    return form.substr(0, at) + block + form.substr(at + own.size());
   }
   // The block as a writer of the older minor wrote it, from a current mode-1 block: the
   // settings parts cut to the layout's sizes, no range block before minor 12, and for chart-
   // data forms the bars in the layout's records.
+  // damage, when given, changes the first main bar's record (daily false) and the daily one.
   std::string OlderBlock(const OlderLayout& l, const std::string& current, int nMode,
-                         const std::vector<LONGLONG>& keys) {
+                         const std::vector<LONGLONG>& keys,
+                         const std::function<void(std::string&, bool)>& damage = nullptr) {
     const size_t chart =
         Stored([&](CArchive& ar) { static_cast<CChartObject*>(main_stock_->GetPriceChart())->Serialize(ar); }).size();
     std::string b = current.substr(0, 8 + 41 + 8);
@@ -144,8 +153,14 @@ class SeriesBlockTest : public LoadedCanvasTest {
     b += current.substr(kChartAt + chart + 12);  // the object counts
     if (nMode == CCanvas::FORM_CHART_DATA) {
       b += std::string("\x04path", 5) + Bytes<int32_t>(static_cast<int32_t>(keys.size()));
-      for (LONGLONG key : keys) b += OlderBar(l.mainBar, l.minor, false, key);
-      b += Bytes<int32_t>(1) + OlderBar(l.dailyBar, l.minor, true, keys.front());
+      for (size_t i = 0; i < keys.size(); ++i) {
+        std::string bar = OlderBar(l.mainBar, l.minor, false, keys[i]);
+        if (damage && i == 0) damage(bar, false);
+        b += bar;
+      }
+      std::string daily = OlderBar(l.dailyBar, l.minor, true, keys.front());
+      if (damage) damage(daily, true);
+      b += Bytes<int32_t>(1) + daily;
     }
     return b;
   }
@@ -257,6 +272,68 @@ TEST_F(SeriesBlockTest, OlderBarRecordsAreConverted) {
     EXPECT_EQ(other->m_nDataOrigin, 2);
     EXPECT_EQ(other->m_nChartFormFlag, 1);
     EXPECT_EQ(other->m_strChartFormPath, "path");
+    frame_->RemoveCanvas(other, TRUE);
+  }
+}
+
+// Dates, times and keys no calendar holds, in every record kind, refuse the series as
+// damaged before any arithmetic is done with them.
+TEST_F(SeriesBlockTest, BarRecordsWithKeysOutOfRangeDropTheSeries) {
+  const std::string current = Block(CCanvas::FORM_CHART);
+  const std::vector<LONGLONG> keys = {202401020930000000LL, 202401021000000000LL};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* name;  // with CHART_FORM_SEEDS set, the form is written there as a fuzzing seed
+    int minor;
+    std::function<void(std::string&, bool)> damage;
+  } cases[] = {
+      {"a 116-byte date past any year", 5, [](std::string& r, bool daily) { if (!daily) Put<int32_t>(r, 0, INT32_MAX); }},
+      {"a 116-byte negative date", 5, [](std::string& r, bool daily) { if (!daily) Put<int32_t>(r, 8, -1); }},
+      {"a 116-byte time past midnight", 5, [](std::string& r, bool daily) { if (!daily) Put<int32_t>(r, 4, INT32_MAX); }},
+      {"a daily key in hundreds beyond the range", 8,
+       [](std::string& r, bool daily) { if (daily) Put<LONGLONG>(r, 136, INT64_MAX / 50); }},
+      {"a 176-byte key as a double beyond the range", 10,
+       [](std::string& r, bool daily) { if (!daily) Put<double>(r, 160, 1e300); }},
+      {"a 176-byte key as no number", 10, [nan](std::string& r, bool daily) { if (!daily) Put<double>(r, 168, nan); }},
+      {"a 176-byte key whose product overflows", 10, [](std::string& r, bool daily) {
+         if (daily) return;
+         Put<double>(r, 168, 1e15);
+         Put<LONGLONG>(r, 144, 1000000);
+       }},
+      {"a 176-byte negative key", 13, [](std::string& r, bool daily) { if (!daily) Put<LONGLONG>(r, 160, -1); }},
+      {"a current record key at the top", 18,
+       [](std::string& r, bool daily) { if (!daily) Put<LONGLONG>(r, 144, INT64_MAX); }},
+      // In range, but no day: moving such a key by days ran past any year.
+      {"a current record key of month 13", 18,
+       [](std::string& r, bool daily) { if (!daily) Put<LONGLONG>(r, 136, 20241399LL * 10000000000LL); }},
+      {"a current record without its start", 18, [](std::string& r, bool daily) { if (!daily) Put<LONGLONG>(r, 136, 0); }},
+      {"a current record key at 25 hours", 18,
+       [](std::string& r, bool daily) { if (!daily) Put<LONGLONG>(r, 152, 202401022500000000LL); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OlderLayout& l = *std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                                         [&](const OlderLayout& x) { return x.minor == c.minor; });
+    const std::string block = OlderBlock(l, current, CCanvas::FORM_CHART_DATA, keys, c.damage);
+    if (const char* seeds = std::getenv("CHART_FORM_SEEDS")) {
+      std::string file = std::string("damaged_") + c.name;
+      std::replace(file.begin(), file.end(), ' ', '_');
+      std::ofstream out(std::filesystem::path(seeds) / file, std::ios::binary);
+      out.put(static_cast<char>(CCanvas::FORM_CHART_DATA - 1));
+      out << FormWith(block, CCanvas::FORM_CHART_DATA);
+    }
+    StrategyTestCanvas* other = NewCanvas();
+    CStock* stock = nullptr;
+    bool refused = false;
+    try {
+      stock = Read(other, block, CCanvas::FORM_CHART_DATA);
+    } catch (CException* e) {
+      refused = true;  // the form's only series: a damaged form
+      e->Delete();
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(stock, nullptr);
+    EXPECT_EQ(other->GetStockCount(), 0);
     frame_->RemoveCanvas(other, TRUE);
   }
 }

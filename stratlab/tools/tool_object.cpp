@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "stratlab/canvas/form_limits.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "stratengine/series.h"
@@ -62,8 +63,8 @@ void CToolObject::Serialize(CArchive& ar) {
     double oldFrom = 0, oldTo = 0;
     std::memcpy(&oldFrom, range, 8);
     std::memcpy(&oldTo, range + 8, 8);
-    from = static_cast<LONGLONG>(std::trunc(oldFrom)) * 100;
-    to = static_cast<LONGLONG>(std::trunc(oldTo)) * 100;
+    from = OldFormKey(oldFrom);
+    to = OldFormKey(oldTo);
   } else {
     std::memcpy(&from, range, 8);
     std::memcpy(&to, range + 8, 8);

@@ -149,9 +149,11 @@ class SYMBOLPICK_API CInterestManager : public CDialog {
   void FillInterestGroupItem();
   void FreeLoadedItems();
   void ClearItemList();
+  // Stores the current group; a failure is told and leaves the list as it is, modified.
   BOOL SaveInterestGroupItem();
-  // Asks whether to save a modified current group; TRUE when the answer was to save.
-  BOOL OfferSave();
+  enum { kNothingToSave, kSaved, kSaveDeclined, kSaveFailed };
+  // Asks whether to save a modified current group; one of the four above.
+  int OfferSave();
   int FindGroupLine(const CString& strName) const;
   // The code grid of the active page, or null; bOptions for the option chain.
   CJongMokSelectGrid* ActiveGrid(BOOL& bOptions);

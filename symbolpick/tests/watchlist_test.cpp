@@ -2,6 +2,8 @@
 // groups of the symbol master: loading, empty slots, moving, deleting, adding with the
 // limit and the duplicate report, group names, the change records sent at close, the
 // export's code list and pictures of both dialogs.
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "basekit/screenmsg.h"
+#include "platform/testing/faults.h"
 #include "widgetplus/dialogs.h"
 #include "sptest.h"
 
@@ -245,6 +248,75 @@ TEST_F(WatchListTest, TheStartGroupOpensAndAnEmptyGroupShowsNoRowsWhileEmptySlot
   ASSERT_EQ(watch_->broadcasts[0].size(), 1u);
   EXPECT_EQ(watch_->broadcasts[0][0].nKind, 1);
   EXPECT_STREQ(watch_->broadcasts[0][0].szName, "slots");
+}
+
+// A save the disk refuses at any of its writes, flushes, renames or syncs is told naming the
+// group, and the edit stays on screen, still to be saved: 保存 keeps the list, switching
+// groups keeps the group shown, closing keeps the dialog open. The stored group is the old one.
+TEST_F(WatchListTest, ASaveTheDiskRefusesIsToldAndTheEditStaysOnScreen) {
+  LoadWith(0);
+  Group("first", {{"cu2702", "SHFE"}});
+  Group("slots", {{"IF2701", "CFFEX"}, {"m2705", "DCE"}});
+  const std::vector<std::string> original = {"IF2701", "m2705"}, moved = {"m2705", "IF2701"};
+  const std::string notSaved = "自选组[slots]的变更未能保存(磁盘已满或无法写入).";
+  const unsigned writes = platform::test::Calls(platform::FileCall::kWrite) |
+                          platform::test::Calls(platform::FileCall::kFlush) |
+                          platform::test::Calls(platform::FileCall::kRename) |
+                          platform::test::Calls(platform::FileCall::kSync);
+  const auto told = [&] {
+    return std::count_if(watch_->shown.begin(), watch_->shown.end(),
+                         [&](const ShownMessage& m) { return m.text == notSaved; });
+  };
+  bool closedWithTheDiskFull = false;
+  ScriptedManager dlg(&Host(), "slots", 1);
+  dlg.script = [&](ScriptedManager& d) {
+    // What the trader sees after a refused save: the edited list of the same group, still
+    // to be saved, told once; the stored group as it was.
+    const auto kept = [&](const char* step, const std::vector<std::string>& shown,
+                          const std::vector<std::string>& stored) {
+      EXPECT_EQ(told(), 1) << step;
+      EXPECT_EQ(Column(d.ItemList(), 1), shown) << step;
+      EXPECT_TRUE(d.IsModified()) << step;
+      EXPECT_EQ(d.GetCurrentGroup(), 1) << step;
+      EXPECT_EQ(d.GroupList().GetCurSel(), 1) << step;
+      EXPECT_EQ(Stored("slots"), stored) << step;
+      watch_->shown.clear();
+    };
+    Select(d.ItemList(), {1});
+    d.OnMoveTop();
+    ASSERT_TRUE(d.IsModified());
+    const long failures = platform::test::ForEachFileFailure(
+        writes, ENOSPC,
+        [&] {
+          d.OnSave();
+          return !d.IsModified();
+        },
+        [&](long, bool saved) {
+          EXPECT_FALSE(saved);
+          kept("保存", moved, original);
+        },
+        [&](bool saved) { EXPECT_TRUE(saved); });
+    EXPECT_GE(failures, 1);
+    EXPECT_EQ(Stored("slots"), moved) << "saved once the disk takes it";
+    EXPECT_EQ(told(), 0);
+
+    // Every write refused from here on: a full disk.
+    Select(d.ItemList(), {1});
+    d.OnMoveTop();
+    platform::SetFileFaultHook([](platform::FileCall call) { return call == platform::FileCall::kRead ? 0 : ENOSPC; });
+    watch_->questionAnswer = IDYES;
+    d.GroupList().SetCurSel(0);
+    d.OnSelChangeGroupList();
+    kept("switching groups", original, moved);
+    d.SendMessage(WM_COMMAND, IDCANCEL);
+    closedWithTheDiskFull = !d.ContinueModal();
+    kept("closing", original, moved);
+    platform::SetFileFaultHook(nullptr);
+  };
+  dlg.DoModal();
+  platform::SetFileFaultHook(nullptr);
+  EXPECT_FALSE(closedWithTheDiskFull) << "the dialog stays open with the edit";
+  EXPECT_EQ(Stored("slots"), original) << "saved at the close once the disk takes it";
 }
 
 TEST_F(WatchListTest, MovingWrapsAtTheEndsKeepsTheSelectionAndRenumbers) {

@@ -20,6 +20,7 @@ constexpr UINT kDuplicateItems = 60679;
 constexpr UINT kLimit = 60504;
 constexpr UINT kAskDeleteAll = 60332;
 constexpr UINT kColumns = 60529;
+constexpr UINT kNotSaved = 60411;  // "自选组[%s]的变更未能保存…"
 
 int Ask(UINT nID, CWnd* pOwner, UINT nStyle) { return ScreenMsgBox(0, nID, pOwner, nStyle); }
 
@@ -249,22 +250,27 @@ BOOL CInterestManager::SaveInterestGroupItem() {
   const CString name = GroupNameOf(m_nCurGroup);
   const int saved = CInterestCodeMan::IsExistGroup(name, 1) ? CInterestCodeMan::ModifyGroup(name, &items, 0, m_lKind)
                                                               : CInterestCodeMan::AddNewGroup(name, &items, 0, m_lKind);
-  if (!saved) return FALSE;
+  if (!saved) {
+    // The edit stays in the list, still modified, for another try.
+    CString text;
+    text.Format(ResString(kNotSaved), static_cast<LPCSTR>(name));
+    ShowText(text, this, MB_ICONSTOP | MB_TOPMOST);
+    return FALSE;
+  }
   m_bModified = 0;
   m_arrChanges.Add(symbolpick::NewWatchListChange(1, name));
   return TRUE;
 }
 
-BOOL CInterestManager::OfferSave() {
-  if (m_nCurGroup < 0 || !m_bModified) return FALSE;
-  if (Ask(kAskSave, this, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
-  SaveInterestGroupItem();
-  return TRUE;
+int CInterestManager::OfferSave() {
+  if (m_nCurGroup < 0 || !m_bModified) return kNothingToSave;
+  if (Ask(kAskSave, this, MB_YESNO | MB_ICONQUESTION) != IDYES) return kSaveDeclined;
+  return SaveInterestGroupItem() ? kSaved : kSaveFailed;
 }
 
 void CInterestManager::OnSave() {
   if (m_nCurGroup < 0) return;
-  SaveInterestGroupItem();
+  if (!SaveInterestGroupItem()) return;
   LoadInterestGroupItem();
   FillInterestGroupItem();
 }
@@ -272,7 +278,10 @@ void CInterestManager::OnSave() {
 void CInterestManager::OnSelChangeGroupList() {
   const int line = m_listGroup.GetCurSel();
   if (line == m_nCurGroup) return;
-  OfferSave();
+  if (OfferSave() == kSaveFailed) {
+    m_listGroup.SetCurSel(m_nCurGroup);  // the unsaved group stays shown
+    return;
+  }
   ClearItemList();
   m_nCurGroup = line;
   LoadInterestGroupItem();
@@ -286,7 +295,9 @@ int CInterestManager::FindGroupLine(const CString& strName) const {
 }
 
 void CInterestManager::OnNewGroup() {
-  if (m_nCurGroup >= 0 && m_bModified && !OfferSave()) {
+  const int offered = OfferSave();
+  if (offered == kSaveFailed) return;
+  if (offered == kSaveDeclined) {
     LoadInterestGroupItem();
     FillInterestGroupItem();
   }
@@ -317,7 +328,7 @@ void CInterestManager::OnCopyGroup() {
     Ask(kDuplicateNew, this, MB_ICONSTOP | MB_TOPMOST);
     return;
   }
-  if (m_bModified && m_nCurGroup >= 0) SaveInterestGroupItem();
+  if (m_bModified && m_nCurGroup >= 0 && !SaveInterestGroupItem()) return;
   CInterestCodeMan::SetShortIdx(name, dlg.GetShortIndex(), m_lKind);
   const int line = m_listGroup.AddString(GroupLineText(dlg.GetShortIndex(), name));
   m_listGroup.SetCurSel(line);
@@ -644,7 +655,7 @@ void CInterestManager::OnUpdateSave(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bModified
 // ---- Close ----
 
 void CInterestManager::OnCancel() {
-  OfferSave();
+  if (OfferSave() == kSaveFailed) return;  // the dialog stays open with the edit
   symbolpick::BroadcastWatchListChanges(m_arrChanges, m_lKind);
   FreeLoadedItems();
   CDialog::OnCancel();

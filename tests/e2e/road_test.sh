@@ -1788,7 +1788,7 @@ DRIVE
     demo_bound=260
     # The chart, the board, the click order and the option chain (each with a tick list) and
     # the quote form (a user screen) open, then the watch holds twice (while the data server is
-    # down and while it is made good or given up) before it buys one lot 3 ticks above the
+    # down and while it is made good or tried on) before it buys one lot 3 ticks above the
     # price its dialog starts at, and holds once more.
     TERMINAL_WATCH_DATA_LINK=1 run_demo "$folder/run.out" --hostsim-restarts --order-shots "$folder/shots" \
       --orders "chart:$code,open:1102,open:2001,open:5202,open:1105,wait,wait,$code:1:+3,wait" </dev/null &
@@ -1837,7 +1837,8 @@ DRIVE
         [ -n "$restored_at" ] && moved_after "$restored_at"
       else
         touch "$folder/shots/go"
-        wait_watch "^data-link state=lost recovering=0 attempts=10$" 1 900
+        # The ten fast attempts take about a minute; the first steady one follows 30 s later.
+        wait_watch "^data-link state=lost recovering=1 attempts=11$" 1 1500
       fi
       touch "$folder/shots/go"
       wait_watch "^orders-waiting" 3 900
@@ -1882,11 +1883,11 @@ DRIVE
       # start price.
       check "the quote form sent its automatic request again ($(after_login 1130))" test "$(after_login 1130)" -ge 3
     else
-      check "the attempts ended at their bound with the link down" \
-        has_line "$watch" "^data-link state=lost recovering=0 attempts=10$"
-      last=$(grep '^data-link state=' "$watch" | tail -1)
-      check "and it stayed down (last '$last')" test "$last" = "data-link state=lost recovering=0 attempts=10"
-      check "the give-up was told" has_line "$watch" "^data-link notice 数据服务器([^)]\+)多次重新连接失败"
+      check "past the fast attempts the link is tried on" \
+        has_line "$watch" "^data-link state=lost recovering=1 attempts=11$"
+      check "and never given up" lacks_line "$watch" "^data-link state=lost recovering=0"
+      check "that it goes on trying was told once" \
+        test "$(grep -c '^data-link notice 数据服务器([^)]\+)多次重新连接失败.*每30秒再试一次' "$watch")" -eq 1
       check "and its pop-up came up" test "$(grep -c '^popup kind=' "$watch")" -ge 2
       check "the order dialog started at a price without the data server" has_line "$watch" "^dialog price=[1-9]"
       check "its order went out once" test "$(grep -c '^order-answer 3 ' "$watch")" -eq 1

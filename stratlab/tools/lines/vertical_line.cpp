@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "legacykit.h"
+#include "stratlab/canvas/form_limits.h"
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/canvas_property.h"
@@ -22,7 +23,7 @@ constexpr UINT kNameString = 30076;
 constexpr const char* kSection = "VERTLINE_SECTION";
 
 // A date-time of the older forms: a double of date * 10^8 + hhmmssff, truncated, times 100.
-LONGLONG OldDateTime(double dValue) { return static_cast<LONGLONG>(std::trunc(dValue)) * 100; }
+LONGLONG OldDateTime(double dValue) { return OldFormKey(dValue); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "stratlab/canvas/form_limits.h"
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/series/hittest.h"
@@ -249,8 +250,8 @@ void CCornerShape::Serialize(CArchive& ar) {
   if (HasOldDateKeys()) {
     double old1 = 0, old2 = 0;
     ar >> old1 >> old2;
-    key1 = static_cast<LONGLONG>(std::trunc(old1)) * 100;
-    key2 = static_cast<LONGLONG>(std::trunc(old2)) * 100;
+    key1 = OldFormKey(old1);
+    key2 = OldFormKey(old2);
   } else {
     long long k1 = 0, k2 = 0;
     ar >> k1 >> k2;

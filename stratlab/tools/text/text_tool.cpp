@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "stratlab/canvas/form_limits.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
@@ -324,7 +325,7 @@ void CTextTool::Serialize(CArchive& ar) {
   if (GetDrawVersionMajor() == 1 && GetDrawVersionMinor() == 1) {
     double old = 0;
     ar >> old;
-    key = static_cast<LONGLONG>(std::trunc(old)) * 100;
+    key = OldFormKey(old);
   } else {
     long long stored = 0;
     ar >> stored;

@@ -14,7 +14,7 @@ namespace {
 constexpr int kStatusPopupID = 101;
 constexpr UINT kReconnectingText = 60063;  // "重新连接数据服务器(%1)中…"
 constexpr UINT kReconnectedText = 60064;   // "数据服务器(%1)连接成功。"
-constexpr UINT kGivenUpText = 60066;       // "数据服务器(%1)多次重新连接失败…"
+constexpr UINT kGoingOnText = 60066;       // "数据服务器(%1)多次重新连接失败…每30秒…"
 
 CString NamedText(UINT nID, const CString& name) {
   CString text;
@@ -26,7 +26,8 @@ CString NamedText(UINT nID, const CString& name) {
 }  // namespace
 
 UINT DataLinkBackoffMs(int nAttempt) {
-  if (nAttempt < 0 || nAttempt >= kMaxAutoReconnects) return 0;
+  if (nAttempt < 0) return 0;
+  if (nAttempt >= kMaxAutoReconnects) return kDataLinkSteadyRetryMs;
   UINT nMs = 1000;
   for (int i = 0; i < nAttempt && nMs < 8000; ++i) nMs *= 2;
   return nMs;
@@ -46,14 +47,16 @@ void CMainFrame::StartDataLinkRecovery(CONNECTION_ENTRY* pEntry) {
 void CMainFrame::ScheduleDataLinkRetry() {
   const UINT nDelay = DataLinkRetryDelayMs(m_nDataLinkAttempts);
   if (nDelay == 0) {
-    // The word stays: the tray icon shows the link down and the pop-up says it is given up.
     m_bDataLinkRecovering = FALSE;
-    CONNECTION_ENTRY* pEntry = m_ConnList.FindKind(CONN_KIND_TIVSVR);
-    CString line;
-    line.Format("Data server not reached in %d attempts: given up", m_nDataLinkAttempts);
-    WriteReloginLog(line);
-    if (pEntry != nullptr) ShowConnStatusNotice(kStatusPopupID, TRUE, NamedText(kGivenUpText, ConnectionName(pEntry)));
     return;
+  }
+  if (m_nDataLinkAttempts == kMaxAutoReconnects) {
+    // The fast attempts are spent: told once, the link is tried on at the steady interval.
+    CString line;
+    line.Format("Data server not reached in %d attempts: trying every %u s", m_nDataLinkAttempts, nDelay / 1000);
+    WriteReloginLog(line);
+    if (CONNECTION_ENTRY* pEntry = m_ConnList.FindKind(CONN_KIND_TIVSVR))
+      ShowConnStatusNotice(kStatusPopupID, TRUE, NamedText(kGoingOnText, ConnectionName(pEntry)));
   }
   SetTimer(kDataLinkRetryTimer, nDelay, &CMainFrame::ReloginTimerProc);
 }

@@ -46,8 +46,11 @@ inline constexpr int kTimeoutErrorNo = -100;  // error number of a connection ti
 inline constexpr UINT_PTR kDataLinkRetryTimer = 12347;  // the next attempt at the data server
 inline constexpr UINT kDataLinkConnectTimeoutMs = 10000;  // one attempt's bound
 
+inline constexpr UINT kDataLinkSteadyRetryMs = 30000;  // after the fast attempts
+
 // The wait before attempt nAttempt (0 the first) to reach the data server again: 1 s,
-// doubled each time up to 8 s; 0 from the kMaxAutoReconnects-th on (no more attempts).
+// doubled each time up to 8 s for the first kMaxAutoReconnects, then kDataLinkSteadyRetryMs
+// for every further one until the server answers.
 TERMINAL_API UINT DataLinkBackoffMs(int nAttempt);
 
 #define RECONNECT_JOURNAL_FILE ".\\SysFiles\\User\\AutoReconnect.log"

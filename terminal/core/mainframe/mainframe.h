@@ -371,8 +371,9 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   // ---- The data server's link kept up (core/connection/data_link_recovery.cpp) ----
   // While the exchange API stays up, a lost data-server connection is told (tray icon,
   // one pop-up naming the server) and made again by the thread itself, after 1 s, then
-  // twice as long each time up to 8 s, at most kMaxAutoReconnects times in a row; its new
-  // log-in sends the registrations of its table again, without a restart.
+  // twice as long each time up to 8 s, kMaxAutoReconnects times; then, told once, every
+  // kDataLinkSteadyRetryMs until the server answers. Its new log-in sends the registrations
+  // of its table again, without a restart.
   void StartDataLinkRecovery(CONNECTION_ENTRY* pEntry);
   BOOL IsDataLinkRecovering() const { return m_bDataLinkRecovering; }
   int GetDataLinkAttempts() const { return m_nDataLinkAttempts; }
@@ -388,7 +389,7 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   // Posted to itself after the new log-in: the ticker, the screens with their descendants
   // and the registered windows are told, and those showing server data ask for it again.
   afx_msg LRESULT OnDataLinkRefresh(WPARAM wParam, LPARAM lParam);
-  // Test seam: the wait before the attempt of that number (0 the first).
+  // Test seam: the wait before the attempt of that number (0 the first); 0 ends the attempts.
   virtual UINT DataLinkRetryDelayMs(int nAttempt) const;
   BOOL m_bDataLinkRecovering = FALSE;
   int m_nDataLinkAttempts = 0;  // attempts made since the loss

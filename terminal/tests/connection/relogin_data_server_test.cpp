@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -37,7 +38,7 @@ class RestoredCounter : public CWnd {
   }
 };
 
-// The back-off's rule with waits short enough for a test: the same number of attempts.
+// The back-off's rule with waits short enough for a test: fast and steady attempts alike.
 class QuickRetryFrame : public ReloginFrame {
  protected:
   UINT DataLinkRetryDelayMs(int nAttempt) const override { return DataLinkBackoffMs(nAttempt) != 0 ? 20 : 0; }
@@ -217,30 +218,45 @@ TEST_F(ReloginHostSimTest, DataServerLossWithTheExchangeUpConnectsAgainWithoutAR
   EXPECT_EQ(nCloses_, 0);
 }
 
-TEST_F(ReloginHostSimTest, DataServerThatStaysDownIsGivenUpAfterTheBound) {
+// Past the fast attempts the link is tried on (told once), and a server that comes back
+// then is connected and logged in to again.
+TEST_F(ReloginHostSimTest, DataServerBackAfterTheFastAttemptsIsConnectedAgain) {
   ExchangeUp();
   ASSERT_TRUE(StartServer()) << server_.error();
-  Connect(server_.dataPort());
+  const int nPort = server_.dataPort();
+  Connect(nPort);
   ASSERT_TRUE(PumpUntil([&] { return nCompletes_ == 1; })) << folder_->Read("hostsim.log");
   ASSERT_TRUE(ServerGone());
-  ASSERT_TRUE(PumpUntil([&] { return frame_->GetDataLinkAttempts() == kMaxAutoReconnects && !frame_->IsDataLinkRecovering(); }))
+  ASSERT_TRUE(PumpUntil([&] { return frame_->GetDataLinkAttempts() >= kMaxAutoReconnects + 2; }))
       << "attempts " << frame_->GetDataLinkAttempts();
-  EXPECT_EQ(own_->nState, CONN_LOST);
-  CString givenUp;
-  givenUp.LoadString(60066);
+  EXPECT_TRUE(frame_->IsDataLinkRecovering()) << "never given up";
+  EXPECT_NE(own_->nState, CONN_CONNECTED);
+  CString goingOn;
+  goingOn.LoadString(60066);
   CString name;
   name.LoadString(63478);
-  givenUp.Replace("%1", name);
-  EXPECT_EQ(LastNotice(), givenUp);
-  EXPECT_TRUE(frame_->dialogs.empty());
-  EXPECT_TRUE(frame_->boxes.empty());
-  EXPECT_EQ(nCloses_, 0) << "the terminal stays open on the exchange API";
-  EXPECT_EQ(TerminalApp()->IsRestartRequested(), 0);
-  // A request to the server now is answered at once as not connected.
+  goingOn.Replace("%1", name);
+  EXPECT_EQ(LastNotice(), goingOn);
+  EXPECT_EQ(std::count(frame_->notices.begin(), frame_->notices.end(), goingOn), 1) << "told once";
+  // A request to the server meanwhile is answered at once as not connected.
   DATA_REQHEADER head;
   head.Init();
   head.nTrCode = 1110;
   EXPECT_EQ(frame_->SendDataToConnection(own_, frameWnd_, &head, 0), 1);
+
+  ASSERT_TRUE(StartServer(nPort, "hostsim-back.log")) << server_.error();
+  ASSERT_TRUE(PumpUntil([&] { return !frame_->IsDataLinkRecovering() && own_->bLoginDone == 1; }))
+      << "attempts " << frame_->GetDataLinkAttempts();
+  EXPECT_EQ(own_->nState, CONN_CONNECTED);
+  EXPECT_NE(folder_->Read("hostsim-back.log").find("TR 501 result 0"), std::string::npos);
+  CString back;
+  back.LoadString(60064);
+  back.Replace("%1", name);
+  EXPECT_EQ(LastNotice(), back);
+  EXPECT_TRUE(frame_->dialogs.empty());
+  EXPECT_TRUE(frame_->boxes.empty());
+  EXPECT_EQ(nCloses_, 0) << "the terminal stays open on the exchange API";
+  EXPECT_EQ(TerminalApp()->IsRestartRequested(), 0);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // the automatic reconnection, and the own server's refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/testing/display.h"
 #include "support/relogin_fixture.h"
 
 namespace {
@@ -178,6 +181,47 @@ TEST_F(ReloginFrameTest, OwnServerLossWhileExchangeUpOnlyMarksIt) {
   Result(CONNRES_LOST, own_);
   EXPECT_EQ(own_->nState, CONN_LOST);
   EXPECT_TRUE(frame_->dialogs.empty());
+  EXPECT_EQ(Restarting(), 0);
+}
+
+// With the exchange still up, a data server that stays down is tried after 1, 2, 4 and
+// then 8 s up to the tenth attempt, and from then on every 30 s, never given up; that it goes
+// on trying is told once. The entry has no thread here, so each attempt fails at once.
+TEST_F(ReloginFrameTest, ADataServerThatStaysDownIsTriedOnEvery30Seconds) {
+  // The frame's wait for the launcher is on the real clock, which the manual one is far ahead of.
+  ::KillTimer(frameWnd_, kLauncherReplyTimer);
+  platform::ManualClock clock;
+  api_->bEnabled = 1;
+  api_->nState = CONN_CONNECTED;
+  api_->bLoginDone = 1;
+  own_->bEnabled = 1;
+  own_->nState = CONN_CONNECTED;
+  own_->bLoginDone = 1;
+  Result(CONNRES_LOST, own_);
+  ASSERT_TRUE(frame_->IsDataLinkRecovering());
+  CString goingOn;
+  goingOn.LoadString(60066);
+  goingOn.Replace("%1", CString(frame_->ConnectionNameOf(own_)));
+  ASSERT_NE(goingOn.Find("每30秒"), -1);
+  const auto told = [&] { return std::count(frame_->notices.begin(), frame_->notices.end(), goingOn); };
+  const auto advance = [&](int64_t ms) {
+    clock.AdvanceMs(ms);
+    platform::test::PumpMessages();
+  };
+  for (int attempt = 0; attempt < kMaxAutoReconnects + 4; ++attempt) {
+    SCOPED_TRACE(attempt);
+    const int64_t wait = attempt < kMaxAutoReconnects ? (attempt < 3 ? 1000 << attempt : 8000) : 30000;
+    advance(wait - 100);
+    EXPECT_EQ(frame_->GetDataLinkAttempts(), attempt) << "not before its wait";
+    EXPECT_EQ(told(), attempt < kMaxAutoReconnects ? 0 : 1);
+    advance(200);
+    EXPECT_EQ(frame_->GetDataLinkAttempts(), attempt + 1);
+    EXPECT_TRUE(frame_->IsDataLinkRecovering()) << "never given up";
+    EXPECT_EQ(own_->nState, CONN_LOST);
+  }
+  EXPECT_EQ(told(), 1);
+  EXPECT_TRUE(frame_->dialogs.empty());
+  EXPECT_TRUE(frame_->boxes.empty());
   EXPECT_EQ(Restarting(), 0);
 }
 

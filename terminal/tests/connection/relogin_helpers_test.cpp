@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ TEST(ReloginCheckTest, WindowSettingAndCount) {
         << c.nUse << " " << c.nStart << "-" << c.nEnd << " at " << c.nNow << " count " << c.nCount;
 }
 
-TEST(ReloginCheckTest, DataLinkBackoffDoublesToItsCapAndEndsAtTheBound) {
+TEST(ReloginCheckTest, DataLinkBackoffDoublesToItsCapThenGoesOnAtTheSteadyInterval) {
   const UINT expected[] = {1000, 2000, 4000, 8000, 8000, 8000, 8000, 8000, 8000, 8000};
   static_assert(sizeof expected / sizeof expected[0] == kMaxAutoReconnects);
   UINT total = 0;
@@ -43,8 +44,9 @@ TEST(ReloginCheckTest, DataLinkBackoffDoublesToItsCapAndEndsAtTheBound) {
     EXPECT_EQ(DataLinkBackoffMs(i), expected[i]) << "attempt " << i;
     total += DataLinkBackoffMs(i);
   }
-  EXPECT_EQ(total, 63000u) << "a server down for good is given up about a minute after its loss";
-  EXPECT_EQ(DataLinkBackoffMs(kMaxAutoReconnects), 0u);
+  EXPECT_EQ(total, 63000u) << "the fast attempts are spent about a minute after the loss";
+  for (int i : {kMaxAutoReconnects, kMaxAutoReconnects + 1, 1000, INT_MAX})
+    EXPECT_EQ(DataLinkBackoffMs(i), 30000u) << "attempt " << i << ": tried on, never given up";
   EXPECT_EQ(DataLinkBackoffMs(-1), 0u);
 }
 

@@ -16,6 +16,7 @@ class ReloginFrame : public termtest::NoGreeksFrame {
   std::vector<CString> dialogs;
   INT_PTR nDialogAnswer = IDCANCEL;
   int nNow = 100000;
+  std::vector<CString> notices;  // the connection notices, in order
 
  protected:
   int ReloginMessageBox(LPCSTR lpszText, UINT) override {
@@ -27,8 +28,13 @@ class ReloginFrame : public termtest::NoGreeksFrame {
     return nDialogAnswer;
   }
   int CurrentHhmmss() override { return nNow; }
+  void ShowConnStatusNotice(int nPopupID, BOOL bLong, LPCSTR lpszText) override {
+    notices.push_back(lpszText);
+    CMainFrame::ShowConnStatusNotice(nPopupID, bLong, lpszText);
+  }
 
  public:
+  CString ConnectionNameOf(const CONNECTION_ENTRY* pEntry) const { return ConnectionName(pEntry); }
   void Notice(CONNECTION_ENTRY* pEntry, int nCode, int nErrorNo, LPCSTR lpszText = "") {
     ProcessConnectionResult(pEntry, nCode, nErrorNo, lpszText, FALSE, nullptr);
   }
