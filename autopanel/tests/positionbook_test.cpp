@@ -317,6 +317,7 @@ TEST_F(PositionBookTest, ASavedWidthOutOfRangeIsRefusedAsADamagedRecord) {
     }
     file.SeekToBegin();
     CArchive ar(&file, CArchive::load);
+    const int before = book->GetMainWnd()->GetSavedLeftWidth();
     bool refused = false;
     try {
       book->GetMainWnd()->Serialize(ar);
@@ -325,7 +326,7 @@ TEST_F(PositionBookTest, ASavedWidthOutOfRangeIsRefusedAsADamagedRecord) {
       e->Delete();
     }
     EXPECT_TRUE(refused) << saved;
-    EXPECT_EQ(book->GetMainWnd()->GetSavedLeftWidth(), 0) << saved;
+    EXPECT_EQ(book->GetMainWnd()->GetSavedLeftWidth(), before) << saved;
     book->OnInitialScreenBase(1);
     const int left = Width(book->GetMainWnd(), 0), right = Width(book->GetMainWnd(), 1);
     EXPECT_GE(left, 0) << saved;
