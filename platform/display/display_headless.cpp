@@ -33,7 +33,9 @@ struct Display {
 void ChooseBackend(Display& d);
 
 Display& TheDisplay() {
-  static Display d;
+  // Never destroyed: a request of another process served while this one exits may still
+  // ask where a window lies (the request threads outlive the static destructors' start).
+  static Display& d = *new Display;
   if (d.backend.load(std::memory_order_acquire) < kHeadless) ChooseBackend(d);
   return d;
 }

@@ -126,7 +126,7 @@ void FinalDestroy(HWND hwnd) {
 }  // namespace
 
 std::recursive_mutex& Lock() {
-  static std::recursive_mutex lock;
+  static std::recursive_mutex& lock = *new std::recursive_mutex;  // outlives the exit, as the display does
   return lock;
 }
 
