@@ -495,7 +495,8 @@ class PositionBookSelectorFrameTest : public PositionBookFrameTest {
     POINT button{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
     ::ClientToScreen(combo.GetSafeHwnd(), &button);
     Click(button);
-    ASSERT_TRUE(::IsWindowVisible(info.hwndList)) << text << ": the list drops";
+    ASSERT_TRUE(termtest::PumpUntil([&] { return ::IsWindowVisible(info.hwndList) != FALSE; }, 5000))
+        << text << ": the list drops";
     RECT item{};
     ::SendMessage(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
     POINT at{item.left + 10, (item.top + item.bottom) / 2};
@@ -657,10 +658,12 @@ TEST_F(PositionBookSelectorFrameTest, BothPanesPaintWholeAfterTheBarIsDragged) {
     ::ClientToScreen(main->GetSplitter().GetSafeHwnd(), &bar);
     platform::test::InjectMouseMove(bar.x, bar.y);
     platform::test::InjectMouseButton(platform::test::Button::Left, true, bar.x, bar.y);
-    platform::test::PumpMessages();
+    // The bar tracks the mouse once the press has taken the capture.
+    termtest::PumpUntil([] { return ::GetCapture() != nullptr; }, 5000);
     platform::test::InjectMouseMove(bar.x + by / 2, bar.y);
     platform::test::InjectMouseMove(bar.x + by, bar.y);
     platform::test::InjectMouseButton(platform::test::Button::Left, false, bar.x + by, bar.y);
+    termtest::PumpUntil([] { return ::GetCapture() == nullptr; }, 5000);
     platform::test::PumpMessages();
     main->GetSplitter().GetColumnInfo(0, left, unused);
     return left - from;
