@@ -1,10 +1,15 @@
 // The strategy market-data road: requests to the data server, the data server's replies in
 // hostsim's layouts into the engine's records, registrations, and pushed quotes and order
 // books into the strategy's update events.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <map>
 
+#include "accountinfo_recorder.h"
 #include "autoengine/enginetesting.h"
+#include "basekit/spotoptioninfo.h"
 #include "basekit/rtreceiver.h"
 #include "hostfixture.h"
 #include "screen/marketrecords.h"
@@ -44,6 +49,42 @@ Body Quote(const char* code, const char* exchange, double last) {
   b.Number(517, 10, 111, 0).Number(527, 10, 222, 0);
   return b;
 }
+
+// The account's positions as the trade manager's ledger answers them by index.
+struct Position {
+  std::string code;
+  int side;  // 1 short, 2 long
+  int count;
+};
+class PositionBook : public engine_test::RecordingAccountInfo {
+ public:
+  std::vector<Position> rows;
+  int OnGetTheNumberOfBalances(LPCSTR) override { return static_cast<int>(rows.size()); }
+  CString OnGetBalanceItemCode(LPCSTR, int i) override { return Row(i) ? Row(i)->code.c_str() : ""; }
+  int OnGetBalanceCount(LPCSTR, int i) override { return Row(i) ? Row(i)->count : 0; }
+  int OnGetBalanceOrderKind(LPCSTR, int i) override { return Row(i) ? Row(i)->side : 0; }
+
+ private:
+  const Position* Row(int i) const { return i >= 0 && i < static_cast<int>(rows.size()) ? &rows[i] : nullptr; }
+};
+
+// The option quote window's deltas by code; a code it has no delta for answers NaN.
+class DeltaBoard : public ISpotOptionInfo {
+ public:
+  virtual ~DeltaBoard() = default;
+  std::map<std::string, double> deltas;
+  CString OnSpotOI_GetATMCallCode(int, int) override { return ""; }
+  int OnSpotOI_GetATMCount(int, int) override { return -1; }
+  CString OnSpotOI_GetATMPutCode(int, int) override { return ""; }
+  CString OnSpotOI_GetCodeByExercisePrice(int, double) override { return ""; }
+  double OnSpotOI_GetItemValue(const char* code, int item, int) override {
+    auto it = deltas.find(code);
+    return item == 0 && it != deltas.end() ? it->second : std::numeric_limits<double>::quiet_NaN();
+  }
+  double OnSpotOI_GetItemValue(int, int, int, int) override { return std::numeric_limits<double>::quiet_NaN(); }
+  double OnSpotOI_GetRiskFreeRate() override { return 0.03; }
+  double OnSpotOI_GetVolatility() override { return 0.2; }
+};
 
 class MarketRoadTest : public HostTest {
  protected:
@@ -334,6 +375,85 @@ TEST_F(MarketRoadTest, TheDeliveredStrategiesOrderByTheirOwnRules) {
       EXPECT_EQ(std::string(play_.orders[i].strAccount), "demo01") << i;
     }
   }
+}
+
+// The delivered delta hedge: on each quote of cu2702 it sums the account's cu2702 options'
+// deltas and the future's lots and, outside the band of 1 lot, sends one order of minus the
+// rounded net delta, closing the opposite future position when that covers it; the next
+// quote waits for that order. The lots and the order's kind are worked out here from the
+// positions and deltas.
+TEST_F(MarketRoadTest, TheDeliveredDeltaHedgeOrdersMinusTheRoundedNetDelta) {
+  frame_->AddAccount("demo01", "pw");
+  const std::string fut = CCodeTableMan::GetDisplayShorCodeString(Code("cu2702")).GetString();
+  const std::map<std::string, double> deltas = {
+      {"cu2702C78000", 0.42}, {"cu2702P76000", -0.35}, {"cu2702C76000", 0.6}, {"cu2702P80000", -0.5},
+      {"cu2701C70000", 0.5}};
+  struct Case {
+    const char* name;
+    std::vector<Position> positions;
+  } const cases[] = {
+      // The demo account: 1 + 2 x 0.42 + 3 x 0.35 = 2.89, sold as 3 new lots; cu2701's call is
+      // another underlying's.
+      {"the demo book", {{fut, 2, 1}, {"cu2702C78000", 2, 2}, {"cu2702P76000", 1, 3}, {"cu2701C70000", 2, 5}}},
+      {"inside the band", {{"cu2702C78000", 2, 2}}},
+      {"short calls are bought back", {{"cu2702C76000", 1, 4}}},                 // -2.4: buy 2
+      {"a short future covers the buy", {{fut, 1, 2}, {"cu2702C78000", 2, 2}}},  // -1.16: exit short 1
+      {"a long future covers the sale", {{fut, 2, 3}, {"cu2702P80000", 2, 1}}},  // 2.5: exit long 3
+      {"a held option without its delta", {{fut, 2, 5}, {"cu2702C77000", 2, 1}}},
+  };
+  PositionBook book;
+  DeltaBoard board;
+  board.deltas = deltas;
+  ISpotAccountInfo* const saved = CWrapSpotCore::GetIAccountInfo();
+  CWrapSpotCore::SetIAccountInfo(&book);
+  const std::filesystem::path file = folder_ / "Spot" / "DeltaHedge.qssx";
+  std::filesystem::copy_file(runFolder_ / "Spot" / file.filename(), file, std::filesystem::copy_options::overwrite_existing);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play_.orders.clear();
+    book.rows = c.positions;
+    // The rule, worked out independently.
+    double net = 0;
+    int longs = 0, shorts = 0;
+    bool known = true;
+    for (const Position& p : c.positions) {
+      const int sign = p.side == 2 ? 1 : -1;
+      if (p.code == fut) {
+        net += sign * p.count;
+        (sign > 0 ? longs : shorts) += p.count;
+      } else if (p.code.rfind("cu2702", 0) == 0) {
+        auto it = deltas.find(p.code);
+        if (it == deltas.end()) known = false;
+        else net += sign * p.count * it->second;
+      }
+    }
+    const int lots = known && std::fabs(net) > 1 ? -static_cast<int>(std::lround(net)) : 0;
+    const int orderClass = lots > 0 ? (shorts >= lots ? 5 : 0) : (longs >= -lots ? 4 : 1);
+
+    auto host = Host(file.string());
+    ASSERT_NE(host, nullptr);
+    host->GetCore()->SetISpotOptionInfo("cu2702", static_cast<ISpotOptionInfo*>(&board));
+    CPtrArray accounts;
+    host->GetAccounts(accounts);
+    ASSERT_EQ(accounts.GetSize(), 1);
+    auto* account = static_cast<SPOT_ACCOUNT_ITEM*>(accounts[0]);
+    *account->pAccountNumber = *account->pDisplayAccountNumber = "demo01";
+    ASSERT_NE(host->Run(), 0);
+    ASSERT_EQ(Reply(*host, 1130, Quote("cu2702", "SHFE", 70000).bytes), 1);
+    // Three checks: the first orders, the later ones wait for its fill.
+    std::vector<std::string> ticks = {Tick("cu2702", "SHFE", 70010), Tick("cu2702", "SHFE", 70020),
+                                      Tick("cu2702", "SHFE", 70030)};
+    for (size_t i = 0; i < ticks.size(); ++i) Push(*host, i == 0 ? TIV_PUSH_FIRST_TICK : TIV_PUSH_TICK, ticks[i]);
+    ASSERT_TRUE(PumpUntil([&] { return Eval(*host->GetCore(), "Fut.current") == "70030"; }))
+        << Eval(*host->GetCore(), "Fut.current");
+    ASSERT_EQ(play_.orders.size(), lots != 0 ? 1u : 0u) << "net delta " << net;
+    if (lots == 0) continue;
+    EXPECT_EQ(play_.orders[0].nOrderClass, orderClass);
+    EXPECT_EQ(play_.orders[0].nQuantity, std::abs(lots));
+    EXPECT_DOUBLE_EQ(play_.orders[0].dPrice, lots > 0 ? 77000 : 63000);
+    EXPECT_EQ(std::string(play_.orders[0].strAccount), "demo01");
+  }
+  CWrapSpotCore::SetIAccountInfo(saved);
 }
 
 }  // namespace marketroad_test

@@ -501,14 +501,14 @@ TEST_F(ScriptEditorTest, TheDeliveredStrategiesAreListedAndEachVerifies) {
   for (INT_PTR i = 0; i < root.arrStrategy.GetSize(); ++i)
     names.emplace_back(static_cast<_QV_STRATEGY_LIST*>(root.arrStrategy[i])->strName.GetString());
   EXPECT_TRUE(names.empty()) << "a listed strategy whose file is missing leaves the list";
-  for (const char* name : {"Breakout", "MACross"})
+  for (const char* name : {"Breakout", "DeltaHedge", "MACross"})
     std::filesystem::copy_file(delivered / (std::string(name) + ".qssx"), Path("Spot/" + std::string(name) + ".qssx"));
   _QV_STRATEGY_LIST listed;
   ASSERT_EQ(CSpotFileManager::LoadStrategy(&listed), 1);
   names.clear();
   for (INT_PTR i = 0; i < listed.arrStrategy.GetSize(); ++i)
     names.emplace_back(static_cast<_QV_STRATEGY_LIST*>(listed.arrStrategy[i])->strName.GetString());
-  EXPECT_EQ(names, (std::vector<std::string>{"Breakout", "MACross"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Breakout", "DeltaHedge", "MACross"}));
   for (const std::string& name : names) {
     auto* doc = static_cast<CAutostudioDoc*>(template_->OpenDocumentFile((Folder() + "Spot/" + name + ".qssx").c_str()));
     ASSERT_NE(doc, nullptr) << name;
@@ -516,7 +516,7 @@ TEST_F(ScriptEditorTest, TheDeliveredStrategiesAreListedAndEachVerifies) {
     auto* view = static_cast<CAutostudioView*>(doc->GetNextView(pos));
     EXPECT_NE(Text(view).find("Main_OnUpdateMarket"), std::string::npos) << name;
     EXPECT_EQ(Text(view).find("// "), 0u) << name << ": it opens with its comment";
-    EXPECT_NE(Text(view).find("沪铜 cu2701"), std::string::npos) << name << ": its Chinese reads";
+    EXPECT_NE(Text(view).find("沪铜 cu27"), std::string::npos) << name << ": its Chinese reads";
     frame_->GetErrorLogPane()->ClearErrors();
     EXPECT_TRUE(view->Verify()) << name << ": " << ::testing::PrintToString(Boxes::Shown());
     platform::test::PumpMessages();
