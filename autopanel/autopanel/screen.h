@@ -173,6 +173,9 @@ class AUTOPANEL_API COrderListGrid : public CSpotBaseGrid {
   CScreenBase* m_pScreen = nullptr;
   CUGButtonType m_button;
   int m_nButtonIndex = -1;
+
+ private:
+  void FitColumns();
 };
 
 class AUTOPANEL_API COrderListWnd : public CSplitterPageWnd {

@@ -1,5 +1,6 @@
 // The order list pane: every order of the screen's strategies in three tabbed grids (all,
 // filled, answered), brought up to date by the screen's trade notices.
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -32,6 +33,17 @@ struct Column {
 };
 constexpr Column kColumns[15] = {{36, 36}, {95, 33}, {78, 33}, {120, 33}, {80, 36}, {80, 36}, {80, 34}, {80, 34},
                                  {80, 34}, {80, 33}, {80, 34}, {80, 34}, {80, 34}, {80, 34}, {250, 33}};
+
+// The original order number is a 13-character field of digits.
+constexpr const char* kWidestOriginal = "0000000000000";
+
+int TextWidth(CWnd* pWnd, CFont* pFont, const CString& text) {
+  CClientDC dc(pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd : nullptr);
+  CFont* pOld = pFont != nullptr && pFont->GetSafeHandle() != nullptr ? dc.SelectObject(pFont) : nullptr;
+  const int cx = dc.GetTextExtent(text, text.GetLength()).cx;
+  if (pOld != nullptr) dc.SelectObject(pOld);
+  return cx;
+}
 
 CString Field(const char* p, int nWidth) {
   CString text(p, static_cast<int>(strnlen(p, static_cast<size_t>(nWidth))));
@@ -68,7 +80,30 @@ void COrderListGrid::OnSetup() {
     SetColWidth(col, orderlist::kColumns[col].nWidth);
     QuickSetText(col, -1, spottext::Piece(orderlist::kHeadings, col));
   }
+  FitColumns();
   LockColumns(5);
+}
+
+// A column narrower than its heading or than the widest text it holds is widened to show it
+// whole in the grid's font: the action cell's two texts and the 13 digits of an original number.
+void COrderListGrid::FitColumns() {
+  CFont* pFont = m_GI != nullptr ? m_GI->m_defFont : nullptr;
+  const int room = 2 * m_GI->m_margin + 4;
+  for (int col = 0; col < GetNumberCols(); ++col) {
+    CStringArray texts;
+    texts.Add(spottext::Piece(orderlist::kHeadings, col));
+    if (col == 0) {
+      texts.Add(spottext::Resource(orderlist::kModifyCancel));
+      texts.Add(spottext::Piece(orderlist::kModeNames, 1));
+    } else if (col == 6) {
+      texts.Add(orderlist::kWidestOriginal);
+    }
+    int need = 0;
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
+      if (!texts[i].IsEmpty()) need = std::max(need, orderlist::TextWidth(this, pFont, texts[i]) + room);
+    }
+    if (need > GetColWidth(col)) SetColWidth(col, need);
+  }
 }
 
 int COrderListGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {

@@ -380,6 +380,34 @@ TEST_F(SpotOrderListTest, NotesAreListedWithTheirStatus) {
   EXPECT_EQ(list->m_allGrid.GetNumberRows(), 3);
 }
 
+// What the trader reads in the action cell and the original number fits its column whole in
+// the grid's font: "改/取", "测试" and the 13 characters of an original order number.
+TEST_F(SpotOrderListTest, ActionTextsAndOriginalNumbersFitTheirColumns) {
+  SPOT_ORDER_NOTE test = Note(0, 5, 0);
+  list->AddOrder(&test);
+  SPOT_ORDER_NOTE note = Note(42, 5);
+  list->AddOrder(&note);
+  Notice answer = Answer(2098, 42, "11", "N1", 5);
+  std::memcpy(answer.data.szParentRef, "0000000000000", 13);
+  ASSERT_EQ(Send(answer), 1);
+  COrderListGrid& grid = list->m_allGrid;
+  CClientDC dc(&grid);
+  CFont* pOld = dc.SelectObject(grid.m_GI->m_defFont);
+  struct Case {
+    int col;
+    LONG row;
+    const char* text;
+  };
+  const Case cases[] = {{0, 0, "改/取"}, {0, 1, "测试"}, {6, 0, "0000000000000"}, {0, -1, ""}, {6, -1, "原下单"}};
+  for (const Case& c : cases) {
+    const CString text = Cell(grid, c.col, c.row);
+    EXPECT_EQ(text, c.text) << c.col << "," << c.row;
+    const int need = dc.GetTextExtent(text, text.GetLength()).cx + 2 * grid.m_GI->m_margin;
+    EXPECT_LE(need, grid.GetColWidth(c.col)) << text.GetString();
+  }
+  dc.SelectObject(pOld);
+}
+
 TEST_F(SpotOrderListTest, AnswersAndFillsBringTheRowUpToDate) {
   SPOT_ORDER_NOTE note = Note(42, 5);
   list->AddOrder(&note);

@@ -1,5 +1,6 @@
 // CFinalMergeView: the four signal tabs, the strategy name, and what is done with the
 // result: a signal formula of the formula manager, or a compound file of the wizard.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -134,7 +135,22 @@ void CFinalMergeView::OnSize(UINT nType, int cx, int cy) {
   m_btnSave.MoveWindow(cx - 120, 0, 60, 20);
   m_btnSend.MoveWindow(cx - 60, 0, 60, 20);
   m_wndTabs.MoveWindow(0, 20, cx, std::max(0, cy - 20));
-  m_wndHint.MoveWindow(220, 22, 275, 16);
+  // The hint stands right of the last tab, never over it, and as wide as its text.
+  int left = 220;
+  CRect tab;
+  const int count = m_wndTabs.GetItemCount();
+  if (count > 0 && m_wndTabs.GetItemRect(count - 1, &tab)) left = std::max(left, tab.right + 8);
+  CString hint;
+  m_wndHint.GetWindowText(hint);
+  int width = 275;
+  {
+    CClientDC dc(&m_wndHint);
+    CFont* pFont = m_wndHint.GetFont();
+    CFont* pOld = pFont != nullptr ? dc.SelectObject(pFont) : nullptr;
+    width = std::max(width, static_cast<int>(dc.GetTextExtent(hint, hint.GetLength()).cx) + 4);
+    if (pOld != nullptr) dc.SelectObject(pOld);
+  }
+  m_wndHint.MoveWindow(left, 22, width, 16);
 }
 
 void CFinalMergeView::SetCompoundListView(CCompoundListView* pView) { m_pCompoundListView = pView; }

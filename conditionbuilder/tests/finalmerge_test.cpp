@@ -166,6 +166,42 @@ class FinalMerge : public ::testing::Test {
   AFX_MESSAGEBOX_HOOK oldHook_ = nullptr;
 };
 
+// The hint above the windows keeps clear of the four tabs and shows its text whole, in a
+// narrow wizard and a wide one.
+TEST_F(FinalMerge, TheHintStandsClearOfTheTabsAndShowsWhole) {
+  NamedWizard* wizard = MakeWizard();
+  CFinalMergeView* view = wizard->m_pFinalMergeView;
+  auto* tabs = static_cast<CTabCtrl*>(view->GetDlgItem(10005));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->GetItemCount(), 4);
+  CWnd* hint = nullptr;
+  for (CWnd* child = view->GetWindow(GW_CHILD); child != nullptr; child = child->GetNextWindow()) {
+    CString text;
+    child->GetWindowText(text);
+    if (text == "※双击各条件，相关公式会被删除.") hint = child;
+  }
+  ASSERT_NE(hint, nullptr);
+  for (int cx : {300, 600, 1200}) {
+    SCOPED_TRACE(cx);
+    view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(cx, 400));
+    CRect hintRc;
+    hint->GetWindowRect(&hintRc);
+    for (int i = 0; i < 4; ++i) {
+      CRect tab;
+      ASSERT_TRUE(tabs->GetItemRect(i, &tab));
+      tabs->ClientToScreen(&tab);
+      CRect overlap;
+      EXPECT_FALSE(overlap.IntersectRect(&tab, &hintRc)) << "tab " << i;
+    }
+    CString text;
+    hint->GetWindowText(text);
+    CClientDC dc(hint);
+    CFont* pOld = dc.SelectObject(hint->GetFont());
+    EXPECT_LE(dc.GetTextExtent(text, text.GetLength()).cx, hintRc.Width());
+    dc.SelectObject(pOld);
+  }
+}
+
 TEST_F(FinalMerge, SaveWritesACompoundThatTheListShowsAndTheManagerOpens) {
   NamedWizard* wizard = MakeWizard();
   CFinalMergeView* view = wizard->m_pFinalMergeView;

@@ -1,5 +1,6 @@
 // The basket's grids: one row per frame, the side and order-type drop lists, quantity and
 // price editing, and the heading menu of the new-order grid.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "basekit/window_messages.h"
 #include "common/resstrings.h"
 #include "common/symbolfields.h"
+#include "common/textmeasure.h"
 #include "dealpad/basket.h"
 #include "dealpad/ordertexts.h"
 #include "tablekit/ugdefine.h"
@@ -193,7 +195,32 @@ void CPackageJumunsBaseGrid::SetGridData() {
     WritePrice(row);
     WriteOrderType(row);
   }
+  FitNameColumn();
   RedrawAll();
+}
+
+void CPackageJumunsBaseGrid::FitNameColumn() {
+  const int name = GridCol(kColName);
+  if (name < 0 || GetSafeHwnd() == nullptr) return;
+  CFont* pFont = m_GI != nullptr ? m_GI->m_defFont : nullptr;
+  const int room = 2 * m_GI->m_margin + 4;
+  auto widest = [&](int col) {
+    CStringArray texts;
+    for (LONG row = -1; row < GetNumberRows(); ++row) texts.Add(QuickGetText(col, row));
+    // A drop-list cell keeps room for its button.
+    const bool list = col == GridCol(kColSide) || col == GridCol(kColType);
+    return WidestText(this, texts, pFont) + room + (list ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+  };
+  int short_ = widest(name) - GetColWidth(name);
+  for (int col = 0; col < GetNumberCols() && short_ > 0; ++col) {
+    if (col == name) continue;
+    const int spare = GetColWidth(col) - widest(col);
+    if (spare <= 0) continue;
+    const int take = std::min(spare, short_);
+    SetColWidth(col, GetColWidth(col) - take);
+    SetColWidth(name, GetColWidth(name) + take);
+    short_ -= take;
+  }
 }
 
 void CPackageJumunsBaseGrid::SetPriceData(const char* pData, int nLength) {

@@ -135,6 +135,8 @@ class DEALPAD_API CPackageJumunsBaseGrid : public CBaseGridCtrl {
   void WriteSide(LONG row);
   void WritePrice(LONG row);
   void WriteOrderType(LONG row);
+  // Widens the name column to its widest name with what the other columns spare beyond theirs.
+  void FitNameColumn();
   virtual bool SideSelectable() { return false; }
   virtual bool TypeSelectable() { return false; }
 

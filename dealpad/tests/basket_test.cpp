@@ -286,6 +286,36 @@ TEST_F(BasketTest, GridsShowTheirColumnsAndRows) {
   }
 }
 
+// An option's name is the widest text of its row: it shows whole in the grid's font, the
+// column taking what the others spare, and every other text keeps room for itself.
+TEST_F(BasketTest, OptionNamesFitTheirColumnWhole) {
+  // Two records of the loaded future renamed as gold options.
+  CODE_TABLE call = *cu_, put = *cu_;
+  auto rename = [](CODE_TABLE& c, const char* name) {
+    std::memset(c.szName, ' ', sizeof c.szName);
+    std::memcpy(c.szName, name, std::strlen(name));
+  };
+  rename(call, "沪金2702购900");
+  rename(put, "沪金2702沽1000");
+  Add(ORDERKIND_BUY_OPEN, &call, 1, 9000);
+  Add(ORDERKIND_SELL_OPEN, &put, 2, 12000);
+  CPackageJumunsDlg& dlg = Open(0, 0);
+  CPackageJumunsBaseGrid& g = *dlg.Grid();
+  const int name = g.GridCol(CPackageJumunsBaseGrid::kColName);
+  EXPECT_EQ(Cell(g, name, 0), "沪金2702购900");
+  EXPECT_EQ(Cell(g, name, 1), "沪金2702沽1000");
+  CClientDC dc(&g);
+  CFont* pOld = dc.SelectObject(g.m_GI->m_defFont);
+  for (int col = 0; col < g.GetNumberCols(); ++col) {
+    for (LONG row = -1; row < 2; ++row) {
+      const CString text = g.QuickGetText(col, row);
+      const int need = dc.GetTextExtent(text, text.GetLength()).cx + 2 * g.m_GI->m_margin;
+      EXPECT_LE(need, g.GetColWidth(col)) << text.GetString();
+    }
+  }
+  dc.SelectObject(pOld);
+}
+
 TEST_F(BasketTest, OrderTypesEditsAndHeadingCommandsChangeTheFrames) {
   frames_.reserve(2);
   Add(ORDERKIND_BUY_OPEN, if_, 1, 351220);

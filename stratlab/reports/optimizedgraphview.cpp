@@ -185,7 +185,6 @@ int COptimizedGraphView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_cboStat.SetCurSel(m_nStat);
   const CString captions = legacykit::LoadResString(kCaptionsString);
   for (int i = 0; i < 5; ++i) {
-    // The captions reach under the next box; they never paint over it.
     if (!m_lbl[i].Create(legacykit::ConvertStringTable(captions, i),
                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_CENTERIMAGE | SS_LEFTNOWORDWRAP,
                          CRect(kLabelX[i], 10, kLabelX[i] + 100, 30), this, kFirstLabelId + i))
@@ -197,10 +196,28 @@ int COptimizedGraphView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void COptimizedGraphView::LayoutControls(int cx, int cy) {
   CXTFlatComboBox* boxes[] = {&m_cboType, &m_cboXParam, &m_cboYData, &m_cboZParam, &m_cboStat};
+  // Each caption is as wide as its text and ends before its box, which moves right only when
+  // the caption needs the room.
+  CFont* font = legacykit::TIV_AFX_DATA::GetData().GetStandardFont();
+  CClientDC dc(this);
+  CFont* pOld = font != nullptr ? dc.SelectObject(font) : nullptr;
+  auto width = [&dc](const CString& text) { return static_cast<int>(dc.GetTextExtent(text, text.GetLength()).cx); };
+  int x = 0;
   for (int i = 0; i < 5; ++i) {
-    if (m_lbl[i].GetSafeHwnd()) m_lbl[i].MoveWindow(kLabelX[i], 10, 100, 20);
-    if (boxes[i]->GetSafeHwnd()) boxes[i]->MoveWindow(kBoxX[i], 5, 100, 100);
+    const int labelX = std::max(kLabelX[i], x);
+    int labelW = 0;
+    if (m_lbl[i].GetSafeHwnd()) {
+      CString caption;
+      m_lbl[i].GetWindowText(caption);
+      labelW = width(caption) + 2;
+      m_lbl[i].MoveWindow(labelX, 10, labelW, 20);
+    }
+    const int boxX = std::max(kBoxX[i], labelX + labelW + 2);
+    const int boxW = 100;
+    if (boxes[i]->GetSafeHwnd()) boxes[i]->MoveWindow(boxX, 5, boxW, 100);
+    x = boxX + boxW + 10;
   }
+  if (pOld != nullptr) dc.SelectObject(pOld);
   if (m_pGraph && m_pGraph->GetSafeHwnd()) {
     m_pGraph->MoveWindow(0, kStripHeight, cx, std::max(0, cy - kStripHeight));
     m_pGraph->GetClientRect(&m_rectGraph);

@@ -196,6 +196,39 @@ TEST_F(OptimisationGraphPageTest, TheChartCommandsReportShowsTheReducedPointsAnd
   ASSERT_NE(dynamic_cast<COptimizedPointGraph*>(view->GetGraph()), nullptr) << "an empty graph of the type";
 }
 
+// The five captions show whole and none reaches over a box: the Z-axis box is not cut by
+// its caption, nor any box by the caption before it.
+TEST_F(OptimisationGraphPageTest, CaptionsShowWholeAndLeaveTheirBoxesClear) {
+  COptimizedGraphView* view = OpenGraphPage();
+  ASSERT_NE(view, nullptr);
+  const UINT boxes[] = {COptimizedGraphView::kTypeId, COptimizedGraphView::kXParamId, COptimizedGraphView::kYDataId,
+                        COptimizedGraphView::kZParamId, COptimizedGraphView::kStatId};
+  const char* captions[] = {"图表类型", "X轴参数", "Y轴数据", "Z轴参数", "Y轴结果值"};
+  CRect boxRc[5];
+  for (int i = 0; i < 5; ++i) {
+    Box(view, boxes[i])->GetWindowRect(&boxRc[i]);
+    EXPECT_EQ(boxRc[i].Width(), 100);
+  }
+  CClientDC dc(view);
+  CFont* pOld = dc.SelectObject(legacykit::TIV_AFX_DATA::GetData().GetStandardFont());
+  for (int i = 0; i < 5; ++i) {
+    CWnd* label = view->GetDlgItem(COptimizedGraphView::kFirstLabelId + i);
+    ASSERT_NE(label, nullptr);
+    CString text;
+    label->GetWindowText(text);
+    EXPECT_STREQ(text, captions[i]);
+    CRect rc;
+    label->GetWindowRect(&rc);
+    EXPECT_LE(dc.GetTextExtent(text, text.GetLength()).cx, rc.Width()) << captions[i];
+    for (int b = 0; b < 5; ++b) {
+      CRect overlap;
+      EXPECT_FALSE(overlap.IntersectRect(&rc, &boxRc[b])) << captions[i] << " over box " << b;
+    }
+    if (i > 0) EXPECT_LE(boxRc[i - 1].right, rc.left) << captions[i];
+  }
+  dc.SelectObject(pOld);
+}
+
 TEST_F(OptimisationGraphPageTest, TypesKeepTheUsersChoiceAndTheParametersDefaultToTheFlaggedOnes) {
   COptimizedGraphView* view = OpenGraphPage();
   ASSERT_NE(view, nullptr);

@@ -1,5 +1,6 @@
 // The order-log inquiry window: the user and day to ask for, the query and next-page
 // buttons, and the list of the uploaded lines.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,8 @@ namespace {
 using namespace orderloginquiry;
 constexpr int kColumns = 5;
 constexpr int kWidths[kColumns] = {80, 50, 60, 100, 460};
+// The widest time and IPv4 address a row can show.
+constexpr const char* kWidestTexts[kColumns] = {"", "", "00:00:00", "000.000.000.000", ""};
 constexpr int kRowHeight = 22;
 constexpr int kTextMax = 300;
 
@@ -54,6 +57,14 @@ CString RowField(const char* p, int n) {
 }
 
 // The decimal value of a digits field; -1 when it holds something else.
+int TextWidth(CWnd* pWnd, CFont* pFont, const CString& text) {
+  CClientDC dc(pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd : nullptr);
+  CFont* pOld = pFont != nullptr && pFont->GetSafeHandle() != nullptr ? dc.SelectObject(pFont) : nullptr;
+  const int cx = dc.GetTextExtent(text, text.GetLength()).cx;
+  if (pOld != nullptr) dc.SelectObject(pOld);
+  return cx;
+}
+
 long DigitsValue(const char* p, int n) {
   long v = 0;
   for (int i = 0; i < n; ++i) {
@@ -85,7 +96,11 @@ void CJumunLogGrid::OnSetup() {
   for (int c = 0; c < kColumns; ++c) {
     QuickSetText(c, -1, TextField(kTextHeadings, c, "Log分类|界面号|时间|IP|内容"));
     QuickSetAlignment(c, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
-    SetColWidth(c, kWidths[c]);
+    // A column is at least as wide as its heading and the widest text it holds.
+    const int need = std::max(TextWidth(this, &data.fontNormal, QuickGetText(c, -1)),
+                              TextWidth(this, &data.fontNormal, kWidestTexts[c])) +
+                     2 * m_GI->m_margin + 4;
+    SetColWidth(c, std::max(kWidths[c], need));
   }
 }
 
@@ -192,7 +207,32 @@ int CJumunLogWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       m_Date.SetTime(&st);
     }
   }
+  PlaceControls();
   return 0;
+}
+
+void CJumunLogWnd::PlaceControls() {
+  CFont* pFont = &TIV_AFX_DATA::GetData().fontNormal;
+  // The date control draws its text left of its drop button; buttons and labels keep a margin.
+  const int button = GetSystemMetrics(SM_CXVSCROLL);
+  struct Place {
+    CWnd* pCtrl;
+    int nWidth, nExtra;
+  };
+  const Place places[] = {{&m_lblUser, 44, 4},  {&m_UserEdit, 110, 0}, {&m_lblDate, 56, 4},
+                          {&m_Date, 100, button + 10}, {&m_btnQuery, 50, 12}, {&m_btnNext, 56, 12}};
+  int x = 2;
+  for (const Place& p : places) {
+    if (p.pCtrl->GetSafeHwnd() == nullptr) continue;
+    int w = p.nWidth;
+    if (p.nExtra > 0) {
+      CString text;
+      p.pCtrl->GetWindowText(text);
+      w = std::max(w, TextWidth(p.pCtrl, pFont, text) + p.nExtra);
+    }
+    p.pCtrl->MoveWindow(x, 2, w, kRowHeight);
+    x += w + 4;
+  }
 }
 
 void CJumunLogWnd::OnDestroy() { CWnd::OnDestroy(); }

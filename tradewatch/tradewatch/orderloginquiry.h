@@ -70,6 +70,8 @@ class TRADEWATCH_API CJumunLogWnd : public CWnd {
   void SendQuery();
   void SetStatusText(const char* lpszText);
   HWND MainWindow() const;
+  // Places the row above the grid, each control at least as wide as the text it shows.
+  void PlaceControls();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();

@@ -304,6 +304,55 @@ TEST_F(OrderLogInquiry, PagesOfTwentyAreAppendedAndANewQueryStartsOver) {
   EXPECT_EQ(Cell(grid, 2, 0), "09:30:00");
 }
 
+// The time, the address and the day show whole at the grid's and the controls' font: each
+// column is as wide as its texts, the date control's text fits left of its drop button, and
+// the labels and buttons hold their captions.
+TEST_F(OrderLogInquiry, TimesAddressesAndTheDayShowWhole) {
+  UploadOrders(1, 2);
+  ASSERT_EQ(main_->Flush(), 2);
+  CTradewatchScript* script = Open();
+  ASSERT_NE(script, nullptr);
+  CJumunLogWnd* wnd = script->GetJumunLogWnd();
+  wnd->SendMessage(WM_COMMAND, MAKEWPARAM(orderloginquiry::kQueryID, BN_CLICKED), 0);
+  ASSERT_EQ(main_->Flush(), 1);
+  CJumunLogGrid& grid = wnd->Grid();
+  ASSERT_EQ(grid.GetNumberRows(), 2);
+  CFont* pFont = &TIV_AFX_DATA::GetData().fontNormal;
+  auto width = [pFont](CWnd* pWnd, const CString& text) {
+    CClientDC dc(pWnd);
+    CFont* pOld = dc.SelectObject(pFont);
+    const int cx = dc.GetTextExtent(text, text.GetLength()).cx;
+    dc.SelectObject(pOld);
+    return cx;
+  };
+  for (int col : {2, 3}) {
+    for (LONG row = -1; row < 2; ++row) {
+      const CString text = grid.QuickGetText(col, row);
+      EXPECT_FALSE(text.IsEmpty()) << col << "," << row;
+      EXPECT_LE(width(&grid, text) + 2 * grid.m_GI->m_margin, grid.GetColWidth(col)) << text.GetString();
+    }
+  }
+  CString day;
+  wnd->DateCtrl().GetWindowText(day);
+  EXPECT_FALSE(day.IsEmpty());
+  CRect rc;
+  wnd->DateCtrl().GetClientRect(&rc);
+  EXPECT_LE(width(&wnd->DateCtrl(), day) + 4, rc.Width() - GetSystemMetrics(SM_CXVSCROLL)) << day.GetString();
+  CWnd* children[] = {wnd->GetDlgItem(orderloginquiry::kQueryID), wnd->GetDlgItem(orderloginquiry::kNextID)};
+  for (CWnd* pChild : children) {
+    ASSERT_NE(pChild, nullptr);
+    CString caption;
+    pChild->GetWindowText(caption);
+    pChild->GetClientRect(&rc);
+    EXPECT_LE(width(pChild, caption) + 4, rc.Width()) << caption.GetString();
+  }
+  // Controls of the row do not overlap.
+  CRect dateRc, queryRc;
+  wnd->DateCtrl().GetWindowRect(&dateRc);
+  children[0]->GetWindowRect(&queryRc);
+  EXPECT_LE(dateRc.right, queryRc.left);
+}
+
 TEST_F(OrderLogInquiry, ErrorRowsOtherUsersServerErrorsAndShortReplies) {
   const std::string longText = std::string(296, 'e') + "tail-cut";
   UploadError(longText);
