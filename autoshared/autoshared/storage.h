@@ -19,6 +19,8 @@
 // fails its check byte, or whose text is not XML answers 0 with the document as it was. A save
 // goes to a temporary file beside the target and is renamed over it, so a failure leaves the
 // old file whole.
+#include <string>
+
 #include "basekit/cipher.h"
 #include "platform/afx.h"
 #include "platform/msxml.h"
@@ -63,6 +65,9 @@ class AUTOSHARED_API CSecurityXML {
   static int SaveEncryptXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, int bAlign);
   // The same bytes into an open file (a memory file, say), replacing what it held.
   static int SaveEncryptXML(IXMLDOMDocument2Ptr pDocument, CFile* pFile, int bAlign);
+  // The file's bytes for a text (system code page): the archive prefix of its length, the
+  // enciphered text and their check byte. False when the key is missing.
+  static bool EncipherText(std::string text, std::string& bytes);
   // 1 when the file's text was loaded into the document; an empty text (prefix 0, check 0)
   // leaves it empty and answers 1. 0 otherwise, the document as it was and *pWhy the cause.
   static int ReadDecryptXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, XmlReadError* pWhy = nullptr);

@@ -12,28 +12,11 @@
 
 namespace {
 
-// The file's bytes: the archive prefix of the text's length, the enciphered text, and the XOR
-// of the enciphered bytes.
+// The file's bytes, written as the studio writes them.
 std::string Stored(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
-  autoshared::AutomationCipher().Encryption(text.data(), static_cast<int>(text.size()), 1);
   std::string bytes;
-  auto put = [&bytes](uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  if (size < 0xFF) {
-    put(size, 1);
-  } else if (size < 0xFFFE) {
-    put(0xFF, 1);
-    put(size, 2);
-  } else {
-    put(0xFF, 1);
-    put(0xFFFF, 2);
-    put(size, 4);
-  }
-  unsigned char check = 0;
-  for (char c : text) check ^= static_cast<unsigned char>(c);
-  return bytes + text + static_cast<char>(check);
+  autoshared::CSecurityXML::EncipherText(std::string(reinterpret_cast<const char*>(data), size), bytes);
+  return bytes;
 }
 
 }  // namespace

@@ -191,16 +191,19 @@ bool EncipheredBytes(IXMLDOMDocument2Ptr pDocument, int bAlign, std::string& byt
   } catch (_com_error&) {
     return false;
   }
-  std::string body(text.GetString(), static_cast<size_t>(text.GetLength()));
-  if (!Transform(body.data(), body.size(), kEncipher)) return false;
-  bytes.clear();
-  AppendPrefix(bytes, body.size());
-  bytes += body;
-  bytes += static_cast<char>(Xor(body.data(), body.size()));
-  return true;
+  return CSecurityXML::EncipherText(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), bytes);
 }
 
 }  // namespace
+
+bool CSecurityXML::EncipherText(std::string text, std::string& bytes) {
+  if (!Transform(text.data(), text.size(), kEncipher)) return false;
+  bytes.clear();
+  AppendPrefix(bytes, text.size());
+  bytes += text;
+  bytes += static_cast<char>(Xor(text.data(), text.size()));
+  return true;
+}
 
 int CSecurityXML::SaveEncryptXML(IXMLDOMDocument2Ptr pDocument, LPCSTR lpszPath, int bAlign) {
   if (lpszPath == nullptr || *lpszPath == '\0') return 0;

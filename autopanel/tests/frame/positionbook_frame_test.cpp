@@ -115,12 +115,8 @@ std::string DeliveredDemoPositions() {
   return out;
 }
 
-// demo01 holds a future and two options of cu2702, another copper future and sugar (the
-// delivered demo file's positions); the book of cu2702 (its section of launcher.ini, as a
-// trader left it) asks the trade manager with the password the main frame holds and shows
-// the four copper positions (the futures of the underlying's product count) with their
-// greeks, the chart drawing the checked legs.
-class PositionBookTradeFrameTest : public PositionBookFrameTest {
+// The exchange with demo01's delivered positions, signed in as demo01.
+class PositionBookAccountFrameTest : public PositionBookFrameTest {
  protected:
   bool WithExchange() const override { return true; }
   void ConfigureExchange(ctpsim::ExchangeOptions& x) override { x.accountsText += DeliveredDemoPositions(); }
@@ -128,6 +124,19 @@ class PositionBookTradeFrameTest : public PositionBookFrameTest {
     PositionBookFrameTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(termtest::SetDemoAccount(frame_));
+  }
+};
+
+// demo01 holds a future and two options of cu2702, another copper future and sugar (the
+// delivered demo file's positions); the book of cu2702 (its section of launcher.ini, as a
+// trader left it) asks the trade manager with the password the main frame holds and shows
+// the four copper positions (the futures of the underlying's product count) with their
+// greeks, the chart drawing the checked legs.
+class PositionBookTradeFrameTest : public PositionBookAccountFrameTest {
+ protected:
+  void SetUp() override {
+    PositionBookAccountFrameTest::SetUp();
+    if (HasFatalFailure()) return;
     folder_->Write("SysFiles/User/launcher.ini", "[5503]\nUnderlying=cu2702\nExchangeCode=SHFE\nSiseAlarm=0\n");
   }
   static std::string RowText(autopanel::COPBBaseGrid* grid, LONG row) {
@@ -471,15 +480,8 @@ TEST_F(PositionBookTradeFrameTest, TheBatchCloseSendsTheCheckedPositionsToTheExc
 // ---- The trader's product and month; the panes after a drag of the bar --------------------------
 
 // demo01's positions and a book without settings: the selector worked by the mouse.
-class PositionBookSelectorFrameTest : public PositionBookFrameTest {
+class PositionBookSelectorFrameTest : public PositionBookAccountFrameTest {
  protected:
-  bool WithExchange() const override { return true; }
-  void ConfigureExchange(ctpsim::ExchangeOptions& x) override { x.accountsText += DeliveredDemoPositions(); }
-  void SetUp() override {
-    PositionBookFrameTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(termtest::SetDemoAccount(frame_));
-  }
   static void Click(POINT at) {
     platform::test::InjectClick(platform::test::Button::Left, at.x, at.y);
     platform::test::PumpMessages();
