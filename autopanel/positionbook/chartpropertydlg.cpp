@@ -13,14 +13,6 @@ namespace autopanel {
 namespace {
 
 constexpr char kSection[] = "ChartSettings";
-constexpr UINT kTabId = 10794;
-constexpr UINT kPickerId = 1279;
-constexpr UINT kFirstCombo = 1263;
-constexpr UINT kSecondCombo = 1264;
-constexpr UINT kBoldId = 1281;
-constexpr UINT kItalicId = 1282;
-constexpr UINT kPreviewId = 1283;
-constexpr UINT kColourChanged = 10028;
 
 struct LineKeys {
   const char* prefix;
@@ -56,11 +48,6 @@ CString Key(const char* prefix, const char* field) {
   return key;
 }
 
-void CopyFace(char (&dest)[33], const CString& face) {
-  std::memset(dest, 0, sizeof dest);
-  std::memcpy(dest, face.GetString(), std::min<size_t>(32, static_cast<size_t>(face.GetLength())));
-}
-
 }  // namespace
 
 const char* PositionBookConfigPath() { return ".\\SysFiles\\user\\OPBConfig.cfg"; }
@@ -71,7 +58,7 @@ void LoadChartFont(OPB_CHART_FONT* pFont) {
   if (!fallback.LoadString(IDS_OPB_CHART_FONT_NAME)) fallback = "宋体";
   CString face = profile.GetProfileStringA("FontKind", fallback);
   if (face.GetLength() > 32) face = "System";
-  CopyFace(pFont->FontKind, face);
+  SetChartLookFace(*pFont, face);
   pFont->FontSize = profile.GetProfileIntA("FontSize", 12);
   pFont->FontColor = static_cast<COLORREF>(profile.GetProfileIntA("FontColor", 16777215));
   pFont->FontIsBold = profile.GetProfileIntA("FontIsBold", 0);
@@ -122,144 +109,32 @@ int CompareChartProperty(OPB_CHART_PROPERTY a, OPB_CHART_PROPERTY b) {
   return std::memcmp(&a.Lines, &b.Lines, sizeof a.Lines) != 0 ? 1 : 0;
 }
 
-// ---- Background page ----------------------------------------------------------------------
+// ---- Background, font and grid-line pages ------------------------------------------------
 
-COPBProfitChartPropBkPage::COPBProfitChartPropBkPage() : CPropertyPage(IDD_OPB_CHART_BK_PAGE) {
-  m_psp.dwFlags &= ~PSP_HASHELP;
-}
-
-BOOL COPBProfitChartPropBkPage::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
-  m_picker.RegisterDefaultItem(m_clrBack);
-  UpdateData(FALSE);
-  return TRUE;
-}
-
-void COPBProfitChartPropBkPage::DoDataExchange(CDataExchange* pDX) {
-  CPropertyPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kPickerId, m_picker);
-  DDX_XTColorPicker(pDX, kPickerId, m_clrBack);
-}
-
-COLORREF COPBProfitChartPropBkPage::CurrentColor() const {
-  return m_picker.GetSafeHwnd() != nullptr ? m_picker.GetColor() : m_clrBack;
-}
-
-// ---- Font preview ------------------------------------------------------------------------
-
-BEGIN_MESSAGE_MAP(CFontPrevViewWnd, CWnd)
-  ON_WM_CREATE()
-  ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-CFontPrevViewWnd::CFontPrevViewWnd() = default;
-CFontPrevViewWnd::~CFontPrevViewWnd() { delete m_pBitmap; }
+COPBProfitChartPropBkPage::COPBProfitChartPropBkPage() : CChartLookBkPage(IDD_OPB_CHART_BK_PAGE) {}
 
 BOOL CFontPrevViewWnd::Create(const RECT& rect, CWnd* pParent) {
   const CString cls = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW);
   return CreateEx(0, cls, "", WS_CHILD | WS_VISIBLE, rect, pParent, 0);
 }
 
-int CFontPrevViewWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  CClientDC dc(this);
-  m_pBitmap = new CBitmap;
-  m_pBitmap->CreateCompatibleBitmap(&dc, std::max(1, lpCreateStruct->cx), std::max(1, lpCreateStruct->cy));
-  return 0;
-}
-
-void CFontPrevViewWnd::OnPaint() {
-  CPaintDC dc(this);
-  if (m_pBitmap == nullptr) return;
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap* old = mem.SelectObject(m_pBitmap);
-  CRect rc;
-  GetClientRect(&rc);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(old);
-}
-
 void CFontPrevViewWnd::DrawPreview(COLORREF clrBack, const OPB_CHART_FONT& font) {
-  m_clrLast = clrBack;
   char face[33] = {};
   std::memcpy(face, font.FontKind, 32);
   m_strLastFace = face;
-  if (GetSafeHwnd() == nullptr || m_pBitmap == nullptr) return;
-  CFont f;
-  f.CreateFont(-font.FontSize, 0, 0, 0, font.FontIsBold ? 700 : 400, static_cast<BYTE>(font.FontItalic ? 1 : 0), 0, 0,
-               1, 3, 2, 1, 1, face);
-  CClientDC screen(this);
-  CDC mem;
-  mem.CreateCompatibleDC(&screen);
-  CBitmap* oldBitmap = mem.SelectObject(m_pBitmap);
-  CFont* oldFont = mem.SelectObject(&f);
-  CRect rc;
-  GetClientRect(&rc);
-  mem.FillSolidRect(rc, clrBack);
-  mem.SetBkMode(TRANSPARENT);
-  mem.SetTextColor(font.FontColor);
-  CString text;
-  text.LoadString(IDS_OPB_CHART_PREVIEW);
-  const CSize size = mem.GetTextExtent(text);
-  mem.TextOut((rc.Width() - size.cx) / 2, (rc.Height() - size.cy) / 2, text);
-  mem.SelectObject(oldFont);
-  mem.SelectObject(oldBitmap);
-  Invalidate(FALSE);
+  DrawSample(clrBack, font, IDS_OPB_CHART_PREVIEW);
 }
 
-// ---- Font page ---------------------------------------------------------------------------
-
-BEGIN_MESSAGE_MAP(COPBProfitChartPropFontPage, CPropertyPage)
-  ON_CBN_EDITCHANGE(kFirstCombo, &COPBProfitChartPropFontPage::OnFaceEditChange)
-  ON_CBN_SELCHANGE(kFirstCombo, &COPBProfitChartPropFontPage::OnFaceChange)
-  ON_CBN_SELCHANGE(kSecondCombo, &COPBProfitChartPropFontPage::OnSizeChange)
-  ON_BN_CLICKED(kBoldId, &COPBProfitChartPropFontPage::OnBold)
-  ON_BN_CLICKED(kItalicId, &COPBProfitChartPropFontPage::OnItalic)
-  ON_MESSAGE(COPBProfitChartPropFontPage::kSelectFaceMessage, &COPBProfitChartPropFontPage::OnSelectFace)
+// The book's face list takes a typed face on every change of its edit text.
+BEGIN_MESSAGE_MAP(COPBProfitChartPropFontPage, CChartLookFontPage)
+  ON_CBN_EDITCHANGE(CChartLookFontPage::kFaceCombo, &COPBProfitChartPropFontPage::OnFaceEditChange)
 END_MESSAGE_MAP()
 
-COPBProfitChartPropFontPage::COPBProfitChartPropFontPage()
-    : CPropertyPage(IDD_OPB_CHART_FONT_PAGE), m_comboFace(20) {
-  m_psp.dwFlags &= ~PSP_HASHELP;
+COPBProfitChartPropFontPage::COPBProfitChartPropFontPage() : CChartLookFontPage(IDD_OPB_CHART_FONT_PAGE) {
   LoadChartFont(&m_font);
 }
 
-void COPBProfitChartPropFontPage::DoDataExchange(CDataExchange* pDX) {
-  CPropertyPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kFirstCombo, m_comboFace);
-  DDX_Control(pDX, kSecondCombo, m_comboSize);
-  DDX_Control(pDX, kPickerId, m_picker);
-  DDX_Check(pDX, kBoldId, m_font.FontIsBold);
-  DDX_Check(pDX, kItalicId, m_font.FontItalic);
-  DDX_XTColorPicker(pDX, kPickerId, m_font.FontColor);
-}
-
-BOOL COPBProfitChartPropFontPage::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
-  char face[33] = {};
-  std::memcpy(face, m_font.FontKind, 32);
-  m_comboFace.RegisterDefaultItem(face);
-  m_comboFace.ModifyStyle(0, CBS_OWNERDRAWVARIABLE);
-  m_comboFace.SetFont(&TIV_AFX_DATA::GetData().fontNormal);
-  m_comboFace.SetReItemHeight(24);
-  m_comboSize.RegisterDefaultItem(m_font.FontSize);
-  m_picker.RegisterDefaultItem(m_font.FontColor);
-  if (CWnd* holder = GetDlgItem(kPreviewId)) {
-    CRect rc;
-    holder->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    m_preview.Create(rc, this);
-  }
-  DrawPreview();
-  UpdateData(FALSE);
-  return TRUE;
-}
-
-BOOL COPBProfitChartPropFontPage::OnSetActive() {
-  DrawPreview();  // the background page may have changed the colour
-  return CPropertyPage::OnSetActive();
-}
+void COPBProfitChartPropFontPage::CreatePreview(const CRect& rc) { m_preview.Create(rc, this); }
 
 COLORREF COPBProfitChartPropFontPage::PreviewBack() {
   CWnd* sheet = GetParent();
@@ -269,83 +144,9 @@ COLORREF COPBProfitChartPropFontPage::PreviewBack() {
 
 void COPBProfitChartPropFontPage::DrawPreview() { m_preview.DrawPreview(PreviewBack(), m_font); }
 
-void COPBProfitChartPropFontPage::SetFace(const CString& face) {
-  CopyFace(m_font.FontKind, face);
-  DrawPreview();
-}
+void COPBProfitChartPropFontPage::OnFaceEditChange() { OnFaceEdit(); }
 
-void COPBProfitChartPropFontPage::OnFaceEditChange() {
-  CString text;
-  m_comboFace.GetWindowText(text);
-  const int index = m_comboFace.GetFontNameToIndex(text);
-  if (index >= 0) PostMessage(kSelectFaceMessage, static_cast<WPARAM>(index), kFirstCombo);
-}
-
-LRESULT COPBProfitChartPropFontPage::OnSelectFace(WPARAM wParam, LPARAM) {
-  const int index = static_cast<int>(wParam);
-  m_comboFace.SetCurSel(index);
-  m_comboFace.SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
-  CString face;
-  m_comboFace.GetLBText(index, face);
-  SetFace(face);
-  return 0;
-}
-
-void COPBProfitChartPropFontPage::OnFaceChange() {
-  CString face;
-  m_comboFace.GetIndexToFontName(m_comboFace.GetCurSel(), face);
-  SetFace(face);
-}
-
-void COPBProfitChartPropFontPage::OnSizeChange() {
-  m_font.FontSize = m_comboSize.GetIndexToFontSize(m_comboSize.GetCurSel());
-  DrawPreview();
-}
-
-void COPBProfitChartPropFontPage::OnBold() {
-  m_font.FontIsBold = IsDlgButtonChecked(kBoldId) ? 1 : 0;
-  DrawPreview();
-}
-
-void COPBProfitChartPropFontPage::OnItalic() {
-  m_font.FontItalic = IsDlgButtonChecked(kItalicId) ? 1 : 0;
-  DrawPreview();
-}
-
-BOOL COPBProfitChartPropFontPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == kPickerId && HIWORD(wParam) == kColourChanged) {
-    m_font.FontColor = m_picker.GetColor();
-    DrawPreview();
-    return TRUE;
-  }
-  return CPropertyPage::OnCommand(wParam, lParam);
-}
-
-// ---- Grid-line page ----------------------------------------------------------------------
-
-COPBProfitChartPropGridPage::COPBProfitChartPropGridPage()
-    : CPropertyPage(IDD_OPB_CHART_GRID_PAGE), m_comboStyle(20) {
-  m_psp.dwFlags &= ~PSP_HASHELP;
-}
-
-void COPBProfitChartPropGridPage::DoDataExchange(CDataExchange* pDX) {
-  CPropertyPage::DoDataExchange(pDX);
-  DDX_Control(pDX, kFirstCombo, m_comboKind);
-  DDX_Control(pDX, kSecondCombo, m_comboStyle);
-  DDX_Control(pDX, kPickerId, m_picker);
-  DDX_CBIndex(pDX, kFirstCombo, m_grid.GridKind);
-  DDX_CBIndex(pDX, kSecondCombo, m_grid.GridStyle);
-  DDX_XTColorPicker(pDX, kPickerId, m_grid.GridColor);
-}
-
-BOOL COPBProfitChartPropGridPage::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
-  m_comboKind.RegisterDefaultItem(m_grid.GridKind);
-  m_picker.RegisterDefaultItem(m_grid.GridColor);
-  m_comboStyle.RegisterDefaultItem(m_grid.GridStyle);
-  UpdateData(FALSE);
-  return TRUE;
-}
+COPBProfitChartPropGridPage::COPBProfitChartPropGridPage() : CChartLookGridPage(IDD_OPB_CHART_GRID_PAGE) {}
 
 // ---- Display page ------------------------------------------------------------------------
 
@@ -386,43 +187,24 @@ BOOL COPBProfitChartPropDispPage::OnInitDialog() {
 
 int COPBProfitChartPropertyDlg::s_nLastPage = 0;
 
-BEGIN_MESSAGE_MAP(COPBProfitChartPropertyDlg, CDialog)
-  ON_WM_DESTROY()
-END_MESSAGE_MAP()
-
 COPBProfitChartPropertyDlg::COPBProfitChartPropertyDlg(CWnd* pParent)
-    : CDialog(IDD_OPB_CHART_PROPERTY, pParent) {
+    : CChartLookDialog(IDD_OPB_CHART_PROPERTY, pParent, s_nLastPage) {
   LoadChartProperty(&m_property);
-  m_tabCtrl.AddPage(&m_bkPage);
-  m_tabCtrl.AddPage(&m_fontPage);
-  m_tabCtrl.AddPage(&m_gridPage);
-  m_tabCtrl.AddPage(&m_dispPage);
+  AddPages({&m_bkPage, &m_fontPage, &m_gridPage, &m_dispPage});
 }
 
 COPBProfitChartPropertyDlg::~COPBProfitChartPropertyDlg() = default;
-
-void COPBProfitChartPropertyDlg::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, kTabId, m_tabCtrl);
-  DDX_Control(pDX, IDOK, m_btnOK);
-  DDX_Control(pDX, IDCANCEL, m_btnCancel);
-}
 
 BOOL COPBProfitChartPropertyDlg::OnInitDialog() {
   m_bkPage.m_clrBack = m_property.BkColor;
   m_fontPage.m_font = m_property.Font;
   m_gridPage.m_grid = m_property.Grid;
   m_dispPage.m_lines = m_property.Lines;
-  CDialog::OnInitDialog();
-  const int count = m_tabCtrl.GetPageCount();
-  m_tabCtrl.SetActivePage(s_nLastPage >= 0 && s_nLastPage < count ? s_nLastPage : 0);
-  UpdateData(FALSE);
-  return TRUE;
+  return CChartLookDialog::OnInitDialog();
 }
 
 void COPBProfitChartPropertyDlg::OnOK() {
-  if (CPropertyPage* page = m_tabCtrl.GetActivePage())
-    if (page->GetSafeHwnd() != nullptr && !page->UpdateData(TRUE)) return;
+  if (!TakeActivePage()) return;
   m_property.BkColor = m_bkPage.m_clrBack;
   m_property.Font = m_fontPage.m_font;
   m_property.Grid = m_gridPage.m_grid;
@@ -431,17 +213,5 @@ void COPBProfitChartPropertyDlg::OnOK() {
 }
 
 void COPBProfitChartPropertyDlg::OnCancel() { EndDialog(IDCANCEL); }
-
-BOOL COPBProfitChartPropertyDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-  if (hdr != nullptr && hdr->code == TCN_SELCHANGE && m_tabCtrl.GetSafeHwnd() != nullptr)
-    s_nLastPage = m_tabCtrl.GetActiveIndex();
-  return CDialog::OnNotify(wParam, lParam, pResult);
-}
-
-void COPBProfitChartPropertyDlg::OnDestroy() {
-  if (m_tabCtrl.GetSafeHwnd() != nullptr) s_nLastPage = m_tabCtrl.GetActiveIndex();
-  CDialog::OnDestroy();
-}
 
 }  // namespace autopanel

@@ -6,9 +6,7 @@
 #include <cstddef>
 
 #include "platform/afxwin.h"
-#include "widgetplus/buttons.h"
-#include "widgetplus/combos.h"
-#include "widgetplus/layout.h"
+#include "widgetplus/chartlook.h"
 
 #ifndef AUTOPANEL_API
 #define AUTOPANEL_API PLATFORM_EXPORT
@@ -24,28 +22,12 @@
 
 namespace autopanel {
 
+// The font, grid-line and line records are the profit charts' shared ones.
+using OPB_CHART_FONT = CHART_LOOK_FONT;
+using OPB_CHART_GRID = CHART_LOOK_GRID;
+using OPB_CHART_LINE = CHART_LOOK_LINE;
+
 #pragma pack(push, 1)
-struct OPB_CHART_FONT {
-  int FontSize;
-  COLORREF FontColor;
-  int FontIsBold;
-  int FontItalic;
-  char FontKind[33];
-};
-
-struct OPB_CHART_GRID {
-  int GridKind;
-  int GridStyle;
-  COLORREF GridColor;
-};
-
-struct OPB_CHART_LINE {
-  int Draw;
-  COLORREF Color;
-  int Style;
-  int Weight;
-};
-
 struct OPB_CHART_LINES {
   OPB_CHART_LINE Expire;
   OPB_CHART_LINE Tho;
@@ -79,78 +61,39 @@ AUTOPANEL_API int SaveChartProperty(const OPB_CHART_PROPERTY& property);
 // 0 when the four parts are equal byte by byte, else 1.
 AUTOPANEL_API int CompareChartProperty(OPB_CHART_PROPERTY a, OPB_CHART_PROPERTY b);
 
-class AUTOPANEL_API COPBProfitChartPropBkPage : public CPropertyPage {
+class AUTOPANEL_API COPBProfitChartPropBkPage : public CChartLookBkPage {
  public:
   COPBProfitChartPropBkPage();
-  // The colour shown: the picker's while the page is up.
-  COLORREF CurrentColor() const;
-  COLORREF m_clrBack = 0;
-  CTivColorPicker m_picker;
-
- protected:
-  BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override;
 };
 
 // The font page's sample text in the chosen font on the background colour.
-class AUTOPANEL_API CFontPrevViewWnd : public CWnd {
+class AUTOPANEL_API CFontPrevViewWnd : public CChartLookPreview {
  public:
-  CFontPrevViewWnd();
-  ~CFontPrevViewWnd() override;
   BOOL Create(const RECT& rect, CWnd* pParent);
   void DrawPreview(COLORREF clrBack, const OPB_CHART_FONT& font);
-  COLORREF GetLastBack() const { return m_clrLast; }
   CString GetLastFace() const { return m_strLastFace; }
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  afx_msg void OnPaint();
-  DECLARE_MESSAGE_MAP()
-
-  CBitmap* m_pBitmap = nullptr;
-  COLORREF m_clrLast = 0;
   CString m_strLastFace;
 };
 
-class AUTOPANEL_API COPBProfitChartPropFontPage : public CPropertyPage {
+class AUTOPANEL_API COPBProfitChartPropFontPage : public CChartLookFontPage {
  public:
-  enum { kSelectFaceMessage = 2024 };
   COPBProfitChartPropFontPage();
-  void DrawPreview();
+  void DrawPreview() override;
 
-  OPB_CHART_FONT m_font{};
   CFontPrevViewWnd m_preview;
-  CFontKindComboBox m_comboFace;
-  CFontSizeComboBox m_comboSize;
-  CTivColorPicker m_picker;
 
  protected:
-  BOOL OnInitDialog() override;
-  BOOL OnSetActive() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  void DoDataExchange(CDataExchange* pDX) override;
+  void CreatePreview(const CRect& rc) override;
   COLORREF PreviewBack();
-  void SetFace(const CString& face);
   afx_msg void OnFaceEditChange();
-  afx_msg void OnFaceChange();
-  afx_msg void OnSizeChange();
-  afx_msg void OnBold();
-  afx_msg void OnItalic();
-  afx_msg LRESULT OnSelectFace(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };
 
-class AUTOPANEL_API COPBProfitChartPropGridPage : public CPropertyPage {
+class AUTOPANEL_API COPBProfitChartPropGridPage : public CChartLookGridPage {
  public:
   COPBProfitChartPropGridPage();
-  OPB_CHART_GRID m_grid{};
-  CGridTypeComboBox m_comboKind;
-  CLineStyleComboBox m_comboStyle;
-  CTivColorPicker m_picker;
-
- protected:
-  BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override;
 };
 
 // One row per line: check box, colour, style and weight.
@@ -169,7 +112,7 @@ class AUTOPANEL_API COPBProfitChartPropDispPage : public CPropertyPage {
   void DoDataExchange(CDataExchange* pDX) override;
 };
 
-class AUTOPANEL_API COPBProfitChartPropertyDlg : public CDialog {
+class AUTOPANEL_API COPBProfitChartPropertyDlg : public CChartLookDialog {
  public:
   explicit COPBProfitChartPropertyDlg(CWnd* pParent);
   ~COPBProfitChartPropertyDlg() override;
@@ -178,9 +121,6 @@ class AUTOPANEL_API COPBProfitChartPropertyDlg : public CDialog {
   COPBProfitChartPropFontPage m_fontPage;
   COPBProfitChartPropGridPage m_gridPage;
   COPBProfitChartPropDispPage m_dispPage;
-  CXTPageTabCtrl m_tabCtrl;
-  CButton m_btnOK;
-  CButton m_btnCancel;
   // Read by the chart after IDOK.
   OPB_CHART_PROPERTY m_property{};
 
@@ -189,12 +129,8 @@ class AUTOPANEL_API COPBProfitChartPropertyDlg : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
   void OnCancel() override;
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  afx_msg void OnDestroy();
-  DECLARE_MESSAGE_MAP()
 };
 
 }  // namespace autopanel

@@ -938,27 +938,7 @@ void COPBExpirationPnLChart::LegGreeks(double x, LegInputs& leg, double dVolatil
 
 void COPBExpirationPnLChart::ApplyDisplaySettings() {
   if (m_pChart == nullptr || m_pChart->GetCanvas() == nullptr) return;
-  miniplot::CCanvas* canvas = m_pChart->GetCanvas();
-  const OPB_CHART_PROPERTY& s = m_display;
-  canvas->SetXAxisHeight(1);
-  canvas->SetXAxisType(0, 0, 2);
-  LOGFONTA lf{};
-  lf.lfHeight = -s.Font.FontSize;
-  lf.lfWeight = s.Font.FontIsBold ? 700 : 400;
-  lf.lfItalic = static_cast<BYTE>(s.Font.FontItalic ? 1 : 0);
-  lf.lfCharSet = 1;
-  lf.lfOutPrecision = 3;
-  lf.lfClipPrecision = 2;
-  lf.lfQuality = 1;
-  lf.lfPitchAndFamily = 1;
-  std::memcpy(lf.lfFaceName, s.Font.FontKind, std::min(sizeof lf.lfFaceName - 1, ::strnlen(s.Font.FontKind, 32)));
-  canvas->SetFont(lf);
-  canvas->SetFontColor(s.Font.FontColor);
-  canvas->SetBkColor(s.BkColor);
-  canvas->SetMargin(0, 20, 20, 0);
-  if (s.Grid.GridKind >= 0 && s.Grid.GridKind <= 3) canvas->SetGridMode(s.Grid.GridKind, s.Grid.GridStyle);
-  canvas->SetGridColor(s.Grid.GridColor);
-  canvas->SetYAxisWidth(5);
+  ApplyChartLook(m_pChart->GetCanvas(), m_display.BkColor, m_display.Font, m_display.Grid);
 }
 
 void COPBExpirationPnLChart::DrawChart(int bFlag) {

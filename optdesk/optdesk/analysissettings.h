@@ -7,6 +7,7 @@
 
 #include "platform/afxwin.h"
 #include "toolkitex/xtflatedit.h"
+#include "widgetplus/chartlook.h"
 #include "widgetplus/edits.h"
 
 #ifndef OPTDESK_API
@@ -24,28 +25,12 @@ struct OPT_PROPERTY {
 };
 static_assert(sizeof(OPT_PROPERTY) == 24);
 
+// The font, grid-line and line records are the profit charts' shared ones.
+using OPT_CHART_FONT = CHART_LOOK_FONT;
+using OPT_CHART_GRID = CHART_LOOK_GRID;
+using OPT_CHART_LINE = CHART_LOOK_LINE;
+
 #pragma pack(push, 1)
-struct OPT_CHART_FONT {
-  int FontSize;
-  COLORREF FontColor;
-  BOOL FontIsBold;
-  BOOL FontItalic;
-  char FontKind[33];
-};
-
-struct OPT_CHART_GRID {
-  int GridKind;
-  int GridStyle;
-  COLORREF GridColor;
-};
-
-struct OPT_CHART_LINE {
-  BOOL Draw;
-  COLORREF Color;
-  int Style;
-  int Weight;
-};
-
 // The expiry profit chart's look, [ChartSettings] of the mode's file. Lines in order:
 // expiry, Delta, Gamma, Theta, Vega, Rho, theoretical, base line, current index, legs.
 struct OPT_CHART_SETTING {

@@ -323,76 +323,41 @@ class OPTDESK_API CValuationChartWnd : public CWnd {
 
 // ---- The property dialog --------------------------------------------------------------------
 
-class OPTDESK_API COptProfitChartPropBkPage : public CPropertyPage {
+class OPTDESK_API COptProfitChartPropBkPage : public CChartLookBkPage {
  public:
   COptProfitChartPropBkPage();
-  COLORREF m_clrBack = 0;
-  CTivColorPicker m_picker;
-
- protected:
-  BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override;
 };
 
 namespace optdesk {
 
 // The font page's sample: the preview text in the chosen font on a background.
-class OPTDESK_API CFontPrevViewWnd : public CWnd {
+class OPTDESK_API CFontPrevViewWnd : public CChartLookPreview {
  public:
-  CFontPrevViewWnd();
-  ~CFontPrevViewWnd() override;
   BOOL Create(DWORD dwExStyle, DWORD dwStyle, const RECT& rect, CWnd* pParent);
   void DrawPreview(COLORREF clrBack, const OPT_CHART_FONT& font);
-  COLORREF GetLastBack() const { return m_clrLast; }
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  afx_msg void OnPaint();
-  DECLARE_MESSAGE_MAP()
-
-  CBitmap* m_pBitmap = nullptr;
   CString m_strClass;
-  COLORREF m_clrLast = 0;
 };
 
-class OPTDESK_API COPBProfitChartPropFontPage : public CPropertyPage {
+class OPTDESK_API COPBProfitChartPropFontPage : public CChartLookFontPage {
  public:
   COPBProfitChartPropFontPage();
   virtual COLORREF GetPreviewBkColor(int nFlag);
-  void DrawPreview();
+  void DrawPreview() override;
 
-  OPT_CHART_FONT m_font{};
   CFontPrevViewWnd m_preview;
   int m_nPreviewFlag = 0;
-  CFontKindComboBox m_comboFace;
-  CFontSizeComboBox m_comboSize;
-  CTivColorPicker m_picker;
 
  protected:
-  BOOL OnInitDialog() override;
-  BOOL OnSetActive() override;
-  void DoDataExchange(CDataExchange* pDX) override;
+  void CreatePreview(const CRect& rc) override;
   afx_msg void OnFaceEditUpdate();
-  afx_msg void OnFaceChange();
-  afx_msg void OnSizeChange();
-  afx_msg void OnBold();
-  afx_msg void OnItalic();
-  afx_msg LRESULT OnSelectFace(WPARAM wParam, LPARAM lParam);
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 };
 
-class OPTDESK_API COPBProfitChartPropGridPage : public CPropertyPage {
+class OPTDESK_API COPBProfitChartPropGridPage : public CChartLookGridPage {
  public:
   COPBProfitChartPropGridPage();
-  OPT_CHART_GRID m_grid{};
-  CGridTypeComboBox m_comboKind;
-  CLineStyleComboBox m_comboStyle;
-  CTivColorPicker m_picker;
-
- protected:
-  BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override;
 };
 
 class OPTDESK_API COPBProfitChartPropDispPage : public CPropertyPage {
@@ -418,7 +383,7 @@ class OPTDESK_API COPBProfitChartPropDispPage : public CPropertyPage {
 
 }  // namespace optdesk
 
-class OPTDESK_API COptProfitChartPropertyDlg : public CDialog {
+class OPTDESK_API COptProfitChartPropertyDlg : public CChartLookDialog {
  public:
   COptProfitChartPropertyDlg(int nMode, CWnd* pParent);
   ~COptProfitChartPropertyDlg() override;
@@ -427,9 +392,6 @@ class OPTDESK_API COptProfitChartPropertyDlg : public CDialog {
   optdesk::COPBProfitChartPropFontPage m_fontPage;
   optdesk::COPBProfitChartPropGridPage m_gridPage;
   optdesk::COPBProfitChartPropDispPage m_dispPage;
-  CXTPageTabCtrl m_tabCtrl;
-  CButton m_btnOK;
-  CButton m_btnCancel;
   int m_nMode;
   OPT_CHART_SETTING m_setting{};
 
@@ -439,9 +401,6 @@ class OPTDESK_API COptProfitChartPropertyDlg : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
-  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  afx_msg void OnDestroy();
-  DECLARE_MESSAGE_MAP()
 };
+

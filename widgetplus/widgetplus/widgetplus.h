@@ -6,6 +6,7 @@
 #include "widgetplus/common.h"
 #include "widgetplus/accounts.h"
 #include "widgetplus/buttons.h"
+#include "widgetplus/chartlook.h"
 #include "widgetplus/combos.h"
 #include "widgetplus/dialogs.h"
 #include "widgetplus/drawing.h"
