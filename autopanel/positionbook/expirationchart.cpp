@@ -15,6 +15,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
+#include "greeks/legvalue.h"
 #include "greeks/pricestep.h"
 #include "miniplot/miniplot.h"
 #include "symboltable/symboltable.h"
@@ -41,9 +42,7 @@ std::string_view TrimmedView(const char* text, size_t n) {
   return std::string_view(text, len);
 }
 
-inline bool Missing(double x) {
-  return std::isnan(x) || x == std::numeric_limits<double>::infinity() || x == DBL_MIN;
-}
+inline bool Missing(double x) { return greeks::IsMissingValue(x); }
 
 bool IsOptionKind(char kind) { return kind == '6' || kind == '7'; }
 // Kinds that get a leg type, remaining days and a place in the month comparison.
@@ -55,11 +54,7 @@ int SymbolDays(const CODE_TABLE& code) {
   return atoin(days, 4);
 }
 
-// The contract month: the last four characters of the month text, trailing blanks cut.
-CString MonthOf(const CODE_TABLE& code) {
-  const CString s = Trimmed(code.szMonth, sizeof code.szMonth);
-  return s.GetLength() > 4 ? s.Right(4) : s;
-}
+CString MonthOf(const CODE_TABLE& code) { return greeks::ContractMonthOf(code); }
 
 LONG MonthValue(const CString& month) { return HexToDec(month, month.GetLength()); }
 
@@ -114,17 +109,8 @@ double COPBExpirationPnLChart::AskRateBase() {
 }
 
 double COPBExpirationPnLChart::ExpiryValue(int nType, double x, double K, double p, int q, double m) {
-  double v = 0;
-  switch (nType) {
-    case 0: v = (x - p) * q; break;
-    case 1: v = (p - x) * q; break;
-    case 2: v = (std::max(x - K, 0.0) - p) * q; break;
-    case 3: v = (p - std::max(x - K, 0.0)) * q; break;
-    case 4: v = (std::max(K - x, 0.0) - p) * q; break;
-    case 5: v = (p - std::max(K - x, 0.0)) * q; break;
-    default: return 0;
-  }
-  return v * m;
+  if (nType < 0 || nType > 5) return 0;
+  return greeks::LegExpiryPayoff(nType, x, K, p, q) * m;
 }
 
 // ---- Window and strip ------------------------------------------------------------------
@@ -223,12 +209,7 @@ void COPBExpirationPnLChart::OnSize(UINT nType, int cx, int cy) {
 void COPBExpirationPnLChart::OnDestroy() {
   if (m_nTimer != 0) KillTimer(m_nTimer);
   m_nTimer = 0;
-  if (m_pChart != nullptr) {
-    if (m_pChart->GetCanvas() != nullptr) m_pChart->GetCanvas()->RemoveAllContents();
-    m_pChart->DestroyWindow();
-    delete m_pChart;
-    m_pChart = nullptr;
-  }
+  miniplot::CChartControl::Discard(m_pChart);
   FreePointData();
   for (INT_PTR i = 0; i < m_snapshot.GetSize(); ++i) delete static_cast<OPB_SISE_DATA*>(m_snapshot[i]);
   m_snapshot.RemoveAll();
@@ -830,6 +811,9 @@ void COPBExpirationPnLChart::EvaluatePoints(int bFlag) {
         }
         const double e = LegExpiry(*leg.pLeg, x);
         m_lists[0][i * legs + l] = e;
+        // The book's rule for options of several months: the earliest month's legs count in
+        // the expiry sum at their theoretical value, the others at their payoff (the
+        // analysis screens count the later months' legs at their value instead).
         m_expiry[i] += leg.pLeg->bEarliestMonth == 1 ? TheoreticalPnL(x, leg, 1, volatility) : e;
       } else {
         double g[5];
@@ -848,7 +832,8 @@ double COPBExpirationPnLChart::ExitPrice(const OPB_CHART_LEG& leg) const {
   switch (m_pProperty->Expire) {
     case 0: return leg.dEntry;
     case 1: return leg.dPrice;
-    // The quotes carry plain prices.
+    // The book's best quote: a long leg leaves at the bid, a short one at the ask (the
+    // analysis screens take the other side). The quotes carry plain prices.
     case 2: return leg.nType % 2 == 0 ? leg.dBid : leg.dAsk;
     default: return 0;
   }
@@ -862,20 +847,6 @@ double COPBExpirationPnLChart::LegExpiry(const OPB_CHART_LEG& leg, double x) con
   return ExpiryValue(leg.nType, price, code->dStrikePrice, ExitPrice(leg), leg.pItem->nQty, Multiplier(*code));
 }
 
-void COPBExpirationPnLChart::FillInput(DERIVATIVE_PRICING_INPUT_VALUES& in, const CODE_TABLE& code, double dPrice,
-                                       int nDays, double dRate, double dVolatility) const {
-  in.nOptKind = CDerivativePricingingLib::GetOptKind(code.szExchangeId);
-  in.chMarketKind = code.cInstKind;
-  in.nCallPut = code.cOptionType == '1' ? DERIVATIVE_CALL : DERIVATIVE_PUT;
-  in.dUnderlyingPrice = dPrice;
-  in.dStrikePrice = code.dStrikePrice;
-  in.nRemainDays = nDays;
-  in.dRiskFreeRate = dRate;
-  in.dVolatility = dVolatility;
-  std::memset(in.szCode, ' ', sizeof in.szCode);
-  std::memcpy(in.szCode, code.szCode, ::strnlen(code.szCode, sizeof code.szCode));
-}
-
 COPBExpirationPnLChart::LegInputs COPBExpirationPnLChart::PrepareLeg(const OPB_CHART_LEG& leg, double dRate) const {
   LegInputs prepared;
   prepared.pLeg = &leg;
@@ -883,7 +854,7 @@ COPBExpirationPnLChart::LegInputs COPBExpirationPnLChart::PrepareLeg(const OPB_C
   if (prepared.pCode != nullptr) {
     prepared.nSymbolDays = SymbolDays(*prepared.pCode);
     prepared.dMultiplier = Multiplier(*prepared.pCode);
-    FillInput(prepared.in, *prepared.pCode, 0, 0, dRate, 0);
+    greeks::FillLegPricingInput(prepared.in, *prepared.pCode, 0, 0, dRate, 0);
     if (prepared.pCode->cInstKind == '4' && m_pUnderlying != nullptr && m_pUnderlying->pCode != nullptr)
       prepared.dFuturesDelta = CCodeTableMan::GetMultipleByUnderlying(m_pUnderlying->pCode);
   }
@@ -929,9 +900,7 @@ void COPBExpirationPnLChart::LegGreeks(double x, LegInputs& leg, double dVolatil
     leg.in.nRemainDays = m_nXChoice == kXRemaining ? static_cast<int>(x) : leg.nSymbolDays;
     m_pricing.GetGreeks(&leg.in, out[0], out[1], out[2], out[3], out[4]);
   }
-  const double q = leg.pLeg->nType % 2 == 0 ? leg.pLeg->pItem->nQty : -leg.pLeg->pItem->nQty;
-  for (int k = 0; k < 5; ++k)
-    if (!Missing(out[k])) out[k] *= q;
+  greeks::ScaleLegGreeks(out, leg.pLeg->nType, leg.pLeg->pItem->nQty);
 }
 
 // ---- Drawing -------------------------------------------------------------------------------

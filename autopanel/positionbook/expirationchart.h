@@ -158,8 +158,6 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   LegInputs PrepareLeg(const OPB_CHART_LEG& leg, double dRate) const;
   double TheoreticalPnL(double x, LegInputs& leg, int bFlag, double dVolatility);
   void LegGreeks(double x, LegInputs& leg, double dVolatility, double* pOut);
-  void FillInput(DERIVATIVE_PRICING_INPUT_VALUES& in, const CODE_TABLE& code, double dPrice, int nDays, double dRate,
-                 double dVolatility) const;
   void ApplyDisplaySettings();
   void DrawCurves(int nKind);
   void EnableStrip(int bLegs);

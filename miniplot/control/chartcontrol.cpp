@@ -85,6 +85,14 @@ CChartControl::~CChartControl() {
 
 int CChartControl::GetLiveCount() { return g_nLiveControls; }
 
+void CChartControl::Discard(CChartControl*& pChart) {
+  if (pChart == nullptr) return;
+  if (pChart->GetCanvas() != nullptr) pChart->GetCanvas()->RemoveAllContents();
+  pChart->DestroyWindow();
+  delete pChart;
+  pChart = nullptr;
+}
+
 BOOL CChartControl::RegisterWindowClass(HINSTANCE hInstance) {
   if (!hInstance) hInstance = AfxGetInstanceHandle();
   WNDCLASSA wc{};

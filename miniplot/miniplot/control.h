@@ -114,6 +114,9 @@ class MINIPLOT_API CChartControl : public CWnd {
 
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
   static BOOL RegisterWindowClass(HINSTANCE hInstance = nullptr);
+  // An owner's end of its control: the canvas emptied, the window destroyed, the object
+  // deleted and the pointer cleared; nothing for a null pointer.
+  static void Discard(CChartControl*& pChart);
   CCanvas* GetCanvas() const { return m_pCanvas; }
   void GetClientRectBase(CRect& rect);
   void SetShowScrollBar(int bShow);

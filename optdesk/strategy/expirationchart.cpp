@@ -12,6 +12,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "dealpad/pricesteps.h"
+#include "greeks/legvalue.h"
 #include "miniplot/miniplot.h"
 #include "optdesk/leggrid.h"
 #include "optdesk/profitchart.h"
@@ -36,12 +37,7 @@ int DaysOf(const CODE_TABLE& code) {
   return std::atoi(days);
 }
 
-// The expiry month: the last four characters of the month text, trailing blanks cut.
-CString MonthOf(const CODE_TABLE& code) {
-  CString s(code.szMonth, static_cast<int>(::strnlen(code.szMonth, sizeof code.szMonth)));
-  s.TrimRight();
-  return s.GetLength() > 4 ? s.Right(4) : s;
-}
+CString MonthOf(const CODE_TABLE& code) { return greeks::ContractMonthOf(code); }
 
 bool IsOption(const CODE_TABLE& code) { return code.cInstKind == '6' || code.cInstKind == '7'; }
 
@@ -86,9 +82,7 @@ double COptExpirationPnLChart::AskInterest() {
   return frame != nullptr ? static_cast<double>(frame->SendMessage(WM_TIV_GET_CD_INTEREST)) / 1000.0 : 0.0;
 }
 
-int COptExpirationPnLChart::IsInvalid(double x) {
-  return std::isnan(x) || x == std::numeric_limits<double>::infinity() || x == DBL_MIN ? 1 : 0;
-}
+int COptExpirationPnLChart::IsInvalid(double x) { return greeks::IsMissingValue(x) ? 1 : 0; }
 
 int COptExpirationPnLChart::LegType(const CODE_TABLE* pCode, int nSide) {
   if (pCode == nullptr) return -1;
@@ -98,15 +92,7 @@ int COptExpirationPnLChart::LegType(const CODE_TABLE* pCode, int nSide) {
 }
 
 double COptExpirationPnLChart::ExpiryValue(int nType, double x, double K, double P, int q) {
-  switch (nType) {
-    case 0: return (x - P) * q;
-    case 1: return (P - x) * q;
-    case 2: return (std::max(x - K, 0.0) - P) * q;
-    case 3: return (P - std::max(x - K, 0.0)) * q;
-    case 4: return (std::max(K - x, 0.0) - P) * q;
-    case 5: return (P - std::max(K - x, 0.0)) * q;
-    default: return 0;
-  }
+  return greeks::LegExpiryPayoff(nType, x, K, P, q);
 }
 
 // ---- Window ------------------------------------------------------------------------------
@@ -219,12 +205,7 @@ void COptExpirationPnLChart::OnSize(UINT nType, int cx, int cy) {
 void COptExpirationPnLChart::OnDestroy() {
   if (m_nTimer != 0) KillTimer(m_nTimer);
   m_nTimer = 0;
-  if (m_pChart != nullptr) {
-    if (m_pChart->GetCanvas() != nullptr) m_pChart->GetCanvas()->RemoveAllContents();
-    m_pChart->DestroyWindow();
-    delete m_pChart;
-    m_pChart = nullptr;
-  }
+  miniplot::CChartControl::Discard(m_pChart);
   ClearComputed();
   for (INT_PTR i = 0; i < m_arrSise.GetSize(); ++i) delete static_cast<OPT_SISE_DATA*>(m_arrSise[i]);
   m_arrSise.RemoveAll();
@@ -698,22 +679,14 @@ CString COptExpirationPnLChart::GetVolatilityText() const { return m_strVolatili
 
 void COptExpirationPnLChart::FillInput(DERIVATIVE_PRICING_INPUT_VALUES& in, const CODE_TABLE& code, double x,
                                        int nDays, double dRate) const {
-  in = DERIVATIVE_PRICING_INPUT_VALUES();
-  in.dUnderlyingPrice = x;
-  in.nCallPut = code.cOptionType == '1' ? DERIVATIVE_CALL : DERIVATIVE_PUT;
-  in.dStrikePrice = code.dStrikePrice;
-  in.dRiskFreeRate = dRate;
-  in.chMarketKind = code.cInstKind;
-  in.nOptKind = CDerivativePricingingLib::GetOptKind(code.szExchangeId);
-  std::memset(in.szCode, ' ', sizeof in.szCode);
-  std::memcpy(in.szCode, code.szCode, ::strnlen(code.szCode, sizeof code.szCode));
-  in.nRemainDays = nDays;
-  in.dVolatility = Volatility();
+  greeks::FillLegPricingInput(in, code, x, nDays, dRate, Volatility());
 }
 
 double COptExpirationPnLChart::BasePrice(const PNL_CHART_ITEM& item) const {
   const int expire = m_pCondition != nullptr ? m_pCondition->Expire : 0;
   if (expire == 1) return item.dLast;
+  // The analysis screens' best quote: a long leg at the ask, a short one at the bid (the
+  // position book takes the other side).
   if (expire == 2) return item.nType % 2 == 0 ? item.dAsk : item.dBid;
   return item.dEntry;
 }
@@ -752,9 +725,7 @@ void COptExpirationPnLChart::LegSensitivities(const PNL_CHART_ITEM& item, double
     FillInput(in, *code, x, DaysOf(*code), dRate);
     m_pricing.GetGreeks(&in, out[0], out[1], out[2], out[3], out[4]);
   }
-  const double q = item.nType % 2 == 0 ? item.pLeg->nQty : -item.pLeg->nQty;
-  for (int c = 0; c < 5; ++c)
-    if (!IsInvalid(out[c])) out[c] *= q;
+  greeks::ScaleLegGreeks(out, item.nType, item.pLeg->nQty);
 }
 
 void COptExpirationPnLChart::Recalculate() {
@@ -831,6 +802,9 @@ void COptExpirationPnLChart::Recalculate() {
         if (m_pCondition != nullptr) {
           const double value = LegExpiry(item, x, BasePrice(item));
           m_legValues[0][static_cast<size_t>(i)][l] = value;
+          // The analysis screens' rule for options of several months: the legs of a later
+          // month than the nearest count at their theoretical value at the nearest expiry,
+          // the nearest month's at their payoff (the position book does the reverse).
           expiry += item.bLaterMonth ? LegTheory(item, x, 1) : value;
         }
         double s[5];
