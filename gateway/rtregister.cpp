@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "basekit/window_messages.h"
+#include "platform/afxwin.h"
 #include "regtable.h"
 
 using namespace gateway;
@@ -544,4 +546,17 @@ int CAutoUpdateCodeMemInfoMan::SendAutoUpdateFrame(CCommThread* pThread, const B
     if (!pThread->SendAutoUpdatePacket(piece, kRegFrameHeadSize + n * kSendItemSize, nPark)) return 0;
   }
   return 1;
+}
+
+void gateway::SendRealtimeRequest(CIFAutoCommRcv* pReceiver, AUTOUPDATE_SETINFO* pEntries, int nCount,
+                                  int bRegister) {
+  AUTOUPDATE_REQUEST request{};
+  request.nLead1 = 1;
+  request.nLead2 = 0;
+  request.cLead = 'N';
+  request.nMode = bRegister ? 1 : 0;
+  request.nCount = nCount;
+  request.pSetInfo = pEntries;
+  if (CWnd* frame = AfxGetMainWnd())
+    frame->SendMessage(WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(pReceiver), reinterpret_cast<LPARAM>(&request));
 }

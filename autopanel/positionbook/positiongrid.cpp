@@ -99,13 +99,7 @@ int64_t ScaledGreek(double dValue) {
 // ---- Sum rows -----------------------------------------------------------------------------------
 
 void COPBTailBaseGrid::OnSetup() {
-  SetMargin(2);
-  SetSH_Width(0);
-  SetTH_Height(0);
-  SetVS_Width(0);
-  SetHS_Height(0);
-  SetDefFont(&TIV_AFX_DATA::GetData().fontSmall);
-  SetDefRowHeight(kRowHeight);
+  SetupAttachedLayout(kRowHeight);
   SetHoriLine(1);
 }
 
@@ -270,12 +264,7 @@ void COPBBaseGrid::OnSetup() {
   m_strTitles = Loaded(kTitlesText);
   m_strDirections = Loaded(kDirectionText);
   m_strFlags = Loaded(kFlagText);
-  SetTH_Height(22);
-  SetHS_Height(16);
-  SetVS_Width(16);
-  SetMargin(2);
-  SetSH_Width(0);
-  SetDefFont(&TIV_AFX_DATA::GetData().fontSmall);
+  SetupHeadedLayout();
   SetDefRowHeight(kRowHeight);
   SetUserSizingMode(1);
   SetNumberRows(0, FALSE);
@@ -668,11 +657,7 @@ int COPBBaseGrid::GetAverageIV(int& nMean, int& nMin, int& nMax) {
 }
 
 int COPBBaseGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = -1;
-  endRow = GetNumberRows();
-  return 1;
+  return WholeExcelRange(startCol, endCol, startRow, endRow);
 }
 
 CString COPBBaseGrid::ExcelText(int col, LONG row) {
@@ -683,12 +668,7 @@ CString COPBBaseGrid::ExcelText(int col, LONG row) {
 }
 
 void COPBBaseGrid::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
-  for (LONG r = startRow; r < endRow; ++r)
-    for (int c = startCol; c < endCol; ++c) {
-      LONG at[2] = {r - startRow, static_cast<LONG>(c - startCol)};
-      COleVariant v(ExcelText(c, r));
-      array.PutElement(at, static_cast<VARIANT*>(&v));
-    }
+  FillExcelArray(startCol, endCol, startRow, endRow, array, [this](int c, LONG r) { return ExcelText(c, r); });
 }
 
 CODE_TABLE* COPBBaseGrid::GetFullCode(int, LONG row, CString& code) {
@@ -844,16 +824,7 @@ void COPBBaseGrid::RegisterRealtimeCodes(const CPtrArray& codes, int bOn) {
   if (codes.GetSize() == 0) return;
   std::vector<AUTOUPDATE_SETINFO> entries;
   for (INT_PTR i = 0; i < codes.GetSize(); ++i) entries.push_back(Entry(static_cast<const CODE_TABLE*>(codes[i]), 3));
-  AUTOUPDATE_REQUEST request{};
-  request.nLead1 = 1;
-  request.nLead2 = 0;
-  request.cLead = 'N';
-  request.nMode = bOn ? 1 : 0;
-  request.nCount = static_cast<int>(entries.size());
-  request.pSetInfo = entries.data();
-  if (CWnd* frame = AfxGetMainWnd())
-    frame->SendMessage(WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(this)),
-                       reinterpret_cast<LPARAM>(&request));
+  gateway::SendRealtimeRequest(this, entries.data(), static_cast<int>(entries.size()), bOn);
 }
 
 void COPBBaseGrid::RegisterGreeksCodes(const CPtrArray& codes, int bOn) {

@@ -208,3 +208,10 @@ class GATEWAY_API CAutoUpdateCodeMemInfoMan : public CObject {
 // 1 when the value is finite and not the exchange's mark for no value (the largest
 // double, of either sign), else 0.
 GATEWAY_API int IsDoubleNormal(double dValue);
+
+namespace gateway {
+// A screen's request to the main frame (WM_TIV_REGISTER_REALTIME) to register its receiver
+// for the nCount entries (bRegister) or to remove them; nothing without a main frame.
+GATEWAY_API void SendRealtimeRequest(CIFAutoCommRcv* pReceiver, AUTOUPDATE_SETINFO* pEntries, int nCount,
+                                     int bRegister);
+}  // namespace gateway

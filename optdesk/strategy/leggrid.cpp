@@ -106,13 +106,7 @@ COPBTailBaseGrid::COPBTailBaseGrid() = default;
 COPBTailBaseGrid::~COPBTailBaseGrid() = default;
 
 void COPBTailBaseGrid::OnSetup() {
-  SetMargin(2);
-  SetSH_Width(0);
-  SetTH_Height(0);
-  SetVS_Width(0);
-  SetHS_Height(0);
-  SetDefFont(&TIV_AFX_DATA::GetData().fontSmall);
-  SetDefRowHeight(kTotalsHeight);
+  SetupAttachedLayout(kTotalsHeight);
   SetNumberRows(1, FALSE);
   SetVirtualFill(1);
 }
@@ -310,12 +304,7 @@ void COptionBaseGrid::UpdateHeaderData() {
 void COptionBaseGrid::OnSetup() {
   m_nNoBoxType = AddCellType(&m_noBox);
   m_nArrowType = AddCellType(&m_arrow);
-  SetTH_Height(22);
-  SetHS_Height(16);
-  SetVS_Width(16);
-  SetMargin(2);
-  SetSH_Width(0);
-  SetDefFont(&TIV_AFX_DATA::GetData().fontSmall);
+  SetupHeadedLayout();
   SetDefRowHeight(22);
   SetUserSizingMode(1);
   SetNumberRows(0, FALSE);
@@ -845,11 +834,7 @@ void COptionBaseGrid::MoveAfterEdit(int col, LONG row) {
 }
 
 int COptionBaseGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = -1;
-  endRow = GetNumberRows();
-  return 1;
+  return WholeExcelRange(startCol, endCol, startRow, endRow);
 }
 
 CString COptionBaseGrid::ExcelText(int col, LONG row) {
@@ -861,12 +846,7 @@ CString COptionBaseGrid::ExcelText(int col, LONG row) {
 }
 
 void COptionBaseGrid::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
-  for (LONG r = startRow; r < endRow; ++r)
-    for (int c = startCol; c < endCol; ++c) {
-      LONG at[2] = {r - startRow, static_cast<LONG>(c - startCol)};
-      COleVariant v(ExcelText(c, r));
-      array.PutElement(at, static_cast<VARIANT*>(&v));
-    }
+  FillExcelArray(startCol, endCol, startRow, endRow, array, [this](int c, LONG r) { return ExcelText(c, r); });
 }
 
 CODE_TABLE* COptionBaseGrid::GetFullCode(int, LONG row, CString& code) {
@@ -1160,16 +1140,7 @@ void COptionBaseGrid::SendRealtimeRegistration(const CPtrArray& codes, int bRegi
     e.cCodeKind = ' ';
     e.nFieldMask = 3;
   }
-  AUTOUPDATE_REQUEST request{};
-  request.nLead1 = 1;
-  request.nLead2 = 0;
-  request.cLead = 'N';
-  request.nMode = bRegister ? 1 : 0;
-  request.nCount = static_cast<int>(entries.size());
-  request.pSetInfo = entries.data();
-  if (CWnd* frame = AfxGetMainWnd())
-    frame->SendMessage(WM_TIV_REGISTER_REALTIME, reinterpret_cast<WPARAM>(static_cast<CIFAutoCommRcv*>(this)),
-                       reinterpret_cast<LPARAM>(&request));
+  gateway::SendRealtimeRequest(this, entries.data(), static_cast<int>(entries.size()), bRegister);
 }
 
 void COptionBaseGrid::UpdateRealtimeRegistration() {

@@ -190,6 +190,43 @@ void CBaseGridCtrl::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG
   }
 }
 
+void CBaseGridCtrl::SetupHeadedLayout() {
+  SetTH_Height(22);
+  SetHS_Height(16);
+  SetVS_Width(16);
+  SetMargin(2);
+  SetSH_Width(0);
+  SetDefFont(&TIV_AFX_DATA::GetData().fontSmall);
+}
+
+void CBaseGridCtrl::SetupAttachedLayout(int nRowHeight) {
+  SetMargin(2);
+  SetSH_Width(0);
+  SetTH_Height(0);
+  SetVS_Width(0);
+  SetHS_Height(0);
+  SetDefFont(&TIV_AFX_DATA::GetData().fontSmall);
+  SetDefRowHeight(nRowHeight);
+}
+
+int CBaseGridCtrl::WholeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  startCol = 0;
+  endCol = GetNumberCols();
+  startRow = -1;
+  endRow = GetNumberRows();
+  return 1;
+}
+
+void CBaseGridCtrl::FillExcelArray(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array,
+                                   const std::function<CString(int, LONG)>& text) {
+  for (LONG r = startRow; r < endRow; ++r)
+    for (int c = startCol; c < endCol; ++c) {
+      LONG at[2] = {r - startRow, static_cast<LONG>(c - startCol)};
+      COleVariant v(text(c, r));
+      array.PutElement(at, static_cast<VARIANT*>(&v));
+    }
+}
+
 // ---- Cells and colours --------------------------------------------------------------------
 
 void CBaseGridCtrl::SetRange(int startCol, int endCol, int startRow, int endRow) {

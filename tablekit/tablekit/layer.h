@@ -4,6 +4,7 @@
 // the last row, hover and click-linking on the code column, symbol drag, ratio scaling,
 // the right-click menu, export, printing and remembered column widths.
 #include <cstdint>
+#include <functional>
 
 #include "platform/afxcoll.h"
 #include "platform/ole2.h"
@@ -353,6 +354,19 @@ class TABLEKIT_API CBaseGridCtrl : public CUGGridSubBase {
   virtual UINT TrackGridMenu(CMenu* popup, POINT screenPoint, CWnd* owner);
   // Runs the chosen menu command as the menu would.
   void DispatchGridMenuCommand(UINT id);
+
+  // Layouts the screens' grids share. A grid with a heading row of 22 pixels, scroll bars of
+  // 16, no side heading, margin 2 and the small font:
+  void SetupHeadedLayout();
+  // Rows attached under another grid: no headings or scroll bars, margin 2, the small font
+  // and rows nRowHeight high.
+  void SetupAttachedLayout(int nRowHeight);
+  // The export range of the whole grid: every column, the heading row (-1) and every row; 1.
+  int WholeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow);
+  // Element [r - startRow][c - startCol] of the export array is text(c, r), for the columns
+  // startCol <= c < endCol and the rows startRow <= r < endRow.
+  void FillExcelArray(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array,
+                      const std::function<CString(int, LONG)>& text);
 
   afx_msg void OnDestroy();
   afx_msg void OnSysColorChange() {}
