@@ -56,3 +56,26 @@ void RemovePending(CPtrArray* pPending, CScriptObject* pObject) {
 }
 
 }  // namespace market_requests
+
+int CScriptMarketData::Initialize(CSpotCoreManager* pCore) {
+  Attach(pCore);
+  return BuildFromTable(*GetScriptClass());
+}
+
+int CScriptMarketData::PrepareRequests(bool bInvestor, int nInvestorDays) {
+  if (m_pCore == nullptr || m_pHost == nullptr) return 0;
+  if (CScriptObject::Prepare() == 1) return 1;
+  return market_requests::SendRequests(this, m_pHost, GetItemCode(), Market()->IsPrevDay() != 0,
+                                       Market()->GetPrevDayCount(), bInvestor, nInvestorDays);
+}
+
+void CScriptMarketData::AddPending(CPtrArray* pPending, bool bInvestor) {
+  market_requests::AddPending(pPending, this, GetItemCode(), Market()->IsPrevDay() != 0, bInvestor);
+}
+
+void CScriptMarketData::RemovePendingData(CPtrArray* pPending) { market_requests::RemovePending(pPending, this); }
+
+void CScriptMarketData::ReleaseRequests() {
+  if (m_pHost != nullptr) m_pHost->RemoveRealData(GetItemCode());
+  Market()->ClearRequests();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // What MarketData and MarketDataFX share on the data road: the 40-character key rule, the
-// requests of their Prepare and their entry in the engine's list of awaited data.
+// requests of their Prepare and their entry in the engine's list of awaited data; and their
+// script object base.
 #include <cstring>
 
 #include "objects/scriptobject.h"
@@ -31,3 +32,26 @@ T* CopyRecords(const void* pRecords, int nCount) {
 }
 
 }  // namespace market_requests
+
+// The script classes MarketData and MarketDataFX: a data object of the kind, the members of
+// the class's table and the requests of its symbol.
+class CScriptMarketData : public CScriptObject {
+ public:
+  explicit CScriptMarketData(int nKind) { m_pData = autoshared::CBaseObject::CreateObject(nKind); }
+  // 0 and no instance without the class's catalogue entry.
+  int Initialize(CSpotCoreManager* pCore) override;
+  void RemovePendingData(CPtrArray* pPending) override;
+
+  autoshared::CBaseMarketData* Market() const { return static_cast<autoshared::CBaseMarketData*>(m_pData); }
+  CString GetItemName() const { return Market()->GetItemName(); }
+  CString GetItemCode() const { return Market()->GetItemCode(); }
+
+ protected:
+  // Kinds 1 and 2 (previous days), and 4 (investor days) when bInvestor; the first failure ends
+  // it. A verification asks nothing.
+  int PrepareRequests(bool bInvestor, int nInvestorDays);
+  void AddPending(CPtrArray* pPending, bool bInvestor);
+  // Ends the real-time registration and empties the symbol and the requests.
+  void ReleaseRequests();
+};
+

@@ -106,23 +106,13 @@ const SCRIPT_CLASS kClass = {"MarketDataFX", kMembers, static_cast<int>(std::siz
 
 }  // namespace fx_members
 
-CScriptFX::CScriptFX() { m_pData = autoshared::CBaseObject::CreateObject(autoshared::SPOT_OBJECT_MARKETDATAFX); }
+CScriptFX::CScriptFX() : CScriptMarketData(autoshared::SPOT_OBJECT_MARKETDATAFX) {}
 
 CScriptFX::~CScriptFX() = default;
 
-int CScriptFX::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(fx_members::kClass);
-}
-
 const SCRIPT_CLASS* CScriptFX::GetScriptClass() const { return &fx_members::kClass; }
 
-int CScriptFX::Prepare() {
-  if (m_pCore == nullptr || m_pHost == nullptr) return 0;
-  if (CScriptObject::Prepare() == 1) return 1;
-  return market_requests::SendRequests(this, m_pHost, GetItemCode(), FX()->IsPrevDay() != 0, FX()->GetPrevDayCount(),
-                                       false, 0);
-}
+int CScriptFX::Prepare() { return PrepareRequests(false, 0); }
 
 int CScriptFX::RcvData(void* pData, int nKind) {
   if (pData == nullptr) return 0;
@@ -164,24 +154,10 @@ int CScriptFX::RcvUpdate(void* pData, int nKind) {
   return 1;
 }
 
-void CScriptFX::AddPendingData(CPtrArray* pPending) {
-  market_requests::AddPending(pPending, this, GetItemCode(), FX()->IsPrevDay() != 0, false);
-}
-
-void CScriptFX::RemovePendingData(CPtrArray* pPending) { market_requests::RemovePending(pPending, this); }
+void CScriptFX::AddPendingData(CPtrArray* pPending) { AddPending(pPending, false); }
 
 void CScriptFX::ReleaseData() {
-  if (m_pHost != nullptr) m_pHost->RemoveRealData(GetItemCode());
-  autoshared::CBaseFX* fx = FX();
-  fx->SetItemCode("");
-  fx->SetItemName("");
-  fx->SetShortCode("");
-  fx->SetPrevDay(0);
-  fx->SetPrevDayCount(0);
-  fx->SetPrevWeek(0);
-  fx->SetPrevWeekCount(0);
-  fx->SetPrevMonth(0);
-  fx->SetPrevMonthCount(0);
+  ReleaseRequests();
   m_pDaily.reset();
   m_nDailyCount = 0;
   m_bDailyAnswered = false;

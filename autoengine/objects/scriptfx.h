@@ -4,27 +4,23 @@
 // MarketData with a smaller record set: no book, no investor days.
 #include <memory>
 
-#include "objects/scriptobject.h"
+#include "objects/marketrequests.h"
 
-class CScriptFX : public CScriptObject {
+class CScriptFX : public CScriptMarketData {
  public:
   CScriptFX();
   ~CScriptFX() override;
 
-  int Initialize(CSpotCoreManager* pCore) override;
   // Kinds 1 and 2 (previous days); the first failure ends it.
   int Prepare() override;
   int RcvData(void* pData, int nKind) override;
   // Applies 20004 updates of its symbol (0 for another symbol); other kinds: 1, unchanged.
   int RcvUpdate(void* pData, int nKind) override;
   void AddPendingData(CPtrArray* pPending) override;
-  void RemovePendingData(CPtrArray* pPending) override;
   void ReleaseData() override;
   const SCRIPT_CLASS* GetScriptClass() const override;
 
   autoshared::CBaseFX* FX() const { return static_cast<autoshared::CBaseFX*>(m_pData); }
-  CString GetItemName() const { return FX()->GetItemName(); }
-  CString GetItemCode() const { return FX()->GetItemCode(); }
 
   SPOT_FX_QUOTE_REC m_quote{};
   // The series, held from its answer (an empty answer too) until ReleaseData.

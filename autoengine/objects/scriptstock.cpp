@@ -255,24 +255,13 @@ const SCRIPT_CLASS kClass = {"MarketData", kMembers, static_cast<int>(std::size(
 
 }  // namespace stock_members
 
-CScriptStock::CScriptStock() { m_pData = autoshared::CBaseObject::CreateObject(autoshared::SPOT_OBJECT_MARKETDATA); }
+CScriptStock::CScriptStock() : CScriptMarketData(autoshared::SPOT_OBJECT_MARKETDATA) {}
 
 CScriptStock::~CScriptStock() = default;
 
-int CScriptStock::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(stock_members::kClass);
-}
-
 const SCRIPT_CLASS* CScriptStock::GetScriptClass() const { return &stock_members::kClass; }
 
-int CScriptStock::Prepare() {
-  if (m_pCore == nullptr || m_pHost == nullptr) return 0;
-  if (CScriptObject::Prepare() == 1) return 1;  // a verification asks nothing
-  return market_requests::SendRequests(this, m_pHost, GetItemCode(), Stock()->IsPrevDay() != 0,
-                                       Stock()->GetPrevDayCount(), Stock()->IsInvestorDay() != 0,
-                                       Stock()->GetInvestorDayCount());
-}
+int CScriptStock::Prepare() { return PrepareRequests(Stock()->IsInvestorDay() != 0, Stock()->GetInvestorDayCount()); }
 
 int CScriptStock::RcvData(void* pData, int nKind) {
   if (pData == nullptr) return 0;
@@ -334,26 +323,10 @@ int CScriptStock::RcvUpdate(void* pData, int nKind) {
   return 1;
 }
 
-void CScriptStock::AddPendingData(CPtrArray* pPending) {
-  market_requests::AddPending(pPending, this, GetItemCode(), Stock()->IsPrevDay() != 0, Stock()->IsInvestorDay() != 0);
-}
-
-void CScriptStock::RemovePendingData(CPtrArray* pPending) { market_requests::RemovePending(pPending, this); }
+void CScriptStock::AddPendingData(CPtrArray* pPending) { AddPending(pPending, Stock()->IsInvestorDay() != 0); }
 
 void CScriptStock::ReleaseData() {
-  if (m_pHost != nullptr) m_pHost->RemoveRealData(GetItemCode());
-  autoshared::CBaseStock* stock = Stock();
-  stock->SetItemCode("");
-  stock->SetItemName("");
-  stock->SetShortCode("");
-  stock->SetPrevDay(0);
-  stock->SetPrevDayCount(0);
-  stock->SetPrevWeek(0);
-  stock->SetPrevWeekCount(0);
-  stock->SetPrevMonth(0);
-  stock->SetPrevMonthCount(0);
-  stock->SetInvestorDay(0);
-  stock->SetInvestorDayCount(0);
+  ReleaseRequests();
   m_pDaily.reset();
   m_nDailyCount = 0;
   m_bDailyAnswered = false;

@@ -6,15 +6,13 @@
 // and a book update are single block copies; updates allocate nothing.
 #include <memory>
 
-#include "objects/scriptobject.h"
+#include "objects/marketrequests.h"
 
-class CScriptStock : public CScriptObject {
+class CScriptStock : public CScriptMarketData {
  public:
   CScriptStock();
   ~CScriptStock() override;
 
-  // 0 and no instance without a "MarketData" catalogue entry.
-  int Initialize(CSpotCoreManager* pCore) override;
   // Kinds 1, 2 (previous days) and 4 (investor days) in that order; the first failure ends it.
   int Prepare() override;
   // 1 when the answer was this object's (other kinds: 1, unchanged).
@@ -22,14 +20,11 @@ class CScriptStock : public CScriptObject {
   // 0 when the update names another symbol; else 1, applied when its kind is one the object keeps.
   int RcvUpdate(void* pData, int nKind) override;
   void AddPendingData(CPtrArray* pPending) override;
-  void RemovePendingData(CPtrArray* pPending) override;
   // Ends the real-time registration and empties the symbol and the series; the quote stays.
   void ReleaseData() override;
   const SCRIPT_CLASS* GetScriptClass() const override;
 
   autoshared::CBaseStock* Stock() const { return static_cast<autoshared::CBaseStock*>(m_pData); }
-  CString GetItemName() const { return Stock()->GetItemName(); }
-  CString GetItemCode() const { return Stock()->GetItemCode(); }
 
   SPOT_QUOTE_REC m_quote{};
   // The series, each held from its answer (an empty answer too) until ReleaseData.

@@ -266,11 +266,13 @@ class AUTOSHARED_API CBaseMainAPI : public CBaseObject {
 
 // ---- Market data objects -----------------------------------------------------------------------
 
-class AUTOSHARED_API CBaseStock : public CBaseObject {
+// What MarketData and MarketDataFX share: the symbol and the previous days, weeks and months
+// asked for; saved as the attributes of the kind's table, in its order.
+class AUTOSHARED_API CBaseMarketData : public CBaseObject {
  public:
-  explicit CBaseStock(const char* lpszClassName);
-  CBaseStock(const CBaseStock&) = default;
-  CBaseStock& operator=(const CBaseStock&) = default;
+  explicit CBaseMarketData(const char* lpszClassName);
+  CBaseMarketData(const CBaseMarketData&) = default;
+  CBaseMarketData& operator=(const CBaseMarketData&) = default;
 
   CString GetItemCode() const { return m_strItemCode; }
   void SetItemCode(CString s) { m_strItemCode = s; }
@@ -278,8 +280,6 @@ class AUTOSHARED_API CBaseStock : public CBaseObject {
   void SetItemName(CString s) { m_strItemName = s; }
   CString GetShortCode() const { return m_strShortCode; }
   void SetShortCode(CString s) { m_strShortCode = s; }
-  CString GetExchagneCode() const { return m_strExchangeCode; }
-  void SetExchangeCode(CString s) { m_strExchangeCode = s; }
   int IsPrevDay() const { return m_bPrevDay; }
   void SetPrevDay(int b) { m_bPrevDay = b; }
   int GetPrevDayCount() const { return m_nPrevDayCount; }
@@ -292,75 +292,76 @@ class AUTOSHARED_API CBaseStock : public CBaseObject {
   void SetPrevMonth(int b) { m_bPrevMonth = b; }
   int GetPrevMonthCount() const { return m_nPrevMonthCount; }
   void SetPrevMonthCount(int n) { m_nPrevMonthCount = n; }
-  int IsInvestorDay() const { return m_bInvestorDay; }
-  void SetInvestorDay(int b) { m_bInvestorDay = b; }
-  int GetInvestorDayCount() const { return m_nInvestorDayCount; }
-  void SetInvestorDayCount(int n) { m_nInvestorDayCount = n; }
 
+  // Empties the symbol and every request of the kind (its own ones too).
+  virtual void ClearRequests();
+  // The symbol and the periods; 0 with the message of the first that fails.
   int CheckProperty() override;
   int LoadObject(IXMLDOMElementPtr pElement) override;
   IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
   // 1 when the other (a MarketData or MarketDataFX object) has the same item code, with case.
   int Compare(CBaseObject* pOther) override;
 
+  // One attribute of the kind's table: a text or a number member.
+  struct ATTRIBUTE {
+    const char* pszName;
+    CString CBaseMarketData::*pText;
+    int CBaseMarketData::*pNumber;
+  };
+
  protected:
+  // The kind's attributes in their saved order.
+  virtual const ATTRIBUTE* Attributes(int& nCount) const = 0;
+
   CString m_strItemCode;
   CString m_strItemName;
   CString m_strShortCode;
-  CString m_strExchangeCode;
   int m_bPrevDay = 0;
   int m_nPrevDayCount = 0;
   int m_bPrevWeek = 0;
   int m_nPrevWeekCount = 0;
   int m_bPrevMonth = 0;
   int m_nPrevMonthCount = 0;
+};
+
+class AUTOSHARED_API CBaseStock : public CBaseMarketData {
+ public:
+  explicit CBaseStock(const char* lpszClassName);
+  CBaseStock(const CBaseStock&) = default;
+  CBaseStock& operator=(const CBaseStock&) = default;
+
+  CString GetExchagneCode() const { return m_strExchangeCode; }
+  void SetExchangeCode(CString s) { m_strExchangeCode = s; }
+  int IsInvestorDay() const { return m_bInvestorDay; }
+  void SetInvestorDay(int b) { m_bInvestorDay = b; }
+  int GetInvestorDayCount() const { return m_nInvestorDayCount; }
+  void SetInvestorDayCount(int n) { m_nInvestorDayCount = n; }
+
+  // The investor days too.
+  void ClearRequests() override;
+  int CheckProperty() override;
+
+ protected:
+  const ATTRIBUTE* Attributes(int& nCount) const override;
+
+  CString m_strExchangeCode;
   int m_bInvestorDay = 0;
   int m_nInvestorDayCount = 0;
 };
 
-class AUTOSHARED_API CBaseFX : public CBaseObject {
+class AUTOSHARED_API CBaseFX : public CBaseMarketData {
  public:
   explicit CBaseFX(const char* lpszClassName);
   CBaseFX(const CBaseFX&) = default;
   CBaseFX& operator=(const CBaseFX&) = default;
 
-  CString GetItemCode() const { return m_strItemCode; }
-  void SetItemCode(CString s) { m_strItemCode = s; }
-  CString GetItemName() const { return m_strItemName; }
-  void SetItemName(CString s) { m_strItemName = s; }
-  CString GetShortCode() const { return m_strShortCode; }
-  void SetShortCode(CString s) { m_strShortCode = s; }
   CString GetFDM() const { return m_strFDM; }
   void SetFDM(CString s) { m_strFDM = s; }
-  int IsPrevDay() const { return m_bPrevDay; }
-  void SetPrevDay(int b) { m_bPrevDay = b; }
-  int GetPrevDayCount() const { return m_nPrevDayCount; }
-  void SetPrevDayCount(int n) { m_nPrevDayCount = n; }
-  int IsPrevWeek() const { return m_bPrevWeek; }
-  void SetPrevWeek(int b) { m_bPrevWeek = b; }
-  int GetPrevWeekCount() const { return m_nPrevWeekCount; }
-  void SetPrevWeekCount(int n) { m_nPrevWeekCount = n; }
-  int IsPrevMonth() const { return m_bPrevMonth; }
-  void SetPrevMonth(int b) { m_bPrevMonth = b; }
-  int GetPrevMonthCount() const { return m_nPrevMonthCount; }
-  void SetPrevMonthCount(int n) { m_nPrevMonthCount = n; }
-
-  int CheckProperty() override;
-  int LoadObject(IXMLDOMElementPtr pElement) override;
-  IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
-  int Compare(CBaseObject* pOther) override;
 
  protected:
-  CString m_strItemCode;
-  CString m_strItemName;
-  CString m_strShortCode;
+  const ATTRIBUTE* Attributes(int& nCount) const override;
+
   CString m_strFDM;
-  int m_bPrevDay = 0;
-  int m_nPrevDayCount = 0;
-  int m_bPrevWeek = 0;
-  int m_nPrevWeekCount = 0;
-  int m_bPrevMonth = 0;
-  int m_nPrevMonthCount = 0;
 };
 
 // ---- ChartEx -----------------------------------------------------------------------------------

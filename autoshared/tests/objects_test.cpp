@@ -174,6 +174,64 @@ TEST_F(ObjectsTest, CheckPropertyRulesAndTheirMessages) {
   EXPECT_THROW(bare.LoadObject(Parse("<Object Name=\"S\" Type=\"3\" PrevDay=\"x\"/>")->GetdocumentElement()), _com_error);
 }
 
+// Each market kind writes its attributes in its own order, its own text after the symbol, and
+// reads every one of them back.
+TEST_F(ObjectsTest, MarketDataKindsSaveAndLoadTheirAttributesInOrder) {
+  CBaseStock stock("MarketData");
+  stock.SetObjectName("S");
+  stock.SetObjectID(3);
+  stock.SetItemCode("m2703");
+  stock.SetItemName("豆粕");
+  stock.SetShortCode("m");
+  stock.SetExchangeCode("DCE");
+  stock.SetPrevDay(1);
+  stock.SetPrevDayCount(20);
+  stock.SetPrevWeek(1);
+  stock.SetPrevWeekCount(4);
+  stock.SetPrevMonth(1);
+  stock.SetPrevMonthCount(2);
+  stock.SetInvestorDay(1);
+  stock.SetInvestorDayCount(5);
+  IXMLDOMElementPtr se = Save(stock);
+  ASSERT_NE(se, nullptr);
+  EXPECT_EQ(Attributes(se),
+            "Name=S;Type=3;FullCode=m2703;ItemName=豆粕;ShortCode=m;ExchangeCode=DCE;PrevDay=1;PrevDayCount=20;"
+            "PrevWeek=1;PrevWeekCount=4;PrevMonth=1;PrevMonthCount=2;InvestorDay=1;InvestorDayCount=5;");
+  CBaseStock stockBack("MarketData");
+  stockBack.LoadObject(se);
+  EXPECT_EQ(Attributes(Save(stockBack)), Attributes(se));
+
+  CBaseFX fx("MarketDataFX");
+  fx.SetObjectName("F");
+  fx.SetObjectID(15);
+  fx.SetItemCode("EURUSD");
+  fx.SetItemName("欧元");
+  fx.SetShortCode("EU");
+  fx.SetFDM("FX1");
+  fx.SetPrevDay(1);
+  fx.SetPrevDayCount(3);
+  fx.SetPrevMonthCount(7);
+  IXMLDOMElementPtr fe = Save(fx);
+  ASSERT_NE(fe, nullptr);
+  EXPECT_EQ(Attributes(fe),
+            "Name=F;Type=15;FullCode=EURUSD;ItemName=欧元;ShortCode=EU;FDM=FX1;PrevDay=1;PrevDayCount=3;PrevWeek=0;"
+            "PrevWeekCount=0;PrevMonth=0;PrevMonthCount=7;");
+  CBaseFX fxBack("MarketDataFX");
+  fxBack.LoadObject(fe);
+  EXPECT_EQ(fxBack.GetFDM(), "FX1");
+  EXPECT_EQ(fxBack.GetPrevMonthCount(), 7);
+  EXPECT_EQ(Attributes(Save(fxBack)), Attributes(fe));
+
+  // Emptying the requests keeps the exchange and the FDM, and the investor days go too.
+  stockBack.ClearRequests();
+  fxBack.ClearRequests();
+  EXPECT_TRUE(stockBack.GetItemCode().IsEmpty() && fxBack.GetItemCode().IsEmpty());
+  EXPECT_EQ(stockBack.IsInvestorDay() + stockBack.GetInvestorDayCount() + stockBack.GetPrevDayCount(), 0);
+  EXPECT_EQ(fxBack.GetPrevMonthCount(), 0);
+  EXPECT_EQ(stockBack.GetExchagneCode(), "DCE");
+  EXPECT_EQ(fxBack.GetFDM(), "FX1");
+}
+
 REFERENCE_INFO* Reference(const char* code, int kind = 2, int period = 5) {
   auto* r = new REFERENCE_INFO;
   r->bUse = 1;
