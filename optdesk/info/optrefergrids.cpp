@@ -8,12 +8,21 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "dealpad/orderwindow.h"
+#include "info/boardsteps.h"
 #include "optdesk/optreferboard.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/export.h"
 #include "tablekit/layer.h"
 
 namespace optrefer_grids {
+
+using optinfo::kCallRows;
+using optinfo::kPutRows;
+using optinfo::MainWindow;
+using optinfo::Number;
+using optinfo::Piece;
+using optinfo::SignColour;
+using optinfo::Trimmed;
 
 constexpr COLORREF kCallHead = RGB(238, 111, 102);
 constexpr COLORREF kPutHead = RGB(58, 118, 194);
@@ -29,19 +38,6 @@ constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
 constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
 constexpr short kStrikeBorder = UG_BDR_LTHIN | UG_BDR_RTHIN | UG_BDR_BTHIN;
 constexpr int kMinWidth = 700;
-
-const COLORREF kCallRows[25] = {
-    RGB(255, 255, 255), RGB(255, 252, 252), RGB(255, 251, 251), RGB(255, 249, 249), RGB(255, 248, 247),
-    RGB(254, 246, 245), RGB(254, 244, 244), RGB(254, 243, 242), RGB(254, 239, 238), RGB(254, 234, 233),
-    RGB(253, 230, 229), RGB(253, 226, 225), RGB(253, 222, 220), RGB(253, 218, 216), RGB(252, 210, 207),
-    RGB(252, 210, 207), RGB(252, 206, 203), RGB(252, 202, 198), RGB(251, 197, 194), RGB(251, 194, 190),
-    RGB(251, 189, 185), RGB(251, 185, 181), RGB(250, 181, 177), RGB(250, 177, 172), RGB(250, 173, 168)};
-const COLORREF kPutRows[25] = {
-    RGB(153, 176, 206), RGB(158, 180, 208), RGB(163, 184, 211), RGB(168, 188, 213), RGB(173, 192, 216),
-    RGB(179, 196, 218), RGB(183, 200, 221), RGB(189, 204, 223), RGB(194, 208, 226), RGB(199, 212, 228),
-    RGB(204, 215, 230), RGB(209, 219, 233), RGB(214, 223, 235), RGB(219, 227, 238), RGB(224, 231, 240),
-    RGB(229, 235, 243), RGB(235, 239, 245), RGB(240, 243, 248), RGB(242, 245, 249), RGB(244, 246, 250),
-    RGB(246, 248, 251), RGB(248, 249, 252), RGB(250, 251, 253), RGB(252, 253, 253), RGB(255, 255, 255)};
 
 // Fields of the columns: combined grids by call column 0-6 (puts mirror at 14 - c), single
 // side grids by column.
@@ -63,14 +59,6 @@ const UINT kSenseWeights[15] = {660, 660, 660, 660, 580, 760, 640, 760, 640, 760
 const UINT kSideSiseWeights[14] = {760, 680, 760, 680, 680, 780, 720, 800, 720, 680, 680, 680, 690, 690};
 const UINT kSideSenseWeights[13] = {760, 750, 800, 750, 750, 800, 820, 770, 760, 760, 760, 760, 760};
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
-
-double Number(const char* p, size_t n) { return ConvertStringToDouble(Trimmed(p, n)); }
-
 bool Missing(double v) { return !std::isfinite(v) || v == optboard::kNoValue; }
 
 int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
@@ -81,25 +69,6 @@ bool SameCode(const char* a, const char* b) {
   while (la > 0 && a[la - 1] == ' ') --la;
   while (lb > 0 && b[lb - 1] == ' ') --lb;
   return la == lb && std::memcmp(a, b, la) == 0;
-}
-
-COLORREF SignColour(char sign) {
-  const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
-  if (sign == '1' || sign == '2') return kit.clrTextUp;
-  if (sign == '4' || sign == '5') return kit.clrTextDown;
-  return kit.clrTextSteady;
-}
-
-CString Piece(UINT id, int index) {
-  CString table;
-  table.LoadString(id);
-  return ConvertStringTable(table, index);
-}
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
 }
 
 // The fall marks of the shared list (lower limit, fall).

@@ -12,40 +12,18 @@
 #include "basekit/rtreceiver.h"
 #include "gateway/greeksregister.h"
 #include "gateway/rtregister.h"
+#include "info/boardsteps.h"
 #include "optdesk/optreferboard.h"
 #include "symboltable/symboltable.h"
 
 namespace optrefer_wnd {
 
-constexpr DWORD kStopWaitMs = 10000;
 const char* const kSettingsFile = ".\\SysFiles\\User\\launcher.ini";
 const char* const kSettingsSection = "OptionReference";
 const char* const kScreenGroup = "OPTIONREFER_SCREEN_GROUP";
 constexpr int kVersion = 2;
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
-}
-
-// Waits for the receiver's end while serving what is sent to this thread.
-void WaitServing(HANDLE ended) {
-  if (ended == nullptr) return;
-  const ULONGLONG until = ::GetTickCount64() + kStopWaitMs;
-  while (::GetTickCount64() < until) {
-    if (::MsgWaitForMultipleObjects(1, &ended, FALSE, 50, QS_SENDMESSAGE) == WAIT_OBJECT_0) break;
-    MSG msg;
-    ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-  }
-  ::CloseHandle(ended);
-}
+using optinfo::Trimmed;
 
 }  // namespace optrefer_wnd
 
@@ -115,29 +93,11 @@ int OptionReferExWnd::OnCreate(LPCREATESTRUCT lpcs) {
   return m_selector.CreateWnd(CRect(2, 1, 402, 25), this, this, IDC_OPTREFER_SELECTOR) ? 0 : -1;
 }
 
-void OptionReferExWnd::CreateAutoThread() {
-  auto* receiver = new CGreeksUpdateRcvThread;
-  receiver->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-  receiver->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, this, 0});
-  if (!receiver->CreateThread(CREATE_SUSPENDED)) {
-    receiver->StopThread();
-    return;
-  }
-  if (CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this))
-    receiver->SetScreenID(static_cast<LONG>(screen->m_nScreenID));
-  receiver->SetSuspendMode(1);
-  receiver->ResumeThread();
-  m_pReceiver = receiver;
-}
+void OptionReferExWnd::CreateAutoThread() { m_pReceiver = optinfo::StartGreeksReceiver(this); }
 
 void OptionReferExWnd::DestroyAutoThread() {
   ReqGreeksUpdate(0);
-  CGreeksUpdateRcvThread* receiver = m_pReceiver;
-  if (receiver == nullptr) return;
-  m_pReceiver = nullptr;
-  HANDLE ended = nullptr;
-  receiver->StopThread(&ended);
-  WaitServing(ended);
+  optinfo::StopGreeksReceiver(m_pReceiver);
 }
 
 CRect OptionReferExWnd::GetDrawGridPos() {
@@ -337,35 +297,8 @@ void OptionReferExWnd::ReqGreeksUpdate(int bOn) {
     m_nRequestFlags = m_nTab == 1 ? (optboard::kWantQuotes | optboard::kWantGreeks)
                                   : (optboard::kWantQuotes | optboard::kWantBook | optboard::kWantGreeks);
   }
-  std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(m_arrOptions.GetSize()));
-  for (INT_PTR i = 0; i < m_arrOptions.GetSize(); ++i) {
-    const auto* p = static_cast<const CODE_TABLE*>(m_arrOptions[i]);
-    AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
-    std::memset(e.szCode, 0, sizeof e.szCode);
-    std::memcpy(e.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
-    std::memset(e.szExchange, ' ', sizeof e.szExchange);
-    std::memcpy(e.szExchange, p->szExchangeId, ::strnlen(p->szExchangeId, sizeof e.szExchange));
-    e.cCodeKind = ' ';
-    e.nFieldMask = m_nRequestFlags;
-  }
-  GREEKS_REQ request;
-  std::memset(&request, 0, sizeof request);
-  request.nMode = bOn ? 1 : 0;
-  request.nCount = static_cast<int>(entries.size());
-  const auto* last = static_cast<const CODE_TABLE*>(m_arrOptions[m_arrOptions.GetSize() - 1]);
-  std::memcpy(request.szUnderlying, last->szUnderlyingCode, ::strnlen(last->szUnderlyingCode, 31));
-  std::memcpy(request.szSeries, last->szOptUnderlying, ::strnlen(last->szOptUnderlying, 31));
-  request.pSetInfo = entries.data();
-  if (CWnd* main = MainWindow()) {
-    if (m_pReceiver != nullptr)
-      m_pReceiver->SendRegistration(main->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
-    else
-      main->SendMessage(WM_TIV_REQUEST_GREEKS, 0, reinterpret_cast<LPARAM>(&request));
-  }
-  if (m_pReceiver != nullptr) {
-    m_pReceiver->SetSuspendMode(bOn);
-    if (!bOn) m_pReceiver->CleanUp();
-  }
+  optinfo::SendGreeksRegistration(m_pReceiver, m_arrOptions, m_nRequestFlags, bOn);
+  optinfo::SetGreeksDelivery(m_pReceiver, bOn);
   if (!bOn) m_arrOptions.RemoveAll();
 }
 

@@ -11,12 +11,21 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "dealpad/orderwindow.h"
+#include "info/boardsteps.h"
 #include "optdesk/optrefexwnd.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
 #include "toolkitex/xtregistry.h"
 
 namespace optboard_grids {
+
+using optinfo::kCallRows;
+using optinfo::kPutRows;
+using optinfo::MainWindow;
+using optinfo::Number;
+using optinfo::Piece;
+using optinfo::SignColour;
+using optinfo::Trimmed;
 
 constexpr COLORREF kSelected = RGB(221, 248, 177);
 constexpr COLORREF kLit = RGB(255, 255, 189);
@@ -37,25 +46,6 @@ constexpr int kColumnWidth = 80;
 constexpr int kMaxColumns = OPTBOARD_COLUMN_COUNT;
 const char* const kLayoutSection = "G_Header_Info\\%s-H_INFO";
 
-// Call side rows, white to red (0x00BBGGRR).
-const COLORREF kCallRows[25] = {0xFFFFFF, 0xFCFCFF, 0xFBFBFF, 0xF9F9FF, 0xF7F8FF, 0xF5F6FE, 0xF4F4FE,
-                                0xF2F3FE, 0xEEEFFE, 0xE9EAFE, 0xE5E6FD, 0xE1E2FD, 0xDCDEFD, 0xD8DAFD,
-                                0xCFD2FC, 0xCFD2FC, 0xCBCEFC, 0xC6CAFC, 0xC2C5FB, 0xBEC2FB, 0xB9BDFB,
-                                0xB5B9FB, 0xB1B5FA, 0xACB1FA, 0xA8ADFA};
-// Put side rows, blue to white.
-const COLORREF kPutRows[25] = {0xCEB099, 0xD0B49E, 0xD3B8A3, 0xD5BCA8, 0xD8C0AD, 0xDAC4B3, 0xDDC8B7,
-                               0xDFCCBD, 0xE2D0C2, 0xE4D4C7, 0xE6D7CC, 0xE9DBD1, 0xEBDFD6, 0xEEE3DB,
-                               0xF0E7E0, 0xF3EBE5, 0xF5EFEB, 0xF8F3F0, 0xF9F5F2, 0xFAF6F4, 0xFBF8F6,
-                               0xFCF9F8, 0xFDFBFA, 0xFDFDFC, 0xFFFFFF};
-
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
-
-double Number(const char* p, size_t n) { return ConvertStringToDouble(Trimmed(p, n)); }
-
 // Two code fields equal up to their trailing blanks and NULs (at most n characters each).
 bool SameCode(const char* a, const char* b, size_t n) {
   auto length = [n](const char* s) {
@@ -72,25 +62,6 @@ bool SameCode(const char* a, const char* b, size_t n) {
 }
 
 bool NoValue(double v) { return !std::isfinite(v) || v == optboard::kNoValue; }
-
-COLORREF SignColour(char sign) {
-  const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
-  if (sign == '1' || sign == '2') return kit.clrTextUp;
-  if (sign == '4' || sign == '5') return kit.clrTextDown;
-  return kit.clrTextSteady;
-}
-
-CString Piece(UINT id, int index) {
-  CString table;
-  table.LoadString(id);
-  return ConvertStringTable(table, index);
-}
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
-}
 
 }  // namespace optboard_grids
 

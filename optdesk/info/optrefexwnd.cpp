@@ -11,23 +11,19 @@
 #include "basekit/rtreceiver.h"
 #include "gateway/greeksregister.h"
 #include "gateway/rtregister.h"
+#include "info/boardsteps.h"
 #include "optdesk/optrefexwnd.h"
 #include "symboltable/symboltable.h"
 
 namespace optboard_wnd {
 
-constexpr DWORD kStopWaitMs = 10000;
 constexpr COLORREF kCallHead = RGB(238, 111, 102);
 constexpr COLORREF kPutHead = RGB(58, 118, 194);
 constexpr COLORREF kLine = RGB(103, 106, 115);
 const char* const kSettingsFile = ".\\SysFiles\\User\\launcher.ini";
 const char* const kSettingsSection = "OptionReference";
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
+using optinfo::Trimmed;
 
 CString MonthOf(const CODE_TABLE* p) {
   CString month(p->szMonth, static_cast<int>(::strnlen(p->szMonth, sizeof p->szMonth)));
@@ -36,26 +32,6 @@ CString MonthOf(const CODE_TABLE* p) {
 }
 
 int Digit(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
-}
-
-// Waits for the receiver's end while serving what is sent to this thread, so that a
-// notification under way cannot block the wait.
-void WaitServing(HANDLE ended) {
-  if (ended == nullptr) return;
-  const ULONGLONG until = ::GetTickCount64() + kStopWaitMs;
-  while (::GetTickCount64() < until) {
-    const DWORD r = ::MsgWaitForMultipleObjects(1, &ended, FALSE, 50, QS_SENDMESSAGE);
-    if (r == WAIT_OBJECT_0) break;
-    MSG msg;
-    ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-  }
-  ::CloseHandle(ended);
-}
 
 void FreeList(CPtrArray& list) {
   for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<COL_HEADER_INFO*>(list[i]);
@@ -166,30 +142,12 @@ int COptRefExWnd::OnCreate(LPCREATESTRUCT lpcs) {
   return selector ? 0 : -1;
 }
 
-void COptRefExWnd::CreateAutoThread() {
-  auto* receiver = new CGreeksUpdateRcvThread;
-  receiver->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-  receiver->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, this, 0});
-  if (!receiver->CreateThread(CREATE_SUSPENDED)) {
-    receiver->StopThread();
-    return;
-  }
-  if (CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this))
-    receiver->SetScreenID(static_cast<LONG>(screen->m_nScreenID));
-  receiver->SetSuspendMode(1);
-  receiver->ResumeThread();
-  m_pReceiver = receiver;
-}
+void COptRefExWnd::CreateAutoThread() { m_pReceiver = optinfo::StartGreeksReceiver(this); }
 
 void COptRefExWnd::DestroyAutoThread() {
   ReqGreeksUpdate(0);
-  CGreeksUpdateRcvThread* receiver = m_pReceiver;
-  if (receiver == nullptr) return;
-  m_pReceiver = nullptr;
   // Unregisters everywhere, holds and drops the queue and lets the worker end.
-  HANDLE ended = nullptr;
-  receiver->StopThread(&ended);
-  WaitServing(ended);
+  optinfo::StopGreeksReceiver(m_pReceiver);
 }
 
 void COptRefExWnd::DynamicControlReSize() {
@@ -422,35 +380,8 @@ void COptRefExWnd::ReqGreeksUpdate(int bOn) {
       m_nDrawMask |= optboard::kWantGreeks;
     }
   }
-  std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(m_arrOptions.GetSize()));
-  for (INT_PTR i = 0; i < m_arrOptions.GetSize(); ++i) {
-    const auto* p = static_cast<const CODE_TABLE*>(m_arrOptions[i]);
-    AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
-    std::memset(e.szCode, 0, sizeof e.szCode);
-    std::memcpy(e.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
-    std::memset(e.szExchange, ' ', sizeof e.szExchange);
-    std::memcpy(e.szExchange, p->szExchangeId, ::strnlen(p->szExchangeId, sizeof e.szExchange));
-    e.cCodeKind = ' ';
-    e.nFieldMask = m_nRequestFlags;
-  }
-  GREEKS_REQ request;
-  std::memset(&request, 0, sizeof request);
-  request.nMode = bOn ? 1 : 0;
-  request.nCount = static_cast<int>(entries.size());
-  const auto* last = static_cast<const CODE_TABLE*>(m_arrOptions[m_arrOptions.GetSize() - 1]);
-  std::memcpy(request.szUnderlying, last->szUnderlyingCode, ::strnlen(last->szUnderlyingCode, 31));
-  std::memcpy(request.szSeries, last->szOptUnderlying, ::strnlen(last->szOptUnderlying, 31));
-  request.pSetInfo = entries.data();
-  if (CWnd* main = MainWindow()) {
-    if (m_pReceiver != nullptr)
-      m_pReceiver->SendRegistration(main->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
-    else
-      main->SendMessage(WM_TIV_REQUEST_GREEKS, 0, reinterpret_cast<LPARAM>(&request));
-  }
-  if (m_pReceiver != nullptr) {
-    m_pReceiver->SetSuspendMode(bOn);
-    if (!bOn) m_pReceiver->CleanUp();
-  }
+  optinfo::SendGreeksRegistration(m_pReceiver, m_arrOptions, m_nRequestFlags, bOn);
+  optinfo::SetGreeksDelivery(m_pReceiver, bOn);
   if (!bOn) m_arrOptions.RemoveAll();
 }
 

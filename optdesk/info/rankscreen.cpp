@@ -14,6 +14,7 @@
 #include "gateway/greeksregister.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
+#include "info/boardsteps.h"
 #include "optdesk/rankanalysis.h"
 #include "symboltable/symboltable.h"
 
@@ -21,7 +22,6 @@ namespace rankscreen {
 
 constexpr int kTrCurrentPrice = 1110;
 constexpr UINT kStrTabs = 63060;
-constexpr DWORD kStopWaitMs = 10000;
 constexpr char kSettingsFile[] = ".\\SysFiles\\User\\launcher.ini";
 constexpr char kGroup[] = "OPT_RANK_ANALYSIS_SCREEN_GROUP";
 
@@ -31,25 +31,7 @@ CString Resource(UINT id) {
   return text;
 }
 
-CWnd* MainFrame() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
-}
-
-// Waits for the receiver thread's end while serving what is sent to this thread, so that a
-// notification already under way cannot block the wait.
-void WaitServing(HANDLE ended) {
-  if (ended == nullptr) return;
-  const ULONGLONG until = ::GetTickCount64() + kStopWaitMs;
-  while (::GetTickCount64() < until) {
-    const DWORD r = ::MsgWaitForMultipleObjects(1, &ended, FALSE, 50, QS_SENDMESSAGE);
-    if (r == WAIT_OBJECT_0) break;
-    MSG msg;
-    ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-  }
-  ::CloseHandle(ended);
-}
+using optinfo::MainWindow;
 
 void CopyField(char* to, size_t size, const char* from, size_t fromSize) {
   std::memcpy(to, from, std::min(size, ::strnlen(from, fromSize)));
@@ -130,29 +112,12 @@ int COptRankAnalysisWnd::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void COptRankAnalysisWnd::CreateAutoThread() {
-  if (m_pThread != nullptr) return;
-  CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this);
-  auto* thread = new CGreeksUpdateRcvThread;
-  thread->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-  thread->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, this, 0});
-  if (!thread->CreateThread(CREATE_SUSPENDED)) {
-    thread->StopThread();
-    return;
-  }
-  thread->SetScreenID(screen != nullptr ? static_cast<LONG>(screen->m_nScreenID) : 0);
-  thread->SetSuspendMode(1);
-  thread->ResumeThread();
-  m_pThread = thread;
+  if (m_pThread == nullptr) m_pThread = optinfo::StartGreeksReceiver(this);
 }
 
 void COptRankAnalysisWnd::DestroyAutoThread() {
-  CGreeksUpdateRcvThread* thread = m_pThread;
-  if (thread == nullptr) return;
-  m_pThread = nullptr;
   // The stop order unregisters, switches delivery off and drops what is buffered.
-  HANDLE ended = nullptr;
-  thread->StopThread(&ended);
-  rankscreen::WaitServing(ended);
+  optinfo::StopGreeksReceiver(m_pThread);
 }
 
 void COptRankAnalysisWnd::ResizeControls() {
@@ -245,7 +210,7 @@ void COptRankAnalysisWnd::ReqAllData() {
 
 void COptRankAnalysisWnd::ReqSiseData() {
   if (m_arrCodes.GetSize() == 0) return;
-  CWnd* main = rankscreen::MainFrame();
+  CWnd* main = rankscreen::MainWindow();
   if (main == nullptr) return;
   const INT_PTR count = std::min<INT_PTR>(m_arrCodes.GetSize(), 9999);
   std::vector<QuoteRequestItem> items(static_cast<size_t>(count));
@@ -269,38 +234,8 @@ void COptRankAnalysisWnd::ReqSiseData() {
 void COptRankAnalysisWnd::ReqGreeksUpdate(int on) {
   if (m_arrCodes.GetSize() == 0) return;
   if (on == 1) m_nRegisterKind = m_nTab == 1 ? RANK_REGISTER_GRAPH : RANK_REGISTER_TABLE;
-  if (m_nRegisterKind != 0) {
-    std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(m_arrCodes.GetSize()));
-    for (INT_PTR i = 0; i < m_arrCodes.GetSize(); ++i) {
-      const auto* p = static_cast<const CODE_TABLE*>(m_arrCodes[i]);
-      AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
-      std::memset(&e, 0, sizeof e);
-      std::memset(e.szExchange, ' ', sizeof e.szExchange);
-      rankscreen::CopyField(e.szCode, sizeof e.szCode, p->szCode, sizeof p->szCode);
-      rankscreen::CopyField(e.szExchange, sizeof e.szExchange, p->szExchangeId, sizeof p->szExchangeId);
-      e.cCodeKind = ' ';
-      e.nFieldMask = m_nRegisterKind;
-    }
-    GREEKS_REQ request;
-    std::memset(&request, 0, sizeof request);
-    request.nMode = on == 1 ? 1 : 0;
-    request.nCount = static_cast<int>(entries.size());
-    const auto* last = static_cast<const CODE_TABLE*>(m_arrCodes[m_arrCodes.GetSize() - 1]);
-    rankscreen::CopyField(request.szUnderlying, sizeof request.szUnderlying, last->szUnderlyingCode,
-                          sizeof last->szUnderlyingCode);
-    rankscreen::CopyField(request.szSeries, sizeof request.szSeries, last->szOptUnderlying, sizeof last->szOptUnderlying);
-    request.pSetInfo = entries.data();
-    if (CWnd* main = rankscreen::MainFrame()) {
-      if (m_pThread != nullptr)
-        m_pThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
-      else
-        main->SendMessage(WM_TIV_REQUEST_GREEKS, 0, reinterpret_cast<LPARAM>(&request));
-    }
-  }
-  if (m_pThread != nullptr) {
-    m_pThread->SetSuspendMode(on == 1 ? 1 : 0);
-    if (on != 1) m_pThread->CleanUp();
-  }
+  if (m_nRegisterKind != 0) optinfo::SendGreeksRegistration(m_pThread, m_arrCodes, m_nRegisterKind, on == 1 ? 1 : 0);
+  optinfo::SetGreeksDelivery(m_pThread, on == 1 ? 1 : 0);
   if (on != 1) m_arrCodes.RemoveAll();
 }
 

@@ -4,10 +4,14 @@
 #include <cmath>
 
 #include "basekit/kitdata.h"
+#include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
 
 namespace {
+
+using optinfo::kCallRows;
+using optinfo::kPutRows;
 
 constexpr UINT kGridCaptions = 63008;  // Call|Put|行使价|现价|期货
 constexpr int kStrikeCol = 2;
@@ -28,19 +32,6 @@ constexpr COLORREF kPutCaption = RGB(58, 118, 194);
 constexpr COLORREF kStrikeCaption = RGB(89, 89, 89);
 constexpr COLORREF kAtmText = RGB(223, 2, 2);
 constexpr COLORREF kAtmBack = RGB(255, 233, 208);
-
-const COLORREF kCallRows[25] = {
-    RGB(255, 255, 255), RGB(255, 252, 252), RGB(255, 251, 251), RGB(255, 249, 249), RGB(255, 248, 247),
-    RGB(254, 246, 245), RGB(254, 244, 244), RGB(254, 243, 242), RGB(254, 239, 238), RGB(254, 234, 233),
-    RGB(253, 230, 229), RGB(253, 226, 225), RGB(253, 222, 220), RGB(253, 218, 216), RGB(252, 210, 207),
-    RGB(252, 210, 207), RGB(252, 206, 203), RGB(252, 202, 198), RGB(251, 197, 194), RGB(251, 194, 190),
-    RGB(251, 189, 185), RGB(251, 185, 181), RGB(250, 181, 177), RGB(250, 177, 172), RGB(250, 173, 168)};
-const COLORREF kPutRows[25] = {
-    RGB(153, 176, 206), RGB(158, 180, 208), RGB(163, 184, 211), RGB(168, 188, 213), RGB(173, 192, 216),
-    RGB(179, 196, 218), RGB(183, 200, 221), RGB(189, 204, 223), RGB(194, 208, 226), RGB(199, 212, 228),
-    RGB(204, 215, 230), RGB(209, 219, 233), RGB(214, 223, 235), RGB(219, 227, 238), RGB(224, 231, 240),
-    RGB(229, 235, 243), RGB(235, 239, 245), RGB(240, 243, 248), RGB(242, 245, 249), RGB(244, 246, 250),
-    RGB(246, 248, 251), RGB(248, 249, 252), RGB(250, 251, 253), RGB(252, 253, 253), RGB(255, 255, 255)};
 
 bool IsCallCol(int col) { return col <= kStrikeCol; }
 

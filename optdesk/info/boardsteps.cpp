@@ -1,0 +1,132 @@
+// The option information screens' shared steps.
+#include "info/boardsteps.h"
+
+#include <cstring>
+#include <vector>
+
+#include "basekit/convert.h"
+#include "basekit/kitdata.h"
+#include "basekit/rtreceiver.h"
+#include "dock.h"
+#include "basekit/window_messages.h"
+#include "gateway/greeksregister.h"
+#include "gateway/rtregister.h"
+#include "symboltable/symboltable.h"
+
+namespace optinfo {
+
+namespace {
+constexpr DWORD kStopWaitMs = 10000;
+}  // namespace
+
+const COLORREF kCallRows[25] = {
+    RGB(255, 255, 255), RGB(255, 252, 252), RGB(255, 251, 251), RGB(255, 249, 249), RGB(255, 248, 247),
+    RGB(254, 246, 245), RGB(254, 244, 244), RGB(254, 243, 242), RGB(254, 239, 238), RGB(254, 234, 233),
+    RGB(253, 230, 229), RGB(253, 226, 225), RGB(253, 222, 220), RGB(253, 218, 216), RGB(252, 210, 207),
+    RGB(252, 210, 207), RGB(252, 206, 203), RGB(252, 202, 198), RGB(251, 197, 194), RGB(251, 194, 190),
+    RGB(251, 189, 185), RGB(251, 185, 181), RGB(250, 181, 177), RGB(250, 177, 172), RGB(250, 173, 168)};
+const COLORREF kPutRows[25] = {
+    RGB(153, 176, 206), RGB(158, 180, 208), RGB(163, 184, 211), RGB(168, 188, 213), RGB(173, 192, 216),
+    RGB(179, 196, 218), RGB(183, 200, 221), RGB(189, 204, 223), RGB(194, 208, 226), RGB(199, 212, 228),
+    RGB(204, 215, 230), RGB(209, 219, 233), RGB(214, 223, 235), RGB(219, 227, 238), RGB(224, 231, 240),
+    RGB(229, 235, 243), RGB(235, 239, 245), RGB(240, 243, 248), RGB(242, 245, 249), RGB(244, 246, 250),
+    RGB(246, 248, 251), RGB(248, 249, 252), RGB(250, 251, 253), RGB(252, 253, 253), RGB(255, 255, 255)};
+
+CString Trimmed(const char* p, size_t n) {
+  CString s(p, static_cast<int>(::strnlen(p, n)));
+  s.Trim();
+  return s;
+}
+
+double Number(const char* p, size_t n) { return ConvertStringToDouble(Trimmed(p, n)); }
+
+COLORREF SignColour(char sign) {
+  const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
+  if (sign == '1' || sign == '2') return kit.clrTextUp;
+  if (sign == '4' || sign == '5') return kit.clrTextDown;
+  return kit.clrTextSteady;
+}
+
+CString Piece(UINT id, int index) {
+  CString table;
+  table.LoadString(id);
+  return ConvertStringTable(table, index);
+}
+
+CWnd* MainWindow() {
+  CWinApp* app = AfxGetApp();
+  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
+                                                                                                    : nullptr;
+}
+
+CGreeksUpdateRcvThread* StartGreeksReceiver(CWnd* pOwner) {
+  auto* receiver = new CGreeksUpdateRcvThread;
+  receiver->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
+  receiver->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, pOwner, 0});
+  if (!receiver->CreateThread(CREATE_SUSPENDED)) {
+    receiver->StopThread();
+    return nullptr;
+  }
+  CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(pOwner);
+  receiver->SetScreenID(screen != nullptr ? static_cast<LONG>(screen->m_nScreenID) : 0);
+  receiver->SetSuspendMode(1);
+  receiver->ResumeThread();
+  return receiver;
+}
+
+void StopGreeksReceiver(CGreeksUpdateRcvThread*& pReceiver) {
+  CGreeksUpdateRcvThread* receiver = pReceiver;
+  if (receiver == nullptr) return;
+  pReceiver = nullptr;
+  HANDLE ended = nullptr;
+  receiver->StopThread(&ended);
+  WaitServing(ended);
+}
+
+void WaitServing(HANDLE hEnded) {
+  if (hEnded == nullptr) return;
+  const ULONGLONG until = ::GetTickCount64() + kStopWaitMs;
+  while (::GetTickCount64() < until) {
+    if (::MsgWaitForMultipleObjects(1, &hEnded, FALSE, 50, QS_SENDMESSAGE) == WAIT_OBJECT_0) break;
+    MSG msg;
+    ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  }
+  ::CloseHandle(hEnded);
+}
+
+void SendGreeksRegistration(CGreeksUpdateRcvThread* pReceiver, const CPtrArray& codes, int nFieldMask, int bOn) {
+  if (codes.GetSize() == 0) return;
+  std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(codes.GetSize()));
+  for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
+    const auto* p = static_cast<const CODE_TABLE*>(codes[i]);
+    AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
+    std::memset(e.szCode, 0, sizeof e.szCode);
+    std::memcpy(e.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
+    std::memset(e.szExchange, ' ', sizeof e.szExchange);
+    std::memcpy(e.szExchange, p->szExchangeId, ::strnlen(p->szExchangeId, sizeof e.szExchange));
+    e.cCodeKind = ' ';
+    e.nFieldMask = nFieldMask;
+  }
+  GREEKS_REQ request;
+  std::memset(&request, 0, sizeof request);
+  request.nMode = bOn ? 1 : 0;
+  request.nCount = static_cast<int>(entries.size());
+  const auto* last = static_cast<const CODE_TABLE*>(codes[codes.GetSize() - 1]);
+  std::memcpy(request.szUnderlying, last->szUnderlyingCode, ::strnlen(last->szUnderlyingCode, 31));
+  std::memcpy(request.szSeries, last->szOptUnderlying, ::strnlen(last->szOptUnderlying, 31));
+  request.pSetInfo = entries.data();
+  if (CWnd* main = MainWindow()) {
+    if (pReceiver != nullptr)
+      pReceiver->SendRegistration(main->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
+    else
+      main->SendMessage(WM_TIV_REQUEST_GREEKS, 0, reinterpret_cast<LPARAM>(&request));
+  }
+}
+
+void SetGreeksDelivery(CGreeksUpdateRcvThread* pReceiver, int bOn) {
+  if (pReceiver == nullptr) return;
+  pReceiver->SetSuspendMode(bOn);
+  if (!bOn) pReceiver->CleanUp();
+}
+
+}  // namespace optinfo

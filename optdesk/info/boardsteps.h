@@ -1,0 +1,43 @@
+#pragma once
+// What the option information screens share: the row gradients of the call and put sides,
+// price sign colours, pieces of string tables, record texts, the main window, and the greeks
+// receiver thread with the series' registration.
+#include <cstddef>
+
+#include "platform/afxcoll.h"
+#include "platform/afxwin.h"
+
+class CGreeksUpdateRcvThread;
+
+namespace optinfo {
+
+// Row colours of the call side, white to red, and of the put side, blue to white.
+extern const COLORREF kCallRows[25];
+extern const COLORREF kPutRows[25];
+
+// The text of a record field up to its terminator, blanks cut at both ends.
+CString Trimmed(const char* p, size_t n);
+// The field's number.
+double Number(const char* p, size_t n);
+// The price colour of a change sign: up for '1' and '2', down for '4' and '5', else steady.
+COLORREF SignColour(char sign);
+// Piece index of the '|' table of string id.
+CString Piece(UINT id, int index);
+// The application's main window while it has one.
+CWnd* MainWindow();
+
+// A receiver of the greeks service's pushes for the window, in its screen's number, started
+// with delivery suspended; null when its thread cannot start.
+CGreeksUpdateRcvThread* StartGreeksReceiver(CWnd* pOwner);
+// The receiver stopped (its registrations removed, its queue dropped) and its end awaited for
+// at most 10 seconds while what is sent to this thread is served; the pointer cleared.
+void StopGreeksReceiver(CGreeksUpdateRcvThread*& pReceiver);
+// Waits for a thread's end handle (then closed) in the same way.
+void WaitServing(HANDLE hEnded);
+// The codes registered (bOn) or removed for the kinds of nFieldMask, the series being the last
+// code's: through the receiver when there is one, else straight to the main window.
+void SendGreeksRegistration(CGreeksUpdateRcvThread* pReceiver, const CPtrArray& codes, int nFieldMask, int bOn);
+// The receiver's delivery on or off; off also drops what it holds.
+void SetGreeksDelivery(CGreeksUpdateRcvThread* pReceiver, int bOn);
+
+}  // namespace optinfo
