@@ -197,13 +197,7 @@ void COPBTailBaseGrid::ShowPremiumAndIV(int bRow0, int bRow1) {
 // ---- Call/put accumulation -----------------------------------------------------------------------
 
 void COPBCallPutAccumGrid::OnSetup() {
-  SetMargin(2);
-  SetSH_Width(0);
-  SetTH_Height(0);
-  SetVS_Width(0);
-  SetHS_Height(0);
-  SetDefFont(&TIV_AFX_DATA::GetData().fontSmall);
-  SetDefRowHeight(kRowHeight);
+  SetupAttachedLayout(kRowHeight);
   SetNumberCols(8, FALSE);
   SetHoriLine(1);
   InitialGrid(2, -10);

@@ -16,13 +16,7 @@
 
 namespace optrefer_grids {
 
-using optinfo::kCallRows;
-using optinfo::kPutRows;
-using optinfo::MainWindow;
-using optinfo::Number;
-using optinfo::Piece;
-using optinfo::SignColour;
-using optinfo::Trimmed;
+using namespace optinfo;  // the boards' shared steps
 
 constexpr COLORREF kCallHead = RGB(238, 111, 102);
 constexpr COLORREF kPutHead = RGB(58, 118, 194);

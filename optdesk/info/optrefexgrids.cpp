@@ -19,13 +19,7 @@
 
 namespace optboard_grids {
 
-using optinfo::kCallRows;
-using optinfo::kPutRows;
-using optinfo::MainWindow;
-using optinfo::Number;
-using optinfo::Piece;
-using optinfo::SignColour;
-using optinfo::Trimmed;
+using namespace optinfo;  // the boards' shared steps
 
 constexpr COLORREF kSelected = RGB(221, 248, 177);
 constexpr COLORREF kLit = RGB(255, 255, 189);
