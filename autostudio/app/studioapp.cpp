@@ -1,6 +1,9 @@
 // Start-up of the studio.
 #include "app/studioapp.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <map>
 
 #include "app/crashdump.h"
@@ -101,7 +104,8 @@ BEGIN_MESSAGE_MAP(CAutostudioApp, CWinApp)
   ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
 END_MESSAGE_MAP()
 
-CAutostudioApp::CAutostudioApp() : CWinApp("autostudio") {}
+// Message boxes carry the program's name, the title of its main window.
+CAutostudioApp::CAutostudioApp() : CWinApp("TivSpot Studio") {}
 
 BOOL CAutostudioApp::InitInstance() {
   StudioGlobals& globals = Globals();
@@ -148,6 +152,9 @@ BOOL CAutostudioApp::InitInstance() {
   SetLayoutStore(std::move(store));
 
   SetRegistryKey("Brevanto");
+  // The profile stays under the program's own key.
+  free(const_cast<char*>(m_pszProfileName));
+  m_pszProfileName = ::strdup("autostudio");
   LoadStdProfileSettings(4);
   AddDocTemplate(new CMultiDocTemplate(IDR_STRATEGY, RUNTIME_CLASS(CAutostudioDoc), RUNTIME_CLASS(CChildFrame),
                                        RUNTIME_CLASS(CAutostudioView)));

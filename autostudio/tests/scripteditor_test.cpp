@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -24,7 +26,10 @@
 #include "panes/outputpane.h"
 #include "platform/clock.h"
 #include "platform/msxml.h"
+#include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/detail/text.h"
+#include "toolkitpro/xtpsyntaxeditprops.h"
 #include "support.h"
 #include "view/scripttext.h"
 #include "view/verifyspotwnd.h"
@@ -801,6 +806,276 @@ TEST(VerifyHostTest, EverySlotIsAnsweredNeutrally) {
   EXPECT_EQ(slots.IsAccountUsable("A1"), 0);
   EXPECT_TRUE(slots.GetUnderlyingCode(nullptr, 1).IsEmpty());
   EXPECT_EQ(slots.GetPriceInfo(nullptr, 1), 0.0);
+}
+
+
+// ---- Properties sheet and printing -------------------------------------------------------------
+
+// Steps run one by one, each while a modal window owned by a watched window idles (the
+// frame's for the sheet, the print dialog and the preview; the sheet's for its colour dialog).
+struct IdleSteps {
+  static std::vector<std::function<void(HWND)>>& Steps() {
+    static std::vector<std::function<void(HWND)>> steps;
+    return steps;
+  }
+  static std::map<HWND, WNDPROC>& Procs() {
+    static std::map<HWND, WNDPROC> procs;
+    return procs;
+  }
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC old = Procs()[hwnd];
+    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && !Steps().empty()) {
+      const auto step = Steps().front();
+      Steps().erase(Steps().begin());
+      const HWND modal = reinterpret_cast<HWND>(lParam);
+      step(modal);
+      if (::IsWindow(modal)) ::PostMessage(modal, WM_NULL, 0, 0);
+    }
+    return ::CallWindowProc(old, hwnd, message, wParam, lParam);
+  }
+  static void Watch(HWND hwnd) {
+    if (Procs().count(hwnd) != 0) return;
+    Procs()[hwnd] = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&IdleSteps::Proc)));
+  }
+  static void Forget() {
+    for (const auto& [hwnd, old] : Procs())
+      if (::IsWindow(hwnd)) ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+    Procs().clear();
+    Steps().clear();
+  }
+};
+
+class EditorSheetTest : public ScriptEditorTest {
+ protected:
+  void SetUp() override {
+    ScriptEditorTest::SetUp();
+    // The quit an earlier case's frame posted when it closed would end the modal loops.
+    MSG quit;
+    while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+  void TearDown() override {
+    IdleSteps::Forget();
+    ScriptEditorTest::TearDown();
+  }
+  static void Press(HWND dialog, int id) {
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+  }
+  static HWND Page(HWND sheet, int index) {
+    ::SendMessage(sheet, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    return reinterpret_cast<HWND>(::SendMessage(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+  }
+  // The editor shown on the screen, painted.
+  void Show(CAutostudioView* view) {
+    frame_->SetWindowPos(nullptr, 0, 0, 1200, 800, SWP_NOZORDER | SWP_SHOWWINDOW);
+    view->GetParentFrame()->ActivateFrame(SW_SHOWMAXIMIZED);
+    view->GetEditCtrl().Invalidate();
+    platform::test::PumpMessages();
+  }
+  // The client x of each pixel column of a row of the editor that shows a colour on the screen.
+  static std::vector<int> ColumnsOf(CXTPSyntaxEditCtrl& edit, COLORREF color, int row = 0) {
+    std::vector<int> xs;
+    CRect client;
+    edit.GetClientRect(&client);
+    for (int x = 0; x < client.right; ++x)
+      for (int y = row * edit.GetRowHeight(); y < (row + 1) * edit.GetRowHeight(); ++y) {
+        CPoint at(x, y);
+        edit.ClientToScreen(&at);
+        if (platform::test::ReadPixel(at.x, at.y) == color) {
+          xs.push_back(x);
+          break;
+        }
+      }
+    return xs;
+  }
+  static std::string PdfText(const std::string& pdf) {
+    if (!std::filesystem::exists("/usr/bin/pdftotext")) return {};
+    const std::string txt = pdf + ".txt";
+    const std::string command = "/usr/bin/pdftotext -layout '" + pdf + "' '" + txt + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(txt, std::ios::binary);
+    // The converter writes UTF-8; the expected texts are in the system code page.
+    return platform::Utf16ToAcp(platform::Utf8ToUtf16(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())));
+  }
+};
+
+// Command 407 from the editor's context menu: the tab width and the keyword colour applied
+// with 应用 while the sheet is up, the font with OK; 取消 of a second sheet changes nothing.
+TEST_F(EditorSheetTest, ThePropertiesSheetSetsTabWidthFontAndColoursOfTheEditor) {
+  CAutostudioView* view = Open("Sheet", "", "x\tvar y = 1;");
+  ASSERT_NE(view, nullptr);
+  CXTPSyntaxEditCtrl& edit = view->GetEditCtrl();
+  Show(view);
+  const COLORREF keyword = edit.GetSchema().GetColor(xtpEditTokenKeyword);
+  const std::vector<int> before = ColumnsOf(edit, keyword);
+  ASSERT_FALSE(before.empty()) << "\"var\" in the keyword colour";
+  const int left = edit.GetTextLeft(), charWidth = edit.GetCharWidth();
+  EXPECT_GE(before.front(), left + 4 * charWidth - 1) << "after a tab of four";
+  EXPECT_LT(before.front(), left + 5 * charWidth);
+  const int rowHeight = edit.GetRowHeight();
+  LOGFONT font{};
+  ASSERT_TRUE(edit.GetEditFont(font));
+  const std::string faceBefore = font.lfFaceName;
+
+  constexpr COLORREF kChosen = RGB(200, 0, 100);
+  std::string face;
+  std::vector<std::string> faces;
+  bool appliedWhileOpen = false;
+  IdleSteps::Watch(frame_->GetSafeHwnd());
+  IdleSteps::Steps() = {
+      [&](HWND sheet) {
+        // 编辑器: a tab of eight.
+        const HWND page = Page(sheet, 0);
+        ::SetDlgItemInt(page, CXTPSyntaxEditPropertiesSheet::kTabSize, 8, FALSE);
+        // 颜色: 关键字 through the colour dialog.
+        const HWND colors = Page(sheet, 2);
+        const HWND list = ::GetDlgItem(colors, CXTPSyntaxEditPropertiesSheet::kColorList);
+        ASSERT_EQ(::SendMessage(list, LB_GETCOUNT, 0, 0), XTP_EDIT_SETTINGS::kColorCount);
+        char text[32] = {};
+        ::SendMessage(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, "关键字");
+        ::SendMessage(list, LB_SETCURSEL, 1, 0);
+        ::SendMessage(colors, WM_COMMAND, MAKEWPARAM(CXTPSyntaxEditPropertiesSheet::kColorList, LBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(list));
+        IdleSteps::Watch(sheet);
+        IdleSteps::Steps().insert(IdleSteps::Steps().begin(), [](HWND dialog) {
+          ::SetDlgItemInt(dialog, 706, 200, FALSE);
+          ::SetDlgItemInt(dialog, 707, 0, FALSE);
+          ::SetDlgItemInt(dialog, 708, 100, FALSE);
+          Press(dialog, IDOK);
+        });
+        Press(colors, CXTPSyntaxEditPropertiesSheet::kColorChoose);
+      },
+      [&](HWND sheet) {
+        Press(sheet, ID_APPLY_NOW);
+        appliedWhileOpen = edit.GetSchema().GetTabSize() == 8 && edit.GetSchema().GetColor(xtpEditTokenKeyword) == kChosen;
+        // 字体: another face of the list at 20 points.
+        const HWND page = Page(sheet, 1);
+        const HWND combo = ::GetDlgItem(page, CXTPSyntaxEditPropertiesSheet::kFontFace);
+        const int count = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+          char name[LF_FACESIZE] = {};
+          ::SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+          faces.emplace_back(name);
+          if (face.empty() && faces.back() != faceBefore) {
+            face = faces.back();
+            ::SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            ::SendMessage(page, WM_COMMAND, MAKEWPARAM(CXTPSyntaxEditPropertiesSheet::kFontFace, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(combo));
+          }
+        }
+        ::SetDlgItemText(page, CXTPSyntaxEditPropertiesSheet::kFontSize, "20");
+        ::SendMessage(page, WM_COMMAND, MAKEWPARAM(CXTPSyntaxEditPropertiesSheet::kFontSize, CBN_EDITCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(page, CXTPSyntaxEditPropertiesSheet::kFontSize)));
+        const auto pictures = runFolder_ / "screenshots" / "autostudio";
+        std::filesystem::create_directories(pictures);
+        platform::test::CaptureWindowToPng(sheet, (pictures / "studio-editor-properties-font.png").string());
+        Page(sheet, 2);
+        platform::test::CaptureWindowToPng(sheet, (pictures / "studio-editor-properties-colours.png").string());
+        Press(sheet, IDOK);
+      }};
+  choice_ = 407;
+  view->OpenContextMenu(CPoint(-1, -1));
+  choice_ = 0;
+  EXPECT_TRUE(IdleSteps::Steps().empty()) << "the sheet and the colour dialog came up";
+  EXPECT_TRUE(appliedWhileOpen) << "应用 puts the settings into the editor";
+  ASSERT_FALSE(face.empty()) << faces.size() << " faces listed";
+
+  ASSERT_TRUE(edit.GetEditFont(font));
+  EXPECT_EQ(std::string(font.lfFaceName), face);
+  EXPECT_EQ(font.lfHeight, XTP_EDIT_SETTINGS::HeightOfPoints(20));
+  EXPECT_GT(edit.GetRowHeight(), rowHeight);
+  Show(view);
+  const std::vector<int> after = ColumnsOf(edit, kChosen);
+  ASSERT_FALSE(after.empty()) << "\"var\" in the chosen colour";
+  EXPECT_TRUE(ColumnsOf(edit, keyword).empty()) << "the old keyword colour is gone";
+  EXPECT_GE(after.front(), edit.GetTextLeft() + 8 * edit.GetCharWidth() - 1) << "after a tab of eight";
+  EXPECT_LT(after.front(), edit.GetTextLeft() + 9 * edit.GetCharWidth());
+  const auto pictures = runFolder_ / "screenshots" / "autostudio";
+  std::filesystem::create_directories(pictures);
+  EXPECT_TRUE(platform::test::PrintWindowToPng(edit.GetSafeHwnd(), (pictures / "studio-editor-properties.png").string()));
+
+  // A second sheet cancelled: nothing changes.
+  IdleSteps::Steps() = {[&](HWND sheet) {
+    ::SetDlgItemInt(Page(sheet, 0), CXTPSyntaxEditPropertiesSheet::kTabSize, 2, FALSE);
+    Press(sheet, IDCANCEL);
+  }};
+  view->SendMessage(WM_COMMAND, 407);
+  EXPECT_TRUE(IdleSteps::Steps().empty());
+  EXPECT_EQ(edit.GetSchema().GetTabSize(), 8);
+}
+
+// 打印 (57607) through the print dialog into a PDF that holds the script, its lines past the
+// page's width carried on and the strategy's name in the foot; the preview (57609) shows the
+// pages and prints them from its 打印 button.
+TEST_F(EditorSheetTest, PrintingPutsTheScriptIntoAPdfAndThePreviewShowsItsPages) {
+  std::string script;
+  for (int i = 1; i <= 120; ++i) script += "var line" + std::to_string(i) + " = " + std::to_string(i * 7) + ";\r\n";
+  const std::string wide = "var wide = \"" + std::string(150, 'w') + "\";";
+  script += "function Main_OnStart() {\r\n\tMain.MessageLog(\"开始\");\r\n}\r\n" + wide;
+  CAutostudioView* view = Open("PrintMe", "", script);
+  ASSERT_NE(view, nullptr);
+  const std::string pdf = Path("printed.pdf").string();
+  IdleSteps::Watch(frame_->GetSafeHwnd());
+  IdleSteps::Steps() = {[&](HWND dialog) {
+    ::SetDlgItemText(dialog, edt4, pdf.c_str());
+    Press(dialog, IDOK);
+  }};
+  choice_ = ID_FILE_PRINT;
+  view->OpenContextMenu(CPoint(-1, -1));
+  choice_ = 0;
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string text = PdfText(pdf);
+  if (text.empty()) GTEST_SKIP() << "no pdftotext to read the PDF with";
+  for (const char* expected : {"var line1 = 7;", "var line120 = 840;", "function Main_OnStart() {", "Main.MessageLog",
+                               "PrintMe", "第 1 页"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_EQ(text.find(wide), std::string::npos) << "a line wider than the page is carried on";
+  EXPECT_NE(text.find(std::string(60, 'w')), std::string::npos);
+  EXPECT_NE(text.find("第 2 页"), std::string::npos) << "121 lines take more than a page";
+
+  // The preview: the first page drawn, 下一页, then 打印 into a second file.
+  const std::string again = Path("again.pdf").string();
+  int darkFirst = 0, darkSecond = 0;
+  std::string title;
+  auto dark = [](HWND preview) {
+    CRect client;
+    ::GetClientRect(preview, &client);
+    ::RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    int n = 0;
+    for (int y = client.top + 40; y < client.bottom; y += 2)
+      for (int x = client.left; x < client.right; x += 2) {
+        CPoint at(x, y);
+        ::ClientToScreen(preview, &at);
+        const COLORREF c = platform::test::ReadPixel(at.x, at.y);
+        if (GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) < 60) ++n;
+      }
+    return n;
+  };
+  IdleSteps::Steps() = {[&](HWND preview) {
+                          char caption[128] = {};
+                          ::GetWindowText(preview, caption, sizeof caption);
+                          title = caption;
+                          darkFirst = dark(preview);
+                          const auto pictures = runFolder_ / "screenshots" / "autostudio";
+                          std::filesystem::create_directories(pictures);
+                          platform::test::CaptureWindowToPng(preview, (pictures / "studio-print-preview.png").string());
+                          Press(preview, 103);
+                          darkSecond = dark(preview);
+                          Press(preview, 101);
+                        },
+                        [&](HWND dialog) {
+                          ::SetDlgItemText(dialog, edt4, again.c_str());
+                          Press(dialog, IDOK);
+                        }};
+  view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+  EXPECT_TRUE(IdleSteps::Steps().empty());
+  EXPECT_EQ(title, "PrintMe - 打印预览");
+  EXPECT_GT(darkFirst, 0) << "the first page's text";
+  EXPECT_GT(darkSecond, 0) << "the second page's text";
+  EXPECT_NE(darkFirst, darkSecond) << "another page";
+  EXPECT_NE(PdfText(again).find("var line1 = 7;"), std::string::npos);
 }
 
 }  // namespace scripteditor_test

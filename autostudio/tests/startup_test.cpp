@@ -135,6 +135,7 @@ TEST_F(StudioProgram, WithoutTheSwitchOrWithoutItsLanguageLibraryItEnds) {
   std::string texts;
   HWND box = WindowOf(english.dwProcessId, &texts);
   ASSERT_NE(box, nullptr);
+  EXPECT_EQ(texts, "TivSpot Studio") << "the box carries the program's name";
   EXPECT_EQ(::FindWindowA(("StudioTestEnglish" + std::to_string(getpid())).c_str(), nullptr), nullptr);
   ::PostMessage(box, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(Ended(english.hProcess));

@@ -12,6 +12,7 @@
 #include "document/strategydocument.h"
 #include "frame/mainframe.h"
 #include "platform/afxfile.h"
+#include "toolkitpro/xtpsyntaxeditprops.h"
 #include "view/memberdrop.h"
 #include "view/scripttext.h"
 #include "view/verifyspotwnd.h"
@@ -144,9 +145,6 @@ BEGIN_MESSAGE_MAP(CAutostudioView, CXTPSyntaxEditView)
   ON_UPDATE_COMMAND_UI(kParentheses, &CAutostudioView::OnUpdateNeedsSelection)
   ON_COMMAND(kVerify, &CAutostudioView::OnVerify)
   ON_COMMAND(kEditorProperties, &CAutostudioView::OnEditorProperties)
-  ON_COMMAND(ID_FILE_PRINT, &CAutostudioView::OnPrint)
-  ON_COMMAND(ID_FILE_PRINT_DIRECT, &CAutostudioView::OnPrint)
-  ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CAutostudioView::OnPrint)
 END_MESSAGE_MAP()
 
 CAutostudioView::CAutostudioView() : CXTPSyntaxEditView(RUNTIME_CLASS(CSpotSyntaxEditCtrl)) {
@@ -831,12 +829,15 @@ BOOL CAutostudioView::Verify() {
 
 void CAutostudioView::OnVerify() { Verify(); }
 
-// ---- Properties and printing -----------------------------------------------------------------
+// ---- Properties -------------------------------------------------------------------------------
 
-// The toolkit library's syntax-edit view has no properties sheet and no printing here: the
-// commands are taken and do nothing.
-void CAutostudioView::OnEditorProperties() {}
+// The toolkit's properties sheet over this view's editor; printing is the toolkit view's.
+void CAutostudioView::OnEditorProperties() {
+  CXTPSyntaxEditPropertiesSheet sheet(GetEditCtrl(), this);
+  sheet.DoModal();
+  GetEditCtrl().SetFocus();
+}
 
-void CAutostudioView::OnPrint() {}
+CString CAutostudioView::GetPrintName() { return StrategyName(); }
 
 }  // namespace autostudio

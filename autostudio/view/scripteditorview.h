@@ -97,7 +97,8 @@ class CAutostudioView : public CXTPSyntaxEditView {
   afx_msg void OnUpdateNeedsSelection(CCmdUI* pCmdUI);
   afx_msg void OnVerify();
   afx_msg void OnEditorProperties();
-  afx_msg void OnPrint();
+  // The strategy's name in the printed pages' foot.
+  CString GetPrintName() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   DECLARE_MESSAGE_MAP()
 

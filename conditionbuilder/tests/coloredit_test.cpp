@@ -294,6 +294,39 @@ TEST_F(ColorEdit, TheUndoKeyAndMenuComeFromTheResources) {
   EXPECT_EQ(popup->GetMenuItemID(7), static_cast<UINT>(ID_EDIT_SELECT_ALL));
 }
 
+// Ctrl+A through the accelerators selects the whole expression, painted in the selection
+// colour from its first character to its last.
+TEST_F(ColorEdit, CtrlASelectsTheWholeExpression) {
+  editor_->SetSelectionColor(RGB(0, 0, 255));
+  editor_->SetText("A and (B or C)");
+  editor_->SetSel(3, 0, 3, 0);
+  InjectKey(VK_CONTROL, true);
+  PumpMessages();
+  MSG msg{editor_->GetSafeHwnd(), WM_KEYDOWN, 'A', 0, 0, {0, 0}};
+  EXPECT_TRUE(editor_->PreTranslateMessage(&msg));
+  InjectKey(VK_CONTROL, false);
+  PumpMessages();
+  CString selected;
+  editor_->GetSelectedText(selected);
+  EXPECT_EQ(std::string(selected).substr(0, 14), "A and (B or C)");
+  editor_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  PumpMessages();
+  // The selection's blue from the left of the text past its middle.
+  CRect client;
+  editor_->GetClientRect(&client);
+  int blue = 0;
+  for (int x = 0; x < client.right; ++x)
+    for (int y = 0; y < std::min<int>(client.bottom, 16); ++y) {
+      CPoint at(x, y);
+      editor_->ClientToScreen(&at);
+      if (platform::test::ReadPixel(at.x, at.y) == RGB(0, 0, 255)) {
+        ++blue;
+        break;
+      }
+    }
+  EXPECT_GT(blue, 14 * 3) << "fourteen characters selected";
+}
+
 // A two-byte and a four-byte character of the code page: whole in the text, one step of
 // the caret, deleted whole.
 TEST_F(ColorEdit, MultibyteCharactersStayWhole) {

@@ -51,7 +51,35 @@ void COrderPackageGrid::Show(dealpad::BasketPlan plan) {
   QuickSetText(0, -1, dealpad::BasketNumberHeading(m_plan.RowCount()));
   SetNumberRows(static_cast<LONG>(rows), 0);
   ResizeColumn(kColumns, kColumnShares, -1, -1);
+  FitNumberColumn();
   RedrawAll();
+}
+
+// The number column as wide as its heading with the count and its last row's number, the
+// width taken from the other columns in their proportions.
+void COrderPackageGrid::FitNumberColumn() {
+  CString heading;
+  QuickGetText(0, -1, &heading);
+  CString last;
+  last.Format("%lld", m_plan.RowCount());
+  CClientDC dc(this);
+  CFont* pOld = dc.SelectObject(&TIV_AFX_DATA::GetData().fontNormal);
+  const int text = std::max(dc.GetTextExtent(heading).cx, dc.GetTextExtent(last).cx);
+  dc.SelectObject(pOld);
+  const int need = text + 2 * m_GI->m_margin + 4;
+  const int have = GetColWidth(0);
+  if (need <= have) return;
+  int others = 0;
+  for (int c = 1; c < kColumns; ++c) others += GetColWidth(c);
+  const int take = std::min(need - have, std::max(0, others - (kColumns - 1) * 8));
+  if (take <= 0 || others <= 0) return;
+  int taken = 0;
+  for (int c = 1; c < kColumns; ++c) {
+    const int part = c == kColumns - 1 ? take - taken : static_cast<int>(static_cast<long long>(take) * GetColWidth(c) / others);
+    SetColWidth(c, GetColWidth(c) - part);
+    taken += part;
+  }
+  SetColWidth(0, have + take);
 }
 
 void COrderPackageGrid::OnGetCell(int col, LONG row, CUGCell* cell) {

@@ -195,6 +195,7 @@ class DEALPAD_API COrderPackageGrid : public CTablekitCtrl {
   void OnGetCell(int col, LONG row, CUGCell* cell) override;
 
  private:
+  void FitNumberColumn();
   dealpad::BasketPlan m_plan;
 };
 

@@ -292,6 +292,20 @@ TEST_F(ConfirmTest, BasketOfTwoMillionPiecesShowsItsFirstAndLastRows) {
     COrderPackageGrid& grid = dlg->Grid();
     EXPECT_EQ(grid.GetNumberRows(), 2000000);
     EXPECT_EQ(Cell(grid, 0, -1), "号码(2000000)");
+    // The heading whole in its column, in the grid's font; the columns still fill the grid.
+    {
+      CClientDC dc(&grid);
+      CFont* pOld = dc.SelectObject(&TIV_AFX_DATA::GetData().fontNormal);
+      const int text = dc.GetTextExtent(CString("号码(2000000)")).cx;
+      dc.SelectObject(pOld);
+      EXPECT_LE(text + 4, grid.GetColWidth(0));
+      int before = 0;
+      for (int c = 0; c < 7; ++c) before += grid.GetColWidth(c);
+      CRect area;
+      ::GetWindowRect(::GetDlgItem(hDlg, 10944), &area);
+      EXPECT_LE(before, area.Width());
+      EXPECT_GE(grid.GetColWidth(1), 40) << "the name column keeps its room";
+    }
     struct Row {
       LONG row;
       const char* number;

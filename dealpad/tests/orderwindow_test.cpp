@@ -268,6 +268,54 @@ TEST_F(OrderWindowTest, ModesLayOutTheirRows) {
   }
 }
 
+// A screen that resizes its windows in proportion (resize mode 1), as the boards an order
+// dialog is opened from.
+class CProportionalScreen : public CWnd {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIV_GET_RESIZE_MODE) return 1;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// Opened from a screen that resizes in proportion: the account row still lays out at the
+// width the dialog gives it (the account window is made empty and sized afterwards), the
+// holder's name whole inside the dialog, after the combo.
+TEST_F(OrderWindowTest, TheAccountRowFitsWhenItsScreenResizesInProportion) {
+  CProportionalScreen screen;
+  ASSERT_TRUE(screen.CreateEx(0, AfxRegisterWndClass(0), "board", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+  main_->ownerScreen = &screen;
+  COrderDlg& dlg = Open(0, Info(if_, 2));
+  CMiniOrderWnd& wnd = dlg.MiniWnd();
+  dlg.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Pump();
+  CRect client, account, combo, name;
+  dlg.GetClientRect(&client);
+  dlg.ClientToScreen(&client);
+  wnd.AccountWnd().GetWindowRect(&account);
+  CWnd* pCombo = wnd.AccountWnd().GetDlgItem(IDC_ACCWND_COMBO);
+  CWnd* pName = wnd.AccountWnd().GetDlgItem(IDC_ACCWND_NAME);
+  ASSERT_TRUE(pCombo && pName);
+  pCombo->GetWindowRect(&combo);
+  pName->GetWindowRect(&name);
+  EXPECT_LE(account.right, client.right);
+  EXPECT_GT(combo.Width(), 40) << "the combo shows the account number";
+  EXPECT_GE(name.left, combo.right) << "the name after the combo";
+  EXPECT_LE(name.right, client.right) << "the name inside the dialog";
+  const CString holder = "演示投资者一";
+  CClientDC dc(pName);
+  CFont* pOld = pName->GetFont() ? dc.SelectObject(pName->GetFont()) : nullptr;
+  const int need = dc.GetTextExtent(holder, holder.GetLength()).cx;
+  if (pOld) dc.SelectObject(pOld);
+  EXPECT_LE(need + 4, name.Width()) << "the holder's name whole";
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(dlg.GetSafeHwnd(), ShotPath("order_dialog_proportional_screen")));
+  main_->ownerScreen = nullptr;
+  dlg.DestroyWindow();
+  delete dlg_;
+  dlg_ = nullptr;
+  screen.DestroyWindow();
+}
+
 TEST_F(OrderWindowTest, OtherSideButtonTurnsTheOrderRound) {
   COrderDlg& dlg = Open(0, Info(if_));
   CMiniOrderWnd& wnd = dlg.MiniWnd();

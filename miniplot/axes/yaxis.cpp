@@ -174,16 +174,7 @@ void CYAxisAction::Draw(CGDIpGraph* pGraph) {
       drawLabel(tick, cSide);
     }
   }
-  auto grouped = [](long long v) {
-    std::string digits = std::to_string(v);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
-    return digits;
-  };
-  if (m_dUnit > 1) {
-    CString text;
-    text.Format("x%s", grouped(static_cast<long long>(m_dUnit)).c_str());
-    DrawUnitBox(pGraph, rc, text, cSide == 'B' || cSide == 'L', 4, &axis);
-  }
+  if (m_dUnit > 1) DrawUnitBox(pGraph, rc, UnitText(m_dUnit, true), cSide == 'B' || cSide == 'L', 4, &axis);
   for (INT_PTR i = 0; i < m_arSecondTicks.GetSize(); ++i) {
     const CVDSPInfo& tick = m_arSecondTicks[i];
     if (tick.strText.IsEmpty()) {
@@ -193,11 +184,35 @@ void CYAxisAction::Draw(CGDIpGraph* pGraph) {
     DrawTickMark(pGraph, rc, tick.fPos, &axis, 'L', 7);
     drawLabel(tick, 'L');
   }
-  if (m_dSecondUnit > 1) {
-    CString text;
-    text.Format("X%d", static_cast<int>(m_dSecondUnit));
-    DrawUnitBox(pGraph, rc, text, true, 2, &axis);
+  if (m_dSecondUnit > 1) DrawUnitBox(pGraph, rc, UnitText(m_dSecondUnit, false), true, 2, &axis);
+}
+
+CString CYAxisAction::UnitText(double dUnit, bool bPrimary) {
+  CString text;
+  if (!bPrimary) {
+    text.Format("X%d", static_cast<int>(dUnit));
+    return text;
   }
+  std::string digits = std::to_string(static_cast<long long>(dUnit));
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+  text.Format("x%s", digits.c_str());
+  return text;
+}
+
+float CYAxisAction::NeededStripWidth(CGDIpGraph* pGraph) const {
+  float widest = 0;
+  auto measure = [&](const CString& text, char cKind, float extra) {
+    if (text.IsEmpty()) return;
+    Gdiplus::RectF size;
+    pGraph->MeasureText(&size, text, cKind);
+    widest = std::max(widest, size.Width + extra);
+  };
+  for (INT_PTR i = 0; i < m_arTicks.GetSize(); ++i) measure(m_arTicks[i].strText, m_arTicks[i].cKind, 0);
+  for (INT_PTR i = 0; i < m_arSecondTicks.GetSize(); ++i)
+    measure(m_arSecondTicks[i].strText, m_arSecondTicks[i].cKind, 0);
+  if (m_dUnit > 1) measure(UnitText(m_dUnit, true), '0', 4);
+  if (m_dSecondUnit > 1) measure(UnitText(m_dSecondUnit, false), '0', 4);
+  return widest > 0 ? widest + 7 + 2 : 0;
 }
 
 }  // namespace miniplot

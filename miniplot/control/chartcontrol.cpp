@@ -161,6 +161,20 @@ void CChartControl::PaneChanged(CSubCanvas* pSubCanvas) {
   if (GetSafeHwnd()) InvalidateRect(&pSubCanvas->m_rcPane, FALSE);
 }
 
+namespace {
+
+// The widest strip the y axes of a tree need.
+float NeededYAxisStrip(CAction* pAction, CGDIpGraph* pGraph) {
+  if (!pAction) return 0;
+  float needed = 0;
+  if (const auto* pAxis = dynamic_cast<const CYAxisAction*>(pAction)) needed = pAxis->NeededStripWidth(pGraph);
+  for (INT_PTR i = 0; i < pAction->m_arChild.GetSize(); ++i)
+    needed = std::max(needed, NeededYAxisStrip(pAction->m_arChild[i], pGraph));
+  return needed;
+}
+
+}  // namespace
+
 void CChartControl::RenderChangedPanes(CDC& mem) {
   // Everything of the tree is drawn again in order, clipped to the panes' rectangles; what
   // is drawn with its own clip inside a pane (the smoothed series) meets no other clip.
@@ -175,6 +189,7 @@ void CChartControl::RenderChangedPanes(CDC& mem) {
   {
     CGDIpGraph graph(mem.GetSafeHdc(), m_pCanvas->m_clrBack, m_pCanvas->GetFont(), m_pCanvas->m_clrFont,
                      m_pCanvas->m_nXAxisHeight, m_pCanvas->m_nYAxisWidth, m_pCanvas->m_nYAxisSide);
+    if (m_fYAxisStrip > 0) graph.m_fYAxisWidth = m_fYAxisStrip;
     graph.m_nMarginLeft = m_pCanvas->m_nMarginLeft;
     graph.m_nMarginTop = m_pCanvas->m_nMarginTop;
     graph.m_nMarginRight = m_pCanvas->m_nMarginRight;
@@ -259,7 +274,20 @@ void CChartControl::OnPaint() {
         m_fCharWidth = graph.m_fCharWidth;
         m_fCharHeight = graph.m_fCharHeight;
         if (m_bRelayout == 1) m_pCanvas->CalcSubCanvasRgn(&graph);
-        if (!m_pRootAction) m_pRootAction = m_pCanvas->CreateAction(rc, &graph);
+        if (!m_pRootAction) {
+          m_pRootAction = m_pCanvas->CreateAction(rc, &graph);
+          // Labels or a multiplier box wider than the strip widen it, and the panes are laid
+          // out on the wider strip.
+          const float needed = NeededYAxisStrip(m_pRootAction, &graph);
+          if (m_pRootAction && needed > graph.m_fYAxisWidth) {
+            graph.m_fYAxisWidth = needed;
+            delete m_pRootAction;
+            m_pRootAction = m_pCanvas->CreateAction(rc, &graph);
+          }
+          m_fYAxisStrip = graph.m_fYAxisWidth;
+        } else if (m_fYAxisStrip > 0) {
+          graph.m_fYAxisWidth = m_fYAxisStrip;
+        }
         if (m_pRootAction) {
           m_pRootAction->Walk(&graph);
         } else {
@@ -285,6 +313,10 @@ void CChartControl::OnPaint() {
   if (m_pCanvas->m_pXAxis) m_pCanvas->m_pXAxis->SetScrolled(0);
 }
 
+float CChartControl::GetYAxisStripWidth() const {
+  return m_fYAxisStrip > 0 ? m_fYAxisStrip : m_fCharWidth * static_cast<float>(m_pCanvas->m_nYAxisWidth) + 7;
+}
+
 bool CChartControl::CrossLineAllowed() const {
   const CXAxisBase* pAxis = m_pCanvas->m_pXAxis;
   return pAxis && pAxis->m_nKind != XAXIS_TEXT && pAxis->m_nKind != XAXIS_PIE && m_pCanvas->GetContentCount() > 0;
@@ -293,8 +325,7 @@ bool CChartControl::CrossLineAllowed() const {
 void CChartControl::SetDrawMode(CDC& dc, CPoint& point, CRect& rect) {
   // The plot without its y-axis strips: the tooltips of the y values sit in the strips.
   m_pCanvas->GetCanvasRect(&rect);
-  ExcludeYAxisStrip(m_fCharWidth * static_cast<float>(m_pCanvas->m_nYAxisWidth) + 7, m_pCanvas->m_nYAxisSide, &rect,
-                    0);
+  ExcludeYAxisStrip(GetYAxisStripWidth(), m_pCanvas->m_nYAxisSide, &rect, 0);
   if (point.x != -1 || point.y != -1) {
     point.y = std::clamp<LONG>(point.y, rect.top, std::max(rect.top, rect.bottom - 1));
     point.x = std::clamp<LONG>(point.x, rect.left, std::max(rect.left, rect.right));
@@ -364,7 +395,7 @@ void CChartControl::SetCrossLine(CRect rect, CPoint point) {
   if (!CrossLineAllowed() || (point.x == -1 && point.y == -1)) return;
   const float h = m_fCharHeight / 2;
   const int side = m_pCanvas->m_nYAxisSide;
-  const float tipWidth = static_cast<float>(m_pCanvas->m_nYAxisWidth) * m_fCharWidth;
+  const float tipWidth = GetYAxisStripWidth() - 7;
   if (m_nCrossParts & 1) {
     bool rightPlaced = false;
     if (side & 1) {

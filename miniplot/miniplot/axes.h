@@ -187,6 +187,12 @@ class MINIPLOT_API CYAxisAction : public CAxisAction {
   double m_dSecondUnit;
   CArray<CVDSPInfo, const CVDSPInfo&> m_arSecondTicks;
 
+  // The strip width its labels and multiplier boxes need (labels 7 pixels off the plot,
+  // 2 more to the edge).
+  float NeededStripWidth(CGDIpGraph* pGraph) const;
+  // The multiplier box's text: "x1,000" for the primary scale, "X1000" for the secondary.
+  static CString UnitText(double dUnit, bool bPrimary);
+
  private:
   void DrawUnitBox(CGDIpGraph* pGraph, const CRect& rect, const CString& text, bool left, int nLift,
                    Gdiplus::Pen* pPen);

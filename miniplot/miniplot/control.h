@@ -161,6 +161,10 @@ class MINIPLOT_API CChartControl : public CWnd {
   COLORREF m_clrScrollFace = RGB(192, 192, 192);
   float m_fCharWidth = 0;
   float m_fCharHeight = 0;
+  // The y-axis strip of the last rendering in pixels: the canvas width in characters, or
+  // wider where labels or a multiplier box need it (0 before the first rendering).
+  float m_fYAxisStrip = 0;
+  float GetYAxisStripWidth() const;
   float m_fLastXTipWidth = 0;
   CPosDSP* m_pXTip = nullptr;
   CPosDSP* m_pRightTip = nullptr;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "miniplot/miniplot.h"
 #include "platform/clock.h"
@@ -87,8 +88,7 @@ class ChartTest : public ::testing::Test {
   // The plot without the y-axis strips: where the panes and the cross line are.
   CRect Inner() const {
     CRect rc = Plot();
-    ExcludeYAxisStrip(chart_->m_fCharWidth * static_cast<float>(canvas_->GetYAxisWidth()) + 7, canvas_->GetYAxisSide(),
-                      &rc, 0);
+    ExcludeYAxisStrip(chart_->GetYAxisStripWidth(), canvas_->GetYAxisSide(), &rc, 0);
     return rc;
   }
   CPoint Screen(CPoint client) const {
@@ -131,6 +131,51 @@ TEST_F(ChartTest, WithoutAxisOrContentsOnlyBackgroundAndFrameAndNoCrossLine) {
   // The frame's bottom edge, in the grid colour, runs along the x-axis strip.
   const CRect plot = Plot();
   EXPECT_EQ(At(CPoint(plot.left + 100, plot.bottom)), canvas_->GetGridColor());
+}
+
+// A value axis five characters wide, as the profit charts set it, on the left: a scale in
+// ten thousands puts its box "x10,000" and labels like "-50.00" on the screen whole, inside
+// the control, where the strip of five characters cut them at the control's left edge.
+TEST_F(ChartTest, AScaleWiderThanItsAxisWidensTheStripAndShowsWhole) {
+  canvas_->SetXAxisType(XAXIS_VALUE, 0, YAXIS_LEFT);
+  canvas_->SetXAxisValueInfo(0, 1, 0);
+  canvas_->SetYAxisWidth(5);
+  canvas_->SetMargin(0, 20, 20, 0);
+  canvas_->SetBkColor(RGB(0, 0, 0));
+  canvas_->SetFontColor(RGB(255, 255, 255));
+  const COLORREF grid = RGB(0, 200, 0);
+  canvas_->SetGridColor(grid);
+  CContent* pl = canvas_->AddContent(CONTENT_LINE, "PL", "P&L", 0, 1, 0);
+  pl->SetUseYUnit(1);
+  pl->SetValueInfo(2, 1, 0);
+  pl->SetColor(RGB(255, 0, 0), 0, 0, 0);
+  for (int x = 3000; x <= 4000; x += 50) pl->AddPoint(x, (x - 3500) * 1000.0, "", 0, 0, 0);
+  canvas_->SetChartChange(0, 1);
+  Paint();
+  const CRect plot = Plot();
+  // The strip: from the control's left edge to the inner plot, as wide as the box needs.
+  const CRect inner = Inner();
+  EXPECT_GT(inner.left - plot.left, chart_->m_fCharWidth * 5 + 7) << "wider than five characters";
+  // The box's frame: two vertical runs of the grid colour low in the strip, the left one
+  // inside the control.
+  std::vector<int> sides;
+  for (int x = 0; x < inner.left; ++x) {
+    int run = 0, longest = 0;
+    for (int y = plot.bottom - 40; y < plot.bottom; ++y) {
+      run = At(CPoint(x, y)) == grid ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest >= 8 && longest < 30) sides.push_back(x);
+  }
+  ASSERT_GE(sides.size(), 2u) << "the box's left and right sides";
+  EXPECT_GE(sides.front(), 1) << "the box inside the control";
+  // No text or frame in the control's first column: nothing is cut at the edge.
+  int atEdge = 0;
+  for (int y = plot.top; y < plot.bottom; ++y) atEdge += At(CPoint(0, y)) != RGB(0, 0, 0) ? 1 : 0;
+  EXPECT_EQ(atEdge, 0);
+  const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(chart_->GetSafeHwnd(), (dir / "value-axis-in-ten-thousands.png").string()));
 }
 
 TEST_F(ChartTest, ThePressedPointIsClampedAndTheLineGoesOnRelease) {

@@ -531,6 +531,8 @@ bool DefaultAnswers(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* 
 
 namespace platform {
 
+HFONT NonClientCaptionFont() { return gdi::CaptionFont(); }
+
 void InitGdi() {
   static std::once_flag once;
   std::call_once(once, [] {

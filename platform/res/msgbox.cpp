@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog_internal.h"
+#include "platform/detail/gdi.h"
 #include "platform/detail/text.h"
 #include "platform/wingdi.h"
 #include "platform/winkernel.h"
@@ -260,6 +261,21 @@ void Layout(HWND dlg, Box* box) {
   int rowW = n * bw + (n - 1) * gap;
   int contentW = (hasIcon ? iconSize + margin : 0) + textW;
   int clientW = std::max(contentW, rowW) + 2 * margin;
+  // Wide enough for the whole caption beside the system icon and the close box.
+  char caption[256] = "";
+  const int captionLength = GetWindowText(dlg, caption, sizeof caption);
+  if (captionLength > 0) {
+    HDC cdc = CreateCompatibleDC(nullptr);
+    if (cdc) {
+      HGDIOBJ was = SelectObject(cdc, platform::NonClientCaptionFont());
+      SIZE s{0, 0};
+      GetTextExtentPoint32(cdc, caption, captionLength, &s);
+      SelectObject(cdc, was);
+      DeleteDC(cdc);
+      const int around = GetSystemMetrics(SM_CXSMICON) + 2 + 2 + 2 + GetSystemMetrics(SM_CXSIZE) + baseX;
+      clientW = std::max(clientW, static_cast<int>(s.cx) + around);
+    }
+  }
   int topH = std::max(textH, hasIcon ? iconSize : 0);
   int clientH = margin + topH + margin + bh + margin;
   int x = margin;

@@ -541,15 +541,25 @@ LRESULT CAccNoPassWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_rcOwn = CRect(0, 0, cs->cx, cs->cy);
         MoveControls(cs->cx);
         if (!m_pResizing) m_pResizing = new CResizingMan;
-        m_pResizing->CreateDefInfo(this, cs->cx, cs->cy);
+        m_bResizeRecorded = m_pResizing->CreateDefInfo(this, cs->cx, cs->cy);
       }
       Register(1);
       return 0;
     }
-    case WM_SIZE:
-      if (m_pResizing) m_pResizing->ChangeSize(LOWORD(lParam), HIWORD(lParam), 0);
-      else MoveControls(LOWORD(lParam));
+    case WM_SIZE: {
+      const int cx = LOWORD(lParam), cy = HIWORD(lParam);
+      if (m_pResizing && m_bResizeRecorded) {
+        m_pResizing->ChangeSize(cx, cy, 0);
+      } else {
+        MoveControls(cx);
+        // Made without a size: the proportions start from the first size it is given.
+        if (m_pResizing && cx > 0 && cy > 0) {
+          m_rcOwn = CRect(0, 0, cx, cy);
+          m_bResizeRecorded = m_pResizing->CreateDefInfo(this, cx, cy);
+        }
+      }
       break;
+    }
     case WM_SETFOCUS:
       if (m_bConfirmed && m_pCombo && m_pCombo->GetSafeHwnd()) m_pCombo->SetFocus();
       else if (m_edPassword.GetSafeHwnd()) SetFocusWnd(2);

@@ -266,6 +266,9 @@ class WIDGETPLUS_API CAccNoPassWnd : public CWnd, public CIFBaseControl {
   CResizingMan* m_pResizing;
   RECT m_rcOwn;
   int m_bOwnerResizes;
+  // The resizing manager holds the children at the own size (a window made empty is
+  // recorded at its first size instead).
+  int m_bResizeRecorded = 0;
   int m_nComboWidth;
   int m_bRegistered;
 };

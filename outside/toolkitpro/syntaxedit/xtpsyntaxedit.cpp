@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/afxext.h"
 #include "platform/winclipboard.h"
 #include "platform/winglobal.h"
 
@@ -98,6 +99,23 @@ BOOL CXTPSyntaxEditCtrl::SetEditFont(const LOGFONT& font) {
     Invalidate(FALSE);
   }
   return TRUE;
+}
+
+void CXTPSyntaxEditCtrl::RefreshSchema() {
+  if (GetSafeHwnd() == nullptr) return;
+  UpdateCaret();
+  Invalidate(FALSE);
+}
+
+void CXTPSyntaxEditCtrl::SetTabSize(int nTabSize) {
+  const int caret = ColumnToOffset(m_caret.nLine, m_caret.nCol);
+  const int anchor = ColumnToOffset(m_anchor.nLine, m_anchor.nCol);
+  const int caretBeyond = std::max(0, m_caret.nCol - GetLineLength(m_caret.nLine));
+  const int anchorBeyond = std::max(0, m_anchor.nCol - GetLineLength(m_anchor.nLine));
+  m_schema.SetTabSize(nTabSize);
+  m_caret.nCol = OffsetToColumn(m_caret.nLine, caret) + caretBeyond;
+  m_anchor.nCol = OffsetToColumn(m_anchor.nLine, anchor) + anchorBeyond;
+  RefreshSchema();
 }
 
 BOOL CXTPSyntaxEditCtrl::GetEditFont(LOGFONT& font) const {
@@ -648,6 +666,14 @@ XTPSyntaxEditToken CXTPSyntaxEditCtrl::GetTokenAt(int nLine, int nCol) {
   return xtpEditTokenText;
 }
 
+void CXTPSyntaxEditCtrl::GetLineTokens(int nLine, std::vector<XTP_EDIT_TOKEN>& tokens) {
+  tokens.clear();
+  if (nLine < 0 || nLine >= GetLineCount()) return;
+  ComputeStatesTo(nLine);
+  bool inComment = m_startsInComment[static_cast<size_t>(nLine)] != 0;
+  m_schema.Lex(m_lines[static_cast<size_t>(nLine)], inComment, tokens);
+}
+
 void CXTPSyntaxEditCtrl::DrawLine(CDC* pDC, int nLine, int y, const CRect& client) {
   const std::string& s = m_lines[static_cast<size_t>(nLine)];
   const int left = GetTextLeft();
@@ -1137,6 +1163,9 @@ BEGIN_MESSAGE_MAP(CXTPSyntaxEditView, CView)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
+  ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+  ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+  ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CXTPSyntaxEditView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 void CXTPSyntaxEditView::OnDraw(CDC*) {}
@@ -1164,4 +1193,323 @@ BOOL CXTPSyntaxEditView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return TRUE;
   }
   return CView::OnNotify(wParam, lParam, pResult);
+}
+
+// ---- Printing --------------------------------------------------------------------------------
+
+namespace {
+
+int MmToPixels(int mm, int dpi) { return ::MulDiv(mm * 10, dpi, 254); }
+
+int ScreenDpi() {
+  HDC dc = ::GetDC(nullptr);
+  const int dpi = dc != nullptr ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
+  if (dc != nullptr) ::ReleaseDC(nullptr, dc);
+  return dpi > 0 ? dpi : 96;
+}
+
+// The editor's font at a resolution (its height scaled from the screen's).
+BOOL MakeFontAt(CXTPSyntaxEditCtrl& edit, int dpi, double scale, CFont& font) {
+  LOGFONT lf{};
+  if (!edit.GetEditFont(lf)) return FALSE;
+  const double height = static_cast<double>(lf.lfHeight) * dpi / ScreenDpi() * scale;
+  lf.lfHeight = static_cast<LONG>(height < 0 ? height - 0.5 : height + 0.5);
+  if (lf.lfHeight == 0) lf.lfHeight = -1;
+  lf.lfWidth = 0;
+  return font.CreateFontIndirect(&lf);
+}
+
+}  // namespace
+
+CXTPSyntaxEditPrinter::CXTPSyntaxEditPrinter(CXTPSyntaxEditCtrl& edit, CDC* pDC, int nWidth, int nHeight, int nDpi)
+    : m_edit(edit), m_nWidth(std::max(1, nWidth)), m_nHeight(std::max(1, nHeight)), m_nDpi(std::max(1, nDpi)) {
+  const int side = MmToPixels(15, m_nDpi), top = MmToPixels(20, m_nDpi);
+  m_text.SetRect(side, top, m_nWidth - side, m_nHeight - top);
+  if (m_text.Width() < 1 || m_text.Height() < 1) m_text.SetRect(0, 0, m_nWidth, m_nHeight);
+  if (MakeFontAt(edit, m_nDpi, 1.0, m_font) && pDC != nullptr) {
+    CFont* old = pDC->SelectObject(&m_font);
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    m_nRowHeight = std::max<int>(1, tm.tmHeight + tm.tmExternalLeading);
+    m_nCharWidth = std::max<int>(1, pDC->GetTextExtent("x", 1).cx);
+    pDC->SelectObject(old);
+  }
+  m_nColumns = std::max(1, m_text.Width() / m_nCharWidth);
+  const int rowsPerPage = std::max(1, m_text.Height() / m_nRowHeight);
+  // The rows: each line, carried on to the next row where it passes the columns.
+  const int tab = edit.GetSchema().GetTabSize();
+  const std::vector<std::string>& lines = edit.GetLines();
+  std::vector<Row> rows;
+  for (int line = 0; line < static_cast<int>(lines.size()); ++line) {
+    const std::string& text = lines[static_cast<size_t>(line)];
+    const int n = static_cast<int>(text.size());
+    Row row{line, 0, 0, 0};
+    int col = 0;
+    for (int i = 0; i < n;) {
+      const int w = CharColumns(text, i, col, tab);
+      if (col + w - row.nStartColumn > m_nColumns && i > row.nFrom) {
+        row.nTo = i;
+        rows.push_back(row);
+        row = Row{line, i, i, col};
+      }
+      col += w;
+      i += CharBytes(text, i);
+    }
+    row.nTo = n;
+    rows.push_back(row);
+  }
+  for (size_t at = 0; at < rows.size(); at += static_cast<size_t>(rowsPerPage))
+    m_pages.emplace_back(rows.begin() + static_cast<std::ptrdiff_t>(at),
+                         rows.begin() + static_cast<std::ptrdiff_t>(std::min(rows.size(), at + static_cast<size_t>(rowsPerPage))));
+  if (m_pages.empty()) m_pages.emplace_back();
+}
+
+CXTPSyntaxEditPrinter::~CXTPSyntaxEditPrinter() = default;
+
+void CXTPSyntaxEditPrinter::DrawPage(CDC* pDC, int nPage, LPCSTR lpszName, const CRect& target) {
+  if (pDC == nullptr || nPage < 1 || nPage > GetPageCount()) return;
+  const double scale = static_cast<double>(target.Width()) / m_nWidth;
+  auto X = [&](int x) { return target.left + static_cast<int>(x * scale + 0.5); };
+  auto Y = [&](int y) { return target.top + static_cast<int>(y * scale + 0.5); };
+  CFont scaled;
+  CFont* font = &m_font;
+  if (scale != 1.0 && MakeFontAt(m_edit, m_nDpi, scale, scaled)) font = &scaled;
+  const CXTPSyntaxEditSchema& schema = m_edit.GetSchema();
+  const int tab = schema.GetTabSize();
+  const int saved = pDC->SaveDC();
+  pDC->SelectObject(font);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextAlign(TA_LEFT | TA_TOP);
+  std::vector<XTP_EDIT_TOKEN> tokens;
+  int tokensOf = -1;
+  const std::vector<std::string>& lines = m_edit.GetLines();
+  const std::vector<Row>& rows = m_pages[static_cast<size_t>(nPage) - 1];
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const Row& row = rows[r];
+    const std::string& text = lines[static_cast<size_t>(row.nLine)];
+    if (tokensOf != row.nLine) {
+      m_edit.GetLineTokens(row.nLine, tokens);
+      tokensOf = row.nLine;
+    }
+    const int y = m_text.top + static_cast<int>(r) * m_nRowHeight;
+    // Runs of one colour drawn with one call; blanks join a run, tabs end it.
+    int col = row.nStartColumn, runStart = -1, runCol = 0;
+    COLORREF runColor = 0;
+    size_t t = 0;
+    auto flush = [&](int end) {
+      if (runStart >= 0 && end > runStart) {
+        pDC->SetTextColor(runColor);
+        pDC->TextOut(X(m_text.left + (runCol - row.nStartColumn) * m_nCharWidth), Y(y), text.data() + runStart, end - runStart);
+      }
+      runStart = -1;
+    };
+    for (int i = row.nFrom; i < row.nTo;) {
+      while (t < tokens.size() && tokens[t].nStart + tokens[t].nLength <= i) ++t;
+      const COLORREF color = schema.GetColor(t < tokens.size() && tokens[t].nStart <= i ? tokens[t].kind : xtpEditTokenText);
+      const char ch = text[static_cast<size_t>(i)];
+      if (ch == '\t' || (ch == ' ' && runStart < 0)) {
+        flush(i);
+        col += CharColumns(text, i, col, tab);
+        ++i;
+        continue;
+      }
+      if (runStart < 0 || (ch != ' ' && color != runColor)) {
+        flush(i);
+        runStart = i;
+        runCol = col;
+        runColor = color;
+      }
+      col += CharColumns(text, i, col, tab);
+      i += CharBytes(text, i);
+    }
+    flush(row.nTo);
+  }
+  // The foot: the name at the left, the page at the right, 10 mm above the paper's edge.
+  pDC->SetTextColor(RGB(0, 0, 0));
+  const int foot = m_nHeight - MmToPixels(10, m_nDpi) - m_nRowHeight;
+  if (lpszName != nullptr && *lpszName != '\0') pDC->TextOut(X(m_text.left), Y(foot), lpszName);
+  CString page;
+  page.Format("第 %d 页，共 %d 页", nPage, GetPageCount());
+  pDC->SetTextAlign(TA_RIGHT | TA_TOP);
+  pDC->TextOut(X(m_text.right), Y(foot), page);
+  pDC->RestoreDC(saved);
+}
+
+CString CXTPSyntaxEditView::GetPrintName() {
+  CDocument* pDoc = GetDocument();
+  return pDoc != nullptr ? pDoc->GetTitle() : CString();
+}
+
+BOOL CXTPSyntaxEditView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CXTPSyntaxEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
+  m_pPrinter = std::make_unique<CXTPSyntaxEditPrinter>(*m_pEdit, pDC, pDC->GetDeviceCaps(HORZRES),
+                                                       pDC->GetDeviceCaps(VERTRES), pDC->GetDeviceCaps(LOGPIXELSY));
+  pInfo->SetMaxPage(static_cast<UINT>(m_pPrinter->GetPageCount()));
+}
+
+void CXTPSyntaxEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+  if (m_pPrinter == nullptr) return;
+  const CString name = GetPrintName();
+  m_pPrinter->DrawPage(pDC, static_cast<int>(pInfo->m_nCurPage), name,
+                       CRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES)));
+}
+
+void CXTPSyntaxEditView::OnEndPrinting(CDC*, CPrintInfo*) { m_pPrinter.reset(); }
+
+// ---- Print preview ---------------------------------------------------------------------------
+
+namespace {
+
+// The preview: a bar of buttons over the page, scaled to the window, on grey.
+class CPreviewWnd : public CWnd {
+ public:
+  enum { kPrint = 101, kPrevious = 102, kNext = 103, kClose = 104 };
+  CPreviewWnd(CXTPSyntaxEditPrinter& printer, const CString& name) : m_printer(printer), m_name(name) {}
+  int GetPage() const { return m_nPage; }
+  // The page's rectangle in the client area.
+  CRect PageRect() {
+    CRect client;
+    GetClientRect(&client);
+    client.top += kBarHeight;
+    client.DeflateRect(10, 10);
+    if (client.Width() < 1 || client.Height() < 1) return CRect();
+    const double sx = static_cast<double>(client.Width()) / m_printer.GetWidth();
+    const double sy = static_cast<double>(client.Height()) / m_printer.GetHeight();
+    const double scale = std::min(sx, sy);
+    const int w = static_cast<int>(m_printer.GetWidth() * scale), h = static_cast<int>(m_printer.GetHeight() * scale);
+    const int x = client.left + (client.Width() - w) / 2, y = client.top + (client.Height() - h) / 2;
+    return CRect(x, y, x + w, y + h);
+  }
+  void ShowPage(int nPage) {
+    m_nPage = std::clamp(nPage, 1, m_printer.GetPageCount());
+    m_previous.EnableWindow(m_nPage > 1);
+    m_next.EnableWindow(m_nPage < m_printer.GetPageCount());
+    Invalidate(FALSE);
+  }
+
+ protected:
+  static constexpr int kBarHeight = 32;
+  afx_msg int OnCreate(LPCREATESTRUCT cs) {
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    struct Item {
+      CButton& button;
+      const char* text;
+      int id;
+    } items[] = {{m_print, "打印(&P)...", kPrint}, {m_previous, "上一页(&V)", kPrevious}, {m_next, "下一页(&N)", kNext},
+                 {m_close, "关闭(&C)", kClose}};
+    int x = 6;
+    HGDIOBJ font = ::GetStockObject(DEFAULT_GUI_FONT);
+    for (Item& item : items) {
+      if (!item.button.Create(item.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(x, 4, x + 84, 28), this,
+                              static_cast<UINT>(item.id)))
+        return -1;
+      item.button.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      x += 90;
+    }
+    ShowPage(1);
+    return 0;
+  }
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+    CRect below = client;
+    below.top += kBarHeight;
+    memory.FillSolidRect(&below, RGB(128, 128, 128));
+    const CRect page = PageRect();
+    if (!page.IsRectEmpty()) {
+      memory.FillSolidRect(page.left + 3, page.top + 3, page.Width(), page.Height(), RGB(64, 64, 64));
+      memory.FillSolidRect(&page, RGB(255, 255, 255));
+      m_printer.DrawPage(&memory, m_nPage, m_name, page);
+    }
+    CString status;
+    status.Format("第 %d 页，共 %d 页", m_nPage, m_printer.GetPageCount());
+    memory.SetBkMode(TRANSPARENT);
+    memory.SelectStockObject(DEFAULT_GUI_FONT);
+    memory.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+    memory.TextOut(6 + 4 * 90 + 10, 10, status);
+    dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+  }
+  afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  afx_msg void OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    Invalidate(FALSE);
+  }
+  afx_msg void OnClose() { EndModalLoop(IDCANCEL); }
+  BOOL OnCommand(WPARAM wParam, LPARAM) override {
+    switch (LOWORD(wParam)) {
+      case kPrint: EndModalLoop(IDOK); return TRUE;
+      case kPrevious: ShowPage(m_nPage - 1); return TRUE;
+      case kNext: ShowPage(m_nPage + 1); return TRUE;
+      case kClose:
+      case IDCANCEL: EndModalLoop(IDCANCEL); return TRUE;
+    }
+    return FALSE;
+  }
+  BOOL PreTranslateMessage(MSG* pMsg) override {
+    if (pMsg->message == WM_KEYDOWN) {
+      switch (pMsg->wParam) {
+        case VK_ESCAPE: EndModalLoop(IDCANCEL); return TRUE;
+        case VK_PRIOR: ShowPage(m_nPage - 1); return TRUE;
+        case VK_NEXT: ShowPage(m_nPage + 1); return TRUE;
+      }
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+  }
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CXTPSyntaxEditPrinter& m_printer;
+  CString m_name;
+  int m_nPage = 1;
+  CButton m_print, m_previous, m_next, m_close;
+};
+
+BEGIN_MESSAGE_MAP(CPreviewWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_SIZE()
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+void CXTPSyntaxEditView::OnFilePrintPreview() {
+  CWinApp* app = AfxGetApp();
+  CDC printer;
+  if (app == nullptr || !app->CreatePrinterDC(printer)) {
+    AfxMessageBox("没有可用的打印机。", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  CXTPSyntaxEditPrinter layout(*m_pEdit, &printer, printer.GetDeviceCaps(HORZRES), printer.GetDeviceCaps(VERTRES),
+                               printer.GetDeviceCaps(LOGPIXELSY));
+  // Over the frame the view is in, at most 80 % of its work area.
+  CWnd* owner = GetTopLevelParent();
+  CRect area;
+  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+  CRect place(area.left + area.Width() / 10, area.top + area.Height() / 10, area.right - area.Width() / 10,
+              area.bottom - area.Height() / 10);
+  CPreviewWnd preview(layout, GetPrintName());
+  CString title = GetPrintName();
+  title += title.IsEmpty() ? "打印预览" : " - 打印预览";
+  LPCSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW));
+  if (!preview.CreateEx(WS_EX_DLGMODALFRAME, cls, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE,
+                        place, owner, 0))
+    return;
+  const BOOL enable = owner != nullptr && owner->IsWindowEnabled();
+  if (enable) owner->EnableWindow(FALSE);
+  const int result = preview.RunModalLoop(0);
+  if (enable) owner->EnableWindow(TRUE);
+  preview.DestroyWindow();
+  if (owner != nullptr) owner->SetActiveWindow();
+  if (result == IDOK) SendMessage(WM_COMMAND, ID_FILE_PRINT);
 }

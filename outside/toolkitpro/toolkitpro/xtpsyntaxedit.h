@@ -59,6 +59,14 @@ class TOOLKITPRO_API CXTPSyntaxEditSchema {
   CString GetCompletionOpen() const { return m_strOpen; }
   CString GetCompletionClose() const { return m_strClose; }
   BOOL IsKeyword(const char* p, int nLength) const;
+  // What the properties sheet changes; an edit control showing the schema takes it with
+  // RefreshSchema.
+  void SetColor(XTPSyntaxEditToken kind, COLORREF clr) { m_colors[kind] = clr; }
+  void SetBackColor(COLORREF clr) { m_clrBack = clr; }
+  void SetLineNumberColor(COLORREF clr) { m_clrLineNumbers = clr; }
+  void SetSelectionColor(COLORREF clr) { m_clrSelection = clr; }
+  // Clamped to 1 .. 16 columns.
+  void SetTabSize(int nTabSize) { m_nTabSize = nTabSize < 1 ? 1 : nTabSize > 16 ? 16 : nTabSize; }
   // The tokens of a line; bInComment says whether it starts inside a block comment and is
   // set to whether the next line does.
   void Lex(const std::string& line, bool& bInComment, std::vector<XTP_EDIT_TOKEN>& tokens) const;
@@ -156,6 +164,10 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
   BOOL Create(CWnd* pParent, const CRect& rect, UINT nID);
 
   CXTPSyntaxEditSchema& GetSchema() { return m_schema; }
+  // The window drawn again after a change of the schema's colours.
+  void RefreshSchema();
+  // The schema's tab size changed; the caret and the selection stay at their characters.
+  void SetTabSize(int nTabSize);
 
   // The text: lines joined with CR LF; setting it empties the undo history.
   void SetText(LPCSTR lpszText);
@@ -222,6 +234,8 @@ class TOOLKITPRO_API CXTPSyntaxEditCtrl : public CWnd {
 
   // The colour a line's column is drawn with (its token's), for checks of the colouring.
   XTPSyntaxEditToken GetTokenAt(int nLine, int nCol);
+  // The tokens of a line, from the state it starts in.
+  void GetLineTokens(int nLine, std::vector<XTP_EDIT_TOKEN>& tokens);
   // Row height and the width of a column in pixels; the left edge of the text.
   int GetRowHeight() const { return m_nRowHeight; }
   int GetCharWidth() const { return m_nCharWidth; }
@@ -337,7 +351,39 @@ class TOOLKITPRO_API CXTPSyntaxEditDoc : public CDocument {
   BOOL OnNewDocument() override;
 };
 
-// A view that holds the editor over its whole client area.
+// The pages of the editor's text on paper: the lines in the editor's font at the page's
+// resolution and in the schema's colours, inside margins of 15 mm (20 mm at the top), long
+// lines carried on below, the document's name and the page number in the foot.
+class TOOLKITPRO_API CXTPSyntaxEditPrinter {
+ public:
+  // The layout for a page of nWidth by nHeight pixels at nDpi pixels per inch.
+  CXTPSyntaxEditPrinter(CXTPSyntaxEditCtrl& edit, CDC* pDC, int nWidth, int nHeight, int nDpi);
+  ~CXTPSyntaxEditPrinter();
+  int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+  // Page nPage (1-based) onto the DC, with the name in its foot, the page's pixels scaled
+  // onto the target rectangle (the page itself when printing, smaller in the preview).
+  void DrawPage(CDC* pDC, int nPage, LPCSTR lpszName, const CRect& target);
+  int GetWidth() const { return m_nWidth; }
+  int GetHeight() const { return m_nHeight; }
+
+ private:
+  struct Row {
+    int nLine;           // the editor's line
+    int nFrom, nTo;      // its bytes on this row
+    int nStartColumn;    // the column the row begins at
+  };
+  CXTPSyntaxEditCtrl& m_edit;
+  CFont m_font;
+  int m_nWidth, m_nHeight, m_nDpi;
+  int m_nRowHeight = 1, m_nCharWidth = 1, m_nColumns = 1;
+  CRect m_text;
+  std::vector<std::vector<Row>> m_pages;
+};
+
+// A view that holds the editor over its whole client area. It prints the editor's text
+// (ID_FILE_PRINT through the print dialog, ID_FILE_PRINT_DIRECT on the application's
+// printer) and previews it (ID_FILE_PRINT_PREVIEW: the pages in a modal window with
+// 打印, 上一页, 下一页 and 关闭).
 class TOOLKITPRO_API CXTPSyntaxEditView : public CView {
   DECLARE_DYNCREATE(CXTPSyntaxEditView)
  public:
@@ -348,6 +394,14 @@ class TOOLKITPRO_API CXTPSyntaxEditView : public CView {
   CXTPSyntaxEditCtrl& GetEditCtrl() { return *m_pEdit; }
   void OnDraw(CDC* pDC) override;
 
+  // The name printed in the pages' foot: the document's title.
+  virtual CString GetPrintName();
+  BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+  void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+  void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+  afx_msg void OnFilePrintPreview();
+
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -357,4 +411,5 @@ class TOOLKITPRO_API CXTPSyntaxEditView : public CView {
   DECLARE_MESSAGE_MAP()
 
   std::unique_ptr<CXTPSyntaxEditCtrl> m_pEdit;
+  std::unique_ptr<CXTPSyntaxEditPrinter> m_pPrinter;  // while a job runs
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/detail/gdi.h"
 #include "testctl.h"
 
 namespace {
@@ -124,6 +125,28 @@ TEST_F(MessageBoxTest, LaidOutWithTextAboveARowOfButtons) {
   EXPECT_LE(std::abs((yes.left + cancel.right) / 2 - boxMid), 2);
   GetWindowRect(owner_, &ownerRect);
   EXPECT_LE(std::abs(boxMid - (ownerRect.left + ownerRect.right) / 2), 1);
+}
+
+// A short text under a long caption: the box widens so that the title bar holds the whole
+// caption beside the system icon and the close box.
+TEST_F(MessageBoxTest, TheCaptionFitsItsTitleBar) {
+  for (const char* caption : {"TivTrader(China)", "TivSpot Studio - 策略保存", "条件式编辑错误的提示窗口标题"}) {
+    RECT box{};
+    g_inside = [&](HWND b) {
+      GetWindowRect(b, &box);
+      platform::test::InjectKeyPress(VK_RETURN);
+    };
+    EXPECT_EQ(Show("好", caption, MB_OK), IDOK);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, platform::NonClientCaptionFont());
+    SIZE extent{};
+    GetTextExtentPoint32(dc, caption, static_cast<int>(strlen(caption)), &extent);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    const int titleRoom = (box.right - box.left) - 2 * GetSystemMetrics(SM_CXDLGFRAME) - GetSystemMetrics(SM_CXSMICON) -
+                          GetSystemMetrics(SM_CXSIZE) - 8;
+    EXPECT_GE(titleRoom, extent.cx) << caption;
+  }
 }
 
 // A box without a caption takes its owner's top-level window's, or the program's name.

@@ -36,6 +36,9 @@ PLATFORM_GDI_API std::vector<RECT> TakeDamage();
 // Marks a screen rectangle changed (for writers other than the rasteriser).
 PLATFORM_GDI_API void AddDamage(const RECT& screen);
 
+// The font window captions are drawn in (the window manager's non-client painting).
+PLATFORM_GDI_API HFONT NonClientCaptionFont();
+
 // Pixels of a bitmap (nullptr pixels for an unknown handle).
 PLATFORM_GDI_API PixelBuffer BitmapPixels(HBITMAP bitmap);
 // Pixels a DC draws into, and the device offset of its (0,0) in them; false for DCs
