@@ -15,6 +15,7 @@
 #include "platform/winclipboard.h"
 #include "platform/winglobal.h"
 #include "platform/winimm.h"
+#include "shown_colours.h"
 
 namespace color_edit_tests {
 
@@ -385,6 +386,28 @@ TEST_F(ColorEdit, TheEditorShowsKeywordsParenthesesAndTheSelection) {
   const fs::path dir = SCREENSHOT_DIR;
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(editor_->GetSafeHwnd(), (dir / "condition_expression_editor.png").string()));
+  ::HideCaret(editor_->GetSafeHwnd());  // it blinks
+  editor_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  PumpMessages();
+  // Each character's cell of the grid as it shows: keywords in the keyword colour, the other
+  // letters black, parentheses blue, the selected letter white on the selection colour.
+  auto colours = [this](int column) { return CellColours(editor_, column); };
+  const COLORREF white = RGB(255, 255, 255), keyword = RGB(250, 0, 0), black = RGB(0, 0, 0), blue = RGB(0, 0, 255);
+  const struct {
+    int column;
+    COLORREF back, ink;
+  } cells[] = {{0, white, black},   {2, white, keyword},  {3, white, keyword},         {4, white, keyword},
+               {6, white, blue},    {7, RGB(0, 0, 128), white}, {9, white, keyword}, {10, white, keyword},
+               {12, white, black},  {13, white, blue}};
+  for (const auto& c : cells) {
+    const std::set<COLORREF> seen = colours(c.column);
+    EXPECT_TRUE(seen.count(c.back) && seen.count(c.ink)) << "column " << c.column;
+    for (COLORREF other : {keyword, black, blue, RGB(0, 0, 128)})
+      if (other != c.back && other != c.ink) {
+        EXPECT_FALSE(seen.count(other)) << "column " << c.column << " shows " << other;
+      }
+  }
+  for (int column : {1, 5, 8, 14, 15}) EXPECT_EQ(colours(column), std::set<COLORREF>{white}) << "column " << column;
   editor_->SetColorizer(nullptr);
 }
 

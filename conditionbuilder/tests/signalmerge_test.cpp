@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "widgetlegacy/common.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "shown_colours.h"
 
 namespace signal_merge_tests {
 
@@ -290,6 +292,39 @@ TEST_F(SignalMerge, AWindowWithThreeItemsPictured) {
   const fs::path dir = SCREENSHOT_DIR;
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(window_->GetSafeHwnd(), (dir / "signal_merge_window.png").string()));
+  // Every item and the expanded item's two condition lines show their labels inside the tree:
+  // ink on the row's back colour (the selected row in the highlight colours, or on the face
+  // colour while the tree has no focus).
+  CTreeCtrl& tree = window_->GetTree();
+  CRect client;
+  tree.GetClientRect(&client);
+  std::vector<HTREEITEM> rows;
+  for (int i = 0; i < 3; ++i) rows.push_back(window_->GetEntry(i).node);
+  ASSERT_EQ(window_->GetEntry(0).lines.size(), 2u);
+  for (HTREEITEM line : window_->GetEntry(0).lines) rows.push_back(line);
+  for (HTREEITEM row : rows) {
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(row, &label, TRUE));
+    CRect inside;
+    inside.IntersectRect(&label, &client);
+    EXPECT_EQ(inside, label) << tree.GetItemText(row).GetString() << " lies inside the tree";
+    label.DeflateRect(1, 1);
+    const std::set<COLORREF> seen = ShownColours(&tree, label);
+    const bool selected = tree.GetSelectedItem() == row;
+    const bool focused = ::GetFocus() == tree.GetSafeHwnd();
+    const COLORREF back = ::GetSysColor(!selected ? COLOR_WINDOW : focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+    const COLORREF ink = ::GetSysColor(selected && focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    std::string shown;
+    for (COLORREF c : seen) shown += " " + std::to_string(c);
+    EXPECT_TRUE(seen.count(back) && seen.count(ink)) << tree.GetItemText(row).GetString() << " selected " << selected << ":" << shown;
+  }
+  // The expression in the colours of its words: keywords red, parentheses blue, letters black.
+  CColorEditWnd* editor = window_->GetEditor();
+  const struct {
+    int column;
+    COLORREF ink;
+  } cells[] = {{0, RGB(0, 0, 0)}, {2, RGB(250, 0, 0)}, {6, RGB(0, 0, 255)}, {7, RGB(0, 0, 0)}, {9, RGB(250, 0, 0)}, {13, RGB(0, 0, 255)}};
+  for (const auto& c : cells) EXPECT_TRUE(CellColours(editor, c.column).count(c.ink)) << "column " << c.column;
 }
 
 }  // namespace signal_merge_tests

@@ -402,6 +402,31 @@ TEST_F(OrderTabTest, PictureOfTheSections) {
   owner_.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(owner_.GetSafeHwnd(), ShotPath("order_tab_sections")));
+  // On the screen: each strip's selected tab in its section's colour (buy red, sell blue, the
+  // others green, the start the skin's selected colour), the other tabs in the skin's normal
+  // colour, and the section's panel colour below the row.
+  const CONTROL_SKIN_COLOR* skin = CONTROL_SKIN_COLOR::GetInstance();
+  const TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
+  const struct {
+    COLORREF selected, back;
+  } looks[] = {{0x504FFD, data.clrOrderPanelRed},   {0xE9A443, data.clrOrderPanelBlue}, {0x52AE01, data.clrOrderPanelGreen},
+               {0x23B074, data.clrOrderPanelGreen}, {skin->GetTabColor(3, 1), CLR_INVALID}};
+  for (unsigned s = 0; s <= 4; ++s) {
+    CXTFlatJumunTab& t = *tabs_[s];
+    for (int item = 0; item < 3; ++item) {
+      CRect rect;
+      t.GetItemRect(item, &rect);
+      CPoint at(rect.left + 8, 5);
+      t.ClientToScreen(&at);
+      const COLORREF expected = item == t.GetCurSel() ? looks[s].selected : skin->GetTabColor(3, 0);
+      EXPECT_EQ(platform::test::ReadPixel(at.x, at.y), expected) << "section " << s << " tab " << item;
+    }
+    CPoint below(150, 40);
+    t.ClientToScreen(&below);
+    if (looks[s].back != CLR_INVALID) {
+      EXPECT_EQ(platform::test::ReadPixel(below.x, below.y), looks[s].back) << "section " << s;
+    }
+  }
 }
 
 }  // namespace

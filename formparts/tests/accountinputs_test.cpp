@@ -507,7 +507,8 @@ TEST_F(AccountInputsTest, AnUnconvertibleSettingEndsTheReading) {
 
 // ---- A sheet of the design views for people to look at --------------------------------------
 
-TEST_F(AccountInputsTest, SheetOfTheDesignViews) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(AccountInputsTest, DISABLED_PictureSheetOfTheDesignViews) {
   ChinaTime china;
   platform::ManualClock clock(kMondayLocal);
   struct Row {

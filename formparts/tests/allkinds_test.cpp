@@ -570,7 +570,8 @@ TEST_F(AllKindsTest, CopiesAndClonesKeepWhatTheirClassCopies) {
   }
 }
 
-TEST_F(AllKindsTest, PictureOfTheFormInTheDesignView) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(AllKindsTest, DISABLED_PictureOfTheFormInTheDesignView) {
   const std::string dir = "screenshots/formparts";
   std::filesystem::create_directories(dir);
   const CRect rect = form_.GetRect();

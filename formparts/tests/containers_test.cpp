@@ -554,7 +554,8 @@ TEST_F(ContainersTest, AScreenControlDrawsAFrameOnly) {
                         {50, 25, kPaper, "outside"}});
 }
 
-TEST_F(ContainersTest, PicturesOfTheFourStrips) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ContainersTest, DISABLED_PicturesOfTheFourStrips) {
   const std::string dir = "screenshots/formparts";
   std::filesystem::create_directories(dir);
   const struct {

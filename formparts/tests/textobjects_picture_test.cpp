@@ -70,7 +70,8 @@ CBaseEdit* Edit(int border, BOOL readOnly) {
   return e;
 }
 
-TEST(TextObjectsPicture, SheetOfLooks) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST(TextObjectsPicture, DISABLED_PictureSheetOfLooks) {
   textobjectstest::Canvas canvas(kWidth, kHeight);
   canvas.dc.FillSolidRect(0, 0, kWidth, kHeight, ::GetSysColor(COLOR_BTNFACE));
   Sheet sheet(canvas);

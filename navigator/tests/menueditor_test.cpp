@@ -310,7 +310,8 @@ TEST_F(MenuEditorTest, AScreenDraggedFromTheSearchIntoTheViewIsSavedAndReloadedB
   EXPECT_EQ(Field(info->pMainMenu[3].screenNo, 4), "0102");
 }
 
-TEST_F(MenuEditorTest, PicturesOfTheEditorWithASubMenuOpenAndOfThePropertySheet) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(MenuEditorTest, DISABLED_PicturesOfTheEditorWithASubMenuOpenAndOfThePropertySheet) {
   CMenuMakeWnd& make = Make(640, 420);
   make.m_pView->OnSelPopUp(0, 0, 0);
   make.m_pView->OnSelPopUp(2, 0, 0);

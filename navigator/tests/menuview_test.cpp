@@ -238,7 +238,8 @@ namespace menutest {
 namespace {
 
 // A picture for people to look at: two sub-menus open and the drop marker.
-TEST_F(MenuViewTest, PictureOfAViewWithTwoSubMenusAndTheDropMarker) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(MenuViewTest, DISABLED_PictureOfAViewWithTwoSubMenusAndTheDropMarker) {
   CMenuView& view = View(520, 300);
   WriteUserMenu("picture",
                 {Rec('P', "", "Quotes"), Rec('N', "0101", "Quote board"), Rec('N', "0102", "Order window"),

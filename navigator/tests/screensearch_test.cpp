@@ -291,7 +291,8 @@ namespace menutest {
 namespace {
 
 // A picture for people to look at: make mode with results, one of them marked.
-TEST_F(ScreenSearchTest, PictureOfMakeModeWithResults) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ScreenSearchTest, DISABLED_PictureOfMakeModeWithResults) {
   inMenu_ = {"0122"};
   CScreenSearch& search = Search(360, 420, 1);
   Type("01");

@@ -386,6 +386,29 @@ void Server::HandleFrame(Connection& c, const Frame& frame) {
               (state == '1' ? "running" : "stopped") + ", " + std::to_string(report.size() > 47 ? report.size() - 47 : 0) +
               " bytes of items");
   }
+  if (h.trCode == 4702 && answer.result == 0) {
+    // A strategy's order settings: who sent them for which symbol, and the settings fields of
+    // the text (price kinds, entry and exit settings, delay and modifications) as they came.
+    const std::string_view whole(frame.body);
+    const std::string_view upload = whole.size() > size_t(kAppHeaderSize) ? whole.substr(kAppHeaderSize) : std::string_view();
+    const std::string_view text = upload.size() > 23 ? upload.substr(23) : std::string_view();
+    auto field = [&text](size_t at, size_t n) {
+      return at + n <= text.size() ? std::string(text.substr(at, n)) : std::string("?");
+    };
+    auto trimmed = [](std::string s) {
+      while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+      return s;
+    };
+    std::string entry, exit;
+    for (size_t i = 0; i < 6; ++i) {
+      entry += (i ? " " : "") + field(174 + 6 * i, 6);
+      exit += (i ? " " : "") + field(210 + 6 * i, 6);
+    }
+    log_.Line(Name(c) + " order settings of " + trimmed(std::string(upload.substr(0, std::min<size_t>(15, upload.size())))) +
+              " for " + trimmed(field(64, 10)) + ", " + std::to_string(text.size()) + " bytes: kinds " + field(170, 2) +
+              "/" + field(172, 2) + ", entry " + entry + ", exit " + exit + ", delay " + field(246, 4) + ", modify " +
+              field(250, 6) + " " + field(256, 6));
+  }
 
   FrameHeader out;
   out.flags = h.flags & ~kFlagCompressed;

@@ -345,7 +345,8 @@ TEST_F(OpenFormula, AModeOutsideTheFourLeavesTheDialogWithoutLists) {
   EXPECT_EQ(Stored("OpenFormulaDlg", "KindMode"), "<none>");
 }
 
-TEST_F(OpenFormula, Pictures) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(OpenFormula, DISABLED_Pictures) {
   for (const char* name : {"Alpha", "Moving Average", "Bollinger"}) Formula(KIND_INDICATOR, name);
   Formula(KIND_INDICATOR, "Draft", false);
   Setting("LastOpenSelect", "Select_1", "Moving");

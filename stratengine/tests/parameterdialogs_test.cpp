@@ -136,7 +136,8 @@ TEST_F(ParameterDialogs, OptimisationSwitchedOffKeepsTheValueAndAPlainInputIsAVa
   EXPECT_EQ(input.value, "close");
 }
 
-TEST_F(ParameterDialogs, OptimisationPictures) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ParameterDialogs, DISABLED_PicturesOfTheOptimisationDialog) {
   for (int use : {1, 0}) {
     OptimizeInput entry{"period", use, 5.0, 1.0, 20.0, 0.25};
     CSignalOptimizeDlg dialog(frame_);
@@ -316,7 +317,8 @@ TEST_F(ParameterDialogs, OnlyModeZeroWritesTheDefaultsWhichReadBack) {
   EXPECT_EQ(Defaults().ChartKind, 2);
 }
 
-TEST_F(ParameterDialogs, ProfitChartPictures) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ParameterDialogs, DISABLED_PicturesOfTheProfitChartDialog) {
   CODE_INFO code = Code(2);
   PROFITCHART_INFO info = Defaults();
   info.DisplaySignal = 0;

@@ -281,7 +281,8 @@ TEST_F(AutomaticSheetsTest, OnePagesDefaultBoxWritesOnlyThatPagesKeys) {
   EXPECT_EQ(text.find("SR_Analysis_Line_HL"), std::string::npos) << text;
 }
 
-TEST_F(AutomaticSheetsTest, BothSheetsOnScreen) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(AutomaticSheetsTest, DISABLED_PicturesOfBothSheets) {
   const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "tools" / "automatic";
   std::filesystem::create_directories(dir);
   auto shoot = [&](auto& s, const char* prefix) {

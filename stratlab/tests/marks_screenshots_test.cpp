@@ -62,7 +62,8 @@ void Sheet(const std::string& file, const std::vector<Mark>& marks) {
   EXPECT_TRUE(platform::test::SaveBitmapToPng(sheet.bitmap(), dir + "/" + file)) << file;
 }
 
-TEST(MarkScreenshots, EveryPrimitiveAtThreeSizes) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST(MarkScreenshots, DISABLED_PicturesOfEveryPrimitiveAtThreeSizes) {
   Sheet("line_rows.png",
         {{"DrawUpArrow", [](CDC* d, int x, int y, int a, int b) { CDrawDC::DrawUpArrow(d, x, y, a, b); }, 20, 6},
          {"DrawDownArrow", [](CDC* d, int x, int y, int a, int b) { CDrawDC::DrawDownArrow(d, x, y, a, b); }, 20, 33},

@@ -173,7 +173,8 @@ TEST_F(ColumnDialogTest, AnUnwritableFileKeepsTheDialogOpen) {
   EXPECT_TRUE(stayed);
 }
 
-TEST_F(ColumnDialogTest, Picture) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ColumnDialogTest, DISABLED_PictureOfTheDialog) {
   Run([&](ScriptedColumnDialog& d) {
     d.GetAvailableList().SetSel(2, TRUE);
     d.ShowWindow(SW_SHOW);

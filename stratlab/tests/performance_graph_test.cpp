@@ -483,12 +483,14 @@ TEST_F(PerformanceGraphTest, PicturesOfTheGraphs) {
   // Forty daily bars over two months and a trade every other day.
   LONG day = 20240102;
   double total = 0;
+  std::vector<double> totals;
   for (int i = 0; i < 40; ++i) {
     const double r = ((i * 37) % 11) - 4.5;
     if (i % 2 == 1) {
       Trade(i % 4 == 1 ? 1 : -1, 3500, 3500 + 10 + i % 7, 3490 - i % 5, 3500 + r, r * 10, i % 4 == 1 ? 1 : -1);
       total += r * 10;
     }
+    totals.push_back(total);
     Bar(day, total);
     day = static_cast<LONG>(::GetNextDtimeBySec(day * 1e8, 86400) / 1e8);
   }
@@ -503,6 +505,33 @@ TEST_F(PerformanceGraphTest, PicturesOfTheGraphs) {
     view.SelectKind(shot.kind);
     view.SelectVariant(shot.variant);
     page_.Picture("graphs", shot.file);
+    if (shot.kind != 0 || shot.variant != 0) continue;
+    // The profit graph: the running total of every bar, a red line through each bar's place
+    // (its column, the total's height on the value axis), higher totals higher up.
+    auto* graph = dynamic_cast<CSimulationProfitGraph*>(view.GetGraph());
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetPointCount(), 40);
+    const CRect& axis = graph->GetRightAxisRect();
+    const CRect& plot = graph->GetPlotRect();
+    int drawn = 0;
+    for (int i = graph->GetFirstVisible(); i <= graph->GetLastVisible(); ++i) {
+      EXPECT_EQ(graph->GetValues()[i].y, totals[static_cast<size_t>(i)]) << i;
+      CPoint at(graph->GetPositions()[i].x,
+                graph->ValueToY(totals[static_cast<size_t>(i)], graph->GetValueLow(), graph->GetValueHigh(), axis.left,
+                                axis.top, axis.right, axis.bottom));
+      if (i > 0 && totals[static_cast<size_t>(i)] != totals[static_cast<size_t>(i - 1)]) {
+        const int previous = graph->ValueToY(totals[static_cast<size_t>(i - 1)], graph->GetValueLow(), graph->GetValueHigh(),
+                                             axis.left, axis.top, axis.right, axis.bottom);
+        EXPECT_EQ(at.y < previous, totals[static_cast<size_t>(i)] > totals[static_cast<size_t>(i - 1)]) << i;
+      }
+      // Outside the plot's clip, or the line's last point, which a line leaves out.
+      if (!CRect(plot.left + 2, plot.top + 1, plot.right, plot.bottom).PtInRect(at) || i == graph->GetPointCount() - 1) continue;
+      graph->ClientToScreen(&at);
+      at += CPoint(1, 1);  // the graph draws one pixel in from its client's corner
+      EXPECT_EQ(platform::test::ReadPixel(at.x, at.y), RGB(223, 2, 2)) << "bar " << i;
+      ++drawn;
+    }
+    EXPECT_GT(drawn, 20);
   }
 }
 

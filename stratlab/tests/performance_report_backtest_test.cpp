@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -109,10 +110,6 @@ class PerformanceBacktestTest : public LoadedCanvasTest {
     }
     return system;
   }
-  static std::string Money(double value) {
-    if (value == 0) return "0";
-    return legacykit::ConvertDoubleToString(value, 1, 0, 0, 1).GetString();
-  }
 };
 
 TEST_F(PerformanceBacktestTest, TheSummaryShowsTheEnginesFiguresAfterTheReportCommand) {
@@ -150,21 +147,50 @@ TEST_F(PerformanceBacktestTest, TheSummaryShowsTheEnginesFiguresAfterTheReportCo
     grid.QuickGetText(1, row, &text);
     return std::string(text.GetString());
   };
-  const STRATEGY_REPORT_BLOCK& all = report->AllTrades;
-  CString expected;
-  grid.FormatValue(&expected, all.NetProfit, 0, -1);
-  EXPECT_EQ(cell(0), all.NetProfit == 0 ? "0" : expected.GetString());
-  grid.FormatValue(&expected, all.GrossProfit, 0, -1);
-  EXPECT_EQ(cell(2), all.GrossProfit == 0 ? "0" : expected.GetString());
-  grid.FormatValue(&expected, all.GrossLoss, 0, -1);
-  EXPECT_EQ(cell(3), all.GrossLoss == 0 ? "0" : expected.GetString());
-  EXPECT_EQ(cell(8), Money(all.TotalTrades));
-  EXPECT_EQ(cell(9), Money(all.NumWinTrades));
-  EXPECT_EQ(cell(10), Money(all.NumLosTrades));
-  EXPECT_EQ(cell(16), Money(all.MaxConsecWinners));
-  EXPECT_EQ(cell(20), Money(all.MaxConsecLosers));
-  grid.FormatValue(&expected, all.MaxIDDrawDown, 0, -1);
-  EXPECT_EQ(cell(22), all.MaxIDDrawDown == 0 ? "0" : expected.GetString());
+  // The figures again from the trade list: one contract a trade at a unit of 1 and no costs,
+  // so a closed trade earns its price difference in its direction.
+  struct Figures {
+    double net = 0, gross_profit = 0, gross_loss = 0;
+    int trades = 0, winners = 0, losers = 0, most_winners = 0, most_losers = 0;
+  } f;
+  int run = 0;
+  ASSERT_NE(positions, nullptr);
+  for (INT_PTR i = 0; i < positions->GetSize(); ++i) {
+    const auto* position = static_cast<const POSITION_INFO*>(positions->GetAt(i));
+    for (INT_PTR k = 0; k < position->Cores->GetSize(); ++k) {
+      const auto* trade = static_cast<const POSITION_CORE*>(position->Cores->GetAt(k));
+      if (trade->ExitSignal == nullptr) continue;  // the open trade
+      const double profit = (trade->ExitSignal->Price - trade->EntrySignal->Price) * trade->Side * trade->Contracts;
+      ++f.trades;
+      f.net += profit;
+      if (profit > 0) {
+        f.gross_profit += profit;
+        ++f.winners;
+        run = run > 0 ? run + 1 : 1;
+      } else if (profit < 0) {
+        f.gross_loss += profit;
+        ++f.losers;
+        run = run < 0 ? run - 1 : -1;
+      }
+      f.most_winners = std::max(f.most_winners, run);
+      f.most_losers = std::max(f.most_losers, -run);
+    }
+  }
+  ASSERT_GT(f.winners, 0);
+  ASSERT_GT(f.losers, 0);
+  auto number = [&cell](int row) {
+    std::string text = cell(row);
+    std::erase(text, ',');
+    return std::stod(text);
+  };
+  EXPECT_NEAR(number(0), f.net, 0.5) << cell(0);
+  EXPECT_NEAR(number(2), f.gross_profit, 0.5) << cell(2);
+  EXPECT_NEAR(number(3), f.gross_loss, 0.5) << cell(3);
+  EXPECT_EQ(number(8), f.trades);
+  EXPECT_EQ(number(9), f.winners);
+  EXPECT_EQ(number(10), f.losers);
+  EXPECT_EQ(number(16), f.most_winners);
+  EXPECT_EQ(number(20), f.most_losers);
   CString name;
   grid.QuickGetText(0, 0, &name);
   EXPECT_EQ(std::string(name.GetString()), "总盈亏(元)");

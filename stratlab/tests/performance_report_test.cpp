@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart_fixture.h"
+#include "figure_colours.h"
 #include "formulacore/backtest.h"
 #include "legacykit.h"
 #include "platform/testing/capture.h"
@@ -507,6 +508,12 @@ TEST_F(PerformanceReportTest, PicturesOfTheSummaryPage) {
   window_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   platform::test::PumpMessages();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(window_->GetSafeHwnd(), (SummaryDir() / "summary.png").string()));
+  // On the screen the money figures show in the colours of their sign: the net result red
+  // when positive and blue when negative, the gross profit red, the gross loss blue, a 0 black.
+  using namespace figurecolours;
+  const int tinted = ExpectFigureColours(Grid(), {{1, 0, kSigned}, {1, 2, kProfit}, {1, 3, kLoss}, {2, 0, kSigned}, {2, 2, kProfit},
+                                                  {2, 3, kLoss}, {3, 0, kSigned}, {3, 2, kProfit}, {3, 3, kLoss}});
+  EXPECT_GT(tinted, 3) << "the fixture's figures are not all 0";
 
   basic_.MarketKind = '9';
   basic_.PriceScale = 0.0001;

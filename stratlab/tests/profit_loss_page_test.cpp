@@ -274,7 +274,8 @@ TEST_F(ProfitLossPageTest, TheSummariesAreLowerOnANarrowPage) {
   }
 }
 
-TEST_F(ProfitLossPageTest, PictureOfThePage) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ProfitLossPageTest, DISABLED_PictureOfThePage) {
   page_.Show();
   Click(Page().GetWinRunGrid(), 0, 1);
   page_.Picture("win-loss", "win_loss.png");

@@ -182,7 +182,8 @@ TEST_F(RegressionSheetTest, EachSheetClassOpensOnItsLastTab) {
   EXPECT_EQ(linear, 0);
 }
 
-TEST_F(RegressionSheetTest, BothPagesOnScreen) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(RegressionSheetTest, DISABLED_PicturesOfBothPages) {
   const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "tools" / "regression";
   std::filesystem::create_directories(dir);
   using Sheet = CStandardDevSheet;

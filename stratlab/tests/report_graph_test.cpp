@@ -643,7 +643,8 @@ TEST_F(GraphPrintTest, FailuresShowTheirMessages) {
 
 // ---- Pictures of each x-axis kind ---------------------------------------------------------
 
-TEST_F(GraphTest, PicturesOfEachAxisKind) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(GraphTest, DISABLED_PicturesOfEachAxisKind) {
   struct Case {
     const char* name;
     std::vector<Item> items;
@@ -668,7 +669,8 @@ TEST_F(GraphTest, PicturesOfEachAxisKind) {
   }
 }
 
-TEST_F(GraphTest, PictureWhileTracking) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(GraphTest, DISABLED_PictureWhileTracking) {
   TestGraph& graph = Make(graphtests::DailyItems(80));
   const CRect plot = graph.GetPlotRect();
   Mouse(WM_LBUTTONDOWN, graph.XOfIndex(30), plot.top + 120);

@@ -663,7 +663,8 @@ TEST_F(ResultGraphTest, EachGraphPrintsOnePageAndKeepsItsScreen) {
   fs::remove_all(folder);
 }
 
-TEST_F(ResultGraphTest, Pictures) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ResultGraphTest, DISABLED_Pictures) {
   std::vector<TRADE_RUN_RECORD> runs;
   std::vector<TRADE_POINT> trades;
   for (int i = 0; i < 80; ++i) {

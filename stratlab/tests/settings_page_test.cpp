@@ -316,7 +316,8 @@ TEST_F(SettingsPageTest, TheSpreadsheetCopyHoldsTheGridsOneUnderAnother) {
   EXPECT_EQ(er, 36) << "one past the last row";
 }
 
-TEST_F(SettingsPageTest, PictureOfThePage) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(SettingsPageTest, DISABLED_PictureOfThePage) {
   trade_.StopLoss = {1, 0, 2, 0};
   trade_.StopTrailing = {1, 1, 1, 15, 0, 0};
   trade_.StopEndOfDay = {1, 145500, 0};

@@ -506,7 +506,8 @@ TEST_F(ShowMeTest, RealFormulasRunAndAMarkedBarOpensTheDialog) {
 
 // ---- Pictures --------------------------------------------------------------------------------
 
-TEST_F(ShowMeTest, Pictures) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ShowMeTest, DISABLED_Pictures) {
   const std::string dir = std::string(SCREENSHOT_DIR) + "/showme";
   fs::create_directories(dir);
   LoadBars(90);

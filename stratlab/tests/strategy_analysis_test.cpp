@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "basekit/datetime.h"
+#include "figure_colours.h"
 #include "chart_fixture.h"
 #include "report_page_fixture.h"
 #include "formulacore/backtest.h"
@@ -419,7 +420,15 @@ TEST_F(StrategyPageTest, TheTextFormAndTheLayout) {
   EXPECT_EQ(Page().GetGrid().GetValueColumnWidth(1), Page().GetGrid().GetValueColumnWidth(3));
 }
 
-TEST_F(StrategyPageTest, PictureOfThePage) { page_.Picture("strategy", "strategy_outliers.png"); }
+TEST_F(StrategyPageTest, PictureOfThePage) {
+  page_.Picture("strategy", "strategy_outliers.png");
+  // The money figures in the colours of their kind, as the screen shows them.
+  using namespace figurecolours;
+  const int tinted =
+      ExpectFigureColours(Page().GetGrid(), {{1, 0, kSigned}, {1, 1, kProfit}, {1, 2, kLoss}, {2, 0, kSigned}, {2, 1, kProfit},
+                                             {2, 2, kLoss}, {3, 0, kSigned}, {3, 1, kProfit}, {3, 2, kLoss}});
+  EXPECT_GT(tinted, 3) << "the fixture's figures are not all 0";
+}
 
 }  // namespace
 }  // namespace strategy_analysis_test

@@ -206,6 +206,28 @@ class ThreeDimensionalGraphTest : public ::testing::Test {
     fs::create_directories(dir);
     EXPECT_TRUE(platform::test::CaptureWindowToPng(graph_->GetSafeHwnd(), (dir / name).string()));
   }
+  // Where a point of the records shows in the client area: the cube coordinates of the
+  // axis range, turned by the graph's rotations, seen 4.5 units away through its field of view.
+  CPoint Screen(float x, float y, float z) const {
+    const float* r = graph_->GetAxisRange();
+    const double u[3] = {(x - r[0]) / (r[1] - r[0]) - 0.5, (y - r[2]) / (r[3] - r[2]) - 0.5, (z - r[4]) / (r[5] - r[4]) - 0.5};
+    const double pi = std::acos(-1.0);
+    const double ay = graph_->GetRotation(1) * pi / 180, ax = graph_->GetRotation(0) * pi / 180;
+    // About y, then about x (the z rotation is 0).
+    const double x1 = u[0] * std::cos(ay) + u[2] * std::sin(ay), z1 = -u[0] * std::sin(ay) + u[2] * std::cos(ay);
+    const double y2 = u[1] * std::cos(ax) - z1 * std::sin(ax), z2 = u[1] * std::sin(ax) + z1 * std::cos(ax) - 4.5;
+    CRect client;
+    graph_->GetClientRect(&client);
+    const double f = 1 / std::tan(graph_->GetFieldOfView() * pi / 360), aspect = double(client.Width()) / client.Height();
+    const double nx = f / aspect * x1 / -z2, ny = f * y2 / -z2;
+    return CPoint(static_cast<int>(std::lround((nx + 1) / 2 * client.Width() - 0.5)),
+                  static_cast<int>(std::lround((1 - ny) / 2 * client.Height() - 0.5)));
+  }
+  COLORREF At(const std::vector<COLORREF>& pixels, CPoint p) const {
+    CRect client;
+    graph_->GetClientRect(&client);
+    return pixels[static_cast<size_t>(p.y * client.Width() + p.x)];
+  }
   bool Invalidated() const {
     CRect r;
     return graph_->GetUpdateRect(&r, FALSE) != FALSE;
@@ -238,6 +260,26 @@ TEST_F(ThreeDimensionalGraphTest, TheThreeByFourExampleAsSurfacePointsAndLines) 
   EXPECT_GT(ScaleColoured(surface), 5000);
   EXPECT_GT(Count(surface, kBlack), 300) << "the mesh";
 
+  // On a plane seen from above no cell hides another: each cell's first triangle (its corner,
+  // the next row's and the next point's) is flat in the scale colour of its corner's value,
+  // so its centre shows that colour, and every corner lies on the black mesh.
+  Fill(Make<C3DSurfaceGraph>(), 3, 4, [](int a, int b) { return a * 2.0 + b; });
+  const std::vector<COLORREF> plane = Paint();
+  const std::vector<GRAPH3D_SERIES>& s = graph_->GetSeries();
+  for (int a = 0; a + 1 < 3; ++a)
+    for (int b = 0; b + 1 < 4; ++b) {
+      const GRAPH3D_SERIES &p = s[a * 4 + b], &q = s[(a + 1) * 4 + b], &r = s[a * 4 + b + 1];
+      const CPoint centre = Screen((p.x + q.x + r.x) / 3, (p.y + q.y + r.y) / 3, (p.z + q.z + r.z) / 3);
+      EXPECT_EQ(At(plane, centre), graph_->ColorForValue(p.y)) << "cell " << a << "," << b << " at " << centre.x << "," << centre.y;
+    }
+  for (const GRAPH3D_SERIES& p : s) {
+    const CPoint at = Screen(p.x, p.y, p.z);
+    bool mesh = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) mesh = mesh || At(plane, at + CPoint(dx, dy)) == kBlack;
+    EXPECT_TRUE(mesh) << "corner " << p.x << "," << p.z << " at " << at.x << "," << at.y;
+  }
+
   // Points in the scale colour of their values.
   Fill(Make<COptimized3DPointGraph>(), 3, 4, Saddle);
   std::vector<COLORREF> points = Paint();
@@ -245,6 +287,10 @@ TEST_F(ThreeDimensionalGraphTest, TheThreeByFourExampleAsSurfacePointsAndLines) 
   const int coloured = ScaleColoured(points);
   EXPECT_GT(coloured, 12 * 20) << "twelve 6-pixel points";
   EXPECT_LT(coloured, 12 * 60);
+  for (const GRAPH3D_SERIES& p : graph_->GetSeries()) {
+    const CPoint at = Screen(p.x, p.y, p.z);
+    EXPECT_EQ(At(points, at), graph_->ColorForValue(p.y)) << "point " << p.x << "," << p.z << " at " << at.x << "," << at.y;
+  }
 
   // Three polylines in the three first colours of the seeded generator, on every repaint.
   Fill(Make<COptimized3DLineGraph>(), 3, 4, Saddle);

@@ -169,7 +169,8 @@ TEST_F(AccComboTest, MissingTableLeavesComboEmptyAndDisabled) {
   EXPECT_EQ(Combo().GetCurrKejaKind(), '0');
 }
 
-TEST_F(AccComboTest, Screenshot) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(AccComboTest, DISABLED_PicturesOfTheComboShutAndOpen) {
   CStatic name;
   name.Create("", WS_CHILD | WS_VISIBLE, CRect(180, 14, 320, 32), Host(), 77);
   Combo().SetAccountNameControl(&name);

@@ -181,7 +181,8 @@ TEST_F(AccWndTest, UnchangedModeKeepsConfirmationChangedModeClearsIt) {
   EXPECT_FALSE(w.IsWindowEnabled());
 }
 
-TEST_F(AccWndTest, Screenshot) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(AccWndTest, DISABLED_PictureOfTheAccountAndPasswordWindow) {
   Make(2, 1, 1, 0);
   Shot(Host(), "account_password_window");
 }

@@ -342,7 +342,8 @@ TEST_F(ColorEditWndTest, AccountEditMasksTheNumber) {
   EXPECT_STREQ(text, "___-__-______");
 }
 
-TEST_F(ColorEditWndTest, Picture) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ColorEditWndTest, DISABLED_PictureOfTheEditsInTheirLooks) {
   auto* a = Make<CColorEditWnd>(10, 10, 120, 22, 7464, 1);
   a->SetWindowTextA("25");
   auto* b = Make<CColorNumEdit>(10, 40, 140, 22, 7465, 1);

@@ -179,7 +179,8 @@ TEST_F(NumEditTest, EnterInRangeEditAppliesMinimumAndTellsParent) {
   EXPECT_EQ(Host()->commands.back().second, (LPARAM)e->GetSafeHwnd());
 }
 
-TEST_F(NumEditTest, Screenshot) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(NumEditTest, DISABLED_PictureOfTheTypedEdits) {
   auto a = Make<CEditIntNum>(101, 10);
   auto b = Make<CEditNumRange>(102, 150);
   auto c = Make<CVCRangeNumEdit>(103, 290);

@@ -4,6 +4,8 @@
 
 #include "basekit/kitdata.h"
 #include "mainframe_fixture.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 
 namespace {
 
@@ -140,7 +142,32 @@ TEST_F(OrderButtonTest, Screenshot) {
   COrderButton plain;
   plain.SetColorFace(RGB(200, 210, 230));
   plain.Create("图表", WS_CHILD | WS_VISIBLE, CRect(90, 50, 154, 78), Host(), 21);
+  platform::test::InjectMouseMove(5, 5);  // no button under the pointer
+  Pump();
   Shot(Host(), "order_buttons");
+  // On the screen each button shows its kind's frame, upper and lower halves and white (the
+  // plain one black) caption; the disabled buy button the disabled shades.
+  const struct {
+    CWnd* button;
+    COLORREF frame, upper, lower, text;
+  } looks[] = {{buttons[0].get(), 0x0E0DD9, 0x4E50FC, 0x2828FE, 0xFFFFFF}, {buttons[1].get(), 0xB8700B, 0xE9A443, 0xD08C21, 0xFFFFFF},
+               {buttons[2].get(), 0x306400, 0x54AF00, 0x458F00, 0xFFFFFF}, {buttons[3].get(), 0x0E5F39, 0x23B074, 0x278559, 0xFFFFFF},
+               {buttons[4].get(), 0xADADAC, 0xFFFFFF, 0xF3F3F3, 0x000000}, {off.get(), 0xADADAC, 0xFFFFFF, 0xF3F3F3, 0xDDDDDD}};
+  for (const auto& look : looks) {
+    CRect r;
+    look.button->GetWindowRect(&r);
+    CString caption;
+    look.button->GetWindowText(caption);
+    SCOPED_TRACE(caption.GetString());
+    EXPECT_EQ(platform::test::ReadPixel(r.left + r.Width() / 2, r.top), look.frame) << "top edge";
+    EXPECT_EQ(platform::test::ReadPixel(r.left, r.top + r.Height() / 2), look.frame) << "left edge";
+    EXPECT_EQ(platform::test::ReadPixel(r.left + 3, r.top + 3), look.upper);
+    EXPECT_EQ(platform::test::ReadPixel(r.right - 4, r.bottom - 4), look.lower);
+    int ink = 0;
+    for (int y = r.top + 4; y < r.bottom - 4; ++y)
+      for (int x = r.left + 8; x < r.right - 8; ++x) ink += platform::test::ReadPixel(x, y) == look.text;
+    EXPECT_GT(ink, 4) << "the caption (smoothed: its solid pixels)";
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "basekit/kitdata.h"
 #include "basekit/skincolor.h"
 #include "mainframe_fixture.h"
+#include "platform/testing/capture.h"
+#include "platform/testing/display.h"
 
 namespace {
 
@@ -137,7 +139,27 @@ TEST_F(PubButtonTest, Screenshot) {
   u.SetUserTextColor(1, RGB(200, 0, 0));
   u.Create("红字", WS_CHILD | WS_VISIBLE, CRect(220, 10, 280, 34), Host(), 4);
   off.Create("禁用", WS_CHILD | WS_VISIBLE | WS_DISABLED, CRect(290, 10, 350, 34), Host(), 5);
+  platform::test::InjectMouseMove(5, 5);  // no button under the pointer
+  Pump();
   Shot(Host(), "public_buttons");
+  // On the screen: the lower face in the skin's colour of each one's state, the user's red
+  // caption in red.
+  CONTROL_SKIN_COLOR* skin = CONTROL_SKIN_COLOR::GetInstance();
+  const struct {
+    CWnd* button;
+    int state;
+  } faces[] = {{&a, 0}, {&t, 2}, {&u, 0}, {&off, 3}};
+  for (const auto& face : faces) {
+    CRect r;
+    face.button->GetWindowRect(&r);
+    EXPECT_EQ(platform::test::ReadPixel(r.left + 30, r.top + 20), skin->GetPublicBtnColor(6, face.state)) << face.state;
+  }
+  CRect r;
+  u.GetWindowRect(&r);
+  int red = 0;
+  for (int y = r.top + 3; y < r.bottom - 3; ++y)
+    for (int x = r.left + 3; x < r.right - 3; ++x) red += platform::test::ReadPixel(x, y) == RGB(200, 0, 0);
+  EXPECT_GT(red, 4) << "the caption's solid pixels";
 }
 
 }  // namespace

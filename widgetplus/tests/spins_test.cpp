@@ -184,7 +184,8 @@ TEST_F(DisableSpinTest, WithoutAutoDisableItIsThePlainControl) {
   EXPECT_FALSE(s->SetAutoDisable(true));
 }
 
-TEST_F(DisableSpinTest, Picture) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(DisableSpinTest, DISABLED_PictureOfTheSpins) {
   CEdit* e = Edit(10, 10, 111);
   auto* s = Spin(70, 10, 112, UDS_SETBUDDYINT | UDS_ALIGNRIGHT, e, 0, 10, 10);
   s->SetBuddy(e);

@@ -116,6 +116,13 @@ class AccountControlsFrameTest : public termtest::ConnectedFrameFixture {
       pass->SetREQDID(4);
       pass->SetREQDataIndex(1);  // the field's unique number
     }
+    if (s.accountTR > 0) {
+      // The answer's record, as the screen shows it.
+      formparts::CBaseObject* answer = form.Add("Edit", "Answer", CRect(10, 40, 390, 64), 3);
+      answer->SetTRID(s.accountTR);
+      answer->SetRCVDID(3);
+      answer->SetRCVDataIndex(1);
+    }
     form.SetScript(kScript, screentest::AllEvents());
     std::filesystem::create_directories(folder_->File("map/Builder"));
     form.Write(folder_->File("map/Builder"), "accounts");
@@ -269,6 +276,13 @@ TEST_F(AccountControlsFrameTest, AnAccountRequestFieldIsSentAndAnswered) {
   Open(s);
   Run(u"RequestData(5, 0);");
   ASSERT_TRUE(PumpUntil([&] { return Events().find("loaded:5;") != std::string::npos; }));
+  // The data server names the account the request carried: its number echoed, then its name.
+  ASSERT_EQ(Manager()->GetControls().size(), 3u);
+  CWnd* answer = Manager()->GetControls().at(2)->GetControlWnd();
+  ASSERT_NE(answer, nullptr);
+  CString shown;
+  answer->GetWindowText(shown);
+  EXPECT_EQ(std::string(shown.GetString()), "demo01") << "the account number echoed first";
 }
 
 TEST_F(AccountControlsFrameTest, CommitModeNeedsAConfirmedPasswordForARequest) {

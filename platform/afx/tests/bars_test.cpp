@@ -341,7 +341,8 @@ TEST_F(BarStateTest, SavedStateComesBack) {
   EXPECT_EQ(after.TopLeft(), before.TopLeft());
 }
 
-TEST_F(BarsTest, Screenshots) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(BarsTest, DISABLED_PicturesOfTheFrameAndItsBars) {
   Idle();
   F().status.SetPaneText(0, "就绪");
   F().tool.SetButtonText(0, "打开");

@@ -445,7 +445,8 @@ class StandardControlScreens : public ::testing::Test {
   std::vector<HWND> sheets_;
 };
 
-TEST_F(StandardControlScreens, ButtonsStaticsEditsAndScrollBarsInTheirStates) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(StandardControlScreens, DISABLED_PicturesOfButtonsStaticsEditsAndScrollBarsInTheirStates) {
   HWND b = Sheet("按钮 Buttons", 460, 330);
   Add(b, WC_BUTTON, "普通 Push", BS_PUSHBUTTON, 10, 10, 100, 26);
   Add(b, WC_BUTTON, "默认 Default", BS_DEFPUSHBUTTON, 120, 10, 100, 26);

@@ -1357,7 +1357,8 @@ TEST_F(ListViewTest, ASecondClickOnTheChosenLabelStartsEditingAfterAPause) {
 
 // ---- Screenshots of the header, list view and tree view ------------------------------
 
-TEST_F(ListViewTest, WritesScreenshotsOfTheViewsInTheirStates) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ListViewTest, DISABLED_PicturesOfTheViewsInTheirStates) {
   CreateDirectory("screenshots", nullptr);
   CreateDirectory("screenshots/controls", nullptr);
   auto shot = [](HWND h, const char* name) {

@@ -134,15 +134,28 @@ TEST_F(ChartWindowFrameTest, ATypedPasswordIsCheckedByTheTradeManagerAndAnswered
 }
 
 TEST_F(ChartWindowFrameTest, AStrategysOrderSettingsReachTheServerAsTR4702) {
+  // Entry price kind 22 takes the entry settings; exit kind 5 leaves the exit fields as the
+  // strategy wrote them.
   std::string text(300, '0');
   std::memcpy(&text[64], "cu2701                         SHFE     ", 40);
-  std::memcpy(&text[170], "2222", 4);
+  std::memcpy(&text[170], "2205", 4);
+  std::memset(&text[210], '7', 36);
   TRADE_EXTEND_INFO record{};
-  record.Setting = {1, 5, 0, 0, 60, 17, 0, 60, 17};
+  record.Entry.Buy.Setting[0] = {1, 3, 5};
+  record.Entry.Buy.Setting[1] = {0, 12, 2};
+  record.Entry.Buy.Setting[2] = {1, 7, 10};
+  record.Entry.Sell.Setting[0] = {0, 1, 1};
+  record.Entry.Sell.Setting[1] = {1, 22, 999};
+  record.Exit.Buy.Setting[0] = {1, 9, 9};
+  record.Setting = {1, 5, 1, 1, 30, 12, 0, 90, 3};
   window_.TivSendOrderRequest(&text[0], static_cast<int>(text.size()), &record);
+  const std::string expected =
+      "order settings of demo01 for cu2701, 300 bytes: kinds 22/05, entry 103005 012002 107010 001001 122999 000000, "
+      "exit 777777 777777 777777 777777 777777 777777, delay 1005, modify 103012 009003";
   ASSERT_TRUE(termtest::PumpUntil(
       [&] { return folder_->Read("hostsim.log").find("TR 4702 result 0") != std::string::npos; }))
       << folder_->Read("hostsim.log");
+  EXPECT_NE(folder_->Read("hostsim.log").find(expected), std::string::npos) << folder_->Read("hostsim.log");
 }
 
 TEST_F(ChartWindowFrameTest, ASignalOfTheChartIsShownByTheTerminalsSignalPopup) {

@@ -263,7 +263,8 @@ TEST_F(MenuFrameTest, UserScreenPopupRebuiltInPlace) {
 }
 
 // A picture of the main window with the menu bar of the delivered tables and its toolbars.
-TEST_F(MenuFrameTest, MainWindowScreenshot) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(MenuFrameTest, DISABLED_PicturesOfTheMainWindowAndItsTradingMenu) {
   CMainMenuMan::ConvUserLevel("C3tester");
   CMainMenuMan::SetMainMenuOnMemory();
   auto* pFrame = new termtest::NoGreeksFrame;
