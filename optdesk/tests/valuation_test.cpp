@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/rtreceiver.h"
 #include "gateway/commdef.h"
 #include "gateway/quoterecords.h"
 #include "miniplot/miniplot.h"
@@ -300,6 +301,24 @@ class ValuationThreadTest : public ValuationChartTest {
     return records;
   }
 };
+
+// Ticks that wait in the receiver's buffer come as one batch: the chart ends on the newest.
+TEST_F(ValuationThreadTest, ABatchOfTicksEndsOnItsNewest) {
+  Start();
+  Answer();
+  CCurPriceUpdateRcvThread* receiver = chart_->GetThread();
+  ASSERT_NE(receiver, nullptr);
+  receiver->SetSuspendMode(0);  // held: the ticks gather
+  for (testframe::PushRecord& r : Ticks(0, 3)) {
+    RT_PUSH head{1, 0, 0, r.kind, reinterpret_cast<BYTE*>(r.body.data()), 0};
+    ASSERT_EQ(receiver->RcvAutoUpdateData(basekit::kRtPushHeadLen + static_cast<LONG>(r.body.size()),
+                                          reinterpret_cast<BYTE*>(&head)),
+              1);
+  }
+  EXPECT_EQ(chart_->SendMessage(WM_OPT_VALUATION_PRICE_NOTICE), 1);
+  EXPECT_DOUBLE_EQ(chart_->GetTotals().dTime, 20261230101602.0) << "the minute after 10:15:02";
+  EXPECT_DOUBLE_EQ(chart_->GetTotals().dProfit, (542 - 500) * 5 * 2 + (300 - 280) * 5 * 3);
+}
 
 // The call's ticks pushed from another thread while the chart paints and is read, then
 // while it closes: the last tick's profit and minute stand, and the closed chart leaves
