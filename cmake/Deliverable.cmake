@@ -115,6 +115,14 @@ set(THREAD_TESTS_dealpad_tests "OrderWindowTest.*")
 set(THREAD_TESTS_boardviews_tests "ResultGridThreadTest.*")
 set(THREAD_TESTS_symbolpick_tests "InfoBarTest.*:InfoBarThreadTest.*")
 set(THREAD_TESTS_tablekit_tests "LargeQuoteTest.*")
+# Receivers pushed from another thread while their window reads, paints and closes: the
+# option screens', the position book's, the automation screen's, the order price window's,
+# the ledger's and the option quote cache's.
+set(THREAD_TESTS_optdesk_tests "SymbolListThreadTest.*:RankWindowThreadTest.*:ReferThreadTest.*:BoardThreadTest.*:ValuationThreadTest.*:ChartPaneThreadTest.*")
+set(THREAD_TESTS_autopanel_tests "PositionGridThreadTest.*:MarketRoadThreadTest.*")
+set(THREAD_TESTS_formwidgets_tests "OrderPriceThreadTest.*")
+set(THREAD_TESTS_tradewatch_tests "LedgerThreadTest.*")
+set(THREAD_TESTS_symboltable_tests "OptionSiseThreadTest.*")
 # The terminal's own threads: the server clock, the watch-list bar's receiver, the start-up
 # progress's queries and the main frame's greeks service.
 set(THREAD_TESTS_terminal_tests

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "accountinfo_recorder.h"
 #include "autoengine/enginetesting.h"
 #include "basekit/spotoptioninfo.h"
 #include "basekit/rtreceiver.h"
 #include "hostfixture.h"
+#include "push_feed.h"
 #include "screen/marketrecords.h"
 #include "symboltable/symboltable.h"
 
@@ -454,6 +457,47 @@ TEST_F(MarketRoadTest, TheDeliveredDeltaHedgeOrdersMinusTheRoundedNetDelta) {
     EXPECT_EQ(std::string(play_.orders[0].strAccount), "demo01");
   }
   CWrapSpotCore::SetIAccountInfo(saved);
+}
+
+class MarketRoadThreadTest : public MarketRoadTest {
+ protected:
+  // Quotes of cu2701 a point apart from 70011.
+  static std::vector<testframe::PushRecord> Rising(int first, int count) {
+    std::vector<testframe::PushRecord> records;
+    for (int i = first; i < first + count; ++i) records.push_back({TIV_PUSH_TICK, Tick("cu2701", "SHFE", 70011 + i)});
+    return records;
+  }
+};
+
+// Quotes pushed from another thread while the host hands them to its running strategy and
+// the strategy is read, then while the host closes: the strategy ends on the last quote,
+// and the closed host leaves the pusher no receiver.
+TEST_F(MarketRoadThreadTest, QuotesFromAnotherThreadWhileTheStrategyRunsAndTheHostCloses) {
+  testframe::CPushFeed feed(testframe::CPushFeed::Head::Realtime, *frame_, WM_TIV_REGISTER_REALTIME);
+  auto host = Host(Strategy("live", MarketData("MD", "cu2701", "SHFE"), kScript));
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(host->Run(), 0);
+  ASSERT_EQ(Reply(*host, 1130, Quote("cu2701", "SHFE", 70010).bytes), 1);
+  ASSERT_EQ(feed.Receivers(), 1);
+  feed.Start(Rising(0, 200));
+  std::string current;
+  EXPECT_TRUE(feed.ServeUntil(
+      [&] {
+        host->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        current = Eval(*host->GetCore(), "String(MD.current)");
+      },
+      [&] { return feed.Ended() && current == "70210"; }))
+      << current;
+  EXPECT_EQ(feed.Refused(), 0);
+  EXPECT_NE(Eval(*host->GetCore(), "seen.length"), "0");
+
+  feed.Start(Rising(200, 400));
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= 300; }));
+  host->DestroyWindow();
+  EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
+  const int queued = feed.Queued();
+  EXPECT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Ended(); }));
+  EXPECT_EQ(feed.Queued(), queued) << "nothing reached the closed host's receiver";
 }
 
 }  // namespace marketroad_test

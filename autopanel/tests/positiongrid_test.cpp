@@ -23,6 +23,7 @@
 #include "platform/testing/display.h"
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
+#include "push_feed.h"
 #include "symboltable/symboltable.h"
 #include "symboltable/optionsise.h"
 
@@ -870,6 +871,52 @@ TEST_F(PositionGridMouseTest, ExportRangeTextsSnapshotQuotesAndTheAlertsReset) {
   grid_->GetCell(4, 0, &cell);
   EXPECT_EQ(cell.GetBackColor(), RGB(255, 255, 255));
   EXPECT_EQ(grid_->GetRowData(0)->bUpdated, 0);
+}
+
+class PositionGridThreadTest : public PositionGridLiveTest {
+ protected:
+  // Greeks of the call a tenth of a point and a thousandth of delta apart from 100 and 0.4.
+  std::vector<testframe::PushRecord> Rising(int first, int count) {
+    std::vector<testframe::PushRecord> records;
+    for (int i = first; i < first + count; ++i) {
+      const GREEKS_DATA g = Greeks(&call_, 100 + 0.1 * i, 0.4 + 0.001 * i, 0.1, 20);
+      records.push_back({TIV_PUSH_GREEKS, std::string(reinterpret_cast<const char*>(&g), sizeof g)});
+    }
+    return records;
+  }
+};
+
+// The greeks service's pushes from its own thread while the book paints and the rows and
+// sums are read, then while the grid closes: the last record's price and delta stand, and
+// the closed grid leaves the pusher no receiver.
+TEST_F(PositionGridThreadTest, GreeksFromTheServiceThreadWhileTheBookPaintsAndCloses) {
+  testframe::CPushFeed feed(testframe::CPushFeed::Head::Greeks, *frame_, WM_TIV_REQUEST_GREEKS);
+  Item(&call_, 2, 100);
+  grid_->LoadPositions();
+  grid_->RefreshPositions(0);
+  ASSERT_EQ(feed.Receivers(), 1);
+  book_->ShowWindow(SW_SHOWNA);
+  feed.Start(Rising(0, 200));
+  std::string sum;
+  const double last = 100 + 0.1 * 199;
+  EXPECT_TRUE(feed.ServeUntil(
+      [&] {
+        book_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        sum = Sum(10, 0);
+      },
+      [&] { return feed.Ended() && grid_->GetRowData(0)->dPrice == last; }))
+      << grid_->GetRowData(0)->dPrice;
+  EXPECT_EQ(feed.Refused(), 0);
+  EXPECT_DOUBLE_EQ(grid_->GetRowData(0)->dDelta, 2 * (0.4 + 0.001 * 199));
+  EXPECT_EQ(Text(7, 0), "119.90");
+
+  feed.Start(Rising(200, 400));
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= 300; }));
+  grid_->DestroyWindow();
+  EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
+  const int queued = feed.Queued();
+  EXPECT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Ended(); }));
+  EXPECT_EQ(feed.Queued(), queued) << "nothing reached the closed grid's receiver";
 }
 
 }  // namespace positiongridtest

@@ -7,6 +7,7 @@
 #include "formwidgets/buttons.h"
 #include "formwidgets/orderprice.h"
 #include "orderfixture.h"
+#include "push_feed.h"
 #include "widgetplus/combos.h"
 #include "widgetplus/edits.h"
 
@@ -343,6 +344,59 @@ TEST_F(OrderPriceTest, TheThreeModesWithSpinAndPicker) {
   EXPECT_EQ(c->GetPickerWnd(), nullptr);
   EXPECT_EQ(a->GetPickerWnd()->GetDlgCtrlID(), CScriptPriceWnd::kPickerId);
   Shot("orderprice-modes");
+}
+
+}  // namespace
+
+namespace {
+
+class OrderPriceThreadTest : public OrderPriceTest {
+ protected:
+  // Ticks of IF2701 rising by a tick from 3460.2: the last at 3460.0 + 0.2 * count.
+  static std::vector<testframe::PushRecord> Rising(int count) {
+    std::vector<testframe::PushRecord> ticks;
+    for (int i = 1; i <= count; ++i) {
+      char price[16];
+      std::snprintf(price, sizeof price, "%.1f", 3460.0 + 0.2 * i);
+      ticks.push_back({TIV_PUSH_TICK, orderfixture::TickBody("CFFEX", "IF2701", price, price, price)});
+    }
+    return ticks;
+  }
+};
+
+// Quotes pushed from another thread while the window shows, paints and reads them, then
+// while it closes: the followed price ends at the last trade, and the closing window
+// leaves the pusher no receiver.
+TEST_F(OrderPriceThreadTest, QuotesFromAnotherThreadWhileTheWindowPaintsAndCloses) {
+  CCountingPrice facade;
+  testframe::CPushFeed feed(testframe::CPushFeed::Head::Realtime, *frame_, WM_TIV_REGISTER_REALTIME);
+  CScriptPriceWnd* wnd = Make(facade, CScriptPriceWnd::kModeEdit, true);
+  facade.SendCode(Code("IF2701"));
+  Answer(wnd);
+  wnd->SetPriceType(kPriceCurrent, 1);
+  ASSERT_EQ(feed.Receivers(), 1);
+  feed.Start(Rising(200));
+  double bid = 0;
+  EXPECT_TRUE(feed.ServeUntil(
+      [&] {
+        wnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        bid = std::max(bid, wnd->GetPricebyType(kPriceBid1));
+      },
+      [&] { return feed.Ended() && EditText(wnd) == "3,500.0"; }))
+      << EditText(wnd);
+  EXPECT_EQ(feed.Refused(), 0);
+  EXPECT_NEAR(wnd->GetPricebyType(kPriceBid1), 3500.0, 1e-6);
+  EXPECT_GT(bid, 3460.0);
+
+  // Closed halfway through the next round.
+  feed.Start(Rising(400));
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= 300; }));
+  wnd->DestroyWindow();
+  EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
+  const int queued = feed.Queued();
+  EXPECT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Ended(); }));
+  EXPECT_EQ(feed.Queued(), queued) << "nothing reached the closed window's receiver";
+  EXPECT_EQ(feed.Refused(), 0);
 }
 
 }  // namespace

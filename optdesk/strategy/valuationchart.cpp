@@ -635,7 +635,8 @@ LRESULT CValuationChartWnd::OnPriceNotice(WPARAM, LPARAM) {
   m_bBusy = 1;
   CPtrArray items;
   m_pThread->GetAutoUpdateRcvBuffer(&items);
-  for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
+  // Oldest first: a tick carries no stamp check here, so the batch's newest must come last.
+  for (INT_PTR k = 0; k < items.GetSize(); ++k) {
     const auto* node = static_cast<const RT_PUSH*>(items[k]);
     if (node == nullptr || node->nReserved != 0 || (node->nKind != TIV_PUSH_TICK && node->nKind != TIV_PUSH_FIRST_TICK))
       continue;

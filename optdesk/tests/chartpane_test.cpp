@@ -20,6 +20,7 @@
 #include "miniplot/miniplot.h"
 #include "odtest.h"
 #include "optdesk/optioninfo.h"
+#include "push_feed.h"
 #include "widgetplus/buttons.h"
 
 namespace chartpanetest {
@@ -835,6 +836,57 @@ TEST_F(ChartPaneTest, ControlsAlignRightAndTheToggleTellsTheParent) {
   EXPECT_EQ(parent.told, 0);
   Close();
   parent.DestroyWindow();
+}
+
+class ChartPaneThreadTest : public ChartPaneTest {
+ protected:
+  // The option's ticks a second apart from 09:31:01, a hundredth apart from 12.5.
+  static std::vector<testframe::PushRecord> Ticks(int first, int count) {
+    std::vector<testframe::PushRecord> records;
+    for (int i = first; i < first + count; ++i) {
+      const int s = 1 + i;
+      const long long time10 = (90000LL + (31 + s / 60) * 100 + s % 60) * 10000;
+      const auto body = Tick(Code("au2702C900"), 20261230, time10, 12.5 + 0.01 * i);
+      records.push_back({TIV_PUSH_TICK, std::string(body.begin(), body.end())});
+    }
+    return records;
+  }
+};
+
+// The option's ticks pushed from another thread while the pane paints and is read, then
+// while it closes: the last tick's price stands on the newest bar, and the closed pane
+// leaves the pusher no receiver.
+TEST_F(ChartPaneThreadTest, TicksFromAnotherThreadWhileThePanePaintsAndCloses) {
+  testframe::CPushFeed feed(testframe::CPushFeed::Head::Realtime, Frame(), WM_TIV_REGISTER_REALTIME);
+  Open();
+  CODE_TABLE* option = Code("au2702C900");
+  CString linked = "au2702|au2702|2702";
+  pane_->SendMessage(WM_OPTINFO_SET_LINKED_FUTURES, reinterpret_cast<WPARAM>(linked.GetString()),
+                     reinterpret_cast<LPARAM>("SHFE"));
+  pane_->SendMessage(WM_OPTINFO_ADD_SYMBOL, reinterpret_cast<WPARAM>(option));
+  Reply(1140, History("SHFE", "au2702", {{20261229, 902.0, 899.0}, {20261228, 899.0, 901.5}, {20261225, 901.5, 897.0}}));
+  Reply(1110, Quote("SHFE", "au2702", 905.5));
+  Reply(1123, Bars("SHFE", "au2702", {{20261230, 93100, 905.5}, {20261230, 93000, 905.0}}, '1'));
+  Reply(1123, Bars("SHFE", "au2702", {{20261230, 93100, 905.5}, {20261230, 93000, 905.0}}));
+  Reply(1123, Bars("SHFE", "au2702C900", {{20261230, 93100, 12.5}, {20261230, 93000, 12.0}}));
+  ASSERT_EQ(pane_->GetOutstanding(), 0);
+  ASSERT_EQ(feed.Receivers(), 1);
+  const ChartItem* price = Series(option, 0);
+  ASSERT_NE(price, nullptr);
+  feed.Start(Ticks(0, 200));
+  EXPECT_TRUE(feed.ServeUntil([&] { pane_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); },
+                              [&] { return feed.Ended() && price->Newest()->dPrice == 12.5 + 0.01 * 199; }))
+      << price->Newest()->dPrice;
+  EXPECT_EQ(feed.Refused(), 0);
+  EXPECT_GT(price->points.GetSize(), 2) << "minutes past the last bar make bars of their own";
+
+  feed.Start(Ticks(200, 400));
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= 300; }));
+  Close();
+  EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
+  const int queued = feed.Queued();
+  EXPECT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Ended(); }));
+  EXPECT_EQ(feed.Queued(), queued) << "nothing reached the closed pane's receiver";
 }
 
 }  // namespace chartpanetest

@@ -27,6 +27,7 @@
 #include "platform/detail/text.h"
 #include "platform/clock.h"
 #include "platform/testing/display.h"
+#include "push_feed.h"
 #include "toolkitex/xtregistry.h"
 
 namespace optboardtest {
@@ -948,6 +949,58 @@ TEST_F(BoardFixture, TheSpreadsheetGetsTheThreeGridsSideBySideUnderTheirTitles) 
   platform::SetDesktopOpener(previous);
   if (previousTmp.empty()) unsetenv("TMPDIR");
   else setenv("TMPDIR", previousTmp.c_str(), 1);
+}
+
+class BoardThreadTest : public BoardFixture {
+ protected:
+  // Rounds of the underlying's quote and a call's greeks, each round a point and a
+  // hundredth of volatility up from 4190, 20 and 18.
+  static std::vector<testframe::PushRecord> Rounds(int first, int count) {
+    std::vector<testframe::PushRecord> records;
+    for (int r = first; r < first + count; ++r) {
+      records.push_back({TIV_PUSH_TICK, TickBody("IF2701", 4190 + r, 4100)});
+      records.push_back({TIV_PUSH_GREEKS, GreeksBody("IO2701-C-4200", 20 + 0.01 * r, 18 + 0.01 * r)});
+    }
+    return records;
+  }
+};
+
+// The greeks service's pushes from its own thread while the board paints and is read, then
+// while it closes: the last round's price and volatilities stand, and the closed board
+// leaves the pusher no receiver.
+TEST_F(BoardThreadTest, PushesFromTheGreeksThreadWhileTheBoardPaintsAndCloses) {
+  testframe::CPushFeed feed(testframe::CPushFeed::Head::Greeks, Frame(), WM_TIV_REQUEST_GREEKS);
+  Open();
+  Show();
+  ASSERT_EQ(feed.Receivers(), 1);
+  const long row = Row(board_->Call(), "IO2701-C-4200");
+  const int iv = board_->Call()->ColumnOf(12);
+  ASSERT_GE(row, 0);
+  ASSERT_GE(iv, 0);
+  feed.Start(Rounds(0, 200));
+  long atm = -1;
+  EXPECT_TRUE(feed.ServeUntil(
+      [&] {
+        board_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        atm = board_->GetStrikeGrid()->GetAtmRow();
+      },
+      [&] {
+        return feed.Ended() && Text(board_->GetTargetGrid(), 1, 0) == "4,389.00" &&
+               Text(board_->Call(), iv, row) == "21.99" && Text(board_->GetTargetGrid(), 4, 0) == "19.99%";
+      }))
+      << Text(board_->GetTargetGrid(), 1, 0) << " " << Text(board_->Call(), iv, row) << " "
+      << Text(board_->GetTargetGrid(), 4, 0);
+  EXPECT_EQ(feed.Refused(), 0);
+  EXPECT_EQ(board_->GetStrikeGrid()->GetAtmRow(), 4) << "4300 is nearest";
+
+  feed.Start(Rounds(200, 400));
+  const int before = feed.Queued();
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 400; }));
+  DropBoard();
+  EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
+  const int queued = feed.Queued();
+  EXPECT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Ended(); }));
+  EXPECT_EQ(feed.Queued(), queued) << "nothing reached the closed board's receiver";
 }
 
 }  // namespace optboardtest

@@ -18,6 +18,7 @@
 #include "optdesk/optreferboard.h"
 #include "platform/afxcoll.h"
 #include "platform/testing/display.h"
+#include "push_feed.h"
 
 namespace optrefertest {
 
@@ -483,6 +484,58 @@ TEST_F(ReferFixture, SelectionFromOutsideByMode) {
   g = board_->GetGrid();
   EXPECT_EQ(board_->SendMessage(WM_OPT_SELECT_ROW, reinterpret_cast<WPARAM>(Code("IO2701-P-4200"))), 1);
   for (long r = 0; r < g->GetNumberRows(); ++r) EXPECT_EQ(g->RowRecord(r)->bPutSelected, 0) << r;
+}
+
+class ReferThreadTest : public ReferFixture {
+ protected:
+  // Rounds of the underlying's quote, a call's quote and its greeks, each round a point,
+  // half a point and a hundredth of volatility up from 4190, 100 and 18.
+  static std::vector<testframe::PushRecord> Rounds(int first, int count) {
+    std::vector<testframe::PushRecord> records;
+    for (int r = first; r < first + count; ++r) {
+      records.push_back({TIV_PUSH_TICK, TickBody("IF2701", 4190 + r, 4100)});
+      records.push_back({TIV_PUSH_TICK, TickBody("IO2701-C-4200", 100 + 0.5 * r, 100)});
+      records.push_back({TIV_PUSH_GREEKS, GreeksBody("IO2701-C-4200", 20, 18 + 0.01 * r)});
+    }
+    return records;
+  }
+};
+
+// The greeks service's pushes from its own thread while the board paints and is read, then
+// while it closes: the last round's prices and volatility stand, and the closed board
+// leaves the pusher no receiver.
+TEST_F(ReferThreadTest, PushesFromTheGreeksThreadWhileTheBoardPaintsAndCloses) {
+  testframe::CPushFeed feed(testframe::CPushFeed::Head::Greeks, Frame(), WM_TIV_REQUEST_GREEKS);
+  Open(2);
+  Show();
+  ASSERT_EQ(feed.Receivers(), 1);
+  COptionReferExGrid* g = board_->GetGrid();
+  char side = '0';
+  const long row = g->FindCodeRow(Pad("IO2701-C-4200", 31, '\0').data(), side);
+  ASSERT_GE(row, 0);
+  feed.Start(Rounds(0, 200));
+  long atm = -1;
+  EXPECT_TRUE(feed.ServeUntil(
+      [&] {
+        board_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        atm = g->GetAtmRow();
+      },
+      [&] {
+        return feed.Ended() && Text(g, 1, row) == "199.5" && board_->GetUnderlyingPrice() == 4389 &&
+               Text(&board_->GetTargetGrid(), 4, 0) == "19.99%";
+      }))
+      << Text(g, 1, row) << " " << board_->GetUnderlyingPrice() << " " << Text(&board_->GetTargetGrid(), 4, 0);
+  EXPECT_EQ(feed.Refused(), 0);
+  EXPECT_EQ(Text(g, g->GetStrikeCol(), g->GetAtmRow()), "4300");
+
+  feed.Start(Rounds(200, 400));
+  const int before = feed.Queued();
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 600; }));
+  DropBoard();
+  EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
+  const int queued = feed.Queued();
+  EXPECT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Ended(); }));
+  EXPECT_EQ(feed.Queued(), queued) << "nothing reached the closed board's receiver";
 }
 
 }  // namespace optrefertest

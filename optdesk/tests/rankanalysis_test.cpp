@@ -20,6 +20,7 @@
 #include "instruments.h"
 #include "odtest.h"
 #include "optdesk/rankanalysis.h"
+#include "push_feed.h"
 
 namespace ranktest {
 
@@ -709,6 +710,50 @@ TEST_F(RankWindowTest, BatchesFromTheReceiverThreadReachTheView) {
   head->nTrCode = 1110;
   EXPECT_EQ(main->SendMessage(WM_TIV_RCV_DATA, 0, reinterpret_cast<LPARAM>(reply.data())), 1);
   Shot(main, "rank-table");
+}
+
+class RankWindowThreadTest : public RankWindowTest {
+ protected:
+  // Rounds of quotes of the four options, each round half a point up; the last is the
+  // quote of BatchesFromTheReceiverThreadReachTheView.
+  static std::vector<testframe::PushRecord> Rounds(int rounds) {
+    std::vector<testframe::PushRecord> records;
+    for (int r = rounds - 1; r >= 0; --r)
+      for (bool call : {true, false})
+        for (int k : {69000, 70000})
+          records.push_back({TIV_PUSH_TICK, TickBody({OptionCode(call, k), 100 + k / 1000 - 0.5 * r, 1, 1, '2'})});
+    return records;
+  }
+};
+
+// The greeks service's pushes from its own thread while the table paints and is read,
+// then while the window closes: the last round ranks as one batch does, and the closed
+// window leaves the pusher no receiver.
+TEST_F(RankWindowThreadTest, PushesFromTheGreeksThreadWhileTheTablePaintsAndCloses) {
+  testframe::CPushFeed feed(testframe::CPushFeed::Head::Greeks, Frame(), WM_TIV_REQUEST_GREEKS);
+  Load(2, 2);
+  COptRankAnalysisWnd* main = Open(0);
+  main->InitialWnd(1);
+  main->SelChangeMonthCombo("SHFE", "cu2702", "", "2702");
+  ASSERT_EQ(feed.Receivers(), 1);
+  auto* table = static_cast<COptRankAnalysisTableWnd*>(main->GetView());
+  feed.Start(Rounds(100));
+  EXPECT_TRUE(feed.ServeUntil([&] { main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); },
+                              [&] {
+                                return feed.Ended() && !table->GetCallGrid().IsHeld() && !table->GetPutGrid().IsHeld() &&
+                                       std::string(table->GetPutGrid().QuickGetText(1, 0)) == "170";
+                              }))
+      << table->GetPutGrid().QuickGetText(1, 0);
+  EXPECT_EQ(feed.Refused(), 0);
+
+  feed.Start(Rounds(200));
+  const int before = feed.Queued();
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 400; }));
+  Close(main);
+  EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
+  const int queued = feed.Queued();
+  EXPECT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Ended(); }));
+  EXPECT_EQ(feed.Queued(), queued) << "nothing reached the closed window's receiver";
 }
 
 }  // namespace ranktest

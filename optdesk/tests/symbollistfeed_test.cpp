@@ -18,6 +18,7 @@
 #include "optdesk/optioninfo.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "push_feed.h"
 
 namespace symbollistfeedtest {
 
@@ -138,11 +139,10 @@ class SymbolListFeedTest : public OptdeskTest {
     record += body;
     return list_->SendMessage(WM_TIV_RCV_DATA, body.size(), reinterpret_cast<LPARAM>(record.data()));
   }
-  // A tick pushed into the list's price thread as the main frame pushes it.
-  void PushTick(const char* code, int date, long long time10, double price, double rate = 0.5) {
+  // A tick's body as the main frame pushes it.
+  static std::string TickBody(const char* code, int date, long long time10, double price, double rate = 0.5) {
     std::string body(sizeof(RT_TICK), ' ');
     auto* t = reinterpret_cast<RT_TICK*>(body.data());
-    std::memcpy(t->szTime, Pad(std::to_string(time10), 10).data(), 10);
     char digits[16];
     std::snprintf(digits, sizeof digits, "%010lld", time10);
     std::memcpy(t->szTime, digits, 10);
@@ -153,12 +153,9 @@ class SymbolListFeedTest : public OptdeskTest {
     t->pCodeTable = Code(code);
     std::snprintf(digits, sizeof digits, "%08d", date);
     std::memcpy(t->szDate, digits, 8);
-    RT_PUSH push{1, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(body.data()), 0};
-    ASSERT_EQ(list_->GetPriceThread()->RcvAutoUpdateData(basekit::kRtPushHeadLen + static_cast<LONG>(body.size()),
-                                                         reinterpret_cast<BYTE*>(&push)),
-              1);
+    return body;
   }
-  void PushGreeks(const char* code, long long stamp, double delta) {
+  static std::string GreeksBody(const char* code, long long stamp, double delta) {
     std::string body(sizeof(GREEKS_DATA), '\0');
     auto* g = reinterpret_cast<GREEKS_DATA*>(body.data());
     g->values.nLoaded = 1;
@@ -166,6 +163,18 @@ class SymbolListFeedTest : public OptdeskTest {
     g->values.dIV = 21.5;
     g->values.dDelta = delta;
     g->pCodeTable = Code(code);
+    return body;
+  }
+  // A tick pushed into the list's price thread as the main frame pushes it.
+  void PushTick(const char* code, int date, long long time10, double price, double rate = 0.5) {
+    std::string body = TickBody(code, date, time10, price, rate);
+    RT_PUSH push{1, 0, 0, TIV_PUSH_TICK, reinterpret_cast<BYTE*>(body.data()), 0};
+    ASSERT_EQ(list_->GetPriceThread()->RcvAutoUpdateData(basekit::kRtPushHeadLen + static_cast<LONG>(body.size()),
+                                                         reinterpret_cast<BYTE*>(&push)),
+              1);
+  }
+  void PushGreeks(const char* code, long long stamp, double delta) {
+    std::string body = GreeksBody(code, stamp, delta);
     GREEKS_PUSH push{TIV_PUSH_GREEKS, reinterpret_cast<BYTE*>(body.data()), 0};
     ASSERT_EQ(list_->GetGreeksThread()->RcvAutoUpdateData(basekit::kGreeksPushHeadLen + static_cast<LONG>(body.size()),
                                                           reinterpret_cast<BYTE*>(&push)),
@@ -401,6 +410,58 @@ TEST_F(SymbolListFeedTest, ScreenshotsWithPricesAndDeltas) {
   list_->SendMessage(WM_COMMAND, MAKEWPARAM(1104, BN_CLICKED), 0);
   ASSERT_TRUE(PumpUntil([&] { return Text(0, 2) == "1.0000"; }));
   Shot(list_, "optinfo_symbollist_live_delta");
+}
+
+class SymbolListThreadTest : public SymbolListFeedTest {
+ protected:
+  // The stamp of the i-th second after 21:50 as the ticks carry it (HHMMSSffff).
+  static long long Time10(int i) { return 2150000000LL + (i / 60) * 1000000LL + (i % 60) * 10000LL; }
+  static std::vector<testframe::PushRecord> Ticks(int first, int count) {
+    std::vector<testframe::PushRecord> records;
+    for (int i = first; i < first + count; ++i)
+      records.push_back({TIV_PUSH_TICK, TickBody("au2702C900", 20261230, Time10(i), 13 + 0.05 * i)});
+    return records;
+  }
+  static std::vector<testframe::PushRecord> Greeks(int first, int count) {
+    std::vector<testframe::PushRecord> records;
+    for (int i = first; i < first + count; ++i)
+      records.push_back({TIV_PUSH_GREEKS, GreeksBody("au2702C900", 202612300000000000LL + Time10(i), 0.5 + 0.001 * i)});
+    return records;
+  }
+};
+
+// Ticks and greeks pushed from other threads while the list paints and is read, then while
+// it closes: the last tick's price and the last greeks' delta stand, and the closed list
+// leaves neither pusher a receiver.
+TEST_F(SymbolListThreadTest, TicksAndGreeksFromOtherThreadsWhileTheListPaintsAndCloses) {
+  testframe::CPushFeed ticks(testframe::CPushFeed::Head::Realtime, Frame(), WM_TIV_REGISTER_REALTIME);
+  testframe::CPushFeed greeks(testframe::CPushFeed::Head::Greeks, Frame(), WM_TIV_REQUEST_GREEKS);
+  Load();
+  Reply({{"au2702C900", 12.5, 1.2, 100, 2000}, {"au2702P900", 9.75, -0.8, 50, 1500}});
+  Reply({{"au2702", 902.7, 0.84, 0, 0}});
+  list_->SendMessage(WM_COMMAND, MAKEWPARAM(1104, BN_CLICKED), 0);  // deltas in the value column
+  ASSERT_EQ(ticks.Receivers(), 1);
+  ASSERT_EQ(greeks.Receivers(), 1);
+  ticks.Start(Ticks(1, 200));
+  greeks.Start(Greeks(1, 200));
+  std::string shown;
+  EXPECT_TRUE(ticks.ServeUntil(
+      [&] {
+        list_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        shown = Text(1, 7);
+      },
+      [&] { return ticks.Ended() && greeks.Ended() && Text(1, 7) == "23.00" && Text(0, 7) == "0.7000"; }))
+      << Text(1, 7) << " " << Text(0, 7);
+  EXPECT_EQ(ticks.Refused() + greeks.Refused(), 0);
+
+  ticks.Start(Ticks(201, 400));
+  greeks.Start(Greeks(201, 400));
+  ASSERT_TRUE(ticks.ServeUntil([] {}, [&] { return ticks.Queued() >= 300 && greeks.Queued() >= 300; }));
+  list_->DestroyWindow();
+  EXPECT_EQ(ticks.Receivers() + greeks.Receivers(), 0) << "the stopped receivers are out of the tables";
+  const int queued = ticks.Queued() + greeks.Queued();
+  EXPECT_TRUE(ticks.ServeUntil([] {}, [&] { return ticks.Ended() && greeks.Ended(); }));
+  EXPECT_EQ(ticks.Queued() + greeks.Queued(), queued) << "nothing reached the closed list's receivers";
 }
 
 }  // namespace symbollistfeedtest

@@ -4,12 +4,16 @@
 // bounded reply reader and the archive.
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "basekit/rtreceiver.h"
 #include "gateway/commdef.h"
 #include "gateway/quoterecords.h"
 #include "miniplot/miniplot.h"
 #include "odtest.h"
 #include "optdesk/profitchart.h"
+#include "push_feed.h"
 #include "symboltable/optionsise.h"
 
 namespace valuationtest {
@@ -274,6 +278,72 @@ TEST_F(ValuationChartTest, TheArchiveKeepsTheSeriesInTheirOrder) {
     e->Delete();
   }
   EXPECT_TRUE(refused);
+}
+
+class ValuationThreadTest : public ValuationChartTest {
+ protected:
+  // Ticks of the call from 10:15:00, a second and a point apart from 540.
+  std::vector<testframe::PushRecord> Ticks(int first, int count) {
+    std::vector<testframe::PushRecord> records;
+    for (int i = first; i < first + count; ++i) {
+      RT_TICK tick;
+      std::memset(&tick, ' ', sizeof tick);
+      std::memcpy(tick.szDate, "20261230", 8);
+      char time[16];
+      std::snprintf(time, sizeof time, "10%02d%02d0000", 15 + i / 60, i % 60);
+      std::memcpy(tick.szTime, time, 10);
+      std::memset(tick.szCode, 0, sizeof tick.szCode);
+      std::memcpy(tick.szCode, "cu2702C70000", 12);
+      std::memcpy(tick.szPrice, Pad(std::to_string(540 + i), 16).data(), 16);
+      tick.pCodeTable = Code("cu2702C70000");
+      records.push_back({TIV_PUSH_TICK, std::string(reinterpret_cast<const char*>(&tick), sizeof tick)});
+    }
+    return records;
+  }
+};
+
+// Ticks that wait in the receiver's buffer come as one batch: the chart ends on the newest.
+TEST_F(ValuationThreadTest, ABatchOfTicksEndsOnItsNewest) {
+  Start();
+  Answer();
+  CCurPriceUpdateRcvThread* receiver = chart_->GetThread();
+  ASSERT_NE(receiver, nullptr);
+  receiver->SetSuspendMode(0);  // held: the ticks gather
+  for (testframe::PushRecord& r : Ticks(0, 3)) {
+    RT_PUSH head{1, 0, 0, r.kind, reinterpret_cast<BYTE*>(r.body.data()), 0};
+    ASSERT_EQ(receiver->RcvAutoUpdateData(basekit::kRtPushHeadLen + static_cast<LONG>(r.body.size()),
+                                          reinterpret_cast<BYTE*>(&head)),
+              1);
+  }
+  EXPECT_EQ(chart_->SendMessage(WM_OPT_VALUATION_PRICE_NOTICE), 1);
+  EXPECT_DOUBLE_EQ(chart_->GetTotals().dTime, 20261230101602.0) << "the minute after 10:15:02";
+  EXPECT_DOUBLE_EQ(chart_->GetTotals().dProfit, (542 - 500) * 5 * 2 + (300 - 280) * 5 * 3);
+}
+
+// The call's ticks pushed from another thread while the chart paints and is read, then
+// while it closes: the last tick's profit and minute stand, and the closed chart leaves
+// the pusher no receiver.
+TEST_F(ValuationThreadTest, TicksFromAnotherThreadWhileTheChartPaintsAndCloses) {
+  testframe::CPushFeed feed(testframe::CPushFeed::Head::Realtime, Frame(), WM_TIV_REGISTER_REALTIME);
+  Start();
+  Answer();
+  ASSERT_EQ(feed.Receivers(), 1);
+  feed.Start(Ticks(0, 200));
+  // The last tick at 10:18:19 (540 + 199): the call bought twice, the put sold three times.
+  const double profit = (739 - 500) * 5 * 2 + (300 - 280) * 5 * 3;
+  EXPECT_TRUE(feed.ServeUntil([&] { chart_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); },
+                              [&] { return feed.Ended() && chart_->GetTotals().dProfit == profit; }))
+      << chart_->GetTotals().dProfit;
+  EXPECT_DOUBLE_EQ(chart_->GetTotals().dTime, 20261230101919.0);
+  EXPECT_EQ(feed.Refused(), 0);
+
+  feed.Start(Ticks(200, 400));
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= 300; }));
+  chart_->DestroyWindow();
+  EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
+  const int queued = feed.Queued();
+  EXPECT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Ended(); }));
+  EXPECT_EQ(feed.Queued(), queued) << "nothing reached the closed chart's receiver";
 }
 
 }  // namespace valuationtest

@@ -3,9 +3,11 @@
 // window answering a strategy's lookups.
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "push_feed.h"
 #include "symtest.h"
 
 namespace {
@@ -25,9 +27,12 @@ class CCacheFrame : public CWnd {
     std::string underlying;
   };
   std::vector<Greeks> greeks;
+  // Called first with each greeks registration's wParam and lParam, when set.
+  std::function<void(WPARAM, LPARAM)> onGreeksRegistration;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIV_REQUEST_GREEKS && onGreeksRegistration) onGreeksRegistration(wParam, lParam);
     switch (message) {
       case WM_TIV_GET_TRADING_DATE: return 20261215;
       case WM_TIV_GET_CD_INTEREST: return 3500000;
@@ -364,6 +369,73 @@ TEST_F(OptionGoodsSingleTest, OneSeriesWritesNoDefaults) {
   EXPECT_NE(text.find("Code0=m2701;"), std::string::npos) << text;
   EXPECT_NE(text.find("Monthly0=1|202701;m2701|"), std::string::npos) << text;
   EXPECT_EQ(text.find("DefCode"), std::string::npos) << text;
+}
+
+class OptionSiseThreadTest : public OptionSiseTest {
+ protected:
+  void SetUp() override {
+    OptionSiseTest::SetUp();
+    frame_->onGreeksRegistration = [this](WPARAM w, LPARAM l) { feed_.Track(w, l); };
+  }
+  template <class Body>
+  static testframe::PushRecord Record(int kind, const Body& body) {
+    return {kind, std::string(reinterpret_cast<const char*>(&body), sizeof body)};
+  }
+  // Rounds of a quote, a book and greeks of every option of the month, each round a
+  // second and half a point later: the last round's call price 50 + (rounds - 1) / 2.
+  std::vector<testframe::PushRecord> Rounds(int rounds) {
+    std::vector<testframe::PushRecord> records;
+    for (int r = 0; r < rounds; ++r) {
+      char time[16];
+      std::snprintf(time, sizeof time, "0930%02d0000", r % 60);
+      const double price = 50 + 0.5 * r;
+      for (bool calls : {true, false})
+        for (CODE_TABLE* c : Month(calls)) {
+          records.push_back(Record(TIV_PUSH_TICK, Tick(c, price, time)));
+          records.push_back(Record(TIV_PUSH_HOKA, Hoka(c, price - 0.5, price + 0.5, time)));
+          records.push_back(Record(TIV_PUSH_GREEKS, Greeks(c, (calls ? 0.5 : -0.5) + 0.001 * r,
+                                                           202612150930000000LL + 10000LL * r)));
+        }
+    }
+    return records;
+  }
+  testframe::CPushFeed feed_{testframe::CPushFeed::Head::Greeks};
+};
+
+// The greeks service's pushes from its own thread while the window thread answers lookups
+// and a listener takes the announcements, then while the cache closes: the last round's
+// values stand, and the closed cache leaves the pusher no receiver.
+TEST_F(OptionSiseThreadTest, PushesFromTheGreeksThreadWhileLookupsAnswerAndTheCacheCloses) {
+  CListener listener;
+  cache_->SetOptionRcvWnd(listener.GetSafeHwnd(), 1);
+  cache_->GetRcvStatus(option_, "2703");
+  ASSERT_EQ(feed_.Receivers(), 1);
+  constexpr int kRounds = 40;
+  feed_.Start(Rounds(kRounds));
+  OPTION_SISE_DATA* d = cache_->GetDataByCodeTable(option_);
+  ASSERT_NE(d, nullptr);
+  std::string atm;
+  EXPECT_TRUE(feed_.ServeUntil([&] { atm = cache_->GetATMFullCode("m2703", "DCE", 1, "2703", 0).GetString(); },
+                               [&] {
+                                 return feed_.Ended() && cache_->GetOptionRealData(d, 0, 0) == 0.5 + 0.001 * (kRounds - 1) &&
+                                        d->dPrice == 50 + 0.5 * (kRounds - 1);
+                               }))
+      << d->dPrice << " " << d->dDelta;
+  EXPECT_EQ(feed_.Refused(), 0);
+  EXPECT_EQ(cache_->GetRcvStatus(option_, "2703"), 1);
+  EXPECT_EQ(listener.complete.size(), 10u);
+  ASSERT_FALSE(listener.updates.empty());
+  EXPECT_DOUBLE_EQ(V(listener.updates.back().dPrice), 50 + 0.5 * (kRounds - 1));
+
+  feed_.Start(Rounds(kRounds));
+  const int before = feed_.Queued();
+  ASSERT_TRUE(feed_.ServeUntil([] {}, [&] { return feed_.Queued() >= before + 600; }));
+  cache_->SetOptionRcvWnd(listener.GetSafeHwnd(), 0);
+  cache_->DestroyWindow();
+  EXPECT_EQ(feed_.Receivers(), 0) << "the stopped receiver is out of the table";
+  const int queued = feed_.Queued();
+  EXPECT_TRUE(feed_.ServeUntil([] {}, [&] { return feed_.Ended(); }));
+  EXPECT_EQ(feed_.Queued(), queued) << "nothing reached the closed cache's receiver";
 }
 
 }  // namespace

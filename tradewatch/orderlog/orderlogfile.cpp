@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -295,49 +296,54 @@ BOOL COrderLogFile::Append(const char* pUserId, LOG_ORDERINFO& entry) {
 }
 
 BOOL COrderLogFile::Read(const char* pUserId, int nKey, CPtrArray& entries) {
-  const int fileDay = FileDay();
-  if (fileDay < 0) return FALSE;
-  if (fileDay == 0 || fileDay != TradingDate()) return TRUE;
-  std::vector<unsigned char> b;
-  BOOL exists = FALSE;
-  if (!LoadFile(m_strPath, b, exists)) return FALSE;
-
-  char user[kUserIdSize];
-  std::memcpy(user, pUserId, kUserIdSize);
+  // Memory short for the file's bytes or an entry: a read that failed, nothing handed over.
   try {
-    DataSecurity(user, kUserIdSize, m_lKey, 1);  // compared in the file's form; throws before data
-  } catch (CException* e) {                      // is read when the scrambler's settings are bad
-    e->Delete();
+    const int fileDay = FileDay();
+    if (fileDay < 0) return FALSE;
+    if (fileDay == 0 || fileDay != TradingDate()) return TRUE;
+    std::vector<unsigned char> b;
+    BOOL exists = FALSE;
+    if (!LoadFile(m_strPath, b, exists)) return FALSE;
+
+    char user[kUserIdSize];
+    std::memcpy(user, pUserId, kUserIdSize);
+    try {
+      DataSecurity(user, kUserIdSize, m_lKey, 1);  // compared in the file's form; throws before data
+    } catch (CException* e) {                      // is read when the scrambler's settings are bad
+      e->Delete();
+      return FALSE;
+    }
+
+    OwnedEntries read;
+    WalkEntries(b, [&](size_t pos, size_t len) {
+      const unsigned char* p = &b[pos];
+      if (std::memcmp(p + 3, user, kUserIdSize) != 0) return;
+      const char kind = static_cast<char>(p[kKindOffset]);
+      const int trNo = ReadInt(p + kTrNoOffset);
+      if (nKey != 0 && trNo != nKey) return;
+      if (ExpectedLength(kind, static_cast<int>(len)) != static_cast<int>(len)) return;
+
+      read.list.Add(nullptr);  // the room first: an entry made is always owned
+      auto* e = new LOG_ORDERINFO{};
+      read.list[read.list.GetSize() - 1] = e;
+      e->cKind = kind;
+      e->nScreenTrNo = trNo;
+      std::memcpy(&e->ftWrite, p + kTimeOffset, 8);
+      e->nDataLen = static_cast<int>(len);
+      // Results get room for the whole record, pointer included (left null); texts a terminator.
+      const size_t room = len == static_cast<size_t>(orders::kContractSize) && kind != orders::kLogError
+                              ? sizeof(RCV_CONTRACT)
+                              : len + 1;
+      e->pData = new BYTE[room]();
+      std::memcpy(e->pData, p + kHeadSize, len);
+      DataSecurity(e->pData, static_cast<int>(len), m_lKey, 0);
+      if (room == sizeof(RCV_CONTRACT)) std::memset(e->pData + kContractBytes, 0, room - kContractBytes);
+    });
+    read.Release(entries);
+    return TRUE;
+  } catch (const std::bad_alloc&) {
     return FALSE;
   }
-
-  OwnedEntries read;
-  WalkEntries(b, [&](size_t pos, size_t len) {
-    const unsigned char* p = &b[pos];
-    if (std::memcmp(p + 3, user, kUserIdSize) != 0) return;
-    const char kind = static_cast<char>(p[kKindOffset]);
-    const int trNo = ReadInt(p + kTrNoOffset);
-    if (nKey != 0 && trNo != nKey) return;
-    if (ExpectedLength(kind, static_cast<int>(len)) != static_cast<int>(len)) return;
-
-    read.list.Add(nullptr);  // the room first: an entry made is always owned
-    auto* e = new LOG_ORDERINFO{};
-    read.list[read.list.GetSize() - 1] = e;
-    e->cKind = kind;
-    e->nScreenTrNo = trNo;
-    std::memcpy(&e->ftWrite, p + kTimeOffset, 8);
-    e->nDataLen = static_cast<int>(len);
-    // Results get room for the whole record, pointer included (left null); texts a terminator.
-    const size_t room = len == static_cast<size_t>(orders::kContractSize) && kind != orders::kLogError
-                            ? sizeof(RCV_CONTRACT)
-                            : len + 1;
-    e->pData = new BYTE[room]();
-    std::memcpy(e->pData, p + kHeadSize, len);
-    DataSecurity(e->pData, static_cast<int>(len), m_lKey, 0);
-    if (room == sizeof(RCV_CONTRACT)) std::memset(e->pData + kContractBytes, 0, room - kContractBytes);
-  });
-  read.Release(entries);
-  return TRUE;
 }
 
 }  // namespace orderlog

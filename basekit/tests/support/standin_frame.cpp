@@ -16,7 +16,7 @@ CString StringOf(UINT id) {
 }  // namespace
 
 LRESULT CStandInMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (auto it = answers_.find(message); it != answers_.end()) return it->second(wParam, lParam);
+  if (auto it = answers_.find(message); it != answers_.end() && it->second) return it->second(wParam, lParam);
   switch (message) {
     case WM_TIV_SHOW_MESSAGE:
       return ShowMessage(reinterpret_cast<const SCREEN_MSGBOX_INFO*>(wParam));

@@ -30,8 +30,14 @@ class CStandInMainFrame : public CFrameWnd {
  public:
   using Handler = std::function<LRESULT(WPARAM, LPARAM)>;
 
-  // From now on message is answered by handler, in place of any answer below.
+  // From now on message is answered by handler, in place of any answer below; an empty
+  // handler gives the message back to those.
   void Answer(UINT message, Handler handler) { answers_[message] = std::move(handler); }
+  // The handler message is answered by now; empty when none was given.
+  Handler AnswerOf(UINT message) const {
+    const auto it = answers_.find(message);
+    return it != answers_.end() ? it->second : Handler();
+  }
 
   // WM_TIV_SHOW_MESSAGE: recorded and answered nAnswer; a suppressible box is neither
   // while the user's message option is off.

@@ -6,7 +6,9 @@
 // The allocation hook is asked before each allocation of CString's text (where it grows),
 // of the collections' storage (CArray and its kin, CList and CMap blocks) and of CFile's
 // buffers (CStdioFile, CMemFile, CArchive); answering true fails that allocation with
-// CMemoryException, as the allocation itself would.
+// CMemoryException, as the allocation itself would. In a test program that links
+// platform_fault_new it is asked before every plain new and new[] as well (the standard
+// containers' included), which then fail with std::bad_alloc.
 //
 // The file hook is asked before each read, write, flush, rename and sync of the file layer
 // (file handles, CStdioFile, AtomicFile and the files replaced through it, MoveFileEx);

@@ -236,6 +236,10 @@ void CMainFrame::AccountQueryDone(WPARAM wNotice, LPARAM lData) {
   RunSettlementConfirm(reinterpret_cast<const BYTE*>(lData), key);
 }
 
+HWND CMainFrame::GetSettlementWindowHandle() const {
+  return m_pBalanceSheetWnd != nullptr ? m_pBalanceSheetWnd->GetSafeHwnd() : nullptr;
+}
+
 void CMainFrame::OpenSettlementWindow() {
   if (m_pBalanceSheetWnd != nullptr) {
     if (::IsWindow(m_pBalanceSheetWnd->GetSafeHwnd())) {

@@ -136,7 +136,7 @@ BOOL CALLBACK CollectOwnedWindow(HWND hWnd, LPARAM lParam) {
 }  // namespace
 
 std::vector<HWND> CMainFrame::OwnedScreenWindows() {
-  OwnedWindows owned{m_hWnd, m_pBalanceSheetWnd != nullptr ? m_pBalanceSheetWnd->GetSafeHwnd() : nullptr, {}};
+  OwnedWindows owned{m_hWnd, GetSettlementWindowHandle(), {}};
   if (m_hWnd != nullptr) ::EnumThreadWindows(::GetCurrentThreadId(), CollectOwnedWindow, reinterpret_cast<LPARAM>(&owned));
   return owned.found;
 }

@@ -132,6 +132,8 @@ class TERMINAL_API CMainFrame : public CXTPMDIFrameWnd, public CIFAutoCommRcv {
   // Command 64043: opens the statement window, or brings the open one to the front.
   void OpenSettlementWindow();
   CBalanceSheetWnd* GetSettlementWindow() const { return m_pBalanceSheetWnd; }
+  // The statement window's handle; NULL while none is open.
+  HWND GetSettlementWindowHandle() const;
 
  protected:
   void AccountQueryDone(WPARAM wNotice, LPARAM lData);

@@ -11,6 +11,7 @@
 #include "autoengine/wrapspotcore.h"
 #include "basekit/rtreceiver.h"
 #include "ledgerfixture.h"
+#include "push_feed.h"
 #include "symboltable/symboltable.h"
 #include "tradewatch/accountinfo.h"
 
@@ -285,6 +286,65 @@ TEST_F(AccountInfoTest, TheLedgerWindowHandsTheInterfaceToTheAutomationEngineWhi
     EXPECT_NE(CWrapSpotCore::GetIAccountInfo(), nullptr);
   }
   EXPECT_EQ(CWrapSpotCore::GetIAccountInfo(), nullptr) << "a link freed without its window's end";
+}
+
+}  // namespace ledger_figure_cases
+
+namespace ledger_figure_cases {
+
+using namespace ledgertest;
+
+class LedgerThreadTest : public LedgerFigureTest {
+ protected:
+  void SetUp() override {
+    LedgerFigureTest::SetUp();
+    main_->onRegistration = [this](WPARAM w, LPARAM l) { feed_.Track(w, l); };
+  }
+  // Quotes of m2705 from 1016 up, one a point: the last at 1015 + count.
+  static std::vector<testframe::PushRecord> Rising(int count) {
+    std::vector<testframe::PushRecord> ticks;
+    for (int i = 1; i <= count; ++i) {
+      RT_TICK tick;
+      std::memset(&tick, ' ', sizeof tick);
+      std::memcpy(tick.szCode, "m2705", 5);
+      const std::string price = std::to_string(1015 + i);
+      std::memcpy(tick.szPrice, price.data(), price.size());
+      tick.pCodeTable = CCodeTableMan::GetCodeRecord("m2705", 1);
+      ticks.push_back({TIV_PUSH_TICK, std::string(reinterpret_cast<const char*>(&tick), sizeof tick)});
+    }
+    return ticks;
+  }
+  testframe::CPushFeed feed_{testframe::CPushFeed::Head::Realtime};
+};
+
+// Quotes pushed from another thread while the window thread reads the prices and the
+// valuation, then while the ledger closes: the last quote's price and valuation stand, and
+// the closed ledger leaves the pusher no receiver.
+TEST_F(LedgerThreadTest, QuotesFromAnotherThreadWhileTheLedgerValuesAndCloses) {
+  testframe::CPushFeed& feed = feed_;
+  AnswerBooks();
+  ASSERT_EQ(feed.Receivers(), 1);
+  feed.Start(Rising(200));
+  double valuation = 0;
+  auto step = [&] {
+    clock_->AdvanceMs(5);  // the receiver polls on the test's clock
+    valuation = ledger_->LibCalcValuation("demo01");
+  };
+  EXPECT_TRUE(feed.ServeUntil(step, [&] { return feed.Ended() && ledger_->GetCurrentPriceByFullCode("m2705") == 1215; }))
+      << ledger_->GetCurrentPriceByFullCode("m2705");
+  EXPECT_EQ(feed.Refused(), 0);
+  // m (1215-1010)x2x10 = 4100, cu short (1010-1000)x3x5 = 150.
+  EXPECT_TRUE(feed.ServeUntil(step, [&] { return valuation == 4250; })) << valuation;
+
+  feed.Start(Rising(400));
+  ASSERT_TRUE(feed.ServeUntil(step, [&] { return feed.Queued() >= 300; }));
+  const void* rcv = ledger_->PriceReceiver();
+  ledger_->DestroyWindow();
+  EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
+  EXPECT_TRUE(main_->registered[rcv].empty());
+  const int queued = feed.Queued();
+  EXPECT_TRUE(feed.ServeUntil(step, [&] { return feed.Ended(); }));
+  EXPECT_EQ(feed.Queued(), queued) << "nothing reached the closed ledger's receiver";
 }
 
 }  // namespace ledger_figure_cases

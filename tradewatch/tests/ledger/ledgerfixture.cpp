@@ -83,6 +83,7 @@ LRESULT CTestMain::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return answer;
   }
   if (message == WM_TIV_REGISTER_REALTIME) {
+    if (onRegistration) onRegistration(wParam, lParam);
     const auto* r = reinterpret_cast<const AUTOUPDATE_REQUEST*>(lParam);
     auto& codes = registered[reinterpret_cast<const void*>(wParam)];
     if (r == nullptr) {

@@ -4,6 +4,7 @@
 // builders of the exchange API's records and of order results.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ class CTestMain : public CWnd {
   // Real-time registrations (2034, 2036): the codes held per receiver, and each request.
   std::map<const void*, std::vector<std::string>> registered;
   std::vector<int> registrationModes;
+  // Called first with each registration's wParam and lParam, when set.
+  std::function<void(WPARAM, LPARAM)> onRegistration;
   // The account table of 1528 (count 0: no table).
   KEJA_TABLE accountTable{0, nullptr};
   // The module state current while the account table was asked.

@@ -1,5 +1,6 @@
-// The order log's file with memory and the disk failing at each step: a read gives all its
-// entries or none, a write leaves the file as it was or with the whole entry.
+// The order log's file with memory (plain new and the containers included) and the disk
+// failing at each step: a read gives all its entries or none, a write leaves the file as it
+// was or with the whole entry.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 
 #include "platform/testing/faults.h"
@@ -62,8 +64,16 @@ TEST_F(OrderLogFaultsTest, AReadThatRunsOutOfMemoryAnywhereGivesNoEntries) {
   f.SetTradingDate(kDay);
   CPtrArray entries;
   entries.Add(nullptr);  // what the caller held before stays as it was
+  long escaped = 0;  // runs whose plain new's std::bad_alloc left the read
   const long runs = platform::test::ForEachAllocationFailure(
-      [&] { return f.Read(kUser, 0, entries) != FALSE; },
+      [&] {
+        try {
+          return f.Read(kUser, 0, entries) != FALSE;
+        } catch (const std::bad_alloc&) {
+          ++escaped;
+          throw;
+        }
+      },
       [&](long n, bool result) {
         EXPECT_FALSE(result) << n;
         ASSERT_EQ(entries.GetSize(), 1) << "nothing half-read at allocation " << n;
@@ -76,6 +86,7 @@ TEST_F(OrderLogFaultsTest, AReadThatRunsOutOfMemoryAnywhereGivesNoEntries) {
         EXPECT_EQ(last, 6004);
       });
   EXPECT_GT(runs, 3);
+  EXPECT_EQ(escaped, 0) << "memory short for plain new is a failed read, not an exception the caller does not expect";
   entries.RemoveAt(0);
   FreeEntries(entries);
 }

@@ -10,8 +10,10 @@
 //       [&](bool result) { ... });                // after the run that met no failure
 //
 // A CMemoryException or CFileException that leaves the attempt counts as its result false
-// (the exception is deleted). The hooks are unset again when a run ends.
+// (the exception is deleted), as does a std::bad_alloc of plain new (in a program that
+// links platform_fault_new). The hooks are unset again when a run ends.
 #include <cerrno>
+#include <new>
 
 #include "platform/afxobj.h"
 #include "platform/faults.h"
@@ -54,6 +56,8 @@ bool RunOnce(Attempt& attempt) {
     return attempt();
   } catch (CException* e) {
     e->Delete();
+    return false;
+  } catch (const std::bad_alloc&) {
     return false;
   }
 }
