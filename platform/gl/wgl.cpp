@@ -3,11 +3,14 @@
 // them out); contexts render into the buffer of the window they were last made current on.
 #include "platform/wingl.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32.h"
@@ -274,4 +277,41 @@ BOOL WINAPI SwapBuffers(HDC dc) {
   const SIZE size = ClientSize(hwnd);
   if (drawingHere && (size.cx != surface->width || size.cy != surface->height)) Bind(current->second, hwnd, *surface);
   return TRUE;
+}
+
+FARPROC WINAPI wglGetProcAddress(LPCSTR name) {
+  if (name == nullptr) {
+    ::SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  const auto proc = [](auto* function) { return reinterpret_cast<FARPROC>(function); };
+  static const std::map<std::string_view, FARPROC> own = {
+      {"ChoosePixelFormat", proc(&ChoosePixelFormat)},
+      {"DescribePixelFormat", proc(&DescribePixelFormat)},
+      {"SetPixelFormat", proc(&SetPixelFormat)},
+      {"GetPixelFormat", proc(&GetPixelFormat)},
+      {"SwapBuffers", proc(&SwapBuffers)},
+      {"wglCreateContext", proc(&wglCreateContext)},
+      {"wglDeleteContext", proc(&wglDeleteContext)},
+      {"wglMakeCurrent", proc(&wglMakeCurrent)},
+      {"wglGetCurrentContext", proc(&wglGetCurrentContext)},
+      {"wglGetCurrentDC", proc(&wglGetCurrentDC)},
+      {"wglUseFontBitmapsA", proc(&wglUseFontBitmapsA)},
+      {"wglGetProcAddress", proc(&wglGetProcAddress)},
+  };
+  if (const auto it = own.find(name); it != own.end()) return it->second;
+  void* found = nullptr;
+  if (std::strncmp(name, "gl", 2) == 0) {
+    // This library's own handle: a look-up through it searches the libraries it was loaded
+    // with, OSMesa's OpenGL before GLU, as the link orders them.
+    static void* const self = [] {
+      Dl_info info{};
+      return dladdr(reinterpret_cast<void*>(&wglGetProcAddress), &info) && info.dli_fname
+                 ? dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD)
+                 : nullptr;
+    }();
+    if (self != nullptr) found = dlsym(self, name);
+  }
+  if (found == nullptr) ::SetLastError(ERROR_PROC_NOT_FOUND);
+  return reinterpret_cast<FARPROC>(found);
 }

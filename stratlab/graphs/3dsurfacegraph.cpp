@@ -1,8 +1,6 @@
 #include "stratlab/graphs/3dsurfacegraph.h"
 
-#include "platform/wingl.h"
-
-#include <GL/gl.h>
+#include "stratlab/graphs/glfunctions.h"
 
 C3DSurfaceGraph::C3DSurfaceGraph() {
   m_nSurfacePrimitive = GL_TRIANGLE_STRIP;

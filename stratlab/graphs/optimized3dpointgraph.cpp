@@ -1,8 +1,6 @@
 #include "stratlab/graphs/optimized3dpointgraph.h"
 
-#include "platform/wingl.h"
-
-#include <GL/gl.h>
+#include "stratlab/graphs/glfunctions.h"
 
 COptimized3DPointGraph::COptimized3DPointGraph() {
   m_nSurfacePrimitive = GL_POINTS;
@@ -10,13 +8,13 @@ COptimized3DPointGraph::COptimized3DPointGraph() {
 }
 
 void COptimized3DPointGraph::DrawSurface() {
-  glPointSize(m_fPointSize);
-  glBegin(GL_POINTS);
+  m_gl->glPointSize(m_fPointSize);
+  m_gl->glBegin(GL_POINTS);
   for (const GRAPH3D_SERIES& s : m_series) {
     if (!Inside(s)) continue;
     Color(ColorForValue(s.y));
     Vertex(s);
   }
-  glEnd();
-  glPointSize(1);
+  m_gl->glEnd();
+  m_gl->glPointSize(1);
 }

@@ -4,11 +4,7 @@
 #include <cmath>
 
 #include "legacykit.h"
-#include "platform/wingl.h"
-
-// After the platform's headers, whose APIENTRY the OpenGL headers keep.
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "stratlab/graphs/glfunctions.h"
 
 namespace {
 
@@ -201,26 +197,30 @@ void CTiv3DGraph::Vertex(const GRAPH3D_SERIES& s) const {
   const auto cube = [this](float v, int axis) {
     return (v - m_fRange[2 * axis]) / (m_fRange[2 * axis + 1] - m_fRange[2 * axis]) - 0.5f;
   };
-  glVertex3f(cube(s.x, 0), cube(s.y, 1), cube(s.z, 2));
+  m_gl->glVertex3f(cube(s.x, 0), cube(s.y, 1), cube(s.z, 2));
 }
 
-void CTiv3DGraph::Color(COLORREF clr) { glColor3f(GetRValue(clr) / 255.0f, GetGValue(clr) / 255.0f, GetBValue(clr) / 255.0f); }
+void CTiv3DGraph::Color(COLORREF clr) const {
+  m_gl->glColor3f(GetRValue(clr) / 255.0f, GetGValue(clr) / 255.0f, GetBValue(clr) / 255.0f);
+}
 
 // ---- The window and its context -----------------------------------------------------------
 
-bool CTiv3DGraph::MakeCurrent() { return m_hRC && m_hDC && ::wglMakeCurrent(m_hDC, m_hRC); }
+bool CTiv3DGraph::MakeCurrent() { return m_gl && m_hRC && m_hDC && m_gl->wglMakeCurrent(m_hDC, m_hRC); }
 
 void CTiv3DGraph::SetPerspective(int cx, int cy) {
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(m_fFieldOfView, cy == 0 ? 1.0 : static_cast<double>(cx) / cy, kNear, kFar);
-  glMatrixMode(GL_MODELVIEW);
-  glViewport(0, 0, cx, cy);
+  m_gl->glMatrixMode(GL_PROJECTION);
+  m_gl->glLoadIdentity();
+  m_gl->gluPerspective(m_fFieldOfView, cy == 0 ? 1.0 : static_cast<double>(cx) / cy, kNear, kFar);
+  m_gl->glMatrixMode(GL_MODELVIEW);
+  m_gl->glViewport(0, 0, cx, cy);
 }
 
 int CTiv3DGraph::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   m_hDC = ::GetDC(m_hWnd);
+  m_gl = LoadGlFunctions();
+  if (m_gl == nullptr) return 0;
   PIXELFORMATDESCRIPTOR pfd{};
   pfd.nSize = sizeof pfd;
   pfd.nVersion = 1;
@@ -237,33 +237,33 @@ int CTiv3DGraph::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   pfd.cDepthBits = 32;
   pfd.cStencilBits = 8;
   pfd.iLayerType = PFD_MAIN_PLANE;
-  m_nPixelFormat = ::ChoosePixelFormat(m_hDC, &pfd);
+  m_nPixelFormat = m_gl->ChoosePixelFormat(m_hDC, &pfd);
   if (m_nPixelFormat == 0) {
     m_nPixelFormat = 1;
-    if (::DescribePixelFormat(m_hDC, m_nPixelFormat, sizeof pfd, &pfd) == 0) return 0;
+    if (m_gl->DescribePixelFormat(m_hDC, m_nPixelFormat, sizeof pfd, &pfd) == 0) return 0;
   }
-  if (!::SetPixelFormat(m_hDC, m_nPixelFormat, &pfd)) return 0;
-  m_hRC = ::wglCreateContext(m_hDC);
+  if (!m_gl->SetPixelFormat(m_hDC, m_nPixelFormat, &pfd)) return 0;
+  m_hRC = m_gl->wglCreateContext(m_hDC);
   if (!MakeCurrent()) return 0;
-  glClearDepth(1.0);
-  glEnable(GL_DEPTH_TEST);
+  m_gl->glClearDepth(1.0);
+  m_gl->glEnable(GL_DEPTH_TEST);
   m_fViewDistance = 4.5f;
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
+  m_gl->glMatrixMode(GL_PROJECTION);
+  m_gl->glLoadIdentity();
   if (m_nProjection == 1) {
-    glOrtho(-1, 1, -1, 1, kNear, kFar);
+    m_gl->glOrtho(-1, 1, -1, 1, kNear, kFar);
   } else {
     GetClientRect(&m_rcClient);
-    gluPerspective(m_fFieldOfView, m_rcClient.Height() == 0 ? 1.0 : double(m_rcClient.Width()) / m_rcClient.Height(),
+    m_gl->gluPerspective(m_fFieldOfView, m_rcClient.Height() == 0 ? 1.0 : double(m_rcClient.Width()) / m_rcClient.Height(),
                    kNear, kFar);
   }
-  glMatrixMode(GL_MODELVIEW);
+  m_gl->glMatrixMode(GL_MODELVIEW);
   return 0;
 }
 
 void CTiv3DGraph::OnDestroy() {
-  if (::wglGetCurrentContext()) ::wglMakeCurrent(nullptr, nullptr);
-  if (m_hRC) ::wglDeleteContext(m_hRC);
+  if (m_gl && m_gl->wglGetCurrentContext()) m_gl->wglMakeCurrent(nullptr, nullptr);
+  if (m_hRC) m_gl->wglDeleteContext(m_hRC);
   m_hRC = nullptr;
   if (m_font.GetSafeHandle()) m_font.DeleteObject();
   m_series.clear();
@@ -337,21 +337,21 @@ void CTiv3DGraph::OnMouseMove(UINT nFlags, CPoint point) {
 void CTiv3DGraph::OnPaint() {
   CPaintDC dc(this);
   if (!MakeCurrent()) return;
-  m_nGlyphBase = glGenLists(kGlyphCount);
+  m_nGlyphBase = m_gl->glGenLists(kGlyphCount);
   CFont* oldFont = dc.SelectObject(&m_font);
-  ::wglUseFontBitmaps(dc.GetSafeHdc(), kGlyphFirst, kGlyphCount, m_nGlyphBase);
-  glClearColor(GetRValue(m_clrBack) / 255.0f, GetGValue(m_clrBack) / 255.0f, GetBValue(m_clrBack) / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glPushMatrix();
-  glTranslatef(0, 0, -m_fViewDistance);
-  glRotatef(m_fRotation[0], 1, 0, 0);
-  glRotatef(m_fRotation[1], 0, 1, 0);
-  glRotatef(m_fRotation[2], 0, 0, 1);
+  m_gl->wglUseFontBitmapsA(dc.GetSafeHdc(), kGlyphFirst, kGlyphCount, m_nGlyphBase);
+  m_gl->glClearColor(GetRValue(m_clrBack) / 255.0f, GetGValue(m_clrBack) / 255.0f, GetBValue(m_clrBack) / 255.0f, 1.0f);
+  m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  m_gl->glPushMatrix();
+  m_gl->glTranslatef(0, 0, -m_fViewDistance);
+  m_gl->glRotatef(m_fRotation[0], 1, 0, 0);
+  m_gl->glRotatef(m_fRotation[1], 0, 1, 0);
+  m_gl->glRotatef(m_fRotation[2], 0, 0, 1);
   DrawScene();
-  glPopMatrix();
-  glFinish();
-  ::SwapBuffers(dc.GetSafeHdc());
-  glDeleteLists(m_nGlyphBase, kGlyphCount);
+  m_gl->glPopMatrix();
+  m_gl->glFinish();
+  m_gl->SwapBuffers(dc.GetSafeHdc());
+  m_gl->glDeleteLists(m_nGlyphBase, kGlyphCount);
   dc.SelectObject(oldFont);
 }
 
@@ -359,26 +359,26 @@ void CTiv3DGraph::DrawScene() {
   // A row count below 1 has no rows to build a surface from: the plain points show.
   const bool surface = m_nRowCount >= 1 && static_cast<int>(m_series.size()) > m_nRowCount;
   DrawAxisLabels();
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1, 1);
+  m_gl->glEnable(GL_POLYGON_OFFSET_FILL);
+  m_gl->glPolygonOffset(1, 1);
   DrawFrame();
   if (surface) {
     DrawSurface();
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    m_gl->glDisable(GL_POLYGON_OFFSET_FILL);
     DrawGrid();
     if (m_nSurfacePrimitive == GL_TRIANGLE_STRIP) DrawMesh();
   } else {
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    m_gl->glDisable(GL_POLYGON_OFFSET_FILL);
     DrawPoints();
     DrawGrid();
   }
 }
 
 void CTiv3DGraph::DrawText(const CString& strText) {
-  glPushAttrib(GL_LIST_BIT);
-  glListBase(m_nGlyphBase - kGlyphFirst);
-  glCallLists(strText.GetLength(), GL_UNSIGNED_BYTE, strText.GetString());
-  glPopAttrib();
+  m_gl->glPushAttrib(GL_LIST_BIT);
+  m_gl->glListBase(m_nGlyphBase - kGlyphFirst);
+  m_gl->glCallLists(strText.GetLength(), GL_UNSIGNED_BYTE, strText.GetString());
+  m_gl->glPopAttrib();
 }
 
 void CTiv3DGraph::DrawAxisLabels() {
@@ -388,89 +388,89 @@ void CTiv3DGraph::DrawAxisLabels() {
     int i = 0;
     for (double value : LabelValues(axis)) {
       const float at = static_cast<float>(i) / n - 0.5f;
-      if (axis == 0) glRasterPos3f(at, 0.5f, -0.5f);
-      if (axis == 1) glRasterPos3f(-0.5f, at, 0.5f);
-      if (axis == 2) glRasterPos3f(0.5f, -0.5f, at);
+      if (axis == 0) m_gl->glRasterPos3f(at, 0.5f, -0.5f);
+      if (axis == 1) m_gl->glRasterPos3f(-0.5f, at, 0.5f);
+      if (axis == 2) m_gl->glRasterPos3f(0.5f, -0.5f, at);
       DrawText(LabelText(value));
       i += 5;
     }
   }
   Color(m_clrAxis[0]);
-  glRasterPos3f(0, 0.6f, -0.5f);
+  m_gl->glRasterPos3f(0, 0.6f, -0.5f);
   DrawText("X");
   Color(m_clrAxis[1]);
-  glRasterPos3f(-0.6f, 0, 0.5f);
+  m_gl->glRasterPos3f(-0.6f, 0, 0.5f);
   DrawText("Y");
   Color(m_clrAxis[2]);
-  glRasterPos3f(-0.5f, 0.6f, 0);
+  m_gl->glRasterPos3f(-0.5f, 0.6f, 0);
   DrawText("Z");
 }
 
 void CTiv3DGraph::DrawFrame() {
   constexpr float h = 0.5f;
-  glLineWidth(1);
-  glBegin(GL_LINE_STRIP);
+  m_gl->glLineWidth(1);
+  m_gl->glBegin(GL_LINE_STRIP);
   Color(m_clrAxis[0]);
   const float xPart[6][3] = {{-h, -h, -h}, {h, -h, -h}, {h, -h, -h}, {h, h, -h}, {h, h, -h}, {-h, h, -h}};
-  for (const auto& v : xPart) glVertex3f(v[0], v[1], v[2]);
+  for (const auto& v : xPart) m_gl->glVertex3f(v[0], v[1], v[2]);
   Color(m_clrAxis[2]);
   const float zPart[7][3] = {{-h, -h, -h}, {-h, -h, h}, {-h, -h, h}, {h, -h, h}, {h, -h, h}, {h, -h, h}, {h, -h, -h}};
-  for (const auto& v : zPart) glVertex3f(v[0], v[1], v[2]);
-  glEnd();
+  for (const auto& v : zPart) m_gl->glVertex3f(v[0], v[1], v[2]);
+  m_gl->glEnd();
   Color(kWall);
-  glBegin(GL_QUADS);
-  glVertex3f(-h, -h, -h);
-  glVertex3f(-h, h, -h);
-  glVertex3f(-h, h, h);
-  glVertex3f(-h, -h, h);
-  glEnd();
+  m_gl->glBegin(GL_QUADS);
+  m_gl->glVertex3f(-h, -h, -h);
+  m_gl->glVertex3f(-h, h, -h);
+  m_gl->glVertex3f(-h, h, h);
+  m_gl->glVertex3f(-h, -h, h);
+  m_gl->glEnd();
 }
 
 void CTiv3DGraph::DrawGrid() {
   constexpr float h = 0.5f;
-  glLineWidth(1);
-  glEnable(GL_LINE_STIPPLE);
-  glLineStipple(1, 0x5555);
+  m_gl->glLineWidth(1);
+  m_gl->glEnable(GL_LINE_STIPPLE);
+  m_gl->glLineStipple(1, 0x5555);
   Color(kGridGrey);
-  glBegin(GL_LINES);
+  m_gl->glBegin(GL_LINES);
   for (int i = 0; i < m_nGrid[0]; ++i) {
     const float a = static_cast<float>(i) / m_nGrid[0] - h;
-    glVertex3f(a, -h, -h), glVertex3f(a, h, -h);
-    glVertex3f(a, -h, -h), glVertex3f(a, -h, h);
+    m_gl->glVertex3f(a, -h, -h), m_gl->glVertex3f(a, h, -h);
+    m_gl->glVertex3f(a, -h, -h), m_gl->glVertex3f(a, -h, h);
   }
   for (int j = 0; j < m_nGrid[1]; ++j) {
     const float b = static_cast<float>(j) / m_nGrid[1] - h;
-    glVertex3f(-h, b, -h), glVertex3f(h, b, -h);
-    glVertex3f(-h, b, -h), glVertex3f(-h, b, h);
+    m_gl->glVertex3f(-h, b, -h), m_gl->glVertex3f(h, b, -h);
+    m_gl->glVertex3f(-h, b, -h), m_gl->glVertex3f(-h, b, h);
   }
   for (int k = 0; k < m_nGrid[2]; ++k) {
     const float c = static_cast<float>(k) / m_nGrid[2] - h;
-    glVertex3f(-h, -h, c), glVertex3f(h, -h, c);
-    glVertex3f(-h, -h, c), glVertex3f(-h, h, c);
+    m_gl->glVertex3f(-h, -h, c), m_gl->glVertex3f(h, -h, c);
+    m_gl->glVertex3f(-h, -h, c), m_gl->glVertex3f(-h, h, c);
   }
-  glEnd();
-  glDisable(GL_LINE_STIPPLE);
-  glLineWidth(1);
+  m_gl->glEnd();
+  m_gl->glDisable(GL_LINE_STIPPLE);
+  m_gl->glLineWidth(1);
 }
 
 void CTiv3DGraph::DrawPoints() {
-  glPointSize(m_fPointSize);
-  glBegin(GL_POINTS);
+  m_gl->glPointSize(m_fPointSize);
+  m_gl->glBegin(GL_POINTS);
   for (const GRAPH3D_SERIES& s : m_series) {
     if (!Inside(s)) continue;
     Color(s.pointColor);
     Vertex(s);
   }
-  glEnd();
-  glPointSize(1);
+  m_gl->glEnd();
+  m_gl->glPointSize(1);
 }
 
 void CTiv3DGraph::DrawSurface() {
   const int n = static_cast<int>(m_series.size()), rows = m_nRowCount;
   if (rows < 1) return;
-  glEnable(GL_DEPTH_TEST);
-  glPolygonMode(GL_FRONT_AND_BACK, m_nPolygonMode);
-  glShadeModel(GL_SMOOTH);
+  m_gl->glEnable(GL_DEPTH_TEST);
+  m_gl->glPolygonMode(GL_FRONT_AND_BACK, m_nPolygonMode);
+  m_gl->glShadeModel(GL_SMOOTH);
   for (int i = 0; i <= n - 2; ++i) {
     if (i > n - rows - 1 || i + rows + 1 > n - 1) break;  // the fourth corner would not exist
     const GRAPH3D_SERIES& a = m_series[static_cast<size_t>(i)];
@@ -478,7 +478,7 @@ void CTiv3DGraph::DrawSurface() {
     const GRAPH3D_SERIES& b = m_series[static_cast<size_t>(i + rows)];
     const GRAPH3D_SERIES& c = m_series[static_cast<size_t>(i + 1)];
     const GRAPH3D_SERIES& d = m_series[static_cast<size_t>(i + rows + 1)];
-    glBegin(m_nSurfacePrimitive);
+    m_gl->glBegin(m_nSurfacePrimitive);
     if (Inside(a)) {
       Color(ColorForValue(a.y));
       for (const GRAPH3D_SERIES* corner : {&a, &b, &c})
@@ -486,7 +486,7 @@ void CTiv3DGraph::DrawSurface() {
       Color(ColorForValue(d.y));
       if (Inside(d)) Vertex(d);
     }
-    glEnd();
+    m_gl->glEnd();
   }
 }
 
@@ -504,16 +504,16 @@ void CTiv3DGraph::DrawMesh() {
       second = i + 1 - rows;
     }
     Color(s.lineColor);
-    glLineWidth(1);
-    glBegin(GL_LINE_LOOP);
+    m_gl->glLineWidth(1);
+    m_gl->glBegin(GL_LINE_LOOP);
     // A short last row leaves a neighbour past the records: the mesh ends there.
     if (first < 0 || first > n - 1 || second < 0 || second > n - 1) {
-      glEnd();
+      m_gl->glEnd();
       break;
     }
     for (int k : {i, first, second})
       if (Inside(m_series[static_cast<size_t>(k)])) Vertex(m_series[static_cast<size_t>(k)]);
-    glEnd();
+    m_gl->glEnd();
   }
-  glLineWidth(1);
+  m_gl->glLineWidth(1);
 }

@@ -13,8 +13,8 @@
 // than one row, or a row count below 1, the graph draws the plain points view.
 //
 // The rendering context is made current at every paint and before every other OpenGL call,
-// so several graphs can live side by side. Without a pixel format or a context the window
-// stays undrawn. The graph does not repaint when its points or ranges change: its owner
+// so several graphs can live side by side. The first graph made loads the platform's OpenGL
+// library (glfunctions.h); without it, a pixel format or a context the window stays undrawn. The graph does not repaint when its points or ranges change: its owner
 // invalidates it.
 #include <vector>
 
@@ -33,6 +33,8 @@ struct GRAPH3D_SERIES {
   float pointSize = 5.0f;
   float x = 0, y = 0, z = 0;
 };
+
+struct GlFunctions;
 
 class STRATLAB_API CTiv3DGraph : public CWnd, public _ICalcReport {
  public:
@@ -110,7 +112,7 @@ class STRATLAB_API CTiv3DGraph : public CWnd, public _ICalcReport {
   bool Inside(const GRAPH3D_SERIES& s) const;
   // A record's point as a vertex in cube units.
   void Vertex(const GRAPH3D_SERIES& s) const;
-  static void Color(COLORREF clr);
+  void Color(COLORREF clr) const;
   bool MakeCurrent();
   void SetPerspective(int cx, int cy);
   void DrawScene();
@@ -137,6 +139,7 @@ class STRATLAB_API CTiv3DGraph : public CWnd, public _ICalcReport {
   DECLARE_MESSAGE_MAP()
 
  protected:
+  const GlFunctions* m_gl = nullptr;  // bound when the window is made
   int m_nPixelFormat = 0;
   HGLRC m_hRC = nullptr;
   CPoint m_ptZoom{0, 0};

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -365,6 +368,36 @@ TEST_F(ThreeDimensionalGraphTest, TheLeftButtonTurnsAndTheRightButtonZoomsWithin
   const std::vector<COLORREF> wide = Paint();
   Save("zoomed_out.png");
   EXPECT_GT(Count(wide, kWhite), Count(turned, kWhite)) << "the cube looks smaller";
+}
+
+// The chart library does not bring the software renderer: in a process of its own, nothing of
+// OpenGL is mapped before the first graph is made, and the graph made draws.
+bool Mapped(const char* library) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(library) != std::string::npos) return true;
+  return false;
+}
+
+TEST(ThreeDimensionalGraphLoading, TheRendererIsLoadedWhenTheFirstGraphIsMade) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        charttests::App();
+        const bool before = Mapped("libOSMesa") || Mapped("libplatform_gl");
+        CWnd parent;
+        parent.CreateEx(0, AfxRegisterWndClass(0), "3d", WS_POPUP | WS_VISIBLE, 0, 0, 220, 220, nullptr, nullptr);
+        C3DSurfaceGraph graph;
+        const bool made = graph.Create(CRect(0, 0, 200, 200), &parent, 10000) && graph.GetRenderingContext();
+        graph.UpdateWindow();
+        CPoint corner(100, 100);
+        graph.ClientToScreen(&corner);
+        const bool drawn = platform::test::ReadPixel(corner.x, corner.y) != kBlack;
+        std::fprintf(stderr, "mapped before %d, made %d, mapped after %d, drawn %d\n", before, made,
+                     Mapped("libOSMesa"), drawn);
+        std::_Exit(!before && made && Mapped("libOSMesa") && drawn ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "mapped before 0, made 1, mapped after 1, drawn 1");
 }
 
 }  // namespace

@@ -235,3 +235,22 @@ TEST_F(WglTest, FontBitmapsDrawTheGlyphsAndAdvanceByTheirWidth) {
 }
 
 }  // namespace
+
+// A program that loads the library by name finds its functions and OpenGL's through it.
+TEST(WglProcAddress, AnswersTheLibrarysOwnOpenGLAndGLUFunctionsByName) {
+  const HMODULE library = LoadLibrary("platform_gl.dll");
+  ASSERT_NE(library, nullptr);
+  const auto find = reinterpret_cast<FARPROC(WINAPI*)(LPCSTR)>(GetProcAddress(library, "wglGetProcAddress"));
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find("wglCreateContext"), reinterpret_cast<FARPROC>(&wglCreateContext));
+  EXPECT_EQ(find("SwapBuffers"), reinterpret_cast<FARPROC>(&SwapBuffers));
+  EXPECT_EQ(find("glClear"), reinterpret_cast<FARPROC>(&glClear)) << "OSMesa's, as the linked programs call it";
+  EXPECT_NE(find("gluPerspective"), nullptr);
+  for (const char* name : {"glNoSuchFunction", "malloc", "", "wglCreateLayerContext"}) {
+    SetLastError(0);
+    EXPECT_EQ(find(name), nullptr) << name;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND)) << name;
+  }
+  EXPECT_EQ(find(nullptr), nullptr);
+  FreeLibrary(library);
+}

@@ -17,6 +17,7 @@
 // display back ends show the result. Contexts are current per thread. Only window DCs take
 // a pixel format; other DCs fail with ERROR_INVALID_HANDLE.
 #include "platform/wingdi.h"
+#include "platform/winmodule.h"
 
 #ifndef PLATFORM_GL_API
 #define PLATFORM_GL_API PLATFORM_EXPORT
@@ -109,3 +110,10 @@ PLATFORM_GL_API HDC WINAPI wglGetCurrentDC();
 // empty glyph of the font's average width. Needs a current context.
 PLATFORM_GL_API BOOL WINAPI wglUseFontBitmapsA(HDC dc, DWORD first, DWORD count, DWORD listBase);
 #define wglUseFontBitmaps wglUseFontBitmapsA
+
+// The function of the name, for a program that loads this library when it first draws with
+// OpenGL rather than linking it: the WGL and pixel-format functions above, and every OpenGL
+// and GLU function (a name beginning "gl") of the renderer this library was loaded with, not
+// only extensions. Null (ERROR_PROC_NOT_FOUND) for any other name. Look it up with
+// GetProcAddress(LoadLibrary("platform_gl.dll"), "wglGetProcAddress").
+extern "C" PLATFORM_GL_API FARPROC WINAPI wglGetProcAddress(LPCSTR name);
