@@ -850,7 +850,8 @@ void COptGreeksWnd::ProcessRealData(CPtrArray& nodes) {
       continue;
     }
     const auto* body = basekit::PushRecord<const RT_TICK>(node);
-    if (node->nKind != TIV_PUSH_TICK || !body) continue;
+    // The first quote after a registration counts as any other.
+    if ((node->nKind != TIV_PUSH_TICK && node->nKind != TIV_PUSH_FIRST_TICK) || !body) continue;
     RT_TICK t;
     std::memcpy(&t, body, sizeof t);
     CODE_TABLE* c = t.pCodeTable;

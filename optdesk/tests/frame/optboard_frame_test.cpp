@@ -161,21 +161,22 @@ TEST_F(OptionBoardFrameTest, TheMenuEntryShowsALiveSeriesWithQuotesBooksAndGreek
   }, 15000));
   EXPECT_NE(CellText(call, call->ColumnOf(0), row), "-") << "the price";
   EXPECT_NE(CellText(put, put->ColumnOf(13), put->FindRow("IO2701-P-4200")), "") << "the put's delta";
-  // The exchange's ticks bring the underlying's first quote and the at-the-money mark.
-  bool shown = false;
-  for (int i = 0; i < 40 && !shown; ++i) {
-    ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
-    shown = PumpUntil([&] { return CellText(board.GetTargetGrid(), 1, 0) != "" && board.GetStrikeGrid()->GetAtmRow() >= 0; }, 300);
-  }
-  ASSERT_TRUE(shown) << "the underlying's price and the at-the-money mark";
-  // Then the exchange moves the underlying next to two strikes in turn: its row shows the
-  // exchange's new price and the at-the-money mark goes to the nearest strike.
-  auto* strikes = board.GetStrikeGrid();
-  ASSERT_GE(strikes->GetNumberRows(), 2);
   auto number = [](std::string text) {
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
     return text.empty() ? -1.0 : std::strtod(text.c_str(), nullptr);
   };
+  // The underlying's quote and the at-the-money mark before it trades.
+  CODE_TABLE* future = CCodeTableMan::GetCodeRecord("IF2701", 1);
+  ASSERT_NE(future, nullptr);
+  const std::string quoted = Snapshot(future);
+  ASSERT_GE(quoted.size(), 56u);
+  EXPECT_TRUE(PumpUntil([&] {
+    return number(CellText(board.GetTargetGrid(), 1, 0)) == number(quoted.substr(40, 16)) && board.GetStrikeGrid()->GetAtmRow() >= 0;
+  }, 15000)) << "the underlying shows " << CellText(board.GetTargetGrid(), 1, 0) << " for " << quoted.substr(40, 16);
+  // Then the exchange moves the underlying next to two strikes in turn: its row shows the
+  // exchange's new price and the at-the-money mark goes to the nearest strike.
+  auto* strikes = board.GetStrikeGrid();
+  ASSERT_GE(strikes->GetNumberRows(), 2);
   for (long strikeRow : {0L, static_cast<long>(strikes->GetNumberRows()) - 1}) {
     const double strike = number(CellText(strikes, 0, strikeRow));
     ASSERT_GT(strike, 0) << "strike row " << strikeRow;
