@@ -1,13 +1,14 @@
 // A formula engine's speed over many bars: a moving-average cross strategy back-tested in a
 // full run, the same crosses as an indicator without the back-test, two moving averages,
-// MACD and RSI as indicators, an append run of one new bar, and an indicator drawing a trend
-// line on every bar. Bars are a random walk of one series; items are bars. The full runs of
-// the averages, MACD and RSI also time, in the same run, a plain loop computing the same
-// values over the same closes, and report `ratio`: the engine's time over that loop's. The
-// indicators run twice: on the stack machine alone (second argument 0) and as the engine
-// chooses, a series at a time where the formula allows (1). The engine runs once before the
-// timed runs, and the allocations of the timed runs are counted: `allocs_per_run` and
-// `allocs_per_bar` (over the bars those runs computed).
+// MACD and RSI as indicators (RSI also written with an If statement), an append run of one
+// new bar, and an indicator drawing a trend line on every bar. Bars are a random walk of one
+// series; items are bars. The full runs of the strategy, the crosses, the averages, MACD and
+// RSI also time, in the same run, a plain loop computing the same values over the same
+// closes, and report `ratio`: the engine's time over that loop's. The full runs go twice: on
+// the stack machine alone (second argument 0) and as the engine chooses, a series at a time
+// where the formula allows (1). The engine runs once before the timed runs, and the
+// allocations of the timed runs are counted: `allocs_per_run` and `allocs_per_bar` (over the
+// bars those runs computed).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -291,6 +292,18 @@ BENCHMARK(BM_MacdIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMill
 
 void BM_RsiIndicatorFullRun(benchmark::State& state) { FullRun(state, kRsi, 1, ReferenceRsi); }
 BENCHMARK(BM_RsiIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
+
+// The same RSI with its last step an If statement in place of iff.
+const char kRsiIf[] =
+    "Input: N(14);\n"
+    "Value1 = Close - Close[1];\n"
+    "Value2 = EMA(Max(Value1, 0), 2 * N - 1);\n"
+    "Value3 = EMA(AbsValue(Value1), 2 * N - 1);\n"
+    "If Value3 > 0 Then Value4 = Value2 / Value3 * 100; Else Value4 = 50;\n"
+    "Plot1(Value4, \"RSI\");";
+
+void BM_RsiIfIndicatorFullRun(benchmark::State& state) { FullRun(state, kRsiIf, 1, ReferenceRsi); }
+BENCHMARK(BM_RsiIfIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
 
 // One trend line from each bar to the bar before it: the line count grows with the bars, and
 // a new identifier must not cost a search of the lines made before.

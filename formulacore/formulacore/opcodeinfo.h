@@ -312,13 +312,16 @@ constexpr bool OpcodeLeavesCell(uint8_t op) { return kOpcodeShapes.rows[op].leav
 // How the series evaluator (formulacore/seriesrun.h) takes an opcode. Element-wise: each bar's
 // result depends on that bar's operands alone. Window: it reads earlier bars of an operand
 // (a history read, a cross test). Built-in: as the called built-in's own kind says
-// (BuiltinSeriesUse). Per bar: it branches, loops, calls a user function, works on texts
-// or arrays, or has an effect outside its cells (orders, paint bars, data-set switches), so
-// only the stack machine runs it.
+// (BuiltinSeriesUse). Masked: a forward jump of an If statement, an order or the guard pair
+// around a call in a condition, taken as a mask over the bars where the statement's shape
+// allows it (seriesrun.cpp says which). Per bar: it
+// loops, calls a user function, works on texts or arrays, or has an effect outside its cells
+// (paint bars, data-set switches), so only the stack machine runs it.
 enum SeriesUse : uint8_t {
   kSeriesElementWise,
   kSeriesWindow,
   kSeriesBuiltin,
+  kSeriesMasked,
   kSeriesPerBar,
 };
 
@@ -388,6 +391,15 @@ constexpr SeriesUse OpcodeSeriesUse(uint8_t op) {
       return kSeriesWindow;
     case XA_CDOP_INTFUNC:
       return kSeriesBuiltin;
+    case XA_CDOP_JUMP:
+    case XA_CDOP_JUMP_FALSE:
+    case XA_CDOP_ORDER:
+    case XA_CDOP_ORDER_PRC:
+    case XA_CDOP_ORDER_QTY:
+    case XA_CDOP_ORDER_QTY_PRC:
+    case XA_CDOP_CRAZY_FNCCALL_BEGIN:
+    case XA_CDOP_CRAZY_FNCCALL_END:
+      return kSeriesMasked;
     default:
       return kSeriesPerBar;
   }

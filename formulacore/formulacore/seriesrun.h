@@ -1,10 +1,11 @@
 #pragma once
-// The series evaluator beside the stack machine. Code without a branch, a loop, a user
-// function, texts, arrays or a per-bar effect (formulacore/opcodeinfo.h, BuiltinSeriesUse)
-// is computed one operation over every bar at a time: each record once over the whole array
-// of bars. The results are the stack machine's bit for bit (each operation and kernel keeps
-// its order of operations), and the evaluation is left as the stack machine leaves it after
-// the last bar, so that updates and appended bars go on there.
+// The series evaluator beside the stack machine. Code without a loop, a user function,
+// texts, arrays or a per-bar effect (formulacore/opcodeinfo.h, BuiltinSeriesUse) is computed
+// one operation over every bar at a time: each record once over the whole array of bars; an
+// If statement's parts as masks over the bars, their stores and a strategy's orders taking
+// effect on the bars of the masks. The results are the stack machine's bit for bit (each
+// operation and kernel keeps its order of operations), and the evaluation is left as the
+// stack machine leaves it after the last bar, so that updates and appended bars go on there.
 #include <cstdint>
 
 #include "formulacore/containers.h"
@@ -33,6 +34,11 @@ typedef void (*SeriesBlockHook)(void* context, int32_t from, int32_t to);
 // std::bad_alloc without memory.
 FORMULACORE_API int machine_calc_series(MachineEval* eval, SeriesPlan* plan, int32_t last,
                                         SeriesBlockHook hook = nullptr, void* context = nullptr);
+// During machine_calc_series's hook, for bar `bar` of the block: the orders the strategy's
+// code raises on the bar, in code order, handed to the evaluation's onOrder as the stack
+// machine hands them, with the bar's order records set as it sets them (the run clears
+// each block's records before the hook).
+FORMULACORE_API void machine_series_orders(MachineEval* eval, const SeriesPlan* plan, int32_t bar);
 // During and after machine_calc_series: plot slot p's colour (which 0) or width (which 2) by
 // bar, null when the formula sets none (-1 on every bar).
 FORMULACORE_API const int32_t* SeriesPlotStyles(const SeriesPlan* plan, int32_t slot, int which);

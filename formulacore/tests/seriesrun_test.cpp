@@ -1,7 +1,9 @@
 // The series evaluator against the stack machine: every delivered formula of both dialects,
-// the benchmarks' formulas and a table of look-back cases, over a random walk, a gapped
-// series, a constant series and one bar, give the same plots bit for bit, on every bar, in a
-// full run, after an update of the last bar and after appended bars.
+// the benchmarks' formulas, a table of look-back cases and a table of If statements and
+// strategies, over a random walk, a gapped series, a constant series and one bar, give the
+// same plots bit for bit, on every bar, in a full run, after an update of the last bar and
+// after appended bars; a strategy the same orders raised on every bar, fills, bar results,
+// positions and report, with the default trade settings and with costs and stops.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,7 +100,65 @@ std::vector<Formula> Benchmarks() {
        "Value2 = EMA(Max(Value1, 0), 2 * N - 1);\nValue3 = EMA(AbsValue(Value1), 2 * N - 1);\n"
        "Plot1(iff(Value3 > 0, Value2 / Value3 * 100, 50), \"RSI\");",
        1, 1},
+      {"bench/rsi-if",
+       "Input: N(14);\nValue1 = Close - Close[1];\n"
+       "Value2 = EMA(Max(Value1, 0), 2 * N - 1);\nValue3 = EMA(AbsValue(Value1), 2 * N - 1);\n"
+       "If Value3 > 0 Then Value4 = Value2 / Value3 * 100; Else Value4 = 50;\n"
+       "Plot1(Value4, \"RSI\");",
+       1, 1},
+      // bench/strategy_object.h and the optimiser's benchmark.
+      {"bench/strategy-market",
+       "Value1 = MA(Close, 5);\nValue2 = MA(Close, 20);\n"
+       "If CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\n"
+       "If CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);",
+       2, 1},
+      {"bench/optimiser",
+       "Inputs: Fast(5), Slow(20);\r\nValue1 = MA(Close, Fast);\r\nValue2 = MA(Close, Slow);\r\n"
+       "If CrossUp(Value1, Value2) Then Buy(\"B\", AtMarket);\r\n"
+       "If CrossDown(Value1, Value2) Then Sell(\"S\", AtMarket);",
+       2, 1},
   };
+}
+
+// If statements of indicators and strategies: else parts, nested parts, stores read in and
+// after a part, orders with prices, quantities and entry names, orders on every bar, and
+// prices missing on a gapped bar.
+std::vector<Formula> Branches() {
+  const struct {
+    const char* text;
+    int kind;
+  } cases[] = {
+      {"Value1 = 0; If Close > Open Then Value1 = 1; Else If Close < Open Then Value1 = -1; "
+       "Plot1(Value1, \"P\");", 1},
+      {"If Close > Open Then Value2 = High; Else Value2 = Low; Plot1(Value2[1], \"P\"); "
+       "Plot2(Value2, \"Q\");", 1},
+      {"Value1 = Close; If Close > Open Then Value1 = Value1 + 1; Plot1(Value1, \"P\");", 1},
+      {"If Close > Open Then Begin Value1 = High; Value2 = Value1 - Low; End Else Begin "
+       "Value1 = Low; Value2 = 0; End; Plot1(Value1 + Value2, \"P\");", 1},
+      {"Value1 = MA(Close, 4); If Close > Value1 Then Begin If High - Low > 3 Then Value2 = 2; "
+       "Else Value2 = 1; End Else Value2 = AbsValue(Close - Value1); Plot1(Value2, \"P\");", 1},
+      {"If Close > Open Then Buy(\"B\", AtMarket); Else Sell(\"S\", AtMarket);", 2},
+      {"Value1 = MA(Close, 8); If Close > Value1 Then Begin Buy(\"B\", AtStop, High + 1, 2); "
+       "ExitShort(\"XS\", AtLimit, Low); End; If Close < Value1 - 3 Then "
+       "Sell(\"S\", OnClose, 0, 3); If Close > Value1 + 6 Then ExitLong(\"XL\", AtMarket, 0, "
+       "\"B\"); If Close < Value1 - 5 Then ExitShort(\"XT\", DEF, 0, \"S\", 1);", 2},
+      {"If Close > Open Then Begin If High - Low > 3 Then Buy(\"B\", AtMarket); Else "
+       "Buy(\"C\", OnClose); End Else If Close < Open Then Sell(\"S\", AtLimit, High);", 2},
+      {"Buy(\"B\", AtLimit, Low - 2); Sell(\"S\", AtStop, Low - 5);", 2},
+      // Two entries of one kind on a bar: the first raised is the one filled.
+      {"If Close > Open Then Begin Buy(\"B1\", AtMarket); Buy(\"B2\", AtMarket, 0, 2); End; "
+       "If Close < Open - 2 Then Sell(\"S\", AtMarket);", 2},
+      {"Value1 = 0; If Close > Close[1] Then Value1 = High; Else Value1 = Low; "
+       "If Value1 > Open Then Buy(\"B\", AtStop, Value1); If Value1 < Open - 2 Then "
+       "Sell(\"S\", AtMarket);", 2},
+      {"If Mod(CurrentBar, 5) == 0 Then Buy(\"B\", AtMarket); If Mod(CurrentBar, 7) == 0 Then "
+       "Sell(\"S\", AtMarket, 0, 2); If Mod(CurrentBar, 11) == 0 Then ExitLong(\"X\", OnClose);",
+       2},
+  };
+  std::vector<Formula> all;
+  for (const auto& c : cases)
+    all.push_back({std::string("branches: ") + c.text, c.text, c.kind, 1});
+  return all;
 }
 
 // Look-back cases: windows short and long, lengths at and past the edges, reads far back,
@@ -191,11 +251,29 @@ std::vector<std::unique_ptr<Bars>> AllBars() {
 
 // ---- Runs -----------------------------------------------------------------------------------
 
+// Costs, two contracts and the stops that fill inside a bar.
+TRADE_INFO CostsAndStops() {
+  CStrategy defaults;
+  TRADE_INFO trade = defaults.GetTradeInfo();
+  trade.FixedContracts = 2;
+  trade.TradeDirection = 2;
+  trade.CommissionMethod = 1;
+  trade.EntryCommission = trade.ExitCommission = 3;
+  trade.SlippageMethod = 1;
+  trade.EntrySlippage = trade.ExitSlippage = 0.2;
+  trade.StopLoss = {1, 1, 6, 0};
+  trade.StopProfitTarget = {1, 1, 9, 0};
+  trade.StopEndOfDay = {1, 0, 0};
+  return trade;
+}
+
 struct Engine {
-  Engine(const Formula& f, bool series) : series(series) {
+  Engine(const Formula& f, bool series, const TRADE_INFO* trade = nullptr) : series(series) {
     SetFormulaLanguage(kFormulaLangEnglish);
     engine = std::make_unique<CSysLang>(CString("Series"), f.kind, CString(f.text.c_str()));
     compiled = engine->Parse('N', f.dialect) == 1;
+    if (trade)
+      engine->SetTradeInfo(*trade);
   }
   // One run of the mode over the bars (the whole of them for a full run).
   CPtrArray* Run(CArrayEx<DATA_OBJECT>& bars, int mode, int count) {
@@ -217,13 +295,15 @@ struct Engine {
       all += std::string(static_cast<ERROR_INFO*>((*list)[i])->text.GetString()) + "\n";
     return all;
   }
-  bool Planned() {
+  // 2 when the series evaluator takes the whole code, 1 its leading statements, 0 none.
+  int Plan() {
     XA_MACHINE_S* m = engine->GetMachine();
     SeriesPlan* plan = m && m->eval ? MakeSeriesPlan(m->eval) : nullptr;
-    bool usable = SeriesPlanUsable(plan) || SeriesPlanLeads(plan);
+    int taken = SeriesPlanUsable(plan) ? 2 : SeriesPlanLeads(plan) ? 1 : 0;
     FreeSeriesPlan(plan);
-    return usable;
+    return taken;
   }
+  bool Planned() { return Plan() > 0; }
   bool series;
   bool compiled = false;
   std::unique_ptr<CSysLang> engine;
@@ -237,11 +317,81 @@ uint64_t Bits(double v) {
   return b;
 }
 
-// Plots entry by entry, or a strategy's report, with what differs first.
+std::string OrderText(const SIGNAL_CORE* o) {
+  return std::to_string(o->Status) + " " + std::to_string(o->Side) + " " +
+         o->Name.GetString() + " " + std::to_string(o->Type) + " " +
+         std::to_string(o->OrderKind) + " " + std::to_string(Bits(o->Price)) + " " +
+         std::to_string(o->Contracts) + " " + o->FromEntry.GetString() + " " +
+         std::to_string(o->QuantityMode) + " " + std::to_string(o->StatementId) + " " +
+         std::to_string(o->Sequence) + " " + std::to_string(o->Entry ? o->Entry->EntryBar : -1);
+}
+
+std::string ListText(const CPtrArray* list) {
+  std::string text = "[";
+  for (INT_PTR i = 0; list && i < list->GetSize(); ++i)
+    text += OrderText(static_cast<const SIGNAL_CORE*>((*list)[i])) + "; ";
+  return text + "]";
+}
+
+// A bar of the back-test: its stamp, equity and position, the fills and the orders it holds.
+std::string BarText(const SIGNAL_RESULT* r) {
+  std::string text = std::to_string(r->Stamp) + " " + std::to_string(Bits(r->Equity)) + " " +
+                     std::to_string(r->Position) + " fills " + ListText(r->Fills);
+  if (const SIGNAL_SEQUENCE_CORE* o = r->Orders)
+    for (const CPtrArray* list : {o->BuyClose, o->BuyMarket, o->BuyPrice, o->SellClose,
+                                  o->SellMarket, o->SellPrice, o->ExitLongClose,
+                                  o->ExitLongMarket, o->ExitLongPrice, o->ExitShortClose,
+                                  o->ExitShortMarket, o->ExitShortPrice})
+      text += " " + ListText(list);
+  return text;
+}
+
+// The orders the code raised on each of the bars, with their prices and quantities.
+std::string OrdersRaised(Engine& a, Engine& b, int32_t bars) {
+  XA_MACHINE_S* m = a.engine->GetMachine();
+  XA_MACHINE_S* n = b.engine->GetMachine();
+  if (!m || !n || !m->program || !n->program || m->program->orderCount != n->program->orderCount)
+    return "order counts differ";
+  auto* p = static_cast<const OrderSlot*>(m->mainUnit->slots);
+  auto* q = static_cast<const OrderSlot*>(n->mainUnit->slots);
+  for (int32_t o = 0; o < m->program->orderCount; ++o) {
+    if (!p[o].fired || !q[o].fired || !p[o].fired->window || !q[o].fired->window ||
+        p[o].fired->capacity < bars || q[o].fired->capacity < bars)
+      return "order " + std::to_string(o) + " keeps no record of every bar";
+    for (int32_t i = 0; i < bars; ++i) {
+      auto at = [i](const NumHistory* h) {
+        return h && h->window && i < h->capacity ? Bits(h->window[i]) : 0;
+      };
+      if (p[o].fired->window[i] != q[o].fired->window[i] || at(p[o].price) != at(q[o].price) ||
+          at(p[o].quantity) != at(q[o].quantity))
+        return "order " + std::to_string(o) + " on bar " + std::to_string(i) + ": fired " +
+               std::to_string(p[o].fired->window[i]) + " against " +
+               std::to_string(q[o].fired->window[i]);
+    }
+  }
+  return "";
+}
+
+// Plots entry by entry, or a strategy's orders, bars, positions and report, with what
+// differs first.
 std::string Difference(Engine& a, Engine& b, CPtrArray* x, CPtrArray* y, int kind) {
   if (!x || !y)
     return x == y ? "" : "only one run has results";
   if (kind == 2) {
+    CPtrArray* g = a.engine->GetStrategy()->GetResult();
+    CPtrArray* h = b.engine->GetStrategy()->GetResult();
+    auto* u = g && g->GetSize() ? static_cast<CPtrArray*>((*g)[0]) : nullptr;
+    auto* v = h && h->GetSize() ? static_cast<CPtrArray*>((*h)[0]) : nullptr;
+    if (!u || !v || u->GetSize() != v->GetSize())
+      return u == v ? "" : "bar lists differ";
+    if (std::string raised = OrdersRaised(a, b, int32_t(u->GetSize())); !raised.empty())
+      return raised;
+    for (INT_PTR i = 0; i < u->GetSize(); ++i) {
+      std::string p = BarText(static_cast<SIGNAL_RESULT*>((*u)[i]));
+      std::string q = BarText(static_cast<SIGNAL_RESULT*>((*v)[i]));
+      if (p != q)
+        return "bar " + std::to_string(i) + ": " + p + " against " + q;
+    }
     // The report field by field and every position with its bars, prices and profit.
     STRATEGY_REPORT* r = a.engine->GetStrategyReport();
     STRATEGY_REPORT* t = b.engine->GetStrategyReport();
@@ -285,9 +435,10 @@ std::string Difference(Engine& a, Engine& b, CPtrArray* x, CPtrArray* y, int kin
   return "";
 }
 
-void Compare(const Formula& f, Bars& source, std::set<std::string>* planned) {
-  SCOPED_TRACE(f.name + " over " + source.name);
-  Engine series(f, true), stack(f, false);
+void Compare(const Formula& f, Bars& source, std::set<std::string>* planned,
+             std::set<std::string>* whole, const TRADE_INFO* trade = nullptr) {
+  SCOPED_TRACE(f.name + " over " + source.name + (trade ? " with costs and stops" : ""));
+  Engine series(f, true, trade), stack(f, false, trade);
   ASSERT_TRUE(series.compiled && stack.compiled) << f.text << "\n" << series.Messages();
   // Each engine has bars of its own, grown alike.
   CArrayEx<DATA_OBJECT> mine, theirs;
@@ -299,8 +450,11 @@ void Compare(const Formula& f, Bars& source, std::set<std::string>* planned) {
   CPtrArray* x = series.Run(mine, 0, n);
   CPtrArray* y = stack.Run(theirs, 0, n);
   ASSERT_EQ(Difference(series, stack, x, y, f.kind), "") << "full run";
-  if (series.Planned())
+  if (int taken = series.Plan()) {
     planned->insert(f.name);
+    if (taken == 2)
+      whole->insert(f.name);
+  }
   // The last bar updated.
   mine[n - 1].close += 3;
   theirs[n - 1].close += 3;
@@ -331,16 +485,32 @@ TEST(SeriesRun, EveryShippedFormulaMatchesTheStackMachineBitForBit) {
     formulas.push_back(f);
   for (const Formula& f : LookBacks())
     formulas.push_back(f);
-  std::set<std::string> planned;
+  for (const Formula& f : Branches())
+    formulas.push_back(f);
+  std::set<std::string> planned, whole;
+  const TRADE_INFO trade = CostsAndStops();
   for (const Formula& f : formulas)
-    for (auto& bars : AllBars())
-      Compare(f, *bars, &planned);
+    for (auto& bars : AllBars()) {
+      Compare(f, *bars, &planned, &whole);
+      if (f.kind == 2)
+        Compare(f, *bars, &planned, &whole, &trade);
+    }
   // The comparison means something only where the series evaluator took the formula.
   for (const char* name : {"bench/averages", "bench/macd", "bench/rsi", "q/indicator/MA",
                            "q/indicator/ATR", "q/indicator/WR", "t/indicator/MA_T",
                            "bench/strategy", "bench/crosses"})
     EXPECT_EQ(1u, planned.count(name)) << name;
   EXPECT_GE(planned.size(), 25u);
+  // Strategies and If statements a series at a time, the whole code.
+  for (const char* name : {"bench/strategy", "bench/strategy-market", "bench/optimiser",
+                           "bench/crosses", "bench/rsi-if", "q/signal/MACross",
+                           "t/signal/MACross_T", "q/signal/ChannelBreakout",
+                           "t/signal/ChannelBreakout_T"})
+    EXPECT_EQ(1u, whole.count(name)) << name;
+  for (const Formula& f : Branches())
+    EXPECT_EQ(1u, whole.count(f.name)) << f.name;
+  // Strategies that read the back-test's position stay on the stack machine.
+  EXPECT_EQ(0u, whole.count("q/signal/StopAndTarget"));
 }
 
 // What takes a formula away from the series evaluator: a branch on a bar's value, a loop, a
@@ -360,6 +530,17 @@ TEST(SeriesRun, BranchesLoopsCarriedValuesAndEffectsStayOnTheStackMachine) {
       {"Value1 = TL_New(Date, Time, Close, Date, Time, Close); Plot1(Close, \"P\");", false},
       {"Plot1(Random(1), \"P\");", false},
       {"Vars: s(\"\"); s = \"a\"; Plot1(StrLen(s), \"P\");", false},
+      // A value stored in one part of an If statement only, a state or a cross test inside a
+      // part, a plot inside a part, a store after a read of earlier bars.
+      {"If Close > Open Then Value1 = Close; Plot1(Value1, \"P\");", false},
+      {"If Close > Open Then Value1 = 1; Else Value2 = 1; Plot1(Value1 + Value2, \"P\");",
+       false},
+      {"Value1 = 0; If Close > Open Then Value1 = EMA(Close, 5); Plot1(Value1, \"P\");", false},
+      {"Value1 = 0; If Close > Open Then Value1 = IFF(CrossUp(Close, Open), 1, 0); "
+       "Plot1(Value1, \"P\");", false},
+      {"If Close > Open Then Plot1(Close, \"P\");", false},
+      {"Value1 = Close; Value2 = Value1[1]; If Close > Open Then Value1 = 0; "
+       "Plot1(Value1 + Value2, \"P\");", false},
   };
   Bars bars;
   bars.Fill(50);

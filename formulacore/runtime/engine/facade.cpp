@@ -863,6 +863,41 @@ int32_t MainEntry(const SysLangState& s, int32_t w) {
   return t.items && w >= 0 && w <= t.last ? t.items[w] : -1;
 }
 
+// Bars 1..last of a full strategy run over one series after the stack machine computed bar 0,
+// when the whole code goes a series at a time: each block of bars computed, then its bars
+// walked as the bar loop walks them, the orders the code raises on a bar raised between the
+// bar's signals and their adjustment. False, with nothing done, when the loop must compute
+// them.
+bool SeriesStrategy(SysLangState& s, int32_t last) {
+  SeriesPlan* plan = CurrentSeriesPlan(s);
+  if (!SeriesPlanUsable(plan))
+    return false;
+  struct Walk {
+    SysLangState& s;
+    MachineEval* e;
+    const SeriesPlan* plan;
+    int runType;
+    static void Bars(void* context, int32_t from, int32_t to) {
+      auto* w = static_cast<Walk*>(context);
+      CStrategy& strategy = w->s.strategy;
+      for (int32_t b = from; b < to; ++b) {
+        strategy.MakeSignal(w->runType, b);
+        machine_series_orders(w->e, w->plan, b);
+        strategy.AdjustSignal();
+        strategy.IncIndex(1);
+      }
+    }
+  } walk{s, s.machine.eval, plan, int(s.resultMode)};
+  if (machine_calc_series(s.machine.eval, plan, last, &Walk::Bars, &walk) != 0)
+    return false;
+  // As the bar loop leaves them: the forming last bar draws nothing.
+  if (last - 1 > s.highestDrawn)
+    s.highestDrawn = last - 1;
+  s.data.currentBar = last;
+  s.lastIndex = last;
+  return true;
+}
+
 // The strategy's walk: signals made before each bar, the bar computed, then the orders
 // adjusted and the run limit moved on when the main bar changes.
 bool RunStrategy(SysLangState& s, int32_t start, int32_t last, int32_t mainCount) {
@@ -917,6 +952,8 @@ bool RunStrategy(SysLangState& s, int32_t start, int32_t last, int32_t mainCount
       strategy.IncIndex(1);
     }
     previous = j;
+    if (w == 0 && seriesRun && SeriesStrategy(s, last))
+      break;
   }
   return true;
 }

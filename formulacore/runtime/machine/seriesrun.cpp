@@ -4,6 +4,14 @@
 // moves the evaluation's histories, views, cross tests and plots to the last bar. Where only
 // the leading part of the main code qualifies, the run computes that part's columns and the
 // stack machine goes on from the end of the part on every bar.
+//
+// An If statement is taken as masks: its condition's column, and-ed with the enclosing parts'
+// masks, says on which bars each part runs. A part's steps are computed on every bar, so they
+// must be free of a state of their own (no series kernel, handler call or cross test) and of
+// effects other than stores and orders; what they compute is looked at only on the bars of
+// their mask: a store becomes a choice between the stored and the earlier value by the mask,
+// an order is raised on the bars of its mask (machine_series_orders, in code order from the
+// block hook, where the strategy is at that bar), as the stack machine raises it.
 #include "formulacore/seriesrun.h"
 
 #include <atomic>
@@ -51,6 +59,7 @@ enum StepKind : uint8_t {
   kCall,  // the built-in's handler bar by bar on the cells
   kKernel,  // the built-in's series kernel; a: the series column, b: the length
   kEach,  // the built-in's element-wise kernel on the value cells
+  kSelect,  // a: the mask, b: the value where it is set, c: where not
 };
 
 // A value-stack cell of the plan: its kind (StackCell), its column, and for a descriptor
@@ -67,6 +76,7 @@ struct Step {
   int32_t out;
   int32_t a;
   int32_t b;
+  int32_t c;
   int32_t field;
   double value;
   const void* object;  // view record, descriptor, cross site or call
@@ -88,6 +98,33 @@ struct CrossUse {
 struct VariableUse {
   int32_t column = -1;  // the value stored on every bar; -1 before the store
   bool readBefore = false;  // read before its store, or without one
+  // Stored first in the then part of an If statement and not yet in its else part: a read
+  // there would take the value carried from the bar before.
+  bool unset = false;
+};
+
+// An order of the strategy's main code: raised on the bars where the mask is set (every bar
+// without one), with the price and quantity of the bar.
+struct OrderUse {
+  OrderSlot* slot;
+  uint8_t op;
+  int32_t mask;  // -1 for none
+  int32_t price;  // -1 for none
+  int32_t quantity;  // -1 for none
+};
+
+// One part of an If statement during the walk: the then part up to `end`, then the else part
+// up to elseEnd (-1 without one).
+struct Part {
+  int32_t end;
+  int32_t elseEnd;
+  int32_t condition;
+  int32_t outer;  // the enclosing part's mask, -1 for none
+  int32_t mask;
+  bool inElse;
+  size_t depth;  // cells on the stack at the statement
+  // Variables whose first store of the bar is in the then part and in the else part.
+  std::vector<std::pair<VarDescriptor*, int32_t>> thenFirst, elseFirst;
 };
 
 // A point of the main code before any plot or cross test: the stack machine can go on from
@@ -118,6 +155,7 @@ struct SeriesPlan {
   std::vector<Step> steps;
   std::vector<PlotUse> plots;  // by slot
   std::vector<CrossUse> crosses;
+  std::vector<OrderUse> orders;  // in code order
   std::unordered_map<VarDescriptor*, VariableUse> variables;
   std::unordered_map<const VarDescriptor*, bool> historyRead;  // read on earlier bars
   // Where the main code does not qualify as a whole, its leading part may: the series run
@@ -137,6 +175,7 @@ struct SeriesPlan {
   // The run's.
   std::vector<std::vector<double>> columns;
   std::vector<std::vector<int32_t>> styles[2];  // by slot: colour and width by bar
+  int32_t blockFrom = 0;  // the first bar of the block the columns hold
 };
 
 namespace {
@@ -147,6 +186,7 @@ struct Builder {
   SeriesPlan* plan;
   std::vector<Cell> stack;
   std::unordered_map<const void*, int32_t> fields;  // view record and field: its column
+  std::vector<Part> parts;  // the If statements the walk is inside, innermost last
 
   int32_t Column(bool scalar) {
     plan->scalar.push_back(scalar ? 1 : 0);
@@ -183,11 +223,13 @@ struct Builder {
     Push(kind, c);
     return c;
   }
-  // The variable's column as this point of the code reads it.
+  // The variable's column as this point of the code reads it; -1 when no column holds it.
   int32_t Read(VarDescriptor* d) {
     VariableUse& use = plan->variables[d];
     if (use.column >= 0)
       return use.column;
+    if (use.unset)
+      return -1;
     use.readBefore = true;
     int32_t c = Column(true);
     Add(kVariableNow, c).object = d;
@@ -200,6 +242,88 @@ struct Builder {
       return false;  // a value carried from the bar before, or stored twice
     use.column = column;
     Whole(column);
+    return true;
+  }
+  int32_t Mask() const { return parts.empty() ? -1 : parts.back().mask; }
+  int32_t Not(int32_t x) {
+    int32_t c = Column(Scalar(x));
+    Step& s = Add(kUnary, c);
+    s.op = XA_CDOP_NOT;
+    s.a = x;
+    return c;
+  }
+  int32_t And(int32_t x, int32_t y) {
+    if (x < 0)
+      return y;
+    int32_t c = Column(Scalar(x) && Scalar(y));
+    Step& s = Add(kBinary, c);
+    s.op = XA_CDOP_AND;
+    s.a = x;
+    s.b = y;
+    return c;
+  }
+  int32_t Select(int32_t mask, int32_t set, int32_t other) {
+    int32_t c = Column(Scalar(mask) && Scalar(set) && Scalar(other));
+    Step& s = Add(kSelect, c);
+    s.a = mask;
+    s.b = set;
+    s.c = other;
+    return c;
+  }
+  // A store at this point of the code: inside an If statement's part, the stored value where
+  // the part's mask is set and the earlier value elsewhere; a first store of the bar there
+  // waits for the statement's other part.
+  bool StoreHere(VarDescriptor* d, int32_t column) {
+    if (parts.empty())
+      return Store(d, column);
+    VariableUse& use = plan->variables[d];
+    // A value carried from the bar before, or an earlier bar's value read before this store.
+    if (use.readBefore || plan->historyRead.count(d))
+      return false;
+    Part& part = parts.back();
+    if (use.column >= 0) {
+      use.column = Select(part.mask, column, use.column);
+      Whole(use.column);
+      return true;
+    }
+    (part.inElse ? part.elseFirst : part.thenFirst).emplace_back(d, column);
+    use.column = column;  // what the part reads after the store
+    return true;
+  }
+  // The end of an If statement's then part: the first stores there hold nothing in the else
+  // part.
+  void EndThen(Part& part) {
+    for (auto& [d, column] : part.thenFirst) {
+      column = plan->variables[d].column;  // after the part's later stores
+      plan->variables[d].column = -1;
+      plan->variables[d].unset = true;
+    }
+  }
+  // The end of an If statement: a variable first stored in both parts holds the one or the
+  // other by the condition; one first stored in one part only would carry the value of the
+  // bar before on the other bars, which no column holds.
+  bool EndIf() {
+    Part part = std::move(parts.back());
+    parts.pop_back();
+    if (!part.inElse)
+      return part.thenFirst.empty();
+    if (part.thenFirst.size() != part.elseFirst.size())
+      return false;
+    for (auto& [d, column] : part.elseFirst) {
+      column = plan->variables[d].column;
+      plan->variables[d].column = -1;
+    }
+    for (auto& [d, then] : part.thenFirst) {
+      int32_t other = -1;
+      for (auto& [e, column] : part.elseFirst)
+        if (e == d)
+          other = column;
+      if (other < 0)
+        return false;
+      plan->variables[d].unset = false;
+      if (!StoreHere(d, Select(part.condition, then, other)))
+        return false;
+    }
     return true;
   }
   // The column as one value per bar, kept for every bar.
@@ -269,10 +393,33 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
   for (int32_t pc = 0; pc < code->codeCount; ++pc) {
     const UnitCode& r = code->codes[pc];
     const uint8_t op = r.opcode;
+    // The parts of If statements that end here: a then part with an else part ends at its
+    // jump over the else part.
+    bool jumpedOver = false;
+    while (!b.parts.empty() && pc == b.parts.back().end) {
+      Part& part = b.parts.back();
+      if (b.stack.size() != part.depth)
+        return false;
+      if (!part.inElse && part.elseEnd >= 0) {
+        b.EndThen(part);
+        part.inElse = true;
+        part.end = part.elseEnd;
+        part.mask = b.And(part.outer, b.Not(part.condition));
+        jumpedOver = true;
+        break;
+      }
+      if (!b.EndIf())
+        return false;
+    }
+    if (jumpedOver)
+      continue;
+    const bool masked = !b.parts.empty();
     if (op == XA_CDOP_CROSS || op == XA_CDOP_CROSS_OVER || op == XA_CDOP_CROSS_UNDER ||
-        (op >= XA_CDOP_PLOTNN_1 && op <= XA_CDOP_PLOTNN_4_POS))
+        (op >= XA_CDOP_PLOTNN_1 && op <= XA_CDOP_PLOTNN_4_POS) ||
+        (op >= XA_CDOP_ORDER && op <= XA_CDOP_ORDER_QTY_PRC) ||
+        op == XA_CDOP_CRAZY_FNCCALL_BEGIN)
       plotted = true;
-    if (boundary && pc > 0 && !plotted) {
+    if (boundary && pc > 0 && !plotted && !masked) {
       boundary->pc = pc;
       boundary->steps = b.plan->steps.size();
       boundary->stack = b.stack;
@@ -304,10 +451,70 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
           return false;
         break;
       case XA_CDOP_SKIP:
+        break;
       case XA_CDOP_CALLINITVAR:
+        // Inside a part it would run on the first bar the part runs.
+        if (masked)
+          return false;
         break;
       case XA_CDOP_HALT:
-        return true;
+        return b.parts.empty();
+      case XA_CDOP_CRAZY_FNCCALL_BEGIN:
+      case XA_CDOP_CRAZY_FNCCALL_END:
+        // A guarded call outside the parts of If statements runs in the flow on every bar,
+        // and the end of the code has no skipped guarded call to run.
+        if (masked)
+          return false;
+        break;
+      case XA_CDOP_JUMP_FALSE: {
+        // An If statement: its then part up to the target, and an else part when the then
+        // part ends with a jump forward over it; both inside the enclosing part.
+        const int32_t target = pc + r.a;
+        if (r.a <= 0 || target > code->codeCount || !b.Pop(kCellBool, &x))
+          return false;
+        Part part{};
+        part.end = target;
+        part.elseEnd = -1;
+        const UnitCode& before = code->codes[target - 1];
+        if (target - 1 > pc && before.opcode == XA_CDOP_JUMP && before.a > 0) {
+          part.end = target - 1;
+          part.elseEnd = target - 1 + before.a;
+          if (part.elseEnd > code->codeCount)
+            return false;
+        }
+        if (masked && (part.elseEnd >= 0 ? part.elseEnd : part.end) > b.parts.back().end)
+          return false;
+        part.condition = x.column;
+        part.outer = b.Mask();
+        part.mask = b.And(part.outer, x.column);
+        part.depth = b.stack.size();
+        b.parts.push_back(std::move(part));
+        break;
+      }
+      case XA_CDOP_ORDER:
+      case XA_CDOP_ORDER_PRC:
+      case XA_CDOP_ORDER_QTY:
+      case XA_CDOP_ORDER_QTY_PRC: {
+        auto* order = reinterpret_cast<OrderSlot*>(objects[pc]);
+        const auto* first =
+            static_cast<const OrderSlot*>(e->mainUnit ? e->mainUnit->slots : nullptr);
+        if (unit != e->mainUnit || e->program->mode != 2 || !order || !first || order < first ||
+            order >= first + e->program->orderCount)
+          return false;
+        OrderUse use{order, op, b.Mask(), -1, -1};
+        if (op == XA_CDOP_ORDER_PRC || op == XA_CDOP_ORDER_QTY_PRC) {
+          if (!b.Pop(kCellNum, &x))
+            return false;
+          use.price = x.column;
+        }
+        if (op == XA_CDOP_ORDER_QTY || op == XA_CDOP_ORDER_QTY_PRC) {
+          if (!b.Pop(kCellNum, &x))
+            return false;
+          use.quantity = x.column;
+        }
+        b.plan->orders.push_back(use);
+        break;
+      }
       case XA_CDOP_UMINUS:
       case XA_CDOP_NUMTOBOOL:
       case XA_CDOP_BOOLTONUM:
@@ -357,24 +564,29 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
       case XA_CDOP_LOAD_NUM:
       case XA_CDOP_LOAD_BOOL: {
         char kind = op == XA_CDOP_LOAD_NUM ? kCellNum : kCellBool;
-        if (!PlainVariable(d, kind))
+        const int32_t c = PlainVariable(d, kind) ? b.Read(d) : -1;
+        if (c < 0)
           return false;
-        b.Push(kind, b.Read(d));
+        b.Push(kind, c);
         break;
       }
-      case XA_CDOP_LOAD_ADDR_INFNC:
-        if (!PlainVariable(d, kCellNum))
+      case XA_CDOP_LOAD_ADDR_INFNC: {
+        const int32_t c = PlainVariable(d, kCellNum) ? b.Read(d) : -1;
+        if (c < 0)
           return false;
         b.plan->historyRead[d] = true;
-        b.Push(kCellDesc, b.Read(d), d);
+        b.Push(kCellDesc, c, d);
         break;
+      }
       case XA_CDOP_LOAD_NUM_HST:
       case XA_CDOP_LOAD_BOOL_HST: {
         char kind = op == XA_CDOP_LOAD_NUM_HST ? kCellNum : kCellBool;
         if (!PlainVariable(d, kind) || !b.Pop(kCellNum, &x))
           return false;
-        b.plan->historyRead[d] = true;
         int32_t source = b.Read(d);
+        if (source < 0)
+          return false;
+        b.plan->historyRead[d] = true;
         int32_t c = b.Column(false);
         Step& s = b.Add(kVariableAgo, c);
         s.a = source;
@@ -393,7 +605,7 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
                             op == XA_CDOP_INPUT_BOOL
                         ? kCellBool
                         : kCellNum;
-        if (!PlainVariable(d, kind) || !b.Pop(kind, &x) || !b.Store(d, x.column))
+        if (!PlainVariable(d, kind) || !b.Pop(kind, &x) || !b.StoreHere(d, x.column))
           return false;
         if (op == XA_CDOP_STORE_NUM || op == XA_CDOP_STORE_BOOL)
           b.Push(kind, x.column);
@@ -444,7 +656,7 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
       case XA_CDOP_CROSS_OVER:
       case XA_CDOP_CROSS_UNDER: {
         auto* site = reinterpret_cast<CrossSite*>(objects[pc]);
-        if (!site || !b.Pop(kCellNum, &y) || !b.Pop(kCellNum, &x))
+        if (masked || !site || !b.Pop(kCellNum, &y) || !b.Pop(kCellNum, &x))
           return false;
         for (const CrossUse& use : b.plan->crosses)
           if (use.site == site)
@@ -471,8 +683,12 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
             cell.column = b.Vector(cell.column);
         bool truth = def->returnType == 'B' || def->returnType == 'b';
         int32_t c = b.Column(false);
-        if (def->series && cells.size() == 2 && cells[0].kind == kCellDesc &&
-            cells[1].kind == kCellNum) {
+        const bool kernel = def->series && cells.size() == 2 && cells[0].kind == kCellDesc &&
+                            cells[1].kind == kCellNum;
+        // Inside a part only element-wise kernels: the others keep a state from bar to bar.
+        if (masked && (kernel || !def->each))
+          return false;
+        if (kernel) {
           Step& s = b.Add(kKernel, c);
           s.a = cells[0].column;
           s.b = cells[1].column;
@@ -502,8 +718,9 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
       case XA_CDOP_PLOTNN_4_POS: {
         auto* plot = reinterpret_cast<PlotSlot*>(objects[pc]);
         const auto* first = static_cast<const PlotSlot*>(e->mainUnit ? e->mainUnit->slots : nullptr);
-        if (unit != e->mainUnit || !plot || !first || plot < first ||
-            plot >= first + e->program->plotCount)
+        // A strategy's slots are its orders'.
+        if (masked || e->program->mode != 0 || unit != e->mainUnit || !plot || !first ||
+            plot < first || plot >= first + e->program->plotCount)
           return false;
         PlotUse& use = b.plan->plots[size_t(plot - first)];
         bool position = (op - XA_CDOP_PLOTNN_1) % 2 == 1;
@@ -611,7 +828,8 @@ SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
           return plan;
       }
     }
-    plan->plots.resize(size_t(e->program->plotCount > 0 ? e->program->plotCount : 0));
+    plan->plots.resize(
+        size_t(e->program->mode == 0 && e->program->plotCount > 0 ? e->program->plotCount : 0));
     Builder b{plan, {}, {}};
     if (inputs && !Walk(b, e, e->inputUnit))
       return plan;
@@ -956,6 +1174,20 @@ class Run {
                             out + from_);
         break;
       }
+      case kSelect: {
+        const double* m = At(s.a);
+        const double* t = At(s.b);
+        const double* f = At(s.c);
+        if (Step(s.out) == 0) {
+          if (from_ == 0)
+            out[0] = m[0] != 0 ? t[0] : f[0];
+          break;
+        }
+        const size_t ms = size_t(Step(s.a)), ts = size_t(Step(s.b)), fs = size_t(Step(s.c));
+        for (int32_t i = from_; i < to_; ++i)
+          out[i] = m[size_t(i) * ms] != 0 ? t[size_t(i) * ts] : f[size_t(i) * fs];
+        break;
+      }
     }
   }
 
@@ -1175,6 +1407,8 @@ void PlacePlotEnd(MachineEval* e, SeriesPlan* plan, Run& run, int32_t last) {
   }
 }
 
+void ClearOrderBars(MachineEval* e, int32_t from, int32_t to);
+
 bool ViewsConvert(const RunContext* run) {
   for (int32_t slot = 0; run && slot < kRunDataSets; ++slot)
     if (GetDataSetView(run, slot).convert)
@@ -1242,6 +1476,10 @@ int machine_calc_series(MachineEval* e, SeriesPlan* plan, int32_t last, SeriesBl
     for (const Step& s : plan->steps)
       run.Execute(s);
     PlacePlotBars(e, plan, run, from, to);
+    // The block's order records start empty, as each bar's start leaves them on the stack
+    // machine; machine_series_orders sets those of the orders raised.
+    ClearOrderBars(e, from < 1 ? 1 : from, to);
+    plan->blockFrom = from;
     if (hook)
       hook(context, from < 1 ? 1 : from, to);
   }
@@ -1255,4 +1493,53 @@ int machine_calc_series(MachineEval* e, SeriesPlan* plan, int32_t last, SeriesBl
   e->temps = e->tempSlots + kMachineTempBase;
   e->currentBar = last;
   return 0;
+}
+
+namespace {
+
+inline bool OrderBarInside(const NumHistory* h, int32_t bar) {
+  return h && h->window && bar >= 0 && bar < h->capacity;
+}
+
+void ClearOrderBars(MachineEval* e, int32_t from, int32_t to) {
+  if (e->program->mode != 2 || !e->mainUnit->slots)
+    return;
+  auto* slots = static_cast<OrderSlot*>(e->mainUnit->slots);
+  for (int32_t o = 0; o < e->program->orderCount; ++o) {
+    OrderSlot& order = slots[o];
+    if (BoolHistory* h = order.fired; h && h->window)
+      for (int32_t b = from; b < to && b < h->capacity; ++b)
+        h->window[b] = 0;
+    for (NumHistory* h : {order.quantity, order.price})
+      if (h && h->window)
+        for (int32_t b = from; b < to && b < h->capacity; ++b)
+          h->window[b] = kNaN;
+  }
+}
+
+}  // namespace
+
+void machine_series_orders(MachineEval* e, const SeriesPlan* plan, int32_t bar) {
+  // A column's value at the bar: whole columns hold every bar, the others the block's.
+  auto at = [&](int32_t c) {
+    const double* data = plan->columns[size_t(c)].data();
+    if (plan->scalar[size_t(c)])
+      return data[0];
+    return plan->whole[size_t(c)] ? data[bar] : data[bar - plan->blockFrom];
+  };
+  for (const OrderUse& use : plan->orders) {
+    if (use.mask >= 0 && at(use.mask) == 0)
+      continue;
+    OrderSlot* order = use.slot;
+    if (order->fired && order->fired->window && bar < order->fired->capacity)
+      order->fired->window[bar] = 1;
+    const double price = use.price >= 0 ? at(use.price) : 0.0;
+    const double quantity = use.quantity >= 0 ? at(use.quantity) : 0.0;
+    if (use.price >= 0 && OrderBarInside(order->price, bar))
+      order->price->window[bar] = price;
+    if (use.quantity >= 0 && OrderBarInside(order->quantity, bar))
+      order->quantity->window[bar] = quantity;
+    if (!Nan2(price, quantity) && e->onOrder)
+      e->onOrder(e, order, bar);
+  }
 }
