@@ -2,7 +2,9 @@
 // What MarketData and MarketDataFX share on the data road: the 40-character key rule, the
 // requests of their Prepare and their entry in the engine's list of awaited data; and their
 // script object base.
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "objects/scriptobject.h"
 
@@ -51,6 +53,24 @@ class CScriptMarketData : public CScriptObject {
   // it. A verification asks nothing.
   int PrepareRequests(bool bInvestor, int nInvestorDays);
   void AddPending(CPtrArray* pPending, bool bInvestor);
+  // A quote answer of the object's symbol copied into q; 0 for another symbol's.
+  template <class Quote>
+  int TakeQuote(const void* pData, Quote& q) {
+    if (!market_requests::KeyMatches(static_cast<const char*>(pData), GetItemCode())) return 0;
+    std::memcpy(&q, pData, sizeof q);
+    return 1;
+  }
+  // The object's daily answer: at most the previous days asked for and today's, held until
+  // ReleaseData (an empty answer too); 0 for another object's.
+  template <class Rec>
+  int TakeDaily(const void* pData, std::unique_ptr<Rec[]>& days, int& nCount, bool& bAnswered) {
+    const auto* reply = static_cast<const SPOT_DAILY_REPLY*>(pData);
+    if (reply->pOwner != this) return 0;
+    nCount = std::max(0, std::min(reply->nCount, Market()->GetPrevDayCount() + 1));
+    days.reset(market_requests::CopyRecords<Rec>(reply->pRecords, nCount));
+    bAnswered = true;
+    return 1;
+  }
   // Ends the real-time registration and empties the symbol and the requests.
   void ReleaseRequests();
 };

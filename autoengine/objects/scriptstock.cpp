@@ -266,18 +266,8 @@ int CScriptStock::Prepare() { return PrepareRequests(Stock()->IsInvestorDay() !=
 int CScriptStock::RcvData(void* pData, int nKind) {
   if (pData == nullptr) return 0;
   switch (nKind) {
-    case SPOT_DATA_QUOTE:
-      if (!market_requests::KeyMatches(static_cast<const char*>(pData), GetItemCode())) return 0;
-      std::memcpy(&m_quote, pData, sizeof m_quote);
-      return 1;
-    case SPOT_DATA_DAILY: {
-      const auto* reply = static_cast<const SPOT_DAILY_REPLY*>(pData);
-      if (reply->pOwner != this) return 0;
-      m_nDailyCount = std::max(0, std::min(reply->nCount, Stock()->GetPrevDayCount() + 1));
-      m_pDaily.reset(market_requests::CopyRecords<SPOT_DAILY_REC>(reply->pRecords, m_nDailyCount));
-      m_bDailyAnswered = true;
-      return 1;
-    }
+    case SPOT_DATA_QUOTE: return TakeQuote(pData, m_quote);
+    case SPOT_DATA_DAILY: return TakeDaily(pData, m_pDaily, m_nDailyCount, m_bDailyAnswered);
     case SPOT_DATA_INVESTOR: {
       const auto* reply = static_cast<const SPOT_INVESTOR_REPLY*>(pData);
       if (reply->pszCode == nullptr || GetItemCode() != reply->pszCode) return 0;

@@ -2,10 +2,8 @@
 // with its four pages.
 #include "positionbook/chartpropertydlg.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "basekit/kitdata.h"
 #include "basekit/profile.h"
 
 namespace autopanel {

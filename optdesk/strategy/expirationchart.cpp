@@ -3,10 +3,8 @@
 // underlying prices, drawn on the small chart control under a row of pane check boxes,
 // buttons and the range edits.
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
