@@ -22,6 +22,8 @@ FORMULACORE_API bool SeriesPlanUsable(const SeriesPlan* plan);
 // Whether, the code not qualifying as a whole, its leading statements do: the series run
 // computes them and the stack machine the rest of the code, bar after bar.
 FORMULACORE_API bool SeriesPlanLeads(const SeriesPlan* plan);
+// Whether the plan's code raises orders (machine_series_orders).
+FORMULACORE_API bool SeriesPlanRaises(const SeriesPlan* plan);
 // Whether the plan was made for the evaluation's present main and input units.
 FORMULACORE_API bool SeriesPlanFits(const SeriesPlan* plan, const MachineEval* eval);
 

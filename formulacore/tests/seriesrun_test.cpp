@@ -476,6 +476,10 @@ void Compare(const Formula& f, Bars& source, std::set<std::string>* planned,
   x = series.Run(mine, 0, m);
   y = stack.Run(theirs, 0, m);
   ASSERT_EQ(Difference(series, stack, x, y, f.kind), "") << "second full run";
+  // The full run of the real-time start, where a strategy closes the last day at its end.
+  x = series.Run(mine, 9, m);
+  y = stack.Run(theirs, 9, m);
+  ASSERT_EQ(Difference(series, stack, x, y, f.kind), "") << "full run of mode 9";
 }
 
 TEST(SeriesRun, EveryShippedFormulaMatchesTheStackMachineBitForBit) {

@@ -831,7 +831,9 @@ void StartSeriesLead(SysLangState& s, int32_t last) {
 
 bool SeriesBars(SysLangState& s, int32_t last, int slot) {
   MachineEval* e = s.machine.eval;
-  if (!SeriesPlanUsable(CurrentSeriesPlan(s)))
+  // Orders are raised bar by bar in the strategy's walk only.
+  SeriesPlan* plan = CurrentSeriesPlan(s);
+  if (!SeriesPlanUsable(plan) || SeriesPlanRaises(plan))
     return false;
   // Each block's plot results are written as the series run finishes the block.
   struct Block {

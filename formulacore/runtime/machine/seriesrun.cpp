@@ -847,6 +847,7 @@ void FreeSeriesPlan(SeriesPlan* plan) { delete plan; }
 
 bool SeriesPlanUsable(const SeriesPlan* plan) { return plan && plan->usable; }
 bool SeriesPlanLeads(const SeriesPlan* plan) { return plan && !plan->usable && plan->resume > 0; }
+bool SeriesPlanRaises(const SeriesPlan* plan) { return plan && !plan->orders.empty(); }
 
 bool SeriesPlanFits(const SeriesPlan* plan, const MachineEval* e) {
   if (!plan || !e || plan->eval != e || plan->main != e->mainUnit || plan->input != e->inputUnit)
