@@ -5,12 +5,11 @@
 
 namespace market_requests {
 
-bool KeyMatches(const char* pKey, CString strItemCode) {
+bool KeyMatches(const char* pKey, const CString& strItemCode) {
   if (pKey == nullptr) return false;
-  CString key(pKey, static_cast<int>(::strnlen(pKey, 40)));
-  key.TrimRight(' ');
-  strItemCode.TrimRight(' ');
-  return key == strItemCode;
+  const size_t key = TrimmedLength(pKey, ::strnlen(pKey, 40));
+  const size_t code = TrimmedLength(strItemCode.GetString(), static_cast<size_t>(strItemCode.GetLength()));
+  return key == code && std::memcmp(pKey, strItemCode.GetString(), key) == 0;
 }
 
 int SendRequests(CScriptObject* pOwner, ISpotCoreManager* pHost, const CString& strItemCode, bool bDaily, int nDays,

@@ -12,7 +12,14 @@ namespace market_requests {
 
 // The first 40 bytes of a record as a key equal the item code, trailing blanks removed on
 // both sides (case counts).
-bool KeyMatches(const char* pKey, CString strItemCode);
+bool KeyMatches(const char* pKey, const CString& strItemCode);
+
+// The bytes of a text before its trailing spaces, or with bAnyWhiteSpace before its trailing
+// white space (tabs and line ends too): no byte of a double-byte character is either.
+inline size_t TrimmedLength(const char* p, size_t n, bool bAnyWhiteSpace = false) {
+  while (n > 0 && (p[n - 1] == ' ' || (bAnyWhiteSpace && p[n - 1] >= '\t' && p[n - 1] <= '\r'))) --n;
+  return n;
+}
 
 // Kind 1, then kind 2 with nDays previous days when bDaily, then kind 4 with nInvestorDays when
 // bInvestor; the first answer other than 1 ends the sequence and is returned.

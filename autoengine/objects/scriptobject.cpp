@@ -245,12 +245,33 @@ void CScriptObject::CheckEventHandlers() {
   for (int i = 0; i < m_nEvents; ++i) m_pEvents[i].handled = HasEventHandler(m_pEvents[i].name) ? 1 : 0;
 }
 
-void CScriptObject::Dispose() { m_instance.Reset(); }
+void CScriptObject::Dispose() {
+  m_instance.Reset();
+  m_handlerNames.clear();
+}
 
 CString CScriptObject::HandlerName(const char* lpszEvent) const {
   CString name;
   name.Format("%s_%s", GetName().GetString(), lpszEvent != nullptr ? lpszEvent : "");
   return name;
+}
+
+v8::Local<v8::String> CScriptObject::HandlerScriptName(v8::Isolate* isolate, const char* lpszEvent) {
+  const char* event = lpszEvent != nullptr ? lpszEvent : "";
+  const CString object = GetName();
+  for (HANDLER_NAME& entry : m_handlerNames)
+    if (entry.event == event) {
+      if (entry.object != object) {
+        entry.object = object;
+        entry.name.Reset(isolate, autoengine::ToScript(isolate, HandlerName(event)));
+      }
+      return entry.name.Get(isolate);
+    }
+  HANDLER_NAME& entry = m_handlerNames.emplace_back();
+  entry.event = event;
+  entry.object = object;
+  entry.name.Reset(isolate, autoengine::ToScript(isolate, HandlerName(event)));
+  return entry.name.Get(isolate);
 }
 
 BOOL CScriptObject::HasEventHandler(const char* lpszEvent) {
@@ -261,7 +282,7 @@ BOOL CScriptObject::HasEventHandler(const char* lpszEvent) {
   v8::Context::Scope enter(context);
   v8::TryCatch quiet(isolate);
   v8::Local<v8::Value> handler;
-  return context->Global()->Get(context, autoengine::ToScript(isolate, HandlerName(lpszEvent))).ToLocal(&handler) &&
+  return context->Global()->Get(context, HandlerScriptName(isolate, lpszEvent)).ToLocal(&handler) &&
          handler->IsFunction();
 }
 
@@ -274,7 +295,7 @@ int CScriptObject::FireEvent(const char* lpszEvent, int argc, v8::Local<v8::Valu
   v8::Local<v8::Context> context = m_pCore->GetContext();
   Runtime::Entry entry(*rt, context, m_pCore->GetTimeLimitMs());
   v8::Local<v8::Value> handler;
-  if (!context->Global()->Get(context, autoengine::ToScript(isolate, HandlerName(lpszEvent))).ToLocal(&handler) ||
+  if (!context->Global()->Get(context, HandlerScriptName(isolate, lpszEvent)).ToLocal(&handler) ||
       !handler->IsFunction()) {
     entry.Finish(true, nullptr);
     return 1;

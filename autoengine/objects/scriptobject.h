@@ -2,6 +2,8 @@
 // CScriptObject: the base of every object a strategy's script sees. Each owns its data object
 // of the automation base and one script instance in the strategy's context, whose internal
 // field 0 holds an External of the object. Its 15 virtual operations are in their slot order.
+#include <vector>
+
 #include "autoengine/objectinfo.h"
 #include "autoengine/spotcoremanager.h"
 #include "autoshared/messages.h"
@@ -193,6 +195,16 @@ class CScriptObject {
   SPOTCORE_OBJECT* m_pInfo = nullptr;
   SPOT_EVENT_ENTRY* m_pEvents = nullptr;
   int m_nEvents = 0;
+
+ private:
+  // The handler's name as a script string, built once per event name (and again should the
+  // object's name change); released with the instance.
+  v8::Local<v8::String> HandlerScriptName(v8::Isolate* isolate, const char* lpszEvent);
+  struct HANDLER_NAME {
+    CString event, object;
+    v8::Global<v8::String> name;
+  };
+  std::vector<HANDLER_NAME> m_handlerNames;
 };
 
 // A script object of a kind whose members come later: its data object and an instance without

@@ -47,8 +47,20 @@ inline CString DBCSValue(v8::Isolate* isolate, v8::Local<v8::Value> value, int* 
   return text;
 }
 
-// A system-code-page text as a script string.
-inline v8::Local<v8::String> ToScript(v8::Isolate* isolate, LPCSTR lpsz) { return CScriptWString(lpsz).ToV8(isolate); }
+// A system-code-page text as a script string. A text of ASCII alone (codes, names) reads the
+// same in the code page and needs no conversion.
+inline v8::Local<v8::String> ToScript(v8::Isolate* isolate, LPCSTR lpsz) {
+  const char* text = lpsz != nullptr ? lpsz : "";
+  size_t n = 0;
+  while (text[n] != 0 && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+  if (text[n] != 0) return CScriptWString(text).ToV8(isolate);
+  v8::Local<v8::String> s;
+  if (!v8::String::NewFromOneByte(isolate, reinterpret_cast<const uint8_t*>(text), v8::NewStringType::kNormal,
+                                  static_cast<int>(n))
+           .ToLocal(&s))
+    return v8::String::Empty(isolate);
+  return s;
+}
 
 // Throws a script error of the kind whose text is the system-code-page text.
 enum class ScriptErrorKind { kTypeError, kRangeError, kReferenceError, kError };

@@ -26,11 +26,11 @@ class TestHost : public autoengine::testing::QuietHost {
     if (chartAnswer == 1 && canvas != nullptr && charts.back() == canvasTitle) canvas->CheckIn(reinterpret_cast<IScriptChart*>(chart));
     return chartAnswer;
   }
-  // The key's code part, trimmed.
+  // The key's code part, trimmed, after the prefix.
   CString GetDisplayCode(CODE_TABLE*, const char* code) override {
     CString text(code != nullptr ? code : "");
     text.TrimRight();
-    return "D:" + text;
+    return displayPrefix + text;
   }
   // The code is the key, but for "BAD", which names no symbol.
   CString GetItemKey(const char* code, CString& name) override {
@@ -40,6 +40,7 @@ class TestHost : public autoengine::testing::QuietHost {
     return text;
   }
   void OnPaused() override { ++paused; }
+  CString displayPrefix = "D:";
   void RemoveRealData(CString key) override { removed.emplace_back(key.GetString()); }
   int GetMarketStatus() override { return 7; }
   int GetLimitedTime(int kind) override { return 100 + kind; }

@@ -401,6 +401,26 @@ TEST_F(MarketDataTest, EachUpdateKindChangesItsFieldsAndNothingElse) {
   EXPECT_EQ(Eval(engine, "log.join(',')"), "20001,20002,20005");
 }
 
+// The handler gets the code as the host shows it, plain ASCII or with a character of the code
+// page; the handler called is the one the script holds at the update, also once it replaced it.
+TEST_F(MarketDataTest, AnUpdateCallsTheHandlerTheScriptHoldsWithTheCodeShown) {
+  CWrapSpotCore engine;
+  Open(engine, "<Object Name=\"S\" Type=\"3\" FullCode=\"IF2701\"/>",
+       "var log = []; function Main_OnUpdateMarket(code, kind) { log.push(code + '/' + code.length);"
+       " if (log.length == 2) Main_OnUpdateMarket = function (c) { log.push('new ' + c); }; }");
+  ASSERT_EQ(engine.Run(0), 1);
+  SPOT_QUOTE_REC quote = Quote("IF2701");
+  ASSERT_EQ(Answer(engine, SPOT_DATA_QUOTE, &quote), 1);
+  SPOT_TICK_UPDATE tick{4002.4, 0x35, 2.4, 4000.2, 4011, 3989, 3, 3459, 790, 20270106};
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", &tick), 1);
+  host_.displayPrefix = "\xB9\xC9:";  // one character of the code page
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", &tick), 1);
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", &tick), 1);
+  host_.displayPrefix = "";
+  EXPECT_EQ(Feed(engine, SPOT_UPDATE_QUOTATION, "IF2701", &tick), 1);
+  EXPECT_EQ(Eval(engine, "log.join('|')"), "D:IF2701/8|\xB9\xC9:IF2701/8|new \xB9\xC9:IF2701|new IF2701");
+}
+
 TEST_F(MarketDataTest, ReleaseEmptiesCodeNameAndSeriesButNotTheQuote) {
   CWrapSpotCore engine;
   StartDaily(engine);

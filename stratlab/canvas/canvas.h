@@ -760,9 +760,14 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // The canvas font of the options record at the height (printing scales it).
   LOGFONT GetCanvasLogFont(LONG lHeight) const;
   CFont* GetCanvasFont() const { return m_pCanvasFont; }
-  // The back buffer's context, prepared; null without a view that can draw.
+  // The back buffer's context, prepared, the buffer brought up to date first
+  // (CatchUpBackBuffer); null without a view that can draw.
   CDC* GetViewDrawDC();
   void ReleaseViewDrawDC(CDC* pDC);
+  // Pans that moved the window's own pixels leave the back buffer behind it: whatever shows
+  // or draws into the buffer calls this first, which then draws it whole.
+  void CatchUpBackBuffer();
+  bool IsBackBufferBehind() const { return m_bBufferBehind; }
   // A context on the canvas window itself, for rubber bands; null without a view.
   CDC* GetWindowDrawDC();
   void ReleaseWindowDrawDC(CDC* pDC);
@@ -1030,6 +1035,10 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   bool PanNeedsFullRedraw();
   // The pan's paint; false (nothing shown) when it must be a full redraw.
   bool PaintPanned();
+  // The back buffer's context, prepared, as it is.
+  CDC* BackBufferDC();
+  // RedrawAll's drawing into the back buffer, without showing it; false when it cannot draw.
+  bool DrawBackBuffer();
 
   // ---- Candle patterns and chart tips (canvas_patterns_and_tips.cpp) ----
  public:
@@ -1758,6 +1767,7 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   CANVAS_PAINTED_VIEW m_PaintedView;
   int m_bLastPaintPanned = 0;
   int m_nGridDashShift = 0;
+  bool m_bBufferBehind = false;  // the window shows pans the back buffer has not followed
   CRect m_rcDateSearch;
   CRect m_rcTagEdit;
   CObList m_CanvasTools;

@@ -37,6 +37,11 @@ int TextHeight(CDC* pDC) {
 // ---- Drawing contexts ----------------------------------------------------------------------
 
 CDC* CCanvas::GetViewDrawDC() {
+  CatchUpBackBuffer();
+  return BackBufferDC();
+}
+
+CDC* CCanvas::BackBufferDC() {
   CCanvasViewWnd* view = GetViewWnd();
   if (!view || !GetSafeHwnd()) return nullptr;
   CDC* dc = view->BeginBackBuffer(this);
@@ -481,8 +486,21 @@ void CCanvas::RedrawAll() {
   if (!view || !view->IsWindowVisible() || !GetSafeHwnd()) return;
   // The hover cross line is drawn on the window only: the repaint would leave it stale.
   FinishHoverCrossLine();
-  CDC* dc = GetViewDrawDC();
-  if (!dc) return;
+  if (!DrawBackBuffer()) return;
+  Invalidate(FALSE);
+  UpdateWindow();
+}
+
+void CCanvas::CatchUpBackBuffer() {
+  if (m_bBufferBehind) DrawBackBuffer();
+}
+
+bool CCanvas::DrawBackBuffer() {
+  CCanvasViewWnd* view = GetViewWnd();
+  if (!view || !view->IsWindowVisible() || !GetSafeHwnd()) return false;
+  CDC* dc = BackBufferDC();
+  if (!dc) return false;
+  m_bBufferBehind = false;
   m_bLastPaintPanned = 0;
   m_PaintedView.taken = false;
   CalcCanvasRect();
@@ -502,8 +520,7 @@ void CCanvas::RedrawAll() {
   }
   ReleaseViewDrawDC(dc);
   m_PaintedView.valid = m_PaintedView.taken && !tracker;
-  Invalidate(FALSE);
-  UpdateWindow();
+  return true;
 }
 
 int CCanvas::DrawAll(CDC* pDC) {
@@ -584,6 +601,7 @@ void CCanvas::OnPaint() {
   GetClientRect(&client);
   // The last paint of the back buffer is copied; without one the background shows.
   CCanvasViewWnd* view = GetViewWnd();
+  CatchUpBackBuffer();
   CDC* buffer = view ? view->BeginBackBuffer(this) : nullptr;
   if (!buffer) {
     dc.FillSolidRect(&client, GetBackGroundColor());

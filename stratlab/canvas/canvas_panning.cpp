@@ -1,6 +1,7 @@
 // Redrawing after a pan by whole bars: the last paint's pixels move with the bars, and only
 // what does not move with them is painted again, under a meta region that keeps every draw
-// of the paint inside it.
+// of the paint inside it. The pixels moved are the window's when nothing covers it, and the
+// back buffer is then drawn whole only when something next needs it.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -146,7 +147,10 @@ bool CCanvas::PaintPanned() {
     }
   };
   viewPlaced(&rowsBefore, &placedBefore);
-  CDC* dc = GetViewDrawDC();
+  // Not brought up to date first: a back buffer the last pans left behind is drawn whole
+  // below, when the window cannot move its own pixels.
+  const bool behind = m_bBufferBehind;
+  CDC* dc = BackBufferDC();
   if (!dc) return false;
   CalcCanvasRect();
   UpdateScrollInfo(dc);
@@ -190,9 +194,21 @@ bool CCanvas::PaintPanned() {
     ReleaseViewDrawDC(dc);
     return false;
   }
+  // When nothing covers the window, its own pixels move and the back buffer's moved areas are
+  // left as they were: only what is painted again is copied to the window. Otherwise the
+  // back buffer's pixels move and the whole picture is copied.
+  CClientDC window(this);
+  CRect client, visible;
+  GetClientRect(&client);
+  const bool moveWindow = window.GetClipBox(&visible) == SIMPLEREGION && visible == client;
+  if (behind && !moveWindow) {
+    ReleaseViewDrawDC(dc);
+    return false;
+  }
   m_nGridDashShift = ((m_nGridDashShift + shift) % kGridDashRepeat + kGridDashRepeat) % kGridDashRepeat;
+  CDC* moving = moveWindow ? static_cast<CDC*>(&window) : dc;
   for (const CRect& keep : kept)
-    dc->BitBlt(keep.left, keep.top, keep.Width(), keep.Height(), dc, keep.left - shift, keep.top, SRCCOPY);
+    moving->BitBlt(keep.left, keep.top, keep.Width(), keep.Height(), moving, keep.left - shift, keep.top, SRCCOPY);
 
   // Painted again: everything outside the moved areas and the grid lines that did not move
   // with the bars.
@@ -269,10 +285,25 @@ bool CCanvas::PaintPanned() {
   }
   if (outside) paint(again);
   m_pXPoint->ClearRedrawFlags();
+  if (moveWindow) {
+    // What was painted, in the window's coordinates (the regions are the buffer's now).
+    dirty.OffsetRgn(-origin.x, -origin.y);
+    if (outside) {
+      again.OffsetRgn(-origin.x, -origin.y);
+      dirty.CombineRgn(&dirty, &again, RGN_OR);
+    }
+    window.SelectClipRgn(&dirty);
+    window.BitBlt(client.left, client.top, client.Width(), client.Height(), dc, client.left, client.top, SRCCOPY);
+    window.SelectClipRgn(nullptr);
+  }
   ReleaseViewDrawDC(dc);
   m_PaintedView.valid = true;
   m_bLastPaintPanned = 1;
-  Invalidate(FALSE);
-  UpdateWindow();
+  if (moveWindow) {
+    m_bBufferBehind = true;
+  } else {
+    Invalidate(FALSE);
+    UpdateWindow();
+  }
   return true;
 }

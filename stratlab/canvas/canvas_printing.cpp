@@ -387,6 +387,7 @@ void CCanvas::OnSaveChartBitmap() {
 CBitmap* CCanvas::MakeChartPicture() {
   CCanvasViewWnd* view = GetViewWnd();
   if (!view || !m_pFrame) return nullptr;
+  CatchUpBackBuffer();
   CPoint offset;
   CBitmap* shared = m_pFrame->GetSharedBitmap(view, offset);
   BITMAP format{};

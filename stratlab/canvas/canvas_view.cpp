@@ -595,6 +595,7 @@ void CCanvasViewWnd::OnPaint() {
   if (frame == nullptr || !HasLiveCanvas()) return;
   UpdateCaption();
   // The chart is in the frame's bitmap: the view only copies it.
+  m_pCanvas->CatchUpBackBuffer();
   CRect clip;
   dc.GetClipBox(&clip);
   if (CDC* buffer = BeginBackBuffer(this)) EndBackBuffer(buffer, &dc, clip);

@@ -116,16 +116,31 @@ class CanvasPanning : public ::testing::Test {
     return chart;
   }
 
-  // The canvas's pixels in the back buffer.
+  // The canvas's pixels as its window shows them (a pan may move the window's own pixels and
+  // leave the back buffer to be drawn when next needed).
   std::vector<uint32_t> Pixels() {
-    CCanvasViewWnd* view = canvas_->GetViewWnd();
-    CDC* buffer = view->BeginBackBuffer(canvas_);
     const CRect rect = canvas_->GetCanvasRect();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = rect.Width();
+    info.bmiHeader.biHeight = -rect.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    CClientDC window(canvas_);
+    HBITMAP copy = ::CreateDIBSection(window.GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     std::vector<uint32_t> out;
-    out.reserve(static_cast<size_t>(rect.Width()) * rect.Height());
-    for (int y = rect.top; y < rect.bottom; ++y)
-      for (int x = rect.left; x < rect.right; ++x) out.push_back(buffer->GetPixel(x, y));
-    view->EndBackBuffer(buffer, nullptr, CRect());
+    if (copy == nullptr || bits == nullptr) return out;
+    CDC memory;
+    memory.CreateCompatibleDC(&window);
+    HGDIOBJ old = ::SelectObject(memory.GetSafeHdc(), copy);
+    memory.BitBlt(0, 0, rect.Width(), rect.Height(), &window, rect.left, rect.top, SRCCOPY);
+    ::GdiFlush();
+    const auto* first = static_cast<const uint32_t*>(bits);
+    out.assign(first, first + static_cast<size_t>(rect.Width()) * rect.Height());
+    ::SelectObject(memory.GetSafeHdc(), old);
+    ::DeleteObject(copy);
     return out;
   }
   // Where the two pictures first differ and how many pixels do, or "" when they are equal.
@@ -196,6 +211,54 @@ TEST_F(CanvasPanning, EveryPanPaintsTheFullRedrawsPicture) {
     moved += PanAndCompare({-1, 1, 1, -1, -1, 2}, "at the first bar");
     EXPECT_GT(moved, 20) << "most pans move pixels";
   }
+}
+
+// Pans that moved the window's pixels leave the back buffer behind: whatever next shows it (a
+// repaint of the window, a picture of the chart, a draw into it) shows the full redraw's
+// picture, and a pan over a covered window moves the back buffer's pixels instead.
+TEST_F(CanvasPanning, TheBackBufferLeftBehindByPansShowsTheFullRedrawWhenNextNeeded) {
+  ASSERT_NE(Make(2000, true), nullptr);
+  Show(8.0);
+  auto pan = [this](int step) {
+    canvas_->GetXPoint()->ScrollBy(step);
+    canvas_->RedrawPanned();
+    return canvas_->GetLastPaintPanned();
+  };
+  auto full = [this] {
+    canvas_->RedrawAll();
+    return Pixels();
+  };
+  for (int step : {-1, -2, 3, -1}) EXPECT_EQ(pan(step), 1);
+  const std::vector<uint32_t> panned = Pixels();
+  // The window's repaint copies the back buffer.
+  canvas_->Invalidate(FALSE);
+  canvas_->UpdateWindow();
+  const std::vector<uint32_t> repainted = Pixels();
+  EXPECT_EQ(Difference(panned, repainted), "") << "a repaint after the pans";
+  EXPECT_EQ(Difference(repainted, full()), "");
+
+  // A picture of the chart after pans.
+  for (int step : {-1, -1}) EXPECT_EQ(pan(step), 1);
+  const std::vector<uint32_t> beforePicture = Pixels();
+  CBitmap* picture = canvas_->MakeChartPicture();
+  ASSERT_NE(picture, nullptr);
+  delete picture;
+  canvas_->Invalidate(FALSE);
+  canvas_->UpdateWindow();
+  EXPECT_EQ(Difference(beforePicture, Pixels()), "") << "the picture drew the buffer whole";
+
+  // A window covered in part: the back buffer's pixels move and the whole picture is copied.
+  for (int step : {1, -1}) EXPECT_EQ(pan(step), 1);
+  CWnd cover;
+  ASSERT_TRUE(cover.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), "cover", WS_POPUP | WS_VISIBLE, 300, 200, 80, 60,
+                             nullptr, nullptr));
+  cover.UpdateWindow();
+  EXPECT_EQ(pan(-1), 0) << "the buffer left behind cannot move under a covered window";
+  EXPECT_EQ(pan(-1), 1);
+  cover.DestroyWindow();
+  parent_.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const std::vector<uint32_t> uncovered = Pixels();
+  EXPECT_EQ(Difference(uncovered, full()), "");
 }
 
 TEST_F(CanvasPanning, AChangedSpacingAPaintOverTheBufferOrThePriceLineRedrawWhole) {

@@ -19,6 +19,7 @@
 #include "engine/dde/ddeclient.h"
 #include "engine/xmlnodes.h"
 #include "objects/scriptaccount.h"
+#include "objects/marketrequests.h"
 #include "objects/scriptlibrary.h"
 #include "objects/scriptoption.h"
 #include "objects/scriptstock.h"
@@ -558,17 +559,19 @@ int CSpotCoreManager::RcvUpdate(SPOT_UPDATE_RCV* pUpdate) {
   if (!m_bStarted || pUpdate == nullptr || pUpdate->pRec == nullptr) return 0;
   const int bytes = autoengine::UpdateDetailBytes(pUpdate->nType);
   if (bytes == 0) return 0;
-  CString key(pUpdate->pRec->szKey, sizeof pUpdate->pRec->szKey);
-  key.TrimRight();
+  // The whole key field (a zero in it counts), and the codes, without their trailing white space.
+  const char* key = pUpdate->pRec->szKey;
+  const size_t keyBytes = market_requests::TrimmedLength(key, sizeof pUpdate->pRec->szKey, true);
   for (INT_PTR i = 0; i < m_arObjects.GetSize(); ++i) {
     auto* object = static_cast<CScriptObject*>(m_arObjects.GetAt(i));
     if (object->GetKind() != autoshared::SPOT_OBJECT_MARKETDATA && object->GetKind() != autoshared::SPOT_OBJECT_MARKETDATAFX)
       continue;
-    CString code = object->GetKind() == autoshared::SPOT_OBJECT_MARKETDATA
-                       ? static_cast<autoshared::CBaseStock*>(object->GetData())->GetItemCode()
-                       : static_cast<autoshared::CBaseFX*>(object->GetData())->GetItemCode();
-    code.TrimRight();
-    if (code != key) continue;
+    const CString code = object->GetKind() == autoshared::SPOT_OBJECT_MARKETDATA
+                             ? static_cast<autoshared::CBaseStock*>(object->GetData())->GetItemCode()
+                             : static_cast<autoshared::CBaseFX*>(object->GetData())->GetItemCode();
+    if (market_requests::TrimmedLength(code.GetString(), static_cast<size_t>(code.GetLength()), true) != keyBytes ||
+        std::memcmp(code.GetString(), key, keyBytes) != 0)
+      continue;
     SPOT_EVENT_ITEM* item = NewEvent(SPOT_EVENT_UPDATE, m_bDeferredDelivery != 0);
     item->payload->pObject = object;
     item->payload->nNumber = static_cast<UINT>(pUpdate->nType);
