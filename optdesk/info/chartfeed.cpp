@@ -862,8 +862,10 @@ void COptionInfoRightWnd::ApplyTick(const char* tick) {
     p->dPrice = price;
     if (option) {
       ReadRealtimeValue(p, tick, item->nDataIndex);
-      const UnderlyingHvRecord* hv = FirstHv(under);
-      if (hv != nullptr) p->dUnderlying = hv->dClose;
+      // The underlying of the bar's day, as its own ticks keep it; else the first known.
+      const UnderlyingHvRecord* day = FindHv(under, static_cast<int>(p->dDate));
+      const UnderlyingHvRecord* hv = day != nullptr && day->bValid ? day : FirstHv(under);
+      if (hv != nullptr) p->dUnderlying = hv == day ? hv->dNewestClose : hv->dClose;
       if (m_bComputeOptionValues && hv != nullptr) PriceOption(p, symbol, hv->dVolatility);
       SetPointValue(p, symbol, item->nDataIndex);
     } else {

@@ -146,6 +146,10 @@ TEST_F(PopupChartFrameTest, AChartExOpensItsLiveChartAndTheScreenShowsHidesAndEn
   EXPECT_GT(close, 0);
   const std::string first = Eval(host, "started[0]");
   EXPECT_EQ(std::atof(first.c_str()), close);
+  // The newest bar closes at the data server's last price.
+  const std::string quoted = Snapshot(CCodeTableMan::GetCodeRecord("cu2701", 1));
+  ASSERT_GE(quoted.size(), 56u);
+  EXPECT_EQ(close, std::atof(quoted.substr(40, 16).c_str())) << "the data server's last price";
 
   // The chart menu of the play grid hides and shows it.
   chart->ShowWindow(SW_SHOWNOACTIVATE);

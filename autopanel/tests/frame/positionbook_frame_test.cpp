@@ -24,6 +24,7 @@
 #include "positionbook/expirationchart.h"
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
+#include "support/blackscholes.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
 
@@ -204,14 +205,50 @@ TEST_F(PositionBookTradeFrameTest, TheBookShowsTheAccountsPositionsOfTheUnderlyi
   EXPECT_TRUE(greeks()) << RowText(grid, 0) << RowText(grid, 1) << RowText(grid, 2) << RowText(grid, 3);
   for (LONG row = 0; row < 4; ++row) {
     const autopanel::OPB_ROW_DATA* data = grid->GetRowData(row);
-    if (data->pItem->pCode->cInstKind == '6') {
-      // A long call has a positive delta, a short put too.
-      EXPECT_GT(data->dDelta, 0) << data->pItem->pCode->szCode;
-      EXPECT_GT(data->dIV, 0) << data->pItem->pCode->szCode;
-    } else {
-      EXPECT_GT(data->dDelta, 0);
-    }
+    if (data->pItem->pCode->cInstKind != '6') EXPECT_GT(data->dDelta, 0) << "long futures";
   }
+  // The exchange moves cu2702 to 3 % above the put's strike: each option's row shows its new
+  // price, and its IV and position delta are the test's Black-Scholes of that price against
+  // the new underlying, times the signed quantity.
+  const double rate = static_cast<double>(frame_->SendMessage(WM_TIV_GET_CD_INTEREST)) / 1000.0 / 100000.0;
+  auto text = [&](int col, LONG row) {
+    CString t;
+    grid->QuickGetText(col, row, &t);
+    std::string out(t.GetString());
+    out.erase(std::remove(out.begin(), out.end(), ','), out.end());
+    return out;
+  };
+  constexpr int kPriceCol = 7, kIVCol = 9, kDeltaCol = 10;  // the grid's columns
+  std::vector<std::string> before;
+  for (LONG row = 0; row < 4; ++row) before.push_back(text(kPriceCol, row));
+  const std::string answer = exchange_.Command("price cu2702 " + std::to_string(76000 * 1.03));
+  ASSERT_EQ(answer.rfind("OK ", 0), 0u) << answer;
+  const double underlying = std::strtod(answer.c_str() + 3, nullptr);
+  auto agrees = [&](std::string* why) {
+    std::string out;
+    for (LONG row = 0; row < 4; ++row) {
+      const autopanel::OPB_ITEM* item = grid->GetRowData(row)->pItem;
+      const CODE_TABLE* code = item->pCode;
+      if (code->cInstKind != '6') continue;
+      const std::string price = text(kPriceCol, row);
+      const termtest::bs::Terms terms{underlying, code->dStrikePrice,
+                                      std::atoi(std::string(code->szDaysLeft, sizeof code->szDaysLeft).c_str()), rate,
+                                      code->cOptionType == '1'};
+      const double iv = termtest::bs::ImpliedVolatility(terms, std::atof(price.c_str()));
+      const double delta = termtest::bs::Delta(terms, iv) * item->nQty * (item->bDirection == 1 ? -1 : 1);
+      const double shownIV = std::atof(text(kIVCol, row).c_str()), shownDelta = std::atof(text(kDeltaCol, row).c_str());
+      if (price == before[static_cast<size_t>(row)] || !(std::fabs(shownIV - iv) <= 0.005 + 1e-9) ||
+          !(std::fabs(shownDelta - delta) <= 0.00005 + 1e-9))
+        out += std::string(code->szCode) + ": price " + price + " (before " + before[static_cast<size_t>(row)] + "), IV " +
+               text(kIVCol, row) + " for " + std::to_string(iv) + ", delta " + text(kDeltaCol, row) + " for " +
+               std::to_string(delta) + "; ";
+    }
+    if (why != nullptr) *why = out;
+    return out.empty();
+  };
+  termtest::PumpUntil([&] { return agrees(nullptr); }, 15000);
+  std::string why;
+  EXPECT_TRUE(agrees(&why)) << why;
   autopanel::COPBExpirationPnLChart* chart = book->GetMainWnd()->GetRightWnd()->GetChart();
   EXPECT_TRUE(termtest::PumpUntil([&] { return chart->GetLegCount() == 4; }, 5000)) << chart->GetLegCount();
 

@@ -3,7 +3,9 @@
 // a trader would tick, and pictured.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "miniplot/miniplot.h"
 #include "optdesk/optioninfo.h"
 #include "platform/testing/capture.h"
+#include "support/blackscholes.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
 #include "widgetplus/combos.h"
@@ -31,6 +34,11 @@ std::string Shot(const char* name) {
 class InfoScreensFrameTest : public termtest::ConnectedFrameFixture {
  protected:
   bool WithExchange() const override { return true; }
+  // The data server's day and clock are the exchange's, so that its histories end where the
+  // live quotes go on.
+  void ConfigureHostSim(hostsim::HostSimOptions& o) override {
+    o.args.insert(o.args.end(), {"--clock", "20261216100000"});
+  }
 
   static inline std::string s_dist;
   static void SetUpTestSuite() { s_dist = fs::current_path().string(); }
@@ -116,6 +124,33 @@ class InfoScreensFrameTest : public termtest::ConnectedFrameFixture {
   bool Content(COptionInfoRightWnd* pane, const ChartItem* item) {
     return item != nullptr && pane->GetChart()->GetCanvas()->GetContent(item->Key()) != nullptr;
   }
+  // The newest value the chart draws for an item; NAN when it draws none.
+  static double Drawn(COptionInfoRightWnd* pane, const ChartItem* item) {
+    miniplot::CContent* content = item != nullptr ? pane->GetChart()->GetCanvas()->GetContent(item->Key()) : nullptr;
+    if (content == nullptr || content->GetPointCount() == 0) return NAN;
+    return content->GetPoint(content->GetPointCount() - 1)->m_dY;
+  }
+  // The option's underlying moved by the exchange to factor times its strike: the
+  // exchange's new price.
+  double MoveUnderlying(const CODE_TABLE* option, double factor) {
+    const std::string code(option->szUnderlyingCode, ::strnlen(option->szUnderlyingCode, sizeof option->szUnderlyingCode));
+    const std::string answer = exchange_.Command("price " + code + " " + std::to_string(option->dStrikePrice * factor));
+    EXPECT_EQ(answer.rfind("OK ", 0), 0u) << answer;
+    return answer.rfind("OK ", 0) == 0 ? std::strtod(answer.c_str() + 3, nullptr) : NAN;
+  }
+  // A field of the data server's snapshot of a symbol (TR 1130), once it holds the price the
+  // chart shows; NAN when it never does.
+  double Quoted(const CODE_TABLE* code, size_t at, size_t length, double price) {
+    std::string snapshot;
+    for (int k = 0; k < 20 && (snapshot.size() < 537 || std::atof(snapshot.substr(40, 16).c_str()) != price); ++k)
+      snapshot = Snapshot(code);
+    return snapshot.size() < 537 ? NAN : std::atof(snapshot.substr(at, length).c_str());
+  }
+  termtest::bs::Terms TermsOf(const CODE_TABLE* option, double underlying) {
+    const double rate = static_cast<double>(frame_->SendMessage(WM_TIV_GET_CD_INTEREST)) / 1000.0 / 100000.0;
+    return {underlying, option->dStrikePrice, std::atoi(std::string(option->szDaysLeft, sizeof option->szDaysLeft).c_str()),
+            rate, option->cOptionType == '1'};
+  }
   void Picture(const char* name) {
     PumpUntil([] { return false; }, 300);
     frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
@@ -138,6 +173,28 @@ TEST_F(InfoScreensFrameTest, GreeksOfTheAtTheMoneyCallWithDeltaAndVega) {
   const ChartItem* vega = Item(pane, 4);
   ASSERT_TRUE(PumpUntil([&] { return Loaded(pane, delta) && Loaded(pane, vega); }, 5000));
   EXPECT_GT(Nonzero(delta), 0) << "the option priced against its underlying";
+  // The exchange moves the underlying 3 % above the strike: the newest delta and vega drawn
+  // are the test's Black-Scholes of the option's drawn price against the new underlying.
+  auto* option = static_cast<CODE_TABLE*>(pane->GetSymbols()[0]);
+  const double beforeDelta = Drawn(pane, delta);
+  const double underlying = MoveUnderlying(option, 1.03);
+  auto agrees = [&](std::string* why) {
+    const termtest::bs::Terms terms = TermsOf(option, underlying);
+    const double price = Drawn(pane, Item(pane, 0));
+    const double iv = termtest::bs::ImpliedVolatility(terms, price);
+    const double d = termtest::bs::Delta(terms, iv), v = termtest::bs::Vega(terms, iv);
+    if (why != nullptr)
+      *why = "price " + std::to_string(price) + ", delta " + std::to_string(Drawn(pane, delta)) + " for " +
+             std::to_string(d) + " (before " + std::to_string(beforeDelta) + "), vega " +
+             std::to_string(Drawn(pane, vega)) + " for " + std::to_string(v);
+    return Drawn(pane, delta) != beforeDelta && std::fabs(Drawn(pane, delta) - d) < 1e-4 &&
+           std::fabs(Drawn(pane, vega) - v) < 1e-3 * std::fabs(v) + 1e-6;
+  };
+  PumpUntil([&] { return agrees(nullptr); }, 15000);
+  std::string why;
+  EXPECT_TRUE(agrees(&why)) << why;
+  EXPECT_DOUBLE_EQ(Drawn(pane, Item(pane, 0)), Quoted(option, 40, 16, Drawn(pane, Item(pane, 0))))
+      << "the option's price as the exchange moved it";
   EXPECT_FALSE(Content(pane, Item(pane, 2))) << "Gamma unticked";
   ASSERT_EQ(pane->GetSeriesOrder().GetSize(), 3);
   EXPECT_EQ(static_cast<ChartItem*>(pane->GetSeriesOrder()[1])->nDataIndex, 1);
@@ -186,6 +243,17 @@ TEST_F(InfoScreensFrameTest, ImpliedVolatilityWithItsAverageAndDifference) {
   ASSERT_TRUE(PumpUntil([&] { return Loaded(pane, average) && Loaded(pane, difference); }, 5000));
   EXPECT_GT(Nonzero(Item(pane, 0)), 0) << "the option's own IV";
   EXPECT_GT(Nonzero(average), 0);
+  // The exchange moves the underlying 3 % below the strike: the newest IV drawn is the
+  // test's from the exchange's new prices of the option and the underlying.
+  auto* option = static_cast<CODE_TABLE*>(pane->GetSymbols()[0]);
+  const double before = Drawn(pane, Item(pane, 0));
+  const double underlying = MoveUnderlying(option, 0.97);
+  ASSERT_TRUE(PumpUntil([&] { return Drawn(pane, Item(pane, 0)) != before; }, 15000)) << "the IV follows the market";
+  const std::string quoted = Snapshot(option);
+  ASSERT_GE(quoted.size(), 56u);
+  const double iv = termtest::bs::ImpliedVolatility(TermsOf(option, underlying), std::atof(quoted.substr(40, 16).c_str()));
+  EXPECT_TRUE(PumpUntil([&] { return std::fabs(Drawn(pane, Item(pane, 0)) - iv) < 1e-3; }, 5000))
+      << Drawn(pane, Item(pane, 0)) << " for " << iv << " (before " << before << ")";
   Picture("option-iv.png");
 }
 
@@ -197,6 +265,13 @@ TEST_F(InfoScreensFrameTest, OpenInterestOfTheAtTheMoneyCall) {
   const ChartItem* interest = Item(pane, 1);
   ASSERT_TRUE(PumpUntil([&] { return Loaded(pane, interest) && Loaded(pane, Item(pane, 2)); }, 15000)) << State(pane);
   EXPECT_GT(Nonzero(interest), 0) << "open interest from hostsim's bars";
+  // The exchange moves the underlying and with it the option's price and open interest: the
+  // newest drawn are the exchange's.
+  auto* option = static_cast<CODE_TABLE*>(pane->GetSymbols()[0]);
+  const double before = Drawn(pane, Item(pane, 0));
+  MoveUnderlying(option, 1.03);
+  ASSERT_TRUE(PumpUntil([&] { return Drawn(pane, Item(pane, 0)) != before; }, 15000)) << "the price follows the market";
+  EXPECT_DOUBLE_EQ(Drawn(pane, interest), Quoted(option, 83, 10, Drawn(pane, Item(pane, 0)))) << "the exchange's open interest";
   ASSERT_EQ(pane->GetSeriesOrder().GetSize(), 2) << "the changes share the open interest's pane";
   Picture("option-oi.png");
 }

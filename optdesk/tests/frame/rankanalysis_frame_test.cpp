@@ -3,6 +3,8 @@
 // turnover, the greeks service's quotes and greeks moving values without moving rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "basekit/window_messages.h"
 #include "optdesk/rankanalysis.h"
 #include "platform/testing/capture.h"
+#include "support/blackscholes.h"
 #include "support/connected_frame.h"
 #include "symboltable/symboltable.h"
 
@@ -98,6 +101,14 @@ class RankAnalysisFrameTest : public termtest::ConnectedFrameFixture {
     ASSERT_NE(button, nullptr);
     button->SendMessage(BM_CLICK);
   }
+  static std::string Text(COptRankAnalysisTableGrid& grid, int col, LONG row) {
+    const char* t = grid.QuickGetText(col, row);
+    return t != nullptr ? t : "";
+  }
+  static double Number(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return text.empty() || text == "-" ? NAN : std::strtod(text.c_str(), nullptr);
+  }
   static std::vector<const RankRowRecord*> Order(COptRankAnalysisTableGrid& grid) {
     std::vector<const RankRowRecord*> out;
     for (LONG r = 0; r < grid.GetNumberRows(); ++r) out.push_back(grid.RowRecord(r));
@@ -168,14 +179,49 @@ TEST_F(RankAnalysisFrameTest, TheTableRanksADemoSeriesByTurnoverAndFollowsTheMar
   EXPECT_EQ(head.GetBitmap(), calls.GetArrow(3)) << "the descending arrow over the turnover";
   Picture("rank-table-live.png");
 
-  // The exchange moves on: values change, the rows stay where the ranking put them.
+  // The exchange moves the series' underlying 3 % above the middle strike: the three calls
+  // nearest to it show new prices, and their IV and delta are the test's Black-Scholes of
+  // the shown price against the new underlying; the rows stay where the ranking put them.
   const std::vector<const RankRowRecord*> before = Order(calls);
-  for (int i = 0; i < 20; ++i) ASSERT_EQ(exchange_.Command("tick").rfind("OK", 0), 0u);
-  EXPECT_TRUE(PumpUntil([&] {
-    int greeks = 0;
-    for (const RankRowRecord* r : before) greeks += r->bGreeks;
-    return greeks > 0;
-  }, 15000)) << "the greeks service's records reach the rows";
+  const CODE_TABLE* first = before.front()->pCode;
+  const std::string underlyingCode(first->szUnderlyingCode, ::strnlen(first->szUnderlyingCode, 31));
+  std::vector<double> strikes;
+  for (const RankRowRecord* r : before) strikes.push_back(r->pCode->dStrikePrice);
+  std::sort(strikes.begin(), strikes.end());
+  const std::string answer =
+      exchange_.Command("price " + underlyingCode + " " + std::to_string(strikes[strikes.size() / 2] * 1.03));
+  ASSERT_EQ(answer.rfind("OK ", 0), 0u) << answer;
+  const double underlying = std::strtod(answer.c_str() + 3, nullptr);
+  std::vector<LONG> near;
+  for (LONG r = 0; r < calls.GetNumberRows(); ++r) near.push_back(r);
+  std::sort(near.begin(), near.end(), [&](LONG a, LONG b) {
+    return std::fabs(calls.RowRecord(a)->pCode->dStrikePrice - underlying) < std::fabs(calls.RowRecord(b)->pCode->dStrikePrice - underlying);
+  });
+  near.resize(3);
+  std::vector<std::string> prices;
+  for (LONG r : near) prices.push_back(Text(calls, 1, r));
+  const double rate = static_cast<double>(frame_->SendMessage(WM_TIV_GET_CD_INTEREST)) / 1000.0 / 100000.0;
+  auto agrees = [&](std::string* why) {
+    std::string out;
+    for (size_t i = 0; i < near.size(); ++i) {
+      const LONG r = near[i];
+      const CODE_TABLE* code = calls.RowRecord(r)->pCode;
+      const termtest::bs::Terms terms{underlying, code->dStrikePrice,
+                                      std::atoi(std::string(code->szDaysLeft, sizeof code->szDaysLeft).c_str()), rate, true};
+      const double iv = termtest::bs::ImpliedVolatility(terms, Number(Text(calls, 1, r)));
+      const double delta = termtest::bs::Delta(terms, iv);
+      if (Text(calls, 1, r) == prices[i] || !(std::fabs(Number(Text(calls, 6, r)) - iv) <= 0.005 + 1e-9) ||
+          !(std::fabs(Number(Text(calls, 12, r)) - delta) <= 0.00005 + 1e-9))
+        out += std::string(code->szCode) + ": price " + Text(calls, 1, r) + " (before " + prices[i] + "), IV " +
+               Text(calls, 6, r) + " for " + std::to_string(iv) + ", delta " + Text(calls, 12, r) + " for " +
+               std::to_string(delta) + "; ";
+    }
+    if (why != nullptr) *why = out;
+    return out.empty();
+  };
+  PumpUntil([&] { return agrees(nullptr); }, 15000);
+  std::string why;
+  EXPECT_TRUE(agrees(&why)) << why;
   EXPECT_EQ(Order(calls), before);
 
   // A header clicked twice: descending, then ascending.

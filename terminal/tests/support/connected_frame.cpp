@@ -52,6 +52,7 @@ void ConnectedFrameFixture::SetUp() {
   hostsim::HostSimOptions o;
   o.logPath = folder_->File("hostsim.log");
   if (WithExchange()) o.args = {"--md-front", exchange_.mdFront()};
+  ConfigureHostSim(o);
   ASSERT_TRUE(server_.Start(o)) << server_.error();
   Connect();
   if (HasFatalFailure()) return;

@@ -37,6 +37,8 @@ class ConnectedFrameFixture : public MainFrameTest {
   virtual bool WithExchange() const { return false; }
   // Changes to the simulated exchange's options before it starts.
   virtual void ConfigureExchange(ctpsim::ExchangeOptions&) {}
+  // Changes to hostsim's options before it starts.
+  virtual void ConfigureHostSim(hostsim::HostSimOptions&) {}
   // The host window's size.
   virtual CSize HostSize() const { return CSize(420, 340); }
   // Destroys the screen under test, first thing of the tear-down.
