@@ -1,8 +1,10 @@
 // Every screen of the delivered menu, opened in turn in the connected terminal (the real main
 // frame signed in to hostsim and to the simulated exchange, headless): each is opened from
-// its menu record as the menu bar opens it, pictured once it has painted, and closed as its
-// close button closes it; then nothing may be left of it (no window, no thread), and no
-// message box or reported error may have come up. Entries that open no screen (dialog and
+// its menu record as the menu bar opens it, pictured once it has painted and shows what the
+// demo servers fill in (rows, items or fields; a few screens stay empty with the demo
+// account, each listed with why), and closed as its close button closes it; then nothing
+// may be left of it (no window, no thread), and no message box or reported error may have
+// come up. Entries that open no screen (dialog and
 // outside-program commands, work groups, server pop-ups) are listed with their reason.
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include "support/connected_frame.h"
 #include "support/standins.h"
 #include "symboltable/symboltable.h"
+#include "tablekit/ugctrl.h"
 
 namespace menu_screens_tests {
 
@@ -62,6 +65,96 @@ std::string ClassOf(HWND hwnd) {
   char name[128] = {};
   ::GetClassName(hwnd, name, sizeof name);
   return name;
+}
+
+// What a screen shows: grid rows with a text in some cell, list, tree and list box items,
+// edits with a text.
+struct Content {
+  int gridRows = 0, listItems = 0, filledEdits = 0;
+  std::string firstRow;  // the first shown row's texts
+  bool Shows() const { return gridRows > 0 || listItems > 0 || filledEdits > 0; }
+  std::string Text() const {
+    return std::to_string(gridRows) + " grid rows, " + std::to_string(listItems) + " list items, " +
+           std::to_string(filledEdits) + " filled fields" + (firstRow.empty() ? "" : " (" + firstRow + ")");
+  }
+};
+
+BOOL CALLBACK AddContent(HWND hwnd, LPARAM lParam) {
+  Content& c = *reinterpret_cast<Content*>(lParam);
+  if (!::IsWindowVisible(hwnd)) return TRUE;
+  const std::string kind = ClassOf(hwnd);
+  if (auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandlePermanent(hwnd))) {
+    for (LONG row = 0; row < grid->GetNumberRows(); ++row) {
+      std::string texts;
+      for (int col = 0; col < grid->GetNumberCols(); ++col) {
+        CString text;
+        grid->QuickGetText(col, row, &text);
+        text.Trim();
+        if (!text.IsEmpty()) texts += (texts.empty() ? "" : " ") + std::string(text.GetString());
+      }
+      if (texts.empty()) continue;
+      ++c.gridRows;
+      if (c.firstRow.empty()) c.firstRow = texts;
+    }
+  } else if (kind == "SysListView32") {
+    // Rows with a value beside their first column (a list of labels alone shows no data), or
+    // with a text at all in a list of one column.
+    const HWND header = reinterpret_cast<HWND>(::SendMessage(hwnd, LVM_GETHEADER, 0, 0));
+    const int columns = header != nullptr ? static_cast<int>(::SendMessage(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    const int rows = static_cast<int>(::SendMessage(hwnd, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+      std::string texts;
+      bool values = false;
+      for (int col = 0; col < std::max(columns, 1); ++col) {
+        char text[256] = {};
+        LVITEMA item{};
+        item.iSubItem = col;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessage(hwnd, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        if (text[0] == '\0') continue;
+        texts += (texts.empty() ? "" : " ") + std::string(text);
+        values = values || col > 0 || columns <= 1;
+      }
+      if (!values) continue;
+      ++c.listItems;
+      if (c.firstRow.empty()) c.firstRow = texts;
+    }
+  } else if (kind == "SysTreeView32") {
+    c.listItems += static_cast<int>(::SendMessage(hwnd, TVM_GETCOUNT, 0, 0));
+  } else if (kind == "ListBox") {
+    c.listItems += static_cast<int>(::SendMessage(hwnd, LB_GETCOUNT, 0, 0));
+  } else if (kind == "Edit" && !WindowText(hwnd).empty()) {
+    ++c.filledEdits;
+  }
+  return TRUE;
+}
+
+Content ContentOf(HWND screen) {
+  Content c;
+  ::EnumChildWindows(screen, AddContent, reinterpret_cast<LPARAM>(&c));
+  return c;
+}
+
+// The screens that open empty with the demo account, each with why; every other screen must
+// show rows, items or filled fields from the demo servers.
+const char* EmptyReason(const std::string& screenNo) {
+  static const std::map<std::string, const char*> kEmpty = {
+      {"2002", "the chart order screen's account lists: demo01 has no unfilled orders, its positions come on a query"},
+      {"2003", "the multi-order screen's account lists: demo01 has no unfilled orders, its positions come on a query"},
+      {"2004", "the stop order screen's account lists: demo01 has no unfilled orders, its positions come on a query"},
+      {"2005", "the option order screen's account lists: demo01 has no unfilled orders, its positions come on a query"},
+      {"2101", "today's orders: none before the trader sends one"},
+      {"2102", "today's fills: none before an order fills"},
+      {"2103", "unfilled orders: none before the trader sends one"},
+      {"2105", "today's trades: none before an order fills"},
+      {"2106", "exercise orders: none"},
+      {"6002", "the signal monitor: no strategy runs"},
+      {"6004", "the spot screen's list of strategies: none set up with the demo account"},
+      {"9002", "the menu screen's list of the user's own menus: none made with the demo account"},
+  };
+  const auto found = kEmpty.find(screenNo);
+  return found == kEmpty.end() ? nullptr : found->second;
 }
 
 // A message box of the platform (a dialog of the system class with no framework object):
@@ -323,6 +416,7 @@ class MenuScreensTest : public termtest::ConnectedFrameFixture {
     std::string kind;  // the screen's class; empty when none opened
     std::vector<std::string> faults;
     std::vector<std::string> left;  // windows and threads that outlived the screen
+    Content content;                // what it showed once the servers' answers were in
   };
   Round Run(const Entry& e, const std::string& shot) {
     Round r;
@@ -345,6 +439,13 @@ class MenuScreensTest : public termtest::ConnectedFrameFixture {
     // The first paint of the screen or of a window in it.
     if (!PumpUntil([&] { return !::IsWindow(hScreen) || PaintedIn(hScreen); })) r.faults.push_back("it never painted");
     platform::test::PumpMessages();
+    // Its content, once the servers' answers have come in (positions and the settlement some
+    // seconds after the sign-in); a screen that stays empty is not waited for long, since the
+    // terminal locks itself after a minute without the user's input.
+    PumpUntil([&] {
+      r.content = ::IsWindow(hScreen) ? ContentOf(hScreen) : Content();
+      return r.content.Shows();
+    }, EmptyReason(e.screenNo) == nullptr ? 10000 : 200);
     if (!::IsWindow(hScreen)) {
       r.faults.push_back("it went away by itself");
     } else {
@@ -381,7 +482,7 @@ class MenuScreensTest : public termtest::ConnectedFrameFixture {
   HHOOK hooks_[3] = {};
 };
 
-TEST_F(MenuScreensTest, EveryScreenOpensPaintsAndClosesLeavingNothing) {
+TEST_F(MenuScreensTest, EveryScreenOpensShowsTheServersDataAndClosesLeavingNothing) {
   const std::string shots = ShotFolder();
   fs::create_directories(shots);
   const std::vector<Entry> entries = MenuEntries();
@@ -400,6 +501,12 @@ TEST_F(MenuScreensTest, EveryScreenOpensPaintsAndClosesLeavingNothing) {
     for (const std::string& fault : first.faults) ADD_FAILURE() << e.screenNo << " " << first.kind << ": " << fault;
     if (first.kind.empty()) continue;
     opened.push_back(e.screenNo);
+    std::printf("content  %s: %s\n", e.screenNo.c_str(), first.content.Text().c_str());
+    if (const char* why = EmptyReason(e.screenNo)) {
+      std::printf("  empty with the demo account: %s\n", why);
+    } else if (!first.content.Shows()) {
+      ADD_FAILURE() << e.screenNo << " " << first.kind << " shows nothing: no grid row, list item or filled field";
+    }
     if (first.left.empty()) {
       std::printf("closed   %s (%s)\n", e.screenNo.c_str(), first.kind.c_str());
       continue;

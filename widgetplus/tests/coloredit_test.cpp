@@ -9,6 +9,7 @@
 #include "platform/testing/display.h"
 #include "widgetplus/edits.h"
 #include "mainframe_fixture.h"
+#include "platform/testing/capture.h"
 #include "dialogbundle.h"
 
 namespace {
@@ -342,8 +343,7 @@ TEST_F(ColorEditWndTest, AccountEditMasksTheNumber) {
   EXPECT_STREQ(text, "___-__-______");
 }
 
-// For people to look at, compared with nothing: scripts/pictures writes it.
-TEST_F(ColorEditWndTest, DISABLED_PictureOfTheEditsInTheirLooks) {
+TEST_F(ColorEditWndTest, PictureOfTheEditsInTheirLooks) {
   auto* a = Make<CColorEditWnd>(10, 10, 120, 22, 7464, 1);
   a->SetWindowTextA("25");
   auto* b = Make<CColorNumEdit>(10, 40, 140, 22, 7465, 1);
@@ -358,6 +358,21 @@ TEST_F(ColorEditWndTest, DISABLED_PictureOfTheEditsInTheirLooks) {
   e->SetWindowTextA("off");
   e->EnableWindow(FALSE);
   Shot(parent_, "coloredit_window");
+  // On the screen: the plain edit on the window colour, the one given a back colour on it,
+  // each with its text's ink.
+  auto share = [](CWnd* w, COLORREF colour) {
+    CRect r;
+    w->GetWindowRect(&r);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += platform::test::ReadPixel(x, y) == colour;
+    return static_cast<double>(n) / (r.Width() * r.Height());
+  };
+  EXPECT_GT(share(c, RGB(255, 250, 220)), 0.5);
+  EXPECT_EQ(share(a, RGB(255, 250, 220)), 0.0);
+  EXPECT_GT(share(a, ::GetSysColor(COLOR_WINDOW)), 0.4);
+  for (CWnd* w : {static_cast<CWnd*>(a), static_cast<CWnd*>(b), static_cast<CWnd*>(c)})
+    EXPECT_GT(share(w, ::GetSysColor(COLOR_WINDOWTEXT)), 0.0) << "its text";
 }
 
 }  // namespace

@@ -262,9 +262,10 @@ TEST_F(MenuFrameTest, UserScreenPopupRebuiltInPlace) {
   }
 }
 
-// A picture of the main window with the menu bar of the delivered tables and its toolbars.
-// For people to look at, compared with nothing: scripts/pictures writes it.
-TEST_F(MenuFrameTest, DISABLED_PicturesOfTheMainWindowAndItsTradingMenu) {
+// The main window with the menu bar of the delivered tables and its toolbars, pictured: the
+// bar's entries side by side in the bar, each showing its caption, and the trading menu
+// opened right under its entry with its items.
+TEST_F(MenuFrameTest, TheMainWindowShowsItsMenuBarAndTheTradingMenuUnderItsEntry) {
   CMainMenuMan::ConvUserLevel("C3tester");
   CMainMenuMan::SetMainMenuOnMemory();
   auto* pFrame = new termtest::NoGreeksFrame;
@@ -280,20 +281,50 @@ TEST_F(MenuFrameTest, DISABLED_PicturesOfTheMainWindowAndItsTradingMenu) {
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(pFrame->GetSafeHwnd(), dir + "/mainwindow.png"));
 
-  // The trading menu opened under its button.
   CXTPCommandBar* pMenuBar = pFrame->GetCommandBars()->GetMenuBar();
+  ASSERT_NE(pMenuBar, nullptr);
+  ASSERT_TRUE(::IsWindowVisible(pMenuBar->GetSafeHwnd()));
+  CRect bar, frame;
+  pMenuBar->GetClientRect(&bar);
+  pFrame->GetWindowRect(&frame);
+  // Each entry lies in the bar after the one before it, and its rectangle shows more than
+  // one colour: its caption.
+  int shown = 0, right = bar.left;
+  CXTPControlPopup* trading = nullptr;
   for (int i = 0; i < pMenuBar->GetControlCount(); ++i) {
-    auto* pPopup = DYNAMIC_DOWNCAST(CXTPControlPopup, pMenuBar->GetControl(i));
-    if (pPopup == nullptr || pPopup->GetCaption() != "交易") continue;
-    pPopup->OnSetPopup(TRUE);
-    platform::test::PumpMessages();
-    CXTPCommandBar* pBar = pPopup->GetCommandBar();
-    if (pBar->GetSafeHwnd() != nullptr) {
-      EXPECT_TRUE(platform::test::CaptureWindowToPng(pBar->GetSafeHwnd(), dir + "/trading_menu.png"));
-    }
-    pPopup->OnSetPopup(FALSE);
-    break;
+    CXTPControl* control = pMenuBar->GetControl(i);
+    if (!control->IsVisible()) continue;
+    const CRect r = control->GetRect();
+    SCOPED_TRACE(control->GetCaption().GetString());
+    EXPECT_GE(r.left, right);
+    EXPECT_TRUE(bar.PtInRect(r.TopLeft()) && r.right <= bar.right && r.bottom <= bar.bottom);
+    right = r.right;
+    CRect onScreen = r;
+    pMenuBar->ClientToScreen(&onScreen);
+    const COLORREF back = platform::test::ReadPixel(onScreen.left + 1, onScreen.top + 1);
+    int ink = 0;
+    for (int y = onScreen.top; y < onScreen.bottom; ++y)
+      for (int x = onScreen.left; x < onScreen.right; ++x) ink += platform::test::ReadPixel(x, y) != back;
+    EXPECT_GT(ink, 10) << "the caption";
+    ++shown;
+    if (control->GetCaption() == "交易") trading = DYNAMIC_DOWNCAST(CXTPControlPopup, control);
   }
+  EXPECT_GT(shown, 3);
+  ASSERT_NE(trading, nullptr) << "the trading menu's entry";
+
+  trading->OnSetPopup(TRUE);
+  platform::test::PumpMessages();
+  CXTPCommandBar* pBar = trading->GetCommandBar();
+  ASSERT_NE(pBar->GetSafeHwnd(), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd()));
+  EXPECT_TRUE(platform::test::CaptureWindowToPng(pBar->GetSafeHwnd(), dir + "/trading_menu.png"));
+  CRect entry = trading->GetRect(), menu;
+  pMenuBar->ClientToScreen(&entry);
+  pBar->GetWindowRect(&menu);
+  EXPECT_NEAR(menu.top, entry.bottom, 2) << "right under its entry";
+  EXPECT_NEAR(menu.left, entry.left, 4);
+  EXPECT_GT(pBar->GetControlCount(), 0) << "the menu's items";
+  trading->OnSetPopup(FALSE);
 }
 
 }  // namespace
