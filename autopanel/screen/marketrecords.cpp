@@ -15,12 +15,16 @@ namespace autopanel {
 
 namespace {
 
-// The field's text without its padding (a sign after leading blanks is still read).
+bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The field's text without its padding (a sign after leading blanks is still read). White
+// space is a byte of its own in the code page: no byte of a double-byte character is one.
 CString Field(const char* pText, int nWidth) {
   if (pText == nullptr || nWidth <= 0) return CString();
-  CString text(pText, static_cast<int>(::strnlen(pText, static_cast<size_t>(nWidth))));
-  text.Trim();
-  return text;
+  size_t begin = 0, end = ::strnlen(pText, static_cast<size_t>(nWidth));
+  while (begin < end && IsWhiteSpace(pText[begin])) ++begin;
+  while (end > begin && IsWhiteSpace(pText[end - 1])) --end;
+  return CString(pText + begin, static_cast<int>(end - begin));
 }
 
 template <class T>
