@@ -55,10 +55,8 @@ double TextDouble(const char* pText, int nWidth) {
 void FillKey(char* pKey40, CODE_TABLE* pCode) {
   std::memset(pKey40, ' ', 40);
   if (pCode == nullptr) return;
-  CString code = Field(pCode->szCode, sizeof pCode->szCode);
-  code.TrimRight();
-  CString exchange = Field(pCode->szExchangeId, sizeof pCode->szExchangeId);
-  exchange.TrimRight();
+  const CString code = Field(pCode->szCode, sizeof pCode->szCode);
+  const CString exchange = Field(pCode->szExchangeId, sizeof pCode->szExchangeId);
   std::memcpy(pKey40, code.GetString(), std::min(code.GetLength(), 31));
   std::memcpy(pKey40 + 31, exchange.GetString(), std::min(exchange.GetLength(), 9));
 }
