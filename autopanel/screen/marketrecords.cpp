@@ -15,12 +15,16 @@ namespace autopanel {
 
 namespace {
 
-// The field's text without its padding (a sign after leading blanks is still read).
+bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The field's text without its padding (a sign after leading blanks is still read). White
+// space is a byte of its own in the code page: no byte of a double-byte character is one.
 CString Field(const char* pText, int nWidth) {
   if (pText == nullptr || nWidth <= 0) return CString();
-  CString text(pText, static_cast<int>(::strnlen(pText, static_cast<size_t>(nWidth))));
-  text.Trim();
-  return text;
+  size_t begin = 0, end = ::strnlen(pText, static_cast<size_t>(nWidth));
+  while (begin < end && IsWhiteSpace(pText[begin])) ++begin;
+  while (end > begin && IsWhiteSpace(pText[end - 1])) --end;
+  return CString(pText + begin, static_cast<int>(end - begin));
 }
 
 template <class T>
@@ -51,10 +55,8 @@ double TextDouble(const char* pText, int nWidth) {
 void FillKey(char* pKey40, CODE_TABLE* pCode) {
   std::memset(pKey40, ' ', 40);
   if (pCode == nullptr) return;
-  CString code = Field(pCode->szCode, sizeof pCode->szCode);
-  code.TrimRight();
-  CString exchange = Field(pCode->szExchangeId, sizeof pCode->szExchangeId);
-  exchange.TrimRight();
+  const CString code = Field(pCode->szCode, sizeof pCode->szCode);
+  const CString exchange = Field(pCode->szExchangeId, sizeof pCode->szExchangeId);
   std::memcpy(pKey40, code.GetString(), std::min(code.GetLength(), 31));
   std::memcpy(pKey40 + 31, exchange.GetString(), std::min(exchange.GetLength(), 9));
 }

@@ -33,10 +33,12 @@ CString ResourceText(UINT nId) {
 
 CString Field(const char* p, size_t n) { return CString(p, static_cast<int>(::strnlen(p, n))); }
 
+// Trailing white space is bytes of their own in the code page: no byte of a double-byte
+// character is one.
 CString Trimmed(const char* p, size_t n) {
-  CString s = Field(p, n);
-  s.TrimRight();
-  return s;
+  size_t end = ::strnlen(p, n);
+  while (end > 0 && (p[end - 1] == ' ' || (p[end - 1] >= '\t' && p[end - 1] <= '\r'))) --end;
+  return CString(p, static_cast<int>(end));
 }
 
 // A key's code (its first 31 characters) and exchange (characters 31 to 39).
