@@ -850,9 +850,9 @@ void COptGreeksWnd::ProcessRealData(CPtrArray& nodes) {
       continue;
     }
     const auto* body = basekit::PushRecord<const RT_TICK>(node);
-    // The first quote after a registration is a snapshot: it gives an underlying its price
-    // where none was seen yet but no stamp, which may be the snapshot's own clock rather than
-    // a trade's; an option is priced from its trades, as its row shows them.
+    // The first quote after a registration counts as any other, but it is a snapshot: an
+    // underlying takes it only when it has no price yet, and not its stamp, which may be the
+    // snapshot's own clock rather than a trade's.
     const bool first = node->nKind == TIV_PUSH_FIRST_TICK;
     if ((node->nKind != TIV_PUSH_TICK && !first) || !body) continue;
     RT_TICK t;
@@ -863,7 +863,6 @@ void COptGreeksWnd::ProcessRealData(CPtrArray& nodes) {
     Stamp(t, date, time);
     const double price = Number(t.szPrice, sizeof t.szPrice);
     if (c->cInstKind == '6') {
-      if (first) continue;
       UNDERLYING_DATA* s;
       UNDERLYING_DATA_DETAIL* d;
       GREEKSCALC_CODEINFO* info;
