@@ -667,7 +667,8 @@ LRESULT CFuoptDataInfoWnd::OnRcvAutoUpdateData(WPARAM, LPARAM) {
   for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
     auto* item = static_cast<RT_PUSH*>(items[k]);
     const auto* t = basekit::PushRecord<const RT_TICK>(item);
-    if (t == nullptr || item->nKind != TIV_PUSH_TICK || item->nReserved != 0) continue;
+    if (t == nullptr || (item->nKind != TIV_PUSH_TICK && item->nKind != TIV_PUSH_FIRST_TICK) || item->nReserved != 0)
+      continue;
     CODE_TABLE* p = t->pCodeTable;
     if (p == nullptr) continue;
     if (chain && p == m_pUnderlying && !underlyingShown) {  // the newest comes first
