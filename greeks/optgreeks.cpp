@@ -850,11 +850,8 @@ void COptGreeksWnd::ProcessRealData(CPtrArray& nodes) {
       continue;
     }
     const auto* body = basekit::PushRecord<const RT_TICK>(node);
-    // The first quote after a registration counts as any other, but it is a snapshot: an
-    // underlying takes it only when it has no price yet, and not its stamp, which may be the
-    // snapshot's own clock rather than a trade's.
-    const bool first = node->nKind == TIV_PUSH_FIRST_TICK;
-    if ((node->nKind != TIV_PUSH_TICK && !first) || !body) continue;
+    // The first quote after a registration counts as any other.
+    if ((node->nKind != TIV_PUSH_TICK && node->nKind != TIV_PUSH_FIRST_TICK) || !body) continue;
     RT_TICK t;
     std::memcpy(&t, body, sizeof t);
     CODE_TABLE* c = t.pCodeTable;
@@ -885,13 +882,9 @@ void COptGreeksWnd::ProcessRealData(CPtrArray& nodes) {
       auto* s = static_cast<UNDERLYING_DATA*>(m_arSeries[i]);
       // Taken before the history too: the history's newest close is never newer.
       if (s->pCodeTable != c) continue;
-      if (first) {
-        if (s->bLive) continue;
-      } else {
-        if (Older(date, time, s->nLastDate, s->nLastTime)) continue;
-        s->nLastDate = date;
-        s->nLastTime = time;
-      }
+      if (Older(date, time, s->nLastDate, s->nLastTime)) continue;
+      s->nLastDate = date;
+      s->nLastTime = time;
       if (price > 0) s->bLive = 1;
       if (price > 0 && price != s->dPrice) {
         s->dPrice = price;
@@ -905,11 +898,10 @@ void COptGreeksWnd::ProcessRealData(CPtrArray& nodes) {
       for (INT_PTR u = 0; u < s->arUnderlying.GetSize(); ++u) {
         auto* d = static_cast<UNDERLYING_DATA_DETAIL*>(s->arUnderlying[u]);
         if (d->pCodeTable != c) continue;
-        if (first ? d->bQuote != 0 : Older(date, time, d->nLastDate, d->nLastTime)) continue;
+        if (Older(date, time, d->nLastDate, d->nLastTime)) continue;
         d->tick = t;
         d->bQuote = 1;
         SendUnderlyingSiseData(d, nullptr);
-        if (first) continue;
         d->nLastDate = date;
         d->nLastTime = time;
       }
