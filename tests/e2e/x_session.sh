@@ -2,6 +2,8 @@
 # xvfb and demo: checks that count failures, bounded waits, the end of every process of the
 # session, an Xvfb server of the session's own, and the windows found and typed into.
 source "$root/tests/e2e/cannot_run.sh"
+# The roads' drivers and their watch file: the library the terminal loads when it is named.
+export TERMINAL_ROAD_LIBRARY="$build/testbin/libterminalroads.so"
 
 say() { echo "$*"; }
 check() {  # description, then the command
