@@ -767,7 +767,8 @@ case "$road" in
       test "$(cat "$folder/inserts-before-press" 2>/dev/null)" = 0
     watch="$folder/logs/watch.log"
     check "the watch pressed the screen's buy button" has_line "$watch" "^form-press 7001 Buy$"
-    check "the press asked the order confirmation, which was accepted" has_line "$watch" "^form-confirmation "
+    check "the press asked the order confirmation, which was accepted" has_line "$watch" "^form-press done$"
+    check "no confirmation came before the press" lacks_line "$watch" "^form-confirmation before the press"
     check "the exchange took exactly one insert, the screen's buy of cu2701" \
       test "$(grep -c 'order insert: .*instrument cu2701, answer accepted' "$exchange_log" 2>/dev/null)" -eq 1 -a \
       "$(grep -c 'order insert' "$exchange_log" 2>/dev/null)" -eq 1

@@ -63,7 +63,9 @@ void E2EWatchQuoteCounts(long* pTicker, long* pBoard);
 // When TERMINAL_WATCH_FORM_PRESS is "NUMBER:BUTTON:FILE", presses the button of that control
 // name on the open user screen of that menu number once the file FILE appears (and removes
 // the file), as a click does ("form-press NUMBER BUTTON"), then accepts the order confirmation
-// that follows ("form-confirmation TITLE"); "form-press done" ends it.
+// that follows ("form-confirmation TITLE"); "form-press done" ends it. A confirmation that
+// shows while the screen is open before the press is refused ("form-confirmation before the
+// press TITLE").
 void E2EWatchStartFormPress(CMainFrame* pFrame, const std::string& file);
 
 // When TERMINAL_WATCH_OPTION_LEGS is 1, writes "option-legs waiting" and waits for the file
