@@ -13,15 +13,20 @@
 #      the strategy chart on the demo instrument with the delivered MACD and the delivered
 #      moving-average cross in automatic mode: its entry and exit filled, the report and the
 #      monitor read, the lots it still holds closed from the positions list;
-#   4. the user screen 7001: its 买入 pressed, confirmed, one insert, the fill on the screen;
+#   4. the user screen 7001: its 买入 pressed, confirmed, one insert from before it opened to
+#      the fill, no confirmation before the press, the fill on the screen;
 #   5. the settings dialog opened, pictured and confirmed;
-#   6. the favourites board (1102) live; the watch-list viewer (1101) and its watch list edited
+#   6. the futures quotes (1105) read twice with the market held, at the exchange's price and at
+#      the one it is moved to between, and its buy button's order form (7002) filled;
+#      the favourites board (1102) live; the watch-list viewer (1101) and its watch list edited
 #      in the manager its edit button opens (a group's last item deleted, the group saved, its
 #      file rewritten); the option board (5201) live; an order from the order dialog
 #      confirmed, sent and filled with its notice, the order log and the ledger's position;
-#      the option position book (5503) opened on cu2702, the month of demo01's options, with
-#      its greeks; corn picked in its product list (its main contract, no rows), then copper
-#      (cu2702 again, with the options);
+#      two buys resting in the working-order list (2103), one cancelled by a click on its row
+#      and F3, the other by its row's menu, nothing left at the exchange; the option position
+#      book (5503) opened on cu2702, the month of demo01's options, with its greeks; corn
+#      picked in its product list (its main contract, no rows), then copper (cu2702 again,
+#      with the options);
 #   7. the ledger's books against the exchange's, one insert per order reference, the exit
 #      message, the log-out at the exchange, no password in any log, file or command line, no
 #      process left; the road's wall time.
