@@ -272,7 +272,7 @@ BOOL CTivMain_ChinaApp::InitInstance() {
     RunUpdateMode(info);
     return FALSE;
   }
-  LoadRoadLibrary();
+  LoadNamedRoadLibrary();
   if (!StartTerminalFrame(this, info)) return FALSE;
   m_bSocketsStarted = TRUE;
   return TRUE;

@@ -11,25 +11,28 @@ CTerminalRoadHooks* g_pRoadHooks = nullptr;
 
 }  // namespace
 
-void LoadRoadLibrary() {
-  static bool s_bTried = false;
-  if (s_bTried) return;
-  s_bTried = true;
-  char path[4096];
-  const DWORD n = ::GetEnvironmentVariable("TERMINAL_ROAD_LIBRARY", path, sizeof path);
-  if (n == 0 || n >= sizeof path) return;
-  HMODULE hLibrary = ::LoadLibrary(path);
+BOOL LoadRoadLibrary(LPCSTR lpszPath) {
+  HMODULE hLibrary = lpszPath != nullptr && *lpszPath != '\0' ? ::LoadLibrary(lpszPath) : nullptr;
   if (hLibrary == nullptr) {
-    std::fprintf(stderr, "terminal: the road library %s could not be loaded\n", path);
-    return;
+    std::fprintf(stderr, "terminal: the road library %s could not be loaded\n", lpszPath != nullptr ? lpszPath : "");
+    return FALSE;
   }
-  auto entry = reinterpret_cast<TerminalRoadHooksEntry>(::GetProcAddress(hLibrary, "TerminalRoadHooks"));
-  if (entry == nullptr) {
-    std::fprintf(stderr, "terminal: the road library %s has no TerminalRoadHooks\n", path);
-    return;
+  auto entry = reinterpret_cast<TerminalRoadHooksEntry>(reinterpret_cast<void*>(::GetProcAddress(hLibrary, "TerminalRoadHooks")));
+  CTerminalRoadHooks* pHooks = entry != nullptr ? entry() : nullptr;
+  if (pHooks == nullptr) {
+    std::fprintf(stderr, "terminal: the road library %s gives no hooks (TerminalRoadHooks)\n", lpszPath);
+    ::FreeLibrary(hLibrary);
+    return FALSE;
   }
   // The library stays loaded with the process: its hooks are called until the end.
-  g_pRoadHooks = entry();
+  g_pRoadHooks = pHooks;
+  return TRUE;
+}
+
+void LoadNamedRoadLibrary() {
+  char path[4096];
+  const DWORD n = ::GetEnvironmentVariable("TERMINAL_ROAD_LIBRARY", path, sizeof path);
+  if (n > 0 && n < sizeof path) LoadRoadLibrary(path);
 }
 
 void RoadLoginComplete(CMainFrame* pFrame) {

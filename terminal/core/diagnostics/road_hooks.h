@@ -22,9 +22,12 @@ class CTerminalRoadHooks {
 // What the library exports under the name TerminalRoadHooks.
 using TerminalRoadHooksEntry = CTerminalRoadHooks* (*)();
 
-// Loads the library TERMINAL_ROAD_LIBRARY names, once; a library that cannot be loaded or
-// lacks the export is reported on standard error and the terminal goes on without it.
-void LoadRoadLibrary();
+// Loads the road library of the path (TERMINAL_ROAD_LIBRARY at the start) and takes its hooks
+// in place of any before. A library that cannot be loaded or lacks the export is reported on
+// standard error and the terminal goes on with the hooks it had: FALSE.
+BOOL LoadRoadLibrary(LPCSTR lpszPath);
+// The library the environment names, if any: what the start calls.
+void LoadNamedRoadLibrary();
 // The points, passed on to the library's hooks when one is loaded.
 void RoadLoginComplete(CMainFrame* pFrame);
 void RoadTickerQuote(const char* pszCell, int bRealtime, const char* pszCode, double dPrice);
