@@ -13,6 +13,9 @@
 // terminalcore is a static library linked into the program and its tests: nothing to
 // export, the macro marks what other parts of the program may call.
 #define TERMINAL_API
+// What the program exports to the libraries it loads (the roads' library of the end-to-end
+// tests, core/diagnostics/road_hooks.h): the few functions they call, nothing else.
+#define TERMINAL_EXPORT PLATFORM_EXPORT
 
 // The resource id of the main frame (menu, icon, document template).
 inline constexpr UINT IDR_TERMINAL_MAINFRAME = 6039;

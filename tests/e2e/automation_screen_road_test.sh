@@ -35,49 +35,11 @@ start_x_server 1280x800
 shot() {  # name
   "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
 }
-# The waits on what the programs draw: Xvfb's screen file kept under looks/ and compared with
-# the one kept before. The screen's last 30 rows, where the terminal's ticker moves with every
-# quote, are left out; a change of at most 60 pixels (a caret's blink) counts as none.
+# The waits on the X screen are x_session.sh's (step_drawn); a look of its own uses screencmp.
 screencmp="$build/testbin/screencmp"
-mkdir -p "$folder/looks"
-keep_screen() { cp "$folder/fb/Xvfb_screen0" "$folder/looks/$1.xwd" 2>/dev/null; }  # name
-differ() {  # kept name, kept name[, x y w h]: whether the screen (or its area) changed
-  local a="$folder/looks/$1.xwd" b="$folder/looks/$2.xwd" r n size
-  if [ $# -gt 2 ]; then
-    r=$("$screencmp" "$a" "$b" "$b" "$3" "$4" "$5" "$6" 2>/dev/null) || return 0
-    n=${r#pixels=}
-    r=${r#* same=}
-    [ $((${n%% *} - ${r%% *})) -gt 60 ]
-  else
-    # Byte by byte (three a pixel) down to the ticker's rows, which end the file.
-    size=$(stat -c %s "$a" 2>/dev/null) || return 0
-    [ "$(cmp -l -n $((size - 30 * 1280 * 4)) "$a" "$b" 2>/dev/null | head -n 181 | wc -l)" -gt 180 ]
-  fi
-}
-# Waits, at most 10 s, until the screen (or the area) differs from the one kept as NAME and
-# then holds still for three looks 0.15 s apart: what the step before brought is drawn.
-drawn() {  # kept name[, x y w h]
-  local kept=$1 end=$((SECONDS + 10)) quiet=0 moved=0
-  shift
-  keep_screen look
-  while [ $SECONDS -lt $end ]; do
-    sleep 0.15
-    keep_screen next
-    [ $moved -eq 1 ] || { differ "$kept" next "$@" && moved=1; }
-    if [ $moved -eq 1 ] && ! differ look next "$@"; then
-      quiet=$((quiet + 1))
-      [ $quiet -ge 3 ] && return 0
-    else
-      quiet=0
-    fi
-    mv "$folder/looks/next.xwd" "$folder/looks/look.xwd"
-  done
-  if [ $moved -eq 1 ]; then say "the screen did not hold still within 10 s"; else say "the screen did not change within 10 s"; fi
-  return 1
-}
 gone() { ! "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
 # The screen is kept as "before" with the pointer already moved: only the click's change counts.
-click() { xdotool mousemove "$1" "$2" && keep_screen before && xdotool click 1; }  # x y
+click() { xdotool mousemove "$1" "$2" && screen_keep before && xdotool click 1; }  # x y
 setting() { awk -F= -v k="$1" '/^\[/{s=$0} s=="[demo]" && $1==k {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
   "$build/dist/demo/demo.ini"; }
 password=$(setting password)
@@ -88,18 +50,18 @@ exchange_log="$folder/demo/servers/logs/ctpexchange.log"
 
 # ---- 1. Signed in; the strategy and the list ---------------------------------------------------
 export TERMINAL_WATCH_FILE="$folder/watch.log"
-keep_screen blank
+screen_keep blank
 setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
 demo=$!
 launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
 check "the launcher started" test -n "$launcher_pid"
 check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
-check "the sign-in dialog is drawn" drawn blank
+check "the sign-in dialog is drawn" step_drawn blank
 type_keys "$launcher_pid" type --delay 30 "$user"
 type_keys "$launcher_pid" key Tab
 # The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
 printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
-keep_screen signin
+screen_keep signin
 type_keys "$launcher_pid" key Return
 check "the terminal's log-in completes" wait_until 900 grep -qs "^login-complete" "$TERMINAL_WATCH_FILE"
 # 1. The strategy and the list, in the program folder the script made.
@@ -108,33 +70,33 @@ check "the set-up wrote the strategy and the list" \
 terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
 check "the terminal runs" test -n "$terminal_pid"
 check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$terminal_pid"
-check "its window is drawn" drawn signin
+check "its window is drawn" step_drawn signin
 xdotool windowfocus --sync "$(x_window "$terminal_pid")" 2>/dev/null
 
 # ---- 2. The menu bar's 程序化交易, then its 自动交易 (the fourth entry) ---------------------------
 click 341 33
-check "the menu is drawn" drawn before
+check "the menu is drawn" step_drawn before
 shot 2-menu
 click 400 119
 check "the menu bar's 自动交易 opens the automation screen" wait_until 100 titled "自动交易"
-check "the screen is drawn" drawn before
+check "the screen is drawn" step_drawn before
 shot 2-screen
 
 # ---- 3. The strategy double-clicked in the tree; the dialog answered with keys ------------------
 # The first screen of a new work space stands at the left of the work area; the tree's first
 # item lies under the editor button there.
-keep_screen before
+screen_keep before
 xdotool mousemove 75 150 click --repeat 2 --delay 80 1
 check "the double click brings the setting dialog" wait_until 100 titled "SPOT策略设置"
-check "the dialog is drawn" drawn before
+check "the dialog is drawn" step_drawn before
 shot 3-setting
 # The first radio button holds the focus: the arrow goes on to 自动下单 (the alert mode is
 # hidden), Enter is OK.
-keep_screen before
+screen_keep before
 type_keys "$terminal_pid" key Right
-check "the choice is drawn" drawn before
+check "the choice is drawn" step_drawn before
 shot 3-automatic
-keep_screen before
+screen_keep before
 type_keys "$terminal_pid" key Return
 check "Enter confirms the dialog" wait_until 100 gone "SPOT策略设置"
 
@@ -142,16 +104,16 @@ check "Enter confirms the dialog" wait_until 100 gone "SPOT策略设置"
 check "the exchange takes the strategy's buy" wait_until 300 grep -qs "order insert: .*answer accepted" "$exchange_log"
 check "the fill's notice is on the screen" wait_until 300 titled "成交通知"
 # The notices of the fill open in the screen's lower right corner.
-check "the notices are drawn" drawn before 720 590 560 180
+check "the notices are drawn" step_drawn before 720 590 560 180
 shot 4-applied
 # The play window's third tab (脚本信息): the script's messages.
 click 410 135
-check "the script messages are drawn" drawn before
+check "the script messages are drawn" step_drawn before
 # Its seventh line, the account update after the fill, comes when the ledger next refreshes:
 # nothing but the list shows it.
 seventh_message() {
   local r
-  keep_screen messages
+  screen_keep messages
   r=$("$screencmp" "$folder/looks/messages.xwd" "$folder/looks/messages.xwd" "$folder/looks/messages.xwd" \
     255 288 185 14 ffffff 2>/dev/null) || return 1
   [[ $r =~ pixels=([0-9]+).*grey_after=([0-9]+) ]] && [ "${BASH_REMATCH[2]}" -lt "${BASH_REMATCH[1]}" ]
@@ -160,10 +122,10 @@ check "the account update after the fill reaches the script's messages" wait_unt
 shot 4-script-messages
 
 # ---- 5. The end of the session -------------------------------------------------------------------
-keep_screen before
+screen_keep before
 "$winmsg" post terminal2010 2074 >/dev/null 2>&1
 # The screen asks whether its applied strategies may go: Enter says yes.
-check "the question is drawn" drawn before
+check "the question is drawn" step_drawn before
 type_keys "$terminal_pid" key Return 2>/dev/null
 check "the session ends and the script stops the servers" wait_until 400 bash -c '! kill -0 "$1" 2>/dev/null' _ "$demo"
 check "the terminal ended on its exit message" grep -q "the terminal has ended" "$folder/run.out"

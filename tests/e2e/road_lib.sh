@@ -13,6 +13,8 @@ check() {  # description, then the command
     failures=$((failures + 1))
   fi
 }
+# The roads' drivers and their watch file: the library the terminal loads when it is named.
+export TERMINAL_ROAD_LIBRARY="$build/testbin/libterminalroads.so"
 has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
 differ() { ! cmp -s "$1" "$2"; }
 lacks_line() { ! grep -q -- "$2" "$1" 2>/dev/null; }

@@ -189,68 +189,22 @@ source "$root/tests/e2e/road_lib.sh"
 
 # The waits of an on-screen road's driver (a script the demo runs once connected), written to
 # $folder/waits.sh for it to source: each is bounded and, when it runs out, writes what it
-# waited for to $folder/waits.failed and ends the driver, which fails the road.
+# waited for to $folder/waits.failed and ends the driver, which fails the road. The waits on
+# the X screen are x_session.sh's (settled, drawn, screen_keep).
 write_waits() {
   cat >"$folder/waits.sh" <<WAITS
-fb="$folder/fb/Xvfb_screen0"
-screencmp="$build/testbin/screencmp"
+root="$root" build="$build" folder="$folder" x_screen=1280x800 failures=0
 xwdpng="$build/testbin/xwdpng"
 watch_log="$folder/logs/watch.log"
 hostsim_log="$folder/servers/logs/hostsim.log"
-kept="$folder/kept"
-mkdir -p "\$kept"
+mkdir -p "$folder/looks"
+source "$root/tests/e2e/x_session.sh"
 missed() {  # what, seconds
   echo "the driver waited \$2 s for \$1 (\$(date +%T))" | tee -a "$folder/waits.failed" >&2
   exit 1
 }
 # A picture of the X screen as it is now.
-picture() { "\$xwdpng" "\$fb" "$folder/\$1.png"; }
-# The X screen as it is now, kept by a name for the waits on its areas.
-keep() { cp "\$fb" "\$kept/\$1.xwd"; }
-# Until an area of the X screen is drawn and holds still: it differs from the screen kept by
-# the name in more than a hundredth of its pixels ("-": any), its colour is as asked ("+RRGGBB":
-# at least half of it of that colour, as a menu or a dialog; "-RRGGBB[:P]": less than P % of it,
-# 98 unless given, as a grid's row with text; "-": any), and it changes in at most a hundredth of its pixels (the
-# live prices tick) over READS reads in a row a tenth of a second apart.
-settled() {  # kept-name|- colour reads seconds what x y w h
-  local base=\$1 colour=\$2 reads=\$3 seconds=\$4 end=\$((SECONDS + \$4)) what=\$5 still=0 cmp pixels same shade later ok
-  local share=98 rgb=\${2:1:6}
-  [[ \$colour == *:* ]] && share=\${colour#*:}
-  shift 5
-  cp "\$fb" "\$kept/before.xwd"
-  [ "\$base" = - ] && base=before
-  while [ \$SECONDS -lt \$end ]; do
-    sleep 0.1
-    cp "\$fb" "\$kept/now.xwd"
-    cmp=\$("\$screencmp" "\$kept/\$base.xwd" "\$kept/before.xwd" "\$kept/now.xwd" "\$@" \$rgb) ||
-      missed "a screen to compare (\$what)" 0
-    pixels=\${cmp#pixels=}; pixels=\${pixels%% *}
-    same=\${cmp#* same=}; same=\${same%% *}
-    shade=\${cmp#* grey_after=}; shade=\${shade%% *}
-    later=\${cmp##*changed_later=}
-    ok=1
-    [ "\$base" = before ] || [ \$((pixels - same)) -gt \$((pixels / 100)) ] || ok=0
-    [ "\$later" -le \$((pixels / 100)) ] || ok=0
-    case \$colour in
-      +*) [ \$((shade * 2)) -ge "\$pixels" ] || ok=0 ;;
-      -?*) [ \$((shade * 100)) -lt \$((pixels * share)) ] || ok=0 ;;
-    esac
-    if [ \$ok -eq 1 ]; then
-      still=\$((still + 1))
-      [ "\$still" -ge "\$reads" ] && return 0
-    else
-      still=0
-    fi
-    mv -f "\$kept/now.xwd" "\$kept/before.xwd"
-  done
-  missed "\$what" "\$seconds"
-}
-# A menu or a dialog of the colour drawn over the area: changed from the kept screen, still for two reads.
-drawn() {  # kept-name colour seconds what x y w h
-  local base=\$1 colour=\$2
-  shift 2
-  settled "\$base" "\$colour" 2 "\$@"
-}
+picture() { "\$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/\$1.png"; }
 # Until the watch writes a line (a grep pattern); prints its first such line.
 watch_line() {  # pattern seconds
   local end=\$((SECONDS + \$2))
@@ -779,7 +733,7 @@ case "$road" in
     export TERMINAL_WATCH_FORM_PRESS="7001:Buy:$folder/press.go"
     printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log live" %q && break; sleep 0.1; done; grep -c "order insert" %q >%q; %s; touch %q; for i in $(seq 150); do grep -q "^log fill" %q && break; sleep 0.1; done' \
       "$start" "$build/testbin/winmsg" "$received" "$exchange_log" "$folder/inserts-before-press" \
-      "$([ "$road" = userscreen_on_screen ] && printf 'source %q; keep press' "$folder/waits.sh" || echo true)" \
+      "$([ "$road" = userscreen_on_screen ] && printf 'source %q; screen_keep press' "$folder/waits.sh" || echo true)" \
       "$folder/press.go" "$received"
     if [ "$road" = userscreen_on_screen ]; then
       # Drawn on an X server with the SDL back end: the X screen is pictured once the fill shows
@@ -813,7 +767,8 @@ case "$road" in
       test "$(cat "$folder/inserts-before-press" 2>/dev/null)" = 0
     watch="$folder/logs/watch.log"
     check "the watch pressed the screen's buy button" has_line "$watch" "^form-press 7001 Buy$"
-    check "the press asked the order confirmation, which was accepted" has_line "$watch" "^form-confirmation "
+    check "the press asked the order confirmation, which was accepted" has_line "$watch" "^form-press done$"
+    check "no confirmation came before the press" lacks_line "$watch" "^form-confirmation before the press"
     check "the exchange took exactly one insert, the screen's buy of cu2701" \
       test "$(grep -c 'order insert: .*instrument cu2701, answer accepted' "$exchange_log" 2>/dev/null)" -eq 1 -a \
       "$(grep -c 'order insert' "$exchange_log" 2>/dev/null)" -eq 1
@@ -853,11 +808,11 @@ case "$road" in
 source "$folder/waits.sh"
 terminal_shown "\$1"
 settled - - 3 30 "the menu bar standing still" 0 20 1280 30
-keep menu
+screen_keep menu
 xdotool mousemove 252 32 click 1
 drawn menu - 30 "the menu 交易" 258 48 80 14
 list=\$(answers 1100) depth=\$(answers 1120)
-keep screen
+screen_keep screen
 xdotool mousemove 290 54 click 1
 answered 1100 \$list 60
 answered 1120 \$depth 60
@@ -865,11 +820,11 @@ settled screen -ffffff 2 60 "the quote screen's list" 38 240 60 360
 # and its positions from the exchange
 settled screen -ffffff:90 2 60 "the quote screen's positions" 343 612 75 76
 picture menu-click
-keep menu
+screen_keep menu
 xdotool mousemove ${BOOK_MENU_X:-288} 32 click 1
 drawn menu - 30 "the menu 期权" \$((${BOOK_MENU_X:-288} + 3)) 48 100 40
 picture menu-options
-keep book
+screen_keep book
 xdotool mousemove ${BOOK_ENTRY_X:-350} ${BOOK_ENTRY_Y:-346} click 1
 watch_line "^positionbook first greeks push" 40 >/dev/null
 drawn book - 30 "the position book's rows" 62 172 600 90
@@ -1098,7 +1053,7 @@ menu_x=${RANK_MENU_X:-287}
 head_x=${RANK_HEAD_X:-122} head_y=${RANK_HEAD_Y:-241}
 # The menu 期权 opened from the menu bar (over the tool bar, which stands still).
 options_menu() {
-  keep menu
+  screen_keep menu
   xdotool mousemove \$menu_x 32 click 1
   drawn menu - 30 "the menu 期权" \$((menu_x + 3)) 48 100 40
 }
@@ -1109,7 +1064,7 @@ open_entry() {  # y tr what x y w h
   shift 3
   options_menu
   before=\$(answers \$tr)
-  keep screen
+  screen_keep screen
   xdotool mousemove 350 \$entry click 1
   answered \$tr \$before 60
   settled screen -000000 2 60 "\$what's time axis" "\$@"
@@ -1119,12 +1074,12 @@ settled - - 3 30 "the menu bar standing still" 0 20 1280 30
 picture menu-bar
 options_menu
 picture menu-options
-keep group
+screen_keep group
 xdotool mousemove ${RANK_GROUP_X:-330} ${RANK_GROUP_Y:-120}
 drawn group - 30 "the submenu 期权排名分析" 446 112 60 16
 picture menu-rank
 before=\$(answers 1121)
-keep table
+screen_keep table
 xdotool mousemove ${RANK_ENTRY_X:-470} ${RANK_ENTRY_Y:-120} click 1
 answered 1121 \$before 60
 settled table -ffffff 2 60 "the rank table's strikes" 40 257 46 130
@@ -1132,7 +1087,7 @@ picture rank-table
 # Each click on the heading moves or turns its sort mark; the calls' strikes sorted with it
 # stand still (their prices tick).
 for order in descending ascending; do
-  keep heading
+  screen_keep heading
   xdotool mousemove \$head_x \$head_y click 1
   drawn heading - 30 "the heading's sort mark \$order" \$((head_x - 34)) \$((head_y - 5)) 14 10
   settled - - 2 30 "the calls' strikes \$order" 40 257 46 130
@@ -1147,7 +1102,7 @@ answers 1123 >"$folder/ratio-opened.count"
 # The put clicked into the chart: its bars asked and drawn (the charts' areas leave out their
 # newest points, which move with the prices).
 before=\$(answers 1123)
-keep put
+screen_keep put
 xdotool mousemove 359 469 click 1
 answered 1123 \$before 60
 drawn put - 60 "the ratio's chart with the put" 487 240 300 420
@@ -1155,27 +1110,27 @@ picture option-ratio
 answers 1123 >"$folder/ratio-put.count"
 open_entry 167 1123 "the rise/fall rate" 512 691 348 12
 answers 1123 >"$folder/rate-opened.count"
-keep base
+screen_keep base
 xdotool mousemove 744 233 click 1
 drawn base +ffffff 30 "the base selector's list" 662 250 160 30
 before=\$(answers 1123)
-keep rate
+screen_keep rate
 xdotool key Down Return
 answered 1123 \$before 60
 drawn rate - 60 "the rise/fall chart on its new base" 512 250 300 440
 picture option-rate
 answers 1123 >"$folder/rate-base.count"
 # 综合行情表 (期权, 期权参考): the watch names its third tab's place once it drew its pushes.
-keep refer
+screen_keep refer
 options_menu
-keep group
+screen_keep group
 xdotool mousemove 330 54
 drawn group - 30 "the submenu 期权参考" 446 46 60 16
 xdotool mousemove 470 54 click 1
 xy=\$(watch_line "^refer-screen click-tab " 60) || exit 1
 drawn refer - 30 "the combined quotes' headings" 135 225 970 40
 picture option-refer
-keep tab
+screen_keep tab
 xdotool mousemove \${xy#refer-screen click-tab } click 1
 watch_line "^refer-screen tab=2 " 60 >/dev/null
 drawn tab - 30 "the call quotes' headings" 135 225 970 40
@@ -1231,7 +1186,7 @@ source "$folder/waits.sh"
 at() { local line; line=\$(watch_line "^option-board \$1 " 60) || exit 1; echo "\${line#option-board \$1 }"; }
 terminal_shown "\$1"
 settled - - 3 30 "the menu bar standing still" 0 20 1280 30
-keep menu
+screen_keep menu
 xdotool mousemove 288 32 click 1
 drawn menu - 30 "the menu 期权" 290 48 100 40
 picture menu-click
@@ -1243,12 +1198,12 @@ xdotool mousemove \$xy click 1
 watch_line "^option-board column moved" 60 >/dev/null
 xdotool key Return
 xy=\$(at click-row) || exit 1
-keep row
+screen_keep row
 xdotool mousemove \$xy click 3
 read -r x y <<<"\$xy"
 drawn row +d4d0c8 30 "the row's menu" \$((x + 4)) \$((y + 4)) 60 30
 picture context-menu
-keep dialog
+screen_keep dialog
 xdotool key Down Return
 watch_line "^option-board order dialog opened" 60 >/dev/null
 drawn dialog +c8e4f9 30 "the order dialog" 420 300 230 250

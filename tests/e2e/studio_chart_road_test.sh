@@ -45,46 +45,7 @@ start_x_server 1280x800
 shot() {  # name
   "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
 }
-# The waits on what the programs draw: Xvfb's screen file kept under looks/ and compared with
-# the one kept before. The screen's last 30 rows, where the terminal's ticker moves with every
-# quote, are left out; a change of at most 60 pixels (a caret's blink) counts as none.
-screencmp="$build/testbin/screencmp"
-mkdir -p "$folder/looks"
-keep_screen() { cp "$folder/fb/Xvfb_screen0" "$folder/looks/$1.xwd" 2>/dev/null; }  # name
-differ() {  # kept name, kept name[, x y w h]: whether the screen (or its area) changed
-  local a="$folder/looks/$1.xwd" b="$folder/looks/$2.xwd" r n size
-  if [ $# -gt 2 ]; then
-    r=$("$screencmp" "$a" "$b" "$b" "$3" "$4" "$5" "$6" 2>/dev/null) || return 0
-    n=${r#pixels=}
-    r=${r#* same=}
-    [ $((${n%% *} - ${r%% *})) -gt 60 ]
-  else
-    # Byte by byte (three a pixel) down to the ticker's rows, which end the file.
-    size=$(stat -c %s "$a" 2>/dev/null) || return 0
-    [ "$(cmp -l -n $((size - 30 * 1280 * 4)) "$a" "$b" 2>/dev/null | head -n 181 | wc -l)" -gt 180 ]
-  fi
-}
-# Waits, at most 10 s, until the screen (or the area) differs from the one kept as NAME and
-# then holds still for three looks 0.15 s apart: what the step before brought is drawn.
-drawn() {  # kept name[, x y w h]
-  local kept=$1 end=$((SECONDS + 10)) quiet=0 moved=0
-  shift
-  keep_screen look
-  while [ $SECONDS -lt $end ]; do
-    sleep 0.15
-    keep_screen next
-    [ $moved -eq 1 ] || { differ "$kept" next "$@" && moved=1; }
-    if [ $moved -eq 1 ] && ! differ look next "$@"; then
-      quiet=$((quiet + 1))
-      [ $quiet -ge 3 ] && return 0
-    else
-      quiet=0
-    fi
-    mv "$folder/looks/next.xwd" "$folder/looks/look.xwd"
-  done
-  if [ $moved -eq 1 ]; then say "the screen did not hold still within 10 s"; else say "the screen did not change within 10 s"; fi
-  return 1
-}
+# The waits on the X screen are x_session.sh's (step_drawn).
 # The viewable X window on top of the others (its decimal id, as xdotool prints ids).
 top_window() {
   local w
@@ -98,9 +59,9 @@ raise_studio() {
   w=$(x_window "$studio_pid")
   [ -n "$w" ] || return 1
   [ "$(top_window)" = "$w" ] && return 0
-  keep_screen raise
+  screen_keep raise
   xdotool windowraise "$w" 2>/dev/null
-  drawn raise
+  step_drawn raise
 }
 gone() { ! "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
 # Keys to the window that has the focus: a dialog or box just opened over its owner.
@@ -113,48 +74,48 @@ wm_command=273
 # ---- Signed in --------------------------------------------------------------------------------
 export TERMINAL_WATCH_FILE="$folder/watch.log"
 export STUDIO_WATCH_FILE="$folder/studio.log"
-keep_screen blank
+screen_keep blank
 setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
 demo=$!
 launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
 check "the launcher started" test -n "$launcher_pid"
 check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
-check "the sign-in dialog is drawn" drawn blank
+check "the sign-in dialog is drawn" step_drawn blank
 type_keys "$launcher_pid" type --delay 30 "$user"
 type_keys "$launcher_pid" key Tab
 # The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
 printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
-keep_screen signin
+screen_keep signin
 type_keys "$launcher_pid" key Return
 check "the terminal's log-in completes" wait_until 900 grep -q "^login-complete" "$TERMINAL_WATCH_FILE"
 terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
 check "the terminal runs" test -n "$terminal_pid"
-check "the terminal's window is drawn" drawn signin
+check "the terminal's window is drawn" step_drawn signin
 shot 0-terminal
 
 # 1. The studio from the menu command.
-keep_screen before
+screen_keep before
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
 studio_pid=$("$winmsg" find TivSpotStudioWnd 20000 2>/dev/null)
 check "64041 starts the studio" test -n "$studio_pid"
 check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$studio_pid"
 check "its title names the running terminal" wait_until 100 titled "TivSpot Studio - TivTrader"
-check "the studio's window is drawn" drawn before
+check "the studio's window is drawn" step_drawn before
 shot 1-studio
 
 # 1a. A strategy window and an extended chart in it.
-keep_screen before
+screen_keep before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57600 >/dev/null 2>&1
 check "新策略 opens a strategy window" wait_until 100 grep -q "^strategy-window " "$STUDIO_WATCH_FILE"
-check "the strategy window is drawn" drawn before
+check "the strategy window is drawn" step_drawn before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 306 >/dev/null 2>&1
 check "306 adds ChartEx1 to the object tree" wait_until 100 grep -q "^object-added ChartEx1 " "$STUDIO_WATCH_FILE"
 read -r _ _ x y < <(grep "^object-added ChartEx1 " "$STUDIO_WATCH_FILE" | tail -1)
-keep_screen before
+screen_keep before
 xdotool mousemove "$x" "$y" click 1
 check "a click on its entry shows its properties" wait_until 100 grep -q "^properties ChartEx1 " "$STUDIO_WATCH_FILE"
 read -r _ _ vx vy bx by < <(grep "^properties ChartEx1 " "$STUDIO_WATCH_FILE" | tail -1)
-check "its properties are drawn" drawn before
+check "its properties are drawn" step_drawn before
 shot 1-chart-properties
 
 # 2. The base symbol from the terminal's symbol dialog.
@@ -162,16 +123,16 @@ symbol=au2612
 # The row selected first: its button (three dots) shows with the selection. The screen is
 # kept with the pointer already moved, so that only the click's change counts.
 xdotool mousemove "$vx" "$vy"
-keep_screen before
+screen_keep before
 xdotool click 1
-check "the selected row is drawn" drawn before
-keep_screen before
+check "the selected row is drawn" step_drawn before
+screen_keep before
 xdotool mousemove "$bx" "$by" click 1
 check "the base symbol's button opens the terminal's symbol dialog" wait_until 100 titled "商品选择窗"
-check "the dialog is drawn" drawn before
-keep_screen before
+check "the dialog is drawn" step_drawn before
+screen_keep before
 type_keys "$terminal_pid" type --delay 60 "$symbol"
-check "the typed symbol is drawn" drawn before
+check "the typed symbol is drawn" step_drawn before
 type_keys "$terminal_pid" key Return
 check "the symbol reaches the chart" wait_until 100 env LC_ALL=C grep -q "^object-symbol ChartEx1 [^|]*|$symbol  *[A-Z][A-Z]*|" "$STUDIO_WATCH_FILE"
 check "the dialog has closed" wait_until 100 gone "商品选择窗"
@@ -190,17 +151,17 @@ focus_grid() {
     xdotool mousemove "$vx" "$vy" click 1
     return
   fi
-  keep_screen grid
+  screen_keep grid
   xdotool windowraise "$w" 2>/dev/null
   xdotool mousemove "$vx" "$vy" click 1
-  drawn grid
+  step_drawn grid
 }
 # A dialog of the terminal by its title, pictured once drawn (the screen kept as "before"
 # ahead of the step that opens it) and taken: the trade settings by the command of its OK
 # button (its focus is on another button), the property sheet by Return.
 accept_dialog() {  # title, the picture's name, "key" for Return
   wait_until 150 titled "$1" || return 1
-  drawn before || return 1
+  step_drawn before || return 1
   shot "$2"
   if [ "${3:-}" = key ]; then
     type_keys "$terminal_pid" key Return
@@ -216,15 +177,15 @@ indicator=ATR
 
 # 3. The system: switched on, then its name from the terminal's strategy selection.
 check "the studio's grid takes the keys" focus_grid
-keep_screen before
+screen_keep before
 g Down Down Down Down Down Down Down Down Return Up Return
-check "the system switched on is drawn" drawn before
-keep_screen before
+check "the system switched on is drawn" step_drawn before
+screen_keep before
 g Down Return
 check "the system name's button opens the terminal's 策略选择" wait_until 150 titled "策略选择"
-check "the selection is drawn" drawn before
+check "the selection is drawn" step_drawn before
 shot 3-strategy-selection
-keep_screen before
+screen_keep before
 type_keys "$terminal_pid" key Return
 check "the selection closes" wait_until 100 gone "策略选择"
 check "its trade settings dialog follows and takes OK" accept_dialog "程序化交易设置 - $strategy" 3-trade-settings
@@ -234,10 +195,10 @@ check "the studio's grid takes the keys" focus_grid
 shot studio-chart-system
 
 # 4. The system settings: the chart's system handed over, the trade settings at once.
-keep_screen before
+screen_keep before
 g Down Down Down Down Down Down Down Down Down Down
-check "the row of the system settings is drawn" drawn before
-keep_screen before
+check "the row of the system settings is drawn" step_drawn before
+screen_keep before
 g Return
 check "the system settings' button opens the trade settings dialog" accept_dialog "程序化交易设置 - $strategy" 4-trade-settings
 check "the settings come back to the chart" wait_until 200 bash -c '[ "$(grep -c "^chart-system ChartEx1 " "$1")" -ge 2 ]' _ "$STUDIO_WATCH_FILE"
@@ -246,15 +207,15 @@ check "the exchange file is gone" test ! -e "$folder/demo/PropertMan.dat"
 
 # 5. The first indicator slot (fifth row from the end), then its indicator.
 check "the studio's grid takes the keys" focus_grid
-keep_screen before
+screen_keep before
 g End Up Up Up Up Return Up Return
-check "the indicator slot switched on is drawn" drawn before
-keep_screen before
+check "the indicator slot switched on is drawn" step_drawn before
+screen_keep before
 g Down Return
 check "the indicator name's button opens the terminal's 指标选择" wait_until 150 titled "指标选择"
-check "the selection is drawn" drawn before
+check "the selection is drawn" step_drawn before
 shot 5-indicator-selection
-keep_screen before
+screen_keep before
 type_keys "$terminal_pid" key Return
 check "the selection closes" wait_until 100 gone "指标选择"
 check "its property sheet follows and takes OK" accept_dialog "指标属性 ($indicator)" 5-property-sheet key
@@ -265,16 +226,16 @@ shot studio-chart-indicator
 # 6. Data2 switched on (twelve rows up from the indicator's name), its symbol from the
 #    terminal's symbol dialog.
 reference=cu2612
-keep_screen before
+screen_keep before
 g Up Up Up Up Up Up Up Up Up Up Up Up Return Up Return
-check "Data2 switched on is drawn" drawn before
-keep_screen before
+check "Data2 switched on is drawn" step_drawn before
+screen_keep before
 g Down Return
 check "Data2's symbol button opens the terminal's symbol dialog" wait_until 100 titled "商品选择窗"
-check "the dialog is drawn" drawn before
-keep_screen before
+check "the dialog is drawn" step_drawn before
+screen_keep before
 type_keys "$terminal_pid" type --delay 60 "$reference"
-check "the typed symbol is drawn" drawn before
+check "the typed symbol is drawn" step_drawn before
 type_keys "$terminal_pid" key Return
 check "the reference symbol comes back to the chart (message 2000)" \
   wait_until 100 env LC_ALL=C grep -q "^object-symbol ChartEx1 [^|]*|$reference  *[A-Z][A-Z]*|" "$STUDIO_WATCH_FILE"
@@ -282,9 +243,9 @@ check "the studio comes in front" raise_studio
 shot studio-chart-reference
 
 # 7. The end of the session.
-keep_screen before
+screen_keep before
 "$winmsg" post TivSpotStudioWnd 16 >/dev/null 2>&1  # WM_CLOSE
-check "the question is drawn" drawn before
+check "the question is drawn" step_drawn before
 check "the unsaved strategy keeps the studio open, asking" kill -0 "$studio_pid"
 type_keys "$studio_pid" key n
 check "the studio closes" wait_until 100 bash -c '! kill -0 "$1" 2>/dev/null' _ "$studio_pid"

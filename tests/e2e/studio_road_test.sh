@@ -53,46 +53,7 @@ start_x_server 1280x800
 shot() {  # name
   "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
 }
-# The waits on what the programs draw: Xvfb's screen file kept under looks/ and compared with
-# the one kept before. The screen's last 30 rows, where the terminal's ticker moves with every
-# quote, are left out; a change of at most 60 pixels (a caret's blink) counts as none.
-screencmp="$build/testbin/screencmp"
-mkdir -p "$folder/looks"
-keep_screen() { cp "$folder/fb/Xvfb_screen0" "$folder/looks/$1.xwd" 2>/dev/null; }  # name
-differ() {  # kept name, kept name[, x y w h]: whether the screen (or its area) changed
-  local a="$folder/looks/$1.xwd" b="$folder/looks/$2.xwd" r n size
-  if [ $# -gt 2 ]; then
-    r=$("$screencmp" "$a" "$b" "$b" "$3" "$4" "$5" "$6" 2>/dev/null) || return 0
-    n=${r#pixels=}
-    r=${r#* same=}
-    [ $((${n%% *} - ${r%% *})) -gt 60 ]
-  else
-    # Byte by byte (three a pixel) down to the ticker's rows, which end the file.
-    size=$(stat -c %s "$a" 2>/dev/null) || return 0
-    [ "$(cmp -l -n $((size - 30 * 1280 * 4)) "$a" "$b" 2>/dev/null | head -n 181 | wc -l)" -gt 180 ]
-  fi
-}
-# Waits, at most 10 s, until the screen (or the area) differs from the one kept as NAME and
-# then holds still for three looks 0.15 s apart: what the step before brought is drawn.
-drawn() {  # kept name[, x y w h]
-  local kept=$1 end=$((SECONDS + 10)) quiet=0 moved=0
-  shift
-  keep_screen look
-  while [ $SECONDS -lt $end ]; do
-    sleep 0.15
-    keep_screen next
-    [ $moved -eq 1 ] || { differ "$kept" next "$@" && moved=1; }
-    if [ $moved -eq 1 ] && ! differ look next "$@"; then
-      quiet=$((quiet + 1))
-      [ $quiet -ge 3 ] && return 0
-    else
-      quiet=0
-    fi
-    mv "$folder/looks/next.xwd" "$folder/looks/look.xwd"
-  done
-  if [ $moved -eq 1 ]; then say "the screen did not hold still within 10 s"; else say "the screen did not change within 10 s"; fi
-  return 1
-}
+# The waits on the X screen are x_session.sh's (step_drawn).
 # The viewable X window on top of the others (its decimal id, as xdotool prints ids).
 top_window() {
   local w
@@ -112,9 +73,9 @@ raise_studio() {
   w=$(x_window "$studio_pid")
   [ -n "$w" ] || return 1
   [ "$(top_window)" = "$w" ] && return 0
-  keep_screen raise
+  screen_keep raise
   xdotool windowraise "$w" 2>/dev/null
-  drawn raise
+  step_drawn raise
 }
 gone() { ! "$winmsg" find "*" 0 "$1" >/dev/null 2>&1; }
 # Keys to the window that has the focus: a dialog or box just opened over its owner.
@@ -127,33 +88,33 @@ wm_command=273
 # ---- Signed in --------------------------------------------------------------------------------
 export TERMINAL_WATCH_FILE="$folder/watch.log"
 export STUDIO_WATCH_FILE="$folder/studio.log"
-keep_screen blank
+screen_keep blank
 setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
 demo=$!
 launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
 check "the launcher started" test -n "$launcher_pid"
 check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
-check "the sign-in dialog is drawn" drawn blank
+check "the sign-in dialog is drawn" step_drawn blank
 type_keys "$launcher_pid" type --delay 30 "$user"
 type_keys "$launcher_pid" key Tab
 # The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
 printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
-keep_screen signin
+screen_keep signin
 type_keys "$launcher_pid" key Return
 check "the terminal's log-in completes" wait_until 900 grep -q "^login-complete" "$TERMINAL_WATCH_FILE"
 terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
 check "the terminal runs" test -n "$terminal_pid"
-check "the terminal's window is drawn" drawn signin
+check "the terminal's window is drawn" step_drawn signin
 shot 0-terminal
 
 # 1. The studio from the menu command.
-keep_screen before
+screen_keep before
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
 studio_pid=$("$winmsg" find TivSpotStudioWnd 20000 2>/dev/null)
 check "64041 starts the studio" test -n "$studio_pid"
 check "its window is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$studio_pid"
 check "its title names the running terminal" wait_until 100 titled "TivSpot Studio - TivTrader"
-check "the studio's window is drawn" drawn before
+check "the studio's window is drawn" step_drawn before
 shot 1-studio
 
 # 2. The account list it asked the terminal for.
@@ -161,72 +122,72 @@ check "the terminal answered with its account list" wait_until 100 grep -q "^acc
 check "the list holds accounts with numbers" grep -Eq "^accounts [1-9][0-9]* [0-9A-Za-z]" "$STUDIO_WATCH_FILE"
 
 # 2a. File > Open: the studio's own dialog of the strategies; Escape closes it.
-keep_screen before
+screen_keep before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57601 >/dev/null 2>&1
 check "打开 opens the strategy dialog" wait_until 100 titled "打开"
-check "the dialog is drawn" drawn before
+check "the dialog is drawn" step_drawn before
 shot 2-open-dialog
 type_keys "$studio_pid" key Escape
 check "Escape closes it" wait_until 100 gone "打开"
 
 # 2b. A new strategy window with its editor; typing marks the strategy modified.
-keep_screen before
+screen_keep before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57600 >/dev/null 2>&1
 check "新策略 opens a strategy window with its editor" wait_until 100 grep -q "^strategy-window " "$STUDIO_WATCH_FILE"
-check "the strategy window is drawn" drawn before
+check "the strategy window is drawn" step_drawn before
 # The pairs: "(" types "()", a quote two quotes and "{" on a line with text "{}", the caret
 # between them.
 k() { type_keys "$studio_pid" key --delay 60 "$@"; }
 t() { type_keys "$studio_pid" type --delay 40 "$1"; }
-keep_screen before
+screen_keep before
 t "function Compute"; k shift+9; t "a, b"; k End; t " "; k shift+bracketleft; k Return Return Up
 t "    return a + b;"; k Down End Return Return
 t "function Main_OnStart"; k shift+9 End; t " "; k shift+bracketleft; k Return Return Up
 t "    Main.MessageLog"; k shift+9 shift+apostrophe; t "started"; k End; t ";"; k Down End Return
 check "text typed into the editor marks the strategy modified" wait_until 100 grep -q "^strategy-modified " "$STUDIO_WATCH_FILE"
-check "the typed script is drawn" drawn before
+check "the typed script is drawn" step_drawn before
 shot 2b-strategy-window
 
 # 2c. Find in the strategy files: the strategy saved under its own name, then searched.
-keep_screen before
+screen_keep before
 # The delivered strategies are there already: the saved one is one more.
 strategies=$(find "$folder/demo/Spot" -maxdepth 1 -name '*.qssx' | wc -l)
 "$winmsg" post TivSpotStudioWnd "$wm_command" 57603 >/dev/null 2>&1
 check "保存 asks for the strategy's name" wait_until 100 titled "保存"
-check "its dialog is drawn" drawn before
-keep_screen before
+check "its dialog is drawn" step_drawn before
+screen_keep before
 type_keys "$studio_pid" key Return
 check "the strategy is saved in the Spot folder" wait_until 100 bash -c \
   '[ "$(find "$1" -maxdepth 1 -name "*.qssx" | wc -l)" -gt "$2" ]' _ "$folder/demo/Spot" "$strategies"
-check "the dialog's close and the saved title are drawn" drawn before
+check "the dialog's close and the saved title are drawn" step_drawn before
 edits=$(grep -c "^strategy-modified " "$STUDIO_WATCH_FILE")
 type_keys "$studio_pid" type --delay 40 " // findme"
 check "typing again marks it modified" wait_until 100 bash -c '[ "$(grep -c "^strategy-modified " "$1")" -gt "$2" ]' _ "$STUDIO_WATCH_FILE" "$edits"
-keep_screen before
+screen_keep before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 411 >/dev/null 2>&1
 check "411 shows 全文件内查找" wait_until 100 titled "全文件内查找"
-check "the dialog is drawn" drawn before
+check "the dialog is drawn" step_drawn before
 type_keys "$studio_pid" type --delay 40 "FINDME"
-keep_screen before
+screen_keep before
 type_keys "$studio_pid" key Return
 check "the dialog closes" wait_until 100 gone "全文件内查找"
 check "pane 查找结果1 lists the editor's line" wait_until 100 grep -q "^find-results 118 1$" "$STUDIO_WATCH_FILE"
-check "the pane is drawn" drawn before
+check "the pane is drawn" step_drawn before
 shot 2c-find-results
-keep_screen before
+screen_keep before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 411 >/dev/null 2>&1
 check "411 again shows the dialog" wait_until 100 titled "全文件内查找"
-check "the dialog is drawn" drawn before
+check "the dialog is drawn" step_drawn before
 shot studio-find
 type_keys "$studio_pid" key Escape
 check "Escape closes it" wait_until 100 gone "全文件内查找"
 # The strategy pane lists the saved strategy and tells the terminal; its command 205 adds a
 # group.
 check "the strategy pane lists the saved strategy" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 5 " "$STUDIO_WATCH_FILE"
-keep_screen before
+screen_keep before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 205 >/dev/null 2>&1
 check "205 adds a group to the strategy tree" wait_until 100 env LC_ALL=C grep -q "^strategy-notice 1 " "$STUDIO_WATCH_FILE"
-check "the group is drawn" drawn before
+check "the group is drawn" step_drawn before
 shot studio-strategies
 # 2d. The verification (415) runs the typed script in the engine; the function list and
 #     the search box above the editor.
@@ -241,9 +202,9 @@ if [ -n "${sh:-}" ]; then
   t "Compute"; k Return
   # The screen is kept with the pointer already moved: only the click's change counts.
   xdotool mousemove $((fx + fw / 2)) $((fy + fh / 2))
-  keep_screen before
+  screen_keep before
   xdotool click 1
-  check "the found text and the function list are drawn" drawn before
+  check "the found text and the function list are drawn" step_drawn before
 fi
 shot studio-editor
 k Escape
@@ -253,31 +214,31 @@ symbol=au2612
 "$winmsg" post TivSpotStudioWnd "$wm_command" 302 >/dev/null 2>&1
 check "302 adds MarketData1 to the object tree" wait_until 100 grep -q "^object-added MarketData1 " "$STUDIO_WATCH_FILE"
 read -r _ _ x y < <(grep "^object-added MarketData1 " "$STUDIO_WATCH_FILE" | tail -1)
-keep_screen before
+screen_keep before
 xdotool mousemove "$x" "$y" click 1
 check "a click on its entry shows its properties" wait_until 100 grep -q "^properties MarketData1 " "$STUDIO_WATCH_FILE"
 read -r _ _ vx vy bx by < <(grep "^properties MarketData1 " "$STUDIO_WATCH_FILE" | tail -1)
-check "its properties are drawn" drawn before
+check "its properties are drawn" step_drawn before
 shot 2c-market-data
 # Its members: the entry opened with the Right key in the tree, which has the focus.
-keep_screen before
+screen_keep before
 type_keys "$studio_pid" key Right
-check "its members are drawn" drawn before
+check "its members are drawn" step_drawn before
 shot studio-objects
 # The symbol row selected, then its button (three dots), which shows with the selection,
 # pressed.
 xdotool mousemove "$vx" "$vy"
-keep_screen before
+screen_keep before
 xdotool click 1
-check "the selected symbol row is drawn" drawn before
-keep_screen before
+check "the selected symbol row is drawn" step_drawn before
+screen_keep before
 xdotool mousemove "$bx" "$by" click 1
 check "the symbol item's button opens the terminal's symbol dialog" wait_until 100 titled "商品选择窗"
-check "the dialog is drawn" drawn before
+check "the dialog is drawn" step_drawn before
 shot 2c-symbol-dialog
-keep_screen before
+screen_keep before
 type_keys "$terminal_pid" type --delay 60 "$symbol"
-check "the typed symbol is drawn" drawn before
+check "the typed symbol is drawn" step_drawn before
 type_keys "$terminal_pid" key Return
 # (The name is in the system code page: the lines are matched as bytes.)
 check "the symbol chosen there reaches the object with its code and exchange" \
@@ -287,10 +248,10 @@ check "the dialog has closed" wait_until 100 gone "商品选择窗"
 check "the studio comes back in front by itself" wait_until 100 studio_in_front
 check "the studio comes in front" raise_studio
 shot studio-properties
-keep_screen before
+screen_keep before
 xdotool mousemove "$bx" "$by" click 1
 check "the button opens the dialog again" wait_until 100 titled "商品选择窗"
-check "the dialog is drawn" drawn before
+check "the dialog is drawn" step_drawn before
 type_keys "$terminal_pid" key Escape
 check "Escape closes it" wait_until 100 gone "商品选择窗"
 
@@ -306,15 +267,15 @@ check "the member operator after MarketData1 lists its class's members" \
   wait_until 100 grep -q "^completion-list MarketData " "$STUDIO_WATCH_FILE"
 read -r _ _ _ lx ly < <(grep "^completion-list MarketData " "$STUDIO_WATCH_FILE" | tail -1)
 if [ -n "${ly:-}" ]; then
-  keep_screen before
+  screen_keep before
   xdotool mousemove "$lx" "$ly" mousemove $((lx + 2)) "$ly"
   # The tip opens beside the list, right of the entry.
-  check "the entry's tip is drawn" drawn before $((lx + 140)) $((ly - 8)) 220 60
+  check "the entry's tip is drawn" step_drawn before $((lx + 140)) $((ly - 8)) 220 60
 fi
 shot studio-completion
-keep_screen before
+screen_keep before
 k Escape
-check "the closed list is drawn" drawn before
+check "the closed list is drawn" step_drawn before
 # A symbol sent on the cancel of the dialog in 2e would have reached the studio by now.
 check "a cancelled dialog sends nothing" test "$(grep -c '^object-symbol ' "$STUDIO_WATCH_FILE")" = 1
 
@@ -323,26 +284,26 @@ check "a cancelled dialog sends nothing" test "$(grep -c '^object-symbol ' "$STU
 studio_x=$(x_window "$studio_pid")
 studio_at=$(x_geometry "$studio_pid")
 studio_unmapped() { ! xwininfo -id "$studio_x" 2>/dev/null | grep -q "Map State: IsViewable"; }
-keep_screen before
+screen_keep before
 "$winmsg" post TivSpotStudioWnd 274 61472 >/dev/null 2>&1  # WM_SYSCOMMAND, SC_MINIMIZE
 check "the minimised studio's X window is unmapped" wait_until 100 studio_unmapped
-check "the terminal is drawn where the studio was" drawn before
+check "the terminal is drawn where the studio was" step_drawn before
 check "the terminal's X window is the top one" test "$(top_window)" = "$(x_window "$terminal_pid")"
 shot 3-studio-minimised
-keep_screen before
+screen_keep before
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
 check "the second studio started and brought the first forward" wait_until 200 grep -q "^studio-second-start" "$STUDIO_WATCH_FILE"
 check "still one studio" test "$("$winmsg" count TivSpotStudioWnd 2>/dev/null)" = 1
 check "the same studio" test "$("$winmsg" find TivSpotStudioWnd 0 2>/dev/null)" = "$studio_pid"
 check "the restored studio's X window is the top one" wait_until 100 studio_in_front
 check "at its frame's place and size again ($studio_at)" test "$(x_geometry "$studio_pid")" = "$studio_at"
-check "the restored studio is drawn" drawn before
+check "the restored studio is drawn" step_drawn before
 shot 3-studio-restored
 
 # 4. The end of the session.
-keep_screen before
+screen_keep before
 "$winmsg" post TivSpotStudioWnd 16 >/dev/null 2>&1  # WM_CLOSE
-check "the question is drawn" drawn before
+check "the question is drawn" step_drawn before
 check "the unsaved strategy keeps the studio open, asking" kill -0 "$studio_pid"
 shot 4-save-question
 type_keys "$studio_pid" key n

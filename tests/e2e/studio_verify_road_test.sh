@@ -43,46 +43,7 @@ start_x_server 1280x800
 shot() {  # name
   "$xwdpng" "$folder/fb/Xvfb_screen0" "$folder/shots/$1.png" 2>/dev/null
 }
-# The waits on what the programs draw: Xvfb's screen file kept under looks/ and compared with
-# the one kept before. The screen's last 30 rows, where the terminal's ticker moves with every
-# quote, are left out; a change of at most 60 pixels (a caret's blink) counts as none.
-screencmp="$build/testbin/screencmp"
-mkdir -p "$folder/looks"
-keep_screen() { cp "$folder/fb/Xvfb_screen0" "$folder/looks/$1.xwd" 2>/dev/null; }  # name
-differ() {  # kept name, kept name[, x y w h]: whether the screen (or its area) changed
-  local a="$folder/looks/$1.xwd" b="$folder/looks/$2.xwd" r n size
-  if [ $# -gt 2 ]; then
-    r=$("$screencmp" "$a" "$b" "$b" "$3" "$4" "$5" "$6" 2>/dev/null) || return 0
-    n=${r#pixels=}
-    r=${r#* same=}
-    [ $((${n%% *} - ${r%% *})) -gt 60 ]
-  else
-    # Byte by byte (three a pixel) down to the ticker's rows, which end the file.
-    size=$(stat -c %s "$a" 2>/dev/null) || return 0
-    [ "$(cmp -l -n $((size - 30 * 1280 * 4)) "$a" "$b" 2>/dev/null | head -n 181 | wc -l)" -gt 180 ]
-  fi
-}
-# Waits, at most 10 s, until the screen (or the area) differs from the one kept as NAME and
-# then holds still for three looks 0.15 s apart: what the step before brought is drawn.
-drawn() {  # kept name[, x y w h]
-  local kept=$1 end=$((SECONDS + 10)) quiet=0 moved=0
-  shift
-  keep_screen look
-  while [ $SECONDS -lt $end ]; do
-    sleep 0.15
-    keep_screen next
-    [ $moved -eq 1 ] || { differ "$kept" next "$@" && moved=1; }
-    if [ $moved -eq 1 ] && ! differ look next "$@"; then
-      quiet=$((quiet + 1))
-      [ $quiet -ge 3 ] && return 0
-    else
-      quiet=0
-    fi
-    mv "$folder/looks/next.xwd" "$folder/looks/look.xwd"
-  done
-  if [ $moved -eq 1 ]; then say "the screen did not hold still within 10 s"; else say "the screen did not change within 10 s"; fi
-  return 1
-}
+# The waits on the X screen are x_session.sh's (step_drawn).
 has() { env LC_ALL=C grep -Eq "$1" "$STUDIO_WATCH_FILE"; }
 password=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="password" {sub(/^[^=]*=/, ""); print; exit}' \
   "$build/dist/demo/demo.ini")
@@ -99,32 +60,32 @@ export TERMINAL_WATCH_SHOTS="$folder/terminal-shots"
 mkdir -p "$TERMINAL_WATCH_SHOTS"
 export STUDIO_WATCH_FILE="$folder/studio.log"
 export STUDIO_WATCH_SHOTS="$folder/shots"
-keep_screen blank
+screen_keep blank
 setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
 demo=$!
 launcher_pid=$("$winmsg" find launcher2010 30000 2>/dev/null)
 check "the launcher started" test -n "$launcher_pid"
 check "its sign-in dialog is on the X screen" wait_until 200 bash -c '[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]' _ "$launcher_pid"
-check "the sign-in dialog is drawn" drawn blank
+check "the sign-in dialog is drawn" step_drawn blank
 type_keys "$launcher_pid" type --delay 30 "$user"
 type_keys "$launcher_pid" key Tab
 # The password reaches xdotool through a pipe (printf is a shell builtin), not its arguments.
 printf '%s' "$password" | type_keys "$launcher_pid" type --delay 30 --file -
-keep_screen signin
+screen_keep signin
 type_keys "$launcher_pid" key Return
 check "the terminal's log-in completes" wait_until 900 grep -q "^login-complete" "$TERMINAL_WATCH_FILE"
 terminal_pid=$("$winmsg" find terminal2010 5000 2>/dev/null)
 check "the terminal runs" test -n "$terminal_pid"
 check "the automation screen opened from its menu entry 6004" \
   wait_until 300 grep -q "^menu 6004 opened CTivSpotScreen$" "$TERMINAL_WATCH_FILE"
-check "the terminal and its automation screen are drawn" drawn signin
+check "the terminal and its automation screen are drawn" step_drawn signin
 shot 1-automation-screen
 
 # The strategy list's editor button, pressed with the mouse.
 check "the strategy list shows its editor button" wait_until 300 grep -q "^spot-editor-button " "$TERMINAL_WATCH_FILE"
 read -r bx by < <(sed -n 's/^spot-editor-button \([0-9-]*\) \([0-9-]*\)$/\1 \2/p' "$TERMINAL_WATCH_FILE" | tail -1)
 press_editor() { xdotool mousemove --sync "$bx" "$by" click 1 >/dev/null 2>&1; }
-keep_screen before
+screen_keep before
 press_editor
 studio_pid=$("$winmsg" find TivSpotStudioWnd 20000 2>/dev/null)
 check "the editor button starts the studio" test -n "$studio_pid"
@@ -135,16 +96,16 @@ check "a second start brings the same studio forward" test "$("$winmsg" count Ti
 check "the same studio" test "$("$winmsg" find TivSpotStudioWnd 0 2>/dev/null)" = "$studio_pid"
 check "its title names the terminal" wait_until 100 titled "TivSpot Studio - TivTrader"
 check "its account list (2001) holds demo01" wait_until 100 has "^accounts [1-9][0-9]* ([^ ]*,)?demo01(,|$)"
-check "the studio's window is drawn" drawn before
+check "the studio's window is drawn" step_drawn before
 shot 1-studio
 
 # ---- 2. A script with an error on its third line ---------------------------------------------
 k() { type_keys "$studio_pid" key --delay 60 "$@"; }
 t() { type_keys "$studio_pid" type --delay 40 "$1"; }
-keep_screen before
+screen_keep before
 k ctrl+n
 check "Ctrl+N opens a strategy window" wait_until 100 has "^strategy-window "
-check "the strategy window is drawn" drawn before
+check "the strategy window is drawn" step_drawn before
 # The editor pairs brackets and quotes: the caret stays between them until End or Right.
 t "var total = 1 + 2;"; k Return
 t "Main.MessageLog"; k shift+9 shift+apostrophe; t "sum "; k Right; t " + total"; k End; t ";"; k Return
@@ -158,12 +119,12 @@ check "the studio pictured the error (studio-road-error.png)" wait_until 100 tes
 read -r _ _ _ ex ey < <(env LC_ALL=C grep "^error-row $title 3 " "$STUDIO_WATCH_FILE" | tail -1)
 check "the error's row is on the screen" test -n "${ey:-}"
 shot 2-error
-keep_screen before
+screen_keep before
 if [ -n "${ey:-}" ]; then
   xdotool mousemove "$ex" "$ey" click --repeat 2 --delay 80 1
 fi
 check "a double click on it puts the caret on line 3" wait_until 100 has "^error-followed $title 3$"
-check "the caret on its line is drawn" drawn before
+check "the caret on its line is drawn" step_drawn before
 
 # ---- 3. Corrected and verified ---------------------------------------------------------------
 k End shift+Home
@@ -177,16 +138,16 @@ verified=$(printf '%s' "验证完毕" | iconv -f UTF-8 -t GB18030)
 check "验证完毕. in the error log" wait_until 100 has "^error-logged $title -?[0-9]+ 1 $verified\.$"
 check "the top level's line in the output pane" has "^output $title sum 3 ?$"
 check "the studio pictured it (studio-road-verified.png)" wait_until 100 test -s "$folder/shots/studio-road-verified.png"
-keep_screen before
+screen_keep before
 "$winmsg" post TivSpotStudioWnd "$wm_command" 116 >/dev/null 2>&1
-check "the output pane is drawn" drawn before
+check "the output pane is drawn" step_drawn before
 shot 3-output
 
 # ---- 4. Saved under a typed name and read back -----------------------------------------------
-keep_screen before
+screen_keep before
 k ctrl+s
 check "Ctrl+S asks for the name" wait_until 100 titled "保存"
-check "its dialog is drawn" drawn before
+check "its dialog is drawn" step_drawn before
 k End shift+Home BackSpace
 t "$name"
 k Return
@@ -206,14 +167,14 @@ check "the automation screen's strategy list shows $name" \
 "$winmsg" post TivSpotStudioWnd 16 >/dev/null 2>&1  # WM_CLOSE
 check "the studio closes" wait_until 100 bash -c '! kill -0 "$1" 2>/dev/null' _ "$studio_pid"
 windows=$(grep -c "^strategy-window " "$STUDIO_WATCH_FILE")
-keep_screen before
+screen_keep before
 "$winmsg" post terminal2010 "$wm_command" 64041 >/dev/null 2>&1
 studio_pid=$("$winmsg" find TivSpotStudioWnd 20000 2>/dev/null)
 check "64041 starts the studio again" test -n "$studio_pid"
 check "the strategy reopens in its tab" wait_until 150 bash -c \
   '[ "$(grep -c "^strategy-window " "$1")" -gt "$2" ] && grep "^strategy-window " "$1" | tail -1 | grep -q "^strategy-window $3 "' \
   _ "$STUDIO_WATCH_FILE" "$windows" "$name"
-check "the studio with the strategy is drawn" drawn before
+check "the studio with the strategy is drawn" step_drawn before
 shot 5-reopened
 "$winmsg" post TivSpotStudioWnd 16 >/dev/null 2>&1
 check "the studio closes again" wait_until 100 bash -c '! kill -0 "$1" 2>/dev/null' _ "$studio_pid"

@@ -13,15 +13,20 @@
 #      the strategy chart on the demo instrument with the delivered MACD and the delivered
 #      moving-average cross in automatic mode: its entry and exit filled, the report and the
 #      monitor read, the lots it still holds closed from the positions list;
-#   4. the user screen 7001: its 买入 pressed, confirmed, one insert, the fill on the screen;
+#   4. the user screen 7001: its 买入 pressed, confirmed, one insert from before it opened to
+#      the fill, no confirmation before the press, the fill on the screen;
 #   5. the settings dialog opened, pictured and confirmed;
-#   6. the favourites board (1102) live; the watch-list viewer (1101) and its watch list edited
+#   6. the futures quotes (1105) read twice with the market held, at the exchange's price and at
+#      the one it is moved to between, and its buy button's order form (7002) filled;
+#      the favourites board (1102) live; the watch-list viewer (1101) and its watch list edited
 #      in the manager its edit button opens (a group's last item deleted, the group saved, its
 #      file rewritten); the option board (5201) live; an order from the order dialog
 #      confirmed, sent and filled with its notice, the order log and the ledger's position;
-#      the option position book (5503) opened on cu2702, the month of demo01's options, with
-#      its greeks; corn picked in its product list (its main contract, no rows), then copper
-#      (cu2702 again, with the options);
+#      two buys resting in the working-order list (2103), one cancelled by a click on its row
+#      and F3, the other by its row's menu, nothing left at the exchange; the option position
+#      book (5503) opened on cu2702, the month of demo01's options, with its greeks; corn
+#      picked in its product list (its main contract, no rows), then copper (cu2702 again,
+#      with the options);
 #   7. the ledger's books against the exchange's, one insert per order reference, the exit
 #      message, the log-out at the exchange, no password in any log, file or command line, no
 #      process left; the road's wall time.
@@ -137,7 +142,10 @@ printf '%s' "$drive" >"$folder/drive.sh"
 # The orders' driver waits (each wait 60 s at most) while the road's steps run, then opens the
 # boards, sends the order and opens the position book.
 waits=6
-orders=$(printf 'wait,%.0s' $(seq $waits))"open:1102,open:1101,watchedit,open:5201,$code:1:+3,open:5503"
+orders=$(printf 'wait,%.0s' $(seq $waits))"quoteform:$code,open:1102,open:1101,watchedit,open:5201,$code:1:+3"
+# Two buys rest 30 ticks under the market in the working-order list (2103): the first is
+# cancelled by a click on its row and F3, the second by its row's menu.
+orders+=",open:2103,$code:1:-30,cancelkey:$code,$code:1:-30,cancelmenu:$code,open:5503"
 orders+=",bookproduct:c_o,bookproduct:cu_o"
 cmdline_watch $$ &
 watcher=$!
@@ -299,9 +307,9 @@ timing "strategy done"
 step_shot strategy
 
 # ---- 4. The user screen 7001 ------------------------------------------------------------------
-screen_before="" screen_after=""
+# The inserts are counted from before the screen opens: one it sent by itself would count.
+screen_before=$(inserts) screen_after=""
 if winmsg post terminal2010 1577 7001 && wait_received "^log live" 200; then
-  screen_before=$(inserts)
   touch "$folder/press.go"
   wait_received "^log fill" 200 && screen_after=$(inserts)
 fi
@@ -321,6 +329,10 @@ elif screen_keep before-settings && winmsg post terminal2010 1602 && winmsg find
   wait_until 100 test "$(winmsg count "#32770" "界面设置")" = 0 && settings=confirmed
 fi
 timing "settings applied"
+# The futures quotes (1105) read twice with the market held: first at the price the exchange
+# is set to, then at the one it is moved to between the readings.
+quote0=$(sed -n "s/^quote $code price=\([0-9.]*\).*/\1/p" "$raw" | head -1)
+form_held=$(ctl "market manual") form_first=$(ctl "price $code ${quote0:-0}") form_second="" form_resumed=""
 # The driver's waits still to come are let go.
 for ((i = 0; i < 600; ++i)); do
   waiting=$(grep -c '^orders-waiting' "$raw" 2>/dev/null) resumed_waits=$(grep -c '^orders-resumed' "$raw" 2>/dev/null)
@@ -328,11 +340,19 @@ for ((i = 0; i < 600; ++i)); do
   [ "${waiting:-0}" -gt "${resumed_waits:-0}" ] && touch "$shots/go"
   sleep 0.1
 done
-books=""
+if wait_watch "^quote-form $code shown=" 1 300; then
+  tick=$(sed -n "s/^quote-form $code shown=.* tick=\([0-9.]*\)$/\1/p" "$raw" | head -1)
+  form_second=$(ctl "price $code $(awk -v p="${form_first#OK }" -v t="${tick:-0}" 'BEGIN { printf "%.4f", p + 5 * t }')")
+  wait_watch "^quote-form $code shown=" 2 300 && step_shot quote-form
+fi
+form_resumed=$(ctl "market auto")
+books="" cancelled=""
 wait_watch "^menu 1102 opened" 1 300 && step_shot board
 wait_watch "^watchlist \(manager closed\|gave up\)" 1 300 && step_shot watchlist-edited
 wait_watch "^menu 5201 opened" 1 300 && step_shot option-board
 wait_watch "^notice kind=2099 " 1 400 && step_shot order-filled
+wait_watch "^cancel-key $code done" 1 300 && step_shot cancelled-by-key
+wait_watch "^cancel-menu $code done" 1 300 && cancelled=$(ctl "books $account") && step_shot cancelled-by-menu
 wait_watch "^menu 5503 opened" 1 300
 # The exchange's books once the driver wrote the ledger's; the script then opens the watch-list
 # viewer again (headless, seconds before its exit message) or the road sends the exit message.
@@ -440,14 +460,27 @@ order=$(grep '^log ' "$received" 2>/dev/null | sed -n 's/^log \(created\|last\|l
 check "the user screen's script logged created, the last price, live, the buy, the answer and the fill (got '$order')" \
   test "$order" = "created,last,live,buy,order answer,fill"
 check "the watch pressed its buy button" has_line "$watch" "^form-press 7001 Buy$"
-check "the press asked the order confirmation, which was accepted" has_line "$watch" "^form-confirmation "
-check "the press made exactly one insert (${screen_before:-?} to ${screen_after:-?})" \
+check "the press asked the order confirmation, which was accepted" has_line "$watch" "^form-press done$"
+check "no confirmation came before the press" lacks_line "$watch" "^form-confirmation before the press"
+check "the screen from its opening to its fill made exactly one insert (${screen_before:-?} to ${screen_after:-?})" \
   test -n "$screen_before" -a "${screen_after:-0}" = "$((${screen_before:-0} + 1))"
 check "the fill reached the screen: $code, a price, one lot" has_line "$received" "^log fill $code [1-9][0-9.]* 1$"
 # 5. The settings.
 check "the settings dialog was pictured and confirmed" test "$settings" = confirmed -a -s "$steps/settings.png"
 check "its OK wrote the settings" has_line "$folder/SysFiles/User/SetBaseFile.ini" "^nSerVersion=2"
-# 6. The boards, the order and the position book.
+# 6. The futures quotes, the boards, the order and the position book.
+readings=$(sed -n "s/^quote-form $code shown=\([0-9.]*\) .*/\1/p" "$watch" | paste -sd' ' -)
+same_price() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; exit !(a > 0 && d < 1e-6 && d > -1e-6) }'; }
+check "the market was held for the futures quotes ('$form_held') and went on ('$form_resumed')" \
+  test "$form_held" = OK -a "$form_resumed" = OK
+check "1105's row of $code read the exchange's price first (${readings%% *} against '${form_first}')" \
+  same_price "${readings%% *}" "${form_first#OK }"
+check "and the price it was moved to next (${readings##* } against '${form_second}')" \
+  same_price "${readings##* }" "${form_second#OK }"
+check "the two readings differ (${readings:-none})" \
+  test "$(wc -w <<<"$readings")" -eq 2 -a "${readings%% *}" != "${readings##* }"
+check "its buy button opened the order form (7002) on $code" has_line "$watch" "^order-form opened code=$code$"
+check "whose order filled" has_line "$watch" "^order-form status=成交 $code "
 check "the favourites board opened from its menu entry" has_line "$watch" "^menu 1102 opened "
 check "a board row took a real-time quote" has_line "$watch" "^board-quote [^ ]* price=[0-9]"
 # The watch list edited in the manager the viewer's edit button opens: its first group's last
@@ -476,6 +509,23 @@ check "the fill's pop-up was shown" has_line "$watch" "^popup kind=3"
 check "the order-log window got the order sent" has_line "$watch" "^orderlog 买入 "
 check "and its fill" has_line "$watch" "^orderlog \[成交通知\] "
 check "the ledger holds the long position of $code" has_line "$watch" "^ledger-book position $code side=2 position=[1-9]"
+check "the working-order list opened from its menu entry" has_line "$watch" "^menu 2103 opened "
+rested=$(grep -c "^order-answer 3 " "$watch")
+check "the two resting buys were sent and answered (${rested} answers of 3 in all)" test "$rested" -ge 3
+check "a click on the first's row selected it and F3 cancelled it" \
+  bash -c 'grep -q "^cancel-key $1 row=[0-9]* clicked$" "$2" && grep -q "^cancel-key $1 F3$" "$2" &&
+    grep -q "^cancel-key $1 done$" "$2"' _ "$code" "$watch"
+check "the second's row menu came up on a right click and its 撤单 cancelled it" \
+  bash -c 'grep -q "^cancel-menu $1 row=[0-9]* right-clicked$" "$2" && grep -q "^cancel-menu $1 menu entry 2 chosen$" "$2" &&
+    grep -q "^cancel-menu $1 done$" "$2"' _ "$code" "$watch"
+# The two resting buys are the last inserts; the exchange took one cancel (an order action) of each.
+rest_refs=$(sed -n "s/.*order insert: session [0-9-]*, ref \([^,]*\), instrument $code, answer accepted.*/\1/p" "$exchange_log" | tail -2)
+cancels=0
+for ref in $rest_refs; do
+  [ "$(grep -c "order action: .*, ref $ref, instrument $code, answer accepted" "$exchange_log")" -eq 1 ] && cancels=$((cancels + 1))
+done
+check "the exchange took one cancel of each ($(echo $rest_refs))" test "$cancels" -eq 2
+check "nothing rests at the exchange after the cancels ('$cancelled')" has_line <(printf '%s\n' "$cancelled") "^OK resting 0 "
 check "the option position book opened on demo01's cu2702 series" \
   has_line "$watch" "^positionbook rows=[1-9][0-9]* underlying=cu2702 "
 check "and took its first greeks push" has_line "$watch" "^positionbook first greeks push .*cu2702[CP]"

@@ -2,6 +2,8 @@
 # xvfb and demo: checks that count failures, bounded waits, the end of every process of the
 # session, an Xvfb server of the session's own, and the windows found and typed into.
 source "$root/tests/e2e/cannot_run.sh"
+# The roads' drivers and their watch file: the library the terminal loads when it is named.
+export TERMINAL_ROAD_LIBRARY="$build/testbin/libterminalroads.so"
 
 say() { echo "$*"; }
 check() {  # description, then the command
@@ -69,8 +71,72 @@ start_x_server() {  # size
   mkdir -p "$folder/looks" && screen_keep empty
 }
 
-# The X screen as it is now, kept as $folder/looks/NAME.xwd (for screen_drawn).
-screen_keep() { cp "$folder/fb/Xvfb_screen0" "$folder/looks/$1.xwd"; }
+# The X screen as it is now, kept as $folder/looks/NAME.xwd (for the waits below).
+screen_keep() { cp "$folder/fb/Xvfb_screen0" "$folder/looks/$1.xwd" 2>/dev/null; }
+
+# Whether COUNT of an area's PIXELS keeps to RULE: ">N" more than N, ">/D" more than one
+# pixel in D, "N" or "/D" (or "<N", "</D") at most that; "" any count.
+screen_count_keeps() {  # rule count pixels
+  local rule=$1 count=$2 pixels=$3 more=0
+  case $rule in
+    "") return 0 ;;
+    \>*) more=1 rule=${rule#>} ;;
+    \<*) rule=${rule#<} ;;
+  esac
+  if [[ $rule == /* ]]; then
+    count=$((count * ${rule#/})) rule=$pixels
+  fi
+  if [ $more -eq 1 ]; then [ "$count" -gt "$rule" ]; else [ "$count" -le "$rule" ]; fi
+}
+# The one wait on what the X screen shows, which the others below are made of. Looks at the
+# area (x y w h; the whole screen when none is given) every GAP seconds, at most BOUND tenths
+# of a second, until READS looks in a row pass: a look passes when the area changed from
+# BEFORE (a name kept by screen_keep, a screen file's path, or "-": any screen) as CHANGED
+# says, changed by the next look in no more than STILL says (rules of screen_count_keeps),
+# and is of the colour COLOUR asks ("+RRGGBB": at least half of it that colour, as a menu or
+# a dialog; "-RRGGBB[:P]": less than P % of it, 98 unless given, as a grid's row with text;
+# "" or "-": any). What the last look saw is left in screen_seen.
+screen_settles() {  # bound gap reads before changed still colour [x y w h]
+  local bound=$1 gap=$2 reads=$3 before=$4 changed=$5 still=$6 colour=$7 passed=0 end cmp n same later shade
+  local -a area=("${@:8}")
+  local a="$folder/looks/look-a.xwd" b="$folder/looks/look-b.xwd" rgb="" share=98
+  [ ${#area[@]} -eq 4 ] || area=(0 0 "${x_screen%x*}" "${x_screen#*x}")
+  case $colour in [+-]??????*) rgb=${colour:1:6} ;; esac
+  [[ $colour == -*:* ]] && share=${colour#*:}
+  if [ "$before" = - ]; then
+    changed=""
+  elif [[ $before != */* ]]; then
+    before="$folder/looks/$before.xwd"
+  fi
+  screen_seen=""
+  end=$((${EPOCHREALTIME/./} / 1000 + bound * 100))
+  cp "$folder/fb/Xvfb_screen0" "$a"
+  while [ $((${EPOCHREALTIME/./} / 1000)) -lt "$end" ]; do
+    sleep "$gap"
+    cp "$folder/fb/Xvfb_screen0" "$b"
+    if cmp=$("$build/testbin/screencmp" "$([ "$before" = - ] && echo "$a" || echo "$before")" "$a" "$b" "${area[@]}" $rgb); then
+      screen_seen=$cmp
+      n=${cmp#pixels=} n=${n%% *}
+      same=${cmp#* same=} same=${same%% *}
+      shade=${cmp#* grey_after=} shade=${shade%% *}
+      later=${cmp##*changed_later=}
+      if screen_count_keeps "$changed" $((n - same)) "$n" && screen_count_keeps "$still" "$later" "$n" &&
+        case $colour in
+          +*) [ $((shade * 2)) -ge "$n" ] ;;
+          -?*) [ $((shade * 100)) -lt $((n * share)) ] ;;
+          *) true ;;
+        esac; then
+        passed=$((passed + 1))
+        [ "$passed" -ge "$reads" ] && return 0
+      else
+        passed=0
+      fi
+    fi
+    mv -f "$b" "$a"
+  done
+  return 1
+}
+
 # Waits (bounded, in tenths of a second) until what opened, closed or changed on the X screen
 # is drawn: the screen differs from BEFORE (a name kept by screen_keep or a screen file's path;
 # "-" for any screen) in more than one pixel in 1000, or with "=BEFORE" is BEFORE again (one
@@ -79,32 +145,45 @@ screen_keep() { cp "$folder/fb/Xvfb_screen0" "$folder/looks/$1.xwd"; }
 # Within the area (x y w h) when one is given, else the whole screen; says what it waited for
 # when it runs out.
 screen_drawn() {  # bound what before [x y w h]
-  local what=$2 before=$3 cmp="" n same later end again=""
-  local -a area=("${@:4}")
-  local a="$folder/looks/look-a.xwd" b="$folder/looks/look-b.xwd"
-  [ ${#area[@]} -eq 4 ] || area=(0 0 "${x_screen%x*}" "${x_screen#*x}")
+  local what=$2 before=$3 changed=">/1000"
   case $before in
-    =*) again=500 before=${before#=} ;;
-    \~*) again=10 before=${before#\~} ;;
+    =*) changed="/500" before=${before#=} ;;
+    \~*) changed="/10" before=${before#\~} ;;
   esac
-  [ "$before" = - ] || [[ $before == */* ]] || before="$folder/looks/$before.xwd"
-  end=$((${EPOCHREALTIME/./} / 1000 + $1 * 100))
-  while [ $((${EPOCHREALTIME/./} / 1000)) -lt "$end" ]; do
-    cp "$folder/fb/Xvfb_screen0" "$a"
-    sleep 0.3
-    cp "$folder/fb/Xvfb_screen0" "$b"
-    cmp=$("$build/testbin/screencmp" "$([ "$before" = - ] && echo "$a" || echo "$before")" "$a" "$b" "${area[@]}") || continue
-    n=$(sed -n 's/.*\bpixels=\([0-9]*\).*/\1/p' <<<"$cmp") same=$(sed -n 's/.*\bsame=\([0-9]*\).*/\1/p' <<<"$cmp")
-    later=$(sed -n 's/.*\bchanged_later=\([0-9]*\).*/\1/p' <<<"$cmp")
-    if [ -n "$again" ]; then
-      [ $(((n - same) * again)) -le "$n" ] || continue
-    else
-      [ "$before" = - ] || [ $(((n - same) * 1000)) -gt "$n" ] || continue
-    fi
-    [ $((later * 500)) -le "$n" ] && return 0
-  done
-  say "the X screen did not show $what within $(($1 / 10)) s ($cmp)"
+  screen_settles "$1" 0.3 1 "$before" "$changed" /500 "" "${@:4}" && return 0
+  say "the X screen did not show $what within $(($1 / 10)) s ($screen_seen)"
   return 1
+}
+
+# Waits, at most 10 s, until the screen (or the area) differs from the one kept as NAME in
+# more than 60 pixels and then holds still for three looks 0.15 s apart, a change of at most
+# 60 pixels (a caret's blink) counting as none: what the step before brought is drawn. The
+# whole screen's last 30 rows, where the terminal's ticker moves with every quote, are left out.
+step_drawn() {  # kept name[, x y w h]
+  local kept=$1
+  shift
+  [ $# -eq 4 ] || set -- 0 0 "${x_screen%x*}" $((${x_screen#*x} - 30))
+  screen_settles 100 0.15 3 "$kept" ">60" 60 "" "$@" && return 0
+  say "the screen did not show what the step brought within 10 s ($screen_seen)"
+  return 1
+}
+
+# The waits of a road's driver script (road_test.sh writes its waits file, which defines
+# missed: the driver ends with what it waited for). Until an area of the X screen is drawn
+# and holds still: it differs from the screen kept by the name in more than a hundredth of its
+# pixels ("-": any), its colour is as asked (screen_settles's COLOUR), and it changes in at
+# most a hundredth of its pixels (the live prices tick) over READS reads in a row a tenth of
+# a second apart.
+settled() {  # kept-name|- colour reads seconds what x y w h
+  local base=$1 colour=$2 reads=$3 seconds=$4 what=$5
+  shift 5
+  screen_settles $((seconds * 10)) 0.1 "$reads" "$base" ">/100" /100 "$colour" "$@" || missed "$what" "$seconds"
+}
+# A menu or a dialog of the colour drawn over the area: changed from the kept screen, still for two reads.
+drawn() {  # kept-name colour seconds what x y w h
+  local base=$1 colour=$2
+  shift 2
+  settled "$base" "$colour" 2 "$@"
 }
 
 # A window of any program of the session by its title.

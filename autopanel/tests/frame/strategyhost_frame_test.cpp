@@ -16,7 +16,7 @@
 #include "autoshared/autoshared.h"
 #include "basekit/scriptchart.h"
 #include "basekit/window_messages.h"
-#include "core/diagnostics/chart_tag.h"
+#include "support/chart_tag.h"
 #include "labctl/tivatlchart.h"
 #include "plotwindows/chartscreen.h"
 #include "plotwindows/chartwindow.h"

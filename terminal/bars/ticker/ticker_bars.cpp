@@ -14,7 +14,7 @@
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
 #include "core/connection/connection_list.h"
-#include "core/diagnostics/end_to_end_watch.h"
+#include "core/diagnostics/road_hooks.h"
 #include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/packetconv.h"
@@ -884,7 +884,7 @@ void CCurrentPriceBarParent::FinishReply() {
     m_pInnerBar->SetQuote(shown, m_nMask, m_nItems);
     m_strTitle = shown.m_strDisplayName;
     m_strTitle.TrimRight();
-    E2EWatchTickerQuote(ticker::CellSection(m_nNumber), 0, shown.GetCode(), shown.m_dPrice);
+    RoadTickerQuote(ticker::CellSection(m_nNumber), 0, shown.GetCode(), shown.m_dPrice);
   }
   if (m_pList != nullptr) {
     m_pList->RefillRows();
@@ -900,7 +900,7 @@ int CCurrentPriceBarParent::OnRealtimeRecord(const RT_PUSH* pRecord) {
   if (!rec.ReadTickBody(pRecord->pData, pRecord->nBodyLen)) return 1;
   if (m_article.Update(rec) == 1) {
     if (const CStockData* pStored = m_article.Find(rec.GetCode()); pStored != nullptr && pStored->m_pCode != nullptr)
-      E2EWatchTickerQuote(ticker::CellSection(m_nNumber), 1, pStored->GetCode(), pStored->m_dPrice);
+      RoadTickerQuote(ticker::CellSection(m_nNumber), 1, pStored->GetCode(), pStored->m_dPrice);
   }
   if (m_pList != nullptr) m_pList->UpdateRow(rec);
   CStockData* pCurrent = m_article.GetCurrent();

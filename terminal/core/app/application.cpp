@@ -12,6 +12,7 @@
 #include "platform/secrets.h"
 #include "platform/winprocess.h"
 #include "core/app/document_manager.h"
+#include "core/diagnostics/road_hooks.h"
 
 namespace {
 
@@ -271,6 +272,7 @@ BOOL CTivMain_ChinaApp::InitInstance() {
     RunUpdateMode(info);
     return FALSE;
   }
+  LoadNamedRoadLibrary();
   if (!StartTerminalFrame(this, info)) return FALSE;
   m_bSocketsStarted = TRUE;
   return TRUE;

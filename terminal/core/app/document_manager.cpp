@@ -6,6 +6,7 @@
 
 
 #include "basekit/screenmsg.h"
+#include "core/accounts/account_dialogs.h"
 #include "core/mainframe/mainframe.h"
 #include "dock.h"
 

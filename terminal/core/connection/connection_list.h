@@ -120,14 +120,14 @@ class TERMINAL_API CConnectionList {
   CConnectionList& operator=(const CConnectionList&) = delete;
 
   int GetCount() const { return static_cast<int>(m_arEntries.GetSize()); }
-  CONNECTION_ENTRY* GetAt(int nIndex) const;  // null outside the list
+  TERMINAL_EXPORT CONNECTION_ENTRY* GetAt(int nIndex) const;  // null outside the list
   void Add(CONNECTION_ENTRY* pEntry);
   int IndexOf(const CONNECTION_ENTRY* pEntry) const;  // -1 when not in the list
   // The entry whose address an outside message carries (e.g. lParam of 2051/2104), or
   // null when that value is not an entry of this list.
   CONNECTION_ENTRY* FromParam(LPARAM lParam) const;
   // The first entry of that kind (bFromEnd: the last one), or null.
-  CONNECTION_ENTRY* FindKind(int nKind, BOOL bFromEnd = FALSE) const;
+  TERMINAL_EXPORT CONNECTION_ENTRY* FindKind(int nKind, BOOL bFromEnd = FALSE) const;
   // Ends every thread (last entry first) and deletes the entries; an entry whose thread
   // would not end is left allocated, since that thread still writes its field.
   void RemoveAll();

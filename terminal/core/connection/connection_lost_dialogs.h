@@ -23,7 +23,7 @@ class TERMINAL_API CAlertNetworkStateDlg : public CDialog {
   int m_bTopMost = 1;    // 1: stays above every other window
 
   // The open connection-lost dialog of this thread (at most one runs at a time), or null.
-  static CAlertNetworkStateDlg* GetOpenDialog();
+  TERMINAL_EXPORT static CAlertNetworkStateDlg* GetOpenDialog();
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -12,7 +12,7 @@
 #include "core/connection/connection_setup.h"
 #include "core/mdi/dock_stations.h"
 #include "core/mdi/mdi_client.h"
-#include "core/diagnostics/end_to_end_watch.h"
+#include "core/diagnostics/road_hooks.h"
 #include "gateway/commdef.h"
 #include "greeks/optgreeks.h"
 #include "platform/afxcmn.h"
@@ -552,7 +552,7 @@ LRESULT CMainFrame::OnLoginComplete(WPARAM, LPARAM) {
     pMain->EnableWindow(TRUE);
   }
   EndWaitCursor();
-  E2EWatchLoginComplete(this);
+  RoadLoginComplete(this);
   return 1;
 }
 

@@ -39,9 +39,9 @@ class TERMINAL_API CMDIClient : public CWnd {
   // Subclasses the frame's MDI client window and makes the six stations.
   BOOL SubclassMDIClient(HWND hWndClient);
 
-  CDockStation* GetStation(int nGroup) const;
+  TERMINAL_EXPORT CDockStation* GetStation(int nGroup) const;
   // The group shown: the main frame's when the client belongs to one.
-  int GetCurrentGroup() const;
+  TERMINAL_EXPORT int GetCurrentGroup() const;
   void SelectGroup(int nGroup);
   void SetMDIMode(int bMDIMode);
   int GetMDIMode() const { return m_bMDIMode; }

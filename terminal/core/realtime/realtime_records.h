@@ -75,6 +75,6 @@ TERMINAL_API void PutText(char* pField, int nWidth, const char* pszText);
 // Told of every update the real-time drain stores in a registration entry, with that entry;
 // null stops it. A diagnostic: the end-to-end watch counts the updates per code with it.
 using UpdateObserver = void (*)(const AUTOUPDATE_CODEINFO* pInfo);
-TERMINAL_API void SetUpdateObserver(UpdateObserver observer);
+TERMINAL_API TERMINAL_EXPORT void SetUpdateObserver(UpdateObserver observer);
 
 }  // namespace termrt

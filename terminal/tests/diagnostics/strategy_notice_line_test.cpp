@@ -6,7 +6,7 @@
 #include <string>
 
 #include "autoorders/records.h"
-#include "core/diagnostics/end_to_end_watch.h"
+#include "roads/strategy_notice_line.h"
 
 namespace {
 

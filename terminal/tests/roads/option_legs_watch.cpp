@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/diagnostics/end_to_end_watch.h"
-#include "core/diagnostics/thread_windows.h"
-#include "core/diagnostics/watch_lines.h"
+#include "roads/end_to_end_watch.h"
+#include "roads/thread_windows.h"
+#include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
 #include "basekit/screenmsg.h"

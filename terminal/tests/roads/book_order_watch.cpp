@@ -8,9 +8,9 @@
 
 #include "basekit/window_messages.h"
 #include "clickordergrid.h"
-#include "core/diagnostics/end_to_end_watch.h"
-#include "core/diagnostics/thread_windows.h"
-#include "core/diagnostics/watch_lines.h"
+#include "roads/end_to_end_watch.h"
+#include "roads/thread_windows.h"
+#include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
 #include "dealpad/confirm.h"

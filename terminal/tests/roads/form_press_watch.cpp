@@ -1,11 +1,12 @@
 // A diagnostic for end-to-end runs: a button of a user screen pressed as the trader presses it,
-// once the road says so, and the order confirmation that follows accepted.
+// once the road says so, and the order confirmation that follows accepted. A confirmation that
+// comes while the screen is open before the press is written and refused.
 #include <cstdlib>
 #include <string>
 
-#include "core/diagnostics/end_to_end_watch.h"
-#include "core/diagnostics/thread_windows.h"
-#include "core/diagnostics/watch_lines.h"
+#include "roads/end_to_end_watch.h"
+#include "roads/thread_windows.h"
+#include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "dealpad/confirm.h"
 #include "formparts/baseobject.h"
@@ -59,8 +60,29 @@ class CFormPressWnd : public CWnd {
     return TRUE;
   }
 
+  // The order confirmation on the screen, or null.
+  static HWND Confirmation() {
+    HWND confirmation = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindConfirmation, reinterpret_cast<LPARAM>(&confirmation));
+    return confirmation;
+  }
+  static std::string Title(HWND hwnd) {
+    char title[256] = {};
+    ::GetWindowText(hwnd, title, sizeof title);
+    return title;
+  }
+
   void Tick() {
     ++m_ticks;
+    // A confirmation while the screen is open and not yet pressed is an order it asked for by
+    // itself: written and refused, so that it is never taken for the press's.
+    if (m_step < 2) {
+      if (HWND early = Confirmation(); early != nullptr && Button() != nullptr) {
+        Line("form-confirmation before the press " + Title(early));
+        ::PostMessage(early, WM_COMMAND, IDCANCEL, 0);
+        return;
+      }
+    }
     if (m_step == 0) {
       if (::GetFileAttributes(m_go.c_str()) == INVALID_FILE_ATTRIBUTES) return;
       ::DeleteFile(m_go.c_str());
@@ -80,12 +102,8 @@ class CFormPressWnd : public CWnd {
       m_ticks = 0;
       return;
     }
-    HWND confirmation = nullptr;
-    ::EnumThreadWindows(::GetCurrentThreadId(), FindConfirmation, reinterpret_cast<LPARAM>(&confirmation));
-    if (confirmation != nullptr) {
-      char title[256] = {};
-      ::GetWindowText(confirmation, title, sizeof title);
-      Line(std::string("form-confirmation ") + title);
+    if (HWND confirmation = Confirmation(); confirmation != nullptr) {
+      Line("form-confirmation " + Title(confirmation));
       ::PostMessage(confirmation, WM_COMMAND, IDOK, 0);
       Finish("form-press done");
     } else if (m_ticks > kGiveUpTicks) {

@@ -10,8 +10,8 @@
 
 #include "autopanel/screen.h"
 #include "autopanel/strategyhost.h"
-#include "core/diagnostics/end_to_end_watch.h"
-#include "core/diagnostics/watch_lines.h"
+#include "roads/end_to_end_watch.h"
+#include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
 #include "dock.h"

@@ -1,5 +1,6 @@
-// The end-to-end watch: event lines appended to the file named by the environment.
-#include "core/diagnostics/end_to_end_watch.h"
+// The end-to-end watch: event lines appended to the file named by the environment, and the
+// library's hooks, which the terminal calls at its points.
+#include "roads/end_to_end_watch.h"
 
 #include <cstdlib>
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <utility>
 
 #include "boardviews/resultgrid.h"
-#include "core/diagnostics/watch_lines.h"
+#include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/realtime/realtime_records.h"
 #include "gateway/rtregister.h"
@@ -148,4 +149,21 @@ void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const char* pszCode
   char price[64];
   std::snprintf(price, sizeof price, "%.10g", dPrice);
   AppendLine(file, std::string("ticker ") + pszCell + " " + source + " " + Trimmed(pszCode, 31) + " price=" + price);
+}
+
+namespace {
+
+class CWatchHooks final : public CTerminalRoadHooks {
+ public:
+  void LoginComplete(CMainFrame* pFrame) override { E2EWatchLoginComplete(pFrame); }
+  void TickerQuote(const char* pszCell, int bRealtime, const char* pszCode, double dPrice) override {
+    E2EWatchTickerQuote(pszCell, bRealtime, pszCode, dPrice);
+  }
+};
+
+}  // namespace
+
+extern "C" PLATFORM_EXPORT CTerminalRoadHooks* TerminalRoadHooks() {
+  static CWatchHooks s_hooks;
+  return &s_hooks;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A diagnostic for end-to-end runs. When TERMINAL_WATCH_FILE names a file, the terminal
+// The roads' drivers, a library the terminal loads when a road names it (the terminal's
+// core/diagnostics/road_hooks.h). When TERMINAL_WATCH_FILE names a file, the library
 // appends one line per event to it: the log-in completed with each connection's state,
 // the registration of the instrument named by TERMINAL_WATCH_INSTRUMENT ("CODE" or
 // "EXCHANGE:CODE"), the first quote that reaches that receiver with its price, and the
@@ -9,15 +10,15 @@
 #include <string>
 
 #include "terminal.h"
+#include "core/diagnostics/road_hooks.h"
 
 class CMainFrame;
-struct RISE_SIGNAL_INFO;
 
 // Called once the log-in of every connection has completed.
-TERMINAL_API void E2EWatchLoginComplete(CMainFrame* pFrame);
+void E2EWatchLoginComplete(CMainFrame* pFrame);
 // A watch-list ticker cell shows a quote from a reply (bRealtime 0) or from the real-time
 // feed (1); only the first of each per cell is written.
-TERMINAL_API void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const char* pszCode, double dPrice);
+void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const char* pszCode, double dPrice);
 
 // When TERMINAL_WATCH_ORDERS names orders ("CODE:QTY" buys at the start price,
 // "CODE:QTY:+N" or ":-N" N ticks off it; "wait" writes "orders-waiting" and waits, at most
@@ -32,7 +33,7 @@ TERMINAL_API void E2EWatchTickerQuote(const char* pszCell, int bRealtime, const 
 // book with its status, and its positions); "orders-done" ends them.
 // Pictures go to TERMINAL_WATCH_SHOTS when set, with the mark "orders-sent" there once an
 // order is typed: a terminal started again in that folder sends none of them again.
-TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);
+void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);
 
 // When TERMINAL_WATCH_BOOK_ORDER is "CODE:BELOW:LOWER" (TERMINAL_WATCH_SHOTS naming the
 // folder of its pictures and marks), opens 2103 and then 2001 from the menu, chooses CODE in
@@ -42,28 +43,30 @@ TERMINAL_API void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& fil
 // menu on 2001's row, double-clicks the row, sets the modify dialog's price LOWER ticks lower
 // and confirms; once both lists show the new price it holds for "modified.go", then presses F3
 // on the row. Every confirmation is accepted. "book-road done" ends it.
-TERMINAL_API void E2EWatchStartBookOrder(CMainFrame* pFrame, const std::string& file);
+void E2EWatchStartBookOrder(CMainFrame* pFrame, const std::string& file);
 
 // When TERMINAL_WATCH_UPDATE_SECONDS is a number of seconds (1 to 600), counts from the
 // log-in on the updates the real-time drain stores per registered code; once they have
 // passed it writes "updates EXCHANGE:CODE count=N" for every code registered on the
 // exchange-API connection (a continuous code under its own name) and then
 // "updates-done codes=N without-updates=M".
-TERMINAL_API void E2EWatchStartUpdateCount(CMainFrame* pFrame, const std::string& file);
+void E2EWatchStartUpdateCount(CMainFrame* pFrame, const std::string& file);
 
 // When TERMINAL_WATCH_DATA_LINK is 1, writes the data server's link each time it changes
 // ("data-link state=STATE recovering=0|1 attempts=N") and, each second the screens took
 // quotes, the real-time quotes the watch-list tickers, the board rows and the open charts
 // have taken since the log-in ("data-link moves ticker=N board=N chart=N").
-TERMINAL_API void E2EWatchStartDataLink(CMainFrame* pFrame, const std::string& file);
+void E2EWatchStartDataLink(CMainFrame* pFrame, const std::string& file);
 // The real-time quotes the ticker cells and the board rows have taken so far.
-TERMINAL_API void E2EWatchQuoteCounts(long* pTicker, long* pBoard);
+void E2EWatchQuoteCounts(long* pTicker, long* pBoard);
 
 // When TERMINAL_WATCH_FORM_PRESS is "NUMBER:BUTTON:FILE", presses the button of that control
 // name on the open user screen of that menu number once the file FILE appears (and removes
 // the file), as a click does ("form-press NUMBER BUTTON"), then accepts the order confirmation
-// that follows ("form-confirmation TITLE"); "form-press done" ends it.
-TERMINAL_API void E2EWatchStartFormPress(CMainFrame* pFrame, const std::string& file);
+// that follows ("form-confirmation TITLE"); "form-press done" ends it. A confirmation that
+// shows while the screen is open before the press is refused ("form-confirmation before the
+// press TITLE").
+void E2EWatchStartFormPress(CMainFrame* pFrame, const std::string& file);
 
 // When TERMINAL_WATCH_OPTION_LEGS is 1, writes "option-legs waiting" and waits for the file
 // "legs-go" in TERMINAL_WATCH_SHOTS (else beside the watch file); then opens the strategy
@@ -75,7 +78,7 @@ TERMINAL_API void E2EWatchStartFormPress(CMainFrame* pFrame, const std::string& 
 // pictures the screen, opens the chart's property dialog from its button, pictures it and
 // closes it with its Cancel button; "option-legs done" (or "option-legs done incomplete:
 // WHY") ends it.
-TERMINAL_API void E2EWatchStartOptionLegs(CMainFrame* pFrame, const std::string& file);
+void E2EWatchStartOptionLegs(CMainFrame* pFrame, const std::string& file);
 
 // When TERMINAL_WATCH_STRATEGY names a delivered strategy (letters, digits, '_'), writes
 // "strategy-waiting" and waits for the file "strategy-go" in TERMINAL_WATCH_SHOTS (else
@@ -100,7 +103,7 @@ TERMINAL_API void E2EWatchStartOptionLegs(CMainFrame* pFrame, const std::string&
 // optimiser's progress window from its creation to its end ("strategy-progress", a picture at
 // the run's end), then sorts the grid of the optimisation report that the end opens by a click
 // on its net-profit heading and writes its rows and its best row ("strategy-optimise").
-TERMINAL_API void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file);
+void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file);
 // When TERMINAL_WATCH_AUTOMATION names a strategy of the strategy list: once the file
 // TERMINAL_WATCH_AUTOMATION_GO exists, opens the automation screen from its menu entry
 // ("automation-menu"), double-clicks the strategy in its tree ("automation-tree"), answers
@@ -111,7 +114,4 @@ TERMINAL_API void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& f
 // ("automation-order all|filled"), and "automation-done" once the strategy
 // printed its fill and an account update after it. Pictures go to
 // TERMINAL_WATCH_AUTOMATION_SHOTS.
-TERMINAL_API void E2EWatchStartAutomation(CMainFrame* pFrame, const std::string& file);
-// The watch line of one monitor notice: code, signal number, type, status, filled and
-// ordered quantity; nothing of the record's account or password.
-TERMINAL_API std::string StrategyNoticeLine(UINT nCode, const RISE_SIGNAL_INFO* pRecord);
+void E2EWatchStartAutomation(CMainFrame* pFrame, const std::string& file);

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "core/diagnostics/end_to_end_watch.h"
-#include "core/diagnostics/watch_lines.h"
+#include "roads/end_to_end_watch.h"
+#include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/realtime/realtime_records.h"
 #include "gateway/rtregister.h"

@@ -17,10 +17,10 @@
 #include "autoshared/autoshared.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
-#include "core/diagnostics/chart_tag.h"
-#include "core/diagnostics/end_to_end_watch.h"
-#include "core/diagnostics/thread_windows.h"
-#include "core/diagnostics/watch_lines.h"
+#include "support/chart_tag.h"
+#include "roads/end_to_end_watch.h"
+#include "roads/thread_windows.h"
+#include "roads/watch_lines.h"
 #include "core/connection/connection_lost_dialogs.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
@@ -90,7 +90,10 @@ using watchlines::TrailingTrimmed;
 // watch-list manager from an open board's edit button and deletes its first group's last item;
 // "bookproduct:PRODUCT" picks the option product of that product id in the open position
 // book's list, as the trader's pick reports it, and writes the book's underlying and rows once
-// its month has settled.
+// its month has settled; "cancelkey:CODE" and "cancelmenu:CODE" cancel the working order of CODE
+// in the open working-order list (2103) as the trader does, with the platform's synthetic mouse
+// and keys: a click on its row and F3, or a right click on the row and the menu's second entry
+// (撤单) chosen with the arrow keys and Enter.
 struct WatchOrder {
   std::string code;
   int qty = 1;
@@ -119,12 +122,14 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
       continue;
     }
     std::string rest = item;
-    for (const char* via : {"dblclick:", "button:", "open:", "chart:", "quoteform:", "bookproduct:"})
+    for (const char* via : {"dblclick:", "button:", "open:", "chart:", "quoteform:", "bookproduct:", "cancelkey:",
+                            "cancelmenu:"})
       if (rest.rfind(via, 0) == 0) {
         s.via = std::string(via, std::strlen(via) - 1);
         rest = rest.substr(std::strlen(via));
       }
-    if (s.via == "open" || s.via == "chart" || s.via == "quoteform" || s.via == "bookproduct") {
+    if (s.via == "open" || s.via == "chart" || s.via == "quoteform" || s.via == "bookproduct" || s.via == "cancelkey" ||
+        s.via == "cancelmenu") {
       s.code = rest;
       if (!s.code.empty()) out.push_back(s);
       continue;
@@ -520,6 +525,10 @@ class COrderRoadWnd : public CWnd {
       StepBookProduct();
       return;
     }
+    if (m_screenStep == 70) {
+      StepCancel();
+      return;
+    }
     if (m_pQuote == nullptr || !::IsWindow(m_pQuote->GetSafeHwnd())) {
       m_pDlg = nullptr;
       m_screenStep = 0;
@@ -701,6 +710,113 @@ class COrderRoadWnd : public CWnd {
         Line(line);
         stage = 3;
       }
+    }
+  }
+
+  void StartCancel(const WatchOrder& wanted) {
+    m_wanted = wanted;
+    m_nCancelStep = 0;
+    m_screenStep = 70;
+    m_ticks = 0;
+  }
+  static CKejaInfoSubOrderWnd* WorkingOrderList() {
+    for (CTradeScreenBase* p : FindThreadWindows<CTradeScreenBase>())
+      if (p->GetScreenNo() == 2103)
+        if (auto* list = dynamic_cast<CKejaInfoSubOrderWnd*>(p->GetInfoWnd(0))) return list;
+    return nullptr;
+  }
+  // The list's row of a working order of the wanted symbol, or -1.
+  int WorkingRowOf(CKejaInfoSubOrderWnd* list) const {
+    for (int i = 0; list != nullptr && i < list->GetRowCount(); ++i) {
+      if (!list->IsWorkingRow(i)) continue;
+      for (int c = 0; c < 6; ++c)
+        if (CString(list->GetCell(i, c)).Trim() == m_wanted.code.c_str()) return i;
+    }
+    return -1;
+  }
+  static BOOL CALLBACK FindMenuWindow(HWND hwnd, LPARAM lParam) {
+    char name[16] = {};
+    ::GetClassName(hwnd, name, sizeof name);
+    if (::IsWindowVisible(hwnd) && std::strcmp(name, "#32768") == 0) {
+      *reinterpret_cast<bool*>(lParam) = true;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static bool MenuShown() {
+    bool shown = false;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindMenuWindow, reinterpret_cast<LPARAM>(&shown));
+    return shown;
+  }
+  static void Key(BYTE vk) {
+    ::keybd_event(vk, 0, 0, 0);
+    ::keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+  }
+  void EndCancel(const std::string& line) {
+    Line(line);
+    m_screenStep = 0;
+    PostMessage(kMsgNextOrder);
+  }
+  // The cancel's steps: the row clicked where the screen shows it, the key or the menu's entry,
+  // the confirmation accepted, until the list has no working order of the symbol.
+  void StepCancel() {
+    ++m_ticks;
+    const bool byKey = m_wanted.via == "cancelkey";
+    const std::string what = std::string(byKey ? "cancel-key " : "cancel-menu ") + m_wanted.code;
+    CKejaInfoSubOrderWnd* list = WorkingOrderList();
+    const int row = WorkingRowOf(list);
+    if (m_ticks > kStepTicks) {
+      if (MenuShown()) Key(VK_ESCAPE);
+      return EndCancel(what + " timed out at step " + std::to_string(m_nCancelStep) +
+                       (list == nullptr ? " (no working-order list)" : ""));
+    }
+    switch (m_nCancelStep) {
+      case 0: {
+        if (row < 0) return;
+        CListCtrl& rows = list->GetList();
+        rows.EnsureVisible(row, FALSE);
+        CRect rc;
+        if (!rows.GetItemRect(row, &rc, LVIR_BOUNDS)) return;
+        CPoint at(rc.left + 20, rc.CenterPoint().y);
+        rows.ClientToScreen(&at);
+        // Only where the screen shows the row: another window over it waits.
+        if (::WindowFromPoint(at) != rows.GetSafeHwnd()) return;
+        ::SetCursorPos(at.x, at.y);
+        ::mouse_event(byKey ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+        ::mouse_event(byKey ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+        Line(what + " row=" + std::to_string(row) + (byKey ? " clicked" : " right-clicked"));
+        m_nCancelStep = 1;
+        m_ticks = 0;
+        return;
+      }
+      case 1:
+        if (byKey) {
+          if (row < 0 || list->GetSelectedRow() != row || ::GetFocus() != list->GetList().GetSafeHwnd()) return;
+          Key(VK_F3);
+          Line(what + " F3");
+        } else {
+          if (!MenuShown()) return;
+          // 修改, then 撤单.
+          Key(VK_DOWN);
+          Key(VK_DOWN);
+          Key(VK_RETURN);
+          Line(what + " menu entry 2 chosen");
+        }
+        m_nCancelStep = 2;
+        m_ticks = 0;
+        return;
+      default:
+        if (HWND confirmation = FindOtherDialog(nullptr); confirmation != nullptr && confirmation != m_hCancelAccepted) {
+          m_hCancelAccepted = confirmation;
+          char title[256] = {};
+          ::GetWindowText(confirmation, title, sizeof title);
+          Line(what + " confirmation " + title);
+          ::PostMessage(confirmation, WM_COMMAND, IDOK, 0);
+          return;
+        }
+        if (row >= 0) return;
+        EndCancel(what + " done");
+        return;
     }
   }
 
@@ -1480,6 +1596,8 @@ class COrderRoadWnd : public CWnd {
           OpenEntry(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "bookproduct") {
           PickBookProduct(m_orders[m_next++]);
+        } else if (m_next < m_orders.size() && (m_orders[m_next].via == "cancelkey" || m_orders[m_next].via == "cancelmenu")) {
+          StartCancel(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "quoteform") {
           OpenQuoteForm(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "chart") {
@@ -1633,6 +1751,8 @@ class COrderRoadWnd : public CWnd {
   int m_nOverviewTab = 0;
   int m_nBoardStep = 0;
   int m_nWatchStep = 0;
+  int m_nCancelStep = 0;
+  HWND m_hCancelAccepted = nullptr;
   std::string m_watchGroup;
   int m_nBoardFirst = -1, m_nBoardSecond = -1;
   int m_nFormSamples = 0;

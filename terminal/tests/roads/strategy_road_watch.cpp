@@ -21,9 +21,10 @@
 #include "autoorders/records.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
-#include "core/diagnostics/end_to_end_watch.h"
-#include "core/diagnostics/thread_windows.h"
-#include "core/diagnostics/watch_lines.h"
+#include "roads/end_to_end_watch.h"
+#include "roads/strategy_notice_line.h"
+#include "roads/thread_windows.h"
+#include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
 #include "core/protocol/window_messages.h"
@@ -182,25 +183,6 @@ void WatchTraffic(UINT nMessage, int nValue1, int nValue2, int nValue3, int nSeq
   }
   Line(text);
 }
-
-}  // namespace
-
-// What a monitor notice of the strategy order manager shows, as one watch line: the notice
-// code, the signal number, type and status, the filled quantity. Only those fields: the
-// record's account and password never reach the line.
-std::string StrategyNoticeLine(UINT nCode, const RISE_SIGNAL_INFO* pRecord) {
-  char text[160];
-  if (pRecord == nullptr) {
-    std::snprintf(text, sizeof text, "strategy-notice %u", nCode);
-    return text;
-  }
-  std::snprintf(text, sizeof text, "strategy-notice %u signal=%d type=%d status=%d filled=%d qty=%d", nCode,
-                pRecord->Detail.SignalSeq, pRecord->Detail.SignalType, pRecord->Detail.Status,
-                pRecord->FilledQuantity, pRecord->Detail.Quantity);
-  return text;
-}
-
-namespace {
 
 // The signals whose orders filled whole (status 13), by signal number: their types.
 std::map<int, int>& FilledSignals() {

@@ -1,4 +1,4 @@
-#include "core/diagnostics/chart_tag.h"
+#include "support/chart_tag.h"
 
 #include <cstring>
 
