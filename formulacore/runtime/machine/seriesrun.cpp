@@ -14,6 +14,7 @@
 // block hook, where the strategy is at that bar), as the stack machine raises it.
 #include "formulacore/seriesrun.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -81,6 +82,10 @@ struct Step {
   double value;
   const void* object;  // view record, descriptor, cross site or call
   std::vector<Cell> cells;  // a call's arguments, deepest first
+  // A kernel run side by side with the kernel of step `partner` (the next step), which is
+  // then skipped (`second`).
+  int32_t partner = -1;
+  bool second = false;
 };
 
 struct PlotUse {
@@ -804,6 +809,99 @@ void LeadingPart(SeriesPlan* plan, const MachineEval* e, Boundary& boundary) {
 
 }  // namespace
 
+namespace {
+
+// The columns a step reads.
+void StepReads(const Step& s, std::vector<int32_t>* reads) {
+  reads->clear();
+  switch (s.kind) {
+    case kFieldAgo:
+    case kUnary:
+    case kBroadcast:
+      reads->push_back(s.a);
+      break;
+    case kBinary:
+    case kVariableAgo:
+    case kCross:
+    case kKernel:
+      reads->push_back(s.a);
+      reads->push_back(s.b);
+      break;
+    case kSelect:
+      reads->push_back(s.a);
+      reads->push_back(s.b);
+      reads->push_back(s.c);
+      break;
+    default:
+      break;
+  }
+  for (const Cell& cell : s.cells)
+    reads->push_back(cell.column);
+}
+
+// Steps without a state or an effect: they may go earlier, after what they read.
+bool Movable(const Step& s) {
+  return s.kind != kCross && s.kind != kCall && s.kind != kKernel;
+}
+
+const BuiltinDef* KernelBuiltin(const Step& s) {
+  return s.kind == kKernel ? static_cast<const ValueCell*>(s.object)->builtin : nullptr;
+}
+
+// Two kernels of one built-in that has a pair kernel, the second not reading the first's
+// results and only movable steps between them, go side by side: the steps between them that
+// do not read the first kernel's results move before it, the others after the second. Every
+// column has one step that writes it, so each step still follows what it reads.
+void PairKernels(SeriesPlan* plan) {
+  std::vector<Step>& steps = plan->steps;
+  std::vector<uint8_t> after(plan->scalar.size());
+  std::vector<int32_t> reads;
+  auto readsAfter = [&](const Step& s) {
+    StepReads(s, &reads);
+    for (int32_t c : reads)
+      if (c >= 0 && after[size_t(c)])
+        return true;
+    return false;
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const BuiltinDef* def = KernelBuiltin(steps[i]);
+    if (!def || !def->pair || steps[i].partner >= 0 || steps[i].second)
+      continue;
+    std::fill(after.begin(), after.end(), 0);
+    after[size_t(steps[i].out)] = 1;
+    size_t k = i + 1;
+    for (; k < steps.size(); ++k) {
+      const Step& s = steps[k];
+      if (KernelBuiltin(s) == def && s.object != steps[i].object && !readsAfter(s))
+        break;
+      if (!Movable(s))
+        break;
+      if (readsAfter(s))
+        after[size_t(s.out)] = 1;
+    }
+    if (k >= steps.size() || KernelBuiltin(steps[k]) != def || steps[k].object == steps[i].object ||
+        readsAfter(steps[k]))
+      continue;
+    std::vector<Step> before, later;
+    for (size_t m = i + 1; m < k; ++m)
+      (after[size_t(steps[m].out)] ? later : before).push_back(std::move(steps[m]));
+    Step first = std::move(steps[i]), second = std::move(steps[k]);
+    size_t at = i;
+    for (Step& s : before)
+      steps[at++] = std::move(s);
+    const size_t pairAt = at + 1;
+    first.partner = int32_t(pairAt);
+    second.second = true;
+    steps[at++] = std::move(first);
+    steps[at++] = std::move(second);
+    for (Step& s : later)
+      steps[at++] = std::move(s);
+    i = pairAt;
+  }
+}
+
+}  // namespace
+
 SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
   try {
     auto* plan = new SeriesPlan;
@@ -837,6 +935,8 @@ SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
     plan->usable = Walk(b, e, e->mainUnit, &boundary);
     if (!plan->usable)
       LeadingPart(plan, e, boundary);
+    if (plan->usable || plan->resume > 0)
+      PairKernels(plan);
     return plan;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -1155,9 +1255,18 @@ class Run {
         break;
       }
       case kKernel: {
+        if (s.second)
+          break;
         auto* call = static_cast<ValueCell*>(const_cast<void*>(s.object));
         SeriesKernelArgs args{s.cells[0].variable, At(s.a), At(s.b), Step(s.b), from_, to_};
-        call->builtin->series(call, args, out);
+        if (s.partner >= 0) {
+          const ::Step& t = plan_->steps[size_t(s.partner)];
+          auto* other = static_cast<ValueCell*>(const_cast<void*>(t.object));
+          SeriesKernelArgs otherArgs{t.cells[0].variable, At(t.a), At(t.b), Step(t.b), from_, to_};
+          call->builtin->pair(call, args, out, other, otherArgs, At(t.out));
+        } else {
+          call->builtin->series(call, args, out);
+        }
         break;
       }
       case kCall:
