@@ -360,22 +360,35 @@ void KernelExtreme(ValueCell* call, const SeriesKernelArgs& a, double* out, bool
 namespace {
 
 // Extreme on every bar: the arguments taken last first, as they come off the stack.
-// The pair form, the common one, with its strides known.
+// The pair form, the common one: y then x against the start value, a NaN skipped (it
+// compares false), as choices without a branch and with the strides known, so that the loop
+// is vectorised.
+template <bool largest, bool xEach, bool yEach>
+void ExtremeOfTwo(const double* x, const double* y, int32_t count, double* out) {
+  for (int32_t b = 0; b < count; ++b) {
+    const double yv = y[yEach ? b : 0], xv = x[xEach ? b : 0];
+    double best = largest ? -kHuge : kHuge;
+    best = (largest ? yv > best : yv < best) ? yv : best;
+    best = (largest ? xv > best : xv < best) ? xv : best;
+    const bool any = !std::isnan(yv) || !std::isnan(xv);
+    out[b] = any ? best : kNaN;
+  }
+}
+
 template <bool largest>
 void ExtremeOfTwo(const double* x, size_t xs, const double* y, size_t ys, int32_t count,
                   double* out) {
-  for (int32_t b = 0; b < count; ++b) {
-    double best = largest ? -kHuge : kHuge;
-    bool any = false;
-    for (double v : {y[size_t(b) * ys], x[size_t(b) * xs]}) {
-      if (std::isnan(v))
-        continue;
-      any = true;
-      if (largest ? v > best : v < best)
-        best = v;
-    }
-    out[b] = any ? best : kNaN;
-  }
+  if (xs == 1 && ys == 1)
+    ExtremeOfTwo<largest, true, true>(x, y, count, out);
+  else if (xs == 1 && ys == 0)
+    ExtremeOfTwo<largest, true, false>(x, y, count, out);
+  else if (xs == 0 && ys == 1)
+    ExtremeOfTwo<largest, false, true>(x, y, count, out);
+  else if (xs == 0 && ys == 0)
+    ExtremeOfTwo<largest, false, false>(x, y, count, out);
+  else
+    for (int32_t b = 0; b < count; ++b)
+      ExtremeOfTwo<largest, false, false>(x + size_t(b) * xs, y + size_t(b) * ys, 1, out + b);
 }
 
 void ExtremeEach(const double* const* args, const int32_t* steps, int32_t argc, int32_t count,

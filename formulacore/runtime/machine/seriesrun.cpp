@@ -1009,17 +1009,19 @@ double Unary(uint8_t op, double a) {
   }
 }
 
+// Without a branch, so that the loops over the bars are vectorised: a comparison with a NaN
+// is false.
 inline double Compare(uint8_t op, double a, double b) {
-  if (Nan2(a, b))
-    return 0;
+  bool v;
   switch (op) {
-    case XA_CDOP_EQ_NUM: return std::fabs(a - b) <= kTolerance;
-    case XA_CDOP_NEQ_NUM: return std::fabs(a - b) > kTolerance;
-    case XA_CDOP_LT_NUM: return b - a > kTolerance;
-    case XA_CDOP_GT_NUM: return a - b > kTolerance;
-    case XA_CDOP_LEQ_NUM: return a - b <= kTolerance;
-    default: return b - a <= kTolerance;
+    case XA_CDOP_EQ_NUM: v = std::fabs(a - b) <= kTolerance; break;
+    case XA_CDOP_NEQ_NUM: v = std::fabs(a - b) > kTolerance; break;
+    case XA_CDOP_LT_NUM: v = b - a > kTolerance; break;
+    case XA_CDOP_GT_NUM: v = a - b > kTolerance; break;
+    case XA_CDOP_LEQ_NUM: v = a - b <= kTolerance; break;
+    default: v = b - a <= kTolerance; break;
   }
+  return (v & !Nan2(a, b)) ? 1.0 : 0.0;
 }
 
 // One operation over the bars: out[i] = f(a[i * as], b[i * bs]).
@@ -1048,7 +1050,11 @@ void Binary(uint8_t op, double* out, const double* a, int32_t as, const double* 
     case XA_CDOP_SUB: Each(out, a, as, b, bs, n, [](double x, double y) { return x - y; }); break;
     case XA_CDOP_MUL: Each(out, a, as, b, bs, n, [](double x, double y) { return x * y; }); break;
     case XA_CDOP_DIV:
-      Each(out, a, as, b, bs, n, [](double x, double y) { return NearZero(y) ? 0.0 : x / y; });
+      // The quotient on every bar, chosen after: no branch in the loop.
+      Each(out, a, as, b, bs, n, [](double x, double y) {
+        const double q = x / y;
+        return NearZero(y) ? 0.0 : q;
+      });
       break;
     case XA_CDOP_MOD:
       Each(out, a, as, b, bs, n,
@@ -1155,7 +1161,22 @@ class Run {
         DataSetView view = ViewOf(s.object);
         const double* h = At(s.a);
         const int32_t hs = Step(s.a);
-        if (s.field >= 5 && s.field <= 20 && view.bars) {
+        if (s.field >= 5 && s.field <= 20 && view.bars && hs == 0) {
+          // One number of bars back for every bar: none before it, the bar that far back after.
+          const int32_t size = view.bars->GetSize();
+          const DATA_OBJECT* bars = view.bars->GetData();
+          const int32_t field = s.field - 4;
+          const int32_t back = MachineToInt(h[0]);
+          int32_t i = from_;
+          for (; i < to_ && !(back >= 0 && back <= i); ++i)
+            out[i] = kNaN;
+          const int64_t end = int64_t(size) + back;
+          const int32_t have = end < to_ ? int32_t(end) : to_;
+          for (; i < have; ++i)
+            out[i] = (&bars[i - back].owner)[field];
+          for (; i < to_; ++i)
+            out[i] = kNaN;
+        } else if (s.field >= 5 && s.field <= 20 && view.bars) {
           const int32_t size = view.bars->GetSize();
           const DATA_OBJECT* bars = view.bars->GetData();
           const int32_t field = s.field - 4;
@@ -1384,6 +1405,28 @@ void PlaceHistory(H* h, bool windowed, int32_t last, V value) {
   h->lastBar = last;
 }
 
+// PlaceHistory with one value for every bar: the slots it sets, filled.
+template <class H, class T>
+void FillHistory(H* h, bool windowed, int32_t last, T v) {
+  if (!h || !h->window)
+    return;
+  if (!windowed) {
+    const int32_t end = last < h->capacity ? last : h->capacity - 1;
+    for (int32_t i = 1; i <= end; ++i)
+      h->window[i] = v;
+    h->cursor = h->window + (last < h->capacity ? last : h->capacity - 1);
+  } else {
+    // Bars last - kWindowBars .. last - 1 fill the lower slots, last - kWindowBars + 1 .. last
+    // the upper ones: each range all of them or, early on, the first.
+    const int32_t lower = last < kWindowBars ? last : kWindowBars;
+    const int32_t upper = last + 1 < kWindowBars ? last + 1 : kWindowBars;
+    std::fill(h->window, h->window + lower, v);
+    std::fill(h->window + kHistoryStart, h->window + kHistoryStart + upper, v);
+    h->cursor = h->window + kHistoryStart + last % kWindowBars;
+  }
+  h->lastBar = last;
+}
+
 void PlaceVariables(RunContext* run, SeriesPlan* plan, int32_t last) {
   for (int32_t i = 0; i < run->variables.count; ++i) {
     auto* d = static_cast<VarDescriptor*>(run->variables.items[i]);
@@ -1400,14 +1443,19 @@ void PlaceVariables(RunContext* run, SeriesPlan* plan, int32_t last) {
     if ((d->flags & 0x1F) == 2) {
       auto* h = static_cast<BoolHistory*>(d->history);
       const uint8_t carried = h->cursor ? *h->cursor : 0;
-      PlaceHistory(h, windowed, last, [&](int32_t b) -> uint8_t {
-        return column ? (column[scalar ? 0 : b] != 0 ? 1 : 0) : carried;
-      });
+      if (!column || scalar)
+        FillHistory(h, windowed, last,
+                    column ? uint8_t(column[0] != 0 ? 1 : 0) : carried);
+      else
+        PlaceHistory(h, windowed, last,
+                     [&](int32_t b) -> uint8_t { return column[b] != 0 ? 1 : 0; });
     } else {
       auto* h = static_cast<NumHistory*>(d->history);
       const double carried = h->cursor ? *h->cursor : kNaN;
-      PlaceHistory(h, windowed, last,
-                   [&](int32_t b) { return column ? column[scalar ? 0 : b] : carried; });
+      if (!column || scalar)
+        FillHistory(h, windowed, last, column ? column[0] : carried);
+      else
+        PlaceHistory(h, windowed, last, [&](int32_t b) { return column[b]; });
     }
     d->barsAvailable = last;
   }
