@@ -140,9 +140,9 @@ template <bool c, bool y, bool n>
 void IffOver(const double* condition, const double* yes, const double* no, int32_t count,
              double* out) {
   for (int32_t b = 0; b < count; ++b) {
-    const double v = condition[c ? b : 0];
-    const bool zero = !std::isnan(v) && std::fabs(v) <= kTolerance;
-    out[b] = zero ? no[n ? b : 0] : yes[y ? b : 0];
+    const double v = condition[c ? b : 0], ifYes = yes[y ? b : 0], ifNo = no[n ? b : 0];
+    const bool zero = !std::isnan(v) & (std::fabs(v) <= kTolerance);
+    out[b] = zero ? ifNo : ifYes;
   }
 }
 

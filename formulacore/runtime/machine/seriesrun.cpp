@@ -639,10 +639,13 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
           if (!b.Pop(kCellNum, &x))
             return false;
           c = b.Column(false);
+          // The field's column on the bars of the block, when an earlier step reads it.
+          auto found = b.fields.find(static_cast<const char*>(view) + r.b);
           Step& s = b.Add(kFieldAgo, c);
           s.object = view;
           s.field = r.b;
           s.a = x.column;
+          s.c = found != b.fields.end() ? found->second : -1;
         }
         b.Push(kCellNum, c);
         break;
@@ -816,6 +819,10 @@ void StepReads(const Step& s, std::vector<int32_t>* reads) {
   reads->clear();
   switch (s.kind) {
     case kFieldAgo:
+      reads->push_back(s.a);
+      if (s.c >= 0)
+        reads->push_back(s.c);
+      break;
     case kUnary:
     case kBroadcast:
       reads->push_back(s.a);
@@ -1172,6 +1179,16 @@ class Run {
             out[i] = kNaN;
           const int64_t end = int64_t(size) + back;
           const int32_t have = end < to_ ? int32_t(end) : to_;
+          if (s.c >= 0) {
+            // The bars of this block from the field's column, as it read them.
+            const int64_t inBlock = int64_t(from_) + back;
+            const int32_t split = inBlock < have ? int32_t(inBlock) : have;
+            for (; i < split; ++i)
+              out[i] = (&bars[i - back].owner)[field];
+            const double* column = At(s.c);
+            for (; i < have; ++i)
+              out[i] = column[i - back];
+          }
           for (; i < have; ++i)
             out[i] = (&bars[i - back].owner)[field];
           for (; i < to_; ++i)
@@ -1295,8 +1312,10 @@ class Run {
         break;
       case kEach: {
         auto* call = static_cast<const ValueCell*>(s.object);
-        std::vector<const double*> args;
-        std::vector<int32_t> steps;
+        std::vector<const double*>& args = eachArgs_;
+        std::vector<int32_t>& steps = eachSteps_;
+        args.clear();
+        steps.clear();
         for (const Cell& cell : s.cells) {
           args.push_back(At(cell.column) + size_t(from_) * size_t(Step(cell.column)));
           steps.push_back(Step(cell.column));
@@ -1381,6 +1400,9 @@ class Run {
   SeriesPlan* plan_;
   int32_t n_;
   int32_t from_ = 0, to_ = 0;
+  // Room for an element-wise kernel's arguments, kept from step to step.
+  std::vector<const double*> eachArgs_;
+  std::vector<int32_t> eachSteps_;
 };
 
 // ---- Moving the evaluation to the last bar ----------------------------------------------
@@ -1396,13 +1418,44 @@ void PlaceHistory(H* h, bool windowed, int32_t last, V value) {
       h->window[i] = value(i);
     h->cursor = h->window + (last < h->capacity ? last : h->capacity - 1);
   } else {
-    for (int32_t i = last - kWindowBars > 0 ? last - kWindowBars : 0; i < last; ++i)
-      h->window[i % kWindowBars] = value(i);
-    for (int32_t i = last - (kWindowBars - 1) > 0 ? last - (kWindowBars - 1) : 0; i <= last; ++i)
-      h->window[kHistoryStart + i % kWindowBars] = value(i);
+    // Bars lo..hi - 1 (at most kWindowBars) into the ring at `ring`: at most two runs of
+    // consecutive slots.
+    auto place = [&](auto* ring, int32_t lo, int32_t hi) {
+      while (lo < hi) {
+        const int32_t slot = lo % kWindowBars;
+        const int32_t n = hi - lo < kWindowBars - slot ? hi - lo : kWindowBars - slot;
+        for (int32_t k = 0; k < n; ++k)
+          ring[slot + k] = value(lo + k);
+        lo += n;
+      }
+    };
+    place(h->window, last - kWindowBars > 0 ? last - kWindowBars : 0, last);
+    place(h->window + kHistoryStart, last - (kWindowBars - 1) > 0 ? last - (kWindowBars - 1) : 0,
+          last + 1);
     h->cursor = h->window + kHistoryStart + last % kWindowBars;
   }
   h->lastBar = last;
+}
+
+// Slots from..to - 1 holding v, written where one does not hold it bit for bit (a run after
+// a run on the same bars finds them so and writes nothing).
+template <class T>
+void FillSlots(T* from, T* to, T v) {
+  bool held = true;
+  if constexpr (sizeof(T) == sizeof(uint64_t)) {
+    uint64_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    for (const T* p = from; p < to; ++p) {
+      uint64_t at;
+      memcpy(&at, p, sizeof at);
+      held &= at == bits;
+    }
+  } else {
+    for (const T* p = from; p < to; ++p)
+      held &= *p == v;
+  }
+  if (!held)
+    std::fill(from, to, v);
 }
 
 // PlaceHistory with one value for every bar: the slots it sets, filled.
@@ -1420,8 +1473,8 @@ void FillHistory(H* h, bool windowed, int32_t last, T v) {
     // the upper ones: each range all of them or, early on, the first.
     const int32_t lower = last < kWindowBars ? last : kWindowBars;
     const int32_t upper = last + 1 < kWindowBars ? last + 1 : kWindowBars;
-    std::fill(h->window, h->window + lower, v);
-    std::fill(h->window + kHistoryStart, h->window + kHistoryStart + upper, v);
+    FillSlots(h->window, h->window + lower, v);
+    FillSlots(h->window + kHistoryStart, h->window + kHistoryStart + upper, v);
     h->cursor = h->window + kHistoryStart + last % kWindowBars;
   }
   h->lastBar = last;
@@ -1529,8 +1582,12 @@ void PlacePlotBars(MachineEval* e, SeriesPlan* plan, Run& run, int32_t from, int
       const double* v = use.value >= 0 ? run.At(use.value) : nullptr;
       const bool scalar = use.value >= 0 && plan->scalar[size_t(use.value)];
       const int32_t end = to < h->capacity ? to : h->capacity;
-      for (int32_t b = from; b < end; ++b)
-        h->window[b] = v ? v[scalar ? 0 : b] : kNaN;
+      if (v && !scalar)
+        for (int32_t b = from; b < end; ++b)
+          h->window[b] = v[b];
+      else
+        for (int32_t b = from; b < end; ++b)
+          h->window[b] = v ? v[0] : kNaN;
     }
     for (int k = 0; k < 3; k += 2) {
       if (use.styles[k] < 0)
