@@ -1228,8 +1228,17 @@ class Run {
           if (from_ == 0)
             out[0] = Unary(s.op, a[0]);
         } else {
-          for (int32_t i = from_; i < to_; ++i)
-            out[i] = Unary(s.op, a[i]);
+          // The operation chosen once for the block.
+          auto over = [&](auto f) {
+            for (int32_t i = from_; i < to_; ++i)
+              out[i] = f(a[i]);
+          };
+          switch (s.op) {
+            case XA_CDOP_UMINUS: over([](double x) { return Unary(XA_CDOP_UMINUS, x); }); break;
+            case XA_CDOP_NUMTOBOOL: over([](double x) { return Unary(XA_CDOP_NUMTOBOOL, x); }); break;
+            case XA_CDOP_BOOLTONUM: over([](double x) { return Unary(XA_CDOP_BOOLTONUM, x); }); break;
+            default: over([](double x) { return Unary(XA_CDOP_NOT, x); }); break;
+          }
         }
         break;
       }
@@ -1334,6 +1343,14 @@ class Run {
           break;
         }
         const size_t ms = size_t(Step(s.a)), ts = size_t(Step(s.b)), fs = size_t(Step(s.c));
+        if (ms == 1 && ts == 1 && fs == 1) {
+          // Both values read, one chosen: no branch in the loop.
+          for (int32_t i = from_; i < to_; ++i) {
+            const double set = t[i], other = f[i];
+            out[i] = m[i] != 0 ? set : other;
+          }
+          break;
+        }
         for (int32_t i = from_; i < to_; ++i)
           out[i] = m[size_t(i) * ms] != 0 ? t[size_t(i) * ts] : f[size_t(i) * fs];
         break;
