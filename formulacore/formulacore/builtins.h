@@ -41,6 +41,11 @@ struct SeriesKernelArgs {
   int32_t count;
 };
 typedef void (*BuiltinSeriesKernel)(ValueCell* call, const SeriesKernelArgs& args, double* out);
+// The series kernel of two calls of the built-in over the same bars (args.first, args.count),
+// neither reading the other's results: the results and states of the kernel called on each.
+typedef void (*BuiltinSeriesPair)(ValueCell* call, const SeriesKernelArgs& args, double* out,
+                                  ValueCell* second, const SeriesKernelArgs& secondArgs,
+                                  double* secondOut);
 // An element-wise built-in over whole series: bar b's result from argument k's value on that
 // bar, args[k][b * steps[k]] (arguments in source order, true/false as 1 and 0), bit for bit
 // the handler's.
@@ -75,6 +80,7 @@ struct BuiltinDef {
   BuiltinLookBack lookBack;
   BuiltinSeriesKernel series;  // null: the series evaluator calls the handler bar by bar
   BuiltinEachKernel each;  // the same for an element-wise built-in
+  BuiltinSeriesPair pair;  // null: the series kernel on one call at a time
 };
 
 FORMULACORE_API const BuiltinDef* LibraryBuiltins();

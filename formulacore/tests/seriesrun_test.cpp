@@ -178,6 +178,16 @@ std::vector<Formula> LookBacks() {
       "Plot1(Close / (Close - Close), \"P\"); Plot2(Power(Close - 4000, 0.5), \"Q\");",
       "Value1 = Close; Plot1(Value1, \"P\", Red, DEF, 3); Plot2(MaxBarsBack + CurrentBar, \"Q\");",
       "Condition1 = Close > Close[1]; Plot1(IFF(Condition1 And Condition1[1], High, Low), \"P\");",
+      // Averages computed side by side: gaps of no value in one, first bars and per-bar
+      // lengths apart, a third one alone, one reading another's results.
+      "Plot1(EMA(Power(Close - 4000, 0.5), 5), \"P\"); Plot2(EMA(Close, 9), \"Q\");",
+      "Plot1(EMA(Close[3], 5), \"P\"); Plot2(EMA(Close, Mod(CurrentBar, 7) + 1), \"Q\"); "
+      "Plot3(EMA(High, 1), \"R\");",
+      "Value1 = EMA(Close, 5); Value2 = EMA(Value1 - Close, 3); Value3 = EMA(High, 7); "
+      "Plot1(Value2 + Value3, \"P\"); Plot2(Value1, \"Q\");",
+      "Input: N(3); Value1 = Close[2] - Close[3]; Value2 = EMA(Max(Value1, 0), 2 * N - 1); "
+      "Value3 = EMA(AbsValue(Value1), N); Plot1(iff(Value3 > 0, Value2 / Value3 * 100, 50), "
+      "\"RSI\");",
   };
   std::vector<Formula> all;
   for (const char* text : texts)
@@ -504,6 +514,9 @@ TEST(SeriesRun, EveryShippedFormulaMatchesTheStackMachineBitForBit) {
                            "q/indicator/ATR", "q/indicator/WR", "t/indicator/MA_T",
                            "bench/strategy", "bench/crosses"})
     EXPECT_EQ(1u, planned.count(name)) << name;
+  for (const Formula& f : LookBacks())
+    if (f.text.find("EMA") != std::string::npos)
+      EXPECT_EQ(1u, planned.count(f.name)) << f.name;
   EXPECT_GE(planned.size(), 25u);
   // Strategies and If statements a series at a time, the whole code.
   for (const char* name : {"bench/strategy", "bench/strategy-market", "bench/optimiser",

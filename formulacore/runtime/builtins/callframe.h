@@ -100,6 +100,9 @@ void RecordLookBack(ValueCell* call, double lookBack);
 #define BUILTIN_EACH(name)                                                                   \
   void name(const double* const* args, const int32_t* steps, int32_t argc, int32_t count, \
             double* out)
+#define BUILTIN_PAIR(name)                                                             \
+  void name(ValueCell* call, const SeriesKernelArgs& args, double* out, ValueCell* second, \
+            const SeriesKernelArgs& secondArgs, double* secondOut)
 #define BUILTIN_LINK(name) int name(RunContext* run, ValueCell* call)
 #define BUILTIN_LOOKBACK(name) \
   void name(double** lookTop, double* runLookBack, MachineEval* eval, ValueCell* call)
@@ -157,6 +160,7 @@ BUILTIN_EACH(MathAbsEach);
 BUILTIN_EACH(MathIffEach);
 BUILTIN_KERNEL(SeriesMAKernel);
 BUILTIN_KERNEL(SeriesEMAKernel);
+BUILTIN_PAIR(SeriesEMAPair);
 BUILTIN_KERNEL(SeriesHighestKernel);
 BUILTIN_KERNEL(SeriesLowestKernel);
 BUILTIN_HANDLER(SeriesNthHighest);

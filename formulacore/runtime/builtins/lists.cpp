@@ -360,22 +360,35 @@ void KernelExtreme(ValueCell* call, const SeriesKernelArgs& a, double* out, bool
 namespace {
 
 // Extreme on every bar: the arguments taken last first, as they come off the stack.
-// The pair form, the common one, with its strides known.
+// The pair form, the common one: y then x against the start value, a NaN skipped (it
+// compares false), as choices without a branch and with the strides known, so that the loop
+// is vectorised.
+template <bool largest, bool xEach, bool yEach>
+void ExtremeOfTwo(const double* x, const double* y, int32_t count, double* out) {
+  for (int32_t b = 0; b < count; ++b) {
+    const double yv = y[yEach ? b : 0], xv = x[xEach ? b : 0];
+    double best = largest ? -kHuge : kHuge;
+    best = (largest ? yv > best : yv < best) ? yv : best;
+    best = (largest ? xv > best : xv < best) ? xv : best;
+    const bool any = !std::isnan(yv) || !std::isnan(xv);
+    out[b] = any ? best : kNaN;
+  }
+}
+
 template <bool largest>
 void ExtremeOfTwo(const double* x, size_t xs, const double* y, size_t ys, int32_t count,
                   double* out) {
-  for (int32_t b = 0; b < count; ++b) {
-    double best = largest ? -kHuge : kHuge;
-    bool any = false;
-    for (double v : {y[size_t(b) * ys], x[size_t(b) * xs]}) {
-      if (std::isnan(v))
-        continue;
-      any = true;
-      if (largest ? v > best : v < best)
-        best = v;
-    }
-    out[b] = any ? best : kNaN;
-  }
+  if (xs == 1 && ys == 1)
+    ExtremeOfTwo<largest, true, true>(x, y, count, out);
+  else if (xs == 1 && ys == 0)
+    ExtremeOfTwo<largest, true, false>(x, y, count, out);
+  else if (xs == 0 && ys == 1)
+    ExtremeOfTwo<largest, false, true>(x, y, count, out);
+  else if (xs == 0 && ys == 0)
+    ExtremeOfTwo<largest, false, false>(x, y, count, out);
+  else
+    for (int32_t b = 0; b < count; ++b)
+      ExtremeOfTwo<largest, false, false>(x + size_t(b) * xs, y + size_t(b) * ys, 1, out + b);
 }
 
 void ExtremeEach(const double* const* args, const int32_t* steps, int32_t argc, int32_t count,
@@ -474,18 +487,33 @@ BUILTIN_KERNEL(SeriesMAKernel) {
 BUILTIN_KERNEL(SeriesHighestKernel) { KernelExtreme(call, args, out, true); }
 BUILTIN_KERNEL(SeriesLowestKernel) { KernelExtreme(call, args, out, false); }
 
-// The handler's recurrence with its state in registers: Advance, then the bar's result.
-BUILTIN_KERNEL(SeriesEMAKernel) {
-  auto* s = static_cast<Running*>(call->state);
-  Running r = s ? *s : Running{kNaN, kNaN, -1};
-  for (int32_t b = args.first; b < args.count; ++b) {
+namespace {
+
+// One EMA call's recurrence with its state in registers: Advance, then the bar's result, as
+// the handler computes them. With one length for every bar its factor is computed once: the
+// same division of the same values.
+struct EMALane {
+  EMALane(ValueCell* c, const SeriesKernelArgs& args, double* o)
+      : call(c),
+        s(static_cast<Running*>(c->state)),
+        r(s ? *s : Running{kNaN, kNaN, -1}),
+        values(args.values),
+        lengths(args.lengths),
+        lengthStep(size_t(args.lengthStep)),
+        out(o) {
+    if (lengthStep == 0) {
+      fixedLength = ToInt(lengths[0]);
+      fixedAlpha = 2.0 / ((fixedLength == INT32_MIN ? 0 : fixedLength) + 1.0);
+    }
+  }
+  inline void Bar(int32_t b) {
     if (s && b != r.lastBar) {
       r.previous = b == 0 || b < r.lastBar ? kNaN : r.current;
       r.current = kNaN;
       r.lastBar = b;
     }
-    int32_t length = ToInt(args.lengths[size_t(b) * size_t(args.lengthStep)]);
-    double current = args.values[b];
+    const int32_t length = lengthStep == 0 ? fixedLength : ToInt(lengths[size_t(b) * lengthStep]);
+    const double current = values[b];
     double result;
     if (b < call->firstBar) {
       result = kNaN;
@@ -494,16 +522,96 @@ BUILTIN_KERNEL(SeriesEMAKernel) {
     } else if (length == -1) {
       result = kNaN;
     } else {
-      double alpha = 2.0 / ((length == INT32_MIN ? 0 : length) + 1.0);
-      double previous = s && !std::isnan(r.previous) ? r.previous : current;
+      const double alpha =
+          lengthStep == 0 ? fixedAlpha : 2.0 / ((length == INT32_MIN ? 0 : length) + 1.0);
+      const double previous = s && !std::isnan(r.previous) ? r.previous : current;
       result = previous * (1 - alpha) + alpha * current;
     }
     r.current = result;
     out[b] = result;
   }
-  if (s)
-    *s = r;
-  call->bar = args.count - 1;
+  // Whether bar b and the bars after it go the steady way: the state carried from bar b - 1,
+  // past the first bar, one length for every bar and not -1.
+  bool Steady(int32_t b) const {
+    return s && lengthStep == 0 && fixedLength != -1 && b > call->firstBar && b > 0 &&
+           r.lastBar == b - 1;
+  }
+  // Bar b the steady way: Bar's operations on those conditions.
+  inline void SteadyBar(int32_t b, double keep) {
+    const double current = values[b];
+    const double previous = std::isnan(r.current) ? current : r.current;
+    const double result = previous * keep + fixedAlpha * current;
+    r.previous = r.current;
+    r.current = result;
+    r.lastBar = b;
+    out[b] = result;
+  }
+  // SteadyBar where the bar before has a number: no choice on the chain from bar to bar.
+  inline void NumberBar(int32_t b, double keep) {
+    const double current = values[b];
+    const double result = r.current * keep + fixedAlpha * current;
+    r.previous = r.current;
+    r.current = result;
+    r.lastBar = b;
+    out[b] = result;
+  }
+  void End(int32_t count) {
+    if (s)
+      *s = r;
+    call->bar = count - 1;
+  }
+
+  ValueCell* call;
+  Running* s;
+  Running r;
+  const double* values;
+  const double* lengths;
+  size_t lengthStep;
+  double* out;
+  int32_t fixedLength = 0;
+  double fixedAlpha = 0;
+};
+
+}  // namespace
+
+BUILTIN_KERNEL(SeriesEMAKernel) {
+  EMALane lane(call, args, out);
+  int32_t b = args.first;
+  for (; b < args.count && !lane.Steady(b); ++b)
+    lane.Bar(b);
+  const double keep = 1 - lane.fixedAlpha;
+  while (b < args.count) {
+    for (; b < args.count && !std::isnan(lane.r.current); ++b)
+      lane.NumberBar(b, keep);
+    if (b < args.count)
+      lane.SteadyBar(b++, keep);
+  }
+  lane.End(args.count);
+}
+
+// Two recurrences side by side: each one's chain of operations waits on its own bar before,
+// so the two overlap.
+BUILTIN_PAIR(SeriesEMAPair) {
+  EMALane one(call, args, out), two(second, secondArgs, secondOut);
+  int32_t b = args.first;
+  for (; b < args.count && !(one.Steady(b) && two.Steady(b)); ++b) {
+    one.Bar(b);
+    two.Bar(b);
+  }
+  const double keepOne = 1 - one.fixedAlpha, keepTwo = 1 - two.fixedAlpha;
+  while (b < args.count) {
+    for (; b < args.count && !std::isnan(one.r.current) && !std::isnan(two.r.current); ++b) {
+      one.NumberBar(b, keepOne);
+      two.NumberBar(b, keepTwo);
+    }
+    if (b < args.count) {
+      one.SteadyBar(b, keepOne);
+      two.SteadyBar(b, keepTwo);
+      ++b;
+    }
+  }
+  one.End(args.count);
+  two.End(args.count);
 }
 
 BUILTIN_LINK(LinkSeriesSum) { return LinkRunning(run, call); }

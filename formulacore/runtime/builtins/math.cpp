@@ -132,8 +132,34 @@ BUILTIN_EACH(MathAbsEach) {
     out[b] = x[b] < 0 ? -x[b] : x[b];
 }
 
+namespace {
+
+// iff over the bars, each argument one value per bar (true) or one for all (false): the
+// steps known to the compiler, so that the loop is vectorised.
+template <bool c, bool y, bool n>
+void IffOver(const double* condition, const double* yes, const double* no, int32_t count,
+             double* out) {
+  for (int32_t b = 0; b < count; ++b) {
+    const double v = condition[c ? b : 0], ifYes = yes[y ? b : 0], ifNo = no[n ? b : 0];
+    const bool zero = !std::isnan(v) & (std::fabs(v) <= kTolerance);
+    out[b] = zero ? ifNo : ifYes;
+  }
+}
+
+}  // namespace
+
 BUILTIN_EACH(MathIffEach) {
   (void)argc;
+  using Over = void (*)(const double*, const double*, const double*, int32_t, double*);
+  static const Over kOver[8] = {IffOver<false, false, false>, IffOver<false, false, true>,
+                                IffOver<false, true, false>,  IffOver<false, true, true>,
+                                IffOver<true, false, false>,  IffOver<true, false, true>,
+                                IffOver<true, true, false>,   IffOver<true, true, true>};
+  if ((steps[0] == 0 || steps[0] == 1) && (steps[1] == 0 || steps[1] == 1) &&
+      (steps[2] == 0 || steps[2] == 1)) {
+    kOver[steps[0] * 4 + steps[1] * 2 + steps[2]](args[0], args[1], args[2], count, out);
+    return;
+  }
   for (int32_t b = 0; b < count; ++b) {
     double condition = args[0][size_t(b) * size_t(steps[0])];
     bool zero = !std::isnan(condition) && std::fabs(condition) <= kTolerance;

@@ -792,16 +792,23 @@ void SeriesPlotResults(SysLangState& s, int slot, int32_t from, int32_t to) {
     const int32_t first = plotted ? slots[k].firstBar : INT32_MAX;
     const int32_t* colors = plotted ? SeriesPlotStyles(s.series, int32_t(k), 0) : nullptr;
     const int32_t* widths = plotted ? SeriesPlotStyles(s.series, int32_t(k), 2) : nullptr;
-    for (int32_t w = from; w < to; ++w) {
-      PLOT_RESULT r = {SlotKey(bars[w], slot), kNoResultValue, -1, -1};
-      if (w >= first) {
-        double v = h && h->window && w < h->capacity ? h->window[w] : std::nan("");
-        r.value = ResultValue(v);
-        r.color = colors ? colors[w] : -1;
-        r.width = widths ? widths[w] : -1;
-      }
-      out[w] = r;
+    // The bars before the plot's first, those with a value kept, and those past the values.
+    const int32_t plotted0 = first < from ? from : first < to ? first : to;
+    const int32_t kept = h && h->window ? (h->capacity < to ? h->capacity : to) : plotted0;
+    int32_t w = from;
+    for (; w < plotted0; ++w)
+      out[w] = PLOT_RESULT{SlotKey(bars[w], slot), kNoResultValue, -1, -1};
+    if (!colors && !widths) {
+      for (; w < kept; ++w)
+        out[w] = PLOT_RESULT{SlotKey(bars[w], slot), ResultValue(h->window[w]), -1, -1};
+    } else {
+      for (; w < kept; ++w)
+        out[w] = PLOT_RESULT{SlotKey(bars[w], slot), ResultValue(h->window[w]),
+                             colors ? colors[w] : -1, widths ? widths[w] : -1};
     }
+    for (; w < to; ++w)
+      out[w] = PLOT_RESULT{SlotKey(bars[w], slot), ResultValue(std::nan("")),
+                           colors ? colors[w] : -1, widths ? widths[w] : -1};
   }
 }
 

@@ -14,6 +14,7 @@
 // block hook, where the strategy is at that bar), as the stack machine raises it.
 #include "formulacore/seriesrun.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -81,6 +82,10 @@ struct Step {
   double value;
   const void* object;  // view record, descriptor, cross site or call
   std::vector<Cell> cells;  // a call's arguments, deepest first
+  // A kernel run side by side with the kernel of step `partner` (the next step), which is
+  // then skipped (`second`).
+  int32_t partner = -1;
+  bool second = false;
 };
 
 struct PlotUse {
@@ -634,10 +639,13 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
           if (!b.Pop(kCellNum, &x))
             return false;
           c = b.Column(false);
+          // The field's column on the bars of the block, when an earlier step reads it.
+          auto found = b.fields.find(static_cast<const char*>(view) + r.b);
           Step& s = b.Add(kFieldAgo, c);
           s.object = view;
           s.field = r.b;
           s.a = x.column;
+          s.c = found != b.fields.end() ? found->second : -1;
         }
         b.Push(kCellNum, c);
         break;
@@ -804,6 +812,103 @@ void LeadingPart(SeriesPlan* plan, const MachineEval* e, Boundary& boundary) {
 
 }  // namespace
 
+namespace {
+
+// The columns a step reads.
+void StepReads(const Step& s, std::vector<int32_t>* reads) {
+  reads->clear();
+  switch (s.kind) {
+    case kFieldAgo:
+      reads->push_back(s.a);
+      if (s.c >= 0)
+        reads->push_back(s.c);
+      break;
+    case kUnary:
+    case kBroadcast:
+      reads->push_back(s.a);
+      break;
+    case kBinary:
+    case kVariableAgo:
+    case kCross:
+    case kKernel:
+      reads->push_back(s.a);
+      reads->push_back(s.b);
+      break;
+    case kSelect:
+      reads->push_back(s.a);
+      reads->push_back(s.b);
+      reads->push_back(s.c);
+      break;
+    default:
+      break;
+  }
+  for (const Cell& cell : s.cells)
+    reads->push_back(cell.column);
+}
+
+// Steps without a state or an effect: they may go earlier, after what they read.
+bool Movable(const Step& s) {
+  return s.kind != kCross && s.kind != kCall && s.kind != kKernel;
+}
+
+const BuiltinDef* KernelBuiltin(const Step& s) {
+  return s.kind == kKernel ? static_cast<const ValueCell*>(s.object)->builtin : nullptr;
+}
+
+// Two kernels of one built-in that has a pair kernel, the second not reading the first's
+// results and only movable steps between them, go side by side: the steps between them that
+// do not read the first kernel's results move before it, the others after the second. Every
+// column has one step that writes it, so each step still follows what it reads.
+void PairKernels(SeriesPlan* plan) {
+  std::vector<Step>& steps = plan->steps;
+  std::vector<uint8_t> after(plan->scalar.size());
+  std::vector<int32_t> reads;
+  auto readsAfter = [&](const Step& s) {
+    StepReads(s, &reads);
+    for (int32_t c : reads)
+      if (c >= 0 && after[size_t(c)])
+        return true;
+    return false;
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const BuiltinDef* def = KernelBuiltin(steps[i]);
+    if (!def || !def->pair || steps[i].partner >= 0 || steps[i].second)
+      continue;
+    std::fill(after.begin(), after.end(), 0);
+    after[size_t(steps[i].out)] = 1;
+    size_t k = i + 1;
+    for (; k < steps.size(); ++k) {
+      const Step& s = steps[k];
+      if (KernelBuiltin(s) == def && s.object != steps[i].object && !readsAfter(s))
+        break;
+      if (!Movable(s))
+        break;
+      if (readsAfter(s))
+        after[size_t(s.out)] = 1;
+    }
+    if (k >= steps.size() || KernelBuiltin(steps[k]) != def || steps[k].object == steps[i].object ||
+        readsAfter(steps[k]))
+      continue;
+    std::vector<Step> before, later;
+    for (size_t m = i + 1; m < k; ++m)
+      (after[size_t(steps[m].out)] ? later : before).push_back(std::move(steps[m]));
+    Step first = std::move(steps[i]), second = std::move(steps[k]);
+    size_t at = i;
+    for (Step& s : before)
+      steps[at++] = std::move(s);
+    const size_t pairAt = at + 1;
+    first.partner = int32_t(pairAt);
+    second.second = true;
+    steps[at++] = std::move(first);
+    steps[at++] = std::move(second);
+    for (Step& s : later)
+      steps[at++] = std::move(s);
+    i = pairAt;
+  }
+}
+
+}  // namespace
+
 SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
   try {
     auto* plan = new SeriesPlan;
@@ -837,6 +942,8 @@ SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
     plan->usable = Walk(b, e, e->mainUnit, &boundary);
     if (!plan->usable)
       LeadingPart(plan, e, boundary);
+    if (plan->usable || plan->resume > 0)
+      PairKernels(plan);
     return plan;
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -909,17 +1016,19 @@ double Unary(uint8_t op, double a) {
   }
 }
 
+// Without a branch, so that the loops over the bars are vectorised: a comparison with a NaN
+// is false.
 inline double Compare(uint8_t op, double a, double b) {
-  if (Nan2(a, b))
-    return 0;
+  bool v;
   switch (op) {
-    case XA_CDOP_EQ_NUM: return std::fabs(a - b) <= kTolerance;
-    case XA_CDOP_NEQ_NUM: return std::fabs(a - b) > kTolerance;
-    case XA_CDOP_LT_NUM: return b - a > kTolerance;
-    case XA_CDOP_GT_NUM: return a - b > kTolerance;
-    case XA_CDOP_LEQ_NUM: return a - b <= kTolerance;
-    default: return b - a <= kTolerance;
+    case XA_CDOP_EQ_NUM: v = std::fabs(a - b) <= kTolerance; break;
+    case XA_CDOP_NEQ_NUM: v = std::fabs(a - b) > kTolerance; break;
+    case XA_CDOP_LT_NUM: v = b - a > kTolerance; break;
+    case XA_CDOP_GT_NUM: v = a - b > kTolerance; break;
+    case XA_CDOP_LEQ_NUM: v = a - b <= kTolerance; break;
+    default: v = b - a <= kTolerance; break;
   }
+  return (v & !Nan2(a, b)) ? 1.0 : 0.0;
 }
 
 // One operation over the bars: out[i] = f(a[i * as], b[i * bs]).
@@ -948,7 +1057,11 @@ void Binary(uint8_t op, double* out, const double* a, int32_t as, const double* 
     case XA_CDOP_SUB: Each(out, a, as, b, bs, n, [](double x, double y) { return x - y; }); break;
     case XA_CDOP_MUL: Each(out, a, as, b, bs, n, [](double x, double y) { return x * y; }); break;
     case XA_CDOP_DIV:
-      Each(out, a, as, b, bs, n, [](double x, double y) { return NearZero(y) ? 0.0 : x / y; });
+      // The quotient on every bar, chosen after: no branch in the loop.
+      Each(out, a, as, b, bs, n, [](double x, double y) {
+        const double q = x / y;
+        return NearZero(y) ? 0.0 : q;
+      });
       break;
     case XA_CDOP_MOD:
       Each(out, a, as, b, bs, n,
@@ -1055,7 +1168,32 @@ class Run {
         DataSetView view = ViewOf(s.object);
         const double* h = At(s.a);
         const int32_t hs = Step(s.a);
-        if (s.field >= 5 && s.field <= 20 && view.bars) {
+        if (s.field >= 5 && s.field <= 20 && view.bars && hs == 0) {
+          // One number of bars back for every bar: none before it, the bar that far back after.
+          const int32_t size = view.bars->GetSize();
+          const DATA_OBJECT* bars = view.bars->GetData();
+          const int32_t field = s.field - 4;
+          const int32_t back = MachineToInt(h[0]);
+          int32_t i = from_;
+          for (; i < to_ && !(back >= 0 && back <= i); ++i)
+            out[i] = kNaN;
+          const int64_t end = int64_t(size) + back;
+          const int32_t have = end < to_ ? int32_t(end) : to_;
+          if (s.c >= 0) {
+            // The bars of this block from the field's column, as it read them.
+            const int64_t inBlock = int64_t(from_) + back;
+            const int32_t split = inBlock < have ? int32_t(inBlock) : have;
+            for (; i < split; ++i)
+              out[i] = (&bars[i - back].owner)[field];
+            const double* column = At(s.c);
+            for (; i < have; ++i)
+              out[i] = column[i - back];
+          }
+          for (; i < have; ++i)
+            out[i] = (&bars[i - back].owner)[field];
+          for (; i < to_; ++i)
+            out[i] = kNaN;
+        } else if (s.field >= 5 && s.field <= 20 && view.bars) {
           const int32_t size = view.bars->GetSize();
           const DATA_OBJECT* bars = view.bars->GetData();
           const int32_t field = s.field - 4;
@@ -1090,8 +1228,17 @@ class Run {
           if (from_ == 0)
             out[0] = Unary(s.op, a[0]);
         } else {
-          for (int32_t i = from_; i < to_; ++i)
-            out[i] = Unary(s.op, a[i]);
+          // The operation chosen once for the block.
+          auto over = [&](auto f) {
+            for (int32_t i = from_; i < to_; ++i)
+              out[i] = f(a[i]);
+          };
+          switch (s.op) {
+            case XA_CDOP_UMINUS: over([](double x) { return Unary(XA_CDOP_UMINUS, x); }); break;
+            case XA_CDOP_NUMTOBOOL: over([](double x) { return Unary(XA_CDOP_NUMTOBOOL, x); }); break;
+            case XA_CDOP_BOOLTONUM: over([](double x) { return Unary(XA_CDOP_BOOLTONUM, x); }); break;
+            default: over([](double x) { return Unary(XA_CDOP_NOT, x); }); break;
+          }
         }
         break;
       }
@@ -1155,9 +1302,18 @@ class Run {
         break;
       }
       case kKernel: {
+        if (s.second)
+          break;
         auto* call = static_cast<ValueCell*>(const_cast<void*>(s.object));
         SeriesKernelArgs args{s.cells[0].variable, At(s.a), At(s.b), Step(s.b), from_, to_};
-        call->builtin->series(call, args, out);
+        if (s.partner >= 0) {
+          const ::Step& t = plan_->steps[size_t(s.partner)];
+          auto* other = static_cast<ValueCell*>(const_cast<void*>(t.object));
+          SeriesKernelArgs otherArgs{t.cells[0].variable, At(t.a), At(t.b), Step(t.b), from_, to_};
+          call->builtin->pair(call, args, out, other, otherArgs, At(t.out));
+        } else {
+          call->builtin->series(call, args, out);
+        }
         break;
       }
       case kCall:
@@ -1165,8 +1321,10 @@ class Run {
         break;
       case kEach: {
         auto* call = static_cast<const ValueCell*>(s.object);
-        std::vector<const double*> args;
-        std::vector<int32_t> steps;
+        std::vector<const double*>& args = eachArgs_;
+        std::vector<int32_t>& steps = eachSteps_;
+        args.clear();
+        steps.clear();
         for (const Cell& cell : s.cells) {
           args.push_back(At(cell.column) + size_t(from_) * size_t(Step(cell.column)));
           steps.push_back(Step(cell.column));
@@ -1185,6 +1343,14 @@ class Run {
           break;
         }
         const size_t ms = size_t(Step(s.a)), ts = size_t(Step(s.b)), fs = size_t(Step(s.c));
+        if (ms == 1 && ts == 1 && fs == 1) {
+          // Both values read, one chosen: no branch in the loop.
+          for (int32_t i = from_; i < to_; ++i) {
+            const double set = t[i], other = f[i];
+            out[i] = m[i] != 0 ? set : other;
+          }
+          break;
+        }
         for (int32_t i = from_; i < to_; ++i)
           out[i] = m[size_t(i) * ms] != 0 ? t[size_t(i) * ts] : f[size_t(i) * fs];
         break;
@@ -1251,6 +1417,9 @@ class Run {
   SeriesPlan* plan_;
   int32_t n_;
   int32_t from_ = 0, to_ = 0;
+  // Room for an element-wise kernel's arguments, kept from step to step.
+  std::vector<const double*> eachArgs_;
+  std::vector<int32_t> eachSteps_;
 };
 
 // ---- Moving the evaluation to the last bar ----------------------------------------------
@@ -1266,10 +1435,63 @@ void PlaceHistory(H* h, bool windowed, int32_t last, V value) {
       h->window[i] = value(i);
     h->cursor = h->window + (last < h->capacity ? last : h->capacity - 1);
   } else {
-    for (int32_t i = last - kWindowBars > 0 ? last - kWindowBars : 0; i < last; ++i)
-      h->window[i % kWindowBars] = value(i);
-    for (int32_t i = last - (kWindowBars - 1) > 0 ? last - (kWindowBars - 1) : 0; i <= last; ++i)
-      h->window[kHistoryStart + i % kWindowBars] = value(i);
+    // Bars lo..hi - 1 (at most kWindowBars) into the ring at `ring`: at most two runs of
+    // consecutive slots.
+    auto place = [&](auto* ring, int32_t lo, int32_t hi) {
+      while (lo < hi) {
+        const int32_t slot = lo % kWindowBars;
+        const int32_t n = hi - lo < kWindowBars - slot ? hi - lo : kWindowBars - slot;
+        for (int32_t k = 0; k < n; ++k)
+          ring[slot + k] = value(lo + k);
+        lo += n;
+      }
+    };
+    place(h->window, last - kWindowBars > 0 ? last - kWindowBars : 0, last);
+    place(h->window + kHistoryStart, last - (kWindowBars - 1) > 0 ? last - (kWindowBars - 1) : 0,
+          last + 1);
+    h->cursor = h->window + kHistoryStart + last % kWindowBars;
+  }
+  h->lastBar = last;
+}
+
+// Slots from..to - 1 holding v, written where one does not hold it bit for bit (a run after
+// a run on the same bars finds them so and writes nothing).
+template <class T>
+void FillSlots(T* from, T* to, T v) {
+  bool held = true;
+  if constexpr (sizeof(T) == sizeof(uint64_t)) {
+    uint64_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    for (const T* p = from; p < to; ++p) {
+      uint64_t at;
+      memcpy(&at, p, sizeof at);
+      held &= at == bits;
+    }
+  } else {
+    for (const T* p = from; p < to; ++p)
+      held &= *p == v;
+  }
+  if (!held)
+    std::fill(from, to, v);
+}
+
+// PlaceHistory with one value for every bar: the slots it sets, filled.
+template <class H, class T>
+void FillHistory(H* h, bool windowed, int32_t last, T v) {
+  if (!h || !h->window)
+    return;
+  if (!windowed) {
+    const int32_t end = last < h->capacity ? last : h->capacity - 1;
+    for (int32_t i = 1; i <= end; ++i)
+      h->window[i] = v;
+    h->cursor = h->window + (last < h->capacity ? last : h->capacity - 1);
+  } else {
+    // Bars last - kWindowBars .. last - 1 fill the lower slots, last - kWindowBars + 1 .. last
+    // the upper ones: each range all of them or, early on, the first.
+    const int32_t lower = last < kWindowBars ? last : kWindowBars;
+    const int32_t upper = last + 1 < kWindowBars ? last + 1 : kWindowBars;
+    FillSlots(h->window, h->window + lower, v);
+    FillSlots(h->window + kHistoryStart, h->window + kHistoryStart + upper, v);
     h->cursor = h->window + kHistoryStart + last % kWindowBars;
   }
   h->lastBar = last;
@@ -1291,14 +1513,19 @@ void PlaceVariables(RunContext* run, SeriesPlan* plan, int32_t last) {
     if ((d->flags & 0x1F) == 2) {
       auto* h = static_cast<BoolHistory*>(d->history);
       const uint8_t carried = h->cursor ? *h->cursor : 0;
-      PlaceHistory(h, windowed, last, [&](int32_t b) -> uint8_t {
-        return column ? (column[scalar ? 0 : b] != 0 ? 1 : 0) : carried;
-      });
+      if (!column || scalar)
+        FillHistory(h, windowed, last,
+                    column ? uint8_t(column[0] != 0 ? 1 : 0) : carried);
+      else
+        PlaceHistory(h, windowed, last,
+                     [&](int32_t b) -> uint8_t { return column[b] != 0 ? 1 : 0; });
     } else {
       auto* h = static_cast<NumHistory*>(d->history);
       const double carried = h->cursor ? *h->cursor : kNaN;
-      PlaceHistory(h, windowed, last,
-                   [&](int32_t b) { return column ? column[scalar ? 0 : b] : carried; });
+      if (!column || scalar)
+        FillHistory(h, windowed, last, column ? column[0] : carried);
+      else
+        PlaceHistory(h, windowed, last, [&](int32_t b) { return column[b]; });
     }
     d->barsAvailable = last;
   }
@@ -1372,8 +1599,12 @@ void PlacePlotBars(MachineEval* e, SeriesPlan* plan, Run& run, int32_t from, int
       const double* v = use.value >= 0 ? run.At(use.value) : nullptr;
       const bool scalar = use.value >= 0 && plan->scalar[size_t(use.value)];
       const int32_t end = to < h->capacity ? to : h->capacity;
-      for (int32_t b = from; b < end; ++b)
-        h->window[b] = v ? v[scalar ? 0 : b] : kNaN;
+      if (v && !scalar)
+        for (int32_t b = from; b < end; ++b)
+          h->window[b] = v[b];
+      else
+        for (int32_t b = from; b < end; ++b)
+          h->window[b] = v ? v[0] : kNaN;
     }
     for (int k = 0; k < 3; k += 2) {
       if (use.styles[k] < 0)
