@@ -1,10 +1,12 @@
 // A strategy's ChartEx in the connected terminal, through the automation screen opened from its
 // menu entry: the screen opens the pop-up chart, which loads hostsim's minute bars; the
-// strategy starts on them and reads the chart; the play grid's chart menu hides and shows the
+// strategy starts on them and reads the chart, whose newest bar follows the simulated
+// exchange's price moves; the play grid's chart menu hides and shows the
 // window; the host's close of its windows ends the chart for the strategy, and removing a
 // strategy whose chart is open ends both.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -49,6 +51,11 @@ LRESULT CALLBACK DialogHook(int code, WPARAM wParam, LPARAM lParam) {
 
 class PopupChartFrameTest : public termtest::ConnectedFrameFixture {
  protected:
+  // The exchange moves the market; the data server follows it on the exchange's day and clock,
+  // so that its minute bars end where the live quotes go on.
+  bool WithExchange() const override { return true; }
+  void ConfigureHostSim(hostsim::HostSimOptions& o) override { o.args.insert(o.args.end(), {"--clock", "20261216100000"}); }
+
   static inline std::string s_dist;
   static void SetUpTestSuite() { s_dist = fs::current_path().string(); }
   void SetUp() override {
@@ -139,7 +146,7 @@ TEST_F(PopupChartFrameTest, AChartExOpensItsLiveChartAndTheScreenShowsHidesAndEn
 
   // The chart loads hostsim's bars and the strategy starts on them.
   ASSERT_TRUE(PumpUntil([&] { return Eval(host, "typeof started == 'object' && started.length > 0") == "true"; }, 20000))
-      << Eval(host, "X.GetClose(1, 0)");
+      << Eval(host, "X.GetClose(1, 0)") << ": " << host->GetCore()->GetRunProblem().GetString();
   ASSERT_NE(chart->GetChartWindow(), nullptr);
   EXPECT_GT(chart->GetChartWindow()->GetATLChart()->GetStockCnt(), 0);
   const double close = std::atof(Eval(host, "X.GetClose(1, 0)").c_str());
@@ -150,6 +157,18 @@ TEST_F(PopupChartFrameTest, AChartExOpensItsLiveChartAndTheScreenShowsHidesAndEn
   const std::string quoted = Snapshot(CCodeTableMan::GetCodeRecord("cu2701", 1));
   ASSERT_GE(quoted.size(), 56u);
   EXPECT_EQ(close, std::atof(quoted.substr(40, 16).c_str())) << "the data server's last price";
+  // The exchange moves copper up, then down: each time the chart's newest bar closes at the
+  // exchange's new price as the strategy reads it, its high or low taking the move in.
+  for (double move : {200.0, -300.0}) {
+    const std::string answer = exchange_.Command("price cu2701 " + std::to_string(close + move));
+    ASSERT_EQ(answer.rfind("OK ", 0), 0u) << answer;
+    const double last = std::strtod(answer.c_str() + 3, nullptr);
+    ASSERT_NE(last, std::atof(Eval(host, "X.GetClose(1, 0)").c_str())) << "the move changes the price";
+    EXPECT_TRUE(PumpUntil([&] { return std::atof(Eval(host, "X.GetClose(1, 0)").c_str()) == last; }, 15000))
+        << "the strategy reads " << Eval(host, "X.GetClose(1, 0)") << " for the exchange's " << last;
+    if (move > 0) EXPECT_GE(std::atof(Eval(host, "X.GetHigh(1, 0)").c_str()), last);
+    else EXPECT_LE(std::atof(Eval(host, "X.GetLow(1, 0)").c_str()), last);
+  }
 
   // The chart menu of the play grid hides and shows it.
   chart->ShowWindow(SW_SHOWNOACTIVATE);
