@@ -428,20 +428,78 @@ TEST_F(ChartTest, ScrollSliderWithoutAxisOrCountAnswersZero) {
   EXPECT_EQ(canvas_->GetViewCount(), 80);
 }
 
+// The pictures of a pressed time-axis and value-axis chart: the cross line runs on the screen
+// through the pressed point across the plot, with the tips of the pressed point's values,
+// and goes on release.
 TEST_F(ChartTest, Pictures) {
   const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
   std::filesystem::create_directories(dir);
+  const COLORREF cross = RGB(255, 0, 0);
+  // The cross line on the row and the column of a point of the plot, drawn in XOR: each pixel
+  // of the background colour shows the line's colour, any other pixel another colour than the
+  // chart without the line, which the same drawing once more shows. Answers the background
+  // pixels the line crossed.
+  auto expectCross = [&](const CRect& plot, CPoint at) {
+    std::vector<CPoint> line;
+    for (int x = plot.left; x < plot.right; ++x)
+      if (x != at.x) line.emplace_back(x, at.y);
+    for (int y = plot.top; y < plot.bottom; ++y)
+      if (y != at.y) line.emplace_back(at.x, y);
+    std::vector<COLORREF> shown, without;
+    for (CPoint p : line) shown.push_back(At(p));
+    for (int pass = 0; pass < 2; ++pass) {
+      CDC dc;
+      CPoint p = at;
+      CRect rc;
+      chart_->SetDrawMode(dc, p, rc);
+      chart_->DrawLine(p, dc, rc);
+      chart_->ReleaseDrawmode(dc);
+      if (pass == 0)
+        for (CPoint q : line) without.push_back(At(q));
+    }
+    const COLORREF back = canvas_->GetBkColor();
+    int onBack = 0, wrong = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (without[i] == back) {
+        ++onBack;
+        wrong += shown[i] != cross;
+      } else {
+        wrong += shown[i] == without[i];
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels of the row and column without the line";
+    return onBack;
+  };
+  auto crossPixels = [&](const CRect& plot, int y) {
+    int n = 0;
+    for (int x = plot.left; x < plot.right; ++x) n += At(CPoint(x, y)) == cross;
+    return n;
+  };
   TimeChart();
   canvas_->AddSubCanvasTitle(1, "VOL", RGB(200, 0, 0));
   canvas_->SetSubCanvasTitle(1, "Volume");
   Paint();
   const CRect plot = Inner();
-  const CPoint p = Screen(CPoint(plot.left + 260, plot.top + 90));
+  const CPoint pressed(plot.left + 260, plot.top + 90);
+  const CPoint p = Screen(pressed);
   platform::test::InjectMouseButton(Button::Left, true, p.x, p.y);
   Pump();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "time_axis_chart.png").string()));
+  {
+    SCOPED_TRACE("time axis");
+    const CPoint at = chart_->m_ptLast;
+    EXPECT_EQ(at.y, pressed.y);
+    EXPECT_LE(std::abs(at.x - pressed.x), 8) << "on the key nearest the press";
+    EXPECT_GT(expectCross(plot, at), (plot.Width() + plot.Height()) / 2);
+    ASSERT_NE(chart_->m_pRightTip, nullptr);
+    ASSERT_NE(chart_->m_pXTip, nullptr);
+    EXPECT_EQ(chart_->m_pRightTip->GetText(), canvas_->GetYYValue(at, 0));
+    EXPECT_EQ(TipRect(chart_->m_pRightTip).left, plot.right + 4);
+    EXPECT_EQ(TipRect(chart_->m_pXTip).top, plot.bottom + 4);
+  }
   platform::test::InjectMouseButton(Button::Left, false, p.x, p.y);
   Pump();
+  EXPECT_LT(crossPixels(plot, pressed.y), plot.Width() / 10) << "the line goes on release";
 
   chart_.reset();
   chart_ = std::make_unique<CChartControl>();
@@ -451,12 +509,26 @@ TEST_F(ChartTest, Pictures) {
   chart_->SetShowScrollBar(FALSE);
   Paint();
   const CRect vplot = Inner();
-  const CPoint q = Screen(CPoint(vplot.left + 300, vplot.top + 120));
+  const CPoint vpressed(vplot.left + 300, vplot.top + 120);
+  const CPoint q = Screen(vpressed);
   platform::test::InjectMouseButton(Button::Left, true, q.x, q.y);
   Pump();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "value_axis_chart.png").string()));
+  {
+    SCOPED_TRACE("value axis");
+    const CPoint at = chart_->m_ptLast;
+    EXPECT_EQ(at, vpressed);
+    EXPECT_GT(expectCross(vplot, at), (vplot.Width() + vplot.Height()) / 2);
+    // A tip on each side, each with its own scale's value.
+    ASSERT_NE(chart_->m_pRightTip, nullptr);
+    ASSERT_NE(chart_->m_pLeftTip, nullptr);
+    EXPECT_EQ(chart_->m_pRightTip->GetText(), canvas_->GetYYValue(at, 0));
+    EXPECT_EQ(chart_->m_pLeftTip->GetText(), canvas_->GetYYValue(at, 1));
+    EXPECT_EQ(TipRect(chart_->m_pLeftTip).right, vplot.left - 4);
+  }
   platform::test::InjectMouseButton(Button::Left, false, q.x, q.y);
   Pump();
+  EXPECT_LT(crossPixels(vplot, vpressed.y), vplot.Width() / 10) << "the line goes on release";
 }
 
 }  // namespace control_test
