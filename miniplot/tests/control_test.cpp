@@ -777,6 +777,23 @@ TEST_F(ChartTest, CandleAndPiePictures) {
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "candle_chart.png").string()));
   platform::test::InjectMouseButton(Button::Left, false, p.x, p.y);
   Pump();
+  {
+    // Rising and falling candles, shaded in their colours' hues, and the base line, in the
+    // pane (read with the cross line gone).
+    SCOPED_TRACE("candles");
+    const CRect pane = canvas_->GetSubCanvas(0)->m_rcPane;
+    int rising = 0, falling = 0;
+    for (int y = pane.top; y < pane.bottom; ++y)
+      for (int x = pane.left; x < pane.right; ++x) {
+        const COLORREF c = At(CPoint(x, y));
+        const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+        rising += r > g + 60 && r > b + 60;
+        falling += g > r + 40 && g > b + 20;
+      }
+    EXPECT_GT(rising, 500);
+    EXPECT_GT(falling, 500);
+    EXPECT_GT(InPanes(RGB(120, 0, 160)).at(0), 20) << "the base line";
+  }
 
   // Pies: the plain labels, then the legend column.
   for (int legend : {0, 1}) {
