@@ -459,41 +459,95 @@ TEST_F(ButtonsTest, ARadioButtonDrawsNothingBelowFifteenPixels) {
   EXPECT_EQ(wide.HexAt(1, 13), Hex(kPaper));
 }
 
-// A sheet of the design views for people to look at.
+// A sheet of the design views. Each object draws inside its own rectangle only; its caption's
+// ink lies within it where its alignment puts it, the radio given a red text in red.
 TEST_F(ButtonsTest, DesignSheet) {
   Canvas canvas(420, 200);
-  canvas.dc.FillSolidRect(0, 0, 420, 200, Sys(COLOR_BTNFACE));
-  auto face = [](CBaseObject& o, const char* title) {
+  const COLORREF face = Sys(COLOR_BTNFACE);
+  canvas.dc.FillSolidRect(0, 0, 420, 200, face);
+  auto setFace = [&](CBaseObject& o, const char* title) {
     o.SetTitle(title);
-    o.SetFaceColor(Sys(COLOR_BTNFACE));
+    o.SetFaceColor(face);
   };
+  // The rectangle of the pixels of one colour within an area; empty when there is none.
+  auto inkOf = [&](COLORREF colour, CRect area) {
+    CRect ink(0, 0, 0, 0);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        if (canvas.At(x, y) != colour) continue;
+        if (ink.IsRectEmpty()) {
+          ink.SetRect(x, y, x + 1, y + 1);
+          continue;
+        }
+        ink.UnionRect(ink, CRect(x, y, x + 1, y + 1));
+      }
+    return ink;
+  };
+  struct Drawn {
+    CRect cell;
+    COLORREF text;
+    int align;  // 0 left, 1 centre, 2 right
+    const char* name;
+  };
+  std::vector<Drawn> drawn;
   for (int i = 0; i < 4; ++i) {
     CBaseButton button;
-    face(button, i == 0 ? "买入" : i == 1 ? "卖出 (平)" : i == 2 ? "Flat" : "Left");
+    setFace(button, i == 0 ? "买入" : i == 1 ? "卖出 (平)" : i == 2 ? "Flat" : "Left");
     button.SetBtnStyle(i == 2 ? 1 : 0);
     button.SetBorderStyle(i == 1 ? 2 : i == 3 ? 1 : 0);
     button.SetHAlign(i == 3 ? 0 : 1);
     button.SetUseBoldFont(i == 0);
-    button.DrawObject(&canvas.dc, CRect(10 + i * 100, 10, 100 + i * 100, 36));
+    const CRect cell(10 + i * 100, 10, 100 + i * 100, 36);
+    button.DrawObject(&canvas.dc, cell);
+    drawn.push_back({cell, button.GetTextColor(), i == 3 ? 0 : 1, "button"});
   }
   for (int i = 0; i < 3; ++i) {
     CBaseCheckBox check;
-    face(check, i == 0 ? "自动下单" : i == 1 ? "Push style" : "14 px");
+    setFace(check, i == 0 ? "自动下单" : i == 1 ? "Push style" : "14 px");
     check.SetChkStyle(i == 1 ? 1 : 0);
-    check.DrawObject(&canvas.dc, i == 2 ? CRect(230, 60, 244, 84) : CRect(10 + i * 110, 60, 110 + i * 110, 84));
+    const CRect cell = i == 2 ? CRect(230, 60, 244, 84) : CRect(10 + i * 110, 60, 110 + i * 110, 84);
+    check.DrawObject(&canvas.dc, cell);
+    drawn.push_back({cell, check.GetTextColor(), -1, "check box"});
   }
   for (int i = 0; i < 3; ++i) {
     CBaseRadio radio;
-    face(radio, i == 0 ? "开仓" : i == 1 ? "平仓" : "Right");
+    setFace(radio, i == 0 ? "开仓" : i == 1 ? "平仓" : "Right");
     radio.SetSelGroup(i == 0);
     radio.SetHAlign(i == 2 ? 2 : 0);
     radio.SetTextColor(i == 1 ? RGB(200, 0, 0) : Sys(COLOR_WINDOWTEXT));
-    radio.DrawObject(&canvas.dc, CRect(10 + i * 130, 110, 130 + i * 130, 134));
+    const CRect cell(10 + i * 130, 110, 130 + i * 130, 134);
+    radio.DrawObject(&canvas.dc, cell);
+    drawn.push_back({cell, radio.GetTextColor(), i == 2 ? 2 : 0, "radio"});
   }
   EXPECT_EQ(canvas.HexAt(10, 10), Hex(Sys(COLOR_3DDKSHADOW)));  // border 0 of the first button
   const std::string dir = "screenshots/formparts";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::SaveBitmapToPng(canvas.Bitmap(), dir + "/buttons.png"));
+
+  // Outside the objects' rectangles the sheet keeps its face.
+  const int outside = canvas.Count(CRect(0, 0, 420, 200), [&](COLORREF) { return true; }) -
+                      canvas.Count(face, CRect(0, 0, 420, 200));
+  int inside = 0;
+  for (const Drawn& d : drawn) inside += canvas.Count(d.cell, [&](COLORREF c) { return c != face; });
+  EXPECT_EQ(outside, inside) << "ink outside the objects";
+  for (size_t k = 0; k < drawn.size(); ++k) {
+    const Drawn& d = drawn[k];
+    SCOPED_TRACE(std::string(d.name) + " " + std::to_string(k));
+    // Within the borders.
+    const CRect ink = inkOf(d.text, CRect(d.cell.left + 3, d.cell.top + 3, d.cell.right - 3, d.cell.bottom - 3));
+    if (d.align < 0 && d.cell.Width() < 20) continue;  // the box alone fills a 14-pixel check box
+    ASSERT_FALSE(ink.IsRectEmpty()) << "no caption";
+    const int left = ink.left - d.cell.left, right = d.cell.right - ink.right;
+    if (d.align < 0) EXPECT_GT(ink.right, d.cell.left + 20) << "a caption beside the box";
+    // Centred vertically.
+    EXPECT_LE(std::abs((ink.top - d.cell.top) - (d.cell.bottom - ink.bottom)), 4);
+    if (d.align == 1) EXPECT_LE(std::abs(left - right), 3) << "centred";
+    if (d.align == 0) EXPECT_LT(left, right) << "on the left";
+    if (d.align == 2) EXPECT_LT(right, left) << "on the right";
+  }
+  // The red caption is the second radio's alone.
+  EXPECT_GT(canvas.Count(RGB(200, 0, 0), drawn[8].cell), 10);
+  EXPECT_EQ(canvas.Count(RGB(200, 0, 0)), canvas.Count(RGB(200, 0, 0), drawn[8].cell));
 }
 
 }  // namespace buttons_test

@@ -289,7 +289,7 @@ TEST_F(PanelsTest, PictureAndHtmlViewDrawWhitePlaceholders) {
   EXPECT_EQ(page.HexAt(43, 33), Hex(kPaper));
 }
 
-// A sheet of the design views for people to look at.
+// A sheet of the design views.
 TEST_F(PanelsTest, DesignSheet) {
   Canvas canvas(420, 200);
   const COLORREF face = Sys(COLOR_BTNFACE);
@@ -315,6 +315,42 @@ TEST_F(PanelsTest, DesignSheet) {
   const std::string dir = "screenshots/formparts";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::SaveBitmapToPng(canvas.Bitmap(), dir + "/panels.png"));
+
+  // Each object draws inside its own rectangle, a titled group box's caption also on its top
+  // edge: the sheet keeps its face elsewhere.
+  const std::vector<CRect> cells = {CRect(10, 20, 140, 90),   CRect(150, 20, 270, 90),  CRect(280, 20, 410, 90),
+                                    CRect(10, 105, 410, 107), CRect(10, 120, 130, 190), CRect(150, 120, 270, 190),
+                                    CRect(290, 120, 410, 190)};
+  int inside = 0;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    CRect c = cells[i];
+    if (i == 0 || i == 2) c.top -= 12;
+    inside += canvas.Count(c, [&](COLORREF p) { return p != face; });
+  }
+  EXPECT_EQ(canvas.Count(CRect(0, 0, 420, 200), [&](COLORREF p) { return p != face; }), inside)
+      << "ink outside the objects";
+  EXPECT_GT(canvas.Count(cells[3], [&](COLORREF p) { return p != face; }), 300) << "the line";
+  // A group box's title in its text colour at its top left, its middle on the frame's top
+  // edge; the untitled box shows none.
+  const COLORREF ink = titled.GetTextColor();
+  auto inkOf = [&](const CRect& area) {
+    CRect box(0, 0, 0, 0);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x)
+        if (canvas.At(x, y) == ink) box = box.IsRectEmpty() ? CRect(x, y, x + 1, y + 1) : box | CRect(x, y, x + 1, y + 1);
+    return box;
+  };
+  for (int i : {0, 2}) {
+    SCOPED_TRACE(i == 0 ? "titled" : "bold");
+    const CRect title = inkOf(CRect(cells[i].left, cells[i].top - 12, cells[i].right, cells[i].bottom));
+    ASSERT_FALSE(title.IsRectEmpty());
+    EXPECT_LE(std::abs((title.top + title.bottom) / 2 - cells[i].top), 3) << "on the top edge";
+    EXPECT_GE(title.left - cells[i].left, 8) << "a text height in from the left";
+    EXPECT_LT(title.left - cells[i].left, 20) << "on the left";
+    EXPECT_LT(title.right, cells[i].right - 10) << "whole, short of the right side";
+  }
+  EXPECT_TRUE(inkOf(CRect(150, 8, 270, 90)).IsRectEmpty()) << "text in the untitled box";
+  EXPECT_LT(inkOf(CRect(10, 8, 140, 90)).Width(), inkOf(CRect(280, 8, 410, 90)).Width()) << "the longer bold title";
 }
 
 }  // namespace panels_test

@@ -209,6 +209,40 @@ TEST_F(PriceTypeTest, ScreenshotOfTheListDropped) {
   CRect area;
   host_.GetWindowRect(&area);
   EXPECT_TRUE(platform::test::CaptureScreenToPng(std::string(FORMWIDGETS_SCREENSHOT_DIR) + "/price_type_list.png", &area));
+  // On the screen the dropped list shows each price type in a row of its own: the chosen one
+  // on the highlight, the others' text in the window's text colour.
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(::GetComboBoxInfo(facade.GetCombo()->GetSafeHwnd(), &info));
+  const HWND list = info.hwndList;
+  ASSERT_TRUE(::IsWindowVisible(list));
+  const int count = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+  ASSERT_EQ(count, facade.GetCombo()->GetCount());
+  ASSERT_GE(count, 2) << "limit and market";
+  const int chosen = facade.GetCombo()->GetCurSel();
+  auto shown = [&](const RECT& r, COLORREF colour) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        POINT p{x, y};
+        ::ClientToScreen(list, &p);
+        n += platform::test::ReadPixel(p.x, p.y) == colour;
+      }
+    return n;
+  };
+  for (int i = 0; i < count; ++i) {
+    SCOPED_TRACE(i);
+    RECT r{};
+    ASSERT_NE(::SendMessage(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)), LB_ERR);
+    const int area = (r.right - r.left) * (r.bottom - r.top);
+    if (i == chosen) {
+      EXPECT_GT(shown(r, ::GetSysColor(COLOR_HIGHLIGHT)), area / 2);
+      EXPECT_GT(shown(r, ::GetSysColor(COLOR_HIGHLIGHTTEXT)), 4);
+    } else {
+      EXPECT_EQ(shown(r, ::GetSysColor(COLOR_HIGHLIGHT)), 0);
+      EXPECT_GT(shown(r, ::GetSysColor(COLOR_WINDOWTEXT)), 4) << "its text";
+    }
+  }
   facade.GetCombo()->ShowDropDown(FALSE);
 }
 

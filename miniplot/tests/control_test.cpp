@@ -3,6 +3,7 @@
 // controls, and pictures of a time-axis and a value-axis chart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -99,6 +100,18 @@ class ChartTest : public ::testing::Test {
   COLORREF At(CPoint client) const {
     const CPoint s = Screen(client);
     return platform::test::ReadPixel(s.x, s.y);
+  }
+  // How many pixels of a colour each pane shows, in the panes' order.
+  std::vector<int> InPanes(COLORREF colour) const {
+    std::vector<int> counts;
+    for (int i = 0; i < canvas_->GetSubCanvasCount(); ++i) {
+      const CRect pane = canvas_->GetSubCanvas(i)->m_rcPane;
+      int n = 0;
+      for (int y = pane.top; y < pane.bottom; ++y)
+        for (int x = pane.left; x < pane.right; ++x) n += At(CPoint(x, y)) == colour;
+      counts.push_back(n);
+    }
+    return counts;
   }
   CRect TipRect(CPosDSP* tip) const {
     CRect rc;
@@ -428,20 +441,78 @@ TEST_F(ChartTest, ScrollSliderWithoutAxisOrCountAnswersZero) {
   EXPECT_EQ(canvas_->GetViewCount(), 80);
 }
 
+// The pictures of a pressed time-axis and value-axis chart: the cross line runs on the screen
+// through the pressed point across the plot, with the tips of the pressed point's values,
+// and goes on release.
 TEST_F(ChartTest, Pictures) {
   const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
   std::filesystem::create_directories(dir);
+  const COLORREF cross = RGB(255, 0, 0);
+  // The cross line on the row and the column of a point of the plot, drawn in XOR: each pixel
+  // of the background colour shows the line's colour, any other pixel another colour than the
+  // chart without the line, which the same drawing once more shows. Answers the background
+  // pixels the line crossed.
+  auto expectCross = [&](const CRect& plot, CPoint at) {
+    std::vector<CPoint> line;
+    for (int x = plot.left; x < plot.right; ++x)
+      if (x != at.x) line.emplace_back(x, at.y);
+    for (int y = plot.top; y < plot.bottom; ++y)
+      if (y != at.y) line.emplace_back(at.x, y);
+    std::vector<COLORREF> shown, without;
+    for (CPoint p : line) shown.push_back(At(p));
+    for (int pass = 0; pass < 2; ++pass) {
+      CDC dc;
+      CPoint p = at;
+      CRect rc;
+      chart_->SetDrawMode(dc, p, rc);
+      chart_->DrawLine(p, dc, rc);
+      chart_->ReleaseDrawmode(dc);
+      if (pass == 0)
+        for (CPoint q : line) without.push_back(At(q));
+    }
+    const COLORREF back = canvas_->GetBkColor();
+    int onBack = 0, wrong = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (without[i] == back) {
+        ++onBack;
+        wrong += shown[i] != cross;
+      } else {
+        wrong += shown[i] == without[i];
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels of the row and column without the line";
+    return onBack;
+  };
+  auto crossPixels = [&](const CRect& plot, int y) {
+    int n = 0;
+    for (int x = plot.left; x < plot.right; ++x) n += At(CPoint(x, y)) == cross;
+    return n;
+  };
   TimeChart();
   canvas_->AddSubCanvasTitle(1, "VOL", RGB(200, 0, 0));
   canvas_->SetSubCanvasTitle(1, "Volume");
   Paint();
   const CRect plot = Inner();
-  const CPoint p = Screen(CPoint(plot.left + 260, plot.top + 90));
+  const CPoint pressed(plot.left + 260, plot.top + 90);
+  const CPoint p = Screen(pressed);
   platform::test::InjectMouseButton(Button::Left, true, p.x, p.y);
   Pump();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "time_axis_chart.png").string()));
+  {
+    SCOPED_TRACE("time axis");
+    const CPoint at = chart_->m_ptLast;
+    EXPECT_EQ(at.y, pressed.y);
+    EXPECT_LE(std::abs(at.x - pressed.x), 8) << "on the key nearest the press";
+    EXPECT_GT(expectCross(plot, at), (plot.Width() + plot.Height()) / 2);
+    ASSERT_NE(chart_->m_pRightTip, nullptr);
+    ASSERT_NE(chart_->m_pXTip, nullptr);
+    EXPECT_EQ(chart_->m_pRightTip->GetText(), canvas_->GetYYValue(at, 0));
+    EXPECT_EQ(TipRect(chart_->m_pRightTip).left, plot.right + 4);
+    EXPECT_EQ(TipRect(chart_->m_pXTip).top, plot.bottom + 4);
+  }
   platform::test::InjectMouseButton(Button::Left, false, p.x, p.y);
   Pump();
+  EXPECT_LT(crossPixels(plot, pressed.y), plot.Width() / 10) << "the line goes on release";
 
   chart_.reset();
   chart_ = std::make_unique<CChartControl>();
@@ -451,12 +522,26 @@ TEST_F(ChartTest, Pictures) {
   chart_->SetShowScrollBar(FALSE);
   Paint();
   const CRect vplot = Inner();
-  const CPoint q = Screen(CPoint(vplot.left + 300, vplot.top + 120));
+  const CPoint vpressed(vplot.left + 300, vplot.top + 120);
+  const CPoint q = Screen(vpressed);
   platform::test::InjectMouseButton(Button::Left, true, q.x, q.y);
   Pump();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "value_axis_chart.png").string()));
+  {
+    SCOPED_TRACE("value axis");
+    const CPoint at = chart_->m_ptLast;
+    EXPECT_EQ(at, vpressed);
+    EXPECT_GT(expectCross(vplot, at), (vplot.Width() + vplot.Height()) / 2);
+    // A tip on each side, each with its own scale's value.
+    ASSERT_NE(chart_->m_pRightTip, nullptr);
+    ASSERT_NE(chart_->m_pLeftTip, nullptr);
+    EXPECT_EQ(chart_->m_pRightTip->GetText(), canvas_->GetYYValue(at, 0));
+    EXPECT_EQ(chart_->m_pLeftTip->GetText(), canvas_->GetYYValue(at, 1));
+    EXPECT_EQ(TipRect(chart_->m_pLeftTip).right, vplot.left - 4);
+  }
   platform::test::InjectMouseButton(Button::Left, false, q.x, q.y);
   Pump();
+  EXPECT_LT(crossPixels(vplot, vpressed.y), vplot.Width() / 10) << "the line goes on release";
 }
 
 }  // namespace control_test
@@ -490,6 +575,26 @@ TEST_F(ChartTest, SeriesPictures) {
   canvas_->SetChartChange(0, 1);
   Paint();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "series_kinds.png").string()));
+  // Each series in its own pane and colours: the line, the gradient line, the histogram's
+  // rising and falling bars; the line's base line with it.
+  {
+    SCOPED_TRACE("series kinds");
+    ASSERT_EQ(canvas_->GetSubCanvasCount(), 3);
+    auto only = [&](COLORREF colour, int pane, const char* what) {
+      const std::vector<int> n = InPanes(colour);
+      for (int i = 0; i < 3; ++i) {
+        if (i == pane)
+          EXPECT_GT(n[i], 40) << what << " in pane " << i;
+        else
+          EXPECT_EQ(n[i], 0) << what << " in pane " << i;
+      }
+    };
+    only(RGB(0, 90, 200), 0, "the line");
+    only(RGB(120, 0, 160), 0, "the line's base line");
+    only(RGB(220, 120, 0), 1, "the gradient line");
+    only(RGB(220, 40, 40), 2, "the rising bars");
+    only(RGB(30, 150, 60), 2, "the falling bars");
+  }
 
   // Up/down lines, plain and filled, on a value axis with base lines at 0 and at the strike.
   chart_.reset();
@@ -514,6 +619,35 @@ TEST_F(ChartTest, SeriesPictures) {
   chart_->SetShowScrollBar(FALSE);
   Paint();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "updown_kinds.png").string()));
+  // Both panes show their line above zero in the up colour and below it in the down colour;
+  // the filled one fills in its fill colours, the plain one none.
+  {
+    SCOPED_TRACE("up/down kinds");
+    ASSERT_EQ(canvas_->GetSubCanvasCount(), 2);
+    for (COLORREF line : {RGB(200, 0, 0), RGB(0, 100, 200)}) {
+      const std::vector<int> n = InPanes(line);
+      EXPECT_GT(n[0], 40) << "the plain line";
+      EXPECT_GT(n[1], 20) << "the filled line";
+    }
+    // The fills shade from their colours to the background: pixels of a fill's hue, red
+    // above zero and blue below, many in the filled pane, in the plain one only the line's
+    // smoothed edges.
+    auto tinted = [&](int pane, bool red) {
+      const CRect r = canvas_->GetSubCanvas(pane)->m_rcPane;
+      int n = 0;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+          const COLORREF c = At(CPoint(x, y));
+          const int cr = GetRValue(c), cg = GetGValue(c), cb = GetBValue(c);
+          n += red ? cr > 200 && cr > cg + 20 && std::abs(cg - cb) < 25 : cb > 200 && cb > cr + 20 && cg > cr;
+        }
+      return n;
+    };
+    for (bool red : {true, false}) {
+      EXPECT_GT(tinted(1, red), 3000) << (red ? "the fill above zero" : "the fill below zero");
+      EXPECT_LT(tinted(0, red) * 4, tinted(1, red)) << "a fill in the plain pane";
+    }
+  }
 }
 
 TEST_F(ChartTest, AMinuteChartAfterThirtyTicks) {
@@ -643,6 +777,23 @@ TEST_F(ChartTest, CandleAndPiePictures) {
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(), (dir / "candle_chart.png").string()));
   platform::test::InjectMouseButton(Button::Left, false, p.x, p.y);
   Pump();
+  {
+    // Rising and falling candles, shaded in their colours' hues, and the base line, in the
+    // pane (read with the cross line gone).
+    SCOPED_TRACE("candles");
+    const CRect pane = canvas_->GetSubCanvas(0)->m_rcPane;
+    int rising = 0, falling = 0;
+    for (int y = pane.top; y < pane.bottom; ++y)
+      for (int x = pane.left; x < pane.right; ++x) {
+        const COLORREF c = At(CPoint(x, y));
+        const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+        rising += r > g + 60 && r > b + 60;
+        falling += g > r + 40 && g > b + 20;
+      }
+    EXPECT_GT(rising, 500);
+    EXPECT_GT(falling, 500);
+    EXPECT_GT(InPanes(RGB(120, 0, 160)).at(0), 20) << "the base line";
+  }
 
   // Pies: the plain labels, then the legend column.
   for (int legend : {0, 1}) {
@@ -668,6 +819,39 @@ TEST_F(ChartTest, CandleAndPiePictures) {
     Paint();
     EXPECT_TRUE(platform::test::CaptureWindowToPng(host_->GetSafeHwnd(),
                                                     (dir / (legend ? "pie_legend.png" : "pie.png")).string()));
+    // Each slice's share of the pie's pixels is its value's share of the total.
+    SCOPED_TRACE(legend ? "pie with legend" : "pie");
+    double total = 0;
+    for (const auto& s : slices) total += s.value;
+    // A pixel goes to the slice of the nearest hue (its colour's share of each channel); the
+    // slices shade, the labels and the background are grey.
+    std::vector<int> pixels(std::size(slices), 0);
+    int all = 0;
+    auto share = [](COLORREF c, int channel) {
+      const double sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
+      const double v = channel == 0 ? GetRValue(c) : channel == 1 ? GetGValue(c) : GetBValue(c);
+      return sum > 0 ? v / sum : 0.0;
+    };
+    const CRect plotArea = Plot();
+    for (int y = plotArea.top; y < plotArea.bottom; ++y)
+      for (int x = plotArea.left; x < plotArea.right; ++x) {
+        const COLORREF c = At(CPoint(x, y));
+        const int hi = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+        const int lo = std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+        if (hi - lo < 40) continue;
+        size_t best = 0;
+        double bestDistance = 1e9;
+        for (size_t i = 0; i < std::size(slices); ++i) {
+          double d = 0;
+          for (int ch = 0; ch < 3; ++ch) d += std::pow(share(c, ch) - share(slices[i].clr, ch), 2);
+          if (d < bestDistance) bestDistance = d, best = i;
+        }
+        ++pixels[best];
+        ++all;
+      }
+    ASSERT_GT(all, 10000);
+    for (size_t i = 0; i < std::size(slices); ++i)
+      EXPECT_NEAR(static_cast<double>(pixels[i]) / all, slices[i].value / total, 0.02) << slices[i].name;
   }
 }
 

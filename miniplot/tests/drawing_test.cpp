@@ -322,8 +322,9 @@ TEST_F(DrawingTest, SubCanvasActionDrawsThePanesBottomLine) {
   EXPECT_EQ(d.At(10, 11), 0xFFFFFFu);
 }
 
-// The primitives on one sheet, for people to look at.
-TEST_F(DrawingTest, PrimitivesSheet) {
+// The primitives on one sheet, for people to look at, compared with nothing:
+// scripts/pictures writes it.
+TEST_F(DrawingTest, DISABLED_PictureOfThePrimitives) {
   using namespace Gdiplus;
   Dib d(480, 300);
   {

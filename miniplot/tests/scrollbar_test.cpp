@@ -265,6 +265,30 @@ TEST_F(ScrollBarTest, Pictures) {
   const std::filesystem::path dir = MINIPLOT_SCREENSHOT_DIR;
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_->GetSafeHwnd(), (dir / "scroll_bar.png").string()));
+  // On the screen each bar's thumb where the track's geometry puts it for its page and
+  // position: its grips dark inside its ends, the track's face just outside them; the
+  // pressed arrow looks other than a resting one.
+  auto pixel = [](CWnd* bar, int x, int yy) {
+    POINT p{x, yy};
+    ::ClientToScreen(bar->GetSafeHwnd(), &p);
+    return platform::test::ReadPixel(p.x, p.y);
+  };
+  const COLORREF face = RGB(192, 192, 192), grip = RGB(30, 30, 30);
+  for (size_t i = 0; i < std::size(states); ++i) {
+    SCOPED_TRACE(i);
+    CWnd* bar = more[i].get();
+    CRect client;
+    bar->GetClientRect(&client);
+    const auto lay = CCustomScrollBar::Geometry(client, 17, 0, 99, states[i].page, states[i].pos);
+    EXPECT_EQ(pixel(bar, lay.rcThumb.left + 1, 7), grip);
+    EXPECT_EQ(pixel(bar, lay.rcThumb.right - 2, 7), grip);
+    if (lay.rcThumb.left - 2 >= lay.rcTrack.left) EXPECT_EQ(pixel(bar, lay.rcThumb.left - 2, 7), face);
+    if (lay.rcThumb.right + 1 < lay.rcTrack.right) EXPECT_EQ(pixel(bar, lay.rcThumb.right + 1, 7), face);
+  }
+  int differing = 0;
+  for (int yy = 0; yy < 15; ++yy)
+    for (int x = 0; x < 17; ++x) differing += pixel(more[2].get(), x, yy) != pixel(more[0].get(), x, yy);
+  EXPECT_GT(differing, 10) << "the pressed left arrow";
 }
 
 }  // namespace scrollbar_test

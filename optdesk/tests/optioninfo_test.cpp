@@ -12,6 +12,7 @@
 #include "instruments.h"
 #include "odtest.h"
 #include "optdesk/optioninfo.h"
+#include "shown_cells.h"
 
 namespace optioninfotest {
 
@@ -623,9 +624,43 @@ TEST_F(OptionInfoTest, ScreenshotsOfTheListInPriceAndDeltaKinds) {
   list_->SetUnderlyingPrice("902.7", 0);
   g.RedrawAll();
   Shot(list_, "optinfo_symbollist_rate");
+  const COLORREF up = TIV_AFX_DATA::GetData().clrTextUp, down = TIV_AFX_DATA::GetData().clrTextDown;
+  auto shown = [&](int col, LONG row, COLORREF colour) { return ShownInCell(g, col, row, colour); };
+  // Each side's price and change in the colour of the change's sign: rows 0, 3, ... fall,
+  // the calls of rows 1, 4, ... rise and their puts fall, rows 2, 5, ... rise.
+  int checked = 0;
+  for (int r = 0; r < 11; ++r)
+    for (int isCall : {1, 0}) {
+      const OptionDataRecord* d = list_->GetData(isCall, r);
+      if (d == nullptr) continue;
+      SCOPED_TRACE(std::to_string(r) + (isCall ? " call" : " put"));
+      const COLORREF ink = d->dRate > 0 ? up : down, other = d->dRate > 0 ? down : up;
+      for (int col : {isCall ? 0 : 4, isCall ? 1 : 3}) {
+        EXPECT_GT(shown(col, r + 2, ink), 4) << "column " << col;
+        EXPECT_EQ(shown(col, r + 2, other), 0) << "column " << col;
+      }
+      ++checked;
+    }
+  EXPECT_GE(checked, 10);
+  // The future's price and change, risen.
+  for (int col : {3, 4}) {
+    EXPECT_GT(shown(col, -1, up), 4) << "the future's column " << col;
+    EXPECT_EQ(shown(col, -1, down), 0) << "the future's column " << col;
+  }
   list_->SendMessage(WM_COMMAND, MAKEWPARAM(1104, BN_CLICKED), 0);
   Shot(list_, "optinfo_symbollist_delta");
-  EXPECT_EQ(g.QuickGetTextColor(1, 2), TIV_AFX_DATA::GetData().clrTextDown);
+  EXPECT_EQ(g.QuickGetTextColor(1, 2), down);
+  // The deltas in the plain text colour, the prices still by their change.
+  for (int r = 0; r < 11; ++r)
+    for (int isCall : {1, 0}) {
+      const OptionDataRecord* d = list_->GetData(isCall, r);
+      if (d == nullptr) continue;
+      SCOPED_TRACE(std::to_string(r) + (isCall ? " call's delta" : " put's delta"));
+      const int col = isCall ? 0 : 4;
+      EXPECT_EQ(shown(col, r + 2, up) + shown(col, r + 2, down), 0);
+      if (d->dDelta != 0) EXPECT_GT(shown(col, r + 2, TIV_AFX_DATA::GetData().clrTextSteady), 4);
+      EXPECT_GT(shown(isCall ? 1 : 3, r + 2, d->dRate > 0 ? up : down), 4);
+    }
 }
 
 }  // namespace optioninfotest

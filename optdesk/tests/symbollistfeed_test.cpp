@@ -19,6 +19,7 @@
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "push_feed.h"
+#include "shown_cells.h"
 
 namespace symbollistfeedtest {
 
@@ -407,9 +408,41 @@ TEST_F(SymbolListFeedTest, ScreenshotsWithPricesAndDeltas) {
   for (size_t i = 0; i < codes.size(); ++i)
     PushGreeks(codes[i].c_str(), 202612301000000000LL, (i % 2 == 0 ? 1.0 : 0.0) - static_cast<double>(i / 2) / 11.0);
   Shot(list_, "optinfo_symbollist_live_rate");
+  // On the screen each side's price and change in the colour of the change the data server
+  // sent for its code: rows 0, 3, ... fall, 1, 4, ... and 2, 5, ... rise.
+  auto& g = list_->GetGrid();
+  const COLORREF up = TIV_AFX_DATA::GetData().clrTextUp, down = TIV_AFX_DATA::GetData().clrTextDown;
+  auto sentRate = [&](const OptionDataRecord* d) {
+    for (size_t i = 0; i < codes.size(); ++i)
+      if (d->pCode != nullptr && codes[i] == d->pCode->szCode) return (i % 3) - 1.0 + 0.25;
+    ADD_FAILURE() << "a row of no code sent";
+    return 0.0;
+  };
+  int checked = 0;
+  for (int r = 0; r < 11; ++r)
+    for (int isCall : {1, 0}) {
+      const OptionDataRecord* d = list_->GetData(isCall, r);
+      if (d == nullptr) continue;
+      SCOPED_TRACE(std::to_string(r) + (isCall ? " call" : " put"));
+      const double rate = sentRate(d);
+      for (int col : {isCall ? 0 : 4, isCall ? 1 : 3}) {
+        EXPECT_GT(ShownInCell(g, col, r + 2, rate > 0 ? up : down), 4) << "column " << col;
+        EXPECT_EQ(ShownInCell(g, col, r + 2, rate > 0 ? down : up), 0) << "column " << col;
+      }
+      ++checked;
+    }
+  EXPECT_EQ(checked, 22);
+  for (int col : {3, 4}) EXPECT_GT(ShownInCell(g, col, -1, up), 4) << "the future's column " << col;
   list_->SendMessage(WM_COMMAND, MAKEWPARAM(1104, BN_CLICKED), 0);
   ASSERT_TRUE(PumpUntil([&] { return Text(0, 2) == "1.0000"; }));
   Shot(list_, "optinfo_symbollist_live_delta");
+  // The pushed deltas in the plain colour.
+  for (int r = 0; r < 11; ++r)
+    for (int col : {0, 4}) {
+      SCOPED_TRACE(std::to_string(r) + " column " + std::to_string(col));
+      EXPECT_EQ(ShownInCell(g, col, r + 2, up) + ShownInCell(g, col, r + 2, down), 0);
+      EXPECT_GT(ShownInCell(g, col, r + 2, TIV_AFX_DATA::GetData().clrTextSteady), 0);  // "-" for none
+    }
 }
 
 class SymbolListThreadTest : public SymbolListFeedTest {

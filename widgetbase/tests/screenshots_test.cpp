@@ -1,5 +1,5 @@
 // Writes pictures of each control in each skin to screenshots/widgetbase for people to
-// look at.
+// look at, compared with nothing: scripts/pictures runs it on request.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,7 +34,7 @@ class CShotFrame : public CFrameWnd, public CIFTivFrame {
   void SetTab(CWnd*) override {}
 };
 
-TEST_F(Screenshots, EachControlInEachSkin) {
+TEST_F(Screenshots, DISABLED_PicturesOfEachControlInEachSkin) {
   std::filesystem::create_directories(Dir());
   // The terminal's resource library holds the caption bitmaps.
   HINSTANCE termres = ::LoadLibrary("termres.dll");

@@ -31,6 +31,69 @@ void Drain() {
     if (m.message != WM_QUIT) ::DispatchMessage(&m);
 }
 
+// Each cell of a list's shown rows on the screen: a text shows in the list's text colour
+// inside its column, as wide as the list's font makes it (whole, not cut), at the column's
+// side (a figure on the right, any other text on the left); an empty cell shows no text. The cells are
+// placed by the columns' widths. Rows scrolled out of sight are left out. Answers the cells
+// that showed a text.
+int ExpectCellsShown(CListCtrl& list) {
+  list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Drain();
+  const COLORREF ink = list.GetTextColor();
+  CClientDC dc(&list);
+  CFont* old = dc.SelectObject(list.GetFont());
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  const int columns = header != nullptr ? header->GetItemCount() : 0;
+  int shown = 0;
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    CRect item;
+    if (!list.GetItemRect(row, &item, LVIR_BOUNDS)) continue;
+    CRect client, head(0, 0, 0, 0);
+    list.GetClientRect(&client);
+    if (header != nullptr) header->GetWindowRect(&head);
+    if (item.top < head.Height() || item.bottom > client.bottom) continue;  // scrolled out of sight
+    int left = item.left;
+    for (int col = 0; col < columns; ++col) {
+      const int width = list.GetColumnWidth(col);
+      CRect cell(left, item.top, left + width, item.bottom);
+      left += width;
+      const CString text = list.GetItemText(row, col);
+      SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(col) + " \"" +
+                   std::string(text.GetString()) + "\"");
+      // The ink inside the cell's grid lines.
+      CRect area(cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1);
+      CRect drawn(0, 0, 0, 0);
+      for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+          CPoint p(x, y);
+          list.ClientToScreen(&p);
+          if (platform::test::ReadPixel(p.x, p.y) != ink) continue;
+          drawn = drawn.IsRectEmpty() ? CRect(x, y, x + 1, y + 1) : drawn | CRect(x, y, x + 1, y + 1);
+        }
+      if (text.IsEmpty()) {
+        EXPECT_TRUE(drawn.IsRectEmpty()) << "ink in an empty cell";
+        continue;
+      }
+      ++shown;
+      if (drawn.IsRectEmpty()) {
+        ADD_FAILURE() << "no text shown";
+        continue;
+      }
+      const int extent = dc.GetTextExtent(text).cx;
+      EXPECT_LE(std::abs(drawn.Width() - extent), 3) << "shown " << drawn.Width() << " wide, the text " << extent;
+      const std::string figure = text.GetString();
+      const bool number = figure.find_first_not_of("0123456789,.-") == std::string::npos;
+      const int before = drawn.left - cell.left, after = cell.right - drawn.right;
+      if (number)
+        EXPECT_LT(after, before) << "on the right";
+      else
+        EXPECT_LE(before, after) << "on the left";
+    }
+  }
+  dc.SelectObject(old);
+  return shown;
+}
+
 // A request as the main window received it.
 struct Sent {
   TradeRequest head;
@@ -570,11 +633,18 @@ TEST_F(TransferTest, ScreenshotsOfTheFundsScreenAndTheTransferDialog) {
   funds.PositionProfit = 1300.25;
   std::strcpy(funds.TradingDay, "20240611");
   main_->answers[TR_QRY_TRADING_ACCOUNT].data = Records<CThostFtdcTradingAccountField>({funds});
-  Open<CJangoScreen>(3105)->SetTitle("[3105] 资金与持仓");
+  auto* screen = Open<CJangoScreen>(3105);
+  screen->SetTitle("[3105] 资金与持仓");
   Drain();
   ::CreateDirectoryA("screenshots", nullptr);
   ::CreateDirectoryA("screenshots/framekit", nullptr);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(main_->m_hWnd, "screenshots/framekit/trade_funds_positions.png"));
+  // Both lists show every cell's text whole in its column, as its alignment puts it.
+  auto* balance = static_cast<CKejaInfoBaseWnd*>(screen->GetInfoWnd(0));
+  auto* positions = static_cast<CKejaInfoBaseWnd*>(screen->GetInfoWnd(1));
+  ASSERT_EQ(positions->GetRowCount(), 2);
+  EXPECT_GE(ExpectCellsShown(balance->GetList()), 4) << "the funds list";
+  EXPECT_EQ(ExpectCellsShown(positions->GetList()), 2 * 8) << "the positions list";
   CTransferDlg* holder = nullptr;
   auto* dlg = new CTransferDlg(main_);
   ASSERT_TRUE(dlg->Create(&holder));

@@ -3,6 +3,7 @@
 // colours, dialogs; and the screenshots of the list and combo boxes in their states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -770,7 +771,50 @@ TEST_F(ComboTest, DestroyingTheComboBoxTakesItsListAlong) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
-// Pictures of the list and combo boxes in their states, for people to look at.
+// The colours a window shows in a rectangle of its client area, counted.
+int Shown(HWND h, RECT area, COLORREF colour) {
+  POINT origin{0, 0};
+  ClientToScreen(h, &origin);
+  int n = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) n += platform::test::ReadPixel(origin.x + x, origin.y + y) == colour;
+  return n;
+}
+int Shown(HWND h, COLORREF colour) {
+  RECT client;
+  GetClientRect(h, &client);
+  return Shown(h, client, colour);
+}
+
+// Each shown item of a list box on the screen: a selected one on the highlight with its text
+// in the highlight's text colour, any other on no highlight with its text in the given ink.
+void ExpectItems(HWND lb, const std::vector<int>& selected, COLORREF ink) {
+  RECT client;
+  GetClientRect(lb, &client);
+  const int count = static_cast<int>(SendMessage(lb, LB_GETCOUNT, 0, 0));
+  int seen = 0;
+  for (int i = 0; i < count; ++i) {
+    RECT r;
+    if (SendMessage(lb, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r)) == LB_ERR) continue;
+    if (r.top < client.top || r.bottom > client.bottom) continue;  // scrolled out of sight
+    ++seen;
+    SCOPED_TRACE("item " + std::to_string(i));
+    const int area = (r.right - r.left) * (r.bottom - r.top);
+    const bool on = std::find(selected.begin(), selected.end(), i) != selected.end();
+    if (on) {
+      EXPECT_GT(Shown(lb, r, GetSysColor(COLOR_HIGHLIGHT)), area / 2);
+      EXPECT_GT(Shown(lb, r, GetSysColor(COLOR_HIGHLIGHTTEXT)), 4) << "its text";
+    } else {
+      EXPECT_EQ(Shown(lb, r, GetSysColor(COLOR_HIGHLIGHT)), 0);
+      EXPECT_GT(Shown(lb, r, ink), 4) << "its text";
+    }
+  }
+  EXPECT_GE(seen, 3);
+}
+
+// Pictures of the list and combo boxes in their states, each checked on the screen: the
+// selected items on the highlight, the others' text in the window's or, disabled, the grey
+// text colour; a combo box's face highlighted only while it has the focus.
 TEST(ListControlsScreenshots, WriteEachStateToAPicture) {
   namespace fs = std::filesystem;
   fs::path dir = fs::path("screenshots") / "controls";
@@ -792,11 +836,17 @@ TEST(ListControlsScreenshots, WriteEachStateToAPicture) {
                            180, 120, host, nullptr, nullptr, nullptr);
   fill(lb, LB_ADDSTRING);
   shot(lb, "listbox_normal.png");
+  ExpectItems(lb, {}, GetSysColor(COLOR_WINDOWTEXT));
   SendMessage(lb, LB_SETCURSEL, 2, 0);
   SetFocus(lb);
   shot(lb, "listbox_focused_selected.png");
+  ExpectItems(lb, {2}, GetSysColor(COLOR_WINDOWTEXT));
   EnableWindow(lb, FALSE);
   shot(lb, "listbox_disabled.png");
+  {
+    SCOPED_TRACE("disabled");
+    ExpectItems(lb, {2}, GetSysColor(COLOR_GRAYTEXT));
+  }
   HWND multi = CreateWindowEx(WS_EX_CLIENTEDGE, WC_LISTBOX, "",
                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_USETABSTOPS, 200, 10, 200, 120,
                               host, nullptr, nullptr, nullptr);
@@ -805,14 +855,19 @@ TEST(ListControlsScreenshots, WriteEachStateToAPicture) {
   SendMessage(multi, LB_SELITEMRANGEEX, 1, 2);
   SetFocus(multi);
   shot(multi, "listbox_extended_tabs.png");
+  ExpectItems(multi, {1, 2}, GetSysColor(COLOR_WINDOWTEXT));
 
   HWND list = CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 10, 150, 180,
                              200, host, nullptr, nullptr, nullptr);
   fill(list, CB_ADDSTRING);
   SendMessage(list, CB_SETCURSEL, 1, 0);
   shot(list, "combobox_dropdownlist.png");
+  EXPECT_EQ(Shown(list, GetSysColor(COLOR_HIGHLIGHT)), 0);
+  EXPECT_GT(Shown(list, GetSysColor(COLOR_WINDOWTEXT)), 10) << "the chosen item's text";
   SetFocus(list);
   shot(list, "combobox_dropdownlist_focused.png");
+  EXPECT_GT(Shown(list, GetSysColor(COLOR_HIGHLIGHT)), 200) << "the focused face";
+  EXPECT_GT(Shown(list, GetSysColor(COLOR_HIGHLIGHTTEXT)), 10);
   SendMessage(list, CB_SHOWDROPDOWN, TRUE, 0);
   Pump();
   RECT cr, lr;
@@ -821,9 +876,16 @@ TEST(ListControlsScreenshots, WriteEachStateToAPicture) {
   RECT both;
   UnionRect(&both, &cr, &lr);
   EXPECT_TRUE(platform::test::CaptureScreenToPng((dir / "combobox_dropped.png").string(), &both));
+  {
+    SCOPED_TRACE("dropped");
+    ExpectItems(reinterpret_cast<HWND>(Info(list).hwndList), {1}, GetSysColor(COLOR_WINDOWTEXT));
+  }
   SendMessage(list, CB_SHOWDROPDOWN, FALSE, 0);
   EnableWindow(list, FALSE);
   shot(list, "combobox_dropdownlist_disabled.png");
+  EXPECT_EQ(Shown(list, GetSysColor(COLOR_HIGHLIGHT)), 0);
+  EXPECT_GT(Shown(list, GetSysColor(COLOR_GRAYTEXT)), 10) << "the chosen item's text, grey";
+  EXPECT_EQ(Shown(list, GetSysColor(COLOR_WINDOWTEXT)), 0);
   HWND edit = CreateWindowEx(0, WC_COMBOBOX, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                              200, 150, 180, 200, host, nullptr, nullptr, nullptr);
   fill(edit, CB_ADDSTRING);

@@ -1549,7 +1549,8 @@ TEST_F(FileTest, FolderBrowserUnderARootListsItsFoldersOnly) {
 
 // ---- Screenshots ------------------------------------------------------------------------------
 
-TEST_F(FileTest, Screenshots) {
+// For people to look at, compared with nothing: scripts/pictures writes them.
+TEST_F(FileTest, DISABLED_PicturesOfTheCommonDialogs) {
   std::string dir = Shots();
   auto shoot = [&](const std::string& name) {
     return [dir, name](HWND d) {

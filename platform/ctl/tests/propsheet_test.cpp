@@ -759,8 +759,9 @@ TEST_F(PropSheetTest, BadHeadersAndRecordsAreRefused) {
   EXPECT_EQ(PropertySheet(&h), -1);
 }
 
-// Pictures of a sheet and a wizard for people to look at.
-TEST_F(PropSheetTest, Screenshots) {
+// Pictures of a sheet and a wizard for people to look at, compared with nothing:
+// scripts/pictures writes them.
+TEST_F(PropSheetTest, DISABLED_PicturesOfASheetAndAWizard) {
   const std::string dir = "screenshots/controls";
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(Open(ThreePages()));

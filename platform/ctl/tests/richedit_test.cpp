@@ -695,6 +695,7 @@ TEST_F(RichTest, BadRecordsAreRefused) {
   EXPECT_EQ(Text(r), "abc");
 }
 
+// Pictures of a rich edit's formats and of it disabled, checked on the screen.
 TEST_F(RichTest, Screenshots) {
   std::filesystem::create_directories("screenshots/controls");
   HWND r = Make(ES_MULTILINE | WS_VSCROLL, 360, 160);
@@ -720,10 +721,54 @@ TEST_F(RichTest, Screenshots) {
   SetSel(r, 8, 11);
   Pump();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(r, "screenshots/controls/richedit_formats.png"));
+  // On the screen: the pixels of a colour in the client area, and in the cells of a run of
+  // characters on one line, placed by the control's own character positions.
+  auto count = [&](RECT area, COLORREF colour) {
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        POINT p{x, y};
+        ClientToScreen(r, &p);
+        n += platform::test::ReadPixel(p.x, p.y) == colour;
+      }
+    return n;
+  };
+  RECT client;
+  GetClientRect(r, &client);
+  POINTL top{}, below{};
+  Send(r, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&top), 0);
+  Send(r, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&below), static_cast<LPARAM>(Send(r, EM_LINEINDEX, 1)));
+  const int lineHeight = static_cast<int>(below.y - top.y);
+  ASSERT_GT(lineHeight, 8);
+  auto run = [&](LONG a, LONG b) {
+    POINTL pa{}, pb{};
+    Send(r, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&pa), a);
+    Send(r, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&pb), b);
+    EXPECT_EQ(pa.y, pb.y) << "one line";
+    return RECT{pa.x, pa.y, pb.x, pa.y + lineHeight};
+  };
+  // The red and the green words in their colours, and nowhere else.
+  for (auto [a, b, colour] : {std::tuple{28L, 32L, RGB(220, 0, 0)}, std::tuple{34L, 38L, RGB(0, 150, 0)}}) {
+    SCOPED_TRACE(a);
+    const int inRun = count(run(a, b), colour);
+    EXPECT_GT(inRun, 10);
+    EXPECT_EQ(count(client, colour), inRun);
+  }
+  // The selection on the highlight, its cells alone.
+  const RECT selected = run(8, 11);
+  const int area = (selected.right - selected.left) * (selected.bottom - selected.top);
+  const int highlit = count(selected, GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_GT(highlit, area / 2);
+  EXPECT_EQ(count(client, GetSysColor(COLOR_HIGHLIGHT)), highlit);
   Send(r, EM_SETBKGNDCOLOR, FALSE, RGB(255, 255, 224));
   EnableWindow(r, FALSE);
   Pump();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(r, "screenshots/controls/richedit_disabled.png"));
+  // Disabled: the new background, every text grey.
+  const int all = (client.right - client.left) * (client.bottom - client.top);
+  EXPECT_GT(count(client, RGB(255, 255, 224)), all / 2);
+  EXPECT_GT(count(client, GetSysColor(COLOR_GRAYTEXT)), 50);
+  for (COLORREF ink : {RGB(220, 0, 0), RGB(0, 150, 0), GetSysColor(COLOR_WINDOWTEXT)}) EXPECT_EQ(count(client, ink), 0);
 }
 
 }  // namespace
