@@ -14,7 +14,9 @@
 // the tangent at v_c; near the money the estimate of Corrado and Miller is used. Where v
 // and |x| are small (most of a chain) the normal model's price, whose inverse is a fitted
 // polynomial, gives a start within about 1e-5 instead, so that one evaluation of c and
-// one step finish the search.
+// one step finish the search; from there c itself is followed on both sides of v_c, which
+// needs neither the logarithm of the price nor a root, and a step is taken as final only
+// when it is small against the tail's curvature (x/v)^2.
 // An evaluation needs one exponential at most: e^(-d2^2/2) is e^(-d1^2/2) e^x, the tails
 // are the scaled complementary error function times it, and below v_c, where ln c is
 // what the search follows, the exponential drops out of ln c and c'/c.
@@ -67,19 +69,19 @@ double RoughLog(double y) {
 //   u = v (m / |x|) (1 + v^2 x^2 / 2880) / (1 + v^2/24 + v^4/5760)
 // to about 1e-5 of v for v <= 1/2 and |x| <= 2 (the expansion of the normal volatility in
 // v), and z = m/u is the inverse of ln(z / B(z)) at ln(m / beta); u/(m/|x|) is |x|/z.
-inline __attribute__((always_inline)) double NormalModelGuess(double x, double m, double logBeta) {
-  if (!(m > 0.0 && x >= -2.0)) return 0.0;
-  const double eta = RoughLog(m) - logBeta;
+// m / beta is |S - Kd| / q, the strike gap over the out-of-the-money price, and v follows
+// from v0 = |x|/z by the expansion's reversion, v = v0 (1 + A p + (2 A^2 + B) p^2) with
+// p = v0^2, A = 1/24 - x^2/2880, B = 1/5760 - x^2/69120.
+inline __attribute__((always_inline)) double NormalModelGuess(double x, double gap, double q) {
+  if (!(gap > 0.0 && x >= -2.0)) return 0.0;
+  const double eta = RoughLog(gap / q);
   if (!(eta >= kNormalInverseBottom && eta < kNormalInverseTop)) return 0.0;
   const double v0 = -x / NormalInverse(eta);
   if (!(v0 < 0.5)) return 0.0;
-  const double bend = x * x * (1.0 / 2880.0);
-  double v = v0;
-  for (int pass = 0; pass < 2; ++pass) {
-    const double p = v * v;
-    v = v0 * (1.0 + p * (1.0 / 24.0 + p * (1.0 / 5760.0))) * (1.0 - p * bend);
-  }
-  return v;
+  const double x2 = x * x;
+  const double A = 1.0 / 24.0 - x2 * (1.0 / 2880.0), B = 1.0 / 5760.0 - x2 * (1.0 / 69120.0);
+  const double p = v0 * v0;
+  return v0 * (1.0 + p * (A + p * (2.0 * A * A + B)));
 }
 
 // The change of v by Householder's third-order method for F(v) = 0, given F, F',
@@ -118,14 +120,13 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
   if (!(beta > 0.0) || !(beta < hx) || !std::isfinite(beta)) return nan;
 
   const double inf = std::numeric_limits<double>::infinity();
+  const double invSqrtT = 1.0 / sqrtT;
   const double x2 = x * x;
   double lo = 0.0, hi = inf;
   double v;
   Transform tf;
   const double vc = std::sqrt(-2.0 * x);
-  const double logBeta = std::log(beta);
-  const double invSqrtLogBeta = 1.0 / std::sqrt(-2.0 * logBeta);
-  const double normal = NormalModelGuess(x, ihx - hx, logBeta);
+  const double normal = NormalModelGuess(x, std::fabs(S - Kd), q);
   // The root's side of v_c: from the normal model's start where it is clear of v_c by far
   // more than its error, else from the price at v_c. There d1 is 0, so
   // c(v_c) = e^(x/2) / 2 - e^(-x/2) N(-v_c), where e^(-x/2) N(-v_c) = e^(x/2) erfcx(sqrt(-x)) / 2.
@@ -141,10 +142,11 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
   }
   // The normal model's start where it holds and lies on the root's side of v_c.
   const bool normalStart = convex ? normal > 0.0 && normal < vc : normal > vc;
+  double logBeta = 0.0, invSqrtLogBeta = 0.0;  // for the search in ln c
   if (normalStart) {
     if (convex) {
       hi = vc;
-      tf = Transform::kLogPrice;
+      tf = Transform::kPrice;
     } else {
       lo = vc;
       tf = beta > 0.5 * hx ? Transform::kLogGap : Transform::kPrice;
@@ -158,6 +160,8 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
     // v^2 = x^2 / 2w.
     hi = vc;
     tf = Transform::kLogPrice;
+    logBeta = std::log(beta);
+    invSqrtLogBeta = 1.0 / std::sqrt(-2.0 * logBeta);
     const double base = -logBeta - kLogSqrt2Pi + RoughLog(-x);
     double w = -logBeta;
     v = -x * invSqrtLogBeta;
@@ -258,21 +262,23 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
       }
     }
     if (Fv < 0.0) lo = v; else hi = v;
-    if (std::fabs(rel) <= kResidual) return v / sqrtT;
+    if (std::fabs(rel) <= kResidual) return v * invSqrtT;
 
     double next = lo;
     double step = 0.0;
     if (std::isfinite(Fv)) {
       step = HouseholderStep(Fv, dF, h2, h3);
       next = v + step;
-      if (std::fabs(step) <= kStepTolerance * v && next > lo && next < hi) return next / sqrtT;
+      // In c itself the error left grows with (x/v)^6 (the curvature of the tail).
+      const double curvature = tf == Transform::kPrice ? 1.0 + aa : 1.0;
+      if (std::fabs(step) * curvature <= kStepTolerance * v && next > lo && next < hi) return next * invSqrtT;
     }
     if (!(next > lo && next < hi)) next = std::isinf(hi) ? 2.0 * v : 0.5 * (lo + hi);
-    if (std::isfinite(hi) && hi - lo <= kRelTolerance * hi) return 0.5 * (lo + hi) / sqrtT;
+    if (std::isfinite(hi) && hi - lo <= kRelTolerance * hi) return 0.5 * (lo + hi) * invSqrtT;
     v = next;
   }
   // Not reached for prices between the bounds; an answer only when the bracket is tight.
-  if (std::isfinite(hi) && hi - lo <= 1e-8 * hi) return 0.5 * (lo + hi) / sqrtT;
+  if (std::isfinite(hi) && hi - lo <= 1e-8 * hi) return 0.5 * (lo + hi) * invSqrtT;
   return nan;
 }
 

@@ -232,6 +232,47 @@ TEST_F(ImpliedVolTest, IgnoresExerciseStyleAndHonoursDividendAndMultiplier) {
   EXPECT_EQ(lib.GetIV(perUnit, &contract), 0.01);
 }
 
+// A grid of market prices over strikes from deep in to deep out of the money, expiries from
+// none left (1e-7 years) to two years, and time values from a billionth of the price's range
+// to most of it: each names the volatility that a plain bisection finds, to 1e-6 of it. The
+// bisection prices the out-of-the-money side of the strike and adds the discounted intrinsic
+// value (put-call parity), so that its own rounding stays far below that. A price at or below
+// the discounted intrinsic value, at or above the underlying (call) or the discounted strike
+// (put), or not above 0 names none: 0.01.
+TEST_F(ImpliedVolTest, GridOfMarketPricesAgreesWithBisectionOrNamesNone) {
+  const double S = 3000;
+  int solved = 0;
+  for (int side : {2, 3})
+    for (double K : {300.0, 1500.0, 2400.0, 2940.0, 3000.0, 3060.0, 3600.0, 6000.0, 30000.0})
+      for (int days : {0, 1, 7, 30, 180, 730}) {
+        const bool call = side == 2;
+        const double T = days > 0 ? days / 365.0 : 1e-7;
+        const double Kd = K * std::exp(-kRate * T);
+        const double intrinsic = std::fmax(0.0, call ? S - Kd : Kd - S);
+        const double upper = call ? S : Kd;
+        // The out-of-the-money option of the strike: the call above the forward, the put below.
+        const bool otmCall = S < Kd;
+        const auto in = Input('6', side, S, K, days, kRate, 0);
+        for (double share : {1e-9, 1e-6, 1e-3, 0.02, 0.2, 0.6, 0.95}) {
+          const double timeValue = share * (upper - intrinsic);
+          const double price = intrinsic + timeValue;
+          double lo = 0.0, hi = 1e6;
+          for (;;) {
+            const double mid = 0.5 * (lo + hi);
+            if (mid <= lo || mid >= hi) break;
+            const double otm = greekstest::RefPrice(otmCall, S, K, T, kRate, mid);
+            if (otm < price - intrinsic) lo = mid; else hi = mid;
+          }
+          const double iv = lib.GetIV(price, &in) / 100.0;
+          EXPECT_NEAR(iv, lo, 1e-6 * lo) << Describe(in) << " time value " << timeValue;
+          ++solved;
+        }
+        const double refused[] = {0.0, -1.0, intrinsic, intrinsic - 0.01 * S, upper, upper * 1.01};
+        for (double price : refused) EXPECT_EQ(lib.GetIV(price, &in), 0.01) << Describe(in) << " price " << price;
+      }
+  EXPECT_EQ(solved, 2 * 9 * 6 * 7);
+}
+
 TEST_F(ImpliedVolTest, ExpiredOptionUsesTheShortestTime) {
   // Days 0 count as 1e-7 years: a price above the payoff needs an enormous volatility,
   // which is still found and prices back to the market price.
