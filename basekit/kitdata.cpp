@@ -73,6 +73,15 @@ HINSTANCE LoadResourceDll() {
   return ::LoadLibrary(path);
 }
 
+BOOL JoinExtensionChainWithResources(AFX_EXTENSION_MODULE& module, LPCSTR library) {
+  if (!module.bInitialized && !AfxInitExtensionModule(module, ::GetModuleHandle(library))) return FALSE;
+  HINSTANCE resources = LoadResourceDll();
+  if (resources == nullptr) return FALSE;
+  module.hResource = resources;
+  new CDynLinkLibrary(module);  // owned by the chain
+  return TRUE;
+}
+
 CString ConvertStringTable(CString strText, int nIndex) {
   if (nIndex < 0) return CString();
   int start = 0;

@@ -21,11 +21,7 @@ struct LoadTimeStartup {
 
 BOOL InitBoardviews() {
   if (g_bReady) return TRUE;
-  if (!g_module.bInitialized && !AfxInitExtensionModule(g_module, ::GetModuleHandle("boardviews"))) return FALSE;
-  HINSTANCE resources = LoadResourceDll();
-  if (resources == nullptr) return FALSE;
-  g_module.hResource = resources;
-  new CDynLinkLibrary(g_module);  // owned by the chain
+  if (!JoinExtensionChainWithResources(g_module, "boardviews")) return FALSE;
   g_bReady = TRUE;
   return TRUE;
 }

@@ -20,11 +20,7 @@ struct LoadTimeStartup {
 
 BOOL InitDealpad() {
   if (g_bReady) return TRUE;
-  if (!g_module.bInitialized && !AfxInitExtensionModule(g_module, ::GetModuleHandle("dealpad"))) return FALSE;
-  HINSTANCE resources = LoadResourceDll();
-  if (resources == nullptr) return FALSE;
-  g_module.hResource = resources;
-  new CDynLinkLibrary(g_module);  // owned by the chain
+  if (!JoinExtensionChainWithResources(g_module, "dealpad")) return FALSE;
   g_bReady = TRUE;
   return TRUE;
 }

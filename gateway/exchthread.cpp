@@ -67,30 +67,14 @@ double LoggedPrice(double v) { return (!std::isfinite(v) || v == 1.7976931348623
 // gets the same prefix as a line of MessageOutString.
 int WriteLogLines(const CString& strPath, const CStringArray& rLines) {
   if (strPath.IsEmpty() || rLines.GetSize() == 0) return 0;
-  CFile file;
-  CFileException error;
-  if (!file.Open(strPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyWrite,
-                 &error))
-    return 0;
-  SYSTEMTIME t;
-  ::GetLocalTime(&t);
-  CString prefix;
-  prefix.Format("[%02d:%02d:%02d] => ", t.wHour, t.wMinute, t.wSecond);
+  const CString prefix = LogLinePrefix();
   CString text;
   for (INT_PTR i = 0; i < rLines.GetSize(); ++i) {
     text += prefix;
     text += rLines[i];
     text += '\n';
   }
-  try {
-    file.SeekToEnd();
-    file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
-    file.Close();
-  } catch (CFileException* e) {
-    e->Delete();
-    return 0;
-  }
-  return 1;
+  return AppendLogText(strPath, text);
 }
 
 }  // namespace

@@ -22,13 +22,9 @@ struct LoadTimeStartup {
 
 BOOL InitOptdesk() {
   if (g_bReady) return TRUE;
-  if (!g_module.bInitialized && !AfxInitExtensionModule(g_module, ::GetModuleHandle("optdesk"))) return FALSE;
   // The dialogs, menus and texts come from the terminal's language library; without it
   // the library does not load.
-  HINSTANCE resources = LoadResourceDll();
-  if (resources == nullptr) return FALSE;
-  g_module.hResource = resources;
-  new CDynLinkLibrary(g_module);  // owned by the chain
+  if (!JoinExtensionChainWithResources(g_module, "optdesk")) return FALSE;
   g_bReady = TRUE;
   return TRUE;
 }

@@ -27,11 +27,7 @@ AFX_MODULE_STATE* PlotwindowsModuleState() {
 
 BOOL InitPlotwindows() {
   if (g_bReady) return TRUE;
-  if (!g_module.bInitialized && !AfxInitExtensionModule(g_module, ::GetModuleHandle("plotwindows"))) return FALSE;
-  HINSTANCE resources = LoadResourceDll();
-  if (resources == nullptr) return FALSE;
-  g_module.hResource = resources;
-  new CDynLinkLibrary(g_module);  // owned by the chain
+  if (!JoinExtensionChainWithResources(g_module, "plotwindows")) return FALSE;
   g_bReady = TRUE;
   PlotwindowsModuleState();
   return TRUE;

@@ -24,22 +24,6 @@ int Usage() {
   return 2;
 }
 
-void AppendPrefix(std::string& out, unsigned long long n) {
-  auto put = [&out](unsigned long long v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  if (n < 0xFF) {
-    put(n, 1);
-  } else if (n < 0xFFFE) {
-    put(0xFF, 1);
-    put(n, 2);
-  } else {
-    put(0xFF, 1);
-    put(0xFFFF, 2);
-    put(n, 4);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,7 +85,7 @@ int main(int argc, char** argv) {
   bytes += static_cast<char>(0xFF);
   bytes += static_cast<char>(0xFE);
   bytes += static_cast<char>(0xFF);
-  AppendPrefix(bytes, text.size());
+  autoshared::AppendArchivePrefix(bytes, text.size());
   bytes += body;
   unsigned char check = 0;
   for (char c : body) check ^= static_cast<unsigned char>(c);

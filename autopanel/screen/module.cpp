@@ -22,12 +22,7 @@ struct AutopanelStartup {
 
 BOOL autopanel::InitModule() {
   if (g_bAutopanelReady) return TRUE;
-  if (!g_autopanelModule.bInitialized && !AfxInitExtensionModule(g_autopanelModule, ::GetModuleHandle("autopanel")))
-    return FALSE;
-  HINSTANCE resources = LoadResourceDll();
-  if (resources == nullptr) return FALSE;
-  g_autopanelModule.hResource = resources;
-  new CDynLinkLibrary(g_autopanelModule);  // owned by the chain
+  if (!JoinExtensionChainWithResources(g_autopanelModule, "autopanel")) return FALSE;
   g_bAutopanelReady = TRUE;
   return TRUE;
 }

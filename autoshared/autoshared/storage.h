@@ -83,6 +83,9 @@ class AUTOSHARED_API CSecurityXML {
   static LPCSTR DescribeReadError(XmlReadError why);
 };
 
+// Appends the archive's string prefix of a count n, as both layouts above write it.
+AUTOSHARED_API void AppendArchivePrefix(std::string& out, ULONGLONG n);
+
 // A new DOM document of the XML 3.0 class with synchronous loading; null when none can be made.
 AUTOSHARED_API IXMLDOMDocument2Ptr CreateXmlDocument();
 

@@ -17,23 +17,6 @@ constexpr int kDecipher = 0;
 constexpr ULONGLONG kMaxFileBytes = 256ull << 20;
 constexpr char kStylesheet[] = "Spot\\BaseForm.xsl";
 
-// The archive's string prefix of a count.
-void AppendPrefix(std::string& out, ULONGLONG n) {
-  auto put = [&out](ULONGLONG v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  if (n < 0xFF) {
-    put(n, 1);
-  } else if (n < 0xFFFE) {
-    put(0xFF, 1);
-    put(n, 2);
-  } else {
-    put(0xFF, 1);
-    put(0xFFFF, 2);
-    put(n, 4);
-  }
-}
-
 BYTE Xor(const char* p, size_t n) {
   BYTE x = 0;
   for (size_t i = 0; i < n; ++i) x ^= static_cast<BYTE>(p[i]);
@@ -196,10 +179,26 @@ bool EncipheredBytes(IXMLDOMDocument2Ptr pDocument, int bAlign, std::string& byt
 
 }  // namespace
 
+void AppendArchivePrefix(std::string& out, ULONGLONG n) {
+  auto put = [&out](ULONGLONG v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  if (n < 0xFF) {
+    put(n, 1);
+  } else if (n < 0xFFFE) {
+    put(0xFF, 1);
+    put(n, 2);
+  } else {
+    put(0xFF, 1);
+    put(0xFFFF, 2);
+    put(n, 4);
+  }
+}
+
 bool CSecurityXML::EncipherText(std::string text, std::string& bytes) {
   if (!Transform(text.data(), text.size(), kEncipher)) return false;
   bytes.clear();
-  AppendPrefix(bytes, text.size());
+  AppendArchivePrefix(bytes, text.size());
   bytes += text;
   bytes += static_cast<char>(Xor(text.data(), text.size()));
   return true;

@@ -65,5 +65,10 @@ BASEKIT_API char IsKoreanVersion();
 // NULL when it is missing. The caller installs the handle where it needs it.
 BASEKIT_API HINSTANCE LoadResourceDll();
 
+// Joins the library named (its module's name, as GetModuleHandle takes it) to the framework's
+// extension chain with the language resource library as its resources. FALSE, and not joined,
+// when the library is not loaded or the resource library is missing; a later call tries again.
+BASEKIT_API BOOL JoinExtensionChainWithResources(AFX_EXTENSION_MODULE& module, LPCSTR library);
+
 // Field index (from 0) of a '|'-separated text; empty when there is no such field.
 BASEKIT_API CString ConvertStringTable(CString strText, int nIndex);

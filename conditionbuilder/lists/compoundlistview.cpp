@@ -6,6 +6,7 @@
 
 #include "conditionbuilder/panes.h"
 #include "controls/picturebutton.h"
+#include "controls/treekeys.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
 #include "platform/winfile.h"
@@ -317,11 +318,8 @@ void CCompoundListView::OnTreeDblClick(NMHDR*, LRESULT* pResult) {
 void CCompoundListView::OnTreeKeyDown(NMHDR* pNMHDR, LRESULT* pResult) {
   *pResult = 0;
   const auto* key = reinterpret_cast<const NMTVKEYDOWN*>(pNMHDR);
+  if (treekeys::ScrollByKey(m_wndTree, key->wVKey)) return;
   switch (key->wVKey) {
-    case VK_PRIOR: m_wndTree.SendMessage(WM_VSCROLL, SB_PAGEUP); break;
-    case VK_NEXT: m_wndTree.SendMessage(WM_VSCROLL, SB_PAGEDOWN); break;
-    case VK_END: m_wndTree.SendMessage(WM_VSCROLL, SB_BOTTOM); break;
-    case VK_HOME: m_wndTree.SendMessage(WM_VSCROLL, SB_TOP); break;
     case VK_DELETE: PostMessage(WM_COMMAND, IDC_DELETE); break;
     case VK_F2: PostMessage(WM_COMMAND, IDC_RENAME); break;
     default: break;

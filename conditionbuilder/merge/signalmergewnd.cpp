@@ -9,6 +9,7 @@
 #include "conditionbuilder/panes.h"
 #include "conditionbuilder/window.h"
 #include "controls/picturebutton.h"
+#include "controls/treekeys.h"
 #include "legacykit.h"
 
 namespace {
@@ -453,11 +454,8 @@ void CSignalMergeWnd::OnTreeDblClick(NMHDR*, LRESULT* pResult) {
 void CSignalMergeWnd::OnTreeKeyDown(NMHDR* pNMHDR, LRESULT* pResult) {
   *pResult = 0;
   const auto* key = reinterpret_cast<const NMTVKEYDOWN*>(pNMHDR);
+  if (treekeys::ScrollByKey(m_wndTree, key->wVKey)) return;
   switch (key->wVKey) {
-    case VK_PRIOR: m_wndTree.SendMessage(WM_VSCROLL, SB_PAGEUP); break;
-    case VK_NEXT: m_wndTree.SendMessage(WM_VSCROLL, SB_PAGEDOWN); break;
-    case VK_END: m_wndTree.SendMessage(WM_VSCROLL, SB_BOTTOM); break;
-    case VK_HOME: m_wndTree.SendMessage(WM_VSCROLL, SB_TOP); break;
     case VK_DELETE: RemoveSelectedCondition(); break;
     default: break;
   }

@@ -14,6 +14,15 @@ CString ResString(UINT nID) {
 
 CString ResPiece(UINT nID, int n) { return ConvertStringTable(ResString(nID), n); }
 
+void SetResIcon(CWnd* pWnd, UINT nIconID) {
+  const LPCSTR lpszIcon = MAKEINTRESOURCE(nIconID);
+  if (HINSTANCE hRes = AfxFindResourceHandle(lpszIcon, RT_GROUP_ICON)) {
+    const HICON hIcon = ::LoadIcon(hRes, lpszIcon);
+    pWnd->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
+    pWnd->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
+  }
+}
+
 int FindAtCharStart(const char* lpszText, const char* lpszNeedle) {
   if (lpszText == nullptr || lpszNeedle == nullptr || *lpszNeedle == '\0') return -1;
   const size_t n = std::strlen(lpszNeedle);

@@ -12,5 +12,7 @@ CString ResPiece(UINT nID, int n);
 // Byte offset of the first occurrence of the needle that starts on a character of the
 // text (double-byte and four-byte characters are stepped over whole); -1 when none.
 int FindAtCharStart(const char* lpszText, const char* lpszNeedle);
+// Gives the window the icon nIconID of the resource chain, big and small; none when missing.
+void SetResIcon(CWnd* pWnd, UINT nIconID);
 
 }  // namespace dealpad

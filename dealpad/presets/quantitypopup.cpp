@@ -7,6 +7,7 @@
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
+#include "common/resstrings.h"
 #include "tablekit/ugdefine.h"
 
 namespace dealpad {
@@ -124,12 +125,7 @@ void CNumSelectDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CNumSelectDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  const LPCSTR lpszIcon = MAKEINTRESOURCE(kIcon);
-  if (HINSTANCE hRes = AfxFindResourceHandle(lpszIcon, RT_GROUP_ICON)) {
-    const HICON hIcon = ::LoadIcon(hRes, lpszIcon);
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
-  }
+  dealpad::SetResIcon(this, kIcon);
   LayoutGrid();
   if (m_nKind == 2) m_btnEdit.ShowWindow(SW_HIDE);
   LoadCells();

@@ -144,12 +144,7 @@ void CPriceSelectDlg::SetInfo(long lUpper, long lLower, long lReference, int nOp
 
 BOOL CPriceSelectDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  const LPCSTR lpszIcon = MAKEINTRESOURCE(kIcon);
-  if (HINSTANCE hRes = AfxFindResourceHandle(lpszIcon, RT_GROUP_ICON)) {
-    const HICON hIcon = ::LoadIcon(hRes, lpszIcon);
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
-    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(hIcon));
-  }
+  dealpad::SetResIcon(this, kIcon);
   TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
   CRect rcClient;
   GetClientRect(&rcClient);

@@ -13,6 +13,7 @@
 #include "formparts/dragdrop.h"
 #include "formparts/drawing.h"
 #include "formparts/encipheredxml.h"
+#include "formparts/extensionentry.h"
 #include "formparts/form.h"
 #include "formparts/grid.h"
 #include "formparts/orderinputs.h"

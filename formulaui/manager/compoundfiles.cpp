@@ -7,6 +7,7 @@
 
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
+#include "manager/libraryfolder.h"
 #include "platform/afxdisp.h"
 #include "platform/afxfile.h"
 #include "platform/afxfilefind.h"
@@ -28,15 +29,7 @@ struct CompoundKey {
   BYTE permuted[256] = {};
 };
 
-CString LibraryFolder() {
-  HMODULE self = ::GetModuleHandle("formulaui");
-  char path[MAX_PATH * 4] = {};
-  const DWORD n = self ? ::GetModuleFileName(self, path, sizeof(path)) : 0;
-  if (n == 0 || n >= sizeof(path)) return CString();
-  CString folder(path);
-  const int slash = std::max(folder.ReverseFind('/'), folder.ReverseFind('\\'));
-  return slash < 0 ? CString() : folder.Left(slash + 1);
-}
+using formulaui_files::LibraryFolder;
 
 CompoundKey LoadKey() {
   CompoundKey k;

@@ -2,6 +2,7 @@
 // through which the manager's dialogs, strings, bitmaps and menus are loaded.
 #include "formulacore/catalogue.h"
 #include "formulaui/manager.h"
+#include "manager/libraryfolder.h"
 #include "platform/afxdlg.h"
 #include "platform/afxgdi.h"
 #include "platform/afxstate.h"
@@ -24,8 +25,9 @@ CUIntArray& SavedHandles() {
   return saved;
 }
 
-// The folder this library was loaded from, with a trailing '/'; empty when unknown.
-CString LibraryFolder() {
+}  // namespace
+
+CString formulaui_files::LibraryFolder() {
   HMODULE self = ::GetModuleHandle("formulaui");
   char path[MAX_PATH * 4] = {};
   const DWORD n = self ? ::GetModuleFileName(self, path, sizeof(path)) : 0;
@@ -35,8 +37,6 @@ CString LibraryFolder() {
                                                                        : folder.ReverseFind('\\');
   return slash < 0 ? CString() : folder.Left(slash + 1);
 }
-
-}  // namespace
 
 CString ReadFormulaLanguageSetting() {
   char value[129] = {};
@@ -77,7 +77,7 @@ HINSTANCE LoadFormulaLanguageLibrary() {
   const FormulaLanguage language = ChooseFormulaLanguage(FormulaLanguageText(setting, ::GetSystemDefaultLangID()));
   SetFormulaLanguage(language.engineLanguage);
   // Only the program folder's copy, never one found along a search path.
-  const CString folder = LibraryFolder();
+  const CString folder = formulaui_files::LibraryFolder();
   if (folder.IsEmpty()) return nullptr;
   return ::LoadLibrary(folder + language.library);
 }

@@ -2,6 +2,7 @@
 // cross line with its tooltips, and the scroll bar of the time axis.
 #include <algorithm>
 
+#include "control/dibsection.h"
 #include "miniplot/control.h"
 
 namespace miniplot {
@@ -251,15 +252,7 @@ void CChartControl::OnPaint() {
     pOld = mem.SelectObject(&m_bitmap);
     if (m_arChangedPanes.GetSize() > 0 && m_pRootAction) RenderChangedPanes(mem);
   } else if (rc.Width() > 0 && rc.Height() > 0) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = rc.Width();
-    bi.bmiHeader.biHeight = rc.Height();
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP hbm = ::CreateDIBSection(dc.GetSafeHdc(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP hbm = miniplot_detail::CreateBackBufferBitmap(dc.GetSafeHdc(), rc.Width(), rc.Height());
     if (hbm) {
       m_bitmap.Attach(hbm);
       pOld = mem.SelectObject(&m_bitmap);

@@ -1,5 +1,6 @@
 // The cross line's tooltips: a line of text in the chart background colour on the
 // cross-line colour, darkened.
+#include "control/dibsection.h"
 #include "miniplot/control.h"
 
 namespace miniplot {
@@ -49,15 +50,7 @@ void CPosDSP::OnPaint() {
   if (rc.Width() <= 0 || rc.Height() <= 0 || !m_pCanvas) return;
   CDC mem;
   mem.CreateCompatibleDC(&dc);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = rc.Width();
-  bi.bmiHeader.biHeight = rc.Height();
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP hbm = ::CreateDIBSection(dc.GetSafeHdc(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP hbm = miniplot_detail::CreateBackBufferBitmap(dc.GetSafeHdc(), rc.Width(), rc.Height());
   if (!hbm) return;
   HGDIOBJ old = ::SelectObject(mem.GetSafeHdc(), hbm);
   {

@@ -1,4 +1,5 @@
 // The chart object from the chart control library, and the status check of chart calls.
+#include "host/controlobject.h"
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
 #include "platform/objbase.h"
@@ -16,34 +17,33 @@ HRESULT ChartCall(HRESULT hr) {
   return hr;
 }
 
-ITivATLChart* CreateStrategyChartObject() {
-  ::CoInitialize(nullptr);
-  HMODULE module = ::LoadLibrary(".\\labctl.dll");
-  if (module == nullptr) return nullptr;
+void* CreateControlObject(HMODULE module, REFCLSID clsid, REFIID iid) {
   auto getClassObject = reinterpret_cast<GetClassObjectProc>(::GetProcAddress(module, "DllGetClassObject"));
   if (getClassObject == nullptr) {
     ::FreeLibrary(module);
     return nullptr;
   }
   IClassFactory* factory = nullptr;
-  if (SUCCEEDED(getClassObject(CLSID_TivATLChart, IID_IClassFactory, reinterpret_cast<void**>(&factory))) &&
-      factory != nullptr) {
-    ITivATLChart* chart = nullptr;
-    const HRESULT hr = factory->CreateInstance(nullptr, IID_ITivATLChart, reinterpret_cast<void**>(&chart));
+  if (SUCCEEDED(getClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))) && factory != nullptr) {
+    void* object = nullptr;
+    const HRESULT hr = factory->CreateInstance(nullptr, iid, &object);
     factory->Release();
-    if (SUCCEEDED(hr) && chart != nullptr) {
-      ::CoUninitialize();
-      return chart;
-    }
+    if (SUCCEEDED(hr) && object != nullptr) return object;
     ::FreeLibrary(module);
     return nullptr;
   }
-  ITivATLChart* chart = nullptr;
-  const HRESULT hr = getClassObject(CLSID_TivATLChart, IID_ITivATLChart, reinterpret_cast<void**>(&chart));
-  if (SUCCEEDED(hr) && chart != nullptr) {
-    ::CoUninitialize();
-    return chart;
-  }
+  void* object = nullptr;
+  const HRESULT hr = getClassObject(clsid, iid, &object);
+  if (SUCCEEDED(hr) && object != nullptr) return object;
   ::FreeLibrary(module);
   _com_issue_error(FAILED(hr) ? hr : E_NOINTERFACE);
+}
+
+ITivATLChart* CreateStrategyChartObject() {
+  ::CoInitialize(nullptr);
+  HMODULE module = ::LoadLibrary(".\\labctl.dll");
+  if (module == nullptr) return nullptr;
+  auto* chart = static_cast<ITivATLChart*>(CreateControlObject(module, CLSID_TivATLChart, IID_ITivATLChart));
+  if (chart != nullptr) ::CoUninitialize();
+  return chart;
 }

@@ -4,13 +4,12 @@
 #include <cstdint>
 
 #include "builderctl/tivatlconditionbuilder.h"
+#include "host/controlobject.h"
 #include "platform/comdef.h"
 #include "platform/objbase.h"
 #include "platform/winmodule.h"
 
 namespace {
-
-typedef HRESULT (*GetClassObjectProc)(REFCLSID, REFIID, LPVOID*);
 
 CString g_libraryName = "builderctl.dll";
 
@@ -74,28 +73,8 @@ IDispatch* CConditionbuilderScreen::CreateInterface(IDispatch* existing) {
   // The program folder's copy only: a library found along a search path never runs here.
   HMODULE module = ::LoadLibraryEx(g_libraryName, nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
   if (module == nullptr) return nullptr;
-  auto getClassObject = reinterpret_cast<GetClassObjectProc>(::GetProcAddress(module, "DllGetClassObject"));
-  if (getClassObject == nullptr) {
-    ::FreeLibrary(module);
-    return nullptr;
-  }
-  IClassFactory* factory = nullptr;
-  if (SUCCEEDED(getClassObject(CLSID_TivATLConditionbuilder, IID_IClassFactory, reinterpret_cast<void**>(&factory))) &&
-      factory != nullptr) {
-    ITivATLConditionbuilder* control = nullptr;
-    const HRESULT hr =
-        factory->CreateInstance(nullptr, IID_ITivATLConditionbuilder, reinterpret_cast<void**>(&control));
-    factory->Release();
-    if (SUCCEEDED(hr) && control != nullptr) return control;
-    ::FreeLibrary(module);
-    return nullptr;
-  }
-  ITivATLConditionbuilder* control = nullptr;
-  const HRESULT hr =
-      getClassObject(CLSID_TivATLConditionbuilder, IID_ITivATLConditionbuilder, reinterpret_cast<void**>(&control));
-  if (SUCCEEDED(hr) && control != nullptr) return control;
-  ::FreeLibrary(module);
-  _com_issue_error(FAILED(hr) ? hr : E_NOINTERFACE);
+  return static_cast<ITivATLConditionbuilder*>(
+      CreateControlObject(module, CLSID_TivATLConditionbuilder, IID_ITivATLConditionbuilder));
 }
 
 int CConditionbuilderScreen::OnCreate(LPCREATESTRUCT lpCreateStruct) {

@@ -7,6 +7,7 @@
 
 #include "legacykit.h"
 #include "stratengine/tradesheet.h"
+#include "tradesheet/pagecontrols.h"
 
 namespace {
 
@@ -30,18 +31,9 @@ constexpr UINT kMinCheck = 9600;
 constexpr UINT kMinCost = 10022;
 constexpr UINT kMinLabels[] = {10669, 10670};
 
-void Show(CWnd* page, UINT id, bool show) {
-  if (CWnd* w = page->GetDlgItem(id)) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-void Enable(CWnd* page, UINT id, bool enable) {
-  if (CWnd* w = page->GetDlgItem(id)) w->EnableWindow(enable);
-}
-CString TextOf(CWnd* page, UINT id) {
-  CString text;
-  page->GetDlgItemText(id, text);
-  text.Remove(',');
-  return text;
-}
+using pagecontrols::Enable;
+using pagecontrols::Show;
+using pagecontrols::TextOf;
 
 }  // namespace
 

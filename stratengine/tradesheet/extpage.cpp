@@ -6,6 +6,7 @@
 
 #include "legacykit.h"
 #include "stratengine/tradesheet.h"
+#include "tradesheet/pagecontrols.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ constexpr UINT kSecondPrice = 10078;
 constexpr UINT kNoteMulti = 10249;
 constexpr UINT kNotes[] = {10249, 10251, 10253, 10254};
 
-void Enable(CWnd* page, UINT id, bool enable) {
-  if (CWnd* w = page->GetDlgItem(id)) w->EnableWindow(enable);
-}
+using pagecontrols::Enable;
 bool Checked(CWnd* page, UINT id) { return page->IsDlgButtonChecked(id) == BST_CHECKED; }
 int IntOf(CWnd* page, UINT id) {
   CString text;

@@ -8,6 +8,7 @@
 #include "stratengine/formulachoice.h"
 #include "stratengine/main.h"
 #include "stratengine/tradesheet.h"
+#include "tradesheet/pagecontrols.h"
 
 namespace {
 
@@ -52,12 +53,8 @@ int IntOfText(CWnd* page, UINT id) {
   return std::atoi(text);
 }
 
-void Show(CWnd* page, UINT id, bool show) {
-  if (CWnd* w = page->GetDlgItem(id)) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-void Enable(CWnd* page, UINT id, bool enable) {
-  if (CWnd* w = page->GetDlgItem(id)) w->EnableWindow(enable);
-}
+using pagecontrols::Enable;
+using pagecontrols::Show;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "legacykit.h"
 #include "stratengine/tradesheet.h"
+#include "tradesheet/pagecontrols.h"
 
 namespace {
 
@@ -29,18 +30,9 @@ constexpr UINT kEndAtTime = 10680;
 constexpr UINT kAtOnce = 10544;
 constexpr UINT kOnBarEnd = 10545;
 
-void Show(CWnd* page, UINT id, bool show) {
-  if (CWnd* w = page->GetDlgItem(id)) w->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-void Enable(CWnd* page, UINT id, bool enable) {
-  if (CWnd* w = page->GetDlgItem(id)) w->EnableWindow(enable);
-}
-CString TextOf(CWnd* page, UINT id) {
-  CString text;
-  page->GetDlgItemText(id, text);
-  text.Remove(',');
-  return text;
-}
+using pagecontrols::Enable;
+using pagecontrols::Show;
+using pagecontrols::TextOf;
 
 }  // namespace
 

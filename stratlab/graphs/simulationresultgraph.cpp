@@ -10,6 +10,7 @@
 
 #include "legacykit.h"
 #include "platform/afxcdlg.h"
+#include "stratlab/graphs/graphsteps.h"
 #include "stratlab/reports/horzposvaluetipwnd.h"
 #include "stratlab/series/xaxis.h"
 #include "widgetlegacy/common.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr char kClassName[] = "CSimulationResultGraph";
 constexpr UINT kFaceName = 60229;
 constexpr UINT kZoomCursor = 559;
-constexpr UINT kNoPrinter = 62500;
-constexpr UINT kNoDocument = 62501;
-constexpr UINT kNoPage = 62502;
-constexpr char kDocumentName[] = "TivTrader System Report > GRAPH";
 constexpr int kScrollBarHeight = 13;
 
 bool g_bClassRegistered = false;
@@ -37,10 +34,6 @@ int Trunc(double v) {
 int Clamp16(double v) {
   if (!(v == v)) return 0;
   return static_cast<int>(std::clamp(v, -32768.0, 32767.0));
-}
-
-void ShowFailure(CWnd* pOwner, UINT nStringID) {
-  legacykit::ScreenMsgBox(5, 0, pOwner, MB_OK | MB_ICONSTOP, widgetlegacy::LoadKitString(nStringID));
 }
 
 }  // namespace
@@ -122,19 +115,7 @@ BOOL CSimulationResultGraph::CreateWnd(const RECT& rect, CWnd* pParent, UINT nID
 }
 
 BOOL CSimulationResultGraph::CreateGraphWnd(CWnd* pParent, int nLeft, int nTop, int nRight, int nBottom, UINT nID) {
-  HINSTANCE instance = AfxGetInstanceHandle();
-  if (!g_bClassRegistered) {
-    WNDCLASS wc{};
-    if (!::GetClassInfo(instance, kClassName, &wc)) {
-      wc.style = CS_DBLCLKS;
-      wc.lpfnWndProc = ::DefWindowProc;
-      wc.hInstance = instance;
-      wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-      wc.lpszClassName = kClassName;
-      if (!AfxRegisterClass(&wc)) return FALSE;
-    }
-    g_bClassRegistered = true;
-  }
+  if (!graphsteps::RegisterGraphClass(kClassName, &g_bClassRegistered)) return FALSE;
   if (!Create(kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_TABSTOP,
               CRect(nLeft, nTop, nRight, nBottom), pParent, nID))
     return FALSE;
@@ -757,36 +738,14 @@ void CSimulationResultGraph::Print() {
   ++m_nPrints;
   CPrintDialog dialog(FALSE, PD_NOPAGENUMS | PD_SHOWHELP | PD_HIDEPRINTTOFILE, this);
   if (RunPrintDialog(dialog) != IDOK) return;
-  HDC hdc = dialog.GetPrinterDC();
-  if (!hdc) {
-    ShowFailure(this, kNoPrinter);
-    return;
-  }
-  CDC dc;
-  dc.Attach(hdc);
-  dc.m_bPrinting = TRUE;
-  DOCINFO info{};
-  info.cbSize = sizeof info;
-  info.lpszDocName = kDocumentName;
-  if (dc.StartDoc(&info) <= 0) {
-    ShowFailure(this, kNoDocument);
-  } else if (dc.StartPage() <= 0) {
-    ShowFailure(this, kNoPage);
-    dc.AbortDoc();
-  } else {
-    const int width = dc.GetDeviceCaps(HORZRES), height = dc.GetDeviceCaps(VERTRES);
-    HGDIOBJ oldBrush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(0, 0, width, height);
-    dc.SelectObject(static_cast<HBRUSH>(oldBrush));
-    // The page lays the plot out afresh; the screen keeps its ranges and layout.
-    const double ranges[4] = {m_dXLow, m_dXHigh, m_dValueLow, m_dValueHigh};
-    DrawForPrint(&dc, width, height);
-    dc.EndPage();
-    dc.EndDoc();
-    m_dXLow = ranges[0], m_dXHigh = ranges[1], m_dValueLow = ranges[2], m_dValueHigh = ranges[3];
-    Redraw();
-  }
-  dc.DeleteDC();
+  // The page lays the plot out afresh; the screen keeps its ranges and layout.
+  const double ranges[4] = {m_dXLow, m_dXHigh, m_dValueLow, m_dValueHigh};
+  const bool drawn = graphsteps::PrintGraphPage(this, dialog.GetPrinterDC(), [this](CDC* pDC, int nWidth, int nHeight) {
+    DrawForPrint(pDC, nWidth, nHeight);
+  });
+  if (!drawn) return;
+  m_dXLow = ranges[0], m_dXHigh = ranges[1], m_dValueLow = ranges[2], m_dValueHigh = ranges[3];
+  Redraw();
 }
 
 void CSimulationResultGraph::LayoutForPrint(CDC* pDC, int nWidth, int nHeight) {

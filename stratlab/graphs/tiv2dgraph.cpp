@@ -9,6 +9,7 @@
 
 #include "legacykit.h"
 #include "platform/afxcdlg.h"
+#include "stratlab/graphs/graphsteps.h"
 #include "stratlab/reports/horzposvaluetipwnd.h"
 #include "widgetlegacy/common.h"
 
@@ -21,17 +22,8 @@ constexpr UINT kCaptionList = 62499;
 constexpr UINT kFaceName = 60229;
 constexpr UINT kZoomCursor = 559;
 constexpr UINT kLineCursor = 10785;
-constexpr UINT kNoPrinter = 62500;
-constexpr UINT kNoDocument = 62501;
-constexpr UINT kNoPage = 62502;
-constexpr char kDocumentName[] = "TivTrader System Report > GRAPH";
 
 bool g_bClassRegistered = false;
-
-// The stop box of a string of the resource library.
-void ShowFailure(CWnd* pOwner, UINT nStringID) {
-  legacykit::ScreenMsgBox(5, 0, pOwner, MB_OK | MB_ICONSTOP, widgetlegacy::LoadKitString(nStringID));
-}
 
 int Trunc(double v) {
   if (!(v == v)) return 0;
@@ -148,19 +140,7 @@ void CTiv2DGraph::FreeZoomHistory() {
 // ---- Creation and window messages ---------------------------------------------------------
 
 BOOL CTiv2DGraph::CreateGraphWnd(CWnd* pParent, int nLeft, int nTop, int nRight, int nBottom, UINT nID) {
-  HINSTANCE instance = AfxGetInstanceHandle();
-  if (!g_bClassRegistered) {
-    WNDCLASS wc{};
-    if (!::GetClassInfo(instance, kClassName, &wc)) {
-      wc.style = CS_DBLCLKS;
-      wc.lpfnWndProc = ::DefWindowProc;
-      wc.hInstance = instance;
-      wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-      wc.lpszClassName = kClassName;
-      if (!AfxRegisterClass(&wc)) return FALSE;
-    }
-    g_bClassRegistered = true;
-  }
+  if (!graphsteps::RegisterGraphClass(kClassName, &g_bClassRegistered)) return FALSE;
   if (!Create(kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER | WS_TABSTOP,
               CRect(nLeft, nTop, nRight, nBottom), pParent, nID))
     return FALSE;
@@ -905,33 +885,10 @@ INT_PTR CTiv2DGraph::RunPrintDialog(CPrintDialog& dialog) { return dialog.DoModa
 void CTiv2DGraph::Print() {
   CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION | PD_RETURNDC, this);
   if (RunPrintDialog(dialog) != IDOK) return;
-  HDC hdc = dialog.GetPrinterDC();
-  if (!hdc) {
-    ShowFailure(this, kNoPrinter);
-    return;
-  }
-  CDC dc;
-  dc.Attach(hdc);
-  dc.m_bPrinting = TRUE;
-  DOCINFO info{};
-  info.cbSize = sizeof info;
-  info.lpszDocName = kDocumentName;
-  if (dc.StartDoc(&info) <= 0) {
-    ShowFailure(this, kNoDocument);
-  } else if (dc.StartPage() <= 0) {
-    ShowFailure(this, kNoPage);
-    dc.AbortDoc();
-  } else {
-    const int width = dc.GetDeviceCaps(HORZRES), height = dc.GetDeviceCaps(VERTRES);
-    HGDIOBJ oldBrush = dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(0, 0, width, height);
-    dc.SelectObject(static_cast<HBRUSH>(oldBrush));
-    DrawForPrint(&dc, width, height);
-    dc.EndPage();
-    dc.EndDoc();
-    RestoreAfterPrint();
-  }
-  dc.DeleteDC();
+  const bool drawn = graphsteps::PrintGraphPage(this, dialog.GetPrinterDC(), [this](CDC* pDC, int nWidth, int nHeight) {
+    DrawForPrint(pDC, nWidth, nHeight);
+  });
+  if (drawn) RestoreAfterPrint();
 }
 
 void CTiv2DGraph::DrawForPrint(CDC* pDC, int nWidth, int nHeight) {

@@ -12,6 +12,7 @@
 #include "platform/afxcoll.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/objects/stock.h"
+#include "stratlab/objects/updatefailure.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
@@ -167,13 +168,8 @@ int CIndicatorBase::UpdateStockDynamicList(int nKind, int nFirst, int nSecond) {
   } catch (CTivException* e) {
     // A formula failing on every tick shows one box; the rest are logged and counted until
     // an update succeeds.
-    if (m_nUpdateFailures++ == 0)
-      ShowRunError(e);
-    else
-      AfxTrace("%s: update run failed (%d): %s\n", m_SelectFormula.name.GetString(), m_nUpdateFailures,
-               e->GetErrorMessage().GetString());
-    e->Delete();
-    return 0;
+    return updatefailure::Report(e, m_nUpdateFailures, m_SelectFormula.name,
+                                 [this](CTivException* x) { ShowRunError(x); });
   }
   m_nUpdateFailures = 0;
   return 1;

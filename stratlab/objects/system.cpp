@@ -22,8 +22,9 @@
 #include "stratlab/objects/profitchart.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/tivsignalhlpdlg.h"
-#include "stratlab/shell/chartview.h"
+#include "stratlab/objects/updatefailure.h"
 #include "stratlab/series/subcanvas.h"
+#include "stratlab/shell/chartview.h"
 
 namespace {
 
@@ -368,13 +369,8 @@ int CSystem::UpdateStockDynamicList(int nKind, int nFirst, int nSecond) {
   } catch (CTivException* e) {
     // A strategy failing on every tick shows one box; the rest are logged and counted until
     // an update works. The previous result stays.
-    if (m_nUpdateFailures++ == 0)
-      ShowRunError(e);
-    else
-      AfxTrace("%s: update run failed (%d): %s\n", m_SelectFormula.name.GetString(), m_nUpdateFailures,
-               e->GetErrorMessage().GetString());
-    e->Delete();
-    return 0;
+    return updatefailure::Report(e, m_nUpdateFailures, m_SelectFormula.name,
+                                 [this](CTivException* x) { ShowRunError(x); });
   }
   m_nUpdateFailures = 0;
   return 1;

@@ -269,25 +269,11 @@ void CJongmokInfoBaseWnd::StartDrag(COleDropSource* pSource) {
   record.nContents = 1;
   std::memcpy(record.szExchange, m_pCode->szExchangeId, sizeof(record.szExchange));
   std::memcpy(record.szCode, m_pCode->szCode, sizeof(record.szCode));
-  record.nValue50 = 50;
-  std::memset(record.szSpaces, ' ', sizeof(record.szSpaces));
-  std::memset(record.szZeros, '0', sizeof(record.szZeros));
-  record.pCodeTable = m_pCode;
+  TivFillDragRecordTail(record, m_pCode);
   TIV_DRAG_RECORD* recordPtr = &record;
 
-  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(TIV_DRAG_BLOCK));
+  HGLOBAL h = TivMakeDragBlock(m_hWnd, &recordPtr);
   if (!h) return;
-  auto* block = static_cast<TIV_DRAG_BLOCK*>(::GlobalLock(h));
-  if (!block) {
-    ::GlobalFree(h);
-    return;
-  }
-  CWnd* main = AfxGetMainWnd();
-  block->hMainWnd = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(main ? main->GetSafeHwnd() : nullptr));
-  block->hGridWnd = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(m_hWnd));
-  block->nValue = 7;
-  block->ppRecord = &recordPtr;
-  ::GlobalUnlock(h);
   COleDataSource source;
   source.CacheGlobalData(TivDragClipFormat(), h);  // the source owns the block now
   source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, pSource);

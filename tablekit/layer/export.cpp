@@ -256,6 +256,22 @@ void TivReportExcelFailure(int result, const CString& error) {
     ScreenMsgBox(5, 0, nullptr, MB_ICONERROR, error.IsEmpty() ? "Excel" : error.GetString());
 }
 
+void TivSendRangeToSpreadsheet(int startCol, int endCol, LONG startRow, LONG endRow,
+                               const std::function<void(LPDISPATCH, COleSafeArray&)>& fill) {
+  if (endCol < startCol || endRow < startRow) return;
+  class Filler : public TivExcelFiller {
+   public:
+    explicit Filler(const std::function<void(LPDISPATCH, COleSafeArray&)>& f) : f_(f) {}
+    void Fill(LPDISPATCH sheet, COleSafeArray& array) override { f_(sheet, array); }
+
+   private:
+    const std::function<void(LPDISPATCH, COleSafeArray&)>& f_;
+  } filler(fill);
+  CString error;
+  const int result = TivSendToSpreadsheet(endRow - startRow, endCol - startCol, filler, &error);
+  TivReportExcelFailure(result, error);
+}
+
 int TivSendToSpreadsheet(LONG rows, int cols, TivExcelFiller& filler, CString* error) {
   CString localError;
   CString* err = error ? error : &localError;

@@ -796,6 +796,30 @@ BOOL TivReadDragRecord(COleDataObject* data, TIV_DRAG_BLOCK* block, const TIV_DR
   return TRUE;
 }
 
+void TivFillDragRecordTail(TIV_DRAG_RECORD& record, CODE_TABLE* table) {
+  record.nValue50 = 50;
+  std::memset(record.szSpaces, ' ', sizeof(record.szSpaces));
+  std::memset(record.szZeros, '0', sizeof(record.szZeros));
+  record.pCodeTable = table;
+}
+
+HGLOBAL TivMakeDragBlock(HWND hSource, TIV_DRAG_RECORD** ppRecord) {
+  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(TIV_DRAG_BLOCK));
+  if (!h) return nullptr;
+  auto* block = static_cast<TIV_DRAG_BLOCK*>(::GlobalLock(h));
+  if (!block) {
+    ::GlobalFree(h);
+    return nullptr;
+  }
+  CWnd* main = AfxGetMainWnd();
+  block->hMainWnd = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(main ? main->GetSafeHwnd() : nullptr));
+  block->hGridWnd = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(hSource));
+  block->nValue = 7;
+  block->ppRecord = ppRecord;
+  ::GlobalUnlock(h);
+  return h;
+}
+
 void CUGGridSubBase::StartTivDragDrop(int col, LONG row) {
   if (col < 0 || row < 0 || col >= GetNumberCols() || row >= GetNumberRows() || !GetCellType(col, row)) return;
   CString code, account;
@@ -815,25 +839,11 @@ void CUGGridSubBase::StartTivDragDrop(int col, LONG row) {
   } else {
     std::memset(record.szExchange, ' ', 9);
   }
-  record.nValue50 = 50;
-  std::memset(record.szSpaces, ' ', sizeof(record.szSpaces));
-  std::memset(record.szZeros, '0', sizeof(record.szZeros));
-  record.pCodeTable = table;
+  TivFillDragRecordTail(record, table);
   TIV_DRAG_RECORD* recordPtr = &record;
 
-  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(TIV_DRAG_BLOCK));
+  HGLOBAL h = TivMakeDragBlock(m_hWnd, table ? &recordPtr : nullptr);
   if (!h) return;
-  auto* block = static_cast<TIV_DRAG_BLOCK*>(::GlobalLock(h));
-  if (!block) {
-    ::GlobalFree(h);
-    return;
-  }
-  CWnd* main = AfxGetMainWnd();
-  block->hMainWnd = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(main ? main->GetSafeHwnd() : nullptr));
-  block->hGridWnd = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(m_hWnd));
-  block->nValue = 7;
-  block->ppRecord = table ? &recordPtr : nullptr;
-  ::GlobalUnlock(h);
   {
     // The data source takes a copy of the block; ours is freed below.
     HGLOBAL cached = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(TIV_DRAG_BLOCK));

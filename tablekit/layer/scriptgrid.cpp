@@ -240,20 +240,9 @@ void CUGScriptGrid::SendExcelData() {
   int startCol = 0, endCol = 0;
   LONG startRow = 0, endRow = 0;
   if (!SetMakeExcelRange(startCol, endCol, startRow, endRow)) return;
-  if (endCol < startCol || endRow < startRow) return;
-  class Filler : public TivExcelFiller {
-   public:
-    Filler(CUGScriptGrid* g, int sc, int ec, LONG sr, LONG er) : g_(g), sc_(sc), ec_(ec), sr_(sr), er_(er) {}
-    void Fill(LPDISPATCH sheet, COleSafeArray& array) override { g_->MakeExcel_Data(sheet, sc_, ec_, sr_, er_, array); }
-
-   private:
-    CUGScriptGrid* g_;
-    int sc_, ec_;
-    LONG sr_, er_;
-  } filler(this, startCol, endCol, startRow, endRow);
-  CString error;
-  const int result = TivSendToSpreadsheet(endRow - startRow, endCol - startCol, filler, &error);
-  TivReportExcelFailure(result, error);
+  TivSendRangeToSpreadsheet(startCol, endCol, startRow, endRow, [&](LPDISPATCH sheet, COleSafeArray& array) {
+    MakeExcel_Data(sheet, startCol, endCol, startRow, endRow, array);
+  });
 }
 
 void CUGScriptGrid::OnSendExcel() { SendExcelData(); }

@@ -3,6 +3,7 @@
 // export texts, the direct export, the threaded export with its progress window, and the
 // script grid behind the grids of user screens.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,12 @@ TABLEKIT_API void TivSetSpreadsheetProgID(LPCSTR progId);
 
 // Tells the user the outcome of a failed export (string 60351 or the error text).
 TABLEKIT_API void TivReportExcelFailure(int result, const CString& error);
+
+// The grids' direct export of columns startCol..endCol and rows startRow..endRow on the GUI
+// thread: nothing for a reversed range; else the sequence above with fill filling the array,
+// and a failure told to the user.
+TABLEKIT_API void TivSendRangeToSpreadsheet(int startCol, int endCol, LONG startRow, LONG endRow,
+                                            const std::function<void(LPDISPATCH, COleSafeArray&)>& fill);
 
 class CSendExcelThread;
 class CExcelProgressWnd;

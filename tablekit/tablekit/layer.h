@@ -91,6 +91,12 @@ TABLEKIT_API CLIPFORMAT TivDragClipFormat();
 // *block is filled and *record (may be null) points to the drag record, valid during the
 // drop handling only.
 TABLEKIT_API BOOL TivReadDragRecord(COleDataObject* data, TIV_DRAG_BLOCK* block, const TIV_DRAG_RECORD** record);
+// Fills the fixed tail of a drag record: the value 50, the runs of spaces and zeros, and the
+// code record (may be null).
+TABLEKIT_API void TivFillDragRecordTail(TIV_DRAG_RECORD& record, CODE_TABLE* table);
+// A drag block (value 7) in movable global memory naming the main window and the window the
+// drag starts from, pointing to ppRecord (may be null); null when no memory could be had.
+TABLEKIT_API HGLOBAL TivMakeDragBlock(HWND hSource, TIV_DRAG_RECORD** ppRecord);
 
 // ---------------------------------------------------------------------------------------
 class TABLEKIT_API CUGGridSubBase : public CUGCtrl, public CIFBaseControl {

@@ -5,6 +5,7 @@
 
 #include "dealpad/orderset.h"
 #include "gateway/orderrecords.h"
+#include "ledger/fixedfields.h"
 #include "symboltable/symboltable.h"
 #include "tradewatch/ordercheck.h"
 
@@ -17,10 +18,7 @@ int Decimals(const CODE_TABLE* pCode) {
                                                                                          : 0;
 }
 
-size_t TextLength(const char* p, size_t n) {
-  const void* nul = std::memchr(p, 0, n);
-  return nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n;
-}
+using fixedfields::TextLength;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/exchcode.h"
+#include "ledger/fixedfields.h"
 #include "symboltable/symboltable.h"
 
 namespace {
@@ -22,17 +23,8 @@ std::vector<LIB_JANGOPACKET*> g_jango;
 // Fills already applied, per broker and account: exchange, trade ID and direction.
 std::map<std::string, std::set<std::string>> g_appliedFills;
 
-// A fixed field as text: up to n bytes, ending at the first NUL.
-std::string Field(const char* p, size_t n) {
-  const void* nul = std::memchr(p, 0, n);
-  return std::string(p, nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n);
-}
-
-void Put(char* dst, size_t dstLen, const char* src, size_t srcLen) {
-  std::memset(dst, 0, dstLen);
-  const std::string s = Field(src, srcLen);
-  std::memcpy(dst, s.data(), std::min(s.size(), dstLen));
-}
+using fixedfields::Field;
+using fixedfields::Put;
 
 bool Same(const char* a, const char* b, size_t n) { return Field(a, n) == Field(b, n); }
 

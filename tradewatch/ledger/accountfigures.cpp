@@ -10,15 +10,13 @@
 #include "basekit/convert.h"
 #include "basekit/window_messages.h"
 #include "dealpad/amounts.h"
+#include "ledger/fixedfields.h"
 #include "symboltable/symboltable.h"
 #include "tradewatch/ledger.h"
 
 namespace {
 
-std::string Field(const char* p, size_t n) {
-  const void* nul = std::memchr(p, 0, n);
-  return std::string(p, nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n);
-}
+using fixedfields::Field;
 
 bool SameAccount(const char* headAccount, const char* pszAccount) {
   return pszAccount != nullptr && Field(headAccount, 16) == Field(pszAccount, 16);

@@ -5,21 +5,14 @@
 
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/window_messages.h"
+#include "ledger/fixedfields.h"
 #include "symboltable/symboltable.h"
 #include "tradewatch/ledger.h"
 
 namespace {
 
-std::string Field(const char* p, size_t n) {
-  const void* nul = std::memchr(p, 0, n);
-  return std::string(p, nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n);
-}
-
-void Put(char* dst, size_t dstLen, const char* src, size_t srcLen) {
-  std::memset(dst, 0, dstLen);
-  const std::string s = Field(src, srcLen);
-  std::memcpy(dst, s.data(), std::min(s.size(), dstLen));
-}
+using fixedfields::Field;
+using fixedfields::Put;
 
 bool SameAccount(const char* itemBroker, const char* itemAccount, const char* broker, const char* account) {
   if (Field(itemAccount, 16) != Field(account, 16)) return false;

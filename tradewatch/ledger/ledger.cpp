@@ -10,6 +10,7 @@
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
+#include "ledger/fixedfields.h"
 
 namespace {
 
@@ -25,16 +26,8 @@ CString Text(UINT nID, const char* fallback) {
   return s;
 }
 
-std::string Field(const char* p, size_t n) {
-  const void* nul = std::memchr(p, 0, n);
-  return std::string(p, nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n);
-}
-
-void Put(char* dst, size_t dstLen, const char* src, size_t srcLen) {
-  std::memset(dst, 0, dstLen);
-  const std::string s = Field(src, srcLen);
-  std::memcpy(dst, s.data(), std::min(s.size(), dstLen));
-}
+using fixedfields::Field;
+using fixedfields::Put;
 
 // A notice header of blanks with the fields the ledger writes. The TR code goes into both
 // the notice kind and the TR code field: a reader of either finds the query's code.

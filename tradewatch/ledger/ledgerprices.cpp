@@ -7,21 +7,14 @@
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "gateway/rtregister.h"
+#include "ledger/fixedfields.h"
 #include "symboltable/symboltable.h"
 #include "tradewatch/ledger.h"
 
 namespace {
 
-std::string Field(const char* p, size_t n) {
-  const void* nul = std::memchr(p, 0, n);
-  return std::string(p, nul ? static_cast<size_t>(static_cast<const char*>(nul) - p) : n);
-}
-
-void Put(char* dst, size_t n, const char* src, size_t srcLen, char fill) {
-  std::memset(dst, fill, n);
-  const std::string s = Field(src, srcLen);
-  std::memcpy(dst, s.data(), std::min(s.size(), n));
-}
+using fixedfields::Field;
+using fixedfields::Put;
 
 }  // namespace
 

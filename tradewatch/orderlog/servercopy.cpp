@@ -6,17 +6,14 @@
 #include <string>
 
 #include "basekit/convert.h"
+#include "ledger/fixedfields.h"
 #include "tradewatch/orderlog.h"
 
 namespace orderlog {
 
 namespace {
 
-// Up to n characters of a fixed-width field, stopping at a terminator.
-std::string Field(const char* p, size_t n) {
-  const void* nul = std::memchr(p, 0, n);
-  return std::string(p, nul ? static_cast<const char*>(nul) - p : n);
-}
+using fixedfields::Field;
 
 // Writes text at offset at of out, at most width bytes.
 void Put(std::string& out, size_t at, const std::string& text, size_t width) {

@@ -2,6 +2,7 @@
 #include "widgetplus/buttons.h"
 
 #include "basekit/kitdata.h"
+#include "buttons/mousetrack.h"
 
 namespace {
 
@@ -24,35 +25,6 @@ void DrawCaption(CDC* pDC, CWnd* pWnd, const CRect& rcClient, COLORREF clrText, 
   pDC->SetBkMode(oldMode);
 }
 
-// Shared mouse tracking: returns true when the message was answered.
-bool TrackMouse(CWnd* pWnd, UINT message, int& bHover, int& bTracking, LRESULT& result) {
-  switch (message) {
-    case WM_MOUSEMOVE:
-      if (!bTracking) {
-        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE | TME_HOVER, pWnd->GetSafeHwnd(), 1};
-        bTracking = ::TrackMouseEvent(&tme) ? 1 : 0;
-      }
-      if (!bHover) {
-        bHover = 1;
-        pWnd->Invalidate(TRUE);
-      }
-      return false;
-    case WM_MOUSEHOVER:
-      bHover = 1;
-      pWnd->Invalidate(TRUE);
-      result = 1;
-      return true;
-    case WM_MOUSELEAVE:
-      bTracking = 0;
-      bHover = 0;
-      pWnd->Invalidate(FALSE);
-      pWnd->Invalidate(TRUE);
-      result = 0;
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -151,7 +123,7 @@ LRESULT COrderButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return lr == -1 ? -1 : 0;
   }
   LRESULT result = 0;
-  if (TrackMouse(this, message, m_bHover, m_bTracking, result)) return result;
+  if (mousetrack::Track(this, message, m_bTracking, m_bHover, true, 1, result)) return result;
   return CButton::WindowProc(message, wParam, lParam);
 }
 
@@ -243,7 +215,7 @@ LRESULT COrderCustomButton::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
   }
   if (message == WM_ERASEBKGND) return 0;
   LRESULT result = 0;
-  if (TrackMouse(this, message, m_bHover, m_bTracking, result)) return result;
+  if (mousetrack::Track(this, message, m_bTracking, m_bHover, true, 1, result)) return result;
   if (message == WM_MOUSEMOVE) Invalidate(TRUE);
   return CButton::WindowProc(message, wParam, lParam);
 }

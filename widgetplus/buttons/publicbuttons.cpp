@@ -5,6 +5,7 @@
 #include "basekit/resizing.h"
 #include "basekit/screenmsg.h"
 #include "basekit/skincolor.h"
+#include "buttons/mousetrack.h"
 
 namespace {
 
@@ -37,8 +38,15 @@ void FitToCaption(CWnd* pWnd, CFont* pFont) {
   if (rc.Width() != cx + 9) pWnd->MoveWindow(rc.left, rc.top, cx + 9, rc.Height(), TRUE);
 }
 
-// Mouse tracking shared by the buttons; true when the message was answered.
-bool Track(CWnd* pWnd, UINT message, int& bTracking, int& bHover, bool bHoverOn, LRESULT hoverAnswer,
+
+UINT CreatedId(LPARAM lParam) {
+  auto* cs = reinterpret_cast<LPCREATESTRUCT>(lParam);
+  return cs ? (UINT)(UINT_PTR)cs->hMenu : 0;
+}
+
+}  // namespace
+
+bool mousetrack::Track(CWnd* pWnd, UINT message, int& bTracking, int& bHover, bool bHoverOn, LRESULT hoverAnswer,
            LRESULT& result) {
   switch (message) {
     case WM_MOUSEMOVE:
@@ -67,13 +75,6 @@ bool Track(CWnd* pWnd, UINT message, int& bTracking, int& bHover, bool bHoverOn,
       return false;
   }
 }
-
-UINT CreatedId(LPARAM lParam) {
-  auto* cs = reinterpret_cast<LPCREATESTRUCT>(lParam);
-  return cs ? (UINT)(UINT_PTR)cs->hMenu : 0;
-}
-
-}  // namespace
 
 void WpDrawPublicFace(CWnd* pButton, LPDRAWITEMSTRUCT lpDIS, int s, const WpFaceStyle& style) {
   CDC* pDC = CDC::FromHandle(lpDIS->hDC);
@@ -262,7 +263,7 @@ LRESULT CPublicCustomButtonEx::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       }
       return 0;
     default:
-      if (Track(this, message, m_bTracking, m_bHover, m_bHoverTracking != 0, 0, result)) return result;
+      if (mousetrack::Track(this, message, m_bTracking, m_bHover, m_bHoverTracking != 0, 0, result)) return result;
       return CButton::WindowProc(message, wParam, lParam);
   }
 }
@@ -367,7 +368,7 @@ LRESULT CPublicToggleButton::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       Invalidate(TRUE);
       return 0;
     default:
-      if (Track(this, message, m_bTracking, m_bHover, m_bHoverTracking != 0, 0, result)) return result;
+      if (mousetrack::Track(this, message, m_bTracking, m_bHover, m_bHoverTracking != 0, 0, result)) return result;
       return CButton::WindowProc(message, wParam, lParam);
   }
 }
@@ -452,7 +453,7 @@ LRESULT CPushButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return lr;
     }
     default:
-      if (Track(this, message, m_bTracking, m_bHover, true, 1, result)) return result;
+      if (mousetrack::Track(this, message, m_bTracking, m_bHover, true, 1, result)) return result;
       return CButton::WindowProc(message, wParam, lParam);
   }
 }
