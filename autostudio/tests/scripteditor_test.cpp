@@ -25,6 +25,7 @@
 #include "panes/errorlogpane.h"
 #include "panes/outputpane.h"
 #include "platform/clock.h"
+#include "platform/commdlg.h"
 #include "platform/msxml.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
