@@ -386,7 +386,7 @@ class OptionSiseThreadTest : public OptionSiseTest {
   std::vector<testframe::PushRecord> Rounds(int rounds) {
     std::vector<testframe::PushRecord> records;
     for (int r = 0; r < rounds; ++r) {
-      char time[16];
+      char time[24];
       std::snprintf(time, sizeof time, "0930%02d0000", r % 60);
       const double price = 50 + 0.5 * r;
       for (bool calls : {true, false})
