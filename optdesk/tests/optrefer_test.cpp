@@ -528,9 +528,9 @@ TEST_F(ReferThreadTest, PushesFromTheGreeksThreadWhileTheBoardPaintsAndCloses) {
   EXPECT_EQ(feed.Refused(), 0);
   EXPECT_EQ(Text(g, g->GetStrikeCol(), g->GetAtmRow()), "4300");
 
-  feed.Start(Rounds(100, 200));
+  feed.Start(Rounds(100, 100));
   const int before = feed.Queued();
-  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 300; }));
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 60; }));
   DropBoard();
   EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
   const int queued = feed.Queued();

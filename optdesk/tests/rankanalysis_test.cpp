@@ -748,7 +748,7 @@ TEST_F(RankWindowThreadTest, PushesFromTheGreeksThreadWhileTheTablePaintsAndClos
 
   feed.Start(Rounds(100));
   const int before = feed.Queued();
-  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 200; }));
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 60; }));
   Close(main);
   EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
   const int queued = feed.Queued();

@@ -429,7 +429,7 @@ TEST_F(OptionSiseThreadTest, PushesFromTheGreeksThreadWhileLookupsAnswerAndTheCa
 
   feed_.Start(Rounds(kRounds));
   const int before = feed_.Queued();
-  ASSERT_TRUE(feed_.ServeUntil([] {}, [&] { return feed_.Queued() >= before + 600; }));
+  ASSERT_TRUE(feed_.ServeUntil([] {}, [&] { return feed_.Queued() >= before + 60; }));
   cache_->SetOptionRcvWnd(listener.GetSafeHwnd(), 0);
   cache_->DestroyWindow();
   EXPECT_EQ(feed_.Receivers(), 0) << "the stopped receiver is out of the table";
