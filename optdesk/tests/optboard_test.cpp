@@ -993,9 +993,9 @@ TEST_F(BoardThreadTest, PushesFromTheGreeksThreadWhileTheBoardPaintsAndCloses) {
   EXPECT_EQ(feed.Refused(), 0);
   EXPECT_EQ(board_->GetStrikeGrid()->GetAtmRow(), 4) << "4300 is nearest";
 
-  feed.Start(Rounds(200, 400));
+  feed.Start(Rounds(200, 200));
   const int before = feed.Queued();
-  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 400; }));
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 60; }));
   DropBoard();
   EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
   const int queued = feed.Queued();

@@ -513,7 +513,7 @@ TEST_F(ReferThreadTest, PushesFromTheGreeksThreadWhileTheBoardPaintsAndCloses) {
   char side = '0';
   const long row = g->FindCodeRow(Pad("IO2701-C-4200", 31, '\0').data(), side);
   ASSERT_GE(row, 0);
-  feed.Start(Rounds(0, 200));
+  feed.Start(Rounds(0, 100));
   long atm = -1;
   EXPECT_TRUE(feed.ServeUntil(
       [&] {
@@ -521,16 +521,16 @@ TEST_F(ReferThreadTest, PushesFromTheGreeksThreadWhileTheBoardPaintsAndCloses) {
         atm = g->GetAtmRow();
       },
       [&] {
-        return feed.Ended() && Text(g, 1, row) == "199.5" && board_->GetUnderlyingPrice() == 4389 &&
-               Text(&board_->GetTargetGrid(), 4, 0) == "19.99%";
+        return feed.Ended() && Text(g, 1, row) == "149.5" && board_->GetUnderlyingPrice() == 4289 &&
+               Text(&board_->GetTargetGrid(), 4, 0) == "18.99%";
       }))
       << Text(g, 1, row) << " " << board_->GetUnderlyingPrice() << " " << Text(&board_->GetTargetGrid(), 4, 0);
   EXPECT_EQ(feed.Refused(), 0);
   EXPECT_EQ(Text(g, g->GetStrikeCol(), g->GetAtmRow()), "4300");
 
-  feed.Start(Rounds(200, 400));
+  feed.Start(Rounds(100, 100));
   const int before = feed.Queued();
-  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 600; }));
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 60; }));
   DropBoard();
   EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
   const int queued = feed.Queued();

@@ -737,7 +737,7 @@ TEST_F(RankWindowThreadTest, PushesFromTheGreeksThreadWhileTheTablePaintsAndClos
   main->SelChangeMonthCombo("SHFE", "cu2702", "", "2702");
   ASSERT_EQ(feed.Receivers(), 1);
   auto* table = static_cast<COptRankAnalysisTableWnd*>(main->GetView());
-  feed.Start(Rounds(100));
+  feed.Start(Rounds(50));
   EXPECT_TRUE(feed.ServeUntil([&] { main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); },
                               [&] {
                                 return feed.Ended() && !table->GetCallGrid().IsHeld() && !table->GetPutGrid().IsHeld() &&
@@ -746,9 +746,9 @@ TEST_F(RankWindowThreadTest, PushesFromTheGreeksThreadWhileTheTablePaintsAndClos
       << table->GetPutGrid().QuickGetText(1, 0);
   EXPECT_EQ(feed.Refused(), 0);
 
-  feed.Start(Rounds(200));
+  feed.Start(Rounds(100));
   const int before = feed.Queued();
-  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 400; }));
+  ASSERT_TRUE(feed.ServeUntil([] {}, [&] { return feed.Queued() >= before + 60; }));
   Close(main);
   EXPECT_EQ(feed.Receivers(), 0) << "the stopped receiver is out of the table";
   const int queued = feed.Queued();

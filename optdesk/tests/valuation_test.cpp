@@ -289,7 +289,7 @@ class ValuationThreadTest : public ValuationChartTest {
       RT_TICK tick;
       std::memset(&tick, ' ', sizeof tick);
       std::memcpy(tick.szDate, "20261230", 8);
-      char time[16];
+      char time[24];
       std::snprintf(time, sizeof time, "10%02d%02d0000", 15 + i / 60, i % 60);
       std::memcpy(tick.szTime, time, 10);
       std::memset(tick.szCode, 0, sizeof tick.szCode);

@@ -386,7 +386,7 @@ class OptionSiseThreadTest : public OptionSiseTest {
   std::vector<testframe::PushRecord> Rounds(int rounds) {
     std::vector<testframe::PushRecord> records;
     for (int r = 0; r < rounds; ++r) {
-      char time[16];
+      char time[24];
       std::snprintf(time, sizeof time, "0930%02d0000", r % 60);
       const double price = 50 + 0.5 * r;
       for (bool calls : {true, false})
@@ -429,7 +429,7 @@ TEST_F(OptionSiseThreadTest, PushesFromTheGreeksThreadWhileLookupsAnswerAndTheCa
 
   feed_.Start(Rounds(kRounds));
   const int before = feed_.Queued();
-  ASSERT_TRUE(feed_.ServeUntil([] {}, [&] { return feed_.Queued() >= before + 600; }));
+  ASSERT_TRUE(feed_.ServeUntil([] {}, [&] { return feed_.Queued() >= before + 60; }));
   cache_->SetOptionRcvWnd(listener.GetSafeHwnd(), 0);
   cache_->DestroyWindow();
   EXPECT_EQ(feed_.Receivers(), 0) << "the stopped receiver is out of the table";

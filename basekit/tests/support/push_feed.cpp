@@ -90,7 +90,7 @@ DWORD WINAPI CPushFeed::Run(LPVOID self) {
 }
 
 bool CPushFeed::ServeUntil(const std::function<void()>& step, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (;;) {
     platform::test::PumpMessages();
     step();

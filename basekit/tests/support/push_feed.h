@@ -47,7 +47,7 @@ class CPushFeed {
   int Refused() const { return refused_.load(); }  // records a receiver refused
 
   // Serves the window thread's messages, calling step() between, until done() holds;
-  // false after 30 seconds.
+  // false after a minute (a bound for a hang, far above what ThreadSanitizer takes).
   bool ServeUntil(const std::function<void()>& step, const std::function<bool()>& done);
 
  private:

@@ -323,10 +323,11 @@ class TestEngine : public CSysTradeMain {
   int GetReqHistoryMode() override { return gapFill; }
   void SetUpdateReload(void*) override { ++reloads; }
   void SetSystemReport(CWnd*, int nCode) override { reports.push_back(nCode); }
-  // Handles the thread's notices until done() or 10 s; false at the limit.
+  // Handles the thread's notices until done() or a minute, a bound for a hang (under
+  // ThreadSanitizer on a full machine a day of ticks takes over 10 s); false at the limit.
   template <class Done>
   bool PumpNotices(Done done) {
-    const DWORD until = ::GetTickCount() + 10000;
+    const DWORD until = ::GetTickCount() + 60000;
     while (!done()) {
       if (static_cast<int>(::GetTickCount() - until) > 0) return false;
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_SENDMESSAGE);
