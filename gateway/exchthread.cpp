@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/winsock.h"
+#include "commlog.h"
 #include "gateway/exchapi.h"
 #include "basekit/passwordstore.h"
 #include "platform/secrets.h"
