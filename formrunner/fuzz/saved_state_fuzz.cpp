@@ -21,6 +21,8 @@ IXMLDOMDocument2Ptr NewDocument() {
 
 }  // namespace
 
+// About 400 inputs a second in the test build: the time goes to the screen made for each
+// input (its grid, combo and edit windows), loaded and saved twice; the XML is a small part.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzscreen::Parent();
   IXMLDOMDocument2Ptr document = NewDocument();
