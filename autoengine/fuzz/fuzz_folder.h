@@ -1,12 +1,12 @@
 #pragma once
-// The fuzz targets' work folder: a folder of the process's own below the current one, which
-// becomes the current folder and the module folder, with its Spot folder.
+// The fuzz targets' work folder: the process's scratch folder under the temporary folder
+// (memory under scripts/fuzz, where a file's replacement costs no disk sync; removed at exit),
+// which becomes the current folder and the module folder, with its Spot folder.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "../../tests/fuzz/scratch.h"
 #include "autoengine/strategylist.h"
 #include "platform/afxwin.h"
 #include "platform/objbase.h"
@@ -17,7 +17,7 @@ inline const std::filesystem::path& WorkFolder() {
   static const std::filesystem::path folder = [] {
     AfxSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
     ::CoInitialize(nullptr);
-    std::filesystem::path f = std::filesystem::current_path() / ("autoengine_fuzz." + std::to_string(::getpid()));
+    std::filesystem::path f = fuzz::ScratchDir();
     std::filesystem::create_directories(f / "Spot");
     std::filesystem::current_path(f);
     CSpotFileManager::SetModulePath((f.string() + "/").c_str());

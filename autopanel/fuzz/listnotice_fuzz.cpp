@@ -36,6 +36,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// About 300 inputs a second in the test build: the time goes to the screen made for each
+// input (its frame, the list pane's tree and list windows) and to destroying it; applying
+// the notice is a small part.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* screen = new CTivSpotScreen;
   screen->m_bAutoDelete = FALSE;

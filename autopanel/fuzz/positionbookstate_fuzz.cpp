@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// About 200 inputs a second in the test build: the time goes to the book made for each input
+// (its main, grid and dock windows with their drawing surfaces) and to the settings look-ups
+// they make as they are built, some 250 file looks an input; the state is a small part.
+//
 // Each input gets a book of its own, destroyed and freed at the end, so that what a reader
 // leaks is the leak pass's finding.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -105,6 +105,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// About 800 inputs a second in the test build, 200 under the fuzzer: the time goes to the
+// controls' windows, not the table: each window made registers with the session's window
+// table and the platform's named objects, some 20 socket connections and 70 folder checks
+// an input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
   const size_t tableSize = split != nullptr ? static_cast<size_t>(split - data) : size;

@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// About 1,100 inputs a second in the test build: the time goes to the settings look-ups:
+// each name looked up reads the two files through the profile functions, which check the
+// file's time stamp at every call, some 150 file looks an input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteScratchFile("SysFiles/default/ShortName.ini", data, size);
   fuzz::WriteScratchFile("SysFiles/user/ShortName.ini", data, size);

@@ -34,6 +34,9 @@ CWnd& Parent() {
 
 }  // namespace
 
+// About 1,000 inputs a second in the test build: the time goes to the canvas window made
+// for each input and to its settings look-ups, some 220 file looks an input, each resolving
+// the path and checking the file's time stamp.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   CWnd& parent = Parent();
