@@ -11,6 +11,7 @@
 #include "core/app/document_manager.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/shown.h"
 
 namespace {
 
@@ -262,20 +263,53 @@ TEST_F(CloseAllDialogTest, EachWayOutGivesItsAnswer) {
   }
 }
 
-// The dialog as it shows, written as a PNG when the variable names a folder.
-TEST_F(CloseAllDialogTest, Screenshot) {
-  const char* dir = getenv("TERMINAL_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "TERMINAL_SCREENSHOT_DIR not set";
-  std::filesystem::create_directories(dir);
-  bool written = false;
+// On the screen each button lies whole inside the dialog, apart from the others, and shows
+// its caption whole (as wide as the dialog's font makes it) inside its border; the picture
+// is also written when the variable names a folder.
+TEST_F(CloseAllDialogTest, EachButtonShowsItsWholeCaptionInsideTheDialog) {
   CCloseAllScreenConfirmDlg dlg;
+  std::vector<std::string> misplaced;
+  struct Shown {
+    int id;
+    CRect button, ink;  // the face inside the frames; the caption's pixels
+    int textWidth;
+  };
+  std::vector<Shown> shown;
   RunDialog(
       [&](HWND hDlg) {
-        written = platform::test::CaptureWindowToPng(hDlg, std::string(dir) + "/close_all_dialog.png");
+        ::RedrawWindow(hDlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        platform::test::PumpMessages();
+        misplaced = platform::test::ChildrenOutOfPlace(hDlg);
+        for (int id : {3, IDOK, IDCANCEL}) {
+          const HWND hButton = ::GetDlgItem(hDlg, id);
+          CRect rc;
+          ::GetWindowRect(hButton, &rc);
+          CClientDC dc(CWnd::FromHandle(hButton));
+          CFont* pOld = dc.SelectObject(CWnd::FromHandle(hButton)->GetFont());
+          const int width = dc.GetTextExtent(ItemText(hDlg, id)).cx;
+          dc.SelectObject(pOld);
+          CRect face = rc;  // within the border, the default frame and the focus rectangle
+          face.DeflateRect(5, 5);
+          shown.push_back({id, face, platform::test::ColourBox(face, ::GetSysColor(COLOR_BTNTEXT)), width});
+        }
+        if (const char* dir = getenv("TERMINAL_SCREENSHOT_DIR")) {
+          std::filesystem::create_directories(dir);
+          EXPECT_TRUE(platform::test::CaptureWindowToPng(hDlg, std::string(dir) + "/close_all_dialog.png"));
+        }
         ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
       },
       dlg);
-  EXPECT_TRUE(written);
+  EXPECT_TRUE(misplaced.empty()) << misplaced.front();
+  ASSERT_EQ(shown.size(), 3u);
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.id);
+    ASSERT_FALSE(s.ink.IsRectEmpty()) << "the caption shows";
+    EXPECT_GT(s.ink.left, s.button.left) << "the caption clear of the button's edges";
+    EXPECT_LT(s.ink.right, s.button.right);
+    EXPECT_GE(s.ink.Width(), s.textWidth * 9 / 10) << "the whole caption, not cut";
+    EXPECT_LE(s.ink.Width(), s.textWidth);
+    EXPECT_NEAR(s.ink.CenterPoint().x, s.button.CenterPoint().x, 2) << "centred";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/shown.h"
 
 namespace {
 
@@ -79,20 +80,30 @@ TEST_F(FirstShow, LaterShowingsKeepThePlacement) {
   EXPECT_EQ(CRect(again.rcNormalPosition), CRect(first.rcNormalPosition));
 }
 
-// The main window as the log-in completion shows it, written as a PNG when the variable
-// names a folder (the picture of the documentation).
-TEST_F(FirstShow, MainWindowScreenshot) {
-  const char* dir = getenv("TERMINAL_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "TERMINAL_SCREENSHOT_DIR not set";
+// The main window as the log-in completion shows it: each of its bars and the screens'
+// area lies whole inside the window's client area, none over another, the screens' area
+// the widest of them; written as a PNG when the variable names a folder (the picture of
+// the documentation).
+TEST_F(FirstShow, TheMainWindowsBarsAndScreensAreaLieApartInsideIt) {
   TERMINAL_CMDLINE info;
   ASSERT_TRUE(StartTerminalFrame(AfxGetApp(), info));
   CMainFrame* frame = TerminalMainFrame();
   frameWnd_ = frame->GetSafeHwnd();
-  folder_->Write("SysFiles/User/launcher.ini", "[Window]\r\nShow=1\r\nX=0\r\nY=0\r\nCX=1024\r\nCY=700\r\n");
   frame->ShowWindow(SW_SHOW);
   platform::test::PumpMessages();
-  std::filesystem::create_directories(dir);
-  EXPECT_TRUE(platform::test::CaptureWindowToPng(frameWnd_, std::string(dir) + "/main_window.png"));
+  const std::vector<std::string> out = platform::test::ChildrenOutOfPlace(frameWnd_);
+  EXPECT_TRUE(out.empty()) << out.size() << " out of place, first: " << out.front();
+  CWnd* pClient = CWnd::FromHandle(frame->m_hWndMDIClient);
+  ASSERT_TRUE(pClient != nullptr && pClient->IsWindowVisible());
+  CRect client, area;
+  frame->GetClientRect(&client);
+  pClient->GetWindowRect(&area);
+  EXPECT_EQ(area.Width(), client.Width()) << "the screens' area across the window";
+  EXPECT_GT(area.Height(), client.Height() / 2);
+  if (const char* dir = getenv("TERMINAL_SCREENSHOT_DIR")) {
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(platform::test::CaptureWindowToPng(frameWnd_, std::string(dir) + "/main_window.png"));
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/mainframe_fixture.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/shown.h"
 
 namespace {
 
@@ -264,7 +265,17 @@ void WaitShown() {
   }
 }
 
-TEST_F(NoticePopupTest, ScreenshotOfStackedNotices) {
+// The pop-up's text item of the caption.
+CXTPPopupItem* ItemOf(CXTPPopupControl* p, const char* caption) {
+  for (int i = 0; i < p->GetItemCount(); ++i)
+    if (p->GetItem(i)->GetCaption() == caption) return p->GetItem(i);
+  return nullptr;
+}
+
+// Four notices on the screen: each inside the work area, none over another, and the signal's
+// values in their colours (买入 red, 自动下单 in the automatic mode's rose), right-aligned
+// inside their cells; the picture goes to screenshots/terminal/notices.
+TEST_F(NoticePopupTest, StackedNoticesShowApartAndTheSignalsValuesInTheirColours) {
   frame_->ShowCommStatusNotify(100, TRUE, 60062, "行情", "");
   frame_->ShowCommStatusNotify(101, FALSE, 60061, "800123", "");
   SIGNAL_NOTICE_INFO info;
@@ -279,10 +290,41 @@ TEST_F(NoticePopupTest, ScreenshotOfStackedNotices) {
   frame_->ShowSysSignalNotify(&info);
   frame_->ShowNetWorkStatusNotify("行情系统连接中断.\n交易系统连接正常.");
   WaitShown();
+  ASSERT_EQ(Count(), 4);
   for (int n = 0; n < Count(); ++n) ASSERT_EQ(At(n)->GetPopupState(), xtpPopupStateShow);
+  for (int n = 0; n < Count(); ++n) At(n)->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  const CRect work = WorkArea();
+  std::vector<CRect> shown;
+  CTivPopupControl* pSignal = nullptr;
+  for (int n = 0; n < Count(); ++n) {
+    CRect rc, both;
+    At(n)->GetWindowRect(&rc);
+    EXPECT_TRUE(both.IntersectRect(&rc, &work) && both == rc) << "notice " << n << " inside the work area";
+    for (const CRect& other : shown) EXPECT_FALSE(both.IntersectRect(&rc, &other)) << "notice " << n << " over another";
+    shown.push_back(rc);
+    if (At(n)->GetPopupControlKind() == 2) pSignal = At(n);
+  }
+  ASSERT_NE(pSignal, nullptr);
+  const struct {
+    const char* caption;
+    COLORREF colour;
+  } values[] = {{"买入", RGB(255, 0, 0)}, {"自动下单", RGB(255, 102, 102)}, {"78,120", RGB(0, 0, 0)}};
+  for (const auto& v : values) {
+    SCOPED_TRACE(v.caption);
+    CXTPPopupItem* pItem = ItemOf(pSignal, v.caption);
+    ASSERT_NE(pItem, nullptr);
+    CRect cell = pItem->GetRect();
+    pSignal->ClientToScreen(&cell);
+    const CRect ink = platform::test::ColourBox(cell, v.colour);
+    ASSERT_FALSE(ink.IsRectEmpty()) << "shown in its colour";
+    EXPECT_GE(ink.left, cell.left);
+    EXPECT_LE(ink.right, cell.right);
+    EXPECT_GE(ink.right, cell.right - 6) << "right-aligned";
+    EXPECT_GT(ink.left, cell.CenterPoint().x) << "the value ends at the right of its cell";
+  }
   const std::string dir = g_distDir + "/screenshots/terminal/notices";
   std::filesystem::create_directories(dir);
-  const CRect work = WorkArea();
   const CRect area(work.left, work.top + work.Height() / 3, work.right, work.bottom);
   EXPECT_TRUE(platform::test::CaptureScreenToPng(dir + "/popups_stacked.png", &area));
 }

@@ -2,6 +2,7 @@
 // states, and strategy signals blinking on the icon of their connection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,25 @@
 namespace {
 
 const std::string g_distDir = std::filesystem::current_path().string();
+
+// The icon's 16 x 16 pixels drawn on black.
+std::vector<COLORREF> IconPixels(HICON icon) {
+  CDC screen;
+  screen.Attach(::GetDC(nullptr));
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bmp;
+  bmp.CreateCompatibleBitmap(&screen, 16, 16);
+  CBitmap* pOld = dc.SelectObject(&bmp);
+  dc.FillSolidRect(0, 0, 16, 16, RGB(0, 0, 0));
+  ::DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+  std::vector<COLORREF> out;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) out.push_back(dc.GetPixel(x, y));
+  dc.SelectObject(pOld);
+  ::ReleaseDC(nullptr, screen.Detach());
+  return out;
+}
 
 class TrayFrame : public termtest::NoGreeksFrame {
  public:
@@ -139,9 +159,10 @@ TEST_F(NoticeTrayTest, ASignalBlinksUntilItsTimerAndTheRefreshLeavesItAlone) {
   frame_->ShowSignalOnTrayIcon(nullptr);
 }
 
-// The notification area has no window of its own here: the picture shows each visible
-// entry of the process as the area would, its icon with its tool tip beside it.
-TEST_F(NoticeTrayTest, ScreenshotOfTheIconsWithTheirToolTips) {
+// The notification area has no window of its own here: the icons' pixels as drawn, and a
+// picture of each visible entry of the process as the area would show it, its icon with its
+// tool tip beside it.
+TEST_F(NoticeTrayTest, TheIconsShowTheirStateInTheirPixels) {
   api_->nState = CONN_CONNECTED;
   own_->nState = CONN_LOST;
   frame_->RefreshTrayIcons();
@@ -160,8 +181,22 @@ TEST_F(NoticeTrayTest, ScreenshotOfTheIconsWithTheirToolTips) {
   rows.emplace_back(api_->pTrayIcon->GetIcon(), api_->pTrayIcon->GetTooltipText());
   api_->pTrayIcon->SendMessage(WM_TIMER, 0x7A01, 0);  // the animation's next picture
   rows.emplace_back(api_->pTrayIcon->GetIcon(), CString("(信号闪烁: 第二幅图)"));
-  ASSERT_NE(rows[2].first, rows[3].first);
-  ASSERT_NE(rows[0].first, rows[1].first);  // connected and disconnected pictures differ
+  // The pictures as drawn: the lost connection's grey, the connected one's in colour, and
+  // the blinking signal's two pictures apart from each other and from the connected one.
+  std::vector<std::vector<COLORREF>> drawn;
+  for (const auto& row : rows) drawn.push_back(IconPixels(row.first));
+  auto coloured = [](const std::vector<COLORREF>& px) {
+    int n = 0;
+    for (COLORREF c : px) {
+      const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+      n += std::max({r, g, b}) - std::min({r, g, b}) > 40;
+    }
+    return n;
+  };
+  EXPECT_GT(coloured(drawn[0]), 20) << "the connected icon in colour";
+  EXPECT_EQ(coloured(drawn[1]), 0) << "the lost connection's icon grey";
+  EXPECT_NE(drawn[2], drawn[3]) << "the signal blinks between two pictures";
+  EXPECT_TRUE(drawn[2] != drawn[0] || drawn[3] != drawn[0]) << "the blinking shows a picture of its own";
 
   CDC screen;
   screen.Attach(::GetDC(nullptr));

@@ -22,6 +22,7 @@
 #include "platform/testing/display.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/file_size_limit.h"
+#include "platform/testing/shown.h"
 #include "support/mainframe_fixture.h"
 
 namespace settings_dialog_test {
@@ -339,15 +340,40 @@ TEST_F(SettingsDialogTest, AnApplyFailedAtAnyFileCallKeepsEachFileWholeAndSaysSo
   }
 }
 
-TEST_F(SettingsDialogTest, EveryPageHasItsPicture) {
+// Each page picked shows alone, inside the dialog beside the group tree, with every control
+// of it whole inside the page and something drawn; its picture is written.
+TEST_F(SettingsDialogTest, EveryPageShowsAloneWithItsControlsInsideIt) {
+  int pages = 0;
   Open(WM_TIV_OPEN_SETTINGS, 0, [&](CQNSettingDlg& d) {
+    const CRect dialog = platform::test::ClientOnScreen(d.GetSafeHwnd());
+    CRect tree;
+    d.GetTree()->GetWindowRect(&tree);
     for (int i = 0; i < kSettingsPageSlots; ++i) {
-      if (d.GetPage(i) == nullptr) continue;
+      CFormWnd* pPage = d.GetPage(i);
+      if (pPage == nullptr) continue;
+      SCOPED_TRACE(i);
+      ++pages;
       d.SendMessage(WM_SETUP_GROUP_CLICKED, 0, i);
-      ASSERT_TRUE(Shown(d, i)) << i;
+      ASSERT_TRUE(Shown(d, i));
+      for (int j = 0; j < kSettingsPageSlots; ++j)
+        if (j != i) {
+          EXPECT_FALSE(Shown(d, j)) << "page " << j << " hidden";
+        }
+      d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      platform::test::PumpMessages();
+      CRect page, both;
+      pPage->GetWindowRect(&page);
+      EXPECT_TRUE(both.IntersectRect(&page, &dialog) && both == page) << "the page lies inside the dialog";
+      EXPECT_FALSE(both.IntersectRect(&page, &tree)) << "beside the tree";
+      const std::vector<std::string> out = platform::test::ChildrenOutOfPlace(pPage->GetSafeHwnd(), false);
+      EXPECT_TRUE(out.empty()) << out.size() << " out of place, first: " << out.front();
+      int controls = 0;
+      for (CWnd* p = pPage->GetWindow(GW_CHILD); p != nullptr; p = p->GetWindow(GW_HWNDNEXT)) controls += p->IsWindowVisible() != FALSE;
+      EXPECT_GT(controls, 0) << "the page shows its controls";
       Shot(d.GetSafeHwnd(), "settings_page_" + std::to_string(i));
     }
   });
+  EXPECT_GT(pages, 1);
 }
 
 // Keys typed on the keyboard go where the focus is: the dialog has it once it shows, so

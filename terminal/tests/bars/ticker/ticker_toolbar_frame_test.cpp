@@ -14,6 +14,8 @@
 #include "gateway/commdef.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/shown.h"
+#include "basekit/kitdata.h"
 #include "support/mainframe_fixture.h"
 #include "support/realtime_fixture.h"
 
@@ -145,24 +147,57 @@ TEST_F(TickerToolbarFrameTest, ReleaseOnTheBarLimitsTheWidthOnlyWhenFloatingOrPl
   EXPECT_EQ(TickerWidth(), 490);
 }
 
-TEST_F(TickerToolbarFrameTest, Screenshot) {
+// Two quotes on the bar: each cell shows its price in the colour of its move (rise for
+// copper, fall for the index future) and nothing in the other, its figures whole inside the
+// cell; the picture goes to screenshots/ticker.
+TEST_F(TickerToolbarFrameTest, EachCellShowsItsQuoteInTheColourOfItsMove) {
   CDockTicker* pTicker = frame_->GetTickerBar()->GetDockTicker();
   ASSERT_NE(pTicker, nullptr);
   ASSERT_EQ(pTicker->GetLineCount(), 1);
   CDockTickerSubWnd* pLine = pTicker->GetLine(0);
+  ASSERT_GE(pLine->GetCellCount(), 2);
   const char* codes[2][3] = {{"cu2701", "71010", "120"}, {"IF2703", "3921.4", "-12.6"}};
-  for (int i = 0; i < 2 && i < pLine->GetCellCount(); ++i) {
-    CTickerBarParent* pBar = pLine->GetCell(i)->GetBar(0);
+  const char* shown[2] = {"71,010", "3,921.4"};
+  CCurrentPriceBar* inner[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    auto* pBar = dynamic_cast<CCurrentPriceBarParent*>(pLine->GetCell(i)->GetBar(0));
+    ASSERT_NE(pBar, nullptr) << "cell " << i << " is a price bar";
+    inner[i] = pBar->GetInnerBar();
+    ASSERT_NE(inner[i], nullptr);
     const std::vector<BYTE> reply = QuoteReply(codes[i][0], codes[i][1], codes[i][2]);
     pBar->SendMessage(WM_TIV_RCV_DATA, reply.size() - sizeof(DATA_RCVHEADER), reinterpret_cast<LPARAM>(reply.data()));
   }
-  const fs::path dir = start_ / "screenshots" / "ticker";
-  fs::create_directories(dir);
   frame_->GetTickerBar()->FitTickerToFrame(0);
   frame_->RecalcLayout();
   platform::test::PumpMessages();
   frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   platform::test::PumpMessages();
+
+  const ticker::BarColors colours = ticker::BarColorsOf(TIV_AFX_DATA::GetData().nSkinIndex);
+  CRect tickerRect;
+  pTicker->GetWindowRect(&tickerRect);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(codes[i][0]);
+    CRect cell;
+    inner[i]->GetWindowRect(&cell);
+    ASSERT_FALSE(cell.IsRectEmpty());
+    CRect within;
+    EXPECT_TRUE(within.IntersectRect(&cell, &tickerRect) && within == cell) << "the cell lies inside the ticker";
+    const COLORREF move = i == 0 ? colours.rise : colours.fall;
+    const COLORREF other = i == 0 ? colours.fall : colours.rise;
+    EXPECT_EQ(platform::test::CountShown(cell, other), 0) << "no figure in the other move's colour";
+    const CRect ink = platform::test::ColourBox(cell, move);
+    ASSERT_FALSE(ink.IsRectEmpty()) << "the price shows in its move's colour";
+    CClientDC dc(inner[i]);
+    CFont* pOld = dc.SelectObject(&TIV_AFX_DATA::GetData().fontSmall);
+    const int priceWidth = dc.GetTextExtent(shown[i]).cx;
+    dc.SelectObject(pOld);
+    EXPECT_LE(ink.left, cell.left + 4) << "the price starts at the cell's left";
+    EXPECT_GE(ink.Width(), priceWidth) << "price, change and rate, not cut";
+    EXPECT_LE(ink.right, cell.right);
+  }
+  const fs::path dir = start_ / "screenshots" / "ticker";
+  fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetSafeHwnd(), (dir / "ticker_toolbar.png").string()));
 }
 
