@@ -2,6 +2,7 @@
 // screen, price lines by the show switches, the show-switch menu, the price-line notices that
 // reach the screen after the chart's call, the drop check and the saved switches; then the
 // click chart over the real chart with the demo bars and a price line.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "hostfixture.h"
 #include "labctl/tivatlchart.h"
 #include "platform/testing/capture.h"
+#include "platform/testing/shown.h"
 #include "platform/testing/display.h"
 #include "plotwindows/chartorderchartwnd.h"
 #include "plotwindows/charttoolbar.h"
@@ -249,7 +251,7 @@ TEST_F(ChartOrderWindowsTest, EachFormMakesItsToolbar) {
 // The four toolbars one above the other, for people: the click chart in click-chart mode
 // (with week, month and the display-switch button), without it, the second form (no
 // selector, no data view) and the board chart (add-symbol, ShowMe and PaintBar).
-TEST_F(ChartOrderWindowsTest, TheFourToolbarsArePictured) {
+TEST_F(ChartOrderWindowsTest, TheFourToolbarsShowTheirControlsWholeAndApart) {
   Testable<CChartOrderChartWnd> click;
   click.SetHogaClickChartMode(1);
   Testable<CChartOrderChartWnd> plain;
@@ -266,6 +268,18 @@ TEST_F(ChartOrderWindowsTest, TheFourToolbarsArePictured) {
   const fs::path dir = PLOTWINDOWS_SCREENSHOT_DIR;
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(top.GetSafeHwnd(), (dir / "chart_order_toolbars.png").string()));
+  // Each toolbar shows its controls whole and apart across its window's width.
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    CTivChartControlToolBar* bar = windows[i]->GetOrderToolBar();
+    const std::vector<std::string> out = platform::test::ChildrenOutOfPlace(bar->GetSafeHwnd());
+    EXPECT_TRUE(out.empty()) << out.size() << " out of place, first: " << out.front();
+    CRect barRect, windowRect;
+    bar->GetWindowRect(&barRect);
+    windows[i]->GetWindowRect(&windowRect);
+    CRect both;
+    EXPECT_TRUE(both.IntersectRect(&barRect, &windowRect) && both == barRect) << "the bar inside its chart window";
+  }
   for (CChartOrderChartWnd* w : windows) w->DestroyWindow();
 }
 
@@ -610,6 +624,15 @@ TEST_F(ChartOrderWindowsTest, TheClickChartShowsTheBarsAndTheScreensPriceLine) {
   const fs::path dir = PLOTWINDOWS_SCREENSHOT_DIR;
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(top.GetSafeHwnd(), (dir / "chart_click_order.png").string()));
+  // The position line shows in its colour across the plot: some row below the toolbar holds
+  // a third of the window's width in blue.
+  CRect shown, bar;
+  chart.GetWindowRect(&shown);
+  chart.GetOrderToolBar()->GetWindowRect(&bar);
+  int widest = 0;
+  for (int y = bar.bottom; y < shown.bottom; ++y)
+    widest = std::max(widest, platform::test::CountShown(CRect(shown.left, y, shown.right, y + 1), RGB(0, 0, 255)));
+  EXPECT_GT(widest, shown.Width() / 3) << "the screen's price line drawn across the chart";
   chart.DestroyWindow();
 }
 

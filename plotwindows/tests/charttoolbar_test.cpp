@@ -6,6 +6,7 @@
 #include "basekit/convert.h"
 #include "platform/afxcmn.h"
 #include "platform/testing/capture.h"
+#include "platform/testing/shown.h"
 #include "platform/testing/display.h"
 #include "plotwindows/currentgrids.h"
 #include "plotwindows/periodcombos.h"
@@ -353,7 +354,8 @@ TEST_F(ToolBarTest, TheEleventhPeriodDropsTheOldestAndStoredValuesOutsideTheRang
 
 // ---- Layouts as the chart windows make them ------------------------------------------------------
 
-TEST_F(ToolBarTest, LayoutsOfTheChartKindsInPictures) {
+// Each chart kind's bar with its controls whole and apart, and its picture.
+TEST_F(ToolBarTest, LayoutsOfTheChartKindsShowEveryControlWholeAndApart) {
   struct Row {
     const char* file;
     int a, b, queryMode, grid, overseas;
@@ -378,6 +380,24 @@ TEST_F(ToolBarTest, LayoutsOfTheChartKindsInPictures) {
     screen.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     platform::test::PumpMessages();
     EXPECT_TRUE(platform::test::CaptureWindowToPng(bar.GetSafeHwnd(), (dir / r.file).string()));
+    // Each control shows whole on the bar or lies wholly past its right end (the date row
+    // is wider than the bar): none cut by an edge, none over another but the date fields'
+    // frames (-1) around them.
+    const CRect client = platform::test::ClientOnScreen(bar.GetSafeHwnd());
+    std::vector<std::pair<int, CRect>> shown;
+    for (CWnd* p = bar.GetWindow(GW_CHILD); p != nullptr; p = p->GetWindow(GW_HWNDNEXT)) {
+      if (!p->IsWindowVisible()) continue;
+      CRect rc;
+      p->GetWindowRect(&rc);
+      const int id = static_cast<int>(static_cast<short>(p->GetDlgCtrlID()));
+      if (rc.left >= client.right) continue;
+      CRect both;
+      EXPECT_TRUE(both.IntersectRect(&rc, &client) && both == rc) << "control " << id << " cut by the bar's edge";
+      if (id == -1) continue;
+      for (const auto& other : shown) EXPECT_FALSE(both.IntersectRect(&rc, &other.second)) << id << " over " << other.first;
+      shown.emplace_back(id, rc);
+    }
+    EXPECT_GT(shown.size(), 2u);
     bar.DestroyWindow();
   }
 }
