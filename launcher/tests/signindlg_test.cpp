@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/afxsock.h"
 #include "platform/clock.h"
 #include "platform/testing/capture.h"
+#include "platform/testing/shown.h"
 #include "platform/testing/display.h"
 #include "signindlg.h"
 #ifdef LAUNCHER_HAVE_HOSTSIM
@@ -728,14 +730,45 @@ TEST_F(SignInDlgTest, TheOutlineFitsThePicture) {
   ::DeleteObject(back);
 }
 
-TEST_F(SignInDlgTest, Screenshot) {
+// The visible controls of the shaped dialog, each of which must lie whole inside the client
+// area and the dialog's outline; the failures named.
+struct ShownControls {
+  std::set<int> ids;
+  std::vector<std::string> outside;
+};
+ShownControls ControlsShown(HWND h) {
+  ShownControls out;
+  RECT window{};
+  ::GetWindowRect(h, &window);
+  HRGN outline = ::CreateRectRgn(0, 0, 0, 0);
+  const bool shaped = ::GetWindowRgn(h, outline) != ERROR;
+  for (const std::string& s : platform::test::ChildrenOutOfPlace(h, false)) out.outside.push_back(s);
+  for (HWND c = ::GetWindow(h, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(c)) continue;
+    const int id = ::GetDlgCtrlID(c);
+    out.ids.insert(id);
+    RECT r{};
+    ::GetWindowRect(c, &r);
+    ::OffsetRect(&r, -window.left, -window.top);
+    if (shaped && !(::PtInRegion(outline, r.left, r.top) && ::PtInRegion(outline, r.right - 1, r.top) &&
+                    ::PtInRegion(outline, r.left, r.bottom - 1) && ::PtInRegion(outline, r.right - 1, r.bottom - 1)))
+      out.outside.push_back("control " + std::to_string(id) + " leaves the outline");
+  }
+  if (!shaped) out.outside.push_back("the dialog has no outline");
+  ::DeleteObject(outline);
+  return out;
+}
+
+// The sign-in view and the update view as they show: each view's own controls visible, the
+// other's hidden, every one whole inside the dialog's outline. The pictures are written when
+// LAUNCHER_SCREENSHOT_DIR names a folder.
+TEST_F(SignInDlgTest, EachViewShowsItsOwnControlsInsideTheOutline) {
   const char* dir = std::getenv("LAUNCHER_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "LAUNCHER_SCREENSHOT_DIR names the picture folder";
-  std::filesystem::create_directories(std::string(dir) + "/launcher");
+  if (dir) std::filesystem::create_directories(std::string(dir) + "/launcher");
   TestHost host;
   ShapedLoginDlg dlg(nullptr, &host);
   int step = 0;
-  bool ok = true;
+  ShownControls views[2];
   RunDialog(
       dlg,
       [&](HWND h, ULONGLONG t) {
@@ -745,7 +778,8 @@ TEST_F(SignInDlgTest, Screenshot) {
           dlg.SetStatusText("请输入用户名和密码");
           step = 1;
         } else if (step == 1 && t > 1500) {
-          ok = ok && platform::test::CaptureWindowToPng(h, std::string(dir) + "/launcher/signin.png");
+          views[0] = ControlsShown(h);
+          if (dir) EXPECT_TRUE(platform::test::CaptureWindowToPng(h, std::string(dir) + "/launcher/signin.png"));
           // The same dialog during an update.
           dlg.ShowProgressView();
           dlg.SetFilesProgress("0/3", 0);
@@ -754,14 +788,25 @@ TEST_F(SignInDlgTest, Screenshot) {
           dlg.SetFileInfo("launcher.exe", "1048576 Bytes");
           step = 2;
         } else if (step == 2 && t > 1800) {
-          ok = ok && platform::test::CaptureWindowToPng(h, std::string(dir) + "/launcher/signin_progress.png");
+          views[1] = ControlsShown(h);
+          if (dir)
+            EXPECT_TRUE(platform::test::CaptureWindowToPng(h, std::string(dir) + "/launcher/signin_progress.png"));
           ::PostMessage(h, WM_TIV_LAUNCHER_CANCEL, 0, 0);
           step = 3;
         }
       },
       5000);
-  EXPECT_EQ(step, 3);
-  EXPECT_TRUE(ok);
+  ASSERT_EQ(step, 3);
+  const struct {
+    const char* view;
+    std::vector<int> shown, hidden;
+  } cases[] = {{"sign-in", {1001, 1002, IDOK, IDCANCEL}, {5604}}, {"update", {5604}, {1001, 1002, IDOK}}};
+  for (int v = 0; v < 2; ++v) {
+    SCOPED_TRACE(cases[v].view);
+    EXPECT_TRUE(views[v].outside.empty()) << views[v].outside.size() << ", first: " << views[v].outside.front();
+    for (int id : cases[v].shown) EXPECT_EQ(views[v].ids.count(id), 1u) << id << " shown";
+    for (int id : cases[v].hidden) EXPECT_EQ(views[v].ids.count(id), 0u) << id << " hidden";
+  }
 }
 
 #ifdef LAUNCHER_HAVE_HOSTSIM

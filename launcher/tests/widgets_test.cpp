@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -435,9 +436,12 @@ class PictureDlg : public CRGNDlg {
   std::vector<BYTE> block_;
 };
 
-TEST_F(WidgetsTest, Screenshot) {
-  const char* path = std::getenv("WIDGETS_SCREENSHOT");
-  if (!path || !*path) GTEST_SKIP() << "WIDGETS_SCREENSHOT names the picture file";
+// The widgets together on a shaped dialog, a picture for people (each widget's drawing is
+// checked by the cases above): written by scripts/pictures, to WIDGETS_SCREENSHOT when set.
+TEST_F(WidgetsTest, DISABLED_PictureOfTheWidgetsOnAShapedDialog) {
+  const char* named = std::getenv("WIDGETS_SCREENSHOT");
+  std::filesystem::create_directories("screenshots/launcher");
+  const std::string path = named != nullptr && *named ? named : "screenshots/launcher/widgets.png";
   HMODULE language = LoadLanguageLibrary();
   ASSERT_NE(language, nullptr);
   HINSTANCE old = AfxGetResourceHandle();
