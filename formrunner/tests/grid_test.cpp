@@ -1,6 +1,7 @@
 // The window grid of user screens: its build from the form's grid description, record bands
 // and merges, sorting, the cell kinds, editing, the events under the event key, the export
 // range and a screenshot.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/detail/text.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/shown.h"
 #include "screentest.h"
 #include "tablekit/ugcelltype.h"
 
@@ -526,6 +528,52 @@ TEST_F(GridTest, TheExportWritesTheScriptsRangeToAWorkbook) {
       << "the heading row and rows 0 and 1: the script ends the range at row 2";
 }
 
+// What the grid of the picture shows: its six rows sorted by the price column (ascending),
+// every text inside its cell and drawn to its right, and the change the script coloured in
+// its colour on the row it went to with the sort (cu2702's), no other change so. The body
+// columns' widths are given back for the zoom's.
+std::vector<int> ExpectCellsShownInTheirColumns(CQVGrid& grid) {
+  std::vector<int> widths;
+  EXPECT_EQ(grid.GetNumberRows(), 6);
+  double last = -1;
+  for (LONG r = 0; r < 6; ++r) {
+    std::string price = grid.QuickGetText(1, r);
+    price.erase(std::remove(price.begin(), price.end(), ','), price.end());
+    const double value = std::atof(price.c_str());
+    EXPECT_GE(value, last) << "row " << r << " in the price order";
+    last = value;
+  }
+  for (int c = 0; c < 3; ++c) {
+    widths.push_back(grid.GetColWidth(c));
+    for (LONG r = 0; r < 6; ++r) {
+      SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));
+      CRect cell;
+      grid.GetCellRect(c, r, &cell);
+      grid.m_CUGGrid->ClientToScreen(&cell);
+      const COLORREF back = platform::test::ReadPixel(cell.left + 2, cell.top + 2);
+      CRect inner = cell;
+      inner.DeflateRect(1, 1);
+      const CRect ink = platform::test::InkBox(inner, back);
+      if (ink.IsRectEmpty()) {
+        ADD_FAILURE() << "the cell's text shows";
+        continue;
+      }
+      EXPECT_GT(ink.left, inner.left) << "inside the cell";
+      EXPECT_LT(ink.right, inner.right);
+      EXPECT_GT(ink.right, cell.right - 8) << "drawn to the right";
+      int red = 0;  // the script's 0xC0 red, smoothed at the edges of a large font
+      for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x) {
+          const COLORREF px = platform::test::ReadPixel(x, y);
+          red += GetRValue(px) >= 0x80 && GetGValue(px) < GetRValue(px) / 2 && GetBValue(px) < GetRValue(px) / 2;
+        }
+      if (c == 2)
+        EXPECT_EQ(red > 0, std::string(grid.QuickGetText(0, r)) == "cu2702") << "the script's colour";
+    }
+  }
+  return widths;
+}
+
 TEST_F(GridTest, ScreenshotOfAGridWithHeadingsMergesSortArrowAndBands) {
   CFormWriter form(CSize(440, 240));
   formparts::CBaseGrid* grid = AddGrid(form, 2, 1, 3, 6, CRect(10, 10, 430, 230));
@@ -564,10 +612,16 @@ TEST_F(GridTest, ScreenshotOfAGridWithHeadingsMergesSortArrowAndBands) {
   ::RedrawWindow(screen, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   platform::test::PumpMessages();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(screen, Screenshot("grid_headings_merges_sort")));
+  CQVGrid* shown = GridOf(facade);
+  const std::vector<int> plain = ExpectCellsShownInTheirColumns(*shown);
   facade.ZoomScreen(0, 0, 1.5f, 1.5f);
   ::RedrawWindow(screen, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   platform::test::PumpMessages();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(screen, Screenshot("grid_headings_merges_sort_zoom_1_5")));
+  SCOPED_TRACE("zoomed 1.5");
+  const std::vector<int> zoomed = ExpectCellsShownInTheirColumns(*shown);
+  ASSERT_EQ(zoomed.size(), plain.size());
+  for (size_t c = 0; c < plain.size(); ++c) EXPECT_NEAR(zoomed[c], plain[c] * 1.5, 2) << "column " << c;
 }
 
 }  // namespace grid_test
