@@ -10,6 +10,7 @@
 #include "formrunner/subscreens.h"
 #include "symboltable/symboltable.h"
 #include "platform/testing/capture.h"
+#include "platform/testing/shown.h"
 #include "platform/testing/display.h"
 #include "tr_test_support.h"
 
@@ -30,6 +31,23 @@ bool Picture(CWnd& parent, CWrappingScreen& facade, const std::string& path) {
   ::RedrawWindow(screen, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Pump();
   return platform::test::CaptureWindowToPng(screen, path);
+}
+
+// Where the facade's screen shows (empty when it is not shown).
+CRect ShownRect(CWrappingScreen* facade) {
+  CRect rc(0, 0, 0, 0);
+  CWnd* wnd = facade != nullptr ? facade->GetScreenWnd() : nullptr;
+  if (wnd != nullptr && wnd->IsWindowVisible()) wnd->GetWindowRect(&rc);
+  return rc;
+}
+
+// Whether the leaf screen's label ("screen <name>", drawn at 10,40 to 190,60 of the form)
+// shows as ink on its background inside the area, near the area's top left.
+bool LabelInside(CWrappingScreen*, const char*, const CRect& area) {
+  const COLORREF back = platform::test::ReadPixel(area.left + 150, area.top + 34);
+  const CRect ink = platform::test::InkBox(CRect(area.left + 4, area.top + 34, area.right - 1, area.top + 66), back);
+  CRect both;
+  return !ink.IsRectEmpty() && ink.Width() > 20 && both.IntersectRect(&ink, &area) && both == ink;
 }
 
 class SubScreensTest : public ScreenTest {
@@ -334,7 +352,8 @@ TEST_F(ScriptTabTest, TheHostsActiveScreenSelectsItsTab) {
 
 // ---- Screenshots --------------------------------------------------------------------------------
 
-TEST_F(ScriptTabTest, ScreenshotsOfTabsOnEverySide) {
+// On each side the tabs stand beside the page, clear of it, and the page shows its screen.
+TEST_F(ScriptTabTest, TabsOnEverySideStandBesideTheirPage) {
   const LONG styles[] = {formparts::kTabTop, formparts::kTabLeft, formparts::kTabBottom, formparts::kTabRight};
   const char* names[] = {"tabs_top", "tabs_left", "tabs_bottom", "tabs_right"};
   for (int i = 0; i < 4; ++i) {
@@ -343,10 +362,31 @@ TEST_F(ScriptTabTest, ScreenshotsOfTabsOnEverySide) {
     ASSERT_EQ(Load(facade, "tabbed"), 1);
     facade.InitScreen(0);
     EXPECT_TRUE(Picture(parent_, facade, Screenshot(names[i]))) << names[i];
+    SCOPED_TRACE(names[i]);
+    auto* tab = Control<CQVScriptTab>(facade.GetScreenManager());
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->GetItemCount(), 3);
+    const CRect page = ShownRect(tab->GetCurrentPage());
+    ASSERT_FALSE(page.IsRectEmpty()) << "the first page shows";
+    CRect control, both;
+    tab->GetWindowRect(&control);
+    EXPECT_TRUE(both.IntersectRect(&page, &control) && both == page) << "the page inside its tab control";
+    for (int n = 0; n < 3; ++n) {
+      CRect item;
+      tab->GetItemRect(n, &item);
+      tab->ClientToScreen(&item);
+      EXPECT_FALSE(both.IntersectRect(&item, &page)) << "tab " << n << " clear of the page";
+      const bool onItsSide = i == 0 ? item.bottom <= page.top : i == 1 ? item.right <= page.left
+                           : i == 2 ? item.top >= page.bottom : item.left >= page.right;
+      EXPECT_TRUE(onItsSide) << "tab " << n << " on its side of the page";
+    }
+    EXPECT_TRUE(LabelInside(tab->GetCurrentPage(), "screen 1001", page)) << "the page's own screen shows";
   }
 }
 
-TEST_F(SplitScreenTest, ScreenshotsOfSplitScreensAndAScreenControl) {
+// The panes apart inside the screen with their own screens, and a screen control's screen
+// inside the control.
+TEST_F(SplitScreenTest, PanesAndAScreenControlShowTheirScreensInPlace) {
   for (int mode : {2, 3}) {
     WriteSplit(mode);
     CWrappingScreen facade;
@@ -354,6 +394,24 @@ TEST_F(SplitScreenTest, ScreenshotsOfSplitScreensAndAScreenControl) {
     facade.InitScreen(0);
     facade.MoveScreen(800, 400);
     EXPECT_TRUE(Picture(parent_, facade, Screenshot(mode == 2 ? "split_side" : "split_stacked")));
+    SCOPED_TRACE(mode);
+    CScreenSplitterWnd* splitter = facade.GetScreenManager()->GetSplitter();
+    ASSERT_TRUE(splitter != nullptr && splitter->HasBothPanes());
+    const CRect first = ShownRect(splitter->GetFirstPane()->GetScreen());
+    const CRect last = ShownRect(splitter->GetLastPane()->GetScreen());
+    ASSERT_FALSE(first.IsRectEmpty() || last.IsRectEmpty());
+    CRect whole, both;
+    facade.GetScreenWnd()->GetWindowRect(&whole);
+    for (const CRect* pane : {&first, &last})
+      EXPECT_TRUE(both.IntersectRect(pane, &whole) && both == *pane) << "each pane inside the screen";
+    if (mode == 2) {
+      EXPECT_LT(first.right, last.left) << "side by side with the bar between";
+      EXPECT_NEAR(first.Width(), 200, 8) << "the first pane as wide as the form gives";
+    } else {
+      EXPECT_LT(first.bottom, last.top) << "one above the other with the bar between";
+    }
+    EXPECT_TRUE(LabelInside(splitter->GetFirstPane()->GetScreen(), "screen left", first));
+    EXPECT_TRUE(LabelInside(splitter->GetLastPane()->GetScreen(), "screen right", last));
   }
   WriteLeaf("inner");
   CFormWriter form(CSize(400, 300));
@@ -363,6 +421,14 @@ TEST_F(SplitScreenTest, ScreenshotsOfSplitScreensAndAScreenControl) {
   ASSERT_EQ(Load(facade, "outer"), 1);
   facade.InitScreen(0);
   EXPECT_TRUE(Picture(parent_, facade, Screenshot("screen_control")));
+  auto* control = Control<CQVScreenCtrl>(facade.GetScreenManager());
+  ASSERT_NE(control, nullptr);
+  CRect box, both;
+  control->GetWindowRect(&box);
+  const CRect inner = ShownRect(control->GetScreen());
+  ASSERT_FALSE(inner.IsRectEmpty());
+  EXPECT_TRUE(both.IntersectRect(&inner, &box) && both == inner) << "the embedded screen inside its control";
+  EXPECT_TRUE(LabelInside(control->GetScreen(), "screen inner", inner));
 }
 
 // ---- Nested screens at work ------------------------------------------------------------------
