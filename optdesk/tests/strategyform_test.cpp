@@ -13,6 +13,7 @@
 #include "codetables.h"
 #include "odtest.h"
 #include "optdesk/strategytemplates.h"
+#include "platform/testing/shown.h"
 
 namespace strategyformtest {
 
@@ -428,7 +429,22 @@ TEST_F(StrategyFormTest, SettingsArchiveAndLayout) {
   EXPECT_EQ(Key(".\\SysFiles\\user\\OptAnalysis.cfg", "FuOptStrategySetting", "Basic_Group1"), "2");
 }
 
-TEST_F(StrategyFormTest, PicturesOfBothPages) {
+// The page shows alone inside the form, its controls whole inside it; the other page hidden.
+void ExpectShownInside(CWnd& page, CWnd& other) {
+  ASSERT_TRUE(page.IsWindowVisible());
+  EXPECT_FALSE(other.IsWindowVisible());
+  page.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  const std::vector<std::string> out = platform::test::ChildrenOutOfPlace(page.GetSafeHwnd(), false);
+  EXPECT_TRUE(out.empty()) << out.size() << " out of place, first: " << out.front();
+  int shown = 0;
+  for (CWnd* p = page.GetWindow(GW_CHILD); p != nullptr; p = p->GetWindow(GW_HWNDNEXT)) shown += p->IsWindowVisible() != FALSE;
+  EXPECT_GT(shown, 1);
+}
+
+// Both pages as they show, each alone with its controls inside it, the user page's list
+// with the chosen strategy highlighted; their pictures are written.
+TEST_F(StrategyFormTest, BothPagesShowTheirControlsInsideThem) {
   // The delivered templates of the program folder.
   fs::create_directories(File("data"));
   fs::copy(fs::path(dist_) / "Data" / "PositionGroup", File("data/PositionGroup"), fs::copy_options::recursive);
@@ -441,9 +457,21 @@ TEST_F(StrategyFormTest, PicturesOfBothPages) {
   basic.GetView().GetWindowText(view);
   EXPECT_GT(view.GetLength(), 20);
   Shot(screen_, "strategy-form-basic");
+  ExpectShownInside(basic, form()->GetUserPage());
   UseUser("Straddle", "Jongmok|0|0|0|0|0|1|\r\nJongmok|0|0|1|0|0|1|\r\n");
   UseUser("BullSpread", "Jongmok|0|0|0|0|0|1|\r\nJongmok|0|0|0|+1|1|1|\r\n");
   Shot(screen_, "strategy-form-user");
+  CStrategyUserPage& user = form()->GetUserPage();
+  ExpectShownInside(user, basic);
+  ASSERT_EQ(user.GetList().GetCount(), 2);
+  CString chosen;
+  user.GetList().GetText(user.GetList().GetCurSel(), chosen);
+  EXPECT_EQ(chosen, "BullSpread");
+  // The chosen strategy's row shows highlighted inside the list.
+  CRect row;
+  user.GetList().GetItemRect(user.GetList().GetCurSel(), &row);
+  user.GetList().ClientToScreen(&row);
+  EXPECT_GT(platform::test::CountShown(row, ::GetSysColor(COLOR_HIGHLIGHT)), row.Width() * row.Height() / 3);
 }
 
 }  // namespace strategyformtest
