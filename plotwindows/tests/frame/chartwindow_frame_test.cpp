@@ -17,6 +17,7 @@
 #include "dock.h"
 #include "labctl/tivatlchart.h"
 #include "platform/testing/capture.h"
+#include "platform/testing/shown.h"
 #include "platform/testing/display.h"
 #include "plotwindows/chartwindow.h"
 #include "plotwindows/module.h"
@@ -183,6 +184,32 @@ TEST_F(ChartWindowFrameTest, ASignalOfTheChartIsShownByTheTerminalsSignalPopup) 
   const fs::path dir = PLOTWINDOWS_SCREENSHOT_DIR;
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(popup->GetSafeHwnd(), (dir / "chart_signal_popup.png").string()));
+  // What it shows: the signal's strategy, symbol, price and a buy in red, each value drawn
+  // in its colour at the right of its cell, inside the pop-up on the work area.
+  popup->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  CRect work, shown, both;
+  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  popup->GetWindowRect(&shown);
+  EXPECT_TRUE(both.IntersectRect(&shown, &work) && both == shown) << "the pop-up inside the work area";
+  const struct {
+    const char* caption;
+    COLORREF colour;
+  } values[] = {{"均线交叉策略", RGB(0, 0, 0)}, {"78,120", RGB(0, 0, 0)}, {"买入", RGB(255, 0, 0)}};
+  for (const auto& v : values) {
+    SCOPED_TRACE(v.caption);
+    CXTPPopupItem* item = nullptr;
+    for (int i = 0; i < popup->GetItemCount(); ++i)
+      if (popup->GetItem(i)->GetCaption() == v.caption) item = popup->GetItem(i);
+    ASSERT_NE(item, nullptr) << "shown";
+    CRect cell = item->GetRect();
+    popup->ClientToScreen(&cell);
+    const CRect ink = platform::test::ColourBox(cell, v.colour);
+    ASSERT_FALSE(ink.IsRectEmpty()) << "in its colour";
+    EXPECT_GE(ink.left, cell.left);
+    EXPECT_GE(ink.right, cell.right - 6) << "at the right of its cell";
+    EXPECT_LE(ink.right, cell.right);
+  }
 }
 
 }  // namespace
