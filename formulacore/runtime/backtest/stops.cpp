@@ -455,9 +455,11 @@ void CStrategy::SetForceExitDEFPosition(POSITION_INFO* pos, POSITION_CORE* entry
 
 void CStrategy::MakeInactivityForceExitSignal() {
   const STOP_INACTIVITY& s = m_trade.StopInactivity;
+  if (!s.Enabled)
+    return;
   POSITION_INFO* pos = OpenPosition();
   const DATA_OBJECT* bar = PriceBar(m_calcIndex);
-  if (!s.Enabled || !pos || !bar)
+  if (!pos || !bar)
     return;
   int c = m_calcIndex;
   auto moved = [&](const POSITION_CORE* e, double entryPrice, double threshold) {
@@ -565,7 +567,7 @@ int CStrategy::ResetEndSegnal() {
   if (current && current->Orders)
     SignalSequenceSet(current->Orders, 0);
   const STOP_ENDOFDAY& s = m_trade.StopEndOfDay;
-  if (!IsIntradayData(PeriodKind()) || !s.Enabled || s.Time == 0 || c < 1)
+  if (!s.Enabled || s.Time == 0 || c < 1 || !IsIntradayData(PeriodKind()))
     return 1;
   SIGNAL_RESULT* previous = Bar(c - 1);
   const DATA_OBJECT* p = PriceBar(c - 1);

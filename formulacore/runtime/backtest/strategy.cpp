@@ -129,6 +129,23 @@ void MakeRoom(Array& list) {
   list.RemoveAt(0, kListRoom);
 }
 
+// A record about to be written is asked of memory ahead: the records of a run are spread over
+// more memory than the caches hold, and a spare one was last touched a run ago.
+template <class T>
+void Ahead(const T* p) {
+  const char* bytes = reinterpret_cast<const char*>(p);
+  for (size_t offset = 0; offset < sizeof(T); offset += 64)
+    __builtin_prefetch(bytes + offset, 1);
+  __builtin_prefetch(bytes + sizeof(T) - 1, 1);
+}
+
+// The next spare record of a kind, taken by a later call, asked of memory now.
+template <class T>
+void NextAhead(const std::vector<T*>& spare) {
+  if (!spare.empty())
+    Ahead(spare.back());
+}
+
 }  // namespace
 
 SIGNAL_CORE* CStrategy::NewSignal() {
@@ -138,6 +155,7 @@ SIGNAL_CORE* CStrategy::NewSignal() {
   }
   SIGNAL_CORE* order = m_spareSignals.back();
   m_spareSignals.pop_back();
+  NextAhead(m_spareSignals);
   // Zeroed when taken, as it is about to be written; the strings keep their room.
   order->Status = order->Side = order->Type = order->OrderKind = 0;
   order->Price = 0;
@@ -162,6 +180,7 @@ POSITION_CORE* CStrategy::NewEntry() {
   }
   POSITION_CORE* entry = m_spareEntries.back();
   m_spareEntries.pop_back();
+  NextAhead(m_spareEntries);
   return entry;
 }
 
@@ -174,6 +193,7 @@ POSITION_INFO* CStrategy::NewPosition() {
   }
   POSITION_INFO* pos = m_sparePositions.back();
   m_sparePositions.pop_back();
+  NextAhead(m_sparePositions);
   return pos;
 }
 
@@ -186,6 +206,7 @@ CPtrArray* CStrategy::NewList() {
   }
   CPtrArray* list = m_spareLists.back();
   m_spareLists.pop_back();
+  NextAhead(m_spareLists);
   return list;
 }
 
@@ -419,11 +440,13 @@ int CStrategy::Create(CData* data, int bars, int runType) {
   m_calcIndex = m_runLimit = m_sequence = 0;
   m_bars = TakeKept(m_keptBars);
   m_bars->SetSize(bars);
-  const size_t reused = std::min(m_records.size(), size_t(bars));
-  std::fill_n(m_records.begin(), reused, SIGNAL_RESULT{});
   m_records.resize(size_t(bars));
-  for (int i = 0; i < bars; ++i)
-    m_bars->SetAt(i, &m_records[size_t(i)]);
+  // One pass zeroes the records of the run before and points the bars at them.
+  void** slots = m_bars->GetData();
+  for (SIGNAL_RESULT& record : m_records) {
+    record = SIGNAL_RESULT{};
+    *slots++ = &record;
+  }
   m_resultList = TakeKept(m_keptResultList);
   m_resultList->Add(m_bars);
   m_positions = TakeKept(m_keptPositions);
@@ -443,7 +466,17 @@ int CStrategy::Create(CData* data, int bars, int runType) {
 
 // Everything of the run goes back to the pool.
 void CStrategy::Clear() {
-  for (SIGNAL_RESULT* bar : m_touched) {
+  // The records are asked of memory a few steps ahead, each level once the one that points to
+  // it is at hand.
+  const size_t touched = m_touched.size();
+  for (size_t i = 0; i < touched; ++i) {
+    if (i + 16 < touched)
+      Ahead(m_touched[i + 16]);
+    if (i + 8 < touched && m_touched[i + 8]->Fills)
+      Ahead(m_touched[i + 8]->Fills);
+    if (i + 4 < touched && m_touched[i + 4]->Fills)
+      __builtin_prefetch(m_touched[i + 4]->Fills->GetData());
+    SIGNAL_RESULT* bar = m_touched[i];
     DeleteSignalCoreArray(bar->Fills);
     FreeList(bar->Fills);
     FreeOrders(bar->Orders);
@@ -452,8 +485,18 @@ void CStrategy::Clear() {
   m_lastPosition = nullptr;
   Keep(m_bars, m_keptBars);
   Keep(m_resultList, m_keptResultList);
-  for (INT_PTR i = 0; i < SizeOf(m_positions); ++i) {
-    POSITION_INFO* pos = static_cast<POSITION_INFO*>(m_positions->GetAt(i));
+  const INT_PTR positions = SizeOf(m_positions);
+  auto positionAt = [&](INT_PTR i) { return static_cast<POSITION_INFO*>(m_positions->GetAt(i)); };
+  for (INT_PTR i = 0; i < positions; ++i) {
+    if (i + 16 < positions)
+      Ahead(positionAt(i + 16));
+    if (i + 8 < positions && positionAt(i + 8)->Cores)
+      Ahead(positionAt(i + 8)->Cores);
+    if (i + 4 < positions && SizeOf(positionAt(i + 4)->Cores))
+      __builtin_prefetch(positionAt(i + 4)->Cores->GetData());
+    if (i + 2 < positions && SizeOf(positionAt(i + 2)->Cores))
+      Ahead(EntryAt(positionAt(i + 2)->Cores, 0));
+    POSITION_INFO* pos = positionAt(i);
     for (INT_PTR k = 0; k < SizeOf(pos->Cores); ++k) {
       POSITION_CORE* entry = EntryAt(pos->Cores, k);
       // Zeroed, keeping the room of its statement list.
@@ -747,8 +790,8 @@ int CStrategy::CompleteRegularSignal(int runType) {
   if (c >= 2)
     FreeOrders(Bar(c - 2)->Orders);
   // At the last bar of a trading day the open entries close at its close.
-  if (IsIntradayData(PeriodKind()) && m_trade.StopEndOfDay.Enabled &&
-      m_trade.StopEndOfDay.Time == 0 &&
+  if (m_trade.StopEndOfDay.Enabled && m_trade.StopEndOfDay.Time == 0 &&
+      IsIntradayData(PeriodKind()) &&
       TimeKeyDate(PriceBar(c)->secondKey) != TimeKeyDate(PriceBar(c - 1)->secondKey))
     MakeLastEndOfTheDay(c - 1, true);
 
