@@ -322,9 +322,7 @@ int CStrategy::MakeForceExitSignal(double limit, Segment& seg, int repeat) {
   bool atClose = limit == -2;
   // Without a price stop in force nothing can fire; a whole-position test still counts the
   // open contracts first.
-  const TRADE_INFO& stops = atClose ? m_backup : m_trade;
-  if (!stops.StopLoss.Enabled && !stops.StopTrailing.Enabled && !stops.StopProfitTarget.Enabled &&
-      !stops.StopBreakEven.Enabled && (atClose ? m_previousExitMethod : m_exitMethod) != 1)
+  if (!PriceStopsInForce(atClose))
     return 0;
   int c = m_calcIndex;
   int timing = m_trade.StopTiming;

@@ -384,44 +384,11 @@ void CStrategy::RegisterCopy(SIGNAL_CORE* copy) {
 
 // ---- Bars ----------------------------------------------------------------------------------
 
-SIGNAL_RESULT* CStrategy::Bar(int index) const {
-  if (!m_bars || index < 0 || index >= m_bars->GetSize())
-    return nullptr;
-  return static_cast<SIGNAL_RESULT*>(m_bars->GetAt(index));
-}
-
 int CStrategy::BarCount() const { return int(SizeOf(m_bars)); }
-
-int CStrategy::MainBarCount() const {
-  return m_data && m_data->bars[0] ? m_data->bars[0]->GetSize() : 0;
-}
-
-const DATA_OBJECT* CStrategy::PriceBar(int index) const {
-  if (index < 0 || index >= MainBarCount())
-    return nullptr;
-  return &(*m_data->bars[0])[index];
-}
-
-int64_t CStrategy::BarStamp(int index) const {
-  const DATA_OBJECT* bar = PriceBar(index);
-  if (!bar)
-    return -1;
-  int64_t stamp;
-  memcpy(&stamp, reinterpret_cast<const uint8_t*>(bar) + 8 * m_stampSlot, sizeof stamp);
-  return stamp;
-}
-
-int CStrategy::PeriodKind() const {
-  return m_data && m_data->series[0] ? m_data->series[0]->periodKind : 0;
-}
 
 double CStrategy::GetCurrentClose() const {
   const DATA_OBJECT* bar = PriceBar(m_calcIndex);
   return bar ? bar->close : 0;
-}
-
-POSITION_INFO* CStrategy::OpenPosition() const {
-  return m_lastPosition && m_lastPosition->Entries > 0 ? m_lastPosition : nullptr;
 }
 
 void CStrategy::SetStampSlot(int slot) {
@@ -800,7 +767,8 @@ int CStrategy::CompleteRegularSignal(int runType) {
     RunFixedPhase(orders, true, PriceBar(c - 1)->close, previous);
     if (m_trade.StopTiming == 1 && OpenPosition()) {
       Segment none = {0, 0, true};
-      MakeForceExitSignal(-2, none, 1);
+      if (PriceStopsInForce(true))
+        MakeForceExitSignal(-2, none, 1);
       MakeEndOfTheDayForceExitSignal();
     }
     FreeCloseOrders(orders);
@@ -817,11 +785,14 @@ int CStrategy::CompleteRegularSignal(int runType) {
     for (int i = 0; i < count; ++i)
       SetTimeSequenceSignal(orders, current, path[i]);
   } else if (OpenPosition()) {
-    MakeInactivityForceExitSignal();
+    // The stop tests that cannot fire, their settings off, are not called.
+    if (m_trade.StopInactivity.Enabled)
+      MakeInactivityForceExitSignal();
     if (m_trade.StopTiming == 1) {
       Segment none = {0, 0, true};
-      MakeForceExitSignal(-2, none, 1);
-    } else {
+      if (PriceStopsInForce(true))
+        MakeForceExitSignal(-2, none, 1);
+    } else if (PriceStopsInForce(false)) {
       Segment path[3];
       int count = 0;
       PricePath(c, path, &count);
@@ -829,7 +800,8 @@ int CStrategy::CompleteRegularSignal(int runType) {
         MakeForceExitSignal(-1, path[i], 1);
     }
   }
-  MakeEndOfTheDayForceExitSignal();
+  if (m_trade.StopEndOfDay.Enabled)
+    MakeEndOfTheDayForceExitSignal();
   POSITION_INFO* pos = OpenPosition();
   current->Position = pos ? pos->Side * pos->Contracts : 0;
   return 1;
