@@ -309,9 +309,12 @@ void CStrategy::SyncCounts(SIGNAL_SEQUENCE_CORE* orders) {
 int CStrategy::SignalSequenceSet(SIGNAL_SEQUENCE_CORE*& orders, int create) {
   if (create) {
     if (!orders && !m_spareOrders.empty()) {
+      // FreeOrders gave it back with its lists emptied and its counts 0.
       orders = m_spareOrders.back();
       m_spareOrders.pop_back();
-    } else if (!orders) {
+      return 1;
+    }
+    if (!orders) {
       Made(m_spareOrders, m_madeOrders);
       orders = new SIGNAL_SEQUENCE_CORE;
       memset(orders, 0, sizeof *orders);
@@ -592,6 +595,11 @@ int CStrategy::MakeSignal(int runType, int bar) {
   SetTempStopInfo();
   SIGNAL_RESULT* current = Bar(bar);
   current->Stamp = BarStamp(bar);
+  // A bar a few ahead is asked of memory: its prices and its stamp.
+  if (const DATA_OBJECT* ahead = PriceBar(bar + 4)) {
+    __builtin_prefetch(ahead);
+    __builtin_prefetch(reinterpret_cast<const uint8_t*>(ahead) + 8 * m_stampSlot);
+  }
   if (runType == 2 && PeriodKind() == 0 && bar > 0) {
     // Tick bars are restamped as they grow: the previous bar's fills take its stamp again.
     SIGNAL_RESULT* previous = Bar(bar - 1);
