@@ -787,11 +787,20 @@ int CStrategy::CompleteRegularSignal(int runType) {
     }
     if (OpenPosition())
       MakeInactivityForceExitSignal();
-    Segment path[3];
-    int count = 0;
-    PricePath(c, path, &count);
-    for (int i = 0; i < count; ++i)
-      SetTimeSequenceSignal(orders, current, path[i]);
+    // Without price orders, and without stops tested inside the bar, the walk along the bar
+    // would only count the lists.
+    bool pricedOrders = false;
+    for (int g = 0; g < 4; ++g)
+      pricedOrders = pricedOrders || OrderList(orders, g, 2)->GetSize() != 0;
+    if (pricedOrders || (m_trade.StopTiming == 0 && OpenPosition())) {
+      Segment path[3];
+      int count = 0;
+      PricePath(c, path, &count);
+      for (int i = 0; i < count; ++i)
+        SetTimeSequenceSignal(orders, current, path[i]);
+    } else {
+      SyncCounts(orders);
+    }
   } else if (OpenPosition()) {
     // The stop tests that cannot fire, their settings off, are not called.
     if (m_trade.StopInactivity.Enabled)
