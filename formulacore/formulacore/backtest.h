@@ -369,13 +369,15 @@ class FORMULACORE_API CStrategy : public CObject {
     double Start() const { return rising ? lower : upper; }
   };
 
-  SIGNAL_RESULT* Bar(int index) const;
+  // The look-ups of every bar are inline (runtime/backtest/lists.h).
+  inline SIGNAL_RESULT* Bar(int index) const;
   int BarCount() const;
-  int MainBarCount() const;
-  const DATA_OBJECT* PriceBar(int index) const;
-  int64_t BarStamp(int index) const;
-  int PeriodKind() const;
-  POSITION_INFO* OpenPosition() const;
+  inline int MainBarCount() const;
+  inline const DATA_OBJECT* PriceBar(int index) const;
+  inline int64_t BarStamp(int index) const;
+  inline int PeriodKind() const;
+  inline POSITION_INFO* OpenPosition() const;
+  inline bool PriceStopsInForce(bool atClose) const;
   void FreeOrders(SIGNAL_SEQUENCE_CORE*& orders);
   // Gives the list's orders back to the pool and empties it, keeping its room.
   void DeleteSignalCoreArray(CPtrArray* list);

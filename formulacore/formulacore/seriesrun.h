@@ -41,6 +41,9 @@ FORMULACORE_API int machine_calc_series(MachineEval* eval, SeriesPlan* plan, int
 // machine hands them, with the bar's order records set as it sets them (the run clears
 // each block's records before the hook).
 FORMULACORE_API void machine_series_orders(MachineEval* eval, const SeriesPlan* plan, int32_t bar);
+// During the hook: the first of bars bar..to - 1 of the block on which machine_series_orders
+// raises or records anything (an order whose mask is not 0 there), or `to` for none.
+FORMULACORE_API int32_t machine_series_next_order(const SeriesPlan* plan, int32_t bar, int32_t to);
 // During and after machine_calc_series: plot slot p's colour (which 0) or width (which 2) by
 // bar, null when the formula sets none (-1 on every bar).
 FORMULACORE_API const int32_t* SeriesPlotStyles(const SeriesPlan* plan, int32_t slot, int which);

@@ -2,8 +2,10 @@
 // What the back-test's sources share: the price tolerance, the twelve order lists of a bar by
 // group and kind, and the typed access to the simulator's pointer lists.
 #include <cstdint>
+#include <cstring>
 
 #include "formulacore/backtest.h"
+#include "formulacore/engine.h"
 
 namespace backtest {
 
@@ -57,3 +59,46 @@ void Empty(Array& list) {
 inline bool IsOpen(const POSITION_CORE* entry) { return entry->ExitSignal == nullptr; }
 
 }  // namespace backtest
+
+// ---- The simulator's look-ups of every bar ---------------------------------------------------
+
+inline SIGNAL_RESULT* CStrategy::Bar(int index) const {
+  if (!m_bars || index < 0 || index >= m_bars->GetSize())
+    return nullptr;
+  return static_cast<SIGNAL_RESULT*>(m_bars->GetAt(index));
+}
+
+inline int CStrategy::MainBarCount() const {
+  return m_data && m_data->bars[0] ? m_data->bars[0]->GetSize() : 0;
+}
+
+inline const DATA_OBJECT* CStrategy::PriceBar(int index) const {
+  if (index < 0 || index >= MainBarCount())
+    return nullptr;
+  return &(*m_data->bars[0])[index];
+}
+
+inline int64_t CStrategy::BarStamp(int index) const {
+  const DATA_OBJECT* bar = PriceBar(index);
+  if (!bar)
+    return -1;
+  int64_t stamp;
+  memcpy(&stamp, reinterpret_cast<const uint8_t*>(bar) + 8 * m_stampSlot, sizeof stamp);
+  return stamp;
+}
+
+inline int CStrategy::PeriodKind() const {
+  return m_data && m_data->series[0] ? m_data->series[0]->periodKind : 0;
+}
+
+inline POSITION_INFO* CStrategy::OpenPosition() const {
+  return m_lastPosition && m_lastPosition->Entries > 0 ? m_lastPosition : nullptr;
+}
+
+// Whether a price stop can fire in the test at the previous close (atClose) or along the bar:
+// one is in force, or the open contracts are summed per position.
+inline bool CStrategy::PriceStopsInForce(bool atClose) const {
+  const TRADE_INFO& stops = atClose ? m_backup : m_trade;
+  return stops.StopLoss.Enabled || stops.StopTrailing.Enabled || stops.StopProfitTarget.Enabled ||
+         stops.StopBreakEven.Enabled || (atClose ? m_previousExitMethod : m_exitMethod) == 1;
+}

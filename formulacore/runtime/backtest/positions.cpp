@@ -100,7 +100,7 @@ namespace {
 
 // The costs of n contracts on one side: commission (at least the minimum when one is set)
 // and slippage.
-double CostOf(const TRADE_INFO& info, bool entry, double price, double tick, int n) {
+inline double CostOf(const TRADE_INFO& info, bool entry, double price, double tick, int n) {
   double commission = SideCost(info.CommissionMethod,
                                entry ? info.EntryCommission : info.ExitCommission, price, tick, n);
   if (info.UseMinCommission == 1 && commission < info.MinCommission)
@@ -129,6 +129,11 @@ double NetOf(int side, double entryPrice, double exitPrice, double entryCost, do
 // The ticks count only for costs in ticks.
 bool CostsInTicks(const TRADE_INFO& info) {
   return info.CommissionMethod == 2 || info.SlippageMethod == 2;
+}
+
+// A cost depends on the price only in percent or in ticks.
+bool CostsByPrice(const TRADE_INFO& info) {
+  return info.CommissionMethod == 0 || info.SlippageMethod == 0 || CostsInTicks(info);
 }
 
 }  // namespace
@@ -404,6 +409,7 @@ int CStrategy::CalcPositionInfoData(SIGNAL_RESULT* bar) {
   const DATA_OBJECT* previous = PriceBar(m_calcIndex - 1);
   double worstSum = 0, bestSum = 0, open = 0;
   const bool inTicks = CostsInTicks(m_trade);
+  const bool byPrice = CostsByPrice(m_trade);
   auto stretch = [](double& high, double& low, double h, double l) {
     if (h > high)
       high = h;
@@ -426,16 +432,24 @@ int CStrategy::CalcPositionInfoData(SIGNAL_RESULT* bar) {
       stretch(pos->HighPrice, pos->LowPrice, price->high, price->low);
     }
     // The entry at the bar's worst, best and closing price; its entry costs are the same for
-    // the three.
+    // the three, and so are its exit costs when no cost counts the price.
     double entryPrice = e->EntrySignal->Price;
     const int n = e->Contracts;
     double entryCost = CostOf(m_trade, true, entryPrice, inTicks ? GetHokaUnitPrice(entryPrice) : 0, n);
     auto exitCost = [&](double at) {
       return CostOf(m_trade, false, at, inTicks ? GetHokaUnitPrice(at) : 0, n);
     };
-    worstSum += NetOf(e->Side, entryPrice, worst, entryCost, exitCost(worst), n);
-    bestSum += NetOf(e->Side, entryPrice, best, entryCost, exitCost(best), n);
-    Appraise(e->Profit, e->Side, entryPrice, price->close, entryCost, exitCost(price->close), n);
+    double worstExit, bestExit, closeExit;
+    if (byPrice) {
+      worstExit = exitCost(worst);
+      bestExit = exitCost(best);
+      closeExit = exitCost(price->close);
+    } else {
+      worstExit = bestExit = closeExit = exitCost(0);
+    }
+    worstSum += NetOf(e->Side, entryPrice, worst, entryCost, worstExit, n);
+    bestSum += NetOf(e->Side, entryPrice, best, entryCost, bestExit, n);
+    Appraise(e->Profit, e->Side, entryPrice, price->close, entryCost, closeExit, n);
     open += e->Profit.Gross;
   }
   pos->OpenProfit = open;

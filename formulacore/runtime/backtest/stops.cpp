@@ -322,9 +322,7 @@ int CStrategy::MakeForceExitSignal(double limit, Segment& seg, int repeat) {
   bool atClose = limit == -2;
   // Without a price stop in force nothing can fire; a whole-position test still counts the
   // open contracts first.
-  const TRADE_INFO& stops = atClose ? m_backup : m_trade;
-  if (!stops.StopLoss.Enabled && !stops.StopTrailing.Enabled && !stops.StopProfitTarget.Enabled &&
-      !stops.StopBreakEven.Enabled && (atClose ? m_previousExitMethod : m_exitMethod) != 1)
+  if (!PriceStopsInForce(atClose))
     return 0;
   int c = m_calcIndex;
   int timing = m_trade.StopTiming;
@@ -455,9 +453,11 @@ void CStrategy::SetForceExitDEFPosition(POSITION_INFO* pos, POSITION_CORE* entry
 
 void CStrategy::MakeInactivityForceExitSignal() {
   const STOP_INACTIVITY& s = m_trade.StopInactivity;
+  if (!s.Enabled)
+    return;
   POSITION_INFO* pos = OpenPosition();
   const DATA_OBJECT* bar = PriceBar(m_calcIndex);
-  if (!s.Enabled || !pos || !bar)
+  if (!pos || !bar)
     return;
   int c = m_calcIndex;
   auto moved = [&](const POSITION_CORE* e, double entryPrice, double threshold) {
@@ -565,7 +565,7 @@ int CStrategy::ResetEndSegnal() {
   if (current && current->Orders)
     SignalSequenceSet(current->Orders, 0);
   const STOP_ENDOFDAY& s = m_trade.StopEndOfDay;
-  if (!IsIntradayData(PeriodKind()) || !s.Enabled || s.Time == 0 || c < 1)
+  if (!s.Enabled || s.Time == 0 || c < 1 || !IsIntradayData(PeriodKind()))
     return 1;
   SIGNAL_RESULT* previous = Bar(c - 1);
   const DATA_OBJECT* p = PriceBar(c - 1);

@@ -129,6 +129,23 @@ void MakeRoom(Array& list) {
   list.RemoveAt(0, kListRoom);
 }
 
+// A record about to be written is asked of memory ahead: the records of a run are spread over
+// more memory than the caches hold, and a spare one was last touched a run ago.
+template <class T>
+void Ahead(const T* p) {
+  const char* bytes = reinterpret_cast<const char*>(p);
+  for (size_t offset = 0; offset < sizeof(T); offset += 64)
+    __builtin_prefetch(bytes + offset, 1);
+  __builtin_prefetch(bytes + sizeof(T) - 1, 1);
+}
+
+// The next spare record of a kind, taken by a later call, asked of memory now.
+template <class T>
+void NextAhead(const std::vector<T*>& spare) {
+  if (!spare.empty())
+    Ahead(spare.back());
+}
+
 }  // namespace
 
 SIGNAL_CORE* CStrategy::NewSignal() {
@@ -138,6 +155,7 @@ SIGNAL_CORE* CStrategy::NewSignal() {
   }
   SIGNAL_CORE* order = m_spareSignals.back();
   m_spareSignals.pop_back();
+  NextAhead(m_spareSignals);
   // Zeroed when taken, as it is about to be written; the strings keep their room.
   order->Status = order->Side = order->Type = order->OrderKind = 0;
   order->Price = 0;
@@ -162,6 +180,7 @@ POSITION_CORE* CStrategy::NewEntry() {
   }
   POSITION_CORE* entry = m_spareEntries.back();
   m_spareEntries.pop_back();
+  NextAhead(m_spareEntries);
   return entry;
 }
 
@@ -174,6 +193,7 @@ POSITION_INFO* CStrategy::NewPosition() {
   }
   POSITION_INFO* pos = m_sparePositions.back();
   m_sparePositions.pop_back();
+  NextAhead(m_sparePositions);
   return pos;
 }
 
@@ -186,6 +206,7 @@ CPtrArray* CStrategy::NewList() {
   }
   CPtrArray* list = m_spareLists.back();
   m_spareLists.pop_back();
+  NextAhead(m_spareLists);
   return list;
 }
 
@@ -288,9 +309,12 @@ void CStrategy::SyncCounts(SIGNAL_SEQUENCE_CORE* orders) {
 int CStrategy::SignalSequenceSet(SIGNAL_SEQUENCE_CORE*& orders, int create) {
   if (create) {
     if (!orders && !m_spareOrders.empty()) {
+      // FreeOrders gave it back with its lists emptied and its counts 0.
       orders = m_spareOrders.back();
       m_spareOrders.pop_back();
-    } else if (!orders) {
+      return 1;
+    }
+    if (!orders) {
       Made(m_spareOrders, m_madeOrders);
       orders = new SIGNAL_SEQUENCE_CORE;
       memset(orders, 0, sizeof *orders);
@@ -363,44 +387,11 @@ void CStrategy::RegisterCopy(SIGNAL_CORE* copy) {
 
 // ---- Bars ----------------------------------------------------------------------------------
 
-SIGNAL_RESULT* CStrategy::Bar(int index) const {
-  if (!m_bars || index < 0 || index >= m_bars->GetSize())
-    return nullptr;
-  return static_cast<SIGNAL_RESULT*>(m_bars->GetAt(index));
-}
-
 int CStrategy::BarCount() const { return int(SizeOf(m_bars)); }
-
-int CStrategy::MainBarCount() const {
-  return m_data && m_data->bars[0] ? m_data->bars[0]->GetSize() : 0;
-}
-
-const DATA_OBJECT* CStrategy::PriceBar(int index) const {
-  if (index < 0 || index >= MainBarCount())
-    return nullptr;
-  return &(*m_data->bars[0])[index];
-}
-
-int64_t CStrategy::BarStamp(int index) const {
-  const DATA_OBJECT* bar = PriceBar(index);
-  if (!bar)
-    return -1;
-  int64_t stamp;
-  memcpy(&stamp, reinterpret_cast<const uint8_t*>(bar) + 8 * m_stampSlot, sizeof stamp);
-  return stamp;
-}
-
-int CStrategy::PeriodKind() const {
-  return m_data && m_data->series[0] ? m_data->series[0]->periodKind : 0;
-}
 
 double CStrategy::GetCurrentClose() const {
   const DATA_OBJECT* bar = PriceBar(m_calcIndex);
   return bar ? bar->close : 0;
-}
-
-POSITION_INFO* CStrategy::OpenPosition() const {
-  return m_lastPosition && m_lastPosition->Entries > 0 ? m_lastPosition : nullptr;
 }
 
 void CStrategy::SetStampSlot(int slot) {
@@ -419,11 +410,13 @@ int CStrategy::Create(CData* data, int bars, int runType) {
   m_calcIndex = m_runLimit = m_sequence = 0;
   m_bars = TakeKept(m_keptBars);
   m_bars->SetSize(bars);
-  const size_t reused = std::min(m_records.size(), size_t(bars));
-  std::fill_n(m_records.begin(), reused, SIGNAL_RESULT{});
   m_records.resize(size_t(bars));
-  for (int i = 0; i < bars; ++i)
-    m_bars->SetAt(i, &m_records[size_t(i)]);
+  // One pass zeroes the records of the run before and points the bars at them.
+  void** slots = m_bars->GetData();
+  for (SIGNAL_RESULT& record : m_records) {
+    record = SIGNAL_RESULT{};
+    *slots++ = &record;
+  }
   m_resultList = TakeKept(m_keptResultList);
   m_resultList->Add(m_bars);
   m_positions = TakeKept(m_keptPositions);
@@ -443,7 +436,17 @@ int CStrategy::Create(CData* data, int bars, int runType) {
 
 // Everything of the run goes back to the pool.
 void CStrategy::Clear() {
-  for (SIGNAL_RESULT* bar : m_touched) {
+  // The records are asked of memory a few steps ahead, each level once the one that points to
+  // it is at hand.
+  const size_t touched = m_touched.size();
+  for (size_t i = 0; i < touched; ++i) {
+    if (i + 16 < touched)
+      Ahead(m_touched[i + 16]);
+    if (i + 8 < touched && m_touched[i + 8]->Fills)
+      Ahead(m_touched[i + 8]->Fills);
+    if (i + 4 < touched && m_touched[i + 4]->Fills)
+      __builtin_prefetch(m_touched[i + 4]->Fills->GetData());
+    SIGNAL_RESULT* bar = m_touched[i];
     DeleteSignalCoreArray(bar->Fills);
     FreeList(bar->Fills);
     FreeOrders(bar->Orders);
@@ -452,8 +455,18 @@ void CStrategy::Clear() {
   m_lastPosition = nullptr;
   Keep(m_bars, m_keptBars);
   Keep(m_resultList, m_keptResultList);
-  for (INT_PTR i = 0; i < SizeOf(m_positions); ++i) {
-    POSITION_INFO* pos = static_cast<POSITION_INFO*>(m_positions->GetAt(i));
+  const INT_PTR positions = SizeOf(m_positions);
+  auto positionAt = [&](INT_PTR i) { return static_cast<POSITION_INFO*>(m_positions->GetAt(i)); };
+  for (INT_PTR i = 0; i < positions; ++i) {
+    if (i + 16 < positions)
+      Ahead(positionAt(i + 16));
+    if (i + 8 < positions && positionAt(i + 8)->Cores)
+      Ahead(positionAt(i + 8)->Cores);
+    if (i + 4 < positions && SizeOf(positionAt(i + 4)->Cores))
+      __builtin_prefetch(positionAt(i + 4)->Cores->GetData());
+    if (i + 2 < positions && SizeOf(positionAt(i + 2)->Cores))
+      Ahead(EntryAt(positionAt(i + 2)->Cores, 0));
+    POSITION_INFO* pos = positionAt(i);
     for (INT_PTR k = 0; k < SizeOf(pos->Cores); ++k) {
       POSITION_CORE* entry = EntryAt(pos->Cores, k);
       // Zeroed, keeping the room of its statement list.
@@ -582,6 +595,11 @@ int CStrategy::MakeSignal(int runType, int bar) {
   SetTempStopInfo();
   SIGNAL_RESULT* current = Bar(bar);
   current->Stamp = BarStamp(bar);
+  // A bar a few ahead is asked of memory: its prices and its stamp.
+  if (const DATA_OBJECT* ahead = PriceBar(bar + 4)) {
+    __builtin_prefetch(ahead);
+    __builtin_prefetch(reinterpret_cast<const uint8_t*>(ahead) + 8 * m_stampSlot);
+  }
   if (runType == 2 && PeriodKind() == 0 && bar > 0) {
     // Tick bars are restamped as they grow: the previous bar's fills take its stamp again.
     SIGNAL_RESULT* previous = Bar(bar - 1);
@@ -747,8 +765,8 @@ int CStrategy::CompleteRegularSignal(int runType) {
   if (c >= 2)
     FreeOrders(Bar(c - 2)->Orders);
   // At the last bar of a trading day the open entries close at its close.
-  if (IsIntradayData(PeriodKind()) && m_trade.StopEndOfDay.Enabled &&
-      m_trade.StopEndOfDay.Time == 0 &&
+  if (m_trade.StopEndOfDay.Enabled && m_trade.StopEndOfDay.Time == 0 &&
+      IsIntradayData(PeriodKind()) &&
       TimeKeyDate(PriceBar(c)->secondKey) != TimeKeyDate(PriceBar(c - 1)->secondKey))
     MakeLastEndOfTheDay(c - 1, true);
 
@@ -757,7 +775,8 @@ int CStrategy::CompleteRegularSignal(int runType) {
     RunFixedPhase(orders, true, PriceBar(c - 1)->close, previous);
     if (m_trade.StopTiming == 1 && OpenPosition()) {
       Segment none = {0, 0, true};
-      MakeForceExitSignal(-2, none, 1);
+      if (PriceStopsInForce(true))
+        MakeForceExitSignal(-2, none, 1);
       MakeEndOfTheDayForceExitSignal();
     }
     FreeCloseOrders(orders);
@@ -768,17 +787,29 @@ int CStrategy::CompleteRegularSignal(int runType) {
     }
     if (OpenPosition())
       MakeInactivityForceExitSignal();
-    Segment path[3];
-    int count = 0;
-    PricePath(c, path, &count);
-    for (int i = 0; i < count; ++i)
-      SetTimeSequenceSignal(orders, current, path[i]);
+    // Without price orders, and without stops tested inside the bar, the walk along the bar
+    // would only count the lists.
+    bool pricedOrders = false;
+    for (int g = 0; g < 4; ++g)
+      pricedOrders = pricedOrders || OrderList(orders, g, 2)->GetSize() != 0;
+    if (pricedOrders || (m_trade.StopTiming == 0 && OpenPosition())) {
+      Segment path[3];
+      int count = 0;
+      PricePath(c, path, &count);
+      for (int i = 0; i < count; ++i)
+        SetTimeSequenceSignal(orders, current, path[i]);
+    } else {
+      SyncCounts(orders);
+    }
   } else if (OpenPosition()) {
-    MakeInactivityForceExitSignal();
+    // The stop tests that cannot fire, their settings off, are not called.
+    if (m_trade.StopInactivity.Enabled)
+      MakeInactivityForceExitSignal();
     if (m_trade.StopTiming == 1) {
       Segment none = {0, 0, true};
-      MakeForceExitSignal(-2, none, 1);
-    } else {
+      if (PriceStopsInForce(true))
+        MakeForceExitSignal(-2, none, 1);
+    } else if (PriceStopsInForce(false)) {
       Segment path[3];
       int count = 0;
       PricePath(c, path, &count);
@@ -786,7 +817,8 @@ int CStrategy::CompleteRegularSignal(int runType) {
         MakeForceExitSignal(-1, path[i], 1);
     }
   }
-  MakeEndOfTheDayForceExitSignal();
+  if (m_trade.StopEndOfDay.Enabled)
+    MakeEndOfTheDayForceExitSignal();
   POSITION_INFO* pos = OpenPosition();
   current->Position = pos ? pos->Side * pos->Contracts : 0;
   return 1;

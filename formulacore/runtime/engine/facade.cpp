@@ -889,9 +889,14 @@ bool SeriesStrategy(SysLangState& s, int32_t last) {
     static void Bars(void* context, int32_t from, int32_t to) {
       auto* w = static_cast<Walk*>(context);
       CStrategy& strategy = w->s.strategy;
+      // Bars on which every order's mask is 0 raise nothing: only those that do are asked.
+      int32_t next = machine_series_next_order(w->plan, from, to);
       for (int32_t b = from; b < to; ++b) {
         strategy.MakeSignal(w->runType, b);
-        machine_series_orders(w->e, w->plan, b);
+        if (b == next) {
+          machine_series_orders(w->e, w->plan, b);
+          next = machine_series_next_order(w->plan, b + 1, to);
+        }
         strategy.AdjustSignal();
         strategy.IncIndex(1);
       }

@@ -1751,6 +1751,28 @@ void ClearOrderBars(MachineEval* e, int32_t from, int32_t to) {
 
 }  // namespace
 
+int32_t machine_series_next_order(const SeriesPlan* plan, int32_t bar, int32_t to) {
+  int32_t next = to;
+  for (const OrderUse& use : plan->orders) {
+    if (use.mask < 0)
+      return bar;
+    const size_t c = size_t(use.mask);
+    const double* data = plan->columns[c].data();
+    if (plan->scalar[c]) {
+      if (data[0] != 0)
+        return bar;
+      continue;
+    }
+    const int32_t base = plan->whole[c] ? 0 : plan->blockFrom;
+    for (int32_t b = bar; b < next; ++b)
+      if (data[b - base] != 0) {
+        next = b;
+        break;
+      }
+  }
+  return next;
+}
+
 void machine_series_orders(MachineEval* e, const SeriesPlan* plan, int32_t bar) {
   // A column's value at the bar: whole columns hold every bar, the others the block's.
   auto at = [&](int32_t c) {
