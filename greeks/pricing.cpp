@@ -242,7 +242,9 @@ double CDerivativePricingingLib::GetIV(double dMarketPrice, const DERIVATIVE_PRI
     price /= in.dMultiplier;
   }
   const double T = ConvertDayToYear(in.nRemainDays);
-  const double s = greeks::detail::BsImpliedVolatility(price, S, K, T, r, in.nCallPut == DERIVATIVE_CALL);
+  const CCache::TimeTerms& time = m_pCache->Time(r, T);
+  const double s =
+      greeks::detail::BsImpliedVolatility(price, S, K, T, r, time.discount, time.sqrtT, in.nCallPut == DERIVATIVE_CALL);
   if (!std::isfinite(s)) return kNoVolatility;
   return s * 100.0;
 }
