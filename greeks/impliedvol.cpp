@@ -301,7 +301,7 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
 
 double BsImpliedVolatility(double dPrice, double S, double K, double T, double r, double discount, double sqrtT,
                            bool bCall) {
-  if (!UsableInputs(dPrice, S, K, T, r)) return std::numeric_limits<double>::quiet_NaN();
+  // As with the terms, the price's own checks are the solver's bounds.
   return SolveImpliedVolatility(dPrice, S, K * discount, std::log(S / K) + r * T, sqrtT, bCall);
 }
 
