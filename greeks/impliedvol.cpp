@@ -214,9 +214,9 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
     const double aa = a * a;
     const double k2 = aa * iv - 0.25 * v;                        // c'' / c'
     const double k3 = k2 * k2 - 3.0 * aa * iv * iv - 0.25;       // c''' / c'
-    // F rises with v and is 0 at the root, with F' and h2 = F''/F', h3 = F'''/F'; rel is its
-    // size relative to the price.
-    double Fv, dF = 1.0, h2 = 0.0, h3 = 0.0, rel;
+    // F rises with v and is 0 at the root, with F' and h2 = F''/F', h3 = F'''/F'; rel / relScale
+    // is its size relative to the price.
+    double Fv, dF = 1.0, h2 = 0.0, h3 = 0.0, rel, relScale = 1.0;
     if (tf == Transform::kLogPrice) {
       // Below v_c d1 < 0 and c = e^(-d1^2/2 + x/2) (erfcx(-d1/sqrt 2) - erfcx(-d2/sqrt 2)) / 2,
       // so ln c and c'/c need no exponential: -d1^2/2 + x/2 = -(a^2 + h^2)/2.
@@ -250,7 +250,8 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
         dF = dc;
         h2 = k2;
         h3 = k3;
-        rel = Fv / beta;
+        rel = Fv;
+        relScale = beta;
       } else {
         // The distance to the upper bound, without the cancellation of e^(x/2) - c.
         const double gap = hx * (d1 > 0.0 ? tail1 : 1.0 - tail1) + scaledN2;
@@ -267,7 +268,7 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
       }
     }
     if (Fv < 0.0) lo = v; else hi = v;
-    if (std::fabs(rel) <= kResidual) return v * invSqrtT;
+    if (std::fabs(rel) <= kResidual * relScale) return v * invSqrtT;
 
     double next = lo;
     double step = 0.0;
