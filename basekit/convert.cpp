@@ -319,20 +319,19 @@ CString GetCallCenter() {
 
 // ---- Text to number ---------------------------------------------------------------------
 
-double ConvertStringToDouble(CString strText) {
-  if (strText.IsEmpty()) return 0;
-  bool negative = false;
-  if (strText[0] < '0' || strText[0] > '9') {
-    negative = strText[0] == '-';
-    strText = strText.Mid(1);
-  }
-  strText.Trim();
-  // The fraction weight is 0.1 in single precision, as the stored values were made.
+namespace {
+
+bool IsBlankByte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The text after its sign: ',' is skipped, '.' starts the fraction and any other byte
+// counts as the digit 0. The fraction weight is 0.1 in single precision, as the stored
+// values were made.
+double ReadDigits(const char* p, const char* end) {
   const double q = static_cast<double>(0.1f);
   double integer = 0, fraction = 0, weight = 1;
   bool inFraction = false;
-  for (int i = 0; i < strText.GetLength(); ++i) {
-    const char c = strText[i];
+  for (; p < end; ++p) {
+    const char c = *p;
     if (c == ',') continue;
     if (c == '.') {
       inFraction = true;
@@ -346,7 +345,39 @@ double ConvertStringToDouble(CString strText) {
       fraction += digit * weight;
     }
   }
-  const double value = integer + fraction;
+  return integer + fraction;
+}
+
+}  // namespace
+
+double ConvertStringToDouble(CString strText) {
+  if (strText.IsEmpty()) return 0;
+  bool negative = false;
+  if (strText[0] < '0' || strText[0] > '9') {
+    negative = strText[0] == '-';
+    strText = strText.Mid(1);
+  }
+  strText.Trim();
+  const char* p = strText.GetString();
+  const double value = ReadDigits(p, p + strText.GetLength());
+  return negative ? -value : value;
+}
+
+double ConvertFieldToDouble(const char* pField, int nWidth) {
+  if (pField == nullptr || nWidth <= 0) return 0;
+  const char* p = pField;
+  const char* end = p + ::strnlen(p, static_cast<size_t>(nWidth));
+  while (p < end && IsBlankByte(*p)) ++p;
+  while (end > p && IsBlankByte(end[-1])) --end;
+  if (p == end) return 0;
+  bool negative = false;
+  if (*p < '0' || *p > '9') {
+    negative = *p == '-';
+    ++p;
+  }
+  // The end is no blank: only the blanks after the sign are left to skip.
+  while (p < end && IsBlankByte(*p)) ++p;
+  const double value = ReadDigits(p, end);
   return negative ? -value : value;
 }
 

@@ -4,7 +4,9 @@
 // new bar, and an indicator drawing a trend line on every bar. Bars are a random walk of one
 // series; items are bars. The full runs of the strategy, the crosses, the averages, MACD and
 // RSI also time, in the same run, a plain loop computing the same values over the same
-// closes, and report `ratio`: the engine's time over that loop's. The full runs go twice: on
+// closes, and report `ratio`: the engine's time over that loop's. RSI also reports
+// `ratio_records`, over the same loop reading each close from its bar record and storing
+// keyed plot results, as the engine must (its memory traffic is most of the engine's time). The full runs go twice: on
 // the stack machine alone (second argument 0) and as the engine chooses, a series at a time
 // where the formula allows (1). The engine runs once before the timed runs, and the
 // allocations of the timed runs are counted: `allocs_per_run` and `allocs_per_bar` (over the
@@ -194,21 +196,34 @@ const char kRsi[] =
     "Value3 = EMA(AbsValue(Value1), 2 * N - 1);\n"
     "Plot1(iff(Value3 > 0, Value2 / Value3 * 100, 50), \"RSI\");";
 
-void ReferenceRsi(const std::vector<double>& closes, ReferenceResults& r) {
-  const int32_t count = int32_t(closes.size());
+// Wilder's RSI of close(i) for i < count, each bar's value handed to store(i, value).
+template <class Close, class Store>
+void WilderRsi(int32_t count, Close close, Store store) {
   const double alpha = 2.0 / (27 + 1.0);
   double up = 0, all = 0;
   for (int32_t i = 0; i < count; ++i) {
-    double change = i > 0 ? closes[i] - closes[i - 1] : std::nan("");
+    double change = i > 0 ? close(i) - close(i - 1) : std::nan("");
     double rise = change > 0 ? change : 0, size = std::fabs(change);
     if (i < 2) {
-      r.cross[i] = 50;
+      store(i, 50.0);
       continue;
     }
     up = i == 2 ? rise : up * (1 - alpha) + alpha * rise;
     all = i == 2 ? size : all * (1 - alpha) + alpha * size;
-    r.cross[i] = all - 0 > 1e-10 ? up / all * 100 : 50;
+    store(i, all - 0 > 1e-10 ? up / all * 100 : 50);
   }
+}
+
+void ReferenceRsi(const std::vector<double>& closes, ReferenceResults& r) {
+  WilderRsi(int32_t(closes.size()), [&](int32_t i) { return closes[i]; }, [&](int32_t i, double v) { r.cross[i] = v; });
+}
+
+// The same loop held to the engine's input and output: each close read from its bar record,
+// each value stored as a plot result with the bar's key.
+void ReferenceRsiRecords(const CArrayEx<DATA_OBJECT>& bars, std::vector<PLOT_RESULT>& out) {
+  const DATA_OBJECT* b = bars.GetData();
+  WilderRsi(int32_t(bars.GetSize()), [&](int32_t i) { return b[i].close; },
+            [&](int32_t i, double v) { out[size_t(i)] = PLOT_RESULT{b[i].alignKey, v, -1, -1}; });
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -216,7 +231,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 void FullRun(benchmark::State& state, const char* text, int kind,
-             void (*reference)(const std::vector<double>&, ReferenceResults&) = nullptr) {
+             void (*reference)(const std::vector<double>&, ReferenceResults&) = nullptr,
+             void (*recordsReference)(const CArrayEx<DATA_OBJECT>&, std::vector<PLOT_RESULT>&) = nullptr) {
   const int32_t count = int32_t(state.range(0));
   Walk walk(count);
   auto engine = Compile(text, kind);
@@ -228,7 +244,8 @@ void FullRun(benchmark::State& state, const char* text, int kind,
   for (int32_t i = 0; i < count; ++i)
     closes[i] = walk.bars[i].close;
   ReferenceResults results(count);
-  double project = 0, plain = 0;
+  std::vector<PLOT_RESULT> recordResults(recordsReference ? size_t(count) : 0);
+  double project = 0, plain = 0, records = 0;
   int64_t runs = 0, allocations = 0;
   const bool series = state.range(1) != 0;
   state.SetLabel(series ? "series" : "stack machine");
@@ -258,12 +275,21 @@ void FullRun(benchmark::State& state, const char* text, int kind,
       benchmark::DoNotOptimize(results.cross.data());
       benchmark::ClobberMemory();
       plain += Seconds(start);
+      if (recordsReference) {
+        start = std::chrono::steady_clock::now();
+        recordsReference(walk.bars, recordResults);
+        benchmark::DoNotOptimize(recordResults.data());
+        benchmark::ClobberMemory();
+        records += Seconds(start);
+      }
       state.ResumeTiming();
     }
   }
   SetSeriesEvaluation(true);
   if (reference)
     state.counters["ratio"] = plain > 0 ? project / plain : 0;
+  if (recordsReference)
+    state.counters["ratio_records"] = records > 0 ? project / records : 0;
   if (runs > 0) {
     state.counters["allocs_per_run"] = double(allocations) / double(runs);
     state.counters["allocs_per_bar"] = double(allocations) / (double(runs) * count);
@@ -290,7 +316,7 @@ BENCHMARK(BM_AveragesIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::k
 void BM_MacdIndicatorFullRun(benchmark::State& state) { FullRun(state, kMacd, 1, ReferenceMacd); }
 BENCHMARK(BM_MacdIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
 
-void BM_RsiIndicatorFullRun(benchmark::State& state) { FullRun(state, kRsi, 1, ReferenceRsi); }
+void BM_RsiIndicatorFullRun(benchmark::State& state) { FullRun(state, kRsi, 1, ReferenceRsi, ReferenceRsiRecords); }
 BENCHMARK(BM_RsiIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
 
 // The same RSI with its last step an If statement in place of iff.
@@ -302,7 +328,7 @@ const char kRsiIf[] =
     "If Value3 > 0 Then Value4 = Value2 / Value3 * 100; Else Value4 = 50;\n"
     "Plot1(Value4, \"RSI\");";
 
-void BM_RsiIfIndicatorFullRun(benchmark::State& state) { FullRun(state, kRsiIf, 1, ReferenceRsi); }
+void BM_RsiIfIndicatorFullRun(benchmark::State& state) { FullRun(state, kRsiIf, 1, ReferenceRsi, ReferenceRsiRecords); }
 BENCHMARK(BM_RsiIfIndicatorFullRun)->Apply(BothEvaluators)->Unit(benchmark::kMillisecond);
 
 // One trend line from each bar to the bar before it: the line count grows with the bars, and

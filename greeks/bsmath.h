@@ -96,6 +96,10 @@ inline void BsAll(double S, double K, double T, double r, double s, bool bCall, 
 // above the upper bound (S for a call, K e^(-rT) for a put), or an input is unusable.
 // Inputs: S > 0 (less the cash dividend), K > 0, T > 0, finite r.
 double BsImpliedVolatility(double dPrice, double S, double K, double T, double r, bool bCall);
+// The same with e^(-rT) and sqrt(T) given, for usable inputs (finite, S, K and T above 0);
+// any price may be given.
+double BsImpliedVolatility(double dPrice, double S, double K, double T, double r, double discount, double sqrtT,
+                           bool bCall);
 // The same with the terms of the option, whose discount factor it reuses; the terms are of
 // usable inputs (finite, S, K and T above 0), any price may be given.
 double BsImpliedVolatility(double dPrice, const BsTerms& terms, bool bCall);

@@ -92,9 +92,11 @@ double HouseholderStep(double Fv, double dF, double h2, double h3) {
   const double n = -Fv;
   const double num = dF + 0.5 * h2 * n;
   const double step = n * num / (dF * dF + n * (h2 * dF + h3 * n * (1.0 / 6.0)));
+  // Within half to twice Newton's n / dF (dF > 0): step dF lies strictly between n / 2 and
+  // 2 n, on either side of 0, without a division or a choice on the sign of n.
+  const double scaled = step * dF;
+  if ((scaled - 0.5 * n) * (2.0 * n - scaled) > 0.0) return step;
   const double newton = n / dF;
-  if (newton > 0.0 ? step > 0.5 * newton && step < 2.0 * newton : step < 0.5 * newton && step > 2.0 * newton)
-    return step;
   const double bend = num / dF;  // Halley's denominator
   return bend > 0.5 && bend < 2.0 ? newton / bend : newton;
 }
@@ -114,9 +116,9 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
   // is (p - (S - Kd)) / sqrt(S Kd).
   const double q = lower > 0.0 ? dPrice - lower : dPrice;  // the out-of-the-money price
   const double x = -std::fabs(lnSKd);
-  const double beta = q / (std::sqrt(S) * std::sqrt(Kd));
-  const double hx = std::sqrt(S < Kd ? S / Kd : Kd / S);  // e^(x/2), the upper bound of c
-  const double ihx = 1.0 / hx;                             // e^(-x/2)
+  // e^(x/2), the upper bound of c, and sqrt(S Kd) = max(S, Kd) e^(x/2) from one root.
+  const double hx = std::sqrt(S < Kd ? S / Kd : Kd / S);
+  const double beta = q / ((S < Kd ? Kd : S) * hx);
   if (!(beta > 0.0) || !(beta < hx) || !std::isfinite(beta)) return nan;
 
   const double inf = std::numeric_limits<double>::infinity();
@@ -190,12 +192,15 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
   }
   // Near the money the estimate of Corrado and Miller, written for the normalised price,
   // is closer than either; it is not a bound itself, the bracket keeps it honest.
-  const double sh = 0.5 * (hx - ihx), ch = 0.5 * (hx + ihx);
-  const double excess = beta - sh;
-  const double radicand = excess * excess - 4.0 * sh * sh / kPi;
-  if (radicand >= 0.0 && !normalStart) {
-    const double estimate = kSqrt2Pi / (2.0 * ch) * (excess + std::sqrt(radicand));
-    if (estimate > lo && estimate < hi && estimate > v) v = estimate;
+  if (!normalStart) {
+    const double ihx = 1.0 / hx;  // e^(-x/2)
+    const double sh = 0.5 * (hx - ihx), ch = 0.5 * (hx + ihx);
+    const double excess = beta - sh;
+    const double radicand = excess * excess - 4.0 * sh * sh / kPi;
+    if (radicand >= 0.0) {
+      const double estimate = kSqrt2Pi / (2.0 * ch) * (excess + std::sqrt(radicand));
+      if (estimate > lo && estimate < hi && estimate > v) v = estimate;
+    }
   }
   const double logGap = tf == Transform::kLogGap ? std::log(hx - beta) : 0.0;
 
@@ -209,9 +214,9 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
     const double aa = a * a;
     const double k2 = aa * iv - 0.25 * v;                        // c'' / c'
     const double k3 = k2 * k2 - 3.0 * aa * iv * iv - 0.25;       // c''' / c'
-    // F rises with v and is 0 at the root, with F' and h2 = F''/F', h3 = F'''/F'; rel is its
-    // size relative to the price.
-    double Fv, dF = 1.0, h2 = 0.0, h3 = 0.0, rel;
+    // F rises with v and is 0 at the root, with F' and h2 = F''/F', h3 = F'''/F'; rel / relScale
+    // is its size relative to the price.
+    double Fv, dF = 1.0, h2 = 0.0, h3 = 0.0, rel, relScale = 1.0;
     if (tf == Transform::kLogPrice) {
       // Below v_c d1 < 0 and c = e^(-d1^2/2 + x/2) (erfcx(-d1/sqrt 2) - erfcx(-d2/sqrt 2)) / 2,
       // so ln c and c'/c need no exponential: -d1^2/2 + x/2 = -(a^2 + h^2)/2.
@@ -245,7 +250,8 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
         dF = dc;
         h2 = k2;
         h3 = k3;
-        rel = Fv / beta;
+        rel = Fv;
+        relScale = beta;
       } else {
         // The distance to the upper bound, without the cancellation of e^(x/2) - c.
         const double gap = hx * (d1 > 0.0 ? tail1 : 1.0 - tail1) + scaledN2;
@@ -262,7 +268,7 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
       }
     }
     if (Fv < 0.0) lo = v; else hi = v;
-    if (std::fabs(rel) <= kResidual) return v * invSqrtT;
+    if (std::fabs(rel) <= kResidual * relScale) return v * invSqrtT;
 
     double next = lo;
     double step = 0.0;
@@ -291,8 +297,13 @@ bool UsableInputs(double dPrice, double S, double K, double T, double r) {
 
 double BsImpliedVolatility(double dPrice, double S, double K, double T, double r, bool bCall) {
   if (!UsableInputs(dPrice, S, K, T, r)) return std::numeric_limits<double>::quiet_NaN();
-  const double Kd = K * std::exp(-r * T);
-  return SolveImpliedVolatility(dPrice, S, Kd, std::log(S / K) + r * T, std::sqrt(T), bCall);
+  return BsImpliedVolatility(dPrice, S, K, T, r, std::exp(-r * T), std::sqrt(T), bCall);
+}
+
+double BsImpliedVolatility(double dPrice, double S, double K, double T, double r, double discount, double sqrtT,
+                           bool bCall) {
+  // As with the terms, the price's own checks are the solver's bounds.
+  return SolveImpliedVolatility(dPrice, S, K * discount, std::log(S / K) + r * T, sqrtT, bCall);
 }
 
 double BsImpliedVolatility(double dPrice, const BsTerms& terms, bool bCall) {

@@ -25,6 +25,9 @@ bool IsCallPut(int n) { return n == DERIVATIVE_CALL || n == DERIVATIVE_PUT; }
 // The Black-Scholes volatility of a record: percent to fraction, at least 0.0001.
 double BsVolatility(double dPercent) { return dPercent > 0.01 ? dPercent / 100.0 : 0.0001; }
 
+// ConvertDayToYear: an expired option is valued at the shortest time.
+inline double YearsOf(int nDays) { return nDays <= 0 ? 1e-7 : nDays / 365.0; }
+
 }  // namespace
 
 // ---- The input record ----------------------------------------------------------------------
@@ -57,7 +60,7 @@ CDerivativePricingingLib::~CDerivativePricingingLib() {
 
 // ---- Common rules --------------------------------------------------------------------------
 
-double CDerivativePricingingLib::ConvertDayToYear(int nDays) { return nDays <= 0 ? 1e-7 : nDays / 365.0; }
+double CDerivativePricingingLib::ConvertDayToYear(int nDays) { return YearsOf(nDays); }
 
 double CDerivativePricingingLib::GetCNDF(double x) { return greeks::detail::NormCdf(x); }
 
@@ -121,7 +124,7 @@ void EuropeanAll(const DERIVATIVE_PRICING_INPUT_VALUES& in, double T, BsResult& 
 double CDerivativePricingingLib::GetTheoreticalPrice(const DERIVATIVE_PRICING_INPUT_VALUES* pIn) {
   if (pIn == nullptr) return kInf;
   const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
-  const double T = ConvertDayToYear(in.nRemainDays);
+  const double T = YearsOf(in.nRemainDays);
   if (IsFuturesKind(in.chMarketKind)) {
     const double price = (1.0 + T * in.dRiskFreeRate) * in.dUnderlyingPrice - in.dDividend;
     return std::isfinite(price) ? price : kInf;
@@ -147,7 +150,7 @@ int CDerivativePricingingLib::GetGreeks(const DERIVATIVE_PRICING_INPUT_VALUES* p
   if (!IsUsableOption(in, true)) return 0;
   if (in.nOptKind == DERIVATIVE_OPT_AMERICAN) return GetBinomialOptGreeks(pIn, dDelta, dGamma, dTheta, dVega, dRho);
   BsResult r;
-  EuropeanAll(in, ConvertDayToYear(in.nRemainDays), r);
+  EuropeanAll(in, YearsOf(in.nRemainDays), r);
   dDelta = r.dDelta;
   dGamma = r.dGamma;
   dTheta = r.dTheta;
@@ -170,7 +173,7 @@ int CDerivativePricingingLib::GetOptionValues(double dMarketPrice, double dHV,
       IsUsableOption(*pIn, true) && std::isfinite(dHV)) {
     const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
     const bool call = in.nCallPut == DERIVATIVE_CALL;
-    const double T = ConvertDayToYear(in.nRemainDays);
+    const double T = YearsOf(in.nRemainDays);
     const CCache::TimeTerms& time = m_pCache->Time(in.dRiskFreeRate, T);
     const greeks::detail::BsTerms terms = greeks::detail::MakeBsTerms(
         in.dUnderlyingPrice - in.dDividend, in.dStrikePrice, T, in.dRiskFreeRate, time.discount, time.sqrtT);
@@ -241,8 +244,10 @@ double CDerivativePricingingLib::GetIV(double dMarketPrice, const DERIVATIVE_PRI
     if (!(in.dMultiplier > 0.0 && std::isfinite(in.dMultiplier))) return kNoVolatility;
     price /= in.dMultiplier;
   }
-  const double T = ConvertDayToYear(in.nRemainDays);
-  const double s = greeks::detail::BsImpliedVolatility(price, S, K, T, r, in.nCallPut == DERIVATIVE_CALL);
+  const double T = YearsOf(in.nRemainDays);
+  const CCache::TimeTerms& time = m_pCache->Time(r, T);
+  const double s =
+      greeks::detail::BsImpliedVolatility(price, S, K, T, r, time.discount, time.sqrtT, in.nCallPut == DERIVATIVE_CALL);
   if (!std::isfinite(s)) return kNoVolatility;
   return s * 100.0;
 }

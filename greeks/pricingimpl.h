@@ -1,6 +1,7 @@
 #pragma once
 // What pricing.cpp and binomial.cpp share: the input checks and the binomial caches.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -31,17 +32,23 @@ struct CodeKeyHash {
 }  // namespace greeks::detail
 
 // The binomial caches: one entry per option code, recomputed in place when any input of
-// the entry's key changes; and the time terms of the last European option valued.
+// the entry's key changes; and the time terms of the expiries and rates last valued.
 struct CDerivativePricingingLib::CCache {
   std::unordered_map<greeks::detail::CodeKey, STORED_OPT_GREEKS, greeks::detail::CodeKeyHash> greeks;
   std::unordered_map<greeks::detail::CodeKey, STORED_OPT_PRICE, greeks::detail::CodeKeyHash> prices;
-  // e^(-rT) and sqrt(T) of the last expiry and rate: the options of a chain share them.
+  // e^(-rT) and sqrt(T) of an expiry and rate: the options of a chain's months share them.
+  // A slot per expiry, chosen by the bits of T; a new pair replaces the slot's.
   struct TimeTerms {
     double r = -1.0, T = -1.0;
     double discount = 0.0, sqrtT = 0.0;
-  } time;
+  };
+  static constexpr int kTimeSlotBits = 4;
+  TimeTerms times[1 << kTimeSlotBits];
   const TimeTerms& Time(double r, double T) {
-    if (r != time.r || T != time.T) time = TimeTerms{r, T, std::exp(-r * T), std::sqrt(T)};
-    return time;
+    std::uint64_t bits;
+    std::memcpy(&bits, &T, sizeof bits);
+    TimeTerms& slot = times[(bits * 0x9e3779b97f4a7c15ull) >> (64 - kTimeSlotBits)];
+    if (r != slot.r || T != slot.T) slot = TimeTerms{r, T, std::exp(-r * T), std::sqrt(T)};
+    return slot;
   }
 };

@@ -17,14 +17,18 @@ namespace {
 
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The field's text without its padding (a sign after leading blanks is still read). White
-// space is a byte of its own in the code page: no byte of a double-byte character is one.
-CString Field(const char* pText, int nWidth) {
-  if (pText == nullptr || nWidth <= 0) return CString();
+// The field's bytes without their padding. White space is a byte of its own in the code
+// page: no byte of a double-byte character is one.
+struct Span {
+  const char* p;
+  int n;
+};
+Span Field(const char* pText, int nWidth) {
+  if (pText == nullptr || nWidth <= 0) return {pText, 0};
   size_t begin = 0, end = ::strnlen(pText, static_cast<size_t>(nWidth));
   while (begin < end && IsWhiteSpace(pText[begin])) ++begin;
   while (end > begin && IsWhiteSpace(pText[end - 1])) --end;
-  return CString(pText + begin, static_cast<int>(end - begin));
+  return {pText + begin, static_cast<int>(end - begin)};
 }
 
 template <class T>
@@ -39,26 +43,26 @@ T Clamped(double v) {
 }  // namespace
 
 int32_t TextInt(const char* pText, int nWidth) {
-  return pText != nullptr ? Clamped<int32_t>(ConvertStringToDouble(Field(pText, nWidth))) : 0;
+  return pText != nullptr ? Clamped<int32_t>(ConvertFieldToDouble(pText, nWidth)) : 0;
 }
 
 uint32_t TextUInt(const char* pText, int nWidth) {
-  return pText != nullptr ? Clamped<uint32_t>(ConvertStringToDouble(Field(pText, nWidth))) : 0;
+  return pText != nullptr ? Clamped<uint32_t>(ConvertFieldToDouble(pText, nWidth)) : 0;
 }
 
 double TextDouble(const char* pText, int nWidth) {
   if (pText == nullptr) return 0.0;
-  const double v = ConvertStringToDouble(Field(pText, nWidth));
+  const double v = ConvertFieldToDouble(pText, nWidth);
   return std::isfinite(v) ? v : 0.0;
 }
 
 void FillKey(char* pKey40, CODE_TABLE* pCode) {
   std::memset(pKey40, ' ', 40);
   if (pCode == nullptr) return;
-  const CString code = Field(pCode->szCode, sizeof pCode->szCode);
-  const CString exchange = Field(pCode->szExchangeId, sizeof pCode->szExchangeId);
-  std::memcpy(pKey40, code.GetString(), std::min(code.GetLength(), 31));
-  std::memcpy(pKey40 + 31, exchange.GetString(), std::min(exchange.GetLength(), 9));
+  const Span code = Field(pCode->szCode, sizeof pCode->szCode);
+  const Span exchange = Field(pCode->szExchangeId, sizeof pCode->szExchangeId);
+  std::memcpy(pKey40, code.p, std::min(code.n, 31));
+  std::memcpy(pKey40 + 31, exchange.p, std::min(exchange.n, 9));
 }
 
 bool FillQuoteRecord(SPOT_QUOTE_REC& rec, const char* p, int n, CODE_TABLE* pCode, int nDate) {

@@ -184,6 +184,11 @@ TEST_F(MarketRoadTest, NumberTextsAreClampedToTheirFields) {
     EXPECT_EQ(autopanel::TextInt(c.text, static_cast<int>(std::strlen(c.text))), c.asInt) << c.text;
     EXPECT_EQ(autopanel::TextUInt(c.text, static_cast<int>(std::strlen(c.text))), c.asUnsigned) << c.text;
   }
+  // A number too long for a double is no number: 0, not an infinity.
+  const std::string nines(400, '9');
+  EXPECT_EQ(autopanel::TextDouble(nines.data(), 400), 0.0);
+  EXPECT_EQ(autopanel::TextInt(nines.data(), 400), 0);
+  EXPECT_NEAR(autopanel::TextDouble(" -7.5 ", 6), -7.5, 1e-6);
 }
 
 TEST_F(MarketRoadTest, AQuoteTakenByTheStrategyRegistersItsSymbol) {

@@ -55,6 +55,9 @@ BASEKIT_API CString GetCallCenter();
 
 BASEKIT_API double ConvertStringToDouble(CString strText);
 BASEKIT_API double ConvertTrimStrToDouble(LPSTR lpszText, int nLength);
+// The field's bytes up to nWidth or a terminator, white space on both sides left out, read
+// as ConvertStringToDouble reads that text; no copy is made.
+BASEKIT_API double ConvertFieldToDouble(const char* pField, int nWidth);
 // Digits with an optional leading sign; TRUE and the value, else FALSE (out untouched).
 BASEKIT_API BOOL CheckMinusNumeric(LPCSTR lpszText, double& dOut);
 // The same with one '.' after the first character; clamped to [-1e10, 1e10].

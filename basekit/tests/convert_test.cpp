@@ -196,6 +196,54 @@ TEST_F(ConvertTest, TextsToNumbers) {
   EXPECT_EQ(out, -1e10);
 }
 
+// A field read in place gives what the conversion of its trimmed text gives, to the bit,
+// for padded, signed, malformed and overlong fields alike.
+TEST_F(ConvertTest, FieldsReadInPlaceAsTheirTrimmedText) {
+  const double q = static_cast<double>(0.1f);
+  const std::string nines(400, '9');
+  struct {
+    std::string field;
+    int width;
+    double value;
+  } cases[] = {
+      {"", 0, 0},
+      {"        ", 8, 0},
+      {"  42    ", 8, 42},
+      {"\t-12\r\n", 6, -12},
+      {"+12", 3, 12},
+      {"- 12", 4, -12},                            // blanks after the sign
+      {"-", 1, -0.0},
+      {"  -   ", 6, -0.0},
+      {"1e5", 3, 105},                             // no exponents: a letter is a 0
+      {"1.5e-3", 6, 1 + 5 * q + 3 * q * q * q * q},
+      {"abc", 3, 0},
+      {"12 34", 5, 12034},                         // a blank inside is a 0
+      {".5", 2, 5},                                // the first byte is taken for a sign
+      {"1,234.5", 7, 1234 + 5 * q},
+      {"1..2", 4, 1 + 2 * q},
+      {std::string("12\0 99", 6), 6, 12},          // a terminator ends the field
+      {"12345", 3, 123},                           // the width ends it
+      {"\xb6\xfe" "12", 4, 12},                    // double-byte text: the lead byte is a sign
+      {"70010.5         ", 16, 70010 + 5 * q},
+      {"12345678901234567890", 20, 12345678901234567890.0},
+      {"0.00000000000000000001", 22, std::pow(q, 20)},
+      {nines, 400, std::numeric_limits<double>::infinity()},
+  };
+  for (const auto& c : cases) {
+    const double got = ConvertFieldToDouble(c.field.data(), c.width);
+    std::string text(c.field.data(), ::strnlen(c.field.data(), static_cast<size_t>(c.width)));
+    const size_t begin = text.find_first_not_of(" \t\n\v\f\r");
+    text = begin == std::string::npos ? "" : text.substr(begin, text.find_last_not_of(" \t\n\v\f\r") - begin + 1);
+    const double viaText = ConvertStringToDouble(CString(text.c_str()));
+    EXPECT_EQ(std::memcmp(&got, &viaText, sizeof got), 0) << c.field << ": " << got << " against " << viaText;
+    EXPECT_EQ(std::signbit(got), std::signbit(c.value)) << c.field;
+    if (std::isinf(c.value)) EXPECT_EQ(got, c.value) << c.field;
+    else EXPECT_NEAR(got, c.value, std::fabs(c.value) * 1e-12) << c.field;
+  }
+  EXPECT_EQ(ConvertFieldToDouble(nullptr, 8), 0);
+  EXPECT_EQ(ConvertFieldToDouble("12", -1), 0);
+}
+
 TEST_F(ConvertTest, FixedWidthFields) {
   char a[] = " -123xyz";
   char b[] = "0000012345";
