@@ -1,13 +1,15 @@
 #pragma once
 // What the option information screens share: the row gradients of the call and put sides,
-// price sign colours, pieces of string tables, record texts, the main window, and the greeks
-// receiver thread with the series' registration.
+// price sign colours, pieces of string tables, record texts, the windows' archive fields and
+// background, the main window, the quote registration, and the greeks receiver thread with the
+// series' registration.
 #include <cstddef>
 
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 
 class CGreeksUpdateRcvThread;
+struct CODE_TABLE;
 
 namespace optinfo {
 
@@ -19,6 +21,12 @@ extern const COLORREF kPutRows[25];
 CString Trimmed(const char* p, size_t n);
 // The field's number.
 double Number(const char* p, size_t n);
+// The symbol's code, trimmed; empty for none.
+CString CodeText(const CODE_TABLE* p);
+// The value of a decimal digit, fallback for any other character.
+int DigitOr(char c, int fallback);
+// The string resource id.
+CString ResourceText(UINT id);
 // The price colour of a change sign: up for '1' and '2', down for '4' and '5', else steady.
 COLORREF SignColour(char sign);
 // Piece index of the '|' table of string id.
