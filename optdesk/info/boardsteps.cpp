@@ -104,6 +104,24 @@ void WaitServing(HANDLE hEnded) {
   ::CloseHandle(hEnded);
 }
 
+void FillTickEntry(AUTOUPDATE_SETINFO& entry, const CODE_TABLE* p) {
+  std::memset(&entry, ' ', sizeof entry);
+  std::memset(entry.szCode, 0, sizeof entry.szCode);
+  std::memcpy(entry.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
+  entry.cCodeKind = ' ';
+  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+}
+
+void SendQuoteRegistration(CWnd* pMain, CCurPriceUpdateRcvThread* pReceiver, AUTOUPDATE_SETINFO* pEntries,
+                           int nCount, int bOn) {
+  if (pMain == nullptr) return;
+  AUTOUPDATE_REQUEST request{1, 0, 'N', bOn ? 1 : 0, nCount, pEntries};
+  if (pReceiver != nullptr)
+    pReceiver->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
+  else
+    pMain->SendMessage(WM_TIV_REGISTER_REALTIME, 0, reinterpret_cast<LPARAM>(&request));
+}
+
 void SendGreeksRegistration(CGreeksUpdateRcvThread* pReceiver, const CPtrArray& codes, int nFieldMask, int bOn) {
   if (codes.GetSize() == 0) return;
   std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(codes.GetSize()));

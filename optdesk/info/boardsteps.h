@@ -8,7 +8,9 @@
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 
+class CCurPriceUpdateRcvThread;
 class CGreeksUpdateRcvThread;
+struct AUTOUPDATE_SETINFO;
 struct CODE_TABLE;
 
 namespace optinfo {
@@ -45,6 +47,12 @@ void WaitServing(HANDLE hEnded);
 // The codes registered (bOn) or removed for the kinds of nFieldMask, the series being the last
 // code's: through the receiver when there is one, else straight to the main window.
 void SendGreeksRegistration(CGreeksUpdateRcvThread* pReceiver, const CPtrArray& codes, int nFieldMask, int bOn);
+// The quote entry of a symbol's real-time registration: its code, blanks elsewhere.
+void FillTickEntry(AUTOUPDATE_SETINFO& entry, const CODE_TABLE* p);
+// The nCount entries registered (bOn) or removed at pMain (nothing without one): through the
+// receiver when there is one, else straight to the main window.
+void SendQuoteRegistration(CWnd* pMain, CCurPriceUpdateRcvThread* pReceiver, AUTOUPDATE_SETINFO* pEntries,
+                           int nCount, int bOn);
 // The receiver's delivery on or off; off also drops what it holds.
 void SetGreeksDelivery(CGreeksUpdateRcvThread* pReceiver, int bOn);
 

@@ -16,6 +16,7 @@
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
 #include "greeks/pricing.h"
+#include "info/boardsteps.h"
 #include "miniplot/miniplot.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
@@ -363,13 +364,8 @@ void COptionInfoRightWnd::RequestDailyHistory(CODE_TABLE* pCode) {
 void COptionInfoRightWnd::RegisterRealtime(CODE_TABLE* pCode, int on) {
   std::vector<AUTOUPDATE_SETINFO> entries;
   auto entry = [&](const CODE_TABLE* p) {
-    AUTOUPDATE_SETINFO e;
-    std::memset(&e, ' ', sizeof e);
-    std::memset(e.szCode, 0, sizeof e.szCode);
-    std::memcpy(e.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
-    e.cCodeKind = ' ';
-    e.nFieldMask = AUTOUPDATE_BIT_TICK;
-    entries.push_back(e);
+    entries.emplace_back();
+    optinfo::FillTickEntry(entries.back(), p);
   };
   if (pCode == nullptr) {
     if (on) return;
@@ -387,13 +383,9 @@ void COptionInfoRightWnd::RegisterRealtime(CODE_TABLE* pCode, int on) {
     entry(pCode);
   }
   if (entries.empty()) return;
-  AUTOUPDATE_REQUEST request{1, 0, 'N', on ? 1 : 0, static_cast<int>(entries.size()), entries.data()};
   CWnd* main = MainFrame();
   if (main == nullptr) return;
-  if (m_pThread != nullptr)
-    m_pThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
-  else
-    main->SendMessage(WM_TIV_REGISTER_REALTIME, 0, reinterpret_cast<LPARAM>(&request));
+  optinfo::SendQuoteRegistration(main, m_pThread, entries.data(), static_cast<int>(entries.size()), on);
   if (m_pThread != nullptr && on) m_pThread->SetSuspendMode(1);
 }
 
