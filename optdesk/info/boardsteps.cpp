@@ -1,6 +1,7 @@
 // The option information screens' shared steps.
 #include "info/boardsteps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "basekit/window_messages.h"
 #include "gateway/greeksregister.h"
 #include "gateway/rtregister.h"
+#include "platform/afxarch.h"
 #include "symboltable/symboltable.h"
 
 namespace optinfo {
@@ -61,6 +63,22 @@ CString Piece(UINT id, int index) {
   CString table;
   table.LoadString(id);
   return ConvertStringTable(table, index);
+}
+
+void WriteInt(CArchive& ar, int32_t v) { ar.Write(&v, sizeof v); }
+
+int32_t ReadInt(CArchive& ar) {
+  int32_t v = 0;
+  ar.EnsureRead(&v, sizeof v);
+  return v;
+}
+
+CString ReadString(CArchive& ar, int field) {
+  const int32_t n = ReadInt(ar);
+  if (n < 0) AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
+  std::vector<char> bytes(static_cast<size_t>(n));
+  if (n > 0) ar.EnsureRead(bytes.data(), static_cast<UINT>(n));
+  return CString(bytes.data(), std::min<int32_t>(n, field));
 }
 
 CWnd* MainWindow() {

@@ -4,6 +4,7 @@
 // background, the main window, the quote registration, and the greeks receiver thread with the
 // series' registration.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
@@ -33,6 +34,11 @@ CString ResourceText(UINT id);
 COLORREF SignColour(char sign);
 // Piece index of the '|' table of string id.
 CString Piece(UINT id, int index);
+// A 32-bit number written to or read from a window's archive.
+void WriteInt(CArchive& ar, int32_t v);
+int32_t ReadInt(CArchive& ar);
+// A string stored with its length; one longer than its field is read whole and cut to the field.
+CString ReadString(CArchive& ar, int field);
 // The application's main window while it has one.
 CWnd* MainWindow();
 

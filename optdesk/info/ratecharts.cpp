@@ -7,6 +7,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "gateway/quoterecords.h"
+#include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
 #include "widgetplus/combos.h"
@@ -55,12 +56,8 @@ ChartItem* NewItem(CODE_TABLE* p, int dataIndex, COLORREF clr) {
 
 ChartPoint* PointAt(const CPtrArray& points, INT_PTR i) { return static_cast<ChartPoint*>(points[i]); }
 
-void WriteInt(CArchive& ar, int32_t v) { ar.Write(&v, sizeof v); }
-int32_t ReadInt(CArchive& ar) {
-  int32_t v = 0;
-  ar.EnsureRead(&v, sizeof v);
-  return v;
-}
+using optinfo::ReadInt;
+using optinfo::WriteInt;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
+#include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
 
@@ -64,7 +65,9 @@ CString Padded(const char* p, size_t n) {
   return s;
 }
 
-void WriteInt(CArchive& ar, int32_t v) { ar.Write(&v, sizeof v); }
+using optinfo::ReadInt;
+using optinfo::ReadString;
+using optinfo::WriteInt;
 
 void WriteString(CArchive& ar, CString s, int field) {
   if (s.GetLength() > field) s = s.Left(field);
@@ -72,20 +75,6 @@ void WriteString(CArchive& ar, CString s, int field) {
   if (s.GetLength() > 0) ar.Write(static_cast<LPCSTR>(s), static_cast<UINT>(s.GetLength()));
 }
 
-int32_t ReadInt(CArchive& ar) {
-  int32_t v = 0;
-  ar.EnsureRead(&v, sizeof v);
-  return v;
-}
-
-// A stored string longer than its field is read whole and cut to the field.
-CString ReadString(CArchive& ar, int field) {
-  const int32_t n = ReadInt(ar);
-  if (n < 0) AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
-  std::vector<char> bytes(static_cast<size_t>(n));
-  if (n > 0) ar.EnsureRead(bytes.data(), static_cast<UINT>(n));
-  return CString(bytes.data(), std::min<int32_t>(n, field));
-}
 
 CWnd* MainFrame() {
   CWinApp* app = AfxGetApp();
