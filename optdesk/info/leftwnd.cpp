@@ -129,12 +129,7 @@ void COptionInfoLeftWnd::OnSize(UINT nType, int cx, int cy) {
   }
 }
 
-BOOL COptionInfoLeftWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL COptionInfoLeftWnd::OnEraseBkgnd(CDC* pDC) { return optinfo::FillScreenBack(this, pDC); }
 
 void COptionInfoLeftWnd::OnDestroy() {
   SaveLastCodes();

@@ -208,12 +208,7 @@ void COptionInfoJongmokListWnd::OnSize(UINT nType, int cx, int cy) {
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.MoveWindow(2, top, cx - 2, cy - top - 1);
 }
 
-BOOL COptionInfoJongmokListWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL COptionInfoJongmokListWnd::OnEraseBkgnd(CDC* pDC) { return optinfo::FillScreenBack(this, pDC); }
 
 void COptionInfoJongmokListWnd::OnDestroy() {
   StopFeeds();
