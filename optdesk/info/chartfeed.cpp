@@ -672,18 +672,7 @@ void COptionInfoRightWnd::OnChartBarsReply(const char* body, long length, int wh
     }
     return;
   }
-  CODE_TABLE* symbol = nullptr;
-  for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) {
-    auto* item = static_cast<ChartItem*>(m_arrItems[i]);
-    if (Trimmed(item->szCode, sizeof item->szCode) != code || (!IsOption(item->pCode) && item->bLinked)) continue;
-    HideItem(item);
-    item->ClearPoints();
-    item->bReloaded = 1;
-    ParseBarRecords(item, rows, reply.count);
-    symbol = item->pCode;
-  }
-  if (symbol != nullptr) RegisterRealtime(symbol, 1);
-  m_bBusy = 0;
+  ReloadItemsOf(code, rows, reply.count, false);
 }
 
 void COptionInfoRightWnd::OnDailyHistoryReply(const char* body, long length) {
@@ -707,6 +696,10 @@ void COptionInfoRightWnd::OnDailyHistoryReply(const char* body, long length) {
     }
   }
   const CString code = Trimmed(reply.head->szCode, sizeof reply.head->szCode);
+  ReloadItemsOf(code, reinterpret_cast<const char*>(reply.rows), n, true);
+}
+
+void COptionInfoRightWnd::ReloadItemsOf(const CString& code, const char* rows, int count, bool daily) {
   CODE_TABLE* symbol = nullptr;
   for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) {
     auto* item = static_cast<ChartItem*>(m_arrItems[i]);
@@ -714,7 +707,10 @@ void COptionInfoRightWnd::OnDailyHistoryReply(const char* body, long length) {
     HideItem(item);
     item->ClearPoints();
     item->bReloaded = 1;
-    ParseDailyRecords(item, reinterpret_cast<const char*>(reply.rows), n);
+    if (daily)
+      ParseDailyRecords(item, rows, count);
+    else
+      ParseBarRecords(item, rows, count);
     symbol = item->pCode;
   }
   if (symbol != nullptr) RegisterRealtime(symbol, 1);

@@ -326,16 +326,7 @@ LRESULT COptionHVRightWnd::OnRemoveHvSymbol(WPARAM wParam, LPARAM) {
   for (int j = 0; j + 1 < m_nCheckCount; ++j)
     for (INT_PTR i = m_arrItems.GetSize() - 1; i >= 0; --i)
       if (static_cast<ChartItem*>(m_arrItems[i])->nDataIndex == j) DeleteItem(static_cast<ChartItem*>(m_arrItems[i]));
-  bool ownIndexZero = false;
-  for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) {
-    auto* item = static_cast<ChartItem*>(m_arrItems[i]);
-    ownIndexZero = ownIndexZero || (!item->bDerived && item->nDataIndex == 0);
-  }
-  if (!ownIndexZero)
-    for (INT_PTR i = m_arrItems.GetSize() - 1; i >= 0; --i) {
-      auto* item = static_cast<ChartItem*>(m_arrItems[i]);
-      if (item->bDerived && !item->bLinked) DeleteItem(item);
-    }
+  DeleteOrphanedDerived();
   SplitItemsByKind();
   return 1;
 }
