@@ -142,15 +142,8 @@ void CIndicatorBase::ShowRunError(CTivException* e) {
 }
 
 int CIndicatorBase::NotifyStockDynamicListChange(int bShowErrors) {
-  try {
-    ModifyCheckFormula();
-  } catch (CTivException* e) {
-    if (bShowErrors) ShowRunError(e);
-    e->Delete();
-    return 0;
-  }
-  m_nUpdateFailures = 0;
-  return 1;
+  return updatefailure::Recheck(bShowErrors, m_nUpdateFailures, [this] { ModifyCheckFormula(); },
+                                [this](CTivException* e) { ShowRunError(e); });
 }
 
 int CIndicatorBase::UpdateStockDynamicList(int nKind, int nFirst, int nSecond) {
