@@ -11,6 +11,7 @@
 #include "legacykit.h"
 #include "platform/afxcoll.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/scalepush.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/updatefailure.h"
 #include "stratlab/series/basicchart.h"
@@ -18,7 +19,6 @@
 #include "stratlab/series/xpoint.h"
 
 namespace {
-constexpr UINT kOutOfMemory = 40400;
 constexpr int kModeFlags = 0xF0;
 constexpr int kFirstPlotId = 10;
 
@@ -367,22 +367,9 @@ void CIndicatorBase::SetFlatValue(double dValue) {
 int CIndicatorBase::PushScale(int nDepth, double dSpacing, int bAutoFit, int nScaleMode, double dViewLow,
                               double dViewHigh, double dNewLow, double dNewHigh) {
   FormulaScale* scale = GetScaleSetting();
-  auto* state = new (std::nothrow) SCALE_STATE{nDepth, dSpacing, bAutoFit, nScaleMode, dViewLow, dViewHigh};
-  bool kept = false;
-  if (state) {
-    try {
-      GetScaleStack()->AddTail(state);
-      kept = true;
-    } catch (...) {
-      delete state;
-    }
-  }
-  if (!kept) {
-    CCanvas* canvas = GetCanvas();
-    legacykit::ScreenMsgBox(5, 0, canvas && canvas->GetSafeHwnd() ? canvas->GetParent() : nullptr, MB_ICONSTOP,
-                            CTivException::LoadErrorMessage(kOutOfMemory), nullptr);
+  if (!scalepush::Keep(*GetScaleStack(), SCALE_STATE{nDepth, dSpacing, bAutoFit, nScaleMode, dViewLow, dViewHigh},
+                       GetCanvas()))
     return 0;
-  }
   if (scale) {
     scale->scaleMode = (scale->scaleMode & kModeFlags) | 2;
     scale->scaleValue1 = dNewLow;
