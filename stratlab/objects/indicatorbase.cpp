@@ -11,6 +11,7 @@
 #include "legacykit.h"
 #include "platform/afxcoll.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/formularecord.h"
 #include "stratlab/objects/scalepush.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/updatefailure.h"
@@ -57,20 +58,7 @@ CPtrArray* CIndicatorBase::Calculate() {
   CCanvas* canvas = GetCanvas();
   CPtrArray* result = nullptr;
   try {
-    if (m_pExecuteLang == nullptr) {
-      auto* engine = new CExecuteLang;
-      if (!engine->ParseExecute(&m_SelectFormula, 1, canvas ? canvas->GetSafeHwnd() : nullptr)) {
-        try {
-          ThrowParseExecuteLangErrorMsg(engine);
-        } catch (...) {
-          delete engine;
-          throw;
-        }
-        delete engine;
-        AfxThrowGeneralTivException(TIVMSG_FORMULA_COMPILE, m_SelectFormula.name);
-      }
-      m_pExecuteLang = engine;
-    }
+    if (m_pExecuteLang == nullptr) m_pExecuteLang = formularecord::Compile(m_SelectFormula, canvas);
     if (m_pExecuteLang->GetBneedData2() && !(canvas && canvas->GetAllStockDataExist())) return nullptr;
     if (m_pStock->GetChartKind() != 0) return nullptr;
     SysLangResultInput input{};
