@@ -82,6 +82,26 @@ void CopyField(char* pOut, int nOut, const char* pIn, int nIn, char fill) {
   for (int i = 0; i < nIn && i < nOut && pIn[i] != '\0'; ++i) pOut[i] = pIn[i];
 }
 
+// The codes registered (bRegister) or removed for the kinds of nFieldMask through the receiver,
+// at the main window while it has a window.
+void SendTickerRegistration(CWnd* pMain, CCurPriceUpdateRcvThread* pThread, const CPtrArray& codes, int nFieldMask,
+                            int bRegister) {
+  const int n = static_cast<int>(codes.GetSize());
+  std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    auto* pCode = static_cast<const CODE_TABLE*>(codes.GetAt(i));
+    AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
+    std::memset(&e, 0, sizeof e);
+    CopyField(e.szCode, 31, pCode->szCode, 31, '\0');
+    CopyField(e.szExchange, 9, pCode->szExchangeId, 9, ' ');
+    e.cCodeKind = pCode->cInstKind;
+    e.nFieldMask = nFieldMask;
+  }
+  AUTOUPDATE_REQUEST req{1, 0, 'N', bRegister, n, entries.data()};
+  if (pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
+    pThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &req);
+}
+
 int CountBits(int nMask) {
   int n = 0;
   for (int i = 0; i < 10; ++i)
@@ -671,19 +691,7 @@ LRESULT CTickerBarParent::OnRcvData(WPARAM wParam, LPARAM lParam) {
 void CTickerBarParent::RegisterRealtime() {
   const int n = static_cast<int>(m_arRegistered.GetSize());
   if (n == 0 || m_pThread == nullptr) return;
-  std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    auto* pCode = static_cast<const CODE_TABLE*>(m_arRegistered[i]);
-    AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
-    std::memset(&e, 0, sizeof e);
-    CopyField(e.szCode, 31, pCode->szCode, 31, '\0');
-    CopyField(e.szExchange, 9, pCode->szExchangeId, 9, ' ');
-    e.cCodeKind = pCode->cInstKind;
-    e.nFieldMask = GetRegisterKind();
-  }
-  AUTOUPDATE_REQUEST req{1, 0, 'N', 1, n, entries.data()};
-  if (CWnd* pMain = MainWindow(); pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
-    m_pThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &req);
+  SendTickerRegistration(MainWindow(), m_pThread, m_arRegistered, GetRegisterKind(), 1);
   m_pThread->SetSuspendMode(1);
   m_bBusy = 0;
 }
@@ -692,19 +700,7 @@ void CTickerBarParent::UnregisterRealtime() {
   const int n = static_cast<int>(m_arRegistered.GetSize());
   if (n == 0) return;
   if (m_pThread != nullptr) {
-    std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      auto* pCode = static_cast<const CODE_TABLE*>(m_arRegistered[i]);
-      AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
-      std::memset(&e, 0, sizeof e);
-      CopyField(e.szCode, 31, pCode->szCode, 31, '\0');
-      CopyField(e.szExchange, 9, pCode->szExchangeId, 9, ' ');
-      e.cCodeKind = pCode->cInstKind;
-      e.nFieldMask = GetRegisterKind();
-    }
-    AUTOUPDATE_REQUEST req{1, 0, 'N', 0, n, entries.data()};
-    if (CWnd* pMain = MainWindow(); pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
-      m_pThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &req);
+    SendTickerRegistration(MainWindow(), m_pThread, m_arRegistered, GetRegisterKind(), 0);
     m_pThread->SetSuspendMode(0);
     m_pThread->CleanUp();
   }
