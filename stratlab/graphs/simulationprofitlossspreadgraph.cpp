@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "legacykit.h"
+#include "stratlab/graphs/graphsteps.h"
 #include "stratlab/reports/horzposvaluetipwnd.h"
 #include "stratlab/reports/performancegraphrecords.h"
 
@@ -14,10 +15,7 @@ namespace {
 constexpr COLORREF kBar = 0x2D9C1E;
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
+using graphsteps::Trunc;
 
 CString IntText(int n) {
   char text[16];

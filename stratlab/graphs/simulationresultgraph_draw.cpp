@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "legacykit.h"
+#include "stratlab/graphs/graphsteps.h"
 #include "stratlab/graphs/simulationresultgraph.h"
 #include "stratlab/reports/simbasicdata.h"
 
@@ -15,10 +16,7 @@ constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr double kLargestScale = 1e18;
 constexpr int kMaxSteps = 120;  // of the 1-2-5 step searches, far past any pixel distance
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
+using graphsteps::Trunc;
 
 int Digits(int nDecimals) { return std::clamp(nDecimals, 0, 15); }
 
