@@ -160,24 +160,13 @@ void CSystemPortfolioGraph::BuildPoints() {
 }
 
 void CSystemPortfolioGraph::Redraw(int nReason) {
+  if (m_bStrategiesBuilt) {
+    CSimulationGraph::Redraw(nReason);
+    return;
+  }
   if (!GetSafeHwnd()) return;
   CDC dc;
   PrepareMemDC(dc);
-  if (m_nPointCount > 0 && m_pValues && m_bStrategiesBuilt) {
-    if (nReason == 0) {
-      Layout(&dc);
-      FitToView();
-      UpdateScrollBar();
-    } else if (nReason == 2) {
-      FitToView();
-      UpdateScrollBar();
-    }
-    dc.Rectangle(m_rcPlot);
-    DrawGraph(&dc);
-    ReleaseMemDC(dc);
-    InvalidateRect(nullptr, FALSE);
-    return;
-  }
   ReleaseMemDC(dc);
 }
 
