@@ -8,6 +8,7 @@
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "common/modecolour.h"
@@ -157,13 +158,8 @@ BOOL CMiniOrderWnd::Create(CWnd* pParent, const RECT& rect, UINT nID) {
 
 int CMiniOrderWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  auto* p = new CCurPriceUpdateRcvThread;
-  p->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  p->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_TIV_RT_BUFFER_READY, 0});
-  if (!p->CreateThread(CREATE_SUSPENDED)) {
-    p->StopThread();
-    return 0;  // the window works without real-time updates
-  }
+  auto* p = basekit::CreateQuoteReceiver(this, WM_TIV_RT_BUFFER_READY);
+  if (p == nullptr) return 0;  // the window works without real-time updates
   p->ResumeThread();
   m_pThread = p;  // delivers only while an instrument is registered
   return 0;

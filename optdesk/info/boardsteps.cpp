@@ -8,6 +8,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "dock.h"
 #include "basekit/window_messages.h"
 #include "gateway/greeksregister.h"
@@ -95,13 +96,8 @@ CWnd* MainWindow() {
 }
 
 CGreeksUpdateRcvThread* StartGreeksReceiver(CWnd* pOwner) {
-  auto* receiver = new CGreeksUpdateRcvThread;
-  receiver->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-  receiver->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, pOwner, 0});
-  if (!receiver->CreateThread(CREATE_SUSPENDED)) {
-    receiver->StopThread();
-    return nullptr;
-  }
+  auto* receiver = basekit::CreateGreeksReceiver(pOwner);
+  if (receiver == nullptr) return nullptr;
   CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(pOwner);
   receiver->SetScreenID(screen != nullptr ? static_cast<LONG>(screen->m_nScreenID) : 0);
   receiver->SetSuspendMode(1);

@@ -10,6 +10,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "dock.h"
 #include "gateway/commdef.h"
@@ -390,13 +391,8 @@ void COptionInfoRightWnd::RegisterRealtime(CODE_TABLE* pCode, int on) {
 }
 
 void COptionInfoRightWnd::StartPriceThread() {
-  auto* thread = new CCurPriceUpdateRcvThread;
-  thread->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_OPTINFO_PRICE_UPDATE, 0});
-  if (!thread->CreateThread(CREATE_SUSPENDED)) {
-    thread->StopThread();
-    return;
-  }
+  auto* thread = basekit::CreateQuoteReceiver(this, WM_OPTINFO_PRICE_UPDATE);
+  if (thread == nullptr) return;
   thread->SetScreenID(m_pScreen != nullptr ? static_cast<LONG>(m_pScreen->m_nScreenID) : 0);
   thread->SetSuspendMode(1);
   thread->ResumeThread();

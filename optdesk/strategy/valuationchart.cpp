@@ -10,6 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/quoterecords.h"
@@ -222,16 +223,11 @@ int CValuationChartWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_dInterest = static_cast<double>(frame->SendMessage(WM_TIV_GET_CD_INTEREST)) / 1000.0;
     m_nTradingDate = static_cast<int>(frame->SendMessage(WM_TIV_GET_TRADING_DATE));
   }
-  auto* thread = new CCurPriceUpdateRcvThread;
-  thread->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_OPT_VALUATION_PRICE_NOTICE, 0});
-  if (thread->CreateThread(CREATE_SUSPENDED)) {
+  if (auto* thread = basekit::CreateQuoteReceiver(this, WM_OPT_VALUATION_PRICE_NOTICE)) {
     thread->SetScreenID(m_pScreen != nullptr ? static_cast<LONG>(m_pScreen->m_nScreenID) : 0);
     thread->SetSuspendMode(1);
     thread->ResumeThread();
     m_pThread = thread;
-  } else {
-    thread->StopThread();
   }
   const CString captions = Line(1);
   int x = 4;

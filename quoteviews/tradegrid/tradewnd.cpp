@@ -9,6 +9,7 @@
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "gateway/rtregister.h"
 #include "symboltable/optionsise.h"
 #include "quoteviews/quotewindow.h"
@@ -93,14 +94,9 @@ int CFuoptTradeWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     grid->SetTradeKind(grid == &m_futuresGrid ? TRADE_KIND_FUTURES : TRADE_KIND_OPTIONS);
     grid->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  auto* thread = new CCurPriceUpdateRcvThread;
-  thread->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_QV_AUTODATA_NOTIFY, 0});
-  if (thread->CreateThread(CREATE_SUSPENDED)) {
+  if (auto* thread = basekit::CreateQuoteReceiver(this, WM_QV_AUTODATA_NOTIFY)) {
     thread->ResumeThread();
     m_pPriceThread = thread;
-  } else {
-    thread->StopThread();
   }
   Invalidate();
   return 0;
