@@ -161,14 +161,15 @@ COMPOUND_FILE_INFO* CCompoundListView::SelectedEntry() const {
   return selected ? reinterpret_cast<COMPOUND_FILE_INFO*>(m_wndTree.GetItemData(selected)) : nullptr;
 }
 
-void CCompoundListView::AddCompound(LPCSTR lpszName, LPCSTR lpszPath) {
+COMPOUND_FILE_INFO* CCompoundListView::AddCompound(LPCSTR lpszName, LPCSTR lpszPath) {
   const int at = FindInsertPos(lpszName);
-  if (at < 0) return;
+  if (at < 0) return nullptr;
   auto* entry = new COMPOUND_FILE_INFO;
   entry->Title = lpszName;
   entry->Path = lpszPath;
   InsertEntry(entry, at);
   NotifyTree(1, lpszName, lpszPath, lpszName, lpszPath);
+  return entry;
 }
 
 void CCompoundListView::SetInUse(LPCSTR lpszName, BOOL bInUse) {
@@ -230,13 +231,8 @@ void CCompoundListView::OnCopy() {
     ReportFileFailure(path);
     return;
   }
-  const int at = FindInsertPos(name);
-  if (at < 0) return;
-  auto* entry = new COMPOUND_FILE_INFO;
-  entry->Title = name;
-  entry->Path = path;
-  InsertEntry(entry, at);
-  NotifyTree(1, name, path, name, path);
+  COMPOUND_FILE_INFO* entry = AddCompound(name, path);
+  if (entry == nullptr) return;
   m_wndTree.SelectItem(entry->TreeItem);
   m_wndTree.EditLabel(entry->TreeItem);
 }
