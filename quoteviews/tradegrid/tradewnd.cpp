@@ -64,6 +64,20 @@ int RecordCount(const char* pData, int nLength, int nRecord) {
 
 const UINT kTradeWndDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
 
+// The cell of tally nTally in the symbol's row of grid; -1 and -1 without the grid or the row.
+void TallyCellOf(CFuoptTradeGrid* grid, CODE_TABLE* pCode, int nTally, int& col, long& row) {
+  int r = -1, c = -1;
+  if (grid == nullptr || grid->FindSymbolCell(pCode, r, c) == nullptr) {
+    col = -1;
+    row = -1;
+    return;
+  }
+  int cellCol = c, cellRow = r;
+  grid->TallyCell(nTally, c, r, cellCol, cellRow);
+  col = cellCol;
+  row = cellRow;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFuoptTradeWnd, CWnd)
@@ -244,31 +258,11 @@ LRESULT CFuoptTradeWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
 }
 
 void CFuoptTradeWnd::GetMichegColRow(CODE_TABLE* pCode, char cOffset, char cDirection, int& col, long& row) {
-  CFuoptTradeGrid* grid = GridOf(pCode);
-  int r = -1, c = -1;
-  if (grid == nullptr || grid->FindSymbolCell(pCode, r, c) == nullptr) {
-    col = -1;
-    row = -1;
-    return;
-  }
-  int cellCol = c, cellRow = r;
-  grid->TallyCell(CFuoptTradeGrid::UnfilledTally(cOffset, cDirection), c, r, cellCol, cellRow);
-  col = cellCol;
-  row = cellRow;
+  TallyCellOf(GridOf(pCode), pCode, CFuoptTradeGrid::UnfilledTally(cOffset, cDirection), col, row);
 }
 
 void CFuoptTradeWnd::GetJangoColRow(CODE_TABLE* pCode, char cSide, int& col, long& row) {
-  CFuoptTradeGrid* grid = GridOf(pCode);
-  int r = -1, c = -1;
-  if (grid == nullptr || grid->FindSymbolCell(pCode, r, c) == nullptr) {
-    col = -1;
-    row = -1;
-    return;
-  }
-  int cellCol = c, cellRow = r;
-  grid->TallyCell(CFuoptTradeGrid::PositionTally(cSide), c, r, cellCol, cellRow);
-  col = cellCol;
-  row = cellRow;
+  TallyCellOf(GridOf(pCode), pCode, CFuoptTradeGrid::PositionTally(cSide), col, row);
 }
 
 int CFuoptTradeWnd::SetSunAccountEvalList(const char* pData, int nLength) {
