@@ -36,6 +36,15 @@ CSize MeasureText(CFont* pFont, const CString& text) {
   return size;
 }
 
+// Where a pop-up's lines go: its work area less 5 pixels at the sides and the top, 13 below.
+CRect LineArea(CRect work) {
+  work.left += 5;
+  work.top += 5;
+  work.right -= 5;
+  work.bottom -= 13;
+  return work;
+}
+
 void AddLine(CXTPPopupControl* pPopup, CRect rc, const CString& text, BOOL bHeading) {
   auto* pItem = new CXTPPopupItem(&rc, text, static_cast<COLORREF>(-1), static_cast<COLORREF>(-1));
   pItem->SetTextColor(bHeading ? kHeadingColor : kBodyColor);
@@ -225,11 +234,7 @@ void CMainFrame::ShowGlobalNotify(LPCSTR lpszText, LPCSTR lpszHeading, int nSeco
   auto* pPopup = new CTivGlobalNotifyPopupControl(0, cx, cy, nPlacement);
   auto* pPaint = new CLastAccessInfoNotifyPopupControlPaintMan(pPopup);
   pPopup->CreatePopupControlTitleBar(pPaint->GetTitleRect(), "");
-  CRect area = pPaint->GetWorkRect();
-  area.left += 5;
-  area.top += 5;
-  area.right -= 5;
-  area.bottom -= 13;
+  const CRect area = LineArea(pPaint->GetWorkRect());
   int y = area.top;
   if (bHeading) {
     AddLine(pPopup, CRect(area.left, y, area.right, y + headSize.cy), heading, TRUE);
@@ -265,11 +270,7 @@ void CMainFrame::ShowGuidanceNotify(CTivPopupControl* pPopup, UINT nHeadingID, L
   auto* pPaint = new CLastAccessInfoNotifyPopupControlPaintMan(pSized);
   CloseSameID(pSized);
   pSized->CreatePopupControlTitleBar(pPaint->GetTitleRect(), "");
-  CRect area = pPaint->GetWorkRect();
-  area.left += 5;
-  area.top += 5;
-  area.right -= 5;
-  area.bottom -= 13;
+  const CRect area = LineArea(pPaint->GetWorkRect());
   int y = area.top;
   AddLine(pSized, CRect(area.left, y, area.right, y + headSize.cy), heading, TRUE);
   y += headSize.cy + 11;
