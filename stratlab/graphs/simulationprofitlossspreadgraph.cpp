@@ -103,11 +103,7 @@ void CSimulationProfitLossSpreadGraph::DrawContent(CDC* pDC, const Point* pPoint
     return;
   }
   const int saved = pDC->SaveDC();
-  DrawFrame(pDC, nLeft, nTop, nRight, nBottom);
-  m_rcValueBand.SetRect(nRight, nTop, m_nDrawWidth, nBottom);
-  DrawValueAxis(pDC, dLow, dHigh, m_rcValueBand.left, m_rcValueBand.top, m_rcValueBand.right, m_rcValueBand.bottom);
-  DrawValueXAxis(pDC, m_dXLow, m_dXHigh, m_rcXBand.left, m_rcXBand.top, m_rcXBand.right, m_rcXBand.bottom);
-  ClipTo(pDC, nLeft + 2, nTop + 2, nRight - 1, nBottom - 1);
+  DrawFrameAndAxes(pDC, dLow, dHigh, nLeft, nTop, nRight, nBottom);
   CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
   CBrush brush(kBar);
   CPen* oldPen = pDC->SelectObject(&pen);

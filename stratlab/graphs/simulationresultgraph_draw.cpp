@@ -80,6 +80,15 @@ void CSimulationResultGraph::ClipTo(CDC* pDC, int nLeft, int nTop, int nRight, i
   pDC->SelectClipRgn(&clip);
 }
 
+void CSimulationResultGraph::DrawFrameAndAxes(CDC* pDC, double dLow, double dHigh, int nLeft, int nTop, int nRight,
+                                              int nBottom) {
+  DrawFrame(pDC, nLeft, nTop, nRight, nBottom);
+  m_rcValueBand.SetRect(nRight, nTop, m_nDrawWidth, nBottom);
+  DrawValueAxis(pDC, dLow, dHigh, m_rcValueBand.left, m_rcValueBand.top, m_rcValueBand.right, m_rcValueBand.bottom);
+  DrawValueXAxis(pDC, m_dXLow, m_dXHigh, m_rcXBand.left, m_rcXBand.top, m_rcXBand.right, m_rcXBand.bottom);
+  ClipTo(pDC, nLeft + 2, nTop + 2, nRight - 1, nBottom - 1);
+}
+
 void CSimulationResultGraph::DrawContent(CDC* pDC, const Point*, int, double, double, int nLeft, int nTop, int nRight,
                                          int nBottom) {
   const int saved = pDC->SaveDC();
