@@ -33,4 +33,12 @@ CExecuteLang* Compile(_FORMULA_BASICINFO& record, CCanvas* pCanvas) {
   return nullptr;
 }
 
+CanvasWaitCursor::CanvasWaitCursor(CCanvas* pCanvas) : m_pCanvas(pCanvas) {
+  if (m_pCanvas && m_pCanvas->GetSafeHwnd()) m_pCanvas->BeginWaitCursor();
+}
+
+CanvasWaitCursor::~CanvasWaitCursor() {
+  if (m_pCanvas && m_pCanvas->GetSafeHwnd()) m_pCanvas->EndWaitCursor();
+}
+
 }  // namespace formularecord

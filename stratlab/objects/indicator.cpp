@@ -111,13 +111,7 @@ void CIndicator::CopyFormulaRecord(const _FORMULA_BASICINFO& formula) {
 
 int CIndicator::LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
   CCanvas* canvas = GetCanvas();
-  if (canvas && canvas->GetSafeHwnd()) canvas->BeginWaitCursor();
-  struct EndWait {
-    CCanvas* canvas;
-    ~EndWait() {
-      if (canvas && canvas->GetSafeHwnd()) canvas->EndWaitCursor();
-    }
-  } endWait{canvas};
+  formularecord::CanvasWaitCursor wait(canvas);
   try {
     if (pFormula) {
       CopyFormulaRecord(*pFormula);

@@ -70,13 +70,7 @@ FormulaHeader* Header(const _FORMULA_BASICINFO& formula) {
 
 int Load(const ObjectRefs& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
   CCanvas* canvas = parts.object.GetCanvas();
-  if (canvas && canvas->GetSafeHwnd()) canvas->BeginWaitCursor();
-  struct EndWait {
-    CCanvas* canvas;
-    ~EndWait() {
-      if (canvas && canvas->GetSafeHwnd()) canvas->EndWaitCursor();
-    }
-  } endWait{canvas};
+  formularecord::CanvasWaitCursor wait(canvas);
   try {
     if (pFormula) {
       CopyRecord(parts.record, *pFormula);
