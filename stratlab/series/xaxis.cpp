@@ -36,8 +36,8 @@ void CheckDate(LONG lDate) {
   if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) AfxThrowInvalidArgException();
 }
 
-// Days since 1 January 1970 of the date, through the C library's local time.
-long long DayNumber(LONG lDate) {
+// Noon of the date (checked) in the C library's local time, daylight saving left to it.
+std::tm LocalNoon(LONG lDate) {
   CheckDate(lDate);
   std::tm tm{};
   tm.tm_year = lDate / 10000 - 1900;
@@ -45,19 +45,19 @@ long long DayNumber(LONG lDate) {
   tm.tm_mday = lDate % 100;
   tm.tm_hour = 12;
   tm.tm_isdst = -1;
+  return tm;
+}
+
+// Days since 1 January 1970 of the date, through the C library's local time.
+long long DayNumber(LONG lDate) {
+  std::tm tm = LocalNoon(lDate);
   const std::time_t t = std::mktime(&tm);
   if (t == static_cast<std::time_t>(-1)) AfxThrowInvalidArgException();
   return static_cast<long long>(t) / 86400;
 }
 
 int Weekday(LONG lDate) {
-  CheckDate(lDate);
-  std::tm tm{};
-  tm.tm_year = lDate / 10000 - 1900;
-  tm.tm_mon = lDate / 100 % 100 - 1;
-  tm.tm_mday = lDate % 100;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
+  std::tm tm = LocalNoon(lDate);
   if (std::mktime(&tm) == static_cast<std::time_t>(-1)) AfxThrowInvalidArgException();
   return tm.tm_wday;
 }
