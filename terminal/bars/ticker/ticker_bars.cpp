@@ -35,6 +35,17 @@ BarColors BarColorsOf(int nSkin) {
   return kColors[(nSkin >= 0 && nSkin < 4) ? nSkin : 0];
 }
 
+bool RegisterPlainClass(LPCSTR lpszName, int nBrush) {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = ::DefWindowProc;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(nBrush));
+  wc.lpszClassName = lpszName;
+  return AfxRegisterClass(&wc) != FALSE;
+}
+
 }  // namespace ticker
 
 namespace {
@@ -165,16 +176,7 @@ CTickerJongmokGrid::~CTickerJongmokGrid() {
 
 BOOL CTickerJongmokGrid::Create(CWnd* pParent, int left, int top, int right, int bottom) {
   static bool registered = false;
-  if (!registered) {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "JongmokGrid";
-    registered = AfxRegisterClass(&wc) != FALSE;
-  }
+  if (!registered) registered = ticker::RegisterPlainClass("JongmokGrid", WHITE_BRUSH);
   if (!CreateEx(0, "JongmokGrid", "", WS_POPUP | WS_CLIPCHILDREN, left, top, right - left, bottom - top,
                 pParent ? pParent->GetSafeHwnd() : nullptr, nullptr, nullptr))
     return FALSE;
