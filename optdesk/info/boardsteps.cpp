@@ -41,6 +41,12 @@ CString Trimmed(const char* p, size_t n) {
   return s;
 }
 
+CString Padded(const char* p, size_t n) {
+  CString s(p, static_cast<int>(::strnlen(p, n)));
+  while (s.GetLength() < static_cast<int>(n)) s += ' ';
+  return s;
+}
+
 double Number(const char* p, size_t n) { return ConvertStringToDouble(Trimmed(p, n)); }
 
 CString CodeText(const CODE_TABLE* p) { return p != nullptr ? Trimmed(p->szCode, sizeof p->szCode) : CString(); }

@@ -22,6 +22,8 @@ extern const COLORREF kPutRows[25];
 
 // The text of a record field up to its terminator, blanks cut at both ends.
 CString Trimmed(const char* p, size_t n);
+// The text of a record field up to its terminator, blanks added to the field's width.
+CString Padded(const char* p, size_t n);
 // The field's number.
 double Number(const char* p, size_t n);
 // The symbol's code, trimmed; empty for none.

@@ -31,11 +31,7 @@ constexpr int kTrDailyHistory = 1140;
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
 constexpr unsigned long long kTimeSpan = 10000000000ULL;  // HHMMSSffff values below it
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
+using optinfo::Trimmed;
 
 double Number(const char* p, size_t n) { return std::atof(Trimmed(p, n)); }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "basekit/screenmsg.h"
+#include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
 
@@ -32,11 +33,7 @@ CString Loaded(UINT id) {
   return s;
 }
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
+using optinfo::Trimmed;
 
 bool IsOption(const CODE_TABLE* p) { return p != nullptr && p->cInstKind == '6'; }
 

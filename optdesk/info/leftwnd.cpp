@@ -19,17 +19,9 @@ constexpr int kArchiveVersion = 2;
 constexpr int kCodeField = 31, kExchangeField = 9;
 const char kSettingsFile[] = ".\\SysFiles\\User\\launcher.ini";
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
+using optinfo::Trimmed;
 
-CString Padded(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  while (s.GetLength() < static_cast<int>(n)) s += ' ';
-  return s;
-}
+using optinfo::Padded;
 
 using optinfo::ReadInt;
 using optinfo::ReadString;

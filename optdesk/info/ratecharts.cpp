@@ -33,11 +33,7 @@ CString Piece(const CString& text, int index) {
   return out;
 }
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
+using optinfo::Trimmed;
 
 double Field(const char* p, size_t n) { return std::atof(Trimmed(p, n)); }
 

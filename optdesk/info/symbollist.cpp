@@ -59,11 +59,7 @@ CString LeadingLetters(const CString& code) {
   return code.Left(n);
 }
 
-CString Padded(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  while (s.GetLength() < static_cast<int>(n)) s += ' ';
-  return s;
-}
+using optinfo::Padded;
 
 using optinfo::ReadInt;
 using optinfo::ReadString;
