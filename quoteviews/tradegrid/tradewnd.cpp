@@ -78,6 +78,18 @@ void TallyCellOf(CFuoptTradeGrid* grid, CODE_TABLE* pCode, int nTally, int& col,
   row = cellRow;
 }
 
+// The quote entry of a symbol's registration: its code and exchange.
+AUTOUPDATE_SETINFO TickEntryOf(const CODE_TABLE* code) {
+  AUTOUPDATE_SETINFO entry;
+  std::memset(entry.szCode, 0, sizeof entry.szCode);
+  std::memcpy(entry.szCode, code->szCode, ::strnlen(code->szCode, sizeof entry.szCode));
+  std::memset(entry.szExchange, ' ', sizeof entry.szExchange);
+  std::memcpy(entry.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof entry.szExchange));
+  entry.cCodeKind = ' ';
+  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  return entry;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFuoptTradeWnd, CWnd)
@@ -648,13 +660,7 @@ int CFuoptTradeWnd::SiseAutoUpdateON(void* pCode) {
   if (code == nullptr || code == m_pRegistered) return 0;
   CWnd* main = MainWindow();
   if (main == nullptr) return 0;
-  AUTOUPDATE_SETINFO entry;
-  std::memset(entry.szCode, 0, sizeof entry.szCode);
-  std::memcpy(entry.szCode, code->szCode, ::strnlen(code->szCode, sizeof entry.szCode));
-  std::memset(entry.szExchange, ' ', sizeof entry.szExchange);
-  std::memcpy(entry.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof entry.szExchange));
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_SETINFO entry = TickEntryOf(code);
   AUTOUPDATE_REQUEST request{1, 0, 'N', 1, 1, &entry};
   if (m_pPriceThread != nullptr)
     m_pPriceThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
@@ -670,13 +676,7 @@ void CFuoptTradeWnd::SiseAutoUpdateOFF(void* pCode) {
   m_pRegistered = nullptr;
   CWnd* main = MainWindow();
   if (main == nullptr || m_pPriceThread == nullptr) return;
-  AUTOUPDATE_SETINFO entry;
-  std::memset(entry.szCode, 0, sizeof entry.szCode);
-  std::memcpy(entry.szCode, code->szCode, ::strnlen(code->szCode, sizeof entry.szCode));
-  std::memset(entry.szExchange, ' ', sizeof entry.szExchange);
-  std::memcpy(entry.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof entry.szExchange));
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_SETINFO entry = TickEntryOf(code);
   AUTOUPDATE_REQUEST request{1, 0, 'N', 0, 1, &entry};
   m_pPriceThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
 }
