@@ -179,24 +179,28 @@ void CCompoundListView::SetInUse(LPCSTR lpszName, BOOL bInUse) {
 
 // ---- Notices ----
 
-bool CCompoundListView::IsInUse(LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName, LPCSTR lpszNewName) {
+namespace {
+
+// A signal file's notice nCode to the formula editor with its old and new path and name; the
+// editor's answer.
+int SendSignalNotice(int nCode, LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName, LPCSTR lpszNewName) {
   MODIFY_FORMULA record{};
   record.kind = KIND_SIGNAL;
   CopyText(record.path, lpszPath);
   CopyText(record.newPath, lpszNewPath);
   CopyText(record.name, lpszName);
   CopyText(record.newName, lpszNewName);
-  return CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &record) == 1;
+  return CFormulaManager::SendFormulaEditorData(nCode, &record);
+}
+
+}  // namespace
+
+bool CCompoundListView::IsInUse(LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName, LPCSTR lpszNewName) {
+  return SendSignalNotice(FORMULA_NOTICE_IN_USE, lpszPath, lpszNewPath, lpszName, lpszNewName) == 1;
 }
 
 void CCompoundListView::Notify(int nCode, LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName, LPCSTR lpszNewName) {
-  MODIFY_FORMULA record{};
-  record.kind = KIND_SIGNAL;
-  CopyText(record.path, lpszPath);
-  CopyText(record.newPath, lpszNewPath);
-  CopyText(record.name, lpszName);
-  CopyText(record.newName, lpszNewName);
-  CFormulaManager::SendFormulaEditorData(nCode, &record);
+  SendSignalNotice(nCode, lpszPath, lpszNewPath, lpszName, lpszNewName);
 }
 
 void CCompoundListView::NotifyTree(int nAction, LPCSTR lpszName, LPCSTR lpszPath, LPCSTR lpszOldName,
