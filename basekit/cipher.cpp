@@ -22,15 +22,7 @@ struct CipherConstants {
   BYTE inverse[256] = {};
 };
 
-// The folder of this library: the program folder of the build it belongs to.
-CString ProgramFolder() {
-  HMODULE self = ::GetModuleHandle("basekit");
-  char path[MAX_PATH * 4] = {};
-  DWORD n = self ? ::GetModuleFileName(self, path, sizeof(path)) : 0;
-  if (n == 0 || n >= sizeof(path)) return GetCurrentDirectoryA();
-  CString folder = GetDirFromPath(path);
-  return folder.IsEmpty() ? GetCurrentDirectoryA() : folder;
-}
+using basekit_detail::ProgramFolder;
 
 CipherConstants LoadConstants() {
   CipherConstants c;

@@ -1,6 +1,7 @@
 // The scrambler of private files.
 #include <algorithm>
 
+#include "kitfiles.h"
 #include "kitimpl.h"
 
 namespace {
@@ -15,15 +16,7 @@ struct SCRAMBLER_STATE {
   DATASECURITY_CONSTANTS constants = {};
 };
 
-// The folder of this library: the program folder of the build it belongs to.
-CString ProgramFolder() {
-  HMODULE self = ::GetModuleHandle("basekit");
-  char path[MAX_PATH * 4] = {};
-  DWORD n = self ? ::GetModuleFileName(self, path, sizeof(path)) : 0;
-  if (n == 0 || n >= sizeof(path)) return GetCurrentDirectoryA();
-  CString folder = GetDirFromPath(path);
-  return folder.IsEmpty() ? GetCurrentDirectoryA() : folder;
-}
+using basekit_detail::ProgramFolder;
 
 // A decimal number of 1 to 10 digits within [low, high], blanks around it allowed.
 BOOL ReadNumber(LPCSTR lpszPath, LPCSTR lpszKey, long long low, long long high, long long& value) {

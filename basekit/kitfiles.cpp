@@ -1,9 +1,19 @@
-// File helpers shared by the base library's writers of whole files.
+// File helpers shared by the base library's writers of whole files and its settings readers.
 #include "kitfiles.h"
 
+#include "basekit/kitpath.h"
 #include "platform/detail/paths.h"
 
 namespace basekit_detail {
+
+CString ProgramFolder() {
+  HMODULE self = ::GetModuleHandle("basekit");
+  char path[MAX_PATH * 4] = {};
+  DWORD n = self ? ::GetModuleFileName(self, path, sizeof(path)) : 0;
+  if (n == 0 || n >= sizeof(path)) return GetCurrentDirectoryA();
+  CString folder = GetDirFromPath(path);
+  return folder.IsEmpty() ? GetCurrentDirectoryA() : folder;
+}
 
 BOOL OpenReplacement(platform::AtomicFile& file, const CString& target) {
   if (target.IsEmpty()) {

@@ -16,12 +16,8 @@ struct GreeksTraits {
   static int& Count(Info& p, int row) { return row == 0 ? p.nGreeksCount : row == 1 ? p.nTickCount : p.nHokaCount; }
 
   static Info* Create(const AUTOUPDATE_SETINFO& e, const char* exchange, const char* code, const CPtrArray&) {
-    auto* p = new (std::nothrow) Info;
+    auto* p = NewRecord<Info>(e, exchange, code);
     if (!p) return nullptr;
-    std::memset(p, 0, sizeof(*p));
-    std::memcpy(p->szExchange, exchange, sizeof(p->szExchange));
-    std::memcpy(p->szCode, code, sizeof(p->szCode));
-    p->cCodeKind = e.cCodeKind;
     p->pCodeTable = CCodeTableMan::GetCodeRecord(KeyText(p->szCode, sizeof(p->szCode)), 1);
     return p;
   }

@@ -26,6 +26,19 @@ CString KeyText(const char* pKey, size_t n);
 // The exchange filter of the list operations: NULL or blank matches every record.
 bool ExchangeMatches(const char* pRecordExchange, LPCSTR lpszFilter);
 
+// A zero-filled record of a table for an entry: its exchange and code keys and the entry's
+// kind; null when memory runs out.
+template <class Info, class Entry>
+Info* NewRecord(const Entry& e, const char* exchange, const char* code) {
+  auto* p = new (std::nothrow) Info;
+  if (!p) return nullptr;
+  std::memset(p, 0, sizeof(*p));
+  std::memcpy(p->szExchange, exchange, sizeof(p->szExchange));
+  std::memcpy(p->szCode, code, sizeof(p->szCode));
+  p->cCodeKind = e.cCodeKind;
+  return p;
+}
+
 // A registration frame in a zero-filled movable global block, sized for its most entries.
 class FrameBuilder {
  public:

@@ -163,12 +163,8 @@ struct RtTraits {
   static int& Count(Info& p, int row) { return row == 0 ? p.nTickCount : p.nHokaCount; }
 
   static Info* Create(const AUTOUPDATE_SETINFO& e, const char* exchange, const char* code, const CPtrArray& table) {
-    auto* p = new (std::nothrow) Info;
+    auto* p = NewRecord<Info>(e, exchange, code);
     if (!p) return nullptr;
-    std::memset(p, 0, sizeof(*p));
-    std::memcpy(p->szExchange, exchange, sizeof(p->szExchange));
-    std::memcpy(p->szCode, code, sizeof(p->szCode));
-    p->cCodeKind = e.cCodeKind;
     ResetSise(p->stLastSise);
     const CString text = KeyText(p->szCode, sizeof(p->szCode));
     p->pCodeTable = CCodeTableMan::GetCodeRecord(text, 1);

@@ -491,6 +491,29 @@ void CCommRcvDataManCTPSvrThread::AnswerData(const BYTE* pReq, int nResult, LPCS
   CCommThread::AddDataRcvData(&h, &app, static_cast<const BYTE*>(pBody));
 }
 
+namespace {
+
+// The session's record as the session list and its notices carry it, in state nState; secrets
+// never leave the gateway (the password and the authentication code are blank).
+API_SESSION_RECORD SessionRecord(CTPApiManTableInfo* e, int nState) {
+  API_SESSION_RECORD r;
+  memset(&r, 0, sizeof r);
+  r.loginInfo = e->loginInfo;
+  memset(r.loginInfo.szPassword, 0, sizeof r.loginInfo.szPassword);
+  memset(r.loginInfo.szAuthCode, 0, sizeof r.loginInfo.szAuthCode);
+  r.nState = nState;
+  r.nErrorCode = e->nLastError;
+  memcpy(r.szErrorText, e->szLastError, sizeof r.szErrorText);
+  if (e->pApi) {
+    CThostFtdcInvestorField inv;
+    e->pApi->GetInvestor(inv);
+    memcpy(r.investor, &inv, sizeof r.investor);
+  }
+  return r;
+}
+
+}  // namespace
+
 int CCommRcvDataManCTPSvrThread::SendPacketLocalData59001(HWND, void* pReqHead, int, int) {
   const BYTE* req = static_cast<const BYTE*>(pReqHead);
   CByteArray body;
@@ -500,20 +523,7 @@ int CCommRcvDataManCTPSvrThread::SendPacketLocalData59001(HWND, void* pReqHead, 
   memcpy(body.GetData(), &count, 4);
   for (int i = 0; i < count; ++i) {
     auto* e = static_cast<CTPApiManTableInfo*>(m_arSessions[i]);
-    API_SESSION_RECORD r;
-    memset(&r, 0, sizeof r);
-    r.loginInfo = e->loginInfo;
-    // Secrets never leave the gateway.
-    memset(r.loginInfo.szPassword, 0, sizeof r.loginInfo.szPassword);
-    memset(r.loginInfo.szAuthCode, 0, sizeof r.loginInfo.szAuthCode);
-    r.nState = 0;
-    r.nErrorCode = e->nLastError;
-    memcpy(r.szErrorText, e->szLastError, sizeof r.szErrorText);
-    if (e->pApi) {
-      CThostFtdcInvestorField inv;
-      e->pApi->GetInvestor(inv);
-      memcpy(r.investor, &inv, sizeof r.investor);
-    }
+    const API_SESSION_RECORD r = SessionRecord(e, 0);
     memcpy(body.GetData() + 4 + i * sizeof r, &r, sizeof r);
   }
   Unlock();
@@ -553,19 +563,7 @@ void CCommRcvDataManCTPSvrThread::QueueSessionNotice(CTPApiManTableInfo* e) {
   BYTE body[4 + sizeof(API_SESSION_RECORD)];
   const int one = 1;
   memcpy(body, &one, 4);
-  API_SESSION_RECORD r;
-  memset(&r, 0, sizeof r);
-  r.loginInfo = e->loginInfo;
-  memset(r.loginInfo.szPassword, 0, sizeof r.loginInfo.szPassword);
-  memset(r.loginInfo.szAuthCode, 0, sizeof r.loginInfo.szAuthCode);
-  r.nState = e->nState;
-  r.nErrorCode = e->nLastError;
-  memcpy(r.szErrorText, e->szLastError, sizeof r.szErrorText);
-  if (e->pApi) {
-    CThostFtdcInvestorField inv;
-    e->pApi->GetInvestor(inv);
-    memcpy(r.investor, &inv, sizeof r.investor);
-  }
+  const API_SESSION_RECORD r = SessionRecord(e, e->nState);
   memcpy(body + 4, &r, sizeof r);
   COMM_RCVHEADER h;
   memset(&h, 0, sizeof h);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "basekit/basekit.h"
+#include "basekit/rtstart.h"
 #include "symboltable/symboltable.h"
 
 namespace {
@@ -156,23 +157,13 @@ LRESULT COptionSiseWnd::OnStopThread(WPARAM, LPARAM) {
 
 void COptionSiseWnd::CreateAutoThread() {
   DestroyAutoThread();
-  auto* g = new CGreeksUpdateRcvThread;
-  g->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-  g->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, this, 0});
-  if (!g->CreateThread(CREATE_SUSPENDED)) {
-    g->StopThread();
-  } else {
+  if (auto* g = basekit::CreateGreeksReceiver(this)) {
     g->SetScreenID(0);
     g->SetSuspendMode(1);
     g->ResumeThread();
     m_pGreeksRcv = g;
   }
-  auto* p = new CCurPriceUpdateRcvThread;
-  p->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  p->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_TIV_OPTION_PRICE_NOTIFY, 0});
-  if (!p->CreateThread(CREATE_SUSPENDED)) {
-    p->StopThread();
-  } else {
+  if (auto* p = basekit::CreateQuoteReceiver(this, WM_TIV_OPTION_PRICE_NOTIFY)) {
     p->ResumeThread();
     m_pPriceRcv = p;
   }

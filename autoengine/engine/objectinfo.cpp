@@ -36,11 +36,8 @@ int CSpotObjManager::Load() { return Load(autoengine::GetModulePath() + "Spot\\O
 
 int CSpotObjManager::Load(LPCSTR lpszPath) {
   if (!m_mapObject.IsEmpty()) return 1;
-  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
-  if (document == nullptr) {
-    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
-    return 0;
-  }
+  IXMLDOMDocument2Ptr document = autoengine::xml::NewDocument();
+  if (document == nullptr) return 0;
   try {
     if (!autoshared::CSecurityXML::ReadDecryptWideXML(document, lpszPath)) return 0;
     IXMLDOMNodePtr project = document->selectSingleNode("Project");

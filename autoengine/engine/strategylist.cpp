@@ -82,11 +82,8 @@ int _QV_STRATEGY_LIST::RemoveAllChildren(int bDeleteFile, CString* pFailed) {
 
 int CSpotFileManager::LoadStrategy(_QV_STRATEGY_LIST* pRoot) {
   autoshared::CBaseSpot::ReplaceOldSpot();
-  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
-  if (document == nullptr) {
-    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
-    return 0;
-  }
+  IXMLDOMDocument2Ptr document = autoengine::xml::NewDocument();
+  if (document == nullptr) return 0;
   if (pRoot == nullptr) return 1;
   // A missing, damaged or foreign file leaves the root empty.
   autoshared::CSecurityXML::ReadDecryptXML(document, kListFile);
@@ -99,15 +96,10 @@ int CSpotFileManager::LoadStrategy(_QV_STRATEGY_LIST* pRoot) {
 }
 
 int CSpotFileManager::SaveStrategy(_QV_STRATEGY_LIST* pRoot) {
-  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
-  if (document == nullptr) {
-    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
-    return 0;
-  }
+  IXMLDOMDocument2Ptr document = autoengine::xml::NewDocument();
+  if (document == nullptr) return 0;
   try {
-    autoengine::xml::AppendProlog(document);
-    IXMLDOMElementPtr groups = document->createElement("Groups");
-    document->appendChild(groups);
+    IXMLDOMElementPtr groups = autoengine::xml::AppendRoot(document, "Groups");
     if (pRoot != nullptr) WriteInto(document, groups, pRoot);
   } catch (_com_error&) {
     return 1;  // nothing written; the old file stays

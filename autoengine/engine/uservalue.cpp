@@ -62,11 +62,8 @@ void CUserValue::SetValue(LPCSTR lpszName, LPCSTR lpszValue) {
 
 void CUserValue::Load() {
   if (arrValue.GetSize() > 0) return;
-  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
-  if (document == nullptr) {
-    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
-    return;
-  }
+  IXMLDOMDocument2Ptr document = autoengine::xml::NewDocument();
+  if (document == nullptr) return;
   try {
     if (document->load(_variant_t(FilePath().GetString())) != VARIANT_TRUE) return;
     IXMLDOMNodePtr root = document->selectSingleNode("UserValues");
@@ -88,15 +85,10 @@ void CUserValue::Load() {
 }
 
 int CUserValue::Save() {
-  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
-  if (document == nullptr) {
-    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
-    return 0;
-  }
+  IXMLDOMDocument2Ptr document = autoengine::xml::NewDocument();
+  if (document == nullptr) return 0;
   try {
-    autoengine::xml::AppendProlog(document);
-    IXMLDOMElementPtr root = document->createElement("UserValues");
-    document->appendChild(root);
+    IXMLDOMElementPtr root = autoengine::xml::AppendRoot(document, "UserValues");
     for (INT_PTR i = 0; i < arrValue.GetSize(); ++i) {
       IXMLDOMElementPtr element = autoengine::xml::Append(document, root, "UserValue");
       autoengine::xml::Set(element, "Name", At(arrValue, i)->strName);

@@ -1,6 +1,9 @@
 #pragma once
 // Attribute routines of the engine's own documents; values in the system code page.
+#include "autoshared/messages.h"
+#include "autoshared/storage.h"
 #include "platform/afx.h"
+#include "platform/afxwin.h"
 #include "platform/msxml.h"
 
 namespace autoengine::xml {
@@ -39,6 +42,22 @@ inline IXMLDOMElementPtr Append(const IXMLDOMDocument2Ptr& document, const IXMLD
 inline void AppendProlog(const IXMLDOMDocument2Ptr& document) {
   document->appendChild(document->createProcessingInstruction("xml", "version='1.0'"));
   document->appendChild(document->createProcessingInstruction("encoding", "UTF-8"));
+}
+
+// A new document; null, once the box that no XML parser is there has been shown, when none can
+// be made.
+inline IXMLDOMDocument2Ptr NewDocument() {
+  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
+  if (document == nullptr) AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
+  return document;
+}
+
+// The prolog and the document's root element pszName, which is returned.
+inline IXMLDOMElementPtr AppendRoot(const IXMLDOMDocument2Ptr& document, const char* pszName) {
+  AppendProlog(document);
+  IXMLDOMElementPtr root = document->createElement(pszName);
+  document->appendChild(root);
+  return root;
 }
 
 }  // namespace autoengine::xml

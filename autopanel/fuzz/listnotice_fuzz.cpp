@@ -9,6 +9,7 @@
 #include "autoengine/strategylist.h"
 #include "autopanel/screen.h"
 #include "platform/afxwin.h"
+#include "spotscratch.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ int CountNodes(CStrategyListWnd* list, _QV_STRATEGY_LIST* node) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!AfxGetApp()) new CWinApp("listnotice_fuzz");  // lives as long as the process
-  AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_HIDE);
-  ::CoInitialize(nullptr);
-  fuzz::WriteScratchFile("Spot/none.txt", nullptr, 0);
-  ::SetCurrentDirectory(fuzz::ScratchDir().c_str());
-  CSpotFileManager::SetModulePath((fuzz::ScratchDir() + "/").c_str());
+  StartSpotScratch("listnotice_fuzz");
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "autopanel/screen.h"
 #include "autoengine/strategylist.h"
 #include "platform/afxwin.h"
+#include "spotscratch.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ void Drain() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!AfxGetApp()) new CWinApp("screenstate_fuzz");  // lives as long as the process
-  AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_HIDE);
-  ::CoInitialize(nullptr);
-  fuzz::WriteScratchFile("Spot/none.txt", nullptr, 0);
-  ::SetCurrentDirectory(fuzz::ScratchDir().c_str());
-  CSpotFileManager::SetModulePath((fuzz::ScratchDir() + "/").c_str());
+  StartSpotScratch("screenstate_fuzz");
   return 0;
 }
 

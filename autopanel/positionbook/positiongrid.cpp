@@ -10,6 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
+#include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "dealpad/orderwindow.h"
 #include "gateway/greeksregister.h"
@@ -889,13 +890,8 @@ void COPBBaseGrid::ReregisterCodes() {
 
 void COPBBaseGrid::StartGreeksThread() {
   StopGreeksThread();
-  auto* thread = new CGreeksUpdateRcvThread;
-  thread->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-  thread->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, this, 0});
-  if (!thread->CreateThread(CREATE_SUSPENDED)) {
-    thread->StopThread();
-    return;
-  }
+  auto* thread = basekit::CreateGreeksReceiver(this);
+  if (thread == nullptr) return;
   thread->SetScreenID(0);
   thread->SetSuspendMode(1);
   thread->ResumeThread();

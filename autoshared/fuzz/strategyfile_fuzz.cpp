@@ -10,6 +10,7 @@
 
 #include "autoshared/autoshared.h"
 #include "platform/objbase.h"
+#include "quietstart.h"
 
 namespace {
 
@@ -44,10 +45,7 @@ void LoadObjects(IXMLDOMDocument2Ptr document) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const AFX_MESSAGEBOX_HOOK quiet = AfxSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
-  (void)quiet;
-  static const HRESULT com = ::CoInitialize(nullptr);
-  (void)com;
+  QuietStart();
   static const std::string path = "strategyfile_fuzz." + std::to_string(::getpid()) + ".qssx";
   if (FILE* file = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, file);

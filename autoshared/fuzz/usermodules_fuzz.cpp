@@ -9,6 +9,7 @@
 #include "../../tests/fuzz/scratch.h"
 #include "autoshared/autoshared.h"
 #include "platform/objbase.h"
+#include "quietstart.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ std::string Stored(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const AFX_MESSAGEBOX_HOOK quiet = AfxSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
-  (void)quiet;
-  static const HRESULT com = ::CoInitialize(nullptr);
-  (void)com;
+  QuietStart();
   if (size > (16u << 20)) return 0;
   const std::string bytes = Stored(data, size);
   fuzz::WriteScratchFile("Spot/UserModule.qum", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

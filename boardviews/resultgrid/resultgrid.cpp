@@ -7,6 +7,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "boardviews/resultgrid.h"
@@ -160,14 +161,9 @@ void CResultBaseGrid::OnSetup() {
   m_candle.SetCandelColor(m_skin.up, m_skin.down);
   ApplyItemList(FALSE);
   if (m_pRcvThread == nullptr) {
-    auto* p = new CCurPriceUpdateRcvThread;
-    p->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-    p->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_BOARD_CURPRICE_NOTIFY, 0});
-    if (p->CreateThread(CREATE_SUSPENDED)) {
+    if (auto* p = basekit::CreateQuoteReceiver(this, WM_BOARD_CURPRICE_NOTIFY)) {
       p->ResumeThread();
       m_pRcvThread = p;
-    } else {
-      p->StopThread();
     }
   }
   static const UINT kMarks[] = {915, 913, 9010, 912, 914};

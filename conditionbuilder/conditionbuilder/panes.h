@@ -73,8 +73,8 @@ class CONDITIONBUILDER_API CCompoundListView : public CCBBaseView {
   virtual void SetFinalMergeView(CFinalMergeView* pView);
   // A formula notice: the compound of that name is in use (bold) or not.
   virtual void SetInUse(LPCSTR lpszName, BOOL bInUse);
-  // A compound saved under a name not yet listed joins the list.
-  void AddCompound(LPCSTR lpszName, LPCSTR lpszPath);
+  // A compound saved under a name not yet listed joins the list: its entry, null when listed.
+  COMPOUND_FILE_INFO* AddCompound(LPCSTR lpszName, LPCSTR lpszPath);
   // Index of the entry of that name, or -1; where a new name belongs, or -1 when listed.
   int FindByName(LPCSTR lpszName) const;
   int FindInsertPos(LPCSTR lpszName) const;

@@ -161,14 +161,15 @@ COMPOUND_FILE_INFO* CCompoundListView::SelectedEntry() const {
   return selected ? reinterpret_cast<COMPOUND_FILE_INFO*>(m_wndTree.GetItemData(selected)) : nullptr;
 }
 
-void CCompoundListView::AddCompound(LPCSTR lpszName, LPCSTR lpszPath) {
+COMPOUND_FILE_INFO* CCompoundListView::AddCompound(LPCSTR lpszName, LPCSTR lpszPath) {
   const int at = FindInsertPos(lpszName);
-  if (at < 0) return;
+  if (at < 0) return nullptr;
   auto* entry = new COMPOUND_FILE_INFO;
   entry->Title = lpszName;
   entry->Path = lpszPath;
   InsertEntry(entry, at);
   NotifyTree(1, lpszName, lpszPath, lpszName, lpszPath);
+  return entry;
 }
 
 void CCompoundListView::SetInUse(LPCSTR lpszName, BOOL bInUse) {
@@ -178,24 +179,28 @@ void CCompoundListView::SetInUse(LPCSTR lpszName, BOOL bInUse) {
 
 // ---- Notices ----
 
-bool CCompoundListView::IsInUse(LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName, LPCSTR lpszNewName) {
+namespace {
+
+// A signal file's notice nCode to the formula editor with its old and new path and name; the
+// editor's answer.
+int SendSignalNotice(int nCode, LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName, LPCSTR lpszNewName) {
   MODIFY_FORMULA record{};
   record.kind = KIND_SIGNAL;
   CopyText(record.path, lpszPath);
   CopyText(record.newPath, lpszNewPath);
   CopyText(record.name, lpszName);
   CopyText(record.newName, lpszNewName);
-  return CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &record) == 1;
+  return CFormulaManager::SendFormulaEditorData(nCode, &record);
+}
+
+}  // namespace
+
+bool CCompoundListView::IsInUse(LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName, LPCSTR lpszNewName) {
+  return SendSignalNotice(FORMULA_NOTICE_IN_USE, lpszPath, lpszNewPath, lpszName, lpszNewName) == 1;
 }
 
 void CCompoundListView::Notify(int nCode, LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName, LPCSTR lpszNewName) {
-  MODIFY_FORMULA record{};
-  record.kind = KIND_SIGNAL;
-  CopyText(record.path, lpszPath);
-  CopyText(record.newPath, lpszNewPath);
-  CopyText(record.name, lpszName);
-  CopyText(record.newName, lpszNewName);
-  CFormulaManager::SendFormulaEditorData(nCode, &record);
+  SendSignalNotice(nCode, lpszPath, lpszNewPath, lpszName, lpszNewName);
 }
 
 void CCompoundListView::NotifyTree(int nAction, LPCSTR lpszName, LPCSTR lpszPath, LPCSTR lpszOldName,
@@ -230,13 +235,8 @@ void CCompoundListView::OnCopy() {
     ReportFileFailure(path);
     return;
   }
-  const int at = FindInsertPos(name);
-  if (at < 0) return;
-  auto* entry = new COMPOUND_FILE_INFO;
-  entry->Title = name;
-  entry->Path = path;
-  InsertEntry(entry, at);
-  NotifyTree(1, name, path, name, path);
+  COMPOUND_FILE_INFO* entry = AddCompound(name, path);
+  if (entry == nullptr) return;
   m_wndTree.SelectItem(entry->TreeItem);
   m_wndTree.EditLabel(entry->TreeItem);
 }

@@ -71,6 +71,19 @@ bool Compile(_FORMULA_BASICINFO& info, const CString& text) {
   return CFormulaManager::CompileSignalText(&info, text) != 0;
 }
 
+// Runs step; a framework exception it throws is reported and deleted, and answers false.
+template <class Step>
+bool ReportingErrors(Step&& step) {
+  try {
+    step();
+  } catch (CException* e) {
+    e->ReportError();
+    e->Delete();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CFinalMergeView, CCBBaseView)
@@ -256,13 +269,7 @@ int CFinalMergeView::WriteCompound(bool tellList, bool askName) {
   const int built = files.BuildFilePath(name, path, 0, TRUE, FALSE);
   if (built != kBuildPathNew && built != kBuildPathExists) return 0;
   CString text;
-  try {
-    text = BuildFormulaText();
-  } catch (CException* e) {
-    e->ReportError();
-    e->Delete();
-    return 0;
-  }
+  if (!ReportingErrors([&] { text = BuildFormulaText(); })) return 0;
   text.Trim();
   if (text.IsEmpty()) {
     Tell(IDS_NEED_A_CONDITION);
@@ -344,13 +351,7 @@ void CFinalMergeView::LoadCompound(LPCSTR lpszPath) {
 
 void CFinalMergeView::SaveStrategy() {
   CString text;
-  try {
-    text = BuildFormulaText();
-  } catch (CException* e) {
-    e->ReportError();
-    e->Delete();
-    return;
-  }
+  if (!ReportingErrors([&] { text = BuildFormulaText(); })) return;
   text.Trim();
   if (text.IsEmpty()) {
     Tell(IDS_NEED_A_CONDITION);

@@ -8,8 +8,10 @@
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
+#include "common/modecolour.h"
 #include "common/resstrings.h"
 #include "common/symbolfields.h"
 #include "common/textmeasure.h"
@@ -67,16 +69,6 @@ const char kCheckOrderType[] = "주문유형을 확인하여 주십시오.";
 
 bool InChars(char c, const char* chars) { return c != 0 && std::strchr(chars, c) != nullptr; }
 bool ExchangeMarket(char k) { return InChars(k, "467ES"); }
-
-COLORREF ModeColour(int nMode) {
-  const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
-  switch (nMode) {
-    case 1: case 2: return kit.clrOrderPanelBlue;
-    case 4: return kit.clrOrderPanelGreen;
-    case 5: return kit.clrOrderPanelOlive;
-    default: return kit.clrOrderPanelRed;
-  }
-}
 
 HBRUSH ModeBrush(int nMode) {
   const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
@@ -166,13 +158,8 @@ BOOL CMiniOrderWnd::Create(CWnd* pParent, const RECT& rect, UINT nID) {
 
 int CMiniOrderWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  auto* p = new CCurPriceUpdateRcvThread;
-  p->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  p->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_TIV_RT_BUFFER_READY, 0});
-  if (!p->CreateThread(CREATE_SUSPENDED)) {
-    p->StopThread();
-    return 0;  // the window works without real-time updates
-  }
+  auto* p = basekit::CreateQuoteReceiver(this, WM_TIV_RT_BUFFER_READY);
+  if (p == nullptr) return 0;  // the window works without real-time updates
   p->ResumeThread();
   m_pThread = p;  // delivers only while an instrument is registered
   return 0;
@@ -413,7 +400,7 @@ void CMiniOrderWnd::InitValue() {
 }
 
 void CMiniOrderWnd::ApplyModeColours() {
-  m_clrBack = ModeColour(m_nMode);
+  m_clrBack = dealpad::OrderModeColour(m_nMode);
   m_btnSide1.SetBackColor(m_clrBack);
   m_btnSide2.SetBackColor(m_clrBack);
   if (::IsWindow(m_account.GetSafeHwnd())) m_account.SetBackColor(m_clrBack);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "common/modecolour.h"
 #include "common/resstrings.h"
 #include "common/symbolfields.h"
 #include "dealpad/orderwindow.h"
@@ -13,16 +14,6 @@ namespace {
 constexpr UINT kStrSides = 62629;
 constexpr UINT kStrWorkingCaption = 62978;  // 修改/取消  下单
 constexpr UINT kStrCaptions = 60795;        // 交易所下单|KOSDAQ下单|ELW下单|下单|海外下单
-
-COLORREF DialogColour(int nMode) {
-  const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
-  switch (nMode) {
-    case 1: case 2: return kit.clrOrderPanelBlue;
-    case 4: return kit.clrOrderPanelGreen;
-    case 5: return kit.clrOrderPanelOlive;
-    default: return kit.clrOrderPanelRed;
-  }
-}
 
 void Wipe(void* p, size_t n) {
   volatile char* q = static_cast<volatile char*>(p);
@@ -177,7 +168,7 @@ void COrderDlg::ChangeGubun(int nMode) {
     static const int kColourKind[6] = {0, 1, 1, 0, 2, 3};
     const int nKind = kColourKind[nMode];
     const COLORREF faces[4] = {kit.clrOrderFaceRed, kit.clrOrderFaceBlue, kit.clrOrderFaceGreen, kit.clrOrderFaceOlive};
-    m_clrBack = DialogColour(nMode);
+    m_clrBack = dealpad::OrderModeColour(nMode);
     m_btnOk.SetColorFace(faces[nKind]);
     m_btnOk.SetColor(nKind);
   }

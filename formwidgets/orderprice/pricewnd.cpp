@@ -9,6 +9,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "dealpad/ordercontrols.h"
 #include "dealpad/orderset.h"
@@ -224,14 +225,10 @@ int CScriptPriceWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       ApplyPickerImages();
     }
   }
-  auto* thread = new CCurPriceUpdateRcvThread;
-  thread->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_TIV_PRICE_RECEIVER_READY, 0});
-  if (thread->CreateThread(CREATE_SUSPENDED)) {
+  // Without a receiver the window works without pushes.
+  if (auto* thread = basekit::CreateQuoteReceiver(this, WM_TIV_PRICE_RECEIVER_READY)) {
     thread->ResumeThread();
     m_pThread = thread;
-  } else {
-    thread->StopThread();  // the window works without pushes
   }
   return 0;
 }

@@ -13,17 +13,12 @@
 #include "../../tests/fuzz/scratch.h"
 #include "navigator/menufiles.h"
 #include "navigator/menuview.h"
+#include "menuscratch.h"
 #include "platform/afxwin.h"
 #include "symboltable/symboltable.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  auto* app = new CWinApp("MenuViewFuzz");  // lives as long as the process
-  AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
-  app->InitApplication();
-  std::ifstream in(DELIVERED_MENU, std::ios::binary);
-  const std::string table{std::istreambuf_iterator<char>(in), {}};
-  fuzz::WriteScratchFile("Table/menu.tbl", reinterpret_cast<const uint8_t*>(table.data()), table.size());
-  fuzz::WriteScratchFile("Table/menu_china.tbl", reinterpret_cast<const uint8_t*>(table.data()), table.size());
+  StartMenuScratch("MenuViewFuzz");
   std::filesystem::create_directories(fuzz::ScratchDir() + "/sysfiles/User/menu");
   fuzz::CopyCipherSettings();  // the menu tables' key
   ::SetCurrentDirectory(fuzz::ScratchDir().c_str());

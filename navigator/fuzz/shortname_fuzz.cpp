@@ -12,17 +12,12 @@
 
 #include "../../tests/fuzz/scratch.h"
 #include "navigator/shortnames.h"
+#include "menuscratch.h"
 #include "platform/afxwin.h"
 #include "symboltable/symboltable.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  auto* app = new CWinApp("ShortNameFuzz");  // lives as long as the process
-  AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_SHOW);
-  app->InitApplication();
-  std::ifstream in(DELIVERED_MENU, std::ios::binary);
-  const std::string table{std::istreambuf_iterator<char>(in), {}};
-  fuzz::WriteScratchFile("Table/menu.tbl", reinterpret_cast<const uint8_t*>(table.data()), table.size());
-  fuzz::WriteScratchFile("Table/menu_china.tbl", reinterpret_cast<const uint8_t*>(table.data()), table.size());
+  StartMenuScratch("ShortNameFuzz");
   fuzz::CopyCipherSettings();  // the menu tables' key
   ::SetCurrentDirectory(fuzz::ScratchDir().c_str());
   if (!CMainMenuMan::SetMainMenuOnMemory()) std::abort();

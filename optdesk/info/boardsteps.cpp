@@ -1,16 +1,19 @@
 // The option information screens' shared steps.
 #include "info/boardsteps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "dock.h"
 #include "basekit/window_messages.h"
 #include "gateway/greeksregister.h"
 #include "gateway/rtregister.h"
+#include "platform/afxarch.h"
 #include "symboltable/symboltable.h"
 
 namespace optinfo {
@@ -38,7 +41,23 @@ CString Trimmed(const char* p, size_t n) {
   return s;
 }
 
+CString Padded(const char* p, size_t n) {
+  CString s(p, static_cast<int>(::strnlen(p, n)));
+  while (s.GetLength() < static_cast<int>(n)) s += ' ';
+  return s;
+}
+
 double Number(const char* p, size_t n) { return ConvertStringToDouble(Trimmed(p, n)); }
+
+CString CodeText(const CODE_TABLE* p) { return p != nullptr ? Trimmed(p->szCode, sizeof p->szCode) : CString(); }
+
+int DigitOr(char c, int fallback) { return c >= '0' && c <= '9' ? c - '0' : fallback; }
+
+CString ResourceText(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}
 
 COLORREF SignColour(char sign) {
   const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
@@ -53,6 +72,29 @@ CString Piece(UINT id, int index) {
   return ConvertStringTable(table, index);
 }
 
+void WriteInt(CArchive& ar, int32_t v) { ar.Write(&v, sizeof v); }
+
+int32_t ReadInt(CArchive& ar) {
+  int32_t v = 0;
+  ar.EnsureRead(&v, sizeof v);
+  return v;
+}
+
+BOOL FillScreenBack(CWnd* pWnd, CDC* pDC) {
+  CRect rc;
+  pWnd->GetClientRect(&rc);
+  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
+  return TRUE;
+}
+
+CString ReadString(CArchive& ar, int field) {
+  const int32_t n = ReadInt(ar);
+  if (n < 0) AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
+  std::vector<char> bytes(static_cast<size_t>(n));
+  if (n > 0) ar.EnsureRead(bytes.data(), static_cast<UINT>(n));
+  return CString(bytes.data(), std::min<int32_t>(n, field));
+}
+
 CWnd* MainWindow() {
   CWinApp* app = AfxGetApp();
   return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
@@ -60,13 +102,8 @@ CWnd* MainWindow() {
 }
 
 CGreeksUpdateRcvThread* StartGreeksReceiver(CWnd* pOwner) {
-  auto* receiver = new CGreeksUpdateRcvThread;
-  receiver->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-  receiver->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, pOwner, 0});
-  if (!receiver->CreateThread(CREATE_SUSPENDED)) {
-    receiver->StopThread();
-    return nullptr;
-  }
+  auto* receiver = basekit::CreateGreeksReceiver(pOwner);
+  if (receiver == nullptr) return nullptr;
   CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(pOwner);
   receiver->SetScreenID(screen != nullptr ? static_cast<LONG>(screen->m_nScreenID) : 0);
   receiver->SetSuspendMode(1);
@@ -92,6 +129,24 @@ void WaitServing(HANDLE hEnded) {
     ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
   }
   ::CloseHandle(hEnded);
+}
+
+void FillTickEntry(AUTOUPDATE_SETINFO& entry, const CODE_TABLE* p) {
+  std::memset(&entry, ' ', sizeof entry);
+  std::memset(entry.szCode, 0, sizeof entry.szCode);
+  std::memcpy(entry.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
+  entry.cCodeKind = ' ';
+  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+}
+
+void SendQuoteRegistration(CWnd* pMain, CCurPriceUpdateRcvThread* pReceiver, AUTOUPDATE_SETINFO* pEntries,
+                           int nCount, int bOn) {
+  if (pMain == nullptr) return;
+  AUTOUPDATE_REQUEST request{1, 0, 'N', bOn ? 1 : 0, nCount, pEntries};
+  if (pReceiver != nullptr)
+    pReceiver->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
+  else
+    pMain->SendMessage(WM_TIV_REGISTER_REALTIME, 0, reinterpret_cast<LPARAM>(&request));
 }
 
 void SendGreeksRegistration(CGreeksUpdateRcvThread* pReceiver, const CPtrArray& codes, int nFieldMask, int bOn) {

@@ -1,13 +1,18 @@
 #pragma once
 // What the option information screens share: the row gradients of the call and put sides,
-// price sign colours, pieces of string tables, record texts, the main window, and the greeks
-// receiver thread with the series' registration.
+// price sign colours, pieces of string tables, record texts, the windows' archive fields and
+// background, the main window, the quote registration, and the greeks receiver thread with the
+// series' registration.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 
+class CCurPriceUpdateRcvThread;
 class CGreeksUpdateRcvThread;
+struct AUTOUPDATE_SETINFO;
+struct CODE_TABLE;
 
 namespace optinfo {
 
@@ -17,12 +22,27 @@ extern const COLORREF kPutRows[25];
 
 // The text of a record field up to its terminator, blanks cut at both ends.
 CString Trimmed(const char* p, size_t n);
+// The text of a record field up to its terminator, blanks added to the field's width.
+CString Padded(const char* p, size_t n);
 // The field's number.
 double Number(const char* p, size_t n);
+// The symbol's code, trimmed; empty for none.
+CString CodeText(const CODE_TABLE* p);
+// The value of a decimal digit, fallback for any other character.
+int DigitOr(char c, int fallback);
+// The string resource id.
+CString ResourceText(UINT id);
 // The price colour of a change sign: up for '1' and '2', down for '4' and '5', else steady.
 COLORREF SignColour(char sign);
 // Piece index of the '|' table of string id.
 CString Piece(UINT id, int index);
+// A 32-bit number written to or read from a window's archive.
+void WriteInt(CArchive& ar, int32_t v);
+int32_t ReadInt(CArchive& ar);
+// A string stored with its length; one longer than its field is read whole and cut to the field.
+CString ReadString(CArchive& ar, int field);
+// The window's client area filled with the screen's background colour; TRUE, erased.
+BOOL FillScreenBack(CWnd* pWnd, CDC* pDC);
 // The application's main window while it has one.
 CWnd* MainWindow();
 
@@ -37,6 +57,12 @@ void WaitServing(HANDLE hEnded);
 // The codes registered (bOn) or removed for the kinds of nFieldMask, the series being the last
 // code's: through the receiver when there is one, else straight to the main window.
 void SendGreeksRegistration(CGreeksUpdateRcvThread* pReceiver, const CPtrArray& codes, int nFieldMask, int bOn);
+// The quote entry of a symbol's real-time registration: its code, blanks elsewhere.
+void FillTickEntry(AUTOUPDATE_SETINFO& entry, const CODE_TABLE* p);
+// The nCount entries registered (bOn) or removed at pMain (nothing without one): through the
+// receiver when there is one, else straight to the main window.
+void SendQuoteRegistration(CWnd* pMain, CCurPriceUpdateRcvThread* pReceiver, AUTOUPDATE_SETINFO* pEntries,
+                           int nCount, int bOn);
 // The receiver's delivery on or off; off also drops what it holds.
 void SetGreeksDelivery(CGreeksUpdateRcvThread* pReceiver, int bOn);
 

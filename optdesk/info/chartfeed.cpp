@@ -10,12 +10,14 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "dock.h"
 #include "gateway/commdef.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
 #include "greeks/pricing.h"
+#include "info/boardsteps.h"
 #include "miniplot/miniplot.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
@@ -29,11 +31,7 @@ constexpr int kTrDailyHistory = 1140;
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
 constexpr unsigned long long kTimeSpan = 10000000000ULL;  // HHMMSSffff values below it
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
+using optinfo::Trimmed;
 
 double Number(const char* p, size_t n) { return std::atof(Trimmed(p, n)); }
 
@@ -363,13 +361,8 @@ void COptionInfoRightWnd::RequestDailyHistory(CODE_TABLE* pCode) {
 void COptionInfoRightWnd::RegisterRealtime(CODE_TABLE* pCode, int on) {
   std::vector<AUTOUPDATE_SETINFO> entries;
   auto entry = [&](const CODE_TABLE* p) {
-    AUTOUPDATE_SETINFO e;
-    std::memset(&e, ' ', sizeof e);
-    std::memset(e.szCode, 0, sizeof e.szCode);
-    std::memcpy(e.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
-    e.cCodeKind = ' ';
-    e.nFieldMask = AUTOUPDATE_BIT_TICK;
-    entries.push_back(e);
+    entries.emplace_back();
+    optinfo::FillTickEntry(entries.back(), p);
   };
   if (pCode == nullptr) {
     if (on) return;
@@ -387,24 +380,15 @@ void COptionInfoRightWnd::RegisterRealtime(CODE_TABLE* pCode, int on) {
     entry(pCode);
   }
   if (entries.empty()) return;
-  AUTOUPDATE_REQUEST request{1, 0, 'N', on ? 1 : 0, static_cast<int>(entries.size()), entries.data()};
   CWnd* main = MainFrame();
   if (main == nullptr) return;
-  if (m_pThread != nullptr)
-    m_pThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
-  else
-    main->SendMessage(WM_TIV_REGISTER_REALTIME, 0, reinterpret_cast<LPARAM>(&request));
+  optinfo::SendQuoteRegistration(main, m_pThread, entries.data(), static_cast<int>(entries.size()), on);
   if (m_pThread != nullptr && on) m_pThread->SetSuspendMode(1);
 }
 
 void COptionInfoRightWnd::StartPriceThread() {
-  auto* thread = new CCurPriceUpdateRcvThread;
-  thread->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_OPTINFO_PRICE_UPDATE, 0});
-  if (!thread->CreateThread(CREATE_SUSPENDED)) {
-    thread->StopThread();
-    return;
-  }
+  auto* thread = basekit::CreateQuoteReceiver(this, WM_OPTINFO_PRICE_UPDATE);
+  if (thread == nullptr) return;
   thread->SetScreenID(m_pScreen != nullptr ? static_cast<LONG>(m_pScreen->m_nScreenID) : 0);
   thread->SetSuspendMode(1);
   thread->ResumeThread();
@@ -680,18 +664,7 @@ void COptionInfoRightWnd::OnChartBarsReply(const char* body, long length, int wh
     }
     return;
   }
-  CODE_TABLE* symbol = nullptr;
-  for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) {
-    auto* item = static_cast<ChartItem*>(m_arrItems[i]);
-    if (Trimmed(item->szCode, sizeof item->szCode) != code || (!IsOption(item->pCode) && item->bLinked)) continue;
-    HideItem(item);
-    item->ClearPoints();
-    item->bReloaded = 1;
-    ParseBarRecords(item, rows, reply.count);
-    symbol = item->pCode;
-  }
-  if (symbol != nullptr) RegisterRealtime(symbol, 1);
-  m_bBusy = 0;
+  ReloadItemsOf(code, rows, reply.count, false);
 }
 
 void COptionInfoRightWnd::OnDailyHistoryReply(const char* body, long length) {
@@ -715,6 +688,10 @@ void COptionInfoRightWnd::OnDailyHistoryReply(const char* body, long length) {
     }
   }
   const CString code = Trimmed(reply.head->szCode, sizeof reply.head->szCode);
+  ReloadItemsOf(code, reinterpret_cast<const char*>(reply.rows), n, true);
+}
+
+void COptionInfoRightWnd::ReloadItemsOf(const CString& code, const char* rows, int count, bool daily) {
   CODE_TABLE* symbol = nullptr;
   for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) {
     auto* item = static_cast<ChartItem*>(m_arrItems[i]);
@@ -722,7 +699,10 @@ void COptionInfoRightWnd::OnDailyHistoryReply(const char* body, long length) {
     HideItem(item);
     item->ClearPoints();
     item->bReloaded = 1;
-    ParseDailyRecords(item, reinterpret_cast<const char*>(reply.rows), n);
+    if (daily)
+      ParseDailyRecords(item, rows, count);
+    else
+      ParseBarRecords(item, rows, count);
     symbol = item->pCode;
   }
   if (symbol != nullptr) RegisterRealtime(symbol, 1);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "basekit/screenmsg.h"
+#include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
 
@@ -32,11 +33,7 @@ CString Loaded(UINT id) {
   return s;
 }
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
+using optinfo::Trimmed;
 
 bool IsOption(const CODE_TABLE* p) { return p != nullptr && p->cInstKind == '6'; }
 
@@ -326,16 +323,7 @@ LRESULT COptionHVRightWnd::OnRemoveHvSymbol(WPARAM wParam, LPARAM) {
   for (int j = 0; j + 1 < m_nCheckCount; ++j)
     for (INT_PTR i = m_arrItems.GetSize() - 1; i >= 0; --i)
       if (static_cast<ChartItem*>(m_arrItems[i])->nDataIndex == j) DeleteItem(static_cast<ChartItem*>(m_arrItems[i]));
-  bool ownIndexZero = false;
-  for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) {
-    auto* item = static_cast<ChartItem*>(m_arrItems[i]);
-    ownIndexZero = ownIndexZero || (!item->bDerived && item->nDataIndex == 0);
-  }
-  if (!ownIndexZero)
-    for (INT_PTR i = m_arrItems.GetSize() - 1; i >= 0; --i) {
-      auto* item = static_cast<ChartItem*>(m_arrItems[i]);
-      if (item->bDerived && !item->bLinked) DeleteItem(item);
-    }
+  DeleteOrphanedDerived();
   SplitItemsByKind();
   return 1;
 }

@@ -6,6 +6,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "dock.h"
+#include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
 
@@ -18,35 +19,17 @@ constexpr int kArchiveVersion = 2;
 constexpr int kCodeField = 31, kExchangeField = 9;
 const char kSettingsFile[] = ".\\SysFiles\\User\\launcher.ini";
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
+using optinfo::Trimmed;
 
-CString Padded(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  while (s.GetLength() < static_cast<int>(n)) s += ' ';
-  return s;
-}
+using optinfo::Padded;
 
-void WriteInt(CArchive& ar, int32_t v) { ar.Write(&v, sizeof v); }
-int32_t ReadInt(CArchive& ar) {
-  int32_t v = 0;
-  ar.EnsureRead(&v, sizeof v);
-  return v;
-}
+using optinfo::ReadInt;
+using optinfo::ReadString;
+using optinfo::WriteInt;
+
 void WriteString(CArchive& ar, const CString& s) {
   WriteInt(ar, s.GetLength());
   if (s.GetLength() > 0) ar.Write(static_cast<LPCSTR>(s), static_cast<UINT>(s.GetLength()));
-}
-// A stored string longer than its field is read whole and cut to the field.
-CString ReadString(CArchive& ar, int field) {
-  const int32_t n = ReadInt(ar);
-  if (n < 0) AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
-  std::vector<char> bytes(static_cast<size_t>(n));
-  if (n > 0) ar.EnsureRead(bytes.data(), static_cast<UINT>(n));
-  return CString(bytes.data(), std::min<int32_t>(n, field));
 }
 
 CScreenBase* OwnerScreen(CWnd* wnd) {
@@ -138,12 +121,7 @@ void COptionInfoLeftWnd::OnSize(UINT nType, int cx, int cy) {
   }
 }
 
-BOOL COptionInfoLeftWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL COptionInfoLeftWnd::OnEraseBkgnd(CDC* pDC) { return optinfo::FillScreenBack(this, pDC); }
 
 void COptionInfoLeftWnd::OnDestroy() {
   SaveLastCodes();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "basekit/profile.h"
+#include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "quoteviews/chaingrid.h"
 
@@ -11,12 +12,8 @@ namespace {
 constexpr int kArchiveVersion = 1;
 constexpr int kExchangeField = 9;
 
-void WriteInt(CArchive& ar, int32_t v) { ar.Write(&v, sizeof v); }
-int32_t ReadInt(CArchive& ar) {
-  int32_t v = 0;
-  ar.EnsureRead(&v, sizeof v);
-  return v;
-}
+using optinfo::ReadInt;
+using optinfo::WriteInt;
 
 }  // namespace
 

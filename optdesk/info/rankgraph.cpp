@@ -11,6 +11,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "gateway/quoterecords.h"
+#include "info/boardsteps.h"
 #include "optdesk/rankanalysis.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/export.h"
@@ -26,23 +27,8 @@ enum Measure { kRate, kVolume, kTurnover, kIv, kOpenInt, kOpenIntChange, kPrice,
 
 TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
-CString Resource(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
+double Number(const char* p, size_t n) { return std::atof(optinfo::Trimmed(p, n)); }
 
-CString Field(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
-
-double Number(const char* p, size_t n) { return std::atof(Field(p, n)); }
-
-int Digit(char c, int fallback) { return c >= '0' && c <= '9' ? c - '0' : fallback; }
-
-CString CodeOf(const CODE_TABLE* p) { return p != nullptr ? Field(p->szCode, sizeof p->szCode) : CString(); }
 
 int MeasureDecimals(int measure, const RankStrikeRecord& record) {
   if (measure == kRate || measure == kIv) return 2;
@@ -79,7 +65,7 @@ void COptRankAnalysisGraphGrid::OnSetup() {
   m_arrColPercent.Add(4500);
   m_arrColPercent.Add(1000);
   m_arrColPercent.Add(4500);
-  const CString heads = rankgraph::Resource(rankgraph::kStrHeads);
+  const CString heads = optinfo::ResourceText(rankgraph::kStrHeads);
   const COLORREF backs[3] = {rankgraph::kCallHead, rankgraph::kStrikeHead, rankgraph::kPutHead};
   for (int c = 0; c < 3; ++c)
     for (LONG row : {-2L, -1L}) {
@@ -110,7 +96,7 @@ void COptRankAnalysisGraphGrid::OnRClicked(int col, LONG row, int updn, RECT*, P
 
 void COptRankAnalysisGraphGrid::SetMeasure(int measure) {
   m_nMeasure = measure >= 0 && measure < RANK_GRAPH_MEASURES ? measure : 0;
-  const CString name = ConvertStringTable(rankgraph::Resource(rankgraph::kStrMeasures), m_nMeasure);
+  const CString name = ConvertStringTable(optinfo::ResourceText(rankgraph::kStrMeasures), m_nMeasure);
   QuickSetText(0, -1, name);
   QuickSetText(2, -1, name);
   const bool signColoured =
@@ -296,7 +282,7 @@ COptRankAnalysisGraphWnd::~COptRankAnalysisGraphWnd() { InitPtrArray<RankStrikeR
 int COptRankAnalysisGraphWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (COptRankAnalysisBaseWnd::OnCreate(lpcs) == -1) return -1;
   CFont* font = &rankgraph::Kit().fontNormal;
-  const CString captions = rankgraph::Resource(rankgraph::kStrMeasures);
+  const CString captions = optinfo::ResourceText(rankgraph::kStrMeasures);
   int x = 4;
   for (int i = 0; i < RANK_GRAPH_MEASURES; ++i) {
     const CString caption = ConvertStringTable(captions, i);
@@ -378,8 +364,8 @@ void COptRankAnalysisGraphWnd::SetJongInfoArray(CPtrArray* codes, CPtrArray* str
     if (record == nullptr) {
       record = new RankStrikeRecord;
       record->dStrike = p->dStrikePrice;
-      record->nStrikeDecimals = rankgraph::Digit(p->cExtraFlag, 0);
-      record->nPriceDecimals = rankgraph::Digit(p->cTickDecimals, 2);
+      record->nStrikeDecimals = optinfo::DigitOr(p->cExtraFlag, 0);
+      record->nPriceDecimals = optinfo::DigitOr(p->cTickDecimals, 2);
       strikes->InsertAt(at, record);
     }
     (p->cOptionType == '1' ? record->pCall : record->pPut) = p;
@@ -393,9 +379,9 @@ RankStrikeRecord* COptRankAnalysisGraphWnd::FindJongInfoArrayIdx(const char* cod
   for (INT_PTR i = 0; i < m_arrStrikes.GetSize(); ++i) {
     auto* s = static_cast<RankStrikeRecord*>(m_arrStrikes[i]);
     char found = 0;
-    if (s->pCall != nullptr && rankgraph::CodeOf(s->pCall) == code)
+    if (s->pCall != nullptr && optinfo::CodeText(s->pCall) == code)
       found = '1';
-    else if (s->pPut != nullptr && rankgraph::CodeOf(s->pPut) == code)
+    else if (s->pPut != nullptr && optinfo::CodeText(s->pPut) == code)
       found = '2';
     if (found == 0) continue;
     if (side != nullptr) *side = found;
@@ -407,7 +393,7 @@ RankStrikeRecord* COptRankAnalysisGraphWnd::FindJongInfoArrayIdx(const char* cod
 
 void COptRankAnalysisGraphWnd::DrawSiseData(const RT_TICK* tick) {
   if (tick == nullptr) return;
-  const CString code = rankgraph::Field(tick->szCode, sizeof tick->szCode);
+  const CString code = optinfo::Trimmed(tick->szCode, sizeof tick->szCode);
   char side = 0;
   RankStrikeRecord* s = FindJongInfoArrayIdx(code, &side, nullptr);
   if (s == nullptr) {
@@ -453,7 +439,7 @@ void COptRankAnalysisGraphWnd::InsertRefSiseData(const BYTE* body, long length) 
   for (int i = 0; i < reply.count; ++i) {
     const TR1110_ROW& row = reply.rows[i];
     char side = 0;
-    RankStrikeRecord* s = FindJongInfoArrayIdx(rankgraph::Field(row.szCode, sizeof row.szCode), &side, nullptr);
+    RankStrikeRecord* s = FindJongInfoArrayIdx(optinfo::Trimmed(row.szCode, sizeof row.szCode), &side, nullptr);
     if (s == nullptr) continue;
     double& turnover = (side == '1' ? s->call : s->put)[rankgraph::kTurnover];
     if (turnover == 0) turnover = rankgraph::Number(row.szAmount, sizeof row.szAmount);

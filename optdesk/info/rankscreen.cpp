@@ -25,12 +25,6 @@ constexpr UINT kStrTabs = 63060;
 constexpr char kSettingsFile[] = ".\\SysFiles\\User\\launcher.ini";
 constexpr char kGroup[] = "OPT_RANK_ANALYSIS_SCREEN_GROUP";
 
-CString Resource(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 using optinfo::MainWindow;
 
 void CopyField(char* to, size_t size, const char* from, size_t fromSize) {
@@ -98,7 +92,7 @@ int COptRankAnalysisWnd::OnCreate(LPCREATESTRUCT lpcs) {
                IDC_RANK_TAB);
   m_tab.SetFont(&TIV_AFX_DATA::GetData().fontNormal);
   m_tab.SendMessage(TCM_SETMINTABWIDTH, 0, 170);
-  const CString tabs = rankscreen::Resource(rankscreen::kStrTabs);
+  const CString tabs = optinfo::ResourceText(rankscreen::kStrTabs);
   m_tab.InsertItem(0, ConvertStringTable(tabs, 0));
   m_tab.InsertItem(1, ConvertStringTable(tabs, 1));
   SetTabIdx(m_nTab);

@@ -11,6 +11,7 @@
 #include "basekit/drawing.h"
 #include "basekit/kitdata.h"
 #include "gateway/quoterecords.h"
+#include "info/boardsteps.h"
 #include "optdesk/rankanalysis.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/export.h"
@@ -21,19 +22,6 @@ constexpr UINT kStrRadios = 63061;
 constexpr UINT kStrHeads = 63063;
 constexpr UINT kBitmapAscending = 9055, kBitmapDescending = 9008;
 constexpr int kDefaultSplitterPos = 180;
-
-constexpr COLORREF kCallColors[25] = {
-    RGB(255, 255, 255), RGB(255, 252, 252), RGB(255, 251, 251), RGB(255, 249, 249), RGB(255, 248, 247),
-    RGB(254, 246, 245), RGB(254, 244, 244), RGB(254, 243, 242), RGB(254, 239, 238), RGB(254, 234, 233),
-    RGB(253, 230, 229), RGB(253, 226, 225), RGB(253, 222, 220), RGB(253, 218, 216), RGB(252, 210, 207),
-    RGB(252, 210, 207), RGB(252, 206, 203), RGB(252, 202, 198), RGB(251, 197, 194), RGB(251, 194, 190),
-    RGB(251, 189, 185), RGB(251, 185, 181), RGB(250, 181, 177), RGB(250, 177, 172), RGB(250, 173, 168)};
-constexpr COLORREF kPutColors[25] = {
-    RGB(153, 176, 206), RGB(158, 180, 208), RGB(163, 184, 211), RGB(168, 188, 213), RGB(173, 192, 216),
-    RGB(179, 196, 218), RGB(183, 200, 221), RGB(189, 204, 223), RGB(194, 208, 226), RGB(199, 212, 228),
-    RGB(204, 215, 230), RGB(209, 219, 233), RGB(214, 223, 235), RGB(219, 227, 238), RGB(224, 231, 240),
-    RGB(229, 235, 243), RGB(235, 239, 245), RGB(240, 243, 248), RGB(242, 245, 249), RGB(244, 246, 250),
-    RGB(246, 248, 251), RGB(248, 249, 252), RGB(250, 251, 253), RGB(252, 253, 253), RGB(255, 255, 255)};
 
 constexpr COLORREF kGrey = RGB(89, 89, 89), kCallHead = RGB(238, 111, 102), kPutHead = RGB(58, 118, 194);
 constexpr COLORREF kNearText = RGB(223, 2, 2), kNearBack = RGB(255, 233, 208);
@@ -65,28 +53,13 @@ constexpr int kGreeksColumns[] = {6, 12, 13, 14, 15, 16, 17, 18, 19};
 
 TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
-CString Resource(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
-CString Field(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
-
-double Number(const char* p, size_t n) { return std::atof(Field(p, n)); }
-
-int Digit(char c, int fallback) { return c >= '0' && c <= '9' ? c - '0' : fallback; }
+double Number(const char* p, size_t n) { return std::atof(optinfo::Trimmed(p, n)); }
 
 bool Marker(double v) { return v == DBL_MIN || v == DBL_MAX || !std::isfinite(v); }
 
 bool Falling(char sign) { return sign == '4' || sign == '5'; }
 bool Rising(char sign) { return sign == '1' || sign == '2'; }
 
-CString CodeOf(const CODE_TABLE* p) { return p != nullptr ? Field(p->szCode, sizeof p->szCode) : CString(); }
 
 }  // namespace ranktable
 
@@ -103,9 +76,9 @@ COptRankAnalysisTableGrid::~COptRankAnalysisTableGrid() { FreeArrows(); }
 
 COLORREF COptRankAnalysisTableGrid::RankColor(char side, int row, int rows) {
   const int at = row < 0 ? 0 : (row > 24 ? 24 : row);
-  if (side == '1') return ranktable::kCallColors[at];
+  if (side == '1') return optinfo::kCallRows[at];
   const int shift = rows < 25 ? 25 - rows : 0;
-  return ranktable::kPutColors[at + shift > 24 ? 24 : at + shift];
+  return optinfo::kPutRows[at + shift > 24 ? 24 : at + shift];
 }
 
 int COptRankAnalysisTableGrid::ColumnValue(int col) {
@@ -130,7 +103,7 @@ void COptRankAnalysisTableGrid::OnSetup() {
   SetNumberCols(RANK_TABLE_COLS);
   LoadArrows();
   LockColumns(4);
-  const CString heads = ranktable::Resource(ranktable::kStrHeads);
+  const CString heads = optinfo::ResourceText(ranktable::kStrHeads);
   DeleteSortInfo();
   for (int c = 0; c < RANK_TABLE_COLS; ++c) {
     const int item = c == 0 ? (m_cSide == '1' ? 0 : 1) : c + 1;
@@ -418,7 +391,7 @@ int COptRankAnalysisTableWnd::RadioColumn(int index) {
 int COptRankAnalysisTableWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (COptRankAnalysisBaseWnd::OnCreate(lpcs) == -1) return -1;
   CFont* font = &ranktable::Kit().fontNormal;
-  const CString captions = ranktable::Resource(ranktable::kStrRadios);
+  const CString captions = optinfo::ResourceText(ranktable::kStrRadios);
   int x = 4;
   for (int i = 0; i < RANK_TABLE_MEASURES; ++i) {
     const CString caption = ConvertStringTable(captions, i);
@@ -480,8 +453,8 @@ void COptRankAnalysisTableWnd::SetJongInfoArray(CPtrArray* codes, CPtrArray* cal
       auto* record = new RankRowRecord;
       record->pCode = p;
       record->values[RANK_STRIKE] = p->dStrikePrice;
-      record->nStrikeDecimals = ranktable::Digit(p->cExtraFlag, 0);
-      record->nPriceDecimals = ranktable::Digit(p->cTickDecimals, 2);
+      record->nStrikeDecimals = optinfo::DigitOr(p->cExtraFlag, 0);
+      record->nPriceDecimals = optinfo::DigitOr(p->cTickDecimals, 2);
       (p->cOptionType == '1' ? calls : puts)->Add(record);
     }
   }
@@ -497,7 +470,7 @@ RankRowRecord* COptRankAnalysisTableWnd::FindJongInfoArrayIdx(const char* code, 
   for (const CPtrArray* list : {&m_arrCalls, &m_arrPuts})
     for (INT_PTR i = 0; i < list->GetSize(); ++i) {
       auto* record = static_cast<RankRowRecord*>(list->GetAt(i));
-      if (ranktable::CodeOf(record->pCode) != code) continue;
+      if (optinfo::CodeText(record->pCode) != code) continue;
       if (side != nullptr) *side = list == &m_arrCalls ? '1' : '2';
       if (index != nullptr) *index = static_cast<int>(i);
       return record;
@@ -507,7 +480,7 @@ RankRowRecord* COptRankAnalysisTableWnd::FindJongInfoArrayIdx(const char* code, 
 
 void COptRankAnalysisTableWnd::DrawSiseData(const RT_TICK* tick) {
   if (tick == nullptr) return;
-  const CString code = ranktable::Field(tick->szCode, sizeof tick->szCode);
+  const CString code = optinfo::Trimmed(tick->szCode, sizeof tick->szCode);
   char side = 0;
   RankRowRecord* record = FindJongInfoArrayIdx(code, &side, nullptr);
   if (record == nullptr) {
@@ -544,7 +517,7 @@ void COptRankAnalysisTableWnd::DrawSiseData(const RT_TICK* tick) {
 void COptRankAnalysisTableWnd::DrawHokaData(const RT_HOKA* hoka) {
   if (hoka == nullptr) return;
   char side = 0;
-  RankRowRecord* record = FindJongInfoArrayIdx(ranktable::Field(hoka->szCode, sizeof hoka->szCode), &side, nullptr);
+  RankRowRecord* record = FindJongInfoArrayIdx(optinfo::Trimmed(hoka->szCode, sizeof hoka->szCode), &side, nullptr);
   if (record == nullptr) return;
   record->bHoka = 1;
   record->values[RANK_ASK] = ranktable::Number(hoka->level[0].szAsk, sizeof hoka->level[0].szAsk);
@@ -619,7 +592,7 @@ void COptRankAnalysisTableWnd::InsertRefSiseData(const BYTE* body, long length) 
   const gateway::QuoteReply reply = gateway::ReadQuoteReply(body, length);
   for (int i = 0; i < reply.count; ++i) {
     const TR1110_ROW& row = reply.rows[i];
-    RankRowRecord* record = FindJongInfoArrayIdx(ranktable::Field(row.szCode, sizeof row.szCode), nullptr, nullptr);
+    RankRowRecord* record = FindJongInfoArrayIdx(optinfo::Trimmed(row.szCode, sizeof row.szCode), nullptr, nullptr);
     if (record != nullptr && record->values[RANK_TURNOVER] == 0)
       record->values[RANK_TURNOVER] = ranktable::Number(row.szAmount, sizeof row.szAmount);
   }

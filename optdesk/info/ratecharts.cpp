@@ -7,6 +7,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "gateway/quoterecords.h"
+#include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
 #include "widgetplus/combos.h"
@@ -32,11 +33,7 @@ CString Piece(const CString& text, int index) {
   return out;
 }
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
+using optinfo::Trimmed;
 
 double Field(const char* p, size_t n) { return std::atof(Trimmed(p, n)); }
 
@@ -55,12 +52,8 @@ ChartItem* NewItem(CODE_TABLE* p, int dataIndex, COLORREF clr) {
 
 ChartPoint* PointAt(const CPtrArray& points, INT_PTR i) { return static_cast<ChartPoint*>(points[i]); }
 
-void WriteInt(CArchive& ar, int32_t v) { ar.Write(&v, sizeof v); }
-int32_t ReadInt(CArchive& ar) {
-  int32_t v = 0;
-  ar.EnsureRead(&v, sizeof v);
-  return v;
-}
+using optinfo::ReadInt;
+using optinfo::WriteInt;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "basekit/profile.h"
 #include "dock.h"
 #include "greeks/pricing.h"
+#include "info/boardsteps.h"
 #include "miniplot/miniplot.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
@@ -50,12 +51,8 @@ CWnd* MainFrame() {
                                                                                                     : nullptr;
 }
 
-void WriteInt(CArchive& ar, int32_t v) { ar.Write(&v, sizeof v); }
-int32_t ReadInt(CArchive& ar) {
-  int32_t v = 0;
-  ar.EnsureRead(&v, sizeof v);
-  return v;
-}
+using optinfo::ReadInt;
+using optinfo::WriteInt;
 
 bool IsOption(const CODE_TABLE* p) { return p != nullptr && p->cInstKind == '6'; }
 
@@ -645,6 +642,10 @@ void COptionInfoRightWnd::RemoveItemsOf(CODE_TABLE* pCode, int ownOnly) {
     auto* item = static_cast<ChartItem*>(m_arrItems[i]);
     if (item->pCode == pCode && (!ownOnly || !item->bDerived)) DeleteItem(item);
   }
+  DeleteOrphanedDerived();
+}
+
+void COptionInfoRightWnd::DeleteOrphanedDerived() {
   bool ownIndexZero = false;
   for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) {
     auto* item = static_cast<ChartItem*>(m_arrItems[i]);

@@ -10,6 +10,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
+#include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
 
@@ -58,13 +59,11 @@ CString LeadingLetters(const CString& code) {
   return code.Left(n);
 }
 
-CString Padded(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  while (s.GetLength() < static_cast<int>(n)) s += ' ';
-  return s;
-}
+using optinfo::Padded;
 
-void WriteInt(CArchive& ar, int32_t v) { ar.Write(&v, sizeof v); }
+using optinfo::ReadInt;
+using optinfo::ReadString;
+using optinfo::WriteInt;
 
 void WriteString(CArchive& ar, CString s, int field) {
   if (s.GetLength() > field) s = s.Left(field);
@@ -72,20 +71,6 @@ void WriteString(CArchive& ar, CString s, int field) {
   if (s.GetLength() > 0) ar.Write(static_cast<LPCSTR>(s), static_cast<UINT>(s.GetLength()));
 }
 
-int32_t ReadInt(CArchive& ar) {
-  int32_t v = 0;
-  ar.EnsureRead(&v, sizeof v);
-  return v;
-}
-
-// A stored string longer than its field is read whole and cut to the field.
-CString ReadString(CArchive& ar, int field) {
-  const int32_t n = ReadInt(ar);
-  if (n < 0) AfxThrowArchiveException(CArchiveException::badIndex, nullptr);
-  std::vector<char> bytes(static_cast<size_t>(n));
-  if (n > 0) ar.EnsureRead(bytes.data(), static_cast<UINT>(n));
-  return CString(bytes.data(), std::min<int32_t>(n, field));
-}
 
 CWnd* MainFrame() {
   CWinApp* app = AfxGetApp();
@@ -219,12 +204,7 @@ void COptionInfoJongmokListWnd::OnSize(UINT nType, int cx, int cy) {
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.MoveWindow(2, top, cx - 2, cy - top - 1);
 }
 
-BOOL COptionInfoJongmokListWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL COptionInfoJongmokListWnd::OnEraseBkgnd(CDC* pDC) { return optinfo::FillScreenBack(this, pDC); }
 
 void COptionInfoJongmokListWnd::OnDestroy() {
   StopFeeds();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "dock.h"
 #include "gateway/commdef.h"
 #include "gateway/greeksregister.h"
@@ -107,27 +108,17 @@ struct ChangedRows {
 
 void COptionInfoJongmokListWnd::StartReceiverThreads() {
   const LONG screen = m_pScreen != nullptr ? static_cast<LONG>(m_pScreen->m_nScreenID) : 0;
-  auto* price = new CCurPriceUpdateRcvThread;
-  price->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  price->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_OPTINFO_PRICE_UPDATE, 0});
-  if (price->CreateThread(CREATE_SUSPENDED)) {
+  if (auto* price = basekit::CreateQuoteReceiver(this, WM_OPTINFO_PRICE_UPDATE)) {
     price->SetScreenID(screen);
     price->SetSuspendMode(1);
     price->ResumeThread();
     m_pPriceThread = price;
-  } else {
-    price->StopThread();
   }
-  auto* greeks = new CGreeksUpdateRcvThread;
-  greeks->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-  greeks->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, this, 0});
-  if (greeks->CreateThread(CREATE_SUSPENDED)) {
+  if (auto* greeks = basekit::CreateGreeksReceiver(this)) {
     greeks->SetScreenID(screen);
     greeks->SetSuspendMode(1);
     greeks->ResumeThread();
     m_pGreeksThread = greeks;
-  } else {
-    greeks->StopThread();
   }
 }
 

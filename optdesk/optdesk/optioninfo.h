@@ -536,6 +536,8 @@ class OPTDESK_API COptionInfoRightWnd : public CWnd {
   void ClearAll();
   void RemoveItemsOf(CODE_TABLE* pCode, int ownOnly);
   void DeleteItem(ChartItem* item);
+  // Without an own series of data index 0 left, the derived series that are not linked go too.
+  void DeleteOrphanedDerived();
   void LeaveSeriesOrder(ChartItem* item);
   void BeginRequest();
   void SendRequest(int tr, void* body);
@@ -551,6 +553,9 @@ class OPTDESK_API COptionInfoRightWnd : public CWnd {
   void OnDailyHistoryReply(const char* body, long length);
   void ParseBarRecords(ChartItem* item, const char* rows, int count);
   void ParseDailyRecords(ChartItem* item, const char* rows, int count);
+  // The series of code (but linked futures) hidden and refilled from the reply's rows, bars or
+  // daily records; its symbol registered for quotes, the window no longer busy.
+  void ReloadItemsOf(const CString& code, const char* rows, int count, bool daily);
   void PricePointAgainstHv(ChartItem* item, ChartPoint* point, int daily);
   void RepriceOptions(int newestOnly);
   void UpdateHvFromTick(const char* tick);

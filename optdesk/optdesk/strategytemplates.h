@@ -397,6 +397,10 @@ class OPTDESK_API CStrategyManager : public CDialog {
   int IsLegListFull();
   int AddOptionLeg(int nPosition, int nColumn, int nGridRow);
   int AddFuturesLeg(int nPosition, const CString& strText, int bNextMonth);
+  // The legs chosen on the active page (the futures list's selected rows, or the option grid's
+  // selected call and put cells) added from nPosition on; how many were added. With
+  // bPagesMayBeMissing a page without its window adds none.
+  int AddChosenLegs(int nPosition, bool bPagesMayBeMissing);
   // The commands, as their buttons give them.
   void OnNewStrategy();
   void OnCopyStrategy();

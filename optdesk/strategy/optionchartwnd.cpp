@@ -12,6 +12,7 @@
 #include "optdesk/analysis.h"
 #include "optdesk/leggrid.h"
 #include "optdesk/profitchart.h"
+#include "strategy/ownersection.h"
 #include "symboltable/symboltable.h"
 #include "widgetplus/layout.h"
 
@@ -262,16 +263,7 @@ void COptionChartWnd::Initialize(int bNew) {
 
 // ---- Settings and archive ---------------------------------------------------------------------
 
-CString COptionChartWnd::SettingsSection() {
-  CWnd* frame = AfxGetMainWnd();
-  auto* screen = frame != nullptr ? reinterpret_cast<CScreenBase*>(
-                                        frame->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)))
-                                  : nullptr;
-  if (screen == nullptr) return CString();
-  CString section;
-  section.Format("%04d", screen->GetScreenNo());
-  return section;
-}
+CString COptionChartWnd::SettingsSection() { return optstrategy::OwnerScreenSection(this); }
 
 void COptionChartWnd::SaveLastSetting() {
   SavePageState();

@@ -8,6 +8,7 @@
 #include "basekit/window_messages.h"
 #include "optdesk/analysis.h"
 #include "optdesk/optioninfo.h"
+#include "strategy/ownersection.h"
 
 namespace {
 
@@ -174,16 +175,7 @@ void COptionSelectLeftWnd::SetCodeTable(CODE_TABLE* pCode) {
   if (pCode != nullptr && m_pList != nullptr && m_pList->GetSafeHwnd() != nullptr) m_pList->GetSelector().SetCodeTable(pCode);
 }
 
-CString COptionSelectLeftWnd::SettingsSection() {
-  CWnd* frame = AfxGetMainWnd();
-  auto* screen = frame != nullptr ? reinterpret_cast<CScreenBase*>(
-                                        frame->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)))
-                                  : nullptr;
-  if (screen == nullptr) return CString();
-  CString section;
-  section.Format("%04d", screen->GetScreenNo());
-  return section;
-}
+CString COptionSelectLeftWnd::SettingsSection() { return optstrategy::OwnerScreenSection(this); }
 
 void COptionSelectLeftWnd::SaveLastSetting() {
   const CString section = SettingsSection();

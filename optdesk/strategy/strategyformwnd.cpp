@@ -14,6 +14,7 @@
 #include "gateway/commdef.h"
 #include "gateway/quoterecords.h"
 #include "optdesk/strategytemplates.h"
+#include "strategy/ownersection.h"
 #include "symboltable/symboltable.h"
 
 namespace {
@@ -445,16 +446,7 @@ LRESULT CStrategyFormWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
 
 // ---- Settings, archive and layout --------------------------------------------------------------
 
-CString CStrategyFormWnd::SettingsSection() {
-  CWnd* frame = AfxGetMainWnd();
-  auto* screen = frame != nullptr ? reinterpret_cast<CScreenBase*>(
-                                        frame->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)))
-                                  : nullptr;
-  if (screen == nullptr) return CString();
-  CString section;
-  section.Format("%04d", screen->GetScreenNo());
-  return section;
-}
+CString CStrategyFormWnd::SettingsSection() { return optstrategy::OwnerScreenSection(this); }
 
 void CStrategyFormWnd::LoadLastSetting() {
   const CString section = SettingsSection();

@@ -446,11 +446,17 @@ void CStrategyManager::OnAddLegs() {
     ShowBox(kNoStrategy, MB_ICONERROR | MB_TOPMOST);
     return;
   }
+  const int added = AddChosenLegs(m_legList.GetItemCount(), true);
+  if (added > 0) m_bModified = 1;
+}
+
+int CStrategyManager::AddChosenLegs(int nPosition, bool bPagesMayBeMissing) {
   int added = 0;
-  int position = m_legList.GetItemCount();
+  int position = nPosition;
   if (m_pageTab.GetActiveIndex() == 1) {
     CJongmokListCtrl& list = m_futuresPage.GetList();
-    POSITION pos = list.GetSafeHwnd() != nullptr ? list.GetFirstSelectedItemPosition() : nullptr;
+    POSITION pos =
+        !bPagesMayBeMissing || list.GetSafeHwnd() != nullptr ? list.GetFirstSelectedItemPosition() : nullptr;
     while (pos != nullptr) {
       const int row = list.GetNextSelectedItem(pos);
       if (AddFuturesLeg(position, list.GetItemText(row, 0), 0) < 0) break;
@@ -461,15 +467,15 @@ void CStrategyManager::OnAddLegs() {
     COptionGrid& grid = m_optionPage.GetGrid();
     int col = 0;
     LONG row = 0;
-    for (int more = grid.GetSafeHwnd() != nullptr ? grid.EnumFirstSelected(&col, &row) : 1; more == UG_SUCCESS;
-         more = grid.EnumNextSelected(&col, &row)) {
+    for (int more = !bPagesMayBeMissing || grid.GetSafeHwnd() != nullptr ? grid.EnumFirstSelected(&col, &row) : 1;
+         more == UG_SUCCESS; more = grid.EnumNextSelected(&col, &row)) {
       if (col != 0 && col != 2) continue;
       if (AddOptionLeg(position, col, static_cast<int>(row)) < 0) break;
       ++position;
       ++added;
     }
   }
-  if (added > 0) m_bModified = 1;
+  return added;
 }
 
 void CStrategyManager::OnInsertLegs() {
@@ -479,28 +485,7 @@ void CStrategyManager::OnInsertLegs() {
   }
   const std::vector<int> selected = SelectedLegRows();
   if (selected.empty()) return;
-  int position = selected.front();
-  int added = 0;
-  if (m_pageTab.GetActiveIndex() == 1) {
-    CJongmokListCtrl& list = m_futuresPage.GetList();
-    POSITION pos = list.GetFirstSelectedItemPosition();
-    while (pos != nullptr) {
-      const int row = list.GetNextSelectedItem(pos);
-      if (AddFuturesLeg(position, list.GetItemText(row, 0), 0) < 0) break;
-      ++position;
-      ++added;
-    }
-  } else {
-    COptionGrid& grid = m_optionPage.GetGrid();
-    int col = 0;
-    LONG row = 0;
-    for (int more = grid.EnumFirstSelected(&col, &row); more == UG_SUCCESS; more = grid.EnumNextSelected(&col, &row)) {
-      if (col != 0 && col != 2) continue;
-      if (AddOptionLeg(position, col, static_cast<int>(row)) < 0) break;
-      ++position;
-      ++added;
-    }
-  }
+  const int added = AddChosenLegs(selected.front(), false);
   Renumber();
   if (added > 0) m_bModified = 1;
 }

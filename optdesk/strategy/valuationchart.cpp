@@ -10,10 +10,12 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
+#include "info/boardsteps.h"
 #include "miniplot/miniplot.h"
 #include "optdesk/leggrid.h"
 #include "optdesk/profitchart.h"
@@ -221,16 +223,11 @@ int CValuationChartWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_dInterest = static_cast<double>(frame->SendMessage(WM_TIV_GET_CD_INTEREST)) / 1000.0;
     m_nTradingDate = static_cast<int>(frame->SendMessage(WM_TIV_GET_TRADING_DATE));
   }
-  auto* thread = new CCurPriceUpdateRcvThread;
-  thread->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_OPT_VALUATION_PRICE_NOTICE, 0});
-  if (thread->CreateThread(CREATE_SUSPENDED)) {
+  if (auto* thread = basekit::CreateQuoteReceiver(this, WM_OPT_VALUATION_PRICE_NOTICE)) {
     thread->SetScreenID(m_pScreen != nullptr ? static_cast<LONG>(m_pScreen->m_nScreenID) : 0);
     thread->SetSuspendMode(1);
     thread->ResumeThread();
     m_pThread = thread;
-  } else {
-    thread->StopThread();
   }
   const CString captions = Line(1);
   int x = 4;
@@ -658,18 +655,10 @@ void CValuationChartWnd::Register(CODE_TABLE* pCode, int bOn) {
   else
     m_arrRegistered.RemoveAt(at);
   AUTOUPDATE_SETINFO entry;
-  std::memset(&entry, ' ', sizeof entry);
-  std::memset(entry.szCode, 0, sizeof entry.szCode);
-  std::memcpy(entry.szCode, pCode->szCode, ::strnlen(pCode->szCode, sizeof pCode->szCode));
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
-  AUTOUPDATE_REQUEST request{1, 0, 'N', bOn ? 1 : 0, 1, &entry};
+  optinfo::FillTickEntry(entry, pCode);
   CWnd* frame = AfxGetMainWnd();
   if (frame == nullptr) return;
-  if (m_pThread != nullptr)
-    m_pThread->SendRegistration(frame->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
-  else
-    frame->SendMessage(WM_TIV_REGISTER_REALTIME, 0, reinterpret_cast<LPARAM>(&request));
+  optinfo::SendQuoteRegistration(frame, m_pThread, &entry, 1, bOn);
   if (m_pThread != nullptr) m_pThread->SetSuspendMode(bOn ? 1 : 0);
 }
 
@@ -677,23 +666,11 @@ void CValuationChartWnd::UnregisterAll() {
   if (m_arrRegistered.GetSize() == 0) return;
   std::vector<AUTOUPDATE_SETINFO> entries;
   for (INT_PTR i = 0; i < m_arrRegistered.GetSize(); ++i) {
-    const auto* p = static_cast<const CODE_TABLE*>(m_arrRegistered[i]);
-    AUTOUPDATE_SETINFO e;
-    std::memset(&e, ' ', sizeof e);
-    std::memset(e.szCode, 0, sizeof e.szCode);
-    std::memcpy(e.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
-    e.cCodeKind = ' ';
-    e.nFieldMask = AUTOUPDATE_BIT_TICK;
-    entries.push_back(e);
+    entries.emplace_back();
+    optinfo::FillTickEntry(entries.back(), static_cast<const CODE_TABLE*>(m_arrRegistered[i]));
   }
   m_arrRegistered.RemoveAll();
-  AUTOUPDATE_REQUEST request{1, 0, 'N', 0, static_cast<int>(entries.size()), entries.data()};
-  if (CWnd* frame = AfxGetMainWnd()) {
-    if (m_pThread != nullptr)
-      m_pThread->SendRegistration(frame->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
-    else
-      frame->SendMessage(WM_TIV_REGISTER_REALTIME, 0, reinterpret_cast<LPARAM>(&request));
-  }
+  optinfo::SendQuoteRegistration(AfxGetMainWnd(), m_pThread, entries.data(), static_cast<int>(entries.size()), 0);
 }
 
 // ---- Archive and destruction ----------------------------------------------------------------

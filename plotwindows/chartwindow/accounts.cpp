@@ -119,8 +119,11 @@ void CTivChartWindow::TivSetNoEduSignal(int& nFlag) {
 
 // ---- Accounts and passwords --------------------------------------------------------------
 
-void CTivChartWindow::TivGetAccountInfo(const char* pszCode, CPtrArray* pList) {
-  if (pszCode == nullptr || pList == nullptr) return;
+namespace {
+
+// The symbol of a chart's key: the code in its first 31 bytes, the market after them (up to 40
+// in all), each without its trailing blanks.
+CODE_TABLE* SymbolOfKey(const char* pszCode) {
   CString code, market;
   const size_t n = strnlen(pszCode, 40);
   code = CString(pszCode, static_cast<int>(std::min<size_t>(n, 31)));
@@ -129,7 +132,14 @@ void CTivChartWindow::TivGetAccountInfo(const char* pszCode, CPtrArray* pList) {
     market = CString(pszCode + 31, static_cast<int>(n - 31));
     market.TrimRight();
   }
-  CODE_TABLE* pRecord = CCodeTableMan::GetCodeRecord(code, market);
+  return CCodeTableMan::GetCodeRecord(code, market);
+}
+
+}  // namespace
+
+void CTivChartWindow::TivGetAccountInfo(const char* pszCode, CPtrArray* pList) {
+  if (pszCode == nullptr || pList == nullptr) return;
+  CODE_TABLE* pRecord = SymbolOfKey(pszCode);
   CWnd* pMain = MainFrame();
   if (pRecord == nullptr || pMain == nullptr) return;
   CPtrArray records;
@@ -203,15 +213,7 @@ void CTivChartWindow::TivGetAccountPassword(const char* pszAccount, CString& str
 void CTivChartWindow::TivGetOrderKind(const char* pszCode, CPtrArray* pList, long) {
   if (pszCode == nullptr || pList == nullptr) return;
   AddPriceKind(pList, 0);
-  CString code, market;
-  const size_t n = strnlen(pszCode, 40);
-  code = CString(pszCode, static_cast<int>(std::min<size_t>(n, 31)));
-  code.TrimRight();
-  if (n > 31) {
-    market = CString(pszCode + 31, static_cast<int>(n - 31));
-    market.TrimRight();
-  }
-  const auto* record = reinterpret_cast<const char*>(CCodeTableMan::GetCodeRecord(code, market));
+  const auto* record = reinterpret_cast<const char*>(SymbolOfKey(pszCode));
   if (record == nullptr || record[kFlagOrders] == '0') {
     AddPriceKind(pList, 6);
     return;

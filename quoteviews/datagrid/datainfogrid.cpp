@@ -3,6 +3,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "fields.h"
 #include "gateway/rtregister.h"
@@ -44,12 +45,7 @@ int CDataInfoBaseGrid::CreateEx(CWnd* pParent, RECT rect, UINT nID, int bAutoUpd
   m_bAutoUpdate = bAutoUpdate;
   m_bForwardOrder = bForwardOrder;
   if (bAutoUpdate && m_pRcvThread == nullptr) {
-    auto* p = new CCurPriceUpdateRcvThread;
-    p->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-    p->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_QV_CURPRICE_NOTIFY, 0});
-    if (!p->CreateThread(CREATE_SUSPENDED)) {
-      p->StopThread();
-    } else {
+    if (auto* p = basekit::CreateQuoteReceiver(this, WM_QV_CURPRICE_NOTIFY)) {
       p->ResumeThread();
       m_pRcvThread = p;
     }

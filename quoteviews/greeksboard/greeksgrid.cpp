@@ -8,6 +8,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "gateway/greeksregister.h"
 #include "quoteviews/greeksboard.h"
 
@@ -128,21 +129,11 @@ void COptGreeksGrid::OnSetup() {
   }
 
   if (m_pQuoteThread != nullptr || m_pGreeksThread != nullptr) return;  // set up once
-  auto* q = new CCurPriceUpdateRcvThread;
-  q->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  q->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_QV_GREEKS_QUOTE_NOTIFY, 0});
-  if (!q->CreateThread(CREATE_SUSPENDED)) {
-    q->StopThread();
-  } else {
+  if (auto* q = basekit::CreateQuoteReceiver(this, WM_QV_GREEKS_QUOTE_NOTIFY)) {
     q->ResumeThread();
     m_pQuoteThread = q;
   }
-  auto* g = new CGreeksUpdateRcvThread;
-  g->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-  g->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, this, 0});
-  if (!g->CreateThread(CREATE_SUSPENDED)) {
-    g->StopThread();
-  } else {
+  if (auto* g = basekit::CreateGreeksReceiver(this)) {
     g->SetSuspendMode(1);
     g->ResumeThread();
     m_pGreeksThread = g;

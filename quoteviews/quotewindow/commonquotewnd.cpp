@@ -6,6 +6,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "gateway/commdef.h"
 #include "gateway/rtregister.h"
 #include "quoteviews/quotewindow.h"
@@ -141,13 +142,8 @@ int CFuoptCommSiseWnd::OnCreate(LPCREATESTRUCT lpcs) {
   m_grid.Create(this, CRect(2, 0, client.right - 1, 50), IDC_QUOTE_TOPGRID);
   m_grid.BringWindowToTop();
 
-  auto* p = new CCurPriceUpdateRcvThread;
-  p->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  p->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_TIV_OPTION_PRICE_NOTIFY, 0});
-  if (!p->CreateThread(CREATE_SUSPENDED)) {
-    p->StopThread();
-    return 0;
-  }
+  auto* p = basekit::CreateQuoteReceiver(this, WM_TIV_OPTION_PRICE_NOTIFY);
+  if (p == nullptr) return 0;
   if (CWnd* pScreen = OwnerScreen())
     p->SetScreenID(static_cast<LONG>(pScreen->SendMessage(WM_TIV_GET_SCREEN_NUMBER)));
   p->ResumeThread();

@@ -7,6 +7,7 @@
 #include "../datagrid/fields.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "gateway/greeksregister.h"
 #include "symboltable/optionsise.h"
 #include "basekit/screenmsg.h"
@@ -250,23 +251,13 @@ BOOL CFuoptDataInfoWnd::OnEraseBkgnd(CDC* pDC) {
 
 void CFuoptDataInfoWnd::CreateAutoThread() {
   const LONG screen = GetScreenID();
-  auto* p = new CCurPriceUpdateRcvThread;
-  p->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  p->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_QV_AUTODATA_NOTIFY, 0});
-  if (!p->CreateThread(CREATE_SUSPENDED)) {
-    p->StopThread();
-  } else {
+  if (auto* p = basekit::CreateQuoteReceiver(this, WM_QV_AUTODATA_NOTIFY)) {
     p->SetScreenID(screen);
     p->SetSuspendMode(1);
     p->ResumeThread();
     m_pPriceThread = p;
   }
-  auto* g = new CGreeksUpdateRcvThread;
-  g->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-  g->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, this, 0});
-  if (!g->CreateThread(CREATE_SUSPENDED)) {
-    g->StopThread();
-  } else {
+  if (auto* g = basekit::CreateGreeksReceiver(this)) {
     g->SetScreenID(screen);
     g->SetSuspendMode(1);
     g->ResumeThread();

@@ -9,6 +9,7 @@
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "gateway/rtregister.h"
 #include "symboltable/optionsise.h"
 #include "quoteviews/quotewindow.h"
@@ -63,6 +64,32 @@ int RecordCount(const char* pData, int nLength, int nRecord) {
 
 const UINT kTradeWndDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
 
+// The cell of tally nTally in the symbol's row of grid; -1 and -1 without the grid or the row.
+void TallyCellOf(CFuoptTradeGrid* grid, CODE_TABLE* pCode, int nTally, int& col, long& row) {
+  int r = -1, c = -1;
+  if (grid == nullptr || grid->FindSymbolCell(pCode, r, c) == nullptr) {
+    col = -1;
+    row = -1;
+    return;
+  }
+  int cellCol = c, cellRow = r;
+  grid->TallyCell(nTally, c, r, cellCol, cellRow);
+  col = cellCol;
+  row = cellRow;
+}
+
+// The quote entry of a symbol's registration: its code and exchange.
+AUTOUPDATE_SETINFO TickEntryOf(const CODE_TABLE* code) {
+  AUTOUPDATE_SETINFO entry;
+  std::memset(entry.szCode, 0, sizeof entry.szCode);
+  std::memcpy(entry.szCode, code->szCode, ::strnlen(code->szCode, sizeof entry.szCode));
+  std::memset(entry.szExchange, ' ', sizeof entry.szExchange);
+  std::memcpy(entry.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof entry.szExchange));
+  entry.cCodeKind = ' ';
+  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  return entry;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFuoptTradeWnd, CWnd)
@@ -93,14 +120,9 @@ int CFuoptTradeWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     grid->SetTradeKind(grid == &m_futuresGrid ? TRADE_KIND_FUTURES : TRADE_KIND_OPTIONS);
     grid->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-  auto* thread = new CCurPriceUpdateRcvThread;
-  thread->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  thread->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_QV_AUTODATA_NOTIFY, 0});
-  if (thread->CreateThread(CREATE_SUSPENDED)) {
+  if (auto* thread = basekit::CreateQuoteReceiver(this, WM_QV_AUTODATA_NOTIFY)) {
     thread->ResumeThread();
     m_pPriceThread = thread;
-  } else {
-    thread->StopThread();
   }
   Invalidate();
   return 0;
@@ -248,31 +270,11 @@ LRESULT CFuoptTradeWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
 }
 
 void CFuoptTradeWnd::GetMichegColRow(CODE_TABLE* pCode, char cOffset, char cDirection, int& col, long& row) {
-  CFuoptTradeGrid* grid = GridOf(pCode);
-  int r = -1, c = -1;
-  if (grid == nullptr || grid->FindSymbolCell(pCode, r, c) == nullptr) {
-    col = -1;
-    row = -1;
-    return;
-  }
-  int cellCol = c, cellRow = r;
-  grid->TallyCell(CFuoptTradeGrid::UnfilledTally(cOffset, cDirection), c, r, cellCol, cellRow);
-  col = cellCol;
-  row = cellRow;
+  TallyCellOf(GridOf(pCode), pCode, CFuoptTradeGrid::UnfilledTally(cOffset, cDirection), col, row);
 }
 
 void CFuoptTradeWnd::GetJangoColRow(CODE_TABLE* pCode, char cSide, int& col, long& row) {
-  CFuoptTradeGrid* grid = GridOf(pCode);
-  int r = -1, c = -1;
-  if (grid == nullptr || grid->FindSymbolCell(pCode, r, c) == nullptr) {
-    col = -1;
-    row = -1;
-    return;
-  }
-  int cellCol = c, cellRow = r;
-  grid->TallyCell(CFuoptTradeGrid::PositionTally(cSide), c, r, cellCol, cellRow);
-  col = cellCol;
-  row = cellRow;
+  TallyCellOf(GridOf(pCode), pCode, CFuoptTradeGrid::PositionTally(cSide), col, row);
 }
 
 int CFuoptTradeWnd::SetSunAccountEvalList(const char* pData, int nLength) {
@@ -658,13 +660,7 @@ int CFuoptTradeWnd::SiseAutoUpdateON(void* pCode) {
   if (code == nullptr || code == m_pRegistered) return 0;
   CWnd* main = MainWindow();
   if (main == nullptr) return 0;
-  AUTOUPDATE_SETINFO entry;
-  std::memset(entry.szCode, 0, sizeof entry.szCode);
-  std::memcpy(entry.szCode, code->szCode, ::strnlen(code->szCode, sizeof entry.szCode));
-  std::memset(entry.szExchange, ' ', sizeof entry.szExchange);
-  std::memcpy(entry.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof entry.szExchange));
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_SETINFO entry = TickEntryOf(code);
   AUTOUPDATE_REQUEST request{1, 0, 'N', 1, 1, &entry};
   if (m_pPriceThread != nullptr)
     m_pPriceThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
@@ -680,13 +676,7 @@ void CFuoptTradeWnd::SiseAutoUpdateOFF(void* pCode) {
   m_pRegistered = nullptr;
   CWnd* main = MainWindow();
   if (main == nullptr || m_pPriceThread == nullptr) return;
-  AUTOUPDATE_SETINFO entry;
-  std::memset(entry.szCode, 0, sizeof entry.szCode);
-  std::memcpy(entry.szCode, code->szCode, ::strnlen(code->szCode, sizeof entry.szCode));
-  std::memset(entry.szExchange, ' ', sizeof entry.szExchange);
-  std::memcpy(entry.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof entry.szExchange));
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_SETINFO entry = TickEntryOf(code);
   AUTOUPDATE_REQUEST request{1, 0, 'N', 0, 1, &entry};
   m_pPriceThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
 }

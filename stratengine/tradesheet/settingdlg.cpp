@@ -56,6 +56,20 @@ struct PageHeader {
   UINT bitmap;
 };
 
+// The settings file of a symbol, chart kind and pop-up mode for the formula, with pChart (when
+// there is one) as its host through host, which must outlive the file's use.
+void PrepareFile(CSysTradeSettingFile& file, const CODE_INFO* pCode, int nChartType, int bExPop,
+                 CIFSystemChart* pChart, std::unique_ptr<FileHost>& host, _FORMULA_BASICINFO* pFormula) {
+  file.SetCodeInfo(pCode);
+  file.SetChartType(nChartType);
+  file.SetExPopMode(bExPop);
+  if (pChart != nullptr) {
+    host = std::make_unique<FileHost>(pChart);
+    file.SetHost(host.get());
+  }
+  file.SetFormula(pFormula);
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CSysTradeSettingDlg, CDefDlg)
@@ -147,15 +161,8 @@ void CSysTradeSettingDlg::SetParam(const SYSTRADE_SETUP* pSetup, const CODE_INFO
   } else {
     m_bLoadedFromFile = 1;
     CSysTradeSettingFile file;
-    file.SetCodeInfo(pCode);
-    file.SetChartType(m_nChartType);
-    file.SetExPopMode(m_bExPop);
     std::unique_ptr<FileHost> host;
-    if (CIFSystemChart* chart = GetHost()) {
-      host = std::make_unique<FileHost>(chart);
-      file.SetHost(host.get());
-    }
-    file.SetFormula(m_pWorkFormula);
+    PrepareFile(file, pCode, m_nChartType, m_bExPop, GetHost(), host, m_pWorkFormula);
     file.LoadParam(CSysTradeSettingFile::GetSavedKind());
     *m_pSetup = *file.GetSysTradeSetup();
   }
@@ -463,15 +470,8 @@ void CSysTradeSettingDlg::OnOK() {
 
 void CSysTradeSettingDlg::SaveSettingsFile() {
   CSysTradeSettingFile file;
-  file.SetCodeInfo(&m_code);
-  file.SetChartType(m_nChartType);
-  file.SetExPopMode(m_bExPop);
   std::unique_ptr<FileHost> host;
-  if (CIFSystemChart* chart = GetHost()) {
-    host = std::make_unique<FileHost>(chart);
-    file.SetHost(host.get());
-  }
-  file.SetFormula(m_pWorkFormula);
+  PrepareFile(file, &m_code, m_nChartType, m_bExPop, GetHost(), host, m_pWorkFormula);
   *file.GetSysTradeSetup() = *m_pSetup;
   if (file.SaveParam(CSysTradeSettingFile::GetSavedKind())) return;
   CString text;

@@ -15,30 +15,13 @@
 
 #include "../../tests/fuzz/scratch.h"
 #include "basekit/cipher.h"
+#include "formparent.h"
 #include "legacykit.h"
 #include "platform/afxfile.h"
 #include "platform/afxwin.h"
 #include "stratlab/canvas/canvas.h"
 
 namespace {
-
-CWnd& Parent() {
-  static CWnd* parent = [] {
-    if (!AfxGetApp()) new CWinApp("chart_form_file_fuzz");
-    AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_HIDE);
-    // Boxes that ask nothing are collected instead of shown.
-    legacykit::TIV_AFX_DATA::GetData().nLoadCount = 1;
-    // The chart settings file, as a terminal has it once chart settings were saved (see
-    // chart_form_fuzz).
-    if (::GetFileAttributes(".\\TivCanvas.ini") == INVALID_FILE_ATTRIBUTES &&
-        !::WritePrivateProfileString("Fuzz", "Made", "1", ".\\TivCanvas.ini"))
-      std::abort();
-    auto* wnd = new CWnd;
-    wnd->CreateEx(0, AfxRegisterWndClass(0), "form parent", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
-    return wnd;
-  }();
-  return *parent;
-}
 
 // The form file of a clear stream: the header, then the stream enciphered.
 bool WriteForm(const std::string& path, int nHeader, const uint8_t* data, size_t size) {
@@ -62,7 +45,7 @@ bool WriteForm(const std::string& path, int nHeader, const uint8_t* data, size_t
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  CWnd& parent = Parent();
+  CWnd& parent = FormParent("chart_form_file_fuzz");
   const int kind = 1 + data[0] % 3;
   std::string path;
   if (data[1] & 1) {

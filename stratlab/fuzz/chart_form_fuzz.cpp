@@ -7,39 +7,18 @@
 #include <cstdlib>
 
 #include "stratlab/canvas/canvas.h"
+#include "formparent.h"
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/afxwin.h"
-
-namespace {
-
-CWnd& Parent() {
-  static CWnd* parent = [] {
-    if (!AfxGetApp()) new CWinApp("chart_form_fuzz");
-    AfxWinInit(nullptr, nullptr, const_cast<char*>(""), SW_HIDE);
-    // Boxes that ask nothing are collected instead of shown.
-    legacykit::TIV_AFX_DATA::GetData().nLoadCount = 1;
-    // The chart settings file, as a terminal has it once chart settings were saved: were it
-    // missing, each of the hundred settings reads of every new canvas would look for it.
-    if (::GetFileAttributes(".\\TivCanvas.ini") == INVALID_FILE_ATTRIBUTES &&
-        !::WritePrivateProfileString("Fuzz", "Made", "1", ".\\TivCanvas.ini"))
-      std::abort();
-    auto* wnd = new CWnd;
-    wnd->CreateEx(0, AfxRegisterWndClass(0), "form parent", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr);
-    return wnd;
-  }();
-  return *parent;
-}
-
-}  // namespace
 
 // About 1,000 inputs a second in the test build: the time goes to the canvas window made
 // for each input and to its settings look-ups, some 220 file looks an input, each resolving
 // the path and checking the file's time stamp.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  CWnd& parent = Parent();
+  CWnd& parent = FormParent("chart_form_fuzz");
   const int kind = 1 + data[0] % 3;
   auto* canvas = new CCanvas;
   if (canvas->CreateWnd(&parent, nullptr, nullptr)) {

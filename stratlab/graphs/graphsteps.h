@@ -1,11 +1,19 @@
 #pragma once
-// The steps the two report graph bases share: their window class and one framed page on the
-// printer the dialog chose.
+// The steps the report graphs share: their window class, one framed page on the printer the
+// dialog chose, and device coordinates from computed values.
 #include <functional>
 
 #include "platform/afxwin.h"
 
 namespace graphsteps {
+
+// v as a device coordinate: cut towards zero and held to the range of int; 0 for NaN.
+inline int Trunc(double v) {
+  if (!(v == v)) return 0;
+  if (v > 2147483647.0) return 2147483647;
+  if (v < -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
 
 // Registers the window class className (double clicks, the arrow cursor) unless it exists;
 // *pRegistered remembers it for the process. FALSE when it cannot be registered.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "legacykit.h"
+#include "stratlab/graphs/graphsteps.h"
 #include "stratlab/graphs/seededcolors.h"
 
 namespace {
@@ -14,12 +15,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kGridGrey
 constexpr int kMarkerRadius = 5, kCircle = 1;
 constexpr DWORD kBlackOutline = 0x20000;
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  if (v > 2147483647.0) return 2147483647;
-  if (v < -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
+using graphsteps::Trunc;
 
 int TextWidth(CDC* pDC, const CString& text) { return pDC->GetTextExtent(text).cx; }
 

@@ -181,30 +181,11 @@ void CSimOptFileMan::CreateOptimizeResult(HWND hKey, OptimizeResultHeader& heade
     ThrowLastFileError(path);
 }
 
-void CSimOptFileMan::AppendOptimizeResult(HWND hKey, const OptimizeResultRow& row) {
-  std::string bytes;
-  PutRow(bytes, row);
-  const CString path = GetResultFilePath(hKey);
-  CFile file;
-  CFileException error;
-  if (path.IsEmpty() || !file.Open(path, CFile::modeWrite | CFile::modeNoTruncate | CFile::shareDenyWrite, &error)) {
-    error.m_strFileName = path;
-    AfxThrowFileTivException(&error);
-  }
-  try {
-    file.SeekToEnd();
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-    file.Close();
-  } catch (CException* e) {
-    AfxRethrowAsTivException(e);
-  }
-}
+namespace {
 
-void CSimOptFileMan::AppendOptimizeResults(HWND hKey, CPtrArray& rows, BOOL bFree) {
-  std::string bytes;
-  for (INT_PTR i = 0; i < rows.GetSize(); ++i)
-    if (const auto* row = static_cast<const OptimizeResultRow*>(rows.GetAt(i))) PutRow(bytes, *row);
-  const CString path = GetResultFilePath(hKey);
+// The bytes added at the end of the result file at path; the file's error, or the write's, as
+// the library's exception.
+void AppendToResultFile(const CString& path, const std::string& bytes) {
   CFile file;
   CFileException error;
   if (path.IsEmpty() || !file.Open(path, CFile::modeWrite | CFile::modeNoTruncate | CFile::shareDenyWrite, &error)) {
@@ -218,6 +199,21 @@ void CSimOptFileMan::AppendOptimizeResults(HWND hKey, CPtrArray& rows, BOOL bFre
   } catch (CException* e) {
     AfxRethrowAsTivException(e);
   }
+}
+
+}  // namespace
+
+void CSimOptFileMan::AppendOptimizeResult(HWND hKey, const OptimizeResultRow& row) {
+  std::string bytes;
+  PutRow(bytes, row);
+  AppendToResultFile(GetResultFilePath(hKey), bytes);
+}
+
+void CSimOptFileMan::AppendOptimizeResults(HWND hKey, CPtrArray& rows, BOOL bFree) {
+  std::string bytes;
+  for (INT_PTR i = 0; i < rows.GetSize(); ++i)
+    if (const auto* row = static_cast<const OptimizeResultRow*>(rows.GetAt(i))) PutRow(bytes, *row);
+  AppendToResultFile(GetResultFilePath(hKey), bytes);
   if (bFree) FreeOptimizeRows(rows);
 }
 

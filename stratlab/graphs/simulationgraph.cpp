@@ -6,17 +6,13 @@
 #include <new>
 #include <vector>
 
+#include "stratlab/graphs/graphsteps.h"
 #include "stratlab/graphs/simulationgraphrecords.h"
 #include "stratlab/series/bartimetext.h"
 
 namespace {
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  if (v > 2147483647.0) return 2147483647;
-  if (v < -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
+using graphsteps::Trunc;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "legacykit.h"
+#include "stratlab/graphs/graphsteps.h"
 #include "stratlab/graphs/simulationgraphrecords.h"
 #include "stratlab/reports/horzposvaluetipwnd.h"
 
@@ -17,10 +18,7 @@ constexpr int kDividerMargin = 20;  // nor dragged nearer than this to the plot'
 // Flags of the older base library's date comparison.
 constexpr int kDayChanged = 8, kWeekChanged = 4, kMonthChanged = 2, kYearChanged = 1;
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
+using graphsteps::Trunc;
 
 }  // namespace
 

@@ -86,11 +86,7 @@ void CSimulationNotYetMaxGraph::DrawContent(CDC* pDC, const Point* pPoints, int 
                                             int nLeft, int nTop, int nRight, int nBottom) {
   if (!HasRecords() || nCount <= 0) return;
   const int saved = pDC->SaveDC();
-  DrawFrame(pDC, nLeft, nTop, nRight, nBottom);
-  m_rcValueBand.SetRect(nRight, nTop, m_nDrawWidth, nBottom);
-  DrawValueAxis(pDC, dLow, dHigh, m_rcValueBand.left, m_rcValueBand.top, m_rcValueBand.right, m_rcValueBand.bottom);
-  DrawValueXAxis(pDC, m_dXLow, m_dXHigh, m_rcXBand.left, m_rcXBand.top, m_rcXBand.right, m_rcXBand.bottom);
-  ClipTo(pDC, nLeft + 2, nTop + 2, nRight - 1, nBottom - 1);
+  DrawFrameAndAxes(pDC, dLow, dHigh, nLeft, nTop, nRight, nBottom);
   DrawScatter(pDC, pPoints, nCount, dLow, dHigh, CRect(nLeft, nTop, nRight, nBottom), kMarkerSize, kWinner, kLoser,
               0x20000);
   pDC->RestoreDC(saved);

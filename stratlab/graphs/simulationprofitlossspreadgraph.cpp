@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "legacykit.h"
+#include "stratlab/graphs/graphsteps.h"
 #include "stratlab/reports/horzposvaluetipwnd.h"
 #include "stratlab/reports/performancegraphrecords.h"
 
@@ -14,10 +15,7 @@ namespace {
 constexpr COLORREF kBar = 0x2D9C1E;
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
+using graphsteps::Trunc;
 
 CString IntText(int n) {
   char text[16];
@@ -105,11 +103,7 @@ void CSimulationProfitLossSpreadGraph::DrawContent(CDC* pDC, const Point* pPoint
     return;
   }
   const int saved = pDC->SaveDC();
-  DrawFrame(pDC, nLeft, nTop, nRight, nBottom);
-  m_rcValueBand.SetRect(nRight, nTop, m_nDrawWidth, nBottom);
-  DrawValueAxis(pDC, dLow, dHigh, m_rcValueBand.left, m_rcValueBand.top, m_rcValueBand.right, m_rcValueBand.bottom);
-  DrawValueXAxis(pDC, m_dXLow, m_dXHigh, m_rcXBand.left, m_rcXBand.top, m_rcXBand.right, m_rcXBand.bottom);
-  ClipTo(pDC, nLeft + 2, nTop + 2, nRight - 1, nBottom - 1);
+  DrawFrameAndAxes(pDC, dLow, dHigh, nLeft, nTop, nRight, nBottom);
   CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
   CBrush brush(kBar);
   CPen* oldPen = pDC->SelectObject(&pen);

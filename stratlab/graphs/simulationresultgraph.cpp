@@ -24,12 +24,7 @@ constexpr int kScrollBarHeight = 13;
 
 bool g_bClassRegistered = false;
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  if (v > 2147483647.0) return 2147483647;
-  if (v < -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
+using graphsteps::Trunc;
 
 int Clamp16(double v) {
   if (!(v == v)) return 0;

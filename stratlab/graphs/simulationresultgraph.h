@@ -139,6 +139,9 @@ class STRATLAB_API CSimulationResultGraph : public CWnd, public _ICalcReport {
   void CreateNormalFont(CFont& font) const;
   // Clips the context to the rectangle (logical pixels).
   static void ClipTo(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom);
+  // The frame of the plot, the value band right of it (to the drawing width) with its axis over
+  // dLow to dHigh, the x band's axis, and the drawing clipped to inside the frame.
+  void DrawFrameAndAxes(CDC* pDC, double dLow, double dHigh, int nLeft, int nTop, int nRight, int nBottom);
   BOOL HasRecords() const { return m_pDataSource && m_pDataSource->GetSize() > 0; }
   // Back buffer redrawn with the ranges normalised, then the window invalidated.
   void RedrawRanges();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "legacykit.h"
+#include "stratlab/graphs/graphsteps.h"
 #include "stratlab/graphs/simulationresultgraph.h"
 #include "stratlab/reports/simbasicdata.h"
 
@@ -15,10 +16,7 @@ constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr double kLargestScale = 1e18;
 constexpr int kMaxSteps = 120;  // of the 1-2-5 step searches, far past any pixel distance
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
+using graphsteps::Trunc;
 
 int Digits(int nDecimals) { return std::clamp(nDecimals, 0, 15); }
 
@@ -80,6 +78,15 @@ void CSimulationResultGraph::ClipTo(CDC* pDC, int nLeft, int nTop, int nRight, i
   CRgn clip;
   clip.CreateRectRgn(nLeft + origin.x, nTop + origin.y, nRight + origin.x, nBottom + origin.y);
   pDC->SelectClipRgn(&clip);
+}
+
+void CSimulationResultGraph::DrawFrameAndAxes(CDC* pDC, double dLow, double dHigh, int nLeft, int nTop, int nRight,
+                                              int nBottom) {
+  DrawFrame(pDC, nLeft, nTop, nRight, nBottom);
+  m_rcValueBand.SetRect(nRight, nTop, m_nDrawWidth, nBottom);
+  DrawValueAxis(pDC, dLow, dHigh, m_rcValueBand.left, m_rcValueBand.top, m_rcValueBand.right, m_rcValueBand.bottom);
+  DrawValueXAxis(pDC, m_dXLow, m_dXHigh, m_rcXBand.left, m_rcXBand.top, m_rcXBand.right, m_rcXBand.bottom);
+  ClipTo(pDC, nLeft + 2, nTop + 2, nRight - 1, nBottom - 1);
 }
 
 void CSimulationResultGraph::DrawContent(CDC* pDC, const Point*, int, double, double, int nLeft, int nTop, int nRight,

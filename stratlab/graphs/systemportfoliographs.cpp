@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "legacykit.h"
+#include "stratlab/graphs/graphsteps.h"
 #include "stratlab/graphs/simulationgraphrecords.h"
 #include "stratlab/reports/systemportfoliographview.h"
 #include "stratlab/series/bartimetext.h"
@@ -21,10 +22,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 // Flags of the older base library's date comparison.
 constexpr int kDayChanged = 8, kWeekChanged = 4, kMonthChanged = 2, kYearChanged = 1;
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
+using graphsteps::Trunc;
 
 const GRAPH_PERIOD_PROFIT* RowAt(const CPtrArray* rows, INT_PTR i) {
   if (!rows || i < 0 || i >= rows->GetSize()) AfxThrowInvalidArgException();
@@ -162,24 +160,13 @@ void CSystemPortfolioGraph::BuildPoints() {
 }
 
 void CSystemPortfolioGraph::Redraw(int nReason) {
+  if (m_bStrategiesBuilt) {
+    CSimulationGraph::Redraw(nReason);
+    return;
+  }
   if (!GetSafeHwnd()) return;
   CDC dc;
   PrepareMemDC(dc);
-  if (m_nPointCount > 0 && m_pValues && m_bStrategiesBuilt) {
-    if (nReason == 0) {
-      Layout(&dc);
-      FitToView();
-      UpdateScrollBar();
-    } else if (nReason == 2) {
-      FitToView();
-      UpdateScrollBar();
-    }
-    dc.Rectangle(m_rcPlot);
-    DrawGraph(&dc);
-    ReleaseMemDC(dc);
-    InvalidateRect(nullptr, FALSE);
-    return;
-  }
   ReleaseMemDC(dc);
 }
 

@@ -25,12 +25,7 @@ constexpr UINT kLineCursor = 10785;
 
 bool g_bClassRegistered = false;
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  if (v > 2147483647.0) return 2147483647;
-  if (v < -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
+using graphsteps::Trunc;
 
 }  // namespace
 
@@ -714,15 +709,19 @@ void CTiv2DGraph::ShowValueTip() {
   if (m_pValueTip) m_pValueTip->ShowAtY(ValueTipText(m_ptCross.y), m_ptCross.y);
 }
 
-void CTiv2DGraph::BeginValueTrack(int x, int y) {
-  if (m_hCrossPen) ::DeleteObject(m_hCrossPen);
-  m_hCrossPen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+void CTiv2DGraph::PlaceCrossHair(int x, int y) {
   ShowPointInfo(m_nInfoIndex, TRUE);
   const int index = SnapIndex(x);
   m_ptCross.SetPoint(XOfIndex(index), y);
   DrawCrossHair();
   m_bCrossShown = true;
   ShowPointInfo(index, FALSE);
+}
+
+void CTiv2DGraph::BeginValueTrack(int x, int y) {
+  if (m_hCrossPen) ::DeleteObject(m_hCrossPen);
+  m_hCrossPen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  PlaceCrossHair(x, y);
   if (m_pValueTip && m_pValueTip->GetSafeHwnd()) m_pValueTip->DestroyWindow();
   m_pValueTip = new CHorzPosValueTipWnd;
   if (!m_pValueTip->CreateForY(m_rcRightAxis.left, m_rcRightAxis.top, m_rcRightAxis.right, m_rcPlot.bottom, this)) {
@@ -735,12 +734,7 @@ void CTiv2DGraph::BeginValueTrack(int x, int y) {
 
 void CTiv2DGraph::MoveValueTrack(int x, int y) {
   if (m_bCrossShown) DrawCrossHair();
-  ShowPointInfo(m_nInfoIndex, TRUE);
-  const int index = SnapIndex(x);
-  m_ptCross.SetPoint(XOfIndex(index), y);
-  DrawCrossHair();
-  m_bCrossShown = true;
-  ShowPointInfo(index, FALSE);
+  PlaceCrossHair(x, y);
   ShowValueTip();
 }
 

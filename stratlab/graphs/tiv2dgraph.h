@@ -157,6 +157,8 @@ class STRATLAB_API CTiv2DGraph : public CWnd, public _ICalcReport {
   virtual INT_PTR RunPrintDialog(CPrintDialog& dialog);
   void CreateNormalFont();
   void DrawCrossHair();
+  // The cross hair and the point information moved to the point nearest to x, at height y.
+  void PlaceCrossHair(int x, int y);
   void DrawZoomRect(const CPoint& ptCorner);
   int SnapIndex(int x) const;
   void FreeZoomHistory();

@@ -16,6 +16,7 @@
 #include "platform/afxarch.h"
 #include "platform/mbstring.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/formularecord.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/bartimetext.h"
@@ -105,27 +106,12 @@ CString CIndicator::GetColumnTitle() { return legacykit::LoadResString(kIndicato
 // ---- Applying formulas ---------------------------------------------------------------------
 
 void CIndicator::CopyFormulaRecord(const _FORMULA_BASICINFO& formula) {
-  if (&formula == &m_SelectFormula) return;
-  _FORMULA_BASICINFO copy;
-  if (!CFormulaManager::CopyFormulaPointer(&copy, &formula)) legacykit::AfxThrowMemoryTivException();
-  CFormulaManager::DeleteFormulaPointer(&m_SelectFormula, FALSE);
-  m_SelectFormula.name = copy.name;
-  m_SelectFormula.kind = copy.kind;
-  m_SelectFormula.path = copy.path;
-  m_SelectFormula.securityFlags = copy.securityFlags;
-  m_SelectFormula.data = copy.data;
-  copy.data = nullptr;
+  formularecord::CopyRecord(m_SelectFormula, formula);
 }
 
 int CIndicator::LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
   CCanvas* canvas = GetCanvas();
-  if (canvas && canvas->GetSafeHwnd()) canvas->BeginWaitCursor();
-  struct EndWait {
-    CCanvas* canvas;
-    ~EndWait() {
-      if (canvas && canvas->GetSafeHwnd()) canvas->EndWaitCursor();
-    }
-  } endWait{canvas};
+  formularecord::CanvasWaitCursor wait(canvas);
   try {
     if (pFormula) {
       CopyFormulaRecord(*pFormula);
@@ -136,18 +122,7 @@ int CIndicator::LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
     m_pExecuteLang = nullptr;
     // A record without its block names the formula only: nothing to compile or show yet.
     if (m_SelectFormula.data) {
-      auto* engine = new CExecuteLang;
-      if (!engine->ParseExecute(&m_SelectFormula, 1, canvas ? canvas->GetSafeHwnd() : nullptr)) {
-        try {
-          ThrowParseExecuteLangErrorMsg(engine);
-        } catch (...) {
-          delete engine;
-          throw;
-        }
-        delete engine;
-        AfxThrowGeneralTivException(TIVMSG_FORMULA_COMPILE, m_SelectFormula.name);
-      }
-      m_pExecuteLang = engine;
+      m_pExecuteLang = formularecord::Compile(m_SelectFormula, canvas);
       m_pFormResult = Calculate();
     }
     CSubCanvas* pane = pPane ? pPane : (canvas ? canvas->AddSubCanvas() : nullptr);

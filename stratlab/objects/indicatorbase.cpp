@@ -11,6 +11,8 @@
 #include "legacykit.h"
 #include "platform/afxcoll.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/formularecord.h"
+#include "stratlab/objects/scalepush.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/updatefailure.h"
 #include "stratlab/series/basicchart.h"
@@ -18,7 +20,6 @@
 #include "stratlab/series/xpoint.h"
 
 namespace {
-constexpr UINT kOutOfMemory = 40400;
 constexpr int kModeFlags = 0xF0;
 constexpr int kFirstPlotId = 10;
 
@@ -57,20 +58,7 @@ CPtrArray* CIndicatorBase::Calculate() {
   CCanvas* canvas = GetCanvas();
   CPtrArray* result = nullptr;
   try {
-    if (m_pExecuteLang == nullptr) {
-      auto* engine = new CExecuteLang;
-      if (!engine->ParseExecute(&m_SelectFormula, 1, canvas ? canvas->GetSafeHwnd() : nullptr)) {
-        try {
-          ThrowParseExecuteLangErrorMsg(engine);
-        } catch (...) {
-          delete engine;
-          throw;
-        }
-        delete engine;
-        AfxThrowGeneralTivException(TIVMSG_FORMULA_COMPILE, m_SelectFormula.name);
-      }
-      m_pExecuteLang = engine;
-    }
+    if (m_pExecuteLang == nullptr) m_pExecuteLang = formularecord::Compile(m_SelectFormula, canvas);
     if (m_pExecuteLang->GetBneedData2() && !(canvas && canvas->GetAllStockDataExist())) return nullptr;
     if (m_pStock->GetChartKind() != 0) return nullptr;
     SysLangResultInput input{};
@@ -142,15 +130,8 @@ void CIndicatorBase::ShowRunError(CTivException* e) {
 }
 
 int CIndicatorBase::NotifyStockDynamicListChange(int bShowErrors) {
-  try {
-    ModifyCheckFormula();
-  } catch (CTivException* e) {
-    if (bShowErrors) ShowRunError(e);
-    e->Delete();
-    return 0;
-  }
-  m_nUpdateFailures = 0;
-  return 1;
+  return updatefailure::Recheck(bShowErrors, m_nUpdateFailures, [this] { ModifyCheckFormula(); },
+                                [this](CTivException* e) { ShowRunError(e); });
 }
 
 int CIndicatorBase::UpdateStockDynamicList(int nKind, int nFirst, int nSecond) {
@@ -374,22 +355,9 @@ void CIndicatorBase::SetFlatValue(double dValue) {
 int CIndicatorBase::PushScale(int nDepth, double dSpacing, int bAutoFit, int nScaleMode, double dViewLow,
                               double dViewHigh, double dNewLow, double dNewHigh) {
   FormulaScale* scale = GetScaleSetting();
-  auto* state = new (std::nothrow) SCALE_STATE{nDepth, dSpacing, bAutoFit, nScaleMode, dViewLow, dViewHigh};
-  bool kept = false;
-  if (state) {
-    try {
-      GetScaleStack()->AddTail(state);
-      kept = true;
-    } catch (...) {
-      delete state;
-    }
-  }
-  if (!kept) {
-    CCanvas* canvas = GetCanvas();
-    legacykit::ScreenMsgBox(5, 0, canvas && canvas->GetSafeHwnd() ? canvas->GetParent() : nullptr, MB_ICONSTOP,
-                            CTivException::LoadErrorMessage(kOutOfMemory), nullptr);
+  if (!scalepush::Keep(*GetScaleStack(), SCALE_STATE{nDepth, dSpacing, bAutoFit, nScaleMode, dViewLow, dViewHigh},
+                       GetCanvas()))
     return 0;
-  }
   if (scale) {
     scale->scaleMode = (scale->scaleMode & kModeFlags) | 2;
     scale->scaleValue1 = dNewLow;

@@ -7,6 +7,7 @@
 #include "formulacore/backtest.h"
 #include "legacykit.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/scalepush.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/system.h"
 #include "stratlab/series/bartimetext.h"
@@ -17,7 +18,6 @@
 #include "stratlab/series/xpoint.h"
 
 namespace {
-constexpr UINT kOutOfMemory = 40400;
 constexpr UINT kProfitWords = 60367;  // "策略盈利|盈利"
 
 CString WordOf(int nItem) {
@@ -470,22 +470,9 @@ void CProfitChart::AppendDataTip(int nIndex, LONGLONG, CString* pText) {
 
 int CProfitChart::PushScale(int nDepth, double dSpacing, int bAutoFit, int nScaleMode, double dViewLow,
                             double dViewHigh, double dNewLow, double dNewHigh) {
-  auto* state = new (std::nothrow) SCALE_STATE{nDepth, dSpacing, bAutoFit, nScaleMode, dViewLow, dViewHigh};
-  bool kept = false;
-  if (state) {
-    try {
-      GetScaleStack()->AddTail(state);
-      kept = true;
-    } catch (...) {
-      delete state;
-    }
-  }
-  if (!kept) {
-    CCanvas* canvas = GetCanvas();
-    legacykit::ScreenMsgBox(5, 0, canvas && canvas->GetSafeHwnd() ? canvas->GetParent() : nullptr, MB_ICONSTOP,
-                            CTivException::LoadErrorMessage(kOutOfMemory), nullptr);
+  if (!scalepush::Keep(*GetScaleStack(), SCALE_STATE{nDepth, dSpacing, bAutoFit, nScaleMode, dViewLow, dViewHigh},
+                       GetCanvas()))
     return 0;
-  }
   if (m_pSettings) {
     PROFITCHART_INFO& info = m_pSettings->ProfitChart;
     info.yStyle = (info.yStyle & 0xF0) | 2;

@@ -9,6 +9,7 @@
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/formularecord.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
@@ -21,18 +22,7 @@ namespace {
 constexpr int kModeFlags = 0xF0;
 constexpr int kMergedMode = 3;
 
-void CopyRecord(_FORMULA_BASICINFO& to, const _FORMULA_BASICINFO& from) {
-  if (&to == &from) return;
-  _FORMULA_BASICINFO copy;
-  if (!CFormulaManager::CopyFormulaPointer(&copy, &from)) legacykit::AfxThrowMemoryTivException();
-  CFormulaManager::DeleteFormulaPointer(&to, FALSE);
-  to.name = copy.name;
-  to.kind = copy.kind;
-  to.path = copy.path;
-  to.securityFlags = copy.securityFlags;
-  to.data = copy.data;
-  copy.data = nullptr;
-}
+using formularecord::CopyRecord;
 
 // Merged flag 1 and mode 3 (its flag bits kept) in the block.
 void MarkMerged(const _FORMULA_BASICINFO& record) {
@@ -51,19 +41,7 @@ void MergeWithPrice(CIndicatorBase& object) {
   object.SetScaleMode(kMergedMode);
 }
 
-CExecuteLang* Compile(_FORMULA_BASICINFO& record, CCanvas* pCanvas) {
-  auto* engine = new CExecuteLang;
-  if (engine->ParseExecute(&record, 1, pCanvas ? pCanvas->GetSafeHwnd() : nullptr)) return engine;
-  try {
-    CFormulaBase::ThrowParseExecuteLangErrorMsg(engine);
-  } catch (...) {
-    delete engine;
-    throw;
-  }
-  delete engine;
-  AfxThrowGeneralTivException(TIVMSG_FORMULA_COMPILE, record.name);
-  return nullptr;
-}
+using formularecord::Compile;
 
 CBasicChart* MainChart(CIndicatorBase& object) {
   CStock* stock = object.GetStock();
@@ -92,13 +70,7 @@ FormulaHeader* Header(const _FORMULA_BASICINFO& formula) {
 
 int Load(const ObjectRefs& parts, CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
   CCanvas* canvas = parts.object.GetCanvas();
-  if (canvas && canvas->GetSafeHwnd()) canvas->BeginWaitCursor();
-  struct EndWait {
-    CCanvas* canvas;
-    ~EndWait() {
-      if (canvas && canvas->GetSafeHwnd()) canvas->EndWaitCursor();
-    }
-  } endWait{canvas};
+  formularecord::CanvasWaitCursor wait(canvas);
   try {
     if (pFormula) {
       CopyRecord(parts.record, *pFormula);

@@ -338,15 +338,8 @@ void CSystem::ShowRunError(CTivException* e) {
 }
 
 int CSystem::NotifyStockDynamicListChange(int bShowErrors) {
-  try {
-    ModifyCheckFormula();
-  } catch (CTivException* e) {
-    if (bShowErrors) ShowRunError(e);
-    e->Delete();
-    return 0;
-  }
-  m_nUpdateFailures = 0;
-  return 1;
+  return updatefailure::Recheck(bShowErrors, m_nUpdateFailures, [this] { ModifyCheckFormula(); },
+                                [this](CTivException* e) { ShowRunError(e); });
 }
 
 int CSystem::UpdateStockDynamicList(int nKind, int nFirst, int nSecond) {

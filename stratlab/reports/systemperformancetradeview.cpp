@@ -23,6 +23,22 @@ const POSITION_INFO* PositionAt(const CPtrArray* positions, int i) {
   return static_cast<const POSITION_INFO*>(positions->GetAt(i));
 }
 
+// The rows of positions first to count - 1 from row on; the last one's index and first row are
+// kept, and the stored running total stays the total before it.
+void AddUnfilteredRows(CSystemPerformanceTradeGrid& g, CPtrArray* positions, int first, int count, int& row) {
+  for (int i = first; i < count; ++i) {
+    auto* position = static_cast<POSITION_INFO*>(positions->GetAt(i));
+    if (i == count - 1) {
+      g.m_nLastPosition = i;
+      g.m_nLastRow = row;
+      double total = g.m_dRunningTotal;
+      g.AddPositionRows(position, &row, &total);
+    } else {
+      g.AddPositionRows(position, &row, &g.m_dRunningTotal);
+    }
+  }
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSystemPerformanceTradeView, CSystemPerformancePageView)
@@ -209,18 +225,7 @@ void CSystemPerformanceTradeView::RebuildList() {
     int trades = 0;
     for (int i = 0; i < count; ++i) trades += CSystemPerformanceTradeGrid::CountTrades(PositionAt(positions, i));
     g.SetNumberRows(2 * trades, FALSE);
-    for (int i = 0; i < count; ++i) {
-      auto* position = static_cast<POSITION_INFO*>(positions->GetAt(i));
-      if (i == count - 1) {
-        // The stored total stays the total before the last position.
-        g.m_nLastPosition = i;
-        g.m_nLastRow = row;
-        double total = g.m_dRunningTotal;
-        g.AddPositionRows(position, &row, &total);
-      } else {
-        g.AddPositionRows(position, &row, &g.m_dRunningTotal);
-      }
-    }
+    AddUnfilteredRows(g, positions, 0, count, row);
   } else {
     m_cmbEntry.GetLBText(std::max(0, m_cmbEntry.GetCurSel()), g.m_strEntryFilter);
     m_cmbExit.GetLBText(std::max(0, m_cmbExit.GetCurSel()), g.m_strExitFilter);
@@ -271,17 +276,7 @@ void CSystemPerformanceTradeView::AppendPositions() {
   m_cmbExit.SetCurSel(std::max(0, m_cmbExit.FindStringExact(-1, exitSel)));
   int row = g.m_nLastRow;
   if (g.m_bUnfiltered) {
-    for (int i = first; i < count; ++i) {
-      auto* position = static_cast<POSITION_INFO*>(positions->GetAt(i));
-      if (i == count - 1) {
-        g.m_nLastPosition = i;
-        g.m_nLastRow = row;
-        double total = g.m_dRunningTotal;
-        g.AddPositionRows(position, &row, &total);
-      } else {
-        g.AddPositionRows(position, &row, &g.m_dRunningTotal);
-      }
-    }
+    AddUnfilteredRows(g, positions, first, count, row);
   } else {
     double total = g.m_dRunningTotal;
     for (int i = first; i < count; ++i) {

@@ -10,6 +10,7 @@
 #include "legacykit.h"
 #include "platform/afxgdi.h"
 #include "stratlab/series/bartimetext.h"
+#include "stratlab/series/calendardate.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xpoint.h"
 #include "stratlab/shell/chartview.h"
@@ -29,38 +30,17 @@ HBITMAP LoadAxisBitmap(UINT nID) {
   return ::LoadBitmap(AfxFindResourceHandle(MAKEINTRESOURCE(nID), RT_BITMAP), MAKEINTRESOURCE(nID));
 }
 
-// A date the calendar accepts: year from 1900, month 1..12, day 1..31; else the framework's
-// invalid-argument error.
-void CheckDate(LONG lDate) {
-  const int year = lDate / 10000, month = lDate / 100 % 100, day = lDate % 100;
-  if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) AfxThrowInvalidArgException();
-}
+using calendardate::NoonOf;
 
 // Days since 1 January 1970 of the date, through the C library's local time.
 long long DayNumber(LONG lDate) {
-  CheckDate(lDate);
-  std::tm tm{};
-  tm.tm_year = lDate / 10000 - 1900;
-  tm.tm_mon = lDate / 100 % 100 - 1;
-  tm.tm_mday = lDate % 100;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
+  std::tm tm = NoonOf(lDate);
   const std::time_t t = std::mktime(&tm);
   if (t == static_cast<std::time_t>(-1)) AfxThrowInvalidArgException();
   return static_cast<long long>(t) / 86400;
 }
 
-int Weekday(LONG lDate) {
-  CheckDate(lDate);
-  std::tm tm{};
-  tm.tm_year = lDate / 10000 - 1900;
-  tm.tm_mon = lDate / 100 % 100 - 1;
-  tm.tm_mday = lDate % 100;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
-  if (std::mktime(&tm) == static_cast<std::time_t>(-1)) AfxThrowInvalidArgException();
-  return tm.tm_wday;
-}
+int Weekday(LONG lDate) { return NoonOf(lDate).tm_wday; }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "stratlab/canvas/chart_property.h"
 #include "legacykit.h"
 #include "platform/afxgdi.h"
+#include "stratlab/series/calendardate.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/series/xaxis.h"
 #include "stratlab/series/xpoint.h"
@@ -19,22 +20,7 @@ constexpr LONGLONG kDateScale = 10000000000LL;
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-void CheckDate(LONG lDate) {
-  const int year = lDate / 10000, month = lDate / 100 % 100, day = lDate % 100;
-  if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) AfxThrowInvalidArgException();
-}
-
-std::tm NoonOf(LONG lDate) {
-  CheckDate(lDate);
-  std::tm tm{};
-  tm.tm_year = lDate / 10000 - 1900;
-  tm.tm_mon = lDate / 100 % 100 - 1;
-  tm.tm_mday = lDate % 100;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
-  if (std::mktime(&tm) == static_cast<std::time_t>(-1)) AfxThrowInvalidArgException();
-  return tm;
-}
+using calendardate::NoonOf;
 
 long long DayNumber(LONG lDate) {
   std::tm tm = NoonOf(lDate);

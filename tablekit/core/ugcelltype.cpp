@@ -34,6 +34,21 @@ int FontHeight(CDC* dc) {
   return lastHeight;
 }
 
+// The drawing format of a one-line text by its horizontal alignment; r, the text's rectangle,
+// keeps 3 pixels from the side the text is aligned to (none when centred).
+UINT SingleLineFormat(int align, RECT& r) {
+  UINT format = DT_NOPREFIX | DT_WORDBREAK;
+  if (align & UG_ALIGNCENTER) {
+    format |= DT_CENTER;
+  } else if (align & UG_ALIGNRIGHT) {
+    format |= DT_RIGHT;
+    r.right -= 3;
+  } else {
+    r.left += 3;
+  }
+  return format;
+}
+
 void Line(CDC* dc, int x1, int y1, int x2, int y2) {
   dc->MoveTo(x1, y1);
   dc->LineTo(x2, y2);
@@ -308,16 +323,8 @@ void CUGCellType::DrawText(CDC* dc, RECT* rect, int offset, int, LONG, CUGCell* 
       dc->ExtTextOut(x, y, ETO_OPAQUE | ETO_CLIPPED, rect, text, static_cast<UINT>(length), nullptr);
       dc->SetTextAlign(oldAlign);
     } else {
-      UINT format = DT_NOPREFIX | DT_WORDBREAK;
       RECT r = *rect;
-      if (align & UG_ALIGNCENTER) {
-        format |= DT_CENTER;
-      } else if (align & UG_ALIGNRIGHT) {
-        format |= DT_RIGHT;
-        r.right -= 3;
-      } else {
-        r.left += 3;
-      }
+      const UINT format = SingleLineFormat(align, r);
       int oldMode = dc->SetBkMode(TRANSPARENT);
       dc->DrawText(text, length, &r, format | DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER);
       dc->SetBkMode(oldMode);
@@ -336,15 +343,7 @@ void CUGCellType::DrawText(CDC* dc, RECT* rect, int offset, int, LONG, CUGCell* 
   } else {
     dc->ExtTextOut(0, 0, ETO_OPAQUE, rect, "", 0, nullptr);
     RECT r = *rect;
-    UINT format = DT_NOPREFIX | DT_WORDBREAK;
-    if (align & UG_ALIGNCENTER) {
-      format |= DT_CENTER;
-    } else if (align & UG_ALIGNRIGHT) {
-      format |= DT_RIGHT;
-      r.right -= 3;
-    } else {
-      r.left += 3;
-    }
+    UINT format = SingleLineFormat(align, r);
     if (align & UG_ALIGNVCENTER) {
       r.top += 3;
       format |= DT_VCENTER;

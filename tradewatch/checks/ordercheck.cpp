@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "checks/tickdecimals.h"
 #include "dealpad/pricesteps.h"
 #include "symboltable/symboltable.h"
 #include "tradewatch/ordercheck.h"
@@ -9,11 +10,6 @@
 namespace ordercheck {
 
 namespace {
-
-int Decimals(const CODE_TABLE* pCode) {
-  return pCode != nullptr && pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0'
-                                                                                         : 0;
-}
 
 long long Scaled(double price, int decimals) { return std::llround(price * std::pow(10.0, decimals)); }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gateway/orderrecords.h"
+#include "checks/tickdecimals.h"
 #include "ledger/fixedfields.h"
 #include "symboltable/symboltable.h"
 #include "tradewatch/ordercheck.h"
@@ -12,11 +13,6 @@
 namespace ordercheck {
 
 namespace {
-
-int Decimals(const CODE_TABLE* pCode) {
-  return pCode != nullptr && pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0'
-                                                                                         : 0;
-}
 
 using fixedfields::TextLength;
 

@@ -8,6 +8,7 @@
 #include "ThostFtdcUserApiStruct.h"
 #include "autoengine/wrapspotcore.h"
 #include "basekit/rtreceiver.h"
+#include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "ledger/fixedfields.h"
@@ -115,14 +116,9 @@ HWND CGawonManager::MainWnd() const {
 
 int CGawonManager::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
-  auto* p = new CCurPriceUpdateRcvThread;
-  p->SetThreadProc(&CCurPriceUpdateRcvThread::ThreadFunc);
-  p->SetThreadParams(new UpdateRcvThreadParam{nullptr, this, WM_TIV_LEDGER_PRICE_READY, 0});
-  if (p->CreateThread(CREATE_SUSPENDED)) {
+  if (auto* p = basekit::CreateQuoteReceiver(this, WM_TIV_LEDGER_PRICE_READY)) {
     p->ResumeThread();
     m_pRcvThread = p;
-  } else {
-    p->StopThread();
   }
   SetTimer(ledger::kTimerId, ledger::kTimerMs, nullptr);
   return 0;

@@ -178,6 +178,15 @@ void ImportLibrary(CScriptMain& main, const Info& info) {
   info.GetReturnValue().Set(library->GetInstance(isolate));
 }
 
+void ThrowRequestError(v8::Isolate* isolate, int nMessage, const CString& strArgument) {
+  CString text;
+  if (nMessage == 19)
+    text.Format(autoshared::GetSpotMsg(19), 1000);
+  else
+    text.Format(autoshared::GetSpotMsg(nMessage), strArgument.GetString());
+  ThrowScriptError(isolate, ScriptErrorKind::kTypeError, text);
+}
+
 void ReqMarketData(CScriptMain& main, const Info& info) {
   v8::Isolate* isolate = info.GetIsolate();
   v8::Local<v8::Context> context = Current(isolate);
@@ -188,12 +197,7 @@ void ReqMarketData(CScriptMain& main, const Info& info) {
   CString argument;
   const int ready = main.GetCore()->RequestMarketData(code, daily, investor, &message, &argument);
   if (message != 0) {
-    CString text;
-    if (message == 19)
-      text.Format(autoshared::GetSpotMsg(19), 1000);
-    else
-      text.Format(autoshared::GetSpotMsg(message), argument.GetString());
-    ThrowScriptError(isolate, ScriptErrorKind::kTypeError, text);
+    ThrowRequestError(isolate, message, argument);
     return;
   }
   info.GetReturnValue().Set(ready);

@@ -9,6 +9,8 @@ using Info = v8::FunctionCallbackInfo<v8::Value>;
 // One value as output text: a value or array by its text and a space; another object as
 // "name[value]" items of its non-function properties, "," between them and " " after the last.
 CString FormatScriptValue(v8::Isolate* isolate, v8::Local<v8::Value> value);
+// A refused data request's message (number nMessage, 19 the request limit) thrown as a type error.
+void ThrowRequestError(v8::Isolate* isolate, int nMessage, const CString& strArgument);
 
 void ClearMessage(CScriptMain& main, const Info& info);
 void ExtractSubstring(CScriptMain& main, const Info& info);

@@ -226,12 +226,7 @@ void ReqMarketDataFX(CScriptMain& main, const Info& info) {
   const int ready =
       main.GetCore()->RequestMarketData(code, daily, 0, &message, &argument, autoshared::SPOT_OBJECT_MARKETDATAFX);
   if (message != 0) {
-    CString text;
-    if (message == 19)
-      text.Format(autoshared::GetSpotMsg(19), 1000);
-    else
-      text.Format(autoshared::GetSpotMsg(message), argument.GetString());
-    ThrowScriptError(args.Isolate(), ScriptErrorKind::kTypeError, text);
+    ThrowRequestError(args.Isolate(), message, argument);
     return;
   }
   info.GetReturnValue().Set(ready);

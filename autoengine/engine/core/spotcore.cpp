@@ -110,11 +110,8 @@ int CSpotCoreManager::Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent)
   m_bWindow = Create("STATIC", "", WS_CHILD, CRect(0, 0, 0, 0), pParent, 0);
   if (!m_bWindow) return 0;
   autoshared::LoadUserScriptModule(GetUserModules(), autoengine::GetModulePath());
-  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
-  if (document == nullptr) {
-    AfxMessageBox(autoshared::NoXmlInstanceMessage(), MB_OK);
-    return 0;
-  }
+  IXMLDOMDocument2Ptr document = autoengine::xml::NewDocument();
+  if (document == nullptr) return 0;
   autoshared::XmlReadError readError = autoshared::XmlReadError::kNone;
   // Through the open file: a strategy in memory reads as one on disk.
   if (!autoshared::CSecurityXML::ReadDecryptXML(document, pFile, &readError)) {

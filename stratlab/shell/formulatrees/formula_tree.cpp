@@ -140,6 +140,13 @@ int CFormulaTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (list)
       for (INT_PTR i = 0; i < list->GetSize(); ++i) InsertItems(NodeAt(list, i), TVI_ROOT, TVI_LAST);
 
+  // A node joins a folder's formulas and the tree under it.
+  auto AddToFolder = [this](_FORMULATREE_NODE_INFO* node, _FORMULATREE_NODE_INFO* folder) {
+    node->parent = folder;
+    if (!folder->group->formulas) folder->group->formulas = new CPtrArray;
+    folder->group->formulas->Add(node);
+    InsertItems(node, GetNodeItem(folder), TVI_LAST);
+  };
   if (m_nKind == KIND_SIGNAL) {
     _FORMULATREE_NODE_INFO* folder = MakeFolder(0);
     CPtrArray strategies;
@@ -149,10 +156,7 @@ int CFormulaTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       auto* node = formulanodes::NewNode(kNodeCompoundStrategy, item->title, KIND_STRATEGY, item->path);
       delete node->item;
       node->item = item;
-      node->parent = folder;
-      if (!folder->group->formulas) folder->group->formulas = new CPtrArray;
-      folder->group->formulas->Add(node);
-      InsertItems(node, GetNodeItem(folder), TVI_LAST);
+      AddToFolder(node, folder);
     }
     CPtrArray compounds;
     CFormulaManager::LoadUCFFileList(compounds);
@@ -161,10 +165,7 @@ int CFormulaTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       for (INT_PTR i = 0; i < compounds.GetSize(); ++i) {
         auto* entry = static_cast<_UCF_FILE_INFO*>(compounds[i]);
         auto* node = formulanodes::NewNode(kNodeWizardCompound, entry->title, KIND_SIGNAL, entry->path);
-        node->parent = folder;
-        if (!folder->group->formulas) folder->group->formulas = new CPtrArray;
-        folder->group->formulas->Add(node);
-        InsertItems(node, GetNodeItem(folder), TVI_LAST);
+        AddToFolder(node, folder);
         delete entry;
       }
     }
@@ -178,10 +179,7 @@ int CFormulaTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       auto* node = formulanodes::NewNode(kNodeExported, item->title, m_nKind, item->path);
       delete node->item;
       node->item = item;
-      node->parent = folder;
-      if (!folder->group->formulas) folder->group->formulas = new CPtrArray;
-      folder->group->formulas->Add(node);
-      InsertItems(node, GetNodeItem(folder), TVI_LAST);
+      AddToFolder(node, folder);
     }
   }
   gFormulaTrees.Add(this);

@@ -292,16 +292,7 @@ CDockTicker::~CDockTicker() {
 
 BOOL CDockTicker::Create(CWnd* pParent, const RECT& rect) {
   static bool registered = false;
-  if (!registered) {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
-    wc.lpszClassName = "TickerControl";
-    registered = AfxRegisterClass(&wc) != FALSE;
-  }
+  if (!registered) registered = ticker::RegisterPlainClass("TickerControl", LTGRAY_BRUSH);
   return CreateEx(WS_EX_TOOLWINDOW, "TickerControl", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect,
                   pParent, 0, nullptr);
 }

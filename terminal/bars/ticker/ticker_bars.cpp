@@ -35,6 +35,17 @@ BarColors BarColorsOf(int nSkin) {
   return kColors[(nSkin >= 0 && nSkin < 4) ? nSkin : 0];
 }
 
+bool RegisterPlainClass(LPCSTR lpszName, int nBrush) {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = ::DefWindowProc;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(nBrush));
+  wc.lpszClassName = lpszName;
+  return AfxRegisterClass(&wc) != FALSE;
+}
+
 }  // namespace ticker
 
 namespace {
@@ -80,6 +91,26 @@ CString TrimRight(const char* p, int n) {
 void CopyField(char* pOut, int nOut, const char* pIn, int nIn, char fill) {
   std::memset(pOut, fill, static_cast<size_t>(nOut));
   for (int i = 0; i < nIn && i < nOut && pIn[i] != '\0'; ++i) pOut[i] = pIn[i];
+}
+
+// The codes registered (bRegister) or removed for the kinds of nFieldMask through the receiver,
+// at the main window while it has a window.
+void SendTickerRegistration(CWnd* pMain, CCurPriceUpdateRcvThread* pThread, const CPtrArray& codes, int nFieldMask,
+                            int bRegister) {
+  const int n = static_cast<int>(codes.GetSize());
+  std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    auto* pCode = static_cast<const CODE_TABLE*>(codes.GetAt(i));
+    AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
+    std::memset(&e, 0, sizeof e);
+    CopyField(e.szCode, 31, pCode->szCode, 31, '\0');
+    CopyField(e.szExchange, 9, pCode->szExchangeId, 9, ' ');
+    e.cCodeKind = pCode->cInstKind;
+    e.nFieldMask = nFieldMask;
+  }
+  AUTOUPDATE_REQUEST req{1, 0, 'N', bRegister, n, entries.data()};
+  if (pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
+    pThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &req);
 }
 
 int CountBits(int nMask) {
@@ -145,16 +176,7 @@ CTickerJongmokGrid::~CTickerJongmokGrid() {
 
 BOOL CTickerJongmokGrid::Create(CWnd* pParent, int left, int top, int right, int bottom) {
   static bool registered = false;
-  if (!registered) {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = "JongmokGrid";
-    registered = AfxRegisterClass(&wc) != FALSE;
-  }
+  if (!registered) registered = ticker::RegisterPlainClass("JongmokGrid", WHITE_BRUSH);
   if (!CreateEx(0, "JongmokGrid", "", WS_POPUP | WS_CLIPCHILDREN, left, top, right - left, bottom - top,
                 pParent ? pParent->GetSafeHwnd() : nullptr, nullptr, nullptr))
     return FALSE;
@@ -671,19 +693,7 @@ LRESULT CTickerBarParent::OnRcvData(WPARAM wParam, LPARAM lParam) {
 void CTickerBarParent::RegisterRealtime() {
   const int n = static_cast<int>(m_arRegistered.GetSize());
   if (n == 0 || m_pThread == nullptr) return;
-  std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    auto* pCode = static_cast<const CODE_TABLE*>(m_arRegistered[i]);
-    AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
-    std::memset(&e, 0, sizeof e);
-    CopyField(e.szCode, 31, pCode->szCode, 31, '\0');
-    CopyField(e.szExchange, 9, pCode->szExchangeId, 9, ' ');
-    e.cCodeKind = pCode->cInstKind;
-    e.nFieldMask = GetRegisterKind();
-  }
-  AUTOUPDATE_REQUEST req{1, 0, 'N', 1, n, entries.data()};
-  if (CWnd* pMain = MainWindow(); pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
-    m_pThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &req);
+  SendTickerRegistration(MainWindow(), m_pThread, m_arRegistered, GetRegisterKind(), 1);
   m_pThread->SetSuspendMode(1);
   m_bBusy = 0;
 }
@@ -692,19 +702,7 @@ void CTickerBarParent::UnregisterRealtime() {
   const int n = static_cast<int>(m_arRegistered.GetSize());
   if (n == 0) return;
   if (m_pThread != nullptr) {
-    std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      auto* pCode = static_cast<const CODE_TABLE*>(m_arRegistered[i]);
-      AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
-      std::memset(&e, 0, sizeof e);
-      CopyField(e.szCode, 31, pCode->szCode, 31, '\0');
-      CopyField(e.szExchange, 9, pCode->szExchangeId, 9, ' ');
-      e.cCodeKind = pCode->cInstKind;
-      e.nFieldMask = GetRegisterKind();
-    }
-    AUTOUPDATE_REQUEST req{1, 0, 'N', 0, n, entries.data()};
-    if (CWnd* pMain = MainWindow(); pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
-      m_pThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &req);
+    SendTickerRegistration(MainWindow(), m_pThread, m_arRegistered, GetRegisterKind(), 0);
     m_pThread->SetSuspendMode(0);
     m_pThread->CleanUp();
   }

@@ -37,6 +37,9 @@ struct BarColors {
   COLORREF back, frame, title, text, rise, fall;
 };
 TERMINAL_API BarColors BarColorsOf(int nSkin);
+// Registers the window class lpszName: double clicks, the arrow cursor, stock brush nBrush as
+// its background; whether it is registered.
+TERMINAL_API bool RegisterPlainClass(LPCSTR lpszName, int nBrush);
 }  // namespace ticker
 
 #pragma pack(push, 1)

@@ -1,5 +1,6 @@
 #include "bars/toolbar/toolbar_lists.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -80,17 +81,19 @@ void SyncCount(TOOLBAR_LIST* pList) { pList->nButtonCount = (int)pList->arLines.
 
 BOOL InList(const TOOLBAR_LIST* pList, int nIndex) { return nIndex >= 0 && nIndex < pList->arLines.GetSize(); }
 
-// Whether the line at nIndex is a folder member: its folder's index and its position
-// counted from 1. Folders are opened and closed as the readers see them.
-BOOL MemberAt(const TOOLBAR_LIST* pList, int nIndex, int* pFolder, int* pPosition) {
+// The first folder member that match(index, line) takes, up to the line at nLast: its folder's
+// index and its position counted from 1 (either pointer may be null). Folders are opened and
+// closed as the readers see them.
+template <class Match>
+BOOL FindMember(const TOOLBAR_LIST* pList, int nLast, Match match, int* pFolder, int* pPosition) {
   int nFolder = -1, nCount = 0, nSeen = 0;
-  for (int i = 0; i < pList->arLines.GetSize() && i <= nIndex; ++i) {
+  for (int i = 0; i < pList->arLines.GetSize() && i <= nLast; ++i) {
     const CString& line = pList->arLines[i];
     if (nFolder >= 0) {
       ++nSeen;
-      if (i == nIndex) {
-        *pFolder = nFolder;
-        *pPosition = nSeen;
+      if (match(i, line)) {
+        if (pFolder != nullptr) *pFolder = nFolder;
+        if (pPosition != nullptr) *pPosition = nSeen;
         return TRUE;
       }
       if (nSeen >= nCount) nFolder = -1;
@@ -103,6 +106,11 @@ BOOL MemberAt(const TOOLBAR_LIST* pList, int nIndex, int* pFolder, int* pPositio
     }
   }
   return FALSE;
+}
+
+// Whether the line at nIndex is a folder member: its folder's index and its position.
+BOOL MemberAt(const TOOLBAR_LIST* pList, int nIndex, int* pFolder, int* pPosition) {
+  return FindMember(pList, nIndex, [nIndex](int i, const CString&) { return i == nIndex; }, pFolder, pPosition);
 }
 
 // Takes the line at nIndex out of the list, keeping its folder whole when it was a member.
@@ -432,26 +440,9 @@ int MoveToolbarEntry(TOOLBAR_LIST* pList, int nPosition, int bButton, LPCSTR lps
 BOOL FindButtonInFolders(const TOOLBAR_LIST* pList, LPCSTR lpszLine, int* pFolderIndex, int* pPosition) {
   if (pList == nullptr) return FALSE;
   const CString key = GetLineScreenNo(lpszLine);
-  int nFolder = -1, nCount = 0, nSeen = 0;
-  for (int i = 0; i < pList->arLines.GetSize(); ++i) {
-    const CString& line = pList->arLines[i];
-    if (nFolder >= 0) {
-      ++nSeen;
-      if (GetLineScreenNo(line).CompareNoCase(key) == 0) {
-        if (pFolderIndex != nullptr) *pFolderIndex = nFolder;
-        if (pPosition != nullptr) *pPosition = nSeen;
-        return TRUE;
-      }
-      if (nSeen >= nCount) nFolder = -1;
-      continue;
-    }
-    if (IsFolderLine(line) && GetLineCount(line) > 0) {
-      nFolder = i;
-      nCount = GetLineCount(line);
-      nSeen = 0;
-    }
-  }
-  return FALSE;
+  return FindMember(
+      pList, INT_MAX, [&key](int, const CString& line) { return GetLineScreenNo(line).CompareNoCase(key) == 0; },
+      pFolderIndex, pPosition);
 }
 
 int AddToolbarFolderMember(TOOLBAR_LIST* pList, int nFolderIndex, const MAINMENU* pMenu, LPCSTR lpszCaption) {

@@ -4,6 +4,23 @@
 
 #include "core/mainframe/mainframe.h"
 
+namespace {
+
+// The expiry list made for the frame as CExpNotifyWnd::s_pWnd; false, and none, when its window
+// cannot be created.
+bool CreateExpNotifyWnd(CWnd* pFrame) {
+  auto* pWnd = new CExpNotifyWnd(pFrame);
+  CExpNotifyWnd::s_pWnd = pWnd;
+  if (pWnd->CreateWnd()) return true;
+  if (CExpNotifyWnd::s_pWnd == pWnd) {
+    CExpNotifyWnd::s_pWnd = nullptr;
+    if (!::IsWindow(pWnd->GetSafeHwnd())) delete pWnd;
+  }
+  return false;
+}
+
+}  // namespace
+
 int CMainFrame::ShowEmergencyNotice(LPCSTR lpszTitle, int nTitleLen, LPCSTR lpszText, int nTextLen) {
   // While the screen is locked the notice waits, with copies of its texts, for the unlock.
   auto copy = [](LPCSTR p, int n) {
@@ -60,15 +77,7 @@ int CMainFrame::ShowEmergencyNoticeBody(const BYTE* pBody, int nLength) {
 
 int CMainFrame::ShowExpNotifyAtLogin() {
   if (CExpNotifyWnd::s_pWnd == nullptr) {
-    auto* pWnd = new CExpNotifyWnd(this);
-    CExpNotifyWnd::s_pWnd = pWnd;
-    if (!pWnd->CreateWnd()) {
-      if (CExpNotifyWnd::s_pWnd == pWnd) {
-        CExpNotifyWnd::s_pWnd = nullptr;
-        if (!::IsWindow(pWnd->GetSafeHwnd())) delete pWnd;
-      }
-      return 0;
-    }
+    if (!CreateExpNotifyWnd(this)) return 0;
   }
   CExpNotifyWnd* pWnd = CExpNotifyWnd::s_pWnd;
   if (pWnd == nullptr) return 0;
@@ -81,15 +90,7 @@ int CMainFrame::ShowExpNotifyAtLogin() {
 void CMainFrame::ShowExpNotifyOnCommand() {
   BOOL bExisted = CExpNotifyWnd::s_pWnd != nullptr;
   if (!bExisted) {
-    auto* pWnd = new CExpNotifyWnd(this);
-    CExpNotifyWnd::s_pWnd = pWnd;
-    if (!pWnd->CreateWnd()) {
-      if (CExpNotifyWnd::s_pWnd == pWnd) {
-        CExpNotifyWnd::s_pWnd = nullptr;
-        if (!::IsWindow(pWnd->GetSafeHwnd())) delete pWnd;
-      }
-      return;
-    }
+    if (!CreateExpNotifyWnd(this)) return;
   }
   CExpNotifyWnd* pWnd = CExpNotifyWnd::s_pWnd;
   if (pWnd == nullptr) return;

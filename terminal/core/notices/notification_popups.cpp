@@ -36,6 +36,28 @@ CSize MeasureText(CFont* pFont, const CString& text) {
   return size;
 }
 
+// The lines measured in pFont: each one's height into heights, nWidest widened to the widest;
+// the height they take with 8 pixels after each.
+int MeasureLines(const CStringArray& lines, CFont* pFont, int& nWidest, CArray<int, int>& heights) {
+  int nLines = 0;
+  for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+    const CSize size = MeasureText(pFont, lines[i]);
+    nWidest = std::max<int>(nWidest, size.cx);
+    heights.Add(size.cy);
+    nLines += size.cy + 8;
+  }
+  return nLines;
+}
+
+// Where a pop-up's lines go: its work area less 5 pixels at the sides and the top, 13 below.
+CRect LineArea(CRect work) {
+  work.left += 5;
+  work.top += 5;
+  work.right -= 5;
+  work.bottom -= 13;
+  return work;
+}
+
 void AddLine(CXTPPopupControl* pPopup, CRect rc, const CString& text, BOOL bHeading) {
   auto* pItem = new CXTPPopupItem(&rc, text, static_cast<COLORREF>(-1), static_cast<COLORREF>(-1));
   pItem->SetTextColor(bHeading ? kHeadingColor : kBodyColor);
@@ -207,14 +229,9 @@ void CMainFrame::ShowGlobalNotify(LPCSTR lpszText, LPCSTR lpszHeading, int nSeco
   notice::CutNoticeLines(lpszText, lines);
   const BOOL bHeading = lpszHeading != nullptr && *lpszHeading != '\0';
   const CString heading = bHeading ? "[" + CString(lpszHeading) + "]" : CString();
-  int nWidest = 0, nLines = 0;
+  int nWidest = 0;
   CArray<int, int> heights;
-  for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-    const CSize size = MeasureText(&data.fontNormal, lines[i]);
-    nWidest = std::max<int>(nWidest, size.cx);
-    heights.Add(size.cy);
-    nLines += size.cy + 8;
-  }
+  const int nLines = MeasureLines(lines, &data.fontNormal, nWidest, heights);
   CSize headSize(0, 0);
   if (bHeading) {
     headSize = MeasureText(&data.fontBold, heading);
@@ -225,11 +242,7 @@ void CMainFrame::ShowGlobalNotify(LPCSTR lpszText, LPCSTR lpszHeading, int nSeco
   auto* pPopup = new CTivGlobalNotifyPopupControl(0, cx, cy, nPlacement);
   auto* pPaint = new CLastAccessInfoNotifyPopupControlPaintMan(pPopup);
   pPopup->CreatePopupControlTitleBar(pPaint->GetTitleRect(), "");
-  CRect area = pPaint->GetWorkRect();
-  area.left += 5;
-  area.top += 5;
-  area.right -= 5;
-  area.bottom -= 13;
+  const CRect area = LineArea(pPaint->GetWorkRect());
   int y = area.top;
   if (bHeading) {
     AddLine(pPopup, CRect(area.left, y, area.right, y + headSize.cy), heading, TRUE);
@@ -249,14 +262,9 @@ void CMainFrame::ShowGuidanceNotify(CTivPopupControl* pPopup, UINT nHeadingID, L
   notice::CutNoticeLines(lpszText, lines);
   const CString heading = LoadText(nHeadingID);
   const CSize headSize = MeasureText(&data.fontBold, heading);
-  int nWidest = headSize.cx, nLines = 0;
+  int nWidest = headSize.cx;
   CArray<int, int> heights;
-  for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
-    const CSize size = MeasureText(&data.fontNormal, lines[i]);
-    nWidest = std::max<int>(nWidest, size.cx);
-    heights.Add(size.cy);
-    nLines += size.cy + 8;
-  }
+  const int nLines = MeasureLines(lines, &data.fontNormal, nWidest, heights);
   const int cx = nWidest + 18;
   const int cy = headSize.cy + 37 + nLines + 13;
   CTivPopupControl* pSized = pPopup;
@@ -265,11 +273,7 @@ void CMainFrame::ShowGuidanceNotify(CTivPopupControl* pPopup, UINT nHeadingID, L
   auto* pPaint = new CLastAccessInfoNotifyPopupControlPaintMan(pSized);
   CloseSameID(pSized);
   pSized->CreatePopupControlTitleBar(pPaint->GetTitleRect(), "");
-  CRect area = pPaint->GetWorkRect();
-  area.left += 5;
-  area.top += 5;
-  area.right -= 5;
-  area.bottom -= 13;
+  const CRect area = LineArea(pPaint->GetWorkRect());
   int y = area.top;
   AddLine(pSized, CRect(area.left, y, area.right, y + headSize.cy), heading, TRUE);
   y += headSize.cy + 11;
