@@ -1774,7 +1774,9 @@ DRIVE
     check "the exchange took one insert for each order sent" test "$(grep -c 'answer accepted' "$inserts")" -eq "$sent" -a "$(grep -c . "$inserts")" -eq "$sent"
     check "one insert per order reference" \
       test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$inserts" | sort | uniq -d)"
-    wanted=$(for seq in $sent_seqs; do sed -n "s/^strategy-signal signal=$seq type=[1-4] .* current=\([0-9.]*\)$/\1/p" "$watch" | head -1; done)
+    wanted=$(awk -v seqs="$(echo $sent_seqs)" '/^strategy-signal signal=/ {
+        s = $2; sub(/^signal=/, "", s); c = $NF; sub(/^current=/, "", c); if (!(s in cur)) cur[s] = c }
+      END { n = split(seqs, q, " "); for (i = 1; i <= n; ++i) print cur[q[i]] }' "$watch")
     priced=$(sed -n 's/.*, price \([0-9.]*\)$/\1/p' "$inserts")
     echo "the chart's current prices of the sent signals: $(echo $wanted); the inserts' prices: $(echo $priced)"
     check "each insert went at the chart's current price of its signal, in turn" \
