@@ -116,6 +116,14 @@
 #   road_test.sh strategy_alert_road BUILD_DIR  the same in alert mode: the alert window
 #       appears for each signal (a picture), the driver presses its order button, the order
 #       fills and the window closes
+#   road_test.sh strategy_minute_road BUILD_DIR  the watch's strategy driver timed on a 1-minute
+#       chart: the strategy chart (6001) on the demo instrument turned to 1-minute bars from its
+#       toolbar and tagged, the delivered MACross with inputs 2 and 3 in automatic orders at the
+#       trade settings' delivered price kinds, the exchange's market moved up and down at each new
+#       bar; three whole minutes of the exchange's clock after the first live bar: the chart gains
+#       one bar a minute (the bars' times, through the chart's read interface), the strategy raises
+#       no bar's signal twice, the exchange takes one insert per ordered signal at the chart's
+#       current price of the signal, never a limit price; a picture of the chart
 #   road_test.sh strategy_optimise_road BUILD_DIR  the simulation chart of the menu (6012) on
 #       the demo instrument with bars from hostsim's simulation port, the delivered MACross
 #       applied from its strategy chooser with both inputs given ranges in the trade settings,
@@ -1637,6 +1645,152 @@ DRIVE
     check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
     check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
     grep '^strategy' "$watch" 2>/dev/null
+    ;;
+  strategy_minute_road)
+    # The watch's strategy driver timed: the strategy chart (6001) on the demo instrument at one
+    # minute a bar, tagged for its read interface, the delivered moving-average cross (Fast 2,
+    # Slow 3) in automatic orders at the price kinds its trade settings deliver; the run ends
+    # once the newest bar starts four minutes after the first live one.
+    code=$(demo_setting instrument)
+    code=${code#*:}
+    minutes=3
+    demo_bound=440
+    watch="$folder/logs/watch-utf8.log"
+    exchange_log="$folder/servers/logs/ctpexchange.log"
+    mkdir -p "$folder/shots"
+    # As the strategy road: the market is held from the connection until the apply, and the
+    # terminal until the road has counted the exchange's inserts after the driver's end.
+    printf -v ready 'touch %q; for ((i = 0; i < 300; ++i)); do [ -e %q ] && break; sleep 0.1; done; touch %q; for ((i = 0; i < 4000; ++i)); do grep -q "^strategy-done" %q && break; sleep 0.1; done; for ((i = 0; i < 200; ++i)); do [ -e %q ] && break; sleep 0.1; done; true' \
+      "$folder/connected" "$folder/market.held" "$folder/shots/strategy-go" "$folder/logs/watch.log" "$folder/inserts.counted"
+    TERMINAL_WATCH_STRATEGY=MACross TERMINAL_WATCH_STRATEGY_PERIOD=minute:1 TERMINAL_WATCH_STRATEGY_INPUTS=Fast=2,Slow=3 \
+      TERMINAL_WATCH_STRATEGY_PRICE=delivered TERMINAL_WATCH_STRATEGY_MINUTES=$minutes run_demo "$folder/run.out" \
+      --clock 20261216213000 --order-shots "$folder/shots" --on-connected "$ready" </dev/null &
+    demo=$!
+    held=""
+    for ((i = 0; i < 900; ++i)); do
+      [ -e "$folder/connected" ] && { held=$(ctl "market manual"); break; }
+      kill -0 "$demo" 2>/dev/null || break
+      sleep 0.1
+    done
+    touch "$folder/market.held"
+    resumed=""
+    if wait_watch "^strategy-applied " 1 900; then
+      resumed=$(ctl "market auto")
+      # Each bar the chart appends moves the market a long way to the other side of the day's
+      # middle, so that the bars' closes go up and down and the averages cross as bars end.
+      limits=$(grep -a -m1 '^strategy-limits ' "$folder/logs/watch.log")
+      upper=$(sed -n 's/.* upper=\([0-9.]*\).*/\1/p' <<<"$limits")
+      lower=$(sed -n 's/.* lower=\([0-9.]*\).*/\1/p' <<<"$limits")
+      middle=$(awk -v u="${upper:-0}" -v l="${lower:-0}" 'BEGIN { printf "%d", (u + l) / 20 * 10 }')
+      seen=0 moves=0
+      for ((i = 0; i < 4000; ++i)); do
+        grep -aq "^strategy-done" "$folder/logs/watch.log" 2>/dev/null && break
+        kill -0 "$demo" 2>/dev/null || break
+        bars=$(grep -ac '^strategy-bar appended=' "$folder/logs/watch.log" 2>/dev/null)
+        if [ "${bars:-0}" -gt "$seen" ] && [ "$middle" -gt 0 ]; then
+          seen=$bars
+          moves=$((moves + 1))
+          ctl "price $code $((middle + (moves % 2 == 1 ? 600 : -600)))" >/dev/null
+        fi
+        sleep 0.1
+      done
+    fi
+    # The orders of the last signals reach the exchange after the driver's end.
+    sent=$(grep -ac '^strategy-order 3525 signal=[0-9]* answer=3$' "$folder/logs/watch.log" 2>/dev/null)
+    for ((i = 0; i < 100; ++i)); do
+      [ "$(grep -c "order insert: .*instrument $code," "$exchange_log" 2>/dev/null)" -ge "${sent:-0}" ] && break
+      sleep 0.1
+    done
+    touch "$folder/inserts.counted"
+    wait "$demo"
+    rc=$?
+    iconv -f GB18030 -t UTF-8 -c "$folder/logs/watch.log" >"$watch" 2>/dev/null
+    check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the exchange's market was held until the apply ('$held') and went on ('$resumed')" \
+      test "$held" = OK -a "$resumed" = OK
+    check "the strategy chart (kind 1) opened on $code" has_line "$watch" "^strategy-chart opened [A-Z]*:$code kind=1$"
+    check "and turned to 1-minute bars from its toolbar" has_line "$watch" "^strategy-chart period=1:60 count=[1-9]"
+    check "its canvas was tagged and the watch checked in under the tag" has_line "$watch" "^strategy-bars tag=RoadBars checked-in=1 count=[1-9]"
+    check "the strategy chooser (策略选择) chose the delivered MACross" has_line "$watch" "^strategy-chooser 策略选择 chose MACross$"
+    check "the trade settings took its inputs Fast 2 and Slow 3" \
+      test "$(grep -c '^strategy-sheet input \(Fast=2\|Slow=3\)$' "$watch")" -eq 2
+    check "the trade settings deliver the current price (kind 0) for entries and exits" \
+      has_line "$watch" "^strategy-sheet mode=2 price=0 qty=1 start=entry$"
+    check "the automatic orders were confirmed" has_line "$watch" "^strategy-confirm .* pressed$"
+    check "the strategy was applied in automatic mode" has_line "$watch" "^strategy-applied mode=2 price=0 qty=1 result=1$"
+    check "the market was moved at each new bar (${moves:-0} moves)" test "${moves:-0}" -ge $((minutes + 1))
+    # The bars: one a minute by the exchange's clock, none twice, none left out, never one a tick.
+    at_end=$(grep -m1 '^strategy-bars at-end ' "$watch")
+    gained=$(sed -n 's/.* gained=\([0-9]*\).*/\1/p' <<<"$at_end")
+    updates=$(sed -n 's/.* live-updates=\([0-9]*\).*/\1/p' <<<"$at_end")
+    times="$folder/bar-times.txt"
+    sed -n 's/^strategy-bar-time \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$watch" >"$times"
+    echo "bars gained: ${gained:-none} in $(grep -c '^strategy-bar appended=' "$watch") appends, live ticks: ${updates:-none}"
+    sed 's/^/  bar /' "$times"
+    check "the run reached its last minute" lacks_line "$watch" "^strategy-bars the run did not reach"
+    check "the chart gained a bar a minute over $minutes whole minutes and the two around them (${gained:-none})" \
+      test "${gained:-0}" -eq $((minutes + 2))
+    check "each bar gained starts a minute after the one before, on the exchange's clock (21:30 on)" \
+      awk -v n="${gained:-0}" '{ m = int($2 / 1000000); m = int(m / 100) * 60 + m % 100
+        if ($1 != 20261216 || m < 21 * 60 + 30 || m > 22 * 60 || (NR > 1 && m != last + 1)) bad = 1; last = m }
+        END { exit !(NR == n && n > 0 && !bad) }' "$times"
+    check "the chart took each bar's many ticks into it (${updates:-0} live ticks for ${gained:-0} bars)" \
+      test "${updates:-0}" -ge $((10 * ${gained:-1}))
+    check "each append the canvas told was one bar" \
+      test "$(grep -c '^strategy-bar appended=' "$watch")" -eq "${gained:-0}"
+    # The signals: no bar's signal twice, at most an entry and an exit a bar (a reversal), each
+    # on a bar gained; each reached the order manager once.
+    chart_signals=$(sed -n 's/^strategy-chart-signal type=\([1-4]\) kind=[0-9]* time=\([0-9]*\) .*/\2 \1/p' "$watch" |
+      awk '{ print substr($1, 1, length($1) - 6), $2 }')
+    manager_signals=$(sed -n 's/^strategy-signal signal=[0-9]* type=\([1-4]\) time=\([0-9]*\)[.0-9]* .*/\2 \1/p' "$watch" |
+      awk '{ print substr($1, 1, 12), $2 }')
+    raised=$(grep -c . <<<"$chart_signals")
+    echo "signals raised by the chart: $raised"
+    sed 's/^/  signal /' <<<"$chart_signals"
+    check "the moves made the averages cross: two signals at least ($raised)" test "$raised" -ge 2
+    check "no bar's signal of a type was raised twice" test -z "$(sort <<<"$chart_signals" | uniq -d)"
+    check "at most one entry and one exit a bar" test -z "$(awk '{ print $1, ($2 % 2 == 1 ? "entry" : "exit") }' <<<"$chart_signals" | sort | uniq -d)"
+    # A signal is timed by the bar it was raised on: within it or at its end.
+    bar_minutes=$(awk '{ m = int($2 / 1000000); m = int(m / 100) * 60 + m % 100
+      for (k = 0; k < 2; ++k) printf "%s%02d%02d\n", $1, int((m + k) / 60), (m + k) % 60 }' "$times")
+    check "every signal is on a bar gained" \
+      test -z "$(awk '{ print $1 }' <<<"$chart_signals" | grep -vxF -f <(printf '%s\n' $bar_minutes))"
+    # Trading starts at the first entry: an exit before it is told as incomplete, not ordered.
+    first=$(sort <<<"$manager_signals" | head -1 | cut -d' ' -f1)
+    check "every signal the manager took is one the chart raised, once" \
+      test -n "$first" -a -z "$(comm -13 <(sort <<<"$chart_signals") <(sort <<<"$manager_signals"))"
+    check "the chart's signals the manager did not take are exits before the first entry" \
+      test -z "$(comm -23 <(sort <<<"$chart_signals") <(sort <<<"$manager_signals") | awk -v f="${first:-0}" '$2 % 2 == 1 || $1 > f')"
+    # The orders: one frame for a signal at most, one insert at the exchange for a frame, each
+    # at the current price the chart showed as its signal rose, inside the day's limits.
+    sent_seqs=$(sed -n 's/^strategy-order 3525 signal=\([0-9]*\) answer=3$/\1/p' "$watch")
+    sent=$(grep -c . <<<"$sent_seqs")
+    inserts="$folder/inserts.txt"
+    grep "order insert: .*instrument $code," "$exchange_log" 2>/dev/null >"$inserts"
+    echo "orders sent: $sent, inserts at the exchange: $(grep -c . "$inserts")"
+    sed 's/^/  /' "$inserts"
+    check "no signal sent two orders" test -z "$(sort <<<"$sent_seqs" | uniq -d)"
+    check "the strategy sent an order for a signal at most ($sent for $raised)" test "$sent" -ge 1 -a "$sent" -le "$raised"
+    check "the exchange took one insert for each order sent" test "$(grep -c 'answer accepted' "$inserts")" -eq "$sent" -a "$(grep -c . "$inserts")" -eq "$sent"
+    check "one insert per order reference" \
+      test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$inserts" | sort | uniq -d)"
+    wanted=$(awk -v seqs="$(echo $sent_seqs)" '/^strategy-signal signal=/ {
+        s = $2; sub(/^signal=/, "", s); c = $NF; sub(/^current=/, "", c); if (!(s in cur)) cur[s] = c }
+      END { n = split(seqs, q, " "); for (i = 1; i <= n; ++i) print cur[q[i]] }' "$watch")
+    priced=$(sed -n 's/.*, price \([0-9.]*\)$/\1/p' "$inserts")
+    echo "the chart's current prices of the sent signals: $(echo $wanted); the inserts' prices: $(echo $priced)"
+    check "each insert went at the chart's current price of its signal, in turn" \
+      test -n "$priced" -a "$(echo $priced)" = "$(echo $wanted)"
+    check "no insert went at a day's limit (${lower:-?}, ${upper:-?})" \
+      test -n "$upper" -a -z "$(grep -xF -e "$upper" -e "$lower" <<<"$priced")"
+    check "the picture of the chart is a PNG" is_png "$folder/shots/strategy-chart.png"
+    cp "$folder/shots/strategy-chart.png" "$folder/$road-strategy-chart.png" 2>/dev/null
+    check "the chart screen was closed by its close box" has_line "$watch" "^strategy-chart closed yes$"
+    check "the monitor screen (6002) opened afterwards" has_line "$watch" "^strategy-monitor-screen opened CSystemMonitor$"
+    check "the driver ended" has_line "$watch" "^strategy-done$"
+    check "no log holds the password" no_password_in "$folder/logs" "$folder/servers/logs" "$folder/run.out"
+    check "the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
+    [ "$failures" -ne 0 ] && grep '^strategy' "$watch" | grep -v '^strategy-bar-time'
     ;;
   strategy_optimise_road)
     # The watch's strategy driver on the simulation chart of the menu (6012, 程序化交易 →

@@ -103,6 +103,17 @@ void E2EWatchStartOptionLegs(CMainFrame* pFrame, const std::string& file);
 // optimiser's progress window from its creation to its end ("strategy-progress", a picture at
 // the run's end), then sorts the grid of the optimisation report that the end opens by a click
 // on its net-profit heading and writes its rows and its best row ("strategy-optimise").
+// TERMINAL_WATCH_STRATEGY_PERIOD ("minute:N" or "tick:N", default "tick:1"), _INPUTS
+// ("NAME=VALUE,...", default "Fast=1,Slow=2") and _PRICE (a price kind, default 8, or
+// "delivered": the sheet's kinds left as they are) change what is applied. With
+// TERMINAL_WATCH_STRATEGY_MINUTES N the run is timed: the chart's canvas is tagged and the
+// watch checks in under the tag ("strategy-bars tag="), writes the day's limits and the bars
+// at the apply ("strategy-limits", "strategy-bars at-apply"), each append to the main series
+// ("strategy-bar appended="), the chart's own signals ("strategy-chart-signal") and, for each
+// signal the manager takes, its time and the chart's current price ("strategy-signal"); once
+// the newest bar starts N + 1 minutes after the first one appended it writes the bars gained
+// and their times ("strategy-bars at-end", "strategy-bar-time"), closes the chart and opens
+// the monitor screen as above.
 void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file);
 // When TERMINAL_WATCH_AUTOMATION names a strategy of the strategy list: once the file
 // TERMINAL_WATCH_AUTOMATION_GO exists, opens the automation screen from its menu entry

@@ -20,6 +20,7 @@
 #include "autoorders/autoorders.h"
 #include "autoorders/records.h"
 #include "basekit/screenmsg.h"
+#include "basekit/scriptchart.h"
 #include "basekit/window_messages.h"
 #include "roads/end_to_end_watch.h"
 #include "roads/strategy_notice_line.h"
@@ -45,7 +46,9 @@
 #include "signalmonitor/grids.h"
 #include "signalmonitor/panes.h"
 #include "signalmonitor/systemmonitor.h"
+#include "stratengine/series.h"
 #include "stratengine/settings.h"
+#include "support/chart_tag.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/ugparts.h"
 #include "trade.h"
@@ -64,9 +67,13 @@ constexpr int kPositionsScreen = 2104;
 // the lower for a sell ("上/下限价"). It takes the best prices of the other side at once, as
 // a market order would; the exchange of the watched futures offers no market kind (7).
 constexpr int32_t kRoadPriceKind = 8;
+// The sheet's price kinds left as the strategy's settings deliver them.
+constexpr int32_t kDeliveredPriceKinds = -1;
 
 // The chart shows one-tick bars, so that each real-time tick is a bar.
 constexpr int kRoadTicks = 1;
+// The tag the timed run gives the chart's canvas, and checks in under to read its bars.
+char g_barsTag[] = "RoadBars";
 constexpr int kApplyTicks = 300;  // 30 s for the chooser and the trade settings
 // The strategy chart screen's command that opens the strategy chooser.
 constexpr UINT kChartStrategyCommand = 8005;
@@ -101,9 +108,20 @@ constexpr UINT kStrategyMenuReport = 8251;
 constexpr int kReportTab = 10000;
 constexpr int kReportTradePage = 1;
 constexpr int kSummaryRows = 27, kSummaryCols = 4, kTradeCols = 9;
-// The inputs of the delivered moving-average cross: on one-tick bars the averages of one and
-// two ticks cross at nearly every turn of the price.
-const char* const kRoadInputs[][2] = {{"Fast", "1"}, {"Slow", "2"}};
+// What the road runs (TERMINAL_WATCH_STRATEGY_PERIOD, _INPUTS, _PRICE and _MINUTES): the
+// chart's period, the strategy's inputs, the price kind of its orders and, for a timed run,
+// how many whole minutes of bars it watches after the first live bar.
+struct RoadRun {
+  int periodKind = 0;  // 0 ticks, 1 minutes
+  int period = kRoadTicks;
+  // The inputs of the delivered moving-average cross: on one-tick bars the averages of one and
+  // two ticks cross at nearly every turn of the price.
+  std::vector<std::pair<std::string, std::string>> inputs{{"Fast", "1"}, {"Slow", "2"}};
+  int32_t priceKind = kRoadPriceKind;
+  int minutes = 0;  // 0: until the first two signals' orders filled
+  // The period as the chart reports it: minutes in seconds.
+  int ChartPeriod() const { return periodKind == 1 ? period * 60 : period; }
+};
 // The condition wizard (menu 6003): the delivered item the wizard road adds, and the controls
 // of its panes as a click reaches them.
 constexpr int kWizardScreen = 6003;
@@ -168,6 +186,24 @@ int& RaisedBeforeLoss() {
   return seq;
 }
 
+// The strategy chart the road opened, whose price tag a raised signal's line gives.
+HWND& RoadChart() {
+  static HWND chart = nullptr;
+  return chart;
+}
+
+// The current price the chart's price tag shows: the main series' price master.
+double ChartCurrentPrice() {
+  auto* chart = ::IsWindow(RoadChart()) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(RoadChart()))
+                                        : nullptr;
+  CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
+  ITivATLChart* object = window != nullptr ? window->GetATLChart() : nullptr;
+  if (object == nullptr) return 0;
+  PRICE_MASTER master{};
+  object->GetMainPriceMaster(reinterpret_cast<LONG_PTR>(&master), 0);
+  return master.price;
+}
+
 // The manager's order traffic: frames' answers and the trade notices it takes.
 void WatchTraffic(UINT nMessage, int nValue1, int nValue2, int nValue3, int nSeq) {
   char text[160];
@@ -217,7 +253,15 @@ class CRoadMonitor : public CIFSystemMonitor {
     const auto* pRecord = reinterpret_cast<const RISE_SIGNAL_INFO*>(wParam);
     Line(StrategyNoticeLine(nCode, pRecord));
     if (pRecord == nullptr || pRecord->Detail.SignalSeq <= 0) return 0;
-    if (nCode == kNoticeRiseSignal) RaisedSignals()[pRecord->Detail.SignalSeq] = pRecord->Detail.SignalType;
+    if (nCode == kNoticeRiseSignal) {
+      RaisedSignals()[pRecord->Detail.SignalSeq] = pRecord->Detail.SignalType;
+      // The manager prices the signal's order right after this notice, at what the chart shows.
+      char text[200];
+      std::snprintf(text, sizeof text, "strategy-signal signal=%d type=%d time=%.2f price=%.10g current=%.10g",
+                    pRecord->Detail.SignalSeq, pRecord->Detail.SignalType, pRecord->SignalTime, pRecord->SignalPrice,
+                    ChartCurrentPrice());
+      Line(text);
+    }
     const int status = pRecord->Detail.Status;
     if (status == kSignalFilled)
       FilledSignals()[pRecord->Detail.SignalSeq] = pRecord->Detail.SignalType;
@@ -225,6 +269,50 @@ class CRoadMonitor : public CIFSystemMonitor {
       UnfilledSignals().insert(pRecord->Detail.SignalSeq);
     return 0;
   }
+};
+
+// The chart's read interface for the timed run, once checked in under the canvas's tag: the
+// main series' appends and the chart's signals as its canvas tells them.
+class CBarReader : public IScriptChart {
+ public:
+  void OnBarAppended(int nDataNo) override {
+    if (nDataNo == 1) ++m_nAppended;
+  }
+  void SetExportChart(int, IExportChart* pExport) override { m_pExport = pExport; }
+  void OnChartClosed() override { m_pExport = nullptr; }
+  void OnRiseIncompleteSignal(CPtrArray*) override {}
+  void OnRiseSignal(const SPOT_CHART_SIGNAL* pSignal) override {
+    if (pSignal == nullptr) return;
+    char text[200];
+    std::snprintf(text, sizeof text, "strategy-chart-signal type=%d kind=%d time=%lld price=%.10g", pSignal->signalKind,
+                  pSignal->signalType, static_cast<long long>(pSignal->dateTime), pSignal->price);
+    Line(text);
+  }
+  IExportChart* Data() const { return m_pExport; }
+  int Appended() const { return m_nAppended; }
+
+  // The main series' bars: how many, and the newest's date and time (-1 without one).
+  int BarCount() const {
+    int n = 0;
+    while (m_pExport != nullptr && n < 1000000 && m_pExport->GetDate(1, n) >= 0) ++n;
+    return n;
+  }
+  std::string BarText(int nBarsAgo) const {
+    if (m_pExport == nullptr) return "none";
+    return std::to_string(m_pExport->GetDate(1, nBarsAgo)) + " " + std::to_string(m_pExport->GetTime(1, nBarsAgo));
+  }
+  // The bar's start in minutes (the date's days as 1440 minutes each, enough within a month).
+  long long BarMinute(int nBarsAgo) const {
+    if (m_pExport == nullptr) return -1;
+    const long long date = m_pExport->GetDate(1, nBarsAgo), time = m_pExport->GetTime(1, nBarsAgo);
+    if (date < 0 || time < 0) return -1;
+    const long long hhmm = time / 1000000;
+    return date * 1440 + hhmm / 100 * 60 + hhmm % 100;
+  }
+
+ private:
+  IExportChart* m_pExport = nullptr;
+  int m_nAppended = 0;
 };
 
 // The text of a grid's cell; empty for none.
@@ -436,6 +524,7 @@ class CStrategyRoadWnd : public CWnd {
 
   // The indicator the chart's indicator chooser picks before the strategy.
   void SetIndicator(std::string name) { m_indicator = std::move(name); }
+  void SetRun(RoadRun run) { m_run = std::move(run); }
 
   // Waits for the file "strategy-go" in the folder first (the connection's first quotes in).
   bool Start() {
@@ -502,6 +591,7 @@ class CStrategyRoadWnd : public CWnd {
     } start{1002, texts};
     chart->SendMessage(WM_TIV_INIT_SCREEN, 0, reinterpret_cast<LPARAM>(&start));
     m_hChart = chart->GetSafeHwnd();
+    RoadChart() = m_hChart;
     Line("strategy-chart opened " + exchange + ":" + m_code + " kind=" + std::to_string(chart->GetChartKind()));
   }
 
@@ -678,7 +768,8 @@ class CStrategyRoadWnd : public CWnd {
     const long waiting = object != nullptr ? static_cast<long>(object->GetResponseWaitMode()) : 1;
     int kind = -1, period = 0;
     if (object != nullptr) window->GetCurrentPeriod(kind, period);
-    if (series <= 0 || waiting != 0 || (m_step == kWaitTickBars && (kind != 0 || period != kRoadTicks))) {
+    if (series <= 0 || waiting != 0 ||
+        (m_step == kWaitTickBars && (kind != m_run.periodKind || period != m_run.ChartPeriod()))) {
       if (++m_ticks > kChartTicks || chart == nullptr) End("strategy-chart has no bars");
       return;
     }
@@ -703,8 +794,14 @@ class CStrategyRoadWnd : public CWnd {
         End("strategy-chart has no toolbar");
         return;
       }
-      bar->SetTickPeriod(kRoadTicks);
-      window->SendMessage(WM_COMMAND, kChartCmdTick, 0);
+      // The number in the period's box, then its button.
+      if (m_run.periodKind == 1) {
+        bar->SetMinPeriod(m_run.period);
+        window->SendMessage(WM_COMMAND, kChartCmdMinute, 0);
+      } else {
+        bar->SetTickPeriod(m_run.period);
+        window->SendMessage(WM_COMMAND, kChartCmdTick, 0);
+      }
       m_step = kWaitTickBars;
       m_ticks = 0;
       return;
@@ -712,6 +809,7 @@ class CStrategyRoadWnd : public CWnd {
     LONG requestKind = 0, count = 0, start = 0, end = 0;
     object->GetRequestPeriod(&requestKind, &count, &start, &end);
     Line("strategy-chart period=" + std::to_string(kind) + ":" + std::to_string(period) + " count=" + std::to_string(count));
+    if (m_run.minutes > 0 && !CheckInForBars(window)) return;
     static CRoadMonitor s_monitor;  // registered once, for the rest of the process
     if (!m_bMonitorRegistered) {
       CSystemOrderMan::AddIFMonitor(&s_monitor);
@@ -770,9 +868,9 @@ class CStrategyRoadWnd : public CWnd {
         OptimiseInput(input);
         return;
       }
-      const auto& [name, value] = std::pair{kRoadInputs[m_input][0], kRoadInputs[m_input][1]};
-      ::SetWindowText(Descendant(input, kInputValue), value);
-      Line(std::string("strategy-sheet input ") + name + "=" + value);
+      const auto& [name, value] = m_run.inputs[m_input];
+      ::SetWindowText(Descendant(input, kInputValue), value.c_str());
+      Line("strategy-sheet input " + name + "=" + value);
       Press(input, IDOK);
       ++m_input;
       m_phase = kInputs;
@@ -823,8 +921,8 @@ class CStrategyRoadWnd : public CWnd {
     int applied = 0;
     if (object != nullptr) object->IsExistSystem(reinterpret_cast<LONG_PTR>(&applied));
     char text[96];
-    std::snprintf(text, sizeof text, "strategy-applied mode=%d price=%d qty=1 result=%d", m_bAlert ? 1 : 2,
-                  kRoadPriceKind, applied != 0 ? 1 : 0);
+    std::snprintf(text, sizeof text, "strategy-applied mode=%d price=%s qty=1 result=%d", m_bAlert ? 1 : 2,
+                  m_priceText.c_str(), applied != 0 ? 1 : 0);
     Line(text);
     if (applied == 0) {
       End("strategy-applied nothing: the chart shows no strategy");
@@ -844,6 +942,7 @@ class CStrategyRoadWnd : public CWnd {
     }
     m_step = kRunning;
     m_ticks = 0;
+    if (m_run.minutes > 0) StartTimedRun();
   }
 
   // After the wizard's signal was applied: its chart closed by its close box (the question
@@ -891,12 +990,12 @@ class CStrategyRoadWnd : public CWnd {
   // dialog the next steps answer.
   void Inputs(HWND hSheet) {
     const char* const(*inputs)[4] = m_bOptimise ? kOptimiseInputs : nullptr;
-    const int count = m_bOptimise ? static_cast<int>(std::size(kOptimiseInputs)) : static_cast<int>(std::size(kRoadInputs));
+    const int count = m_bOptimise ? static_cast<int>(std::size(kOptimiseInputs)) : static_cast<int>(m_run.inputs.size());
     if (m_bWizard || m_input >= count) {
       m_phase = kTrade;
       return;
     }
-    const char* name = inputs != nullptr ? inputs[m_input][0] : kRoadInputs[m_input][0];
+    const char* name = inputs != nullptr ? inputs[m_input][0] : m_run.inputs[m_input].first.c_str();
     HWND pages = PagesOf(hSheet);
     if (pages != nullptr) ::SendMessage(pages, PSM_SETCURSEL, kParameterPage, 0);
     HWND list = Descendant(hSheet, kInputList);
@@ -1085,19 +1184,32 @@ class CStrategyRoadWnd : public CWnd {
       return;
     }
     ::SendMessage(radio, BM_CLICK, 0, 0);
+    std::string kinds[2];
+    int k = 0;
     for (int id : {kEntryPriceList, kExitPriceList}) {
       HWND box = Descendant(hSheet, id);
       const int count = box != nullptr ? static_cast<int>(::SendMessage(box, CB_GETCOUNT, 0, 0)) : 0;
       int at = -1;
+      if (m_run.priceKind == kDeliveredPriceKinds) {
+        at = box != nullptr ? static_cast<int>(::SendMessage(box, CB_GETCURSEL, 0, 0)) : -1;
+        if (at < 0) {
+          End("strategy-sheet shows no price kind");
+          return;
+        }
+        kinds[k++] = std::to_string(::SendMessage(box, CB_GETITEMDATA, at, 0));
+        continue;
+      }
       for (int i = 0; i < count && at < 0; ++i)
-        if (::SendMessage(box, CB_GETITEMDATA, i, 0) == kRoadPriceKind) at = i;
+        if (::SendMessage(box, CB_GETITEMDATA, i, 0) == m_run.priceKind) at = i;
       if (at < 0) {
-        End("strategy-sheet offers no price kind " + std::to_string(kRoadPriceKind));
+        End("strategy-sheet offers no price kind " + std::to_string(m_run.priceKind));
         return;
       }
+      kinds[k++] = std::to_string(m_run.priceKind);
       ::SendMessage(box, CB_SETCURSEL, at, 0);
       ::SendMessage(::GetParent(box), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
     }
+    m_priceText = kinds[0] == kinds[1] ? kinds[0] : kinds[0] + "/" + kinds[1];
     // The strategy's position from before the apply is not the account's: its trading starts
     // at the next entry, an exit before that is told and not sent.
     HWND start = Descendant(hSheet, kStartList);
@@ -1107,16 +1219,92 @@ class CStrategyRoadWnd : public CWnd {
     }
     ::SendMessage(::GetParent(start), WM_COMMAND, MAKEWPARAM(kStartList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(start));
     char text[96];
-    std::snprintf(text, sizeof text, "strategy-sheet mode=%d price=%d qty=1 start=entry", m_bAlert ? 1 : 2,
-                  kRoadPriceKind);
+    std::snprintf(text, sizeof text, "strategy-sheet mode=%d price=%s qty=1 start=entry", m_bAlert ? 1 : 2,
+                  m_priceText.c_str());
     Line(text);
     m_phase = kWaitClose;
     Press(hSheet, IDOK);
   }
 
+  // The timed run reads the chart's bars as a trader's script reads them: the canvas tagged
+  // from its tag button, then checked in under the tag.
+  bool CheckInForBars(CTivChartWindow* window) {
+    const char* fault = TypeChartTag(window->GetSafeHwnd(), g_barsTag);
+    const LRESULT taken = *fault == '\0' ? window->SendMessage(WM_TIV_CHART_CHECK_IN, reinterpret_cast<WPARAM>(g_barsTag),
+                                                                reinterpret_cast<LPARAM>(&m_reader))
+                                         : 0;
+    Line(std::string("strategy-bars tag=") + g_barsTag + " checked-in=" + std::to_string(taken) +
+         " count=" + std::to_string(m_reader.BarCount()) + (*fault != '\0' ? std::string(" ") + fault : std::string()));
+    if (taken != 0 && m_reader.Data() != nullptr) return true;
+    End("strategy-bars cannot read the chart's bars");
+    return false;
+  }
+
+  // The bars and the day's limits as the strategy starts.
+  void StartTimedRun() {
+    m_nBarsAtApply = m_reader.BarCount();
+    m_applyNewest = m_reader.BarText(0);
+    m_nAppendedSeen = m_reader.Appended();
+    double upper = 0, lower = 0;
+    const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(m_code.c_str());
+    if (pCode != nullptr && DayLimits(pCode, upper, lower)) {
+      char text[96];
+      std::snprintf(text, sizeof text, "strategy-limits upper=%.10g lower=%.10g", upper, lower);
+      Line(text);
+    }
+    Line("strategy-bars at-apply count=" + std::to_string(m_nBarsAtApply) + " newest=" + m_applyNewest);
+  }
+
+  // Each append to the main series as its canvas tells it; the run ends once the newest bar
+  // starts the given minutes after the first bar appended after the apply, and one minute more:
+  // that many whole minutes of bars lie between.
+  void WatchTimedRun() {
+    if (m_reader.Data() == nullptr) {
+      End("strategy-bars lost the chart's read interface");
+      return;
+    }
+    const long long newest = m_reader.BarMinute(0);
+    if (m_reader.Appended() != m_nAppendedSeen) {
+      m_nAppendedSeen = m_reader.Appended();
+      Line("strategy-bar appended=" + std::to_string(m_nAppendedSeen) + " newest=" + m_reader.BarText(0) +
+           " count=" + std::to_string(m_reader.BarCount()));
+      if (m_firstLive < 0) m_firstLive = newest;
+    }
+    if (m_firstLive >= 0 && newest >= m_firstLive + m_run.minutes + 1) {
+      EndTimedRun();
+      return;
+    }
+    if (++m_ticks > (m_run.minutes + 3) * 600) {
+      Line("strategy-bars the run did not reach its last minute");
+      EndTimedRun();
+    }
+  }
+
+  // The bars since the apply (back from the newest to the one that was newest then), the
+  // chart's picture and its close box, then the monitor screen.
+  void EndTimedRun() {
+    const int count = m_reader.BarCount();
+    int gained = 0;
+    while (gained < count && m_reader.BarText(gained) != m_applyNewest) ++gained;
+    if (gained == count) gained = count - m_nBarsAtApply;  // the bar of the apply scrolled out
+    auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart));
+    CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
+    Line("strategy-bars at-end count=" + std::to_string(count) + " gained=" + std::to_string(gained) +
+         " appended=" + std::to_string(m_reader.Appended()) + " newest=" + m_reader.BarText(0) +
+         " live-updates=" + std::to_string(window != nullptr ? window->GetLiveUpdateCount() : 0));
+    for (int k = std::min(gained, 1000) - 1; k >= 0; --k) Line("strategy-bar-time " + m_reader.BarText(k));
+    m_step = kFlattening;
+    CloseChart();
+    Finish(true);
+  }
+
   // Until the first two signals' orders filled (the entry and the exit after it): in alert
   // mode the alert window's order button for each signal it shows.
   void WatchSignals() {
+    if (m_run.minutes > 0) {
+      WatchTimedRun();
+      return;
+    }
     // Orders whose answers were lost with the trading link: the run goes on until an exit
     // raised after the loss has ended (filled, or refused when its entry was lost), which
     // shows the strategy still trades once the link is back.
@@ -1525,6 +1713,13 @@ class CStrategyRoadWnd : public CWnd {
   bool m_bOptimise;
   std::string m_then;  // the strategy whose road follows the wizard's, or empty
   std::string m_indicator = kRoadIndicator;
+  RoadRun m_run;
+  std::string m_priceText;  // the price kinds the sheet was left with
+  CBarReader m_reader;
+  long long m_firstLive = -1;  // the first bar appended after the apply, in minutes
+  int m_nAppendedSeen = 0;
+  int m_nBarsAtApply = 0;
+  std::string m_applyNewest;  // the newest bar's date and time at the apply
   bool m_bThenAlert = false;
   bool m_bMonitorRegistered = false;
   static inline CStrategyRoadWnd* s_pHooked = nullptr;  // the road whose hook watches the thread
@@ -1587,9 +1782,44 @@ void E2EWatchStartStrategy(CMainFrame* pFrame, const std::string& file) {
       Line("strategy refused: the wizard's name is not a formula name");
       return;
     }
+  RoadRun run;
+  // "minute:N" or "tick:N"
+  if (const std::string period = EnvironmentText("TERMINAL_WATCH_STRATEGY_PERIOD"); !period.empty()) {
+    const size_t colon = period.find(':');
+    const std::string kind = period.substr(0, colon);
+    const int n = colon == std::string::npos ? 1 : std::atoi(period.c_str() + colon + 1);
+    if ((kind != "minute" && kind != "tick") || n < 1 || n > 999) {
+      Line("strategy refused: the period is not minute:N or tick:N");
+      return;
+    }
+    run.periodKind = kind == "minute" ? 1 : 0;
+    run.period = n;
+  }
+  // "NAME=VALUE,NAME=VALUE"
+  if (const std::string inputs = EnvironmentText("TERMINAL_WATCH_STRATEGY_INPUTS"); !inputs.empty()) {
+    run.inputs.clear();
+    size_t at = 0;
+    while (at <= inputs.size()) {
+      const size_t comma = std::min(inputs.find(',', at), inputs.size());
+      const std::string item = inputs.substr(at, comma - at);
+      const size_t equals = item.find('=');
+      if (equals == std::string::npos || equals == 0 || equals + 1 == item.size()) {
+        Line("strategy refused: the inputs are not NAME=VALUE,...");
+        return;
+      }
+      run.inputs.emplace_back(item.substr(0, equals), item.substr(equals + 1));
+      at = comma + 1;
+    }
+  }
+  // A price kind's number, or "delivered": the sheet's kinds as the settings give them.
+  if (const std::string price = EnvironmentText("TERMINAL_WATCH_STRATEGY_PRICE"); !price.empty())
+    run.priceKind = price == "delivered" ? kDeliveredPriceKinds : std::atoi(price.c_str());
+  if (const std::string minutes = EnvironmentText("TERMINAL_WATCH_STRATEGY_MINUTES"); !minutes.empty())
+    run.minutes = std::max(0, std::min(60, std::atoi(minutes.c_str())));
   s_pRoad = new CStrategyRoadWnd(pFrame, strategy, code, folder, mode == "alert", wizard == "1", mode == "optimise",
                                  wizardFirst);
   if (const std::string indicator = EnvironmentText("TERMINAL_WATCH_STRATEGY_INDICATOR"); !indicator.empty())
     s_pRoad->SetIndicator(indicator);
+  s_pRoad->SetRun(std::move(run));
   if (!s_pRoad->Start()) Line("strategy refused: no window");
 }
