@@ -403,7 +403,7 @@ TEST_F(CanvasSheetTest, Pictures) {
             platform::test::PumpMessages();
             const std::string path = (dir / (std::string(k.name) + "_" + pages[i] + ".png")).string();
             EXPECT_TRUE(platform::test::CaptureWindowToPng(s.GetSafeHwnd(), path)) << path;
-            EXPECT_GT(dialogtests::ExpectShownWhole(page), 3);
+            EXPECT_GT(testframe::ExpectShownWhole(page), 3);
           }
           s.Press(IDCANCEL);
         },
@@ -417,7 +417,7 @@ TEST_F(CanvasSheetTest, Pictures) {
   dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   platform::test::PumpMessages();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(dialog.GetSafeHwnd(), (dir / "fixaxis.png").string()));
-  EXPECT_GT(dialogtests::ExpectShownWhole(&dialog), 1);
+  EXPECT_GT(testframe::ExpectShownWhole(&dialog), 1);
   dialog.DestroyWindow();
 }
 

@@ -728,7 +728,7 @@ TEST_F(ChartSheetTest, Pictures) {
     platform::test::PumpMessages();
     const std::string file = (dir / (name + ".png")).string();
     EXPECT_TRUE(platform::test::CaptureWindowToPng(s.GetSafeHwnd(), file)) << file;
-    EXPECT_GT(dialogtests::ExpectShownWhole(shown), 3);
+    EXPECT_GT(testframe::ExpectShownWhole(shown), 3);
   };
   std::memcpy(record_.code.name, "铜2701", sizeof "铜2701");
   const struct {

@@ -184,7 +184,7 @@ TEST_F(PopupTest, Pictures) {
   EXPECT_TRUE(overlap.IntersectRect(&searchRect, &canvasRect) && overlap == searchRect);
   EXPECT_TRUE(overlap.IntersectRect(&editRect, &canvasRect) && overlap == editRect);
   EXPECT_FALSE(overlap.IntersectRect(&searchRect, &editRect)) << "apart";
-  EXPECT_GE(dialogtests::ExpectShownWhole(search), 3);
+  EXPECT_GE(testframe::ExpectShownWhole(search), 3);
   {
     CClientDC dc(edit);
     CFont* old = dc.SelectObject(edit->GetFont());

@@ -267,7 +267,7 @@ TEST_F(SpeedResistanceSheetTest, EveryPageOnScreen) {
       platform::test::PumpMessages();
       const std::string name = std::string(tool) + "-sheet-" + names[i] + "-page.png";
       EXPECT_TRUE(platform::test::CaptureWindowToPng(s.GetSafeHwnd(), (dir / name).string()));
-      EXPECT_GT(dialogtests::ExpectShownWhole(page), 3);
+      EXPECT_GT(testframe::ExpectShownWhole(page), 3);
     }
     s.Press(IDCANCEL);
   };

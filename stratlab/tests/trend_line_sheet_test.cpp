@@ -225,7 +225,7 @@ TEST_F(TrendLineSheetTest, BothPagesOnScreen) {
           platform::test::PumpMessages();
           const char* name = i == 0 ? "sheet-style-page.png" : "sheet-value-page.png";
           EXPECT_TRUE(platform::test::CaptureWindowToPng(s.GetSafeHwnd(), (dir / name).string()));
-          EXPECT_GT(dialogtests::ExpectShownWhole(page), 3);
+          EXPECT_GT(testframe::ExpectShownWhole(page), 3);
         }
         s.Press(IDCANCEL);
       },

@@ -9,7 +9,7 @@
 #include "platform/afxwin.h"
 #include "platform/mbstring.h"
 
-namespace dialogtests {
+namespace testframe {
 
 inline int ExpectShownWhole(CWnd* page) {
   CRect area;
@@ -72,4 +72,4 @@ inline int ExpectShownWhole(CWnd* page) {
   return seen;
 }
 
-}  // namespace dialogtests
+}  // namespace testframe
