@@ -140,7 +140,8 @@ TEST_F(GannPitchForkCanvasTest, ADoubleClickOnAGannFanOpensItsSheetAndOkReshapes
 TEST_F(GannPitchForkCanvasTest, TheSelectedGannLinesPropertiesCommandOpensItsSheet) {
   // The pane as the screen shows it without the line: the line's pixels are those that differ.
   auto redraw = [&] {
-    ::RedrawWindow(canvas_->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ::RedrawWindow(canvas_->GetSafeHwnd(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     platform::test::PumpMessages();
   };
   auto pixel = [&](int x, int y) {
@@ -164,11 +165,14 @@ TEST_F(GannPitchForkCanvasTest, TheSelectedGannLinesPropertiesCommandOpensItsShe
   // the line changed on the screen; the ray's slope is read where it crosses the column 200
   // pixels ahead.
   const CPoint pressed = At(last_ - 45, 0.8);
+  auto changed = [&](int x, int y) {
+    return pixel(x, y) != bare[static_cast<size_t>(y - pane.top) * pane.Width() + (x - pane.left)];
+  };
   auto shows = [&](int x, int y) {
     for (int dy = -2; dy <= 2; ++dy) {
       const int row = y + dy;
       if (row < pane.top || row >= pane.bottom || x < pane.left || x >= pane.right) continue;
-      if (pixel(x, row) != bare[static_cast<size_t>(row - pane.top) * pane.Width() + (x - pane.left)]) return true;
+      if (changed(x, row)) return true;
     }
     return false;
   };
@@ -177,7 +181,7 @@ TEST_F(GannPitchForkCanvasTest, TheSelectedGannLinesPropertiesCommandOpensItsShe
     int crossing = -1;
     const int column = pressed.x + 200;
     for (int y = pane.top; y < pane.bottom && crossing < 0; ++y)
-      if (pixel(column, y) != bare[static_cast<size_t>(y - pane.top) * pane.Width() + (column - pane.left)]) crossing = y;
+      if (changed(column, y)) crossing = y;
     EXPECT_GE(crossing, 0) << "the line crosses the column ahead";
     const double slope = (crossing - pressed.y) / 200.0;
     int points = 0, shown = 0;

@@ -504,8 +504,8 @@ TEST(CellTypeScreens, GridOfTradingCells) {
       const BAR_GRAPH_DATA& d = col == 1 ? changes[r] : volumes[r];
       const int width = cell.Width() - 1, floor = col == 1 ? 0 : width / 10;
       const double from = col == 1 ? 0 : d.pRange->dMin;
-      const int expected =
-          std::max(1, floor + static_cast<int>((std::fabs(d.dValue) - from) * (width - floor) / (d.pRange->dMax - from)));
+      const double share = (std::fabs(d.dValue) - from) / (d.pRange->dMax - from);
+      const int expected = std::max(1, floor + static_cast<int>(share * (width - floor)));
       ASSERT_GE(first, 0) << "a bar in column " << col;
       EXPECT_EQ(colour, d.dReference > d.dValue ? BARGRAPH_FALL_BAR : BARGRAPH_RISE_BAR) << col;
       EXPECT_NEAR(last - first + 1, expected, 3) << col;

@@ -118,7 +118,8 @@ TEST_F(TipTest, ScreenshotWithThreeLines) {
   for (int y = body.top + 1; y < body.bottom - 1; ++y) {
     bool ink = false;
     for (int x = body.left + 1; x < body.right - 1; ++x)
-      if (platform::test::ReadPixel(x, y) != aux.clrInfoBk) ink = true, left = std::min(left, x), right = std::max(right, x);
+      if (platform::test::ReadPixel(x, y) != aux.clrInfoBk)
+        ink = true, left = std::min(left, x), right = std::max(right, x);
     if (!ink) continue;
     if (bands.empty() || bands.back().second != y - 1)
       bands.push_back({y, y});
