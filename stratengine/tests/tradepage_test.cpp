@@ -14,6 +14,7 @@
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "tradepage/accountgrid.h"
+#include "shown_whole.h"
 
 namespace enginetest {
 namespace {
@@ -524,6 +525,8 @@ TEST_F(TradePage, TradePageScreenshotsInItsThreeModes) {
     sheet_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     platform::test::PumpMessages();
     EXPECT_TRUE(platform::test::CaptureWindowToPng(sheet_->GetSafeHwnd(), ShotPath(names[mode])));
+    SCOPED_TRACE(names[mode]);
+    EXPECT_GT(testframe::ExpectShownWhole(&page), 5) << "the mode's controls whole on the page";
   }
   EXPECT_TRUE(Visible(&page, 10212)) << "multi-account is offered for ordering modes";
 }

@@ -3,6 +3,7 @@
 // tools created on the series, and one picture of every style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -347,6 +348,34 @@ TEST_F(BarChartTest, PicturesOfEveryStyle) {
     EXPECT_EQ(chart_->GetBarStyleKind(), style);
     EXPECT_FALSE(picture_.Painted(kWhite).IsRectEmpty());
     EXPECT_TRUE(platform::test::SaveBitmapToPng(picture_.bitmap(), dir + "/style_" + std::to_string(style) + ".png"));
+    // Each candle's body in the up colour where the bar closed above its open and the down colour
+    // below, the bar styles' strokes in theirs; in the bar's column its colour reaches from its
+    // high to its low and no further (the extremes' labels aside).
+    const bool candles = style == 0 || style == 6 || style == 7, strokes = style == 1 || style == 2;
+    if (candles || strokes) {
+      double highest = -1e9, lowest = 1e9;
+      for (const BarShape& bar : wave) highest = std::max(highest, bar.high), lowest = std::min(lowest, bar.low);
+      int bars = 0, bodies = 0, spans = 0;
+      for (int i = 0; i < 60; ++i) {
+        const BarShape& bar = wave[i];
+        const int x = X()->GetXOfDateTime(days_[i]);
+        const COLORREF expected = strokes ? 0x800000 : bar.close > bar.open ? 0x0202DF : 0xCE0000;
+        if (candles && std::abs(chart_->GetYPos(bar.open) - chart_->GetYPos(bar.close)) >= 4) {
+          ++bars;
+          bodies += picture_.At(x, chart_->GetYPos((bar.open + bar.close) / 2)) == expected;
+        }
+        if (candles && bar.close == bar.open) continue;  // the doji's colour is neither
+        if (bar.high == highest || bar.low == lowest) continue;
+        const int top = chart_->GetYPos(bar.high), bottom = chart_->GetYPos(bar.low);
+        int first = -1, last = -1;
+        for (int y = top - 5; y <= bottom + 5; ++y)
+          if (picture_.At(x, y) == expected) last = y, first = first < 0 ? y : first;
+        spans += std::abs(first - top) <= 1 && std::abs(last - bottom) <= 1;
+      }
+      if (candles) EXPECT_GT(bars, 30);
+      if (candles) EXPECT_EQ(bodies, bars) << "bodies in their colour";
+      EXPECT_GE(spans, 55) << "bars from their high to their low";
+    }
     if (signal) stock_.GetFormulaChartObjectList()->RemoveAll();
   }
   canvas_.SetMainStockBase(nullptr);

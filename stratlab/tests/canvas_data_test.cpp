@@ -5,6 +5,7 @@
 
 #include "tool_points.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -123,6 +124,33 @@ TEST_F(CanvasDataTest, CandlePicturesWithEveryDecoration) {
     pane->UpdateCaption(x->GetLastRealDateTime(), x->GetLastIndex(), 2);
     canvas->RedrawAll();
     EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/" + c.file));
+    // On the screen, where the bars are candles wide enough for a body: the middle of each filled body,
+    // at the bar's column between its open and close on the price scale, in the up colour
+    // when it closed higher and the down colour when lower (a few may lie under a mark).
+    if (c.spacing >= 4 && c.kind != 0 && !c.profile) {  // the profile's boxes stand over the candles
+      auto* main = dynamic_cast<CBasicChart*>(canvas->GetMainStock()->GetPriceChart());
+      ASSERT_NE(main, nullptr);
+      const CHART_BONG_INFO& bong = static_cast<CHART_PROPERTY*>(canvas->GetMainStock()->GetProperty())->display.bong;
+      CDataObjectArray& bars = *canvas->GetMainStock()->GetStockDynamicList();
+      int positions = 0;
+      const XPOINT_POSITION* list = x->GetPositionList(positions);
+      int bodies = 0, right = 0;
+      for (int p = 0; p < positions; ++p)
+        for (int i = 0; i < bars.GetSize(); ++i) {
+          if (CBasicChart::KeyStamp(bars[i]) != list[p].stamp) continue;
+          const double open = bars[i].open, close = bars[i].close;
+          const int top = main->GetYPos(std::max(open, close)), bottom = main->GetYPos(std::min(open, close));
+          if (bottom - top < 4 || !(close > open ? bong.plusbong_fill : bong.minusbong_fill)) break;
+          ++bodies;
+          CPoint at(list[p].x, (top + bottom) / 2);
+          canvas->ClientToScreen(&at);
+          right += platform::test::ReadPixel(at.x, at.y) ==
+                   static_cast<COLORREF>(close > open ? bong.bong_upcolor : bong.bong_downcolor);
+          break;
+        }
+      EXPECT_GT(bodies, 10);
+      EXPECT_GT(right, bodies * 9 / 10) << right << " of " << bodies << " bodies in their colour";
+    }
     frame_->DestroyWindow();
     frame_ = nullptr;
   }

@@ -464,12 +464,43 @@ TEST_F(CanvasInputTest, TheZoomRectangleZoomsToTheBarsItEncloses) {
   const int n = x->GetDataCount();
   canvas->SetToolKind(TOOL_KIND_ZOOM_RECT);
   const CPoint from = AtBar(canvas, n - 40), to = AtBar(canvas, n - 20) + CPoint(0, 30);
+  // What the screen shows around the rectangle to be dragged out, before the drag.
+  canvas->UpdateWindow();
+  const CRect area(from.x - 6, from.y - 36, to.x + 7, to.y + 7);
+  auto shown = [&](int x, int y) {
+    CPoint p(x, y);
+    canvas->ClientToScreen(&p);
+    return platform::test::ReadPixel(p.x, p.y);
+  };
+  std::vector<COLORREF> before;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) before.push_back(shown(x, y));
   Send(canvas, WM_LBUTTONDOWN, MK_LBUTTON, from - CPoint(0, 30));
   Send(canvas, WM_MOUSEMOVE, MK_LBUTTON, to);
   canvas->UpdateWindow();
   const std::string dir = std::string(SCREENSHOT_DIR) + "/tools/temporary";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(canvas->GetSafeHwnd(), dir + "/zoom_rectangle.png"));
+  // The rectangle's outline from the pressed point to the pointer (within a pixel of the price
+  // rounding), and nothing changed inside or outside it.
+  auto changed = [&](int x, int y) {
+    return shown(x, y) != before[static_cast<size_t>(y - area.top) * area.Width() + (x - area.left)];
+  };
+  auto near = [&](int x, int y, bool across) {
+    for (int d = -1; d <= 1; ++d)
+      if (across ? changed(x + d, y) : changed(x, y + d)) return true;
+    return false;
+  };
+  const int top = from.y - 30, bottom = to.y;
+  int outline = 0, edges = 0, inside = 0, outside = 0;
+  for (int x = from.x + 2; x <= to.x - 2; ++x, edges += 2) outline += near(x, top, false) + near(x, bottom, false);
+  for (int y = top + 2; y <= bottom - 2; ++y, edges += 2) outline += near(from.x, y, true) + near(to.x, y, true);
+  for (int y = top + 4; y <= bottom - 4; ++y)
+    for (int x = from.x + 4; x <= to.x - 4; ++x) inside += changed(x, y);
+  for (int x = area.left; x < area.right; ++x) outside += changed(x, area.top) + changed(x, area.bottom - 1);
+  EXPECT_EQ(outline, edges) << "the outline of the dragged rectangle";
+  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(outside, 0);
   Send(canvas, WM_LBUTTONUP, 0, to);
   int first = 0, last = 0;
   x->GetViewIndexRange(first, last);

@@ -393,6 +393,31 @@ TEST_F(CanvasLayoutTest, AnEmptyTwoPaneCanvasOnScreen) {
   const std::string dir = std::string(SCREENSHOT_DIR) + "/canvas";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(), dir + "/two_panes.png"));
+  // On the screen: the boundary between the panes is a line across the chart at the lower
+  // pane's top, with nothing else drawn above or below it; the lower pane's close and minimise
+  // buttons are drawn in their rectangles.
+  auto dark = [&](int x, int y) {
+    CPoint at(x, y);
+    canvas_->ClientToScreen(&at);
+    const COLORREF c = platform::test::ReadPixel(at.x, at.y);
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) < 384;
+  };
+  const CRect lower = panes_[1]->GetPaneRect(), chart = panes_[1]->GetChartRect();
+  auto across = [&](int y) {
+    int n = 0;
+    for (int x = chart.left; x < chart.right; ++x) n += dark(x, y);
+    return static_cast<double>(n) / chart.Width();
+  };
+  const int line = across(lower.top - 1) > 0.95 ? lower.top - 1 : lower.top;
+  EXPECT_GT(across(line), 0.95) << "the boundary at " << lower.top;
+  EXPECT_LT(across(line - 3), 0.05);
+  EXPECT_LT(across(line + 20), 0.05);
+  for (const CRect& button : {panes_[1]->GetCloseButtonRect(), panes_[1]->GetMinimizeButtonRect()}) {
+    int ink = 0;
+    for (int y = button.top; y < button.bottom; ++y)
+      for (int x = button.left; x < button.right; ++x) ink += dark(x, y);
+    EXPECT_GT(ink, 3) << "a button at " << button.left << "," << button.top;
+  }
 }
 
 TEST_F(CanvasLayoutTest, TheNewestBarBoxIsLeftOutInHostDrivenFrames) {

@@ -11,6 +11,7 @@
 #include "canvas_settings_fixture.h"
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
+#include "shown_whole.h"
 #include "stratlab/shell/process_state.h"
 
 namespace canvastests {
@@ -396,11 +397,13 @@ TEST_F(CanvasSheetTest, Pictures) {
         [&](ScriptedSheet& s) {
           s.ShowWindow(SW_SHOW);  // a modal loop shows its dialog only once idle
           for (int i = 0; i < 4; ++i) {
-            s.Page(i);
+            SCOPED_TRACE(::testing::Message() << k.name << " " << pages[i]);
+            CWnd* page = s.Page(i);
             s.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             platform::test::PumpMessages();
             const std::string path = (dir / (std::string(k.name) + "_" + pages[i] + ".png")).string();
             EXPECT_TRUE(platform::test::CaptureWindowToPng(s.GetSafeHwnd(), path)) << path;
+            EXPECT_GT(testframe::ExpectShownWhole(page), 3);
           }
           s.Press(IDCANCEL);
         },
@@ -414,6 +417,7 @@ TEST_F(CanvasSheetTest, Pictures) {
   dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   platform::test::PumpMessages();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(dialog.GetSafeHwnd(), (dir / "fixaxis.png").string()));
+  EXPECT_GT(testframe::ExpectShownWhole(&dialog), 1);
   dialog.DestroyWindow();
 }
 

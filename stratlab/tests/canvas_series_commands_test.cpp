@@ -3,6 +3,7 @@
 // command, and reference series by number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "stratengine/markettime.h"
 #include "stratlab/canvas/chart_property_sheet.h"
 #include "stratlab/objects/formulachart.h"
+#include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
+#include "stratlab/series/xpoint.h"
 
 namespace canvas_series_commands_test {
 
@@ -557,6 +560,37 @@ TEST_F(CanvasPublishTest, PictureOfAMergedReferenceAndOneInItsOwnPane) {
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetActiveView()->GetSafeHwnd(),
                                                  dir + "/reference_merged_and_own_pane.png"));
+  // On the screen the reference in its own pane shows each bar's body at its column on its own
+  // scale, in the up colour where it closed above its open and the down colour below.
+  CStock* own = nullptr;
+  for (POSITION pos = canvas_->GetStockList()->GetHeadPosition(); pos;) {
+    auto* stock = static_cast<CStock*>(canvas_->GetStockList()->GetNext(pos));
+    if (stock->IsReferenceStock() && canvas_->GetSubCanvasIndexOfRef(stock->GetReferenceStockNo()) == 1) own = stock;
+  }
+  ASSERT_NE(own, nullptr);
+  CChartObject* chart = own->GetPriceChart();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->GetSubCanvas(), canvas_->GetSubCanvasAt(1));
+  const CHART_BONG_INFO& bong = own->GetChartProperty().display.bong;
+  CDataObjectArray& bars = *own->GetStockDynamicList();
+  int positions = 0;
+  const XPOINT_POSITION* list = canvas_->GetXPoint()->GetPositionList(positions);
+  int bodies = 0, right = 0;
+  for (int p = 0; p < positions; ++p)
+    for (int i = 0; i < bars.GetSize(); ++i) {
+      if (CBasicChart::KeyStamp(bars[i]) != list[p].stamp) continue;
+      const double open = bars[i].open, close = bars[i].close;
+      const int top = chart->GetYPos(std::max(open, close)), bottom = chart->GetYPos(std::min(open, close));
+      if (bottom - top < 4) break;
+      ++bodies;
+      CPoint at(list[p].x, (top + bottom) / 2);
+      canvas_->ClientToScreen(&at);
+      right += platform::test::ReadPixel(at.x, at.y) ==
+               static_cast<COLORREF>(close > open ? bong.bong_upcolor : bong.bong_downcolor);
+      break;
+    }
+  EXPECT_GT(bodies, 10);
+  EXPECT_GT(right, bodies * 9 / 10) << right << " of " << bodies << " bodies in their colour";
 }
 
 

@@ -14,6 +14,7 @@
 #include "chart_fixture.h"
 #include "platform/afxcmn.h"
 #include "platform/testing/capture.h"
+#include "shown_whole.h"
 #include "stratlab/canvas/chart_property_sheet.h"
 #include "stratlab/canvas/chartproperty/candle_page.h"
 #include "stratlab/canvas/chartproperty/count_clock_page.h"
@@ -720,12 +721,14 @@ TEST_F(ChartSheetTest, Pictures) {
   const path dir = path(SCREENSHOT_DIR) / "chart-sheet";
   fs::create_directories(dir);
   auto shoot = [&](ScriptedSheet& s, int page, const std::string& name) {
+    SCOPED_TRACE(name);
     s.ShowWindow(SW_SHOW);
-    s.Page(page);
+    CWnd* shown = s.Page(page);
     s.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     platform::test::PumpMessages();
     const std::string file = (dir / (name + ".png")).string();
     EXPECT_TRUE(platform::test::CaptureWindowToPng(s.GetSafeHwnd(), file)) << file;
+    EXPECT_GT(testframe::ExpectShownWhole(shown), 3);
   };
   std::memcpy(record_.code.name, "铜2701", sizeof "铜2701");
   const struct {

@@ -3,6 +3,8 @@
 // OK takes back is redrawn on the chart. Pictures go to screenshots/stratlab/tools/gann-pitchfork.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -136,6 +138,22 @@ TEST_F(GannPitchForkCanvasTest, ADoubleClickOnAGannFanOpensItsSheetAndOkReshapes
 }
 
 TEST_F(GannPitchForkCanvasTest, TheSelectedGannLinesPropertiesCommandOpensItsSheet) {
+  // The pane as the screen shows it without the line: the line's pixels are those that differ.
+  auto redraw = [&] {
+    ::RedrawWindow(canvas_->GetSafeHwnd(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    platform::test::PumpMessages();
+  };
+  auto pixel = [&](int x, int y) {
+    CPoint at(x, y);
+    canvas_->ClientToScreen(&at);
+    return platform::test::ReadPixel(at.x, at.y);
+  };
+  const CRect pane = price_pane_->GetChartRect();
+  redraw();
+  std::vector<COLORREF> bare;
+  for (int y = pane.top; y < pane.bottom; ++y)
+    for (int x = pane.left; x < pane.right; ++x) bare.push_back(pixel(x, y));
   canvas_->SetToolKind(TOOL_KIND_GANN_LINE);
   Mouse(At(last_ - 45, 0.8), 1);
   Mouse(At(last_ - 45, 0.8), 0);
@@ -143,6 +161,43 @@ TEST_F(GannPitchForkCanvasTest, TheSelectedGannLinesPropertiesCommandOpensItsShe
   CGannLine* line = Last<CGannLine>();
   ASSERT_NE(line, nullptr);
   line->Style().extend = 0;
+  // The share of the points of the line's ray behind the pressed point (or ahead of it) that
+  // the line changed on the screen; the ray's slope is read where it crosses the column 200
+  // pixels ahead.
+  const CPoint pressed = At(last_ - 45, 0.8);
+  auto changed = [&](int x, int y) {
+    return pixel(x, y) != bare[static_cast<size_t>(y - pane.top) * pane.Width() + (x - pane.left)];
+  };
+  auto shows = [&](int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy) {
+      const int row = y + dy;
+      if (row < pane.top || row >= pane.bottom || x < pane.left || x >= pane.right) continue;
+      if (changed(x, row)) return true;
+    }
+    return false;
+  };
+  auto ray = [&](bool behind) {
+    redraw();
+    int crossing = -1;
+    const int column = pressed.x + 200;
+    for (int y = pane.top; y < pane.bottom && crossing < 0; ++y)
+      if (changed(column, y)) crossing = y;
+    EXPECT_GE(crossing, 0) << "the line crosses the column ahead";
+    const double slope = (crossing - pressed.y) / 200.0;
+    int points = 0, shown = 0;
+    for (int x = behind ? pressed.x - 6 : pressed.x + 6; behind ? x > pane.left + 2 : x < pressed.x + 200;
+         x += behind ? -3 : 3) {
+      const int y = pressed.y + static_cast<int>(std::lround((x - pressed.x) * slope));
+      if (y <= pane.top + 2 || y >= pane.bottom - 2) break;
+      ++points;
+      shown += shows(x, y);
+    }
+    EXPECT_GT(points, 5) << (behind ? "behind" : "ahead");
+    return static_cast<double>(shown) / std::max(points, 1);
+  };
+  canvas_->SetSelectObject(nullptr);
+  EXPECT_GT(ray(false), 0.9) << "the line ahead of its anchor";
+  EXPECT_EQ(ray(true), 0.0) << "not extended: nothing behind it";
   canvas_->SetSelectObject(line);
   using Driver = charttests::SheetDriver<CGannLineSheet>;
   Driver driver([](CGannLineSheet& sheet) {
@@ -156,6 +211,8 @@ TEST_F(GannPitchForkCanvasTest, TheSelectedGannLinesPropertiesCommandOpensItsShe
   canvas_->SetSelectObject(nullptr);
   canvas_->RedrawAll();
   Shot("gann-line-extended-after-ok.png");
+  EXPECT_GT(ray(true), 0.9) << "extended behind its anchor to the pane's edge";
+  EXPECT_GT(ray(false), 0.9);
 }
 
 TEST_F(GannPitchForkCanvasTest, APitchforksMethodChosenInItsSheetIsRedrawn) {

@@ -923,6 +923,30 @@ TEST_F(IndicatorFormulaTest, Pictures) {
   all->GetScaleSetting()->scaleValue1 = -10;
   Show(8);
   capture("styles_spacing8.png");
+  // On the screen: the line through each bar's value and each histogram column reaching from 0
+  // to its value, at the bar's column (a few points may lie under another plot).
+  auto shown = [&](int x, int y, COLORREF colour) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      CPoint p(x, y + dy);
+      canvas_->ClientToScreen(&p);
+      if (platform::test::ReadPixel(p.x, p.y) == colour) return true;
+    }
+    return false;
+  };
+  auto through = [&](CChartObject* scale, const std::vector<double>& values, COLORREF colour, bool column, int from) {
+    int bars = 0, hits = 0;
+    for (int i = from; i < BarCount(); ++i) {
+      const int x = XOf(i);
+      if (x == kXPointNoX || values[i] == kMissing) continue;
+      ++bars;
+      const int y = column ? (scale->GetYPos(values[i]) + scale->GetYPos(0)) / 2 : scale->GetYPos(values[i]);
+      hits += shown(x, y, colour);
+    }
+    EXPECT_GT(bars, 20);
+    return static_cast<double>(hits) / std::max(bars, 1);
+  };
+  EXPECT_GT(through(all, styles[0].values, colors[0], false, 0), 0.8) << "the line";
+  EXPECT_GT(through(all, styles[1].values, colors[1], true, 0), 0.8) << "the histogram";
   Show(2);
   capture("styles_spacing2.png");
   all->SetFormResult(nullptr);
@@ -959,6 +983,15 @@ TEST_F(IndicatorFormulaTest, Pictures) {
   EXPECT_EQ(overPrices->GetScaleMode(), 3);
   Show(6);
   capture("own_pane_and_over_prices.png");
+  // The moving average over the prices through the test's own average of the closes, on the
+  // price scale.
+  std::vector<double> ma20(BarCount(), kMissing);
+  for (int i = 19; i < BarCount(); ++i) {
+    double sum = 0;
+    for (int k = i - 19; k <= i; ++k) sum += Bars()[k].close;
+    ma20[i] = sum / 20;
+  }
+  EXPECT_GT(through(Main(), ma20, RGB(230, 120, 0), false, 19), 0.9) << "MA20 over the prices";
 }
 
 // A regression line on a plot displaced three bars right: fitted to the plot's values and

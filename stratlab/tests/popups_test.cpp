@@ -8,6 +8,7 @@
 #include "chart_fixture.h"
 #include "platform/afxdisp.h"
 #include "platform/testing/capture.h"
+#include "shown_whole.h"
 #include "stratlab/shell/popups/popups.h"
 
 namespace charttests::popups {
@@ -174,6 +175,26 @@ TEST_F(PopupTest, Pictures) {
   shot.right = shot.left + 260;
   shot.bottom = shot.top + 120;
   EXPECT_TRUE(platform::test::CaptureScreenToPng((dir / "barsearch_tagedit.png").string(), &shot));
+  // What the picture shows: both inside the canvas and apart, the search's picker, time and
+  // button whole inside it, the whole tag inside its edit.
+  CRect canvasRect, searchRect, editRect, overlap;
+  canvas_->GetWindowRect(&canvasRect);
+  search->GetWindowRect(&searchRect);
+  edit->GetWindowRect(&editRect);
+  EXPECT_TRUE(overlap.IntersectRect(&searchRect, &canvasRect) && overlap == searchRect);
+  EXPECT_TRUE(overlap.IntersectRect(&editRect, &canvasRect) && overlap == editRect);
+  EXPECT_FALSE(overlap.IntersectRect(&searchRect, &editRect)) << "apart";
+  EXPECT_GE(testframe::ExpectShownWhole(search), 3);
+  {
+    CClientDC dc(edit);
+    CFont* old = dc.SelectObject(edit->GetFont());
+    CString tag;
+    edit->GetWindowText(tag);
+    CRect inside;
+    edit->GetRect(&inside);
+    EXPECT_LE(dc.GetTextExtent(tag).cx, inside.Width()) << "the tag shows whole";
+    dc.SelectObject(old);
+  }
   search->DestroyWindow();
   edit->DestroyWindow();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -549,6 +550,52 @@ TEST_F(PriceLineChartTest, PictureOfThreeLinesOnePerDisplayMode) {
   const fs::path dir = fs::path(SCREENSHOT_DIR) / "tools" / "price-line";
   fs::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(parent_.GetSafeHwnd(), (dir / "three-display-modes.png").string()));
+  // On the screen, on the row of each line's price: the labelled and the tipped line run across
+  // the pane in their colour, the marked one shows only its marker at the right end; the label's
+  // price and name stand in its colour just above it at the right and at the left.
+  auto at = [&](int x, int y) {
+    CPoint p(x, y);
+    canvas_->ClientToScreen(&p);
+    return platform::test::ReadPixel(p.x, p.y);
+  };
+  const CRect tip = TipRect(Line(2));
+  auto share = [&](int y, int left, int right, COLORREF colour) {
+    int n = 0, seen = 0;
+    for (int x = left; x < right; ++x)
+      if (!tip.PtInRect(CPoint(x, y))) ++seen, n += at(x, y) == colour;
+    return static_cast<double>(n) / std::max(seen, 1);
+  };
+  auto inked = [&](int top, int bottom, int left, int right, COLORREF colour) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += at(x, y) == colour;
+    return n;
+  };
+  for (const PriceLineInfo* info : {&labelled, &tipped, &marked}) {
+    SCOPED_TRACE(info->name.GetString());
+    CPriceLine* line = Line(info->id1);
+    ASSERT_NE(line, nullptr);
+    const int y = price_->GetYPos(info->price);
+    EXPECT_EQ(line->GetLineY(), y);
+    const CRect rect = line->GetLineRect();
+    const auto colour = static_cast<COLORREF>(info->color);
+    // The middle of the row, clear of the labels and the tip window at its ends.
+    const double across = share(y, rect.left + 120, rect.right - 120, colour);
+    if (info == &marked)
+      EXPECT_EQ(across, 0.0) << "a marker-only line draws no line";
+    else
+      EXPECT_GT(across, 0.95) << "the line across the pane at its price";
+    EXPECT_GT(inked(y - 5, y + 6, rect.right - 12, rect.right + 1, colour), 10) << "its marker at the right end";
+  }
+  const int y = price_->GetYPos(labelled.price);
+  const CRect rect = Line(1)->GetLineRect();
+  const auto red = static_cast<COLORREF>(labelled.color);
+  EXPECT_GT(inked(y - 16, y, rect.right - 80, rect.right - 10, red), 6) << "the price over the right end";
+  EXPECT_GT(inked(y - 16, y, rect.left, rect.left + 60, red), 6) << "the name over the left end";
+  const int tipY = price_->GetYPos(tipped.price);
+  EXPECT_EQ(inked(tipY - 16, tipY - 2, rect.right - 80, rect.right - 12, static_cast<COLORREF>(tipped.color)), 0)
+      << "no price label";
+  EXPECT_TRUE(Line(2)->GetTipWnd()->IsWindowVisible()) << "the tip mode's window";
 }
 
 }  // namespace

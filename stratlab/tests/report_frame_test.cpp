@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/cannot_run.h"
@@ -404,6 +407,47 @@ TEST_F(DataViewTest, PictureOfTwoSeriesBlocks) {
   platform::test::PumpMessages();
   EXPECT_EQ(view_->GetList().GetItemCount(), 10);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(view_->GetSafeHwnd(), (FrameDir() / "data_view.png").string()));
+  // On the screen: each name written from the left of its column, each value ending at the right
+  // of its own, whole inside it; the row between the blocks blank.
+  CListCtrl& list = view_->GetList();
+  auto inkOf = [&](int row, int col) {
+    CRect cell;
+    list.GetSubItemRect(row, col, LVIR_BOUNDS, cell);
+    if (col == 0) cell.right = cell.left + list.GetColumnWidth(0);
+    list.ClientToScreen(&cell);
+    CRect ink(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = cell.top; y < cell.bottom; ++y)
+      for (int x = cell.left; x < cell.right; ++x) {
+        const COLORREF c = platform::test::ReadPixel(x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 384) continue;
+        ink.left = std::min<int>(ink.left, x - cell.left), ink.right = std::max<int>(ink.right, x - cell.left);
+      }
+    return std::make_pair(ink, cell.Width());
+  };
+  CRect client;
+  list.GetClientRect(&client);
+  int shown = 0;
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    SCOPED_TRACE(row);
+    CRect whole;
+    list.GetItemRect(row, &whole, LVIR_BOUNDS);
+    if (whole.bottom > client.bottom) break;  // below the window's lower edge
+    ++shown;
+    const auto [name, nameWidth] = inkOf(row, 0);
+    const auto [value, valueWidth] = inkOf(row, 1);
+    if (list.GetItemText(row, 0).IsEmpty()) {
+      EXPECT_GT(name.left, name.right) << "the separator row shows nothing";
+      EXPECT_GT(value.left, value.right);
+      continue;
+    }
+    ASSERT_LE(name.left, name.right) << "the name shows";
+    ASSERT_LE(value.left, value.right) << "the value shows";
+    EXPECT_LE(name.left, 8) << "names from the left";
+    EXPECT_LT(name.right, nameWidth - 1);
+    EXPECT_GE(value.right, valueWidth - 10) << "values to the right";
+    EXPECT_GT(value.left, 1) << "whole in the column";
+  }
+  EXPECT_GE(shown, 7) << "both blocks' first rows";
 }
 
 // ---- The value tip ----------------------------------------------------------------------

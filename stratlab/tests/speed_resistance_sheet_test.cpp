@@ -9,6 +9,7 @@
 #include "canvas_settings_fixture.h"
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
+#include "shown_whole.h"
 #include "stratlab/tools/speedresistance/speed_resistance_arc.h"
 #include "stratlab/tools/speedresistance/speed_resistance_fan.h"
 #include "stratlab/tools/speedresistance/speed_resistance_sheets.h"
@@ -260,11 +261,13 @@ TEST_F(SpeedResistanceSheetTest, EveryPageOnScreen) {
   auto shoot = [&](auto& s, const char* tool) {
     s.ShowWindow(SW_SHOW);
     for (int i = 0; i < 3; ++i) {
-      s.Page(i);
+      SCOPED_TRACE(names[i]);
+      CWnd* page = s.Page(i);
       ::RedrawWindow(s.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
       platform::test::PumpMessages();
       const std::string name = std::string(tool) + "-sheet-" + names[i] + "-page.png";
       EXPECT_TRUE(platform::test::CaptureWindowToPng(s.GetSafeHwnd(), (dir / name).string()));
+      EXPECT_GT(testframe::ExpectShownWhole(page), 3);
     }
     s.Press(IDCANCEL);
   };

@@ -4,6 +4,9 @@
 // chart form, and texts drawn by formulas. Pictures go to screenshots/stratlab/tools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -304,6 +307,33 @@ TEST_F(TextToolTest, TextsInEveryAlignmentArePictured) {
   PumpMessages();
   Shot(canvas_->GetSafeHwnd(), "texts_in_every_alignment.png");
   for (CTextTool* text : Texts()) EXPECT_FALSE(text->GetTextRect().IsRectEmpty()) << "drawn and measured";
+  // On the screen each text's ink stands on the side of its anchor its alignment gives: right of
+  // it when left-aligned, left of it when right-aligned, around it when centred; below, above
+  // and around it likewise.
+  const COLORREF ink = RGB(200, 30, 30);
+  for (int h = 0; h < 3; ++h)
+    for (int v = 0; v < 3; ++v) {
+      SCOPED_TRACE(::testing::Message() << names[h] << " " << v);
+      const CPoint anchor = At(last_ - 50 + h * 18, 0.2 + v * 0.3);
+      CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+      for (int y = anchor.y - 40; y <= anchor.y + 40; ++y)
+        for (int x = anchor.x - 50; x <= anchor.x + 50; ++x) {
+          CPoint p(x, y);
+          canvas_->ClientToScreen(&p);
+          if (platform::test::ReadPixel(p.x, p.y) != ink) continue;
+          box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+          box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+        }
+      ASSERT_LT(box.left, box.right) << "no ink near the anchor";
+      auto side = [](int from, int to, int at, int align) {
+        if (align == 0) return from >= at - 1 && to > at + 8;
+        if (align == 1) return to <= at + 1 && from < at - 8;
+        return from < at - 4 && to > at + 4 && std::abs((from + to) / 2 - at) <= 4;
+      };
+      EXPECT_TRUE(side(box.left, box.right, anchor.x, h)) << box.left << ".." << box.right << " for x " << anchor.x;
+      EXPECT_TRUE(side(box.top, box.bottom, anchor.y, v)) << box.top << ".." << box.bottom << " for y " << anchor.y;
+      EXPECT_GT(box.Height(), 14) << "two lines";
+    }
 }
 
 TEST_F(TextToolTest, AnEditEndsUnappliedWhenItsToolOrCanvasGoes) {

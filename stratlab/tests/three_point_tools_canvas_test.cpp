@@ -76,6 +76,26 @@ class ThreePointCanvasTest : public charttests::LoadedCanvasTest {
 TEST_F(ThreePointCanvasTest, APitchforkTakesThreeClicksAndShowsItsTines) {
   const int a = last_ - 45, b = last_ - 35, c = last_ - 25;
   ASSERT_GT(a, 0);
+  // The pane as the screen shows it before the fork: the fork's pixels are those that differ.
+  auto pixel = [&](CPoint at) {
+    canvas_->ClientToScreen(&at);
+    return platform::test::ReadPixel(at.x, at.y);
+  };
+  const CRect pane = price_pane_->GetChartRect();
+  ::RedrawWindow(canvas_->GetSafeHwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  platform::test::PumpMessages();
+  std::vector<COLORREF> bare;
+  for (int y = pane.top; y < pane.bottom; ++y)
+    for (int x = pane.left; x < pane.right; ++x) bare.push_back(pixel(CPoint(x, y)));
+  auto changed = [&](CPoint at) {
+    for (int dy = -2; dy <= 2; ++dy) {
+      const CPoint p(at.x, at.y + dy);
+      if (pane.PtInRect(p) && pixel(p) != bare[static_cast<size_t>(p.y - pane.top) * pane.Width() + (p.x - pane.left)])
+        return true;
+    }
+    return false;
+  };
   canvas_->SetToolKind(TOOL_KIND_PITCHFORK);
   canvas_->SetToolCursor(TOOL_KIND_PITCHFORK);
   Click(At(a, 0.6));
@@ -92,11 +112,24 @@ TEST_F(ThreePointCanvasTest, APitchforkTakesThreeClicksAndShowsItsTines) {
   fork->Property().tines.push_back({5, 50, 0, 0, 0});
   fork->Property().tines.push_back({5, 161.8f, 0, 0, 0});
   const char* names[3] = {"pitchfork_method_0.png", "pitchfork_method_1.png", "pitchfork_method_2.png"};
+  const CPoint pa = At(a, 0.6), pb = At(b, 0.2), pc = At(c, 0.8);
+  const CPoint middle((pb.x + pc.x) / 2, (pb.y + pc.y) / 2);
+  // The median starts at the first point, midway between the first two, or below the first at
+  // the height midway between them, and runs to the middle of the other two.
+  const CPoint starts[3] = {pa, CPoint((pa.x + pb.x) / 2, (pa.y + pb.y) / 2), CPoint(pa.x, (pa.y + pb.y) / 2)};
   for (int method = 0; method < 3; ++method) {
+    SCOPED_TRACE(method);
     fork->Property().calcMethod = method;
     canvas_->RedrawAll();
     platform::test::PumpMessages();
     Shot(canvas_->GetSafeHwnd(), names[method]);
+    int shown = 0;
+    for (int k = 2; k <= 8; ++k) {
+      const double t = k / 10.0;
+      shown += changed(CPoint(static_cast<int>(starts[method].x + t * (middle.x - starts[method].x)),
+                              static_cast<int>(starts[method].y + t * (middle.y - starts[method].y))));
+    }
+    EXPECT_EQ(shown, 7) << "the median on the screen";
   }
   const CPoint tine = At(c, 0.8);
   EXPECT_EQ(canvas_->FindObjectAtPoint(tine.x, tine.y, 0), fork);

@@ -8,6 +8,7 @@
 #include "canvas_settings_fixture.h"
 #include "chart_fixture.h"
 #include "platform/testing/capture.h"
+#include "shown_whole.h"
 #include "stratlab/series/chartobject.h"
 #include "stratlab/tools/lines/trend_line_sheet.h"
 
@@ -218,11 +219,13 @@ TEST_F(TrendLineSheetTest, BothPagesOnScreen) {
         s.GetWindowText(caption);
         s.ShowWindow(SW_SHOW);
         for (int i = 0; i < 2; ++i) {
-          s.Page(i);
+          SCOPED_TRACE(i);
+          CWnd* page = s.Page(i);
           ::RedrawWindow(s.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
           platform::test::PumpMessages();
           const char* name = i == 0 ? "sheet-style-page.png" : "sheet-value-page.png";
           EXPECT_TRUE(platform::test::CaptureWindowToPng(s.GetSafeHwnd(), (dir / name).string()));
+          EXPECT_GT(testframe::ExpectShownWhole(page), 3);
         }
         s.Press(IDCANCEL);
       },

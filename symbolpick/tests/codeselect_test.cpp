@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "basekit/screenmsg.h"
+#include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "selectfixture.h"
 
@@ -527,6 +530,34 @@ TEST_F(CodeSelectTest, ScreenshotWithTheHistoryOpen) {
   s.GetWindowRect(&rc);
   rc.InflateRect(10, 10, 40, 160);
   Shot(rc, "codeselect_history");
+  // What the picture shows: the list right under the code's edit, its rows the codes newest
+  // first, each code and name whole in its column on the screen.
+  CGtsCodeFullDownList& list = *s.GetHistoryList();
+  CRect control, edit, dropped;
+  s.GetWindowRect(&control);
+  s.GetEdit()->GetWindowRect(&edit);
+  list.GetWindowRect(&dropped);
+  EXPECT_NEAR(dropped.top, control.bottom, 2) << "under the control";
+  EXPECT_NEAR(dropped.left, edit.left, 2) << "under the code's edit";
+  CCodeSelectListGrid& grid = list.GetGrid();
+  const char* newestFirst[] = {"cu2702", "cu2703", "m2705", "m2709", "IF2701"};
+  for (LONG row = 0; row < 5; ++row) {
+    SCOPED_TRACE(newestFirst[row]);
+    EXPECT_EQ(grid.GetRowCode(row), Code(newestFirst[row]));
+    for (int col : {CCodeSelectListGrid::kCodeCol, CCodeSelectListGrid::kNameCol}) {
+      RECT rcCell;
+      grid.GetCellRect(col, row, &rcCell);
+      CRect cell(rcCell);
+      grid.m_CUGGrid->ClientToScreen(&cell);
+      const COLORREF back = platform::test::ReadPixel(cell.left + 1, cell.top + 2);
+      int left = INT_MAX, right = INT_MIN;
+      for (int y = cell.top + 1; y < cell.bottom - 1; ++y)
+        for (int x = cell.left + 1; x < cell.right - 1; ++x)
+          if (platform::test::ReadPixel(x, y) != back) left = std::min(left, x), right = std::max(right, x + 1);
+      ASSERT_LT(left, right) << "column " << col << " shows its text";
+      EXPECT_LT(right, cell.right - 2) << "whole in column " << col;
+    }
+  }
   s.CheckHideListCtrl();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -480,6 +481,40 @@ TEST(CellTypeScreens, GridOfTradingCells) {
   host.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host.GetSafeHwnd(), dir + "/celltypes.png"));
   EXPECT_TRUE(std::filesystem::exists(dir + "/celltypes.png"));
+  // On the screen, across the middle of each row: the change's bar from the cell's left as long
+  // as its share of the largest change, pink for a rise and blue for a fall (a pixel for no
+  // change); the volume's bar ending at the cell's right, a tenth of the cell for the smallest
+  // volume and whole for the largest, blue where the reference lies above it.
+  for (int r = 0; r < rows; ++r) {
+    SCOPED_TRACE(r);
+    for (int col : {1, 2}) {
+      RECT cellRect;
+      grid.GetCellRect(col, r, &cellRect);
+      CRect cell(cellRect);
+      grid.m_CUGGrid->ClientToScreen(&cell);
+      const int y = cell.CenterPoint().y;
+      int first = -1, last = -1;
+      COLORREF colour = 0;
+      for (int x = cell.left; x < cell.right; ++x) {
+        const COLORREF c = platform::test::ReadPixel(x, y);
+        if (c != BARGRAPH_RISE_BAR && c != BARGRAPH_FALL_BAR) continue;
+        colour = c, last = x, first = first < 0 ? x : first;
+      }
+      // The change's scale runs from 0, the volume's from a tenth of the cell at the smallest.
+      const BAR_GRAPH_DATA& d = col == 1 ? changes[r] : volumes[r];
+      const int width = cell.Width() - 1, floor = col == 1 ? 0 : width / 10;
+      const double from = col == 1 ? 0 : d.pRange->dMin;
+      const double share = (std::fabs(d.dValue) - from) / (d.pRange->dMax - from);
+      const int expected = std::max(1, floor + static_cast<int>(share * (width - floor)));
+      ASSERT_GE(first, 0) << "a bar in column " << col;
+      EXPECT_EQ(colour, d.dReference > d.dValue ? BARGRAPH_FALL_BAR : BARGRAPH_RISE_BAR) << col;
+      EXPECT_NEAR(last - first + 1, expected, 3) << col;
+      if (col == 1)
+        EXPECT_LE(first - cell.left, 2) << "from the left";
+      else
+        EXPECT_GE(last, cell.right - 4) << "to the right";
+    }
+  }
   grid.DestroyWindow();
   host.DestroyWindow();
   CWnd::DeleteTempMap();

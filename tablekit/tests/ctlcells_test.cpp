@@ -580,6 +580,40 @@ TEST_F(CtlCellsGrid, ControlCellsInAGrid) {
   const std::string dir = "screenshots/tablekit";
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_.GetSafeHwnd(), dir + "/control_cells.png"));
+  // On the screen: the progress cell filled in the highlight colour for 40 of its 100 parts;
+  // each slice of the pie as large a share of it as its volume of the four; the swatch in its
+  // colour.
+  auto cellOnScreen = [&](int col, LONG row) {
+    RECT rc;
+    grid_.GetCellRect(col, row, &rc);
+    CRect cell(rc);
+    grid_.m_CUGGrid->ClientToScreen(&cell);
+    return cell;
+  };
+  const CRect progressCell = cellOnScreen(1, 4);
+  int first = -1, last = -1;
+  for (int x = progressCell.left; x < progressCell.right; ++x)
+    if (platform::test::ReadPixel(x, progressCell.top + 3) == ::GetSysColor(COLOR_HIGHLIGHT))
+      last = x, first = first < 0 ? x : first;
+  ASSERT_GE(first, 0) << "the progress shows";
+  EXPECT_LE(first - progressCell.left, 2);
+  EXPECT_NEAR(last - first + 1, (progressCell.Width() - 2) * 40 / 100, 3);
+  const CRect pieCell = cellOnScreen(3, 6);
+  int counts[4] = {}, all = 0;
+  for (int y = pieCell.top; y < pieCell.bottom; ++y)
+    for (int x = pieCell.left; x < pieCell.right; ++x) {
+      const COLORREF c = platform::test::ReadPixel(x, y);
+      for (int k = 0; k < 4; ++k)
+        if (c == slices[k]) ++counts[k], ++all;
+    }
+  ASSERT_GT(all, 500) << "the pie";
+  const double shares[] = {0.40, 0.25, 0.20, 0.15};
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(static_cast<double>(counts[k]) / all, shares[k], 0.03) << volumes[k];
+  const CRect swatch = cellOnScreen(3, 0);
+  int red = 0;
+  for (int y = swatch.top; y < swatch.bottom; ++y)
+    for (int x = swatch.left; x < swatch.right; ++x) red += platform::test::ReadPixel(x, y) == RGB(230, 60, 60);
+  EXPECT_GT(red, 64) << "the swatch";
 }
 
 // ---- Password editor ------------------------------------------------------------------

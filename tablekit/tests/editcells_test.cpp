@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -640,6 +641,41 @@ TEST_F(EditCellsGrid, ScreenshotOfEveryType) {
   Drain();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(host_.GetSafeHwnd(), dir + "/editcells.png"));
   EXPECT_TRUE(std::filesystem::exists(dir + "/editcells.png"));
+  // On the screen: every type's name in the first column and the three values of the last
+  // show whole in their cells (ink from the left margin, clear of the right edge), and the
+  // editor over its cell shows what was typed, grouped.
+  auto ink = [&](CWnd* w, const CRect& area) {
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        CPoint p(x, y);
+        w->ClientToScreen(&p);
+        const COLORREF c = platform::test::ReadPixel(p.x, p.y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 384) continue;
+        box.left = std::min<int>(box.left, x), box.right = std::max<int>(box.right, x + 1);
+      }
+    return box;
+  };
+  auto whole = [&](int col, int row, int from) {
+    SCOPED_TRACE(::testing::Message() << col << "," << row);
+    RECT rc;
+    grid_.GetCellRect(col, row, &rc);
+    CRect cell(rc);
+    cell.DeflateRect(0, 2);
+    cell.right -= 1;  // the cell's grid line
+    const CRect text = ink(grid_.m_CUGGrid, cell);
+    ASSERT_LT(text.left, text.right) << "the text shows";
+    EXPECT_LE(text.left - cell.left, from) << "from the left margin";
+    EXPECT_LT(text.right, cell.right - 1) << "clear of the right edge";
+  };
+  for (int r = 0; r < n; ++r) whole(0, r, 6);
+  for (int r = 0; r < 3; ++r) whole(2, r, 6);
+  CRect field;
+  edit.GetClientRect(&field);
+  const CRect typedInk = ink(&edit, field);
+  ASSERT_LT(typedInk.left, typedInk.right) << "the typed number shows";
+  EXPECT_LE(typedInk.left, 4) << "from the left, not scrolled";
+  EXPECT_LT(typedInk.right, field.right - 2) << "whole in the field";
   edit.DestroyWindow();
 }
 

@@ -13,6 +13,7 @@
 #include "basekit/screenmsg.h"
 #include "widgetplus/dialogs.h"
 #include "mainframe_fixture.h"
+#include "shown_whole.h"
 
 namespace {
 
@@ -317,6 +318,7 @@ TEST_F(DialogTest, Screenshots) {
   rotate.script = [this](ScriptedRotate& d) {
     d.ShowWindow(SW_SHOW);
     Shot(&d, "autorotate_dialog");
+    EXPECT_GT(testframe::ExpectShownWhole(&d), 4) << "the rotation dialog's controls whole";
     d.EndDialog(IDCANCEL);
   };
   EXPECT_EQ(rotate.DoModal(), IDCANCEL);
@@ -325,6 +327,7 @@ TEST_F(DialogTest, Screenshots) {
   name.script = [this](ScriptedName& d) {
     d.ShowWindow(SW_SHOW);
     Shot(&d, "group_name_dialog");
+    EXPECT_GT(testframe::ExpectShownWhole(&d), 2) << "the group name dialog's controls whole";
     d.EndDialog(IDCANCEL);
   };
   EXPECT_EQ(name.DoModal(CString("自选组1")), IDCANCEL);

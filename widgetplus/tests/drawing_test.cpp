@@ -365,6 +365,17 @@ TEST_F(DibScreenshotTest, Screenshot) {
   Pump();
   std::filesystem::create_directories("screenshots/widgetplus");
   EXPECT_TRUE(platform::test::CaptureWindowToPng(show.GetSafeHwnd(), "screenshots/widgetplus/wt_dib_refused.png"));
+  // On the screen the good picture shows each pixel in the colour of its palette entry, the
+  // file's last row at the top.
+  int wrong = 0;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      const BYTE entry = static_cast<BYTE>(((s.height - 1 - y) * s.width + x) * 7 + 1);
+      CPoint at(8 + x, 8 + y);
+      show.ClientToScreen(&at);
+      wrong += platform::test::ReadPixel(at.x, at.y) != RGB(static_cast<BYTE>(entry * 3), 255 - entry, entry);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels not in their palette colour";
   show.DestroyWindow();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basekit/basekit.h"
+#include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "widgetplus/widgetplus.h"
 #include "mainframe_fixture.h"
@@ -301,6 +302,18 @@ TEST_F(ExtSplitterTest, DraggingAColumnBarWithTheTracker) {
   frame->SetActiveWnd(s.GetPane(1, 1), FALSE);  // the red frame marks it
   s.RefreshSplitterBars();
   Shot(frame, "ext_splitter_dragged");
+  // On the screen the red frame runs just outside the active pane's edges, and round no other.
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      SCOPED_TRACE(::testing::Message() << r << "," << c);
+      CRect pane;
+      s.GetPane(r, c)->GetWindowRect(&pane);
+      const bool active = r == 1 && c == 1;
+      const CPoint ring[] = {{pane.CenterPoint().x, pane.top - 1}, {pane.CenterPoint().x, pane.bottom},
+                             {pane.left - 1, pane.CenterPoint().y}, {pane.right, pane.CenterPoint().y}};
+      for (const CPoint& at : ring)
+        EXPECT_EQ(platform::test::ReadPixel(at.x, at.y) == RGB(255, 0, 0), active) << at.x << "," << at.y;
+    }
 }
 
 // The screen that holds a splitter frame as a child and hears of the active pane.

@@ -1,5 +1,9 @@
 // Stations: making screens, docking and splitting, floating frames, drop tests, the
 // user's drags, lists and buttons, closing, linking and showing.
+#include <algorithm>
+#include <climits>
+
+#include "../dock_internal.h"
 #include "docktest.h"
 #include "platform/testing/capture.h"
 
@@ -389,6 +393,49 @@ TEST_F(StationTest, ScreenshotOfAStationWithDockedTabs) {
   ::CreateDirectoryA("screenshots", nullptr);
   ::CreateDirectoryA(dir.c_str(), nullptr);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(main_->m_hWnd, dir + "/dock_station_tabs.png"));
+  // On the screen: each head of the two tabs shows its whole title (as wide as the text in the
+  // heads' font, inside the head's margins), the selected head white and the others tinted and
+  // two pixels lower; the status line shows the selected screen's text, and none under a
+  // screen without one.
+  using dock::kHeadActive, dock::kHeadBack, dock::kHeadTab, dock::kHeadText, dock::kStatusText;
+  auto pixel = [](CWnd* w, int x, int y) {
+    CPoint p(x, y);
+    w->ClientToScreen(&p);
+    return platform::test::ReadPixel(p.x, p.y);
+  };
+  auto ink = [&](CWnd* w, const CRect& area, COLORREF colour) {
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x)
+        if (pixel(w, x, y) == colour)
+          box.left = std::min<int>(box.left, x), box.right = std::max<int>(box.right, x + 1);
+    return box;
+  };
+  for (CDockTab* tab : {a->GetDockTab(), b->GetDockTab()}) {
+    CClientDC dc(tab);
+    CFont* old = dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+    for (int i = 0; i < tab->GetScreenCount(); ++i) {
+      const CString title = static_cast<TestScreen*>(tab->GetScreenAt(i))->GetTitle();
+      SCOPED_TRACE(title.GetString());
+      const CRect head = tab->GetHeadRect(i);
+      const bool selected = i == tab->GetCurSel();
+      EXPECT_EQ(pixel(tab, head.left + 2, head.top + 1), selected ? kHeadActive : kHeadBack);
+      EXPECT_EQ(pixel(tab, head.left + 2, head.top + 3), selected ? kHeadActive : kHeadTab);
+      const CRect text = ink(tab, head, kHeadText);
+      ASSERT_LT(text.left, text.right) << "the title shows";
+      EXPECT_GE(text.left, head.left + 6);
+      EXPECT_LE(text.right, head.right - 6);
+      EXPECT_GE(text.Width(), dc.GetTextExtent(title).cx - 2) << "the whole title";
+    }
+    dc.SelectObject(old);
+    CRect client;
+    tab->GetClientRect(&client);
+    const CRect status(client.left, client.bottom - CTivTab::kStatusHeight + 1, client.right, client.bottom);
+    const bool hasText = !tab->GetCurSelScreenBase()->GetStatusBarText().IsEmpty();
+    const CRect line = ink(tab, status, kStatusText);
+    EXPECT_EQ(line.left < line.right, hasText) << "the status line";
+  }
+  EXPECT_EQ(b->GetDockTab()->GetCurSelScreenBase(), c) << "the inserted screen is shown";
 }
 
 }  // namespace

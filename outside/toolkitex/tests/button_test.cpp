@@ -1,5 +1,10 @@
 // CXTButton: owner-drawn in every look, the default mark kept through the dialog
 // manager's style changes, faces and frames by style and mouse, colours of its own.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
 #include "xttest.h"
 
 namespace {
@@ -99,6 +104,49 @@ TEST_F(ButtonTest, Screenshot) {
   ASSERT_TRUE(disabled.Create("不可用", WS_CHILD | WS_VISIBLE | WS_DISABLED, CRect(10, 70, 100, 96), &host, 20));
   MoveMouse(&buttons[2], 40, 12);
   Shot(host.GetSafeHwnd(), "buttons");
+  // On the screen: the plain button raised with its dark outer shadow, the semi-flat one raised
+  // by one line, the flat one raised only under the pointer, the XP one flat on its face; each
+  // caption in the text colour and centred; the disabled caption grey and embossed.
+  const CXTAuxData& aux = CXTAuxData::GetData();
+  const struct {
+    CWnd* button;
+    COLORREF topLeft, bottomRight;
+  } frames[] = {{&buttons[0], aux.clr3DHilight, aux.clr3DDkShadow},
+                {&buttons[1], aux.clr3DHilight, aux.clr3DShadow},
+                {&buttons[2], aux.clr3DHilight, aux.clr3DShadow},
+                {&buttons[3], aux.clr3DFace, aux.clr3DFace}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.button->GetDlgCtrlID());
+    CRect r;
+    f.button->GetWindowRect(&r);
+    EXPECT_EQ(platform::test::ReadPixel(r.left, r.top + r.Height() / 2), f.topLeft);
+    EXPECT_EQ(platform::test::ReadPixel(r.left + r.Width() / 2, r.top), f.topLeft);
+    EXPECT_EQ(platform::test::ReadPixel(r.right - 1, r.top + r.Height() / 2), f.bottomRight);
+    EXPECT_EQ(platform::test::ReadPixel(r.left + r.Width() / 2, r.bottom - 1), f.bottomRight);
+  }
+  auto ink = [](CWnd* w, COLORREF colour) {
+    CRect r;
+    w->GetWindowRect(&r);
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+      for (int x = r.left + 2; x < r.right - 2; ++x)
+        if (platform::test::ReadPixel(x, y) == colour)
+          box.left = std::min<int>(box.left, x - r.left), box.right = std::max<int>(box.right, x - r.left),
+          box.top = std::min<int>(box.top, y - r.top), box.bottom = std::max<int>(box.bottom, y - r.top);
+    return std::make_pair(box, r.Size());
+  };
+  for (CXTButton& b : buttons) {
+    SCOPED_TRACE(b.GetDlgCtrlID());
+    const auto [box, size] = ink(&b, aux.clrBtnText);
+    ASSERT_LT(box.left, box.right) << "a caption";
+    EXPECT_LE(std::abs((box.left + box.right) / 2 - size.cx / 2), 2) << "centred across";
+    EXPECT_LE(std::abs((box.top + box.bottom) / 2 - size.cy / 2), 2) << "centred down";
+  }
+  EXPECT_GT(ink(&disabled, aux.clrBtnText).first.left, ink(&disabled, aux.clrBtnText).first.right) << "no dark caption";
+  const auto grey = ink(&disabled, aux.clrGrayText).first, light = ink(&disabled, aux.clr3DHilight).first;
+  ASSERT_LT(grey.left, grey.right) << "the grey caption";
+  EXPECT_EQ(light.right, grey.right + 1) << "its light copy a pixel right";
+  EXPECT_EQ(light.bottom, grey.bottom + 1) << "and a pixel down";
 }
 
 }  // namespace

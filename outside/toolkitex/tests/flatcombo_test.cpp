@@ -98,7 +98,6 @@ TEST_F(FlatComboTest, ScreenshotOfItsStates) {
     Fill(combos[i]);
     combos[i].SetCurSel(i);
   }
-  (void)labels;
   combos[3].EnableWindow(FALSE);
   CXTFlatComboBox open;
   ASSERT_TRUE(open.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, CRect(10, 70, 180, 240), &host, 30));
@@ -108,11 +107,54 @@ TEST_F(FlatComboTest, ScreenshotOfItsStates) {
   MoveMouse(&combos[1], 30, 8);
   Pump();
   Shot(host.GetSafeHwnd(), "flatcombo_states");
+  // On the screen: the flat and disabled ones framed in the shadow colour, the hovered and the
+  // focused one in the highlight colour with a raised drop button; the disabled field grey and
+  // its arrow grey, the others' arrows in the text colour.
+  const CXTAuxData& aux = CXTAuxData::GetData();
+  auto button = [](CXTFlatComboBox& combo) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    combo.GetComboBoxInfo(&info);
+    CRect client;
+    combo.GetClientRect(&client);
+    CRect r = info.rcButton;
+    r.right = client.right - 1, r.top = client.top + 1, r.bottom = client.bottom - 1;
+    return r;
+  };
+  auto arrowInk = [&](CXTFlatComboBox& combo, COLORREF colour) {
+    const CRect r = button(combo);
+    int n = 0;
+    for (int y = r.top + 1; y < r.bottom - 1; ++y)
+      for (int x = r.left + 1; x < r.right - 1; ++x) n += ClientPixel(&combo, x, y) == colour;
+    return n;
+  };
+  const struct {
+    int state;
+    COLORREF frame, buttonEdge, field, arrow;
+  } looks[] = {{0, aux.clr3DShadow, aux.clr3DFace, aux.clrWindow, aux.clrBtnText},
+               {1, aux.clrHighlight, aux.clr3DHilight, aux.clrWindow, aux.clrBtnText},
+               {1, aux.clrHighlight, aux.clr3DHilight, aux.clrWindow, aux.clrBtnText},
+               {0, aux.clr3DShadow, aux.clr3DFace, aux.clr3DFace, aux.clrGrayText}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(labels[i]);
+    EXPECT_EQ(combos[i].GetDrawState(), looks[i].state);
+    EXPECT_EQ(ClientPixel(&combos[i], 0, 8), looks[i].frame);
+    EXPECT_EQ(ClientPixel(&combos[i], 1, 8), looks[i].field) << "the ring inside the frame";
+    const CRect b = button(combos[i]);
+    EXPECT_EQ(ClientPixel(&combos[i], b.left, b.top + b.Height() / 2), looks[i].buttonEdge);
+    EXPECT_EQ(arrowInk(combos[i], looks[i].arrow), 9) << "the arrow's three rows";
+  }
   open.ShowDropDown(TRUE);
   Pump();
   CRect wr;
   host.GetWindowRect(&wr);
   ShotArea(wr, "flatcombo_open");
+  // Open: the button pressed in, its arrow a pixel lower and to the right.
+  EXPECT_EQ(open.GetDrawState(), 2);
+  const CRect b = button(open);
+  EXPECT_EQ(ClientPixel(&open, b.left, b.top + b.Height() / 2), aux.clr3DShadow);
+  EXPECT_EQ(ClientPixel(&open, b.right - 1, b.top + b.Height() / 2), aux.clr3DHilight);
+  EXPECT_EQ(arrowInk(open, aux.clrBtnText), 9);
   open.ShowDropDown(FALSE);
 }
 

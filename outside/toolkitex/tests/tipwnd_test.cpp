@@ -1,5 +1,10 @@
 // CXTTipWindow: lines split at line feeds, size from title and lines, shown without
 // activation, closed by its time-out, a click or the loss of the focus.
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
+
 #include "platform/clock.h"
 #include "xttest.h"
 
@@ -97,6 +102,37 @@ TEST_F(TipTest, ScreenshotWithThreeLines) {
   tip.GetWindowRect(&area);
   area.InflateRect(10, 10);
   ShotArea(area, "tipwindow_three_lines");
+  // On the screen: the tip in the info colour with its shadow along the right and lower edges;
+  // inside its border the bold title and the three lines in four bands of ink, the title's
+  // band set off by the line space, all within the margins.
+  const CXTAuxData& aux = CXTAuxData::GetData();
+  CRect body;
+  tip.GetWindowRect(&body);
+  body.right -= 5, body.bottom -= 5;  // the shadow's depth
+  EXPECT_EQ(platform::test::ReadPixel(body.left + 3, body.top + 2), aux.clrInfoBk);
+  const COLORREF beside = platform::test::ReadPixel(body.right + 8, body.top + 20);
+  EXPECT_NE(platform::test::ReadPixel(body.right + 2, body.top + 20), beside) << "the right shadow";
+  EXPECT_NE(platform::test::ReadPixel(body.left + 20, body.bottom + 2), beside) << "the lower shadow";
+  std::vector<std::pair<int, int>> bands;  // rows of ink, first and last
+  int left = INT_MAX, right = INT_MIN;
+  for (int y = body.top + 1; y < body.bottom - 1; ++y) {
+    bool ink = false;
+    for (int x = body.left + 1; x < body.right - 1; ++x)
+      if (platform::test::ReadPixel(x, y) != aux.clrInfoBk)
+        ink = true, left = std::min(left, x), right = std::max(right, x);
+    if (!ink) continue;
+    if (bands.empty() || bands.back().second != y - 1)
+      bands.push_back({y, y});
+    else
+      bands.back().second = y;
+  }
+  ASSERT_EQ(bands.size(), 4u) << "the title and three lines";
+  EXPECT_GE(bands[0].first, body.top + 5) << "the upper margin";
+  EXPECT_GE(bands[1].first - bands[0].second, 6) << "the line space under the title";
+  EXPECT_LE(bands[3].second, body.bottom - 5) << "the lower margin";
+  EXPECT_GE(left, body.left + 10);
+  EXPECT_LE(left, body.left + 12) << "lines start at the margin";
+  EXPECT_LE(right, body.right - 10) << "the widest line ends inside the margin";
 }
 
 }  // namespace

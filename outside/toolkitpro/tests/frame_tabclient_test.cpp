@@ -1,6 +1,9 @@
 // The tab row of an MDI client: one tab per child frame in the order they came, placed
 // between the command bars and the client, a click activating its frame, closed frames
 // leaving their tab, and a screenshot.
+#include <algorithm>
+#include <climits>
+
 #include "frame_fixture.h"
 
 #if TOOLKITPRO_FRAME_PARTS
@@ -107,6 +110,39 @@ TEST_F(TabClientTest, ScreenshotOfThreeScreensInTabs) {
   Drain();
   CRect shot = ScreenRectOf(frame_);
   EXPECT_TRUE(platform::test::CaptureScreenToPng(framekit::ScreenshotPath("frame_tabclient.png"), &shot));
+  // On the screen: three tabs in the order the frames came, each with its whole caption in its
+  // margins; the active frame's tab white and two pixels taller, the others on the face colour.
+  CWnd* row = tabs_.GetTabRow();
+  CRect rc;
+  row->GetClientRect(&rc);
+  auto pixel = [&](int x, int y) {
+    CPoint p(x, y);
+    row->ClientToScreen(&p);
+    return platform::test::ReadPixel(p.x, p.y);
+  };
+  CClientDC dc(row);
+  CFont* old = dc.SelectObject(XTPPaintManager()->GetRegularFont());
+  const char* captions[] = {"Quotes", "Orders", "Positions"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(captions[i]);
+    int first = -1, last = -1;
+    for (int x = 0; x < rc.right; ++x)
+      if (tabs_.HitTest(CPoint(x, rc.Height() / 2)) == i) last = x, first = first < 0 ? x : first;
+    ASSERT_GE(first, 0);
+    const bool active = i == 1;
+    const int mid = (first + last) / 2;
+    EXPECT_EQ(pixel(mid, 2), active ? RGB(128, 128, 128) : RGB(212, 208, 200)) << "the active tab's top edge";
+    EXPECT_EQ(pixel(first + 3, 6), active ? RGB(255, 255, 255) : RGB(236, 233, 226));
+    int left = INT_MAX, right = INT_MIN;
+    for (int y = 5; y < rc.bottom - 1; ++y)
+      for (int x = first + 1; x < last; ++x)
+        if (pixel(x, y) == RGB(0, 0, 0)) left = std::min(left, x), right = std::max(right, x + 1);
+    ASSERT_LT(left, right) << "the caption shows";
+    EXPECT_GE(left, first + 8);
+    EXPECT_LE(right, last + 1 - 8);
+    EXPECT_GE(right - left, dc.GetTextExtent(captions[i]).cx - 2) << "the whole caption";
+  }
+  dc.SelectObject(old);
   tabs_.Detach();
 }
 
