@@ -13,6 +13,7 @@
 #include "codetables.h"
 #include "odtest.h"
 #include "optdesk/strategytemplates.h"
+#include "platform/testing/display.h"
 #include "platform/testing/shown.h"
 
 namespace strategyformtest {
