@@ -43,6 +43,7 @@ constexpr int kOrderColumnPrice = 4;
 // The steps, in order.
 enum Step {
   kOpen,
+  kChoose,
   kBook,
   kBookHeld,
   kClick,
@@ -226,16 +227,24 @@ class CBookRoadWnd : public CWnd {
         m_p2001 = OrderList(pQuote);
         if (m_p2001 == nullptr || m_p2103 == nullptr) return Fail("no order list in 2001 or 2103");
         Line("menu 2001 opened " + std::string(pQuote->GetRuntimeClass()->m_lpszClassName) + ", 2103 opened");
-        // The symbol chosen in the screen's list, as a click on its row chooses it.
+        // The symbol's product in the screen's list.
         pQuote->GetLeftWnd()->SetCodeTable(m_pCode, 0);
-        CFuoptDataInfoWnd* pData = pQuote->GetLeftWnd()->GetDataWnd();
-        pData->SendMessage(WM_QV_GRID_CLICK, 0, pData->GetGrid().FindCodeRow(m_pCode));
-        Next(kBook);
+        Next(kChoose);
         return;
       }
+      case kChoose:
+        // The symbol chosen by a click on its row where the screen shows it.
+        if (!ClickSymbolRow()) return;
+        Line("symbol-row clicked " + m_code);
+        Next(kBook);
+        return;
       case kBook: {
         CClickOrderGridCtrl* pBook = m_pQuote->GetBookGrid();
-        if (pBook->GetCode() != m_pCode) return;
+        if (pBook->GetCode() != m_pCode) {
+          // A click that brought nothing within 3 s is made again, as a person would.
+          if (m_ticks % 30 == 0 && ClickSymbolRow()) Line("symbol-row clicked again " + m_code);
+          return;
+        }
         for (int i = 0; i < CClickOrderGridCtrl::kLevels; ++i)
           if (pBook->AskPrice(i) <= 0 || pBook->BidPrice(i) <= 0) return;
         Line("book shown " + m_code);
@@ -415,6 +424,14 @@ class CBookRoadWnd : public CWnd {
       ::mouse_event(dwUp, 0, 0, 0, 0);
     }
     return true;
+  }
+  bool ClickSymbolRow() {
+    CFuoptOptionGrid& grid = m_pQuote->GetLeftWnd()->GetDataWnd()->GetGrid();
+    const LONG row = grid.FindCodeRow(m_pCode);
+    RECT cell{};
+    if (row < 0 || grid.GetCellRect(0, row, &cell) != UG_SUCCESS) return false;
+    return Click(grid.m_CUGGrid, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, MOUSEEVENTF_LEFTDOWN,
+                 MOUSEEVENTF_LEFTUP, 1);
   }
   static BOOL CALLBACK FindMenuWindow(HWND hwnd, LPARAM lParam) {
     char name[16] = {};
