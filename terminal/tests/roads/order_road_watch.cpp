@@ -554,6 +554,7 @@ class COrderRoadWnd : public CWnd {
       }
       if (m_nListedTicks >= 2 || (m_ticks > kStepTicks && m_dListed > 0)) {
         m_screenStep = 2;
+        m_ticks = 0;
       } else if (m_ticks > 2 * kStepTicks) {
         Line("quote-list " + m_wanted.code + " no price");
         m_screenStep = 0;
@@ -574,6 +575,10 @@ class COrderRoadWnd : public CWnd {
         Line("quote-list " + m_wanted.code + " row=" + std::to_string(row) + (twice ? " double-clicked" : " clicked"));
         m_screenStep = twice ? 3 : 5;
         m_ticks = 0;
+      } else if (m_ticks == 20 && !m_bQuoteRaised) {
+        // Another screen lies over it: the trader brings it forward from its menu entry.
+        m_bQuoteRaised = true;
+        OpenMenu(2001);
       } else if (m_ticks > 3 * kStepTicks) {
         Line("quote-list " + m_wanted.code + " row not shown on the screen");
         m_screenStep = 0;
@@ -1818,6 +1823,7 @@ class COrderRoadWnd : public CWnd {
   int m_nFormOrderStep = 0;
   int m_nFormOrderTicks = 0;
   std::set<CFOTotalHogaClick*> m_quoteSeen;
+  bool m_bQuoteRaised = false;  // the quote screen brought forward from its menu entry once
 };
 
 }  // namespace
