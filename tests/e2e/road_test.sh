@@ -93,7 +93,8 @@
 #   road_test.sh chart_road BUILD_DIR     the strategy chart of the menu (6001) opens as the
 #       real-time kind, the watch hands it the demo instrument as an opener does, hostsim
 #       answers its bars (TR 1001), the chart shows them and takes a live update; its canvas is
-#       tagged by its tag button and the watch checks in under the tag; its price tag and the
+#       tagged by its tag button and the watch connects to the tag through the main frame, as a
+#       strategy's Chart object does; its price tag and the
 #       last bar's close (read through the chart's read interface) are the exchange's last
 #       price within a tick, at once and after 20 s; a picture of it;
 #       then the professional chart (argument 10) on its settings file's symbol, the same way;
@@ -1481,7 +1482,7 @@ DRIVE
       check "$when: hostsim answered the chart's bars" has_line "$hostsim" "TR 1001 result 0"
       check "$when: the real-time chart shows $code" has_line "$watch" "^chart-screen kind=1 code=$code series=[1-9]"
       check "$when: the chart's host applied a live update of $code" has_line "$watch" "^chart-live code=$code updates=[1-9]"
-      check "$when: the chart's canvas was tagged and the watch checked in to it" \
+      check "$when: the chart's canvas was tagged and the watch connected to it through the main frame, as a Chart object does" \
         has_line "$watch" "^chart-data tag=[A-Za-z]* checked-in=1 interface=given$"
       check "$when: the chart's price tag and last close follow the exchange's last price at once and after 20 s (${follows[*]})" \
         test "${follows[*]}" = "start later"

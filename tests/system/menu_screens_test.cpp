@@ -1,7 +1,8 @@
 // Every screen of the delivered menu, opened in turn in the connected terminal (the real main
 // frame signed in to hostsim and to the simulated exchange, headless): each is opened from
 // its menu record as the menu bar opens it, pictured once it has painted and shows what the
-// demo servers fill in (rows, items or fields; a few screens stay empty with the demo
+// demo servers fill in (rows, items or fields; a chart's bars of the data server's history,
+// the newest closing at the server's last price; a few screens stay empty with the demo
 // account, each listed with why), and closed as its close button closes it; then nothing
 // may be left of it (no window, no thread), and no message box or reported error may have
 // come up. Entries that open no screen (dialog and
@@ -9,21 +10,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "basekit/scriptchart.h"
 #include "basekit/window_messages.h"
+#include "labctl/tivatlchart.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
 #include "platform/testing/threads.h"
+#include "plotwindows/charthost.h"
+#include "plotwindows/chartscreen.h"
 #include "plotwindows/conditionbuilderscreen.h"
 #include "plotwindows/module.h"
+#include "support/chart_tag.h"
 #include "support/connected_frame.h"
 #include "support/standins.h"
 #include "symboltable/symboltable.h"
@@ -136,6 +144,50 @@ Content ContentOf(HWND screen) {
   return c;
 }
 
+// ---- Charts --------------------------------------------------------------------------------
+
+// A chart's read interface, taken when the test checks in under the tag it gave the canvas.
+// The chart keeps the pointer until it goes, so the readers live as long as the program.
+class ChartReader : public IScriptChart {
+ public:
+  void OnBarAppended(int) override {}
+  void SetExportChart(int, IExportChart* pExport) override { data = pExport; }
+  void OnChartClosed() override { data = nullptr; }
+  void OnRiseIncompleteSignal(CPtrArray*) override {}
+  void OnRiseSignal(const SPOT_CHART_SIGNAL*) override {}
+  IExportChart* data = nullptr;
+};
+std::deque<ChartReader> g_readers;
+
+// The chart control's hosts in a screen.
+std::vector<HWND> ChartsIn(HWND screen) {
+  struct Walk {
+    static BOOL CALLBACK Child(HWND hwnd, LPARAM lParam) {
+      if (dynamic_cast<CTivChartBase*>(CWnd::FromHandlePermanent(hwnd)) != nullptr && ::IsWindowVisible(hwnd))
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+      return TRUE;
+    }
+  };
+  std::vector<HWND> charts;
+  ::EnumChildWindows(screen, Walk::Child, reinterpret_cast<LPARAM>(&charts));
+  return charts;
+}
+
+// What a chart showed: its symbol, its bars and the newest bar's close.
+struct ChartShown {
+  std::string code;
+  int bars = 0;
+  int date = 0, time = 0;  // the newest bar's
+  double close = 0;
+  double quoted = 0;  // the data server's last price of the symbol
+  std::string Text() const {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s: %d bars, the newest (%d %06d) closing at %.10g, the data server's last price %.10g",
+                  code.c_str(), bars, date, time, close, quoted);
+    return text;
+  }
+};
+
 // The screens that open empty with the demo account, each with why; every other screen must
 // show rows, items or filled fields from the demo servers.
 const char* EmptyReason(const std::string& screenNo) {
@@ -155,6 +207,17 @@ const char* EmptyReason(const std::string& screenNo) {
   };
   const auto found = kEmpty.find(screenNo);
   return found == kEmpty.end() ? nullptr : found->second;
+}
+
+// The screens with a chart of the chart control: each must show bars of the data server's
+// history, but for those listed with why they cannot here.
+const std::map<std::string, const char*>& ChartScreens() {
+  static const std::map<std::string, const char*> kCharts = {
+      {"1103", nullptr},
+      {"6001", nullptr},
+      {"6012", "the simulation chart loads its bars from the simulation server, which the test does not run"},
+  };
+  return kCharts;
 }
 
 // A message box of the platform (a dialog of the system class with no framework object):
@@ -310,6 +373,8 @@ class MenuScreensTest : public termtest::ConnectedFrameFixture {
   static void SetUpTestSuite() { s_dist = fs::current_path().string(); }
   bool WithExchange() const override { return true; }
   CSize HostSize() const override { return CSize(10, 10); }
+  // The data server on the exchange's day, so that its history leads up to the live quote.
+  void ConfigureHostSim(hostsim::HostSimOptions& o) override { o.args.insert(o.args.end(), {"--clock", "20261216100000"}); }
 
   void SetUp() override {
     ConnectedFrameFixture::SetUp();
@@ -417,7 +482,58 @@ class MenuScreensTest : public termtest::ConnectedFrameFixture {
     std::vector<std::string> faults;
     std::vector<std::string> left;  // windows and threads that outlived the screen
     Content content;                // what it showed once the servers' answers were in
+    std::vector<ChartShown> charts;  // its charts' bars
   };
+
+  // A chart of the screen once its bars are in: its canvas tagged as a trader tags it, the
+  // test checked in under the tag, the bars counted through the chart's read interface and
+  // the newest bar's close compared with the data server's last price of the chart's symbol.
+  // Answers what went wrong, or an empty text.
+  std::string ReadChart(CScreenBase* opened, HWND hChart, ChartShown& shown) {
+    auto* chart = dynamic_cast<CTivChartBase*>(CWnd::FromHandlePermanent(hChart));
+    if (chart == nullptr || chart->GetATLChart() == nullptr) return "its chart has no chart control";
+    // The strategy chart opens on no symbol: it is given copper as a board's link gives it.
+    if (auto* screen = dynamic_cast<plotwindows::CStratlabChart*>(opened);
+        screen != nullptr && chart->GetATLChart()->GetStockCnt() == 0) {
+      const char* texts[2] = {"cu2701", "SHFE"};
+      struct {
+        int32_t kind;
+        const void* data;
+      } start{1002, texts};
+      screen->SendMessage(WM_TIV_INIT_SCREEN, 0, reinterpret_cast<LPARAM>(&start));
+    }
+    if (!PumpUntil([&] { return ::IsWindow(hChart) && chart->GetATLChart()->GetStockCnt() > 0; }, 15000))
+      return "its chart shows no series";
+    CString code, market;
+    chart->GetMainCode(code, market);
+    shown.code = code.GetString();
+    const std::string tag = "MenuChart" + std::to_string(g_readers.size() + 1);
+    if (const char* fault = TypeChartTag(hChart, tag.c_str()); *fault != '\0')
+      return std::string("its chart could not be tagged: ") + fault;
+    ChartReader& reader = g_readers.emplace_back();
+    if (chart->SendMessage(WM_TIV_CHART_CHECK_IN, reinterpret_cast<WPARAM>(tag.c_str()), reinterpret_cast<LPARAM>(&reader)) != 1)
+      return "its chart took no reader under the tag " + tag;
+    if (!PumpUntil([&] { return reader.data != nullptr && reader.data->GetDate(1, 0) > 0; }, 15000))
+      return "its chart of " + shown.code + " shows no bars";
+    while (shown.bars < 1000000 && reader.data->GetDate(1, shown.bars) > 0) ++shown.bars;
+    if (shown.bars < 2) return "its chart of " + shown.code + " shows its newest bar alone, none of the history";
+    shown.date = reader.data->GetDate(1, 0);
+    shown.time = reader.data->GetTime(1, 0);
+    const CODE_TABLE* record = CCodeTableMan::GetCodeRecord(code, market);
+    if (record == nullptr) return "its chart's symbol " + shown.code + " is not in the symbol table";
+    // The market moves while the test reads: the chart's close and the server's price are
+    // read again until they agree.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      const std::string quoted = Snapshot(record);
+      shown.quoted = quoted.size() >= 56 ? std::atof(quoted.substr(40, 16).c_str()) : 0;
+      shown.close = reader.data != nullptr ? reader.data->GetClose(1, 0) : 0;
+      // The chart keeps its prices in single precision: equal to within half a tick.
+      if (shown.quoted > 0 && std::fabs(shown.close - shown.quoted) < record->dPriceTick / 2) return "";
+      PumpUntil([] { return false; }, 250);
+    }
+    return "its chart's newest bar does not close at the data server's last price: " + shown.Text();
+  }
+
   Round Run(const Entry& e, const std::string& shot) {
     Round r;
     // Let what the last screen set off settle, then take the state before this one.
@@ -446,6 +562,17 @@ class MenuScreensTest : public termtest::ConnectedFrameFixture {
       r.content = ::IsWindow(hScreen) ? ContentOf(hScreen) : Content();
       return r.content.Shows();
     }, EmptyReason(e.screenNo) == nullptr ? 10000 : 200);
+    const auto charted = ChartScreens().find(e.screenNo);
+    if (charted == ChartScreens().end() || charted->second == nullptr) {
+      const std::vector<HWND> charts = ::IsWindow(hScreen) ? ChartsIn(hScreen) : std::vector<HWND>();
+      if (charts.empty() && charted != ChartScreens().end()) r.faults.push_back("it shows no chart");
+      for (HWND hChart : charts) {
+        ChartShown shown;
+        const std::string fault = ReadChart(screen, hChart, shown);
+        if (!fault.empty()) r.faults.push_back(fault);
+        else r.charts.push_back(shown);
+      }
+    }
     if (!::IsWindow(hScreen)) {
       r.faults.push_back("it went away by itself");
     } else {
@@ -502,6 +629,9 @@ TEST_F(MenuScreensTest, EveryScreenOpensShowsTheServersDataAndClosesLeavingNothi
     if (first.kind.empty()) continue;
     opened.push_back(e.screenNo);
     std::printf("content  %s: %s\n", e.screenNo.c_str(), first.content.Text().c_str());
+    for (const ChartShown& chart : first.charts) std::printf("chart    %s: %s\n", e.screenNo.c_str(), chart.Text().c_str());
+    if (const auto charted = ChartScreens().find(e.screenNo); charted != ChartScreens().end() && charted->second != nullptr)
+      std::printf("  its chart is not read: %s\n", charted->second);
     if (const char* why = EmptyReason(e.screenNo)) {
       std::printf("  empty with the demo account: %s\n", why);
     } else if (!first.content.Shows()) {

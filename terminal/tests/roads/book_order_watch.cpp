@@ -1,9 +1,12 @@
 // The order-book driver of the end-to-end watch: the click-order screen opened from the menu,
 // a click on its book's best ask, the order rested below the market, modified by a double
-// click on its row and cancelled by F3, each step written to the watch file.
+// click on its row and cancelled by F3, each step written to the watch file. Headless the
+// clicks and keys are the platform's synthetic mouse and keys where the screen shows the
+// windows; on a screen they are xdotool's, at the places the driver writes.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "basekit/window_messages.h"
@@ -40,6 +43,7 @@ constexpr int kOrderColumnPrice = 4;
 // The steps, in order.
 enum Step {
   kOpen,
+  kChoose,
   kBook,
   kBookHeld,
   kClick,
@@ -49,11 +53,13 @@ enum Step {
   kRestedHeld,
   kMenu,
   kMenuShown,
+  kMenuClosing,
   kModifyDialog,
   kModifyHeld,
   kModifySent,
   kModified,
   kModifiedHeld,
+  kCancelKey,
   kCancelSent,
   kDone
 };
@@ -221,16 +227,24 @@ class CBookRoadWnd : public CWnd {
         m_p2001 = OrderList(pQuote);
         if (m_p2001 == nullptr || m_p2103 == nullptr) return Fail("no order list in 2001 or 2103");
         Line("menu 2001 opened " + std::string(pQuote->GetRuntimeClass()->m_lpszClassName) + ", 2103 opened");
-        // The symbol chosen in the screen's list, as a click on its row chooses it.
+        // The symbol's product in the screen's list.
         pQuote->GetLeftWnd()->SetCodeTable(m_pCode, 0);
-        CFuoptDataInfoWnd* pData = pQuote->GetLeftWnd()->GetDataWnd();
-        pData->SendMessage(WM_QV_GRID_CLICK, 0, pData->GetGrid().FindCodeRow(m_pCode));
-        Next(kBook);
+        Next(kChoose);
         return;
       }
+      case kChoose:
+        // The symbol chosen by a click on its row where the screen shows it.
+        if (!ClickSymbolRow()) return;
+        Line("symbol-row clicked " + m_code);
+        Next(kBook);
+        return;
       case kBook: {
         CClickOrderGridCtrl* pBook = m_pQuote->GetBookGrid();
-        if (pBook->GetCode() != m_pCode) return;
+        if (pBook->GetCode() != m_pCode) {
+          // A click that brought nothing within 3 s is made again, as a person would.
+          if (m_ticks % 30 == 0 && ClickSymbolRow()) Line("symbol-row clicked again " + m_code);
+          return;
+        }
         for (int i = 0; i < CClickOrderGridCtrl::kLevels; ++i)
           if (pBook->AskPrice(i) <= 0 || pBook->BidPrice(i) <= 0) return;
         Line("book shown " + m_code);
@@ -260,10 +274,8 @@ class CBookRoadWnd : public CWnd {
         const POINT point{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
         if (m_bByHand) {
           Target("ask1", pBook->m_CUGGrid, point);
-        } else {
-          const LPARAM at = MAKELPARAM(point.x, point.y);
-          pBook->m_CUGGrid->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-          pBook->m_CUGGrid->PostMessage(WM_LBUTTONUP, 0, at);
+        } else if (!Click(pBook->m_CUGGrid, point, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1)) {
+          return;  // not shown yet: another window over it
         }
         Line("book-click ask1 price=" + Price(m_dAsk));
         Next(kNewDialog);
@@ -295,14 +307,12 @@ class CBookRoadWnd : public CWnd {
         Next(kMenu);
         // The row's menu of a right click, pictured by the hook while it is up.
         g_hMenuHook = ::SetWindowsHookEx(WH_CALLWNDPROC, WhileTheMenuIsOpen, nullptr, ::GetCurrentThreadId());
-        if (m_bByHand) {
-          Target("row", &m_p2001->GetList(), RowPoint());
-        } else {
-          PostToRow(WM_RBUTTONDOWN, MK_RBUTTON);
-          PostToRow(WM_RBUTTONUP, 0);
-        }
+        if (m_bByHand) Target("row", &m_p2001->GetList(), RowPoint());
         return;
       case kMenu:
+        // The right click where the screen shows the row.
+        if (!m_bByHand && !m_bRightClicked)
+          m_bRightClicked = Click(&m_p2001->GetList(), RowPoint(), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);
         return;
       case kMenuShown:
         // On a screen the road pictures the menu first.
@@ -312,13 +322,15 @@ class CBookRoadWnd : public CWnd {
         g_hMenuHook = nullptr;
         if (m_bByHand) {
           Target("row", &m_p2001->GetList(), RowPoint());
+          Next(kModifyDialog);
         } else {
-          PostToRow(WM_LBUTTONDOWN, MK_LBUTTON);
-          PostToRow(WM_LBUTTONUP, 0);
-          PostToRow(WM_LBUTTONDBLCLK, MK_LBUTTON);
-          PostToRow(WM_LBUTTONUP, 0);
-          Line("order-row double-clicked");
+          Next(kMenuClosing);
         }
+        return;
+      case kMenuClosing:
+        // Once the menu has gone, the double click where the screen shows the row.
+        if (MenuUp() || !Click(&m_p2001->GetList(), RowPoint(), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2)) return;
+        Line("order-row double-clicked");
         Next(kModifyDialog);
         return;
       case kModifyDialog: {
@@ -348,17 +360,36 @@ class CBookRoadWnd : public CWnd {
         return;
       case kModifiedHeld: {
         if (Held("modified")) return;
-        // F3 on the selected row.
         CListCtrl& list = m_p2001->GetList();
-        list.SetItemState(WorkingRow(), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        list.SetFocus();
         if (m_bByHand) {
+          // F3 on the selected row, pressed by xdotool.
+          list.SetItemState(WorkingRow(), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+          list.SetFocus();
           Line("book-road target F3");
-        } else {
-          list.PostMessage(WM_KEYDOWN, VK_F3, 0);
-          list.PostMessage(WM_KEYUP, VK_F3, 0);
-          Line("order-row F3");
+          Next(kCancelSent);
+          return;
         }
+        // The row clicked where the screen shows it, then F3 once it is selected.
+        if (!Click(&list, RowPoint(), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1)) return;
+        Line("order-row clicked");
+        Next(kCancelKey);
+        return;
+      }
+      case kCancelKey: {
+        CListCtrl& list = m_p2001->GetList();
+        if (m_p2001->GetSelectedRow() != WorkingRow() || ::GetFocus() != list.GetSafeHwnd()) {
+          // A click that brought nothing within 3 s is made again, as a person would.
+          if (m_ticks % 30 == 0 && Click(&list, RowPoint(), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1)) {
+            char name[64] = {};
+            ::GetClassName(::GetFocus(), name, sizeof name);
+            Line("order-row clicked again (selected " + std::to_string(m_p2001->GetSelectedRow()) + ", working " +
+                 std::to_string(WorkingRow()) + ", focus " + name + ")");
+          }
+          return;
+        }
+        ::keybd_event(VK_F3, 0, 0, 0);
+        ::keybd_event(VK_F3, 0, KEYEVENTF_KEYUP, 0);
+        Line("order-row F3");
         Next(kCancelSent);
         return;
       }
@@ -378,11 +409,41 @@ class CBookRoadWnd : public CWnd {
       if (m_p2001->IsWorkingRow(i)) return i;
     return 0;
   }
-  void PostToRow(UINT message, WPARAM wParam) {
-    CListCtrl& list = m_p2001->GetList();
-    CRect rc;
-    if (!list.GetItemRect(WorkingRow(), &rc, LVIR_BOUNDS)) return;
-    list.PostMessage(message, wParam, MAKELPARAM(rc.left + 20, rc.CenterPoint().y));
+  // Clicks of the platform's synthetic mouse (the button's down and up flags, once or twice)
+  // at a client point of the window, when the screen shows the window there: false when
+  // another window lies over it.
+  static bool Click(CWnd* pWnd, POINT client, DWORD dwDown, DWORD dwUp, int nClicks) {
+    CRect area;
+    pWnd->GetClientRect(&area);
+    POINT at = client;
+    pWnd->ClientToScreen(&at);
+    if (!area.PtInRect(client) || ::WindowFromPoint(at) != pWnd->GetSafeHwnd()) return false;
+    ::SetCursorPos(at.x, at.y);
+    for (int i = 0; i < nClicks; ++i) {
+      ::mouse_event(dwDown, 0, 0, 0, 0);
+      ::mouse_event(dwUp, 0, 0, 0, 0);
+    }
+    return true;
+  }
+  bool ClickSymbolRow() {
+    CFuoptOptionGrid& grid = m_pQuote->GetLeftWnd()->GetDataWnd()->GetGrid();
+    const LONG row = grid.FindCodeRow(m_pCode);
+    RECT cell{};
+    if (row < 0 || grid.GetCellRect(0, row, &cell) != UG_SUCCESS) return false;
+    return Click(grid.m_CUGGrid, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, MOUSEEVENTF_LEFTDOWN,
+                 MOUSEEVENTF_LEFTUP, 1);
+  }
+  static BOOL CALLBACK FindMenuWindow(HWND hwnd, LPARAM lParam) {
+    char name[16] = {};
+    ::GetClassName(hwnd, name, sizeof name);
+    if (!::IsWindowVisible(hwnd) || std::strcmp(name, "#32768") != 0) return TRUE;
+    *reinterpret_cast<bool*>(lParam) = true;
+    return FALSE;
+  }
+  static bool MenuUp() {
+    bool up = false;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindMenuWindow, reinterpret_cast<LPARAM>(&up));
+    return up;
   }
 
   // On a screen the clicks and keys are the road's (xdotool): the target's place on the
@@ -448,6 +509,7 @@ class CBookRoadWnd : public CWnd {
   int m_ticks = 0;
   bool m_bInTick = false;
   bool m_bByHand = !EnvironmentText("TERMINAL_WATCH_SCREEN_HOLD").empty();
+  bool m_bRightClicked = false;
   double m_dAsk = 0;
   double m_dRest = 0;
   double m_dModified = 0;

@@ -41,8 +41,10 @@ void E2EWatchStartOrders(CMainFrame* pFrame, const std::string& file);
 // clicks the best ask, sets the order dialog's price BELOW ticks under it and confirms; once
 // both order lists show the order working it holds for "rested.go", pictures the right click's
 // menu on 2001's row, double-clicks the row, sets the modify dialog's price LOWER ticks lower
-// and confirms; once both lists show the new price it holds for "modified.go", then presses F3
-// on the row. Every confirmation is accepted. "book-road done" ends it.
+// and confirms; once both lists show the new price it holds for "modified.go", then clicks the
+// row and presses F3. The clicks and keys are the platform's synthetic mouse and keys where the
+// screen shows the windows (xdotool's on a screen, TERMINAL_WATCH_SCREEN_HOLD set). Every
+// confirmation is accepted. "book-road done" ends it.
 void E2EWatchStartBookOrder(CMainFrame* pFrame, const std::string& file);
 
 // When TERMINAL_WATCH_UPDATE_SECONDS is a number of seconds (1 to 600), counts from the

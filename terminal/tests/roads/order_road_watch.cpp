@@ -79,7 +79,8 @@ using watchlines::TrailingTrimmed;
 // One order of the list: "CODE:QTY" buys at the start price the order settings give,
 // "CODE:QTY:+N" N ticks above it.
 // "dblclick:CODE:QTY[:+N]" and "button:CODE:QTY[:+N]" send the order through the quote
-// screen of the menu (2001): a double click on the listed price, or its buy button, opens
+// screen of the menu (2001): a double click on the symbol's row, or a click on it and then the
+// buy button (the platform's synthetic mouse where the screen shows them), opens
 // the dialog; "open:NUMBER" opens a menu entry as the menu bar does; "chart:CODE" opens the
 // strategy chart (6001) and hands it the symbol as an opener does; "prochart" opens it as
 // the professional chart (argument 10), which takes its own symbol; "chain" chooses the
@@ -147,10 +148,9 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
   return out;
 }
 
-// The tag the watch gives the strategy chart's canvas, and checks in under.
+// The tag the watch gives the strategy chart's canvas, and connects to.
 char g_chartTag[] = "RoadChart";
-
-// The strategy chart's read interface, given to the watch once it checked in to the canvas.
+// The strategy chart's read interface, given to the watch once it connected to the canvas.
 class CChartReader : public IScriptChart {
  public:
   void OnBarAppended(int) override {}
@@ -554,20 +554,52 @@ class COrderRoadWnd : public CWnd {
       }
       if (m_nListedTicks >= 2 || (m_ticks > kStepTicks && m_dListed > 0)) {
         m_screenStep = 2;
+        m_ticks = 0;
       } else if (m_ticks > 2 * kStepTicks) {
         Line("quote-list " + m_wanted.code + " no price");
         m_screenStep = 0;
         PostMessage(kMsgNextOrder);
       }
     } else if (m_screenStep == 2) {
-      pData->SendMessage(WM_QV_GRID_CLICK, 0, pData->GetGrid().FindCodeRow(pCode));
-      Shot("quote-screen", m_pQuote->GetSafeHwnd());
-      if (m_wanted.via == "dblclick")
-        pData->GetGrid().m_CUGGrid->PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(40, 8));
-      else
-        m_pQuote->PostMessage(WM_COMMAND, MAKEWPARAM(CFOTotalHogaClick::IDC_BUY, BN_CLICKED), 0);
-      m_screenStep = 3;
-      m_ticks = 0;
+      // The symbol's row where the screen shows it, clicked with the platform's synthetic
+      // mouse: twice for the double click, else once and then the buy button.
+      CFuoptOptionGrid& grid = pData->GetGrid();
+      const LONG row = grid.FindCodeRow(pCode);
+      RECT cell{};
+      POINT at{};
+      if (row >= 0 && grid.GetCellRect(0, row, &cell) == UG_SUCCESS &&
+          ShownAt(grid.m_CUGGrid, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, at)) {
+        Shot("quote-screen", m_pQuote->GetSafeHwnd());
+        const bool twice = m_wanted.via == "dblclick";
+        ClickAt(at, twice ? 2 : 1);
+        Line("quote-list " + m_wanted.code + " row=" + std::to_string(row) + (twice ? " double-clicked" : " clicked"));
+        m_screenStep = twice ? 3 : 5;
+        m_ticks = 0;
+      } else if (m_ticks == 20 && !m_bQuoteRaised) {
+        // Another screen lies over it: the trader brings it forward from its menu entry.
+        m_bQuoteRaised = true;
+        OpenMenu(2001);
+      } else if (m_ticks > 3 * kStepTicks) {
+        Line("quote-list " + m_wanted.code + " row not shown on the screen");
+        m_screenStep = 0;
+        PostMessage(kMsgNextOrder);
+      }
+    } else if (m_screenStep == 5) {
+      // The row chosen, the buy button clicked where the screen shows it.
+      CWnd* buy = m_pQuote->GetDlgItem(CFOTotalHogaClick::IDC_BUY);
+      CRect face;
+      POINT at{};
+      if (buy != nullptr && m_pQuote->GetChosenCode() == pCode) buy->GetClientRect(&face);
+      if (buy != nullptr && m_pQuote->GetChosenCode() == pCode && ShownAt(buy, face.CenterPoint(), at)) {
+        ClickAt(at, 1);
+        Line("quote-screen buy button clicked");
+        m_screenStep = 3;
+        m_ticks = 0;
+      } else if (m_ticks > kStepTicks) {
+        Line("quote-screen " + m_wanted.code + (m_pQuote->GetChosenCode() == pCode ? " buy button not shown" : " not chosen"));
+        m_screenStep = 0;
+        PostMessage(kMsgNextOrder);
+      }
     } else if (m_screenStep == 3) {
       auto* pDlg = static_cast<COrderDlg*>(m_pQuote->GetOrderDialog());
       if (pDlg != nullptr && ::IsWindow(pDlg->GetSafeHwnd())) {
@@ -579,6 +611,17 @@ class COrderRoadWnd : public CWnd {
         m_ticks = 0;
         m_nRefusedAt = static_cast<int>(m_refusals);
         m_screenStep = 4;
+      } else if (m_ticks % 30 == 0 && m_ticks <= 90 && m_wanted.via == "dblclick") {
+        // A double click that brought nothing within 3 s is made again, as a person would.
+        CFuoptOptionGrid& grid = pData->GetGrid();
+        const LONG row = grid.FindCodeRow(pCode);
+        RECT cell{};
+        POINT at{};
+        if (row >= 0 && grid.GetCellRect(0, row, &cell) == UG_SUCCESS &&
+            ShownAt(grid.m_CUGGrid, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, at)) {
+          ClickAt(at, 2);
+          Line("quote-list " + m_wanted.code + " row=" + std::to_string(row) + " double-clicked again");
+        }
       } else if (m_ticks > kStepTicks) {
         Line("order-dialog via=" + m_wanted.via + " did not open");
         m_screenStep = 0;
@@ -589,6 +632,25 @@ class COrderRoadWnd : public CWnd {
       Line("order-dialog closed");
       m_screenStep = 0;
       PostMessage(kMsgNextOrder);
+    }
+  }
+
+  // The screen point of a window's client point, when the screen shows the window there (no
+  // other window over it).
+  static bool ShownAt(CWnd* pWnd, POINT client, POINT& at) {
+    CRect area;
+    pWnd->GetClientRect(&area);
+    if (!area.PtInRect(client)) return false;
+    at = client;
+    pWnd->ClientToScreen(&at);
+    return ::WindowFromPoint(at) == pWnd->GetSafeHwnd();
+  }
+  // One or two clicks of the left button with the platform's synthetic mouse.
+  static void ClickAt(POINT at, int nClicks) {
+    ::SetCursorPos(at.x, at.y);
+    for (int i = 0; i < nClicks; ++i) {
+      ::mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+      ::mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     }
   }
 
@@ -902,8 +964,9 @@ class COrderRoadWnd : public CWnd {
 
   // The strategy chart's canvas given a tag as a trader gives it (the mouse over the foot of
   // the canvas until the hand shows over the tag button, a click, the name typed into the
-  // edit that opens and Enter); then the watch checks in under that tag through the chart's
-  // host, which hands it the canvas's read interface.
+  // edit that opens and Enter); then the watch connects to the chart of that tag as an
+  // automation strategy's Chart object does: through the main frame, which passes it to the
+  // strategy chart screen and on to its chart, which hands it the canvas's read interface.
   void CheckInByTag() {
     auto* chart = ::IsWindow(m_hOpened) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, m_pOpened) : nullptr;
     CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
@@ -913,8 +976,8 @@ class COrderRoadWnd : public CWnd {
       Line(std::string("chart-data ") + fault);
       return;
     }
-    const LRESULT taken = window->SendMessage(WM_TIV_CHART_CHECK_IN, reinterpret_cast<WPARAM>(g_chartTag),
-                                              reinterpret_cast<LPARAM>(&m_chartReader));
+    const LRESULT taken = m_pFrame->SendMessage(WM_TIV_FORWARD_TO_STRATEGY_CHARTS, reinterpret_cast<WPARAM>(g_chartTag),
+                                                reinterpret_cast<LPARAM>(static_cast<IScriptChart*>(&m_chartReader)));
     Line(std::string("chart-data tag=") + g_chartTag + " checked-in=" + std::to_string(taken) +
          " interface=" + (m_chartReader.Data() != nullptr ? "given" : "none"));
   }
@@ -1760,6 +1823,7 @@ class COrderRoadWnd : public CWnd {
   int m_nFormOrderStep = 0;
   int m_nFormOrderTicks = 0;
   std::set<CFOTotalHogaClick*> m_quoteSeen;
+  bool m_bQuoteRaised = false;  // the quote screen brought forward from its menu entry once
 };
 
 }  // namespace
