@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sys/types.h>
 
 #include "platform/afxfile.h"
@@ -99,6 +100,7 @@ CFile::~CFile() {
       CFile::Close();
     } catch (CException* e) {
       e->Delete();
+    } catch (const std::bad_alloc&) {  // the failed close's message; the handle is closed
     }
   }
 }
@@ -235,9 +237,13 @@ void CFile::Close() {
   }
   m_hFile = INVALID_HANDLE_VALUE;
   m_bCloseOnDelete = FALSE;
+  if (ok) {
+    m_strFileName.Empty();  // a close that succeeds allocates nothing
+    return;
+  }
   CString name = m_strFileName;
   m_strFileName.Empty();
-  if (!ok) CFileException::ThrowOsError((LONG)(error != 0 ? error : ERROR_INVALID_HANDLE), name);
+  CFileException::ThrowOsError((LONG)(error != 0 ? error : ERROR_INVALID_HANDLE), name);
 }
 
 void CFile::Abort() {

@@ -207,15 +207,16 @@ HANDLE WINAPI FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data) {
       return INVALID_HANDLE_VALUE;
     }
   } else {
-    DIR* dir = opendir(folder.c_str());
+    // Closed however the listing ends, memory running out included.
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
     if (!dir) {
       SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
       return INVALID_HANDLE_VALUE;
     }
     Wildcard wildcard(namePart);
-    while (struct dirent* e = readdir(dir))
-      if (wildcard.Matches(e->d_name)) AddEntry(find->entries, dirfd(dir), e->d_name, e->d_name);
-    closedir(dir);
+    while (struct dirent* e = readdir(dir.get()))
+      if (wildcard.Matches(e->d_name)) AddEntry(find->entries, dirfd(dir.get()), e->d_name, e->d_name);
+    dir.reset();
     std::sort(find->entries.begin(), find->entries.end(),
               [](const FoundEntry& a, const FoundEntry& b) { return EntryBefore(a.name, b.name); });
   }

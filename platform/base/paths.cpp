@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -74,7 +75,9 @@ class FolderNames {
       }
     }
 
-    DIR* d = opendir(dir.c_str());
+    // Closed however the listing ends, memory running out included.
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(dir.c_str()), closedir);
+    DIR* d = folder.get();
     if (!d) return false;
     Listing listing;
     listing.dev = st.st_dev;
@@ -87,7 +90,7 @@ class FolderNames {
       auto [it, inserted] = listing.names.try_emplace(std::move(folded), n);
       if (!inserted && n < std::string_view(it->second)) it->second.assign(n);
     }
-    closedir(d);
+    folder.reset();
 
     bool found = false;
     auto it = listing.names.find(key);

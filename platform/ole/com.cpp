@@ -425,7 +425,13 @@ HRESULT STDAPICALLTYPE CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPV
   }
   if (builtin) {
     auto* f = new BuiltinFactory(builtin);
-    HRESULT hr = f->QueryInterface(riid, ppv);
+    HRESULT hr;
+    try {
+      hr = f->QueryInterface(riid, ppv);
+    } catch (...) {
+      f->Release();
+      throw;
+    }
     f->Release();
     return hr;
   }
@@ -451,7 +457,12 @@ HRESULT STDAPICALLTYPE CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DW
   IClassFactory* factory = nullptr;
   HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
   if (FAILED(hr)) return hr;
-  hr = factory->CreateInstance(pUnkOuter, riid, ppv);
+  try {
+    hr = factory->CreateInstance(pUnkOuter, riid, ppv);
+  } catch (...) {
+    factory->Release();
+    throw;
+  }
   factory->Release();
   if (FAILED(hr)) *ppv = nullptr;
   return hr;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "ole_internal.h"
 #include "platform/afxconv.h"
@@ -197,26 +198,22 @@ _bstr_t::_bstr_t(const _bstr_t& s) noexcept : m_Data(s.m_Data) {
 
 _bstr_t::_bstr_t(_bstr_t&& s) noexcept : m_Data(s.m_Data) { s.m_Data = nullptr; }
 
-_bstr_t::_bstr_t(const char* s) : m_Data(new Data_t) {
+_bstr_t::_bstr_t(const char* s) : m_Data(nullptr) {
+  std::unique_ptr<Data_t> data(new Data_t);  // freed when the conversion runs out of memory
   if (s) {
-    m_Data->wide = platform::ole::AcpToBstr(s);
-    if (!m_Data->wide) {
-      delete m_Data;
-      m_Data = nullptr;
-      _com_issue_error(E_OUTOFMEMORY);
-    }
+    data->wide = platform::ole::AcpToBstr(s);
+    if (!data->wide) _com_issue_error(E_OUTOFMEMORY);
   }
+  m_Data = data.release();
 }
 
-_bstr_t::_bstr_t(const WCHAR* s) : m_Data(new Data_t) {
+_bstr_t::_bstr_t(const WCHAR* s) : m_Data(nullptr) {
+  std::unique_ptr<Data_t> data(new Data_t);
   if (s) {
-    m_Data->wide = SysAllocString(s);
-    if (!m_Data->wide) {
-      delete m_Data;
-      m_Data = nullptr;
-      _com_issue_error(E_OUTOFMEMORY);
-    }
+    data->wide = SysAllocString(s);
+    if (!data->wide) _com_issue_error(E_OUTOFMEMORY);
   }
+  m_Data = data.release();
 }
 
 _bstr_t::_bstr_t(const _variant_t& var) : m_Data(nullptr) {

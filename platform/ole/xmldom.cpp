@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -48,7 +49,12 @@ Holder NewHolder() {
   xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
   // Names kept once in a dictionary, as in a parsed document, rather than one copy a node.
   if (d) d->dict = xmlDictCreate();
-  return std::make_shared<DocHolder>(d);
+  try {
+    return std::make_shared<DocHolder>(d);
+  } catch (...) {
+    if (d) xmlFreeDoc(d);
+    throw;
+  }
 }
 
 std::u16string FromUtf8(const xmlChar* s) {
@@ -1549,14 +1555,19 @@ HRESULT Ops::ElementsByTagName(const Ctx& c, BSTR name, IXMLDOMNodeList** out) {
 HRESULT Ops::Select(const Ctx& c, BSTR query, std::vector<xmlNodePtr>* found) {
   std::string q = ToUtf8(query);
   if (q.empty()) return Error(u"Expected token 'EOF' found ''.\r\n");
-  xmlXPathContextPtr x = xmlXPathNewContext(c.holder->doc);
+  // Both freed however the search ends, memory running out included.
+  std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> context(xmlXPathNewContext(c.holder->doc),
+                                                                         xmlXPathFreeContext);
+  xmlXPathContextPtr x = context.get();
   if (!x) return E_OUTOFMEMORY;
   x->node = c.node;
   for (const auto& [prefix, uri] : c.owner->SelectionNamespaces())
     xmlXPathRegisterNs(x, BAD_CAST prefix.c_str(), BAD_CAST uri.c_str());
   xmlSetStructuredErrorFunc(nullptr, [](void*, xmlErrorPtr) {});
-  xmlXPathObjectPtr r = xmlXPathEvalExpression(BAD_CAST q.c_str(), x);
+  std::unique_ptr<xmlXPathObject, void (*)(xmlXPathObjectPtr)> result(xmlXPathEvalExpression(BAD_CAST q.c_str(), x),
+                                                                       xmlXPathFreeObject);
   xmlSetStructuredErrorFunc(nullptr, nullptr);
+  xmlXPathObjectPtr r = result.get();
   HRESULT hr = S_OK;
   if (!r) {
     hr = Error((u"The expression is not a valid path: " + Utf8ToUtf16(q) + u"\r\n").c_str());
@@ -1568,8 +1579,6 @@ HRESULT Ops::Select(const Ctx& c, BSTR query, std::vector<xmlNodePtr>* found) {
       if (n && n->type != XML_NAMESPACE_DECL) found->push_back(n);
     }
   }
-  if (r) xmlXPathFreeObject(r);
-  xmlXPathFreeContext(x);
   return hr;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "stratlab/canvas/canvas.h"
@@ -435,22 +436,24 @@ void CSystemChart::Serialize(long kind, const char* file) {
   if (kind == 0) {
     // Strategy settings and account numbers travel in this file: it is owner-only, and a
     // link planted under its name is replaced, never written through.
-    CMemFile buffer;
+    bool written = false;
     try {
-      CArchive ar(&buffer, CArchive::store, kArchiveBuffer);
-      m_pChart->Serialize(ar);
-      ar.Close();
+      CMemFile buffer;
+      {
+        CArchive ar(&buffer, CArchive::store, kArchiveBuffer);
+        m_pChart->Serialize(ar);
+        ar.Close();
+      }
+      std::string bytes(static_cast<size_t>(buffer.GetLength()), '\0');
+      buffer.SeekToBegin();
+      buffer.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+      written = platform::WriteFileAtomically(platform::ResolvePath(file), bytes, 0600);
     } catch (CException* e) {
-      // Nothing is written: the file (or its absence) stays as it was, and the host is told.
       e->Delete();
-      ShowFileError(View(), file, kCannotCreateString);
-      return;
+    } catch (const std::bad_alloc&) {
     }
-    std::string bytes(static_cast<size_t>(buffer.GetLength()), '\0');
-    buffer.SeekToBegin();
-    buffer.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    if (!platform::WriteFileAtomically(platform::ResolvePath(file), bytes, 0600))
-      ShowFileError(View(), file, kCannotCreateString);
+    // When nothing is written the file (or its absence) stays as it was, and the host is told.
+    if (!written) ShowFileError(View(), file, kCannotCreateString);
     return;
   }
   CFile in;
@@ -463,6 +466,8 @@ void CSystemChart::Serialize(long kind, const char* file) {
     ar.Close();
   } catch (CException* e) {
     e->Delete();
+    damaged = true;
+  } catch (const std::bad_alloc&) {
     damaged = true;
   }
   in.Close();

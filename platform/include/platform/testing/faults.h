@@ -11,9 +11,12 @@
 //
 // A CMemoryException or CFileException that leaves the attempt counts as its result false
 // (the exception is deleted), as does a std::bad_alloc of plain new (in a program that
-// links platform_fault_new). The hooks are unset again when a run ends.
+// links platform_fault_new). Only the calls of the thread that runs the attempt are counted
+// and failed: another thread of the program allocating meanwhile is let through. The hooks
+// are unset again when a run ends.
 #include <cerrno>
 #include <new>
+#include <thread>
 
 #include "platform/afxobj.h"
 #include "platform/faults.h"
@@ -28,6 +31,7 @@ struct FaultCounter {
   bool failed = false;
   unsigned calls = 0;  // for file calls: a bit per FileCall
   int error = EIO;
+  std::thread::id thread = std::this_thread::get_id();  // the attempt's
 };
 
 inline FaultCounter& Counter() {
@@ -37,14 +41,14 @@ inline FaultCounter& Counter() {
 
 inline bool CountAllocation(size_t) {
   FaultCounter& c = Counter();
-  if (++c.seen != c.nth) return false;
+  if (std::this_thread::get_id() != c.thread || ++c.seen != c.nth) return false;
   c.failed = true;
   return true;
 }
 
 inline int CountFileCall(FileCall call) {
   FaultCounter& c = Counter();
-  if (!(c.calls & (1u << static_cast<unsigned>(call)))) return 0;
+  if (std::this_thread::get_id() != c.thread || !(c.calls & (1u << static_cast<unsigned>(call)))) return 0;
   if (++c.seen != c.nth) return 0;
   c.failed = true;
   return c.error;
@@ -69,20 +73,21 @@ constexpr unsigned Calls(FileCall call) { return 1u << static_cast<unsigned>(cal
 constexpr unsigned kEveryFileCall = Calls(FileCall::kRead) | Calls(FileCall::kWrite) | Calls(FileCall::kFlush) |
                                     Calls(FileCall::kRename) | Calls(FileCall::kSync);
 
-// Runs attempt with its 1st, 2nd, ... allocation failing; answers the number of runs that
-// met a failure. limit bounds the runs (an operation that never finishes fails the test
-// through afterFailure seeing n reach it).
+// Runs attempt with its 1st, 2nd, ... allocation failing; answers the number of
+// allocations of the run that met no failure. limit bounds the runs (an operation that never
+// finishes fails the test through afterFailure seeing n reach it). With a step above 1 only
+// the 1st, (1+step)th, (1+2*step)th ... fail, for an operation of many thousands.
 template <class Attempt, class AfterFailure, class AfterSuccess>
 long ForEachAllocationFailure(Attempt attempt, AfterFailure afterFailure, AfterSuccess afterSuccess,
-                              long limit = 100000) {
-  for (long n = 1; n <= limit; ++n) {
+                              long limit = 100000, long step = 1) {
+  for (long n = 1; n <= limit; n += step) {
     detail::Counter() = detail::FaultCounter{0, n};
     SetAllocationFaultHook(&detail::CountAllocation);
     const bool result = detail::RunOnce(attempt);
     SetAllocationFaultHook(nullptr);
     if (!detail::Counter().failed) {
       afterSuccess(result);
-      return n - 1;
+      return detail::Counter().seen;
     }
     afterFailure(n, result);
   }
