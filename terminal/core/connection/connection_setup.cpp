@@ -187,7 +187,9 @@ BOOL CloseEntryThread(CONNECTION_ENTRY* pEntry, DWORD nBoundMs) {
   if (pEntry == nullptr) return TRUE;
   CCommThread* pThread = pEntry->GetThread();
   if (pThread == nullptr) return TRUE;
-  if (!pEntry->bThreadStarted) {
+  // The thread object knows whether it runs: an entry whose thread was started past the
+  // set-up is not marked, and a running thread's object is its own to delete at its end.
+  if (pThread->m_hThread == nullptr) {
     delete pThread;  // never ran: its destructor clears the field
     pEntry->pThread = nullptr;
     return TRUE;

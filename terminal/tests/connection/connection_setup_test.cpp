@@ -8,6 +8,7 @@
 
 #include "core/connection/connection_setup.h"
 #include "core/connection/handover_file.h"
+#include "gateway/commthread.h"
 #include "gateway/exchapi.h"
 #include "support/handover_image.h"
 #include "support/mainframe_fixture.h"
@@ -240,6 +241,38 @@ TEST_F(ConnectSetupTest, ClosingEveryConnectionEndsTheThreads) {
   frame_->StartNextConnection(Entry(0));
   frame_->CloseAllConnections();
   for (int i = 0; i < frame_->m_ConnList.GetCount(); ++i) EXPECT_EQ(Entry(i)->GetThread(), nullptr);
+}
+
+// A connection thread that idles in its loop until told to close, and tells which thread
+// deleted its object.
+class IdleCommThread : public CCommThread {
+ public:
+  IdleCommThread() : CCommThread(CONN_KIND_TIVSVR, 0) {}
+  ~IdleCommThread() override { *deletedBy = ::GetCurrentThreadId(); }
+  int Running() override { return 1; }
+  DWORD* deletedBy = nullptr;
+};
+
+// A connection started past the set-up (its entry not marked as started), as the test kit
+// and an outside starter start one: the frame's end, here the end of a frame never handed
+// over, closes the thread and lets it delete itself, never deleting it under its loop.
+TEST_F(ConnectSetupTest, ClosingAConnectionStartedPastTheSetUpLetsItsThreadEnd) {
+  DWORD deletedBy = 0;
+  auto* entry = new CONNECTION_ENTRY;
+  entry->nKind = CONN_KIND_TIVSVR;
+  entry->nState = CONN_CONNECTED;
+  auto* thread = new IdleCommThread;
+  thread->deletedBy = &deletedBy;
+  entry->pThread = thread;
+  thread->SetNetworkInfo(entry, entry->ThreadSlot());
+  frame_->m_ConnList.Add(entry);
+  ASSERT_TRUE(thread->CreateThread());
+  const DWORD threadId = thread->m_nThreadID;
+  ASSERT_TRUE(frame_->IsWaitingForLauncher());
+  frame_->SendMessage(WM_TIMER, kLauncherReplyTimer, 0);
+  // The frame and its entries are gone now; the frame waited for the thread's end.
+  EXPECT_FALSE(::IsWindow(frameWnd_)) << "the frame ends without a hand-over";
+  EXPECT_EQ(deletedBy, threadId) << "the connection thread's object is deleted at its own end, not under its loop";
 }
 
 }  // namespace

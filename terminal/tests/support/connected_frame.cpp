@@ -46,6 +46,9 @@ void ConnectedFrameFixture::SetUp() {
   ASSERT_EQ(CCodeTableMan::SetCodeTableOnMemory(), 1);
   frame_ = new CMainFrame;
   Load(frame_);
+  // Handed over as the launcher hands over, so that the frame's bound for a hand-over does
+  // not end it under a test that runs longer.
+  ASSERT_TRUE(frame_->AcceptStartSession());
   oldMain_ = AfxGetApp()->m_pMainWnd;
   AfxGetApp()->m_pMainWnd = frame_;
   AfxSocketInit();
