@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "basekit/rtstart.h"
 #include "kittest.h"
 #include "platform/testing/display.h"
 
@@ -122,10 +123,9 @@ class RtReceiverTest : public kittest::KitTest {
   }
 
   CGreeksUpdateRcvThread* StartGreeks(CWnd* pOwner) {
-    auto* t = new CGreeksUpdateRcvThread;
-    t->SetThreadProc(&CGreeksUpdateRcvThread::ThreadFunc);
-    t->SetThreadParams(new GreeksUpdateRcvThreadParam{nullptr, pOwner, 0});
-    EXPECT_TRUE(t->CreateThread(CREATE_SUSPENDED));
+    CGreeksUpdateRcvThread* t = basekit::CreateGreeksReceiver(pOwner);
+    EXPECT_NE(t, nullptr);
+    if (t == nullptr) return nullptr;
     t->SetSuspendMode(1);
     t->ResumeThread();
     return t;
