@@ -19,13 +19,14 @@ inline int CountShown(const RECT& area, COLORREF colour) {
   return n;
 }
 
-// The smallest screen rectangle holding every pixel of the area unlike the background
+// The smallest screen rectangle holding every pixel of the area whose colour meets the test
 // (empty when there is none).
-inline RECT InkBox(const RECT& area, COLORREF background) {
+template <class Test>
+RECT BoxOfPixels(const RECT& area, Test meets) {
   RECT box{area.right, area.bottom, area.left, area.top};
   for (int y = area.top; y < area.bottom; ++y)
     for (int x = area.left; x < area.right; ++x)
-      if (ReadPixel(x, y) != background) {
+      if (meets(ReadPixel(x, y))) {
         if (x < box.left) box.left = x;
         if (x >= box.right) box.right = x + 1;
         if (y < box.top) box.top = y;
@@ -35,20 +36,14 @@ inline RECT InkBox(const RECT& area, COLORREF background) {
   return box;
 }
 
-// The smallest screen rectangle holding every pixel of the colour in the area (empty when
-// there is none).
+// The box of every pixel unlike the background.
+inline RECT InkBox(const RECT& area, COLORREF background) {
+  return BoxOfPixels(area, [background](COLORREF c) { return c != background; });
+}
+
+// The box of every pixel of the colour.
 inline RECT ColourBox(const RECT& area, COLORREF colour) {
-  RECT box{area.right, area.bottom, area.left, area.top};
-  for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x)
-      if (ReadPixel(x, y) == colour) {
-        if (x < box.left) box.left = x;
-        if (x >= box.right) box.right = x + 1;
-        if (y < box.top) box.top = y;
-        if (y >= box.bottom) box.bottom = y + 1;
-      }
-  if (box.left >= box.right) box = RECT{0, 0, 0, 0};
-  return box;
+  return BoxOfPixels(area, [colour](COLORREF c) { return c == colour; });
 }
 
 // The window's client area in screen coordinates.
