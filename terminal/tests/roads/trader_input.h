@@ -1,0 +1,56 @@
+#pragma once
+// The trader's input as the road drivers give it: clicks of the platform's synthetic mouse
+// and keys of its synthetic keyboard, each only where the screen shows its window, so a
+// covered, hidden or disabled control fails its step as it would fail the trader.
+#include <string>
+
+#include "platform/afxwin.h"
+
+namespace traderinput {
+
+// The screen point of a client point of the window, when the screen shows the window there.
+inline bool ShownAt(HWND hWnd, POINT client, POINT& at) {
+  RECT area;
+  if (!::IsWindow(hWnd) || !::IsWindowVisible(hWnd) || !::GetClientRect(hWnd, &area)) return false;
+  if (client.x < area.left || client.x >= area.right || client.y < area.top || client.y >= area.bottom) return false;
+  at = client;
+  ::ClientToScreen(hWnd, &at);
+  return ::WindowFromPoint(at) == hWnd;
+}
+
+// One or more clicks of a mouse button at a screen point.
+inline void ClickAt(POINT at, int nClicks = 1, bool bRight = false) {
+  ::SetCursorPos(at.x, at.y);
+  for (int i = 0; i < nClicks; ++i) {
+    ::mouse_event(bRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    ::mouse_event(bRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  }
+}
+
+// Clicks at a client point of the window; false when the screen does not show it there.
+inline bool ClickIn(HWND hWnd, POINT client, int nClicks = 1, bool bRight = false) {
+  POINT at;
+  if (!ShownAt(hWnd, client, at)) return false;
+  ClickAt(at, nClicks, bRight);
+  return true;
+}
+
+// Clicks the middle of a control; false when it is disabled or the screen does not show it.
+inline bool ClickControl(HWND hControl) {
+  RECT area;
+  if (!::IsWindow(hControl) || !::IsWindowEnabled(hControl) || !::GetClientRect(hControl, &area)) return false;
+  return ClickIn(hControl, POINT{(area.left + area.right) / 2, (area.top + area.bottom) / 2});
+}
+
+// Presses a dialog's button with the mouse, as the trader presses it.
+inline bool PressButton(HWND hDialog, int nId) {
+  return ClickControl(::GetDlgItem(hDialog, nId));
+}
+
+// One key pressed and let go on the keyboard, to the window with the focus.
+inline void PressKey(BYTE vk) {
+  ::keybd_event(vk, 0, 0, 0);
+  ::keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
+}
+
+}  // namespace traderinput
