@@ -8,6 +8,7 @@
 // library's folder. When that section is missing or invalid every key setting throws a
 // CFileException naming the file (fileNotFound or invalidFile); the values are never logged.
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "formulacore/functionsource.h"
@@ -141,6 +142,23 @@ enum {
 };
 // The code of an exception raised inside a read or write (the caller deletes it).
 FORMULACORE_API int FormulaFileExceptionCode(const CException* e);
+
+// step's code, or the code of the exception or allocation failure it raised (deleted here).
+template <class Step>
+int GuardedFormulaFileStep(Step step) {
+  try {
+    return step();
+  } catch (CException* e) {
+    const int code = FormulaFileExceptionCode(e);
+    e->Delete();
+    return code;
+  } catch (const std::bad_alloc&) {
+    return kFormulaFileNoMemory;
+  }
+}
+
+// The descriptor texts' scrambler under the built-in key, in place: 1 encodes, 0 decodes.
+FORMULACORE_API void ScrambleWithBuiltInKey(CString& text, int nDirection);
 
 // Where the key text of a save takes its local time; null restores the system clock.
 typedef void (*FormulaKeyClock)(SYSTEMTIME* local);

@@ -39,16 +39,6 @@ COLORREF PaletteColour(int32_t index) {
   return index >= 0 && index < 16 ? palette[index] : RGB(0, 0, 0);
 }
 
-// The scrambler of descriptor texts under the built-in key: 1 scrambles, 0 unscrambles.
-void ScrambleText(CString& text, int direction) {
-  const int n = text.GetLength();
-  if (n <= 0) return;
-  CZMC builtIn;
-  builtIn.SetKey(nullptr, 1, 0);
-  builtIn.Scramble(reinterpret_cast<BYTE*>(text.GetBuffer()), n, direction);
-  text.ReleaseBuffer(n);
-}
-
 // One record being read or written, with the descriptor's password for the text item.
 class Record {
  public:
@@ -277,7 +267,7 @@ class Record {
     if (securityFlags & FORMULA_SECURITY_PASSWORD) s.UseKeyText(m_password);
     if (securityFlags & FORMULA_SECURITY_CODE) return s.ReadCode(body.code, body.codeLength);
     FF_TRY(s.ReadText(body.text));
-    ScrambleText(body.text, 1);
+    ScrambleWithBuiltInKey(body.text, 1);
     return 0;
   }
 
@@ -286,7 +276,7 @@ class Record {
     if (securityFlags & FORMULA_SECURITY_PASSWORD) s.UseKeyText(m_password);
     if (securityFlags & FORMULA_SECURITY_CODE) return s.WriteValue(body.code, body.code ? body.codeLength : 0);
     CString plain(body.text.GetString(), body.text.GetLength());  // a copy of its own
-    ScrambleText(plain, 0);
+    ScrambleWithBuiltInKey(plain, 0);
     const int result = s.WriteText(plain);
     CFormulaManager::WipeText(plain);
     return result;
@@ -521,19 +511,6 @@ BOOL OpenRecord(CFile& file, LPCSTR lpszPath) {
   return TRUE;
 }
 
-template <class Body>
-int Guarded(Body body) {
-  try {
-    return body();
-  } catch (CException* e) {
-    const int code = FormulaFileExceptionCode(e);
-    e->Delete();
-    return code;
-  } catch (const std::bad_alloc&) {
-    return kFormulaFileNoMemory;
-  }
-}
-
 }  // namespace
 
 CQTLFile::CQTLFile() = default;
@@ -546,7 +523,7 @@ int CQTLFile::Serialize(CArchive& ar, _FORMULA_BASICINFO* pInfo, BOOL bWithoutTe
   keyText = pInfo->password;
   const BOOL storing = ar.IsStoring();
   if (!storing) CFormulaManager::DeleteFormulaPointer(pInfo, FALSE);
-  const int result = Guarded([&] {
+  const int result = GuardedFormulaFileStep([&] {
     return storing ? Write(*this, ar, pInfo, bWithoutText) : Read(*this, ar, pInfo, bWithoutText);
   });
   CFormulaManager::WipeText(keyText);
@@ -560,7 +537,7 @@ int CQTLFile::ReadCommonData(_OPEN_ITEM_STRUCT* pItem, FormulaHeader* pHeader, F
   if (pItem == nullptr || pHeader == nullptr || pSecurity == nullptr) return kFormulaFileOtherError;
   CFile file;
   if (!OpenRecord(file, pItem->path)) return 0;
-  return Guarded([&] {
+  return GuardedFormulaFileStep([&] {
     CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
     SealedItems items(ar);
     FF_TRY(ReadFormulaCommonPart(items, *pHeader, *pSecurity));
@@ -595,7 +572,7 @@ int CQTLFile::ReadSecurity(LPCSTR lpszPath, LPCSTR lpszCandidate) {
   CFile file;
   if (!OpenRecord(file, lpszPath)) return 0;
   const bool compare = lpszCandidate != nullptr && *lpszCandidate != '\0';
-  return Guarded([&] {
+  return GuardedFormulaFileStep([&] {
     CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 4096);
     SealedItems items(ar);
     FormulaHeader header;

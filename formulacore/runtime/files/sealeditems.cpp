@@ -35,17 +35,6 @@ void StoreLE(int32_t value, BYTE out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<BYTE>(v >> (8 * i));
 }
 
-// The password's stored form: the scrambler under the built-in key, decoding direction to
-// store and encoding direction after reading.
-void ScramblePassword(CString& password, int direction) {
-  const int n = password.GetLength();
-  if (n <= 0) return;
-  CZMC builtIn;
-  builtIn.SetKey(nullptr, 1, 0);
-  builtIn.Scramble(reinterpret_cast<BYTE*>(password.GetBuffer()), n, direction);
-  password.ReleaseBuffer(n);
-}
-
 }  // namespace
 
 int FormulaFileExceptionCode(const CException* e) {
@@ -57,6 +46,15 @@ int FormulaFileExceptionCode(const CException* e) {
   if (dynamic_cast<const CArchiveException*>(e) != nullptr) return kFormulaFileArchiveError;
   if (dynamic_cast<const CMemoryException*>(e) != nullptr) return kFormulaFileNoMemory;
   return kFormulaFileOtherError;
+}
+
+void ScrambleWithBuiltInKey(CString& text, int nDirection) {
+  const int n = text.GetLength();
+  if (n <= 0) return;
+  CZMC builtIn;
+  builtIn.SetKey(nullptr, 1, 0);
+  builtIn.Scramble(reinterpret_cast<BYTE*>(text.GetBuffer()), n, nDirection);
+  text.ReleaseBuffer(n);
 }
 
 void SetFormulaKeyClock(FormulaKeyClock clock) { g_keyClock = clock; }
@@ -269,7 +267,7 @@ int ReadFormulaCommonPart(SealedItems& items, FormulaHeader& header, FormulaSecu
   FC_TRY(items.ReadText(security.text4));
   security.text5.Empty();
   if (header.mark == 100) items.UseKeyText(security.password);  // as the file holds it
-  ScramblePassword(security.password, 1);
+  ScrambleWithBuiltInKey(security.password, 1);
   return 0;
 }
 
@@ -298,7 +296,7 @@ int WriteFormulaCommonPart(SealedItems& items, FormulaHeader& header, const Form
   FC_TRY(items.WriteNumber(security.flags));
   FC_TRY(items.WriteText(security.text1));
   CString stored = security.password;
-  ScramblePassword(stored, 0);
+  ScrambleWithBuiltInKey(stored, 0);
   const int password = items.WriteText(stored);
   WipeText(stored);
   FC_TRY(password);
@@ -322,33 +320,21 @@ int WriteFunctionPart(SealedItems& items, const FUNCTION& function) {
 }
 
 int ReadUserFunctionRecord(CArchive& ar, FUNCTION& function, BOOL bReadCheck) {
-  try {
+  return GuardedFormulaFileStep([&] {
     SealedItems items(ar);
     FC_TRY(ReadFormulaCommonPart(items, function.header, function.security));
     FC_TRY(ReadFunctionPart(items, function));
     if (bReadCheck && function.header.mark == 200) return items.VerifyCheckByte();
     return 0;
-  } catch (CException* e) {
-    const int code = FormulaFileExceptionCode(e);
-    e->Delete();
-    return code;
-  } catch (const std::bad_alloc&) {
-    return kFormulaFileNoMemory;
-  }
+  });
 }
 
 int WriteUserFunctionRecord(CArchive& ar, FUNCTION& function) {
-  try {
+  return GuardedFormulaFileStep([&] {
     SealedItems items(ar);
     FC_TRY(WriteFormulaCommonPart(items, function.header, function.security));
     FC_TRY(WriteFunctionPart(items, function));
     items.WriteCheckByte();
     return 0;
-  } catch (CException* e) {
-    const int code = FormulaFileExceptionCode(e);
-    e->Delete();
-    return code;
-  } catch (const std::bad_alloc&) {
-    return kFormulaFileNoMemory;
-  }
+  });
 }
