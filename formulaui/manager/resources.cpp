@@ -1,6 +1,7 @@
 // The language of the formula manager and its language library, and the resource switcher
 // through which the manager's dialogs, strings, bitmaps and menus are loaded.
 #include "formulacore/catalogue.h"
+#include "formulacore/modulefolder.h"
 #include "formulaui/manager.h"
 #include "manager/libraryfolder.h"
 #include "platform/afxdlg.h"
@@ -27,16 +28,7 @@ CUIntArray& SavedHandles() {
 
 }  // namespace
 
-CString formulaui_files::LibraryFolder() {
-  HMODULE self = ::GetModuleHandle("formulaui");
-  char path[MAX_PATH * 4] = {};
-  const DWORD n = self ? ::GetModuleFileName(self, path, sizeof(path)) : 0;
-  if (n == 0 || n >= sizeof(path)) return CString();
-  CString folder(path);
-  const int slash = folder.ReverseFind('/') > folder.ReverseFind('\\') ? folder.ReverseFind('/')
-                                                                       : folder.ReverseFind('\\');
-  return slash < 0 ? CString() : folder.Left(slash + 1);
-}
+CString formulaui_files::LibraryFolder() { return LoadedModuleFolder("formulaui"); }
 
 CString ReadFormulaLanguageSetting() {
   char value[129] = {};

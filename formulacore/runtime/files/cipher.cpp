@@ -5,6 +5,7 @@
 #include <new>
 
 #include "formulacore/formulafiles.h"
+#include "formulacore/modulefolder.h"
 #include "platform/winfile.h"
 #include "platform/winmodule.h"
 #include "platform/winprofile.h"
@@ -23,20 +24,9 @@ struct CipherConstants {
   BYTE permuted[256] = {};  // the bit permutation applied to each byte value
 };
 
-CString LibraryFolder() {
-  HMODULE self = ::GetModuleHandle("formulacore");
-  char path[MAX_PATH * 4] = {};
-  const DWORD n = self ? ::GetModuleFileName(self, path, sizeof(path)) : 0;
-  if (n == 0 || n >= sizeof(path)) return CString();
-  CString folder(path);
-  const int slash = folder.ReverseFind('/') > folder.ReverseFind('\\') ? folder.ReverseFind('/')
-                                                                       : folder.ReverseFind('\\');
-  return slash < 0 ? CString() : folder.Left(slash + 1);
-}
-
 CipherConstants LoadConstants() {
   CipherConstants c;
-  const CString folder = LibraryFolder();
+  const CString folder = LoadedModuleFolder("formulacore");
   c.strPath = folder + kSettingsFile;
   if (folder.IsEmpty() || ::GetFileAttributes(c.strPath) == INVALID_FILE_ATTRIBUTES) {
     c.nCause = CFileException::fileNotFound;
