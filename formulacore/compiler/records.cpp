@@ -5,23 +5,6 @@
 
 #include "formulacore/opcodes.h"
 
-namespace {
-
-template <typename T>
-T* NewRecord(PtrList* list) {
-  T* record = static_cast<T*>(FcNewObject(sizeof(T)));
-  if (!record)
-    return nullptr;
-  if (PushPtrListItem(list, record) != 0) {
-    FcDeleteObject(record);
-    errno = ENOMEM;
-    return nullptr;
-  }
-  return record;
-}
-
-}  // namespace
-
 SemanticValue* NewSemanticValue(PtrList* list) {
   SemanticValue* value =
       static_cast<SemanticValue*>(NewPtrListRecord(list, sizeof(SemanticValue)));
@@ -60,10 +43,10 @@ void AppendCodeChain(CodeNode* chain, CodeNode* more) {
   chain->count += more->count;
 }
 
-SymbolRecord* NewSymbolRecord(PtrList* list) { return NewRecord<SymbolRecord>(list); }
-OrderRecord* NewOrderRecord(PtrList* list) { return NewRecord<OrderRecord>(list); }
-PositionItem* NewPositionItem(PtrList* list) { return NewRecord<PositionItem>(list); }
-PtrCell* NewPtrCell(PtrList* list) { return NewRecord<PtrCell>(list); }
+SymbolRecord* NewSymbolRecord(PtrList* list) { return NewPushedRecord<SymbolRecord>(list); }
+OrderRecord* NewOrderRecord(PtrList* list) { return NewPushedRecord<OrderRecord>(list); }
+PositionItem* NewPositionItem(PtrList* list) { return NewPushedRecord<PositionItem>(list); }
+PtrCell* NewPtrCell(PtrList* list) { return NewPushedRecord<PtrCell>(list); }
 
 void FreeOrderRecords(PtrList* list) {
   for (int32_t i = 0; i < list->count; ++i) {

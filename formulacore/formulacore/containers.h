@@ -73,6 +73,13 @@ FORMULACORE_API void PopToLastItem(PtrList* list);
 // A zeroed record of `size` bytes appended to the list: one PopToLastItem kept when there is
 // one of that size, else a new one; null and errno 12 on failure (the list is unchanged).
 FORMULACORE_API void* NewPtrListRecord(PtrList* list, size_t size);
+// A new zeroed object of `size` bytes (never a kept one) appended to the list; null and
+// errno 12 on failure (the list is unchanged).
+FORMULACORE_API void* NewPushedObject(PtrList* list, size_t size);
+template <typename T>
+T* NewPushedRecord(PtrList* list) {
+  return static_cast<T*>(NewPushedObject(list, sizeof(T)));
+}
 
 FORMULACORE_API int GrowBlockList(BlockList* list);
 // Appends the block; when the list cannot grow the block is released and null returned.

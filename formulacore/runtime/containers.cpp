@@ -18,19 +18,6 @@ const int32_t kCodeRecordStep = 1024;
 const int32_t kStringPoolStep = 4096;
 const int32_t kStringItemSize = 16;
 
-template <typename T>
-T* NewRecord(PtrList* list) {
-  T* record = static_cast<T*>(FcNewObject(sizeof(T)));
-  if (!record)
-    return nullptr;
-  if (PushPtrListItem(list, record) != 0) {
-    FcDeleteObject(record);
-    errno = ENOMEM;
-    return nullptr;
-  }
-  return record;
-}
-
 }  // namespace
 
 void SetFcAllocFailHook(FcAllocFailHook hook) { g_failHook = hook; }
@@ -97,6 +84,18 @@ int PushPtrListItemAt(PtrList* list, void* item, int32_t* index) {
   return 0;
 }
 
+void* NewPushedObject(PtrList* list, size_t size) {
+  void* record = FcNewObject(size);
+  if (!record)
+    return nullptr;
+  if (PushPtrListItem(list, record) != 0) {
+    FcDeleteObject(record);
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return record;
+}
+
 void* NewPtrListRecord(PtrList* list, size_t size) {
   if (size == 0 || size > size_t(INT32_MAX)) {
     errno = ENOMEM;
@@ -111,16 +110,10 @@ void* NewPtrListRecord(PtrList* list, size_t size) {
     memset(record, 0, size);
     return record;
   }
-  void* record = FcNewObject(size);
-  if (!record)
-    return nullptr;
   int32_t kept = list->recordSize;
-  if (PushPtrListItem(list, record) != 0) {
-    FcDeleteObject(record);
-    errno = ENOMEM;
-    return nullptr;
-  }
-  list->recordSize = kept;
+  void* record = NewPushedObject(list, size);
+  if (record)
+    list->recordSize = kept;
   return record;
 }
 
@@ -333,7 +326,7 @@ void FreeStringPool(StringPool* pool) {
 double FcEmptyValue() { return g_emptyValue; }
 
 StringItem* NewStringItem(PtrList* list) {
-  StringItem* item = NewRecord<StringItem>(list);
+  StringItem* item = NewPushedRecord<StringItem>(list);
   if (!item)
     return nullptr;
   item->text = static_cast<char*>(FcAlloc(kStringItemSize));
@@ -341,19 +334,19 @@ StringItem* NewStringItem(PtrList* list) {
   return item;
 }
 
-VarDescriptor* NewVarDescriptor(PtrList* list) { return NewRecord<VarDescriptor>(list); }
-ValueCell* NewValueCell(PtrList* list) { return NewRecord<ValueCell>(list); }
-RunUnit* NewRunUnit(PtrList* list) { return NewRecord<RunUnit>(list); }
+VarDescriptor* NewVarDescriptor(PtrList* list) { return NewPushedRecord<VarDescriptor>(list); }
+ValueCell* NewValueCell(PtrList* list) { return NewPushedRecord<ValueCell>(list); }
+RunUnit* NewRunUnit(PtrList* list) { return NewPushedRecord<RunUnit>(list); }
 
 CodeUnit* NewCodeUnit(PtrList* list) {
-  CodeUnit* unit = NewRecord<CodeUnit>(list);
+  CodeUnit* unit = NewPushedRecord<CodeUnit>(list);
   if (unit)
     unit->kind = 3;
   return unit;
 }
 
 BoolHistory* NewBoolHistory(PtrList* list) {
-  BoolHistory* history = NewRecord<BoolHistory>(list);
+  BoolHistory* history = NewPushedRecord<BoolHistory>(list);
   if (!history)
     return nullptr;
   history->lastBar = -1;
@@ -368,7 +361,7 @@ BoolHistory* NewBoolHistory(PtrList* list) {
 }
 
 NumHistory* NewNumHistory(PtrList* list) {
-  NumHistory* history = NewRecord<NumHistory>(list);
+  NumHistory* history = NewPushedRecord<NumHistory>(list);
   if (!history)
     return nullptr;
   history->lastBar = -1;
@@ -386,7 +379,7 @@ NumHistory* NewNumHistory(PtrList* list) {
 }
 
 StrHistory* NewStrHistory(PtrList* list) {
-  StrHistory* history = NewRecord<StrHistory>(list);
+  StrHistory* history = NewPushedRecord<StrHistory>(list);
   if (!history)
     return nullptr;
   history->lastBar = -1;
