@@ -20,6 +20,8 @@
 #include "formulacore/opcodes.h"
 #include "formulacore/pricedata.h"
 #include "platform/winprofile.h"
+#include "runtime/machine/barfields.h"
+#include "runtime/machine/comparisons.h"
 
 const char kMachineLogicError[] = "critical logic error found by machine_calc(XA_CDOP_ERR)";
 const char kMachineUnimplemented[] = "unimplemented operator found by machine_calc()";
@@ -172,11 +174,8 @@ inline bool NearZero(double x) { return !std::isnan(x) && std::fabs(x) <= kToler
 
 // ---- Data sets -----------------------------------------------------------------------------
 
-DataSetView ViewOf(const void* record) {
-  DataSetView view;
-  memcpy(&view, record, sizeof view);
-  return view;
-}
+using formula_machine::BarField;
+using formula_machine::ViewOf;
 
 // The bar of the view for the run bar; -1 when it has none.
 int32_t ViewBar(const DataSetView& view, int32_t bar) {
@@ -187,22 +186,6 @@ int32_t ViewBar(const DataSetView& view, int32_t bar) {
   return view.convertTable[bar];
 }
 
-double BarField(const DataSetView& view, int32_t bar, int32_t field) {
-  if (!view.bars || bar < 0 || bar >= view.bars->GetSize())
-    return kNaN;
-  const DATA_OBJECT& record = (*view.bars)[bar];
-  switch (field) {
-    case 0: return record.owner;
-    case 1: return TimeKeyDate(record.firstKey);
-    case 2: return TimeKeyTime(record.firstKey);
-    case 3: return TimeKeyDate(record.secondKey);
-    case 4: return TimeKeyTime(record.secondKey);
-    default:
-      if (field >= 5 && field <= 20)
-        return (&record.owner)[field - 4];
-      return kNaN;
-  }
-}
 
 void SelectDataSet(MachineEval* e, int32_t number) {
   if (number < 1 || number >= kRunDataSets)
@@ -543,18 +526,7 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
       case XA_CDOP_LEQ_NUM:
       case XA_CDOP_GEQ_NUM: {
         double b = PopNum(e), a = PopNum(e);
-        bool v = false;
-        if (!Nan2(a, b)) {
-          switch (op) {
-            case XA_CDOP_EQ_NUM: v = std::fabs(a - b) <= kTolerance; break;
-            case XA_CDOP_NEQ_NUM: v = std::fabs(a - b) > kTolerance; break;
-            case XA_CDOP_LT_NUM: v = b - a > kTolerance; break;
-            case XA_CDOP_GT_NUM: v = a - b > kTolerance; break;
-            case XA_CDOP_LEQ_NUM: v = a - b <= kTolerance; break;
-            default: v = b - a <= kTolerance; break;
-          }
-        }
-        PushBool(e, v);
+        PushBool(e, !Nan2(a, b) && formula_machine::CompareNumbers(op, a, b));
         LOOK(LMerge(p));
         break;
       }

@@ -29,6 +29,8 @@
 #include "formulacore/machine.h"
 #include "formulacore/opcodeinfo.h"
 #include "formulacore/opcodes.h"
+#include "runtime/machine/barfields.h"
+#include "runtime/machine/comparisons.h"
 
 namespace {
 
@@ -983,29 +985,9 @@ const int32_t* SeriesPlotStyles(const SeriesPlan* plan, int32_t slot, int which)
 
 namespace {
 
-DataSetView ViewOf(const void* record) {
-  DataSetView view;
-  memcpy(&view, record, sizeof view);
-  return view;
-}
+using formula_machine::BarField;
+using formula_machine::ViewOf;
 
-// As the stack machine reads a bar's field.
-double BarField(const DataSetView& view, int32_t bar, int32_t field) {
-  if (!view.bars || bar < 0 || bar >= view.bars->GetSize())
-    return kNaN;
-  const DATA_OBJECT& record = (*view.bars)[bar];
-  switch (field) {
-    case 0: return record.owner;
-    case 1: return TimeKeyDate(record.firstKey);
-    case 2: return TimeKeyTime(record.firstKey);
-    case 3: return TimeKeyDate(record.secondKey);
-    case 4: return TimeKeyTime(record.secondKey);
-    default:
-      if (field >= 5 && field <= 20)
-        return (&record.owner)[field - 4];
-      return kNaN;
-  }
-}
 
 double Unary(uint8_t op, double a) {
   switch (op) {
@@ -1019,16 +1001,7 @@ double Unary(uint8_t op, double a) {
 // Without a branch, so that the loops over the bars are vectorised: a comparison with a NaN
 // is false.
 inline double Compare(uint8_t op, double a, double b) {
-  bool v;
-  switch (op) {
-    case XA_CDOP_EQ_NUM: v = std::fabs(a - b) <= kTolerance; break;
-    case XA_CDOP_NEQ_NUM: v = std::fabs(a - b) > kTolerance; break;
-    case XA_CDOP_LT_NUM: v = b - a > kTolerance; break;
-    case XA_CDOP_GT_NUM: v = a - b > kTolerance; break;
-    case XA_CDOP_LEQ_NUM: v = a - b <= kTolerance; break;
-    default: v = b - a <= kTolerance; break;
-  }
-  return (v & !Nan2(a, b)) ? 1.0 : 0.0;
+  return (formula_machine::CompareNumbers(op, a, b) & !Nan2(a, b)) ? 1.0 : 0.0;
 }
 
 // One operation over the bars: out[i] = f(a[i * as], b[i * bs]).
