@@ -57,44 +57,54 @@ inline void FillEmpty(BoolHistory*, uint8_t* from, uint8_t* to) { memset(from, 0
 
 // A full history's buffer doubled until slot `index` exists; 0 or 12 with the history as it
 // was.
+// The doubled capacity that holds slot `index`: 0 with capacity set (the history's own when
+// it holds the slot already), or 12 for a history without a buffer or one grown too large.
 template <class H>
-int Grow(H* h, int64_t index) {
-  using T = std::remove_pointer_t<decltype(h->window)>;
+int GrownCapacity(const H* h, int64_t index, int64_t& capacity) {
   if (!h->window)
     return ENOMEM;
-  int64_t capacity = h->capacity;
+  capacity = h->capacity;
   while (capacity <= index)
     capacity *= 2;
-  if (capacity == h->capacity)
-    return 0;
-  if (capacity > INT32_MAX)
-    return ENOMEM;
+  return capacity > INT32_MAX ? ENOMEM : 0;
+}
+
+// The history moved onto its grown buffer, the cursor on the same slot.
+template <class H, class T>
+void TakeGrownBuffer(H* h, T* grown, int64_t capacity) {
   ptrdiff_t at = h->cursor - h->window;
-  T* grown = static_cast<T*>(FcAlloc(sizeof(T) * size_t(capacity)));
-  if (!grown)
-    return ENOMEM;
-  memcpy(grown, h->window, sizeof(T) * size_t(h->capacity));
-  FillEmpty(h, grown + h->capacity, grown + capacity);
   free(h->window);
   h->window = grown;
   h->cursor = grown + at;
   h->capacity = int32_t(capacity);
   h->begin = grown;
   h->end = grown + capacity - 1;
+}
+
+template <class H>
+int Grow(H* h, int64_t index) {
+  using T = std::remove_pointer_t<decltype(h->window)>;
+  int64_t capacity = 0;
+  if (GrownCapacity(h, index, capacity) != 0)
+    return ENOMEM;
+  if (capacity == h->capacity)
+    return 0;
+  T* grown = static_cast<T*>(FcAlloc(sizeof(T) * size_t(capacity)));
+  if (!grown)
+    return ENOMEM;
+  memcpy(grown, h->window, sizeof(T) * size_t(h->capacity));
+  FillEmpty(h, grown + h->capacity, grown + capacity);
+  TakeGrownBuffer(h, grown, capacity);
   return 0;
 }
 
 template <>
 int Grow(StrHistory* h, int64_t index) {
-  if (!h->window)
+  int64_t capacity = 0;
+  if (GrownCapacity(h, index, capacity) != 0)
     return ENOMEM;
-  int64_t capacity = h->capacity;
-  while (capacity <= index)
-    capacity *= 2;
   if (capacity == h->capacity)
     return 0;
-  if (capacity > INT32_MAX)
-    return ENOMEM;
   auto* grown = static_cast<StringItem**>(FcAlloc(sizeof(StringItem*) * size_t(capacity)));
   if (!grown)
     return ENOMEM;
@@ -106,13 +116,7 @@ int Grow(StrHistory* h, int64_t index) {
       return ENOMEM;
     }
   }
-  ptrdiff_t at = h->cursor - h->window;
-  free(h->window);
-  h->window = grown;
-  h->cursor = grown + at;
-  h->capacity = int32_t(capacity);
-  h->begin = grown;
-  h->end = grown + capacity - 1;
+  TakeGrownBuffer(h, grown, capacity);
   return 0;
 }
 
