@@ -396,19 +396,18 @@ bool Settle(SysLangState& s, bool names) {
   return true;
 }
 
-}  // namespace
-
-int CSysLang::Parse(int resultType, int dialect) {
-  SysLangState& s = *m_state;
+// A compile or a load of a machine not yet compiled, under the library's lock: make (the
+// machine's code, 0 for success) and then Settle; 1, or 0 with the machine uncompiled and,
+// when make or Settle failed, its messages printed.
+template <class Make>
+int MakeMachine(SysLangState& s, bool names, Make make) {
   if (s.compiled || !s.machineMade)
     return 0;
   try {
     CompileLock lock;
     ClearSfi(s);
     ClearMessages(s);
-    int rc = machine_compile(s.text.GetString(), &s.machine, DialectLetter(dialect),
-                             s.name.GetString(), CompileKind(s.kind), char(resultType));
-    if (rc != 0 || !Settle(s, true)) {
+    if (make() != 0 || !Settle(s, names)) {
       s.compiled = 0;
       ClearSfi(s);
       PrintError(s);
@@ -424,31 +423,23 @@ int CSysLang::Parse(int resultType, int dialect) {
   return 0;
 }
 
+}  // namespace
+
+int CSysLang::Parse(int resultType, int dialect) {
+  SysLangState& s = *m_state;
+  return MakeMachine(s, true, [&] {
+    return machine_compile(s.text.GetString(), &s.machine, DialectLetter(dialect),
+                           s.name.GetString(), CompileKind(s.kind), char(resultType));
+  });
+}
+
 int CSysLang::Load(int /*reserved*/, int dialect) {
   SysLangState& s = *m_state;
-  if (s.compiled || !s.machineMade)
-    return 0;
-  try {
-    CompileLock lock;
-    ClearSfi(s);
-    ClearMessages(s);
-    int rc = machine_load(&s.machine, DialectLetter(dialect), s.name.GetString(),
-                          CompileKind(s.kind), reinterpret_cast<const uint8_t*>(s.code),
-                          s.codeLength);
-    if (rc != 0 || !Settle(s, false)) {
-      s.compiled = 0;
-      ClearSfi(s);
-      PrintError(s);
-      return 0;
-    }
-    return 1;
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
-  s.compiled = 0;
-  ClearSfi(s);
-  return 0;
+  return MakeMachine(s, false, [&] {
+    return machine_load(&s.machine, DialectLetter(dialect), s.name.GetString(),
+                        CompileKind(s.kind), reinterpret_cast<const uint8_t*>(s.code),
+                        s.codeLength);
+  });
 }
 
 int CSysLang::ParseInput() {
