@@ -19,6 +19,28 @@ bool IsForcedExit(int type) { return type >= 11 && type <= 15; }
 // The exit a forced exit makes of its position: long exit unless the position is short.
 int ExitTypeOf(const SIGNAL_CORE& core) { return core.Side != -1 ? 2 : 4; }
 
+// A new signal of the core at that bar time; its type and price are the caller's.
+TRADE_SIGNAL* NewTradeSignal(const SIGNAL_CORE& core, LONGLONG barTime) {
+  auto* signal = new TRADE_SIGNAL;
+  signal->State = core.Status;
+  signal->OrderKind = core.OrderKind;
+  signal->Contracts = core.Contracts;
+  signal->BarTime = barTime;
+  signal->Name = core.Name;
+  signal->Sequence = core.Sequence;
+  return signal;
+}
+
+// The bars of a series that has any, their count and the last one's time; false otherwise.
+bool ReadLastBar(CObject* pSeries, CDataObjectArray*& bars, int& count, LONGLONG& last) {
+  auto* stock = dynamic_cast<CStockBase*>(pSeries);
+  if (stock == nullptr || stock->GetMainStockDataCount() <= 0) return false;
+  bars = stock->GetStockDynamicList();
+  count = static_cast<int>(bars->GetSize());
+  last = BarTime((*bars)[count - 1]);
+  return true;
+}
+
 void FreeTradeSignals(CPtrArray& list) {
   for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<TRADE_SIGNAL*>(list.GetAt(i));
   list.RemoveAll();
@@ -201,14 +223,8 @@ CPtrArray* CSystemBase::GetSystemDrawInfo() {
     for (INT_PTR i = 0; i < matched.GetSize(); ++i) {
       const auto* core = static_cast<const SIGNAL_CORE*>(matched.GetAt(i));
       if (core->Status != 1 || !(IsOrderType(core->Type) || IsForcedExit(core->Type))) continue;
-      auto* signal = new TRADE_SIGNAL;
-      signal->State = core->Status;
-      signal->OrderKind = core->OrderKind;
-      signal->Contracts = core->Contracts;
+      auto* signal = NewTradeSignal(*core, last);
       signal->CurrentType = IsOrderType(core->Type) ? core->Type : ExitTypeOf(*core);
-      signal->BarTime = last;
-      signal->Name = core->Name;
-      signal->Sequence = core->Sequence;
       (IsOrderType(core->Type) ? signals : exits).Add(signal);
     }
     host->SetSignalOfLastData(&signals);
@@ -321,12 +337,11 @@ int CSystemBase::GetMatchingResult(LONGLONG llFrom, LONGLONG llTo, CPtrArray* pO
 
 int CSystemBase::GetTradeSignal(CObject* pSeries, LONGLONG llFrom, LONGLONG* pLastTime, CPtrArray* pCurrent,
                                 CPtrArray* pCompleted) {
-  auto* stock = dynamic_cast<CStockBase*>(pSeries);
-  if (stock == nullptr || stock->GetMainStockDataCount() <= 0) return 0;
+  CDataObjectArray* bars = nullptr;
+  int count = 0;
+  LONGLONG last = 0;
+  if (!ReadLastBar(pSeries, bars, count, last)) return 0;
   GetSysTradeInfo();
-  CDataObjectArray& bars = *stock->GetStockDynamicList();
-  const int count = static_cast<int>(bars.GetSize());
-  const LONGLONG last = BarTime(bars[count - 1]);
   if (pLastTime) *pLastTime = last;
 
   CPtrArray matched;
@@ -334,21 +349,15 @@ int CSystemBase::GetTradeSignal(CObject* pSeries, LONGLONG llFrom, LONGLONG* pLa
   for (INT_PTR i = 0; i < matched.GetSize(); ++i) {
     const auto* core = static_cast<const SIGNAL_CORE*>(matched.GetAt(i));
     if (!IsOrderType(core->Type) || pCurrent == nullptr) continue;
-    auto* signal = new TRADE_SIGNAL;
-    signal->State = core->Status;
-    signal->OrderKind = core->OrderKind;
-    signal->Contracts = core->Contracts;
+    auto* signal = NewTradeSignal(*core, last);
     signal->CurrentType = core->Type;
     signal->CurrentPrice = core->Price;
-    signal->BarTime = last;
-    signal->Name = core->Name;
-    signal->Sequence = core->Sequence;
     pCurrent->Add(signal);
   }
   ResetSignalCoreList(&matched);
 
   if (count >= 2 && pCompleted) {
-    const LONGLONG previous = BarTime(bars[count - 2]);
+    const LONGLONG previous = BarTime((*bars)[count - 2]);
     if (llFrom <= previous) {
       CPtrArray range;
       GetMatchingResult(llFrom, previous, &range);
@@ -356,15 +365,9 @@ int CSystemBase::GetTradeSignal(CObject* pSeries, LONGLONG llFrom, LONGLONG* pLa
         const auto* pair = static_cast<const SIGNAL_CORE_EX*>(range.GetAt(i));
         const SIGNAL_CORE* core = pair->Core;
         if (core->Status == 0 || !IsOrderType(core->Type)) continue;
-        auto* signal = new TRADE_SIGNAL;
-        signal->State = core->Status;
-        signal->OrderKind = core->OrderKind;
-        signal->Contracts = core->Contracts;
+        auto* signal = NewTradeSignal(*core, pair->Time);
         signal->CompletedType = core->Type;
         signal->CompletedPrice = core->Price;
-        signal->BarTime = pair->Time;
-        signal->Name = core->Name;
-        signal->Sequence = core->Sequence;
         pCompleted->InsertAt(0, signal);
       }
       ResetSignalCoreExList(&range);
@@ -374,33 +377,26 @@ int CSystemBase::GetTradeSignal(CObject* pSeries, LONGLONG llFrom, LONGLONG* pLa
 }
 
 int CSystemBase::GetForceExitSignal(CObject* pSeries, LONGLONG llFrom, CPtrArray* pCurrent, CPtrArray* pCompleted) {
-  auto* stock = dynamic_cast<CStockBase*>(pSeries);
-  if (stock == nullptr || stock->GetMainStockDataCount() <= 0) return 0;
+  CDataObjectArray* bars = nullptr;
+  int count = 0;
+  LONGLONG last = 0;
+  if (!ReadLastBar(pSeries, bars, count, last)) return 0;
   GetSysTradeInfo();
-  CDataObjectArray& bars = *stock->GetStockDynamicList();
-  const int count = static_cast<int>(bars.GetSize());
-  const LONGLONG last = BarTime(bars[count - 1]);
 
   CPtrArray matched;
   GetMatchingResult(last, &matched);
   for (INT_PTR i = 0; i < matched.GetSize(); ++i) {
     const auto* core = static_cast<const SIGNAL_CORE*>(matched.GetAt(i));
     if (!IsForcedExit(core->Type) || pCurrent == nullptr) continue;
-    auto* signal = new TRADE_SIGNAL;
-    signal->State = core->Status;
-    signal->OrderKind = core->OrderKind;
-    signal->Contracts = core->Contracts;
+    auto* signal = NewTradeSignal(*core, last);
     signal->CurrentType = ExitTypeOf(*core);
     signal->CurrentPrice = core->Price;
-    signal->BarTime = last;
-    signal->Name = core->Name;
-    signal->Sequence = core->Sequence;
     pCurrent->Add(signal);
   }
   ResetSignalCoreList(&matched);
 
   if (count >= 2 && pCompleted) {
-    const LONGLONG previous = BarTime(bars[count - 2]);
+    const LONGLONG previous = BarTime((*bars)[count - 2]);
     if (m_SysTradeInfo.Setup.Trade.StopTiming == 0 && llFrom != 0 && llFrom == previous) return 1;
     if (llFrom <= previous) {
       CPtrArray range;
@@ -410,15 +406,9 @@ int CSystemBase::GetForceExitSignal(CObject* pSeries, LONGLONG llFrom, CPtrArray
         const auto* pair = static_cast<const SIGNAL_CORE_EX*>(range.GetAt(i));
         const SIGNAL_CORE* core = pair->Core;
         if (core->Status == 0 || !IsForcedExit(core->Type)) continue;
-        auto* signal = new TRADE_SIGNAL;
-        signal->State = core->Status;
-        signal->OrderKind = core->OrderKind;
-        signal->Contracts = core->Contracts;
+        auto* signal = NewTradeSignal(*core, pair->Time);
         signal->CompletedType = ExitTypeOf(*core);
         signal->CompletedPrice = core->Price;
-        signal->BarTime = pair->Time;
-        signal->Name = core->Name;
-        signal->Sequence = core->Sequence;
         pCompleted->InsertAt(0, signal);
       }
       ResetSignalCoreExList(&range);
