@@ -588,18 +588,18 @@ CFormulaBase* FormulaOf(CObject* object) {
   auto* base = dynamic_cast<CBaseObject*>(object);
   return base ? static_cast<CFormulaBase*>(base->GetFormulaBaseObject()) : nullptr;
 }
-}  // namespace
 
-void CStockBase::CalcUpdateFormula(int nMode, int nCount, int nFlag) {
-  if (IsReferenceStock()) nCount = nFlag = 0;
-  if (nMode == 1) nFlag = 1;
-  for (POSITION pos = m_FormulaList.GetHeadPosition(); pos;) {
-    CFormulaBase* formula = FormulaOf(m_FormulaList.GetNext(pos));
+// Each formula of the series after a change of its bars: notified on a chart of another
+// kind, else recalculated in full (whole) or over nCount appended bars.
+void UpdateFormulas(CStockBase& stock, bool whole, int nCount, int nFlag) {
+  CObList& formulas = *stock.GetFormulaChartObjectList();
+  for (POSITION pos = formulas.GetHeadPosition(); pos;) {
+    CFormulaBase* formula = FormulaOf(formulas.GetNext(pos));
     if (formula == nullptr) continue;
     try {
-      if (GetChartKind() != 0)
+      if (stock.GetChartKind() != 0)
         formula->NotifyStockDynamicListChange(1);
-      else if (nMode == 1)
+      else if (whole)
         formula->UpdateStockDynamicList(1, 0, nFlag);
       else
         formula->UpdateStockDynamicList(2, nCount, nFlag);
@@ -607,6 +607,13 @@ void CStockBase::CalcUpdateFormula(int nMode, int nCount, int nFlag) {
       e->Delete();
     }
   }
+}
+}  // namespace
+
+void CStockBase::CalcUpdateFormula(int nMode, int nCount, int nFlag) {
+  if (IsReferenceStock()) nCount = nFlag = 0;
+  if (nMode == 1) nFlag = 1;
+  UpdateFormulas(*this, nMode == 1, nCount, nFlag);
 }
 
 void CStockBase::SetUpdateFormulaData() {
@@ -623,20 +630,7 @@ void CStockBase::SetUpdateFormulaData() {
     if (theirs && mine && BarTime(*mine) < BarTime(*theirs)) return;
   }
   const int flag = IsReferenceStock() ? 0 : 1;
-  for (POSITION pos = m_FormulaList.GetHeadPosition(); pos;) {
-    CFormulaBase* formula = FormulaOf(m_FormulaList.GetNext(pos));
-    if (formula == nullptr) continue;
-    try {
-      if (GetChartKind() != 0)
-        formula->NotifyStockDynamicListChange(1);
-      else if (status == 1)
-        formula->UpdateStockDynamicList(1, 0, flag);
-      else
-        formula->UpdateStockDynamicList(2, IsReferenceStock() ? 0 : appended, flag);
-    } catch (CTivException* e) {
-      e->Delete();
-    }
-  }
+  UpdateFormulas(*this, status == 1, IsReferenceStock() ? 0 : appended, flag);
 }
 
 int CStockBase::SetUpdateNoFormulaData(int& nAppended, int& nRemoved) {
