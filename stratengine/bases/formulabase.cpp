@@ -63,6 +63,22 @@ CString FileTitle(const char* path) {
   return dot > 0 ? name.Left(dot) : name;
 }
 
+// fresh read again from lpszPath under name, with current's kind and security, its settings
+// taken from current; on failure fresh's block and current's (unless copies share it, then
+// it stays theirs) are released and false returned.
+bool ReloadRecord(_FORMULA_BASICINFO& fresh, _FORMULA_BASICINFO& current, const CString& name,
+                  const char* lpszPath, bool shared) {
+  fresh.name = name;
+  fresh.kind = current.kind;
+  fresh.password = current.password;
+  fresh.securityFlags = current.securityFlags;
+  fresh.path = lpszPath ? lpszPath : "";
+  if (CStructManager::ReLoadFormula(&fresh, &current, GetEngineUserIdentifier(), 1) == 0) return true;
+  CFormulaManager::DeleteFormulaPointer(&fresh, FALSE);
+  if (!shared) CFormulaManager::DeleteFormulaPointer(&current, FALSE);
+  return false;
+}
+
 }  // namespace
 
 CFormulaBase::CFormulaBase()
@@ -74,16 +90,7 @@ CFormulaBase::CFormulaBase()
       m_pStockBase(nullptr),
       m_pShareCount(nullptr) {}
 
-CFormulaBase::CFormulaBase(const CFormulaBase& other)
-    : m_pFormResult(nullptr),
-      m_pExecuteLang(nullptr),
-      m_nHideMode(0),
-      m_chTestMode('0'),
-      m_pOwnerWnd(nullptr),
-      m_pStockBase(nullptr),
-      m_pShareCount(nullptr) {
-  *this = other;
-}
+CFormulaBase::CFormulaBase(const CFormulaBase& other) : CFormulaBase() { *this = other; }
 
 CFormulaBase& CFormulaBase::operator=(const CFormulaBase& other) {
   if (this == &other) return *this;
@@ -361,18 +368,8 @@ int CFormulaBase::ReloadFormula(const char* lpszPath) {
   // The fresh record reads its own block; the current one keeps its block until the user's
   // settings have been carried over.
   _FORMULA_BASICINFO fresh;
-  fresh.name = m_SelectFormula.name;
-  fresh.kind = m_SelectFormula.kind;
-  fresh.password = m_SelectFormula.password;
-  fresh.securityFlags = m_SelectFormula.securityFlags;
-  fresh.path = lpszPath ? lpszPath : "";
   try {
-    if (CStructManager::ReLoadFormula(&fresh, &m_SelectFormula, GetEngineUserIdentifier(), 1) != 0) {
-      CFormulaManager::DeleteFormulaPointer(&fresh, FALSE);
-      // A block copies still use stays theirs.
-      if (m_pShareCount == nullptr) CFormulaManager::DeleteFormulaPointer(&m_SelectFormula, FALSE);
-      return 0;
-    }
+    if (!ReloadRecord(fresh, m_SelectFormula, m_SelectFormula.name, lpszPath, m_pShareCount != nullptr)) return 0;
     const bool carried = m_SelectFormula.data != nullptr;
     if (carried) SetFormulaParam(&fresh);
     TakeReloaded(fresh, carried);
@@ -388,15 +385,8 @@ int CFormulaBase::ReloadFormula(const char* lpszPath) {
 
 void CFormulaBase::ReloadChartInfo(const char* lpszPath) {
   _FORMULA_BASICINFO fresh;
-  fresh.name = FileTitle(lpszPath);
-  fresh.kind = m_SelectFormula.kind;
-  fresh.password = m_SelectFormula.password;
-  fresh.securityFlags = m_SelectFormula.securityFlags;
-  fresh.path = lpszPath ? lpszPath : "";
   try {
-    if (CStructManager::ReLoadFormula(&fresh, &m_SelectFormula, GetEngineUserIdentifier(), 1) != 0) {
-      CFormulaManager::DeleteFormulaPointer(&fresh, FALSE);
-      if (m_pShareCount == nullptr) CFormulaManager::DeleteFormulaPointer(&m_SelectFormula, FALSE);
+    if (!ReloadRecord(fresh, m_SelectFormula, FileTitle(lpszPath), lpszPath, m_pShareCount != nullptr)) {
       AfxThrowGeneralTivException(TIVMSG_FORMULA_CHANGED, CFormulaManager::GetFormulaKindString(fresh.kind),
                                   fresh.name);
     }
