@@ -146,6 +146,9 @@ class CONDITIONBUILDER_API CColorEditWnd : public CWnd {
   void SelectAll();
   void SwapOperatorAt(int column, int line);
   CString TabSpaces(int column) const;
+  // A tab as TabSpaces or a printable byte appended to the line being built, column advanced;
+  // other bytes are dropped.
+  void AppendLineByte(CString& line, int& column, unsigned char c) const;
   bool IsParenBalanced() const;
   void WrapSelection(bool wrap);
   void OrderedSelection(CPoint& start, CPoint& end) const;

@@ -80,13 +80,8 @@ void CColorEditWnd::SetText(LPCSTR lpszText) {
       ++line;
       column = 0;
       sawLineFeed = true;
-    } else if (*p == '\t') {
-      const CString spaces = TabSpaces(column);
-      pending += spaces;
-      column += spaces.GetLength();
-    } else if (IsPrintByte(*p)) {
-      pending += static_cast<char>(*p);
-      ++column;
+    } else {
+      AppendLineByte(pending, column, *p);
     }
   }
   if (!sawLineFeed || !pending.IsEmpty()) InsertLineAt(pending, line, false, false);
@@ -129,13 +124,8 @@ void CColorEditWnd::InsertText(LPCSTR lpszText) {
       m_nCaretColumn = 0;
       column = 0;
       sawLineBreak = true;
-    } else if (*p == '\t') {
-      const CString spaces = TabSpaces(column);
-      pending += spaces;
-      column += spaces.GetLength();
-    } else if (IsPrintByte(*p)) {
-      pending += static_cast<char>(*p);
-      ++column;
+    } else {
+      AppendLineByte(pending, column, *p);
     }
   }
   if (sawLineBreak) {
@@ -332,6 +322,17 @@ CString CColorEditWnd::TabSpaces(int column) const {
   CString spaces(' ');
   while ((column + spaces.GetLength()) % m_nTabSize != 0) spaces += ' ';
   return spaces;
+}
+
+void CColorEditWnd::AppendLineByte(CString& line, int& column, unsigned char c) const {
+  if (c == '\t') {
+    const CString spaces = TabSpaces(column);
+    line += spaces;
+    column += spaces.GetLength();
+  } else if (IsPrintByte(c)) {
+    line += static_cast<char>(c);
+    ++column;
+  }
 }
 
 void CColorEditWnd::InsertAtCaret(const CString& s) {
