@@ -128,15 +128,19 @@ int CMenuView::CheckExistMenu(void* pRecord, int bAsk) {
 
 // ---- Commands ----
 
+BOOL CMenuView::EditNewRecord(MAINMENU& record) {
+  if (EditRecord(&record) != IDOK) {
+    m_bModified = 1;
+    return FALSE;
+  }
+  DelSelect();
+  return CheckExistMenu(&record, 1) ? TRUE : FALSE;
+}
+
 void CMenuView::OnInsert() {
   if (m_pCurrent == nullptr || m_nCurrentIndex == -1) return;
   MAINMENU record = BlankRecord();
-  if (EditRecord(&record) != IDOK) {
-    m_bModified = 1;
-    return;
-  }
-  DelSelect();
-  if (!CheckExistMenu(&record, 1)) return;
+  if (!EditNewRecord(record)) return;
   const int at = m_nCurrentIndex;
   InsertEntry(at, record);
   m_pCurrent = Entry(at);
@@ -146,12 +150,7 @@ void CMenuView::OnInsert() {
 
 void CMenuView::OnAdd() {
   MAINMENU record = BlankRecord();
-  if (EditRecord(&record) != IDOK) {
-    m_bModified = 1;
-    return;
-  }
-  DelSelect();
-  if (!CheckExistMenu(&record, 1)) return;
+  if (!EditNewRecord(record)) return;
   const int at = (m_pCurrent == nullptr || m_nCurrentIndex < 0) ? 0 : m_nCurrentIndex + 1;
   InsertEntry(at, record);
   m_pCurrent = Entry(at);

@@ -140,6 +140,9 @@ class NAVIGATOR_API CMenuView : public CWnd {
   // 1 when the record may be added: not a screen entry, or no entry of another kind has
   // its number, or the user agrees (60919) when bAsk is set.
   int CheckExistMenu(void* pRecord, int bAsk);
+  // The user's edit of a new record, then the selection dropped and the record checked
+  // against the tree; FALSE when cancelled (the view counts as changed) or refused.
+  BOOL EditNewRecord(MAINMENU& record);
   // Moves the selection, popups with their children, in front of m_nTargetIndex.
   void MoveMenu();
   BOOL PreTranslateMessage(MSG* pMsg) override;
