@@ -17,6 +17,7 @@
 
 #include "basekit/cipher.h"
 #include "platform/atomicfile.h"
+#include "platform/toolargs.h"
 #include "platform/winnls.h"
 
 namespace {
@@ -76,16 +77,7 @@ bool Deliver(const fs::path& source, const fs::path& target) {
 
 int main(int argc, char** argv) {
   std::string source, out;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg(argv[i]);
-    if (arg == "--source" && i + 1 < argc)
-      source = argv[++i];
-    else if (arg == "--out" && i + 1 < argc)
-      out = argv[++i];
-    else
-      return Usage();
-  }
-  if (source.empty() || out.empty()) return Usage();
+  if (!platform::ReadToolOptions(argc, argv, {{"--source", &source}, {"--out", &out}})) return Usage();
 
   const fs::path folder = fs::path(out) / "TivLang" / "Conditionbuilder";
   const fs::path wizard = folder / "Wizard";

@@ -24,6 +24,7 @@
 #include "formulacore/engine.h"
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
+#include "platform/toolargs.h"
 #include "platform/winnls.h"
 
 namespace {
@@ -248,16 +249,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::string source, out;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg(argv[i]);
-    if (arg == "--source" && i + 1 < argc)
-      source = argv[++i];
-    else if (arg == "--out" && i + 1 < argc)
-      out = argv[++i];
-    else
-      return Usage();
-  }
-  if (source.empty() || out.empty()) return Usage();
+  if (!platform::ReadToolOptions(argc, argv, {{"--source", &source}, {"--out", &out}})) return Usage();
   CFormulaManager::SetExecuteDirectory(out.c_str());
 
   int failures = 0;
