@@ -20,6 +20,7 @@
 #include "formulacore/opcodes.h"
 #include "formulacore/pricedata.h"
 #include "platform/winprofile.h"
+#include "runtime/builtins/callframe.h"
 #include "runtime/machine/barfields.h"
 #include "runtime/machine/comparisons.h"
 
@@ -42,18 +43,13 @@ static_assert(sizeof(StrCell) == 16, "string cells are 16 bytes");
 
 // ---- Cells ---------------------------------------------------------------------------------
 
-template <class T>
-inline void Push(MachineEval* e, T v) {
-  memcpy(e->top, &v, sizeof v);
-  e->top += sizeof v;
-}
-template <class T>
-inline T Pop(MachineEval* e) {
-  T v;
-  e->top -= sizeof v;
-  memcpy(&v, e->top, sizeof v);
-  return v;
-}
+using builtins::Pop;
+using builtins::PopBool;
+using builtins::PopNum;
+using builtins::Push;
+using builtins::PushBool;
+using builtins::PushNum;
+
 template <class T>
 inline T Peek(MachineEval* e) {
   T v;
@@ -65,10 +61,6 @@ inline void Replace(MachineEval* e, T v) {
   memcpy(e->top - sizeof v, &v, sizeof v);
 }
 
-inline double PopNum(MachineEval* e) { return Pop<double>(e); }
-inline void PushNum(MachineEval* e, double v) { Push<double>(e, v); }
-inline bool PopBool(MachineEval* e) { return (Pop<int32_t>(e) & 0xFF) != 0; }
-inline void PushBool(MachineEval* e, bool v) { Push<int32_t>(e, v ? 1 : 0); }
 inline void* PopPtr(MachineEval* e) { return Pop<void*>(e); }
 
 // Pops a string cell; a temporary's slot is popped too (its text stays readable until the
