@@ -396,6 +396,21 @@ bool Settle(SysLangState& s, bool names) {
   return true;
 }
 
+// result = step() under the library's compile lock; false, result untouched, when the step
+// threw (the exception is deleted).
+template <class Step>
+bool RunUnderCompileLock(int& result, Step step) {
+  try {
+    CompileLock lock;
+    result = step();
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+  } catch (...) {
+  }
+  return false;
+}
+
 // A compile or a load of a machine not yet compiled, under the library's lock: make (the
 // machine's code, 0 for success) and then Settle; 1, or 0 with the machine uncompiled and,
 // when make or Settle failed, its messages printed.
@@ -403,8 +418,8 @@ template <class Make>
 int MakeMachine(SysLangState& s, bool names, Make make) {
   if (s.compiled || !s.machineMade)
     return 0;
-  try {
-    CompileLock lock;
+  int result = 0;
+  const bool ran = RunUnderCompileLock(result, [&] {
     ClearSfi(s);
     ClearMessages(s);
     if (make() != 0 || !Settle(s, names)) {
@@ -414,10 +429,9 @@ int MakeMachine(SysLangState& s, bool names, Make make) {
       return 0;
     }
     return 1;
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
+  });
+  if (ran)
+    return result;
   s.compiled = 0;
   ClearSfi(s);
   return 0;
@@ -446,8 +460,8 @@ int CSysLang::ParseInput() {
   SysLangState& s = *m_state;
   if (!s.compiled)
     return 0;
-  try {
-    CompileLock lock;
+  int result = 0;
+  RunUnderCompileLock(result, [&] {
     ClearMessages(s);
     if (machine_eval_inputs(&s.machine) != 0) {
       ClearSfi(s);
@@ -455,11 +469,8 @@ int CSysLang::ParseInput() {
       return 0;
     }
     return 1;
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
-  return 0;
+  });
+  return result;
 }
 
 const char* CSysLang::GetBinCode(int& length) {
