@@ -142,8 +142,9 @@ class TokenReader {
   Match Number();
   bool String(Match* match);
   bool LineComment(int32_t openerLength);
-  bool BlockComment();
-  bool BraceComment();
+  // A comment from its opener to the closer, which may span lines; false, with the message of
+  // a comment left open, at the end of the text.
+  bool ClosedComment(int32_t openerLength, const char* closer);
   bool Name(Match* match, int* rc);
   Token NumberedName(const char* text, int32_t length) const;
 
@@ -480,39 +481,22 @@ bool TokenReader::LineComment(int32_t openerLength) {
   }
 }
 
-bool TokenReader::BlockComment() {
-  Step(2);
+bool TokenReader::ClosedComment(int32_t openerLength, const char* closer) {
+  Step(openerLength);
   lex_->openLine = lex_->line;
   lex_->openColumn = lex_->column;
+  const int32_t closerLength = int32_t(strlen(closer));
   for (;;) {
     int b = Byte(lex_->offset);
     if (b == 0) {
       Message(1, lex_->openLine, lex_->openColumn, kMessageCommentAtEnd);
       return false;
     }
-    if (b == '*' && Byte(lex_->offset + 1) == '/') {
-      Step(2);
-      return true;
-    }
-    if (int32_t n = NewlineLength(lex_->offset))
-      StepLine(n);
-    else
-      Step(CharLength(lex_->offset));
-  }
-}
-
-bool TokenReader::BraceComment() {
-  Step(1);
-  lex_->openLine = lex_->line;
-  lex_->openColumn = lex_->column;
-  for (;;) {
-    int b = Byte(lex_->offset);
-    if (b == 0) {
-      Message(1, lex_->openLine, lex_->openColumn, kMessageCommentAtEnd);
-      return false;
-    }
-    if (b == '}') {
-      Step(1);
+    int32_t k = 0;
+    while (k < closerLength && Byte(lex_->offset + k) == (unsigned char)closer[k])
+      ++k;
+    if (k == closerLength) {
+      Step(closerLength);
       return true;
     }
     if (int32_t n = NewlineLength(lex_->offset))
@@ -641,7 +625,7 @@ int TokenReader::Next() {
       continue;
     }
     if (b == '/' && next == '*') {
-      if (!BlockComment())
+      if (!ClosedComment(2, "*/"))
         return End();
       continue;
     }
@@ -651,7 +635,7 @@ int TokenReader::Next() {
       continue;
     }
     if (b == '{' && !dialectQ_) {
-      if (!BraceComment())
+      if (!ClosedComment(1, "}"))
         return End();
       continue;
     }
