@@ -191,6 +191,21 @@ SemanticValue* Combine(ParseContext* context, SemanticValue* left, SemanticValue
 bool IsError(const SemanticValue* v) { return v->type == kTypeError; }
 
 // A hidden variable that keeps a value for reading it back with a history index.
+// init and then store, which stores into the symbol, flattened into the initialisation code
+// as the symbol's two records; false when they cannot be kept.
+bool KeepInitCode(ParseContext* context, SymbolRecord* symbol, CodeNode* chain, CodeNode* init,
+                  CodeNode* store, bool function) {
+  store->operandA.record = symbol;
+  AppendCodeNode(chain, init);
+  AppendCodeNode(chain, store);
+  int32_t first = FlattenCodeNodes(&context->code2, chain, function);
+  if (first < 0)
+    return false;
+  symbol->firstInitIndex = first;
+  symbol->initCount = 2;
+  return true;
+}
+
 SymbolRecord* HiddenVariable(ParseContext* context, char type, uint8_t dataSet, uint32_t flags) {
   SymbolRecord* symbol = NewSymbolRecord(&context->symbols);
   if (!symbol)
@@ -221,15 +236,9 @@ SymbolRecord* HiddenVariable(ParseContext* context, char type, uint8_t dataSet, 
   } else if (type == kTypeNum) {
     init->operandA.number = 0.0;
   }
-  store->operandA.record = symbol;
   store->symbol = symbol;
-  AppendCodeNode(chain, init);
-  AppendCodeNode(chain, store);
-  int32_t first = FlattenCodeNodes(&context->code2, chain, function);
-  if (first < 0)
+  if (!KeepInitCode(context, symbol, chain, init, store, function))
     return nullptr;
-  symbol->firstInitIndex = first;
-  symbol->initCount = 2;
   return symbol;
 }
 
@@ -404,6 +413,22 @@ void CountAssignedData(ParseContext* context, CodeNode* code) {
     context->dataUsage[1] |= mask;
     RaiseDataCount(context, 1);
   }
+}
+
+enum class PlotStart { kNoMemory, kRefused, kGo };
+
+// A plot's word reset to an empty numeric chain; outside an indicator it becomes an error
+// (message 16) and the plot is refused.
+PlotStart StartPlot(ParseContext* context, SemanticValue* word) {
+  if (!ResetChain(context, word))
+    return PlotStart::kNoMemory;
+  word->type = kTypeNum;
+  if (context->mode != kModeIndicator) {
+    Message(context, word, 16);
+    word->type = kTypeError;
+    return PlotStart::kRefused;
+  }
+  return PlotStart::kGo;
 }
 
 }  // namespace
@@ -1032,13 +1057,10 @@ SemanticValue* PlotWord(ParseContext* context, SemanticValue* token) {
 
 SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, SemanticValue* id,
                                 SemanticValue* index) {
-  if (!ResetChain(context, word))
-    return nullptr;
-  word->type = kTypeNum;
-  if (context->mode != kModeIndicator) {
-    Message(context, word, 16);
-    word->type = kTypeError;
-    return word;
+  switch (StartPlot(context, word)) {
+    case PlotStart::kNoMemory: return nullptr;
+    case PlotStart::kRefused: return word;
+    case PlotStart::kGo: break;
   }
   bool history = index->hasShift;
   CodeNode* node = nullptr;
@@ -1079,13 +1101,10 @@ SemanticValue* PlotByIdentifier(ParseContext* context, SemanticValue* word, Sema
 
 SemanticValue* PlotByWord(ParseContext* context, SemanticValue* word, SemanticValue* index) {
   context->flags &= ~uint32_t(kParsePlotWord);
-  if (!ResetChain(context, word))
-    return nullptr;
-  word->type = kTypeNum;
-  if (context->mode != kModeIndicator) {
-    Message(context, word, 16);
-    word->type = kTypeError;
-    return word;
+  switch (StartPlot(context, word)) {
+    case PlotStart::kNoMemory: return nullptr;
+    case PlotStart::kRefused: return word;
+    case PlotStart::kGo: break;
   }
   int32_t n = word->text && strlen(word->text) > 4 ? atoi(word->text + 4) : 0;
   if (n >= 0 && n < kPlotNumbers)
@@ -1223,14 +1242,8 @@ SemanticValue* ResolveNumbered(ParseContext* context, SemanticValue* token, char
   CodeNode* store = NewNode(context, type == kTypeBool ? XA_CDOP_INIT_BOOL : XA_CDOP_INIT_NUM, 7);
   if (!chain || !init || !store)
     return nullptr;
-  store->operandA.record = symbol;
-  AppendCodeNode(chain, init);
-  AppendCodeNode(chain, store);
-  int32_t first = FlattenCodeNodes(&context->code2, chain, function);
-  if (first < 0)
+  if (!KeepInitCode(context, symbol, chain, init, store, function))
     return nullptr;
-  symbol->firstInitIndex = first;
-  symbol->initCount = 2;
   token->valueKind = kCategoryVariable;
   token->reference = symbol;
   token->type = type;
