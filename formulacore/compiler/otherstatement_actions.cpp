@@ -11,6 +11,7 @@
 #include "formulacore/messages.h"
 #include "formulacore/opcodes.h"
 #include "formulacore/scanners.h"
+#include "orders.h"
 #include "qstatement_actions.h"
 
 namespace {
@@ -332,23 +333,6 @@ bool Numeric(ParseContext* context, SemanticValue* value, int number) {
 void MessageName(ParseContext* context, const SemanticValue* at, int number, const char* name) {
   qs::NoteFailure(context, AddErrorInfoAt(context->messages, at->line, at->column, 0,
                                           GetLangMessage(number), name));
-}
-
-OrderRecord* FindOrder(ParseContext* context, const char* name) {
-  for (int32_t i = context->orders.count - 1; i >= 0; --i) {
-    auto* order = static_cast<OrderRecord*>(context->orders.items[i]);
-    if (order->name && SameFormulaName(order->name, INT32_MAX, name))
-      return order;
-  }
-  return nullptr;
-}
-
-OrderRecord* NewOrder(ParseContext* context, const char* name) {
-  OrderRecord* order = NewOrderRecord(&context->orders);
-  if (!order)
-    return nullptr;
-  order->name = AddStringCopy(name, &context->strings);
-  return order->name ? order : nullptr;
 }
 
 uint32_t KindBit(uint16_t token) {

@@ -12,6 +12,7 @@
 #include "formulacore/messages.h"
 #include "formulacore/opcodes.h"
 #include "formulacore/scanners.h"
+#include "orders.h"
 
 namespace {
 
@@ -2297,23 +2298,6 @@ bool PlotChain(ParseContext* context, SemanticValue* word, SemanticValue* shift,
       AppendCodeChain(word->code, arguments->members[i]->code);
   AppendCodeNode(word->code, node);
   return true;
-}
-
-OrderRecord* FindOrder(ParseContext* context, const char* name) {
-  for (int32_t i = context->orders.count - 1; i >= 0; --i) {
-    OrderRecord* order = static_cast<OrderRecord*>(context->orders.items[i]);
-    if (order->name && SameFormulaName(order->name, INT32_MAX, name))
-      return order;
-  }
-  return nullptr;
-}
-
-OrderRecord* NewOrder(ParseContext* context, const char* name) {
-  OrderRecord* order = NewOrderRecord(&context->orders);
-  if (!order)
-    return nullptr;
-  order->name = AddStringCopy(name, &context->strings);
-  return order->name ? order : nullptr;
 }
 
 // The record an order statement declares: named or with the next generated name. The
