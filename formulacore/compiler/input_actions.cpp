@@ -265,11 +265,13 @@ bool CheckArgument(C* c, V* name, V* argument, char letter, uint8_t* seriesSet, 
 
 }  // namespace
 
-Scope InputScope(InputParseContext* x) {
+namespace {
+
+// The parts an input and a statement parse context both have, by the same names.
+template <class X>
+Scope SharedScope(X* x) {
   Scope s = {};
   s.mode = x->mode;
-  s.flags = &x->actionFlags;
-  s.lex = &x->lex;
   s.crossCounter = &x->crossCounter;
   s.dataUsage = x->dataUsage;
   s.values = &x->values;
@@ -277,22 +279,35 @@ Scope InputScope(InputParseContext* x) {
   s.strings = &x->strings;
   s.pool = &x->pool;
   s.messages = x->messages;
+  return s;
+}
+
+// Both operands numbers or texts; message 5 on each that is neither (unless already an error).
+bool NumbersOrTexts(C* c, V* left, V* right) {
+  bool ok = true;
+  for (V* v : {left, right})
+    if (v->type != kTypeNum && v->type != kTypeStr) {
+      if (v->type != kTypeError)
+        Message(c, v, 5);
+      ok = false;
+    }
+  return ok;
+}
+
+}  // namespace
+
+Scope InputScope(InputParseContext* x) {
+  Scope s = SharedScope(x);
+  s.flags = &x->actionFlags;
+  s.lex = &x->lex;
   s.tempSeriesCounter = &x->tempSeriesCounter;
   return s;
 }
 
 Scope StatementScope(ParseContext* x) {
-  Scope s = {};
-  s.mode = x->mode;
+  Scope s = SharedScope(x);
   s.flags = &x->flags;
   s.lex = x->lex;
-  s.crossCounter = &x->crossCounter;
-  s.dataUsage = x->dataUsage;
-  s.values = &x->values;
-  s.nodes = &x->nodes;
-  s.strings = &x->strings;
-  s.pool = &x->pool;
-  s.messages = x->messages;
   s.statement = x;
   return s;
 }
@@ -338,13 +353,7 @@ V* Equality(C* c, V* left, V* op, V* right, bool equal, bool q) {
 }
 
 V* Compare(C* c, V* left, V* op, V* right, uint8_t numOp, uint8_t strOp) {
-  bool ok = true;
-  for (V* v : {left, right})
-    if (v->type != kTypeNum && v->type != kTypeStr) {
-      if (v->type != kTypeError)
-        Message(c, v, 5);
-      ok = false;
-    }
+  bool ok = NumbersOrTexts(c, left, right);
   if (left->type != right->type && left->type != kTypeError && right->type != kTypeError) {
     Message(c, op, 8);
     ok = false;
@@ -354,13 +363,7 @@ V* Compare(C* c, V* left, V* op, V* right, uint8_t numOp, uint8_t strOp) {
 }
 
 V* Add(C* c, V* left, V* op, V* right) {
-  bool ok = true;
-  for (V* v : {left, right})
-    if (v->type != kTypeNum && v->type != kTypeStr) {
-      if (v->type != kTypeError)
-        Message(c, v, 5);
-      ok = false;
-    }
+  bool ok = NumbersOrTexts(c, left, right);
   if (ok && left->type != right->type) {
     Message(c, op, 8);
     ok = false;
