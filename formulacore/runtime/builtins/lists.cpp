@@ -12,21 +12,33 @@ namespace builtins {
 
 namespace {
 
+// The largest or the smallest of the values taken, NaNs passed over; NaN when there was none.
+class ExtremeOf {
+ public:
+  explicit ExtremeOf(bool largest) : largest_(largest), best_(largest ? -kHuge : kHuge) {}
+  void Take(double v) {
+    if (std::isnan(v))
+      return;
+    any_ = true;
+    if (largest_ ? v > best_ : v < best_)
+      best_ = v;
+  }
+  double Value() const { return any_ ? best_ : kNaN; }
+
+ private:
+  bool largest_;
+  double best_;
+  bool any_ = false;
+};
+
 // ---- Lists ---------------------------------------------------------------------------------
 
 void Extreme(MachineEval* e, bool largest) {
   int32_t count = PopCount(e);
-  double best = largest ? -kHuge : kHuge;
-  bool any = false;
-  for (int32_t i = 0; i < count; ++i) {
-    double v = PopNum(e);
-    if (std::isnan(v))
-      continue;
-    any = true;
-    if (largest ? v > best : v < best)
-      best = v;
-  }
-  PushNum(e, any ? best : kNaN);
+  ExtremeOf extreme(largest);
+  for (int32_t i = 0; i < count; ++i)
+    extreme.Take(PopNum(e));
+  PushNum(e, extreme.Value());
 }
 
 void SecondExtreme(MachineEval* e, bool largest) {
@@ -107,17 +119,10 @@ void WindowExtreme(MachineEval* e, ValueCell* call, bool largest) {
     PushNum(e, kNaN);
     return;
   }
-  double best = largest ? -kHuge : kHuge;
-  bool any = false;
-  for (int32_t k = 0; k < w.length; ++k) {
-    double v = SeriesAgo(w.series, k);
-    if (std::isnan(v))
-      continue;
-    any = true;
-    if (largest ? v > best : v < best)
-      best = v;
-  }
-  PushNum(e, any ? best : kNaN);
+  ExtremeOf extreme(largest);
+  for (int32_t k = 0; k < w.length; ++k)
+    extreme.Take(SeriesAgo(w.series, k));
+  PushNum(e, extreme.Value());
 }
 
 // The n-th argument below the window's two: pops the window, then n.
@@ -340,17 +345,10 @@ void KernelExtreme(ValueCell* call, const SeriesKernelArgs& a, double* out, bool
       continue;
     }
     const double* at = a.values + b;
-    double best = largest ? -kHuge : kHuge;
-    bool any = false;
-    for (int32_t k = 0; k < length; ++k) {
-      double v = at[-k];
-      if (std::isnan(v))
-        continue;
-      any = true;
-      if (largest ? v > best : v < best)
-        best = v;
-    }
-    out[b] = any ? best : kNaN;
+    ExtremeOf extreme(largest);
+    for (int32_t k = 0; k < length; ++k)
+      extreme.Take(at[-k]);
+    out[b] = extreme.Value();
   }
   call->bar = a.count - 1;
 }
@@ -401,17 +399,10 @@ void ExtremeEach(const double* const* args, const int32_t* steps, int32_t argc, 
     return;
   }
   for (int32_t b = 0; b < count; ++b) {
-    double best = largest ? -kHuge : kHuge;
-    bool any = false;
-    for (int32_t i = argc - 1; i >= 0; --i) {
-      double v = args[i][size_t(b) * size_t(steps[i])];
-      if (std::isnan(v))
-        continue;
-      any = true;
-      if (largest ? v > best : v < best)
-        best = v;
-    }
-    out[b] = any ? best : kNaN;
+    ExtremeOf extreme(largest);
+    for (int32_t i = argc - 1; i >= 0; --i)
+      extreme.Take(args[i][size_t(b) * size_t(steps[i])]);
+    out[b] = extreme.Value();
   }
 }
 
