@@ -58,6 +58,16 @@ void Empty(Array& list) {
 // An entry is open until an exit is recorded on it.
 inline bool IsOpen(const POSITION_CORE* entry) { return entry->ExitSignal == nullptr; }
 
+// f(entry) for each open entry of the list that has its entry signal, in order.
+template <class F>
+void ForEachOpenEntry(const CPtrArray* entries, F f) {
+  for (INT_PTR i = 0; i < SizeOf(entries); ++i) {
+    POSITION_CORE* e = EntryAt(entries, i);
+    if (IsOpen(e) && e->EntrySignal)
+      f(e);
+  }
+}
+
 }  // namespace backtest
 
 // ---- The simulator's look-ups of every bar ---------------------------------------------------

@@ -359,14 +359,11 @@ int CStrategy::MakeForceExitSignal(double limit, Segment& seg, int repeat) {
         double sum = 0;
         int contracts = 0;
         POSITION_CORE* last = nullptr;
-        for (INT_PTR i = 0; i < SizeOf(pos->Cores); ++i) {
-          POSITION_CORE* e = EntryAt(pos->Cores, i);
-          if (!IsOpen(e) || !e->EntrySignal)
-            continue;
+        ForEachOpenEntry(pos->Cores, [&](POSITION_CORE* e) {
           sum += e->EntrySignal->Price * e->Contracts;
           contracts += e->Contracts;
           last = e;
-        }
+        });
         m_openContracts = contracts;
         if (last && contracts > 0) {
           price = atClose ? -1 : limit;
@@ -468,16 +465,13 @@ void CStrategy::MakeInactivityForceExitSignal() {
     double sum = 0, held = 0;
     int contracts = 0, entries = 0;
     POSITION_CORE* last = nullptr;
-    for (INT_PTR i = 0; i < SizeOf(pos->Cores); ++i) {
-      POSITION_CORE* e = EntryAt(pos->Cores, i);
-      if (!IsOpen(e) || !e->EntrySignal)
-        continue;
+    ForEachOpenEntry(pos->Cores, [&](POSITION_CORE* e) {
       sum += e->EntrySignal->Price * e->Contracts;
       contracts += e->Contracts;
       held += c - e->EntryBar;
       ++entries;
       last = e;
-    }
+    });
     if (!last || last->InactivityDone || contracts <= 0)
       return;
     double average = sum / contracts;
