@@ -112,6 +112,8 @@ class PLOTWINDOWS_API CChartCurrentGrid : public CBasicGridCtrl, public CIFAutoC
   // width weights.
   void SetColumns(const int* pWeights, int nCount, UINT nTitlesID, int bSkipFirst);
   int Decimals() const;
+  // Row 0's cell at nCol: the text right-aligned in that colour.
+  void SetRightText(int nCol, DWORD colour, const CString& strText);
   static CString FullCode(const char* pszMarket, const char* pszCode);
   afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()

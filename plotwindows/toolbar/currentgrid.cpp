@@ -42,6 +42,12 @@ int CChartCurrentGrid::Decimals() const {
   return d >= '0' && d <= '9' ? d - '0' : 0;
 }
 
+void CChartCurrentGrid::SetRightText(int nCol, DWORD colour, const CString& strText) {
+  QuickSetAlignment(nCol, 0, UG_ALIGNRIGHT | UG_ALIGNVCENTER);
+  QuickSetTextColor(nCol, 0, colour);
+  QuickSetText(nCol, 0, strText);
+}
+
 void CChartCurrentGrid::SetMinWidth(int nWidth) {
   m_nGridMinWidth = nWidth;
   SetMinWidthHeight(nWidth, 0);

@@ -110,9 +110,7 @@ void CChartCurrentGridHTS::DrawCurrentData(const char* pData, int) {
   m_dPrevClose = CalcPrevClose(price, change);
 
   FillText(kHomeName, 0, TrimmedName(*m_pCodeTable), UG_ALIGNLEFT | UG_ALIGNVCENTER, kBlack);
-  QuickSetAlignment(kHomePrice, 0, UG_ALIGNRIGHT | UG_ALIGNVCENTER);
-  QuickSetTextColor(kHomePrice, 0, CodeColour(row[HomeRowLayout::kPriceColour]));
-  QuickSetText(kHomePrice, 0, GetDisplayPriceString(price, d, 1));
+  SetRightText(kHomePrice, CodeColour(row[HomeRowLayout::kPriceColour]), GetDisplayPriceString(price, d, 1));
   QuickSetText(kHomeChange, 0, ConvertDoubleToString(std::fabs(change), d, 1));
   DungrakMarkSetting(kHomeChange, 0, static_cast<int>(IntAt(row, HomeRowLayout::kSign)));
   QuickSetTextColor(kHomeChange, 0, changeColour);
@@ -173,13 +171,9 @@ void CChartCurrentGridHTS::DrawRealTimeQuote(const BYTE* pBody) {
   DWORD colour = 0;
   GetSiseInfoToDrawInfo(tick->cSign, mark, colour);
   m_dPrevClose = CalcPrevClose(price, change);
-  QuickSetAlignment(kHomePrice, 0, UG_ALIGNRIGHT | UG_ALIGNVCENTER);
-  QuickSetTextColor(kHomePrice, 0, colour);
-  QuickSetText(kHomePrice, 0, GetDisplayPriceString(price, d, 1));
+  SetRightText(kHomePrice, colour, GetDisplayPriceString(price, d, 1));
   DrawPrevDebiColumn(kHomeChange, 0, mark, colour, change, d);
-  QuickSetAlignment(kHomeRate, 0, UG_ALIGNRIGHT | UG_ALIGNVCENTER);
-  QuickSetTextColor(kHomeRate, 0, colour);
-  QuickSetText(kHomeRate, 0, GetDisplayPriceString(std::fabs(rate), 2, 1));
+  SetRightText(kHomeRate, colour, GetDisplayPriceString(std::fabs(rate), 2, 1));
   FillText(kHomeVolume, 0, GetDisplayUnitString(TextAt(tick->szVolume, 0, sizeof tick->szVolume), STRUNIT_HUNDRED_MILLION, 1),
            UG_ALIGNRIGHT | UG_ALIGNVCENTER, kBlack);
   const int first = m_pRegistered->cInstKind == kNoBookKind ? kHomeAsk : kHomeAsk + 2;
@@ -252,9 +246,7 @@ void CChartCurrentGridGTS::DrawCurrentData(const char* pData, int) {
   }
   FillText(kGtsExchange, 0, exchange, UG_ALIGNCENTER | UG_ALIGNVCENTER, kBlack);
   FillText(kGtsName, 0, TrimmedName(*m_pCodeTable), UG_ALIGNLEFT | UG_ALIGNVCENTER, kBlack);
-  QuickSetAlignment(kGtsPrice, 0, UG_ALIGNRIGHT | UG_ALIGNVCENTER);
-  QuickSetTextColor(kGtsPrice, 0, colour);
-  QuickSetText(kGtsPrice, 0, GetDisplayPriceString(price, d, 1));
+  SetRightText(kGtsPrice, colour, GetDisplayPriceString(price, d, 1));
   DrawPrevDebiColumn(kGtsChange, 0, mark, colour, change, d);
   DrawDungrakRatio(kGtsRate, 0, colour, price, change, d);
   FillText(kGtsVolume, 0,
@@ -295,9 +287,7 @@ void CChartCurrentGridGTS::DrawRealTimeQuote(const BYTE* pBody) {
   int mark = 0;
   DWORD colour = 0;
   GetSiseInfoToDrawInfo(p[OverseasLayout::kQuoteSign], mark, colour);
-  QuickSetAlignment(kGtsPrice, 0, UG_ALIGNRIGHT | UG_ALIGNVCENTER);
-  QuickSetTextColor(kGtsPrice, 0, colour);
-  QuickSetText(kGtsPrice, 0, GetDisplayPriceString(price, d, 1));
+  SetRightText(kGtsPrice, colour, GetDisplayPriceString(price, d, 1));
   DrawPrevDebiColumn(kGtsChange, 0, mark, colour, change, d);
   DrawDungrakRatio(kGtsRate, 0, colour, price, change, d);
   FillText(kGtsVolume, 0,
