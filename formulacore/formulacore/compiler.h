@@ -14,6 +14,7 @@
 // problems in a text are records of the message list. Nothing here is locked: the runtime
 // serialises compiles.
 #include <cstdint>
+#include "formulacore/codeunit.h"
 #include "formulacore/containers.h"
 #include "formulacore/messages.h"
 #include "formulacore/records.h"
@@ -113,16 +114,11 @@ struct PlotTable {
   int32_t names[kPlotNumbers];  // pool offset of the name, valid where named is set
 };
 
-// A code record while the compile runs: the 15-byte record's fields, and beside them the
-// records its operands name until the passes turn them into slots. Only numbers reach the
-// written unit. A numeric constant (operand kind 2) keeps its double's bytes in a and b.
-struct CompiledCode {
-  uint8_t opcode;
-  uint8_t operandKind;
-  uint8_t dataSet;
-  int32_t a;
-  int32_t b;
-  int32_t sequence;
+// A code record while the compile runs: the 15-byte record's fields (a unit's code record),
+// and beside them the records its operands name until the passes turn them into slots. Only
+// numbers reach the written unit. A numeric constant (operand kind 2) keeps its double's
+// bytes in a and b.
+struct CompiledCode : UnitCode {
   void* refA;
   void* refB;
 };
