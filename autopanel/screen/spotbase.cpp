@@ -3,23 +3,13 @@
 #include <cstdlib>
 
 #include "autopanel/screen.h"
+#include "autoshared/storage.h"
 #include "basekit/kitdata.h"
 #include "screen/spotlayout.h"
 
 // ---- XML helpers ------------------------------------------------------------------------------
 
 namespace spotlayout {
-
-IXMLDOMDocument2Ptr NewDocument() {
-  IXMLDOMDocument2Ptr document;
-  if (FAILED(document.CreateInstance(CLSID_DOMDocument30)) || document == nullptr) return nullptr;
-  try {
-    document->Putasync(VARIANT_FALSE);
-  } catch (_com_error&) {
-    return nullptr;
-  }
-  return document;
-}
 
 CString Text(const IXMLDOMElementPtr& element, LPCSTR lpszName, LPCSTR lpszDefault) {
   if (element == nullptr) return lpszDefault;
@@ -269,7 +259,7 @@ void CSpotBase::RunAll() {
 }
 
 CString CSpotBase::SaveLayout() {
-  IXMLDOMDocument2Ptr document = spotlayout::NewDocument();
+  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) return CString();
   try {
     document->appendChild(document->createProcessingInstruction("xml", "version='1.0'"));
@@ -292,7 +282,7 @@ CString CSpotBase::SaveLayout() {
 }
 
 void CSpotBase::LoadLayout(CString strLayout) {
-  IXMLDOMDocument2Ptr document = spotlayout::NewDocument();
+  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr || strLayout.IsEmpty()) return;
   try {
     if (document->loadXML(_bstr_t(strLayout.GetString())) != VARIANT_TRUE) return;
