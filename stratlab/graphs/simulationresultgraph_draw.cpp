@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "legacykit.h"
+#include "stratlab/graphs/axismarks.h"
 #include "stratlab/graphs/graphsteps.h"
 #include "stratlab/graphs/simulationresultgraph.h"
 #include "stratlab/reports/simbasicdata.h"
 
 namespace {
 
-constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr double kLargestScale = 1e18;
 constexpr int kMaxSteps = 120;  // of the 1-2-5 step searches, far past any pixel distance
 
@@ -20,18 +20,7 @@ using graphsteps::Trunc;
 
 int Digits(int nDecimals) { return std::clamp(nDecimals, 0, 15); }
 
-// The solid black and dotted grey pens of the axes.
-struct AxisPens {
-  HPEN black = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  HPEN dotted = ::CreatePen(PS_DOT, 1, kGrey);
-  AxisPens() = default;
-  AxisPens(const AxisPens&) = delete;
-  AxisPens& operator=(const AxisPens&) = delete;
-  ~AxisPens() {
-    ::DeleteObject(black);
-    ::DeleteObject(dotted);
-  }
-};
+using axismarks::AxisPens;
 
 // The 1-2-5 search of a major step (and the minor one before it) in units of the last
 // decimal: candidates 2, 5, 10, 20, 50 ... units until one spans more than nThreshold pixels.
@@ -146,12 +135,7 @@ void CSimulationResultGraph::DrawValueAxis(CDC* pDC, double dLow, double dHigh, 
     if (y < nTop + 5 || y > nBottom - 5) return false;
     const long long units = std::llround(v * unit);
     if (units % majorUnits == 0) {
-      ::SelectObject(dc, pens.dotted);
-      pDC->MoveTo(m_rcPlot.left + 2, y);
-      pDC->LineTo(m_rcPlot.right, y);
-      ::SelectObject(dc, pens.black);
-      pDC->MoveTo(nLeft, y);
-      pDC->LineTo(nLeft + 5, y);
+      axismarks::MarkMajorValue(pDC, pens, m_rcPlot.left, m_rcPlot.right, nLeft, y);
       pDC->TextOut(nLeft + 7, y - cy / 2, legacykit::ConvertDoubleToString(v, bases, fraction, d, 0));
     } else {
       ::SelectObject(dc, pens.black);

@@ -8,29 +8,16 @@
 #include <vector>
 
 #include "legacykit.h"
+#include "stratlab/graphs/axismarks.h"
 #include "stratlab/graphs/tiv2dgraph.h"
 #include "stratlab/reports/simbasicdata.h"
 
 namespace {
 
-constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr double kLargestFactor = 1e18;
 constexpr LONGLONG kDateUnit = 10000000000LL;
 
-// The pens every axis painter uses, made and freed together.
-struct AxisPens {
-  HPEN black = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  HPEN dotted = ::CreatePen(PS_DOT, 1, kGrey);
-  HPEN solid = ::CreatePen(PS_SOLID, 1, kGrey);
-  AxisPens() = default;
-  AxisPens(const AxisPens&) = delete;
-  AxisPens& operator=(const AxisPens&) = delete;
-  ~AxisPens() {
-    ::DeleteObject(black);
-    ::DeleteObject(dotted);
-    ::DeleteObject(solid);
-  }
-};
+using axismarks::AxisPens;
 
 struct KeyParts {
   int year, month, day, hour, minute;
@@ -163,12 +150,7 @@ void CTiv2DGraph::DrawValueAxis(CDC* pDC, double dLow, double dHigh, int nLeft, 
       pDC->LineTo(nLeft + 2, y);
       return true;
     }
-    ::SelectObject(dc, pens.dotted);
-    pDC->MoveTo(m_rcPlot.left + 2, y);
-    pDC->LineTo(m_rcPlot.right, y);
-    ::SelectObject(dc, pens.black);
-    pDC->MoveTo(nLeft, y);
-    pDC->LineTo(nLeft + 5, y);
+    axismarks::MarkMajorValue(pDC, pens, m_rcPlot.left, m_rcPlot.right, nLeft, y);
     pDC->TextOut(nLeft + 7, y - cy / 2, legacykit::ConvertDoubleToString(v, kind, fraction, d, 0));
     return true;
   };
