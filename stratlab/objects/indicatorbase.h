@@ -149,6 +149,10 @@ class STRATLAB_API CIndicatorBase : public CFormulaChart {
   int ScanLastPoint(double* pMin, double* pMax);
   int ScanLayouts(double* pMin, double* pMax, int nFrom, int nCount);
   int ScanAllLayouts(double* pMin, double* pMax);
+  // Widens [*pMin, *pMax] by each shown plot's points range(result, layout, first, last) picks;
+  // 1 when any had a value.
+  template <class Range>
+  int ScanPlots(double* pMin, double* pMax, Range range);
   int PlotIndexAtBar(int nPlot, int nDataIndex) const;
 
   CPtrArray m_Layouts;  // PLOT_LAYOUT, owned
