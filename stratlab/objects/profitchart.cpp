@@ -7,6 +7,7 @@
 #include "formulacore/backtest.h"
 #include "legacykit.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/captiontips.h"
 #include "stratlab/objects/scalepush.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/system.h"
@@ -427,7 +428,7 @@ void CProfitChart::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pTex
   pText->Empty();
   if (m_pSimulation == nullptr) return;
   CCanvas* canvas = GetCanvas();
-  const int back = static_cast<int>(canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255));
+  const int back = captiontips::BackColor(canvas);
   const int color = static_cast<int>(GetColor());
   CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
   if (main) {
@@ -438,9 +439,7 @@ void CProfitChart::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pTex
   const CString item = GetDisplayName() + "_" + WordOf(1);
   if (!AddTipItem(color, back, item.GetString(), item.GetLength(), pText)) return;
   if (llStamp != 0 && m_pStock) {
-    const CHART_PROPERTY property = m_pStock->GetChartProperty();
-    const CString when = FormatBarDateTime(llStamp, property.request.bongjugi_kind, property.request.bongjugi,
-                                           property.request.charttype == 1 ? 1 : 0, 0);
+    const CString when = captiontips::BarTime(*m_pStock, llStamp);
     if (!AddTipItem(color, back, when.GetString(), when.GetLength(), pText)) return;
   }
   CPtrArray* table = ProfitList();
