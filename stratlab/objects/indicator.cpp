@@ -306,10 +306,7 @@ void CIndicator::Draw(CDC* pDC) {
   for (INT_PTR i = 0; i < m_pFormResult->GetSize() && i < properties->GetSize(); ++i) {
     const SysLangPlotResults* result = ResultAt(m_pFormResult, i);
     const auto* property = static_cast<const FormulaPlotProperty*>(properties->GetAt(i));
-    if (result == nullptr || result->extra == 1 || property->value7 == 0 || result->results == nullptr ||
-        result->results->GetSize() == 0)
-      continue;
-    DrawPlot(pDC, result, property, static_cast<const PLOT_LAYOUT*>(GetLayouts()[i]));
+    DrawShownPlot(pDC, result, property, i);
   }
   EndClip(pDC);
 }
