@@ -74,6 +74,9 @@ class STRATLAB_API CTiv2DGraph : public CWnd, public _ICalcReport {
   virtual void Reserved111(int);
   virtual void DrawDailyAxis(CDC* pDC);
   virtual void DrawWeeklyAxis(CDC* pDC);
+  // The date axis of the daily and weekly kinds: a short tick at every point, and its label
+  // label(month, day) where it does not run into the one before.
+  void DrawPointDateAxis(CDC* pDC, CString (*label)(int nMonth, int nDay));
   virtual void DrawMonthlyAxis(CDC* pDC);
   virtual void DrawIndexAxis(CDC* pDC);
   virtual void DrawGridLine(HDC hDC, int x, int nTop, int nBottom, HPEN hPen);

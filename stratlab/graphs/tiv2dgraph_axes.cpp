@@ -470,7 +470,7 @@ void CTiv2DGraph::DrawDateAxis(CDC* pDC) {
   ::SelectObject(dc, oldPen);
 }
 
-void CTiv2DGraph::DrawDailyAxis(CDC* pDC) {
+void CTiv2DGraph::DrawPointDateAxis(CDC* pDC, CString (*label)(int nMonth, int nDay)) {
   if (!m_pPositions || m_nPointCount <= 0) return;
   AxisPens pens;
   HDC dc = pDC->GetSafeHdc();
@@ -478,7 +478,7 @@ void CTiv2DGraph::DrawDailyAxis(CDC* pDC) {
   int lastRight = m_rcPlot.left - 1;
   for (int i = m_nFirst; i <= std::min(m_nLast, m_nPointCount - 1); ++i) {
     const KeyParts k = Split(m_pPositions[i].key);
-    const CString text = Format("%d/%d", k.month, k.day);
+    const CString text = label(k.month, k.day);
     const int x = m_pPositions[i].x, width = TextWidth(dc, text);
     DrawTick(dc, x, m_rcXAxis.top, 3, pens.black);
     if (x - width / 2 > lastRight) {
@@ -489,23 +489,12 @@ void CTiv2DGraph::DrawDailyAxis(CDC* pDC) {
   ::SelectObject(dc, oldPen);
 }
 
+void CTiv2DGraph::DrawDailyAxis(CDC* pDC) {
+  DrawPointDateAxis(pDC, [](int nMonth, int nDay) { return Format("%d/%d", nMonth, nDay); });
+}
+
 void CTiv2DGraph::DrawWeeklyAxis(CDC* pDC) {
-  if (!m_pPositions || m_nPointCount <= 0) return;
-  AxisPens pens;
-  HDC dc = pDC->GetSafeHdc();
-  HGDIOBJ oldPen = ::SelectObject(dc, pens.black);
-  int lastRight = m_rcPlot.left - 1;
-  for (int i = m_nFirst; i <= std::min(m_nLast, m_nPointCount - 1); ++i) {
-    const KeyParts k = Split(m_pPositions[i].key);
-    const CString text = Format("%02d", k.day);
-    const int x = m_pPositions[i].x, width = TextWidth(dc, text);
-    DrawTick(dc, x, m_rcXAxis.top, 3, pens.black);
-    if (x - width / 2 > lastRight) {
-      DrawLabel(dc, x - width / 2, m_rcXAxis.top + 7, text, FALSE);
-      lastRight = x + width / 2 + 5;
-    }
-  }
-  ::SelectObject(dc, oldPen);
+  DrawPointDateAxis(pDC, [](int, int nDay) { return Format("%02d", nDay); });
 }
 
 void CTiv2DGraph::DrawMonthlyAxis(CDC* pDC) {
