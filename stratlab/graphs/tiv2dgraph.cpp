@@ -822,14 +822,18 @@ void CTiv2DGraph::OnLButtonDown(UINT nFlags, CPoint point) {
   CWnd::OnLButtonDown(nFlags, point);
 }
 
+bool CTiv2DGraph::MoveDrag(UINT nFlags, CPoint point) {
+  if ((nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != MK_LBUTTON || !m_bDragging) return false;
+  if (s_nMouseMode == kModeValue)
+    MoveValueTrack(point.x, point.y);
+  else if (s_nMouseMode == kModeZoom)
+    MoveZoomRect(point.x, point.y);
+  return true;
+}
+
 void CTiv2DGraph::OnMouseMove(UINT nFlags, CPoint point) {
   if (point == m_ptLastMouse || m_nPointCount <= 0) return;
-  if ((nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == MK_LBUTTON && m_bDragging) {
-    if (s_nMouseMode == kModeValue)
-      MoveValueTrack(point.x, point.y);
-    else if (s_nMouseMode == kModeZoom)
-      MoveZoomRect(point.x, point.y);
-  }
+  MoveDrag(nFlags, point);
   m_ptLastMouse = point;
   CWnd::OnMouseMove(nFlags, point);
 }

@@ -60,6 +60,9 @@ class STRATLAB_API CTiv2DGraph : public CWnd, public _ICalcReport {
   virtual void BeginZoomRect(int x, int y);
   virtual void EndZoomRect(int x, int y);
   virtual void MoveZoomRect(int x, int y);
+  // While the left button alone drags: the value track or the zoom rectangle follows the
+  // point, as the mouse mode says; false when no drag goes on.
+  bool MoveDrag(UINT nFlags, CPoint point);
   virtual void ShowPointInfo(int nIndex, BOOL bErase);
   virtual void DrawCaptionLeft(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, CString strCaption);
   virtual void DrawCaptionRight(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, CString strCaption);
