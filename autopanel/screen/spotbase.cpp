@@ -148,29 +148,7 @@ void CSpotBaseGrid::LoadColumnSetting(const IXMLDOMElementPtr& parent) {
   }
 }
 
-IMPLEMENT_DYNAMIC(CSpotMessageGrid, CBasicGridCtrl)
-
-void CSpotMessageGrid::OnSetup() {
-  CBasicGridCtrl::OnSetup();
-  SetSH_NumberCols(0);
-  SetSH_Width(0);
-  SetTH_NumberRows(0);
-  SetTH_Height(0);
-  CBasicGridCtrl::SetVS_Width(16);
-  SetNumberRows(0, FALSE);
-  SetNumberCols(1, FALSE);
-  m_arrColPercent.RemoveAll();
-  m_arrColPercent.Add(10000);
-  ColAutoResize(0);
-}
-
-int CSpotMessageGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = 0;
-  endRow = GetNumberRows();
-  return 1;
-}
+IMPLEMENT_DYNAMIC(CSpotMessageGrid, CMessageLineGrid)
 
 void CSpotMessageGrid::AddTopLine(CString strText) {
   strText.Remove('\r');

@@ -6,6 +6,7 @@
 #include "signalmonitor/systemmonitor.h"
 #include "tablekit/commongrids.h"
 #include "tablekit/editcells.h"
+#include "tablekit/messagelines.h"
 
 struct CODE_TABLE;
 struct SYSTEM_MONITOR_INFO;
@@ -175,12 +176,8 @@ class SIGNALMONITOR_API CSystemSignalGrid : public CSignalRowGrid {
   CSignalInfoWnd* Pane() const;
 };
 
-// ---- Order messages --------------------------------------------------------------------------
-class SIGNALMONITOR_API COrderMsgGrid : public CBasicGridCtrl {
- public:
-  void OnSetup() override;
-  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
-};
+// ---- Order messages (one column of texts over the whole width) -------------------------------
+class SIGNALMONITOR_API COrderMsgGrid : public CMessageLineGrid {};
 
 // ---- Strategy order grid ---------------------------------------------------------------------
 class SIGNALMONITOR_API CSystemOrderGrid : public CSignalRowGrid {
