@@ -27,6 +27,20 @@ CString WordOf(int nItem) {
   if (bar < 0) return nItem == 0 ? words : CString();
   return nItem == 0 ? words.Left(bar) : words.Mid(bar + 1);
 }
+
+// A range of one value widened: -100 to 100 around 0, else 5% of the value either side.
+void WidenFlatRange(double& low, double& high) {
+  if (low != high) return;
+  const double v = low;
+  if (v == 0) low = -100, high = 100;
+  else low = std::min(v - 0.05 * v, v + 0.05 * v), high = std::max(v - 0.05 * v, v + 0.05 * v);
+}
+
+// The stem of a value from the zero line up or down to y.
+void DrawStem(CDC* pDC, int x, int zeroY, int y) {
+  pDC->MoveTo(x, zeroY);
+  pDC->LineTo(x, y);
+}
 }  // namespace
 
 CProfitChart::CProfitChart(CSystem* pSimulation, CStock* pStock)
@@ -144,11 +158,7 @@ void CProfitChart::CalcRange() {
   } else {
     low = high = ValueAt(0);
     for (int i = 1; i < table->GetSize(); ++i) low = std::min(low, ValueAt(i)), high = std::max(high, ValueAt(i));
-    if (low == high) {
-      const double v = low;
-      if (v == 0) low = -100, high = 100;
-      else low = std::min(v - 0.05 * v, v + 0.05 * v), high = std::max(v - 0.05 * v, v + 0.05 * v);
-    }
+    WidenFlatRange(low, high);
   }
   SetDataRange(low, high);
   SetViewRange(low, high);
@@ -163,11 +173,7 @@ void CProfitChart::CalcRange() {
     low = high = ValueAt(m_nVisibleFirst);
     for (int i = m_nVisibleFirst + 1; i <= m_nVisibleLast; ++i)
       low = std::min(low, ValueAt(i)), high = std::max(high, ValueAt(i));
-    if (low == high) {
-      const double v = low;
-      if (v == 0) low = -100, high = 100;
-      else low = std::min(v - 0.05 * v, v + 0.05 * v), high = std::max(v - 0.05 * v, v + 0.05 * v);
-    }
+    WidenFlatRange(low, high);
     SetScaleRange(low, high);
     SetViewRange(low, high);
   }
@@ -275,8 +281,7 @@ void CProfitChart::Draw(CDC* pDC) {
           else pDC->LineTo(x, y);
           break;
         case 1:
-          pDC->MoveTo(x, zeroY);
-          pDC->LineTo(x, y);
+          DrawStem(pDC, x, zeroY, y);
           break;
         default:
           pDC->SetPixel(x, y, clr);
@@ -313,8 +318,7 @@ void CProfitChart::Draw(CDC* pDC) {
           started = true;
           break;
         case 1:
-          pDC->MoveTo(x, zeroY);
-          pDC->LineTo(x, y);
+          DrawStem(pDC, x, zeroY, y);
           break;
         default:
           pDC->SetPixel(x, y, static_cast<COLORREF>(info.ChartColor));
