@@ -10,11 +10,7 @@ namespace autoengine::xml {
 
 // The attribute as text, "" when it is missing.
 inline CString Text(const IXMLDOMElementPtr& element, LPCSTR lpszName) {
-  _variant_t value = element->getAttribute(lpszName);
-  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return CString();
-  _variant_t text;
-  text.ChangeType(VT_BSTR, &value);
-  return CString(static_cast<const char*>(_bstr_t(text)));
+  return autoshared::XmlAttributeText(element, lpszName);
 }
 
 // The attribute's leading decimal number, the default when it is missing.

@@ -26,38 +26,25 @@ ISpotAccountInfo* NeedInfo(ScriptCall& call) {
 CScriptBalance& Bal(CScriptObject& object) { return static_cast<CScriptBalance&>(object); }
 bool Loan(const CScriptBalance& b) { return !b.m_bByIndex && b.m_nLoanKind != 0; }
 
+// A Balance member: the figure by index when the balance was selected so, otherwise what
+// Otherwise answers (b is the balance, info the account information).
+#define BALANCE_MEMBER(Name, Ret, ByIndex, Otherwise)                                                     \
+  void Name(CScriptObject& object, ScriptCall& call) {                                                  \
+    ISpotAccountInfo* info = NeedInfo(call);                                                            \
+    if (info == nullptr) return;                                                                        \
+    const CScriptBalance& b = Bal(object);                                                              \
+    if (b.m_bByIndex)                                                                                   \
+      call.Ret(info->ByIndex(b.m_strAccount, b.m_nIndex));                                              \
+    else                                                                                                \
+      Otherwise;                                                                                        \
+  }
+#define BALANCE_BY_ITEM(Ret, ByItem) call.Ret(info->ByItem(b.m_strAccount, b.m_strCode, b.m_nSide, b.m_nToday))
 #define BALANCE_FIGURE(Name, Ret, ByIndex, ByItem, ByLoan)                                                \
-  void Name(CScriptObject& object, ScriptCall& call) {                                                  \
-    ISpotAccountInfo* info = NeedInfo(call);                                                            \
-    if (info == nullptr) return;                                                                        \
-    const CScriptBalance& b = Bal(object);                                                              \
-    if (b.m_bByIndex)                                                                                   \
-      call.Ret(info->ByIndex(b.m_strAccount, b.m_nIndex));                                              \
-    else if (Loan(b))                                                                                   \
-      call.Ret(info->ByLoan(b.m_strAccount, b.m_strCode, b.m_nLoanKind, b.m_nLoanDate));                \
-    else                                                                                                \
-      call.Ret(info->ByItem(b.m_strAccount, b.m_strCode, b.m_nSide, b.m_nToday));                       \
-  }
-#define BALANCE_ITEM(Name, Ret, ByIndex, ByItem)                                                          \
-  void Name(CScriptObject& object, ScriptCall& call) {                                                  \
-    ISpotAccountInfo* info = NeedInfo(call);                                                            \
-    if (info == nullptr) return;                                                                        \
-    const CScriptBalance& b = Bal(object);                                                              \
-    if (b.m_bByIndex)                                                                                   \
-      call.Ret(info->ByIndex(b.m_strAccount, b.m_nIndex));                                              \
-    else                                                                                                \
-      call.Ret(info->ByItem(b.m_strAccount, b.m_strCode, b.m_nSide, b.m_nToday));                       \
-  }
-#define BALANCE_STORED(Name, Ret, ByIndex, field)                                                         \
-  void Name(CScriptObject& object, ScriptCall& call) {                                                  \
-    ISpotAccountInfo* info = NeedInfo(call);                                                            \
-    if (info == nullptr) return;                                                                        \
-    const CScriptBalance& b = Bal(object);                                                              \
-    if (b.m_bByIndex)                                                                                   \
-      call.Ret(info->ByIndex(b.m_strAccount, b.m_nIndex));                                              \
-    else                                                                                                \
-      call.Ret(b.field);                                                                                \
-  }
+  BALANCE_MEMBER(Name, Ret, ByIndex,                                                                    \
+                 if (Loan(b)) call.Ret(info->ByLoan(b.m_strAccount, b.m_strCode, b.m_nLoanKind, b.m_nLoanDate)); \
+                 else BALANCE_BY_ITEM(Ret, ByItem))
+#define BALANCE_ITEM(Name, Ret, ByIndex, ByItem) BALANCE_MEMBER(Name, Ret, ByIndex, BALANCE_BY_ITEM(Ret, ByItem))
+#define BALANCE_STORED(Name, Ret, ByIndex, field) BALANCE_MEMBER(Name, Ret, ByIndex, call.Ret(b.field))
 
 BALANCE_FIGURE(BalAssessed, ReturnNumber, OnGetBalanceAssessedAmount, OnGetBalanceAssessedAmountOfItem,
                OnGetLoanBalanceAmount)

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "autoshared/storage.h"
+#include "buildoptions.h"
 #include "platform/atomicfile.h"
 #include "platform/objbase.h"
 
@@ -27,18 +28,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string source;
-  std::string out;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--source")
-      source = argv[i + 1];
-    else if (option == "--out")
-      out = argv[i + 1];
-    else
-      return Usage();
-  }
-  if (source.empty() || out.empty()) return Usage();
+  std::string source, out;
+  if (!buildoptions::ReadSourceAndOut(argc, argv, source, out)) return Usage();
   if (FAILED(::CoInitialize(nullptr))) return 1;
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) {

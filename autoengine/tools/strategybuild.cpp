@@ -16,6 +16,7 @@
 
 #include "autoengine/strategylist.h"
 #include "autoshared/storage.h"
+#include "buildoptions.h"
 #include "platform/objbase.h"
 #include "platform/winnls.h"
 
@@ -58,16 +59,7 @@ IXMLDOMDocument2Ptr ReadSource(const std::string& path) {
 
 int main(int argc, char** argv) {
   std::string source, out;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--source")
-      source = argv[i + 1];
-    else if (option == "--out")
-      out = argv[i + 1];
-    else
-      return Usage();
-  }
-  if (source.empty() || out.empty()) return Usage();
+  if (!buildoptions::ReadSourceAndOut(argc, argv, source, out)) return Usage();
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(source, error))

@@ -12,6 +12,7 @@
 #include "dock.h"
 #include "tablekit/commongrids.h"
 #include "tablekit/editcells.h"
+#include "tablekit/messagelines.h"
 #include "tablekit/quotegrid.h"
 #include "toolkitex/xtlists.h"
 #include "toolkitex/xtsplitter.h"
@@ -94,11 +95,9 @@ class AUTOPANEL_API CSpotBaseGrid : public CTablekitCtrl2 {
 };
 
 // A one-column list of message lines, newest on top.
-class AUTOPANEL_API CSpotMessageGrid : public CBasicGridCtrl {
+class AUTOPANEL_API CSpotMessageGrid : public CMessageLineGrid {
   DECLARE_DYNAMIC(CSpotMessageGrid)
  public:
-  void OnSetup() override;
-  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
   // A line on top, CR and LF removed.
   void AddTopLine(CString strText);
   CString LineAt(LONG nRow);

@@ -276,6 +276,15 @@ SPOT_ORDER_RESPONSE NewResponse() {
   return r;
 }
 
+// Hands a notice of that kind to the engine core when there is one; the notice counts as delivered (1).
+int Deliver(CWrapSpotCore* pCore, int nKind, void* pRecord) {
+  if (pCore != nullptr) {
+    SPOT_NOTIFY notice{nKind, pRecord};
+    pCore->Notify(&notice);
+  }
+  return 1;
+}
+
 }  // namespace orderroad
 
 LRESULT CWrapSpotWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
@@ -314,11 +323,7 @@ int CWrapSpotWnd::DeliverFill(const TRADE_NOTIFY_HEADER& head, const char* pData
     fill.nFillCount = c.nTradedVolume;
     fill.dFillPrice = c.dTradePrice;
   }
-  if (m_pCore != nullptr) {
-    SPOT_NOTIFY notice{SPOT_NOTIFY_FILL, &fill};
-    m_pCore->Notify(&notice);
-  }
-  return 1;
+  return orderroad::Deliver(m_pCore, SPOT_NOTIFY_FILL, &fill);
 }
 
 int CWrapSpotWnd::DeliverOrderAnswer(const TRADE_NOTIFY_HEADER& head, const char* pData, int nLength) {
@@ -327,11 +332,7 @@ int CWrapSpotWnd::DeliverOrderAnswer(const TRADE_NOTIFY_HEADER& head, const char
     response.nResult = 0;
     response.nOrderID = head.nOrderSeqNo;
     response.strError = orderroad::NoticeText(pData, nLength);
-    if (m_pCore != nullptr) {
-      SPOT_NOTIFY notice{SPOT_NOTIFY_ORDER_RESPONSE, &response};
-      m_pCore->Notify(&notice);
-    }
-    return 1;
+    return orderroad::Deliver(m_pCore, SPOT_NOTIFY_ORDER_RESPONSE, &response);
   }
   if (nLength < orders::kContractSize) return 0;
   const auto& c = *reinterpret_cast<const RCV_CONTRACT*>(pData);
@@ -346,19 +347,11 @@ int CWrapSpotWnd::DeliverOrderAnswer(const TRADE_NOTIFY_HEADER& head, const char
     if (refused) fill.strError = GetRejectCodeMsg(const_cast<RCV_CONTRACT*>(&c));
     fill.nFillCount = c.nTradedVolume;
     fill.dFillPrice = c.dTradePrice;
-    if (m_pCore != nullptr) {
-      SPOT_NOTIFY notice{SPOT_NOTIFY_FILL, &fill};
-      m_pCore->Notify(&notice);
-    }
-    return 1;
+    return orderroad::Deliver(m_pCore, SPOT_NOTIFY_FILL, &fill);
   }
   SPOT_ORDER_RESPONSE response = orderroad::NewResponse();
   response.nResult = 1;
   response.nOrderID = head.nOrderSeqNo;
   orderroad::FillContract(response, c, false);
-  if (m_pCore != nullptr) {
-    SPOT_NOTIFY notice{SPOT_NOTIFY_ORDER_RESPONSE, &response};
-    m_pCore->Notify(&notice);
-  }
-  return 1;
+  return orderroad::Deliver(m_pCore, SPOT_NOTIFY_ORDER_RESPONSE, &response);
 }

@@ -3,23 +3,13 @@
 #include <cstdlib>
 
 #include "autopanel/screen.h"
+#include "autoshared/storage.h"
 #include "basekit/kitdata.h"
 #include "screen/spotlayout.h"
 
 // ---- XML helpers ------------------------------------------------------------------------------
 
 namespace spotlayout {
-
-IXMLDOMDocument2Ptr NewDocument() {
-  IXMLDOMDocument2Ptr document;
-  if (FAILED(document.CreateInstance(CLSID_DOMDocument30)) || document == nullptr) return nullptr;
-  try {
-    document->Putasync(VARIANT_FALSE);
-  } catch (_com_error&) {
-    return nullptr;
-  }
-  return document;
-}
 
 CString Text(const IXMLDOMElementPtr& element, LPCSTR lpszName, LPCSTR lpszDefault) {
   if (element == nullptr) return lpszDefault;
@@ -158,29 +148,7 @@ void CSpotBaseGrid::LoadColumnSetting(const IXMLDOMElementPtr& parent) {
   }
 }
 
-IMPLEMENT_DYNAMIC(CSpotMessageGrid, CBasicGridCtrl)
-
-void CSpotMessageGrid::OnSetup() {
-  CBasicGridCtrl::OnSetup();
-  SetSH_NumberCols(0);
-  SetSH_Width(0);
-  SetTH_NumberRows(0);
-  SetTH_Height(0);
-  CBasicGridCtrl::SetVS_Width(16);
-  SetNumberRows(0, FALSE);
-  SetNumberCols(1, FALSE);
-  m_arrColPercent.RemoveAll();
-  m_arrColPercent.Add(10000);
-  ColAutoResize(0);
-}
-
-int CSpotMessageGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = 0;
-  endRow = GetNumberRows();
-  return 1;
-}
+IMPLEMENT_DYNAMIC(CSpotMessageGrid, CMessageLineGrid)
 
 void CSpotMessageGrid::AddTopLine(CString strText) {
   strText.Remove('\r');
@@ -269,7 +237,7 @@ void CSpotBase::RunAll() {
 }
 
 CString CSpotBase::SaveLayout() {
-  IXMLDOMDocument2Ptr document = spotlayout::NewDocument();
+  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr) return CString();
   try {
     document->appendChild(document->createProcessingInstruction("xml", "version='1.0'"));
@@ -292,7 +260,7 @@ CString CSpotBase::SaveLayout() {
 }
 
 void CSpotBase::LoadLayout(CString strLayout) {
-  IXMLDOMDocument2Ptr document = spotlayout::NewDocument();
+  IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   if (document == nullptr || strLayout.IsEmpty()) return;
   try {
     if (document->loadXML(_bstr_t(strLayout.GetString())) != VARIANT_TRUE) return;

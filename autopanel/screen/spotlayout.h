@@ -4,8 +4,6 @@
 #include "platform/afx.h"
 
 namespace spotlayout {
-// A document with asynchronous loading off; null when none can be made.
-IXMLDOMDocument2Ptr NewDocument();
 // An attribute's text; lpszDefault when it is absent.
 CString Text(const IXMLDOMElementPtr& element, LPCSTR lpszName, LPCSTR lpszDefault);
 // An integer attribute: nDefault when absent; false when present but not a number.

@@ -7,6 +7,7 @@
 #include "autopanel/popupwnds.h"
 #include "autopanel/strategyhost.h"
 #include "autoshared/objects.h"
+#include "autoshared/storage.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
@@ -484,11 +485,7 @@ void CWrapSpotWnd::SendRunReport(int bRunning) {
 namespace wrapspot {
 
 CString Attribute(const IXMLDOMElementPtr& element, LPCSTR lpszName) {
-  _variant_t value = element->getAttribute(lpszName);
-  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return CString();
-  _variant_t text;
-  text.ChangeType(VT_BSTR, &value);
-  return CString(static_cast<const char*>(_bstr_t(text)));
+  return autoshared::XmlAttributeText(element, lpszName);
 }
 
 void SetAttribute(const IXMLDOMElementPtr& element, LPCSTR lpszName, const CString& strValue) {

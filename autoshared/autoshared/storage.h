@@ -89,6 +89,9 @@ AUTOSHARED_API void AppendArchivePrefix(std::string& out, ULONGLONG n);
 // A new DOM document of the XML 3.0 class with synchronous loading; null when none can be made.
 AUTOSHARED_API IXMLDOMDocument2Ptr CreateXmlDocument();
 
+// The attribute as text in the system code page, "" when the element has none.
+AUTOSHARED_API CString XmlAttributeText(const IXMLDOMElementPtr& element, LPCSTR lpszName);
+
 // The automation line's key. Throws the cipher's CTivException when its settings are
 // missing or invalid.
 AUTOSHARED_API CZMCLibrary AutomationCipher();

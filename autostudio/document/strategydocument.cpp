@@ -36,11 +36,7 @@ SharedTabImages& TabImages() {
 }
 
 CString Attribute(const IXMLDOMElementPtr& element, LPCSTR name) {
-  _variant_t value = element->getAttribute(name);
-  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return CString();
-  _variant_t text;
-  text.ChangeType(VT_BSTR, &value);
-  return CString(static_cast<const char*>(_bstr_t(text)));
+  return autoshared::XmlAttributeText(element, name);
 }
 
 int IntAttribute(const IXMLDOMElementPtr& element, LPCSTR name) { return std::atoi(Attribute(element, name)); }

@@ -79,6 +79,18 @@ void EnsureMonthCount(autoshared::CBaseOptionData* data, int n) {
   data->SetMonthly(whole);
 }
 
+// Category 2204, the previous days' data and its count, within the historical range read
+// into nMin and nMax.
+template <class Data>
+void AddPrevDays(CXTPPropertyGrid* pGrid, Data* data, int& nMin, int& nMax) {
+  ReadHistoricalRange(nMin, nMax);
+  CXTPPropertyGridItem* days = pGrid->AddCategory(2204);
+  AddOnOff(days, 2204, data->IsPrevDay(), kUseTexts, [data](int b) { data->SetPrevDay(b); });
+  AddNumber(days, 2205, data->GetPrevDayCount(), nMin, nMax, [data](int n) { data->SetPrevDayCount(n); })
+      ->SetReadOnly(!data->IsPrevDay());
+  days->Expand();
+}
+
 }  // namespace
 
 void ReadHistoricalRange(int& nMin, int& nMax) {
@@ -183,12 +195,7 @@ void CSpotStock::BuildProperties(CXTPPropertyGrid* pGrid) {
   m_pCodeItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetItemCode(changed->GetValue()); });
   m_pThirdItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetShortCode(changed->GetValue()); });
   int nMin = 1, nMax = 100;
-  ReadHistoricalRange(nMin, nMax);
-  CXTPPropertyGridItem* days = pGrid->AddCategory(2204);
-  AddOnOff(days, 2204, data->IsPrevDay(), kUseTexts, [data](int b) { data->SetPrevDay(b); });
-  AddNumber(days, 2205, data->GetPrevDayCount(), nMin, nMax, [data](int n) { data->SetPrevDayCount(n); })
-      ->SetReadOnly(!data->IsPrevDay());
-  days->Expand();
+  AddPrevDays(pGrid, data, nMin, nMax);
   if (CSpotConfigInfo::GetUseReferenceObj() == 1) {
     CXTPPropertyGridItem* investors = pGrid->AddCategory(2600);
     AddOnOff(investors, 2601, data->IsInvestorDay(), kUseTexts, [data](int b) { data->SetInvestorDay(b); });
@@ -221,12 +228,7 @@ void CSpotFX::BuildProperties(CXTPPropertyGrid* pGrid) {
   m_pCodeItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetItemCode(changed->GetValue()); });
   m_pThirdItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetFDM(changed->GetValue()); });
   int nMin = 1, nMax = 100;
-  ReadHistoricalRange(nMin, nMax);
-  CXTPPropertyGridItem* days = pGrid->AddCategory(2204);
-  AddOnOff(days, 2204, data->IsPrevDay(), kUseTexts, [data](int b) { data->SetPrevDay(b); });
-  AddNumber(days, 2205, data->GetPrevDayCount(), nMin, nMax, [data](int n) { data->SetPrevDayCount(n); })
-      ->SetReadOnly(!data->IsPrevDay());
-  days->Expand();
+  AddPrevDays(pGrid, data, nMin, nMax);
 }
 
 CString CSpotFX::GetItemCode() const { return DataAs<autoshared::CBaseFX>(GetData())->GetItemCode(); }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "autoshared/messages.h"
+#include "autoshared/storage.h"
 #include "basekit/profilebounds.h"
 #include "platform/msxml.h"
 #include "platform/winprofile.h"
@@ -14,11 +15,7 @@ namespace autostudio {
 namespace {
 
 CString Attribute(const IXMLDOMElementPtr& element, LPCSTR lpszName) {
-  _variant_t value = element->getAttribute(lpszName);
-  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return CString();
-  _variant_t text;
-  text.ChangeType(VT_BSTR, &value);
-  return CString(static_cast<const char*>(_bstr_t(text)));
+  return autoshared::XmlAttributeText(element, lpszName);
 }
 
 // The child elements of the tag, in document order.

@@ -33,6 +33,17 @@ constexpr COLORREF kModeColours[3] = {0x7F7F7F, 0xCC9933, 0x6666FF};
 constexpr int kDefaultWidths[kColumns] = {30, 15, 100, 80, 100, 40, 70, 50, 70, 70, 80, 80, 50, 50, 80, 50, 80};
 constexpr short kCentred = UG_ALIGNCENTER | UG_ALIGNVCENTER;
 
+// The row's cells from column 2 on, buttons apart, take the back colour.
+void TintRow(CSystemKindGrid& grid, LONG nRow, COLORREF back) {
+  for (int p = 2; p < grid.GetNumberCols(); ++p) {
+    CUGCell cell;
+    grid.GetCell(p, nRow, &cell);
+    if (cell.GetCellType() == grid.m_nButtonType) continue;
+    cell.SetBackColor(back);
+    grid.SetCell(p, nRow, &cell);
+  }
+}
+
 CString Seconds(int n) {
   CString text;
   text.Format(monitortext::Resource(kSeconds), n);
@@ -243,39 +254,21 @@ void CSystemKindGrid::DeleteStrategyRow(SYSTEM_MONITOR_INFO* pInfo) {
 void CSystemKindGrid::RecolourBands() {
   for (LONG r = 0; r < GetNumberRows(); ++r) {
     const COLORREF back = MonitorBandColor(*this, r, m_nVirtualInit != 0, RGB(255, 255, 255));
-    for (int p = 2; p < GetNumberCols(); ++p) {
-      CUGCell cell;
-      GetCell(p, r, &cell);
-      if (cell.GetCellType() == m_nButtonType) continue;
-      cell.SetBackColor(back);
-      SetCell(p, r, &cell);
-    }
+    TintRow(*this, r, back);
   }
 }
 
 void CSystemKindGrid::ResetAutoSelectBar() {
   for (LONG r = 0; r < GetNumberRows(); ++r) {
     const COLORREF back = (r % 2 == 1 && GetVirtualFill()) ? GetVirtualFillColor() : RGB(255, 255, 255);
-    for (int p = 2; p < GetNumberCols(); ++p) {
-      CUGCell cell;
-      GetCell(p, r, &cell);
-      if (cell.GetCellType() == m_nButtonType) continue;
-      cell.SetBackColor(back);
-      SetCell(p, r, &cell);
-    }
+    TintRow(*this, r, back);
     RedrawRow(r);
   }
 }
 
 void CSystemKindGrid::HighlightRow(LONG nRow) {
   if (nRow < 0 || nRow >= GetNumberRows()) return;
-  for (int p = 2; p < GetNumberCols(); ++p) {
-    CUGCell cell;
-    GetCell(p, nRow, &cell);
-    if (cell.GetCellType() == m_nButtonType) continue;
-    cell.SetBackColor(kChangedRowBack);
-    SetCell(p, nRow, &cell);
-  }
+  TintRow(*this, nRow, kChangedRowBack);
   RedrawRow(nRow);
   SetListUpdateTimer(1000);
 }

@@ -27,7 +27,7 @@ int Decimals(const RISE_SIGNAL_INFO& record) {
 }
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSystemOrderGrid, CTablekitCtrl2)
+BEGIN_MESSAGE_MAP(CSystemOrderGrid, CSignalRowGrid)
   ON_COMMAND(TIV_ID_GRID_SEND_EXCEL, &CSystemOrderGrid::OnSendExcelCmd)
   ON_COMMAND_RANGE(kCmdForwardFirst, kCmdForwardLast, &CSystemOrderGrid::OnForward)
 END_MESSAGE_MAP()
@@ -222,22 +222,6 @@ void CSystemOrderGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT
   CTablekitCtrl2::OnLClicked(col, row, updn, rect, point, processed);
   if (updn || row < 0 || row >= GetNumberRows() || col < 0 || col >= m_arrColumns.GetSize()) return;
   if (static_cast<TIV_GRID_COLUMN*>(m_arrColumns[col])->nItemId == 0) ModifyOrder(row);
-}
-
-void CSystemOrderGrid::OnRClicked(int col, LONG row, int updn, RECT*, POINT*, int) {
-  if (!updn || col < 0 || col >= GetNumberCols()) return;
-  m_nRClickedRow = -1;
-  CMenu menu;
-  if (!LoadGridMenu(menu)) return;
-  CMenu* pPopup = menu.GetSubMenu(0);
-  if (!pPopup) return;
-  if (row >= 0 && row < GetNumberRows()) m_nRClickedRow = row;
-  else pPopup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | MF_GRAYED);
-  POINT pt{};
-  ::GetCursorPos(&pt);
-  const UINT nID = TrackGridMenu(pPopup, pt, this);
-  if (nID) SendMessage(WM_COMMAND, nID);
-  menu.DestroyMenu();
 }
 
 int CSystemOrderGrid::FillLinkInfo(void* pLinkInfo) {

@@ -15,7 +15,7 @@ constexpr int kDefaultWidths[kColumns] = {150, 80, 80, 80, 80, 100, 50, 150, 150
 constexpr short kCentred = UG_ALIGNCENTER | UG_ALIGNVCENTER;
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSystemSignalGrid, CTablekitCtrl2)
+BEGIN_MESSAGE_MAP(CSystemSignalGrid, CSignalRowGrid)
   ON_COMMAND(TIV_ID_GRID_SEND_EXCEL, &CSystemSignalGrid::OnSendExcelCmd)
   ON_COMMAND_RANGE(kCmdForwardFirst, kCmdForwardLast, &CSystemSignalGrid::OnForward)
 END_MESSAGE_MAP()
@@ -133,22 +133,6 @@ void CSystemSignalGrid::ResetAutoSelectBar() {
     for (int p = 0; p < GetNumberCols(); ++p) QuickSetBackColor(p, r, back);
     RedrawRow(r);
   }
-}
-
-void CSystemSignalGrid::OnRClicked(int col, LONG row, int updn, RECT*, POINT*, int) {
-  if (!updn || col < 0 || col >= GetNumberCols()) return;
-  m_nRClickedRow = -1;
-  CMenu menu;
-  if (!LoadGridMenu(menu)) return;
-  CMenu* pPopup = menu.GetSubMenu(0);
-  if (!pPopup) return;
-  if (row >= 0 && row < GetNumberRows()) m_nRClickedRow = row;
-  else pPopup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | MF_GRAYED);
-  POINT pt{};
-  ::GetCursorPos(&pt);
-  const UINT nID = TrackGridMenu(pPopup, pt, this);
-  if (nID) SendMessage(WM_COMMAND, nID);
-  menu.DestroyMenu();
 }
 
 int CSystemSignalGrid::FillLinkInfo(void* pLinkInfo) {

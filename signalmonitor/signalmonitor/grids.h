@@ -6,6 +6,7 @@
 #include "signalmonitor/systemmonitor.h"
 #include "tablekit/commongrids.h"
 #include "tablekit/editcells.h"
+#include "tablekit/messagelines.h"
 
 struct CODE_TABLE;
 struct SYSTEM_MONITOR_INFO;
@@ -134,14 +135,23 @@ class SIGNALMONITOR_API CSystemKindGrid : public CTablekitCtrl2 {
   CSigDetailWnd* m_pPopup = nullptr;
 };
 
+// ---- Signal rows ------------------------------------------------------------------------------
+// The signal and strategy order grids: a right click on a row opens the grid menu's first
+// pop-up (sending to Excel greyed below the rows) and keeps the row for the chosen command.
+class SIGNALMONITOR_API CSignalRowGrid : public CTablekitCtrl2 {
+ public:
+  void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+
+  LONG m_nRClickedRow = -1;
+};
+
 // ---- Signal list -----------------------------------------------------------------------------
-class SIGNALMONITOR_API CSystemSignalGrid : public CTablekitCtrl2 {
+class SIGNALMONITOR_API CSystemSignalGrid : public CSignalRowGrid {
  public:
   CSystemSignalGrid();
   ~CSystemSignalGrid() override = default;
 
   void OnSetup() override;
-  void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnDrawFocusRect(CDC*, RECT*) override {}
   void ResetAutoSelectBar() override;
   CODE_TABLE* GetFullCode(int col, LONG row, CString& code) override;
@@ -157,7 +167,6 @@ class SIGNALMONITOR_API CSystemSignalGrid : public CTablekitCtrl2 {
   void RecolourSignals();
   int FillLinkInfo(void* pLinkInfo);
 
-  LONG m_nRClickedRow = -1;
 
  protected:
   afx_msg void OnForward(UINT nID);
@@ -167,22 +176,17 @@ class SIGNALMONITOR_API CSystemSignalGrid : public CTablekitCtrl2 {
   CSignalInfoWnd* Pane() const;
 };
 
-// ---- Order messages --------------------------------------------------------------------------
-class SIGNALMONITOR_API COrderMsgGrid : public CBasicGridCtrl {
- public:
-  void OnSetup() override;
-  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
-};
+// ---- Order messages (one column of texts over the whole width) -------------------------------
+class SIGNALMONITOR_API COrderMsgGrid : public CMessageLineGrid {};
 
 // ---- Strategy order grid ---------------------------------------------------------------------
-class SIGNALMONITOR_API CSystemOrderGrid : public CTablekitCtrl2 {
+class SIGNALMONITOR_API CSystemOrderGrid : public CSignalRowGrid {
  public:
   CSystemOrderGrid();
   ~CSystemOrderGrid() override = default;
 
   void OnSetup() override;
   void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
-  void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnDrawFocusRect(CDC*, RECT*) override {}
   void ResetAutoSelectBar() override;
   int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
@@ -198,7 +202,6 @@ class SIGNALMONITOR_API CSystemOrderGrid : public CTablekitCtrl2 {
   bool ModifyOrder(LONG nRow);
 
   int m_nButtonType = -1;
-  LONG m_nRClickedRow = -1;
 
  protected:
   afx_msg void OnForward(UINT nID);

@@ -1340,6 +1340,9 @@ class STRATLAB_API CCanvas : public CSysTradeMain, public IExportChart {
   // Every series' bar stamps in one ascending list without repeats, installed in the x
   // mapping with the record of the finest period; each price chart rebuilds its index.
   void MergeTimeAxis();
+  // After series were removed: the main series' formulas run again, the time axis is merged
+  // anew and scrolled to its end, and the canvas redraws.
+  void RenewAfterSeriesRemoved();
   // Whether record a has a finer period than record b.
   static bool IsFinerPeriod(const CHART_PROPERTY& a, const CHART_PROPERTY& b);
   // The series' information texts, joined by blank lines, for the shared data window.

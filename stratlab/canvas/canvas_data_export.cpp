@@ -14,6 +14,19 @@
 // Calls come from other modules: each one runs in the library's module state.
 #define EXPORT_MANAGE_STATE() AFX_MANAGE_STATE(static_cast<AFX_MODULE_STATE*>(CSystemChart::GetModuleState()))
 
+namespace {
+
+// The date (bDate) or the time of the bar's first stamp; -1 without a bar.
+int StampPart(const DATA_OBJECT* bar, bool bDate) {
+  if (bar == nullptr) return -1;
+  LONG date = 0;
+  ULONG time = 0;
+  legacykit::SeparateDateTime(date, time, bar->firstKey);
+  return bDate ? static_cast<int>(date) : static_cast<int>(time);
+}
+
+}  // namespace
+
 int CCanvas::CanExportData() { return m_bSerializeLoading == 0 && GetResponseWaitMode() == 0 ? 1 : 0; }
 
 int CCanvas::CanExportMainKind() {
@@ -87,22 +100,12 @@ double CCanvas::GetValue56(int nSeries, int nBarsAgo) {
 
 int CCanvas::GetDate(int nSeries, int nBarsAgo) {
   EXPORT_MANAGE_STATE();
-  const DATA_OBJECT* bar = FindExportBar(nSeries, nBarsAgo);
-  if (bar == nullptr) return -1;
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, bar->firstKey);
-  return static_cast<int>(date);
+  return StampPart(FindExportBar(nSeries, nBarsAgo), true);
 }
 
 int CCanvas::GetTime(int nSeries, int nBarsAgo) {
   EXPORT_MANAGE_STATE();
-  const DATA_OBJECT* bar = FindExportBar(nSeries, nBarsAgo);
-  if (bar == nullptr) return -1;
-  LONG date = 0;
-  ULONG time = 0;
-  legacykit::SeparateDateTime(date, time, bar->firstKey);
-  return static_cast<int>(time);
+  return StampPart(FindExportBar(nSeries, nBarsAgo), false);
 }
 
 double CCanvas::GetIndicatorValue(const char* lpszName, int nPlot, int nBarsAgo) {

@@ -92,16 +92,20 @@ void CCanvas::GetRefMerge(int nRef, int* pOut) {
   *pOut = pane && pane->GetMergeMan()->GetPartner(chart) ? 1 : 0;
 }
 
+void CCanvas::RenewAfterSeriesRemoved() {
+  if (m_pMainStock) m_pMainStock->ReloadAllFormulas();
+  MergeTimeAxis();
+  m_pXPoint->ScrollToEnd();
+  RedrawAll();
+}
+
 void CCanvas::RemoveRefChart(int nRef) {
   CStock* stock = FindRefStock(nRef);
   if (stock == nullptr || stock == m_pMainStock || !stock->IsReferenceStock()) return;
   RemoveRefCodeInThread(stock->GetFullCode(), nRef);
   if (stock->GetPriceChart()) {
     RemoveStock(stock);
-    if (m_pMainStock) m_pMainStock->ReloadAllFormulas();
-    MergeTimeAxis();
-    m_pXPoint->ScrollToEnd();
-    RedrawAll();
+    RenewAfterSeriesRemoved();
   }
   BuildSeriesInfoText();
   SetRecalcFlag(1);
@@ -340,10 +344,7 @@ void CCanvas::OnCommandDeleteAllRefs() {
     RemoveStock(stock);
   }
   SetCodeForAutoUpdate("", 255, codes);
-  if (m_pMainStock) m_pMainStock->ReloadAllFormulas();
-  MergeTimeAxis();
-  m_pXPoint->ScrollToEnd();
-  RedrawAll();
+  RenewAfterSeriesRemoved();
   BuildSeriesInfoText();
   SetRecalcFlag(1);
 }

@@ -33,6 +33,13 @@ constexpr char kCompoundFolder[] = "\\TivLang\\Conditionbuilder\\Compound\\";
 // Host limit bit that switches the trading signal off.
 constexpr unsigned kLimitTradingSignal = 0x10;
 
+// The name, kind and path of the strategy, the copy the chart loads and parses its own engine from.
+void TakeIdentity(_FORMULA_BASICINFO& own, const _FORMULA_BASICINFO& from) {
+  own.name = from.name;
+  own.kind = from.kind;
+  own.path = from.path;
+}
+
 void FreeSetupBlocks(SYSTRADE_SETUP* pSetup) {
   if (pSetup == nullptr) return;
   if (pSetup->AccountList) {
@@ -157,9 +164,7 @@ int CCanvas::ApplySystemWithSettings(_FORMULA_BASICINFO& formula) {
   info.CodeInfo = property.code;
   info.OrderRight = GetTivUserInfo()->flags[0];
   _FORMULA_BASICINFO own;
-  own.name = formula.name;
-  own.kind = formula.kind;
-  own.path = formula.path;
+  TakeIdentity(own, formula);
   CExecuteLang* engine = nullptr;
   try {
     if (!LoadAndParseStrategy(&own, user, &engine)) return 0;
@@ -237,9 +242,7 @@ int CCanvas::ApplySystemWithInfo(void*, _FORMULA_BASICINFO* pFormula, SYSTRADE_I
       info.Setup.ExtInfo = host->TivGetCopyTradeExtendInfo(pInfo->Setup.ExtInfo, nullptr);
   }
   _FORMULA_BASICINFO own;
-  own.name = pFormula->name;
-  own.kind = pFormula->kind;
-  own.path = pFormula->path;
+  TakeIdentity(own, *pFormula);
   CExecuteLang* engine = nullptr;
   try {
     if (!LoadAndParseStrategy(&own, GetUserIdentity(), &engine)) {
@@ -262,9 +265,7 @@ int CCanvas::ShowSystemTradeSetting(_FORMULA_BASICINFO* pFormula, SYSTRADE_INFO*
   std::memset(pOut->RunFlags, 0, sizeof pOut->RunFlags);
   std::memset(pOut->RunState, 0, sizeof pOut->RunState);
   _FORMULA_BASICINFO own;
-  own.name = pFormula->name;
-  own.kind = pFormula->kind;
-  own.path = pFormula->path;
+  TakeIdentity(own, *pFormula);
   CExecuteLang* engine = nullptr;
   try {
     if (!LoadAndParseStrategy(&own, GetUserIdentity(), &engine)) return 0;

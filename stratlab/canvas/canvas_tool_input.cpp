@@ -192,6 +192,30 @@ void CCanvas::OnLButtonDown(UINT nFlags, CPoint point) {
   BeginToolTracking(moved, x, y);
 }
 
+namespace {
+
+// Places a new vertical line at the point on the view, drawing it when it took; null, the line
+// freed, when it did not.
+CVerticalLine* PlaceVerticalLine(CCanvas& canvas, CVerticalLine* line, int x, int y) {
+  CDC* dc = canvas.GetViewDrawDC();
+  const int taken = line->BeginPlace(dc, canvas.GetXPoint(), x, y);
+  if (taken && dc) line->Draw(dc);
+  canvas.ReleaseViewDrawDC(dc);
+  if (taken) return line;
+  delete line;
+  return nullptr;
+}
+
+// The text of a tool's failure in the error box over the chart; the exception is freed.
+void ShowToolFailure(CWnd* pOwner, CException* e) {
+  char text[512] = {};
+  e->GetErrorMessage(text, sizeof text);
+  e->Delete();
+  legacykit::ScreenMsgBox(5, 0, pOwner, MB_ICONERROR, text);
+}
+
+}  // namespace
+
 // ---- Placing ----------------------------------------------------------------------------------
 
 CDrawObject* CCanvas::PlaceToolAtPoint(int nPane, int x, int y, int* pNoAuto) {
@@ -214,15 +238,8 @@ CDrawObject* CCanvas::PlaceToolAtPoint(int nPane, int x, int y, int* pNoAuto) {
         return StartCrossLine(x, y);
       case TOOL_KIND_VERT_LINE: {
         auto* line = new CVerticalLine(this);
-        CDC* dc = GetViewDrawDC();
         line->SetSubCanvas(GetSubCanvasAt(nPane));
-        const int taken = line->BeginPlace(dc, m_pXPoint, x, y);
-        if (taken && dc) line->Draw(dc);
-        ReleaseViewDrawDC(dc);
-        if (!taken) {
-          delete line;
-          return nullptr;
-        }
+        if (PlaceVerticalLine(*this, line, x, y) == nullptr) return nullptr;
         try {
           m_CanvasTools.AddTail(line);
         } catch (...) {
@@ -258,10 +275,7 @@ CDrawObject* CCanvas::PlaceToolAtPoint(int nPane, int x, int y, int* pNoAuto) {
       }
     }
   } catch (CException* e) {
-    char text[512] = {};
-    e->GetErrorMessage(text, sizeof text);
-    e->Delete();
-    legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, text);
+    ShowToolFailure(this, e);
     return nullptr;
   }
   if (placed && kind == TOOL_KIND_TEXT) {
@@ -306,15 +320,8 @@ CCrossLine* CCanvas::StartCrossLine(int x, int y) {
 }
 
 CVerticalLine* CCanvas::NewTrackingLine(int x, int y) {
-  auto* line = new CVerticalLine(this, TOOL_KIND_TRACKING_LINE);
-  CDC* dc = GetViewDrawDC();
-  const int taken = line->BeginPlace(dc, m_pXPoint, x, y);
-  if (taken && dc) line->Draw(dc);
-  ReleaseViewDrawDC(dc);
-  if (!taken) {
-    delete line;
-    return nullptr;
-  }
+  CVerticalLine* line = PlaceVerticalLine(*this, new CVerticalLine(this, TOOL_KIND_TRACKING_LINE), x, y);
+  if (line == nullptr) return nullptr;
   line->SetEndOfMove(1);
   SetTrackingLine(line);
   return line;
@@ -330,10 +337,7 @@ CDrawObject* CCanvas::CreateAutoTool(int nKind, int nPane, int x, int y) {
     try {
       return series->CreateToolObject(pane, nKind, x, y);
     } catch (CException* e) {
-      char text[512] = {};
-      e->GetErrorMessage(text, sizeof text);
-      e->Delete();
-      legacykit::ScreenMsgBox(5, 0, this, MB_ICONERROR, text);
+      ShowToolFailure(this, e);
       return nullptr;
     }
   }

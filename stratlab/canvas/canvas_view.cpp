@@ -422,35 +422,28 @@ CRect CCanvasViewWnd::GetCanvasRect() const {
   return rect;
 }
 
+void CCanvasViewWnd::FitCanvas() {
+  CRect now;
+  m_pCanvas->GetWindowRect(&now);
+  ScreenToClient(&now);
+  const CRect want = GetCanvasRect();
+  if (now != want)
+    m_pCanvas->MoveWindow(want, TRUE);
+  else
+    m_pCanvas->RecalcLayout();
+}
+
 void CCanvasViewWnd::LayoutChildren() {
   PlaceDockHandle();
   if (m_pScrollBar && m_pScrollBar->GetSafeHwnd()) m_pScrollBar->RecalcLayout();
-  if (HasLiveCanvas()) {
-    CRect now;
-    m_pCanvas->GetWindowRect(&now);
-    ScreenToClient(&now);
-    const CRect want = GetCanvasRect();
-    if (now != want)
-      m_pCanvas->MoveWindow(want, TRUE);
-    else
-      m_pCanvas->RecalcLayout();
-  }
+  if (HasLiveCanvas()) FitCanvas();
 }
 
 void CCanvasViewWnd::OnSize(UINT nType, int cx, int cy) {
   CCanvasViewWndBase::OnSize(nType, cx, cy);
   PlaceDockHandle();
   if (m_pScrollBar && m_pScrollBar->GetSafeHwnd()) m_pScrollBar->RecalcLayout();
-  if (HasLiveCanvas() && nType != SIZE_MINIMIZED) {
-    CRect now;
-    m_pCanvas->GetWindowRect(&now);
-    ScreenToClient(&now);
-    const CRect want = GetCanvasRect();
-    if (now != want)
-      m_pCanvas->MoveWindow(want, TRUE);
-    else
-      m_pCanvas->RecalcLayout();
-  }
+  if (HasLiveCanvas() && nType != SIZE_MINIMIZED) FitCanvas();
   if (m_pCaptionPane) PlaceCaptionButtons();
 }
 

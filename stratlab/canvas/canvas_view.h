@@ -193,6 +193,8 @@ class STRATLAB_API CCanvasViewWnd : public CCanvasViewWndBase {
   void ApplyBarVisibility();
   // Lays out the scroll bar and fits the canvas above it.
   void LayoutChildren();
+  // Moves the live canvas onto the canvas rectangle, or lays it out again where it already is.
+  void FitCanvas();
   // Whether WS_BORDER belongs on the window now.
   bool WantsBorder() const;
   // 1 while the canvas exists with its window.

@@ -347,6 +347,21 @@ BOOL CChartSplitter::OnEraseBkgnd(CDC* pDC) {
   return TRUE;
 }
 
+void CChartSplitter::FreeViews(CPtrList& views, bool bReleaseCanvas) {
+  const bool quiet = m_bQuietDestroy;
+  m_bQuietDestroy = true;
+  for (POSITION pos = views.GetHeadPosition(); pos;) {
+    auto* view = static_cast<CCanvasViewWnd*>(static_cast<CCanvasViewWndBase*>(views.GetNext(pos)));
+    if (view->GetSafeHwnd()) view->DestroyWindow();
+    if (CChartCraft* owner = view->GetOwnerNode()) owner->DetachView(view);
+    // A canvas that stays with the frame must not keep the view that is freed here.
+    CCanvas* canvas = bReleaseCanvas ? view->GetCanvas() : nullptr;
+    if (canvas && canvas->GetViewWndPointer() == view) canvas->SetViewWnd(nullptr);
+    delete view;
+  }
+  m_bQuietDestroy = quiet;
+}
+
 void CChartSplitter::DestroyViews() {
   if (m_bMaximized && m_pMaximizedView) MaximizeView(m_pMaximizedView, 1);
   CPtrList views;
@@ -355,17 +370,7 @@ void CChartSplitter::DestroyViews() {
   // The frame lets go of its active view while the view still exists.
   if (m_pFrame && m_pFrame->GetActiveView() && views.Find(static_cast<CCanvasViewWndBase*>(m_pFrame->GetActiveView())))
     m_pFrame->SetActiveCanvas(nullptr, FALSE);
-  const bool quiet = m_bQuietDestroy;
-  m_bQuietDestroy = true;
-  for (POSITION pos = views.GetHeadPosition(); pos;) {
-    auto* view = static_cast<CCanvasViewWnd*>(static_cast<CCanvasViewWndBase*>(views.GetNext(pos)));
-    if (view->GetSafeHwnd()) view->DestroyWindow();
-    if (CChartCraft* owner = view->GetOwnerNode()) owner->DetachView(view);
-    // The canvas stays with the frame; it must not keep the view that is freed here.
-    if (CCanvas* canvas = view->GetCanvas(); canvas && canvas->GetViewWndPointer() == view) canvas->SetViewWnd(nullptr);
-    delete view;
-  }
-  m_bQuietDestroy = quiet;
+  FreeViews(views, true);
   m_nNextViewIndex = 0;
   Relayout();
 }
@@ -583,15 +588,7 @@ CChartCraft* CChartSplitter::ReadDetached(CArchive& ar, bool bSplitForm, CCanvas
 void CChartSplitter::DiscardDetached(CChartCraft* pRoot, int nNextIndex) {
   CPtrList views;
   pRoot->CollectViews(views);
-  const bool quiet = m_bQuietDestroy;
-  m_bQuietDestroy = true;
-  for (POSITION pos = views.GetHeadPosition(); pos;) {
-    auto* view = static_cast<CCanvasViewWnd*>(static_cast<CCanvasViewWndBase*>(views.GetNext(pos)));
-    if (view->GetSafeHwnd()) view->DestroyWindow();
-    if (CChartCraft* owner = view->GetOwnerNode()) owner->DetachView(view);
-    delete view;
-  }
-  m_bQuietDestroy = quiet;
+  FreeViews(views, false);
   delete pRoot;
   m_nNextViewIndex = nNextIndex;
 }

@@ -111,6 +111,9 @@ class STRATLAB_API CChartSplitter : public CWnd {
   // restored and the exception raised again.
   CChartCraft* ReadDetached(CArchive& ar, bool bSplitForm, CCanvasViewWndBase** ppMaximized);
   void DiscardDetached(CChartCraft* pRoot, int nNextIndex);
+  // Destroys and frees the views quietly, each let go by its node first; with bReleaseCanvas a
+  // canvas that stays lets go of its view too.
+  void FreeViews(CPtrList& views, bool bReleaseCanvas);
   // Replaces the tree and its views with the detached one.
   void Adopt(CChartCraft* pRoot);
 

@@ -63,3 +63,23 @@ bool graphsteps::PrintGraphPage(CWnd* pOwner, HDC hdc, const std::function<void(
   dc.DeleteDC();
   return drawn;
 }
+
+void graphsteps::PaintFromBackBuffer(CWnd& wnd, CBitmap& back) {
+  CPaintDC dc(&wnd);
+  if (!back.GetSafeHandle()) return;
+  CRect box;
+  dc.GetClipBox(&box);
+  CDC mem;
+  mem.CreateCompatibleDC(&dc);
+  CBitmap* old = mem.SelectObject(&back);
+  dc.BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
+  mem.SelectObject(old);
+}
+
+int graphsteps::ThumbTrackPosition(CScrollBar& bar) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  bar.GetScrollInfo(&info, SIF_TRACKPOS);
+  return info.nTrackPos;
+}

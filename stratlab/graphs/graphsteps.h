@@ -24,4 +24,10 @@ BOOL RegisterGraphClass(LPCSTR className, bool* pRegistered);
 // cannot start, shows its stop box over pOwner and draws nothing. True when the page was drawn.
 bool PrintGraphPage(CWnd* pOwner, HDC hdc, const std::function<void(CDC*, int, int)>& draw);
 
+// Paints the window's invalid part from its back buffer; nothing before the buffer is made.
+void PaintFromBackBuffer(CWnd& wnd, CBitmap& back);
+
+// Where the bar's thumb is being dragged to (its track position).
+int ThumbTrackPosition(CScrollBar& bar);
+
 }  // namespace graphsteps

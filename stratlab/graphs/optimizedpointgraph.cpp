@@ -46,15 +46,7 @@ COLORREF COptimizedPointGraph::SeriesColor(int s) const {
 
 void COptimizedPointGraph::InitGraph() {
   if (!m_pXValues || !m_pResults || !GetSafeHwnd()) return;
-  CDC dc;
-  PrepareMemDC(dc);
-  Layout(&dc);
-  dc.Rectangle(m_rcPlot);
-  SetPointCount();
-  BuildPoints();
-  if (m_pValues && m_pPositions) DrawGraph(&dc);
-  ReleaseMemDC(dc);
-  Invalidate(FALSE);
+  BuildAndDraw([this] { return m_pValues && m_pPositions; });
 }
 
 void COptimizedPointGraph::SetPointCount() {

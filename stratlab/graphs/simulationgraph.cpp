@@ -34,15 +34,7 @@ constexpr KindStyle kKindStyles[3] = {
 
 void CSimulationGraph::InitGraph() {
   if (!m_pDataSource || !GetSafeHwnd()) return;
-  CDC dc;
-  PrepareMemDC(dc);
-  Layout(&dc);
-  dc.Rectangle(m_rcPlot);
-  SetPointCount();
-  BuildPoints();
-  if (m_pValues && m_pPositions && m_pDataSource && m_nPointCount > 0) DrawGraph(&dc);
-  ReleaseMemDC(dc);
-  Invalidate(FALSE);
+  BuildAndDraw([this] { return m_pValues && m_pPositions && m_pDataSource && m_nPointCount > 0; });
 }
 
 void CSimulationGraph::Redraw(int nReason) {

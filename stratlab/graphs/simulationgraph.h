@@ -24,6 +24,20 @@ class STRATLAB_API CSimulationGraph : public CTiv2DGraph {
   void RecalcPositions() override;
 
  protected:
+  // Lays out on the back buffer, frames the plot and builds the points, draws them when
+  // drawable(), asked after the building, says so, and repaints the window.
+  template <class Drawable>
+  void BuildAndDraw(Drawable drawable) {
+    CDC dc;
+    PrepareMemDC(dc);
+    Layout(&dc);
+    dc.Rectangle(m_rcPlot);
+    SetPointCount();
+    BuildPoints();
+    if (drawable()) DrawGraph(&dc);
+    ReleaseMemDC(dc);
+    Invalidate(FALSE);
+  }
   // Points of GRAPH_ACCUM_TRADE items: the trade number as key, the value over it, and the
   // average of the values.
   void BuildTradePoints();

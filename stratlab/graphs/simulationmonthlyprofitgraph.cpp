@@ -237,13 +237,8 @@ void CSimulationMonthlyProfitGraph::EndLineDrag(int x, int y) {
 
 void CSimulationMonthlyProfitGraph::OnMouseMove(UINT nFlags, CPoint point) {
   if (point == m_ptLastMouse || m_nPointCount <= 0) return;
-  if ((nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == MK_LBUTTON && m_bDragging) {
-    if (s_nMouseMode == kModeValue)
-      MoveValueTrack(point.x, point.y);
-    else if (s_nMouseMode == kModeZoom)
-      MoveZoomRect(point.x, point.y);
-    else if (s_nMouseMode == kModeLine)
-      MoveLineDrag(point.x, point.y);
+  if (MoveDrag(nFlags, point)) {
+    if (s_nMouseMode == kModeLine) MoveLineDrag(point.x, point.y);
   } else if (std::abs(point.y - m_rcUpper.bottom) < kDividerReach) {
     s_nMouseMode = kModeLine;
   } else {

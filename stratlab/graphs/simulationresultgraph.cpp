@@ -150,15 +150,7 @@ void CSimulationResultGraph::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CSimulationResultGraph::OnPaint() {
-  CPaintDC dc(this);
-  if (!m_bmpBack.GetSafeHandle()) return;
-  CRect box;
-  dc.GetClipBox(&box);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap* old = mem.SelectObject(&m_bmpBack);
-  dc.BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
-  mem.SelectObject(old);
+  graphsteps::PaintFromBackBuffer(*this, m_bmpBack);
 }
 
 // ---- Back buffer and layout -----------------------------------------------------------------
@@ -402,11 +394,8 @@ void CSimulationResultGraph::OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBa
     }
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_TRACKPOS;
-      m_ScrollBar.GetScrollInfo(&info, SIF_TRACKPOS);
-      const int n = s > 0 ? Trunc((info.nTrackPos - p) / s) : 0;
+      const int track = graphsteps::ThumbTrackPosition(m_ScrollBar);
+      const int n = s > 0 ? Trunc((track - p) / s) : 0;
       if (n < 0) {
         if (m_nFirst + n < 2) {
           m_nLast += 1 - m_nFirst, m_nFirst = 1, pos = lowest;

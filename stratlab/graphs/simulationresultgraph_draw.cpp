@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "legacykit.h"
+#include "stratlab/graphs/axismarks.h"
 #include "stratlab/graphs/graphsteps.h"
 #include "stratlab/graphs/simulationresultgraph.h"
 #include "stratlab/reports/simbasicdata.h"
 
 namespace {
 
-constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr double kLargestScale = 1e18;
 constexpr int kMaxSteps = 120;  // of the 1-2-5 step searches, far past any pixel distance
 
@@ -20,18 +20,7 @@ using graphsteps::Trunc;
 
 int Digits(int nDecimals) { return std::clamp(nDecimals, 0, 15); }
 
-// The solid black and dotted grey pens of the axes.
-struct AxisPens {
-  HPEN black = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  HPEN dotted = ::CreatePen(PS_DOT, 1, kGrey);
-  AxisPens() = default;
-  AxisPens(const AxisPens&) = delete;
-  AxisPens& operator=(const AxisPens&) = delete;
-  ~AxisPens() {
-    ::DeleteObject(black);
-    ::DeleteObject(dotted);
-  }
-};
+using axismarks::AxisPens;
 
 // The 1-2-5 search of a major step (and the minor one before it) in units of the last
 // decimal: candidates 2, 5, 10, 20, 50 ... units until one spans more than nThreshold pixels.
@@ -57,6 +46,28 @@ void SearchSteps(double dUnit, int nDigits, int nThreshold, Distance distance, d
     if (distance(candidate) > nThreshold || candidate > kLargestScale) return;
     g = candidate;
   }
+}
+
+// The axis's steps from SearchSteps, the minor one the major one where it lies within 20
+// pixels, and the start snapped down to a multiple of the major step; false without a step.
+template <typename Distance>
+bool AxisSteps(double unit, int nDigits, int nThreshold, Distance distance, double& start, double& major,
+               double& minor) {
+  SearchSteps(1 / unit, nDigits, nThreshold, distance, major, minor);
+  if (!(major > 0)) return false;
+  if (distance(minor) <= 20) minor = major;
+  const double r = std::fmod(start * unit, major * unit);
+  start = legacykit::CalcDoubleValidNumber((start * unit - r) / unit, nDigits);
+  return true;
+}
+
+// The black line of the zero value across the area.
+void DrawZeroLine(CDC* pDC, const CRect& rc, int y0) {
+  CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+  CPen* oldPen = pDC->SelectObject(&black);
+  pDC->MoveTo(rc.left + 1, y0);
+  pDC->LineTo(rc.right + 1, y0);
+  pDC->SelectObject(oldPen);
 }
 
 }  // namespace
@@ -130,11 +141,7 @@ void CSimulationResultGraph::DrawValueAxis(CDC* pDC, double dLow, double dHigh, 
   double start = legacykit::CalcDoubleValidNumber(mid, digits);
   double major = 0, minor = 0;
   auto distance = [&](double step) { return std::abs(ym - ValueToY(mid + step, lo, hi, band)); };
-  SearchSteps(1 / unit, digits, 3 * cy, distance, major, minor);
-  if (!(major > 0)) return;
-  if (distance(minor) <= 20) minor = major;
-  const double r = std::fmod(start * unit, major * unit);
-  start = legacykit::CalcDoubleValidNumber((start * unit - r) / unit, digits);
+  if (!AxisSteps(unit, digits, 3 * cy, distance, start, major, minor)) return;
 
   AxisPens pens;
   HDC dc = pDC->GetSafeHdc();
@@ -146,12 +153,7 @@ void CSimulationResultGraph::DrawValueAxis(CDC* pDC, double dLow, double dHigh, 
     if (y < nTop + 5 || y > nBottom - 5) return false;
     const long long units = std::llround(v * unit);
     if (units % majorUnits == 0) {
-      ::SelectObject(dc, pens.dotted);
-      pDC->MoveTo(m_rcPlot.left + 2, y);
-      pDC->LineTo(m_rcPlot.right, y);
-      ::SelectObject(dc, pens.black);
-      pDC->MoveTo(nLeft, y);
-      pDC->LineTo(nLeft + 5, y);
+      axismarks::MarkMajorValue(pDC, pens, m_rcPlot.left, m_rcPlot.right, nLeft, y);
       pDC->TextOut(nLeft + 7, y - cy / 2, legacykit::ConvertDoubleToString(v, bases, fraction, d, 0));
     } else {
       ::SelectObject(dc, pens.black);
@@ -188,11 +190,7 @@ void CSimulationResultGraph::DrawValueXAxis(CDC* pDC, double dLow, double dHigh,
   double start = legacykit::CalcDoubleValidNumber(mid, digits);
   double major = 0, minor = 0;
   auto distance = [&](double step) { return std::abs(xm - ValueToX(mid + step, lo, hi, band)); };
-  SearchSteps(1 / unit, digits, threshold, distance, major, minor);
-  if (!(major > 0)) return;
-  if (distance(minor) <= 20) minor = major;
-  const double r = std::fmod(start * unit, major * unit);
-  start = legacykit::CalcDoubleValidNumber((start * unit - r) / unit, digits);
+  if (!AxisSteps(unit, digits, threshold, distance, start, major, minor)) return;
 
   AxisPens pens;
   HDC dc = pDC->GetSafeHdc();
@@ -277,11 +275,7 @@ void CSimulationResultGraph::DrawBars(CDC* pDC, const Point* pPoints, int nCount
                                       const CRect& rc, COLORREF clr1, COLORREF clr2) {
   if (!pPoints || nCount <= 0) return;
   const int y0 = ValueToY(0, dLow, dHigh, rc);
-  CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-  CPen* oldPen = pDC->SelectObject(&black);
-  pDC->MoveTo(rc.left + 1, y0);
-  pDC->LineTo(rc.right + 1, y0);
-  pDC->SelectObject(oldPen);
+  DrawZeroLine(pDC, rc, y0);
   const int width = 2 * std::max(1, Trunc(m_dBarWidth / 2));
   const int last = std::min(m_nLast, nCount - 1);
   for (int k = std::max(0, m_nFirst); k <= last; ++k) {
@@ -300,11 +294,7 @@ void CSimulationResultGraph::DrawRangeBars(CDC* pDC, const Point* pPoints, const
                                            double dLow, double dHigh, const CRect& rc, COLORREF clr1, COLORREF clr2) {
   if (!pPoints || !pPoints2 || nCount <= 0) return;
   const int y0 = ValueToY(0, dLow, dHigh, rc);
-  CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-  CPen* oldPen = pDC->SelectObject(&black);
-  pDC->MoveTo(rc.left + 1, y0);
-  pDC->LineTo(rc.right + 1, y0);
-  pDC->SelectObject(oldPen);
+  DrawZeroLine(pDC, rc, y0);
   const int width = std::max(1, Trunc(m_dBarWidth / 2));
   const int last = std::min(m_nLast, nCount - 1);
   for (int k = std::max(0, m_nFirst); k <= last; ++k) {

@@ -215,15 +215,7 @@ void CTiv2DGraph::ResizeBuffer(int nLeft, int nTop, int nRight, int nBottom) {
 }
 
 void CTiv2DGraph::OnPaint() {
-  CPaintDC dc(this);
-  if (!m_bmpBack.GetSafeHandle()) return;
-  CRect box;
-  dc.GetClipBox(&box);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap* old = mem.SelectObject(&m_bmpBack);
-  dc.BitBlt(box.left, box.top, box.Width(), box.Height(), &mem, box.left, box.top, SRCCOPY);
-  mem.SelectObject(old);
+  graphsteps::PaintFromBackBuffer(*this, m_bmpBack);
 }
 
 void CTiv2DGraph::PrepareMemDC(CDC& dc) {
@@ -572,11 +564,8 @@ void CTiv2DGraph::OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar) {
     }
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_TRACKPOS;
-      m_ScrollBar.GetScrollInfo(&info, SIF_TRACKPOS);
-      const int d = info.nTrackPos - old;
+      const int track = graphsteps::ThumbTrackPosition(m_ScrollBar);
+      const int d = track - old;
       if (m_nFirst + d < 0) {
         m_nLast -= m_nFirst;
         m_nFirst = 0;
@@ -587,7 +576,7 @@ void CTiv2DGraph::OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar) {
         pos = highest;
       } else {
         m_nFirst += d, m_nLast += d;
-        pos = info.nTrackPos;
+        pos = track;
       }
       break;
     }
@@ -833,14 +822,18 @@ void CTiv2DGraph::OnLButtonDown(UINT nFlags, CPoint point) {
   CWnd::OnLButtonDown(nFlags, point);
 }
 
+bool CTiv2DGraph::MoveDrag(UINT nFlags, CPoint point) {
+  if ((nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != MK_LBUTTON || !m_bDragging) return false;
+  if (s_nMouseMode == kModeValue)
+    MoveValueTrack(point.x, point.y);
+  else if (s_nMouseMode == kModeZoom)
+    MoveZoomRect(point.x, point.y);
+  return true;
+}
+
 void CTiv2DGraph::OnMouseMove(UINT nFlags, CPoint point) {
   if (point == m_ptLastMouse || m_nPointCount <= 0) return;
-  if ((nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == MK_LBUTTON && m_bDragging) {
-    if (s_nMouseMode == kModeValue)
-      MoveValueTrack(point.x, point.y);
-    else if (s_nMouseMode == kModeZoom)
-      MoveZoomRect(point.x, point.y);
-  }
+  MoveDrag(nFlags, point);
   m_ptLastMouse = point;
   CWnd::OnMouseMove(nFlags, point);
 }

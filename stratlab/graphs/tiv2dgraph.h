@@ -60,6 +60,9 @@ class STRATLAB_API CTiv2DGraph : public CWnd, public _ICalcReport {
   virtual void BeginZoomRect(int x, int y);
   virtual void EndZoomRect(int x, int y);
   virtual void MoveZoomRect(int x, int y);
+  // While the left button alone drags: the value track or the zoom rectangle follows the
+  // point, as the mouse mode says; false when no drag goes on.
+  bool MoveDrag(UINT nFlags, CPoint point);
   virtual void ShowPointInfo(int nIndex, BOOL bErase);
   virtual void DrawCaptionLeft(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, CString strCaption);
   virtual void DrawCaptionRight(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, CString strCaption);
@@ -74,6 +77,9 @@ class STRATLAB_API CTiv2DGraph : public CWnd, public _ICalcReport {
   virtual void Reserved111(int);
   virtual void DrawDailyAxis(CDC* pDC);
   virtual void DrawWeeklyAxis(CDC* pDC);
+  // The date axis of the daily and weekly kinds: a short tick at every point, and its label
+  // label(month, day) where it does not run into the one before.
+  void DrawPointDateAxis(CDC* pDC, CString (*label)(int nMonth, int nDay));
   virtual void DrawMonthlyAxis(CDC* pDC);
   virtual void DrawIndexAxis(CDC* pDC);
   virtual void DrawGridLine(HDC hDC, int x, int nTop, int nBottom, HPEN hPen);

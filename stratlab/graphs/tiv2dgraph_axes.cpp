@@ -8,29 +8,16 @@
 #include <vector>
 
 #include "legacykit.h"
+#include "stratlab/graphs/axismarks.h"
 #include "stratlab/graphs/tiv2dgraph.h"
 #include "stratlab/reports/simbasicdata.h"
 
 namespace {
 
-constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr double kLargestFactor = 1e18;
 constexpr LONGLONG kDateUnit = 10000000000LL;
 
-// The pens every axis painter uses, made and freed together.
-struct AxisPens {
-  HPEN black = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  HPEN dotted = ::CreatePen(PS_DOT, 1, kGrey);
-  HPEN solid = ::CreatePen(PS_SOLID, 1, kGrey);
-  AxisPens() = default;
-  AxisPens(const AxisPens&) = delete;
-  AxisPens& operator=(const AxisPens&) = delete;
-  ~AxisPens() {
-    ::DeleteObject(black);
-    ::DeleteObject(dotted);
-    ::DeleteObject(solid);
-  }
-};
+using axismarks::AxisPens;
 
 struct KeyParts {
   int year, month, day, hour, minute;
@@ -163,12 +150,7 @@ void CTiv2DGraph::DrawValueAxis(CDC* pDC, double dLow, double dHigh, int nLeft, 
       pDC->LineTo(nLeft + 2, y);
       return true;
     }
-    ::SelectObject(dc, pens.dotted);
-    pDC->MoveTo(m_rcPlot.left + 2, y);
-    pDC->LineTo(m_rcPlot.right, y);
-    ::SelectObject(dc, pens.black);
-    pDC->MoveTo(nLeft, y);
-    pDC->LineTo(nLeft + 5, y);
+    axismarks::MarkMajorValue(pDC, pens, m_rcPlot.left, m_rcPlot.right, nLeft, y);
     pDC->TextOut(nLeft + 7, y - cy / 2, legacykit::ConvertDoubleToString(v, kind, fraction, d, 0));
     return true;
   };
@@ -488,7 +470,7 @@ void CTiv2DGraph::DrawDateAxis(CDC* pDC) {
   ::SelectObject(dc, oldPen);
 }
 
-void CTiv2DGraph::DrawDailyAxis(CDC* pDC) {
+void CTiv2DGraph::DrawPointDateAxis(CDC* pDC, CString (*label)(int nMonth, int nDay)) {
   if (!m_pPositions || m_nPointCount <= 0) return;
   AxisPens pens;
   HDC dc = pDC->GetSafeHdc();
@@ -496,7 +478,7 @@ void CTiv2DGraph::DrawDailyAxis(CDC* pDC) {
   int lastRight = m_rcPlot.left - 1;
   for (int i = m_nFirst; i <= std::min(m_nLast, m_nPointCount - 1); ++i) {
     const KeyParts k = Split(m_pPositions[i].key);
-    const CString text = Format("%d/%d", k.month, k.day);
+    const CString text = label(k.month, k.day);
     const int x = m_pPositions[i].x, width = TextWidth(dc, text);
     DrawTick(dc, x, m_rcXAxis.top, 3, pens.black);
     if (x - width / 2 > lastRight) {
@@ -507,23 +489,12 @@ void CTiv2DGraph::DrawDailyAxis(CDC* pDC) {
   ::SelectObject(dc, oldPen);
 }
 
+void CTiv2DGraph::DrawDailyAxis(CDC* pDC) {
+  DrawPointDateAxis(pDC, [](int nMonth, int nDay) { return Format("%d/%d", nMonth, nDay); });
+}
+
 void CTiv2DGraph::DrawWeeklyAxis(CDC* pDC) {
-  if (!m_pPositions || m_nPointCount <= 0) return;
-  AxisPens pens;
-  HDC dc = pDC->GetSafeHdc();
-  HGDIOBJ oldPen = ::SelectObject(dc, pens.black);
-  int lastRight = m_rcPlot.left - 1;
-  for (int i = m_nFirst; i <= std::min(m_nLast, m_nPointCount - 1); ++i) {
-    const KeyParts k = Split(m_pPositions[i].key);
-    const CString text = Format("%02d", k.day);
-    const int x = m_pPositions[i].x, width = TextWidth(dc, text);
-    DrawTick(dc, x, m_rcXAxis.top, 3, pens.black);
-    if (x - width / 2 > lastRight) {
-      DrawLabel(dc, x - width / 2, m_rcXAxis.top + 7, text, FALSE);
-      lastRight = x + width / 2 + 5;
-    }
-  }
-  ::SelectObject(dc, oldPen);
+  DrawPointDateAxis(pDC, [](int, int nDay) { return Format("%02d", nDay); });
 }
 
 void CTiv2DGraph::DrawMonthlyAxis(CDC* pDC) {

@@ -16,6 +16,7 @@
 #include "platform/afxarch.h"
 #include "platform/mbstring.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/captiontips.h"
 #include "stratlab/objects/formularecord.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
@@ -305,10 +306,7 @@ void CIndicator::Draw(CDC* pDC) {
   for (INT_PTR i = 0; i < m_pFormResult->GetSize() && i < properties->GetSize(); ++i) {
     const SysLangPlotResults* result = ResultAt(m_pFormResult, i);
     const auto* property = static_cast<const FormulaPlotProperty*>(properties->GetAt(i));
-    if (result == nullptr || result->extra == 1 || property->value7 == 0 || result->results == nullptr ||
-        result->results->GetSize() == 0)
-      continue;
-    DrawPlot(pDC, result, property, static_cast<const PLOT_LAYOUT*>(GetLayouts()[i]));
+    DrawShownPlot(pDC, result, property, i);
   }
   EndClip(pDC);
 }
@@ -463,11 +461,9 @@ void CIndicator::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText)
   if (pText == nullptr) return;
   pText->Empty();
   CCanvas* canvas = GetCanvas();
-  const int back = static_cast<int>(canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255));
-  const int text = canvas ? canvas->GetCanvasProperty()->font.FontColor : 0;
-  CString name;
-  CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
-  if (main && main->GetSubCanvas() == GetSubCanvas()) name = m_pStock->GetStockName() + " ";
+  const int back = captiontips::BackColor(canvas);
+  const int text = captiontips::FontColor(canvas);
+  CString name = captiontips::PaneSeriesName(*this);
   name += CaptionName(GetDisplayName()) + " ";
   if (!AddTipItem(text, back, name.GetString(), name.GetLength(), pText)) return;
   if (INDICATOR* block = GetIndicatorBlock()) {
@@ -475,9 +471,7 @@ void CIndicator::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText)
     if (!inputs.IsEmpty() && !AddTipItem(text, back, inputs.GetString(), inputs.GetLength(), pText)) return;
   }
   if (llStamp != 0 && m_pStock) {
-    const CHART_PROPERTY property = m_pStock->GetChartProperty();
-    const CString when = " " + FormatBarDateTime(llStamp, property.request.bongjugi_kind, property.request.bongjugi,
-                                                 property.request.charttype == 1 ? 1 : 0, 0);
+    const CString when = " " + captiontips::BarTime(*m_pStock, llStamp);
     if (!AddTipItem(text, back, when.GetString(), when.GetLength(), pText)) return;
   }
   if (nPosition < 0) return;

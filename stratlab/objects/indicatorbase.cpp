@@ -452,42 +452,16 @@ int CIndicatorBase::ValueToY(double dValue, int) { return GetYPos(dValue); }
 
 // ---- Value range ---------------------------------------------------------------------------
 
-int CIndicatorBase::ScanLastPoint(double* pMin, double* pMax) {
+template <class Range>
+int CIndicatorBase::ScanPlots(double* pMin, double* pMax, Range range) {
   CPtrArray* properties = GetPlotProperties();
   int found = 0;
   for (INT_PTR i = 0; i < m_pFormResult->GetSize() && i < properties->GetSize(); ++i) {
     const SysLangPlotResults* result = ResultAt(m_pFormResult, i);
     const PLOT_LAYOUT* layout = LayoutAt(static_cast<int>(i));
     if (result == nullptr || result->extra == 1 || layout == nullptr || layout->firstIndex < 0) continue;
-    const int last = result->results->GetSize() - 1;
-    ++m_nScanned;
-    double low = *pMin, high = *pMax;
-    if (ScanPlotRange(last, last, &low, &high, result->results,
-                      Shift(static_cast<FormulaPlotProperty*>(properties->GetAt(i))))) {
-      *pMin = low;
-      *pMax = high;
-      found = 1;
-    }
-  }
-  return found;
-}
-
-// Scans nCount points of each layout range: from its start (nFrom 0) or up to its end
-// (nFrom -1); nCount < 0 scans the whole range.
-int CIndicatorBase::ScanLayouts(double* pMin, double* pMax, int nFrom, int nCount) {
-  CPtrArray* properties = GetPlotProperties();
-  int found = 0;
-  for (INT_PTR i = 0; i < m_pFormResult->GetSize() && i < properties->GetSize(); ++i) {
-    const SysLangPlotResults* result = ResultAt(m_pFormResult, i);
-    const PLOT_LAYOUT* layout = LayoutAt(static_cast<int>(i));
-    if (result == nullptr || result->extra == 1 || layout == nullptr || layout->firstIndex < 0) continue;
-    int first = layout->firstIndex, last = layout->lastIndex;
-    if (nCount >= 0) {
-      if (nFrom == 0)
-        last = std::min(last, first + nCount - 1);
-      else
-        first = std::max(first, last - nCount + 1);
-    }
+    int first = 0, last = 0;
+    range(result, layout, first, last);
     m_nScanned += last - first + 1;
     double low = *pMin, high = *pMax;
     if (ScanPlotRange(first, last, &low, &high, result->results,
@@ -498,6 +472,27 @@ int CIndicatorBase::ScanLayouts(double* pMin, double* pMax, int nFrom, int nCoun
     }
   }
   return found;
+}
+
+int CIndicatorBase::ScanLastPoint(double* pMin, double* pMax) {
+  return ScanPlots(pMin, pMax, [](const SysLangPlotResults* result, const PLOT_LAYOUT*, int& first, int& last) {
+    first = last = result->results->GetSize() - 1;
+  });
+}
+
+// Scans nCount points of each layout range: from its start (nFrom 0) or up to its end
+// (nFrom -1); nCount < 0 scans the whole range.
+int CIndicatorBase::ScanLayouts(double* pMin, double* pMax, int nFrom, int nCount) {
+  auto range = [nFrom, nCount](const SysLangPlotResults*, const PLOT_LAYOUT* layout, int& first, int& last) {
+    first = layout->firstIndex;
+    last = layout->lastIndex;
+    if (nCount < 0) return;
+    if (nFrom == 0)
+      last = std::min(last, first + nCount - 1);
+    else
+      first = std::max(first, last - nCount + 1);
+  };
+  return ScanPlots(pMin, pMax, range);
 }
 
 int CIndicatorBase::ScanAllLayouts(double* pMin, double* pMax) { return ScanLayouts(pMin, pMax, 0, -1); }

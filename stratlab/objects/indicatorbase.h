@@ -122,6 +122,8 @@ class STRATLAB_API CIndicatorBase : public CFormulaChart {
   long GetScannedPointCount() const { return m_nScanned; }
   void DrawPlot(CDC* pDC, const SysLangPlotResults* pResult, const FormulaPlotProperty* pProperty,
                 const PLOT_LAYOUT* pLayout);
+  // Plot i by its layout, when the result has values and neither it nor the property hides it.
+  void DrawShownPlot(CDC* pDC, const SysLangPlotResults* pResult, const FormulaPlotProperty* pProperty, INT_PTR i);
   virtual void DrawLineSegment(CDC* pDC, const PLOT_RESULT& point, const FormulaPlotProperty* pProperty, int x,
                                int* pMove);
   virtual void DrawHistogramBar(CDC* pDC, const PLOT_RESULT& point, const FormulaPlotProperty* pProperty, int x,
@@ -149,6 +151,10 @@ class STRATLAB_API CIndicatorBase : public CFormulaChart {
   int ScanLastPoint(double* pMin, double* pMax);
   int ScanLayouts(double* pMin, double* pMax, int nFrom, int nCount);
   int ScanAllLayouts(double* pMin, double* pMax);
+  // Widens [*pMin, *pMax] by each shown plot's points range(result, layout, first, last) picks;
+  // 1 when any had a value.
+  template <class Range>
+  int ScanPlots(double* pMin, double* pMax, Range range);
   int PlotIndexAtBar(int nPlot, int nDataIndex) const;
 
   CPtrArray m_Layouts;  // PLOT_LAYOUT, owned

@@ -152,6 +152,14 @@ void CIndicatorBase::LayoutPlots() {
 
 // ---- Drawing -------------------------------------------------------------------------------
 
+void CIndicatorBase::DrawShownPlot(CDC* pDC, const SysLangPlotResults* pResult, const FormulaPlotProperty* pProperty,
+                                   INT_PTR i) {
+  if (pResult == nullptr || pResult->extra == 1 || pProperty->value7 == 0 || pResult->results == nullptr ||
+      pResult->results->GetSize() == 0)
+    return;
+  DrawPlot(pDC, pResult, pProperty, static_cast<const PLOT_LAYOUT*>(GetLayouts()[i]));
+}
+
 void CIndicatorBase::DrawPlot(CDC* pDC, const SysLangPlotResults* pResult, const FormulaPlotProperty* pProperty,
                               const PLOT_LAYOUT* pLayout) {
   if (pDC == nullptr || pResult == nullptr || pResult->results == nullptr || pResult->results->GetSize() == 0 ||

@@ -7,6 +7,7 @@
 #include "formulacore/backtest.h"
 #include "legacykit.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/captiontips.h"
 #include "stratlab/objects/scalepush.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/system.h"
@@ -25,6 +26,20 @@ CString WordOf(int nItem) {
   const int bar = words.Find('|');
   if (bar < 0) return nItem == 0 ? words : CString();
   return nItem == 0 ? words.Left(bar) : words.Mid(bar + 1);
+}
+
+// A range of one value widened: -100 to 100 around 0, else 5% of the value either side.
+void WidenFlatRange(double& low, double& high) {
+  if (low != high) return;
+  const double v = low;
+  if (v == 0) low = -100, high = 100;
+  else low = std::min(v - 0.05 * v, v + 0.05 * v), high = std::max(v - 0.05 * v, v + 0.05 * v);
+}
+
+// The stem of a value from the zero line up or down to y.
+void DrawStem(CDC* pDC, int x, int zeroY, int y) {
+  pDC->MoveTo(x, zeroY);
+  pDC->LineTo(x, y);
 }
 }  // namespace
 
@@ -143,11 +158,7 @@ void CProfitChart::CalcRange() {
   } else {
     low = high = ValueAt(0);
     for (int i = 1; i < table->GetSize(); ++i) low = std::min(low, ValueAt(i)), high = std::max(high, ValueAt(i));
-    if (low == high) {
-      const double v = low;
-      if (v == 0) low = -100, high = 100;
-      else low = std::min(v - 0.05 * v, v + 0.05 * v), high = std::max(v - 0.05 * v, v + 0.05 * v);
-    }
+    WidenFlatRange(low, high);
   }
   SetDataRange(low, high);
   SetViewRange(low, high);
@@ -162,11 +173,7 @@ void CProfitChart::CalcRange() {
     low = high = ValueAt(m_nVisibleFirst);
     for (int i = m_nVisibleFirst + 1; i <= m_nVisibleLast; ++i)
       low = std::min(low, ValueAt(i)), high = std::max(high, ValueAt(i));
-    if (low == high) {
-      const double v = low;
-      if (v == 0) low = -100, high = 100;
-      else low = std::min(v - 0.05 * v, v + 0.05 * v), high = std::max(v - 0.05 * v, v + 0.05 * v);
-    }
+    WidenFlatRange(low, high);
     SetScaleRange(low, high);
     SetViewRange(low, high);
   }
@@ -274,8 +281,7 @@ void CProfitChart::Draw(CDC* pDC) {
           else pDC->LineTo(x, y);
           break;
         case 1:
-          pDC->MoveTo(x, zeroY);
-          pDC->LineTo(x, y);
+          DrawStem(pDC, x, zeroY, y);
           break;
         default:
           pDC->SetPixel(x, y, clr);
@@ -312,8 +318,7 @@ void CProfitChart::Draw(CDC* pDC) {
           started = true;
           break;
         case 1:
-          pDC->MoveTo(x, zeroY);
-          pDC->LineTo(x, y);
+          DrawStem(pDC, x, zeroY, y);
           break;
         default:
           pDC->SetPixel(x, y, static_cast<COLORREF>(info.ChartColor));
@@ -427,7 +432,7 @@ void CProfitChart::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pTex
   pText->Empty();
   if (m_pSimulation == nullptr) return;
   CCanvas* canvas = GetCanvas();
-  const int back = static_cast<int>(canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255));
+  const int back = captiontips::BackColor(canvas);
   const int color = static_cast<int>(GetColor());
   CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
   if (main) {
@@ -438,9 +443,7 @@ void CProfitChart::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pTex
   const CString item = GetDisplayName() + "_" + WordOf(1);
   if (!AddTipItem(color, back, item.GetString(), item.GetLength(), pText)) return;
   if (llStamp != 0 && m_pStock) {
-    const CHART_PROPERTY property = m_pStock->GetChartProperty();
-    const CString when = FormatBarDateTime(llStamp, property.request.bongjugi_kind, property.request.bongjugi,
-                                           property.request.charttype == 1 ? 1 : 0, 0);
+    const CString when = captiontips::BarTime(*m_pStock, llStamp);
     if (!AddTipItem(color, back, when.GetString(), when.GetLength(), pText)) return;
   }
   CPtrArray* table = ProfitList();

@@ -3,6 +3,7 @@
 
 #include "legacykit.h"
 #include "stratlab/objects/formulachart.h"
+#include "stratlab/objects/removelistlayout.h"
 
 namespace {
 constexpr UINT kGridPlaceholder = 10241;
@@ -38,15 +39,7 @@ CString CFormulaObjectGrid::GetKindName(int nKind) {
 }
 
 void CFormulaObjectGrid::OnSetup() {
-  SetMargin(2);
-  SetSH_Width(0);
-  SetTH_NumberRows(1);
-  if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
-  SetUserSizingMode(0);
-  SetNumberRows(0, FALSE);
-  SetNumberCols(3);
-  SetHS_Height(10);
-  SetVS_Width(10);
+  removelist::LayOut(*this, 3);
   const CString headings = legacykit::LoadResString(kHeadings);
   for (int col : {kColKind, kColName}) {
     QuickSetText(col, -1, Item(headings, col - 1));

@@ -46,10 +46,7 @@ void CShowMe::DrawPlots(CDC* pDC) {
   for (INT_PTR i = 0; i < m_pFormResult->GetSize() && i < properties->GetSize() && i < GetLayouts().GetSize(); ++i) {
     const auto* result = static_cast<const SysLangPlotResults*>(m_pFormResult->GetAt(i));
     const auto* property = static_cast<const FormulaPlotProperty*>(properties->GetAt(i));
-    if (result == nullptr || result->extra == 1 || property->value7 == 0 || result->results == nullptr ||
-        result->results->GetSize() == 0)
-      continue;
-    DrawPlot(pDC, result, property, static_cast<const PLOT_LAYOUT*>(GetLayouts()[i]));
+    DrawShownPlot(pDC, result, property, i);
   }
   EndClip(pDC);
 }

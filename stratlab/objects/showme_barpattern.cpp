@@ -8,6 +8,7 @@
 #include "legacykit.h"
 #include "stratlab/canvas/barpatterndlg.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/captiontips.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/series/basicchart.h"
 #include "stratlab/series/bartimetext.h"
@@ -93,17 +94,12 @@ void CBPShowMe::GetCaptionText(LONGLONG llStamp, int, CString* pText) {
   if (pText == nullptr) return;
   pText->Empty();
   CCanvas* canvas = GetCanvas();
-  const int back = static_cast<int>(canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255));
-  const int color = canvas ? canvas->GetCanvasProperty()->font.FontColor : 0;
-  CString item;
-  CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
-  if (main && main->GetSubCanvas() == GetSubCanvas()) item = m_pStock->GetStockName() + " ";
+  const int back = captiontips::BackColor(canvas);
+  const int color = captiontips::FontColor(canvas);
+  CString item = captiontips::PaneSeriesName(*this);
   item += legacykit::LoadResString(kPatternLabel) + "(" + GetDisplayName() + ") ";
   if (llStamp != 0 && m_pStock) {
-    const CHART_PROPERTY property = m_pStock->GetChartProperty();
-    item += FormatBarDateTime(llStamp, property.request.bongjugi_kind, property.request.bongjugi,
-                              property.request.charttype == 1 ? 1 : 0, 0) +
-            " ";
+    item += captiontips::BarTime(*m_pStock, llStamp) + " ";
     ForEachName(GetPatternNamesAt(llStamp), [&](const CString& name) { item += name + " "; });
   }
   AddTipItem(color, back, item.GetString(), item.GetLength(), pText);

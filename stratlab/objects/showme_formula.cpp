@@ -9,6 +9,7 @@
 #include "legacykit.h"
 #include "platform/afxarch.h"
 #include "stratlab/canvas/canvas.h"
+#include "stratlab/objects/captiontips.h"
 #include "stratlab/objects/formularecord.h"
 #include "stratlab/objects/indicator.h"
 #include "stratlab/objects/stock.h"
@@ -161,20 +162,16 @@ void Caption(CIndicatorBase& object, const CPtrArray* pInputs, LONGLONG llStamp,
   pText->Empty();
   CCanvas* canvas = object.GetCanvas();
   CStock* stock = object.GetStock();
-  const int back = static_cast<int>(canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255));
-  const int text = canvas ? canvas->GetCanvasProperty()->font.FontColor : 0;
-  CString name;
-  CChartObject* main = stock ? stock->GetPriceChart() : nullptr;
-  if (main && main->GetSubCanvas() == object.GetSubCanvas()) name = stock->GetStockName() + " ";
+  const int back = captiontips::BackColor(canvas);
+  const int text = captiontips::FontColor(canvas);
+  CString name = captiontips::PaneSeriesName(object);
   name += CIndicator::CaptionName(object.GetDisplayName()) + " ";
   if (!CChartObject::AddTipItem(text, back, name.GetString(), name.GetLength(), pText)) return;
   const CString inputs = CIndicator::InputsText(pInputs);
   if (!inputs.IsEmpty() && !CChartObject::AddTipItem(text, back, inputs.GetString(), inputs.GetLength(), pText))
     return;
   if (llStamp != 0 && stock) {
-    const CHART_PROPERTY property = stock->GetChartProperty();
-    const CString when = " " + FormatBarDateTime(llStamp, property.request.bongjugi_kind, property.request.bongjugi,
-                                                 property.request.charttype == 1 ? 1 : 0, 0);
+    const CString when = " " + captiontips::BarTime(*stock, llStamp);
     if (!CChartObject::AddTipItem(text, back, when.GetString(), when.GetLength(), pText)) return;
   }
   if (nPosition < 0) return;

@@ -366,42 +366,37 @@ int CStock::AssignReferenceNumber() {
 
 // ---- Series from bars ------------------------------------------------------------------------
 
-void CStock::CreateMainStock(int, CDataObjectArray* pMain, CDataObjectArray* pDaily, CHART_PROPERTY property,
-                             CSubCanvas* pPane) {
-  m_Property = property;  // the chart kind of the new price chart
+template <class Build, class Undo>
+void CStock::MakePriceChart(CSubCanvas* pPane, Build build, Undo undo) {
   SetPriceChart(nullptr);
   CBasicChart* chart = NewPriceChart();
   m_pPriceChart = chart;
   try {
-    CreateStockBase(pMain, pDaily, &property);
+    build();
     CCanvas* canvas = GetCanvas();
     chart->Attach(m_pMainData, canvas ? canvas->GetXPoint() : nullptr, pPane);
   } catch (CTivException*) {
     m_pPriceChart = nullptr;
     chart->SetSubCanvas(nullptr);
     delete chart;
+    undo();
     throw;
   }
+}
+
+void CStock::CreateMainStock(int, CDataObjectArray* pMain, CDataObjectArray* pDaily, CHART_PROPERTY property,
+                             CSubCanvas* pPane) {
+  m_Property = property;  // the chart kind of the new price chart
+  MakePriceChart(pPane, [&] { CreateStockBase(pMain, pDaily, &property); }, [] {});
   RenewMergeState();
 }
 
 void CStock::CreateRefStock(int, CDataObjectArray* pBars, CHART_PROPERTY property, CSubCanvas* pPane) {
   SetProperty(&property);
-  SetPriceChart(nullptr);
-  CBasicChart* chart = NewPriceChart();
-  m_pPriceChart = chart;
-  try {
-    CreateRefStockBase(pBars);
-    CCanvas* canvas = GetCanvas();
-    chart->Attach(m_pMainData, canvas ? canvas->GetXPoint() : nullptr, pPane);
-  } catch (CTivException*) {
-    m_pPriceChart = nullptr;
-    chart->SetSubCanvas(nullptr);
-    delete chart;
+  MakePriceChart(pPane, [&] { CreateRefStockBase(pBars); }, [this] {
     RemoveDynamicData(m_pMainData, m_pDailyData);
     m_pMainData = m_pDailyData = nullptr;
-    throw;
-  }
+  });
   RenewMergeState();
 }
 

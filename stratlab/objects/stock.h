@@ -313,6 +313,11 @@ class STRATLAB_API CStock : public CStockBase, public _IFPriceMaster {
   // price-only charts (kinds 1 to 6), the count-clock (7) and distribution (8) charts; other
   // kinds draw nothing. The caller gives it to SetPriceChart.
   CBasicChart* NewPriceChart();
+  // Replaces the price chart by a new one, then runs build() (which makes the series' data)
+  // and attaches the chart to that data in the pane; when either throws, the new chart is
+  // freed and undo() runs before the exception goes on.
+  template <class Build, class Undo>
+  void MakePriceChart(CSubCanvas* pPane, Build build, Undo undo);
 
   // ---- Bars for a series without data, and bar lookups (stock_data.cpp) ----
   // A new record holding the name and new straight-line bars: count bars (one per source bar

@@ -304,6 +304,19 @@ void CSystem::SetResult(CPtrArray* pResult) {
   m_pFormResult = pResult;
 }
 
+template <class Step>
+auto CSystem::ClearResultOnFailure(Step step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (CTivException*) {
+    SetResult(nullptr);
+    throw;
+  } catch (CException* e) {
+    SetResult(nullptr);
+    AfxRethrowAsTivException(e);
+  }
+}
+
 void CSystem::TakeOptimizeValues() {
   if (GetChartMode() != 1 || m_SelectFormula.data == nullptr) return;
   COptValManager::GetStore().GetOptimizeValue(&m_SelectFormula);
@@ -322,15 +335,7 @@ int CSystem::ModifyCheckFormula() {
   delete m_pExecuteLang;
   m_pExecuteLang = nullptr;
   TakeOptimizeValues();
-  try {
-    return RunFull();
-  } catch (CTivException*) {
-    SetResult(nullptr);
-    throw;
-  } catch (CException* e) {
-    SetResult(nullptr);
-    AfxRethrowAsTivException(e);
-  }
+  return ClearResultOnFailure([this] { return RunFull(); });
 }
 
 void CSystem::ShowRunError(CTivException* e) {
@@ -390,15 +395,7 @@ int CSystem::LoadFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula) {
     m_pExecuteLang = engine;
   }
   WaitCursor wait(GetCanvas());
-  try {
-    if (m_SelectFormula.data) RunFull();
-  } catch (CTivException*) {
-    SetResult(nullptr);
-    throw;
-  } catch (CException* e) {
-    SetResult(nullptr);
-    AfxRethrowAsTivException(e);
-  }
+  if (m_SelectFormula.data) ClearResultOnFailure([this] { return RunFull(); });
   CSubCanvas* pane = pPane;
   if (pane == nullptr && m_pStock && m_pStock->GetPriceChart()) pane = m_pStock->GetPriceChart()->GetSubCanvas();
   if (pane) SetSubCanvas(pane);
@@ -541,7 +538,7 @@ void CSystem::RunOwnFull() {
 int CSystem::ApplySimulationFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pFormula, CExecuteLang* pEngine,
                                     const SIMULATION_RECORD* pRecord, int nRunCode) {
   WaitCursor wait(GetCanvas());
-  try {
+  ClearResultOnFailure([&] {
     SetResult(nullptr);
     if (m_pExecuteLang) {
       delete m_pExecuteLang;
@@ -596,13 +593,7 @@ int CSystem::ApplySimulationFormula(CSubCanvas* pPane, _FORMULA_BASICINFO* pForm
         ShowProfitChart(1, pPane);
       }
     }
-  } catch (CTivException*) {
-    SetResult(nullptr);
-    throw;
-  } catch (CException* e) {
-    SetResult(nullptr);
-    AfxRethrowAsTivException(e);
-  }
+  });
   return 1;
 }
 

@@ -200,6 +200,9 @@ class STRATLAB_API CSystem : public CFormulaChart, public CSystemBase {
   void RunOwnFull();
   void AppliedResultStep();
   void SetResult(CPtrArray* pResult);
+  // Runs step(); a failure clears the result and leaves as a CTivException.
+  template <class Step>
+  auto ClearResultOnFailure(Step step) -> decltype(step());
   void ShowRunError(CTivException* e);
   // Loads the optimiser's stored values into the formula on a simulation chart.
   void TakeOptimizeValues();

@@ -10,6 +10,7 @@
 #include "platform/winglobal.h"
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/canvas_property.h"
+#include "stratlab/objects/captiontips.h"
 #include "stratlab/objects/stock.h"
 #include "stratlab/objects/system.h"
 #include "stratlab/series/bartimetext.h"
@@ -73,11 +74,9 @@ void CSystem::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) {
   pText->Empty();
   if (m_bNoCaption) return;
   CCanvas* canvas = GetCanvas();
-  const int back = static_cast<int>(canvas ? canvas->GetBackGroundColor() : RGB(255, 255, 255));
-  const int color = canvas ? canvas->GetCanvasProperty()->font.FontColor : 0;
-  CString item;
-  CChartObject* main = m_pStock ? m_pStock->GetPriceChart() : nullptr;
-  if (main && main->GetSubCanvas() == GetSubCanvas()) item = m_pStock->GetStockName() + " ";
+  const int back = captiontips::BackColor(canvas);
+  const int color = captiontips::FontColor(canvas);
+  CString item = captiontips::PaneSeriesName(*this);
   CString name = GetObjectKind() == FORMULA_OBJECT_SIMULATION ? GetName() : GetDisplayName();
   if (name.GetLength() > 100) name = CutText(name, 97) + "...)";
   item += name + " ";
@@ -85,9 +84,7 @@ void CSystem::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) {
     item += "(" + legacykit::LoadResString(kStrategyWord) + " " + GetExecuteModeName(GetSystemTradeExcute()) + ")";
   if (!AddTipItem(color, back, item.GetString(), item.GetLength(), pText)) return;
   if (llStamp != 0 && m_pStock) {
-    const CHART_PROPERTY property = m_pStock->GetChartProperty();
-    const CString when = FormatBarDateTime(llStamp, property.request.bongjugi_kind, property.request.bongjugi,
-                                           property.request.charttype == 1 ? 1 : 0, 0);
+    const CString when = captiontips::BarTime(*m_pStock, llStamp);
     if (!AddTipItem(color, back, when.GetString(), when.GetLength(), pText)) return;
   }
   CPtrArray* table = SignalTable();
@@ -97,7 +94,7 @@ void CSystem::GetCaptionText(LONGLONG llStamp, int nPosition, CString* pText) {
   const LONGLONG lastKey = CBasicChart::KeyStamp(bars[barCount - 1]);
   if (llStamp > lastKey) return;
   int index = nPosition;
-  if (auto* chart = dynamic_cast<CBasicChart*>(main)) chart->MapBarIndex(&index);
+  if (auto* chart = dynamic_cast<CBasicChart*>(m_pStock->GetPriceChart())) chart->MapBarIndex(&index);
   if (index < 0 || index >= table->GetSize()) return;
   auto* bar = static_cast<SIGNAL_RESULT*>(table->GetAt(index));
   if (bar == nullptr) return;

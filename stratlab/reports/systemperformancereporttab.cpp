@@ -248,15 +248,20 @@ void DrawCaption(CTabCtrl* tab, CDC* pDC, int nItem, CRect rc, int nMargin) {
 
 }  // namespace
 
+CRect CSystemPerformanceReportTab::FillStrip(CDC* pDC, const CRect& rcClient) {
+  pDC->FillSolidRect(rcClient, m_clrBack);
+  CRect first;
+  GetItemRect(0, &first);
+  return first;
+}
+
 void CSystemPerformanceReportTab::OnDrawBottom(CDC* pDC, CRect rcClient, CRect) {
   const CXTAuxData& aux = CXTAuxData::GetData();
-  pDC->FillSolidRect(rcClient, m_clrBack);
+  const CRect first = FillStrip(pDC, rcClient);
   const int count = GetItemCount(), cur = GetCurSel();
   CPen shadow(PS_SOLID, 1, aux.clr3DShadow), light(PS_SOLID, 1, aux.clr3DHilight), edge(PS_SOLID, 1, kSelectedEdge);
   CPen* old = pDC->SelectObject(&shadow);
   // The line between the page area and the strip.
-  CRect first;
-  GetItemRect(0, &first);
   pDC->MoveTo(rcClient.left, first.top);
   pDC->LineTo(rcClient.right, first.top);
   for (int i = 0; i < count; ++i) {
@@ -290,12 +295,10 @@ void CSystemPerformanceReportTab::OnDrawBottom(CDC* pDC, CRect rcClient, CRect) 
 
 void CSystemPerformanceReportTab::OnDrawTop(CDC* pDC, CRect rcClient, CRect) {
   const CXTAuxData& aux = CXTAuxData::GetData();
-  pDC->FillSolidRect(rcClient, m_clrBack);
+  const CRect first = FillStrip(pDC, rcClient);
   const int count = GetItemCount(), cur = GetCurSel();
   CPen shadow(PS_SOLID, 1, aux.clr3DShadow), light(PS_SOLID, 1, aux.clr3DHilight), edge(PS_SOLID, 1, kSelectedEdge);
   CPen* old = pDC->SelectObject(&shadow);
-  CRect first;
-  GetItemRect(0, &first);
   pDC->MoveTo(rcClient.left, first.bottom);
   pDC->LineTo(rcClient.right, first.bottom);
   CFont* font = IsBoldFont() ? const_cast<CFont*>(&aux.fontBold) : nullptr;

@@ -33,6 +33,8 @@ class STRATLAB_API CSystemPerformanceReportTab : public CXTTabCtrl {
  protected:
   // Prints the prepared text; the printer's dialogs run here.
   virtual BOOL PrintPageText(CPrintText& printer, LPCSTR lpszTitle, LPCSTR lpszSubTitle);
+  // Fills the strip's background over the client area; the first tab's rectangle.
+  CRect FillStrip(CDC* pDC, const CRect& rcClient);
 
   afx_msg void OnPaint();
   afx_msg LRESULT OnPerformanceUpdate(WPARAM wParam, LPARAM lParam);

@@ -11,6 +11,7 @@
 #include "legacykit.h"
 #include "stratlab/graphs/savedreport.h"
 #include "stratlab/graphs/simulationgraphrecords.h"
+#include "stratlab/reports/portfoliogridlayout.h"
 #include "stratlab/reports/systemperformancestrategyview.h"
 #include "stratlab/reports/systemportfolioreportwnd.h"
 #include "stratlab/series/reportvalue.h"
@@ -80,14 +81,7 @@ CSystemPortfolioStrategyGrid::CSystemPortfolioStrategyGrid() : legacytable::CTab
 CSystemPortfolioStrategyGrid::~CSystemPortfolioStrategyGrid() = default;
 
 void CSystemPortfolioStrategyGrid::OnSetup() {
-  SetMargin(5);
-  SetHS_Height(10);
-  SetVS_Width(10);
-  SetSH_Width(0);
-  SetTH_NumberRows(1);
-  SetTH_Height(16);
-  SetDefRowHeight(16);
-  SetUserSizingMode(1);
+  portfoliogrid::LayOut(*this);
   SetNumberRows(kRows, FALSE);
   SetNumberCols(2);
   if (m_hGridFont) SetDefFont(m_hGridFont);

@@ -8,6 +8,7 @@
 #include "legacykit.h"
 #include "stratlab/graphs/savedreport.h"
 #include "stratlab/graphs/simulationgraphrecords.h"
+#include "stratlab/reports/portfoliogridlayout.h"
 #include "stratlab/reports/systemportfolioreportwnd.h"
 #include "toolkitex/xtglobals.h"
 
@@ -58,14 +59,7 @@ CSystemPortfolioTermGrid::CSystemPortfolioTermGrid() : legacytable::CTablekitCtr
 CSystemPortfolioTermGrid::~CSystemPortfolioTermGrid() = default;
 
 void CSystemPortfolioTermGrid::OnSetup() {
-  SetMargin(5);
-  SetHS_Height(10);
-  SetVS_Width(10);
-  SetSH_Width(0);
-  SetTH_NumberRows(1);
-  SetTH_Height(16);
-  SetDefRowHeight(16);
-  SetUserSizingMode(1);
+  portfoliogrid::LayOut(*this);
   SetNumberRows(kSummaryRows, FALSE);
   SetNumberCols(3);
   SetBandShading(1, 1, GetVirtualFillColor());

@@ -206,7 +206,7 @@ size_t CPFChart::RestoreSavedRecord() {
   return m_pRecords->size() - 1;
 }
 
-CDataObjectArray* CPFChart::BuildDerived(const std::function<void(CDataObjectArray*)>& build) {
+CDataObjectArray* CPriceChart::BuildDerived(const std::function<void(CDataObjectArray*)>& build) {
   CDataObjectArray* derived = nullptr;
   try {
     derived = new CDataObjectArray;
@@ -839,13 +839,7 @@ int CTlbChart::Step(LineState& st, const DATA_OBJECT& bar, CDataObjectArray* pDe
 CDataObjectArray* CTlbChart::BuildDerivedBars(CDataObjectArray* pSource, PriceRecords* pRecords) {
   m_State = LineState();
   m_Saved = LineState();
-  CDataObjectArray* derived = nullptr;
-  try {
-    derived = new CDataObjectArray;
-  } catch (const std::bad_alloc&) {
-    legacykit::AfxThrowMemoryTivException();
-  }
-  try {
+  return BuildDerived([&](CDataObjectArray* derived) {
     LineState st;
     int first = -1;
     int result = 0;
@@ -868,14 +862,7 @@ CDataObjectArray* CTlbChart::BuildDerivedBars(CDataObjectArray* pSource, PriceRe
     m_State = st;
     m_chTrend = st.trend;
     if (derived->GetSize() == 0) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_BREAK_LINE);
-  } catch (const std::bad_alloc&) {
-    delete derived;
-    legacykit::AfxThrowMemoryTivException();
-  } catch (...) {
-    delete derived;
-    throw;
-  }
-  return derived;
+  });
 }
 
 int CTlbChart::BuildLevels(CDataObjectArray* pBars, int nNew) {

@@ -97,6 +97,9 @@ class STRATLAB_API CPriceChart : public CBasicChart {
   int FindRecord(LONGLONG llStamp, int nFrom = 0) const;
 
  protected:
+  // A new array of derived bars filled by build; freed when build throws (no memory: the
+  // memory error).
+  static CDataObjectArray* BuildDerived(const std::function<void(CDataObjectArray*)>& build);
   // Inverts the tracker square at (x, y(dPrice)) inside the plotting rectangle.
   void DrawMarkAt(CDC* pDC, int x, double dPrice);
   // The start of drawing the records: null (nothing to draw) without a context, pane, x
@@ -191,9 +194,6 @@ class STRATLAB_API CPFChart : public CPriceChart {
   int EndLevels(const CHART_PROPERTY& property);
   // The saved last record and bar back at the end; the record's index.
   size_t RestoreSavedRecord();
-  // A new array of derived bars filled by build; freed when build throws (no memory: the
-  // memory error).
-  static CDataObjectArray* BuildDerived(const std::function<void(CDataObjectArray*)>& build);
   // The walk of the source bars: the first bar is the start; each later one whose close left
   // the start's by the reversal (ApplyReversal) sets the trend, and onTurn records the turn
   // (the step result); after it every bar is stepped. The state is saved before the last bar;

@@ -202,6 +202,18 @@ class STRATLAB_API CTimeBaseXAxis : public CBaseXAxis {
   // candidate becomes pending.
   void Offer(Label& pending, const Label& candidate);
   void DrawLabel(const Label& label);
+  // Grids the candidate's position; with room after nLastRight plus g it is ticked long and
+  // becomes pending (the pending one drawn first), else ticked short. True when it was taken.
+  bool OfferIfRoom(Label& pending, const Label& candidate, int nLastRight, int g);
+  // The bold day, month or year label of a level 4, 6 or 7 position, gridded, ticked and offered.
+  void OfferDateLabel(Label& pending, Label& candidate, LONGLONG llStamp, int nLevel);
+  // visit(x, stamp, level, candidate) for every position after the first with a real stamp;
+  // the candidate label is centred at x.
+  template <class Visit>
+  void ForEachRealPosition(Visit visit);
+  // The month names' and time templates' widths, the label step, and the view's first index,
+  // scroll base and last real stamp.
+  void MeasureAndTakeView(CXPoint* xpoint);
   void FinishPending(const Label& pending);
   // Refused when left of the strip or not g pixels right of the last edge.
   bool GapAllows(int x, int w, int nLastRight, int g) const;

@@ -303,14 +303,7 @@ CTimeBaseXAxis::Layout CTimeBaseXAxis::SelectLayout(int* pInterval) {
   CXPoint* xpoint = GetXPoint();
   m_pPositions = xpoint->GetPositionList(m_nPositions);
   if (!m_pPositions || m_nPositions <= 0) return m_nLayout = LAYOUT_NONE;
-  MeasureMonthNames();
-  MeasureTimeTemplates();
-  CalcLabelStep();
-  int first = 0, last = 0;
-  xpoint->GetViewIndexRange(first, last);
-  m_nFirstIndex = first;
-  m_nScrollBase = xpoint->GetScrollTotal() + first;
-  m_llLastReal = xpoint->GetLastRealDateTime();
+  MeasureAndTakeView(xpoint);
   if (m_bFixedMinute) {
     const int step = FixedMinuteStep(m_nPeriod / 60, m_dSpacing);
     if (step == 0) {
@@ -382,12 +375,7 @@ void CTimeBaseXAxis::DrawTimeBars() {
   }
 }
 
-void CTimeBaseXAxis::DrawPriceChartAxis() {
-  CXPoint* xpoint = GetXPoint();
-  CHART_PROPERTY property;
-  if (xpoint->GetSymbolViewInfo(property)) SetPeriod(property.request.bongjugi_kind, property.request.bongjugi);
-  m_pPositions = xpoint->GetPositionList(m_nPositions);
-  if (!m_pPositions || m_nPositions <= 0) return;
+void CTimeBaseXAxis::MeasureAndTakeView(CXPoint* xpoint) {
   MeasureMonthNames();
   MeasureTimeTemplates();
   CalcLabelStep();
@@ -396,6 +384,54 @@ void CTimeBaseXAxis::DrawPriceChartAxis() {
   m_nFirstIndex = first;
   m_nScrollBase = xpoint->GetScrollTotal() + first;
   m_llLastReal = xpoint->GetLastRealDateTime();
+}
+
+bool CTimeBaseXAxis::OfferIfRoom(Label& pending, const Label& candidate, int nLastRight, int g) {
+  const int x = candidate.centre;
+  Grid(x, 0);
+  if (!GapAllows(x, candidate.width, nLastRight, g)) {
+    Tick(x, 3);
+    return false;
+  }
+  Tick(x, 4);
+  if (pending.set) DrawLabel(pending);
+  pending = candidate;
+  pending.set = true;
+  return true;
+}
+
+void CTimeBaseXAxis::OfferDateLabel(Label& pending, Label& candidate, LONGLONG llStamp, int nLevel) {
+  const int x = candidate.centre;
+  candidate.text = nLevel == 4   ? legacykit::__strDD(DateOf(llStamp))
+                   : nLevel == 6 ? FormatMonthLabel(DateOf(llStamp))
+                                 : legacykit::__strYY(DateOf(llStamp));
+  Grid(x, nLevel == 4 ? (m_nPeriod < 601 ? 1 : 0) : 1);
+  Tick(x, nLevel == 4 ? 4 : 6);
+  candidate.width = Width(candidate.text);
+  candidate.bold = true;
+  Offer(pending, candidate);
+}
+
+template <class Visit>
+void CTimeBaseXAxis::ForEachRealPosition(Visit visit) {
+  for (int i = 1; i < m_nPositions; ++i) {
+    const int x = PositionX(i);
+    const LONGLONG stamp = PositionStamp(i);
+    if (!IsReal(stamp)) continue;
+    const int level = Level(i);
+    Label candidate;
+    candidate.centre = x;
+    visit(x, stamp, level, candidate);
+  }
+}
+
+void CTimeBaseXAxis::DrawPriceChartAxis() {
+  CXPoint* xpoint = GetXPoint();
+  CHART_PROPERTY property;
+  if (xpoint->GetSymbolViewInfo(property)) SetPeriod(property.request.bongjugi_kind, property.request.bongjugi);
+  m_pPositions = xpoint->GetPositionList(m_nPositions);
+  if (!m_pPositions || m_nPositions <= 0) return;
+  MeasureAndTakeView(xpoint);
   const LONGLONG end = std::min(PositionStamp(m_nPositions - 1), m_llLastReal);
   const long long span = DayNumber(DateOf(end)) - DayNumber(DateOf(PositionStamp(0)));
   if (span >= 401)
@@ -496,17 +532,8 @@ void CTimeBaseXAxis::DrawWeekLabels() {
       candidate.text = legacykit::__strDD(DateOf(stamp));
       candidate.centre = x;
       candidate.width = Width(candidate.text);
-      Grid(x, 0);
       const int lastRight = pending.set ? pending.Right() : (bounded ? first.Right() : -1);
-      if (GapAllows(x, candidate.width, lastRight, g)) {
-        Tick(x, 4);
-        if (pending.set) DrawLabel(pending);
-        pending = candidate;
-        pending.set = true;
-        bounded = false;
-      } else {
-        Tick(x, 3);
-      }
+      if (OfferIfRoom(pending, candidate, lastRight, g)) bounded = false;
     }
   }
   FinishPending(pending);
@@ -516,13 +543,7 @@ void CTimeBaseXAxis::DrawDayLabels() {
   Label pending, first;
   bool bounded = FirstLabel(nullptr, &first);
   const int g = IsMinuteKind(m_nPeriodKind) ? 10 : 0;
-  for (int i = 1; i < m_nPositions; ++i) {
-    const int x = PositionX(i);
-    const LONGLONG stamp = PositionStamp(i);
-    if (!IsReal(stamp)) continue;
-    const int level = Level(i);
-    Label candidate;
-    candidate.centre = x;
+  ForEachRealPosition([&](int x, LONGLONG stamp, int level, Label& candidate) {
     if (level == 6 || level == 7) {
       candidate.text = level == 6 ? FormatMonthLabel(DateOf(stamp)) : legacykit::__strYY(DateOf(stamp));
       Grid(x, IsMinuteKind(m_nPeriodKind) ? 1 : 0);
@@ -534,19 +555,10 @@ void CTimeBaseXAxis::DrawDayLabels() {
     } else if (level == 4) {
       candidate.text = legacykit::__strDD(DateOf(stamp));
       candidate.width = Width(candidate.text);
-      Grid(x, 0);
       const int lastRight = pending.set ? pending.Right() : (bounded ? first.Right() : -1);
-      if (GapAllows(x, candidate.width, lastRight, g)) {
-        Tick(x, 4);
-        if (pending.set) DrawLabel(pending);
-        pending = candidate;
-        pending.set = true;
-        bounded = false;
-      } else {
-        Tick(x, 3);
-      }
+      if (OfferIfRoom(pending, candidate, lastRight, g)) bounded = false;
     }
-  }
+  });
   FinishPending(pending);
 }
 
@@ -554,40 +566,18 @@ void CTimeBaseXAxis::DrawHourLabels(int bWholeHours) {
   Label pending;
   int lastRight = -1;
   FirstLabel(&lastRight, nullptr);
-  for (int i = 1; i < m_nPositions; ++i) {
-    const int x = PositionX(i);
-    const LONGLONG stamp = PositionStamp(i);
-    if (!IsReal(stamp)) continue;
-    const int level = Level(i);
-    Label candidate;
-    candidate.centre = x;
+  ForEachRealPosition([&](int x, LONGLONG stamp, int level, Label& candidate) {
     if (level == 3) {
       const ULONG time = TimeOf(stamp);
-      if (bWholeHours && time / 1000000 % 100 != 0) continue;
+      if (bWholeHours && time / 1000000 % 100 != 0) return;
       candidate.text = legacykit::__strhhmm(time);
       candidate.width = Width(candidate.text);
-      Grid(x, 0);
-      if (GapAllows(x, candidate.width, lastRight, 10)) {
-        Tick(x, 4);
-        if (pending.set) DrawLabel(pending);
-        pending = candidate;
-        pending.set = true;
-        lastRight = candidate.Right();
-      } else {
-        Tick(x, 3);
-      }
+      if (OfferIfRoom(pending, candidate, lastRight, 10)) lastRight = candidate.Right();
     } else if (level == 4 || level == 6 || level == 7) {
-      candidate.text = level == 4   ? legacykit::__strDD(DateOf(stamp))
-                       : level == 6 ? FormatMonthLabel(DateOf(stamp))
-                                    : legacykit::__strYY(DateOf(stamp));
-      Grid(x, level == 4 ? (m_nPeriod < 601 ? 1 : 0) : 1);
-      Tick(x, level == 4 ? 4 : 6);
-      candidate.width = Width(candidate.text);
-      candidate.bold = true;
-      Offer(pending, candidate);
+      OfferDateLabel(pending, candidate, stamp, level);
       lastRight = candidate.Right();
     }
-  }
+  });
   FinishPending(pending);
 }
 
@@ -610,25 +600,9 @@ void CTimeBaseXAxis::DrawIntervalLabels(int nSeconds) {
     if (level == 2 || level == 3) {
       candidate.text = legacykit::__strhhmm(TimeOf(stamp));
       candidate.width = Width(candidate.text);
-      Grid(x, 0);
-      if (GapAllows(x, candidate.width, lastRight, 10)) {
-        Tick(x, 4);
-        if (pending.set) DrawLabel(pending);
-        pending = candidate;
-        pending.set = true;
-        lastRight = candidate.Right();
-      } else {
-        Tick(x, 3);
-      }
+      if (OfferIfRoom(pending, candidate, lastRight, 10)) lastRight = candidate.Right();
     } else {
-      candidate.text = level == 4   ? legacykit::__strDD(DateOf(stamp))
-                       : level == 6 ? FormatMonthLabel(DateOf(stamp))
-                                    : legacykit::__strYY(DateOf(stamp));
-      Grid(x, level == 4 ? (m_nPeriod < 601 ? 1 : 0) : 1);
-      Tick(x, level == 4 ? 4 : 6);
-      candidate.width = Width(candidate.text);
-      candidate.bold = true;
-      Offer(pending, candidate);
+      OfferDateLabel(pending, candidate, stamp, level);
       lastRight = candidate.Right();
     }
   }

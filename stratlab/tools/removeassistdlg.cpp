@@ -2,6 +2,7 @@
 #include "stratlab/tools/removeassistdlg.h"
 
 #include "legacykit.h"
+#include "stratlab/objects/removelistlayout.h"
 
 namespace {
 
@@ -17,15 +18,7 @@ CAssistObjectGrid::CAssistObjectGrid() = default;
 CAssistObjectGrid::~CAssistObjectGrid() = default;
 
 void CAssistObjectGrid::OnSetup() {
-  SetMargin(2);
-  SetSH_Width(0);
-  SetTH_NumberRows(1);
-  if (m_hGridFont != nullptr) SetDefFont(m_hGridFont);
-  SetUserSizingMode(0);
-  SetNumberRows(0, FALSE);
-  SetNumberCols(2);
-  SetHS_Height(10);
-  SetVS_Width(10);
+  removelist::LayOut(*this, 2);
   JoinCells(0, -1, 1, -1);
   QuickSetText(0, -1, legacykit::LoadResString(kHeading));
   QuickSetAlignment(0, -1, legacytable::kAlignCenter | legacytable::kAlignVCenter);

@@ -6,6 +6,7 @@
 
 #include "legacykit.h"
 #include "platform/afxarch.h"
+#include "stratlab/shell/formulas/formulapaths.h"
 #include "stratlab/shell/formulatrees.h"
 
 namespace {
@@ -35,19 +36,10 @@ void FreeStates(CPtrArray& states) {
   states.RemoveAll();
 }
 
-bool HasExportExtension(const CString& path) {
-  const int dot = path.ReverseFind('.');
-  if (dot < 0) return false;
-  const CString ext = path.Mid(dot);
-  for (const char* e : {".qein", ".qesg", ".qesm", ".qepb"})
-    if (ext.CompareNoCase(e) == 0) return true;
-  return false;
-}
+using stratlab::formulas::IsWizardCompoundPath;
 
-bool IsWizardCompoundPath(CString path) {
-  path.Replace('/', '\\');
-  path.MakeLower();
-  return path.Find("\\tivlang\\conditionbuilder\\compound\\") >= 0;
+bool HasExportExtension(const CString& path) {
+  return stratlab::formulas::HasExtension(path, {".qein", ".qesg", ".qesm", ".qepb"});
 }
 
 int32_t DragKindOfNode(int nodeKind) {

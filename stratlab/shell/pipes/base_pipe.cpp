@@ -5,34 +5,24 @@
 
 #include "platform/winkernel.h"
 #include "platform/winpipe.h"
+#include "stratlab/shell/pipes/pipewrites.h"
 #include "stratlab/shell/pipetransport.h"
 
 namespace {
 
+using pipewrites::IsPipeGone;
+using pipewrites::kRetries;
+using pipewrites::kRetryWait;
+using pipewrites::WriteMessage;
+
 constexpr DWORD kPipeBuffer = 307200;
-constexpr int kRetries = 50;        // other errors of one write or read
-constexpr DWORD kRetryWait = 100;   // ms between them
 constexpr DWORD kNotFoundWait = 300;
 constexpr DWORD kBusyWait = 20000;
-
-bool IsPipeGone(DWORD e) {
-  return e == ERROR_INVALID_HANDLE || e == ERROR_BROKEN_PIPE || e == ERROR_PIPE_NOT_CONNECTED || e == ERROR_NO_DATA;
-}
 
 CString FullName(const char* pszName) {
   CString s;
   s.Format("\\\\.\\PIPE\\%s", pszName);
   return s;
-}
-
-// One message written whole; false when the pipe is gone or the retries ran out.
-bool WriteMessage(HANDLE h, const void* p, DWORD n) {
-  for (int attempt = 0;; ++attempt) {
-    DWORD done = 0;
-    if (::WriteFile(h, p, n, &done, nullptr) && done == n) return true;
-    if (IsPipeGone(::GetLastError()) || attempt >= kRetries) return false;
-    ::Sleep(kRetryWait);
-  }
 }
 
 // Waits until the pipe holds a message, at most dwTimeout ms. 1 ready, 0 timed out, -1 gone.

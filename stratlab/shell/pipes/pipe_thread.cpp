@@ -5,31 +5,21 @@
 
 #include "platform/winkernel.h"
 #include "platform/winpipe.h"
+#include "stratlab/shell/pipes/pipewrites.h"
 #include "stratlab/shell/pipetransport.h"
 
 namespace {
 
-constexpr int kRetries = 50;
-constexpr DWORD kRetryWait = 100;
-
-bool IsPipeGone(DWORD e) {
-  return e == ERROR_INVALID_HANDLE || e == ERROR_BROKEN_PIPE || e == ERROR_PIPE_NOT_CONNECTED || e == ERROR_NO_DATA;
-}
+using pipewrites::IsPipeGone;
+using pipewrites::kRetries;
+using pipewrites::kRetryWait;
+using pipewrites::WriteMessage;
 
 // Reads and drops what is left of the current message.
 void DrainMessage(HANDLE h) {
   char sink[65536];
   DWORD n = 0;
   while (!::ReadFile(h, sink, sizeof sink, &n, nullptr) && ::GetLastError() == ERROR_MORE_DATA) {
-  }
-}
-
-bool WriteMessage(HANDLE h, const void* p, DWORD n) {
-  for (int attempt = 0;; ++attempt) {
-    DWORD done = 0;
-    if (::WriteFile(h, p, n, &done, nullptr) && done == n) return true;
-    if (IsPipeGone(::GetLastError()) || attempt >= kRetries) return false;
-    ::Sleep(kRetryWait);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/winnls.h"
 #include "stratlab/shell/formularegistry.h"
+#include "stratlab/shell/formulas/formulapaths.h"
 #include "stratlab/shell/formulatrees.h"
 #include "stratlab/shell/sidebar.h"
 
@@ -45,20 +46,8 @@ void HearRegistry(void*, LPCSTR lpszName, int nKind, LPCSTR lpszPath, int bInUse
   AnnounceFormulaUse(nKind, lpszName, lpszPath, bInUse);
 }
 
-bool HasExtension(const CString& path, std::initializer_list<const char*> extensions) {
-  const int dot = path.ReverseFind('.');
-  if (dot < 0) return false;
-  const CString ext = path.Mid(dot);
-  for (const char* e : extensions)
-    if (ext.CompareNoCase(e) == 0) return true;
-  return false;
-}
-
-bool IsWizardCompoundPath(CString path) {
-  path.Replace('/', '\\');
-  path.MakeLower();
-  return path.Find("\\tivlang\\conditionbuilder\\compound\\") >= 0;
-}
+using stratlab::formulas::HasExtension;
+using stratlab::formulas::IsWizardCompoundPath;
 
 int CompareSearchTexts(CString a, CString b) {
   a.MakeUpper();

@@ -1,7 +1,8 @@
-// The order-message list: one column of texts over the whole width.
-#include "signalmonitor/grids.h"
+#include "tablekit/messagelines.h"
 
-void COrderMsgGrid::OnSetup() {
+IMPLEMENT_DYNAMIC(CMessageLineGrid, CBasicGridCtrl)
+
+void CMessageLineGrid::OnSetup() {
   CBasicGridCtrl::OnSetup();
   SetSH_NumberCols(0);
   SetSH_Width(0);
@@ -15,7 +16,7 @@ void COrderMsgGrid::OnSetup() {
   ColAutoResize(0);
 }
 
-int COrderMsgGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+int CMessageLineGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
   startCol = 0;
   endCol = GetNumberCols();
   startRow = 0;
