@@ -1,6 +1,6 @@
 // The strategy driver of the end-to-end watch: the strategy chart screen on the watched
 // instrument, a delivered strategy applied from the chart's strategy command through the
-// chooser and the trade settings (by the messages their clicks send), one watch line for each notice the strategy order
+// chooser and the trade settings (their buttons clicked with the mouse), one watch line for each notice the strategy order
 // manager gives its monitors, each answer of its order frames and each trade notice that
 // reaches it, and the monitor screen's rows and pictures once the signal's orders filled. Or,
 // on the simulation chart, the strategy optimised over two inputs: the progress window and the
@@ -25,6 +25,7 @@
 #include "roads/end_to_end_watch.h"
 #include "roads/strategy_notice_line.h"
 #include "roads/thread_windows.h"
+#include "roads/trader_input.h"
 #include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
@@ -484,9 +485,11 @@ void TypeInto(HWND hEdit, const std::string& text) {
   for (char c : text) ::SendMessage(hEdit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
 }
 
-// A button of a dialog pressed: the command its click posts.
-void Press(HWND hDialog, int nId) {
-  ::PostMessage(hDialog, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, nId)));
+// Why a control cannot take the trader's click: missing, disabled or not where the screen shows it.
+std::string Unpressable(HWND hControl) {
+  if (hControl == nullptr || !::IsWindow(hControl)) return "no such control";
+  if (!::IsWindowEnabled(hControl)) return "disabled";
+  return "not shown";
 }
 
 // Opens the strategy chart on the instrument, waits for its bars, registers the monitor and
@@ -626,7 +629,7 @@ class CStrategyRoadWnd : public CWnd {
     return nullptr;
   }
 
-  // One step of the wizard: whatever its pane shows gets what a click or a key would send.
+  // One step of the wizard: whatever its pane shows gets the trader's click or keys.
   void WizardStep() {
     if (++m_ticks > kWizardTicks) {
       End("wizard gave up in phase " + std::to_string(m_wizard));
@@ -659,7 +662,7 @@ class CStrategyRoadWnd : public CWnd {
         return;
       }
       case kWizardAddPhase:
-        Press(form, kWizardAdd);
+        if (!Press(form, kWizardAdd)) return;
         Line("wizard-item added");
         Shot("wizard-item", m_hWizard);
         m_wizard = kWizardSavePhase;
@@ -672,7 +675,7 @@ class CStrategyRoadWnd : public CWnd {
         }
         TypeInto(name, m_strategy);
         Line("wizard-name typed " + m_strategy);
-        Press(merge, kWizardSave);
+        if (!Press(merge, kWizardSave)) return;
         m_wizard = kWizardSendPhase;
         return;
       }
@@ -681,7 +684,7 @@ class CStrategyRoadWnd : public CWnd {
         const HWND tree = Descendant(compounds, kCompoundTree);
         if (tree == nullptr || TreeItemNamed(tree, m_strategy.c_str()) == nullptr) return;
         Line("wizard-compound listed " + m_strategy);
-        Press(merge, kWizardSend);
+        if (!Press(merge, kWizardSend)) return;
         m_wizard = kWizardNamePhase;
         return;
       }
@@ -693,14 +696,14 @@ class CStrategyRoadWnd : public CWnd {
         const HWND edit = Descendant(dialog, kFileNameEdit);
         Line("wizard-file-name dialog " + WindowText(dialog) + " shows " + WindowText(edit));
         TypeInto(edit, m_strategy);
-        Press(dialog, IDOK);
+        if (!Press(dialog, IDOK)) return;
         m_wizard = kWizardSentPhase;
         return;
       }
       case kWizardSentPhase:
         if (box == nullptr) return;
         Line("wizard-sent box " + text);
-        Press(box, IDOK);
+        if (!Press(box, IDOK)) return;
         Shot("wizard-sent", m_hWizard);
         // The sent signal applied on the strategy chart, as the strategy road applies its own.
         m_step = kWaitBars;
@@ -710,6 +713,27 @@ class CStrategyRoadWnd : public CWnd {
       default:
         return;
     }
+  }
+
+  // A dialog's button pressed by a click of the mouse where the screen shows it. A button the
+  // screen does not show, or shows disabled, ends the road as it would stop the trader.
+  bool Press(HWND hDialog, int nId) {
+    if (traderinput::PressButton(hDialog, nId)) return true;
+    End("strategy-press button " + std::to_string(nId) + " of '" + WindowText(hDialog) +
+        "' refused: " + Unpressable(::GetDlgItem(hDialog, nId)));
+    return false;
+  }
+  // The same for any control, named in the end line.
+  bool Click(HWND hControl, const std::string& what) {
+    if (traderinput::ClickControl(hControl)) return true;
+    End("strategy-press " + what + " refused: " + Unpressable(hControl));
+    return false;
+  }
+  // A click (or two) at a client point of a window; it ends the road where the screen shows another.
+  bool ClickAt(HWND hWnd, POINT at, int nClicks, const std::string& what) {
+    if (traderinput::ClickIn(hWnd, at, nClicks)) return true;
+    End("strategy-press " + what + " refused: not shown");
+    return false;
   }
 
   // The road cannot go on: the reason, then the end line the road waits for.
@@ -831,7 +855,7 @@ class CStrategyRoadWnd : public CWnd {
     chart->PostMessage(WM_COMMAND, kChartIndicatorCommand, 0);
   }
 
-  // One step of the apply road: whichever of its dialogs is up gets what a click would send.
+  // One step of the apply road: whichever of its dialogs is up gets the trader's click.
   void ApplyStep() {
     if (++m_ticks > kApplyTicks) {
       End("strategy-applied nothing: no answer in phase " + std::to_string(m_phase));
@@ -871,7 +895,7 @@ class CStrategyRoadWnd : public CWnd {
       const auto& [name, value] = m_run.inputs[m_input];
       ::SetWindowText(Descendant(input, kInputValue), value.c_str());
       Line("strategy-sheet input " + name + "=" + value);
-      Press(input, IDOK);
+      if (!Press(input, IDOK)) return;
       ++m_input;
       m_phase = kInputs;
       return;
@@ -890,7 +914,7 @@ class CStrategyRoadWnd : public CWnd {
         return;
       }
       Line(std::string("strategy-chooser ") + kIndicatorChooserTitle + " chose " + m_indicator);
-      Press(indicators, IDOK);
+      if (!Press(indicators, IDOK)) return;
       m_phase = kIndicatorClose;
       return;
     }
@@ -981,7 +1005,7 @@ class CStrategyRoadWnd : public CWnd {
       return;
     }
     Line(std::string("strategy-chooser ") + kChooserTitle + " chose " + m_strategy);
-    Press(hChooser, IDOK);
+    if (!Press(hChooser, IDOK)) return;
     m_phase = kInputs;
     m_input = 0;
   }
@@ -1004,9 +1028,7 @@ class CStrategyRoadWnd : public CWnd {
       End(std::string("strategy-sheet has no input ") + name);
       return;
     }
-    m_phase = kWaitInput;
-    ::PostMessage(::GetParent(button), WM_COMMAND, MAKEWPARAM(kInputEditButton, BN_CLICKED),
-                  reinterpret_cast<LPARAM>(button));
+    if (Click(button, "the input's edit button")) m_phase = kWaitInput;
   }
 
   // The input dialog of the optimisation road: its 最优化 box ticked as a click ticks it, the
@@ -1018,7 +1040,16 @@ class CStrategyRoadWnd : public CWnd {
       End(std::string("strategy-sheet input ") + range[0] + " cannot be optimised");
       return;
     }
-    if (::SendMessage(check, BM_GETCHECK, 0, 0) != BST_CHECKED) ::SendMessage(check, BM_CLICK, 0, 0);
+    // The box ticked by a click; its range shows on the next step.
+    if (::SendMessage(check, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+      if (m_hTicked == check) {
+        End(std::string("strategy-sheet input ") + range[0] + ": its 最优化 box took no tick from the click");
+        return;
+      }
+      m_hTicked = check;
+      Click(check, "the input's 最优化 box");
+      return;
+    }
     const int ids[3] = {kOptimiseMinimum, kOptimiseMaximum, kOptimiseStep};
     for (int i = 0; i < 3; ++i) {
       const HWND edit = Descendant(hInput, ids[i]);
@@ -1029,7 +1060,8 @@ class CStrategyRoadWnd : public CWnd {
       TypeInto(edit, range[i + 1]);
     }
     Line(std::string("strategy-sheet optimise ") + range[0] + "=" + range[1] + ".." + range[2] + "/" + range[3]);
-    Press(hInput, IDOK);
+    if (!Press(hInput, IDOK)) return;
+    m_hTicked = nullptr;
     ++m_input;
     m_phase = kInputs;
   }
@@ -1147,9 +1179,9 @@ class CStrategyRoadWnd : public CWnd {
       End("strategy-optimise grid shows no heading of its column");
       return;
     }
-    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-    heading->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    heading->SendMessage(WM_LBUTTONUP, 0, at);
+    if (!ClickAt(heading->GetSafeHwnd(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, 1,
+                 std::string("the heading ") + kNetProfitHeading))
+      return;
     Line(std::string("strategy-optimise heading ") + kNetProfitHeading + " clicked");
   }
 
@@ -1183,7 +1215,7 @@ class CStrategyRoadWnd : public CWnd {
       End("strategy-sheet offers no order mode");
       return;
     }
-    ::SendMessage(radio, BM_CLICK, 0, 0);
+    if (!Click(radio, m_bAlert ? "the alert mode" : "the automatic mode")) return;
     std::string kinds[2];
     int k = 0;
     for (int id : {kEntryPriceList, kExitPriceList}) {
@@ -1437,12 +1469,9 @@ class CStrategyRoadWnd : public CWnd {
         return;
       }
       // A double click on the row, as the mouse sends it.
-      const LPARAM at = MAKELPARAM(rc.left + 20, rc.CenterPoint().y);
-      CListCtrl& list = m_pPositions->GetList();
-      list.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-      list.PostMessage(WM_LBUTTONUP, 0, at);
-      list.PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-      list.PostMessage(WM_LBUTTONUP, 0, at);
+      if (!ClickAt(m_pPositions->GetList().GetSafeHwnd(), POINT{rc.left + 20, rc.CenterPoint().y}, 2,
+                   "the positions row of the side"))
+        return;
       Line("strategy-flat row " + std::to_string(row) + " double-clicked");
       m_nDialogs = 0;
       m_flat = kFlatClosing;
@@ -1454,7 +1483,7 @@ class CStrategyRoadWnd : public CWnd {
       m_hDialog = dialog->GetSafeHwnd();
       if (++m_nDialogs > 1) {
         Line("strategy-flat dialog of the other lots cancelled");
-        dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        Press(m_hDialog, IDCANCEL);
         return;
       }
       CloseLots(dialog, closing);
@@ -1476,7 +1505,7 @@ class CStrategyRoadWnd : public CWnd {
     double upper = 0, lower = 0;
     if (pCode == nullptr || !DayLimits(pCode, upper, lower)) {
       Line("strategy-flat knows no day's limits");
-      dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      Press(dialog->GetSafeHwnd(), IDCANCEL);
       return;
     }
     const int decimals = pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0' : 0;
@@ -1488,7 +1517,7 @@ class CStrategyRoadWnd : public CWnd {
                   closing.nLots, decimals, price);
     Line(text);
     Shot("close-dialog", dialog->GetSafeHwnd());
-    dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Press(dialog->GetSafeHwnd(), IDOK);
   }
 
   // The lots of the watched code on a side ("多", "空") over the list's rows.
@@ -1512,7 +1541,7 @@ class CStrategyRoadWnd : public CWnd {
       if (!::IsWindowVisible(p->GetSafeHwnd()) || p->GetSafeHwnd() == m_hConfirmed) continue;
       m_hConfirmed = p->GetSafeHwnd();
       Line("strategy-flat confirmation " + WindowText(m_hConfirmed) + " accepted");
-      p->PostMessage(WM_COMMAND, IDOK, 0);
+      if (!Press(m_hConfirmed, IDOK)) return;
     }
   }
 
@@ -1550,8 +1579,7 @@ class CStrategyRoadWnd : public CWnd {
       CString caption;
       if (button != nullptr) button->GetWindowText(caption);
       Line(std::string("strategy-alert pressed ") + caption.GetString());
-      p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(button != nullptr ? button->GetSafeHwnd() : nullptr));
+      Press(p->GetSafeHwnd(), IDOK);
       return;
     }
   }
@@ -1587,9 +1615,10 @@ class CStrategyRoadWnd : public CWnd {
     Shot("backtest-report", m_hReport);
     RECT item{};
     ::SendMessage(tab, TCM_GETITEMRECT, kReportTradePage, reinterpret_cast<LPARAM>(&item));
-    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    ::SendMessage(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::SendMessage(tab, WM_LBUTTONUP, 0, at);
+    if (!traderinput::ClickIn(tab, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2})) {
+      Line("strategy-report shows no tab of its trade list");
+      return false;
+    }
     return true;
   }
 
@@ -1742,6 +1771,7 @@ class CStrategyRoadWnd : public CWnd {
   int m_nSideLots = 0;  // the account's lots of the side being closed, before the closing
   int m_nDialogs = 0;
   HWND m_hDialog = nullptr;
+  HWND m_hTicked = nullptr;  // the optimise box of the input dialog the road clicked
   HWND m_hConfirmed = nullptr;
   HWND m_hReport = nullptr;
   HWND m_hAsked = nullptr;
