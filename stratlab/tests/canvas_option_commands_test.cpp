@@ -311,17 +311,20 @@ TEST_F(CanvasOptionCommandsTest, PicturesWithTheDisplayTogglesOffAndOn) {
     EXPECT_GT(bars.bodies, 10);
     EXPECT_GT(bars.inPlace, bars.bodies * 9 / 10) << bars.inPlace << " of " << bars.bodies << " bodies in their colour";
   };
-  // The tag's colours in the scale beside the pane.
-  const CANVASPROP_BACKGROUND& colours = Record().background;
-  auto tagPixels = [&] {
+  // The pixels of a colour in the scale beside the pane.
+  auto inScale = [&](int32_t colour) {
     canvas_->UpdateWindow();
     platform::test::PumpMessages();
     CRect axis = price_pane_->GetRightAxisRect();
     canvas_->ClientToScreen(&axis);
-    return platform::test::CountShown(axis, static_cast<COLORREF>(colours.UpColor)) +
-           platform::test::CountShown(axis, static_cast<COLORREF>(colours.DNColor)) +
-           platform::test::CountShown(axis, static_cast<COLORREF>(colours.NNColor));
+    return platform::test::CountShown(axis, static_cast<COLORREF>(colour));
   };
+  // The price tag's colours: the change's own, the rise or the fall colour or the unchanged one.
+  const CANVASPROP_BACKGROUND& colours = Record().background;
+  auto tagPixels = [&] { return inScale(colours.UpColor) + inScale(colours.DNColor) + inScale(colours.NNColor); };
+  ASSERT_EQ(Record().info.CloseOpt, 0) << "the tag shows the current price and its change";
+  const double change = main_stock_->GetPriceMaster().change;
+  const int32_t own = change > 0 ? colours.UpColor : change < 0 ? colours.DNColor : colours.NNColor;
   for (UINT command : toggles) canvas_->SetToggleItem(command, 0);
   const stratlabtest::ShownBars off = shown();
   expectInPlace(off);
@@ -342,7 +345,8 @@ TEST_F(CanvasOptionCommandsTest, PicturesWithTheDisplayTogglesOffAndOn) {
     canvas_->SetToggleItem(c.command, 0);
   }
   canvas_->SetToggleItem(33006, 1);
-  EXPECT_GT(tagPixels(), 20) << "the current price's tag";
+  EXPECT_GT(inScale(own), 20) << "the current price's tag in the colour of its change " << change;
+  EXPECT_EQ(tagPixels() - inScale(own), 0) << "in that colour alone";
   canvas_->SetToggleItem(33006, 0);
   for (UINT command : toggles)
     if (command != 33011) canvas_->SetToggleItem(command, 1);  // the axis stays upright
