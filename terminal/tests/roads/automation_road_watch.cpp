@@ -226,6 +226,7 @@ class CAutomationWatchWnd : public CWnd {
           m_nTicks = 0;
         } else if (m_nTicks > 100) {
           Line("automation-tree strategy " + m_name + " not found where the screen shows the list");
+          Line("automation-done incomplete");
           m_nStep = 9;
         }
         return;
