@@ -76,6 +76,7 @@ constexpr int kRoadTicks = 1;
 // The tag the timed run gives the chart's canvas, and checks in under to read its bars.
 char g_barsTag[] = "RoadBars";
 constexpr int kApplyTicks = 300;  // 30 s for the chooser and the trade settings
+constexpr int kRowClickTicks = 10;  // 1 s for a list to show the row clicked selected
 // The strategy chart screen's command that opens the strategy chooser.
 constexpr UINT kChartStrategyCommand = 8005;
 // And the one that opens the indicator chooser.
@@ -415,21 +416,21 @@ double Figure(const std::string& text, int* digits) {
   return std::strtod(plain.c_str(), nullptr);
 }
 
-// The list row of that name selected and focused alone, as a click leaves it; its index or -1.
-int SelectRow(HWND hList, const char* pszName) {
+// The list's row of that name, or -1.
+int RowNamed(HWND hList, const char* pszName) {
   LVFINDINFOA find{};
   find.flags = LVFI_STRING;
   find.psz = pszName;
-  const int row = static_cast<int>(::SendMessage(hList, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-  if (row < 0) return -1;
-  LVITEMA item{};
-  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  item.state = 0;
-  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-  item.state = LVIS_SELECTED | LVIS_FOCUSED;
-  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  ::SendMessage(hList, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-  return row;
+  return static_cast<int>(::SendMessage(hList, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+}
+
+// The row scrolled into view and clicked with the mouse; false when the screen does not show it.
+bool ClickRow(HWND hList, int nRow) {
+  ::SendMessage(hList, LVM_ENSUREVISIBLE, static_cast<WPARAM>(nRow), FALSE);
+  RECT rc{};
+  rc.left = LVIR_LABEL;
+  if (::SendMessage(hList, LVM_GETITEMRECT, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&rc)) == 0) return false;
+  return traderinput::ClickIn(hList, POINT{rc.left + 4, (rc.top + rc.bottom) / 2});
 }
 
 // Whether the window's object is of the named class or derives from it.
@@ -656,7 +657,13 @@ class CStrategyRoadWnd : public CWnd {
         const HWND tree = Descendant(list, kWizardTree);
         HTREEITEM item = tree != nullptr ? TreeItemNamed(tree, kWizardItem) : nullptr;
         if (item == nullptr) return;
-        ::SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        ::SendMessage(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+        RECT rc{};
+        *reinterpret_cast<HTREEITEM*>(&rc) = item;
+        if (::SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc)) == 0 ||
+            !ClickAt(tree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, 1,
+                     std::string("the condition list's ") + kWizardItem))
+          return;
         Line(std::string("wizard-item chose ") + kWizardItem);
         m_wizard = kWizardAddPhase;
         return;
@@ -713,6 +720,34 @@ class CStrategyRoadWnd : public CWnd {
       default:
         return;
     }
+  }
+
+  // The row of that name chosen as the trader chooses it: clicked, then seen selected on a
+  // later step before anything else is pressed. 1 once it is selected, 0 while the click is on
+  // its way, -1 when the list shows no such row or the click selects nothing (the road ended).
+  int ChooseRow(HWND hList, const char* pszName, const std::string& what) {
+    const int row = hList != nullptr ? RowNamed(hList, pszName) : -1;
+    if (row < 0) {
+      End(what + " shows no " + pszName);
+      return -1;
+    }
+    if (::SendMessage(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == row) {
+      m_hRowList = nullptr;
+      return 1;
+    }
+    if (m_hRowList == hList && m_nRowClicked == row) {
+      if (++m_nRowTicks <= kRowClickTicks) return 0;
+      End(what + " took no click on its row " + pszName);
+      return -1;
+    }
+    if (!ClickRow(hList, row)) {
+      End("strategy-press " + what + "'s row " + pszName + " refused: not shown");
+      return -1;
+    }
+    m_hRowList = hList;
+    m_nRowClicked = row;
+    m_nRowTicks = 0;
+    return 0;
   }
 
   // A dialog's button pressed by a click of the mouse where the screen shows it. A button the
@@ -908,11 +943,7 @@ class CStrategyRoadWnd : public CWnd {
     }
     if (indicators != nullptr) {
       if (m_phase != kIndicator) return;
-      HWND list = Descendant(indicators, kChooserList);
-      if (list == nullptr || SelectRow(list, m_indicator.c_str()) < 0) {
-        End("strategy-chooser has no " + m_indicator);
-        return;
-      }
+      if (ChooseRow(Descendant(indicators, kChooserList), m_indicator.c_str(), "strategy-chooser") <= 0) return;
       Line(std::string("strategy-chooser ") + kIndicatorChooserTitle + " chose " + m_indicator);
       if (!Press(indicators, IDOK)) return;
       m_phase = kIndicatorClose;
@@ -998,12 +1029,7 @@ class CStrategyRoadWnd : public CWnd {
 
   // The delivered strategy's row selected in the chooser, then its "打开".
   void Choose(HWND hChooser) {
-    HWND list = Descendant(hChooser, kChooserList);
-    const int row = list != nullptr ? SelectRow(list, m_strategy.c_str()) : -1;
-    if (row < 0) {
-      End("strategy-chooser has no " + m_strategy);
-      return;
-    }
+    if (ChooseRow(Descendant(hChooser, kChooserList), m_strategy.c_str(), "strategy-chooser") <= 0) return;
     Line(std::string("strategy-chooser ") + kChooserTitle + " chose " + m_strategy);
     if (!Press(hChooser, IDOK)) return;
     m_phase = kInputs;
@@ -1024,10 +1050,11 @@ class CStrategyRoadWnd : public CWnd {
     if (pages != nullptr) ::SendMessage(pages, PSM_SETCURSEL, kParameterPage, 0);
     HWND list = Descendant(hSheet, kInputList);
     HWND button = Descendant(hSheet, kInputEditButton);
-    if (pages == nullptr || list == nullptr || button == nullptr || SelectRow(list, name) < 0) {
+    if (pages == nullptr || list == nullptr || button == nullptr) {
       End(std::string("strategy-sheet has no input ") + name);
       return;
     }
+    if (ChooseRow(list, name, "strategy-sheet's input list") <= 0) return;
     if (Click(button, "the input's edit button")) m_phase = kWaitInput;
   }
 
@@ -1772,6 +1799,9 @@ class CStrategyRoadWnd : public CWnd {
   int m_nDialogs = 0;
   HWND m_hDialog = nullptr;
   HWND m_hTicked = nullptr;  // the optimise box of the input dialog the road clicked
+  HWND m_hRowList = nullptr;  // the list whose row the road clicked, until it shows it selected
+  int m_nRowClicked = -1;
+  int m_nRowTicks = 0;
   HWND m_hConfirmed = nullptr;
   HWND m_hReport = nullptr;
   HWND m_hAsked = nullptr;
