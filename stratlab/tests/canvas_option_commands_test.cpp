@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "loaded_canvas_fixture.h"
+#include "shown_bars.h"
 #include "stratlab/canvas/canvas_property_sheet.h"
 #include "stratlab/canvas/canvas_view.h"
 #include "stratlab/series/xpoint.h"
 #include "stratlab/shell/scrolling/scrollbars.h"
 #include "platform/testing/capture.h"
+#include "platform/testing/shown.h"
 
 namespace canvas_option_commands_test {
 
@@ -294,18 +296,71 @@ void CALLBACK WalkOptionsMenu(HWND, UINT, UINT_PTR nTimer, DWORD) {
   ::PostMessage(menu, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+// The display toggles on the screen: the high and low marks and the percent line make room
+// above and below the bars (10 rows above and below for the marks, 5 more above for the
+// percents), the inverted axis puts the lowest low on top, and the price tag shows in the
+// scale in the colour of the price's change; the bars are drawn at the rows of each scale.
 TEST_F(CanvasOptionCommandsTest, PicturesWithTheDisplayTogglesOffAndOn) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(SCREENSHOT_DIR) / "options";
   fs::create_directories(dir);
   HWND view = frame_->GetActiveView()->GetSafeHwnd();
   const UINT toggles[] = {33003, 33004, 33005, 33006, 33007, 33008, 33009, 33010, 33011, 33012};
+  auto shown = [&] { return stratlabtest::BarsOnScreen(canvas_, main_stock_, chart_); };
+  auto expectInPlace = [](const stratlabtest::ShownBars& bars) {
+    EXPECT_GT(bars.bodies, 10);
+    EXPECT_GT(bars.inPlace, bars.bodies * 9 / 10) << bars.inPlace << " of " << bars.bodies << " bodies in their colour";
+  };
+  // The pixels of a colour in the scale beside the pane.
+  auto inScale = [&](int32_t colour) {
+    canvas_->UpdateWindow();
+    platform::test::PumpMessages();
+    CRect axis = price_pane_->GetRightAxisRect();
+    canvas_->ClientToScreen(&axis);
+    return platform::test::CountShown(axis, static_cast<COLORREF>(colour));
+  };
+  // The price tag's colours: the change's own, the rise or the fall colour or the unchanged one.
+  const CANVASPROP_BACKGROUND& colours = Record().background;
+  auto tagPixels = [&] { return inScale(colours.UpColor) + inScale(colours.DNColor) + inScale(colours.NNColor); };
+  ASSERT_EQ(Record().info.CloseOpt, 0) << "the tag shows the current price and its change";
+  const double change = main_stock_->GetPriceMaster().change;
+  const int32_t own = change > 0 ? colours.UpColor : change < 0 ? colours.DNColor : colours.NNColor;
   for (UINT command : toggles) canvas_->SetToggleItem(command, 0);
+  const stratlabtest::ShownBars off = shown();
+  expectInPlace(off);
+  ASSERT_LT(off.high, off.low);
+  EXPECT_EQ(tagPixels(), 0) << "no price tag";
   EXPECT_TRUE(platform::test::CaptureWindowToPng(view, (dir / "toggles_off.png").string()));
+  struct Case {
+    UINT command;
+    int highMoves, lowMoves;
+  } const moves[] = {{33003, 10, -10}, {33004, 5, 0}, {33005, 0, 0}, {33009, 0, 0}, {33010, 0, 0}};
+  for (const Case& c : moves) {
+    SCOPED_TRACE(c.command);
+    canvas_->SetToggleItem(c.command, 1);
+    const stratlabtest::ShownBars bars = shown();
+    expectInPlace(bars);
+    EXPECT_NEAR(bars.high, off.high + c.highMoves, 1);
+    EXPECT_NEAR(bars.low, off.low + c.lowMoves, 1);
+    canvas_->SetToggleItem(c.command, 0);
+  }
+  canvas_->SetToggleItem(33006, 1);
+  EXPECT_GT(inScale(own), 20) << "the current price's tag in the colour of its change " << change;
+  EXPECT_EQ(tagPixels() - inScale(own), 0) << "in that colour alone";
+  canvas_->SetToggleItem(33006, 0);
   for (UINT command : toggles)
     if (command != 33011) canvas_->SetToggleItem(command, 1);  // the axis stays upright
+  const stratlabtest::ShownBars on = shown();
+  expectInPlace(on);
+  EXPECT_NEAR(on.high, off.high + 15, 1);
+  EXPECT_NEAR(on.low, off.low - 10, 1);
+  EXPECT_GT(tagPixels(), 20);
   EXPECT_TRUE(platform::test::CaptureWindowToPng(view, (dir / "toggles_on.png").string()));
   canvas_->SetToggleItem(33011, 1);
+  const stratlabtest::ShownBars inverted = shown();
+  expectInPlace(inverted);
+  EXPECT_NEAR(inverted.high, on.low, 1) << "the highest high at the foot";
+  EXPECT_NEAR(inverted.low, on.high, 1) << "the lowest low on top";
   EXPECT_TRUE(platform::test::CaptureWindowToPng(view, (dir / "inverted_axis.png").string()));
   canvas_->SetToggleItem(33011, 0);
 

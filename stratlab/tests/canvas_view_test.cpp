@@ -15,11 +15,13 @@
 #include "dragdropblock.h"
 #include "legacykit.h"
 #include "loaded_canvas_fixture.h"
+#include "shown_bars.h"
 #include "platform/afxarch.h"
 #include "platform/afxfile.h"
 #include "platform/afxole.h"
 #include "platform/testing/capture.h"
 #include "platform/testing/display.h"
+#include "platform/testing/shown.h"
 #include "stratengine/settings.h"
 #include "stratlab/shell/scrolling/scrollbars.h"
 #include "stratlab/shell/tips/charttooltip.h"
@@ -766,6 +768,20 @@ TEST_F(CanvasViewTest, TheViewRecordRoundTripsByteForByte) {
 
 // ---- Pictures ------------------------------------------------------------------------------
 
+// The screen's pixels of a window, row by row.
+std::vector<COLORREF> PixelsOf(CWnd* pWnd) {
+  CRect rc;
+  pWnd->GetWindowRect(&rc);
+  std::vector<COLORREF> pixels;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) pixels.push_back(platform::test::ReadPixel(x, y));
+  return pixels;
+}
+
+// The pictures, each against what the screen must show: the active view framed in the active
+// colour beside the inactive one in the inactive colour, each canvas with its bars' bodies in
+// the up and down colours at the rows of its scale; the state button in the caption row of the price pane, beside the delete
+// button, its picture different for each trade state; the data tip over the chart with its text.
 TEST_F(CanvasViewTest, Screenshots) {
   const std::filesystem::path dir = std::filesystem::path(SCREENSHOT_DIR) / "view";
   std::filesystem::create_directories(dir);
@@ -792,6 +808,20 @@ TEST_F(CanvasViewTest, Screenshots) {
   frame_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   platform::test::PumpMessages();
   EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetSafeHwnd(), (dir / "active-left-inactive-right.png").string()));
+  CRect left, right;
+  view_->GetWindowRect(&left);
+  other->GetWindowRect(&right);
+  EXPECT_LE(left.right, right.left) << "the active view on the left";
+  EXPECT_EQ(platform::test::ReadPixel(left.left, left.CenterPoint().y), CCanvasViewWnd::kActiveBorderColor);
+  EXPECT_EQ(platform::test::ReadPixel(right.right - 1, right.CenterPoint().y),
+            legacykit::TIV_AFX_DATA::GetData().clrInactiveBorder);
+  for (CCanvas* canvas : {static_cast<CCanvas*>(canvas_), static_cast<CCanvas*>(second)}) {
+    const stratlabtest::ShownBars bars =
+        stratlabtest::BarsOnScreen(canvas, canvas->GetMainStock(), canvas->GetMainStock()->GetPriceChart());
+    EXPECT_GT(bars.bodies, 10);
+    EXPECT_GT(bars.inPlace, bars.bodies * 9 / 10) << bars.inPlace << " of " << bars.bodies << " bodies in their colour";
+  }
+  std::vector<std::vector<COLORREF>> statePictures;
   for (int mode : {0, 1, 2}) {
     main_stock_->RemoveAllFormulaCharts();
     ASSERT_NE(AddStrategy(mode), nullptr);
@@ -802,7 +832,24 @@ TEST_F(CanvasViewTest, Screenshots) {
     EXPECT_EQ(view_->GetStrategyState(), mode);
     const char* names[] = {"caption-buttons-test", "caption-buttons-alert", "caption-buttons-auto"};
     EXPECT_TRUE(platform::test::CaptureWindowToPng(frame_->GetSafeHwnd(), (dir / (std::string(names[mode]) + ".png")).string()));
+    SCOPED_TRACE(names[mode]);
+    CWnd* state = view_->GetStateButton();
+    CWnd* remove = view_->GetDeleteButton();
+    ASSERT_TRUE(Visible(state) && Visible(remove));
+    CRect button, cross, pane = price_pane_->GetPaneRect();
+    state->GetWindowRect(&button);
+    remove->GetWindowRect(&cross);
+    canvas_->ClientToScreen(&pane);
+    EXPECT_TRUE(CRect().IntersectRect(&button, &pane) && button.top < pane.top + 20) << "in the pane's caption row";
+    EXPECT_FALSE(CRect().IntersectRect(&button, &cross)) << "beside the delete button";
+    EXPECT_NE(platform::test::InkBox(button, platform::test::ReadPixel(button.left, button.top)).right, 0)
+        << "its picture";
+    statePictures.push_back(PixelsOf(state));
   }
+  ASSERT_EQ(statePictures.size(), 3u);
+  EXPECT_NE(statePictures[0], statePictures[1]);
+  EXPECT_NE(statePictures[1], statePictures[2]);
+  EXPECT_NE(statePictures[0], statePictures[2]);
   main_stock_->RemoveAllFormulaCharts();
   canvas_->RedrawAll();
   platform::test::PumpMessages();
@@ -825,6 +872,16 @@ TEST_F(CanvasViewTest, Screenshots) {
   CRect area;
   frame_->GetWindowRect(&area);
   EXPECT_TRUE(platform::test::CaptureScreenToPng((dir / "tool-tip.png").string(), &area));
+  CWnd* tip = view_->GetDataTip();
+  ASSERT_TRUE(Visible(tip));
+  CRect shownTip, canvasArea;
+  tip->GetWindowRect(&shownTip);
+  canvas_->GetWindowRect(&canvasArea);
+  EXPECT_TRUE(CRect().IntersectRect(&shownTip, &canvasArea)) << "over the chart";
+  CRect inside = shownTip;
+  inside.DeflateRect(2, 2);
+  EXPECT_NE(platform::test::InkBox(inside, platform::test::ReadPixel(inside.left, inside.top)).right, 0)
+      << "the tip's text";
 }
 
 }  // namespace canvas_view_test

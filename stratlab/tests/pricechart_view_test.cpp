@@ -4,6 +4,7 @@
 
 #include "tool_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -438,7 +439,9 @@ TEST_F(PriceOnlyPaneTest, TheArchiveStartsWithThePaneIndexAndTheDialogIsNamed) {
 }
 
 // Pictures of every kind: from the construction tables' closes, and from a random walk of
-// 500 bars.
+// 500 bars. Each is drawn in the series' rise and fall colours only, over the rows the
+// pane's scale gives the lowest and the highest close (within a box) and the columns of the
+// first and the last derived bar; every table starts rising, in the rise colour.
 TEST_F(PriceOnlyPaneTest, PicturesOfEveryKind) {
   struct {
     int kind;
@@ -470,6 +473,37 @@ TEST_F(PriceOnlyPaneTest, PicturesOfEveryKind) {
       stratlabtest::PixelCanvas picture(width, height);
       chart->Draw(&picture.dc());
       EXPECT_FALSE(picture.Painted(kPaper).IsRectEmpty()) << c.name;
+      SCOPED_TRACE(std::string(c.name) + (table ? " table" : " walk"));
+      // The box of the pixels of either colour, and of the rise colour alone.
+      CRect ink(width, height, -1, -1), rise(width, height, -1, -1);
+      auto take = [](CRect& box, int x, int y) {
+        box.SetRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                    std::max<int>(box.bottom, y + 1));
+      };
+      int other = 0;
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const COLORREF colour = picture.At(x, y);
+          if (colour == kRise || colour == kFall) take(ink, x, y);
+          if (colour == kRise) take(rise, x, y);
+          other += colour != kPaper && colour != kRise && colour != kFall;
+        }
+      EXPECT_EQ(other, 0) << "pixels in neither colour";
+      ASSERT_GE(ink.right, 0);
+      const std::vector<double>& closes = table ? c.closes : walk;
+      const double highest = *std::max_element(closes.begin(), closes.end());
+      const double lowest = *std::min_element(closes.begin(), closes.end());
+      const double box = std::max(table ? c.box : c.walkBox, 0.01);
+      const int boxRows = std::abs(chart->GetYPos(lowest) - chart->GetYPos(lowest + box)) + 2;
+      EXPECT_NEAR(ink.top, chart->GetYPos(highest), boxRows) << "the highest close's row";
+      EXPECT_NEAR(ink.bottom - 1, chart->GetYPos(lowest), boxRows) << "the lowest close's row";
+      const std::vector<XPOINT_POSITION> at = Positions();
+      const int n = chart->GetRecordCount();
+      ASSERT_GE(static_cast<int>(at.size()), n);
+      const int spacing = static_cast<int>(std::ceil(X()->GetBarSpacing())) + 2;
+      EXPECT_NEAR(ink.left, at[0].x, spacing) << "the first derived bar's column";
+      EXPECT_NEAR(ink.right - 1, at[n - 1].x, spacing) << "the last derived bar's column";
+      if (table) EXPECT_NEAR(rise.left, ink.left, 1) << "the first rise in the rise colour";
       const std::string file = dir + "/" + c.name + (table ? "_table.png" : "_walk.png");
       EXPECT_TRUE(platform::test::SaveBitmapToPng(picture.bitmap(), file)) << file;
     }

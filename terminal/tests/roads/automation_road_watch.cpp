@@ -11,6 +11,7 @@
 #include "autopanel/screen.h"
 #include "autopanel/strategyhost.h"
 #include "roads/end_to_end_watch.h"
+#include "roads/trader_input.h"
 #include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
@@ -100,7 +101,8 @@ class CAutomationWatchWnd : public CWnd {
          (screen != nullptr ? std::string(screen->GetRuntimeClass()->m_lpszClassName) : std::string("nothing")));
   }
 
-  // A double click on the strategy's item, with the platform's synthetic mouse.
+  // A double click on the strategy's item, with the platform's synthetic mouse; false while
+  // the list shows no such item where the screen shows the list.
   bool DoubleClickStrategy() {
     CSpotBase* frame = Frame();
     CStrategyListWnd* list = frame != nullptr ? frame->m_pListPane : nullptr;
@@ -110,26 +112,27 @@ class CAutomationWatchWnd : public CWnd {
     list->m_tree.EnsureVisible(item);
     CRect rect;
     list->m_tree.GetItemRect(item, &rect, TRUE);
-    CPoint at = rect.CenterPoint();
-    list->m_tree.ClientToScreen(&at);
+    if (!traderinput::ClickIn(list->m_tree.GetSafeHwnd(), rect.CenterPoint(), 2)) return false;
     Line("automation-tree items=" + std::to_string(list->m_tree.GetCount()) + " strategy=" + m_name);
-    ::SetCursorPos(at.x, at.y);
-    for (int i = 0; i < 2; ++i) {
-      ::mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-      ::mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    }
     return true;
+  }
+
+  // A control the trader cannot click (missing, disabled or covered) stops the road with a line.
+  bool Refused(HWND hControl, const std::string& what) {
+    const char* why = !::IsWindow(hControl) ? "no such control" : !::IsWindowEnabled(hControl) ? "disabled" : "not shown";
+    Line("automation-press " + what + " refused: " + why);
+    Line("automation-done incomplete");
+    m_nStep = 9;
+    return false;
   }
 
   // The setting dialog: automatic orders, the account of the road in every row, OK.
   void AnswerSetting(CSetupSpotdlg* dialog) {
     Shot("automation-setting", dialog->GetSafeHwnd());
-    if (CWnd* automatic = dialog->GetDlgItem(kAutomaticRadio)) {
-      CRect rect;
-      automatic->GetWindowRect(&rect);
-      ::SetCursorPos(rect.left + 6, rect.CenterPoint().y);
-      ::mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-      ::mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    const HWND automatic = ::GetDlgItem(dialog->GetSafeHwnd(), kAutomaticRadio);
+    if (!traderinput::ClickControl(automatic)) {
+      Refused(automatic, "the automatic orders choice");
+      return;
     }
     CAccountGrid& grid = dialog->m_accountGrid;
     const auto* table = reinterpret_cast<const KEJA_TABLE*>(m_pFrame->SendMessage(WM_TIV_GET_ACCOUNT_TABLE));
@@ -155,9 +158,9 @@ class CAutomationWatchWnd : public CWnd {
     for (LONG row = 0; row < m_pSetting->m_accountGrid.GetNumberRows(); ++row)
       accounts += (row ? "," : "") + Text(m_pSetting->m_accountGrid.GetAccountNumber(row));
     Line("automation-setting mode=" + std::to_string(mode) + " accounts=" + accounts);
-    m_pSetting->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                            reinterpret_cast<LPARAM>(m_pSetting->GetDlgItem(IDOK)->GetSafeHwnd()));
+    const HWND dialog = m_pSetting->GetSafeHwnd();
     m_pSetting = nullptr;
+    if (!traderinput::PressButton(dialog, IDOK)) Refused(::GetDlgItem(dialog, IDOK), "the setting dialog's OK");
   }
 
   // New script messages, oldest first, the orders the play window gave the order list (each
@@ -222,7 +225,8 @@ class CAutomationWatchWnd : public CWnd {
           m_nStep = 2;
           m_nTicks = 0;
         } else if (m_nTicks > 100) {
-          Line("automation-tree strategy " + m_name + " not found");
+          Line("automation-tree strategy " + m_name + " not found where the screen shows the list");
+          Line("automation-done incomplete");
           m_nStep = 9;
         }
         return;
@@ -274,7 +278,7 @@ class CAutomationWatchWnd : public CWnd {
     }
   }
 
-  // The list's editor button as a click reaches it: its parent takes BN_CLICKED.
+  // The list's editor button clicked with the mouse.
   void PressEditor() {
     CSpotBase* frame = Frame();
     CWnd* button = frame != nullptr && frame->m_pListPane != nullptr ? &frame->m_pListPane->m_editorButton : nullptr;
@@ -284,9 +288,11 @@ class CAutomationWatchWnd : public CWnd {
     }
     CString caption;
     button->GetWindowText(caption);
+    if (!traderinput::ClickControl(button->GetSafeHwnd())) {
+      Refused(button->GetSafeHwnd(), "the list's editor button");
+      return;
+    }
     Line("automation-editor pressed " + Text(caption));
-    frame->m_pListPane->SendMessage(WM_COMMAND, MAKEWPARAM(button->GetDlgCtrlID(), BN_CLICKED),
-                                    reinterpret_cast<LPARAM>(button->GetSafeHwnd()));
   }
 
   CMainFrame* m_pFrame;

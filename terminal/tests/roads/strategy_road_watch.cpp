@@ -1,6 +1,6 @@
 // The strategy driver of the end-to-end watch: the strategy chart screen on the watched
 // instrument, a delivered strategy applied from the chart's strategy command through the
-// chooser and the trade settings (by the messages their clicks send), one watch line for each notice the strategy order
+// chooser and the trade settings (their buttons clicked with the mouse), one watch line for each notice the strategy order
 // manager gives its monitors, each answer of its order frames and each trade notice that
 // reaches it, and the monitor screen's rows and pictures once the signal's orders filled. Or,
 // on the simulation chart, the strategy optimised over two inputs: the progress window and the
@@ -25,6 +25,7 @@
 #include "roads/end_to_end_watch.h"
 #include "roads/strategy_notice_line.h"
 #include "roads/thread_windows.h"
+#include "roads/trader_input.h"
 #include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
@@ -75,6 +76,7 @@ constexpr int kRoadTicks = 1;
 // The tag the timed run gives the chart's canvas, and checks in under to read its bars.
 char g_barsTag[] = "RoadBars";
 constexpr int kApplyTicks = 300;  // 30 s for the chooser and the trade settings
+constexpr int kRowClickTicks = 10;  // 1 s for a list to show the row clicked selected
 // The strategy chart screen's command that opens the strategy chooser.
 constexpr UINT kChartStrategyCommand = 8005;
 // And the one that opens the indicator chooser.
@@ -414,21 +416,21 @@ double Figure(const std::string& text, int* digits) {
   return std::strtod(plain.c_str(), nullptr);
 }
 
-// The list row of that name selected and focused alone, as a click leaves it; its index or -1.
-int SelectRow(HWND hList, const char* pszName) {
+// The list's row of that name, or -1.
+int RowNamed(HWND hList, const char* pszName) {
   LVFINDINFOA find{};
   find.flags = LVFI_STRING;
   find.psz = pszName;
-  const int row = static_cast<int>(::SendMessage(hList, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-  if (row < 0) return -1;
-  LVITEMA item{};
-  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  item.state = 0;
-  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-  item.state = LVIS_SELECTED | LVIS_FOCUSED;
-  ::SendMessage(hList, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  ::SendMessage(hList, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-  return row;
+  return static_cast<int>(::SendMessage(hList, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+}
+
+// The row scrolled into view and clicked with the mouse; false when the screen does not show it.
+bool ClickRow(HWND hList, int nRow) {
+  ::SendMessage(hList, LVM_ENSUREVISIBLE, static_cast<WPARAM>(nRow), FALSE);
+  RECT rc{};
+  rc.left = LVIR_LABEL;
+  if (::SendMessage(hList, LVM_GETITEMRECT, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&rc)) == 0) return false;
+  return traderinput::ClickIn(hList, POINT{rc.left + 4, (rc.top + rc.bottom) / 2});
 }
 
 // Whether the window's object is of the named class or derives from it.
@@ -484,9 +486,11 @@ void TypeInto(HWND hEdit, const std::string& text) {
   for (char c : text) ::SendMessage(hEdit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
 }
 
-// A button of a dialog pressed: the command its click posts.
-void Press(HWND hDialog, int nId) {
-  ::PostMessage(hDialog, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, nId)));
+// Why a control cannot take the trader's click: missing, disabled or not where the screen shows it.
+std::string Unpressable(HWND hControl) {
+  if (hControl == nullptr || !::IsWindow(hControl)) return "no such control";
+  if (!::IsWindowEnabled(hControl)) return "disabled";
+  return "not shown";
 }
 
 // Opens the strategy chart on the instrument, waits for its bars, registers the monitor and
@@ -626,7 +630,7 @@ class CStrategyRoadWnd : public CWnd {
     return nullptr;
   }
 
-  // One step of the wizard: whatever its pane shows gets what a click or a key would send.
+  // One step of the wizard: whatever its pane shows gets the trader's click or keys.
   void WizardStep() {
     if (++m_ticks > kWizardTicks) {
       End("wizard gave up in phase " + std::to_string(m_wizard));
@@ -653,13 +657,19 @@ class CStrategyRoadWnd : public CWnd {
         const HWND tree = Descendant(list, kWizardTree);
         HTREEITEM item = tree != nullptr ? TreeItemNamed(tree, kWizardItem) : nullptr;
         if (item == nullptr) return;
-        ::SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        ::SendMessage(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+        RECT rc{};
+        *reinterpret_cast<HTREEITEM*>(&rc) = item;
+        if (::SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc)) == 0 ||
+            !ClickAt(tree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, 1,
+                     std::string("the condition list's ") + kWizardItem))
+          return;
         Line(std::string("wizard-item chose ") + kWizardItem);
         m_wizard = kWizardAddPhase;
         return;
       }
       case kWizardAddPhase:
-        Press(form, kWizardAdd);
+        if (!Press(form, kWizardAdd)) return;
         Line("wizard-item added");
         Shot("wizard-item", m_hWizard);
         m_wizard = kWizardSavePhase;
@@ -672,7 +682,7 @@ class CStrategyRoadWnd : public CWnd {
         }
         TypeInto(name, m_strategy);
         Line("wizard-name typed " + m_strategy);
-        Press(merge, kWizardSave);
+        if (!Press(merge, kWizardSave)) return;
         m_wizard = kWizardSendPhase;
         return;
       }
@@ -681,7 +691,7 @@ class CStrategyRoadWnd : public CWnd {
         const HWND tree = Descendant(compounds, kCompoundTree);
         if (tree == nullptr || TreeItemNamed(tree, m_strategy.c_str()) == nullptr) return;
         Line("wizard-compound listed " + m_strategy);
-        Press(merge, kWizardSend);
+        if (!Press(merge, kWizardSend)) return;
         m_wizard = kWizardNamePhase;
         return;
       }
@@ -693,14 +703,14 @@ class CStrategyRoadWnd : public CWnd {
         const HWND edit = Descendant(dialog, kFileNameEdit);
         Line("wizard-file-name dialog " + WindowText(dialog) + " shows " + WindowText(edit));
         TypeInto(edit, m_strategy);
-        Press(dialog, IDOK);
+        if (!Press(dialog, IDOK)) return;
         m_wizard = kWizardSentPhase;
         return;
       }
       case kWizardSentPhase:
         if (box == nullptr) return;
         Line("wizard-sent box " + text);
-        Press(box, IDOK);
+        if (!Press(box, IDOK)) return;
         Shot("wizard-sent", m_hWizard);
         // The sent signal applied on the strategy chart, as the strategy road applies its own.
         m_step = kWaitBars;
@@ -710,6 +720,55 @@ class CStrategyRoadWnd : public CWnd {
       default:
         return;
     }
+  }
+
+  // The row of that name chosen as the trader chooses it: clicked, then seen selected on a
+  // later step before anything else is pressed. 1 once it is selected, 0 while the click is on
+  // its way, -1 when the list shows no such row or the click selects nothing (the road ended).
+  int ChooseRow(HWND hList, const char* pszName, const std::string& what) {
+    const int row = hList != nullptr ? RowNamed(hList, pszName) : -1;
+    if (row < 0) {
+      End(what + " shows no " + pszName);
+      return -1;
+    }
+    if (::SendMessage(hList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == row) {
+      m_hRowList = nullptr;
+      return 1;
+    }
+    if (m_hRowList == hList && m_nRowClicked == row) {
+      if (++m_nRowTicks <= kRowClickTicks) return 0;
+      End(what + " took no click on its row " + pszName);
+      return -1;
+    }
+    if (!ClickRow(hList, row)) {
+      End("strategy-press " + what + "'s row " + pszName + " refused: not shown");
+      return -1;
+    }
+    m_hRowList = hList;
+    m_nRowClicked = row;
+    m_nRowTicks = 0;
+    return 0;
+  }
+
+  // A dialog's button pressed by a click of the mouse where the screen shows it. A button the
+  // screen does not show, or shows disabled, ends the road as it would stop the trader.
+  bool Press(HWND hDialog, int nId) {
+    if (traderinput::PressButton(hDialog, nId)) return true;
+    End("strategy-press button " + std::to_string(nId) + " of '" + WindowText(hDialog) +
+        "' refused: " + Unpressable(::GetDlgItem(hDialog, nId)));
+    return false;
+  }
+  // The same for any control, named in the end line.
+  bool Click(HWND hControl, const std::string& what) {
+    if (traderinput::ClickControl(hControl)) return true;
+    End("strategy-press " + what + " refused: " + Unpressable(hControl));
+    return false;
+  }
+  // A click (or two) at a client point of a window; it ends the road where the screen shows another.
+  bool ClickAt(HWND hWnd, POINT at, int nClicks, const std::string& what) {
+    if (traderinput::ClickIn(hWnd, at, nClicks)) return true;
+    End("strategy-press " + what + " refused: not shown");
+    return false;
   }
 
   // The road cannot go on: the reason, then the end line the road waits for.
@@ -831,7 +890,7 @@ class CStrategyRoadWnd : public CWnd {
     chart->PostMessage(WM_COMMAND, kChartIndicatorCommand, 0);
   }
 
-  // One step of the apply road: whichever of its dialogs is up gets what a click would send.
+  // One step of the apply road: whichever of its dialogs is up gets the trader's click.
   void ApplyStep() {
     if (++m_ticks > kApplyTicks) {
       End("strategy-applied nothing: no answer in phase " + std::to_string(m_phase));
@@ -871,7 +930,7 @@ class CStrategyRoadWnd : public CWnd {
       const auto& [name, value] = m_run.inputs[m_input];
       ::SetWindowText(Descendant(input, kInputValue), value.c_str());
       Line("strategy-sheet input " + name + "=" + value);
-      Press(input, IDOK);
+      if (!Press(input, IDOK)) return;
       ++m_input;
       m_phase = kInputs;
       return;
@@ -884,13 +943,9 @@ class CStrategyRoadWnd : public CWnd {
     }
     if (indicators != nullptr) {
       if (m_phase != kIndicator) return;
-      HWND list = Descendant(indicators, kChooserList);
-      if (list == nullptr || SelectRow(list, m_indicator.c_str()) < 0) {
-        End("strategy-chooser has no " + m_indicator);
-        return;
-      }
+      if (ChooseRow(Descendant(indicators, kChooserList), m_indicator.c_str(), "strategy-chooser") <= 0) return;
       Line(std::string("strategy-chooser ") + kIndicatorChooserTitle + " chose " + m_indicator);
-      Press(indicators, IDOK);
+      if (!Press(indicators, IDOK)) return;
       m_phase = kIndicatorClose;
       return;
     }
@@ -974,14 +1029,9 @@ class CStrategyRoadWnd : public CWnd {
 
   // The delivered strategy's row selected in the chooser, then its "打开".
   void Choose(HWND hChooser) {
-    HWND list = Descendant(hChooser, kChooserList);
-    const int row = list != nullptr ? SelectRow(list, m_strategy.c_str()) : -1;
-    if (row < 0) {
-      End("strategy-chooser has no " + m_strategy);
-      return;
-    }
+    if (ChooseRow(Descendant(hChooser, kChooserList), m_strategy.c_str(), "strategy-chooser") <= 0) return;
     Line(std::string("strategy-chooser ") + kChooserTitle + " chose " + m_strategy);
-    Press(hChooser, IDOK);
+    if (!Press(hChooser, IDOK)) return;
     m_phase = kInputs;
     m_input = 0;
   }
@@ -1000,13 +1050,12 @@ class CStrategyRoadWnd : public CWnd {
     if (pages != nullptr) ::SendMessage(pages, PSM_SETCURSEL, kParameterPage, 0);
     HWND list = Descendant(hSheet, kInputList);
     HWND button = Descendant(hSheet, kInputEditButton);
-    if (pages == nullptr || list == nullptr || button == nullptr || SelectRow(list, name) < 0) {
+    if (pages == nullptr || list == nullptr || button == nullptr) {
       End(std::string("strategy-sheet has no input ") + name);
       return;
     }
-    m_phase = kWaitInput;
-    ::PostMessage(::GetParent(button), WM_COMMAND, MAKEWPARAM(kInputEditButton, BN_CLICKED),
-                  reinterpret_cast<LPARAM>(button));
+    if (ChooseRow(list, name, "strategy-sheet's input list") <= 0) return;
+    if (Click(button, "the input's edit button")) m_phase = kWaitInput;
   }
 
   // The input dialog of the optimisation road: its 最优化 box ticked as a click ticks it, the
@@ -1018,7 +1067,16 @@ class CStrategyRoadWnd : public CWnd {
       End(std::string("strategy-sheet input ") + range[0] + " cannot be optimised");
       return;
     }
-    if (::SendMessage(check, BM_GETCHECK, 0, 0) != BST_CHECKED) ::SendMessage(check, BM_CLICK, 0, 0);
+    // The box ticked by a click; its range shows on the next step.
+    if (::SendMessage(check, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+      if (m_hTicked == check) {
+        End(std::string("strategy-sheet input ") + range[0] + ": its 最优化 box took no tick from the click");
+        return;
+      }
+      m_hTicked = check;
+      Click(check, "the input's 最优化 box");
+      return;
+    }
     const int ids[3] = {kOptimiseMinimum, kOptimiseMaximum, kOptimiseStep};
     for (int i = 0; i < 3; ++i) {
       const HWND edit = Descendant(hInput, ids[i]);
@@ -1029,7 +1087,8 @@ class CStrategyRoadWnd : public CWnd {
       TypeInto(edit, range[i + 1]);
     }
     Line(std::string("strategy-sheet optimise ") + range[0] + "=" + range[1] + ".." + range[2] + "/" + range[3]);
-    Press(hInput, IDOK);
+    if (!Press(hInput, IDOK)) return;
+    m_hTicked = nullptr;
     ++m_input;
     m_phase = kInputs;
   }
@@ -1147,9 +1206,9 @@ class CStrategyRoadWnd : public CWnd {
       End("strategy-optimise grid shows no heading of its column");
       return;
     }
-    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
-    heading->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    heading->SendMessage(WM_LBUTTONUP, 0, at);
+    if (!ClickAt(heading->GetSafeHwnd(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, 1,
+                 std::string("the heading ") + kNetProfitHeading))
+      return;
     Line(std::string("strategy-optimise heading ") + kNetProfitHeading + " clicked");
   }
 
@@ -1183,7 +1242,7 @@ class CStrategyRoadWnd : public CWnd {
       End("strategy-sheet offers no order mode");
       return;
     }
-    ::SendMessage(radio, BM_CLICK, 0, 0);
+    if (!Click(radio, m_bAlert ? "the alert mode" : "the automatic mode")) return;
     std::string kinds[2];
     int k = 0;
     for (int id : {kEntryPriceList, kExitPriceList}) {
@@ -1437,12 +1496,9 @@ class CStrategyRoadWnd : public CWnd {
         return;
       }
       // A double click on the row, as the mouse sends it.
-      const LPARAM at = MAKELPARAM(rc.left + 20, rc.CenterPoint().y);
-      CListCtrl& list = m_pPositions->GetList();
-      list.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-      list.PostMessage(WM_LBUTTONUP, 0, at);
-      list.PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-      list.PostMessage(WM_LBUTTONUP, 0, at);
+      if (!ClickAt(m_pPositions->GetList().GetSafeHwnd(), POINT{rc.left + 20, rc.CenterPoint().y}, 2,
+                   "the positions row of the side"))
+        return;
       Line("strategy-flat row " + std::to_string(row) + " double-clicked");
       m_nDialogs = 0;
       m_flat = kFlatClosing;
@@ -1454,7 +1510,7 @@ class CStrategyRoadWnd : public CWnd {
       m_hDialog = dialog->GetSafeHwnd();
       if (++m_nDialogs > 1) {
         Line("strategy-flat dialog of the other lots cancelled");
-        dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        Press(m_hDialog, IDCANCEL);
         return;
       }
       CloseLots(dialog, closing);
@@ -1476,7 +1532,7 @@ class CStrategyRoadWnd : public CWnd {
     double upper = 0, lower = 0;
     if (pCode == nullptr || !DayLimits(pCode, upper, lower)) {
       Line("strategy-flat knows no day's limits");
-      dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      Press(dialog->GetSafeHwnd(), IDCANCEL);
       return;
     }
     const int decimals = pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0' : 0;
@@ -1488,7 +1544,7 @@ class CStrategyRoadWnd : public CWnd {
                   closing.nLots, decimals, price);
     Line(text);
     Shot("close-dialog", dialog->GetSafeHwnd());
-    dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Press(dialog->GetSafeHwnd(), IDOK);
   }
 
   // The lots of the watched code on a side ("多", "空") over the list's rows.
@@ -1512,7 +1568,7 @@ class CStrategyRoadWnd : public CWnd {
       if (!::IsWindowVisible(p->GetSafeHwnd()) || p->GetSafeHwnd() == m_hConfirmed) continue;
       m_hConfirmed = p->GetSafeHwnd();
       Line("strategy-flat confirmation " + WindowText(m_hConfirmed) + " accepted");
-      p->PostMessage(WM_COMMAND, IDOK, 0);
+      if (!Press(m_hConfirmed, IDOK)) return;
     }
   }
 
@@ -1550,8 +1606,7 @@ class CStrategyRoadWnd : public CWnd {
       CString caption;
       if (button != nullptr) button->GetWindowText(caption);
       Line(std::string("strategy-alert pressed ") + caption.GetString());
-      p->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(button != nullptr ? button->GetSafeHwnd() : nullptr));
+      Press(p->GetSafeHwnd(), IDOK);
       return;
     }
   }
@@ -1587,9 +1642,10 @@ class CStrategyRoadWnd : public CWnd {
     Shot("backtest-report", m_hReport);
     RECT item{};
     ::SendMessage(tab, TCM_GETITEMRECT, kReportTradePage, reinterpret_cast<LPARAM>(&item));
-    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    ::SendMessage(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::SendMessage(tab, WM_LBUTTONUP, 0, at);
+    if (!traderinput::ClickIn(tab, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2})) {
+      Line("strategy-report shows no tab of its trade list");
+      return false;
+    }
     return true;
   }
 
@@ -1742,6 +1798,10 @@ class CStrategyRoadWnd : public CWnd {
   int m_nSideLots = 0;  // the account's lots of the side being closed, before the closing
   int m_nDialogs = 0;
   HWND m_hDialog = nullptr;
+  HWND m_hTicked = nullptr;  // the optimise box of the input dialog the road clicked
+  HWND m_hRowList = nullptr;  // the list whose row the road clicked, until it shows it selected
+  int m_nRowClicked = -1;
+  int m_nRowTicks = 0;
   HWND m_hConfirmed = nullptr;
   HWND m_hReport = nullptr;
   HWND m_hAsked = nullptr;
