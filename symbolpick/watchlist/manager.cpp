@@ -292,6 +292,7 @@ BOOL CInterestManager::SaveInterestGroupItem() {
   }
   if (!saved) {
     // The edit stays in the list, still modified, for another try.
+    if (name.IsEmpty()) name = GroupNameOf(m_nCurGroup);
     CString text;
     text.Format(ResString(noMemory ? kNotSavedNoMemory : kNotSaved), static_cast<LPCSTR>(name));
     ShowText(text, this, MB_ICONSTOP | MB_TOPMOST);
