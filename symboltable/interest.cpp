@@ -2,6 +2,7 @@
 // and the current group.
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -114,6 +115,10 @@ BOOL WriteGroupFile(const CString& path, const CPtrArray* pRows) {
         WriteEntry(ar, item->pCode->szCode, item->pCode->szExchangeId, item->dValue1, item->dValue2);
     }
     ar.Close();
+  } catch (CMemoryException* e) {
+    e->Delete();
+    ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // the caller tells memory from the disk
+    return FALSE;
   } catch (CException* e) {
     e->Delete();
     return FALSE;
@@ -145,6 +150,21 @@ void RowsFromCodes(LPCSTR lpszCodeList, int nCount, CPtrArray& rows) {
       throw;
     }
   }
+}
+
+// The folder scanned again after a write; a failed write's last error survives the scan,
+// and a scan short of memory leaves the write's result as it is (the next look scans).
+void RescanKeepingError(int nWritten) {
+  const DWORD error = ::GetLastError();
+  try {
+    CInterestCodeMan::GetInterestFileList();
+  } catch (CMemoryException* e) {
+    e->Delete();
+    Groups().scanned = false;
+  } catch (const std::bad_alloc&) {
+    Groups().scanned = false;
+  }
+  if (!nWritten) ::SetLastError(error);
 }
 
 }  // namespace
@@ -280,7 +300,7 @@ int CInterestCodeMan::AddNewGroupByCode(LPCSTR lpszName, LPCSTR lpszCodeList, in
   GetInterestFileList();
   if (IsKnown(lpszName)) return 0;
   const int result = MakeGroupHTSByCode(lpszName, lpszCodeList, nCount);
-  GetInterestFileList();
+  RescanKeepingError(result);
   return result;
 }
 
@@ -289,7 +309,7 @@ int CInterestCodeMan::ModifyGroupByCode(LPCSTR lpszName, LPCSTR lpszCodeList, in
   GetInterestFileList();
   if (!IsKnown(lpszName)) return 0;
   const int result = MakeGroupHTSByCode(lpszName, lpszCodeList, nCount);
-  GetInterestFileList();
+  RescanKeepingError(result);
   return result;
 }
 
@@ -298,7 +318,7 @@ int CInterestCodeMan::AddNewGroup(LPCSTR lpszName, CPtrArray* pRows, int bDelete
   GetInterestFileList();
   if (IsKnown(lpszName)) return 0;
   const int result = MakeGroupHTS(lpszName, pRows, bDelete);
-  GetInterestFileList();
+  RescanKeepingError(result);
   return result;
 }
 
@@ -307,7 +327,7 @@ int CInterestCodeMan::ModifyGroup(LPCSTR lpszName, CPtrArray* pRows, int bDelete
   GetInterestFileList();
   if (!IsKnown(lpszName)) return 0;
   const int result = MakeGroupHTS(lpszName, pRows, bDelete);
-  GetInterestFileList();
+  RescanKeepingError(result);
   return result;
 }
 

@@ -145,7 +145,7 @@ class SYMBOLPICK_API CInterestManager : public CDialog {
   void CreateTabWnd();
   void DeleteTabWnd();
   void FillInterestGroupList();
-  void LoadInterestGroupItem();
+  BOOL LoadInterestGroupItem();  // FALSE when the current group cannot be read
   void FillInterestGroupItem();
   void FreeLoadedItems();
   void ClearItemList();

@@ -319,6 +319,86 @@ TEST_F(WatchListTest, ASaveTheDiskRefusesIsToldAndTheEditStaysOnScreen) {
   EXPECT_EQ(Stored("slots"), original) << "saved at the close once the disk takes it";
 }
 
+// A save that runs out of memory at any one allocation, by 保存 or by the question on
+// switching groups, is told as memory and never as the disk, and the edit stays on screen
+// still to be saved with the stored group the old one; one that gets through stores the
+// edit and shows it as stored.
+TEST_F(WatchListTest, ASaveShortOfMemoryIsToldAsMemoryAndTheEditStaysOnScreen) {
+  LoadWith(0);
+  Group("first", {{"cu2702", "SHFE"}});
+  Group("slots", {{"IF2701", "CFFEX"}, {"m2705", "DCE"}});
+  const std::string list = CodeList({{"IF2701", "CFFEX"}, {"m2705", "DCE"}});
+  const std::vector<std::string> original = {"IF2701", "m2705"}, moved = {"m2705", "IF2701"};
+  const std::string noMemory = "自选组[slots]的变更未能保存(内存不足).";
+  struct Step {
+    const char* name;
+    int shownAfter;  // the group line shown once the save got through
+    std::function<void(ScriptedManager&)> act;
+  };
+  const Step steps[] = {
+      {"保存", 1, [](ScriptedManager& d) { d.OnSave(); }},
+      {"switching groups", 0,
+       [](ScriptedManager& d) {
+         d.GroupList().SetCurSel(0);
+         d.OnSelChangeGroupList();
+       }},
+  };
+  ScriptedManager dlg(&Host(), "slots", 1);
+  dlg.script = [&](ScriptedManager& d) {
+    // Group slots stored as it was and shown with its two rows swapped, to be saved.
+    const auto edit = [&] {
+      watch_->questionAnswer = IDNO;
+      d.GroupList().SetCurSel(0);
+      d.OnSelChangeGroupList();
+      ASSERT_EQ(CInterestCodeMan::ModifyGroupByCode("slots", list.data(), 2), 1);
+      d.GroupList().SetCurSel(1);
+      d.OnSelChangeGroupList();
+      Select(d.ItemList(), {1});
+      d.OnMoveTop();
+      ASSERT_EQ(Column(d.ItemList(), 1), moved);
+      watch_->shown.clear();
+      watch_->questionAnswer = IDYES;
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      edit();
+      int told = 0;
+      platform::test::ForEachAllocationFailure(
+          [&] {
+            step.act(d);
+            return !d.IsModified();
+          },
+          [&](long n, bool) {
+            SCOPED_TRACE(n);
+            std::vector<std::string> texts;
+            for (const ShownMessage& m : watch_->shown)
+              if (m.text.find("未能保存") != std::string::npos) texts.push_back(m.text);
+            if (Stored("slots") == moved) {
+              EXPECT_TRUE(texts.empty()) << texts.front();
+              if (step.shownAfter == 1) EXPECT_EQ(Column(d.ItemList(), 1), moved) << "the list shows what is stored";
+            } else {
+              // Only a failure before the question leaves it without a word.
+              if (step.shownAfter == 1 || !texts.empty()) EXPECT_EQ(texts, std::vector<std::string>{noMemory});
+              told += !texts.empty();
+              EXPECT_EQ(Stored("slots"), original);
+              EXPECT_EQ(Column(d.ItemList(), 1), moved);
+              EXPECT_TRUE(d.IsModified());
+              EXPECT_EQ(d.GroupList().GetCurSel(), 1);
+            }
+            edit();
+          },
+          [&](bool saved) {
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(watch_->shown.size() <= 1u) << "at most the question";
+            EXPECT_EQ(Stored("slots"), moved);
+            EXPECT_EQ(d.GroupList().GetCurSel(), step.shownAfter);
+          });
+      EXPECT_GE(told, 1);
+    }
+  };
+  dlg.DoModal();
+}
+
 TEST_F(WatchListTest, MovingWrapsAtTheEndsKeepsTheSelectionAndRenumbers) {
   LoadWith(0);
   Group("g", {{"IF2701", "CFFEX"}, {"cu2702", "SHFE"}, {"cu2703", "SHFE"}, {"m2705", "DCE"}});

@@ -1,6 +1,8 @@
 // The watch-list manager: groups in the list box, the current group's items in the list
 // view, the futures and options pages to add from, and the change records sent at close.
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "basekit/screenmsg.h"
 #include "common/fields.h"
@@ -21,12 +23,44 @@ constexpr UINT kLimit = 60504;
 constexpr UINT kAskDeleteAll = 60332;
 constexpr UINT kColumns = 60529;
 constexpr UINT kNotSaved = 60411;  // "自选组[%s]的变更未能保存…"
+constexpr UINT kNotSavedNoMemory = 60412;
 
 int Ask(UINT nID, CWnd* pOwner, UINT nStyle) { return ScreenMsgBox(0, nID, pOwner, nStyle); }
 
 void ShowText(const CString& text, CWnd* pOwner, UINT nStyle) { ScreenMsgBox(0, 0, pOwner, nStyle, text); }
 
 INTEREST_ITEM* ItemOf(CListCtrl& list, int nRow) { return reinterpret_cast<INTEREST_ITEM*>(list.GetItemData(nRow)); }
+
+// A row's number, code ("EMPTY" for a slot) and name.
+struct RowTexts {
+  CString number, code, name;
+};
+
+RowTexts TextsOf(int nRow, const INTEREST_ITEM* pItem) {
+  RowTexts t;
+  t.number.Format("%d", nRow + 1);
+  t.code = "EMPTY";
+  if (pItem && pItem->pCode) {
+    t.code = CCodeTableMan::GetDisplayShorCodeString(pItem->pCode);
+    t.code.TrimRight();
+    t.name = CString(pItem->pCode->szName, sizeof pItem->pCode->szName);
+    const int nul = t.name.Find('\0');
+    if (nul >= 0) t.name = t.name.Left(nul);
+    t.name.TrimRight();
+  }
+  return t;
+}
+
+void PutRow(CListCtrl& list, int nRow, INTEREST_ITEM* pItem, BOOL bInsert, const RowTexts& t) {
+  if (bInsert)
+    list.InsertItem(LVIF_TEXT | LVIF_PARAM, nRow, t.number, 0, 0, 0, reinterpret_cast<LPARAM>(pItem));
+  else {
+    list.SetItemText(nRow, 0, t.number);
+    list.SetItemData(nRow, reinterpret_cast<DWORD_PTR>(pItem));
+  }
+  list.SetItemText(nRow, 1, t.code);
+  list.SetItemText(nRow, 2, t.name);
+}
 
 bool HasRecords(CPtrArray* list) {
   for (INT_PTR i = 0; list && i < list->GetSize(); ++i)
@@ -200,60 +234,67 @@ void CInterestManager::ClearItemList() {
   m_listItem.DeleteAllItems();
 }
 
-void CInterestManager::LoadInterestGroupItem() {
+BOOL CInterestManager::LoadInterestGroupItem() {
   FreeLoadedItems();
   INTEREST_GROUP* group = CInterestCodeMan::GetGroupInfo(GroupNameOf(m_nCurGroup), m_lKind);
-  if (group == nullptr) return;
+  if (group == nullptr) return FALSE;
   for (INT_PTR i = 0; i < group->arrItems.GetSize(); ++i) {
     const auto* stored = static_cast<INTEREST_ITEM*>(group->arrItems.GetAt(i));
     auto* item = new INTEREST_ITEM{0.0, 0.0, nullptr};
     if (stored) *item = *stored;
-    m_arrLoaded.Add(item);
+    try {
+      m_arrLoaded.Add(item);
+    } catch (...) {
+      delete item;
+      throw;
+    }
   }
+  return TRUE;
 }
 
 void CInterestManager::SetRow(int nRow, INTEREST_ITEM* pItem, BOOL bInsert) {
-  CString number;
-  number.Format("%d", nRow + 1);
-  if (bInsert)
-    m_listItem.InsertItem(LVIF_TEXT | LVIF_PARAM, nRow, number, 0, 0, 0, reinterpret_cast<LPARAM>(pItem));
-  else {
-    m_listItem.SetItemText(nRow, 0, number);
-    m_listItem.SetItemData(nRow, reinterpret_cast<DWORD_PTR>(pItem));
-  }
-  CString code = "EMPTY", name;
-  if (pItem && pItem->pCode) {
-    code = CCodeTableMan::GetDisplayShorCodeString(pItem->pCode);
-    code.TrimRight();
-    name = CString(pItem->pCode->szName, sizeof pItem->pCode->szName);
-    const int nul = name.Find('\0');
-    if (nul >= 0) name = name.Left(nul);
-    name.TrimRight();
-  }
-  m_listItem.SetItemText(nRow, 1, code);
-  m_listItem.SetItemText(nRow, 2, name);
+  PutRow(m_listItem, nRow, pItem, bInsert, TextsOf(nRow, pItem));
 }
 
 void CInterestManager::FillInterestGroupItem() {
+  // Every row's texts before the list is cleared: short of memory, it stays as it was.
+  std::vector<RowTexts> texts;
+  texts.reserve(static_cast<size_t>(m_arrLoaded.GetSize()));
+  for (INT_PTR i = 0; i < m_arrLoaded.GetSize(); ++i)
+    texts.push_back(TextsOf(static_cast<int>(i), static_cast<INTEREST_ITEM*>(m_arrLoaded.GetAt(i))));
   ClearItemList();
   // The list takes the loaded records.
   for (INT_PTR i = 0; i < m_arrLoaded.GetSize(); ++i)
-    SetRow(static_cast<int>(i), static_cast<INTEREST_ITEM*>(m_arrLoaded.GetAt(i)), TRUE);
+    PutRow(m_listItem, static_cast<int>(i), static_cast<INTEREST_ITEM*>(m_arrLoaded.GetAt(i)), TRUE,
+           texts[static_cast<size_t>(i)]);
   m_arrLoaded.RemoveAll();
   m_bModified = 0;
 }
 
 BOOL CInterestManager::SaveInterestGroupItem() {
   if (m_nCurGroup < 0) return FALSE;
-  CPtrArray items;
-  for (int i = 0; i < m_listItem.GetItemCount(); ++i) items.Add(ItemOf(m_listItem, i));
-  const CString name = GroupNameOf(m_nCurGroup);
-  const int saved = CInterestCodeMan::IsExistGroup(name, 1) ? CInterestCodeMan::ModifyGroup(name, &items, 0, m_lKind)
-                                                              : CInterestCodeMan::AddNewGroup(name, &items, 0, m_lKind);
+  CString name;
+  int saved = 0;
+  bool noMemory = false;
+  try {
+    name = GroupNameOf(m_nCurGroup);
+    CPtrArray items;
+    for (int i = 0; i < m_listItem.GetItemCount(); ++i) items.Add(ItemOf(m_listItem, i));
+    ::SetLastError(ERROR_SUCCESS);
+    saved = CInterestCodeMan::IsExistGroup(name, 1) ? CInterestCodeMan::ModifyGroup(name, &items, 0, m_lKind)
+                                                    : CInterestCodeMan::AddNewGroup(name, &items, 0, m_lKind);
+    noMemory = !saved && ::GetLastError() == ERROR_NOT_ENOUGH_MEMORY;
+  } catch (CMemoryException* e) {
+    e->Delete();
+    noMemory = true;
+  } catch (const std::bad_alloc&) {
+    noMemory = true;
+  }
   if (!saved) {
     // The edit stays in the list, still modified, for another try.
+    if (name.IsEmpty()) name = GroupNameOf(m_nCurGroup);
     CString text;
-    text.Format(ResString(kNotSaved), static_cast<LPCSTR>(name));
+    text.Format(ResString(noMemory ? kNotSavedNoMemory : kNotSaved), static_cast<LPCSTR>(name));
     ShowText(text, this, MB_ICONSTOP | MB_TOPMOST);
     return FALSE;
   }
@@ -271,8 +312,18 @@ int CInterestManager::OfferSave() {
 void CInterestManager::OnSave() {
   if (m_nCurGroup < 0) return;
   if (!SaveInterestGroupItem()) return;
-  LoadInterestGroupItem();
-  FillInterestGroupItem();
+  // The group as read back; when it cannot be read (short of memory) the list keeps the
+  // edit, which is what was saved.
+  try {
+    if (LoadInterestGroupItem()) {
+      FillInterestGroupItem();
+      return;
+    }
+  } catch (CMemoryException* e) {
+    e->Delete();
+  } catch (const std::bad_alloc&) {
+  }
+  FreeLoadedItems();
 }
 
 void CInterestManager::OnSelChangeGroupList() {

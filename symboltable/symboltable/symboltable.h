@@ -306,7 +306,8 @@ class SYMBOLTABLE_API CInterestCodeMan {
 
   // A code list is nCount entries of INTEREST_CODE_ENTRY_SIZE bytes; codes the symbol
   // master does not hold are left out. Add fails (0) when the group exists, Modify when
-  // it does not.
+  // it does not; a write that failed for want of memory leaves the last error
+  // ERROR_NOT_ENOUGH_MEMORY.
   static int AddNewGroupByCode(LPCSTR lpszName, LPCSTR lpszCodeList, int nCount, LONG lReserved = 0);
   static int ModifyGroupByCode(LPCSTR lpszName, LPCSTR lpszCodeList, int nCount, LONG lReserved = 0);
   // Rows are INTEREST_ITEM* (NULL or an item without record: a separator row); with

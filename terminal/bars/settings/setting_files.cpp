@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "basekit/kitpath.h"
@@ -249,18 +250,28 @@ void LoadSetupFiles(SETUP_INFO* pInfo) {
 BOOL SaveSetupFiles(const SETUP_INFO* pInfo, CString* pFailedFile) {
   if (pFailedFile != nullptr) pFailedFile->Empty();
   if (pInfo == nullptr) return TRUE;
-  if (!FileExists(SetupFilePath(SETUP_USER_FOLDER, kBase.lpszFile))) MakeSetupFolder(SETUP_USER_FOLDER);
   BOOL bAll = TRUE;
   DWORD dwFirstError = ERROR_SUCCESS;
   for (const SETTING_FILE* file : kFiles) {
-    const CString path = SetupFilePath(SETUP_USER_FOLDER, file->lpszFile);
-    CProfileWriter writer(path);
-    SectionWriter section(writer, file->lpszSection);
-    file->write(section, *pInfo);
-    if (writer.Save()) continue;
+    CString path;
+    DWORD dwError = ERROR_SUCCESS;
+    try {
+      path = SetupFilePath(SETUP_USER_FOLDER, file->lpszFile);
+      if (file == &kBase && !FileExists(path)) MakeSetupFolder(SETUP_USER_FOLDER);
+      CProfileWriter writer(path);
+      SectionWriter section(writer, file->lpszSection);
+      file->write(section, *pInfo);
+      if (writer.Save()) continue;
+      dwError = ::GetLastError();
+    } catch (CMemoryException* e) {
+      e->Delete();
+      dwError = ERROR_NOT_ENOUGH_MEMORY;
+    } catch (const std::bad_alloc&) {
+      dwError = ERROR_NOT_ENOUGH_MEMORY;
+    }
     if (bAll) {
-      dwFirstError = ::GetLastError();
-      if (pFailedFile != nullptr) *pFailedFile = path;
+      dwFirstError = dwError;
+      if (pFailedFile != nullptr) *pFailedFile = path.IsEmpty() ? CString(file->lpszFile) : path;
     }
     bAll = FALSE;
   }
@@ -320,7 +331,7 @@ CString FactoryForDamagedKey(const CString& strUser, const CString& strFactory, 
   return bFactory ? strFactory : strUser;
 }
 
-void TellSettingsNotSaved(CWnd* pFrame, const CString& strFiles) {
+void TellSettingsNotSaved(CWnd* pFrame, const CString& strFiles, BOOL bOutOfMemory) {
   // Each file once (the shortcut file is both a page's and the record's).
   CString files;
   int nAt = 0;
@@ -333,7 +344,9 @@ void TellSettingsNotSaved(CWnd* pFrame, const CString& strFiles) {
   }
   if (files.IsEmpty()) return;
   CString text;
-  text.Format("设置未能保存: 无法写入文件\n%s\n本次运行中设置仍然有效。", (LPCSTR)files);
+  text.Format(bOutOfMemory ? "设置未能保存: 内存不足\n%s\n本次运行中设置仍然有效。"
+                           : "设置未能保存: 无法写入文件\n%s\n本次运行中设置仍然有效。",
+              (LPCSTR)files);
   ScreenMsgBox(4, 0, pFrame, MB_ICONSTOP, text);
 }
 
@@ -341,15 +354,15 @@ BOOL SaveSetupFilesReported(const SETUP_INFO* pInfo, CWnd* pFrame, LPCSTR lpszAl
   CString unsaved = lpszAlsoUnsaved != nullptr ? lpszAlsoUnsaved : "";
   CString failed;
   const BOOL bSaved = SaveSetupFiles(pInfo, &failed);
+  const DWORD dwError = bSaved ? ERROR_SUCCESS : ::GetLastError();
   if (!bSaved) {
-    const DWORD dwError = ::GetLastError();
     CString line;
     line.Format("SaveSetupFiles: %s not written (error %lu)", (LPCSTR)failed, (unsigned long)dwError);
     if (pFrame != nullptr && ::IsWindow(pFrame->GetSafeHwnd()))
       pFrame->SendMessage(WM_TIV_WRITE_LOG, 0, (LPARAM)(LPCSTR)line);
     unsaved += failed + "\n";
   }
-  TellSettingsNotSaved(pFrame, unsaved);
+  TellSettingsNotSaved(pFrame, unsaved, dwError == ERROR_NOT_ENOUGH_MEMORY);
   return bSaved;
 }
 

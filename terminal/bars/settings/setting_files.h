@@ -48,7 +48,8 @@ void LoadSetupFiles(SETUP_INFO* pInfo);
 // Writes the record to the eight user files, each replaced whole. A file that cannot be
 // replaced stays as it was and the others are still written; the answer is then FALSE,
 // with the path of the first such file in *pFailedFile (when given) and its error as the
-// last error. TRUE, writing nothing, for a null record.
+// last error (ERROR_NOT_ENOUGH_MEMORY when memory ran out while it was made). TRUE,
+// writing nothing, for a null record.
 BOOL SaveSetupFiles(const SETUP_INFO* pInfo, CString* pFailedFile = nullptr);
 
 // SaveSetupFiles as the main frame makes it: when a file is not written, one line goes to
@@ -59,8 +60,9 @@ BOOL SaveSetupFiles(const SETUP_INFO* pInfo, CString* pFailedFile = nullptr);
 BOOL SaveSetupFilesReported(const SETUP_INFO* pInfo, CWnd* pFrame, LPCSTR lpszAlsoUnsaved = nullptr);
 
 // Tells the trader that the settings files named (one a line) were not written: one box
-// (kind 4, owned by pFrame) naming them all. Nothing for an empty list.
-void TellSettingsNotSaved(CWnd* pFrame, const CString& strFiles);
+// (kind 4, owned by pFrame) naming them all, saying memory ran out when bOutOfMemory and
+// that they could not be written otherwise. Nothing for an empty list.
+void TellSettingsNotSaved(CWnd* pFrame, const CString& strFiles, BOOL bOutOfMemory = FALSE);
 
 // The factory values of one section, from its file under "\SysFiles\Default\" with the
 // same keys and file defaults as LoadSetupFiles. Nothing for a null record.

@@ -60,19 +60,13 @@ class LauncherProcess {
     }
     return false;
   }
-  // Pumps our messages until the launcher ends; its exit code, or -1.
-  int Wait(int limitMs = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      platform::test::PumpMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return -1;
+  // True once the launcher has ended, with its exit code (-1 when a signal ended it).
+  bool Ended(int& code) {
+    int status = 0;
+    if (pid_ <= 0 || ::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
   }
   pid_t pid() const { return pid_; }
 
@@ -80,17 +74,93 @@ class LauncherProcess {
   pid_t pid_ = -1;
 };
 
+// Message boxes of the test thread that opened while the frame was served: their texts, each
+// answered with No, Cancel or OK so that no question holds the test.
+std::vector<std::string> g_answeredBoxes;
+
+BOOL CALLBACK AnswerBox(HWND hWnd, LPARAM) {
+  HWND hText = ::GetDlgItem(hWnd, 0xFFFF);
+  char kind[64] = {0};
+  if (hText == nullptr || !::IsWindowVisible(hWnd) || ::GetClassName(hText, kind, sizeof kind) == 0 ||
+      std::strcmp(kind, "PlatformMsgBoxText") != 0)
+    return TRUE;  // not a message box
+  char text[2048] = {0};
+  ::GetWindowText(hText, text, sizeof text);
+  g_answeredBoxes.push_back(text);
+  for (int id : {IDNO, IDCANCEL, IDOK}) ::PostMessage(hWnd, WM_COMMAND, id, 0);
+  ::ShowWindow(hWnd, SW_HIDE);  // answered once
+  return TRUE;
+}
+
+void CALLBACK LookForBoxes(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), AnswerBox, 0); }
+
 class ConnectLauncherTest : public termtest::MainFrameTest {
  protected:
   void SetUp() override {
     MainFrameTest::SetUp();
     // The fake launcher window of other tests must not stand in for ours.
     ASSERT_EQ(::FindWindow(kLauncherWndClass, nullptr), nullptr);
+    g_answeredBoxes.clear();
+    boxTimer_ = ::SetTimer(nullptr, 0, 50, LookForBoxes);  // also served inside a modal loop
+  }
+  void TearDown() override {
+    ::KillTimer(nullptr, boxTimer_);
+    MainFrameTest::TearDown();
   }
   std::string WriteImage(const HandoverSpec& h) {
     folder_->Write("handover.img", BuildHandoverImage(h));
     return folder_->File("handover.img");
   }
+
+  // Serves one round of the thread's messages. The frame's log-in completion is counted, not
+  // run (it would show the frame and start the program's loading), and so is a close of the
+  // frame (which would ask whether to log out).
+  void ServeOnce() {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.hwnd == frameWnd_ && msg.message == WM_TIV_LOGIN_COMPLETE) {
+        ++completes_;
+        continue;
+      }
+      if (msg.hwnd == frameWnd_ && (msg.message == WM_CLOSE || msg.message == WM_TIV_EXIT_PROGRAM)) {
+        ++closes_;
+        continue;
+      }
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+  }
+  // Serves until done or the frame closes; done() is asked once more at the end.
+  bool PumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (std::chrono::steady_clock::now() < end && closes_ == 0) {
+      ServeOnce();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+  // Serves until the launcher ends: its exit code, or -1 when it does not end within the
+  // bound or the frame closes first, which fails the test with what the terminal said.
+  int WaitFor(LauncherProcess& launcher, int limitMs = 20000) {
+    int code = -1;
+    if (PumpUntil([&] { return launcher.Ended(code); }, limitMs)) return code;
+    if (closes_ > 0) ADD_FAILURE() << "the terminal closed while the launcher waited:\n" << TerminalWords();
+    return -1;
+  }
+  // The boxes the terminal opened and its program log.
+  virtual std::string TerminalWords() const {
+    std::string words;
+    for (const std::string& box : g_answeredBoxes) words += "box: " + box + "\n";
+    if (auto* frame = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(frameWnd_))) {
+      const std::string log = (LPCSTR)frame->GetProgramLogFile();
+      if (!log.empty()) words += "program log:\n" + folder_->Read(log.substr(log.find_last_of("\\/") + 1));
+    }
+    return words;
+  }
+
+  UINT_PTR boxTimer_ = 0;
+  int completes_ = 0, closes_ = 0;
 };
 
 TEST_F(ConnectLauncherTest, TheStarterHandsOverWhileTheFrameAnnouncesItself) {
@@ -101,7 +171,7 @@ TEST_F(ConnectLauncherTest, TheStarterHandsOverWhileTheFrameAnnouncesItself) {
   auto* frame = new termtest::NoGreeksFrame;
   frame->m_dwLauncherPid = static_cast<DWORD>(launcher.pid());
   Load(frame);  // sends 2115; the launcher answers with 2114 from inside its handler
-  EXPECT_EQ(launcher.Wait(), 0) << "the terminal answered 1";
+  EXPECT_EQ(WaitFor(launcher), 0) << "the terminal answered 1";
   EXPECT_TRUE(frame->IsStartSessionTaken());
   EXPECT_FALSE(folder_->Exists("formula.org")) << "read and deleted";
   EXPECT_FALSE(folder_->Exists("handover.img"));
@@ -118,7 +188,7 @@ TEST_F(ConnectLauncherTest, AnotherProcessCannotHandOver) {
   auto* frame = new termtest::NoGreeksFrame;
   frame->m_dwLauncherPid = static_cast<DWORD>(launcher.pid()) + 100000;  // not the sender
   Load(frame);
-  EXPECT_EQ(launcher.Wait(), 2) << "the terminal answered 0";
+  EXPECT_EQ(WaitFor(launcher), 2) << "the terminal answered 0";
   EXPECT_FALSE(frame->IsStartSessionTaken());
   EXPECT_EQ(frame->m_ConnList.GetCount(), 0);
   EXPECT_EQ(frame->m_LoginInfo.szID[0], 0) << "nothing of the file was read";
@@ -158,33 +228,19 @@ class ConnectStandInTest : public ConnectLauncherTest {
     exchange_.Stop();
     ConnectLauncherTest::TearDown();
   }
-  // Pumps until done; the log-in completion is counted, not run (it would show the frame).
-  bool PumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (std::chrono::steady_clock::now() < end) {
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.hwnd == frameWnd_ && msg.message == WM_TIV_LOGIN_COMPLETE) {
-          ++completes_;
-          continue;
-        }
-        if (msg.hwnd == frameWnd_ && (msg.message == WM_CLOSE || msg.message == WM_TIV_EXIT_PROGRAM)) {
-          ++closes_;
-          continue;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
-      }
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::string TerminalWords() const override {
+    std::string words;
+    if (frame_ != nullptr) {
+      for (const CString& b : frame_->boxes) words += std::string("relogin box: ") + (LPCSTR)b + "\n";
+      for (const std::string& b : frame_->setupBoxes) words += "set-up box: " + b + "\n";
+      for (const CString& d : frame_->dialogs) words += std::string("dialog: ") + (LPCSTR)d + "\n";
     }
-    return done();
+    return words + ConnectLauncherTest::TerminalWords();
   }
 
   ctpsim::Exchange exchange_;
   hostsim::HostSimProcess server_;
   RecordingFrame* frame_ = nullptr;
-  int completes_ = 0, closes_ = 0;
 };
 
 TEST_F(ConnectStandInTest, TheExchangeApiThenTheOwnServerConnectAndTheLogInCompletes) {
@@ -204,7 +260,7 @@ TEST_F(ConnectStandInTest, TheExchangeApiThenTheOwnServerConnectAndTheLogInCompl
   frame_->m_dwLauncherPid = static_cast<DWORD>(launcher.pid());
   frame_->nDialogAnswer = IDCANCEL;
   Load(frame_);
-  ASSERT_EQ(launcher.Wait(), 0);
+  ASSERT_EQ(WaitFor(launcher), 0);
   ASSERT_EQ(frame_->m_ConnList.GetCount(), 2);
   CONNECTION_ENTRY* api = frame_->m_ConnList.GetAt(0);
   CONNECTION_ENTRY* own = frame_->m_ConnList.GetAt(1);
@@ -221,13 +277,11 @@ TEST_F(ConnectStandInTest, TheExchangeApiThenTheOwnServerConnectAndTheLogInCompl
   EXPECT_TRUE(PumpUntil([&] { return completes_ == 1; })) << "2116 posted once";
   if (HasFailure()) {
     std::printf("hostsim log:\n%s\n", folder_->Read("hostsim.log").c_str());
-    for (const CString& b : frame_->boxes) std::printf("box: %s\n", (LPCSTR)b);
-    for (const CString& d : frame_->dialogs) std::printf("dialog: %s\n", (LPCSTR)d);
     std::printf("own server %s:%u\n", (LPCSTR)frame_->m_strOwnServerAddress, frame_->m_nOwnServerPort);
-    std::string logName = (LPCSTR)frame_->GetProgramLogFile();
-    std::printf("program log %s:\n%s\n", logName.c_str(), folder_->Read(logName.substr(logName.find_last_of("\\/") + 1)).c_str());
+    std::printf("%s", TerminalWords().c_str());
   }
   EXPECT_TRUE(frame_->setupBoxes.empty());
+  EXPECT_TRUE(g_answeredBoxes.empty()) << g_answeredBoxes.front();
   EXPECT_EQ(closes_, 0);
 }
 

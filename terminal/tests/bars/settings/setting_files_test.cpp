@@ -479,4 +479,65 @@ TEST_F(SettingFilesTest, ASaveFailedAtAnyFileCallKeepsEachFileWholeAndSaysSoOnce
   frame.DestroyWindow();
 }
 
+// A save that fails at any one allocation or any one write says which failed: short of
+// memory its box says memory, with a disk that refuses a write that the file cannot be
+// written. Either way it answers failure, the box names the one file not written, which
+// keeps its previous text, and the record in memory stays.
+TEST_F(SettingFilesTest, AFailedSaveSaysWhetherMemoryOrTheDiskFailed) {
+  FrameStandIn frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  CWnd* oldMain = AfxGetApp()->m_pMainWnd;
+  AfxGetApp()->m_pMainWnd = &frame;
+  using Attempt = std::function<bool()>;
+  using AfterFailure = std::function<void(long, bool)>;
+  using AfterSuccess = std::function<void(bool)>;
+  struct Case {
+    const char* what;
+    const char* said;  // the box's first line
+    std::function<void(Attempt, AfterFailure, AfterSuccess)> run;
+  } const cases[] = {
+      {"memory", "设置未能保存: 内存不足\n",
+       [](Attempt a, AfterFailure f, AfterSuccess s) { platform::test::ForEachAllocationFailure(a, f, s); }},
+      {"the disk", "设置未能保存: 无法写入文件\n",
+       [](Attempt a, AfterFailure f, AfterSuccess s) {
+         platform::test::ForEachFileFailure(platform::test::Calls(platform::FileCall::kWrite), ENOSPC, a, f, s);
+       }},
+  };
+  info_.SecTime = 45;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int failures = 0;
+    c.run(
+        [&] {
+          for (const char* name : kSettingFiles) folder_->Write(User(name), std::string("; before\r\n[") + name + "]\r\n");
+          frame.boxes.clear();
+          return SaveSetupFilesReported(&info_, &frame) != FALSE;
+        },
+        [&](long n, bool saved) {
+          SCOPED_TRACE(n);
+          ++failures;
+          EXPECT_FALSE(saved);
+          ASSERT_EQ(frame.boxes.size(), 1u);
+          const std::string& box = frame.boxes[0];
+          EXPECT_EQ(box.rfind(c.said, 0), 0u) << box;
+          int named = 0;
+          for (const char* name : kSettingFiles) {
+            if (box.find(name) == std::string::npos) continue;
+            ++named;
+            EXPECT_EQ(folder_->Read(User(name)), std::string("; before\r\n[") + name + "]\r\n") << name;
+          }
+          EXPECT_EQ(named, 1) << box;
+          EXPECT_EQ(info_.SecTime, 45) << "the record in memory stays";
+        },
+        [&](bool saved) {
+          EXPECT_TRUE(saved);
+          EXPECT_TRUE(frame.boxes.empty());
+          EXPECT_NE(folder_->Read(User("SetBaseFile.ini")).find("SecTime=45\r\n"), std::string::npos);
+        });
+    EXPECT_GE(failures, static_cast<int>(std::size(kSettingFiles))) << "a failure in each file";
+  }
+  AfxGetApp()->m_pMainWnd = oldMain;
+  frame.DestroyWindow();
+}
+
 }  // namespace
