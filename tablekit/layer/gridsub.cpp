@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "basekit/mousetracking.h"
 #include "platform/afxole.h"
 #include "platform/winclipboard.h"
 #include "platform/winglobal.h"
@@ -671,12 +672,7 @@ void CUGGridSubBase::OnTimer(UINT_PTR id) {
       ResetAutoSelectBar();
       return;
     case TIV_TIMER_HOVER_LEAVE: {
-      TRACKMOUSEEVENT tme{};
-      tme.cbSize = sizeof(tme);
-      tme.dwFlags = TME_HOVER | TME_LEAVE;
-      tme.hwndTrack = m_hWnd;
-      tme.dwHoverTime = 1;
-      ::TrackMouseEvent(&tme);
+      TrackMouseLeaveHover(m_hWnd);
       return;
     }
     case TIV_TIMER_CLICK_LINK: {
