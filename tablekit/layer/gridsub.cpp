@@ -470,14 +470,10 @@ void CUGGridSubBase::OnInitFinished() {
 void CUGGridSubBase::AdjustComponentSizes() { LayOutComponents(0); }
 
 void CUGGridSubBase::LayOutComponents(int reservedHeight) {
-  if (!m_hWnd || !m_CUGGrid->m_hWnd) return;
+  ComponentLayout l;
+  if (!StartComponentLayout(l)) return;
   CUGGridInfo* gi = m_GI;
-  CRect client;
-  GetClientRect(&client);
-  const int W = client.Width(), H = client.Height();
-  const int TH = gi->m_topHdgHeight, SH = gi->m_sideHdgWidth;
-  const int savedVS = gi->m_vScrollWidth, savedHS = gi->m_hScrollHeight, savedT = gi->m_tabWidth;
-  int VS = savedVS, HS = savedHS, T = savedT;
+  auto& [W, H, TH, SH, VS, HS, T] = l;
   if (T > 0 && T > W - SH - 20) T = W - SH - 20;
   int64_t CW = 0;
   for (int c = 0; c < gi->m_numberCols && CW <= W; ++c) CW += gi->m_colInfo[c].width;
@@ -500,12 +496,7 @@ void CUGGridSubBase::LayOutComponents(int reservedHeight) {
   }
   if (W - SH - VS >= CW && T < 1) HS = 0;
 
-  PlaceComponents(W, H, SH, TH, VS, HS, T);
-  gi->m_vScrollWidth = savedVS;
-  gi->m_hScrollHeight = savedHS;
-  gi->m_tabWidth = savedT;
-  gi->m_lastTopRow = gi->m_topRow;
-  gi->m_lastLeftCol = gi->m_leftCol;
+  FinishComponentLayout(l);
 }
 
 // ---- Grouped rows -------------------------------------------------------------------------
