@@ -171,39 +171,10 @@ void CTablekitCtrl::SetHokaJan2(DWORD colour, int digits, LONG quantity, DWORD c
 }
 
 int CTablekitCtrl::AddHeaderMaskBitmap(UINT resourceID, int keyX, int keyY) {
-  HBITMAP loaded = static_cast<HBITMAP>(
-      ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceID), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
-  if (!loaded) return -1;
-  HBITMAP replaced = ReplaceColor(loaded, POINT{keyX, keyY}, Kit().clrSubBack, nullptr);
-  ::DeleteObject(loaded);
-  if (!replaced) return -1;
-  auto* bitmap = new CBitmap;
-  bitmap->Attach(replaced);
-  INT_PTR index = -1;
-  for (INT_PTR i = 0; i < m_bitmapList.GetSize(); ++i)
-    if (!m_bitmapList[i]) {
-      index = i;
-      break;
-    }
-  if (index < 0) index = m_bitmapList.Add(bitmap);
-  else m_bitmapList[index] = bitmap;
-  if (m_bitmapParams.GetSize() <= index) m_bitmapParams.SetSize(index + 1);
-  m_bitmapParams[index] = 0;
-  return static_cast<int>(index);
+  return AddRecolouredBitmap(resourceID, keyX, keyY, Kit().clrSubBack);
 }
 
-void CTablekitCtrl::OnColSized(int col, int* width) {
-  // Registry width only: the layer's user-width bookkeeping is not run.
-  if (GetTH_NumberRows() <= 0 || m_strGridName.IsEmpty() || !width) return;
-  CXTRegistryManager reg;
-  const CString section = HeaderSection(m_strGridName);
-  if (reg.GetProfileInt(section, "Header_Count", 0) == 0) return;
-  if (*width >= m_GI->m_gridWidth) {
-    *width = m_GI->m_gridWidth - 10;
-    SetColWidth(col, *width);
-  }
-  reg.WriteProfileInt(section, Key("HeaderSize_%d", col), *width);
-}
+void CTablekitCtrl::OnColSized(int col, int* width) { SaveColWidth(col, width); }
 
 void CTablekitCtrl::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
   // Always owned by the parent; every other command goes to the parent.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "basekit/drawing.h"
 #include "basekit/kitdata.h"
 #include "basekit/mousetracking.h"
 #include "platform/afxole.h"
@@ -321,6 +322,10 @@ int CUGGridSubBase::AddBitmap(UINT resourceID, LONG param) {
     delete bitmap;
     return -1;
   }
+  return StoreBitmap(bitmap, param);
+}
+
+int CUGGridSubBase::StoreBitmap(CBitmap* bitmap, LONG param) {
   INT_PTR index = -1;
   for (INT_PTR i = 0; i < m_bitmapList.GetSize(); ++i)
     if (!m_bitmapList[i]) {
@@ -332,6 +337,32 @@ int CUGGridSubBase::AddBitmap(UINT resourceID, LONG param) {
   if (m_bitmapParams.GetSize() <= index) m_bitmapParams.SetSize(index + 1);
   m_bitmapParams[index] = param;
   return static_cast<int>(index);
+}
+
+int CUGGridSubBase::AddRecolouredBitmap(UINT resourceID, int keyX, int keyY, COLORREF back) {
+  HBITMAP loaded = static_cast<HBITMAP>(
+      ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceID), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+  if (!loaded) return -1;
+  HBITMAP replaced = ReplaceColor(loaded, POINT{keyX, keyY}, back, nullptr);
+  ::DeleteObject(loaded);
+  if (!replaced) return -1;
+  auto* bitmap = new CBitmap;
+  bitmap->Attach(replaced);
+  return StoreBitmap(bitmap, 0);
+}
+
+CMenu* CUGGridSubBase::PrepareGridPopup(CMenu& menu, POINT& cursor, CWnd*& owner) {
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) {
+    menu.DestroyMenu();
+    return nullptr;
+  }
+  popup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | (GetNumberRows() > 0 ? MF_ENABLED : MF_GRAYED));
+  cursor = POINT{};
+  ::GetCursorPos(&cursor);
+  owner = m_nMenuCommandsToSelf ? static_cast<CWnd*>(this) : GetParent();
+  if (!owner) owner = this;
+  return popup;
 }
 
 LONG CUGGridSubBase::GetBitmapParam(int index) const {

@@ -256,6 +256,16 @@ class TABLEKIT_API CUGGridSubBase : public CUGCtrl, public CIFBaseControl {
   // The layout with reservedHeight pixels of the client height taken by windows placed under
   // the rows: they do not count as room for rows when the vertical bar is decided.
   void LayOutComponents(int reservedHeight);
+  // Puts bitmap (the grid owns it from now on) with param in the bitmap list's first free
+  // slot, else at its end; its index.
+  int StoreBitmap(CBitmap* bitmap, LONG param);
+  // Bitmap resourceID with the colour at (keyX, keyY) turned to back, stored with no param;
+  // -1 when it cannot be loaded.
+  int AddRecolouredBitmap(UINT resourceID, int keyX, int keyY, COLORREF back);
+  // The menu's first pop-up with its send-to-Excel item enabled while there are rows, the
+  // cursor's place and the window the chosen command goes to; null (the menu destroyed) when
+  // the menu has no pop-up.
+  CMenu* PrepareGridPopup(CMenu& menu, POINT& cursor, CWnd*& owner);
 
   CArray<LONG, LONG> m_bitmapParams;
   CUGCell m_scratch;
@@ -360,6 +370,9 @@ class TABLEKIT_API CBaseGridCtrl : public CUGGridSubBase {
   virtual UINT TrackGridMenu(CMenu* popup, POINT screenPoint, CWnd* owner);
   // Runs the chosen menu command as the menu would.
   void DispatchGridMenuCommand(UINT id);
+  // A sized column's width kept under the grid's name, cut to the grid's width (the registry
+  // width only: the layer's user-width bookkeeping is not run).
+  void SaveColWidth(int col, int* width);
 
   // Layouts the screens' grids share. A grid with a heading row of 22 pixels, scroll bars of
   // 16, no side heading, margin 2 and the small font:
