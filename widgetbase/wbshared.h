@@ -37,6 +37,14 @@ inline void RedrawAll(HWND hWnd) {
   if (::IsWindow(hWnd)) ::RedrawWindow(hWnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+// Serves WM_PAINT with the window's paint step on a paint DC; 0.
+template <class Owner>
+LRESULT ServePaint(Owner* owner, void (Owner::*paint)(CDC*)) {
+  CPaintDC dc(owner);
+  (owner->*paint)(&dc);
+  return 0;
+}
+
 // Starts leave and hover tracking.
 inline void TrackMouse(HWND hWnd) {
   TRACKMOUSEEVENT tme;
