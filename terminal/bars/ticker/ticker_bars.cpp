@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "bars/ticker/buffered_paint.h"
 #include "bars/ticker/ticker_settings.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
@@ -430,19 +431,14 @@ int CCurrentPriceBar::FormatItems(CStringArray& texts) const {
 }
 
 void CCurrentPriceBar::OnPaint() {
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(&dc, std::max(rc.Width(), 1), std::max(rc.Height(), 1));
-  CBitmap* pOldBmp = mem.SelectObject(&canvas);
+  ticker::BufferedPaint paint(this);
+  CDC& mem = paint.mem;
+  const CRect& rc = paint.rc;
   const ticker::BarColors colors = ticker::BarColorsOf(Skin());
   const int nLimit = rc.right - (m_bListMode ? 11 : 0);
   if (m_bmpBack.GetSafeHandle() != nullptr) {
     CDC pic;
-    pic.CreateCompatibleDC(&dc);
+    pic.CreateCompatibleDC(&paint.dc);
     CBitmap* pOldPic = pic.SelectObject(&m_bmpBack);
     mem.StretchBlt(0, 0, rc.Width(), rc.Height(), &pic, 0, 0, 1, 16, SRCCOPY);
     pic.SelectObject(pOldPic);
@@ -482,8 +478,6 @@ void CCurrentPriceBar::OnPaint() {
     }
   }
   mem.SelectObject(pOldFont);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOldBmp);
 }
 
 void CCurrentPriceBar::OnLButtonDown(UINT nFlags, CPoint pt) {
@@ -606,19 +600,14 @@ void CTickerBarParent::OnSize(UINT, int cx, int cy) {
 
 void CTickerBarParent::OnPaint() {
   ApplyPending();
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(&dc, std::max(rc.Width(), 1), std::max(rc.Height(), 1));
-  CBitmap* pOldBmp = mem.SelectObject(&canvas);
+  ticker::BufferedPaint paint(this);
+  CDC& mem = paint.mem;
+  const CRect& rc = paint.rc;
   const ticker::BarColors colors = ticker::BarColorsOf(Skin());
   if (m_bmpBack.GetSafeHandle() != nullptr) {
     mem.FillSolidRect(&rc, colors.back);
     CDC pic;
-    pic.CreateCompatibleDC(&dc);
+    pic.CreateCompatibleDC(&paint.dc);
     CBitmap* pOldPic = pic.SelectObject(&m_bmpBack);
     mem.StretchBlt(0, 1, rc.Width(), rc.Height() - 1, &pic, 0, 0, 1, 16, SRCCOPY);
     pic.SelectObject(pOldPic);
@@ -644,8 +633,6 @@ void CTickerBarParent::OnPaint() {
   if (IsKoreanVersion() != 'C') y += 3;
   mem.TextOut(5, y, m_strTitle);
   mem.SelectObject(pOldFont);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOldBmp);
 }
 
 void CTickerBarParent::OnTimer(UINT_PTR nIDEvent) {
