@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/wndclass.h"
 #include "basekit/screenmsg.h"
 #include "platform/afxdisp.h"
 #include "platform/comdef.h"
@@ -531,14 +532,7 @@ CExcelProgressWnd::~CExcelProgressWnd() {
 
 BOOL CExcelProgressWnd::Create(CWnd* grid) {
   if (!grid || !grid->GetSafeHwnd()) return FALSE;
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
-  wc.lpszClassName = "ExcelProgressWnd";
-  AfxRegisterClass(&wc);
+  RegisterPlainWndClass("ExcelProgressWnd", LTGRAY_BRUSH);
   m_grid = grid;
   CString texts;
   texts.LoadString(TIV_IDS_EXCEL_PROGRESS);

@@ -14,6 +14,7 @@
 #include "basekit/profile.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
+#include "basekit/wndclass.h"
 #include "core/connection/connection_list.h"
 #include "core/diagnostics/road_hooks.h"
 #include "core/protocol/window_messages.h"
@@ -36,16 +37,7 @@ BarColors BarColorsOf(int nSkin) {
   return kColors[(nSkin >= 0 && nSkin < 4) ? nSkin : 0];
 }
 
-bool RegisterPlainClass(LPCSTR lpszName, int nBrush) {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(nBrush));
-  wc.lpszClassName = lpszName;
-  return AfxRegisterClass(&wc) != FALSE;
-}
+bool RegisterPlainClass(LPCSTR lpszName, int nBrush) { return RegisterPlainWndClass(lpszName, nBrush) != FALSE; }
 
 }  // namespace ticker
 
