@@ -706,11 +706,7 @@ void CUGGridSubBase::OnTimer(UINT_PTR id) {
       CODE_TABLE* record = GetFullCode(m_nJongSelectCol, row, code);
       CWnd* main = AfxGetMainWnd();
       if (code.IsEmpty() || !record || !m_pOwnerScreen || !main || !main->GetSafeHwnd()) return;
-      TIV_CLICK_LINK link;
-      std::memset(&link, 0, sizeof(link));
-      link.bFlags[0] = link.bFlags[1] = link.bFlags[2] = 1;
-      link.pOwnerScreen = m_pOwnerScreen;
-      link.pCodeTable = record;
+      TIV_CLICK_LINK link = MakeClickLink(m_pOwnerScreen, record);
       main->SendMessage(WM_TIV_START_SYMBOL_LINK, reinterpret_cast<WPARAM>(&code), reinterpret_cast<LPARAM>(&link));
       return;
     }

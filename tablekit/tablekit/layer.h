@@ -4,6 +4,7 @@
 // the last row, hover and click-linking on the code column, symbol drag, ratio scaling,
 // the right-click menu, export, printing and remembered column widths.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "platform/afxcoll.h"
@@ -43,6 +44,16 @@ struct TIV_CLICK_LINK {
 };
 static_assert(offsetof(TIV_CLICK_LINK, pOwnerScreen) == 3);
 static_assert(offsetof(TIV_CLICK_LINK, pCodeTable) == 3 + sizeof(void*));
+
+// The link record of pCode from pOwnerScreen: every flag set, the rest zero.
+inline TIV_CLICK_LINK MakeClickLink(CWnd* pOwnerScreen, CODE_TABLE* pCode) {
+  TIV_CLICK_LINK link;
+  std::memset(&link, 0, sizeof link);
+  link.bFlags[0] = link.bFlags[1] = link.bFlags[2] = 1;
+  link.pOwnerScreen = pOwnerScreen;
+  link.pCodeTable = pCode;
+  return link;
+}
 
 // The symbol drag record; lives only for the drag. Fields before the pointers keep their
 // byte offsets; the two pointers at the end are full-width.
