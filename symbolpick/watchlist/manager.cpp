@@ -6,6 +6,7 @@
 #include "common/fields.h"
 #include "symbolpick/watchlist.h"
 
+using symbolpick::HasRecords;
 using symbolpick::ResField;
 using symbolpick::ResString;
 
@@ -27,12 +28,6 @@ int Ask(UINT nID, CWnd* pOwner, UINT nStyle) { return ScreenMsgBox(0, nID, pOwne
 void ShowText(const CString& text, CWnd* pOwner, UINT nStyle) { ScreenMsgBox(0, 0, pOwner, nStyle, text); }
 
 INTEREST_ITEM* ItemOf(CListCtrl& list, int nRow) { return reinterpret_cast<INTEREST_ITEM*>(list.GetItemData(nRow)); }
-
-bool HasRecords(CPtrArray* list) {
-  for (INT_PTR i = 0; list && i < list->GetSize(); ++i)
-    if (list->GetAt(i)) return true;
-  return false;
-}
 
 }  // namespace
 
