@@ -217,6 +217,7 @@ bool CUGCtrl::StartComponentLayout(ComponentLayout& l) {
   GetClientRect(&client);
   l = {client.Width(), client.Height(), gi->m_topHdgHeight, gi->m_sideHdgWidth,
        gi->m_vScrollWidth, gi->m_hScrollHeight, gi->m_tabWidth};
+  if (l.T > 0 && l.T > l.W - l.SH - 20) l.T = l.W - l.SH - 20;
   return true;
 }
 
@@ -236,7 +237,6 @@ void CUGCtrl::AdjustComponentSizes() {
   if (!StartComponentLayout(l)) return;
   CUGGridInfo* gi = m_GI;
   auto& [W, H, TH, SH, VS, HS, T] = l;
-  if (T > 0 && T > W - SH - 20) T = W - SH - 20;
   int64_t CW = 0;
   for (int c = 0; c < gi->m_numberCols; ++c) CW += gi->m_colInfo[c].width;
   if (VS + CW < W - SH && T > 0) T = W - VS + 3;

@@ -505,7 +505,6 @@ void CUGGridSubBase::LayOutComponents(int reservedHeight) {
   if (!StartComponentLayout(l)) return;
   CUGGridInfo* gi = m_GI;
   auto& [W, H, TH, SH, VS, HS, T] = l;
-  if (T > 0 && T > W - SH - 20) T = W - SH - 20;
   int64_t CW = 0;
   for (int c = 0; c < gi->m_numberCols && CW <= W; ++c) CW += gi->m_colInfo[c].width;
   if (VS + CW < W - SH && T > 0) T = W - VS + 3;

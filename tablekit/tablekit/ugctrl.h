@@ -141,7 +141,8 @@ class TABLEKIT_API CUGCtrl : public CWnd {
   struct ComponentLayout {
     int W, H, TH, SH, VS, HS, T;
   };
-  // False while the grid's windows are not made; else l holds the sizes as they stand.
+  // False while the grid's windows are not made; else l holds the sizes as they stand, the
+  // tabs' width cut to leave 20 pixels beside the side heading.
   bool StartComponentLayout(ComponentLayout& l);
   // Places the components by l, keeps the bars' and tabs' widths as set and notes the
   // scroll position laid out.
