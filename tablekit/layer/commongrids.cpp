@@ -187,12 +187,8 @@ void CTablekitCtrl::OnTimer(UINT_PTR id) {
     CUGGridSubBase::OnTimer(id);
     return;
   }
-  KillTimer(TIV_TIMER_CLICK_LINK);
-  m_nClickTimer = 0;
-  const LONG row = GetCurrentRow();
-  if (!IsLClickEvent(GetCurrentCol(), row)) return;
   CString code;
-  CODE_TABLE* record = GetFullCode(m_nJongSelectCol, row, code);
+  CODE_TABLE* record = TakeDelayedClickCode(code);
   CWnd* parent = GetParent();
   if (code.IsEmpty() || !record || !parent) return;
   parent->SendMessage(WM_TIV_GRID_CODE_CLICKED, 0, reinterpret_cast<LPARAM>(code.GetString()));

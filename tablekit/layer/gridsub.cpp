@@ -351,6 +351,14 @@ int CUGGridSubBase::AddRecolouredBitmap(UINT resourceID, int keyX, int keyY, COL
   return StoreBitmap(bitmap, 0);
 }
 
+CODE_TABLE* CUGGridSubBase::TakeDelayedClickCode(CString& code) {
+  KillTimer(TIV_TIMER_CLICK_LINK);
+  m_nClickTimer = 0;
+  const LONG row = GetCurrentRow();
+  if (!IsLClickEvent(GetCurrentCol(), row)) return nullptr;
+  return GetFullCode(m_nJongSelectCol, row, code);
+}
+
 CMenu* CUGGridSubBase::PrepareGridPopup(CMenu& menu, POINT& cursor, CWnd*& owner) {
   CMenu* popup = menu.GetSubMenu(0);
   if (!popup) {
@@ -697,12 +705,8 @@ void CUGGridSubBase::OnTimer(UINT_PTR id) {
       return;
     }
     case TIV_TIMER_CLICK_LINK: {
-      KillTimer(TIV_TIMER_CLICK_LINK);
-      m_nClickTimer = 0;
-      const LONG row = GetCurrentRow();
-      if (!IsLClickEvent(GetCurrentCol(), row)) return;
       CString code;
-      CODE_TABLE* record = GetFullCode(m_nJongSelectCol, row, code);
+      CODE_TABLE* record = TakeDelayedClickCode(code);
       CWnd* main = AfxGetMainWnd();
       if (code.IsEmpty() || !record || !m_pOwnerScreen || !main || !main->GetSafeHwnd()) return;
       TIV_CLICK_LINK link = MakeClickLink(m_pOwnerScreen, record);

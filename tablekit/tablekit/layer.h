@@ -277,6 +277,9 @@ class TABLEKIT_API CUGGridSubBase : public CUGCtrl, public CIFBaseControl {
   // cursor's place and the window the chosen command goes to; null (the menu destroyed) when
   // the menu has no pop-up.
   CMenu* PrepareGridPopup(CMenu& menu, POINT& cursor, CWnd*& owner);
+  // Ends the delayed-click timer; the record of the code-column click it waited for, with its
+  // full code in code; null when that click does not link.
+  CODE_TABLE* TakeDelayedClickCode(CString& code);
 
   CArray<LONG, LONG> m_bitmapParams;
   CUGCell m_scratch;
