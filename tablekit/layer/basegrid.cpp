@@ -137,6 +137,23 @@ void CBaseGridCtrl::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* p
   menu.DestroyMenu();
 }
 
+void CBaseGridCtrl::TrackParentGridMenu(bool bToParent) {
+  CMenu menu;
+  if (!LoadGridMenu(menu)) return;
+  if (CMenu* popup = menu.GetSubMenu(1)) {
+    popup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | (GetNumberRows() > 0 ? MF_ENABLED : MF_GRAYED));
+    POINT pt{};
+    ::GetCursorPos(&pt);
+    const int toSelf = m_nMenuCommandsToSelf;
+    if (bToParent) m_nMenuCommandsToSelf = 0;
+    CWnd* parent = GetParent();
+    const UINT id = TrackGridMenu(popup, pt, parent ? parent : this);
+    DispatchGridMenuCommand(id);
+    if (bToParent) m_nMenuCommandsToSelf = toSelf;
+  }
+  menu.DestroyMenu();
+}
+
 void CBaseGridCtrl::AppendMainMenu(int position) {
   if (!m_pMainMenu) return;
   CMenu* sub = m_pMainMenu->GetSubMenu(position);

@@ -398,20 +398,7 @@ void CTablekitCtrl2::OnColSized(int col, int* width) {
 void CTablekitCtrl2::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
   CUGGridSubBase::OnRClicked(col, row, updn, rect, point, processed);
   if (m_nMenuSuppressed || !updn) return;
-  CMenu menu;
-  if (!LoadGridMenu(menu)) return;
-  if (CMenu* popup = menu.GetSubMenu(1)) {
-    popup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | (GetNumberRows() > 0 ? MF_ENABLED : MF_GRAYED));
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    const int toSelf = m_nMenuCommandsToSelf;
-    m_nMenuCommandsToSelf = 0;  // commands outside the forwarded ranges go to the parent
-    CWnd* parent = GetParent();
-    const UINT id = TrackGridMenu(popup, pt, parent ? parent : this);
-    DispatchGridMenuCommand(id);
-    m_nMenuCommandsToSelf = toSelf;
-  }
-  menu.DestroyMenu();
+  TrackParentGridMenu(true);
 }
 
 void CTablekitCtrl2::AppendMainMenu(int position) {
@@ -569,15 +556,5 @@ LRESULT CBaseDynamicGridCtrl::OnBroadCastChangeColor(WPARAM wParam, LPARAM) {
 void CBaseDynamicGridCtrl::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
   CUGGridSubBase::OnRClicked(col, row, updn, rect, point, processed);
   if (m_nMenuSuppressed || !updn) return;
-  CMenu menu;
-  if (!LoadGridMenu(menu)) return;
-  if (CMenu* popup = menu.GetSubMenu(1)) {
-    popup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | (GetNumberRows() > 0 ? MF_ENABLED : MF_GRAYED));
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    CWnd* parent = GetParent();
-    const UINT id = TrackGridMenu(popup, pt, parent ? parent : this);
-    DispatchGridMenuCommand(id);
-  }
-  menu.DestroyMenu();
+  TrackParentGridMenu(false);
 }

@@ -384,6 +384,9 @@ class TABLEKIT_API CBaseGridCtrl : public CUGGridSubBase {
   virtual UINT TrackGridMenu(CMenu* popup, POINT screenPoint, CWnd* owner);
   // Runs the chosen menu command as the menu would.
   void DispatchGridMenuCommand(UINT id);
+  // The grid menu's second pop-up at the cursor, owned by the parent, and its command run
+  // (with bToParent, the commands outside the forwarded ranges go to the parent meanwhile).
+  void TrackParentGridMenu(bool bToParent);
   // A sized column's width kept under the grid's name, cut to the grid's width (the registry
   // width only: the layer's user-width bookkeeping is not run).
   void SaveColWidth(int col, int* width);
