@@ -9,6 +9,23 @@ namespace basekit_detail {
 // Bytes of the character at p (1, 2 or 4 in GB18030), never past end.
 size_t CharSize(const char* p, const char* end);
 
+// The text from p to end copied whole characters at a time, except where replace(p, out)
+// appends its own text for what stands at p and answers the bytes it took there (0: none).
+template <class Replace>
+CString CopyReplacing(const char* p, const char* end, Replace replace) {
+  CString out;
+  while (p < end) {
+    if (const size_t taken = replace(p, out)) {
+      p += taken;
+      continue;
+    }
+    const size_t n = CharSize(p, end);
+    out.Append(p, static_cast<int>(n));
+    p += n;
+  }
+  return out;
+}
+
 // A string of the resources: the resource handle first, then the extension libraries,
 // then the platform's resource chain. FALSE (and out empty) when no module has it.
 BOOL LoadKitString(UINT nID, CString& out);

@@ -55,22 +55,13 @@ BOOL LoadKitString(UINT nID, CString& out) {
 }
 
 CString ReplaceInserts(LPCSTR lpszFormat, LPCSTR const* inserts, int count) {
-  CString out;
-  if (lpszFormat == nullptr) return out;
-  const char* p = lpszFormat;
-  const char* end = p + std::strlen(p);
-  while (p < end) {
-    if (*p == '%' && p + 1 < end && p[1] >= '1' && p[1] <= '9' && p[1] - '0' <= count) {
-      LPCSTR insert = inserts[p[1] - '1'];
-      if (insert) out += insert;
-      p += 2;
-      continue;
-    }
-    size_t n = CharSize(p, end);
-    out.Append(p, static_cast<int>(n));
-    p += n;
-  }
-  return out;
+  if (lpszFormat == nullptr) return CString();
+  const char* end = lpszFormat + std::strlen(lpszFormat);
+  return CopyReplacing(lpszFormat, end, [&](const char* p, CString& out) -> size_t {
+    if (*p != '%' || p + 1 >= end || p[1] < '1' || p[1] > '9' || p[1] - '0' > count) return 0;
+    if (LPCSTR insert = inserts[p[1] - '1']) out += insert;
+    return 2;
+  });
 }
 
 CString UnitWord(int index) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "basekit/mousetracking.h"
 
 namespace {
 
@@ -563,14 +564,7 @@ void CXTRollOverButton3::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 }
 
 void CXTRollOverButton3::OnMouseMove(UINT nFlags, CPoint point) {
-  if (!m_bTracking) {
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof(tme);
-    tme.dwFlags = TME_LEAVE | TME_HOVER;
-    tme.hwndTrack = m_hWnd;
-    tme.dwHoverTime = 1;
-    m_bTracking = ::TrackMouseEvent(&tme);
-  }
+  if (!m_bTracking) m_bTracking = TrackMouseLeaveHover(m_hWnd);
   if (!m_bHover) {
     m_bHover = TRUE;
     Invalidate();

@@ -4,6 +4,7 @@
 #include "kitimpl.h"
 
 using basekit_detail::CharSize;
+using basekit_detail::CopyReplacing;
 using basekit_detail::LoadKitString;
 using basekit_detail::ReplaceInserts;
 
@@ -35,20 +36,12 @@ CString UndefinedCode(const CString& codeText) {
 
 // The two characters '\' 'n' become a line break.
 CString ExpandLineBreaks(const CString& text) {
-  CString out;
-  const char* p = text.GetString();
-  const char* end = p + text.GetLength();
-  while (p < end) {
-    if (p[0] == '\\' && p + 1 < end && p[1] == 'n') {
-      out += '\n';
-      p += 2;
-      continue;
-    }
-    size_t n = CharSize(p, end);
-    out.Append(p, static_cast<int>(n));
-    p += n;
-  }
-  return out;
+  const char* end = text.GetString() + text.GetLength();
+  return CopyReplacing(text.GetString(), end, [end](const char* p, CString& out) -> size_t {
+    if (p[0] != '\\' || p + 1 >= end || p[1] != 'n') return 0;
+    out += '\n';
+    return 2;
+  });
 }
 
 // Strips blanks and full-width spaces from both ends.

@@ -251,13 +251,8 @@ LRESULT CColorBaseComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       if (LOWORD(lParam) != 0 || HIWORD(lParam) != 0) OnSizeChanged();
       return lr;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hDC = ::BeginPaint(m_hWnd, &ps);
-      Paint(CDC::FromHandle(hDC));
-      ::EndPaint(m_hWnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return wbdetail::ServePaint(this, &CColorBaseComboBox::Paint);
     case WM_ERASEBKGND:
       return 0;
     case WM_NCPAINT:
@@ -370,13 +365,8 @@ LRESULT CDateBackWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIV_RESIZE_OWN_LAYOUT:
     case WM_TIV_RESIZE_EXCLUDE:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hDC = ::BeginPaint(m_hWnd, &ps);
-      Paint(CDC::FromHandle(hDC));
-      ::EndPaint(m_hWnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return wbdetail::ServePaint(this, &CDateBackWnd::Paint);
     case WM_ERASEBKGND:
       return 1;
     case WM_LBUTTONDOWN:

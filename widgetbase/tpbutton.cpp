@@ -91,12 +91,7 @@ CTPBaseButton::~CTPBaseButton() { g_btnGdi.Release(); }
 
 void CTPBaseButton::SetBkMode(int nMode) {
   m_nBkMode = nMode;
-  if (nMode == 1) {
-    m_brBack.DeleteObject();
-    if (m_hWnd) ModifyStyleEx(0, WS_EX_TRANSPARENT);
-  } else if (m_hWnd) {
-    ModifyStyleEx(WS_EX_TRANSPARENT, 0);
-  }
+  wbdetail::ApplyBkMode(this, m_brBack, nMode);
 }
 
 void CTPBaseButton::SetCheck(int nCheck) {
@@ -176,8 +171,7 @@ void CTPBaseButton::SetTextColor(COLORREF clrText) {
 void CTPBaseButton::SetBackColor(COLORREF clrBack) {
   CIFBaseControl::SetBackColor(clrBack);
   m_nBkMode = 2;
-  m_brBack.DeleteObject();
-  if (clrBack != CLR_NOT_SET) m_brBack.CreateSolidBrush(clrBack);
+  wbdetail::ResetBackBrush(m_brBack, clrBack);
   if (m_hWnd) {
     ModifyStyleEx(WS_EX_TRANSPARENT, 0);
     wbdetail::RedrawAll(m_hWnd);
@@ -211,13 +205,7 @@ UINT CTPBaseButton::GetTextFormat() const {
 }
 
 void CTPBaseButton::RepaintParentWindow() {
-  CWnd* pParent = GetParent();
-  if (pParent == nullptr) return;
-  CRect rc;
-  GetWindowRect(&rc);
-  pParent->ScreenToClient(&rc);
-  pParent->InvalidateRect(&rc, TRUE);
-  pParent->UpdateWindow();
+  wbdetail::RepaintParentArea(this);
 }
 
 void CTPBaseButton::ModifyButtonStyle() {
@@ -474,12 +462,7 @@ CTPStatic::~CTPStatic() = default;
 
 void CTPStatic::SetBkMode(int nMode) {
   m_nBkMode = nMode;
-  if (nMode == 1) {
-    m_brBack.DeleteObject();
-    if (m_hWnd) ModifyStyleEx(0, WS_EX_TRANSPARENT);
-  } else if (m_hWnd) {
-    ModifyStyleEx(WS_EX_TRANSPARENT, 0);
-  }
+  wbdetail::ApplyBkMode(this, m_brBack, nMode);
 }
 
 void CTPStatic::SetWindowText(LPCSTR lpszText) {
@@ -498,8 +481,7 @@ void CTPStatic::SetTextColor(COLORREF clrText) {
 void CTPStatic::SetBackColor(COLORREF clrBack) {
   CIFBaseControl::SetBackColor(clrBack);
   m_nBkMode = 2;
-  m_brBack.DeleteObject();
-  if (clrBack != CLR_NOT_SET) m_brBack.CreateSolidBrush(clrBack);
+  wbdetail::ResetBackBrush(m_brBack, clrBack);
   if (m_hWnd) {
     ModifyStyleEx(WS_EX_TRANSPARENT, 0);
     Invalidate();
@@ -517,13 +499,7 @@ HBRUSH CTPStatic::GetBkBrush() {
 void CTPStatic::RedrawAllWindow() { wbdetail::RedrawAll(m_hWnd); }
 
 void CTPStatic::RepaintParentWindow() {
-  CWnd* pParent = GetParent();
-  if (pParent == nullptr) return;
-  CRect rc;
-  GetWindowRect(&rc);
-  pParent->ScreenToClient(&rc);
-  pParent->InvalidateRect(&rc, TRUE);
-  pParent->UpdateWindow();
+  wbdetail::RepaintParentArea(this);
 }
 
 BOOL CTPStatic::InitControls() {

@@ -408,13 +408,8 @@ LRESULT CSpinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_bTracking = 0;
       Invalidate();
       break;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC hDC = ::BeginPaint(m_hWnd, &ps);
-      Paint(CDC::FromHandle(hDC));
-      ::EndPaint(m_hWnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return wbdetail::ServePaint(this, &CSpinButton::Paint);
     case WM_ERASEBKGND:
       return 1;
   }

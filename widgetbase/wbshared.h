@@ -37,6 +37,41 @@ inline void RedrawAll(HWND hWnd) {
   if (::IsWindow(hWnd)) ::RedrawWindow(hWnd, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+// A control's background mode 1 (transparent: its own brush dropped) or another (opaque).
+inline void ApplyBkMode(CWnd* pWnd, CBrush& brBack, int nMode) {
+  if (nMode == 1) {
+    brBack.DeleteObject();
+    if (pWnd->m_hWnd) pWnd->ModifyStyleEx(0, WS_EX_TRANSPARENT);
+  } else if (pWnd->m_hWnd) {
+    pWnd->ModifyStyleEx(WS_EX_TRANSPARENT, 0);
+  }
+}
+
+// A control's own background brush of clrBack (none for CLR_NOT_SET).
+inline void ResetBackBrush(CBrush& brBack, COLORREF clrBack) {
+  brBack.DeleteObject();
+  if (clrBack != CLR_NOT_SET) brBack.CreateSolidBrush(clrBack);
+}
+
+// Repaints the part of the parent the window covers, at once.
+inline void RepaintParentArea(CWnd* pWnd) {
+  CWnd* pParent = pWnd->GetParent();
+  if (pParent == nullptr) return;
+  CRect rc;
+  pWnd->GetWindowRect(&rc);
+  pParent->ScreenToClient(&rc);
+  pParent->InvalidateRect(&rc, TRUE);
+  pParent->UpdateWindow();
+}
+
+// Serves WM_PAINT with the window's paint step on a paint DC; 0.
+template <class Owner>
+LRESULT ServePaint(Owner* owner, void (Owner::*paint)(CDC*)) {
+  CPaintDC dc(owner);
+  (owner->*paint)(&dc);
+  return 0;
+}
+
 // Starts leave and hover tracking.
 inline void TrackMouse(HWND hWnd) {
   TRACKMOUSEEVENT tme;

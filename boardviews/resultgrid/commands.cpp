@@ -227,11 +227,7 @@ void CResultBaseGrid::SendLinkNotice() {
     StepNextRow();
     return;
   }
-  TIV_CLICK_LINK link;
-  std::memset(&link, 0, sizeof link);
-  link.bFlags[0] = link.bFlags[1] = link.bFlags[2] = 1;
-  link.pOwnerScreen = OwnerScreen();
-  link.pCodeTable = info->pCode;
+  TIV_CLICK_LINK link = MakeClickLink(OwnerScreen(), info->pCode);
   if (CWnd* main = MainWindow()) main->SendMessage(WM_TIV_START_SYMBOL_LINK, 0, reinterpret_cast<LPARAM>(&link));
 }
 

@@ -317,6 +317,28 @@ void DrawCaptionTwice(CDC* pDC, const CString& caption, CRect rect) {
 
 }  // namespace
 
+CBaseTab::HorzTabItem CBaseTab::NextItemHorz(CDC* pDC, int i, CRect& rc) {
+  _BASE_TAB* page = GetBaseTab(i);
+  const CString caption = Caption(page, i);
+  const CSize extent = pDC->GetTextExtent(caption);
+  GetItemRectHorz(i, rc, m_nItemMinLength < 0 ? extent.cx : m_nItemMinLength);
+  const int start = rc.left;
+  rc.left = start - 2;
+  return {page, caption, start, extent};
+}
+
+CBaseTab::VertTabItem CBaseTab::NextItemVert(CDC* pDC, int i, CRect& rc) {
+  const CSize nine = pDC->GetTextExtent("9", 1);
+  _BASE_TAB* page = GetBaseTab(i);
+  const CString caption = Caption(page, i);
+  const int textLength = caption.GetLength() * nine.cx;
+  const int length = m_nItemMinLength < 0 ? textLength : m_nItemMinLength;
+  GetItemRectVert(i, rc, length);
+  const int start = rc.top;
+  rc.top = start - 2;
+  return {page, caption, start, textLength, length, nine};
+}
+
 void CBaseTab::DrawTop(CDC* pDC, CRect rect) {
   CRect probe(0, 0, 0, 0);
   GetItemRectHorz(0, probe, 0);
@@ -331,12 +353,7 @@ void CBaseTab::DrawTop(CDC* pDC, CRect rect) {
   CaptionFont font(pDC, m_logFont, false);
   const int selected = GetCurSel();
   for (int i = 0; i < m_nItemCount; ++i) {
-    _BASE_TAB* page = GetBaseTab(i);
-    const CString caption = Caption(page, i);
-    const CSize extent = pDC->GetTextExtent(caption);
-    GetItemRectHorz(i, rc, m_nItemMinLength < 0 ? extent.cx : m_nItemMinLength);
-    const int x0 = rc.left;
-    rc.left = x0 - 2;
+    const auto [page, caption, x0, extent] = NextItemHorz(pDC, i, rc);
 
     const TabColours c = ColoursOf(*this, page, i == selected);
     const int m = (S - rc.top - 3) / 2 + rc.top + 2;
@@ -373,12 +390,7 @@ void CBaseTab::DrawBottom(CDC* pDC, CRect rect) {
   CaptionFont font(pDC, m_logFont, false);
   const int selected = GetCurSel();
   for (int i = 0; i < m_nItemCount; ++i) {
-    _BASE_TAB* page = GetBaseTab(i);
-    const CString caption = Caption(page, i);
-    const CSize extent = pDC->GetTextExtent(caption);
-    GetItemRectHorz(i, rc, m_nItemMinLength < 0 ? extent.cx : m_nItemMinLength);
-    const int x0 = rc.left;
-    rc.left = x0 - 2;
+    const auto [page, caption, x0, extent] = NextItemHorz(pDC, i, rc);
     rc.right += 2;
 
     const TabColours c = ColoursOf(*this, page, i == selected);
@@ -415,16 +427,9 @@ void CBaseTab::DrawLeft(CDC* pDC, CRect rect) {
 
   CRect rc(L, T + 2, L + h + 1, T + 2);
   CaptionFont font(pDC, m_logFont, true);
-  const CSize nine = pDC->GetTextExtent("9", 1);
   const int selected = GetCurSel();
   for (int i = 0; i < m_nItemCount; ++i) {
-    _BASE_TAB* page = GetBaseTab(i);
-    const CString caption = Caption(page, i);
-    const int textLength = caption.GetLength() * nine.cx;
-    const int length = m_nItemMinLength < 0 ? textLength : m_nItemMinLength;
-    GetItemRectVert(i, rc, length);
-    const int t0 = rc.top;
-    rc.top = t0 - 2;
+    const auto [page, caption, t0, textLength, length, nine] = NextItemVert(pDC, i, rc);
 
     const TabColours c = ColoursOf(*this, page, i == selected);
     const int m = rc.left + 2 + (S - rc.left - 2 - 3) / 2;
@@ -461,16 +466,9 @@ void CBaseTab::DrawRight(CDC* pDC, CRect rect) {
 
   CRect rc(S, T + 2, R - 1, T + 2);
   CaptionFont font(pDC, m_logFont, true);
-  const CSize nine = pDC->GetTextExtent("9", 1);
   const int selected = GetCurSel();
   for (int i = 0; i < m_nItemCount; ++i) {
-    _BASE_TAB* page = GetBaseTab(i);
-    const CString caption = Caption(page, i);
-    const int textLength = caption.GetLength() * nine.cx;
-    const int length = m_nItemMinLength < 0 ? textLength : m_nItemMinLength;
-    GetItemRectVert(i, rc, length);
-    const int t0 = rc.top;
-    rc.top = t0 - 2;
+    const auto [page, caption, t0, textLength, length, nine] = NextItemVert(pDC, i, rc);
 
     const TabColours c = ColoursOf(*this, page, i == selected);
     const int m = S + 1 + (rc.right - S - 1 - 3) / 2;

@@ -9,19 +9,7 @@
 namespace formparts {
 namespace {
 
-constexpr char kCannotCreateDocument[] = "XML 인스턴스를 생성할 수 없습니다.";
 constexpr char kDeclaration[] = "version=\"1.0\" encoding=\"UTF-8\"";
-
-// A new synchronous DOM document, or null after telling the user.
-IXMLDOMDocument2Ptr NewDocument() {
-  IXMLDOMDocument2Ptr document;
-  if (FAILED(document.CreateInstance(CLSID_DOMDocument)) || document == nullptr) {
-    ::AfxMessageBox(kCannotCreateDocument, MB_OK);
-    return nullptr;
-  }
-  document->Putasync(VARIANT_FALSE);
-  return document;
-}
 
 // The file title of a path: its name without folder and extension.
 CString FileTitle(const CString& path) {
@@ -114,7 +102,7 @@ void CBaseForm::LoadForm(CString strPath) {
   m_strLoadError.Empty();
   m_nLoadFailure = kLoadDone;
   m_nLoadErrorLine = m_nLoadErrorColumn = 0;
-  IXMLDOMDocument2Ptr document = NewDocument();
+  IXMLDOMDocument2Ptr document = NewFormDocument();
   if (document == nullptr) {
     m_strLoadError = strPath + ": the XML document cannot be created";
     m_nLoadFailure = kLoadCannotOpen;
@@ -220,7 +208,7 @@ void CBaseForm::ReadControls(IXMLDOMElementPtr pControls) {
 
 CString CBaseForm::GetFormName(LPCTSTR lpszPath) {
   const CString path(lpszPath);
-  IXMLDOMDocument2Ptr document = NewDocument();
+  IXMLDOMDocument2Ptr document = NewFormDocument();
   if (document == nullptr) return CString();
   CString why;
   ReadEncipheredDocument(document, path, &why);
@@ -243,7 +231,7 @@ void CBaseForm::SaveForm(CString strPath) {
 }
 
 IXMLDOMDocument2Ptr CBaseForm::BuildDocument() {
-  IXMLDOMDocument2Ptr document = NewDocument();
+  IXMLDOMDocument2Ptr document = NewFormDocument();
   if (document == nullptr) return nullptr;
   document->appendChild(document->createProcessingInstruction("xml", kDeclaration));
   IXMLDOMElementPtr form = document->createElement("Form");
@@ -415,6 +403,16 @@ void CBaseForm::SetScriptCode(CString strCode, const CEventItemArray* pItems) {
 
 void CBaseForm::SetCheckItemArray(const CEventEntryArray* pEntries) {
   CBaseObject::SetEventKey(pEntries, m_strEventKey);
+}
+
+IXMLDOMDocument2Ptr NewFormDocument() {
+  IXMLDOMDocument2Ptr document;
+  if (FAILED(document.CreateInstance(CLSID_DOMDocument)) || document == nullptr) {
+    ::AfxMessageBox("XML 인스턴스를 생성할 수 없습니다.", MB_OK);
+    return nullptr;
+  }
+  document->Putasync(VARIANT_FALSE);
+  return document;
 }
 
 }  // namespace formparts

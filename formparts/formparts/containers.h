@@ -76,6 +76,29 @@ class FORMPARTS_API CBaseTab : public CBaseObject {
   // nLength pixels: it starts at the old right (bottom) and is 17 pixels thick.
   virtual void GetItemRectHorz(int nIndex, CRect& rect, int nLength);
   virtual void GetItemRectVert(int nIndex, CRect& rect, int nLength);
+  // One tab of a horizontal strip as it is drawn: its page, its caption, where its rectangle
+  // starts (the rectangle itself begins 2 pixels before) and the caption's extent.
+  struct HorzTabItem {
+    _BASE_TAB* page;
+    CString caption;
+    int start;
+    CSize extent;
+  };
+  // One tab of a vertical strip: page, caption, top, the caption's length in widths of "9",
+  // the tab's length and the extent of "9".
+  struct VertTabItem {
+    _BASE_TAB* page;
+    CString caption;
+    int start;
+    int textLength;
+    int length;
+    CSize nine;
+  };
+  // Advances rc to tab i of a horizontal strip, as long as its caption on pDC or the minimum
+  // length.
+  HorzTabItem NextItemHorz(CDC* pDC, int i, CRect& rc);
+  // The same for a vertical strip.
+  VertTabItem NextItemVert(CDC* pDC, int i, CRect& rc);
 
   LONG GetStyle() const { return m_nStyle; }
   void SetStyle(LONG nStyle) { m_nStyle = nStyle; }

@@ -200,4 +200,7 @@ class FORMPARTS_API CBaseForm : public CWnd {
   IXMLDOMDocument2Ptr BuildDocument();
 };
 
+// A new synchronous DOM document for a form or its screen, or null after telling the user.
+FORMPARTS_API IXMLDOMDocument2Ptr NewFormDocument();
+
 }  // namespace formparts

@@ -13,7 +13,7 @@
 #include "platform/detail/process.h"
 #include "platform/testing/display.h"
 #include "platform/winfile.h"
-#include "screen/objects/scriptdatamaker.h"
+#include "formrunner/scriptdatamaker.h"
 #include "screentest.h"
 #include "tr_test_support.h"
 

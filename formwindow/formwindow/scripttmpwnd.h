@@ -4,18 +4,9 @@
 // go to the parent (WM_BOARD_CHILD_CODE_CLICK with the record as lParam, WM_TIV_INTERLOCKING
 // with an account link); the board hands its account to the script the same way.
 #include "basekit/window_messages.h"
+#include "formrunner/scriptdatamaker.h"
 #include "formwindow/hostwindow.h"
 #include "platform/afxwin.h"
-
-// What a data ID's maker answers when a script hands it the ID.
-class _ISCRIPTDATA {
- public:
-  virtual void OnSendScriptDataID(long nId) = 0;
-  virtual void OnDestroyScreen() = 0;
-
- protected:
-  ~_ISCRIPTDATA() = default;
-};
 
 class FORMWINDOW_API CScriptTmpWnd : public CWnd, public _ISCRIPTDATA {
   DECLARE_DYNCREATE(CScriptTmpWnd)

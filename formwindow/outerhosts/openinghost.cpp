@@ -2,6 +2,7 @@
 #include "outerhosts/openinghost.h"
 
 #include "basekit/kitdata.h"
+#include "basekit/wndclass.h"
 #include "basekit/window_messages.h"
 #include "gateway/orderrecords.h"
 #include "host/hostrecords.h"
@@ -115,14 +116,7 @@ CScriptPopupWnd::~CScriptPopupWnd() {
 BOOL CScriptPopupWnd::CreatePopup(CWnd* pOpener) {
   m_pOpener = pOpener;
   static const LPCSTR kClass = [] {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
-    wc.lpszClassName = "PopupBaseWnd";
-    AfxRegisterClass(&wc);
+    RegisterPlainWndClass("PopupBaseWnd", LTGRAY_BRUSH);
     return "PopupBaseWnd";
   }();
   const CRect rect(m_ptTopLeft, CSize(0, 0));

@@ -15,6 +15,7 @@
 #include "gateway/rtregister.h"
 #include "platform/afxarch.h"
 #include "symboltable/symboltable.h"
+#include "tablekit/export.h"
 
 namespace optinfo {
 
@@ -182,6 +183,15 @@ void SetGreeksDelivery(CGreeksUpdateRcvThread* pReceiver, int bOn) {
   if (pReceiver == nullptr) return;
   pReceiver->SetSuspendMode(bOn);
   if (!bOn) pReceiver->CleanUp();
+}
+
+void FillExcelTexts(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array,
+                    const std::function<CString(int, LONG)>& text) {
+  CExcelTextTable table;
+  table.Reset(endRow - startRow, endCol - startCol);
+  for (LONG r = 0; r < table.rows; ++r)
+    for (int c = 0; c < table.cols; ++c) table.At(r, c) = text(startCol + c, startRow + r);
+  TivFillExcelArray(table, array, nullptr);
 }
 
 }  // namespace optinfo

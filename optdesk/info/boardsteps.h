@@ -5,10 +5,12 @@
 // series' registration.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 
+class COleSafeArray;
 class CCurPriceUpdateRcvThread;
 class CGreeksUpdateRcvThread;
 struct AUTOUPDATE_SETINFO;
@@ -65,5 +67,9 @@ void SendQuoteRegistration(CWnd* pMain, CCurPriceUpdateRcvThread* pReceiver, AUT
                            int nCount, int bOn);
 // The receiver's delivery on or off; off also drops what it holds.
 void SetGreeksDelivery(CGreeksUpdateRcvThread* pReceiver, int bOn);
+// A grid's spreadsheet array: text(col, row) of the columns startCol to endCol and the rows
+// startRow to endRow, the ends left out.
+void FillExcelTexts(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array,
+                    const std::function<CString(int, LONG)>& text);
 
 }  // namespace optinfo

@@ -328,6 +328,12 @@ LRESULT COptionHVRightWnd::OnRemoveHvSymbol(WPARAM wParam, LPARAM) {
   return 1;
 }
 
+const CPtrArray* COptionInfoRightWnd::DerivedTimePoints() {
+  SplitItemsByKind();
+  ChartItem* fallback = m_arrDerived.GetSize() > 0 ? static_cast<ChartItem*>(m_arrDerived[0]) : nullptr;
+  return TimePoints(FindLinkedFuturesItem(), fallback);
+}
+
 // ---- Implied volatility -------------------------------------------------------------------
 
 COptionIVChartRightWnd::COptionIVChartRightWnd() {
@@ -371,9 +377,7 @@ ChartItem* COptionIVChartRightWnd::AddSeriesItem(CODE_TABLE* pCode, int dataInde
 }
 
 void COptionIVChartRightWnd::RecalculateValues(int newestOnly) {
-  SplitItemsByKind();
-  ChartItem* fallback = m_arrDerived.GetSize() > 0 ? static_cast<ChartItem*>(m_arrDerived[0]) : nullptr;
-  const CPtrArray* times = TimePoints(FindLinkedFuturesItem(), fallback);
+  const CPtrArray* times = DerivedTimePoints();
   if (times == nullptr || times->GetSize() == 0) return;
   const INT_PTR last = newestOnly ? 0 : times->GetSize() - 1;
   for (INT_PTR t = last; t >= 0; --t) {
@@ -524,9 +528,7 @@ int COptionPriceComposeRightWnd::ItemExists(CODE_TABLE* pCode, int dataIndex) {
 }
 
 void COptionPriceComposeRightWnd::RecalculateValues(int newestOnly) {
-  SplitItemsByKind();
-  ChartItem* fallback = m_arrDerived.GetSize() > 0 ? static_cast<ChartItem*>(m_arrDerived[0]) : nullptr;
-  const CPtrArray* times = TimePoints(FindLinkedFuturesItem(), fallback);
+  const CPtrArray* times = DerivedTimePoints();
   if (times == nullptr || times->GetSize() == 0) return;
   const INT_PTR last = newestOnly ? 0 : times->GetSize() - 1;
   for (INT_PTR t = last; t >= 0; --t) {

@@ -484,13 +484,7 @@ int COptionReferExGrid::IsLClickEvent(int col, LONG row) {
 void COptionReferExGrid::SendLink(CODE_TABLE* pCode) {
   CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this);
   if (pCode == nullptr || screen == nullptr || screen->GetSafeHwnd() == nullptr) return;
-  TIV_CLICK_LINK notice;
-  std::memset(&notice, 0, sizeof notice);
-  notice.bFlags[0] = 1;
-  notice.bFlags[1] = 1;
-  notice.bFlags[2] = 1;
-  notice.pOwnerScreen = screen;
-  notice.pCodeTable = pCode;
+  TIV_CLICK_LINK notice = MakeClickLink(screen, pCode);
   screen->SendMessage(WM_TIV_INTERLOCKING, reinterpret_cast<WPARAM>(&notice), 0);
 }
 
@@ -538,13 +532,7 @@ void COptionReferExGrid::OnTimer(UINT_PTR nIDEvent) {
     CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this);
     CWnd* main = MainWindow();
     if (p == nullptr || screen == nullptr || main == nullptr) return;
-    TIV_CLICK_LINK notice;
-    std::memset(&notice, 0, sizeof notice);
-    notice.bFlags[0] = 1;
-    notice.bFlags[1] = 1;
-    notice.bFlags[2] = 1;
-    notice.pOwnerScreen = screen;
-    notice.pCodeTable = p;
+    TIV_CLICK_LINK notice = MakeClickLink(screen, p);
     main->SendMessage(WM_TIV_START_SYMBOL_LINK, reinterpret_cast<WPARAM>(&code), reinterpret_cast<LPARAM>(&notice));
     return;
   }

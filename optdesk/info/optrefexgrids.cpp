@@ -483,11 +483,7 @@ int COptRefExWingGrid::IsLClickEvent(int col, LONG row) {
 void COptRefExWingGrid::SendInterlock(CODE_TABLE* pCode) {
   CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this);
   if (pCode == nullptr || screen == nullptr || screen->GetSafeHwnd() == nullptr) return;
-  TIV_CLICK_LINK notice;
-  std::memset(&notice, 0, sizeof notice);
-  notice.bFlags[0] = notice.bFlags[1] = notice.bFlags[2] = 1;
-  notice.pOwnerScreen = screen;
-  notice.pCodeTable = pCode;
+  TIV_CLICK_LINK notice = MakeClickLink(screen, pCode);
   screen->SendMessage(WM_TIV_INTERLOCKING, reinterpret_cast<WPARAM>(&notice), 0);
 }
 
@@ -581,11 +577,7 @@ void COptRefExWingGrid::OnTimer(UINT_PTR nIDEvent) {
     CODE_TABLE* p = GetFullCode(GetCurrentCol(), row, code);
     CWnd* main = MainWindow();
     if (p == nullptr || code.IsEmpty() || main == nullptr) return;
-    TIV_CLICK_LINK notice;
-    std::memset(&notice, 0, sizeof notice);
-    notice.bFlags[0] = notice.bFlags[1] = notice.bFlags[2] = 1;
-    notice.pOwnerScreen = CScreenBase::GetParentScreenBaseWnd(this);
-    notice.pCodeTable = p;
+    TIV_CLICK_LINK notice = MakeClickLink(CScreenBase::GetParentScreenBaseWnd(this), p);
     main->SendMessage(WM_TIV_START_SYMBOL_LINK, reinterpret_cast<WPARAM>(&code), reinterpret_cast<LPARAM>(&notice));
     return;
   }

@@ -8,6 +8,7 @@
 #include "basekit/screenmsg.h"
 #include "optdesk/optrefexwnd.h"
 #include "platform/afxdisp.h"
+#include "platform/comdef.h"
 #include "platform/detail/text.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/layer.h"
@@ -83,14 +84,6 @@ VARIANT Flag(bool b) {
   return v;
 }
 
-VARIANT Missing() {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_ERROR;
-  v.scode = DISP_E_PARAMNOTFOUND;
-  return v;
-}
-
 // The running spreadsheet application, or a new one (fresh set then).
 IDispatch* Reach(const CString& progId, bool& fresh) {
   fresh = false;
@@ -142,7 +135,7 @@ void COptRefExWnd::WriteGridToExcel() {
   }
   if (fresh) call.Put(app, u"SheetsInNewWorkbook", Number(1));
   IDispatch* books = call.Get(app, u"Workbooks");
-  IDispatch* book = call.Get(books, u"Add", {Missing()});
+  IDispatch* book = call.Get(books, u"Add", {vtMissing});
   IDispatch* sheets = call.Get(book, u"Worksheets");
   IDispatch* sheet = call.Get(sheets, u"Item", {Number(1)});
   if (sheet == nullptr) return;
@@ -155,13 +148,13 @@ void COptRefExWnd::WriteGridToExcel() {
     array.Create(VT_VARIANT, 2, dims);
     b.grid->MakeExcel_Data(sheet, b.startCol, b.endCol, b.startRow, b.endRow, array);
     VARIANT titleAt = Text(optboard::ExcelAddress(column, 1));
-    IDispatch* title = call.Get(sheet, u"Range", {titleAt, Missing()});
+    IDispatch* title = call.Get(sheet, u"Range", {titleAt, vtMissing});
     VariantClear(&titleAt);
     VARIANT titleText = Text(b.title);
     call.Put(title, u"Value", titleText);
     VariantClear(&titleText);
     VARIANT blockAt = Text(optboard::ExcelAddress(column, 2));
-    IDispatch* first = call.Get(sheet, u"Range", {blockAt, Missing()});
+    IDispatch* first = call.Get(sheet, u"Range", {blockAt, vtMissing});
     VariantClear(&blockAt);
     IDispatch* range = call.Get(first, u"Resize", {Number(rows), Number(cols)});
     if (range == nullptr || !call.Put(range, u"Value", static_cast<const VARIANT&>(array))) return;

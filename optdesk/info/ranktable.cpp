@@ -355,11 +355,8 @@ CString COptRankAnalysisTableGrid::ExportText(int col, LONG row) {
 
 void COptRankAnalysisTableGrid::MakeExcel_Data(LPDISPATCH, int startCol, int endCol, LONG startRow, LONG endRow,
                                                COleSafeArray& array) {
-  CExcelTextTable table;
-  table.Reset(endRow - startRow, endCol - startCol);
-  for (LONG r = 0; r < table.rows; ++r)
-    for (int c = 0; c < table.cols; ++c) table.At(r, c) = ExportText(startCol + c, startRow + r);
-  TivFillExcelArray(table, array, nullptr);
+  optinfo::FillExcelTexts(startCol, endCol, startRow, endRow, array,
+                          [this](int col, LONG row) { return ExportText(col, row); });
 }
 
 // ---- The view -----------------------------------------------------------------------------

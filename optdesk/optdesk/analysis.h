@@ -401,6 +401,18 @@ class OPTDESK_API COptAnalysisScreen : public CScreenBase {
   virtual void DeleteLeftPane() = 0;
   // Creates the constructed main window right of the pane.
   BOOL CreateMainWnd();
+  // The version, the left-pane flag and the main window stored; the left pane follows.
+  void StoreHead(CArchive& ar, int nVersion);
+  // The version read and, from version 1, the left-pane flag and the main window; the version.
+  int LoadHead(CArchive& ar);
+  // Destroys and deletes a pane the screen made; the pointer cleared.
+  template <class Pane>
+  static void DeletePane(Pane*& pPane) {
+    if (pPane == nullptr) return;
+    if (pPane->GetSafeHwnd() != nullptr) pPane->DestroyWindow();
+    delete pPane;
+    pPane = nullptr;
+  }
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -455,6 +455,9 @@ class OPTDESK_API COptionInfoRightWnd : public CWnd {
 
   // Operations of the kinds.
   void SplitItemsByKind();
+  // The items split by kind, then the time points derived series are computed at: the linked
+  // futures' (newest first), else the first derived series'; null for neither.
+  const CPtrArray* DerivedTimePoints();
   ChartPoint* FindPoint(double date, double time, const CPtrArray& points) const;
   ChartItem* FindLinkedFuturesItem();
   COLORREF GetSymbolColor(CODE_TABLE* pCode);

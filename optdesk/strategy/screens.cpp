@@ -112,12 +112,23 @@ LRESULT COptAnalysisScreen::OnInitScreenMessage(WPARAM wParam, LPARAM) {
 
 void COptAnalysisScreen::OnDestroy() {
   DeleteLeftPane();
-  if (m_pMain != nullptr) {
-    if (m_pMain->GetSafeHwnd() != nullptr) m_pMain->DestroyWindow();
-    delete m_pMain;
-    m_pMain = nullptr;
-  }
+  DeletePane(m_pMain);
   CScreenBase::OnDestroy();
+}
+
+void COptAnalysisScreen::StoreHead(CArchive& ar, int nVersion) {
+  ar << nVersion << m_bShowLeft;
+  if (m_pMain != nullptr) m_pMain->Serialize(ar);
+}
+
+int COptAnalysisScreen::LoadHead(CArchive& ar) {
+  int version = 0;
+  ar >> version;
+  if (version >= 1) {
+    ar >> m_bShowLeft;
+    if (m_pMain != nullptr) m_pMain->Serialize(ar);
+  }
+  return version;
 }
 
 // ---- Strategy analysis --------------------------------------------------------------------
@@ -144,12 +155,7 @@ void COptStgAnalysisScreen::InitialLeftPane(int bNew) {
 
 CWnd* COptStgAnalysisScreen::LeftPane() const { return m_pLeft; }
 
-void COptStgAnalysisScreen::DeleteLeftPane() {
-  if (m_pLeft == nullptr) return;
-  if (m_pLeft->GetSafeHwnd() != nullptr) m_pLeft->DestroyWindow();
-  delete m_pLeft;
-  m_pLeft = nullptr;
-}
+void COptStgAnalysisScreen::DeleteLeftPane() { DeletePane(m_pLeft); }
 
 void COptStgAnalysisScreen::ChangeUnderlyingCode(CODE_TABLE* pCode) {
   if (m_pLeft != nullptr && m_pLeft->GetSafeHwnd() != nullptr) m_pLeft->ChangeUnderlyingCode(pCode);
@@ -157,17 +163,10 @@ void COptStgAnalysisScreen::ChangeUnderlyingCode(CODE_TABLE* pCode) {
 
 void COptStgAnalysisScreen::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << 2 << m_bShowLeft;
-    if (m_pMain != nullptr) m_pMain->Serialize(ar);
+    StoreHead(ar, 2);
     if (m_pLeft != nullptr) m_pLeft->Serialize(ar);
-  } else {
-    int version = 0;
-    ar >> version;
-    if (version >= 1) {
-      ar >> m_bShowLeft;
-      if (m_pMain != nullptr) m_pMain->Serialize(ar);
-    }
-    if (version >= 2 && m_pLeft != nullptr) m_pLeft->Serialize(ar);
+  } else if (LoadHead(ar) >= 2 && m_pLeft != nullptr) {
+    m_pLeft->Serialize(ar);
   }
   CScreenBase::Serialize(ar);
 }
@@ -194,12 +193,7 @@ void COptSyntheticProfitScreen::InitialLeftPane(int bNew) {
   if (!bNew && m_pLeft != nullptr && m_pLeft->GetSafeHwnd() != nullptr) m_pLeft->InitialScreen(0);
 }
 
-void COptSyntheticProfitScreen::DeleteLeftPane() {
-  if (m_pLeft == nullptr) return;
-  if (m_pLeft->GetSafeHwnd() != nullptr) m_pLeft->DestroyWindow();
-  delete m_pLeft;
-  m_pLeft = nullptr;
-}
+void COptSyntheticProfitScreen::DeleteLeftPane() { DeletePane(m_pLeft); }
 
 void COptSyntheticProfitScreen::ChangeUnderlyingCode(CODE_TABLE* pCode) {
   if (m_pLeft != nullptr) m_pLeft->ChangeUnderlyingCode(pCode);
@@ -207,17 +201,10 @@ void COptSyntheticProfitScreen::ChangeUnderlyingCode(CODE_TABLE* pCode) {
 
 void COptSyntheticProfitScreen::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << 1 << m_bShowLeft;
-    if (m_pMain != nullptr) m_pMain->Serialize(ar);
+    StoreHead(ar, 1);
     if (m_pLeft != nullptr) m_pLeft->Serialize(ar);
-  } else {
-    int version = 0;
-    ar >> version;
-    if (version >= 1) {
-      ar >> m_bShowLeft;
-      if (m_pMain != nullptr) m_pMain->Serialize(ar);
-      if (m_pLeft != nullptr) m_pLeft->Serialize(ar);
-    }
+  } else if (LoadHead(ar) >= 1 && m_pLeft != nullptr) {
+    m_pLeft->Serialize(ar);
   }
   CScreenBase::Serialize(ar);
 }

@@ -439,14 +439,10 @@ int CFuoptTradeGrid::TailHeight() {
 // The library's sizing, with the tail reserved on both sides of the fit test and the
 // vertical bar kept in place: enabled when the rows do not fit, disabled when they do.
 void CFuoptTradeGrid::AdjustComponentSizes() {
-  if (!m_hWnd || !m_CUGGrid->m_hWnd) return;
-  CUGGridInfo* gi = m_GI;
-  CRect client;
-  GetClientRect(&client);
-  const int W = client.Width(), H = client.Height();
-  const int TH = gi->m_topHdgHeight, SH = gi->m_sideHdgWidth;
-  const int savedVS = gi->m_vScrollWidth, savedHS = gi->m_hScrollHeight, savedT = gi->m_tabWidth;
-  int HS = savedHS;
+  ComponentLayout l;
+  if (!StartComponentLayout(l)) return;
+  const CUGGridInfo* gi = m_GI;
+  const auto [W, H, TH, SH, VS, HS, T] = l;
   int64_t CW = 0;
   for (int c = 0; c < gi->m_numberCols; ++c) CW += gi->m_colInfo[c].width;
   int64_t RH = 0;
@@ -454,13 +450,9 @@ void CFuoptTradeGrid::AdjustComponentSizes() {
   const int tail = TailHeight();
   const bool fits = RH + tail < H - TH - tail + 1;
   if (m_CUGVScroll->m_hWnd && (m_CUGVScroll->IsWindowEnabled() != FALSE) == fits) m_CUGVScroll->EnableWindow(!fits);
-  if (CW <= W - SH - savedVS) HS = 0;
-  PlaceComponents(W, H, SH, TH, savedVS, HS, 0);
-  gi->m_vScrollWidth = savedVS;
-  gi->m_hScrollHeight = savedHS;
-  gi->m_tabWidth = savedT;
-  gi->m_lastTopRow = gi->m_topRow;
-  gi->m_lastLeftCol = gi->m_leftCol;
+  if (CW <= W - SH - VS) l.HS = 0;
+  l.T = 0;
+  FinishComponentLayout(l);
 }
 
 void CFuoptTradeGrid::OnAdjustComponentSizes(RECT* grid, RECT* topHdg, RECT* sideHdg, RECT* corner, RECT* vScroll,

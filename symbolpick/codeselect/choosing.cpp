@@ -386,10 +386,7 @@ void CJongCodeSelect::CheckResultInterLocking(void* pRecord) {
   SetJongMok(pCode);
   AddToHistory(pCode);
   CString code = FullCode(pCode);
-  TIV_CLICK_LINK link{};
-  link.bFlags[0] = link.bFlags[1] = link.bFlags[2] = 1;
-  link.pOwnerScreen = m_pOwnerScreen;
-  link.pCodeTable = pCode;
+  TIV_CLICK_LINK link = MakeClickLink(m_pOwnerScreen, pCode);
   if (CWnd* pMain = AfxGetMainWnd())
     pMain->SendMessage(WM_TIV_START_SYMBOL_LINK, reinterpret_cast<WPARAM>(&code), reinterpret_cast<LPARAM>(&link));
 }

@@ -27,4 +27,10 @@ HBRUSH PanelBrush() {
 CFont* SharedFont() { return &TIV_AFX_DATA::GetData().fontNormal; }
 CFont* SecondFont() { return &TIV_AFX_DATA::GetData().fontBold; }
 
+bool HasRecords(CPtrArray* list) {
+  for (INT_PTR i = 0; list && i < list->GetSize(); ++i)
+    if (list->GetAt(i)) return true;
+  return false;
+}
+
 }  // namespace symbolpick

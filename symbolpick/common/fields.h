@@ -1,11 +1,12 @@
 #pragma once
 // Small readers shared by the library's windows: fixed-width record fields as text, the
-// texts of the language resources, and the shared colours and fonts in the roles the
-// windows give them.
+// texts of the language resources, the shared colours and fonts in the roles the windows
+// give them, and whether a code list holds records.
 #include <cstddef>
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "platform/afxcoll.h"
 #include "platform/afxwin.h"
 
 namespace symbolpick {
@@ -28,5 +29,8 @@ COLORREF GridCellBack();
 HBRUSH PanelBrush();
 CFont* SharedFont();
 CFont* SecondFont();
+
+// Whether a list holds at least one record (null entries are none).
+bool HasRecords(CPtrArray* list);
 
 }  // namespace symbolpick

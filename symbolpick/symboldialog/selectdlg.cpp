@@ -1,20 +1,16 @@
 // The symbol selection dialog: which pages it offers, the start page, OK and the OK
 // button's state; and the user-data page.
 #include "basekit/profile.h"
+#include "common/fields.h"
 #include "symbolpick/symboldialog.h"
+
+using symbolpick::HasRecords;
 
 namespace {
 
 const char kSettingsFile[] = ".\\SysFiles\\User\\launcher.ini";
 const char kSection[] = "JONGMOK_SELECT";
 constexpr UINT kMinTabWidth = 41;
-
-// Whether a list holds at least one record (null entries are none).
-bool HasRecords(CPtrArray* list) {
-  for (INT_PTR i = 0; list && i < list->GetSize(); ++i)
-    if (list->GetAt(i)) return true;
-  return false;
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "common/fields.h"
 #include "symbolpick/watchlist.h"
 
+using symbolpick::HasRecords;
 using symbolpick::ResField;
 using symbolpick::ResString;
 
@@ -60,12 +61,6 @@ void PutRow(CListCtrl& list, int nRow, INTEREST_ITEM* pItem, BOOL bInsert, const
   }
   list.SetItemText(nRow, 1, t.code);
   list.SetItemText(nRow, 2, t.name);
-}
-
-bool HasRecords(CPtrArray* list) {
-  for (INT_PTR i = 0; list && i < list->GetSize(); ++i)
-    if (list->GetAt(i)) return true;
-  return false;
 }
 
 }  // namespace

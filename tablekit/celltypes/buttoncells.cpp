@@ -26,6 +26,24 @@ bool CurrentHighlighted(CUGCtrl* ctrl, int current) {
 
 double PrintScale(CDC* dc, double factor) { return dc->IsPrinting() && factor > 0 ? factor : 1.0; }
 
+// A radio cell's drawing begun: the DC saved (its state returned to restore) and clipped to
+// rect, rect filled with the cell's back colour (the window's when it has none); the text
+// colour to draw with (the window text's when it has none).
+struct RadioDraw {
+  int saved;
+  COLORREF fore;
+};
+RadioDraw StartRadioDraw(CDC* dc, RECT* rect, CUGCell* cell) {
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(rect);
+  const COLORREF back =
+      cell->IsPropertySet(UGCELL_BACKCOLOR_SET) ? cell->GetBackColor() : ::GetSysColor(COLOR_WINDOW);
+  const COLORREF fore =
+      cell->IsPropertySet(UGCELL_TEXTCOLOR_SET) ? cell->GetTextColor() : ::GetSysColor(COLOR_WINDOWTEXT);
+  dc->FillSolidRect(rect, back);
+  return {saved, fore};
+}
+
 }  // namespace
 
 // ---- Push button ----------------------------------------------------------------------
@@ -554,13 +572,7 @@ int CUGRadioType::OnKeyDown(int col, LONG row, UINT* key) {
 }
 
 void CUGRadioType::OnDraw(CDC* dc, RECT* rect, int, LONG, CUGCell* cell, int, int) {
-  const int saved = dc->SaveDC();
-  dc->IntersectClipRect(rect);
-  const COLORREF back =
-      cell->IsPropertySet(UGCELL_BACKCOLOR_SET) ? cell->GetBackColor() : ::GetSysColor(COLOR_WINDOW);
-  const COLORREF fore =
-      cell->IsPropertySet(UGCELL_TEXTCOLOR_SET) ? cell->GetTextColor() : ::GetSysColor(COLOR_WINDOWTEXT);
-  dc->FillSolidRect(rect, back);
+  const auto [saved, fore] = StartRadioDraw(dc, rect, cell);
   CFont* font = cell->GetFont();
   if (!font && m_ctrl && m_ctrl->m_GI) font = m_ctrl->m_GI->m_defFont;
   if (font) dc->SelectObject(font);
@@ -607,13 +619,7 @@ int CUGRadioTypeExt::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* 
 }
 
 void CUGRadioTypeExt::OnDraw(CDC* dc, RECT* rect, int, LONG, CUGCell* cell, int, int) {
-  const int saved = dc->SaveDC();
-  dc->IntersectClipRect(rect);
-  const COLORREF back =
-      cell->IsPropertySet(UGCELL_BACKCOLOR_SET) ? cell->GetBackColor() : ::GetSysColor(COLOR_WINDOW);
-  const COLORREF fore =
-      cell->IsPropertySet(UGCELL_TEXTCOLOR_SET) ? cell->GetTextColor() : ::GetSysColor(COLOR_WINDOWTEXT);
-  dc->FillSolidRect(rect, back);
+  const auto [saved, fore] = StartRadioDraw(dc, rect, cell);
   CStringArray options;
   const int count = SplitOptions(cell->GetLabelText(), &options);
   if (count > 0) {

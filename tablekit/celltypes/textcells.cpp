@@ -45,6 +45,24 @@ void DropLastChar(CString* text) {
   if (length > 0) *text = text->Left(last);
 }
 
+// The horizontal format bit of a cell's alignment, with the margin taken off area's side the
+// text leans on (none for centred text).
+UINT AlignArea(short align, int margin, RECT* area) {
+  if (align & UG_ALIGNCENTER) return DT_CENTER;
+  if (align & UG_ALIGNRIGHT) {
+    area->right -= margin;
+    return DT_RIGHT;
+  }
+  if (align & UG_ALIGNLEFT) area->left += margin;
+  return 0;
+}
+
+// Fills the cell's inner rectangle with its back colour.
+void FillBack(CDC* dc, const RECT& inner, COLORREF back) {
+  dc->SetBkColor(back);
+  dc->ExtTextOut(inner.left, inner.top, ETO_OPAQUE, &inner, "", 0, nullptr);
+}
+
 bool CurrentHighlighted(CUGCtrl* ctrl, int current) {
   return current && ctrl && ctrl->m_GI && (ctrl->m_GI->m_currentCellMode & 2);
 }
@@ -60,13 +78,18 @@ COLORREF CUGMultiLineType::BackColor(CUGCell* cell, int selected) {
   return selected ? cell->GetHBackColor() : cell->GetBackColor();
 }
 
-void CUGMultiLineType::CheckOption(LPCSTR text) {
-  const CString value = text ? text : "";
-  if (m_parsed && value == m_lastText) return;
+bool CUGMultiLineType::StartParse(const CString& value) {
+  if (m_parsed && value == m_lastText) return false;
   m_parsed = true;
   m_lastText = value;
   m_colors.RemoveAll();
   m_lines.RemoveAll();
+  return true;
+}
+
+void CUGMultiLineType::CheckOption(LPCSTR text) {
+  const CString value = text ? text : "";
+  if (!StartParse(value)) return;
   int start = 0;
   for (;;) {
     const int feed = value.Find('\n', start);
@@ -84,20 +107,11 @@ void CUGMultiLineType::OnDraw(CDC* dc, RECT* rect, int, LONG, CUGCell* cell, int
   RECT inner;
   DrawBorder(dc, rect, &inner, cell);
   RECT area = inner;
-  UINT format = DT_NOPREFIX | DT_WORDBREAK;
   const short align = cell->GetAlignment();
-  const int margin = TextMargin(m_ctrl);
-  if (align & UG_ALIGNCENTER)
-    format |= DT_CENTER;
-  else if (align & UG_ALIGNRIGHT) {
-    format |= DT_RIGHT;
-    area.right -= margin;
-  } else if (align & UG_ALIGNLEFT)
-    area.left += margin;
+  const UINT format = DT_NOPREFIX | DT_WORDBREAK | AlignArea(align, TextMargin(m_ctrl), &area);
 
   const COLORREF back = BackColor(cell, selected);
-  dc->SetBkColor(back);
-  dc->ExtTextOut(inner.left, inner.top, ETO_OPAQUE, &inner, "", 0, nullptr);
+  FillBack(dc, inner, back);
   dc->SetTextColor(cell->GetTextColor());
   CFont* oldFont = SelectCellFont(dc, m_ctrl, cell);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
@@ -131,11 +145,7 @@ void CUGMultiLineType::OnDraw(CDC* dc, RECT* rect, int, LONG, CUGCell* cell, int
 
 void CUGMultiLineType2::CheckOption(LPCSTR text) {
   const CString value = text ? text : "";
-  if (m_parsed && value == m_lastText) return;
-  m_parsed = true;
-  m_lastText = value;
-  m_colors.RemoveAll();
-  m_lines.RemoveAll();
+  if (!StartParse(value)) return;
   int start = 0;
   for (;;) {
     const int feed = value.Find('\n', start);
@@ -150,19 +160,9 @@ void CUGMultiLineType2::OnDraw(CDC* dc, RECT* rect, int, LONG, CUGCell* cell, in
   RECT inner;
   DrawBorder(dc, rect, &inner, cell);
   RECT area = inner;
-  UINT format = DT_NOPREFIX;
-  const short align = cell->GetAlignment();
-  const int margin = TextMargin(m_ctrl);
-  if (align & UG_ALIGNCENTER)
-    format |= DT_CENTER;
-  else if (align & UG_ALIGNRIGHT) {
-    format |= DT_RIGHT;
-    area.right -= margin;
-  } else if (align & UG_ALIGNLEFT)
-    area.left += margin;
+  const UINT format = DT_NOPREFIX | AlignArea(cell->GetAlignment(), TextMargin(m_ctrl), &area);
   const COLORREF back = BackColor(cell, selected);
-  dc->SetBkColor(back);
-  dc->ExtTextOut(inner.left, inner.top, ETO_OPAQUE, &inner, "", 0, nullptr);
+  FillBack(dc, inner, back);
   CheckOption(cell->GetText());
   if (m_lines.GetSize() > 0) {
     dc->SetTextColor(cell->GetTextColor());
@@ -216,19 +216,13 @@ void CUGMultiColorType::OnDraw(CDC* dc, RECT* rect, int, LONG, CUGCell* cell, in
   const bool split = (align & UG_ALIGNLEFT) && (align & UG_ALIGNRIGHT);
   if (split)
     area.left += margin;
-  else if (align & UG_ALIGNCENTER)
-    format |= DT_CENTER;
-  else if (align & UG_ALIGNRIGHT) {
-    format |= DT_RIGHT;
-    area.right -= margin;
-  } else if (align & UG_ALIGNLEFT)
-    area.left += margin;
+  else
+    format |= AlignArea(align, margin, &area);
 
   const CString text = cell->GetText() ? cell->GetText() : "";
   ParseSegments(text, &m_colors, &m_lines);
   const COLORREF back = BackColor(cell, selected);
-  dc->SetBkColor(back);
-  dc->ExtTextOut(inner.left, inner.top, ETO_OPAQUE, &inner, "", 0, nullptr);
+  FillBack(dc, inner, back);
   CFont* oldFont = SelectCellFont(dc, m_ctrl, cell);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   CString joined;

@@ -210,16 +210,33 @@ int CUGCtrl::CreateChildWindows() {
 
 // ---- Layout --------------------------------------------------------------------------
 
-void CUGCtrl::AdjustComponentSizes() {
-  if (!m_hWnd || !m_CUGGrid->m_hWnd) return;
-  CUGGridInfo* gi = m_GI;
+bool CUGCtrl::StartComponentLayout(ComponentLayout& l) {
+  if (!m_hWnd || !m_CUGGrid->m_hWnd) return false;
+  const CUGGridInfo* gi = m_GI;
   CRect client;
   GetClientRect(&client);
-  const int W = client.Width(), H = client.Height();
-  const int TH = gi->m_topHdgHeight, SH = gi->m_sideHdgWidth;
-  const int savedVS = gi->m_vScrollWidth, savedHS = gi->m_hScrollHeight, savedT = gi->m_tabWidth;
-  int VS = savedVS, HS = savedHS, T = savedT;
-  if (T > 0 && T > W - SH - 20) T = W - SH - 20;
+  l = {client.Width(), client.Height(), gi->m_topHdgHeight, gi->m_sideHdgWidth,
+       gi->m_vScrollWidth, gi->m_hScrollHeight, gi->m_tabWidth};
+  if (l.T > 0 && l.T > l.W - l.SH - 20) l.T = l.W - l.SH - 20;
+  return true;
+}
+
+void CUGCtrl::FinishComponentLayout(const ComponentLayout& l) {
+  CUGGridInfo* gi = m_GI;
+  const int setVS = gi->m_vScrollWidth, setHS = gi->m_hScrollHeight, setT = gi->m_tabWidth;
+  PlaceComponents(l.W, l.H, l.SH, l.TH, l.VS, l.HS, l.T);
+  gi->m_vScrollWidth = setVS;
+  gi->m_hScrollHeight = setHS;
+  gi->m_tabWidth = setT;
+  gi->m_lastTopRow = gi->m_topRow;
+  gi->m_lastLeftCol = gi->m_leftCol;
+}
+
+void CUGCtrl::AdjustComponentSizes() {
+  ComponentLayout l;
+  if (!StartComponentLayout(l)) return;
+  CUGGridInfo* gi = m_GI;
+  auto& [W, H, TH, SH, VS, HS, T] = l;
   int64_t CW = 0;
   for (int c = 0; c < gi->m_numberCols; ++c) CW += gi->m_colInfo[c].width;
   if (VS + CW < W - SH && T > 0) T = W - VS + 3;
@@ -241,12 +258,7 @@ void CUGCtrl::AdjustComponentSizes() {
   } else if (always && m_CUGHScroll->m_hWnd && !m_CUGHScroll->IsWindowEnabled()) {
     m_CUGHScroll->EnableWindow(TRUE);
   }
-  PlaceComponents(W, H, SH, TH, VS, HS, T);
-  gi->m_vScrollWidth = savedVS;
-  gi->m_hScrollHeight = savedHS;
-  gi->m_tabWidth = savedT;
-  gi->m_lastTopRow = gi->m_topRow;
-  gi->m_lastLeftCol = gi->m_leftCol;
+  FinishComponentLayout(l);
 }
 
 // Gives every part of the grid its rectangle for the client size, the heading sizes and the

@@ -7,6 +7,26 @@
 
 #include "tablekit/ugctrl.h"
 
+namespace {
+
+// The cell under point and its rectangle; false, with col and row -1, off the cells.
+bool CellAt(CUGCtrl* ctrl, CPoint point, int& col, LONG& row, RECT& rect) {
+  col = -1;
+  row = -1;
+  rect = RECT{};
+  if (ctrl->GetCellFromPoint(point.x, point.y, &col, &row, &rect) == UG_SUCCESS) return true;
+  col = -1;
+  row = -1;
+  return false;
+}
+
+// The cell type of the cell under point (as CellAt finds it); null off the cells.
+CUGCellType* CellTypeAt(CUGCtrl* ctrl, CPoint point, int& col, LONG& row, RECT& rect) {
+  return CellAt(ctrl, point, col, row, rect) ? ctrl->GetCellType(col, row) : nullptr;
+}
+
+}  // namespace
+
 // ---- CUGRedrawList --------------------------------------------------------------------
 
 CUGRedrawList::~CUGRedrawList() {
@@ -680,11 +700,11 @@ void CUGGrid::OnLButtonDown(UINT flags, CPoint point) {
   SetCapture();
   gi->m_moveType = 1;
   gi->m_moveFlags = flags;
-  int col = -1;
-  LONG row = -1;
-  RECT rect{};
+  int col;
+  LONG row;
+  RECT rect;
   int processed = 0;
-  if (m_ctrl->GetCellFromPoint(point.x, point.y, &col, &row, &rect) == UG_SUCCESS) {
+  if (CellAt(m_ctrl, point, col, row, rect)) {
     const int left = gi->m_leftCol;
     const LONG top = gi->m_topRow;
     if (!(flags & MK_CONTROL)) {
@@ -699,26 +719,17 @@ void CUGGrid::OnLButtonDown(UINT flags, CPoint point) {
     CUGCellType* type = m_ctrl->GetCellType(col, row);
     processed = type ? type->OnLClicked(col, row, 1, &rect, &point) : 0;
     if (processed) m_cellTypeCapture = 1;
-  } else {
-    col = -1;
-    row = -1;
   }
   m_ctrl->OnLClicked(col, row, 1, &rect, &point, processed);
 }
 
 void CUGGrid::OnLButtonUp(UINT, CPoint point) {
   if (!m_ctrl) return;
-  int col = -1;
-  LONG row = -1;
-  RECT rect{};
-  int processed = 0;
-  if (m_ctrl->GetCellFromPoint(point.x, point.y, &col, &row, &rect) == UG_SUCCESS) {
-    CUGCellType* type = m_ctrl->GetCellType(col, row);
-    processed = type ? type->OnLClicked(col, row, 0, &rect, &point) : 0;
-  } else {
-    col = -1;
-    row = -1;
-  }
+  int col;
+  LONG row;
+  RECT rect;
+  CUGCellType* type = CellTypeAt(m_ctrl, point, col, row, rect);
+  const int processed = type ? type->OnLClicked(col, row, 0, &rect, &point) : 0;
   m_ctrl->OnLClicked(col, row, 0, &rect, &point, processed);
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
   m_cellTypeCapture = 0;
@@ -726,36 +737,27 @@ void CUGGrid::OnLButtonUp(UINT, CPoint point) {
 
 void CUGGrid::OnLButtonDblClk(UINT, CPoint point) {
   if (!m_ctrl) return;
-  int col = -1;
-  LONG row = -1;
-  RECT rect{};
-  int processed = 0;
-  if (m_ctrl->GetCellFromPoint(point.x, point.y, &col, &row, &rect) == UG_SUCCESS) {
-    CUGCellType* type = m_ctrl->GetCellType(col, row);
-    processed = type ? type->OnDClicked(col, row, &rect, &point) : 0;
-  } else {
-    col = -1;
-    row = -1;
-  }
+  int col;
+  LONG row;
+  RECT rect;
+  CUGCellType* type = CellTypeAt(m_ctrl, point, col, row, rect);
+  const int processed = type ? type->OnDClicked(col, row, &rect, &point) : 0;
   m_ctrl->OnDClicked(col, row, &rect, &point, processed);
 }
 
 void CUGGrid::OnRButtonDown(UINT flags, CPoint point) {
   if (!m_ctrl || m_ctrl->m_editInProgress) return;
   CUGGridInfo* gi = m_GI;
-  gi->m_moveType = 2;
   gi->m_moveFlags = flags;
-  int col = -1;
-  LONG row = -1;
-  RECT rect{};
+  gi->m_moveType = 2;
+  int col;
+  LONG row;
+  RECT rect;
   int processed = 0;
-  if (m_ctrl->GetCellFromPoint(point.x, point.y, &col, &row, &rect) == UG_SUCCESS) {
+  if (CellAt(m_ctrl, point, col, row, rect)) {
     m_ctrl->GotoCell(col, row);
     CUGCellType* type = m_ctrl->GetCellType(col, row);
     processed = type ? type->OnRClicked(col, row, 1, &rect, &point) : 0;
-  } else {
-    col = -1;
-    row = -1;
   }
   m_ctrl->OnRClicked(col, row, 1, &rect, &point, processed);
   if (gi->m_enablePopupMenu) {
@@ -768,17 +770,11 @@ void CUGGrid::OnRButtonDown(UINT flags, CPoint point) {
 
 void CUGGrid::OnRButtonUp(UINT, CPoint point) {
   if (!m_ctrl) return;
-  int col = -1;
-  LONG row = -1;
-  RECT rect{};
-  int processed = 0;
-  if (m_ctrl->GetCellFromPoint(point.x, point.y, &col, &row, &rect) == UG_SUCCESS) {
-    CUGCellType* type = m_ctrl->GetCellType(col, row);
-    processed = type ? type->OnRClicked(col, row, 0, &rect, &point) : 0;
-  } else {
-    col = -1;
-    row = -1;
-  }
+  int col;
+  LONG row;
+  RECT rect;
+  CUGCellType* type = CellTypeAt(m_ctrl, point, col, row, rect);
+  const int processed = type ? type->OnRClicked(col, row, 0, &rect, &point) : 0;
   m_ctrl->OnRClicked(col, row, 0, &rect, &point, processed);
 }
 

@@ -124,20 +124,32 @@ void CBaseGridCtrl::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* p
   if (m_nMenuSuppressed || !updn) return;
   CMenu menu;
   if (!LoadGridMenu(menu)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (!popup) {
-    menu.DestroyMenu();
-    return;
-  }
-  popup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | (GetNumberRows() > 0 ? MF_ENABLED : MF_GRAYED));
-  POINT pt{};
-  ::GetCursorPos(&pt);
-  CWnd* owner = m_nMenuCommandsToSelf ? static_cast<CWnd*>(this) : GetParent();
-  const UINT id = TrackGridMenu(popup, pt, owner ? owner : this);
+  POINT pt;
+  CWnd* owner;
+  CMenu* popup = PrepareGridPopup(menu, pt, owner);
+  if (!popup) return;
+  const UINT id = TrackGridMenu(popup, pt, owner);
   DispatchGridMenuCommand(id);
   if (m_hWnd) {
     Invalidate();
     UpdateWindow();
+  }
+  menu.DestroyMenu();
+}
+
+void CBaseGridCtrl::TrackParentGridMenu(bool bToParent) {
+  CMenu menu;
+  if (!LoadGridMenu(menu)) return;
+  if (CMenu* popup = menu.GetSubMenu(1)) {
+    popup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | (GetNumberRows() > 0 ? MF_ENABLED : MF_GRAYED));
+    POINT pt{};
+    ::GetCursorPos(&pt);
+    const int toSelf = m_nMenuCommandsToSelf;
+    if (bToParent) m_nMenuCommandsToSelf = 0;
+    CWnd* parent = GetParent();
+    const UINT id = TrackGridMenu(popup, pt, parent ? parent : this);
+    DispatchGridMenuCommand(id);
+    if (bToParent) m_nMenuCommandsToSelf = toSelf;
   }
   menu.DestroyMenu();
 }
@@ -434,6 +446,10 @@ int CBaseGridCtrl::GetSavedHeaderSize(int col) const {
 
 void CBaseGridCtrl::OnColSized(int col, int* width) {
   CUGGridSubBase::OnColSized(col, width);
+  SaveColWidth(col, width);
+}
+
+void CBaseGridCtrl::SaveColWidth(int col, int* width) {
   if (GetTH_NumberRows() <= 0 || m_strGridName.IsEmpty() || !width) return;
   CXTRegistryManager reg;
   const CString section = HeaderSection(m_strGridName);
@@ -567,26 +583,9 @@ void CBaseGridCtrl::PrintHeader(CDC* dc, int vertical, int horizontal, int page,
 // ---- Bitmaps and skin ---------------------------------------------------------------------
 
 int CBaseGridCtrl::AddHeaderMaskBitmap(UINT resourceID, int keyX, int keyY) {
-  HBITMAP loaded = static_cast<HBITMAP>(
-      ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceID), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
-  if (!loaded) return -1;
-  HBITMAP replaced = ReplaceColor(loaded, POINT{keyX, keyY}, Kit().clrGridTitleBack, nullptr);
-  ::DeleteObject(loaded);
-  if (!replaced) return -1;
-  auto* bitmap = new CBitmap;
-  bitmap->Attach(replaced);
-  INT_PTR index = -1;
-  for (INT_PTR i = 0; i < m_bitmapList.GetSize(); ++i)
-    if (!m_bitmapList[i]) {
-      index = i;
-      break;
-    }
-  if (index < 0) index = m_bitmapList.Add(bitmap);
-  else m_bitmapList[index] = bitmap;
-  if (m_bitmapParams.GetSize() <= index) m_bitmapParams.SetSize(index + 1);
-  m_bitmapParams[index] = 0;
-  m_arrHeaderMaskBitmaps.Add(static_cast<UINT>(index));
-  return static_cast<int>(index);
+  const int index = AddRecolouredBitmap(resourceID, keyX, keyY, Kit().clrGridTitleBack);
+  if (index >= 0) m_arrHeaderMaskBitmaps.Add(static_cast<UINT>(index));
+  return index;
 }
 
 LRESULT CBaseGridCtrl::OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "basekit/mousetracking.h"
 #include "platform/commctrl.h"
 #include "tablekit/commongrids.h"
 
@@ -20,14 +21,6 @@ constexpr UINT kArrowButtonId = 1123;
 
 const UINT g_rowColMessage = ::RegisterWindowMessage(TIV_ROWCOL_MSG_NAME);
 
-void TrackLeave(HWND wnd, DWORD flags) {
-  TRACKMOUSEEVENT tme{};
-  tme.cbSize = sizeof(tme);
-  tme.dwFlags = flags;
-  tme.hwndTrack = wnd;
-  tme.dwHoverTime = 1;
-  ::TrackMouseEvent(&tme);
-}
 }  // namespace
 
 UINT TivRowColMessage() { return g_rowColMessage; }
@@ -105,7 +98,7 @@ void CRowColSelGrid::OnMouseMove(int col, LONG row, POINT*, UINT, int) {
 }
 
 void CRowColSelGrid::OnTimer(UINT_PTR id) {
-  if (id == kGridTimer) TrackLeave(m_hWnd, TME_LEAVE);
+  if (id == kGridTimer) TrackMouseLeaveHover(m_hWnd, TME_LEAVE);
   CUGGridSubBase::OnTimer(id);
 }
 
@@ -216,7 +209,7 @@ BOOL CRowColSelectWnd::OnEraseBkgnd(CDC* dc) {
 
 void CRowColSelectWnd::OnTimer(UINT_PTR id) {
   if (id == kWndTimer) {
-    TrackLeave(m_hWnd, TME_LEAVE | TME_HOVER);
+    TrackMouseLeaveHover(m_hWnd, TME_LEAVE | TME_HOVER);
     return;
   }
   CWnd::OnTimer(id);

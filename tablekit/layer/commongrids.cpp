@@ -171,39 +171,10 @@ void CTablekitCtrl::SetHokaJan2(DWORD colour, int digits, LONG quantity, DWORD c
 }
 
 int CTablekitCtrl::AddHeaderMaskBitmap(UINT resourceID, int keyX, int keyY) {
-  HBITMAP loaded = static_cast<HBITMAP>(
-      ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceID), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
-  if (!loaded) return -1;
-  HBITMAP replaced = ReplaceColor(loaded, POINT{keyX, keyY}, Kit().clrSubBack, nullptr);
-  ::DeleteObject(loaded);
-  if (!replaced) return -1;
-  auto* bitmap = new CBitmap;
-  bitmap->Attach(replaced);
-  INT_PTR index = -1;
-  for (INT_PTR i = 0; i < m_bitmapList.GetSize(); ++i)
-    if (!m_bitmapList[i]) {
-      index = i;
-      break;
-    }
-  if (index < 0) index = m_bitmapList.Add(bitmap);
-  else m_bitmapList[index] = bitmap;
-  if (m_bitmapParams.GetSize() <= index) m_bitmapParams.SetSize(index + 1);
-  m_bitmapParams[index] = 0;
-  return static_cast<int>(index);
+  return AddRecolouredBitmap(resourceID, keyX, keyY, Kit().clrSubBack);
 }
 
-void CTablekitCtrl::OnColSized(int col, int* width) {
-  // Registry width only: the layer's user-width bookkeeping is not run.
-  if (GetTH_NumberRows() <= 0 || m_strGridName.IsEmpty() || !width) return;
-  CXTRegistryManager reg;
-  const CString section = HeaderSection(m_strGridName);
-  if (reg.GetProfileInt(section, "Header_Count", 0) == 0) return;
-  if (*width >= m_GI->m_gridWidth) {
-    *width = m_GI->m_gridWidth - 10;
-    SetColWidth(col, *width);
-  }
-  reg.WriteProfileInt(section, Key("HeaderSize_%d", col), *width);
-}
+void CTablekitCtrl::OnColSized(int col, int* width) { SaveColWidth(col, width); }
 
 void CTablekitCtrl::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
   // Always owned by the parent; every other command goes to the parent.
@@ -216,12 +187,8 @@ void CTablekitCtrl::OnTimer(UINT_PTR id) {
     CUGGridSubBase::OnTimer(id);
     return;
   }
-  KillTimer(TIV_TIMER_CLICK_LINK);
-  m_nClickTimer = 0;
-  const LONG row = GetCurrentRow();
-  if (!IsLClickEvent(GetCurrentCol(), row)) return;
   CString code;
-  CODE_TABLE* record = GetFullCode(m_nJongSelectCol, row, code);
+  CODE_TABLE* record = TakeDelayedClickCode(code);
   CWnd* parent = GetParent();
   if (code.IsEmpty() || !record || !parent) return;
   parent->SendMessage(WM_TIV_GRID_CODE_CLICKED, 0, reinterpret_cast<LPARAM>(code.GetString()));
@@ -431,20 +398,7 @@ void CTablekitCtrl2::OnColSized(int col, int* width) {
 void CTablekitCtrl2::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
   CUGGridSubBase::OnRClicked(col, row, updn, rect, point, processed);
   if (m_nMenuSuppressed || !updn) return;
-  CMenu menu;
-  if (!LoadGridMenu(menu)) return;
-  if (CMenu* popup = menu.GetSubMenu(1)) {
-    popup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | (GetNumberRows() > 0 ? MF_ENABLED : MF_GRAYED));
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    const int toSelf = m_nMenuCommandsToSelf;
-    m_nMenuCommandsToSelf = 0;  // commands outside the forwarded ranges go to the parent
-    CWnd* parent = GetParent();
-    const UINT id = TrackGridMenu(popup, pt, parent ? parent : this);
-    DispatchGridMenuCommand(id);
-    m_nMenuCommandsToSelf = toSelf;
-  }
-  menu.DestroyMenu();
+  TrackParentGridMenu(true);
 }
 
 void CTablekitCtrl2::AppendMainMenu(int position) {
@@ -602,15 +556,5 @@ LRESULT CBaseDynamicGridCtrl::OnBroadCastChangeColor(WPARAM wParam, LPARAM) {
 void CBaseDynamicGridCtrl::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
   CUGGridSubBase::OnRClicked(col, row, updn, rect, point, processed);
   if (m_nMenuSuppressed || !updn) return;
-  CMenu menu;
-  if (!LoadGridMenu(menu)) return;
-  if (CMenu* popup = menu.GetSubMenu(1)) {
-    popup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | (GetNumberRows() > 0 ? MF_ENABLED : MF_GRAYED));
-    POINT pt{};
-    ::GetCursorPos(&pt);
-    CWnd* parent = GetParent();
-    const UINT id = TrackGridMenu(popup, pt, parent ? parent : this);
-    DispatchGridMenuCommand(id);
-  }
-  menu.DestroyMenu();
+  TrackParentGridMenu(false);
 }

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/wndclass.h"
 #include "basekit/screenmsg.h"
 #include "platform/afxdisp.h"
+#include "platform/comdef.h"
 #include "platform/detail/text.h"
 #include "tablekit/export.h"
 
@@ -126,13 +128,6 @@ class Caller {
   CString* m_error;
 };
 
-VARIANT Missing() {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_ERROR;
-  v.scode = DISP_E_PARAMNOTFOUND;
-  return v;
-}
 VARIANT Short(short n) {
   VARIANT v;
   VariantInit(&v);
@@ -290,7 +285,7 @@ int TivSendToSpreadsheet(LONG rows, int cols, TivExcelFiller& filler, CString* e
   Caller call(err);
   if (fresh && !call.Put(app, u"SheetsInNewWorkbook", Int(1))) return TIV_EXCEL_FAILED;
   IDispatch* books = refs.Keep(call.Get(app, u"Workbooks"));
-  IDispatch* book = books ? refs.Keep(call.Get(books, u"Add", {Missing()})) : nullptr;
+  IDispatch* book = books ? refs.Keep(call.Get(books, u"Add", {vtMissing})) : nullptr;
   IDispatch* sheets = book ? refs.Keep(call.Get(book, u"Worksheets")) : nullptr;
   IDispatch* sheet = sheets ? refs.Keep(call.Get(sheets, u"Item", {Short(1)})) : nullptr;
   if (!sheet) return TIV_EXCEL_FAILED;
@@ -313,7 +308,7 @@ int TivSendToSpreadsheet(LONG rows, int cols, TivExcelFiller& filler, CString* e
   VariantInit(&origin);
   origin.vt = VT_BSTR;
   origin.bstrVal = a1;
-  IDispatch* first = refs.Keep(call.Get(sheet, u"Range", {origin, Missing()}));
+  IDispatch* first = refs.Keep(call.Get(sheet, u"Range", {origin, vtMissing}));
   VariantClear(&origin);
   IDispatch* range = first ? refs.Keep(call.Get(first, u"Resize", {Short(static_cast<short>(nRows)),
                                                                    Short(static_cast<short>(nCols))},
@@ -340,7 +335,7 @@ int TivSendToSpreadsheet(LONG rows, int cols, TivExcelFiller& filler, CString* e
       VariantInit(&va);
       va.vt = VT_BSTR;
       va.bstrVal = b;
-      IDispatch* one = call.Get(sheet, u"Range", {va, Missing()});
+      IDispatch* one = call.Get(sheet, u"Range", {va, vtMissing});
       VariantClear(&va);
       if (!one) {
         ok = false;
@@ -537,14 +532,7 @@ CExcelProgressWnd::~CExcelProgressWnd() {
 
 BOOL CExcelProgressWnd::Create(CWnd* grid) {
   if (!grid || !grid->GetSafeHwnd()) return FALSE;
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
-  wc.lpszClassName = "ExcelProgressWnd";
-  AfxRegisterClass(&wc);
+  RegisterPlainWndClass("ExcelProgressWnd", LTGRAY_BRUSH);
   m_grid = grid;
   CString texts;
   texts.LoadString(TIV_IDS_EXCEL_PROGRESS);

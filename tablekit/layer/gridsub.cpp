@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstring>
 
+#include "basekit/drawing.h"
 #include "basekit/kitdata.h"
+#include "basekit/mousetracking.h"
 #include "platform/afxole.h"
 #include "platform/winclipboard.h"
 #include "platform/winglobal.h"
@@ -320,6 +322,10 @@ int CUGGridSubBase::AddBitmap(UINT resourceID, LONG param) {
     delete bitmap;
     return -1;
   }
+  return StoreBitmap(bitmap, param);
+}
+
+int CUGGridSubBase::StoreBitmap(CBitmap* bitmap, LONG param) {
   INT_PTR index = -1;
   for (INT_PTR i = 0; i < m_bitmapList.GetSize(); ++i)
     if (!m_bitmapList[i]) {
@@ -331,6 +337,40 @@ int CUGGridSubBase::AddBitmap(UINT resourceID, LONG param) {
   if (m_bitmapParams.GetSize() <= index) m_bitmapParams.SetSize(index + 1);
   m_bitmapParams[index] = param;
   return static_cast<int>(index);
+}
+
+int CUGGridSubBase::AddRecolouredBitmap(UINT resourceID, int keyX, int keyY, COLORREF back) {
+  HBITMAP loaded = static_cast<HBITMAP>(
+      ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceID), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+  if (!loaded) return -1;
+  HBITMAP replaced = ReplaceColor(loaded, POINT{keyX, keyY}, back, nullptr);
+  ::DeleteObject(loaded);
+  if (!replaced) return -1;
+  auto* bitmap = new CBitmap;
+  bitmap->Attach(replaced);
+  return StoreBitmap(bitmap, 0);
+}
+
+CODE_TABLE* CUGGridSubBase::TakeDelayedClickCode(CString& code) {
+  KillTimer(TIV_TIMER_CLICK_LINK);
+  m_nClickTimer = 0;
+  const LONG row = GetCurrentRow();
+  if (!IsLClickEvent(GetCurrentCol(), row)) return nullptr;
+  return GetFullCode(m_nJongSelectCol, row, code);
+}
+
+CMenu* CUGGridSubBase::PrepareGridPopup(CMenu& menu, POINT& cursor, CWnd*& owner) {
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) {
+    menu.DestroyMenu();
+    return nullptr;
+  }
+  popup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | (GetNumberRows() > 0 ? MF_ENABLED : MF_GRAYED));
+  cursor = POINT{};
+  ::GetCursorPos(&cursor);
+  owner = m_nMenuCommandsToSelf ? static_cast<CWnd*>(this) : GetParent();
+  if (!owner) owner = this;
+  return popup;
 }
 
 LONG CUGGridSubBase::GetBitmapParam(int index) const {
@@ -469,15 +509,10 @@ void CUGGridSubBase::OnInitFinished() {
 void CUGGridSubBase::AdjustComponentSizes() { LayOutComponents(0); }
 
 void CUGGridSubBase::LayOutComponents(int reservedHeight) {
-  if (!m_hWnd || !m_CUGGrid->m_hWnd) return;
+  ComponentLayout l;
+  if (!StartComponentLayout(l)) return;
   CUGGridInfo* gi = m_GI;
-  CRect client;
-  GetClientRect(&client);
-  const int W = client.Width(), H = client.Height();
-  const int TH = gi->m_topHdgHeight, SH = gi->m_sideHdgWidth;
-  const int savedVS = gi->m_vScrollWidth, savedHS = gi->m_hScrollHeight, savedT = gi->m_tabWidth;
-  int VS = savedVS, HS = savedHS, T = savedT;
-  if (T > 0 && T > W - SH - 20) T = W - SH - 20;
+  auto& [W, H, TH, SH, VS, HS, T] = l;
   int64_t CW = 0;
   for (int c = 0; c < gi->m_numberCols && CW <= W; ++c) CW += gi->m_colInfo[c].width;
   if (VS + CW < W - SH && T > 0) T = W - VS + 3;
@@ -499,12 +534,7 @@ void CUGGridSubBase::LayOutComponents(int reservedHeight) {
   }
   if (W - SH - VS >= CW && T < 1) HS = 0;
 
-  PlaceComponents(W, H, SH, TH, VS, HS, T);
-  gi->m_vScrollWidth = savedVS;
-  gi->m_hScrollHeight = savedHS;
-  gi->m_tabWidth = savedT;
-  gi->m_lastTopRow = gi->m_topRow;
-  gi->m_lastLeftCol = gi->m_leftCol;
+  FinishComponentLayout(l);
 }
 
 // ---- Grouped rows -------------------------------------------------------------------------
@@ -671,28 +701,15 @@ void CUGGridSubBase::OnTimer(UINT_PTR id) {
       ResetAutoSelectBar();
       return;
     case TIV_TIMER_HOVER_LEAVE: {
-      TRACKMOUSEEVENT tme{};
-      tme.cbSize = sizeof(tme);
-      tme.dwFlags = TME_HOVER | TME_LEAVE;
-      tme.hwndTrack = m_hWnd;
-      tme.dwHoverTime = 1;
-      ::TrackMouseEvent(&tme);
+      TrackMouseLeaveHover(m_hWnd);
       return;
     }
     case TIV_TIMER_CLICK_LINK: {
-      KillTimer(TIV_TIMER_CLICK_LINK);
-      m_nClickTimer = 0;
-      const LONG row = GetCurrentRow();
-      if (!IsLClickEvent(GetCurrentCol(), row)) return;
       CString code;
-      CODE_TABLE* record = GetFullCode(m_nJongSelectCol, row, code);
+      CODE_TABLE* record = TakeDelayedClickCode(code);
       CWnd* main = AfxGetMainWnd();
       if (code.IsEmpty() || !record || !m_pOwnerScreen || !main || !main->GetSafeHwnd()) return;
-      TIV_CLICK_LINK link;
-      std::memset(&link, 0, sizeof(link));
-      link.bFlags[0] = link.bFlags[1] = link.bFlags[2] = 1;
-      link.pOwnerScreen = m_pOwnerScreen;
-      link.pCodeTable = record;
+      TIV_CLICK_LINK link = MakeClickLink(m_pOwnerScreen, record);
       main->SendMessage(WM_TIV_START_SYMBOL_LINK, reinterpret_cast<WPARAM>(&code), reinterpret_cast<LPARAM>(&link));
       return;
     }

@@ -265,16 +265,11 @@ void CUGScriptGrid::OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* p
   if (!m_bUseMenu || !updn) return;
   CMenu menu;
   if (!LoadScriptMenu(menu)) return;
-  CMenu* popup = menu.GetSubMenu(0);
-  if (!popup) {
-    menu.DestroyMenu();
-    return;
-  }
-  popup->EnableMenuItem(TIV_ID_GRID_SEND_EXCEL, MF_BYCOMMAND | (GetNumberRows() > 0 ? MF_ENABLED : MF_GRAYED));
-  POINT pt{};
-  ::GetCursorPos(&pt);
-  CWnd* owner = m_nMenuCommandsToSelf ? static_cast<CWnd*>(this) : GetParent();
-  const UINT id = TrackScriptMenu(popup, pt, owner ? owner : this);
+  POINT pt;
+  CWnd* owner;
+  CMenu* popup = PrepareGridPopup(menu, pt, owner);
+  if (!popup) return;
+  const UINT id = TrackScriptMenu(popup, pt, owner);
   if (id >= 40000 && id <= 40020) {
     if (CWnd* main = AfxGetMainWnd())
       main->SendMessage(WM_TIV_FORWARD_COMMAND_TO_SCREEN, id, reinterpret_cast<LPARAM>(this));

@@ -26,6 +26,8 @@ class TABLEKIT_API CUGMultiLineType : public CUGCellType {
  protected:
   // The background colour of a draw call.
   static COLORREF BackColor(CUGCell* cell, int selected);
+  // False when value is the text last parsed; else the lines and colours are cleared for it.
+  bool StartParse(const CString& value);
   CString m_lastText;
   CDWordArray m_colors;
   CStringArray m_lines;

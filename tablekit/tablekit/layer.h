@@ -4,6 +4,7 @@
 // the last row, hover and click-linking on the code column, symbol drag, ratio scaling,
 // the right-click menu, export, printing and remembered column widths.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "platform/afxcoll.h"
@@ -43,6 +44,16 @@ struct TIV_CLICK_LINK {
 };
 static_assert(offsetof(TIV_CLICK_LINK, pOwnerScreen) == 3);
 static_assert(offsetof(TIV_CLICK_LINK, pCodeTable) == 3 + sizeof(void*));
+
+// The link record of pCode from pOwnerScreen: every flag set, the rest zero.
+inline TIV_CLICK_LINK MakeClickLink(CWnd* pOwnerScreen, CODE_TABLE* pCode) {
+  TIV_CLICK_LINK link;
+  std::memset(&link, 0, sizeof link);
+  link.bFlags[0] = link.bFlags[1] = link.bFlags[2] = 1;
+  link.pOwnerScreen = pOwnerScreen;
+  link.pCodeTable = pCode;
+  return link;
+}
 
 // The symbol drag record; lives only for the drag. Fields before the pointers keep their
 // byte offsets; the two pointers at the end are full-width.
@@ -256,6 +267,19 @@ class TABLEKIT_API CUGGridSubBase : public CUGCtrl, public CIFBaseControl {
   // The layout with reservedHeight pixels of the client height taken by windows placed under
   // the rows: they do not count as room for rows when the vertical bar is decided.
   void LayOutComponents(int reservedHeight);
+  // Puts bitmap (the grid owns it from now on) with param in the bitmap list's first free
+  // slot, else at its end; its index.
+  int StoreBitmap(CBitmap* bitmap, LONG param);
+  // Bitmap resourceID with the colour at (keyX, keyY) turned to back, stored with no param;
+  // -1 when it cannot be loaded.
+  int AddRecolouredBitmap(UINT resourceID, int keyX, int keyY, COLORREF back);
+  // The menu's first pop-up with its send-to-Excel item enabled while there are rows, the
+  // cursor's place and the window the chosen command goes to; null (the menu destroyed) when
+  // the menu has no pop-up.
+  CMenu* PrepareGridPopup(CMenu& menu, POINT& cursor, CWnd*& owner);
+  // Ends the delayed-click timer; the record of the code-column click it waited for, with its
+  // full code in code; null when that click does not link.
+  CODE_TABLE* TakeDelayedClickCode(CString& code);
 
   CArray<LONG, LONG> m_bitmapParams;
   CUGCell m_scratch;
@@ -360,6 +384,12 @@ class TABLEKIT_API CBaseGridCtrl : public CUGGridSubBase {
   virtual UINT TrackGridMenu(CMenu* popup, POINT screenPoint, CWnd* owner);
   // Runs the chosen menu command as the menu would.
   void DispatchGridMenuCommand(UINT id);
+  // The grid menu's second pop-up at the cursor, owned by the parent, and its command run
+  // (with bToParent, the commands outside the forwarded ranges go to the parent meanwhile).
+  void TrackParentGridMenu(bool bToParent);
+  // A sized column's width kept under the grid's name, cut to the grid's width (the registry
+  // width only: the layer's user-width bookkeeping is not run).
+  void SaveColWidth(int col, int* width);
 
   // Layouts the screens' grids share. A grid with a heading row of 22 pixels, scroll bars of
   // 16, no side heading, margin 2 and the small font:

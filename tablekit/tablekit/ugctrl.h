@@ -136,6 +136,17 @@ class TABLEKIT_API CUGCtrl : public CWnd {
   virtual int OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR param);
   virtual void AdjustComponentSizes();
   void PlaceComponents(int W, int H, int SH, int TH, int VS, int HS, int T);
+  // The sizes a layout pass works with: the client's width and height, the top heading's height,
+  // the side heading's width, and the bars' and tabs' widths (set; a pass may zero them).
+  struct ComponentLayout {
+    int W, H, TH, SH, VS, HS, T;
+  };
+  // False while the grid's windows are not made; else l holds the sizes as they stand, the
+  // tabs' width cut to leave 20 pixels beside the side heading.
+  bool StartComponentLayout(ComponentLayout& l);
+  // Places the components by l, keeps the bars' and tabs' widths as set and notes the
+  // scroll position laid out.
+  void FinishComponentLayout(const ComponentLayout& l);
   virtual void OnSetup();
   virtual void OnSheetSetup(int sheet);
   virtual void OnInitFinished();

@@ -79,17 +79,22 @@ void CTivColorPicker::RegisterDefaultItem(DWORD dwColor) {
 }
 
 LRESULT CTivColorPicker::OnShowPopup(WPARAM, LPARAM) {
+  OpenColorPopup(TRUE);
+  return 0;
+}
+
+void CTivColorPicker::OpenColorPopup(BOOL bShadow) {
   CRect rect;
   GetWindowRect(&rect);
   auto* popup = new CTivColorPopup(TRUE, 0);
+  if (!bShadow) popup->DisplayShadow(FALSE);
   if (!popup->CreatePopup(rect, this, m_dwPopup, GetColor(), GetDefaultColor())) {
     if (!::IsWindow(popup->GetSafeHwnd())) delete popup;
     m_bPopupActive = FALSE;
     Invalidate(FALSE);
-    return 0;
+    return;
   }
   popup->SetFocus();
-  return 0;
 }
 
 void CTivColorPicker::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
@@ -412,17 +417,7 @@ void CTivColorPickerEx::OnClicked() {
 }
 
 LRESULT CTivColorPickerEx::OnShowPopupEx(WPARAM, LPARAM) {
-  CRect rect;
-  GetWindowRect(&rect);
-  auto* popup = new CTivColorPopup(TRUE, 0);
-  popup->DisplayShadow(FALSE);
-  if (!popup->CreatePopup(rect, this, m_dwPopup, GetColor(), GetDefaultColor())) {
-    if (!::IsWindow(popup->GetSafeHwnd())) delete popup;
-    m_bPopupActive = FALSE;
-    Invalidate(FALSE);
-    return 0;
-  }
-  popup->SetFocus();
+  OpenColorPopup(FALSE);
   return 0;
 }
 

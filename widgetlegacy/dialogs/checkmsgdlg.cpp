@@ -15,25 +15,13 @@ BEGIN_MESSAGE_MAP(CTivCheckMsgDlg, CDialog)
 END_MESSAGE_MAP()
 
 CTivCheckMsgDlg::CTivCheckMsgDlg(const char* lpszTopic, const char* lpszText, CWnd* pParent)
-    : CDialog(15006, pParent),
-      m_bAgree(0),
-      m_nLineCount(0),
-      m_strSection(lpszTopic ? lpszTopic : ""),
-      m_nTextWidth(0),
-      m_nLineHeight(0),
-      m_nStringID(0) {
+    : CDialog(15006, pParent), m_strSection(lpszTopic ? lpszTopic : "") {
   ReadAgree();
   if (m_bAgree == 0) CalcText(lpszText ? lpszText : "");
 }
 
 CTivCheckMsgDlg::CTivCheckMsgDlg(const char* lpszTopic, UINT nStringID, CWnd* pParent)
-    : CDialog(15006, pParent),
-      m_bAgree(0),
-      m_nLineCount(0),
-      m_strSection(lpszTopic ? lpszTopic : ""),
-      m_nTextWidth(0),
-      m_nLineHeight(0),
-      m_nStringID(nStringID) {
+    : CDialog(15006, pParent), m_strSection(lpszTopic ? lpszTopic : ""), m_nStringID(nStringID) {
   ReadAgree();
   if (m_bAgree == 0) {
     CString text;

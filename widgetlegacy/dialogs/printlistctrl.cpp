@@ -54,6 +54,24 @@ void Line(HDC hDC, int x1, int y1, int x2, int y2) {
   ::LineTo(hDC, x2, y2);
 }
 
+// Walks the printed columns from the left margin: draw(c, x, w, first) for each column of some
+// width, first for the first of them; a column past nRight (or, truncating, reaching past it)
+// ends the walk.
+template <class Draw>
+void ForEachPrintedColumn(const CUIntArray& widths, int bTruncate, int nRight, Draw draw) {
+  int x = kMargin;
+  bool first = true;
+  for (int c = 0; c < widths.GetSize(); c++) {
+    int w = (int)widths[c];
+    if ((bTruncate && x + w > nRight) || x > nRight) break;
+    if (w > 0) {
+      draw(c, x, w, first);
+      first = false;
+    }
+    x += w;
+  }
+}
+
 }  // namespace
 
 CPrintListCtrl::CPrintListCtrl()
@@ -320,19 +338,11 @@ int CPrintListCtrl::DrawColumnTitles(HDC hDC, int t, int nRight) {
   int h = ScreenHeightToPrinterHeight(m_nListHeight);
   HGDIOBJ oldFont = ::SelectObject(hDC, m_hListFont);
   int oldMode = ::SetBkMode(hDC, TRANSPARENT);
-  int x = kMargin;
-  bool first = true;
-  for (int c = 0; c < m_arrWidth.GetSize(); c++) {
-    int w = (int)m_arrWidth[c];
-    if ((m_bTruncate && x + w > nRight) || x > nRight) break;
-    if (w > 0) {
-      RECT cell{x + 4, t, x + w - 1 - 4, t + h};
-      ::DrawTextA(hDC, m_arrTitle[c], -1, &cell, m_arrAlign[c] | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      if (m_bColSep && !first) Line(hDC, x - 2, t, x - 2, t + h + 10);
-      first = false;
-    }
-    x += w;
-  }
+  ForEachPrintedColumn(m_arrWidth, m_bTruncate, nRight, [&](int c, int x, int w, bool first) {
+    RECT cell{x + 4, t, x + w - 1 - 4, t + h};
+    ::DrawTextA(hDC, m_arrTitle[c], -1, &cell, m_arrAlign[c] | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (m_bColSep && !first) Line(hDC, x - 2, t, x - 2, t + h + 10);
+  });
   HPEN pen = ::CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
   HGDIOBJ oldPen = ::SelectObject(hDC, pen);
   Line(hDC, 0, t + h, m_nPageWidth, t + h);
@@ -348,19 +358,11 @@ int CPrintListCtrl::DrawLine(HDC hDC, int nRow, int t, int nRight, int nBottom) 
   if (t + h > nBottom) return -1;
   HGDIOBJ oldFont = ::SelectObject(hDC, m_hListFont);
   int oldMode = ::SetBkMode(hDC, TRANSPARENT);
-  int x = kMargin;
-  bool first = true;
-  for (int c = 0; c < m_arrWidth.GetSize(); c++) {
-    int w = (int)m_arrWidth[c];
-    if ((m_bTruncate && x + w > nRight) || x > nRight) break;
-    if (w > 0) {
-      RECT cell{x + 4, t, x + w - 4, t + h};
-      ::DrawTextA(hDC, ItemText(m_hList, nRow, c), -1, &cell, m_arrAlign[c] | DT_SINGLELINE | DT_NOPREFIX);
-      if (m_bColSep && !first) Line(hDC, x - 2, t, x - 2, t + h + 6);
-      first = false;
-    }
-    x += w;
-  }
+  ForEachPrintedColumn(m_arrWidth, m_bTruncate, nRight, [&](int c, int x, int w, bool first) {
+    RECT cell{x + 4, t, x + w - 4, t + h};
+    ::DrawTextA(hDC, ItemText(m_hList, nRow, c), -1, &cell, m_arrAlign[c] | DT_SINGLELINE | DT_NOPREFIX);
+    if (m_bColSep && !first) Line(hDC, x - 2, t, x - 2, t + h + 6);
+  });
   if (m_bLineSep) Line(hDC, 0, t + h + 3, nRight, t + h + 3);
   ::SetBkMode(hDC, oldMode);
   ::SelectObject(hDC, oldFont);

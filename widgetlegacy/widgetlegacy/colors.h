@@ -160,6 +160,9 @@ class WIDGETLEGACY_API CTivColorPicker : public CXTColorPicker {
 
  protected:
   void RedrawNow();
+  // Opens the library's popup under the picker (its shadow as bShadow says) and gives it the
+  // focus; when it cannot open, the picker is shown closed again.
+  void OpenColorPopup(BOOL bShadow);
   afx_msg LRESULT OnShowPopup(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };

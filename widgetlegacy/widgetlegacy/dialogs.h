@@ -201,12 +201,12 @@ class WIDGETLEGACY_API CTivCheckMsgDlg : public CDialog {
   INT_PTR DoModal() override;
   void CalcText(const CString& strText);
 
-  int m_bAgree;
+  int m_bAgree = 0;
   CStringArray m_arrLines;
-  int m_nLineCount;
+  int m_nLineCount = 0;
   CString m_strSection;
-  int m_nTextWidth;
-  int m_nLineHeight;
+  int m_nTextWidth = 0;
+  int m_nLineHeight = 0;
   CString m_strLongest;
 
  protected:
@@ -217,7 +217,7 @@ class WIDGETLEGACY_API CTivCheckMsgDlg : public CDialog {
 
  private:
   void ReadAgree();
-  UINT m_nStringID;
+  UINT m_nStringID = 0;
 };
 
 // ---- Group name dialog -----------------------------------------------------------------

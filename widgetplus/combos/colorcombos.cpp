@@ -133,6 +133,12 @@ void CCustomComboBox::DrawSelectedItem(CDC& dc) {
 }
 
 void CCustomComboBox::OnPaint() {
+  CString text;
+  GetWindowText(text);
+  PaintFace(GetShortString(text, 8, 0), -1);
+}
+
+void CCustomComboBox::PaintFace(const CString& shown, int textLeft) {
   CPaintDC paint(this);
   CRect rc;
   GetClientRect(rc);
@@ -155,14 +161,11 @@ void CCustomComboBox::OnPaint() {
 
   DrawEventImg(mem);
 
-  CString text;
-  GetWindowText(text);
-  CString shown = GetShortString(text, 8, 0);
   CFont* pOldFont = mem.SelectObject(&TIV_AFX_DATA::GetData().fontNormal);
   mem.SetBkMode(TRANSPARENT);
   mem.SetTextColor(RGB(0, 0, 0));
   CSize size = mem.GetTextExtent(shown);
-  int x = (rc.left + rc.right - m_nImageCx + 2) / 2 - size.cx / 2;
+  int x = textLeft >= 0 ? rc.left + textLeft : (rc.left + rc.right - m_nImageCx + 2) / 2 - size.cx / 2;
   int y = (rc.top + rc.bottom - 2) / 2 - size.cy / 2;
   mem.TextOut(x, y, shown);
   mem.SelectObject(pOldFont);

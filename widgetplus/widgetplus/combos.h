@@ -75,6 +75,9 @@ class WIDGETPLUS_API CCustomComboBox : public CComboBox {
 
  protected:
   virtual void OnPaint();
+  // The face painted through a memory DC: white, the frame, the drop button and shown, from
+  // textLeft pixels in or, when textLeft is negative, centred left of the drop button.
+  void PaintFace(const CString& shown, int textLeft);
   virtual HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
   virtual void OnSize(UINT nType, int cx, int cy);

@@ -31,6 +31,27 @@ CString MultiLineText(CString strText) {
   return strText;
 }
 
+// The cell type of a form cell kind: a check box unchecked, a drop list with no choice, or
+// multiLineType; false, the cell unchanged, for any other kind.
+bool SetKindType(CUGCell& cell, LONG kind, int multiLineType) {
+  switch (kind) {
+    case CQVGrid::kindCheckBox:
+      cell.SetCellType(kCheckBoxType);
+      cell.SetCellTypeEx(kCheckBoxStyle);
+      cell.SetNumber(0);
+      return true;
+    case CQVGrid::kindDropList:
+      cell.SetCellType(kDropListType);
+      cell.SetParam(-1);
+      return true;
+    case CQVGrid::kindMultiLine:
+      cell.SetCellType(multiLineType);
+      return true;
+    default:
+      return false;
+  }
+}
+
 double SignedNumber(const CUGCell* cell) {
   CString text = cell->GetText();
   text.Remove(',');
@@ -285,23 +306,10 @@ void CQVGrid::BuildColumns(int nCols) {
         cell.SetHTextColor(text);
         if (GetSelectionColor() != GetSysColor(COLOR_HIGHLIGHT)) cell.SetHBackColor(GetSelectionColor());
       }
-      switch (tpl->GetCellType()) {
-        case kindCheckBox:
-          cell.SetCellType(kCheckBoxType);
-          cell.SetCellTypeEx(kCheckBoxStyle);
-          cell.SetNumber(0);
-          cell.SetParam(0);
-          break;
-        case kindDropList:
-          cell.SetCellType(kDropListType);
-          cell.SetParam(-1);
-          break;
-        case kindMultiLine:
-          cell.SetCellType(m_nMultiLineIndex);
-          cell.SetText(MultiLineText(tpl->GetTitle()));
-          break;
-        default:
-          break;
+      const LONG kind = tpl->GetCellType();
+      if (SetKindType(cell, kind, m_nMultiLineIndex)) {
+        if (kind == kindCheckBox) cell.SetParam(0);
+        if (kind == kindMultiLine) cell.SetText(MultiLineText(tpl->GetTitle()));
       }
       SetCell(col, row, &cell);
     }
@@ -359,23 +367,7 @@ void CQVGrid::FormatCell(int nGridCol, LONG nRow, formparts::CBaseGridCell* pTem
     cell.SetBitmap(nullptr);
     cell.SetText("");
     cell.SetParam(0);
-    switch (pTemplate->GetCellType()) {
-      case kindCheckBox:
-        cell.SetCellType(kCheckBoxType);
-        cell.SetCellTypeEx(kCheckBoxStyle);
-        cell.SetNumber(0);
-        break;
-      case kindDropList:
-        cell.SetCellType(kDropListType);
-        cell.SetParam(-1);
-        break;
-      case kindMultiLine:
-        cell.SetCellType(m_nMultiLineIndex);
-        break;
-      default:
-        cell.SetCellType(0);
-        break;
-    }
+    if (!SetKindType(cell, pTemplate->GetCellType(), m_nMultiLineIndex)) cell.SetCellType(0);
   }
   SetCell(nGridCol, nRow, &cell);
 }

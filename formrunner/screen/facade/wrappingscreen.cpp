@@ -1,23 +1,6 @@
 #include "formrunner/screen.h"
 #include "screen/facade/dataidstore.h"
 
-namespace {
-
-constexpr char kCannotCreateDocument[] = "XML 인스턴스를 생성할 수 없습니다.";
-
-// A new synchronous DOM document, or null after telling the user.
-IXMLDOMDocument2Ptr NewDocument() {
-  IXMLDOMDocument2Ptr document;
-  if (FAILED(document.CreateInstance(CLSID_DOMDocument)) || document == nullptr) {
-    ::AfxMessageBox(kCannotCreateDocument, MB_OK);
-    return nullptr;
-  }
-  document->Putasync(VARIANT_FALSE);
-  return document;
-}
-
-}  // namespace
-
 CString CWrappingScreen::m_strPath = ".\\map\\Builder\\";
 
 CWrappingScreen::CWrappingScreen(UINT nSubScreen) : m_nSubScreen(nSubScreen) {}
@@ -287,7 +270,7 @@ void CWrappingScreen::ActiveScrnData(long nKey) {
 
 CString CWrappingScreen::SaveScreen() {
   if (m_pScreenMgr == nullptr) return CString();
-  IXMLDOMDocument2Ptr document = NewDocument();
+  IXMLDOMDocument2Ptr document = formparts::NewFormDocument();
   if (document == nullptr) return CString();
   IXMLDOMElementPtr root = document->createElement("SScr");
   document->appendChild(root);
@@ -297,7 +280,7 @@ CString CWrappingScreen::SaveScreen() {
 
 void CWrappingScreen::LoadScreen(CString strXml) {
   if (m_pScreenMgr == nullptr) return;
-  IXMLDOMDocument2Ptr document = NewDocument();
+  IXMLDOMDocument2Ptr document = formparts::NewFormDocument();
   if (document == nullptr) return;
   if (document->loadXML(_bstr_t(strXml.GetString())) != VARIANT_TRUE) return;
   IXMLDOMElementPtr root = document->selectSingleNode("SScr");

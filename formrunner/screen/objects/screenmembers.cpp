@@ -15,7 +15,7 @@
 #include "platform/winprofile.h"
 #include "screen/facade/dataidstore.h"
 #include "screen/objects/scriptarguments.h"
-#include "screen/objects/scriptdatamaker.h"
+#include "formrunner/scriptdatamaker.h"
 
 using formrunner::CDataIDStore;
 using formrunner::CScriptArgs;

@@ -7,6 +7,7 @@
 #include "bars/toolbar/main_toolbar.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/mousetracking.h"
 #include "basekit/screenmsg.h"
 #include "core/protocol/window_messages.h"
 #include "dock.h"
@@ -227,12 +228,7 @@ BOOL CScreenListFlatBtn::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CScreenListFlatBtn::OnMouseMove(UINT nFlags, CPoint point) {
   if (!m_bTracking) {
-    TRACKMOUSEEVENT tme{};
-    tme.cbSize = sizeof(tme);
-    tme.dwFlags = TME_LEAVE | TME_HOVER;
-    tme.hwndTrack = m_hWnd;
-    tme.dwHoverTime = 1;
-    m_bTracking = ::TrackMouseEvent(&tme) ? 1 : 0;
+    m_bTracking = TrackMouseLeaveHover(m_hWnd) ? 1 : 0;
     m_bHover = 1;
     Invalidate(FALSE);
   }

@@ -7,12 +7,14 @@
 #include <new>
 #include <vector>
 
+#include "bars/ticker/buffered_paint.h"
 #include "bars/ticker/ticker_settings.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
+#include "basekit/wndclass.h"
 #include "core/connection/connection_list.h"
 #include "core/diagnostics/road_hooks.h"
 #include "core/protocol/window_messages.h"
@@ -35,16 +37,7 @@ BarColors BarColorsOf(int nSkin) {
   return kColors[(nSkin >= 0 && nSkin < 4) ? nSkin : 0];
 }
 
-bool RegisterPlainClass(LPCSTR lpszName, int nBrush) {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.hInstance = AfxGetInstanceHandle();
-  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(nBrush));
-  wc.lpszClassName = lpszName;
-  return AfxRegisterClass(&wc) != FALSE;
-}
+bool RegisterPlainClass(LPCSTR lpszName, int nBrush) { return RegisterPlainWndClass(lpszName, nBrush) != FALSE; }
 
 }  // namespace ticker
 
@@ -430,19 +423,14 @@ int CCurrentPriceBar::FormatItems(CStringArray& texts) const {
 }
 
 void CCurrentPriceBar::OnPaint() {
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(&dc, std::max(rc.Width(), 1), std::max(rc.Height(), 1));
-  CBitmap* pOldBmp = mem.SelectObject(&canvas);
+  ticker::BufferedPaint paint(this);
+  CDC& mem = paint.mem;
+  const CRect& rc = paint.rc;
   const ticker::BarColors colors = ticker::BarColorsOf(Skin());
   const int nLimit = rc.right - (m_bListMode ? 11 : 0);
   if (m_bmpBack.GetSafeHandle() != nullptr) {
     CDC pic;
-    pic.CreateCompatibleDC(&dc);
+    pic.CreateCompatibleDC(&paint.dc);
     CBitmap* pOldPic = pic.SelectObject(&m_bmpBack);
     mem.StretchBlt(0, 0, rc.Width(), rc.Height(), &pic, 0, 0, 1, 16, SRCCOPY);
     pic.SelectObject(pOldPic);
@@ -482,8 +470,6 @@ void CCurrentPriceBar::OnPaint() {
     }
   }
   mem.SelectObject(pOldFont);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOldBmp);
 }
 
 void CCurrentPriceBar::OnLButtonDown(UINT nFlags, CPoint pt) {
@@ -606,19 +592,14 @@ void CTickerBarParent::OnSize(UINT, int cx, int cy) {
 
 void CTickerBarParent::OnPaint() {
   ApplyPending();
-  CPaintDC dc(this);
-  CRect rc;
-  GetClientRect(&rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&dc);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(&dc, std::max(rc.Width(), 1), std::max(rc.Height(), 1));
-  CBitmap* pOldBmp = mem.SelectObject(&canvas);
+  ticker::BufferedPaint paint(this);
+  CDC& mem = paint.mem;
+  const CRect& rc = paint.rc;
   const ticker::BarColors colors = ticker::BarColorsOf(Skin());
   if (m_bmpBack.GetSafeHandle() != nullptr) {
     mem.FillSolidRect(&rc, colors.back);
     CDC pic;
-    pic.CreateCompatibleDC(&dc);
+    pic.CreateCompatibleDC(&paint.dc);
     CBitmap* pOldPic = pic.SelectObject(&m_bmpBack);
     mem.StretchBlt(0, 1, rc.Width(), rc.Height() - 1, &pic, 0, 0, 1, 16, SRCCOPY);
     pic.SelectObject(pOldPic);
@@ -644,8 +625,6 @@ void CTickerBarParent::OnPaint() {
   if (IsKoreanVersion() != 'C') y += 3;
   mem.TextOut(5, y, m_strTitle);
   mem.SelectObject(pOldFont);
-  dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOldBmp);
 }
 
 void CTickerBarParent::OnTimer(UINT_PTR nIDEvent) {

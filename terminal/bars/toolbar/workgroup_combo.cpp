@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr COLORREF kFrameColor = 0x857363;
 constexpr UINT kShownBytes = 8;
 constexpr int kTextLeft = 7;
 
@@ -86,37 +85,4 @@ BOOL CWorkGroupCombo::OnSelEndOk() {
   return FALSE;
 }
 
-void CWorkGroupCombo::OnPaint() {
-  CPaintDC paint(this);
-  CRect rc;
-  GetClientRect(rc);
-  CDC mem;
-  mem.CreateCompatibleDC(&paint);
-  CBitmap bmp;
-  bmp.CreateCompatibleBitmap(&paint, rc.Width(), rc.Height());
-  CBitmap* pOldBmp = mem.SelectObject(&bmp);
-  mem.FillSolidRect(rc, RGB(255, 255, 255));
-
-  CPen pen(PS_SOLID, 1, kFrameColor);
-  CPen* pOldPen = mem.SelectObject(&pen);
-  mem.MoveTo(rc.left, rc.top);
-  mem.LineTo(rc.right - 1, rc.top);
-  mem.LineTo(rc.right - 1, rc.bottom);
-  mem.MoveTo(rc.left, rc.top);
-  mem.LineTo(rc.left, rc.bottom - 5);
-  mem.LineTo(rc.right, rc.bottom - 5);
-  mem.SelectObject(pOldPen);
-
-  DrawEventImg(mem);
-
-  const CString shown = GetShownText();
-  CFont* pOldFont = mem.SelectObject(&TIV_AFX_DATA::GetData().fontNormal);
-  mem.SetBkMode(TRANSPARENT);
-  mem.SetTextColor(RGB(0, 0, 0));
-  const CSize size = mem.GetTextExtent(shown);
-  mem.TextOut(rc.left + kTextLeft, (rc.top + rc.bottom - 2) / 2 - size.cy / 2, shown);
-  mem.SelectObject(pOldFont);
-
-  paint.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(pOldBmp);
-}
+void CWorkGroupCombo::OnPaint() { PaintFace(GetShownText(), kTextLeft); }

@@ -64,6 +64,17 @@ TERMINAL_API void WriteShowAtStart(int nValue);
 #include "tablekit/quotegrid.h"
 #include "tablekit/ugparts.h"
 
+// The layout both account grids start from: heading and rows of 22 pixels, no side heading
+// or horizontal bar, a vertical bar of 16 pixels and cell margins of 2.
+inline void SetUpAccountGridLayout(CUGCtrl& grid) {
+  grid.SetTH_Height(22);
+  grid.SetDefRowHeight(22);
+  grid.SetSH_Width(0);
+  grid.SetVS_Width(16);
+  grid.SetHS_Height(0);
+  grid.SetMargin(2);
+}
+
 class CKejaPWDlg;
 
 // The grid of the account password dialog: one row per further account.

@@ -130,12 +130,7 @@ void CKejaPWGrid::Setup(ACCOUNT_TABLE* pTable, int nLedgerMode, int nSubConnect,
 }
 
 void CKejaPWGrid::OnSetup() {
-  SetTH_Height(22);
-  SetDefRowHeight(22);
-  SetSH_Width(0);
-  SetVS_Width(16);
-  SetHS_Height(0);
-  SetMargin(2);
+  SetUpAccountGridLayout(*this);
   SetVirtualFill(0);
   SetUserSizingMode(0);
   m_GI->m_bCancelMode = 1;

@@ -66,12 +66,7 @@ CKejaRegGrid::~CKejaRegGrid() {
 }
 
 void CKejaRegGrid::OnSetup() {
-  SetTH_Height(22);
-  SetDefRowHeight(22);
-  SetSH_Width(0);
-  SetVS_Width(16);
-  SetHS_Height(0);
-  SetMargin(2);
+  SetUpAccountGridLayout(*this);
   SetUserSizingMode(0);
   SetHighlightRow(TRUE);
   m_GI->m_bCancelMode = 1;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "basekit/kitdata.h"
+#include "basekit/wndclass.h"
 #include "basekit/screenmsg.h"
 #include "core/accounts/account_dialogs.h"
 #include "core/mainframe/mainframe.h"
@@ -301,15 +302,8 @@ CBalanceSheetWnd::~CBalanceSheetWnd() = default;
 BOOL CBalanceSheetWnd::CreateSheetWnd(CWnd* pOwner) {
   WNDCLASS wc;
   std::memset(&wc, 0, sizeof wc);
-  if (!::GetClassInfo(AfxGetInstanceHandle(), kSheetClass, &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
-    wc.lpszClassName = kSheetClass;
-    if (!AfxRegisterClass(&wc)) return FALSE;
-  }
+  if (!::GetClassInfo(AfxGetInstanceHandle(), kSheetClass, &wc) && !RegisterPlainWndClass(kSheetClass, GRAY_BRUSH))
+    return FALSE;
   CString caption;
   int cx = 849, cy = 490;
   const int nRealID = CMainMenuMan::GetDialogRealID(kStatementCommand);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "basekit/kitdata.h"
+#include "basekit/wndclass.h"
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
 #include "symboltable/symboltable.h"
@@ -210,13 +211,7 @@ BOOL CNoticePopupWnd::CreateNoticeWnd(CWnd* pParent, int nStrID) {
   const int cy = m_nFirstCy + ((m_bBottomBar || m_nDaily) ? 26 : 0);
   WNDCLASS wc{};
   if (!::GetClassInfo(AfxGetInstanceHandle(), "classNoticePopupWnd", &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
-    wc.lpszClassName = "classNoticePopupWnd";
-    if (!AfxRegisterClass(&wc)) {
+    if (!RegisterPlainWndClass("classNoticePopupWnd", GRAY_BRUSH)) {
       delete this;  // as after a failed creation: the caller does not keep the object
       return FALSE;
     }

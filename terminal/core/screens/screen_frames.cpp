@@ -132,6 +132,20 @@ void RedrawAfterMenu(CWnd* pFrame, CWnd* pScreen, UINT nCmd) {
   pFrame->PostMessage(nCmd, 0, 0);
 }
 
+// The link-group and print commands both screen frames serve; TRUE when nCmd was one.
+template <class Frame>
+BOOL LinkGroupOrPrintCommand(Frame* pFrame, UINT nCmd) {
+  if (nCmd >= ID_TIV_LINK_GROUP_NONE && nCmd <= ID_TIV_LINK_GROUP_ALL) {
+    pFrame->SetLinkGroup((int)(nCmd - ID_TIV_LINK_GROUP_NONE) % 7);
+    return TRUE;
+  }
+  if (nCmd == kFrameFilePrintCommand) {
+    pFrame->SendMessage(kScreenPrintCommand, 0, 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -434,14 +448,7 @@ CPopupParentFrame* CChildFrame::MoveScreenOut(BOOL bFromButton) {
 
 BOOL CChildFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT nCmd = LOWORD(wParam);
-  if (lParam == 0 && nCmd >= ID_TIV_LINK_GROUP_NONE && nCmd <= ID_TIV_LINK_GROUP_ALL) {
-    SetLinkGroup((int)(nCmd - ID_TIV_LINK_GROUP_NONE) % 7);
-    return TRUE;
-  }
-  if (lParam == 0 && nCmd == kFrameFilePrintCommand) {
-    SendMessage(kScreenPrintCommand, 0, 0);
-    return TRUE;
-  }
+  if (lParam == 0 && LinkGroupOrPrintCommand(this, nCmd)) return TRUE;
   if (lParam == 0) {
     // Keyboard commands while the focus is inside the frame or its top-level parent is active.
     CWnd* pTop = GetTopLevelParent();
@@ -772,14 +779,7 @@ BOOL CPopupParentFrame::FocusInside() const { return FocusWithin(m_hWnd); }
 BOOL CPopupParentFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (!FocusInside()) return TRUE;
   const UINT nCmd = LOWORD(wParam);
-  if (lParam == 0 && nCmd >= ID_TIV_LINK_GROUP_NONE && nCmd <= ID_TIV_LINK_GROUP_ALL) {
-    SetLinkGroup((int)(nCmd - ID_TIV_LINK_GROUP_NONE) % 7);
-    return TRUE;
-  }
-  if (lParam == 0 && nCmd == kFrameFilePrintCommand) {
-    SendMessage(kScreenPrintCommand, 0, 0);
-    return TRUE;
-  }
+  if (lParam == 0 && LinkGroupOrPrintCommand(this, nCmd)) return TRUE;
   if (lParam == 0) {
     LRESULT nResult = 0;
     if (HandleKeyCommand(this, this, nCmd, TRUE, nResult)) return (BOOL)nResult;

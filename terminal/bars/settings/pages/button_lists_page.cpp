@@ -112,6 +112,22 @@ void CSetupMenuToolbar::RefreshCaptions(TOOLBAR_LIST* pList) {
   }
 }
 
+int CSetupMenuToolbar::FillListCombo(bool bSaved) {
+  int nShown = 0;
+  for (int i = 0; i < m_info.arLists.GetSize(); ++i) {
+    TOOLBAR_LIST* pList = m_info.arLists[i];
+    m_combo.InsertString(i, pList->strListName);
+    if (pList->strListName.CompareNoCase(m_info.strCurrentList) != 0) continue;
+    m_combo.SetCurSel(i);
+    nShown = i;
+    const INT_PTR nLines = pList->arLines.GetSize();
+    if (nLines > 0)
+      m_edit.SetWindowText(GetShortString(GetLineCaption(pList->arLines[bSaved ? nLines - 1 : 0]), kCaptionBytes, 0));
+    if (bSaved) RefreshCaptions(pList);
+  }
+  return nShown;
+}
+
 void CSetupMenuToolbar::LoadSetting() {
   m_shortNames.InitData();
   ResetInfo();
@@ -120,17 +136,7 @@ void CSetupMenuToolbar::LoadSetting() {
   LoadToolbarInfo(&m_info);
   if (m_edit.GetSafeHwnd()) m_edit.LimitText(kCaptionBytes);
   m_combo.ResetContent();
-  int nShown = 0;
-  for (int i = 0; i < m_info.arLists.GetSize(); ++i) {
-    TOOLBAR_LIST* pList = m_info.arLists[i];
-    m_combo.InsertString(i, pList->strListName);
-    if (pList->strListName.CompareNoCase(m_info.strCurrentList) != 0) continue;
-    m_combo.SetCurSel(i);
-    nShown = i;
-    if (pList->arLines.GetSize() > 0) m_edit.SetWindowText(GetShortString(GetLineCaption(pList->arLines[pList->arLines.GetSize() - 1]), kCaptionBytes, 0));
-    RefreshCaptions(pList);
-  }
-  m_tree.ShowList(nShown);
+  m_tree.ShowList(FillListCombo(true));
   m_tree.RedrawWindow();
 }
 
@@ -138,16 +144,7 @@ void CSetupMenuToolbar::LoadDefaultSetting() {
   m_combo.ResetContent();
   ResetInfo();
   LoadDefaultToolbarInfo(&m_info);
-  int nShown = 0;
-  for (int i = 0; i < m_info.arLists.GetSize(); ++i) {
-    TOOLBAR_LIST* pList = m_info.arLists[i];
-    m_combo.InsertString(i, pList->strListName);
-    if (pList->strListName.CompareNoCase(m_info.strCurrentList) != 0) continue;
-    m_combo.SetCurSel(i);
-    nShown = i;
-    if (pList->arLines.GetSize() > 0) m_edit.SetWindowText(GetShortString(GetLineCaption(pList->arLines[0]), kCaptionBytes, 0));
-  }
-  m_tree.ShowList(nShown);
+  m_tree.ShowList(FillListCombo(false));
   m_tree.RedrawWindow();
 }
 

@@ -98,6 +98,10 @@ class CSetupMenuToolbar : public CFormWnd {
   void RefillTree();
   // Field 3 of every button line of the list becomes its screen's short name.
   void RefreshCaptions(TOOLBAR_LIST* pList);
+  // The lists of m_info in the combo, the current one selected and the caption of its last
+  // line (bSaved: the saved lists, whose captions are refreshed too) or first line in the
+  // edit; the current list's index, 0 for none.
+  int FillListCombo(bool bSaved);
   // The line index of the tree's selected entry in the edited list, or -1.
   int SelectedLine();
   CString ComboText() const;

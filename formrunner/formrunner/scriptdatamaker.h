@@ -1,7 +1,6 @@
 // The maker of a data ID made without a screen (CWrappingScreen::StaticMakeDataID): the
 // window that made it passes this interface of its own as the maker, and the Screen
-// object's SendDataID2I calls its first operation with the ID. The windows that make such
-// IDs declare the same interface in their own header, token for token.
+// object's SendDataID2I calls its first operation with the ID.
 #pragma once
 
 class _ISCRIPTDATA {
