@@ -112,7 +112,6 @@ struct BsSolveInput {
 };
 BsSolveInput MakeBsSolveInput(double dPrice, double S, double K, double T, double r, double discount, double sqrtT,
                               bool bCall);
-double BsImpliedVolatility(const BsSolveInput& in);
 // The solves of nCount options into pOut, each the same to the bit as the 7-argument form
 // gives from the same figures, the searches run side by side.
 void BsImpliedVolatilities(int nCount, const BsSolveInput* pIn, double* pOut);

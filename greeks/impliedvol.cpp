@@ -408,8 +408,7 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
 double BsImpliedVolatility(double dPrice, double S, double K, double T, double r, double discount, double sqrtT,
                            bool bCall) {
   // As with the terms, the price's own checks are the solver's bounds.
-  const BsSolveInput in = MakeBsSolveInput(dPrice, S, K, T, r, discount, sqrtT, bCall);
-  return SolveImpliedVolatility(in.dPrice, in.S, in.Kd, in.lnSKd, in.sqrtT, in.bCall);
+  return SolveImpliedVolatility(dPrice, S, K * discount, std::log(S / K) + r * T, sqrtT, bCall);
 }
 
 double BsImpliedVolatility(double dPrice, const BsTerms& terms, bool bCall) {
@@ -419,11 +418,8 @@ double BsImpliedVolatility(double dPrice, const BsTerms& terms, bool bCall) {
 
 BsSolveInput MakeBsSolveInput(double dPrice, double S, double K, double T, double r, double discount, double sqrtT,
                               bool bCall) {
+  // The reductions of the 7-argument form, written alike.
   return BsSolveInput{dPrice, S, K * discount, std::log(S / K) + r * T, sqrtT, bCall};
-}
-
-double BsImpliedVolatility(const BsSolveInput& in) {
-  return SolveImpliedVolatility(in.dPrice, in.S, in.Kd, in.lnSKd, in.sqrtT, in.bCall);
 }
 
 void BsImpliedVolatilities(int nCount, const BsSolveInput* pIn, double* pOut) {

@@ -232,11 +232,17 @@ double CDerivativePricingingLib::GetRho(const DERIVATIVE_PRICING_INPUT_VALUES* p
 
 namespace greeks::detail {
 
+// GetIV's figures for the solve of an option.
+struct IvTerms {
+  double price, S, K, T, r, discount, sqrtT;
+  bool call;
+};
+
 // GetIV up to the solve: false with the answer where no solve is needed, else true with
 // the solve's figures.
 template <class Cache>
-bool IvSolveInput(double dMarketPrice, const DERIVATIVE_PRICING_INPUT_VALUES* pIn, Cache& cache, BsSolveInput& solve,
-                  double& answer) {
+inline bool IvSolveTerms(double dMarketPrice, const DERIVATIVE_PRICING_INPUT_VALUES* pIn, Cache& cache, IvTerms& terms,
+                         double& answer) {
   answer = kNoVolatility;
   if (pIn == nullptr) {
     answer = kInf;
@@ -259,7 +265,7 @@ bool IvSolveInput(double dMarketPrice, const DERIVATIVE_PRICING_INPUT_VALUES* pI
   }
   const double T = YearsOf(in.nRemainDays);
   const auto& time = cache.Time(r, T);
-  solve = MakeBsSolveInput(price, S, K, T, r, time.discount, time.sqrtT, in.nCallPut == DERIVATIVE_CALL);
+  terms = IvTerms{price, S, K, T, r, time.discount, time.sqrtT, in.nCallPut == DERIVATIVE_CALL};
   return true;
 }
 
@@ -269,10 +275,11 @@ inline double IvPercent(double s) { return std::isfinite(s) ? s * 100.0 : kNoVol
 }  // namespace greeks::detail
 
 double CDerivativePricingingLib::GetIV(double dMarketPrice, const DERIVATIVE_PRICING_INPUT_VALUES* pIn) {
-  greeks::detail::BsSolveInput solve;
+  greeks::detail::IvTerms t;
   double answer;
-  if (!greeks::detail::IvSolveInput(dMarketPrice, pIn, *m_pCache, solve, answer)) return answer;
-  return greeks::detail::IvPercent(greeks::detail::BsImpliedVolatility(solve));
+  if (!greeks::detail::IvSolveTerms(dMarketPrice, pIn, *m_pCache, t, answer)) return answer;
+  return greeks::detail::IvPercent(
+      greeks::detail::BsImpliedVolatility(t.price, t.S, t.K, t.T, t.r, t.discount, t.sqrtT, t.call));
 }
 
 void CDerivativePricingingLib::GetIVs(int nCount, const double* pMarketPrices,
@@ -287,7 +294,10 @@ void CDerivativePricingingLib::GetIVs(int nCount, const double* pMarketPrices,
     const int end = nCount - first < kBlock ? nCount : first + kBlock;
     int n = 0;
     for (int i = first; i < end; ++i) {
-      if (greeks::detail::IvSolveInput(pMarketPrices[i], &pIns[i], *m_pCache, solves[n], pIVs[i])) where[n++] = i;
+      greeks::detail::IvTerms t;
+      if (!greeks::detail::IvSolveTerms(pMarketPrices[i], &pIns[i], *m_pCache, t, pIVs[i])) continue;
+      solves[n] = greeks::detail::MakeBsSolveInput(t.price, t.S, t.K, t.T, t.r, t.discount, t.sqrtT, t.call);
+      where[n++] = i;
     }
     greeks::detail::BsImpliedVolatilities(n, solves, answers);
     for (int k = 0; k < n; ++k) pIVs[where[k]] = greeks::detail::IvPercent(answers[k]);
