@@ -1,5 +1,5 @@
 // Option pricing on one core: Black-Scholes prices with the five greeks, implied
-// volatility solves, and the greeks refresh of a 200-option chain as the greeks service
+// volatility solves (one at a time, and a grid of them at once), and the greeks refresh of a 200-option chain as the greeks service
 // makes it on every quote of the underlying (implied volatility from the option's price,
 // greeks at that volatility, theoretical price at the historical volatility, intrinsic
 // and time value). The American chain runs on the binomial tree, first with every price
@@ -74,6 +74,21 @@ void BM_ImpliedVolatility(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(grid.size()));
 }
 BENCHMARK(BM_ImpliedVolatility);
+
+// The same solves, the grid at once: the searches of several options run side by side.
+void BM_ImpliedVolatilityGrid(benchmark::State& state) {
+  CDerivativePricingingLib lib;
+  const auto grid = Grid();
+  std::vector<double> prices, ivs(grid.size());
+  for (const auto& in : grid) prices.push_back(lib.GetTheoreticalPrice(&in));
+  for (auto _ : state) {
+    lib.GetIVs(static_cast<int>(grid.size()), prices.data(), grid.data(), ivs.data());
+    benchmark::DoNotOptimize(ivs.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(grid.size()));
+}
+BENCHMARK(BM_ImpliedVolatilityGrid);
 
 // One month of a chain: 100 strikes around the money, a call and a put each, with
 // market prices off the model by a smile.

@@ -104,4 +104,16 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
 // usable inputs (finite, S, K and T above 0), any price may be given.
 double BsImpliedVolatility(double dPrice, const BsTerms& terms, bool bCall);
 
+// One option's solve with the reductions of the 7-argument form done: the strike
+// discounted and ln(F / K).
+struct BsSolveInput {
+  double dPrice, S, Kd, lnSKd, sqrtT;
+  bool bCall;
+};
+BsSolveInput MakeBsSolveInput(double dPrice, double S, double K, double T, double r, double discount, double sqrtT,
+                              bool bCall);
+// The solves of nCount options into pOut, each the same to the bit as the 7-argument form
+// gives from the same figures, the searches run side by side.
+void BsImpliedVolatilities(int nCount, const BsSolveInput* pIn, double* pOut);
+
 }  // namespace greeks::detail

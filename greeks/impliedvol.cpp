@@ -101,16 +101,29 @@ double HouseholderStep(double Fv, double dF, double h2, double h3) {
   return bend > 0.5 && bend < 2.0 ? newton / bend : newton;
 }
 
+// One option's search: the normalised problem, the bracket [lo, hi] of v and where v is.
+struct Search {
+  double x, hx, beta, invSqrtT;
+  double logBeta, invSqrtLogBeta;  // for the search in ln c
+  double logGap;                   // for the search in ln(e^(x/2) - c)
+  double lo, hi, v;
+  Transform tf;
+  int steps;
+};
+
 // S is the underlying, Kd the discounted strike and lnSKd = ln(S / Kd) = ln(F / K).
-// Built twice (GREEKS_FMA_CLONES): the search waits on chains of products and sums.
-GREEKS_FMA_CLONES
-double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, double sqrtT, bool bCall) {
+// Either the answer at once (true, in answer) or the search set at its first guess.
+inline __attribute__((always_inline)) bool StartSearch(double dPrice, double S, double Kd, double lnSKd,
+                                                       double sqrtT, bool bCall, Search& s, double& answer) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   // The bounds on the prices as given, so that rounding in the reduction below cannot
   // turn a price at a bound into an enormous or a vanishing volatility.
   const double lower = bCall ? S - Kd : Kd - S;
   const double upper = bCall ? S : Kd;
-  if (!(dPrice > lower && dPrice > 0.0 && dPrice < upper)) return nan;
+  if (!(dPrice > lower && dPrice > 0.0 && dPrice < upper)) {
+    answer = nan;
+    return true;
+  }
 
   // The normalised price needs no forward: with F = S e^(rT), (p e^(rT) - (F - K)) / sqrt(F K)
   // is (p - (S - Kd)) / sqrt(S Kd).
@@ -119,10 +132,12 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
   // e^(x/2), the upper bound of c, and sqrt(S Kd) = max(S, Kd) e^(x/2) from one root.
   const double hx = std::sqrt(S < Kd ? S / Kd : Kd / S);
   const double beta = q / ((S < Kd ? Kd : S) * hx);
-  if (!(beta > 0.0) || !(beta < hx) || !std::isfinite(beta)) return nan;
+  if (!(beta > 0.0) || !(beta < hx) || !std::isfinite(beta)) {
+    answer = nan;
+    return true;
+  }
 
   const double inf = std::numeric_limits<double>::infinity();
-  const double invSqrtT = 1.0 / sqrtT;
   const double x2 = x * x;
   double lo = 0.0, hi = inf;
   double v;
@@ -144,7 +159,7 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
   }
   // The normal model's start where it holds and lies on the root's side of v_c.
   const bool normalStart = convex ? normal > 0.0 && normal < vc : normal > vc;
-  double logBeta = 0.0, invSqrtLogBeta = 0.0;  // for the search in ln c
+  double logBeta = 0.0, invSqrtLogBeta = 0.0;
   if (normalStart) {
     if (convex) {
       hi = vc;
@@ -202,90 +217,180 @@ double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, 
       if (estimate > lo && estimate < hi && estimate > v) v = estimate;
     }
   }
-  const double logGap = tf == Transform::kLogGap ? std::log(hx - beta) : 0.0;
+  s.x = x;
+  s.hx = hx;
+  s.beta = beta;
+  s.invSqrtT = 1.0 / sqrtT;
+  s.logBeta = logBeta;
+  s.invSqrtLogBeta = invSqrtLogBeta;
+  s.logGap = tf == Transform::kLogGap ? std::log(hx - beta) : 0.0;
+  s.lo = lo;
+  s.hi = hi;
+  s.v = v;
+  s.tf = tf;
+  s.steps = 0;
+  return false;
+}
 
-  for (int i = 0; i < kMaxIterations; ++i) {
-    // c and its derivatives at v.
-    const double iv = 1.0 / v;
-    const double a = x * iv, h = 0.5 * v;
-    const double d1 = a + h, d2 = a - h;  // d2 < 0
-    const double e1 = ScaledErfc(std::fabs(d1) * kInvSqrt2);
-    const double e2 = ScaledErfc(-d2 * kInvSqrt2);
-    const double aa = a * a;
-    const double k2 = aa * iv - 0.25 * v;                        // c'' / c'
-    const double k3 = k2 * k2 - 3.0 * aa * iv * iv - 0.25;       // c''' / c'
-    // F rises with v and is 0 at the root, with F' and h2 = F''/F', h3 = F'''/F'; rel / relScale
-    // is its size relative to the price.
-    double Fv, dF = 1.0, h2 = 0.0, h3 = 0.0, rel, relScale = 1.0;
-    if (tf == Transform::kLogPrice) {
-      // Below v_c d1 < 0 and c = e^(-d1^2/2 + x/2) (erfcx(-d1/sqrt 2) - erfcx(-d2/sqrt 2)) / 2,
-      // so ln c and c'/c need no exponential: -d1^2/2 + x/2 = -(a^2 + h^2)/2.
-      const double spread = e1 - e2;
-      if (d1 < 0.0 && spread > 0.0) {
-        // F = 1 / sqrt(-2 L), nearly linear in v, with L = ln c and L' = g = c'/c.
-        const double L = std::log(0.5 * spread) - 0.5 * (aa + h * h);
-        const double g = kSqrt2OverPi / spread;
-        const double m2 = k2 - g;                                  // L'' / L'
-        const double m3 = k3 - 3.0 * g * k2 + 2.0 * g * g;         // L''' / L'
-        const double isu = 1.0 / std::sqrt(-2.0 * L);
-        const double iu = isu * isu;
-        Fv = isu - invSqrtLogBeta;
-        dF = g * iu * isu;
-        h2 = 3.0 * g * iu + m2;
-        h3 = 15.0 * g * g * iu * iu + 9.0 * g * m2 * iu + m3;
-        rel = L - logBeta;
-      } else {
-        Fv = -inf;  // lost to rounding: below the root
-        rel = Fv;
-      }
-    } else {
-      // c' and the tails from one exponential: e^(-x/2) N(d2) = e^(x/2) e^(-d1^2/2) erfcx / 2.
-      const double g1 = GaussFactor(d1);
-      const double dc = hx * kInvSqrt2Pi * g1;
-      const double tail1 = 0.5 * e1 * g1;         // N(-|d1|)
-      const double scaledN2 = 0.5 * e2 * g1 * hx;  // e^(-x/2) N(d2)
-      if (tf == Transform::kPrice) {
-        const double c = d1 < 0.0 ? 0.5 * g1 * hx * (e1 - e2) : hx * (1.0 - tail1) - scaledN2;
-        Fv = c - beta;
-        dF = dc;
-        h2 = k2;
-        h3 = k3;
-        rel = Fv;
-        relScale = beta;
-      } else {
-        // The distance to the upper bound, without the cancellation of e^(x/2) - c.
-        const double gap = hx * (d1 > 0.0 ? tail1 : 1.0 - tail1) + scaledN2;
-        if (gap > 0.0) {
-          const double g = dc / gap;
-          Fv = logGap - std::log(gap);
-          dF = g;
-          h2 = k2 + g;
-          h3 = k3 + 3.0 * g * k2 + 2.0 * g * g;
-        } else {
-          Fv = inf;  // underflowed: above the root
-        }
-        rel = Fv;
-      }
-    }
-    if (Fv < 0.0) lo = v; else hi = v;
-    if (std::fabs(rel) <= kResidual * relScale) return v * invSqrtT;
-
-    double next = lo;
-    double step = 0.0;
-    if (std::isfinite(Fv)) {
-      step = HouseholderStep(Fv, dF, h2, h3);
-      next = v + step;
-      // In c itself the error left grows with (x/v)^6 (the curvature of the tail).
-      const double curvature = tf == Transform::kPrice ? 1.0 + aa : 1.0;
-      if (std::fabs(step) * curvature <= kStepTolerance * v && next > lo && next < hi) return next * invSqrtT;
-    }
-    if (!(next > lo && next < hi)) next = std::isinf(hi) ? 2.0 * v : 0.5 * (lo + hi);
-    if (std::isfinite(hi) && hi - lo <= kRelTolerance * hi) return 0.5 * (lo + hi) * invSqrtT;
-    v = next;
+// One evaluation of c at v and the step from there: true with the answer when the
+// search ends.
+inline __attribute__((always_inline)) bool StepSearch(Search& s, double& answer) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double x = s.x, hx = s.hx, beta = s.beta, invSqrtT = s.invSqrtT, v = s.v;
+  double lo = s.lo, hi = s.hi;
+  if (s.steps == kMaxIterations) {
+    // Not reached for prices between the bounds; an answer only when the bracket is tight.
+    answer = std::isfinite(hi) && hi - lo <= 1e-8 * hi ? 0.5 * (lo + hi) * invSqrtT
+                                                       : std::numeric_limits<double>::quiet_NaN();
+    return true;
   }
-  // Not reached for prices between the bounds; an answer only when the bracket is tight.
-  if (std::isfinite(hi) && hi - lo <= 1e-8 * hi) return 0.5 * (lo + hi) * invSqrtT;
-  return nan;
+  ++s.steps;
+  // c and its derivatives at v.
+  const double iv = 1.0 / v;
+  const double a = x * iv, h = 0.5 * v;
+  const double d1 = a + h, d2 = a - h;  // d2 < 0
+  const double e1 = ScaledErfc(std::fabs(d1) * kInvSqrt2);
+  const double e2 = ScaledErfc(-d2 * kInvSqrt2);
+  const double aa = a * a;
+  const double k2 = aa * iv - 0.25 * v;                        // c'' / c'
+  const double k3 = k2 * k2 - 3.0 * aa * iv * iv - 0.25;       // c''' / c'
+  // F rises with v and is 0 at the root, with F' and h2 = F''/F', h3 = F'''/F'; rel / relScale
+  // is its size relative to the price.
+  double Fv, dF = 1.0, h2 = 0.0, h3 = 0.0, rel, relScale = 1.0;
+  if (s.tf == Transform::kLogPrice) {
+    // Below v_c d1 < 0 and c = e^(-d1^2/2 + x/2) (erfcx(-d1/sqrt 2) - erfcx(-d2/sqrt 2)) / 2,
+    // so ln c and c'/c need no exponential: -d1^2/2 + x/2 = -(a^2 + h^2)/2.
+    const double spread = e1 - e2;
+    if (d1 < 0.0 && spread > 0.0) {
+      // F = 1 / sqrt(-2 L), nearly linear in v, with L = ln c and L' = g = c'/c.
+      const double L = std::log(0.5 * spread) - 0.5 * (aa + h * h);
+      const double g = kSqrt2OverPi / spread;
+      const double m2 = k2 - g;                                  // L'' / L'
+      const double m3 = k3 - 3.0 * g * k2 + 2.0 * g * g;         // L''' / L'
+      const double isu = 1.0 / std::sqrt(-2.0 * L);
+      const double iu = isu * isu;
+      Fv = isu - s.invSqrtLogBeta;
+      dF = g * iu * isu;
+      h2 = 3.0 * g * iu + m2;
+      h3 = 15.0 * g * g * iu * iu + 9.0 * g * m2 * iu + m3;
+      rel = L - s.logBeta;
+    } else {
+      Fv = -inf;  // lost to rounding: below the root
+      rel = Fv;
+    }
+  } else {
+    // c' and the tails from one exponential: e^(-x/2) N(d2) = e^(x/2) e^(-d1^2/2) erfcx / 2.
+    const double g1 = GaussFactor(d1);
+    const double dc = hx * kInvSqrt2Pi * g1;
+    const double tail1 = 0.5 * e1 * g1;         // N(-|d1|)
+    const double scaledN2 = 0.5 * e2 * g1 * hx;  // e^(-x/2) N(d2)
+    if (s.tf == Transform::kPrice) {
+      const double c = d1 < 0.0 ? 0.5 * g1 * hx * (e1 - e2) : hx * (1.0 - tail1) - scaledN2;
+      Fv = c - beta;
+      dF = dc;
+      h2 = k2;
+      h3 = k3;
+      rel = Fv;
+      relScale = beta;
+    } else {
+      // The distance to the upper bound, without the cancellation of e^(x/2) - c.
+      const double gap = hx * (d1 > 0.0 ? tail1 : 1.0 - tail1) + scaledN2;
+      if (gap > 0.0) {
+        const double g = dc / gap;
+        Fv = s.logGap - std::log(gap);
+        dF = g;
+        h2 = k2 + g;
+        h3 = k3 + 3.0 * g * k2 + 2.0 * g * g;
+      } else {
+        Fv = inf;  // underflowed: above the root
+      }
+      rel = Fv;
+    }
+  }
+  if (Fv < 0.0) lo = v; else hi = v;
+  s.lo = lo;
+  s.hi = hi;
+  if (std::fabs(rel) <= kResidual * relScale) {
+    answer = v * invSqrtT;
+    return true;
+  }
+
+  double next = lo;
+  if (std::isfinite(Fv)) {
+    const double step = HouseholderStep(Fv, dF, h2, h3);
+    next = v + step;
+    // In c itself the error left grows with (x/v)^6 (the curvature of the tail).
+    const double curvature = s.tf == Transform::kPrice ? 1.0 + aa : 1.0;
+    if (std::fabs(step) * curvature <= kStepTolerance * v && next > lo && next < hi) {
+      answer = next * invSqrtT;
+      return true;
+    }
+  }
+  if (!(next > lo && next < hi)) next = std::isinf(hi) ? 2.0 * v : 0.5 * (lo + hi);
+  if (std::isfinite(hi) && hi - lo <= kRelTolerance * hi) {
+    answer = 0.5 * (lo + hi) * invSqrtT;
+    return true;
+  }
+  s.v = next;
+  return false;
+}
+
+// Built twice (GREEKS_FMA_CLONES): the search waits on chains of products and sums.
+GREEKS_FMA_CLONES
+double SolveImpliedVolatility(double dPrice, double S, double Kd, double lnSKd, double sqrtT, bool bCall) {
+  Search s;
+  double answer;
+  if (StartSearch(dPrice, S, Kd, lnSKd, sqrtT, bCall, s, answer)) return answer;
+  while (!StepSearch(s, answer)) {
+  }
+  return answer;
+}
+
+// Sets a lane searching for the next option that needs a search, answering those that
+// need none on the way; false when none is left. Inlined, so that it is built as its
+// caller is (with or without fused multiply-adds).
+inline __attribute__((always_inline)) bool FillLane(int n, const BsSolveInput* in, double* out, int& next,
+                                                    Search& lane, int& option) {
+  while (next < n) {
+    const BsSolveInput& o = in[next];
+    double answer;
+    if (!StartSearch(o.dPrice, o.S, o.Kd, o.lnSKd, o.sqrtT, o.bCall, lane, answer)) {
+      option = next++;
+      return true;
+    }
+    out[next++] = answer;
+  }
+  return false;
+}
+
+// The searches of many options, each as SolveImpliedVolatility makes it. One search waits
+// on its own chain of dependent operations, so several are kept going side by side for
+// the processor to overlap; a search that ends hands its lane to the next option.
+GREEKS_FMA_CLONES
+void SolveImpliedVolatilities(int n, const BsSolveInput* in, double* out) {
+  constexpr int kLanes = 8;
+  Search lanes[kLanes];
+  int option[kLanes];
+  int next = 0, active = 0;
+  while (active < kLanes && FillLane(n, in, out, next, lanes[active], option[active])) ++active;
+  while (active > 0) {
+    for (int k = 0; k < active;) {
+      double answer;
+      if (!StepSearch(lanes[k], answer)) {
+        ++k;
+        continue;
+      }
+      out[option[k]] = answer;
+      if (FillLane(n, in, out, next, lanes[k], option[k])) {
+        ++k;
+        continue;
+      }
+      // None left: the last lane takes this one's place.
+      --active;
+      lanes[k] = lanes[active];
+      option[k] = option[active];
+    }
+  }
 }
 
 bool UsableInputs(double dPrice, double S, double K, double T, double r) {
@@ -309,6 +414,16 @@ double BsImpliedVolatility(double dPrice, double S, double K, double T, double r
 double BsImpliedVolatility(double dPrice, const BsTerms& terms, bool bCall) {
   // The price's own checks are the solver's bounds, which no NaN or infinity passes.
   return SolveImpliedVolatility(dPrice, terms.S, terms.Kd, terms.logMoneyness + terms.r * terms.T, terms.sqrtT, bCall);
+}
+
+BsSolveInput MakeBsSolveInput(double dPrice, double S, double K, double T, double r, double discount, double sqrtT,
+                              bool bCall) {
+  // The reductions of the 7-argument form, written alike.
+  return BsSolveInput{dPrice, S, K * discount, std::log(S / K) + r * T, sqrtT, bCall};
+}
+
+void BsImpliedVolatilities(int nCount, const BsSolveInput* pIn, double* pOut) {
+  if (nCount > 0) SolveImpliedVolatilities(nCount, pIn, pOut);
 }
 
 }  // namespace greeks::detail

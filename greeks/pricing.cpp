@@ -230,26 +230,78 @@ double CDerivativePricingingLib::GetTheta(const DERIVATIVE_PRICING_INPUT_VALUES*
 double CDerivativePricingingLib::GetVega(const DERIVATIVE_PRICING_INPUT_VALUES* pIn) { return OneGreek(*this, pIn, kVega); }
 double CDerivativePricingingLib::GetRho(const DERIVATIVE_PRICING_INPUT_VALUES* pIn) { return OneGreek(*this, pIn, kRho); }
 
-double CDerivativePricingingLib::GetIV(double dMarketPrice, const DERIVATIVE_PRICING_INPUT_VALUES* pIn) {
-  if (pIn == nullptr) return kInf;
+namespace greeks::detail {
+
+// GetIV's figures for the solve of an option.
+struct IvTerms {
+  double price, S, K, T, r, discount, sqrtT;
+  bool call;
+};
+
+// GetIV up to the solve: false with the answer where no solve is needed, else true with
+// the solve's figures.
+template <class Cache>
+inline bool IvSolveTerms(double dMarketPrice, const DERIVATIVE_PRICING_INPUT_VALUES* pIn, Cache& cache, IvTerms& terms,
+                         double& answer) {
+  answer = kNoVolatility;
+  if (pIn == nullptr) {
+    answer = kInf;
+    return false;
+  }
   const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
-  if (!IsOptionKind(in.chMarketKind)) return kInf;
-  if (!IsCallPut(in.nCallPut)) return kNoVolatility;
+  if (!IsOptionKind(in.chMarketKind)) {
+    answer = kInf;
+    return false;
+  }
+  if (!IsCallPut(in.nCallPut)) return false;
   const double S = in.dUnderlyingPrice - in.dDividend, K = in.dStrikePrice, r = in.dRiskFreeRate;
   if (!(in.dUnderlyingPrice >= kMinPrice && S >= kMinPrice && K > 0.0 && r >= 0.0 && std::isfinite(in.dUnderlyingPrice) &&
         std::isfinite(S) && std::isfinite(K) && std::isfinite(r)))
-    return kNoVolatility;
+    return false;
   double price = dMarketPrice;
   if (in.chMarketKind == 'L') {
-    if (!(in.dMultiplier > 0.0 && std::isfinite(in.dMultiplier))) return kNoVolatility;
+    if (!(in.dMultiplier > 0.0 && std::isfinite(in.dMultiplier))) return false;
     price /= in.dMultiplier;
   }
   const double T = YearsOf(in.nRemainDays);
-  const CCache::TimeTerms& time = m_pCache->Time(r, T);
-  const double s =
-      greeks::detail::BsImpliedVolatility(price, S, K, T, r, time.discount, time.sqrtT, in.nCallPut == DERIVATIVE_CALL);
-  if (!std::isfinite(s)) return kNoVolatility;
-  return s * 100.0;
+  const auto& time = cache.Time(r, T);
+  terms = IvTerms{price, S, K, T, r, time.discount, time.sqrtT, in.nCallPut == DERIVATIVE_CALL};
+  return true;
+}
+
+// The percent GetIV gives for a solve's fraction.
+inline double IvPercent(double s) { return std::isfinite(s) ? s * 100.0 : kNoVolatility; }
+
+}  // namespace greeks::detail
+
+double CDerivativePricingingLib::GetIV(double dMarketPrice, const DERIVATIVE_PRICING_INPUT_VALUES* pIn) {
+  greeks::detail::IvTerms t;
+  double answer;
+  if (!greeks::detail::IvSolveTerms(dMarketPrice, pIn, *m_pCache, t, answer)) return answer;
+  return greeks::detail::IvPercent(
+      greeks::detail::BsImpliedVolatility(t.price, t.S, t.K, t.T, t.r, t.discount, t.sqrtT, t.call));
+}
+
+void CDerivativePricingingLib::GetIVs(int nCount, const double* pMarketPrices,
+                                      const DERIVATIVE_PRICING_INPUT_VALUES* pIns, double* pIVs) {
+  if (nCount <= 0 || pMarketPrices == nullptr || pIns == nullptr || pIVs == nullptr) return;
+  // A block at a time, so that nothing is allocated.
+  constexpr int kBlock = 64;
+  greeks::detail::BsSolveInput solves[kBlock];
+  double answers[kBlock];
+  int where[kBlock];
+  for (int first = 0; first < nCount; first += kBlock) {
+    const int end = nCount - first < kBlock ? nCount : first + kBlock;
+    int n = 0;
+    for (int i = first; i < end; ++i) {
+      greeks::detail::IvTerms t;
+      if (!greeks::detail::IvSolveTerms(pMarketPrices[i], &pIns[i], *m_pCache, t, pIVs[i])) continue;
+      solves[n] = greeks::detail::MakeBsSolveInput(t.price, t.S, t.K, t.T, t.r, t.discount, t.sqrtT, t.call);
+      where[n++] = i;
+    }
+    greeks::detail::BsImpliedVolatilities(n, solves, answers);
+    for (int k = 0; k < n; ++k) pIVs[where[k]] = greeks::detail::IvPercent(answers[k]);
+  }
 }
 
 // ---- Historical volatility -----------------------------------------------------------------

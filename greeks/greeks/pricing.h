@@ -151,6 +151,9 @@ class GREEKS_API CDerivativePricingingLib {
   // (below the discounted intrinsic bound, at or above the price's upper bound, unusable
   // input); +infinity for a non-option kind.
   double GetIV(double dMarketPrice, const DERIVATIVE_PRICING_INPUT_VALUES* pIn);
+  // GetIV of nCount options, price i with record i, into pIVs: the same answers, the
+  // solves run side by side (quicker where many are wanted at once).
+  void GetIVs(int nCount, const double* pMarketPrices, const DERIVATIVE_PRICING_INPUT_VALUES* pIns, double* pIVs);
   // 1 with the five values; 0 with all five +infinity. Futures-like kinds: delta 1, the
   // others 0.
   int GetGreeks(const DERIVATIVE_PRICING_INPUT_VALUES* pIn, double& dDelta, double& dGamma, double& dTheta,

@@ -1,10 +1,12 @@
-// Implied volatility: round trips, the bounds, and accuracy against an independent
-// bisection on deep in- and out-of-the-money and short-expiry options.
+// Implied volatility: round trips, the bounds, accuracy against an independent bisection
+// on deep in- and out-of-the-money and short-expiry options, and many solved at once.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "greekstest.h"
 
@@ -282,6 +284,67 @@ TEST_F(ImpliedVolTest, ExpiredOptionUsesTheShortestTime) {
   auto back = in;
   back.dVolatility = iv;
   EXPECT_NEAR(lib.GetTheoreticalPrice(&back), 0.05, 1e-9);
+}
+
+// Many options at once give the bits one at a time gives: random options from deep in to
+// deep out of the money, expiries from none left to four years and volatilities from 1 %
+// to 400 %, at prices from a trillionth of the time value's range to all of it, at and
+// beyond the bounds, not numbers, and records that name no volatility; a price is
+// refused between two solved ones, and batches of every size around the lanes and blocks.
+TEST_F(ImpliedVolTest, ManyAtOnceGiveTheBitsOfOneAtATime) {
+  std::mt19937_64 random(20260101);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<DERIVATIVE_PRICING_INPUT_VALUES> options;
+  std::vector<double> prices;
+  for (int i = 0; i < 3000; ++i) {
+    const int side = unit(random) < 0.5 ? 2 : 3;
+    const double S = std::exp(std::log(0.5) + unit(random) * std::log(20000.0));
+    const double K = S * std::exp(3.0 * (unit(random) - 0.5));
+    const int days = static_cast<int>(unit(random) * unit(random) * 1500);
+    auto in = Input(unit(random) < 0.9 ? '6' : 'L', side, S, K, days, unit(random) < 0.2 ? 0.0 : 0.05 * unit(random), 0);
+    if (in.chMarketKind == 'L') in.dMultiplier = 10000;
+    if (unit(random) < 0.1) in.dDividend = 0.05 * S * unit(random);
+    const double T = days > 0 ? days / 365.0 : 1e-7;
+    const double Kd = K * std::exp(-in.dRiskFreeRate * T), Sd = S - in.dDividend;
+    const double intrinsic = std::fmax(0.0, side == 2 ? Sd - Kd : Kd - Sd);
+    const double upper = side == 2 ? Sd : Kd;
+    const double pick = unit(random);
+    double price;
+    if (pick < 0.5) {
+      auto model = in;
+      model.chMarketKind = '6';
+      model.dVolatility = std::exp(std::log(1.0) + unit(random) * std::log(400.0));
+      price = lib.GetTheoreticalPrice(&model);
+    } else if (pick < 0.8) {
+      price = intrinsic + std::pow(10.0, -12.0 * unit(random)) * (upper - intrinsic);
+    } else {
+      const double edges[] = {intrinsic, std::nextafter(intrinsic, kInf), upper, std::nextafter(upper, 0.0),
+                              upper * 1.5, intrinsic - 1.0, 0.0, -1.0, std::nan(""), kInf};
+      price = edges[static_cast<int>(unit(random) * 10)];
+    }
+    if (in.chMarketKind == 'L') price *= in.dMultiplier;
+    if (unit(random) < 0.02) in.nCallPut = 0;
+    if (unit(random) < 0.01) in.chMarketKind = 'X';
+    if (unit(random) < 0.01) in.dUnderlyingPrice = 0;
+    options.push_back(in);
+    prices.push_back(price);
+  }
+  std::vector<double> one(options.size());
+  int solved = 0;
+  for (size_t i = 0; i < options.size(); ++i) {
+    one[i] = lib.GetIV(prices[i], &options[i]);
+    solved += one[i] != 0.01 && std::isfinite(one[i]);
+  }
+  ASSERT_GT(solved, 1500);
+  ASSERT_LT(solved, 2900);
+  for (int count : {1, 3, 8, 9, 63, 64, 65, 200, static_cast<int>(options.size())}) {
+    std::vector<double> many(count, -1.0);
+    lib.GetIVs(count, prices.data(), options.data(), many.data());
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(std::memcmp(&many[i], &one[i], sizeof(double)), 0)
+          << Describe(options[i]) << " price " << prices[i] << " count " << count << ": " << many[i] << " for "
+          << one[i];
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The parallel loop: OpenMP in ordinary builds; under ThreadSanitizer, which cannot see
-// into the OpenMP runtime, a team of the layer's own threads with the same scheduling.
+// The parallel loop: an OpenMP team in ordinary builds; under ThreadSanitizer, which cannot
+// see into the OpenMP runtime, a team of the layer's own threads with the same scheduling.
 #include "platform/parallel.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 
@@ -35,6 +36,26 @@ void RunOne(ParallelBody body, void* context, int i, Failure& failure) {
     failure.Keep(std::current_exception());
   }
 }
+
+#if !defined(__SANITIZE_THREAD__)
+// The threads of a team that are done, each asleep until all are.
+class Arrivals {
+ public:
+  void ArriveAndWait(int team) {
+    std::unique_lock<std::mutex> hold(m_lock);
+    if (++m_arrived >= team) {
+      m_allDone.notify_all();
+      return;
+    }
+    m_allDone.wait(hold, [&] { return m_arrived >= team; });
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_allDone;
+  int m_arrived = 0;
+};
+#endif
 
 int DefaultTeam() {
 #if defined(__SANITIZE_THREAD__)
@@ -69,8 +90,18 @@ void ParallelFor(int nCount, ParallelBody pBody, void* pContext) {
   work();
   for (std::thread& t : helpers) t.join();
 #else
-#pragma omp parallel for schedule(dynamic, 1) num_threads(team)
-  for (int i = 0; i < nCount; ++i) RunOne(pBody, pContext, i, failure);
+  // Dynamic scheduling in chunks of one from a shared counter. A thread out of numbers
+  // sleeps until the last one ends, so that the closing barrier does not spin through the
+  // loop's tail; the team's threads leave after the loop rather than spin waiting for the
+  // next one (a loop is long: the threads' start is small beside it).
+  std::atomic<int> next{0};
+  Arrivals arrivals;
+#pragma omp parallel num_threads(team)
+  {
+    for (int i = next++; i < nCount; i = next++) RunOne(pBody, pContext, i, failure);
+    arrivals.ArriveAndWait(omp_get_num_threads());
+  }
+  omp_pause_resource_all(omp_pause_soft);
 #endif
   if (failure.first) std::rethrow_exception(failure.first);
 }

@@ -580,7 +580,7 @@ struct CSimOptCalcThread::Sweep {
   std::atomic<int64_t> decided{-1};   // the innermost sweeps decided so far, in order
   std::atomic<int64_t> stopAt{std::numeric_limits<int64_t>::max()};  // the first one skipped
   std::atomic<bool> failed{false};
-  CCriticalSection gate;
+  CMutex gate;     // taken with a timeout (SweepGoesOn)
   CEvent drained;  // set after each commit round
   ~Sweep() {
     for (Slot& slot : pending) delete slot.engine;
@@ -599,7 +599,11 @@ void CSimOptCalcThread::Drain(Grid& grid, Sweep& sweep) {
 
 bool CSimOptCalcThread::SweepGoesOn(Grid& grid, Sweep& sweep, int64_t nGroup) {
   if (nGroup <= sweep.decided.load()) return nGroup < sweep.stopAt.load();
-  CSingleLock hold(&sweep.gate, TRUE);
+  // The holder of the gate may be waiting for this very sweep to be committed (a pause after
+  // it): once decided, the sweep needs the gate no more.
+  CSingleLock hold(&sweep.gate);
+  while (!hold.Lock(5))
+    if (nGroup <= sweep.decided.load()) return nGroup < sweep.stopAt.load();
   // With two or more optimised inputs each sweep is a value of the outer inputs: before it,
   // the pause point after the sweep before and the stop check of the outer loop.
   const bool outer = grid.optimised.size() >= 2;
