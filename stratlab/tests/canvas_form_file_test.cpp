@@ -73,9 +73,6 @@ class FormFileTest : public LoadedCanvasTest {
     legacykit::TIV_AFX_DATA::GetData().nLoadCount = 0;
   }
   void TearDown() override {
-    // A form read with its results opens the process's report window.
-    for (int kind = 0; kind < 4; ++kind)
-      if (CWnd* open = CStratlabChart::GetReportWindow(kind)) ::DestroyWindow(open->GetSafeHwnd());
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
     if (canvas_) CSimOptFileMan::DeleteResultFiles(canvas_);

@@ -224,14 +224,14 @@ TEST_F(CanvasObjectCommandsTest, TheColourMessageColoursTheSelectionOrTheBackgro
   // Another colour goes to the plain background, or to the strategy's while one is applied.
   const int32_t system = property.background.BackGroundColorSystem;
   EXPECT_EQ(canvas_->SendMessage(1548, 0, static_cast<LPARAM>(RGB(1, 2, 3))), 1);
-  EXPECT_EQ(property.background.BackGroundColor, static_cast<int32_t>(RGB(1, 2, 3)));
-  EXPECT_EQ(property.background.BackGroundColorSystem, system);
+  EXPECT_EQ(int32_t{property.background.BackGroundColor}, static_cast<int32_t>(RGB(1, 2, 3)));
+  EXPECT_EQ(int32_t{property.background.BackGroundColorSystem}, system);
   canvas_->UpdateWindow();
   EXPECT_GT(canvas_->drawAll, paints);
   ASSERT_NE(AddSystem(FORMULA_OBJECT_STRATEGY, 0), nullptr);
   EXPECT_EQ(canvas_->SendMessage(1548, 0, static_cast<LPARAM>(RGB(4, 5, 6))), 1);
-  EXPECT_EQ(property.background.BackGroundColorSystem, static_cast<int32_t>(RGB(4, 5, 6)));
-  EXPECT_EQ(property.background.BackGroundColor, static_cast<int32_t>(RGB(1, 2, 3)));
+  EXPECT_EQ(int32_t{property.background.BackGroundColorSystem}, static_cast<int32_t>(RGB(4, 5, 6)));
+  EXPECT_EQ(int32_t{property.background.BackGroundColor}, static_cast<int32_t>(RGB(1, 2, 3)));
   main_stock_->RemoveAllFormulaCharts();
 }
 

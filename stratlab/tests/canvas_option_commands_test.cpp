@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,29 +39,38 @@ class CanvasOptionCommandsTest : public LoadedCanvasTest {
 };
 
 TEST_F(CanvasOptionCommandsTest, EachToggleFlipsItsFieldThroughTheFrameAndIsCheckedByIt) {
+  // The record is byte-packed: its fields are reached by their offsets and copied.
+  auto get = [](const CANVAS_PROPERTY& p, size_t at) {
+    int32_t value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&p) + at, sizeof value);
+    return value;
+  };
+  auto put = [](CANVAS_PROPERTY& p, size_t at, int32_t value) {
+    std::memcpy(reinterpret_cast<char*>(&p) + at, &value, sizeof value);
+  };
   struct Case {
     UINT command;
-    std::function<int32_t&(CANVAS_PROPERTY&)> field;
+    size_t field;
   } cases[] = {
-      {33003, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.IsHLPoint; }},
-      {33004, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.IsHLPercent; }},
-      {33005, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.ShowLimitZone; }},
-      {33006, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.IsCurrent; }},
-      {33007, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.IsDebi; }},
-      {33008, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.IsDungrak; }},
-      {33009, [](CANVAS_PROPERTY& p) -> int32_t& { return p.background.DayChangeLine; }},
-      {33010, [](CANVAS_PROPERTY& p) -> int32_t& { return p.background.BackPreCloseLine; }},
-      {33011, [](CANVAS_PROPERTY& p) -> int32_t& { return p.etc.SaveInverseY; }},
-      {33012, [](CANVAS_PROPERTY& p) -> int32_t& { return p.etc.Partition; }},
+      {33003, offsetof(CANVAS_PROPERTY, info.IsHLPoint)},
+      {33004, offsetof(CANVAS_PROPERTY, info.IsHLPercent)},
+      {33005, offsetof(CANVAS_PROPERTY, info.ShowLimitZone)},
+      {33006, offsetof(CANVAS_PROPERTY, info.IsCurrent)},
+      {33007, offsetof(CANVAS_PROPERTY, info.IsDebi)},
+      {33008, offsetof(CANVAS_PROPERTY, info.IsDungrak)},
+      {33009, offsetof(CANVAS_PROPERTY, background.DayChangeLine)},
+      {33010, offsetof(CANVAS_PROPERTY, background.BackPreCloseLine)},
+      {33011, offsetof(CANVAS_PROPERTY, etc.SaveInverseY)},
+      {33012, offsetof(CANVAS_PROPERTY, etc.Partition)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    c.field(Record()) = 0;
+    put(Record(), c.field, 0);
     const CANVAS_PROPERTY before = Record();
     ASSERT_TRUE(Command(frame_, c.command)) << "enabled with a main series";
-    EXPECT_EQ(c.field(Record()), 1);
+    EXPECT_EQ(get(Record(), c.field), 1);
     CANVAS_PROPERTY expected = before;
-    c.field(expected) = 1;
+    put(expected, c.field, 1);
     EXPECT_EQ(std::memcmp(&expected, &Record(), sizeof expected), 0) << "only its field";
     charttests::StateProbe probe;
     probe.m_nID = c.command;
@@ -110,7 +120,7 @@ TEST_F(CanvasOptionCommandsTest, AFixedTimeAxisNeedsOnePeriodButTheOtherChangesS
             1);
   ASSERT_EQ(main_.texts.size(), 1u);
   EXPECT_EQ(main_.texts[0], legacykit::LoadResString(62698).GetString());
-  EXPECT_EQ(Record().etc.UseFixAxis, 0) << "the old flag";
+  EXPECT_EQ(int32_t{Record().etc.UseFixAxis}, 0) << "the old flag";
   EXPECT_EQ(Record().background.GridColor, grid) << "the other change stays";
 }
 

@@ -93,8 +93,8 @@ TEST_F(ChartPropertyFileTest, AnEmptyFileGivesFiveMinuteCandlesByCountAndLeavesT
 
   EXPECT_EQ(p.yaxis.yaxis_format, 0xF1);
   EXPECT_EQ(p.yaxis.yaxis_away, 0);
-  EXPECT_EQ(p.yaxis.yaxis_minvalue, 0.0);
-  EXPECT_EQ(p.yaxis.yaxis_maxvalue, 0.0);
+  EXPECT_EQ(double{p.yaxis.yaxis_minvalue}, 0.0);
+  EXPECT_EQ(double{p.yaxis.yaxis_maxvalue}, 0.0);
   EXPECT_EQ(p.yaxis.yaxis_Split, 0);
   EXPECT_EQ(p.yaxis.yaxis_fixCnt, 10);
 

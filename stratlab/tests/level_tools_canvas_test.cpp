@@ -240,8 +240,8 @@ TEST_F(LevelCanvasTest, QuadrantLinesDrawnWithTheMouseTakeTheSpansHighAndLow) {
     high = std::max(high, Bars()[i].high);
     low = std::min(low, Bars()[i].low);
   }
-  EXPECT_EQ(tool->GetRecord().startTime, stamps_[a]);
-  EXPECT_EQ(tool->GetRecord().endTime, stamps_[b]);
+  EXPECT_EQ(int64_t{tool->GetRecord().startTime}, stamps_[a]);
+  EXPECT_EQ(int64_t{tool->GetRecord().endTime}, stamps_[b]);
   EXPECT_DOUBLE_EQ(tool->GetHigh(), high);
   EXPECT_DOUBLE_EQ(tool->GetLow(), low);
   EXPECT_EQ(tool->GetRecord().applyItem, 3);
@@ -289,7 +289,7 @@ TEST_F(LevelCanvasTest, DraggingTheEndHandlePastTheStartMirrorsTheSpan) {
   Mouse(At(a - 6, 0.5), -1);
   Mouse(At(a - 6, 0.5), 0);
   ASSERT_EQ(Last<CQuadrantLine>(), tool);
-  EXPECT_EQ(tool->GetRecord().startTime, stamps_[a - 6]);
+  EXPECT_EQ(int64_t{tool->GetRecord().startTime}, stamps_[a - 6]);
   EXPECT_EQ(tool->GetRecord().endTime, stamps_[a]);
   EXPECT_EQ(tool->GetSpanLeft(), XOf(a - 6));
 }

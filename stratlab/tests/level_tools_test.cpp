@@ -296,8 +296,8 @@ TEST_F(LevelToolTest, ChartFormsOfEveryVersionLoad) {
   EXPECT_EQ(stored.substr(4, 8), Bytes<int32_t>(1) + Bytes<int32_t>(3));
   auto back = Make<CQuadrantLine>(0, 1);
   Load(*back, stored);
-  EXPECT_EQ(back->GetRecord().startTime, days_[4]);
-  EXPECT_EQ(back->GetRecord().endTime, days_[14]);
+  EXPECT_EQ(int64_t{back->GetRecord().startTime}, days_[4]);
+  EXPECT_EQ(int64_t{back->GetRecord().endTime}, days_[14]);
   EXPECT_EQ(back->GetRecord().extendRight, 1);
   EXPECT_EQ(back->GetRecord().displayRight, 1);
 

@@ -38,8 +38,8 @@ TEST(CanvasPropertyDefaults, EveryPartAsForAMissingFile) {
   EXPECT_EQ(int32_t{p.font.FontSize}, 12);
   EXPECT_EQ(p.font.FontBold + p.font.FontItalic + p.font.FontColor, 0);
   EXPECT_DOUBLE_EQ(p.etc.BarSpace, 8.0);
-  EXPECT_EQ(p.etc.MaginCount, 5);
-  EXPECT_EQ(p.etc.Partition, 1);
+  EXPECT_EQ(int32_t{p.etc.MaginCount}, 5);
+  EXPECT_EQ(int32_t{p.etc.Partition}, 1);
   EXPECT_EQ(p.etc.ShowAllChartWindows, 1);
   EXPECT_EQ(p.etc.ShowRefText, 1);
   EXPECT_EQ(p.etc.IsDrawOrder, 1);

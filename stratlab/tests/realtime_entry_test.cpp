@@ -109,8 +109,8 @@ TEST_F(RealtimeEntryTest, AWidenedSimpleUpdateIsOneTradeOfVolumeOne) {
   const UPDATECHART_DATA& r = frame->Canvas(1)->updates[0].record;
   EXPECT_EQ(std::memcmp(r.code, simple_.code, 40), 0);
   EXPECT_EQ(uint32_t{r.date}, 20261216u);
-  EXPECT_EQ(r.time, 1415000000u);
-  EXPECT_EQ(r.price, 81230);
+  EXPECT_EQ(static_cast<uint32_t>(r.time), 1415000000u);
+  EXPECT_EQ(double{r.price}, 81230);
   EXPECT_EQ(r.tickVolume, 1.0);
   EXPECT_EQ(r.tradeCount, 1);
   EXPECT_EQ(r.updateKind, 0);

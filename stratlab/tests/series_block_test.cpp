@@ -190,7 +190,7 @@ TEST_F(SeriesBlockTest, OlderLayoutsLoadWithTheirDefaults) {
     // Minutes below 60 were seconds in the short request parts.
     EXPECT_EQ(p.request.bongjugi_kind, l.request < 80 ? 5 : 1);
     EXPECT_EQ(p.request.marketKind, l.minor <= 16 ? -1 : 7);
-    EXPECT_NE(p.request.pnfchartcan, 5.0) << "a plain form keeps the series' box size";
+    EXPECT_NE(double{p.request.pnfchartcan}, 5.0) << "a plain form keeps the series' box size";
     EXPECT_EQ(Get<int32_t>(display, 60), l.minor <= 5 ? 0x800000 : 0x33333333);
     if (l.minor > 5) EXPECT_EQ(Get<int32_t>(display, 84), l.minor <= 8 ? 1 : 0x33333333);
     EXPECT_EQ(Get<int32_t>(display, 88), l.minor <= 11 ? 2 : 0x33333333);
@@ -232,7 +232,7 @@ TEST_F(SeriesBlockTest, LibraryUsageThreeConvertsAnOrdinaryForm) {
     EXPECT_EQ(r.ShowPosition, type == 3 ? 0 : 1) << "any other position is 1";
     if (type == 3) {
       EXPECT_EQ(r.pnfchart, 1);
-      EXPECT_EQ(r.pnfchartcan, 0.0);
+      EXPECT_EQ(double{r.pnfchartcan}, 0.0);
     }
     frame_->RemoveCanvas(other, TRUE);
   }

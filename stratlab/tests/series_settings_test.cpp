@@ -212,10 +212,10 @@ TEST_F(SettingsTest, PushThenPopRestoresTheFixedRangeAndTheMode) {
 
   EXPECT_EQ(chart_->PopScale(), 1);
   EXPECT_EQ(double{Stored().yaxis.yaxis_minvalue}, 9.0);
-  EXPECT_EQ(Stored().yaxis.yaxis_maxvalue, 10.0);
+  EXPECT_EQ(double{Stored().yaxis.yaxis_maxvalue}, 10.0);
   EXPECT_EQ(chart_->GetScaleMode(), 2);
   EXPECT_EQ(chart_->PopScale(), 1);
-  EXPECT_EQ(Stored().yaxis.yaxis_minvalue, 8.5);
+  EXPECT_EQ(double{Stored().yaxis.yaxis_minvalue}, 8.5);
   EXPECT_EQ(Stored().yaxis.yaxis_maxvalue, 11.25);
   EXPECT_EQ(Stored().yaxis.yaxis_format, 0xF0 | 1);
   EXPECT_EQ(chart_->GetScaleMode(), 1);

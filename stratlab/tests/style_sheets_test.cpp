@@ -112,8 +112,8 @@ TEST_F(StyleSheetsTest, WithoutAFileEveryKindStartsFromItsDefaults) {
   CTextPropertySheet textSheet("文本", nullptr, RGB(0, 0, 0));
   EXPECT_EQ(std::memcmp(&text.GetStyle(), &textSheet.m_Record, sizeof textSheet.m_Record), 0);
   EXPECT_STREQ(textSheet.m_Record.faceName, "宋体");
-  EXPECT_EQ(textSheet.m_Record.size, 12);
-  EXPECT_EQ(textSheet.m_Record.color, 0);
+  EXPECT_EQ(int32_t{textSheet.m_Record.size}, 12);
+  EXPECT_EQ(int32_t{textSheet.m_Record.color}, 0);
   EXPECT_EQ(textSheet.m_Record.bold + textSheet.m_Record.italic, 0);
   EXPECT_FALSE(std::filesystem::exists(kFile)) << "reading writes nothing";
 }
@@ -350,7 +350,7 @@ TEST_F(StyleSheetsTest, TextFaceAndSwitchesAreReadAndWrittenByTheRules) {
   CANVAS_DSP_FONT_INFO font;
   LoadTextToolDefaults(&font);
   EXPECT_STREQ(font.faceName, "System") << "33 bytes do not fit";
-  EXPECT_EQ(font.bold, 1);
+  EXPECT_EQ(int32_t{font.bold}, 1);
   std::ofstream(kFile) << "[TEXT_SECTION]\ntext_fontkind=" << std::string(32, 'B') << "\ntext_fontbold=5\n";
   LoadTextToolDefaults(&font);
   EXPECT_EQ(std::string(font.faceName), std::string(32, 'B')) << "32 bytes fit";
