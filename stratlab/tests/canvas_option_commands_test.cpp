@@ -121,7 +121,7 @@ TEST_F(CanvasOptionCommandsTest, AFixedTimeAxisNeedsOnePeriodButTheOtherChangesS
   ASSERT_EQ(main_.texts.size(), 1u);
   EXPECT_EQ(main_.texts[0], legacykit::LoadResString(62698).GetString());
   EXPECT_EQ(int32_t{Record().etc.UseFixAxis}, 0) << "the old flag";
-  EXPECT_EQ(Record().background.GridColor, grid) << "the other change stays";
+  EXPECT_EQ(+Record().background.GridColor, grid) << "the other change stays";
 }
 
 TEST_F(CanvasOptionCommandsTest, AMarginChangeScrollsByTheDifferenceAndAFailureRestoresTheRecord) {
@@ -130,7 +130,7 @@ TEST_F(CanvasOptionCommandsTest, AMarginChangeScrollsByTheDifferenceAndAFailureR
   int first = 0, last = 0, lastBefore = 0;
   x->GetViewIndexRange(first, lastBefore);
   EXPECT_EQ(Apply([&](CANVAS_PROPERTY& p) { p.etc.MaginCount = margin + 3; }), 1);
-  EXPECT_EQ(Record().etc.MaginCount, margin + 3);
+  EXPECT_EQ(+Record().etc.MaginCount, margin + 3);
   x->GetViewIndexRange(first, last);
   EXPECT_EQ(last - lastBefore, 3) << "the view moves by the new places";
   // No point map is made for an unknown chart kind: the rebuild throws.
@@ -158,7 +158,7 @@ TEST_F(CanvasOptionCommandsTest, EachChangedOptionTakesEffect) {
   EXPECT_DOUBLE_EQ(x->GetBarSpacing(), 30);
   // Automatic size.
   EXPECT_EQ(Apply([](CANVAS_PROPERTY& p) { p.etc.AutoSize = p.etc.AutoSize ? 0 : 1; }), 1);
-  EXPECT_EQ(x->GetAutoFit(), Record().etc.AutoSize);
+  EXPECT_EQ(x->GetAutoFit(), +Record().etc.AutoSize);
   // Font, inverted axis, early-bird time and the caption kind are stored and drawn.
   for (const std::function<void(CANVAS_PROPERTY&)>& change : std::vector<std::function<void(CANVAS_PROPERTY&)>>{
            [](CANVAS_PROPERTY& p) { p.font.FontSize = p.font.FontSize == 9 ? 10 : 9; },
@@ -188,13 +188,13 @@ TEST_F(CanvasOptionCommandsTest, EachChangedOptionTakesEffect) {
   EXPECT_GT(std::atoi(text), 0) << "the count of bars that fit";
   // The scroll bar's mode becomes the view's border mode.
   EXPECT_EQ(Apply([](CANVAS_PROPERTY& p) { p.etc.HScrollViewMode = p.etc.HScrollViewMode == 1 ? 2 : 1; }), 1);
-  EXPECT_EQ(canvas_->GetViewWnd()->GetBorderMode(), Record().etc.HScrollViewMode);
+  EXPECT_EQ(canvas_->GetViewWnd()->GetBorderMode(), +Record().etc.HScrollViewMode);
 }
 
 TEST_F(CanvasOptionCommandsTest, ATimeZoneBaseRetimesTheSeriesAndTheDirectAccessBypassesTheSteps) {
   const int paints = Paints();
   canvas_->SetBaseGMTTime(540);
-  EXPECT_EQ(Record().background.BaseGMT, 540);
+  EXPECT_EQ(+Record().background.BaseGMT, 540);
   EXPECT_EQ(canvas_->GetBaseGMTTime(), 540);
   EXPECT_EQ(Paints(), paints) << "no step of the application";
   canvas_->SetBaseGMTTime(kGmtNotSet);
@@ -263,8 +263,8 @@ TEST_F(CanvasOptionCommandsTest, ThePropertySheetAppliesItsRecordAndHandsTheGrou
   EXPECT_EQ(canvas_->OnCommandCanvasProperty(), 1);
   EXPECT_FALSE(run.defaultEnabled);
   EXPECT_FALSE(run.applyEnabled);
-  EXPECT_NE(Record().info.IsCurrent, shown);
-  EXPECT_NE(other->GetCanvasPropertyP()->info.IsCurrent, Record().info.IsCurrent) << "no group";
+  EXPECT_NE(+Record().info.IsCurrent, shown);
+  EXPECT_NE(+other->GetCanvasPropertyP()->info.IsCurrent, +Record().info.IsCurrent) << "no group";
   // Without it the ticked information page goes to the other canvas.
   canvas_->SetLimitAbility(0);
   run.tickApply = true;
@@ -331,7 +331,7 @@ TEST_F(CanvasOptionCommandsTest, PicturesWithTheDisplayTogglesOffAndOn) {
   canvas_->ShowFloatMenu(at.x, at.y, nullptr);
   canvas_->realMenus = false;
   EXPECT_TRUE(g_menuTaken);
-  EXPECT_EQ(Record().info.IsCurrent, 0) << "33006 chosen in the menu";
+  EXPECT_EQ(+Record().info.IsCurrent, 0) << "33006 chosen in the menu";
 }
 
 }  // namespace canvas_option_commands_test

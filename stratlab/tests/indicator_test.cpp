@@ -1056,8 +1056,8 @@ TEST_F(IndicatorTest, TheRegressionSheetShowsTheDisplacedAnchors) {
   EXPECT_EQ(shown1, Key(to + 3));
   EXPECT_EQ(shown2, Key(from + 3));
   EXPECT_EQ(int64_t{line.Record().startKey}, Key(from));
-  EXPECT_EQ(line.Record().endKey, Key(to));
-  EXPECT_EQ(line.Record().extendRight, 1);
+  EXPECT_EQ(+line.Record().endKey, Key(to));
+  EXPECT_EQ(+line.Record().extendRight, 1);
   watcher.DestroyWindow();
 
   const CRect all = CanvasRect();

@@ -420,13 +420,13 @@ TEST_F(TextToolTest, FormulaTextsTakeTheirKeyAndTheDefaults) {
   text.SetFormulaDrawing(&record, &defaults);
   EXPECT_EQ(text.GetStamp(), legacykit::MergeDateTime(20261216, 1030u * 10000u) + legacykit::GetShiftTime());
   EXPECT_EQ(int32_t{text.GetStyle().color}, 0x00FF00);
-  EXPECT_EQ(text.GetStyle().size, 12);
+  EXPECT_EQ(+text.GetStyle().size, 12);
   EXPECT_EQ(text.GetHorzAlign(), 2);
   EXPECT_EQ(text.GetVertAlign(), 1);
   ::Text* back = text.GetFormulaDrawing();
-  EXPECT_EQ(back->date, 20261216);
-  EXPECT_EQ(back->time, 1030);
-  EXPECT_EQ(back->horizontalStyle, 0);
+  EXPECT_EQ(+back->date, 20261216);
+  EXPECT_EQ(+back->time, 1030);
+  EXPECT_EQ(+back->horizontalStyle, 0);
   EXPECT_EQ(back->text, "f");
 }
 
@@ -448,9 +448,9 @@ TEST_F(TextToolTest, DamagedDefaultsStillGiveADrawableText) {
     ::WritePrivateProfileString("TEXT_SECTION", "text_fontkind", c.face, file);
     TEXT_TOOL_STYLE style{};
     LoadTextToolDefaults(&style);
-    EXPECT_EQ(style.size, c.expectedSize);
+    EXPECT_EQ(+style.size, c.expectedSize);
     CTextTool text(chart_, '1');
-    EXPECT_EQ(text.GetStyle().size, c.expectedSize);
+    EXPECT_EQ(+text.GetStyle().size, c.expectedSize);
     CClientDC dc(canvas_);
     HFONT font = CTextTool::CreateTextFont(text.GetStyle(), &dc);
     ASSERT_NE(font, nullptr);
