@@ -182,6 +182,8 @@ TEST_F(CanvasObjectCommandsTest, TheDeleteKeyDeletesBySelectionWeight) {
   ASSERT_NE(indicator, nullptr);
   CDrawObject* tool = main_stock_->CreateAndAddObject(TOOL_KIND_TREND_LINE, price_pane_, chart_, 0);
   ASSERT_NE(tool, nullptr);
+  main_stock_->AddObject(tool);  // the series owns it from here
+  ASSERT_NE(main_stock_->GetToolList()->Find(tool), nullptr);
   main_.answer = IDNO;
 
   // The price chart (100) asks about the whole chart and stays on No.
@@ -204,6 +206,7 @@ TEST_F(CanvasObjectCommandsTest, TheDeleteKeyDeletesBySelectionWeight) {
 TEST_F(CanvasObjectCommandsTest, TheColourMessageColoursTheSelectionOrTheBackground) {
   CDrawObject* tool = main_stock_->CreateAndAddObject(TOOL_KIND_PITCHFORK, price_pane_, chart_, 0);
   ASSERT_NE(tool, nullptr);
+  main_stock_->AddObject(tool);  // the series owns it from here
   const COLORREF red = RGB(201, 3, 7);
 
   canvas_->SetSelectObject(chart_);
