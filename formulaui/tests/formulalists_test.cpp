@@ -243,7 +243,7 @@ TEST_F(Lists, ADamagedOrOversizedListFileGivesTheTreeFromTheFolder) {
   const int32_t many = 0x7FFFFFFF;
   std::memcpy(counted.data() + good.find("RootOfIndicators") + 17 + 8, &many, 4);
   Bytes nested("\1\0\0\0\0\0\0\0", 8);
-  for (int i = 0; i < 40; ++i) nested += Bytes("\0\0\0\0\1\0\0\0g\0\0\0\0\0\1\0\0\0\1\0\0\0", 25);
+  for (int i = 0; i < 40; ++i) nested += Bytes("\0\0\0\0\1\0\0\0g\0\0\0\0\0\1\0\0\0\1\0\0\0\0\0\0", 25);
   const struct {
     const char* what;
     Bytes bytes;

@@ -356,7 +356,16 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmd
   return TRUE;
 }
 
-void AFXAPI AfxWinTerm() { afximpl::DeleteTempMaps(); }
+namespace afximpl {
+void DestroyThreadToolTip();
+}  // namespace afximpl
+
+// The program's thread ends as a framework thread does: its tool tip goes while window
+// procedures still run, so the control frees what it holds.
+void AFXAPI AfxWinTerm() {
+  afximpl::DestroyThreadToolTip();
+  afximpl::DeleteTempMaps();
+}
 
 int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
   int nReturnCode = -1;

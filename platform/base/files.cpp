@@ -1331,13 +1331,13 @@ BOOL WINAPI SetFileAttributes(LPCSTR fileName, DWORD attributes) {
 namespace {
 
 std::string CurrentDirectoryUtf8(bool* ok) {
-  char* cwd = getcwd(nullptr, 0);
+  // Freed also when the copy cannot be made.
+  std::unique_ptr<char, void (*)(void*)> cwd(getcwd(nullptr, 0), free);
   if (!cwd) {
     *ok = false;
     return {};
   }
-  std::string out(cwd);
-  free(cwd);
+  std::string out(cwd.get());
   *ok = true;
   return out;
 }

@@ -40,11 +40,9 @@ std::string FoldName(std::string_view name) {
 }
 
 std::string CurrentDirectory() {
-  if (char* cwd = getcwd(nullptr, 0)) {
-    std::string out(cwd);
-    free(cwd);
-    return out;
-  }
+  // Freed also when the copy cannot be made.
+  std::unique_ptr<char, void (*)(void*)> cwd(getcwd(nullptr, 0), free);
+  if (cwd) return std::string(cwd.get());
   return "/proc/self/cwd";
 }
 

@@ -26,6 +26,8 @@ struct DocHolder {
 };
 using Holder = std::shared_ptr<DocHolder>;
 
+// A holder of doc, which it owns from the call on: doc is freed when the holder cannot be made.
+Holder AdoptDoc(xmlDocPtr doc);
 // A new empty document.
 Holder NewHolder();
 

@@ -45,16 +45,20 @@ DocHolder::~DocHolder() {
   if (doc) xmlFreeDoc(doc);
 }
 
+Holder AdoptDoc(xmlDocPtr doc) {
+  try {
+    return std::make_shared<DocHolder>(doc);
+  } catch (...) {
+    if (doc) xmlFreeDoc(doc);
+    throw;
+  }
+}
+
 Holder NewHolder() {
   xmlDocPtr d = xmlNewDoc(BAD_CAST "1.0");
   // Names kept once in a dictionary, as in a parsed document, rather than one copy a node.
   if (d) d->dict = xmlDictCreate();
-  try {
-    return std::make_shared<DocHolder>(d);
-  } catch (...) {
-    if (d) xmlFreeDoc(d);
-    throw;
-  }
+  return AdoptDoc(d);
 }
 
 std::u16string FromUtf8(const xmlChar* s) {
@@ -1454,14 +1458,12 @@ HRESULT Ops::CloneNode(const Ctx& c, VARIANT_BOOL deep, IXMLDOMNode** out) {
   if (!out) return E_INVALIDARG;
   *out = nullptr;
   if (c.node->type == XML_DOCUMENT_NODE) {
-    auto* d = new XmlDocument(false);
     xmlDocPtr copy = xmlCopyDoc(c.holder->doc, deep ? 1 : 0);
-    if (!copy) {
-      d->Release();
-      return E_OUTOFMEMORY;
-    }
+    if (!copy) return E_OUTOFMEMORY;
     ClearPrivate(copy->children);
-    d->Replace(std::make_shared<DocHolder>(copy));
+    Holder h = AdoptDoc(copy);
+    auto* d = new XmlDocument(false);
+    d->Replace(std::move(h));
     HRESULT hr = d->QueryInterface(IID_IXMLDOMNode, reinterpret_cast<void**>(out));
     d->Release();
     return hr;
@@ -1977,7 +1979,9 @@ bool XmlDocument::ParseInto(std::string_view bytes, const char* encoding, const 
   url_ = url;
   std::string declaration;
   bool hasDeclaration = encoding ? FindDeclaration(bytes, &declaration) : FindDeclarationBytes(bytes, &declaration);
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  // The context and the document are freed on every way out, an exception's included, until
+  // the document is handed to its holder.
+  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
   if (!ctxt) {
     SetLoadError(E_OUTOFMEMORY, u"Not enough memory.\r\n", url);
     return false;
@@ -1985,11 +1989,13 @@ bool XmlDocument::ParseInto(std::string_view bytes, const char* encoding, const 
   int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   if (encoding) options |= XML_PARSE_IGNORE_ENC;
   std::string urlUtf8 = Utf16ToUtf8(url);
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()),
-                                    urlUtf8.empty() ? nullptr : urlUtf8.c_str(), encoding, options);
-  bool ok = doc && ctxt->wellFormed && xmlDocGetRootElement(doc);
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
+      xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()),
+                        urlUtf8.empty() ? nullptr : urlUtf8.c_str(), encoding, options),
+      xmlFreeDoc);
+  bool ok = doc && ctxt->wellFormed && xmlDocGetRootElement(doc.get());
   if (!ok) {
-    xmlErrorPtr e = xmlCtxtGetLastError(ctxt);
+    xmlErrorPtr e = xmlCtxtGetLastError(ctxt.get());
     ParseErrorInfo info;
     info.url = url;
     int code = e && e->code ? e->code : XML_ERR_DOCUMENT_EMPTY;
@@ -2014,19 +2020,20 @@ bool XmlDocument::ParseInto(std::string_view bytes, const char* encoding, const 
       if (encoding) info.srcText = Utf8ToUtf16(line);
       info.filepos = static_cast<LONG>(start) + (info.linepos > 0 ? info.linepos - 1 : 0);
     }
-    if (doc) xmlFreeDoc(doc);
-    xmlFreeParserCtxt(ctxt);
+    doc.reset();
+    ctxt.reset();
     error_ = info;
     holder_ = NewHolder();
     return false;
   }
-  xmlFreeParserCtxt(ctxt);
-  if (!preserve_) StripWhitespace(reinterpret_cast<xmlNodePtr>(doc));
+  ctxt.reset();
+  xmlNodePtr root = reinterpret_cast<xmlNodePtr>(doc.get());
+  if (!preserve_) StripWhitespace(root);
   if (hasDeclaration) {
-    xmlNodePtr pi = xmlNewDocPI(doc, BAD_CAST "xml", BAD_CAST declaration.c_str());
-    if (pi) LinkBefore(reinterpret_cast<xmlNodePtr>(doc), pi, doc->children);
+    xmlNodePtr pi = xmlNewDocPI(doc.get(), BAD_CAST "xml", BAD_CAST declaration.c_str());
+    if (pi) LinkBefore(root, pi, doc->children);
   }
-  holder_ = std::make_shared<DocHolder>(doc);
+  holder_ = AdoptDoc(doc.release());
   return true;
 }
 
@@ -2068,7 +2075,7 @@ STDMETHODIMP XmlDocument::load(VARIANT source, VARIANT_BOOL* ok) {
     xmlDocPtr copy = xmlCopyDoc(other.holder->doc, 1);
     if (!copy) return E_OUTOFMEMORY;
     ClearPrivate(copy->children);
-    holder_ = std::make_shared<DocHolder>(copy);
+    holder_ = AdoptDoc(copy);
     error_ = ParseErrorInfo{};
     if (ok) *ok = VARIANT_TRUE;
     return S_OK;
@@ -2190,7 +2197,7 @@ STDMETHODIMP XmlDocument::save(VARIANT destination) {
     xmlDocPtr copy = xmlCopyDoc(holder_->doc, 1);
     if (!copy) return E_OUTOFMEMORY;
     ClearPrivate(copy->children);
-    other.owner->Replace(std::make_shared<DocHolder>(copy));
+    other.owner->Replace(AdoptDoc(copy));
     return S_OK;
   }
   if (!d || d->vt != VT_BSTR || !d->bstrVal || !*d->bstrVal) return E_INVALIDARG;
@@ -2294,16 +2301,18 @@ HRESULT Ops::TransformNode(const Ctx& c, IXMLDOMNode* stylesheet, BSTR* out) {
   xsltStylesheetPtr style;
   HRESULT hr = RunTransform(c, stylesheet, &result, &style);
   if (FAILED(hr)) return hr;
-  xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);  // UTF-8
   std::string text;
-  if (buf) {
-    xsltSaveResultTo(buf, result, style);
-    const xmlChar* content = xmlOutputBufferGetContent(buf);
-    if (content) text.assign(reinterpret_cast<const char*>(content), xmlOutputBufferGetSize(buf));
-    xmlOutputBufferClose(buf);
+  {
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> resultOwner(result, xmlFreeDoc);
+    std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> styleOwner(style, xsltFreeStylesheet);
+    auto close = [](xmlOutputBufferPtr b) { xmlOutputBufferClose(b); };
+    std::unique_ptr<xmlOutputBuffer, decltype(close)> buf(xmlAllocOutputBuffer(nullptr), close);  // UTF-8
+    if (buf) {
+      xsltSaveResultTo(buf.get(), result, style);
+      const xmlChar* content = xmlOutputBufferGetContent(buf.get());
+      if (content) text.assign(reinterpret_cast<const char*>(content), xmlOutputBufferGetSize(buf.get()));
+    }
   }
-  xmlFreeDoc(result);
-  xsltFreeStylesheet(style);
   // The text is UTF-16 now: say so in the declaration.
   if (text.compare(0, 5, "<?xml") == 0) {
     size_t end = text.find("?>");
@@ -2325,7 +2334,7 @@ HRESULT Ops::TransformNodeToObject(const Ctx& c, IXMLDOMNode* stylesheet, VARIAN
   if (FAILED(hr)) return hr;
   xsltFreeStylesheet(style);
   ClearPrivate(result->children);
-  target.owner->Replace(std::make_shared<DocHolder>(result));
+  target.owner->Replace(AdoptDoc(result));
   return S_OK;
 }
 

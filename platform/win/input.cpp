@@ -173,9 +173,10 @@ bool IsButtonDown(UINT msg) { return msg == WM_LBUTTONDOWN || msg == WM_RBUTTOND
 
 }  // namespace
 
+// Never destroyed: the display's thread may still feed input while the program's statics go.
 InputState& Input() {
-  static InputState s;
-  return s;
+  static auto* s = new InputState;
+  return *s;
 }
 
 void ActivateWindow(HWND hwnd, bool mouse) {

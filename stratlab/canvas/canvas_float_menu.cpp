@@ -3,6 +3,7 @@
 // items, and the pane caption buttons.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "stratlab/canvas/canvas.h"
@@ -410,7 +411,9 @@ void CCanvas::InsertOptionToggles(CMenu* pMenu, CMenu& top) {
     CString label;
     pToggles->GetMenuString(static_cast<UINT>(i), label, MF_BYPOSITION);
     const int32_t* field = GetToggleField(copy, command);
-    UINT flags = MF_STRING | (field && *field ? MF_CHECKED : MF_UNCHECKED);
+    int32_t on = 0;
+    if (field) std::memcpy(&on, field, sizeof on);  // a field of the byte-packed record
+    UINT flags = MF_STRING | (on ? MF_CHECKED : MF_UNCHECKED);
     if (m_pMainStock == nullptr) flags |= MF_GRAYED;
     sub.AppendMenu(flags, command, label);
   }

@@ -285,10 +285,9 @@ int CCanvas::ClearOptimizeSet() {
     m_pOptimizeEngine = nullptr;
     result = 1;
   }
-  if (m_OptimizeProgress.k > 0) {
-    delete[] m_OptimizeProgress.values;
-    m_OptimizeProgress.values = nullptr;
-  }
+  // Also when the count was reset for a new sweep: the values are the canvas's until here.
+  delete[] m_OptimizeProgress.values;
+  m_OptimizeProgress.values = nullptr;
   return result;
 }
 

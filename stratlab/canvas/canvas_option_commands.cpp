@@ -21,6 +21,15 @@ constexpr UINT kFixedAxisNeedsOnePeriod = 62698;
 constexpr double kLeastBarSpacing = 0.01;
 }  // namespace
 
+namespace {
+// The record is byte-packed: its fields are read and written as bytes.
+int32_t ToggleValue(const int32_t* field) {
+  int32_t value;
+  std::memcpy(&value, field, sizeof value);
+  return value;
+}
+}  // namespace
+
 int32_t* CCanvas::GetToggleField(CANVAS_PROPERTY& property, UINT nID) {
   switch (nID) {
     case 33003: return &property.info.IsHLPoint;
@@ -40,14 +49,15 @@ int32_t* CCanvas::GetToggleField(CANVAS_PROPERTY& property, UINT nID) {
 int CCanvas::SetToggleItem(UINT nID, int nValue) {
   CANVAS_PROPERTY copy = m_CanvasProperty;
   int32_t* field = GetToggleField(copy, nID);
-  if (field == nullptr || *field == nValue) return 0;
-  *field = nValue;
+  const int32_t value = nValue;
+  if (field == nullptr || ToggleValue(field) == value) return 0;
+  std::memcpy(field, &value, sizeof value);
   return ApplySeriesSetting(copy);
 }
 
 void CCanvas::OnToggleOption(UINT nID) {
   CANVAS_PROPERTY copy = m_CanvasProperty;
-  if (const int32_t* field = GetToggleField(copy, nID)) SetToggleItem(nID, *field ? 0 : 1);
+  if (const int32_t* field = GetToggleField(copy, nID)) SetToggleItem(nID, ToggleValue(field) ? 0 : 1);
 }
 
 void CCanvas::OnUpdateCanvasOptionCmd(CCmdUI* pCmdUI) {
@@ -56,7 +66,7 @@ void CCanvas::OnUpdateCanvasOptionCmd(CCmdUI* pCmdUI) {
                              ? GetToggleField(copy, pCmdUI->m_nID)
                              : nullptr;
   pCmdUI->Enable(m_pMainStock != nullptr);
-  pCmdUI->SetCheck(field && *field ? 1 : 0);
+  pCmdUI->SetCheck(field && ToggleValue(field) ? 1 : 0);
 }
 
 int CCanvas::ApplySeriesSetting(CANVAS_PROPERTY property) {

@@ -77,12 +77,14 @@ void CSimulationMonthlyProfitGraph::BuildPoints() {
     const int x = BuiltPointX(i);
     m_pPositions[i].key = static_cast<LONGLONG>(item->Date) * kDateUnit;
     m_pPositions[i].x = x;
-    m_pValues[i] = {static_cast<double>(i), item->Total};
-    m_pBars[i] = {static_cast<double>(i), item->Result};
-    m_dRange[1][0] = std::min(m_dRange[1][0], item->Total);
-    m_dRange[1][1] = std::max(m_dRange[1][1], item->Total);
-    m_dBarLow = std::min(m_dBarLow, item->Result);
-    m_dBarHigh = std::max(m_dBarHigh, item->Result);
+    // Copies: the record is byte-packed, and std::min takes its arguments by reference.
+    const double total = item->Total, result = item->Result;
+    m_pValues[i] = {static_cast<double>(i), total};
+    m_pBars[i] = {static_cast<double>(i), result};
+    m_dRange[1][0] = std::min(m_dRange[1][0], total);
+    m_dRange[1][1] = std::max(m_dRange[1][1], total);
+    m_dBarLow = std::min(m_dBarLow, result);
+    m_dBarHigh = std::max(m_dBarHigh, result);
     const int flags = legacykit::GetChangedDate(item->Date, i == 0 ? item->Date : previous);
     if (flags & kDayChanged) raise(0, x);
     if (flags & kWeekChanged) raise(0, x), raise(1, x);

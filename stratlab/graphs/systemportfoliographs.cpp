@@ -36,7 +36,7 @@ std::vector<double> RowValues(const CPtrArray* rows, int kind) {
   values.reserve(static_cast<size_t>(n));
   for (INT_PTR i = 0; i < n; ++i) {
     const GRAPH_PERIOD_PROFIT* row = RowAt(rows, i);
-    values.push_back(kind == 1 ? row->Result : row->Total);
+    values.push_back(kind == 1 ? double{row->Result} : double{row->Total});  // copies of the packed fields
   }
   if (kind == 2) values = CSystemPortfolioGraph::DrawDowns(values);
   return values;

@@ -274,15 +274,16 @@ int CIndicator::GetMaxDisplacement(int bNoMargin) {
   int largest = 0;
   CPtrArray* properties = GetPlotProperties();
   for (INT_PTR i = 0; properties && i < properties->GetSize(); ++i)
-    largest = std::max(largest, static_cast<const FormulaPlotProperty*>(properties->GetAt(i))->value5);
+    largest = std::max(largest, int{static_cast<const FormulaPlotProperty*>(properties->GetAt(i))->value5});
   if (bNoMargin || largest <= 0) return largest;
   CCanvas* canvas = GetCanvas();
   CStock* mainStock = canvas ? canvas->GetMainStock() : nullptr;
   if (mainStock == nullptr || mainStock->GetChartKind() != 0) return largest;
-  int& margin = canvas->GetCanvasProperty()->etc.MaginCount;
-  if (margin >= largest) return largest;
-  const int old = margin;
-  margin = largest;
+  // The record is byte-packed: its field is read and written by value.
+  CANVAS_PROPERTY* property = canvas->GetCanvasProperty();
+  const int old = property->etc.MaginCount;
+  if (old >= largest) return largest;
+  property->etc.MaginCount = largest;
   if (CXPoint* xpoint = canvas->GetXPoint()) {
     xpoint->RemoveBars(old);
     canvas->RefreshAllStocks();

@@ -189,6 +189,11 @@ int CStock::CalcFormulaDrawResult(int nMode) {
 
 void CStock::CheckRemoveDynamicList(CDataObjectArrayPtr pMain, CDataObjectArrayPtr pDaily) {
   if (CCanvas* canvas = GetCanvas()) canvas->ForgetSeriesBars(this, pMain, pDaily);
+  // Bars replaced by others go now: a chart still showing them shows the new ones before the
+  // series' formulas run again over it.
+  CBasicChart* chart = GetBasicChart();
+  CDataObjectArrayPtr current = GetStockDynamicList();
+  if (chart && pMain && current && pMain != current && chart->GetData() == pMain) chart->SetData(current);
 }
 
 void CStock::GetEntireMinMax(double& dLow, double& dHigh) {

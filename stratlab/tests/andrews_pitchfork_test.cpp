@@ -18,6 +18,7 @@
 #include "stratlab/tools/pitchfork/andrews_pitchfork.h"
 #include "stratlab/tools/fibonacci/fibo_levels.h"
 #include "stratlab/tools/pitchfork/pitchfork_sheet.h"
+#include "platform/testing/raises.h"
 
 namespace pitchforktests {
 namespace {
@@ -249,7 +250,7 @@ TEST_F(PitchForkTest, RecordRoundTripsByteForByte) {
   const int32_t huge = 1000;
   bad.replace(12 + 24 + 24 + 8 + 100, 4, reinterpret_cast<const char*>(&huge), 4);
   Fork refused(pane_);
-  EXPECT_THROW(Load(refused, bad), CArchiveException*);
+  EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(refused, bad); }));
 }
 
 TEST_F(PitchForkTest, OlderRecordsReadTheirKeysAsDoubles) {

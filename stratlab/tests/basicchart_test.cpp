@@ -96,7 +96,7 @@ TEST_F(BasicChartTest, TheRangeOfTheVisibleBars) {
     // Scale mode 2 then keeps the range just drawn.
     chart->GetViewRange(&low, &high);
     EXPECT_EQ(double{stock_.Record().yaxis.yaxis_minvalue}, low);
-    EXPECT_EQ(stock_.Record().yaxis.yaxis_maxvalue, high);
+    EXPECT_EQ(double{stock_.Record().yaxis.yaxis_maxvalue}, high);
     stock_.SetPriceChart(nullptr);
   }
 }

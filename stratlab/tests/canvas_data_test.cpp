@@ -803,7 +803,7 @@ TEST_F(CanvasDataTest, PricePickModeAndTheDataErrors) {
   EXPECT_EQ(canvas->SetPricePickMode(1), 0) << "the same flag again changes nothing";
   CCanvas::STOCK_DATA_EVENT off{4, {0, 0, 0}, nullptr};
   EXPECT_EQ(canvas->OnStockDataEvent(off), 1);
-  EXPECT_EQ(canvas->GetCanvasProperty()->etc.AlwaysCrossLine, 0);
+  EXPECT_EQ(int32_t{canvas->GetCanvasProperty()->etc.AlwaysCrossLine}, 0);
   // No data: the message, and the frame is told.
   MSG msg;
   while (::PeekMessage(&msg, frame_->GetSafeHwnd(), WM_CANVAS_FRAME_NOTIFY, WM_CANVAS_FRAME_NOTIFY, PM_REMOVE)) {

@@ -182,6 +182,8 @@ TEST_F(CanvasObjectCommandsTest, TheDeleteKeyDeletesBySelectionWeight) {
   ASSERT_NE(indicator, nullptr);
   CDrawObject* tool = main_stock_->CreateAndAddObject(TOOL_KIND_TREND_LINE, price_pane_, chart_, 0);
   ASSERT_NE(tool, nullptr);
+  main_stock_->AddObject(tool);  // the series owns it from here
+  ASSERT_NE(main_stock_->GetToolList()->Find(tool), nullptr);
   main_.answer = IDNO;
 
   // The price chart (100) asks about the whole chart and stays on No.
@@ -204,6 +206,7 @@ TEST_F(CanvasObjectCommandsTest, TheDeleteKeyDeletesBySelectionWeight) {
 TEST_F(CanvasObjectCommandsTest, TheColourMessageColoursTheSelectionOrTheBackground) {
   CDrawObject* tool = main_stock_->CreateAndAddObject(TOOL_KIND_PITCHFORK, price_pane_, chart_, 0);
   ASSERT_NE(tool, nullptr);
+  main_stock_->AddObject(tool);  // the series owns it from here
   const COLORREF red = RGB(201, 3, 7);
 
   canvas_->SetSelectObject(chart_);
@@ -224,14 +227,14 @@ TEST_F(CanvasObjectCommandsTest, TheColourMessageColoursTheSelectionOrTheBackgro
   // Another colour goes to the plain background, or to the strategy's while one is applied.
   const int32_t system = property.background.BackGroundColorSystem;
   EXPECT_EQ(canvas_->SendMessage(1548, 0, static_cast<LPARAM>(RGB(1, 2, 3))), 1);
-  EXPECT_EQ(property.background.BackGroundColor, static_cast<int32_t>(RGB(1, 2, 3)));
-  EXPECT_EQ(property.background.BackGroundColorSystem, system);
+  EXPECT_EQ(int32_t{property.background.BackGroundColor}, static_cast<int32_t>(RGB(1, 2, 3)));
+  EXPECT_EQ(int32_t{property.background.BackGroundColorSystem}, system);
   canvas_->UpdateWindow();
   EXPECT_GT(canvas_->drawAll, paints);
   ASSERT_NE(AddSystem(FORMULA_OBJECT_STRATEGY, 0), nullptr);
   EXPECT_EQ(canvas_->SendMessage(1548, 0, static_cast<LPARAM>(RGB(4, 5, 6))), 1);
-  EXPECT_EQ(property.background.BackGroundColorSystem, static_cast<int32_t>(RGB(4, 5, 6)));
-  EXPECT_EQ(property.background.BackGroundColor, static_cast<int32_t>(RGB(1, 2, 3)));
+  EXPECT_EQ(int32_t{property.background.BackGroundColorSystem}, static_cast<int32_t>(RGB(4, 5, 6)));
+  EXPECT_EQ(int32_t{property.background.BackGroundColor}, static_cast<int32_t>(RGB(1, 2, 3)));
   main_stock_->RemoveAllFormulaCharts();
 }
 

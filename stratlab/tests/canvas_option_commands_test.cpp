@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -40,29 +41,38 @@ class CanvasOptionCommandsTest : public LoadedCanvasTest {
 };
 
 TEST_F(CanvasOptionCommandsTest, EachToggleFlipsItsFieldThroughTheFrameAndIsCheckedByIt) {
+  // The record is byte-packed: its fields are reached by their offsets and copied.
+  auto get = [](const CANVAS_PROPERTY& p, size_t at) {
+    int32_t value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&p) + at, sizeof value);
+    return value;
+  };
+  auto put = [](CANVAS_PROPERTY& p, size_t at, int32_t value) {
+    std::memcpy(reinterpret_cast<char*>(&p) + at, &value, sizeof value);
+  };
   struct Case {
     UINT command;
-    std::function<int32_t&(CANVAS_PROPERTY&)> field;
+    size_t field;
   } cases[] = {
-      {33003, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.IsHLPoint; }},
-      {33004, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.IsHLPercent; }},
-      {33005, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.ShowLimitZone; }},
-      {33006, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.IsCurrent; }},
-      {33007, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.IsDebi; }},
-      {33008, [](CANVAS_PROPERTY& p) -> int32_t& { return p.info.IsDungrak; }},
-      {33009, [](CANVAS_PROPERTY& p) -> int32_t& { return p.background.DayChangeLine; }},
-      {33010, [](CANVAS_PROPERTY& p) -> int32_t& { return p.background.BackPreCloseLine; }},
-      {33011, [](CANVAS_PROPERTY& p) -> int32_t& { return p.etc.SaveInverseY; }},
-      {33012, [](CANVAS_PROPERTY& p) -> int32_t& { return p.etc.Partition; }},
+      {33003, offsetof(CANVAS_PROPERTY, info.IsHLPoint)},
+      {33004, offsetof(CANVAS_PROPERTY, info.IsHLPercent)},
+      {33005, offsetof(CANVAS_PROPERTY, info.ShowLimitZone)},
+      {33006, offsetof(CANVAS_PROPERTY, info.IsCurrent)},
+      {33007, offsetof(CANVAS_PROPERTY, info.IsDebi)},
+      {33008, offsetof(CANVAS_PROPERTY, info.IsDungrak)},
+      {33009, offsetof(CANVAS_PROPERTY, background.DayChangeLine)},
+      {33010, offsetof(CANVAS_PROPERTY, background.BackPreCloseLine)},
+      {33011, offsetof(CANVAS_PROPERTY, etc.SaveInverseY)},
+      {33012, offsetof(CANVAS_PROPERTY, etc.Partition)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    c.field(Record()) = 0;
+    put(Record(), c.field, 0);
     const CANVAS_PROPERTY before = Record();
     ASSERT_TRUE(Command(frame_, c.command)) << "enabled with a main series";
-    EXPECT_EQ(c.field(Record()), 1);
+    EXPECT_EQ(get(Record(), c.field), 1);
     CANVAS_PROPERTY expected = before;
-    c.field(expected) = 1;
+    put(expected, c.field, 1);
     EXPECT_EQ(std::memcmp(&expected, &Record(), sizeof expected), 0) << "only its field";
     charttests::StateProbe probe;
     probe.m_nID = c.command;
@@ -112,8 +122,8 @@ TEST_F(CanvasOptionCommandsTest, AFixedTimeAxisNeedsOnePeriodButTheOtherChangesS
             1);
   ASSERT_EQ(main_.texts.size(), 1u);
   EXPECT_EQ(main_.texts[0], legacykit::LoadResString(62698).GetString());
-  EXPECT_EQ(Record().etc.UseFixAxis, 0) << "the old flag";
-  EXPECT_EQ(Record().background.GridColor, grid) << "the other change stays";
+  EXPECT_EQ(int32_t{Record().etc.UseFixAxis}, 0) << "the old flag";
+  EXPECT_EQ(+Record().background.GridColor, grid) << "the other change stays";
 }
 
 TEST_F(CanvasOptionCommandsTest, AMarginChangeScrollsByTheDifferenceAndAFailureRestoresTheRecord) {
@@ -122,7 +132,7 @@ TEST_F(CanvasOptionCommandsTest, AMarginChangeScrollsByTheDifferenceAndAFailureR
   int first = 0, last = 0, lastBefore = 0;
   x->GetViewIndexRange(first, lastBefore);
   EXPECT_EQ(Apply([&](CANVAS_PROPERTY& p) { p.etc.MaginCount = margin + 3; }), 1);
-  EXPECT_EQ(Record().etc.MaginCount, margin + 3);
+  EXPECT_EQ(+Record().etc.MaginCount, margin + 3);
   x->GetViewIndexRange(first, last);
   EXPECT_EQ(last - lastBefore, 3) << "the view moves by the new places";
   // No point map is made for an unknown chart kind: the rebuild throws.
@@ -150,7 +160,7 @@ TEST_F(CanvasOptionCommandsTest, EachChangedOptionTakesEffect) {
   EXPECT_DOUBLE_EQ(x->GetBarSpacing(), 30);
   // Automatic size.
   EXPECT_EQ(Apply([](CANVAS_PROPERTY& p) { p.etc.AutoSize = p.etc.AutoSize ? 0 : 1; }), 1);
-  EXPECT_EQ(x->GetAutoFit(), Record().etc.AutoSize);
+  EXPECT_EQ(x->GetAutoFit(), +Record().etc.AutoSize);
   // Font, inverted axis, early-bird time and the caption kind are stored and drawn.
   for (const std::function<void(CANVAS_PROPERTY&)>& change : std::vector<std::function<void(CANVAS_PROPERTY&)>>{
            [](CANVAS_PROPERTY& p) { p.font.FontSize = p.font.FontSize == 9 ? 10 : 9; },
@@ -180,13 +190,13 @@ TEST_F(CanvasOptionCommandsTest, EachChangedOptionTakesEffect) {
   EXPECT_GT(std::atoi(text), 0) << "the count of bars that fit";
   // The scroll bar's mode becomes the view's border mode.
   EXPECT_EQ(Apply([](CANVAS_PROPERTY& p) { p.etc.HScrollViewMode = p.etc.HScrollViewMode == 1 ? 2 : 1; }), 1);
-  EXPECT_EQ(canvas_->GetViewWnd()->GetBorderMode(), Record().etc.HScrollViewMode);
+  EXPECT_EQ(canvas_->GetViewWnd()->GetBorderMode(), +Record().etc.HScrollViewMode);
 }
 
 TEST_F(CanvasOptionCommandsTest, ATimeZoneBaseRetimesTheSeriesAndTheDirectAccessBypassesTheSteps) {
   const int paints = Paints();
   canvas_->SetBaseGMTTime(540);
-  EXPECT_EQ(Record().background.BaseGMT, 540);
+  EXPECT_EQ(+Record().background.BaseGMT, 540);
   EXPECT_EQ(canvas_->GetBaseGMTTime(), 540);
   EXPECT_EQ(Paints(), paints) << "no step of the application";
   canvas_->SetBaseGMTTime(kGmtNotSet);
@@ -255,8 +265,8 @@ TEST_F(CanvasOptionCommandsTest, ThePropertySheetAppliesItsRecordAndHandsTheGrou
   EXPECT_EQ(canvas_->OnCommandCanvasProperty(), 1);
   EXPECT_FALSE(run.defaultEnabled);
   EXPECT_FALSE(run.applyEnabled);
-  EXPECT_NE(Record().info.IsCurrent, shown);
-  EXPECT_NE(other->GetCanvasPropertyP()->info.IsCurrent, Record().info.IsCurrent) << "no group";
+  EXPECT_NE(+Record().info.IsCurrent, shown);
+  EXPECT_NE(+other->GetCanvasPropertyP()->info.IsCurrent, +Record().info.IsCurrent) << "no group";
   // Without it the ticked information page goes to the other canvas.
   canvas_->SetLimitAbility(0);
   run.tickApply = true;
@@ -376,7 +386,7 @@ TEST_F(CanvasOptionCommandsTest, PicturesWithTheDisplayTogglesOffAndOn) {
   canvas_->ShowFloatMenu(at.x, at.y, nullptr);
   canvas_->realMenus = false;
   EXPECT_TRUE(g_menuTaken);
-  EXPECT_EQ(Record().info.IsCurrent, 0) << "33006 chosen in the menu";
+  EXPECT_EQ(+Record().info.IsCurrent, 0) << "33006 chosen in the menu";
 }
 
 }  // namespace canvas_option_commands_test

@@ -254,7 +254,7 @@ TEST_F(CanvasSheetTest, OptionTextsReplaceTheirFieldsOnlyWhenTheyParseInRange) {
     const std::string what = std::to_string(c.id) + " " + (c.text ? c.text : "2.3456 from the record");
     EXPECT_DOUBLE_EQ(record_.etc.BarSpace, c.spacing) << what;
     EXPECT_EQ(int32_t{record_.etc.MaginCount}, c.margin) << what;
-    EXPECT_EQ(record_.etc.UpMarginY, c.up) << what;
+    EXPECT_EQ(int32_t{record_.etc.UpMarginY}, c.up) << what;
   }
 }
 
@@ -280,7 +280,7 @@ TEST_F(CanvasSheetTest, TheFixedAxisDialogReturnsItsTwoSwitches) {
     s.Press(IDOK);
   });
   EXPECT_EQ(int32_t{record_.etc.UseFixAxis}, 1);
-  EXPECT_EQ(record_.etc.ShowRSTIME, 1);
+  EXPECT_EQ(int32_t{record_.etc.ShowRSTIME}, 1);
 }
 
 TEST_F(CanvasSheetTest, ASecondSheetOpensOnThePageLastSelected) {

@@ -356,9 +356,9 @@ TEST_F(CanvasViewTest, EmbeddedFramesKeepTheirViewsPlain) {
     EXPECT_FALSE(Visible(&view->GetDockHandle()));
     EXPECT_EQ(view->LinkDataViewWnd(), 0);
     // No menu on an empty view.
-    frame->SendMessage(4534, 0, reinterpret_cast<LPARAM>(canvas));
+    frame->SendMessage(4534, 0, reinterpret_cast<LPARAM>(canvas));  // the canvas is deleted
+    canvas = nullptr;
     ASSERT_EQ(view->GetCanvas(), nullptr);
-    canvas->tracked.clear();
     view->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view->GetSafeHwnd()), MAKELPARAM(100, 100));
     EXPECT_EQ(view->GetSafeHwnd() != nullptr, true);
   }

@@ -315,10 +315,10 @@ TEST_F(ChartTest, TitlesInUseAndCanvasPropertiesAcrossCanvases) {
   first->ApplyCanvasPropertyToOthers(a, FALSE, TRUE, TRUE, FALSE);
   const CANVAS_PROPERTY& got = *b->GetCanvasPropertyP();
   EXPECT_EQ(int32_t{got.background.BackGroundColor}, 0x101010);
-  EXPECT_DOUBLE_EQ(got.etc.BarSpace, 3.5);
-  EXPECT_EQ(got.info.SubTitleKind, 1) << "parts not chosen stay";
-  EXPECT_EQ(got.font.FontSize, 12);
-  EXPECT_EQ(c->GetCanvasPropertyP()->background.BackGroundColor, 0xFFFFFF) << "only this frame's canvases";
+  EXPECT_DOUBLE_EQ(double{got.etc.BarSpace}, 3.5);
+  EXPECT_EQ(int32_t{got.info.SubTitleKind}, 1) << "parts not chosen stay";
+  EXPECT_EQ(int32_t{got.font.FontSize}, 12);
+  EXPECT_EQ(int32_t{c->GetCanvasPropertyP()->background.BackGroundColor}, 0xFFFFFF) << "only this frame's canvases";
 }
 
 }  // namespace

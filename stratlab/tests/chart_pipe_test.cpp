@@ -19,6 +19,13 @@
 
 namespace {
 
+// A reply's 32-bit field at p, wherever it lies in the bytes.
+int32_t Int32At(const char* p) {
+  int32_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
 std::atomic<int> g_boxes{0};
 int CountBox(HWND, LPCSTR, LPCSTR, UINT) {
   ++g_boxes;
@@ -199,7 +206,7 @@ TEST_F(ChartPipeTest, HostRequestsAreAnsweredFromTheContainer) {
   EXPECT_EQ(20261216, date);
   reply = Ask(PIPEREQ_QUERY, Bytes(int32_t{PIPEHQ_MAIN_WINDOW}));
   ASSERT_EQ(4u, reply.size());
-  EXPECT_EQ(0x1234, *reinterpret_cast<const int32_t*>(reply.data()));
+  EXPECT_EQ(0x1234, Int32At(reply.data()));
   EXPECT_EQ("", Ask(PIPEREQ_QUERY, Bytes(int32_t{99})));
   EXPECT_EQ(1028u, Ask(PIPEREQ_GET_BASIC_CHART_FORM, Bytes(int32_t{0})).size());
   EXPECT_EQ("", Ask(PIPEREQ_NOTIFY, std::string("notice\0", 7)));
@@ -224,7 +231,7 @@ TEST_F(ChartPipeTest, WatchListGroupsTravelByName) {
   host_.groupCount = 60;
   std::string reply = Ask(PIPEREQ_QUERY, Bytes(int32_t{PIPEHQ_GROUP_LIST}));
   ASSERT_EQ(4u + 50 * 100, reply.size());
-  EXPECT_EQ(50, *reinterpret_cast<const int32_t*>(reply.data()));
+  EXPECT_EQ(50, Int32At(reply.data()));
   EXPECT_STREQ("G0", reply.data() + 4);
   EXPECT_STREQ("G49", reply.data() + 4 + 49 * 100);
   host_.groupCount = 0;
@@ -246,9 +253,9 @@ TEST_F(ChartPipeTest, FolderListsAndReferenceGroupsTravelWithinTheirLimits) {
   std::string reply = Ask(PIPEREQ_GET_LIST55, Bytes(int32_t{7}));
   EXPECT_EQ(7, host_.folderOption);
   ASSERT_EQ(8u + 20 * 55, reply.size()) << "at most 20 folders";
-  EXPECT_EQ(1, *reinterpret_cast<const int32_t*>(reply.data()));
-  EXPECT_EQ(20, *reinterpret_cast<const int32_t*>(reply.data() + 4));
-  EXPECT_EQ(1, *reinterpret_cast<const int32_t*>(reply.data() + 8));
+  EXPECT_EQ(1, Int32At(reply.data()));
+  EXPECT_EQ(20, Int32At(reply.data() + 4));
+  EXPECT_EQ(1, Int32At(reply.data() + 8));
   EXPECT_EQ("1Mine" + std::string(46, ' '), reply.substr(12, 51));
   int32_t kindAt55 = 0;  // an unaligned field of the reply
   std::memcpy(&kindAt55, reply.data() + 8 + 55, sizeof kindAt55);
@@ -257,9 +264,9 @@ TEST_F(ChartPipeTest, FolderListsAndReferenceGroupsTravelWithinTheirLimits) {
 
   reply = Ask(PIPEREQ_QUERY, Bytes(int32_t{PIPEHQ_GROUP_ITEMS}));
   ASSERT_EQ(4u + 20 * 54 + (50 + 19) * 94, reply.size()) << "20 groups, the first cut to 50 items";
-  EXPECT_EQ(20, *reinterpret_cast<const int32_t*>(reply.data()));
+  EXPECT_EQ(20, Int32At(reply.data()));
   EXPECT_STREQ("R0", reply.data() + 4);
-  EXPECT_EQ(50, *reinterpret_cast<const int32_t*>(reply.data() + 54));
+  EXPECT_EQ(50, Int32At(reply.data() + 54));
   const char* item = reply.data() + 58;
   EXPECT_STREQ("c0", item);
   EXPECT_EQ(std::string(52, 't'), std::string(item + 41, 52));
@@ -271,11 +278,11 @@ TEST_F(ChartPipeTest, FolderListsAndReferenceGroupsTravelWithinTheirLimits) {
 TEST_F(ChartPipeTest, TimeZonesTravelWithTheirTextsCutToTheirField) {
   const std::string reply = Ask(PIPEREQ_GET_EXT_LIST, "");
   ASSERT_EQ(4u + 2 * 104, reply.size()) << "the null entry is skipped";
-  EXPECT_EQ(2, *reinterpret_cast<const int32_t*>(reply.data()));
+  EXPECT_EQ(2, Int32At(reply.data()));
   EXPECT_EQ(Field("北京时间", 100), reply.substr(4, 100));
-  EXPECT_EQ(28800, *reinterpret_cast<const int32_t*>(reply.data() + 104));
+  EXPECT_EQ(28800, Int32At(reply.data() + 104));
   EXPECT_EQ(std::string(100, 'z'), reply.substr(108, 100));
-  EXPECT_EQ(-18000, *reinterpret_cast<const int32_t*>(reply.data() + 208));
+  EXPECT_EQ(-18000, Int32At(reply.data() + 208));
 }
 
 TEST_F(ChartPipeTest, OnlyWindowsOfThisProcessAreMoved) {

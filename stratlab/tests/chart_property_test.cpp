@@ -69,21 +69,21 @@ TEST_F(ChartPropertyFileTest, AnEmptyFileGivesFiveMinuteCandlesByCountAndLeavesT
   Sheet::ReadProperty(p, -1);
 
   const CHART_REQUEST_INFO& r = p.request;
-  EXPECT_EQ(r.charttype, 0);
-  EXPECT_EQ(r.bongcount, 300);
-  EXPECT_EQ(r.chartkind, 0);
-  EXPECT_EQ(r.bongjugi_kind, 1);
-  EXPECT_EQ(r.bongjugi, 300);
+  EXPECT_EQ(+r.charttype, 0);
+  EXPECT_EQ(+r.bongcount, 300);
+  EXPECT_EQ(+r.chartkind, 0);
+  EXPECT_EQ(+r.bongjugi_kind, 1);
+  EXPECT_EQ(+r.bongjugi, 300);
   EXPECT_DOUBLE_EQ(r.pnfchartcan, 0.01);
-  EXPECT_EQ(r.pnfchart, 3);
+  EXPECT_EQ(+r.pnfchart, 3);
   EXPECT_EQ(r.sujungjuga + r.buntickgap + r.buntickgap_today + r.ShowPosition + r.countUnit, 0);
   for (uint8_t b : r.reserved) EXPECT_EQ(b, 0);
-  EXPECT_EQ(r.startdaykind, 1);
-  EXPECT_EQ(r.enddaykind, 0);
-  EXPECT_EQ(r.EndDate, 20260315);
-  EXPECT_EQ(r.StartDate, 20250315);
-  EXPECT_EQ(r.marketKind, 1) << "a reset code record has host-list flag '0'";
-  EXPECT_EQ(r.openingShift, 0);
+  EXPECT_EQ(+r.startdaykind, 1);
+  EXPECT_EQ(+r.enddaykind, 0);
+  EXPECT_EQ(+r.EndDate, 20260315);
+  EXPECT_EQ(+r.StartDate, 20250315);
+  EXPECT_EQ(+r.marketKind, 1) << "a reset code record has host-list flag '0'";
+  EXPECT_EQ(+r.openingShift, 0);
 
   const int32_t candles[29] = {0,        0,        0x0202DF, 0xCE0000, 0x800000, 0x800000, 0x800000, 0x800000,
                                0x800000, 0x800000, 0,        0xFFF2EA, 8,        1,        1,        0x800000,
@@ -91,12 +91,12 @@ TEST_F(ChartPropertyFileTest, AnEmptyFileGivesFiveMinuteCandlesByCountAndLeavesT
                                0x0202DF, 0x0202DF, 3,        0x0202DF, 0xCE0000};
   for (int i = 0; i < 29; ++i) EXPECT_EQ(Word(p.display.raw, 4 * i), candles[i]) << "display word " << i;
 
-  EXPECT_EQ(p.yaxis.yaxis_format, 0xF1);
-  EXPECT_EQ(p.yaxis.yaxis_away, 0);
-  EXPECT_EQ(p.yaxis.yaxis_minvalue, 0.0);
-  EXPECT_EQ(p.yaxis.yaxis_maxvalue, 0.0);
-  EXPECT_EQ(p.yaxis.yaxis_Split, 0);
-  EXPECT_EQ(p.yaxis.yaxis_fixCnt, 10);
+  EXPECT_EQ(+p.yaxis.yaxis_format, 0xF1);
+  EXPECT_EQ(+p.yaxis.yaxis_away, 0);
+  EXPECT_EQ(double{p.yaxis.yaxis_minvalue}, 0.0);
+  EXPECT_EQ(double{p.yaxis.yaxis_maxvalue}, 0.0);
+  EXPECT_EQ(+p.yaxis.yaxis_Split, 0);
+  EXPECT_EQ(+p.yaxis.yaxis_fixCnt, 10);
 
   int32_t after[4];
   std::memcpy(after, p.reserved, sizeof after);
@@ -130,9 +130,9 @@ TEST_F(ChartPropertyFileTest, RequestKeysAreReadAndClamped) {
     WriteSettings(c.keys, "TivCanvas.ini", "CHART_PROPERTY");
     const CHART_PROPERTY p = Read(-1);
     EXPECT_DOUBLE_EQ(p.request.pnfchartcan, c.box);
-    EXPECT_EQ(p.request.pnfchart, c.reversal);
-    EXPECT_EQ(p.request.countUnit, c.countUnit);
-    EXPECT_EQ(p.request.bongcount, c.count);
+    EXPECT_EQ(+p.request.pnfchart, c.reversal);
+    EXPECT_EQ(+p.request.countUnit, c.countUnit);
+    EXPECT_EQ(+p.request.bongcount, c.count);
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(ChartPropertyFileTest, AxisRangeIsClampedAndSwappedAndTheShareFoldedIn) {
     const CHART_PROPERTY p = Read(-1);
     EXPECT_DOUBLE_EQ(p.yaxis.yaxis_minvalue, c.minimum);
     EXPECT_DOUBLE_EQ(p.yaxis.yaxis_maxvalue, c.maximum);
-    EXPECT_EQ(p.yaxis.yaxis_format, c.format);
+    EXPECT_EQ(+p.yaxis.yaxis_format, c.format);
   }
 }
 
@@ -176,19 +176,19 @@ TEST_F(ChartPropertyFileTest, ChartModesChooseTheRequestSection) {
     SCOPED_TRACE(c.mode);
     Write("CHART_TYPE", "charttype", c.lastMode);
     const CHART_PROPERTY p = Read(c.mode);
-    EXPECT_EQ(p.request.charttype, c.charttype);
-    EXPECT_EQ(p.request.bongcount, c.count);
+    EXPECT_EQ(+p.request.charttype, c.charttype);
+    EXPECT_EQ(+p.request.bongcount, c.count);
     EXPECT_EQ(p.display.bong.bong_upcolor, 5) << "display keys are the ordinary chart's";
-    EXPECT_EQ(p.yaxis.yaxis_fixCnt, 7);
+    EXPECT_EQ(+p.yaxis.yaxis_fixCnt, 7);
   }
 
   // Mode 3 reads the ordinary section and always gives candles drawn as a close line; the rest
   // of the display part is what the stored kind's reader put there.
   Write("CHART_PROPERTY", "chartkind", "2");
   CHART_PROPERTY p = Read(3);
-  EXPECT_EQ(p.request.charttype, 3);
-  EXPECT_EQ(p.request.bongcount, 111);
-  EXPECT_EQ(p.request.chartkind, 0);
+  EXPECT_EQ(+p.request.charttype, 3);
+  EXPECT_EQ(+p.request.bongcount, 111);
+  EXPECT_EQ(+p.request.chartkind, 0);
   EXPECT_EQ(p.display.bong.bongkind, 3);
   EXPECT_EQ(p.display.line.upcolor, 9);
 
@@ -197,7 +197,7 @@ TEST_F(ChartPropertyFileTest, ChartModesChooseTheRequestSection) {
   ResetChartProperty(p);
   std::memset(p.display.raw, 0x5A, sizeof p.display.raw);
   Sheet::ReadProperty(p, 0);
-  EXPECT_EQ(p.request.chartkind, 12);
+  EXPECT_EQ(+p.request.chartkind, 12);
   for (uint8_t b : p.display.raw) ASSERT_EQ(b, 0x5A);
 }
 
@@ -214,14 +214,14 @@ TEST_F(ChartPropertyFileTest, DefaultDatesFollowTheLayerClock) {
     platform::ManualClock clock(NoonOf(c.year, c.month, c.day));
     EXPECT_EQ(Sheet::Today(), c.today);
     const CHART_PROPERTY p = Read(-1);
-    EXPECT_EQ(p.request.EndDate, c.today);
-    EXPECT_EQ(p.request.StartDate, c.yearBefore);
+    EXPECT_EQ(+p.request.EndDate, c.today);
+    EXPECT_EQ(+p.request.StartDate, c.yearBefore);
   }
   Write("CHART_PROPERTY", "StartDate", "20200102");
   Write("CHART_PROPERTY", "EndDate", "20200303");
   const CHART_PROPERTY p = Read(-1);
-  EXPECT_EQ(p.request.StartDate, 20200102);
-  EXPECT_EQ(p.request.EndDate, 20200303);
+  EXPECT_EQ(+p.request.StartDate, 20200102);
+  EXPECT_EQ(+p.request.EndDate, 20200303);
 }
 
 // ---- Writers --------------------------------------------------------------------------------------
@@ -272,14 +272,14 @@ TEST_F(ChartPropertyFileTest, TheRequestWriterLeavesTheKeysItDoesNotOwn) {
     CHART_PROPERTY back;
     ResetChartProperty(back);
     Sheet::ReadSettingProperty(back.request, -1);
-    EXPECT_EQ(back.request.charttype, c.charttype);
-    EXPECT_EQ(back.request.chartkind, c.chartkind);
-    EXPECT_EQ(back.request.bongcount, 450);
-    EXPECT_EQ(back.request.bongjugi_kind, 0);
-    EXPECT_EQ(back.request.bongjugi, 20);
-    EXPECT_EQ(back.request.sujungjuga, 1);
-    EXPECT_EQ(back.request.buntickgap_today, 1);
-    if (c.chartkind == 2) EXPECT_EQ(back.request.pnfchartcan, 0.015);
+    EXPECT_EQ(+back.request.charttype, c.charttype);
+    EXPECT_EQ(+back.request.chartkind, c.chartkind);
+    EXPECT_EQ(+back.request.bongcount, 450);
+    EXPECT_EQ(+back.request.bongjugi_kind, 0);
+    EXPECT_EQ(+back.request.bongjugi, 20);
+    EXPECT_EQ(+back.request.sujungjuga, 1);
+    EXPECT_EQ(+back.request.buntickgap_today, 1);
+    if (c.chartkind == 2) EXPECT_EQ(+back.request.pnfchartcan, 0.015);
   }
 
   // A count in days, weeks, months or years has a key of its own.
@@ -320,8 +320,8 @@ TEST_F(ChartPropertyFileTest, AxisNumbersAreWrittenAsTheShortestTextThatReadsBac
     EXPECT_EQ(Stored("CHART_PROPERTY", "yaxis_maxvalue").find_first_of("eE,"), std::string::npos);
     CHART_YAXIS_INFO back{};
     Sheet::ReadYAxisProperty(back);
-    EXPECT_EQ(back.yaxis_maxvalue, c.value) << Stored("CHART_PROPERTY", "yaxis_maxvalue");
-    EXPECT_EQ(back.yaxis_minvalue, c.value);
+    EXPECT_EQ(+back.yaxis_maxvalue, c.value) << Stored("CHART_PROPERTY", "yaxis_maxvalue");
+    EXPECT_EQ(+back.yaxis_minvalue, c.value);
   }
 }
 
@@ -342,10 +342,10 @@ TEST_F(ChartPropertyFileTest, TheShareBitsAreSplitOffAndFoldedBack) {
     EXPECT_EQ(Stored("CHART_PROPERTY", "yaxis_share"), c.share);
     CHART_YAXIS_INFO back{};
     Sheet::ReadYAxisProperty(back);
-    EXPECT_EQ(back.yaxis_format, (c.format & 0x0F) | (c.format & 0xF0 ? 0xF0 : 0));
-    EXPECT_EQ(back.yaxis_away, 1);
-    EXPECT_EQ(back.yaxis_Split, 2);
-    EXPECT_EQ(back.yaxis_fixCnt, 4);
+    EXPECT_EQ(+back.yaxis_format, (c.format & 0x0F) | (c.format & 0xF0 ? 0xF0 : 0));
+    EXPECT_EQ(+back.yaxis_away, 1);
+    EXPECT_EQ(+back.yaxis_Split, 2);
+    EXPECT_EQ(+back.yaxis_fixCnt, 4);
   }
 }
 
@@ -465,13 +465,13 @@ TEST(ChartPropertyFitting, TheRecordFollowsWhatItsItemAllows) {
     SetWord(p.display.raw, 0, 77);
     CHART_PROPERTY& same = Sheet::AdjustChartProperty(p);
     EXPECT_EQ(&same, &p);
-    EXPECT_EQ(p.request.sujungjuga, c.revised);
+    EXPECT_EQ(+p.request.sujungjuga, c.revised);
     EXPECT_EQ(Word(p.display.raw, 0), c.firstWord);
     EXPECT_EQ(Word(p.display.raw, 68), c.closePointKind);
-    EXPECT_EQ(p.request.bongjugi_kind, c.kindAfter);
-    EXPECT_EQ(p.request.bongjugi, c.periodAfter);
-    EXPECT_EQ(p.request.buntickgap, c.gapAfter);
-    EXPECT_EQ(p.request.marketKind, c.marketAfter);
+    EXPECT_EQ(+p.request.bongjugi_kind, c.kindAfter);
+    EXPECT_EQ(+p.request.bongjugi, c.periodAfter);
+    EXPECT_EQ(+p.request.buntickgap, c.gapAfter);
+    EXPECT_EQ(+p.request.marketKind, c.marketAfter);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/counting/counting_bar.h"
 #include "stratlab/tools/counting/counting_sheets.h"
+#include "platform/testing/raises.h"
 
 namespace countingbartests {
 
@@ -401,7 +402,7 @@ TEST_F(CountingBarTest, RecordsRoundTripAndTheOldVersionLoads) {
   EXPECT_EQ(loaded.GetEndPrice(), 99.5f);
   EXPECT_EQ(loaded.GetStartPrice(), 98.5f);
   EXPECT_EQ(loaded.GetAbove(), 1);
-  EXPECT_THROW(Load(loaded, bytes.substr(0, bytes.size() - 2)), CArchiveException*);
+  EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(loaded, bytes.substr(0, bytes.size() - 2)); }));
 }
 
 TEST_F(CountingBarTest, TheSeriesMakesItAndTheDefaultsComeFromTheSettingsFile) {

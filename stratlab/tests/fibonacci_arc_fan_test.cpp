@@ -21,6 +21,7 @@
 #include "stratlab/tools/fibonacci/fibo_arc_fan_sheets.h"
 #include "stratlab/tools/fibonacci/fibonacci_arc.h"
 #include "stratlab/tools/fibonacci/fibonacci_fan.h"
+#include "platform/testing/raises.h"
 
 namespace fiboarcfantests {
 
@@ -331,7 +332,7 @@ TEST_F(FiboArcFanTest, RecordsRoundTripAndOlderVersionsLoad) {
     if (k == 0) loaded = std::make_unique<CFibonacciArc>(); else loaded = std::make_unique<CFibonacciFan>();
     Load(*loaded, bytes);
     EXPECT_EQ(Stored(*loaded), bytes) << k;
-    EXPECT_THROW(Load(*loaded, bytes.substr(0, bytes.size() - 10)), CArchiveException*);
+    EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(*loaded, bytes.substr(0, bytes.size() - 10)); }));
   }
 
   const int32_t style[7] = {2, static_cast<int32_t>(RGB(1, 2, 3)), 4, 1, 0, 0, 0};

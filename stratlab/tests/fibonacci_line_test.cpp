@@ -18,6 +18,7 @@
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/fibonacci/fibo_line_sheet.h"
 #include "stratlab/tools/counting/fibonacci_line.h"
+#include "platform/testing/raises.h"
 
 namespace fibolinetests {
 
@@ -262,7 +263,7 @@ TEST_F(FibonacciLineTest, RecordsRoundTripAndOlderVersionsLoad) {
   EXPECT_EQ(first.Style().lineWeight, 2);
   EXPECT_EQ(first.Style().lineColor, static_cast<int32_t>(kBlue));
   EXPECT_EQ(first.Style().labelsAtTop, 0);
-  EXPECT_THROW(Load(first, bytes.substr(0, bytes.size() - 4)), CArchiveException*);
+  EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(first, bytes.substr(0, bytes.size() - 4)); }));
 }
 
 TEST_F(FibonacciLineTest, TheSeriesMakesItAndTheDefaultsComeFromTheSettingsFile) {

@@ -20,6 +20,7 @@
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/fibonacci/fibo_retracement_sheet.h"
 #include "stratlab/tools/fibonacci/fibonacci_retracement.h"
+#include "platform/testing/raises.h"
 
 namespace {
 
@@ -267,8 +268,8 @@ TEST_F(FiboRetracementTest, ThePropertySheetGivesBackPricesAndLevels) {
   W sheets;
   sheets.Expect([](CFiboRetracementSheet& sheet) { W::Press(&sheet, IDCANCEL); });
   EXPECT_EQ(tool->EditProperty(nullptr), 0);
-  EXPECT_EQ(tool->Values().startKey, days_[10]);
-  EXPECT_EQ(tool->Values().endKey, days_[20]);
+  EXPECT_EQ(int64_t{tool->Values().startKey}, days_[10]);
+  EXPECT_EQ(int64_t{tool->Values().endKey}, days_[20]);
 
   sheets.Expect([](CFiboRetracementSheet& sheet) {
     W::Click(W::Page(sheet, 0), 9600, BST_CHECKED);
@@ -359,7 +360,7 @@ TEST_F(FiboRetracementTest, TheRecordRoundTripsAndOlderVersionsLoadWithDefaults)
   }
   // A short record is an archive error.
   CFibonacciRetracement broken;
-  EXPECT_THROW(Load(broken, bytes.substr(0, bytes.size() - 10)), CArchiveException*);
+  EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(broken, bytes.substr(0, bytes.size() - 10)); }));
 }
 
 TEST_F(FiboRetracementTest, TheSeriesMakesARetracementForItsKind) {

@@ -157,7 +157,7 @@ TEST_F(FiboSheetsTest, TheRatioKeysReadBackAsATable) {
       FIBOARC_PROPERTY record;
       record.values.startPrice = 7.5;
       LoadFiboArcDefaults(record);
-      EXPECT_EQ(record.values.startPrice, 7.5) << "the anchor part stays";
+      EXPECT_EQ(double{record.values.startPrice}, 7.5) << "the anchor part stays";
       table = record.ratios;
     } else {
       FIBORETRACEMENT_PROPERTY record;
@@ -417,7 +417,7 @@ TEST_F(FiboSheetsTest, TheInputPageShowsDatesOrTimesAndTheSymbolsDecimals) {
     EXPECT_TRUE(defaultHidden);
     EXPECT_DOUBLE_EQ(sheet.m_Record.values.endPrice, 97.75);
     EXPECT_DOUBLE_EQ(sheet.m_Record.values.startPrice, 101.25);
-    EXPECT_EQ(sheet.m_Record.values.startKey, legacykit::MergeDateTime(20261216, 930000000u)) << "dates not edited";
+    EXPECT_EQ(int64_t{sheet.m_Record.values.startKey}, legacykit::MergeDateTime(20261216, 930000000u)) << "dates not edited";
   }
 }
 

@@ -697,7 +697,7 @@ TEST_F(FormulaDrawingTest, RunsMakeRefreshAndClearTheFormulasTools) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0]->GetText(), "peak");
   EXPECT_EQ(texts[0]->GetStamp(), Key(20261216, 1000));
-  EXPECT_EQ(texts[0]->GetStyle().color, 0x00FF00u);
+  EXPECT_EQ(static_cast<uint32_t>(texts[0]->GetStyle().color), 0x00FF00u);
   EXPECT_EQ(texts[0]->GetHorzAlign(), 2);
 
   // An update refreshes only what the engine marked, and adds what is new.

@@ -22,6 +22,7 @@
 #include "stratlab/tools/gann/gann_fan.h"
 #include "stratlab/tools/gann/gann_line.h"
 #include "stratlab/tools/gann/gann_sheets.h"
+#include "platform/testing/raises.h"
 
 namespace ganntests {
 
@@ -331,7 +332,7 @@ TEST_F(GannToolsTest, RecordsRoundTripAndTheOldestVersionLoads) {
     EXPECT_EQ(loaded->GetEndKey(), 2026121800);
     EXPECT_EQ(loaded->GetStartPrice(), 99.5f);
     EXPECT_EQ(loaded->GetEndPrice(), 120.25f);
-    EXPECT_THROW(Load(*loaded, bytes.substr(0, bytes.size() - 4)), CArchiveException*);
+    EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(*loaded, bytes.substr(0, bytes.size() - 4)); }));
   }
 }
 

@@ -620,16 +620,17 @@ TEST_F(IndicatorTest, AreaFillsTheChosenSideUpToTheCrossing) {
 }
 
 TEST_F(IndicatorTest, DisplacementWidensTheRightMarginOnlyWhenPositive) {
-  int& margin = canvas_->GetCanvasProperty()->etc.MaginCount;
-  margin = 0;
+  CANVAS_PROPERTY* property = canvas_->GetCanvasProperty();  // byte-packed: read by value
+  auto margin = [property] { return int32_t{property->etc.MaginCount}; };
+  property->etc.MaginCount = 0;
   CIndicator* back = Make({{{1, 2}, 0, kRed, 0, -5}});
   EXPECT_EQ(back->GetMaxDisplacement(0), 0);
-  EXPECT_EQ(margin, 0) << "-5 changes nothing";
+  EXPECT_EQ(margin(), 0) << "-5 changes nothing";
   CIndicator* ahead = Make({{{1, 2}, 0, kRed, 0, 5}});
   EXPECT_EQ(ahead->GetMaxDisplacement(1), 5);
-  EXPECT_EQ(margin, 0) << "not without being asked";
+  EXPECT_EQ(margin(), 0) << "not without being asked";
   EXPECT_EQ(ahead->GetMaxDisplacement(0), 5);
-  EXPECT_EQ(margin, 5);
+  EXPECT_EQ(margin(), 5);
 }
 
 TEST_F(IndicatorTest, CaptionsCutLongNamesAndTrimInputs) {
@@ -1054,9 +1055,9 @@ TEST_F(IndicatorTest, TheRegressionSheetShowsTheDisplacedAnchors) {
   EXPECT_EQ(watcher.seen, 1);
   EXPECT_EQ(shown1, Key(to + 3));
   EXPECT_EQ(shown2, Key(from + 3));
-  EXPECT_EQ(line.Record().startKey, Key(from));
-  EXPECT_EQ(line.Record().endKey, Key(to));
-  EXPECT_EQ(line.Record().extendRight, 1);
+  EXPECT_EQ(int64_t{line.Record().startKey}, Key(from));
+  EXPECT_EQ(+line.Record().endKey, Key(to));
+  EXPECT_EQ(+line.Record().extendRight, 1);
   watcher.DestroyWindow();
 
   const CRect all = CanvasRect();

@@ -240,11 +240,11 @@ TEST_F(LevelCanvasTest, QuadrantLinesDrawnWithTheMouseTakeTheSpansHighAndLow) {
     high = std::max(high, Bars()[i].high);
     low = std::min(low, Bars()[i].low);
   }
-  EXPECT_EQ(tool->GetRecord().startTime, stamps_[a]);
-  EXPECT_EQ(tool->GetRecord().endTime, stamps_[b]);
+  EXPECT_EQ(int64_t{tool->GetRecord().startTime}, stamps_[a]);
+  EXPECT_EQ(int64_t{tool->GetRecord().endTime}, stamps_[b]);
   EXPECT_DOUBLE_EQ(tool->GetHigh(), high);
   EXPECT_DOUBLE_EQ(tool->GetLow(), low);
-  EXPECT_EQ(tool->GetRecord().applyItem, 3);
+  EXPECT_EQ(+tool->GetRecord().applyItem, 3);
   Shot(frame_->GetSafeHwnd(), "quadrant-lines.png");
 }
 
@@ -289,8 +289,8 @@ TEST_F(LevelCanvasTest, DraggingTheEndHandlePastTheStartMirrorsTheSpan) {
   Mouse(At(a - 6, 0.5), -1);
   Mouse(At(a - 6, 0.5), 0);
   ASSERT_EQ(Last<CQuadrantLine>(), tool);
-  EXPECT_EQ(tool->GetRecord().startTime, stamps_[a - 6]);
-  EXPECT_EQ(tool->GetRecord().endTime, stamps_[a]);
+  EXPECT_EQ(int64_t{tool->GetRecord().startTime}, stamps_[a - 6]);
+  EXPECT_EQ(+tool->GetRecord().endTime, stamps_[a]);
   EXPECT_EQ(tool->GetSpanLeft(), XOf(a - 6));
 }
 
@@ -321,7 +321,7 @@ TEST_F(LevelCanvasTest, TheTironeSheetSwitchesTheMethodAndKeepsTheHandlesOnTheTh
   ULONG time = 0;
   legacykit::SeparateDateTime(date, time, stamps_[a]);
   EXPECT_EQ(start, " " + legacykit::__strYYYYMMDD(date)) << "a daily chart shows dates only";
-  EXPECT_EQ(tool->GetRecord().method, TIRONE_MEAN);
+  EXPECT_EQ(+tool->GetRecord().method, TIRONE_MEAN);
   ASSERT_EQ(tool->GetLineCount(), 5);
   Shot(frame_->GetSafeHwnd(), "tirone-mean.png");
   ASSERT_EQ(tool->HitTest(CPoint(XOf(a), tool->GetLevelY(2))), tool);
@@ -420,10 +420,10 @@ TEST_F(LevelCanvasTest, OnADisplacedPlotTheLevelsAreDrawnShiftedAndTheSheetShows
   auto* tool = Draw<CQuadrantLine>(TOOL_KIND_QUADRANT_LINE, first + 3, last + 3, pane, indicator->GetToolList());
   ASSERT_NE(tool, nullptr);
   EXPECT_EQ(tool->GetOwnerChart(), indicator);
-  EXPECT_EQ(tool->GetRecord().applyItem, 0);
+  EXPECT_EQ(+tool->GetRecord().applyItem, 0);
   EXPECT_EQ(tool->GetLevelSource(), 10);
-  EXPECT_EQ(tool->GetRecord().startTime, stamps_[first]);
-  EXPECT_EQ(tool->GetRecord().endTime, stamps_[last]);
+  EXPECT_EQ(+tool->GetRecord().startTime, stamps_[first]);
+  EXPECT_EQ(+tool->GetRecord().endTime, stamps_[last]);
   canvas_->RedrawAll();
   ASSERT_TRUE(tool->IsDrawn());
   const double spacing = canvas_->GetXPoint()->GetBarSpacing();
@@ -463,10 +463,10 @@ TEST_F(LevelCanvasTest, OnADisplacedPlotTheLevelsAreDrawnShiftedAndTheSheetShows
   EXPECT_EQ(start, " " + legacykit::__strYYYYMMDD(date)) << "the displaced start";
   EXPECT_EQ(items, 2);
   EXPECT_TRUE(applyShown);
-  EXPECT_EQ(tool->GetRecord().extendLeft, 1);
-  EXPECT_EQ(tool->GetRecord().startTime, stamps_[first]) << "the record keeps the plot's own bars";
-  EXPECT_EQ(tool->GetRecord().endTime, stamps_[last]);
-  EXPECT_EQ(tool->GetRecord().applyItem, 1);
+  EXPECT_EQ(+tool->GetRecord().extendLeft, 1);
+  EXPECT_EQ(+tool->GetRecord().startTime, stamps_[first]) << "the record keeps the plot's own bars";
+  EXPECT_EQ(+tool->GetRecord().endTime, stamps_[last]);
+  EXPECT_EQ(+tool->GetRecord().applyItem, 1);
   EXPECT_EQ(tool->GetLevelSource(), 11);
 }
 
@@ -483,7 +483,7 @@ TEST_F(LevelCanvasTest, APlotDisplacedLeftKeepsTheDrawnSpanInsideTheBarsWhileDra
   ASSERT_GE(XOf(0), pane->GetChartRect().left) << "the first bar in view";
   auto* tool = Draw<CTironeLevel>(TOOL_KIND_TIRONE_LEVEL, 6, 16, pane, indicator->GetToolList());
   ASSERT_NE(tool, nullptr);
-  EXPECT_EQ(tool->GetRecord().startTime, stamps_[9]) << "the drawn bar 6 holds bar 9's value";
+  EXPECT_EQ(+tool->GetRecord().startTime, stamps_[9]) << "the drawn bar 6 holds bar 9's value";
   ASSERT_TRUE(tool->IsDrawn());
   // The body, bar by bar, towards the first bar.
   const CPoint grab(XOf(10), tool->GetLevelY(0));
@@ -494,7 +494,7 @@ TEST_F(LevelCanvasTest, APlotDisplacedLeftKeepsTheDrawnSpanInsideTheBarsWhileDra
   Mouse(grab, 1);
   for (int bar = 9; bar >= 0; --bar) Mouse(CPoint(XOf(bar), grab.y), -1);
   Mouse(CPoint(XOf(0), grab.y), 0);
-  EXPECT_EQ(tool->GetRecord().startTime, stamps_[3]) << "drawn at the first bar, no further";
+  EXPECT_EQ(+tool->GetRecord().startTime, stamps_[3]) << "drawn at the first bar, no further";
   EXPECT_EQ(tool->GetSpanLeft() + tool->GetShiftPixels(), XOf(0));
 }
 

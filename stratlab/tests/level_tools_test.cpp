@@ -296,10 +296,10 @@ TEST_F(LevelToolTest, ChartFormsOfEveryVersionLoad) {
   EXPECT_EQ(stored.substr(4, 8), Bytes<int32_t>(1) + Bytes<int32_t>(3));
   auto back = Make<CQuadrantLine>(0, 1);
   Load(*back, stored);
-  EXPECT_EQ(back->GetRecord().startTime, days_[4]);
-  EXPECT_EQ(back->GetRecord().endTime, days_[14]);
-  EXPECT_EQ(back->GetRecord().extendRight, 1);
-  EXPECT_EQ(back->GetRecord().displayRight, 1);
+  EXPECT_EQ(int64_t{back->GetRecord().startTime}, days_[4]);
+  EXPECT_EQ(int64_t{back->GetRecord().endTime}, days_[14]);
+  EXPECT_EQ(+back->GetRecord().extendRight, 1);
+  EXPECT_EQ(+back->GetRecord().displayRight, 1);
 
   const double start = static_cast<double>(days_[4] / 100), end = static_cast<double>(days_[14] / 100);
   const std::string head = Bytes<int32_t>(2) + Bytes<int32_t>(1);
@@ -310,14 +310,14 @@ TEST_F(LevelToolTest, ChartFormsOfEveryVersionLoad) {
   old->Settings().displayRatio = 0;
   Load(*old, v11);
   QUADRANT_PROPERTY r = old->GetRecord();
-  EXPECT_EQ(r.startTime, days_[4]);
-  EXPECT_EQ(r.endTime, days_[14]);
-  EXPECT_EQ(r.extendLeft, 1);
-  EXPECT_EQ(r.lineStyle, 2);
-  EXPECT_EQ(r.lineColor, 255);
-  EXPECT_EQ(r.lineWeight, 1);
-  EXPECT_EQ(r.displayRatio, 0);
-  EXPECT_EQ(r.displayValue, 1);
+  EXPECT_EQ(+r.startTime, days_[4]);
+  EXPECT_EQ(+r.endTime, days_[14]);
+  EXPECT_EQ(+r.extendLeft, 1);
+  EXPECT_EQ(+r.lineStyle, 2);
+  EXPECT_EQ(+r.lineColor, 255);
+  EXPECT_EQ(+r.lineWeight, 1);
+  EXPECT_EQ(+r.displayRatio, 0);
+  EXPECT_EQ(+r.displayValue, 1);
   // 1.2 of the Tirone levels: the whole record, double times.
   std::string v12 = head + Bytes<int32_t>(2) + Bytes<int32_t>(3) + Bytes<int32_t>(TIRONE_MEAN) +
                     Bytes(start) + Bytes(end);
@@ -350,14 +350,14 @@ TEST_F(LevelToolTest, NewToolsStartFromTheirSectionsOfTheDefaultsFile) {
   SaveTironeLevelPropertyDefaults(t);
   SaveTironeLevelStyleDefaults(t);
   CQuadrantLine quadrant;
-  EXPECT_EQ(quadrant.GetRecord().extendLeft, 1);
-  EXPECT_EQ(quadrant.GetRecord().lineColor, 4242);
-  EXPECT_EQ(quadrant.GetRecord().displayPrice, 0);
-  EXPECT_EQ(quadrant.GetRecord().displayValue, 1);
+  EXPECT_EQ(+quadrant.GetRecord().extendLeft, 1);
+  EXPECT_EQ(+quadrant.GetRecord().lineColor, 4242);
+  EXPECT_EQ(+quadrant.GetRecord().displayPrice, 0);
+  EXPECT_EQ(+quadrant.GetRecord().displayValue, 1);
   CTironeLevel tirone;
-  EXPECT_EQ(tirone.GetRecord().method, TIRONE_MEAN);
-  EXPECT_EQ(tirone.GetRecord().lineWeight, 3);
-  EXPECT_EQ(tirone.GetRecord().extendLeft, 0);
+  EXPECT_EQ(+tirone.GetRecord().method, TIRONE_MEAN);
+  EXPECT_EQ(+tirone.GetRecord().lineWeight, 3);
+  EXPECT_EQ(+tirone.GetRecord().extendLeft, 0);
 }
 
 }  // namespace leveltooltests

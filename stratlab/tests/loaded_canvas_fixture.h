@@ -247,6 +247,10 @@ class LoadedCanvasTest : public FormulaChartTest {
   }
   void TearDown() override {
     if (canvas_) canvas_->SetSelectObject(nullptr);
+    // The process's report windows a test opened (a form read with its results, a strategy's
+    // performance) go with it.
+    for (int kind = 0; kind < 4; ++kind)
+      if (CWnd* open = CStratlabChart::GetReportWindow(kind)) ::DestroyWindow(open->GetSafeHwnd());
     FormulaChartTest::TearDown();
     legacykit::TIV_AFX_DATA::GetData().hResourceDll = savedResources_;
   }

@@ -204,8 +204,8 @@ TEST_F(PerformanceGraphTest, DaysAndMonthsCloseAtTheirLastBar) {
       const int bar = expected[i].bar;
       EXPECT_EQ(m.Stamp, bar < 0 ? 0 : static_cast<SIGNAL_RESULT*>(results_[bar])->Stamp) << what << i;
       EXPECT_EQ(m.Date, bar < 0 ? 0 : static_cast<int>(bars_[bar].businessDate)) << what << i;
-      EXPECT_EQ(m.Result, expected[i].result) << what << i;
-      EXPECT_EQ(m.Total, expected[i].total) << what << i;
+      EXPECT_EQ(double{m.Result}, expected[i].result) << what << i;
+      EXPECT_EQ(double{m.Total}, expected[i].total) << what << i;
     }
   };
   Bar(20240130, 0);

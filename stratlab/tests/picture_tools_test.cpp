@@ -18,6 +18,7 @@
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/pictures/picture_sheets.h"
 #include "stratlab/tools/pictures/pictures.h"
+#include "platform/testing/raises.h"
 
 namespace picturetests {
 
@@ -402,7 +403,7 @@ TEST_F(PictureToolsTest, EveryPictureRoundTripsAndOldFormsLoad) {
       EXPECT_EQ(aged->Style().color, 0x123456);
       EXPECT_EQ(aged->Style().size, 2);
     }
-    EXPECT_THROW(Load(*loaded, bytes.substr(0, bytes.size() - 2)), CArchiveException*);
+    EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(*loaded, bytes.substr(0, bytes.size() - 2)); }));
   }
 }
 

@@ -126,7 +126,9 @@ class PortfolioFolderTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    if (window_ && ::IsWindow(windowHandle_)) ::DestroyWindow(windowHandle_);
+    // Every window the test opened, not only the last.
+    for (HWND opened : opened_)
+      if (::IsWindow(opened)) ::DestroyWindow(opened);
     if (CWnd* open = CStratlabChart::GetReportWindow(3)) open->DestroyWindow();
     legacykit::TIV_AFX_DATA::GetData().hResourceDll = savedResources_;
     fs::current_path(saved_);
@@ -139,6 +141,7 @@ class PortfolioFolderTest : public ::testing::Test {
     if (!window->CreatePopUpWnd(reinterpret_cast<CSystemPortfolioReportWnd**>(&window_))) return nullptr;
     window_ = window;
     windowHandle_ = window->GetSafeHwnd();
+    opened_.push_back(windowHandle_);
     window->ShowWindow(SW_SHOW);
     return window;
   }
@@ -147,6 +150,7 @@ class PortfolioFolderTest : public ::testing::Test {
   HINSTANCE savedResources_ = nullptr;
   AnsweredPortfolio* window_ = nullptr;
   HWND windowHandle_ = nullptr;
+  std::vector<HWND> opened_;
 };
 
 }  // namespace portfolio_fixture

@@ -109,11 +109,11 @@ TEST_F(RealtimeEntryTest, AWidenedSimpleUpdateIsOneTradeOfVolumeOne) {
   const UPDATECHART_DATA& r = frame->Canvas(1)->updates[0].record;
   EXPECT_EQ(std::memcmp(r.code, simple_.code, 40), 0);
   EXPECT_EQ(uint32_t{r.date}, 20261216u);
-  EXPECT_EQ(r.time, 1415000000u);
-  EXPECT_EQ(r.price, 81230);
-  EXPECT_EQ(r.tickVolume, 1.0);
-  EXPECT_EQ(r.tradeCount, 1);
-  EXPECT_EQ(r.updateKind, 0);
+  EXPECT_EQ(static_cast<uint32_t>(r.time), 1415000000u);
+  EXPECT_EQ(double{r.price}, 81230);
+  EXPECT_EQ(+r.tickVolume, 1.0);
+  EXPECT_EQ(+r.tradeCount, 1);
+  EXPECT_EQ(+r.updateKind, 0);
   UPDATECHART_DATA rest = r;  // everything else is zero
   std::memset(rest.code, 0, 40);
   rest.date = rest.time = 0;
@@ -207,16 +207,16 @@ TEST_F(RealtimeEntryTest, RequestLimitsOfTheHostModes) {
     CHART_INFO info{c.count, 4, c.kind, c.period, 1, 1, 0, 20250101, 20251231, 0, 1, 3};
     frame->ApplyChartInfo(property, info);
     const CHART_REQUEST_INFO& r = property.request;
-    EXPECT_EQ(r.bongcount, c.expectCount) << c.count;
-    EXPECT_EQ(r.bongjugi_kind, c.expectKind) << c.kind;
-    EXPECT_EQ(r.bongjugi, c.expectPeriod) << c.period;
-    EXPECT_EQ(r.chartkind, 1) << "modulo 3";
+    EXPECT_EQ(+r.bongcount, c.expectCount) << c.count;
+    EXPECT_EQ(+r.bongjugi_kind, c.expectKind) << c.kind;
+    EXPECT_EQ(+r.bongjugi, c.expectPeriod) << c.period;
+    EXPECT_EQ(+r.chartkind, 1) << "modulo 3";
     EXPECT_EQ(r.sujungjuga + r.buntickgap + r.buntickgap_today, 2);
-    EXPECT_EQ(r.StartDate, 0) << "the start date given is replaced";
-    EXPECT_EQ(r.EndDate, 0);
-    EXPECT_EQ(r.startdaykind, 1);
-    EXPECT_EQ(r.enddaykind, 0);
-    EXPECT_EQ(r.marketKind, 3);
+    EXPECT_EQ(+r.StartDate, 0) << "the start date given is replaced";
+    EXPECT_EQ(+r.EndDate, 0);
+    EXPECT_EQ(+r.startdaykind, 1);
+    EXPECT_EQ(+r.enddaykind, 0);
+    EXPECT_EQ(+r.marketKind, 3);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/regression/regression_tools.h"
+#include "platform/testing/raises.h"
 
 namespace regressiontests {
 
@@ -271,11 +272,11 @@ TEST_F(RegressionToolTest, ChartFormsAndTheOlderKeys) {
   old.replace(24, 8, Bytes(202612181015.0));
   CStandardDev older(pane_);
   Load(older, old);
-  EXPECT_EQ(older.Record().startKey, 20261217093000LL);
-  EXPECT_EQ(older.Record().endKey, 20261218101500LL);
+  EXPECT_EQ(int64_t{older.Record().startKey}, 20261217093000LL);
+  EXPECT_EQ(int64_t{older.Record().endKey}, 20261218101500LL);
   EXPECT_EQ(older.Record().multiplier, 3);
   CStandardDev cut(pane_);
-  EXPECT_THROW(Load(cut, wide.substr(0, wide.size() - 4)), CArchiveException*);
+  EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(cut, wide.substr(0, wide.size() - 4)); }));
 }
 
 TEST_F(RegressionToolTest, TheFactoryMakesThemWithTheirDefaults) {

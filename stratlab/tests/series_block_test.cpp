@@ -188,14 +188,14 @@ TEST_F(SeriesBlockTest, OlderLayoutsLoadWithTheirDefaults) {
     const CHART_PROPERTY p = stock->GetChartProperty();
     const char* display = reinterpret_cast<const char*>(&p.display);
     // Minutes below 60 were seconds in the short request parts.
-    EXPECT_EQ(p.request.bongjugi_kind, l.request < 80 ? 5 : 1);
-    EXPECT_EQ(p.request.marketKind, l.minor <= 16 ? -1 : 7);
-    EXPECT_NE(p.request.pnfchartcan, 5.0) << "a plain form keeps the series' box size";
+    EXPECT_EQ(+p.request.bongjugi_kind, l.request < 80 ? 5 : 1);
+    EXPECT_EQ(+p.request.marketKind, l.minor <= 16 ? -1 : 7);
+    EXPECT_NE(double{p.request.pnfchartcan}, 5.0) << "a plain form keeps the series' box size";
     EXPECT_EQ(Get<int32_t>(display, 60), l.minor <= 5 ? 0x800000 : 0x33333333);
     if (l.minor > 5) EXPECT_EQ(Get<int32_t>(display, 84), l.minor <= 8 ? 1 : 0x33333333);
     EXPECT_EQ(Get<int32_t>(display, 88), l.minor <= 11 ? 2 : 0x33333333);
     EXPECT_EQ(Get<int32_t>(display, 112), l.minor <= 15 ? 0xCE0000 : 0x33333333);
-    EXPECT_EQ(p.yaxis.yaxis_fixCnt, l.minor <= 5 ? 10 : 3);
+    EXPECT_EQ(+p.yaxis.yaxis_fixCnt, l.minor <= 5 ? 10 : 3);
     EXPECT_EQ(stock->GetPriceChart()->GetAxisSide(), l.minor < 12 ? 1 : main_stock_->GetPriceChart()->GetAxisSide());
     CString code = stock->GetFullCode();
     code.TrimRight();
@@ -225,14 +225,14 @@ TEST_F(SeriesBlockTest, LibraryUsageThreeConvertsAnOrdinaryForm) {
     usage = saved;
     ASSERT_NE(stock, nullptr);
     const CHART_REQUEST_INFO r = stock->GetChartProperty().request;
-    EXPECT_EQ(r.charttype, type == 3 ? 1 : 0);
-    EXPECT_EQ(r.bongjugi_kind, type == 3 ? 1 : 0);
-    EXPECT_EQ(r.bongjugi, type == 3 ? 60 : 1);
-    EXPECT_EQ(r.buntickgap_today, type == 3 ? 0 : 1);
-    EXPECT_EQ(r.ShowPosition, type == 3 ? 0 : 1) << "any other position is 1";
+    EXPECT_EQ(+r.charttype, type == 3 ? 1 : 0);
+    EXPECT_EQ(+r.bongjugi_kind, type == 3 ? 1 : 0);
+    EXPECT_EQ(+r.bongjugi, type == 3 ? 60 : 1);
+    EXPECT_EQ(+r.buntickgap_today, type == 3 ? 0 : 1);
+    EXPECT_EQ(+r.ShowPosition, type == 3 ? 0 : 1) << "any other position is 1";
     if (type == 3) {
-      EXPECT_EQ(r.pnfchart, 1);
-      EXPECT_EQ(r.pnfchartcan, 0.0);
+      EXPECT_EQ(+r.pnfchart, 1);
+      EXPECT_EQ(double{r.pnfchartcan}, 0.0);
     }
     frame_->RemoveCanvas(other, TRUE);
   }
@@ -247,7 +247,7 @@ TEST_F(SeriesBlockTest, OlderBarRecordsAreConverted) {
     StrategyTestCanvas* other = NewCanvas();
     CStock* stock = Read(other, OlderBlock(l, current, CCanvas::FORM_CHART_DATA, keys), CCanvas::FORM_CHART_DATA);
     ASSERT_NE(stock, nullptr);
-    EXPECT_EQ(stock->GetChartProperty().request.pnfchartcan, main_stock_->GetChartProperty().request.pnfchartcan);
+    EXPECT_EQ(+stock->GetChartProperty().request.pnfchartcan, +main_stock_->GetChartProperty().request.pnfchartcan);
     CDataObjectArray* bars = stock->GetStockDynamicList();
     ASSERT_NE(bars, nullptr);
     ASSERT_EQ(bars->GetSize(), 2);

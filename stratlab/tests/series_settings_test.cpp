@@ -87,7 +87,7 @@ TEST_F(SettingsTest, ReferenceSeriesRefuseOtherKindsShortTicksAndVolumeStyles) {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
-    EXPECT_EQ(Stored().request.bongjugi, 300) << "the record stays";
+    EXPECT_EQ(+Stored().request.bongjugi, 300) << "the record stays";
     EXPECT_EQ(Stored().display.bong.bongkind, 0);
   }
 
@@ -205,19 +205,19 @@ TEST_F(SettingsTest, PushThenPopRestoresTheFixedRangeAndTheMode) {
 
   ASSERT_EQ(chart_->PushScale(1, 8.0, 0, 1, 8.5, 11.25, 9.0, 10.0), 1);
   EXPECT_EQ(chart_->GetScaleStack()->GetCount(), 1);
-  EXPECT_EQ(Stored().yaxis.yaxis_format, 0xF0 | 2) << "fixed, the flags kept";
+  EXPECT_EQ(+Stored().yaxis.yaxis_format, 0xF0 | 2) << "fixed, the flags kept";
   EXPECT_EQ(double{Stored().yaxis.yaxis_minvalue}, 9.0);
   EXPECT_EQ(chart_->GetScaleMode(), 2);
   ASSERT_EQ(chart_->PushScale(2, 12.0, 0, 2, 9.0, 10.0, 9.5, 9.75), 1);
 
   EXPECT_EQ(chart_->PopScale(), 1);
   EXPECT_EQ(double{Stored().yaxis.yaxis_minvalue}, 9.0);
-  EXPECT_EQ(Stored().yaxis.yaxis_maxvalue, 10.0);
+  EXPECT_EQ(double{Stored().yaxis.yaxis_maxvalue}, 10.0);
   EXPECT_EQ(chart_->GetScaleMode(), 2);
   EXPECT_EQ(chart_->PopScale(), 1);
-  EXPECT_EQ(Stored().yaxis.yaxis_minvalue, 8.5);
-  EXPECT_EQ(Stored().yaxis.yaxis_maxvalue, 11.25);
-  EXPECT_EQ(Stored().yaxis.yaxis_format, 0xF0 | 1);
+  EXPECT_EQ(double{Stored().yaxis.yaxis_minvalue}, 8.5);
+  EXPECT_EQ(+Stored().yaxis.yaxis_maxvalue, 11.25);
+  EXPECT_EQ(+Stored().yaxis.yaxis_format, 0xF0 | 1);
   EXPECT_EQ(chart_->GetScaleMode(), 1);
   EXPECT_EQ(chart_->PopScale(), 0);
 }

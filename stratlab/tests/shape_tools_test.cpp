@@ -19,6 +19,7 @@
 #include "stratlab/tools/shapes/ellipse.h"
 #include "stratlab/tools/shapes/rectangle.h"
 #include "stratlab/tools/shapes/shape_sheets.h"
+#include "platform/testing/raises.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ TEST_F(ShapeToolsTest, TheRecordRoundTripsAndTheOldDateFormLoads) {
   // A short record is an error and leaves the shape as it was.
   CRectangle cut;
   cut.SetCorners(1, 2, 3, 4);
-  EXPECT_ANY_THROW(Load(cut, bytes.substr(0, bytes.size() - 6)));
+  EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(cut, bytes.substr(0, bytes.size() - 6)); }));
   EXPECT_EQ(cut.GetKey1(), 1);
 }
 

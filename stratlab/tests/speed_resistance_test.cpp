@@ -18,6 +18,7 @@
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/speedresistance/speed_resistance_arc.h"
 #include "stratlab/tools/speedresistance/speed_resistance_fan.h"
+#include "platform/testing/raises.h"
 
 namespace speedresistancetests {
 
@@ -408,7 +409,7 @@ TEST_F(SpeedResistanceTest, RecordsRoundTripAndOlderVersionsLoad) {
     if (k == 0) loaded = std::make_unique<CSpeedResistanceArc>(); else loaded = std::make_unique<CSpeedResistanceFan>();
     Load(*loaded, bytes);
     EXPECT_EQ(Stored(*loaded), bytes) << k;
-    EXPECT_THROW(Load(*loaded, bytes.substr(0, bytes.size() - 10)), CArchiveException*) << k;
+    EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(*loaded, bytes.substr(0, bytes.size() - 10)); })) << k;
   }
 
   const int32_t style[7] = {2, static_cast<int32_t>(RGB(1, 2, 3)), 4, 1, 0, 0, 1};

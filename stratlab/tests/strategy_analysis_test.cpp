@@ -182,7 +182,7 @@ TEST_F(StrategyAnalysisTest, MonthsTakeTheCarriedValueAndTheEntryOnAMonthsLastBa
   EXPECT_EQ(all[0].Date, 20240131);
   EXPECT_EQ(all[1].Date, 20240229);
   EXPECT_EQ(all[2].Date, 20240301) << "the last bar closes the last month";
-  EXPECT_EQ(all[1].Stamp, Stamp(20240229));
+  EXPECT_EQ(int64_t{all[1].Stamp}, Stamp(20240229));
   view_.TakeSharpeRatios();
   EXPECT_NEAR(view_.GetSharpe(View::kAll), CalcMonthlySharpe({Month(3, 3), Month(0, 3), Month(-4, -1)}), 1e-12);
   EXPECT_TRUE(view_.GetMonths(View::kAll).empty()) << "freed once the ratios are known";
@@ -196,7 +196,7 @@ TEST_F(StrategyAnalysisTest, AnOpenTradeAndMonthsWithoutTradesBookNothing) {
   Trade(1, 1, -1, 0);
   view_.CalcMonthlyResults(&bars_, &list_);
   ASSERT_EQ(view_.GetMonths(View::kAll).size(), 3u);
-  for (const MONTH_RESULT& m : view_.GetMonths(View::kAll)) EXPECT_EQ(m.Result, 0);
+  for (const MONTH_RESULT& m : view_.GetMonths(View::kAll)) EXPECT_EQ(double{m.Result}, 0);
 }
 
 TEST_F(StrategyAnalysisTest, TheOutlierCaseWithMultipliersOneAndThree) {

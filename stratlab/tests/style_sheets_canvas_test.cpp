@@ -243,9 +243,9 @@ TEST_F(StyleSheetsCanvasTest, TheTextTakesTheSheetsFont) {
             }),
             1);
   EXPECT_EQ(previewBack, navy) << "the preview sits on the chart's background";
-  EXPECT_EQ(text->GetStyle().bold, 1);
-  EXPECT_EQ(text->GetStyle().size, 20);
-  EXPECT_EQ(text->GetStyle().color, static_cast<int32_t>(RGB(255, 220, 0)));
+  EXPECT_EQ(int32_t{text->GetStyle().bold}, 1);
+  EXPECT_EQ(int32_t{text->GetStyle().size}, 20);
+  EXPECT_EQ(+text->GetStyle().color, static_cast<int32_t>(RGB(255, 220, 0)));
   Shot("text-after-ok.png");
 }
 

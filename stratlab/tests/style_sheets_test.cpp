@@ -101,19 +101,19 @@ TEST_F(StyleSheetsTest, WithoutAFileEveryKindStartsFromItsDefaults) {
   CPictureNumberSheet numberSheet(TOOL_KIND_NUMBER, "数字", nullptr);
   CPictureSmileSheet smileSheet(TOOL_KIND_SMILE, "表情", nullptr);
   CPictureAssistToolSheet arrowSheet(TOOL_KIND_UP_ARROW, "箭头", nullptr);
-  EXPECT_EQ(numberSheet.m_Record.color, 16777215);
-  EXPECT_EQ(numberSheet.m_Record.size, 0);
-  EXPECT_EQ(numberSheet.m_Record.kind, 0);
-  EXPECT_EQ(smileSheet.m_Record.color, 65535);
-  EXPECT_EQ(arrowSheet.m_Record.color, 0);
-  EXPECT_EQ(arrowSheet.m_Record.size, 0);
+  EXPECT_EQ(+numberSheet.m_Record.color, 16777215);
+  EXPECT_EQ(+numberSheet.m_Record.size, 0);
+  EXPECT_EQ(+numberSheet.m_Record.kind, 0);
+  EXPECT_EQ(+smileSheet.m_Record.color, 65535);
+  EXPECT_EQ(+arrowSheet.m_Record.color, 0);
+  EXPECT_EQ(+arrowSheet.m_Record.size, 0);
 
   CTextTool text(nullptr, '1');
   CTextPropertySheet textSheet("文本", nullptr, RGB(0, 0, 0));
   EXPECT_EQ(std::memcmp(&text.GetStyle(), &textSheet.m_Record, sizeof textSheet.m_Record), 0);
   EXPECT_STREQ(textSheet.m_Record.faceName, "宋体");
-  EXPECT_EQ(textSheet.m_Record.size, 12);
-  EXPECT_EQ(textSheet.m_Record.color, 0);
+  EXPECT_EQ(int32_t{textSheet.m_Record.size}, 12);
+  EXPECT_EQ(int32_t{textSheet.m_Record.color}, 0);
   EXPECT_EQ(textSheet.m_Record.bold + textSheet.m_Record.italic, 0);
   EXPECT_FALSE(std::filesystem::exists(kFile)) << "reading writes nothing";
 }
@@ -131,8 +131,8 @@ TEST_F(StyleSheetsTest, TheShapesBoxesWriteTheirOwnSectionOnly) {
   };
   ASSERT_EQ(ellipse.DoModal(), IDOK);
   EXPECT_EQ(caption, CString("椭圆"));
-  EXPECT_EQ(ellipse.m_Record.fill, 0);
-  EXPECT_EQ(ellipse.m_Record.lineWeight, 3);
+  EXPECT_EQ(+ellipse.m_Record.fill, 0);
+  EXPECT_EQ(+ellipse.m_Record.lineWeight, 3);
   const std::string text = FileText();
   EXPECT_TRUE(Has(text, "ellipse_extend=0")) << text;
   EXPECT_TRUE(Has(text, "ellipse_lineweight=3")) << text;
@@ -148,7 +148,7 @@ TEST_F(StyleSheetsTest, TheShapesBoxesWriteTheirOwnSectionOnly) {
     s.Press(IDOK);
   };
   ASSERT_EQ(rectangle.DoModal(), IDOK);
-  EXPECT_EQ(rectangle.m_Record.fill, 0);
+  EXPECT_EQ(+rectangle.m_Record.fill, 0);
   Scripted<CRectangleSheet> cancelled("矩形", nullptr);
   cancelled.script = [](Scripted<CRectangleSheet>& s) {
     Check(&s.GetStylePage(), 8014, BST_UNCHECKED);
@@ -156,7 +156,7 @@ TEST_F(StyleSheetsTest, TheShapesBoxesWriteTheirOwnSectionOnly) {
     s.Press(IDCANCEL);
   };
   EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
-  EXPECT_EQ(cancelled.m_Record.fill, 1);
+  EXPECT_EQ(+cancelled.m_Record.fill, 1);
   EXPECT_EQ(FileText(), text);
 }
 
@@ -244,7 +244,7 @@ TEST_F(StyleSheetsTest, TheCountingBarEndsWithCancelWhenNothingChanged) {
       s.Press(IDOK);
     };
     EXPECT_EQ(sheet.DoModal(), c.answer) << c.what;
-    EXPECT_EQ(sheet.m_Record.showVolume, c.changeVolume ? 0 : 1) << c.what;
+    EXPECT_EQ(+sheet.m_Record.showVolume, c.changeVolume ? 0 : 1) << c.what;
     EXPECT_EQ(std::filesystem::exists(kFile), c.written) << c.what;
     if (c.written) text = FileText();
   }
@@ -271,8 +271,8 @@ TEST_F(StyleSheetsTest, EachPictureKindKeepsItsOwnSection) {
       s.Press(IDOK);
     };
     ASSERT_EQ(sheet.DoModal(), IDOK) << c.kind;
-    EXPECT_EQ(sheet.m_Record.size, 2);
-    EXPECT_EQ(sheet.m_Record.color, static_cast<int32_t>(RGB(200, 0, 0)));
+    EXPECT_EQ(+sheet.m_Record.size, 2);
+    EXPECT_EQ(+sheet.m_Record.color, static_cast<int32_t>(RGB(200, 0, 0)));
     const std::string text = FileText();
     EXPECT_EQ(text.rfind('['), text.find(c.section)) << "one section only:\n" << text;
     EXPECT_TRUE(Has(text, "picture_linesize=2")) << text;
@@ -350,13 +350,13 @@ TEST_F(StyleSheetsTest, TextFaceAndSwitchesAreReadAndWrittenByTheRules) {
   CANVAS_DSP_FONT_INFO font;
   LoadTextToolDefaults(&font);
   EXPECT_STREQ(font.faceName, "System") << "33 bytes do not fit";
-  EXPECT_EQ(font.bold, 1);
+  EXPECT_EQ(int32_t{font.bold}, 1);
   std::ofstream(kFile) << "[TEXT_SECTION]\ntext_fontkind=" << std::string(32, 'B') << "\ntext_fontbold=5\n";
   LoadTextToolDefaults(&font);
   EXPECT_EQ(std::string(font.faceName), std::string(32, 'B')) << "32 bytes fit";
 
   Scripted<CTextPropertySheet> sheet("文本", nullptr, RGB(0, 0, 0));
-  EXPECT_EQ(sheet.m_Record.bold, 1);
+  EXPECT_EQ(+sheet.m_Record.bold, 1);
   bool applyShown = true;
   sheet.script = [&](Scripted<CTextPropertySheet>& s) {
     CWnd* page = &s.GetFontPage();
@@ -367,7 +367,7 @@ TEST_F(StyleSheetsTest, TextFaceAndSwitchesAreReadAndWrittenByTheRules) {
   };
   ASSERT_EQ(sheet.DoModal(), IDOK);
   EXPECT_FALSE(applyShown) << "8016 is hidden";
-  EXPECT_EQ(sheet.m_Record.italic, 1);
+  EXPECT_EQ(+sheet.m_Record.italic, 1);
   const std::string text = FileText();
   EXPECT_TRUE(Has(text, "text_fontbold=1")) << text;
   EXPECT_TRUE(Has(text, "text_fontitalic=1")) << text;

@@ -356,7 +356,7 @@ TEST_F(SystemChartTest, CanvasRecordsChangeOnlyInHostModes) {
   hosted.GetCanvasFontInfo(&fontOut);
   EXPECT_EQ(std::string(fontOut.faceName), std::string(32, 'A')) << "at most 32 characters";
   EXPECT_EQ(int32_t{fontOut.size}, 11);
-  EXPECT_EQ(fontOut.bold, 1);
+  EXPECT_EQ(int32_t{fontOut.bold}, 1);
 
   ASSERT_NE(View(hosted)->CreateCanvas(1, 0), nullptr);
   ASSERT_NE(View(window)->CreateCanvas(1, 0), nullptr);
@@ -366,7 +366,7 @@ TEST_F(SystemChartTest, CanvasRecordsChangeOnlyInHostModes) {
   hosted.SetFitBarCnt(40);
   EXPECT_TRUE(View(window)->GetActiveCanvas()->GetScrollRequests().empty()) << "a host-mode operation";
   EXPECT_TRUE(View(hosted)->GetActiveCanvas()->GetScrollRequests().empty());
-  EXPECT_EQ(View(hosted)->GetActiveCanvas()->GetCanvasPropertyP()->etc.BarSpace, spacing);
+  EXPECT_EQ(double{View(hosted)->GetActiveCanvas()->GetCanvasPropertyP()->etc.BarSpace}, spacing);
   double ranges[] = {10.0, 20.0, 30.0, 45.5};
   YAXIS_SPLIT_INFO split{0, 2, ranges};
   window.SetYAxisSplitInfo(&split);
@@ -377,17 +377,17 @@ TEST_F(SystemChartTest, CanvasRecordsChangeOnlyInHostModes) {
   EXPECT_EQ(View(hosted)->GetYAxisSplit(0)->ranges[0], 10.0);
   const CHART_YAXIS_INFO& axis = View(hosted)->GetActiveCanvas()->GetChartPropertyP()->yaxis;
   EXPECT_EQ(axis.yaxis_format & 0x0F, 2) << "a user-defined range";
-  EXPECT_EQ(axis.yaxis_minvalue, 10.0);
-  EXPECT_EQ(axis.yaxis_maxvalue, 45.5);
+  EXPECT_EQ(double{axis.yaxis_minvalue}, 10.0);
+  EXPECT_EQ(double{axis.yaxis_maxvalue}, 45.5);
   YAXIS_SPLIT_INFO again{0, 1, ranges + 2};
   hosted.SetYAxisSplitInfo(&again);
   EXPECT_EQ(View(hosted)->GetYAxisSplit(0)->count, 1) << "the record of a key is replaced";
-  EXPECT_EQ(axis.yaxis_maxvalue, 45.5);
-  EXPECT_EQ(axis.yaxis_minvalue, 30.0);
+  EXPECT_EQ(double{axis.yaxis_maxvalue}, 45.5);
+  EXPECT_EQ(double{axis.yaxis_minvalue}, 30.0);
   hosted.SetFixTimeAxisInfo(SET_FIXAXIS_INFO{1});
-  EXPECT_EQ(View(hosted)->GetActiveCanvas()->GetCanvasPropertyP()->etc.UseFixAxis, 1);
+  EXPECT_EQ(int32_t{View(hosted)->GetActiveCanvas()->GetCanvasPropertyP()->etc.UseFixAxis}, 1);
   hosted.ResetFixTimeAxisInfo();
-  EXPECT_EQ(View(hosted)->GetActiveCanvas()->GetCanvasPropertyP()->etc.UseFixAxis, 0);
+  EXPECT_EQ(int32_t{View(hosted)->GetActiveCanvas()->GetCanvasPropertyP()->etc.UseFixAxis}, 0);
 }
 
 TEST_F(SystemChartTest, ExportedControlsAreMadeInTheGivenWindow) {
@@ -865,7 +865,7 @@ TEST_F(SystemChartTest, TheScrollModeReachesTheActiveCanvasAndItsViewOutsideTheW
     for (int wanted : {1, 2, 0}) {
       chart.SetActiveViewWndScrollMode(wanted);
       const int expected = c.taken ? wanted : before;
-      EXPECT_EQ(canvas->GetCanvasPropertyP()->etc.HScrollViewMode, expected) << c.mode << " " << wanted;
+      EXPECT_EQ(int32_t{canvas->GetCanvasPropertyP()->etc.HScrollViewMode}, expected) << c.mode << " " << wanted;
       EXPECT_EQ(canvas->GetViewWnd()->GetBorderMode(), expected) << c.mode << " " << wanted;
     }
     chart.DestroyWnd();

@@ -411,7 +411,8 @@ TEST_F(SystemTest, AccountsColoursAndDecimals) {
   CSystem empty(stock_);
   EXPECT_EQ(empty.GetColor(), 0u) << "no kind block";
   EXPECT_EQ(empty.SetColor(RGB(1, 2, 3), canvas_), 0);
-  EXPECT_EQ(object->GetPriceFormat(), stock_->GetChartProperty().code.priceDecimals);
+  const CHART_PROPERTY property = stock_->GetChartProperty();
+  EXPECT_EQ(object->GetPriceFormat(), int32_t{property.code.priceDecimals});
   EXPECT_EQ(object->GetEditTag(), 424080);
 }
 

@@ -25,6 +25,7 @@
 #include "stratlab/series/xpoint.h"
 #include "stratlab/tools/text/text_edit_wnd.h"
 #include "stratlab/tools/text/text_tool.h"
+#include "platform/testing/raises.h"
 
 namespace {
 
@@ -397,7 +398,7 @@ TEST_F(TextToolTest, TheChartFormRoundTripsAndReadsTheOldKeys) {
 
   std::string cut = bytes.substr(0, bytes.size() - 10);
   CTextTool broken;
-  EXPECT_ANY_THROW(Load(broken, cut)) << "a short font record is an error";
+  EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(broken, cut); })) << "a short font record is an error";
 }
 
 TEST_F(TextToolTest, FormulaTextsTakeTheirKeyAndTheDefaults) {
@@ -405,7 +406,7 @@ TEST_F(TextToolTest, FormulaTextsTakeTheirKeyAndTheDefaults) {
   TEXT_TOOL_STYLE defaults{};
   LoadTextToolDefaults(&defaults);
   EXPECT_STREQ(defaults.faceName, "宋体");
-  EXPECT_EQ(defaults.size, 12);
+  EXPECT_EQ(int32_t{defaults.size}, 12);
   ::Text record{};
   record.id = 7;
   record.text = "f";
@@ -418,14 +419,14 @@ TEST_F(TextToolTest, FormulaTextsTakeTheirKeyAndTheDefaults) {
   record.barIndex = -1;
   text.SetFormulaDrawing(&record, &defaults);
   EXPECT_EQ(text.GetStamp(), legacykit::MergeDateTime(20261216, 1030u * 10000u) + legacykit::GetShiftTime());
-  EXPECT_EQ(text.GetStyle().color, 0x00FF00);
-  EXPECT_EQ(text.GetStyle().size, 12);
+  EXPECT_EQ(int32_t{text.GetStyle().color}, 0x00FF00);
+  EXPECT_EQ(+text.GetStyle().size, 12);
   EXPECT_EQ(text.GetHorzAlign(), 2);
   EXPECT_EQ(text.GetVertAlign(), 1);
   ::Text* back = text.GetFormulaDrawing();
-  EXPECT_EQ(back->date, 20261216);
-  EXPECT_EQ(back->time, 1030);
-  EXPECT_EQ(back->horizontalStyle, 0);
+  EXPECT_EQ(+back->date, 20261216);
+  EXPECT_EQ(+back->time, 1030);
+  EXPECT_EQ(+back->horizontalStyle, 0);
   EXPECT_EQ(back->text, "f");
 }
 
@@ -447,9 +448,9 @@ TEST_F(TextToolTest, DamagedDefaultsStillGiveADrawableText) {
     ::WritePrivateProfileString("TEXT_SECTION", "text_fontkind", c.face, file);
     TEXT_TOOL_STYLE style{};
     LoadTextToolDefaults(&style);
-    EXPECT_EQ(style.size, c.expectedSize);
+    EXPECT_EQ(+style.size, c.expectedSize);
     CTextTool text(chart_, '1');
-    EXPECT_EQ(text.GetStyle().size, c.expectedSize);
+    EXPECT_EQ(+text.GetStyle().size, c.expectedSize);
     CClientDC dc(canvas_);
     HFONT font = CTextTool::CreateTextFont(text.GetStyle(), &dc);
     ASSERT_NE(font, nullptr);

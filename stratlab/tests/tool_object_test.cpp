@@ -17,6 +17,7 @@
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/tool_object.h"
+#include "platform/testing/raises.h"
 
 namespace {
 
@@ -552,7 +553,7 @@ TEST_F(ToolObjectTest, TheRecordRoundTripsAndReadsTheOlderDoubles) {
   EXPECT_EQ(canvas_.GetSelectObject(), nullptr);
   // A record cut short raises the archive exception.
   TestTool cut(chart_);
-  EXPECT_THROW(Loaded(bytes.substr(0, 10), [&](CArchive& ar) { cut.Serialize(ar); }), CArchiveException*);
+  EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Loaded(bytes.substr(0, 10), [&](CArchive& ar) { cut.Serialize(ar); }); }));
 }
 
 TEST_F(ToolObjectTest, TheDragImageDrawnTwiceLeavesTheBufferAsItWas) {

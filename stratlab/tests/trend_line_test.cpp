@@ -19,6 +19,7 @@
 #include "stratlab/series/barchart.h"
 #include "stratlab/series/subcanvas.h"
 #include "stratlab/tools/lines/trend_line.h"
+#include "platform/testing/raises.h"
 
 namespace trendlinetests {
 
@@ -349,7 +350,7 @@ TEST_F(TrendLineTest, ChartFormsOfEveryVersion) {
   EXPECT_EQ(v14->GetStyle().applyValue, 2);
 
   CTrendLine cut(pane_, '0');
-  EXPECT_THROW(Load(cut, bytes.substr(0, bytes.size() - 4)), CArchiveException*);
+  EXPECT_TRUE(platform::test::Raises<CArchiveException>([&] { Load(cut, bytes.substr(0, bytes.size() - 4)); }));
 }
 
 TEST_F(TrendLineTest, FormulaLinesAndTheRecordTheEngineReads) {

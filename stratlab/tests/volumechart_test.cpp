@@ -167,7 +167,7 @@ TEST_F(VolumeChartTest, CountClockPointsAreMovingAveragesOfCloseAndVolume) {
     EXPECT_EQ(chart->GetPoint(0)->stamp, bars_[c.n - 1].firstKey) << "a point carries the stamp of its last bar";
     CHART_PROPERTY* record = static_cast<CHART_PROPERTY*>(stock_.GetProperty());
     EXPECT_EQ(double{record->yaxis.yaxis_minvalue}, c.low);
-    EXPECT_EQ(record->yaxis.yaxis_maxvalue, c.high);
+    EXPECT_EQ(double{record->yaxis.yaxis_maxvalue}, c.high);
   }
 }
 

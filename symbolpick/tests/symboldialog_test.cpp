@@ -428,7 +428,7 @@ TEST_F(SymbolDialogTest, StrikesDescendShareOneRowAndAChainClickChooses) {
       CODE_TABLE* call = grid.GetFullCode(0, r, code);
       CODE_TABLE* put = grid.GetFullCode(2, r, code);
       ASSERT_TRUE(call && put) << "row " << r;
-      EXPECT_EQ(call->dStrikePrice, put->dStrikePrice);
+      EXPECT_EQ(double{call->dStrikePrice}, double{put->dStrikePrice});  // fields of a byte-packed record
       EXPECT_EQ(call->cOptionType, '1');
     }
     EXPECT_EQ(grid.GetFullCode(1, 0, code), nullptr) << "the strike column holds no record";

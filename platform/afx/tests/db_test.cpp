@@ -1,6 +1,7 @@
 // Databases and record sets on the SQLite ODBC driver through a private configuration:
 // connecting without prompting, statements, a snapshot read both ways, field information and
 // values as text, and the driver's diagnostics in CDBException.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,10 @@ namespace db_tests {
 class DbTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The driver loads the ODBC installer library at each connection and unloads it with
+    // itself, losing what the library keeps for the process; kept loaded here, it stays.
+    static void* const installer = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
+    (void)installer;
     folder_ = std::filesystem::current_path() / "db_test" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(folder_);
     platform::test::UsePrivateOdbc(folder_, SQLITE3_ODBC_DRIVER, {{"SpotTest", folder_ / "spot.db"}});

@@ -52,6 +52,7 @@ class ToolTipsTest : public afxtest::AfxTest {
   void TearDown() override {
     host_->DestroyWindow();
     host_.reset();
+    AfxWinTerm();  // the thread's tip window, as at the program's end
     AfxSetResourceHandle(oldHandle_);
     ::FreeLibrary(lib_);
     AfxTest::TearDown();
@@ -162,6 +163,17 @@ TEST_F(ToolTipsTest, ToolFollowsTheMouseAndGoesWhenDisabled) {
   EXPECT_EQ(ToolCount(), 0);
   MoveTo(150, 20);
   EXPECT_EQ(ToolCount(), 0);
+
+  // The program's end takes the thread's tip window with it; a later tool makes a new one.
+  const HWND tip = AfxGetThreadToolTip()->GetSafeHwnd();
+  ASSERT_TRUE(::IsWindow(tip));
+  AfxWinTerm();
+  EXPECT_FALSE(::IsWindow(tip));
+  EXPECT_EQ(AfxGetThreadToolTip(), nullptr);
+  host_->EnableToolTips(TRUE);
+  MoveTo(20, 20);
+  EXPECT_EQ(ToolCount(), 1);
+  EXPECT_NE(AfxGetThreadToolTip(), nullptr);
 }
 
 }  // namespace

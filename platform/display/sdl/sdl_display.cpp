@@ -513,6 +513,9 @@ void Run(Backend& b) {
   SDL_DestroyWindow(b.window);
   b.window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // With no other part of the library in use (sound has its own), its hints and its bus
+  // connection go too; a later start sets them again.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   std::lock_guard<std::mutex> g(b.lock);
   b.finished = true;
   b.cv.notify_all();

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "platform/msxml.h"
+#include "platform/testing/faults.h"
 
 namespace {
 
@@ -109,6 +112,54 @@ TEST_F(XmlTest, MalformedTextFailsWithAParseError) {
   EXPECT_EQ(doc_->GetparseError()->GeterrorCode(), 0);
   doc_->loadXML(u"");
   EXPECT_EQ(Str(doc_->GetparseError()->Getreason()), u"XML document must have a top level element.\r\n");
+}
+
+TEST_F(XmlTest, ALoadOrACopyAsMemoryFailsAtEachAllocationKeepsADocumentThatLoadsAgain) {
+  // Run under the asan preset, the leak check at exit also sees what a failed step left.
+  const std::u16string whole = u"<?xml version=\"1.0\"?>\r\n<Book Kind=\"\u671F\u8D27\"><Leg Code=\"cu2405\"/><Leg/></Book>\r\n";
+  const std::u16string old = u"<ok/>\r\n";
+  struct Case {
+    const char* name;
+    std::u16string text;
+    bool wellFormed;
+  } cases[] = {
+      {"a document with its declaration", u"<?xml version=\"1.0\"?>\n<Book Kind=\"\u671F\u8D27\">\n  <Leg Code=\"cu2405\"/><Leg/>\n</Book>", true},
+      {"text that is not XML", u"<Book><Leg></Book>", false},
+  };
+  for (const Case& c : cases) {
+    BSTR text = SysAllocString(c.text.c_str());
+    const long allocations = platform::test::ForEachAllocationFailure(
+        [&] {
+          VARIANT_BOOL ok = VARIANT_FALSE;
+          return doc_->loadXML(text, &ok) == S_OK && ok == VARIANT_TRUE;
+        },
+        [&](long n, bool) {
+          const std::u16string now = Str(doc_->Getxml());
+          EXPECT_TRUE(now == old || now.empty() || (c.wellFormed && now == whole)) << c.name << " at " << n;
+          ASSERT_EQ(doc_->loadXML(u"<ok/>"), VARIANT_TRUE);
+        },
+        [&](bool loaded) {
+          EXPECT_EQ(loaded, c.wellFormed) << c.name;
+          EXPECT_EQ(Str(doc_->Getxml()), c.wellFormed ? whole : u"") << c.name;
+          ASSERT_EQ(doc_->loadXML(u"<ok/>"), VARIANT_TRUE);
+        });
+    EXPECT_GT(allocations, 0) << c.name;
+    SysFreeString(text);
+  }
+
+  ASSERT_EQ(doc_->loadXML(whole.c_str()), VARIANT_TRUE);
+  platform::test::ForEachAllocationFailure(
+      [&] {
+        IXMLDOMNode* raw = nullptr;
+        if (doc_->cloneNode(VARIANT_TRUE, &raw) != S_OK || !raw) return false;
+        std::unique_ptr<IXMLDOMNode, void (*)(IXMLDOMNode*)> copy(raw, [](IXMLDOMNode* n) { n->Release(); });
+        BSTR text = nullptr;
+        if (copy->get_xml(&text) != S_OK || !text) return false;
+        std::unique_ptr<std::remove_pointer_t<BSTR>, void (*)(BSTR)> xml(text, [](BSTR b) { SysFreeString(b); });
+        return std::u16string(xml.get()) == whole;
+      },
+      [&](long n, bool) { EXPECT_EQ(Str(doc_->Getxml()), whole) << "the copied document at " << n; },
+      [&](bool same) { EXPECT_TRUE(same); });
 }
 
 TEST_F(XmlTest, BuildsAndWritesTheXmlText) {
