@@ -1400,6 +1400,22 @@ class COrderRoadWnd : public CWnd {
     }
     return std::string();
   }
+  // A screen point where the screen shows the order dialog itself or its mini window (no
+  // control, no other window over it), the caption first.
+  bool BareDialogPoint(POINT& at) const {
+    RECT rc{};
+    if (!::GetWindowRect(m_hDlg, &rc)) return false;
+    HWND mini = ::GetDlgItem(m_hDlg, IDC_MINI_ORDER_WND);
+    for (LONG y = rc.top + 6; y < rc.bottom - 4; y += 12)
+      for (LONG x = rc.left + 40; x < rc.right - 40; x += 16) {
+        const HWND hit = ::WindowFromPoint(POINT{x, y});
+        if (hit == m_hDlg || (hit != nullptr && hit == mini)) {
+          at = POINT{x, y};
+          return true;
+        }
+      }
+    return false;
+  }
   // The trader gives up on the dialog: its cancel button pressed (a failed step's line written).
   void GiveUpDialog(const std::string& why) {
     Line(why);
@@ -1453,12 +1469,22 @@ class COrderRoadWnd : public CWnd {
       } else if (edit == nullptr || !::IsWindowVisible(edit)) {
         if (m_ticks > 30) GiveUpDialog(std::string(m_step == 7 ? "quantity" : "price") + " edit not shown on the screen");
       } else if (::GetFocus() != edit && m_ticks % 3 == 1 && m_ticks < 30) {
-        PressKey(VK_TAB);
+        // The keys go to the dialog once it has the focus: else the trader first clicks a
+        // bare part of it (its caption or its face, no control) where the screen shows it.
+        POINT bare{};
+        if (::GetAncestor(::GetFocus(), GA_ROOT) == m_hDlg)
+          PressKey(VK_TAB);
+        else if (BareDialogPoint(bare))
+          ClickAt(bare);
       } else if (m_ticks > 40) {
         char name[64] = {};
         ::GetClassName(::GetFocus(), name, sizeof name);
+        char root[64] = {};
+        ::GetWindowText(::GetAncestor(::GetFocus(), GA_ROOT), root, sizeof root);
+        POINT bare{};
         GiveUpDialog(std::string(m_step == 7 ? "quantity" : "price") + " edit not reached by the tab key (focus " +
-                     name + " " + std::to_string(::GetDlgCtrlID(::GetFocus())) + ")");
+                     name + " " + std::to_string(::GetDlgCtrlID(::GetFocus())) + " in '" + root + "'" +
+                     (BareDialogPoint(bare) ? "" : ", the dialog not shown on the screen") + ")");
       }
     } else if (m_step == 4 || m_step == 10) {
       // The typed keys have reached the edit once it reads them back.
