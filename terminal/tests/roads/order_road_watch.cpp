@@ -463,8 +463,9 @@ class COrderRoadWnd : public CWnd {
          (wanted.via.empty() ? "" : " via=" + wanted.via));
   }
 
-  // The quote screen's steps: the listed price and two of its ticks, the symbol's row
-  // clicked, the double click or the button, the dialog adopted until it closes.
+  // The quote screen's steps: the listed price (and two of its ticks for an order by a named
+  // way), the symbol's row clicked, the double click or the button, the dialog worked until
+  // it closes and then its answer.
   void StepScreenOrder() {
     if (m_screenStep == 10) {
       if ((!ChartShowsBars() || !BoardShowsGreeks() || !ReferShowsPushes() || !BookShowsGreeks()) && m_ticks < 300) {
