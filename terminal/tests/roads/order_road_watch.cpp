@@ -77,6 +77,7 @@ using watchlines::AppendLine;
 using watchlines::EnvironmentText;
 using watchlines::TrailingTrimmed;
 using traderinput::ClickAt;
+using traderinput::ClickControl;
 using traderinput::PressButton;
 using traderinput::PressKey;
 using traderinput::ShownAt;
@@ -459,6 +460,7 @@ class COrderRoadWnd : public CWnd {
     m_ticks = 0;
     m_dListed = 0;
     m_nListedTicks = 0;
+    m_bQuoteRaised = false;
     Line("order " + wanted.code + " qty=" + std::to_string(wanted.qty) + " ticks=" + std::to_string(wanted.ticks) +
          (wanted.via.empty() ? "" : " via=" + wanted.via));
   }
@@ -598,6 +600,7 @@ class COrderRoadWnd : public CWnd {
         Line("order-dialog via=" + (m_wanted.via.empty() ? std::string("dblclick") : m_wanted.via) + " mode=" +
              std::to_string(pDlg->GetMode()) + " code=" + (LPCSTR)code);
         m_hDlg = pDlg->GetSafeHwnd();
+        m_bDialogRaised = false;
         m_step = 0;
         m_ticks = 0;
         m_bSent = false;
@@ -1473,10 +1476,16 @@ class COrderRoadWnd : public CWnd {
         // The keys go to the dialog once it has the focus: else the trader first clicks a
         // bare part of it (its caption or its face, no control) where the screen shows it.
         POINT bare{};
-        if (::GetAncestor(::GetFocus(), GA_ROOT) == m_hDlg)
+        if (::GetAncestor(::GetFocus(), GA_ROOT) == m_hDlg) {
           PressKey(VK_TAB);
-        else if (BareDialogPoint(bare))
+        } else if (BareDialogPoint(bare)) {
           ClickAt(bare);
+        } else if (!m_bDialogRaised) {
+          // Another screen covers it: the quote screen brought forward from its menu entry,
+          // the dialog it owns with it.
+          m_bDialogRaised = true;
+          OpenMenu(2001);
+        }
       } else if (m_ticks > 40) {
         char name[64] = {};
         ::GetClassName(::GetFocus(), name, sizeof name);
@@ -1556,6 +1565,31 @@ class COrderRoadWnd : public CWnd {
       ::PostMessage(m_hDlg, WM_COMMAND, IDCANCEL, 0);
       m_ticks = 0;
     }
+  }
+
+  // A notice that an earlier step left in front while an order is on its way (a message
+  // box with only its OK, not the order dialog's own): its text written, its OK pressed
+  // with the mouse, as the trader reads it and lets it go before going on with the order.
+  void AnswerNoticeBox() {
+    const HWND box = ::GetActiveWindow();
+    if (box == nullptr || box == m_hDlg || ::GetWindow(box, GW_OWNER) == m_hDlg) return;
+    int buttons = 0;
+    HWND ok = nullptr;
+    std::string text;
+    for (HWND k = ::GetWindow(box, GW_CHILD); k != nullptr; k = ::GetWindow(k, GW_HWNDNEXT)) {
+      char cls[32] = {};
+      ::GetClassName(k, cls, sizeof cls);
+      if (std::strcmp(cls, PLATFORM_MSGBOX_BUTTON_CLASS) == 0) {
+        ++buttons;
+        if (::GetDlgCtrlID(k) == IDOK) ok = k;
+      } else if (char t[512] = {}; ::GetWindowText(k, t, sizeof t) > 0) {
+        text = t;
+      }
+    }
+    if (buttons != 1 || ok == nullptr) return;
+    if (box != m_hAnsweredBox) Line("message-box '" + text + "' answered OK");
+    m_hAnsweredBox = box;
+    ClickControl(ok);
   }
 
   // The visible order confirmation (the tool windows are dialogs as well).
@@ -1846,6 +1880,7 @@ class COrderRoadWnd : public CWnd {
         WatchUnknownOrders();
         WatchReferBoards();
         WatchPositionBooks();
+        if (m_hDlg != nullptr || (m_screenStep >= 2 && m_screenStep <= 5)) AnswerNoticeBox();
         if (m_screenStep != 0) StepScreenOrder();  // first: it lets go of a dialog that has gone
         if (m_hDlg != nullptr) StepDialog();
         if (m_phase == kWaiting) {
@@ -1896,6 +1931,8 @@ class COrderRoadWnd : public CWnd {
   size_t m_next = 0;
   Phase m_phase = kOrders;
   HWND m_hDlg = nullptr;       // the order dialog 2001 opened, while the driver works it
+  HWND m_hAnsweredBox = nullptr;  // the last notice box whose OK the driver pressed
+  bool m_bDialogRaised = false;   // the quote screen raised once for its covered dialog
   bool m_bSent = false;        // its OK pressed for an order not refused while it stayed open
   bool m_bGaveUp = false;      // a step failed and the driver cancelled it
   int m_nSeq = 0;              // the sequence number of the order's first answer notice
