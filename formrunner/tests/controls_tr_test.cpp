@@ -1,5 +1,6 @@
 // A click-style-1 button sending its TR through the screen's TR layer, the reply spread into
-// a static of the same screen and the focus back on the button.
+// a static of the same screen and the focus back on the button while the screen's window is
+// the active one; a window the trader works in meanwhile keeps the activation.
 #include "formparts/buttons.h"
 #include "formparts/textobjects.h"
 #include "platform/testing/display.h"
@@ -73,6 +74,24 @@ TEST_F(ControlsTrTest, AClickStyleOneButtonSendsItsTRAndHasTheFocusAfterTheReply
   manager->GetControls()[1]->GetControlWnd()->GetWindowText(shown);
   EXPECT_EQ(shown, "ag2606");
   EXPECT_EQ(CWnd::GetFocus(), sendButton->GetButtonWnd());
+
+  // A dialog-like window of its own opened over the screen and worked in: the next reply
+  // fills the static and leaves the activation and the focus where they are.
+  CWnd dialog;
+  ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), "dialog", WS_POPUP | WS_CAPTION, CRect(200, 200, 400, 300),
+                             &parent_, 0));
+  dialog.ShowWindow(SW_SHOW);
+  dialog.SetFocus();
+  ASSERT_EQ(::GetActiveWindow(), dialog.GetSafeHwnd());
+  sendButton->GetButtonWnd()->SendMessage(BM_CLICK);
+  ASSERT_EQ(host.requests.size(), 2u);
+  reply = trtest::Field("au2612", 6);
+  facade.ReceiveData(1130, reinterpret_cast<BYTE*>(reply.data()), static_cast<long>(reply.size()), 0);
+  manager->GetControls()[1]->GetControlWnd()->GetWindowText(shown);
+  EXPECT_EQ(shown, "au2612");
+  EXPECT_EQ(::GetActiveWindow(), dialog.GetSafeHwnd());
+  EXPECT_EQ(::GetFocus(), dialog.GetSafeHwnd());
+  dialog.DestroyWindow();
 }
 
 }  // namespace

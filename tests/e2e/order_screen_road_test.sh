@@ -66,11 +66,12 @@ code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, "");
 code=${code#*:}
 
 # ---- 1. Signed in; 1102 twice --------------------------------------------------------------
-# Orders are confirmed and start at the best ask.
+# Orders are confirmed; the first is bought 2 ticks over the quote screen's listed price, which
+# meets the ask.
 printf '[Order Info]\r\nEnterWnd=1\r\n[Fuopt Info]\r\nMesu Price=6\r\n' >"$folder/demo/SysFiles/User/OrderSet.ini"
 export TERMINAL_WATCH_FILE="$folder/watch.log"
 export TERMINAL_WATCH_INSTRUMENT=SHFE:$code
-export TERMINAL_WATCH_ORDERS="wait,$code:1,wait,$code:1"
+export TERMINAL_WATCH_ORDERS="wait,$code:1:+2,wait,$code:1"
 export TERMINAL_WATCH_SHOTS="$folder/pictures"
 export TERMINAL_WATCH_SCREEN_HOLD=1
 setsid "$root/scripts/demo" --build "$build" --folder "$folder/demo" >"$folder/run.out" 2>&1 </dev/null &
@@ -104,10 +105,12 @@ shot 1-board
 taken=0
 # Where the driver's windows stand on the 1600x900 screen (the boards beside them take quotes):
 # the dialogs centred, the pop-ups and the notice list at the bottom right, the order log's
-# inquiry over the boards.
+# inquiry over the boards, the quote screen the orders go through (its caption) the second of
+# the cascade.
 window_area() {  # picture name
   case $1 in
     order-dialog | order-confirmation) echo 700 350 200 150 ;;
+    quote-screen) echo 60 136 780 12 ;;
     trade-popup* | notice-list) echo 1040 690 560 200 ;;
     orderlog-inquiry) echo 60 135 750 500 ;;
   esac
@@ -166,12 +169,13 @@ check "持仓明细 opens" wait_until 100 titled "持仓明细"
 # Its positions list (52001) holds the bought instrument, its funds list (52000) a row.
 check "持仓明细 lists the position of the fill" wait_until 100 grep -qs "^account-list tr=52001 rows=[1-9].*$code|" "$TERMINAL_WATCH_FILE"
 check "持仓明细 lists the funds" wait_until 100 grep -qs "^account-list tr=52000 rows=[1-9]" "$TERMINAL_WATCH_FILE"
-check "持仓明细 is drawn" screen_drawn 100 "持仓明细's caption" refused 85 158 780 12
+# The board, the quote screen and the inquiry stand before them in the cascade.
+check "持仓明细 is drawn" screen_drawn 100 "持仓明细's caption" refused 110 182 780 12
 shot positions
 "$winmsg" post terminal2010 1577 2102 >/dev/null 2>&1
 check "成交明细 opens" wait_until 100 titled "成交明细"
 check "成交明细 lists the fill" wait_until 100 grep -qs "^account-list tr=52003 rows=1 [^|]*|$code|" "$TERMINAL_WATCH_FILE"
-check "成交明细 is drawn" screen_drawn 100 "成交明细's caption" "$folder/shots/positions.xwd" 110 182 780 12
+check "成交明细 is drawn" screen_drawn 100 "成交明细's caption" "$folder/shots/positions.xwd" 135 206 780 12
 shot fills
 
 # ---- 5. The end of the session ----------------------------------------------------------------

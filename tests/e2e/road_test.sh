@@ -428,15 +428,16 @@ case "$road" in
     code=$(awk -F= '/^\[/{s=$0} s=="[demo]" && $1=="instrument" {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' \
       "$build/dist/demo/demo.ini")
     code=${code#*:}
-    # Once the market stands still: a buy that fills, one beyond the band, one 5 ticks lower
-    # that rests; then, with the trading front taken down on the exchange's control port,
+    # Once the market stands still, each through the quote screen's dialog at the price it
+    # lists: a buy 2 ticks over it that meets the ask and fills, one beyond the band, one 5
+    # ticks lower that rests; then, with the trading front taken down on the exchange's control port,
     # one typed meanwhile; the administrator cancels the resting order, the front comes
     # back, and the lost-connection dialog is answered OK, which restarts the terminal
     # through the launcher.
     # Two sign-ins and two terminals.
     demo_bound=200
     run_demo "$folder/run.out" --clock 20261216100000 --order-shots "$folder" --order-log-copy \
-      --orders "wait,$code:1,$code:1:+20,$code:1:-5,wait,$code:1,wait,reconnect" </dev/null &
+      --orders "wait,$code:1:+2,$code:1:+20,$code:1:-5,wait,$code:1,wait,reconnect" </dev/null &
     demo=$!
     account="$(demo_setting broker)/$(demo_setting user)"
     down="" cancelled="" up="" still="" books=""
@@ -493,7 +494,9 @@ case "$road" in
     check "the ledger refreshed the positions after the change" test -n "$refresh" -a "${refresh:-0}" -gt "${added:-0}"
     check "and queried the funds" test -n "$funds" -a "${funds:-0}" -gt "${added:-0}"
     # The second order lies beyond the band: refused by the check, never at the exchange.
-    check "the order beyond the band was refused by the check" has_line "$watch" "^notice kind=[0-9]* tr=[0-9]* result=1000000 "
+    # The refusal goes to the quote screen that opened the dialog; the trader sees its pop-up.
+    check "the order beyond the band was refused by the check, as its pop-up shows" \
+      has_line "$watch" "^order-refusal shown \[订单接收错误\] 因触到防止错误下单的设置条件"
     check "and was not sent" test "$(grep -c '^order-answer none' "$watch" 2>/dev/null)" -eq 1
     check "the market stood still (got '$still')" test "$still" = OK
     check "the trading front went down (got '$down')" test "$down" = OK
@@ -567,9 +570,10 @@ case "$road" in
     code=$(demo_setting instrument)
     code=${code#*:}
     account="$(demo_setting broker)/$(demo_setting user)"
-    # The first two cases buy at the best ask (the order fills as the exchange takes it);
-    # the others rest 5 ticks under it until the market is moved there.
-    order="$code:1"
+    # The first two cases buy 2 ticks over the listed price, which meets the ask (the order
+    # fills as the exchange takes it); the others rest 5 ticks under it until the market is
+    # moved there.
+    order="$code:1:+2"
     [ "$kind" = killed_after_answer ] || [ "$kind" = restart_before_fill_notice ] && order="$code:1:-5"
     demo_bound=200
     run_demo "$folder/run.out" --clock 20261216100000 --exchange-restarts "${pictures[@]}" \

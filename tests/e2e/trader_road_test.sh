@@ -140,9 +140,11 @@ printf -v drive '%s\n' \
 printf '%s' "$drive" >"$folder/drive.sh"
 
 # The orders' driver waits (each wait 60 s at most) while the road's steps run, then opens the
-# boards, sends the order and opens the position book.
+# boards, sends the order and opens the position book. The order goes through the quote
+# screen's dialog 10 ticks over the price the screen lists, so that it meets the ask of the
+# moving market and fills.
 waits=6
-orders=$(printf 'wait,%.0s' $(seq $waits))"quoteform:$code,open:1102,open:1101,watchedit,open:5201,$code:1:+3"
+orders=$(printf 'wait,%.0s' $(seq $waits))"quoteform:$code,open:1102,open:1101,watchedit,open:5201,$code:1:+10"
 # Two buys rest 30 ticks under the market in the working-order list (2103): the first is
 # cancelled by a click on its row and F3, the second by its row's menu.
 orders+=",open:2103,$code:1:-30,cancelkey:$code,$code:1:-30,cancelmenu:$code,open:5503"

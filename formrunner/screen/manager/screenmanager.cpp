@@ -483,9 +483,12 @@ int CScreenManager::ReceiveData(long nTrCode, BYTE* pData, long nLen, int nNext)
     m_screen.AttachAndRaise(nTrCode, pData, nLen, CScreen::eventNotifyDataLoadEX,
                             {CScreen::Long(nTrCode), CScreen::Long(nLen)});
   RedrawAfterData();
+  // The focus goes back to the requesting control only inside the active window: a reply
+  // never takes the activation from a window the trader works in (a dialog, another screen).
   if (m_pLastRequester != nullptr) {
     CWnd* wnd = m_pLastRequester->GetControlWnd();
-    if (wnd != nullptr && wnd->GetSafeHwnd() != nullptr) wnd->SetFocus();
+    const HWND hWnd = wnd != nullptr ? wnd->GetSafeHwnd() : nullptr;
+    if (hWnd != nullptr && ::GetAncestor(hWnd, GA_ROOT) == ::GetActiveWindow()) wnd->SetFocus();
   }
   return TRUE;
 }

@@ -13,6 +13,7 @@
 #include "clickordergrid.h"
 #include "roads/end_to_end_watch.h"
 #include "roads/thread_windows.h"
+#include "roads/trader_input.h"
 #include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
@@ -174,12 +175,12 @@ class CBookRoadWnd : public CWnd {
   bool AcceptConfirmation() {
     HWND hConfirm = nullptr;
     ::EnumThreadWindows(::GetCurrentThreadId(), FindConfirmation, reinterpret_cast<LPARAM>(&hConfirm));
-    if (hConfirm == nullptr || hConfirm == m_hAccepted) return false;
+    // Its OK pressed where the screen shows it; until then tried on every tick.
+    if (hConfirm == nullptr || hConfirm == m_hAccepted || !traderinput::PressButton(hConfirm, IDOK)) return false;
     char title[256] = {};
     ::GetWindowText(hConfirm, title, sizeof title);
     Line(std::string("confirmation ") + title);
     m_hAccepted = hConfirm;
-    ::PostMessage(hConfirm, WM_COMMAND, IDOK, 0);
     return true;
   }
 
@@ -274,7 +275,7 @@ class CBookRoadWnd : public CWnd {
         const POINT point{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
         if (m_bByHand) {
           Target("ask1", pBook->m_CUGGrid, point);
-        } else if (!Click(pBook->m_CUGGrid, point, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1)) {
+        } else if (!Click(pBook->m_CUGGrid, point, false, 1)) {
           return;  // not shown yet: another window over it
         }
         Line("book-click ask1 price=" + Price(m_dAsk));
@@ -290,11 +291,16 @@ class CBookRoadWnd : public CWnd {
         m_dRest = m_dAsk - m_nBelow * m_pCode->dPriceTick;
         SetPrice(pDlg, m_dRest);
         Shot("order-dialog", pDlg);
-        pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        m_bPressed = traderinput::PressButton(pDlg->GetSafeHwnd(), IDOK);
         Next(kNewSent);
         return;
       }
       case kNewSent:
+        // The dialog's OK pressed where the screen shows it (the step's time bounds the tries).
+        if (!m_bPressed) {
+          m_bPressed = m_pDlg != nullptr && traderinput::PressButton(m_pDlg->GetSafeHwnd(), IDOK);
+          return;
+        }
         AcceptConfirmation();
         if (m_pQuote->GetOrderDialog() != nullptr) return;
         m_pDlg = nullptr;
@@ -312,7 +318,7 @@ class CBookRoadWnd : public CWnd {
       case kMenu:
         // The right click where the screen shows the row.
         if (!m_bByHand && !m_bRightClicked)
-          m_bRightClicked = Click(&m_p2001->GetList(), RowPoint(), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);
+          m_bRightClicked = Click(&m_p2001->GetList(), RowPoint(), true, 1);
         return;
       case kMenuShown:
         // On a screen the road pictures the menu first.
@@ -329,7 +335,7 @@ class CBookRoadWnd : public CWnd {
         return;
       case kMenuClosing:
         // Once the menu has gone, the double click where the screen shows the row.
-        if (MenuUp() || !Click(&m_p2001->GetList(), RowPoint(), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 2)) return;
+        if (MenuUp() || !Click(&m_p2001->GetList(), RowPoint(), false, 2)) return;
         Line("order-row double-clicked");
         Next(kModifyDialog);
         return;
@@ -347,7 +353,11 @@ class CBookRoadWnd : public CWnd {
       case kModifyHeld:
         // On a screen the road pictures the dialog first.
         if (m_bByHand && Held("modify-dialog")) return;
-        m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        // Its OK pressed where the screen shows it.
+        if (!traderinput::PressButton(m_pDlg->GetSafeHwnd(), IDOK)) {
+          if (++m_nPressTicks > kStepTicks) Fail("the modify dialog's OK not shown on the screen");
+          return;
+        }
         Next(kModifySent);
         return;
       case kModifySent:
@@ -370,7 +380,7 @@ class CBookRoadWnd : public CWnd {
           return;
         }
         // The row clicked where the screen shows it, then F3 once it is selected.
-        if (!Click(&list, RowPoint(), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1)) return;
+        if (!Click(&list, RowPoint(), false, 1)) return;
         Line("order-row clicked");
         Next(kCancelKey);
         return;
@@ -379,7 +389,7 @@ class CBookRoadWnd : public CWnd {
         CListCtrl& list = m_p2001->GetList();
         if (m_p2001->GetSelectedRow() != WorkingRow() || ::GetFocus() != list.GetSafeHwnd()) {
           // A click that brought nothing within 3 s is made again, as a person would.
-          if (m_ticks % 30 == 0 && Click(&list, RowPoint(), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 1)) {
+          if (m_ticks % 30 == 0 && Click(&list, RowPoint(), false, 1)) {
             char name[64] = {};
             ::GetClassName(::GetFocus(), name, sizeof name);
             Line("order-row clicked again (selected " + std::to_string(m_p2001->GetSelectedRow()) + ", working " +
@@ -387,8 +397,7 @@ class CBookRoadWnd : public CWnd {
           }
           return;
         }
-        ::keybd_event(VK_F3, 0, 0, 0);
-        ::keybd_event(VK_F3, 0, KEYEVENTF_KEYUP, 0);
+        traderinput::PressKey(VK_F3);
         Line("order-row F3");
         Next(kCancelSent);
         return;
@@ -409,29 +418,17 @@ class CBookRoadWnd : public CWnd {
       if (m_p2001->IsWorkingRow(i)) return i;
     return 0;
   }
-  // Clicks of the platform's synthetic mouse (the button's down and up flags, once or twice)
-  // at a client point of the window, when the screen shows the window there: false when
-  // another window lies over it.
-  static bool Click(CWnd* pWnd, POINT client, DWORD dwDown, DWORD dwUp, int nClicks) {
-    CRect area;
-    pWnd->GetClientRect(&area);
-    POINT at = client;
-    pWnd->ClientToScreen(&at);
-    if (!area.PtInRect(client) || ::WindowFromPoint(at) != pWnd->GetSafeHwnd()) return false;
-    ::SetCursorPos(at.x, at.y);
-    for (int i = 0; i < nClicks; ++i) {
-      ::mouse_event(dwDown, 0, 0, 0, 0);
-      ::mouse_event(dwUp, 0, 0, 0, 0);
-    }
-    return true;
+  // Clicks of the platform's synthetic mouse at a client point of the window, when the screen
+  // shows the window there: false when another window lies over it.
+  static bool Click(CWnd* pWnd, POINT client, bool bRight, int nClicks) {
+    return traderinput::ClickIn(pWnd->GetSafeHwnd(), client, nClicks, bRight);
   }
   bool ClickSymbolRow() {
     CFuoptOptionGrid& grid = m_pQuote->GetLeftWnd()->GetDataWnd()->GetGrid();
     const LONG row = grid.FindCodeRow(m_pCode);
     RECT cell{};
     if (row < 0 || grid.GetCellRect(0, row, &cell) != UG_SUCCESS) return false;
-    return Click(grid.m_CUGGrid, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, MOUSEEVENTF_LEFTDOWN,
-                 MOUSEEVENTF_LEFTUP, 1);
+    return Click(grid.m_CUGGrid, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, false, 1);
   }
   static BOOL CALLBACK FindMenuWindow(HWND hwnd, LPARAM lParam) {
     char name[16] = {};
@@ -510,6 +507,8 @@ class CBookRoadWnd : public CWnd {
   bool m_bInTick = false;
   bool m_bByHand = !EnvironmentText("TERMINAL_WATCH_SCREEN_HOLD").empty();
   bool m_bRightClicked = false;
+  bool m_bPressed = false;  // the new order's OK pressed
+  int m_nPressTicks = 0;    // ticks the modify dialog's OK was not shown
   double m_dAsk = 0;
   double m_dRest = 0;
   double m_dModified = 0;

@@ -6,6 +6,7 @@
 
 #include "roads/end_to_end_watch.h"
 #include "roads/thread_windows.h"
+#include "roads/trader_input.h"
 #include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "dealpad/confirm.h"
@@ -103,9 +104,13 @@ class CFormPressWnd : public CWnd {
       return;
     }
     if (HWND confirmation = Confirmation(); confirmation != nullptr) {
-      Line("form-confirmation " + Title(confirmation));
-      ::PostMessage(confirmation, WM_COMMAND, IDOK, 0);
-      Finish("form-press done");
+      // Its OK pressed where the screen shows it; until then tried on every tick.
+      if (traderinput::PressButton(confirmation, IDOK)) {
+        Line("form-confirmation " + Title(confirmation));
+        Finish("form-press done");
+      } else if (m_ticks > kGiveUpTicks) {
+        Finish("form-press confirmation's OK not shown on the screen");
+      }
     } else if (m_ticks > kGiveUpTicks) {
       Finish("form-press done without a confirmation");
     }

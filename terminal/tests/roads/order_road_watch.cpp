@@ -20,6 +20,7 @@
 #include "support/chart_tag.h"
 #include "roads/end_to_end_watch.h"
 #include "roads/thread_windows.h"
+#include "roads/trader_input.h"
 #include "roads/watch_lines.h"
 #include "core/connection/connection_lost_dialogs.h"
 #include "core/mainframe/mainframe.h"
@@ -75,16 +76,23 @@ constexpr UINT kMsgNextOrder = WM_APP + 61;
 using watchlines::AppendLine;
 using watchlines::EnvironmentText;
 using watchlines::TrailingTrimmed;
+using traderinput::ClickAt;
+using traderinput::ClickControl;
+using traderinput::PressButton;
+using traderinput::PressKey;
+using traderinput::ShownAt;
 
-// One order of the list: "CODE:QTY" buys at the start price the order settings give,
+// One order of the list: "CODE:QTY" buys through the quote screen of the menu (2001) as a
+// trader does, its row double-clicked and the dialog's quantity and price typed: the price at
+// the best ask the screen's book shows (the start price the order settings give a buy),
 // "CODE:QTY:+N" N ticks above it.
-// "dblclick:CODE:QTY[:+N]" and "button:CODE:QTY[:+N]" send the order through the quote
-// screen of the menu (2001): a double click on the symbol's row, or a click on it and then the
-// buy button (the platform's synthetic mouse where the screen shows them), opens
-// the dialog; "open:NUMBER" opens a menu entry as the menu bar does; "chart:CODE" opens the
+// "dblclick:CODE:QTY[:+N]" and "button:CODE:QTY[:+N]" send it after two ticks of the list,
+// N ticks off the price the dialog starts at: a double click on the symbol's row, or a click
+// on it and then the buy button (the platform's synthetic mouse where the screen shows them),
+// opens the dialog; "open:NUMBER" opens a menu entry as the menu bar does; "chart:CODE" opens the
 // strategy chart (6001) and hands it the symbol as an opener does; "prochart" opens it as
-// the professional chart (argument 10), which takes its own symbol; "chain" chooses the
-// first call of the option-chain screen (5202) and writes what the greeks board then shows;
+// the professional chart (argument 10), which takes its own symbol; "chain" clicks the
+// first call of the option-chain screen (5202) and writes it once the screen has chosen it;
 // "tabs" shows the option overview's time and daily pages and writes their last price;
 // "quoteform:CODE" opens the futures quote form (1105) and writes its last price of CODE
 // beside the terminal's own, twice 10 s apart, each time with a picture; "watchedit" opens the
@@ -292,42 +300,16 @@ class COrderRoadWnd : public CWnd {
     return CCodeTableMan::GetCodeRecord(code.c_str());
   }
 
-  // Sends the next order through a modal order dialog; its steps run on the timer.
+  // Sends the next order as a trader does: the symbol's row of the quote screen (2001)
+  // double-clicked, the dialog it opens filled and sent; its steps run on the timer.
   void RunOrder(const WatchOrder& wanted) {
-    CODE_TABLE* pCode = Instrument(wanted.code);
-    if (pCode == nullptr) {
+    if (Instrument(wanted.code) == nullptr) {
       Line("order " + wanted.code + " refused: unknown instrument");
+      PostMessage(kMsgNextOrder);
       return;
     }
-    ORDERDLG_INFO info;
-    std::memset(&info, 0, sizeof info);
-    const std::string user = TrailingTrimmed(m_pFrame->m_LoginInfo.szID, sizeof m_pFrame->m_LoginInfo.szID);
-    std::memcpy(info.szAccount, user.data(), std::min(user.size(), sizeof info.szAccount));
-    const std::string broker = TrailingTrimmed(m_pFrame->m_LoginInfo.szBrokerID, sizeof m_pFrame->m_LoginInfo.szBrokerID);
-    std::memcpy(info.szBrokerID, broker.data(), std::min(broker.size(), sizeof info.szBrokerID - 1));
-    std::memcpy(info.szUserID, user.data(), std::min(user.size(), sizeof info.szUserID - 1));
-    info.pCodeTable = pCode;
-    info.nQty = dealpad::kNotGiven;
-    info.dPrice = dealpad::kNotGiven;
     if (!m_mark.empty() && ::GetFileAttributes(m_mark.c_str()) == INVALID_FILE_ATTRIBUTES) AppendLine(m_mark, "orders");
-    COrderDlg dlg(this, 0, info);
-    dlg.PreInitScreenInfo(7001, 4501, this);
-    m_pDlg = &dlg;
-    m_wanted = wanted;
-    m_step = 0;
-    m_ticks = 0;
-    m_nRefusedAt = static_cast<int>(m_refusals);
-    Line("order " + wanted.code + " qty=" + std::to_string(wanted.qty) + " ticks=" + std::to_string(wanted.ticks));
-    const INT_PTR rc = dlg.DoModal();
-    m_pDlg = nullptr;
-    const int seq = dlg.GetResultOrderSeqNum();
-    if (seq > 0) {
-      char text[64];
-      std::snprintf(text, sizeof text, "order-answer 3 seq=%d price=%d", seq, dlg.GetResultOrderInfo().nPrice);
-      Line(text);
-    } else {
-      Line("order-answer none (dialog " + std::string(rc == IDOK ? "ok" : "cancelled") + ")");
-    }
+    StartScreenOrder(wanted);
   }
 
   // ---- Orders and looks through the delivered screens -------------------------------------
@@ -478,12 +460,14 @@ class COrderRoadWnd : public CWnd {
     m_ticks = 0;
     m_dListed = 0;
     m_nListedTicks = 0;
+    m_bQuoteRaised = false;
     Line("order " + wanted.code + " qty=" + std::to_string(wanted.qty) + " ticks=" + std::to_string(wanted.ticks) +
-         " via=" + wanted.via);
+         (wanted.via.empty() ? "" : " via=" + wanted.via));
   }
 
-  // The quote screen's steps: the listed price and two of its ticks, the symbol's row
-  // clicked, the double click or the button, the dialog adopted until it closes.
+  // The quote screen's steps: the listed price (and two of its ticks for an order by a named
+  // way), the symbol's row clicked, the double click or the button, the dialog worked until
+  // it closes and then its answer.
   void StepScreenOrder() {
     if (m_screenStep == 10) {
       if ((!ChartShowsBars() || !BoardShowsGreeks() || !ReferShowsPushes() || !BookShowsGreeks()) && m_ticks < 300) {
@@ -529,8 +513,16 @@ class COrderRoadWnd : public CWnd {
       StepCancel();
       return;
     }
+    if (m_screenStep == 80) {
+      StepChainChoice();
+      return;
+    }
+    if (m_screenStep == 90) {
+      StepReconnect();
+      return;
+    }
     if (m_pQuote == nullptr || !::IsWindow(m_pQuote->GetSafeHwnd())) {
-      m_pDlg = nullptr;
+      m_hDlg = nullptr;
       m_screenStep = 0;
       Line("quote screen gone");
       PostMessage(kMsgNextOrder);
@@ -552,7 +544,7 @@ class COrderRoadWnd : public CWnd {
         if (m_dListed != 0) ++m_nListedTicks;
         m_dListed = listed;
       }
-      if (m_nListedTicks >= 2 || (m_ticks > kStepTicks && m_dListed > 0)) {
+      if (m_nListedTicks >= 2 || (m_dListed > 0 && (m_wanted.via.empty() || m_ticks > kStepTicks))) {
         m_screenStep = 2;
         m_ticks = 0;
       } else if (m_ticks > 2 * kStepTicks) {
@@ -568,9 +560,9 @@ class COrderRoadWnd : public CWnd {
       RECT cell{};
       POINT at{};
       if (row >= 0 && grid.GetCellRect(0, row, &cell) == UG_SUCCESS &&
-          ShownAt(grid.m_CUGGrid, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, at)) {
+          ShownAt(grid.m_CUGGrid->GetSafeHwnd(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, at)) {
         Shot("quote-screen", m_pQuote->GetSafeHwnd());
-        const bool twice = m_wanted.via == "dblclick";
+        const bool twice = m_wanted.via != "button";
         ClickAt(at, twice ? 2 : 1);
         Line("quote-list " + m_wanted.code + " row=" + std::to_string(row) + (twice ? " double-clicked" : " clicked"));
         m_screenStep = twice ? 3 : 5;
@@ -590,7 +582,7 @@ class COrderRoadWnd : public CWnd {
       CRect face;
       POINT at{};
       if (buy != nullptr && m_pQuote->GetChosenCode() == pCode) buy->GetClientRect(&face);
-      if (buy != nullptr && m_pQuote->GetChosenCode() == pCode && ShownAt(buy, face.CenterPoint(), at)) {
+      if (buy != nullptr && m_pQuote->GetChosenCode() == pCode && ShownAt(buy->GetSafeHwnd(), face.CenterPoint(), at)) {
         ClickAt(at, 1);
         Line("quote-screen buy button clicked");
         m_screenStep = 3;
@@ -605,52 +597,47 @@ class COrderRoadWnd : public CWnd {
       if (pDlg != nullptr && ::IsWindow(pDlg->GetSafeHwnd())) {
         CString code;
         pDlg->MiniWnd().m_stCode.GetWindowText(code);
-        Line("order-dialog via=" + m_wanted.via + " mode=" + std::to_string(pDlg->GetMode()) + " code=" + (LPCSTR)code);
-        m_pDlg = pDlg;
+        Line("order-dialog via=" + (m_wanted.via.empty() ? std::string("dblclick") : m_wanted.via) + " mode=" +
+             std::to_string(pDlg->GetMode()) + " code=" + (LPCSTR)code);
+        m_hDlg = pDlg->GetSafeHwnd();
+        m_bDialogRaised = false;
         m_step = 0;
         m_ticks = 0;
-        m_nRefusedAt = static_cast<int>(m_refusals);
+        m_bSent = false;
+        m_bGaveUp = false;
+        m_nSeq = 0;
+        m_nGoneTicks = 0;
+        m_sentPrice.clear();
         m_screenStep = 4;
-      } else if (m_ticks % 30 == 0 && m_ticks <= 90 && m_wanted.via == "dblclick") {
+      } else if (m_ticks % 30 == 0 && m_ticks <= 90 && m_wanted.via != "button") {
         // A double click that brought nothing within 3 s is made again, as a person would.
         CFuoptOptionGrid& grid = pData->GetGrid();
         const LONG row = grid.FindCodeRow(pCode);
         RECT cell{};
         POINT at{};
         if (row >= 0 && grid.GetCellRect(0, row, &cell) == UG_SUCCESS &&
-            ShownAt(grid.m_CUGGrid, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, at)) {
+            ShownAt(grid.m_CUGGrid->GetSafeHwnd(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, at)) {
           ClickAt(at, 2);
           Line("quote-list " + m_wanted.code + " row=" + std::to_string(row) + " double-clicked again");
         }
       } else if (m_ticks > kStepTicks) {
-        Line("order-dialog via=" + m_wanted.via + " did not open");
+        Line("order-dialog via=" + (m_wanted.via.empty() ? std::string("dblclick") : m_wanted.via) + " did not open");
         m_screenStep = 0;
         PostMessage(kMsgNextOrder);
       }
-    } else if (m_screenStep == 4 && m_pQuote->GetOrderDialog() == nullptr) {
-      m_pDlg = nullptr;  // the screen's dialog has gone with its call
+    } else if (m_screenStep == 4 && !::IsWindow(m_hDlg)) {
+      // The dialog closes by itself only once the order went out; the order's answer then
+      // tells its sequence number (at most 5 s awaited: a frozen exchange answers nothing).
+      if (m_bSent && !m_bGaveUp && m_nSeq == 0 && ++m_nGoneTicks <= 50) return;
+      m_hDlg = nullptr;
+      if (m_bSent && !m_bGaveUp)
+        Line("order-answer 3 seq=" + (m_nSeq != 0 ? std::to_string(m_nSeq) : std::string("none")) +
+             " price=" + m_sentPrice);
+      else
+        Line(std::string("order-answer none (dialog ") + (m_bSent ? "closed" : "cancelled") + ")");
       Line("order-dialog closed");
       m_screenStep = 0;
       PostMessage(kMsgNextOrder);
-    }
-  }
-
-  // The screen point of a window's client point, when the screen shows the window there (no
-  // other window over it).
-  static bool ShownAt(CWnd* pWnd, POINT client, POINT& at) {
-    CRect area;
-    pWnd->GetClientRect(&area);
-    if (!area.PtInRect(client)) return false;
-    at = client;
-    pWnd->ClientToScreen(&at);
-    return ::WindowFromPoint(at) == pWnd->GetSafeHwnd();
-  }
-  // One or two clicks of the left button with the platform's synthetic mouse.
-  static void ClickAt(POINT at, int nClicks) {
-    ::SetCursorPos(at.x, at.y);
-    for (int i = 0; i < nClicks; ++i) {
-      ::mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-      ::mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     }
   }
 
@@ -810,10 +797,6 @@ class COrderRoadWnd : public CWnd {
     ::EnumThreadWindows(::GetCurrentThreadId(), FindMenuWindow, reinterpret_cast<LPARAM>(&shown));
     return shown;
   }
-  static void Key(BYTE vk) {
-    ::keybd_event(vk, 0, 0, 0);
-    ::keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
-  }
   void EndCancel(const std::string& line) {
     Line(line);
     m_screenStep = 0;
@@ -828,7 +811,7 @@ class COrderRoadWnd : public CWnd {
     CKejaInfoSubOrderWnd* list = WorkingOrderList();
     const int row = WorkingRowOf(list);
     if (m_ticks > kStepTicks) {
-      if (MenuShown()) Key(VK_ESCAPE);
+      if (MenuShown()) PressKey(VK_ESCAPE);
       return EndCancel(what + " timed out at step " + std::to_string(m_nCancelStep) +
                        (list == nullptr ? " (no working-order list)" : ""));
     }
@@ -854,14 +837,14 @@ class COrderRoadWnd : public CWnd {
       case 1:
         if (byKey) {
           if (row < 0 || list->GetSelectedRow() != row || ::GetFocus() != list->GetList().GetSafeHwnd()) return;
-          Key(VK_F3);
+          PressKey(VK_F3);
           Line(what + " F3");
         } else {
           if (!MenuShown()) return;
           // 修改, then 撤单.
-          Key(VK_DOWN);
-          Key(VK_DOWN);
-          Key(VK_RETURN);
+          PressKey(VK_DOWN);
+          PressKey(VK_DOWN);
+          PressKey(VK_RETURN);
           Line(what + " menu entry 2 chosen");
         }
         m_nCancelStep = 2;
@@ -869,11 +852,12 @@ class COrderRoadWnd : public CWnd {
         return;
       default:
         if (HWND confirmation = FindOtherDialog(nullptr); confirmation != nullptr && confirmation != m_hCancelAccepted) {
+          // Its OK pressed where the screen shows it; until then tried on every tick.
+          if (!PressButton(confirmation, IDOK)) return;
           m_hCancelAccepted = confirmation;
           char title[256] = {};
           ::GetWindowText(confirmation, title, sizeof title);
           Line(what + " confirmation " + title);
-          ::PostMessage(confirmation, WM_COMMAND, IDOK, 0);
           return;
         }
         if (row >= 0) return;
@@ -1119,9 +1103,10 @@ class COrderRoadWnd : public CWnd {
       return m_nFormOrderTicks < kStepTicks;
     }
     if (m_nFormOrderStep == 2) {
-      if (HWND confirm = FindOtherDialog(dialog != nullptr ? dialog->GetSafeHwnd() : nullptr)) {
+      if (HWND confirm = FindOtherDialog(dialog != nullptr ? dialog->GetSafeHwnd() : nullptr); confirm != nullptr &&
+          confirm != m_hFormConfirmed && PressButton(confirm, IDOK)) {
+        m_hFormConfirmed = confirm;
         Line("order-form confirmation");
-        ::PostMessage(confirm, WM_COMMAND, IDOK, 0);
       }
       const CString status = FormText(order, "Status");
       if (status.Find("成交 ") == 0 || m_nFormOrderTicks > 2 * kStepTicks) {
@@ -1237,24 +1222,54 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
-  // The first call of the chain screen chosen, as a click on it.
-  void ChooseChainOption() {
-    CFOTotalHogaClick* pChain = QuoteScreen(true);
-    CFuoptDataInfoWnd* pData = pChain != nullptr ? pChain->GetLeftWnd()->GetDataWnd() : nullptr;
-    if (pData == nullptr) {
-      Line("chain-choice none: no chain screen");
+  // The lost-connection dialog's OK pressed where the screen shows it (tried for 15 s).
+  void StepReconnect() {
+    CAlertNetworkStateDlg* pLost = CAlertNetworkStateDlg::GetOpenDialog();
+    const bool open = pLost != nullptr && ::IsWindow(pLost->GetSafeHwnd());
+    if (open && PressButton(pLost->GetSafeHwnd(), IDOK)) {
+      Line("reconnect: the lost-connection dialog answered OK");
+      m_screenStep = 0;
       return;
     }
+    if (++m_ticks <= kStepTicks) return;
+    Line(open ? "reconnect: the lost-connection dialog's OK not shown on the screen" : "reconnect: no lost-connection dialog");
+    m_screenStep = 0;
+    PostMessage(kMsgNextOrder);
+  }
+
+  // The first call of the chain screen chosen as the trader chooses it: a click on its row
+  // where the screen shows it; the screen's bar then names it.
+  void StepChainChoice() {
+    auto finish = [this](const std::string& line) {
+      Line(line);
+      m_screenStep = 0;
+      PostMessage(kMsgNextOrder);
+    };
+    if (++m_ticks > kStepTicks)
+      return finish(m_pChain != nullptr && m_nChainStep == 1 ? "chain-choice none: the click chose nothing"
+                                                             : "chain-choice none: no call row shown on the screen");
+    if (m_pChain == nullptr) m_pChain = QuoteScreen(true);
+    CFuoptDataInfoWnd* pData = m_pChain != nullptr ? m_pChain->GetLeftWnd()->GetDataWnd() : nullptr;
+    if (pData == nullptr) return finish("chain-choice none: no chain screen");
     CFuoptOptionGrid& grid = pData->GetGrid();
+    if (m_nChainStep == 1) {
+      if (m_pChain->GetChosenCode() != m_pChainCall) return;
+      finish("chain-choice " + TrailingTrimmed(m_pChainCall->szCode, sizeof m_pChainCall->szCode));
+      Shot("option-chain", m_pChain->GetSafeHwnd());
+      return;
+    }
     for (LONG r = 0; r < grid.GetNumberRows(); ++r) {
       const OPT_CELL_DATA* d = grid.CellData(0, r);
       if (d == nullptr || d->pCode == nullptr) continue;
-      pData->SendMessage(WM_QV_GRID_CLICK, 0, r);
-      Line("chain-choice " + TrailingTrimmed(d->pCode->szCode, sizeof d->pCode->szCode));
-      Shot("option-chain", pChain->GetSafeHwnd());
+      RECT cell{};
+      if (grid.GetCellRect(0, r, &cell) != UG_SUCCESS ||
+          !traderinput::ClickIn(grid.m_CUGGrid->GetSafeHwnd(),
+                                POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}))
+        return;  // not shown yet: tried again on the next tick
+      m_pChainCall = d->pCode;
+      m_nChainStep = 1;
       return;
     }
-    Line("chain-choice none: an empty chain");
   }
 
   // The watch-list manager from an open board's edit button, as a click opens it: the first
@@ -1354,76 +1369,227 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
-  // One step of the open dialog: the price shown, the quantity and price set, OK, the
-  // confirmation accepted; a refusal ends the dialog.
+  // The text a window shows, without thousands separators and blanks.
+  static std::string ShownText(HWND hWnd) {
+    char text[64] = {};
+    if (hWnd != nullptr) ::GetWindowText(hWnd, text, sizeof text);
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p)
+      if (*p != ',' && *p != ' ') out += *p;
+    return out;
+  }
+  // The edit the trader types into of a control of the open dialog (quantity or price).
+  HWND DialogEdit(unsigned nControl) const {
+    auto* dlg = dynamic_cast<COrderDlg*>(CWnd::FromHandlePermanent(m_hDlg));
+    CWnd* control = dlg != nullptr ? dlg->MiniWnd().ControlSet().GetControlWnd(nControl) : nullptr;
+    return control != nullptr ? ::GetDlgItem(control->GetSafeHwnd(), CColorEditWnd::kEditId) : nullptr;
+  }
+  // The text an edit of the dialog shows.
+  std::string DialogText(unsigned nControl) const { return ShownText(DialogEdit(nControl)); }
+  // The texts of a refusal's pop-up shown since the dialog's OK was pressed (a refused
+  // kind's heading, then its message), or empty.
+  std::string RefusalShown() const {
+    CPtrArray* list = CTivPopupControl::GetPopupControlList();
+    for (INT_PTR i = 0; list != nullptr && i < list->GetSize(); ++i) {
+      auto* p = static_cast<CTivPopupControl*>(list->GetAt(i));
+      if (p == nullptr || m_popupsAtPress.count(p) != 0 || p->GetSafeHwnd() == nullptr ||
+          !::IsWindowVisible(p->GetSafeHwnd()) || p->GetPopupControlKind() != kTradeNotifyPopupKind)
+        continue;
+      for (int item = 0; item + 1 < p->GetItemCount(); ++item) {
+        const CString caption = p->GetItem(item)->GetCaption();
+        for (int k = 0; k <= tradenotices::kKindRefusedExerciseCancel - tradenotices::kKindRefusedOrder; ++k)
+          if (caption == tradenotices::NoticeText(tradenotices::kTextRefusedHeadings, k))
+            return std::string(caption) + " " + std::string(p->GetItem(item + 1)->GetCaption());
+      }
+    }
+    return std::string();
+  }
+  // A screen point where the screen shows the order dialog itself or its mini window (no
+  // control, no other window over it), the caption first.
+  bool BareDialogPoint(POINT& at) const {
+    RECT rc{};
+    if (!::GetWindowRect(m_hDlg, &rc)) return false;
+    HWND mini = ::GetDlgItem(m_hDlg, IDC_MINI_ORDER_WND);
+    for (LONG y = rc.top + 6; y < rc.bottom - 4; y += 12)
+      for (LONG x = rc.left + 40; x < rc.right - 40; x += 16) {
+        const HWND hit = ::WindowFromPoint(POINT{x, y});
+        if (hit == m_hDlg || (hit != nullptr && hit == mini)) {
+          at = POINT{x, y};
+          return true;
+        }
+      }
+    return false;
+  }
+  // The trader gives up on the dialog: its cancel button pressed (a failed step's line written).
+  void GiveUpDialog(const std::string& why) {
+    Line(why);
+    m_bGaveUp = true;
+    if (!PressButton(m_hDlg, IDCANCEL)) ::PostMessage(m_hDlg, WM_COMMAND, IDCANCEL, 0);
+    m_step = 3;
+    m_ticks = 0;
+  }
+  // Types text into an edit of the dialog that the last click gave the focus to.
+  static void TypeText(const std::string& text) {
+    for (char c : text) PressKey(c == '.' ? static_cast<BYTE>(VK_OEM_PERIOD) : static_cast<BYTE>(c));
+  }
+
+  // One step of the dialog 2001 opened, as the trader works it: the start price shown, the
+  // quantity and, for an order off the start price, the price clicked and typed, OK pressed
+  // and the confirmation's OK pressed, each with the platform's synthetic mouse and keys;
+  // a refusal shown while the dialog stays open ends it with its cancel button.
   void StepDialog() {
-    if (m_pDlg == nullptr || !::IsWindow(m_pDlg->GetSafeHwnd())) return;
+    if (!::IsWindow(m_hDlg)) return;
     ++m_ticks;
-    CMiniOrderWnd& wnd = m_pDlg->MiniWnd();
     if (m_step == 0) {
-      CString price;
-      if (auto* e = dynamic_cast<CTradeControlEdit*>(wnd.ControlSet().GetControlWnd(TCF_PRICE))) e->GetWindowTextA(price);
-      if (!price.IsEmpty() && price != "0" && wnd.Registered() != nullptr) {
-        // The quantity is typed into its edit with the platform's synthetic keys.
-        CTradeControlSetMan& set = wnd.ControlSet();
-        set.SetControlClear(TCF_COUNT);
-        set.SetControlFocus(TCF_COUNT);
-        for (char c : std::to_string(m_wanted.qty)) {
-          ::keybd_event(static_cast<BYTE>(c), 0, 0, 0);
-          ::keybd_event(static_cast<BYTE>(c), 0, KEYEVENTF_KEYUP, 0);
-        }
-        Line(std::string("dialog price=") + (LPCSTR)price);
-        m_step = 4;
+      const std::string price = DialogText(TCF_PRICE);
+      if (!price.empty() && std::atof(price.c_str()) > 0) {
+        Line("dialog price=" + price);
+        m_dialogPrice = price;
+        m_step = 7;
         m_ticks = 0;
       }
-    } else if (m_step == 4) {
-      // The typed keys have reached the edit once the quantity reads back; after a second
-      // it is set directly, and the line says so.
-      CTradeControlSetMan& set = wnd.ControlSet();
-      const bool typed = set.GetValue(TCF_COUNT) == m_wanted.qty;
-      if (typed || m_ticks > 10) {
-        Line(std::string("quantity ") + (typed ? "typed " : "set ") + std::to_string(m_wanted.qty));
-        if (!typed) set.SetValue(TCF_COUNT, m_wanted.qty);
-        if (m_wanted.ticks != 0) {
-          CODE_TABLE* pCode = Instrument(m_wanted.code);
-          const int nPrice = set.GetValue(TCF_PRICE);
-          set.SetValue(TCF_PRICE, nPrice + static_cast<int>(m_wanted.ticks * (pCode ? pCode->dPriceTick : 1)));
+    } else if (m_step == 7 || m_step == 8) {
+      // The trader tabs to the edit (the dialog starts on its cancel button, the tab goes on
+      // through the side to the quantity and then the price); the edit selects its text as
+      // it takes the focus, and what is typed replaces it.
+      const unsigned control = m_step == 7 ? TCF_COUNT : TCF_PRICE;
+      HWND edit = DialogEdit(control);
+      if (::GetFocus() == edit && m_ticks > 1) {
+        if (m_step == 7) {
+          m_typed = std::to_string(m_wanted.qty);
+        } else {
+          const CODE_TABLE* pCode = Instrument(m_wanted.code);
+          const size_t dot = m_dialogPrice.find('.');
+          const int decimals = dot == std::string::npos ? 0 : static_cast<int>(m_dialogPrice.size() - dot - 1);
+          char text[48];
+          const double base = std::atof(m_dialogPrice.c_str());
+          std::snprintf(text, sizeof text, "%.*f", decimals,
+                        base + m_wanted.ticks * (pCode != nullptr ? pCode->dPriceTick : 1));
+          m_typed = text;
         }
-        Shot("order-dialog", m_pDlg->GetSafeHwnd());
-        m_step = 5;
+        TypeText(m_typed);
+        m_step = m_step == 7 ? 4 : 10;
         m_ticks = 0;
+      } else if (edit == nullptr || !::IsWindowVisible(edit)) {
+        if (m_ticks > 30) GiveUpDialog(std::string(m_step == 7 ? "quantity" : "price") + " edit not shown on the screen");
+      } else if (::GetFocus() != edit && m_ticks % 3 == 1 && m_ticks < 30) {
+        // The keys go to the dialog once it has the focus: else the trader first clicks a
+        // bare part of it (its caption or its face, no control) where the screen shows it.
+        POINT bare{};
+        if (::GetAncestor(::GetFocus(), GA_ROOT) == m_hDlg) {
+          PressKey(VK_TAB);
+        } else if (BareDialogPoint(bare)) {
+          ClickAt(bare);
+        } else if (!m_bDialogRaised) {
+          // Another screen covers it: the quote screen brought forward from its menu entry,
+          // the dialog it owns with it.
+          m_bDialogRaised = true;
+          OpenMenu(2001);
+        }
+      } else if (m_ticks > 40) {
+        char name[64] = {};
+        ::GetClassName(::GetFocus(), name, sizeof name);
+        char root[64] = {};
+        ::GetWindowText(::GetAncestor(::GetFocus(), GA_ROOT), root, sizeof root);
+        POINT bare{};
+        GiveUpDialog(std::string(m_step == 7 ? "quantity" : "price") + " edit not reached by the tab key (focus " +
+                     name + " " + std::to_string(::GetDlgCtrlID(::GetFocus())) + " in '" + root + "'" +
+                     (BareDialogPoint(bare) ? "" : ", the dialog not shown on the screen") + ")");
       }
+    } else if (m_step == 4 || m_step == 10) {
+      // The typed keys have reached the edit once it reads them back.
+      const bool quantity = m_step == 4;
+      if (DialogText(quantity ? TCF_COUNT : TCF_PRICE) == m_typed) {
+        Line(std::string(quantity ? "quantity" : "price") + " typed " + m_typed);
+        if (!quantity) m_dialogPrice = m_typed;
+        m_step = quantity && (m_wanted.ticks != 0 || m_wanted.via.empty()) ? 8 : 9;
+        m_ticks = 0;
+      } else if (m_ticks > 20) {
+        GiveUpDialog(std::string(quantity ? "quantity " : "price ") + m_typed + " not typed (the edit shows '" +
+                     DialogText(quantity ? TCF_COUNT : TCF_PRICE) + "')");
+      }
+    } else if (m_step == 9) {
+      Shot("order-dialog", m_hDlg);
+      m_step = 5;
+      m_ticks = 0;
     } else if (m_step == 5) {
-      // OK once the picture is taken (a held screen picture first).
-      m_step = 1;
-      m_ticks = 0;
-      m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    } else if (m_step == 6) {
-      m_step = 2;
-      m_ticks = 0;
-      if (::IsWindow(m_hConfirm)) ::PostMessage(m_hConfirm, WM_COMMAND, IDOK, 0);
-    } else if (m_step == 1) {
-      HWND hConfirm = FindOtherDialog(m_pDlg->GetSafeHwnd());
-      if (hConfirm != nullptr) {
-        char title[256] = {};
-        ::GetWindowText(hConfirm, title, sizeof title);
-        Line(std::string("confirmation ") + title);
-        Shot("order-confirmation", hConfirm);
-        m_hConfirm = hConfirm;
-        m_step = 6;
+      // OK pressed once the picture is taken (a held screen picture first).
+      m_popupsAtPress.clear();
+      if (CPtrArray* list = CTivPopupControl::GetPopupControlList())
+        for (INT_PTR i = 0; i < list->GetSize(); ++i) m_popupsAtPress.insert(list->GetAt(i));
+      if (PressButton(m_hDlg, IDOK)) {
+        m_sentPrice = m_dialogPrice;
+        m_bSent = true;
+        m_step = 1;
         m_ticks = 0;
+      } else if (m_ticks > 30) {
+        GiveUpDialog("the order dialog's OK not shown on the screen");
       }
-    } else if (static_cast<int>(m_refusals) > m_nRefusedAt) {
-      Line("dialog closed after the refusal");
-      m_pDlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
-      m_step = 3;
+    } else if (m_step == 6) {
+      if (!::IsWindow(m_hConfirm)) {
+        m_step = 2;
+      } else if (PressButton(m_hConfirm, IDOK)) {
+        m_step = 2;
+        m_ticks = 0;
+      } else if (m_ticks > 30) {
+        Line("the confirmation's OK not shown on the screen");
+        m_bGaveUp = true;
+        ::PostMessage(m_hConfirm, WM_COMMAND, IDCANCEL, 0);
+        m_step = 2;
+      }
+    } else if (m_step == 1 && FindOtherDialog(m_hDlg) != nullptr) {
+      HWND hConfirm = FindOtherDialog(m_hDlg);
+      char title[256] = {};
+      ::GetWindowText(hConfirm, title, sizeof title);
+      Line(std::string("confirmation ") + title);
+      Shot("order-confirmation", hConfirm);
+      m_hConfirm = hConfirm;
+      m_step = 6;
+      m_ticks = 0;
+    } else if (m_step == 1 || m_step == 2) {
+      // Refused while the dialog stays open, as the trade notice's pop-up tells: nothing went
+      // out.
+      const std::string refusal = RefusalShown();
+      if (!refusal.empty()) {
+        Line("order-refusal shown " + refusal);
+        m_bSent = false;
+        GiveUpDialog("dialog closed after the refusal");
+        m_bGaveUp = false;
+      }
     }
     if (m_ticks > kStepTicks) {
-      Line("order step " + std::to_string(m_step) + " timed out");
-      if (HWND hOther = FindOtherDialog(m_pDlg->GetSafeHwnd())) ::PostMessage(hOther, WM_COMMAND, IDCANCEL, 0);
-      m_pDlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
+      Line("order step " + std::to_string(m_step) + " timed out" +
+           (m_step == 0 ? " (the price edit shows '" + DialogText(TCF_PRICE) + "')" : std::string()));
+      m_bGaveUp = true;
+      if (HWND hOther = FindOtherDialog(m_hDlg)) ::PostMessage(hOther, WM_COMMAND, IDCANCEL, 0);
+      ::PostMessage(m_hDlg, WM_COMMAND, IDCANCEL, 0);
       m_ticks = 0;
     }
+  }
+
+  // A notice that an earlier step left in front while an order is on its way (a message
+  // box with only its OK, not the order dialog's own): its text written, its OK pressed
+  // with the mouse, as the trader reads it and lets it go before going on with the order.
+  void AnswerNoticeBox() {
+    const HWND box = ::GetActiveWindow();
+    if (box == nullptr || box == m_hDlg || ::GetWindow(box, GW_OWNER) == m_hDlg) return;
+    int buttons = 0;
+    HWND ok = nullptr;
+    std::string text;
+    for (HWND k = ::GetWindow(box, GW_CHILD); k != nullptr; k = ::GetWindow(k, GW_HWNDNEXT)) {
+      char cls[32] = {};
+      ::GetClassName(k, cls, sizeof cls);
+      if (std::strcmp(cls, PLATFORM_MSGBOX_BUTTON_CLASS) == 0) {
+        ++buttons;
+        if (::GetDlgCtrlID(k) == IDOK) ok = k;
+      } else if (char t[512] = {}; ::GetWindowText(k, t, sizeof t) > 0) {
+        text = t;
+      }
+    }
+    if (buttons != 1 || ok == nullptr) return;
+    if (box != m_hAnsweredBox) Line("message-box '" + text + "' answered OK");
+    m_hAnsweredBox = box;
+    ClickControl(ok);
   }
 
   // The visible order confirmation (the tool windows are dialogs as well).
@@ -1640,14 +1806,8 @@ class COrderRoadWnd : public CWnd {
       case kMsgNextOrder:
         if (m_next < m_orders.size() && m_orders[m_next].code == "reconnect") {
           ++m_next;
-          CAlertNetworkStateDlg* pLost = CAlertNetworkStateDlg::GetOpenDialog();
-          if (pLost != nullptr && ::IsWindow(pLost->GetSafeHwnd())) {
-            Line("reconnect: the lost-connection dialog answered OK");
-            pLost->PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            return 0;
-          }
-          Line("reconnect: no lost-connection dialog");
-          PostMessage(kMsgNextOrder);
+          m_screenStep = 90;
+          m_ticks = 0;
         } else if (m_next < m_orders.size() && m_orders[m_next].code == "wait") {
           ++m_next;
           Line("orders-waiting");
@@ -1679,8 +1839,11 @@ class COrderRoadWnd : public CWnd {
           m_ticks = 0;
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "chain") {
           ++m_next;
-          ChooseChainOption();
-          PostMessage(kMsgNextOrder);
+          m_pChain = nullptr;
+          m_pChainCall = nullptr;
+          m_nChainStep = 0;
+          m_screenStep = 80;
+          m_ticks = 0;
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "watchedit") {
           ++m_next;
           m_nWatchStep = 0;
@@ -1688,7 +1851,6 @@ class COrderRoadWnd : public CWnd {
           m_ticks = 0;
         } else if (m_next < m_orders.size()) {
           RunOrder(m_orders[m_next++]);
-          PostMessage(kMsgNextOrder);
         } else if (m_phase == kOrders) {
           m_phase = kSettle;
           m_ticks = 0;
@@ -1698,8 +1860,11 @@ class COrderRoadWnd : public CWnd {
         if (wParam != kTickTimer) break;
         if (m_pSpotApplying != nullptr) {
           if (CSetupSpotdlg* setting = m_pSpotApplying->SettingDialog(); setting != nullptr && setting->GetSafeHwnd() != nullptr) {
-            Line("spot-setting confirmed");
-            setting->PostMessage(WM_COMMAND, IDOK);
+            // Its OK pressed where the screen shows it; said once when it is not, and tried on.
+            if (PressButton(setting->GetSafeHwnd(), IDOK))
+              Line("spot-setting confirmed");
+            else if (++m_nSettingTicks == kStepTicks)
+              Line("spot-setting OK not shown on the screen");
           }
           return 0;
         }
@@ -1715,8 +1880,9 @@ class COrderRoadWnd : public CWnd {
         WatchUnknownOrders();
         WatchReferBoards();
         WatchPositionBooks();
+        if (m_hDlg != nullptr || (m_screenStep >= 2 && m_screenStep <= 5)) AnswerNoticeBox();
         if (m_screenStep != 0) StepScreenOrder();  // first: it lets go of a dialog that has gone
-        if (m_pDlg != nullptr) StepDialog();
+        if (m_hDlg != nullptr) StepDialog();
         if (m_phase == kWaiting) {
           WriteChartPrice();
           const std::string go = m_shots + "/go";
@@ -1739,10 +1905,8 @@ class COrderRoadWnd : public CWnd {
           Line(text);
           if (head->nNoticeKind == ledger::kNoticeChange && lParam != 0)
             LedgerChange(*reinterpret_cast<const GW_UPDATEDATA*>(lParam));
-          // A refusal of an order, not an answer of the ledger's queries.
-          if (head->nResult != 0 && (head->nNoticeKind == 0 || head->nNoticeKind == orders::kNoticeOrderAnswer))
-            ++m_refusals;
           if (head->nNoticeKind == orders::kNoticeFill) ++m_fills;
+          if (m_bSent && m_nSeq == 0 && head->nNoticeKind == orders::kNoticeOrderAnswer) m_nSeq = head->nOrderSeqNo;
         }
         return 0;
       case WM_TIV_MAINFRAME_REQUEST: {
@@ -1766,13 +1930,21 @@ class COrderRoadWnd : public CWnd {
   std::string m_shots;
   size_t m_next = 0;
   Phase m_phase = kOrders;
-  COrderDlg* m_pDlg = nullptr;
+  HWND m_hDlg = nullptr;       // the order dialog 2001 opened, while the driver works it
+  HWND m_hAnsweredBox = nullptr;  // the last notice box whose OK the driver pressed
+  bool m_bDialogRaised = false;   // the quote screen raised once for its covered dialog
+  bool m_bSent = false;        // its OK pressed for an order not refused while it stayed open
+  bool m_bGaveUp = false;      // a step failed and the driver cancelled it
+  int m_nSeq = 0;              // the sequence number of the order's first answer notice
+  int m_nGoneTicks = 0;        // ticks since the dialog closed, while its answer is awaited
+  std::string m_dialogPrice;   // the price the dialog shows
+  std::string m_sentPrice;     // the price it showed when OK was pressed
+  std::string m_typed;         // the text typed into its edit
   WatchOrder m_wanted;
   int m_step = 0;
   HWND m_hConfirm = nullptr;
   int m_ticks = 0;
-  size_t m_refusals = 0;
-  int m_nRefusedAt = 0;
+  std::set<void*> m_popupsAtPress;  // the pop-ups listed when the dialog's OK was pressed
   int m_fills = 0;
   int m_nUnknown = 0;
   std::set<void*> m_popups;
@@ -1782,6 +1954,7 @@ class COrderRoadWnd : public CWnd {
   std::set<std::string> m_shotsTaken;
   bool m_bSpotApplied = false;
   CStrategyPlayWnd* m_pSpotApplying = nullptr;  // while its apply runs the dialogs
+  int m_nSettingTicks = 0;  // ticks the setting dialog's OK was not shown
   bool m_bScreenHold = !EnvironmentText("TERMINAL_WATCH_SCREEN_HOLD").empty();
   std::string m_hold;
   int m_holdTicks = 0;
@@ -1822,8 +1995,12 @@ class COrderRoadWnd : public CWnd {
   int m_nFormTick = 0;
   int m_nFormOrderStep = 0;
   int m_nFormOrderTicks = 0;
+  HWND m_hFormConfirmed = nullptr;  // the order form's confirmation whose OK was pressed
   std::set<CFOTotalHogaClick*> m_quoteSeen;
-  bool m_bQuoteRaised = false;  // the quote screen brought forward from its menu entry once
+  bool m_bQuoteRaised = false;
+  CFOTotalHogaClick* m_pChain = nullptr;  // the chain screen of a chain choice
+  const CODE_TABLE* m_pChainCall = nullptr;  // the call whose row was clicked
+  int m_nChainStep = 0;  // the quote screen brought forward from its menu entry once
 };
 
 }  // namespace
