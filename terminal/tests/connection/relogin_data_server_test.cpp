@@ -194,7 +194,7 @@ TEST_F(ReloginHostSimTest, DataServerLossWithTheExchangeUpConnectsAgainWithoutAR
 
   ASSERT_TRUE(StartServer(nPort, "hostsim-again.log")) << server_.error();
   ASSERT_TRUE(PumpUntil([&] { return !frame_->IsDataLinkRecovering(); })) << "attempts " << frame_->GetDataLinkAttempts();
-  EXPECT_TRUE(PumpUntil([&] { return listener.nTold > 0 && inside.nTold > 0; }, 2000));
+  EXPECT_TRUE(PumpUntil([&] { return listener.nTold > 0 && inside.nTold > 0; }));
   EXPECT_EQ(listener.nTold, 1);
   EXPECT_EQ(inside.nTold, 1);
   RegisteredWindowList::Remove(listener.GetSafeHwnd());

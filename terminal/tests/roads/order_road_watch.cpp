@@ -747,17 +747,24 @@ class COrderRoadWnd : public CWnd {
         Line(line);
         stage = 2;
       }
+      // The first push that gives an option row its greeks (a push may carry only the
+      // futures' rows).
       if (stage == 2 && grid->GetGreeksPushes() > 0) {
         std::string line = "positionbook first greeks push";
+        bool bOption = false;
         for (LONG row = 0; row < grid->GetNumberRows(); ++row) {
           const autopanel::OPB_ROW_DATA* d = grid->GetRowData(row);
           if (d == nullptr || d->pItem == nullptr || d->pItem->pCode == nullptr || d->dDelta == 0) continue;
+          const char kind = d->pItem->pCode->cProductClass;
+          bOption = bOption || kind == '2' || kind == '6';
           char delta[32];
           std::snprintf(delta, sizeof delta, "%.4f", d->dDelta);
           line += " " + TrailingTrimmed(d->pItem->pCode->szCode, sizeof d->pItem->pCode->szCode) + "=" + delta;
         }
-        Line(line);
-        stage = 3;
+        if (bOption) {
+          Line(line);
+          stage = 3;
+        }
       }
     }
   }
