@@ -81,6 +81,7 @@ using traderinput::ClickControl;
 using traderinput::PressButton;
 using traderinput::PressKey;
 using traderinput::ShownAt;
+using traderinput::TypeText;
 
 // One order of the list: "CODE:QTY" buys through the quote screen of the menu (2001) as a
 // trader does, its row double-clicked and the dialog's quantity and price typed: the price at
@@ -1435,11 +1436,6 @@ class COrderRoadWnd : public CWnd {
     m_step = 3;
     m_ticks = 0;
   }
-  // Types text into an edit of the dialog that the last click gave the focus to.
-  static void TypeText(const std::string& text) {
-    for (char c : text) PressKey(c == '.' ? static_cast<BYTE>(VK_OEM_PERIOD) : static_cast<BYTE>(c));
-  }
-
   // One step of the dialog 2001 opened, as the trader works it: the start price shown, the
   // quantity and, for an order off the start price, the price clicked and typed, OK pressed
   // and the confirmation's OK pressed, each with the platform's synthetic mouse and keys;

@@ -53,4 +53,31 @@ inline void PressKey(BYTE vk) {
   ::keybd_event(vk, 0, KEYEVENTF_KEYUP, 0);
 }
 
+// A key pressed with Shift held.
+inline void PressShifted(BYTE vk) {
+  ::keybd_event(VK_SHIFT, 0, 0, 0);
+  PressKey(vk);
+  ::keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+}
+
+// Text typed key by key to the window with the focus: letters, digits, space and . - / :;
+// false (nothing typed) when the text holds another character.
+inline bool TypeText(const std::string& text) {
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '.' ||
+          c == '-' || c == '/' || c == ':'))
+      return false;
+  for (char c : text) {
+    if (c >= 'a' && c <= 'z') PressKey(static_cast<BYTE>(c - 'a' + 'A'));
+    else if (c >= 'A' && c <= 'Z') PressShifted(static_cast<BYTE>(c));
+    else if (c == '.') PressKey(VK_OEM_PERIOD);
+    else if (c == '-') PressKey(VK_OEM_MINUS);
+    else if (c == '/') PressKey(VK_OEM_2);
+    else if (c == ':') PressShifted(VK_OEM_1);
+    else if (c == ' ') PressKey(VK_SPACE);
+    else PressKey(static_cast<BYTE>(c));
+  }
+  return true;
+}
+
 }  // namespace traderinput
