@@ -185,6 +185,39 @@ void SetGreeksDelivery(CGreeksUpdateRcvThread* pReceiver, int bOn) {
   if (!bOn) pReceiver->CleanUp();
 }
 
+LRESULT ServeGreeksBatch(CGreeksUpdateRcvThread* pReceiver, bool bReady, int& bBusy, const GreeksBatchSteps& steps) {
+  ::ReplyMessage(1);
+  if (pReceiver == nullptr) return 0;
+  CPtrArray items;
+  pReceiver->GetAutoUpdateRcvBuffer(&items);
+  if (!bReady || bBusy) {
+    CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
+    return 0;
+  }
+  bBusy = 1;
+  if (steps.begin) steps.begin();
+  for (INT_PTR k = 0; k < items.GetSize(); ++k) {
+    const auto* node = static_cast<const GREEKS_PUSH*>(items[k]);
+    if (node == nullptr) continue;
+    switch (node->nKind) {
+      case TIV_PUSH_TICK:
+        if (RT_TICK* t = basekit::PushRecord<RT_TICK>(node); t != nullptr && steps.tick) steps.tick(t);
+        break;
+      case TIV_PUSH_HOKA:
+        if (RT_HOKA* h = basekit::PushRecord<RT_HOKA>(node); h != nullptr && steps.hoka) steps.hoka(h);
+        break;
+      case TIV_PUSH_GREEKS:
+        if (GREEKS_DATA* g = basekit::PushRecord<GREEKS_DATA>(node); g != nullptr && steps.greeks) steps.greeks(g);
+        break;
+      default: break;
+    }
+  }
+  if (steps.end) steps.end();
+  CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
+  bBusy = 0;
+  return 1;
+}
+
 void FillExcelTexts(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array,
                     const std::function<CString(int, LONG)>& text) {
   CExcelTextTable table;

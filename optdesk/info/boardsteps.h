@@ -15,6 +15,9 @@ class CCurPriceUpdateRcvThread;
 class CGreeksUpdateRcvThread;
 struct AUTOUPDATE_SETINFO;
 struct CODE_TABLE;
+struct GREEKS_DATA;
+struct RT_HOKA;
+struct RT_TICK;
 
 namespace optinfo {
 
@@ -67,6 +70,20 @@ void SendQuoteRegistration(CWnd* pMain, CCurPriceUpdateRcvThread* pReceiver, AUT
                            int nCount, int bOn);
 // The receiver's delivery on or off; off also drops what it holds.
 void SetGreeksDelivery(CGreeksUpdateRcvThread* pReceiver, int bOn);
+
+// What a window does with one batch of the greeks receiver's pushes: begin, each record by its
+// kind in the order received, end. A step left empty passes its kind over.
+struct GreeksBatchSteps {
+  std::function<void()> begin;
+  std::function<void(RT_TICK*)> tick;
+  std::function<void(RT_HOKA*)> hoka;
+  std::function<void(GREEKS_DATA*)> greeks;
+  std::function<void()> end;
+};
+// One push notice served: the sender answered at once, the receiver's buffer taken and, when the
+// window is ready and not busy, walked through steps with busy set meanwhile; the buffer is freed
+// either way. 1 when the batch was walked, else 0.
+LRESULT ServeGreeksBatch(CGreeksUpdateRcvThread* pReceiver, bool bReady, int& bBusy, const GreeksBatchSteps& steps);
 // A grid's spreadsheet array: text(col, row) of the columns startCol to endCol and the rows
 // startRow to endRow, the ends left out.
 void FillExcelTexts(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array,

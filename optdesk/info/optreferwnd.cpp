@@ -7,7 +7,6 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
-#include "basekit/profile.h"
 #include "basekit/rtreceiver.h"
 #include "gateway/greeksregister.h"
 #include "gateway/rtregister.h"
@@ -17,8 +16,6 @@
 
 namespace optrefer_wnd {
 
-const char* const kSettingsFile = ".\\SysFiles\\User\\launcher.ini";
-const char* const kSettingsSection = "OptionReference";
 const char* const kScreenGroup = "OPTIONREFER_SCREEN_GROUP";
 constexpr int kVersion = 2;
 
@@ -28,16 +25,13 @@ using optinfo::Trimmed;
 
 using namespace optrefer_wnd;
 
-BEGIN_MESSAGE_MAP(OptionReferExWnd, CWnd)
+BEGIN_MESSAGE_MAP(OptionReferExWnd, COptBoardBaseWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_SIZE()
   ON_MESSAGE(WM_TIV_TAB_SELCHANGED, &OptionReferExWnd::OnTabChange)
   ON_BN_CLICKED(IDC_OPTREFER_ALARM, &OptionReferExWnd::OnCheckSiseAlarm)
   ON_COMMAND(TIV_ID_GRID_SEND_EXCEL, &OptionReferExWnd::OnSendExcel)
-  ON_MESSAGE(WM_TIV_SKIN_CHANGED, &OptionReferExWnd::OnBroadCastChangeColor)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &OptionReferExWnd::OnIdleUpdateCmdUI)
   ON_MESSAGE(WM_TIV_GREEKS_UPDATE_NOTIFY, &OptionReferExWnd::OnRcvGreeksUpdateData)
   ON_MESSAGE(WM_OPT_SELECT_ROW, &OptionReferExWnd::OnChangeSelectionRow)
@@ -51,11 +45,6 @@ int OptionReferExWnd::SetShowOptionType(int nTab) {
   static const int kFilters[OPTREFER_TAB_COUNT] = {1, 1, 2, 3, 2, 3};
   m_nSideFilter = nTab >= 0 && nTab < OPTREFER_TAB_COUNT ? kFilters[nTab] : 0;
   return m_nSideFilter != 0 ? 1 : 0;
-}
-
-void OptionReferExWnd::MessageOutString(UINT wParam, LPARAM lParam) {
-  if (CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this))
-    screen->SendMessage(WM_TIV_WRITE_STATUS_TEXT, wParam, lParam);
 }
 
 // ---- Creation and layout --------------------------------------------------------------------
@@ -74,10 +63,7 @@ int OptionReferExWnd::OnCreate(LPCREATESTRUCT lpcs) {
                         CRect(836, 1, 955, 25), this, IDC_OPTREFER_ALARM)) {
     m_chkAlarm.SetFont(font);
     m_chkAlarm.SetBackColor(kit.clrScreenBack);
-    if (m_nAlarm == -1) {
-      CProfile profile(kSettingsFile, kSettingsSection);
-      m_nAlarm = profile.GetProfileIntA("SiseAlarm", 0) != 0 ? 1 : 0;
-    }
+    LoadSiseAlarm();
     m_chkAlarm.SetCheck(m_nAlarm > 0 ? BST_CHECKED : BST_UNCHECKED);
   }
   m_tabs.Create(0x54000800, CRect(0, 0, 0, 0), this, IDC_OPTREFER_TABS);
@@ -90,13 +76,6 @@ int OptionReferExWnd::OnCreate(LPCREATESTRUCT lpcs) {
   m_nTab = m_tabs.GetCurSel();
   if (SetShowOptionType(m_nTab)) ChangeGrid();
   return m_selector.CreateWnd(CRect(2, 1, 402, 25), this, this, IDC_OPTREFER_SELECTOR) ? 0 : -1;
-}
-
-void OptionReferExWnd::CreateAutoThread() { m_pReceiver = optinfo::StartGreeksReceiver(this); }
-
-void OptionReferExWnd::DestroyAutoThread() {
-  ReqGreeksUpdate(0);
-  optinfo::StopGreeksReceiver(m_pReceiver);
 }
 
 CRect OptionReferExWnd::GetDrawGridPos() {
@@ -119,13 +98,6 @@ void OptionReferExWnd::DynamicControlReSize() {
   }
 }
 
-void OptionReferExWnd::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
-  DynamicControlReSize();
-}
-
-BOOL OptionReferExWnd::OnEraseBkgnd(CDC*) { return TRUE; }
-
 void OptionReferExWnd::OnPaint() {
   CPaintDC dc(this);
   CRect client;
@@ -137,15 +109,6 @@ void OptionReferExWnd::OnPaint() {
   dc.MoveTo(client.left, client.top + m_nTopHeight);
   dc.LineTo(client.right, client.top + m_nTopHeight);
   dc.SelectObject(old);
-}
-
-LRESULT OptionReferExWnd::OnBroadCastChangeColor(WPARAM, LPARAM) {
-  if (m_chkAlarm.GetSafeHwnd() != nullptr) {
-    m_chkAlarm.SetBackColor(TIV_AFX_DATA::GetData().clrScreenBack);
-    m_chkAlarm.Invalidate();
-  }
-  Invalidate();
-  return 1;
 }
 
 LRESULT OptionReferExWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
@@ -296,9 +259,7 @@ void OptionReferExWnd::ReqGreeksUpdate(int bOn) {
     m_nRequestFlags = m_nTab == 1 ? (optboard::kWantQuotes | optboard::kWantGreeks)
                                   : (optboard::kWantQuotes | optboard::kWantBook | optboard::kWantGreeks);
   }
-  optinfo::SendGreeksRegistration(m_pReceiver, m_arrOptions, m_nRequestFlags, bOn);
-  optinfo::SetGreeksDelivery(m_pReceiver, bOn);
-  if (!bOn) m_arrOptions.RemoveAll();
+  SendGreeksRequest(bOn);
 }
 
 void OptionReferExWnd::InitWnd() {
@@ -316,49 +277,27 @@ void OptionReferExWnd::SetScrollCenter() {
 // ---- Receiving ------------------------------------------------------------------------------
 
 LRESULT OptionReferExWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_pReceiver == nullptr) return 0;
-  CPtrArray items;
-  m_pReceiver->GetAutoUpdateRcvBuffer(&items);
-  if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr || m_bReceiving) {
-    CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
-    return 0;
-  }
-  m_bReceiving = 1;
   bool greeks = false;
-  for (INT_PTR k = 0; k < items.GetSize(); ++k) {
-    const auto* node = static_cast<const GREEKS_PUSH*>(items[k]);
-    if (node == nullptr) continue;
-    switch (node->nKind) {
-      case TIV_PUSH_TICK: {
-        RT_TICK* t = basekit::PushRecord<RT_TICK>(node);
-        if (t == nullptr) break;
-        if (Trimmed(t->szCode, sizeof t->szCode) != m_strUnderlyingCode) {
-          m_pGrid->DrawAutoData(t);
-          break;
-        }
-        const CString price = Trimmed(t->szPrice, sizeof t->szPrice);
-        m_pGrid->SetUnderlyingPrice(ConvertStringToDouble(price), 1);
-        m_dUnderlyingPrice = std::atof(price);
-        if (m_target.GetSafeHwnd() != nullptr) m_target.DrawAutoData(t);
-        break;
-      }
-      case TIV_PUSH_HOKA:
-        if (RT_HOKA* h = basekit::PushRecord<RT_HOKA>(node)) m_pGrid->DrawHokaData(h);
-        break;
-      case TIV_PUSH_GREEKS:
-        if (GREEKS_DATA* g = basekit::PushRecord<GREEKS_DATA>(node)) {
-          if (m_target.GetSafeHwnd() != nullptr) m_target.RcvHvData(g->dHV);
-          greeks = m_pGrid->DrawGreeksData(g) != 0 || greeks;
-        }
-        break;
-      default: break;
+  optinfo::GreeksBatchSteps steps;
+  steps.tick = [&](RT_TICK* t) {
+    if (Trimmed(t->szCode, sizeof t->szCode) != m_strUnderlyingCode) {
+      m_pGrid->DrawAutoData(t);
+      return;
     }
-  }
-  CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
-  ++m_nBatches;
-  if (greeks) ++m_nGreeksDrawn;
-  m_bReceiving = 0;
+    const CString price = Trimmed(t->szPrice, sizeof t->szPrice);
+    m_pGrid->SetUnderlyingPrice(ConvertStringToDouble(price), 1);
+    m_dUnderlyingPrice = std::atof(price);
+    if (m_target.GetSafeHwnd() != nullptr) m_target.DrawAutoData(t);
+  };
+  steps.hoka = [&](RT_HOKA* h) { m_pGrid->DrawHokaData(h); };
+  steps.greeks = [&](GREEKS_DATA* g) {
+    if (m_target.GetSafeHwnd() != nullptr) m_target.RcvHvData(g->dHV);
+    greeks = m_pGrid->DrawGreeksData(g) != 0 || greeks;
+  };
+  if (!optinfo::ServeGreeksBatch(m_pReceiver, m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr, m_bReceiving,
+                                 steps))
+    return 0;
+  CountBatch(greeks);
   return 1;
 }
 
@@ -387,10 +326,8 @@ LRESULT OptionReferExWnd::OnChangeSelectionRow(WPARAM wParam, LPARAM) {
 
 void OptionReferExWnd::OnCheckSiseAlarm() {
   if (m_pGrid == nullptr || m_pGrid->GetSafeHwnd() == nullptr) return;
-  m_nAlarm = m_chkAlarm.GetCheck() == BST_CHECKED ? 1 : 0;
+  SaveSiseAlarm();
   m_pGrid->SetSiseAlarm(m_nAlarm);
-  CProfile profile(kSettingsFile, kSettingsSection);
-  profile.WriteProfileInt("SiseAlarm", m_nAlarm);
 }
 
 void OptionReferExWnd::OnSendExcel() {

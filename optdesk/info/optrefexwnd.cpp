@@ -7,7 +7,6 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
-#include "basekit/profile.h"
 #include "basekit/rtreceiver.h"
 #include "gateway/greeksregister.h"
 #include "gateway/rtregister.h"
@@ -20,8 +19,6 @@ namespace optboard_wnd {
 constexpr COLORREF kCallHead = RGB(238, 111, 102);
 constexpr COLORREF kPutHead = RGB(58, 118, 194);
 constexpr COLORREF kLine = RGB(103, 106, 115);
-const char* const kSettingsFile = ".\\SysFiles\\User\\launcher.ini";
-const char* const kSettingsSection = "OptionReference";
 
 using optinfo::Trimmed;
 
@@ -44,15 +41,12 @@ using namespace optboard_wnd;
 
 CString COptRefExWnd::s_strExcelProgId = "Excel.Application";
 
-BEGIN_MESSAGE_MAP(COptRefExWnd, CWnd)
+BEGIN_MESSAGE_MAP(COptRefExWnd, COptBoardBaseWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_SIZE()
   ON_BN_CLICKED(IDC_OPTBOARD_ALARM, &COptRefExWnd::OnCheckSiseAlarm)
   ON_BN_CLICKED(IDC_OPTBOARD_COLUMNS, &COptRefExWnd::OnColSetting)
-  ON_MESSAGE(WM_TIV_SKIN_CHANGED, &COptRefExWnd::OnBroadCastChangeColor)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &COptRefExWnd::OnIdleUpdateCmdUI)
   ON_MESSAGE(WM_TIV_GREEKS_UPDATE_NOTIFY, &COptRefExWnd::OnRcvGreeksUpdateData)
   ON_MESSAGE(WM_OPT_SELECT_ROW, &COptRefExWnd::OnChangeSelectionRow)
@@ -79,11 +73,6 @@ void COptRefExWnd::InitMasks() {
   m_nQuoteMask = optboard::kQuoteColumns;
   m_nBookMask = optboard::kBookColumns;
   m_nGreeksMask = optboard::kGreeksColumns;
-}
-
-void COptRefExWnd::MessageOutString(UINT wParam, LONG lParam) {
-  if (CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this))
-    screen->SendMessage(WM_TIV_WRITE_STATUS_TEXT, wParam, lParam);
 }
 
 // ---- Creation and layout --------------------------------------------------------------------
@@ -142,14 +131,6 @@ int COptRefExWnd::OnCreate(LPCREATESTRUCT lpcs) {
   return selector ? 0 : -1;
 }
 
-void COptRefExWnd::CreateAutoThread() { m_pReceiver = optinfo::StartGreeksReceiver(this); }
-
-void COptRefExWnd::DestroyAutoThread() {
-  ReqGreeksUpdate(0);
-  // Unregisters everywhere, holds and drops the queue and lets the worker end.
-  optinfo::StopGreeksReceiver(m_pReceiver);
-}
-
 void COptRefExWnd::DynamicControlReSize() {
   if (GetSafeHwnd() == nullptr) return;
   CRect client;
@@ -179,13 +160,6 @@ void COptRefExWnd::ReSizeStrikePriceGrid() {
   m_pStrikeGrid->BringWindowToTop();
 }
 
-void COptRefExWnd::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
-  DynamicControlReSize();
-}
-
-BOOL COptRefExWnd::OnEraseBkgnd(CDC*) { return TRUE; }
-
 void COptRefExWnd::OnPaint() {
   CPaintDC dc(this);
   CRect client;
@@ -196,15 +170,6 @@ void COptRefExWnd::OnPaint() {
   dc.MoveTo(client.left + 2, client.top + 26);
   dc.LineTo(client.right - 2, client.top + 26);
   dc.SelectObject(old);
-}
-
-LRESULT COptRefExWnd::OnBroadCastChangeColor(WPARAM, LPARAM) {
-  if (m_chkAlarm.GetSafeHwnd() != nullptr) {
-    m_chkAlarm.SetBackColor(TIV_AFX_DATA::GetData().clrScreenBack);
-    m_chkAlarm.Invalidate();
-  }
-  Invalidate();
-  return 1;
 }
 
 LRESULT COptRefExWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
@@ -244,10 +209,7 @@ void COptRefExWnd::InitWnd() {
     m_bBusy = 0;
     return;
   }
-  if (m_nAlarm == -1) {
-    CProfile profile(kSettingsFile, kSettingsSection);
-    m_nAlarm = profile.GetProfileIntA("SiseAlarm", 0) != 0 ? 1 : 0;
-  }
+  LoadSiseAlarm();
   if (m_chkAlarm.GetSafeHwnd() != nullptr) m_chkAlarm.SetCheck(m_nAlarm > 0 ? BST_CHECKED : BST_UNCHECKED);
   for (COptRefExWingGrid* g : {m_pCallGrid, m_pPutGrid})
     if (g != nullptr) g->SetSiseAlarm(m_nAlarm > 0);
@@ -380,70 +342,48 @@ void COptRefExWnd::ReqGreeksUpdate(int bOn) {
       m_nDrawMask |= optboard::kWantGreeks;
     }
   }
-  optinfo::SendGreeksRegistration(m_pReceiver, m_arrOptions, m_nRequestFlags, bOn);
-  optinfo::SetGreeksDelivery(m_pReceiver, bOn);
-  if (!bOn) m_arrOptions.RemoveAll();
+  SendGreeksRequest(bOn);
 }
 
 // ---- Receiving ------------------------------------------------------------------------------
 
 LRESULT COptRefExWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_pReceiver == nullptr) return 0;
-  CPtrArray items;
-  m_pReceiver->GetAutoUpdateRcvBuffer(&items);
-  if (m_bReceiving || m_pCallGrid == nullptr || m_pPutGrid == nullptr) {
-    CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
-    return 0;
-  }
-  m_bReceiving = 1;
-  m_pCallGrid->BeginBatch();
-  m_pPutGrid->BeginBatch();
   bool greeks = false;
   const bool target = m_pTargetGrid != nullptr && m_pTargetGrid->GetSafeHwnd() != nullptr;
-  for (INT_PTR k = 0; k < items.GetSize(); ++k) {
-    const auto* node = static_cast<const GREEKS_PUSH*>(items[k]);
-    if (node == nullptr) continue;
-    switch (node->nKind) {
-      case TIV_PUSH_TICK: {
-        RT_TICK* t = basekit::PushRecord<RT_TICK>(node);
-        if (t == nullptr) break;
-        if (Trimmed(t->szCode, sizeof t->szCode) == m_strUnderlyingCode) {
-          const double price = ConvertStringToDouble(Trimmed(t->szPrice, sizeof t->szPrice));
-          if (m_pStrikeGrid != nullptr && m_pStrikeGrid->GetSafeHwnd() != nullptr) m_pStrikeGrid->RcvUnderlyingPrice(price);
-          if (target) m_pTargetGrid->DrawAutoData(t);
-        } else if (m_nDrawMask & optboard::kWantQuotes) {
-          m_pCallGrid->DrawAutoData(t);
-          m_pPutGrid->DrawAutoData(t);
-        }
-        break;
-      }
-      case TIV_PUSH_HOKA: {
-        RT_HOKA* h = basekit::PushRecord<RT_HOKA>(node);
-        if (h == nullptr || !(m_nDrawMask & optboard::kWantBook)) break;
-        m_pCallGrid->DrawHokaData(h);
-        m_pPutGrid->DrawHokaData(h);
-        break;
-      }
-      case TIV_PUSH_GREEKS: {
-        GREEKS_DATA* g = basekit::PushRecord<GREEKS_DATA>(node);
-        if (g == nullptr) break;
-        if (target) m_pTargetGrid->RcvHvData(g->dHV);
-        if (m_nDrawMask & optboard::kWantGreeks) {
-          greeks = m_pCallGrid->DrawGreeksData(g) != 0 || greeks;
-          greeks = m_pPutGrid->DrawGreeksData(g) != 0 || greeks;
-        }
-        break;
-      }
-      default: break;
+  optinfo::GreeksBatchSteps steps;
+  steps.begin = [&] {
+    m_pCallGrid->BeginBatch();
+    m_pPutGrid->BeginBatch();
+  };
+  steps.tick = [&](RT_TICK* t) {
+    if (Trimmed(t->szCode, sizeof t->szCode) == m_strUnderlyingCode) {
+      const double price = ConvertStringToDouble(Trimmed(t->szPrice, sizeof t->szPrice));
+      if (m_pStrikeGrid != nullptr && m_pStrikeGrid->GetSafeHwnd() != nullptr) m_pStrikeGrid->RcvUnderlyingPrice(price);
+      if (target) m_pTargetGrid->DrawAutoData(t);
+    } else if (m_nDrawMask & optboard::kWantQuotes) {
+      m_pCallGrid->DrawAutoData(t);
+      m_pPutGrid->DrawAutoData(t);
     }
-  }
-  m_pCallGrid->EndBatch();
-  m_pPutGrid->EndBatch();
-  CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
-  ++m_nBatches;
-  if (greeks) ++m_nGreeksDrawn;
-  m_bReceiving = 0;
+  };
+  steps.hoka = [&](RT_HOKA* h) {
+    if (!(m_nDrawMask & optboard::kWantBook)) return;
+    m_pCallGrid->DrawHokaData(h);
+    m_pPutGrid->DrawHokaData(h);
+  };
+  steps.greeks = [&](GREEKS_DATA* g) {
+    if (target) m_pTargetGrid->RcvHvData(g->dHV);
+    if (m_nDrawMask & optboard::kWantGreeks) {
+      greeks = m_pCallGrid->DrawGreeksData(g) != 0 || greeks;
+      greeks = m_pPutGrid->DrawGreeksData(g) != 0 || greeks;
+    }
+  };
+  steps.end = [&] {
+    m_pCallGrid->EndBatch();
+    m_pPutGrid->EndBatch();
+  };
+  if (!optinfo::ServeGreeksBatch(m_pReceiver, m_pCallGrid != nullptr && m_pPutGrid != nullptr, m_bReceiving, steps))
+    return 0;
+  CountBatch(greeks);
   return 1;
 }
 
@@ -483,11 +423,9 @@ LRESULT COptRefExWnd::OnChangeSelectionRow(WPARAM wParam, LPARAM) {
 
 void COptRefExWnd::OnCheckSiseAlarm() {
   if (m_pCallGrid == nullptr || m_pPutGrid == nullptr) return;
-  m_nAlarm = m_chkAlarm.GetCheck() == BST_CHECKED ? 1 : 0;
+  SaveSiseAlarm();
   m_pCallGrid->SetSiseAlarm(m_nAlarm);
   m_pPutGrid->SetSiseAlarm(m_nAlarm);
-  CProfile profile(kSettingsFile, kSettingsSection);
-  profile.WriteProfileInt("SiseAlarm", m_nAlarm);
 }
 
 void COptRefExWnd::OnColSetting() {

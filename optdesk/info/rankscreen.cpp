@@ -234,36 +234,12 @@ void COptRankAnalysisWnd::ReqGreeksUpdate(int on) {
 }
 
 LRESULT COptRankAnalysisWnd::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_pThread == nullptr) return 0;
-  CPtrArray items;
-  m_pThread->GetAutoUpdateRcvBuffer(&items);
-  if (m_pView == nullptr || m_pView->GetSafeHwnd() == nullptr || m_bBusy) {
-    CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
-    return 0;
-  }
-  m_bBusy = 1;
-  for (INT_PTR i = 0; i < items.GetSize(); ++i) {
-    const auto* node = static_cast<const GREEKS_PUSH*>(items[i]);
-    if (node == nullptr) continue;
-    switch (node->nKind) {
-      case TIV_PUSH_GREEKS:
-        if (const auto* g = basekit::PushRecord<const GREEKS_DATA>(node)) m_pView->DrawGreeksData(g);
-        break;
-      case TIV_PUSH_TICK:
-        if (const auto* t = basekit::PushRecord<const RT_TICK>(node)) m_pView->DrawSiseData(t);
-        break;
-      case TIV_PUSH_HOKA:
-        if (const auto* h = basekit::PushRecord<const RT_HOKA>(node)) m_pView->DrawHokaData(h);
-        break;
-      default:
-        break;
-    }
-  }
-  m_pView->ReDrawGridAll();
-  CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bBusy = 0;
-  return 1;
+  optinfo::GreeksBatchSteps steps;
+  steps.greeks = [this](GREEKS_DATA* g) { m_pView->DrawGreeksData(g); };
+  steps.tick = [this](RT_TICK* t) { m_pView->DrawSiseData(t); };
+  steps.hoka = [this](RT_HOKA* h) { m_pView->DrawHokaData(h); };
+  steps.end = [this] { m_pView->ReDrawGridAll(); };
+  return optinfo::ServeGreeksBatch(m_pThread, m_pView != nullptr && m_pView->GetSafeHwnd() != nullptr, m_bBusy, steps);
 }
 
 LRESULT COptRankAnalysisWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {

@@ -229,7 +229,7 @@ class OPTDESK_API COptionReferExPutSenseGrid : public COptionReferExCallSenseGri
 
 // ---- The board window -----------------------------------------------------------------------
 
-class OPTDESK_API OptionReferExWnd : public CWnd, public CIFOptSelWndMan {
+class OPTDESK_API OptionReferExWnd : public COptBoardBaseWnd {
  public:
   OptionReferExWnd();
   ~OptionReferExWnd() override;
@@ -237,9 +237,6 @@ class OPTDESK_API OptionReferExWnd : public CWnd, public CIFOptSelWndMan {
   void InitWnd();
   void SetTabIdx(int nTab) { m_nTab = nTab; }
   int GetTabIdx() const { return m_nTab; }
-  void SetSiseAlarmChk(int bOn) { m_nAlarm = bOn ? 1 : 0; }
-  int GetSiseAlarmChk() const { return m_nAlarm > 0 ? 1 : 0; }
-  void SetSpecialHeightCellMode(int nMode) { m_nSpecialHeight = nMode; }
   int SetShowOptionType(int nTab);
   void SetScrollCenter();
   void Serialize(CArchive& ar) override;
@@ -248,71 +245,39 @@ class OPTDESK_API OptionReferExWnd : public CWnd, public CIFOptSelWndMan {
   // Read access for the screen, the watch and the tests.
   COptionReferExGrid* GetGrid() const { return m_pGrid; }
   CTargetJisuGrid& GetTargetGrid() { return m_target; }
-  COptionSelectWnd& GetSelector() { return m_selector; }
   CXTFlatManyColorTab& GetTabCtrl() { return m_tabs; }
-  CColorCheckBox& GetAlarmCheck() { return m_chkAlarm; }
-  const CPtrArray& GetOptionList() const { return m_arrOptions; }
-  CGreeksUpdateRcvThread* GetReceiver() const { return m_pReceiver; }
-  int GetRequestFlags() const { return m_nRequestFlags; }
   int GetSideFilter() const { return m_nSideFilter; }
-  int IsBusy() const { return m_bBusy; }
   int IsSelectionValid() const { return m_bSelectionValid; }
   double GetUnderlyingPrice() const { return m_dUnderlyingPrice; }
-  CString GetShownExchange() const { return m_strExchange; }
-  CString GetShownGroup() const { return m_strGroup; }
-  CString GetShownUnderlying() const { return m_strUnderlyingCode; }
-  CString GetShownMonth() const { return m_strMonth; }
-  int GetDrawnBatches() const { return m_nBatches; }
-  int GetDrawnGreeks() const { return m_nGreeksDrawn; }
 
  protected:
   virtual int ChangeGrid();
-  void CreateAutoThread();
-  void DestroyAutoThread();
-  void DynamicControlReSize();
+  void DynamicControlReSize() override;
   CRect GetDrawGridPos();
   int GetUseCodeArray(CString strExchange, CString strUnderlying, CString strMonth, int nFilter, CString strGroup);
   int ReqAllData();
-  void ReqGreeksUpdate(int bOn);
-  void MessageOutString(UINT wParam, LPARAM lParam);
+  void ReqGreeksUpdate(int bOn) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnTabChange(WPARAM wParam, LPARAM lParam);
   afx_msg void OnCheckSiseAlarm();
   afx_msg void OnSendExcel();
-  afx_msg LRESULT OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRcvGreeksUpdateData(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnChangeSelectionRow(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  protected:
-  CGreeksUpdateRcvThread* m_pReceiver = nullptr;
-  int m_bReceiving = 0;
   int m_nTopHeight = 26;
   int m_bSelectionValid = 0;
-  CString m_strName, m_strExchange, m_strGroup, m_strUnderlyingCode, m_strMonth;
   double m_dUnderlyingPrice = 0;
-  CPtrArray m_arrOptions;  // CODE_TABLE* of the shown options, not owned
-  int m_nRequestFlags = 0;
-  int m_bBusy = 0;
-  int m_nSpecialHeight = 0;
-  int m_bInitialised = 0;
-  CODE_TABLE* m_pPending = nullptr;
-  COptionSelectWnd m_selector;
   CTargetJisuGrid m_target;
-  CColorCheckBox m_chkAlarm;
   CXTFlatManyColorTab m_tabs;
   int m_nTab = 0;
-  int m_nAlarm = -1;
   COptionReferExGrid* m_pGrid = nullptr;
   int m_nSideFilter = 0;
-  int m_nBatches = 0;
-  int m_nGreeksDrawn = 0;
 };
 
 // ---- The screen -----------------------------------------------------------------------------

@@ -292,16 +292,85 @@ class OPTDESK_API CTargetJisuGrid : public CBasicGridCtrl {
   COLORREF m_clrBack;
 };
 
+// ---- The boards' base -----------------------------------------------------------------------
+
+// What the option board and the option reference board share: the series selector and the
+// alarm switch with its saved state, the shown series and its options, the greeks receiver with
+// the series' registration and the batch counts, the status text, the skin change, the erase and
+// the layout on resize.
+class OPTDESK_API COptBoardBaseWnd : public CWnd, public CIFOptSelWndMan {
+ public:
+  void SetSpecialHeightCellMode(int nMode) { m_nSpecialHeight = nMode; }
+  void SetSiseAlarmChk(int bOn) { m_nAlarm = bOn ? 1 : 0; }
+  int GetSiseAlarmChk() const { return m_nAlarm > 0 ? 1 : 0; }
+
+  // Read access for the screens, the watch and the tests.
+  COptionSelectWnd& GetSelector() { return m_selector; }
+  CColorCheckBox& GetAlarmCheck() { return m_chkAlarm; }
+  const CPtrArray& GetOptionList() const { return m_arrOptions; }
+  CGreeksUpdateRcvThread* GetReceiver() const { return m_pReceiver; }
+  int GetRequestFlags() const { return m_nRequestFlags; }
+  int IsBusy() const { return m_bBusy; }
+  CString GetShownExchange() const { return m_strExchange; }
+  CString GetShownGroup() const { return m_strGroup; }
+  CString GetShownUnderlying() const { return m_strUnderlyingCode; }
+  CString GetShownMonth() const { return m_strMonth; }
+  // Batches drawn since creation, and those with a greeks record.
+  int GetDrawnBatches() const { return m_nBatches; }
+  int GetDrawnGreeks() const { return m_nGreeksDrawn; }
+
+ protected:
+  virtual void DynamicControlReSize() = 0;
+  virtual void ReqGreeksUpdate(int bOn) = 0;
+  void CreateAutoThread();
+  // The registration removed, then the receiver stopped.
+  void DestroyAutoThread();
+  // The shown options registered for m_nRequestFlags (bOn) or removed with delivery switched
+  // to match; removal forgets the options.
+  void SendGreeksRequest(int bOn);
+  // The alarm switch's saved state, read when neither the layout nor the user set it.
+  void LoadSiseAlarm();
+  // The alarm switch's state taken from the check box and saved.
+  void SaveSiseAlarm();
+  void MessageOutString(UINT wParam, LPARAM lParam);
+  // One batch drawn, with a greeks record when bGreeks.
+  void CountBatch(bool bGreeks) {
+    ++m_nBatches;
+    if (bGreeks) ++m_nGreeksDrawn;
+  }
+
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg LRESULT OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  COptionSelectWnd m_selector;
+  CColorCheckBox m_chkAlarm;
+  CGreeksUpdateRcvThread* m_pReceiver = nullptr;
+  CString m_strName, m_strExchange, m_strGroup, m_strUnderlyingCode, m_strMonth;
+  CPtrArray m_arrOptions;  // CODE_TABLE* of the shown series, not owned
+  CODE_TABLE* m_pPending = nullptr;
+  int m_bInitialised = 0;
+  int m_nSpecialHeight = 0;
+  int m_nAlarm = -1;
+  int m_bReceiving = 0;
+  int m_nRequestFlags = 0;
+  int m_bBusy = 0;
+  int m_nBatches = 0;
+  int m_nGreeksDrawn = 0;
+};
+
 // ---- The board window -----------------------------------------------------------------------
 
-class OPTDESK_API COptRefExWnd : public CWnd, public CIFOptSelWndMan {
+class OPTDESK_API COptRefExWnd : public COptBoardBaseWnd {
  public:
   COptRefExWnd();
   ~COptRefExWnd() override;
 
   virtual int CreateSubControls(int cx, int cy);
-  virtual void DynamicControlReSize();
-  virtual void ReqGreeksUpdate(int bOn);
+  void DynamicControlReSize() override;
+  void ReqGreeksUpdate(int bOn) override;
   virtual CTargetJisuGrid* MakeTargetJisuGrid();
   virtual COptRefExStrikPriceGrid* MakeStrikPriceGrid();
   virtual COptRefExWingGrid* MakeCallGrid();
@@ -309,9 +378,6 @@ class OPTDESK_API COptRefExWnd : public CWnd, public CIFOptSelWndMan {
 
   // The first load.
   void InitWnd();
-  void SetSpecialHeightCellMode(int nMode) { m_nSpecialHeight = nMode; }
-  void SetSiseAlarmChk(const int& bOn) { m_nAlarm = bOn ? 1 : 0; }
-  int GetSiseAlarmChk() const { return m_nAlarm > 0 ? 1 : 0; }
   void WriteGridToExcel();
   void ReSizeStrikePriceGrid();
   void Serialize(CArchive& ar) override;
@@ -324,33 +390,18 @@ class OPTDESK_API COptRefExWnd : public CWnd, public CIFOptSelWndMan {
   COptRefExWingGrid* GetPutGrid() const { return m_pPutGrid; }
   COptRefExStrikPriceGrid* GetStrikeGrid() const { return m_pStrikeGrid; }
   CTargetJisuGrid* GetTargetGrid() const { return m_pTargetGrid; }
-  COptionSelectWnd& GetSelector() { return m_selector; }
-  CColorCheckBox& GetAlarmCheck() { return m_chkAlarm; }
   CTPBaseButton& GetColumnButton() { return m_btnColumns; }
-  const CPtrArray& GetOptionList() const { return m_arrOptions; }
-  CGreeksUpdateRcvThread* GetReceiver() const { return m_pReceiver; }
-  int GetRequestFlags() const { return m_nRequestFlags; }
   int GetDrawMask() const { return m_nDrawMask; }
-  int IsBusy() const { return m_bBusy; }
-  CString GetShownExchange() const { return m_strExchange; }
-  CString GetShownUnderlying() const { return m_strUnderlyingCode; }
-  CString GetShownMonth() const { return m_strMonth; }
-  // Batches drawn since creation, and those with a greeks record.
-  int GetDrawnBatches() const { return m_nBatches; }
-  int GetDrawnGreeks() const { return m_nGreeksDrawn; }
 
   // The spreadsheet's program id ("Excel.Application").
   static CString s_strExcelProgId;
 
  protected:
-  void CreateAutoThread();
-  void DestroyAutoThread();
   int GetUseCodeArray();
   int ReqAllData();
   void SetOptGridStrikePrice();
   void InitMasks();
   CString GetExcelAddressByIdx(int nCol, long nRow) { return optboard::ExcelAddress(nCol, nRow); }
-  void MessageOutString(UINT wParam, LONG lParam);
   void SelectOption(CODE_TABLE* pCode);
   // Runs the column dialog modally; it edits the columns on OK.
   virtual INT_PTR RunColumnDialog(CGridDSPSettingDlg& dlg, CPtrArray*) { return dlg.DoModal(); }
@@ -358,11 +409,8 @@ class OPTDESK_API COptRefExWnd : public CWnd, public CIFOptSelWndMan {
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
   afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnCheckSiseAlarm();
   afx_msg void OnColSetting();
-  afx_msg LRESULT OnBroadCastChangeColor(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnRcvGreeksUpdateData(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnChangeSelectionRow(WPARAM wParam, LPARAM lParam);
@@ -370,8 +418,6 @@ class OPTDESK_API COptRefExWnd : public CWnd, public CIFOptSelWndMan {
 
  protected:
 
-  COptionSelectWnd m_selector;
-  CColorCheckBox m_chkAlarm;
   CTPBaseButton m_btnColumns;
   CTPStatic m_stCall;
   CTPStatic m_stPut;
@@ -379,22 +425,10 @@ class OPTDESK_API COptRefExWnd : public CWnd, public CIFOptSelWndMan {
   COptRefExWingGrid* m_pCallGrid = nullptr;
   COptRefExWingGrid* m_pPutGrid = nullptr;
   COptRefExStrikPriceGrid* m_pStrikeGrid = nullptr;
-  CGreeksUpdateRcvThread* m_pReceiver = nullptr;
-  CString m_strName, m_strExchange, m_strGroup, m_strUnderlyingCode, m_strMonth;
-  CPtrArray m_arrOptions;  // CODE_TABLE* of the shown series
-  CODE_TABLE* m_pPending = nullptr;
-  int m_bInitialised = 0;
-  int m_nSpecialHeight = 0;
-  int m_nAlarm = -1;
-  int m_bReceiving = 0;
-  int m_nRequestFlags = 0;
   int m_nDrawMask = 0;
-  int m_bBusy = 0;
   int m_nQuoteMask = 0, m_nBookMask = 0, m_nGreeksMask = 0;
   CRect m_rcStrike;
   CString m_strTexts;
-  int m_nBatches = 0;
-  int m_nGreeksDrawn = 0;
 };
 
 // ---- The screen -----------------------------------------------------------------------------
