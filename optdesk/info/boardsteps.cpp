@@ -16,6 +16,7 @@
 #include "platform/afxarch.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/export.h"
+#include "tablekit/layer.h"
 
 namespace optinfo {
 
@@ -176,6 +177,28 @@ void SendGreeksRegistration(CGreeksUpdateRcvThread* pReceiver, const CPtrArray& 
       pReceiver->SendRegistration(main->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
     else
       main->SendMessage(WM_TIV_REQUEST_GREEKS, 0, reinterpret_cast<LPARAM>(&request));
+  }
+}
+
+void SendScreenLink(CWnd* pFrom, CODE_TABLE* pCode) {
+  CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(pFrom);
+  if (pCode == nullptr || screen == nullptr || screen->GetSafeHwnd() == nullptr) return;
+  TIV_CLICK_LINK notice = MakeClickLink(screen, pCode);
+  screen->SendMessage(WM_TIV_INTERLOCKING, reinterpret_cast<WPARAM>(&notice), 0);
+}
+
+void SeriesOptions(const CPtrArray& list, const CString& month, int nSideFilter, CPtrArray& out) {
+  out.RemoveAll();
+  if (month.GetLength() < 4) return;
+  for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
+    auto* p = static_cast<CODE_TABLE*>(list.GetAt(i));
+    if (p == nullptr) continue;
+    CString own(p->szMonth, static_cast<int>(::strnlen(p->szMonth, sizeof p->szMonth)));
+    own.TrimRight();
+    if (own.GetLength() < 4 || own.Right(4) != month.Right(4)) continue;
+    if (p->cOptionType == '1' && nSideFilter == 3) continue;
+    if (p->cOptionType == '2' && nSideFilter == 2) continue;
+    out.Add(p);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
+#include "tablekit/ugdefine.h"
 
 class COleSafeArray;
 class CCurPriceUpdateRcvThread;
@@ -24,6 +25,26 @@ namespace optinfo {
 // Row colours of the call side, white to red, and of the put side, blue to white.
 extern const COLORREF kCallRows[25];
 extern const COLORREF kPutRows[25];
+
+// The boards' and the ladder's palette: the side and strike headings, the strike column, the
+// selected row, a row lit by the quote alert, the at-the-money mark.
+constexpr COLORREF kCallHead = RGB(238, 111, 102);
+constexpr COLORREF kPutHead = RGB(58, 118, 194);
+constexpr COLORREF kStrikeHead = RGB(89, 89, 89);
+constexpr COLORREF kStrikeBack = RGB(230, 230, 230);
+constexpr COLORREF kSelected = RGB(221, 248, 177);
+constexpr COLORREF kAlert = RGB(255, 255, 189);
+constexpr COLORREF kAtmText = RGB(223, 2, 2);
+constexpr COLORREF kAtmBack = RGB(255, 233, 208);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+// The line under the option board's controls and beside its strike column.
+constexpr COLORREF kGreyLine = RGB(103, 106, 115);
+// Cell alignments and the strike cells' border.
+constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
+constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
+constexpr short kLeft = UG_ALIGNLEFT | UG_ALIGNVCENTER;
+constexpr short kStrikeBorder = UG_BDR_LTHIN | UG_BDR_RTHIN | UG_BDR_BTHIN;
 
 // The text of a record field up to its terminator, blanks cut at both ends.
 CString Trimmed(const char* p, size_t n);
@@ -50,6 +71,9 @@ CString ReadString(CArchive& ar, int field);
 BOOL FillScreenBack(CWnd* pWnd, CDC* pDC);
 // The application's main window while it has one.
 CWnd* MainWindow();
+// The screen that holds pFrom told of a click on the symbol (its link record, every flag set);
+// nothing without a symbol or a screen.
+void SendScreenLink(CWnd* pFrom, CODE_TABLE* pCode);
 
 // A receiver of the greeks service's pushes for the window, in its screen's number, started
 // with delivery suspended; null when its thread cannot start.
@@ -62,6 +86,10 @@ void WaitServing(HANDLE hEnded);
 // The codes registered (bOn) or removed for the kinds of nFieldMask, the series being the last
 // code's: through the receiver when there is one, else straight to the main window.
 void SendGreeksRegistration(CGreeksUpdateRcvThread* pReceiver, const CPtrArray& codes, int nFieldMask, int bOn);
+// The options of list in the series month (the last four characters of their month, which has
+// four at least), last first; with nSideFilter 2 the calls alone, with 3 the puts alone. out is
+// emptied first.
+void SeriesOptions(const CPtrArray& list, const CString& month, int nSideFilter, CPtrArray& out);
 // The quote entry of a symbol's real-time registration: its code, blanks elsewhere.
 void FillTickEntry(AUTOUPDATE_SETINFO& entry, const CODE_TABLE* p);
 // The nCount entries registered (bOn) or removed at pMain (nothing without one): through the

@@ -45,6 +45,13 @@ void COptBoardBaseWnd::SaveSiseAlarm() {
   profile.WriteProfileInt("SiseAlarm", m_nAlarm);
 }
 
+int COptBoardBaseWnd::EndSeriesChange(bool bLoaded) {
+  m_bBusy = 0;
+  if (!bLoaded) return 0;
+  DynamicControlReSize();
+  return 1;
+}
+
 void COptBoardBaseWnd::MessageOutString(UINT wParam, LPARAM lParam) {
   if (CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this))
     screen->SendMessage(WM_TIV_WRITE_STATUS_TEXT, wParam, lParam);

@@ -18,19 +18,6 @@ namespace optrefer_grids {
 
 using namespace optinfo;  // the boards' shared steps
 
-constexpr COLORREF kCallHead = RGB(238, 111, 102);
-constexpr COLORREF kPutHead = RGB(58, 118, 194);
-constexpr COLORREF kStrikeHead = RGB(89, 89, 89);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kStrikeBack = RGB(230, 230, 230);
-constexpr COLORREF kSelected = RGB(221, 248, 177);
-constexpr COLORREF kAlert = RGB(255, 255, 189);
-constexpr COLORREF kAtmText = RGB(223, 2, 2);
-constexpr COLORREF kAtmBack = RGB(255, 233, 208);
-constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
-constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
-constexpr short kStrikeBorder = UG_BDR_LTHIN | UG_BDR_RTHIN | UG_BDR_BTHIN;
 constexpr int kMinWidth = 700;
 
 // Fields of the columns: combined grids by call column 0-6 (puts mirror at 14 - c), single
@@ -481,12 +468,7 @@ int COptionReferExGrid::IsLClickEvent(int col, LONG row) {
   return col >= 0 && GetFullCode(col, row, code) != nullptr ? 1 : 0;
 }
 
-void COptionReferExGrid::SendLink(CODE_TABLE* pCode) {
-  CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this);
-  if (pCode == nullptr || screen == nullptr || screen->GetSafeHwnd() == nullptr) return;
-  TIV_CLICK_LINK notice = MakeClickLink(screen, pCode);
-  screen->SendMessage(WM_TIV_INTERLOCKING, reinterpret_cast<WPARAM>(&notice), 0);
-}
+void COptionReferExGrid::SendLink(CODE_TABLE* pCode) { SendScreenLink(this, pCode); }
 
 void COptionReferExGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
   if (!m_nSpecialHeight && updn) SetSelectRow(col, row);

@@ -206,19 +206,15 @@ int OptionReferExWnd::SelChangeMonthCombo(CString strExchange, CString strGroup,
     return 0;
   }
   m_bSelectionValid = 1;
-  if (m_bInitialised && GetUseCodeArray(m_strExchange, m_strUnderlyingCode, m_strMonth, m_nSideFilter, m_strGroup) &&
-      ReqAllData()) {
-    if (m_pPending != nullptr) {
-      m_pGrid->SetSelectedCode(m_pPending);
-      m_pGrid->ReSelectCode();
-      m_pPending = nullptr;
-    }
-    m_bBusy = 0;
-    DynamicControlReSize();
-    return 1;
+  const bool loaded = m_bInitialised &&
+                      GetUseCodeArray(m_strExchange, m_strUnderlyingCode, m_strMonth, m_nSideFilter, m_strGroup) &&
+                      ReqAllData();
+  if (loaded && m_pPending != nullptr) {
+    m_pGrid->SetSelectedCode(m_pPending);
+    m_pGrid->ReSelectCode();
+    m_pPending = nullptr;
   }
-  m_bBusy = 0;
-  return 0;
+  return EndSeriesChange(loaded);
 }
 
 int OptionReferExWnd::GetUseCodeArray(CString strExchange, CString strUnderlying, CString strMonth, int nFilter,
@@ -226,18 +222,7 @@ int OptionReferExWnd::GetUseCodeArray(CString strExchange, CString strUnderlying
   CPtrArray* list = CCodeTableMan::GetOptCodeArrayByUnderlying(strGroup, strExchange);
   if (list == nullptr) list = CCodeTableMan::GetOptCodeArrayByUnderlying(strUnderlying, strExchange);
   if (list == nullptr) return 0;
-  m_arrOptions.RemoveAll();
-  if (strMonth.GetLength() < 4) return 0;
-  for (INT_PTR i = list->GetSize() - 1; i >= 0; --i) {
-    auto* p = static_cast<CODE_TABLE*>(list->GetAt(i));
-    if (p == nullptr) continue;
-    CString month(p->szMonth, static_cast<int>(::strnlen(p->szMonth, sizeof p->szMonth)));
-    month.TrimRight();
-    if (month.GetLength() < 4 || month.Right(4) != strMonth.Right(4)) continue;
-    if (p->cOptionType == '1' && nFilter == 3) continue;
-    if (p->cOptionType == '2' && nFilter == 2) continue;
-    m_arrOptions.Add(p);
-  }
+  optinfo::SeriesOptions(*list, strMonth, nFilter, m_arrOptions);
   return m_arrOptions.GetSize() > 0 ? 1 : 0;
 }
 

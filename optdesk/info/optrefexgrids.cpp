@@ -21,21 +21,6 @@ namespace optboard_grids {
 
 using namespace optinfo;  // the boards' shared steps
 
-constexpr COLORREF kSelected = RGB(221, 248, 177);
-constexpr COLORREF kLit = RGB(255, 255, 189);
-constexpr COLORREF kCallHead = RGB(238, 111, 102);
-constexpr COLORREF kPutHead = RGB(58, 118, 194);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kStrikeBack = RGB(230, 230, 230);
-constexpr COLORREF kStrikeHead = RGB(89, 89, 89);
-constexpr COLORREF kAtmText = RGB(223, 2, 2);
-constexpr COLORREF kAtmBack = RGB(255, 233, 208);
-constexpr COLORREF kGreyLine = RGB(103, 106, 115);
-constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
-constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
-constexpr short kLeft = UG_ALIGNLEFT | UG_ALIGNVCENTER;
-constexpr short kStrikeBorder = UG_BDR_LTHIN | UG_BDR_RTHIN | UG_BDR_BTHIN;
 constexpr int kColumnWidth = 80;
 constexpr int kMaxColumns = OPTBOARD_COLUMN_COUNT;
 const char* const kLayoutSection = "G_Header_Info\\%s-H_INFO";
@@ -410,7 +395,7 @@ void COptRefExWingGrid::PaintRowBack(long row, COLORREF back) {
 void COptRefExWingGrid::Alarm(long row, OPT_BOARD_ROW* rec) {
   if (!m_bAlarm || rec == nullptr || rec->bAlarmLit || !rec->bHasData) return;
   if (row < GetTopRow() || row > GetBottomRow()) return;
-  if (!rec->bSelected) PaintRowBack(row, kLit);
+  if (!rec->bSelected) PaintRowBack(row, kAlert);
   SetListUpdateTimer(1000);
   rec->bAlarmLit = 1;
 }
@@ -434,7 +419,7 @@ void COptRefExWingGrid::ChgSelectionRowColor(int& col, long& row) {
   const LONG rows = GetNumberRows();
   if (m_nSelCol >= 0 && m_nSelRow >= 0 && m_nSelRow < rows) {
     auto* old = RowRecord(m_nSelRow);
-    PaintRowBack(m_nSelRow, old != nullptr && old->bAlarmLit ? kLit : GetOptCellBkColor(m_nSelRow, rows));
+    PaintRowBack(m_nSelRow, old != nullptr && old->bAlarmLit ? kAlert : GetOptCellBkColor(m_nSelRow, rows));
     if (old != nullptr) old->bSelected = 0;
     RedrawRow(m_nSelRow);
   }
@@ -480,12 +465,7 @@ int COptRefExWingGrid::IsLClickEvent(int col, LONG row) {
 
 // ---- Mouse ----------------------------------------------------------------------------------
 
-void COptRefExWingGrid::SendInterlock(CODE_TABLE* pCode) {
-  CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this);
-  if (pCode == nullptr || screen == nullptr || screen->GetSafeHwnd() == nullptr) return;
-  TIV_CLICK_LINK notice = MakeClickLink(screen, pCode);
-  screen->SendMessage(WM_TIV_INTERLOCKING, reinterpret_cast<WPARAM>(&notice), 0);
-}
+void COptRefExWingGrid::SendInterlock(CODE_TABLE* pCode) { SendScreenLink(this, pCode); }
 
 void COptRefExWingGrid::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) {
   if (!m_nSpecialHeight && GetCurrentInfo(row) != nullptr && col >= 0) {

@@ -16,9 +16,8 @@
 
 namespace optboard_wnd {
 
-constexpr COLORREF kCallHead = RGB(238, 111, 102);
-constexpr COLORREF kPutHead = RGB(58, 118, 194);
-constexpr COLORREF kLine = RGB(103, 106, 115);
+using optinfo::kCallHead;
+using optinfo::kPutHead;
 
 using optinfo::Trimmed;
 
@@ -165,7 +164,7 @@ void COptRefExWnd::OnPaint() {
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, TIV_AFX_DATA::GetData().clrScreenBack);
-  CPen pen(PS_SOLID, 1, kLine);
+  CPen pen(PS_SOLID, 1, optinfo::kGreyLine);
   CPen* old = dc.SelectObject(&pen);
   dc.MoveTo(client.left + 2, client.top + 26);
   dc.LineTo(client.right - 2, client.top + 26);
@@ -216,8 +215,7 @@ void COptRefExWnd::InitWnd() {
   // An option named before the first load is selected once its series is shown.
   if (m_pPending != nullptr) SelectOption(m_pPending);
   m_pPending = nullptr;
-  m_bBusy = 0;
-  DynamicControlReSize();
+  EndSeriesChange(true);
 }
 
 int COptRefExWnd::SelChangeMonthCombo(CString strExchange, CString strUnderlying, CString strOriUnderlying,
@@ -241,31 +239,20 @@ int COptRefExWnd::SelChangeMonthCombo(CString strExchange, CString strUnderlying
   m_strUnderlyingCode = strOriUnderlying;
   m_strMonth = strMonth.Right(4);
   m_strName = name;
-  if (!m_strExchange.IsEmpty() && !m_strUnderlyingCode.IsEmpty() && !m_strMonth.IsEmpty() && m_bInitialised &&
-      GetUseCodeArray() && ReqAllData()) {
+  const bool loaded = !m_strExchange.IsEmpty() && !m_strUnderlyingCode.IsEmpty() && !m_strMonth.IsEmpty() &&
+                      m_bInitialised && GetUseCodeArray() && ReqAllData();
+  if (loaded) {
     if (m_pPending != nullptr) SelectOption(m_pPending);
     m_pPending = nullptr;
-    m_bBusy = 0;
-    DynamicControlReSize();
-    return 1;
   }
-  m_bBusy = 0;
-  return 0;
+  return EndSeriesChange(loaded);
 }
 
 int COptRefExWnd::GetUseCodeArray() {
   CPtrArray* list = CCodeTableMan::GetOptCodeArrayByUnderlying(m_strGroup, m_strExchange);
   if (list == nullptr || list->GetSize() == 0) list = CCodeTableMan::GetOptCodeArrayByUnderlying(m_strUnderlyingCode, m_strExchange);
   if (list == nullptr) return 0;
-  m_arrOptions.RemoveAll();
-  if (m_strMonth.GetLength() < 4) return 0;
-  for (INT_PTR i = list->GetSize() - 1; i >= 0; --i) {
-    auto* p = static_cast<CODE_TABLE*>(list->GetAt(i));
-    if (p == nullptr) continue;
-    CString month(p->szMonth, static_cast<int>(::strnlen(p->szMonth, sizeof p->szMonth)));
-    month.TrimRight();
-    if (month.GetLength() >= 4 && month.Right(4) == m_strMonth) m_arrOptions.Add(p);
-  }
+  optinfo::SeriesOptions(*list, m_strMonth, 0, m_arrOptions);
   return m_arrOptions.GetSize() > 0 ? 1 : 0;
 }
 

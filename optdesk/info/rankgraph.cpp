@@ -20,8 +20,11 @@ namespace rankgraph {
 
 constexpr UINT kStrMeasures = 63062;
 constexpr UINT kStrHeads = 63064;
-constexpr COLORREF kCallHead = RGB(238, 111, 102), kStrikeHead = RGB(89, 89, 89), kPutHead = RGB(58, 118, 194);
-constexpr COLORREF kNearText = RGB(223, 2, 2), kNearBack = RGB(255, 233, 208);
+using optinfo::kCallHead;
+using optinfo::kPutHead;
+using optinfo::kStrikeHead;
+// The nearest strike is marked as the boards mark the at-the-money row.
+constexpr COLORREF kNearText = optinfo::kAtmText, kNearBack = optinfo::kAtmBack;
 
 enum Measure { kRate, kVolume, kTurnover, kIv, kOpenInt, kOpenIntChange, kPrice, kChange };
 

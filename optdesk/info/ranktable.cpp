@@ -23,8 +23,10 @@ constexpr UINT kStrHeads = 63063;
 constexpr UINT kBitmapAscending = 9055, kBitmapDescending = 9008;
 constexpr int kDefaultSplitterPos = 180;
 
-constexpr COLORREF kGrey = RGB(89, 89, 89), kCallHead = RGB(238, 111, 102), kPutHead = RGB(58, 118, 194);
-constexpr COLORREF kNearText = RGB(223, 2, 2), kNearBack = RGB(255, 233, 208);
+using optinfo::kCallHead;
+using optinfo::kPutHead;
+// The strike heading, and the nearest strike marked as the boards mark the at-the-money row.
+constexpr COLORREF kGrey = optinfo::kStrikeHead, kNearText = optinfo::kAtmText, kNearBack = optinfo::kAtmBack;
 
 // Per column: the value shown, its width, its colouring (0 normal, 1 by sign, 2 against the
 // base price), its sort kind; decimals -1 the strike's, -2 the price's.

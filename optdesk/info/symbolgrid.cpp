@@ -10,8 +10,18 @@
 
 namespace {
 
+using optinfo::kAtmBack;
+using optinfo::kAtmText;
+using optinfo::kCallHead;
 using optinfo::kCallRows;
+using optinfo::kCentre;
+using optinfo::kLeft;
+using optinfo::kPutHead;
 using optinfo::kPutRows;
+using optinfo::kRight;
+using optinfo::kSelected;
+using optinfo::kStrikeHead;
+using optinfo::kWhite;
 
 constexpr UINT kGridCaptions = 63008;  // Call|Put|行使价|现价|期货
 constexpr int kStrikeCol = 2;
@@ -19,19 +29,9 @@ constexpr int kFirstDataRow = 2;
 constexpr int kRowHeight = 22;
 constexpr int kScrollWidth = 16;
 constexpr int kDropListType = 1;
-constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
-constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
-constexpr short kLeft = UG_ALIGNLEFT | UG_ALIGNVCENTER;
 const UINT kColumnShares[5] = {2100, 1950, 1900, 1950, 2100};
 
 constexpr COLORREF kHeadText = RGB(67, 67, 67);
-constexpr COLORREF kCaptionText = RGB(255, 255, 255);
-constexpr COLORREF kSelection = RGB(221, 248, 177);
-constexpr COLORREF kCallCaption = RGB(238, 111, 102);
-constexpr COLORREF kPutCaption = RGB(58, 118, 194);
-constexpr COLORREF kStrikeCaption = RGB(89, 89, 89);
-constexpr COLORREF kAtmText = RGB(223, 2, 2);
-constexpr COLORREF kAtmBack = RGB(255, 233, 208);
 
 bool IsCallCol(int col) { return col <= kStrikeCol; }
 
@@ -70,7 +70,7 @@ void COptionInfoJongmokGrid::SetSelectMode(int maxPerSide, int singleAcross, int
 }
 
 COLORREF COptionInfoJongmokGrid::GetRowColor(int row, int isCall) const {
-  if (row < kFirstDataRow) return isCall ? kCallCaption : kPutCaption;
+  if (row < kFirstDataRow) return isCall ? kCallHead : kPutHead;
   int i = row - kFirstDataRow < 24 ? row - kFirstDataRow : 24;
   if (isCall) return kCallRows[i];
   const int rows = static_cast<int>(const_cast<COptionInfoJongmokGrid*>(this)->GetNumberRows());
@@ -93,8 +93,8 @@ void COptionInfoJongmokGrid::OnSetup() {
   m_clrFill = kit.clrGridCellBackAlt;
   m_clrHeadBack = kit.clrGridTitleBack;
   m_clrHeadText = kHeadText;
-  m_clrCaptionText = kCaptionText;
-  m_clrSelect = kSelection;
+  m_clrCaptionText = kWhite;
+  m_clrSelect = kSelected;
   delete m_pLinePen;
   m_pLinePen = new CPen(PS_SOLID, 1, kit.clrGridInnerBorder);
   CUGCell def;
@@ -136,7 +136,7 @@ void COptionInfoJongmokGrid::OnSetup() {
   };
   caption(0, 0, 1, 0, Field(kGridCaptions, 0), GetRowColor(0, 1));
   caption(3, 0, 4, 0, Field(kGridCaptions, 1), GetRowColor(0, 0));
-  caption(kStrikeCol, 0, kStrikeCol, 1, Field(kGridCaptions, 2), kStrikeCaption);
+  caption(kStrikeCol, 0, kStrikeCol, 1, Field(kGridCaptions, 2), kStrikeHead);
   for (int c : {1, 3}) {
     QuickSetText(c, 1, Field(kGridCaptions, 3));
     QuickSetAlignment(c, 1, kCentre);

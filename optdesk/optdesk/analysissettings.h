@@ -5,14 +5,11 @@
 // settings file, and the dialog in which the user edits the condition.
 #include <cstddef>
 
+#include "optdesk/api.h"
 #include "platform/afxwin.h"
 #include "toolkitex/xtflatedit.h"
 #include "widgetplus/chartlook.h"
 #include "widgetplus/edits.h"
-
-#ifndef OPTDESK_API
-#define OPTDESK_API PLATFORM_EXPORT
-#endif
 
 // The analysis condition, [ConditionSetting] of the mode's file.
 struct OPT_PROPERTY {

@@ -1,11 +1,8 @@
 #pragma once
 // The library's start: it joins the framework's chain of extension libraries with the
 // terminal's language resources as its resources.
+#include "optdesk/api.h"
 #include "platform/afxwin.h"
-
-#ifndef OPTDESK_API
-#define OPTDESK_API PLATFORM_EXPORT
-#endif
 
 // Binds the language resources (LoadResourceDll) when that has not happened yet; TRUE
 // once the library is in the chain, FALSE when no language library can be loaded.

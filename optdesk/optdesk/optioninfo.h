@@ -6,16 +6,13 @@
 // volatility, open interest, price composition) built on them.
 #include "basekit/window_messages.h"
 #include "dock.h"
+#include "optdesk/api.h"
 #include "platform/afxwin.h"
 #include "quoteviews/symbollist.h"
 #include "symbolpick/optionselect.h"
 #include "tablekit/ctlcells.h"
 #include "widgetplus/buttons.h"
 #include "widgetplus/layout.h"
-
-#ifndef OPTDESK_API
-#define OPTDESK_API PLATFORM_EXPORT
-#endif
 
 struct CODE_TABLE;
 class CProfile;

@@ -7,13 +7,6 @@
 #include "optdesk/optrefexwnd.h"
 #include "widgetplus/layout.h"
 
-struct CODE_TABLE;
-struct RT_TICK;
-struct RT_HOKA;
-struct GREEKS_DATA;
-struct ORDERDLG_INFO;
-class CGreeksUpdateRcvThread;
-
 // Controls of the board window.
 #define IDC_OPTREFER_WND 10710
 #define IDC_OPTREFER_TABS 10714

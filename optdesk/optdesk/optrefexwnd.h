@@ -7,16 +7,13 @@
 // hosted by its own screen (COptRefExScreen).
 #include "basekit/window_messages.h"
 #include "dock.h"
+#include "optdesk/api.h"
 #include "platform/afxwin.h"
 #include "symbolpick/optionselect.h"
 #include "tablekit/quotegrid.h"
 #include "widgetbase/tpbutton.h"
 #include "widgetplus/buttons.h"
 #include "widgetplus/dialogs.h"
-
-#ifndef OPTDESK_API
-#define OPTDESK_API PLATFORM_EXPORT
-#endif
 
 struct CODE_TABLE;
 struct RT_TICK;
@@ -332,6 +329,8 @@ class OPTDESK_API COptBoardBaseWnd : public CWnd, public CIFOptSelWndMan {
   void LoadSiseAlarm();
   // The alarm switch's state taken from the check box and saved.
   void SaveSiseAlarm();
+  // The end of a series change: not busy any more, and the layout redone when bLoaded; bLoaded.
+  int EndSeriesChange(bool bLoaded);
   void MessageOutString(UINT wParam, LPARAM lParam);
   // One batch drawn, with a greeks record when bGreeks.
   void CountBatch(bool bGreeks) {

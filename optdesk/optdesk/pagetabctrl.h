@@ -3,12 +3,9 @@
 // once bound to its dialog control, hides itself and hosts the pages added beforehand in
 // a property sheet laid over the control's rectangle. The sheet tells its parent (1563)
 // when the user picks another tab and paints its background in the skin colour.
+#include "optdesk/api.h"
 #include "platform/afxprop.h"
 #include "widgetbase/tabbase.h"
-
-#ifndef OPTDESK_API
-#define OPTDESK_API PLATFORM_EXPORT
-#endif
 
 class OPTDESK_API CTivNotifySheet : public CPropertySheet {
  public:

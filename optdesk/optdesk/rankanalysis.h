@@ -5,6 +5,7 @@
 // bars per strike). Both views take the series' snapshot and its quotes, order books and
 // greeks from the greeks service through the main window's receiver thread.
 #include "dock.h"
+#include "optdesk/api.h"
 #include "optdesk/windowmessages.h"
 #include "symbolpick/optionselect.h"
 #include "tablekit/celltypes.h"
@@ -12,10 +13,6 @@
 #include "widgetbase/tpbutton.h"
 #include "widgetplus/buttons.h"
 #include "widgetplus/layout.h"
-
-#ifndef OPTDESK_API
-#define OPTDESK_API PLATFORM_EXPORT
-#endif
 
 struct CODE_TABLE;
 struct RT_TICK;
