@@ -138,8 +138,27 @@ class OPTDESK_API CStrategyTabCtrl : public CTivPageTabCtrl {
   DECLARE_MESSAGE_MAP()
 };
 
+// What the basic and the user template pages share: the form told of the page's activation
+// (with the page's index) and of a template chosen, the screen's face behind the page and its
+// controls.
+class OPTDESK_API CStrategyPageBase : public CPropertyPage {
+  DECLARE_DYNAMIC(CStrategyPageBase)
+ public:
+  CStrategyPageBase(UINT nIDTemplate, int nIndex);
+
+ protected:
+  BOOL OnSetActive() override;
+  // The form told that the page's current template was chosen.
+  void NotifyTemplateChosen();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  DECLARE_MESSAGE_MAP()
+
+  int m_nPageIndex;
+};
+
 // The basic templates by kind and outlook, with their pictures and explanation.
-class OPTDESK_API CStrategyBasicPage : public CPropertyPage {
+class OPTDESK_API CStrategyBasicPage : public CStrategyPageBase {
   DECLARE_DYNAMIC(CStrategyBasicPage)
  public:
   enum { kList = 11419, kKindFirst = 11410, kDirectionFirst = 11413, kVolatilityFirst = 11416, kView = 100 };
@@ -162,11 +181,8 @@ class OPTDESK_API CStrategyBasicPage : public CPropertyPage {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  BOOL OnSetActive() override;
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnRadio(UINT nID);
   afx_msg void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult);
@@ -186,7 +202,7 @@ class OPTDESK_API CStrategyBasicPage : public CPropertyPage {
 };
 
 // The user's own strategies and the manager's button.
-class OPTDESK_API CStrategyUserPage : public CPropertyPage {
+class OPTDESK_API CStrategyUserPage : public CStrategyPageBase {
   DECLARE_DYNAMIC(CStrategyUserPage)
  public:
   enum { kList = 11422, kManager = 11421 };
@@ -205,10 +221,9 @@ class OPTDESK_API CStrategyUserPage : public CPropertyPage {
   virtual INT_PTR RunManager(class CStrategyManager& dlg);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  BOOL OnSetActive() override;
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  // The list box keeps its own colours.
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnListDblClk();
   DECLARE_MESSAGE_MAP()

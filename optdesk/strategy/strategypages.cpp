@@ -26,12 +26,6 @@ CWnd* FormOf(CWnd* pPage) {
   return sheet != nullptr ? sheet->GetParent() : nullptr;
 }
 
-void FillFace(CWnd* pWnd, CDC* pDC) {
-  CRect rc;
-  pWnd->GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-}
-
 }  // namespace
 
 namespace optdesk::strategy {
@@ -97,21 +91,48 @@ void CStrategyTabCtrl::PlaceSheet() {
   }
 }
 
-// ---- Basic page -------------------------------------------------------------------------
+// ---- The pages' base ----------------------------------------------------------------------
 
-IMPLEMENT_DYNAMIC(CStrategyBasicPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CStrategyPageBase, CPropertyPage)
 
-BEGIN_MESSAGE_MAP(CStrategyBasicPage, CPropertyPage)
-  ON_WM_SIZE()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CStrategyPageBase, CPropertyPage)
   ON_WM_ERASEBKGND()
   ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CStrategyPageBase::CStrategyPageBase(UINT nIDTemplate, int nIndex) : CPropertyPage(nIDTemplate), m_nPageIndex(nIndex) {}
+
+BOOL CStrategyPageBase::OnSetActive() {
+  if (CWnd* form = FormOf(this)) form->SendMessage(WM_STRATEGY_PAGE_ACTIVE, 0, m_nPageIndex);
+  return CPropertyPage::OnSetActive();
+}
+
+void CStrategyPageBase::NotifyTemplateChosen() {
+  if (CWnd* form = FormOf(this)) form->SendMessage(WM_STRATEGY_TEMPLATE_CHOSEN, 0, 0);
+}
+
+BOOL CStrategyPageBase::OnEraseBkgnd(CDC* pDC) {
+  CRect rc;
+  GetClientRect(&rc);
+  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
+  return TRUE;
+}
+
+HBRUSH CStrategyPageBase::OnCtlColor(CDC* pDC, CWnd*, UINT) { return st::FaceBrush(pDC); }
+
+// ---- Basic page -------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CStrategyBasicPage, CStrategyPageBase)
+
+BEGIN_MESSAGE_MAP(CStrategyBasicPage, CStrategyPageBase)
+  ON_WM_SIZE()
+  ON_WM_DESTROY()
   ON_COMMAND_RANGE(CStrategyBasicPage::kKindFirst, CStrategyBasicPage::kVolatilityFirst + 2, &CStrategyBasicPage::OnRadio)
   ON_NOTIFY(LVN_ITEMCHANGED, CStrategyBasicPage::kList, &CStrategyBasicPage::OnItemChanged)
   ON_NOTIFY(NM_DBLCLK, CStrategyBasicPage::kList, &CStrategyBasicPage::OnListDblClk)
 END_MESSAGE_MAP()
 
-CStrategyBasicPage::CStrategyBasicPage() : CPropertyPage(IDD_STRATEGY_BASIC_PAGE) {}
+CStrategyBasicPage::CStrategyBasicPage() : CStrategyPageBase(IDD_STRATEGY_BASIC_PAGE, 0) {}
 CStrategyBasicPage::~CStrategyBasicPage() = default;
 
 const STRATEGY_TEMPLATE* CStrategyBasicPage::GetCurrentTemplate() const {
@@ -147,11 +168,6 @@ void CStrategyBasicPage::ShowRadios() {
   CheckRadioButton(kKindFirst, kKindFirst + 2, kKindFirst + m_nKind);
   CheckRadioButton(kDirectionFirst, kDirectionFirst + 2, kDirectionFirst + m_nDirection);
   CheckRadioButton(kVolatilityFirst, kVolatilityFirst + 2, kVolatilityFirst + m_nVolatility);
-}
-
-BOOL CStrategyBasicPage::OnSetActive() {
-  if (CWnd* form = FormOf(this)) form->SendMessage(WM_STRATEGY_PAGE_ACTIVE, 0, 0);
-  return CPropertyPage::OnSetActive();
 }
 
 void CStrategyBasicPage::LoadTemplates() {
@@ -297,7 +313,7 @@ void CStrategyBasicPage::OnListDblClk(NMHDR*, LRESULT* pResult) {
       m_nCurrent = i;
       ShowTemplateDetail();
     }
-    if (CWnd* form = FormOf(this)) form->SendMessage(WM_STRATEGY_TEMPLATE_CHOSEN, 0, 0);
+    NotifyTemplateChosen();
     return;
   }
 }
@@ -325,27 +341,19 @@ void CStrategyBasicPage::OnDestroy() {
   CPropertyPage::OnDestroy();
 }
 
-BOOL CStrategyBasicPage::OnEraseBkgnd(CDC* pDC) {
-  FillFace(this, pDC);
-  return TRUE;
-}
-
-HBRUSH CStrategyBasicPage::OnCtlColor(CDC* pDC, CWnd*, UINT) { return st::FaceBrush(pDC); }
-
 // ---- User page --------------------------------------------------------------------------
 
-IMPLEMENT_DYNAMIC(CStrategyUserPage, CPropertyPage)
+IMPLEMENT_DYNAMIC(CStrategyUserPage, CStrategyPageBase)
 
-BEGIN_MESSAGE_MAP(CStrategyUserPage, CPropertyPage)
+BEGIN_MESSAGE_MAP(CStrategyUserPage, CStrategyPageBase)
   ON_WM_SIZE()
   ON_WM_DESTROY()
-  ON_WM_ERASEBKGND()
   ON_WM_CTLCOLOR()
   ON_LBN_DBLCLK(CStrategyUserPage::kList, &CStrategyUserPage::OnListDblClk)
   ON_BN_CLICKED(CStrategyUserPage::kManager, &CStrategyUserPage::OnOpenManager)
 END_MESSAGE_MAP()
 
-CStrategyUserPage::CStrategyUserPage() : CPropertyPage(IDD_STRATEGY_USER_PAGE) {}
+CStrategyUserPage::CStrategyUserPage() : CStrategyPageBase(IDD_STRATEGY_USER_PAGE, 1) {}
 CStrategyUserPage::~CStrategyUserPage() = default;
 
 void CStrategyUserPage::DoDataExchange(CDataExchange* pDX) {
@@ -359,11 +367,6 @@ BOOL CStrategyUserPage::OnInitDialog() {
   LoadUserStrategies();
   if (m_list.GetCount() > 0) m_list.SetCurSel(0);
   return TRUE;
-}
-
-BOOL CStrategyUserPage::OnSetActive() {
-  if (CWnd* form = FormOf(this)) form->SendMessage(WM_STRATEGY_PAGE_ACTIVE, 0, 1);
-  return CPropertyPage::OnSetActive();
 }
 
 int CStrategyUserPage::GetSelection() const { return m_list.GetSafeHwnd() != nullptr ? m_list.GetCurSel() : -1; }
@@ -396,7 +399,7 @@ void CStrategyUserPage::OnOpenManager() {
 
 void CStrategyUserPage::OnListDblClk() {
   if (GetSelection() < 0) return;
-  if (CWnd* form = FormOf(this)) form->SendMessage(WM_STRATEGY_TEMPLATE_CHOSEN, 0, 0);
+  NotifyTemplateChosen();
 }
 
 void CStrategyUserPage::OnSize(UINT nType, int cx, int cy) {
@@ -422,12 +425,7 @@ void CStrategyUserPage::OnDestroy() {
   CPropertyPage::OnDestroy();
 }
 
-BOOL CStrategyUserPage::OnEraseBkgnd(CDC* pDC) {
-  FillFace(this, pDC);
-  return TRUE;
-}
-
 HBRUSH CStrategyUserPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
   if (nCtlColor == CTLCOLOR_LISTBOX) return CPropertyPage::OnCtlColor(pDC, pWnd, nCtlColor);
-  return st::FaceBrush(pDC);
+  return CStrategyPageBase::OnCtlColor(pDC, pWnd, nCtlColor);
 }
