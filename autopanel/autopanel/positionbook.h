@@ -7,7 +7,6 @@
 #include "dock.h"
 #include "platform/afxcoll.h"
 #include "platform/afxwin.h"
-#include "toolkitex/xtsplitter.h"
 #include "widgetplus/layout.h"
 
 #ifndef AUTOPANEL_API
@@ -129,21 +128,15 @@ class AUTOPANEL_API COptPosBook : public CScreenBase {
 };
 
 // ---- Splitter and chart pane -------------------------------------------------------------------
-class AUTOPANEL_API COPBSplitterWnd : public CXTSplitterWnd {
+class AUTOPANEL_API COPBSplitterWnd : public CBarSplitterWnd {
   DECLARE_DYNAMIC(COPBSplitterWnd)
  public:
   COPBSplitterWnd();
   ~COPBSplitterWnd() override;
-  void OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& rect) override;
   // Where a tracked bar goes for a mouse point: 200 pixels from either side of the limit.
-  CPoint LimitTrackPoint(CPoint pt) const;
+  CPoint LimitTrackPoint(CPoint pt) const override;
 
   static constexpr int kTrackMargin = 200;
-
- protected:
-  afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  DECLARE_MESSAGE_MAP()
 };
 
 class AUTOPANEL_API COPBRightWnd : public CWnd {

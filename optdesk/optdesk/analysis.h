@@ -5,10 +5,10 @@
 // the charts and the analysis condition, and passes calls between the panes.
 #include "dock.h"
 #include "optdesk/analysissettings.h"
-#include "toolkitex/xtsplitter.h"
 #include "widgetbase/tpbutton.h"
 #include "widgetplus/buttons.h"
 #include "widgetplus/edits.h"
+#include "widgetplus/layout.h"
 #include "widgetplus/statics.h"
 
 struct CODE_TABLE;
@@ -60,21 +60,13 @@ static_assert(sizeof(OPT_SISE_DATA) == 55);
 // ---------------------------------------------------------------------------------------
 // The splitter of the main window: flat, its bars kept 160 pixels (rows) and 200 pixels
 // (columns) from the edges of their limits while dragged.
-class OPTDESK_API COptSplitterWnd : public CXTSplitterWnd {
+class OPTDESK_API COptSplitterWnd : public CBarSplitterWnd {
   DECLARE_DYNAMIC(COptSplitterWnd)
  public:
   COptSplitterWnd();
   ~COptSplitterWnd() override;
-  void OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& rect) override;
   // A tracking position after the limits: what a mouse move at pt shows.
-  CPoint LimitTrackPoint(CPoint pt) const;
-
- protected:
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
-  DECLARE_MESSAGE_MAP()
-
- protected:
+  CPoint LimitTrackPoint(CPoint pt) const override;
 };
 
 // ---------------------------------------------------------------------------------------

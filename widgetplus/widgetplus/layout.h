@@ -9,6 +9,7 @@
 #include "platform/afxprop.h"
 #include "platform/afxsplitter.h"
 #include "platform/afxwin.h"
+#include "toolkitex/xtsplitter.h"
 #include "widgetbase/tabbase.h"
 #include "widgetplus/common.h"
 
@@ -375,6 +376,24 @@ class WIDGETPLUS_API CExtSplitter : public CSplitterWnd {
   C2DArray m_panes;
   CRowColInfo* m_pSavedColInfo = nullptr;
   CRowColInfo* m_pSavedRowInfo = nullptr;
+};
+
+// A splitter of 4-pixel bars with a 3-D outer border and no background erase, whose tracked
+// bars follow the mouse within the point a subclass allows (LimitTrackPoint).
+class WIDGETPLUS_API CBarSplitterWnd : public CXTSplitterWnd {
+  DECLARE_DYNAMIC(CBarSplitterWnd)
+ public:
+  CBarSplitterWnd();
+  ~CBarSplitterWnd() override;
+  void OnDrawSplitter(CDC* pDC, ESplitType nType, const CRect& rect) override;
+  // Where a tracked bar goes for a mouse point: the point less the grip offset, held within
+  // the subclass's limits.
+  virtual CPoint LimitTrackPoint(CPoint pt) const = 0;
+
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint pt);
+  DECLARE_MESSAGE_MAP()
 };
 
 // ---- Group control ----------------------------------------------------------------------
