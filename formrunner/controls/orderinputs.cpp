@@ -351,16 +351,9 @@ HRESULT CQVOrderCount::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args,
 // ---- Factory rows ------------------------------------------------------------------------------
 
 CIFControl* CreateOrderInputControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
-  if (pObject == nullptr || ppSelf == nullptr) return nullptr;
-  if (strType == "OrderPrice") {
-    auto* control = new CQVOrderPrice;
-    *ppSelf = control;
-    return control;
-  }
-  if (strType == "OrderCount") {
-    auto* control = new CQVOrderCount;
-    *ppSelf = control;
-    return control;
-  }
-  return nullptr;
+  static const ControlFactoryRow kRows[] = {
+      {"OrderPrice", MakeControl<CQVOrderPrice>},
+      {"OrderCount", MakeControl<CQVOrderCount>},
+  };
+  return CreateFromRows(kRows, strType, pObject, ppSelf);
 }

@@ -246,21 +246,10 @@ HRESULT CQVSelItemCodeCtrl::InvokeMember(DISPID id, WORD /*flags*/, std::vector<
 // ---- The factory rows -------------------------------------------------------------------------
 
 CIFControl* CreateSymbolControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
-  if (pObject == nullptr || ppSelf == nullptr) return nullptr;
-  if (strType == "JongCode") {
-    auto* control = new CQVSelItemCodeCtrl;
-    *ppSelf = control;
-    return control;
-  }
-  if (strType == "Nation") {
-    auto* control = new CQVNationCtrl;
-    *ppSelf = control;
-    return control;
-  }
-  if (strType == "Exchange") {
-    auto* control = new CQVExchangeCtrl;
-    *ppSelf = control;
-    return control;
-  }
-  return nullptr;
+  static const ControlFactoryRow kRows[] = {
+      {"JongCode", MakeControl<CQVSelItemCodeCtrl>},
+      {"Nation", MakeControl<CQVNationCtrl>},
+      {"Exchange", MakeControl<CQVExchangeCtrl>},
+  };
+  return CreateFromRows(kRows, strType, pObject, ppSelf);
 }
