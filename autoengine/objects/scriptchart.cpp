@@ -29,15 +29,7 @@ struct CHART_INCOMPLETE_EVENT : SPOT_EVENT_PAYLOAD {
 struct CHART_SIGNAL_EVENT : SPOT_EVENT_PAYLOAD {
   CScriptMain* pMain = nullptr;
   CScriptSignal* pSignal = nullptr;
-  CString code;
-  int apply = 0;
-  int count = 0;
-  int date = 0;
-  CString name;
-  double price = 0;
-  int signalKind = 0;
-  int signalType = 0;
-  int time = 0;
+  SIGNAL_ITEM signal;
 };
 
 int DatePart(int64_t dateTime) { return static_cast<int>(dateTime / kDateSplit); }
@@ -183,15 +175,16 @@ void CScriptChartBase::QueueSignal(const SPOT_CHART_SIGNAL* pSignal) {
   payload->pMain = &m_pCore->GetMain();
   payload->pObject = this;
   payload->pSignal = &m_signal;
-  payload->code = m_pHost != nullptr ? m_pHost->GetDisplayCode(nullptr, pSignal->code) : pSignal->code;
-  payload->apply = pSignal->apply;
-  payload->count = pSignal->count;
-  payload->date = chart_events::DatePart(pSignal->dateTime);
-  payload->name = pSignal->name;
-  payload->price = pSignal->price;
-  payload->signalKind = pSignal->signalKind;
-  payload->signalType = pSignal->signalType;
-  payload->time = chart_events::TimePart(pSignal->dateTime);
+  SIGNAL_ITEM& item = payload->signal;
+  item.code = m_pHost != nullptr ? m_pHost->GetDisplayCode(nullptr, pSignal->code) : pSignal->code;
+  item.apply = pSignal->apply;
+  item.count = pSignal->count;
+  item.date = chart_events::DatePart(pSignal->dateTime);
+  item.name = pSignal->name;
+  item.price = pSignal->price;
+  item.signalKind = pSignal->signalKind;
+  item.signalType = pSignal->signalType;
+  item.time = chart_events::TimePart(pSignal->dateTime);
   const int kind = RaisesMainEvents() ? SPOT_EVENT_CHARTEX_SIGNAL : SPOT_EVENT_CHART_SIGNAL;
   autoengine::QueueScriptEvent(
       chart_events::NewItem(m_pCore, kind, m_pCore->IsDeferredDelivery() != 0, std::move(payload)));
@@ -417,15 +410,7 @@ void DeliverChartEvent(CSpotCoreManager& core, SPOT_EVENT_ITEM& item) {
       if (paused) return;
       auto& p = static_cast<chart_events::CHART_SIGNAL_EVENT&>(*item.payload);
       CScriptSignal& s = *p.pSignal;
-      s.m_strCode = p.code;
-      s.m_nApply = p.apply;
-      s.m_nCount = p.count;
-      s.m_nDate = p.date;
-      s.m_strName = p.name;
-      s.m_dPrice = p.price;
-      s.m_nSignalKind = p.signalKind;
-      s.m_nSignalType = p.signalType;
-      s.m_nTime = p.time;
+      s.Fill(p.signal);
       s.m_bValid = 1;
       fire(2, MAIN_ON_RISE_SIGNAL, "OnRiseSignal", instanceOf(s));
       s.m_bValid = 0;
