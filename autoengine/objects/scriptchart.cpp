@@ -321,42 +321,39 @@ using A = ScriptArgs;
 using E = autoengine::ScriptErrorKind;
 namespace m = chart_members;
 
-constexpr SCRIPT_MEMBER Method(const char* name, ScriptArgs rule, int count, ScriptMemberBody body) {
-  return {name, false, false, rule, count, E::kTypeError, body};
-}
 
 const SCRIPT_MEMBER kChart[] = {
-    Method("GetClose", A::kExactly, 2, m::BarValue<&IExportChart::GetClose>),
-    Method("GetCode", A::kExactly, 1, m::GetCode),
-    Method("GetHigh", A::kExactly, 2, m::BarValue<&IExportChart::GetHigh>),
-    Method("GetIncompleteSignal", A::kNone, 0, m::GetIncompleteSignal<false>),
-    Method("GetIndicatorData", A::kExactly, 3, m::PlotValue<&IExportChart::GetIndicatorValue>),
-    Method("GetLow", A::kExactly, 2, m::BarValue<&IExportChart::GetLow>),
-    Method("GetOpen", A::kExactly, 2, m::BarValue<&IExportChart::GetOpen>),
-    Method("GetOpenContracts", A::kNone, 0, m::GetOpenContracts),
-    Method("GetOpenInterest", A::kExactly, 2, m::BarValue<&IExportChart::GetValue56>),
-    Method("GetPaintBarData", A::kExactly, 3, m::PlotValue<&IExportChart::GetPaintBarValue>),
-    Method("GetSDate", A::kExactly, 2, m::GetSDate),
-    Method("GetShowMeData", A::kExactly, 3, m::PlotValue<&IExportChart::GetShowMeValue>),
-    Method("GetSTime", A::kExactly, 2, m::GetSTime),
-    Method("GetVolume", A::kExactly, 2, m::BarValue<&IExportChart::GetVolume>),
+    OpenMethod("GetClose", A::kExactly, 2, m::BarValue<&IExportChart::GetClose>),
+    OpenMethod("GetCode", A::kExactly, 1, m::GetCode),
+    OpenMethod("GetHigh", A::kExactly, 2, m::BarValue<&IExportChart::GetHigh>),
+    OpenMethod("GetIncompleteSignal", A::kNone, 0, m::GetIncompleteSignal<false>),
+    OpenMethod("GetIndicatorData", A::kExactly, 3, m::PlotValue<&IExportChart::GetIndicatorValue>),
+    OpenMethod("GetLow", A::kExactly, 2, m::BarValue<&IExportChart::GetLow>),
+    OpenMethod("GetOpen", A::kExactly, 2, m::BarValue<&IExportChart::GetOpen>),
+    OpenMethod("GetOpenContracts", A::kNone, 0, m::GetOpenContracts),
+    OpenMethod("GetOpenInterest", A::kExactly, 2, m::BarValue<&IExportChart::GetValue56>),
+    OpenMethod("GetPaintBarData", A::kExactly, 3, m::PlotValue<&IExportChart::GetPaintBarValue>),
+    OpenMethod("GetSDate", A::kExactly, 2, m::GetSDate),
+    OpenMethod("GetShowMeData", A::kExactly, 3, m::PlotValue<&IExportChart::GetShowMeValue>),
+    OpenMethod("GetSTime", A::kExactly, 2, m::GetSTime),
+    OpenMethod("GetVolume", A::kExactly, 2, m::BarValue<&IExportChart::GetVolume>),
 };
 
 // ChartEx's GetHigh reads missing arguments as 0 and ignores further ones; its
 // GetIncompleteSignal answers an empty Array.
 const SCRIPT_MEMBER kChartEx[] = {
-    Method("GetClose", A::kExactly, 2, m::BarValue<&IExportChart::GetClose>),
-    Method("GetCode", A::kExactly, 1, m::GetCode),
-    Method("GetHigh", A::kAny, 0, m::BarValue<&IExportChart::GetHigh>),
-    Method("GetIncompleteSignal", A::kNone, 0, m::GetIncompleteSignal<true>),
-    Method("GetIndicatorData", A::kExactly, 3, m::PlotValue<&IExportChart::GetIndicatorValue>),
-    Method("GetLow", A::kExactly, 2, m::BarValue<&IExportChart::GetLow>),
-    Method("GetOpen", A::kExactly, 2, m::BarValue<&IExportChart::GetOpen>),
-    Method("GetOpenContracts", A::kNone, 0, m::GetOpenContracts),
-    Method("GetOpenInterest", A::kExactly, 2, m::BarValue<&IExportChart::GetValue56>),
-    Method("GetSDate", A::kExactly, 2, m::GetSDate),
-    Method("GetSTime", A::kExactly, 2, m::GetSTime),
-    Method("GetVolume", A::kExactly, 2, m::BarValue<&IExportChart::GetVolume>),
+    OpenMethod("GetClose", A::kExactly, 2, m::BarValue<&IExportChart::GetClose>),
+    OpenMethod("GetCode", A::kExactly, 1, m::GetCode),
+    OpenMethod("GetHigh", A::kAny, 0, m::BarValue<&IExportChart::GetHigh>),
+    OpenMethod("GetIncompleteSignal", A::kNone, 0, m::GetIncompleteSignal<true>),
+    OpenMethod("GetIndicatorData", A::kExactly, 3, m::PlotValue<&IExportChart::GetIndicatorValue>),
+    OpenMethod("GetLow", A::kExactly, 2, m::BarValue<&IExportChart::GetLow>),
+    OpenMethod("GetOpen", A::kExactly, 2, m::BarValue<&IExportChart::GetOpen>),
+    OpenMethod("GetOpenContracts", A::kNone, 0, m::GetOpenContracts),
+    OpenMethod("GetOpenInterest", A::kExactly, 2, m::BarValue<&IExportChart::GetValue56>),
+    OpenMethod("GetSDate", A::kExactly, 2, m::GetSDate),
+    OpenMethod("GetSTime", A::kExactly, 2, m::GetSTime),
+    OpenMethod("GetVolume", A::kExactly, 2, m::BarValue<&IExportChart::GetVolume>),
 };
 
 const SCRIPT_CLASS kChartClass = {"Chart", kChart, static_cast<int>(std::size(kChart))};

@@ -33,22 +33,19 @@ using SI = SIGNAL_ITEM;
 using I = CScriptIncompleteSignal;
 using II = INCOMPLETE_SIGNAL_ITEM;
 
-constexpr SCRIPT_MEMBER Property(const char* name, ScriptMemberBody body) {
-  return {name, true, false, A::kAny, 0, E::kTypeError, body};
-}
 template <class C, auto Member>
 constexpr SCRIPT_MEMBER Field(const char* name) {
-  return Property(name, SignalField<C, Member>);
+  return OpenProperty(name, SignalField<C, Member>);
 }
 const SCRIPT_MEMBER kSignal[] = {
     Field<S, &SI::apply>("apply"), Field<S, &SI::code>("code"),   Field<S, &SI::count>("count"),
     Field<S, &SI::date>("date"),   Field<S, &SI::name>("name"),   Field<S, &SI::price>("price"),
-    Field<S, &SI::signalKind>("signalKind"), Field<S, &SI::signalType>("signalType"), Property("time", Time<S>),
+    Field<S, &SI::signalKind>("signalKind"), Field<S, &SI::signalType>("signalType"), OpenProperty("time", Time<S>),
 };
 const SCRIPT_MEMBER kIncomplete[] = {
     Field<I, &II::code>("code"),   Field<I, &II::count>("count"), Field<I, &II::date>("date"),
     Field<I, &II::name>("name"),   Field<I, &II::price>("price"), Field<I, &II::signalKind>("signalKind"),
-    Field<I, &II::signalType>("signalType"), Property("time", Time<I>),
+    Field<I, &II::signalType>("signalType"), OpenProperty("time", Time<I>),
 };
 const SCRIPT_CLASS kSignalClass = {"Signal", kSignal, static_cast<int>(std::size(kSignal))};
 const SCRIPT_CLASS kIncompleteClass = {"IncompleteSignal", kIncomplete, static_cast<int>(std::size(kIncomplete))};
