@@ -163,8 +163,7 @@ CString* CQVSelItemCodeCtrl::GetText(CString* pOut, int /*nFieldType*/, int /*nF
 void CQVSelItemCodeCtrl::EnableControl(BOOL bEnable) { CWrapScriptJongCode::EnableWindow(bEnable); }
 
 void CQVSelItemCodeCtrl::SetControlFont(CFont* pFont) {
-  if (GetSafeHwnd() != nullptr)
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+  SendFont(this, pFont);
   SetJongCodeFont(pFont);
 }
 

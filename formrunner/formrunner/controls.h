@@ -76,6 +76,18 @@ class FORMRUNNER_API CScriptControl : public platform::AutomationObject {
   static void PutLong(VARIANT* pResult, LONG nValue);
   static VARIANT Text(const CString& strText);
   static VARIANT Long(LONG nValue);
+  // The font to the window, redrawn (the handle null for no font); nothing without a window.
+  static void SendFont(CWnd* pWnd, CFont* pFont);
+  // Runs the change with the window hidden, shown again (without activation) when the object
+  // is visible; a window not made yet is neither hidden nor shown.
+  template <typename Change>
+  static void HiddenWhile(CWnd* pWnd, formparts::CBaseObject* pObject, Change change) {
+    HideWindow(pWnd);
+    change();
+    ShowAgain(pWnd, pObject);
+  }
+  static void HideWindow(CWnd* pWnd);
+  static void ShowAgain(CWnd* pWnd, formparts::CBaseObject* pObject);
 
   struct ClassInfoPart;
 
