@@ -501,10 +501,7 @@ CScriptExcel::~CScriptExcel() {
   excel_books::g_attachedApplication.Reset();
 }
 
-int CScriptExcel::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(excel_members::kClass, false);
-}
+int CScriptExcel::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore, false); }
 
 const SCRIPT_CLASS* CScriptExcel::GetScriptClass() const { return &excel_members::kClass; }
 

@@ -196,6 +196,11 @@ class CScriptObject {
   int BuildFromTable(const SCRIPT_CLASS& cls, bool bCatalogue = true);
   // Stores the core and its host.
   void Attach(CSpotCoreManager* pCore);
+  // Initialize of a class with a member table: Attach, then BuildFromTable of GetScriptClass.
+  int InitializeFromTable(CSpotCoreManager* pCore, bool bCatalogue = true) {
+    Attach(pCore);
+    return BuildFromTable(*GetScriptClass(), bCatalogue);
+  }
 
   CSpotCoreManager* m_pCore = nullptr;
   autoshared::CBaseObject* m_pData = nullptr;

@@ -35,10 +35,7 @@ template <class Item>
 class CScriptSignalOf : public CScriptObject {
  public:
   // The instance from the class's table, whether or not the catalogue lists the class.
-  int Initialize(CSpotCoreManager* pCore) override {
-    Attach(pCore);
-    return BuildFromTable(*GetScriptClass(), false);
-  }
+  int Initialize(CSpotCoreManager* pCore) override { return InitializeFromTable(pCore, false); }
   // Takes the item's fields; valid is left as it was.
   void Fill(const Item& item) { m_signal = item; }
 
