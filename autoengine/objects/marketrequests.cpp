@@ -56,10 +56,7 @@ void RemovePending(CPtrArray* pPending, CScriptObject* pObject) {
 
 }  // namespace market_requests
 
-int CScriptMarketData::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(*GetScriptClass());
-}
+int CScriptMarketData::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore); }
 
 int CScriptMarketData::PrepareRequests(bool bInvestor, int nInvestorDays) {
   if (m_pCore == nullptr || m_pHost == nullptr) return 0;

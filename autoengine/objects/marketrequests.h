@@ -1,7 +1,7 @@
 #pragma once
 // What MarketData and MarketDataFX share on the data road: the 40-character key rule, the
 // requests of their Prepare and their entry in the engine's list of awaited data; and their
-// script object base.
+// script object bases.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -80,5 +80,58 @@ class CScriptMarketData : public CScriptObject {
   }
   // Ends the real-time registration and empties the symbol and the requests.
   void ReleaseRequests();
+};
+
+// MarketData and MarketDataFX over their quote record and their daily series: the answers of
+// kinds 1 and 2, the series' lookup, the members both read the same way and the release.
+template <class Quote, class Daily>
+class CScriptQuoteSeries : public CScriptMarketData {
+ public:
+  using CScriptMarketData::CScriptMarketData;
+
+  // Kinds 1 and 2; other kinds: 1, unchanged.
+  int RcvData(void* pData, int nKind) override {
+    if (pData == nullptr) return 0;
+    if (nKind == SPOT_DATA_QUOTE) return TakeQuote(pData, m_quote);
+    if (nKind == SPOT_DATA_DAILY) return TakeDaily(pData, m_pDaily, m_nDailyCount, m_bDailyAnswered);
+    return 1;
+  }
+  // Ends the real-time registration and empties the symbol and the series; the quote stays.
+  void ReleaseData() override {
+    ReleaseRequests();
+    m_pDaily.reset();
+    m_nDailyCount = 0;
+    m_bDailyAnswered = false;
+  }
+
+  // Record n of the daily series, 1 to count - 1 (the answer's first record is never read);
+  // null after ReferenceError 12 (no answer yet) or 16 (out of range).
+  const Daily* Day(ScriptCall& call, int n) const {
+    if (!m_bDailyAnswered) {
+      call.ThrowText(autoengine::ScriptErrorKind::kReferenceError, autoshared::GetSpotMsg(12));
+      return nullptr;
+    }
+    if (n > 0 && n < m_nDailyCount) return &m_pDaily[n];
+    call.Throw(autoengine::ScriptErrorKind::kReferenceError, 16, call.GetName(), 1, m_nDailyCount - 1);
+    return nullptr;
+  }
+
+  // Member bodies of both classes: the item name, the previous days' count and the host's tick
+  // value of the quote's symbol record.
+  static void NameMember(CScriptObject& object, ScriptCall& call) { call.ReturnText(Of(object).GetItemName()); }
+  static void PrevCountMember(CScriptObject& object, ScriptCall& call) { call.ReturnInt(Of(object).m_nDailyCount - 1); }
+  static void TickValueMember(CScriptObject& object, ScriptCall& call) {
+    ISpotCoreManager* host = object.GetHost();
+    call.ReturnNumber(host != nullptr ? host->GetTickValue(Of(object).m_quote.codeTable) : 0.0);
+  }
+
+  Quote m_quote{};
+  // The series, held from its answer (an empty answer too) until ReleaseData.
+  int m_nDailyCount = 0;
+  std::unique_ptr<Daily[]> m_pDaily;
+  bool m_bDailyAnswered = false;
+
+ private:
+  static CScriptQuoteSeries& Of(CScriptObject& object) { return static_cast<CScriptQuoteSeries&>(object); }
 };
 

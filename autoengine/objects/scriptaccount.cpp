@@ -402,10 +402,7 @@ const SCRIPT_CLASS kAccountClass = {"Account", kAccountMembers, static_cast<int>
 
 }  // namespace account_members
 
-int CScriptBalance::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(account_members::kBalanceClass);
-}
+int CScriptBalance::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore); }
 const SCRIPT_CLASS* CScriptBalance::GetScriptClass() const { return &account_members::kBalanceClass; }
 
 int CScripUnfill::Initialize(CSpotCoreManager* pCore) {

@@ -29,15 +29,7 @@ struct CHART_INCOMPLETE_EVENT : SPOT_EVENT_PAYLOAD {
 struct CHART_SIGNAL_EVENT : SPOT_EVENT_PAYLOAD {
   CScriptMain* pMain = nullptr;
   CScriptSignal* pSignal = nullptr;
-  CString code;
-  int apply = 0;
-  int count = 0;
-  int date = 0;
-  CString name;
-  double price = 0;
-  int signalKind = 0;
-  int signalType = 0;
-  int time = 0;
+  SIGNAL_ITEM signal;
 };
 
 int DatePart(int64_t dateTime) { return static_cast<int>(dateTime / kDateSplit); }
@@ -183,15 +175,16 @@ void CScriptChartBase::QueueSignal(const SPOT_CHART_SIGNAL* pSignal) {
   payload->pMain = &m_pCore->GetMain();
   payload->pObject = this;
   payload->pSignal = &m_signal;
-  payload->code = m_pHost != nullptr ? m_pHost->GetDisplayCode(nullptr, pSignal->code) : pSignal->code;
-  payload->apply = pSignal->apply;
-  payload->count = pSignal->count;
-  payload->date = chart_events::DatePart(pSignal->dateTime);
-  payload->name = pSignal->name;
-  payload->price = pSignal->price;
-  payload->signalKind = pSignal->signalKind;
-  payload->signalType = pSignal->signalType;
-  payload->time = chart_events::TimePart(pSignal->dateTime);
+  SIGNAL_ITEM& item = payload->signal;
+  item.code = m_pHost != nullptr ? m_pHost->GetDisplayCode(nullptr, pSignal->code) : pSignal->code;
+  item.apply = pSignal->apply;
+  item.count = pSignal->count;
+  item.date = chart_events::DatePart(pSignal->dateTime);
+  item.name = pSignal->name;
+  item.price = pSignal->price;
+  item.signalKind = pSignal->signalKind;
+  item.signalType = pSignal->signalType;
+  item.time = chart_events::TimePart(pSignal->dateTime);
   const int kind = RaisesMainEvents() ? SPOT_EVENT_CHARTEX_SIGNAL : SPOT_EVENT_CHART_SIGNAL;
   autoengine::QueueScriptEvent(
       chart_events::NewItem(m_pCore, kind, m_pCore->IsDeferredDelivery() != 0, std::move(payload)));
@@ -328,42 +321,39 @@ using A = ScriptArgs;
 using E = autoengine::ScriptErrorKind;
 namespace m = chart_members;
 
-constexpr SCRIPT_MEMBER Method(const char* name, ScriptArgs rule, int count, ScriptMemberBody body) {
-  return {name, false, false, rule, count, E::kTypeError, body};
-}
 
 const SCRIPT_MEMBER kChart[] = {
-    Method("GetClose", A::kExactly, 2, m::BarValue<&IExportChart::GetClose>),
-    Method("GetCode", A::kExactly, 1, m::GetCode),
-    Method("GetHigh", A::kExactly, 2, m::BarValue<&IExportChart::GetHigh>),
-    Method("GetIncompleteSignal", A::kNone, 0, m::GetIncompleteSignal<false>),
-    Method("GetIndicatorData", A::kExactly, 3, m::PlotValue<&IExportChart::GetIndicatorValue>),
-    Method("GetLow", A::kExactly, 2, m::BarValue<&IExportChart::GetLow>),
-    Method("GetOpen", A::kExactly, 2, m::BarValue<&IExportChart::GetOpen>),
-    Method("GetOpenContracts", A::kNone, 0, m::GetOpenContracts),
-    Method("GetOpenInterest", A::kExactly, 2, m::BarValue<&IExportChart::GetValue56>),
-    Method("GetPaintBarData", A::kExactly, 3, m::PlotValue<&IExportChart::GetPaintBarValue>),
-    Method("GetSDate", A::kExactly, 2, m::GetSDate),
-    Method("GetShowMeData", A::kExactly, 3, m::PlotValue<&IExportChart::GetShowMeValue>),
-    Method("GetSTime", A::kExactly, 2, m::GetSTime),
-    Method("GetVolume", A::kExactly, 2, m::BarValue<&IExportChart::GetVolume>),
+    OpenMethod("GetClose", A::kExactly, 2, m::BarValue<&IExportChart::GetClose>),
+    OpenMethod("GetCode", A::kExactly, 1, m::GetCode),
+    OpenMethod("GetHigh", A::kExactly, 2, m::BarValue<&IExportChart::GetHigh>),
+    OpenMethod("GetIncompleteSignal", A::kNone, 0, m::GetIncompleteSignal<false>),
+    OpenMethod("GetIndicatorData", A::kExactly, 3, m::PlotValue<&IExportChart::GetIndicatorValue>),
+    OpenMethod("GetLow", A::kExactly, 2, m::BarValue<&IExportChart::GetLow>),
+    OpenMethod("GetOpen", A::kExactly, 2, m::BarValue<&IExportChart::GetOpen>),
+    OpenMethod("GetOpenContracts", A::kNone, 0, m::GetOpenContracts),
+    OpenMethod("GetOpenInterest", A::kExactly, 2, m::BarValue<&IExportChart::GetValue56>),
+    OpenMethod("GetPaintBarData", A::kExactly, 3, m::PlotValue<&IExportChart::GetPaintBarValue>),
+    OpenMethod("GetSDate", A::kExactly, 2, m::GetSDate),
+    OpenMethod("GetShowMeData", A::kExactly, 3, m::PlotValue<&IExportChart::GetShowMeValue>),
+    OpenMethod("GetSTime", A::kExactly, 2, m::GetSTime),
+    OpenMethod("GetVolume", A::kExactly, 2, m::BarValue<&IExportChart::GetVolume>),
 };
 
 // ChartEx's GetHigh reads missing arguments as 0 and ignores further ones; its
 // GetIncompleteSignal answers an empty Array.
 const SCRIPT_MEMBER kChartEx[] = {
-    Method("GetClose", A::kExactly, 2, m::BarValue<&IExportChart::GetClose>),
-    Method("GetCode", A::kExactly, 1, m::GetCode),
-    Method("GetHigh", A::kAny, 0, m::BarValue<&IExportChart::GetHigh>),
-    Method("GetIncompleteSignal", A::kNone, 0, m::GetIncompleteSignal<true>),
-    Method("GetIndicatorData", A::kExactly, 3, m::PlotValue<&IExportChart::GetIndicatorValue>),
-    Method("GetLow", A::kExactly, 2, m::BarValue<&IExportChart::GetLow>),
-    Method("GetOpen", A::kExactly, 2, m::BarValue<&IExportChart::GetOpen>),
-    Method("GetOpenContracts", A::kNone, 0, m::GetOpenContracts),
-    Method("GetOpenInterest", A::kExactly, 2, m::BarValue<&IExportChart::GetValue56>),
-    Method("GetSDate", A::kExactly, 2, m::GetSDate),
-    Method("GetSTime", A::kExactly, 2, m::GetSTime),
-    Method("GetVolume", A::kExactly, 2, m::BarValue<&IExportChart::GetVolume>),
+    OpenMethod("GetClose", A::kExactly, 2, m::BarValue<&IExportChart::GetClose>),
+    OpenMethod("GetCode", A::kExactly, 1, m::GetCode),
+    OpenMethod("GetHigh", A::kAny, 0, m::BarValue<&IExportChart::GetHigh>),
+    OpenMethod("GetIncompleteSignal", A::kNone, 0, m::GetIncompleteSignal<true>),
+    OpenMethod("GetIndicatorData", A::kExactly, 3, m::PlotValue<&IExportChart::GetIndicatorValue>),
+    OpenMethod("GetLow", A::kExactly, 2, m::BarValue<&IExportChart::GetLow>),
+    OpenMethod("GetOpen", A::kExactly, 2, m::BarValue<&IExportChart::GetOpen>),
+    OpenMethod("GetOpenContracts", A::kNone, 0, m::GetOpenContracts),
+    OpenMethod("GetOpenInterest", A::kExactly, 2, m::BarValue<&IExportChart::GetValue56>),
+    OpenMethod("GetSDate", A::kExactly, 2, m::GetSDate),
+    OpenMethod("GetSTime", A::kExactly, 2, m::GetSTime),
+    OpenMethod("GetVolume", A::kExactly, 2, m::BarValue<&IExportChart::GetVolume>),
 };
 
 const SCRIPT_CLASS kChartClass = {"Chart", kChart, static_cast<int>(std::size(kChart))};
@@ -417,15 +407,7 @@ void DeliverChartEvent(CSpotCoreManager& core, SPOT_EVENT_ITEM& item) {
       if (paused) return;
       auto& p = static_cast<chart_events::CHART_SIGNAL_EVENT&>(*item.payload);
       CScriptSignal& s = *p.pSignal;
-      s.m_strCode = p.code;
-      s.m_nApply = p.apply;
-      s.m_nCount = p.count;
-      s.m_nDate = p.date;
-      s.m_strName = p.name;
-      s.m_dPrice = p.price;
-      s.m_nSignalKind = p.signalKind;
-      s.m_nSignalType = p.signalType;
-      s.m_nTime = p.time;
+      s.Fill(p.signal);
       s.m_bValid = 1;
       fire(2, MAIN_ON_RISE_SIGNAL, "OnRiseSignal", instanceOf(s));
       s.m_bValid = 0;

@@ -153,10 +153,7 @@ CScriptDataBase::~CScriptDataBase() {
 
 const SCRIPT_CLASS* CScriptDataBase::GetScriptClass() const { return &database_members::kClass; }
 
-int CScriptDataBase::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(database_members::kClass, false);
-}
+int CScriptDataBase::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore, false); }
 
 bool CScriptDataBase::IsPlainDataSourceName(const CString& strName) {
   if (strName.IsEmpty() || strName.GetLength() > 32) return false;

@@ -51,10 +51,7 @@ CScriptDDE::~CScriptDDE() { Stop(); }
 
 const SCRIPT_CLASS* CScriptDDE::GetScriptClass() const { return &dde_members::kClass; }
 
-int CScriptDDE::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(dde_members::kClass, false);
-}
+int CScriptDDE::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore, false); }
 
 int CScriptDDE::Prepare() {
   if (m_pCore == nullptr) return 0;

@@ -451,29 +451,26 @@ void SetArrayToRow(CScriptObject& object, ScriptCall& call) { ArrayLine(object, 
 void SetColData(CScriptObject& object, ScriptCall& call) { ArgumentLine(object, call, true); }
 void SetRowData(CScriptObject& object, ScriptCall& call) { ArgumentLine(object, call, false); }
 
-constexpr SCRIPT_MEMBER Method(const char* name, ScriptArgs rule, int count, ScriptMemberBody body) {
-  return {name, false, false, rule, count, E::kTypeError, body};
-}
 const SCRIPT_MEMBER kMembers[] = {
-    Method("Clear", A::kExactly, 3, Clear),
-    Method("FillData", A::kExactly, 4, FillData),
-    Method("GetColCount", A::kExactly, 1, GetColCount),
-    Method("GetData", A::kExactly, 2, GetData),
-    Method("GetRowCount", A::kExactly, 1, GetRowCount),
-    Method("GetSheetCount", A::kNone, 0, GetSheetCount),
-    Method("Save", A::kNone, 0, Save),
-    Method("SetAlign", A::kAtLeast, 3, SetAlign),
-    Method("SetArrayToCol", A::kExactly, 3, SetArrayToCol),
-    Method("SetArrayToRow", A::kExactly, 3, SetArrayToRow),
-    Method("SetBkColor", A::kExactly, 3, SetBkColor),
-    Method("SetColData", A::kAtLeast, 3, SetColData),
-    Method("SetData", A::kExactly, 3, SetData),
-    Method("SetFocus", A::kExactly, 1, SetFocus),
-    Method("SetFont", A::kAtLeast, 3, SetFont),
-    Method("SetFormula", A::kExactly, 3, SetFormula),
-    Method("SetNumberFormat", A::kExactly, 3, SetNumberFormat),
-    Method("SetNumberFormatLocal", A::kExactly, 3, SetNumberFormatLocal),
-    Method("SetRowData", A::kAtLeast, 3, SetRowData),
+    OpenMethod("Clear", A::kExactly, 3, Clear),
+    OpenMethod("FillData", A::kExactly, 4, FillData),
+    OpenMethod("GetColCount", A::kExactly, 1, GetColCount),
+    OpenMethod("GetData", A::kExactly, 2, GetData),
+    OpenMethod("GetRowCount", A::kExactly, 1, GetRowCount),
+    OpenMethod("GetSheetCount", A::kNone, 0, GetSheetCount),
+    OpenMethod("Save", A::kNone, 0, Save),
+    OpenMethod("SetAlign", A::kAtLeast, 3, SetAlign),
+    OpenMethod("SetArrayToCol", A::kExactly, 3, SetArrayToCol),
+    OpenMethod("SetArrayToRow", A::kExactly, 3, SetArrayToRow),
+    OpenMethod("SetBkColor", A::kExactly, 3, SetBkColor),
+    OpenMethod("SetColData", A::kAtLeast, 3, SetColData),
+    OpenMethod("SetData", A::kExactly, 3, SetData),
+    OpenMethod("SetFocus", A::kExactly, 1, SetFocus),
+    OpenMethod("SetFont", A::kAtLeast, 3, SetFont),
+    OpenMethod("SetFormula", A::kExactly, 3, SetFormula),
+    OpenMethod("SetNumberFormat", A::kExactly, 3, SetNumberFormat),
+    OpenMethod("SetNumberFormatLocal", A::kExactly, 3, SetNumberFormatLocal),
+    OpenMethod("SetRowData", A::kAtLeast, 3, SetRowData),
 };
 const SCRIPT_CLASS kClass = {"Excel", kMembers, static_cast<int>(std::size(kMembers))};
 
@@ -504,10 +501,7 @@ CScriptExcel::~CScriptExcel() {
   excel_books::g_attachedApplication.Reset();
 }
 
-int CScriptExcel::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(excel_members::kClass, false);
-}
+int CScriptExcel::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore, false); }
 
 const SCRIPT_CLASS* CScriptExcel::GetScriptClass() const { return &excel_members::kClass; }
 

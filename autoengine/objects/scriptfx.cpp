@@ -39,43 +39,25 @@ void Code(CScriptObject& object, ScriptCall& call) {
   call.ReturnText(code);
 }
 void Fdm(CScriptObject& object, ScriptCall& call) { call.ReturnText(Fx(object).FX()->GetFDM()); }
-void Name(CScriptObject& object, ScriptCall& call) { call.ReturnText(Fx(object).GetItemName()); }
 // The tick size is asked at price 0.
 void TickSize(CScriptObject& object, ScriptCall& call) {
   ISpotCoreManager* host = object.GetHost();
   call.ReturnNumber(host != nullptr ? host->GetTickSize(Q(object).codeTable, 0.0) : 0.0);
-}
-void TickValue(CScriptObject& object, ScriptCall& call) {
-  ISpotCoreManager* host = object.GetHost();
-  call.ReturnNumber(host != nullptr ? host->GetTickValue(Q(object).codeTable) : 0.0);
-}
-
-// Record n of the daily series (1 to count - 1); null after ReferenceError 12 or 16.
-const SPOT_FX_DAILY_REC* Day(CScriptObject& object, ScriptCall& call, int n) {
-  const CScriptFX& f = Fx(object);
-  if (!f.m_bDailyAnswered) {
-    call.ThrowText(E::kReferenceError, autoshared::GetSpotMsg(12));
-    return nullptr;
-  }
-  if (n > 0 && n < f.m_nDailyCount) return &f.m_pDaily[n];
-  call.Throw(E::kReferenceError, 16, call.GetName(), 1, f.m_nDailyCount - 1);
-  return nullptr;
 }
 // The price methods: n and set read first; set 1 the first set, any other value the second.
 #define FX_PREV(Name, first, second)                                                                 \
   void Name(CScriptObject& object, ScriptCall& call) {                                               \
     const int n = call.Int(0);                                                                       \
     const int set = call.Int(1);                                                                     \
-    if (const SPOT_FX_DAILY_REC* d = Day(object, call, n)) call.ReturnNumber(set == 1 ? d->first : d->second); \
+    if (const SPOT_FX_DAILY_REC* d = Fx(object).Day(call, n)) call.ReturnNumber(set == 1 ? d->first : d->second); \
   }
 FX_PREV(GetPrevOpen, open1, open2)
 FX_PREV(GetPrevHigh, high1, high2)
 FX_PREV(GetPrevLow, low1, low2)
 FX_PREV(GetPrevClose, close1, close2)
 void GetPrevDate(CScriptObject& object, ScriptCall& call) {
-  if (const SPOT_FX_DAILY_REC* d = Day(object, call, call.Int(0))) call.ReturnInt(d->date);
+  if (const SPOT_FX_DAILY_REC* d = Fx(object).Day(call, call.Int(0))) call.ReturnInt(d->date);
 }
-void GetPrevCount(CScriptObject& object, ScriptCall& call) { call.ReturnInt(Fx(object).m_nDailyCount - 1); }
 
 const SCRIPT_MEMBER kMembers[] = {
     {"businessDate", true, true, A::kAny, 0, E::kTypeError, BusinessDate},
@@ -88,14 +70,14 @@ const SCRIPT_MEMBER kMembers[] = {
     {"interestbuy", true, true, A::kAny, 0, E::kTypeError, InterestBuy},
     {"interestsell", true, true, A::kAny, 0, E::kTypeError, InterestSell},
     {"low", true, true, A::kAny, 0, E::kTypeError, Low},
-    {"name", true, true, A::kAny, 0, E::kTypeError, Name},
+    {"name", true, true, A::kAny, 0, E::kTypeError, CScriptFX::NameMember},
     {"pipcost", true, true, A::kAny, 0, E::kTypeError, PipCost},
     {"sell", true, true, A::kAny, 0, E::kTypeError, Sell},
     {"spread", true, true, A::kAny, 0, E::kTypeError, Spread},
     {"ticksize", true, true, A::kAny, 0, E::kTypeError, TickSize},
-    {"tickvalue", true, true, A::kAny, 0, E::kTypeError, TickValue},
+    {"tickvalue", true, true, A::kAny, 0, E::kTypeError, CScriptFX::TickValueMember},
     {"time", true, true, A::kAny, 0, E::kTypeError, Time},
-    {"GetPrevCount", false, true, A::kAny, 0, E::kTypeError, GetPrevCount},
+    {"GetPrevCount", false, true, A::kAny, 0, E::kTypeError, CScriptFX::PrevCountMember},
     {"GetPrevOpen", false, true, A::kExactly, 2, E::kTypeError, GetPrevOpen},
     {"GetPrevHigh", false, true, A::kExactly, 2, E::kTypeError, GetPrevHigh},
     {"GetPrevLow", false, true, A::kExactly, 2, E::kTypeError, GetPrevLow},
@@ -106,23 +88,13 @@ const SCRIPT_CLASS kClass = {"MarketDataFX", kMembers, static_cast<int>(std::siz
 
 }  // namespace fx_members
 
-CScriptFX::CScriptFX() : CScriptMarketData(autoshared::SPOT_OBJECT_MARKETDATAFX) {}
+CScriptFX::CScriptFX() : CScriptQuoteSeries(autoshared::SPOT_OBJECT_MARKETDATAFX) {}
 
 CScriptFX::~CScriptFX() = default;
 
 const SCRIPT_CLASS* CScriptFX::GetScriptClass() const { return &fx_members::kClass; }
 
 int CScriptFX::Prepare() { return PrepareRequests(false, 0); }
-
-int CScriptFX::RcvData(void* pData, int nKind) {
-  if (pData == nullptr) return 0;
-  switch (nKind) {
-    case SPOT_DATA_QUOTE: return TakeQuote(pData, m_quote);
-    case SPOT_DATA_DAILY: return TakeDaily(pData, m_pDaily, m_nDailyCount, m_bDailyAnswered);
-    default:
-      return 1;
-  }
-}
 
 int CScriptFX::RcvUpdate(void* pData, int nKind) {
   const auto* update = static_cast<const SPOT_UPDATE_REC*>(pData);
@@ -145,10 +117,3 @@ int CScriptFX::RcvUpdate(void* pData, int nKind) {
 }
 
 void CScriptFX::AddPendingData(CPtrArray* pPending) { AddPending(pPending, false); }
-
-void CScriptFX::ReleaseData() {
-  ReleaseRequests();
-  m_pDaily.reset();
-  m_nDailyCount = 0;
-  m_bDailyAnswered = false;
-}

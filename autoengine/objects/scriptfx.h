@@ -2,29 +2,19 @@
 // CScriptFX, the script class MarketDataFX: one foreign-exchange symbol's two-sided quote, kept
 // current by FX updates, and on request its previous days with two price sets each. It works as
 // MarketData with a smaller record set: no book, no investor days.
-#include <memory>
-
 #include "objects/marketrequests.h"
 
-class CScriptFX : public CScriptMarketData {
+class CScriptFX : public CScriptQuoteSeries<SPOT_FX_QUOTE_REC, SPOT_FX_DAILY_REC> {
  public:
   CScriptFX();
   ~CScriptFX() override;
 
   // Kinds 1 and 2 (previous days); the first failure ends it.
   int Prepare() override;
-  int RcvData(void* pData, int nKind) override;
   // Applies 20004 updates of its symbol (0 for another symbol); other kinds: 1, unchanged.
   int RcvUpdate(void* pData, int nKind) override;
   void AddPendingData(CPtrArray* pPending) override;
-  void ReleaseData() override;
   const SCRIPT_CLASS* GetScriptClass() const override;
 
   autoshared::CBaseFX* FX() const { return static_cast<autoshared::CBaseFX*>(m_pData); }
-
-  SPOT_FX_QUOTE_REC m_quote{};
-  // The series, held from its answer (an empty answer too) until ReleaseData.
-  int m_nDailyCount = 0;
-  std::unique_ptr<SPOT_FX_DAILY_REC[]> m_pDaily;
-  bool m_bDailyAnswered = false;
 };

@@ -184,10 +184,7 @@ const SCRIPT_CLASS kClass = {"Grid", kMembers, static_cast<int>(std::size(kMembe
 
 const SCRIPT_CLASS* CScriptGrid::GetScriptClass() const { return &grid_members::kClass; }
 
-int CScriptGrid::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(grid_members::kClass, false);
-}
+int CScriptGrid::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore, false); }
 
 int CScriptGrid::Prepare() {
   if (m_pCore == nullptr) return 0;

@@ -117,14 +117,8 @@ const SCRIPT_CLASS kFillClass = {"NotifyFill", kFillMembers, static_cast<int>(st
 
 }  // namespace notice_members
 
-int CScriptOrderResponse::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(notice_members::kResponseClass);
-}
+int CScriptOrderResponse::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore); }
 const SCRIPT_CLASS* CScriptOrderResponse::GetScriptClass() const { return &notice_members::kResponseClass; }
 
-int CScriptNotifyFill::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(notice_members::kFillClass);
-}
+int CScriptNotifyFill::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore); }
 const SCRIPT_CLASS* CScriptNotifyFill::GetScriptClass() const { return &notice_members::kFillClass; }

@@ -35,6 +35,15 @@ struct SCRIPT_MEMBER {
   ScriptMemberBody body;
 };
 
+// Rows of a member table that are offered whether or not the class's catalogue entry lists them:
+// a read-only property, and a method whose count rule raises a TypeError.
+constexpr SCRIPT_MEMBER OpenProperty(const char* name, ScriptMemberBody body) {
+  return {name, true, false, ScriptArgs::kAny, 0, autoengine::ScriptErrorKind::kTypeError, body};
+}
+constexpr SCRIPT_MEMBER OpenMethod(const char* name, ScriptArgs rule, int count, ScriptMemberBody body) {
+  return {name, false, false, rule, count, autoengine::ScriptErrorKind::kTypeError, body};
+}
+
 // A class's script name (its catalogue entry) and member table in registration order. Its
 // address is the class tag that an instance carries beside the object's address.
 struct SCRIPT_CLASS {
@@ -187,6 +196,11 @@ class CScriptObject {
   int BuildFromTable(const SCRIPT_CLASS& cls, bool bCatalogue = true);
   // Stores the core and its host.
   void Attach(CSpotCoreManager* pCore);
+  // Initialize of a class with a member table: Attach, then BuildFromTable of GetScriptClass.
+  int InitializeFromTable(CSpotCoreManager* pCore, bool bCatalogue = true) {
+    Attach(pCore);
+    return BuildFromTable(*GetScriptClass(), bCatalogue);
+  }
 
   CSpotCoreManager* m_pCore = nullptr;
   autoshared::CBaseObject* m_pData = nullptr;

@@ -17,30 +17,38 @@ struct INCOMPLETE_SIGNAL_ITEM {
   CString name;
 };
 
-class CScriptSignal : public CScriptObject {
- public:
-  int Initialize(CSpotCoreManager* pCore) override;
-  const SCRIPT_CLASS* GetScriptClass() const override;
+// One signal of a chart's strategy as its event carries it, the symbol already a display code.
+struct SIGNAL_ITEM {
+  CString code;
+  int apply = 0;
+  int count = 0;
+  int date = 0;  // yyyymmdd
+  CString name;
+  double price = 0;
+  int signalKind = 0;
+  int signalType = 0;
+  int time = 0;  // read as unsigned
+};
 
-  CString m_strCode;
-  int m_nApply = 0;
-  int m_nCount = 0;
-  int m_nDate = 0;
-  CString m_strName;
-  double m_dPrice = 0;
-  int m_nSignalKind = 0;
-  int m_nSignalType = 0;
-  int m_nTime = 0;
+// What both signal objects are: one item, valid while a chart's event hands it to the script.
+template <class Item>
+class CScriptSignalOf : public CScriptObject {
+ public:
+  // The instance from the class's table, whether or not the catalogue lists the class.
+  int Initialize(CSpotCoreManager* pCore) override { return InitializeFromTable(pCore, false); }
+  // Takes the item's fields; valid is left as it was.
+  void Fill(const Item& item) { m_signal = item; }
+
+  Item m_signal;
   int m_bValid = 0;
 };
 
-class CScriptIncompleteSignal : public CScriptObject {
+class CScriptSignal : public CScriptSignalOf<SIGNAL_ITEM> {
  public:
-  int Initialize(CSpotCoreManager* pCore) override;
   const SCRIPT_CLASS* GetScriptClass() const override;
-  // Takes the item's fields; valid is left as it was.
-  void Fill(const INCOMPLETE_SIGNAL_ITEM& item);
+};
 
-  INCOMPLETE_SIGNAL_ITEM m_signal;
-  int m_bValid = 0;
+class CScriptIncompleteSignal : public CScriptSignalOf<INCOMPLETE_SIGNAL_ITEM> {
+ public:
+  const SCRIPT_CLASS* GetScriptClass() const override;
 };

@@ -50,7 +50,6 @@ void Time(CScriptObject& object, ScriptCall& call) { call.ReturnUnsigned(Q(objec
 
 void Code(CScriptObject& object, ScriptCall& call) { call.ReturnText(Stk(object).Stock()->GetShortCode()); }
 void ExchangeCode(CScriptObject& object, ScriptCall& call) { call.ReturnText(Stk(object).Stock()->GetExchagneCode()); }
-void Name(CScriptObject& object, ScriptCall& call) { call.ReturnText(Stk(object).GetItemName()); }
 
 // The host's item information of the quote's symbol record.
 template <int Field>
@@ -111,26 +110,10 @@ void GetTickSize(CScriptObject& object, ScriptCall& call) {
   ISpotCoreManager* host = object.GetHost();
   call.ReturnNumber(host != nullptr ? host->GetTickSize(Q(object).codeTable, price) : 0.0);
 }
-void GetTickValue(CScriptObject& object, ScriptCall& call) {
-  ISpotCoreManager* host = object.GetHost();
-  call.ReturnNumber(host != nullptr ? host->GetTickValue(Q(object).codeTable) : 0.0);
-}
-
 // ---- Previous days -----------------------------------------------------------------------------
 
-// Record n of the daily series, 1 to count - 1 (the answer's first record is never read); null
-// after ReferenceError 12 (no answer yet) or 16 (out of range).
-const SPOT_DAILY_REC* Day(CScriptObject& object, ScriptCall& call) {
-  const CScriptStock& s = Stk(object);
-  const int n = call.Int(0);
-  if (!s.m_bDailyAnswered) {
-    call.ThrowText(E::kReferenceError, autoshared::GetSpotMsg(12));
-    return nullptr;
-  }
-  if (n > 0 && n < s.m_nDailyCount) return &s.m_pDaily[n];
-  call.Throw(E::kReferenceError, 16, call.GetName(), 1, s.m_nDailyCount - 1);
-  return nullptr;
-}
+// Record n of the first argument's day; null after the series' ReferenceError.
+const SPOT_DAILY_REC* Day(CScriptObject& object, ScriptCall& call) { return Stk(object).Day(call, call.Int(0)); }
 #define PREV_INT(Name, field) \
   void Name(CScriptObject& object, ScriptCall& call) { if (const SPOT_DAILY_REC* d = Day(object, call)) call.ReturnInt(d->field); }
 #define PREV_UINT(Name, field) \
@@ -152,7 +135,6 @@ PREV_UINT(GetPrevUpTicks, upTicks)
 PREV_UINT(GetPrevUpVol, upVol)
 // The unsigned 64-bit sum as a real: values of 2^63 and more stay positive.
 PREV_REAL(GetPrevMoney, money * 1.0)
-void GetPrevCount(CScriptObject& object, ScriptCall& call) { call.ReturnInt(Stk(object).m_nDailyCount - 1); }
 
 // ---- Investor days -----------------------------------------------------------------------------
 
@@ -207,7 +189,7 @@ const SCRIPT_MEMBER kMembers[] = {
     {"limitDn", true, true, A::kAny, 0, E::kTypeError, LimitDn},
     {"limitUp", true, true, A::kAny, 0, E::kTypeError, LimitUp},
     {"low", true, true, A::kAny, 0, E::kTypeError, Low},
-    {"name", true, true, A::kAny, 0, E::kTypeError, Name},
+    {"name", true, true, A::kAny, 0, E::kTypeError, CScriptStock::NameMember},
     {"open", true, true, A::kAny, 0, E::kTypeError, Open},
     {"openInterest", true, true, A::kAny, 0, E::kTypeError, OpenInterest},
     {"prevClose", true, true, A::kAny, 0, E::kTypeError, PrevClose},
@@ -236,7 +218,7 @@ const SCRIPT_MEMBER kMembers[] = {
     {"GetPrevAsks", false, true, A::kExactly, 1, E::kTypeError, GetPrevAsks},
     {"GetPrevBids", false, true, A::kExactly, 1, E::kTypeError, GetPrevBids},
     {"GetPrevClose", false, true, A::kExactly, 1, E::kTypeError, GetPrevClose},
-    {"GetPrevCount", false, true, A::kAny, 0, E::kTypeError, GetPrevCount},
+    {"GetPrevCount", false, true, A::kAny, 0, E::kTypeError, CScriptStock::PrevCountMember},
     {"GetPrevDate", false, true, A::kExactly, 1, E::kTypeError, GetPrevDate},
     {"GetPrevDnTicks", false, true, A::kExactly, 1, E::kTypeError, GetPrevDnTicks},
     {"GetPrevDnVol", false, true, A::kExactly, 1, E::kTypeError, GetPrevDnVol},
@@ -249,13 +231,13 @@ const SCRIPT_MEMBER kMembers[] = {
     {"GetPrevUpTicks", false, true, A::kExactly, 1, E::kTypeError, GetPrevUpTicks},
     {"GetPrevUpVol", false, true, A::kExactly, 1, E::kTypeError, GetPrevUpVol},
     {"GetTickSize", false, true, A::kAny, 0, E::kTypeError, GetTickSize},
-    {"GetTickValue", false, true, A::kAny, 0, E::kTypeError, GetTickValue},
+    {"GetTickValue", false, true, A::kAny, 0, E::kTypeError, CScriptStock::TickValueMember},
 };
 const SCRIPT_CLASS kClass = {"MarketData", kMembers, static_cast<int>(std::size(kMembers))};
 
 }  // namespace stock_members
 
-CScriptStock::CScriptStock() : CScriptMarketData(autoshared::SPOT_OBJECT_MARKETDATA) {}
+CScriptStock::CScriptStock() : CScriptQuoteSeries(autoshared::SPOT_OBJECT_MARKETDATA) {}
 
 CScriptStock::~CScriptStock() = default;
 
@@ -265,20 +247,13 @@ int CScriptStock::Prepare() { return PrepareRequests(Stock()->IsInvestorDay() !=
 
 int CScriptStock::RcvData(void* pData, int nKind) {
   if (pData == nullptr) return 0;
-  switch (nKind) {
-    case SPOT_DATA_QUOTE: return TakeQuote(pData, m_quote);
-    case SPOT_DATA_DAILY: return TakeDaily(pData, m_pDaily, m_nDailyCount, m_bDailyAnswered);
-    case SPOT_DATA_INVESTOR: {
-      const auto* reply = static_cast<const SPOT_INVESTOR_REPLY*>(pData);
-      if (reply->pszCode == nullptr || GetItemCode() != reply->pszCode) return 0;
-      m_nInvestorCount = std::max(0, reply->nCount);
-      m_pInvestors.reset(market_requests::CopyRecords<SPOT_INVESTOR_REC>(reply->pRecords, m_nInvestorCount));
-      m_bInvestorAnswered = true;
-      return 1;
-    }
-    default:
-      return 1;
-  }
+  if (nKind != SPOT_DATA_INVESTOR) return CScriptQuoteSeries::RcvData(pData, nKind);
+  const auto* reply = static_cast<const SPOT_INVESTOR_REPLY*>(pData);
+  if (reply->pszCode == nullptr || GetItemCode() != reply->pszCode) return 0;
+  m_nInvestorCount = std::max(0, reply->nCount);
+  m_pInvestors.reset(market_requests::CopyRecords<SPOT_INVESTOR_REC>(reply->pRecords, m_nInvestorCount));
+  m_bInvestorAnswered = true;
+  return 1;
 }
 
 int CScriptStock::RcvUpdate(void* pData, int nKind) {
@@ -316,10 +291,7 @@ int CScriptStock::RcvUpdate(void* pData, int nKind) {
 void CScriptStock::AddPendingData(CPtrArray* pPending) { AddPending(pPending, Stock()->IsInvestorDay() != 0); }
 
 void CScriptStock::ReleaseData() {
-  ReleaseRequests();
-  m_pDaily.reset();
-  m_nDailyCount = 0;
-  m_bDailyAnswered = false;
+  CScriptQuoteSeries::ReleaseData();
   m_pInvestors.reset();
   m_nInvestorCount = 0;
   m_bInvestorAnswered = false;

@@ -8,7 +8,7 @@
 
 #include "objects/marketrequests.h"
 
-class CScriptStock : public CScriptMarketData {
+class CScriptStock : public CScriptQuoteSeries<SPOT_QUOTE_REC, SPOT_DAILY_REC> {
  public:
   CScriptStock();
   ~CScriptStock() override;
@@ -20,17 +20,13 @@ class CScriptStock : public CScriptMarketData {
   // 0 when the update names another symbol; else 1, applied when its kind is one the object keeps.
   int RcvUpdate(void* pData, int nKind) override;
   void AddPendingData(CPtrArray* pPending) override;
-  // Ends the real-time registration and empties the symbol and the series; the quote stays.
+  // The investor days too.
   void ReleaseData() override;
   const SCRIPT_CLASS* GetScriptClass() const override;
 
   autoshared::CBaseStock* Stock() const { return static_cast<autoshared::CBaseStock*>(m_pData); }
 
-  SPOT_QUOTE_REC m_quote{};
-  // The series, each held from its answer (an empty answer too) until ReleaseData.
-  int m_nDailyCount = 0;
-  std::unique_ptr<SPOT_DAILY_REC[]> m_pDaily;
-  bool m_bDailyAnswered = false;
+  // The investor days, held from their answer (an empty answer too) until ReleaseData.
   int m_nInvestorCount = 0;
   std::unique_ptr<SPOT_INVESTOR_REC[]> m_pInvestors;
   bool m_bInvestorAnswered = false;

@@ -69,10 +69,7 @@ const SCRIPT_MEMBER kMembers[] = {
 };
 const SCRIPT_CLASS kClass = {"TestObject", kMembers, static_cast<int>(sizeof kMembers / sizeof kMembers[0])};
 
-int CScriptTestObject::Initialize(CSpotCoreManager* pCore) {
-  Attach(pCore);
-  return BuildFromTable(kClass, m_bCatalogue);
-}
+int CScriptTestObject::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore, m_bCatalogue); }
 const SCRIPT_CLASS* CScriptTestObject::GetScriptClass() const { return &kClass; }
 
 CScriptObject* FindObject(CSpotCoreManager* core, LPCSTR lpszName) {

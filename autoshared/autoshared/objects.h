@@ -50,10 +50,10 @@ class AUTOSHARED_API CBaseObject {
   virtual int GetObjectID() const;
   // Non-zero when the settings are complete; the base answers 0.
   virtual int CheckProperty();
-  // Reads Name and Type (both required); 1.
+  // Reads Name and Type (both required), then the kind's attributes; 1.
   virtual int LoadObject(IXMLDOMElementPtr pElement);
-  // Appends an "Object" element with Name and Type and returns it; with an empty name shows
-  // message 0 and returns null, adding nothing.
+  // Appends an "Object" element with Name, Type and the kind's attributes and returns it; with
+  // an empty name shows message 0 and returns null, adding nothing.
   virtual IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent);
   // Non-zero when both objects denote the same instrument; the base answers 0.
   virtual int Compare(CBaseObject* pOther);
@@ -61,7 +61,38 @@ class AUTOSHARED_API CBaseObject {
   // A new object of the kind (the caller owns it), or null for a kind without a class.
   static CBaseObject* CreateObject(int nKind);
 
+  // One attribute of a kind's table: a text member (a required one raises when it is missing)
+  // or a number member (a missing one reads as its default), named from the base.
+  struct ATTRIBUTE {
+    const char* pszName;
+    CString CBaseObject::*pText;
+    int CBaseObject::*pNumber;
+    bool bRequired;
+    int nDefault;
+  };
+
  protected:
+  // The kind's attributes in their saved order, which LoadObject and SaveObject walk after Name
+  // and Type; the base has none.
+  virtual const ATTRIBUTE* Attributes(int& nCount) const;
+  // Rows of a kind's table, over a member of the kind's class C.
+  template <class C>
+  static ATTRIBUTE TextAttribute(const char* pszName, CString C::*pText, bool bRequired = false) {
+    return {pszName, static_cast<CString CBaseObject::*>(pText), nullptr, bRequired, 0};
+  }
+  template <class C>
+  static ATTRIBUTE NumberAttribute(const char* pszName, int C::*pNumber, int nDefault = 0) {
+    return {pszName, nullptr, static_cast<int CBaseObject::*>(pNumber), false, nDefault};
+  }
+  // A kind's table as Attributes answers it.
+  template <size_t N>
+  static const ATTRIBUTE* Table(const ATTRIBUTE (&table)[N], int& nCount) {
+    nCount = static_cast<int>(N);
+    return table;
+  }
+  // The Object element with Name and Type alone; null (after message 0) without a name.
+  IXMLDOMElementPtr SaveNameAndType(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent);
+
   int m_nObjectID;
   CString m_strObjectName;
   CString m_strClassName;
@@ -88,10 +119,10 @@ class AUTOSHARED_API CBaseAccount : public CBaseObject {
   void SetBrokerID(CString s) { m_strBrokerID = s; }
 
   int CheckProperty() override;
-  int LoadObject(IXMLDOMElementPtr pElement) override;
-  IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
 
  protected:
+  const ATTRIBUTE* Attributes(int& nCount) const override;
+
   CString m_strAccountName;
   CString m_strAccountNumber;
   CString m_strDisplayAccountNumber;
@@ -108,10 +139,10 @@ class AUTOSHARED_API CBaseChart : public CBaseObject {
   void SetChartID(CString s) { m_strChartID = s; }
 
   int CheckProperty() override;
-  int LoadObject(IXMLDOMElementPtr pElement) override;
-  IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
 
  protected:
+  const ATTRIBUTE* Attributes(int& nCount) const override;
+
   CString m_strChartID;
 };
 
@@ -126,10 +157,10 @@ class AUTOSHARED_API CBaseDataBase : public CBaseObject {
   void SetDSN(CString s) { m_strDSN = s; }
 
   int CheckProperty() override;
-  int LoadObject(IXMLDOMElementPtr pElement) override;
-  IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
 
  protected:
+  const ATTRIBUTE* Attributes(int& nCount) const override;
+
   CString m_strDSN;
 };
 
@@ -154,6 +185,8 @@ class AUTOSHARED_API CBaseDDE : public CBaseObject {
   IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
 
  protected:
+  const ATTRIBUTE* Attributes(int& nCount) const override;
+
   CString m_strService;
   CString m_strTopic;
   CStringArray m_arItems;
@@ -171,10 +204,10 @@ class AUTOSHARED_API CBaseExcel : public CBaseObject {
   void SetNewProcess(int b) { m_bNewProcess = b; }
 
   int CheckProperty() override;
-  int LoadObject(IXMLDOMElementPtr pElement) override;
-  IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
 
  protected:
+  const ATTRIBUTE* Attributes(int& nCount) const override;
+
   CString m_strFilePath;
   int m_bNewProcess = 0;
 };
@@ -196,10 +229,10 @@ class AUTOSHARED_API CBaseGrid : public CBaseObject {
   void SetDefHeight(int n) { m_nDefHeight = n; }
 
   int CheckProperty() override;
-  int LoadObject(IXMLDOMElementPtr pElement) override;
-  IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
 
  protected:
+  const ATTRIBUTE* Attributes(int& nCount) const override;
+
   int m_nCols = 5;
   int m_nRows = 5;
   int m_nTopHeaders = 1;
@@ -221,10 +254,10 @@ class AUTOSHARED_API CBaseInputVar : public CBaseObject {
   void SetExplane(CString s) { m_strExplane = s; }
 
   int CheckProperty() override;
-  int LoadObject(IXMLDOMElementPtr pElement) override;
-  IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
 
  protected:
+  const ATTRIBUTE* Attributes(int& nCount) const override;
+
   CString m_strInitValue;
   int m_nDataType = 0;
   CString m_strExplane;
@@ -240,11 +273,12 @@ class AUTOSHARED_API CBaseLibrary : public CBaseObject {
   void SetFilePath(CString s) { m_strFilePath = s; }
 
   int CheckProperty() override;
-  int LoadObject(IXMLDOMElementPtr pElement) override;
   // With an empty path shows message 41 and returns null (the element stays with Name and Type).
   IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
 
  protected:
+  const ATTRIBUTE* Attributes(int& nCount) const override;
+
   CString m_strFilePath;
 };
 
@@ -297,22 +331,10 @@ class AUTOSHARED_API CBaseMarketData : public CBaseObject {
   virtual void ClearRequests();
   // The symbol and the periods; 0 with the message of the first that fails.
   int CheckProperty() override;
-  int LoadObject(IXMLDOMElementPtr pElement) override;
-  IXMLDOMElementPtr SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) override;
   // 1 when the other (a MarketData or MarketDataFX object) has the same item code, with case.
   int Compare(CBaseObject* pOther) override;
 
-  // One attribute of the kind's table: a text or a number member.
-  struct ATTRIBUTE {
-    const char* pszName;
-    CString CBaseMarketData::*pText;
-    int CBaseMarketData::*pNumber;
-  };
-
  protected:
-  // The kind's attributes in their saved order.
-  virtual const ATTRIBUTE* Attributes(int& nCount) const = 0;
-
   CString m_strItemCode;
   CString m_strItemName;
   CString m_strShortCode;

@@ -1,4 +1,5 @@
-// The data-object base and the factory of the object kinds.
+// The data-object base, its walk of a kind's attribute table, and the factory of the object
+// kinds.
 #include "autoshared/messages.h"
 #include "autoshared/objects.h"
 #include "document/attributes.h"
@@ -22,13 +23,27 @@ int CBaseObject::GetObjectID() const { return m_nObjectID; }
 int CBaseObject::CheckProperty() { return 0; }
 int CBaseObject::Compare(CBaseObject*) { return 0; }
 
+const CBaseObject::ATTRIBUTE* CBaseObject::Attributes(int& nCount) const {
+  nCount = 0;
+  return nullptr;
+}
+
 int CBaseObject::LoadObject(IXMLDOMElementPtr pElement) {
   SetObjectName(xmlattr::RequiredText(pElement, "Name"));
   SetObjectID(xmlattr::RequiredInt(pElement, "Type"));
+  int count = 0;
+  const ATTRIBUTE* table = Attributes(count);
+  for (int i = 0; i < count; ++i) {
+    const ATTRIBUTE& a = table[i];
+    if (a.pText != nullptr)
+      this->*a.pText = a.bRequired ? xmlattr::RequiredText(pElement, a.pszName) : xmlattr::Text(pElement, a.pszName);
+    else
+      this->*a.pNumber = xmlattr::Int(pElement, a.pszName, a.nDefault);
+  }
   return 1;
 }
 
-IXMLDOMElementPtr CBaseObject::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
+IXMLDOMElementPtr CBaseObject::SaveNameAndType(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
   if (m_strObjectName.IsEmpty()) {
     AfxMessageBox(GetSpotMsg(0), MB_OK);
     return nullptr;
@@ -36,6 +51,21 @@ IXMLDOMElementPtr CBaseObject::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOM
   IXMLDOMElementPtr element = xmlattr::AppendElement(pDocument, pParent, "Object");
   xmlattr::Set(element, "Name", m_strObjectName);
   xmlattr::Set(element, "Type", m_nObjectID);
+  return element;
+}
+
+IXMLDOMElementPtr CBaseObject::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
+  IXMLDOMElementPtr element = SaveNameAndType(pDocument, pParent);
+  if (element == nullptr) return nullptr;
+  int count = 0;
+  const ATTRIBUTE* table = Attributes(count);
+  for (int i = 0; i < count; ++i) {
+    const ATTRIBUTE& a = table[i];
+    if (a.pText != nullptr)
+      xmlattr::Set(element, a.pszName, this->*a.pText);
+    else
+      xmlattr::Set(element, a.pszName, this->*a.pNumber);
+  }
   return element;
 }
 

@@ -1,7 +1,5 @@
-// MarketData and MarketDataFX: their shared symbol and periods, and each kind's attributes
-// walked from its table.
-#include <iterator>
-
+// MarketData and MarketDataFX: their shared symbol and periods, and each kind's attribute
+// table (walked by CBaseObject).
 #include "autoshared/messages.h"
 #include "autoshared/objects.h"
 #include "document/attributes.h"
@@ -14,16 +12,14 @@ int Refuse(int nMessage) {
   return 0;
 }
 
-using M = CBaseMarketData;
-
 // The attributes of kind C before and after its own text: the symbol, then the periods.
-#define MARKET_SYMBOL_ATTRIBUTES(C)                                                             \
-  {"FullCode", &C::m_strItemCode, nullptr}, {"ItemName", &C::m_strItemName, nullptr},        \
-      {"ShortCode", &C::m_strShortCode, nullptr}
-#define MARKET_PERIOD_ATTRIBUTES(C)                                                             \
-  {"PrevDay", nullptr, &C::m_bPrevDay}, {"PrevDayCount", nullptr, &C::m_nPrevDayCount},      \
-      {"PrevWeek", nullptr, &C::m_bPrevWeek}, {"PrevWeekCount", nullptr, &C::m_nPrevWeekCount}, \
-      {"PrevMonth", nullptr, &C::m_bPrevMonth}, {"PrevMonthCount", nullptr, &C::m_nPrevMonthCount}
+#define MARKET_SYMBOL_ATTRIBUTES(C)                                                              \
+  TextAttribute("FullCode", &C::m_strItemCode), TextAttribute("ItemName", &C::m_strItemName), \
+      TextAttribute("ShortCode", &C::m_strShortCode)
+#define MARKET_PERIOD_ATTRIBUTES(C)                                                                    \
+  NumberAttribute("PrevDay", &C::m_bPrevDay), NumberAttribute("PrevDayCount", &C::m_nPrevDayCount),       \
+      NumberAttribute("PrevWeek", &C::m_bPrevWeek), NumberAttribute("PrevWeekCount", &C::m_nPrevWeekCount), \
+      NumberAttribute("PrevMonth", &C::m_bPrevMonth), NumberAttribute("PrevMonthCount", &C::m_nPrevMonthCount)
 
 }  // namespace
 
@@ -51,35 +47,6 @@ int CBaseMarketData::CheckProperty() {
   return 1;
 }
 
-int CBaseMarketData::LoadObject(IXMLDOMElementPtr pElement) {
-  CBaseObject::LoadObject(pElement);
-  int count = 0;
-  const ATTRIBUTE* table = Attributes(count);
-  for (int i = 0; i < count; ++i) {
-    const ATTRIBUTE& a = table[i];
-    if (a.pText != nullptr)
-      this->*a.pText = xmlattr::Text(pElement, a.pszName);
-    else
-      this->*a.pNumber = xmlattr::Int(pElement, a.pszName, 0);
-  }
-  return 1;
-}
-
-IXMLDOMElementPtr CBaseMarketData::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
-  IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
-  if (element == nullptr) return nullptr;
-  int count = 0;
-  const ATTRIBUTE* table = Attributes(count);
-  for (int i = 0; i < count; ++i) {
-    const ATTRIBUTE& a = table[i];
-    if (a.pText != nullptr)
-      xmlattr::Set(element, a.pszName, this->*a.pText);
-    else
-      xmlattr::Set(element, a.pszName, this->*a.pNumber);
-  }
-  return element;
-}
-
 int CBaseMarketData::Compare(CBaseObject* pOther) {
   const auto* other = dynamic_cast<CBaseMarketData*>(pOther);
   return other != nullptr && other->m_strItemCode == m_strItemCode ? 1 : 0;
@@ -101,30 +68,28 @@ int CBaseStock::CheckProperty() {
   return 1;
 }
 
-const CBaseMarketData::ATTRIBUTE* CBaseStock::Attributes(int& nCount) const {
+const CBaseObject::ATTRIBUTE* CBaseStock::Attributes(int& nCount) const {
   static const ATTRIBUTE kTable[] = {
       MARKET_SYMBOL_ATTRIBUTES(CBaseStock),
-      {"ExchangeCode", static_cast<CString M::*>(&CBaseStock::m_strExchangeCode), nullptr},
+      TextAttribute("ExchangeCode", &CBaseStock::m_strExchangeCode),
       MARKET_PERIOD_ATTRIBUTES(CBaseStock),
-      {"InvestorDay", nullptr, static_cast<int M::*>(&CBaseStock::m_bInvestorDay)},
-      {"InvestorDayCount", nullptr, static_cast<int M::*>(&CBaseStock::m_nInvestorDayCount)},
+      NumberAttribute("InvestorDay", &CBaseStock::m_bInvestorDay),
+      NumberAttribute("InvestorDayCount", &CBaseStock::m_nInvestorDayCount),
   };
-  nCount = static_cast<int>(std::size(kTable));
-  return kTable;
+  return Table(kTable, nCount);
 }
 
 // ---- MarketDataFX ------------------------------------------------------------------------------
 
 CBaseFX::CBaseFX(const char* lpszClassName) : CBaseMarketData(lpszClassName) {}
 
-const CBaseMarketData::ATTRIBUTE* CBaseFX::Attributes(int& nCount) const {
+const CBaseObject::ATTRIBUTE* CBaseFX::Attributes(int& nCount) const {
   static const ATTRIBUTE kTable[] = {
       MARKET_SYMBOL_ATTRIBUTES(CBaseFX),
-      {"FDM", static_cast<CString M::*>(&CBaseFX::m_strFDM), nullptr},
+      TextAttribute("FDM", &CBaseFX::m_strFDM),
       MARKET_PERIOD_ATTRIBUTES(CBaseFX),
   };
-  nCount = static_cast<int>(std::size(kTable));
-  return kTable;
+  return Table(kTable, nCount);
 }
 
 }  // namespace autoshared

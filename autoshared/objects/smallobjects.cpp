@@ -1,4 +1,5 @@
-// Account, Chart, DataBase, DDE, Excel, Grid, InputVar, Library, Reference and Main.
+// Account, Chart, DataBase, DDE, Excel, Grid, InputVar, Library, Reference and Main: their checks
+// and attribute tables (walked by CBaseObject).
 #include "autoshared/messages.h"
 #include "autoshared/objects.h"
 #include "document/attributes.h"
@@ -19,23 +20,14 @@ CBaseAccount::CBaseAccount(const char* lpszClassName) : CBaseObject(lpszClassNam
 
 int CBaseAccount::CheckProperty() { return 1; }
 
-int CBaseAccount::LoadObject(IXMLDOMElementPtr pElement) {
-  CBaseObject::LoadObject(pElement);
-  m_strAccountName = xmlattr::Text(pElement, "AccountName");
-  m_strAccountNumber = xmlattr::Text(pElement, "AccountNumber");
-  m_strDisplayAccountNumber = xmlattr::Text(pElement, "DisplayAccountNumber");
-  m_strBrokerID = xmlattr::Text(pElement, "BrokerID");
-  return 1;
-}
-
-IXMLDOMElementPtr CBaseAccount::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
-  IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
-  if (element == nullptr) return nullptr;
-  xmlattr::Set(element, "AccountName", m_strAccountName);
-  xmlattr::Set(element, "AccountNumber", m_strAccountNumber);
-  xmlattr::Set(element, "DisplayAccountNumber", m_strDisplayAccountNumber);
-  xmlattr::Set(element, "BrokerID", m_strBrokerID);
-  return element;
+const CBaseObject::ATTRIBUTE* CBaseAccount::Attributes(int& nCount) const {
+  static const ATTRIBUTE kTable[] = {
+      TextAttribute("AccountName", &CBaseAccount::m_strAccountName),
+      TextAttribute("AccountNumber", &CBaseAccount::m_strAccountNumber),
+      TextAttribute("DisplayAccountNumber", &CBaseAccount::m_strDisplayAccountNumber),
+      TextAttribute("BrokerID", &CBaseAccount::m_strBrokerID),
+  };
+  return Table(kTable, nCount);
 }
 
 // ---- Chart -------------------------------------------------------------------------------------
@@ -44,17 +36,11 @@ CBaseChart::CBaseChart(const char* lpszClassName) : CBaseObject(lpszClassName) {
 
 int CBaseChart::CheckProperty() { return m_strChartID.IsEmpty() ? Refuse(11) : 1; }
 
-int CBaseChart::LoadObject(IXMLDOMElementPtr pElement) {
-  CBaseObject::LoadObject(pElement);
-  m_strChartID = xmlattr::RequiredText(pElement, "ChartID");
-  return 1;
-}
-
-IXMLDOMElementPtr CBaseChart::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
-  IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
-  if (element == nullptr) return nullptr;
-  xmlattr::Set(element, "ChartID", m_strChartID);
-  return element;
+const CBaseObject::ATTRIBUTE* CBaseChart::Attributes(int& nCount) const {
+  static const ATTRIBUTE kTable[] = {
+      TextAttribute("ChartID", &CBaseChart::m_strChartID, true),
+  };
+  return Table(kTable, nCount);
 }
 
 // ---- DataBase ----------------------------------------------------------------------------------
@@ -63,17 +49,11 @@ CBaseDataBase::CBaseDataBase(const char* lpszClassName) : CBaseObject(lpszClassN
 
 int CBaseDataBase::CheckProperty() { return m_strDSN.IsEmpty() ? Refuse(40) : 1; }
 
-int CBaseDataBase::LoadObject(IXMLDOMElementPtr pElement) {
-  CBaseObject::LoadObject(pElement);
-  m_strDSN = xmlattr::RequiredText(pElement, "FilePath");
-  return 1;
-}
-
-IXMLDOMElementPtr CBaseDataBase::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
-  IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
-  if (element == nullptr) return nullptr;
-  xmlattr::Set(element, "FilePath", m_strDSN);
-  return element;
+const CBaseObject::ATTRIBUTE* CBaseDataBase::Attributes(int& nCount) const {
+  static const ATTRIBUTE kTable[] = {
+      TextAttribute("FilePath", &CBaseDataBase::m_strDSN, true),
+  };
+  return Table(kTable, nCount);
 }
 
 // ---- DDE ---------------------------------------------------------------------------------------
@@ -92,10 +72,17 @@ void CBaseDDE::SetItem(int nIndex, CString strItem) {
 
 int CBaseDDE::CheckProperty() { return 1; }
 
+const CBaseObject::ATTRIBUTE* CBaseDDE::Attributes(int& nCount) const {
+  static const ATTRIBUTE kTable[] = {
+      TextAttribute("Service", &CBaseDDE::m_strService, true),
+      TextAttribute("Topic", &CBaseDDE::m_strTopic, true),
+  };
+  return Table(kTable, nCount);
+}
+
+// The items follow the table's attributes.
 int CBaseDDE::LoadObject(IXMLDOMElementPtr pElement) {
   CBaseObject::LoadObject(pElement);
-  m_strService = xmlattr::RequiredText(pElement, "Service");
-  m_strTopic = xmlattr::RequiredText(pElement, "Topic");
   for (int i = 0; i < kItemCount; ++i) {
     CString name;
     name.Format("%s%d", "Item", i);
@@ -107,8 +94,6 @@ int CBaseDDE::LoadObject(IXMLDOMElementPtr pElement) {
 IXMLDOMElementPtr CBaseDDE::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
   IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
   if (element == nullptr) return nullptr;
-  xmlattr::Set(element, "Service", m_strService);
-  xmlattr::Set(element, "Topic", m_strTopic);
   for (int i = 0; i < kItemCount; ++i) {
     CString name;
     name.Format("%s%d", "Item", i);
@@ -123,19 +108,12 @@ CBaseExcel::CBaseExcel(const char* lpszClassName) : CBaseObject(lpszClassName) {
 
 int CBaseExcel::CheckProperty() { return m_strFilePath.IsEmpty() ? Refuse(42) : 1; }
 
-int CBaseExcel::LoadObject(IXMLDOMElementPtr pElement) {
-  CBaseObject::LoadObject(pElement);
-  m_strFilePath = xmlattr::RequiredText(pElement, "FilePath");
-  m_bNewProcess = xmlattr::Int(pElement, "NewProcess", 0);
-  return 1;
-}
-
-IXMLDOMElementPtr CBaseExcel::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
-  IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
-  if (element == nullptr) return nullptr;
-  xmlattr::Set(element, "FilePath", m_strFilePath);
-  xmlattr::Set(element, "NewProcess", m_bNewProcess);
-  return element;
+const CBaseObject::ATTRIBUTE* CBaseExcel::Attributes(int& nCount) const {
+  static const ATTRIBUTE kTable[] = {
+      TextAttribute("FilePath", &CBaseExcel::m_strFilePath, true),
+      NumberAttribute("NewProcess", &CBaseExcel::m_bNewProcess),
+  };
+  return Table(kTable, nCount);
 }
 
 // ---- Grid --------------------------------------------------------------------------------------
@@ -144,23 +122,14 @@ CBaseGrid::CBaseGrid(const char* lpszClassName) : CBaseObject(lpszClassName) {}
 
 int CBaseGrid::CheckProperty() { return m_nCols > 0 && m_nRows > 0 ? 1 : 0; }
 
-int CBaseGrid::LoadObject(IXMLDOMElementPtr pElement) {
-  CBaseObject::LoadObject(pElement);
-  m_nCols = xmlattr::Int(pElement, "Cols", 0);
-  m_nRows = xmlattr::Int(pElement, "Rows", 0);
-  m_nTopHeaders = xmlattr::Int(pElement, "TopHeaders", 0);
-  m_nDefHeight = xmlattr::Int(pElement, "DefHeight", 20);
-  return 1;
-}
-
-IXMLDOMElementPtr CBaseGrid::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
-  IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
-  if (element == nullptr) return nullptr;
-  xmlattr::Set(element, "Cols", m_nCols);
-  xmlattr::Set(element, "Rows", m_nRows);
-  xmlattr::Set(element, "TopHeaders", m_nTopHeaders);
-  xmlattr::Set(element, "DefHeight", m_nDefHeight);
-  return element;
+const CBaseObject::ATTRIBUTE* CBaseGrid::Attributes(int& nCount) const {
+  static const ATTRIBUTE kTable[] = {
+      NumberAttribute("Cols", &CBaseGrid::m_nCols),
+      NumberAttribute("Rows", &CBaseGrid::m_nRows),
+      NumberAttribute("TopHeaders", &CBaseGrid::m_nTopHeaders),
+      NumberAttribute("DefHeight", &CBaseGrid::m_nDefHeight, 20),
+  };
+  return Table(kTable, nCount);
 }
 
 // ---- InputVar ----------------------------------------------------------------------------------
@@ -169,21 +138,13 @@ CBaseInputVar::CBaseInputVar(const char* lpszClassName) : CBaseObject(lpszClassN
 
 int CBaseInputVar::CheckProperty() { return m_strInitValue.IsEmpty() ? Refuse(7) : 1; }
 
-int CBaseInputVar::LoadObject(IXMLDOMElementPtr pElement) {
-  CBaseObject::LoadObject(pElement);
-  m_strInitValue = xmlattr::Text(pElement, "InitValue");
-  m_nDataType = xmlattr::Int(pElement, "DataType", 0);
-  m_strExplane = xmlattr::Text(pElement, "Explane");
-  return 1;
-}
-
-IXMLDOMElementPtr CBaseInputVar::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
-  IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
-  if (element == nullptr) return nullptr;
-  xmlattr::Set(element, "InitValue", m_strInitValue);
-  xmlattr::Set(element, "DataType", m_nDataType);
-  xmlattr::Set(element, "Explane", m_strExplane);
-  return element;
+const CBaseObject::ATTRIBUTE* CBaseInputVar::Attributes(int& nCount) const {
+  static const ATTRIBUTE kTable[] = {
+      TextAttribute("InitValue", &CBaseInputVar::m_strInitValue),
+      NumberAttribute("DataType", &CBaseInputVar::m_nDataType),
+      TextAttribute("Explane", &CBaseInputVar::m_strExplane),
+  };
+  return Table(kTable, nCount);
 }
 
 // ---- Library -----------------------------------------------------------------------------------
@@ -192,21 +153,18 @@ CBaseLibrary::CBaseLibrary(const char* lpszClassName) : CBaseObject(lpszClassNam
 
 int CBaseLibrary::CheckProperty() { return m_strFilePath.IsEmpty() ? Refuse(41) : 1; }
 
-int CBaseLibrary::LoadObject(IXMLDOMElementPtr pElement) {
-  CBaseObject::LoadObject(pElement);
-  m_strFilePath = xmlattr::RequiredText(pElement, "FilePath");
-  return 1;
+const CBaseObject::ATTRIBUTE* CBaseLibrary::Attributes(int& nCount) const {
+  static const ATTRIBUTE kTable[] = {
+      TextAttribute("FilePath", &CBaseLibrary::m_strFilePath, true),
+  };
+  return Table(kTable, nCount);
 }
 
+// An empty path: message 41 after the element is appended with Name and Type alone.
 IXMLDOMElementPtr CBaseLibrary::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
-  IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
-  if (element == nullptr) return nullptr;
-  if (m_strFilePath.IsEmpty()) {
-    Refuse(41);
-    return nullptr;
-  }
-  xmlattr::Set(element, "FilePath", m_strFilePath);
-  return element;
+  if (!m_strFilePath.IsEmpty()) return CBaseObject::SaveObject(pDocument, pParent);
+  if (SaveNameAndType(pDocument, pParent) != nullptr) Refuse(41);
+  return nullptr;
 }
 
 // ---- Reference and Main ------------------------------------------------------------------------

@@ -79,29 +79,6 @@ void PutBool(VARIANT* pResult, BOOL bValue) {
   pResult->boolVal = bValue ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
-// Hidden for the move, shown again without activation when the object is visible.
-class CHiddenWhile {
- public:
-  CHiddenWhile(CWnd* pWnd, formparts::CBaseObject* pObject) : m_pWnd(pWnd), m_pObject(pObject) {
-    if (m_pWnd->GetSafeHwnd() != nullptr) m_pWnd->ShowWindow(SW_HIDE);
-  }
-  ~CHiddenWhile() {
-    if (m_pWnd->GetSafeHwnd() != nullptr && m_pObject != nullptr && m_pObject->IsVisible())
-      m_pWnd->ShowWindow(SW_SHOWNA);
-  }
-  CHiddenWhile(const CHiddenWhile&) = delete;
-  CHiddenWhile& operator=(const CHiddenWhile&) = delete;
-
- private:
-  CWnd* m_pWnd;
-  formparts::CBaseObject* m_pObject;
-};
-
-void SendFont(CWnd* pWnd, CFont* pFont) {
-  if (pWnd->GetSafeHwnd() != nullptr)
-    pWnd->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
-}
-
 }  // namespace
 
 // ---- The account control ------------------------------------------------------------------------
@@ -160,16 +137,17 @@ CString* CQVAccountNo::GetText(CString* pOut, int /*nFieldType*/, int /*nFieldSi
 
 void CQVAccountNo::SetBindingFont(CFont* pFont) {
   if (GetSafeHwnd() == nullptr) return;
-  ShowWindow(SW_HIDE);
-  SendFont(this, pFont);
-  SetAccountFont(pFont);
-  if (m_pBaseObject != nullptr && m_pBaseObject->IsVisible()) ShowWindow(SW_SHOWNA);
+  HiddenWhile(this, m_pBaseObject, [&] {
+    SendFont(this, pFont);
+    SetAccountFont(pFont);
+  });
 }
 
 void CQVAccountNo::Zoom(float fRatioX, float fRatioY) {
-  CHiddenWhile hidden(this, m_pBaseObject);
-  CIFControl::Zoom(fRatioX, fRatioY);
-  SetResizeRate(fRatioX, fRatioY);
+  HiddenWhile(this, m_pBaseObject, [&] {
+    CIFControl::Zoom(fRatioX, fRatioY);
+    SetResizeRate(fRatioX, fRatioY);
+  });
 }
 
 int CQVAccountNo::OnAccComboChanged(const char* lpszAccount) {
@@ -299,9 +277,10 @@ void CQVPassWord::SetBindingFont(CFont* pFont) {
 }
 
 void CQVPassWord::Zoom(float fRatioX, float fRatioY) {
-  CHiddenWhile hidden(this, m_pBaseObject);
-  CIFControl::Zoom(fRatioX, fRatioY);
-  SetResizeRate(fRatioX, fRatioY);
+  HiddenWhile(this, m_pBaseObject, [&] {
+    CIFControl::Zoom(fRatioX, fRatioY);
+    SetResizeRate(fRatioX, fRatioY);
+  });
 }
 
 int CQVPassWord::OnPassEditChanged(const char* lpszText) {

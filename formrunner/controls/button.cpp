@@ -162,8 +162,7 @@ void CQVButton::EnableControl(BOOL bEnable) {
 }
 
 void CQVButton::SetControlFont(CFont* pFont) {
-  if (GetSafeHwnd() != nullptr)
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+  SendFont(this, pFont);
   SetBtnFont(pFont);
 }
 

@@ -64,11 +64,6 @@ const AutomationClass kRadioClass{
 };
 FORMRUNNER_REGISTER_CLASS(kRadioClass);
 
-void SetButtonFont(CWnd* pWnd, CFont* pFont) {
-  if (pWnd->GetSafeHwnd() != nullptr)
-    pWnd->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
-}
-
 // The screen clips its children: a transparent button gets the screen's colour (the form
 // object's face) beneath it instead of what was there before.
 bool EraseWithFace(CWnd* pWnd, formparts::CBaseObject* pObject, WPARAM wParam) {
@@ -168,7 +163,7 @@ BOOL CQVCheckBox::IsTransparentBkgnd() {
 }
 
 void CQVCheckBox::SetBindingFont(CFont* pFont) {
-  SetButtonFont(this, pFont);
+  SendFont(this, pFont);
   CIFControl::SetControlFont(pFont);
 }
 
@@ -337,7 +332,7 @@ BOOL CQVRadioButton::IsTransparentBkgnd() {
 }
 
 void CQVRadioButton::SetBindingFont(CFont* pFont) {
-  SetButtonFont(this, pFont);
+  SendFont(this, pFont);
   CIFControl::SetControlFont(pFont);
 }
 

@@ -252,7 +252,7 @@ void CQVComboBox::SetBindingFont(CFont* pFont) {
     // Shown again only when it was: the hidden list of source 4 stays hidden.
     const BOOL shown = (GetStyle() & WS_VISIBLE) != 0;
     ShowWindow(SW_HIDE);
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+    SendFont(this, pFont);
     if (shown && m_pBaseObject != nullptr && m_pBaseObject->IsVisible()) ShowWindow(SW_SHOWNA);
   }
   CIFControl::SetControlFont(pFont);

@@ -140,8 +140,7 @@ CString* CQVDateTime::GetText(CString* pOut, int /*nFieldType*/, int /*nFieldSiz
 }
 
 void CQVDateTime::SetBindingFont(CFont* pFont) {
-  if (GetSafeHwnd() != nullptr)
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+  SendFont(this, pFont);
   CIFControl::SetControlFont(pFont);
 }
 

@@ -375,8 +375,7 @@ CString* CQVEdit::GetText(CString* pOut, int nFieldType, int nFieldSize, BOOL /*
 }
 
 void CQVEdit::SetBindingFont(CFont* pFont) {
-  if (GetSafeHwnd() != nullptr)
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+  SendFont(this, pFont);
   CIFControl::SetControlFont(pFont);
 }
 

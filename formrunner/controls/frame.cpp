@@ -241,6 +241,20 @@ void CScriptControl::PutLong(VARIANT* pResult, LONG nValue) {
 
 // ---- Shared members ----------------------------------------------------------------------------
 
+void CScriptControl::SendFont(CWnd* pWnd, CFont* pFont) {
+  if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr) return;
+  pWnd->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+}
+
+void CScriptControl::HideWindow(CWnd* pWnd) {
+  if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr) pWnd->ShowWindow(SW_HIDE);
+}
+
+void CScriptControl::ShowAgain(CWnd* pWnd, formparts::CBaseObject* pObject) {
+  if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr && pObject != nullptr && pObject->IsVisible())
+    pWnd->ShowWindow(SW_SHOWNA);
+}
+
 void CScriptControl::ShowControl(CWnd* pWnd, LONG nShow) {
   formparts::CBaseObject* object = m_pBinding->GetBaseObject();
   if (object == nullptr || object->IsVisible() == nShow) return;

@@ -72,14 +72,6 @@ CWnd* SiblingOf(CWnd* pSelf, int nCtrlID) {
   return sibling != nullptr ? CWnd::FromHandlePermanent(sibling) : nullptr;
 }
 
-// Hidden while the font or the zoom changes; shown again (without activation) when visible.
-template <typename Change>
-void HiddenWhile(CWnd* pWnd, formparts::CBaseObject* pObject, Change change) {
-  pWnd->ShowWindow(SW_HIDE);
-  change();
-  if (pObject != nullptr && pObject->IsVisible()) pWnd->ShowWindow(SW_SHOWNA);
-}
-
 }  // namespace
 
 void RaiseNationExchangeChange(CScriptControl* pScript, CIFControl* pControl) {
@@ -176,7 +168,7 @@ CString* CQVExchangeCtrl::GetText(CString* pOut, int /*nFieldType*/, int /*nFiel
 void CQVExchangeCtrl::SetControlFont(CFont* pFont) {
   if (GetSafeHwnd() == nullptr) return;
   HiddenWhile(this, m_pBaseObject, [&] {
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+    SendFont(this, pFont);
     SetExchangeFont(pFont);
   });
 }
@@ -279,7 +271,7 @@ CString* CQVNationCtrl::GetText(CString* pOut, int /*nFieldType*/, int /*nFieldS
 void CQVNationCtrl::SetControlFont(CFont* pFont) {
   if (GetSafeHwnd() == nullptr) return;
   HiddenWhile(this, m_pBaseObject, [&] {
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+    SendFont(this, pFont);
     SetNationFont(pFont);
   });
 }

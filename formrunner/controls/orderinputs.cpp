@@ -82,8 +82,6 @@ long PriceWindowMode(int nControlMode) {
   return CScriptPriceWnd::kModeDropList;
 }
 
-WPARAM FontHandle(CFont* pFont) { return reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr); }
-
 }  // namespace
 
 // ---- CQVOrderPrice ----------------------------------------------------------------------------
@@ -176,10 +174,8 @@ void CQVOrderPrice::EnableControl(BOOL bEnable) {
 
 void CQVOrderPrice::SetControlFont(CFont* pFont) {
   if (GetSafeHwnd() == nullptr) return;
-  SendMessage(WM_SETFONT, FontHandle(pFont), TRUE);
-  ShowWindow(SW_HIDE);
-  SetPriceFont(pFont);
-  if (m_pBaseObject != nullptr && m_pBaseObject->IsVisible()) ShowWindow(SW_SHOWNA);
+  SendFont(this, pFont);
+  HiddenWhile(this, m_pBaseObject, [&] { SetPriceFont(pFont); });
 }
 
 void CQVOrderPrice::SetCodeTable(void* pCodeTable) { SendCode(pCodeTable); }
@@ -306,7 +302,7 @@ void CQVOrderCount::EnableControl(BOOL bEnable) {
 
 void CQVOrderCount::SetControlFont(CFont* pFont) {
   if (GetSafeHwnd() == nullptr) return;
-  SendMessage(WM_SETFONT, FontHandle(pFont), TRUE);
+  SendFont(this, pFont);
   SetCountFont(pFont);
 }
 
@@ -351,16 +347,9 @@ HRESULT CQVOrderCount::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args,
 // ---- Factory rows ------------------------------------------------------------------------------
 
 CIFControl* CreateOrderInputControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
-  if (pObject == nullptr || ppSelf == nullptr) return nullptr;
-  if (strType == "OrderPrice") {
-    auto* control = new CQVOrderPrice;
-    *ppSelf = control;
-    return control;
-  }
-  if (strType == "OrderCount") {
-    auto* control = new CQVOrderCount;
-    *ppSelf = control;
-    return control;
-  }
-  return nullptr;
+  static const ControlFactoryRow kRows[] = {
+      {"OrderPrice", MakeControl<CQVOrderPrice>},
+      {"OrderCount", MakeControl<CQVOrderCount>},
+  };
+  return CreateFromRows(kRows, strType, pObject, ppSelf);
 }

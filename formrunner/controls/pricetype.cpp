@@ -109,17 +109,15 @@ void CQVHokaType::SetCodeTable(void* pCodeTable) { CWrappingScriptHokaTypeCmb::S
 
 void CQVHokaType::SetBindingFont(CFont* pFont) {
   if (GetSafeHwnd() == nullptr) return;
-  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
-  ShowWindow(SW_HIDE);
-  SetHokaFont(pFont);
-  if (m_pBaseObject != nullptr && m_pBaseObject->IsVisible()) ShowWindow(SW_SHOWNA);
+  SendFont(this, pFont);
+  HiddenWhile(this, m_pBaseObject, [&] { SetHokaFont(pFont); });
 }
 
 void CQVHokaType::Zoom(float fRatioX, float fRatioY) {
-  if (GetSafeHwnd() != nullptr) ShowWindow(SW_HIDE);
-  m_fListRatio = fRatioY;
-  CIFControl::Zoom(fRatioX, fRatioY);
-  if (GetSafeHwnd() != nullptr && m_pBaseObject != nullptr && m_pBaseObject->IsVisible()) ShowWindow(SW_SHOWNA);
+  HiddenWhile(this, m_pBaseObject, [&] {
+    m_fListRatio = fRatioY;
+    CIFControl::Zoom(fRatioX, fRatioY);
+  });
 }
 
 void CQVHokaType::OnSelectChange(int nCode) {

@@ -123,8 +123,7 @@ BOOL CQVStatic::IsTransparentBkgnd() {
 }
 
 void CQVStatic::SetBindingFont(CFont* pFont) {
-  if (GetSafeHwnd() != nullptr)
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+  SendFont(this, pFont);
   CIFBaseControl::SetControlFont(pFont);
 }
 

@@ -163,8 +163,7 @@ CString* CQVSelItemCodeCtrl::GetText(CString* pOut, int /*nFieldType*/, int /*nF
 void CQVSelItemCodeCtrl::EnableControl(BOOL bEnable) { CWrapScriptJongCode::EnableWindow(bEnable); }
 
 void CQVSelItemCodeCtrl::SetControlFont(CFont* pFont) {
-  if (GetSafeHwnd() != nullptr)
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+  SendFont(this, pFont);
   SetJongCodeFont(pFont);
 }
 
@@ -246,21 +245,10 @@ HRESULT CQVSelItemCodeCtrl::InvokeMember(DISPID id, WORD /*flags*/, std::vector<
 // ---- The factory rows -------------------------------------------------------------------------
 
 CIFControl* CreateSymbolControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
-  if (pObject == nullptr || ppSelf == nullptr) return nullptr;
-  if (strType == "JongCode") {
-    auto* control = new CQVSelItemCodeCtrl;
-    *ppSelf = control;
-    return control;
-  }
-  if (strType == "Nation") {
-    auto* control = new CQVNationCtrl;
-    *ppSelf = control;
-    return control;
-  }
-  if (strType == "Exchange") {
-    auto* control = new CQVExchangeCtrl;
-    *ppSelf = control;
-    return control;
-  }
-  return nullptr;
+  static const ControlFactoryRow kRows[] = {
+      {"JongCode", MakeControl<CQVSelItemCodeCtrl>},
+      {"Nation", MakeControl<CQVNationCtrl>},
+      {"Exchange", MakeControl<CQVExchangeCtrl>},
+  };
+  return CreateFromRows(kRows, strType, pObject, ppSelf);
 }

@@ -76,6 +76,18 @@ class FORMRUNNER_API CScriptControl : public platform::AutomationObject {
   static void PutLong(VARIANT* pResult, LONG nValue);
   static VARIANT Text(const CString& strText);
   static VARIANT Long(LONG nValue);
+  // The font to the window, redrawn (the handle null for no font); nothing without a window.
+  static void SendFont(CWnd* pWnd, CFont* pFont);
+  // Runs the change with the window hidden, shown again (without activation) when the object
+  // is visible; a window not made yet is neither hidden nor shown.
+  template <typename Change>
+  static void HiddenWhile(CWnd* pWnd, formparts::CBaseObject* pObject, Change change) {
+    HideWindow(pWnd);
+    change();
+    ShowAgain(pWnd, pObject);
+  }
+  static void HideWindow(CWnd* pWnd);
+  static void ShowAgain(CWnd* pWnd, formparts::CBaseObject* pObject);
 
   struct ClassInfoPart;
 
@@ -527,5 +539,29 @@ class FORMRUNNER_API CQVDateTime : public CColorBaseDateTime, public CIFControlF
 // "CheckBox", "RadioButton", "ComboBox", "DateTime") and its window object, or NULL for any
 // other object.
 FORMRUNNER_API CIFControl* CreatePlainControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf);
+
+// One factory row of a family of controls: a form object type and the maker of its control,
+// which puts the control's window object into *ppSelf. Every family's factory walks its rows
+// with CreateFromRows.
+struct ControlFactoryRow {
+  const char* pszType;
+  CIFControl* (*pMake)(formparts::CBaseObject* pObject, CWnd** ppSelf);
+};
+// The maker of a row whose control is a plain new T.
+template <class T>
+CIFControl* MakeControl(formparts::CBaseObject*, CWnd** ppSelf) {
+  auto* control = new T;
+  *ppSelf = control;
+  return control;
+}
+// The control of the row of strType (its maker may still answer NULL); NULL without a row, an
+// object or a window pointer.
+FORMRUNNER_API CIFControl* CreateFromRows(const ControlFactoryRow* pRows, size_t nRows, const CString& strType,
+                                          formparts::CBaseObject* pObject, CWnd** ppSelf);
+template <size_t N>
+CIFControl* CreateFromRows(const ControlFactoryRow (&rows)[N], const CString& strType, formparts::CBaseObject* pObject,
+                           CWnd** ppSelf) {
+  return CreateFromRows(rows, N, strType, pObject, ppSelf);
+}
 // The control's script object, or NULL for a control without one.
 FORMRUNNER_API CScriptControl* ScriptControlOf(CIFControl* pControl);

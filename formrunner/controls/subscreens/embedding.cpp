@@ -6,20 +6,25 @@
 #include "formrunner/scripthost.h"
 #include "formrunner/subscreens.h"
 
+namespace {
+
+// The tab's form object learns its control.
+CIFControl* MakeScriptTab(formparts::CBaseObject* pObject, CWnd** ppSelf) {
+  auto* control = new CQVScriptTab;
+  if (auto* tab = dynamic_cast<CBaseTabEX*>(pObject)) tab->SetTabCtrl(control);
+  *ppSelf = control;
+  return control;
+}
+
+const ControlFactoryRow kEmbeddingRows[] = {
+    {"ScreenCtrl", MakeControl<CQVScreenCtrl>},
+    {"Tab", MakeScriptTab},
+};
+
+}  // namespace
+
 CIFControl* CreateEmbeddingControl(const CString& strType, formparts::CBaseObject* pObject, CWnd** ppSelf) {
-  if (pObject == nullptr || ppSelf == nullptr) return nullptr;
-  if (strType == "ScreenCtrl") {
-    auto* control = new CQVScreenCtrl;
-    *ppSelf = control;
-    return control;
-  }
-  if (strType == "Tab") {
-    auto* control = new CQVScriptTab;
-    if (auto* tab = dynamic_cast<CBaseTabEX*>(pObject)) tab->SetTabCtrl(control);
-    *ppSelf = control;
-    return control;
-  }
-  return nullptr;
+  return CreateFromRows(kEmbeddingRows, strType, pObject, ppSelf);
 }
 
 CEmbeddingControl* EmbeddingControlOf(CIFControl* pControl) { return dynamic_cast<CEmbeddingControl*>(pControl); }
