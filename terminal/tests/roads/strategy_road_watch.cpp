@@ -56,6 +56,7 @@
 #include "symboltable/symboltable.h"
 #include "tablekit/ugparts.h"
 #include "trade.h"
+#include "widgetplus/edits.h"
 
 namespace {
 
@@ -589,6 +590,7 @@ class CStrategyRoadWnd : public CWnd {
     kFlatOrders,
     kFlatList,
     kFlatClosing,
+    kFlatTyping,
     kFlatBack
   };
   // What follows the chart's closing: the closing of the strategy's lots, the monitor screen
@@ -882,7 +884,9 @@ class CStrategyRoadWnd : public CWnd {
       m_hTyped = nullptr;
       return 1;
     }
-    if (WindowText(hEdit) == text) {
+    std::string shown = WindowText(hEdit);
+    shown.erase(std::remove(shown.begin(), shown.end(), ','), shown.end());
+    if (shown == text) {
       m_hTyped = nullptr;
       return 1;
     }
@@ -1786,8 +1790,17 @@ class CStrategyRoadWnd : public CWnd {
         Press(m_hDialog, IDCANCEL);
         return;
       }
+      m_flat = kFlatTyping;
+      m_closeStep = 0;
+      return;
+    }
+    if (m_flat == kFlatTyping) {
+      if (dialog == nullptr || dialog->GetSafeHwnd() != m_hDialog) {
+        Line("strategy-flat close dialog went before it was filled");
+        m_flat = kFlatBack;
+        return;
+      }
       CloseLots(dialog, closing);
-      m_flat = kFlatBack;
       return;
     }
     // The list asks again when the ledger changes: the side back to its lots before the strategy.
@@ -1799,24 +1812,39 @@ class CStrategyRoadWnd : public CWnd {
     m_ticks = 0;
   }
 
-  // The close dialog sends the side's lots at the day's limit that crosses the book.
+  // The close dialog sends the side's lots at the day's limit that crosses the book: both
+  // typed into its quantity and price as the trader types them, then its OK.
   void CloseLots(COrderDlg* dialog, const Side& closing) {
     const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(m_code.c_str());
-    double upper = 0, lower = 0;
-    if (pCode == nullptr || !DayLimits(pCode, upper, lower)) {
-      Line("strategy-flat knows no day's limits");
-      Press(dialog->GetSafeHwnd(), IDCANCEL);
-      return;
+    if (m_closeStep == 0) {
+      double upper = 0, lower = 0;
+      if (pCode == nullptr || !DayLimits(pCode, upper, lower)) {
+        Line("strategy-flat knows no day's limits");
+        Press(dialog->GetSafeHwnd(), IDCANCEL);
+        m_flat = kFlatBack;
+        return;
+      }
+      const int decimals = pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0' : 0;
+      char text[48];
+      std::snprintf(text, sizeof text, "%.*f", decimals, closing.bLong ? lower : upper);
+      m_closePrice = text;
+      m_closeStep = 1;
     }
-    const int decimals = pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0' : 0;
-    const double price = closing.bLong ? lower : upper;
-    dialog->MiniWnd().ControlSet().SetValue(TCF_COUNT, closing.nLots);
-    dialog->MiniWnd().ControlSet().SetValue(TCF_PRICE, static_cast<int>(std::lround(price * std::pow(10.0, decimals))));
+    const auto edit = [&](unsigned nControl) {
+      CWnd* control = dialog->MiniWnd().ControlSet().GetControlWnd(nControl);
+      return control != nullptr ? ::GetDlgItem(control->GetSafeHwnd(), CColorEditWnd::kEditId) : nullptr;
+    };
+    if (m_closeStep == 1) {
+      if (TypeStep(edit(TCF_COUNT), std::to_string(closing.nLots), "the close dialog's quantity") <= 0) return;
+      m_closeStep = 2;
+    }
+    if (TypeStep(edit(TCF_PRICE), m_closePrice, "the close dialog's price") <= 0) return;
     char text[120];
-    std::snprintf(text, sizeof text, "strategy-flat close dialog mode=%d qty=%d price=%.*f", dialog->GetMode(),
-                  closing.nLots, decimals, price);
+    std::snprintf(text, sizeof text, "strategy-flat close dialog mode=%d qty=%d price=%s", dialog->GetMode(),
+                  closing.nLots, m_closePrice.c_str());
     Line(text);
     Shot("close-dialog", dialog->GetSafeHwnd());
+    m_flat = kFlatBack;
     Press(dialog->GetSafeHwnd(), IDOK);
   }
 
@@ -2146,6 +2174,8 @@ class CStrategyRoadWnd : public CWnd {
   int m_nChosenTicks = 0;
   int m_nTicks = 0;  // ticks since the road clicked a box or a tab, until it shows the click
   int m_tradeStep = 0;
+  int m_closeStep = 0;  // the close dialog's fields typed
+  std::string m_closePrice;
   bool m_bSymbolTyped = false;  // the instrument typed into the chart's code box
   bool m_bSymbolShown = false;  // and shown by the chart
   int m_nRangeTyped = 0;  // the range boxes of the input dialog typed and shown
