@@ -100,15 +100,16 @@
 #       then the professional chart (argument 10) on its settings file's symbol, the same way;
 #       all of it twice, with the servers' clocks before the day session and inside it
 #   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver on the exchange's night
-#       session: the strategy chart (6001) on the demo instrument with hostsim's bars, turned
-#       to one-tick bars, the delivered MACD applied from the chart's indicator chooser
-#       (指标选择), the delivered MACross applied from the chart's strategy command
-#       through the chooser (策略选择) and the trade settings (inputs 1 and 2, one lot,
+#       session: the strategy chart (6001) given the demo instrument in its toolbar's code box,
+#       with hostsim's bars, turned to one-tick bars from its toolbar's tick box, the delivered
+#       MACD applied from the chart toolbar's indicator button (指标选择), the delivered
+#       MACross from its strategy button through the chooser (策略选择) and the trade settings,
+#       each step by the trader's clicks and keys (inputs 1 and 2, one lot,
 #       automatic orders with price kind 8, the limit price, confirmed), its first two
 #       signals raised (10001, 10002), sent (3525 answered 3), answered (2098, 53000) and
 #       filled (2099) at the order manager with status 13; inserts at the exchange, one per
 #       order reference; data/RSList.rpt with the filled records, the account enciphered and
-#       no password; the performance report opened from the strategy's menu shows the
+#       no password; the performance report opened from the toolbar's button shows the
 #       summary its trade list sums to; the chart closed by its close box and the lots the
 #       strategy still holds closed from the positions list (2104), so that the account ends
 #       as it began;
@@ -1507,7 +1508,7 @@ DRIVE
     ;;
   strategy_road | strategy_alert_road)
     # The watch's strategy driver: the strategy chart (6001) on the demo instrument, the
-    # delivered MACD from the indicator chooser, the delivered moving-average cross applied from the chart's strategy command through the
+    # delivered MACD from the indicator chooser, the delivered moving-average cross applied from the chart toolbar's strategy button through the
     # chooser and the trade settings (inputs of one and two ticks, one lot, automatic orders,
     # or alert orders whose window's order button the driver presses), its first two signals'
     # orders filled at the exchange.
@@ -1590,9 +1591,9 @@ DRIVE
     check "the exchange took at least two inserts (got ${inserts:-0})" test "${inserts:-0}" -ge 2
     check "one insert per order reference" \
       test -z "$(sed -n 's/.*order insert: session \([0-9-]*\), ref \([^,]*\),.*/\1 \2/p' "$exchange_log" | sort | uniq -d)"
-    # The back-test report from the strategy's menu: its summary figures are those summed from
+    # The back-test report from the chart toolbar's button: its summary figures are those summed from
     # its trade list, each within the rounding of the figures it shows.
-    check "the performance report opened from the strategy's menu" has_line "$watch" "^strategy-report opened "
+    check "the performance report opened from the chart toolbar's button" has_line "$watch" "^strategy-report opened "
     check "its trade list holds closed trades" has_line "$watch" "^strategy-report trade-list rows=[0-9]* closed=[1-9]"
     for figure in net net-with-open running-total gross-profit gross-loss trades winners losers; do
       line=$(grep "^strategy-report figure $figure " "$watch" | tail -1)

@@ -1,9 +1,11 @@
-// The strategy driver of the end-to-end watch: the strategy chart screen on the watched
-// instrument, a delivered strategy applied from the chart's strategy command through the
-// chooser and the trade settings (their buttons clicked with the mouse), one watch line for each notice the strategy order
-// manager gives its monitors, each answer of its order frames and each trade notice that
-// reaches it, and the monitor screen's rows and pictures once the signal's orders filled. Or,
-// on the simulation chart, the strategy optimised over two inputs: the progress window and the
+// The strategy driver of the end-to-end watch: the strategy chart screen given the watched
+// instrument in its toolbar's code box, a delivered strategy applied from the chart toolbar's
+// strategy button through the chooser and the trade settings, every step by the trader's
+// input (the platform's synthetic mouse and keys where the screen shows the control, each
+// seen taken before the next); one watch line for each notice the strategy order manager
+// gives its monitors, each answer of its order frames and each trade notice that reaches it,
+// and the monitor screen's rows and pictures once the signal's orders filled. Or, on the
+// simulation chart, the strategy optimised over two inputs: the progress window and the
 // optimisation report's result grid.
 #include <algorithm>
 #include <cctype>
@@ -50,9 +52,11 @@
 #include "stratengine/series.h"
 #include "stratengine/settings.h"
 #include "support/chart_tag.h"
+#include "symbolpick/codeselect.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/ugparts.h"
 #include "trade.h"
+#include "widgetplus/edits.h"
 
 namespace {
 
@@ -77,10 +81,7 @@ constexpr int kRoadTicks = 1;
 char g_barsTag[] = "RoadBars";
 constexpr int kApplyTicks = 300;  // 30 s for the chooser and the trade settings
 constexpr int kRowClickTicks = 10;  // 1 s for a list to show the row clicked selected
-// The strategy chart screen's command that opens the strategy chooser.
-constexpr UINT kChartStrategyCommand = 8005;
-// And the one that opens the indicator chooser.
-constexpr UINT kChartIndicatorCommand = 8233;
+constexpr int kEnableTicks = 100;  // 10 s for a control shown disabled to be enabled
 
 // Controls of the chooser, the trade settings and the input dialog, as a click reaches them.
 constexpr int kChooserList = 11432;
@@ -103,8 +104,6 @@ const char kChooserTitle[] = "策略选择";
 const char kIndicatorChooserTitle[] = "指标选择";
 const char kRoadIndicator[] = "MACD";  // unless TERMINAL_WATCH_STRATEGY_INDICATOR names another
 const char kSheetTitle[] = "程序化交易设置 - ";
-// The strategy's own menu on the chart (its right click): the performance report.
-constexpr UINT kStrategyMenuReport = 8251;
 // The performance report: its tab control, the trade list's page, and the shapes of the
 // summary grid (27 figures in a label and three value columns) and the trade grid.
 constexpr int kReportTab = 10000;
@@ -424,13 +423,35 @@ int RowNamed(HWND hList, const char* pszName) {
   return static_cast<int>(::SendMessage(hList, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
 }
 
-// The row scrolled into view and clicked with the mouse; false when the screen does not show it.
+// The row clicked with the mouse where the list shows it. A row scrolled out of view is
+// reached as the trader reaches it: a click on the top row shown, then the arrow keys to it,
+// which select it and scroll it into view. False when the screen shows no row of the list.
 bool ClickRow(HWND hList, int nRow) {
-  ::SendMessage(hList, LVM_ENSUREVISIBLE, static_cast<WPARAM>(nRow), FALSE);
   RECT rc{};
   rc.left = LVIR_LABEL;
-  if (::SendMessage(hList, LVM_GETITEMRECT, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&rc)) == 0) return false;
-  return traderinput::ClickIn(hList, POINT{rc.left + 4, (rc.top + rc.bottom) / 2});
+  if (::SendMessage(hList, LVM_GETITEMRECT, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&rc)) != 0 &&
+      traderinput::ClickIn(hList, POINT{rc.left + 4, (rc.top + rc.bottom) / 2}))
+    return true;
+  const int top = static_cast<int>(::SendMessage(hList, LVM_GETTOPINDEX, 0, 0));
+  RECT first{};
+  first.left = LVIR_LABEL;
+  if (top < 0 || ::SendMessage(hList, LVM_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&first)) == 0 ||
+      !traderinput::ClickIn(hList, POINT{first.left + 4, (first.top + first.bottom) / 2}))
+    return false;
+  for (int i = top; i < nRow; ++i) traderinput::PressKey(VK_DOWN);
+  for (int i = nRow; i < top; ++i) traderinput::PressKey(VK_UP);
+  return true;
+}
+
+// The edit of a combo box that takes typing, or null.
+HWND EditOf(HWND hCombo) {
+  for (HWND child = hCombo != nullptr ? ::GetWindow(hCombo, GW_CHILD) : nullptr; child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char name[32] = {};
+    ::GetClassName(child, name, sizeof name);
+    if (::strcasecmp(name, "Edit") == 0) return child;
+  }
+  return nullptr;
 }
 
 // Whether the window's object is of the named class or derives from it.
@@ -476,14 +497,6 @@ HTREEITEM TreeItemNamed(HWND hTree, HTREEITEM hFirst, const char* pszText) {
 }
 HTREEITEM TreeItemNamed(HWND hTree, const char* pszText) {
   return TreeItemNamed(hTree, reinterpret_cast<HTREEITEM>(::SendMessage(hTree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), pszText);
-}
-
-// Text typed into an edit, as its keys give it: the edit focused, its text selected, one
-// character message a key.
-void TypeInto(HWND hEdit, const std::string& text) {
-  ::SetFocus(hEdit);
-  ::SendMessage(hEdit, EM_SETSEL, 0, -1);
-  for (char c : text) ::SendMessage(hEdit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
 }
 
 // Why a control cannot take the trader's click: missing, disabled or not where the screen shows it.
@@ -558,7 +571,8 @@ class CStrategyRoadWnd : public CWnd {
     kEnded = 4,
     kFlattening = 5,
     kWizard = 6,
-    kOptimising = 7
+    kOptimising = 7,
+    kMonitor = 8
   };
   // The wizard's phases: its item chosen in the condition list, added from the item's form,
   // the strategy's name typed and the compound saved, the signal sent with the name in the
@@ -567,13 +581,27 @@ class CStrategyRoadWnd : public CWnd {
   // The closing phases: the report's trade list filled, the chart closed, the sent orders'
   // fills, the positions list's answer, the close dialog of a row's double click, the list
   // back to the lots before.
-  enum { kFlatStarting, kFlatReport, kFlatChart, kFlatChartClosing, kFlatOrders, kFlatList, kFlatClosing, kFlatBack };
+  enum {
+    kFlatStarting,
+    kFlatReportOpening,
+    kFlatReport,
+    kFlatChart,
+    kFlatChartClosing,
+    kFlatOrders,
+    kFlatList,
+    kFlatClosing,
+    kFlatTyping,
+    kFlatBack
+  };
+  // What follows the chart's closing: the closing of the strategy's lots, the monitor screen
+  // (the timed run), or the strategy's road after the wizard's.
+  enum { kAfterCloseFlat, kAfterCloseFinish, kAfterCloseThen };
   struct Side {
     bool bLong;
     int nLots;
   };
   // The apply road's phases.
-  enum { kIndicator, kIndicatorClose, kChoose, kInputs, kWaitInput, kTrade, kWaitClose };
+  enum { kPressIndicator, kIndicator, kIndicatorClose, kPressStrategy, kChoose, kInputs, kWaitInput, kTrade, kWaitClose };
 
   void OpenChart() {
     const int screen = m_bOptimise ? kSimulationChartScreen : 6001;
@@ -587,16 +615,36 @@ class CStrategyRoadWnd : public CWnd {
       Line("strategy-chart " + m_code + " refused: no chart screen or no such instrument");
       return;
     }
-    const std::string exchange = TrailingTrimmed(pCode->szExchangeId, sizeof pCode->szExchangeId);
-    const char* texts[2] = {m_code.c_str(), exchange.c_str()};
-    struct {
-      int32_t kind;
-      const void* data;
-    } start{1002, texts};
-    chart->SendMessage(WM_TIV_INIT_SCREEN, 0, reinterpret_cast<LPARAM>(&start));
     m_hChart = chart->GetSafeHwnd();
     RoadChart() = m_hChart;
-    Line("strategy-chart opened " + exchange + ":" + m_code + " kind=" + std::to_string(chart->GetChartKind()));
+    m_bSymbolTyped = false;
+    m_bSymbolShown = false;
+  }
+
+  // The instrument typed into the chart toolbar's code box and Enter, as the trader gives the
+  // chart its instrument; true once the chart shows it (false while it does not, or when the
+  // road ended).
+  bool ShowSymbol(plotwindows::CStratlabChart* chart, CTivChartWindow* window) {
+    CString code, market;
+    window->GetMainCode(code, market);
+    if (m_bSymbolTyped && code == m_code.c_str()) {
+      const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(m_code.c_str());
+      const std::string exchange = pCode != nullptr ? TrailingTrimmed(pCode->szExchangeId, sizeof pCode->szExchangeId) : "";
+      Line("strategy-chart opened " + exchange + ":" + m_code +
+           " kind=" + std::to_string(chart->GetChartKind()));
+      return true;
+    }
+    if (m_bSymbolTyped) {
+      if (++m_ticks > kChartTicks) End("strategy-chart shows " + std::string(code.GetString()) + ", not the code typed into its toolbar");
+      return false;
+    }
+    auto* bar = dynamic_cast<CTivChartControlToolBar*>(window->GetToolBar());
+    CWnd* selector = bar != nullptr ? bar->GetJongCodeInputWnd() : nullptr;
+    const HWND edit = selector != nullptr ? ::GetDlgItem(selector->GetSafeHwnd(), IDC_CODESELECT_EDIT) : nullptr;
+    if (TypeStep(edit, m_code, "the chart toolbar's code box", true) <= 0) return false;
+    m_bSymbolTyped = true;
+    m_ticks = 0;
+    return false;
   }
 
   CScreenBase* ActiveScreen() {
@@ -657,13 +705,7 @@ class CStrategyRoadWnd : public CWnd {
         const HWND tree = Descendant(list, kWizardTree);
         HTREEITEM item = tree != nullptr ? TreeItemNamed(tree, kWizardItem) : nullptr;
         if (item == nullptr) return;
-        ::SendMessage(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
-        RECT rc{};
-        *reinterpret_cast<HTREEITEM*>(&rc) = item;
-        if (::SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc)) == 0 ||
-            !ClickAt(tree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, 1,
-                     std::string("the condition list's ") + kWizardItem))
-          return;
+        if (ClickTreeItem(tree, item, std::string("the condition list's ") + kWizardItem) <= 0) return;
         Line(std::string("wizard-item chose ") + kWizardItem);
         m_wizard = kWizardAddPhase;
         return;
@@ -680,7 +722,7 @@ class CStrategyRoadWnd : public CWnd {
           End("wizard has no name box");
           return;
         }
-        TypeInto(name, m_strategy);
+        if (TypeStep(name, m_strategy, "the wizard's name box") <= 0) return;
         Line("wizard-name typed " + m_strategy);
         if (!Press(merge, kWizardSave)) return;
         m_wizard = kWizardSendPhase;
@@ -701,8 +743,8 @@ class CStrategyRoadWnd : public CWnd {
           if (Descendant(h, kFileNameEdit) != nullptr) dialog = h;
         if (dialog == nullptr) return;
         const HWND edit = Descendant(dialog, kFileNameEdit);
-        Line("wizard-file-name dialog " + WindowText(dialog) + " shows " + WindowText(edit));
-        TypeInto(edit, m_strategy);
+        if (m_hTyped != edit) Line("wizard-file-name dialog " + WindowText(dialog) + " shows " + WindowText(edit));
+        if (TypeStep(edit, m_strategy, "the file-name dialog's edit") <= 0) return;
         if (!Press(dialog, IDOK)) return;
         m_wizard = kWizardSentPhase;
         return;
@@ -720,6 +762,44 @@ class CStrategyRoadWnd : public CWnd {
       default:
         return;
     }
+  }
+
+  // A tree item clicked where the tree shows it: 1 once clicked; 0 when it was out of view and
+  // the trader's keys went to it from the first item shown (a click there, then Down), which
+  // scroll it into view; -1 when the tree shows it nowhere (the road ended).
+  int ClickTreeItem(HWND hTree, HTREEITEM hItem, const std::string& what) {
+    RECT client{}, rc{};
+    ::GetClientRect(hTree, &client);
+    *reinterpret_cast<HTREEITEM*>(&rc) = hItem;
+    if (::SendMessage(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc)) != 0 && rc.top >= client.top &&
+        rc.bottom <= client.bottom) {
+      m_hTreeKeyed = nullptr;
+      return ClickAt(hTree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, 1, what) ? 1 : -1;
+    }
+    if (m_hTreeKeyed == hItem) {
+      if (++m_nTreeTicks <= kRowClickTicks) return 0;
+      End("strategy-press " + what + " refused: the keys did not scroll it into view");
+      return -1;
+    }
+    const auto next = [&](HTREEITEM h, WPARAM how) {
+      return reinterpret_cast<HTREEITEM>(::SendMessage(hTree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(h)));
+    };
+    const HTREEITEM first = next(nullptr, TVGN_FIRSTVISIBLE);
+    int steps = 0;
+    HTREEITEM at = first;
+    while (at != nullptr && at != hItem && steps < 10000) at = next(at, TVGN_NEXTVISIBLE), ++steps;
+    RECT top{};
+    *reinterpret_cast<HTREEITEM*>(&top) = first;
+    if (at != hItem || ::SendMessage(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&top)) == 0) {
+      End("strategy-press " + what + " refused: not shown");
+      return -1;
+    }
+    if (!ClickAt(hTree, POINT{(top.left + top.right) / 2, (top.top + top.bottom) / 2}, 1, what + "'s first item shown"))
+      return -1;
+    for (int i = 0; i < steps; ++i) traderinput::PressKey(VK_DOWN);
+    m_hTreeKeyed = hItem;
+    m_nTreeTicks = 0;
+    return 0;
   }
 
   // The row of that name chosen as the trader chooses it: clicked, then seen selected on a
@@ -771,6 +851,135 @@ class CStrategyRoadWnd : public CWnd {
     return false;
   }
 
+  // Text typed over an edit's text as the trader types it: a click into the edit; once it has
+  // the focus, the keys (and Enter when asked); then the text seen in the edit before anything
+  // else is done (with Enter, the caller watches what it does). 1 once done, 0 while the click
+  // or the keys are on their way, -1 when the edit cannot take them (the road ended).
+  int TypeStep(HWND hEdit, const std::string& text, const std::string& what, bool bEnter = false) {
+    if (m_hTyped != hEdit || m_typed != text) {
+      if (const int enabled = WaitEnabled(hEdit, what); enabled <= 0) return enabled;
+      if (!traderinput::ClickControl(hEdit)) {
+        End("strategy-press " + what + " refused: " + Unpressable(hEdit));
+        return -1;
+      }
+      m_hTyped = hEdit;
+      m_typed = text;
+      m_bKeysSent = false;
+      m_nTypedTicks = 0;
+      return 0;
+    }
+    if (!m_bKeysSent) {
+      if (::GetFocus() != hEdit) {
+        if (++m_nTypedTicks > kRowClickTicks) End("strategy-press " + what + " took no focus from the click");
+        return 0;
+      }
+      if (!traderinput::TypeOver(text)) {
+        End("strategy-press " + what + " cannot be typed: '" + text + "'");
+        return -1;
+      }
+      if (bEnter) traderinput::PressKey(VK_RETURN);
+      m_bKeysSent = true;
+      m_nTypedTicks = 0;
+      if (!bEnter) return 0;
+      m_hTyped = nullptr;
+      return 1;
+    }
+    std::string shown = WindowText(hEdit);
+    shown.erase(std::remove(shown.begin(), shown.end(), ','), shown.end());
+    if (shown == text) {
+      m_hTyped = nullptr;
+      return 1;
+    }
+    if (++m_nTypedTicks <= kRowClickTicks) return 0;
+    End("strategy-press " + what + " took no keys: it shows '" + WindowText(hEdit) + "', not '" + text + "'");
+    return -1;
+  }
+
+  // The page of a property sheet shown by a click on its tab: true once the sheet shows it,
+  // false while the click is on its way or when the road ended.
+  bool ShowPage(HWND hSheet, int nPage) {
+    HWND pages = PagesOf(hSheet);
+    const auto current = pages != nullptr ? reinterpret_cast<HWND>(::SendMessage(pages, PSM_GETCURRENTPAGEHWND, 0, 0)) : nullptr;
+    if (pages != nullptr && current != nullptr && ::SendMessage(pages, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(current), 0) == nPage) {
+      m_nPageClicked = -1;
+      return true;
+    }
+    const std::string what = "the sheet's tab " + std::to_string(nPage);
+    if (m_nPageClicked == nPage) {
+      if (++m_nPageTicks > kRowClickTicks) End("strategy-press " + what + " took no click: the sheet shows another page");
+      return false;
+    }
+    const HWND tab = pages != nullptr ? reinterpret_cast<HWND>(::SendMessage(pages, PSM_GETTABCONTROL, 0, 0)) : nullptr;
+    if (!traderinput::ClickTab(tab, nPage)) {
+      End("strategy-press " + what + " refused: " + Unpressable(tab));
+      return false;
+    }
+    m_nPageClicked = nPage;
+    m_nPageTicks = 0;
+    return false;
+  }
+
+  // An item of a drop-down list chosen as the trader chooses it: a click that drops the list;
+  // once dropped, the keys to the item and Enter; then the item seen chosen with the list
+  // closed. 1 once it is, 0 while the click or the keys are on their way, -1 when the road
+  // ended.
+  int ChooseStep(HWND hCombo, int nItem, const std::string& what) {
+    if (m_hChosen != hCombo) {
+      if (!traderinput::ClickControl(hCombo)) {
+        End("strategy-press " + what + " refused: " + Unpressable(hCombo));
+        return -1;
+      }
+      m_hChosen = hCombo;
+      m_bKeysSent = false;
+      m_nChosenTicks = 0;
+      return 0;
+    }
+    if (!m_bKeysSent) {
+      if (::SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0) == 0 || ::GetFocus() != hCombo) {
+        if (++m_nChosenTicks > kRowClickTicks) End("strategy-press " + what + " dropped no list on the click");
+        return 0;
+      }
+      traderinput::ChooseDroppedItem(nItem);
+      m_bKeysSent = true;
+      m_nChosenTicks = 0;
+      return 0;
+    }
+    if (::SendMessage(hCombo, CB_GETCURSEL, 0, 0) == nItem && ::SendMessage(hCombo, CB_GETDROPPEDSTATE, 0, 0) == 0) {
+      m_hChosen = nullptr;
+      return 1;
+    }
+    if (++m_nChosenTicks <= kRowClickTicks) return 0;
+    End("strategy-press " + what + " took no keys: it shows item " +
+        std::to_string(::SendMessage(hCombo, CB_GETCURSEL, 0, 0)) + ", not " + std::to_string(nItem));
+    return -1;
+  }
+
+  // A control the screen shows disabled is waited for as the trader waits for it (the chart's
+  // toolbar enables its controls on its idle update): 1 once enabled, 0 while waiting, -1
+  // when it stays disabled or does not exist (the road ended).
+  int WaitEnabled(HWND hControl, const std::string& what) {
+    if (hControl != nullptr && ::IsWindow(hControl) && ::IsWindowEnabled(hControl)) {
+      m_nEnableTicks = 0;
+      return 1;
+    }
+    if (hControl != nullptr && ::IsWindow(hControl) && ++m_nEnableTicks <= kEnableTicks) return 0;
+    m_nEnableTicks = 0;
+    End("strategy-press " + what + " refused: " + Unpressable(hControl));
+    return -1;
+  }
+
+  // A button of the chart's toolbar clicked once it is enabled: 1 once clicked, 0 while it is
+  // waited for, -1 when it cannot be clicked (the road ended).
+  int ToolButton(UINT nId, const std::string& what) {
+    auto* chart = ::IsWindow(m_hChart) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart))
+                                       : nullptr;
+    CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
+    CWnd* bar = window != nullptr ? window->GetToolBar() : nullptr;
+    const HWND button = bar != nullptr ? ::GetDlgItem(bar->GetSafeHwnd(), static_cast<int>(nId)) : nullptr;
+    if (const int enabled = WaitEnabled(button, "the chart toolbar's " + what); enabled <= 0) return enabled;
+    return Click(button, "the chart toolbar's " + what) ? 1 : -1;
+  }
+
   // The road cannot go on: the reason, then the end line the road waits for.
   void End(const std::string& line) {
     Line(line);
@@ -811,6 +1020,9 @@ class CStrategyRoadWnd : public CWnd {
       case kOptimising:
         OptimiseStep();
         return;
+      case kMonitor:
+        MonitorStep();
+        return;
       default:
         return;
     }
@@ -825,11 +1037,20 @@ class CStrategyRoadWnd : public CWnd {
     ITivATLChart* object = window != nullptr ? window->GetATLChart() : nullptr;
     const long series = object != nullptr ? static_cast<long>(object->GetStockCnt()) : 0;
     const long waiting = object != nullptr ? static_cast<long>(object->GetResponseWaitMode()) : 1;
+    if (m_step == kWaitBars && window != nullptr && !m_bSymbolShown) {
+      if (!ShowSymbol(chart, window)) return;
+      m_bSymbolShown = true;
+      m_ticks = 0;
+    }
     int kind = -1, period = 0;
     if (object != nullptr) window->GetCurrentPeriod(kind, period);
     if (series <= 0 || waiting != 0 ||
         (m_step == kWaitTickBars && (kind != m_run.periodKind || period != m_run.ChartPeriod()))) {
-      if (++m_ticks > kChartTicks || chart == nullptr) End("strategy-chart has no bars");
+      if (++m_ticks > kChartTicks || chart == nullptr)
+        End(m_step == kWaitTickBars && series > 0 && waiting == 0
+                ? "strategy-chart shows the period " + std::to_string(kind) + ":" + std::to_string(period) +
+                      ", not the one typed into its toolbar"
+                : std::string("strategy-chart has no bars"));
       return;
     }
     if (m_step == kWaitBars && m_bOptimise) {
@@ -840,27 +1061,26 @@ class CStrategyRoadWnd : public CWnd {
       m_hHook = ::SetWindowsHookEx(WH_CBT, &CStrategyRoadWnd::WatchWindows, nullptr, ::GetCurrentThreadId());
       m_hSendHook = ::SetWindowsHookEx(WH_CALLWNDPROC, &CStrategyRoadWnd::WatchSent, nullptr, ::GetCurrentThreadId());
       m_step = kApplying;
-      m_phase = kChoose;
+      m_phase = kPressStrategy;
       m_ticks = 0;
-      chart->PostMessage(WM_COMMAND, kChartStrategyCommand, 0);
       return;
     }
     if (m_step == kWaitBars) {
-      Line("strategy-chart series=" + std::to_string(series) + " period=" + std::to_string(kind) + ":" +
-           std::to_string(period));
+      if (m_hTyped == nullptr)
+        Line("strategy-chart series=" + std::to_string(series) + " period=" + std::to_string(kind) + ":" +
+             std::to_string(period));
       auto* bar = dynamic_cast<CTivChartControlToolBar*>(window->GetToolBar());
       if (bar == nullptr) {
         End("strategy-chart has no toolbar");
         return;
       }
-      // The number in the period's box, then its button.
-      if (m_run.periodKind == 1) {
-        bar->SetMinPeriod(m_run.period);
-        window->SendMessage(WM_COMMAND, kChartCmdMinute, 0);
-      } else {
-        bar->SetTickPeriod(m_run.period);
-        window->SendMessage(WM_COMMAND, kChartCmdTick, 0);
-      }
+      // The number typed into the period's box and Enter, as the trader gives the chart its period.
+      const bool minutes = m_run.periodKind == 1;
+      CWnd* box = bar->GetDlgItem(minutes ? kChartCmdMinutePeriod : kChartCmdTickPeriod);
+      const HWND edit = box != nullptr ? EditOf(box->GetSafeHwnd()) : nullptr;
+      if (TypeStep(edit, std::to_string(m_run.period), std::string("the toolbar's ") + (minutes ? "minute" : "tick") + " period box",
+                   true) <= 0)
+        return;
       m_step = kWaitTickBars;
       m_ticks = 0;
       return;
@@ -876,24 +1096,30 @@ class CStrategyRoadWnd : public CWnd {
       Line(std::string("strategy-monitor registered manager=") + (CSystemOrderManEX::GetInstance() ? "1" : "0"));
       m_bMonitorRegistered = true;
     }
-    // The chart screen's indicator command, then its strategy command, as their menu items
-    // send them; the choosers run modally from the message loop, and the steps below answer
-    // their dialogs.
+    // The chart toolbar's indicator button, then its strategy button, clicked; the choosers
+    // run modally from the message loop, and the steps below answer their dialogs.
     m_step = kApplying;
     m_ticks = 0;
-    if (m_bWizard) {
-      m_phase = kChoose;
-      chart->PostMessage(WM_COMMAND, kChartStrategyCommand, 0);
-      return;
-    }
-    m_phase = kIndicator;
-    chart->PostMessage(WM_COMMAND, kChartIndicatorCommand, 0);
+    m_phase = m_bWizard ? kPressStrategy : kPressIndicator;
   }
 
   // One step of the apply road: whichever of its dialogs is up gets the trader's click.
   void ApplyStep() {
     if (++m_ticks > kApplyTicks) {
-      End("strategy-applied nothing: no answer in phase " + std::to_string(m_phase));
+      std::string shown;
+      for (HWND h : VisibleThreadWindows()) shown += " '" + WindowText(h) + "'";
+      const HWND focus = ::GetFocus();
+      End("strategy-applied nothing: no answer in phase " + std::to_string(m_phase) + " step " +
+          std::to_string(m_tradeStep) + " (the focus on control " + std::to_string(focus != nullptr ? ::GetDlgCtrlID(focus) : 0) +
+          " '" + WindowText(focus) + "', typing into " + std::to_string(m_hTyped != nullptr ? ::GetDlgCtrlID(m_hTyped) : 0) +
+          (m_bKeysSent ? " typed" : "") + " ranges " + std::to_string(m_nRangeTyped) + ", shown:" + shown + ")");
+      return;
+    }
+    if (m_phase == kPressIndicator || m_phase == kPressStrategy) {
+      const bool indicator = m_phase == kPressIndicator;
+      if (ToolButton(indicator ? kChartCmdIndicator : kChartCmdStrategy, indicator ? "indicator button" : "strategy button") ==
+          1)
+        m_phase = indicator ? kIndicator : kChoose;
       return;
     }
     HWND indicators = nullptr, chooser = nullptr, sheet = nullptr, input = nullptr, confirm = nullptr, other = nullptr;
@@ -928,7 +1154,7 @@ class CStrategyRoadWnd : public CWnd {
         return;
       }
       const auto& [name, value] = m_run.inputs[m_input];
-      ::SetWindowText(Descendant(input, kInputValue), value.c_str());
+      if (TypeStep(Descendant(input, kInputValue), value, "the input's value box") <= 0) return;
       Line("strategy-sheet input " + name + "=" + value);
       if (!Press(input, IDOK)) return;
       ++m_input;
@@ -936,7 +1162,9 @@ class CStrategyRoadWnd : public CWnd {
       return;
     }
     if (confirm != nullptr) {
-      if (m_phase != kWaitClose) return;
+      // The automatic mode's confirmation comes with the click on its radio, or with OK.
+      if ((m_phase != kWaitClose && m_phase != kTrade) || confirm == m_hConfirmPressed) return;
+      m_hConfirmPressed = confirm;
       Line("strategy-confirm " + WindowText(confirm) + " pressed");
       Press(confirm, IDOK);
       return;
@@ -950,8 +1178,7 @@ class CStrategyRoadWnd : public CWnd {
       return;
     }
     if (m_phase == kIndicatorClose) {
-      m_phase = kChoose;
-      ::PostMessage(m_hChart, WM_COMMAND, kChartStrategyCommand, 0);
+      m_phase = kPressStrategy;
       return;
     }
     if (chooser != nullptr) {
@@ -1005,13 +1232,10 @@ class CStrategyRoadWnd : public CWnd {
   // chart and road.
   void ThenStrategy() {
     Shot("wizard-chart", m_hChart);
-    auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart));
     m_step = kFlattening;
-    m_flat = kFlatChartClosing;
-    if (CWnd* frame = chart != nullptr ? chart->GetScreenFrame() : nullptr;
-        frame != nullptr && frame->GetSafeHwnd() != m_pFrame->GetSafeHwnd())
-      frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-    Line(std::string("wizard-chart closed ") + (::IsWindow(m_hChart) ? "no" : "yes"));
+    CloseChart(kAfterCloseThen);
+  }
+  void FollowWizard() {
     m_strategy = std::move(m_then);
     m_then.clear();
     m_bWizard = false;
@@ -1019,7 +1243,7 @@ class CStrategyRoadWnd : public CWnd {
     m_hChart = nullptr;
     m_hAsked = nullptr;
     m_flat = kFlatOrders;
-    m_phase = kIndicator;
+    m_phase = kPressIndicator;
     m_input = 0;
     m_step = kWaitBars;
     m_ticks = 0;
@@ -1047,7 +1271,7 @@ class CStrategyRoadWnd : public CWnd {
     }
     const char* name = inputs != nullptr ? inputs[m_input][0] : m_run.inputs[m_input].first.c_str();
     HWND pages = PagesOf(hSheet);
-    if (pages != nullptr) ::SendMessage(pages, PSM_SETCURSEL, kParameterPage, 0);
+    if (pages != nullptr && !ShowPage(hSheet, kParameterPage)) return;
     HWND list = Descendant(hSheet, kInputList);
     HWND button = Descendant(hSheet, kInputEditButton);
     if (pages == nullptr || list == nullptr || button == nullptr) {
@@ -1078,14 +1302,19 @@ class CStrategyRoadWnd : public CWnd {
       return;
     }
     const int ids[3] = {kOptimiseMinimum, kOptimiseMaximum, kOptimiseStep};
+    const char* names[3] = {"minimum", "maximum", "step"};
     for (int i = 0; i < 3; ++i) {
       const HWND edit = Descendant(hInput, ids[i]);
       if (edit == nullptr || !::IsWindowVisible(edit)) {
         End(std::string("strategy-sheet input ") + range[0] + " shows no range");
         return;
       }
-      TypeInto(edit, range[i + 1]);
+      // One edit at a time: typed, then seen holding its figure.
+      if (i < m_nRangeTyped) continue;
+      if (TypeStep(edit, range[i + 1], std::string("the input's ") + names[i] + " box") <= 0) return;
+      m_nRangeTyped = i + 1;
     }
+    m_nRangeTyped = 0;
     Line(std::string("strategy-sheet optimise ") + range[0] + "=" + range[1] + ".." + range[2] + "/" + range[3]);
     if (!Press(hInput, IDOK)) return;
     m_hTicked = nullptr;
@@ -1212,77 +1441,102 @@ class CStrategyRoadWnd : public CWnd {
     Line(std::string("strategy-optimise heading ") + kNetProfitHeading + " clicked");
   }
 
-  // One lot on the cost page; on the trade page the order mode and the price kinds; then OK.
+  // One lot on the cost page; on the trade page the order mode, the price kinds and the start;
+  // then OK. Each by the trader's clicks and keys, one a step, each seen taken before the next.
   void Trade(HWND hSheet) {
-    HWND pages = PagesOf(hSheet);
-    if (pages == nullptr) {
+    if (PagesOf(hSheet) == nullptr) {
       End("strategy-sheet has no pages");
       return;
     }
-    if (m_bOptimise) {
-      // A simulation sends no orders: one lot on the cost page, and the sheet's OK starts the run.
-      ::SendMessage(pages, PSM_SETCURSEL, kCostPage, 0);
-      HWND quantity = Descendant(hSheet, kQuantity);
-      if (quantity == nullptr) {
-        End("strategy-sheet has no quantity");
-        return;
-      }
-      ::SetWindowText(quantity, "1");
-      Line("strategy-sheet simulation " + WindowText(hSheet) + " qty=1 confirmed");
-      m_phase = kWaitClose;
-      Press(hSheet, IDOK);
-      return;
-    }
-    ::SendMessage(pages, PSM_SETCURSEL, kCostPage, 0);
-    HWND quantity = Descendant(hSheet, kQuantity);
-    if (quantity != nullptr) ::SetWindowText(quantity, "1");
-    ::SendMessage(pages, PSM_SETCURSEL, kTradePage, 0);
-    HWND radio = Descendant(hSheet, m_bAlert ? kRadioAlert : kRadioAuto);
-    if (quantity == nullptr || radio == nullptr || !::IsWindowEnabled(radio)) {
-      End("strategy-sheet offers no order mode");
-      return;
-    }
-    if (!Click(radio, m_bAlert ? "the alert mode" : "the automatic mode")) return;
-    std::string kinds[2];
-    int k = 0;
-    for (int id : {kEntryPriceList, kExitPriceList}) {
-      HWND box = Descendant(hSheet, id);
-      const int count = box != nullptr ? static_cast<int>(::SendMessage(box, CB_GETCOUNT, 0, 0)) : 0;
-      int at = -1;
-      if (m_run.priceKind == kDeliveredPriceKinds) {
-        at = box != nullptr ? static_cast<int>(::SendMessage(box, CB_GETCURSEL, 0, 0)) : -1;
-        if (at < 0) {
-          End("strategy-sheet shows no price kind");
+    switch (m_tradeStep) {
+      case 0: {
+        if (!ShowPage(hSheet, kCostPage)) return;
+        HWND quantity = Descendant(hSheet, kQuantity);
+        if (quantity == nullptr) {
+          End("strategy-sheet has no quantity");
           return;
         }
-        kinds[k++] = std::to_string(::SendMessage(box, CB_GETITEMDATA, at, 0));
-        continue;
-      }
-      for (int i = 0; i < count && at < 0; ++i)
-        if (::SendMessage(box, CB_GETITEMDATA, i, 0) == m_run.priceKind) at = i;
-      if (at < 0) {
-        End("strategy-sheet offers no price kind " + std::to_string(m_run.priceKind));
+        if (TypeStep(quantity, "1", "the sheet's quantity") <= 0) return;
+        if (m_bOptimise) {
+          // A simulation sends no orders: one lot on the cost page, and the sheet's OK starts the run.
+          Line("strategy-sheet simulation " + WindowText(hSheet) + " qty=1 confirmed");
+          m_phase = kWaitClose;
+          Press(hSheet, IDOK);
+          return;
+        }
+        m_tradeStep = 1;
         return;
       }
-      kinds[k++] = std::to_string(m_run.priceKind);
-      ::SendMessage(box, CB_SETCURSEL, at, 0);
-      ::SendMessage(::GetParent(box), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+      case 1: {
+        if (!ShowPage(hSheet, kTradePage)) return;
+        HWND radio = Descendant(hSheet, m_bAlert ? kRadioAlert : kRadioAuto);
+        if (radio == nullptr || !::IsWindowEnabled(radio)) {
+          End("strategy-sheet offers no order mode");
+          return;
+        }
+        if (::SendMessage(radio, BM_GETCHECK, 0, 0) != BST_CHECKED || m_hTicked != radio) {
+          if (m_hTicked == radio) {
+            if (++m_nTicks > kRowClickTicks) End("strategy-press the order mode took no click");
+            return;
+          }
+          m_hTicked = radio;
+          m_nTicks = 0;
+          Click(radio, m_bAlert ? "the alert mode" : "the automatic mode");
+          return;
+        }
+        m_hTicked = nullptr;
+        m_tradeStep = 2;
+        return;
+      }
+      case 2:
+      case 3: {
+        // The entry's price kind, then the exit's.
+        const int id = m_tradeStep == 2 ? kEntryPriceList : kExitPriceList;
+        const std::string what = m_tradeStep == 2 ? "the entry's price list" : "the exit's price list";
+        HWND box = Descendant(hSheet, id);
+        const int count = box != nullptr ? static_cast<int>(::SendMessage(box, CB_GETCOUNT, 0, 0)) : 0;
+        int at = -1;
+        if (m_run.priceKind == kDeliveredPriceKinds) {
+          at = box != nullptr ? static_cast<int>(::SendMessage(box, CB_GETCURSEL, 0, 0)) : -1;
+          if (at < 0) {
+            End("strategy-sheet shows no price kind");
+            return;
+          }
+          m_kinds[m_tradeStep - 2] = std::to_string(::SendMessage(box, CB_GETITEMDATA, at, 0));
+          ++m_tradeStep;
+          return;
+        }
+        for (int i = 0; i < count && at < 0; ++i)
+          if (::SendMessage(box, CB_GETITEMDATA, i, 0) == m_run.priceKind) at = i;
+        if (at < 0) {
+          End("strategy-sheet offers no price kind " + std::to_string(m_run.priceKind));
+          return;
+        }
+        if (ChooseStep(box, at, what) <= 0) return;
+        m_kinds[m_tradeStep - 2] = std::to_string(m_run.priceKind);
+        ++m_tradeStep;
+        return;
+      }
+      default: {
+        m_priceText = m_kinds[0] == m_kinds[1] ? m_kinds[0] : m_kinds[0] + "/" + m_kinds[1];
+        // The strategy's position from before the apply is not the account's: its trading starts
+        // at the next entry, an exit before that is told and not sent.
+        HWND start = Descendant(hSheet, kStartList);
+        if (start == nullptr || ::SendMessage(start, CB_GETCOUNT, 0, 0) <= kStartAtEntry) {
+          End("strategy-sheet offers no start at the entry");
+          return;
+        }
+        if (ChooseStep(start, kStartAtEntry, "the start list") <= 0) return;
+        char text[96];
+        std::snprintf(text, sizeof text, "strategy-sheet mode=%d price=%s qty=1 start=entry", m_bAlert ? 1 : 2,
+                      m_priceText.c_str());
+        Line(text);
+        m_phase = kWaitClose;
+        m_tradeStep = 0;
+        Press(hSheet, IDOK);
+        return;
+      }
     }
-    m_priceText = kinds[0] == kinds[1] ? kinds[0] : kinds[0] + "/" + kinds[1];
-    // The strategy's position from before the apply is not the account's: its trading starts
-    // at the next entry, an exit before that is told and not sent.
-    HWND start = Descendant(hSheet, kStartList);
-    if (start == nullptr || ::SendMessage(start, CB_SETCURSEL, kStartAtEntry, 0) != kStartAtEntry) {
-      End("strategy-sheet offers no start at the entry");
-      return;
-    }
-    ::SendMessage(::GetParent(start), WM_COMMAND, MAKEWPARAM(kStartList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(start));
-    char text[96];
-    std::snprintf(text, sizeof text, "strategy-sheet mode=%d price=%s qty=1 start=entry", m_bAlert ? 1 : 2,
-                  m_priceText.c_str());
-    Line(text);
-    m_phase = kWaitClose;
-    Press(hSheet, IDOK);
   }
 
   // The timed run reads the chart's bars as a trader's script reads them: the canvas tagged
@@ -1353,8 +1607,7 @@ class CStrategyRoadWnd : public CWnd {
          " live-updates=" + std::to_string(window != nullptr ? window->GetLiveUpdateCount() : 0));
     for (int k = std::min(gained, 1000) - 1; k >= 0; --k) Line("strategy-bar-time " + m_reader.BarText(k));
     m_step = kFlattening;
-    CloseChart();
-    Finish(true);
+    CloseChart(kAfterCloseFinish);
   }
 
   // Until the first two signals' orders filled (the entry and the exit after it): in alert
@@ -1390,24 +1643,43 @@ class CStrategyRoadWnd : public CWnd {
     m_step = kFlattening;
     m_flat = kFlatStarting;
     m_ticks = 0;
-    m_flat = OpenReport() ? kFlatReport : kFlatChart;
+    m_flat = OpenReport() ? kFlatReportOpening : kFlatChart;
   }
 
-  // The chart's last figures and picture, then its close box.
-  void CloseChart() {
+  // The chart's last figures and picture, then a click on its close box; the steps answer the
+  // question it asks and go on once it is closed.
+  void CloseChart(int nAfter = kAfterCloseFlat) {
     m_flat = kFlatChartClosing;
-    if (auto* chart = ::IsWindow(m_hChart) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart))
-                                           : nullptr) {
-      if (CTivChartWindow* window = chart->GetChartWindow())
-        Line("strategy-chart live updates=" + std::to_string(window->GetLiveUpdateCount()));
-      Shot("strategy-chart", m_hChart);
-      // The close box of the screen's frame.
-      if (CWnd* frame = chart->GetScreenFrame(); frame != nullptr && frame->GetSafeHwnd() != m_pFrame->GetSafeHwnd())
-        frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
-      Line(std::string("strategy-chart closed ") + (::IsWindow(m_hChart) ? "no" : "yes"));
+    m_afterClose = nAfter;
+    m_ticks = 0;
+    auto* chart = ::IsWindow(m_hChart) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart))
+                                       : nullptr;
+    if (chart == nullptr) return;
+    if (CTivChartWindow* window = chart->GetChartWindow())
+      Line("strategy-chart live updates=" + std::to_string(window->GetLiveUpdateCount()));
+    if (m_afterClose != kAfterCloseThen) Shot("strategy-chart", m_hChart);
+    // The close box of the screen's frame.
+    CWnd* frame = chart->GetScreenFrame();
+    if (frame != nullptr && frame->GetSafeHwnd() != m_pFrame->GetSafeHwnd() &&
+        !traderinput::ClickCloseBox(frame->GetSafeHwnd()))
+      Line("strategy-press the chart's close box refused: not shown");
+  }
+
+  // The chart closed (or not, in time): the line, then what follows.
+  void ChartClosed() {
+    const bool closed = !::IsWindow(m_hChart);
+    Line(std::string(m_afterClose == kAfterCloseThen ? "wizard-chart" : "strategy-chart") + " closed " +
+         (closed ? "yes" : "no"));
+    m_ticks = 0;
+    if (m_afterClose == kAfterCloseThen) {
+      FollowWizard();
+      return;
+    }
+    if (m_afterClose == kAfterCloseFinish) {
+      Finish(true);
+      return;
     }
     m_flat = kFlatOrders;
-    m_ticks = 0;
   }
 
   // Once every order the strategy sent has filled, the positions list (2104) answers for the
@@ -1426,6 +1698,11 @@ class CStrategyRoadWnd : public CWnd {
           Line("strategy-chart asked" + ChildTexts(h));
           Press(h, IDYES);
         }
+      if (!::IsWindow(m_hChart) || ++m_ticks > kReportTicks * 4) ChartClosed();
+      return;
+    }
+    if (m_flat == kFlatReportOpening) {
+      if (FindReport(++m_ticks > kReportTicks)) m_ticks = 0;
       return;
     }
     if (m_flat == kFlatReport) {
@@ -1513,8 +1790,17 @@ class CStrategyRoadWnd : public CWnd {
         Press(m_hDialog, IDCANCEL);
         return;
       }
+      m_flat = kFlatTyping;
+      m_closeStep = 0;
+      return;
+    }
+    if (m_flat == kFlatTyping) {
+      if (dialog == nullptr || dialog->GetSafeHwnd() != m_hDialog) {
+        Line("strategy-flat close dialog went before it was filled");
+        m_flat = kFlatBack;
+        return;
+      }
       CloseLots(dialog, closing);
-      m_flat = kFlatBack;
       return;
     }
     // The list asks again when the ledger changes: the side back to its lots before the strategy.
@@ -1526,24 +1812,39 @@ class CStrategyRoadWnd : public CWnd {
     m_ticks = 0;
   }
 
-  // The close dialog sends the side's lots at the day's limit that crosses the book.
+  // The close dialog sends the side's lots at the day's limit that crosses the book: both
+  // typed into its quantity and price as the trader types them, then its OK.
   void CloseLots(COrderDlg* dialog, const Side& closing) {
     const CODE_TABLE* pCode = CCodeTableMan::GetCodeRecord(m_code.c_str());
-    double upper = 0, lower = 0;
-    if (pCode == nullptr || !DayLimits(pCode, upper, lower)) {
-      Line("strategy-flat knows no day's limits");
-      Press(dialog->GetSafeHwnd(), IDCANCEL);
-      return;
+    if (m_closeStep == 0) {
+      double upper = 0, lower = 0;
+      if (pCode == nullptr || !DayLimits(pCode, upper, lower)) {
+        Line("strategy-flat knows no day's limits");
+        Press(dialog->GetSafeHwnd(), IDCANCEL);
+        m_flat = kFlatBack;
+        return;
+      }
+      const int decimals = pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0' : 0;
+      char text[48];
+      std::snprintf(text, sizeof text, "%.*f", decimals, closing.bLong ? lower : upper);
+      m_closePrice = text;
+      m_closeStep = 1;
     }
-    const int decimals = pCode->cTickDecimals >= '0' && pCode->cTickDecimals <= '9' ? pCode->cTickDecimals - '0' : 0;
-    const double price = closing.bLong ? lower : upper;
-    dialog->MiniWnd().ControlSet().SetValue(TCF_COUNT, closing.nLots);
-    dialog->MiniWnd().ControlSet().SetValue(TCF_PRICE, static_cast<int>(std::lround(price * std::pow(10.0, decimals))));
+    const auto edit = [&](unsigned nControl) {
+      CWnd* control = dialog->MiniWnd().ControlSet().GetControlWnd(nControl);
+      return control != nullptr ? ::GetDlgItem(control->GetSafeHwnd(), CColorEditWnd::kEditId) : nullptr;
+    };
+    if (m_closeStep == 1) {
+      if (TypeStep(edit(TCF_COUNT), std::to_string(closing.nLots), "the close dialog's quantity") <= 0) return;
+      m_closeStep = 2;
+    }
+    if (TypeStep(edit(TCF_PRICE), m_closePrice, "the close dialog's price") <= 0) return;
     char text[120];
-    std::snprintf(text, sizeof text, "strategy-flat close dialog mode=%d qty=%d price=%.*f", dialog->GetMode(),
-                  closing.nLots, decimals, price);
+    std::snprintf(text, sizeof text, "strategy-flat close dialog mode=%d qty=%d price=%s", dialog->GetMode(),
+                  closing.nLots, m_closePrice.c_str());
     Line(text);
     Shot("close-dialog", dialog->GetSafeHwnd());
+    m_flat = kFlatBack;
     Press(dialog->GetSafeHwnd(), IDOK);
   }
 
@@ -1617,17 +1918,25 @@ class CStrategyRoadWnd : public CWnd {
     Line("strategy-screenshot " + name + (ok ? " ok" : " failed"));
   }
 
-  // The performance report from the strategy's own menu on the chart (its right click's
-  // "绩效报告"), pictured; its summary figures for all trades next to the same figures summed
-  // from its trade list page, chosen by a click on its tab. Each figure is shown rounded, so
-  // a sum of n of them lies within n + 1 halves of the last digit shown.
+  // The performance report from the chart toolbar's performance button ("绩效报告"),
+  // pictured; its summary figures for all trades next to the same figures summed from its
+  // trade list page, chosen by a click on its tab. Each figure is shown rounded, so a sum of n
+  // of them lies within n + 1 halves of the last digit shown. False when the button cannot be
+  // clicked.
   bool OpenReport() {
-    HWND canvas = ::IsWindow(m_hChart) ? DescendantOfClass(m_hChart, "CCanvas") : nullptr;
-    if (canvas == nullptr) {
-      Line("strategy-report has no canvas to ask");
-      return false;
-    }
-    ::SendMessage(canvas, WM_COMMAND, kStrategyMenuReport, 0);
+    auto* chart = ::IsWindow(m_hChart) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart))
+                                       : nullptr;
+    CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
+    CWnd* bar = window != nullptr ? window->GetToolBar() : nullptr;
+    const HWND button = bar != nullptr ? ::GetDlgItem(bar->GetSafeHwnd(), kChartCmdPerformance) : nullptr;
+    if (traderinput::ClickControl(button)) return true;
+    Line("strategy-press the chart toolbar's performance button refused: " + Unpressable(button));
+    return false;
+  }
+
+  // The report the click opened, once it shows: pictured, and its trade list's tab clicked.
+  // True once done or given up (the chart is closed then).
+  bool FindReport(bool bLast) {
     for (HWND h : VisibleThreadWindows()) {
       if (h == m_pFrame->GetSafeHwnd()) continue;
       for (CUGCtrl* grid : GridsUnder(h))
@@ -1635,17 +1944,19 @@ class CStrategyRoadWnd : public CWnd {
     }
     HWND tab = m_hReport != nullptr ? ::GetDlgItem(m_hReport, kReportTab) : nullptr;
     if (tab == nullptr) {
+      if (!bLast) return false;
       Line("strategy-report opened nothing");
-      return false;
+      CloseChart();
+      return true;
     }
     Line("strategy-report opened " + WindowText(m_hReport));
     Shot("backtest-report", m_hReport);
-    RECT item{};
-    ::SendMessage(tab, TCM_GETITEMRECT, kReportTradePage, reinterpret_cast<LPARAM>(&item));
-    if (!traderinput::ClickIn(tab, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2})) {
+    if (!traderinput::ClickTab(tab, kReportTradePage)) {
       Line("strategy-report shows no tab of its trade list");
-      return false;
+      CloseChart();
+      return true;
     }
+    m_flat = kFlatReport;
     return true;
   }
 
@@ -1709,10 +2020,12 @@ class CStrategyRoadWnd : public CWnd {
   }
 
   // The monitor screen opened again: its signal and order rows (every cell but the
-  // account's) and a picture of each tab.
+  // account's) and a picture of each tab, each tab shown by a click on it.
   void Finish(bool bFilled) {
-    m_step = kEnded;
-    KillTimer(kStrategyTimer);
+    m_bFilled = bFilled;
+    m_step = kMonitor;
+    m_monitorStep = 0;
+    m_hTabClicked = nullptr;
     // A run that gave up: whether the chart still took live quotes.
     if (!bFilled)
       if (auto* chart = ::IsWindow(m_hChart) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, CWnd::FromHandlePermanent(m_hChart))
@@ -1723,26 +2036,69 @@ class CStrategyRoadWnd : public CWnd {
     auto* monitor = dynamic_cast<CSystemMonitor*>(ActiveScreen());
     if (monitor == nullptr || monitor->GetInfoPane() == nullptr || monitor->GetOrderPane() == nullptr) {
       Line("strategy-monitor-screen opened nothing");
-    } else {
-      Line("strategy-monitor-screen opened CSystemMonitor");
-      CSignalInfoWnd* info = monitor->GetInfoPane();
-      CSignalOrderWnd* orders = monitor->GetOrderPane();
-      info->SelectTab(1);
+      Done();
+      return;
+    }
+    Line("strategy-monitor-screen opened CSystemMonitor");
+    m_hMonitor = monitor->GetSafeHwnd();
+  }
+
+  void Done() {
+    Line(m_bFilled ? "strategy-done" : "strategy-done incomplete");
+    m_step = kEnded;
+    KillTimer(kStrategyTimer);
+  }
+
+  // A pane's tab shown: true once it is; else a click on it, seen on a later step.
+  bool ShowTab(CXTFlatManyColorTab& tab, int nItem, const char* pszPane) {
+    if (tab.GetCurSel() == nItem) {
+      m_hTabClicked = nullptr;
+      return true;
+    }
+    const std::string what = std::string("the monitor's ") + pszPane + " tab " + std::to_string(nItem);
+    if (m_hTabClicked == tab.GetSafeHwnd() && m_nTabClicked == nItem) {
+      if (++m_nTicks > kRowClickTicks) End("strategy-press " + what + " took no click");
+      return false;
+    }
+    if (!traderinput::ClickTab(tab.GetSafeHwnd(), nItem)) {
+      End("strategy-press " + what + " refused: " + Unpressable(tab.GetSafeHwnd()));
+      return false;
+    }
+    m_hTabClicked = tab.GetSafeHwnd();
+    m_nTabClicked = nItem;
+    m_nTicks = 0;
+    return false;
+  }
+
+  // The monitor's tabs in turn: the signals with the order rows, then each fill state's orders.
+  void MonitorStep() {
+    auto* monitor = ::IsWindow(m_hMonitor) ? dynamic_cast<CSystemMonitor*>(CWnd::FromHandlePermanent(m_hMonitor)) : nullptr;
+    CSignalInfoWnd* info = monitor != nullptr ? monitor->GetInfoPane() : nullptr;
+    CSignalOrderWnd* orders = monitor != nullptr ? monitor->GetOrderPane() : nullptr;
+    if (info == nullptr || orders == nullptr) {
+      End("strategy-monitor-screen closed");
+      return;
+    }
+    if (m_monitorStep == 0) {
+      if (!ShowTab(info->m_Tab, 1, "signal")) return;
       WriteRows("strategy-monitor-signal", info->m_SignalGrid);
       WriteRows("strategy-monitor-order", orders->m_Grid);
       Shot("monitor-signals", monitor->GetSafeHwnd());
-      const char* names[3] = {"monitor-orders-all", "monitor-orders-filled", "monitor-orders-unfilled"};
-      for (int tab = 0; tab < 3; ++tab) {
-        info->SelectTab(tab == 0 ? 1 : (tab == 1 ? 2 : 0));
-        orders->SetSelectedTab(tab);
-        orders->SendMessage(WM_TIV_TAB_SELCHANGED, kIdPaneTab, 0);
-        Line("strategy-monitor-tab " + std::to_string(tab) + " rows=" + std::to_string(orders->m_Grid.GetNumberRows()));
-        Shot(names[tab], monitor->GetSafeHwnd());
-      }
-      orders->SetSelectedTab(0);
-      orders->SendMessage(WM_TIV_TAB_SELCHANGED, kIdPaneTab, 0);
+      m_monitorStep = 1;
+      return;
     }
-    Line(bFilled ? "strategy-done" : "strategy-done incomplete");
+    if (m_monitorStep <= 3) {
+      const int tab = m_monitorStep - 1;
+      const char* names[3] = {"monitor-orders-all", "monitor-orders-filled", "monitor-orders-unfilled"};
+      if (!ShowTab(info->m_Tab, tab == 0 ? 1 : (tab == 1 ? 2 : 0), "signal") || !ShowTab(orders->m_Tab, tab, "order"))
+        return;
+      Line("strategy-monitor-tab " + std::to_string(tab) + " rows=" + std::to_string(orders->m_Grid.GetNumberRows()));
+      Shot(names[tab], monitor->GetSafeHwnd());
+      ++m_monitorStep;
+      return;
+    }
+    if (!ShowTab(orders->m_Tab, 0, "order")) return;
+    Done();
   }
 
   // One line a row: the cells joined by '|', the account column's left out.
@@ -1771,6 +2127,7 @@ class CStrategyRoadWnd : public CWnd {
   std::string m_indicator = kRoadIndicator;
   RoadRun m_run;
   std::string m_priceText;  // the price kinds the sheet was left with
+  std::string m_kinds[2];  // the entry's and the exit's
   CBarReader m_reader;
   long long m_firstLive = -1;  // the first bar appended after the apply, in minutes
   int m_nAppendedSeen = 0;
@@ -1803,6 +2160,31 @@ class CStrategyRoadWnd : public CWnd {
   int m_nRowClicked = -1;
   int m_nRowTicks = 0;
   HWND m_hConfirmed = nullptr;
+  HWND m_hConfirmPressed = nullptr;  // the automatic mode's confirmation the road pressed
+  HTREEITEM m_hTreeKeyed = nullptr;  // the tree item the road's keys went to
+  int m_nTreeTicks = 0;
+  HWND m_hTyped = nullptr;  // the edit the road typed into, until it shows the text
+  std::string m_typed;
+  int m_nTypedTicks = 0;
+  int m_nEnableTicks = 0;
+  bool m_bKeysSent = false;
+  int m_nPageClicked = -1;  // the sheet's page whose tab the road clicked, until it shows
+  int m_nPageTicks = 0;
+  HWND m_hChosen = nullptr;  // the drop-down list the road chose in, until it shows the item
+  int m_nChosenTicks = 0;
+  int m_nTicks = 0;  // ticks since the road clicked a box or a tab, until it shows the click
+  int m_tradeStep = 0;
+  int m_closeStep = 0;  // the close dialog's fields typed
+  std::string m_closePrice;
+  bool m_bSymbolTyped = false;  // the instrument typed into the chart's code box
+  bool m_bSymbolShown = false;  // and shown by the chart
+  int m_nRangeTyped = 0;  // the range boxes of the input dialog typed and shown
+  int m_afterClose = 0;  // what follows the chart's closing
+  int m_monitorStep = 0;
+  HWND m_hMonitor = nullptr;
+  HWND m_hTabClicked = nullptr;  // the tab control the road clicked, until it shows the tab
+  int m_nTabClicked = -1;
+  bool m_bFilled = false;
   HWND m_hReport = nullptr;
   HWND m_hAsked = nullptr;
   int m_step = kWaitGo;

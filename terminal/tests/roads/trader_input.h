@@ -80,4 +80,55 @@ inline bool TypeText(const std::string& text) {
   return true;
 }
 
+// Text typed over what the edit with the focus holds, as the trader types it: Home and
+// Shift+End select its text, then the keys; false (nothing typed) when the text has a
+// character TypeText does not type.
+inline bool TypeOver(const std::string& text) {
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '.' ||
+          c == '-' || c == '/' || c == ':'))
+      return false;
+  PressKey(VK_HOME);
+  PressShifted(VK_END);
+  if (text.empty()) {
+    PressKey(VK_DELETE);
+    return true;
+  }
+  return TypeText(text);
+}
+
+// An item of the dropped list of the combo box with the focus chosen by the keys: Home to
+// its first item, Down to the item, Enter.
+inline void ChooseDroppedItem(int nItem) {
+  PressKey(VK_HOME);
+  for (int i = 0; i < nItem; ++i) PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+}
+
+// A click on a tab of a tab control; false when the control is disabled or the screen does
+// not show the tab.
+inline bool ClickTab(HWND hTab, int nItem) {
+  RECT item{};
+  if (!::IsWindow(hTab) || !::IsWindowEnabled(hTab) ||
+      ::SendMessage(hTab, TCM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)) == 0)
+    return false;
+  return ClickIn(hTab, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+}
+
+// A click on a window's close box where the screen shows it (the point its caption answers
+// as the close box); false when the screen shows none.
+inline bool ClickCloseBox(HWND hFrame) {
+  RECT frame;
+  if (!::IsWindow(hFrame) || !::IsWindowVisible(hFrame) || !::GetWindowRect(hFrame, &frame)) return false;
+  for (LONG y = frame.top + 1; y < frame.top + 48 && y < frame.bottom; ++y)
+    for (LONG x = frame.right - 2; x > frame.right - 72 && x > frame.left; --x) {
+      const POINT at{x, y};
+      if (::WindowFromPoint(at) != hFrame) continue;
+      if (::SendMessage(hFrame, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTCLOSE) continue;
+      ClickAt(at);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace traderinput
