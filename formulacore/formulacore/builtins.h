@@ -81,6 +81,8 @@ struct BuiltinDef {
   BuiltinSeriesKernel series;  // null: the series evaluator calls the handler bar by bar
   BuiltinEachKernel each;  // the same for an element-wise built-in
   BuiltinSeriesPair pair;  // null: the series kernel on one call at a time
+  // The series kernel reads the series on the bar it computes only, never an earlier bar.
+  bool seriesOnBar;
 };
 
 FORMULACORE_API const BuiltinDef* LibraryBuiltins();

@@ -41,7 +41,7 @@ const BuiltinDef kLibrary[kLibraryBuiltinCount + 1] = {
     {"DayOfMonth", 'N', F, 1, 1, "N", A, 0, DateDayOfMonth},
     {"DayOfWeek", 'N', F, 1, 1, "N", A, 0, DateDayOfWeek},
     {"EL_DateStr", 'S', F, 3, 3, "NNN", A, 0, TextDate},
-    {"EMA", 'n', F, 2, 2, "nN", A, 0, SeriesEMA, LinkSeriesAverage, nullptr, LookBackEMA, SeriesEMAKernel, nullptr, SeriesEMAPair},
+    {"EMA", 'n', F, 2, 2, "nN", A, 0, SeriesEMA, LinkSeriesAverage, nullptr, LookBackEMA, SeriesEMAKernel, nullptr, SeriesEMAPair, true},
     {"Exp", 'N', F, 1, 1, "N", A, 0, MathExp},
     {"ExpValue", 'N', F, 1, 1, "N", A, 0, MathExp},
     {"FMod", 'N', F, 2, 2, "NN", A, 0, MathFMod},

@@ -530,6 +530,77 @@ TEST(SeriesRun, EveryShippedFormulaMatchesTheStackMachineBitForBit) {
   EXPECT_EQ(0u, whole.count("q/signal/StopAndTarget"));
 }
 
+// A variable's history as the run leaves it: the bars it keeps, newest first, as bits.
+std::vector<uint64_t> HistoryBits(const VarDescriptor* d) {
+  std::vector<uint64_t> bits;
+  const bool windowed = (d->flags & 0x2000) != 0;
+  const int32_t deepest = windowed && d->barsAvailable > 1023 ? 1023 : d->barsAvailable;
+  if ((d->flags & 0x1F) == 2) {
+    auto* h = static_cast<const BoolHistory*>(d->history);
+    bits.push_back(uint64_t(h->lastBar));
+    for (int32_t n = 0; n <= deepest && h->cursor - n >= h->window; ++n)
+      bits.push_back(h->cursor[-n]);
+  } else {
+    auto* h = static_cast<const NumHistory*>(d->history);
+    bits.push_back(uint64_t(h->lastBar));
+    for (int32_t n = 0; n <= deepest && h->cursor - n >= h->window; ++n)
+      bits.push_back(Bits(h->cursor[-n]));
+  }
+  return bits;
+}
+
+// Over many blocks of bars, the last one short, the variables' histories (what the next bar
+// reads of them) are the stack machine's, bar for bar, as are the plots, and stay so after
+// appended bars.
+TEST(SeriesRun, LongRunsLeaveTheVariablesHistoriesOfTheStackMachine) {
+  // 9,000 bars for the full run, then the appended ones.
+  Bars walk;
+  walk.Fill(9002);
+  const int32_t full = 9000;
+  std::vector<Formula> formulas;
+  for (const Formula& f : Benchmarks())
+    if (f.name == "bench/rsi" || f.name == "bench/rsi-if" || f.name == "bench/macd" ||
+        f.name == "bench/crosses")
+      formulas.push_back(f);
+  formulas.push_back({"long reads", "Value1 = High - Low; Value2 = EMA(Value1, 3); "
+                      "Condition1 = Value2 > Value1; Plot1(Value2[1500] + Value1[3], \"P\"); "
+                      "Plot2(IFF(Condition1, 1, 0), \"Q\");", 1, 1});
+  ASSERT_EQ(5u, formulas.size());
+  for (const Formula& f : formulas) {
+    SCOPED_TRACE(f.name);
+    Engine series(f, true), stack(f, false);
+    ASSERT_TRUE(series.compiled && stack.compiled) << series.Messages();
+    CArrayEx<DATA_OBJECT> mine, theirs;
+    for (int32_t i = 0; i < full; ++i) {
+      mine.Add(walk.bars[i]);
+      theirs.Add(walk.bars[i]);
+    }
+    for (int round = 0; round < 3; ++round) {
+      CPtrArray* x = round == 0 ? series.Run(mine, 0, mine.GetSize()) : series.Run(mine, 2, 1);
+      CPtrArray* y = round == 0 ? stack.Run(theirs, 0, theirs.GetSize()) : stack.Run(theirs, 2, 1);
+      ASSERT_EQ(Difference(series, stack, x, y, f.kind), "") << "round " << round;
+      if (round == 0) {
+        EXPECT_EQ(2, series.Plan());
+      }
+      const RunContext* p = series.engine->GetMachine()->eval->run;
+      const RunContext* q = stack.engine->GetMachine()->eval->run;
+      ASSERT_EQ(p->variables.count, q->variables.count);
+      for (int32_t i = 0; i < p->variables.count; ++i) {
+        auto* u = static_cast<const VarDescriptor*>(p->variables.items[i]);
+        auto* v = static_cast<const VarDescriptor*>(q->variables.items[i]);
+        if (u->source || !u->history || u->elements || (u->flags & 0x1F) == 8)
+          continue;
+        EXPECT_EQ(u->barsAvailable, v->barsAvailable) << "variable " << i << ", round " << round;
+        EXPECT_TRUE(HistoryBits(u) == HistoryBits(v)) << "variable " << i << ", round " << round;
+      }
+      if (round < 2) {
+        mine.Add(walk.bars[full + round]);
+        theirs.Add(walk.bars[full + round]);
+      }
+    }
+  }
+}
+
 // What takes a formula away from the series evaluator: a branch on a bar's value, a loop, a
 // value carried from the bar before, a drawing, texts.
 TEST(SeriesRun, BranchesLoopsCarriedValuesAndEffectsStayOnTheStackMachine) {

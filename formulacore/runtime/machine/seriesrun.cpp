@@ -182,6 +182,8 @@ struct SeriesPlan {
   // The run's.
   std::vector<std::vector<double>> columns;
   std::vector<std::vector<int32_t>> styles[2];  // by slot: colour and width by bar
+  // The variables of the run and its partner whose columns hold one block, with the column.
+  std::vector<std::pair<VarDescriptor*, int32_t>> blockVariables;
   int32_t blockFrom = 0;  // the first bar of the block the columns hold
 };
 
@@ -248,7 +250,6 @@ struct Builder {
     if (use.readBefore || use.column >= 0)
       return false;  // a value carried from the bar before, or stored twice
     use.column = column;
-    Whole(column);
     return true;
   }
   int32_t Mask() const { return parts.empty() ? -1 : parts.back().mask; }
@@ -290,7 +291,6 @@ struct Builder {
     Part& part = parts.back();
     if (use.column >= 0) {
       use.column = Select(part.mask, column, use.column);
-      Whole(use.column);
       return true;
     }
     (part.inElse ? part.elseFirst : part.thenFirst).emplace_back(d, column);
@@ -333,14 +333,16 @@ struct Builder {
     }
     return true;
   }
-  // The column as one value per bar, kept for every bar.
-  int32_t Vector(int32_t column) {
+  // The column as one value per bar, kept for every bar when a later bar reads it (`whole`).
+  int32_t Vector(int32_t column, bool whole = true) {
     if (!Scalar(column)) {
-      Whole(column);
+      if (whole)
+        Whole(column);
       return column;
     }
     int32_t c = Column(false);
-    Whole(c);
+    if (whole)
+      Whole(c);
     Add(kBroadcast, c).a = column;
     return c;
   }
@@ -594,6 +596,7 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
         if (source < 0)
           return false;
         b.plan->historyRead[d] = true;
+        b.Whole(source);
         int32_t c = b.Column(false);
         Step& s = b.Add(kVariableAgo, c);
         s.a = source;
@@ -688,13 +691,14 @@ bool Walk(Builder& b, const MachineEval* e, const RunUnit* unit, Boundary* bound
         std::vector<Cell> cells;
         if (!BuiltinSeriesUse(def) || !CallCells(b, def, &cells))
           return false;
-        for (Cell& cell : cells)
-          if (cell.kind == kCellDesc)
-            cell.column = b.Vector(cell.column);
         bool truth = def->returnType == 'B' || def->returnType == 'b';
-        int32_t c = b.Column(false);
         const bool kernel = def->series && cells.size() == 2 && cells[0].kind == kCellDesc &&
                             cells[1].kind == kCellNum;
+        // A series the kernel reads on the bar it computes only is one block's column.
+        for (Cell& cell : cells)
+          if (cell.kind == kCellDesc)
+            cell.column = b.Vector(cell.column, !(kernel && def->seriesOnBar));
+        int32_t c = b.Column(false);
         // Inside a part only element-wise kernels: the others keep a state from bar to bar.
         if (masked && (kernel || !def->each))
           return false;
@@ -944,6 +948,12 @@ SeriesPlan* MakeSeriesPlan(const MachineEval* e) {
     plan->usable = Walk(b, e, e->mainUnit, &boundary);
     if (!plan->usable)
       LeadingPart(plan, e, boundary);
+    // The stack machine goes on from the leading part's columns on every bar; a whole run
+    // places each block's values in the variables' histories as it finishes the block.
+    if (!plan->usable)
+      for (auto& [d, use] : plan->variables)
+        if (use.column >= 0)
+          plan->whole[size_t(use.column)] = 1;
     if (plan->usable || plan->resume > 0)
       PairKernels(plan);
     return plan;
@@ -1399,32 +1409,48 @@ class Run {
 
 // A history as bars 0..last leave it, each bar's value given by value(bar): a full one keeps
 // bar i in slot i, a windowed one in slot 1,024 + i mod 1,024 and, once passed, 1,024 below.
+// PlaceHistoryBars sets the slots bars from..to - 1 of them take, PlaceHistoryEnd the cursor.
 template <class H, class V>
-void PlaceHistory(H* h, bool windowed, int32_t last, V value) {
+void PlaceHistoryBars(H* h, bool windowed, int32_t last, int32_t from, int32_t to, V value) {
   if (!h || !h->window)
     return;
   if (!windowed) {
-    for (int32_t i = 1; i <= last && i < h->capacity; ++i)
+    const int32_t end = std::min(std::min(to, last + 1), h->capacity);
+    for (int32_t i = from > 1 ? from : 1; i < end; ++i)
       h->window[i] = value(i);
-    h->cursor = h->window + (last < h->capacity ? last : h->capacity - 1);
-  } else {
-    // Bars lo..hi - 1 (at most kWindowBars) into the ring at `ring`: at most two runs of
-    // consecutive slots.
-    auto place = [&](auto* ring, int32_t lo, int32_t hi) {
-      while (lo < hi) {
-        const int32_t slot = lo % kWindowBars;
-        const int32_t n = hi - lo < kWindowBars - slot ? hi - lo : kWindowBars - slot;
-        for (int32_t k = 0; k < n; ++k)
-          ring[slot + k] = value(lo + k);
-        lo += n;
-      }
-    };
-    place(h->window, last - kWindowBars > 0 ? last - kWindowBars : 0, last);
-    place(h->window + kHistoryStart, last - (kWindowBars - 1) > 0 ? last - (kWindowBars - 1) : 0,
-          last + 1);
-    h->cursor = h->window + kHistoryStart + last % kWindowBars;
+    return;
   }
+  // Bars lo..hi - 1 (at most kWindowBars) into the ring at `ring`: at most two runs of
+  // consecutive slots.
+  auto place = [&](auto* ring, int32_t lo, int32_t hi) {
+    while (lo < hi) {
+      const int32_t slot = lo % kWindowBars;
+      const int32_t n = hi - lo < kWindowBars - slot ? hi - lo : kWindowBars - slot;
+      for (int32_t k = 0; k < n; ++k)
+        ring[slot + k] = value(lo + k);
+      lo += n;
+    }
+  };
+  place(h->window, std::max(std::max(last - kWindowBars, 0), from), std::min(last, to));
+  place(h->window + kHistoryStart, std::max(std::max(last - (kWindowBars - 1), 0), from),
+        std::min(last + 1, to));
+}
+
+template <class H>
+void PlaceHistoryEnd(H* h, bool windowed, int32_t last) {
+  if (!h || !h->window)
+    return;
+  if (!windowed)
+    h->cursor = h->window + (last < h->capacity ? last : h->capacity - 1);
+  else
+    h->cursor = h->window + kHistoryStart + last % kWindowBars;
   h->lastBar = last;
+}
+
+template <class H, class V>
+void PlaceHistory(H* h, bool windowed, int32_t last, V value) {
+  PlaceHistoryBars(h, windowed, last, 0, last + 1, value);
+  PlaceHistoryEnd(h, windowed, last);
 }
 
 // Slots from..to - 1 holding v, written where one does not hold it bit for bit (a run after
@@ -1455,8 +1481,8 @@ void FillHistory(H* h, bool windowed, int32_t last, T v) {
     return;
   if (!windowed) {
     const int32_t end = last < h->capacity ? last : h->capacity - 1;
-    for (int32_t i = 1; i <= end; ++i)
-      h->window[i] = v;
+    if (end >= 1)
+      FillSlots(h->window + 1, h->window + end + 1, v);
     h->cursor = h->window + (last < h->capacity ? last : h->capacity - 1);
   } else {
     // Bars last - kWindowBars .. last - 1 fill the lower slots, last - kWindowBars + 1 .. last
@@ -1470,23 +1496,59 @@ void FillHistory(H* h, bool windowed, int32_t last, T v) {
   h->lastBar = last;
 }
 
+// The variable's column: -1 for none.
+int32_t VariableColumn(const SeriesPlan* plan, const VarDescriptor* d) {
+  auto found = plan->variables.find(const_cast<VarDescriptor*>(d));
+  return found != plan->variables.end() ? found->second.column : -1;
+}
+
+bool BlockColumn(const SeriesPlan* plan, int32_t c) {
+  return c >= 0 && !plan->scalar[size_t(c)] && !plan->whole[size_t(c)];
+}
+
+void FindBlockVariables(const MachineEval* e, SeriesPlan* plan) {
+  plan->blockVariables.clear();
+  for (const RunContext* run : {static_cast<const RunContext*>(e->run),
+                                static_cast<const RunContext*>(e->partner)})
+    for (int32_t i = 0; run && i < run->variables.count; ++i) {
+      auto* d = static_cast<VarDescriptor*>(run->variables.items[i]);
+      const int32_t c = d->source || !d->history ? -1 : VariableColumn(plan, d);
+      if (BlockColumn(plan, c))
+        plan->blockVariables.emplace_back(d, c);
+    }
+}
+
+// The slots of bars from..to - 1 in the histories of variables whose column holds one block:
+// those bars' values are in the column now only.
+void PlaceVariableBars(SeriesPlan* plan, Run& columns, int32_t last, int32_t from, int32_t to) {
+  for (const auto& [d, c] : plan->blockVariables) {
+    const bool windowed = (d->flags & 0x2000) != 0;
+    const double* column = columns.At(c);
+    if ((d->flags & 0x1F) == 2)
+      PlaceHistoryBars(static_cast<BoolHistory*>(d->history), windowed, last, from, to,
+                       [&](int32_t b) -> uint8_t { return column[b] != 0 ? 1 : 0; });
+    else
+      PlaceHistoryBars(static_cast<NumHistory*>(d->history), windowed, last, from, to,
+                       [&](int32_t b) { return column[b]; });
+  }
+}
+
 void PlaceVariables(RunContext* run, SeriesPlan* plan, int32_t last) {
   for (int32_t i = 0; i < run->variables.count; ++i) {
     auto* d = static_cast<VarDescriptor*>(run->variables.items[i]);
     if (d->source || !d->history)
       continue;
     const bool windowed = (d->flags & 0x2000) != 0;
-    auto found = plan->variables.find(d);
-    const double* column = nullptr;
-    bool scalar = true;
-    if (found != plan->variables.end() && found->second.column >= 0) {
-      column = plan->columns[size_t(found->second.column)].data();
-      scalar = plan->scalar[size_t(found->second.column)] != 0;
-    }
+    const int32_t c = VariableColumn(plan, d);
+    const bool block = BlockColumn(plan, c);
+    const double* column = c >= 0 ? plan->columns[size_t(c)].data() : nullptr;
+    const bool scalar = c < 0 || plan->scalar[size_t(c)] != 0;
     if ((d->flags & 0x1F) == 2) {
       auto* h = static_cast<BoolHistory*>(d->history);
       const uint8_t carried = h->cursor ? *h->cursor : 0;
-      if (!column || scalar)
+      if (block)
+        PlaceHistoryEnd(h, windowed, last);
+      else if (!column || scalar)
         FillHistory(h, windowed, last,
                     column ? uint8_t(column[0] != 0 ? 1 : 0) : carried);
       else
@@ -1495,7 +1557,9 @@ void PlaceVariables(RunContext* run, SeriesPlan* plan, int32_t last) {
     } else {
       auto* h = static_cast<NumHistory*>(d->history);
       const double carried = h->cursor ? *h->cursor : kNaN;
-      if (!column || scalar)
+      if (block)
+        PlaceHistoryEnd(h, windowed, last);
+      else if (!column || scalar)
         FillHistory(h, windowed, last, column ? column[0] : carried);
       else
         PlaceHistory(h, windowed, last, [&](int32_t b) { return column[b]; });
@@ -1675,12 +1739,14 @@ int machine_calc_series(MachineEval* e, SeriesPlan* plan, int32_t last, SeriesBl
   // Every step over a block of bars before the next block; the steps of a block read earlier
   // bars of the blocks before in whole columns.
   SizePlotStyles(plan, last);
+  FindBlockVariables(e, plan);
   for (int32_t from = 0; from <= last; from += kBlockBars) {
     const int32_t to = last + 1 - from < kBlockBars ? last + 1 : from + kBlockBars;
     run.Bars(from, to);
     for (const Step& s : plan->steps)
       run.Execute(s);
     PlacePlotBars(e, plan, run, from, to);
+    PlaceVariableBars(plan, run, last, from, to);
     // The block's order records start empty, as each bar's start leaves them on the stack
     // machine; machine_series_orders sets those of the orders raised.
     ClearOrderBars(e, from < 1 ? 1 : from, to);
