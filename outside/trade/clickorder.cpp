@@ -283,8 +283,10 @@ LRESULT CFOTotalHogaClick::OnListDoubleClick(WPARAM wParam, LPARAM lParam) {
 
 BOOL CFOTotalHogaClick::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_LBUTTONDBLCLK && m_pLeft != nullptr && m_pLeft->GetDataWnd() != nullptr) {
-    const HWND hList = m_pLeft->GetDataWnd()->GetGrid().GetSafeHwnd();
-    if (hList != nullptr && (pMsg->hwnd == hList || ::IsChild(hList, pMsg->hwnd)))
+    // Only on the list's cells: a double click on its scroll bars or headings moves the list.
+    const CUGGrid* cells = m_pLeft->GetDataWnd()->GetGrid().m_CUGGrid;
+    const HWND hCells = cells != nullptr ? cells->GetSafeHwnd() : nullptr;
+    if (hCells != nullptr && (pMsg->hwnd == hCells || ::IsChild(hCells, pMsg->hwnd)))
       PostMessage(kMsgListDoubleClick, 0, 0);  // after the click has chosen the symbol
   }
   return CTradeScreenBase::PreTranslateMessage(pMsg);

@@ -230,6 +230,30 @@ TEST_F(ClickOrderFrameTest, TheQuoteScreenListsFuturesFollowsQuotesAndOpensTheOr
   EXPECT_EQ(dbl.mode, 0);
   EXPECT_EQ(dbl.code.Find(symbol->szCode), 0) << dbl.code.GetString();
   EXPECT_NEAR(dbl.price / std::pow(10.0, symbol->cTickDecimals - '0'), listed, 1e-6) << dbl.price;
+
+  // A double click on the list's scroll bar or its heading only moves the list: no order
+  // opens. The first timer after it comes once the posted messages are handled, inside the
+  // dialog's loop if one opened.
+  ASSERT_NE(grid.m_CUGVScroll, nullptr);
+  ASSERT_NE(grid.m_CUGTopHdg, nullptr);
+  for (CWnd* part : {static_cast<CWnd*>(grid.m_CUGVScroll), static_cast<CWnd*>(grid.m_CUGTopHdg)}) {
+    static bool s_ticked, s_opened;
+    s_ticked = s_opened = false;
+    SeenOrder none;
+    g_screen = screen;
+    g_seen = &none;
+    const UINT_PTR closer = ::SetTimer(nullptr, 0, 50, LookAtDialog);
+    ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+      s_opened = s_opened || g_screen->GetOrderDialog() != nullptr;
+      s_ticked = true;
+      ::KillTimer(nullptr, id);
+    });
+    DoubleClick(part);
+    PumpUntil([&] { return s_ticked && screen->GetOrderDialog() == nullptr; }, 5000);
+    ::KillTimer(nullptr, closer);
+    g_seen = nullptr;
+    EXPECT_FALSE(s_opened || none.seen) << (part == grid.m_CUGVScroll ? "the scroll bar" : "the heading");
+  }
   const SeenOrder sell = OrderOf(screen, [&] { screen->SendMessage(WM_COMMAND, CFOTotalHogaClick::IDC_SELL, 0); });
   ASSERT_TRUE(sell.seen);
   EXPECT_EQ(sell.mode, 1);
