@@ -644,22 +644,18 @@ void CSpotCoreManager::DeliverEvent(SPOT_EVENT_ITEM& item) {
       break;
     case SPOT_EVENT_FILL: {
       if (m_bPaused) break;
-      m_notifyFill.m_pNotice = &p.fill;
-      // Without a catalogue entry the object has no instance: the handler gets undefined.
-      v8::Local<v8::Value> argv[] = {m_notifyFill.HasInstance() ? m_notifyFill.GetInstance(isolate).As<v8::Value>()
-                                                                : v8::Undefined(isolate).As<v8::Value>()};
+      m_notifyFill.m_pRecord = &p.fill;
+      v8::Local<v8::Value> argv[] = {m_notifyFill.AsArgument(isolate)};
       m_main.Fire(MAIN_ON_NOTIFY_FILL, 1, argv);
-      m_notifyFill.m_pNotice = nullptr;
+      m_notifyFill.m_pRecord = nullptr;
       break;
     }
     case SPOT_EVENT_ORDER_RESPONSE: {
       if (m_bPaused) break;
-      m_orderResponse.m_pResponse = &p.response;
-      v8::Local<v8::Value> argv[] = {m_orderResponse.HasInstance()
-                                         ? m_orderResponse.GetInstance(isolate).As<v8::Value>()
-                                         : v8::Undefined(isolate).As<v8::Value>()};
+      m_orderResponse.m_pRecord = &p.response;
+      v8::Local<v8::Value> argv[] = {m_orderResponse.AsArgument(isolate)};
       m_main.Fire(MAIN_ON_ORDER_RESPONSE, 1, argv);
-      m_orderResponse.m_pResponse = nullptr;
+      m_orderResponse.m_pRecord = nullptr;
       break;
     }
     case SPOT_EVENT_MARKETDATA_READY:
