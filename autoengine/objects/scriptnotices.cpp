@@ -9,9 +9,9 @@ using E = autoengine::ScriptErrorKind;
 using A = ScriptArgs;
 
 const SPOT_ORDER_RESPONSE* Response(CScriptObject& object) {
-  return static_cast<CScriptOrderResponse&>(object).m_pResponse;
+  return static_cast<CScriptOrderResponse&>(object).m_pRecord;
 }
-const SPOT_FILL_NOTICE* Fill(CScriptObject& object) { return static_cast<CScriptNotifyFill&>(object).m_pNotice; }
+const SPOT_FILL_NOTICE* Fill(CScriptObject& object) { return static_cast<CScriptNotifyFill&>(object).m_pRecord; }
 
 // A getter of a record's field with its default while nothing is attached.
 #define NOTICE_TEXT(Name, Record, field)                              \
@@ -117,8 +117,6 @@ const SCRIPT_CLASS kFillClass = {"NotifyFill", kFillMembers, static_cast<int>(st
 
 }  // namespace notice_members
 
-int CScriptOrderResponse::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore); }
 const SCRIPT_CLASS* CScriptOrderResponse::GetScriptClass() const { return &notice_members::kResponseClass; }
 
-int CScriptNotifyFill::Initialize(CSpotCoreManager* pCore) { return InitializeFromTable(pCore); }
 const SCRIPT_CLASS* CScriptNotifyFill::GetScriptClass() const { return &notice_members::kFillClass; }

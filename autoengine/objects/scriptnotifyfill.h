@@ -3,10 +3,7 @@
 // the core. Attached to one fill during its handler; between fills its properties show defaults.
 #include "objects/scriptobject.h"
 
-class CScriptNotifyFill : public CScriptObject {
+class CScriptNotifyFill : public CScriptAttachedRecord<SPOT_FILL_NOTICE> {
  public:
-  int Initialize(CSpotCoreManager* pCore) override;
   const SCRIPT_CLASS* GetScriptClass() const override;
-
-  SPOT_FILL_NOTICE* m_pNotice = nullptr;  // during the event only
 };

@@ -221,6 +221,20 @@ class CScriptObject {
   std::vector<HANDLER_NAME> m_handlerNames;
 };
 
+// A core object the script sees in one handler of Main: attached to its record for the
+// handler's call, its properties show their defaults between calls.
+template <class Record>
+class CScriptAttachedRecord : public CScriptObject {
+ public:
+  int Initialize(CSpotCoreManager* pCore) override { return InitializeFromTable(pCore); }
+  // The handler's argument: the instance, or undefined without one (no catalogue entry).
+  v8::Local<v8::Value> AsArgument(v8::Isolate* isolate) const {
+    return HasInstance() ? GetInstance(isolate).As<v8::Value>() : v8::Undefined(isolate).As<v8::Value>();
+  }
+
+  Record* m_pRecord = nullptr;  // during the event only
+};
+
 // A script object of a kind whose members come later: its data object and an instance without
 // members.
 class CScriptPlainObject : public CScriptObject {

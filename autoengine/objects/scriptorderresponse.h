@@ -4,10 +4,7 @@
 // answers its properties show defaults.
 #include "objects/scriptobject.h"
 
-class CScriptOrderResponse : public CScriptObject {
+class CScriptOrderResponse : public CScriptAttachedRecord<SPOT_ORDER_RESPONSE> {
  public:
-  int Initialize(CSpotCoreManager* pCore) override;
   const SCRIPT_CLASS* GetScriptClass() const override;
-
-  SPOT_ORDER_RESPONSE* m_pResponse = nullptr;  // during the event only
 };

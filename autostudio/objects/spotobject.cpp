@@ -152,7 +152,15 @@ void CSpotInputVar::BuildProperties(CXTPPropertyGrid* pGrid) {
 
 // ---- Market data and FX ---------------------------------------------------------------------
 
-void CSpotSymbolObject::BuildSymbol(CXTPPropertyGrid* pGrid, LPCSTR lpszRequest, UINT nThirdID) {
+autoshared::CBaseMarketData* CSpotSymbolObject::Market() const {
+  return DataAs<autoshared::CBaseMarketData>(GetData());
+}
+
+void CSpotSymbolObject::BuildSymbol(CXTPPropertyGrid* pGrid, LPCSTR lpszRequest, UINT nThirdID,
+                                    const CString& strThird, std::function<void(const CString&)> setThird, int& nMin,
+                                    int& nMax) {
+  autoshared::CBaseMarketData* data = Market();
+  BuildCommon(pGrid);
   CXTPPropertyGridItem* category = pGrid->AddCategory(2200);
   auto* name = new CCheckScriptStockItem(2202, "", m_pOwner);
   name->SetRequest(lpszRequest);
@@ -160,8 +168,18 @@ void CSpotSymbolObject::BuildSymbol(CXTPPropertyGrid* pGrid, LPCSTR lpszRequest,
   m_pCodeItem = AddText(category, 2201, "", [](const CString&) {}, TRUE);
   m_pThirdItem = AddText(category, nThirdID, "", [](const CString&) {}, TRUE);
   category->Expand();
+  m_pNameItem->SetValue(data->GetItemName());
+  m_pCodeItem->SetValue(data->GetItemCode());
+  m_pThirdItem->SetValue(strThird);
+  for (CXTPPropertyGridItem* item : {m_pNameItem, m_pCodeItem, m_pThirdItem}) item->SetDefaultValue(item->GetValue());
+  m_pNameItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetItemName(changed->GetValue()); });
+  m_pCodeItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetItemCode(changed->GetValue()); });
+  m_pThirdItem->SetValueSink([setThird](CXTPPropertyGridItem* changed) { setThird(changed->GetValue()); });
+  AddPrevDays(pGrid, data, nMin, nMax);
 }
 
+// Name and code go to the symbol; MarketData keeps the short code and the exchange, MarketDataFX
+// the exchange as its FDM.
 int CSpotSymbolObject::OnSelectItem(const char* pRecord) {
   if (pRecord == nullptr) return 0;
   const CString name = RecordField(pRecord, 0), code = RecordField(pRecord, 1), shortCode = RecordField(pRecord, 2),
@@ -169,15 +187,25 @@ int CSpotSymbolObject::OnSelectItem(const char* pRecord) {
   if (m_pOwner != nullptr)
     for (CSpotObject* other : m_pOwner->ObjectsOfKind(GetKind())) {
       auto* symbol = dynamic_cast<CSpotSymbolObject*>(other);
-      if (other == this || symbol == nullptr || symbol->GetItemCode() != code) continue;
+      if (other == this || symbol == nullptr || symbol->Market()->GetItemCode() != code) continue;
       AfxMessageBox(StudioString(kSymbolInUse), MB_OK | MB_ICONWARNING);
       return 0;
     }
-  TakeRecord(name, code, shortCode, exchange);
+  autoshared::CBaseMarketData* data = Market();
+  data->SetItemName(name);
+  data->SetItemCode(code);
+  const bool fx = GetKind() == autoshared::SPOT_OBJECT_MARKETDATAFX;
+  if (fx) {
+    DataAs<autoshared::CBaseFX>(data)->SetFDM(exchange);
+  } else {
+    auto* stock = DataAs<autoshared::CBaseStock>(data);
+    stock->SetShortCode(shortCode);
+    stock->SetExchangeCode(exchange);
+  }
   if (IsShown()) {
     m_pNameItem->SetValue(name);
     m_pCodeItem->SetValue(code);
-    m_pThirdItem->SetValue(GetKind() == autoshared::SPOT_OBJECT_MARKETDATAFX ? exchange : shortCode);
+    m_pThirdItem->SetValue(fx ? exchange : shortCode);
   }
   return 1;
 }
@@ -185,17 +213,9 @@ int CSpotSymbolObject::OnSelectItem(const char* pRecord) {
 void CSpotStock::BuildProperties(CXTPPropertyGrid* pGrid) {
   if (pGrid == nullptr) return;
   auto* data = DataAs<autoshared::CBaseStock>(GetData());
-  BuildCommon(pGrid);
-  BuildSymbol(pGrid, "ReqStock", 2203);
-  m_pNameItem->SetValue(data->GetItemName());
-  m_pCodeItem->SetValue(data->GetItemCode());
-  m_pThirdItem->SetValue(data->GetShortCode());
-  for (CXTPPropertyGridItem* item : {m_pNameItem, m_pCodeItem, m_pThirdItem}) item->SetDefaultValue(item->GetValue());
-  m_pNameItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetItemName(changed->GetValue()); });
-  m_pCodeItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetItemCode(changed->GetValue()); });
-  m_pThirdItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetShortCode(changed->GetValue()); });
   int nMin = 1, nMax = 100;
-  AddPrevDays(pGrid, data, nMin, nMax);
+  BuildSymbol(pGrid, "ReqStock", 2203, data->GetShortCode(), [data](const CString& s) { data->SetShortCode(s); }, nMin,
+              nMax);
   if (CSpotConfigInfo::GetUseReferenceObj() == 1) {
     CXTPPropertyGridItem* investors = pGrid->AddCategory(2600);
     AddOnOff(investors, 2601, data->IsInvestorDay(), kUseTexts, [data](int b) { data->SetInvestorDay(b); });
@@ -205,39 +225,11 @@ void CSpotStock::BuildProperties(CXTPPropertyGrid* pGrid) {
   }
 }
 
-CString CSpotStock::GetItemCode() const { return DataAs<autoshared::CBaseStock>(GetData())->GetItemCode(); }
-
-void CSpotStock::TakeRecord(const CString& name, const CString& code, const CString& shortCode, const CString& exchange) {
-  auto* data = DataAs<autoshared::CBaseStock>(GetData());
-  data->SetItemName(name);
-  data->SetItemCode(code);
-  data->SetShortCode(shortCode);
-  data->SetExchangeCode(exchange);
-}
-
 void CSpotFX::BuildProperties(CXTPPropertyGrid* pGrid) {
   if (pGrid == nullptr) return;
   auto* data = DataAs<autoshared::CBaseFX>(GetData());
-  BuildCommon(pGrid);
-  BuildSymbol(pGrid, "ReqFX", 2206);
-  m_pNameItem->SetValue(data->GetItemName());
-  m_pCodeItem->SetValue(data->GetItemCode());
-  m_pThirdItem->SetValue(data->GetFDM());
-  for (CXTPPropertyGridItem* item : {m_pNameItem, m_pCodeItem, m_pThirdItem}) item->SetDefaultValue(item->GetValue());
-  m_pNameItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetItemName(changed->GetValue()); });
-  m_pCodeItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetItemCode(changed->GetValue()); });
-  m_pThirdItem->SetValueSink([data](CXTPPropertyGridItem* changed) { data->SetFDM(changed->GetValue()); });
   int nMin = 1, nMax = 100;
-  AddPrevDays(pGrid, data, nMin, nMax);
-}
-
-CString CSpotFX::GetItemCode() const { return DataAs<autoshared::CBaseFX>(GetData())->GetItemCode(); }
-
-void CSpotFX::TakeRecord(const CString& name, const CString& code, const CString&, const CString& exchange) {
-  auto* data = DataAs<autoshared::CBaseFX>(GetData());
-  data->SetItemName(name);
-  data->SetItemCode(code);
-  data->SetFDM(exchange);
+  BuildSymbol(pGrid, "ReqFX", 2206, data->GetFDM(), [data](const CString& s) { data->SetFDM(s); }, nMin, nMax);
 }
 
 // ---- Option data ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // its settings in the property grid (every accepted edit written into the data object at
 // once), takes the symbol the terminal sends for it, and saves and loads it in the strategy
 // file.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,41 +62,36 @@ class CSpotInputVar : public CSpotObject {
   void BuildProperties(CXTPPropertyGrid* pGrid) override;
 };
 
-// Kinds 3 and 15: a symbol chosen in the terminal, and the day counts.
+// Kinds 3 and 15: a symbol chosen in the terminal, and the day counts, over the symbol and the
+// periods both data objects keep.
 class CSpotSymbolObject : public CSpotObject {
  public:
   using CSpotObject::CSpotObject;
   int OnSelectItem(const char* pRecord) override;
 
  protected:
-  // Category 2200 (name, code, third item) and 2204 (day data and its count).
-  void BuildSymbol(CXTPPropertyGrid* pGrid, LPCSTR lpszRequest, UINT nThirdID);
-  virtual CString GetItemCode() const = 0;
-  // Writes the record's fields where the kind keeps them.
-  virtual void TakeRecord(const CString& name, const CString& code, const CString& shortCode, const CString& exchange) = 0;
+  autoshared::CBaseMarketData* Market() const;
+  // The common category, then 2200 (name, code and the kind's third item: its text and where
+  // an edit of it goes) and 2204 (day data and its count), within the historical range read
+  // into nMin and nMax.
+  void BuildSymbol(CXTPPropertyGrid* pGrid, LPCSTR lpszRequest, UINT nThirdID, const CString& strThird,
+                   std::function<void(const CString&)> setThird, int& nMin, int& nMax);
   CXTPPropertyGridItem* m_pNameItem = nullptr;
   CXTPPropertyGridItem* m_pCodeItem = nullptr;
   CXTPPropertyGridItem* m_pThirdItem = nullptr;  // short code (3), FDM (15)
 };
 
+// The investor days too, when the settings offer the reference object.
 class CSpotStock : public CSpotSymbolObject {
  public:
   using CSpotSymbolObject::CSpotSymbolObject;
   void BuildProperties(CXTPPropertyGrid* pGrid) override;
-
- protected:
-  CString GetItemCode() const override;
-  void TakeRecord(const CString& name, const CString& code, const CString& shortCode, const CString& exchange) override;
 };
 
 class CSpotFX : public CSpotSymbolObject {
  public:
   using CSpotSymbolObject::CSpotSymbolObject;
   void BuildProperties(CXTPPropertyGrid* pGrid) override;
-
- protected:
-  CString GetItemCode() const override;
-  void TakeRecord(const CString& name, const CString& code, const CString& shortCode, const CString& exchange) override;
 };
 
 class CSpotOptionData : public CSpotObject {

@@ -33,6 +33,16 @@ namespace {
 
 int g_nLiveCores = 0;
 
+// Main's handler of the event with the object attached to the record for the call.
+template <class Record>
+void FireAttached(CScriptMain& main, int nEvent, CScriptAttachedRecord<Record>& object, Record* pRecord,
+                  v8::Isolate* isolate) {
+  object.m_pRecord = pRecord;
+  v8::Local<v8::Value> argv[] = {object.AsArgument(isolate)};
+  main.Fire(nEvent, 1, argv);
+  object.m_pRecord = nullptr;
+}
+
 // A damaged element or attribute of the strategy file: what Create reports.
 struct LoadFailure {
   CString strText;
@@ -644,22 +654,12 @@ void CSpotCoreManager::DeliverEvent(SPOT_EVENT_ITEM& item) {
       break;
     case SPOT_EVENT_FILL: {
       if (m_bPaused) break;
-      m_notifyFill.m_pNotice = &p.fill;
-      // Without a catalogue entry the object has no instance: the handler gets undefined.
-      v8::Local<v8::Value> argv[] = {m_notifyFill.HasInstance() ? m_notifyFill.GetInstance(isolate).As<v8::Value>()
-                                                                : v8::Undefined(isolate).As<v8::Value>()};
-      m_main.Fire(MAIN_ON_NOTIFY_FILL, 1, argv);
-      m_notifyFill.m_pNotice = nullptr;
+      FireAttached(m_main, MAIN_ON_NOTIFY_FILL, m_notifyFill, &p.fill, isolate);
       break;
     }
     case SPOT_EVENT_ORDER_RESPONSE: {
       if (m_bPaused) break;
-      m_orderResponse.m_pResponse = &p.response;
-      v8::Local<v8::Value> argv[] = {m_orderResponse.HasInstance()
-                                         ? m_orderResponse.GetInstance(isolate).As<v8::Value>()
-                                         : v8::Undefined(isolate).As<v8::Value>()};
-      m_main.Fire(MAIN_ON_ORDER_RESPONSE, 1, argv);
-      m_orderResponse.m_pResponse = nullptr;
+      FireAttached(m_main, MAIN_ON_ORDER_RESPONSE, m_orderResponse, &p.response, isolate);
       break;
     }
     case SPOT_EVENT_MARKETDATA_READY:
