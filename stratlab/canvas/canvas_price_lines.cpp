@@ -74,10 +74,7 @@ int CCanvas::SetPriceLine(int nKind, LONGLONG nID, const char* pszName, void* pA
   if (!line) return 0;
   line->SetOwnerChart(chart);
   line->SetSubCanvas(pane);
-  LONGLONG first = 0, last = 0, firstStamp = 0, lastStamp = 0;
-  if (auto* basic = dynamic_cast<CBasicChart*>(chart)) basic->GetAnchorRange(&first, &last);
-  m_pMainStock->GetDateTimeRange(&firstStamp, &lastStamp);
-  line->SetDateRange(first, last, firstStamp, lastStamp);
+  CBasicChart::GiveToolDateRange(line, chart, m_pMainStock);
   line->SetInfo(*record);
   line->SetLabelsVisible(1);
   m_pMainStock->AddObject(line);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "stratlab/canvas/canvas_property_sheet.h"
+#include "stratlab/canvas/canvas_property_keys.h"
 #include "legacykit.h"
 #include "stratlab/shell/process_state.h"
 #include "toolkitex/xtglobals.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr char kFile[] = ".\\TivCanvas.ini";
-constexpr char kSection[] = "CANVAS_PROPERTY";
+constexpr const char* kFile = kCanvasPropertyFile;
+constexpr const char* kSection = kCanvasPropertySection;
 constexpr UINT kDefaultBox = 8013;
 constexpr UINT kSelectFaceMessage = 2024;
 constexpr int32_t kMarketTime = 0x7FFFFFFF;
@@ -163,18 +164,7 @@ void CCanvasPropertyInfoPage::OnCloseOptChange() {
 
 int CCanvasPropertyInfoPage::WriteProperty(CANVASPROP_INFO info) {
   legacykit::CProfile file(kFile, kSection);
-  file.WriteProfileInt("IsHLPoint", info.IsHLPoint);
-  file.WriteProfileInt("IsHLPercent", info.IsHLPercent);
-  file.WriteProfileInt("IsCurrent", info.IsCurrent);
-  file.WriteProfileInt("IsDebi", info.IsDebi);
-  file.WriteProfileInt("IsDungrak", info.IsDungrak);
-  file.WriteProfileInt("SubTitleKind", info.SubTitleKind);
-  file.WriteProfileInt("YAxisMode", info.YAxisMode);
-  file.WriteProfileInt("XAxisMode", info.XAxisMode);
-  file.WriteProfileInt("XAxisPeriod", info.XAxisPeriod);
-  file.WriteProfileInt("XAxisHide", info.XAxisHide);
-  file.WriteProfileInt("ShowLimitZone", info.ShowLimitZone);
-  file.WriteProfileInt("ShowDataTip", info.ShowDataTip);
+  WriteProfileKeys(file, kCanvasInfoKeys, &info);
   file.WriteProfileInt("CloseOpt", info.CloseOpt);
   return 1;
 }
@@ -272,18 +262,7 @@ CANVASPROP_BACKGROUND CCanvasPropertyBackgroundPage::GetProperty() {
 
 int CCanvasPropertyBackgroundPage::WriteProperty(CANVASPROP_BACKGROUND background) {
   legacykit::CProfile file(kFile, kSection);
-  file.WriteProfileInt("BackGroundColor", background.BackGroundColor);
-  file.WriteProfileInt("GridType", background.GridType);
-  file.WriteProfileInt("GridStyle", background.GridStyle);
-  file.WriteProfileInt("GridColor", background.GridColor);
-  file.WriteProfileInt("DayChangeLine", background.DayChangeLine);
-  file.WriteProfileInt("BackGroundColorSystem", background.BackGroundColorSystem);
-  file.WriteProfileInt("BackPreCloseLine", background.BackPreCloseLine);
-  file.WriteProfileInt("BackPreCloseColor", background.BackPreCloseColor);
-  file.WriteProfileLong("BaseGMT", background.BaseGMT);
-  file.WriteProfileInt("UpColor", background.UpColor);
-  file.WriteProfileInt("DNColor", background.DNColor);
-  file.WriteProfileInt("NNColor", background.NNColor);
+  WriteProfileKeys(file, kCanvasBackgroundKeys, &background);
   return 1;
 }
 

@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "legacykit.h"
+#include "stratlab/canvas/canvas_property_keys.h"
 #include "widgetlegacy/common.h"
 
 namespace {
 
-constexpr char kFile[] = ".\\TivCanvas.ini";
-constexpr char kSection[] = "CANVAS_PROPERTY";
+constexpr const char* kFile = kCanvasPropertyFile;
+constexpr const char* kSection = kCanvasPropertySection;
 constexpr UINT kSheetTemplate = 15068;
 constexpr int kTabId = 10794;
 
@@ -49,36 +50,14 @@ void CCanvasPropertySheet::ReadProperty(CANVAS_PROPERTY& property) {
 void CCanvasPropertySheet::ReadInfoProperty(CANVASPROP_INFO& info) {
   const int closeOpt = LibraryUsage() == 9 ? 1 : 0;
   legacykit::CProfile file(kFile, kSection);
-  info.SubTitleKind = file.GetProfileIntA("SubTitleKind", 1);
-  info.IsHLPoint = file.GetProfileIntA("IsHLPoint", 1);
-  info.IsHLPercent = file.GetProfileIntA("IsHLPercent", 1);
-  info.IsCurrent = file.GetProfileIntA("IsCurrent", 1);
-  info.IsDebi = file.GetProfileIntA("IsDebi", 1);
-  info.IsDungrak = file.GetProfileIntA("IsDungrak", 0);
-  info.YAxisMode = file.GetProfileIntA("YAxisMode", 1);
-  info.XAxisMode = file.GetProfileIntA("XAxisMode", 0);
-  info.XAxisPeriod = file.GetProfileIntA("XAxisPeriod", 0);
-  info.XAxisHide = file.GetProfileIntA("XAxisHide", 0);
-  info.ShowLimitZone = file.GetProfileIntA("ShowLimitZone", 0);
-  info.ShowDataTip = file.GetProfileIntA("ShowDataTip", 0);
+  ReadProfileKeys(file, kCanvasInfoKeys, &info);
   info.InfoReserved = 0;
   info.CloseOpt = file.GetProfileIntA("CloseOpt", closeOpt);
 }
 
 void CCanvasPropertySheet::ReadBackgroundProperty(CANVASPROP_BACKGROUND& background) {
   legacykit::CProfile file(kFile, kSection);
-  background.BackGroundColor = file.GetProfileIntA("BackGroundColor", 0xFFFFFF);
-  background.GridType = file.GetProfileIntA("GridType", 3);
-  background.GridStyle = file.GetProfileIntA("GridStyle", 2);
-  background.GridColor = file.GetProfileIntA("GridColor", 0xC0C0C0);
-  background.DayChangeLine = file.GetProfileIntA("DayChangeLine", 1);
-  background.BackGroundColorSystem = file.GetProfileIntA("BackGroundColorSystem", 0xFFFFFF);
-  background.BackPreCloseLine = file.GetProfileIntA("BackPreCloseLine", 0);
-  background.BackPreCloseColor = file.GetProfileIntA("BackPreCloseColor", 0x00FF00);
-  background.BaseGMT = static_cast<int32_t>(file.GetProfileLong("BaseGMT", 0x7FFFFFFF));
-  background.UpColor = file.GetProfileIntA("UpColor", 0x0202DF);
-  background.DNColor = file.GetProfileIntA("DNColor", 0xCE0000);
-  background.NNColor = file.GetProfileIntA("NNColor", 0x008000);
+  ReadProfileKeys(file, kCanvasBackgroundKeys, &background);
 }
 
 void CCanvasPropertySheet::ReadFontProperty(CANVASPROP_FONT& font) {

@@ -25,6 +25,7 @@
 #include "stratlab/canvas/chartproperty/three_line_break_page.h"
 #include "stratlab/canvas/chartproperty/turn_line_page.h"
 #include "stratlab/canvas/chartproperty/yaxis_page.h"
+#include "stratlab/canvas/profile_keys.h"
 
 namespace {
 
@@ -43,12 +44,8 @@ const char* RequestSection(int nChartType) { return nChartType == 1 ? kSimulatio
 
 // ---- Display keys ---------------------------------------------------------------------------
 
-struct DisplayKey {
-  const char* key;
-  size_t offset;   // in the display part
-  int32_t value;   // the default
-  bool written;
-};
+// Every display key is read and written as a long; offsets are in the display part.
+using DisplayKey = PROFILE_INT_KEY;
 
 #define BONG_KEY(field, value) {#field, offsetof(CHART_BONG_INFO, field), value, true}
 constexpr DisplayKey kBongKeys[] = {
@@ -70,7 +67,7 @@ constexpr DisplayKey kBongKeys[] = {
     BONG_KEY(ClosePoint_Up, kBarColor),
     BONG_KEY(ClosePoint_Dn, kBarColor),
     // Read but never written: only the fitting to a price kind changes it.
-    {"ClosePoint_Kind", offsetof(CHART_BONG_INFO, ClosePoint_Kind), 0, false},
+    {"ClosePoint_Kind", offsetof(CHART_BONG_INFO, ClosePoint_Kind), 0, true, false},
     BONG_KEY(CT_Up, kUpColor),
     BONG_KEY(CT_Dn, kDownColor),
     BONG_KEY(CT_SM, 0x00FF00),
@@ -107,21 +104,13 @@ constexpr DisplayKey kCountClockKeys[] = {
 template <size_t N>
 void ReadKeys(CHART_DISPLAY_INFO& display, const DisplayKey (&keys)[N]) {
   legacykit::CProfile file(kFile, kSection);
-  for (const DisplayKey& k : keys) {
-    const int32_t value = static_cast<int32_t>(file.GetProfileLong(k.key, k.value));
-    std::memcpy(display.raw + k.offset, &value, sizeof value);
-  }
+  ReadProfileKeys(file, keys, display.raw);
 }
 
 template <size_t N>
 int WriteKeys(const CHART_DISPLAY_INFO& display, const DisplayKey (&keys)[N]) {
   legacykit::CProfile file(kFile, kSection);
-  for (const DisplayKey& k : keys) {
-    if (!k.written) continue;
-    int32_t value = 0;
-    std::memcpy(&value, display.raw + k.offset, sizeof value);
-    file.WriteProfileLong(k.key, value);
-  }
+  WriteProfileKeys(file, keys, display.raw);
   return 1;
 }
 

@@ -30,6 +30,24 @@ constexpr int kMinorVersion = 8;
 constexpr int kMaxText = 255;
 constexpr int kOlderTradeInfo = 220;
 
+// The position's figures, between the run's record and the file's record (either way).
+template <class From, class To>
+void CopyPositionFields(const From& from, To& to) {
+  to.Side = from.Side;
+  to.Entries = from.Entries;
+  to.Contracts = from.Contracts;
+  to.HighPrice = from.HighPrice;
+  to.LowPrice = from.LowPrice;
+  to.LastEntryPrice = from.LastEntryPrice;
+  to.LastExitPrice = from.LastExitPrice;
+  to.MaxContracts = from.MaxContracts;
+  to.MaxEntries = from.MaxEntries;
+  to.MaxPositionLoss = from.MaxPositionLoss;
+  to.MaxPositionProfit = from.MaxPositionProfit;
+  to.RealizedProfit = from.RealizedProfit;
+  to.OpenProfit = from.OpenProfit;
+}
+
 // ---- Texts -----------------------------------------------------------------------------
 
 // The text's first bytes, at most max of them, ending on a character boundary.
@@ -110,19 +128,7 @@ void WriteParts(CArchive& ar, const ReportParts& parts) {
   for (INT_PTR i = 0; i < positions; ++i) {
     const auto* position = static_cast<const POSITION_INFO*>(parts.positions->GetAt(i));
     StoredPositionInfo info{};
-    info.Side = position->Side;
-    info.Entries = position->Entries;
-    info.Contracts = position->Contracts;
-    info.HighPrice = position->HighPrice;
-    info.LowPrice = position->LowPrice;
-    info.LastEntryPrice = position->LastEntryPrice;
-    info.LastExitPrice = position->LastExitPrice;
-    info.MaxContracts = position->MaxContracts;
-    info.MaxEntries = position->MaxEntries;
-    info.MaxPositionLoss = position->MaxPositionLoss;
-    info.MaxPositionProfit = position->MaxPositionProfit;
-    info.RealizedProfit = position->RealizedProfit;
-    info.OpenProfit = position->OpenProfit;
+    CopyPositionFields(*position, info);
     Put(ar, info);
     const INT_PTR trades = position->Cores ? position->Cores->GetSize() : 0;
     Put(ar, static_cast<int32_t>(trades));
@@ -294,19 +300,7 @@ POSITION_INFO* ReadPosition(CArchive& ar, bool olderTimes) {
   auto* position = new POSITION_INFO();
   position->Cores = new CPtrArray;
   try {
-    position->Side = info.Side;
-    position->Entries = info.Entries;
-    position->Contracts = info.Contracts;
-    position->HighPrice = info.HighPrice;
-    position->LowPrice = info.LowPrice;
-    position->LastEntryPrice = info.LastEntryPrice;
-    position->LastExitPrice = info.LastExitPrice;
-    position->MaxContracts = info.MaxContracts;
-    position->MaxEntries = info.MaxEntries;
-    position->MaxPositionLoss = info.MaxPositionLoss;
-    position->MaxPositionProfit = info.MaxPositionProfit;
-    position->RealizedProfit = info.RealizedProfit;
-    position->OpenProfit = info.OpenProfit;
+    CopyPositionFields(info, *position);
     position->EntryBar = position->ExitBar = -1;
     const int32_t trades = GetCount(ar, sizeof(StoredPositionCore));
     position->Cores->SetSize(0, trades);

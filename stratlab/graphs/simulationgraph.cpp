@@ -126,13 +126,16 @@ void CSimulationGraph::WidenEqualRange() {
 
 // ---- Drawing -------------------------------------------------------------------------------
 
-void CSimulationGraph::DrawTradeFrame(CDC* pDC, int nCaption) {
+void CSimulationGraph::DrawTradeFrame(CDC* pDC, int nCaption) { DrawValueFrame(pDC, nCaption, true, 1); }
+
+void CSimulationGraph::DrawValueFrame(CDC* pDC, int nCaption, bool bIndexAxis, int nXCaption) {
   const CRect& r = m_rcRightAxis;
   DrawValueAxis(pDC, m_dRange[1][0], m_dRange[1][1], r.left, r.top, r.right, r.bottom);
   DrawCaptionLeft(pDC, r.left, r.top, r.right, r.bottom, ExtractField(m_strCaptions, nCaption, '|'));
-  DrawIndexAxis(pDC);
+  if (bIndexAxis) DrawIndexAxis(pDC);
+  else DrawXAxis(pDC);
   DrawXAxisCaption(pDC, m_rcXAxis.left, m_rcXAxis.top, m_rcXAxis.right, m_rcXAxis.bottom,
-                   ExtractField(m_strCaptions, 1, '|'));
+                   ExtractField(m_strCaptions, nXCaption, '|'));
   pDC->IntersectClipRect(m_rcPlot.left + 2, m_rcPlot.top + 1, m_rcPlot.right, m_rcPlot.bottom);
 }
 

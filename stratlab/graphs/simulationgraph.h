@@ -49,6 +49,10 @@ class STRATLAB_API CSimulationGraph : public CTiv2DGraph {
   // The value axis with its caption field, the trade-number axis with its caption, and a clip
   // to the plot's interior; the caller restores the DC state it saves first.
   void DrawTradeFrame(CDC* pDC, int nCaption);
+  // The value axis with its caption field nCaption, the x axis (the trade-number axis when
+  // bIndexAxis, else the date axis) with its caption field nXCaption, and a clip to the plot's
+  // interior.
+  void DrawValueFrame(CDC* pDC, int nCaption, bool bIndexAxis, int nXCaption);
   // A polyline of the values from one before the first visible point to one after the last,
   // scaled in an axis area by a range.
   void DrawValueLineSeries(CDC* pDC, const PointValue* pValues, double dLow, double dHigh, const CRect& rcArea,

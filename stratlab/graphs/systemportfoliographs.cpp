@@ -195,15 +195,7 @@ BOOL CSystemPortfolioGraph::OutsideVisible(int nStrategy) const {
   return points.front().x < m_nFirst || points.back().x > m_nLast;
 }
 
-void CSystemPortfolioGraph::DrawFrame(CDC* pDC, int nCaption) {
-  const CRect& r = m_rcRightAxis;
-  DrawValueAxis(pDC, m_dRange[1][0], m_dRange[1][1], r.left, r.top, r.right, r.bottom);
-  DrawCaptionLeft(pDC, r.left, r.top, r.right, r.bottom, ExtractField(m_strCaptions, nCaption, '|'));
-  DrawXAxis(pDC);
-  DrawXAxisCaption(pDC, m_rcXAxis.left, m_rcXAxis.top, m_rcXAxis.right, m_rcXAxis.bottom,
-                   ExtractField(m_strCaptions, 0, '|'));
-  pDC->IntersectClipRect(m_rcPlot.left + 2, m_rcPlot.top + 1, m_rcPlot.right, m_rcPlot.bottom);
-}
+void CSystemPortfolioGraph::DrawFrame(CDC* pDC, int nCaption) { DrawValueFrame(pDC, nCaption, false, 0); }
 
 void CSystemPortfolioGraph::DrawZeroLine(CDC* pDC) {
   CPen black(PS_SOLID, 1, kBlack);

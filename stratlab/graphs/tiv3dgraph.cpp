@@ -30,6 +30,20 @@ constexpr COLORREF kNegativeScale[16] = {0xF8B0B0, 0xF8A0A0, 0xF29191, 0xEC8383,
                                          0xD65B5B, 0xCE5050, 0xC84444, 0xBE3939, 0xB62E2E, 0xAE2424,
                                          0xA61B1B, 0xA01212, 0x9C0A0A, 0x940404};
 
+// A rotation (left button) or a zoom (right button) starts at the press with the mouse
+// captured, and ends at the release with the graph drawn again.
+void BeginMouseDrag(CWnd& graph, int& bDragging, CPoint& ptFrom, CPoint point) {
+  bDragging = 1;
+  ptFrom = point;
+  graph.SetCapture();
+}
+
+void EndMouseDrag(CWnd& graph, int& bDragging) {
+  bDragging = 0;
+  ::ReleaseCapture();
+  graph.Invalidate(FALSE);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTiv3DGraph, CWnd)
@@ -281,30 +295,22 @@ void CTiv3DGraph::OnSize(UINT nType, int cx, int cy) {
 // ---- Mouse --------------------------------------------------------------------------------
 
 void CTiv3DGraph::OnLButtonDown(UINT nFlags, CPoint point) {
-  m_bRotating = 1;
-  m_ptRotate = point;
-  SetCapture();
+  BeginMouseDrag(*this, m_bRotating, m_ptRotate, point);
   CWnd::OnLButtonDown(nFlags, point);
 }
 
 void CTiv3DGraph::OnLButtonUp(UINT nFlags, CPoint point) {
-  m_bRotating = 0;
-  ::ReleaseCapture();
-  Invalidate(FALSE);
+  EndMouseDrag(*this, m_bRotating);
   CWnd::OnLButtonUp(nFlags, point);
 }
 
 void CTiv3DGraph::OnRButtonDown(UINT nFlags, CPoint point) {
-  m_bZooming = 1;
-  m_ptZoom = point;
-  SetCapture();
+  BeginMouseDrag(*this, m_bZooming, m_ptZoom, point);
   CWnd::OnRButtonDown(nFlags, point);
 }
 
 void CTiv3DGraph::OnRButtonUp(UINT nFlags, CPoint point) {
-  m_bZooming = 0;
-  ::ReleaseCapture();
-  Invalidate(FALSE);
+  EndMouseDrag(*this, m_bZooming);
   CWnd::OnRButtonUp(nFlags, point);
 }
 

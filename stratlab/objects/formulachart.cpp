@@ -572,11 +572,7 @@ CDrawObject* CFormulaChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, 
     throw;
   }
   try {
-    LONGLONG first = 0, last = 0;
-    if (auto* main = dynamic_cast<CBasicChart*>(m_pStock->GetPriceChart())) main->GetAnchorRange(&first, &last);
-    LONGLONG firstStamp = 0, lastStamp = 0;
-    m_pStock->GetDateTimeRange(&firstStamp, &lastStamp);
-    tool->SetDateRange(first, last, firstStamp, lastStamp);
+    CBasicChart::GiveToolDateRange(tool, m_pStock->GetPriceChart(), m_pStock);
     if (pSubCanvas) tool->SetSubCanvas(pSubCanvas);
     if (tool->BeginPlace(nullptr, GetXPoint(), x, y)) return tool;
   } catch (CTivException*) {

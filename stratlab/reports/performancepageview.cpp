@@ -1,5 +1,8 @@
 #include "stratlab/reports/performancepageview.h"
 
+#include <algorithm>
+
+#include "legacykit.h"
 #include "stratlab/reports/performancereport.h"
 
 IMPLEMENT_DYNAMIC(CSystemPerformancePageView, CView)
@@ -14,6 +17,29 @@ CSystemPerformancePageView::CSystemPerformancePageView() = default;
 CSystemPerformancePageView::~CSystemPerformancePageView() = default;
 
 void CSystemPerformancePageView::GetReportText(CString&) {}
+
+void CSystemPerformancePageView::UseStandardFont(std::initializer_list<CWnd*> controls) {
+  if (CFont* font = legacykit::TIV_AFX_DATA::GetData().GetStandardFont())
+    for (CWnd* control : controls) control->SetFont(font);
+}
+
+void CSystemPerformancePageView::LayOutTopRow(std::initializer_list<std::pair<CStatic*, CComboBox*>> fields,
+                                              CStatic& rest, int cx) {
+  CClientDC dc(this);
+  CFont* old = fields.size() > 0 ? dc.SelectObject(fields.begin()->first->GetFont()) : nullptr;
+  int x = 0;
+  CString text;
+  for (const auto& [label, combo] : fields) {
+    label->GetWindowText(text);
+    const int w = dc.GetTextExtent(text).cx;
+    label->MoveWindow(x, 0, w, 20);
+    x += w;
+    combo->MoveWindow(x, 0, 100, 200);
+    x += 100;
+  }
+  rest.MoveWindow(x, 0, std::max(0, cx - x), 20);
+  if (old) dc.SelectObject(old);
+}
 
 void CSystemPerformancePageView::OnDraw(CDC* pDC) {
   CRect rect;

@@ -1,6 +1,8 @@
 #pragma once
 // The base of the report pages that show nothing yet: an empty view of the report tab that
 // keeps the refreshes and pip-view changes it was handed and renders itself as no text.
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "platform/afxwin.h"
@@ -20,6 +22,13 @@ class STRATLAB_API CSystemPerformancePageView : public CView {
   const std::vector<int>& GetPipChanges() const { return m_pipChanges; }
 
  protected:
+  // The controls take the settings block's standard font, when it has one.
+  static void UseStandardFont(std::initializer_list<CWnd*> controls);
+  // The page's top row, 20 pixels high, from the left: each label as wide as its text in the
+  // first label's font and its combo 100 wide after it (its list 200 high), then the rest
+  // label over what is left of cx.
+  void LayOutTopRow(std::initializer_list<std::pair<CStatic*, CComboBox*>> fields, CStatic& rest, int cx);
+
   void OnDraw(CDC* pDC) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct) { return CView::OnCreate(lpCreateStruct); }
   afx_msg void OnSize(UINT nType, int cx, int cy) { CView::OnSize(nType, cx, cy); }

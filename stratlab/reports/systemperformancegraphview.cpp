@@ -98,9 +98,7 @@ int CSystemPerformanceGraphView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CSystemPerformanceGraphView::OnInitialUpdate() {
   CSystemPerformancePageView::OnInitialUpdate();
-  if (CFont* font = legacykit::TIV_AFX_DATA::GetData().GetStandardFont())
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_comboKind, &m_comboVariant, &m_staticBar})
-      control->SetFont(font);
+  UseStandardFont({&m_comboKind, &m_comboVariant, &m_staticBar});
   m_comboKind.ResetContent();
   const CString kinds = legacykit::LoadResString(kKindString);
   for (int k = 0; k < kKinds; ++k) m_comboKind.AddString(legacykit::ConvertStringTable(kinds, k));

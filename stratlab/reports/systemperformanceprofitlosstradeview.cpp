@@ -317,8 +317,7 @@ int CSystemPerformanceProfitLossTradeView::OnCreate(LPCREATESTRUCT lpCreateStruc
   m_staticBottom.Create("", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this, kStaticId);
   m_btnView.Create(legacykit::LoadResString(kButtonCaption), WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | BS_CENTER,
                    none, this, kButtonId);
-  if (CFont* font = legacykit::TIV_AFX_DATA::GetData().GetStandardFont())
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_staticGap, &m_staticBottom, &m_btnView}) control->SetFont(font);
+  UseStandardFont({&m_staticGap, &m_staticBottom, &m_btnView});
   m_btnView.EnableWindow(FALSE);
   m_gridWinSummary.SetLabels(kWinSummaryLabels);
   m_gridLossSummary.SetLabels(kLossSummaryLabels);

@@ -472,9 +472,7 @@ int CSystemPerformanceStrategyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   const DWORD label = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE;
   m_lblMultiplier.Create(m_strMultiplier, label, none, this, kLabelId);
   m_lblRest.Create("", label, none, this, kRestId);
-  if (CFont* font = legacykit::TIV_AFX_DATA::GetData().GetStandardFont())
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_cmbMultiplier, &m_lblMultiplier, &m_lblRest})
-      control->SetFont(font);
+  UseStandardFont({&m_cmbMultiplier, &m_lblMultiplier, &m_lblRest});
   return 0;
 }
 
@@ -488,13 +486,7 @@ void CSystemPerformanceStrategyView::OnInitialUpdate() {
 void CSystemPerformanceStrategyView::OnSize(UINT nType, int cx, int cy) {
   CSystemPerformancePageView::OnSize(nType, cx, cy);
   if (!m_grid.GetSafeHwnd()) return;
-  CClientDC dc(this);
-  CFont* old = dc.SelectObject(m_lblMultiplier.GetFont());
-  const int w = dc.GetTextExtent(m_strMultiplier).cx;
-  dc.SelectObject(old);
-  m_lblMultiplier.MoveWindow(0, 0, w, 20);
-  m_cmbMultiplier.MoveWindow(w, 0, 100, 200);
-  m_lblRest.MoveWindow(w + 100, 0, std::max(0, cx - w - 100), 20);
+  LayOutTopRow({{&m_lblMultiplier, &m_cmbMultiplier}}, m_lblRest, cx);
   m_grid.MoveWindow(0, 20, cx, std::max(0, cy - 20));
 }
 

@@ -573,10 +573,7 @@ int CSystemPerformanceTermView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_lblTerm.Create(legacykit::ConvertStringTable(m_strTexts, 0), label, none, this, kTermLabelId);
   m_lblMethod.Create(legacykit::ConvertStringTable(m_strTexts, 1), label, none, this, kMethodLabelId);
   m_lblRest.Create("", label, none, this, kRestLabelId);
-  if (CFont* font = legacykit::TIV_AFX_DATA::GetData().GetStandardFont()) {
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_cmbTerm, &m_cmbMethod, &m_lblTerm, &m_lblMethod, &m_lblRest})
-      control->SetFont(font);
-  }
+  UseStandardFont({&m_cmbTerm, &m_cmbMethod, &m_lblTerm, &m_lblMethod, &m_lblRest});
   return 0;
 }
 
@@ -593,24 +590,7 @@ void CSystemPerformanceTermView::OnInitialUpdate() {
 void CSystemPerformanceTermView::OnSize(UINT nType, int cx, int cy) {
   CSystemPerformancePageView::OnSize(nType, cx, cy);
   if (!m_table.GetSafeHwnd()) return;
-  CClientDC dc(this);
-  CFont* old = dc.SelectObject(m_lblTerm.GetFont());
-  CString text;
-  int x = 0;
-  m_lblTerm.GetWindowText(text);
-  int w = dc.GetTextExtent(text).cx;
-  m_lblTerm.MoveWindow(x, 0, w, 20);
-  x += w;
-  m_cmbTerm.MoveWindow(x, 0, 100, 200);
-  x += 100;
-  m_lblMethod.GetWindowText(text);
-  w = dc.GetTextExtent(text).cx;
-  m_lblMethod.MoveWindow(x, 0, w, 20);
-  x += w;
-  m_cmbMethod.MoveWindow(x, 0, 100, 200);
-  x += 100;
-  m_lblRest.MoveWindow(x, 0, std::max(0, cx - x), 20);
-  dc.SelectObject(old);
+  LayOutTopRow({{&m_lblTerm, &m_cmbTerm}, {&m_lblMethod, &m_cmbMethod}}, m_lblRest, cx);
   m_strip.MoveWindow(0, 20, cx, 62);
   m_table.MoveWindow(0, 82, cx, std::max(0, cy - 82));
 }

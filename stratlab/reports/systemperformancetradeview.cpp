@@ -66,10 +66,7 @@ int CSystemPerformanceTradeView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
   m_cmbEntry.Create(style, CRect(45, 0, 195, 200), this, kEntryListId);
   m_cmbExit.Create(style, CRect(245, 0, 395, 200), this, kExitListId);
-  if (CFont* font = legacykit::TIV_AFX_DATA::GetData().GetStandardFont()) {
-    m_cmbEntry.SetFont(font);
-    m_cmbExit.SetFont(font);
-  }
+  UseStandardFont({&m_cmbEntry, &m_cmbExit});
   m_grid.Create(this, CRect(0, 0, 0, 0), kGridId);
   return 0;
 }

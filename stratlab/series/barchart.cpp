@@ -760,11 +760,7 @@ CDrawObject* CBarChart::PlaceTool(CDrawObject* pTool, CSubCanvas* pSubCanvas, in
                                   bool bMustBeListed) {
   auto* tool = dynamic_cast<CToolObject*>(pTool);
   if (!tool) return pTool;
-  LONGLONG first = 0, last = 0;
-  GetAnchorRange(&first, &last);
-  LONGLONG firstStamp = 0, lastStamp = 0;
-  m_pStock->GetDateTimeRange(&firstStamp, &lastStamp);
-  tool->SetDateRange(first, last, firstStamp, lastStamp);
+  GiveToolDateRange(tool, this, m_pStock);
   int placed = 0;
   if (bTextAtValue && tool->GetObjectKind() == TOOL_KIND_TEXT) {
     CCanvas* canvas = m_pChartCanvas ? m_pChartCanvas : GetCanvas();

@@ -323,6 +323,13 @@ CString CBasicChart::GetLevelText(CString* pOut, int) {
 int CBasicChart::BuildLevels(CDataObjectArray*, int) { return 0; }
 CDrawObject* CBasicChart::HitTestLevel(int, int, int*) { return nullptr; }
 
+void CBasicChart::GiveToolDateRange(CToolObject* pTool, CChartObject* pChart, CStock* pStock) {
+  LONGLONG first = 0, last = 0, firstStamp = 0, lastStamp = 0;
+  if (auto* basic = dynamic_cast<CBasicChart*>(pChart)) basic->GetAnchorRange(&first, &last);
+  pStock->GetDateTimeRange(&firstStamp, &lastStamp);
+  pTool->SetDateRange(first, last, firstStamp, lastStamp);
+}
+
 void CBasicChart::GetAnchorRange(LONGLONG* pFirst, LONGLONG* pLast) {
   const int n = m_pData ? static_cast<int>(m_pData->GetSize()) : 0;
   if (pFirst) *pFirst = n > 0 ? KeyStamp((*m_pData)[0]) : 0;

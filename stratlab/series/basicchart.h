@@ -17,6 +17,7 @@
 
 class CCanvas;
 class CStock;
+class CToolObject;
 struct PRICE_MASTER;
 struct CHART_PROPERTY;
 
@@ -90,6 +91,9 @@ class STRATLAB_API CBasicChart : public CChartObject {
   virtual CDrawObject* HitTestLevel(int x, int y, int* pOut);
   // The keys of the first and last bar, the range new tools may use; both 0 without bars.
   virtual void GetAnchorRange(LONGLONG* pFirst, LONGLONG* pLast);
+  // A new tool's date range: the anchor range of pChart (both 0 when it is no series chart)
+  // and the first and last stamps of the series.
+  static void GiveToolDateRange(CToolObject* pTool, CChartObject* pChart, CStock* pStock);
   // Installs the bars: a main series loads them into the x mapping; the scale mode comes
   // from the record. Engine exceptions pass on.
   virtual void SetData(CDataObjectArray* pData);

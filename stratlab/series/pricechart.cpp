@@ -206,6 +206,27 @@ size_t CPFChart::RestoreSavedRecord() {
   return m_pRecords->size() - 1;
 }
 
+bool CPFChart::StepFromLastRecord(CDataObjectArray* pBars, int nNew, int nPrevious, double dAmount,
+                                  const std::function<void()>& beforeStep,
+                                  const std::function<void(int, int, char, double)>& afterStep) {
+  const int count = static_cast<int>(pBars->GetSize());
+  char trend = m_pRecords->back().direction;
+  double last = m_dLast;
+  int result = 0;
+  bool changed = false;
+  const int first = nNew > 0 ? count - nNew - 1 : count - 1;
+  for (int i = first; i < count; ++i) {
+    DATA_OBJECT bar = pBars->GetAt(i);
+    if (beforeStep) beforeStep();
+    result = Step(&trend, bar.close, &last, dAmount, &bar, m_pDerived, m_pRecords, i == first);
+    if (result != 0 || result != nPrevious) changed = true;
+    afterStep(i, result, trend, last);
+  }
+  m_nLastResult = result;
+  m_chTrend = trend;
+  return changed;
+}
+
 CDataObjectArray* CPriceChart::BuildDerived(const std::function<void(CDataObjectArray*)>& build) {
   CDataObjectArray* derived = nullptr;
   try {
@@ -745,20 +766,10 @@ int CRenkoChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   if (m_pRecords->empty()) return 0;
   const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
   const double brick = GetReversalAmount(&property);
-  char trend = m_pRecords->back().direction;
-  double last = m_dLast;
-  int result = 0;
-  bool changed = false;
-  const int first = nNew > 0 ? count - nNew - 1 : count - 1;
-  for (int i = first; i < count; ++i) {
-    DATA_OBJECT bar = pBars->GetAt(i);
-    result = Step(&trend, bar.close, &last, brick, &bar, m_pDerived, m_pRecords, i == first);
-    if (result != 0 || result != previous) changed = true;
+  const auto afterStep = [&](int i, int, char trend, double last) {
     if (nNew > 0 && i == count - 2) SaveState(trend, last, m_pDerived, m_pRecords);
-  }
-  m_nLastResult = result;
-  m_chTrend = trend;
-  if (!changed) return 0;
+  };
+  if (!StepFromLastRecord(pBars, nNew, previous, brick, nullptr, afterStep)) return 0;
   if (m_pXPoint) m_pXPoint->SetData(m_pDerived, property.request.chartkind, 0);
   return EndLevels(property);
 }
@@ -1045,20 +1056,16 @@ int CTurnLineChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   if (m_pRecords->empty()) return 0;
   const CHART_PROPERTY property = m_pStock ? m_pStock->GetChartProperty() : CHART_PROPERTY{};
   const double percent = GetReversalAmount(&property);
-  char trend = m_pRecords->back().direction;
-  double last = m_dLast;
-  int result = 0;
-  bool changed = false;
-  const int first = nNew > 0 ? count - nNew - 1 : count - 1;
-  for (int i = first; i < count; ++i) {
-    DATA_OBJECT bar = pBars->GetAt(i);
+  size_t fillers = 0;
+  bool hadFillers = false;
+  const auto beforeStep = [&] {
     // A record that already has its fillers is stepped in its form before them.
-    PRICE_RECORD& tail = m_pRecords->back();
-    size_t fillers = 0;
+    const PRICE_RECORD& tail = m_pRecords->back();
+    fillers = 0;
     for (size_t k = m_pRecords->size() - 1; k > 0 && (*m_pRecords)[k - 1].boxes == -1; --k) ++fillers;
-    const bool hadFillers = fillers > 0 && tail.boxes != -1 && firstChanged != m_pRecords->size() - 1;
-    result = Step(&trend, bar.close, &last, percent, &bar, m_pDerived, m_pRecords, i == first);
-    if (result != 0 || result != previous) changed = true;
+    hadFillers = fillers > 0 && tail.boxes != -1 && firstChanged != m_pRecords->size() - 1;
+  };
+  const auto afterStep = [&](int i, int result, char trend, double last) {
     if (result == 1) {
       size_t index = m_pRecords->size() - 1;
       if (hadFillers) {
@@ -1084,10 +1091,8 @@ int CTurnLineChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
       }
       m_SavedRecord.merged = 0;
     }
-  }
-  m_nLastResult = result;
-  m_chTrend = trend;
-  if (!changed) return 0;
+  };
+  if (!StepFromLastRecord(pBars, nNew, previous, percent, beforeStep, afterStep)) return 0;
   if (firstChanged < m_pRecords->size()) InsertFillers(m_pRecords, m_pDerived, firstChanged, percent);
   if (m_pXPoint) m_pXPoint->SetData(m_pDerived, property.request.chartkind, 0);
   return EndLevels(property);

@@ -194,6 +194,13 @@ class STRATLAB_API CPFChart : public CPriceChart {
   int EndLevels(const CHART_PROPERTY& property);
   // The saved last record and bar back at the end; the record's index.
   size_t RestoreSavedRecord();
+  // The steps of the charts that go on from the last record's trend (Renko, turn line): each
+  // bar from the first new one (the last bar when none is new) stepped by dAmount, with
+  // beforeStep (when given) before and afterStep(index, result, trend, last) after each step;
+  // the last result and the trend kept. Whether a step answered or nPrevious is undone.
+  bool StepFromLastRecord(CDataObjectArray* pBars, int nNew, int nPrevious, double dAmount,
+                          const std::function<void()>& beforeStep,
+                          const std::function<void(int, int, char, double)>& afterStep);
   // The walk of the source bars: the first bar is the start; each later one whose close left
   // the start's by the reversal (ApplyReversal) sets the trend, and onTurn records the turn
   // (the step result); after it every bar is stepped. The state is saved before the last bar;

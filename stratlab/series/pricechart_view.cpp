@@ -176,11 +176,7 @@ CDrawObject* CPriceChart::CreateToolObject(CSubCanvas* pSubCanvas, int nKind, in
   CDrawObject* created = CBasicChart::CreateToolObject(pSubCanvas, nKind, x, y);
   auto* tool = dynamic_cast<CToolObject*>(created);
   if (!tool) return created;
-  LONGLONG first = 0, last = 0;
-  GetAnchorRange(&first, &last);
-  LONGLONG firstStamp = 0, lastStamp = 0;
-  m_pStock->GetDateTimeRange(&firstStamp, &lastStamp);
-  tool->SetDateRange(first, last, firstStamp, lastStamp);
+  GiveToolDateRange(tool, this, m_pStock);
   if (pSubCanvas) tool->SetSubCanvas(pSubCanvas);
   if (tool->BeginPlace(nullptr, m_pXPoint, x, y)) return tool;
   if (!m_pStock->RemoveToolObject(tool)) delete tool;

@@ -26,6 +26,32 @@ constexpr UINT kCaptionClose = 60075;
 constexpr UINT kCaptionVolume = 8013;
 constexpr int kHoverTolerance = 3;
 
+// The volume and close ranges of a run of bars, and the close range before the last bar.
+struct BarRanges {
+  double smallest = std::numeric_limits<double>::max();
+  double largest = std::numeric_limits<double>::lowest();
+  double low = std::numeric_limits<double>::max();
+  double high = std::numeric_limits<double>::lowest();
+  double lowBeforeLast = std::numeric_limits<double>::max();
+  double highBeforeLast = std::numeric_limits<double>::lowest();
+};
+
+// Widens the ranges by the bars nFrom to nCount - 1; the bar before the last fixes the range
+// before the last.
+void WidenRanges(const CDataObjectArray& bars, int nFrom, int nCount, BarRanges& r) {
+  for (int i = nFrom; i < nCount; ++i) {
+    const DATA_OBJECT& bar = bars[i];
+    r.smallest = std::min(r.smallest, bar.volume);
+    r.largest = std::max(r.largest, bar.volume);
+    r.low = std::min(r.low, bar.close);
+    r.high = std::max(r.high, bar.close);
+    if (i == nCount - 2) {
+      r.lowBeforeLast = r.low;
+      r.highBeforeLast = r.high;
+    }
+  }
+}
+
 }  // namespace
 
 CVolumeChart::CVolumeChart() : CVolumeChart(nullptr, nullptr, 0) {}
@@ -178,27 +204,15 @@ bool CVolumeChart::GetMappedVolumeRange(LONGLONG* pSmallest, LONGLONG* pLargest)
 void CVolumeChart::SetData(CDataObjectArray* pData) {
   const int count = pData ? pData->GetSize() : 0;
   if (count == 0) legacykit::AfxThrowGeneralTivException(TIVMSG_NO_DERIVED_BARS);
-  double smallest = std::numeric_limits<double>::max(), largest = std::numeric_limits<double>::lowest();
-  double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
-  double lowBefore = low, highBefore = high;
-  for (int i = 0; i < count; ++i) {
-    const DATA_OBJECT& bar = (*pData)[i];
-    smallest = std::min(smallest, bar.volume);
-    largest = std::max(largest, bar.volume);
-    low = std::min(low, bar.close);
-    high = std::max(high, bar.close);
-    if (i == count - 2) {
-      lowBefore = low;
-      highBefore = high;
-    }
-  }
-  LoadVolumeRange(smallest, largest);
-  m_dLowBeforeLast = lowBefore;
-  m_dHighBeforeLast = highBefore;
-  m_dHighest = high;
-  m_dLowest = low;
+  BarRanges r;
+  WidenRanges(*pData, 0, count, r);
+  LoadVolumeRange(r.smallest, r.largest);
+  m_dLowBeforeLast = r.lowBeforeLast;
+  m_dHighBeforeLast = r.highBeforeLast;
+  m_dHighest = r.high;
+  m_dLowest = r.low;
   m_pData = pData;
-  SetDataRange(low, high);
+  SetDataRange(r.low, r.high);
   m_bFullRedraw = 1;
 }
 
@@ -218,20 +232,17 @@ int CVolumeChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   if (count == 0) return 1;
   LONGLONG mappedSmallest = 0, mappedLargest = 0;
   const bool mapped = GetMappedVolumeRange(&mappedSmallest, &mappedLargest);
-  double smallest = mapped ? static_cast<double>(mappedSmallest) : std::numeric_limits<double>::max();
-  double largest = mapped ? static_cast<double>(mappedLargest) : std::numeric_limits<double>::lowest();
-  double low = m_dLowBeforeLast, high = m_dHighBeforeLast;
-  for (int i = std::max(0, count - std::max(nNew, 0) - 1); i < count; ++i) {
-    const DATA_OBJECT& bar = (*pBars)[i];
-    smallest = std::min(smallest, bar.volume);
-    largest = std::max(largest, bar.volume);
-    low = std::min(low, bar.close);
-    high = std::max(high, bar.close);
-    if (i == count - 2) {
-      m_dLowBeforeLast = low;
-      m_dHighBeforeLast = high;
-    }
+  BarRanges r;
+  if (mapped) {
+    r.smallest = static_cast<double>(mappedSmallest);
+    r.largest = static_cast<double>(mappedLargest);
   }
+  r.low = r.lowBeforeLast = m_dLowBeforeLast;
+  r.high = r.highBeforeLast = m_dHighBeforeLast;
+  WidenRanges(*pBars, std::max(0, count - std::max(nNew, 0) - 1), count, r);
+  m_dLowBeforeLast = r.lowBeforeLast;
+  m_dHighBeforeLast = r.highBeforeLast;
+  const double smallest = r.smallest, largest = r.largest, low = r.low, high = r.high;
   m_pData = pBars;
   if (!mapped || static_cast<LONGLONG>(smallest) != mappedSmallest || static_cast<LONGLONG>(largest) != mappedLargest) {
     LoadVolumeRange(smallest, largest);

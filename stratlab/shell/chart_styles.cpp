@@ -2,7 +2,9 @@
 // host-driven chart and its canvas display options, colours and font, written into the
 // active canvas's records or, before the first canvas, into the records the first canvas
 // and the queued references will take.
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "stratlab/canvas/canvas.h"
 #include "stratlab/canvas/canvas_property.h"
@@ -14,6 +16,114 @@
 namespace {
 
 constexpr int32_t kDefaultPreCloseColor = 0x00FF00;
+
+// One field of an interface record and the field of the frame's record it stands for.
+struct FIELD_PAIR {
+  size_t outer;
+  size_t inner;
+  size_t size;
+};
+// The two fields' common size; fields of different sizes do not compile.
+constexpr size_t CommonSize(size_t nOuter, size_t nInner) {
+  return nOuter == nInner ? nOuter : throw "the paired fields differ in size";
+}
+#define FIELD_PAIR_OF(Outer, outerField, Inner, innerField)                  \
+  FIELD_PAIR {                                                              \
+    offsetof(Outer, outerField), offsetof(Inner, innerField),               \
+        CommonSize(sizeof(Outer::outerField), sizeof(std::declval<Inner&>().innerField)) \
+  }
+
+// Every pair's field of the interface record into the frame's record.
+template <size_t N>
+void CopyIn(const FIELD_PAIR (&pairs)[N], const void* pOuter, void* pInner) {
+  for (const FIELD_PAIR& f : pairs)
+    std::memcpy(static_cast<char*>(pInner) + f.inner, static_cast<const char*>(pOuter) + f.outer, f.size);
+}
+
+// Back again; where two inner fields stand for one outer field, the later one is read.
+template <size_t N>
+void CopyOut(const FIELD_PAIR (&pairs)[N], const void* pInner, void* pOuter) {
+  for (const FIELD_PAIR& f : pairs)
+    std::memcpy(static_cast<char*>(pOuter) + f.outer, static_cast<const char*>(pInner) + f.inner, f.size);
+}
+
+#define CANDLE_PAIR(outerField, innerField) FIELD_PAIR_OF(CHART_STYLE_CANDLE, outerField, CHART_BONG_INFO, innerField)
+constexpr FIELD_PAIR kCandlePairs[] = {
+    CANDLE_PAIR(barKind, bongkind),
+    CANDLE_PAIR(usUpColor, usbong_upcolor),
+    CANDLE_PAIR(usDownColor, usbong_downcolor),
+    CANDLE_PAIR(usPlusUpColor, usplusjong_upcolor),
+    CANDLE_PAIR(usPlusDownColor, usplusjong_downcolor),
+    CANDLE_PAIR(closeColor, jongga_upcolor),
+    CANDLE_PAIR(closeColor, jonnga_downcolor),
+    CANDLE_PAIR(closePoint, ClosePoint_Up),
+    CANDLE_PAIR(closePoint, ClosePoint_Dn),
+    CANDLE_PAIR(closePointKind, ClosePoint_Kind),
+    CANDLE_PAIR(ctUp, CT_Up),
+    CANDLE_PAIR(ctDown, CT_Dn),
+    CANDLE_PAIR(ctSame, CT_SM),
+    CANDLE_PAIR(plusFill, plusbong_fill),
+    CANDLE_PAIR(minusFill, minusbong_fill),
+    CANDLE_PAIR(volumeByPrice, memulte),
+    CANDLE_PAIR(volumeByPriceColor, memulte_linecolor),
+    CANDLE_PAIR(volumeByPriceWeight, memulte_lineweight),
+};
+#undef CANDLE_PAIR
+
+#define INFO_PAIR(outerField, innerField) FIELD_PAIR_OF(CANVAS_DSP_INFO, outerField, CANVAS_PROPERTY, innerField)
+constexpr FIELD_PAIR kCanvasInfoPairs[] = {
+    INFO_PAIR(subTitleKind, info.SubTitleKind),
+    INFO_PAIR(isHLPoint, info.IsHLPoint),
+    INFO_PAIR(isHLPercent, info.IsHLPercent),
+    INFO_PAIR(isCurrent, info.IsCurrent),
+    INFO_PAIR(isDebi, info.IsDebi),
+    INFO_PAIR(isDungrak, info.IsDungrak),
+    INFO_PAIR(barSpace, etc.BarSpace),
+    INFO_PAIR(marginCount, etc.MaginCount),
+    INFO_PAIR(autoSize, etc.AutoSize),
+    INFO_PAIR(partition, etc.Partition),
+    INFO_PAIR(hScrollViewMode, etc.HScrollViewMode),
+    INFO_PAIR(saveInverseY, etc.SaveInverseY),
+    INFO_PAIR(upMarginY, etc.UpMarginY),
+    INFO_PAIR(downMarginY, etc.DownMarginY),
+    INFO_PAIR(yAxisMode, info.YAxisMode),
+    INFO_PAIR(xAxisMode, info.XAxisMode),
+    INFO_PAIR(xAxisPeriod, info.XAxisPeriod),
+    INFO_PAIR(xAxisHide, info.XAxisHide),
+    INFO_PAIR(showDataTip, info.ShowDataTip),
+    INFO_PAIR(showLimitZone, info.ShowLimitZone),
+    INFO_PAIR(alwaysCrossLine, etc.AlwaysCrossLine),
+    INFO_PAIR(showRefText, etc.ShowRefText),
+    INFO_PAIR(isDrawOrder, etc.IsDrawOrder),
+    INFO_PAIR(realTimeOption, etc.FitAllBars),
+    INFO_PAIR(dataTipOption, info.InfoReserved),
+    INFO_PAIR(closeOpt, info.CloseOpt),
+};
+#undef INFO_PAIR
+#undef FIELD_PAIR_OF
+
+// A changed copy of a series record (target, or nothing when null) goes to the canvas, which
+// applies it, or, before the first canvas, into the record kept for it.
+template <class Change>
+int ChangeSeriesRecord(CHART_PROPERTY* target, CCanvas* canvas, Change change) {
+  if (target == nullptr) return 0;
+  CHART_PROPERTY property = *target;
+  change(property);
+  if (canvas) canvas->ApplySeriesProperty(property);
+  else *target = property;
+  return 1;
+}
+
+// The same for the canvas record.
+template <class Change>
+int ChangeCanvasRecord(CANVAS_PROPERTY* target, CCanvas* canvas, Change change) {
+  if (target == nullptr) return 0;
+  CANVAS_PROPERTY property = *target;
+  change(property);
+  if (canvas) canvas->SetCanvasProperty(property);
+  else *target = property;
+  return 1;
+}
 
 }  // namespace
 
@@ -46,21 +156,18 @@ const CHART_PROPERTY* CStratlabChart::SeriesRecordToGet(int nIndex, CHART_PROPER
 int CStratlabChart::SetSeriesStyle(int nIndex, const CHART_STYLE& style) {
   CCanvas* canvas = nullptr;
   CHART_PROPERTY* target = SeriesRecordToSet(nIndex, canvas);
-  if (target == nullptr) return 0;
-  CHART_PROPERTY property = *target;
-  CHART_BONG_INFO& bong = property.display.bong;
-  if (property.request.chartkind == 0) {
-    bong.bong_lineweight = style.style1;
-    bong.bong_upcolor = style.style2;
-    bong.bong_downcolor = style.style3;
-  } else {
-    bong.bongkind = style.style1;
-    bong.bong_lineweight = style.style2;
-    bong.bong_upcolor = style.style3;
-  }
-  if (canvas) canvas->ApplySeriesProperty(property);
-  else *target = property;
-  return 1;
+  return ChangeSeriesRecord(target, canvas, [&](CHART_PROPERTY& property) {
+    CHART_BONG_INFO& bong = property.display.bong;
+    if (property.request.chartkind == 0) {
+      bong.bong_lineweight = style.style1;
+      bong.bong_upcolor = style.style2;
+      bong.bong_downcolor = style.style3;
+    } else {
+      bong.bongkind = style.style1;
+      bong.bong_lineweight = style.style2;
+      bong.bong_upcolor = style.style3;
+    }
+  });
 }
 
 void CStratlabChart::GetSeriesStyle(int nIndex, CHART_STYLE& out) {
@@ -74,66 +181,27 @@ void CStratlabChart::GetSeriesStyle(int nIndex, CHART_STYLE& out) {
 int CStratlabChart::SetSeriesCandle(int nIndex, const CHART_STYLE_CANDLE& style) {
   CCanvas* canvas = nullptr;
   CHART_PROPERTY* target = SeriesRecordToSet(nIndex, canvas);
-  if (target == nullptr) return 0;
-  CHART_PROPERTY property = *target;
-  CHART_BONG_INFO& bong = property.display.bong;
-  bong.bongkind = style.barKind;
-  bong.usbong_upcolor = style.usUpColor;
-  bong.usbong_downcolor = style.usDownColor;
-  bong.usplusjong_upcolor = style.usPlusUpColor;
-  bong.usplusjong_downcolor = style.usPlusDownColor;
-  bong.jongga_upcolor = bong.jonnga_downcolor = style.closeColor;
-  bong.ClosePoint_Up = bong.ClosePoint_Dn = style.closePoint;
-  bong.ClosePoint_Kind = style.closePointKind;
-  bong.CT_Up = style.ctUp;
-  bong.CT_Dn = style.ctDown;
-  bong.CT_SM = style.ctSame;
-  bong.plusbong_fill = style.plusFill;
-  bong.minusbong_fill = style.minusFill;
-  bong.memulte = style.volumeByPrice;
-  bong.memulte_linecolor = style.volumeByPriceColor;
-  bong.memulte_lineweight = style.volumeByPriceWeight;
-  if (canvas) canvas->ApplySeriesProperty(property);
-  else *target = property;
-  return 1;
+  return ChangeSeriesRecord(target, canvas,
+                            [&](CHART_PROPERTY& property) { CopyIn(kCandlePairs, &style, &property.display.bong); });
 }
 
 void CStratlabChart::GetSeriesCandle(int nIndex, CHART_STYLE_CANDLE& out) {
   CHART_PROPERTY scratch;
-  const CHART_BONG_INFO& bong = SeriesRecordToGet(nIndex, scratch)->display.bong;
-  out.barKind = bong.bongkind;
-  out.usUpColor = bong.usbong_upcolor;
-  out.usDownColor = bong.usbong_downcolor;
-  out.usPlusUpColor = bong.usplusjong_upcolor;
-  out.usPlusDownColor = bong.usplusjong_downcolor;
-  out.closeColor = bong.jonnga_downcolor;
-  out.closePoint = bong.ClosePoint_Dn;
-  out.closePointKind = bong.ClosePoint_Kind;
-  out.ctUp = bong.CT_Up;
-  out.ctDown = bong.CT_Dn;
-  out.ctSame = bong.CT_SM;
-  out.plusFill = bong.plusbong_fill;
-  out.minusFill = bong.minusbong_fill;
-  out.volumeByPrice = bong.memulte;
-  out.volumeByPriceColor = bong.memulte_linecolor;
-  out.volumeByPriceWeight = bong.memulte_lineweight;
+  CopyOut(kCandlePairs, &SeriesRecordToGet(nIndex, scratch)->display.bong, &out);
 }
 
 int CStratlabChart::SetSeriesScaling(int nIndex, const CHART_STYLE_SCALING& scaling) {
   CCanvas* canvas = nullptr;
   CHART_PROPERTY* target = SeriesRecordToSet(nIndex, canvas);
-  if (target == nullptr) return 0;
-  CHART_PROPERTY property = *target;
-  CHART_YAXIS_INFO& y = property.yaxis;
-  y.yaxis_format = scaling.format;
-  y.yaxis_away = scaling.away;
-  y.yaxis_minvalue = scaling.minValue;
-  y.yaxis_maxvalue = scaling.maxValue;
-  y.yaxis_Split = scaling.split;
-  y.yaxis_fixCnt = scaling.fixCount;
-  if (canvas) canvas->ApplySeriesProperty(property);
-  else *target = property;
-  return 1;
+  return ChangeSeriesRecord(target, canvas, [&](CHART_PROPERTY& property) {
+    CHART_YAXIS_INFO& y = property.yaxis;
+    y.yaxis_format = scaling.format;
+    y.yaxis_away = scaling.away;
+    y.yaxis_minvalue = scaling.minValue;
+    y.yaxis_maxvalue = scaling.maxValue;
+    y.yaxis_Split = scaling.split;
+    y.yaxis_fixCnt = scaling.fixCount;
+  });
 }
 
 void CStratlabChart::GetSeriesScaling(int nIndex, CHART_STYLE_SCALING& out) {
@@ -170,94 +238,30 @@ const CANVAS_PROPERTY* CStratlabChart::CanvasRecordToGet() {
 int CStratlabChart::SetCanvasInfo(const CANVAS_DSP_INFO& info) {
   CCanvas* canvas = nullptr;
   CANVAS_PROPERTY* target = CanvasRecordToSet(canvas);
-  if (target == nullptr) return 0;
-  CANVAS_PROPERTY property = *target;
-  CANVASPROP_INFO& i = property.info;
-  CANVASPROP_ETC& e = property.etc;
-  i.SubTitleKind = info.subTitleKind;
-  i.IsHLPoint = info.isHLPoint;
-  i.IsHLPercent = info.isHLPercent;
-  i.IsCurrent = info.isCurrent;
-  i.IsDebi = info.isDebi;
-  i.IsDungrak = info.isDungrak;
-  e.BarSpace = info.barSpace;
-  e.MaginCount = info.marginCount;
-  e.AutoSize = info.autoSize;
-  e.Partition = info.partition;
-  e.HScrollViewMode = info.hScrollViewMode;
-  e.SaveInverseY = info.saveInverseY;
-  e.UpMarginY = info.upMarginY;
-  e.DownMarginY = info.downMarginY;
-  i.YAxisMode = info.yAxisMode;
-  i.XAxisMode = info.xAxisMode;
-  i.XAxisPeriod = info.xAxisPeriod;
-  i.XAxisHide = info.xAxisHide;
-  i.ShowDataTip = info.showDataTip;
-  i.ShowLimitZone = info.showLimitZone;
-  e.AlwaysCrossLine = info.alwaysCrossLine;
-  e.ShowRefText = info.showRefText;
-  e.IsDrawOrder = info.isDrawOrder;
-  e.FitAllBars = info.realTimeOption;
-  i.InfoReserved = info.dataTipOption;
-  i.CloseOpt = info.closeOpt;
   // Without a canvas a changed scroll mode would go to the scroll bar, which the frame does
   // not have yet; the record keeps it for the first canvas.
-  if (canvas) canvas->SetCanvasProperty(property);
-  else *target = property;
-  return 1;
+  return ChangeCanvasRecord(target, canvas,
+                            [&](CANVAS_PROPERTY& property) { CopyIn(kCanvasInfoPairs, &info, &property); });
 }
 
-void CStratlabChart::GetCanvasInfo(CANVAS_DSP_INFO& out) {
-  const CANVAS_PROPERTY& p = *CanvasRecordToGet();
-  const CANVASPROP_INFO& i = p.info;
-  const CANVASPROP_ETC& e = p.etc;
-  out.subTitleKind = i.SubTitleKind;
-  out.isHLPoint = i.IsHLPoint;
-  out.isHLPercent = i.IsHLPercent;
-  out.isCurrent = i.IsCurrent;
-  out.isDebi = i.IsDebi;
-  out.isDungrak = i.IsDungrak;
-  out.barSpace = e.BarSpace;
-  out.marginCount = e.MaginCount;
-  out.autoSize = e.AutoSize;
-  out.partition = e.Partition;
-  out.hScrollViewMode = e.HScrollViewMode;
-  out.saveInverseY = e.SaveInverseY;
-  out.upMarginY = e.UpMarginY;
-  out.downMarginY = e.DownMarginY;
-  out.yAxisMode = i.YAxisMode;
-  out.xAxisMode = i.XAxisMode;
-  out.xAxisPeriod = i.XAxisPeriod;
-  out.xAxisHide = i.XAxisHide;
-  out.showDataTip = i.ShowDataTip;
-  out.showLimitZone = i.ShowLimitZone;
-  out.alwaysCrossLine = e.AlwaysCrossLine;
-  out.showRefText = e.ShowRefText;
-  out.isDrawOrder = e.IsDrawOrder;
-  out.realTimeOption = e.FitAllBars;
-  out.dataTipOption = i.InfoReserved;
-  out.closeOpt = i.CloseOpt;
-}
+void CStratlabChart::GetCanvasInfo(CANVAS_DSP_INFO& out) { CopyOut(kCanvasInfoPairs, CanvasRecordToGet(), &out); }
 
 int CStratlabChart::SetCanvasBK(const CANVAS_DSP_BKINFO& info) {
   CCanvas* canvas = nullptr;
   CANVAS_PROPERTY* target = CanvasRecordToSet(canvas);
-  if (target == nullptr) return 0;
-  CANVAS_PROPERTY property = *target;
-  CANVASPROP_BACKGROUND& b = property.background;
-  b.BackGroundColor = info.backColor;
-  b.GridType = info.gridType;
-  b.GridStyle = info.gridStyle;
-  b.GridColor = info.gridColor;
-  b.DayChangeLine = info.dayChangeLine;
-  b.BackGroundColorSystem = info.backColorSystem;
-  const bool usage = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage != 0;
-  b.BackPreCloseLine = usage ? info.preCloseLine : 0;
-  b.BackPreCloseColor = usage ? info.preCloseColor : kDefaultPreCloseColor;
-  property.etc.ShowRSTIME = info.showRealTime;
-  if (canvas) canvas->SetCanvasProperty(property);
-  else *target = property;
-  return 1;
+  return ChangeCanvasRecord(target, canvas, [&](CANVAS_PROPERTY& property) {
+    CANVASPROP_BACKGROUND& b = property.background;
+    b.BackGroundColor = info.backColor;
+    b.GridType = info.gridType;
+    b.GridStyle = info.gridStyle;
+    b.GridColor = info.gridColor;
+    b.DayChangeLine = info.dayChangeLine;
+    b.BackGroundColorSystem = info.backColorSystem;
+    const bool usage = legacykit::TIV_AFX_DATA::GetData().nLibraryUsage != 0;
+    b.BackPreCloseLine = usage ? info.preCloseLine : 0;
+    b.BackPreCloseColor = usage ? info.preCloseColor : kDefaultPreCloseColor;
+    property.etc.ShowRSTIME = info.showRealTime;
+  });
 }
 
 void CStratlabChart::GetCanvasBK(CANVAS_DSP_BKINFO& out) {
@@ -270,19 +274,16 @@ void CStratlabChart::GetCanvasBK(CANVAS_DSP_BKINFO& out) {
 int CStratlabChart::SetCanvasFontInfo(const CANVAS_DSP_FONT_INFO& info) {
   CCanvas* canvas = nullptr;
   CANVAS_PROPERTY* target = CanvasRecordToSet(canvas);
-  if (target == nullptr) return 0;
-  CANVAS_PROPERTY property = *target;
-  CANVASPROP_FONT& f = property.font;
-  // The face name is at most 32 characters whatever the caller's record holds.
-  std::memset(f.FontKind, 0, sizeof f.FontKind);
-  std::memcpy(f.FontKind, info.faceName, strnlen(info.faceName, sizeof f.FontKind - 1));
-  f.FontSize = info.size;
-  f.FontColor = info.color;
-  f.FontBold = info.bold;
-  f.FontItalic = info.italic;
-  if (canvas) canvas->SetCanvasProperty(property);
-  else *target = property;
-  return 1;
+  return ChangeCanvasRecord(target, canvas, [&](CANVAS_PROPERTY& property) {
+    CANVASPROP_FONT& f = property.font;
+    // The face name is at most 32 characters whatever the caller's record holds.
+    std::memset(f.FontKind, 0, sizeof f.FontKind);
+    std::memcpy(f.FontKind, info.faceName, strnlen(info.faceName, sizeof f.FontKind - 1));
+    f.FontSize = info.size;
+    f.FontColor = info.color;
+    f.FontBold = info.bold;
+    f.FontItalic = info.italic;
+  });
 }
 
 void CStratlabChart::GetCanvasFontInfo(CANVAS_DSP_FONT_INFO& out) {

@@ -312,12 +312,8 @@ int CFormulaPropertyExchange::RunFormula(const FORMULA_PROPERTY_REQUEST& request
     if (RunSelection(dialog, selected) != IDOK) return 0;
     formula.name = selected.name;
     formula.path = selected.path;
-    if (formula.path.IsEmpty() || ::GetFileAttributesA(formula.path) == INVALID_FILE_ATTRIBUTES) {
-      CString text;
-      CTivException::FormatString(text, kMessageNotFound, formula.name);
-      WriteFile(static_cast<LPCSTR>(text));
-      return 0;
-    }
+    if (formula.path.IsEmpty() || ::GetFileAttributesA(formula.path) == INVALID_FILE_ATTRIBUTES)
+      return Fail(kMessageNotFound, formula.name);
   } else {
     formula.name = Trimmed(request.name);
     formula.path = FormulaFilePath(request);
@@ -325,23 +321,15 @@ int CFormulaPropertyExchange::RunFormula(const FORMULA_PROPERTY_REQUEST& request
 
   try {
     CFormulaBase::LoadFormula(&formula, 0, 1);
-    if (formula.data == nullptr) {
-      CString text;
-      CTivException::FormatString(text, kMessageNotFound, formula.name);
-      WriteFile(static_cast<LPCSTR>(text));
-      return 0;
-    }
+    if (formula.data == nullptr) return Fail(kMessageNotFound, formula.name);
     CPtrArray* inputs = InputsOf(&formula);
     if (request.editFlag == 1) {
       // The host's last edit: names and values over the formula's own inputs, in order.
       std::string bytes;
       ex::FormulaVariant previous;
       if (!TakeFile(bytes) || !ex::DecodeFormula(bytes, previous)) {
-        CString text;
-        CTivException::FormatString(text, kMessageDamagedFile, m_strPath);
         CFormulaManager::DeleteFormulaPointer(&formula, FALSE);
-        WriteFile(static_cast<LPCSTR>(text));
-        return 0;
+        return Fail(kMessageDamagedFile, m_strPath);
       }
       for (INT_PTR i = 0; inputs && i < inputs->GetSize() && i < static_cast<INT_PTR>(previous.inputs.size()); ++i) {
         auto* input = static_cast<FormulaInput*>(inputs->GetAt(i));

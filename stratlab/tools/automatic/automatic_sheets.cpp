@@ -50,6 +50,14 @@ void SaveStyle(const char* pSection, const int32_t* pFields) {
   for (int i = 0; i < 6; ++i) file.WriteLong(StyleKey(pSection, i), pFields[i]);
 }
 
+// The six style fields of a setting: the record's own defaults, then the file's.
+template <class Setting>
+void LoadStyleOver(const char* pSection, Setting* p) {
+  const Setting plain;
+  std::memcpy(&p->highStyle, &plain.highStyle, 6 * sizeof(int32_t));
+  LoadStyle(pSection, &p->highStyle);
+}
+
 CString IntText(int nValue) { return legacykit::ConvertDoubleToString(nValue, 1, 0, 0, 0); }
 
 // The text's integer when it reads as one, else the fallback.
@@ -87,70 +95,50 @@ bool WindowTextValidOn(widgetlegacy::CXTPageTabCtrl& tabs, Page& page) {
 
 // ---- Defaults --------------------------------------------------------------------------------
 
+#define TREND_KEY(key, field, missing) IntKey(key, offsetof(AUTO_TRENDLINE_SETTING, field), missing)
+constexpr TOOL_DEFAULT_KEY kTrendPropertyKeys[] = {
+    TREND_KEY("Auto_Trend_Line_Count", windowLength, 5),
+    TREND_KEY("Auto_Trend_Line_History", period, 1),
+    TREND_KEY("Auto_Trend_Line_Auto", autoInterval, 0),
+    TREND_KEY("Auto_Trend_Line_Auto_Kind", intervalKind, 0),
+    TREND_KEY("Auto_Trend_Line_Dsp_BuySell", breakMarks, 1),
+};
+#undef TREND_KEY
+
 void LoadAutoTrendLinePropertyDefaults(AUTO_TRENDLINE_SETTING* p) {
-  CToolDefaults file(kTrendSection);
-  p->windowLength = file.ReadInt("Auto_Trend_Line_Count", 5);
-  p->period = file.ReadInt("Auto_Trend_Line_History", 1);
-  p->autoInterval = file.ReadInt("Auto_Trend_Line_Auto", 0);
-  p->intervalKind = file.ReadInt("Auto_Trend_Line_Auto_Kind", 0);
-  p->breakMarks = file.ReadInt("Auto_Trend_Line_Dsp_BuySell", 1);
+  CToolDefaults(kTrendSection).ReadKeys(kTrendPropertyKeys, p);
 }
-
-void LoadAutoTrendLineStyleDefaults(AUTO_TRENDLINE_SETTING* p) {
-  const AUTO_TRENDLINE_SETTING plain;
-  std::memcpy(&p->highStyle, &plain.highStyle, 6 * sizeof(int32_t));
-  LoadStyle(kTrendSection, &p->highStyle);
-}
-
+void LoadAutoTrendLineStyleDefaults(AUTO_TRENDLINE_SETTING* p) { LoadStyleOver(kTrendSection, p); }
 void LoadAutoTrendLineDefaults(AUTO_TRENDLINE_SETTING* p) {
   LoadAutoTrendLinePropertyDefaults(p);
   LoadAutoTrendLineStyleDefaults(p);
 }
-
 void SaveAutoTrendLinePropertyDefaults(const AUTO_TRENDLINE_SETTING& s) {
-  CToolDefaults file(kTrendSection);
-  file.WriteInt("Auto_Trend_Line_Count", s.windowLength);
-  file.WriteInt("Auto_Trend_Line_History", s.period);
-  file.WriteInt("Auto_Trend_Line_Auto", s.autoInterval);
-  file.WriteInt("Auto_Trend_Line_Auto_Kind", s.intervalKind);
-  file.WriteInt("Auto_Trend_Line_Dsp_BuySell", s.breakMarks);
+  CToolDefaults(kTrendSection).WriteKeys(kTrendPropertyKeys, &s);
 }
-
 void SaveAutoTrendLineStyleDefaults(const AUTO_TRENDLINE_SETTING& s) { SaveStyle(kTrendSection, &s.highStyle); }
 
-void LoadSRAnalysisPropertyDefaults(SR_ANALYSIS_SETTING* p) {
-  CToolDefaults file(kSRSection);
-  p->windowLength = file.ReadInt("SR_Analysis_Line_Count", 5);
-  p->supportCount = file.ReadInt("SR_Analysis_Line_DSP_S_Cnt", 10);
-  p->resistanceCount = file.ReadInt("SR_Analysis_Line_DSP_R_Cnt", 10);
-  p->supportShown = file.ReadInt("SR_Analysis_Line_DSP_S", 1);
-  p->resistanceShown = file.ReadInt("SR_Analysis_Line_DSP_R", 1);
-  p->intervalMode = file.ReadInt("SR_Analysis_Line_Kind_Rel", 0);
-  p->intervalKind = file.ReadInt("SR_Analysis_Line_Auto_Kind", 0);
-}
+#define SR_KEY(key, field, missing) IntKey(key, offsetof(SR_ANALYSIS_SETTING, field), missing)
+constexpr TOOL_DEFAULT_KEY kSRPropertyKeys[] = {
+    SR_KEY("SR_Analysis_Line_Count", windowLength, 5),
+    SR_KEY("SR_Analysis_Line_DSP_S_Cnt", supportCount, 10),
+    SR_KEY("SR_Analysis_Line_DSP_R_Cnt", resistanceCount, 10),
+    SR_KEY("SR_Analysis_Line_DSP_S", supportShown, 1),
+    SR_KEY("SR_Analysis_Line_DSP_R", resistanceShown, 1),
+    SR_KEY("SR_Analysis_Line_Kind_Rel", intervalMode, 0),
+    SR_KEY("SR_Analysis_Line_Auto_Kind", intervalKind, 0),
+};
+#undef SR_KEY
 
-void LoadSRAnalysisStyleDefaults(SR_ANALYSIS_SETTING* p) {
-  const SR_ANALYSIS_SETTING plain;
-  std::memcpy(&p->highStyle, &plain.highStyle, 6 * sizeof(int32_t));
-  LoadStyle(kSRSection, &p->highStyle);
-}
-
+void LoadSRAnalysisPropertyDefaults(SR_ANALYSIS_SETTING* p) { CToolDefaults(kSRSection).ReadKeys(kSRPropertyKeys, p); }
+void LoadSRAnalysisStyleDefaults(SR_ANALYSIS_SETTING* p) { LoadStyleOver(kSRSection, p); }
 void LoadSRAnalysisDefaults(SR_ANALYSIS_SETTING* p) {
   LoadSRAnalysisPropertyDefaults(p);
   LoadSRAnalysisStyleDefaults(p);
 }
-
 void SaveSRAnalysisPropertyDefaults(const SR_ANALYSIS_SETTING& s) {
-  CToolDefaults file(kSRSection);
-  file.WriteInt("SR_Analysis_Line_Count", s.windowLength);
-  file.WriteInt("SR_Analysis_Line_DSP_S_Cnt", s.supportCount);
-  file.WriteInt("SR_Analysis_Line_DSP_R_Cnt", s.resistanceCount);
-  file.WriteInt("SR_Analysis_Line_DSP_S", s.supportShown);
-  file.WriteInt("SR_Analysis_Line_DSP_R", s.resistanceShown);
-  file.WriteInt("SR_Analysis_Line_Kind_Rel", s.intervalMode);
-  file.WriteInt("SR_Analysis_Line_Auto_Kind", s.intervalKind);
+  CToolDefaults(kSRSection).WriteKeys(kSRPropertyKeys, &s);
 }
-
 void SaveSRAnalysisStyleDefaults(const SR_ANALYSIS_SETTING& s) { SaveStyle(kSRSection, &s.highStyle); }
 
 // ---- Style pages -----------------------------------------------------------------------------

@@ -37,21 +37,11 @@ void CToolDefaults::WriteString(const char* pKey, const char* pValue) const {
 }
 
 void CToolDefaults::ReadKeys(const TOOL_DEFAULT_KEY* pKeys, size_t nKeys, void* pRecord) const {
-  for (size_t i = 0; i < nKeys; ++i) {
-    const TOOL_DEFAULT_KEY& k = pKeys[i];
-    const int32_t value = k.isLong ? static_cast<int32_t>(ReadLong(k.key, k.missing)) : ReadInt(k.key, k.missing);
-    std::memcpy(static_cast<char*>(pRecord) + k.offset, &value, sizeof value);
-  }
+  legacykit::CProfile profile(kToolDefaultsFile, m_strSection);
+  ReadProfileKeys(profile, pKeys, nKeys, pRecord);
 }
 
 void CToolDefaults::WriteKeys(const TOOL_DEFAULT_KEY* pKeys, size_t nKeys, const void* pRecord) const {
-  for (size_t i = 0; i < nKeys; ++i) {
-    const TOOL_DEFAULT_KEY& k = pKeys[i];
-    int32_t value = 0;
-    std::memcpy(&value, static_cast<const char*>(pRecord) + k.offset, sizeof value);
-    if (k.isLong)
-      WriteLong(k.key, value);
-    else
-      WriteInt(k.key, value);
-  }
+  legacykit::CProfile profile(kToolDefaultsFile, m_strSection);
+  WriteProfileKeys(profile, pKeys, nKeys, pRecord);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/afxstr.h"
+#include "stratlab/canvas/profile_keys.h"
 #include "stratlab/shell/module.h"
 
 // The defaults file's name as the tools address it.
@@ -18,12 +19,7 @@ constexpr int32_t PenWeightFromFile(int32_t nWeight) { return nWeight >= 0 && nW
 
 // One int32 field of a record and its key: the field's offset, the value of a missing key, and
 // whether the key's table names it as a long (ReadLong and WriteLong) or as an int.
-struct TOOL_DEFAULT_KEY {
-  const char* key;
-  size_t offset;
-  int32_t missing;
-  bool isLong;
-};
+using TOOL_DEFAULT_KEY = PROFILE_INT_KEY;
 constexpr TOOL_DEFAULT_KEY LongKey(const char* pKey, size_t nOffset, int32_t nMissing) {
   return {pKey, nOffset, nMissing, true};
 }
