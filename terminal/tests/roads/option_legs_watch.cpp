@@ -107,10 +107,13 @@ class COptionLegsWnd : public CWnd {
       return;
     }
     if (m_ticks > 20) {
-      Line("option-legs press " + press.what + " refused: " +
+      const std::string what = press.what;
+      Line("option-legs press " + what + " refused: " +
            (press.bControl ? traderinput::WhyRefused(press.hWnd) : ::IsWindow(press.hWnd) ? "not shown" : "no such control"));
       m_presses.clear();
-      Finish(press.what + " refused");
+      // A dialog the click was meant for is given up.
+      CancelDialog(VisibleDialog<CJongMokSelectDlg>());
+      Finish(what + " refused");
     }
   }
   // The trader gives up on a dialog with its cancel button.
