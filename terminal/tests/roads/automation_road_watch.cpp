@@ -110,9 +110,14 @@ class CAutomationWatchWnd : public CWnd {
     if (list == nullptr || list->m_tree.GetSafeHwnd() == nullptr) return false;
     HTREEITEM item = list->m_tree.FindItem(m_name.c_str(), TRUE);
     if (item == nullptr) return false;
-    list->m_tree.EnsureVisible(item);
-    CRect rect;
-    list->m_tree.GetItemRect(item, &rect, TRUE);
+    // Off the tree's shown rows it is wheeled to, a notch a tick, as the trader scrolls.
+    CRect rect, area;
+    list->m_tree.GetClientRect(&area);
+    if (!list->m_tree.GetItemRect(item, &rect, TRUE)) return false;
+    if (rect.top < area.top || rect.bottom > area.bottom) {
+      traderinput::WheelIn(list->m_tree.GetSafeHwnd(), area.CenterPoint(), rect.top < area.top ? 1 : -1);
+      return false;
+    }
     if (!traderinput::ClickIn(list->m_tree.GetSafeHwnd(), rect.CenterPoint(), 2)) return false;
     Line("automation-tree items=" + std::to_string(list->m_tree.GetCount()) + " strategy=" + m_name);
     return true;
