@@ -111,6 +111,7 @@ demo=$!
 
 # ---- The book: five levels a side; the market stilled ------------------------------------
 check "2001 and 2103 opened from the menu" wait_watch "^menu 2001 opened CFOTotalHogaClick, 2103 opened" 900
+check "$code was chosen by a click on its row in 2001's list" wait_watch "^symbol-row clicked $code$" 300
 check "2001's order book shows five levels a side" wait_watch "^book-road waiting book" 300
 still=$(ctl "market manual")
 check "the market stood still (got '$still')" test "$still" = OK
@@ -186,6 +187,7 @@ xshot modified
 touch "$folder/shots/modified.go"
 
 # ---- F3 cancels it -------------------------------------------------------------------------
+[ -z "$xvfb" ] || check "on the screen, xdotool clicks the row" act row 3 "^book-road target F3" 1 click 1
 [ -z "$xvfb" ] || check "on the screen, xdotool presses F3" act F3 1 "^confirmation " 3 key F3
 check "F3 cancelled the order in both lists" wait_watch "^cancelled 2001=none 2103=none$" 300
 check "after the cancel's confirmation" test "$(confirmation 3)" = 取消确认

@@ -1,6 +1,7 @@
 // The automation screen's driver in the end-to-end watch: the screen from its menu entry,
 // a strategy of the list applied by a double click, its setting dialog answered as a user
 // would, and what the strategy then prints and orders.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -109,9 +110,14 @@ class CAutomationWatchWnd : public CWnd {
     if (list == nullptr || list->m_tree.GetSafeHwnd() == nullptr) return false;
     HTREEITEM item = list->m_tree.FindItem(m_name.c_str(), TRUE);
     if (item == nullptr) return false;
-    list->m_tree.EnsureVisible(item);
-    CRect rect;
-    list->m_tree.GetItemRect(item, &rect, TRUE);
+    // Off the tree's shown rows it is wheeled to, a notch a tick, as the trader scrolls.
+    CRect rect, area;
+    list->m_tree.GetClientRect(&area);
+    if (!list->m_tree.GetItemRect(item, &rect, TRUE)) return false;
+    if (rect.top < area.top || rect.bottom > area.bottom) {
+      traderinput::WheelIn(list->m_tree.GetSafeHwnd(), area.CenterPoint(), rect.top < area.top ? 1 : -1);
+      return false;
+    }
     if (!traderinput::ClickIn(list->m_tree.GetSafeHwnd(), rect.CenterPoint(), 2)) return false;
     Line("automation-tree items=" + std::to_string(list->m_tree.GetCount()) + " strategy=" + m_name);
     return true;
@@ -126,7 +132,7 @@ class CAutomationWatchWnd : public CWnd {
     return false;
   }
 
-  // The setting dialog: automatic orders, the account of the road in every row, OK.
+  // The setting dialog: automatic orders, then the account of the road in every row.
   void AnswerSetting(CSetupSpotdlg* dialog) {
     Shot("automation-setting", dialog->GetSafeHwnd());
     const HWND automatic = ::GetDlgItem(dialog->GetSafeHwnd(), kAutomaticRadio);
@@ -134,22 +140,91 @@ class CAutomationWatchWnd : public CWnd {
       Refused(automatic, "the automatic orders choice");
       return;
     }
-    CAccountGrid& grid = dialog->m_accountGrid;
-    const auto* table = reinterpret_cast<const KEJA_TABLE*>(m_pFrame->SendMessage(WM_TIV_GET_ACCOUNT_TABLE));
-    int index = -1;
-    for (int i = 0; table != nullptr && i < table->nCount && index < 0; ++i)
-      if (CString(table->pRecords[i].szAccNo, static_cast<int>(::strnlen(table->pRecords[i].szAccNo, 15))).Trim() ==
-          m_account.c_str())
-        index = i;
-    for (LONG row = 0; row < grid.GetNumberRows() && index >= 0; ++row) {
-      // The drop list's choice as the list reports it.
-      grid.OnCellTypeNotify(0, 1, row, UGCT_DROPLISTSELECTED, index);
-      CString line = CString(m_account.c_str()) + " ";
-      if (grid.OnCellTypeNotify(0, 1, row, UGCT_DROPLISTSELECT, reinterpret_cast<LONG_PTR>(&line)))
-        grid.QuickSetText(1, row, line);
-    }
     m_nSettingTicks = 0;
+    m_nAccountRow = 0;
+    m_nAccountMove = 0;
     m_pSetting = dialog;
+  }
+
+  // The shown drop list of the account grid's cell, or null.
+  static HWND AccountList(CAccountGrid& grid) {
+    for (HWND child = grid.m_CUGGrid != nullptr ? ::GetWindow(grid.m_CUGGrid->GetSafeHwnd(), GW_CHILD) : nullptr;
+         child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT))
+      if (::IsWindowVisible(child) && dynamic_cast<CListBox*>(CWnd::FromHandlePermanent(child)) != nullptr) return child;
+    return nullptr;
+  }
+  // The line of the drop list that holds the road's account ("number name", the number
+  // dashed), -1 for none.
+  int AccountLine(HWND list) const {
+    const int count = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char text[128] = {};
+      if (::SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= static_cast<LRESULT>(sizeof text)) continue;
+      ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      std::string number(text, ::strcspn(text, " "));
+      number.erase(std::remove(number.begin(), number.end(), '-'), number.end());
+      if (number == m_account) return i;
+    }
+    return -1;
+  }
+  // One move of the trader in the account grid, a row at a time: the drop button of the
+  // row's account cell clicked, then the road's account clicked in the list it drops, then
+  // the cell read back. True once every row shows the account.
+  bool StepAccounts() {
+    CAccountGrid& grid = m_pSetting->m_accountGrid;
+    if (m_nAccountRow >= grid.GetNumberRows()) return true;
+    const HWND area = grid.m_CUGGrid != nullptr ? grid.m_CUGGrid->GetSafeHwnd() : nullptr;
+    const std::string row = "row " + std::to_string(m_nAccountRow);
+    if (m_nAccountMove == 0) {
+      RECT cell{};
+      grid.GetCellRect(1, m_nAccountRow, &cell);
+      if (!traderinput::ClickIn(area, POINT{cell.right - 5, (cell.top + cell.bottom) / 2})) {
+        Refused(area, "the account cell's drop button of " + row);
+        return false;
+      }
+      m_nAccountMove = 1;
+      m_nAccountTicks = 0;
+      return false;
+    }
+    if (m_nAccountMove == 1) {
+      const HWND list = AccountList(grid);
+      if (list == nullptr) {
+        // A first click may only make the cell current: the button clicked again.
+        if (++m_nAccountTicks % 10 == 0) m_nAccountMove = 0;
+        if (m_nAccountTicks > 40) {
+          Line("automation-press the account cell of " + row + " refused: no list dropped");
+          Line("automation-done incomplete");
+          m_nStep = 9;
+        }
+        return false;
+      }
+      std::string why;
+      const int line = AccountLine(list);
+      switch (traderinput::PickInList(list, line, why)) {
+        case traderinput::kRefused:
+          Line("automation-press the account " + m_account + " of " + row + " refused: " + why);
+          Line("automation-done incomplete");
+          m_nStep = 9;
+          return false;
+        case traderinput::kPicked:
+          m_nAccountMove = 2;
+          m_nAccountTicks = 0;
+          return false;
+        case traderinput::kPicking:
+          return false;
+      }
+    }
+    CString shown = grid.QuickGetText(1, m_nAccountRow);
+    shown.Remove('-');
+    if (Text(shown) == m_account) {
+      ++m_nAccountRow;
+      m_nAccountMove = 0;
+    } else if (++m_nAccountTicks > 20) {
+      Line("automation-setting " + row + " shows '" + Text(shown) + "' after the account was clicked");
+      Line("automation-done incomplete");
+      m_nStep = 9;
+    }
+    return false;
   }
 
   void ConfirmSetting() {
@@ -238,7 +313,7 @@ class CAutomationWatchWnd : public CWnd {
     CStrategyPlayWnd* play = frame->m_pPlayPane;
     if (m_nStep == 2) {
       if (m_pSetting != nullptr) {
-        if (++m_nSettingTicks >= 5) ConfirmSetting();
+        if (StepAccounts() && ++m_nSettingTicks >= 5) ConfirmSetting();
         return;
       }
       if (CSetupSpotdlg* dialog = play != nullptr ? play->SettingDialog() : nullptr) {
@@ -303,6 +378,9 @@ class CAutomationWatchWnd : public CWnd {
   int m_nStep = 0;
   int m_nTicks = 0;
   int m_nSettingTicks = 0;
+  LONG m_nAccountRow = 0;  // the setting dialog's account rows answered
+  int m_nAccountMove = 0;  // 0 the row's drop button to click, 1 its account, 2 read back
+  int m_nAccountTicks = 0;
   bool m_bBusy = false;
   bool m_bFilledSeen = false;
   int m_nRowTicks = 0;

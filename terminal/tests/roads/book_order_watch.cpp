@@ -30,6 +30,7 @@
 #include "tradewatch/orderlog.h"
 #include "tradewatch/trademanager.h"
 #include "trade.h"
+#include "widgetplus/edits.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ enum Step {
   kBookHeld,
   kClick,
   kNewDialog,
+  kNewPrice,
   kNewSent,
   kRested,
   kRestedHeld,
@@ -56,6 +58,7 @@ enum Step {
   kMenuShown,
   kMenuClosing,
   kModifyDialog,
+  kModifyPrice,
   kModifyHeld,
   kModifySent,
   kModified,
@@ -193,13 +196,61 @@ class CBookRoadWnd : public CWnd {
     Line(std::string(what) + " mode=" + std::to_string(pDlg->GetMode()) + " code=" + static_cast<LPCSTR>(code) +
          " price=" + Price(static_cast<double>(price) / Scale()) + " qty=" + std::to_string(qty));
   }
-  void SetPrice(COrderDlg* pDlg, double price) {
-    pDlg->MiniWnd().ControlSet().SetValue(TCF_PRICE, static_cast<int>(std::lround(price * Scale())));
-    Line("dialog price set " + Price(price));
+  // The edit of the dialog's price control, and what it shows without separators.
+  static HWND PriceEdit(COrderDlg* pDlg) {
+    CWnd* control = pDlg->MiniWnd().ControlSet().GetControlWnd(TCF_PRICE);
+    return control != nullptr ? ::GetDlgItem(control->GetSafeHwnd(), CColorEditWnd::kEditId) : nullptr;
+  }
+  static std::string Shown(HWND hWnd) {
+    char text[64] = {};
+    if (hWnd != nullptr) ::GetWindowText(hWnd, text, sizeof text);
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p)
+      if (*p != ',' && *p != ' ') out += *p;
+    return out;
+  }
+  // The price typed as the trader types it: the price edit clicked, its text replaced by
+  // the keys once it has the focus, then read back from the edit and the dialog. True once
+  // both show it; a refused click or keys that did not arrive fail the step.
+  bool TypePrice(COrderDlg* pDlg, double price) {
+    const HWND edit = PriceEdit(pDlg);
+    const std::string text = Price(price);
+    if (m_nTyping == 0) {
+      // Tried on every tick while another window lies over it.
+      if (traderinput::ClickControl(edit)) {
+        m_nTyping = 1;
+      } else if (m_ticks > 30) {
+        Fail(std::string("the price edit refused: ") + traderinput::WhyRefused(edit));
+      }
+      return false;
+    }
+    if (m_nTyping == 1) {
+      if (::GetFocus() != edit) {
+        if (m_ticks > 40) Fail("the price edit took no focus from its click");
+        return false;
+      }
+      traderinput::ReplaceTyped(text);
+      m_nTyping = 2;
+      m_nTypedTick = m_ticks;
+      return false;
+    }
+    if (Shown(edit) == text &&
+        pDlg->MiniWnd().ControlSet().GetValue(TCF_PRICE) == static_cast<int>(std::lround(price * Scale()))) {
+      m_nTyping = 0;
+      Line("dialog price set " + text);
+      return true;
+    }
+    if (m_ticks - m_nTypedTick > 20) Fail("price " + text + " not typed (the edit shows '" + Shown(edit) + "')");
+    return false;
   }
 
+  // A failed step ends the road; a dialog it left open is given up with its cancel button.
   void Fail(const std::string& why) {
     Line("book-road failed at step " + std::to_string(m_step) + ": " + why);
+    if (m_pDlg != nullptr && ::IsWindow(m_pDlg->GetSafeHwnd()) &&
+        !traderinput::PressButton(m_pDlg->GetSafeHwnd(), IDCANCEL))
+      Line(std::string("book-road cancel refused: ") +
+           traderinput::WhyRefused(::GetDlgItem(m_pDlg->GetSafeHwnd(), IDCANCEL)));
     m_step = kDone;
     Line("book-road done");
   }
@@ -209,7 +260,6 @@ class CBookRoadWnd : public CWnd {
     ++m_ticks;
     if (m_ticks > kStepTicks && m_step != kBookHeld && m_step != kRestedHeld && m_step != kModifiedHeld &&
         m_step != kMenuShown && m_step != kModifyHeld) {
-      if (m_pDlg != nullptr && ::IsWindow(m_pDlg->GetSafeHwnd())) m_pDlg->PostMessage(WM_COMMAND, IDCANCEL, 0);
       Fail("timed out");
       return;
     }
@@ -228,16 +278,18 @@ class CBookRoadWnd : public CWnd {
         m_p2001 = OrderList(pQuote);
         if (m_p2001 == nullptr || m_p2103 == nullptr) return Fail("no order list in 2001 or 2103");
         Line("menu 2001 opened " + std::string(pQuote->GetRuntimeClass()->m_lpszClassName) + ", 2103 opened");
-        // The symbol's product in the screen's list.
-        pQuote->GetLeftWnd()->SetCodeTable(m_pCode, 0);
         Next(kChoose);
         return;
       }
       case kChoose:
-        // The symbol chosen by a click on its row where the screen shows it.
-        if (!ClickSymbolRow()) return;
-        Line("symbol-row clicked " + m_code);
-        Next(kBook);
+        // The symbol chosen by a click on its row where the screen shows it; a list that
+        // does not show it first gets its product from the lists above it.
+        if (ClickSymbolRow()) {
+          Line("symbol-row clicked " + m_code);
+          Next(kBook);
+        } else {
+          PickProduct();
+        }
         return;
       case kBook: {
         CClickOrderGridCtrl* pBook = m_pQuote->GetBookGrid();
@@ -289,12 +341,15 @@ class CBookRoadWnd : public CWnd {
         m_pDlg = pDlg;
         WriteDialog("order-dialog", pDlg);
         m_dRest = m_dAsk - m_nBelow * m_pCode->dPriceTick;
-        SetPrice(pDlg, m_dRest);
-        Shot("order-dialog", pDlg);
-        m_bPressed = traderinput::PressButton(pDlg->GetSafeHwnd(), IDOK);
-        Next(kNewSent);
+        Next(kNewPrice);
         return;
       }
+      case kNewPrice:
+        if (!TypePrice(m_pDlg, m_dRest)) return;
+        Shot("order-dialog", m_pDlg);
+        m_bPressed = traderinput::PressButton(m_pDlg->GetSafeHwnd(), IDOK);
+        Next(kNewSent);
+        return;
       case kNewSent:
         // The dialog's OK pressed where the screen shows it (the step's time bounds the tries).
         if (!m_bPressed) {
@@ -345,11 +400,14 @@ class CBookRoadWnd : public CWnd {
         m_pDlg = pDlg;
         WriteDialog("modify-dialog", pDlg);
         m_dModified = m_dRest - m_nLower * m_pCode->dPriceTick;
-        SetPrice(pDlg, m_dModified);
-        Shot("modify-dialog", pDlg);
-        Next(kModifyHeld);
+        Next(kModifyPrice);
         return;
       }
+      case kModifyPrice:
+        if (!TypePrice(m_pDlg, m_dModified)) return;
+        Shot("modify-dialog", m_pDlg);
+        Next(kModifyHeld);
+        return;
       case kModifyHeld:
         // On a screen the road pictures the dialog first.
         if (m_bByHand && Held("modify-dialog")) return;
@@ -372,11 +430,9 @@ class CBookRoadWnd : public CWnd {
         if (Held("modified")) return;
         CListCtrl& list = m_p2001->GetList();
         if (m_bByHand) {
-          // F3 on the selected row, pressed by xdotool.
-          list.SetItemState(WorkingRow(), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-          list.SetFocus();
-          Line("book-road target F3");
-          Next(kCancelSent);
+          // The row clicked by xdotool, then F3 once it is selected.
+          Target("row", &list, RowPoint());
+          Next(kCancelKey);
           return;
         }
         // The row clicked where the screen shows it, then F3 once it is selected.
@@ -389,12 +445,18 @@ class CBookRoadWnd : public CWnd {
         CListCtrl& list = m_p2001->GetList();
         if (m_p2001->GetSelectedRow() != WorkingRow() || ::GetFocus() != list.GetSafeHwnd()) {
           // A click that brought nothing within 3 s is made again, as a person would.
-          if (m_ticks % 30 == 0 && Click(&list, RowPoint(), false, 1)) {
+          if (!m_bByHand && m_ticks % 30 == 0 && Click(&list, RowPoint(), false, 1)) {
             char name[64] = {};
             ::GetClassName(::GetFocus(), name, sizeof name);
             Line("order-row clicked again (selected " + std::to_string(m_p2001->GetSelectedRow()) + ", working " +
                  std::to_string(WorkingRow()) + ", focus " + name + ")");
           }
+          return;
+        }
+        if (m_bByHand) {
+          // F3 pressed by xdotool.
+          Line("book-road target F3");
+          Next(kCancelSent);
           return;
         }
         traderinput::PressKey(VK_F3);
@@ -429,6 +491,77 @@ class CBookRoadWnd : public CWnd {
     RECT cell{};
     if (row < 0 || grid.GetCellRect(0, row, &cell) != UG_SUCCESS) return false;
     return Click(grid.m_CUGGrid, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, false, 1);
+  }
+  // The item of the selector's list that holds the symbol's futures (0: its exchange's
+  // entry of the underlying list, 1: its product's of the month list), -1 for none.
+  int ProductItem(int nList, CComboBox& box) const {
+    const std::string exchange = Trimmed(m_pCode->szExchangeId, sizeof m_pCode->szExchangeId);
+    const std::string product = Trimmed(m_pCode->szProductId, sizeof m_pCode->szProductId);
+    const void* wanted = nullptr;
+    if (nList == 0) {
+      CPtrArray* exchanges = CCodeTableMan::GetChinaExchangeArray();
+      for (INT_PTR i = 0; exchanges != nullptr && i < exchanges->GetSize() && wanted == nullptr; ++i) {
+        const auto* p = static_cast<const EXCHANGE_RECORD*>(exchanges->GetAt(i));
+        if (p != nullptr && Trimmed(p->szExchangeCode, sizeof p->szExchangeCode) == exchange) wanted = p;
+      }
+    } else {
+      CPtrArray* kinds = CCodeTableMan::GetfuKindArray();
+      for (INT_PTR i = 0; kinds != nullptr && i < kinds->GetSize() && wanted == nullptr; ++i) {
+        const auto* p = static_cast<const CODE_TABLE*>(kinds->GetAt(i));
+        if (p != nullptr && p->cInstKind == '4' && Trimmed(p->szExchangeId, sizeof p->szExchangeId) == exchange &&
+            Trimmed(p->szProductId, sizeof p->szProductId) == product)
+          wanted = p;
+      }
+    }
+    for (int i = 0; wanted != nullptr && i < box.GetCount(); ++i)
+      if (box.GetItemDataPtr(i) == wanted) return i;
+    return -1;
+  }
+  static std::string Trimmed(const char* field, size_t size) {
+    std::string text(field, ::strnlen(field, size));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+  // The symbol's exchange's futures and its product picked in the selector's drop-down
+  // lists, one move of the mouse a tick, as the trader picks them.
+  void PickProduct() {
+    if (m_pCode->cInstKind != '4') return Fail("the list shows no " + m_code + ", not a future to pick");
+    COptionSelectWnd& selector = m_pQuote->GetLeftWnd()->GetDataWnd()->GetSelector();
+    CComboBox* boxes[2] = {&selector.UnderlyingCombo(), &selector.MonthCombo()};
+    static const char* const kNames[2] = {"underlying", "month"};
+    while (m_nPickList < 2) {
+      CComboBox& box = *boxes[m_nPickList];
+      const int item = ProductItem(m_nPickList, box);
+      if (item < 0) return Fail(std::string("the ") + kNames[m_nPickList] + " list holds no entry of " + m_code);
+      if (box.GetCurSel() == item && traderinput::DroppedList(box.GetSafeHwnd()) == nullptr) {
+        ++m_nPickList;
+        continue;
+      }
+      std::string why;
+      switch (traderinput::PickInCombo(box.GetSafeHwnd(), item, why)) {
+        case traderinput::kRefused:
+          return Fail(std::string("the ") + kNames[m_nPickList] + " list refused: " + why);
+        case traderinput::kPicked: {
+          CString text;
+          box.GetLBText(item, text);
+          // Taken once the list shows it chosen and closed.
+          Line(std::string("symbol-list ") + kNames[m_nPickList] + " picked " + static_cast<LPCSTR>(text));
+          return;
+        }
+        case traderinput::kPicking:
+          return;
+      }
+    }
+    // The product's list: wheeled to the symbol's row, a notch a tick.
+    CFuoptOptionGrid& grid = m_pQuote->GetLeftWnd()->GetDataWnd()->GetGrid();
+    const LONG row = grid.FindCodeRow(m_pCode);
+    RECT area{};
+    if (grid.m_CUGGrid != nullptr) grid.m_CUGGrid->GetClientRect(&area);
+    const POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    if (row >= 0 && grid.m_CUGGrid != nullptr && (row < grid.GetTopRow() || row >= grid.GetBottomRow()) &&
+        traderinput::WheelIn(grid.m_CUGGrid->GetSafeHwnd(), centre, row < grid.GetTopRow() ? 1 : -1))
+      return;
+    if (m_ticks > 100) Fail("the list shows no " + m_code + " after its product was picked");
   }
   static BOOL CALLBACK FindMenuWindow(HWND hwnd, LPARAM lParam) {
     char name[16] = {};
@@ -509,6 +642,9 @@ class CBookRoadWnd : public CWnd {
   bool m_bRightClicked = false;
   bool m_bPressed = false;  // the new order's OK pressed
   int m_nPressTicks = 0;    // ticks the modify dialog's OK was not shown
+  int m_nPickList = 0;      // the selector's lists picked
+  int m_nTyping = 0;        // the price: 0 its edit to click, 1 to type, 2 typed
+  int m_nTypedTick = 0;
   double m_dAsk = 0;
   double m_dRest = 0;
   double m_dModified = 0;

@@ -2,8 +2,9 @@
 // trader gives them, through the leg grid window's add button and the symbol dialog, then
 // its expiration chart read and its property dialog opened from the chart's button and
 // closed; then the strategy form's delivered straddle chosen by its outlook and applied, and
-// the strategy manager opened from the user page and closed. Every step is the message a
-// click sends.
+// the strategy manager opened from the user page and closed. Every step is the trader's
+// input: the platform's synthetic mouse on controls, tabs and cells where the screen shows
+// them, a missing, disabled or covered one ending the road with its reason.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "roads/end_to_end_watch.h"
 #include "roads/thread_windows.h"
+#include "roads/trader_input.h"
 #include "roads/watch_lines.h"
 #include "core/mainframe/mainframe.h"
 #include "core/mdi/mdi_client.h"
@@ -71,8 +73,62 @@ class COptionLegsWnd : public CWnd {
  protected:
   enum Step {
     kWaiting, kOpening, kAdding, kChoosing, kAdded, kQuotes, kProperties, kPropertiesClosing,
-    kOutlook, kApplying, kApplied, kValuation, kUserPage, kManager, kManagerClosing, kBasicPage, kDone
+    kOutlook, kApplying, kApplied, kValuation, kUserPage, kManager, kManagerClosing, kBasicPage, kPressing, kDone
   };
+
+  // One click of the trader: on a control's middle (enabled and shown) or at a client point
+  // of a window (a tab, a cell).
+  struct Press {
+    HWND hWnd;
+    bool bControl;
+    POINT at;
+    std::string what;
+  };
+  static Press ControlPress(HWND hControl, std::string what) { return Press{hControl, true, POINT{}, std::move(what)}; }
+  static Press PointPress(HWND hWnd, POINT at, std::string what) { return Press{hWnd, false, at, std::move(what)}; }
+
+  // The clicks made one a tick, each tried for 2 s while another window lies over its
+  // place, then the step given; a click the trader cannot make ends the road with its reason.
+  void PressThen(std::vector<Press> presses, Step next) {
+    m_presses = std::move(presses);
+    m_afterPresses = next;
+    Next(kPressing);
+  }
+  void Pressing() {
+    if (m_presses.empty()) {
+      Next(m_afterPresses);
+      return;
+    }
+    const Press& press = m_presses.front();
+    const bool clicked = press.bControl ? traderinput::ClickControl(press.hWnd) : traderinput::ClickIn(press.hWnd, press.at);
+    if (clicked) {
+      m_presses.erase(m_presses.begin());
+      m_ticks = 0;
+      return;
+    }
+    if (m_ticks > 20) {
+      const std::string what = press.what;
+      Line("option-legs press " + what + " refused: " +
+           (press.bControl ? traderinput::WhyRefused(press.hWnd) : ::IsWindow(press.hWnd) ? "not shown" : "no such control"));
+      m_presses.clear();
+      // A dialog the click was meant for is given up.
+      CancelDialog(VisibleDialog<CJongMokSelectDlg>());
+      Finish(what + " refused");
+    }
+  }
+  // The trader gives up on a dialog with its cancel button.
+  void CancelDialog(CDialog* dlg) {
+    if (dlg == nullptr || traderinput::PressButton(dlg->GetSafeHwnd(), IDCANCEL)) return;
+    Line(std::string("option-legs press cancel refused: ") + traderinput::WhyRefused(::GetDlgItem(dlg->GetSafeHwnd(), IDCANCEL)));
+  }
+  // The middle of a tab of a tab control, as a click on it; false without such a tab.
+  static bool TabPoint(CTabCtrl* tabs, int nTab, POINT& at) {
+    RECT item{};
+    if (tabs == nullptr || tabs->GetSafeHwnd() == nullptr || nTab >= tabs->GetItemCount() || !tabs->GetItemRect(nTab, &item))
+      return false;
+    at = POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    return true;
+  }
 
   void Line(const std::string& text) { AppendLine(m_file, text); }
 
@@ -130,8 +186,8 @@ class COptionLegsWnd : public CWnd {
          (screen != nullptr ? screen->GetRuntimeClass()->m_lpszClassName : "nothing"));
   }
 
-  // The add button pressed; the symbol dialog's modal loop runs inside the click, so it is
-  // posted and this timer goes on in that loop.
+  // The add button pressed; the symbol dialog's modal loop runs inside the click, and this
+  // timer goes on in that loop.
   void PressAdd() {
     COptionMainWnd* main = Main();
     CButton* button = main != nullptr && main->GetGridWnd() != nullptr ? main->GetGridWnd()->GetButton(kAddButton) : nullptr;
@@ -143,9 +199,8 @@ class COptionLegsWnd : public CWnd {
     button->GetWindowText(title);
     m_nLegsBefore = static_cast<int>(main->GetLegList().GetSize());
     Line("option-legs press " + std::string(title.GetString()));
-    button->PostMessage(BM_CLICK);
     m_bTabClicked = false;
-    Next(kChoosing);
+    PressThen({ControlPress(button->GetSafeHwnd(), "the add button")}, kChoosing);
   }
 
   // In the symbol dialog: once its options page lists the chain, a click on the leg's cell.
@@ -159,16 +214,14 @@ class COptionLegsWnd : public CWnd {
     if (dlg->GetActivePageIndex() != 1) {
       // The dialog opens on the tab last used: the options tab clicked, as the trader does.
       CTabCtrl* tabs = dlg->PageTab().GetTabControl();
-      RECT item{};
-      if (!m_bTabClicked && tabs != nullptr && tabs->GetItemCount() > 1 && tabs->GetItemRect(1, &item)) {
-        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+      POINT at{};
+      if (!m_bTabClicked && TabPoint(tabs, 1, at) && traderinput::ClickIn(tabs->GetSafeHwnd(), at)) {
         Line("option-legs dialog tab " + std::to_string(dlg->GetActivePageIndex()) + " clicked to options");
-        tabs->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        tabs->PostMessage(WM_LBUTTONUP, 0, at);
         m_bTabClicked = true;
       }
       if (m_ticks > kGiveUpTicks) {
-        dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        if (!m_bTabClicked) Line("option-legs press the options tab refused: not shown");
+        CancelDialog(dlg);
         Finish("the symbol dialog shows no options page");
       }
       return;
@@ -186,33 +239,46 @@ class COptionLegsWnd : public CWnd {
     if (rows.size() < 2) {
       if (m_ticks > kGiveUpTicks) {
         Line("option-legs dialog chain rows=" + std::to_string(grid.GetNumberRows()));
-        dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        CancelDialog(dlg);
         Finish("the symbol dialog lists no chain");
       }
       return;
     }
     // The chain's first answers (the at-the-money mark) a moment to come in.
     if (m_ticks < 10) return;
-    if (m_nLegs == 0) {
+    if (m_nLegs == 0 && !m_bChainShot) {
       Line("option-legs dialog page=options strikes=" + std::to_string(rows.size()));
       Shot("symbol-dialog", dlg->GetSafeHwnd());
+      m_bChainShot = true;
     }
     const ChainPick& pick = kPicks[m_nLegs];
     const size_t middle = (rows.size() - 1) / 2;
     const LONG row = rows[std::min(rows.size() - 1, middle + static_cast<size_t>(pick.strikeOffset))];
     CODE_TABLE* wanted = grid.GetFullCode(pick.col, row, scratch);
-    // Scrolled as the trader scrolls to it, then pressed and released on the cell.
-    if (row < grid.GetTopRow() || row >= grid.GetBottomRow()) grid.SetTopRow(std::max<LONG>(0, row - 1));
+    if (grid.m_CUGGrid == nullptr) {
+      CancelDialog(dlg);
+      Finish("the symbol dialog's chain has no cells");
+      return;
+    }
+    // Wheeled to as the trader scrolls to it, a notch a tick, then clicked on the cell.
+    RECT area{};
+    grid.m_CUGGrid->GetClientRect(&area);
+    const POINT centre{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+    if (row < grid.GetTopRow() || row >= grid.GetBottomRow()) {
+      if (!traderinput::WheelIn(grid.m_CUGGrid->GetSafeHwnd(), centre, row < grid.GetTopRow() ? 1 : -1) &&
+          m_ticks > kGiveUpTicks) {
+        Line("option-legs wheel on the chain refused: not shown");
+        CancelDialog(dlg);
+        Finish("the chain's row not reached");
+      }
+      return;
+    }
     RECT cell{};
     grid.GetCellRect(pick.col, row, &cell);
-    const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    const POINT at{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
     Line("option-legs click " + Code(wanted) + " strike=" + std::string(grid.QuickGetText(1, row)));
     m_wanted = wanted;
-    if (grid.m_CUGGrid != nullptr) {
-      grid.m_CUGGrid->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-      grid.m_CUGGrid->PostMessage(WM_LBUTTONUP, 0, at);
-    }
-    Next(kAdded);
+    PressThen({PointPress(grid.m_CUGGrid->GetSafeHwnd(), at, "the chain's cell of " + Code(wanted))}, kAdded);
   }
 
   // The dialog closed on the click and the leg is in the grid's list.
@@ -233,8 +299,7 @@ class COptionLegsWnd : public CWnd {
       return;
     }
     if (m_ticks > kGiveUpTicks) {
-      if (CJongMokSelectDlg* dlg = VisibleDialog<CJongMokSelectDlg>())
-        dlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      CancelDialog(VisibleDialog<CJongMokSelectDlg>());
       Finish("the click added no leg");
     }
   }
@@ -317,8 +382,7 @@ class COptionLegsWnd : public CWnd {
     // The chart's property button.
     CXTRollOverButton& button = chart->PropertiesButton();
     Line("option-chart press properties");
-    button.PostMessage(BM_CLICK);
-    Next(kProperties);
+    PressThen({ControlPress(button.GetSafeHwnd(), "the chart's properties button")}, kProperties);
   }
 
   void Properties() {
@@ -333,8 +397,7 @@ class COptionLegsWnd : public CWnd {
     Line("option-chart properties opened " + std::string(title.GetString()));
     dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
     Shot("chart-properties", dlg->GetSafeHwnd());
-    dlg->m_btnCancel.PostMessage(BM_CLICK);
-    Next(kPropertiesClosing);
+    PressThen({ControlPress(dlg->m_btnCancel.GetSafeHwnd(), "the property dialog's cancel")}, kPropertiesClosing);
   }
 
   void PropertiesClosing() {
@@ -347,10 +410,10 @@ class COptionLegsWnd : public CWnd {
     Next(kOutlook);
   }
 
-  // A click on a control of a dialog page: the button's own click.
-  static void Click(CWnd* pParent, UINT nID) {
-    if (CWnd* control = pParent != nullptr ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr)
-      control->PostMessage(BM_CLICK);
+  // A click on a control of a dialog page.
+  static Press Click(CWnd* pParent, UINT nID, std::string what) {
+    return ControlPress(pParent != nullptr ? ::GetDlgItem(pParent->GetSafeHwnd(), static_cast<int>(nID)) : nullptr,
+                        std::move(what));
   }
 
   // The basic page's outlook: directional or volatility, sideways, expanding volatility.
@@ -366,10 +429,10 @@ class COptionLegsWnd : public CWnd {
       return;
     }
     Line("option-form outlook 方向性/波动性 盘整 扩大");
-    Click(&basic, CStrategyBasicPage::kKindFirst);
-    Click(&basic, CStrategyBasicPage::kDirectionFirst + 1);
-    Click(&basic, CStrategyBasicPage::kVolatilityFirst);
-    Next(kApplying);
+    PressThen({Click(&basic, CStrategyBasicPage::kKindFirst, "the outlook's kind"),
+               Click(&basic, CStrategyBasicPage::kDirectionFirst + 1, "the outlook's direction"),
+               Click(&basic, CStrategyBasicPage::kVolatilityFirst, "the outlook's volatility")},
+              kApplying);
   }
 
   // Once the template is current and the underlying's price has come, Apply pressed.
@@ -394,8 +457,7 @@ class COptionLegsWnd : public CWnd {
     CString title;
     form->GetApplyButton().GetWindowText(title);
     Line("option-form press " + std::string(title.GetString()));
-    form->GetApplyButton().PostMessage(BM_CLICK);
-    Next(kApplied);
+    PressThen({ControlPress(form->GetApplyButton().GetSafeHwnd(), "the form's apply")}, kApplied);
   }
 
   // The straddle's two legs in the grid, quoted and drawn.
@@ -436,15 +498,14 @@ class COptionLegsWnd : public CWnd {
     main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
     Shot("strategy-form-applied", m_hScreen);
     // The chart's second tab (动态权益) clicked as the trader clicks it.
-    if (CXTFlatManyColorTab* tabs = main->GetChartWnd() != nullptr ? main->GetChartWnd()->GetTabCtrl() : nullptr) {
-      RECT item{};
-      if (tabs->GetItemCount() > 1 && tabs->GetItemRect(1, &item)) {
-        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-        tabs->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-        tabs->PostMessage(WM_LBUTTONUP, 0, at);
-      }
+    CXTFlatManyColorTab* tabs = main->GetChartWnd() != nullptr ? main->GetChartWnd()->GetTabCtrl() : nullptr;
+    POINT at{};
+    if (!TabPoint(tabs, 1, at)) {
+      Line("option-legs press the chart's valuation tab refused: no such control");
+      Finish("the chart's valuation tab refused");
+      return;
     }
-    Next(kValuation);
+    PressThen({PointPress(tabs->GetSafeHwnd(), at, "the chart's valuation tab")}, kValuation);
   }
 
   // The valuation tab asks for the legs' minute bars; once answered, back to the first tab
@@ -465,18 +526,28 @@ class COptionLegsWnd : public CWnd {
          " points=" + std::to_string(profit != nullptr ? profit->GetPointCount() : 0));
     main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
     Shot("strategy-valuation", m_hScreen);
-    pages->SelectTab(0);
-    ClickTemplateTab(form, 1);
-    Next(kUserPage);
+    // Back to the chart's first tab, then the form's user page, as the trader clicks them.
+    CXTFlatManyColorTab* tabs = pages->GetTabCtrl();
+    POINT at{};
+    if (!TabPoint(tabs, 0, at)) {
+      Line("option-legs press the chart's first tab refused: no such control");
+      Finish("the chart's first tab refused");
+      return;
+    }
+    std::vector<Press> presses{PointPress(tabs->GetSafeHwnd(), at, "the chart's first tab")};
+    if (!ClickTemplateTab(form, 1, presses)) return;
+    PressThen(std::move(presses), kUserPage);
   }
 
-  // A template tab of the form's page tab clicked as the trader clicks it.
-  void ClickTemplateTab(CStrategyFormWnd* form, int nTab) {
+  // A template tab of the form's page tab clicked as the trader clicks it (the click added
+  // to the presses); false, the road ended, without the tab.
+  bool ClickTemplateTab(CStrategyFormWnd* form, int nTab, std::vector<Press>& presses) {
     CTabCtrl* tabs = form->GetTabCtrl().GetTabControl();
-    RECT item{};
-    if (tabs == nullptr || nTab >= tabs->GetItemCount() || !tabs->GetItemRect(nTab, &item)) {
-      Line("option-form tab " + std::to_string(nTab) + " missing");
-      return;
+    POINT at{};
+    if (!TabPoint(tabs, nTab, at)) {
+      Line("option-form tab " + std::to_string(nTab) + " refused: no such control");
+      Finish("the form's tab refused");
+      return false;
     }
     char text[64] = {};
     TCITEM tci{};
@@ -485,9 +556,8 @@ class COptionLegsWnd : public CWnd {
     tci.cchTextMax = sizeof text - 1;
     tabs->GetItem(nTab, &tci);
     Line("option-form tab click " + std::string(text) + " from page " + std::to_string(form->GetTabCtrl().GetActiveIndex()));
-    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    tabs->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    tabs->PostMessage(WM_LBUTTONUP, 0, at);
+    presses.push_back(PointPress(tabs->GetSafeHwnd(), at, "the form's tab " + std::string(text)));
+    return true;
   }
 
   // On the user page, the manager's button pressed.
@@ -505,8 +575,7 @@ class COptionLegsWnd : public CWnd {
     Line("option-form page 用户策略 strategies=" + std::to_string(form->GetUserPage().GetList().GetCount()));
     Shot("strategy-form-user", m_hScreen);
     Line("option-form press 策略管理者");
-    Click(&form->GetUserPage(), CStrategyUserPage::kManager);
-    Next(kManager);
+    PressThen({Click(&form->GetUserPage(), CStrategyUserPage::kManager, "the user page's manager button")}, kManager);
   }
 
   void Manager() {
@@ -522,8 +591,7 @@ class COptionLegsWnd : public CWnd {
          " presets=" + std::to_string(dlg->GetOptionPage().GetGrid().GetNumberRows()));
     dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
     Shot("strategy-manager", dlg->GetSafeHwnd());
-    Click(dlg, CStrategyManager::kCancel);
-    Next(kManagerClosing);
+    PressThen({Click(dlg, CStrategyManager::kCancel, "the manager's cancel")}, kManagerClosing);
   }
 
   void ManagerClosing() {
@@ -537,8 +605,9 @@ class COptionLegsWnd : public CWnd {
       Finish("the screen has gone");
       return;
     }
-    ClickTemplateTab(form, 0);
-    Next(kBasicPage);
+    std::vector<Press> presses;
+    if (!ClickTemplateTab(form, 0, presses)) return;
+    PressThen(std::move(presses), kBasicPage);
   }
 
   // Back on the basic page by its tab: its list of templates shown again.
@@ -596,6 +665,7 @@ class COptionLegsWnd : public CWnd {
       case kManager: Manager(); return;
       case kManagerClosing: ManagerClosing(); return;
       case kBasicPage: BasicPageAgain(); return;
+      case kPressing: Pressing(); return;
       case kDone: return;
     }
   }
@@ -619,6 +689,9 @@ class COptionLegsWnd : public CWnd {
   int m_nLegsBefore = 0;
   CODE_TABLE* m_wanted = nullptr;
   bool m_bTabClicked = false;
+  bool m_bChainShot = false;
+  std::vector<Press> m_presses;
+  Step m_afterPresses = kDone;
 };
 
 }  // namespace

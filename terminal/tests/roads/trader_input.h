@@ -131,4 +131,74 @@ inline bool ClickCloseBox(HWND hFrame) {
   return false;
 }
 
+// Why the trader cannot click a control: missing, disabled or not where the screen shows it.
+inline const char* WhyRefused(HWND hControl) {
+  return !::IsWindow(hControl) ? "no such control" : !::IsWindowEnabled(hControl) ? "disabled" : "not shown";
+}
+
+// The text of the edit with the focus replaced by a typed one: its text selected from the
+// end back to the start with Shift+Home, then the keys.
+inline bool ReplaceTyped(const std::string& text) {
+  PressKey(VK_END);
+  PressShifted(VK_HOME);
+  return TypeText(text);
+}
+
+// The turns of the mouse wheel at a client point of the window (positive away from the
+// trader); false when the screen does not show it there.
+inline bool WheelIn(HWND hWnd, POINT client, int nNotches) {
+  POINT at;
+  if (!ShownAt(hWnd, client, at)) return false;
+  ::SetCursorPos(at.x, at.y);
+  ::mouse_event(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(nNotches * WHEEL_DELTA), 0);
+  return true;
+}
+
+// The dropped list of a combo box, when the screen shows it.
+inline HWND DroppedList(HWND hCombo) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (!::IsWindow(hCombo) || !::GetComboBoxInfo(hCombo, &info) || info.hwndList == nullptr ||
+      !::IsWindowVisible(info.hwndList))
+    return nullptr;
+  return info.hwndList;
+}
+
+// One move of the trader choosing an item of a shown list box: the list wheeled until the
+// item shows, then the item clicked. kPicked once it is clicked; kRefused (the reason in
+// why) when the list has no such item or the screen does not show it.
+enum PickMove { kPicking, kPicked, kRefused };
+inline PickMove PickInList(HWND hList, int nItem, std::string& why) {
+  const int count = ::IsWindow(hList) ? static_cast<int>(::SendMessage(hList, LB_GETCOUNT, 0, 0)) : 0;
+  if (nItem < 0 || nItem >= count) {
+    why = "no such item";
+    return kRefused;
+  }
+  RECT item{}, area{};
+  ::SendMessage(hList, LB_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item));
+  ::GetClientRect(hList, &area);
+  const POINT middle{(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+  bool moved = false;
+  if (item.top < area.top || item.bottom > area.bottom)
+    moved = WheelIn(hList, middle, item.top < area.top ? 1 : -1);
+  else
+    moved = ClickIn(hList, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+  if (!moved) {
+    why = "not shown";
+    return kRefused;
+  }
+  return item.top < area.top || item.bottom > area.bottom ? kPicking : kPicked;
+}
+
+// One move of the trader choosing an item of a drop-down list, called until it is done:
+// the box clicked to drop its list, then the item picked in the list. kRefused (the reason
+// in why) when the box is missing, disabled or covered, or its list has no such item.
+inline PickMove PickInCombo(HWND hCombo, int nItem, std::string& why) {
+  HWND list = DroppedList(hCombo);
+  if (list != nullptr) return PickInList(list, nItem, why);
+  if (ClickControl(hCombo)) return kPicking;
+  why = WhyRefused(hCombo);
+  return kRefused;
+}
+
 }  // namespace traderinput
