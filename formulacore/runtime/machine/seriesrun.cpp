@@ -154,8 +154,9 @@ struct SeriesPlan {
   std::vector<UnitCode> inputCodes;
   bool usable = false;
   std::vector<uint8_t> scalar;  // by column
-  // By column: kept for every bar (read on later bars, or a variable's); the others hold one
-  // block of bars at a time.
+  // By column: kept for every bar (read on a later bar: a variable's read bars back, a series
+  // a built-in reads back, a cross test's sides, the leading part's variables); the others
+  // hold one block of bars at a time.
   std::vector<uint8_t> whole;
   std::vector<double> constants;  // by column, known for constants
   std::vector<uint8_t> known;
