@@ -154,8 +154,9 @@ struct SeriesPlan {
   std::vector<UnitCode> inputCodes;
   bool usable = false;
   std::vector<uint8_t> scalar;  // by column
-  // By column: kept for every bar (read on later bars, or a variable's); the others hold one
-  // block of bars at a time.
+  // By column: kept for every bar (read on a later bar: a variable's read bars back, a series
+  // a built-in reads back, a cross test's sides, the leading part's variables); the others
+  // hold one block of bars at a time.
   std::vector<uint8_t> whole;
   std::vector<double> constants;  // by column, known for constants
   std::vector<uint8_t> known;
@@ -1457,18 +1458,15 @@ void PlaceHistory(H* h, bool windowed, int32_t last, V value) {
 // a run on the same bars finds them so and writes nothing).
 template <class T>
 void FillSlots(T* from, T* to, T v) {
+  // Compared a run of slots at a time with as many copies of v, byte for byte.
+  constexpr size_t kRun = 256;
+  T copies[kRun];
+  std::fill(copies, copies + kRun, v);
   bool held = true;
-  if constexpr (sizeof(T) == sizeof(uint64_t)) {
-    uint64_t bits;
-    memcpy(&bits, &v, sizeof bits);
-    for (const T* p = from; p < to; ++p) {
-      uint64_t at;
-      memcpy(&at, p, sizeof at);
-      held &= at == bits;
-    }
-  } else {
-    for (const T* p = from; p < to; ++p)
-      held &= *p == v;
+  const size_t count = size_t(to - from);
+  for (size_t k = 0; held && k < count; k += kRun) {
+    const size_t n = count - k < kRun ? count - k : kRun;
+    held = memcmp(from + k, copies, n * sizeof(T)) == 0;
   }
   if (!held)
     std::fill(from, to, v);
