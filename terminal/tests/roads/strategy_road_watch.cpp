@@ -61,11 +61,14 @@
 namespace {
 
 constexpr UINT_PTR kStrategyTimer = 1;
-constexpr UINT kStrategyTickMs = 100;
-constexpr int kChartTicks = 300;     // 30 s for the chart's bars
-constexpr int kSignalTicks = 1500;   // 150 s for the entry's and the exit's fills
-constexpr int kFlatTicks = 600;      // 60 s for the last orders' fills and the closing
-constexpr int kReportTicks = 50;     // 5 s for the report's trade list
+// The road's steps run on a timer of 25 ms, so that the trader's clicks and keys follow each
+// other about as fast as the screen takes them.
+constexpr UINT kStrategyTickMs = 25;
+constexpr int kTicksPerSecond = 1000 / kStrategyTickMs;
+constexpr int kChartTicks = 30 * kTicksPerSecond;     // for the chart's bars
+constexpr int kSignalTicks = 150 * kTicksPerSecond;   // for the entry's and the exit's fills
+constexpr int kFlatTicks = 60 * kTicksPerSecond;      // for the last orders' fills and the closing
+constexpr int kReportTicks = 5 * kTicksPerSecond;     // for the report's trade list
 // The positions list screen, whose rows close a position on a double click.
 constexpr int kPositionsScreen = 2104;
 // The price kind of the strategy's entry and exit orders: the upper limit price for a buy,
@@ -79,9 +82,9 @@ constexpr int32_t kDeliveredPriceKinds = -1;
 constexpr int kRoadTicks = 1;
 // The tag the timed run gives the chart's canvas, and checks in under to read its bars.
 char g_barsTag[] = "RoadBars";
-constexpr int kApplyTicks = 300;  // 30 s for the chooser and the trade settings
-constexpr int kRowClickTicks = 10;  // 1 s for a list to show the row clicked selected
-constexpr int kEnableTicks = 100;  // 10 s for a control shown disabled to be enabled
+constexpr int kApplyTicks = 30 * kTicksPerSecond;  // for the chooser and the trade settings
+constexpr int kRowClickTicks = 1 * kTicksPerSecond;  // for a list to show the row clicked selected
+constexpr int kEnableTicks = 10 * kTicksPerSecond;  // for a control shown disabled to be enabled
 
 // Controls of the chooser, the trade settings and the input dialog, as a click reaches them.
 constexpr int kChooserList = 11432;
@@ -134,7 +137,7 @@ constexpr int kWizardSave = 10003;     // and its Save (the compound)
 constexpr int kWizardSend = 10004;     // and its Send (the signal formula)
 constexpr int kCompoundTree = 10004;   // the compound list's tree
 constexpr int kFileNameEdit = 459;     // the file-name dialog's edit
-constexpr int kWizardTicks = 150;      // 15 s for any one step of the wizard
+constexpr int kWizardTicks = 15 * kTicksPerSecond;  // for any one step of the wizard
 // The optimisation road: the simulation chart of the menu (程序化交易 → 模拟图表), the
 // ranges of the strategy's two inputs as the input dialog takes them (name, minimum,
 // maximum, step), the dialog's controls, the progress window's caption, and the report
@@ -147,7 +150,7 @@ constexpr int kOptimiseMaximum = 10718;
 constexpr int kOptimiseStep = 10909;
 const char kProgressCaption[] = "策略模拟执行状态";
 const char kNetProfitHeading[] = "总盈亏";
-constexpr int kOptimiseTicks = 900;  // 90 s for the run and the report's grid
+constexpr int kOptimiseTicks = 90 * kTicksPerSecond;  // for the run and the report's grid
 constexpr UINT kOptimiseDoneMessage = 4559;  // the run's end, sent to its canvas
 
 using watchlines::EnvironmentText;
@@ -426,7 +429,8 @@ int RowNamed(HWND hList, const char* pszName) {
 // The row clicked with the mouse where the list shows it. A row scrolled out of view is
 // reached as the trader reaches it: a click on the top row shown, then the arrow keys to it,
 // which select it and scroll it into view. False when the screen shows no row of the list.
-bool ClickRow(HWND hList, int nRow) {
+bool ClickRow(HWND hList, int nRow, int* pFrom) {
+  *pFrom = -1;
   RECT rc{};
   rc.left = LVIR_LABEL;
   if (::SendMessage(hList, LVM_GETITEMRECT, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&rc)) != 0 &&
@@ -438,6 +442,7 @@ bool ClickRow(HWND hList, int nRow) {
   if (top < 0 || ::SendMessage(hList, LVM_GETITEMRECT, static_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&first)) == 0 ||
       !traderinput::ClickIn(hList, POINT{first.left + 4, (first.top + first.bottom) / 2}))
     return false;
+  *pFrom = top;
   for (int i = top; i < nRow; ++i) traderinput::PressKey(VK_DOWN);
   for (int i = nRow; i < top; ++i) traderinput::PressKey(VK_UP);
   return true;
@@ -506,11 +511,12 @@ std::string Unpressable(HWND hControl) {
   return "not shown";
 }
 
-// Opens the strategy chart on the instrument, waits for its bars, registers the monitor and
-// applies the strategy from the chart's strategy command: the chooser, then the trade
-// settings with the inputs, one lot, the order mode and the price kinds. Then it waits for
-// the first two signals' orders to fill (in alert mode pressing the alert window's order
-// button for each), reads the performance report from the strategy's menu, pictures the
+// Opens the strategy chart, types the instrument and the period into its toolbar, waits for
+// its bars, registers the monitor and applies the strategy from the toolbar's strategy
+// button: the chooser, then the trade settings with the inputs, one lot, the order mode and
+// the price kinds. Then it waits for the first two signals' orders to fill (in alert mode
+// pressing the alert window's order button for each), reads the performance report from the
+// toolbar's performance button, pictures the
 // chart and closes it, closes the lots the strategy still holds from the positions list, opens
 // the monitor screen (6002) and writes its rows and pictures its tabs.
 class CStrategyRoadWnd : public CWnd {
@@ -784,10 +790,18 @@ class CStrategyRoadWnd : public CWnd {
     const auto next = [&](HTREEITEM h, WPARAM how) {
       return reinterpret_cast<HTREEITEM>(::SendMessage(hTree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(h)));
     };
+    // The steps from the first item shown down to it, else up to it.
     const HTREEITEM first = next(nullptr, TVGN_FIRSTVISIBLE);
+    BYTE key = VK_DOWN;
     int steps = 0;
     HTREEITEM at = first;
     while (at != nullptr && at != hItem && steps < 10000) at = next(at, TVGN_NEXTVISIBLE), ++steps;
+    if (at != hItem) {
+      key = VK_UP;
+      steps = 0;
+      at = first;
+      while (at != nullptr && at != hItem && steps < 10000) at = next(at, TVGN_PREVIOUSVISIBLE), ++steps;
+    }
     RECT top{};
     *reinterpret_cast<HTREEITEM*>(&top) = first;
     if (at != hItem || ::SendMessage(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&top)) == 0) {
@@ -796,7 +810,9 @@ class CStrategyRoadWnd : public CWnd {
     }
     if (!ClickAt(hTree, POINT{(top.left + top.right) / 2, (top.top + top.bottom) / 2}, 1, what + "'s first item shown"))
       return -1;
-    for (int i = 0; i < steps; ++i) traderinput::PressKey(VK_DOWN);
+    Line("strategy-press " + what + " out of view: " + std::to_string(steps) + (key == VK_DOWN ? " down" : " up") +
+         " from the first item shown");
+    for (int i = 0; i < steps; ++i) traderinput::PressKey(key);
     m_hTreeKeyed = hItem;
     m_nTreeTicks = 0;
     return 0;
@@ -820,10 +836,13 @@ class CStrategyRoadWnd : public CWnd {
       End(what + " took no click on its row " + pszName);
       return -1;
     }
-    if (!ClickRow(hList, row)) {
+    int from = -1;
+    if (!ClickRow(hList, row, &from)) {
       End("strategy-press " + what + "'s row " + pszName + " refused: not shown");
       return -1;
     }
+    if (from >= 0)
+      Line("strategy-press " + what + "'s row " + pszName + " out of view: the keys from row " + std::to_string(from));
     m_hRowList = hList;
     m_nRowClicked = row;
     m_nRowTicks = 0;
@@ -1539,12 +1558,14 @@ class CStrategyRoadWnd : public CWnd {
     }
   }
 
-  // The timed run reads the chart's bars as a trader's script reads them: the canvas tagged
-  // from its tag button, then checked in under the tag.
+  // The timed run reads the chart's bars as a trader's strategy reads them: the canvas tagged
+  // from its tag button, then connected under the tag through the main window, as the
+  // automation screen's Chart object connects (the main window hands it to the strategy chart).
   bool CheckInForBars(CTivChartWindow* window) {
     const char* fault = TypeChartTag(window->GetSafeHwnd(), g_barsTag);
-    const LRESULT taken = *fault == '\0' ? window->SendMessage(WM_TIV_CHART_CHECK_IN, reinterpret_cast<WPARAM>(g_barsTag),
-                                                                reinterpret_cast<LPARAM>(&m_reader))
+    const LRESULT taken = *fault == '\0' ? m_pFrame->SendMessage(WM_TIV_FORWARD_TO_STRATEGY_CHARTS,
+                                                                 reinterpret_cast<WPARAM>(g_barsTag),
+                                                                 reinterpret_cast<LPARAM>(&m_reader))
                                          : 0;
     Line(std::string("strategy-bars tag=") + g_barsTag + " checked-in=" + std::to_string(taken) +
          " count=" + std::to_string(m_reader.BarCount()) + (*fault != '\0' ? std::string(" ") + fault : std::string()));
@@ -1587,7 +1608,7 @@ class CStrategyRoadWnd : public CWnd {
       EndTimedRun();
       return;
     }
-    if (++m_ticks > (m_run.minutes + 3) * 600) {
+    if (++m_ticks > (m_run.minutes + 3) * 60 * kTicksPerSecond) {
       Line("strategy-bars the run did not reach its last minute");
       EndTimedRun();
     }
@@ -1634,7 +1655,7 @@ class CStrategyRoadWnd : public CWnd {
       Finish(false);
   }
 
-  // The report from the strategy's menu, the chart's last figures and picture; then the
+  // The report from the toolbar's performance button, the chart's last figures and picture; then the
   // chart screen closed by its close box, which takes the strategy off, and the strategy's
   // lots closed.
   void EndTrading() {
