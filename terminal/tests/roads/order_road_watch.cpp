@@ -530,7 +530,9 @@ class COrderRoadWnd : public CWnd {
       return;
     }
     if (m_ticks > 3 * kStepTicks)
-      return fail(row < 0 ? "its exchange's futures not listed" : "its row's click did not choose it");
+      return fail(row < 0                    ? "its exchange's futures not listed"
+                  : !InListView(grid, row) ? "its row not brought into the list's view by its scroll bar"
+                                           : "its row's click did not choose it");
     if (m_ticks % 20 != 1) return;  // one try every 2 s, the click's answer awaited between
     if (row < 0) {
       m_nSelectorEntry = FuturesEntryOf(selector, pCode);
@@ -1750,8 +1752,9 @@ class COrderRoadWnd : public CWnd {
     HWND target = FindOtherDialog(m_hDlg);
     if (target == nullptr) target = m_hDlg;
     const bool clicked = traderinput::CloseDialog(target);
-    if (tries != 10 && (clicked || tries != 0)) return;
-    // Said once: the first try found nothing to click, or a click a second ago left it open.
+    if (tries == 0) m_bCloseClicked = clicked;
+    if (!(tries == 0 && !clicked) && !(tries == 10 && m_bCloseClicked)) return;
+    // Said once: the first try found nothing to click, or its click a second ago left it open.
     char title[128] = {};
     ::GetWindowText(::GetActiveWindow(), title, sizeof title);
     Line(std::string(target == m_hDlg ? "the order dialog's" : "the confirmation's") + " cancel refused: " +
@@ -2272,6 +2275,7 @@ class COrderRoadWnd : public CWnd {
   int m_step = 0;
   HWND m_hConfirm = nullptr;
   int m_nCloseTicks = 0;  // ticks of closing a given-up dialog
+  bool m_bCloseClicked = false;  // its first try clicked its cancel
   int m_ticks = 0;
   std::set<void*> m_popupsAtPress;  // the pop-ups listed when the dialog's OK was pressed
   int m_fills = 0;
