@@ -1389,7 +1389,8 @@ class COrderRoadWnd : public CWnd {
           m_nColumnTicks = 0;
         }
         ++m_nColumnTicks;
-        if (m_nColumnStep == 1 && shown.GetCurSel() == 0) {
+        // (A list of many choices: its first item alone selected.)
+        if (m_nColumnStep == 1 && shown.GetSel(0) > 0 && shown.GetSelCount() == 1) {
           m_nColumnStep = 2;
           m_nColumnTicks = 0;
         }
