@@ -1191,8 +1191,8 @@ DRIVE
     start_screen
     watch="$folder/logs/watch-utf8.log"
     # The menu bar's 期权 and its 期权行情板 clicked; then each click where the watch says it
-    # goes: the column button (the watch moves the first column down, Enter closes the
-    # dialog with OK), a right click on a call row (its menu pictured, the first item, the
+    # goes: the column button (the watch moves the first column down with the mouse, a click
+    # on its OK closes the dialog), a right click on a call row (its menu pictured, the first item, the
     # sell order, chosen with the keys), the order dialog closed with Escape.
     write_waits
     cat >"$folder/drive.sh" <<DRIVE
@@ -1210,7 +1210,8 @@ xy=\$(at click-columns) || exit 1
 xdotool mousemove \$xy click 1
 # The watch moves the column with the dialog's button before it writes the line.
 watch_line "^option-board column moved" 60 >/dev/null
-xdotool key Return
+xy=\$(at click-ok) || exit 1
+xdotool mousemove \$xy click 1
 xy=\$(at click-row) || exit 1
 screen_keep row
 xdotool mousemove \$xy click 3
@@ -1234,7 +1235,8 @@ DRIVE
     check "the menu bar's clicks opened the option board with its series' greeks" \
       has_line "$watch" "^option-board opened by the menu bar series=[A-Z]*/[^ ]*/[0-9]\{4\}$"
     check "its column button opened the column dialog" has_line "$watch" "^option-board column dialog opened$"
-    check "Enter closed it with the moved column on both wings" has_line "$watch" "^option-board columns swapped on both wings$"
+    check "the first column was moved down by the dialog's button" has_line "$watch" "^option-board column moved$"
+    check "its OK closed it with the moved column on both wings" has_line "$watch" "^option-board columns swapped on both wings$"
     check "the right button's menu gave the sell order dialog" has_line "$watch" "^option-board order dialog opened mode=1$"
     check "Escape closed it" has_line "$watch" "^option-board done$"
     for shot in menu-click context-menu order-dialog shots/option-board shots/column-dialog; do
@@ -1965,6 +1967,7 @@ DRIVE
     watch="$folder/logs/watch-utf8.log"
     iconv -f GB18030 -t UTF-8 -c "$raw" >"$watch" 2>/dev/null
     check "the road ends with code 0 (got $rc)" test "$rc" -eq 0
+    check "the chart took $code as it was typed into its symbol box" has_line "$watch" "^chart symbol $code typed into its symbol box$"
     check "the chart showed live updates of $code" has_line "$watch" "^chart-live code=$code updates=[1-9]"
     check "the board opened from its menu entry" has_line "$watch" "^menu 1102 opened "
     check "hostsim was killed (pid '${killed}')" test -n "$killed"
@@ -2004,6 +2007,11 @@ DRIVE
       check "that it goes on trying was told once" \
         test "$(grep -c '^data-link notice 数据服务器([^)]\+)多次重新连接失败.*每30秒再试一次' "$watch")" -eq 1
       check "and its pop-up came up" test "$(grep -c '^popup kind=' "$watch")" -ge 2
+      # Choosing the symbol on the quote screen sends the linked screens' requests, which the
+      # terminal answers itself while the data server is down: the box that tells it is read
+      # and answered with its OK before the order goes on.
+      check "the box telling the data server is not connected was answered with its OK" \
+        has_line "$watch" "^message-box '未连接[^']\+服务器\.' answered OK$"
       check "the order dialog started at a price without the data server" has_line "$watch" "^dialog price=[1-9]"
       check "its order went out once" test "$(grep -c '^order-answer 3 ' "$watch")" -eq 1
     fi

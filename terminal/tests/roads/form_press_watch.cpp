@@ -79,8 +79,14 @@ class CFormPressWnd : public CWnd {
     // itself: written and refused, so that it is never taken for the press's.
     if (m_step < 2) {
       if (HWND early = Confirmation(); early != nullptr && Button() != nullptr) {
-        Line("form-confirmation before the press " + Title(early));
-        ::PostMessage(early, WM_COMMAND, IDCANCEL, 0);
+        if (early != m_hEarly) {
+          Line("form-confirmation before the press " + Title(early));
+          m_hEarly = early;
+          m_nEarlyTicks = 0;
+        }
+        // Its cancel pressed where the screen shows it; until then tried on every tick.
+        if (!traderinput::CloseDialog(early) && ++m_nEarlyTicks == kGiveUpTicks)
+          Line("form-confirmation before the press refused: its cancel not shown on the screen");
         return;
       }
     }
@@ -96,9 +102,15 @@ class CFormPressWnd : public CWnd {
         if (m_ticks > kGiveUpTicks) Finish("form-press " + std::to_string(m_nScreen) + " " + m_button + " not found");
         return;
       }
+      // Clicked where the screen shows it, enabled; until then tried on every tick. The
+      // confirmation the click opens runs its own loop, in which this timer goes on.
+      if (!traderinput::ClickControl(button->GetSafeHwnd())) {
+        if (m_ticks > kGiveUpTicks)
+          Finish("form-press " + std::to_string(m_nScreen) + " " + m_button +
+                 " refused: the button not shown or not enabled on the screen");
+        return;
+      }
       Line("form-press " + std::to_string(m_nScreen) + " " + m_button);
-      // Posted: the confirmation runs its own loop, in which this timer goes on.
-      button->PostMessage(BM_CLICK);
       m_step = 2;
       m_ticks = 0;
       return;
@@ -136,6 +148,8 @@ class CFormPressWnd : public CWnd {
   std::string m_go;
   int m_step = 0;  // 0 waiting for the road, 1 pressing, 2 confirming, 3 done
   int m_ticks = 0;
+  HWND m_hEarly = nullptr;  // the last confirmation that came before the press
+  int m_nEarlyTicks = 0;    // ticks its cancel was not shown
 };
 
 }  // namespace

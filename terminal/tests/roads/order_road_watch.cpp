@@ -44,7 +44,9 @@
 #include "widgetplus/dialogs.h"
 #include "optdesk/rankanalysis.h"
 #include "plotwindows/chartscreen.h"
+#include "plotwindows/charttoolbar.h"
 #include "plotwindows/chartwindow.h"
+#include "symbolpick/codeselect.h"
 #include "platform/testing/capture.h"
 #include "positionbook/gridwnd.h"
 #include "positionbook/positiongrid.h"
@@ -455,15 +457,114 @@ class COrderRoadWnd : public CWnd {
       PostMessage(kMsgNextOrder);
       return;
     }
-    m_pQuote->GetLeftWnd()->SetCodeTable(pCode, 0);
     m_wanted = wanted;
-    m_screenStep = 1;
+    m_screenStep = 12;
     m_ticks = 0;
+    m_nSelectorEntry = -1;
+    m_nScrollClicks = 0;
     m_dListed = 0;
     m_nListedTicks = 0;
     m_bQuoteRaised = false;
     Line("order " + wanted.code + " qty=" + std::to_string(wanted.qty) + " ticks=" + std::to_string(wanted.ticks) +
          (wanted.via.empty() ? "" : " via=" + wanted.via));
+  }
+
+  // The screen point of the middle of a row's first cell, when the list shows the row there
+  // (a row out of the list's view has no cell of its own).
+  static bool RowShownAt(CFuoptOptionGrid& grid, LONG row, POINT& at) {
+    RECT cell{};
+    return row >= 0 && row >= grid.GetTopRow() && row <= grid.GetBottomRow() &&
+           grid.GetCellRect(0, row, &cell) == UG_SUCCESS && cell.bottom > cell.top &&
+           ShownAt(grid.m_CUGGrid->GetSafeHwnd(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, at);
+  }
+  // Whether a row lies among the rows the list shows whole.
+  static bool InListView(CFuoptOptionGrid& grid, LONG row) {
+    return row >= grid.GetTopRow() && row < grid.GetBottomRow();
+  }
+  // The entry of the list's selector that lists the futures of the symbol's exchange, or -1.
+  static int FuturesEntryOf(CComboBox& combo, const CODE_TABLE* pCode) {
+    const std::string exchange = TrailingTrimmed(pCode->szExchangeId, sizeof pCode->szExchangeId);
+    CPtrArray* exchanges = CCodeTableMan::GetChinaExchangeArray();
+    for (int i = 0; exchanges != nullptr && i < combo.GetCount(); ++i)
+      for (INT_PTR k = 0; k < exchanges->GetSize(); ++k) {
+        auto* record = static_cast<EXCHANGE_RECORD*>(exchanges->GetAt(k));
+        if (record != nullptr && combo.GetItemDataPtr(i) == record &&
+            TrailingTrimmed(record->szExchangeCode, sizeof record->szExchangeCode) == exchange)
+          return i;
+      }
+    return -1;
+  }
+  // The symbol brought up on the quote screen as the trader brings it up: a symbol its list
+  // does not hold, the list's selector dropped and the entry of its exchange's futures
+  // clicked; then its row clicked once where the screen shows it, which chooses it for the
+  // screen's summary, book and trade window.
+  void BringUpSymbol(CFuoptDataInfoWnd* pData, CODE_TABLE* pCode) {
+    CFuoptOptionGrid& grid = pData->GetGrid();
+    CComboBox& selector = pData->GetSelector().UnderlyingCombo();
+    const LONG row = grid.FindCodeRow(pCode);
+    auto fail = [&](const std::string& why) {
+      Line("quote-screen " + m_wanted.code + " refused: " + why);
+      m_screenStep = 0;
+      PostMessage(kMsgNextOrder);
+    };
+    if (m_screenStep == 13) {
+      // The selector dropped: the entry clicked in its list.
+      const HWND dropped = traderinput::DroppedList(selector.GetSafeHwnd());
+      if (dropped != nullptr && traderinput::ClickListItem(dropped, m_nSelectorEntry)) {
+        CString text;
+        selector.GetLBText(m_nSelectorEntry, text);
+        Line("quote-screen selector entry '" + std::string(text) + "' clicked");
+        m_screenStep = 12;
+      } else if (m_ticks > 20) {
+        m_screenStep = 12;  // dropped nowhere the screen shows: the selector clicked again
+      }
+      if (m_screenStep == 12) m_ticks = 0;
+      return;
+    }
+    POINT at{};
+    if (row >= 0 && m_pQuote->GetChosenCode() == pCode && (InListView(grid, row) || RowShownAt(grid, row, at))) {
+      Line("quote-screen " + m_wanted.code + " chosen");
+      m_screenStep = 1;
+      m_ticks = 0;
+      m_bQuoteRaised = false;  // a screen its choice brought forward may lie over it again
+      return;
+    }
+    if (m_ticks > 3 * kStepTicks)
+      return fail(row < 0                    ? "its exchange's futures not listed"
+                  : !InListView(grid, row) ? "its row not brought into the list's view by its scroll bar"
+                                           : "its row's click did not choose it");
+    if (m_ticks % 20 != 1) return;  // one try every 2 s, the click's answer awaited between
+    if (row < 0) {
+      m_nSelectorEntry = FuturesEntryOf(selector, pCode);
+      if (m_nSelectorEntry < 0) return fail("the list's selector has no entry of its exchange");
+      if (selector.GetCurSel() == m_nSelectorEntry) return;  // chosen: the list is being filled
+      if (traderinput::ClickControl(selector.GetSafeHwnd())) {
+        m_screenStep = 13;
+        m_ticks = 0;
+      } else if (!m_bQuoteRaised) {
+        m_bQuoteRaised = true;
+        OpenMenu(2001);
+      } else if (m_ticks > kStepTicks) {
+        fail("the list's selector not shown or not enabled on the screen");
+      }
+      return;
+    }
+    const bool above = row < grid.GetTopRow(), below = row > grid.GetBottomRow();
+    const bool clicked = RowShownAt(grid, row, at);
+    if (clicked) ClickAt(at);
+    if (clicked) {
+      Line("quote-list " + m_wanted.code + " row=" + std::to_string(row) + " clicked to choose it");
+    } else if ((above || below || row == grid.GetBottomRow()) && grid.m_CUGVScroll != nullptr &&
+               ++m_nScrollClicks <= 200 && traderinput::ClickScrollArrow(grid.m_CUGVScroll->GetSafeHwnd(), !above)) {
+      // Out of the rows the list shows, or cut by its foot: its scroll bar's arrow clicked
+      // towards it, and the row tried again on the next tick.
+      if (m_nScrollClicks == 1) Line("quote-list " + m_wanted.code + " scrolled " + (above ? "up" : "down") + " to its row");
+      m_ticks = 0;
+    } else if (!m_bQuoteRaised) {
+      // Another screen lies over it: the trader brings it forward from its menu entry.
+      m_bQuoteRaised = true;
+      OpenMenu(2001);
+    }
   }
 
   // The quote screen's steps: the listed price (and two of its ticks for an order by a named
@@ -488,6 +589,10 @@ class COrderRoadWnd : public CWnd {
       }
       m_screenStep = 0;
       PostMessage(kMsgNextOrder);
+      return;
+    }
+    if (m_screenStep == 15) {
+      StepChartSymbol();
       return;
     }
     if (m_screenStep == 20) {
@@ -532,7 +637,9 @@ class COrderRoadWnd : public CWnd {
     ++m_ticks;
     CODE_TABLE* pCode = Instrument(m_wanted.code);
     CFuoptDataInfoWnd* pData = m_pQuote->GetLeftWnd()->GetDataWnd();
-    if (m_screenStep == 1) {
+    if (m_screenStep == 12 || m_screenStep == 13) {
+      BringUpSymbol(pData, pCode);
+    } else if (m_screenStep == 1) {
       const double listed = m_pQuote->ListedPrice(pCode);
       if (listed > 0 && listed != m_dListed) {
         CString summary;
@@ -558,22 +665,34 @@ class COrderRoadWnd : public CWnd {
       // mouse: twice for the double click, else once and then the buy button.
       CFuoptOptionGrid& grid = pData->GetGrid();
       const LONG row = grid.FindCodeRow(pCode);
-      RECT cell{};
       POINT at{};
-      if (row >= 0 && grid.GetCellRect(0, row, &cell) == UG_SUCCESS &&
-          ShownAt(grid.m_CUGGrid->GetSafeHwnd(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, at)) {
+      if (RowShownAt(grid, row, at)) {
         Shot("quote-screen", m_pQuote->GetSafeHwnd());
         const bool twice = m_wanted.via != "button";
         ClickAt(at, twice ? 2 : 1);
         Line("quote-list " + m_wanted.code + " row=" + std::to_string(row) + (twice ? " double-clicked" : " clicked"));
         m_screenStep = twice ? 3 : 5;
         m_ticks = 0;
+      } else if (row >= 0 && !InListView(grid, row)) {
+        // The list moved it out of view: brought up again, scrolled to it.
+        Line("quote-list " + m_wanted.code + " row=" + std::to_string(row) + " out of the list's view");
+        m_screenStep = 12;
+        m_ticks = 0;
+        m_nScrollClicks = 0;
       } else if (m_ticks == 20 && !m_bQuoteRaised) {
         // Another screen lies over it: the trader brings it forward from its menu entry.
         m_bQuoteRaised = true;
         OpenMenu(2001);
       } else if (m_ticks > 3 * kStepTicks) {
-        Line("quote-list " + m_wanted.code + " row not shown on the screen");
+        RECT cell{};
+        POINT middle{};
+        if (row >= 0 && grid.GetCellRect(0, row, &cell) == UG_SUCCESS) {
+          middle = POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+          ::ClientToScreen(grid.m_CUGGrid->GetSafeHwnd(), &middle);
+        }
+        Line("quote-list " + m_wanted.code + " row not shown on the screen (row " + std::to_string(row) + " of " +
+             std::to_string(grid.GetTopRow()) + "-" + std::to_string(grid.GetBottomRow()) + ", " +
+             WindowAtWhy(middle) + ")");
         m_screenStep = 0;
         PostMessage(kMsgNextOrder);
       }
@@ -614,10 +733,8 @@ class COrderRoadWnd : public CWnd {
         // A double click that brought nothing within 3 s is made again, as a person would.
         CFuoptOptionGrid& grid = pData->GetGrid();
         const LONG row = grid.FindCodeRow(pCode);
-        RECT cell{};
         POINT at{};
-        if (row >= 0 && grid.GetCellRect(0, row, &cell) == UG_SUCCESS &&
-            ShownAt(grid.m_CUGGrid->GetSafeHwnd(), POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}, at)) {
+        if (RowShownAt(grid, row, at)) {
           ClickAt(at, 2);
           Line("quote-list " + m_wanted.code + " row=" + std::to_string(row) + " double-clicked again");
         }
@@ -642,27 +759,56 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
-  // The strategy chart screen of the menu, given the symbol as the symbol boards give it.
+  // The strategy chart screen of the menu, given the symbol as the trader gives it: typed
+  // into its toolbar's symbol box (step 15), then followed as an opened entry.
   void OpenChart(const WatchOrder& wanted) {
     WatchOrder entry = wanted;
     entry.code = "6001";
     OpenEntry(entry);
     m_wanted.code = "6001";
-    auto* chart = DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, m_pOpened);
-    const CODE_TABLE* pCode = Instrument(wanted.code);
-    if (chart == nullptr || pCode == nullptr) {
+    m_chartSymbol = wanted.code;
+    m_bChartTyped = false;
+    m_bChartClicked = false;
+    m_screenStep = 15;
+    if (DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, m_pOpened) == nullptr || Instrument(wanted.code) == nullptr) {
       Line("chart " + wanted.code + " refused: no chart screen or no such instrument");
+      m_screenStep = 10;
+    }
+  }
+  // The symbol box clicked where the screen shows it (the click selects its text), the code
+  // typed over it and Enter; once the chart shows the symbol, its bars are followed.
+  void StepChartSymbol() {
+    auto* chart = ::IsWindow(m_hOpened) ? DYNAMIC_DOWNCAST(plotwindows::CStratlabChart, m_pOpened) : nullptr;
+    CTivChartWindow* window = chart != nullptr ? chart->GetChartWindow() : nullptr;
+    auto* bar = window != nullptr ? dynamic_cast<CTivChartControlToolBar*>(window->GetToolBar()) : nullptr;
+    CJongCodeSelect* box = bar != nullptr ? bar->GetJongCodeInputWnd() : nullptr;
+    CString code, exchange;
+    if (window != nullptr) window->GetMainCode(code, exchange);
+    if (m_bChartTyped && code == m_chartSymbol.c_str()) {
+      Line("chart symbol " + m_chartSymbol + " typed into its symbol box");
+      m_screenStep = 10;
+      m_ticks = 0;
+      m_bChartBars = false;
+      m_bChartBarsWritten = false;
       return;
     }
-    const std::string exchange = TrailingTrimmed(pCode->szExchangeId, sizeof pCode->szExchangeId);
-    const char* texts[2] = {wanted.code.c_str(), exchange.c_str()};
-    struct {
-      int32_t kind;
-      const void* data;
-    } start{1002, texts};
-    chart->SendMessage(WM_TIV_INIT_SCREEN, 0, reinterpret_cast<LPARAM>(&start));
-    m_bChartBars = false;
-    m_bChartBarsWritten = false;
+    if (++m_ticks > kStepTicks) {
+      Line("chart " + m_chartSymbol + " refused: " +
+           (m_bChartTyped ? "the typed symbol not taken (the chart shows '" + std::string(code) + "')"
+                          : std::string("its symbol box not shown on the screen")));
+      m_screenStep = 10;
+      m_ticks = 0;
+      return;
+    }
+    if (m_bChartTyped || box == nullptr) return;
+    const HWND edit = box->GetEdit()->GetSafeHwnd();
+    if (::GetFocus() == edit && m_bChartClicked) {
+      TypeText(m_chartSymbol);
+      PressKey(VK_RETURN);
+      m_bChartTyped = true;
+    } else if (m_ticks % 10 == 1) {
+      m_bChartClicked = ClickControl(edit);  // its answer, the focus, awaited
+    }
   }
 
   // The professional chart (kind 10): screen 6001 opened as a menu entry with the argument
@@ -830,13 +976,8 @@ class COrderRoadWnd : public CWnd {
         rows.EnsureVisible(row, FALSE);
         CRect rc;
         if (!rows.GetItemRect(row, &rc, LVIR_BOUNDS)) return;
-        CPoint at(rc.left + 20, rc.CenterPoint().y);
-        rows.ClientToScreen(&at);
         // Only where the screen shows the row: another window over it waits.
-        if (::WindowFromPoint(at) != rows.GetSafeHwnd()) return;
-        ::SetCursorPos(at.x, at.y);
-        ::mouse_event(byKey ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
-        ::mouse_event(byKey ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+        if (!traderinput::ClickIn(rows.GetSafeHwnd(), POINT{rc.left + 20, rc.CenterPoint().y}, 1, !byKey)) return;
         Line(what + " row=" + std::to_string(row) + (byKey ? " clicked" : " right-clicked"));
         m_nCancelStep = 1;
         m_ticks = 0;
@@ -874,8 +1015,8 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
-  // The open position book's product list: the entry of the wanted product id chosen and
-  // reported as a pick reports it.
+  // The open position book's product list: the entry of the wanted product id chosen as the
+  // trader chooses it, the list dropped with a click and the entry clicked in it.
   void PickBookProduct(const WatchOrder& wanted) {
     m_wanted = wanted;
     m_screenStep = 60;
@@ -888,10 +1029,8 @@ class COrderRoadWnd : public CWnd {
       for (int i = 0; i < list.GetCount(); ++i) {
         const auto* chain = static_cast<const CODE_TABLE*>(list.GetItemDataPtr(i));
         if (chain == nullptr || TrailingTrimmed(chain->szProductId, sizeof chain->szProductId) != wanted.code) continue;
-        list.SetCurSel(i);
-        wnd->GetOptionSelect().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OPTSEL_UNDERLYING, CBN_SELCHANGE),
-                                           reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
-        Line("positionbook pick " + wanted.code);
+        m_nPickEntry = i;
+        m_nPickStep = 0;
         return;
       }
     }
@@ -905,6 +1044,28 @@ class COrderRoadWnd : public CWnd {
   void StepBookProduct() {
     auto* wnd = dynamic_cast<autopanel::COPBGridWnd*>(CWnd::FromHandlePermanent(m_hBook));
     ++m_ticks;
+    if (wnd != nullptr && m_nPickStep < 2) {
+      CComboBox& list = wnd->GetOptionSelect().UnderlyingCombo();
+      if (m_nPickStep == 0) {
+        if (traderinput::ClickControl(list.GetSafeHwnd())) {
+          m_nPickStep = 1;
+          m_nPickTicks = 0;
+        }
+      } else if (HWND dropped = traderinput::DroppedList(list.GetSafeHwnd());
+                 dropped != nullptr && traderinput::ClickListItem(dropped, m_nPickEntry)) {
+        Line("positionbook pick " + m_wanted.code);
+        m_nPickStep = 2;
+        m_ticks = 0;
+      } else if (++m_nPickTicks > 20) {
+        m_nPickStep = 0;  // not dropped where the screen shows it: the list clicked again
+      }
+      if (m_nPickStep < 2 && m_ticks > kStepTicks) {
+        Line("positionbook pick " + m_wanted.code + " refused: its entry not shown on the screen");
+        m_screenStep = 0;
+        PostMessage(kMsgNextOrder);
+      }
+      return;
+    }
     if (wnd != nullptr && wnd->GetMonthChoice() != autopanel::COPBGridWnd::kKeepMonth && m_ticks < 300) return;
     if (wnd != nullptr && m_ticks < 20) return;
     std::string line = "positionbook picked=" + m_wanted.code;
@@ -1093,20 +1254,32 @@ class COrderRoadWnd : public CWnd {
     CWrappingScreen* order =
         dialog != nullptr && dialog->GetHost() != nullptr ? dialog->GetHost()->GetWrappingScreen() : nullptr;
     ++m_nFormOrderTicks;
+    // Each buy button clicked where the screen shows it, enabled; until then tried on every
+    // tick. The dialog the click opens runs its own loop, in which this timer goes on.
     if (m_nFormOrderStep == 0) {
       CWnd* buy = FormButton(quote, "Buy");
       if (buy == nullptr) return false;
-      buy->PostMessage(BM_CLICK);
+      if (!ClickControl(buy->GetSafeHwnd())) {
+        if (m_nFormOrderTicks <= kStepTicks) return true;
+        Line("quote-form's buy button refused: not shown or not enabled on the screen");
+        return false;
+      }
       m_nFormOrderStep = 1;
       m_nFormOrderTicks = 0;
       return true;
     }
     if (m_nFormOrderStep == 1) {
       if (order != nullptr && std::atof(FormText(order, "Price")) > 0 && !FormText(order, "Account").IsEmpty()) {
-        Line("order-form opened code=" + std::string(FormText(order, "Code").Mid(9).Trim()));
-        if (CWnd* buy = FormButton(order, "Buy")) buy->PostMessage(BM_CLICK);
-        m_nFormOrderStep = 2;
-        m_nFormOrderTicks = 0;
+        if (!m_bFormOpenedWritten)
+          Line("order-form opened code=" + std::string(FormText(order, "Code").Mid(9).Trim()));
+        m_bFormOpenedWritten = true;
+        CWnd* buy = FormButton(order, "Buy");
+        if (buy != nullptr && ClickControl(buy->GetSafeHwnd())) {
+          m_nFormOrderStep = 2;
+          m_nFormOrderTicks = 0;
+        } else if (m_nFormOrderTicks >= kStepTicks) {
+          Line("order-form's buy button refused: not shown or not enabled on the screen");
+        }
       }
       return m_nFormOrderTicks < kStepTicks;
     }
@@ -1120,11 +1293,19 @@ class COrderRoadWnd : public CWnd {
       if (status.Find("成交 ") == 0 || m_nFormOrderTicks > 2 * kStepTicks) {
         Line("order-form status=" + std::string(status));
         if (dialog != nullptr) Shot("order-form", dialog->GetSafeHwnd());
-        if (dialog != nullptr) dialog->PostMessage(WM_COMMAND, IDCANCEL);
+        m_hFormDialog = dialog != nullptr ? dialog->GetSafeHwnd() : nullptr;
         m_nFormOrderStep = 3;
-        return false;
+        m_nFormOrderTicks = 0;
       }
       return true;
+    }
+    if (m_nFormOrderStep == 3) {
+      // The order form closed as the trader closes it, its picture taken first.
+      if (!::IsWindow(m_hFormDialog) || !::IsWindowVisible(m_hFormDialog)) return false;
+      if (!m_bFormCloseMade) m_bFormCloseMade = traderinput::CloseDialog(m_hFormDialog);  // else tried again
+      if (m_nFormOrderTicks <= kStepTicks) return true;
+      Line("order-form close refused: its cancel not shown or the form without the focus");
+      return false;
     }
     return false;
   }
@@ -1193,18 +1374,53 @@ class COrderRoadWnd : public CWnd {
         Line("option-board click-columns " + point(&board.GetColumnButton(), 30, 12));
         m_nBoardStep = 1;
         return;
-      case 1:
+      case 1: {
+        // The first shown column clicked in the dialog's list, then its down button, each
+        // where the screen shows it; once the list shows the column second, the dialog's
+        // picture and where its OK is.
         if (dialog == nullptr || !dialog->IsWindowVisible()) return;
-        Line("option-board column dialog opened");
-        m_nBoardFirst = board.GetPutGrid()->ColumnId(0);
-        m_nBoardSecond = board.GetPutGrid()->ColumnId(1);
-        dialog->ShownList().SetCurSel(0);
-        if (CWnd* down = dialog->GetDlgItem(IDC_DSP_DOWN))
-          dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DSP_DOWN, BN_CLICKED), reinterpret_cast<LPARAM>(down->GetSafeHwnd()));
-        Shot("column-dialog", dialog->GetSafeHwnd());
-        Line("option-board column moved");
-        m_nBoardStep = 2;
+        CListBox& shown = dialog->ShownList();
+        if (m_nColumnStep == 0) {
+          Line("option-board column dialog opened");
+          m_nBoardFirst = board.GetPutGrid()->ColumnId(0);
+          m_nBoardSecond = board.GetPutGrid()->ColumnId(1);
+          if (shown.GetCount() > 1) shown.GetText(0, m_columnFirst);
+          m_nColumnStep = 1;
+          m_nColumnTicks = 0;
+        }
+        ++m_nColumnTicks;
+        // (A list of many choices: its first item alone selected.)
+        if (m_nColumnStep == 1 && shown.GetSel(0) > 0 && shown.GetSelCount() == 1) {
+          m_nColumnStep = 2;
+          m_nColumnTicks = 0;
+        }
+        if (m_nColumnStep == 1 && m_nColumnTicks % 10 == 1) {
+          traderinput::ClickListItem(shown.GetSafeHwnd(), 0);
+        } else if (m_nColumnStep == 2 && m_nColumnTicks == 1) {
+          if (!traderinput::PressButton(dialog->GetSafeHwnd(), IDC_DSP_DOWN)) {
+            Line("option-board column refused: the down button not shown or not enabled on the screen");
+            m_nColumnStep = 4;
+            return;
+          }
+          m_nColumnStep = 3;
+        } else if (m_nColumnStep == 3) {
+          CString second;
+          if (shown.GetCount() > 1) shown.GetText(1, second);
+          if (second != m_columnFirst && m_nColumnTicks < 30) return;
+          Shot("column-dialog", dialog->GetSafeHwnd());
+          Line(std::string("option-board column ") + (second == m_columnFirst ? "moved" : "not moved by its button"));
+          if (CWnd* ok = dialog->GetDlgItem(IDOK)) {
+            CRect face;
+            ok->GetClientRect(&face);
+            Line("option-board click-ok " + point(ok, face.CenterPoint().x, face.CenterPoint().y));
+          }
+          m_nBoardStep = 2;
+        } else if (m_nColumnTicks > kStepTicks && m_nColumnStep < 3) {
+          Line("option-board column refused: the first column not chosen in the list on the screen");
+          m_nColumnStep = 4;
+        }
         return;
+      }
       case 2: {
         if (dialog != nullptr) return;
         const bool swapped = board.GetPutGrid()->ColumnId(0) == m_nBoardSecond &&
@@ -1299,6 +1515,20 @@ class COrderRoadWnd : public CWnd {
         reinterpret_cast<LPARAM>(&search));
     return search.found;
   }
+  static void AllChildrenWithId(HWND hRoot, int nId, std::vector<HWND>& out) {
+    struct Search {
+      int id;
+      std::vector<HWND>* found;
+    } search{nId, &out};
+    ::EnumChildWindows(
+        hRoot,
+        [](HWND h, LPARAM l) -> BOOL {
+          auto* p = reinterpret_cast<Search*>(l);
+          if (::GetDlgCtrlID(h) == p->id && ::IsWindowVisible(h)) p->found->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+  }
   static std::string ItemTexts(CListCtrl& list) {
     std::string texts;
     for (int i = 0; i < list.GetItemCount(); ++i) {
@@ -1307,8 +1537,29 @@ class COrderRoadWnd : public CWnd {
     }
     return texts;
   }
+  // Why the screen does not show a control to click: hidden, disabled, or the window at its
+  // middle.
+  static std::string NotShownWhy(HWND hControl) {
+    if (!::IsWindow(hControl)) return "gone";
+    if (!::IsWindowVisible(hControl)) return "hidden";
+    if (!::IsWindowEnabled(hControl)) return "disabled";
+    RECT rc{};
+    ::GetWindowRect(hControl, &rc);
+    return WindowAtWhy(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+  }
+  // The window the screen shows at a screen point, by its class and its top window's title.
+  static std::string WindowAtWhy(POINT at) {
+    const HWND over = ::WindowFromPoint(at);
+    char name[64] = {}, title[64] = {};
+    if (over != nullptr) {
+      ::GetClassName(over, name, sizeof name);
+      ::GetWindowText(::GetAncestor(over, GA_ROOT), title, sizeof title);
+    }
+    return std::string("under ") + (over != nullptr ? std::string(name) + " of '" + title + "'" : "nothing");
+  }
   void StepWatchEdit() {
     if (++m_ticks > kStepTicks) {
+      if (!m_watchRefusal.empty()) Line("watchlist refused: " + m_watchRefusal);
       Line("watchlist gave up in step " + std::to_string(m_nWatchStep));
       m_screenStep = 0;
       PostMessage(kMsgNextOrder);
@@ -1317,56 +1568,114 @@ class COrderRoadWnd : public CWnd {
     HWND manager = nullptr;
     for (HWND h : VisibleThreadWindows())
       if (ChildWithId(h, IDC_INTEREST_GROUPS) != nullptr && ChildWithId(h, IDC_INTEREST_ITEMS) != nullptr) manager = h;
-    auto press = [](HWND dialog, int id) {
-      ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    // A button of the manager clicked where the screen shows it, enabled; what stood in the
+    // way kept for the give-up's line.
+    auto press = [&](int id, const char* name) {
+      if (traderinput::PressButton(manager, id)) return true;
+      m_watchRefusal = std::string("its ") + name + " button not shown on the screen (" +
+                       NotShownWhy(::GetDlgItem(manager, id)) + ")";
+      return false;
     };
     switch (m_nWatchStep) {
       case 0: {
-        HWND button = nullptr;
-        for (HWND h : VisibleThreadWindows())
-          if (HWND b = ChildWithId(h, IDC_BOARD_EDIT_GROUPS)) button = b;
-        if (button == nullptr) return;
+        // The edit button of a board the screen shows (other boards may lie under it); the
+        // click opens the manager in its own loop, in which this timer goes on.
+        std::vector<HWND> buttons;
+        for (HWND h : VisibleThreadWindows()) AllChildrenWithId(h, IDC_BOARD_EDIT_GROUPS, buttons);
+        if (buttons.empty()) return;
+        bool clicked = false;
+        std::string why;
+        for (HWND b : buttons) {
+          if ((clicked = ClickControl(b))) break;
+          why += (why.empty() ? "" : ", ") + NotShownWhy(b);
+        }
+        if (!clicked) {
+          m_watchRefusal = "no board's edit button shown on the screen (" + why + ")";
+          return;
+        }
         Line("watchlist edit button pressed");
-        ::PostMessage(::GetParent(button), WM_COMMAND, MAKEWPARAM(IDC_BOARD_EDIT_GROUPS, BN_CLICKED),
-                      reinterpret_cast<LPARAM>(button));
+        m_watchRefusal.clear();
         m_nWatchStep = 1;
+        m_nWatchTicks = 0;
         return;
       }
       case 1: {
+        // The first group clicked in the group list.
         if (manager == nullptr) return;
         HWND groups = ChildWithId(manager, IDC_INTEREST_GROUPS);
         if (::SendMessage(groups, LB_GETCOUNT, 0, 0) <= 0) return;
         if (::SendMessage(groups, LB_GETCURSEL, 0, 0) != 0) {
-          ::SendMessage(groups, LB_SETCURSEL, 0, 0);
-          ::SendMessage(manager, WM_COMMAND, MAKEWPARAM(IDC_INTEREST_GROUPS, LBN_SELCHANGE), reinterpret_cast<LPARAM>(groups));
+          if (m_nWatchTicks++ % 10 == 0 && !traderinput::ClickListItem(groups, 0))
+            m_watchRefusal = "the first group not shown in the group list on the screen";
+          return;
         }
         char name[128] = "";
         if (::SendMessage(groups, LB_GETTEXTLEN, 0, 0) < static_cast<LRESULT>(sizeof name))
           ::SendMessage(groups, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(name));
         m_watchGroup = name;
+        m_watchRefusal.clear();
         m_nWatchStep = 2;
+        m_nWatchTicks = 0;
         return;
       }
       case 2: {
+        // The group's last item chosen as the trader chooses it: a click on its first row,
+        // then, once the list has the focus, End.
         if (manager == nullptr) return;
         auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(ChildWithId(manager, IDC_INTEREST_ITEMS)));
         if (list->GetItemCount() < 2) return;
         const int last = list->GetItemCount() - 1;
-        Line("watchlist manager group=" + m_watchGroup + " before=" + ItemTexts(*list));
-        list->SetItemState(last, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        press(manager, IDC_INTEREST_DELETE);
-        Line("watchlist manager after=" + ItemTexts(*list));
-        press(manager, IDC_INTEREST_SAVE);
-        Shot("watchlist-manager", manager);
-        m_nWatchStep = 3;
+        if (m_nWatchTicks == 0) Line("watchlist manager group=" + m_watchGroup + " before=" + ItemTexts(*list));
+        if (list->GetItemState(last, LVIS_SELECTED) != 0 && list->GetSelectedCount() == 1) {
+          m_nWatchCount = list->GetItemCount();
+          m_watchRefusal.clear();
+          m_nWatchStep = 3;
+          return;
+        }
+        CRect row;
+        if (::GetFocus() == list->GetSafeHwnd() && m_nWatchTicks > 0 && !m_bWatchEndPressed) {
+          PressKey(VK_END);
+          m_bWatchEndPressed = true;
+        } else if (m_nWatchTicks++ % 20 == 0) {
+          m_bWatchEndPressed = false;
+          if (!list->GetItemRect(0, &row, LVIR_LABEL) ||
+              !traderinput::ClickIn(list->GetSafeHwnd(), POINT{row.left + 8, row.CenterPoint().y}))
+            m_watchRefusal = "the group's first item not shown in the item list on the screen";
+        }
         return;
       }
       case 3:
-        if (manager != nullptr) {
-          // The close box: the manager tells the boards of the saved group.
-          ::PostMessage(manager, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        // Its delete button, then, once the item is gone, the save button.
+        if (manager == nullptr) return;
+        if (auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(ChildWithId(manager, IDC_INTEREST_ITEMS)));
+            list->GetItemCount() < m_nWatchCount) {
+          Line("watchlist manager after=" + ItemTexts(*list));
+          m_watchRefusal.clear();
           m_nWatchStep = 4;
+        } else if (m_nWatchTicks != -1 && press(IDC_INTEREST_DELETE, "delete")) {
+          m_nWatchTicks = -1;  // clicked: its answer awaited
         }
+        return;
+      case 4:
+        if (manager == nullptr || !press(IDC_INTEREST_SAVE, "save")) return;
+        m_watchRefusal.clear();
+        m_nWatchStep = 5;
+        return;
+      case 5:
+        // Saved (its button off again): pictured, then closed with its cancel, as its close
+        // box closes it; the manager tells the boards of the saved group.
+        if (manager == nullptr) return;
+        if (HWND save = ::GetDlgItem(manager, IDC_INTEREST_SAVE); save != nullptr && ::IsWindowEnabled(save)) return;
+        Shot("watchlist-manager", manager);
+        m_nWatchStep = 6;
+        return;
+      case 6:
+        if (manager == nullptr) return;
+        if (!traderinput::CloseDialog(manager)) {
+          m_watchRefusal = "its cancel not shown on the screen";
+          return;
+        }
+        m_nWatchStep = 7;
         return;
       default:
         if (manager != nullptr) return;
@@ -1428,13 +1737,30 @@ class COrderRoadWnd : public CWnd {
       }
     return false;
   }
-  // The trader gives up on the dialog: its cancel button pressed (a failed step's line written).
+  // The trader gives up on the dialog (a failed step's line written): its confirmation, if
+  // one is open, then the dialog closed with their cancel (step 3).
   void GiveUpDialog(const std::string& why) {
     Line(why);
     m_bGaveUp = true;
-    if (!PressButton(m_hDlg, IDCANCEL)) ::PostMessage(m_hDlg, WM_COMMAND, IDCANCEL, 0);
     m_step = 3;
     m_ticks = 0;
+    m_nCloseTicks = 0;
+  }
+  // One try a second, so that a click is never made twice on a window the first closed.
+  void CloseGivenUpDialog() {
+    const int tries = m_nCloseTicks++;
+    if (tries % 10 != 0) return;
+    HWND target = FindOtherDialog(m_hDlg);
+    if (target == nullptr) target = m_hDlg;
+    const bool clicked = traderinput::CloseDialog(target);
+    if (tries == 0) m_bCloseClicked = clicked;
+    if (!(tries == 0 && !clicked) && !(tries == 10 && m_bCloseClicked)) return;
+    // Said once: the first try found nothing to click, or its click a second ago left it open.
+    char title[128] = {};
+    ::GetWindowText(::GetActiveWindow(), title, sizeof title);
+    Line(std::string(target == m_hDlg ? "the order dialog's" : "the confirmation's") + " cancel refused: " +
+         (tries == 0 ? "not shown on the screen" : "its click left it open") + " (enabled=" +
+         std::to_string(::IsWindowEnabled(target)) + " active='" + title + "')");
   }
   // One step of the dialog 2001 opened, as the trader works it: the start price shown, the
   // quantity and, for an order off the start price, the price clicked and typed, OK pressed
@@ -1535,11 +1861,10 @@ class COrderRoadWnd : public CWnd {
         m_step = 2;
         m_ticks = 0;
       } else if (m_ticks > 30) {
-        Line("the confirmation's OK not shown on the screen");
-        m_bGaveUp = true;
-        ::PostMessage(m_hConfirm, WM_COMMAND, IDCANCEL, 0);
-        m_step = 2;
+        GiveUpDialog("the confirmation's OK not shown on the screen");
       }
+    } else if (m_step == 3) {
+      CloseGivenUpDialog();
     } else if (m_step == 1 && FindOtherDialog(m_hDlg) != nullptr) {
       HWND hConfirm = FindOtherDialog(m_hDlg);
       char title[256] = {};
@@ -1564,9 +1889,9 @@ class COrderRoadWnd : public CWnd {
       Line("order step " + std::to_string(m_step) + " timed out" +
            (m_step == 0 ? " (the price edit shows '" + DialogText(TCF_PRICE) + "')" : std::string()));
       m_bGaveUp = true;
-      if (HWND hOther = FindOtherDialog(m_hDlg)) ::PostMessage(hOther, WM_COMMAND, IDCANCEL, 0);
-      ::PostMessage(m_hDlg, WM_COMMAND, IDCANCEL, 0);
+      m_step = 3;
       m_ticks = 0;
+      m_nCloseTicks = 0;
     }
   }
 
@@ -1838,6 +2163,7 @@ class COrderRoadWnd : public CWnd {
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "board") {
           m_wanted = m_orders[m_next++];
           m_nBoardStep = 0;
+          m_nColumnStep = 0;
           m_screenStep = 40;
           m_ticks = 0;
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "chain") {
@@ -1850,6 +2176,8 @@ class COrderRoadWnd : public CWnd {
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "watchedit") {
           ++m_next;
           m_nWatchStep = 0;
+          m_nWatchTicks = 0;
+          m_watchRefusal.clear();
           m_screenStep = 50;
           m_ticks = 0;
         } else if (m_next < m_orders.size()) {
@@ -1883,7 +2211,8 @@ class COrderRoadWnd : public CWnd {
         WatchUnknownOrders();
         WatchReferBoards();
         WatchPositionBooks();
-        if (m_hDlg != nullptr || (m_screenStep >= 2 && m_screenStep <= 5)) AnswerNoticeBox();
+        if (m_hDlg != nullptr || (m_screenStep >= 2 && m_screenStep <= 5) || m_screenStep == 12 || m_screenStep == 13)
+          AnswerNoticeBox();
         if (m_screenStep != 0) StepScreenOrder();  // first: it lets go of a dialog that has gone
         if (m_hDlg != nullptr) StepDialog();
         if (m_phase == kWaiting) {
@@ -1946,6 +2275,8 @@ class COrderRoadWnd : public CWnd {
   WatchOrder m_wanted;
   int m_step = 0;
   HWND m_hConfirm = nullptr;
+  int m_nCloseTicks = 0;  // ticks of closing a given-up dialog
+  bool m_bCloseClicked = false;  // its first try clicked its cancel
   int m_ticks = 0;
   std::set<void*> m_popupsAtPress;  // the pop-ups listed when the dialog's OK was pressed
   int m_fills = 0;
@@ -1978,6 +2309,9 @@ class COrderRoadWnd : public CWnd {
   CScreenBase* m_pOpened = nullptr;
   HWND m_hOpened = nullptr;
   HWND m_hBook = nullptr;  // the position book's grid window of a product pick
+  int m_nPickEntry = -1;   // its product list's entry of the wanted product
+  int m_nPickStep = 0;     // 0 the list to drop, 1 the entry to click, 2 clicked
+  int m_nPickTicks = 0;    // ticks the list has not shown dropped
   bool m_bChartBars = true;
   bool m_bChartBarsWritten = false;
   bool m_bBoardWritten = false;
@@ -1985,11 +2319,21 @@ class COrderRoadWnd : public CWnd {
   std::map<COptionReferEx*, int> m_referTabs;
   std::map<HWND, int> m_bookStages;  // 1 found, 2 its rows written, 3 its first greeks push
   std::string m_chartPrice;  // the last price tag and close written
+  std::string m_chartSymbol;  // the symbol typed into the strategy chart's symbol box
+  bool m_bChartTyped = false;
+  bool m_bChartClicked = false;  // its symbol box clicked
   CChartReader m_chartReader;
   HWND m_hReadChart = nullptr;  // the chart the watch checked in to
   int m_nOverviewTab = 0;
   int m_nBoardStep = 0;
+  int m_nColumnStep = 0;   // the column dialog: 1 its first column clicked, 2 chosen, 3 moved down
+  int m_nColumnTicks = 0;
+  CString m_columnFirst;   // the list's first column before the move
   int m_nWatchStep = 0;
+  int m_nWatchTicks = 0;    // ticks of the watch-list step, -1 once its click is made
+  int m_nWatchCount = 0;    // the group's items before the delete
+  bool m_bWatchEndPressed = false;  // End pressed in the item list after the click
+  std::string m_watchRefusal;  // what kept the watch-list step from its click
   int m_nCancelStep = 0;
   HWND m_hCancelAccepted = nullptr;
   std::string m_watchGroup;
@@ -1999,8 +2343,13 @@ class COrderRoadWnd : public CWnd {
   int m_nFormOrderStep = 0;
   int m_nFormOrderTicks = 0;
   HWND m_hFormConfirmed = nullptr;  // the order form's confirmation whose OK was pressed
+  HWND m_hFormDialog = nullptr;     // the order form's dialog, while it is closed
+  bool m_bFormOpenedWritten = false;
+  bool m_bFormCloseMade = false;    // its close clicked or keyed
   std::set<CFOTotalHogaClick*> m_quoteSeen;
   bool m_bQuoteRaised = false;
+  int m_nScrollClicks = 0;  // clicks on the quote list's scroll arrow towards the wanted row
+  int m_nSelectorEntry = -1;  // the quote list selector's entry of the wanted symbol's exchange
   CFOTotalHogaClick* m_pChain = nullptr;  // the chain screen of a chain choice
   const CODE_TABLE* m_pChainCall = nullptr;  // the call whose row was clicked
   int m_nChainStep = 0;  // the quote screen brought forward from its menu entry once

@@ -2,6 +2,7 @@
 // The trader's input as the road drivers give it: clicks of the platform's synthetic mouse
 // and keys of its synthetic keyboard, each only where the screen shows its window, so a
 // covered, hidden or disabled control fails its step as it would fail the trader.
+#include <algorithm>
 #include <string>
 
 #include "platform/afxwin.h"
@@ -154,7 +155,17 @@ inline bool WheelIn(HWND hWnd, POINT client, int nNotches) {
   return true;
 }
 
-// The dropped list of a combo box, when the screen shows it.
+// Clicks an item of a list box (a combo box's dropped list as well) where the screen shows
+// it; false when the item is not among the rows the list shows or another window covers it.
+inline bool ClickListItem(HWND hList, int nIndex, int nClicks = 1) {
+  RECT item{};
+  if (nIndex < 0 || !::IsWindow(hList) || !::IsWindowEnabled(hList) ||
+      ::SendMessage(hList, LB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&item)) == LB_ERR)
+    return false;
+  return ClickIn(hList, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}, nClicks);
+}
+
+// The dropped list of a combo box while the screen shows it, or null.
 inline HWND DroppedList(HWND hCombo) {
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
@@ -199,6 +210,28 @@ inline PickMove PickInCombo(HWND hCombo, int nItem, std::string& why) {
   if (ClickControl(hCombo)) return kPicking;
   why = WhyRefused(hCombo);
   return kRefused;
+}
+
+// Closes a dialog as the trader does: its cancel button pressed with the mouse, or Esc when
+// it has no cancel button and holds the focus; false when the button is not shown or the
+// dialog does not hold the focus.
+inline bool CloseDialog(HWND hDialog) {
+  if (!::IsWindow(hDialog)) return false;
+  if (HWND cancel = ::GetDlgItem(hDialog, IDCANCEL)) return ClickControl(cancel);
+  const HWND focus = ::GetFocus();
+  if (focus == nullptr || (focus != hDialog && !::IsChild(hDialog, focus))) return false;
+  PressKey(VK_ESCAPE);
+  return true;
+}
+
+// Clicks an arrow of a vertical scroll bar control where the screen shows it: the lower one
+// (bDown) or the upper one.
+inline bool ClickScrollArrow(HWND hScrollBar, bool bDown) {
+  RECT area;
+  if (!::IsWindow(hScrollBar) || !::IsWindowEnabled(hScrollBar) || !::GetClientRect(hScrollBar, &area)) return false;
+  const int arrow = std::min<int>(::GetSystemMetrics(SM_CYVSCROLL), (area.bottom - area.top) / 2);
+  const int y = bDown ? area.bottom - arrow / 2 - 1 : area.top + arrow / 2;
+  return ClickIn(hScrollBar, POINT{(area.left + area.right) / 2, y});
 }
 
 }  // namespace traderinput
