@@ -973,7 +973,14 @@ class COrderRoadWnd : public CWnd {
       case 0: {
         if (row < 0) return;
         CListCtrl& rows = list->GetList();
-        rows.EnsureVisible(row, FALSE);
+        // A row out of view: the trader turns the wheel over the list until it shows.
+        const int top = rows.GetTopIndex();
+        if (row < top || row >= top + std::max(1, rows.GetCountPerPage())) {
+          CRect area;
+          rows.GetClientRect(&area);
+          traderinput::WheelIn(rows.GetSafeHwnd(), area.CenterPoint(), row < top ? 1 : -1);
+          return;
+        }
         CRect rc;
         if (!rows.GetItemRect(row, &rc, LVIR_BOUNDS)) return;
         // Only where the screen shows the row: another window over it waits.
@@ -1322,11 +1329,25 @@ class COrderRoadWnd : public CWnd {
     }
     COptTotalSubBottomTabWnd& tabs = (*found.begin())->GetLeftWnd().GetTabWnd();
     const int value = m_nOverviewTab == 0 ? OPTTOTAL_TAB_TIME : OPTTOTAL_TAB_DAILY;
-    if (m_ticks++ == 0) {
-      tabs.SetSelectTab(value, 0);
+    // The trader clicks the page's tab where the screen shows it and waits for its answers.
+    if (m_ticks == 0) {
+      const int at = tabs.TabPosition(value);
+      const HWND tab = tabs.GetTabCtrl().GetSafeHwnd();
+      if (at < 0 || !traderinput::ClickTab(tab, at)) {
+        Line("overview-tab " + std::to_string(value) + " refused: " + (at < 0 ? "no such tab" : traderinput::WhyRefused(tab)));
+        ++m_nOverviewTab;
+        return;
+      }
+    }
+    if (tabs.GetSelectTab() != value) {
+      if (++m_ticks > kStepTicks) {
+        Line("overview-tab " + std::to_string(value) + " refused: its tab's click did not show the page");
+        ++m_nOverviewTab;
+        m_ticks = 0;
+      }
       return;
     }
-    if (m_ticks < 30) return;
+    if (m_ticks++ < 30) return;
     auto* page = dynamic_cast<CScriptTmpWnd*>(tabs.GetTabWnd());
     CWrappingScreen* screen = page != nullptr && page->GetHost() != nullptr ? page->GetHost()->GetWrappingScreen() : nullptr;
     std::string last = "none";
@@ -2004,7 +2025,7 @@ class COrderRoadWnd : public CWnd {
       const std::set<CTradewatchScript*> found = FindThreadWindows<CTradewatchScript>();
       if (!found.empty()) {
         m_pInquiry = *found.begin();
-        m_pInquiry->GetJumunLogWnd()->Query();
+        m_bInquiryPressed = false;  // the trader presses its query button once it shows
         m_phase = kInquiry;
         m_ticks = 0;
         return;
@@ -2033,6 +2054,7 @@ class COrderRoadWnd : public CWnd {
       return;
     }
     m_pInquiry->GetJumunLogWnd()->Query();
+    m_bInquiryPressed = true;
     m_phase = kInquiry;
     m_ticks = 0;
   }
@@ -2040,6 +2062,18 @@ class COrderRoadWnd : public CWnd {
   void StepInquiry() {
     CJumunLogGrid& grid = m_pInquiry->GetJumunLogWnd()->Grid();
     ++m_ticks;
+    if (!m_bInquiryPressed) {
+      const HWND screen = m_pInquiry->GetJumunLogWnd()->GetSafeHwnd();
+      if (PressButton(screen, orderloginquiry::kQueryID)) {
+        m_bInquiryPressed = true;
+        m_ticks = 0;
+      } else if (m_ticks > kStepTicks) {
+        Line(std::string("inquiry query button refused: ") +
+             traderinput::WhyRefused(::GetDlgItem(screen, orderloginquiry::kQueryID)));
+        Finish();
+      }
+      return;
+    }
     if (grid.GetNumberRows() == 0 && m_ticks < kStepTicks) return;
     Line("inquiry rows=" + std::to_string(grid.GetNumberRows()));
     Shot("orderlog-inquiry", m_pInquiry->GetSafeHwnd());
@@ -2302,6 +2336,7 @@ class COrderRoadWnd : public CWnd {
   std::string m_mark;
   CWnd m_inquiryHost;
   CTradewatchScript* m_pInquiry = nullptr;
+  bool m_bInquiryPressed = false;
   CFOTotalHogaClick* m_pQuote = nullptr;
   int m_screenStep = 0;
   double m_dListed = 0;
