@@ -1,8 +1,9 @@
 // Option pricing on one core: Black-Scholes prices with the five greeks, implied
-// volatility solves (one at a time, and a grid of them at once), and the greeks refresh of a 200-option chain as the greeks service
-// makes it on every quote of the underlying (implied volatility from the option's price,
-// greeks at that volatility, theoretical price at the historical volatility, intrinsic
-// and time value). The American chain runs on the binomial tree, first with every price
+// volatility solves (one at a time, and a grid of them at once), and the greeks refresh of
+// a 200-option chain as the greeks service makes it on every quote of the underlying
+// (implied volatility from the option's price, greeks at that volatility, theoretical
+// price at the historical volatility, intrinsic and time value), one option at a time and
+// the chain at once. The American chain runs on the binomial tree, first with every price
 // new (each option's tree rebuilt) and then with its cache answering.
 #include <benchmark/benchmark.h>
 
@@ -147,6 +148,29 @@ void RefreshChain(benchmark::State& state, int style, bool bMoveUnderlying) {
 
 void BM_GreeksRefreshChain200(benchmark::State& state) { RefreshChain(state, DERIVATIVE_OPT_EUROPEAN, true); }
 BENCHMARK(BM_GreeksRefreshChain200);
+
+// The same refreshes as the service makes them on a quote of the underlying: the chain at
+// once, its solves side by side.
+void BM_GreeksRefreshChain200AtOnce(benchmark::State& state) {
+  CDerivativePricingingLib lib;
+  Chain chain = MakeChain(DERIVATIVE_OPT_EUROPEAN);
+  std::vector<DERIVATIVE_OPTION_VALUES> values(chain.options.size());
+  double underlying = 3000;
+  for (auto _ : state) {
+    underlying = underlying == 3000 ? 3001 : 3000;
+    for (auto& in : chain.options) in.dUnderlyingPrice = underlying;
+    lib.GetOptionValues(static_cast<int>(chain.options.size()), chain.prices.data(), 21.5, chain.options.data(),
+                        values.data());
+    double sum = 0;
+    for (const auto& o : values)
+      sum += o.dIV + o.dDelta + o.dGamma + o.dTheta + o.dVega + o.dRho + o.dTheoretical + o.dIntrinsic + o.dTimeValue;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(chain.options.size()));
+  state.counters["per_refresh"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GreeksRefreshChain200AtOnce);
 
 void BM_AmericanRefreshChain200_NewPrice(benchmark::State& state) { RefreshChain(state, DERIVATIVE_OPT_AMERICAN, true); }
 BENCHMARK(BM_AmericanRefreshChain200_NewPrice);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "greeks/greeks.h"
 
@@ -593,17 +594,17 @@ int COptGreeksWnd::SendAutoGreeks(CIFAutoCommRcv* pReceiver, const GREEKS_REQ* q
 
 // ---- Pricing and pushes -------------------------------------------------------------------
 
-void COptGreeksWnd::CalcGreeks(GREEKSCALC_CODEINFO* pInfo, double S, double dHV) {
-  GREEKS_VALUES* v = Values(pInfo);
+bool COptGreeksWnd::PricingInput(const GREEKSCALC_CODEINFO* pInfo, double S, DERIVATIVE_PRICING_INPUT_VALUES& in) const {
   const CODE_TABLE* c = pInfo->pCodeTable;
-  if (!c) return;
-  DERIVATIVE_PRICING_INPUT_VALUES in;
+  if (!c) return false;
   greeks::FillPricingInput(in, c, S, m_dRate / 100000.0, 0);
   in.nCallPut = c->cOptionType == '1' ? DERIVATIVE_CALL : DERIVATIVE_PUT;
   in.dMultiplier = 1.0;
-  const double price = v->dPrice;
-  DERIVATIVE_OPTION_VALUES o;
-  m_pricing.GetOptionValues(price, dHV, &in, o);
+  return true;
+}
+
+void COptGreeksWnd::StoreGreeks(GREEKSCALC_CODEINFO* pInfo, const DERIVATIVE_OPTION_VALUES& o) {
+  GREEKS_VALUES* v = Values(pInfo);
   v->dIV = o.dIV;
   v->dDelta = o.dDelta;
   v->dGamma = o.dGamma;
@@ -611,11 +612,19 @@ void COptGreeksWnd::CalcGreeks(GREEKSCALC_CODEINFO* pInfo, double S, double dHV)
   v->dVega = o.dVega;
   v->dRho = o.dRho;
   v->dTheoretical = o.dTheoretical;
-  v->dDiff = price - v->dTheoretical;
+  v->dDiff = v->dPrice - v->dTheoretical;
   v->dDiffRate = gIsGreaterThanEqual(v->dTheoretical, 0.01, 2) ? v->dDiff * 100.0 / v->dTheoretical
                                                                 : std::numeric_limits<double>::quiet_NaN();
   v->dIntrinsic = o.dIntrinsic;
   v->dTimeValue = o.dTimeValue;
+}
+
+void COptGreeksWnd::CalcGreeks(GREEKSCALC_CODEINFO* pInfo, double S, double dHV) {
+  DERIVATIVE_PRICING_INPUT_VALUES in;
+  if (!PricingInput(pInfo, S, in)) return;
+  DERIVATIVE_OPTION_VALUES o;
+  m_pricing.GetOptionValues(Values(pInfo)->dPrice, dHV, &in, o);
+  StoreGreeks(pInfo, o);
 }
 
 void COptGreeksWnd::SendGreeksData(UNDERLYING_DATA* s, GREEKSCALC_CODEINFO* p, CIFAutoCommRcv* r) {
@@ -674,13 +683,25 @@ void COptGreeksWnd::RecalcSeries(UNDERLYING_DATA* s) {
   if (s->dPrice <= 0) return;
   for (INT_PTR u = 0; u < s->arUnderlying.GetSize(); ++u) {
     auto* d = static_cast<UNDERLYING_DATA_DETAIL*>(s->arUnderlying[u]);
+    // The loaded options of the underlying priced at once, then pushed in their order.
     CPtrArray* infos = d->table.GetCodeInfoArray();
+    std::vector<GREEKSCALC_CODEINFO*> loaded, priced;
+    std::vector<DERIVATIVE_PRICING_INPUT_VALUES> ins;
+    std::vector<double> prices;
     for (INT_PTR i = 0; i < infos->GetSize(); ++i) {
       auto* info = static_cast<GREEKSCALC_CODEINFO*>(infos->GetAt(i));
       if (!Values(info)->nLoaded) continue;
-      CalcGreeks(info, s->dPrice, s->dHV);
-      SendGreeksData(s, info, nullptr);
+      loaded.push_back(info);
+      DERIVATIVE_PRICING_INPUT_VALUES in;
+      if (!PricingInput(info, s->dPrice, in)) continue;
+      priced.push_back(info);
+      ins.push_back(in);
+      prices.push_back(Values(info)->dPrice);
     }
+    std::vector<DERIVATIVE_OPTION_VALUES> values(priced.size());
+    m_pricing.GetOptionValues(static_cast<int>(priced.size()), prices.data(), s->dHV, ins.data(), values.data());
+    for (size_t k = 0; k < priced.size(); ++k) StoreGreeks(priced[k], values[k]);
+    for (GREEKSCALC_CODEINFO* info : loaded) SendGreeksData(s, info, nullptr);
   }
 }
 

@@ -159,34 +159,58 @@ int CDerivativePricingingLib::GetGreeks(const DERIVATIVE_PRICING_INPUT_VALUES* p
   return 1;
 }
 
+namespace {
+
+void IntrinsicAndTimeValues(double dMarketPrice, const DERIVATIVE_PRICING_INPUT_VALUES* pIn,
+                            DERIVATIVE_OPTION_VALUES& out) {
+  out.dIntrinsic = out.dTimeValue = kInf;
+  if (pIn == nullptr) return;
+  out.dIntrinsic = CDerivativePricingingLib::GetIntrinsicValue(pIn->nCallPut, pIn->dUnderlyingPrice,
+                                                               pIn->dStrikePrice, 1.0);
+  out.dTimeValue = CDerivativePricingingLib::GetTimeValue(pIn->nCallPut, dMarketPrice, pIn->dUnderlyingPrice,
+                                                          pIn->dStrikePrice, 1.0);
+}
+
+// The refresh's shared Black-Scholes path, for a usable European option priced per unit,
+// which passes every check of GetIV.
+bool TakesSharedPath(const DERIVATIVE_PRICING_INPUT_VALUES* pIn, double dHV) {
+  return pIn != nullptr && pIn->nOptKind == DERIVATIVE_OPT_EUROPEAN && pIn->chMarketKind != 'L' &&
+         IsUsableOption(*pIn, true) && std::isfinite(dHV);
+}
+
+// Its one set of terms for the solve, the greeks and the theoretical price.
+template <class Cache>
+greeks::detail::BsTerms SharedTerms(const DERIVATIVE_PRICING_INPUT_VALUES& in, Cache& cache) {
+  const double T = YearsOf(in.nRemainDays);
+  const auto& time = cache.Time(in.dRiskFreeRate, T);
+  return greeks::detail::MakeBsTerms(in.dUnderlyingPrice - in.dDividend, in.dStrikePrice, T, in.dRiskFreeRate,
+                                     time.discount, time.sqrtT);
+}
+
+// The rest of the path from the solve's fraction s.
+void SharedValues(const greeks::detail::BsTerms& terms, bool call, double s, double dHV,
+                  DERIVATIVE_OPTION_VALUES& out) {
+  out.dIV = std::isfinite(s) ? s * 100.0 : kNoVolatility;
+  BsResult r;
+  BsAll(terms, BsVolatility(out.dIV), call, r);
+  out.dDelta = r.dDelta;
+  out.dGamma = r.dGamma;
+  out.dTheta = r.dTheta;
+  out.dVega = r.dVega;
+  out.dRho = r.dRho;
+  out.dTheoretical = greeks::detail::BsPrice(terms, BsVolatility(dHV), call);
+}
+
+}  // namespace
+
 int CDerivativePricingingLib::GetOptionValues(double dMarketPrice, double dHV,
                                               const DERIVATIVE_PRICING_INPUT_VALUES* pIn,
                                               DERIVATIVE_OPTION_VALUES& out) {
-  out.dIntrinsic = out.dTimeValue = kInf;
-  if (pIn != nullptr) {
-    out.dIntrinsic = GetIntrinsicValue(pIn->nCallPut, pIn->dUnderlyingPrice, pIn->dStrikePrice, 1.0);
-    out.dTimeValue = GetTimeValue(pIn->nCallPut, dMarketPrice, pIn->dUnderlyingPrice, pIn->dStrikePrice, 1.0);
-  }
-  // A usable European option priced per unit: one set of terms for the solve, the
-  // greeks and the theoretical price. Usable input passes every check of GetIV.
-  if (pIn != nullptr && pIn->nOptKind == DERIVATIVE_OPT_EUROPEAN && pIn->chMarketKind != 'L' &&
-      IsUsableOption(*pIn, true) && std::isfinite(dHV)) {
-    const DERIVATIVE_PRICING_INPUT_VALUES& in = *pIn;
-    const bool call = in.nCallPut == DERIVATIVE_CALL;
-    const double T = YearsOf(in.nRemainDays);
-    const CCache::TimeTerms& time = m_pCache->Time(in.dRiskFreeRate, T);
-    const greeks::detail::BsTerms terms = greeks::detail::MakeBsTerms(
-        in.dUnderlyingPrice - in.dDividend, in.dStrikePrice, T, in.dRiskFreeRate, time.discount, time.sqrtT);
-    const double s = greeks::detail::BsImpliedVolatility(dMarketPrice, terms, call);
-    out.dIV = std::isfinite(s) ? s * 100.0 : kNoVolatility;
-    BsResult r;
-    BsAll(terms, BsVolatility(out.dIV), call, r);
-    out.dDelta = r.dDelta;
-    out.dGamma = r.dGamma;
-    out.dTheta = r.dTheta;
-    out.dVega = r.dVega;
-    out.dRho = r.dRho;
-    out.dTheoretical = greeks::detail::BsPrice(terms, BsVolatility(dHV), call);
+  IntrinsicAndTimeValues(dMarketPrice, pIn, out);
+  if (TakesSharedPath(pIn, dHV)) {
+    const bool call = pIn->nCallPut == DERIVATIVE_CALL;
+    const greeks::detail::BsTerms terms = SharedTerms(*pIn, *m_pCache);
+    SharedValues(terms, call, greeks::detail::BsImpliedVolatility(dMarketPrice, terms, call), dHV, out);
     return 1;
   }
   out.dIV = GetIV(dMarketPrice, pIn);
@@ -200,6 +224,42 @@ int CDerivativePricingingLib::GetOptionValues(double dMarketPrice, double dHV,
   in.dVolatility = dHV;
   out.dTheoretical = GetTheoreticalPrice(&in);
   return ok;
+}
+
+void CDerivativePricingingLib::GetOptionValues(int nCount, const double* pMarketPrices, double dHV,
+                                               const DERIVATIVE_PRICING_INPUT_VALUES* pIns,
+                                               DERIVATIVE_OPTION_VALUES* pOuts, int* pResults) {
+  if (nCount <= 0 || pMarketPrices == nullptr || pIns == nullptr || pOuts == nullptr) return;
+  // A block at a time, so that nothing is allocated; the shared path's solves run side by
+  // side, every other option as one at a time.
+  constexpr int kBlock = 64;
+  greeks::detail::BsTerms terms[kBlock];
+  greeks::detail::BsSolveInput solves[kBlock];
+  double answers[kBlock];
+  int where[kBlock];
+  for (int first = 0; first < nCount; first += kBlock) {
+    const int end = nCount - first < kBlock ? nCount : first + kBlock;
+    int n = 0;
+    for (int i = first; i < end; ++i) {
+      const DERIVATIVE_PRICING_INPUT_VALUES* in = &pIns[i];
+      if (!TakesSharedPath(in, dHV)) {
+        const int ok = GetOptionValues(pMarketPrices[i], dHV, in, pOuts[i]);
+        if (pResults) pResults[i] = ok;
+        continue;
+      }
+      IntrinsicAndTimeValues(pMarketPrices[i], in, pOuts[i]);
+      const greeks::detail::BsTerms& t = terms[n] = SharedTerms(*in, *m_pCache);
+      // The reductions of the one-at-a-time solve, written alike.
+      solves[n] = greeks::detail::BsSolveInput{pMarketPrices[i], t.S, t.Kd, t.logMoneyness + t.r * t.T, t.sqrtT,
+                                               in->nCallPut == DERIVATIVE_CALL};
+      where[n++] = i;
+    }
+    greeks::detail::BsImpliedVolatilities(n, solves, answers);
+    for (int k = 0; k < n; ++k) {
+      SharedValues(terms[k], solves[k].bCall, answers[k], dHV, pOuts[where[k]]);
+      if (pResults) pResults[where[k]] = 1;
+    }
+  }
 }
 
 namespace {

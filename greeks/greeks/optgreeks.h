@@ -123,7 +123,12 @@ class GREEKS_API COptGreeksWnd : public CWnd {
   void DropEmpty(UNDERLYING_DATA* pSeries, UNDERLYING_DATA_DETAIL* pDetail);
   void PushCurrent(UNDERLYING_DATA* pSeries, UNDERLYING_DATA_DETAIL* pDetail, CIFAutoCommRcv* pReceiver,
                    const GREEKS_REQ* pRequest);
+  // Every loaded option of the series' underlyings priced, each underlying's at once, and pushed.
   void RecalcSeries(UNDERLYING_DATA* pSeries);
+  // The pricing record of an option at the underlying price S; false without its code record.
+  bool PricingInput(const GREEKSCALC_CODEINFO* pInfo, double S, DERIVATIVE_PRICING_INPUT_VALUES& in) const;
+  // The option's values from its refresh, with the difference to its price.
+  void StoreGreeks(GREEKSCALC_CODEINFO* pInfo, const DERIVATIVE_OPTION_VALUES& o);
   // Options of the underlying can be priced: it is loaded (or has no code record) and the
   // series has a price.
   static bool Priced(const UNDERLYING_DATA* pSeries, const UNDERLYING_DATA_DETAIL* pDetail);

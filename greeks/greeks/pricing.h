@@ -164,6 +164,11 @@ class GREEKS_API CDerivativePricingingLib {
   // The volatility in *pIn is not used. Returns GetGreeks' result.
   int GetOptionValues(double dMarketPrice, double dHV, const DERIVATIVE_PRICING_INPUT_VALUES* pIn,
                       DERIVATIVE_OPTION_VALUES& out);
+  // GetOptionValues of nCount options at one dHV, price i with record i, into pOuts (and
+  // each result into pResults, if given): the same values, the solves run side by side
+  // (quicker where a chain is refreshed at once).
+  void GetOptionValues(int nCount, const double* pMarketPrices, double dHV, const DERIVATIVE_PRICING_INPUT_VALUES* pIns,
+                       DERIVATIVE_OPTION_VALUES* pOuts, int* pResults = nullptr);
   double GetDelta(const DERIVATIVE_PRICING_INPUT_VALUES* pIn);
   double GetGamma(const DERIVATIVE_PRICING_INPUT_VALUES* pIn);  // the call/put flag is not needed
   double GetTheta(const DERIVATIVE_PRICING_INPUT_VALUES* pIn);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -607,6 +608,75 @@ TEST_F(GreeksServiceTest, LiveRecordsPriceTheOptionsWhateverTheOrderOfTheReplies
   // Later live records move it as before.
   Feed(w, {Tick(series_, 2970, "1030160000")});
   EXPECT_DOUBLE_EQ(V(screen.greeks.back().values.dIntrinsic), 70.0);
+  w->SendAutoGreeks(&screen, nullptr);
+}
+
+// A quote of the series reprices the underlying's whole chain at once: each option's pushed
+// values are the bits of its refresh alone, the option priced below its bound included.
+TEST_F(GreeksServiceTest, AQuoteOfTheSeriesPricesTheChainAsEachOptionAlone) {
+  COptGreeksWnd* w = Window();
+  Collector screen;
+  std::vector<std::string> codes;
+  std::map<std::string, double> prices;
+  for (int strike = 2800; strike <= 3000; strike += 50)
+    for (const char* side : {"-C-", "-P-"}) {
+      const std::string code = "m2703" + std::string(side) + std::to_string(strike);
+      codes.push_back(code);
+      prices[code] = side[1] == 'C' ? std::max(2910.0 - strike, 0.0) + 40 + strike / 100.0 : 30 + (strike - 2800) / 4.0;
+    }
+  prices["m2703-C-2800"] = 60;  // below the intrinsic value: no volatility gives it
+  Request reg(1, "m2703", "m2703", codes);
+  ASSERT_EQ(w->SendAutoGreeks(&screen, &reg.req), 1);
+  auto deliver = [&](int nTr, const std::string& body) {
+    std::vector<BYTE> r = Reply(nTr, body);
+    w->ProcessReply(r.data(), static_cast<int>(body.size()));
+  };
+  deliver(greeks::kTrSeriesHistory, History("m2703", "00003", {{2910, 2900}, {2900, 2890}, {2890, 2880}}));
+  deliver(greeks::kTrUnderlyingSnapshot, UnderlyingSnapshot("m2703", "0001", 1, 2910));
+  for (const std::string& code : codes) deliver(greeks::kTrOptionSnapshot, OptionSnapshot(code, prices[code]));
+
+  screen.greeks.clear();
+  Feed(w, {Tick(series_, 2933, "1030150000")});
+  ASSERT_EQ(screen.greeks.size(), codes.size());
+  CDerivativePricingingLib lib;
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  std::map<const CODE_TABLE*, std::string> codeOf;
+  for (const std::string& code : codes) codeOf[CCodeTableMan::GetCodeRecord(code.c_str())] = code;
+  std::vector<std::string> pushed;
+  for (const GREEKS_DATA& g : screen.greeks) {
+    CODE_TABLE* c = V(g.pCodeTable);
+    ASSERT_EQ(codeOf.count(c), 1u);
+    const std::string code = codeOf[c];
+    SCOPED_TRACE(code);
+    pushed.push_back(code);
+    EXPECT_DOUBLE_EQ(V(g.values.dPrice), prices[code]);
+    DERIVATIVE_PRICING_INPUT_VALUES in;
+    greeks::FillPricingInput(in, c, 2933, w->GetRateSetting() / 100000.0, 0);
+    in.nCallPut = c->cOptionType == '1' ? DERIVATIVE_CALL : DERIVATIVE_PUT;
+    DERIVATIVE_OPTION_VALUES o;
+    lib.GetOptionValues(prices[code], V(g.dHV), &in, o);
+    const double pairs[][2] = {{V(g.values.dIV), o.dIV},
+                               {V(g.values.dDelta), o.dDelta},
+                               {V(g.values.dGamma), o.dGamma},
+                               {V(g.values.dTheta), o.dTheta},
+                               {V(g.values.dVega), o.dVega},
+                               {V(g.values.dRho), o.dRho},
+                               {V(g.values.dTheoretical), o.dTheoretical},
+                               {V(g.values.dIntrinsic), o.dIntrinsic},
+                               {V(g.values.dTimeValue), o.dTimeValue}};
+    for (size_t k = 0; k < std::size(pairs); ++k)
+      EXPECT_EQ(bits(pairs[k][0]), bits(pairs[k][1])) << "value " << k << ": " << pairs[k][0] << " for " << pairs[k][1];
+    if (code == "m2703-C-2800") EXPECT_EQ(V(g.values.dIV), 0.01) << "no volatility gives a price below the bound";
+    else EXPECT_GT(V(g.values.dIV), 1.0);
+  }
+  std::sort(pushed.begin(), pushed.end());
+  std::vector<std::string> expected = codes;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(pushed, expected) << "each option once";
   w->SendAutoGreeks(&screen, nullptr);
 }
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "greekstest.h"
 
@@ -269,6 +273,72 @@ TEST_F(BlackScholesTest, OptionValuesEqualTheSeparateCalls) {
                                                                                       row.in.dStrikePrice, 1.0)}};
     for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(values[i][0], values[i][1]) << "value " << i;
   }
+}
+
+// A chain refreshed at once gives the bits of each option's refresh alone: random European
+// options of every moneyness and expiry at prices from their model's to their bounds and
+// beyond, mixed with records that take the other paths (American, per contract, no side,
+// futures, unusable), in batches of every size around the solver's blocks, and a
+// historical volatility that is not a number (every option on the other path).
+TEST_F(BlackScholesTest, AChainAtOnceGivesTheBitsOfEachOptionAlone) {
+  std::mt19937_64 random(20270101);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<DERIVATIVE_PRICING_INPUT_VALUES> options;
+  std::vector<double> prices;
+  for (int i = 0; i < 300; ++i) {
+    const double S = 3000, K = 2000 + 2000 * unit(random);
+    auto in = Input(unit(random) < 0.5 ? '6' : '7', unit(random) < 0.5 ? 2 : 3, S, K,
+                    static_cast<int>(unit(random) * 400), unit(random) < 0.1 ? 0.0 : kRate, 0);
+    auto model = in;
+    model.dVolatility = 5 + 80 * unit(random);
+    double price = lib.GetTheoreticalPrice(&model);
+    const double pick = unit(random);
+    if (pick < 0.05) price = 0;
+    else if (pick < 0.1) price = in.nCallPut == 2 ? S : K;  // at the upper bound
+    else if (pick < 0.12) price = std::nan("");
+    const double other = unit(random);
+    if (other < 0.04) in.nOptKind = DERIVATIVE_OPT_AMERICAN;
+    else if (other < 0.08) in.chMarketKind = 'L', in.dMultiplier = 10, price *= 10;
+    else if (other < 0.1) in.nCallPut = 0;
+    else if (other < 0.12) in.chMarketKind = '4';
+    else if (other < 0.13) in.dUnderlyingPrice = 0;
+    options.push_back(in);
+    prices.push_back(price);
+  }
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (double hv : {21.5, std::nan("")}) {
+    for (int count : {1, 7, 64, 65, 130, static_cast<int>(options.size())}) {
+      std::vector<DERIVATIVE_OPTION_VALUES> many(static_cast<size_t>(count));
+      std::vector<int> results(static_cast<size_t>(count), -1);
+      lib.GetOptionValues(count, prices.data(), hv, options.data(), many.data(), results.data());
+      for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(Describe(options[i]) + " price " + std::to_string(prices[i]) + " hv " + std::to_string(hv) +
+                     " count " + std::to_string(count));
+        DERIVATIVE_OPTION_VALUES one;
+        EXPECT_EQ(results[i], lib.GetOptionValues(prices[i], hv, &options[i], one));
+        const DERIVATIVE_OPTION_VALUES& m = many[i];
+        const double pairs[][2] = {{m.dIV, one.dIV},         {m.dDelta, one.dDelta},
+                                   {m.dGamma, one.dGamma},   {m.dTheta, one.dTheta},
+                                   {m.dVega, one.dVega},     {m.dRho, one.dRho},
+                                   {m.dTheoretical, one.dTheoretical}, {m.dIntrinsic, one.dIntrinsic},
+                                   {m.dTimeValue, one.dTimeValue}};
+        for (size_t k = 0; k < std::size(pairs); ++k)
+          ASSERT_EQ(bits(pairs[k][0]), bits(pairs[k][1])) << "value " << k << ": " << pairs[k][0] << " for " << pairs[k][1];
+      }
+    }
+  }
+  // No results wanted, and nothing to do.
+  DERIVATIVE_OPTION_VALUES out;
+  lib.GetOptionValues(1, prices.data(), 21.5, options.data(), &out);
+  DERIVATIVE_OPTION_VALUES alone;
+  lib.GetOptionValues(prices[0], 21.5, &options[0], alone);
+  EXPECT_EQ(bits(out.dIV), bits(alone.dIV));
+  lib.GetOptionValues(0, prices.data(), 21.5, options.data(), &out);
+  lib.GetOptionValues(3, nullptr, 21.5, options.data(), &out);
 }
 
 TEST(DerivativeRecordTest, DefaultsAndLayout) {
