@@ -329,6 +329,8 @@ TEST_F(AccountControlsFrameTest, CommitModeNeedsAConfirmedPasswordForARequest) {
       nullptr, ::GetCurrentThreadId());
   PassWnd()->GetEdit()->SetFocus();
   Press(VK_RETURN);
+  // The check order's answer may come after the key's own messages.
+  PumpUntil([&] { return Events() == "button;" && !seen.empty(); });
   ::UnhookWindowsHookEx(hook);
   EXPECT_EQ(Events(), "button;");
   EXPECT_EQ(seen.size(), 1u) << "the trade manager's answer reached the password window";
