@@ -126,7 +126,9 @@ class GATEWAY_API CCommThread : public CWinThread {
   // Ends the thread (WM_QUIT); returns 1 at once. From then on the send loop drops what
   // is still queued, so that the quit is not held up behind it.
   int CloseSocket();
-  BOOL IsClosing() const { return m_nClosing != 0; }
+  BOOL IsClosing() const {
+    return ::InterlockedCompareExchange(const_cast<volatile LONG*>(&m_nClosing), 0, 0) != 0;
+  }
   void* GetNetworkInfo() const { return m_pNetworkInfo; }
   void SuspendTimer();
   BOOL IsTimerRunning() const;
@@ -147,7 +149,9 @@ class GATEWAY_API CCommThread : public CWinThread {
   // times; a message that still cannot be posted is dropped with a log line.
   BOOL PostWithRetry(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
   BOOL PostThreadWithRetry(UINT nMsg, WPARAM wParam, LPARAM lParam);
-  LONG GetDroppedPostCount() const { return m_nDroppedPosts; }
+  LONG GetDroppedPostCount() const {
+    return ::InterlockedCompareExchange(const_cast<volatile LONG*>(&m_nDroppedPosts), 0, 0);
+  }
 
   // The current time in seconds (the layer's clock).
   static int GetCurrentSeconds();
