@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "chart_fixture.h"
+#include "platform/detail/paths.h"
 #include "formulacore/backtest.h"
 #include "formulaui/dialogs.h"
 #include "formulaui/manager.h"
@@ -185,10 +186,14 @@ TEST_F(PropertyExchangeTest, FailuresLeaveTheirMessageAsText) {
   }
 
   // A formula file the loader cannot read.
-  std::ofstream(static_cast<LPCSTR>(IndicatorPath("Broken")), std::ios::binary) << "not a formula";
+  const std::filesystem::path broken = platform::ResolvePath(IndicatorPath("Broken"));
+  std::filesystem::create_directories(broken.parent_path());
+  std::ofstream(broken, std::ios::binary) << "not a formula";
   request.name = "Broken";
   EXPECT_EQ(exchange_.Run(&request), 0);
-  EXPECT_FALSE(File().empty());
+  CString incompatible;
+  CTivException::FormatString(incompatible, 42101, "Broken");
+  EXPECT_EQ(File(), static_cast<LPCSTR>(incompatible));
   EXPECT_EQ(File().find('\0'), std::string::npos) << "a text, not an archive";
 }
 
