@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine_fixture.h"
+#include "platform/detail/paths.h"
 #include "formulacore/calendar.h"
 #include "instruments.h"
 #include "market.h"
@@ -182,8 +183,8 @@ class StrategyTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     SetFormulaLanguage(kFormulaLangEnglish);
-    fs::create_directories(fs::path(std::string(CFormulaManager::GetExcuteDirectory()) +
-                                    CFormulaManager::GetFormulaPath(KIND_FUNCTION).GetString()));
+    fs::create_directories(platform::ResolvePath(CString(CFormulaManager::GetExcuteDirectory()) +
+                                                 CFormulaManager::GetFormulaPath(KIND_FUNCTION)));
     ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "engine", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     // The strategy as the formula manager makes it, its text held scrambled.
     strategy.Formula().name = "Cross";
