@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -390,6 +391,8 @@ TEST_F(RtReceiverTest, AProcessEndingRightAfterAStopEndsCleanly) {
           for (auto* t : started) t->RcvAutoUpdateData(a.Length(), a.Head());
           ::Sleep(10);
           for (auto* t : started) t->StopThread();
+          std::error_code ignored;  // the child's own folder: its TearDown never runs
+          std::filesystem::remove_all(temp_, ignored);
           std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
