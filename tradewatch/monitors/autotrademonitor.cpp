@@ -87,10 +87,7 @@ int CAutoTradeMonitorGrid::OnHint(int, LONG row, int section, CString* text) {
 }
 
 int CAutoTradeMonitorGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols() - 1;
-  startRow = -1;
-  endRow = GetNumberRows() - 1;
+  monitors::WholeGridRange(this, startCol, endCol, startRow, endRow);
   return 1;
 }
 
@@ -182,12 +179,7 @@ void CAutoTradeMonitorGrid::OnDClicked(int, LONG row, RECT*, POINT*, int) {
 
 void CAutoTradeMonitorGrid::OnDestroy() {
   for (LONG r = GetNumberRows() - 1; r >= 0; --r) FreeRowItem(r);
-  CProfile ini(m_strIniPath, kWidthSection);
-  for (int c = 0; c < kColumns && c < GetNumberCols(); ++c) {
-    CString key;
-    key.Format("Width%d", c);
-    ini.WriteProfileInt(key, GetColWidth(c));
-  }
+  monitors::SaveColumnWidths(this, m_strIniPath, kWidthSection, "Width", kColumns);
   CBaseGridCtrl::OnDestroy();
 }
 

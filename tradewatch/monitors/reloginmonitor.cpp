@@ -75,20 +75,12 @@ void CReLoginMonitorGrid::FillLog(HWND hMain) {
 }
 
 int CReLoginMonitorGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols() - 1;
-  startRow = -1;
-  endRow = GetNumberRows() - 1;
+  monitors::WholeGridRange(this, startCol, endCol, startRow, endRow);
   return 1;
 }
 
 void CReLoginMonitorGrid::OnDestroy() {
-  CProfile ini(m_strIniPath, kWidthSection);
-  for (int c = 0; c < kColumns && c < GetNumberCols(); ++c) {
-    CString key;
-    key.Format("newWidth%d", c);
-    ini.WriteProfileInt(key, GetColWidth(c));
-  }
+  monitors::SaveColumnWidths(this, m_strIniPath, kWidthSection, "newWidth", kColumns);
   CBaseGridCtrl::OnDestroy();
 }
 
