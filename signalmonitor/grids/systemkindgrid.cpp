@@ -49,6 +49,19 @@ CString Seconds(int n) {
   text.Format(monitortext::Resource(kSeconds), n);
   return text;
 }
+
+// The cells of a timed modify step of the strategy's block: its seconds ("-" when the step is
+// off) and its price kind (not used when off); "-" without a block.
+using ModifyStep = int32_t S_ORDER_SETTING_EX::*;
+
+CString StepSeconds(const TRADE_EXTEND_INFO* pBlock, ModifyStep on, ModifyStep seconds) {
+  return pBlock && pBlock->Setting.*on ? Seconds(pBlock->Setting.*seconds) : CString("-");
+}
+
+CString StepPriceKind(const TRADE_EXTEND_INFO* pBlock, ModifyStep on, ModifyStep kind) {
+  if (!pBlock) return "-";
+  return pBlock->Setting.*on ? monitortext::ModifyPriceKind(pBlock->Setting.*kind) : monitortext::Resource(kNotUsed);
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSystemKindGrid, CTablekitCtrl2)
@@ -218,20 +231,16 @@ int CSystemKindGrid::FillStrategyRow(LONG nRow, SYSTEM_MONITOR_INFO* pInfo, BOOL
         else text = pBlock->Setting.DelayEntry ? Seconds(pBlock->Setting.DelaySeconds) : monitortext::Resource(kNotUsed);
         break;
       case 13:
-        text = pBlock && pBlock->Setting.FirstModify ? Seconds(pBlock->Setting.FirstSeconds) : CString("-");
+        text = StepSeconds(pBlock, &S_ORDER_SETTING_EX::FirstModify, &S_ORDER_SETTING_EX::FirstSeconds);
         break;
       case 14:
-        if (!pBlock) text = "-";
-        else text = pBlock->Setting.FirstModify ? monitortext::ModifyPriceKind(pBlock->Setting.FirstPriceKind)
-                                                : monitortext::Resource(kNotUsed);
+        text = StepPriceKind(pBlock, &S_ORDER_SETTING_EX::FirstModify, &S_ORDER_SETTING_EX::FirstPriceKind);
         break;
       case 15:
-        text = pBlock && pBlock->Setting.SecondModify ? Seconds(pBlock->Setting.SecondSeconds) : CString("-");
+        text = StepSeconds(pBlock, &S_ORDER_SETTING_EX::SecondModify, &S_ORDER_SETTING_EX::SecondSeconds);
         break;
       case 16:
-        if (!pBlock) text = "-";
-        else text = pBlock->Setting.SecondModify ? monitortext::ModifyPriceKind(pBlock->Setting.SecondPriceKind)
-                                                 : monitortext::Resource(kNotUsed);
+        text = StepPriceKind(pBlock, &S_ORDER_SETTING_EX::SecondModify, &S_ORDER_SETTING_EX::SecondPriceKind);
         break;
       default: break;
     }
