@@ -1,6 +1,6 @@
 // What the signal and strategy order grids share: the right-click menu, the Excel range and
 // the forward commands.
-#include "basekit/window_messages.h"
+#include "grids/gridsteps.h"
 #include "signalmonitor/grids.h"
 
 BEGIN_MESSAGE_MAP(CSignalRowGrid, CTablekitCtrl2)
@@ -25,16 +25,10 @@ void CSignalRowGrid::OnRClicked(int col, LONG row, int updn, RECT*, POINT*, int)
 }
 
 int CSignalRowGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = -1;
-  endRow = GetNumberRows();
+  gridsteps::ExcelRange(*this, -1, startCol, endCol, startRow, endRow);
   return 1;
 }
 
 void CSignalRowGrid::OnSendExcelCmd() { SendExcelData(); }
 
-void CSignalRowGrid::OnForward(UINT nID) {
-  if (CWnd* pMain = AfxGetMainWnd())
-    pMain->SendMessage(WM_TIV_FORWARD_COMMAND_TO_SCREEN, nID, reinterpret_cast<LPARAM>(this));
-}
+void CSignalRowGrid::OnForward(UINT nID) { gridsteps::Forward(this, nID); }

@@ -8,6 +8,7 @@
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
+#include "grids/gridsteps.h"
 #include "signalmonitor/grids.h"
 #include "signalmonitor/panes.h"
 #include "stratengine/ifsystemchart.h"
@@ -397,10 +398,7 @@ void CSystemKindGrid::OnPerformanceReport() {
 
 void CSystemKindGrid::OnSendExcelCmd() { SendExcelData(); }
 
-void CSystemKindGrid::OnForward(UINT nID) {
-  if (CWnd* pMain = AfxGetMainWnd())
-    pMain->SendMessage(WM_TIV_FORWARD_COMMAND_TO_SCREEN, nID, reinterpret_cast<LPARAM>(this));
-}
+void CSystemKindGrid::OnForward(UINT nID) { gridsteps::Forward(this, nID); }
 
 int CSystemKindGrid::FillLinkInfo(void* pLinkInfo) {
   const LONG nRow = m_nRClickedRow;
@@ -436,9 +434,6 @@ CODE_TABLE* CSystemKindGrid::GetFullCode(int col, LONG row, CString& code) {
 }
 
 int CSystemKindGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = -2;
-  endRow = GetNumberRows();
+  gridsteps::ExcelRange(*this, -2, startCol, endCol, startRow, endRow);
   return 1;
 }
