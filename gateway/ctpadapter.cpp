@@ -323,26 +323,30 @@ TRADER_REQUEST(ReqExecOrderInsert, CThostFtdcInputExecOrderField)
 TRADER_REQUEST(ReqExecOrderAction, CThostFtdcInputExecOrderActionField)
 #undef TRADER_REQUEST
 
-int CCTPApi::ReqQueryBankAccountMoneyByFuture(void* pReq, int nRequestID) {
-  if (!m_pTdApi) return -1;
-  auto* r = static_cast<CThostFtdcReqQueryAccountField*>(pReq);
-  r->SessionID = m_nSessionID;
+namespace {
+
+// The bank requests carry the session and the request number.
+template <class Req>
+int SendWithSession(CThostFtdcTraderApi* pApi, int (CThostFtdcTraderApi::*send)(Req*, int), void* pReq,
+                    int nRequestID, int nSessionID) {
+  if (!pApi) return -1;
+  auto* r = static_cast<Req*>(pReq);
+  r->SessionID = nSessionID;
   r->RequestID = nRequestID;
-  return m_pTdApi->ReqQueryBankAccountMoneyByFuture(r, nRequestID);
+  return (pApi->*send)(r, nRequestID);
+}
+
+}  // namespace
+
+int CCTPApi::ReqQueryBankAccountMoneyByFuture(void* pReq, int nRequestID) {
+  return SendWithSession(m_pTdApi, &CThostFtdcTraderApi::ReqQueryBankAccountMoneyByFuture, pReq, nRequestID,
+                         m_nSessionID);
 }
 int CCTPApi::ReqFromFutureToBankByFuture(void* pReq, int nRequestID) {
-  if (!m_pTdApi) return -1;
-  auto* r = static_cast<CThostFtdcReqTransferField*>(pReq);
-  r->SessionID = m_nSessionID;
-  r->RequestID = nRequestID;
-  return m_pTdApi->ReqFromFutureToBankByFuture(r, nRequestID);
+  return SendWithSession(m_pTdApi, &CThostFtdcTraderApi::ReqFromFutureToBankByFuture, pReq, nRequestID, m_nSessionID);
 }
 int CCTPApi::ReqFromBankToFutureByFuture(void* pReq, int nRequestID) {
-  if (!m_pTdApi) return -1;
-  auto* r = static_cast<CThostFtdcReqTransferField*>(pReq);
-  r->SessionID = m_nSessionID;
-  r->RequestID = nRequestID;
-  return m_pTdApi->ReqFromBankToFutureByFuture(r, nRequestID);
+  return SendWithSession(m_pTdApi, &CThostFtdcTraderApi::ReqFromBankToFutureByFuture, pReq, nRequestID, m_nSessionID);
 }
 
 // ---- kept records ----

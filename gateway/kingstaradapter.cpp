@@ -330,51 +330,61 @@ KS_REQUEST(ReqQryTransferSerial, CThostFtdcQryTransferSerialField)
 KS_REQUEST(ReqQryContractBank, CThostFtdcQryContractBankField)
 #undef KS_REQUEST
 
-int CKSCTPApi::ReqUserPasswordUpdate(void* pReq, int nRequestID) {
-  if (!m_pKSTdApi) return -1;
-  auto r = Convert<KingstarAPI::CThostFtdcUserPasswordUpdateField>(pReq, sizeof(::CThostFtdcUserPasswordUpdateField));
-  const int result = m_pKSTdApi->ReqUserPasswordUpdate(&r, nRequestID);
+namespace {
+
+using KSTrader = KingstarAPI::CThostFtdcTraderApi;
+
+// A request whose copy is wiped once sent (it carries passwords or account details): converted
+// from the system's record Ours, touched by stamp, sent, wiped.
+template <class KS, class Ours, class Stamp>
+int SendWiped(KSTrader* pApi, int (KSTrader::*send)(KS*, int), void* pReq, int nRequestID, Stamp stamp) {
+  if (!pApi) return -1;
+  auto r = Convert<KS>(pReq, sizeof(Ours));
+  stamp(r);
+  const int result = (pApi->*send)(&r, nRequestID);
   memset(&r, 0, sizeof r);
   return result;
+}
+
+constexpr auto kAsItIs = [](auto&) {};
+
+// The bank requests carry the session and the request number.
+auto SessionStamp(int nSessionID, int nRequestID) {
+  return [=](auto& r) {
+    r.SessionID = nSessionID;
+    r.RequestID = nRequestID;
+  };
+}
+
+}  // namespace
+
+int CKSCTPApi::ReqUserPasswordUpdate(void* pReq, int nRequestID) {
+  return SendWiped<KingstarAPI::CThostFtdcUserPasswordUpdateField, ::CThostFtdcUserPasswordUpdateField>(
+      m_pKSTdApi, &KSTrader::ReqUserPasswordUpdate, pReq, nRequestID, kAsItIs);
 }
 
 int CKSCTPApi::ReqTradingAccountPasswordUpdate(void* pReq, int nRequestID) {
-  if (!m_pKSTdApi) return -1;
-  auto r = Convert<KingstarAPI::CThostFtdcTradingAccountPasswordUpdateField>(
-      pReq, sizeof(::CThostFtdcTradingAccountPasswordUpdateField));
-  const int result = m_pKSTdApi->ReqTradingAccountPasswordUpdate(&r, nRequestID);
-  memset(&r, 0, sizeof r);
-  return result;
+  return SendWiped<KingstarAPI::CThostFtdcTradingAccountPasswordUpdateField,
+                   ::CThostFtdcTradingAccountPasswordUpdateField>(
+      m_pKSTdApi, &KSTrader::ReqTradingAccountPasswordUpdate, pReq, nRequestID, kAsItIs);
 }
 
 int CKSCTPApi::ReqQueryBankAccountMoneyByFuture(void* pReq, int nRequestID) {
-  if (!m_pKSTdApi) return -1;
-  auto r = Convert<KingstarAPI::CThostFtdcReqQueryAccountField>(pReq, sizeof(::CThostFtdcReqQueryAccountField));
-  r.SessionID = m_nSessionID;
-  r.RequestID = nRequestID;
-  const int result = m_pKSTdApi->ReqQueryBankAccountMoneyByFuture(&r, nRequestID);
-  memset(&r, 0, sizeof r);
-  return result;
+  return SendWiped<KingstarAPI::CThostFtdcReqQueryAccountField, ::CThostFtdcReqQueryAccountField>(
+      m_pKSTdApi, &KSTrader::ReqQueryBankAccountMoneyByFuture, pReq, nRequestID,
+      SessionStamp(m_nSessionID, nRequestID));
 }
 
 int CKSCTPApi::ReqFromFutureToBankByFuture(void* pReq, int nRequestID) {
-  if (!m_pKSTdApi) return -1;
-  auto r = Convert<KingstarAPI::CThostFtdcReqTransferField>(pReq, sizeof(::CThostFtdcReqTransferField));
-  r.SessionID = m_nSessionID;
-  r.RequestID = nRequestID;
-  const int result = m_pKSTdApi->ReqFromFutureToBankByFuture(&r, nRequestID);
-  memset(&r, 0, sizeof r);
-  return result;
+  return SendWiped<KingstarAPI::CThostFtdcReqTransferField, ::CThostFtdcReqTransferField>(
+      m_pKSTdApi, &KSTrader::ReqFromFutureToBankByFuture, pReq, nRequestID,
+      SessionStamp(m_nSessionID, nRequestID));
 }
 
 int CKSCTPApi::ReqFromBankToFutureByFuture(void* pReq, int nRequestID) {
-  if (!m_pKSTdApi) return -1;
-  auto r = Convert<KingstarAPI::CThostFtdcReqTransferField>(pReq, sizeof(::CThostFtdcReqTransferField));
-  r.SessionID = m_nSessionID;
-  r.RequestID = nRequestID;
-  const int result = m_pKSTdApi->ReqFromBankToFutureByFuture(&r, nRequestID);
-  memset(&r, 0, sizeof r);
-  return result;
+  return SendWiped<KingstarAPI::CThostFtdcReqTransferField, ::CThostFtdcReqTransferField>(
+      m_pKSTdApi, &KSTrader::ReqFromBankToFutureByFuture, pReq, nRequestID,
+      SessionStamp(m_nSessionID, nRequestID));
 }
 
 // Kingstar has no exercise orders: these are answered as not supported.

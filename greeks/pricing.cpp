@@ -226,40 +226,59 @@ int CDerivativePricingingLib::GetOptionValues(double dMarketPrice, double dHV,
   return ok;
 }
 
+namespace {
+
+// The many-option calls take a block of options at a time, so that nothing is allocated:
+// gather(i, slot, solve) fills the block's next solve from option i (false: the option went
+// another way), then the block's solves run side by side and answer(i, slot, solve, iv) takes
+// each result.
+constexpr int kSolveBlock = 64;
+
+template <class Gather, class Answer>
+void SolveInBlocks(int nCount, Gather gather, Answer answer) {
+  greeks::detail::BsSolveInput solves[kSolveBlock];
+  double answers[kSolveBlock];
+  int where[kSolveBlock];
+  for (int first = 0; first < nCount; first += kSolveBlock) {
+    const int end = nCount - first < kSolveBlock ? nCount : first + kSolveBlock;
+    int n = 0;
+    for (int i = first; i < end; ++i) {
+      if (!gather(i, n, solves[n])) continue;
+      where[n++] = i;
+    }
+    greeks::detail::BsImpliedVolatilities(n, solves, answers);
+    for (int k = 0; k < n; ++k) answer(where[k], k, solves[k], answers[k]);
+  }
+}
+
+}  // namespace
+
 void CDerivativePricingingLib::GetOptionValues(int nCount, const double* pMarketPrices, double dHV,
                                                const DERIVATIVE_PRICING_INPUT_VALUES* pIns,
                                                DERIVATIVE_OPTION_VALUES* pOuts, int* pResults) {
   if (nCount <= 0 || pMarketPrices == nullptr || pIns == nullptr || pOuts == nullptr) return;
-  // A block at a time, so that nothing is allocated; the shared path's solves run side by
-  // side, every other option as one at a time.
-  constexpr int kBlock = 64;
-  greeks::detail::BsTerms terms[kBlock];
-  greeks::detail::BsSolveInput solves[kBlock];
-  double answers[kBlock];
-  int where[kBlock];
-  for (int first = 0; first < nCount; first += kBlock) {
-    const int end = nCount - first < kBlock ? nCount : first + kBlock;
-    int n = 0;
-    for (int i = first; i < end; ++i) {
-      const DERIVATIVE_PRICING_INPUT_VALUES* in = &pIns[i];
-      if (!TakesSharedPath(in, dHV)) {
-        const int ok = GetOptionValues(pMarketPrices[i], dHV, in, pOuts[i]);
-        if (pResults) pResults[i] = ok;
-        continue;
-      }
-      IntrinsicAndTimeValues(pMarketPrices[i], in, pOuts[i]);
-      const greeks::detail::BsTerms& t = terms[n] = SharedTerms(*in, *m_pCache);
-      // The reductions of the one-at-a-time solve, written alike.
-      solves[n] = greeks::detail::BsSolveInput{pMarketPrices[i], t.S, t.Kd, t.logMoneyness + t.r * t.T, t.sqrtT,
-                                               in->nCallPut == DERIVATIVE_CALL};
-      where[n++] = i;
-    }
-    greeks::detail::BsImpliedVolatilities(n, solves, answers);
-    for (int k = 0; k < n; ++k) {
-      SharedValues(terms[k], solves[k].bCall, answers[k], dHV, pOuts[where[k]]);
-      if (pResults) pResults[where[k]] = 1;
-    }
-  }
+  // The shared path's solves run side by side, every other option as one at a time.
+  greeks::detail::BsTerms terms[kSolveBlock];
+  SolveInBlocks(
+      nCount,
+      [&](int i, int slot, greeks::detail::BsSolveInput& solve) {
+        const DERIVATIVE_PRICING_INPUT_VALUES* in = &pIns[i];
+        if (!TakesSharedPath(in, dHV)) {
+          const int ok = GetOptionValues(pMarketPrices[i], dHV, in, pOuts[i]);
+          if (pResults) pResults[i] = ok;
+          return false;
+        }
+        IntrinsicAndTimeValues(pMarketPrices[i], in, pOuts[i]);
+        const greeks::detail::BsTerms& t = terms[slot] = SharedTerms(*in, *m_pCache);
+        // The reductions of the one-at-a-time solve, written alike.
+        solve = greeks::detail::BsSolveInput{pMarketPrices[i], t.S, t.Kd, t.logMoneyness + t.r * t.T, t.sqrtT,
+                                             in->nCallPut == DERIVATIVE_CALL};
+        return true;
+      },
+      [&](int i, int slot, const greeks::detail::BsSolveInput& solve, double dVolatility) {
+        SharedValues(terms[slot], solve.bCall, dVolatility, dHV, pOuts[i]);
+        if (pResults) pResults[i] = 1;
+      });
 }
 
 namespace {
@@ -345,23 +364,17 @@ double CDerivativePricingingLib::GetIV(double dMarketPrice, const DERIVATIVE_PRI
 void CDerivativePricingingLib::GetIVs(int nCount, const double* pMarketPrices,
                                       const DERIVATIVE_PRICING_INPUT_VALUES* pIns, double* pIVs) {
   if (nCount <= 0 || pMarketPrices == nullptr || pIns == nullptr || pIVs == nullptr) return;
-  // A block at a time, so that nothing is allocated.
-  constexpr int kBlock = 64;
-  greeks::detail::BsSolveInput solves[kBlock];
-  double answers[kBlock];
-  int where[kBlock];
-  for (int first = 0; first < nCount; first += kBlock) {
-    const int end = nCount - first < kBlock ? nCount : first + kBlock;
-    int n = 0;
-    for (int i = first; i < end; ++i) {
-      greeks::detail::IvTerms t;
-      if (!greeks::detail::IvSolveTerms(pMarketPrices[i], &pIns[i], *m_pCache, t, pIVs[i])) continue;
-      solves[n] = greeks::detail::MakeBsSolveInput(t.price, t.S, t.K, t.T, t.r, t.discount, t.sqrtT, t.call);
-      where[n++] = i;
-    }
-    greeks::detail::BsImpliedVolatilities(n, solves, answers);
-    for (int k = 0; k < n; ++k) pIVs[where[k]] = greeks::detail::IvPercent(answers[k]);
-  }
+  SolveInBlocks(
+      nCount,
+      [&](int i, int, greeks::detail::BsSolveInput& solve) {
+        greeks::detail::IvTerms t;
+        if (!greeks::detail::IvSolveTerms(pMarketPrices[i], &pIns[i], *m_pCache, t, pIVs[i])) return false;
+        solve = greeks::detail::MakeBsSolveInput(t.price, t.S, t.K, t.T, t.r, t.discount, t.sqrtT, t.call);
+        return true;
+      },
+      [&](int i, int, const greeks::detail::BsSolveInput&, double dVolatility) {
+        pIVs[i] = greeks::detail::IvPercent(dVolatility);
+      });
 }
 
 // ---- Historical volatility -----------------------------------------------------------------

@@ -54,6 +54,20 @@ BodyResult CheckCommon(const ORDER_COMMONFRAME& frame) {
   return kBuilt;
 }
 
+// The body of a deleting action on an order or an exercise, all but the reference of its
+// target: who, the target's front and session, the exchange and the instrument.
+template <class TAction>
+void FillDeleteAction(const ORDER_COMMONFRAME& frame, const char* pszBrokerID, TAction& a) {
+  const CODE_TABLE& code = *frame.pCodeTable;
+  std::memset(&a, 0, sizeof a);
+  FillParty(frame, pszBrokerID, a.BrokerID, a.InvestorID);
+  a.FrontID = frame.nTargetFrontNo;
+  a.SessionID = frame.nTargetSessionNo;
+  FillExchange(code, a.ExchangeID);
+  a.ActionFlag = THOST_FTDC_AF_Delete;
+  FillInstrument(code, a.InstrumentID);
+}
+
 }  // namespace
 
 int NextOrderRef() { return static_cast<int>(::InterlockedIncrement(&g_orderRef)); }
@@ -123,17 +137,10 @@ BodyResult BuildOrderAction(const ORDER_COMMONFRAME& frame, const char* pszBroke
                             CThostFtdcInputOrderActionField* pOut) {
   if (frame.nOrderKind != ORDERKIND_MODIFY && frame.nOrderKind != ORDERKIND_CANCEL) return kBadOrderKind;
   if (BodyResult r = CheckCommon(frame); r != kBuilt) return r;
-  const CODE_TABLE& code = *frame.pCodeTable;
   CThostFtdcInputOrderActionField& a = *pOut;
-  std::memset(&a, 0, sizeof a);
-  FillParty(frame, pszBrokerID, a.BrokerID, a.InvestorID);
+  FillDeleteAction(frame, pszBrokerID, a);
   CopyField(a.OrderRef, sizeof a.OrderRef, frame.szTargetOrderRef, sizeof frame.szTargetOrderRef);
-  a.FrontID = frame.nTargetFrontNo;
-  a.SessionID = frame.nTargetSessionNo;
-  FillExchange(code, a.ExchangeID);
-  a.ActionFlag = THOST_FTDC_AF_Delete;
   a.VolumeChange = frame.nQty;
-  FillInstrument(code, a.InstrumentID);
   return kBuilt;
 }
 
@@ -162,16 +169,9 @@ BodyResult BuildExerciseCancel(const ORDER_COMMONFRAME& frame, const char* pszBr
                                CThostFtdcInputExecOrderActionField* pOut) {
   if (frame.nOrderKind != ORDERKIND_EXERCISE_CANCEL) return kBadOrderKind;
   if (BodyResult r = CheckCommon(frame); r != kBuilt) return r;
-  const CODE_TABLE& code = *frame.pCodeTable;
   CThostFtdcInputExecOrderActionField& a = *pOut;
-  std::memset(&a, 0, sizeof a);
-  FillParty(frame, pszBrokerID, a.BrokerID, a.InvestorID);
+  FillDeleteAction(frame, pszBrokerID, a);
   CopyField(a.ExecOrderRef, sizeof a.ExecOrderRef, frame.szTargetExecRef, sizeof frame.szTargetExecRef);
-  a.FrontID = frame.nTargetFrontNo;
-  a.SessionID = frame.nTargetSessionNo;
-  FillExchange(code, a.ExchangeID);
-  a.ActionFlag = THOST_FTDC_AF_Delete;
-  FillInstrument(code, a.InstrumentID);
   return kBuilt;
 }
 

@@ -191,13 +191,29 @@ CWnd* CTradeControlSetMan::Finish(CWnd* pOwner, CWnd* pControl, CTradeControlSta
 }
 
 namespace {
-// A combo control of the row: title, object, window.
+// Makers of the row's combos and edits: the object over its title, and its window.
 template <class TCombo>
-CWnd* MakeCombo(CTradeControlSetMan* pMan, CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, DWORD dwStyle,
-                CTradeControlStatic* pTitle, TCombo*& pOut) {
-  pOut = new TCombo(pMan, pTitle);
-  const BOOL bOk = pOut->Create(dwStyle, pInfo->rcCtrl, pOwner, static_cast<UINT>(pInfo->nCtrlID));
-  return bOk ? pOut : nullptr;
+auto ComboMaker(CTradeControlSetMan* pMan, CWnd* pOwner, const TRADE_CONTROL_INFO* pInfo, DWORD dwStyle) {
+  return [=](CTradeControlStatic* pTitle, BOOL& bOk) -> CWnd* {
+    auto* p = new TCombo(pMan, pTitle);
+    bOk = p->Create(dwStyle, pInfo->rcCtrl, pOwner, static_cast<UINT>(pInfo->nCtrlID));
+    return p;
+  };
+}
+
+template <class TEdit>
+auto EditMaker(CTradeControlSetMan* pMan, CWnd* pOwner, const TRADE_CONTROL_INFO* pInfo) {
+  return [=](CTradeControlStatic* pTitle, BOOL& bOk) -> CWnd* {
+    auto* p = new TEdit(pMan, pTitle);
+    bOk = p->Create(pOwner, pInfo->rcCtrl, static_cast<UINT>(pInfo->nCtrlID), 0, -1);
+    return p;
+  };
+}
+
+// The deal-kind and condition combos are hidden for trade kinds 4 and 5.
+CWnd* HiddenForKinds4And5(CWnd* pDone, int nTradeKind) {
+  if (pDone && (nTradeKind == 4 || nTradeKind == 5)) pDone->ShowWindow(SW_HIDE);
+  return pDone;
 }
 }  // namespace
 
@@ -206,96 +222,61 @@ CTradeControlStatic* CTradeControlSetMan::TitleFor(CWnd* pOwner, TRADE_CONTROL_I
   return static_cast<CTradeControlStatic*>(CreateTitleControl(pOwner, pInfo, bBringToTop));
 }
 
-CWnd* CTradeControlSetMan::CreateDealKindComboBox(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop) {
+template <class TMake>
+CWnd* CTradeControlSetMan::CreateTitled(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop, TMake make) {
   CTradeControlStatic* pTitle = TitleFor(pOwner, pInfo, bBringToTop);
   if (pTitle == nullptr) return nullptr;
-  CDealKindComboBox* p = nullptr;
-  const BOOL bOk = MakeCombo(this, pOwner, pInfo, 0x50210003, pTitle, p) != nullptr;
-  CWnd* pDone = Finish(pOwner, p, pTitle, bOk, bBringToTop);
-  const int tk = m_TradeControlSet.nTradeKind;
-  if (pDone && (tk == 4 || tk == 5)) pDone->ShowWindow(SW_HIDE);
-  return pDone;
+  BOOL bOk = FALSE;
+  CWnd* p = make(pTitle, bOk);
+  return Finish(pOwner, p, pTitle, bOk, bBringToTop);
+}
+
+CWnd* CTradeControlSetMan::CreateDealKindComboBox(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop) {
+  CWnd* pDone =
+      CreateTitled(pOwner, pInfo, bBringToTop, ComboMaker<CDealKindComboBox>(this, pOwner, pInfo, 0x50210003));
+  return HiddenForKinds4And5(pDone, m_TradeControlSet.nTradeKind);
 }
 
 CWnd* CTradeControlSetMan::CreateConditionKindComboBox(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop) {
-  CTradeControlStatic* pTitle = TitleFor(pOwner, pInfo, bBringToTop);
-  if (pTitle == nullptr) return nullptr;
-  CConditionKindCmb* p = nullptr;
-  const BOOL bOk = MakeCombo(this, pOwner, pInfo, 0x50210003, pTitle, p) != nullptr;
-  CWnd* pDone = Finish(pOwner, p, pTitle, bOk, bBringToTop);
-  const int tk = m_TradeControlSet.nTradeKind;
-  if (pDone && (tk == 4 || tk == 5)) pDone->ShowWindow(SW_HIDE);
-  return pDone;
+  CWnd* pDone =
+      CreateTitled(pOwner, pInfo, bBringToTop, ComboMaker<CConditionKindCmb>(this, pOwner, pInfo, 0x50210003));
+  return HiddenForKinds4And5(pDone, m_TradeControlSet.nTradeKind);
 }
 
 CWnd* CTradeControlSetMan::CreateCountKindComboBox(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop) {
-  CTradeControlStatic* pTitle = TitleFor(pOwner, pInfo, bBringToTop);
-  if (pTitle == nullptr) return nullptr;
-  CCountKindComboBox* p = nullptr;
-  const BOOL bOk = MakeCombo(this, pOwner, pInfo, 0x40210003, pTitle, p) != nullptr;
-  return Finish(pOwner, p, pTitle, bOk, bBringToTop);
+  return CreateTitled(pOwner, pInfo, bBringToTop, ComboMaker<CCountKindComboBox>(this, pOwner, pInfo, 0x40210003));
 }
 
 CWnd* CTradeControlSetMan::CreateCreditLoanCombo(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop) {
-  CTradeControlStatic* pTitle = TitleFor(pOwner, pInfo, bBringToTop);
-  if (pTitle == nullptr) return nullptr;
-  CLoanComboBox* p = nullptr;
-  const BOOL bOk = MakeCombo(this, pOwner, pInfo, 0x50210003, pTitle, p) != nullptr;
-  return Finish(pOwner, p, pTitle, bOk, bBringToTop);
+  return CreateTitled(pOwner, pInfo, bBringToTop, ComboMaker<CLoanComboBox>(this, pOwner, pInfo, 0x50210003));
 }
 
 CWnd* CTradeControlSetMan::CreatePriceComboBox(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop) {
-  CTradeControlStatic* pTitle = TitleFor(pOwner, pInfo, bBringToTop);
-  if (pTitle == nullptr) return nullptr;
   const int nKind = m_TradeControlSet.nPriceCtrlKind;
   const DWORD dwStyle = nKind == 2   ? 0x50210003u
                         : nKind == 1 ? 0x50210002u
                                      : static_cast<DWORD>(m_TradeControlSet.PriceSelect.Info.dwCtrlStyle);
-  CPriceComboBox* p = nullptr;
-  const BOOL bOk = MakeCombo(this, pOwner, pInfo, dwStyle, pTitle, p) != nullptr;
-  return Finish(pOwner, p, pTitle, bOk, bBringToTop);
+  return CreateTitled(pOwner, pInfo, bBringToTop, ComboMaker<CPriceComboBox>(this, pOwner, pInfo, dwStyle));
 }
 
 CWnd* CTradeControlSetMan::CreateCreditLoanDateCtrl(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop) {
-  CTradeControlStatic* pTitle = TitleFor(pOwner, pInfo, bBringToTop);
-  if (pTitle == nullptr) return nullptr;
-  auto* p = new CLoanDateTimeCtrl(pTitle);
-  const BOOL bOk = p->Create(0x50010000, pInfo->rcCtrl, pOwner, static_cast<UINT>(pInfo->nCtrlID));
-  return Finish(pOwner, p, pTitle, bOk, bBringToTop);
+  return CreateTitled(pOwner, pInfo, bBringToTop, [&](CTradeControlStatic* pTitle, BOOL& bOk) -> CWnd* {
+    auto* p = new CLoanDateTimeCtrl(pTitle);
+    bOk = p->Create(0x50010000, pInfo->rcCtrl, pOwner, static_cast<UINT>(pInfo->nCtrlID));
+    return p;
+  });
 }
-
-namespace {
-template <class TEdit>
-CWnd* MakeEdit(CTradeControlSetMan* pMan, CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, CTradeControlStatic* pTitle,
-               BOOL& bOk) {
-  auto* p = new TEdit(pMan, pTitle);
-  bOk = p->Create(pOwner, pInfo->rcCtrl, static_cast<UINT>(pInfo->nCtrlID), 0, -1);
-  return p;
-}
-}  // namespace
 
 CWnd* CTradeControlSetMan::CreateDealCountEdit(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop) {
-  CTradeControlStatic* pTitle = TitleFor(pOwner, pInfo, bBringToTop);
-  if (pTitle == nullptr) return nullptr;
-  BOOL bOk = FALSE;
-  CWnd* p = MakeEdit<CDealCountEdit>(this, pOwner, pInfo, pTitle, bOk);
-  return Finish(pOwner, p, pTitle, bOk, bBringToTop);
+  return CreateTitled(pOwner, pInfo, bBringToTop, EditMaker<CDealCountEdit>(this, pOwner, pInfo));
 }
 
 CWnd* CTradeControlSetMan::CreateDealPriceEdit(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop) {
-  CTradeControlStatic* pTitle = TitleFor(pOwner, pInfo, bBringToTop);
-  if (pTitle == nullptr) return nullptr;
-  BOOL bOk = FALSE;
-  CWnd* p = MakeEdit<CDealPriceEdit>(this, pOwner, pInfo, pTitle, bOk);
-  return Finish(pOwner, p, pTitle, bOk, bBringToTop);
+  return CreateTitled(pOwner, pInfo, bBringToTop, EditMaker<CDealPriceEdit>(this, pOwner, pInfo));
 }
 
 CWnd* CTradeControlSetMan::CreateStopPriceEdit(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop) {
-  CTradeControlStatic* pTitle = TitleFor(pOwner, pInfo, bBringToTop);
-  if (pTitle == nullptr) return nullptr;
-  BOOL bOk = FALSE;
-  CWnd* p = MakeEdit<CStopPriceEdit>(this, pOwner, pInfo, pTitle, bOk);
-  return Finish(pOwner, p, pTitle, bOk, bBringToTop);
+  return CreateTitled(pOwner, pInfo, bBringToTop, EditMaker<CStopPriceEdit>(this, pOwner, pInfo));
 }
 
 void CTradeControlSetMan::DestoryControls() {

@@ -180,6 +180,10 @@ class DEALPAD_API CTradeControlSetMan : public CObject {
   CTradeControlStatic* TitleFor(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop);
   // Finishes a control: font, z-order, hidden deal-kind combos; destroys it on failure.
   CWnd* Finish(CWnd* pOwner, CWnd* pControl, CTradeControlStatic* pTitle, BOOL bCreated, int bBringToTop);
+  // A titled control: its title, then make(title, created) gives the object and whether its
+  // window was made, then Finish; null when it is not to be created or its window failed.
+  template <class TMake>
+  CWnd* CreateTitled(CWnd* pOwner, TRADE_CONTROL_INFO* pInfo, int bBringToTop, TMake make);
   void ResetLoanDate();
   void RefreshEnableAll(CWnd* pChanged);
 

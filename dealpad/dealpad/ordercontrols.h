@@ -172,6 +172,9 @@ class DEALPAD_API CTradeControlComboBox : public CColorComboBox {
   CTradeControlStatic* GetTitle() const { return m_pTitle; }
 
  protected:
+  // The rule of the flag with the combo's own items (no deal or count kind): 1 enabled, 0
+  // not or without a manager.
+  int EnabledWhenListed(unsigned nFlag);
   void ApplyState(BOOL bEnable);
   void Report();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -270,6 +273,11 @@ class DEALPAD_API CTradeControlEdit : public CColorNumEdit, public CIFSpinSelect
   virtual void OnStateChange(BOOL bEnable) = 0;
   // Creates the spin and select buttons of the groups.
   void CreateParts(const TRADE_EDIT_INFO& edit, const TRADE_SELECT_INFO& select);
+  // The parts of the set's groups for this edit (none without a manager), then Reset; 1.
+  int InitialFrom(TRADE_EDIT_INFO TRADE_CONTROL_SET::*pEdit, TRADE_SELECT_INFO TRADE_CONTROL_SET::*pSelect);
+  // The rule of the flag at the current deal and count kinds: 1 enabled, 0 not or without a
+  // manager.
+  int EnabledAtKinds(unsigned nFlag);
   CPoint PickerCorner(unsigned nButtonID);
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnEnChange() override;

@@ -135,10 +135,12 @@ void ShowForMarketG(CWnd& combo, const TRADE_CONTROL_SET* s) {
 }
 }  // namespace
 
-int CDealKindComboBox::CheckEnableStatus() {
+int CTradeControlComboBox::EnabledWhenListed(unsigned nFlag) {
   const TRADE_CONTROL_SET* s = SetOf(m_pMan);
-  return s && TradeControlEnabled(*s, TCF_DEAL_KIND, -1, -1, GetCount() > 0) ? 1 : 0;
+  return s && TradeControlEnabled(*s, nFlag, -1, -1, GetCount() > 0) ? 1 : 0;
 }
+
+int CDealKindComboBox::CheckEnableStatus() { return EnabledWhenListed(TCF_DEAL_KIND); }
 
 int CDealKindComboBox::SetControl() {
   const TRADE_CONTROL_SET* s = SetOf(m_pMan);
@@ -151,10 +153,7 @@ int CDealKindComboBox::SetControl() {
 
 void CDealKindComboBox::RemoveDealKind(int nCode) { RemoveCode(*this, nCode); }
 
-int CConditionKindCmb::CheckEnableStatus() {
-  const TRADE_CONTROL_SET* s = SetOf(m_pMan);
-  return s && TradeControlEnabled(*s, TCF_CONDITION, -1, -1, GetCount() > 0) ? 1 : 0;
-}
+int CConditionKindCmb::CheckEnableStatus() { return EnabledWhenListed(TCF_CONDITION); }
 
 int CConditionKindCmb::SetControl() {
   const TRADE_CONTROL_SET* s = SetOf(m_pMan);
@@ -167,10 +166,7 @@ int CConditionKindCmb::SetControl() {
 
 void CConditionKindCmb::RemoveConditionKind(int nCode) { RemoveCode(*this, nCode); }
 
-int CCountKindComboBox::CheckEnableStatus() {
-  const TRADE_CONTROL_SET* s = SetOf(m_pMan);
-  return s && TradeControlEnabled(*s, TCF_COUNT_KIND, -1, -1, GetCount() > 0) ? 1 : 0;
-}
+int CCountKindComboBox::CheckEnableStatus() { return EnabledWhenListed(TCF_COUNT_KIND); }
 
 int CCountKindComboBox::Fill() {
   const TRADE_CONTROL_SET* s = SetOf(m_pMan);
@@ -178,10 +174,7 @@ int CCountKindComboBox::Fill() {
   return FillList(bList ? kQuantityKinds : nullptr);
 }
 
-int CLoanComboBox::CheckEnableStatus() {
-  const TRADE_CONTROL_SET* s = SetOf(m_pMan);
-  return s && TradeControlEnabled(*s, TCF_LOAN_KIND, -1, -1, GetCount() > 0) ? 1 : 0;
-}
+int CLoanComboBox::CheckEnableStatus() { return EnabledWhenListed(TCF_LOAN_KIND); }
 
 int CLoanComboBox::Fill() { return FillList(nullptr); }
 

@@ -165,24 +165,31 @@ LRESULT CTradeControlEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
   return CColorNumEdit::WindowProc(message, wParam, lParam);
 }
 
-// ---- Quantity ---------------------------------------------------------------------------
-
-int CDealCountEdit::InitialControl() {
+int CTradeControlEdit::InitialFrom(TRADE_EDIT_INFO TRADE_CONTROL_SET::*pEdit,
+                                   TRADE_SELECT_INFO TRADE_CONTROL_SET::*pSelect) {
   if (m_pMan) {
     TRADE_CONTROL_SET* s = m_pMan->GetTradeControlSetInfo();
-    CreateParts(s->DealCount, s->CountSelect);
+    CreateParts(s->*pEdit, s->*pSelect);
   }
   Reset();
   return 1;
 }
 
-int CDealCountEdit::CheckEnableStatus() {
+int CTradeControlEdit::EnabledAtKinds(unsigned nFlag) {
   if (m_pMan == nullptr) return 0;
-  return TradeControlEnabled(*m_pMan->GetTradeControlSetInfo(), TCF_COUNT, m_pMan->GetDealKindValue(),
+  return TradeControlEnabled(*m_pMan->GetTradeControlSetInfo(), nFlag, m_pMan->GetDealKindValue(),
                              m_pMan->GetCountKindValue(), true)
              ? 1
              : 0;
 }
+
+// ---- Quantity ---------------------------------------------------------------------------
+
+int CDealCountEdit::InitialControl() {
+  return InitialFrom(&TRADE_CONTROL_SET::DealCount, &TRADE_CONTROL_SET::CountSelect);
+}
+
+int CDealCountEdit::CheckEnableStatus() { return EnabledAtKinds(TCF_COUNT); }
 
 void CDealCountEdit::Reset() {
   ClearQuietly();
@@ -265,38 +272,16 @@ int CDealCountEdit::OnSelectButton(unsigned nButtonID) {
 // ---- Price and stop price -------------------------------------------------------------
 
 int CDealPriceEdit::InitialControl() {
-  if (m_pMan) {
-    TRADE_CONTROL_SET* s = m_pMan->GetTradeControlSetInfo();
-    CreateParts(s->DealPrice, s->PriceSelect);
-  }
-  Reset();
-  return 1;
+  return InitialFrom(&TRADE_CONTROL_SET::DealPrice, &TRADE_CONTROL_SET::PriceSelect);
 }
 
 int CStopPriceEdit::InitialControl() {
-  if (m_pMan) {
-    TRADE_CONTROL_SET* s = m_pMan->GetTradeControlSetInfo();
-    CreateParts(s->StopPrice, s->StopSelect);
-  }
-  Reset();
-  return 1;
+  return InitialFrom(&TRADE_CONTROL_SET::StopPrice, &TRADE_CONTROL_SET::StopSelect);
 }
 
-int CDealPriceEdit::CheckEnableStatus() {
-  if (m_pMan == nullptr) return 0;
-  return TradeControlEnabled(*m_pMan->GetTradeControlSetInfo(), TCF_PRICE, m_pMan->GetDealKindValue(),
-                             m_pMan->GetCountKindValue(), true)
-             ? 1
-             : 0;
-}
+int CDealPriceEdit::CheckEnableStatus() { return EnabledAtKinds(TCF_PRICE); }
 
-int CStopPriceEdit::CheckEnableStatus() {
-  if (m_pMan == nullptr) return 0;
-  return TradeControlEnabled(*m_pMan->GetTradeControlSetInfo(), TCF_STOP_PRICE, m_pMan->GetDealKindValue(),
-                             m_pMan->GetCountKindValue(), true)
-             ? 1
-             : 0;
-}
+int CStopPriceEdit::CheckEnableStatus() { return EnabledAtKinds(TCF_STOP_PRICE); }
 
 void CDealPriceEdit::Reset() {
   ClearQuietly();

@@ -470,25 +470,21 @@ int CMiniOrderWnd::CreateTradeControls(int nTop) {
     s.DealCondition.rcTitle = CRect(0, 0, 0, 0);
     row += kRowStep;
   }
-  title(s.DealCount.Info, Piece(kStrRowTitles, 2));
-  s.DealCount.Info.rcTitle = CRect(10, row, 40, row + kRowHeight);
-  s.DealCount.Info.nCtrlID = IDC_QUANTITY;
-  s.DealCount.Info.rcCtrl = CRect(80, row, 189, row + kRowHeight);
-  s.DealCount.rcSpin = CRect(189, row, 205, row + kRowHeight);
-  s.CountSelect.nBitmapID = bExchange ? 651 : 665;
-  s.CountSelect.clrButtonBack = static_cast<int>(m_clrBack);
-  if (bExchange) s.CountSelect.dwButtonStyle = 0x50000000;
-  s.CountSelect.rcButton = CRect(206, row, 230, row + kRowHeight);
+  // The quantity and price rows: title, edit, spin and select button with its picture.
+  auto editRow = [&](TRADE_EDIT_INFO& edit, TRADE_SELECT_INFO& select, int nTitle, UINT nID, int nBitmapID) {
+    title(edit.Info, Piece(kStrRowTitles, nTitle));
+    edit.Info.rcTitle = CRect(10, row, 40, row + kRowHeight);
+    edit.Info.nCtrlID = nID;
+    edit.Info.rcCtrl = CRect(80, row, 189, row + kRowHeight);
+    edit.rcSpin = CRect(189, row, 205, row + kRowHeight);
+    select.nBitmapID = nBitmapID;
+    select.clrButtonBack = static_cast<int>(m_clrBack);
+    if (bExchange) select.dwButtonStyle = 0x50000000;
+    select.rcButton = CRect(206, row, 230, row + kRowHeight);
+  };
+  editRow(s.DealCount, s.CountSelect, 2, IDC_QUANTITY, bExchange ? 651 : 665);
   row += kRowStep;
-  title(s.DealPrice.Info, Piece(kStrRowTitles, 3));
-  s.DealPrice.Info.rcTitle = CRect(10, row, 40, row + kRowHeight);
-  s.DealPrice.Info.nCtrlID = IDC_PRICE;
-  s.DealPrice.Info.rcCtrl = CRect(80, row, 189, row + kRowHeight);
-  s.DealPrice.rcSpin = CRect(189, row, 205, row + kRowHeight);
-  s.PriceSelect.nBitmapID = bExchange || k == 'G' ? 664 : 666;
-  s.PriceSelect.clrButtonBack = static_cast<int>(m_clrBack);
-  if (bExchange) s.PriceSelect.dwButtonStyle = 0x50000000;
-  s.PriceSelect.rcButton = CRect(206, row, 230, row + kRowHeight);
+  editRow(s.DealPrice, s.PriceSelect, 3, IDC_PRICE, bExchange || k == 'G' ? 664 : 666);
   m_controlSet.Create(this, &s, 1);
   m_controlSet.SetTradeKind(nWorking);
   if (bExchange && settings.fuopt.nPriceVolSet) m_controlSet.SetValue(TCF_COUNT, settings.fuopt.nVolValue);

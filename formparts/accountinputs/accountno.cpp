@@ -34,9 +34,8 @@ void CBaseAccountNo::Clear() {
 CBaseObject* CBaseAccountNo::CreateObject() { return new CBaseAccountNo; }
 
 void CBaseAccountNo::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseAccountNo*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseAccountNo>(pSource);
+  if (source == nullptr) return;
   SetAccNameWndMode(source->IsAccNameWndMode());
   SetStaffMode(source->IsStaffMode());
   SetAccComboStyle(source->GetAccComboStyle());

@@ -54,9 +54,8 @@ void CBaseDateTime::Clear() {
 CBaseObject* CBaseDateTime::CreateObject() { return new CBaseDateTime; }
 
 void CBaseDateTime::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseDateTime*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseDateTime>(pSource);
+  if (source == nullptr) return;
   SetDateType(source->GetDateType());
   SetSpinCtrl(source->IsSpinCtrl());
   SetDSPKind(source->GetDSPKind());

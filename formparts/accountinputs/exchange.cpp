@@ -18,9 +18,8 @@ void CBaseExchange::Clear() {
 CBaseObject* CBaseExchange::CreateObject() { return new CBaseExchange; }
 
 void CBaseExchange::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseExchange*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseExchange>(pSource);
+  if (source == nullptr) return;
   SetNationCtrlID(source->GetNationCtrlID());
   SetNationCode(source->GetNationCode());
 }

@@ -17,9 +17,8 @@ void CBaseNation::Clear() {
 CBaseObject* CBaseNation::CreateObject() { return new CBaseNation; }
 
 void CBaseNation::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseNation*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseNation>(pSource);
+  if (source == nullptr) return;
   SetExchangeCtrlID(source->GetExchangeCtrlID());
 }
 

@@ -26,9 +26,8 @@ void CBasePassWord::Clear() {
 CBaseObject* CBasePassWord::CreateObject() { return new CBasePassWord; }
 
 void CBasePassWord::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBasePassWord*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBasePassWord>(pSource);
+  if (source == nullptr) return;
   SetCommitBtnMode(source->IsCommitBtnMode());
 }
 

@@ -29,9 +29,8 @@ void CBaseButton::Clear() {
 CBaseObject* CBaseButton::CreateObject() { return new CBaseButton; }
 
 void CBaseButton::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseButton*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseButton>(pSource);
+  if (source == nullptr) return;
   SetBtnStyle(source->GetBtnStyle());
   SetBtnMOverStyle(source->IsMOverStyle());
   SetBtnFaceMOverColor(source->GetBtnFaceMOverColor());

@@ -30,9 +30,8 @@ void CBaseCheckBox::Clear() {
 CBaseObject* CBaseCheckBox::CreateObject() { return new CBaseCheckBox; }
 
 void CBaseCheckBox::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseCheckBox*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseCheckBox>(pSource);
+  if (source == nullptr) return;
   SetDefCheck(source->GetDefCheck());
   SetChkStyle(source->GetChkStyle());
   SetChkTransData(source->GetChkTransData());

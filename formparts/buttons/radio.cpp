@@ -27,9 +27,8 @@ void CBaseRadio::Clear() {
 CBaseObject* CBaseRadio::CreateObject() { return new CBaseRadio; }
 
 void CBaseRadio::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseRadio*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseRadio>(pSource);
+  if (source == nullptr) return;
   SetTransData(source->GetTransData());
   SetSelGroup(source->GetSelGroup());
   SetDefSelect(source->GetDefSelect());

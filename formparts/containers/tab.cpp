@@ -116,9 +116,8 @@ _BASE_TAB* CBaseTab::GetBaseTab(LONG nIndex) {
 }
 
 void CBaseTab::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseTab*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseTab>(pSource);
+  if (source == nullptr) return;
   m_nStyle = source->m_nStyle;
   SetItemCount(source->m_nItemCount);
   m_bItemDestroy = source->m_bItemDestroy;

@@ -206,6 +206,14 @@ class FORMPARTS_API CBaseObject {
     bool bTransaction = true;   // TRID, REQDID, RCVDID and AutoREQ
     bool bSpecialIndex = true;  // SPREQIndex, when GetSPREQDataIndex is above 0
   };
+  // The first step of a kind's Copy: the base's copy, then the source as that kind; null when
+  // the source is of another kind or the object itself, which leaves the kind's own settings.
+  template <class TKind>
+  TKind* CopyBaseFrom(CBaseObject* pSource) {
+    CBaseObject::Copy(pSource);
+    auto* source = dynamic_cast<TKind*>(pSource);
+    return source == this ? nullptr : source;
+  }
   // Writes the element's Type, then the base's Rect and BaseProperty (SaveObject of this
   // class), and returns a new Property element for the class's own settings, which the class
   // fills and appends.

@@ -122,9 +122,8 @@ void CBaseGrid::Clear() {
 CBaseObject* CBaseGrid::CreateObject() { return new CBaseGrid; }
 
 void CBaseGrid::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseGrid*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseGrid>(pSource);
+  if (source == nullptr) return;
   SetSelRowCount(source->m_nSelRowCount);
   m_bFixSize = source->m_bFixSize;
   m_nHeaderHeight = source->m_nHeaderHeight;

@@ -50,9 +50,8 @@ void CBaseHokaType::Clear() {
 CBaseObject* CBaseHokaType::CreateObject() { return new CBaseHokaType; }
 
 void CBaseHokaType::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseHokaType*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseHokaType>(pSource);
+  if (source == nullptr) return;
   SetComboRect(source->GetComboRect());
   SetJongCodeCtrlID(source->GetJongCodeCtrlID());
   SetTradeKind(source->GetTradeKind());

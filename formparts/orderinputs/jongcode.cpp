@@ -59,9 +59,8 @@ void CBaseJongCode::Clear() {
 CBaseObject* CBaseJongCode::CreateObject() { return new CBaseJongCode; }
 
 void CBaseJongCode::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseJongCode*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseJongCode>(pSource);
+  if (source == nullptr) return;
   m_bItemNameWndMode = source->IsItemNameWndMode();
   m_bGtsMode = source->IsGtsMode();
   m_nJongCategory = source->GetJongCategory();

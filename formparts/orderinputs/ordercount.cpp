@@ -32,9 +32,8 @@ CBaseObject* CBaseOrderCount::CreateObject() { return new CBaseOrderCount; }
 
 // The button width stays this object's own.
 void CBaseOrderCount::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseOrderCount*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseOrderCount>(pSource);
+  if (source == nullptr) return;
   SetJongCodeCtrlID(source->GetJongCodeCtrlID());
   SetUseButton(source->IsUseButton());
 }

@@ -35,9 +35,8 @@ void CBaseOrderPrice::Clear() {
 CBaseObject* CBaseOrderPrice::CreateObject() { return new CBaseOrderPrice; }
 
 void CBaseOrderPrice::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseOrderPrice*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseOrderPrice>(pSource);
+  if (source == nullptr) return;
   SetJongCodeCtrlID(source->GetJongCodeCtrlID());
   SetControlMode(source->GetControlMode());
   SetShowBtn(source->IsShowBtn());

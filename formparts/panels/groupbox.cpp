@@ -34,9 +34,8 @@ void CBaseGroupBox::Clear() {
 CBaseObject* CBaseGroupBox::CreateObject() { return new CBaseGroupBox; }
 
 void CBaseGroupBox::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseGroupBox*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseGroupBox>(pSource);
+  if (source == nullptr) return;
   m_nDSPKind = source->GetDSPKind();
   m_nFixKind = source->GetFixKind();
 }

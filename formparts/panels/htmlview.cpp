@@ -17,9 +17,8 @@ void CBaseHtmlView::Clear() {
 CBaseObject* CBaseHtmlView::CreateObject() { return new CBaseHtmlView; }
 
 void CBaseHtmlView::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBaseHtmlView*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBaseHtmlView>(pSource);
+  if (source == nullptr) return;
   SetHtmlViewURL(source->GetHtmlViewRUL());
 }
 

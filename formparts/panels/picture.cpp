@@ -18,9 +18,8 @@ void CBasePicture::Clear() {
 CBaseObject* CBasePicture::CreateObject() { return new CBasePicture; }
 
 void CBasePicture::Copy(CBaseObject* pSource) {
-  CBaseObject::Copy(pSource);
-  auto* source = dynamic_cast<CBasePicture*>(pSource);
-  if (source == nullptr || source == this) return;
+  auto* source = CopyBaseFrom<CBasePicture>(pSource);
+  if (source == nullptr) return;
   SetFileName(source->GetFileName());
   SetUseBorder(source->IsUseBorder());
 }

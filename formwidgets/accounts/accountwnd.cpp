@@ -36,9 +36,34 @@ BOOL IsUsableAccountNumber(const CString& strAccount) {
 
 IMPLEMENT_DYNCREATE(CScriptFlatAccCombo, CFlatAccCombo)
 
+// ---- The facades' shared place -------------------------------------------------------------
+
+void CScriptWndPlace::ChangeSize(int cx, int cy) {
+  m_nLeft = m_nTop = 0;
+  m_nRight = cx;
+  m_nBottom = cy;
+}
+
+void CScriptWndPlace::FocusWnd(CWnd* pWnd) {
+  if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr) pWnd->SetFocus();
+}
+
+void CScriptWndPlace::EnableWnd(CWnd* pWnd, BOOL bEnable) {
+  if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr) pWnd->EnableWindow(bEnable);
+}
+
+void CScriptWndPlace::SetWndFont(CWnd* pWnd, CFont* pFont) {
+  if (pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr)
+    pWnd->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
+}
+
+void CScriptWndPlace::MoveToPlace(CWnd* pWnd) const {
+  if (pWnd->GetSafeHwnd() != nullptr) pWnd->MoveWindow(m_nLeft, m_nTop, m_nRight - m_nLeft, m_nBottom - m_nTop, TRUE);
+}
+
 // ---- Facade --------------------------------------------------------------------------------
 
-CWrappingScriptAccWnd::CWrappingScriptAccWnd() : m_pAccWnd(nullptr), m_nLeft(0), m_nTop(0), m_nRight(0), m_nBottom(0) {}
+CWrappingScriptAccWnd::CWrappingScriptAccWnd() : m_pAccWnd(nullptr) {}
 
 CWrappingScriptAccWnd::CWrappingScriptAccWnd(const CWrappingScriptAccWnd& other) = default;
 
@@ -95,32 +120,17 @@ int CWrappingScriptAccWnd::RecvGetAccNo(CString& strOut) {
   return m_pAccWnd != nullptr ? m_pAccWnd->GetAccNo(strOut) : FALSE;
 }
 
-void CWrappingScriptAccWnd::SetFocus() {
-  if (m_pAccWnd != nullptr && m_pAccWnd->GetSafeHwnd() != nullptr) m_pAccWnd->SetFocus();
-}
+void CWrappingScriptAccWnd::SetFocus() { FocusWnd(m_pAccWnd); }
 
-void CWrappingScriptAccWnd::EnableWindow(BOOL bEnable) {
-  if (m_pAccWnd != nullptr && m_pAccWnd->GetSafeHwnd() != nullptr) m_pAccWnd->EnableWindow(bEnable);
-}
-
-void CWrappingScriptAccWnd::ChangeSize(int cx, int cy) {
-  m_nLeft = m_nTop = 0;
-  m_nRight = cx;
-  m_nBottom = cy;
-}
+void CWrappingScriptAccWnd::EnableWindow(BOOL bEnable) { EnableWnd(m_pAccWnd, bEnable); }
 
 void CWrappingScriptAccWnd::SetResizeRate(float fRatioX, float fRatioY) {
   if (m_pAccWnd == nullptr) return;
   m_pAccWnd->SetZoomRate(fRatioX, fRatioY);
-  if (m_pAccWnd->GetSafeHwnd() != nullptr)
-    m_pAccWnd->MoveWindow(m_nLeft, m_nTop, m_nRight - m_nLeft, m_nBottom - m_nTop, TRUE);
+  MoveToPlace(m_pAccWnd);
 }
 
-void CWrappingScriptAccWnd::SetAccountFont(CFont* pFont) {
-  if (m_pAccWnd != nullptr && m_pAccWnd->GetSafeHwnd() != nullptr)
-    m_pAccWnd->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr),
-                           TRUE);
-}
+void CWrappingScriptAccWnd::SetAccountFont(CFont* pFont) { SetWndFont(m_pAccWnd, pFont); }
 
 void CWrappingScriptAccWnd::AccNoKillFocus() {
   if (m_pAccWnd != nullptr && m_pAccWnd->GetSafeHwnd() != nullptr) m_pAccWnd->SendMessage(WM_KILLFOCUS, 0, 0);

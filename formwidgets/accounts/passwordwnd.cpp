@@ -36,7 +36,7 @@ CString LoadText(UINT nID) {
 
 // ---- Facade --------------------------------------------------------------------------------
 
-CWrappingScriptPassWnd::CWrappingScriptPassWnd() : m_pPassWnd(nullptr), m_nLeft(0), m_nTop(0), m_nRight(0), m_nBottom(0) {}
+CWrappingScriptPassWnd::CWrappingScriptPassWnd() : m_pPassWnd(nullptr) {}
 
 CWrappingScriptPassWnd::CWrappingScriptPassWnd(const CWrappingScriptPassWnd& other) = default;
 
@@ -87,32 +87,17 @@ void CWrappingScriptPassWnd::SetSel(int nStart, int nEnd) {
   if (m_pPassWnd != nullptr) m_pPassWnd->SetSelectSel(nStart, nEnd);
 }
 
-void CWrappingScriptPassWnd::SetFocus() {
-  if (m_pPassWnd != nullptr && m_pPassWnd->GetSafeHwnd() != nullptr) m_pPassWnd->SetFocus();
-}
+void CWrappingScriptPassWnd::SetFocus() { FocusWnd(m_pPassWnd); }
 
-void CWrappingScriptPassWnd::EnableWindow(BOOL bEnable) {
-  if (m_pPassWnd != nullptr && m_pPassWnd->GetSafeHwnd() != nullptr) m_pPassWnd->EnableWindow(bEnable);
-}
-
-void CWrappingScriptPassWnd::ChangeSize(int cx, int cy) {
-  m_nLeft = m_nTop = 0;
-  m_nRight = cx;
-  m_nBottom = cy;
-}
+void CWrappingScriptPassWnd::EnableWindow(BOOL bEnable) { EnableWnd(m_pPassWnd, bEnable); }
 
 void CWrappingScriptPassWnd::SetResizeRate(float fRatioX, float fRatioY) {
   if (m_pPassWnd == nullptr) return;
   m_pPassWnd->SetZoomRate(fRatioX, fRatioY);
-  if (m_pPassWnd->GetSafeHwnd() != nullptr)
-    m_pPassWnd->MoveWindow(m_nLeft, m_nTop, m_nRight - m_nLeft, m_nBottom - m_nTop, TRUE);
+  MoveToPlace(m_pPassWnd);
 }
 
-void CWrappingScriptPassWnd::SetPassFont(CFont* pFont) {
-  if (m_pPassWnd != nullptr && m_pPassWnd->GetSafeHwnd() != nullptr)
-    m_pPassWnd->SendMessage(WM_SETFONT,
-                            reinterpret_cast<WPARAM>(pFont != nullptr ? pFont->GetSafeHandle() : nullptr), TRUE);
-}
+void CWrappingScriptPassWnd::SetPassFont(CFont* pFont) { SetWndFont(m_pPassWnd, pFont); }
 
 void CWrappingScriptPassWnd::DestroyPassWnd() {
   CScriptPassWnd* wnd = m_pPassWnd;

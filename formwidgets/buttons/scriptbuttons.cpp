@@ -12,6 +12,14 @@ CRect AtOrigin(const CRect& rect) { return CRect(0, 0, rect.Width(), rect.Height
 
 bool IsClick(UINT message, WPARAM wParam) { return message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED; }
 
+// A click goes to the facade, which then has it alone; false for any other notice or without
+// a facade.
+bool HandClickTo(CWrappingScriptButton* pFacade, UINT message, WPARAM wParam) {
+  if (!IsClick(message, wParam) || pFacade == nullptr) return false;
+  pFacade->OnClicked();
+  return true;
+}
+
 // A bitmap resource of that number somewhere in the resource chain.
 bool BitmapResourceExists(long nBitmapId) {
   if (nBitmapId <= 0 || nBitmapId > 0xFFFF) return false;
@@ -176,10 +184,7 @@ void CScriptButton::SetBtnFont(CFont* pFont) {
 }
 
 BOOL CScriptButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (IsClick(message, wParam) && m_pFacade != nullptr) {
-    m_pFacade->OnClicked();
-    return TRUE;
-  }
+  if (HandClickTo(m_pFacade, message, wParam)) return TRUE;
   return CTPBaseButton::OnChildNotify(message, wParam, lParam, pResult);
 }
 
@@ -190,10 +195,7 @@ IMPLEMENT_DYNAMIC(CScriptRollOverBtn, CXTRollOverButton)
 CScriptRollOverBtn::CScriptRollOverBtn() : m_pFacade(nullptr) {}
 
 BOOL CScriptRollOverBtn::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (IsClick(message, wParam) && m_pFacade != nullptr) {
-    m_pFacade->OnClicked();
-    return TRUE;
-  }
+  if (HandClickTo(m_pFacade, message, wParam)) return TRUE;
   return CXTRollOverButton::OnChildNotify(message, wParam, lParam, pResult);
 }
 

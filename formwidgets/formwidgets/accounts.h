@@ -39,9 +39,25 @@ class FORMWIDGETS_API CScriptFlatAccCombo : public CFlatAccCombo {
   DECLARE_DYNCREATE(CScriptFlatAccCombo)
 };
 
+// What the account and password facades share: the place their window takes (set by
+// ChangeSize, taken at the next SetResizeRate) and the steps on their window while it has a
+// handle.
+class FORMWIDGETS_API CScriptWndPlace {
+ public:
+  void ChangeSize(int cx, int cy);
+
+ protected:
+  static void FocusWnd(CWnd* pWnd);
+  static void EnableWnd(CWnd* pWnd, BOOL bEnable);
+  static void SetWndFont(CWnd* pWnd, CFont* pFont);
+  void MoveToPlace(CWnd* pWnd) const;
+
+  int m_nLeft = 0, m_nTop = 0, m_nRight = 0, m_nBottom = 0;
+};
+
 // ---- The account number window -----------------------------------------------------------
 
-class FORMWIDGETS_API CWrappingScriptAccWnd {
+class FORMWIDGETS_API CWrappingScriptAccWnd : public CScriptWndPlace {
  public:
   CWrappingScriptAccWnd();
   // Copies share the window pointer; only one of them may delete it.
@@ -76,7 +92,6 @@ class FORMWIDGETS_API CWrappingScriptAccWnd {
   int RecvGetAccNo(CString& strOut);
   void SetFocus();
   void EnableWindow(BOOL bEnable);
-  void ChangeSize(int cx, int cy);
   void SetResizeRate(float fRatioX, float fRatioY);
   void SetAccountFont(CFont* pFont);
   void AccNoKillFocus();
@@ -88,7 +103,6 @@ class FORMWIDGETS_API CWrappingScriptAccWnd {
 
  protected:
   CScriptAccNoWnd* m_pAccWnd;
-  int m_nLeft, m_nTop, m_nRight, m_nBottom;
 };
 
 class FORMWIDGETS_API CScriptAccNoWnd : public CWnd {
@@ -199,7 +213,7 @@ class FORMWIDGETS_API CScriptAccNoWnd : public CWnd {
 
 // ---- The password window ----------------------------------------------------------------
 
-class FORMWIDGETS_API CWrappingScriptPassWnd {
+class FORMWIDGETS_API CWrappingScriptPassWnd : public CScriptWndPlace {
  public:
   CWrappingScriptPassWnd();
   CWrappingScriptPassWnd(const CWrappingScriptPassWnd& other);
@@ -231,7 +245,6 @@ class FORMWIDGETS_API CWrappingScriptPassWnd {
   void SetSel(int nStart, int nEnd);
   void SetFocus();
   void EnableWindow(BOOL bEnable);
-  void ChangeSize(int cx, int cy);
   void SetResizeRate(float fRatioX, float fRatioY);
   void SetPassFont(CFont* pFont);
   void DestroyPassWnd();
@@ -241,7 +254,6 @@ class FORMWIDGETS_API CWrappingScriptPassWnd {
 
  protected:
   CScriptPassWnd* m_pPassWnd;
-  int m_nLeft, m_nTop, m_nRight, m_nBottom;
 };
 
 class FORMWIDGETS_API CScriptPassWnd : public CWnd {

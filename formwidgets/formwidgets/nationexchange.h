@@ -14,16 +14,49 @@
 class CWrappingScriptExchange;
 class CWrappingScriptNation;
 
-class FORMWIDGETS_API CScriptExchangeCombo : public CColorBaseComboBox {
-  DECLARE_DYNCREATE(CScriptExchangeCombo)
+// What both combos are: a drop-down list over the screen's back colour, made in the font of
+// the screen at the drop-down height, whose selection-field height holds when zoomed, and
+// which hands its selection notice to the kind after the colour combo has handled it.
+class FORMWIDGETS_API CScriptCodeListCombo : public CColorBaseComboBox {
+  DECLARE_DYNAMIC(CScriptCodeListCombo)
  public:
   static constexpr int kDropHeight = 250;
   static constexpr int kDefItemHeight = 20;
 
-  CScriptExchangeCombo();
-  ~CScriptExchangeCombo() override;
+  CScriptCodeListCombo();
+  ~CScriptCodeListCombo() override;
 
+  void SetComboHeight(int nHeight) { m_nDropHeight = nHeight; }
+  int GetDefComboHeight() const { return m_nDefItemHeight; }
+  BOOL OnEraseBkgnd(CDC* pDC);
+  // The selection-field height kept over the base's own at every size change; 0 for none.
+  void SetFieldHeight(int nHeight);
+
+ protected:
   // The rectangle's bottom becomes its top plus the drop-down height.
+  BOOL CreateList(CRect rect, CWnd* pParent, UINT nID);
+  // The user changed the selection.
+  virtual void OnListSelChange() {}
+
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  CWnd* m_pParent;
+  CString m_strCode;
+  int m_nDropHeight;
+  int m_nDefItemHeight;
+  int m_nFieldHeight;
+};
+
+class FORMWIDGETS_API CScriptExchangeCombo : public CScriptCodeListCombo {
+  DECLARE_DYNCREATE(CScriptExchangeCombo)
+ public:
+  CScriptExchangeCombo();
+
   BOOL CreateWnd(CRect rect, CWnd* pParent, UINT nID, int nValue);
   void SetWrapExchage(void* pFacade) { m_pFacade = static_cast<CWrappingScriptExchange*>(pFacade); }
   // NULL: no nation combo, so the combo lists all exchanges (and empties its list).
@@ -41,38 +74,23 @@ class FORMWIDGETS_API CScriptExchangeCombo : public CColorBaseComboBox {
   virtual void ChangeCombo();
   void SetAllExchangeViewMode(int nMode) { m_nAllExchange = nMode; }
   int GetAllExchangeViewMode() const { return m_nAllExchange; }
-  void SetComboHeight(int nHeight) { m_nDropHeight = nHeight; }
-  int GetDefComboHeight() const { return m_nDefItemHeight; }
   CString GetCurrentCode() const { return m_strCode; }
-  BOOL OnEraseBkgnd(CDC* pDC);
-  // The selection-field height kept over the base's own at every size change; 0 for none.
-  void SetFieldHeight(int nHeight);
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
+  void OnListSelChange() override { OnExchangeComboChange(); }
   afx_msg BOOL OnExchangeComboChange();
-  DECLARE_MESSAGE_MAP()
 
-  CWnd* m_pParent;
   CWnd* m_pNation;
   CWrappingScriptExchange* m_pFacade;
-  CString m_strCode;
   int m_nValue;
   int m_nAllExchange;
-  int m_nDropHeight;
-  int m_nDefItemHeight;
-  int m_nFieldHeight;
 };
 
-class FORMWIDGETS_API CScriptNationCombo : public CColorBaseComboBox {
+class FORMWIDGETS_API CScriptNationCombo : public CScriptCodeListCombo {
   DECLARE_DYNCREATE(CScriptNationCombo)
  public:
   CScriptNationCombo();
-  ~CScriptNationCombo() override;
 
   BOOL CreateWnd(CRect rect, CWnd* pParent, UINT nID);
   void SetWrapNation(void* pFacade) { m_pFacade = static_cast<CWrappingScriptNation*>(pFacade); }
@@ -81,36 +99,43 @@ class FORMWIDGETS_API CScriptNationCombo : public CColorBaseComboBox {
   void ReloadComboData(CString /*strCode*/) {}
   void SendSelectData() {}
   virtual void ChangeCombo() {}
-  void SetComboHeight(int nHeight) { m_nDropHeight = nHeight; }
-  int GetDefComboHeight() const { return m_nDefItemHeight; }
-  BOOL OnEraseBkgnd(CDC* pDC);
-  void SetFieldHeight(int nHeight);
 
  protected:
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-  afx_msg void OnDestroy();
+  void OnListSelChange() override { OnNationComboChange(); }
   afx_msg BOOL OnNationComboChange();
-  DECLARE_MESSAGE_MAP()
 
-  CWnd* m_pParent;
   CWnd* m_pExchange;
   CWrappingScriptNation* m_pFacade;
-  CString m_strCode;
-  int m_nDropHeight;
-  int m_nDefItemHeight;
-  int m_nFieldHeight;
 };
 
-class FORMWIDGETS_API CWrappingScriptExchange {
+// What both facades do with the combo they own: it is found only while it has a window, and
+// the font, enabling, focus and zoom go to it then.
+class FORMWIDGETS_API CScriptCodeListFacade {
  public:
-  CWrappingScriptExchange();
-  virtual ~CWrappingScriptExchange();
+  CScriptCodeListFacade();
+  virtual ~CScriptCodeListFacade();
   // The facade owns its combo.
-  CWrappingScriptExchange(const CWrappingScriptExchange& other) = delete;
-  CWrappingScriptExchange& operator=(const CWrappingScriptExchange& other) = delete;
+  CScriptCodeListFacade(const CScriptCodeListFacade& other) = delete;
+  CScriptCodeListFacade& operator=(const CScriptCodeListFacade& other) = delete;
 
+  void EnableWindow(int bEnable);
+  void SetFocus();
+
+ protected:
+  CScriptCodeListCombo* ListCombo() const;
+  // A created combo replaces the one held; one not created is deleted. 1 when kept, else 0.
+  int KeepCombo(CScriptCodeListCombo* pCombo, BOOL bCreated, CWnd* pParent);
+  void SetComboFont(CFont* pFont);
+  // Full width of the parent from its top, as tall as the dropped-down list times zy, with a
+  // selection field of zy times the default item height less 6.
+  void ZoomCombo(float fZy);
+
+  CWnd* m_pCombo;  // owned
+  CWnd* m_pParent;
+};
+
+class FORMWIDGETS_API CWrappingScriptExchange : public CScriptCodeListFacade {
+ public:
   // Called by the combo when its selected code changes. Nothing here.
   virtual void OnExchangeChange();
 
@@ -123,28 +148,15 @@ class FORMWIDGETS_API CWrappingScriptExchange {
   void SetNationData(CString strNation);
   // The nation facade's combo becomes the partner; NULL: all-exchange mode.
   void SetWrapNation(void* pNationFacade);
-  void SetExchangeFont(CFont* pFont);
-  void EnableWindow(int bEnable);
-  void SetFocus();
+  void SetExchangeFont(CFont* pFont) { SetComboFont(pFont); }
   long GetCount();
   void SetCurSel(long nIndex);
-  // Full width of the parent from its top, as tall as the dropped-down list times zy, with a
-  // selection field of zy times the default item height less 6.
-  void MoveExchangeCombo(float fZx, float fZy);
-  CScriptExchangeCombo* Combo() const;
-
- protected:
-  CWnd* m_pCombo;  // owned
-  CWnd* m_pParent;
+  void MoveExchangeCombo(float /*fZx*/, float fZy) { ZoomCombo(fZy); }
+  CScriptExchangeCombo* Combo() const { return static_cast<CScriptExchangeCombo*>(ListCombo()); }
 };
 
-class FORMWIDGETS_API CWrappingScriptNation {
+class FORMWIDGETS_API CWrappingScriptNation : public CScriptCodeListFacade {
  public:
-  CWrappingScriptNation();
-  virtual ~CWrappingScriptNation();
-  CWrappingScriptNation(const CWrappingScriptNation& other) = delete;
-  CWrappingScriptNation& operator=(const CWrappingScriptNation& other) = delete;
-
   // Nothing here; the nation combo never calls it.
   virtual void OnNationChange();
 
@@ -154,15 +166,9 @@ class FORMWIDGETS_API CWrappingScriptNation {
   void SendNationCode(CString /*strCode*/) {}
   void SetWrapExchange(void* pExchangeFacade);
   void LoadNatExchangeData();
-  void SetNationFont(CFont* pFont);
-  void EnableWindow(int bEnable);
-  void SetFocus();
-  void MoveNationCombo(float fZx, float fZy);
-  CScriptNationCombo* Combo() const;
-
- protected:
-  CWnd* m_pCombo;  // owned
-  CWnd* m_pParent;
+  void SetNationFont(CFont* pFont) { SetComboFont(pFont); }
+  void MoveNationCombo(float /*fZx*/, float fZy) { ZoomCombo(fZy); }
+  CScriptNationCombo* Combo() const { return static_cast<CScriptNationCombo*>(ListCombo()); }
 };
 
 // The exchange window of the symbol picker: it keeps the exchange combo's item height and

@@ -16,77 +16,80 @@ void FillScreenBack(CDC* pDC) {
   pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
 }
 
-BOOL CreateCombo(CColorBaseComboBox& combo, CRect rect, CWnd* pParent, UINT nID, int nDropHeight) {
-  rect.bottom = rect.top + nDropHeight;
-  if (!combo.Create(kComboStyle, rect, pParent, nID)) return FALSE;
-  combo.SetFont(&TIV_AFX_DATA::GetData().fontNormal, TRUE);
-  return TRUE;
-}
-
 // The colour combo sets its own field height at every size change; a zoomed one stands.
 LPARAM FieldHeightOf(UINT message, WPARAM wParam, LPARAM lParam, int nFieldHeight) {
   if (message == CB_SETITEMHEIGHT && static_cast<int>(wParam) == -1 && nFieldHeight > 0) return nFieldHeight;
   return lParam;
 }
 
-// The combo over the parent's full client width from its top, down to its dropped-down
-// list's bottom times zy, with a selection field of zy x 20 - 6.
-template <class Combo>
-void ZoomCombo(Combo* pCombo, CWnd* pParent, float fZy, int nItemHeight) {
-  if (pCombo == nullptr || pCombo->GetSafeHwnd() == nullptr || pParent == nullptr || pParent->GetSafeHwnd() == nullptr)
-    return;
-  CRect dropped;
-  pCombo->GetDroppedControlRect(&dropped);
-  pParent->ScreenToClient(&dropped);
-  CRect client;
-  pParent->GetClientRect(&client);
-  const int bottom = static_cast<int>(static_cast<float>(dropped.bottom) * fZy);
-  pCombo->MoveWindow(0, client.top, client.Width(), bottom - client.top);
-  pCombo->SetFieldHeight(static_cast<int>(fZy * static_cast<float>(nItemHeight)) - 6);
-}
-
 }  // namespace
 
-// ---- The exchange combo -----------------------------------------------------------------------
+// ---- The combos' shared list ------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CScriptExchangeCombo, CColorBaseComboBox)
+IMPLEMENT_DYNAMIC(CScriptCodeListCombo, CColorBaseComboBox)
 
-BEGIN_MESSAGE_MAP(CScriptExchangeCombo, CColorBaseComboBox)
+BEGIN_MESSAGE_MAP(CScriptCodeListCombo, CColorBaseComboBox)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CScriptExchangeCombo::CScriptExchangeCombo()
-    : m_pParent(nullptr),
-      m_pNation(nullptr),
-      m_pFacade(nullptr),
-      m_nValue(0),
-      m_nAllExchange(0),
-      m_nDropHeight(kDropHeight),
-      m_nDefItemHeight(kDefItemHeight),
-      m_nFieldHeight(0) {}
+CScriptCodeListCombo::CScriptCodeListCombo()
+    : m_pParent(nullptr), m_nDropHeight(kDropHeight), m_nDefItemHeight(kDefItemHeight), m_nFieldHeight(0) {}
 
-CScriptExchangeCombo::~CScriptExchangeCombo() {
+CScriptCodeListCombo::~CScriptCodeListCombo() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
 
-BOOL CScriptExchangeCombo::CreateWnd(CRect rect, CWnd* pParent, UINT nID, int nValue) {
-  m_nValue = nValue;
-  if (!CreateCombo(*this, rect, pParent, nID, m_nDropHeight)) return FALSE;
+BOOL CScriptCodeListCombo::CreateList(CRect rect, CWnd* pParent, UINT nID) {
+  rect.bottom = rect.top + m_nDropHeight;
+  if (!Create(kComboStyle, rect, pParent, nID)) return FALSE;
+  SetFont(&TIV_AFX_DATA::GetData().fontNormal, TRUE);
   m_pParent = pParent;
   return TRUE;
+}
+
+int CScriptCodeListCombo::OnCreate(LPCREATESTRUCT lpcs) { return CComboBox::OnCreate(lpcs); }
+
+void CScriptCodeListCombo::OnDestroy() {
+  ResetContent();
+  CComboBox::OnDestroy();
+}
+
+void CScriptCodeListCombo::SetFieldHeight(int nHeight) {
+  m_nFieldHeight = nHeight;
+  if (GetSafeHwnd() != nullptr && nHeight > 0) SetItemHeight(-1, static_cast<UINT>(nHeight));
+}
+
+LRESULT CScriptCodeListCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return CColorBaseComboBox::WindowProc(message, wParam, FieldHeightOf(message, wParam, lParam, m_nFieldHeight));
+}
+
+// The colour combo keeps the selection notice to itself: the report runs after its handling.
+BOOL CScriptCodeListCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const BOOL handled = CColorBaseComboBox::OnChildNotify(message, wParam, lParam, pResult);
+  if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE && GetSafeHwnd() != nullptr) OnListSelChange();
+  return handled;
+}
+
+BOOL CScriptCodeListCombo::OnEraseBkgnd(CDC* pDC) {
+  FillScreenBack(pDC);
+  return TRUE;
+}
+
+// ---- The exchange combo -----------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CScriptExchangeCombo, CScriptCodeListCombo)
+
+CScriptExchangeCombo::CScriptExchangeCombo() : m_pNation(nullptr), m_pFacade(nullptr), m_nValue(0), m_nAllExchange(0) {}
+
+BOOL CScriptExchangeCombo::CreateWnd(CRect rect, CWnd* pParent, UINT nID, int nValue) {
+  m_nValue = nValue;
+  return CreateList(rect, pParent, nID);
 }
 
 BOOL CScriptExchangeCombo::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style |= CBS_HASSTRINGS | CBS_NOINTEGRALHEIGHT;
   return CColorBaseComboBox::PreCreateWindow(cs);
-}
-
-int CScriptExchangeCombo::OnCreate(LPCREATESTRUCT lpcs) { return CComboBox::OnCreate(lpcs); }
-
-void CScriptExchangeCombo::OnDestroy() {
-  ResetContent();
-  CComboBox::OnDestroy();
 }
 
 void CScriptExchangeCombo::SetNationCombo(CWnd* pNation) {
@@ -137,60 +140,13 @@ BOOL CScriptExchangeCombo::OnExchangeComboChange() {
   return FALSE;
 }
 
-void CScriptExchangeCombo::SetFieldHeight(int nHeight) {
-  m_nFieldHeight = nHeight;
-  if (GetSafeHwnd() != nullptr && nHeight > 0) SetItemHeight(-1, static_cast<UINT>(nHeight));
-}
-
-LRESULT CScriptExchangeCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return CColorBaseComboBox::WindowProc(message, wParam, FieldHeightOf(message, wParam, lParam, m_nFieldHeight));
-}
-
-// The colour combo keeps the selection notice to itself: the report runs after its handling.
-BOOL CScriptExchangeCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const BOOL handled = CColorBaseComboBox::OnChildNotify(message, wParam, lParam, pResult);
-  if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE && GetSafeHwnd() != nullptr) OnExchangeComboChange();
-  return handled;
-}
-
-BOOL CScriptExchangeCombo::OnEraseBkgnd(CDC* pDC) {
-  FillScreenBack(pDC);
-  return TRUE;
-}
-
 // ---- The nation combo ---------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CScriptNationCombo, CColorBaseComboBox)
+IMPLEMENT_DYNCREATE(CScriptNationCombo, CScriptCodeListCombo)
 
-BEGIN_MESSAGE_MAP(CScriptNationCombo, CColorBaseComboBox)
-ON_WM_CREATE()
-ON_WM_DESTROY()
-END_MESSAGE_MAP()
+CScriptNationCombo::CScriptNationCombo() : m_pExchange(nullptr), m_pFacade(nullptr) {}
 
-CScriptNationCombo::CScriptNationCombo()
-    : m_pParent(nullptr),
-      m_pExchange(nullptr),
-      m_pFacade(nullptr),
-      m_nDropHeight(CScriptExchangeCombo::kDropHeight),
-      m_nDefItemHeight(CScriptExchangeCombo::kDefItemHeight),
-      m_nFieldHeight(0) {}
-
-CScriptNationCombo::~CScriptNationCombo() {
-  if (GetSafeHwnd() != nullptr) DestroyWindow();
-}
-
-BOOL CScriptNationCombo::CreateWnd(CRect rect, CWnd* pParent, UINT nID) {
-  if (!CreateCombo(*this, rect, pParent, nID, m_nDropHeight)) return FALSE;
-  m_pParent = pParent;
-  return TRUE;
-}
-
-int CScriptNationCombo::OnCreate(LPCREATESTRUCT lpcs) { return CComboBox::OnCreate(lpcs); }
-
-void CScriptNationCombo::OnDestroy() {
-  ResetContent();
-  CComboBox::OnDestroy();
-}
+BOOL CScriptNationCombo::CreateWnd(CRect rect, CWnd* pParent, UINT nID) { return CreateList(rect, pParent, nID); }
 
 // A new nation only asks the partner to reload its list, which has no source.
 BOOL CScriptNationCombo::OnNationComboChange() {
@@ -198,53 +154,67 @@ BOOL CScriptNationCombo::OnNationComboChange() {
   return FALSE;
 }
 
-void CScriptNationCombo::SetFieldHeight(int nHeight) {
-  m_nFieldHeight = nHeight;
-  if (GetSafeHwnd() != nullptr && nHeight > 0) SetItemHeight(-1, static_cast<UINT>(nHeight));
-}
+// ---- The facades' shared steps ----------------------------------------------------------------
 
-LRESULT CScriptNationCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return CColorBaseComboBox::WindowProc(message, wParam, FieldHeightOf(message, wParam, lParam, m_nFieldHeight));
-}
+CScriptCodeListFacade::CScriptCodeListFacade() : m_pCombo(nullptr), m_pParent(nullptr) {}
 
-BOOL CScriptNationCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const BOOL handled = CColorBaseComboBox::OnChildNotify(message, wParam, lParam, pResult);
-  if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE && GetSafeHwnd() != nullptr) OnNationComboChange();
-  return handled;
-}
-
-BOOL CScriptNationCombo::OnEraseBkgnd(CDC* pDC) {
-  FillScreenBack(pDC);
-  return TRUE;
-}
-
-// ---- The exchange facade ------------------------------------------------------------------------
-
-CWrappingScriptExchange::CWrappingScriptExchange() : m_pCombo(nullptr), m_pParent(nullptr) {}
-
-CWrappingScriptExchange::~CWrappingScriptExchange() {
+CScriptCodeListFacade::~CScriptCodeListFacade() {
   delete m_pCombo;
   m_pCombo = nullptr;
 }
 
-void CWrappingScriptExchange::OnExchangeChange() {}
-
-CScriptExchangeCombo* CWrappingScriptExchange::Combo() const {
-  return m_pCombo != nullptr && m_pCombo->GetSafeHwnd() != nullptr ? static_cast<CScriptExchangeCombo*>(m_pCombo)
+CScriptCodeListCombo* CScriptCodeListFacade::ListCombo() const {
+  return m_pCombo != nullptr && m_pCombo->GetSafeHwnd() != nullptr ? static_cast<CScriptCodeListCombo*>(m_pCombo)
                                                                    : nullptr;
 }
 
-int CWrappingScriptExchange::CreateExchangeWnd(CRect rect, CWnd* pParent, void* pNotify, UINT nID, int nValue) {
-  auto* combo = new CScriptExchangeCombo;
-  if (!combo->CreateWnd(rect, pParent, nID, nValue)) {
-    delete combo;
+int CScriptCodeListFacade::KeepCombo(CScriptCodeListCombo* pCombo, BOOL bCreated, CWnd* pParent) {
+  if (!bCreated) {
+    delete pCombo;
     return 0;
   }
-  combo->SetWrapExchage(pNotify);
   delete m_pCombo;
-  m_pCombo = combo;
+  m_pCombo = pCombo;
   m_pParent = pParent;
   return 1;
+}
+
+void CScriptCodeListFacade::SetComboFont(CFont* pFont) {
+  if (CScriptCodeListCombo* combo = ListCombo()) combo->SetFont(pFont, TRUE);
+}
+
+void CScriptCodeListFacade::EnableWindow(int bEnable) {
+  if (CScriptCodeListCombo* combo = ListCombo()) combo->EnableWindow(bEnable);
+}
+
+void CScriptCodeListFacade::SetFocus() {
+  if (CScriptCodeListCombo* combo = ListCombo()) combo->SetFocus();
+}
+
+// The combo over the parent's full client width from its top, down to its dropped-down
+// list's bottom times zy, with a selection field of zy x 20 - 6.
+void CScriptCodeListFacade::ZoomCombo(float fZy) {
+  CScriptCodeListCombo* combo = ListCombo();
+  if (combo == nullptr || m_pParent == nullptr || m_pParent->GetSafeHwnd() == nullptr) return;
+  CRect dropped;
+  combo->GetDroppedControlRect(&dropped);
+  m_pParent->ScreenToClient(&dropped);
+  CRect client;
+  m_pParent->GetClientRect(&client);
+  const int bottom = static_cast<int>(static_cast<float>(dropped.bottom) * fZy);
+  combo->MoveWindow(0, client.top, client.Width(), bottom - client.top);
+  combo->SetFieldHeight(static_cast<int>(fZy * static_cast<float>(combo->GetDefComboHeight())) - 6);
+}
+
+// ---- The exchange facade ------------------------------------------------------------------------
+
+void CWrappingScriptExchange::OnExchangeChange() {}
+
+int CWrappingScriptExchange::CreateExchangeWnd(CRect rect, CWnd* pParent, void* pNotify, UINT nID, int nValue) {
+  auto* combo = new CScriptExchangeCombo;
+  const BOOL created = combo->CreateWnd(rect, pParent, nID, nValue);
+  if (created) combo->SetWrapExchage(pNotify);
+  return KeepCombo(combo, created, pParent);
 }
 
 CString CWrappingScriptExchange::RecvExchageCode() {
@@ -267,18 +237,6 @@ void CWrappingScriptExchange::SetWrapNation(void* pNationFacade) {
   combo->SetNationCombo(nation != nullptr ? nation->GetNationWnd() : nullptr);
 }
 
-void CWrappingScriptExchange::SetExchangeFont(CFont* pFont) {
-  if (CScriptExchangeCombo* combo = Combo()) combo->SetFont(pFont, TRUE);
-}
-
-void CWrappingScriptExchange::EnableWindow(int bEnable) {
-  if (CScriptExchangeCombo* combo = Combo()) combo->EnableWindow(bEnable);
-}
-
-void CWrappingScriptExchange::SetFocus() {
-  if (CScriptExchangeCombo* combo = Combo()) combo->SetFocus();
-}
-
 long CWrappingScriptExchange::GetCount() {
   CScriptExchangeCombo* combo = Combo();
   return combo != nullptr ? combo->GetCount() : 0;
@@ -288,38 +246,15 @@ void CWrappingScriptExchange::SetCurSel(long nIndex) {
   if (CScriptExchangeCombo* combo = Combo()) combo->SetCurSel(static_cast<int>(nIndex));
 }
 
-void CWrappingScriptExchange::MoveExchangeCombo(float /*fZx*/, float fZy) {
-  CScriptExchangeCombo* combo = Combo();
-  if (combo != nullptr) ZoomCombo(combo, m_pParent, fZy, combo->GetDefComboHeight());
-}
-
 // ---- The nation facade --------------------------------------------------------------------------
-
-CWrappingScriptNation::CWrappingScriptNation() : m_pCombo(nullptr), m_pParent(nullptr) {}
-
-CWrappingScriptNation::~CWrappingScriptNation() {
-  delete m_pCombo;
-  m_pCombo = nullptr;
-}
 
 void CWrappingScriptNation::OnNationChange() {}
 
-CScriptNationCombo* CWrappingScriptNation::Combo() const {
-  return m_pCombo != nullptr && m_pCombo->GetSafeHwnd() != nullptr ? static_cast<CScriptNationCombo*>(m_pCombo)
-                                                                   : nullptr;
-}
-
 int CWrappingScriptNation::CreateNationWnd(CRect rect, CWnd* pParent, void* pNotify, UINT nID) {
   auto* combo = new CScriptNationCombo;
-  if (!combo->CreateWnd(rect, pParent, nID)) {
-    delete combo;
-    return 0;
-  }
-  combo->SetWrapNation(pNotify);
-  delete m_pCombo;
-  m_pCombo = combo;
-  m_pParent = pParent;
-  return 1;
+  const BOOL created = combo->CreateWnd(rect, pParent, nID);
+  if (created) combo->SetWrapNation(pNotify);
+  return KeepCombo(combo, created, pParent);
 }
 
 void CWrappingScriptNation::SetWrapExchange(void* pExchangeFacade) {
@@ -331,23 +266,6 @@ void CWrappingScriptNation::SetWrapExchange(void* pExchangeFacade) {
 
 void CWrappingScriptNation::LoadNatExchangeData() {
   if (CScriptNationCombo* combo = Combo()) combo->ReloadComboData(CString());
-}
-
-void CWrappingScriptNation::SetNationFont(CFont* pFont) {
-  if (CScriptNationCombo* combo = Combo()) combo->SetFont(pFont, TRUE);
-}
-
-void CWrappingScriptNation::EnableWindow(int bEnable) {
-  if (CScriptNationCombo* combo = Combo()) combo->EnableWindow(bEnable);
-}
-
-void CWrappingScriptNation::SetFocus() {
-  if (CScriptNationCombo* combo = Combo()) combo->SetFocus();
-}
-
-void CWrappingScriptNation::MoveNationCombo(float /*fZx*/, float fZy) {
-  CScriptNationCombo* combo = Combo();
-  if (combo != nullptr) ZoomCombo(combo, m_pParent, fZy, combo->GetDefComboHeight());
 }
 
 // ---- The picker's exchange window ---------------------------------------------------------------

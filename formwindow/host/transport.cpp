@@ -126,6 +126,16 @@ void PutBigEndian(std::vector<BYTE>& out, LONG lValue) {
   out.insert(out.end(), p, p + 4);
 }
 
+// A fresh trade frame of the kind, tagged with the screen's window, answered to hReply.
+void BeginTradeFrame(REQ_TRADE& trade, int nKind, HWND hScreen, HWND hReply, int nTrCode) {
+  InitTradeFrame(trade);
+  trade.szReqTag[0] = static_cast<char>(nKind);
+  WriteHexHandle(hScreen, trade.szReqTag + 1);
+  trade.nReqWnd = gateway::HandleToInt(hReply);
+  trade.nTrCode = nTrCode;
+  trade.nValue3 = -1;
+}
+
 }  // namespace
 
 // ---- The screens' requests --------------------------------------------------------------------
@@ -229,12 +239,7 @@ int CScriptBaseWnd::SendAccountQuery(void* pScreen, const SCRIPT_REQUEST& reques
   if (request.nDataLen < (brokerQuery ? kBrokerQueryMinLength : kAccountQueryHead)) return 0;
   CWnd* frame = MainFrame();
   REQ_TRADE trade;
-  InitTradeFrame(trade);
-  trade.szReqTag[0] = static_cast<char>(kKindAccountQuery);
-  WriteHexHandle(ScreenWindowOf(pScreen), trade.szReqTag + 1);
-  trade.nReqWnd = gateway::HandleToInt(GetSafeHwnd());
-  trade.nTrCode = request.nTrCode;
-  trade.nValue3 = -1;
+  BeginTradeFrame(trade, kKindAccountQuery, ScreenWindowOf(pScreen), GetSafeHwnd(), request.nTrCode);
   long kind = 0, number = 0;
   GetNetworkParam(pScreen, request.nTrCode, request.nSelector, kind, number);
   const int serverKind = static_cast<int>(kind), serverNumber = static_cast<int>(number);
@@ -334,12 +339,7 @@ int CScriptBaseWnd::SendOrder(void* pScreen, const SCRIPT_REQUEST& request) {
 
 int CScriptBaseWnd::SendTradeRequest(void* pScreen, const SCRIPT_REQUEST& request) {
   REQ_TRADE trade;
-  InitTradeFrame(trade);
-  trade.szReqTag[0] = static_cast<char>(kKindTradeRequest);
-  WriteHexHandle(ScreenWindowOf(pScreen), trade.szReqTag + 1);
-  trade.nReqWnd = gateway::HandleToInt(GetSafeHwnd());
-  trade.nTrCode = request.nTrCode;
-  trade.nValue3 = -1;
+  BeginTradeFrame(trade, kKindTradeRequest, ScreenWindowOf(pScreen), GetSafeHwnd(), request.nTrCode);
   trade.cFlag1 = ' ';
   trade.nBodyLen = request.nDataLen;
   trade.pBody = request.pData;

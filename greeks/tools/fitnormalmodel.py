@@ -9,9 +9,10 @@ evaluation order of normalmodel.h; the worst relative error seen goes to standar
 
     python3 greeks/tools/fitnormalmodel.py > greeks/normalmodel.cpp"""
 import random
-import sys
 
 import mpmath as mp
+
+import chebytables
 
 mp.mp.dps = 40
 TERMS, PIECES, BOTTOM = 8, 32, -4
@@ -58,21 +59,11 @@ def evaluate(eta):
     return estrin(pieces[k], 2 * (eta - (BOTTOM + k)) - 1)
 
 
-random.seed(7)
-worst = 0.0
-for _ in range(20000):
-    eta = random.uniform(BOTTOM, BOTTOM + PIECES - 1e-9)
-    worst = max(worst, abs(evaluate(eta) / inverse(eta) - 1))
-print(f" worst relative error over 20,000 points in [{BOTTOM}, {BOTTOM + PIECES}): {float(worst):.2e}",
-      file=sys.stderr)
-
-print("""// The inverse of the normal model's out-of-the-money price (normalmodel.h), written by
+chebytables.report_worst(evaluate, inverse, lambda: random.uniform(BOTTOM, BOTTOM + PIECES - 1e-9), 20000,
+                         f"[{BOTTOM}, {BOTTOM + PIECES})")
+chebytables.print_source(
+    """// The inverse of the normal model's out-of-the-money price (normalmodel.h), written by
 // tools/fitnormalmodel.py: Chebyshev fits in 40-digit arithmetic, converted to powers.
-#include "normalmodel.h"
-
-namespace greeks::detail {
-""")
-print("const double kNormalInversePieces[%d][kNormalInverseTerms] = {" % len(pieces))
-for p in pieces:
-    print("    {" + ", ".join(repr(c) for c in p) + "},")
-print("};\n\n}  // namespace greeks::detail")
+""", "normalmodel.h",
+    lambda: chebytables.print_pieces("const double kNormalInversePieces[%d][kNormalInverseTerms]" % len(pieces),
+                                     pieces))

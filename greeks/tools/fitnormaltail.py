@@ -8,9 +8,10 @@ relative error seen goes to standard error.
 
     python3 greeks/tools/fitnormaltail.py > greeks/normaltail.cpp"""
 import random
-import sys
 
 import mpmath as mp
+
+import chebytables
 
 mp.mp.dps = 40
 TERMS, TAIL_TERMS, WIDTH, TOP = 12, 10, mp.mpf(1) / 4, 7
@@ -62,23 +63,14 @@ def evaluate(z):
     return horner(tail_coeffs, 1 / (z * z)) / (float(mp.sqrt(mp.pi)) * z)
 
 
-random.seed(7)
-worst = 0.0
-for _ in range(100000):
-    z = random.uniform(0, 30)
-    worst = max(worst, abs(evaluate(z) / erfcx(mp.mpf(z)) - 1))
-print(f" worst relative error over 100,000 points in [0, 30): {float(worst):.2e}", file=sys.stderr)
+def tables():
+    chebytables.print_pieces("const double kScaledErfcPieces[%d][kScaledErfcTerms]" % len(pieces), pieces)
+    print("const double kScaledErfcTail[kScaledErfcTailTerms] = {")
+    print("    " + ", ".join(repr(c) for c in tail_coeffs) + "};")
 
-print("""// Coefficients of the scaled complementary error function (normaltail.h), written by
+
+chebytables.report_worst(evaluate, lambda z: erfcx(mp.mpf(z)), lambda: random.uniform(0, 30), 100000, "[0, 30)")
+chebytables.print_source(
+    """// Coefficients of the scaled complementary error function (normaltail.h), written by
 // tools/fitnormaltail.py: Chebyshev fits in 40-digit arithmetic, converted to powers.
-#include "normaltail.h"
-
-namespace greeks::detail {
-""")
-print("const double kScaledErfcPieces[%d][kScaledErfcTerms] = {" % len(pieces))
-for p in pieces:
-    print("    {" + ", ".join(repr(c) for c in p) + "},")
-print("};")
-print("const double kScaledErfcTail[kScaledErfcTailTerms] = {")
-print("    " + ", ".join(repr(c) for c in tail_coeffs) + "};")
-print("\n}  // namespace greeks::detail")
+""", "normaltail.h", tables)

@@ -8,6 +8,7 @@
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
+#include "grids/gridsteps.h"
 #include "signalmonitor/grids.h"
 #include "signalmonitor/panes.h"
 #include "stratengine/ifsystemchart.h"
@@ -48,6 +49,19 @@ CString Seconds(int n) {
   CString text;
   text.Format(monitortext::Resource(kSeconds), n);
   return text;
+}
+
+// The cells of a timed modify step of the strategy's block: its seconds ("-" when the step is
+// off) and its price kind (not used when off); "-" without a block.
+using ModifyStep = int32_t S_ORDER_SETTING_EX::*;
+
+CString StepSeconds(const TRADE_EXTEND_INFO* pBlock, ModifyStep on, ModifyStep seconds) {
+  return pBlock && pBlock->Setting.*on ? Seconds(pBlock->Setting.*seconds) : CString("-");
+}
+
+CString StepPriceKind(const TRADE_EXTEND_INFO* pBlock, ModifyStep on, ModifyStep kind) {
+  if (!pBlock) return "-";
+  return pBlock->Setting.*on ? monitortext::ModifyPriceKind(pBlock->Setting.*kind) : monitortext::Resource(kNotUsed);
 }
 }  // namespace
 
@@ -218,20 +232,16 @@ int CSystemKindGrid::FillStrategyRow(LONG nRow, SYSTEM_MONITOR_INFO* pInfo, BOOL
         else text = pBlock->Setting.DelayEntry ? Seconds(pBlock->Setting.DelaySeconds) : monitortext::Resource(kNotUsed);
         break;
       case 13:
-        text = pBlock && pBlock->Setting.FirstModify ? Seconds(pBlock->Setting.FirstSeconds) : CString("-");
+        text = StepSeconds(pBlock, &S_ORDER_SETTING_EX::FirstModify, &S_ORDER_SETTING_EX::FirstSeconds);
         break;
       case 14:
-        if (!pBlock) text = "-";
-        else text = pBlock->Setting.FirstModify ? monitortext::ModifyPriceKind(pBlock->Setting.FirstPriceKind)
-                                                : monitortext::Resource(kNotUsed);
+        text = StepPriceKind(pBlock, &S_ORDER_SETTING_EX::FirstModify, &S_ORDER_SETTING_EX::FirstPriceKind);
         break;
       case 15:
-        text = pBlock && pBlock->Setting.SecondModify ? Seconds(pBlock->Setting.SecondSeconds) : CString("-");
+        text = StepSeconds(pBlock, &S_ORDER_SETTING_EX::SecondModify, &S_ORDER_SETTING_EX::SecondSeconds);
         break;
       case 16:
-        if (!pBlock) text = "-";
-        else text = pBlock->Setting.SecondModify ? monitortext::ModifyPriceKind(pBlock->Setting.SecondPriceKind)
-                                                 : monitortext::Resource(kNotUsed);
+        text = StepPriceKind(pBlock, &S_ORDER_SETTING_EX::SecondModify, &S_ORDER_SETTING_EX::SecondPriceKind);
         break;
       default: break;
     }
@@ -388,10 +398,7 @@ void CSystemKindGrid::OnPerformanceReport() {
 
 void CSystemKindGrid::OnSendExcelCmd() { SendExcelData(); }
 
-void CSystemKindGrid::OnForward(UINT nID) {
-  if (CWnd* pMain = AfxGetMainWnd())
-    pMain->SendMessage(WM_TIV_FORWARD_COMMAND_TO_SCREEN, nID, reinterpret_cast<LPARAM>(this));
-}
+void CSystemKindGrid::OnForward(UINT nID) { gridsteps::Forward(this, nID); }
 
 int CSystemKindGrid::FillLinkInfo(void* pLinkInfo) {
   const LONG nRow = m_nRClickedRow;
@@ -427,9 +434,6 @@ CODE_TABLE* CSystemKindGrid::GetFullCode(int col, LONG row, CString& code) {
 }
 
 int CSystemKindGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = -2;
-  endRow = GetNumberRows();
+  gridsteps::ExcelRange(*this, -2, startCol, endCol, startRow, endRow);
   return 1;
 }

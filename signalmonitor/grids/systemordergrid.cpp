@@ -27,11 +27,6 @@ int Decimals(const RISE_SIGNAL_INFO& record) {
 }
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSystemOrderGrid, CSignalRowGrid)
-  ON_COMMAND(TIV_ID_GRID_SEND_EXCEL, &CSystemOrderGrid::OnSendExcelCmd)
-  ON_COMMAND_RANGE(kCmdForwardFirst, kCmdForwardLast, &CSystemOrderGrid::OnForward)
-END_MESSAGE_MAP()
-
 CSystemOrderGrid::CSystemOrderGrid() = default;
 
 void CSystemOrderGrid::OnSetup() {
@@ -241,19 +236,4 @@ int CSystemOrderGrid::FillLinkInfo(void* pLinkInfo) {
   }
   monitortext::SetLinkFlags(pLinkInfo, nFlags);
   return 1;
-}
-
-int CSystemOrderGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = -1;
-  endRow = GetNumberRows();
-  return 1;
-}
-
-void CSystemOrderGrid::OnSendExcelCmd() { SendExcelData(); }
-
-void CSystemOrderGrid::OnForward(UINT nID) {
-  if (CWnd* pMain = AfxGetMainWnd())
-    pMain->SendMessage(WM_TIV_FORWARD_COMMAND_TO_SCREEN, nID, reinterpret_cast<LPARAM>(this));
 }

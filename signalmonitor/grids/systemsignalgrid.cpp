@@ -15,11 +15,6 @@ constexpr int kDefaultWidths[kColumns] = {150, 80, 80, 80, 80, 100, 50, 150, 150
 constexpr short kCentred = UG_ALIGNCENTER | UG_ALIGNVCENTER;
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSystemSignalGrid, CSignalRowGrid)
-  ON_COMMAND(TIV_ID_GRID_SEND_EXCEL, &CSystemSignalGrid::OnSendExcelCmd)
-  ON_COMMAND_RANGE(kCmdForwardFirst, kCmdForwardLast, &CSystemSignalGrid::OnForward)
-END_MESSAGE_MAP()
-
 CSystemSignalGrid::CSystemSignalGrid() { SetJongSelectCol(0); }
 
 CSignalInfoWnd* CSystemSignalGrid::Pane() const { return dynamic_cast<CSignalInfoWnd*>(GetParent()); }
@@ -156,19 +151,4 @@ CODE_TABLE* CSystemSignalGrid::GetFullCode(int col, LONG row, CString& code) {
   auto* pTable = reinterpret_cast<CODE_TABLE*>(GetParamPoint(0, row));
   if (pTable) code = FieldText(pTable->szCode, sizeof pTable->szCode, FieldTrim::TrailingSpaces);
   return pTable;
-}
-
-int CSystemSignalGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols();
-  startRow = -1;
-  endRow = GetNumberRows();
-  return 1;
-}
-
-void CSystemSignalGrid::OnSendExcelCmd() { SendExcelData(); }
-
-void CSystemSignalGrid::OnForward(UINT nID) {
-  if (CWnd* pMain = AfxGetMainWnd())
-    pMain->SendMessage(WM_TIV_FORWARD_COMMAND_TO_SCREEN, nID, reinterpret_cast<LPARAM>(this));
 }

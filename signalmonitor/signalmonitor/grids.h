@@ -138,11 +138,19 @@ class SIGNALMONITOR_API CSystemKindGrid : public CTablekitCtrl2 {
 // ---- Signal rows ------------------------------------------------------------------------------
 // The signal and strategy order grids: a right click on a row opens the grid menu's first
 // pop-up (sending to Excel greyed below the rows) and keeps the row for the chosen command.
+// Both send their rows from the heading row down to Excel and hand the forward commands to
+// the main window.
 class SIGNALMONITOR_API CSignalRowGrid : public CTablekitCtrl2 {
  public:
   void OnRClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
+  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
 
   LONG m_nRClickedRow = -1;
+
+ protected:
+  afx_msg void OnForward(UINT nID);
+  afx_msg void OnSendExcelCmd();
+  DECLARE_MESSAGE_MAP()
 };
 
 // ---- Signal list -----------------------------------------------------------------------------
@@ -156,7 +164,6 @@ class SIGNALMONITOR_API CSystemSignalGrid : public CSignalRowGrid {
   void ResetAutoSelectBar() override;
   CODE_TABLE* GetFullCode(int col, LONG row, CString& code) override;
   int IsLClickEvent(int col, LONG row) override;
-  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
   void DefaultHeaderSize(unsigned count) override;
   void UpdateHeaderData() override;
 
@@ -169,9 +176,6 @@ class SIGNALMONITOR_API CSystemSignalGrid : public CSignalRowGrid {
 
 
  protected:
-  afx_msg void OnForward(UINT nID);
-  afx_msg void OnSendExcelCmd();
-  DECLARE_MESSAGE_MAP()
   void FillRow(LONG nRow, const RISE_SIGNAL_INFO& record);
   CSignalInfoWnd* Pane() const;
 };
@@ -189,7 +193,6 @@ class SIGNALMONITOR_API CSystemOrderGrid : public CSignalRowGrid {
   void OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point, int processed) override;
   void OnDrawFocusRect(CDC*, RECT*) override {}
   void ResetAutoSelectBar() override;
-  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
   void DefaultHeaderSize(unsigned count) override;
 
   void FillRow(LONG nRow, const RISE_SIGNAL_INFO& record, bool bUpdate);
@@ -204,10 +207,6 @@ class SIGNALMONITOR_API CSystemOrderGrid : public CSignalRowGrid {
   int m_nButtonType = -1;
 
  protected:
-  afx_msg void OnForward(UINT nID);
-  afx_msg void OnSendExcelCmd();
-  DECLARE_MESSAGE_MAP()
-
   CUGButtonType m_Button;
 };
 

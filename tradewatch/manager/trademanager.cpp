@@ -343,6 +343,21 @@ void CTradeManger::Refuse(REQ_TRADE& req, int nCode, const CString& strMessage) 
     ::SendMessage(m_hMain, WM_TIV_SEND_TRADE_TEXT, reinterpret_cast<WPARAM>(&req), reinterpret_cast<LPARAM>(text.GetString()));
 }
 
+namespace {
+
+// The request carries the body as its transaction while it is sent, and no longer after.
+template <class Body>
+int SendWithBody(CTradeManger& manager, REQ_TRADE& req, int nTrCode, Body& body) {
+  req.nTrCode = nTrCode;
+  req.nBodyLen = static_cast<int>(sizeof body);
+  req.pBody = reinterpret_cast<BYTE*>(&body);
+  const int result = manager.SendTrader(&req);
+  req.pBody = nullptr;
+  return result;
+}
+
+}  // namespace
+
 int CTradeManger::GetOrderSequenceNumber(ORDER_COMMONFRAME& frame) {
   if (frame.nOrderSeqNo > 0) return frame.nOrderSeqNo;
   frame.nOrderSeqNo = SequenceCounter().Next(SplitMemory());
@@ -359,11 +374,7 @@ int CTradeManger::ReqFuOptOrder(REQ_TRADE& req, ORDER_COMMONFRAME& frame) {
   CThostFtdcInputOrderField body{};
   if (orderbody::BuildNewOrder(frame, req.szBrokerID, orderbody::NextOrderRef(), &body) != orderbody::kBuilt) return 0;
   req.nValue3 = GetOrderSequenceNumber(frame);
-  req.nTrCode = orders::kTrNewOrder;
-  req.nBodyLen = static_cast<int>(sizeof body);
-  req.pBody = reinterpret_cast<BYTE*>(&body);
-  const int result = SendTrader(&req);
-  req.pBody = nullptr;
+  const int result = SendWithBody(*this, req, orders::kTrNewOrder, body);
   if (result == 1) m_pending.Sent(req, body, frame);  // until its answer
   return result;
 }
@@ -373,34 +384,19 @@ int CTradeManger::ReqFuOptOrderCancel(REQ_TRADE& req, ORDER_COMMONFRAME& frame) 
   if (orderbody::BuildOrderAction(frame, req.szBrokerID, &body) != orderbody::kBuilt) return 0;
   GetOrderSequenceNumber(frame);
   SendModCanOrderCommonFrame(req, frame);
-  req.nTrCode = orders::kTrOrderAction;
-  req.nBodyLen = static_cast<int>(sizeof body);
-  req.pBody = reinterpret_cast<BYTE*>(&body);
-  const int result = SendTrader(&req);
-  req.pBody = nullptr;
-  return result;
+  return SendWithBody(*this, req, orders::kTrOrderAction, body);
 }
 
 int CTradeManger::ReqExecOrder(REQ_TRADE& req, ORDER_COMMONFRAME& frame) {
   CThostFtdcInputExecOrderField body{};
   if (orderbody::BuildExercise(frame, req.szBrokerID, orderbody::NextOrderRef(), &body) != orderbody::kBuilt) return 0;
-  req.nTrCode = orders::kTrExercise;
-  req.nBodyLen = static_cast<int>(sizeof body);
-  req.pBody = reinterpret_cast<BYTE*>(&body);
-  const int result = SendTrader(&req);
-  req.pBody = nullptr;
-  return result;
+  return SendWithBody(*this, req, orders::kTrExercise, body);
 }
 
 int CTradeManger::ReqExecOrderCancel(REQ_TRADE& req, ORDER_COMMONFRAME& frame) {
   CThostFtdcInputExecOrderActionField body{};
   if (orderbody::BuildExerciseCancel(frame, req.szBrokerID, &body) != orderbody::kBuilt) return 0;
-  req.nTrCode = orders::kTrExerciseCancel;
-  req.nBodyLen = static_cast<int>(sizeof body);
-  req.pBody = reinterpret_cast<BYTE*>(&body);
-  const int result = SendTrader(&req);
-  req.pBody = nullptr;
-  return result;
+  return SendWithBody(*this, req, orders::kTrExerciseCancel, body);
 }
 
 int CTradeManger::OnSendJumun(WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 #include "basekit/window_messages.h"
 #include "monitors/monitorgrid.h"
 #include "monitors/monitortexts.h"
+#include "monitors/onewindow.h"
 #include "tradewatch/monitors.h"
 
 namespace {
@@ -86,10 +87,7 @@ int CAutoTradeMonitorGrid::OnHint(int, LONG row, int section, CString* text) {
 }
 
 int CAutoTradeMonitorGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols() - 1;
-  startRow = -1;
-  endRow = GetNumberRows() - 1;
+  monitors::WholeGridRange(this, startCol, endCol, startRow, endRow);
   return 1;
 }
 
@@ -181,12 +179,7 @@ void CAutoTradeMonitorGrid::OnDClicked(int, LONG row, RECT*, POINT*, int) {
 
 void CAutoTradeMonitorGrid::OnDestroy() {
   for (LONG r = GetNumberRows() - 1; r >= 0; --r) FreeRowItem(r);
-  CProfile ini(m_strIniPath, kWidthSection);
-  for (int c = 0; c < kColumns && c < GetNumberCols(); ++c) {
-    CString key;
-    key.Format("Width%d", c);
-    ini.WriteProfileInt(key, GetColWidth(c));
-  }
+  monitors::SaveColumnWidths(this, m_strIniPath, kWidthSection, "Width", kColumns);
   CBaseGridCtrl::OnDestroy();
 }
 
@@ -198,9 +191,7 @@ CAutoTradeMonitorWnd* CAutoTradeMonitorWnd::s_pWnd = nullptr;
 CAutoTradeMonitorWnd::CAutoTradeMonitorWnd()
     : CMonitorToolWnd(monitors::kAutoTradeDialog, "AutoTradeMonitor.ini") {}
 
-CAutoTradeMonitorWnd::~CAutoTradeMonitorWnd() {
-  if (s_pWnd == this) s_pWnd = nullptr;
-}
+CAutoTradeMonitorWnd::~CAutoTradeMonitorWnd() { monitors::ForgetOne(this); }
 
 BOOL CAutoTradeMonitorWnd::Create(CWnd* pParent) {
   if (pParent == nullptr) pParent = AfxGetMainWnd();
@@ -219,7 +210,7 @@ void CAutoTradeMonitorWnd::PlaceControls(int nRight) {
 }
 
 void CAutoTradeMonitorWnd::PostNcDestroy() {
-  if (s_pWnd == this) s_pWnd = nullptr;
+  monitors::ForgetOne(this);
   delete this;
 }
 
@@ -228,29 +219,9 @@ void CAutoTradeMonitorWnd::Run(void* pItem) {
   WindowForceMove();
 }
 
-namespace {
-
-// The monitor, created hidden when there is none; null when it cannot be made.
-CAutoTradeMonitorWnd* EnsureAutoTradeMonitor() {
-  if (CAutoTradeMonitorWnd::s_pWnd != nullptr) return CAutoTradeMonitorWnd::s_pWnd;
-  auto* pWnd = new CAutoTradeMonitorWnd;
-  CAutoTradeMonitorWnd::s_pWnd = pWnd;
-  if (!pWnd->Create(nullptr)) {
-    // A dialog that never got its window is not deleted by its destruction.
-    if (CAutoTradeMonitorWnd::s_pWnd == pWnd) {
-      CAutoTradeMonitorWnd::s_pWnd = nullptr;
-      if (pWnd->GetSafeHwnd() == nullptr) delete pWnd;
-    }
-    return nullptr;
-  }
-  return pWnd;
-}
-
-}  // namespace
-
 int CAutoTradeMonitorWnd::CreateAutoTradeMonitorWnd(void* pItem) {
   HWND hFocus = ::GetFocus();
-  CAutoTradeMonitorWnd* pWnd = EnsureAutoTradeMonitor();
+  CAutoTradeMonitorWnd* pWnd = monitors::EnsureOne<CAutoTradeMonitorWnd>();
   if (pWnd == nullptr) return 0;
   pWnd->Run(pItem);
   if (pItem == nullptr) {
@@ -262,15 +233,10 @@ int CAutoTradeMonitorWnd::CreateAutoTradeMonitorWnd(void* pItem) {
   return 1;
 }
 
-void CAutoTradeMonitorWnd::ToggleShowWindow() {
-  CAutoTradeMonitorWnd* pWnd = EnsureAutoTradeMonitor();
-  if (pWnd != nullptr) pWnd->ToggleShown();
-}
+void CAutoTradeMonitorWnd::ToggleShowWindow() { monitors::ToggleOne<CAutoTradeMonitorWnd>(); }
 
 int CAutoTradeMonitorWnd::IsShowingNow() { return IsShown(s_pWnd); }
 
-int CAutoTradeMonitorWnd::GetAutoTraderCount() {
-  return s_pWnd != nullptr && ::IsWindow(s_pWnd->GetSafeHwnd()) ? s_pWnd->GetCountAutoTrader() : 0;
-}
+int CAutoTradeMonitorWnd::GetAutoTraderCount() { return monitors::RowsOfOne<CAutoTradeMonitorWnd>(); }
 
 int CAutoTradeMonitorWnd::GetCountAutoTrader() { return GridRowCount(); }

@@ -1,5 +1,5 @@
 #pragma once
-// The grid set-up both monitors share.
+// The grid steps both monitors share: the set-up, the Excel range and the saved widths.
 #include "tablekit/layer.h"
 
 namespace monitors {
@@ -8,5 +8,13 @@ namespace monitors {
 // bars always shown, no overlapping cells, no rows yet and nColumns columns, single
 // selection with the whole row highlighted; the shared normal font.
 void SetUpMonitorGrid(CBaseGridCtrl* pGrid, int nColumns);
+
+// Every cell from the heading row down, as the Excel range.
+void WholeGridRange(CBaseGridCtrl* pGrid, int& startCol, int& endCol, LONG& startRow, LONG& endRow);
+
+// The widths of the first nColumns columns into the section of the settings file, each under
+// its key prefix and column number.
+void SaveColumnWidths(CBaseGridCtrl* pGrid, const CString& strIniPath, const char* pszSection,
+                      const char* pszKeyPrefix, int nColumns);
 
 }  // namespace monitors

@@ -4,6 +4,7 @@
 #include "basekit/profile.h"
 #include "monitors/monitorgrid.h"
 #include "monitors/monitortexts.h"
+#include "monitors/onewindow.h"
 #include "platform/afxcoll.h"
 #include "tradewatch/monitors.h"
 
@@ -74,20 +75,12 @@ void CReLoginMonitorGrid::FillLog(HWND hMain) {
 }
 
 int CReLoginMonitorGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  startCol = 0;
-  endCol = GetNumberCols() - 1;
-  startRow = -1;
-  endRow = GetNumberRows() - 1;
+  monitors::WholeGridRange(this, startCol, endCol, startRow, endRow);
   return 1;
 }
 
 void CReLoginMonitorGrid::OnDestroy() {
-  CProfile ini(m_strIniPath, kWidthSection);
-  for (int c = 0; c < kColumns && c < GetNumberCols(); ++c) {
-    CString key;
-    key.Format("newWidth%d", c);
-    ini.WriteProfileInt(key, GetColWidth(c));
-  }
+  monitors::SaveColumnWidths(this, m_strIniPath, kWidthSection, "newWidth", kColumns);
   CBaseGridCtrl::OnDestroy();
 }
 
@@ -98,9 +91,7 @@ CReLoginMonitorWnd* CReLoginMonitorWnd::s_pWnd = nullptr;
 
 CReLoginMonitorWnd::CReLoginMonitorWnd() : CMonitorToolWnd(monitors::kReLoginDialog, "ReLoginMonitor.ini") {}
 
-CReLoginMonitorWnd::~CReLoginMonitorWnd() {
-  if (s_pWnd == this) s_pWnd = nullptr;
-}
+CReLoginMonitorWnd::~CReLoginMonitorWnd() { monitors::ForgetOne(this); }
 
 BOOL CReLoginMonitorWnd::Create(CWnd* pParent) {
   if (pParent == nullptr) pParent = AfxGetMainWnd();
@@ -119,7 +110,7 @@ void CReLoginMonitorWnd::PlaceControls(int) {
 }
 
 void CReLoginMonitorWnd::PostNcDestroy() {
-  if (s_pWnd == this) s_pWnd = nullptr;
+  monitors::ForgetOne(this);
   delete this;
 }
 
@@ -128,26 +119,8 @@ void CReLoginMonitorWnd::Run(void*) {
   ShowWindow(SW_SHOWNOACTIVATE);
 }
 
-namespace {
-
-CReLoginMonitorWnd* EnsureReLoginMonitor() {
-  if (CReLoginMonitorWnd::s_pWnd != nullptr) return CReLoginMonitorWnd::s_pWnd;
-  auto* pWnd = new CReLoginMonitorWnd;
-  CReLoginMonitorWnd::s_pWnd = pWnd;
-  if (!pWnd->Create(nullptr)) {
-    if (CReLoginMonitorWnd::s_pWnd == pWnd) {
-      CReLoginMonitorWnd::s_pWnd = nullptr;
-      if (pWnd->GetSafeHwnd() == nullptr) delete pWnd;
-    }
-    return nullptr;
-  }
-  return pWnd;
-}
-
-}  // namespace
-
 int CReLoginMonitorWnd::CreateReLoginMonitorWnd(void*) {
-  CReLoginMonitorWnd* pWnd = EnsureReLoginMonitor();
+  CReLoginMonitorWnd* pWnd = monitors::EnsureOne<CReLoginMonitorWnd>();
   if (pWnd == nullptr) return 0;
   pWnd->Run(nullptr);
   pWnd->ShowWindow(SW_SHOW);
@@ -155,15 +128,10 @@ int CReLoginMonitorWnd::CreateReLoginMonitorWnd(void*) {
   return 1;
 }
 
-void CReLoginMonitorWnd::ToggleShowWindow() {
-  CReLoginMonitorWnd* pWnd = EnsureReLoginMonitor();
-  if (pWnd != nullptr) pWnd->ToggleShown();
-}
+void CReLoginMonitorWnd::ToggleShowWindow() { monitors::ToggleOne<CReLoginMonitorWnd>(); }
 
 int CReLoginMonitorWnd::IsShowingNow() { return IsShown(s_pWnd); }
 
-int CReLoginMonitorWnd::GetReLoginCount() {
-  return s_pWnd != nullptr && ::IsWindow(s_pWnd->GetSafeHwnd()) ? s_pWnd->GetCountReLogin() : 0;
-}
+int CReLoginMonitorWnd::GetReLoginCount() { return monitors::RowsOfOne<CReLoginMonitorWnd>(); }
 
 int CReLoginMonitorWnd::GetCountReLogin() { return GridRowCount(); }

@@ -224,3 +224,20 @@ void monitors::SetUpMonitorGrid(CBaseGridCtrl* pGrid, int nColumns) {
   pGrid->SetHighlightRow(1, 1);
   pGrid->SetCurrentCellMode(2);
 }
+
+void monitors::WholeGridRange(CBaseGridCtrl* pGrid, int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  startCol = 0;
+  endCol = pGrid->GetNumberCols() - 1;
+  startRow = -1;
+  endRow = pGrid->GetNumberRows() - 1;
+}
+
+void monitors::SaveColumnWidths(CBaseGridCtrl* pGrid, const CString& strIniPath, const char* pszSection,
+                                const char* pszKeyPrefix, int nColumns) {
+  CProfile ini(strIniPath, pszSection);
+  for (int c = 0; c < nColumns && c < pGrid->GetNumberCols(); ++c) {
+    CString key;
+    key.Format("%s%d", pszKeyPrefix, c);
+    ini.WriteProfileInt(key, pGrid->GetColWidth(c));
+  }
+}
