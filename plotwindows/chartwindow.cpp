@@ -7,6 +7,7 @@
 
 #include "autoorders/records.h"
 #include "basekit/chart_messages.h"
+#include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -50,11 +51,7 @@ CWnd* ShowAlertWindow(CWnd* pParent) {
   return g_pAlertWindow;
 }
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(strnlen(p, n)));
-  s.TrimRight();
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 void SplitCode40(const char* pszCode40, CString& strCode, CString& strMarket) {
   const size_t n = pszCode40 ? strnlen(pszCode40, 40) : 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "basekit/convert.h"
 #include "basekit/window_messages.h"
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
@@ -35,11 +36,7 @@ constexpr UINT kShowMenu = 992;
 constexpr UINT kShowAverage = 993, kShowPosition = 994, kShowParked = 995;
 constexpr int32_t kSerialVersion = 1;
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(strnlen(p, n)));
-  s.TrimRight();
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 CString RecordCode(const CODE_TABLE* pCode) { return Trimmed(pCode->szCode, sizeof pCode->szCode); }
 CString RecordMarket(const CODE_TABLE* pCode) { return Trimmed(pCode->szExchangeId, sizeof pCode->szExchangeId); }

@@ -46,11 +46,7 @@ CString Line(UINT id, int line) {
   return out;
 }
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.TrimRight();
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 const TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 

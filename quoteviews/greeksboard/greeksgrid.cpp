@@ -43,11 +43,7 @@ HWND MainWindowHandle() {
 int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 // The text of a field without blanks on either side, up to its first NUL.
-CString Trimmed(const char* p, int n) {
-  CString s(p, static_cast<int>(::strnlen(p, static_cast<size_t>(n))));
-  s.Trim();
-  return s;
-}
+CString Trimmed(const char* p, int n) { return FieldText(p, n, FieldTrim::WhiteSpace); }
 
 bool NoValue(const CString& t) { return t.IsEmpty() || t[0] == 'F' || t[0] == 'i' || t[0] == 'n'; }
 

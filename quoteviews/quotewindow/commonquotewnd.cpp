@@ -31,11 +31,7 @@ CWnd* MainWindow() {
 
 const TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
-CString Trimmed(const char* p, int n) {
-  CString s(p, static_cast<int>(::strnlen(p, static_cast<size_t>(n))));
-  s.Trim();
-  return s;
-}
+CString Trimmed(const char* p, int n) { return FieldText(p, n, FieldTrim::WhiteSpace); }
 
 double Value(const CString& text) { return std::atof(ReConvComma(text)); }
 

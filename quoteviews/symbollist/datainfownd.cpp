@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../datagrid/fields.h"
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
@@ -35,11 +36,7 @@ const COLORREF kTitleBacks[3] = {RGB(238, 111, 102), RGB(89, 89, 89), RGB(58, 11
 
 const TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.TrimRight();
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 CString Piece(const CString& text, int index, char sep) {
   CString out;

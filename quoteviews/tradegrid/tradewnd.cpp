@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ThostFtdcUserApiStruct.h"
+#include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
@@ -30,11 +31,7 @@ constexpr int kOrderBody = 103;
 constexpr WPARAM kLocalLedger = 2000;
 constexpr int kMinFuturesHeight = 134;
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::WhiteSpace); }
 
 CString StrikeText(const CODE_TABLE* p) {
   const int decimals = p->cTickDecimals >= '0' && p->cTickDecimals <= '9' ? p->cTickDecimals - '0' : 0;
