@@ -598,3 +598,12 @@ void CInterestSplitterBaseWnd::Serialize(CArchive& ar) {
   }
   ToggleSelectorBar();
 }
+
+void CInterestSplitterBaseWnd::StoreLook(CArchive& ar) const { ar << (m_bBold ? 0 : 1) << m_nBackType; }
+
+void CInterestSplitterBaseWnd::LoadLook(CArchive& ar) {
+  int notBold = 0, backType = 2;
+  ar >> notBold >> backType;
+  m_bBold = notBold;
+  m_nBackType = backType >= 0 && backType <= 2 ? backType : 2;
+}

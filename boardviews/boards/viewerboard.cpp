@@ -61,16 +61,14 @@ void CInterestViewerWnd::OnQuoteScreen() {
 void CInterestViewerWnd::Serialize(CArchive& ar) {
   CInterestSplitterBaseWnd::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << 0 << (m_bBold ? 0 : 1) << m_nBackType;
+    ar << 0;
+    StoreLook(ar);
     return;
   }
   int version = 0;
   ar >> version;
   if (version != 0) AfxThrowArchiveException(CArchiveException::badSchema);
-  int notBold = 0, backType = 2;
-  ar >> notBold >> backType;
-  m_bBold = notBold;
-  m_nBackType = backType >= 0 && backType <= 2 ? backType : 2;
+  LoadLook(ar);
   ToggleBold();
   ApplyBackground();
 }
@@ -91,28 +89,14 @@ CInterestViewerScreen::~CInterestViewerScreen() { delete m_pViewer; }
 
 int CInterestViewerScreen::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CScreenBase::OnCreate(lpCreateStruct) == -1) return -1;
-  CString title;
-  title.LoadString(IDS_BOARD_VIEWER_TITLE);
-  SetTitle(title);
-  m_pViewer = new CInterestViewerWnd;
-  if (!m_pViewer->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
-                         IDC_BOARD_VIEWER_WND)) {
-    delete m_pViewer;
-    m_pViewer = nullptr;
-    return -1;
-  }
-  m_pViewer->BringWindowToTop();
-  return 0;
+  m_pViewer = static_cast<CInterestViewerWnd*>(
+      boardviews::CreateBoardWindow(this, IDS_BOARD_VIEWER_TITLE, new CInterestViewerWnd, IDC_BOARD_VIEWER_WND));
+  return m_pViewer != nullptr ? 0 : -1;
 }
 
 void CInterestViewerScreen::OnSize(UINT nType, int cx, int cy) {
   CScreenBase::OnSize(nType, cx, cy);
-  if (cx == 0 || cy == 0 || m_pViewer == nullptr || m_pViewer->GetSafeHwnd() == nullptr) return;
-  m_pViewer->MoveWindow(0, 0, cx, cy);
-  if (m_bFirstSize) {
-    m_bFirstSize = FALSE;
-    m_pViewer->LayoutPanes(TRUE);
-  }
+  boardviews::SizeBoardWindow(m_pViewer, cx, cy, m_bFirstSize);
 }
 
 void CInterestViewerScreen::OnInitialScreenBase(int bRestored) { CScreenBase::OnInitialScreenBase(bRestored); }
@@ -136,14 +120,6 @@ int CInterestViewerScreen::GetScreenLinkInfo(void* pLinkInfo, HWND) {
 }
 
 void CInterestViewerScreen::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << 0;
-    if (m_pViewer != nullptr) m_pViewer->Serialize(ar);
-  } else {
-    int version = 0;
-    ar >> version;
-    if (version != 0) AfxThrowArchiveException(CArchiveException::badSchema);
-    if (m_pViewer != nullptr) m_pViewer->Serialize(ar);
-  }
+  boardviews::SerializeBoardWindow(ar, m_pViewer);
   CScreenBase::Serialize(ar);
 }

@@ -122,6 +122,10 @@ class BOARDVIEWS_API CInterestSplitterBaseWnd : public CWnd {
  protected:
   // The watch-list manager, one call (a test answers it).
   virtual void RunGroupManager();
+  // The look the boards keep after their layout: the bold switch (stored inverted) and the
+  // background type (0 to 2, else 2).
+  void StoreLook(CArchive& ar) const;
+  void LoadLook(CArchive& ar);
 
   CSplitterFrameWnd* m_pFrame = nullptr;  // deletes itself with its window
   CExtSplitter* m_pSplitter = nullptr;
