@@ -4,6 +4,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainwnd.h"
 #include "basekit/window_messages.h"
 #include "boardviews/module.h"
 #include "boardviews/optiontotal.h"
@@ -44,14 +45,8 @@ inline TIV_CLICK_LINK MakeNotice(BYTE what, CWnd* sender, void* data) {
   return notice;
 }
 
-inline CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                  : nullptr;
-}
-
 inline CScreenBase* FindOwnerScreen(CWnd* wnd) {
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return nullptr;
   return reinterpret_cast<CScreenBase*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(wnd), 0));
 }

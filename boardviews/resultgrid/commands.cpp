@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "basekit/convert.h"
+#include "basekit/mainwnd.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "boardviews/resultgrid.h"
@@ -31,12 +32,6 @@ struct SCREEN_INIT_REQUEST {
   TIV_DRAG_RECORD* pRecord;
 };
 #pragma pack(pop)
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                  : nullptr;
-}
 
 // The record's default image: blanks and zeros where the screens expect them.
 void InitLinkRecord(TIV_DRAG_RECORD& record, CODE_TABLE* pCode, int contents, bool exchange) {
@@ -82,7 +77,7 @@ LRESULT CResultBaseGrid::OnForwardNotice(WPARAM, LPARAM) {
 }
 
 CWnd* CResultBaseGrid::OwnerScreen() {
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return nullptr;
   auto* screen = reinterpret_cast<CWnd*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this), 0));
   return screen != nullptr && screen->GetSafeHwnd() != nullptr ? screen : nullptr;
@@ -152,7 +147,7 @@ void CResultBaseGrid::OnRClicked(int, LONG, int updn, RECT*, POINT*, int) {
   ::GetCursorPos(&cursor);
   const UINT id = TrackResultMenu(popup, cursor);
   if (id >= 40000 && id <= 40020) {
-    if (CWnd* main = MainWindow())
+    if (CWnd* main = GetLiveMainWnd())
       main->SendMessage(WM_TIV_FORWARD_COMMAND_TO_SCREEN, id, reinterpret_cast<LPARAM>(this));
   } else if (id != 0) {
     SendMessage(WM_COMMAND, id, 0);
@@ -228,7 +223,7 @@ void CResultBaseGrid::SendLinkNotice() {
     return;
   }
   TIV_CLICK_LINK link = MakeClickLink(OwnerScreen(), info->pCode);
-  if (CWnd* main = MainWindow()) main->SendMessage(WM_TIV_START_SYMBOL_LINK, 0, reinterpret_cast<LPARAM>(&link));
+  if (CWnd* main = GetLiveMainWnd()) main->SendMessage(WM_TIV_START_SYMBOL_LINK, 0, reinterpret_cast<LPARAM>(&link));
 }
 
 // ---- Auto-rotation --------------------------------------------------------------------

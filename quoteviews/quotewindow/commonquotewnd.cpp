@@ -5,6 +5,7 @@
 #include "../datagrid/fields.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/commdef.h"
@@ -22,12 +23,6 @@ constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
 constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
 constexpr COLORREF kTitleText = 0x434343;
 const UINT kShares[4] = {1800, 3000, 2200, 3000};
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
-}
 
 const TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
@@ -125,7 +120,7 @@ CFuoptCommSiseWnd::~CFuoptCommSiseWnd() {
 }
 
 CWnd* CFuoptCommSiseWnd::OwnerScreen() {
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return nullptr;
   auto* pScreen = reinterpret_cast<CWnd*>(pMain->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)));
   return pScreen != nullptr && pScreen->GetSafeHwnd() != nullptr ? pScreen : nullptr;
@@ -196,7 +191,7 @@ LRESULT CFuoptCommSiseWnd::OnDataLinkRestored(WPARAM, LPARAM) {
 }
 
 void CFuoptCommSiseWnd::RequestQuote(CODE_TABLE* pCode) {
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;
   char key[40];
   CopyPadded(key, 9, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
@@ -253,7 +248,7 @@ void CFuoptCommSiseWnd::SendRegistration(CODE_TABLE* pCode, int bRegister) {
   entry.cCodeKind = ' ';
   entry.nFieldMask = AUTOUPDATE_BIT_TICK;
   AUTOUPDATE_REQUEST request{1, 0, 'N', bRegister ? 1 : 0, 1, &entry};
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;
   if (m_pRcvThread != nullptr)
     m_pRcvThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);

@@ -7,6 +7,7 @@
 #include "../datagrid/fields.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/greeksregister.h"
@@ -42,12 +43,6 @@ CString Piece(const CString& text, int index, char sep) {
   CString out;
   AfxExtractSubString(out, text, index, sep);
   return out;
-}
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
 }
 
 // The strike of an option as the chain shows it: its decimals, no separators.
@@ -114,7 +109,7 @@ BEGIN_MESSAGE_MAP(CFuoptDataInfoWnd, CWnd)
 END_MESSAGE_MAP()
 
 CFuoptDataInfoWnd::CFuoptDataInfoWnd() {
-  if (CWnd* pMain = MainWindow())
+  if (CWnd* pMain = GetLiveMainWnd())
     m_nStrikeOrder = pMain->SendMessage(WM_TIV_GET_FRAME_VALUE_F) != 0 ? 1 : 0;
 }
 
@@ -139,7 +134,7 @@ void CFuoptDataInfoWnd::SetClickCode(void* pCode) {
 }
 
 CWnd* CFuoptDataInfoWnd::OwnerScreen() {
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return nullptr;
   auto* pScreen = reinterpret_cast<CWnd*>(pMain->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)));
   return pScreen != nullptr && pScreen->GetSafeHwnd() != nullptr ? pScreen : nullptr;
@@ -516,7 +511,7 @@ int CFuoptDataInfoWnd::SetGridAfterRcvJongmok(void* pCode) {
 // ---- Requests and registrations ---------------------------------------------------------
 
 void CFuoptDataInfoWnd::SendRequest(int nTrCode, void* pBody) {
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;
   DATA_REQRECORD request;
   request.hdr.Init();
@@ -594,7 +589,7 @@ void CFuoptDataInfoWnd::SendUpdateData(AUTOUPDATE_REQUEST* pRequest) {
 }
 
 void CFuoptDataInfoWnd::Register(AUTOUPDATE_REQUEST* pRequest) {
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;
   if (m_pPriceThread != nullptr)
     m_pPriceThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, pRequest);
@@ -627,7 +622,7 @@ void CFuoptDataInfoWnd::ReqGreeksUpdate(int bOn) {
   CopyPadded(request.szUnderlying, 31, last->szUnderlyingCode, sizeof last->szUnderlyingCode, '\0');
   CopyPadded(request.szSeries, 31, last->szOptUnderlying, sizeof last->szOptUnderlying, '\0');
   request.pSetInfo = entries.data();
-  if (CWnd* pMain = MainWindow()) {
+  if (CWnd* pMain = GetLiveMainWnd()) {
     if (m_pGreeksThread != nullptr)
       m_pGreeksThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
     else

@@ -9,6 +9,7 @@
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/rtregister.h"
@@ -43,12 +44,6 @@ CString StrikeText(const CODE_TABLE* p) {
 CString MonthOf(const CODE_TABLE* p) {
   const CString m = Trimmed(p->szMonth, sizeof p->szMonth);
   return m.GetLength() > 4 ? m.Right(4) : m;
-}
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
 }
 
 // The records an answer holds: its count, never past the data.
@@ -104,7 +99,7 @@ BEGIN_MESSAGE_MAP(CFuoptTradeWnd, CWnd)
 END_MESSAGE_MAP()
 
 CFuoptTradeWnd::CFuoptTradeWnd() {
-  if (CWnd* main = MainWindow()) m_nStrikeOrder = main->SendMessage(WM_TIV_GET_FRAME_VALUE_F) != 0 ? 1 : 0;
+  if (CWnd* main = GetLiveMainWnd()) m_nStrikeOrder = main->SendMessage(WM_TIV_GET_FRAME_VALUE_F) != 0 ? 1 : 0;
 }
 
 CFuoptTradeWnd::~CFuoptTradeWnd() = default;
@@ -128,7 +123,7 @@ int CFuoptTradeWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CFuoptTradeWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (cx == 0 || cy == 0) return;
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return;
   auto* screen = reinterpret_cast<CWnd*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)));
   if (screen != nullptr && screen->SendMessage(WM_TIV_GET_RESIZE_MODE) == 0) MoveControls();
@@ -196,7 +191,7 @@ int CFuoptTradeWnd::SetBrokerIDUserID(CString strBroker, CString strUser) {
 }
 
 void CFuoptTradeWnd::SendQuery(int nTrCode, int nBodyLength, WPARAM nKind) {
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return;
   BYTE body[kOrderBody] = {};
   const CString broker = m_strBrokerID.Left(11), user = m_strUserID.Left(13);
@@ -618,7 +613,7 @@ int CFuoptTradeWnd::ChangeCode(CString strExchange, CString strUnderlying, CStri
 
 void CFuoptTradeWnd::ReqATMInquiryData(CODE_TABLE* pUnderlying) {
   m_pUnderlying = pUnderlying;
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (pUnderlying == nullptr || main == nullptr) return;
   char key[40];
   std::memset(key, ' ', 9);
@@ -655,7 +650,7 @@ LRESULT CFuoptTradeWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
 int CFuoptTradeWnd::SiseAutoUpdateON(void* pCode) {
   auto* code = static_cast<CODE_TABLE*>(pCode);
   if (code == nullptr || code == m_pRegistered) return 0;
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return 0;
   AUTOUPDATE_SETINFO entry = TickEntryOf(code);
   AUTOUPDATE_REQUEST request{1, 0, 'N', 1, 1, &entry};
@@ -671,7 +666,7 @@ void CFuoptTradeWnd::SiseAutoUpdateOFF(void* pCode) {
   auto* code = static_cast<CODE_TABLE*>(pCode);
   if (code == nullptr || code != m_pRegistered) return;
   m_pRegistered = nullptr;
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr || m_pPriceThread == nullptr) return;
   AUTOUPDATE_SETINFO entry = TickEntryOf(code);
   AUTOUPDATE_REQUEST request{1, 0, 'N', 0, 1, &entry};
