@@ -94,6 +94,19 @@ void CFuoptTopGrid::WriteQuoteCell(int col, LONG row, const char* lpszText, int 
   QuickSetTextColor(col, row, colour);
 }
 
+void CFuoptTopGrid::WriteSummary(const char* pszHigh, const char* pszOpen, const char* pszLow, const char* pszBase,
+                                 int bDashForZeroBase, const char* pszChange, const char* pszPrice, char cMark) {
+  const CString base(pszBase, 16);
+  WriteQuoteCell(1, 0, pszHigh, 16, 0, base, 1);
+  WriteQuoteCell(1, 1, pszOpen, 16, 0, base, 1);
+  WriteQuoteCell(1, 2, pszLow, 16, 0, base, 1);
+  WriteQuoteCell(3, 0, pszBase, 16, 0, CString(), bDashForZeroBase);
+  WriteQuoteCell(3, 1, pszChange, 16, cMark, base, 0);
+  DungrakMarkSetting(3, 1, cMark);
+  WriteQuoteCell(3, 2, pszPrice, 16, cMark, base, 1);
+  Invalidate();
+}
+
 // ---- Window ---------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CFuoptCommSiseWnd, CWnd)
@@ -226,15 +239,8 @@ void CFuoptCommSiseWnd::DrawQuoteReply(const char* pBody, int nLength) {
   CODE_TABLE* pCode = code.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(code, exchange);
   if (pCode == nullptr || m_pReqCode == nullptr || pCode != m_pReqCode) return;
   UnregisterQuote();
-  const CString prev(r->szPrevClose, sizeof r->szPrevClose);
-  m_grid.WriteQuoteCell(1, 0, r->szHigh, 16, 0, prev, 1);
-  m_grid.WriteQuoteCell(1, 1, r->szOpen, 16, 0, prev, 1);
-  m_grid.WriteQuoteCell(1, 2, r->szLow, 16, 0, prev, 1);
-  m_grid.WriteQuoteCell(3, 0, r->szPrevClose, 16, 0, CString(), 1);
-  m_grid.WriteQuoteCell(3, 1, r->szChange, 16, r->cMark, prev, 0);
-  m_grid.DungrakMarkSetting(3, 1, r->cMark);
-  m_grid.WriteQuoteCell(3, 2, r->szPrice, 16, r->cMark, prev, 1);
-  m_grid.Invalidate();
+  // A snapshot's base is the previous close, shown as "-" when 0.
+  m_grid.WriteSummary(r->szHigh, r->szOpen, r->szLow, r->szPrevClose, 1, r->szChange, r->szPrice, r->cMark);
   RegisterQuote(pCode);
   m_pShownCode = pCode;
 }
@@ -290,13 +296,7 @@ LRESULT CFuoptCommSiseWnd::OnThreadReturn(WPARAM, LPARAM) {
 
 void CFuoptCommSiseWnd::DrawQuoteUpdate(const RT_TICK* pTick) {
   if (m_pShownCode == nullptr || pTick == nullptr) return;
-  const CString ref(pTick->szPrevSettle, sizeof pTick->szPrevSettle);
-  m_grid.WriteQuoteCell(1, 0, pTick->szHigh, 16, 0, ref, 1);
-  m_grid.WriteQuoteCell(1, 1, pTick->szOpen, 16, 0, ref, 1);
-  m_grid.WriteQuoteCell(1, 2, pTick->szLow, 16, 0, ref, 1);
-  m_grid.WriteQuoteCell(3, 0, pTick->szPrevSettle, 16, 0, CString(), 0);
-  m_grid.WriteQuoteCell(3, 1, pTick->szChange, 16, pTick->cSign, ref, 0);
-  m_grid.DungrakMarkSetting(3, 1, pTick->cSign);
-  m_grid.WriteQuoteCell(3, 2, pTick->szPrice, 16, pTick->cSign, ref, 1);
-  m_grid.Invalidate();
+  // A push's base is the previous settlement, shown as it comes.
+  m_grid.WriteSummary(pTick->szHigh, pTick->szOpen, pTick->szLow, pTick->szPrevSettle, 0, pTick->szChange,
+                      pTick->szPrice, pTick->cSign);
 }
