@@ -328,6 +328,33 @@ void CInterestSplitterBaseWnd::LayoutPanes(BOOL equalise) {
 
 void CInterestSplitterBaseWnd::LayoutToolbar(int, int) {}
 
+void CInterestSplitterBaseWnd::PlaceToolbarRow(int cx, const ToolbarSlot* pLead, int nLead, const ToolbarSlot* pTrail,
+                                               int nTrail) {
+  auto place = [this](const ToolbarSlot& slot, int left) {
+    if (CWnd* wnd = GetDlgItem(static_cast<int>(slot.nID))) wnd->MoveWindow(left, 2, slot.nWidth, 24);
+  };
+  int left = 2;
+  for (int i = 0; i < nLead; ++i) {
+    place(pLead[i], left);
+    left += pLead[i].nWidth + 1;
+  }
+  int end = left;
+  for (int i = 0; i < nTrail; ++i) end += pTrail[i].nWidth + 1;
+  if (cx > end + 1) {
+    // Right-aligned, placed from the edge inwards.
+    int right = cx;
+    for (int i = nTrail - 1; i >= 0; --i) {
+      right -= pTrail[i].nWidth + 1;
+      place(pTrail[i], right);
+    }
+    return;
+  }
+  for (int i = 0; i < nTrail; ++i) {
+    place(pTrail[i], left);
+    left += pTrail[i].nWidth + 1;
+  }
+}
+
 CWnd* CInterestSplitterBaseWnd::GetToolbarControl(UINT id) { return GetDlgItem(static_cast<int>(id)); }
 
 void CInterestSplitterBaseWnd::OnSize(UINT nType, int cx, int cy) {

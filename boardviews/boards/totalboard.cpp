@@ -148,26 +148,14 @@ int CTotalFavoritesLeftWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CTotalFavoritesLeftWnd::LayoutToolbar(int cx, int) {
-  auto place = [this](UINT id, int left, int width) {
-    if (CWnd* wnd = GetDlgItem(static_cast<int>(id))) wnd->MoveWindow(left, 2, width, 24);
-  };
-  place(IDC_BOARD_ROWCOL, 2, 33);
-  place(IDC_BOARD_BAR_TOGGLE, 36, 24);
-  place(IDC_BOARD_EXCHANGE_COMBO, 61, 138);
-  place(IDC_BOARD_ROTATE, 200, 50);
-  if (cx > 437) {
-    place(IDC_BOARD_ITEM_SETTING, cx - 25, 24);
-    place(IDC_BOARD_BOLD, cx - 50, 24);
-    place(IDC_BOARD_BACKGROUND, cx - 75, 24);
-    place(IDC_BOARD_CHART, cx - 114, 38);
-    place(IDC_BOARD_FAVOURITES, cx - 185, 70);
-  } else {
-    place(IDC_BOARD_FAVOURITES, 251, 70);
-    place(IDC_BOARD_CHART, 322, 38);
-    place(IDC_BOARD_BACKGROUND, 361, 24);
-    place(IDC_BOARD_BOLD, 386, 24);
-    place(IDC_BOARD_ITEM_SETTING, 411, 24);
-  }
+  static const ToolbarSlot kLead[] = {
+      {IDC_BOARD_ROWCOL, 33}, {IDC_BOARD_BAR_TOGGLE, 24}, {IDC_BOARD_EXCHANGE_COMBO, 138}, {IDC_BOARD_ROTATE, 50}};
+  static const ToolbarSlot kTrail[] = {{IDC_BOARD_FAVOURITES, 70},
+                                       {IDC_BOARD_CHART, 38},
+                                       {IDC_BOARD_BACKGROUND, 24},
+                                       {IDC_BOARD_BOLD, 24},
+                                       {IDC_BOARD_ITEM_SETTING, 24}};
+  PlaceToolbarRow(cx, kLead, kTrail);
   if (m_pBar->GetSafeHwnd() != nullptr) m_pBar->MoveWindow(1, 28, cx - 2, 24);
 }
 

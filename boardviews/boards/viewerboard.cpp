@@ -31,25 +31,14 @@ int CInterestViewerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CInterestViewerWnd::LayoutToolbar(int cx, int) {
-  auto place = [this](UINT id, int left, int width) {
-    if (CWnd* wnd = GetDlgItem(static_cast<int>(id))) wnd->MoveWindow(left, 2, width, 24);
-  };
-  place(IDC_BOARD_ROWCOL, 2, 33);
-  place(IDC_BOARD_BAR_TOGGLE, 36, 24);
-  place(IDC_BOARD_GROUP_LIST, 61, 170);
-  if (cx > 448) {
-    place(IDC_BOARD_EDIT_GROUPS, cx - 71, 70);
-    place(IDC_BOARD_BOLD, cx - 96, 24);
-    place(IDC_BOARD_BACKGROUND, cx - 121, 24);
-    place(IDC_BOARD_CHART, cx - 160, 38);
-    place(IDC_BOARD_QUOTE_SCREEN, cx - 215, 54);
-  } else {
-    place(IDC_BOARD_QUOTE_SCREEN, 232, 54);
-    place(IDC_BOARD_CHART, 287, 38);
-    place(IDC_BOARD_BACKGROUND, 326, 24);
-    place(IDC_BOARD_BOLD, 351, 24);
-    place(IDC_BOARD_EDIT_GROUPS, 376, 70);
-  }
+  static const ToolbarSlot kLead[] = {{IDC_BOARD_ROWCOL, 33}, {IDC_BOARD_BAR_TOGGLE, 24}, {IDC_BOARD_GROUP_LIST, 170}};
+  static const ToolbarSlot kTrail[] = {{IDC_BOARD_QUOTE_SCREEN, 54},
+                                       {IDC_BOARD_CHART, 38},
+                                       {IDC_BOARD_BACKGROUND, 24},
+                                       {IDC_BOARD_BOLD, 24},
+                                       {IDC_BOARD_EDIT_GROUPS, 70}};
+  PlaceToolbarRow(cx, kLead, kTrail);
+  // The viewer's selector bar moves only while it shows.
   if (m_bBarVisible && m_pBar->GetSafeHwnd() != nullptr) m_pBar->MoveWindow(1, 28, cx - 2, 24);
 }
 
