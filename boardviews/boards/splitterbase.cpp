@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../screeninit.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
@@ -25,14 +26,6 @@ constexpr UINT kSaveRowColCommand = 33088;
 constexpr int kGap = 6;
 constexpr int kMinPane = 10;
 constexpr int kChartLink = 5;
-constexpr int kLinkKindSymbol = 2001;
-
-#pragma pack(push, 1)
-struct SCREEN_INIT_REQUEST {
-  int nKind;  // 2001
-  TIV_DRAG_RECORD* pRecord;
-};
-#pragma pack(pop)
 
 CString SettingsFile() { return CSplitSetDropDownBtn::SettingsFile(); }
 
@@ -556,7 +549,7 @@ void CInterestSplitterBaseWnd::OpenChartLink() {
   std::memcpy(record.szExchange, pCode->szExchangeId, sizeof record.szExchange);
   std::memcpy(record.szCode, pCode->szCode, sizeof record.szCode);
   record.pCodeTable = pCode;
-  SCREEN_INIT_REQUEST request{kLinkKindSymbol, &record};
+  boardviews::SCREEN_INIT_REQUEST request{boardviews::kScreenInitLink, &record};
   OpenScreenWindow(static_cast<UINT>(CScreenBase::GetScreenID("ID_SCREEN_INTEREST_VIEWER")), kChartLink, &request,
                    nullptr);
   ::operator delete(record.pOwned);

@@ -2,6 +2,7 @@
 // What the option total board's windows share: the link records and small helpers.
 #include <cstring>
 
+#include "../screeninit.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/mainwnd.h"
@@ -13,17 +14,8 @@
 
 namespace boardviews::optiontotal {
 
-constexpr int kInitCode = 2001;
 constexpr BYTE kLinkSymbol = 1;
 constexpr BYTE kLinkAccount = 2;
-
-#pragma pack(push, 1)
-// The start record of a screen (WM_TIV_INIT_SCREEN).
-struct InitRequest {
-  int nCode;  // 2001
-  TIV_DRAG_RECORD* pInfo;
-};
-#pragma pack(pop)
 
 // The link record's default image: zeros but the blanks and digits the screens expect.
 inline void InitLinkInfo(TIV_DRAG_RECORD& info) {

@@ -3,6 +3,7 @@
 // the auto-rotation that steps through the rows for the linked screens.
 #include <cstring>
 
+#include "../screeninit.h"
 #include "basekit/convert.h"
 #include "basekit/mainwnd.h"
 #include "basekit/screenmsg.h"
@@ -19,19 +20,10 @@ namespace {
 constexpr UINT_PTR kTimerRotate = 1300;
 constexpr UINT_PTR kTimerLink = 1400;
 constexpr UINT kLinkDelayMs = 500;
-constexpr int kLinkKindSymbol = 2001;
 constexpr UINT kQuoteLinkKey = 9003;
 constexpr UINT kChartLinkKey = 9004;
 constexpr UINT kFuturesOrderKey = 7;
 constexpr UINT kOptionsOrderKey = 11;
-
-#pragma pack(push, 1)
-// The start data of a screen opened for a symbol (WM_TIV_INIT_SCREEN, OpenScreenWindow).
-struct SCREEN_INIT_REQUEST {
-  int nKind;  // 2001
-  TIV_DRAG_RECORD* pRecord;
-};
-#pragma pack(pop)
 
 // The record's default image: blanks and zeros where the screens expect them.
 void InitLinkRecord(TIV_DRAG_RECORD& record, CODE_TABLE* pCode, int contents, bool exchange) {
@@ -268,7 +260,7 @@ void CResultBaseGrid::OpenLinkedScreen(UINT item) {
   if (pCode == nullptr) return;
   TIV_DRAG_RECORD record;
   InitLinkRecord(record, pCode, 1, true);
-  SCREEN_INIT_REQUEST request{kLinkKindSymbol, &record};
+  boardviews::SCREEN_INIT_REQUEST request{boardviews::kScreenInitLink, &record};
   OpenScreenWindow(0u, item, &request, nullptr);
   ::operator delete(record.pOwned);
 }
@@ -282,7 +274,7 @@ void CResultBaseGrid::OpenOrderLink(BOOL buy) {
   CODE_TABLE* pCode = GetCurrentCodeTable();
   if (pCode == nullptr) return;
   TIV_DRAG_RECORD record;
-  SCREEN_INIT_REQUEST request{kLinkKindSymbol, &record};
+  boardviews::SCREEN_INIT_REQUEST request{boardviews::kScreenInitLink, &record};
   if (m_bFixedItem || m_pNotifyWnd != nullptr) {
     InitLinkRecord(record, pCode, 1, false);
     record.nValue50 = buy ? '2' : '1';
