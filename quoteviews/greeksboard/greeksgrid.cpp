@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../datagrid/fields.h"
+#include "../datagrid/receivers.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
@@ -79,16 +80,8 @@ void COptGreeksGrid::StopThreads() {
   ReqGreeksUpdate(0);
   SetAutoUpdate(m_pOption, 0, 1);
   SetAutoUpdate(m_pUnderlying, 0, 0);
-  if (m_pQuoteThread != nullptr) {
-    CCurPriceUpdateRcvThread* p = m_pQuoteThread;
-    m_pQuoteThread = nullptr;
-    p->StopThread();
-  }
-  if (m_pGreeksThread != nullptr) {
-    CGreeksUpdateRcvThread* p = m_pGreeksThread;
-    m_pGreeksThread = nullptr;
-    p->StopThread();
-  }
+  quoteviews::StopReceiver(m_pQuoteThread);
+  quoteviews::StopReceiver(m_pGreeksThread);
 }
 
 void COptGreeksGrid::OnSetup() {

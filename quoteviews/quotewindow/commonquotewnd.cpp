@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../datagrid/fields.h"
+#include "../datagrid/receivers.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/mainwnd.h"
@@ -125,11 +126,7 @@ END_MESSAGE_MAP()
 CFuoptCommSiseWnd::CFuoptCommSiseWnd() = default;
 
 CFuoptCommSiseWnd::~CFuoptCommSiseWnd() {
-  if (m_pRcvThread != nullptr) {
-    CCurPriceUpdateRcvThread* p = m_pRcvThread;
-    m_pRcvThread = nullptr;
-    p->StopThread();
-  }
+  quoteviews::StopReceiver(m_pRcvThread);
 }
 
 CWnd* CFuoptCommSiseWnd::OwnerScreen() {
@@ -181,11 +178,7 @@ LRESULT CFuoptCommSiseWnd::OnSkinChanged(WPARAM, LPARAM) {
 
 void CFuoptCommSiseWnd::OnDestroy() {
   UnregisterQuote();
-  if (m_pRcvThread != nullptr) {
-    CCurPriceUpdateRcvThread* p = m_pRcvThread;
-    m_pRcvThread = nullptr;
-    p->StopThread();  // delivery off, buffer dropped, the worker ends by itself
-  }
+  quoteviews::StopReceiver(m_pRcvThread);
   CWnd::OnDestroy();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../datagrid/fields.h"
+#include "../datagrid/receivers.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/mainwnd.h"
@@ -261,14 +262,8 @@ void CFuoptDataInfoWnd::DestroyAutoThread() {
   ReqGreeksUpdate(0);
   if (m_pUnderlying != nullptr) SetUnderlyingUpdate(m_pUnderlying, 0);
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.SetGridAutoUpdate(0);
-  if (CCurPriceUpdateRcvThread* p = m_pPriceThread) {
-    m_pPriceThread = nullptr;
-    p->StopThread();  // delivery off, buffer dropped; the worker ends by itself
-  }
-  if (CGreeksUpdateRcvThread* g = m_pGreeksThread) {
-    m_pGreeksThread = nullptr;
-    g->StopThread();
-  }
+  quoteviews::StopReceiver(m_pPriceThread);
+  quoteviews::StopReceiver(m_pGreeksThread);
 }
 
 void CFuoptDataInfoWnd::OnDestroy() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../datagrid/receivers.h"
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
@@ -138,10 +139,7 @@ BOOL CFuoptTradeWnd::OnEraseBkgnd(CDC* pDC) {
 
 void CFuoptTradeWnd::OnDestroy() {
   SiseAutoUpdateOFF(m_pRegistered);
-  if (CCurPriceUpdateRcvThread* thread = m_pPriceThread) {
-    m_pPriceThread = nullptr;
-    thread->StopThread();  // delivery off, buffer dropped; the worker ends by itself
-  }
+  quoteviews::StopReceiver(m_pPriceThread);
   if (m_futuresGrid.GetSafeHwnd()) m_futuresGrid.ResetGridCell();
   if (m_optionGrid.GetSafeHwnd()) m_optionGrid.ResetGridCell();
   CWnd::OnDestroy();
