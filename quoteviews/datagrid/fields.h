@@ -25,6 +25,10 @@ inline void CopyPadded(char* dst, size_t n, const char* src, size_t srcSize, cha
   std::memset(dst + len, pad, n - len);
 }
 
+// The strike of an option as the lists show it: its tick decimals ('0' to '9', else none),
+// no separators.
+CString StrikeText(const CODE_TABLE* p);
+
 // A pushed real-time item that carries a quote body to be used: kind 50000, or 50002 (the
 // first quote after a registration), with a zero flag word and a whole quote body.
 bool IsUsableQuote(const void* pItem);

@@ -21,6 +21,7 @@
 
 using quoteviews::CopyPadded;
 using quoteviews::SameCode;
+using quoteviews::StrikeText;
 
 namespace {
 
@@ -44,15 +45,6 @@ CString Piece(const CString& text, int index, char sep) {
   CString out;
   AfxExtractSubString(out, text, index, sep);
   return out;
-}
-
-// The strike of an option as the chain shows it: its decimals, no separators.
-CString StrikeText(const CODE_TABLE* p) {
-  int decimals = p->cTickDecimals >= '0' && p->cTickDecimals <= '9' ? p->cTickDecimals - '0' : 0;
-  CString s;
-  s.Format("%.*f", decimals, p->dStrikePrice);
-  s.Remove(',');
-  return s;
 }
 
 double TextNumber(CString s) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../datagrid/fields.h"
 #include "../datagrid/receivers.h"
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/convert.h"
@@ -23,6 +24,8 @@
 #include "quoteviews/tradegrid.h"
 #include "symboltable/symboltable.h"
 
+using quoteviews::StrikeText;
+
 namespace {
 
 constexpr int kTrPositions = 52001;
@@ -34,13 +37,6 @@ constexpr WPARAM kLocalLedger = 2000;
 constexpr int kMinFuturesHeight = 134;
 
 CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::WhiteSpace); }
-
-CString StrikeText(const CODE_TABLE* p) {
-  const int decimals = p->cTickDecimals >= '0' && p->cTickDecimals <= '9' ? p->cTickDecimals - '0' : 0;
-  CString s;
-  s.Format("%.*f", decimals, p->dStrikePrice);
-  return s;
-}
 
 CString MonthOf(const CODE_TABLE* p) {
   const CString m = Trimmed(p->szMonth, sizeof p->szMonth);
