@@ -74,9 +74,7 @@ bool IsOverseas(int nKind) {
 // The screen a chart window belongs to: a strategy chart screen is a dock screen.
 bool IsChartScreen(CWnd* pWnd) { return pWnd != nullptr && DYNAMIC_DOWNCAST(CScreenBase, pWnd) != nullptr; }
 
-void LogChartError(const char* pszWhere, const _com_error& e) {
-  TRACE("chart window: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("chart window", pszWhere, e); }
 
 }  // namespace
 

@@ -47,9 +47,7 @@ struct UpdateBlock {
   UPDATECHART_DATA* pRecord;
 };
 
-void LogError(const char* pszWhere, const _com_error& e) {
-  TRACE("chart host: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogError(const char* pszWhere, const _com_error& e) { TraceChartError("chart host", pszWhere, e); }
 
 }  // namespace
 

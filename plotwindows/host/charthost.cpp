@@ -65,9 +65,7 @@ void SplitFullCode(const char* pszCode40, CString& strCode, CString& strMarket) 
   strMarket = n > 31 ? Trimmed(pszCode40 + 31, static_cast<int>(n - 31)) : CString();
 }
 
-void LogChartError(const char* pszWhere, const _com_error& e) {
-  TRACE("chart host: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("chart host", pszWhere, e); }
 
 }  // namespace
 

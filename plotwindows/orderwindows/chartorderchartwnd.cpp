@@ -49,9 +49,7 @@ CString Padded(CString text, int width) {
 
 CString FullCodeOf(const CODE_TABLE* pCode) { return Padded(RecordCode(pCode), 31) + Padded(RecordMarket(pCode), 9); }
 
-void LogChartError(const char* pszWhere, const _com_error& e) {
-  TRACE("chart order window: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("chart order window", pszWhere, e); }
 
 void FreeRequest(CHART_ORDER_REQUEST* pRequest) {
   if (pRequest == nullptr) return;

@@ -36,9 +36,7 @@ struct InitSymbol {
 
 CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
-void LogChartError(const char* pszWhere, const _com_error& e) {
-  TRACE("automation chart: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("automation chart", pszWhere, e); }
 
 }  // namespace
 
