@@ -2,6 +2,7 @@
 // Small helpers of the quote grids over fixed-width record fields.
 #include <cstring>
 
+#include "gateway/rtregister.h"
 #include "symboltable/symboltable.h"
 
 namespace quoteviews {
@@ -23,6 +24,17 @@ inline void CopyPadded(char* dst, size_t n, const char* src, size_t srcSize, cha
   const size_t len = ::strnlen(src, srcSize < n ? srcSize : n);
   std::memcpy(dst, src, len);
   std::memset(dst + len, pad, n - len);
+}
+
+// A symbol's entry in a registration: its code NUL-padded, its exchange blank-padded, the
+// kind (blank unless given) and the fields asked for.
+inline AUTOUPDATE_SETINFO RegistrationEntry(const CODE_TABLE* p, int nFieldMask, char cKind = ' ') {
+  AUTOUPDATE_SETINFO entry;
+  CopyPadded(entry.szCode, sizeof entry.szCode, p->szCode, sizeof p->szCode, '\0');
+  CopyPadded(entry.szExchange, sizeof entry.szExchange, p->szExchangeId, sizeof p->szExchangeId, ' ');
+  entry.cCodeKind = cKind;
+  entry.nFieldMask = nFieldMask;
+  return entry;
 }
 
 // The strike of an option as the lists show it: its tick decimals ('0' to '9', else none),

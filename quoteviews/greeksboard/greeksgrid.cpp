@@ -214,11 +214,8 @@ void COptGreeksGrid::RequestSnapshot(CODE_TABLE* pCode) {
 
 int COptGreeksGrid::SetAutoUpdate(CODE_TABLE* pCode, int bOn, int bIsOption) {
   if (pCode == nullptr) return 0;
-  AUTOUPDATE_SETINFO entry;
-  CopyPadded(entry.szCode, sizeof entry.szCode, pCode->szCode, sizeof pCode->szCode, '\0');
-  CopyPadded(entry.szExchange, sizeof entry.szExchange, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
-  entry.cCodeKind = pCode->cInstKind;
-  entry.nFieldMask = bIsOption ? kBitsQuoteAndBook : kBitsQuote;
+  AUTOUPDATE_SETINFO entry =
+      quoteviews::RegistrationEntry(pCode, bIsOption ? kBitsQuoteAndBook : kBitsQuote, pCode->cInstKind);
   AUTOUPDATE_REQUEST request{1, 0, 'N', bOn ? 1 : 0, 1, &entry};
   const HWND hMain = MainWindowHandle();
   if (hMain != nullptr) {
@@ -244,12 +241,7 @@ int COptGreeksGrid::SetAutoUpdate(CODE_TABLE* pCode, int bOn, int bIsOption) {
 
 void COptGreeksGrid::ReqGreeksUpdate(int bOn) {
   if (m_pOption == nullptr) return;
-  AUTOUPDATE_SETINFO entry;
-  CopyPadded(entry.szCode, sizeof entry.szCode, m_pOption->szCode, sizeof m_pOption->szCode, '\0');
-  CopyPadded(entry.szExchange, sizeof entry.szExchange, m_pOption->szExchangeId, sizeof m_pOption->szExchangeId,
-             ' ');
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = GREEKSCALC_BIT_GREEKS;
+  AUTOUPDATE_SETINFO entry = quoteviews::RegistrationEntry(m_pOption, GREEKSCALC_BIT_GREEKS);
   GREEKS_REQ request;
   request.nMode = bOn ? 1 : 0;
   request.nCount = 1;

@@ -241,11 +241,7 @@ void CFuoptCommSiseWnd::DrawQuoteReply(const char* pBody, int nLength) {
 // ---- Registration and real time -------------------------------------------------------
 
 void CFuoptCommSiseWnd::SendRegistration(CODE_TABLE* pCode, int bRegister) {
-  AUTOUPDATE_SETINFO entry;
-  CopyPadded(entry.szCode, sizeof entry.szCode, pCode->szCode, sizeof pCode->szCode, '\0');
-  CopyPadded(entry.szExchange, sizeof entry.szExchange, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_SETINFO entry = quoteviews::RegistrationEntry(pCode, AUTOUPDATE_BIT_TICK);
   AUTOUPDATE_REQUEST request{1, 0, 'N', bRegister ? 1 : 0, 1, &entry};
   CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;

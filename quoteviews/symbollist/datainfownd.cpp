@@ -555,11 +555,7 @@ void CFuoptDataInfoWnd::ReqUnderlying(CODE_TABLE* pUnderlying) {
 
 void CFuoptDataInfoWnd::SetUnderlyingUpdate(CODE_TABLE* pCode, int bOn) {
   if (pCode == nullptr) return;
-  AUTOUPDATE_SETINFO entry;
-  CopyPadded(entry.szCode, sizeof entry.szCode, pCode->szCode, sizeof pCode->szCode, '\0');
-  CopyPadded(entry.szExchange, sizeof entry.szExchange, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_SETINFO entry = quoteviews::RegistrationEntry(pCode, AUTOUPDATE_BIT_TICK);
   AUTOUPDATE_REQUEST request{1, 0, 'N', bOn ? 1 : 0, 1, &entry};
   Register(&request);
   if (!bOn) m_pUnderlying = nullptr;
@@ -592,13 +588,9 @@ void CFuoptDataInfoWnd::ReqGreeksUpdate(int bOn) {
     for (int col : {0, 2}) {
       const OPT_CELL_DATA* d = m_grid.CellData(col, r);
       if (d == nullptr || d->pCode == nullptr) continue;
-      AUTOUPDATE_SETINFO e;
-      CopyPadded(e.szCode, sizeof e.szCode, d->pCode->szCode, sizeof d->pCode->szCode, '\0');
-      CopyPadded(e.szExchange, sizeof e.szExchange, d->pCode->szExchangeId, sizeof d->pCode->szExchangeId, ' ');
-      e.cCodeKind = ' ';
-      e.nFieldMask = entries.empty() && d->pCode->cOptionType == '1' ? GREEKSCALC_BIT_GREEKS | GREEKSCALC_BIT_TICK
-                                                                     : GREEKSCALC_BIT_GREEKS;
-      entries.push_back(e);
+      entries.push_back(quoteviews::RegistrationEntry(d->pCode, entries.empty() && d->pCode->cOptionType == '1'
+                                                                    ? GREEKSCALC_BIT_GREEKS | GREEKSCALC_BIT_TICK
+                                                                    : GREEKSCALC_BIT_GREEKS));
       last = d->pCode;
     }
   }

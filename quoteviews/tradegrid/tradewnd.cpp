@@ -67,18 +67,6 @@ void TallyCellOf(CFuoptTradeGrid* grid, CODE_TABLE* pCode, int nTally, int& col,
   row = cellRow;
 }
 
-// The quote entry of a symbol's registration: its code and exchange.
-AUTOUPDATE_SETINFO TickEntryOf(const CODE_TABLE* code) {
-  AUTOUPDATE_SETINFO entry;
-  std::memset(entry.szCode, 0, sizeof entry.szCode);
-  std::memcpy(entry.szCode, code->szCode, ::strnlen(code->szCode, sizeof entry.szCode));
-  std::memset(entry.szExchange, ' ', sizeof entry.szExchange);
-  std::memcpy(entry.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof entry.szExchange));
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
-  return entry;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFuoptTradeWnd, CWnd)
@@ -646,7 +634,7 @@ int CFuoptTradeWnd::SiseAutoUpdateON(void* pCode) {
   if (code == nullptr || code == m_pRegistered) return 0;
   CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return 0;
-  AUTOUPDATE_SETINFO entry = TickEntryOf(code);
+  AUTOUPDATE_SETINFO entry = quoteviews::RegistrationEntry(code, AUTOUPDATE_BIT_TICK);
   AUTOUPDATE_REQUEST request{1, 0, 'N', 1, 1, &entry};
   if (m_pPriceThread != nullptr)
     m_pPriceThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
@@ -662,7 +650,7 @@ void CFuoptTradeWnd::SiseAutoUpdateOFF(void* pCode) {
   m_pRegistered = nullptr;
   CWnd* main = GetLiveMainWnd();
   if (main == nullptr || m_pPriceThread == nullptr) return;
-  AUTOUPDATE_SETINFO entry = TickEntryOf(code);
+  AUTOUPDATE_SETINFO entry = quoteviews::RegistrationEntry(code, AUTOUPDATE_BIT_TICK);
   AUTOUPDATE_REQUEST request{1, 0, 'N', 0, 1, &entry};
   m_pPriceThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
 }
