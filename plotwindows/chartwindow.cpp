@@ -7,6 +7,7 @@
 
 #include "autoorders/records.h"
 #include "basekit/chart_messages.h"
+#include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -50,11 +51,7 @@ CWnd* ShowAlertWindow(CWnd* pParent) {
   return g_pAlertWindow;
 }
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(strnlen(p, n)));
-  s.TrimRight();
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 void SplitCode40(const char* pszCode40, CString& strCode, CString& strMarket) {
   const size_t n = pszCode40 ? strnlen(pszCode40, 40) : 0;
@@ -77,9 +74,7 @@ bool IsOverseas(int nKind) {
 // The screen a chart window belongs to: a strategy chart screen is a dock screen.
 bool IsChartScreen(CWnd* pWnd) { return pWnd != nullptr && DYNAMIC_DOWNCAST(CScreenBase, pWnd) != nullptr; }
 
-void LogChartError(const char* pszWhere, const _com_error& e) {
-  TRACE("chart window: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("chart window", pszWhere, e); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../screeninit.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
@@ -25,14 +26,6 @@ constexpr UINT kSaveRowColCommand = 33088;
 constexpr int kGap = 6;
 constexpr int kMinPane = 10;
 constexpr int kChartLink = 5;
-constexpr int kLinkKindSymbol = 2001;
-
-#pragma pack(push, 1)
-struct SCREEN_INIT_REQUEST {
-  int nKind;  // 2001
-  TIV_DRAG_RECORD* pRecord;
-};
-#pragma pack(pop)
 
 CString SettingsFile() { return CSplitSetDropDownBtn::SettingsFile(); }
 
@@ -328,6 +321,33 @@ void CInterestSplitterBaseWnd::LayoutPanes(BOOL equalise) {
 
 void CInterestSplitterBaseWnd::LayoutToolbar(int, int) {}
 
+void CInterestSplitterBaseWnd::PlaceToolbarRow(int cx, const ToolbarSlot* pLead, int nLead, const ToolbarSlot* pTrail,
+                                               int nTrail) {
+  auto place = [this](const ToolbarSlot& slot, int left) {
+    if (CWnd* wnd = GetDlgItem(static_cast<int>(slot.nID))) wnd->MoveWindow(left, 2, slot.nWidth, 24);
+  };
+  int left = 2;
+  for (int i = 0; i < nLead; ++i) {
+    place(pLead[i], left);
+    left += pLead[i].nWidth + 1;
+  }
+  int end = left;
+  for (int i = 0; i < nTrail; ++i) end += pTrail[i].nWidth + 1;
+  if (cx > end + 1) {
+    // Right-aligned, placed from the edge inwards.
+    int right = cx;
+    for (int i = nTrail - 1; i >= 0; --i) {
+      right -= pTrail[i].nWidth + 1;
+      place(pTrail[i], right);
+    }
+    return;
+  }
+  for (int i = 0; i < nTrail; ++i) {
+    place(pTrail[i], left);
+    left += pTrail[i].nWidth + 1;
+  }
+}
+
 CWnd* CInterestSplitterBaseWnd::GetToolbarControl(UINT id) { return GetDlgItem(static_cast<int>(id)); }
 
 void CInterestSplitterBaseWnd::OnSize(UINT nType, int cx, int cy) {
@@ -529,7 +549,7 @@ void CInterestSplitterBaseWnd::OpenChartLink() {
   std::memcpy(record.szExchange, pCode->szExchangeId, sizeof record.szExchange);
   std::memcpy(record.szCode, pCode->szCode, sizeof record.szCode);
   record.pCodeTable = pCode;
-  SCREEN_INIT_REQUEST request{kLinkKindSymbol, &record};
+  boardviews::SCREEN_INIT_REQUEST request{boardviews::kScreenInitLink, &record};
   OpenScreenWindow(static_cast<UINT>(CScreenBase::GetScreenID("ID_SCREEN_INTEREST_VIEWER")), kChartLink, &request,
                    nullptr);
   ::operator delete(record.pOwned);
@@ -597,4 +617,13 @@ void CInterestSplitterBaseWnd::Serialize(CArchive& ar) {
     MarkSelection(GetPane(activeRow, activeCol), TRUE);
   }
   ToggleSelectorBar();
+}
+
+void CInterestSplitterBaseWnd::StoreLook(CArchive& ar) const { ar << (m_bBold ? 0 : 1) << m_nBackType; }
+
+void CInterestSplitterBaseWnd::LoadLook(CArchive& ar) {
+  int notBold = 0, backType = 2;
+  ar >> notBold >> backType;
+  m_bBold = notBold;
+  m_nBackType = backType >= 0 && backType <= 2 ? backType : 2;
 }

@@ -148,26 +148,14 @@ int CTotalFavoritesLeftWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CTotalFavoritesLeftWnd::LayoutToolbar(int cx, int) {
-  auto place = [this](UINT id, int left, int width) {
-    if (CWnd* wnd = GetDlgItem(static_cast<int>(id))) wnd->MoveWindow(left, 2, width, 24);
-  };
-  place(IDC_BOARD_ROWCOL, 2, 33);
-  place(IDC_BOARD_BAR_TOGGLE, 36, 24);
-  place(IDC_BOARD_EXCHANGE_COMBO, 61, 138);
-  place(IDC_BOARD_ROTATE, 200, 50);
-  if (cx > 437) {
-    place(IDC_BOARD_ITEM_SETTING, cx - 25, 24);
-    place(IDC_BOARD_BOLD, cx - 50, 24);
-    place(IDC_BOARD_BACKGROUND, cx - 75, 24);
-    place(IDC_BOARD_CHART, cx - 114, 38);
-    place(IDC_BOARD_FAVOURITES, cx - 185, 70);
-  } else {
-    place(IDC_BOARD_FAVOURITES, 251, 70);
-    place(IDC_BOARD_CHART, 322, 38);
-    place(IDC_BOARD_BACKGROUND, 361, 24);
-    place(IDC_BOARD_BOLD, 386, 24);
-    place(IDC_BOARD_ITEM_SETTING, 411, 24);
-  }
+  static const ToolbarSlot kLead[] = {
+      {IDC_BOARD_ROWCOL, 33}, {IDC_BOARD_BAR_TOGGLE, 24}, {IDC_BOARD_EXCHANGE_COMBO, 138}, {IDC_BOARD_ROTATE, 50}};
+  static const ToolbarSlot kTrail[] = {{IDC_BOARD_FAVOURITES, 70},
+                                       {IDC_BOARD_CHART, 38},
+                                       {IDC_BOARD_BACKGROUND, 24},
+                                       {IDC_BOARD_BOLD, 24},
+                                       {IDC_BOARD_ITEM_SETTING, 24}};
+  PlaceToolbarRow(cx, kLead, kTrail);
   if (m_pBar->GetSafeHwnd() != nullptr) m_pBar->MoveWindow(1, 28, cx - 2, 24);
 }
 
@@ -269,7 +257,8 @@ LRESULT CTotalFavoritesLeftWnd::OnTotalActivePane(WPARAM wParam, LPARAM lParam) 
 void CTotalFavoritesLeftWnd::Serialize(CArchive& ar) {
   CInterestSplitterBaseWnd::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << 1 << m_nFit1 << m_nFit2 << (m_bBold ? 0 : 1) << m_nBackType;
+    ar << 1 << m_nFit1 << m_nFit2;
+    StoreLook(ar);
     return;
   }
   int version = 0;
@@ -280,10 +269,7 @@ void CTotalFavoritesLeftWnd::Serialize(CArchive& ar) {
     m_nBackType = 0;
     m_bBold = m_bBold ? 0 : 1;
   } else {
-    int notBold = 0, backType = 2;
-    ar >> notBold >> backType;
-    m_bBold = notBold;
-    m_nBackType = backType >= 0 && backType <= 2 ? backType : 2;
+    LoadLook(ar);
   }
   if (CScreenBase* screen = CScreenBase::GetParentScreenBaseWnd(this))
     screen->SendMessage(WM_TIV_FIT_FRAME, static_cast<WPARAM>(m_nFit1), static_cast<LPARAM>(m_nFit2));
@@ -315,28 +301,14 @@ CTotalFavoritesScreen::~CTotalFavoritesScreen() { delete m_pLeft; }
 
 int CTotalFavoritesScreen::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CScreenBase::OnCreate(lpCreateStruct) == -1) return -1;
-  CString title;
-  title.LoadString(IDS_BOARD_TOTAL_TITLE);
-  SetTitle(title);
-  m_pLeft = new CTotalFavoritesLeftWnd;
-  if (!m_pLeft->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
-                       static_cast<UINT>(-1))) {
-    delete m_pLeft;
-    m_pLeft = nullptr;
-    return -1;
-  }
-  m_pLeft->BringWindowToTop();
-  return 0;
+  m_pLeft = static_cast<CTotalFavoritesLeftWnd*>(
+      boardviews::CreateBoardWindow(this, IDS_BOARD_TOTAL_TITLE, new CTotalFavoritesLeftWnd, static_cast<UINT>(-1)));
+  return m_pLeft != nullptr ? 0 : -1;
 }
 
 void CTotalFavoritesScreen::OnSize(UINT nType, int cx, int cy) {
   CScreenBase::OnSize(nType, cx, cy);
-  if (cx == 0 || cy == 0 || m_pLeft == nullptr || m_pLeft->GetSafeHwnd() == nullptr) return;
-  m_pLeft->MoveWindow(0, 0, cx, cy);
-  if (m_bFirstSize) {
-    m_bFirstSize = FALSE;
-    m_pLeft->LayoutPanes(TRUE);
-  }
+  boardviews::SizeBoardWindow(m_pLeft, cx, cy, m_bFirstSize);
 }
 
 void CTotalFavoritesScreen::OnInitialScreenBase(int bRestored) { CScreenBase::OnInitialScreenBase(bRestored); }
@@ -362,34 +334,11 @@ LRESULT CTotalFavoritesScreen::OnInterLocking(WPARAM wParam, LPARAM) {
   return 1;
 }
 
-namespace boardviews {
-int FillBoardLinkInfo(CInterestSplitterBaseWnd* board, void* pLinkInfo) {
-  if (board == nullptr || board->GetSafeHwnd() == nullptr) return 0;
-  CFavoriteBaseWnd* pane = board->GetActivePane();
-  CODE_TABLE* pCode = pane != nullptr && pane->GetResultGrid() != nullptr ? pane->GetResultGrid()->GetSelectCodeTable()
-                                                                          : nullptr;
-  if (pCode != nullptr && pLinkInfo != nullptr) {
-    auto* info = static_cast<TIV_DRAG_RECORD*>(pLinkInfo);
-    info->nContents = 1;
-    std::memcpy(info->szCode, pCode->szCode, sizeof info->szCode);
-  }
-  return 1;
-}
-}  // namespace boardviews
-
 int CTotalFavoritesScreen::GetScreenLinkInfo(void* pLinkInfo, HWND) {
   return boardviews::FillBoardLinkInfo(m_pLeft, pLinkInfo);
 }
 
 void CTotalFavoritesScreen::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << 0;
-    if (m_pLeft != nullptr) m_pLeft->Serialize(ar);
-  } else {
-    int version = 0;
-    ar >> version;
-    if (version != 0) AfxThrowArchiveException(CArchiveException::badSchema);
-    if (m_pLeft != nullptr) m_pLeft->Serialize(ar);
-  }
+  boardviews::SerializeBoardWindow(ar, m_pLeft);
   CScreenBase::Serialize(ar);
 }

@@ -31,25 +31,14 @@ int CInterestViewerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CInterestViewerWnd::LayoutToolbar(int cx, int) {
-  auto place = [this](UINT id, int left, int width) {
-    if (CWnd* wnd = GetDlgItem(static_cast<int>(id))) wnd->MoveWindow(left, 2, width, 24);
-  };
-  place(IDC_BOARD_ROWCOL, 2, 33);
-  place(IDC_BOARD_BAR_TOGGLE, 36, 24);
-  place(IDC_BOARD_GROUP_LIST, 61, 170);
-  if (cx > 448) {
-    place(IDC_BOARD_EDIT_GROUPS, cx - 71, 70);
-    place(IDC_BOARD_BOLD, cx - 96, 24);
-    place(IDC_BOARD_BACKGROUND, cx - 121, 24);
-    place(IDC_BOARD_CHART, cx - 160, 38);
-    place(IDC_BOARD_QUOTE_SCREEN, cx - 215, 54);
-  } else {
-    place(IDC_BOARD_QUOTE_SCREEN, 232, 54);
-    place(IDC_BOARD_CHART, 287, 38);
-    place(IDC_BOARD_BACKGROUND, 326, 24);
-    place(IDC_BOARD_BOLD, 351, 24);
-    place(IDC_BOARD_EDIT_GROUPS, 376, 70);
-  }
+  static const ToolbarSlot kLead[] = {{IDC_BOARD_ROWCOL, 33}, {IDC_BOARD_BAR_TOGGLE, 24}, {IDC_BOARD_GROUP_LIST, 170}};
+  static const ToolbarSlot kTrail[] = {{IDC_BOARD_QUOTE_SCREEN, 54},
+                                       {IDC_BOARD_CHART, 38},
+                                       {IDC_BOARD_BACKGROUND, 24},
+                                       {IDC_BOARD_BOLD, 24},
+                                       {IDC_BOARD_EDIT_GROUPS, 70}};
+  PlaceToolbarRow(cx, kLead, kTrail);
+  // The viewer's selector bar moves only while it shows.
   if (m_bBarVisible && m_pBar->GetSafeHwnd() != nullptr) m_pBar->MoveWindow(1, 28, cx - 2, 24);
 }
 
@@ -61,16 +50,14 @@ void CInterestViewerWnd::OnQuoteScreen() {
 void CInterestViewerWnd::Serialize(CArchive& ar) {
   CInterestSplitterBaseWnd::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << 0 << (m_bBold ? 0 : 1) << m_nBackType;
+    ar << 0;
+    StoreLook(ar);
     return;
   }
   int version = 0;
   ar >> version;
   if (version != 0) AfxThrowArchiveException(CArchiveException::badSchema);
-  int notBold = 0, backType = 2;
-  ar >> notBold >> backType;
-  m_bBold = notBold;
-  m_nBackType = backType >= 0 && backType <= 2 ? backType : 2;
+  LoadLook(ar);
   ToggleBold();
   ApplyBackground();
 }
@@ -91,28 +78,14 @@ CInterestViewerScreen::~CInterestViewerScreen() { delete m_pViewer; }
 
 int CInterestViewerScreen::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CScreenBase::OnCreate(lpCreateStruct) == -1) return -1;
-  CString title;
-  title.LoadString(IDS_BOARD_VIEWER_TITLE);
-  SetTitle(title);
-  m_pViewer = new CInterestViewerWnd;
-  if (!m_pViewer->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
-                         IDC_BOARD_VIEWER_WND)) {
-    delete m_pViewer;
-    m_pViewer = nullptr;
-    return -1;
-  }
-  m_pViewer->BringWindowToTop();
-  return 0;
+  m_pViewer = static_cast<CInterestViewerWnd*>(
+      boardviews::CreateBoardWindow(this, IDS_BOARD_VIEWER_TITLE, new CInterestViewerWnd, IDC_BOARD_VIEWER_WND));
+  return m_pViewer != nullptr ? 0 : -1;
 }
 
 void CInterestViewerScreen::OnSize(UINT nType, int cx, int cy) {
   CScreenBase::OnSize(nType, cx, cy);
-  if (cx == 0 || cy == 0 || m_pViewer == nullptr || m_pViewer->GetSafeHwnd() == nullptr) return;
-  m_pViewer->MoveWindow(0, 0, cx, cy);
-  if (m_bFirstSize) {
-    m_bFirstSize = FALSE;
-    m_pViewer->LayoutPanes(TRUE);
-  }
+  boardviews::SizeBoardWindow(m_pViewer, cx, cy, m_bFirstSize);
 }
 
 void CInterestViewerScreen::OnInitialScreenBase(int bRestored) { CScreenBase::OnInitialScreenBase(bRestored); }
@@ -136,14 +109,6 @@ int CInterestViewerScreen::GetScreenLinkInfo(void* pLinkInfo, HWND) {
 }
 
 void CInterestViewerScreen::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << 0;
-    if (m_pViewer != nullptr) m_pViewer->Serialize(ar);
-  } else {
-    int version = 0;
-    ar >> version;
-    if (version != 0) AfxThrowArchiveException(CArchiveException::badSchema);
-    if (m_pViewer != nullptr) m_pViewer->Serialize(ar);
-  }
+  boardviews::SerializeBoardWindow(ar, m_pViewer);
   CScreenBase::Serialize(ar);
 }

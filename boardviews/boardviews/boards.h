@@ -122,6 +122,22 @@ class BOARDVIEWS_API CInterestSplitterBaseWnd : public CWnd {
  protected:
   // The watch-list manager, one call (a test answers it).
   virtual void RunGroupManager();
+  // The look the boards keep after their layout: the bold switch (stored inverted) and the
+  // background type (0 to 2, else 2).
+  void StoreLook(CArchive& ar) const;
+  void LoadLook(CArchive& ar);
+  // One control of the toolbar row and its width.
+  struct ToolbarSlot {
+    UINT nID;
+    int nWidth;
+  };
+  // The toolbar row, 24 high at y 2, its controls 1 pixel apart: the leading ones from x 2,
+  // the trailing ones after them, or against the right edge where the width leaves room.
+  void PlaceToolbarRow(int cx, const ToolbarSlot* pLead, int nLead, const ToolbarSlot* pTrail, int nTrail);
+  template <size_t L, size_t T>
+  void PlaceToolbarRow(int cx, const ToolbarSlot (&lead)[L], const ToolbarSlot (&trail)[T]) {
+    PlaceToolbarRow(cx, lead, static_cast<int>(L), trail, static_cast<int>(T));
+  }
 
   CSplitterFrameWnd* m_pFrame = nullptr;  // deletes itself with its window
   CExtSplitter* m_pSplitter = nullptr;

@@ -2,8 +2,10 @@
 // What the option total board's windows share: the link records and small helpers.
 #include <cstring>
 
+#include "../screeninit.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainwnd.h"
 #include "basekit/window_messages.h"
 #include "boardviews/module.h"
 #include "boardviews/optiontotal.h"
@@ -12,17 +14,8 @@
 
 namespace boardviews::optiontotal {
 
-constexpr int kInitCode = 2001;
 constexpr BYTE kLinkSymbol = 1;
 constexpr BYTE kLinkAccount = 2;
-
-#pragma pack(push, 1)
-// The start record of a screen (WM_TIV_INIT_SCREEN).
-struct InitRequest {
-  int nCode;  // 2001
-  TIV_DRAG_RECORD* pInfo;
-};
-#pragma pack(pop)
 
 // The link record's default image: zeros but the blanks and digits the screens expect.
 inline void InitLinkInfo(TIV_DRAG_RECORD& info) {
@@ -44,14 +37,8 @@ inline TIV_CLICK_LINK MakeNotice(BYTE what, CWnd* sender, void* data) {
   return notice;
 }
 
-inline CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                  : nullptr;
-}
-
 inline CScreenBase* FindOwnerScreen(CWnd* wnd) {
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return nullptr;
   return reinterpret_cast<CScreenBase*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(wnd), 0));
 }

@@ -212,12 +212,12 @@ LRESULT COptTotalScreen::OnInterLocking(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT COptTotalScreen::OnInitScreenMsg(WPARAM wParam, LPARAM lParam) {
-  const auto* request = reinterpret_cast<const InitRequest*>(wParam);
-  if (request == nullptr || request->nCode != kInitCode) {
+  const auto* request = reinterpret_cast<const boardviews::SCREEN_INIT_REQUEST*>(wParam);
+  if (request == nullptr || request->nKind != boardviews::kScreenInitLink) {
     m_bInitBusy = 0;
     return 0;
   }
-  const TIV_DRAG_RECORD* info = request->pInfo;
+  const TIV_DRAG_RECORD* info = request->pRecord;
   if ((info == nullptr || info->nKind != 2) && m_bInitBusy) return 0;
   m_bInitBusy = 1;
   if (info != nullptr) {

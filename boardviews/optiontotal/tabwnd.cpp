@@ -316,7 +316,7 @@ void COptTotalSubBottomTabWnd::ChangeTab(int bNoRequest) {
       m_pScreen->GetScreenLinkInfo(&info, m_pScreen->GetSafeHwnd());
       char account[16] = {};
       std::memcpy(account, info.szAccount, sizeof info.szAccount);
-      CWnd* main = MainWindow();
+      CWnd* main = GetLiveMainWnd();
       void* record = main != nullptr ? reinterpret_cast<void*>(main->SendMessage(
                                            WM_TIV_CHECK_ACCOUNT, reinterpret_cast<WPARAM>(account), 0))
                                      : nullptr;

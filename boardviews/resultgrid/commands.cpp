@@ -3,7 +3,9 @@
 // the auto-rotation that steps through the rows for the linked screens.
 #include <cstring>
 
+#include "../screeninit.h"
 #include "basekit/convert.h"
+#include "basekit/mainwnd.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "boardviews/resultgrid.h"
@@ -18,25 +20,10 @@ namespace {
 constexpr UINT_PTR kTimerRotate = 1300;
 constexpr UINT_PTR kTimerLink = 1400;
 constexpr UINT kLinkDelayMs = 500;
-constexpr int kLinkKindSymbol = 2001;
 constexpr UINT kQuoteLinkKey = 9003;
 constexpr UINT kChartLinkKey = 9004;
 constexpr UINT kFuturesOrderKey = 7;
 constexpr UINT kOptionsOrderKey = 11;
-
-#pragma pack(push, 1)
-// The start data of a screen opened for a symbol (WM_TIV_INIT_SCREEN, OpenScreenWindow).
-struct SCREEN_INIT_REQUEST {
-  int nKind;  // 2001
-  TIV_DRAG_RECORD* pRecord;
-};
-#pragma pack(pop)
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                  : nullptr;
-}
 
 // The record's default image: blanks and zeros where the screens expect them.
 void InitLinkRecord(TIV_DRAG_RECORD& record, CODE_TABLE* pCode, int contents, bool exchange) {
@@ -82,7 +69,7 @@ LRESULT CResultBaseGrid::OnForwardNotice(WPARAM, LPARAM) {
 }
 
 CWnd* CResultBaseGrid::OwnerScreen() {
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return nullptr;
   auto* screen = reinterpret_cast<CWnd*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this), 0));
   return screen != nullptr && screen->GetSafeHwnd() != nullptr ? screen : nullptr;
@@ -152,7 +139,7 @@ void CResultBaseGrid::OnRClicked(int, LONG, int updn, RECT*, POINT*, int) {
   ::GetCursorPos(&cursor);
   const UINT id = TrackResultMenu(popup, cursor);
   if (id >= 40000 && id <= 40020) {
-    if (CWnd* main = MainWindow())
+    if (CWnd* main = GetLiveMainWnd())
       main->SendMessage(WM_TIV_FORWARD_COMMAND_TO_SCREEN, id, reinterpret_cast<LPARAM>(this));
   } else if (id != 0) {
     SendMessage(WM_COMMAND, id, 0);
@@ -228,7 +215,7 @@ void CResultBaseGrid::SendLinkNotice() {
     return;
   }
   TIV_CLICK_LINK link = MakeClickLink(OwnerScreen(), info->pCode);
-  if (CWnd* main = MainWindow()) main->SendMessage(WM_TIV_START_SYMBOL_LINK, 0, reinterpret_cast<LPARAM>(&link));
+  if (CWnd* main = GetLiveMainWnd()) main->SendMessage(WM_TIV_START_SYMBOL_LINK, 0, reinterpret_cast<LPARAM>(&link));
 }
 
 // ---- Auto-rotation --------------------------------------------------------------------
@@ -273,7 +260,7 @@ void CResultBaseGrid::OpenLinkedScreen(UINT item) {
   if (pCode == nullptr) return;
   TIV_DRAG_RECORD record;
   InitLinkRecord(record, pCode, 1, true);
-  SCREEN_INIT_REQUEST request{kLinkKindSymbol, &record};
+  boardviews::SCREEN_INIT_REQUEST request{boardviews::kScreenInitLink, &record};
   OpenScreenWindow(0u, item, &request, nullptr);
   ::operator delete(record.pOwned);
 }
@@ -287,7 +274,7 @@ void CResultBaseGrid::OpenOrderLink(BOOL buy) {
   CODE_TABLE* pCode = GetCurrentCodeTable();
   if (pCode == nullptr) return;
   TIV_DRAG_RECORD record;
-  SCREEN_INIT_REQUEST request{kLinkKindSymbol, &record};
+  boardviews::SCREEN_INIT_REQUEST request{boardviews::kScreenInitLink, &record};
   if (m_bFixedItem || m_pNotifyWnd != nullptr) {
     InitLinkRecord(record, pCode, 1, false);
     record.nValue50 = buy ? '2' : '1';

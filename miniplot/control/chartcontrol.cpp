@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control/dibsection.h"
+#include "control/windowclass.h"
 #include "miniplot/control.h"
 
 namespace miniplot {
@@ -96,15 +97,7 @@ void CChartControl::Discard(CChartControl*& pChart) {
 
 BOOL CChartControl::RegisterWindowClass(HINSTANCE hInstance) {
   if (!hInstance) hInstance = AfxGetInstanceHandle();
-  WNDCLASSA wc{};
-  if (::GetClassInfo(hInstance, MINIPLOT_CHART_CLASS, &wc)) return TRUE;
-  wc = WNDCLASSA{};
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.hInstance = hInstance;
-  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = MINIPLOT_CHART_CLASS;
-  return AfxRegisterClass(&wc);
+  return miniplot_detail::RegisterControlClass(hInstance, MINIPLOT_CHART_CLASS);
 }
 
 BOOL CChartControl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {

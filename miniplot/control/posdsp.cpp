@@ -1,6 +1,7 @@
 // The cross line's tooltips: a line of text in the chart background colour on the
 // cross-line colour, darkened.
 #include "control/dibsection.h"
+#include "control/windowclass.h"
 #include "miniplot/control.h"
 
 namespace miniplot {
@@ -15,17 +16,7 @@ CPosDSP::CPosDSP(COLORREF clrCross, CCanvas* pCanvas)
   auto dark = [](int c) { return static_cast<Gdiplus::ARGB>(MulDiv(c, 225, 255)); };
   m_backColor = 0xFF000000u | (dark(GetRValue(clrCross)) << 16) | (dark(GetGValue(clrCross)) << 8) |
                 dark(GetBValue(clrCross));
-  HINSTANCE hInstance = AfxGetInstanceHandle();
-  WNDCLASSA wc{};
-  if (!::GetClassInfo(hInstance, MINIPLOT_TIP_CLASS, &wc)) {
-    wc = WNDCLASSA{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = hInstance;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = MINIPLOT_TIP_CLASS;
-    AfxRegisterClass(&wc);
-  }
+  miniplot_detail::RegisterControlClass(AfxGetInstanceHandle(), MINIPLOT_TIP_CLASS);
 }
 
 CPosDSP::~CPosDSP() {

@@ -330,20 +330,32 @@ class MINIPLOT_API CLegendAction : public CAction {
 };
 
 // The series' actions.
-class MINIPLOT_API CContentLine : public CActionBase {
- public:
-  CContentLine(Gdiplus::ARGB color, const RECT& rect, float fWidth, int nDash,
-               const CArray<Gdiplus::PointF, const Gdiplus::PointF&>& points);
-  ~CContentLine() override;
-  void PreDraw(CGDIpGraph* pGraph) override;
-  void Draw(CGDIpGraph* pGraph) override;
-  void PostDraw(CGDIpGraph* pGraph) override;
 
-  CArray<Gdiplus::PointF, const Gdiplus::PointF&> m_arPoints;
+// What the line actions share: smoothing and a clip to their rectangle while they draw,
+// and their pen (width, dash style 0 to 4, round joins).
+class MINIPLOT_API CLineActionBase : public CActionBase {
+ public:
+  CLineActionBase(Gdiplus::ARGB color, const RECT& rect, float fWidth, int nDash)
+      : CActionBase(color, rect), m_fWidth(fWidth), m_nDash(nDash) {}
+  ~CLineActionBase() override;
+  void PreDraw(CGDIpGraph* pGraph) override;
+  void PostDraw(CGDIpGraph* pGraph) override;
+  // The pen's join and dash for this line (its colour and width are the pen's own).
+  void SetUpPen(Gdiplus::Pen* pPen) const;
+
   int m_nSavedSmoothing = Gdiplus::SmoothingModeHighSpeed;
   float m_fWidth;
   int m_nDash;
   Gdiplus::Region* m_pClip = nullptr;
+};
+
+class MINIPLOT_API CContentLine : public CLineActionBase {
+ public:
+  CContentLine(Gdiplus::ARGB color, const RECT& rect, float fWidth, int nDash,
+               const CArray<Gdiplus::PointF, const Gdiplus::PointF&>& points);
+  void Draw(CGDIpGraph* pGraph) override;
+
+  CArray<Gdiplus::PointF, const Gdiplus::PointF&> m_arPoints;
 };
 
 class MINIPLOT_API CContentGLine : public CContentLine {
@@ -403,21 +415,15 @@ struct MINIPLOT_API InfoPoints {
   CArray<Gdiplus::PointF, const Gdiplus::PointF&> arPoints;
 };
 
-class MINIPLOT_API CContentBaseLineAction : public CActionBase {
+class MINIPLOT_API CContentBaseLineAction : public CLineActionBase {
  public:
   CContentBaseLineAction(Gdiplus::ARGB riseColor, Gdiplus::ARGB fallColor, const RECT& rect, float fWidth, int nDash,
                          CArray<InfoPoints*, InfoPoints*>& segments);
   ~CContentBaseLineAction() override;
-  void PreDraw(CGDIpGraph* pGraph) override;
   void Draw(CGDIpGraph* pGraph) override;
-  void PostDraw(CGDIpGraph* pGraph) override;
 
   Gdiplus::ARGB m_fallColor;
   CArray<InfoPoints*, InfoPoints*> m_arSegments;
-  int m_nSavedSmoothing = Gdiplus::SmoothingModeHighSpeed;
-  float m_fWidth;
-  int m_nDash;
-  Gdiplus::Region* m_pClip = nullptr;
 };
 
 class MINIPLOT_API CContentBaseGLineAction : public CContentBaseLineAction {

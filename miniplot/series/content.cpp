@@ -307,16 +307,24 @@ void CContent::InitBaseLine() {
   for (INT_PTR i = 0; i < m_arBaseLines.GetSize(); ++i) m_arBaseLines[i]->m_arCross.RemoveAll();
 }
 
+namespace {
+// What a base line's owner sets when it adds or changes it.
+void SetBaseLineLook(CBaseLine* p, int nOrientation, double dValue, COLORREF clr, int nLineStyle, float fWidth,
+                     int bMarkCross) {
+  p->m_nOrientation = nOrientation;
+  p->m_dValue = dValue;
+  p->m_clr = clr;
+  p->m_nLineStyle = nLineStyle;
+  p->m_fWidth = fWidth;
+  p->m_bMarkCross = bMarkCross;
+}
+}  // namespace
+
 UINT CContent::AddBaseLine(int nOrientation, double dValue, COLORREF clr, int nLineStyle, float fWidth, int bMarkCross,
                            const char* lpszText) {
   auto* pLine = new CBaseLine;
   pLine->m_nKey = ++m_nBaseLineKey;
-  pLine->m_nOrientation = nOrientation;
-  pLine->m_dValue = dValue;
-  pLine->m_clr = clr;
-  pLine->m_nLineStyle = nLineStyle;
-  pLine->m_fWidth = fWidth;
-  pLine->m_bMarkCross = bMarkCross;
+  SetBaseLineLook(pLine, nOrientation, dValue, clr, nLineStyle, fWidth, bMarkCross);
   pLine->m_strText = lpszText ? lpszText : "";
   m_arBaseLines.Add(pLine);
   return 0;
@@ -326,13 +334,7 @@ int CContent::ChangeBaseLine(UINT nKey, int nOrientation, double dValue, COLORRE
                              int bMarkCross) {
   for (INT_PTR i = 0; i < m_arBaseLines.GetSize(); ++i) {
     CBaseLine* p = m_arBaseLines[i];
-    if (p->m_nKey != nKey) continue;
-    p->m_nOrientation = nOrientation;
-    p->m_dValue = dValue;
-    p->m_clr = clr;
-    p->m_nLineStyle = nLineStyle;
-    p->m_fWidth = fWidth;
-    p->m_bMarkCross = bMarkCross;
+    if (p->m_nKey == nKey) SetBaseLineLook(p, nOrientation, dValue, clr, nLineStyle, fWidth, bMarkCross);
   }
   return 0;
 }

@@ -135,30 +135,34 @@ CAction* CContent::CreateActionBase(CRect rect, CGDIpGraph*) {
 
 // ---- Lines ----------------------------------------------------------------------------
 
-CContentLine::CContentLine(Gdiplus::ARGB color, const RECT& rect, float fWidth, int nDash,
-                           const CArray<Gdiplus::PointF, const Gdiplus::PointF&>& points)
-    : CActionBase(color, rect), m_fWidth(fWidth), m_nDash(nDash) {
-  m_arPoints.Copy(points);
-}
+CLineActionBase::~CLineActionBase() { delete m_pClip; }
 
-CContentLine::~CContentLine() { delete m_pClip; }
-
-void CContentLine::PreDraw(CGDIpGraph* pGraph) {
+void CLineActionBase::PreDraw(CGDIpGraph* pGraph) {
   m_nSavedSmoothing = pGraph->m_pGraphics->GetSmoothingMode();
   pGraph->m_pGraphics->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
   SetClipTo(pGraph->m_pGraphics, m_rect, &m_pClip);
 }
 
-void CContentLine::Draw(CGDIpGraph* pGraph) {
-  Gdiplus::Pen pen(Gdiplus::Color(m_color), m_fWidth);
-  pen.SetLineJoin(Gdiplus::LineJoinRound);
-  pen.SetDashStyle(static_cast<Gdiplus::DashStyle>(std::clamp(m_nDash, 0, 4)));
-  Polyline(pGraph->m_pGraphics, &pen, m_arPoints);
-}
-
-void CContentLine::PostDraw(CGDIpGraph* pGraph) {
+void CLineActionBase::PostDraw(CGDIpGraph* pGraph) {
   pGraph->m_pGraphics->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSavedSmoothing));
   ResetClipOf(pGraph->m_pGraphics, &m_pClip);
+}
+
+void CLineActionBase::SetUpPen(Gdiplus::Pen* pPen) const {
+  pPen->SetLineJoin(Gdiplus::LineJoinRound);
+  pPen->SetDashStyle(static_cast<Gdiplus::DashStyle>(std::clamp(m_nDash, 0, 4)));
+}
+
+CContentLine::CContentLine(Gdiplus::ARGB color, const RECT& rect, float fWidth, int nDash,
+                           const CArray<Gdiplus::PointF, const Gdiplus::PointF&>& points)
+    : CLineActionBase(color, rect, fWidth, nDash) {
+  m_arPoints.Copy(points);
+}
+
+void CContentLine::Draw(CGDIpGraph* pGraph) {
+  Gdiplus::Pen pen(Gdiplus::Color(m_color), m_fWidth);
+  SetUpPen(&pen);
+  Polyline(pGraph->m_pGraphics, &pen, m_arPoints);
 }
 
 CContentGLine::CContentGLine(Gdiplus::ARGB color, Gdiplus::ARGB fillColor, const RECT& rect, float fWidth, int nDash,

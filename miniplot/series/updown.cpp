@@ -1,6 +1,5 @@
 // Up/down series: the line split at its base value into rising and falling segments, with
 // the areas between the line and the base value filled for the filled kind.
-#include <algorithm>
 
 #include "miniplot/series.h"
 
@@ -50,28 +49,18 @@ CAction* CContentBaseLine::CreateActionBase(CRect rect, CGDIpGraph*) {
 
 CContentBaseLineAction::CContentBaseLineAction(Gdiplus::ARGB riseColor, Gdiplus::ARGB fallColor, const RECT& rect,
                                                float fWidth, int nDash, CArray<InfoPoints*, InfoPoints*>& segments)
-    : CActionBase(riseColor, rect), m_fallColor(fallColor), m_fWidth(fWidth), m_nDash(nDash) {
+    : CLineActionBase(riseColor, rect, fWidth, nDash), m_fallColor(fallColor) {
   m_arSegments.Copy(segments);  // takes them
   segments.RemoveAll();
 }
 
 CContentBaseLineAction::~CContentBaseLineAction() {
   for (INT_PTR i = 0; i < m_arSegments.GetSize(); ++i) delete m_arSegments[i];
-  delete m_pClip;
-}
-
-void CContentBaseLineAction::PreDraw(CGDIpGraph* pGraph) {
-  Gdiplus::Graphics* g = pGraph->m_pGraphics;
-  m_nSavedSmoothing = g->GetSmoothingMode();
-  g->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-  m_pClip = new Gdiplus::Region(Gdiplus::Rect(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height()));
-  g->SetClip(m_pClip);
 }
 
 void CContentBaseLineAction::Draw(CGDIpGraph* pGraph) {
   Gdiplus::Pen pen(Gdiplus::Color(m_color), m_fWidth);
-  pen.SetLineJoin(Gdiplus::LineJoinRound);
-  pen.SetDashStyle(static_cast<Gdiplus::DashStyle>(std::clamp(m_nDash, 0, 4)));
+  SetUpPen(&pen);
   for (INT_PTR i = 0; i < m_arSegments.GetSize(); ++i) {
     const InfoPoints* s = m_arSegments[i];
     pen.SetColor(Gdiplus::Color(s->cDirection == 'u' ? m_color : m_fallColor));
@@ -79,14 +68,6 @@ void CContentBaseLineAction::Draw(CGDIpGraph* pGraph) {
       pGraph->m_pGraphics->DrawLines(&pen, s->arPoints.GetData(), static_cast<INT>(s->arPoints.GetSize()));
     }
   }
-}
-
-void CContentBaseLineAction::PostDraw(CGDIpGraph* pGraph) {
-  Gdiplus::Graphics* g = pGraph->m_pGraphics;
-  g->SetSmoothingMode(static_cast<Gdiplus::SmoothingMode>(m_nSavedSmoothing));
-  g->ResetClip();
-  delete m_pClip;
-  m_pClip = nullptr;
 }
 
 CContentBaseGLineAction::CContentBaseGLineAction(Gdiplus::ARGB riseColor, Gdiplus::ARGB fallColor, const RECT& rect,

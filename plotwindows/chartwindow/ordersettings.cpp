@@ -8,6 +8,7 @@
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
 #include "basekit/window_messages.h"
+#include "datalink/requesthead.h"
 #include "gateway/commdef.h"
 #include "gateway/packetconv.h"
 #include "platform/afxfile.h"
@@ -187,12 +188,8 @@ void CTivChartWindow::TivSendOrderRequest(char* pText, int nLength, void* pRecor
   std::memcpy(body.szLen, length, sizeof body.szLen);
   body.pData = reinterpret_cast<const BYTE*>(pText);
   DATA_REQRECORD request{};
-  request.hdr.nDeviceID = 1;
-  request.hdr.nOption = 0;
-  std::memcpy(request.hdr.szFlags, "NN0N", 4);
-  request.hdr.nReserved = 1;
-  std::memset(request.hdr.szReqTag, ' ', sizeof request.hdr.szReqTag);
-  request.hdr.nTrCode = kTrOrderSettingsUpload;
+  InitChartRequestHead(request.hdr, 1, kTrOrderSettingsUpload);
+  request.hdr.nReserved = 1;  // the upload's own mark
   request.pInData = &body;
   pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&request));
 }

@@ -9,6 +9,7 @@
 #include "basekit/chart_messages.h"
 #include "basekit/convert.h"
 #include "basekit/window_messages.h"
+#include "datalink/requesthead.h"
 #include "gateway/commdef.h"
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
@@ -46,9 +47,7 @@ struct UpdateBlock {
   UPDATECHART_DATA* pRecord;
 };
 
-void LogError(const char* pszWhere, const _com_error& e) {
-  TRACE("chart host: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogError(const char* pszWhere, const _com_error& e) { TraceChartError("chart host", pszWhere, e); }
 
 }  // namespace
 
@@ -56,16 +55,13 @@ int CTivChartBase::SendDataRequest(LONG nRequestID, int nTrCode, void* pBody, BO
   if (m_pMainFrame == nullptr || !::IsWindow(m_pMainFrame->GetSafeHwnd())) return 0;
   DATA_REQRECORD record{};
   DATA_REQHEADER& head = record.hdr;
-  head.nDeviceID = 1;
-  head.nOption = 0;
-  std::memcpy(head.szFlags, "NN0N", 4);
+  InitChartRequestHead(head, 1, nTrCode);
   if (bExtra) head.szFlags[1] = 'Y';
   if (IsReqChartWaitMode() == 1) head.szFlags[3] = 'Y';
-  head.nReserved = 0;
+  // The tag: the request id in 8 hexadecimal digits, blanks after it.
   char tag[21];
   std::snprintf(tag, sizeof tag, "%08x%-12s", static_cast<unsigned>(nRequestID), "");
   std::memcpy(head.szReqTag, tag, sizeof head.szReqTag);
-  head.nTrCode = nTrCode;
   record.pInData = pBody;
   const UINT message = GetChartType() == 1 ? WM_TIV_SIM_REQUEST : WM_TIV_REQUEST_DATA;
   return static_cast<int>(

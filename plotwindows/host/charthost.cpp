@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "basekit/chart_messages.h"
+#include "basekit/convert.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "labctl/tivatlchart.h"
@@ -45,11 +46,7 @@ struct LinkRequestBody {
 
 LONG Handle(HWND hWnd) { return static_cast<LONG>(reinterpret_cast<uintptr_t>(hWnd)); }
 
-CString Trimmed(const char* p, int n) {
-  CString s(p, static_cast<int>(strnlen(p, static_cast<size_t>(n))));
-  s.TrimRight();
-  return s;
-}
+CString Trimmed(const char* p, int n) { return FieldText(p, n, FieldTrim::TrailingWhiteSpace); }
 
 CString FullCode(const CString& strCode, const CString& strMarket) {
   CString code = strCode.Left(31), market = strMarket.Left(9);
@@ -68,9 +65,7 @@ void SplitFullCode(const char* pszCode40, CString& strCode, CString& strMarket) 
   strMarket = n > 31 ? Trimmed(pszCode40 + 31, static_cast<int>(n - 31)) : CString();
 }
 
-void LogChartError(const char* pszWhere, const _com_error& e) {
-  TRACE("chart host: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("chart host", pszWhere, e); }
 
 }  // namespace
 

@@ -17,6 +17,10 @@ HRESULT ChartCall(HRESULT hr) {
   return hr;
 }
 
+void TraceChartError(const char* pszWho, const char* pszWhere, const _com_error& e) {
+  TRACE("%s: %s failed with 0x%08X\n", pszWho, pszWhere, static_cast<unsigned>(e.Error()));
+}
+
 void* CreateControlObject(HMODULE module, REFCLSID clsid, REFIID iid) {
   auto getClassObject = reinterpret_cast<GetClassObjectProc>(::GetProcAddress(module, "DllGetClassObject"));
   if (getClassObject == nullptr) {

@@ -9,6 +9,7 @@
 #include "basekit/exchcode.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
+#include "datalink/requesthead.h"
 #include "dealpad/ordertexts.h"
 #include "gateway/commdef.h"
 #include "gateway/orderrecords.h"
@@ -127,12 +128,7 @@ void CSystemOrderManEX::OnReqHokaData(const char* pszCode) {
   std::memcpy(body, pTable->szExchangeId, strnlen(pTable->szExchangeId, 9));
   std::memcpy(body + 9, pTable->szCode, strnlen(pTable->szCode, 31));
   DATA_REQRECORD record{};
-  record.hdr.nDeviceID = 1;
-  record.hdr.nOption = 0;
-  std::memcpy(record.hdr.szFlags, "NN0N", 4);
-  record.hdr.nReserved = 0;
-  std::memset(record.hdr.szReqTag, ' ', sizeof record.hdr.szReqTag);
-  record.hdr.nTrCode = kTrOrderBook;
+  InitChartRequestHead(record.hdr, 1, kTrOrderBook);
   record.pInData = body;
   pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&record));
 }

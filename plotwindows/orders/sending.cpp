@@ -47,11 +47,7 @@ void PutText(char* pField, size_t nWidth, const char* pszText) {
   std::memcpy(pField, pszText, n);
 }
 
-CString TrimmedField(const char* p, size_t n) {
-  CString s(p, static_cast<int>(strnlen(p, n)));
-  s.TrimRight();
-  return s;
-}
+CString TrimmedField(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 bool IsFuturesOrOptions(int nKind, int nSubKind) { return nKind == 4 || nKind == 6 || (nKind == 9 && nSubKind == 71); }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "basekit/convert.h"
 #include "basekit/window_messages.h"
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
@@ -35,11 +36,7 @@ constexpr UINT kShowMenu = 992;
 constexpr UINT kShowAverage = 993, kShowPosition = 994, kShowParked = 995;
 constexpr int32_t kSerialVersion = 1;
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(strnlen(p, n)));
-  s.TrimRight();
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 CString RecordCode(const CODE_TABLE* pCode) { return Trimmed(pCode->szCode, sizeof pCode->szCode); }
 CString RecordMarket(const CODE_TABLE* pCode) { return Trimmed(pCode->szExchangeId, sizeof pCode->szExchangeId); }
@@ -52,9 +49,7 @@ CString Padded(CString text, int width) {
 
 CString FullCodeOf(const CODE_TABLE* pCode) { return Padded(RecordCode(pCode), 31) + Padded(RecordMarket(pCode), 9); }
 
-void LogChartError(const char* pszWhere, const _com_error& e) {
-  TRACE("chart order window: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("chart order window", pszWhere, e); }
 
 void FreeRequest(CHART_ORDER_REQUEST* pRequest) {
   if (pRequest == nullptr) return;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "labctl/tivatlchart.h"
@@ -33,15 +34,9 @@ struct InitSymbol {
   const char* pszExchange;
 };
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(strnlen(p, n)));
-  s.TrimRight();
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
-void LogChartError(const char* pszWhere, const _com_error& e) {
-  TRACE("automation chart: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("automation chart", pszWhere, e); }
 
 }  // namespace
 

@@ -55,6 +55,10 @@ PLOTWINDOWS_API ITivATLChart* CreateStrategyChartObject();
 // A failing (negative) status of a chart call becomes _com_error; others pass through.
 PLOTWINDOWS_API HRESULT ChartCall(HRESULT hr);
 
+class _com_error;
+// A failed chart call in the debug trace: "<who>: <where> failed with 0x<status>".
+PLOTWINDOWS_API void TraceChartError(const char* pszWho, const char* pszWhere, const _com_error& e);
+
 // The message list: texts shown later, each under an id posted to its window.
 class PLOTWINDOWS_API CChartMsgViewMan {
  public:

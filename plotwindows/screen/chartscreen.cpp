@@ -62,9 +62,7 @@ CTivChartControlToolBar* ChartToolBar(CTivChartWindow* pChartWindow) {
 bool StrategyKind(int nKind) { return nKind == kChartRealTime || nKind == kChartWorldStrategy; }
 bool SimulationKind(int nKind) { return nKind == kChartSimulation || nKind == kChartWorldSimulation; }
 
-void LogChartError(const char* pszWhere, const _com_error& e) {
-  TRACE("strategy chart screen: %s failed with 0x%08X\n", pszWhere, static_cast<unsigned>(e.Error()));
-}
+void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("strategy chart screen", pszWhere, e); }
 
 // Reads a length-prefixed text of the saved state; a length beyond what the archive still
 // holds is a damaged archive.

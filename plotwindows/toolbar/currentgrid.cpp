@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "datalink/requesthead.h"
 #include "gateway/commdef.h"
 #include "gateway/rtregister.h"
 #include "plotwindows/currentgrids.h"
@@ -145,15 +146,10 @@ int CChartCurrentGrid::SendSnapshotRequest(int nDeviceID, int nTrCode, void* pBo
   CWnd* pMain = AfxGetMainWnd();
   if (m_pCodeTable == nullptr || pMain == nullptr || !::IsWindow(pMain->GetSafeHwnd())) return 0;
   DATA_REQRECORD record{};
-  record.hdr.nDeviceID = nDeviceID;
-  record.hdr.nOption = 0;
-  std::memcpy(record.hdr.szFlags, "NN0N", 4);
-  record.hdr.nReserved = 0;
+  InitChartRequestHead(record.hdr, nDeviceID, nTrCode);
   // The tag carries the code blank-padded, as the code field is on the wire.
-  std::memset(record.hdr.szReqTag, ' ', sizeof record.hdr.szReqTag);
   std::memcpy(record.hdr.szReqTag, m_pCodeTable->szCode,
               strnlen(m_pCodeTable->szCode, sizeof record.hdr.szReqTag));
-  record.hdr.nTrCode = nTrCode;
   record.pInData = pBody;
   // The main window takes the requester by its handle.
   return pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(m_hWnd), reinterpret_cast<LPARAM>(&record)) !=

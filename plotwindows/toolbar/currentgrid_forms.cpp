@@ -49,9 +49,7 @@ COLORREF CodeColour(char chCode) {
 }
 
 CString TrimmedName(const CODE_TABLE& record) {
-  CString name(record.szName, static_cast<int>(strnlen(record.szName, sizeof record.szName)));
-  name.TrimRight();
-  return name;
+  return FieldText(record.szName, sizeof record.szName, FieldTrim::TrailingWhiteSpace);
 }
 
 CString PushCode(const char* pszMarket, const char* pszCode) {

@@ -46,11 +46,7 @@ CString Line(UINT id, int line) {
   return out;
 }
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.TrimRight();
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 const TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
@@ -385,12 +381,7 @@ int CFuoptOptionGrid::SetGridAutoUpdate(int bOn) {
   std::vector<AUTOUPDATE_SETINFO> entries;
   auto add = [&](const OPT_CELL_DATA* d) {
     if (d == nullptr || d->pCode == nullptr) return;
-    AUTOUPDATE_SETINFO e;
-    CopyPadded(e.szCode, sizeof e.szCode, d->pCode->szCode, sizeof d->pCode->szCode, '\0');
-    CopyPadded(e.szExchange, sizeof e.szExchange, d->pCode->szExchangeId, sizeof d->pCode->szExchangeId, ' ');
-    e.cCodeKind = ' ';
-    e.nFieldMask = AUTOUPDATE_BIT_TICK;
-    entries.push_back(e);
+    entries.push_back(quoteviews::RegistrationEntry(d->pCode, AUTOUPDATE_BIT_TICK));
   };
   const bool chain = m_nViewKind == OPTGRID_VIEW_CHAIN;
   for (LONG r = chain ? 1 : 0; r < n; ++r) {

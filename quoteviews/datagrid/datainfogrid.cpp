@@ -6,6 +6,7 @@
 #include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "fields.h"
+#include "receivers.h"
 #include "gateway/rtregister.h"
 #include "quoteviews/datagrid.h"
 
@@ -182,11 +183,7 @@ void CDataInfoBaseGrid::SetAutoUpdateSet(char* lpszCode) {
 
 void CDataInfoBaseGrid::DeleteAutoUpdate() {
   if (m_bAutoUpdate) SiseHokaAutoUpdateOFF();
-  if (m_pRcvThread != nullptr) {
-    CCurPriceUpdateRcvThread* p = m_pRcvThread;
-    m_pRcvThread = nullptr;
-    p->StopThread();  // unregisters, holds and drops the queue, lets the worker end
-  }
+  quoteviews::StopReceiver(m_pRcvThread);
 }
 
 void CDataInfoBaseGrid::OnDestroy() {

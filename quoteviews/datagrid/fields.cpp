@@ -13,6 +13,13 @@ long long FieldDigits(const char* p, size_t n) {
   return v;
 }
 
+CString StrikeText(const CODE_TABLE* p) {
+  const int decimals = p->cTickDecimals >= '0' && p->cTickDecimals <= '9' ? p->cTickDecimals - '0' : 0;
+  CString s;
+  s.Format("%.*f", decimals, p->dStrikePrice);
+  return s;
+}
+
 bool IsUsableQuote(const void* pItem) {
   const auto* p = static_cast<const RT_PUSH*>(pItem);
   return basekit::PushRecord<const RT_TICK>(p) != nullptr && p->nReserved == 0 &&

@@ -2,6 +2,7 @@
 // Small helpers of the quote grids over fixed-width record fields.
 #include <cstring>
 
+#include "gateway/rtregister.h"
 #include "symboltable/symboltable.h"
 
 namespace quoteviews {
@@ -24,6 +25,21 @@ inline void CopyPadded(char* dst, size_t n, const char* src, size_t srcSize, cha
   std::memcpy(dst, src, len);
   std::memset(dst + len, pad, n - len);
 }
+
+// A symbol's entry in a registration: its code NUL-padded, its exchange blank-padded, the
+// kind (blank unless given) and the fields asked for.
+inline AUTOUPDATE_SETINFO RegistrationEntry(const CODE_TABLE* p, int nFieldMask, char cKind = ' ') {
+  AUTOUPDATE_SETINFO entry;
+  CopyPadded(entry.szCode, sizeof entry.szCode, p->szCode, sizeof p->szCode, '\0');
+  CopyPadded(entry.szExchange, sizeof entry.szExchange, p->szExchangeId, sizeof p->szExchangeId, ' ');
+  entry.cCodeKind = cKind;
+  entry.nFieldMask = nFieldMask;
+  return entry;
+}
+
+// The strike of an option as the lists show it: its tick decimals ('0' to '9', else none),
+// no separators.
+CString StrikeText(const CODE_TABLE* p);
 
 // A pushed real-time item that carries a quote body to be used: kind 50000, or 50002 (the
 // first quote after a registration), with a zero flag word and a whole quote body.

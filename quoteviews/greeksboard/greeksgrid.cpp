@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../datagrid/fields.h"
+#include "../datagrid/receivers.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/rtreceiver.h"
@@ -43,11 +44,7 @@ HWND MainWindowHandle() {
 int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 // The text of a field without blanks on either side, up to its first NUL.
-CString Trimmed(const char* p, int n) {
-  CString s(p, static_cast<int>(::strnlen(p, static_cast<size_t>(n))));
-  s.Trim();
-  return s;
-}
+CString Trimmed(const char* p, int n) { return FieldText(p, n, FieldTrim::WhiteSpace); }
 
 bool NoValue(const CString& t) { return t.IsEmpty() || t[0] == 'F' || t[0] == 'i' || t[0] == 'n'; }
 
@@ -83,16 +80,8 @@ void COptGreeksGrid::StopThreads() {
   ReqGreeksUpdate(0);
   SetAutoUpdate(m_pOption, 0, 1);
   SetAutoUpdate(m_pUnderlying, 0, 0);
-  if (m_pQuoteThread != nullptr) {
-    CCurPriceUpdateRcvThread* p = m_pQuoteThread;
-    m_pQuoteThread = nullptr;
-    p->StopThread();
-  }
-  if (m_pGreeksThread != nullptr) {
-    CGreeksUpdateRcvThread* p = m_pGreeksThread;
-    m_pGreeksThread = nullptr;
-    p->StopThread();
-  }
+  quoteviews::StopReceiver(m_pQuoteThread);
+  quoteviews::StopReceiver(m_pGreeksThread);
 }
 
 void COptGreeksGrid::OnSetup() {
@@ -225,11 +214,8 @@ void COptGreeksGrid::RequestSnapshot(CODE_TABLE* pCode) {
 
 int COptGreeksGrid::SetAutoUpdate(CODE_TABLE* pCode, int bOn, int bIsOption) {
   if (pCode == nullptr) return 0;
-  AUTOUPDATE_SETINFO entry;
-  CopyPadded(entry.szCode, sizeof entry.szCode, pCode->szCode, sizeof pCode->szCode, '\0');
-  CopyPadded(entry.szExchange, sizeof entry.szExchange, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
-  entry.cCodeKind = pCode->cInstKind;
-  entry.nFieldMask = bIsOption ? kBitsQuoteAndBook : kBitsQuote;
+  AUTOUPDATE_SETINFO entry =
+      quoteviews::RegistrationEntry(pCode, bIsOption ? kBitsQuoteAndBook : kBitsQuote, pCode->cInstKind);
   AUTOUPDATE_REQUEST request{1, 0, 'N', bOn ? 1 : 0, 1, &entry};
   const HWND hMain = MainWindowHandle();
   if (hMain != nullptr) {
@@ -255,12 +241,7 @@ int COptGreeksGrid::SetAutoUpdate(CODE_TABLE* pCode, int bOn, int bIsOption) {
 
 void COptGreeksGrid::ReqGreeksUpdate(int bOn) {
   if (m_pOption == nullptr) return;
-  AUTOUPDATE_SETINFO entry;
-  CopyPadded(entry.szCode, sizeof entry.szCode, m_pOption->szCode, sizeof m_pOption->szCode, '\0');
-  CopyPadded(entry.szExchange, sizeof entry.szExchange, m_pOption->szExchangeId, sizeof m_pOption->szExchangeId,
-             ' ');
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = GREEKSCALC_BIT_GREEKS;
+  AUTOUPDATE_SETINFO entry = quoteviews::RegistrationEntry(m_pOption, GREEKSCALC_BIT_GREEKS);
   GREEKS_REQ request;
   request.nMode = bOn ? 1 : 0;
   request.nCount = 1;

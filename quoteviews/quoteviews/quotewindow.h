@@ -36,6 +36,11 @@ class QUOTEVIEWS_API CFuoptTopGrid : public CBasicGridCtrl {
   // the reference text.
   void WriteQuoteCell(int col, LONG row, const char* lpszText, int nLength, char cMark, CString strReference,
                       int bDashForZero);
+  // The summary's values from 16-byte fields: high, open and low marked against the base,
+  // the base itself ("-" for 0 with bDashForZeroBase), the change with its mark and fall
+  // sign, and the price.
+  void WriteSummary(const char* pszHigh, const char* pszOpen, const char* pszLow, const char* pszBase,
+                    int bDashForZeroBase, const char* pszChange, const char* pszPrice, char cMark);
   void ColourTitles();
 };
 

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "../datagrid/fields.h"
+#include "../datagrid/receivers.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/commdef.h"
@@ -23,19 +25,9 @@ constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
 constexpr COLORREF kTitleText = 0x434343;
 const UINT kShares[4] = {1800, 3000, 2200, 3000};
 
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
-}
-
 const TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
-CString Trimmed(const char* p, int n) {
-  CString s(p, static_cast<int>(::strnlen(p, static_cast<size_t>(n))));
-  s.Trim();
-  return s;
-}
+CString Trimmed(const char* p, int n) { return FieldText(p, n, FieldTrim::WhiteSpace); }
 
 double Value(const CString& text) { return std::atof(ReConvComma(text)); }
 
@@ -103,6 +95,19 @@ void CFuoptTopGrid::WriteQuoteCell(int col, LONG row, const char* lpszText, int 
   QuickSetTextColor(col, row, colour);
 }
 
+void CFuoptTopGrid::WriteSummary(const char* pszHigh, const char* pszOpen, const char* pszLow, const char* pszBase,
+                                 int bDashForZeroBase, const char* pszChange, const char* pszPrice, char cMark) {
+  const CString base(pszBase, 16);
+  WriteQuoteCell(1, 0, pszHigh, 16, 0, base, 1);
+  WriteQuoteCell(1, 1, pszOpen, 16, 0, base, 1);
+  WriteQuoteCell(1, 2, pszLow, 16, 0, base, 1);
+  WriteQuoteCell(3, 0, pszBase, 16, 0, CString(), bDashForZeroBase);
+  WriteQuoteCell(3, 1, pszChange, 16, cMark, base, 0);
+  DungrakMarkSetting(3, 1, cMark);
+  WriteQuoteCell(3, 2, pszPrice, 16, cMark, base, 1);
+  Invalidate();
+}
+
 // ---- Window ---------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CFuoptCommSiseWnd, CWnd)
@@ -121,15 +126,11 @@ END_MESSAGE_MAP()
 CFuoptCommSiseWnd::CFuoptCommSiseWnd() = default;
 
 CFuoptCommSiseWnd::~CFuoptCommSiseWnd() {
-  if (m_pRcvThread != nullptr) {
-    CCurPriceUpdateRcvThread* p = m_pRcvThread;
-    m_pRcvThread = nullptr;
-    p->StopThread();
-  }
+  quoteviews::StopReceiver(m_pRcvThread);
 }
 
 CWnd* CFuoptCommSiseWnd::OwnerScreen() {
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return nullptr;
   auto* pScreen = reinterpret_cast<CWnd*>(pMain->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)));
   return pScreen != nullptr && pScreen->GetSafeHwnd() != nullptr ? pScreen : nullptr;
@@ -177,11 +178,7 @@ LRESULT CFuoptCommSiseWnd::OnSkinChanged(WPARAM, LPARAM) {
 
 void CFuoptCommSiseWnd::OnDestroy() {
   UnregisterQuote();
-  if (m_pRcvThread != nullptr) {
-    CCurPriceUpdateRcvThread* p = m_pRcvThread;
-    m_pRcvThread = nullptr;
-    p->StopThread();  // delivery off, buffer dropped, the worker ends by itself
-  }
+  quoteviews::StopReceiver(m_pRcvThread);
   CWnd::OnDestroy();
 }
 
@@ -200,7 +197,7 @@ LRESULT CFuoptCommSiseWnd::OnDataLinkRestored(WPARAM, LPARAM) {
 }
 
 void CFuoptCommSiseWnd::RequestQuote(CODE_TABLE* pCode) {
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;
   char key[40];
   CopyPadded(key, 9, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
@@ -235,15 +232,8 @@ void CFuoptCommSiseWnd::DrawQuoteReply(const char* pBody, int nLength) {
   CODE_TABLE* pCode = code.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(code, exchange);
   if (pCode == nullptr || m_pReqCode == nullptr || pCode != m_pReqCode) return;
   UnregisterQuote();
-  const CString prev(r->szPrevClose, sizeof r->szPrevClose);
-  m_grid.WriteQuoteCell(1, 0, r->szHigh, 16, 0, prev, 1);
-  m_grid.WriteQuoteCell(1, 1, r->szOpen, 16, 0, prev, 1);
-  m_grid.WriteQuoteCell(1, 2, r->szLow, 16, 0, prev, 1);
-  m_grid.WriteQuoteCell(3, 0, r->szPrevClose, 16, 0, CString(), 1);
-  m_grid.WriteQuoteCell(3, 1, r->szChange, 16, r->cMark, prev, 0);
-  m_grid.DungrakMarkSetting(3, 1, r->cMark);
-  m_grid.WriteQuoteCell(3, 2, r->szPrice, 16, r->cMark, prev, 1);
-  m_grid.Invalidate();
+  // A snapshot's base is the previous close, shown as "-" when 0.
+  m_grid.WriteSummary(r->szHigh, r->szOpen, r->szLow, r->szPrevClose, 1, r->szChange, r->szPrice, r->cMark);
   RegisterQuote(pCode);
   m_pShownCode = pCode;
 }
@@ -251,13 +241,9 @@ void CFuoptCommSiseWnd::DrawQuoteReply(const char* pBody, int nLength) {
 // ---- Registration and real time -------------------------------------------------------
 
 void CFuoptCommSiseWnd::SendRegistration(CODE_TABLE* pCode, int bRegister) {
-  AUTOUPDATE_SETINFO entry;
-  CopyPadded(entry.szCode, sizeof entry.szCode, pCode->szCode, sizeof pCode->szCode, '\0');
-  CopyPadded(entry.szExchange, sizeof entry.szExchange, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_SETINFO entry = quoteviews::RegistrationEntry(pCode, AUTOUPDATE_BIT_TICK);
   AUTOUPDATE_REQUEST request{1, 0, 'N', bRegister ? 1 : 0, 1, &entry};
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;
   if (m_pRcvThread != nullptr)
     m_pRcvThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
@@ -299,13 +285,7 @@ LRESULT CFuoptCommSiseWnd::OnThreadReturn(WPARAM, LPARAM) {
 
 void CFuoptCommSiseWnd::DrawQuoteUpdate(const RT_TICK* pTick) {
   if (m_pShownCode == nullptr || pTick == nullptr) return;
-  const CString ref(pTick->szPrevSettle, sizeof pTick->szPrevSettle);
-  m_grid.WriteQuoteCell(1, 0, pTick->szHigh, 16, 0, ref, 1);
-  m_grid.WriteQuoteCell(1, 1, pTick->szOpen, 16, 0, ref, 1);
-  m_grid.WriteQuoteCell(1, 2, pTick->szLow, 16, 0, ref, 1);
-  m_grid.WriteQuoteCell(3, 0, pTick->szPrevSettle, 16, 0, CString(), 0);
-  m_grid.WriteQuoteCell(3, 1, pTick->szChange, 16, pTick->cSign, ref, 0);
-  m_grid.DungrakMarkSetting(3, 1, pTick->cSign);
-  m_grid.WriteQuoteCell(3, 2, pTick->szPrice, 16, pTick->cSign, ref, 1);
-  m_grid.Invalidate();
+  // A push's base is the previous settlement, shown as it comes.
+  m_grid.WriteSummary(pTick->szHigh, pTick->szOpen, pTick->szLow, pTick->szPrevSettle, 0, pTick->szChange,
+                      pTick->szPrice, pTick->cSign);
 }

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "../datagrid/fields.h"
+#include "../datagrid/receivers.h"
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/greeksregister.h"
@@ -18,6 +21,7 @@
 
 using quoteviews::CopyPadded;
 using quoteviews::SameCode;
+using quoteviews::StrikeText;
 
 namespace {
 
@@ -35,31 +39,12 @@ const COLORREF kTitleBacks[3] = {RGB(238, 111, 102), RGB(89, 89, 89), RGB(58, 11
 
 const TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.TrimRight();
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 CString Piece(const CString& text, int index, char sep) {
   CString out;
   AfxExtractSubString(out, text, index, sep);
   return out;
-}
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
-}
-
-// The strike of an option as the chain shows it: its decimals, no separators.
-CString StrikeText(const CODE_TABLE* p) {
-  int decimals = p->cTickDecimals >= '0' && p->cTickDecimals <= '9' ? p->cTickDecimals - '0' : 0;
-  CString s;
-  s.Format("%.*f", decimals, p->dStrikePrice);
-  s.Remove(',');
-  return s;
 }
 
 double TextNumber(CString s) {
@@ -117,7 +102,7 @@ BEGIN_MESSAGE_MAP(CFuoptDataInfoWnd, CWnd)
 END_MESSAGE_MAP()
 
 CFuoptDataInfoWnd::CFuoptDataInfoWnd() {
-  if (CWnd* pMain = MainWindow())
+  if (CWnd* pMain = GetLiveMainWnd())
     m_nStrikeOrder = pMain->SendMessage(WM_TIV_GET_FRAME_VALUE_F) != 0 ? 1 : 0;
 }
 
@@ -142,7 +127,7 @@ void CFuoptDataInfoWnd::SetClickCode(void* pCode) {
 }
 
 CWnd* CFuoptDataInfoWnd::OwnerScreen() {
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return nullptr;
   auto* pScreen = reinterpret_cast<CWnd*>(pMain->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)));
   return pScreen != nullptr && pScreen->GetSafeHwnd() != nullptr ? pScreen : nullptr;
@@ -269,14 +254,8 @@ void CFuoptDataInfoWnd::DestroyAutoThread() {
   ReqGreeksUpdate(0);
   if (m_pUnderlying != nullptr) SetUnderlyingUpdate(m_pUnderlying, 0);
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.SetGridAutoUpdate(0);
-  if (CCurPriceUpdateRcvThread* p = m_pPriceThread) {
-    m_pPriceThread = nullptr;
-    p->StopThread();  // delivery off, buffer dropped; the worker ends by itself
-  }
-  if (CGreeksUpdateRcvThread* g = m_pGreeksThread) {
-    m_pGreeksThread = nullptr;
-    g->StopThread();
-  }
+  quoteviews::StopReceiver(m_pPriceThread);
+  quoteviews::StopReceiver(m_pGreeksThread);
 }
 
 void CFuoptDataInfoWnd::OnDestroy() {
@@ -519,7 +498,7 @@ int CFuoptDataInfoWnd::SetGridAfterRcvJongmok(void* pCode) {
 // ---- Requests and registrations ---------------------------------------------------------
 
 void CFuoptDataInfoWnd::SendRequest(int nTrCode, void* pBody) {
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;
   DATA_REQRECORD request;
   request.hdr.Init();
@@ -576,11 +555,7 @@ void CFuoptDataInfoWnd::ReqUnderlying(CODE_TABLE* pUnderlying) {
 
 void CFuoptDataInfoWnd::SetUnderlyingUpdate(CODE_TABLE* pCode, int bOn) {
   if (pCode == nullptr) return;
-  AUTOUPDATE_SETINFO entry;
-  CopyPadded(entry.szCode, sizeof entry.szCode, pCode->szCode, sizeof pCode->szCode, '\0');
-  CopyPadded(entry.szExchange, sizeof entry.szExchange, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
+  AUTOUPDATE_SETINFO entry = quoteviews::RegistrationEntry(pCode, AUTOUPDATE_BIT_TICK);
   AUTOUPDATE_REQUEST request{1, 0, 'N', bOn ? 1 : 0, 1, &entry};
   Register(&request);
   if (!bOn) m_pUnderlying = nullptr;
@@ -597,7 +572,7 @@ void CFuoptDataInfoWnd::SendUpdateData(AUTOUPDATE_REQUEST* pRequest) {
 }
 
 void CFuoptDataInfoWnd::Register(AUTOUPDATE_REQUEST* pRequest) {
-  CWnd* pMain = MainWindow();
+  CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;
   if (m_pPriceThread != nullptr)
     m_pPriceThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, pRequest);
@@ -613,13 +588,9 @@ void CFuoptDataInfoWnd::ReqGreeksUpdate(int bOn) {
     for (int col : {0, 2}) {
       const OPT_CELL_DATA* d = m_grid.CellData(col, r);
       if (d == nullptr || d->pCode == nullptr) continue;
-      AUTOUPDATE_SETINFO e;
-      CopyPadded(e.szCode, sizeof e.szCode, d->pCode->szCode, sizeof d->pCode->szCode, '\0');
-      CopyPadded(e.szExchange, sizeof e.szExchange, d->pCode->szExchangeId, sizeof d->pCode->szExchangeId, ' ');
-      e.cCodeKind = ' ';
-      e.nFieldMask = entries.empty() && d->pCode->cOptionType == '1' ? GREEKSCALC_BIT_GREEKS | GREEKSCALC_BIT_TICK
-                                                                     : GREEKSCALC_BIT_GREEKS;
-      entries.push_back(e);
+      entries.push_back(quoteviews::RegistrationEntry(d->pCode, entries.empty() && d->pCode->cOptionType == '1'
+                                                                    ? GREEKSCALC_BIT_GREEKS | GREEKSCALC_BIT_TICK
+                                                                    : GREEKSCALC_BIT_GREEKS));
       last = d->pCode;
     }
   }
@@ -630,7 +601,7 @@ void CFuoptDataInfoWnd::ReqGreeksUpdate(int bOn) {
   CopyPadded(request.szUnderlying, 31, last->szUnderlyingCode, sizeof last->szUnderlyingCode, '\0');
   CopyPadded(request.szSeries, 31, last->szOptUnderlying, sizeof last->szOptUnderlying, '\0');
   request.pSetInfo = entries.data();
-  if (CWnd* pMain = MainWindow()) {
+  if (CWnd* pMain = GetLiveMainWnd()) {
     if (m_pGreeksThread != nullptr)
       m_pGreeksThread->SendRegistration(pMain->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
     else

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../datagrid/fields.h"
+#include "../datagrid/receivers.h"
 #include "ThostFtdcUserApiStruct.h"
+#include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/rtregister.h"
@@ -20,6 +24,8 @@
 #include "quoteviews/tradegrid.h"
 #include "symboltable/symboltable.h"
 
+using quoteviews::StrikeText;
+
 namespace {
 
 constexpr int kTrPositions = 52001;
@@ -30,28 +36,11 @@ constexpr int kOrderBody = 103;
 constexpr WPARAM kLocalLedger = 2000;
 constexpr int kMinFuturesHeight = 134;
 
-CString Trimmed(const char* p, size_t n) {
-  CString s(p, static_cast<int>(::strnlen(p, n)));
-  s.Trim();
-  return s;
-}
-
-CString StrikeText(const CODE_TABLE* p) {
-  const int decimals = p->cTickDecimals >= '0' && p->cTickDecimals <= '9' ? p->cTickDecimals - '0' : 0;
-  CString s;
-  s.Format("%.*f", decimals, p->dStrikePrice);
-  return s;
-}
+CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::WhiteSpace); }
 
 CString MonthOf(const CODE_TABLE* p) {
   const CString m = Trimmed(p->szMonth, sizeof p->szMonth);
   return m.GetLength() > 4 ? m.Right(4) : m;
-}
-
-CWnd* MainWindow() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr && app->m_pMainWnd->GetSafeHwnd() != nullptr ? app->m_pMainWnd
-                                                                                                    : nullptr;
 }
 
 // The records an answer holds: its count, never past the data.
@@ -78,18 +67,6 @@ void TallyCellOf(CFuoptTradeGrid* grid, CODE_TABLE* pCode, int nTally, int& col,
   row = cellRow;
 }
 
-// The quote entry of a symbol's registration: its code and exchange.
-AUTOUPDATE_SETINFO TickEntryOf(const CODE_TABLE* code) {
-  AUTOUPDATE_SETINFO entry;
-  std::memset(entry.szCode, 0, sizeof entry.szCode);
-  std::memcpy(entry.szCode, code->szCode, ::strnlen(code->szCode, sizeof entry.szCode));
-  std::memset(entry.szExchange, ' ', sizeof entry.szExchange);
-  std::memcpy(entry.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof entry.szExchange));
-  entry.cCodeKind = ' ';
-  entry.nFieldMask = AUTOUPDATE_BIT_TICK;
-  return entry;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFuoptTradeWnd, CWnd)
@@ -107,7 +84,7 @@ BEGIN_MESSAGE_MAP(CFuoptTradeWnd, CWnd)
 END_MESSAGE_MAP()
 
 CFuoptTradeWnd::CFuoptTradeWnd() {
-  if (CWnd* main = MainWindow()) m_nStrikeOrder = main->SendMessage(WM_TIV_GET_FRAME_VALUE_F) != 0 ? 1 : 0;
+  if (CWnd* main = GetLiveMainWnd()) m_nStrikeOrder = main->SendMessage(WM_TIV_GET_FRAME_VALUE_F) != 0 ? 1 : 0;
 }
 
 CFuoptTradeWnd::~CFuoptTradeWnd() = default;
@@ -131,7 +108,7 @@ int CFuoptTradeWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 void CFuoptTradeWnd::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (cx == 0 || cy == 0) return;
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return;
   auto* screen = reinterpret_cast<CWnd*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this)));
   if (screen != nullptr && screen->SendMessage(WM_TIV_GET_RESIZE_MODE) == 0) MoveControls();
@@ -146,10 +123,7 @@ BOOL CFuoptTradeWnd::OnEraseBkgnd(CDC* pDC) {
 
 void CFuoptTradeWnd::OnDestroy() {
   SiseAutoUpdateOFF(m_pRegistered);
-  if (CCurPriceUpdateRcvThread* thread = m_pPriceThread) {
-    m_pPriceThread = nullptr;
-    thread->StopThread();  // delivery off, buffer dropped; the worker ends by itself
-  }
+  quoteviews::StopReceiver(m_pPriceThread);
   if (m_futuresGrid.GetSafeHwnd()) m_futuresGrid.ResetGridCell();
   if (m_optionGrid.GetSafeHwnd()) m_optionGrid.ResetGridCell();
   CWnd::OnDestroy();
@@ -199,7 +173,7 @@ int CFuoptTradeWnd::SetBrokerIDUserID(CString strBroker, CString strUser) {
 }
 
 void CFuoptTradeWnd::SendQuery(int nTrCode, int nBodyLength, WPARAM nKind) {
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return;
   BYTE body[kOrderBody] = {};
   const CString broker = m_strBrokerID.Left(11), user = m_strUserID.Left(13);
@@ -621,7 +595,7 @@ int CFuoptTradeWnd::ChangeCode(CString strExchange, CString strUnderlying, CStri
 
 void CFuoptTradeWnd::ReqATMInquiryData(CODE_TABLE* pUnderlying) {
   m_pUnderlying = pUnderlying;
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (pUnderlying == nullptr || main == nullptr) return;
   char key[40];
   std::memset(key, ' ', 9);
@@ -658,9 +632,9 @@ LRESULT CFuoptTradeWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
 int CFuoptTradeWnd::SiseAutoUpdateON(void* pCode) {
   auto* code = static_cast<CODE_TABLE*>(pCode);
   if (code == nullptr || code == m_pRegistered) return 0;
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return 0;
-  AUTOUPDATE_SETINFO entry = TickEntryOf(code);
+  AUTOUPDATE_SETINFO entry = quoteviews::RegistrationEntry(code, AUTOUPDATE_BIT_TICK);
   AUTOUPDATE_REQUEST request{1, 0, 'N', 1, 1, &entry};
   if (m_pPriceThread != nullptr)
     m_pPriceThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
@@ -674,9 +648,9 @@ void CFuoptTradeWnd::SiseAutoUpdateOFF(void* pCode) {
   auto* code = static_cast<CODE_TABLE*>(pCode);
   if (code == nullptr || code != m_pRegistered) return;
   m_pRegistered = nullptr;
-  CWnd* main = MainWindow();
+  CWnd* main = GetLiveMainWnd();
   if (main == nullptr || m_pPriceThread == nullptr) return;
-  AUTOUPDATE_SETINFO entry = TickEntryOf(code);
+  AUTOUPDATE_SETINFO entry = quoteviews::RegistrationEntry(code, AUTOUPDATE_BIT_TICK);
   AUTOUPDATE_REQUEST request{1, 0, 'N', 0, 1, &entry};
   m_pPriceThread->SendRegistration(main->GetSafeHwnd(), WM_TIV_REGISTER_REALTIME, &request);
 }
