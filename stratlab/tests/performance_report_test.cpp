@@ -489,6 +489,59 @@ TEST_F(PerformanceReportTest, TheBottomTabsHaveCutCornersAndTheirFills) {
   parent.DestroyWindow();
 }
 
+TEST_F(PerformanceReportTest, TheTopTabsHaveCutUpperCornersAndTheirFills) {
+  auto& afx = legacykit::TIV_AFX_DATA::GetData();
+  const COLORREF saved[3] = {afx.clrTabBody, afx.clrTabHead, afx.clrTabSelHead};
+  afx.clrTabBody = RGB(250, 240, 200);
+  afx.clrTabHead = RGB(200, 220, 240);
+  afx.clrTabSelHead = RGB(255, 255, 200);
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 600, 300), nullptr, 0));
+  CSystemPerformanceReportTab tab;
+  ASSERT_TRUE(tab.CreateReportTab(&parent, 10000));
+  afx.clrTabBody = saved[0];
+  afx.clrTabHead = saved[1];
+  afx.clrTabSelHead = saved[2];
+  tab.ModifyStyle(TCS_BOTTOM, 0);
+  tab.SetBoldFont(TRUE);
+  tab.MoveWindow(0, 0, 600, 300);
+  tab.SetActiveView(2);
+
+  CClientDC screen(&tab);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 600, 300);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  CRect client(0, 0, 600, 300), sel;
+  tab.GetItemRect(2, &sel);
+  tab.OnDrawTop(&dc, client, sel);
+  platform::test::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()), (SummaryDir() / "tabs_top.png").string());
+  const CXTAuxData& aux = CXTAuxData::GetData();
+  const COLORREF body = RGB(250, 240, 200), head = RGB(200, 220, 240), selected = RGB(255, 255, 200);
+
+  CRect other;
+  tab.GetItemRect(0, &other);
+  other.bottom -= 2;
+  EXPECT_EQ(dc.GetPixel(other.left + 3, other.top + 3), head);
+  EXPECT_EQ(dc.GetPixel(other.left, other.bottom - 3), aux.clr3DShadow) << "left edge";
+  EXPECT_EQ(dc.GetPixel(other.left, other.top), body) << "upper left corner cut";
+  EXPECT_EQ(dc.GetPixel(other.left, other.top + 1), body);
+  EXPECT_EQ(dc.GetPixel(other.left + 1, other.top + 1), aux.clr3DShadow) << "the diagonal";
+  EXPECT_EQ(dc.GetPixel(other.right, other.top), body) << "upper right corner cut";
+  EXPECT_EQ(dc.GetPixel(other.left + 3, other.top), aux.clr3DShadow) << "top edge";
+
+  CRect rc = sel;
+  rc.bottom -= 2;
+  EXPECT_EQ(dc.GetPixel(rc.left + 3, rc.top + 3), selected) << "above the caption";
+  EXPECT_EQ(dc.GetPixel(rc.left + 1, rc.bottom - 3), aux.clr3DHilight) << "inner highlight on the left";
+  EXPECT_EQ(dc.GetPixel(rc.left + 4, rc.top + 1), aux.clr3DHilight) << "and along the top";
+  EXPECT_EQ(dc.GetPixel(rc.right - 1, rc.bottom - 3), RGB(132, 130, 132)) << "the column inside the right edge";
+  dc.SelectObject(old);
+  tab.DestroyWindow();
+  parent.DestroyWindow();
+}
+
 // ---- The window --------------------------------------------------------------------------------
 
 TEST(PerformanceWindowDays, CalendarDaysCountBothEnds) {
