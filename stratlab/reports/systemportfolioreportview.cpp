@@ -9,6 +9,7 @@
 #include "formulacore/backtest.h"
 #include "legacykit.h"
 #include "stratlab/graphs/savedreport.h"
+#include "stratlab/reports/portfoliogridlayout.h"
 #include "stratlab/reports/systemportfolioreportwnd.h"
 #include "stratlab/series/reportvalue.h"
 
@@ -22,8 +23,8 @@ constexpr UINT kUnitsString = 61154;
 constexpr COLORREF kProfit = RGB(223, 2, 2);
 constexpr COLORREF kLoss = RGB(0, 0, 206);
 constexpr COLORREF kNeutral = RGB(0, 0, 0);
-constexpr COLORREF kShade = RGB(235, 235, 255);
-constexpr short kLeft = 33, kRight = 34, kCentre = 36;
+constexpr COLORREF kShade = portfoliogrid::kRowShade;
+constexpr short kLeft = 33, kCentre = 36;
 constexpr int kTotalItem = 29;
 
 // The fields of one trade group by their byte offset, as the report's tables name them.
@@ -169,10 +170,7 @@ void CSystemPortfolioReportGrid::FillEntryColumn(const SavedReport& entry, int n
     return text;
   };
   auto put = [this, nCol](int row, const CString& text, COLORREF colour = kNeutral) {
-    QuickSetText(nCol, row, text);
-    QuickSetTextColor(nCol, row, colour);
-    QuickSetAlignment(nCol, row, kRight);
-    if (IsShaded(row)) QuickSetBackColor(nCol, row, kShade);
+    portfoliogrid::PutValueCell(*this, nCol, row, text, colour, IsShaded(row));
   };
   auto count = [](double value) { return Plain(std::trunc(value), 0); };
   auto ratio = [](double value, int decimals) { return value == 0 ? CString("0") : Plain(value, decimals); };
@@ -241,10 +239,7 @@ void CSystemPortfolioReportGrid::FillTotalColumn(double dMaxDrawDown) {
   auto ratio = [](double value, int decimals) { return value == 0 ? CString("0") : Plain(value, decimals); };
   auto count = [](double value) { return Plain(std::trunc(value), 0); };
   auto put = [this](int row, const CString& text, COLORREF colour = kNeutral) {
-    QuickSetText(1, row, text);
-    QuickSetTextColor(1, row, colour);
-    QuickSetAlignment(1, row, kRight);
-    if (IsShaded(row)) QuickSetBackColor(1, row, kShade);
+    portfoliogrid::PutValueCell(*this, 1, row, text, colour, IsShaded(row));
   };
   const double NP = t[kNet], GP = t[kGrossProfit], GL = t[kGrossLoss], T = t[kTrades], W = t[kWinners],
                L = t[kLosers];
