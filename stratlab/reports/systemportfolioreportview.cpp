@@ -206,22 +206,23 @@ void CSystemPortfolioReportGrid::FillEntryColumn(const SavedReport& entry, int n
   put(13, T == 0 ? CString("0") : money(NP / T, 2));
   put(14, GL == 0 || L == 0 ? m_strCannot
                             : GP == 0 || W == 0 ? CString("0") : ratio(std::fabs((GP / W) / (GL / L)), m_nRatioDecimals));
-  put(15, money(g[kLargestWin]), Tint(g[kLargestWin], kProfit));
-  m_totals[kLargestWin] = std::max(m_totals[kLargestWin], c.ConvertValue(g[kLargestWin]));
-  const double averageWin = W == 0 ? 0 : GP / W;
-  put(16, money(averageWin), Tint(averageWin, kProfit));
-  put(17, count(g[kConsecWinners]));
-  m_totals[kConsecWinners] = std::max(m_totals[kConsecWinners], g[kConsecWinners]);
-  put(18, W == 0 ? CString("0") : ratio(g[kWinnerBars] / W, 0));
-  m_totals[kWinnerBars] += g[kWinnerBars];
-  put(19, money(g[kLargestLoss]), Tint(g[kLargestLoss], kLoss));
-  m_totals[kLargestLoss] = std::min(m_totals[kLargestLoss], c.ConvertValue(g[kLargestLoss]));
-  const double averageLoss = L == 0 ? 0 : GL / L;
-  put(20, money(averageLoss), Tint(averageLoss, kLoss));
-  put(21, count(g[kConsecLosers]));
-  m_totals[kConsecLosers] = std::max(m_totals[kConsecLosers], g[kConsecLosers]);
-  put(22, L == 0 ? CString("0") : ratio(g[kLoserBars] / L, 0));
-  m_totals[kLoserBars] += g[kLoserBars];
+  // The four rows of the winners from 15 and of the losers from 19: the largest trade (the
+  // total keeps the largest win and the largest loss), the average trade, the longest run and
+  // the bars a trade; the totals of the runs keep the longest, those of the bars their sum.
+  auto sideRows = [&](int row, int largest, double gross, double trades, int run, int bars, COLORREF tint,
+                      bool bLoss) {
+    put(row, money(g[largest]), Tint(g[largest], tint));
+    const double converted = c.ConvertValue(g[largest]);
+    m_totals[largest] = bLoss ? std::min(m_totals[largest], converted) : std::max(m_totals[largest], converted);
+    const double average = trades == 0 ? 0 : gross / trades;
+    put(row + 1, money(average), Tint(average, tint));
+    put(row + 2, count(g[run]));
+    m_totals[run] = std::max(m_totals[run], g[run]);
+    put(row + 3, trades == 0 ? CString("0") : ratio(g[bars] / trades, 0));
+    m_totals[bars] += g[bars];
+  };
+  sideRows(15, kLargestWin, GP, W, kConsecWinners, kWinnerBars, kProfit, false);
+  sideRows(19, kLargestLoss, GL, L, kConsecLosers, kLoserBars, kLoss, true);
   put(23, money(MDD));
   put(24, MDD == 0 ? m_strCannot : ratio(std::fabs(NP / MDD), m_nRatioDecimals));
   put(25, GL == 0 ? m_strCannot : ratio(std::fabs(GP / GL), m_nRatioDecimals));
