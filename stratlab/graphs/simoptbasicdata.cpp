@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+#include <variant>
 
 #include "legacykit.h"
 #include "platform/afxarch.h"
@@ -128,6 +130,30 @@ void Read638(const StoredBasic638& record, SimBasicData& basic) {
   basic.Orderable = record.Orderable;
 }
 
+// The attributes of the XML block in their order, written from and read into one field each
+// by its type (the market kind as a number from -128 to 255).
+struct BasicAttribute {
+  const char* name;
+  std::variant<int SimBasicData::*, double SimBasicData::*, int64_t SimBasicData::*, CString SimBasicData::*,
+               char SimBasicData::*>
+      field;
+};
+const BasicAttribute kBasicAttributes[] = {
+    {"DataKind", &SimBasicData::DataKind},         {"Period", &SimBasicData::Period},
+    {"PeriodKind", &SimBasicData::PeriodKind},     {"DayCount", &SimBasicData::DayCount},
+    {"MonthCount", &SimBasicData::MonthCount},     {"YearCount", &SimBasicData::YearCount},
+    {"TotalBars", &SimBasicData::TotalBars},       {"ChangePeriod", &SimBasicData::ChangePeriod},
+    {"FirstTime", &SimBasicData::FirstTime},       {"LastTime", &SimBasicData::LastTime},
+    {"FirstClose", &SimBasicData::FirstClose},     {"LastClose", &SimBasicData::LastClose},
+    {"ModifiedStock", &SimBasicData::ModifiedStock}, {"ItemName", &SimBasicData::ItemName},
+    {"SystemName", &SimBasicData::SystemName},     {"Cycle", &SimBasicData::Cycle},
+    {"PriceUnit", &SimBasicData::PriceUnit},       {"BasePrice", &SimBasicData::BasePrice},
+    {"UseSecond", &SimBasicData::UseSecond},       {"MoneyName", &SimBasicData::MoneyName},
+    {"ExchangeRate", &SimBasicData::ExchangeRate}, {"Orderable", &SimBasicData::Orderable},
+    {"MarketKind", &SimBasicData::MarketKind},     {"PriceScale", &SimBasicData::PriceScale},
+    {"Bases", &SimBasicData::Bases},               {"BasesLength", &SimBasicData::BasesLength},
+};
+
 }  // namespace
 
 CString CSimOptFileMan::BuildBasicDataXml(const SimBasicData& basic) {
@@ -138,32 +164,19 @@ CString CSimOptFileMan::BuildBasicDataXml(const SimBasicData& basic) {
     document->appendChild(document->createProcessingInstruction("encoding", "UTF-8"));
     IXMLDOMElementPtr root = document->createElement("BasicData");
     document->appendChild(root);
-    root->setAttribute("DataKind", _variant_t(basic.DataKind));
-    root->setAttribute("Period", _variant_t(basic.Period));
-    root->setAttribute("PeriodKind", _variant_t(basic.PeriodKind));
-    root->setAttribute("DayCount", _variant_t(basic.DayCount));
-    root->setAttribute("MonthCount", _variant_t(basic.MonthCount));
-    root->setAttribute("YearCount", _variant_t(basic.YearCount));
-    root->setAttribute("TotalBars", _variant_t(basic.TotalBars));
-    root->setAttribute("ChangePeriod", _variant_t(basic.ChangePeriod));
-    root->setAttribute("FirstTime", _variant_t(static_cast<long long>(basic.FirstTime)));
-    root->setAttribute("LastTime", _variant_t(static_cast<long long>(basic.LastTime)));
-    root->setAttribute("FirstClose", _variant_t(basic.FirstClose));
-    root->setAttribute("LastClose", _variant_t(basic.LastClose));
-    root->setAttribute("ModifiedStock", _variant_t(basic.ModifiedStock));
-    root->setAttribute("ItemName", _variant_t(basic.ItemName.GetString()));
-    root->setAttribute("SystemName", _variant_t(basic.SystemName.GetString()));
-    root->setAttribute("Cycle", _variant_t(basic.Cycle.GetString()));
-    root->setAttribute("PriceUnit", _variant_t(basic.PriceUnit));
-    root->setAttribute("BasePrice", _variant_t(basic.BasePrice));
-    root->setAttribute("UseSecond", _variant_t(basic.UseSecond));
-    root->setAttribute("MoneyName", _variant_t(basic.MoneyName.GetString()));
-    root->setAttribute("ExchangeRate", _variant_t(basic.ExchangeRate));
-    root->setAttribute("Orderable", _variant_t(basic.Orderable));
-    root->setAttribute("MarketKind", _variant_t(basic.MarketKind));
-    root->setAttribute("PriceScale", _variant_t(basic.PriceScale));
-    root->setAttribute("Bases", _variant_t(basic.Bases));
-    root->setAttribute("BasesLength", _variant_t(basic.BasesLength));
+    for (const BasicAttribute& attribute : kBasicAttributes) {
+      std::visit(
+          [&](auto field) {
+            using Field = std::decay_t<decltype(basic.*field)>;
+            if constexpr (std::is_same_v<Field, CString>)
+              root->setAttribute(attribute.name, _variant_t((basic.*field).GetString()));
+            else if constexpr (std::is_same_v<Field, int64_t>)
+              root->setAttribute(attribute.name, _variant_t(static_cast<long long>(basic.*field)));
+            else
+              root->setAttribute(attribute.name, _variant_t(basic.*field));
+          },
+          attribute.field);
+    }
     IXMLDOMElementPtr scales = document->createElement("PriceScales");
     root->appendChild(scales);
     for (const PriceScaleBand& band : basic.PriceScales) {
@@ -196,32 +209,23 @@ int CSimOptFileMan::ReadBasicDataXml(CArchive& ar, SimBasicData& basic) {
     if (document->loadXML(_bstr_t(text.GetString())) != VARIANT_TRUE) Malformed();
     IXMLDOMElementPtr root = document->selectSingleNode("BasicData");
     if (root == nullptr) Malformed();
-    read.DataKind = Int32Attribute(root, "DataKind");
-    read.Period = Int32Attribute(root, "Period");
-    read.PeriodKind = Int32Attribute(root, "PeriodKind");
-    read.DayCount = Int32Attribute(root, "DayCount");
-    read.MonthCount = Int32Attribute(root, "MonthCount");
-    read.YearCount = Int32Attribute(root, "YearCount");
-    read.TotalBars = Int32Attribute(root, "TotalBars");
-    read.ChangePeriod = RealAttribute(root, "ChangePeriod");
-    read.FirstTime = IntegerAttribute(root, "FirstTime", INT64_MIN, INT64_MAX);
-    read.LastTime = IntegerAttribute(root, "LastTime", INT64_MIN, INT64_MAX);
-    read.FirstClose = RealAttribute(root, "FirstClose");
-    read.LastClose = RealAttribute(root, "LastClose");
-    read.ModifiedStock = Int32Attribute(root, "ModifiedStock");
-    read.ItemName = Attribute(root, "ItemName");
-    read.SystemName = Attribute(root, "SystemName");
-    read.Cycle = Attribute(root, "Cycle");
-    read.PriceUnit = Int32Attribute(root, "PriceUnit");
-    read.BasePrice = RealAttribute(root, "BasePrice");
-    read.UseSecond = Int32Attribute(root, "UseSecond");
-    read.MoneyName = Attribute(root, "MoneyName");
-    read.ExchangeRate = RealAttribute(root, "ExchangeRate");
-    read.Orderable = Int32Attribute(root, "Orderable");
-    read.MarketKind = static_cast<char>(IntegerAttribute(root, "MarketKind", -128, 255));
-    read.PriceScale = RealAttribute(root, "PriceScale");
-    read.Bases = Int32Attribute(root, "Bases");
-    read.BasesLength = Int32Attribute(root, "BasesLength");
+    for (const BasicAttribute& attribute : kBasicAttributes) {
+      std::visit(
+          [&](auto field) {
+            using Field = std::decay_t<decltype(read.*field)>;
+            if constexpr (std::is_same_v<Field, int>)
+              read.*field = Int32Attribute(root, attribute.name);
+            else if constexpr (std::is_same_v<Field, double>)
+              read.*field = RealAttribute(root, attribute.name);
+            else if constexpr (std::is_same_v<Field, int64_t>)
+              read.*field = IntegerAttribute(root, attribute.name, INT64_MIN, INT64_MAX);
+            else if constexpr (std::is_same_v<Field, CString>)
+              read.*field = Attribute(root, attribute.name);
+            else
+              read.*field = static_cast<char>(IntegerAttribute(root, attribute.name, -128, 255));
+          },
+          attribute.field);
+    }
     IXMLDOMNodePtr scales = root->selectSingleNode("PriceScales");
     if (scales == nullptr) Malformed();
     IXMLDOMNodeListPtr steps = scales->GetchildNodes();

@@ -523,30 +523,10 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
     m_Pools.Give(held);
     delete held;
     pEngine = nullptr;
-    StoreBestFormula(pFormula, *pRow);
-    m_dTradesOfBest = trades;
-    m_Best = *pRow;
-    m_bHasBest = true;
+    KeepBest(pFormula, *pRow);
   }
-  {
-    CSingleLock hold(&m_pContext->progressLock, TRUE);
-    CCanvas::OptimizeProgress* p = canvas->GetOptimizeProgress();
-    p->p1 = m_dMaximum;
-    p->p2 = m_dMinimum;
-    p->p4 = m_dTradesOfBest;
-    if (best) {
-      delete[] p->values;
-      p->k = static_cast<int32_t>(pRow->Values.size());
-      p->values = p->k > 0 ? new double[static_cast<size_t>(p->k)] : nullptr;
-      for (int32_t i = 0; i < p->k; ++i) p->values[i] = pRow->Values[static_cast<size_t>(i)];
-    }
-  }
-  {
-    CSingleLock hold(&m_TextLock, TRUE);
-    if (maximumText) m_strMaximumText = ResultText(m_dMaximum);
-    if (minimumText) m_strMinimumText = ResultText(m_dMinimum);
-    m_strLastText = ResultText(profit);
-  }
+  PostExtremes(best ? pRow : nullptr);
+  KeepResultTexts(maximumText, minimumText, profit);
   {
     CSingleLock hold(&m_ResultListLock, TRUE);
     m_Results.push_back(pRow);
@@ -555,6 +535,34 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
   m_Pools.Give(pEngine);
   delete pEngine;
   ShowResultTexts(maximumText, minimumText);
+}
+
+void CSimOptCalcThread::KeepBest(_FORMULA_BASICINFO* pFormula, const OptResultRow& row) {
+  StoreBestFormula(pFormula, row);
+  m_dTradesOfBest = row.Trades();
+  m_Best = row;
+  m_bHasBest = true;
+}
+
+void CSimOptCalcThread::PostExtremes(const OptResultRow* pBest) {
+  CSingleLock hold(&m_pContext->progressLock, TRUE);
+  CCanvas::OptimizeProgress* p = m_pContext->canvas->GetOptimizeProgress();
+  p->p1 = m_dMaximum;
+  p->p2 = m_dMinimum;
+  p->p4 = m_dTradesOfBest;
+  if (pBest) {
+    delete[] p->values;
+    p->k = static_cast<int32_t>(pBest->Values.size());
+    p->values = p->k > 0 ? new double[static_cast<size_t>(p->k)] : nullptr;
+    for (int32_t i = 0; i < p->k; ++i) p->values[i] = pBest->Values[static_cast<size_t>(i)];
+  }
+}
+
+void CSimOptCalcThread::KeepResultTexts(bool bMaximum, bool bMinimum, double dLast) {
+  CSingleLock hold(&m_TextLock, TRUE);
+  if (bMaximum) m_strMaximumText = ResultText(m_dMaximum);
+  if (bMinimum) m_strMinimumText = ResultText(m_dMinimum);
+  m_strLastText = ResultText(dLast);
 }
 
 // ---- The full grid ----

@@ -190,6 +190,12 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   // The bookkeeping of one row, in sequence order: minimum, maximum, best, result list.
   void Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow, CExecuteLang* pEngine, bool bPlain);
   void StoreBestFormula(_FORMULA_BASICINFO* pFormula, const OptResultRow& row);
+  // The steps both searches take after a result: the new best kept (its formula written
+  // back, its trades and row), the extremes told to the canvas's progress (with the best's
+  // values when given) and the result texts kept for the dialog.
+  void KeepBest(_FORMULA_BASICINFO* pFormula, const OptResultRow& row);
+  void PostExtremes(const OptResultRow* pBest);
+  void KeepResultTexts(bool bMaximum, bool bMinimum, double dLast);
   void PausePoint();
   void ShowProgress();
   void AdvanceProgress(int nBy);

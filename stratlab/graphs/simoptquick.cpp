@@ -239,26 +239,12 @@ int CSimOptCalcThread::InsertQuickResult(_FORMULA_BASICINFO* pFormula, CExecuteL
     canvas->SetOptimizeEngine(*ppEngine);  // none when it went to the round's best
     if (held != *ppEngine) delete held;
     *ppEngine = nullptr;
-    StoreBestFormula(pFormula, *pRow);
-    m_dTradesOfBest = trades;
-    m_Best = *pRow;
-    m_bHasBest = true;
+    KeepBest(pFormula, *pRow);
   }
-  {
-    CSingleLock hold(&m_pContext->progressLock, TRUE);
-    CCanvas::OptimizeProgress* p = canvas->GetOptimizeProgress();
-    p->p1 = m_dMaximum;
-    p->p2 = m_dMinimum;
-    p->p4 = m_dTradesOfBest;
-  }
+  PostExtremes(nullptr);  // the values are told input by input (CommitQuickValue)
   delete *ppEngine;
   *ppEngine = nullptr;
-  {
-    CSingleLock hold(&m_TextLock, TRUE);
-    if (maximumText) m_strMaximumText = ResultText(m_dMaximum);
-    if (minimumText) m_strMinimumText = ResultText(m_dMinimum);
-    m_strLastText = ResultText(profit);
-  }
+  KeepResultTexts(maximumText, minimumText, profit);
   ++m_nDone;
   ShowResultTexts(maximumText, minimumText);
   ShowParamValues(*pRow);

@@ -9,6 +9,7 @@
 #include "formulaui/execution.h"
 #include "formulaui/manager.h"
 #include "legacykit.h"
+#include "stratlab/objects/formularecord.h"
 #include "stratlab/objects/profitchart.h"
 #include "stratlab/canvas/chart_property.h"
 #include "stratlab/objects/stock.h"
@@ -219,12 +220,7 @@ int CFormulaChart::DetachFormulaTool(CToolObject* pTool) {
 void CFormulaChart::TakeFormula(_FORMULA_BASICINFO& formula) {
   if (&formula == &m_SelectFormula) return;
   ReleaseShared();
-  m_SelectFormula.name = formula.name;
-  m_SelectFormula.kind = formula.kind;
-  m_SelectFormula.path = formula.path;
-  m_SelectFormula.securityFlags = formula.securityFlags;
-  m_SelectFormula.data = formula.data;
-  formula.data = nullptr;
+  formularecord::MoveRecord(m_SelectFormula, formula);
 }
 
 void CFormulaChart::SetFormulaIdentity(const _FORMULA_BASICINFO& formula) {

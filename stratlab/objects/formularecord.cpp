@@ -11,12 +11,16 @@ void CopyRecord(_FORMULA_BASICINFO& to, const _FORMULA_BASICINFO& from) {
   _FORMULA_BASICINFO copy;
   if (!CFormulaManager::CopyFormulaPointer(&copy, &from)) legacykit::AfxThrowMemoryTivException();
   CFormulaManager::DeleteFormulaPointer(&to, FALSE);
-  to.name = copy.name;
-  to.kind = copy.kind;
-  to.path = copy.path;
-  to.securityFlags = copy.securityFlags;
-  to.data = copy.data;
-  copy.data = nullptr;
+  MoveRecord(to, copy);
+}
+
+void MoveRecord(_FORMULA_BASICINFO& to, _FORMULA_BASICINFO& from) {
+  to.name = from.name;
+  to.kind = from.kind;
+  to.path = from.path;
+  to.securityFlags = from.securityFlags;
+  to.data = from.data;
+  from.data = nullptr;
 }
 
 CExecuteLang* Compile(_FORMULA_BASICINFO& record, CCanvas* pCanvas) {

@@ -12,6 +12,10 @@ namespace formularecord {
 // cannot be made. Nothing for the record itself.
 void CopyRecord(_FORMULA_BASICINFO& to, const _FORMULA_BASICINFO& from);
 
+// to takes from's name, kind, path, security flags and block (from keeps no block); to's old
+// block is the caller's to free.
+void MoveRecord(_FORMULA_BASICINFO& to, _FORMULA_BASICINFO& from);
+
 // The record compiled into a new engine (its messages over the canvas); the compiler's error,
 // or the formula's compile error when it names none, is thrown.
 CExecuteLang* Compile(_FORMULA_BASICINFO& record, CCanvas* pCanvas);

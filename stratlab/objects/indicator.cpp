@@ -71,10 +71,10 @@ bool IntersectSegments(CPoint a1, CPoint a2, CPoint b1, CPoint b2, CPoint* pOut)
 }
 }  // namespace
 
-CIndicator::CIndicator(CStock* pStock) : CIndicatorBase(FORMULA_OBJECT_INDICATOR, _FORMULA_BASICINFO(), pStock) {}
+CIndicator::CIndicator(CStock* pStock) : CIndicatorStyleChart(FORMULA_OBJECT_INDICATOR, _FORMULA_BASICINFO(), pStock) {}
 
 CIndicator::CIndicator(const _FORMULA_BASICINFO& formula, CStock* pStock)
-    : CIndicatorBase(FORMULA_OBJECT_INDICATOR, formula, pStock) {}
+    : CIndicatorStyleChart(FORMULA_OBJECT_INDICATOR, formula, pStock) {}
 
 CIndicator::~CIndicator() { FreeFills(); }
 

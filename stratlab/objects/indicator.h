@@ -20,7 +20,7 @@ struct INDICATOR_FILL {
   const FormulaFillStyle* definition;
 };
 
-class STRATLAB_API CIndicator : public CIndicatorBase {
+class STRATLAB_API CIndicator : public CIndicatorStyleChart {
  public:
   explicit CIndicator(CStock* pStock = nullptr);
   CIndicator(const _FORMULA_BASICINFO& formula, CStock* pStock);
@@ -31,15 +31,6 @@ class STRATLAB_API CIndicator : public CIndicatorBase {
   CPtrArray* GetPlotProperties() override;
   FormulaScale* GetScaleSetting() override;
   FormulaHeader* GetFormulaHeader() override;
-  int GetLineStyleCode() override { return 0; }
-  int GetHistogramStyleCode() override { return 1; }
-  int GetDotStyleCode() override { return 2; }
-  int GetCrossStyleCode() override { return 3; }
-  int GetMark4StyleCode() override { return 4; }
-  int GetMark5StyleCode() override { return 5; }
-  int GetMark6StyleCode() override { return 6; }
-  int GetMark7StyleCode() override { return 7; }
-  int GetStepStyleCode() override { return 8; }
 
   // Applies a formula to the new indicator in the pane (a new pane without one); compile and
   // run errors throw CTivException with the object left without results.

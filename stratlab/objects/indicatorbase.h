@@ -165,3 +165,20 @@ class STRATLAB_API CIndicatorBase : public CFormulaChart {
   int m_nViewFirst = INT_MIN;  // the data range of the last layout
   int m_nViewLast = INT_MIN;
 };
+
+// The plot objects that offer the indicator's nine styles under the same codes (the indicator
+// and the ShowMe; the bar-pattern ShowMe withdraws them again).
+class STRATLAB_API CIndicatorStyleChart : public CIndicatorBase {
+ public:
+  using CIndicatorBase::CIndicatorBase;
+
+  int GetLineStyleCode() override { return 0; }
+  int GetHistogramStyleCode() override { return 1; }
+  int GetDotStyleCode() override { return 2; }
+  int GetCrossStyleCode() override { return 3; }
+  int GetMark4StyleCode() override { return 4; }
+  int GetMark5StyleCode() override { return 5; }
+  int GetMark6StyleCode() override { return 6; }
+  int GetMark7StyleCode() override { return 7; }
+  int GetStepStyleCode() override { return 8; }
+};

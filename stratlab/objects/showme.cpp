@@ -13,7 +13,7 @@ constexpr UINT kShowMeNameLabel = 62652;  // "搜索名"
 }  // namespace
 
 CShowMe::CShowMe(const _FORMULA_BASICINFO& formula, CStock* pStock)
-    : CIndicatorBase(FORMULA_OBJECT_SHOWME, formula, pStock) {}
+    : CIndicatorStyleChart(FORMULA_OBJECT_SHOWME, formula, pStock) {}
 
 SHOWME* CShowMe::GetShowMeBlock() const { return showme_formula::Block(m_SelectFormula); }
 CPtrArray* CShowMe::GetPlotProperties() { return showme_formula::PlotProperties(m_SelectFormula); }

@@ -6,7 +6,7 @@
 
 struct SHOWME;
 
-class STRATLAB_API CShowMe : public CIndicatorBase {
+class STRATLAB_API CShowMe : public CIndicatorStyleChart {
  public:
   explicit CShowMe(const _FORMULA_BASICINFO& formula, CStock* pStock = nullptr);
 
@@ -15,15 +15,6 @@ class STRATLAB_API CShowMe : public CIndicatorBase {
   CPtrArray* GetPlotProperties() override;
   FormulaScale* GetScaleSetting() override;
   FormulaHeader* GetFormulaHeader() override;
-  int GetLineStyleCode() override { return 0; }
-  int GetHistogramStyleCode() override { return 1; }
-  int GetDotStyleCode() override { return 2; }
-  int GetCrossStyleCode() override { return 3; }
-  int GetMark4StyleCode() override { return 4; }
-  int GetMark5StyleCode() override { return 5; }
-  int GetMark6StyleCode() override { return 6; }
-  int GetMark7StyleCode() override { return 7; }
-  int GetStepStyleCode() override { return 8; }
 
   // Applies a formula over the price chart (a new pane without one); compile and run errors
   // throw CTivException with the object left without results.

@@ -94,3 +94,35 @@ int WholeGridRange(CUGCtrl& grid, int& startCol, int& endCol, LONG& startRow, LO
   endRow = grid.GetNumberRows();
   return 1;
 }
+
+// ---- CReportFigureGrid ---------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CReportFigureGrid, legacytable::CTablekitCtrl)
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CReportFigureGrid::CReportFigureGrid(int nRows)
+    : legacytable::CTablekitCtrl(0), m_nFigureRows(nRows), m_nColWidths{kLabelWidth, kLabelWidth, kLabelWidth, kLabelWidth} {}
+
+CReportFigureGrid::~CReportFigureGrid() = default;
+
+void CReportFigureGrid::LabelRows(UINT nLabelsId, bool (*isShaded)(int), bool (*isMoney)(int)) {
+  m_strUnit = ReportUnitSuffix(*this);
+  SetFigureLabels(*this, nLabelsId, m_nFigureRows, kCols, m_strUnit, isShaded, isMoney);
+}
+
+void CReportFigureGrid::ClearValues() {
+  if (GetSafeHwnd() == nullptr) return;
+  for (int row = 0; row < m_nFigureRows; ++row)
+    for (int col = 1; col < kCols; ++col) QuickSetText(col, row, "");
+  RedrawAll();
+}
+
+int CReportFigureGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
+  return WholeGridRange(*this, startCol, endCol, startRow, endRow);
+}
+
+void CReportFigureGrid::OnSize(UINT nType, int cx, int cy) {
+  legacytable::CTablekitCtrl::OnSize(nType, cx, cy);
+  SizeFigureGrid(*this, cx, cy, m_nFigureRows + 1, kLabelWidth, &m_nColWidths[1]);
+}

@@ -255,76 +255,74 @@ CRect CSystemPerformanceReportTab::FillStrip(CDC* pDC, const CRect& rcClient) {
   return first;
 }
 
-void CSystemPerformanceReportTab::OnDrawBottom(CDC* pDC, CRect rcClient, CRect) {
+namespace {
+
+// A point of a tab's outline: x from the tab's left or right, y from its top or bottom.
+struct TabPoint {
+  bool fromRight;
+  int dx;
+  bool fromBottom;
+  int dy;
+  CPoint At(const CRect& rc) const {
+    return CPoint((fromRight ? rc.right : rc.left) + dx, (fromBottom ? rc.bottom : rc.top) + dy);
+  }
+};
+
+// One edge's tabs: the outline with the two outer corners cut by 2 pixels, then the selected
+// tab's two highlight strokes and the stroke inside its right edge (each a move and a line).
+struct TabShape {
+  TabPoint outline[6];
+  TabPoint light[4];
+  TabPoint edge[2];
+};
+
+constexpr TabShape kBottomTabs = {
+    {{false, 0, false, 0}, {false, 0, true, -2}, {false, 2, true, 0}, {true, -2, true, 0}, {true, 0, true, -2},
+     {true, 0, false, 0}},
+    {{false, 1, false, 1}, {false, 1, true, -2}, {false, 2, true, -1}, {true, -2, true, -1}},
+    {{true, -1, false, 1}, {true, -1, true, -2}}};
+constexpr TabShape kTopTabs = {
+    {{false, 0, true, 0}, {false, 0, false, 2}, {false, 2, false, 0}, {true, -2, false, 0}, {true, 0, false, 2},
+     {true, 0, true, 0}},
+    {{false, 1, true, 0}, {false, 1, false, 2}, {false, 2, false, 1}, {true, -2, false, 1}},
+    {{true, -1, false, 2}, {true, -1, true, 0}}};
+
+}  // namespace
+
+void CSystemPerformanceReportTab::DrawTabRow(CDC* pDC, const CRect& rcClient, bool bTop) {
+  const TabShape& shape = bTop ? kTopTabs : kBottomTabs;
   const CXTAuxData& aux = CXTAuxData::GetData();
   const CRect first = FillStrip(pDC, rcClient);
   const int count = GetItemCount(), cur = GetCurSel();
   CPen shadow(PS_SOLID, 1, aux.clr3DShadow), light(PS_SOLID, 1, aux.clr3DHilight), edge(PS_SOLID, 1, kSelectedEdge);
   CPen* old = pDC->SelectObject(&shadow);
   // The line between the page area and the strip.
-  pDC->MoveTo(rcClient.left, first.top);
-  pDC->LineTo(rcClient.right, first.top);
+  const int border = bTop ? first.bottom : first.top;
+  pDC->MoveTo(rcClient.left, border);
+  pDC->LineTo(rcClient.right, border);
+  // Only the top tabs take the bold font.
+  CFont* font = bTop && IsBoldFont() ? const_cast<CFont*>(&aux.fontBold) : nullptr;
   for (int i = 0; i < count; ++i) {
     CRect rc;
     GetItemRect(i, &rc);
-    rc.top += 2 - m_nTabEdge;
+    if (bTop)
+      rc.bottom -= 2 - m_nTabEdge;
+    else
+      rc.top += 2 - m_nTabEdge;
     const bool selected = i == cur;
     pDC->FillSolidRect(CRect(rc.left + 1, rc.top + 1, rc.right, rc.bottom), selected ? m_clrSelTab : m_clrTab);
-    // The two lower corners cut by 2 pixels.
     pDC->SelectObject(&shadow);
-    pDC->MoveTo(rc.left, rc.top);
-    pDC->LineTo(rc.left, rc.bottom - 2);
-    pDC->LineTo(rc.left + 2, rc.bottom);
-    pDC->LineTo(rc.right - 2, rc.bottom);
-    pDC->LineTo(rc.right, rc.bottom - 2);
-    pDC->LineTo(rc.right, rc.top);
+    pDC->MoveTo(shape.outline[0].At(rc));
+    for (int k = 1; k < 6; ++k) pDC->LineTo(shape.outline[k].At(rc));
     if (selected) {
       pDC->SelectObject(&light);
-      pDC->MoveTo(rc.left + 1, rc.top + 1);
-      pDC->LineTo(rc.left + 1, rc.bottom - 2);
-      pDC->MoveTo(rc.left + 2, rc.bottom - 1);
-      pDC->LineTo(rc.right - 2, rc.bottom - 1);
+      for (int k = 0; k < 4; k += 2) {
+        pDC->MoveTo(shape.light[k].At(rc));
+        pDC->LineTo(shape.light[k + 1].At(rc));
+      }
       pDC->SelectObject(&edge);
-      pDC->MoveTo(rc.right - 1, rc.top + 1);
-      pDC->LineTo(rc.right - 1, rc.bottom - 2);
-    }
-    DrawCaption(this, pDC, i, rc, GetTabSpacing());
-  }
-  pDC->SelectObject(old);
-}
-
-void CSystemPerformanceReportTab::OnDrawTop(CDC* pDC, CRect rcClient, CRect) {
-  const CXTAuxData& aux = CXTAuxData::GetData();
-  const CRect first = FillStrip(pDC, rcClient);
-  const int count = GetItemCount(), cur = GetCurSel();
-  CPen shadow(PS_SOLID, 1, aux.clr3DShadow), light(PS_SOLID, 1, aux.clr3DHilight), edge(PS_SOLID, 1, kSelectedEdge);
-  CPen* old = pDC->SelectObject(&shadow);
-  pDC->MoveTo(rcClient.left, first.bottom);
-  pDC->LineTo(rcClient.right, first.bottom);
-  CFont* font = IsBoldFont() ? const_cast<CFont*>(&aux.fontBold) : nullptr;
-  for (int i = 0; i < count; ++i) {
-    CRect rc;
-    GetItemRect(i, &rc);
-    rc.bottom -= 2 - m_nTabEdge;
-    const bool selected = i == cur;
-    pDC->FillSolidRect(CRect(rc.left + 1, rc.top + 1, rc.right, rc.bottom), selected ? m_clrSelTab : m_clrTab);
-    // The two upper corners cut by 2 pixels.
-    pDC->SelectObject(&shadow);
-    pDC->MoveTo(rc.left, rc.bottom);
-    pDC->LineTo(rc.left, rc.top + 2);
-    pDC->LineTo(rc.left + 2, rc.top);
-    pDC->LineTo(rc.right - 2, rc.top);
-    pDC->LineTo(rc.right, rc.top + 2);
-    pDC->LineTo(rc.right, rc.bottom);
-    if (selected) {
-      pDC->SelectObject(&light);
-      pDC->MoveTo(rc.left + 1, rc.bottom);
-      pDC->LineTo(rc.left + 1, rc.top + 2);
-      pDC->MoveTo(rc.left + 2, rc.top + 1);
-      pDC->LineTo(rc.right - 2, rc.top + 1);
-      pDC->SelectObject(&edge);
-      pDC->MoveTo(rc.right - 1, rc.top + 2);
-      pDC->LineTo(rc.right - 1, rc.bottom);
+      pDC->MoveTo(shape.edge[0].At(rc));
+      pDC->LineTo(shape.edge[1].At(rc));
     }
     CFont* previous = font ? pDC->SelectObject(font) : nullptr;
     DrawCaption(this, pDC, i, rc, GetTabSpacing());
@@ -332,3 +330,7 @@ void CSystemPerformanceReportTab::OnDrawTop(CDC* pDC, CRect rcClient, CRect) {
   }
   pDC->SelectObject(old);
 }
+
+void CSystemPerformanceReportTab::OnDrawBottom(CDC* pDC, CRect rcClient, CRect) { DrawTabRow(pDC, rcClient, false); }
+
+void CSystemPerformanceReportTab::OnDrawTop(CDC* pDC, CRect rcClient, CRect) { DrawTabRow(pDC, rcClient, true); }

@@ -35,6 +35,8 @@ class STRATLAB_API CSystemPerformanceReportTab : public CXTTabCtrl {
   virtual BOOL PrintPageText(CPrintText& printer, LPCSTR lpszTitle, LPCSTR lpszSubTitle);
   // Fills the strip's background over the client area; the first tab's rectangle.
   CRect FillStrip(CDC* pDC, const CRect& rcClient);
+  // The strip and its tabs along the top or the bottom edge, the page area on the other side.
+  void DrawTabRow(CDC* pDC, const CRect& rcClient, bool bTop);
 
   afx_msg void OnPaint();
   afx_msg LRESULT OnPerformanceUpdate(WPARAM wParam, LPARAM lParam);

@@ -358,12 +358,7 @@ CString Plain(double value, int decimals) { return legacykit::ConvertDoubleToStr
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CSystemPerformanceStrategyGrid, legacytable::CTablekitCtrl)
-  ON_WM_SIZE()
-END_MESSAGE_MAP()
-
-CSystemPerformanceStrategyGrid::CSystemPerformanceStrategyGrid()
-    : legacytable::CTablekitCtrl(0), m_nColWidths{kLabelWidth, kLabelWidth, kLabelWidth, kLabelWidth} {}
+CSystemPerformanceStrategyGrid::CSystemPerformanceStrategyGrid() : CReportFigureGrid(kRows) {}
 
 CSystemPerformanceStrategyGrid::~CSystemPerformanceStrategyGrid() = default;
 
@@ -377,8 +372,7 @@ void CSystemPerformanceStrategyGrid::OnSetup() {
 }
 
 void CSystemPerformanceStrategyGrid::SetRowLabels() {
-  m_strUnit = ReportUnitSuffix(*this);
-  SetFigureLabels(*this, kLabelsString, kRows, kCols, m_strUnit, IsShadedRow, IsMoneyRow);
+  LabelRows(kLabelsString, IsShadedRow, IsMoneyRow);
 }
 
 void CSystemPerformanceStrategyGrid::FillColumn(const STRATEGY_ANALYSIS_BLOCK& a, int nCol) {
@@ -432,22 +426,6 @@ void CSystemPerformanceStrategyGrid::FillReport(const STRATEGY_ANALYSIS& analysi
   FillColumn(analysis.ShortTrades, 3);
   FillColumn(analysis.AllTrades, 1);
   RedrawAll();
-}
-
-void CSystemPerformanceStrategyGrid::ClearValues() {
-  if (GetSafeHwnd() == nullptr) return;
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 1; col < kCols; ++col) QuickSetText(col, row, "");
-  RedrawAll();
-}
-
-int CSystemPerformanceStrategyGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  return WholeGridRange(*this, startCol, endCol, startRow, endRow);
-}
-
-void CSystemPerformanceStrategyGrid::OnSize(UINT nType, int cx, int cy) {
-  legacytable::CTablekitCtrl::OnSize(nType, cx, cy);
-  SizeFigureGrid(*this, cx, cy, kRows + 1, kLabelWidth, &m_nColWidths[1]);
 }
 
 // ---- The view ----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "legacytable.h"
 #include "stratlab/reports/performancegraphrecords.h"
 #include "stratlab/reports/performancepageview.h"
+#include "stratlab/reports/reportfiguregrid.h"
 #include "stratlab/series/reportvalue.h"
 #include "toolkitex/xtflatcombo.h"
 
@@ -56,9 +57,9 @@ constexpr double kRinaUndefined = 18446744073709551616.0;  // 2^64
 // mean / deviation of the months' results (population); 0 without months or spread.
 STRATLAB_API double CalcMonthlySharpe(const std::vector<MONTH_RESULT>& months);
 
-class STRATLAB_API CSystemPerformanceStrategyGrid : public legacytable::CTablekitCtrl, public _ICalcReport {
+class STRATLAB_API CSystemPerformanceStrategyGrid : public CReportFigureGrid {
  public:
-  enum : int { kRows = 25, kCols = 4, kLabelWidth = 150 };
+  enum : int { kRows = 25 };
 
   CSystemPerformanceStrategyGrid();
   ~CSystemPerformanceStrategyGrid() override;
@@ -67,19 +68,9 @@ class STRATLAB_API CSystemPerformanceStrategyGrid : public legacytable::CTableki
   void SetRowLabels();
   void FillColumn(const STRATEGY_ANALYSIS_BLOCK& block, int nCol);
   void FillReport(const STRATEGY_ANALYSIS& analysis);
-  void ClearValues();
-  // The whole grid from the heading row, one past the last cell.
-  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
-  const CString& GetUnitSuffix() const { return m_strUnit; }
-  int GetValueColumnWidth(int nCol) const { return m_nColWidths[nCol]; }
 
  protected:
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  DECLARE_MESSAGE_MAP()
-
   CString m_strCannot;
-  CString m_strUnit;
-  int m_nColWidths[kCols];
 };
 
 class STRATLAB_API CSystemPerformanceStrategyView : public CSystemPerformancePageView {

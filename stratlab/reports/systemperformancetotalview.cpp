@@ -38,12 +38,7 @@ CString Plain(double value, int decimals) { return legacykit::ConvertDoubleToStr
 
 // ---- The grid ----------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CSystemPerformanceTotalGrid, legacytable::CTablekitCtrl)
-  ON_WM_SIZE()
-END_MESSAGE_MAP()
-
-CSystemPerformanceTotalGrid::CSystemPerformanceTotalGrid()
-    : legacytable::CTablekitCtrl(0), m_nColWidths{kLabelWidth, kLabelWidth, kLabelWidth, kLabelWidth} {}
+CSystemPerformanceTotalGrid::CSystemPerformanceTotalGrid() : CReportFigureGrid(kRows) {}
 
 CSystemPerformanceTotalGrid::~CSystemPerformanceTotalGrid() = default;
 
@@ -56,8 +51,7 @@ void CSystemPerformanceTotalGrid::OnSetup() {
 }
 
 void CSystemPerformanceTotalGrid::SetRowLabels() {
-  m_strUnit = ReportUnitSuffix(*this);
-  SetFigureLabels(*this, kLabelsString, kRows, kCols, m_strUnit, IsShadedRow, IsMoneyRow);
+  LabelRows(kLabelsString, IsShadedRow, IsMoneyRow);
 }
 
 void CSystemPerformanceTotalGrid::FillColumn(const STRATEGY_REPORT_BLOCK& block, double dOpenProfit, int nCol,
@@ -146,22 +140,6 @@ void CSystemPerformanceTotalGrid::FillReport() {
     FillColumn(report->LongTrades, 0, 2, kSideLong);
     FillColumn(report->ShortTrades, open, 3, kSideShort);
   }
-}
-
-void CSystemPerformanceTotalGrid::ClearValues() {
-  if (GetSafeHwnd() == nullptr) return;
-  for (int row = 0; row < kRows; ++row)
-    for (int col = 1; col < kCols; ++col) QuickSetText(col, row, "");
-  RedrawAll();
-}
-
-int CSystemPerformanceTotalGrid::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
-  return WholeGridRange(*this, startCol, endCol, startRow, endRow);
-}
-
-void CSystemPerformanceTotalGrid::OnSize(UINT nType, int cx, int cy) {
-  legacytable::CTablekitCtrl::OnSize(nType, cx, cy);
-  SizeFigureGrid(*this, cx, cy, kRows + 1, kLabelWidth, &m_nColWidths[1]);
 }
 
 // ---- The view ----------------------------------------------------------------------------------

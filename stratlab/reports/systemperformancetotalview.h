@@ -2,16 +2,15 @@
 // The summary page of the performance report: 27 figures of the back-test for all trades,
 // the long entries and the short entries. It reads the report, the positions and the basic
 // data from its parent, the report tab, each time it is refreshed.
-#include "legacytable.h"
 #include "platform/afxwin.h"
-#include "stratlab/series/reportvalue.h"
+#include "stratlab/reports/reportfiguregrid.h"
 #include "stratlab/shell/module.h"
 
 struct STRATEGY_REPORT_BLOCK;
 
-class STRATLAB_API CSystemPerformanceTotalGrid : public legacytable::CTablekitCtrl, public _ICalcReport {
+class STRATLAB_API CSystemPerformanceTotalGrid : public CReportFigureGrid {
  public:
-  enum : int { kRows = 27, kCols = 4, kLabelWidth = 150 };
+  enum : int { kRows = 27 };
   enum : int { kSideAll = 0, kSideLong = 1, kSideShort = 2 };
 
   CSystemPerformanceTotalGrid();
@@ -24,20 +23,6 @@ class STRATLAB_API CSystemPerformanceTotalGrid : public legacytable::CTablekitCt
   void FillColumn(const STRATEGY_REPORT_BLOCK& block, double dOpenProfit, int nCol, int nSide);
   // The three columns from the report and the last position, asked of the report tab.
   void FillReport();
-  // Columns 1 to 3 emptied.
-  void ClearValues();
-  // The whole grid from the heading row, for the spreadsheet.
-  int SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) override;
-
-  const CString& GetUnitSuffix() const { return m_strUnit; }
-  int GetValueColumnWidth(int nCol) const { return m_nColWidths[nCol]; }
-
- protected:
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  DECLARE_MESSAGE_MAP()
-
-  CString m_strUnit;
-  int m_nColWidths[kCols];
 };
 
 class STRATLAB_API CSystemPerformanceTotalView : public CView {

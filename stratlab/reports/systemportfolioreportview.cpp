@@ -9,6 +9,7 @@
 #include "formulacore/backtest.h"
 #include "legacykit.h"
 #include "stratlab/graphs/savedreport.h"
+#include "stratlab/reports/portfoliogridlayout.h"
 #include "stratlab/reports/systemportfolioreportwnd.h"
 #include "stratlab/series/reportvalue.h"
 
@@ -22,8 +23,8 @@ constexpr UINT kUnitsString = 61154;
 constexpr COLORREF kProfit = RGB(223, 2, 2);
 constexpr COLORREF kLoss = RGB(0, 0, 206);
 constexpr COLORREF kNeutral = RGB(0, 0, 0);
-constexpr COLORREF kShade = RGB(235, 235, 255);
-constexpr short kLeft = 33, kRight = 34, kCentre = 36;
+constexpr COLORREF kShade = portfoliogrid::kRowShade;
+constexpr short kLeft = 33, kCentre = 36;
 constexpr int kTotalItem = 29;
 
 // The fields of one trade group by their byte offset, as the report's tables name them.
@@ -169,10 +170,7 @@ void CSystemPortfolioReportGrid::FillEntryColumn(const SavedReport& entry, int n
     return text;
   };
   auto put = [this, nCol](int row, const CString& text, COLORREF colour = kNeutral) {
-    QuickSetText(nCol, row, text);
-    QuickSetTextColor(nCol, row, colour);
-    QuickSetAlignment(nCol, row, kRight);
-    if (IsShaded(row)) QuickSetBackColor(nCol, row, kShade);
+    portfoliogrid::PutValueCell(*this, nCol, row, text, colour, IsShaded(row));
   };
   auto count = [](double value) { return Plain(std::trunc(value), 0); };
   auto ratio = [](double value, int decimals) { return value == 0 ? CString("0") : Plain(value, decimals); };
@@ -208,22 +206,23 @@ void CSystemPortfolioReportGrid::FillEntryColumn(const SavedReport& entry, int n
   put(13, T == 0 ? CString("0") : money(NP / T, 2));
   put(14, GL == 0 || L == 0 ? m_strCannot
                             : GP == 0 || W == 0 ? CString("0") : ratio(std::fabs((GP / W) / (GL / L)), m_nRatioDecimals));
-  put(15, money(g[kLargestWin]), Tint(g[kLargestWin], kProfit));
-  m_totals[kLargestWin] = std::max(m_totals[kLargestWin], c.ConvertValue(g[kLargestWin]));
-  const double averageWin = W == 0 ? 0 : GP / W;
-  put(16, money(averageWin), Tint(averageWin, kProfit));
-  put(17, count(g[kConsecWinners]));
-  m_totals[kConsecWinners] = std::max(m_totals[kConsecWinners], g[kConsecWinners]);
-  put(18, W == 0 ? CString("0") : ratio(g[kWinnerBars] / W, 0));
-  m_totals[kWinnerBars] += g[kWinnerBars];
-  put(19, money(g[kLargestLoss]), Tint(g[kLargestLoss], kLoss));
-  m_totals[kLargestLoss] = std::min(m_totals[kLargestLoss], c.ConvertValue(g[kLargestLoss]));
-  const double averageLoss = L == 0 ? 0 : GL / L;
-  put(20, money(averageLoss), Tint(averageLoss, kLoss));
-  put(21, count(g[kConsecLosers]));
-  m_totals[kConsecLosers] = std::max(m_totals[kConsecLosers], g[kConsecLosers]);
-  put(22, L == 0 ? CString("0") : ratio(g[kLoserBars] / L, 0));
-  m_totals[kLoserBars] += g[kLoserBars];
+  // The four rows of the winners from 15 and of the losers from 19: the largest trade (the
+  // total keeps the largest win and the largest loss), the average trade, the longest run and
+  // the bars a trade; the totals of the runs keep the longest, those of the bars their sum.
+  auto sideRows = [&](int row, int largest, double gross, double trades, int run, int bars, COLORREF tint,
+                      bool bLoss) {
+    put(row, money(g[largest]), Tint(g[largest], tint));
+    const double converted = c.ConvertValue(g[largest]);
+    m_totals[largest] = bLoss ? std::min(m_totals[largest], converted) : std::max(m_totals[largest], converted);
+    const double average = trades == 0 ? 0 : gross / trades;
+    put(row + 1, money(average), Tint(average, tint));
+    put(row + 2, count(g[run]));
+    m_totals[run] = std::max(m_totals[run], g[run]);
+    put(row + 3, trades == 0 ? CString("0") : ratio(g[bars] / trades, 0));
+    m_totals[bars] += g[bars];
+  };
+  sideRows(15, kLargestWin, GP, W, kConsecWinners, kWinnerBars, kProfit, false);
+  sideRows(19, kLargestLoss, GL, L, kConsecLosers, kLoserBars, kLoss, true);
   put(23, money(MDD));
   put(24, MDD == 0 ? m_strCannot : ratio(std::fabs(NP / MDD), m_nRatioDecimals));
   put(25, GL == 0 ? m_strCannot : ratio(std::fabs(GP / GL), m_nRatioDecimals));
@@ -241,10 +240,7 @@ void CSystemPortfolioReportGrid::FillTotalColumn(double dMaxDrawDown) {
   auto ratio = [](double value, int decimals) { return value == 0 ? CString("0") : Plain(value, decimals); };
   auto count = [](double value) { return Plain(std::trunc(value), 0); };
   auto put = [this](int row, const CString& text, COLORREF colour = kNeutral) {
-    QuickSetText(1, row, text);
-    QuickSetTextColor(1, row, colour);
-    QuickSetAlignment(1, row, kRight);
-    if (IsShaded(row)) QuickSetBackColor(1, row, kShade);
+    portfoliogrid::PutValueCell(*this, 1, row, text, colour, IsShaded(row));
   };
   const double NP = t[kNet], GP = t[kGrossProfit], GL = t[kGrossLoss], T = t[kTrades], W = t[kWinners],
                L = t[kLosers];

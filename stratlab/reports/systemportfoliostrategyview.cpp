@@ -25,8 +25,8 @@ constexpr UINT kNamesString = 62452;
 constexpr COLORREF kProfit = RGB(223, 2, 2);
 constexpr COLORREF kLoss = RGB(0, 0, 206);
 constexpr COLORREF kNeutral = RGB(0, 0, 0);
-constexpr COLORREF kShade = 0xFFEBEB;
-constexpr short kLeft = 33, kRight = 34, kCentre = 36;
+constexpr COLORREF kShade = portfoliogrid::kRowShade;
+constexpr short kLeft = 33, kCentre = 36;
 constexpr int kTotalItem = 25;
 
 enum Field : int { kGrossLoss = 1, kGrossProfit = 2, kNet = 3, kLosers = 10, kWinners = 11, kTrades = 14 };
@@ -208,10 +208,7 @@ void CSystemPortfolioStrategyGrid::FillEntryColumn(CSystemPortfolioReportWnd* pW
     return text;
   };
   auto put = [this, col](int row, const CString& text, COLORREF colour = kNeutral) {
-    QuickSetText(col, row, text);
-    QuickSetTextColor(col, row, colour);
-    QuickSetAlignment(col, row, kRight);
-    if (IsShaded(row)) QuickSetBackColor(col, row, kShade);
+    portfoliogrid::PutValueCell(*this, col, row, text, colour, IsShaded(row));
   };
   const double* g = GroupOf(entry);
   const double GL = g[kGrossLoss], GP = g[kGrossProfit], NP = g[kNet], L = g[kLosers], W = g[kWinners],
@@ -268,10 +265,7 @@ void CSystemPortfolioStrategyGrid::FillEntryColumn(CSystemPortfolioReportWnd* pW
 
 void CSystemPortfolioStrategyGrid::FillCombinedColumn(CSystemPortfolioReportWnd* pWindow) {
   auto put = [this](int row, const CString& text, COLORREF colour = kNeutral) {
-    QuickSetText(1, row, text);
-    QuickSetTextColor(1, row, colour);
-    QuickSetAlignment(1, row, kRight);
-    if (IsShaded(row)) QuickSetBackColor(1, row, kShade);
+    portfoliogrid::PutValueCell(*this, 1, row, text, colour, IsShaded(row));
   };
   const int m = m_nMoneyDecimals, r = m_nRatioDecimals;
   const double GL = m_report[kGrossLoss], GP = m_report[kGrossProfit], NP = m_report[kNet], L = m_report[kLosers],

@@ -207,13 +207,31 @@ void CVolumeChart::SetData(CDataObjectArray* pData) {
   BarRanges r;
   WidenRanges(*pData, 0, count, r);
   LoadVolumeRange(r.smallest, r.largest);
-  m_dLowBeforeLast = r.lowBeforeLast;
-  m_dHighBeforeLast = r.highBeforeLast;
-  m_dHighest = r.high;
-  m_dLowest = r.low;
+  TakeLoadedRanges(pData, r.low, r.high, r.lowBeforeLast, r.highBeforeLast);
+}
+
+void CVolumeChart::TakeLoadedRanges(CDataObjectArray* pData, double dLow, double dHigh, double dLowBeforeLast,
+                                    double dHighBeforeLast) {
+  m_dLowBeforeLast = dLowBeforeLast;
+  m_dHighBeforeLast = dHighBeforeLast;
+  m_dHighest = dHigh;
+  m_dLowest = dLow;
   m_pData = pData;
-  SetDataRange(r.low, r.high);
+  SetDataRange(dLow, dHigh);
   m_bFullRedraw = 1;
+}
+
+void CVolumeChart::TakeUpdatedRanges(bool bMapped, LONGLONG llMappedSmallest, LONGLONG llMappedLargest,
+                                     double dSmallest, double dLargest, double dLow, double dHigh) {
+  if (!bMapped || static_cast<LONGLONG>(dSmallest) != llMappedSmallest ||
+      static_cast<LONGLONG>(dLargest) != llMappedLargest) {
+    LoadVolumeRange(dSmallest, dLargest);
+    m_bFullRedraw = 1;
+  }
+  if (dLow != m_dLowest || dHigh != m_dHighest) m_bFullRedraw = 1;
+  m_dLowest = dLow;
+  m_dHighest = dHigh;
+  SetDataRange(dLow, dHigh);
 }
 
 void CVolumeChart::Attach(CDataObjectArray* pData, CXPoint* pXPoint, CSubCanvas* pSubCanvas) {
@@ -242,15 +260,7 @@ int CVolumeChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
   WidenRanges(*pBars, std::max(0, count - std::max(nNew, 0) - 1), count, r);
   m_dLowBeforeLast = r.lowBeforeLast;
   m_dHighBeforeLast = r.highBeforeLast;
-  const double smallest = r.smallest, largest = r.largest, low = r.low, high = r.high;
   m_pData = pBars;
-  if (!mapped || static_cast<LONGLONG>(smallest) != mappedSmallest || static_cast<LONGLONG>(largest) != mappedLargest) {
-    LoadVolumeRange(smallest, largest);
-    m_bFullRedraw = 1;
-  }
-  if (low != m_dLowest || high != m_dHighest) m_bFullRedraw = 1;
-  m_dLowest = low;
-  m_dHighest = high;
-  SetDataRange(low, high);
+  TakeUpdatedRanges(mapped, mappedSmallest, mappedLargest, r.smallest, r.largest, r.low, r.high);
   return 1;
 }

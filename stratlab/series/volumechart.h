@@ -86,6 +86,14 @@ class STRATLAB_API CVolumeChart : public CBasicChart {
   void LoadVolumeRange(double dSmallest, double dLargest);
   // The x mapping's two entries; false when it holds fewer.
   bool GetMappedVolumeRange(LONGLONG* pSmallest, LONGLONG* pLargest) const;
+  // The end of a full load (the volume map loaded): the price ranges overall and before the
+  // last bar, the bars, a redraw from the start.
+  void TakeLoadedRanges(CDataObjectArray* pData, double dLow, double dHigh, double dLowBeforeLast,
+                        double dHighBeforeLast);
+  // The end of an update: the volume map loaded again when its range left the mapped one (or
+  // there was none), a redraw from the start when the volume or the price range moved.
+  void TakeUpdatedRanges(bool bMapped, LONGLONG llMappedSmallest, LONGLONG llMappedLargest, double dSmallest,
+                         double dLargest, double dLow, double dHigh);
   // The date-time text of a stamp and the two value lines of a close and a volume, as the
   // data tip shows them.
   CString FormatPointDate(LONGLONG llStamp);

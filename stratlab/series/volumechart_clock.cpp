@@ -107,13 +107,7 @@ void CCountClockChart::SetData(CDataObjectArray* pData) {
   LoadVolumeRange(run.smallest, run.largest);
   m_State = std::move(state);
   m_bHasPoints = true;
-  m_dLowBeforeLast = m_State.lowBeforeLast;
-  m_dHighBeforeLast = m_State.highBeforeLast;
-  m_dLowest = run.low;
-  m_dHighest = run.high;
-  m_pData = pData;
-  SetDataRange(run.low, run.high);
-  m_bFullRedraw = 1;
+  TakeLoadedRanges(pData, run.low, run.high, m_State.lowBeforeLast, m_State.highBeforeLast);
 }
 
 int CCountClockChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
@@ -137,15 +131,7 @@ int CCountClockChart::BuildLevels(CDataObjectArray* pBars, int nNew) {
     m_bFullRedraw = 1;
     return 1;
   }
-  if (!mapped || static_cast<LONGLONG>(run.smallest) != mappedSmallest ||
-      static_cast<LONGLONG>(run.largest) != mappedLargest) {
-    LoadVolumeRange(run.smallest, run.largest);
-    m_bFullRedraw = 1;
-  }
-  if (run.low != m_dLowest || run.high != m_dHighest) m_bFullRedraw = 1;
-  m_dLowest = run.low;
-  m_dHighest = run.high;
-  SetDataRange(run.low, run.high);
+  TakeUpdatedRanges(mapped, mappedSmallest, mappedLargest, run.smallest, run.largest, run.low, run.high);
   return 1;
 }
 

@@ -245,16 +245,20 @@ int CStratlabChart::GetDataInfo(int nIndex, CHART_INFO& out) {
   return 1;
 }
 
-int CStratlabChart::SetCodeInfo(LPCSTR lpszFullCode, int nMode, int bNotReq) {
-  if (m_pActiveView == nullptr || m_pActiveView->GetSafeHwnd() == nullptr) return 0;
-  m_nNoRequest = bNotReq;
-  // The code as the canvases take it: 40 characters, blank-padded.
-  char text[41];
+bool CStratlabChart::PadFullCode(LPCSTR lpszFullCode, char (&text)[41]) {
   std::memset(text, ' ', 40);
   text[40] = '\0';
   const size_t length = lpszFullCode ? std::min<size_t>(std::strlen(lpszFullCode), 40) : 0;
-  if (length == 0) return 0;
+  if (length == 0) return false;
   std::memcpy(text, lpszFullCode, length);
+  return true;
+}
+
+int CStratlabChart::SetCodeInfo(LPCSTR lpszFullCode, int nMode, int bNotReq) {
+  if (m_pActiveView == nullptr || m_pActiveView->GetSafeHwnd() == nullptr) return 0;
+  m_nNoRequest = bNotReq;
+  char text[41];
+  if (!PadFullCode(lpszFullCode, text)) return 0;
   CODE_INFO info{};
   if (m_pHost == nullptr || !m_pHost->TivGetCodeInfo(text, &info)) return 0;
   auto give = [&](CCanvasViewWnd* view, int mode) -> LRESULT {

@@ -260,6 +260,9 @@ class STRATLAB_API CStratlabChart : public CFrameWnd {
   // apply-to-all; a view without a canvas gets one. 0 without a view or when the host has
   // no record of the code.
   int SetCodeInfo(LPCSTR lpszFullCode, int nMode, int bNotReq);
+  // The code as the canvases and the host take it: 40 characters, blank-padded and ended; false
+  // for a null or empty code.
+  static bool PadFullCode(LPCSTR lpszFullCode, char (&text)[41]);
   // Window modes take only index -1 and answer -1; host modes answer the canvas; -1 without one.
   int InsertRefCode(LPCSTR lpszFullCode, int nIndex);
   // A canvas's main code changed: in link mode every other canvas of chart kind 0 with a

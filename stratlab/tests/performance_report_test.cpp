@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -433,38 +434,73 @@ TEST_F(PerformanceReportTest, PrintingUsesThePageTextOrTheGraph) {
 
 // ---- Painting ----------------------------------------------------------------------------------
 
-TEST_F(PerformanceReportTest, TheBottomTabsHaveCutCornersAndTheirFills) {
-  auto& afx = legacykit::TIV_AFX_DATA::GetData();
-  const COLORREF saved[3] = {afx.clrTabBody, afx.clrTabHead, afx.clrTabSelHead};
-  afx.clrTabBody = RGB(250, 240, 200);
-  afx.clrTabHead = RGB(200, 220, 240);
-  afx.clrTabSelHead = RGB(255, 255, 200);
-  CWnd parent;
-  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 600, 300), nullptr, 0));
-  CSystemPerformanceReportTab tab;
-  ASSERT_TRUE(tab.CreateReportTab(&parent, 10000));
-  afx.clrTabBody = saved[0];
-  afx.clrTabHead = saved[1];
-  afx.clrTabSelHead = saved[2];
-  tab.MoveWindow(0, 0, 600, 300);
-  tab.SetActiveView(2);
-  EXPECT_TRUE(tab.GetStyle() & TCS_BOTTOM);
+// A report tab of 600 x 300 made while the tab colours are the test's (the tab takes them when
+// it is constructed and created), with page 2 selected, and one edge's tabs painted into a
+// bitmap and saved.
+struct ReportTabPainting {
+  static constexpr COLORREF kBody = RGB(250, 240, 200), kHead = RGB(200, 220, 240), kSelected = RGB(255, 255, 200);
 
-  CClientDC screen(&tab);
+  // At the top edge the tab draws its captions in bold.
+  void Make(bool bTop) {
+    auto& afx = legacykit::TIV_AFX_DATA::GetData();
+    const COLORREF saved[3] = {afx.clrTabBody, afx.clrTabHead, afx.clrTabSelHead};
+    afx.clrTabBody = kBody;
+    afx.clrTabHead = kHead;
+    afx.clrTabSelHead = kSelected;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 600, 300), nullptr, 0));
+    tab = std::make_unique<CSystemPerformanceReportTab>();
+    ASSERT_TRUE(tab->CreateReportTab(&parent, 10000));
+    afx.clrTabBody = saved[0];
+    afx.clrTabHead = saved[1];
+    afx.clrTabSelHead = saved[2];
+    if (bTop) {
+      tab->ModifyStyle(TCS_BOTTOM, 0);
+      tab->SetBoldFont(TRUE);
+    }
+    tab->MoveWindow(0, 0, 600, 300);
+    tab->SetActiveView(2);
+  }
+  // The selected tab's rectangle.
+  CRect Paint(bool bTop, const char* file) {
+    screen = std::make_unique<CClientDC>(tab.get());
+    dc.CreateCompatibleDC(screen.get());
+    bitmap.CreateCompatibleBitmap(screen.get(), 600, 300);
+    old = dc.SelectObject(&bitmap);
+    CRect client(0, 0, 600, 300), sel;
+    tab->GetItemRect(2, &sel);
+    if (bTop)
+      tab->OnDrawTop(&dc, client, sel);
+    else
+      tab->OnDrawBottom(&dc, client, sel);
+    platform::test::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()), (SummaryDir() / file).string());
+    return sel;
+  }
+  ~ReportTabPainting() {
+    if (old) dc.SelectObject(old);
+    if (tab) tab->DestroyWindow();
+    parent.DestroyWindow();
+  }
+
+  CWnd parent;
+  std::unique_ptr<CSystemPerformanceReportTab> tab;
+  std::unique_ptr<CClientDC> screen;
   CDC dc;
-  dc.CreateCompatibleDC(&screen);
   CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&screen, 600, 300);
-  CBitmap* old = dc.SelectObject(&bitmap);
-  CRect client(0, 0, 600, 300), sel;
-  tab.GetItemRect(2, &sel);
-  tab.OnDrawBottom(&dc, client, sel);
-  platform::test::SaveBitmapToPng(static_cast<HBITMAP>(bitmap.GetSafeHandle()), (SummaryDir() / "tabs_bottom.png").string());
+  CBitmap* old = nullptr;
+};
+
+TEST_F(PerformanceReportTest, TheBottomTabsHaveCutCornersAndTheirFills) {
+  ReportTabPainting t;
+  t.Make(false);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(t.tab->GetStyle() & TCS_BOTTOM);
+  const CRect sel = t.Paint(false, "tabs_bottom.png");
   const CXTAuxData& aux = CXTAuxData::GetData();
-  const COLORREF body = RGB(250, 240, 200), head = RGB(200, 220, 240), selected = RGB(255, 255, 200);
+  CDC& dc = t.dc;
+  const COLORREF body = t.kBody, head = t.kHead, selected = t.kSelected;
 
   CRect other;
-  tab.GetItemRect(0, &other);
+  t.tab->GetItemRect(0, &other);
   other.top += 2;
   EXPECT_EQ(dc.GetPixel(other.left + 3, other.bottom - 3), head);
   EXPECT_EQ(dc.GetPixel(other.left + 3, other.top), body) << "the row above the fill";
@@ -482,11 +518,36 @@ TEST_F(PerformanceReportTest, TheBottomTabsHaveCutCornersAndTheirFills) {
   EXPECT_EQ(dc.GetPixel(rc.left + 4, rc.bottom - 1), aux.clr3DHilight) << "and along the bottom";
   EXPECT_EQ(dc.GetPixel(rc.right - 1, rc.top + 3), RGB(132, 130, 132)) << "the column inside the right edge";
   CRect last;
-  tab.GetItemRect(tab.GetItemCount() - 1, &last);
+  t.tab->GetItemRect(t.tab->GetItemCount() - 1, &last);
   EXPECT_EQ(dc.GetPixel(last.right + 20, last.top + 5), body) << "the strip beside the tabs";
-  dc.SelectObject(old);
-  tab.DestroyWindow();
-  parent.DestroyWindow();
+}
+
+TEST_F(PerformanceReportTest, TheTopTabsHaveCutUpperCornersAndTheirFills) {
+  ReportTabPainting t;
+  t.Make(true);
+  ASSERT_FALSE(HasFatalFailure());
+  const CRect sel = t.Paint(true, "tabs_top.png");
+  const CXTAuxData& aux = CXTAuxData::GetData();
+  CDC& dc = t.dc;
+  const COLORREF body = t.kBody, head = t.kHead, selected = t.kSelected;
+
+  CRect other;
+  t.tab->GetItemRect(0, &other);
+  other.bottom -= 2;
+  EXPECT_EQ(dc.GetPixel(other.left + 3, other.top + 3), head);
+  EXPECT_EQ(dc.GetPixel(other.left, other.bottom - 3), aux.clr3DShadow) << "left edge";
+  EXPECT_EQ(dc.GetPixel(other.left, other.top), body) << "upper left corner cut";
+  EXPECT_EQ(dc.GetPixel(other.left, other.top + 1), body);
+  EXPECT_EQ(dc.GetPixel(other.left + 1, other.top + 1), aux.clr3DShadow) << "the diagonal";
+  EXPECT_EQ(dc.GetPixel(other.right, other.top), body) << "upper right corner cut";
+  EXPECT_EQ(dc.GetPixel(other.left + 3, other.top), aux.clr3DShadow) << "top edge";
+
+  CRect rc = sel;
+  rc.bottom -= 2;
+  EXPECT_EQ(dc.GetPixel(rc.left + 3, rc.top + 3), selected) << "above the caption";
+  EXPECT_EQ(dc.GetPixel(rc.left + 1, rc.bottom - 3), aux.clr3DHilight) << "inner highlight on the left";
+  EXPECT_EQ(dc.GetPixel(rc.left + 4, rc.top + 1), aux.clr3DHilight) << "and along the top";
+  EXPECT_EQ(dc.GetPixel(rc.right - 1, rc.bottom - 3), RGB(132, 130, 132)) << "the column inside the right edge";
 }
 
 // ---- The window --------------------------------------------------------------------------------

@@ -139,17 +139,22 @@ int CFormulaTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     folder->group->formulas->Add(node);
     InsertItems(node, GetNodeItem(folder), TVI_LAST);
   };
-  if (m_nKind == KIND_SIGNAL) {
-    _FORMULATREE_NODE_INFO* folder = MakeFolder(0);
-    CPtrArray strategies;
-    CFormulaManager::GetFormulaFileInfoList(&strategies, KIND_STRATEGY, FALSE);
-    for (INT_PTR i = 0; i < strategies.GetSize(); ++i) {
-      auto* item = static_cast<_OPEN_ITEM_STRUCT*>(strategies[i]);
-      auto* node = formulanodes::NewNode(kNodeCompoundStrategy, item->title, KIND_STRATEGY, item->path);
+  // Each listed file becomes a node of the kinds given, keeping the list's item.
+  auto AddItemsToFolder = [&AddToFolder](const CPtrArray& items, int nNodeKind, int nKind,
+                                         _FORMULATREE_NODE_INFO* folder) {
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+      auto* item = static_cast<_OPEN_ITEM_STRUCT*>(items[i]);
+      auto* node = formulanodes::NewNode(nNodeKind, item->title, nKind, item->path);
       delete node->item;
       node->item = item;
       AddToFolder(node, folder);
     }
+  };
+  if (m_nKind == KIND_SIGNAL) {
+    _FORMULATREE_NODE_INFO* folder = MakeFolder(0);
+    CPtrArray strategies;
+    CFormulaManager::GetFormulaFileInfoList(&strategies, KIND_STRATEGY, FALSE);
+    AddItemsToFolder(strategies, kNodeCompoundStrategy, KIND_STRATEGY, folder);
     CPtrArray compounds;
     CFormulaManager::LoadUCFFileList(compounds);
     if (compounds.GetSize() > 0) {
@@ -166,13 +171,7 @@ int CFormulaTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   CFormulaManager::GetExportedFormula(&exported, m_nKind, FALSE);
   if (exported.GetSize() > 0) {
     _FORMULATREE_NODE_INFO* folder = MakeFolder(2);
-    for (INT_PTR i = 0; i < exported.GetSize(); ++i) {
-      auto* item = static_cast<_OPEN_ITEM_STRUCT*>(exported[i]);
-      auto* node = formulanodes::NewNode(kNodeExported, item->title, m_nKind, item->path);
-      delete node->item;
-      node->item = item;
-      AddToFolder(node, folder);
-    }
+    AddItemsToFolder(exported, kNodeExported, m_nKind, folder);
   }
   gFormulaTrees.Add(this);
   return 0;

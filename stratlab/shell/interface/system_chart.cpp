@@ -286,11 +286,7 @@ int CSystemChart::SetCodeInfoEX(const char* strFullCode, CHART_INFO info) {
   }
   view->ApplyChartInfo(property, info);
   char text[41];
-  std::memset(text, ' ', 40);
-  text[40] = '\0';
-  const size_t length = strFullCode ? std::min<size_t>(std::strlen(strFullCode), 40) : 0;
-  if (length == 0) return 0;
-  std::memcpy(text, strFullCode, length);
+  if (!CStratlabChart::PadFullCode(strFullCode, text)) return 0;
   CIFSystemChart* host = view->GetHost();
   CODE_INFO code{};
   if (host == nullptr || host->TivGetCodeInfo(text, &code) == 0) return 0;
