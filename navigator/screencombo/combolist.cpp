@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "basekit/screenmsg.h"
+#include "basekit/wndclass.h"
 #include "navigator/screencombo.h"
 
 namespace {
@@ -61,17 +62,7 @@ CScreenComboList::~CScreenComboList() {
 }
 
 int CScreenComboList::Create(CWnd* pParent, RECT rect, UINT) {
-  WNDCLASS wc{};
-  HINSTANCE hInst = AfxGetInstanceHandle();
-  if (!::GetClassInfo(hInst, kListClass, &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kListClass;
-    AfxRegisterClass(&wc);
-  }
+  RegisterPlainWndClass(kListClass, WHITE_BRUSH);
   if (!CreateEx(WS_EX_TOOLWINDOW, kListClass, "", WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, rect, pParent, 0))
     return 0;
   m_grid.Create(this, rect, kGridId);

@@ -3,6 +3,7 @@
 // turns to the shown list; closing on a press outside; leave tracking every 200 ms.
 #include <cstring>
 
+#include "basekit/wndclass.h"
 #include "symbolpick/codelists.h"
 
 namespace symbolpick {
@@ -35,17 +36,7 @@ END_MESSAGE_MAP()
 CCodeListPopup::~CCodeListPopup() = default;
 
 BOOL CCodeListPopup::CreateList(LPCSTR lpszClass, CWnd* pParent, RECT rect, int nListMode) {
-  WNDCLASS wc{};
-  HINSTANCE hInst = AfxGetInstanceHandle();
-  if (!::GetClassInfo(hInst, lpszClass, &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = lpszClass;
-    if (!AfxRegisterClass(&wc)) return FALSE;
-  }
+  if (!RegisterPlainWndClass(lpszClass, WHITE_BRUSH)) return FALSE;
   m_nListMode = nListMode;
   if (!CreateEx(WS_EX_TOOLWINDOW, lpszClass, "", WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, rect, pParent, 0))
     return FALSE;

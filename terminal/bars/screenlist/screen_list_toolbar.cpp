@@ -9,6 +9,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/mousetracking.h"
 #include "basekit/screenmsg.h"
+#include "basekit/wndclass.h"
 #include "core/protocol/window_messages.h"
 #include "dock.h"
 #include "navigator/shortnames.h"
@@ -390,17 +391,7 @@ CScreenListToolBarWnd::~CScreenListToolBarWnd() {
 }
 
 BOOL CScreenListToolBarWnd::Create(CWnd* pParent, const CRect& rect) {
-  HINSTANCE hInst = AfxGetInstanceHandle();
-  WNDCLASS wc{};
-  if (!::GetClassInfo(hInst, kWndClass, &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)::GetStockObject(LTGRAY_BRUSH);
-    wc.lpszClassName = kWndClass;
-    if (!AfxRegisterClass(&wc)) return FALSE;
-  }
+  if (!RegisterPlainWndClass(kWndClass, LTGRAY_BRUSH)) return FALSE;
   LoadBackground();
   return CreateEx(WS_EX_TOOLWINDOW, kWndClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top,
                   rect.Width(), rect.Height(), pParent ? pParent->GetSafeHwnd() : nullptr,
