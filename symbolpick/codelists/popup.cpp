@@ -3,17 +3,14 @@
 // turns to the shown list; closing on a press outside; leave tracking every 200 ms.
 #include <cstring>
 
+#include "basekit/convert.h"
 #include "basekit/wndclass.h"
 #include "symbolpick/codelists.h"
 
 namespace symbolpick {
 
 CString HistoryText(const char* pField, size_t nWidth) {
-  size_t n = strnlen(pField, nWidth);
-  while (n > 0 && (pField[n - 1] == ' ' || pField[n - 1] == '\0')) --n;
-  size_t b = 0;
-  while (b < n && pField[b] == ' ') ++b;
-  return CString(pField + b, static_cast<int>(n - b));
+  return FieldText(pField, static_cast<int>(nWidth), FieldTrim::Spaces);
 }
 
 }  // namespace symbolpick
