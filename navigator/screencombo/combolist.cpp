@@ -7,6 +7,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/wndclass.h"
 #include "navigator/screencombo.h"
+#include "tablekit/rowstep.h"
 
 namespace {
 
@@ -219,12 +220,7 @@ void CScreenComboList::OnRcvVK(CString& strText, UINT nKey) {
   const LONG nRows = m_grid.GetNumberRows();
   if (nRows <= 0) return;
   LONG nRow = m_grid.GetCurrentRow();
-  if (nKey == VK_UP)
-    nRow = nRow <= 0 ? nRows - 1 : nRow - 1;
-  else if (nKey == VK_DOWN)
-    nRow = nRow < 0 || nRow >= nRows - 1 ? 0 : nRow + 1;
-  else
-    return;
+  if (!StepWrappedRow(nKey, nRows, nRow)) return;
   m_grid.SetCurrentRow(nRow);
   m_grid.QuickGetText(CMenuSelectListGrid::kNameCol, nRow, &strText);
 }
