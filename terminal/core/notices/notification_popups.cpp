@@ -6,19 +6,14 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
+#include "core/app/resource_texts.h"
 #include "core/mainframe/mainframe.h"
 
 namespace {
 
-CString LoadText(UINT nID) {
-  CString text;
-  text.LoadString(nID);
-  return text;
-}
-
 CString Field(UINT nID, int nField) {
   CString field;
-  if (nField < 0 || !AfxExtractSubString(field, LoadText(nID), nField, '|')) field.Empty();
+  if (nField < 0 || !AfxExtractSubString(field, ResStringText(nID), nField, '|')) field.Empty();
   return field;
 }
 
@@ -153,7 +148,7 @@ CString SignalTrayTip(const SIGNAL_NOTICE_INFO& info) {
   tip += "\n";
   const CString kind = info.nSignalType >= 1 && info.nSignalType <= 4 ? Field(61040, info.nSignalType - 1) : CString();
   CString line;
-  line.Format(LoadText(62492), static_cast<LPCSTR>(kind), info.dPrice, info.nQuantity);
+  line.Format(ResStringText(62492), static_cast<LPCSTR>(kind), info.dPrice, info.nQuantity);
   return tip + line;
 }
 
@@ -201,7 +196,7 @@ void CMainFrame::ShowCommStatusNotify(int nPopupID, BOOL bLong, int nMsgID, LPCS
   if (nMsgID == 0 && !text.IsEmpty()) {
     message = text;
   } else {
-    message = nMsgID != 0 ? LoadText(nMsgID) : CString();
+    message = nMsgID != 0 ? ResStringText(nMsgID) : CString();
     message.Replace("%1", lpszArg != nullptr ? lpszArg : "");
   }
   AddLine(pPopup, CRect(rc.left, rc.top + third, rc.right, rc.top + 2 * third), message, FALSE);
@@ -260,7 +255,7 @@ void CMainFrame::ShowGuidanceNotify(CTivPopupControl* pPopup, UINT nHeadingID, L
   TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
   CStringArray lines;
   notice::CutNoticeLines(lpszText, lines);
-  const CString heading = LoadText(nHeadingID);
+  const CString heading = ResStringText(nHeadingID);
   const CSize headSize = MeasureText(&data.fontBold, heading);
   int nWidest = headSize.cx;
   CArray<int, int> heights;
