@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 
@@ -49,9 +50,7 @@ void Line(CDC* pDC, int x1, int y1, int x2, int y2) {
 }
 
 CString TrimmedText(const char* field, size_t size) {
-  size_t n = size;
-  while (n > 0 && (field[n - 1] == ' ' || field[n - 1] == '\0')) --n;
-  return CString(field, static_cast<int>(n));
+  return FieldText(field, static_cast<int>(size), FieldTrim::TrailingPadding);
 }
 
 }  // namespace

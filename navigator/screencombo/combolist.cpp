@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "basekit/screenmsg.h"
+#include "basekit/wndclass.h"
 #include "navigator/screencombo.h"
+#include "tablekit/rowstep.h"
 
 namespace {
 
@@ -61,17 +63,7 @@ CScreenComboList::~CScreenComboList() {
 }
 
 int CScreenComboList::Create(CWnd* pParent, RECT rect, UINT) {
-  WNDCLASS wc{};
-  HINSTANCE hInst = AfxGetInstanceHandle();
-  if (!::GetClassInfo(hInst, kListClass, &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kListClass;
-    AfxRegisterClass(&wc);
-  }
+  RegisterPlainWndClass(kListClass, WHITE_BRUSH);
   if (!CreateEx(WS_EX_TOOLWINDOW, kListClass, "", WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, rect, pParent, 0))
     return 0;
   m_grid.Create(this, rect, kGridId);
@@ -228,12 +220,7 @@ void CScreenComboList::OnRcvVK(CString& strText, UINT nKey) {
   const LONG nRows = m_grid.GetNumberRows();
   if (nRows <= 0) return;
   LONG nRow = m_grid.GetCurrentRow();
-  if (nKey == VK_UP)
-    nRow = nRow <= 0 ? nRows - 1 : nRow - 1;
-  else if (nKey == VK_DOWN)
-    nRow = nRow < 0 || nRow >= nRows - 1 ? 0 : nRow + 1;
-  else
-    return;
+  if (!StepWrappedRow(nKey, nRows, nRow)) return;
   m_grid.SetCurrentRow(nRow);
   m_grid.QuickGetText(CMenuSelectListGrid::kNameCol, nRow, &strText);
 }

@@ -2,6 +2,7 @@
 // opening a result by double click and, in make mode, dragging a result out.
 #include <cstdlib>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "navigator/screensearch.h"
@@ -23,10 +24,9 @@ constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS
 static_assert(kListStyle == 0x50A1008D);
 constexpr UINT kColumnTitles = 62604;
 
+// A fixed-width field, blanks and NULs cut on the right.
 CString Trimmed(const char* text, size_t size) {
-  size_t n = size;
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
-  return CString(text, static_cast<int>(n));
+  return FieldText(text, static_cast<int>(size), FieldTrim::TrailingPadding);
 }
 
 // Whether the text occurs in the field starting at one of its characters.

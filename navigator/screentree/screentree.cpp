@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "basekit/convert.h"
 #include "basekit/window_messages.h"
 
 IMPLEMENT_DYNAMIC(CScreenTreeCtrl, CTreeCtrl)
@@ -21,10 +22,9 @@ constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TV
                              TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS;
 static_assert(kTreeStyle == 0x50810037);
 
+// A fixed-width field, blanks and NULs cut on the right.
 CString Trimmed(const char* text, size_t size) {
-  size_t n = size;
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
-  return CString(text, static_cast<int>(n));
+  return FieldText(text, static_cast<int>(size), FieldTrim::TrailingPadding);
 }
 
 // "NNNN name", 45 characters before trimming.

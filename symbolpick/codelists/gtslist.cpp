@@ -10,6 +10,7 @@
 #include "symbolpick/codelists.h"
 #include "symbolpick/codeselect.h"
 #include "symbolpick/itemselect.h"
+#include "tablekit/rowstep.h"
 
 using symbolpick::HistoryText;
 using symbolpick::kHistoryRecords;
@@ -290,12 +291,6 @@ CODE_TABLE* CGtsCodeFullDownList::GetCodeFromRcvVK(CODE_TABLE* pRef, UINT nKey) 
         break;
       }
     }
-  LONG nRow;
-  if (nKey == VK_UP)
-    nRow = nAt <= 0 ? nRows - 1 : nAt - 1;
-  else if (nKey == VK_DOWN)
-    nRow = nAt < 0 || nAt >= nRows - 1 ? 0 : nAt + 1;
-  else
-    return nullptr;
-  return RowCode(nRow);
+  if (!StepWrappedRow(nKey, nRows, nAt)) return nullptr;
+  return RowCode(nAt);
 }

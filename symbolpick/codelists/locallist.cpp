@@ -8,6 +8,7 @@
 #include "common/fields.h"
 #include "symbolpick/codelists.h"
 #include "symbolpick/codeselect.h"
+#include "tablekit/rowstep.h"
 
 using symbolpick::HistoryText;
 using symbolpick::kHistoryRecords;
@@ -239,12 +240,7 @@ void CCodeSelectList::OnRcvVK(CString& strOut, UINT nKey, UINT nViewCategory) {
   if (nRows <= 0) return;
   LONG nRow = m_grid.GetCurrentRow();
   if (nRow >= nRows) nRow = -1;
-  if (nKey == VK_UP)
-    nRow = nRow <= 0 ? nRows - 1 : nRow - 1;
-  else if (nKey == VK_DOWN)
-    nRow = nRow < 0 || nRow >= nRows - 1 ? 0 : nRow + 1;
-  else
-    return;
+  if (!StepWrappedRow(nKey, nRows, nRow)) return;
   m_grid.GotoRow(nRow);
   m_grid.QuickGetText(CCodeSelectListGrid::kNameCol, nRow, &strOut);
 }

@@ -3,16 +3,14 @@
 // turns to the shown list; closing on a press outside; leave tracking every 200 ms.
 #include <cstring>
 
+#include "basekit/convert.h"
+#include "basekit/wndclass.h"
 #include "symbolpick/codelists.h"
 
 namespace symbolpick {
 
 CString HistoryText(const char* pField, size_t nWidth) {
-  size_t n = strnlen(pField, nWidth);
-  while (n > 0 && (pField[n - 1] == ' ' || pField[n - 1] == '\0')) --n;
-  size_t b = 0;
-  while (b < n && pField[b] == ' ') ++b;
-  return CString(pField + b, static_cast<int>(n - b));
+  return FieldText(pField, static_cast<int>(nWidth), FieldTrim::Spaces);
 }
 
 }  // namespace symbolpick
@@ -35,17 +33,7 @@ END_MESSAGE_MAP()
 CCodeListPopup::~CCodeListPopup() = default;
 
 BOOL CCodeListPopup::CreateList(LPCSTR lpszClass, CWnd* pParent, RECT rect, int nListMode) {
-  WNDCLASS wc{};
-  HINSTANCE hInst = AfxGetInstanceHandle();
-  if (!::GetClassInfo(hInst, lpszClass, &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = lpszClass;
-    if (!AfxRegisterClass(&wc)) return FALSE;
-  }
+  if (!RegisterPlainWndClass(lpszClass, WHITE_BRUSH)) return FALSE;
   m_nListMode = nListMode;
   if (!CreateEx(WS_EX_TOOLWINDOW, lpszClass, "", WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, rect, pParent, 0))
     return FALSE;

@@ -7,6 +7,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
+#include "basekit/wndclass.h"
 #include "common/fields.h"
 #include "symbolpick/codeselect.h"
 #include "symbolpick/infobar.h"
@@ -90,17 +91,7 @@ void CJongCodeSelect::FreeUserData() {
 // Creation
 
 BOOL CJongCodeSelect::Create(CWnd* pParent, RECT rect, UINT nID, CWnd*, CWnd* pNotify, int bExchangeMode) {
-  WNDCLASS wc{};
-  HINSTANCE hInst = AfxGetInstanceHandle();
-  if (!::GetClassInfo(hInst, kSelectClass, &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
-    wc.lpszClassName = kSelectClass;
-    AfxRegisterClass(&wc);
-  }
+  RegisterPlainWndClass(kSelectClass, NULL_BRUSH);
   m_rcClient = rect;
   m_bExchangeMode = bExchangeMode;
   m_pNotify = pNotify != nullptr ? pNotify : pParent;

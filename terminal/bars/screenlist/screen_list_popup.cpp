@@ -2,6 +2,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
+#include "basekit/wndclass.h"
 #include "bars/screenlist/screen_list_toolbar.h"
 #include "bars/settings/setting_files.h"
 
@@ -69,17 +70,7 @@ CScreenListWnd::CScreenListWnd(CScreenListWnd** ppOwnerRef, CScreenListToolBarWn
 CScreenListWnd::~CScreenListWnd() = default;
 
 BOOL CScreenListWnd::Create(CWnd* pParent, const RECT& rect) {
-  HINSTANCE hInst = AfxGetInstanceHandle();
-  WNDCLASS wc{};
-  if (!::GetClassInfo(hInst, kPopupClass, &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)::GetStockObject(LTGRAY_BRUSH);
-    wc.lpszClassName = kPopupClass;
-    if (!AfxRegisterClass(&wc)) return FALSE;
-  }
+  if (!RegisterPlainWndClass(kPopupClass, LTGRAY_BRUSH)) return FALSE;
   return CreateEx(WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, rect.left,
                   rect.top, rect.right - rect.left, rect.bottom - rect.top,
                   pParent ? pParent->GetSafeHwnd() : nullptr, nullptr);

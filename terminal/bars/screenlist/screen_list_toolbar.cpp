@@ -9,6 +9,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/mousetracking.h"
 #include "basekit/screenmsg.h"
+#include "basekit/wndclass.h"
 #include "core/protocol/window_messages.h"
 #include "dock.h"
 #include "navigator/shortnames.h"
@@ -390,17 +391,7 @@ CScreenListToolBarWnd::~CScreenListToolBarWnd() {
 }
 
 BOOL CScreenListToolBarWnd::Create(CWnd* pParent, const CRect& rect) {
-  HINSTANCE hInst = AfxGetInstanceHandle();
-  WNDCLASS wc{};
-  if (!::GetClassInfo(hInst, kWndClass, &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)::GetStockObject(LTGRAY_BRUSH);
-    wc.lpszClassName = kWndClass;
-    if (!AfxRegisterClass(&wc)) return FALSE;
-  }
+  if (!RegisterPlainWndClass(kWndClass, LTGRAY_BRUSH)) return FALSE;
   LoadBackground();
   return CreateEx(WS_EX_TOOLWINDOW, kWndClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top,
                   rect.Width(), rect.Height(), pParent ? pParent->GetSafeHwnd() : nullptr,
@@ -769,67 +760,40 @@ int CScreenListToolBarWnd::CloseAllScreens() {
 // ---------------------------------------------------------------------------------------
 // The bar
 
-IMPLEMENT_DYNCREATE(CSCreenListToolBar, CXTPToolBar)
+IMPLEMENT_DYNCREATE(CSCreenListToolBar, CHostedWindowBar)
 
-BEGIN_MESSAGE_MAP(CSCreenListToolBar, CXTPToolBar)
+BEGIN_MESSAGE_MAP(CSCreenListToolBar, CHostedWindowBar)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CSCreenListToolBar::CSCreenListToolBar() = default;
+CSCreenListToolBar::CSCreenListToolBar() : CHostedWindowBar(kScreenListWndID) {}
 CSCreenListToolBar::~CSCreenListToolBar() = default;
 
-CXTPControlCustom* CSCreenListToolBar::ListControl() const {
-  return GetControls() != nullptr ? DYNAMIC_DOWNCAST(CXTPControlCustom, GetControls()->FindControl(kScreenListWndID))
-                                  : nullptr;
-}
-
 CScreenListToolBarWnd* CSCreenListToolBar::GetScreenListWnd() const {
-  CXTPControlCustom* pControl = ListControl();
-  auto* pWnd = pControl != nullptr ? static_cast<CScreenListToolBarWnd*>(pControl->GetControl()) : nullptr;
-  return pWnd != nullptr && ::IsWindow(pWnd->GetSafeHwnd()) ? pWnd : nullptr;
+  return static_cast<CScreenListToolBarWnd*>(HostedWindow());
 }
 
 void CSCreenListToolBar::CreateScreenListWnd(CWnd* pParent, int left, int top, int right, int bottom) {
   (void)top;
-  if (pParent == nullptr || ListControl() != nullptr) return;
+  if (pParent == nullptr || HostControl() != nullptr) return;
   auto* pWnd = new CScreenListToolBarWnd;
   if (!pWnd->Create(pParent, CRect(left, bottom, right - 10, bottom + kScreenListWndHeight))) {
     delete pWnd;
     return;
   }
-  CXTPControlCustom* pControl = CXTPControlCustom::CreateControlCustom(pWnd);
-  pControl->SetFlags(8);
-  GetControls()->Add(pControl, kScreenListWndID);
-  pControl->SetSize(right - 10 - left, kScreenListWndHeight);
-  RecalcLayout();
-  pWnd->ShowWindow(IsVisible() ? SW_SHOW : SW_HIDE);
+  HostWindow(pWnd, right - 10 - left, kScreenListWndHeight);
 }
 
 void CSCreenListToolBar::MoveScreenListWnd(int left, int top, int right, int bottom) {
   (void)left;
   (void)bottom;
-  CXTPControlCustom* pControl = ListControl();
-  CScreenListToolBarWnd* pWnd = GetScreenListWnd();
-  if (pControl == nullptr || pWnd == nullptr) return;
-  pControl->SetSize(right - 10, kScreenListWndHeight);
-  pWnd->MoveWindow(10, top, right - 10, kScreenListWndHeight, TRUE);
-  RecalcLayout();
+  MoveHostedWindow(top, right - 10, kScreenListWndHeight);
 }
 
-BOOL CSCreenListToolBar::SetVisible(BOOL bVisible) {
-  const BOOL bResult = CXTPToolBar::SetVisible(bVisible);
-  if (CScreenListToolBarWnd* pWnd = GetScreenListWnd()) {
-    pWnd->ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
-    if (bVisible) {
-      if (CWnd* pMain = MainWindow()) {
-        CRect rc;
-        pMain->GetClientRect(rc);
-        MoveScreenListWnd(rc.left, rc.top, rc.right, rc.bottom);
-      }
-    }
-  }
-  return bResult;
-}
+// The list fits the application's main window while it has one.
+CWnd* CSCreenListToolBar::FitFrame() { return MainWindow(); }
+
+void CSCreenListToolBar::FitHostedWindow(const CRect& rc) { MoveScreenListWnd(rc.left, rc.top, rc.right, rc.bottom); }
 
 void CSCreenListToolBar::NotifySkinChanged() {
   if (CScreenListToolBarWnd* p = GetScreenListWnd()) p->SendMessage(WM_TIV_SKIN_CHANGED, 0, 0);
@@ -910,13 +874,6 @@ CWnd* CSCreenListToolBar::GetButtonScreen(int nIndex) const {
 }
 
 void CSCreenListToolBar::OnDestroy() {
-  if (CXTPControlCustom* pControl = ListControl()) {
-    if (auto* pWnd = static_cast<CScreenListToolBarWnd*>(pControl->GetControl())) {
-      if (pWnd->GetSafeHwnd() != nullptr) pWnd->DestroyWindow();
-      delete pWnd;
-    }
-    pControl->SetControl(nullptr);
-    GetControls()->Remove(pControl);
-  }
+  DestroyHostedWindow();
   CXTPToolBar::OnDestroy();
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "terminal.h"
-#include "toolkitpro_frame.h"
+#include "bars/hosted_window_bar.h"
 #include "bars/toolbar/toolbar_buttons.h"
 #include "tablekit/quotegrid.h"
 
@@ -179,7 +179,7 @@ class TERMINAL_API CScreenListToolBarWnd : public CWnd {
   CShortScreenName* m_pNames = nullptr;
 };
 
-class TERMINAL_API CSCreenListToolBar : public CXTPToolBar {
+class TERMINAL_API CSCreenListToolBar : public CHostedWindowBar {
   DECLARE_DYNCREATE(CSCreenListToolBar)
  public:
   CSCreenListToolBar();
@@ -189,7 +189,6 @@ class TERMINAL_API CSCreenListToolBar : public CXTPToolBar {
 
   void CreateScreenListWnd(CWnd* pParent, int left, int top, int right, int bottom);
   void MoveScreenListWnd(int left, int top, int right, int bottom);
-  BOOL SetVisible(BOOL bVisible) override;
   void NotifySkinChanged();
   int AddScreenButton(CWnd* pScreen, int nScreen, int bFrameCaption);
   int RemoveScreenButton(CWnd* pScreen);
@@ -210,8 +209,9 @@ class TERMINAL_API CSCreenListToolBar : public CXTPToolBar {
 
  protected:
   afx_msg void OnDestroy();
+  CWnd* FitFrame() override;
+  void FitHostedWindow(const CRect& rcClient) override;
   DECLARE_MESSAGE_MAP()
-  CXTPControlCustom* ListControl() const;
 };
 
 // The pop-up's one-column grid.

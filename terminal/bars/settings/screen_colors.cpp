@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "basekit/kitdata.h"
+#include "basekit/wndclass.h"
 #include "core/protocol/window_messages.h"
 
 namespace {
@@ -120,17 +121,7 @@ CScreenColorGridWnd::~CScreenColorGridWnd() = default;
 
 BOOL CScreenColorGridWnd::Create(CWnd* pParent, const RECT& rect) {
   m_pParent = pParent;
-  WNDCLASS wc{};
-  HINSTANCE hInst = AfxGetInstanceHandle();
-  if (!::GetClassInfo(hInst, kGridWndClass, &wc)) {
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProc;
-    wc.hInstance = hInst;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)::GetStockObject(LTGRAY_BRUSH);
-    wc.lpszClassName = kGridWndClass;
-    if (!AfxRegisterClass(&wc)) return FALSE;
-  }
+  if (!RegisterPlainWndClass(kGridWndClass, LTGRAY_BRUSH)) return FALSE;
   return CreateEx(WS_EX_TOOLWINDOW, kGridWndClass, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_BORDER, rect.left,
                   rect.top, rect.right - rect.left, rect.bottom - rect.top,
                   pParent ? pParent->GetSafeHwnd() : nullptr, nullptr);

@@ -33,6 +33,23 @@ class SectionWriter {
   LPCSTR m_lpszSection;
 };
 
+// A whole-number key of a section that reads and writes one member alike.
+struct INT_KEY {
+  LPCSTR lpszKey;
+  int SETUP_INFO::*pMember;
+  int nDefault;
+};
+
+template <size_t N>
+void ReadIntKeys(CProfile& p, SETUP_INFO& s, const INT_KEY (&keys)[N]) {
+  for (const INT_KEY& k : keys) s.*k.pMember = p.GetProfileIntA(k.lpszKey, k.nDefault);
+}
+
+template <size_t N>
+void WriteIntKeys(SectionWriter& w, const SETUP_INFO& s, const INT_KEY (&keys)[N]) {
+  for (const INT_KEY& k : keys) w.Int(k.lpszKey, s.*k.pMember);
+}
+
 CString IndexKey(LPCSTR lpszFormat, int i) {
   CString key;
   key.Format(lpszFormat, i);
@@ -112,43 +129,27 @@ void ReadScreenColor(CProfile& p, SETUP_INFO& s) {
 
 void WriteScreenColor(SectionWriter& w, const SETUP_INFO& s) { w.Int("ScreenColorSel", s.ScreenColorSel); }
 
-void ReadInfoManager(CProfile& p, SETUP_INFO& s) {
-  s.AllCheck = p.GetProfileIntA("AllCheck", 1);
-  s.ScreenCheck = p.GetProfileIntA("ScreenCheck", 1);
-  s.ToolbarCheck = p.GetProfileIntA("ToolbarCheck", 1);
-  s.TickerCheck = p.GetProfileIntA("TickerCheck", 1);
-  s.AccelCheck = p.GetProfileIntA("AccelCheck", 1);
-  s.BackCheck = p.GetProfileIntA("BackCheck", 1);
-  s.BaseCheck = p.GetProfileIntA("BaseCheck", 1);
-  s.MenuCheck = p.GetProfileIntA("MenuCheck", 1);
-}
+// In the order of writing.
+constexpr INT_KEY kInfoManagerKeys[] = {
+    {"AllCheck", &SETUP_INFO::AllCheck, 1},         {"BaseCheck", &SETUP_INFO::BaseCheck, 1},
+    {"MenuCheck", &SETUP_INFO::MenuCheck, 1},       {"ScreenCheck", &SETUP_INFO::ScreenCheck, 1},
+    {"BackCheck", &SETUP_INFO::BackCheck, 1},       {"ToolbarCheck", &SETUP_INFO::ToolbarCheck, 1},
+    {"TickerCheck", &SETUP_INFO::TickerCheck, 1},   {"AccelCheck", &SETUP_INFO::AccelCheck, 1},
+};
 
-void WriteInfoManager(SectionWriter& w, const SETUP_INFO& s) {
-  w.Int("AllCheck", s.AllCheck);
-  w.Int("BaseCheck", s.BaseCheck);
-  w.Int("MenuCheck", s.MenuCheck);
-  w.Int("ScreenCheck", s.ScreenCheck);
-  w.Int("BackCheck", s.BackCheck);
-  w.Int("ToolbarCheck", s.ToolbarCheck);
-  w.Int("TickerCheck", s.TickerCheck);
-  w.Int("AccelCheck", s.AccelCheck);
-}
+void ReadInfoManager(CProfile& p, SETUP_INFO& s) { ReadIntKeys(p, s, kInfoManagerKeys); }
+void WriteInfoManager(SectionWriter& w, const SETUP_INFO& s) { WriteIntKeys(w, s, kInfoManagerKeys); }
 
-void ReadAccel(CProfile& p, SETUP_INFO& s) {
-  s.Check_Accel = p.GetProfileIntA("Check_Accel", 1);
-  s.Check_Ctrl = p.GetProfileIntA("Check_Ctrl", 1);
-  s.Check_Shift = p.GetProfileIntA("Check_Shift", 0);
-  s.Check_AccelEscKeyUse = p.GetProfileIntA("Check_AccelEscKeyUse", 1);
-  s.Check_AccelHomeKeyUse = p.GetProfileIntA("Check_AccelHomeKeyUse", 1);
-}
+constexpr INT_KEY kAccelKeys[] = {
+    {"Check_Accel", &SETUP_INFO::Check_Accel, 1},
+    {"Check_Ctrl", &SETUP_INFO::Check_Ctrl, 1},
+    {"Check_Shift", &SETUP_INFO::Check_Shift, 0},
+    {"Check_AccelEscKeyUse", &SETUP_INFO::Check_AccelEscKeyUse, 1},
+    {"Check_AccelHomeKeyUse", &SETUP_INFO::Check_AccelHomeKeyUse, 1},
+};
 
-void WriteAccel(SectionWriter& w, const SETUP_INFO& s) {
-  w.Int("Check_Accel", s.Check_Accel);
-  w.Int("Check_Ctrl", s.Check_Ctrl);
-  w.Int("Check_Shift", s.Check_Shift);
-  w.Int("Check_AccelEscKeyUse", s.Check_AccelEscKeyUse);
-  w.Int("Check_AccelHomeKeyUse", s.Check_AccelHomeKeyUse);
-}
+void ReadAccel(CProfile& p, SETUP_INFO& s) { ReadIntKeys(p, s, kAccelKeys); }
+void WriteAccel(SectionWriter& w, const SETUP_INFO& s) { WriteIntKeys(w, s, kAccelKeys); }
 
 void ReadMainTB(CProfile& p, SETUP_INFO& s) {
   static const int kMissingIndex[6] = {5, 0, 1, 2, 3, 4};
@@ -172,17 +173,19 @@ void WriteMainTB(SectionWriter& w, const SETUP_INFO& s) {
   }
 }
 
+constexpr INT_KEY kScreenModeKeys[] = {
+    {"SelectScreenMode", &SETUP_INFO::SelectScreenMode, 0},
+    {"NewScreenCouple", &SETUP_INFO::NewScreenCouple, 1},
+    {"VirtualScreenCouple", &SETUP_INFO::VirtualScreenCouple, 0},
+};
+
 void ReadScreenMode(CProfile& p, SETUP_INFO& s) {
-  s.SelectScreenMode = p.GetProfileIntA("SelectScreenMode", 0);
-  s.NewScreenCouple = p.GetProfileIntA("NewScreenCouple", 1);
-  s.VirtualScreenCouple = p.GetProfileIntA("VirtualScreenCouple", 0);
+  ReadIntKeys(p, s, kScreenModeKeys);
   s.ScreenModeSpare1 = 0;
 }
 
 void WriteScreenMode(SectionWriter& w, const SETUP_INFO& s) {
-  w.Int("SelectScreenMode", s.SelectScreenMode);
-  w.Int("NewScreenCouple", s.NewScreenCouple);
-  w.Int("VirtualScreenCouple", s.VirtualScreenCouple);
+  WriteIntKeys(w, s, kScreenModeKeys);
   w.Int("nSerVersion", 2);
 }
 

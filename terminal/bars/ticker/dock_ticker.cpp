@@ -86,14 +86,45 @@ COLORREF TickerBackColor(int nSkin) {
 }  // namespace ticker
 
 // ---------------------------------------------------------------------------------------
-// Cell
+// Cell and line
 
-BEGIN_MESSAGE_MAP(CChildDockTickerWnd, CWnd)
-  ON_WM_CREATE()
-  ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CTickerOwnerWnd, CWnd)
   ON_WM_ERASEBKGND()
   ON_WM_PAINT()
   ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+BOOL CTickerOwnerWnd::OnEraseBkgnd(CDC* pDC) {
+  FillBack(this, pDC, true);
+  return FALSE;
+}
+
+void CTickerOwnerWnd::OnPaint() {
+  CPaintDC dc(this);
+  FillBack(this, &dc, false);
+}
+
+void CTickerOwnerWnd::OnDestroy() {
+  for (int i = 0; i < GetChildCount(); ++i) {
+    CWnd* p = GetChild(i);
+    if (p->GetSafeHwnd() != nullptr) p->DestroyWindow();
+    delete p;
+  }
+  m_arChildren.RemoveAll();
+  CWnd::OnDestroy();
+}
+
+void CTickerOwnerWnd::SendToChildren(UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  for (int i = 0; i < GetChildCount(); ++i)
+    if (GetChild(i)->GetSafeHwnd() != nullptr) GetChild(i)->SendMessage(nMsg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------
+// Cell
+
+BEGIN_MESSAGE_MAP(CChildDockTickerWnd, CTickerOwnerWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
   ON_MESSAGE(WM_TIV_BROADCAST_2524, &CChildDockTickerWnd::OnBroadcast2524)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CChildDockTickerWnd::OnSkinChanged)
 END_MESSAGE_MAP()
@@ -103,6 +134,8 @@ CChildDockTickerWnd::CChildDockTickerWnd(int nKind, int nNumber) : m_nNumber(nNu
 CChildDockTickerWnd::~CChildDockTickerWnd() {
   if (GetSafeHwnd() != nullptr) DestroyWindow();
 }
+
+CTickerBarParent* CChildDockTickerWnd::GetBar(int nIndex) const { return static_cast<CTickerBarParent*>(GetChild(nIndex)); }
 
 int CChildDockTickerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
@@ -116,71 +149,40 @@ int CChildDockTickerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   pBar->m_nBorderFlags = m_nBorderFlags;
   pBar->Create(nullptr, "", kChildStyle, CRect(0, 0, 0, 0), this, kTickerSlotCtrlID, nullptr);
   if (pBar->GetSafeHwnd() != nullptr) pBar->BringWindowToTop();
-  m_arBars.Add(pBar);
+  AddChild(pBar);
   return 0;
 }
 
 void CChildDockTickerWnd::OnSize(UINT, int cx, int cy) {
-  for (INT_PTR i = 0; i < m_arBars.GetSize(); ++i) {
-    auto* pBar = static_cast<CTickerBarParent*>(m_arBars[i]);
-    if (pBar->GetSafeHwnd() != nullptr) pBar->MoveWindow(0, 0, cx, cy, TRUE);
-  }
-}
-
-BOOL CChildDockTickerWnd::OnEraseBkgnd(CDC* pDC) {
-  FillBack(this, pDC, true);
-  return FALSE;
-}
-
-void CChildDockTickerWnd::OnPaint() {
-  CPaintDC dc(this);
-  FillBack(this, &dc, false);
-}
-
-void CChildDockTickerWnd::OnDestroy() {
-  for (INT_PTR i = 0; i < m_arBars.GetSize(); ++i) {
-    auto* pBar = static_cast<CTickerBarParent*>(m_arBars[i]);
-    if (pBar->GetSafeHwnd() != nullptr) pBar->DestroyWindow();
-    delete pBar;
-  }
-  m_arBars.RemoveAll();
-  CWnd::OnDestroy();
+  for (int i = 0; i < GetBarCount(); ++i)
+    if (GetBar(i)->GetSafeHwnd() != nullptr) GetBar(i)->MoveWindow(0, 0, cx, cy, TRUE);
 }
 
 void CChildDockTickerWnd::ReloadBars() {
-  for (INT_PTR i = 0; i < m_arBars.GetSize(); ++i) {
-    auto* pBar = static_cast<CTickerBarParent*>(m_arBars[i]);
+  for (int i = 0; i < GetBarCount(); ++i) {
+    CTickerBarParent* pBar = GetBar(i);
     pBar->SetTitles(m_strTitle1, m_strTitle2);
     pBar->InvokeLoadSetting();
   }
 }
 
-void CChildDockTickerWnd::PassToBars(UINT nMsg, WPARAM wParam, LPARAM lParam) {
-  for (INT_PTR i = 0; i < m_arBars.GetSize(); ++i) {
-    auto* pBar = static_cast<CTickerBarParent*>(m_arBars[i]);
-    if (pBar->GetSafeHwnd() != nullptr) pBar->SendMessage(nMsg, wParam, lParam);
-  }
-}
-
+// A cell answers 1 to both messages.
 LRESULT CChildDockTickerWnd::OnBroadcast2524(WPARAM wParam, LPARAM lParam) {
-  PassToBars(WM_TIV_BROADCAST_2524, wParam, lParam);
+  SendToChildren(WM_TIV_BROADCAST_2524, wParam, lParam);
   return 1;
 }
 
 LRESULT CChildDockTickerWnd::OnSkinChanged(WPARAM wParam, LPARAM lParam) {
-  PassToBars(WM_TIV_SKIN_CHANGED, wParam, lParam);
+  SendToChildren(WM_TIV_SKIN_CHANGED, wParam, lParam);
   return 1;
 }
 
 // ---------------------------------------------------------------------------------------
 // Line
 
-BEGIN_MESSAGE_MAP(CDockTickerSubWnd, CWnd)
+BEGIN_MESSAGE_MAP(CDockTickerSubWnd, CTickerOwnerWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_WM_ERASEBKGND()
-  ON_WM_PAINT()
-  ON_WM_DESTROY()
   ON_MESSAGE(WM_TIV_BROADCAST_2524, &CDockTickerSubWnd::OnBroadcast2524)
   ON_MESSAGE(WM_TIV_SKIN_CHANGED, &CDockTickerSubWnd::OnSkinChanged)
 END_MESSAGE_MAP()
@@ -208,7 +210,7 @@ int CDockTickerSubWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
       continue;
     }
     pCell->BringWindowToTop();
-    m_arCells.Add(pCell);
+    AddChild(pCell);
   }
   return 0;
 }
@@ -224,39 +226,18 @@ void CDockTickerSubWnd::OnSize(UINT, int cx, int cy) {
   }
 }
 
-BOOL CDockTickerSubWnd::OnEraseBkgnd(CDC* pDC) {
-  FillBack(this, pDC, true);
-  return FALSE;
-}
-
-void CDockTickerSubWnd::OnPaint() {
-  CPaintDC dc(this);
-  FillBack(this, &dc, false);
-}
-
-void CDockTickerSubWnd::OnDestroy() {
-  for (int i = 0; i < GetCellCount(); ++i) {
-    CChildDockTickerWnd* p = GetCell(i);
-    if (p->GetSafeHwnd() != nullptr) p->DestroyWindow();
-    delete p;
-  }
-  m_arCells.RemoveAll();
-  CWnd::OnDestroy();
-}
-
 void CDockTickerSubWnd::ReloadCells() {
   for (int i = 0; i < GetCellCount(); ++i) GetCell(i)->ReloadBars();
 }
 
+// A line answers 0 to the broadcast and 1 to the skin change.
 LRESULT CDockTickerSubWnd::OnBroadcast2524(WPARAM wParam, LPARAM lParam) {
-  for (int i = 0; i < GetCellCount(); ++i)
-    if (GetCell(i)->GetSafeHwnd() != nullptr) GetCell(i)->SendMessage(WM_TIV_BROADCAST_2524, wParam, lParam);
+  SendToChildren(WM_TIV_BROADCAST_2524, wParam, lParam);
   return 0;
 }
 
 LRESULT CDockTickerSubWnd::OnSkinChanged(WPARAM wParam, LPARAM lParam) {
-  for (int i = 0; i < GetCellCount(); ++i)
-    if (GetCell(i)->GetSafeHwnd() != nullptr) GetCell(i)->SendMessage(WM_TIV_SKIN_CHANGED, wParam, lParam);
+  SendToChildren(WM_TIV_SKIN_CHANGED, wParam, lParam);
   return 1;
 }
 

@@ -29,8 +29,27 @@ TERMINAL_API UINT ButtonBitmap(int nColumn, int nSkin, int nVariant);
 TERMINAL_API COLORREF TickerBackColor(int nSkin);
 }  // namespace ticker
 
+// A cell or a line: owns its child windows (a cell its bar, a line its cells), paints the
+// skin's background where they leave it, and destroys and deletes them with its window.
+class TERMINAL_API CTickerOwnerWnd : public CWnd {
+ protected:
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnPaint();
+  afx_msg void OnDestroy();
+
+  void AddChild(CWnd* pChild) { m_arChildren.Add(pChild); }
+  int GetChildCount() const { return static_cast<int>(m_arChildren.GetSize()); }
+  CWnd* GetChild(int nIndex) const { return static_cast<CWnd*>(m_arChildren.GetAt(nIndex)); }
+  // Sends the message to each child that has a window.
+  void SendToChildren(UINT nMsg, WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CPtrArray m_arChildren;  // CWnd*, owned
+};
+
 // One cell: owns its bar.
-class TERMINAL_API CChildDockTickerWnd : public CWnd {
+class TERMINAL_API CChildDockTickerWnd : public CTickerOwnerWnd {
  public:
   CChildDockTickerWnd(int nKind, int nNumber);
   ~CChildDockTickerWnd() override;
@@ -40,8 +59,8 @@ class TERMINAL_API CChildDockTickerWnd : public CWnd {
 
   int GetKind() const { return m_nKind; }
   int GetNumber() const { return m_nNumber; }
-  int GetBarCount() const { return static_cast<int>(m_arBars.GetSize()); }
-  CTickerBarParent* GetBar(int nIndex) const { return static_cast<CTickerBarParent*>(m_arBars.GetAt(nIndex)); }
+  int GetBarCount() const { return GetChildCount(); }
+  CTickerBarParent* GetBar(int nIndex) const;
 
   CString m_strTitle1;
   CString m_strTitle2;
@@ -52,21 +71,13 @@ class TERMINAL_API CChildDockTickerWnd : public CWnd {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnPaint();
-  afx_msg void OnDestroy();
   afx_msg LRESULT OnBroadcast2524(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSkinChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
-
- protected:
-  void PassToBars(UINT nMsg, WPARAM wParam, LPARAM lParam);
-
-  CPtrArray m_arBars;  // CTickerBarParent*, owned
 };
 
 // One line: owns its cells.
-class TERMINAL_API CDockTickerSubWnd : public CWnd {
+class TERMINAL_API CDockTickerSubWnd : public CTickerOwnerWnd {
  public:
   CDockTickerSubWnd(int nLine, int nOrdinal, int nLineCount);
   ~CDockTickerSubWnd() override;
@@ -74,15 +85,12 @@ class TERMINAL_API CDockTickerSubWnd : public CWnd {
   void ReloadCells();
   int GetLine() const { return m_nLine; }
   int GetOrdinal() const { return m_nOrdinal; }
-  int GetCellCount() const { return static_cast<int>(m_arCells.GetSize()); }
-  CChildDockTickerWnd* GetCell(int i) const { return static_cast<CChildDockTickerWnd*>(m_arCells.GetAt(i)); }
+  int GetCellCount() const { return GetChildCount(); }
+  CChildDockTickerWnd* GetCell(int i) const { return static_cast<CChildDockTickerWnd*>(GetChild(i)); }
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnPaint();
-  afx_msg void OnDestroy();
   afx_msg LRESULT OnBroadcast2524(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSkinChanged(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
@@ -91,7 +99,6 @@ class TERMINAL_API CDockTickerSubWnd : public CWnd {
   int m_nLine;
   int m_nOrdinal;
   int m_nLineCount;
-  CPtrArray m_arCells;  // CChildDockTickerWnd*, owned
 };
 
 class TERMINAL_API CDockTicker : public CWnd {

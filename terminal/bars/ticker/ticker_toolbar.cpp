@@ -14,48 +14,34 @@ CWnd* MainWindow(CXTPToolBar* pBar) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CTickerToolbar, CXTPToolBar)
+IMPLEMENT_DYNCREATE(CTickerToolbar, CHostedWindowBar)
 
-BEGIN_MESSAGE_MAP(CTickerToolbar, CXTPToolBar)
+BEGIN_MESSAGE_MAP(CTickerToolbar, CHostedWindowBar)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CTickerToolbar::CTickerToolbar() = default;
+CTickerToolbar::CTickerToolbar() : CHostedWindowBar(kTickerControlID) {}
 CTickerToolbar::~CTickerToolbar() = default;
 
-CXTPControlCustom* CTickerToolbar::TickerControl() const {
-  return GetControls() != nullptr ? DYNAMIC_DOWNCAST(CXTPControlCustom, GetControls()->FindControl(kTickerControlID))
-                                  : nullptr;
-}
-
-CDockTicker* CTickerToolbar::GetDockTicker() const {
-  CXTPControlCustom* pControl = TickerControl();
-  auto* pTicker = pControl != nullptr ? static_cast<CDockTicker*>(pControl->GetControl()) : nullptr;
-  return pTicker != nullptr && ::IsWindow(pTicker->GetSafeHwnd()) ? pTicker : nullptr;
-}
+CDockTicker* CTickerToolbar::GetDockTicker() const { return static_cast<CDockTicker*>(HostedWindow()); }
 
 void CTickerToolbar::CreateDockTicker(CWnd* pParent, int left, int top, int right, int bottom) {
   (void)top;
-  if (pParent == nullptr || TickerControl() != nullptr) return;
+  if (pParent == nullptr || HostControl() != nullptr) return;
   auto* pTicker = new CDockTicker;
   const int h = ticker::GetTickerHeight();
   if (!pTicker->Create(pParent, CRect(left, bottom, right - 10, bottom + h))) {
     delete pTicker;
     return;
   }
-  CXTPControlCustom* pControl = CXTPControlCustom::CreateControlCustom(pTicker);
-  pControl->SetFlags(8);
-  GetControls()->Add(pControl, kTickerControlID);
-  pControl->SetSize(right - 10 - left, h);
-  RecalcLayout();
-  pTicker->ShowWindow(IsVisible() ? SW_SHOW : SW_HIDE);
+  HostWindow(pTicker, right - 10 - left, h);
   pTicker->SetInToolbar(1);
 }
 
 void CTickerToolbar::FitTickerToFrame(int bLimit) {
-  CXTPControlCustom* pControl = TickerControl();
+  CXTPControlCustom* pControl = HostControl();
   CDockTicker* pTicker = GetDockTicker();
   CWnd* pMain = MainWindow(this);
   if (pControl == nullptr || pTicker == nullptr || pMain == nullptr) return;
@@ -73,13 +59,7 @@ void CTickerToolbar::FitTickerToFrame(int bLimit) {
 void CTickerToolbar::MoveDockTicker(int left, int top, int right, int bottom) {
   (void)left;
   (void)bottom;
-  CXTPControlCustom* pControl = TickerControl();
-  CDockTicker* pTicker = GetDockTicker();
-  if (pControl == nullptr || pTicker == nullptr) return;
-  const int h = ticker::GetTickerHeight();
-  pControl->SetSize(right - 10, h);
-  pTicker->MoveWindow(10, top, right - 10, h, TRUE);
-  RecalcLayout();
+  MoveHostedWindow(top, right - 10, ticker::GetTickerHeight());
 }
 
 void CTickerToolbar::RestartTicker() {
@@ -102,20 +82,10 @@ void CTickerToolbar::SetAutoTradeBlink(int bOn) {
   if (CDockTicker* p = GetDockTicker()) p->SetAutoTradeBlink(400, bOn);
 }
 
-BOOL CTickerToolbar::SetVisible(BOOL bVisible) {
-  const BOOL bResult = CXTPToolBar::SetVisible(bVisible);
-  if (CDockTicker* p = GetDockTicker()) {
-    p->ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
-    if (bVisible) {
-      if (CWnd* pMain = MainWindow(this)) {
-        CRect rc;
-        pMain->GetClientRect(&rc);
-        MoveDockTicker(rc.left, rc.top, rc.right, rc.bottom);
-      }
-    }
-  }
-  return bResult;
-}
+// The ticker fits the application's main window, or the bar's site before there is one.
+CWnd* CTickerToolbar::FitFrame() { return MainWindow(this); }
+
+void CTickerToolbar::FitHostedWindow(const CRect& rc) { MoveDockTicker(rc.left, rc.top, rc.right, rc.bottom); }
 
 void CTickerToolbar::OnLButtonDown(UINT nFlags, CPoint point) { CXTPToolBar::OnLButtonDown(nFlags, point); }
 
@@ -128,15 +98,8 @@ void CTickerToolbar::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CTickerToolbar::OnDestroy() {
-  CXTPControlCustom* pControl = TickerControl();
-  if (pControl != nullptr) {
-    if (auto* pTicker = static_cast<CDockTicker*>(pControl->GetControl())) {
-      pTicker->ClearLines();
-      if (pTicker->GetSafeHwnd() != nullptr) pTicker->DestroyWindow();
-      delete pTicker;
-    }
-    pControl->SetControl(nullptr);
-    GetControls()->Remove(pControl);
-  }
+  if (CXTPControlCustom* pControl = HostControl())
+    if (auto* pTicker = static_cast<CDockTicker*>(pControl->GetControl())) pTicker->ClearLines();
+  DestroyHostedWindow();
   CXTPCommandBar::OnDestroy();
 }

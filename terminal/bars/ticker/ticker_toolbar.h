@@ -1,14 +1,14 @@
 #pragma once
 // The ticker command bar (bar 1003): hosts the ticker control as its custom control 1004,
 // sizes it to the frame and shows and hides it with the bar.
+#include "bars/hosted_window_bar.h"
 #include "terminal.h"
-#include "toolkitpro_frame.h"
 
 class CDockTicker;
 
 inline constexpr UINT kTickerControlID = 1004;
 
-class TERMINAL_API CTickerToolbar : public CXTPToolBar {
+class TERMINAL_API CTickerToolbar : public CHostedWindowBar {
   DECLARE_DYNCREATE(CTickerToolbar)
  public:
   CTickerToolbar();
@@ -23,14 +23,12 @@ class TERMINAL_API CTickerToolbar : public CXTPToolBar {
   void ReloadTicker();
   void StartNoticeBlink();
   void SetAutoTradeBlink(int bOn);
-  BOOL SetVisible(BOOL bVisible) override;
 
  protected:
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnDestroy();
+  CWnd* FitFrame() override;
+  void FitHostedWindow(const CRect& rcClient) override;
   DECLARE_MESSAGE_MAP()
-
- protected:
-  CXTPControlCustom* TickerControl() const;
 };

@@ -5,6 +5,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
+#include "basekit/wndclass.h"
 #include "bars/settings/screen_colors.h"
 #include "bars/settings/setting_files.h"
 #include "bars/toolbar/screen_search_dialogs.h"
@@ -39,19 +40,6 @@ struct OptionalSpec {
 constexpr OptionalSpec kOptional[kOptionalButtons] = {
     {32983, 745, 5}, {32985, 744, 6}, {7200, 927, 9}, {7202, 1021, 11}, {7203, 1022, 12}, {32987, 869, 7},
 };
-
-BOOL RegisterNamedClass(LPCSTR lpszClass) {
-  WNDCLASS wc{};
-  HINSTANCE hInst = AfxGetInstanceHandle();
-  if (::GetClassInfo(hInst, lpszClass, &wc)) return TRUE;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = ::DefWindowProc;
-  wc.hInstance = hInst;
-  wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = (HBRUSH)::GetStockObject(LTGRAY_BRUSH);
-  wc.lpszClassName = lpszClass;
-  return AfxRegisterClass(&wc);
-}
 
 void Place(CWnd& wnd, const CRect& rc, BOOL bShow) {
   if (!wnd.GetSafeHwnd()) return;
@@ -206,7 +194,7 @@ CWorkGroupComboWnd::CWorkGroupComboWnd() = default;
 CWorkGroupComboWnd::~CWorkGroupComboWnd() { delete m_pCombo; }
 
 BOOL CWorkGroupComboWnd::Create(CWnd* pParent, int left, int top, int right, int bottom, UINT nID) {
-  if (!RegisterNamedClass(kWorkGroupClass)) return FALSE;
+  if (!RegisterPlainWndClass(kWorkGroupClass, LTGRAY_BRUSH)) return FALSE;
   if (!CreateEx(WS_EX_TOOLWINDOW, kWorkGroupClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                 left, top, right - left, bottom - top, pParent ? pParent->GetSafeHwnd() : nullptr, (HMENU)(UINT_PTR)nID))
     return FALSE;
@@ -287,7 +275,7 @@ CMainToolbarWnd::~CMainToolbarWnd() {
 }
 
 BOOL CMainToolbarWnd::Create(CWnd* pParent, const CRect& rect) {
-  if (!RegisterNamedClass(kToolbarClass)) return FALSE;
+  if (!RegisterPlainWndClass(kToolbarClass, LTGRAY_BRUSH)) return FALSE;
   return CreateEx(WS_EX_TOOLWINDOW, kToolbarClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect.left, rect.top,
                   rect.Width(), rect.Height(), pParent ? pParent->GetSafeHwnd() : nullptr,
                   (HMENU)(UINT_PTR)kToolbarWndID);

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "basekit/window_messages.h"
+#include "core/app/resource_texts.h"
 #include "platform/afxwin.h"
 #include "terminal.h"
 
@@ -35,8 +36,6 @@ CString AcctField(const char* p, int nWidth);
 // The password the store keeps for the account, as AcctField gives a field; the caller
 // wipes the copy (WipeText).
 CString StoredAccountPassword(const char* pAccountNo);
-// Field n of string nID, split at '|'.
-CString AcctStringField(UINT nID, int nField);
 // The int at a byte offset of a record (unaligned).
 int AcctIntAt(const BYTE* p, int nOffset);
 

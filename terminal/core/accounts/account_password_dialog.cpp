@@ -66,13 +66,6 @@ CString StoredAccountPassword(const char* pAccountNo) {
   return s;
 }
 
-CString AcctStringField(UINT nID, int nField) {
-  CString all, field;
-  all.LoadString(nID);
-  AfxExtractSubString(field, all, nField, '|');
-  return field;
-}
-
 int AcctIntAt(const BYTE* p, int nOffset) {
   int v = 0;
   std::memcpy(&v, p + nOffset, sizeof v);
@@ -121,7 +114,7 @@ void CKejaPWGrid::Setup(ACCOUNT_TABLE* pTable, int nLedgerMode, int nSubConnect,
   m_hMain = hMain;
   m_cNetworkProvide = NetworkProvideLetter();
   SetNumberCols(m_nLedgerMode ? 4 : 3, 0);
-  const CString headings[4] = {AcctStringField(60796, 0), AcctStringField(60796, 1), AcctStringField(60870, 0), "가원장"};
+  const CString headings[4] = {ResStringField(60796, 0), ResStringField(60796, 1), ResStringField(60870, 0), "가원장"};
   for (int c = 0; c < GetNumberCols(); ++c) {
     QuickSetText(c, -1, headings[c]);
     QuickSetAlignment(c, -1, kAlignCentre);
@@ -501,8 +494,8 @@ BOOL CKejaPWDlg::OnInitDialog() {
   } else {
     m_pHeader = new CDialogHeader;
     if (m_pHeader->Init(this)) {
-      m_pHeader->SetTitleText(AcctStringField(62507, 0));
-      m_pHeader->SetDescText(AcctStringField(62507, 1));
+      m_pHeader->SetTitleText(ResStringField(62507, 0));
+      m_pHeader->SetDescText(ResStringField(62507, 1));
       if (!m_pHeader->SetBitmap(577, 48, 48, RGB(255, 255, 255))) m_pHeader->SetBlankIcon(TRUE);
       m_pHeader->MoveCtrls(this);
     }

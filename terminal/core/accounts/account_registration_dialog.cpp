@@ -71,7 +71,7 @@ void CKejaRegGrid::OnSetup() {
   SetHighlightRow(TRUE);
   m_GI->m_bCancelMode = 1;
   SetNumberCols(kColCount, 0);
-  for (int c = kColBroker; c <= kColRemark; ++c) QuickSetText(c, -1, AcctStringField(60875, c - 1));
+  for (int c = kColBroker; c <= kColRemark; ++c) QuickSetText(c, -1, ResStringField(60875, c - 1));
   QuickSetCellType(kColSelect, -1, 2);
   QuickSetCellTypeEx(kColSelect, -1, 0x1004);
   QuickSetAlignment(kColSelect, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
@@ -102,7 +102,7 @@ void CKejaRegGrid::ResizeColumns() {
 
 void CKejaRegGrid::Renumber() {
   CString heading;
-  heading.Format("%s(%d)", static_cast<LPCSTR>(AcctStringField(60875, 0)), static_cast<int>(m_rows.size()));
+  heading.Format("%s(%d)", static_cast<LPCSTR>(ResStringField(60875, 0)), static_cast<int>(m_rows.size()));
   QuickSetText(kColBroker, -1, heading);
   RedrawCell(kColBroker, -1);
 }
@@ -139,7 +139,7 @@ void CKejaRegGrid::PaintRow(int nRow) {
     QuickSetText(kColButton, nRow, "");
     QuickSetBackColor(kColButton, nRow, kDoneBack);
   } else {
-    QuickSetText(kColButton, nRow, AcctStringField(63144, 0));
+    QuickSetText(kColButton, nRow, ResStringField(63144, 0));
     QuickSetBackColor(kColButton, nRow, kButtonBack);
     QuickSetAlignment(kColButton, nRow, UG_ALIGNCENTER | UG_ALIGNVCENTER);
   }
@@ -151,7 +151,7 @@ BOOL CKejaRegGrid::AddRegistrationRow(const ACCT_BROKER_ENTRY* pEntry, const CSt
                                       BOOL bQuiet) {
   if (pEntry == nullptr) return FALSE;
   if (FindDuplicateRegistration(pEntry, account)) {
-    if (!bQuiet) ScreenMsgBox(0, 0, GetParent(), MB_ICONSTOP, AcctStringField(60369, 0));
+    if (!bQuiet) ScreenMsgBox(0, 0, GetParent(), MB_ICONSTOP, ResStringField(60369, 0));
     return FALSE;
   }
   const LONG row = static_cast<LONG>(m_rows.size());
@@ -505,7 +505,7 @@ void CKejaRegDlg::OnDelete() {
     ScreenMsgBox(0, 62664, this, MB_ICONSTOP);
     return;
   }
-  if (ScreenMsgBox(0, 0, this, MB_YESNO | MB_ICONQUESTION, AcctStringField(60128, 5)) == IDNO) return;
+  if (ScreenMsgBox(0, 0, this, MB_YESNO | MB_ICONQUESTION, ResStringField(60128, 5)) == IDNO) return;
   m_grid.DeleteTickedRows();
   m_bChanged = TRUE;
 }

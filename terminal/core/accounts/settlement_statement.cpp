@@ -9,6 +9,7 @@
 #include "basekit/wndclass.h"
 #include "basekit/screenmsg.h"
 #include "core/accounts/account_dialogs.h"
+#include "core/app/resource_texts.h"
 #include "core/mainframe/mainframe.h"
 #include "core/connection/trade_notices.h"
 #include "gateway/commdef.h"
@@ -273,12 +274,7 @@ constexpr UINT IDC_SHEET_CLOSE = 454;
 constexpr UINT IDC_SHEET_HTML = 6543;
 constexpr char kSheetClass[] = "classBSPopupWnd";
 
-CString ButtonCaption(int nField) {
-  CString all, field;
-  all.LoadString(63490);
-  AfxExtractSubString(field, all, nField, '|');
-  return field;
-}
+CString ButtonCaption(int nField) { return ResStringField(63490, nField); }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CBalanceSheetWnd, CWnd)

@@ -9,6 +9,7 @@
 #include "basekit/passwordstore.h"
 #include "basekit/convert.h"
 #include "core/app/application.h"
+#include "core/app/resource_texts.h"
 #include "core/connection/handover_file.h"
 #include "core/mainframe/mainframe.h"
 #include "tradewatch/trademanager.h"
@@ -20,18 +21,6 @@
 #include "symboltable/symboltable.h"
 
 namespace {
-
-CString LoadText(UINT nID) {
-  CString text;
-  text.LoadString(nID);
-  return text;
-}
-
-CString TextField(UINT nID, int nField) {
-  CString field;
-  AfxExtractSubString(field, LoadText(nID), nField, '|');
-  return field;
-}
 
 void PutTrimmedText(char* pField, int nWidth, const char* pSrc, int nSrcWidth) {
   CString text = FieldText(pSrc, nSrcWidth, FieldTrim::Spaces);
@@ -82,12 +71,12 @@ BOOL CTivTrayIcon::HideIcon() {
 
 void CTivTrayIcon::SetTrayIconState(int nState) {
   if (nState != 3) StopAnimation();
-  CString tip = LoadText(6039) + "(" + m_strName + ")";
+  CString tip = ResStringText(6039) + "(" + m_strName + ")";
   if (nState == 1) {
     SetTooltipText(tip);
     if (m_nDisconnectedIcon) SetIcon(m_nDisconnectedIcon);
   } else if (nState == 2) {
-    tip += LoadText(62488);
+    tip += ResStringText(62488);
     SetTooltipText(tip);
     if (m_nConnectedIcon) SetIcon(m_nConnectedIcon);
   }
@@ -359,7 +348,7 @@ void CMainFrame::ApplyUserLevel() {
   AdaptManagementMenu(bView);
 
   // The title: the program's name, and the simulation server's.
-  CString title = LoadText(6039) + " ";
+  CString title = ResStringText(6039) + " ";
   if (login.cMode == 'Y') {
     CString name(login.szName, static_cast<int>(strnlen(login.szName, sizeof login.szName)));
     name.TrimRight();
@@ -445,11 +434,11 @@ void CMainFrame::SetupTrayIcon(CONNECTION_ENTRY* pEntry, LPCSTR lpszName) {
   pIcon->m_nDisconnectedIcon = kTrayIconDisconnected;
   const UINT anim[2] = {kTrayIconSignal, kTrayIconConnected};
   pIcon->SetAnimationIcons(anim, 2);
-  pIcon->CreateTrayIcon(LoadText(6039), this, kTrayIconDisconnected, WS_POPUP);
+  pIcon->CreateTrayIcon(ResStringText(6039), this, kTrayIconDisconnected, WS_POPUP);
 }
 
 BOOL CMainFrame::BuildCtpThread(CONNECTION_ENTRY* pEntry) {
-  const CString name = TextField(63477, 0);
+  const CString name = ResStringField(63477, 0);
   SetupTrayIcon(pEntry, name);
   const int nRetry = m_SetupInfo.UseReLogin == 2 ? 1 : 0;
   auto* pThread = new CCommRcvDataManCTPSvrThread(CONN_KIND_CTPAPI, 1, nRetry);
@@ -463,7 +452,7 @@ BOOL CMainFrame::BuildCtpThread(CONNECTION_ENTRY* pEntry) {
   pParam->cSimulFlag = m_LoginInfo.cMode == 'Y' ? 'Y' : 'N';
   pParam->nServerGroup = m_Session.servers[1].nValue;
   pParam->strSystemName = name;
-  pParam->strMsgTemplates = LoadText(6053);
+  pParam->strMsgTemplates = ResStringText(6053);
   pThread->SetNetworkInfo(pEntry, pEntry->ThreadSlot());
   pThread->InitializeCriticalSec();
   pThread->SetCTPThreadParams(pParam);
@@ -496,8 +485,8 @@ BOOL CMainFrame::BuildCtpThread(CONNECTION_ENTRY* pEntry) {
 BOOL CMainFrame::BuildTivSvrThread(CONNECTION_ENTRY* pEntry) {
   CString address;
   UINT nPort = 0;
-  ResolveOwnServer(m_Session, LoadText(60699), address, nPort);
-  SetupTrayIcon(pEntry, LoadText(63478));
+  ResolveOwnServer(m_Session, ResStringText(60699), address, nPort);
+  SetupTrayIcon(pEntry, ResStringText(63478));
   auto* pParam = new RcvDataBuffManParam{nullptr, pEntry->bEnabled};
   auto* pThread = new CCommRcvDataManTivSvrThread(CONN_KIND_TIVSVR, 0);
   pEntry->pThread = pThread;
@@ -592,7 +581,7 @@ LRESULT CMainFrame::OnConnectSetupEnd(WPARAM wParam, LPARAM) {
   }
   CloseCertWaitDlg();
   if (wParam == kSetupEndRefusedId) {
-    CString text = LoadText(63467), id = FieldText(m_LoginInfo.szID, 15, FieldTrim::Spaces);
+    CString text = ResStringText(63467), id = FieldText(m_LoginInfo.szID, 15, FieldTrim::Spaces);
     text.Replace("%1", id);
     ConnectMessageBox(text, MB_OK | MB_ICONERROR | MB_TOPMOST);
     if (auto* app = dynamic_cast<CTivMain_ChinaApp*>(AfxGetApp())) app->SetRestartRequest(1, 1, 0, "");
@@ -600,7 +589,7 @@ LRESULT CMainFrame::OnConnectSetupEnd(WPARAM wParam, LPARAM) {
     return 1;
   }
   if (wParam == kSetupEndNoConnection) {
-    ConnectMessageBox(LoadText(62813), MB_OK | MB_ICONERROR | MB_TOPMOST);
+    ConnectMessageBox(ResStringText(62813), MB_OK | MB_ICONERROR | MB_TOPMOST);
     LogoutConnections();
     return 1;
   }
@@ -614,7 +603,7 @@ int CMainFrame::ReadRegisteredAccountTexts(CStringArray& records) {
 }
 
 int CMainFrame::ConnectMessageBox(LPCSTR lpszText, UINT nType, LPCSTR lpszCaption) {
-  CString caption = lpszCaption ? CString(lpszCaption) : LoadText(6039);
+  CString caption = lpszCaption ? CString(lpszCaption) : ResStringText(6039);
   return ::MessageBox(GetSafeHwnd(), lpszText, caption, nType);
 }
 

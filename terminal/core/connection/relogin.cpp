@@ -7,6 +7,7 @@
 
 #include "basekit/passwordstore.h"
 #include "basekit/convert.h"
+#include "core/app/resource_texts.h"
 #include "platform/clock.h"
 #include "platform/ownerfiles.h"
 #include "platform/winfile.h"
@@ -108,13 +109,6 @@ CString BuildConnectFailText(int nCode, int nErrorNo, LPCSTR lpszGatewayText, LP
   return pattern;
 }
 
-CString ResStringField(UINT nID, int nField) {
-  CString all, field;
-  all.LoadString(nID);
-  AfxExtractSubString(field, all, nField, '|');
-  return field;
-}
-
 BOOL CPendingLogoutList::MarkAnswered(CCommThread* pThread, int nBit) {
   for (size_t i = m_entries.size(); i-- > 0;) {
     if (m_entries[i].pThread != pThread) continue;
@@ -150,12 +144,6 @@ void InitOwnHead(DATA_REQHEADER& head, int nDevice, int nTrCode) {
   head.nReserved = 1;
   std::memset(head.szReqTag, ' ', sizeof(head.szReqTag));
   head.nTrCode = nTrCode;
-}
-
-CString LoadText(UINT nID) {
-  CString text;
-  text.LoadString(nID);
-  return text;
 }
 
 }  // namespace
@@ -204,7 +192,7 @@ int CMainFrame::IsReloginMode() const { return TerminalCommandLine().nReconnect 
 
 CString CMainFrame::ConnectionName(const CONNECTION_ENTRY* pEntry) const {
   if (pEntry->pTrayIcon != nullptr && !pEntry->pTrayIcon->m_strName.IsEmpty()) return pEntry->pTrayIcon->m_strName;
-  return pEntry->nKind == CONN_KIND_CTPAPI ? ResStringField(63477, 0) : LoadText(63478);
+  return pEntry->nKind == CONN_KIND_CTPAPI ? ResStringField(63477, 0) : ResStringText(63478);
 }
 
 // The local time, or, when TERMINAL_CLOCK names a start (YYYYMMDDHHMMSS), that time moving
@@ -226,7 +214,7 @@ int CMainFrame::CurrentHhmmss() {
   return st.wHour * 10000 + st.wMinute * 100 + st.wSecond;
 }
 
-int CMainFrame::ReloginMessageBox(LPCSTR lpszText, UINT nType) { return ::MessageBox(m_hWnd, lpszText, LoadText(6039), nType); }
+int CMainFrame::ReloginMessageBox(LPCSTR lpszText, UINT nType) { return ::MessageBox(m_hWnd, lpszText, ResStringText(6039), nType); }
 
 INT_PTR CMainFrame::RunConnLostDialog(CAlertNetworkStateDlg* pDlg) { return pDlg->DoModal(); }
 
@@ -304,7 +292,7 @@ void CMainFrame::ProcessConnectionResult(CONNECTION_ENTRY* pEntry, int nCode, in
       pEntry->nState = CONN_PASSWORD_EXPIRED;
       CloseCertWaitDlg();
       CString question;
-      question.Format(LoadText(63492), static_cast<LPCSTR>(text));
+      question.Format(ResStringText(63492), static_cast<LPCSTR>(text));
       if (ReloginMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         CString newPassword;
         if (RunPasswordChange(newPassword) == IDOK)
@@ -324,7 +312,7 @@ void CMainFrame::ProcessConnectionResult(CONNECTION_ENTRY* pEntry, int nCode, in
     case CONNRES_API_RECONNECTED:
     case CONNRES_API_RECONNECTING: {
       CString arg = nErrorNo == 2 ? ResStringField(63477, 1) : FieldText(m_LoginInfo.szID, 15, FieldTrim::Spaces);
-      CString message = LoadText(nCode == CONNRES_API_RECONNECTED ? 60062 : 60061);
+      CString message = ResStringText(nCode == CONNRES_API_RECONNECTED ? 60062 : 60061);
       message.Replace("%1", arg);
       ShowConnStatusNotice(nErrorNo == 2 ? 100 : 101, nCode == CONNRES_API_RECONNECTED, message);
       if (nCode == CONNRES_API_RECONNECTED && nErrorNo == 2) {
@@ -356,7 +344,7 @@ void CMainFrame::ProcessConnectionResult(CONNECTION_ENTRY* pEntry, int nCode, in
   CString message = BuildConnectFailText(nCode, nErrorNo, text, ConnectionName(pEntry));
   if (bTimeout && pEntry->nKind == CONN_KIND_CTPAPI && m_LoginInfo.cReg == 'Y') {
     message += "\n\n";
-    message += LoadText(60174);
+    message += ResStringText(60174);
     if (ReloginMessageBox(message, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) == IDYES) {
       if (pConfirmed != nullptr) *pConfirmed = TRUE;
       pEntry->bLoginDone = 1;
@@ -497,7 +485,7 @@ void CMainFrame::OnLoginAnswerTimer() {
     if (CONNECTION_ENTRY* pEntry = m_ConnList.FindKind(CONN_KIND_TIVSVR)) DataLinkAttemptFailed(pEntry);
     return;
   }
-  ReloginMessageBox(LoadText(60881), MB_OK | MB_ICONERROR | MB_TOPMOST);
+  ReloginMessageBox(ResStringText(60881), MB_OK | MB_ICONERROR | MB_TOPMOST);
   LogoutConnections();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "terminal.h"
+#include "core/app/resource_texts.h"
 #include "core/connection/connection_lost_dialogs.h"
 #include "core/connection/reconnect_accounts.h"
 #include "core/mainframe/frame_data.h"
@@ -87,9 +88,6 @@ TERMINAL_API void BuildRegCheckBody(char* pBody, const char* pBroker, const char
 // The text of a failed connection: "%s (ErrorCode : %d)" with a gateway text, else string
 // 62655 (code 0) or 62657 (other codes) with the name and the error number.
 TERMINAL_API CString BuildConnectFailText(int nCode, int nErrorNo, LPCSTR lpszGatewayText, LPCSTR lpszName);
-
-// Field n of a '|'-separated resource string; empty when missing.
-TERMINAL_API CString ResStringField(UINT nID, int nField);
 
 // The log-out requests sent and not yet answered.
 class TERMINAL_API CPendingLogoutList {

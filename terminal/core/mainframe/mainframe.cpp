@@ -9,6 +9,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "core/app/application.h"
+#include "core/app/resource_texts.h"
 #include "core/connection/connection_setup.h"
 #include "core/mdi/dock_stations.h"
 #include "core/mdi/mdi_client.h"
@@ -29,12 +30,6 @@ constexpr UINT kCloseQuestionString = 63475;
 constexpr UINT kFirstGroupCommand = 34000;
 constexpr int kProgramLogTail = 6000;
 constexpr int kProgramLogTR = 6440;
-
-CString LoadResString(UINT nID) {
-  CString text;
-  text.LoadString(nID);
-  return text;
-}
 
 }  // namespace
 
@@ -372,8 +367,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CMainFrame::CreateSharedFonts() {
   TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
-  CString face = LoadResString(60229);
-  CString faceAlt = LoadResString(60230);
+  CString face = ResStringText(60229);
+  CString faceAlt = ResStringText(60230);
   if (face.IsEmpty()) face = "宋体";
   if (faceAlt.IsEmpty()) faceAlt = face;
   auto make = [](CFont& font, int nHeight, int nWeight, LPCSTR lpszFace, BYTE outPrecision, BYTE clipPrecision) {
@@ -396,7 +391,7 @@ void CMainFrame::CreateSharedFonts() {
 
 BOOL CMainFrame::CreateFrameBars() {
   CXTPCommandBars* pBars = GetCommandBars();
-  CString titles = LoadResString(kBarTitlesString);
+  CString titles = ResStringText(kBarTitlesString);
   auto title = [&](int n) { return ConvertStringTable(titles, n); };
 
   CXTPMenuBar* pMenuBar = pBars->SetMenu(title(0), IDR_TERMINAL_MAINFRAME);
@@ -612,7 +607,7 @@ int CMainFrame::QueryCloseProgram(int bWmClose) {
   CTivMain_ChinaApp* pApp = TerminalApp();
   if (!pApp || !pApp->IsRestartRequested()) {
     if (!CheckCloseAllStations(m_hWndMDIClient)) {
-      if (AfxMessageBox(LoadResString(kCloseQuestionString), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+      if (AfxMessageBox(ResStringText(kCloseQuestionString), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
     }
     // The user's own close of a logged-in session asks through the log-out dialog.
     if (bWmClose && !ConfirmLogOutOnClose(this)) return 0;

@@ -10,6 +10,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
+#include "core/app/resource_texts.h"
 #include "core/mainframe/frame_data.h"
 #include "core/protocol/window_messages.h"
 #include "gateway/commdef.h"
@@ -34,12 +35,7 @@ int IntAt(const BYTE* p, int nOffset) {
   return n;
 }
 
-CString SideText(int nField) {
-  CString all, side;
-  all.LoadString(60310);
-  AfxExtractSubString(side, all, nField, '|');
-  return side;
-}
+CString SideText(int nField) { return ResStringField(60310, nField); }
 
 CString FixedText(const char* p, int nWidth) {
   CString text(p, static_cast<int>(strnlen(p, static_cast<size_t>(nWidth))));

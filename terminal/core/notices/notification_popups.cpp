@@ -6,21 +6,10 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
+#include "core/app/resource_texts.h"
 #include "core/mainframe/mainframe.h"
 
 namespace {
-
-CString LoadText(UINT nID) {
-  CString text;
-  text.LoadString(nID);
-  return text;
-}
-
-CString Field(UINT nID, int nField) {
-  CString field;
-  if (nField < 0 || !AfxExtractSubString(field, LoadText(nID), nField, '|')) field.Empty();
-  return field;
-}
 
 constexpr COLORREF kHeadingColor = RGB(253, 253, 95);
 constexpr COLORREF kBodyColor = RGB(255, 255, 255);
@@ -113,13 +102,13 @@ void BuildSignalRows(const SIGNAL_NOTICE_INFO& info, SIGNAL_ROW rows[6]) {
   const BOOL bSpecial = IsSpecialMarket(info);
   for (int r = 0; r < 6; ++r) {
     rows[r] = SIGNAL_ROW();
-    rows[r].strLabel = Field(62793, r == 4 ? (bSpecial ? 4 : 6) : r);
+    rows[r].strLabel = ResStringField(62793, r == 4 ? (bSpecial ? 4 : 6) : r);
   }
   rows[0].strValue = GetShortString(info.strStrategy, 20, TRUE);
   rows[1].strValue = GetShortString(info.strSymbol, 20, TRUE);
   if (info.nMode >= 0 && info.nMode <= 2) {
     static const COLORREF kModeColors[3] = {RGB(127, 127, 127), RGB(51, 153, 204), RGB(255, 102, 102)};
-    rows[2].strValue = Field(61042, info.nMode);
+    rows[2].strValue = ResStringField(61042, info.nMode);
     rows[2].clrValue = kModeColors[info.nMode];
     rows[2].bBold = TRUE;
   }
@@ -142,18 +131,19 @@ void BuildSignalRows(const SIGNAL_NOTICE_INFO& info, SIGNAL_ROW rows[6]) {
     clr = kBlue;
   }
   if (nField >= 0) {
-    rows[5].strValue = Field(61040, nField);
+    rows[5].strValue = ResStringField(61040, nField);
     rows[5].clrValue = clr;
   }
 }
 
 CString SignalTrayTip(const SIGNAL_NOTICE_INFO& info) {
   CString tip = info.strStrategy + " | " + info.strSymbol + " | ";
-  if (info.nMode >= 0 && info.nMode <= 2) tip += Field(61042, info.nMode);
+  if (info.nMode >= 0 && info.nMode <= 2) tip += ResStringField(61042, info.nMode);
   tip += "\n";
-  const CString kind = info.nSignalType >= 1 && info.nSignalType <= 4 ? Field(61040, info.nSignalType - 1) : CString();
+  const CString kind =
+      info.nSignalType >= 1 && info.nSignalType <= 4 ? ResStringField(61040, info.nSignalType - 1) : CString();
   CString line;
-  line.Format(LoadText(62492), static_cast<LPCSTR>(kind), info.dPrice, info.nQuantity);
+  line.Format(ResStringText(62492), static_cast<LPCSTR>(kind), info.dPrice, info.nQuantity);
   return tip + line;
 }
 
@@ -195,19 +185,19 @@ void CMainFrame::ShowCommStatusNotify(int nPopupID, BOOL bLong, int nMsgID, LPCS
   CRect rc = pPaint->GetWorkRect();
   rc.DeflateRect(5, 5);
   const int third = rc.Height() / 3;
-  AddLine(pPopup, CRect(rc.left, rc.top, rc.right, rc.top + third + 3), Field(60060, 0), TRUE);
+  AddLine(pPopup, CRect(rc.left, rc.top, rc.right, rc.top + third + 3), ResStringField(60060, 0), TRUE);
   CString message;
   const CString text = lpszText != nullptr ? lpszText : "";
   if (nMsgID == 0 && !text.IsEmpty()) {
     message = text;
   } else {
-    message = nMsgID != 0 ? LoadText(nMsgID) : CString();
+    message = nMsgID != 0 ? ResStringText(nMsgID) : CString();
     message.Replace("%1", lpszArg != nullptr ? lpszArg : "");
   }
   AddLine(pPopup, CRect(rc.left, rc.top + third, rc.right, rc.top + 2 * third), message, FALSE);
   SYSTEMTIME st;
   ::GetLocalTime(&st);
-  CString when = Field(60060, 1), part;
+  CString when = ResStringField(60060, 1), part;
   const int values[6] = {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
   for (int i = 0; i < 6; ++i) {
     CString key;
@@ -260,7 +250,7 @@ void CMainFrame::ShowGuidanceNotify(CTivPopupControl* pPopup, UINT nHeadingID, L
   TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
   CStringArray lines;
   notice::CutNoticeLines(lpszText, lines);
-  const CString heading = LoadText(nHeadingID);
+  const CString heading = ResStringText(nHeadingID);
   const CSize headSize = MeasureText(&data.fontBold, heading);
   int nWidest = headSize.cx;
   CArray<int, int> heights;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "basekit/convert.h"
 #include "core/mainframe/mainframe.h"
 #include "navigator/screencombo.h"
 #include "platform/winmapping.h"
@@ -26,13 +27,10 @@ const RECENT_FILE_LAYOUT kLayouts[RECENT_FILE_COUNT] = {
     {".\\SysFiles\\default\\ScreenCombo.dat", 888, 4, 44, 20},
 };
 
+// A fixed-width field up to its first NUL, blanks cut on both sides.
 std::string Trimmed(const BYTE* p, size_t nWidth) {
-  const char* s = reinterpret_cast<const char*>(p);
-  size_t n = strnlen(s, nWidth);
-  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-  size_t b = 0;
-  while (b < n && s[b] == ' ') ++b;
-  return std::string(s + b, n - b);
+  const CString text = FieldText(reinterpret_cast<const char*>(p), static_cast<int>(nWidth), FieldTrim::Spaces);
+  return std::string(text, static_cast<size_t>(text.GetLength()));
 }
 
 void SetMarker(BYTE* pView, int nValue) { std::memcpy(pView, &nValue, sizeof nValue); }

@@ -9,6 +9,7 @@
 #include "basekit/resizing.h"
 #include "basekit/screenmsg.h"
 #include "core/app/document_manager.h"
+#include "core/app/resource_texts.h"
 #include "core/outside/printing.h"
 #include "core/protocol/window_messages.h"
 #include "symboltable/symboltable.h"
@@ -16,12 +17,6 @@
 namespace {
 
 constexpr char kPopupClassName[] = "PopupParentFrame";
-
-CString ResourceText(UINT nId) {
-  CString text;
-  text.LoadString(nId);
-  return text;
-}
 
 CWnd* MainWindow() { return AfxGetMainWnd(); }
 
@@ -146,6 +141,34 @@ BOOL LinkGroupOrPrintCommand(Frame* pFrame, UINT nCmd) {
   return FALSE;
 }
 
+// The screen-view steps of CIFTivFrame both frames take alike.
+template <class Frame>
+CWnd* TabOf(Frame* pFrame) {
+  CTivScreenView* pView = pFrame->GetScreenView();
+  return pView ? pView->EnsureTab(pFrame, nullptr) : nullptr;
+}
+
+template <class Frame>
+CWnd* SelectedScreenOf(Frame* pFrame) {
+  CTivScreenView* pView = pFrame->GetScreenView();
+  return pView ? pView->GetSelectedScreen() : nullptr;
+}
+
+template <class Frame>
+void AttachTabTo(Frame* pFrame, CWnd* pTab) {
+  if (CTivScreenView* pView = pFrame->GetScreenView()) pView->AttachTab(pFrame, DYNAMIC_DOWNCAST(CDockTab, pTab));
+}
+
+// Shows the screen in the frame's view; the screen, or null when it is none or there is no view.
+template <class Frame>
+CScreenBase* ShowScreenIn(Frame* pFrame, CWnd* pScreen, int nInsert) {
+  auto* pScreenBase = DYNAMIC_DOWNCAST(CScreenBase, pScreen);
+  CTivScreenView* pView = pFrame->GetScreenView();
+  if (!pScreenBase || !pView) return nullptr;
+  pView->ShowScreen(pFrame, pScreenBase, nInsert, -1);
+  return pScreenBase;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -158,6 +181,28 @@ void CScreenFrameParts::DeleteButtons() {
   delete m_pMoveButton;
   m_pLinkButton = nullptr;
   m_pMoveButton = nullptr;
+}
+
+void CScreenFrameParts::CreateButtons(CWnd* pFrame, BOOL bLink, int nLinkGroup, int nMoveImage) {
+  DeleteButtons();
+  int nIndex = 0;
+  if (bLink) {
+    m_pLinkButton = new CCaptionButton(pFrame, ID_TIV_LINK_BUTTON, 0, 2);
+    m_pLinkButton->SetValue(nLinkGroup);
+    InsertLinkEntries();
+    nIndex = 1;
+  }
+  m_pMoveButton = new CCaptionButton(pFrame, ID_TIV_MOVE_SCREEN, nIndex, nMoveImage);
+  if (::IsWindow(pFrame->GetSafeHwnd())) pFrame->SendMessage(WM_NCPAINT, 0, 0);
+}
+
+void CScreenFrameParts::DestroyView(CFrameWnd* pFrame, CWnd* pView) {
+  if (pView && ::IsWindow(pView->GetSafeHwnd())) {
+    pFrame->SetActiveView(nullptr, FALSE);
+    pView->DestroyWindow();
+  }
+  if (::IsWindow(m_toolTip.GetSafeHwnd())) m_toolTip.DestroyWindow();
+  DeleteButtons();
 }
 
 void CScreenFrameParts::CreateToolTip(CWnd* pFrame) {
@@ -190,7 +235,7 @@ void CScreenFrameParts::InsertSystemEntries(LPCSTR lpszMoveText) {
 }
 
 CString CScreenFrameParts::LinkEntryText(int nValue) {
-  return ConvertStringTable(ResourceText(63482), 6 - nValue);
+  return ConvertStringTable(ResStringText(63482), 6 - nValue);
 }
 
 void CScreenFrameParts::InsertLinkEntries() {
@@ -212,7 +257,7 @@ void CScreenFrameParts::OnNcMouseMove(CWnd* pFrame, CPoint ptScreen) {
     pHovered = m_pMoveButton, nTipId = m_nMoveTipId;
   if (::IsWindow(m_toolTip.GetSafeHwnd())) {
     if (pHovered) {
-      m_toolTip.UpdateTipText(ResourceText(nTipId), pFrame);
+      m_toolTip.UpdateTipText(ResStringText(nTipId), pFrame);
       MSG msg{};
       msg.hwnd = pFrame->GetSafeHwnd();
       msg.message = WM_MOUSEMOVE;
@@ -327,7 +372,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_parts.m_caption.UpdateFakeMaximizeStatus();
   m_parts.CreateToolTip(this);
   if (!InitCommandBars()) return -1;
-  m_parts.InsertSystemEntries(ResourceText(63485));
+  m_parts.InsertSystemEntries(ResStringText(63485));
   m_bCreated = TRUE;
   return 0;
 }
@@ -336,12 +381,7 @@ void CChildFrame::OnDestroy() {
   SetRedraw(FALSE);
   CView* pView = GetActiveView();
   if (!pView) pView = GetScreenView();
-  if (pView && ::IsWindow(pView->GetSafeHwnd())) {
-    SetActiveView(nullptr, FALSE);
-    pView->DestroyWindow();
-  }
-  if (::IsWindow(m_parts.m_toolTip.GetSafeHwnd())) m_parts.m_toolTip.DestroyWindow();
-  m_parts.DeleteButtons();
+  m_parts.DestroyView(this, pView);
   CFakeChildFrame::OnDestroy();
 }
 
@@ -350,45 +390,24 @@ CTivScreenView* CChildFrame::GetScreenView() const {
   return DYNAMIC_DOWNCAST(CTivScreenView, GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE));
 }
 
-CWnd* CChildFrame::GetTab() {
-  CTivScreenView* pView = GetScreenView();
-  return pView ? pView->EnsureTab(this, nullptr) : nullptr;
-}
-
-CWnd* CChildFrame::GetScreenBase() {
-  CTivScreenView* pView = GetScreenView();
-  return pView ? pView->GetSelectedScreen() : nullptr;
-}
+CWnd* CChildFrame::GetTab() { return TabOf(this); }
+CWnd* CChildFrame::GetScreenBase() { return SelectedScreenOf(this); }
 
 CWnd* CChildFrame::GetMainView() { return GetActiveView(); }
 
-void CChildFrame::SetTab(CWnd* pTab) {
-  if (CTivScreenView* pView = GetScreenView()) pView->AttachTab(this, DYNAMIC_DOWNCAST(CDockTab, pTab));
-}
+void CChildFrame::SetTab(CWnd* pTab) { AttachTabTo(this, pTab); }
 
 void CChildFrame::SetScreenBase(CWnd* pScreen, int nInsert) {
-  auto* pScreenBase = DYNAMIC_DOWNCAST(CScreenBase, pScreen);
-  CTivScreenView* pView = GetScreenView();
-  if (!pScreenBase || !pView) return;
-  pView->ShowScreen(this, pScreenBase, nInsert, -1);
+  CScreenBase* pScreenBase = ShowScreenIn(this, pScreen, nInsert);
+  if (!pScreenBase) return;
   MAINMENU* pMenu = CMainMenuMan::GetMenuRecordbyID((LONG)pScreenBase->GetScreenNo(), 0);
   m_nInterLockingValue = (pMenu && CMainMenuMan::GetScreenOpt(pMenu, MENU_OPT_SYMBOL_LINK)) ? 1 : 0;
   CreateCaptionButtons();
   UpdateTitle();
 }
 
-void CChildFrame::CreateCaptionButtons() {
-  m_parts.DeleteButtons();
-  int nIndex = 0;
-  if (IsLinkEnabled()) {
-    m_parts.m_pLinkButton = new CCaptionButton(this, ID_TIV_LINK_BUTTON, 0, 2);
-    m_parts.m_pLinkButton->SetValue(m_nInterLinkGroup);
-    m_parts.InsertLinkEntries();
-    nIndex = 1;
-  }
-  m_parts.m_pMoveButton = new CCaptionButton(this, ID_TIV_MOVE_SCREEN, nIndex, 3);
-  if (::IsWindow(m_hWnd)) SendMessage(WM_NCPAINT, 0, 0);
-}
+// The move button's image: 3, out of the MDI area.
+void CChildFrame::CreateCaptionButtons() { m_parts.CreateButtons(this, IsLinkEnabled(), m_nInterLinkGroup, 3); }
 
 void CChildFrame::UpdateTitle() {
   CWnd* pScreen = GetScreenBase();
@@ -489,7 +508,7 @@ void CChildFrame::OnSysCommand(UINT nID, LPARAM lParam) {
 void CChildFrame::RunContextMenu(CPoint ptScreen) {
   HMENU hMenu = ::CreatePopupMenu();
   if (!hMenu) return;
-  ::AppendMenu(hMenu, MF_STRING, ID_TIV_MOVE_SCREEN, ResourceText(63485));
+  ::AppendMenu(hMenu, MF_STRING, ID_TIV_MOVE_SCREEN, ResStringText(63485));
   for (int v = 0; v <= 6; ++v)
     ::AppendMenu(hMenu, MF_STRING, ID_TIV_LINK_GROUP_NONE + v, CScreenFrameParts::LinkEntryText(v));
   const UINT nCmd = (UINT)::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, ptScreen.x,
@@ -508,26 +527,21 @@ void CChildFrame::OnNcMouseMove(UINT nHitTest, CPoint point) {
   if (m_bCreated) m_parts.OnNcMouseMove(this, point);
 }
 
-void CChildFrame::OnNcLButtonDown(UINT nHitTest, CPoint point) {
-  if (m_bCreated) {
-    if (::GetActiveWindow() != m_hWnd) {
-      if (CWnd* pMain = MainWindow()) pMain->SetActiveWindow();
-      MDIActivate();
-    }
-    if (m_parts.OnNcPress(point)) return;
+BOOL CChildFrame::TakeCaptionPress(CPoint point) {
+  if (!m_bCreated) return FALSE;
+  if (::GetActiveWindow() != m_hWnd) {
+    if (CWnd* pMain = MainWindow()) pMain->SetActiveWindow();
+    MDIActivate();
   }
-  CFakeChildFrame::OnNcLButtonDown(nHitTest, point);
+  return m_parts.OnNcPress(point);
+}
+
+void CChildFrame::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  if (!TakeCaptionPress(point)) CFakeChildFrame::OnNcLButtonDown(nHitTest, point);
 }
 
 void CChildFrame::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
-  if (m_bCreated) {
-    if (::GetActiveWindow() != m_hWnd) {
-      if (CWnd* pMain = MainWindow()) pMain->SetActiveWindow();
-      MDIActivate();
-    }
-    if (m_parts.OnNcPress(point)) return;
-  }
-  CFakeChildFrame::OnNcLButtonDblClk(nHitTest, point);
+  if (!TakeCaptionPress(point)) CFakeChildFrame::OnNcLButtonDblClk(nHitTest, point);
 }
 
 void CChildFrame::OnNcLButtonUp(UINT nHitTest, CPoint point) {
@@ -647,7 +661,7 @@ int CPopupParentFrame::CreatePopup(LPCSTR lpszTitle, int nLeft, int nTop, int nR
   if (!Create(kPopupClassName, lpszTitle, WS_POPUP | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, rc, pMain, nullptr,
               WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE, &context))
     return 0;
-  m_parts.InsertSystemEntries(ResourceText(63484));
+  m_parts.InsertSystemEntries(ResStringText(63484));
   m_ptHome = CPoint(nHomeLeft, nHomeTop);
   m_nFrameCx = nRight - nLeft;
   m_nFrameCy = nBottom - nTop;
@@ -667,13 +681,7 @@ int CPopupParentFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CPopupParentFrame::OnDestroy() {
   SetRedraw(FALSE);
-  CWnd* pView = GetScreenView();
-  if (pView && ::IsWindow(pView->GetSafeHwnd())) {
-    SetActiveView(nullptr, FALSE);
-    pView->DestroyWindow();
-  }
-  if (::IsWindow(m_parts.m_toolTip.GetSafeHwnd())) m_parts.m_toolTip.DestroyWindow();
-  m_parts.DeleteButtons();
+  m_parts.DestroyView(this, GetScreenView());
   CXTPFrameWnd::OnDestroy();
 }
 
@@ -683,41 +691,22 @@ CTivScreenView* CPopupParentFrame::GetScreenView() const {
   return nullptr;
 }
 
-CWnd* CPopupParentFrame::GetTab() {
-  CTivScreenView* pView = GetScreenView();
-  return pView ? pView->EnsureTab(this, nullptr) : nullptr;
-}
-
-CWnd* CPopupParentFrame::GetScreenBase() {
-  CTivScreenView* pView = GetScreenView();
-  return pView ? pView->GetSelectedScreen() : nullptr;
-}
+CWnd* CPopupParentFrame::GetTab() { return TabOf(this); }
+CWnd* CPopupParentFrame::GetScreenBase() { return SelectedScreenOf(this); }
 
 CWnd* CPopupParentFrame::GetMainView() { return GetWindow(GW_CHILD); }
 
-void CPopupParentFrame::SetTab(CWnd* pTab) {
-  if (CTivScreenView* pView = GetScreenView()) pView->AttachTab(this, DYNAMIC_DOWNCAST(CDockTab, pTab));
-}
+void CPopupParentFrame::SetTab(CWnd* pTab) { AttachTabTo(this, pTab); }
 
 void CPopupParentFrame::SetScreenBase(CWnd* pScreen, int nInsert) {
-  auto* pScreenBase = DYNAMIC_DOWNCAST(CScreenBase, pScreen);
-  CTivScreenView* pView = GetScreenView();
-  if (!pScreenBase || !pView) return;
-  pView->ShowScreen(this, pScreenBase, nInsert, -1);
+  CScreenBase* pScreenBase = ShowScreenIn(this, pScreen, nInsert);
+  if (!pScreenBase) return;
   UpdateTitle();
 }
 
+// The move button's image: 4, back into the MDI area.
 void CPopupParentFrame::CreateCaptionButtons() {
-  m_parts.DeleteButtons();
-  int nIndex = 0;
-  if (m_nInterLockingValue != 0) {
-    m_parts.m_pLinkButton = new CCaptionButton(this, ID_TIV_LINK_BUTTON, 0, 2);
-    m_parts.m_pLinkButton->SetValue(m_nInterLinkGroup);
-    m_parts.InsertLinkEntries();
-    nIndex = 1;
-  }
-  m_parts.m_pMoveButton = new CCaptionButton(this, ID_TIV_MOVE_SCREEN, nIndex, 4);
-  if (::IsWindow(m_hWnd)) SendMessage(WM_NCPAINT, 0, 0);
+  m_parts.CreateButtons(this, m_nInterLockingValue != 0, m_nInterLinkGroup, 4);
 }
 
 void CPopupParentFrame::UpdateTitle() {
@@ -856,16 +845,17 @@ void CPopupParentFrame::OnNcMouseMove(UINT nHitTest, CPoint point) {
   m_parts.OnNcMouseMove(this, point);
 }
 
-void CPopupParentFrame::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+BOOL CPopupParentFrame::TakeCaptionPress(CPoint point) {
   if (::GetActiveWindow() != m_hWnd) SetActiveWindow();
-  if (m_parts.OnNcPress(point)) return;
-  CXTPFrameWnd::OnNcLButtonDown(nHitTest, point);
+  return m_parts.OnNcPress(point);
+}
+
+void CPopupParentFrame::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+  if (!TakeCaptionPress(point)) CXTPFrameWnd::OnNcLButtonDown(nHitTest, point);
 }
 
 void CPopupParentFrame::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
-  if (::GetActiveWindow() != m_hWnd) SetActiveWindow();
-  if (m_parts.OnNcPress(point)) return;
-  CXTPFrameWnd::OnNcLButtonDblClk(nHitTest, point);
+  if (!TakeCaptionPress(point)) CXTPFrameWnd::OnNcLButtonDblClk(nHitTest, point);
 }
 
 void CPopupParentFrame::OnNcLButtonUp(UINT nHitTest, CPoint point) {

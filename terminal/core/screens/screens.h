@@ -163,6 +163,10 @@ class TERMINAL_API CScreenFrameParts {
   HMENU m_hSysMenu = nullptr;
 
   void DeleteButtons();
+  // The link button (when bLink) and the move button with its image, anew.
+  void CreateButtons(CWnd* pFrame, BOOL bLink, int nLinkGroup, int nMoveImage);
+  // As the frame's window goes: the view (when it has a window), the tooltip, the buttons.
+  void DestroyView(CFrameWnd* pFrame, CWnd* pView);
   // Tooltip with one tool, the frame, text "Help".
   void CreateToolTip(CWnd* pFrame);
   // The frame's own system-menu entries: move, capture, print, two separators.
@@ -232,6 +236,8 @@ class TERMINAL_API CChildFrame : public CFakeChildFrame {
   afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
   afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
   afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+  // A press or double click on the caption: TRUE when a caption button took it.
+  BOOL TakeCaptionPress(CPoint point);
   afx_msg void OnNcLButtonUp(UINT nHitTest, CPoint point);
   afx_msg void OnNcMouseLeave();
   afx_msg LRESULT OnHitCaptionButton(WPARAM wParam, LPARAM lParam);
@@ -307,6 +313,8 @@ class TERMINAL_API CPopupParentFrame : public CXTPFrameWnd, public CIFTivFrame {
   afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
   afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
   afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+  // A press or double click on the caption: TRUE when a caption button took it.
+  BOOL TakeCaptionPress(CPoint point);
   afx_msg void OnNcLButtonUp(UINT nHitTest, CPoint point);
   afx_msg void OnNcMouseLeave();
   afx_msg LRESULT OnHitCaptionButton(WPARAM wParam, LPARAM lParam);

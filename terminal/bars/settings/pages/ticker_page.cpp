@@ -6,6 +6,7 @@
 #include "basekit/profile.h"
 #include "basekit/profilewriter.h"
 #include "basekit/skincolor.h"
+#include "core/app/resource_texts.h"
 
 namespace {
 
@@ -18,15 +19,9 @@ constexpr int kHighestKind = 4;
 
 int RowTop(int nLine) { return 1 + kRowStep * nLine; }
 
-CString LoadText(UINT nID) {
-  CString s;
-  s.LoadString(nID);
-  return s;
-}
-
 }  // namespace
 
-CString TickerKindName(int nKind) { return ConvertStringTable(LoadText(kTickerKindNames), nKind); }
+CString TickerKindName(int nKind) { return ConvertStringTable(ResStringText(kTickerKindNames), nKind); }
 
 // ---------------------------------------------------------------------------------------
 // CSetupTickerPushButton
@@ -107,7 +102,7 @@ int CSetupTickerTopWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   const int nWidth = lpCreateStruct->cx;
   const int nCell = (nWidth - kCellsMargin) / kTickerCells;
-  const CString lineNames = LoadText(kTickerLineNames);
+  const CString lineNames = ResStringText(kTickerLineNames);
   CFont* pFont = &TIV_AFX_DATA::GetData().fontNormal;
   for (int l = 0; l < kTickerLines; ++l) {
     const int top = RowTop(l);

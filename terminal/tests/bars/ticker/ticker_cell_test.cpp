@@ -58,7 +58,7 @@ class ProbeBar : public CTickerBarParent {
 class ProbeSlot : public CChildDockTickerWnd {
  public:
   using CChildDockTickerWnd::CChildDockTickerWnd;
-  void AddBar(CTickerBarParent* pBar) { m_arBars.Add(pBar); }
+  void AddBar(CTickerBarParent* pBar) { AddChild(pBar); }
 };
 
 class TickerSlotTest : public ::testing::Test {
