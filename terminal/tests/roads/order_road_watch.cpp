@@ -441,8 +441,7 @@ class COrderRoadWnd : public CWnd {
       back(m_bSpotClicked ? "the double click applied nothing" : "its item not shown in the list");
       return;
     }
-    // A double click that opened nothing yet is given again after 2 s.
-    if (m_bSpotClicked && (m_bSpotConfirmed || m_ticks % 20 != 0)) return;
+    if (m_bSpotClicked) return;  // its dialogs are on their way
     HTREEITEM item = list->m_tree.FindItem(m_spotName.c_str(), TRUE);
     if (item == nullptr) return;
     CRect rect, area;
@@ -453,7 +452,7 @@ class COrderRoadWnd : public CWnd {
       return;
     }
     if (traderinput::ClickIn(list->m_tree.GetSafeHwnd(), rect.CenterPoint(), 2)) {
-      if (!m_bSpotClicked) Line("spot-tree double-clicked " + m_spotName);
+      Line("spot-tree double-clicked " + m_spotName);
       m_bSpotClicked = true;
     }
   }
