@@ -427,8 +427,9 @@ int RowNamed(HWND hList, const char* pszName) {
 }
 
 // The row clicked with the mouse where the list shows it. A row scrolled out of view is
-// reached as the trader reaches it: a click on the top row shown, then the arrow keys to it,
-// which select it and scroll it into view. False when the screen shows no row of the list.
+// reached as the trader reaches it: a click on the top row shown (its index in *pFrom), then,
+// once the list holds the focus, the arrow keys to it, which select it and scroll it into
+// view. False when the screen shows no row of the list.
 bool ClickRow(HWND hList, int nRow, int* pFrom) {
   *pFrom = -1;
   RECT rc{};
@@ -443,8 +444,6 @@ bool ClickRow(HWND hList, int nRow, int* pFrom) {
       !traderinput::ClickIn(hList, POINT{first.left + 4, (first.top + first.bottom) / 2}))
     return false;
   *pFrom = top;
-  for (int i = top; i < nRow; ++i) traderinput::PressKey(VK_DOWN);
-  for (int i = nRow; i < top; ++i) traderinput::PressKey(VK_UP);
   return true;
 }
 
@@ -840,8 +839,17 @@ class CStrategyRoadWnd : public CWnd {
       return 1;
     }
     if (m_hRowList == hList && m_nRowClicked == row) {
-      if (++m_nRowTicks <= kRowClickTicks) return 0;
-      End(what + " took no click on its row " + pszName);
+      ++m_nRowTicks;
+      if (m_nRowKeys != 0 && ::GetFocus() == hList) {
+        // The click on the top row shown has been taken: the keys go to the list.
+        for (int i = 0; i < std::abs(m_nRowKeys); ++i) traderinput::PressKey(m_nRowKeys > 0 ? VK_DOWN : VK_UP);
+        m_nRowKeys = 0;
+        m_nRowTicks = 0;
+        return 0;
+      }
+      if (m_nRowTicks <= kRowClickTicks) return 0;
+      End(what + (m_nRowKeys != 0 ? " kept no focus after the click on its top row shown, for " : " took no click on its row ") +
+          pszName);
       return -1;
     }
     int from = -1;
@@ -853,6 +861,7 @@ class CStrategyRoadWnd : public CWnd {
       Line("strategy-press " + what + "'s row " + pszName + " out of view: the keys from row " + std::to_string(from));
     m_hRowList = hList;
     m_nRowClicked = row;
+    m_nRowKeys = from >= 0 ? row - from : 0;
     m_nRowTicks = 0;
     return 0;
   }
@@ -2192,6 +2201,7 @@ class CStrategyRoadWnd : public CWnd {
   HWND m_hConfirmPressed = nullptr;  // the automatic mode's confirmation the road pressed
   HTREEITEM m_hTreeKeyed = nullptr;  // the tree item the road's keys go to
   int m_nTreeKeys = 0;               // Down (positive) or Up presses still to give it
+  int m_nRowKeys = 0;                // the same for the row of a list
   int m_nTreeTicks = 0;
   HWND m_hTyped = nullptr;  // the edit the road typed into, until it shows the text
   std::string m_typed;
