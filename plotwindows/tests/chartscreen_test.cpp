@@ -150,6 +150,21 @@ TEST_F(ChartScreenTest, AProfessionalChartOpensOnItsSettingsFileOrTheBuiltInSymb
   fs::remove_all(own);
 }
 
+TEST_F(ChartScreenTest, AProfessionalChartOpenedBesideItsSettingsFileTakesItsSymbol) {
+  const fs::path home = fs::current_path();
+  const fs::path own = fs::temp_directory_path() / ("chartscreen_professional_file_" + std::to_string(::getpid()));
+  fs::remove_all(own);
+  fs::create_directories(own / "SysFiles" / "Default");
+  std::ofstream(own / "SysFiles" / "Default" / "ProfessionalChart.ini") << "[Chart]\nJongCode=ZZ2799\nExchange=\n";
+  ScreenChart chart;
+  ASSERT_NE(Open(kChartProfessional, chart), nullptr);
+  fs::current_path(own);
+  platform::test::PumpMessages();
+  fs::current_path(home);
+  fs::remove_all(own);
+  EXPECT_EQ(chart.codes, std::vector<std::string>{Padded("ZZ2799", "")});
+}
+
 TEST_F(ChartScreenTest, ALinkWithASpreadKeepsTheDefaultSymbolAndAnOrdinaryOneReplacesIt) {
   CODE_TABLE* spread = nullptr;
   CODE_TABLE* ordinary = nullptr;

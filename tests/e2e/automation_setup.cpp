@@ -1,8 +1,9 @@
 // Puts the automation road's strategy into a program folder with the automation base's and
 // the engine's own writers: FOLDER/Spot/NAME.qssx (an Account object "Acc" bound to the
 // account, a MarketData object "Cu" of the instrument and the road's script) and the strategy
-// list FOLDER/Spot/StrategyList.sgl naming it.
-//   automation_setup FOLDER NAME ACCOUNT EXCHANGE:CODE
+// list FOLDER/Spot/StrategyList.sgl naming it. With "grid" the strategy is a Grid object
+// "Prices" whose script writes the code and "watch" into its first row instead.
+//   automation_setup FOLDER NAME ACCOUNT EXCHANGE:CODE [grid]
 #include <cstdio>
 #include <string>
 
@@ -42,8 +43,9 @@ std::string Key(const std::string& code, const std::string& exchange) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: automation_setup FOLDER NAME ACCOUNT EXCHANGE:CODE\n");
+  const bool grid = argc == 6 && std::string(argv[5]) == "grid";
+  if (argc != 5 && !grid) {
+    std::fprintf(stderr, "usage: automation_setup FOLDER NAME ACCOUNT EXCHANGE:CODE [grid]\n");
     return 2;
   }
   const std::string folder = argv[1], name = argv[2], account = argv[3], symbol = argv[4];
@@ -62,11 +64,15 @@ int main(int argc, char** argv) {
   ::CreateDirectory("Spot", nullptr);
   CSpotFileManager::SetModulePath((folder + "/").c_str());
 
-  const std::string xml = "<Strategy Engine=\"v8\"><Objects><Object Name=\"Acc\" Type=\"4\" AccountNumber=\"" + account +
-                          "\" AccountName=\"" + account + "\" DisplayAccountNumber=\"" + account +
-                          "\"/><Object Name=\"Cu\" Type=\"3\" FullCode=\"" + Key(code, exchange) + "\" ItemName=\"" +
-                          code + "\" ShortCode=\"" + code + "\" ExchangeCode=\"" + exchange + "\"/></Objects><Script Language=\"JavaScript\">" + kScript +
-                          "</Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>";
+  const std::string objects =
+      grid ? "<Object Name=\"Prices\" Type=\"14\" Cols=\"3\" Rows=\"4\" TopHeaders=\"1\" DefHeight=\"20\"/>"
+           : "<Object Name=\"Acc\" Type=\"4\" AccountNumber=\"" + account + "\" AccountName=\"" + account +
+                 "\" DisplayAccountNumber=\"" + account + "\"/><Object Name=\"Cu\" Type=\"3\" FullCode=\"" +
+                 Key(code, exchange) + "\" ItemName=\"" + code + "\" ShortCode=\"" + code + "\" ExchangeCode=\"" +
+                 exchange + "\"/>";
+  const std::string script = grid ? "Prices.SetValue(0, 0, ['" + code + "', 'watch'], true);" : std::string(kScript);
+  const std::string xml = "<Strategy Engine=\"v8\"><Objects>" + objects + "</Objects><Script Language=\"JavaScript\">" +
+                          script + "</Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>";
   IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
   VARIANT_BOOL parsed = VARIANT_FALSE;
   if (document != nullptr) platform::xml::LoadXmlCodePageText(document, xml, &parsed);

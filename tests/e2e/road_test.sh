@@ -77,8 +77,9 @@
 #       moved, Enter), its right-button menu's sell order dialog (keys, Escape); pictures
 #   road_test.sh autopanel_road BUILD_DIR the automation screen of the menu (6004, 程序化交易 →
 #       自动交易) opens docked with its frame, play window and order list; a second 6004 brings
-#       the same screen forward; a strategy applied in its play window runs and its Grid
-#       object's pop-up window shows what the script wrote; a picture of it
+#       the same screen forward; a strategy of its list double-clicked, its setting dialog's
+#       OK pressed, runs in the play window and its Grid object's pop-up window shows what the
+#       script wrote; a picture of it
 #   road_test.sh automation_road BUILD_DIR  a JavaScript strategy written with the engine's
 #       writers into the strategy list, applied from the automation screen's tree by a double
 #       click, its setting dialog answered with automatic orders and the demo account: its
@@ -97,7 +98,6 @@
 #       strategy's Chart object does; its price tag and the
 #       last bar's close (read through the chart's read interface) are the exchange's last
 #       price within a tick, at once and after 20 s; a picture of it;
-#       then the professional chart (argument 10) on its settings file's symbol, the same way;
 #       all of it twice, with the servers' clocks before the day session and inside it
 #   road_test.sh strategy_road BUILD_DIR  the watch's strategy driver on the exchange's night
 #       session: the strategy chart (6001) given the demo instrument in its toolbar's code box,
@@ -1251,7 +1251,12 @@ DRIVE
   autopanel_road)
     mkdir -p "$folder/shots"
     watch="$folder/logs/watch-utf8.log"
-    printf -v start 'touch %q; true' "$folder/shots/go"
+    symbol=$(demo_setting instrument)
+    code=${symbol#*:}
+    # Once connected the set-up puts the strategy with its Grid object into the list; then the
+    # driver opens the screen and applies it from the list as the trader does.
+    printf -v start '%q %q RoadSpot %q %q grid >%q 2>&1; touch %q; true' "$build/testbin/automation_setup" "$folder" \
+      "$(demo_setting user)" "$symbol" "$folder/setup.out" "$folder/shots/go"
     demo_bound=150
     TERMINAL_WATCH_SPOT=RoadSpot run_demo "$folder/run.out" --order-shots "$folder/shots" \
       --orders "wait,open:6004,open:6004" --on-connected "$start" </dev/null
@@ -1262,9 +1267,12 @@ DRIVE
     check "the second 6004 found the screen open" test "$(grep -c '^spot-screens 1$' "$watch")" -eq 2
     check "it made no second automation screen" lacks_line "$watch" "^spot-screens [02-9]"
     check "its frame holds the play window and the order list" has_line "$watch" "^spot-frame play=1 orders=1 left=[0-9]* top=[0-9]*$"
-    check "a strategy applied in the play window runs" has_line "$watch" "^spot-applied RoadSpot running=1 rows=1$"
+    check "the set-up wrote the strategy file ($(head -1 "$folder/setup.out" 2>/dev/null))" test -s "$folder/Spot/RoadSpot.qssx"
+    check "the strategy's item in the list was double-clicked" has_line "$watch" "^spot-tree double-clicked RoadSpot$"
+    check "its setting dialog's OK was pressed" has_line "$watch" "^spot-setting confirmed$"
+    check "the strategy applied in the play window runs" has_line "$watch" "^spot-applied RoadSpot running=1 rows=1$"
     check "its Grid object's window shows what the script wrote, its view button in the row" \
-      has_line "$watch" "^spot-grid windows=1 shown=1 cell=cu2701 button=查看$"
+      has_line "$watch" "^spot-grid windows=1 shown=1 cell=$code button=查看$"
     check "the picture of the automation screen is a PNG" is_png "$folder/shots/screen-6004.png"
     cp "$folder/shots/screen-6004.png" "$folder/$road-screen-6004.png" 2>/dev/null
     check "no error box was shown" lacks_line "$watch" "^popup kind=[^3]"
@@ -1463,7 +1471,7 @@ DRIVE
       echo "---- the chart road with the clocks at ${moment#*:} ($when)"
       printf -v start 'touch %q' "$folder/shots/go"
       run_demo "$folder/run.out" --clock "${moment#*:}" --order-shots "$folder/shots" \
-        --orders "wait,chart:$code,wait,prochart" \
+        --orders "wait,chart:$code,wait" \
         --on-connected "$start" </dev/null &
       demo=$!
       # The chart's price tag and its last bar's close against the exchange's last price, within
@@ -1494,11 +1502,6 @@ DRIVE
       check "$when: the chart's price tag and last close follow the exchange's last price at once and after 20 s (${follows[*]})" \
         test "${follows[*]}" = "start later"
       check "$when: the picture of the chart is a PNG" is_png "$folder/shots/screen-6001.png"
-      # The professional chart on the symbol of install/SysFiles/Default/ProfessionalChart.ini.
-      procode=$(awk -F= '$1=="JongCode" {sub(/\r$/, "", $2); print $2; exit}' "$build/dist/SysFiles/Default/ProfessionalChart.ini" 2>/dev/null)
-      check "$when: the professional chart shows ${procode:-its symbol}" has_line "$watch" "^chart-screen kind=10 code=${procode:-.*} series=[1-9]"
-      check "$when: the professional chart applied a live update" has_line "$watch" "^chart-live code=${procode:-.*} updates=[1-9]"
-      check "$when: the picture of the professional chart is a PNG" is_png "$folder/shots/screen-6001-10.png"
       check "$when: the terminal ended on its exit message" has_line "$folder/run.out" "the terminal has ended"
       grep "^chart-data\|^chart-price code=$code " "$watch" 2>/dev/null | tail -4
       [ "$failures" -ne "$failed_before" ] && { echo "---- logs of the $when run"; show_logs; }
@@ -1506,7 +1509,6 @@ DRIVE
     folder=$top
     # The pictures of the first run are the road's.
     cp "$folder/pre-open/shots/screen-6001.png" "$folder/chart-strategy.png" 2>/dev/null
-    cp "$folder/pre-open/shots/screen-6001-10.png" "$folder/chart-professional.png" 2>/dev/null
     ;;
   strategy_road | strategy_alert_road)
     # The watch's strategy driver: the strategy chart (6001) on the demo instrument, the

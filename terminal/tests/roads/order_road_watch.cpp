@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "autopanel/popupwnds.h"
@@ -93,8 +94,7 @@ using traderinput::TypeText;
 // N ticks off the price the dialog starts at: a double click on the symbol's row, or a click
 // on it and then the buy button (the platform's synthetic mouse where the screen shows them),
 // opens the dialog; "open:NUMBER" opens a menu entry as the menu bar does; "chart:CODE" opens the
-// strategy chart (6001) and hands it the symbol as an opener does; "prochart" opens it as
-// the professional chart (argument 10), which takes its own symbol; "chain" clicks the
+// strategy chart (6001) and types the symbol into its symbol box; "chain" clicks the
 // first call of the option-chain screen (5202) and writes it once the screen has chosen it;
 // "tabs" shows the option overview's time and daily pages and writes their last price;
 // "quoteform:CODE" opens the futures quote form (1105) and writes its last price of CODE
@@ -124,10 +124,10 @@ std::vector<WatchOrder> ParseOrders(const std::string& text) {
     WatchOrder s;
     // "wait" waits for the file "go" in the pictures' folder; "reconnect" answers the
     // lost-connection dialog with OK, which restarts the terminal through the launcher.
-    if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs" || item == "prochart" ||
-        item == "board" || item == "watchedit") {
+    if (item == "wait" || item == "reconnect" || item == "chain" || item == "tabs" || item == "board" ||
+        item == "watchedit") {
       s.code = item;
-      s.via = item == "chain" || item == "tabs" || item == "prochart" || item == "board" || item == "watchedit"
+      s.via = item == "chain" || item == "tabs" || item == "board" || item == "watchedit"
                   ? item
                   : std::string();
       out.push_back(s);
@@ -356,9 +356,9 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
-  // The automation screens open, the first one's frame and, with TERMINAL_WATCH_SPOT, a
-  // strategy of that name with a Grid object written to the Spot folder and applied in its play
-  // window (once), with its pop-up grid window.
+  // The automation screens open, the first one's frame and, with TERMINAL_WATCH_SPOT, the
+  // strategy of that name in its list applied in its play window (once, step 95), with its
+  // pop-up grid window.
   void WatchSpotScreen() {
     const std::set<CTivSpotScreen*> screens = FindThreadWindows<CTivSpotScreen>();
     Line("spot-screens " + std::to_string(screens.size()));
@@ -393,25 +393,73 @@ class COrderRoadWnd : public CWnd {
     }
     const char* name = std::getenv("TERMINAL_WATCH_SPOT");
     if (name == nullptr || *name == '\0' || frame->m_pPlayPane == nullptr) return;
+    // The strategy of that name, which the road's set-up put into the list, applied as the
+    // trader applies it: a double click on its item, the setting dialog's OK.
     m_bSpotApplied = true;
-    const CString path = autopanel::SpotFolder() + name + ".qssx";
-    const std::string xml =
-        "<Strategy Engine=\"v8\"><Objects><Object Name=\"Prices\" Type=\"14\" Cols=\"3\" Rows=\"4\" "
-        "TopHeaders=\"1\" DefHeight=\"20\"/></Objects><Script Language=\"JavaScript\">"
-        "Prices.SetValue(0, 0, ['cu2701', 'watch'], true);</Script><UseData Option=\"0\" Reference=\"0\"/></Strategy>";
-    IXMLDOMDocument2Ptr document = autoshared::CreateXmlDocument();
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    if (document != nullptr) platform::xml::LoadXmlCodePageText(document, xml, &ok);
-    if (ok != VARIANT_TRUE || autoshared::CSecurityXML::SaveEncryptXML(document, path, 0) != 1) {
-      Line("spot-applied " + std::string(name) + " not written");
+    m_spotName = name;
+    m_bSpotClicked = false;
+    m_bSpotConfirmed = false;
+    m_screenStep = 95;
+    m_ticks = 0;
+  }
+
+  // One move of the trader applying the strategy: its item wheeled into view and double-clicked,
+  // then the setting dialog's OK pressed; once the play window runs it, what it shows.
+  void StepSpotApply() {
+    ++m_ticks;
+    const auto back = [this](const std::string& why) {
+      if (!why.empty()) Line("spot-applied " + m_spotName + " refused: " + why);
+      m_screenStep = 10;
+      m_ticks = 30;  // the screen's picture, then the next order
+      m_bSpotBack = true;
+    };
+    CTivSpotScreen* screen = dynamic_cast<CTivSpotScreen*>(::IsWindow(m_hOpened) ? m_pOpened : nullptr);
+    CSpotBase* frame = screen != nullptr ? screen->GetFrame() : nullptr;
+    CStrategyPlayWnd* play = frame != nullptr ? frame->m_pPlayPane : nullptr;
+    CStrategyListWnd* list = frame != nullptr ? frame->m_pListPane : nullptr;
+    if (play == nullptr || list == nullptr || list->m_tree.GetSafeHwnd() == nullptr) {
+      back("the screen has no strategy list or play window");
       return;
     }
-    // The setting dialog the apply opens is confirmed from the ticks of its modal loop.
-    m_pSpotApplying = frame->m_pPlayPane;
-    CWrapSpotWnd* host = frame->m_pPlayPane->ApplyStrategy(path);
-    m_pSpotApplying = nullptr;
-    Line("spot-applied " + std::string(name) + " running=" + std::to_string(host != nullptr ? host->IsRunning() : 0) +
-         " rows=" + std::to_string(frame->m_pPlayPane->m_playGrid.GetNumberRows()));
+    if (CSetupSpotdlg* setting = play->SettingDialog(); setting != nullptr && setting->GetSafeHwnd() != nullptr) {
+      // Its OK pressed where the screen shows it, once; said once when it is not, and tried on.
+      if (m_bSpotConfirmed) return;
+      if (PressButton(setting->GetSafeHwnd(), IDOK)) {
+        Line("spot-setting confirmed");
+        m_bSpotConfirmed = true;
+      } else if (++m_nSettingTicks == kStepTicks) {
+        Line("spot-setting OK not shown on the screen");
+      }
+      return;
+    }
+    if (play->hosts.GetSize() > 0) {
+      WriteSpotApplied(play, play->hosts[0]);
+      back("");
+      return;
+    }
+    if (m_ticks > 2 * kStepTicks) {
+      back(m_bSpotClicked ? "the double click applied nothing" : "its item not shown in the list");
+      return;
+    }
+    if (m_bSpotClicked) return;  // its dialogs are on their way
+    HTREEITEM item = list->m_tree.FindItem(m_spotName.c_str(), TRUE);
+    if (item == nullptr) return;
+    CRect rect, area;
+    list->m_tree.GetClientRect(&area);
+    if (!list->m_tree.GetItemRect(item, &rect, TRUE)) return;
+    if (rect.top < area.top || rect.bottom > area.bottom) {
+      traderinput::WheelIn(list->m_tree.GetSafeHwnd(), area.CenterPoint(), rect.top < area.top ? 1 : -1);
+      return;
+    }
+    if (traderinput::ClickIn(list->m_tree.GetSafeHwnd(), rect.CenterPoint(), 2)) {
+      Line("spot-tree double-clicked " + m_spotName);
+      m_bSpotClicked = true;
+    }
+  }
+
+  void WriteSpotApplied(CStrategyPlayWnd* play, CWrapSpotWnd* host) {
+    Line("spot-applied " + std::string(host->GetStrategyName()) + " running=" + std::to_string(host->IsRunning()) +
+         " rows=" + std::to_string(play->m_playGrid.GetNumberRows()));
     // Its Grid object's pop-up window: shown, filled by the script, its view button in the row.
     CPtrArray grids;
     autopanel::GetPopupWnds(grids, host, 1);
@@ -421,7 +469,7 @@ class COrderRoadWnd : public CWnd {
     Line("spot-grid windows=" + std::to_string(grids.GetSize()) + " shown=" +
          std::to_string(grid != nullptr && grid->IsWindowVisible()) + " cell=" +
          std::string(cell.GetSize() == 1 ? cell[0].GetString() : "") + " button=" +
-         CString(frame->m_pPlayPane->m_playGrid.QuickGetText(5, 0)).GetString());
+         CString(play->m_playGrid.QuickGetText(5, 0)).GetString());
   }
 
   // The open option rank analysis screens: their tab and, for the table, the calls' sort.
@@ -579,7 +627,10 @@ class COrderRoadWnd : public CWnd {
       if (++m_ticks < 30) return;
       // The strategy chart named and its read interface taken, once its first bars are in.
       if (m_wanted.code == "6001" && m_hReadChart == nullptr) CheckInByTag();
-      if (m_wanted.code == "6004") WatchSpotScreen();
+      if (m_wanted.code == "6004" && !std::exchange(m_bSpotBack, false)) {
+        WatchSpotScreen();
+        if (m_screenStep == 95) return;  // the trader applies its strategy first
+      }
       // An opened entry's picture, once its first answers are in.
       if (m_pOpened != nullptr && ::IsWindow(m_hOpened)) Shot(("screen-" + m_wanted.code).c_str(), m_hOpened);
       for (CQuoteviewsScript* p : FindThreadWindows<CQuoteviewsScript>()) {
@@ -621,6 +672,10 @@ class COrderRoadWnd : public CWnd {
     }
     if (m_screenStep == 80) {
       StepChainChoice();
+      return;
+    }
+    if (m_screenStep == 95) {
+      StepSpotApply();
       return;
     }
     if (m_screenStep == 90) {
@@ -809,26 +864,6 @@ class COrderRoadWnd : public CWnd {
     } else if (m_ticks % 10 == 1) {
       m_bChartClicked = ClickControl(edit);  // its answer, the focus, awaited
     }
-  }
-
-  // The professional chart (kind 10): screen 6001 opened as a menu entry with the argument
-  // 10 would open it; it takes its symbol from ProfessionalChart.ini.
-  void OpenProfessionalChart(const WatchOrder& wanted) {
-    MAINMENU* pMenu = CMainMenuMan::GetMenuRecordbyID(6001L, 0);
-    if (pMenu == nullptr) {
-      Line("prochart refused: no menu entry 6001");
-      PostMessage(kMsgNextOrder);
-      return;
-    }
-    const char saved = pMenu->arg;
-    pMenu->arg = 10;
-    WatchOrder entry = wanted;
-    entry.code = "6001";
-    OpenEntry(entry);
-    pMenu->arg = saved;
-    m_wanted.code = "6001-10";
-    m_bChartBars = false;
-    m_bChartBarsWritten = false;
   }
 
   // The chart's bars, once they are in: written once; false while the chart has none.
@@ -2017,44 +2052,23 @@ class COrderRoadWnd : public CWnd {
     }
   }
 
-  // The inquiry screen asks the data server for the day's uploaded lines.
+  // The inquiry screen asks the data server for the day's uploaded lines: opened from its
+  // menu entry (6320, the library's screen in its user screen), its query button pressed.
   void StartInquiry() {
-    // The inquiry's menu entry (6320) holds the library's screen in its user screen.
-    if (CMainMenuMan::GetMenuRecordbyID(6320, 0) != nullptr) {
-      OpenMenu(6320);
-      const std::set<CTradewatchScript*> found = FindThreadWindows<CTradewatchScript>();
-      if (!found.empty()) {
-        m_pInquiry = *found.begin();
-        m_bInquiryPressed = false;  // the trader presses its query button once it shows
-        m_phase = kInquiry;
-        m_ticks = 0;
-        return;
-      }
-    }
-    CWnd* pHost = DockedScreen(6320);
-    if (pHost == nullptr) {
-      if (!m_inquiryHost.CreateEx(0, AfxRegisterWndClass(0), "order log inquiry", WS_POPUP, 0, 0, 820, 400, nullptr,
-                                  nullptr)) {
-        Finish();
-        return;
-      }
-      pHost = &m_inquiryHost;
-    }
-    // The screen library's own entry makes it, as the screen host does: looked up in that
-    // library, since every screen library exports one of the name.
-    HMODULE hModule = ::GetModuleHandle("tradewatch");
-    auto create = hModule != nullptr ? reinterpret_cast<PFN_CREATEDLLSCREEN>(
-                                           reinterpret_cast<void*>(::GetProcAddress(hModule, "CreateDLLScreen")))
-                                     : nullptr;
-    _IFDLLScreen* p = create != nullptr ? create(pHost, CRect(0, 0, 1, 1), nullptr, "order log", CSize(820, 400)) : nullptr;
-    m_pInquiry = p != nullptr ? dynamic_cast<CTradewatchScript*>(p) : nullptr;
-    if (m_pInquiry == nullptr) {
-      Line("inquiry failed: the screen could not be made");
+    if (CMainMenuMan::GetMenuRecordbyID(6320, 0) == nullptr) {
+      Line("inquiry refused: the menu has no entry 6320");
       Finish();
       return;
     }
-    m_pInquiry->GetJumunLogWnd()->Query();
-    m_bInquiryPressed = true;
+    OpenMenu(6320);
+    const std::set<CTradewatchScript*> found = FindThreadWindows<CTradewatchScript>();
+    if (found.empty()) {
+      Line("inquiry refused: the menu entry 6320 opened no inquiry screen");
+      Finish();
+      return;
+    }
+    m_pInquiry = *found.begin();
+    m_bInquiryPressed = false;  // the trader presses its query button once it shows
     m_phase = kInquiry;
     m_ticks = 0;
   }
@@ -2187,8 +2201,6 @@ class COrderRoadWnd : public CWnd {
           OpenQuoteForm(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "chart") {
           OpenChart(m_orders[m_next++]);
-        } else if (m_next < m_orders.size() && m_orders[m_next].via == "prochart") {
-          OpenProfessionalChart(m_orders[m_next++]);
         } else if (m_next < m_orders.size() && m_orders[m_next].via == "tabs") {
           m_wanted = m_orders[m_next++];
           m_nOverviewTab = 0;
@@ -2223,16 +2235,6 @@ class COrderRoadWnd : public CWnd {
         return 0;
       case WM_TIMER:
         if (wParam != kTickTimer) break;
-        if (m_pSpotApplying != nullptr) {
-          if (CSetupSpotdlg* setting = m_pSpotApplying->SettingDialog(); setting != nullptr && setting->GetSafeHwnd() != nullptr) {
-            // Its OK pressed where the screen shows it; said once when it is not, and tried on.
-            if (PressButton(setting->GetSafeHwnd(), IDOK))
-              Line("spot-setting confirmed");
-            else if (++m_nSettingTicks == kStepTicks)
-              Line("spot-setting OK not shown on the screen");
-          }
-          return 0;
-        }
         if (Holding()) return 0;
         if (m_phase == kDone) {
           if (++m_ticks % 10 == 0) WatchAccountLists();
@@ -2321,7 +2323,10 @@ class COrderRoadWnd : public CWnd {
   bool m_bRestarted = false;
   std::set<std::string> m_shotsTaken;
   bool m_bSpotApplied = false;
-  CStrategyPlayWnd* m_pSpotApplying = nullptr;  // while its apply runs the dialogs
+  std::string m_spotName;
+  bool m_bSpotClicked = false;    // its item double-clicked
+  bool m_bSpotConfirmed = false;  // the setting dialog's OK pressed
+  bool m_bSpotBack = false;       // the apply done: the screen's step goes on
   int m_nSettingTicks = 0;  // ticks the setting dialog's OK was not shown
   bool m_bScreenHold = !EnvironmentText("TERMINAL_WATCH_SCREEN_HOLD").empty();
   std::string m_hold;
@@ -2334,7 +2339,6 @@ class COrderRoadWnd : public CWnd {
   std::map<const void*, LedgerFlags> m_ledgerFlags;
   std::map<HWND, std::string> m_listLines;
   std::string m_mark;
-  CWnd m_inquiryHost;
   CTradewatchScript* m_pInquiry = nullptr;
   bool m_bInquiryPressed = false;
   CFOTotalHogaClick* m_pQuote = nullptr;

@@ -427,8 +427,9 @@ int RowNamed(HWND hList, const char* pszName) {
 }
 
 // The row clicked with the mouse where the list shows it. A row scrolled out of view is
-// reached as the trader reaches it: a click on the top row shown, then the arrow keys to it,
-// which select it and scroll it into view. False when the screen shows no row of the list.
+// reached as the trader reaches it: a click on the top row shown (its index in *pFrom), then,
+// once the list holds the focus, the arrow keys to it, which select it and scroll it into
+// view. False when the screen shows no row of the list.
 bool ClickRow(HWND hList, int nRow, int* pFrom) {
   *pFrom = -1;
   RECT rc{};
@@ -443,8 +444,6 @@ bool ClickRow(HWND hList, int nRow, int* pFrom) {
       !traderinput::ClickIn(hList, POINT{first.left + 4, (first.top + first.bottom) / 2}))
     return false;
   *pFrom = top;
-  for (int i = top; i < nRow; ++i) traderinput::PressKey(VK_DOWN);
-  for (int i = nRow; i < top; ++i) traderinput::PressKey(VK_UP);
   return true;
 }
 
@@ -770,9 +769,10 @@ class CStrategyRoadWnd : public CWnd {
     }
   }
 
-  // A tree item clicked where the tree shows it: 1 once clicked; 0 when it was out of view and
-  // the trader's keys went to it from the first item shown (a click there, then Down), which
-  // scroll it into view; -1 when the tree shows it nowhere (the road ended).
+  // A tree item clicked where the tree shows it: 1 once clicked; 0 while it is out of view and
+  // the trader goes to it from the first item shown: a click there, then, once the tree holds
+  // the focus, Down (or Up) to it, which scrolls it into view; -1 when the tree shows it nowhere
+  // or the keys do not bring it (the road ended).
   int ClickTreeItem(HWND hTree, HTREEITEM hItem, const std::string& what) {
     RECT client{}, rc{};
     ::GetClientRect(hTree, &client);
@@ -783,8 +783,17 @@ class CStrategyRoadWnd : public CWnd {
       return ClickAt(hTree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, 1, what) ? 1 : -1;
     }
     if (m_hTreeKeyed == hItem) {
-      if (++m_nTreeTicks <= kRowClickTicks) return 0;
-      End("strategy-press " + what + " refused: the keys did not scroll it into view");
+      ++m_nTreeTicks;
+      if (m_nTreeKeys != 0 && ::GetFocus() == hTree) {
+        // The click has been taken: the keys go to the tree.
+        for (int i = 0; i < std::abs(m_nTreeKeys); ++i) traderinput::PressKey(m_nTreeKeys > 0 ? VK_DOWN : VK_UP);
+        m_nTreeKeys = 0;
+        m_nTreeTicks = 0;
+        return 0;
+      }
+      if (m_nTreeTicks <= kRowClickTicks) return 0;
+      End("strategy-press " + what + " refused: " +
+          (m_nTreeKeys != 0 ? "the click left the focus out of the tree" : "the keys did not scroll it into view"));
       return -1;
     }
     const auto next = [&](HTREEITEM h, WPARAM how) {
@@ -792,15 +801,13 @@ class CStrategyRoadWnd : public CWnd {
     };
     // The steps from the first item shown down to it, else up to it.
     const HTREEITEM first = next(nullptr, TVGN_FIRSTVISIBLE);
-    BYTE key = VK_DOWN;
     int steps = 0;
     HTREEITEM at = first;
     while (at != nullptr && at != hItem && steps < 10000) at = next(at, TVGN_NEXTVISIBLE), ++steps;
     if (at != hItem) {
-      key = VK_UP;
       steps = 0;
       at = first;
-      while (at != nullptr && at != hItem && steps < 10000) at = next(at, TVGN_PREVIOUSVISIBLE), ++steps;
+      while (at != nullptr && at != hItem && steps < 10000) at = next(at, TVGN_PREVIOUSVISIBLE), --steps;
     }
     RECT top{};
     *reinterpret_cast<HTREEITEM*>(&top) = first;
@@ -810,10 +817,10 @@ class CStrategyRoadWnd : public CWnd {
     }
     if (!ClickAt(hTree, POINT{(top.left + top.right) / 2, (top.top + top.bottom) / 2}, 1, what + "'s first item shown"))
       return -1;
-    Line("strategy-press " + what + " out of view: " + std::to_string(steps) + (key == VK_DOWN ? " down" : " up") +
+    Line("strategy-press " + what + " out of view: " + std::to_string(std::abs(steps)) + (steps > 0 ? " down" : " up") +
          " from the first item shown");
-    for (int i = 0; i < steps; ++i) traderinput::PressKey(key);
     m_hTreeKeyed = hItem;
+    m_nTreeKeys = steps;
     m_nTreeTicks = 0;
     return 0;
   }
@@ -832,8 +839,17 @@ class CStrategyRoadWnd : public CWnd {
       return 1;
     }
     if (m_hRowList == hList && m_nRowClicked == row) {
-      if (++m_nRowTicks <= kRowClickTicks) return 0;
-      End(what + " took no click on its row " + pszName);
+      ++m_nRowTicks;
+      if (m_nRowKeys != 0 && ::GetFocus() == hList) {
+        // The click on the top row shown has been taken: the keys go to the list.
+        for (int i = 0; i < std::abs(m_nRowKeys); ++i) traderinput::PressKey(m_nRowKeys > 0 ? VK_DOWN : VK_UP);
+        m_nRowKeys = 0;
+        m_nRowTicks = 0;
+        return 0;
+      }
+      if (m_nRowTicks <= kRowClickTicks) return 0;
+      End(what + (m_nRowKeys != 0 ? " kept no focus after the click on its top row shown, for " : " took no click on its row ") +
+          pszName);
       return -1;
     }
     int from = -1;
@@ -845,6 +861,7 @@ class CStrategyRoadWnd : public CWnd {
       Line("strategy-press " + what + "'s row " + pszName + " out of view: the keys from row " + std::to_string(from));
     m_hRowList = hList;
     m_nRowClicked = row;
+    m_nRowKeys = from >= 0 ? row - from : 0;
     m_nRowTicks = 0;
     return 0;
   }
@@ -2182,7 +2199,9 @@ class CStrategyRoadWnd : public CWnd {
   int m_nRowTicks = 0;
   HWND m_hConfirmed = nullptr;
   HWND m_hConfirmPressed = nullptr;  // the automatic mode's confirmation the road pressed
-  HTREEITEM m_hTreeKeyed = nullptr;  // the tree item the road's keys went to
+  HTREEITEM m_hTreeKeyed = nullptr;  // the tree item the road's keys go to
+  int m_nTreeKeys = 0;               // Down (positive) or Up presses still to give it
+  int m_nRowKeys = 0;                // the same for the row of a list
   int m_nTreeTicks = 0;
   HWND m_hTyped = nullptr;  // the edit the road typed into, until it shows the text
   std::string m_typed;
