@@ -49,15 +49,13 @@ CString TrimmedCode(const char* code, size_t n) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(COptExpirationPnLChart, CWnd)
+IMPLEMENT_DYNCREATE(COptExpirationPnLChart, miniplot::CChartFrameWnd)
 
-BEGIN_MESSAGE_MAP(COptExpirationPnLChart, CWnd)
+BEGIN_MESSAGE_MAP(COptExpirationPnLChart, miniplot::CChartFrameWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_TIMER()
-  ON_WM_ERASEBKGND()
-  ON_WM_MOUSEACTIVATE()
   ON_BN_CLICKED(COptExpirationPnLChart::kPropertiesId, &COptExpirationPnLChart::OnPropertiesButton)
   ON_BN_CLICKED(COptExpirationPnLChart::kRefreshId, &COptExpirationPnLChart::OnRefreshButton)
   ON_CONTROL_RANGE(BN_CLICKED, COptExpirationPnLChart::kCheckId, COptExpirationPnLChart::kCheckId + 4, &COptExpirationPnLChart::OnPaneCheck)
@@ -130,15 +128,8 @@ int COptExpirationPnLChart::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   CRect rc;
   GetClientRect(&rc);
   LayoutRow(rc.Width());
-  m_pChart = new miniplot::CChartControl;
-  CRect chart = rc;
-  chart.top += kRowHeight;
-  if (!m_pChart->Create(WS_CHILD | WS_VISIBLE, chart, this, kChartId)) {
-    delete m_pChart;
-    m_pChart = nullptr;
-    return -1;
-  }
-  m_pChart->SetShowScrollBar(0);
+  // The analysis' chart window fails without its chart.
+  if (!CreateChart(rc, kRowHeight, kChartId)) return -1;
   ApplyCanvasStyle();
   EnableRangeControls(0);
   return 0;
@@ -194,16 +185,11 @@ void COptExpirationPnLChart::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (cx == 0 || cy == 0) return;
   LayoutRow(cx);
-  if (m_pChart != nullptr && m_pChart->GetSafeHwnd() != nullptr) {
-    m_pChart->MoveWindow(1, kRowHeight, cx - 2, cy - kRowHeight - 1);
-    m_pChart->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-  }
+  PlaceChart(kRowHeight, cx, cy);
 }
 
 void COptExpirationPnLChart::OnDestroy() {
-  if (m_nTimer != 0) KillTimer(m_nTimer);
-  m_nTimer = 0;
-  miniplot::CChartControl::Discard(m_pChart);
+  DiscardChart();
   ClearComputed();
   for (INT_PTR i = 0; i < m_arrSise.GetSize(); ++i) delete static_cast<OPT_SISE_DATA*>(m_arrSise[i]);
   m_arrSise.RemoveAll();
@@ -211,16 +197,7 @@ void COptExpirationPnLChart::OnDestroy() {
   CWnd::OnDestroy();
 }
 
-BOOL COptExpirationPnLChart::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
-
-int COptExpirationPnLChart::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
-  return CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
-}
+COLORREF COptExpirationPnLChart::FrameBackColor() const { return TIV_AFX_DATA::GetData().clrScreenBack; }
 
 void COptExpirationPnLChart::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kRefreshTimer || m_nTimer == 0) {
@@ -248,11 +225,7 @@ BOOL COptExpirationPnLChart::PreTranslateMessage(MSG* pMsg) {
 
 INT_PTR COptExpirationPnLChart::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
   const INT_PTR hit = CWnd::OnToolHitTest(point, pTI);
-  if (pTI != nullptr && (hit == kPropertiesId || hit == kRefreshId)) {
-    const CString tip = StringOf(static_cast<UINT>(hit));
-    pTI->lpszText = static_cast<LPSTR>(std::malloc(static_cast<size_t>(tip.GetLength()) + 1));
-    if (pTI->lpszText != nullptr) std::memcpy(pTI->lpszText, tip.GetString(), static_cast<size_t>(tip.GetLength()) + 1);
-  }
+  if (pTI != nullptr && (hit == kPropertiesId || hit == kRefreshId)) SetToolTipText(pTI, static_cast<UINT>(hit));
   return hit;
 }
 
