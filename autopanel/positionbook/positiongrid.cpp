@@ -15,6 +15,7 @@
 #include "dealpad/orderwindow.h"
 #include "gateway/greeksregister.h"
 #include "gateway/quoterecords.h"
+#include "gateway/rtentries.h"
 #include "gateway/rtregister.h"
 #include "positionbook/gridwnd.h"
 #include "screen/valuetext.h"
@@ -796,17 +797,6 @@ void COPBBaseGrid::OnDestroy() {
 
 namespace {
 
-AUTOUPDATE_SETINFO Entry(const CODE_TABLE* code, int option) {
-  AUTOUPDATE_SETINFO e;
-  std::memset(e.szCode, 0, sizeof e.szCode);
-  std::memcpy(e.szCode, code->szCode, ::strnlen(code->szCode, sizeof code->szCode));
-  std::memset(e.szExchange, ' ', sizeof e.szExchange);
-  std::memcpy(e.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof e.szExchange));
-  e.cCodeKind = ' ';
-  e.nFieldMask = option;
-  return e;
-}
-
 bool Holds(const CPtrArray& list, const void* p) {
   for (INT_PTR i = 0; i < list.GetSize(); ++i)
     if (list[i] == p) return true;
@@ -818,7 +808,7 @@ bool Holds(const CPtrArray& list, const void* p) {
 void COPBBaseGrid::RegisterRealtimeCodes(const CPtrArray& codes, int bOn) {
   if (codes.GetSize() == 0) return;
   std::vector<AUTOUPDATE_SETINFO> entries;
-  for (INT_PTR i = 0; i < codes.GetSize(); ++i) entries.push_back(Entry(static_cast<const CODE_TABLE*>(codes[i]), 3));
+  for (INT_PTR i = 0; i < codes.GetSize(); ++i) entries.push_back(gateway::RealtimeEntry(*static_cast<const CODE_TABLE*>(codes[i]), 3));
   gateway::SendRealtimeRequest(this, entries.data(), static_cast<int>(entries.size()), bOn);
 }
 
@@ -829,26 +819,14 @@ void COPBBaseGrid::RegisterGreeksCodes(const CPtrArray& codes, int bOn) {
   CWnd* frame = AfxGetMainWnd();
   while (rest.GetSize() > 0) {
     const auto* last = static_cast<const CODE_TABLE*>(rest[rest.GetSize() - 1]);
-    GREEKS_REQ request;
-    std::memset(&request, 0, sizeof request);
-    std::memcpy(request.szUnderlying, last->szUnderlyingCode, ::strnlen(last->szUnderlyingCode, 31));
-    std::memcpy(request.szSeries, last->szOptUnderlying, ::strnlen(last->szOptUnderlying, 31));
     std::vector<AUTOUPDATE_SETINFO> entries;
     for (INT_PTR i = rest.GetSize() - 1; i >= 0; --i) {
       const auto* code = static_cast<const CODE_TABLE*>(rest[i]);
       if (std::strncmp(code->szOptUnderlying, last->szOptUnderlying, 31) != 0) continue;
-      entries.push_back(Entry(code, 1));
+      entries.push_back(gateway::RealtimeEntry(*code, 1));
       rest.RemoveAt(i);
     }
-    request.nMode = bOn ? 1 : 0;
-    request.nCount = static_cast<int>(entries.size());
-    request.pSetInfo = entries.data();
-    if (frame != nullptr) {
-      if (m_pThread != nullptr)
-        m_pThread->SendRegistration(frame->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
-      else
-        frame->SendMessage(WM_TIV_REQUEST_GREEKS, 0, reinterpret_cast<LPARAM>(&request));
-    }
+    gateway::SendGreeksRequest(frame, m_pThread, *last, entries, bOn);
   }
   if (m_pThread == nullptr) return;
   m_pThread->SetSuspendMode(bOn);
