@@ -6,6 +6,7 @@
 
 #include "autopanel/popupwnds.h"
 #include "autopanel/strategyhost.h"
+#include "autoengine/strategylist.h"
 #include "autoshared/objects.h"
 #include "autoshared/storage.h"
 #include "basekit/convert.h"
@@ -44,15 +45,6 @@ CString ResourceText(UINT nId) {
   return text;
 }
 
-// The name of a strategy file: no folder, no extension.
-CString StrategyNameOf(const CString& strPath) {
-  CString name = strPath;
-  const int slash = std::max(name.ReverseFind('\\'), name.ReverseFind('/'));
-  if (slash >= 0) name = name.Mid(slash + 1);
-  const int dot = name.ReverseFind('.');
-  if (dot > 0) name = name.Left(dot);
-  return name;
-}
 
 CStrategyPlayWnd* PlayWindowOf(CWnd* pHost) {
   CWnd* parent = pHost->GetParent();
@@ -91,7 +83,7 @@ BOOL CWrapSpotWnd::Create(LPCSTR, LPCSTR lpszPath, CWnd* pParent) {
   m_pTradeManager =
       main != nullptr ? reinterpret_cast<CTradeManger*>(main->SendMessage(WM_TIV_GET_TRADE_MANAGER)) : nullptr;
   m_strPath = lpszPath != nullptr ? lpszPath : "";
-  m_strStrategyName = wrapspot::StrategyNameOf(m_strPath);
+  m_strStrategyName = StrategyFileTitle(m_strPath);
   return CWnd::Create("STATIC", "", WS_CHILD, CRect(0, 0, 0, 0), pParent, 0);
 }
 
