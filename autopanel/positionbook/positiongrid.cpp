@@ -10,6 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
+#include "basekit/restext.h"
 #include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "dealpad/orderwindow.h"
@@ -40,12 +41,6 @@ constexpr int kWidths[COPBBaseGrid::kColumns] = {132, 40, 40, 40, 38, 55, 72, 55
 enum Col { kName, kSide, kYesterday, kHedge, kQty, kAvg, kProfit, kPrice, kTheory, kIV, kDelta, kGamma, kTheta, kVega };
 
 bool IsMissing(double v) { return std::isnan(v) || std::isinf(v) || v == std::numeric_limits<double>::min(); }
-
-CString Loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 // The i-th of the fields separated by sep.
 CString Field(const CString& text, TCHAR sep, int index) {
@@ -122,7 +117,7 @@ void COPBTailBaseGrid::SetupColumns(CUGCtrl& positions) {
     }
   }
   for (int col = 0; col + 1 < count; ++col) SetColWidth(col, positions.GetColWidth(col));
-  const CString titles = Loaded(kTitlesText);
+  const CString titles = basekit::ResourceString(kTitlesText);
   QuickSetText(0, 0, Field(titles, '|', 15));
   QuickSetText(0, 1, Field(titles, '|', 16));
   QuickSetAlignment(0, 0, kCentre);
@@ -206,7 +201,7 @@ void COPBCallPutAccumGrid::OnSetup() {
   LockColumns(8);
   LockRows(2);
   SetVirtualFill(1);
-  const CString labels = Loaded(kCallPutText);
+  const CString labels = basekit::ResourceString(kCallPutText);
   for (int col = 0; col < 8; ++col) {
     const bool label = col % 2 == 0;
     SetColWidth(col, label ? 125 : (col == 1 || col == 5 ? 60 : 100));
@@ -257,9 +252,9 @@ COPBGridWnd* COPBBaseGrid::GridWnd() const { return DYNAMIC_DOWNCAST(COPBGridWnd
 
 void COPBBaseGrid::OnSetup() {
   m_nNullCheckType = AddCellType(&m_nullCheck);
-  m_strTitles = Loaded(kTitlesText);
-  m_strDirections = Loaded(kDirectionText);
-  m_strFlags = Loaded(kFlagText);
+  m_strTitles = basekit::ResourceString(kTitlesText);
+  m_strDirections = basekit::ResourceString(kDirectionText);
+  m_strFlags = basekit::ResourceString(kFlagText);
   SetupHeadedLayout();
   SetDefRowHeight(kRowHeight);
   SetUserSizingMode(1);
@@ -268,7 +263,7 @@ void COPBBaseGrid::OnSetup() {
   SetShowAlwaysScrollBar(1);
   LockColumns(1);
   for (int col = 0; col < kColumns; ++col) {
-    QuickSetText(col, -1, col == kPrice ? Field(Loaded(kPriceTitleText), '|', 0) : Field(m_strTitles, '|', col));
+    QuickSetText(col, -1, col == kPrice ? Field(basekit::ResourceString(kPriceTitleText), '|', 0) : Field(m_strTitles, '|', col));
     QuickSetAlignment(col, -1, kCentre);
     SetColWidth(col, kWidths[col]);
   }
@@ -968,7 +963,6 @@ void COPBBaseGrid::SetValueCell(int col, LONG row, const CString& text, const CO
 COptPosBook* COPBBaseGrid::Screen() const {
   return DYNAMIC_DOWNCAST(COptPosBook, CScreenBase::GetParentScreenBaseWnd(const_cast<COPBBaseGrid*>(this)));
 }
-
 
 void COPBBaseGrid::ShowGreeksBatch() {
   if (m_pSumGrid == nullptr) return;

@@ -11,6 +11,7 @@
 #include "autoshared/storage.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/restext.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -38,12 +39,6 @@ namespace wrapspot {
 constexpr UINT kGroupTextId = 60321;
 constexpr UINT kReportHeadingsId = 60979;
 constexpr int kRunReportTr = 4703;
-
-CString ResourceText(UINT nId) {
-  CString text;
-  text.LoadString(nId);
-  return text;
-}
 
 
 CStrategyPlayWnd* PlayWindowOf(CWnd* pHost) {
@@ -361,7 +356,7 @@ int CWrapSpotWnd::ReqPowerSearch(CString) { return 0; }
 int CWrapSpotWnd::GetMarketStatus() { return 0; }
 
 CString CWrapSpotWnd::SendInterests(const char* lpszGroup, CStringArray* pCodes, BOOL bAppend) {
-  const CString failure = wrapspot::ResourceText(wrapspot::kGroupTextId);
+  const CString failure = basekit::ResourceString(wrapspot::kGroupTextId);
   if (pCodes == nullptr || lpszGroup == nullptr) return failure;
   const BOOL exists = CInterestCodeMan::IsExistGroup(lpszGroup, 1);
   std::vector<CODE_TABLE*> records;
@@ -438,7 +433,7 @@ static_assert(offsetof(SPOT_RUN_REPORT, pszText) == 47);
 void CWrapSpotWnd::SendRunReport(int bRunning) {
   CWnd* main = MainWindow();
   if (main == nullptr) return;
-  const CString headings = wrapspot::ResourceText(wrapspot::kReportHeadingsId);
+  const CString headings = basekit::ResourceString(wrapspot::kReportHeadingsId);
   CString text;
   CStringArray accounts, stocks;
   GetAccounts(accounts);

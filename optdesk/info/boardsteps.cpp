@@ -56,12 +56,6 @@ CString CodeText(const CODE_TABLE* p) { return p != nullptr ? Trimmed(p->szCode,
 
 int DigitOr(char c, int fallback) { return c >= '0' && c <= '9' ? c - '0' : fallback; }
 
-CString ResourceText(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 COLORREF SignColour(char sign) {
   const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
   if (sign == '1' || sign == '2') return kit.clrTextUp;

@@ -8,6 +8,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/restext.h"
 #include "basekit/window_messages.h"
 #include "dealpad/pricesteps.h"
 #include "greeks/legvalue.h"
@@ -21,13 +22,7 @@ namespace {
 constexpr int kRowHeight = 26;
 constexpr COLORREF kKeyColour = RGB(0x33, 0xFF, 0x00);
 
-CString StringOf(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
-
-CString Field(UINT id, int n) { return ConvertStringTable(StringOf(id), n); }
+CString Field(UINT id, int n) { return ConvertStringTable(basekit::ResourceString(id), n); }
 
 int DaysOf(const CODE_TABLE& code) {
   char days[5] = {};
@@ -101,7 +96,7 @@ int COptExpirationPnLChart::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_stVolatility.Create("", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this, kVolatilityId);
   m_stDays.Create("", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this, kDaysId);
   CFont* font = &TIV_AFX_DATA::GetData().fontNormal;
-  const CString curves = StringOf(IDS_OPT_CHART_CURVES);
+  const CString curves = basekit::ResourceString(IDS_OPT_CHART_CURVES);
   for (int i = 0; i < 5; ++i) {
     m_checks[i].Create(ConvertStringTable(curves, i), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | BS_AUTOCHECKBOX, none,
                        this, kCheckId + i);
@@ -611,7 +606,7 @@ void COptExpirationPnLChart::UpdateRemainingDays() {
   }
   // Futures legs take no part: nothing sets their days.
   m_nMinDays = smallest;
-  const CString formats = StringOf(IDS_OPT_CHART_STATUS);
+  const CString formats = basekit::ResourceString(IDS_OPT_CHART_STATUS);
   CString days;
   days.Format(ConvertStringTable(formats, 0), smallest - 1);
   if (m_pCondition->SurDay != 0) {
@@ -632,7 +627,7 @@ void COptExpirationPnLChart::UpdateRemainingDays() {
     vol += ConvertStringTable(formats, 4);
   } else {
     vol.Format(ConvertStringTable(formats, 2), Volatility());
-    vol += StringOf(IDS_OPT_CHART_AVERAGE_IV);
+    vol += basekit::ResourceString(IDS_OPT_CHART_AVERAGE_IV);
   }
   m_strDays = days;
   m_strVolatility = vol;
@@ -832,7 +827,7 @@ void COptExpirationPnLChart::DrawChart() {
 
 void COptExpirationPnLChart::AddPane(int k, int c) {
   miniplot::CCanvas* canvas = m_pChart->GetCanvas();
-  const CString curves = StringOf(IDS_OPT_CHART_CURVES);
+  const CString curves = basekit::ResourceString(IDS_OPT_CHART_CURVES);
   const CString name = ConvertStringTable(curves, c == 0 ? 5 : c - 1) + ":";
   const OPT_CHART_SETTING& s = m_setting;
   const OPT_CHART_LINE& legsLine = s.Line[kOptLineLegs];
