@@ -57,3 +57,7 @@ class AUTOENGINE_API CSpotFileManager {
 // Appends the title (name without folder and extension) of every entry that matches the
 // pattern, in the file system's order, but "." and "..".
 AUTOENGINE_API void ReadFileList(CStringArray& arFiles, LPCSTR lpszPattern);
+
+// The strategy's name of a file path: the name after the last '\' or '/', without what
+// follows its last '.' unless that dot leads the name.
+AUTOENGINE_API CString StrategyFileTitle(const CString& strPath);

@@ -1,6 +1,8 @@
 // The strategy list file and its tree.
 #include "autoengine/strategylist.h"
 
+#include <algorithm>
+
 #include "autoengine/config.h"
 #include "autoshared/document.h"
 #include "autoshared/messages.h"
@@ -124,4 +126,12 @@ void ReadFileList(CStringArray& arFiles, LPCSTR lpszPattern) {
     arFiles.Add(finder.GetFileTitle());
   }
   finder.Close();
+}
+
+CString StrategyFileTitle(const CString& strPath) {
+  CString name = strPath;
+  const int slash = std::max(name.ReverseFind('\\'), name.ReverseFind('/'));
+  if (slash >= 0) name = name.Mid(slash + 1);
+  const int dot = name.ReverseFind('.');
+  return dot > 0 ? name.Left(dot) : name;
 }

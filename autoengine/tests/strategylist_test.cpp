@@ -175,4 +175,19 @@ TEST_F(StrategyListTest, ReadFileListAppendsTheTitlesOfTheMatches) {
   EXPECT_EQ(files.GetSize(), 3);
 }
 
+TEST(StrategyFileTitleTest, TheNameWithoutFolderAndExtension) {
+  const struct {
+    const char* path;
+    const char* title;
+  } cases[] = {
+      {"C:\\Spot\\Cross.qssx", "Cross"},
+      {"Spot/Cross.v2.qssx", "Cross.v2"},
+      {"Spot.d\\Cross", "Cross"},  // a dot in the folder is not the extension's
+      {".qssx", ".qssx"},          // a leading dot is kept
+      {"Cross", "Cross"},
+      {"Spot\\", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrategyFileTitle(c.path), c.title) << c.path;
+}
+
 }  // namespace strategylist_tests

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -70,9 +69,9 @@ double Multiplier(const CODE_TABLE& code) { return static_cast<double>(code.nMul
 
 bool IsMissingValue(double x) { return Missing(x); }
 
-IMPLEMENT_DYNCREATE(COPBExpirationPnLChart, CWnd)
+IMPLEMENT_DYNCREATE(COPBExpirationPnLChart, miniplot::CChartFrameWnd)
 
-BEGIN_MESSAGE_MAP(COPBExpirationPnLChart, CWnd)
+BEGIN_MESSAGE_MAP(COPBExpirationPnLChart, miniplot::CChartFrameWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_BN_CLICKED(COPBExpirationPnLChart::kPropertiesId, &COPBExpirationPnLChart::OnPropertiesButton)
@@ -83,8 +82,6 @@ BEGIN_MESSAGE_MAP(COPBExpirationPnLChart, CWnd)
   ON_CBN_SELCHANGE(COPBExpirationPnLChart::kYListId, &COPBExpirationPnLChart::OnListChange)
   ON_WM_DESTROY()
   ON_WM_TIMER()
-  ON_WM_MOUSEACTIVATE()
-  ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 COPBExpirationPnLChart::COPBExpirationPnLChart() {
@@ -153,16 +150,8 @@ int COPBExpirationPnLChart::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   CRect rc;
   GetClientRect(&rc);
   LayoutControls(rc.Width());
-  m_pChart = new miniplot::CChartControl;
-  CRect chart = rc;
-  chart.top += kStripHeight;
-  if (!m_pChart->Create(WS_CHILD | WS_VISIBLE, chart, this, kChartId)) {
-    delete m_pChart;
-    m_pChart = nullptr;
-  } else {
-    m_pChart->SetShowScrollBar(0);
-    ApplyDisplaySettings();
-  }
+  // Without its chart the book's chart still shows its strip.
+  if (CreateChart(rc, kStripHeight, kChartId)) ApplyDisplaySettings();
   EnableStrip(0);
   return 0;
 }
@@ -198,16 +187,11 @@ void COPBExpirationPnLChart::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (cx == 0 && cy == 0) return;
   LayoutControls(cx);
-  if (m_pChart != nullptr && m_pChart->GetSafeHwnd() != nullptr) {
-    m_pChart->MoveWindow(1, kStripHeight, cx - 2, cy - kStripHeight - 1);
-    m_pChart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  }
+  PlaceChart(kStripHeight, cx, cy);
 }
 
 void COPBExpirationPnLChart::OnDestroy() {
-  if (m_nTimer != 0) KillTimer(m_nTimer);
-  m_nTimer = 0;
-  miniplot::CChartControl::Discard(m_pChart);
+  DiscardChart();
   FreePointData();
   for (INT_PTR i = 0; i < m_snapshot.GetSize(); ++i) delete static_cast<OPB_SISE_DATA*>(m_snapshot[i]);
   m_snapshot.RemoveAll();
@@ -215,16 +199,7 @@ void COPBExpirationPnLChart::OnDestroy() {
   CWnd::OnDestroy();
 }
 
-BOOL COPBExpirationPnLChart::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
-
-int COPBExpirationPnLChart::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
-  return CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
-}
+COLORREF COPBExpirationPnLChart::FrameBackColor() const { return TIV_AFX_DATA::GetData().clrScreenBack; }
 
 void COPBExpirationPnLChart::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kRefreshTimer) {
@@ -253,13 +228,7 @@ BOOL COPBExpirationPnLChart::PreTranslateMessage(MSG* pMsg) {
 
 INT_PTR COPBExpirationPnLChart::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
   const INT_PTR hit = CWnd::OnToolHitTest(point, pTI);
-  if (pTI != nullptr && hit >= kPropertiesId && hit <= kYListId) {
-    CString tip;
-    tip.LoadString(static_cast<UINT>(hit));
-    const size_t n = static_cast<size_t>(tip.GetLength()) + 1;
-    pTI->lpszText = static_cast<LPSTR>(std::malloc(n));
-    if (pTI->lpszText != nullptr) std::memcpy(pTI->lpszText, tip.GetString(), n);
-  }
+  if (pTI != nullptr && hit >= kPropertiesId && hit <= kYListId) SetToolTipText(pTI, static_cast<UINT>(hit));
   return hit;
 }
 

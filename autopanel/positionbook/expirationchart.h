@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "greeks/pricing.h"
+#include "miniplot/chartframe.h"
 #include "autopanel/positionbook.h"
 #include "positionbook/positiongrid.h"
 #include "positionbook/chartpropertydlg.h"
@@ -15,9 +16,6 @@
 #include "widgetplus/edits.h"
 #include "widgetplus/statics.h"
 
-namespace miniplot {
-class CChartControl;
-}
 
 #define IDS_OPB_CHART_CURVES 8420  // Delta|Gamma|Theta|Vega|Rho|到期盈亏|标的物|理论盈亏
 #define IDS_OPB_CHART_STRIP 1294   // the strip's captions and list items
@@ -42,7 +40,7 @@ struct OPB_CHART_LEG {
   OPB_ITEM* pItem = nullptr;
 };
 
-class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
+class AUTOPANEL_API COPBExpirationPnLChart : public miniplot::CChartFrameWnd {
   DECLARE_DYNCREATE(COPBExpirationPnLChart)
  public:
   enum {
@@ -111,11 +109,9 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   int GetXChoice() const { return m_nXChoice; }
   int GetSnapshotCount() const { return static_cast<int>(m_snapshot.GetSize()); }
   const OPB_SISE_DATA* GetSnapshot(int i) const { return static_cast<const OPB_SISE_DATA*>(m_snapshot[i]); }
-  UINT_PTR GetTimerId() const { return m_nTimer; }
   int GetCalculations() const { return m_nCalculations; }
   CString GetDaysText() const;
   double GetRateBase() const { return m_dRateBase; }
-  miniplot::CChartControl* GetChartControl() const { return m_pChart; }
   OPB_CHART_PROPERTY& Display() { return m_display; }
   CColorRadio& ProfitRadio() { return m_radioProfit; }
   CColorRadio& SensitivityRadio() { return m_radioSensitivity; }
@@ -162,6 +158,7 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   void DrawCurves(int nKind);
   void EnableStrip(int bLegs);
   void LayoutControls(int cx);
+  COLORREF FrameBackColor() const override;
   int IsSensitivity() const;
   // A '|' field of one of the chart's strings, loaded once.
   CString Field(UINT nId, int nField);
@@ -170,8 +167,6 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnPropertiesButton();
   afx_msg void OnRefreshButton();
   afx_msg void OnProfitRadio();
@@ -192,7 +187,6 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   CColorStatic m_stTilde;
   CColorNumEdit m_editEnd;
   CColorStatic m_stDays;
-  miniplot::CChartControl* m_pChart = nullptr;
 
   double m_dRateBase = 0;
   int m_bAutoRange = 1;
@@ -213,7 +207,6 @@ class AUTOPANEL_API COPBExpirationPnLChart : public CWnd {
   int m_bActive = 1;
   int m_nRangeDecimals = 0;
   int m_nXChoice = 0;
-  UINT_PTR m_nTimer = 0;
 
   int m_nPoints = 0;
   unsigned m_nStride = 1;

@@ -10,11 +10,13 @@
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
+#include "basekit/restext.h"
 #include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "dealpad/orderwindow.h"
 #include "gateway/greeksregister.h"
 #include "gateway/quoterecords.h"
+#include "gateway/rtentries.h"
 #include "gateway/rtregister.h"
 #include "positionbook/gridwnd.h"
 #include "screen/valuetext.h"
@@ -39,12 +41,6 @@ constexpr int kWidths[COPBBaseGrid::kColumns] = {132, 40, 40, 40, 38, 55, 72, 55
 enum Col { kName, kSide, kYesterday, kHedge, kQty, kAvg, kProfit, kPrice, kTheory, kIV, kDelta, kGamma, kTheta, kVega };
 
 bool IsMissing(double v) { return std::isnan(v) || std::isinf(v) || v == std::numeric_limits<double>::min(); }
-
-CString Loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 // The i-th of the fields separated by sep.
 CString Field(const CString& text, TCHAR sep, int index) {
@@ -121,7 +117,7 @@ void COPBTailBaseGrid::SetupColumns(CUGCtrl& positions) {
     }
   }
   for (int col = 0; col + 1 < count; ++col) SetColWidth(col, positions.GetColWidth(col));
-  const CString titles = Loaded(kTitlesText);
+  const CString titles = basekit::ResourceString(kTitlesText);
   QuickSetText(0, 0, Field(titles, '|', 15));
   QuickSetText(0, 1, Field(titles, '|', 16));
   QuickSetAlignment(0, 0, kCentre);
@@ -205,7 +201,7 @@ void COPBCallPutAccumGrid::OnSetup() {
   LockColumns(8);
   LockRows(2);
   SetVirtualFill(1);
-  const CString labels = Loaded(kCallPutText);
+  const CString labels = basekit::ResourceString(kCallPutText);
   for (int col = 0; col < 8; ++col) {
     const bool label = col % 2 == 0;
     SetColWidth(col, label ? 125 : (col == 1 || col == 5 ? 60 : 100));
@@ -256,9 +252,9 @@ COPBGridWnd* COPBBaseGrid::GridWnd() const { return DYNAMIC_DOWNCAST(COPBGridWnd
 
 void COPBBaseGrid::OnSetup() {
   m_nNullCheckType = AddCellType(&m_nullCheck);
-  m_strTitles = Loaded(kTitlesText);
-  m_strDirections = Loaded(kDirectionText);
-  m_strFlags = Loaded(kFlagText);
+  m_strTitles = basekit::ResourceString(kTitlesText);
+  m_strDirections = basekit::ResourceString(kDirectionText);
+  m_strFlags = basekit::ResourceString(kFlagText);
   SetupHeadedLayout();
   SetDefRowHeight(kRowHeight);
   SetUserSizingMode(1);
@@ -267,7 +263,7 @@ void COPBBaseGrid::OnSetup() {
   SetShowAlwaysScrollBar(1);
   LockColumns(1);
   for (int col = 0; col < kColumns; ++col) {
-    QuickSetText(col, -1, col == kPrice ? Field(Loaded(kPriceTitleText), '|', 0) : Field(m_strTitles, '|', col));
+    QuickSetText(col, -1, col == kPrice ? Field(basekit::ResourceString(kPriceTitleText), '|', 0) : Field(m_strTitles, '|', col));
     QuickSetAlignment(col, -1, kCentre);
     SetColWidth(col, kWidths[col]);
   }
@@ -796,17 +792,6 @@ void COPBBaseGrid::OnDestroy() {
 
 namespace {
 
-AUTOUPDATE_SETINFO Entry(const CODE_TABLE* code, int option) {
-  AUTOUPDATE_SETINFO e;
-  std::memset(e.szCode, 0, sizeof e.szCode);
-  std::memcpy(e.szCode, code->szCode, ::strnlen(code->szCode, sizeof code->szCode));
-  std::memset(e.szExchange, ' ', sizeof e.szExchange);
-  std::memcpy(e.szExchange, code->szExchangeId, ::strnlen(code->szExchangeId, sizeof e.szExchange));
-  e.cCodeKind = ' ';
-  e.nFieldMask = option;
-  return e;
-}
-
 bool Holds(const CPtrArray& list, const void* p) {
   for (INT_PTR i = 0; i < list.GetSize(); ++i)
     if (list[i] == p) return true;
@@ -818,7 +803,7 @@ bool Holds(const CPtrArray& list, const void* p) {
 void COPBBaseGrid::RegisterRealtimeCodes(const CPtrArray& codes, int bOn) {
   if (codes.GetSize() == 0) return;
   std::vector<AUTOUPDATE_SETINFO> entries;
-  for (INT_PTR i = 0; i < codes.GetSize(); ++i) entries.push_back(Entry(static_cast<const CODE_TABLE*>(codes[i]), 3));
+  for (INT_PTR i = 0; i < codes.GetSize(); ++i) entries.push_back(gateway::RealtimeEntry(*static_cast<const CODE_TABLE*>(codes[i]), 3));
   gateway::SendRealtimeRequest(this, entries.data(), static_cast<int>(entries.size()), bOn);
 }
 
@@ -829,26 +814,14 @@ void COPBBaseGrid::RegisterGreeksCodes(const CPtrArray& codes, int bOn) {
   CWnd* frame = AfxGetMainWnd();
   while (rest.GetSize() > 0) {
     const auto* last = static_cast<const CODE_TABLE*>(rest[rest.GetSize() - 1]);
-    GREEKS_REQ request;
-    std::memset(&request, 0, sizeof request);
-    std::memcpy(request.szUnderlying, last->szUnderlyingCode, ::strnlen(last->szUnderlyingCode, 31));
-    std::memcpy(request.szSeries, last->szOptUnderlying, ::strnlen(last->szOptUnderlying, 31));
     std::vector<AUTOUPDATE_SETINFO> entries;
     for (INT_PTR i = rest.GetSize() - 1; i >= 0; --i) {
       const auto* code = static_cast<const CODE_TABLE*>(rest[i]);
       if (std::strncmp(code->szOptUnderlying, last->szOptUnderlying, 31) != 0) continue;
-      entries.push_back(Entry(code, 1));
+      entries.push_back(gateway::RealtimeEntry(*code, 1));
       rest.RemoveAt(i);
     }
-    request.nMode = bOn ? 1 : 0;
-    request.nCount = static_cast<int>(entries.size());
-    request.pSetInfo = entries.data();
-    if (frame != nullptr) {
-      if (m_pThread != nullptr)
-        m_pThread->SendRegistration(frame->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
-      else
-        frame->SendMessage(WM_TIV_REQUEST_GREEKS, 0, reinterpret_cast<LPARAM>(&request));
-    }
+    gateway::SendGreeksRequest(frame, m_pThread, *last, entries, bOn);
   }
   if (m_pThread == nullptr) return;
   m_pThread->SetSuspendMode(bOn);
@@ -990,7 +963,6 @@ void COPBBaseGrid::SetValueCell(int col, LONG row, const CString& text, const CO
 COptPosBook* COPBBaseGrid::Screen() const {
   return DYNAMIC_DOWNCAST(COptPosBook, CScreenBase::GetParentScreenBaseWnd(const_cast<COPBBaseGrid*>(this)));
 }
-
 
 void COPBBaseGrid::ShowGreeksBatch() {
   if (m_pSumGrid == nullptr) return;

@@ -7,6 +7,7 @@
 
 #include "autopanel/strategyhost.h"
 #include "basekit/convert.h"
+#include "basekit/restext.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
@@ -24,12 +25,6 @@ constexpr int kDailyRowBytes = 188;
 constexpr UINT kBadQuoteCodeText = 60982;
 constexpr UINT kNoDailyOwnerText = 60983;
 constexpr UINT kBadDailyCodeText = 60984;
-
-CString ResourceText(UINT nId) {
-  CString text;
-  text.LoadString(nId);
-  return text;
-}
 
 CString Field(const char* p, size_t n) { return CString(p, static_cast<int>(::strnlen(p, n))); }
 
@@ -142,7 +137,7 @@ int CWrapSpotWnd::OnQuoteReply(const BYTE* pBody, int nLength) {
   const CString name = marketroad::Field(body + 9, 31);
   CODE_TABLE* code = CCodeTableMan::GetCodeRecord(marketroad::Trimmed(body + 9, 31), 1);
   if (code == nullptr) {
-    PrintMessage(marketroad::ResourceText(marketroad::kBadQuoteCodeText));
+    PrintMessage(basekit::ResourceString(marketroad::kBadQuoteCodeText));
     return 1;
   }
   CWnd* main = MainWindow();
@@ -166,14 +161,14 @@ int CWrapSpotWnd::OnDailyReply(const char* pszTag, const BYTE* pBody, int nLengt
       break;
     }
   if (index < 0) {
-    PrintMessage(marketroad::ResourceText(marketroad::kNoDailyOwnerText));
+    PrintMessage(basekit::ResourceString(marketroad::kNoDailyOwnerText));
     return 0;
   }
   CODE_TABLE* code = nLength >= marketroad::kDailyHeadBytes
                          ? CCodeTableMan::GetCodeRecord(marketroad::Trimmed(body + 9, 31), marketroad::Trimmed(body, 9))
                          : nullptr;
   if (code == nullptr) {
-    PrintMessage(marketroad::ResourceText(marketroad::kBadDailyCodeText));
+    PrintMessage(basekit::ResourceString(marketroad::kBadDailyCodeText));
     return 1;
   }
   auto* pending = static_cast<SPOT_PENDING_DAILY*>(m_arPendingCharts[index]);

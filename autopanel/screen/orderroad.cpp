@@ -8,6 +8,7 @@
 
 #include "autopanel/strategyhost.h"
 #include "basekit/convert.h"
+#include "basekit/restext.h"
 #include "basekit/window_messages.h"
 #include "dealpad/ordertexts.h"
 #include "dock.h"
@@ -72,12 +73,6 @@ int ReplacementKind(const GWMICHE_ITEM& row) {
   return open ? ORDERKIND_SELL_OPEN : ORDERKIND_SELL_CLOSE;
 }
 
-CString ResourceText(UINT nId) {
-  CString text;
-  text.LoadString(nId);
-  return text;
-}
-
 CString Field(const char* p, size_t n) { return CString(p, static_cast<int>(::strnlen(p, n))); }
 
 void PutField(char* pField, size_t nWidth, const CString& strText) {
@@ -136,13 +131,13 @@ int CWrapSpotWnd::SendOrder(SPOT_ORDER_REQ* pReq) {
   CString refusalText;
   if (code == nullptr) {
     refusal = orderroad::kCheckFailed;
-    refusalText = orderroad::ResourceText(lookup ? orderroad::kNoUnfilledText : orderroad::kNoSymbolText);
+    refusalText = basekit::ResourceString(lookup ? orderroad::kNoUnfilledText : orderroad::kNoSymbolText);
   } else if (shape.nClass < 0) {
     refusal = orderroad::kCheckFailed;
-    refusalText = orderroad::ResourceText(orderroad::kOrderTypeText);
+    refusalText = basekit::ResourceString(orderroad::kOrderTypeText);
   } else if (!lookup && (req.priceKind < 0 || req.priceKind > 13 || req.priceKind == orderroad::kAtStop)) {
     refusal = orderroad::kCheckFailed;
-    refusalText = orderroad::ResourceText(orderroad::kPriceKindText);
+    refusalText = basekit::ResourceString(orderroad::kPriceKindText);
   }
 
   // The password is asked for every order; an empty one refuses it with its own text.
@@ -157,7 +152,7 @@ int CWrapSpotWnd::SendOrder(SPOT_ORDER_REQ* pReq) {
   passwordText.Trim();
   if (passwordText.IsEmpty()) {
     refusal = orderroad::kNoPassword;
-    refusalText = orderroad::ResourceText(orderroad::kPasswordText);
+    refusalText = basekit::ResourceString(orderroad::kPasswordText);
   }
 
   SPOT_ORDER_NOTE note{m_strStrategyName, req.account, shape.nClass, req.quantity, price, code, 0, m_nApplyMode};

@@ -6,10 +6,12 @@
 
 #include "autopanel/popupwnds.h"
 #include "autopanel/strategyhost.h"
+#include "autoengine/strategylist.h"
 #include "autoshared/objects.h"
 #include "autoshared/storage.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/restext.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -38,21 +40,6 @@ constexpr UINT kGroupTextId = 60321;
 constexpr UINT kReportHeadingsId = 60979;
 constexpr int kRunReportTr = 4703;
 
-CString ResourceText(UINT nId) {
-  CString text;
-  text.LoadString(nId);
-  return text;
-}
-
-// The name of a strategy file: no folder, no extension.
-CString StrategyNameOf(const CString& strPath) {
-  CString name = strPath;
-  const int slash = std::max(name.ReverseFind('\\'), name.ReverseFind('/'));
-  if (slash >= 0) name = name.Mid(slash + 1);
-  const int dot = name.ReverseFind('.');
-  if (dot > 0) name = name.Left(dot);
-  return name;
-}
 
 CStrategyPlayWnd* PlayWindowOf(CWnd* pHost) {
   CWnd* parent = pHost->GetParent();
@@ -91,7 +78,7 @@ BOOL CWrapSpotWnd::Create(LPCSTR, LPCSTR lpszPath, CWnd* pParent) {
   m_pTradeManager =
       main != nullptr ? reinterpret_cast<CTradeManger*>(main->SendMessage(WM_TIV_GET_TRADE_MANAGER)) : nullptr;
   m_strPath = lpszPath != nullptr ? lpszPath : "";
-  m_strStrategyName = wrapspot::StrategyNameOf(m_strPath);
+  m_strStrategyName = StrategyFileTitle(m_strPath);
   return CWnd::Create("STATIC", "", WS_CHILD, CRect(0, 0, 0, 0), pParent, 0);
 }
 
@@ -369,7 +356,7 @@ int CWrapSpotWnd::ReqPowerSearch(CString) { return 0; }
 int CWrapSpotWnd::GetMarketStatus() { return 0; }
 
 CString CWrapSpotWnd::SendInterests(const char* lpszGroup, CStringArray* pCodes, BOOL bAppend) {
-  const CString failure = wrapspot::ResourceText(wrapspot::kGroupTextId);
+  const CString failure = basekit::ResourceString(wrapspot::kGroupTextId);
   if (pCodes == nullptr || lpszGroup == nullptr) return failure;
   const BOOL exists = CInterestCodeMan::IsExistGroup(lpszGroup, 1);
   std::vector<CODE_TABLE*> records;
@@ -446,7 +433,7 @@ static_assert(offsetof(SPOT_RUN_REPORT, pszText) == 47);
 void CWrapSpotWnd::SendRunReport(int bRunning) {
   CWnd* main = MainWindow();
   if (main == nullptr) return;
-  const CString headings = wrapspot::ResourceText(wrapspot::kReportHeadingsId);
+  const CString headings = basekit::ResourceString(wrapspot::kReportHeadingsId);
   CString text;
   CStringArray accounts, stocks;
   GetAccounts(accounts);

@@ -56,6 +56,117 @@ int UsedReferences(const CPtrArray& references) {
   return n;
 }
 
+// The two directions of the saved attributes. Each attribute is named once, with its default,
+// in the walks below, which the writer follows to save and the reader to load.
+struct Writer {
+  IXMLDOMDocument2Ptr document;
+  IXMLDOMElementPtr Element(const IXMLDOMElementPtr& parent, LPCSTR name) const {
+    return xmlattr::AppendElement(document, parent, name);
+  }
+  void Text(const IXMLDOMElementPtr& e, LPCSTR name, const CString& value) const { Set(e, name, value); }
+  void Number(const IXMLDOMElementPtr& e, LPCSTR name, const int& value, int = 0) const { Set(e, name, value); }
+  void Number(const IXMLDOMElementPtr& e, LPCSTR name, const double& value, int = 0) const { Set(e, name, value); }
+};
+
+struct Reader {
+  IXMLDOMElementPtr Element(const IXMLDOMElementPtr& parent, LPCSTR name) const {
+    return xmlattr::RequiredChild(parent, name);
+  }
+  void Text(const IXMLDOMElementPtr& e, LPCSTR name, CString& value) const { value = xmlattr::Text(e, name); }
+  void Number(const IXMLDOMElementPtr& e, LPCSTR name, int& value, int nDefault = 0) const {
+    value = xmlattr::Int(e, name, nDefault);
+  }
+  void Number(const IXMLDOMElementPtr& e, LPCSTR name, double& value, int nDefault = 0) const {
+    value = xmlattr::Double(e, name, nDefault);
+  }
+};
+
+// The attributes of a series, the chart's own (Data1) or a reference's.
+struct SeriesFields {
+  CString& code;
+  CString& name;
+  int& reqCount;
+  int& period;
+  int& kind;
+  int& reqCountType;
+  int& modifiedStock;
+  int& gap;
+};
+
+SeriesFields FieldsOf(REFERENCE_INFO& ref) {
+  return {ref.strItemCode, ref.strItemName, ref.nReqCount,      ref.nPeriod,
+          ref.nKind,       ref.nReqCountType, ref.bModifiedStock, ref.bGap};
+}
+
+template <class Io>
+void SeriesAttributes(const Io& io, const IXMLDOMElementPtr& e, const SeriesFields& f) {
+  io.Text(e, "FullCode", f.code);
+  io.Text(e, "ItemName", f.name);
+  io.Number(e, "ReqCount", f.reqCount, 300);
+  io.Number(e, "Period", f.period, 5);
+  io.Number(e, "Kind", f.kind, 2);
+  io.Number(e, "ReqCountType", f.reqCountType);
+  io.Number(e, "ModifiedStock", f.modifiedStock);
+  io.Number(e, "Gap", f.gap);
+}
+
+// The system's trade sizes, attributes of the System element.
+template <class Io>
+void TradeSizeAttributes(const Io& io, const IXMLDOMElementPtr& system, CHARTEX_SYSTEM_BLOCK& s) {
+  io.Number(system, "Pymiding", s.nPyramiding, -1);
+  io.Number(system, "MaxOpenentries", s.nMaxOpenEntries, -1);
+  io.Number(system, "MaxOpenContracts", s.nMaxOpenContracts, -1);
+  io.Number(system, "ContractsFlag", s.nContractsFlag, -1);
+  io.Number(system, "Contracts", s.nContracts);
+  io.Number(system, "Capital", s.dCapital);
+  io.Number(system, "UnitContracts", s.nUnitContracts);
+}
+
+// The system's costs and stops, the CostInfo and Stop elements after its variables.
+template <class Io>
+void CostAndStopAttributes(const Io& io, const IXMLDOMElementPtr& system, CHARTEX_SYSTEM_BLOCK& s) {
+  const IXMLDOMElementPtr cost = io.Element(system, "CostInfo");
+  io.Number(cost, "EnterCommission", s.cost.dEnterCommission);
+  io.Number(cost, "ExitCommission", s.cost.dExitCommission);
+  io.Number(cost, "EnterSlippage", s.cost.dEnterSlippage);
+  io.Number(cost, "ExitSlippage", s.cost.dExitSlippage);
+  io.Number(cost, "CommissionMethod", s.cost.nCommissionMethod);
+  io.Number(cost, "SplippageMethod", s.cost.nSlippageMethod);
+  io.Number(cost, "MinCommissionFlag", s.cost.nMinCommissionFlag);
+  io.Number(cost, "MinCommission", s.cost.dMinCommission);
+
+  const IXMLDOMElementPtr stop = io.Element(system, "Stop");
+  io.Number(stop, "StopTimeing", s.nStopTiming);
+  io.Number(stop, "StopEndOfDay", s.nStopTimingEndOfDay);
+  const IXMLDOMElementPtr loss = io.Element(stop, "StopLoss");
+  io.Number(loss, "Flag", s.stopLoss.nFlag);
+  io.Number(loss, "Method", s.stopLoss.nMethod);
+  io.Number(loss, "StopLossMaxLoss", s.stopLoss.dMaxLoss);
+  io.Number(loss, "Color", s.stopLoss.nColor);
+  const IXMLDOMElementPtr trailing = io.Element(stop, "StopTrailing");
+  io.Number(trailing, "Flag", s.stopTrailing.nFlag);
+  io.Number(trailing, "Method", s.stopTrailing.nMethod);
+  io.Number(trailing, "TrailingMethod", s.stopTrailing.nTrailingMethod);
+  io.Number(trailing, "ProfitRisk", s.stopTrailing.dProfitRisk);
+  io.Number(trailing, "Floor", s.stopTrailing.dFloor);
+  io.Number(trailing, "Color", s.stopTrailing.nColor);
+  const IXMLDOMElementPtr target = io.Element(stop, "StopProfitTarget");
+  io.Number(target, "Flag", s.stopProfitTarget.nFlag);
+  io.Number(target, "Method", s.stopProfitTarget.nMethod);
+  io.Number(target, "ProfitTarget", s.stopProfitTarget.dProfitTarget);
+  io.Number(target, "Color", s.stopProfitTarget.nColor);
+  const IXMLDOMElementPtr inactivity = io.Element(stop, "Inactivity");
+  io.Number(inactivity, "Flag", s.stopInactivity.nFlag);
+  io.Number(inactivity, "Method", s.stopInactivity.nMethod);
+  io.Number(inactivity, "Period", s.stopInactivity.nPeriod);
+  io.Number(inactivity, "MinChange", s.stopInactivity.dMinChange);
+  io.Number(inactivity, "Color", s.stopInactivity.nColor);
+  const IXMLDOMElementPtr endOfDay = io.Element(stop, "EndOfDay");
+  io.Number(endOfDay, "Flag", s.stopEndOfDay.nFlag);
+  io.Number(endOfDay, "Time", s.stopEndOfDay.nTime);
+  io.Number(endOfDay, "Color", s.stopEndOfDay.nColor);
+}
+
 }  // namespace
 
 INDICATOR_INFO::~INDICATOR_INFO() { DeleteVars(arVars); }
@@ -111,89 +222,29 @@ int CBaseChartEx::CheckProperty() {
 IXMLDOMElementPtr CBaseChartEx::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDOMElementPtr pParent) {
   IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
   if (element == nullptr) return nullptr;
-  Set(element, "FullCode", m_strItemCode);
-  Set(element, "ItemName", m_strItemName);
-  Set(element, "ReqCount", m_nReqCount);
-  Set(element, "Period", m_nPeriod);
-  Set(element, "Kind", m_nKind);
-  Set(element, "ReqCountType", m_nReqCountType);
-  Set(element, "ModifiedStock", m_bModifiedStock);
-  Set(element, "Gap", m_bGap);
+  const Writer writer{pDocument};
+  SeriesAttributes(writer, element,
+                   {m_strItemCode, m_strItemName, m_nReqCount, m_nPeriod, m_nKind, m_nReqCountType, m_bModifiedStock,
+                    m_bGap});
 
   IXMLDOMElementPtr system = pDocument->createElement("System");
   if (!m_strSystemName.IsEmpty()) {
-    const CHARTEX_SYSTEM_BLOCK& s = m_system;
     Set(system, "Use", m_bUseSystem);
     Set(system, "Name", m_strSystemName);
     Set(system, "Kind", m_nSystemKind);
-    Set(system, "Pymiding", s.nPyramiding);
-    Set(system, "MaxOpenentries", s.nMaxOpenEntries);
-    Set(system, "MaxOpenContracts", s.nMaxOpenContracts);
-    Set(system, "ContractsFlag", s.nContractsFlag);
-    Set(system, "Contracts", s.nContracts);
-    Set(system, "Capital", s.dCapital);
-    Set(system, "UnitContracts", s.nUnitContracts);
+    TradeSizeAttributes(writer, system, m_system);
     element->appendChild(system);
 
     IXMLDOMElementPtr vars = xmlattr::AppendElement(pDocument, system, "VarInfo");
     WriteVars(pDocument, vars, m_arSystemVars, "Var");
-
-    IXMLDOMElementPtr cost = xmlattr::AppendElement(pDocument, system, "CostInfo");
-    Set(cost, "EnterCommission", s.cost.dEnterCommission);
-    Set(cost, "ExitCommission", s.cost.dExitCommission);
-    Set(cost, "EnterSlippage", s.cost.dEnterSlippage);
-    Set(cost, "ExitSlippage", s.cost.dExitSlippage);
-    Set(cost, "CommissionMethod", s.cost.nCommissionMethod);
-    Set(cost, "SplippageMethod", s.cost.nSlippageMethod);
-    Set(cost, "MinCommissionFlag", s.cost.nMinCommissionFlag);
-    Set(cost, "MinCommission", s.cost.dMinCommission);
-
-    IXMLDOMElementPtr stop = pDocument->createElement("Stop");
-    Set(stop, "StopTimeing", s.nStopTiming);
-    Set(stop, "StopEndOfDay", s.nStopTimingEndOfDay);
-    system->appendChild(stop);
-    IXMLDOMElementPtr loss = xmlattr::AppendElement(pDocument, stop, "StopLoss");
-    Set(loss, "Flag", s.stopLoss.nFlag);
-    Set(loss, "Method", s.stopLoss.nMethod);
-    Set(loss, "StopLossMaxLoss", s.stopLoss.dMaxLoss);
-    Set(loss, "Color", s.stopLoss.nColor);
-    IXMLDOMElementPtr trailing = xmlattr::AppendElement(pDocument, stop, "StopTrailing");
-    Set(trailing, "Flag", s.stopTrailing.nFlag);
-    Set(trailing, "Method", s.stopTrailing.nMethod);
-    Set(trailing, "TrailingMethod", s.stopTrailing.nTrailingMethod);
-    Set(trailing, "ProfitRisk", s.stopTrailing.dProfitRisk);
-    Set(trailing, "Floor", s.stopTrailing.dFloor);
-    Set(trailing, "Color", s.stopTrailing.nColor);
-    IXMLDOMElementPtr target = xmlattr::AppendElement(pDocument, stop, "StopProfitTarget");
-    Set(target, "Flag", s.stopProfitTarget.nFlag);
-    Set(target, "Method", s.stopProfitTarget.nMethod);
-    Set(target, "ProfitTarget", s.stopProfitTarget.dProfitTarget);
-    Set(target, "Color", s.stopProfitTarget.nColor);
-    IXMLDOMElementPtr inactivity = xmlattr::AppendElement(pDocument, stop, "Inactivity");
-    Set(inactivity, "Flag", s.stopInactivity.nFlag);
-    Set(inactivity, "Method", s.stopInactivity.nMethod);
-    Set(inactivity, "Period", s.stopInactivity.nPeriod);
-    Set(inactivity, "MinChange", s.stopInactivity.dMinChange);
-    Set(inactivity, "Color", s.stopInactivity.nColor);
-    IXMLDOMElementPtr endOfDay = xmlattr::AppendElement(pDocument, stop, "EndOfDay");
-    Set(endOfDay, "Flag", s.stopEndOfDay.nFlag);
-    Set(endOfDay, "Time", s.stopEndOfDay.nTime);
-    Set(endOfDay, "Color", s.stopEndOfDay.nColor);
+    CostAndStopAttributes(writer, system, m_system);
   }
 
   IXMLDOMElementPtr reference = pDocument->createElement("Reference");
   const int used = UsedReferences(m_arReferences);
   for (int i = 0; i < used; ++i) {
-    const auto* ref = static_cast<const REFERENCE_INFO*>(m_arReferences[i]);
     IXMLDOMElementPtr info = xmlattr::AppendElement(pDocument, reference, "ReferenceInfo");
-    Set(info, "FullCode", ref->strItemCode);
-    Set(info, "ItemName", ref->strItemName);
-    Set(info, "ReqCount", ref->nReqCount);
-    Set(info, "Period", ref->nPeriod);
-    Set(info, "Kind", ref->nKind);
-    Set(info, "ReqCountType", ref->nReqCountType);
-    Set(info, "ModifiedStock", ref->bModifiedStock);
-    Set(info, "Gap", ref->bGap);
+    SeriesAttributes(writer, info, FieldsOf(*static_cast<REFERENCE_INFO*>(m_arReferences[i])));
   }
   element->appendChild(reference);
 
@@ -213,85 +264,30 @@ IXMLDOMElementPtr CBaseChartEx::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDO
 
 int CBaseChartEx::LoadObject(IXMLDOMElementPtr pElement) {
   CBaseObject::LoadObject(pElement);
-  m_strItemCode = Text(pElement, "FullCode");
-  m_strItemName = Text(pElement, "ItemName");
-  m_nReqCount = Int(pElement, "ReqCount", 300);
-  m_nPeriod = Int(pElement, "Period", 5);
-  m_nKind = Int(pElement, "Kind", 2);
-  m_nReqCountType = Int(pElement, "ReqCountType", 0);
-  m_bModifiedStock = Int(pElement, "ModifiedStock", 0);
-  m_bGap = Int(pElement, "Gap", 0);
+  const Reader reader;
+  SeriesAttributes(reader, pElement,
+                   {m_strItemCode, m_strItemName, m_nReqCount, m_nPeriod, m_nKind, m_nReqCountType, m_bModifiedStock,
+                    m_bGap});
 
   if (IXMLDOMElementPtr system = xmlattr::Child(pElement, "System")) {
     const CString name = Text(system, "Name");
     m_nSystemKind = Int(system, "Kind", 0);
     m_bUseSystem = Int(system, "Use", 0);
     if (!name.IsEmpty()) {
-      CHARTEX_SYSTEM_BLOCK& s = m_system;
       m_strSystemName = Text(system, "Name");
-      s.nPyramiding = Int(system, "Pymiding", -1);
-      s.nMaxOpenEntries = Int(system, "MaxOpenentries", -1);
-      s.nMaxOpenContracts = Int(system, "MaxOpenContracts", -1);
-      s.nContractsFlag = Int(system, "ContractsFlag", -1);
-      s.nContracts = Int(system, "Contracts", 0);
-      s.dCapital = Double(system, "Capital", 0);
-      s.nUnitContracts = Int(system, "UnitContracts", 0);
+      TradeSizeAttributes(reader, system, m_system);
       ReadVars(xmlattr::RequiredChild(system, "VarInfo"), m_arSystemVars);
-      IXMLDOMElementPtr cost = xmlattr::RequiredChild(system, "CostInfo");
-      s.cost.dEnterCommission = Double(cost, "EnterCommission", 0);
-      s.cost.dExitCommission = Double(cost, "ExitCommission", 0);
-      s.cost.dEnterSlippage = Double(cost, "EnterSlippage", 0);
-      s.cost.dExitSlippage = Double(cost, "ExitSlippage", 0);
-      s.cost.nCommissionMethod = Int(cost, "CommissionMethod", 0);
-      s.cost.nSlippageMethod = Int(cost, "SplippageMethod", 0);
-      s.cost.nMinCommissionFlag = Int(cost, "MinCommissionFlag", 0);
-      s.cost.dMinCommission = Double(cost, "MinCommission", 0);
-      IXMLDOMElementPtr stop = xmlattr::RequiredChild(system, "Stop");
-      s.nStopTiming = Int(stop, "StopTimeing", 0);
-      s.nStopTimingEndOfDay = Int(stop, "StopEndOfDay", 0);
-      IXMLDOMElementPtr loss = xmlattr::RequiredChild(stop, "StopLoss");
-      s.stopLoss.nFlag = Int(loss, "Flag", 0);
-      s.stopLoss.nMethod = Int(loss, "Method", 0);
-      s.stopLoss.dMaxLoss = Double(loss, "StopLossMaxLoss", 0);
-      s.stopLoss.nColor = Int(loss, "Color", 0);
-      IXMLDOMElementPtr trailing = xmlattr::RequiredChild(stop, "StopTrailing");
-      s.stopTrailing.nFlag = Int(trailing, "Flag", 0);
-      s.stopTrailing.nMethod = Int(trailing, "Method", 0);
-      s.stopTrailing.nTrailingMethod = Int(trailing, "TrailingMethod", 0);
-      s.stopTrailing.dProfitRisk = Double(trailing, "ProfitRisk", 0);
-      s.stopTrailing.dFloor = Double(trailing, "Floor", 0);
-      s.stopTrailing.nColor = Int(trailing, "Color", 0);
-      IXMLDOMElementPtr target = xmlattr::RequiredChild(stop, "StopProfitTarget");
-      s.stopProfitTarget.nFlag = Int(target, "Flag", 0);
-      s.stopProfitTarget.nMethod = Int(target, "Method", 0);
-      s.stopProfitTarget.dProfitTarget = Double(target, "ProfitTarget", 0);
-      s.stopProfitTarget.nColor = Int(target, "Color", 0);
-      IXMLDOMElementPtr inactivity = xmlattr::RequiredChild(stop, "Inactivity");
-      s.stopInactivity.nFlag = Int(inactivity, "Flag", 0);
-      s.stopInactivity.nMethod = Int(inactivity, "Method", 0);
-      s.stopInactivity.nPeriod = Int(inactivity, "Period", 0);
-      s.stopInactivity.dMinChange = Double(inactivity, "MinChange", 0);
-      s.stopInactivity.nColor = Int(inactivity, "Color", 0);
-      IXMLDOMElementPtr endOfDay = xmlattr::RequiredChild(stop, "EndOfDay");
-      s.stopEndOfDay.nFlag = Int(endOfDay, "Flag", 0);
-      s.stopEndOfDay.nTime = Int(endOfDay, "Time", 0);
-      s.stopEndOfDay.nColor = Int(endOfDay, "Color", 0);
+      CostAndStopAttributes(reader, system, m_system);
     }
   }
 
-  xmlattr::ForEachChildElement(xmlattr::RequiredChild(pElement, "Reference"), [this](const IXMLDOMElementPtr& info) {
+  const auto readReference = [this, &reader](const IXMLDOMElementPtr& info) {
     auto* ref = new REFERENCE_INFO;
     m_arReferences.Add(ref);
     ref->bUse = 1;
-    ref->strItemCode = Text(info, "FullCode");
-    ref->strItemName = Text(info, "ItemName");
-    ref->nReqCount = Int(info, "ReqCount", 300);
-    ref->nPeriod = Int(info, "Period", 5);
-    ref->nKind = Int(info, "Kind", 2);
-    ref->nReqCountType = Int(info, "ReqCountType", 0);
-    ref->bModifiedStock = Int(info, "ModifiedStock", 0);
-    ref->bGap = Int(info, "Gap", 0);
-  });
+    SeriesAttributes(reader, info, FieldsOf(*ref));
+  };
+  xmlattr::ForEachChildElement(xmlattr::RequiredChild(pElement, "Reference"), readReference);
 
   xmlattr::ForEachChildElement(xmlattr::RequiredChild(pElement, "Indicator"), [this](const IXMLDOMElementPtr& info) {
     auto* indicator = new INDICATOR_INFO;

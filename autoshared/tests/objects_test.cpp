@@ -280,6 +280,64 @@ TEST_F(ObjectsTest, ChartExWritesItsFormAndReadsWithItsDefaults) {
   EXPECT_THROW(missing.LoadObject(Parse("<Object Name=\"C\" Type=\"8\"/>")->GetdocumentElement()), _com_error);
 }
 
+// Every number of the system block, the series of the chart and of a reference are written
+// in their places and read back to the same form.
+TEST_F(ObjectsTest, ChartExWritesEverySystemNumberAndReadsItBack) {
+  CBaseChartEx chart("ChartEx");
+  chart.SetObjectName("CE");
+  chart.SetObjectID(8);
+  chart.SetItemCode("m2703");
+  chart.SetItemName("M");
+  chart.SetModifiedStock(1);
+  chart.SetGap(1);
+  chart.SetSystemName("Sys");
+  chart.SetUseSystem(1);
+  chart.SetSystemKind(3);
+  CHARTEX_SYSTEM_BLOCK& s = *chart.GetSystemBlock();
+  int n = 0;
+  for (int* p : {&s.nPyramiding, &s.nMaxOpenEntries, &s.nMaxOpenContracts, &s.nContractsFlag, &s.nContracts,
+                 &s.nUnitContracts, &s.cost.nCommissionMethod, &s.cost.nSlippageMethod, &s.cost.nMinCommissionFlag,
+                 &s.nStopTiming, &s.nStopTimingEndOfDay, &s.stopLoss.nFlag, &s.stopLoss.nMethod, &s.stopLoss.nColor,
+                 &s.stopTrailing.nFlag, &s.stopTrailing.nMethod, &s.stopTrailing.nTrailingMethod, &s.stopTrailing.nColor,
+                 &s.stopProfitTarget.nFlag, &s.stopProfitTarget.nMethod, &s.stopProfitTarget.nColor,
+                 &s.stopInactivity.nFlag, &s.stopInactivity.nMethod, &s.stopInactivity.nPeriod, &s.stopInactivity.nColor,
+                 &s.stopEndOfDay.nFlag, &s.stopEndOfDay.nTime, &s.stopEndOfDay.nColor})
+    *p = ++n;
+  for (double* p : {&s.dCapital, &s.cost.dEnterCommission, &s.cost.dExitCommission, &s.cost.dEnterSlippage,
+                    &s.cost.dExitSlippage, &s.cost.dMinCommission, &s.stopLoss.dMaxLoss, &s.stopTrailing.dProfitRisk,
+                    &s.stopTrailing.dFloor, &s.stopProfitTarget.dProfitTarget, &s.stopInactivity.dMinChange})
+    *p = ++n + 0.5;
+  auto* ref = new REFERENCE_INFO;
+  ref->bUse = 1;
+  ref->strItemCode = "c2703";
+  ref->strItemName = "C";
+  ref->nReqCount = 100;
+  ref->nPeriod = 3;
+  ref->nKind = 1;
+  ref->nReqCountType = 1;
+  ref->bModifiedStock = 1;
+  ref->bGap = 1;
+  chart.GetRefDataArray()->Add(ref);
+  const std::string xml = Xml(Save(chart));
+  EXPECT_EQ(xml,
+            "<Object Name=\"CE\" Type=\"8\" FullCode=\"m2703\" ItemName=\"M\" ReqCount=\"300\" Period=\"5\" Kind=\"2\" "
+            "ReqCountType=\"0\" ModifiedStock=\"1\" Gap=\"1\"><System Use=\"1\" Name=\"Sys\" Kind=\"3\" Pymiding=\"1\" "
+            "MaxOpenentries=\"2\" MaxOpenContracts=\"3\" ContractsFlag=\"4\" Contracts=\"5\" Capital=\"29.5\" "
+            "UnitContracts=\"6\"><VarInfo/><CostInfo EnterCommission=\"30.5\" ExitCommission=\"31.5\" "
+            "EnterSlippage=\"32.5\" ExitSlippage=\"33.5\" CommissionMethod=\"7\" SplippageMethod=\"8\" "
+            "MinCommissionFlag=\"9\" MinCommission=\"34.5\"/><Stop StopTimeing=\"10\" StopEndOfDay=\"11\">"
+            "<StopLoss Flag=\"12\" Method=\"13\" StopLossMaxLoss=\"35.5\" Color=\"14\"/><StopTrailing Flag=\"15\" "
+            "Method=\"16\" TrailingMethod=\"17\" ProfitRisk=\"36.5\" Floor=\"37.5\" Color=\"18\"/>"
+            "<StopProfitTarget Flag=\"19\" Method=\"20\" ProfitTarget=\"38.5\" Color=\"21\"/><Inactivity Flag=\"22\" "
+            "Method=\"23\" Period=\"24\" MinChange=\"39.5\" Color=\"25\"/><EndOfDay Flag=\"26\" Time=\"27\" "
+            "Color=\"28\"/></Stop></System><Reference><ReferenceInfo FullCode=\"c2703\" ItemName=\"C\" "
+            "ReqCount=\"100\" Period=\"3\" Kind=\"1\" ReqCountType=\"1\" ModifiedStock=\"1\" Gap=\"1\"/></Reference>"
+            "<Indicator/></Object>");
+  CBaseChartEx loaded("ChartEx");
+  loaded.LoadObject(Parse(xml.c_str())->GetdocumentElement());
+  EXPECT_EQ(Xml(Save(loaded)), xml);
+}
+
 TEST_F(ObjectsTest, ChartExChecksPeriodsTicksAndTheInactivityExit) {
   struct Case {
     int kind, period;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/mainframe.h"
+#include "panes/moduletree.h"
 #include "panes/objectinfopane.h"
 #include "properties/scriptitems.h"
 #include "view/scripteditorview.h"
@@ -13,13 +14,9 @@ namespace autostudio {
 
 namespace {
 
-constexpr UINT kGridID = 1000;
-constexpr UINT kImagesBitmap = 702;
-constexpr DWORD kGridWindowStyle = 0x50000200;
-constexpr DWORD kGridStyle = 0xE7FDE9 | TGS_CHECKBOXES;
-constexpr DWORD kColumnFormat = 0x104144;
+using namespace moduletree;
 
-enum ModuleImage { kImageGroup = 0, kImageFunctionObject = 2, kImageFunction = 3 };
+constexpr DWORD kGridStyle = 0xE7FDE9 | TGS_CHECKBOXES;
 
 }  // namespace
 
@@ -43,34 +40,25 @@ BOOL CScriptUserModulePane::Create(CWnd* pParent, autoshared::_USER_MODULES* pMo
   // Without its images the pane stays empty.
   if (!LoadMaskedImages(m_images, kImagesBitmap)) return TRUE;
   m_wndGrid.SetImageList(&m_images);
-  const CString titles = StudioString(60027);
-  for (int i = 0; i < 2; ++i) m_wndGrid.InsertColumn(StudioField(titles, i), kColumnFormat, 100);
+  AddColumns(m_wndGrid);
   BuildTree();
   return TRUE;
 }
 
 void CScriptUserModulePane::BuildTree() {
-  const CString groups = StudioString(60026);
-  m_pObjects = m_wndGrid.InsertItem(StudioField(groups, 0), kImageGroup, kImageGroup);
-  m_pFunctions = m_wndGrid.InsertItem(StudioField(groups, 1), kImageGroup, kImageGroup);
+  AddGroups(m_wndGrid, &m_pObjects, &m_pFunctions);
   for (CTreeGridItem* group : {m_pObjects, m_pFunctions}) m_wndGrid.SetItemTextBold(group, 0, TRUE);
   for (INT_PTR i = 0; m_pModules != nullptr && i < m_pModules->GetSize(); ++i) {
     autoshared::_USER_MODULE* module = m_pModules->GetModule(i);
-    const bool object = module->nKind == 0;
-    const int image = object ? kImageFunctionObject : kImageFunction;
-    CTreeGridItem* item = m_wndGrid.InsertItem(module->strName, image, image, object ? m_pObjects : m_pFunctions);
-    m_wndGrid.SetItemText(item, module->strComment, 1);
-    m_wndGrid.SetItemData(item, reinterpret_cast<DWORD_PTR>(module));
-    module->pViewLink = item;
+    // This pane's module keeps no view link when its row could not be made.
+    if (AddModuleRow(m_wndGrid, m_pObjects, m_pFunctions, module) == nullptr) module->pViewLink = nullptr;
   }
   m_wndGrid.Expand(m_pObjects, TVE_EXPAND);
   m_wndGrid.Expand(m_pFunctions, TVE_EXPAND);
 }
 
 autoshared::_USER_MODULE* CScriptUserModulePane::ModuleOf(CTreeGridItem* pItem) const {
-  if (!m_wndGrid.IsItem(pItem) || pItem == m_pObjects || pItem == m_pFunctions) return nullptr;
-  auto* module = reinterpret_cast<autoshared::_USER_MODULE*>(m_wndGrid.GetItemData(pItem));
-  return module != nullptr && module->pViewLink == pItem ? module : nullptr;
+  return ModuleOfRow(m_wndGrid, m_pObjects, m_pFunctions, pItem);
 }
 
 int CScriptUserModulePane::GetModuleCheck(CTreeGridItem* pItem) const {

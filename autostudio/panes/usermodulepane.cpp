@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "dialogs/usermoduledlg.h"
 #include "frame/mainframe.h"
+#include "panes/moduletree.h"
 #include "panes/objectinfopane.h"
 #include "properties/scriptitems.h"
 #include "toolkitpro/xtppropexchange.h"
@@ -17,14 +18,10 @@ namespace autostudio {
 
 namespace {
 
-constexpr UINT kGridID = 1000;
-constexpr UINT kToolBarResource = 164;
-constexpr UINT kImagesBitmap = 702;
-constexpr DWORD kGridWindowStyle = 0x50000200;
-constexpr DWORD kGridStyle = 0xE7FDE9;
-constexpr DWORD kColumnFormat = 0x104144;
+using namespace moduletree;
 
-enum ModuleImage { kImageGroup = 0, kImageFunctionObject = 2, kImageFunction = 3, kImageParameter = 4 };
+constexpr UINT kToolBarResource = 164;
+constexpr DWORD kGridStyle = 0xE7FDE9;
 
 CUserModulePane::DialogRunner& Runner() {
   static CUserModulePane::DialogRunner runner;
@@ -60,30 +57,20 @@ BOOL CUserModulePane::Create(CWnd* pParent, UINT nID, autoshared::_USER_MODULES*
   m_wndGrid.SetMsgSender(this);
   if (pParent != nullptr && pParent->GetFont() != nullptr) m_wndGrid.SetFont(pParent->GetFont());
   if (LoadMaskedImages(m_images, kImagesBitmap)) m_wndGrid.SetImageList(&m_images);
-  const CString titles = StudioString(60027);
-  for (int i = 0; i < 2; ++i) m_wndGrid.InsertColumn(StudioField(titles, i), kColumnFormat, 100);
+  AddColumns(m_wndGrid);
   BuildTree();
   return TRUE;
 }
 
 void CUserModulePane::BuildTree() {
-  const CString groups = StudioString(60026);
-  m_pObjects = m_wndGrid.InsertItem(StudioField(groups, 0), kImageGroup, kImageGroup);
-  m_pFunctions = m_wndGrid.InsertItem(StudioField(groups, 1), kImageGroup, kImageGroup);
+  AddGroups(m_wndGrid, &m_pObjects, &m_pFunctions);
   for (INT_PTR i = 0; m_pModules != nullptr && i < m_pModules->GetSize(); ++i) ShowModule(m_pModules->GetModule(i), TGI_LAST);
   m_wndGrid.Expand(m_pObjects, TVE_EXPAND);
   m_wndGrid.Expand(m_pFunctions, TVE_EXPAND);
 }
 
 void CUserModulePane::ShowModule(autoshared::_USER_MODULE* pModule, CTreeGridItem* pAfter) {
-  const bool object = pModule->nKind == 0;
-  CTreeGridItem* item = m_wndGrid.InsertItem(pModule->strName, object ? kImageFunctionObject : kImageFunction,
-                                             object ? kImageFunctionObject : kImageFunction,
-                                             object ? m_pObjects : m_pFunctions, pAfter);
-  if (item == nullptr) return;
-  m_wndGrid.SetItemText(item, pModule->strComment, 1);
-  m_wndGrid.SetItemData(item, reinterpret_cast<DWORD_PTR>(pModule));
-  pModule->pViewLink = item;
+  if (AddModuleRow(m_wndGrid, m_pObjects, m_pFunctions, pModule, pAfter) == nullptr) return;
   ShowParameters(pModule);
 }
 
@@ -102,10 +89,7 @@ void CUserModulePane::RemoveParameters(autoshared::_USER_MODULE* pModule) {
 }
 
 autoshared::_USER_MODULE* CUserModulePane::GetSelectedModule() const {
-  CTreeGridItem* item = m_wndGrid.GetSelectedItem();
-  if (item == nullptr || item == m_pObjects || item == m_pFunctions) return nullptr;
-  auto* module = reinterpret_cast<autoshared::_USER_MODULE*>(m_wndGrid.GetItemData(item));
-  return module != nullptr && module->pViewLink == item ? module : nullptr;
+  return ModuleOfRow(m_wndGrid, m_pObjects, m_pFunctions, m_wndGrid.GetSelectedItem());
 }
 
 void CUserModulePane::AddModule(autoshared::_USER_MODULE* pModule) {

@@ -185,9 +185,6 @@ HRESULT CQVAccountNo::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARIAN
       PutText(result, account);
       return S_OK;
     }
-    case memberShowWindow:
-      ShowControl(this, ArgLong(arg(0)));
-      return S_OK;
     case memberEnableWindow: {
       const BOOL enable = ArgLong(arg(0)) != 0;
       if (m_pBaseObject != nullptr) m_pBaseObject->SetEnable(enable);
@@ -201,7 +198,7 @@ HRESULT CQVAccountNo::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARIAN
       PutText(result, GetCurrentAccName());
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }
 

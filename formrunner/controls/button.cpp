@@ -188,12 +188,6 @@ HRESULT CQVButton::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& arg
     case memberClick:
       OnClicked();
       return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(arg(0)));
-      return S_OK;
-    case memberEnableWindow:
-      EnableControlWindow(this, ArgLong(arg(0)));
-      return S_OK;
     case memberGetTextColor:
       PutLong(result, object != nullptr ? static_cast<LONG>(object->GetTextColor()) : 0);
       return S_OK;
@@ -218,6 +212,6 @@ HRESULT CQVButton::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& arg
       SetFaceClr(static_cast<COLORREF>(ArgLong(arg(0))));
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }

@@ -191,9 +191,6 @@ HRESULT CQVCheckBox::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARIANT
     case memberGetData:
       PutText(result, DataFor(ArgLong(args[0])));
       return S_OK;
-    case memberEnableWindow:
-      EnableControlWindow(this, ArgLong(args[0]));
-      return S_OK;
     case memberSetText:
       if (!live) return S_OK;
       if (IsWindowVisible()) {
@@ -208,11 +205,8 @@ HRESULT CQVCheckBox::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARIANT
       ShowControl(this, ArgLong(args[0]));
       m_bVisible = ArgLong(args[0]) != 0;
       return S_OK;
-    case memberSetFocus:
-      if (live) CWnd::SetFocus();
-      return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }
 
@@ -385,9 +379,6 @@ HRESULT CQVRadioButton::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARI
       if (group->m_nLastSel == m_nIndex) group->m_strSelData = m_strData;
       return S_OK;
     }
-    case memberEnableWindow:
-      EnableControlWindow(this, ArgLong(args[0]));
-      return S_OK;
     case memberShowWindow: {
       const LONG show = ArgLong(args[0]);
       m_bVisible = show != 0;
@@ -395,11 +386,8 @@ HRESULT CQVRadioButton::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARI
       if (live) ShowWindow(show != 0 ? SW_SHOWNA : SW_HIDE);
       return S_OK;
     }
-    case memberSetFocus:
-      if (live) CWnd::SetFocus();
-      return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }
 

@@ -370,9 +370,6 @@ HRESULT CQVComboBox::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARIANT
     case memberGetCurSelData:
       PutText(result, ItemData(GetCurSel()));
       return S_OK;
-    case memberEnableWindow:
-      EnableControlWindow(this, ArgLong(args[0]));
-      return S_OK;
     case memberGetText: {
       const int index = static_cast<int>(ArgLong(args[0]));
       if (index < 0 || index >= GetCount()) return E_FAIL;
@@ -381,13 +378,7 @@ HRESULT CQVComboBox::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARIANT
       PutText(result, text);
       return S_OK;
     }
-    case memberShowWindow:
-      ShowControl(this, ArgLong(args[0]));
-      return S_OK;
-    case memberSetFocus:
-      CWnd::SetFocus();
-      return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }

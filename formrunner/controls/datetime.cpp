@@ -166,16 +166,7 @@ HRESULT CQVDateTime::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARIANT
       return S_OK;
     case memberSetDate:
       return SetDate(ArgText(args[0])) ? S_OK : E_INVALIDARG;
-    case memberEnableWindow:
-      EnableControlWindow(this, ArgLong(args[0]));
-      return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(args[0]));
-      return S_OK;
-    case memberSetFocus:
-      if (GetSafeHwnd() != nullptr) CWnd::SetFocus();
-      return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }

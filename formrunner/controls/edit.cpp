@@ -434,19 +434,10 @@ HRESULT CQVEdit::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& args,
     case memberSetReadMode:
       if (live) SendMessage(EM_SETREADONLY, ArgLong(args[0]) != 0, 0);
       return S_OK;
-    case memberEnableWindow:
-      EnableControlWindow(this, ArgLong(args[0]));
-      return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(args[0]));
-      return S_OK;
-    case memberSetFocus:
-      if (live) CWnd::SetFocus();
-      return S_OK;
     case memberSetSel:
       if (live) CVCBaseEdit::SetSel(static_cast<int>(ArgLong(args[0])), static_cast<int>(ArgLong(args[1])), FALSE);
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }

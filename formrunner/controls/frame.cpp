@@ -1,6 +1,7 @@
 // The frame every script-visible control shares: its type information from formrunner's
 // library, its class information, the keyed events and the shared members.
 #include <atomic>
+#include <cstring>
 #include <string>
 
 #include "formparts/baseobject.h"
@@ -267,6 +268,30 @@ void CScriptControl::EnableControlWindow(CWnd* pWnd, LONG nEnable) {
   if (pWnd->IsWindowEnabled() == nEnable) return;
   if (formparts::CBaseObject* object = m_pBinding->GetBaseObject()) object->SetEnable(nEnable);
   pWnd->EnableWindow(nEnable);
+}
+
+HRESULT CScriptControl::InvokeWindowMember(CWnd* pWnd, DISPID id, const std::vector<VARIANT>& args) {
+  using Step = void (*)(CScriptControl& control, CWnd* pWnd, const std::vector<VARIANT>& args);
+  static const struct {
+    const char* pszName;
+    Step step;
+  } kRows[] = {
+      {"ShowWindow", [](CScriptControl& c, CWnd* w, const std::vector<VARIANT>& a) { c.ShowControl(w, ArgLong(a[0])); }},
+      {"EnableWindow",
+       [](CScriptControl& c, CWnd* w, const std::vector<VARIANT>& a) { c.EnableControlWindow(w, ArgLong(a[0])); }},
+      {"SetFocus",
+       [](CScriptControl&, CWnd* w, const std::vector<VARIANT>&) {
+         if (w->GetSafeHwnd() != nullptr) w->SetFocus();
+       }},
+  };
+  const std::vector<platform::AutomationMember>& members = automationClass().members;
+  if (id < 1 || static_cast<size_t>(id) > members.size()) return DISP_E_MEMBERNOTFOUND;
+  for (const auto& row : kRows) {
+    if (std::strcmp(row.pszName, members[static_cast<size_t>(id) - 1].name) != 0) continue;
+    row.step(*this, pWnd, args);
+    return S_OK;
+  }
+  return DISP_E_MEMBERNOTFOUND;
 }
 
 LONG CScriptControl::ControlEdge(int nEdge, LONG nInParent) {

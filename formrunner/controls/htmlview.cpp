@@ -111,9 +111,6 @@ HRESULT CQVHtmlViewCtrl::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& arg
     case memberOpenHtml:
       OpenHtml(ArgText(args[0]));
       return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(args[0]));
-      return S_OK;
     case memberGoForward:
       GoForward();
       return S_OK;
@@ -124,6 +121,6 @@ HRESULT CQVHtmlViewCtrl::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& arg
       Refresh();
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }

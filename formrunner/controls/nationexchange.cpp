@@ -195,9 +195,6 @@ HRESULT CQVExchangeCtrl::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VAR
       if (m_pBaseObject != nullptr) m_pBaseObject->SetEnable(ArgLong(arg(0)) != 0);
       CWrappingScriptExchange::EnableWindow(ArgLong(arg(0)) != 0);
       return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(arg(0)));
-      return S_OK;
     case memberSetFocus:
       CWrappingScriptExchange::SetFocus();
       return S_OK;
@@ -208,7 +205,7 @@ HRESULT CQVExchangeCtrl::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VAR
       SetCurSel(ArgLong(arg(0)));
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }
 
@@ -298,13 +295,10 @@ HRESULT CQVNationCtrl::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARIA
       if (m_pBaseObject != nullptr) m_pBaseObject->SetEnable(ArgLong(arg(0)) != 0);
       CWrappingScriptNation::EnableWindow(ArgLong(arg(0)) != 0);
       return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(arg(0)));
-      return S_OK;
     case memberSetFocus:
       CWrappingScriptNation::SetFocus();
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }

@@ -212,9 +212,6 @@ HRESULT CQVOrderPrice::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args,
     case memberGetPriceType:
       PutLong(result, static_cast<LONG>(GetPriceType()));
       return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(arg(0)));
-      return S_OK;
     case memberSetFocus:
       CWrappingScriptPriceWnd::SetFocus();
       return S_OK;
@@ -222,7 +219,7 @@ HRESULT CQVOrderPrice::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args,
       CWrappingScriptPriceWnd::SetFullCode(ArgText(arg(0)));
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }
 
@@ -330,9 +327,6 @@ HRESULT CQVOrderCount::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args,
     case memberEnableWindow:
       EnableControl(ArgLong(arg(0)) != 0);
       return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(arg(0)));
-      return S_OK;
     case memberSetFocus:
       CWrappingScriptCountWnd::SetFocus();
       return S_OK;
@@ -340,7 +334,7 @@ HRESULT CQVOrderCount::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args,
       CWrappingScriptCountWnd::SetFullCode(ArgText(arg(0)));
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }
 

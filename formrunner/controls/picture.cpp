@@ -100,10 +100,7 @@ HRESULT CQVPicture::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args, VA
     case memberSetBitmap:
       LoadPicture(ArgText(args[0]));
       return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(args[0]));
-      return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }

@@ -144,9 +144,6 @@ HRESULT CQVHokaType::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARIANT
       }
       return S_OK;
     }
-    case memberShowWindow:
-      ShowControl(this, ArgLong(arg(0)));
-      return S_OK;
     case memberEnableWindow:
       EnableControl(ArgLong(arg(0)) != 0);
       return S_OK;
@@ -160,6 +157,6 @@ HRESULT CQVHokaType::InvokeMember(DISPID id, WORD /*flags*/, std::vector<VARIANT
       CWrappingScriptHokaTypeCmb::SetValue(ArgLong(arg(0)));
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }

@@ -208,9 +208,6 @@ HRESULT CQVStatic::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& arg
       m_bVisible = ArgLong(args[0]) != 0;
       if (GetSafeHwnd() != nullptr) ShowWindow(m_bVisible ? SW_SHOWNA : SW_HIDE);
       return S_OK;
-    case memberEnableWindow:
-      EnableControlWindow(this, ArgLong(args[0]));
-      return S_OK;
     case memberGetStrData:
       PutText(result, object != nullptr ? object->GetData() : CString());
       return S_OK;
@@ -228,6 +225,6 @@ HRESULT CQVStatic::InvokeMember(DISPID id, WORD flags, std::vector<VARIANT>& arg
       return S_OK;
     }
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }

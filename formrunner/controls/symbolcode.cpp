@@ -220,9 +220,6 @@ HRESULT CQVSelItemCodeCtrl::InvokeMember(DISPID id, WORD /*flags*/, std::vector<
       if (m_pBaseObject != nullptr) m_pBaseObject->SetEnable(ArgLong(arg(0)) != 0);
       EnableControl(ArgLong(arg(0)) != 0);
       return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(arg(0)));
-      return S_OK;
     case memberSetFocus:
       CWrapScriptJongCode::SetFocus();
       return S_OK;
@@ -238,7 +235,7 @@ HRESULT CQVSelItemCodeCtrl::InvokeMember(DISPID id, WORD /*flags*/, std::vector<
     case memberSetJongInfoMode:
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }
 

@@ -97,6 +97,11 @@ class FORMRUNNER_API CScriptControl : public platform::AutomationObject {
   // Shared members. ShowWindow and EnableWindow compare the stored values as integers.
   void ShowControl(CWnd* pWnd, LONG nShow);
   void EnableControlWindow(CWnd* pWnd, LONG nEnable);
+  // The members most controls answer alike, found by their names in the class's member table:
+  // "ShowWindow" (ShowControl), "EnableWindow" (EnableControlWindow) and "SetFocus" (once the
+  // window is made); DISP_E_MEMBERNOTFOUND for any other. A control whose member of one of
+  // these names does more answers it itself.
+  HRESULT InvokeWindowMember(CWnd* pWnd, DISPID id, const std::vector<VARIANT>& args);
   // 0 top, 1 left, 2 bottom, 3 right of the control's window rectangle.
   LONG ControlEdge(int nEdge, LONG nInParent);
   // The screen manager that owns the control (its form object's parent), or NULL. A window

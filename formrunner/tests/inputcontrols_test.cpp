@@ -784,6 +784,50 @@ TEST_F(InputControlsTest, ADateIsSavedOnlyWhenItsObjectAsks) {
   EXPECT_EQ(Control<CQVDateTime>(second, 0)->GetDate(), "20260305");
 }
 
+// ---- The window members they share ---------------------------------------------------------------------
+
+// EnableWindow, ShowWindow and SetFocus from the script reach the edit, the check box, the
+// combo and the date control alike.
+TEST_F(InputControlsTest, WindowMembersReachEveryInputControl) {
+  CFormWriter form;
+  AddEdit(form, "Qty", 1, 0);
+  form.AddAs<formparts::CBaseCheckBox>("CheckBox", "Buy", CRect(10, 100, 90, 124), 2)->SetTitle("Buy");
+  AddCombo(form, "Kind", 3, 1, 1)->SetData("Limit;Market");
+  AddDate(form, "Day", 4, 1, 0);
+  form.SetScript("function Screen::OnTimer(n) {\n"
+                 "  var all = [Qty, Buy, Kind, Day];\n"
+                 "  if (n == 1) for (var i = 0; i < 4; ++i) all[i].EnableWindow(false);\n"
+                 "  if (n == 2) for (var i = 0; i < 4; ++i) all[i].EnableWindow(true);\n"
+                 "  if (n >= 10 && n < 14) all[n - 10].SetFocus();\n"
+                 "  if (n == 20) for (var i = 0; i < 4; ++i) all[i].ShowWindow(false);\n"
+                 "}\n",
+                 AllEvents());
+  form.Write(Folder(), "windowmembers");
+  CWrappingScreen facade;
+  ASSERT_EQ(Load(facade, "windowmembers"), 1);
+  CScreenManager* manager = facade.GetScreenManager();
+  std::vector<CWnd*> windows;
+  for (size_t i = 0; i < 4; ++i) windows.push_back(dynamic_cast<CWnd*>(manager->GetControls().at(i)));
+  for (CWnd* wnd : windows) ASSERT_NE(wnd, nullptr);
+  manager->SendMessage(WM_TIMER, 1);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_FALSE(windows[i]->IsWindowEnabled()) << i;
+    EXPECT_FALSE(manager->GetControls()[i]->GetBaseObject()->IsEnable()) << i;
+  }
+  manager->SendMessage(WM_TIMER, 2);
+  for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(windows[i]->IsWindowEnabled()) << i;
+  for (size_t i = 0; i < 4; ++i) {
+    manager->SendMessage(WM_TIMER, 10 + i);
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == windows[i]->GetSafeHwnd() || ::IsChild(windows[i]->GetSafeHwnd(), focus)) << i;
+  }
+  manager->SendMessage(WM_TIMER, 20);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_FALSE(windows[i]->IsWindowVisible()) << i;
+    EXPECT_FALSE(manager->GetControls()[i]->GetBaseObject()->IsVisible()) << i;
+  }
+}
+
 // ---- What the trader sees ------------------------------------------------------------------------------
 
 TEST_F(InputControlsTest, ScreenshotOfTheInputControlsInTheFormsColours) {

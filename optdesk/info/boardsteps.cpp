@@ -12,6 +12,7 @@
 #include "dock.h"
 #include "basekit/window_messages.h"
 #include "gateway/greeksregister.h"
+#include "gateway/rtentries.h"
 #include "gateway/rtregister.h"
 #include "platform/afxarch.h"
 #include "symboltable/symboltable.h"
@@ -54,12 +55,6 @@ double Number(const char* p, size_t n) { return ConvertStringToDouble(Trimmed(p,
 CString CodeText(const CODE_TABLE* p) { return p != nullptr ? Trimmed(p->szCode, sizeof p->szCode) : CString(); }
 
 int DigitOr(char c, int fallback) { return c >= '0' && c <= '9' ? c - '0' : fallback; }
-
-CString ResourceText(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 COLORREF SignColour(char sign) {
   const TIV_AFX_DATA& kit = TIV_AFX_DATA::GetData();
@@ -153,31 +148,11 @@ void SendQuoteRegistration(CWnd* pMain, CCurPriceUpdateRcvThread* pReceiver, AUT
 
 void SendGreeksRegistration(CGreeksUpdateRcvThread* pReceiver, const CPtrArray& codes, int nFieldMask, int bOn) {
   if (codes.GetSize() == 0) return;
-  std::vector<AUTOUPDATE_SETINFO> entries(static_cast<size_t>(codes.GetSize()));
-  for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-    const auto* p = static_cast<const CODE_TABLE*>(codes[i]);
-    AUTOUPDATE_SETINFO& e = entries[static_cast<size_t>(i)];
-    std::memset(e.szCode, 0, sizeof e.szCode);
-    std::memcpy(e.szCode, p->szCode, ::strnlen(p->szCode, sizeof p->szCode));
-    std::memset(e.szExchange, ' ', sizeof e.szExchange);
-    std::memcpy(e.szExchange, p->szExchangeId, ::strnlen(p->szExchangeId, sizeof e.szExchange));
-    e.cCodeKind = ' ';
-    e.nFieldMask = nFieldMask;
-  }
-  GREEKS_REQ request;
-  std::memset(&request, 0, sizeof request);
-  request.nMode = bOn ? 1 : 0;
-  request.nCount = static_cast<int>(entries.size());
-  const auto* last = static_cast<const CODE_TABLE*>(codes[codes.GetSize() - 1]);
-  std::memcpy(request.szUnderlying, last->szUnderlyingCode, ::strnlen(last->szUnderlyingCode, 31));
-  std::memcpy(request.szSeries, last->szOptUnderlying, ::strnlen(last->szOptUnderlying, 31));
-  request.pSetInfo = entries.data();
-  if (CWnd* main = MainWindow()) {
-    if (pReceiver != nullptr)
-      pReceiver->SendRegistration(main->GetSafeHwnd(), WM_TIV_REQUEST_GREEKS, &request);
-    else
-      main->SendMessage(WM_TIV_REQUEST_GREEKS, 0, reinterpret_cast<LPARAM>(&request));
-  }
+  std::vector<AUTOUPDATE_SETINFO> entries;
+  for (INT_PTR i = 0; i < codes.GetSize(); ++i)
+    entries.push_back(gateway::RealtimeEntry(*static_cast<const CODE_TABLE*>(codes[i]), nFieldMask));
+  gateway::SendGreeksRequest(MainWindow(), pReceiver, *static_cast<const CODE_TABLE*>(codes[codes.GetSize() - 1]),
+                             entries, bOn);
 }
 
 void SendScreenLink(CWnd* pFrom, CODE_TABLE* pCode) {

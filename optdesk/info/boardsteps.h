@@ -56,8 +56,6 @@ double Number(const char* p, size_t n);
 CString CodeText(const CODE_TABLE* p);
 // The value of a decimal digit, fallback for any other character.
 int DigitOr(char c, int fallback);
-// The string resource id.
-CString ResourceText(UINT id);
 // The price colour of a change sign: up for '1' and '2', down for '4' and '5', else steady.
 COLORREF SignColour(char sign);
 // Piece index of the '|' table of string id.

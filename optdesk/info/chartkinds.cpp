@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "basekit/restext.h"
 #include "basekit/screenmsg.h"
 #include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
@@ -25,12 +26,6 @@ CString Piece(const CString& text, int index) {
   CString out;
   AfxExtractSubString(out, text, index, '|');
   return out;
-}
-
-CString Loaded(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
 }
 
 using optinfo::Trimmed;
@@ -100,12 +95,12 @@ COLORREF COptionGrixChartRightWnd::GetSeriesColor(int index) {
 }
 
 void COptionGrixChartRightWnd::GetCheckLabels(CString* labels) {
-  if (labels != nullptr) *labels = Loaded(kGreeksLabels);
+  if (labels != nullptr) *labels = basekit::ResourceString(kGreeksLabels);
 }
 
 // Label 0 is the option's own price series, so label i names data index i.
 void COptionGrixChartRightWnd::GetSeriesLabels(CString* labels) {
-  if (labels != nullptr) labels->Format("|%s", static_cast<LPCSTR>(Loaded(kGreeksLabels)));
+  if (labels != nullptr) labels->Format("|%s", static_cast<LPCSTR>(basekit::ResourceString(kGreeksLabels)));
 }
 
 void COptionGrixChartRightWnd::SetPointValue(ChartPoint* point, CODE_TABLE*, int dataIndex) {
@@ -189,7 +184,7 @@ COLORREF COptionHVRightWnd::GetSeriesColor(int index) {
 }
 
 void COptionHVRightWnd::GetCheckLabels(CString* labels) {
-  if (labels != nullptr) *labels = Loaded(kHvLabels);
+  if (labels != nullptr) *labels = basekit::ResourceString(kHvLabels);
 }
 
 void COptionHVRightWnd::SetPointValue(ChartPoint* point, CODE_TABLE*, int dataIndex) {
@@ -344,11 +339,11 @@ COptionIVChartRightWnd::COptionIVChartRightWnd() {
 }
 
 void COptionIVChartRightWnd::GetCheckLabels(CString* labels) {
-  if (labels != nullptr) *labels = Loaded(kIvCheckLabels);
+  if (labels != nullptr) *labels = basekit::ResourceString(kIvCheckLabels);
 }
 
 void COptionIVChartRightWnd::GetSeriesLabels(CString* labels) {
-  if (labels != nullptr) *labels = Loaded(kIvSeriesLabels);
+  if (labels != nullptr) *labels = basekit::ResourceString(kIvSeriesLabels);
 }
 
 void COptionIVChartRightWnd::SetPointValue(ChartPoint* point, CODE_TABLE*, int) {
@@ -445,7 +440,7 @@ ChartItem* COptionOpenInterestRightWnd::AddSeriesItem(CODE_TABLE* pCode, int dat
       item->strName = Trimmed(pCode->szName, sizeof pCode->szName);
     } else {
       item->nDecimals = 0;
-      if (k == 1) item->strName = Piece(Loaded(kQuoteColumns), 5);
+      if (k == 1) item->strName = Piece(basekit::ResourceString(kQuoteColumns), 5);
       if (k == 2) item->nContentKind = 2;
     }
     m_arrItems.Add(item);
@@ -492,7 +487,7 @@ COptionPriceComposeRightWnd::COptionPriceComposeRightWnd() {
 }
 
 void COptionPriceComposeRightWnd::GetCheckLabels(CString* labels) {
-  if (labels != nullptr) *labels = Loaded(kComposeLabels);
+  if (labels != nullptr) *labels = basekit::ResourceString(kComposeLabels);
 }
 
 void COptionPriceComposeRightWnd::SetPointValue(ChartPoint* point, CODE_TABLE*, int dataIndex) {

@@ -9,6 +9,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/restext.h"
 #include "basekit/window_messages.h"
 #include "gateway/quoterecords.h"
 #include "info/boardsteps.h"
@@ -68,7 +69,7 @@ void COptRankAnalysisGraphGrid::OnSetup() {
   m_arrColPercent.Add(4500);
   m_arrColPercent.Add(1000);
   m_arrColPercent.Add(4500);
-  const CString heads = optinfo::ResourceText(rankgraph::kStrHeads);
+  const CString heads = basekit::ResourceString(rankgraph::kStrHeads);
   const COLORREF backs[3] = {rankgraph::kCallHead, rankgraph::kStrikeHead, rankgraph::kPutHead};
   for (int c = 0; c < 3; ++c)
     for (LONG row : {-2L, -1L}) {
@@ -99,7 +100,7 @@ void COptRankAnalysisGraphGrid::OnRClicked(int col, LONG row, int updn, RECT*, P
 
 void COptRankAnalysisGraphGrid::SetMeasure(int measure) {
   m_nMeasure = measure >= 0 && measure < RANK_GRAPH_MEASURES ? measure : 0;
-  const CString name = ConvertStringTable(optinfo::ResourceText(rankgraph::kStrMeasures), m_nMeasure);
+  const CString name = ConvertStringTable(basekit::ResourceString(rankgraph::kStrMeasures), m_nMeasure);
   QuickSetText(0, -1, name);
   QuickSetText(2, -1, name);
   const bool signColoured =
@@ -282,7 +283,7 @@ COptRankAnalysisGraphWnd::~COptRankAnalysisGraphWnd() { InitPtrArray<RankStrikeR
 int COptRankAnalysisGraphWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (COptRankAnalysisBaseWnd::OnCreate(lpcs) == -1) return -1;
   CFont* font = &rankgraph::Kit().fontNormal;
-  const CString captions = optinfo::ResourceText(rankgraph::kStrMeasures);
+  const CString captions = basekit::ResourceString(rankgraph::kStrMeasures);
   int x = 4;
   for (int i = 0; i < RANK_GRAPH_MEASURES; ++i) {
     const CString caption = ConvertStringTable(captions, i);

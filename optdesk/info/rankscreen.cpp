@@ -8,6 +8,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
+#include "basekit/restext.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
@@ -92,7 +93,7 @@ int COptRankAnalysisWnd::OnCreate(LPCREATESTRUCT lpcs) {
                IDC_RANK_TAB);
   m_tab.SetFont(&TIV_AFX_DATA::GetData().fontNormal);
   m_tab.SendMessage(TCM_SETMINTABWIDTH, 0, 170);
-  const CString tabs = optinfo::ResourceText(rankscreen::kStrTabs);
+  const CString tabs = basekit::ResourceString(rankscreen::kStrTabs);
   m_tab.InsertItem(0, ConvertStringTable(tabs, 0));
   m_tab.InsertItem(1, ConvertStringTable(tabs, 1));
   SetTabIdx(m_nTab);

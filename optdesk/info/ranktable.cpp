@@ -10,6 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/drawing.h"
 #include "basekit/kitdata.h"
+#include "basekit/restext.h"
 #include "gateway/quoterecords.h"
 #include "info/boardsteps.h"
 #include "optdesk/rankanalysis.h"
@@ -105,7 +106,7 @@ void COptRankAnalysisTableGrid::OnSetup() {
   SetNumberCols(RANK_TABLE_COLS);
   LoadArrows();
   LockColumns(4);
-  const CString heads = optinfo::ResourceText(ranktable::kStrHeads);
+  const CString heads = basekit::ResourceString(ranktable::kStrHeads);
   DeleteSortInfo();
   for (int c = 0; c < RANK_TABLE_COLS; ++c) {
     const int item = c == 0 ? (m_cSide == '1' ? 0 : 1) : c + 1;
@@ -390,7 +391,7 @@ int COptRankAnalysisTableWnd::RadioColumn(int index) {
 int COptRankAnalysisTableWnd::OnCreate(LPCREATESTRUCT lpcs) {
   if (COptRankAnalysisBaseWnd::OnCreate(lpcs) == -1) return -1;
   CFont* font = &ranktable::Kit().fontNormal;
-  const CString captions = optinfo::ResourceText(ranktable::kStrRadios);
+  const CString captions = basekit::ResourceString(ranktable::kStrRadios);
   int x = 4;
   for (int i = 0; i < RANK_TABLE_MEASURES; ++i) {
     const CString caption = ConvertStringTable(captions, i);

@@ -6,6 +6,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
+#include "basekit/restext.h"
 #include "gateway/quoterecords.h"
 #include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
@@ -20,12 +21,6 @@ constexpr UINT kRateBases = 63024;    // 昨日收盘价对比涨跌率|开盘�
 constexpr int kPrice = 0, kVolumeRatio = 1, kAmountRatio = 2, kAmount = 4, kVolume = 5;
 constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | CBS_DROPDOWNLIST;
 const char kSettingsFile[] = ".\\SysFiles\\User\\launcher.ini";
-
-CString Loaded(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
 
 CString Piece(const CString& text, int index) {
   CString out;
@@ -75,11 +70,11 @@ COptionCallPutRatioRightWnd::COptionCallPutRatioRightWnd() {
 }
 
 void COptionCallPutRatioRightWnd::GetCheckLabels(CString* labels) {
-  if (labels != nullptr) *labels = Loaded(kRatioLabels);
+  if (labels != nullptr) *labels = basekit::ResourceString(kRatioLabels);
 }
 
 void COptionCallPutRatioRightWnd::GetSeriesLabels(CString* labels) {
-  if (labels != nullptr) labels->Format("|%s", static_cast<LPCSTR>(Loaded(kRatioLabels)));
+  if (labels != nullptr) labels->Format("|%s", static_cast<LPCSTR>(basekit::ResourceString(kRatioLabels)));
 }
 
 // Bars: the close, the volume and the trading amount of the bar record.
@@ -179,11 +174,11 @@ COptionTodayDungrakRightWnd::COptionTodayDungrakRightWnd() {
 COptionTodayDungrakRightWnd::~COptionTodayDungrakRightWnd() { delete m_pBaseCombo; }
 
 void COptionTodayDungrakRightWnd::GetCheckLabels(CString* labels) {
-  if (labels != nullptr) *labels = Piece(Loaded(kRateLabels), 1);
+  if (labels != nullptr) *labels = Piece(basekit::ResourceString(kRateLabels), 1);
 }
 
 void COptionTodayDungrakRightWnd::GetSeriesLabels(CString* labels) {
-  if (labels != nullptr) *labels = Loaded(kRateLabels);
+  if (labels != nullptr) *labels = basekit::ResourceString(kRateLabels);
 }
 
 int COptionTodayDungrakRightWnd::OnControlsCreated() {
@@ -197,7 +192,7 @@ int COptionTodayDungrakRightWnd::OnControlsCreated() {
 void COptionTodayDungrakRightWnd::FillBaseSelector(int wanted) {
   if (m_pBaseCombo == nullptr || m_pBaseCombo->GetSafeHwnd() == nullptr) return;
   m_pBaseCombo->ResetContent();
-  const CString items = Loaded(kRateBases);
+  const CString items = basekit::ResourceString(kRateBases);
   for (int i = 0;; ++i) {
     const CString piece = Piece(items, i);
     if (piece.IsEmpty()) break;
@@ -278,7 +273,7 @@ ChartItem* COptionTodayDungrakRightWnd::AddSeriesItem(CODE_TABLE* pCode, int dat
   if (pCode == nullptr || dataIndex != 0 || ItemExists(pCode, 0) == 1) return nullptr;
   ChartItem* item = NewItem(pCode, 0, GetSymbolColor(pCode));
   item->strName.Format("%s %s", static_cast<LPCSTR>(Trimmed(pCode->szName, sizeof pCode->szName)),
-                       static_cast<LPCSTR>(Piece(Loaded(kRateLabels), 0)));
+                       static_cast<LPCSTR>(Piece(basekit::ResourceString(kRateLabels), 0)));
   m_arrItems.Add(item);
   return item;
 }

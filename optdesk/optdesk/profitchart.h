@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "greeks/pricing.h"
+#include "miniplot/chartframe.h"
 #include "optdesk/analysis.h"
 #include "optdesk/analysissettings.h"
 #include "widgetplus/buttons.h"
@@ -55,7 +56,7 @@ struct PNL_CHART_ITEM {
 };
 
 // The expiration profit-and-loss chart, page 0 of the chart tab window.
-class OPTDESK_API COptExpirationPnLChart : public CWnd {
+class OPTDESK_API COptExpirationPnLChart : public miniplot::CChartFrameWnd {
   DECLARE_DYNCREATE(COptExpirationPnLChart)
  public:
   enum { kPropertiesId = 1287, kRefreshId = 1288, kUnitId = 1296, kRangeId = 1297, kTildeId = 1298,
@@ -109,8 +110,6 @@ class OPTDESK_API COptExpirationPnLChart : public CWnd {
   PNL_CHART_ITEM* GetItem(int i) const { return static_cast<PNL_CHART_ITEM*>(m_arrLegs[i]); }
   int HasOption() const { return m_bHasOption; }
   int GetDrawEnabled() const { return m_bDrawEnabled; }
-  UINT_PTR GetTimerId() const { return m_nTimer; }
-  miniplot::CChartControl* GetChartControl() const { return m_pChart; }
   OPT_CHART_SETTING& Settings() { return m_setting; }
   CColorNumEdit& MinEdit() { return m_editMin; }
   CColorNumEdit& MaxEdit() { return m_editMax; }
@@ -144,6 +143,7 @@ class OPTDESK_API COptExpirationPnLChart : public CWnd {
   void ApplyCanvasStyle();
   void AddPane(int k, int c);
   void LayoutRow(int cx);
+  COLORREF FrameBackColor() const override;
   void EnableRangeControls(int bEnable);
   void ClearComputed();
   void FreeLegs();
@@ -152,8 +152,6 @@ class OPTDESK_API COptExpirationPnLChart : public CWnd {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnPropertiesButton();
   afx_msg void OnRefreshButton();
   afx_msg void OnPaneCheck(UINT nID);
@@ -172,7 +170,6 @@ class OPTDESK_API COptExpirationPnLChart : public CWnd {
   CColorStatic m_stTilde;
   CColorNumEdit m_editMin;
   CColorNumEdit m_editMax;
-  miniplot::CChartControl* m_pChart = nullptr;
   double m_dInterest = 0;
   COptionBaseGrid* m_pGrid = nullptr;
   CPtrArray m_arrLegs;
@@ -180,7 +177,6 @@ class OPTDESK_API COptExpirationPnLChart : public CWnd {
   OPT_JONGINFO* m_pFocused = nullptr;
   OPT_CHART_SETTING m_setting{};
   OPT_PROPERTY* m_pCondition = nullptr;
-  UINT_PTR m_nTimer = 0;
   std::vector<double> m_sense;  // point count x 5
   int m_bOwnerRange = 0;
   int m_bHasOption = 0;

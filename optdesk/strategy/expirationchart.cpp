@@ -8,6 +8,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/restext.h"
 #include "basekit/window_messages.h"
 #include "dealpad/pricesteps.h"
 #include "greeks/legvalue.h"
@@ -21,13 +22,7 @@ namespace {
 constexpr int kRowHeight = 26;
 constexpr COLORREF kKeyColour = RGB(0x33, 0xFF, 0x00);
 
-CString StringOf(UINT id) {
-  CString s;
-  s.LoadString(id);
-  return s;
-}
-
-CString Field(UINT id, int n) { return ConvertStringTable(StringOf(id), n); }
+CString Field(UINT id, int n) { return ConvertStringTable(basekit::ResourceString(id), n); }
 
 int DaysOf(const CODE_TABLE& code) {
   char days[5] = {};
@@ -49,15 +44,13 @@ CString TrimmedCode(const char* code, size_t n) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(COptExpirationPnLChart, CWnd)
+IMPLEMENT_DYNCREATE(COptExpirationPnLChart, miniplot::CChartFrameWnd)
 
-BEGIN_MESSAGE_MAP(COptExpirationPnLChart, CWnd)
+BEGIN_MESSAGE_MAP(COptExpirationPnLChart, miniplot::CChartFrameWnd)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_TIMER()
-  ON_WM_ERASEBKGND()
-  ON_WM_MOUSEACTIVATE()
   ON_BN_CLICKED(COptExpirationPnLChart::kPropertiesId, &COptExpirationPnLChart::OnPropertiesButton)
   ON_BN_CLICKED(COptExpirationPnLChart::kRefreshId, &COptExpirationPnLChart::OnRefreshButton)
   ON_CONTROL_RANGE(BN_CLICKED, COptExpirationPnLChart::kCheckId, COptExpirationPnLChart::kCheckId + 4, &COptExpirationPnLChart::OnPaneCheck)
@@ -103,7 +96,7 @@ int COptExpirationPnLChart::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_stVolatility.Create("", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this, kVolatilityId);
   m_stDays.Create("", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, none, this, kDaysId);
   CFont* font = &TIV_AFX_DATA::GetData().fontNormal;
-  const CString curves = StringOf(IDS_OPT_CHART_CURVES);
+  const CString curves = basekit::ResourceString(IDS_OPT_CHART_CURVES);
   for (int i = 0; i < 5; ++i) {
     m_checks[i].Create(ConvertStringTable(curves, i), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | BS_AUTOCHECKBOX, none,
                        this, kCheckId + i);
@@ -130,15 +123,8 @@ int COptExpirationPnLChart::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   CRect rc;
   GetClientRect(&rc);
   LayoutRow(rc.Width());
-  m_pChart = new miniplot::CChartControl;
-  CRect chart = rc;
-  chart.top += kRowHeight;
-  if (!m_pChart->Create(WS_CHILD | WS_VISIBLE, chart, this, kChartId)) {
-    delete m_pChart;
-    m_pChart = nullptr;
-    return -1;
-  }
-  m_pChart->SetShowScrollBar(0);
+  // The analysis' chart window fails without its chart.
+  if (!CreateChart(rc, kRowHeight, kChartId)) return -1;
   ApplyCanvasStyle();
   EnableRangeControls(0);
   return 0;
@@ -194,16 +180,11 @@ void COptExpirationPnLChart::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   if (cx == 0 || cy == 0) return;
   LayoutRow(cx);
-  if (m_pChart != nullptr && m_pChart->GetSafeHwnd() != nullptr) {
-    m_pChart->MoveWindow(1, kRowHeight, cx - 2, cy - kRowHeight - 1);
-    m_pChart->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-  }
+  PlaceChart(kRowHeight, cx, cy);
 }
 
 void COptExpirationPnLChart::OnDestroy() {
-  if (m_nTimer != 0) KillTimer(m_nTimer);
-  m_nTimer = 0;
-  miniplot::CChartControl::Discard(m_pChart);
+  DiscardChart();
   ClearComputed();
   for (INT_PTR i = 0; i < m_arrSise.GetSize(); ++i) delete static_cast<OPT_SISE_DATA*>(m_arrSise[i]);
   m_arrSise.RemoveAll();
@@ -211,16 +192,7 @@ void COptExpirationPnLChart::OnDestroy() {
   CWnd::OnDestroy();
 }
 
-BOOL COptExpirationPnLChart::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
-
-int COptExpirationPnLChart::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
-  return CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
-}
+COLORREF COptExpirationPnLChart::FrameBackColor() const { return TIV_AFX_DATA::GetData().clrScreenBack; }
 
 void COptExpirationPnLChart::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kRefreshTimer || m_nTimer == 0) {
@@ -248,11 +220,7 @@ BOOL COptExpirationPnLChart::PreTranslateMessage(MSG* pMsg) {
 
 INT_PTR COptExpirationPnLChart::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
   const INT_PTR hit = CWnd::OnToolHitTest(point, pTI);
-  if (pTI != nullptr && (hit == kPropertiesId || hit == kRefreshId)) {
-    const CString tip = StringOf(static_cast<UINT>(hit));
-    pTI->lpszText = static_cast<LPSTR>(std::malloc(static_cast<size_t>(tip.GetLength()) + 1));
-    if (pTI->lpszText != nullptr) std::memcpy(pTI->lpszText, tip.GetString(), static_cast<size_t>(tip.GetLength()) + 1);
-  }
+  if (pTI != nullptr && (hit == kPropertiesId || hit == kRefreshId)) SetToolTipText(pTI, static_cast<UINT>(hit));
   return hit;
 }
 
@@ -638,7 +606,7 @@ void COptExpirationPnLChart::UpdateRemainingDays() {
   }
   // Futures legs take no part: nothing sets their days.
   m_nMinDays = smallest;
-  const CString formats = StringOf(IDS_OPT_CHART_STATUS);
+  const CString formats = basekit::ResourceString(IDS_OPT_CHART_STATUS);
   CString days;
   days.Format(ConvertStringTable(formats, 0), smallest - 1);
   if (m_pCondition->SurDay != 0) {
@@ -659,7 +627,7 @@ void COptExpirationPnLChart::UpdateRemainingDays() {
     vol += ConvertStringTable(formats, 4);
   } else {
     vol.Format(ConvertStringTable(formats, 2), Volatility());
-    vol += StringOf(IDS_OPT_CHART_AVERAGE_IV);
+    vol += basekit::ResourceString(IDS_OPT_CHART_AVERAGE_IV);
   }
   m_strDays = days;
   m_strVolatility = vol;
@@ -859,7 +827,7 @@ void COptExpirationPnLChart::DrawChart() {
 
 void COptExpirationPnLChart::AddPane(int k, int c) {
   miniplot::CCanvas* canvas = m_pChart->GetCanvas();
-  const CString curves = StringOf(IDS_OPT_CHART_CURVES);
+  const CString curves = basekit::ResourceString(IDS_OPT_CHART_CURVES);
   const CString name = ConvertStringTable(curves, c == 0 ? 5 : c - 1) + ":";
   const OPT_CHART_SETTING& s = m_setting;
   const OPT_CHART_LINE& legsLine = s.Line[kOptLineLegs];

@@ -7,6 +7,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
+#include "basekit/restext.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "optdesk/strategytemplates.h"
@@ -46,13 +47,7 @@ constexpr int kAtmRow = 5;
 
 const UINT kButtonIds[12] = {815, 817, 818, 822, 825, 826, 833, 844, 845, 846, 812, 813};
 
-CString LoadText(UINT nID) {
-  CString text;
-  text.LoadString(nID);
-  return text;
-}
-
-CString Part(UINT nID, int nIndex) { return ConvertStringTable(LoadText(nID), nIndex); }
+CString Part(UINT nID, int nIndex) { return ConvertStringTable(basekit::ResourceString(nID), nIndex); }
 
 // The page's grandparent: page, sheet, dialog.
 CWnd* DialogOf(CWnd* pPage) {
@@ -84,7 +79,7 @@ BOOL CStrategyManagerOptionPage::OnInitDialog() {
   CheckRadioButton(kNear, kFar, kNear + m_nMonth);
   if (m_grid.AttachGrid(this, kGrid)) {
     m_grid.SetNumberRows(kPresetRows);
-    const CString presets = LoadText(kPresets);
+    const CString presets = basekit::ResourceString(kPresets);
     const int none = m_grid.GetNoneSelectCellType();
     for (int r = 0; r < kPresetRows; ++r) {
       m_grid.QuickSetText(1, r, ConvertStringTable(presets, r));
@@ -136,8 +131,8 @@ BOOL CStrategyManagerSunmulPage::OnInitDialog() {
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   CRect rc;
   m_list.GetClientRect(&rc);
-  m_list.InsertColumn(0, LoadText(kFuturesTitle), LVCFMT_CENTER, std::max(0, rc.Width() - 4));
-  m_list.InsertItem(0, LoadText(kFuturesRow));
+  m_list.InsertColumn(0, basekit::ResourceString(kFuturesTitle), LVCFMT_CENTER, std::max(0, rc.Width() - 4));
+  m_list.InsertItem(0, basekit::ResourceString(kFuturesRow));
   return TRUE;
 }
 
@@ -191,7 +186,7 @@ BOOL CStrategyManager::OnInitDialog() {
   CDialog::OnInitDialog();
   m_pageTab.SetActivePage(m_nStartPage);
   m_legList.SetExtendedStyle(m_legList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-  const CString titles = LoadText(kLegTitles);
+  const CString titles = basekit::ResourceString(kLegTitles);
   const int widths[4] = {40, 150, 50, 50};
   for (int c = 0; c < 4; ++c) m_legList.InsertColumn(c, ConvertStringTable(titles, c), LVCFMT_LEFT, widths[c]);
   FillStrategyList();
@@ -299,7 +294,7 @@ void CStrategyManager::LoadStrategy(const CString& strName) {
       text = OptionLegText(leg.nMonth == 1 ? 1 : 0, leg.nType, leg.nOffset);
     const int row = m_legList.GetItemCount();
     InsertLegRow(row, text);
-    m_legList.SetItemText(row, 2, LoadText(ConvertStringTable(line, 5) == "0" ? kBuyText : kSellText));
+    m_legList.SetItemText(row, 2, basekit::ResourceString(ConvertStringTable(line, 5) == "0" ? kBuyText : kSellText));
     m_legList.SetItemText(row, 3, ConvertStringTable(line, 6));
   }
   file.Close();
@@ -320,7 +315,7 @@ STRATEGY_PARAM CStrategyManager::RowLeg(int nRow) {
   STRATEGY_PARAM leg;
   const CString text = m_legList.GetItemText(nRow, 1);
   const CString side = m_legList.GetItemText(nRow, 2);
-  leg.nSide = side == LoadText(kBuyText) ? 0 : 1;
+  leg.nSide = side == basekit::ResourceString(kBuyText) ? 0 : 1;
   leg.nQty = std::atoi(m_legList.GetItemText(nRow, 3));
   const CString nearWord = Part(kLegWords, 0), farWord = Part(kLegWords, 1);
   if (text.Left(nearWord.GetLength()) != nearWord && text.Left(farWord.GetLength()) != farWord) {
@@ -354,7 +349,7 @@ int CStrategyManager::SaveStrategy() {
   MakeDirectory(GetCurrentDirectoryA() + "/DATA/PositionGroup/Strategy/User");
   int error = 0;
   if (!st::WriteStrategyFile(st::UserFile(name), name, legs, &error)) {
-    ShowBox(kSaveFailed, MB_ICONERROR | MB_TOPMOST, LoadText(kSaveFailed) + "\n" + st::WriteFailureReason(error));
+    ShowBox(kSaveFailed, MB_ICONERROR | MB_TOPMOST, basekit::ResourceString(kSaveFailed) + "\n" + st::WriteFailureReason(error));
     return 0;
   }
   return 1;
@@ -380,7 +375,7 @@ int CStrategyManager::SaveOrDropBeforeLeaving() {
 int CStrategyManager::IsLegListFull() {
   if (m_legList.GetItemCount() < kMaxLegs) return 0;
   CString text;
-  text.Format(LoadText(kLimitText), "100");
+  text.Format(basekit::ResourceString(kLimitText), "100");
   ShowBox(kLimitText, MB_ICONERROR, text);
   return 1;
 }
@@ -396,7 +391,7 @@ int CStrategyManager::InsertLegRow(int nPosition, const CString& strText) {
 int CStrategyManager::AddOptionLeg(int nPosition, int nColumn, int nGridRow) {
   if (IsLegListFull()) return -1;
   const int row = InsertLegRow(nPosition, OptionLegText(m_optionPage.m_nMonth, nColumn == 0 ? 0 : 1, kAtmRow - nGridRow));
-  m_legList.SetItemText(row, 2, LoadText(m_nSide == 0 ? kBuyText : kSellText));
+  m_legList.SetItemText(row, 2, basekit::ResourceString(m_nSide == 0 ? kBuyText : kSellText));
   CString qty;
   m_qty.GetWindowText(qty);
   m_legList.SetItemText(row, 3, qty.IsEmpty() ? CString("1") : qty);
@@ -406,7 +401,7 @@ int CStrategyManager::AddOptionLeg(int nPosition, int nColumn, int nGridRow) {
 int CStrategyManager::AddFuturesLeg(int nPosition, const CString& strText, int) {
   if (IsLegListFull()) return -1;
   const int row = InsertLegRow(nPosition, strText);
-  m_legList.SetItemText(row, 2, LoadText(m_nSide == 0 ? kBuyText : kSellText));
+  m_legList.SetItemText(row, 2, basekit::ResourceString(m_nSide == 0 ? kBuyText : kSellText));
   CString qty;
   m_qty.GetWindowText(qty);
   m_legList.SetItemText(row, 3, qty.IsEmpty() ? CString("1") : qty);
@@ -537,7 +532,7 @@ void CStrategyManager::OnCopyStrategy() {
   if (m_nCurrent < 0) return;
   CString current, name;
   m_strategyList.GetText(m_nCurrent, current);
-  if (AskName(current + " " + LoadText(kCopyWord), name) != IDOK || name.IsEmpty()) return;
+  if (AskName(current + " " + basekit::ResourceString(kCopyWord), name) != IDOK || name.IsEmpty()) return;
   if (FindName(name) >= 0) {
     ShowBox(kNameExists, MB_ICONERROR | MB_TOPMOST);
     return;

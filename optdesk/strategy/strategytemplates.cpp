@@ -10,6 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
+#include "basekit/restext.h"
 #include "optdesk/strategytemplates.h"
 #include "platform/afxfilefind.h"
 #include "platform/atomicfile.h"
@@ -27,12 +28,6 @@ constexpr UINT kExplanationPiece = 500;  // the explanation view
 constexpr UINT kDamagedText = 15658;     // 策略文件%s已损坏，无法读取。
 constexpr UINT kTooManyLegsText = 15659; // 策略文件%s的品种超过%d个，无法读取。
 constexpr UINT kWriteReasons = 60737;
-
-CString StringOf(UINT nID) {
-  CString text;
-  text.LoadString(nID);
-  return text;
-}
 
 // The fields of a line split at "|", at most ten (the tenth holds the rest).
 std::vector<CString> SplitFields(const char* pszLine) {
@@ -156,9 +151,9 @@ int ReadTemplateFile(const CString& strPath, STRATEGY_TEMPLATE& tmpl, int bBasic
 CString TemplateFaultText(const STRATEGY_TEMPLATE& tmpl) {
   CString text;
   if (tmpl.nFault == STRATEGY_FILE_DAMAGED) {
-    text.Format(StringOf(kDamagedText), tmpl.strFile.GetString());
+    text.Format(basekit::ResourceString(kDamagedText), tmpl.strFile.GetString());
   } else if (tmpl.nFault == STRATEGY_FILE_TOO_MANY_LEGS) {
-    text.Format(StringOf(kTooManyLegsText), tmpl.strFile.GetString(), kMaxStrategyLegs);
+    text.Format(basekit::ResourceString(kTooManyLegsText), tmpl.strFile.GetString(), kMaxStrategyLegs);
   }
   return text;
 }
@@ -246,7 +241,7 @@ int WriteStrategyFile(const CString& strPath, const CString& strName, const std:
 
 CString WriteFailureReason(int nError) {
   // 文件名过长|磁盘空间不足|没有写入权限|文件系统只读|写入出错(错误码%d)
-  const CString reasons = StringOf(kWriteReasons);
+  const CString reasons = basekit::ResourceString(kWriteReasons);
   switch (nError) {
     case ENAMETOOLONG: return ConvertStringTable(reasons, 0);
     case ENOSPC:

@@ -10,6 +10,7 @@
 #include "autoengine/config.h"
 #include "autoengine/editorlink.h"
 #include "autoengine/objectinfo.h"
+#include "autoengine/strategylist.h"
 #include "autoengine/uservalue.h"
 #include "autoshared/messages.h"
 #include "autoshared/storage.h"
@@ -48,13 +49,6 @@ struct LoadFailure {
   CString strText;
 };
 
-CString FileTitle(const CString& path) {
-  CString name = path;
-  const int slash = std::max(name.ReverseFind('\\'), name.ReverseFind('/'));
-  if (slash >= 0) name = name.Mid(slash + 1);
-  const int dot = name.ReverseFind('.');
-  return dot > 0 ? name.Left(dot) : name;
-}
 
 CString ComText(const _com_error& e) {
   const _bstr_t description = e.Description();
@@ -109,7 +103,7 @@ void CSpotCoreManager::Refuse(LPCSTR lpszBox, LPCSTR lpszText) {
 int CSpotCoreManager::Load(CFile* pFile, ISpotCoreManager* pHost, CWnd* pParent) {
   m_pHost = pHost;
   m_strFilePath = pFile != nullptr ? pFile->GetFilePath() : CString();
-  m_strStrategyName = FileTitle(m_strFilePath);
+  m_strStrategyName = StrategyFileTitle(m_strFilePath);
   // The runtime first: after LeaveScript, or when the runtime refuses its use, nothing starts.
   CString why;
   Runtime* rt = autoengine::EngineRuntime(&why);

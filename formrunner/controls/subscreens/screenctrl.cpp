@@ -243,12 +243,6 @@ HRESULT CQVScreenCtrl::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args,
     case memberSwitchScreen:
       SwitchScreen(ArgText(args[0]));
       return S_OK;
-    case memberShowWindow:
-      ShowControl(this, ArgLong(args[0]));
-      return S_OK;
-    case memberSetFocus:
-      if (GetSafeHwnd() != nullptr) SetFocus();
-      return S_OK;
     case memberGetScreenNum:
       PutText(result, GetScreenNum());
       return S_OK;
@@ -268,6 +262,6 @@ HRESULT CQVScreenCtrl::InvokeMember(DISPID id, WORD, std::vector<VARIANT>& args,
       MoveCtrl(ArgLong(args[0]), ArgLong(args[1]), ArgLong(args[2]), ArgLong(args[3]));
       return S_OK;
     default:
-      return DISP_E_MEMBERNOTFOUND;
+      return InvokeWindowMember(this, id, args);
   }
 }
