@@ -167,11 +167,13 @@ class WIDGETPLUS_API CColorEditNumPlus : public CColorEditNum {
 // Validity codes of the integer edits.
 enum { WPNUM_VALID = 0, WPNUM_OUT_OF_RANGE = 1, WPNUM_NOT_A_NUMBER = 2 };
 
-class WIDGETPLUS_API CEditIntNum : public CEdit {
-  DECLARE_DYNAMIC(CEditIntNum)
+// The integer edits' steps over either edit control (CEdit or CXTMaskEdit): digits only,
+// the range check while typing and the verbose correction on focus loss.
+template <class TEdit>
+class CIntegerEditT : public TEdit {
  public:
-  CEditIntNum();
-  ~CEditIntNum() override;
+  CIntegerEditT() = default;
+  ~CIntegerEditT() override = default;
 
   virtual void GetRange(int& nMax, int& nMin);
   virtual void SetRange(int a, int b);
@@ -184,45 +186,40 @@ class WIDGETPLUS_API CEditIntNum : public CEdit {
   void SetDefaultText(CString strText);
 
  protected:
+  // Whether verbose focus loss also puts the minimum in place of a non-number.
+  virtual bool CorrectsNonNumbers() const { return true; }
+
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   DECLARE_MESSAGE_MAP()
 
  protected:
-  int m_bVerbose;
-  int m_nMin;
-  int m_nMax;
+  int m_bVerbose = 0;
+  int m_nMin = 0;
+  int m_nMax = 10000000;
   CString m_strDefault;
+};
+
+extern template class WIDGETPLUS_API CIntegerEditT<CEdit>;
+extern template class WIDGETPLUS_API CIntegerEditT<CXTMaskEdit>;
+
+class WIDGETPLUS_API CEditIntNum : public CIntegerEditT<CEdit> {
+  DECLARE_DYNAMIC(CEditIntNum)
+ public:
+  CEditIntNum();
+  ~CEditIntNum() override;
 };
 
 // The integer edit on the toolkit's masked edit; on focus loss in verbose mode only
 // numbers outside the range are corrected.
-class WIDGETPLUS_API CTivMaskEdit : public CXTMaskEdit {
+class WIDGETPLUS_API CTivMaskEdit : public CIntegerEditT<CXTMaskEdit> {
   DECLARE_DYNAMIC(CTivMaskEdit)
  public:
   CTivMaskEdit();
   ~CTivMaskEdit() override;
 
-  virtual void GetRange(int& nMax, int& nMin);
-  virtual void SetRange(int a, int b);
-  virtual int Verbose();
-  virtual void Verbose(int bVerbose);
-  virtual int IsValid(const CString& strText);
-  virtual int IsValid();
-  virtual void SetValue(int nValue);
-  virtual int GetValue();
-  void SetDefaultText(CString strText);
-
  protected:
-  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
-  afx_msg void OnKillFocus(CWnd* pNewWnd);
-  DECLARE_MESSAGE_MAP()
-
- protected:
-  int m_bVerbose;
-  int m_nMin;
-  int m_nMax;
-  CString m_strDefault;
+  bool CorrectsNonNumbers() const override { return false; }
 };
 
 // Range edit on the plain edit. A bound of -1 is unset and limits nothing.
