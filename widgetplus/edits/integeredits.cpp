@@ -138,49 +138,57 @@ IMPLEMENT_DYNAMIC(CTivMaskEdit, CXTMaskEdit)
 CTivMaskEdit::CTivMaskEdit() = default;
 CTivMaskEdit::~CTivMaskEdit() = default;
 
+// ---- CRangeEditT: the steps of CEditNumRange and CVCRangeNumEdit ----------------------
+
+BEGIN_TEMPLATE_MESSAGE_MAP(CRangeEditT, TEdit, TEdit)
+  ON_CONTROL_REFLECT(EN_UPDATE, &ThisClass::OnUpdate)
+  ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+template <class TEdit>
+void CRangeEditT<TEdit>::ApplyMinimum() {
+  if (!this->m_hWnd) return;
+  CString text, out;
+  this->GetWindowText(text);
+  if (ClampMinimum(text, m_nMin, MinimumHolds(), out)) {
+    m_bSkipUpdate = 1;
+    this->SetWindowText(out);
+    m_bSkipUpdate = 0;
+  }
+}
+
+template <class TEdit>
+void CRangeEditT<TEdit>::OnUpdate() {
+  if (m_bSkipUpdate) return;
+  CString text, out;
+  this->GetWindowText(text);
+  if (ClampTyping(text, m_nMax, MaximumHolds(), out)) {
+    m_bSkipUpdate = 1;
+    this->SetWindowText(out);
+    this->SetSel(out.GetLength(), out.GetLength());
+    m_bSkipUpdate = 0;
+  }
+}
+
+template <class TEdit>
+void CRangeEditT<TEdit>::OnKillFocus(CWnd* pNewWnd) {
+  ApplyMinimum();
+  TEdit::OnKillFocus(pNewWnd);
+}
+
+template class CRangeEditT<CEdit>;
+template class CRangeEditT<CVCEdit>;
+
 // ---- CEditNumRange ----------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CEditNumRange, CEdit)
 
-BEGIN_MESSAGE_MAP(CEditNumRange, CEdit)
-  ON_CONTROL_REFLECT(EN_UPDATE, &CEditNumRange::OnUpdate)
-  ON_WM_KILLFOCUS()
-END_MESSAGE_MAP()
-
-CEditNumRange::CEditNumRange() : m_nMin(-1), m_nMax(-1), m_bSkipUpdate(0) {}
+CEditNumRange::CEditNumRange() : CRangeEditT(-1, -1) {}
 CEditNumRange::~CEditNumRange() = default;
 
 void CEditNumRange::SetMinMaxRange(int nMin, int nMax) {
   m_nMin = nMin;
   m_nMax = nMax;
-}
-
-void CEditNumRange::ApplyMinimum() {
-  if (!m_hWnd) return;
-  CString text, out;
-  GetWindowText(text);
-  if (ClampMinimum(text, m_nMin, m_nMin != -1, out)) {
-    m_bSkipUpdate = 1;
-    SetWindowText(out);
-    m_bSkipUpdate = 0;
-  }
-}
-
-void CEditNumRange::OnUpdate() {
-  if (m_bSkipUpdate) return;
-  CString text, out;
-  GetWindowText(text);
-  if (ClampTyping(text, m_nMax, m_nMax != -1, out)) {
-    m_bSkipUpdate = 1;
-    SetWindowText(out);
-    SetSel(out.GetLength(), out.GetLength());
-    m_bSkipUpdate = 0;
-  }
-}
-
-void CEditNumRange::OnKillFocus(CWnd* pNewWnd) {
-  ApplyMinimum();
-  CEdit::OnKillFocus(pNewWnd);
 }
 
 BOOL CEditNumRange::PreTranslateMessage(MSG* pMsg) {
@@ -192,45 +200,12 @@ BOOL CEditNumRange::PreTranslateMessage(MSG* pMsg) {
 
 IMPLEMENT_DYNAMIC(CVCRangeNumEdit, CVCEdit)
 
-BEGIN_MESSAGE_MAP(CVCRangeNumEdit, CVCEdit)
-  ON_CONTROL_REFLECT(EN_UPDATE, &CVCRangeNumEdit::OnUpdate)
-  ON_WM_KILLFOCUS()
-END_MESSAGE_MAP()
-
-CVCRangeNumEdit::CVCRangeNumEdit() : m_nMin(0), m_nMax(0), m_bSkipUpdate(0) {}
+CVCRangeNumEdit::CVCRangeNumEdit() : CRangeEditT(0, 0) {}
 CVCRangeNumEdit::~CVCRangeNumEdit() = default;
 
 void CVCRangeNumEdit::SetMinMaxValue(int nMin, int nMax) {
   m_nMin = nMin;
   m_nMax = nMax;
-}
-
-void CVCRangeNumEdit::ApplyMinimum() {
-  if (!m_hWnd || m_nMin == m_nMax) return;
-  CString text, out;
-  GetWindowText(text);
-  if (ClampMinimum(text, m_nMin, true, out)) {
-    m_bSkipUpdate = 1;
-    SetWindowText(out);
-    m_bSkipUpdate = 0;
-  }
-}
-
-void CVCRangeNumEdit::OnUpdate() {
-  if (m_bSkipUpdate || m_nMin == m_nMax) return;
-  CString text, out;
-  GetWindowText(text);
-  if (ClampTyping(text, m_nMax, true, out)) {
-    m_bSkipUpdate = 1;
-    SetWindowText(out);
-    SetSel(out.GetLength(), out.GetLength());
-    m_bSkipUpdate = 0;
-  }
-}
-
-void CVCRangeNumEdit::OnKillFocus(CWnd* pNewWnd) {
-  ApplyMinimum();
-  CVCEdit::OnKillFocus(pNewWnd);
 }
 
 BOOL CVCRangeNumEdit::PreTranslateMessage(MSG* pMsg) {

@@ -222,8 +222,37 @@ class WIDGETPLUS_API CTivMaskEdit : public CIntegerEditT<CXTMaskEdit> {
   bool CorrectsNonNumbers() const override { return false; }
 };
 
+// The range edits' steps over either edit control (CEdit or CVCEdit): while typing a number
+// above the maximum becomes the maximum, on focus loss a non-empty text below the minimum
+// becomes the minimum. Each edit says when its bounds hold.
+template <class TEdit>
+class CRangeEditT : public TEdit {
+ public:
+  ~CRangeEditT() override = default;
+
+  // Raises a non-empty text below the minimum to the minimum.
+  void ApplyMinimum();
+
+ protected:
+  CRangeEditT(int nMin, int nMax) : m_nMin(nMin), m_nMax(nMax) {}
+  virtual bool MinimumHolds() const = 0;
+  virtual bool MaximumHolds() const = 0;
+
+  afx_msg void OnUpdate();
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+
+ protected:
+  int m_nMin;
+  int m_nMax;
+  int m_bSkipUpdate = 0;
+};
+
+extern template class WIDGETPLUS_API CRangeEditT<CEdit>;
+extern template class WIDGETPLUS_API CRangeEditT<CVCEdit>;
+
 // Range edit on the plain edit. A bound of -1 is unset and limits nothing.
-class WIDGETPLUS_API CEditNumRange : public CEdit {
+class WIDGETPLUS_API CEditNumRange : public CRangeEditT<CEdit> {
   DECLARE_DYNAMIC(CEditNumRange)
  public:
   CEditNumRange();
@@ -231,23 +260,16 @@ class WIDGETPLUS_API CEditNumRange : public CEdit {
 
   void SetMinMaxRange(int nMin, int nMax);
   void GetMinMaxRange(int& nMin, int& nMax) const { nMin = m_nMin; nMax = m_nMax; }
-  // Raises a non-empty text below the minimum to the minimum.
-  void ApplyMinimum();
 
  protected:
+  bool MinimumHolds() const override { return m_nMin != -1; }
+  bool MaximumHolds() const override { return m_nMax != -1; }
+  // Enter applies the minimum and is reported to the parent.
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  afx_msg void OnUpdate();
-  afx_msg void OnKillFocus(CWnd* pNewWnd);
-  DECLARE_MESSAGE_MAP()
-
- protected:
-  int m_nMin;
-  int m_nMax;
-  int m_bSkipUpdate;
 };
 
 // Range edit on the coloured edit. Bounds start at 0 and hold only while they differ.
-class WIDGETPLUS_API CVCRangeNumEdit : public CVCEdit {
+class WIDGETPLUS_API CVCRangeNumEdit : public CRangeEditT<CVCEdit> {
   DECLARE_DYNAMIC(CVCRangeNumEdit)
  public:
   CVCRangeNumEdit();
@@ -255,18 +277,12 @@ class WIDGETPLUS_API CVCRangeNumEdit : public CVCEdit {
 
   void SetMinMaxValue(int nMin, int nMax);
   void GetMinMaxValue(int& nMin, int& nMax) const { nMin = m_nMin; nMax = m_nMax; }
-  void ApplyMinimum();
 
  protected:
+  bool MinimumHolds() const override { return m_nMin != m_nMax; }
+  bool MaximumHolds() const override { return m_nMin != m_nMax; }
+  // Enter applies the minimum and goes on to the edit; lead bytes are swallowed.
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  afx_msg void OnUpdate();
-  afx_msg void OnKillFocus(CWnd* pNewWnd);
-  DECLARE_MESSAGE_MAP()
-
- protected:
-  int m_nMin;
-  int m_nMax;
-  int m_bSkipUpdate;
 };
 
 // ---- Spin controls ----------------------------------------------------------------------
