@@ -22,6 +22,30 @@ int TrackPos(CScrollBar* bar, UINT pos) {
   if (bar->m_hWnd && bar->GetScrollInfo(&si, SIF_TRACKPOS)) return si.nTrackPos;
   return static_cast<int>(pos);
 }
+
+// The thumb's hint beside a bar: the grid's text for the tracked row or column, at the
+// cursor along the bar (x for the horizontal bar, y for the vertical one) and at edge
+// across it, in the grid's client area.
+void ShowTrackHint(CUGCtrl* ctrl, const CString& text, int placement, bool horizontal, int edge, int width) {
+  CPoint cursor;
+  ::GetCursorPos(&cursor);
+  ctrl->ScreenToClient(&cursor);
+  ctrl->m_CUGHint->SetPlacement(placement);
+  ctrl->m_CUGHint->SetText(text, 0);
+  if (horizontal)
+    ctrl->m_CUGHint->MoveHintWindow(cursor.x, edge, width);
+  else
+    ctrl->m_CUGHint->MoveHintWindow(edge, cursor.y, width);
+}
+
+// A right click on a bar opens the grid's pop-up menu of that section, when enabled.
+void OfferBarMenu(CScrollBar* bar, CUGGridInfo* gi, CUGCtrl* ctrl, CPoint point, int section) {
+  if (gi && gi->m_enablePopupMenu && ctrl) {
+    CPoint screen = point;
+    bar->ClientToScreen(&screen);
+    ctrl->StartMenu(0, 0, &screen, section);
+  }
+}
 }  // namespace
 
 // ---- Vertical bar ---------------------------------------------------------------------------
@@ -125,12 +149,7 @@ void CUGVScroll::VScroll(UINT code, UINT pos) {
       if (gi->m_enableVScrollHints && m_ctrl->m_CUGHint->m_hWnd) {
         CString text;
         m_ctrl->OnVScrollHint(m_trackRowPos, &text);
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        m_ctrl->ScreenToClient(&cursor);
-        m_ctrl->m_CUGHint->SetPlacement(CUGHint::HINT_ENDX | CUGHint::HINT_CENTERY);
-        m_ctrl->m_CUGHint->SetText(text, 0);
-        m_ctrl->m_CUGHint->MoveHintWindow(gi->m_vScrollRect.left - 1, cursor.y, 40);
+        ShowTrackHint(m_ctrl, text, CUGHint::HINT_ENDX | CUGHint::HINT_CENTERY, false, gi->m_vScrollRect.left - 1, 40);
       }
       break;
     }
@@ -143,11 +162,7 @@ void CUGVScroll::VScroll(UINT code, UINT pos) {
 }
 
 void CUGVScroll::OnRButtonDown(UINT flags, CPoint point) {
-  if (m_GI && m_GI->m_enablePopupMenu && m_ctrl) {
-    CPoint screen = point;
-    ClientToScreen(&screen);
-    m_ctrl->StartMenu(0, 0, &screen, UG_VSCROLL);
-  }
+  OfferBarMenu(this, m_GI, m_ctrl, point, UG_VSCROLL);
   CScrollBar::OnRButtonDown(flags, point);
 }
 
@@ -231,12 +246,7 @@ void CUGHScroll::HScroll(UINT code, UINT pos) {
       if (gi->m_enableHScrollHints && m_ctrl->m_CUGHint->m_hWnd) {
         CString text;
         m_ctrl->OnHScrollHint(col, &text);
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        m_ctrl->ScreenToClient(&cursor);
-        m_ctrl->m_CUGHint->SetPlacement(CUGHint::HINT_CENTERX | CUGHint::HINT_ENDY);
-        m_ctrl->m_CUGHint->SetText(text, 0);
-        m_ctrl->m_CUGHint->MoveHintWindow(cursor.x, gi->m_hScrollRect.top - 1, 20);
+        ShowTrackHint(m_ctrl, text, CUGHint::HINT_CENTERX | CUGHint::HINT_ENDY, true, gi->m_hScrollRect.top - 1, 20);
       }
       break;
     }
@@ -252,11 +262,7 @@ void CUGHScroll::HScroll(UINT code, UINT pos) {
 }
 
 void CUGHScroll::OnRButtonDown(UINT flags, CPoint point) {
-  if (m_GI && m_GI->m_enablePopupMenu && m_ctrl) {
-    CPoint screen = point;
-    ClientToScreen(&screen);
-    m_ctrl->StartMenu(0, 0, &screen, UG_HSCROLL);
-  }
+  OfferBarMenu(this, m_GI, m_ctrl, point, UG_HSCROLL);
   CScrollBar::OnRButtonDown(flags, point);
 }
 

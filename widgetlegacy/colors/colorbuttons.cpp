@@ -14,21 +14,38 @@ void MakeOwnerDrawn(CWnd* pWnd) {
   pWnd->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void DrawColorFace(LPDRAWITEMSTRUCT lpDIS, CWnd* pWnd, COLORREF clrBack, COLORREF clrText, HFONT hFont,
-                   const CRect& rcMark, UINT nMarkState) {
+}  // namespace
+
+// ---- CColorMarkButton -------------------------------------------------------------------------
+
+CColorMarkButton::CColorMarkButton(COLORREF clrBack)
+    : m_nCheck(0), m_clrText(0), m_clrSpare(0), m_clrBack(clrBack), m_rcMark(1, 2, 14, 15) {}
+
+CColorMarkButton::~CColorMarkButton() = default;
+
+void CColorMarkButton::PreSubclassWindow() {
+  MakeOwnerDrawn(this);
+  CButton::PreSubclassWindow();
+}
+
+void CColorMarkButton::NotifyParent(UINT nMsg, LPARAM lParam) {
+  if (CWnd* parent = GetParent()) parent->SendMessage(nMsg, reinterpret_cast<WPARAM>(this), lParam);
+}
+
+void CColorMarkButton::DrawFace(LPDRAWITEMSTRUCT lpDIS, HFONT hFont, UINT nMarkState) {
   CDC* pDC = CDC::FromHandle(lpDIS->hDC);
   CRect rc(lpDIS->rcItem);
-  CPen pen(PS_SOLID, 1, clrBack);
-  CBrush brush(clrBack);
+  CPen pen(PS_SOLID, 1, m_clrBack);
+  CBrush brush(m_clrBack);
   CPen* oldPen = pDC->SelectObject(&pen);
   CBrush* oldBrush = pDC->SelectObject(&brush);
   HGDIOBJ oldFont = hFont ? ::SelectObject(pDC->GetSafeHdc(), hFont) : nullptr;
   int oldMode = pDC->SetBkMode(TRANSPARENT);
-  COLORREF oldBk = pDC->SetBkColor(clrBack);
-  COLORREF oldText = pDC->SetTextColor(clrText);
+  COLORREF oldBk = pDC->SetBkColor(m_clrBack);
+  COLORREF oldText = pDC->SetTextColor(m_clrText);
   pDC->Rectangle(&rc);
   CString text;
-  pWnd->GetWindowText(text);
+  GetWindowText(text);
   CRect rcText(17, 2, rc.Width(), 13);
   pDC->DrawText(text, &rcText, DT_SINGLELINE | DT_VCENTER);
   pDC->SetTextColor(oldText);
@@ -37,11 +54,9 @@ void DrawColorFace(LPDRAWITEMSTRUCT lpDIS, CWnd* pWnd, COLORREF clrBack, COLORRE
   if (oldFont) ::SelectObject(pDC->GetSafeHdc(), oldFont);
   pDC->SelectObject(oldBrush);
   pDC->SelectObject(oldPen);
-  CRect mark(rcMark);
+  CRect mark(m_rcMark);
   pDC->DrawFrameControl(&mark, DFC_BUTTON, nMarkState);
 }
-
-}  // namespace
 
 // ---- CColorButton -----------------------------------------------------------------------------
 
@@ -51,21 +66,12 @@ BEGIN_MESSAGE_MAP(CColorButton, CButton)
 END_MESSAGE_MAP()
 
 CColorButton::CColorButton()
-    : m_nCheck(0),
-      m_clrText(0),
-      m_clrSpare(0),
-      m_clrBack(legacykit::TIV_AFX_DATA::GetData().clrCheckBack),
+    : CColorMarkButton(legacykit::TIV_AFX_DATA::GetData().clrCheckBack),
       m_pFont(nullptr),
-      m_rcMark(1, 2, 14, 15),
       m_nClickMode(0),
       m_nButtonMode(0) {}
 
 CColorButton::~CColorButton() = default;
-
-void CColorButton::PreSubclassWindow() {
-  MakeOwnerDrawn(this);
-  CButton::PreSubclassWindow();
-}
 
 void CColorButton::SetCheck(int nCheck) {
   m_nCheck = nCheck;
@@ -77,22 +83,19 @@ void CColorButton::SetCheck(int nCheck) {
 
 void CColorButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   UINT state = (m_nButtonMode == 1 ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (m_nCheck ? DFCS_CHECKED : 0);
-  DrawColorFace(lpDIS, this, m_clrBack, m_clrText, m_pFont ? static_cast<HFONT>(m_pFont->GetSafeHandle()) : nullptr,
-                m_rcMark, state);
+  DrawFace(lpDIS, m_pFont ? static_cast<HFONT>(m_pFont->GetSafeHandle()) : nullptr, state);
 }
 
 void CColorButton::OnLButtonDown(UINT nFlags, CPoint point) {
   if (m_nClickMode == 1 && !m_rcMark.PtInRect(point)) return;
   m_nCheck = m_nButtonMode == 1 ? 1 : !m_nCheck;
-  if (CWnd* parent = GetParent())
-    parent->SendMessage(WM_COLOR_COLORBUTTON_CLICKED, reinterpret_cast<WPARAM>(this), m_nCheck);
+  NotifyParent(WM_COLOR_COLORBUTTON_CLICKED, m_nCheck);
   CButton::OnLButtonDown(nFlags, point);
 }
 
 void CColorButton::OnLButtonDblClk(UINT nFlags, CPoint point) {
   if (m_nClickMode == 1 && m_rcMark.PtInRect(point)) return;
-  if (CWnd* parent = GetParent())
-    parent->SendMessage(WM_COLOR_COLORBUTTON_DBLCLICKED, reinterpret_cast<WPARAM>(this), GetDlgCtrlID());
+  NotifyParent(WM_COLOR_COLORBUTTON_DBLCLICKED, GetDlgCtrlID());
   CButton::OnLButtonDblClk(nFlags, point);
 }
 
@@ -103,32 +106,24 @@ BEGIN_MESSAGE_MAP(CColorCheckBox, CButton)
   ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
-CColorCheckBox::CColorCheckBox()
-    : m_nCheck(0), m_clrText(0), m_clrSpare(0), m_clrBack(RGB(255, 255, 255)), m_hFont(nullptr), m_rcMark(1, 2, 14, 15) {}
+CColorCheckBox::CColorCheckBox() : CColorMarkButton(RGB(255, 255, 255)), m_hFont(nullptr) {}
 
 CColorCheckBox::~CColorCheckBox() = default;
 
-void CColorCheckBox::PreSubclassWindow() {
-  MakeOwnerDrawn(this);
-  CButton::PreSubclassWindow();
-}
-
 void CColorCheckBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
-  DrawColorFace(lpDIS, this, m_clrBack, m_clrText, m_hFont, m_rcMark, DFCS_BUTTONCHECK | (m_nCheck ? DFCS_CHECKED : 0));
+  DrawFace(lpDIS, m_hFont, DFCS_BUTTONCHECK | (m_nCheck ? DFCS_CHECKED : 0));
 }
 
 void CColorCheckBox::OnLButtonDown(UINT nFlags, CPoint point) {
   if (!m_rcMark.PtInRect(point)) return;
   m_nCheck = !m_nCheck;
-  if (CWnd* parent = GetParent())
-    parent->SendMessage(WM_COLOR_CHECKBOX_CLICKED, reinterpret_cast<WPARAM>(this), m_nCheck);
+  NotifyParent(WM_COLOR_CHECKBOX_CLICKED, m_nCheck);
   CButton::OnLButtonDown(nFlags, point);
 }
 
 void CColorCheckBox::OnLButtonDblClk(UINT nFlags, CPoint point) {
   if (m_rcMark.PtInRect(point)) return;
-  if (CWnd* parent = GetParent())
-    parent->SendMessage(WM_COLOR_CHECKBOX_DBLCLICKED, reinterpret_cast<WPARAM>(this), GetDlgCtrlID());
+  NotifyParent(WM_COLOR_CHECKBOX_DBLCLICKED, GetDlgCtrlID());
   CButton::OnLButtonDblClk(nFlags, point);
 }
 

@@ -10,21 +10,6 @@ namespace {
 constexpr UINT kEditId = 1001;
 constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN;
 
-// Attaches the hosted edit to the combo's edit child.
-void AttachEdit(CWnd* pCombo, CEdit& edit, BOOL bNumbersOnly) {
-  if (edit.GetSafeHwnd()) return;
-  if (!edit.SubclassDlgItem(kEditId, pCombo)) return;
-  if (bNumbersOnly) edit.ModifyStyle(0, ES_NUMBER);
-}
-
-// The text of the selected list entry, FALSE when none is selected.
-BOOL SelectedText(CComboBox* pCombo, CString& text) {
-  int sel = pCombo->GetCurSel();
-  if (sel < 0) return FALSE;
-  pCombo->GetLBText(sel, text);
-  return TRUE;
-}
-
 LRESULT SendToGrandparent(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   HWND parent = ::GetParent(hwnd);
   HWND grand = parent ? ::GetParent(parent) : nullptr;
@@ -88,6 +73,56 @@ LRESULT CComboNumRangeEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
   return CEdit::WindowProc(message, wParam, lParam);
 }
 
+// ---- CRangeEditComboT: the steps the range combos share -------------------------------------
+
+template <class TCombo, class TEdit>
+BOOL CRangeEditComboT<TCombo, TEdit>::Create(CWnd* pParentWnd, const RECT& rect, UINT nID) {
+  return TCombo::Create(kComboStyle, rect, pParentWnd, nID);
+}
+
+template <class TCombo, class TEdit>
+void CRangeEditComboT<TCombo, TEdit>::SubClassEdit() {
+  if (m_edit.GetSafeHwnd()) return;
+  if (!m_edit.SubclassDlgItem(kEditId, this)) return;
+  if (NumbersOnly()) m_edit.ModifyStyle(0, ES_NUMBER);
+}
+
+template <class TCombo, class TEdit>
+int CRangeEditComboT<TCombo, TEdit>::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  int result = TCombo::OnCreate(lpCreateStruct);
+  if (result != -1) SubClassEdit();
+  return result;
+}
+
+template <class TCombo, class TEdit>
+BOOL CRangeEditComboT<TCombo, TEdit>::TakeSelection() {
+  int sel = this->GetCurSel();
+  if (sel < 0) return FALSE;
+  CString text;
+  this->GetLBText(sel, text);
+  m_edit.SetWindowText(text);
+  return TRUE;
+}
+
+template <class TCombo, class TEdit>
+void CRangeEditComboT<TCombo, TEdit>::FocusEdit() {
+  m_edit.SetFocus();
+  m_edit.SetSel(0, -1);
+}
+
+template <class TCombo, class TEdit>
+void CRangeEditComboT<TCombo, TEdit>::ConfirmToGrandparent() {
+  LRESULT handled = SendToGrandparent(this->m_hWnd, MAKEWPARAM(this->GetDlgCtrlID(), 0),
+                                      reinterpret_cast<LPARAM>(this->m_hWnd));
+  if (!::IsWindow(m_edit.GetSafeHwnd())) return;
+  if (handled == 0) m_edit.SendMessage(EM_UNDO);
+  FocusEdit();
+}
+
+template class CRangeEditComboT<CXTFlatComboBox, CComboNumRangeEdit>;
+template class CRangeEditComboT<CXTFlatComboBox, CNumEditPlus>;
+template class CRangeEditComboT<CComboBox, CComboNumRangeEdit>;
+
 // ---- CEditCombo ------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CEditCombo, CXTFlatComboBox)
@@ -100,25 +135,10 @@ END_MESSAGE_MAP()
 CEditCombo::CEditCombo() = default;
 CEditCombo::~CEditCombo() = default;
 
-BOOL CEditCombo::Create(CWnd* pParentWnd, const RECT& rect, UINT nID) {
-  return CXTFlatComboBox::Create(kComboStyle, rect, pParentWnd, nID);
-}
-
 void CEditCombo::SetMinMaxValue(UINT nMin, UINT nMax) { m_edit.SetMinMaxRange(nMin, nMax); }
-void CEditCombo::SubClassEdit() { AttachEdit(this, m_edit, TRUE); }
-
-int CEditCombo::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  int result = CXTFlatComboBox::OnCreate(lpCreateStruct);
-  if (result != -1) SubClassEdit();
-  return result;
-}
 
 void CEditCombo::OnSelEndOk() {
-  CString text;
-  if (!SelectedText(this, text)) return;
-  m_edit.SetWindowText(text);
-  m_edit.SetFocus();
-  m_edit.SetSel(0, -1);
+  if (TakeSelection()) FocusEdit();
 }
 
 // ---- CEditCombo2 -----------------------------------------------------------------------------
@@ -133,28 +153,12 @@ END_MESSAGE_MAP()
 CEditCombo2::CEditCombo2() = default;
 CEditCombo2::~CEditCombo2() = default;
 
-BOOL CEditCombo2::Create(CWnd* pParentWnd, const RECT& rect, UINT nID) {
-  return CXTFlatComboBox::Create(kComboStyle, rect, pParentWnd, nID);
-}
-
 void CEditCombo2::SetMinMaxRange(int nMin, int nMax, int nDecimals, int nConvFlag, int nMinus) {
   m_edit.SetMinMaxRange(nMin, nMax, nDecimals, nConvFlag, nMinus);
 }
 
-void CEditCombo2::SubClassEdit() { AttachEdit(this, m_edit, FALSE); }
-
-int CEditCombo2::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  int result = CXTFlatComboBox::OnCreate(lpCreateStruct);
-  if (result != -1) SubClassEdit();
-  return result;
-}
-
 void CEditCombo2::OnSelEndOk() {
-  CString text;
-  if (!SelectedText(this, text)) return;
-  m_edit.SetWindowText(text);
-  m_edit.SetFocus();
-  m_edit.SetSel(0, -1);
+  if (TakeSelection()) FocusEdit();
 }
 
 // ---- CPeriodInputCombo ---------------------------------------------------------------------
@@ -170,34 +174,14 @@ END_MESSAGE_MAP()
 CPeriodInputCombo::CPeriodInputCombo() = default;
 CPeriodInputCombo::~CPeriodInputCombo() = default;
 
-BOOL CPeriodInputCombo::Create(CWnd* pParentWnd, const RECT& rect, UINT nID) {
-  return CXTFlatComboBox::Create(kComboStyle, rect, pParentWnd, nID);
-}
-
 void CPeriodInputCombo::SetMinMaxValue(UINT nMin, UINT nMax) { m_edit.SetMinMaxRange(nMin, nMax); }
-void CPeriodInputCombo::SubClassEdit() { AttachEdit(this, m_edit, TRUE); }
 
-int CPeriodInputCombo::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  int result = CXTFlatComboBox::OnCreate(lpCreateStruct);
-  if (result != -1) SubClassEdit();
-  return result;
-}
-
-void CPeriodInputCombo::Confirm() {
-  LRESULT handled = SendToGrandparent(m_hWnd, MAKEWPARAM(GetDlgCtrlID(), 0), reinterpret_cast<LPARAM>(m_hWnd));
-  if (!::IsWindow(m_edit.GetSafeHwnd())) return;
-  if (handled == 0) m_edit.SendMessage(EM_UNDO);
-  m_edit.SetFocus();
-  m_edit.SetSel(0, -1);
-}
+void CPeriodInputCombo::Confirm() { ConfirmToGrandparent(); }
 
 void CPeriodInputCombo::OnEditCommand() { Confirm(); }
 
 void CPeriodInputCombo::OnSelEndOk() {
-  CString text;
-  if (!SelectedText(this, text)) return;
-  m_edit.SetWindowText(text);
-  Confirm();
+  if (TakeSelection()) Confirm();
 }
 
 // ---- CDateInputCombo -------------------------------------------------------------------------
@@ -212,26 +196,9 @@ END_MESSAGE_MAP()
 CDateInputCombo::CDateInputCombo() = default;
 CDateInputCombo::~CDateInputCombo() = default;
 
-BOOL CDateInputCombo::Create(CWnd* pParentWnd, const RECT& rect, UINT nID) {
-  return CXTFlatComboBox::Create(kComboStyle, rect, pParentWnd, nID);
-}
-
 void CDateInputCombo::SetMinMaxValue(UINT nMin, UINT nMax) { m_edit.SetMinMaxRange(nMin, nMax); }
-void CDateInputCombo::SubClassEdit() { AttachEdit(this, m_edit, TRUE); }
 
-int CDateInputCombo::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  int result = CXTFlatComboBox::OnCreate(lpCreateStruct);
-  if (result != -1) SubClassEdit();
-  return result;
-}
-
-void CDateInputCombo::OnEditCommand() {
-  LRESULT handled = SendToGrandparent(m_hWnd, MAKEWPARAM(GetDlgCtrlID(), 0), reinterpret_cast<LPARAM>(m_hWnd));
-  if (!::IsWindow(m_edit.GetSafeHwnd())) return;
-  if (handled == 0) m_edit.SendMessage(EM_UNDO);
-  m_edit.SetFocus();
-  m_edit.SetSel(0, -1);
-}
+void CDateInputCombo::OnEditCommand() { ConfirmToGrandparent(); }
 
 // ---- CPeriodInputComboBox --------------------------------------------------------------------
 
@@ -246,18 +213,7 @@ END_MESSAGE_MAP()
 CPeriodInputComboBox::CPeriodInputComboBox() = default;
 CPeriodInputComboBox::~CPeriodInputComboBox() = default;
 
-BOOL CPeriodInputComboBox::Create(CWnd* pParentWnd, const RECT& rect, UINT nID) {
-  return CComboBox::Create(kComboStyle, rect, pParentWnd, nID);
-}
-
 void CPeriodInputComboBox::SetMinMaxValue(UINT nMin, UINT nMax) { m_edit.SetMinMaxRange(nMin, nMax); }
-void CPeriodInputComboBox::SubClassEdit() { AttachEdit(this, m_edit, TRUE); }
-
-int CPeriodInputComboBox::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  int result = CComboBox::OnCreate(lpCreateStruct);
-  if (result != -1) SubClassEdit();
-  return result;
-}
 
 void CPeriodInputComboBox::OnDestroy() { CComboBox::OnDestroy(); }
 

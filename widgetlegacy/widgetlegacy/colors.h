@@ -27,18 +27,41 @@ extern WIDGETLEGACY_API UINT WM_COLOR_CHECKBOX_DBLCLICKED;
 
 // ---- Colour check button, check box and static -----------------------------------------
 
-class WIDGETLEGACY_API CColorButton : public CButton {
+// What the colour check button and the colour check box share: the check state, the text
+// and back colours, the mark's place and the owner-drawn style.
+class WIDGETLEGACY_API CColorMarkButton : public CButton {
  public:
-  CColorButton();
-  ~CColorButton() override;
+  explicit CColorMarkButton(COLORREF clrBack);
+  ~CColorMarkButton() override;
 
-  void SetCheck(int nCheck);
   int GetCheck() const { return m_nCheck; }
   void SetTextColor(COLORREF clr) { m_clrText = clr; }
   void SetCtlColor(COLORREF clrSpare, COLORREF clrBack) {
     m_clrSpare = clrSpare;
     m_clrBack = clrBack;
   }
+
+ protected:
+  void PreSubclassWindow() override;
+  // The face in the back colour, the text right of the mark in hFont and the mark in
+  // nMarkState's look.
+  void DrawFace(LPDRAWITEMSTRUCT lpDIS, HFONT hFont, UINT nMarkState);
+  // Sends nMsg to the parent with this button as wParam.
+  void NotifyParent(UINT nMsg, LPARAM lParam);
+
+  int m_nCheck;
+  COLORREF m_clrText;
+  COLORREF m_clrSpare;
+  COLORREF m_clrBack;
+  CRect m_rcMark;
+};
+
+class WIDGETLEGACY_API CColorButton : public CColorMarkButton {
+ public:
+  CColorButton();
+  ~CColorButton() override;
+
+  void SetCheck(int nCheck);
   void SetFont(CFont* pFont) { m_pFont = pFont; }
   void SetClickMode(UINT nMode) { m_nClickMode = nMode; }
   void SetButtonMode(UINT nMode) { m_nButtonMode = nMode; }
@@ -47,53 +70,33 @@ class WIDGETLEGACY_API CColorButton : public CButton {
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
 
  protected:
-  void PreSubclassWindow() override;
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  protected:
-
-  int m_nCheck;
-  COLORREF m_clrText;
-  COLORREF m_clrSpare;
-  COLORREF m_clrBack;
   CFont* m_pFont;
-  CRect m_rcMark;
   UINT m_nClickMode;
   UINT m_nButtonMode;
 };
 
-class WIDGETLEGACY_API CColorCheckBox : public CButton {
+class WIDGETLEGACY_API CColorCheckBox : public CColorMarkButton {
  public:
   CColorCheckBox();
   ~CColorCheckBox() override;
 
   void SetCheck(int nCheck) { m_nCheck = nCheck; }
-  int GetCheck() const { return m_nCheck; }
-  void SetTextColor(COLORREF clr) { m_clrText = clr; }
-  void SetCtlColor(COLORREF clrSpare, COLORREF clrBack) {
-    m_clrSpare = clrSpare;
-    m_clrBack = clrBack;
-  }
   void SetFont(HFONT hFont) { m_hFont = hFont; }
 
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
 
  protected:
-  void PreSubclassWindow() override;
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  protected:
-
-  int m_nCheck;
-  COLORREF m_clrText;
-  COLORREF m_clrSpare;
-  COLORREF m_clrBack;
   HFONT m_hFont;
-  CRect m_rcMark;
 };
 
 class WIDGETLEGACY_API CColorStatic : public CStatic {

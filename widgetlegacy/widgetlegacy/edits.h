@@ -115,107 +115,98 @@ class WIDGETLEGACY_API CComboNumRangeEdit : public CEdit {
   CString m_strBefore;    // the text before that change
 };
 
-class WIDGETLEGACY_API CEditCombo : public CXTFlatComboBox {
+// A combo box hosting a range edit in its edit child: made with the drop-down style, the
+// edit attached to the child when the combo is created.
+template <class TCombo, class TEdit>
+class CRangeEditComboT : public TCombo {
+ public:
+  BOOL Create(CWnd* pParentWnd, const RECT& rect, UINT nID);
+  using TCombo::Create;
+  void SubClassEdit();
+  TEdit& GetEdit() { return m_edit; }
+
+ protected:
+  // Whether the attached edit takes ES_NUMBER.
+  virtual BOOL NumbersOnly() const { return TRUE; }
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  // The selected entry's text into the edit; FALSE when no entry is selected.
+  BOOL TakeSelection();
+  // The edit focused with its whole text selected.
+  void FocusEdit();
+  // Sends the combo's command to its parent's parent; unanswered, the edit's last change
+  // is taken back. Then FocusEdit.
+  void ConfirmToGrandparent();
+
+  TEdit m_edit;
+};
+
+extern template class WIDGETLEGACY_API CRangeEditComboT<CXTFlatComboBox, CComboNumRangeEdit>;
+extern template class WIDGETLEGACY_API CRangeEditComboT<CXTFlatComboBox, CNumEditPlus>;
+extern template class WIDGETLEGACY_API CRangeEditComboT<CComboBox, CComboNumRangeEdit>;
+
+class WIDGETLEGACY_API CEditCombo : public CRangeEditComboT<CXTFlatComboBox, CComboNumRangeEdit> {
   DECLARE_DYNCREATE(CEditCombo)
  public:
   CEditCombo();
   ~CEditCombo() override;
-  BOOL Create(CWnd* pParentWnd, const RECT& rect, UINT nID);
-  using CXTFlatComboBox::Create;
   void SetMinMaxValue(UINT nMin, UINT nMax);
-  void SubClassEdit();
-  CComboNumRangeEdit& GetEdit() { return m_edit; }
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSelEndOk();
   DECLARE_MESSAGE_MAP()
-
- protected:
-  CComboNumRangeEdit m_edit;
 };
 
-class WIDGETLEGACY_API CEditCombo2 : public CXTFlatComboBox {
+class WIDGETLEGACY_API CEditCombo2 : public CRangeEditComboT<CXTFlatComboBox, CNumEditPlus> {
   DECLARE_DYNCREATE(CEditCombo2)
  public:
   CEditCombo2();
   ~CEditCombo2() override;
-  BOOL Create(CWnd* pParentWnd, const RECT& rect, UINT nID);
-  using CXTFlatComboBox::Create;
   void SetMinMaxRange(int nMin, int nMax, int nDecimals, int nConvFlag, int nMinus);
-  void SubClassEdit();
-  CNumEditPlus& GetEdit() { return m_edit; }
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  // The number edit keeps its own key rules (decimals, sign): no ES_NUMBER.
+  BOOL NumbersOnly() const override { return FALSE; }
   afx_msg void OnSelEndOk();
   DECLARE_MESSAGE_MAP()
-
- protected:
-  CNumEditPlus m_edit;
 };
 
-class WIDGETLEGACY_API CPeriodInputCombo : public CXTFlatComboBox {
+class WIDGETLEGACY_API CPeriodInputCombo : public CRangeEditComboT<CXTFlatComboBox, CComboNumRangeEdit> {
   DECLARE_DYNCREATE(CPeriodInputCombo)
  public:
   CPeriodInputCombo();
   ~CPeriodInputCombo() override;
-  BOOL Create(CWnd* pParentWnd, const RECT& rect, UINT nID);
-  using CXTFlatComboBox::Create;
   void SetMinMaxValue(UINT nMin, UINT nMax);
-  void SubClassEdit();
-  CComboNumRangeEdit& GetEdit() { return m_edit; }
 
  protected:
   void Confirm();
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnEditCommand();
   afx_msg void OnSelEndOk();
   DECLARE_MESSAGE_MAP()
-
- protected:
-  CComboNumRangeEdit m_edit;
 };
 
-class WIDGETLEGACY_API CDateInputCombo : public CXTFlatComboBox {
+class WIDGETLEGACY_API CDateInputCombo : public CRangeEditComboT<CXTFlatComboBox, CComboNumRangeEdit> {
   DECLARE_DYNCREATE(CDateInputCombo)
  public:
   CDateInputCombo();
   ~CDateInputCombo() override;
-  BOOL Create(CWnd* pParentWnd, const RECT& rect, UINT nID);
-  using CXTFlatComboBox::Create;
   void SetMinMaxValue(UINT nMin, UINT nMax);
-  void SubClassEdit();
-  CComboNumRangeEdit& GetEdit() { return m_edit; }
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnEditCommand();
   DECLARE_MESSAGE_MAP()
-
- protected:
-  CComboNumRangeEdit m_edit;
 };
 
-class WIDGETLEGACY_API CPeriodInputComboBox : public CComboBox {
+class WIDGETLEGACY_API CPeriodInputComboBox : public CRangeEditComboT<CComboBox, CComboNumRangeEdit> {
   DECLARE_DYNCREATE(CPeriodInputComboBox)
  public:
   CPeriodInputComboBox();
   ~CPeriodInputComboBox() override;
-  BOOL Create(CWnd* pParentWnd, const RECT& rect, UINT nID);
-  using CComboBox::Create;
   void SetMinMaxValue(UINT nMin, UINT nMax);
-  void SubClassEdit();
-  CComboNumRangeEdit& GetEdit() { return m_edit; }
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnDestroy();
   afx_msg void OnEditCommand();
   DECLARE_MESSAGE_MAP()
-
- protected:
-  CComboNumRangeEdit m_edit;
 };
 
 // ---- Integer edits with a range --------------------------------------------------------

@@ -20,48 +20,8 @@ LRESULT ReportToGrandparent(CWnd* pCombo, WPARAM wParam, LPARAM lParam) {
   return hGrand ? ::SendMessage(hGrand, WM_COMMAND, wParam, lParam) : 0;
 }
 
-// Attaches the range edit to the combo's edit field and makes the field take digits only.
-BOOL TakeOverEdit(CColorBaseComboBox* pCombo, CComboNumRangeEdit& edit) {
-  if (edit.GetSafeHwnd()) return TRUE;
-  HWND hEdit = ::GetDlgItem(pCombo->GetSafeHwnd(), kEditId);
-  if (hEdit == nullptr || !edit.SubclassWindow(hEdit)) return FALSE;
-  edit.ModifyStyle(0, ES_NUMBER);
-  if (pCombo->IsTextColorSet()) edit.SetTextColor(pCombo->GetTextColor());
-  if (pCombo->IsBackColorSet()) edit.SetBackColor(pCombo->GetBackColor());
-  return TRUE;
-}
-
-// Enter in the edit, for the period and date combos: a refused value takes back the last
-// change; then the whole text is selected in the focused edit.
-void ConfirmValue(CColorBaseComboBox* pCombo, CComboNumRangeEdit& edit) {
-  LRESULT answer = ReportToGrandparent(pCombo, MAKEWPARAM(pCombo->GetDlgCtrlID(), 0), (LPARAM)pCombo->GetSafeHwnd());
-  if (!edit.GetSafeHwnd()) return;
-  if (answer == 0) edit.SendMessage(EM_UNDO);
-  edit.SetFocus();
-  edit.SetSel(0, -1);
-}
-
 }  // namespace
 
-// The base keeps its edit pointer to itself, so the input combos hand colours and font
-// to their range edit.
-#define WR_FORWARD_TO_RANGE_EDIT(Class)                                       \
-  void Class::SetTextColor(COLORREF clrText) {                                \
-    CColorComboBox::SetTextColor(clrText);                                    \
-    if (IsEditTakenOver()) m_edtRange.SetTextColor(clrText);                  \
-  }                                                                           \
-  void Class::SetBackColor(COLORREF clrBack) {                                \
-    CColorComboBox::SetBackColor(clrBack);                                    \
-    if (IsEditTakenOver()) m_edtRange.SetBackColor(clrBack);                  \
-  }                                                                           \
-  void Class::SetFont(CFont* pFont, BOOL bRedraw) {                           \
-    CColorComboBox::SetFont(pFont, bRedraw);                                  \
-    if (IsEditTakenOver() && pFont) m_edtRange.SetFont(pFont, bRedraw);       \
-  }
-
-WR_FORWARD_TO_RANGE_EDIT(CPeriodInputCombo)
-WR_FORWARD_TO_RANGE_EDIT(CPeriodInputComboBox)
-WR_FORWARD_TO_RANGE_EDIT(CDateInputCombo)
 
 // ---- CComboNumRangeEdit ------------------------------------------------------------------
 
@@ -143,11 +103,60 @@ BOOL CComboNumRangeEdit::PreTranslateMessage(MSG* pMsg) {
   return CVCBaseEdit::PreTranslateMessage(pMsg);
 }
 
+// ---- CRangeInputComboBase: what the three input combos share -----------------------------
+
+BOOL CRangeInputComboBase::Create(CWnd* pParentWnd, CRect rect, UINT nID) {
+  return CColorComboBox::Create(kInputComboStyle, rect, pParentWnd, nID);
+}
+
+int CRangeInputComboBase::OnCreate(LPCREATESTRUCT) { return (int)Default() == -1 ? -1 : 0; }
+
+// Attaches the range edit to the combo's edit field and makes the field take digits only.
+BOOL CRangeInputComboBase::SubClassEdit() {
+  if (m_edtRange.GetSafeHwnd()) return TRUE;
+  HWND hEdit = ::GetDlgItem(GetSafeHwnd(), kEditId);
+  if (hEdit == nullptr || !m_edtRange.SubclassWindow(hEdit)) return FALSE;
+  m_edtRange.ModifyStyle(0, ES_NUMBER);
+  if (IsTextColorSet()) m_edtRange.SetTextColor(GetTextColor());
+  if (IsBackColorSet()) m_edtRange.SetBackColor(GetBackColor());
+  return TRUE;
+}
+
+void CRangeInputComboBase::SetMinMaxValue(UINT nMin, UINT nMax) {
+  if (IsEditTakenOver()) m_edtRange.SetMinMaxRange(nMin, nMax);
+}
+
+// The base keeps its edit pointer to itself, so colours and font go to the range edit here.
+void CRangeInputComboBase::SetTextColor(COLORREF clrText) {
+  CColorComboBox::SetTextColor(clrText);
+  if (IsEditTakenOver()) m_edtRange.SetTextColor(clrText);
+}
+
+void CRangeInputComboBase::SetBackColor(COLORREF clrBack) {
+  CColorComboBox::SetBackColor(clrBack);
+  if (IsEditTakenOver()) m_edtRange.SetBackColor(clrBack);
+}
+
+void CRangeInputComboBase::SetFont(CFont* pFont, BOOL bRedraw) {
+  CColorComboBox::SetFont(pFont, bRedraw);
+  if (IsEditTakenOver() && pFont) m_edtRange.SetFont(pFont, bRedraw);
+}
+
+void CRangeInputComboBase::OnLButtonDown(UINT nFlags, CPoint point) { CColorComboBox::OnLButtonDown(nFlags, point); }
+
+void CRangeInputComboBase::ConfirmValue() {
+  LRESULT answer = ReportToGrandparent(this, MAKEWPARAM(GetDlgCtrlID(), 0), (LPARAM)GetSafeHwnd());
+  if (!m_edtRange.GetSafeHwnd()) return;
+  if (answer == 0) m_edtRange.SendMessage(EM_UNDO);
+  m_edtRange.SetFocus();
+  m_edtRange.SetSel(0, -1);
+}
+
 // ---- CPeriodInputCombo -------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CPeriodInputCombo, CColorComboBox)
 
-BEGIN_MESSAGE_MAP(CPeriodInputCombo, CColorComboBox)
+BEGIN_MESSAGE_MAP(CPeriodInputCombo, CRangeInputComboBase)
   ON_WM_CREATE()
   ON_COMMAND(kEditId, &CPeriodInputCombo::OnNumRangeEditOK)
   ON_WM_LBUTTONDOWN()
@@ -157,26 +166,11 @@ END_MESSAGE_MAP()
 CPeriodInputCombo::CPeriodInputCombo() = default;
 CPeriodInputCombo::~CPeriodInputCombo() = default;
 
-BOOL CPeriodInputCombo::Create(CWnd* pParentWnd, CRect rect, UINT nID) {
-  return CColorComboBox::Create(kInputComboStyle, rect, pParentWnd, nID);
-}
-
-int CPeriodInputCombo::OnCreate(LPCREATESTRUCT) {
-  // The base builds its parts (and takes over the edit) as it handles WM_CREATE.
-  return (int)Default() == -1 ? -1 : 0;
-}
-
-BOOL CPeriodInputCombo::SubClassEdit() { return TakeOverEdit(this, m_edtRange); }
-
-void CPeriodInputCombo::SetMinMaxValue(UINT nMin, UINT nMax) {
-  if (IsEditTakenOver()) m_edtRange.SetMinMaxRange(nMin, nMax);
-}
-
 void CPeriodInputCombo::SetSel(int nStart, int nEnd) {
   if (m_edtRange.GetSafeHwnd()) m_edtRange.SetSel(nStart, nEnd, FALSE);
 }
 
-void CPeriodInputCombo::OnNumRangeEditOK() { ConfirmValue(this, m_edtRange); }
+void CPeriodInputCombo::OnNumRangeEditOK() { ConfirmValue(); }
 
 void CPeriodInputCombo::OnSelectOK() {
   int nSel = GetCurSel();
@@ -187,13 +181,11 @@ void CPeriodInputCombo::OnSelectOK() {
   OnNumRangeEditOK();
 }
 
-void CPeriodInputCombo::OnLButtonDown(UINT nFlags, CPoint point) { CColorComboBox::OnLButtonDown(nFlags, point); }
-
 // ---- CPeriodInputComboBox ----------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CPeriodInputComboBox, CColorComboBox)
 
-BEGIN_MESSAGE_MAP(CPeriodInputComboBox, CColorComboBox)
+BEGIN_MESSAGE_MAP(CPeriodInputComboBox, CRangeInputComboBase)
   ON_COMMAND(kEditId, &CPeriodInputComboBox::OnNumRangeEditOK)
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
@@ -201,20 +193,10 @@ END_MESSAGE_MAP()
 CPeriodInputComboBox::CPeriodInputComboBox() = default;
 CPeriodInputComboBox::~CPeriodInputComboBox() = default;
 
-BOOL CPeriodInputComboBox::Create(CWnd* pParentWnd, CRect rect, UINT nID) {
-  return CColorComboBox::Create(kInputComboStyle, rect, pParentWnd, nID);
-}
-
 LRESULT CPeriodInputComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // Creation runs only the default processing: the edit stays the combo's own.
   if (message == WM_CREATE) return CComboBox::WindowProc(message, wParam, lParam);
   return CColorComboBox::WindowProc(message, wParam, lParam);
-}
-
-BOOL CPeriodInputComboBox::SubClassEdit() { return TakeOverEdit(this, m_edtRange); }
-
-void CPeriodInputComboBox::SetMinMaxValue(UINT nMin, UINT nMax) {
-  if (IsEditTakenOver()) m_edtRange.SetMinMaxRange(nMin, nMax);
 }
 
 void CPeriodInputComboBox::SetSel(int nStart, int nEnd) {
@@ -223,15 +205,11 @@ void CPeriodInputComboBox::SetSel(int nStart, int nEnd) {
 
 void CPeriodInputComboBox::OnNumRangeEditOK() { ReportToGrandparent(this, IDOK, 0); }
 
-void CPeriodInputComboBox::OnLButtonDown(UINT nFlags, CPoint point) {
-  CColorComboBox::OnLButtonDown(nFlags, point);
-}
-
 // ---- CDateInputCombo ---------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CDateInputCombo, CColorComboBox)
 
-BEGIN_MESSAGE_MAP(CDateInputCombo, CColorComboBox)
+BEGIN_MESSAGE_MAP(CDateInputCombo, CRangeInputComboBase)
   ON_WM_CREATE()
   ON_COMMAND(kEditId, &CDateInputCombo::OnNumRangeEditOK)
   ON_WM_LBUTTONDOWN()
@@ -240,21 +218,7 @@ END_MESSAGE_MAP()
 CDateInputCombo::CDateInputCombo() = default;
 CDateInputCombo::~CDateInputCombo() = default;
 
-BOOL CDateInputCombo::Create(CWnd* pParentWnd, CRect rect, UINT nID) {
-  return CColorComboBox::Create(kInputComboStyle, rect, pParentWnd, nID);
-}
-
-int CDateInputCombo::OnCreate(LPCREATESTRUCT) { return (int)Default() == -1 ? -1 : 0; }
-
-BOOL CDateInputCombo::SubClassEdit() { return TakeOverEdit(this, m_edtRange); }
-
-void CDateInputCombo::SetMinMaxValue(UINT nMin, UINT nMax) {
-  if (IsEditTakenOver()) m_edtRange.SetMinMaxRange(nMin, nMax);
-}
-
 void CDateInputCombo::OnNumRangeEditOK() {
   if (!IsEditTakenOver()) return;
-  ConfirmValue(this, m_edtRange);
+  ConfirmValue();
 }
-
-void CDateInputCombo::OnLButtonDown(UINT nFlags, CPoint point) { CColorComboBox::OnLButtonDown(nFlags, point); }

@@ -119,9 +119,41 @@ void LayOutHeader(CDialogHeader& header, CWnd* pDialog) {
 
 }  // namespace
 
+// ---- CDSPItemListDlg: the lists and steps both dialogs share ----------------------------
+
+CDSPItemListDlg::CDSPItemListDlg(UINT nIDTemplate, CWnd* pParent)
+    : CDialog(nIDTemplate, pParent), m_nTemplateId(nIDTemplate) {}
+CDSPItemListDlg::~CDSPItemListDlg() = default;
+
+INT_PTR CDSPItemListDlg::DoModal() {
+  TemplateScope scope(m_nTemplateId, TerminalResourceLibrary);
+  return CDialog::DoModal();
+}
+
+void CDSPItemListDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_DSP_SHOWN_LIST, m_lstShown);
+  DDX_Control(pDX, IDC_DSP_BASIC_LIST, m_lstBasic);
+}
+
+BOOL CDSPItemListDlg::CheckSomeShown() {
+  if (m_lstShown.GetCount() > 0) return TRUE;
+  ScreenMsgBox(4, IDS_DSP_NEED_ONE_ITEM, this, kErrorStyle);
+  return FALSE;
+}
+
+void CDSPItemListDlg::OnItemAdd() { AddSelected(m_lstBasic, m_lstShown); }
+void CDSPItemListDlg::OnItemInsert() { InsertSelected(m_lstBasic, m_lstShown); }
+void CDSPItemListDlg::OnItemDelete() { DeleteSelected(m_lstShown); }
+void CDSPItemListDlg::OnItemDeleteAll() { m_lstShown.ResetContent(); }
+void CDSPItemListDlg::OnItemTop() { MoveCurrent(m_lstShown, Move::kTop); }
+void CDSPItemListDlg::OnItemUp() { MoveCurrent(m_lstShown, Move::kUp); }
+void CDSPItemListDlg::OnItemDown() { MoveCurrent(m_lstShown, Move::kDown); }
+void CDSPItemListDlg::OnItemBottom() { MoveCurrent(m_lstShown, Move::kBottom); }
+
 // ---- CGridDSPSettingDlg ------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CGridDSPSettingDlg, CDialog)
+BEGIN_MESSAGE_MAP(CGridDSPSettingDlg, CDSPItemListDlg)
   ON_BN_CLICKED(IDC_DSP_ADD, &CGridDSPSettingDlg::OnItemAdd)
   ON_BN_CLICKED(IDC_DSP_INSERT, &CGridDSPSettingDlg::OnItemInsert)
   ON_BN_CLICKED(IDC_DSP_DELETE, &CGridDSPSettingDlg::OnItemDelete)
@@ -145,7 +177,7 @@ END_MESSAGE_MAP()
 
 CGridDSPSettingDlg::CGridDSPSettingDlg(CWnd* pParent, CString strItemNames, UINT nTotalCount, UINT nCurCount,
                                        CPtrArray* pColumns, int nFixedLast, int nFixedBack)
-    : CDialog(IDD_GRID_DSP_SETTING, pParent),
+    : CDSPItemListDlg(IDD_GRID_DSP_SETTING, pParent),
       m_strItemNames(strItemNames),
       m_nBaseCount((int)nTotalCount - nFixedBack),
       m_nFixedLast(nFixedLast),
@@ -159,19 +191,12 @@ CGridDSPSettingDlg::~CGridDSPSettingDlg() {
     if (h) ::DestroyIcon(h);
 }
 
-INT_PTR CGridDSPSettingDlg::DoModal() {
-  TemplateScope scope(IDD_GRID_DSP_SETTING, TerminalResourceLibrary);
-  return CDialog::DoModal();
-}
-
 void CGridDSPSettingDlg::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
+  CDSPItemListDlg::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_DSP_ADD, m_btnAdd);
   DDX_Control(pDX, IDC_DSP_INSERT, m_btnInsert);
   DDX_Control(pDX, IDC_DSP_DELETE, m_btnDelete);
   DDX_Control(pDX, IDC_DSP_DELETE_ALL, m_btnDeleteAll);
-  DDX_Control(pDX, IDC_DSP_SHOWN_LIST, m_lstShown);
-  DDX_Control(pDX, IDC_DSP_BASIC_LIST, m_lstBasic);
 }
 
 CString CGridDSPSettingDlg::GetItemName(int nId) const { return ConvertStringTable(m_strItemNames, nId); }
@@ -227,15 +252,6 @@ BOOL CGridDSPSettingDlg::GetBasicItemId(CString strName, int& nId) {
   return nId >= 0 && nId < m_nBaseCount;
 }
 
-void CGridDSPSettingDlg::OnItemAdd() { AddSelected(m_lstBasic, m_lstShown); }
-void CGridDSPSettingDlg::OnItemInsert() { InsertSelected(m_lstBasic, m_lstShown); }
-void CGridDSPSettingDlg::OnItemDelete() { DeleteSelected(m_lstShown); }
-void CGridDSPSettingDlg::OnItemDeleteAll() { m_lstShown.ResetContent(); }
-void CGridDSPSettingDlg::OnItemTop() { MoveCurrent(m_lstShown, Move::kTop); }
-void CGridDSPSettingDlg::OnItemUp() { MoveCurrent(m_lstShown, Move::kUp); }
-void CGridDSPSettingDlg::OnItemDown() { MoveCurrent(m_lstShown, Move::kDown); }
-void CGridDSPSettingDlg::OnItemBottom() { MoveCurrent(m_lstShown, Move::kBottom); }
-
 void CGridDSPSettingDlg::OnUpdateBtn(CCmdUI* pCmdUI) {
   pCmdUI->Enable(m_lstShown.GetSafeHwnd() && m_lstShown.GetSelCount() > 0);
 }
@@ -255,11 +271,8 @@ LRESULT CGridDSPSettingDlg::OnKickIdle(WPARAM, LPARAM) {
 }
 
 void CGridDSPSettingDlg::OnOK() {
-  int n = m_lstShown.GetCount();
-  if (n <= 0) {
-    ScreenMsgBox(4, IDS_DSP_NEED_ONE_ITEM, this, kErrorStyle);
-    return;
-  }
+  if (!CheckSomeShown()) return;
+  const int n = m_lstShown.GetCount();
   if (m_pColumns == nullptr) {
     EndDialog(IDOK);
     return;
@@ -286,7 +299,7 @@ void CGridDSPSettingDlg::OnOK() {
 
 // ---- CDynamicGridDSPSettingDlg -----------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CDynamicGridDSPSettingDlg, CDialog)
+BEGIN_MESSAGE_MAP(CDynamicGridDSPSettingDlg, CDSPItemListDlg)
   ON_BN_CLICKED(IDC_DSP_ADD, &CDynamicGridDSPSettingDlg::OnItemAdd)
   ON_BN_CLICKED(IDC_DSP_INSERT, &CDynamicGridDSPSettingDlg::OnItemInsert)
   ON_BN_CLICKED(IDC_DSP_DELETE, &CDynamicGridDSPSettingDlg::OnItemDelete)
@@ -300,22 +313,11 @@ BEGIN_MESSAGE_MAP(CDynamicGridDSPSettingDlg, CDialog)
 END_MESSAGE_MAP()
 
 CDynamicGridDSPSettingDlg::CDynamicGridDSPSettingDlg(CWnd* pParent, CString strFileName)
-    : CDialog(IDD_DYNAMIC_GRID_DSP_SETTING, pParent), m_strFileName(strFileName) {}
+    : CDSPItemListDlg(IDD_DYNAMIC_GRID_DSP_SETTING, pParent), m_strFileName(strFileName) {}
 
 CDynamicGridDSPSettingDlg::~CDynamicGridDSPSettingDlg() {
   FreeItems(m_arrBasic);
   FreeItems(m_arrUsed);
-}
-
-INT_PTR CDynamicGridDSPSettingDlg::DoModal() {
-  TemplateScope scope(IDD_DYNAMIC_GRID_DSP_SETTING, TerminalResourceLibrary);
-  return CDialog::DoModal();
-}
-
-void CDynamicGridDSPSettingDlg::DoDataExchange(CDataExchange* pDX) {
-  CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_DSP_SHOWN_LIST, m_lstShown);
-  DDX_Control(pDX, IDC_DSP_BASIC_LIST, m_lstBasic);
 }
 
 void CDynamicGridDSPSettingDlg::FreeItems(CPtrArray& arr) {
@@ -361,15 +363,6 @@ BOOL CDynamicGridDSPSettingDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CDynamicGridDSPSettingDlg::OnItemAdd() { AddSelected(m_lstBasic, m_lstShown); }
-void CDynamicGridDSPSettingDlg::OnItemInsert() { InsertSelected(m_lstBasic, m_lstShown); }
-void CDynamicGridDSPSettingDlg::OnItemDelete() { DeleteSelected(m_lstShown); }
-void CDynamicGridDSPSettingDlg::OnItemDeleteAll() { m_lstShown.ResetContent(); }
-void CDynamicGridDSPSettingDlg::OnItemTop() { MoveCurrent(m_lstShown, Move::kTop); }
-void CDynamicGridDSPSettingDlg::OnItemUp() { MoveCurrent(m_lstShown, Move::kUp); }
-void CDynamicGridDSPSettingDlg::OnItemDown() { MoveCurrent(m_lstShown, Move::kDown); }
-void CDynamicGridDSPSettingDlg::OnItemBottom() { MoveCurrent(m_lstShown, Move::kBottom); }
-
 BOOL CDynamicGridDSPSettingDlg::SaveShownItems(const CPtrArray& items) {
   if (m_strFileName.IsEmpty()) return FALSE;
   // One replacement of the file; keys past the new count and other sections stay.
@@ -385,11 +378,8 @@ BOOL CDynamicGridDSPSettingDlg::SaveShownItems(const CPtrArray& items) {
 }
 
 void CDynamicGridDSPSettingDlg::OnOK() {
-  int n = m_lstShown.GetCount();
-  if (n <= 0) {
-    ScreenMsgBox(4, IDS_DSP_NEED_ONE_ITEM, this, kErrorStyle);
-    return;
-  }
+  if (!CheckSomeShown()) return;
+  const int n = m_lstShown.GetCount();
   // Each shown text takes its offered record; a text that is no longer offered keeps
   // the record it was read with, so no index is left holding an older item.
   CPtrArray chosen;

@@ -62,138 +62,133 @@ bool KeepsFocusOnLoss(Edit& e, IntRules rules, const CString& strDefault, bool f
 
 }  // namespace
 
-// ---- CEditIntNum --------------------------------------------------------------------
+// ---- CIntegerEditT: the steps of CEditIntNum and CTivMaskEdit --------------------------
+
+BEGIN_TEMPLATE_MESSAGE_MAP(CIntegerEditT, TEdit, TEdit)
+  ON_WM_CHAR()
+  ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+template <class TEdit>
+void CIntegerEditT<TEdit>::GetRange(int& nMax, int& nMin) {
+  nMax = m_nMax;
+  nMin = m_nMin;
+}
+template <class TEdit>
+void CIntegerEditT<TEdit>::SetRange(int a, int b) {
+  IntRules{m_bVerbose, m_nMin, m_nMax}.SetRange(a, b);
+}
+template <class TEdit>
+int CIntegerEditT<TEdit>::Verbose() {
+  return m_bVerbose;
+}
+template <class TEdit>
+void CIntegerEditT<TEdit>::Verbose(int bVerbose) {
+  m_bVerbose = bVerbose;
+}
+
+template <class TEdit>
+int CIntegerEditT<TEdit>::IsValid(const CString& strText) {
+  return CheckAndRefocus(*this, IntRules{m_bVerbose, m_nMin, m_nMax}, strText);
+}
+template <class TEdit>
+int CIntegerEditT<TEdit>::IsValid() {
+  return CheckTypedText(*this, IntRules{m_bVerbose, m_nMin, m_nMax});
+}
+
+template <class TEdit>
+void CIntegerEditT<TEdit>::SetValue(int nValue) {
+  this->SetWindowText(Num(nValue));
+}
+template <class TEdit>
+int CIntegerEditT<TEdit>::GetValue() {
+  return TypedValue(*this, IntRules{m_bVerbose, m_nMin, m_nMax});
+}
+
+template <class TEdit>
+void CIntegerEditT<TEdit>::SetDefaultText(CString strText) {
+  m_strDefault = strText;
+  if (this->m_hWnd) this->SetWindowText(m_strDefault);
+}
+
+template <class TEdit>
+void CIntegerEditT<TEdit>::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (!IsDigitKey(nChar)) return;
+  TEdit::OnChar(nChar, nRepCnt, nFlags);
+  SelectIfInvalid(*this, IsValid());
+}
+
+template <class TEdit>
+void CIntegerEditT<TEdit>::OnKillFocus(CWnd* pNewWnd) {
+  if (KeepsFocusOnLoss(*this, IntRules{m_bVerbose, m_nMin, m_nMax}, m_strDefault, CorrectsNonNumbers())) return;
+  if (!FocusGoesToChild(this, pNewWnd)) TEdit::OnKillFocus(pNewWnd);
+}
+
+template class CIntegerEditT<CEdit>;
+template class CIntegerEditT<CXTMaskEdit>;
+
+// ---- CEditIntNum and CTivMaskEdit -----------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CEditIntNum, CEdit)
-
-BEGIN_MESSAGE_MAP(CEditIntNum, CEdit)
-  ON_WM_CHAR()
-  ON_WM_KILLFOCUS()
-END_MESSAGE_MAP()
-
-CEditIntNum::CEditIntNum() : m_bVerbose(0), m_nMin(0), m_nMax(10000000) {}
+CEditIntNum::CEditIntNum() = default;
 CEditIntNum::~CEditIntNum() = default;
 
-void CEditIntNum::GetRange(int& nMax, int& nMin) {
-  nMax = m_nMax;
-  nMin = m_nMin;
-}
-void CEditIntNum::SetRange(int a, int b) { IntRules{m_bVerbose, m_nMin, m_nMax}.SetRange(a, b); }
-int CEditIntNum::Verbose() { return m_bVerbose; }
-void CEditIntNum::Verbose(int bVerbose) { m_bVerbose = bVerbose; }
-
-int CEditIntNum::IsValid(const CString& strText) {
-  return CheckAndRefocus(*this, IntRules{m_bVerbose, m_nMin, m_nMax}, strText);
-}
-int CEditIntNum::IsValid() { return CheckTypedText(*this, IntRules{m_bVerbose, m_nMin, m_nMax}); }
-
-void CEditIntNum::SetValue(int nValue) { SetWindowText(Num(nValue)); }
-int CEditIntNum::GetValue() { return TypedValue(*this, IntRules{m_bVerbose, m_nMin, m_nMax}); }
-
-void CEditIntNum::SetDefaultText(CString strText) {
-  m_strDefault = strText;
-  if (m_hWnd) SetWindowText(m_strDefault);
-}
-
-void CEditIntNum::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (!IsDigitKey(nChar)) return;
-  CEdit::OnChar(nChar, nRepCnt, nFlags);
-  SelectIfInvalid(*this, IsValid());
-}
-
-void CEditIntNum::OnKillFocus(CWnd* pNewWnd) {
-  if (KeepsFocusOnLoss(*this, IntRules{m_bVerbose, m_nMin, m_nMax}, m_strDefault, true)) return;
-  if (!FocusGoesToChild(this, pNewWnd)) CEdit::OnKillFocus(pNewWnd);
-}
-
 // A masked edit corrects only numbers outside the range, never a non-number.
-// ---- CTivMaskEdit -------------------------------------------------------------------
-
 IMPLEMENT_DYNAMIC(CTivMaskEdit, CXTMaskEdit)
+CTivMaskEdit::CTivMaskEdit() = default;
+CTivMaskEdit::~CTivMaskEdit() = default;
 
-BEGIN_MESSAGE_MAP(CTivMaskEdit, CXTMaskEdit)
-  ON_WM_CHAR()
+// ---- CRangeEditT: the steps of CEditNumRange and CVCRangeNumEdit ----------------------
+
+BEGIN_TEMPLATE_MESSAGE_MAP(CRangeEditT, TEdit, TEdit)
+  ON_CONTROL_REFLECT(EN_UPDATE, &ThisClass::OnUpdate)
   ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
-CTivMaskEdit::CTivMaskEdit() : m_bVerbose(0), m_nMin(0), m_nMax(10000000) {}
-CTivMaskEdit::~CTivMaskEdit() = default;
-
-void CTivMaskEdit::GetRange(int& nMax, int& nMin) {
-  nMax = m_nMax;
-  nMin = m_nMin;
-}
-void CTivMaskEdit::SetRange(int a, int b) { IntRules{m_bVerbose, m_nMin, m_nMax}.SetRange(a, b); }
-int CTivMaskEdit::Verbose() { return m_bVerbose; }
-void CTivMaskEdit::Verbose(int bVerbose) { m_bVerbose = bVerbose; }
-
-int CTivMaskEdit::IsValid(const CString& strText) {
-  return CheckAndRefocus(*this, IntRules{m_bVerbose, m_nMin, m_nMax}, strText);
-}
-int CTivMaskEdit::IsValid() { return CheckTypedText(*this, IntRules{m_bVerbose, m_nMin, m_nMax}); }
-
-void CTivMaskEdit::SetValue(int nValue) { SetWindowText(Num(nValue)); }
-int CTivMaskEdit::GetValue() { return TypedValue(*this, IntRules{m_bVerbose, m_nMin, m_nMax}); }
-
-void CTivMaskEdit::SetDefaultText(CString strText) {
-  m_strDefault = strText;
-  if (m_hWnd) SetWindowText(m_strDefault);
+template <class TEdit>
+void CRangeEditT<TEdit>::ApplyMinimum() {
+  if (!this->m_hWnd) return;
+  CString text, out;
+  this->GetWindowText(text);
+  if (ClampMinimum(text, m_nMin, MinimumHolds(), out)) {
+    m_bSkipUpdate = 1;
+    this->SetWindowText(out);
+    m_bSkipUpdate = 0;
+  }
 }
 
-void CTivMaskEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (!IsDigitKey(nChar)) return;
-  CXTMaskEdit::OnChar(nChar, nRepCnt, nFlags);
-  SelectIfInvalid(*this, IsValid());
+template <class TEdit>
+void CRangeEditT<TEdit>::OnUpdate() {
+  if (m_bSkipUpdate) return;
+  CString text, out;
+  this->GetWindowText(text);
+  if (ClampTyping(text, m_nMax, MaximumHolds(), out)) {
+    m_bSkipUpdate = 1;
+    this->SetWindowText(out);
+    this->SetSel(out.GetLength(), out.GetLength());
+    m_bSkipUpdate = 0;
+  }
 }
 
-void CTivMaskEdit::OnKillFocus(CWnd* pNewWnd) {
-  if (KeepsFocusOnLoss(*this, IntRules{m_bVerbose, m_nMin, m_nMax}, m_strDefault, false)) return;
-  if (!FocusGoesToChild(this, pNewWnd)) CXTMaskEdit::OnKillFocus(pNewWnd);
+template <class TEdit>
+void CRangeEditT<TEdit>::OnKillFocus(CWnd* pNewWnd) {
+  ApplyMinimum();
+  TEdit::OnKillFocus(pNewWnd);
 }
+
+template class CRangeEditT<CEdit>;
+template class CRangeEditT<CVCEdit>;
 
 // ---- CEditNumRange ----------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CEditNumRange, CEdit)
 
-BEGIN_MESSAGE_MAP(CEditNumRange, CEdit)
-  ON_CONTROL_REFLECT(EN_UPDATE, &CEditNumRange::OnUpdate)
-  ON_WM_KILLFOCUS()
-END_MESSAGE_MAP()
-
-CEditNumRange::CEditNumRange() : m_nMin(-1), m_nMax(-1), m_bSkipUpdate(0) {}
+CEditNumRange::CEditNumRange() : CRangeEditT(-1, -1) {}
 CEditNumRange::~CEditNumRange() = default;
 
 void CEditNumRange::SetMinMaxRange(int nMin, int nMax) {
   m_nMin = nMin;
   m_nMax = nMax;
-}
-
-void CEditNumRange::ApplyMinimum() {
-  if (!m_hWnd) return;
-  CString text, out;
-  GetWindowText(text);
-  if (ClampMinimum(text, m_nMin, m_nMin != -1, out)) {
-    m_bSkipUpdate = 1;
-    SetWindowText(out);
-    m_bSkipUpdate = 0;
-  }
-}
-
-void CEditNumRange::OnUpdate() {
-  if (m_bSkipUpdate) return;
-  CString text, out;
-  GetWindowText(text);
-  if (ClampTyping(text, m_nMax, m_nMax != -1, out)) {
-    m_bSkipUpdate = 1;
-    SetWindowText(out);
-    SetSel(out.GetLength(), out.GetLength());
-    m_bSkipUpdate = 0;
-  }
-}
-
-void CEditNumRange::OnKillFocus(CWnd* pNewWnd) {
-  ApplyMinimum();
-  CEdit::OnKillFocus(pNewWnd);
 }
 
 BOOL CEditNumRange::PreTranslateMessage(MSG* pMsg) {
@@ -205,45 +200,12 @@ BOOL CEditNumRange::PreTranslateMessage(MSG* pMsg) {
 
 IMPLEMENT_DYNAMIC(CVCRangeNumEdit, CVCEdit)
 
-BEGIN_MESSAGE_MAP(CVCRangeNumEdit, CVCEdit)
-  ON_CONTROL_REFLECT(EN_UPDATE, &CVCRangeNumEdit::OnUpdate)
-  ON_WM_KILLFOCUS()
-END_MESSAGE_MAP()
-
-CVCRangeNumEdit::CVCRangeNumEdit() : m_nMin(0), m_nMax(0), m_bSkipUpdate(0) {}
+CVCRangeNumEdit::CVCRangeNumEdit() : CRangeEditT(0, 0) {}
 CVCRangeNumEdit::~CVCRangeNumEdit() = default;
 
 void CVCRangeNumEdit::SetMinMaxValue(int nMin, int nMax) {
   m_nMin = nMin;
   m_nMax = nMax;
-}
-
-void CVCRangeNumEdit::ApplyMinimum() {
-  if (!m_hWnd || m_nMin == m_nMax) return;
-  CString text, out;
-  GetWindowText(text);
-  if (ClampMinimum(text, m_nMin, true, out)) {
-    m_bSkipUpdate = 1;
-    SetWindowText(out);
-    m_bSkipUpdate = 0;
-  }
-}
-
-void CVCRangeNumEdit::OnUpdate() {
-  if (m_bSkipUpdate || m_nMin == m_nMax) return;
-  CString text, out;
-  GetWindowText(text);
-  if (ClampTyping(text, m_nMax, true, out)) {
-    m_bSkipUpdate = 1;
-    SetWindowText(out);
-    SetSel(out.GetLength(), out.GetLength());
-    m_bSkipUpdate = 0;
-  }
-}
-
-void CVCRangeNumEdit::OnKillFocus(CWnd* pNewWnd) {
-  ApplyMinimum();
-  CVCEdit::OnKillFocus(pNewWnd);
 }
 
 BOOL CVCRangeNumEdit::PreTranslateMessage(MSG* pMsg) {

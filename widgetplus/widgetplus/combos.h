@@ -246,92 +246,76 @@ class WIDGETPLUS_API CComboNumRangeEdit : public CVCBaseEdit {
   CString m_strBefore;
 };
 
+// What the period, period-box and date-count combos share: the drop-down style, the range
+// edit that takes over the edit field, and colours and font handed on to it.
+class WIDGETPLUS_API CRangeInputComboBase : public CColorComboBox {
+ public:
+  virtual BOOL Create(CWnd* pParentWnd, CRect rect, UINT nID);
+  using CColorComboBox::Create;
+  BOOL SubClassEdit() override;
+  virtual void SetMinMaxValue(UINT nMin, UINT nMax);
+  CComboNumRangeEdit& GetRangeEdit() { return m_edtRange; }
+  BOOL IsEditTakenOver() const { return m_edtRange.GetSafeHwnd() != nullptr; }
+  // Colours and font reach the range edit as well.
+  void SetTextColor(COLORREF clrText) override;
+  void SetBackColor(COLORREF clrBack) override;
+  void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+
+ protected:
+  // The base builds its parts (and takes over the edit) as it handles WM_CREATE.
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  // Enter in the edit: the value goes to the grandparent; a refused value takes back the
+  // last change; then the whole text is selected in the focused edit.
+  void ConfirmValue();
+
+  CComboNumRangeEdit m_edtRange;
+};
+
 // Period combo: Enter or a chosen list entry reports the value to the combo's
 // grandparent (WM_COMMAND, own id, notification 0, own window), which refuses it by
 // answering 0.
-class WIDGETPLUS_API CPeriodInputCombo : public CColorComboBox {
+class WIDGETPLUS_API CPeriodInputCombo : public CRangeInputComboBase {
   DECLARE_DYNCREATE(CPeriodInputCombo)
  public:
   CPeriodInputCombo();
   ~CPeriodInputCombo() override;
 
-  BOOL Create(CWnd* pParentWnd, CRect rect, UINT nID);
-  using CColorComboBox::Create;
-  BOOL SubClassEdit() override;
-  void SetMinMaxValue(UINT nMin, UINT nMax);
   void SetSel(int nStart, int nEnd);
-  CComboNumRangeEdit& GetRangeEdit() { return m_edtRange; }
-  BOOL IsEditTakenOver() const { return m_edtRange.GetSafeHwnd() != nullptr; }
-  // Colours and font reach the range edit as well.
-  void SetTextColor(COLORREF clrText) override;
-  void SetBackColor(COLORREF clrBack) override;
-  void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnNumRangeEditOK();
   afx_msg void OnSelectOK();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
-
-  CComboNumRangeEdit m_edtRange;
 };
 
 // As the period combo, but Enter sends the grandparent IDOK, and a combo made by Create
 // keeps its plain edit field: the range edit takes over only an existing window that is
 // attached (subclassed).
-class WIDGETPLUS_API CPeriodInputComboBox : public CColorComboBox {
+class WIDGETPLUS_API CPeriodInputComboBox : public CRangeInputComboBase {
   DECLARE_DYNCREATE(CPeriodInputComboBox)
  public:
   CPeriodInputComboBox();
   ~CPeriodInputComboBox() override;
 
-  BOOL Create(CWnd* pParentWnd, CRect rect, UINT nID);
-  using CColorComboBox::Create;
-  BOOL SubClassEdit() override;
-  void SetMinMaxValue(UINT nMin, UINT nMax);
   void SetSel(int nStart, int nEnd);
-  CComboNumRangeEdit& GetRangeEdit() { return m_edtRange; }
-  BOOL IsEditTakenOver() const { return m_edtRange.GetSafeHwnd() != nullptr; }
-  // Colours and font reach the range edit as well.
-  void SetTextColor(COLORREF clrText) override;
-  void SetBackColor(COLORREF clrBack) override;
-  void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg void OnNumRangeEditOK();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
-
-  CComboNumRangeEdit m_edtRange;
 };
 
 // Date-count combo: reports Enter as the period combo does.
-class WIDGETPLUS_API CDateInputCombo : public CColorComboBox {
+class WIDGETPLUS_API CDateInputCombo : public CRangeInputComboBase {
   DECLARE_DYNCREATE(CDateInputCombo)
  public:
   CDateInputCombo();
   ~CDateInputCombo() override;
 
-  virtual BOOL Create(CWnd* pParentWnd, CRect rect, UINT nID);
-  using CColorComboBox::Create;
-  virtual void SetMinMaxValue(UINT nMin, UINT nMax);
-  BOOL SubClassEdit() override;
-  CComboNumRangeEdit& GetRangeEdit() { return m_edtRange; }
-  BOOL IsEditTakenOver() const { return m_edtRange.GetSafeHwnd() != nullptr; }
-  // Colours and font reach the range edit as well.
-  void SetTextColor(COLORREF clrText) override;
-  void SetBackColor(COLORREF clrBack) override;
-  void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
-
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnNumRangeEditOK();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   DECLARE_MESSAGE_MAP()
-
-  CComboNumRangeEdit m_edtRange;
 };
 
 // ---- Multi-column combo box -------------------------------------------------------------

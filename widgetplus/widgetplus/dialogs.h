@@ -51,16 +51,48 @@ struct GRID_DSP_ITEM {
   CString strName;
 };
 
+// What the two display-item dialogs share: the offered (basic) and the shown list, the
+// header, the template from the language resources, and the add, insert, delete and move
+// steps, which each dialog maps to its own buttons.
+class WIDGETPLUS_API CDSPItemListDlg : public CDialog {
+ public:
+  CDSPItemListDlg(UINT nIDTemplate, CWnd* pParent);
+  ~CDSPItemListDlg() override;
+
+  INT_PTR DoModal() override;
+
+  CListBox& ShownList() { return m_lstShown; }
+  CListBox& BasicList() { return m_lstBasic; }
+  CDialogHeader& Header() { return m_header; }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  // FALSE, with the error box, when the shown list is empty.
+  BOOL CheckSomeShown();
+
+  afx_msg void OnItemAdd();
+  afx_msg void OnItemInsert();
+  afx_msg void OnItemDelete();
+  afx_msg void OnItemDeleteAll();
+  afx_msg void OnItemTop();
+  afx_msg void OnItemUp();
+  afx_msg void OnItemDown();
+  afx_msg void OnItemBottom();
+
+  UINT m_nTemplateId;
+  CDialogHeader m_header;
+  CListBox m_lstShown;
+  CListBox m_lstBasic;
+};
+
 // Columns chosen from a '|'-separated table of item names. Items 0..fixedLast always
 // come first and the fixedBack items from baseCount on always come last; neither is
 // offered. The caller's columns change only on OK.
-class WIDGETPLUS_API CGridDSPSettingDlg : public CDialog {
+class WIDGETPLUS_API CGridDSPSettingDlg : public CDSPItemListDlg {
  public:
   CGridDSPSettingDlg(CWnd* pParent, CString strItemNames, UINT nTotalCount, UINT nCurCount, CPtrArray* pColumns,
                      int nFixedLast = -1, int nFixedBack = 0);
   ~CGridDSPSettingDlg() override;
-
-  INT_PTR DoModal() override;
 
   // The id of an offered item by its name (whole text, case ignored); FALSE when it is
   // not offered or its id lies outside 0..baseCount-1.
@@ -75,23 +107,12 @@ class WIDGETPLUS_API CGridDSPSettingDlg : public CDialog {
   int GetBaseCount() const { return m_nBaseCount; }
   int GetFixedLast() const { return m_nFixedLast; }
   int GetFixedBack() const { return m_nFixedBack; }
-  CListBox& ShownList() { return m_lstShown; }
-  CListBox& BasicList() { return m_lstBasic; }
-  CDialogHeader& Header() { return m_header; }
 
  protected:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
 
-  afx_msg void OnItemAdd();
-  afx_msg void OnItemInsert();
-  afx_msg void OnItemDelete();
-  afx_msg void OnItemDeleteAll();
-  afx_msg void OnItemTop();
-  afx_msg void OnItemUp();
-  afx_msg void OnItemDown();
-  afx_msg void OnItemBottom();
   afx_msg void OnUpdateBtn(CCmdUI* pCmdUI);
   afx_msg void OnUpdateOriListBtn(CCmdUI* pCmdUI);
   afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
@@ -104,13 +125,10 @@ class WIDGETPLUS_API CGridDSPSettingDlg : public CDialog {
   int m_nFixedBack;
   UINT m_nCurCount;  // kept for the caller; not used
   CPtrArray* m_pColumns;
-  CDialogHeader m_header;
   CXTExtendBtn m_btnAdd;
   CXTExtendBtn m_btnInsert;
   CXTExtendBtn m_btnDelete;
   CXTExtendBtn m_btnDeleteAll;
-  CListBox m_lstShown;
-  CListBox m_lstBasic;
   CImageList m_imgArrows[2];  // right, left
   HICON m_hArrowIcons[2];
 };
@@ -118,12 +136,10 @@ class WIDGETPLUS_API CGridDSPSettingDlg : public CDialog {
 // Columns kept in a settings file: offered items in [DefaultItems], shown ones in
 // [Items], counts in [ItemCount]. OK rewrites [Items] and Count as one replacement of
 // the file; Cancel writes nothing.
-class WIDGETPLUS_API CDynamicGridDSPSettingDlg : public CDialog {
+class WIDGETPLUS_API CDynamicGridDSPSettingDlg : public CDSPItemListDlg {
  public:
   CDynamicGridDSPSettingDlg(CWnd* pParent, CString strFileName);
   ~CDynamicGridDSPSettingDlg() override;
-
-  INT_PTR DoModal() override;
 
   // (Re)read the offered, resp. the shown, items from the file.
   void ReadGridBasicInfo();
@@ -134,23 +150,11 @@ class WIDGETPLUS_API CDynamicGridDSPSettingDlg : public CDialog {
   const CString& GetFileName() const { return m_strFileName; }
   const CPtrArray& BasicItems() const { return m_arrBasic; }
   const CPtrArray& UsedItems() const { return m_arrUsed; }
-  CListBox& ShownList() { return m_lstShown; }
-  CListBox& BasicList() { return m_lstBasic; }
-  CDialogHeader& Header() { return m_header; }
 
  protected:
   BOOL OnInitDialog() override;
-  void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
 
-  afx_msg void OnItemAdd();
-  afx_msg void OnItemInsert();
-  afx_msg void OnItemDelete();
-  afx_msg void OnItemDeleteAll();
-  afx_msg void OnItemTop();
-  afx_msg void OnItemUp();
-  afx_msg void OnItemDown();
-  afx_msg void OnItemBottom();
   DECLARE_MESSAGE_MAP()
 
   static void FreeItems(CPtrArray& arr);
@@ -163,9 +167,6 @@ class WIDGETPLUS_API CDynamicGridDSPSettingDlg : public CDialog {
   CString m_strFileName;
   CPtrArray m_arrBasic;
   CPtrArray m_arrUsed;
-  CDialogHeader m_header;
-  CListBox m_lstShown;
-  CListBox m_lstBasic;
 };
 
 // ---- Symbol auto-rotation and group-name dialogs ----------------------------------------

@@ -167,11 +167,13 @@ class WIDGETPLUS_API CColorEditNumPlus : public CColorEditNum {
 // Validity codes of the integer edits.
 enum { WPNUM_VALID = 0, WPNUM_OUT_OF_RANGE = 1, WPNUM_NOT_A_NUMBER = 2 };
 
-class WIDGETPLUS_API CEditIntNum : public CEdit {
-  DECLARE_DYNAMIC(CEditIntNum)
+// The integer edits' steps over either edit control (CEdit or CXTMaskEdit): digits only,
+// the range check while typing and the verbose correction on focus loss.
+template <class TEdit>
+class CIntegerEditT : public TEdit {
  public:
-  CEditIntNum();
-  ~CEditIntNum() override;
+  CIntegerEditT() = default;
+  ~CIntegerEditT() override = default;
 
   virtual void GetRange(int& nMax, int& nMin);
   virtual void SetRange(int a, int b);
@@ -184,49 +186,73 @@ class WIDGETPLUS_API CEditIntNum : public CEdit {
   void SetDefaultText(CString strText);
 
  protected:
+  // Whether verbose focus loss also puts the minimum in place of a non-number.
+  virtual bool CorrectsNonNumbers() const { return true; }
+
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   DECLARE_MESSAGE_MAP()
 
  protected:
-  int m_bVerbose;
-  int m_nMin;
-  int m_nMax;
+  int m_bVerbose = 0;
+  int m_nMin = 0;
+  int m_nMax = 10000000;
   CString m_strDefault;
+};
+
+extern template class WIDGETPLUS_API CIntegerEditT<CEdit>;
+extern template class WIDGETPLUS_API CIntegerEditT<CXTMaskEdit>;
+
+class WIDGETPLUS_API CEditIntNum : public CIntegerEditT<CEdit> {
+  DECLARE_DYNAMIC(CEditIntNum)
+ public:
+  CEditIntNum();
+  ~CEditIntNum() override;
 };
 
 // The integer edit on the toolkit's masked edit; on focus loss in verbose mode only
 // numbers outside the range are corrected.
-class WIDGETPLUS_API CTivMaskEdit : public CXTMaskEdit {
+class WIDGETPLUS_API CTivMaskEdit : public CIntegerEditT<CXTMaskEdit> {
   DECLARE_DYNAMIC(CTivMaskEdit)
  public:
   CTivMaskEdit();
   ~CTivMaskEdit() override;
 
-  virtual void GetRange(int& nMax, int& nMin);
-  virtual void SetRange(int a, int b);
-  virtual int Verbose();
-  virtual void Verbose(int bVerbose);
-  virtual int IsValid(const CString& strText);
-  virtual int IsValid();
-  virtual void SetValue(int nValue);
-  virtual int GetValue();
-  void SetDefaultText(CString strText);
+ protected:
+  bool CorrectsNonNumbers() const override { return false; }
+};
+
+// The range edits' steps over either edit control (CEdit or CVCEdit): while typing a number
+// above the maximum becomes the maximum, on focus loss a non-empty text below the minimum
+// becomes the minimum. Each edit says when its bounds hold.
+template <class TEdit>
+class CRangeEditT : public TEdit {
+ public:
+  ~CRangeEditT() override = default;
+
+  // Raises a non-empty text below the minimum to the minimum.
+  void ApplyMinimum();
 
  protected:
-  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  CRangeEditT(int nMin, int nMax) : m_nMin(nMin), m_nMax(nMax) {}
+  virtual bool MinimumHolds() const = 0;
+  virtual bool MaximumHolds() const = 0;
+
+  afx_msg void OnUpdate();
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   DECLARE_MESSAGE_MAP()
 
  protected:
-  int m_bVerbose;
   int m_nMin;
   int m_nMax;
-  CString m_strDefault;
+  int m_bSkipUpdate = 0;
 };
 
+extern template class WIDGETPLUS_API CRangeEditT<CEdit>;
+extern template class WIDGETPLUS_API CRangeEditT<CVCEdit>;
+
 // Range edit on the plain edit. A bound of -1 is unset and limits nothing.
-class WIDGETPLUS_API CEditNumRange : public CEdit {
+class WIDGETPLUS_API CEditNumRange : public CRangeEditT<CEdit> {
   DECLARE_DYNAMIC(CEditNumRange)
  public:
   CEditNumRange();
@@ -234,23 +260,16 @@ class WIDGETPLUS_API CEditNumRange : public CEdit {
 
   void SetMinMaxRange(int nMin, int nMax);
   void GetMinMaxRange(int& nMin, int& nMax) const { nMin = m_nMin; nMax = m_nMax; }
-  // Raises a non-empty text below the minimum to the minimum.
-  void ApplyMinimum();
 
  protected:
+  bool MinimumHolds() const override { return m_nMin != -1; }
+  bool MaximumHolds() const override { return m_nMax != -1; }
+  // Enter applies the minimum and is reported to the parent.
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  afx_msg void OnUpdate();
-  afx_msg void OnKillFocus(CWnd* pNewWnd);
-  DECLARE_MESSAGE_MAP()
-
- protected:
-  int m_nMin;
-  int m_nMax;
-  int m_bSkipUpdate;
 };
 
 // Range edit on the coloured edit. Bounds start at 0 and hold only while they differ.
-class WIDGETPLUS_API CVCRangeNumEdit : public CVCEdit {
+class WIDGETPLUS_API CVCRangeNumEdit : public CRangeEditT<CVCEdit> {
   DECLARE_DYNAMIC(CVCRangeNumEdit)
  public:
   CVCRangeNumEdit();
@@ -258,18 +277,12 @@ class WIDGETPLUS_API CVCRangeNumEdit : public CVCEdit {
 
   void SetMinMaxValue(int nMin, int nMax);
   void GetMinMaxValue(int& nMin, int& nMax) const { nMin = m_nMin; nMax = m_nMax; }
-  void ApplyMinimum();
 
  protected:
+  bool MinimumHolds() const override { return m_nMin != m_nMax; }
+  bool MaximumHolds() const override { return m_nMin != m_nMax; }
+  // Enter applies the minimum and goes on to the edit; lead bytes are swallowed.
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  afx_msg void OnUpdate();
-  afx_msg void OnKillFocus(CWnd* pNewWnd);
-  DECLARE_MESSAGE_MAP()
-
- protected:
-  int m_nMin;
-  int m_nMax;
-  int m_bSkipUpdate;
 };
 
 // ---- Spin controls ----------------------------------------------------------------------
