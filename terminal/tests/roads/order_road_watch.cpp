@@ -73,6 +73,8 @@ namespace {
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMs = 100;
 constexpr int kStepTicks = 150;    // 15 s for any one step
+constexpr int kReclickTicks = 20;  // 2 s before a click that took no effect is made again
+constexpr int kCancelClicks = 4;   // and at most so many clicks of one row
 constexpr int kSettleTicks = 100;  // results of the last order: 10 s at most
 constexpr UINT kMsgNextOrder = WM_APP + 61;
 
@@ -954,6 +956,7 @@ class COrderRoadWnd : public CWnd {
   void StartCancel(const WatchOrder& wanted) {
     m_wanted = wanted;
     m_nCancelStep = 0;
+    m_nCancelClicks = 0;
     m_screenStep = 70;
     m_ticks = 0;
   }
@@ -1021,17 +1024,26 @@ class COrderRoadWnd : public CWnd {
         // Only where the screen shows the row: another window over it waits.
         if (!traderinput::ClickIn(rows.GetSafeHwnd(), POINT{rc.left + 20, rc.CenterPoint().y}, 1, !byKey)) return;
         Line(what + " row=" + std::to_string(row) + (byKey ? " clicked" : " right-clicked"));
+        ++m_nCancelClicks;
         m_nCancelStep = 1;
         m_ticks = 0;
         return;
       }
       case 1:
+        // A list refilled by an account notice after the click has lost its selection, and
+        // a menu may not have come: the trader clicks the row again.
         if (byKey) {
-          if (row < 0 || list->GetSelectedRow() != row || ::GetFocus() != list->GetList().GetSafeHwnd()) return;
+          if (row < 0 || list->GetSelectedRow() != row || ::GetFocus() != list->GetList().GetSafeHwnd()) {
+            if (m_ticks % kReclickTicks == 0 && m_nCancelClicks < kCancelClicks) m_nCancelStep = 0;
+            return;
+          }
           PressKey(VK_F3);
           Line(what + " F3");
         } else {
-          if (!MenuShown()) return;
+          if (!MenuShown()) {
+            if (m_ticks % kReclickTicks == 0 && m_nCancelClicks < kCancelClicks) m_nCancelStep = 0;
+            return;
+          }
           // 修改, then 撤单.
           PressKey(VK_DOWN);
           PressKey(VK_DOWN);
@@ -2374,6 +2386,7 @@ class COrderRoadWnd : public CWnd {
   bool m_bWatchEndPressed = false;  // End pressed in the item list after the click
   std::string m_watchRefusal;  // what kept the watch-list step from its click
   int m_nCancelStep = 0;
+  int m_nCancelClicks = 0;  // the row's clicks of this cancel
   HWND m_hCancelAccepted = nullptr;
   std::string m_watchGroup;
   int m_nBoardFirst = -1, m_nBoardSecond = -1;
