@@ -27,11 +27,6 @@ constexpr UINT IDS_FILE_FAILED = 62748;
 constexpr UINT IDS_DELETE_QUESTION = 62746;
 constexpr int kStripHeight = 20;
 
-void CopyText(char (&field)[256], LPCSTR text) {
-  std::strncpy(field, text ? text : "", sizeof field - 1);
-  field[sizeof field - 1] = '\0';
-}
-
 int CompareNames(LPCSTR a, LPCSTR b) { return CFormulaManager::CompareFormulaName(a, b); }
 
 // "%1: %2" with the file and the system's reason for the last failure.
@@ -184,13 +179,7 @@ namespace {
 // A signal file's notice nCode to the formula editor with its old and new path and name; the
 // editor's answer.
 int SendSignalNotice(int nCode, LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName, LPCSTR lpszNewName) {
-  MODIFY_FORMULA record{};
-  record.kind = KIND_SIGNAL;
-  CopyText(record.path, lpszPath);
-  CopyText(record.newPath, lpszNewPath);
-  CopyText(record.name, lpszName);
-  CopyText(record.newName, lpszNewName);
-  return CFormulaManager::SendFormulaEditorData(nCode, &record);
+  return CFormulaManager::SendFormulaNotice(nCode, KIND_SIGNAL, lpszPath, lpszNewPath, lpszName, lpszNewName);
 }
 
 }  // namespace
@@ -205,15 +194,7 @@ void CCompoundListView::Notify(int nCode, LPCSTR lpszPath, LPCSTR lpszNewPath, L
 
 void CCompoundListView::NotifyTree(int nAction, LPCSTR lpszName, LPCSTR lpszPath, LPCSTR lpszOldName,
                                    LPCSTR lpszOldPath) {
-  _MODIFY_FORMULA_TREE tree{};
-  tree.action = nAction;
-  tree.kind = KIND_SIGNAL;
-  tree.nodeKind = 8;
-  CopyText(tree.name, lpszName);
-  CopyText(tree.path, lpszPath);
-  CopyText(tree.previousName, lpszOldName);
-  CopyText(tree.previousPath, lpszOldPath);
-  CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_TREE, &tree);
+  CFormulaManager::SendFormulaTreeNotice(nAction, KIND_SIGNAL, 8, lpszName, lpszPath, lpszOldName, lpszOldPath);
 }
 
 // ---- Commands ----

@@ -56,14 +56,9 @@ void CopyText(char (&field)[256], const CString& text) {
   field[sizeof field - 1] = '\0';
 }
 
-MODIFY_FORMULA NoticeRecord(const CString& path, const CString& name) {
-  MODIFY_FORMULA record{};
-  record.kind = KIND_SIGNAL;
-  CopyText(record.path, path);
-  CopyText(record.newPath, path);
-  CopyText(record.name, name);
-  CopyText(record.newName, name);
-  return record;
+// A signal's notice to the charts, its path and name unchanged.
+int SendSignalNotice(int nCode, const CString& path, const CString& name) {
+  return CFormulaManager::SendFormulaNotice(nCode, KIND_SIGNAL, path, path, name, name);
 }
 
 // A compiled signal from the text; the caller frees the descriptor.
@@ -296,11 +291,10 @@ int CFinalMergeView::WriteCompound(bool tellList, bool askName) {
   }
   if (!tellList) return 1;
   if (m_pCompoundListView != nullptr) m_pCompoundListView->AddCompound(name, path);
-  MODIFY_FORMULA record = NoticeRecord(path, name);
-  if (CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &record) == 1 &&
+  if (SendSignalNotice(FORMULA_NOTICE_IN_USE, path, name) == 1 &&
       Ask(IDS_FORMULA_IN_USE, MB_YESNO | MB_ICONQUESTION) != IDYES)
     return 0;
-  CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_CHANGED, &record);
+  SendSignalNotice(FORMULA_NOTICE_CHANGED, path, name);
   m_bChanged = FALSE;
   return 1;
 }
@@ -376,14 +370,14 @@ void CFinalMergeView::SaveStrategy() {
   CFormulaManager manager;
   if (::GetFileAttributes(info.path) != INVALID_FILE_ATTRIBUTES) {
     if (Ask(IDS_FORMULA_EXISTS) == IDYES) {
-      MODIFY_FORMULA record = NoticeRecord(info.path, name);
-      const bool inUse = CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &record) == 1;
+      const CString path = info.path;  // as it was asked about, whatever the save does to info
+      const bool inUse = SendSignalNotice(FORMULA_NOTICE_IN_USE, path, name) == 1;
       if (!inUse || Ask(IDS_FORMULA_IN_USE, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         errno = 0;
         if (manager.SaveFormula(&info) != 0)
           TellNotWritten(info.path);
         else if (inUse)
-          CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_CHANGED, &record);
+          SendSignalNotice(FORMULA_NOTICE_CHANGED, path, name);
       }
     }
   } else {

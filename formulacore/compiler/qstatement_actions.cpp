@@ -108,6 +108,32 @@ SemanticValue* NewValue(ParseContext* context, const SemanticValue* at) {
   return ResetChain(context, value) ? value : nullptr;
 }
 
+// A list record whose members are kept in the string blocks.
+SemanticValue* NewList(ParseContext* context, SemanticValue* first, int32_t capacity) {
+  SemanticValue* list = NewValue(context, first);
+  if (!list)
+    return nullptr;
+  list->members = static_cast<SemanticValue**>(
+      PushBlockListItem(&context->strings, FcAlloc(sizeof(SemanticValue*) * size_t(capacity))));
+  if (!list->members)
+    return nullptr;
+  list->members[0] = first;
+  list->memberCount = 1;
+  return list;
+}
+
+// Appends a member to a list made by NewList; a full list takes the message with its capacity
+// and keeps its members.
+bool AddMember(ParseContext* context, SemanticValue* list, SemanticValue* member, int32_t capacity,
+               int message) {
+  if (list->memberCount >= capacity) {
+    MessageInt(context, member, message, capacity);
+    return false;
+  }
+  list->members[list->memberCount++] = member;
+  return true;
+}
+
 // Gives the value one node of its own; false when memory ran out.
 CodeNode* SetSingle(ParseContext* context, SemanticValue* value, uint8_t opcode, uint8_t kind) {
   CodeNode* node = NewNode(context, opcode, kind);
@@ -1501,25 +1527,12 @@ SemanticValue* ElementHistory(ParseContext* context, SemanticValue* name,
 }
 
 SemanticValue* FirstArgument(ParseContext* context, SemanticValue* argument) {
-  SemanticValue* list = NewValue(context, argument);
-  if (!list)
-    return nullptr;
-  list->members = static_cast<SemanticValue**>(
-      PushBlockListItem(&context->strings, FcAlloc(sizeof(SemanticValue*) * kMaxArguments)));
-  if (!list->members)
-    return nullptr;
-  list->members[0] = argument;
-  list->memberCount = 1;
-  return list;
+  return NewList(context, argument, kMaxArguments);
 }
 
 SemanticValue* NextArgument(ParseContext* context, SemanticValue* list,
                             SemanticValue* argument) {
-  if (list->memberCount >= kMaxArguments) {
-    MessageInt(context, argument, 54, kMaxArguments);
-    return list;
-  }
-  list->members[list->memberCount++] = argument;
+  AddMember(context, list, argument, kMaxArguments, 54);
   return list;
 }
 
@@ -1775,6 +1788,15 @@ SymbolRecord* DeclaredSymbol(const SemanticValue* name) {
                                            : static_cast<SymbolRecord*>(name->reference);
 }
 
+// A declared dimension name takes its place in the dimension list.
+void MarkDimensionName(const SemanticValue* name, int32_t index) {
+  if (SymbolRecord* symbol = DeclaredSymbol(name)) {
+    symbol->kind = kSymbolDimensionName;
+    symbol->typeFlags = 0x84;
+    symbol->actionValue = index;
+  }
+}
+
 // A copy of length bytes in the parse's string blocks, or null.
 char* CopyText(ParseContext* context, const char* text, int32_t length) {
   char* copy = static_cast<char*>(FcAlloc(size_t(length) + 1));
@@ -1809,20 +1831,6 @@ bool FlattenInit(ParseContext* context, SymbolRecord* symbol, SemanticValue* ini
 
 uint8_t DataNumberOf(const ParseContext* context, int32_t n) {
   return uint8_t(n == 0 && context->mode != kModeFunction ? 100 : n);
-}
-
-// A list record whose members are kept in the string blocks.
-SemanticValue* NewList(ParseContext* context, SemanticValue* first, int32_t capacity) {
-  SemanticValue* list = NewValue(context, first);
-  if (!list)
-    return nullptr;
-  list->members = static_cast<SemanticValue**>(
-      PushBlockListItem(&context->strings, FcAlloc(sizeof(SemanticValue*) * size_t(capacity))));
-  if (!list->members)
-    return nullptr;
-  list->members[0] = first;
-  list->memberCount = 1;
-  return list;
 }
 
 // A copy of the chain's nodes, SKIP nodes left out.
@@ -1939,26 +1947,16 @@ SemanticValue* FirstDimensionName(ParseContext* context, SemanticValue* name) {
   SemanticValue* list = NewList(context, name, kMaxDimensions);
   if (!list)
     return nullptr;
-  if (SymbolRecord* symbol = DeclaredSymbol(name)) {
-    symbol->kind = kSymbolDimensionName;
-    symbol->typeFlags = 0x84;
-    symbol->actionValue = 0;
-  }
+  MarkDimensionName(name, 0);
   return list;
 }
 
 SemanticValue* NextDimensionName(ParseContext* context, SemanticValue* list,
                                  SemanticValue* name) {
-  if (list->memberCount >= kMaxDimensions) {
-    MessageInt(context, name, 52, kMaxDimensions);
+  const int32_t index = list->memberCount;
+  if (!AddMember(context, list, name, kMaxDimensions, 52))
     return list;
-  }
-  if (SymbolRecord* symbol = DeclaredSymbol(name)) {
-    symbol->kind = kSymbolDimensionName;
-    symbol->typeFlags = 0x84;
-    symbol->actionValue = list->memberCount;
-  }
-  list->members[list->memberCount++] = name;
+  MarkDimensionName(name, index);
   context->lex->flags |= kLexDeclareName;
   return list;
 }
@@ -2038,11 +2036,7 @@ SemanticValue* FirstSize(ParseContext* context, SemanticValue* size) {
 }
 
 SemanticValue* NextSize(ParseContext* context, SemanticValue* list, SemanticValue* size) {
-  if (list->memberCount >= kMaxDimensions) {
-    MessageInt(context, size, 52, kMaxDimensions);
-    return list;
-  }
-  list->members[list->memberCount++] = size;
+  AddMember(context, list, size, kMaxDimensions, 52);
   return list;
 }
 

@@ -40,12 +40,6 @@ CString Resource(UINT nID) {
   return switcher.LoadString(nID);
 }
 
-template <size_t N>
-void CopyText(char (&to)[N], LPCSTR from) {
-  std::strncpy(to, from != nullptr ? from : "", N - 1);
-  to[N - 1] = 0;
-}
-
 bool FileExists(LPCSTR path) { return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
 
 int Count(const CPtrArray* list) { return list != nullptr ? static_cast<int>(list->GetSize()) : 0; }
@@ -468,26 +462,13 @@ void CSystemCompositionManager::OnStrategychanging(NMHDR* pNMHDR, LRESULT* pResu
 
 int CSystemCompositionManager::SendFormulaNotice(int nCode, LPCSTR lpszName, LPCSTR lpszPath, LPCSTR lpszNewName,
                                                  LPCSTR lpszNewPath) {
-  MODIFY_FORMULA record = {};
-  record.kind = KIND_STRATEGY;
-  CopyText(record.path, lpszPath);
-  CopyText(record.newPath, lpszNewPath);
-  CopyText(record.name, lpszName);
-  CopyText(record.newName, lpszNewName);
-  return CFormulaManager::SendFormulaEditorData(nCode, &record);
+  return CFormulaManager::SendFormulaNotice(nCode, KIND_STRATEGY, lpszPath, lpszNewPath, lpszName, lpszNewName);
 }
 
 void CSystemCompositionManager::SendFormulaTreeStateToChart(int nAction, LPCSTR lpszName, LPCSTR lpszPath,
                                                             LPCSTR lpszOldName, LPCSTR lpszOldPath) {
-  _MODIFY_FORMULA_TREE record = {};
-  record.action = nAction;
-  record.kind = KIND_STRATEGY;
-  record.nodeKind = kStrategyNodeKind;
-  CopyText(record.name, lpszName);
-  CopyText(record.path, lpszPath);
-  CopyText(record.previousName, lpszOldName);
-  CopyText(record.previousPath, lpszOldPath);
-  CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_TREE, &record);
+  CFormulaManager::SendFormulaTreeNotice(nAction, KIND_STRATEGY, kStrategyNodeKind, lpszName, lpszPath, lpszOldName,
+                                         lpszOldPath);
 }
 
 int CSystemCompositionManager::SaveFormula() {

@@ -41,11 +41,6 @@ CString Resource(UINT nID) {
   return switcher.LoadString(nID);
 }
 
-void CopyText(char (&to)[256], const CString& from) {
-  std::strncpy(to, from.GetString(), sizeof(to) - 1);
-  to[sizeof(to) - 1] = 0;
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(COpenFormulaDlg, CLangRefDefDlg)
@@ -267,15 +262,13 @@ void COpenFormulaDlg::OnOK() {
 }
 
 int COpenFormulaDlg::DeleteConfirmMain(const _OPEN_ITEM_STRUCT* pItem) {
-  MODIFY_FORMULA notice = {};
-  notice.kind = pItem->kind;
-  CopyText(notice.path, pItem->path);
-  CopyText(notice.newPath, pItem->path);
-  CopyText(notice.name, pItem->title);
-  CopyText(notice.newName, pItem->title);
-  if (CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &notice) == 1)
+  auto notify = [pItem](int nCode) {
+    return CFormulaManager::SendFormulaNotice(nCode, pItem->kind, pItem->path, pItem->path, pItem->title,
+                                              pItem->title);
+  };
+  if (notify(FORMULA_NOTICE_IN_USE) == 1)
     return MessageBox(Resource(kTextInUseByChart), "", MB_YESNO | MB_ICONQUESTION) == IDYES ? 1 : 0;
-  CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_DELETED, &notice);
+  notify(FORMULA_NOTICE_DELETED);
   return 2;
 }
 

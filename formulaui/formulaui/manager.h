@@ -465,6 +465,12 @@ class FORMULAUI_API CFormulaManager : public CObject {
   // To every chart of "SystemChart.dat"; 1 when a chart answered 1.
   static int SendFormulaEditorData(int nCode, MODIFY_FORMULA* pData);
   static int SendFormulaEditorData(int nCode, _MODIFY_FORMULA_TREE* pData);
+  // A formula notice of one kind, its texts cut to their fields (null sends empty), to the charts.
+  static int SendFormulaNotice(int nCode, int nKind, LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName,
+                               LPCSTR lpszNewName);
+  // A tree notice (FORMULA_NOTICE_TREE) of a node at the root, texts as above, to the charts.
+  static int SendFormulaTreeNotice(int nAction, int nKind, int nNodeKind, LPCSTR lpszName, LPCSTR lpszPath,
+                                   LPCSTR lpszOldName, LPCSTR lpszOldPath);
   // The first listed chart window that exists, or null.
   static HWND IsThereAnyChart();
   // The running formula editor's window, or null.

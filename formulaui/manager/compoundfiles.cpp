@@ -229,10 +229,7 @@ void CFormulaManager::GetExportedFormula(CPtrArray* pList, int nKind, BOOL bSign
     if (nKind == KIND_SIGNAL && bSignalMarks == 1 && header.version >= 3 && item->orderKinds[0] != 1 &&
         item->orderKinds[2] != 1)
       continue;
-    MODIFY_FORMULA record{};
-    record.kind = nKind;
-    std::strncpy(record.path, item->path, sizeof record.path - 1);
-    item->inUse = SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &record);
+    item->inUse = SendFormulaNotice(FORMULA_NOTICE_IN_USE, nKind, item->path, nullptr, nullptr, nullptr);
     item->title = TitleOf(item->path);
     CFileStatus status;
     if (CFile::GetStatus(item->path, status)) {

@@ -86,10 +86,7 @@ int FillFromHeader(int nKind, _OPEN_ITEM_STRUCT* item, FormulaHeader* header, Fo
 }
 
 int AskChartsInUse(int nKind, const CString& path) {
-  MODIFY_FORMULA record{};
-  record.kind = nKind;
-  std::strncpy(record.path, path, sizeof record.path - 1);
-  return CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &record);
+  return CFormulaManager::SendFormulaNotice(FORMULA_NOTICE_IN_USE, nKind, path, nullptr, nullptr, nullptr);
 }
 
 void StampFromFile(_OPEN_ITEM_STRUCT* item) {

@@ -16,6 +16,13 @@ namespace {
 const char kEditorClass[] = "FormulaEditorClass_4";
 constexpr int kMaxCharts = 4096;
 
+// A record's text field, cut to its size and ended; null is empty.
+template <size_t N>
+void CopyField(char (&to)[N], LPCSTR from) {
+  std::strncpy(to, from != nullptr ? from : "", N - 1);
+  to[N - 1] = 0;
+}
+
 // A window that exists and belongs to one of the system's programs.
 bool IsSystemWindow(HWND hWnd) {
   if (hWnd == nullptr || !::IsWindow(hWnd)) return false;
@@ -99,6 +106,30 @@ int CFormulaManager::SendFormulaEditorData(int nCode, MODIFY_FORMULA* pData) {
 
 int CFormulaManager::SendFormulaEditorData(int nCode, _MODIFY_FORMULA_TREE* pData) {
   return SendToCharts(nCode, pData, sizeof(_MODIFY_FORMULA_TREE));
+}
+
+int CFormulaManager::SendFormulaNotice(int nCode, int nKind, LPCSTR lpszPath, LPCSTR lpszNewPath, LPCSTR lpszName,
+                                       LPCSTR lpszNewName) {
+  MODIFY_FORMULA record{};
+  record.kind = nKind;
+  CopyField(record.path, lpszPath);
+  CopyField(record.newPath, lpszNewPath);
+  CopyField(record.name, lpszName);
+  CopyField(record.newName, lpszNewName);
+  return SendFormulaEditorData(nCode, &record);
+}
+
+int CFormulaManager::SendFormulaTreeNotice(int nAction, int nKind, int nNodeKind, LPCSTR lpszName, LPCSTR lpszPath,
+                                           LPCSTR lpszOldName, LPCSTR lpszOldPath) {
+  _MODIFY_FORMULA_TREE record{};
+  record.action = nAction;
+  record.kind = nKind;
+  record.nodeKind = nNodeKind;
+  CopyField(record.name, lpszName);
+  CopyField(record.path, lpszPath);
+  CopyField(record.previousName, lpszOldName);
+  CopyField(record.previousPath, lpszOldPath);
+  return SendFormulaEditorData(FORMULA_NOTICE_TREE, &record);
 }
 
 HWND CFormulaManager::IsThereAnyChart() {

@@ -403,10 +403,9 @@ void COpenSystemMainDlg::AddItemToListCtrlWithAscendingSort(CListCtrl& list, uns
       type = ItemTypeName(kTypeCompound);
       CFileStatus file;
       if (CFile::GetStatus(record->path, file)) {
-        MODIFY_FORMULA notice = {};
-        notice.kind = KIND_SIGNAL;
-        std::strncpy(notice.path, record->path, sizeof notice.path - 1);
-        if (CFormulaManager::SendFormulaEditorData(FORMULA_NOTICE_IN_USE, &notice) != 0) status = "O";
+        if (CFormulaManager::SendFormulaNotice(FORMULA_NOTICE_IN_USE, KIND_SIGNAL, record->path, nullptr, nullptr,
+                                               nullptr) != 0)
+          status = "O";
         SYSTEMTIME st = {};
         file.m_mtime.GetAsSystemTime(st);
         date = ConvertTimeToString(st);

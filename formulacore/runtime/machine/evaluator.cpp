@@ -143,6 +143,13 @@ template <class H>
 inline bool InsideWindow(const H* h, int32_t n) {
   return h->cursor - n >= h->window;
 }
+// The slot n bars back of a history, or null when the count is not valid or falls before the
+// window; a null history (an array element outside its bounds) has none.
+template <class H>
+inline auto AgoSlot(const VarDescriptor* d, void* history, int32_t n) {
+  auto* h = static_cast<H*>(history);
+  return h && ValidAgo(d, n) && InsideWindow(h, n) ? h->cursor - n : nullptr;
+}
 
 // Pops the indexes of the variable's array and answers the element, -1 when outside.
 int64_t PopElement(MachineEval* e, const VarDescriptor* d) {
@@ -610,12 +617,8 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
       case XA_CDOP_LOAD_RET_NUM_HST: {
         VarDescriptor* d = Var(objects, pc);
         double count = PopNum(e);
-        int32_t n = MachineToInt(count);
-        auto* h = static_cast<NumHistory*>(d->history);
-        if (ValidAgo(d, n) && InsideWindow(h, n))
-          PushNum(e, h->cursor[-n]);
-        else
-          PushNum(e, op == XA_CDOP_LOAD_RET_NUM_HST ? 0.0 : kNaN);
+        const double* v = AgoSlot<NumHistory>(d, d->history, MachineToInt(count));
+        PushNum(e, v ? *v : op == XA_CDOP_LOAD_RET_NUM_HST ? 0.0 : kNaN);
         LOOK(HistoryRead(p, d, AgoOf(count), 0));
         break;
       }
@@ -623,9 +626,8 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
       case XA_CDOP_LOAD_RET_BOOL_HST: {
         VarDescriptor* d = Var(objects, pc);
         double count = PopNum(e);
-        int32_t n = MachineToInt(count);
-        auto* h = static_cast<BoolHistory*>(d->history);
-        PushBool(e, ValidAgo(d, n) && InsideWindow(h, n) && h->cursor[-n]);
+        const uint8_t* v = AgoSlot<BoolHistory>(d, d->history, MachineToInt(count));
+        PushBool(e, v && *v);
         LOOK(HistoryRead(p, d, AgoOf(count), 0));
         break;
       }
@@ -633,9 +635,8 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
       case XA_CDOP_LOAD_RET_STR_HST: {
         VarDescriptor* d = Var(objects, pc);
         double count = PopNum(e);
-        int32_t n = MachineToInt(count);
-        auto* h = static_cast<StrHistory*>(d->history);
-        PushBorrowed(e, ValidAgo(d, n) && InsideWindow(h, n) ? TextOf(h->cursor[-n]) : kEmpty);
+        StringItem* const* v = AgoSlot<StrHistory>(d, d->history, MachineToInt(count));
+        PushBorrowed(e, v ? TextOf(*v) : kEmpty);
         LOOK(HistoryRead(p, d, AgoOf(count), 0));
         break;
       }
@@ -666,8 +667,8 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
         int32_t n = MachineToInt(count);
         int64_t el = PopElement(e, d);
         LOOK(HistoryRead(p, d, AgoOf(count), d->dimensionCount));
-        auto* h = el < 0 ? nullptr : static_cast<NumHistory*>(d->elements[el]);
-        PushNum(e, h && ValidAgo(d, n) && InsideWindow(h, n) ? h->cursor[-n] : kNaN);
+        const double* v = AgoSlot<NumHistory>(d, el < 0 ? nullptr : d->elements[el], n);
+        PushNum(e, v ? *v : kNaN);
         break;
       }
       case XA_CDOP_LOAD_BOOL_ARR_HST: {
@@ -676,8 +677,8 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
         int32_t n = MachineToInt(count);
         int64_t el = PopElement(e, d);
         LOOK(HistoryRead(p, d, AgoOf(count), d->dimensionCount));
-        auto* h = el < 0 ? nullptr : static_cast<BoolHistory*>(d->elements[el]);
-        PushBool(e, h && ValidAgo(d, n) && InsideWindow(h, n) && h->cursor[-n]);
+        const uint8_t* v = AgoSlot<BoolHistory>(d, el < 0 ? nullptr : d->elements[el], n);
+        PushBool(e, v && *v);
         break;
       }
       case XA_CDOP_LOAD_STR_ARR_HST: {
@@ -686,9 +687,8 @@ int Run(MachineEval* e, int32_t start, RunUnit* unit, int32_t bar, bool full, Pr
         int32_t n = MachineToInt(count);
         int64_t el = PopElement(e, d);
         LOOK(HistoryRead(p, d, AgoOf(count), d->dimensionCount));
-        auto* h = el < 0 ? nullptr : static_cast<StrHistory*>(d->elements[el]);
-        PushBorrowed(e, h && ValidAgo(d, n) && InsideWindow(h, n) ? TextOf(h->cursor[-n])
-                                                                  : kEmpty);
+        StringItem* const* v = AgoSlot<StrHistory>(d, el < 0 ? nullptr : d->elements[el], n);
+        PushBorrowed(e, v ? TextOf(*v) : kEmpty);
         break;
       }
       case XA_CDOP_ARRELEMVAR:
