@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basekit/basekit.h"
+#include "basekit/fileread.h"
 #include "symboltable/symboltable.h"
 
 namespace symboltable_detail {
@@ -83,8 +84,6 @@ inline CString ScreenNumber(const MAINMENU& menu) { return FieldText(menu.screen
 // The leading decimal number of a fixed field (blanks before it allowed); 0 without digits.
 int FieldNumber(const char* field, size_t size);
 
-// Up to count bytes, fewer only at the end of the file.
-ULONGLONG ReadFully(CFile& file, void* buffer, ULONGLONG count);
 
 // Field n of a '|'-separated string resource; "" when it is missing.
 CString StringField(UINT nID, int nField);

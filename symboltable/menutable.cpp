@@ -118,18 +118,6 @@ LISTED_SCREENS ReadListed(LPCSTR lpszSection) {
 
 }  // namespace
 
-ULONGLONG ReadFully(CFile& file, void* buffer, ULONGLONG count) {
-  auto* p = static_cast<char*>(buffer);
-  ULONGLONG done = 0;
-  while (done < count) {
-    const UINT want = static_cast<UINT>(std::min<ULONGLONG>(count - done, 1u << 20));
-    const UINT got = file.Read(p + done, want);
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
-}
-
 MENU_STATE& Menus() {
   static MENU_STATE state;
   return state;
@@ -191,10 +179,10 @@ BOOL ReadMenuFile(LPCSTR lpszPath, std::vector<MAINMENU>& records) {
     return FALSE;
   }
   int32_t header = 0;
-  if (ReadFully(file, &header, sizeof(header)) < sizeof(header)) return FALSE;
+  if (ReadUpTo(file, &header, sizeof(header)) < sizeof(header)) return FALSE;
   std::vector<MAINMENU> block(static_cast<size_t>(count));
   const ULONGLONG bytes = count * sizeof(MAINMENU);
-  if (ReadFully(file, block.data(), bytes) < bytes) return FALSE;
+  if (ReadUpTo(file, block.data(), bytes) < bytes) return FALSE;
   LONG key = 0;
   if (!MenuFileKey(key)) return FALSE;
   DataSecurity(reinterpret_cast<unsigned char*>(block.data()), static_cast<int>(bytes), key, 0);
@@ -340,7 +328,7 @@ int CMainMenuMan::LoadUserMenu() {
     if (count < 1 || count > kMaxMenuRecords) return false;
     std::vector<MAINMENU> records(static_cast<size_t>(count));
     const ULONGLONG bytes = count * sizeof(MAINMENU);
-    if (ReadFully(file, records.data(), bytes) < bytes) return false;
+    if (ReadUpTo(file, records.data(), bytes) < bytes) return false;
     set.Replace(MENU_USER, std::move(records));
     return true;
   });
@@ -356,13 +344,13 @@ int CMainMenuMan::LoadMakeUserMenu() {
     if (!file.Open(kMakeUserMenuPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return true;
     const ULONGLONG length = file.GetLength();
     int32_t header = 0;
-    if (length < sizeof(header) || ReadFully(file, &header, sizeof(header)) < sizeof(header) || header < 1) return true;
+    if (length < sizeof(header) || ReadUpTo(file, &header, sizeof(header)) < sizeof(header) || header < 1) return true;
     const ULONGLONG count = length / sizeof(MAINMENU);
     if (count > kMaxMenuRecords) return false;
     if (count == 0) return true;
     stored.resize(static_cast<size_t>(count));
     const ULONGLONG bytes = count * sizeof(MAINMENU);
-    if (ReadFully(file, stored.data(), bytes) < bytes) return false;
+    if (ReadUpTo(file, stored.data(), bytes) < bytes) return false;
     LONG key = 0;
     if (!MenuFileKey(key)) return false;
     DataSecurity(reinterpret_cast<unsigned char*>(stored.data()), static_cast<int>(bytes), key, 0);

@@ -7,6 +7,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/datasecurity.h"
+#include "basekit/fileread.h"
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
 #include "basekit/tivexcept.h"
@@ -17,19 +18,6 @@
 namespace {
 
 constexpr int32_t kHeader = 1;
-
-// Up to count bytes, fewer only at the end of the file.
-ULONGLONG ReadUpTo(CFile& file, void* buffer, ULONGLONG count) {
-  ULONGLONG done = 0;
-  char* out = static_cast<char*>(buffer);
-  while (done < count) {
-    const UINT chunk = static_cast<UINT>(std::min<ULONGLONG>(count - done, 1u << 20));
-    const UINT got = file.Read(out + done, chunk);
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
-}
 
 // The atomic writer leaves the cause as the last error.
 [[noreturn]] void ThrowFileError(LPCSTR lpszPath) {

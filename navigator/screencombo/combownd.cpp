@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "basekit/placeholder.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "navigator/screencombo.h"
@@ -73,11 +74,9 @@ BOOL CScreenComboWnd::Create(CWnd* pParent, RECT rect, UINT nID, CWnd*) {
 }
 
 BOOL CScreenComboWnd::CreateWithDialog(CWnd* pDialog, UINT nPlaceholderID, CWnd* pNotify) {
-  CWnd* pPlaceholder = pDialog != nullptr ? pDialog->GetDlgItem(nPlaceholderID) : nullptr;
-  if (pPlaceholder == nullptr) return FALSE;
   CRect rc;
-  pPlaceholder->GetWindowRect(&rc);
-  pDialog->ScreenToClient(&rc);
+  CWnd* pPlaceholder = FindPlaceholder(pDialog, nPlaceholderID, rc);
+  if (pPlaceholder == nullptr) return FALSE;
   if (!Create(pDialog, rc, kDialogComboId, pNotify)) return FALSE;
   SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   pPlaceholder->ShowWindow(SW_HIDE);

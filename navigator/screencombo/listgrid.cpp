@@ -3,6 +3,7 @@
 #include "navigator/screencombo.h"
 
 #include "basekit/convert.h"
+#include "tablekit/picklist.h"
 
 IMPLEMENT_DYNCREATE(CMenuSelectListGrid, CBaseGridCtrl)
 
@@ -14,12 +15,7 @@ CScreenComboList* CMenuSelectListGrid::List() const { return DYNAMIC_DOWNCAST(CS
 
 void CMenuSelectListGrid::OnSetup() {
   CBaseGridCtrl::OnSetup();
-  SetCurrentCellMode(2);
-  SetHighlightRow(TRUE);
-  SetSH_Width(0);
-  SetTH_Height(0);
-  SetNumberCols(2);
-  SetVS_Width(16);
+  SetupPickListGrid(*this);
   SetHS_Height(0);
   SetMargin(5);
   SetVirtualFill(0);
@@ -34,13 +30,8 @@ void CMenuSelectListGrid::ResetGridCell() {
 }
 
 void CMenuSelectListGrid::SetCodeListSize() {
-  CWnd* pParent = GetParent();
-  if (pParent == nullptr) return;
-  CRect rc;
-  pParent->GetClientRect(&rc);
-  MoveWindow(&rc);
   LONG widths[2] = {3000, 7000};
-  ResizeColumn(2, widths, kNameCol, -1);
+  FitPickListGrid(*this, 2, widths, kNameCol);
 }
 
 void CMenuSelectListGrid::SetCodeData(const char* pszNumber4, const char* pszName40, int nRow) {

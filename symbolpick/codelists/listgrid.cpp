@@ -5,6 +5,7 @@
 #include "basekit/window_messages.h"
 #include "common/fields.h"
 #include "symbolpick/codelists.h"
+#include "tablekit/picklist.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ CCodeSelectListGrid::~CCodeSelectListGrid() = default;
 void CCodeSelectListGrid::OnSetup() {
   CTablekitCtrl::OnSetup();
   SetHoriLine(1);
-  SetCurrentCellMode(2);
-  SetHighlightRow(TRUE);
-  SetSH_Width(0);
-  SetTH_Height(0);
-  SetNumberCols(2);
-  SetVS_Width(16);
+  SetupPickListGrid(*this);
   SetHS_Height(16);
   SetMargin(2);
   SetDefFont(symbolpick::SharedFont());
@@ -57,17 +53,13 @@ void CCodeSelectListGrid::SetXButtonMode() {
 }
 
 void CCodeSelectListGrid::SetCodeListSize() {
-  CWnd* pParent = GetParent();
-  if (pParent == nullptr) return;
-  CRect rc;
-  pParent->GetClientRect(&rc);
-  MoveWindow(&rc);
+  // The history lists' third column holds the "X" buttons.
   if (GetNumberCols() == 3) {
     LONG widths[3] = {3000, 6000, 1000};
-    ResizeColumn(3, widths, kNameCol, -1);
+    FitPickListGrid(*this, 3, widths, kNameCol);
   } else {
     LONG widths[2] = {3000, 7000};
-    ResizeColumn(2, widths, kNameCol, -1);
+    FitPickListGrid(*this, 2, widths, kNameCol);
   }
 }
 

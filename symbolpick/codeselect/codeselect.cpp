@@ -5,6 +5,7 @@
 
 #include "basekit/drawing.h"
 #include "basekit/kitdata.h"
+#include "basekit/placeholder.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "basekit/wndclass.h"
@@ -112,11 +113,9 @@ BOOL CJongCodeSelect::Create(CWnd* pParent, RECT rect, UINT nID, CWnd*, CWnd* pN
 }
 
 BOOL CJongCodeSelect::CreateWithDialog(CWnd* pDialog, UINT nPlaceholderID, CWnd* pOwnerScreen) {
-  CWnd* pPlaceholder = pDialog != nullptr ? pDialog->GetDlgItem(nPlaceholderID) : nullptr;
-  if (pPlaceholder == nullptr) return FALSE;
   CRect rc;
-  pPlaceholder->GetWindowRect(&rc);
-  pDialog->ScreenToClient(&rc);
+  CWnd* pPlaceholder = FindPlaceholder(pDialog, nPlaceholderID, rc);
+  if (pPlaceholder == nullptr) return FALSE;
   m_pOwnerScreen = pOwnerScreen;
   if (m_pOwnerScreen == nullptr)
     if (CWnd* pMain = AfxGetMainWnd())

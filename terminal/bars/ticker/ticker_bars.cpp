@@ -278,11 +278,8 @@ int CTickerJongmokGrid::UpdateRow(const CStockData& rec) {
   auto* pRow = static_cast<CStockData*>(m_arRows[i]);
   if (pRow->IsNewerThan(rec)) return 0;
   CStockData next(rec);
-  next.m_pCode = pRow->m_pCode;
-  next.m_nDecimals = pRow->m_nDecimals;
-  next.m_strName = pRow->m_strName;
-  next.m_strDisplayName = pRow->m_strDisplayName;
-  next.m_cKind = pRow->m_cKind;
+  next.KeepIdentity(*pRow);
+  next.m_cKind = pRow->m_cKind;  // the grid's row keeps its kind whatever the update says
   *pRow = next;
   if (m_pGrid != nullptr && m_pGrid->GetSafeHwnd() != nullptr && i < m_pGrid->GetNumberRows()) {
     FillRow(i, *pRow, kUpdatedBack);

@@ -188,10 +188,7 @@ int CStockArticle::Update(const CStockData& rec) {
   CStockData* pStored = static_cast<CStockData*>(p);
   if (pStored->IsNewerThan(rec)) return 0;
   CStockData next(rec);
-  next.m_pCode = pStored->m_pCode;
-  next.m_nDecimals = pStored->m_nDecimals;
-  next.m_strDisplayName = pStored->m_strDisplayName;
-  next.m_strName = pStored->m_strName;
+  next.KeepIdentity(*pStored);
   if (next.m_cKind == 0) next.m_cKind = pStored->m_cKind;
   if (next.m_nSource == ticker::kSourceRealtime) {
     next.m_dOpen = pStored->m_dOpen;

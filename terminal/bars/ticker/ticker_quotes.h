@@ -48,6 +48,13 @@ class TERMINAL_API CStockData {
   bool IsNewerThan(const CStockData& incoming) const {
     return m_nDate == incoming.m_nDate && m_nTime > incoming.m_nTime;
   }
+  // An update keeps the stored row's symbol record, decimals and names.
+  void KeepIdentity(const CStockData& stored) {
+    m_pCode = stored.m_pCode;
+    m_nDecimals = stored.m_nDecimals;
+    m_strName = stored.m_strName;
+    m_strDisplayName = stored.m_strDisplayName;
+  }
   // The volume as shown: x 1000 for kind '5' snapshots.
   double ShownVolume() const;
   CString GetCode() const;  // trailing blanks cut

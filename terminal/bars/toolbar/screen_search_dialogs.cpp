@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "basekit/placeholder.h"
 #include "core/protocol/window_messages.h"
 #include "navigator/screensearch.h"
 #include "symboltable/symboltable.h"
@@ -26,10 +27,7 @@ CString CScreenSearchHostDlg::KnownScreenNumber(int nScreen) {
 BOOL CScreenSearchHostDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CRect rc(0, 0, 0, 0);
-  if (CWnd* pPlace = GetDlgItem(kScreenSearchPlaceholder)) {
-    pPlace->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-  }
+  FindPlaceholder(this, kScreenSearchPlaceholder, rc);
   m_pSearch->Create(this, rc, kScreenSearchPlaceholder);
   BringWindowToTop();
   return TRUE;

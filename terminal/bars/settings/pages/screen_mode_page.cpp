@@ -1,6 +1,7 @@
 #include "bars/settings/pages/screen_mode_page.h"
 
 #include "bars/settings/pages/page_background.h"
+#include "basekit/placeholder.h"
 
 IMPLEMENT_DYNAMIC(CSetupScreenMode, CFormWnd)
 
@@ -30,11 +31,7 @@ void CSetupScreenMode::OnInitialUpdate() {
 void CSetupScreenMode::PlacePreview(CScPreviewWnd& preview, UINT nPlaceholder, int nPicture) {
   if (preview.GetSafeHwnd() != nullptr) return;
   CRect rc(0, 0, 0, 0);
-  if (CWnd* pArea = GetDlgItem(nPlaceholder)) {
-    pArea->GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    pArea->ShowWindow(SW_HIDE);
-  }
+  if (CWnd* pArea = FindPlaceholder(this, nPlaceholder, rc)) pArea->ShowWindow(SW_HIDE);
   preview.Create(0, WS_CHILD | WS_VISIBLE, rc, this);
   preview.SetStyle(nPicture);
 }
