@@ -396,8 +396,8 @@ struct AUTOSHARED_API VAR_INFO {
   CString strValue;
 };
 
-struct AUTOSHARED_API REFERENCE_INFO {
-  int bUse = 0;
+// One series of a ChartEx: the chart's own (Data1) or a reference's.
+struct AUTOSHARED_API CHART_SERIES {
   CString strItemName;
   CString strItemCode;
   int nReqCount = 300;
@@ -410,6 +410,11 @@ struct AUTOSHARED_API REFERENCE_INFO {
   int bGap = 0;
   int nMarketKind = -1;
   char szMarketCode[2] = {'1', '1'};
+};
+
+// A reference series (Data2 to Data11), used or not.
+struct AUTOSHARED_API REFERENCE_INFO : CHART_SERIES {
+  int bUse = 0;
 };
 
 struct AUTOSHARED_API INDICATOR_INFO {
@@ -504,24 +509,24 @@ class AUTOSHARED_API CBaseChartEx : public CBaseObject {
   CBaseChartEx& operator=(const CBaseChartEx&) = delete;
   ~CBaseChartEx() override;
 
-  CString GetItemName() const { return m_strItemName; }
-  void SetItemName(CString s) { m_strItemName = s; }
-  CString GetItemCode() const { return m_strItemCode; }
-  void SetItemCode(CString s) { m_strItemCode = s; }
-  int GetReqCount() const { return m_nReqCount; }
-  void SetReqCount(int n) { m_nReqCount = n; }
-  int GetPeriod() const { return m_nPeriod; }
-  void SetPeriod(int n) { m_nPeriod = n; }
-  int GetKind() const { return m_nKind; }
-  void SetKind(int n) { m_nKind = n; }
-  int GetReqCountType() const { return m_nReqCountType; }
-  void SetReqCountType(int n) { m_nReqCountType = n; }
-  int IsModifiedStock() const { return m_bModifiedStock; }
-  void SetModifiedStock(int b) { m_bModifiedStock = b; }
-  int IsGap() const { return m_bGap; }
-  void SetGap(int b) { m_bGap = b; }
-  int GetMarketKind() const { return m_nMarketKind; }
-  void SetMarketKind(int n) { m_nMarketKind = n; }
+  CString GetItemName() const { return m_series.strItemName; }
+  void SetItemName(CString s) { m_series.strItemName = s; }
+  CString GetItemCode() const { return m_series.strItemCode; }
+  void SetItemCode(CString s) { m_series.strItemCode = s; }
+  int GetReqCount() const { return m_series.nReqCount; }
+  void SetReqCount(int n) { m_series.nReqCount = n; }
+  int GetPeriod() const { return m_series.nPeriod; }
+  void SetPeriod(int n) { m_series.nPeriod = n; }
+  int GetKind() const { return m_series.nKind; }
+  void SetKind(int n) { m_series.nKind = n; }
+  int GetReqCountType() const { return m_series.nReqCountType; }
+  void SetReqCountType(int n) { m_series.nReqCountType = n; }
+  int IsModifiedStock() const { return m_series.bModifiedStock; }
+  void SetModifiedStock(int b) { m_series.bModifiedStock = b; }
+  int IsGap() const { return m_series.bGap; }
+  void SetGap(int b) { m_series.bGap = b; }
+  int GetMarketKind() const { return m_series.nMarketKind; }
+  void SetMarketKind(int n) { m_series.nMarketKind = n; }
   CString GetSystemName() const { return m_strSystemName; }
   void SetSystemName(CString s) { m_strSystemName = s; }
   int IsUseSystem() const { return m_bUseSystem; }
@@ -566,18 +571,7 @@ class AUTOSHARED_API CBaseChartEx : public CBaseObject {
   int CheckPeriod(int nData, int nKind, int nPeriod);
 
  protected:
-  CString m_strItemName;
-  CString m_strItemCode;
-  int m_nReqCount = 300;
-  int m_nPeriod = 5;
-  int m_nKind = 2;
-  int m_nReqCountType = 0;
-  int m_nReserved1 = 0;
-  int m_nReserved2 = 0;
-  int m_bModifiedStock = 0;
-  int m_bGap = 0;
-  int m_nMarketKind = -1;
-  char m_szMarketCode[2] = {'1', '1'};
+  CHART_SERIES m_series;  // Data1
   CString m_strSystemName;
   int m_bUseSystem = 0;
   int m_nSystemKind = 0;

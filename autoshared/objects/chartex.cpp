@@ -82,32 +82,16 @@ struct Reader {
 };
 
 // The attributes of a series, the chart's own (Data1) or a reference's.
-struct SeriesFields {
-  CString& code;
-  CString& name;
-  int& reqCount;
-  int& period;
-  int& kind;
-  int& reqCountType;
-  int& modifiedStock;
-  int& gap;
-};
-
-SeriesFields FieldsOf(REFERENCE_INFO& ref) {
-  return {ref.strItemCode, ref.strItemName, ref.nReqCount,      ref.nPeriod,
-          ref.nKind,       ref.nReqCountType, ref.bModifiedStock, ref.bGap};
-}
-
 template <class Io>
-void SeriesAttributes(const Io& io, const IXMLDOMElementPtr& e, const SeriesFields& f) {
-  io.Text(e, "FullCode", f.code);
-  io.Text(e, "ItemName", f.name);
-  io.Number(e, "ReqCount", f.reqCount, 300);
-  io.Number(e, "Period", f.period, 5);
-  io.Number(e, "Kind", f.kind, 2);
-  io.Number(e, "ReqCountType", f.reqCountType);
-  io.Number(e, "ModifiedStock", f.modifiedStock);
-  io.Number(e, "Gap", f.gap);
+void SeriesAttributes(const Io& io, const IXMLDOMElementPtr& e, CHART_SERIES& series) {
+  io.Text(e, "FullCode", series.strItemCode);
+  io.Text(e, "ItemName", series.strItemName);
+  io.Number(e, "ReqCount", series.nReqCount, 300);
+  io.Number(e, "Period", series.nPeriod, 5);
+  io.Number(e, "Kind", series.nKind, 2);
+  io.Number(e, "ReqCountType", series.nReqCountType);
+  io.Number(e, "ModifiedStock", series.bModifiedStock);
+  io.Number(e, "Gap", series.bGap);
 }
 
 // The system's trade sizes, attributes of the System element.
@@ -193,11 +177,11 @@ int CBaseChartEx::CheckPeriod(int nData, int nKind, int nPeriod) {
 }
 
 int CBaseChartEx::CheckProperty() {
-  if (m_strItemCode.IsEmpty()) {
+  if (m_series.strItemCode.IsEmpty()) {
     AfxMessageBox(GetSpotMsg(11), MB_OK);
     return 0;
   }
-  if (!CheckPeriod(1, m_nKind, m_nPeriod)) return 0;
+  if (!CheckPeriod(1, m_series.nKind, m_series.nPeriod)) return 0;
   const int used = UsedReferences(m_arReferences);
   for (int i = 0; i < used; ++i) {
     const auto* ref = static_cast<const REFERENCE_INFO*>(m_arReferences[i]);
@@ -207,7 +191,7 @@ int CBaseChartEx::CheckProperty() {
       return 0;
     }
   }
-  if (m_nKind == CHART_PERIOD_TICK_KIND && m_nPeriod <= 9 && used > 0) {
+  if (m_series.nKind == CHART_PERIOD_TICK_KIND && m_series.nPeriod <= 9 && used > 0) {
     AfxMessageBox(GetSpotMsg(37), MB_OK);
     return 0;
   }
@@ -223,9 +207,7 @@ IXMLDOMElementPtr CBaseChartEx::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDO
   IXMLDOMElementPtr element = CBaseObject::SaveObject(pDocument, pParent);
   if (element == nullptr) return nullptr;
   const Writer writer{pDocument};
-  SeriesAttributes(writer, element,
-                   {m_strItemCode, m_strItemName, m_nReqCount, m_nPeriod, m_nKind, m_nReqCountType, m_bModifiedStock,
-                    m_bGap});
+  SeriesAttributes(writer, element, m_series);
 
   IXMLDOMElementPtr system = pDocument->createElement("System");
   if (!m_strSystemName.IsEmpty()) {
@@ -244,7 +226,7 @@ IXMLDOMElementPtr CBaseChartEx::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDO
   const int used = UsedReferences(m_arReferences);
   for (int i = 0; i < used; ++i) {
     IXMLDOMElementPtr info = xmlattr::AppendElement(pDocument, reference, "ReferenceInfo");
-    SeriesAttributes(writer, info, FieldsOf(*static_cast<REFERENCE_INFO*>(m_arReferences[i])));
+    SeriesAttributes(writer, info, *static_cast<REFERENCE_INFO*>(m_arReferences[i]));
   }
   element->appendChild(reference);
 
@@ -265,9 +247,7 @@ IXMLDOMElementPtr CBaseChartEx::SaveObject(IXMLDOMDocument2Ptr pDocument, IXMLDO
 int CBaseChartEx::LoadObject(IXMLDOMElementPtr pElement) {
   CBaseObject::LoadObject(pElement);
   const Reader reader;
-  SeriesAttributes(reader, pElement,
-                   {m_strItemCode, m_strItemName, m_nReqCount, m_nPeriod, m_nKind, m_nReqCountType, m_bModifiedStock,
-                    m_bGap});
+  SeriesAttributes(reader, pElement, m_series);
 
   if (IXMLDOMElementPtr system = xmlattr::Child(pElement, "System")) {
     const CString name = Text(system, "Name");
@@ -285,7 +265,7 @@ int CBaseChartEx::LoadObject(IXMLDOMElementPtr pElement) {
     auto* ref = new REFERENCE_INFO;
     m_arReferences.Add(ref);
     ref->bUse = 1;
-    SeriesAttributes(reader, info, FieldsOf(*ref));
+    SeriesAttributes(reader, info, *ref);
   };
   xmlattr::ForEachChildElement(xmlattr::RequiredChild(pElement, "Reference"), readReference);
 

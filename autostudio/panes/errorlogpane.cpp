@@ -10,6 +10,7 @@
 #include "properties/scriptitems.h"
 #include "toolkitpro/xtppropexchange.h"
 #include "view/scripteditorview.h"
+#include "panes/panehost.h"
 
 namespace autostudio {
 
@@ -52,13 +53,8 @@ CErrorLogPane::CErrorLogPane() {
 CErrorLogPane::~CErrorLogPane() = default;
 
 BOOL CErrorLogPane::Create(CWnd* pParent, UINT nID) {
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                CRect(0, 0, 0, 0), pParent, nID))
-    return FALSE;
-  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
-                            CRect(0, 0, 0, 0), kToolBarID) &&
-      m_wndToolBar.LoadToolBar(kToolBar)) {
-    m_wndToolBar.SetOwner(this);
+  if (!panehost::CreateHost(*this, pParent, nID)) return FALSE;
+  if (panehost::CreateToolBar(m_wndToolBar, *this, panehost::kPlainBarStyle, kToolBarID, kToolBar)) {
     m_wndToolBar.GetToolBarCtrl().CheckButton(kSelectLast, m_bSelectLast);
     m_wndToolBar.GetToolBarCtrl().CheckButton(kComeForward, m_bComeForward);
   }

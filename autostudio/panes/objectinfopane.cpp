@@ -15,6 +15,7 @@
 #include "tables/referencetables.h"
 #include "toolkitpro/xtppropexchange.h"
 #include "view/scripteditorview.h"
+#include "panes/panehost.h"
 
 namespace autostudio {
 
@@ -143,13 +144,8 @@ END_MESSAGE_MAP()
 
 BOOL CObjectInfoPane::Create(CWnd* pParent, UINT nID, const CObjectInfoTable& table) {
   m_pTable = &table;
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                CRect(0, 0, 0, 0), pParent, nID))
-    return FALSE;
-  if (!m_wndGrid.Create(kGridWindowStyle, CRect(0, 0, 0, 0), this, kGridID)) return FALSE;
-  m_wndGrid.SetStyle(kObjectInfoStyle);
-  m_wndGrid.SetMsgSender(this);
-  if (pParent != nullptr && pParent->GetFont() != nullptr) m_wndGrid.SetFont(pParent->GetFont());
+  if (!panehost::CreateHost(*this, pParent, nID)) return FALSE;
+  if (!panehost::CreateGrid(m_wndGrid, *this, pParent, kGridWindowStyle, kGridID, kObjectInfoStyle)) return FALSE;
   if (LoadMaskedImages(m_images, kImagesBitmap)) m_wndGrid.SetImageList(&m_images);
   const CString titles = StudioString(60025);
   const DWORD formats[] = {kNameFormat, kTypeFormat, kNameFormat};
@@ -317,13 +313,8 @@ BEGIN_MESSAGE_MAP(CScreenDataPane, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CScreenDataPane::Create(CWnd* pParent, UINT nID) {
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                CRect(0, 0, 0, 0), pParent, nID))
-    return FALSE;
-  if (!m_wndGrid.Create(kGridWindowStyle, CRect(0, 0, 0, 0), this, kGridID)) return FALSE;
-  m_wndGrid.SetStyle(kScreenDataStyle);
-  m_wndGrid.SetMsgSender(this);
-  if (pParent != nullptr && pParent->GetFont() != nullptr) m_wndGrid.SetFont(pParent->GetFont());
+  if (!panehost::CreateHost(*this, pParent, nID)) return FALSE;
+  if (!panehost::CreateGrid(m_wndGrid, *this, pParent, kGridWindowStyle, kGridID, kScreenDataStyle)) return FALSE;
   m_wndGrid.InsertColumn("이름", kNameFormat, 100);
   m_wndGrid.InsertColumn("인덱스", kTypeFormat, 100);
   return TRUE;

@@ -7,6 +7,7 @@
 #include "app/end_to_end_watch.h"
 #include "autoengine/editorlink.h"
 #include "properties/scriptitems.h"
+#include "panes/panehost.h"
 
 namespace autostudio {
 
@@ -46,15 +47,10 @@ COutputPane::COutputPane() = default;
 COutputPane::~COutputPane() = default;
 
 BOOL COutputPane::Create(CWnd* pParent, UINT nID) {
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                CRect(0, 0, 0, 0), pParent, nID))
-    return FALSE;
+  if (!panehost::CreateHost(*this, pParent, nID)) return FALSE;
   CFont* pFont = pParent != nullptr ? pParent->GetFont() : nullptr;
   m_strAll = StudioField(StudioString(kAllText), 0);
-  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
-                            CRect(0, 0, 0, 0), kToolBarID) &&
-      m_wndToolBar.LoadToolBar(kToolBar)) {
-    m_wndToolBar.SetOwner(this);
+  if (panehost::CreateToolBar(m_wndToolBar, *this, panehost::kPlainBarStyle, kToolBarID, kToolBar)) {
     // The filter's place on the bar: its label, then the combo box.
     const CString label = StudioField(StudioString(kLabelText), 0);
     CClientDC dc(this);

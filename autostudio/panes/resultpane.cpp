@@ -7,6 +7,7 @@
 #include "frame/mainframe.h"
 #include "panes/outputpane.h"
 #include "properties/scriptitems.h"
+#include "panes/panehost.h"
 
 namespace autostudio {
 
@@ -44,13 +45,8 @@ CTabResultPane::CTabResultPane() = default;
 CTabResultPane::~CTabResultPane() = default;
 
 BOOL CTabResultPane::Create(CWnd* pParent, UINT nID) {
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                CRect(0, 0, 0, 0), pParent, nID))
-    return FALSE;
-  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS,
-                            CRect(0, 0, 0, 0), kToolBarID) &&
-      m_wndToolBar.LoadToolBar(kToolBar))
-    m_wndToolBar.SetOwner(this);
+  if (!panehost::CreateHost(*this, pParent, nID)) return FALSE;
+  panehost::CreateToolBar(m_wndToolBar, *this, panehost::kPlainBarStyle, kToolBarID, kToolBar);
   if (!m_wndTabs.Create(kTabsStyle, CRect(0, 0, 0, 0), this, kTabsID)) return FALSE;
   if (pParent != nullptr && pParent->GetFont() != nullptr) m_wndTabs.SetFont(pParent->GetFont());
   UpdateButtons();

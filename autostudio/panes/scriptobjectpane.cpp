@@ -14,6 +14,7 @@
 #include "panes/scriptpropertypane.h"
 #include "properties/scriptitems.h"
 #include "tables/referencetables.h"
+#include "panes/panehost.h"
 
 namespace autostudio {
 
@@ -90,13 +91,9 @@ CString CScriptObjectPane::GetTypeDisplayName(const CString& type) {
 BOOL CScriptObjectPane::Create(CWnd* pParent, CChildFrame* pFrame, CScriptPropertyPane* pProperties) {
   m_pFrame = pFrame;
   m_pProperties = pProperties;
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                CRect(0, 0, 0, 0), pParent, 0))
-    return FALSE;
-  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBRS_TOOLTIPS | CBRS_ALIGN_TOP,
-                            CRect(0, 0, 0, 0), 0xE800) &&
-      m_wndToolBar.LoadToolBar(kToolBarResource)) {
-    m_wndToolBar.SetOwner(this);
+  if (!panehost::CreateHost(*this, pParent, 0)) return FALSE;
+  if (panehost::CreateToolBar(m_wndToolBar, *this, panehost::kTabStopBarStyle, panehost::kFrameBarID,
+                              kToolBarResource)) {
     // Buttons of switched-off kinds go.
     const auto remove = [this](UINT nID) {
       const int index = m_wndToolBar.CommandToIndex(nID);

@@ -7,6 +7,7 @@
 #include "app/end_to_end_watch.h"
 #include "properties/scriptitems.h"
 #include "tables/referencetables.h"
+#include "panes/panehost.h"
 
 namespace autostudio {
 
@@ -44,14 +45,10 @@ END_MESSAGE_MAP()
 
 BOOL CScriptPropertyPane::Create(CWnd* pParent, CChildFrame* pFrame) {
   m_pFrame = pFrame;
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                CRect(0, 0, 0, 0), pParent, 0))
+  if (!panehost::CreateHost(*this, pParent, 0)) return FALSE;
+  if (!panehost::CreateToolBar(m_wndToolBar, *this, panehost::kTabStopBarStyle, panehost::kFrameBarID,
+                               kToolBarResource))
     return FALSE;
-  if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBRS_TOOLTIPS | CBRS_ALIGN_TOP,
-                             CRect(0, 0, 0, 0), 0xE800) ||
-      !m_wndToolBar.LoadToolBar(kToolBarResource))
-    return FALSE;
-  m_wndToolBar.SetOwner(this);
   if (!m_wndGrid.Create(CRect(0, 0, 0, 0), this, 0)) return FALSE;
   m_wndGrid.SetOwner(this);
   m_wndGrid.SetTheme(xtpGridThemeFlat);

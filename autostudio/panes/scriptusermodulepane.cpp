@@ -9,6 +9,7 @@
 #include "panes/objectinfopane.h"
 #include "properties/scriptitems.h"
 #include "view/scripteditorview.h"
+#include "panes/panehost.h"
 
 namespace autostudio {
 
@@ -30,13 +31,8 @@ END_MESSAGE_MAP()
 BOOL CScriptUserModulePane::Create(CWnd* pParent, autoshared::_USER_MODULES* pModules) {
   m_pModules = pModules;
   m_pOwner = DYNAMIC_DOWNCAST(CFrameWnd, pParent);
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                CRect(0, 0, 0, 0), pParent, 0))
-    return FALSE;
-  if (!m_wndGrid.Create(kGridWindowStyle, CRect(0, 0, 0, 0), this, kGridID)) return FALSE;
-  m_wndGrid.SetStyle(kGridStyle);
-  m_wndGrid.SetMsgSender(this);
-  if (pParent != nullptr && pParent->GetFont() != nullptr) m_wndGrid.SetFont(pParent->GetFont());
+  if (!panehost::CreateHost(*this, pParent, 0)) return FALSE;
+  if (!panehost::CreateGrid(m_wndGrid, *this, pParent, kGridWindowStyle, kGridID, kGridStyle)) return FALSE;
   // Without its images the pane stays empty.
   if (!LoadMaskedImages(m_images, kImagesBitmap)) return TRUE;
   m_wndGrid.SetImageList(&m_images);

@@ -7,6 +7,7 @@
 
 #include "app/settings.h"
 #include "app/studioids.h"
+#include "panes/panehost.h"
 
 namespace autostudio {
 
@@ -17,13 +18,8 @@ BEGIN_MESSAGE_MAP(CStrategyPane, CWnd)
 END_MESSAGE_MAP()
 
 BOOL CStrategyPane::Create(CWnd* pParent, UINT nID, HWND hStudio) {
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                CRect(0, 0, 0, 0), pParent, nID))
-    return FALSE;
-  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBRS_TOOLTIPS | CBRS_ALIGN_TOP,
-                            CRect(0, 0, 0, 0), 0xE800) &&
-      m_wndToolBar.LoadToolBar(IDR_STRATEGY_PANE))
-    m_wndToolBar.SetOwner(this);
+  if (!panehost::CreateHost(*this, pParent, nID)) return FALSE;
+  panehost::CreateToolBar(m_wndToolBar, *this, panehost::kTabStopBarStyle, panehost::kFrameBarID, IDR_STRATEGY_PANE);
   m_wndTree.SetStudioWindow(hStudio);
   if (!m_wndTree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_EDITLABELS | TVS_LINESATROOT |
                             TVS_HASLINES | TVS_HASBUTTONS,

@@ -13,6 +13,7 @@
 #include "panes/objectinfopane.h"
 #include "properties/scriptitems.h"
 #include "toolkitpro/xtppropexchange.h"
+#include "panes/panehost.h"
 
 namespace autostudio {
 
@@ -45,17 +46,9 @@ END_MESSAGE_MAP()
 
 BOOL CUserModulePane::Create(CWnd* pParent, UINT nID, autoshared::_USER_MODULES* pModules) {
   m_pModules = pModules;
-  if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                CRect(0, 0, 0, 0), pParent, nID))
-    return FALSE;
-  if (m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBRS_TOOLTIPS | CBRS_ALIGN_TOP,
-                            CRect(0, 0, 0, 0), 0xE800) &&
-      m_wndToolBar.LoadToolBar(kToolBarResource))
-    m_wndToolBar.SetOwner(this);
-  if (!m_wndGrid.Create(kGridWindowStyle, CRect(0, 0, 0, 0), this, kGridID)) return FALSE;
-  m_wndGrid.SetStyle(kGridStyle);
-  m_wndGrid.SetMsgSender(this);
-  if (pParent != nullptr && pParent->GetFont() != nullptr) m_wndGrid.SetFont(pParent->GetFont());
+  if (!panehost::CreateHost(*this, pParent, nID)) return FALSE;
+  panehost::CreateToolBar(m_wndToolBar, *this, panehost::kTabStopBarStyle, panehost::kFrameBarID, kToolBarResource);
+  if (!panehost::CreateGrid(m_wndGrid, *this, pParent, kGridWindowStyle, kGridID, kGridStyle)) return FALSE;
   if (LoadMaskedImages(m_images, kImagesBitmap)) m_wndGrid.SetImageList(&m_images);
   AddColumns(m_wndGrid);
   BuildTree();

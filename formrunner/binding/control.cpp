@@ -33,6 +33,15 @@ int Unzoomed(int nDelta, float fRatio) {
   return static_cast<int>(static_cast<float>(nDelta) / fRatio);
 }
 
+// One edge of SetControlRect: a new window coordinate moves the design edge by the unzoomed
+// difference.
+template <class Coord>
+void MoveEdge(Coord& design, Coord& window, int nValue, float fRatio) {
+  if (nValue == window) return;
+  design += Unzoomed(nValue - window, fRatio);
+  window = nValue;
+}
+
 void DeleteFont(CFont*& pFont) {
   if (pFont == nullptr) return;
   pFont->DeleteObject();
@@ -239,22 +248,10 @@ BOOL CIFControl::SetControlRect(int nLeft, int nTop, int nRight, int nBottom) {
   if (wnd == nullptr) return FALSE;
   CRect window = WindowRect(wnd, TRUE);
   CRect design = m_pBaseObject != nullptr ? m_pBaseObject->GetRect() : CRect(0, 0, 0, 0);
-  if (nLeft != window.left) {
-    design.left += Unzoomed(nLeft - window.left, m_fRatioX);
-    window.left = nLeft;
-  }
-  if (nTop != window.top) {
-    design.top += Unzoomed(nTop - window.top, m_fRatioY);
-    window.top = nTop;
-  }
-  if (nRight != window.right) {
-    design.right += Unzoomed(nRight - window.right, m_fRatioX);
-    window.right = nRight;
-  }
-  if (nBottom != window.bottom) {
-    design.bottom += Unzoomed(nBottom - window.bottom, m_fRatioY);
-    window.bottom = nBottom;
-  }
+  MoveEdge(design.left, window.left, nLeft, m_fRatioX);
+  MoveEdge(design.top, window.top, nTop, m_fRatioY);
+  MoveEdge(design.right, window.right, nRight, m_fRatioX);
+  MoveEdge(design.bottom, window.bottom, nBottom, m_fRatioY);
   wnd->MoveWindow(window.left, window.top, window.Width(), window.Height(), TRUE);
   if (m_pBaseObject != nullptr) m_pBaseObject->SetRect(design);
   return TRUE;
