@@ -7,6 +7,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainhwnd.h"
 #include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -48,11 +49,6 @@ struct QUOTE_REQUEST {
 };
 #pragma pack(pop)
 static_assert(sizeof(QUOTE_REQ_ITEM) == 40);
-
-HWND MainWindowHandle() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
-}
 
 int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
@@ -520,7 +516,7 @@ int CResultBaseGrid::SendQuoteRequest(LONG from, LONG to) {
   request.head.Init();
   request.head.nTrCode = kTrQuotes;
   request.pInput = &input;
-  if (HWND main = MainWindowHandle())
+  if (HWND main = GetLiveMainHwnd())
     ::SendMessage(main, WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
   return count;
 }
@@ -538,7 +534,7 @@ void CResultBaseGrid::RegisterRealTime(BOOL on) {
     e.nFieldMask = 3;
   }
   AUTOUPDATE_REQUEST request{1, 0, 'N', on ? 1 : 0, static_cast<int>(n), entries.data()};
-  if (HWND main = MainWindowHandle()) {
+  if (HWND main = GetLiveMainHwnd()) {
     if (m_pRcvThread != nullptr)
       m_pRcvThread->SendRegistration(main, WM_TIV_REGISTER_REALTIME, &request);
     else
@@ -634,7 +630,7 @@ int CResultBaseGrid::RcvData(int length, char* data) {
   if (data == nullptr) return 0;
   const auto* head = reinterpret_cast<const DATA_RCVHEADER*>(data);
   if (head->nResult != 0 && head->nResult != 100) {
-    if (HWND main = MainWindowHandle()) {
+    if (HWND main = GetLiveMainHwnd()) {
       auto* screen = reinterpret_cast<CScreenBase*>(
           ::SendMessage(main, WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this), 0));
       if (screen != nullptr && screen->GetSafeHwnd() != nullptr)

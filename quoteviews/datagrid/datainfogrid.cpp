@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "basekit/convert.h"
+#include "basekit/mainhwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
@@ -17,11 +18,6 @@ using quoteviews::SameCode;
 namespace {
 
 constexpr int kCodeLength = 31;
-
-HWND MainWindowHandle() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
-}
 
 int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
@@ -137,7 +133,7 @@ void CDataInfoBaseGrid::SendRegistration(CODE_TABLE* pCode, const char* lpszCode
   entry.nFieldMask = GetHokaSiseUpdateFlag(code);
   if (bRegister) m_nUpdateKinds = entry.nFieldMask;
   AUTOUPDATE_REQUEST request{1, 0, 'N', bRegister ? 1 : 0, 1, &entry};
-  const HWND hMain = MainWindowHandle();
+  const HWND hMain = GetLiveMainHwnd();
   if (hMain == nullptr) return;
   if (m_pRcvThread != nullptr)
     m_pRcvThread->SendRegistration(hMain, WM_TIV_REGISTER_REALTIME, &request);
