@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "basekit/convert.h"
+#include "basekit/digitvalue.h"
 #include "basekit/mainhwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
@@ -18,8 +19,6 @@ using quoteviews::SameCode;
 namespace {
 
 constexpr int kCodeLength = 31;
-
-int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 const UINT kDataGridDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
 
@@ -76,13 +75,13 @@ void CDataInfoBaseGrid::SetNowCode(char* lpszCode) {
 
 int CDataInfoBaseGrid::SetIFCodeSelect(CODE_TABLE* pCode) {
   m_pCodeTable = pCode;
-  m_nDecimals = pCode != nullptr ? DigitOf(pCode->cTickDecimals) : 0;
+  m_nDecimals = pCode != nullptr ? DigitValue(pCode->cTickDecimals) : 0;
   return 1;
 }
 
 int CDataInfoBaseGrid::InquiryData(CODE_TABLE*) { return 0; }
 
-int CDataInfoBaseGrid::GetDecimalPlace() { return m_pCodeTable != nullptr ? DigitOf(m_pCodeTable->cTickDecimals) : 0; }
+int CDataInfoBaseGrid::GetDecimalPlace() { return m_pCodeTable != nullptr ? DigitValue(m_pCodeTable->cTickDecimals) : 0; }
 
 double CDataInfoBaseGrid::GetPrice(LONG lValue) {
   const int d = GetDecimalPlace();

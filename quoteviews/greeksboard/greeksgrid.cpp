@@ -7,6 +7,7 @@
 #include "../datagrid/fields.h"
 #include "../datagrid/receivers.h"
 #include "basekit/convert.h"
+#include "basekit/digitvalue.h"
 #include "basekit/kitdata.h"
 #include "basekit/mainhwnd.h"
 #include "basekit/rtreceiver.h"
@@ -36,8 +37,6 @@ constexpr int kCode = 9, kPrice = 40, kMark = 56, kChange = 57, kVolume = 73, kO
               kAverage = 215, kRate = 231;
 constexpr int kMinLength = kRate + 16;
 }  // namespace snap
-
-int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 // The text of a field without blanks on either side, up to its first NUL.
 CString Trimmed(const char* p, int n) { return FieldText(p, n, FieldTrim::WhiteSpace); }
@@ -133,7 +132,7 @@ void COptGreeksGrid::ResetGridCell() {
   if (GetNumberRows() > 0) QuickSetText(2, 0, "");
 }
 
-int COptGreeksGrid::PriceDecimals() const { return m_pOption != nullptr ? DigitOf(m_pOption->cTickDecimals) : 0; }
+int COptGreeksGrid::PriceDecimals() const { return m_pOption != nullptr ? DigitValue(m_pOption->cTickDecimals) : 0; }
 
 // ---- Showing an option ----------------------------------------------------------------
 
@@ -165,7 +164,7 @@ int COptGreeksGrid::InquiryData(CODE_TABLE* pOption) {
     SetAutoUpdate(m_pUnderlying, 1, 0);
   }
 
-  QuickSetText(3, 6, ConvertDoubleToString(pOption->dStrikePrice, DigitOf(pOption->cExtraFlag), 0));
+  QuickSetText(3, 6, ConvertDoubleToString(pOption->dStrikePrice, DigitValue(pOption->cExtraFlag), 0));
   const CString expiry = Trimmed(pOption->szExpireDate, 8);
   QuickSetText(1, 12, expiry.GetLength() == 8 ? expiry.Left(4) + "/" + expiry.Mid(4, 2) + "/" + expiry.Mid(6, 2)
                                               : expiry);
