@@ -10,6 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitpath.h"
 #include "basekit/screenmsg.h"
+#include "basekit/trimmedfield.h"
 #include "basekit/window_messages.h"
 #include "dock.h"
 #include "gateway/commdef.h"
@@ -51,17 +52,15 @@ CWnd* ShowAlertWindow(CWnd* pParent) {
   return g_pAlertWindow;
 }
 
-CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
-
 void SplitCode40(const char* pszCode40, CString& strCode, CString& strMarket) {
   const size_t n = pszCode40 ? strnlen(pszCode40, 40) : 0;
-  strCode = pszCode40 ? Trimmed(pszCode40, n < 31 ? n : 31) : CString();
-  strMarket = n > 31 ? Trimmed(pszCode40 + 31, n - 31) : CString();
+  strCode = pszCode40 ? TrimmedField(pszCode40, n < 31 ? n : 31) : CString();
+  strMarket = n > 31 ? TrimmedField(pszCode40 + 31, n - 31) : CString();
 }
 
 CString PaddedCode40(const CODE_TABLE& code) {
-  CString symbol = Trimmed(code.szCode, sizeof code.szCode).Left(31);
-  CString market = Trimmed(code.szExchangeId, sizeof code.szExchangeId).Left(9);
+  CString symbol = TrimmedField(code.szCode, sizeof code.szCode).Left(31);
+  CString market = TrimmedField(code.szExchangeId, sizeof code.szExchangeId).Left(9);
   while (symbol.GetLength() < 31) symbol += ' ';
   while (market.GetLength() < 9) market += ' ';
   return symbol + market;
@@ -245,7 +244,7 @@ void CTivChartWindow::TivGetCodeSelect(CString& strCode, int nTab) { CTivChartBa
 void CTivChartWindow::SetIFJongMokSelect(void* pItem) {
   if (pItem == nullptr) return;
   const auto* bytes = static_cast<const char*>(pItem);
-  ChangeChartCode(Trimmed(bytes + 31, 31), Trimmed(bytes + 62, 9), -1, 1);
+  ChangeChartCode(TrimmedField(bytes + 31, 31), TrimmedField(bytes + 62, 9), -1, 1);
 }
 
 int CTivChartWindow::IsResponseWaitMode() {
@@ -266,7 +265,7 @@ void CTivChartWindow::TivSetRiseSignal(void* pSignal, void* pLog) {
   notice.nConnKind = 1;  // every exchange is of market kind 1
   notice.strStrategy = signal->StrategyName;
   notice.strStrategy.TrimRight();
-  notice.strSymbol = Trimmed(code.name, sizeof code.name);
+  notice.strSymbol = TrimmedField(code.name, sizeof code.name);
   notice.strText3 = signal->PeriodText;
   notice.strText3.TrimRight();
   notice.nMode = signal->Excute;

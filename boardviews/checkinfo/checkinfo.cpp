@@ -5,6 +5,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/screenback.h"
 #include "basekit/screenmsg.h"
 #include "basekit/tivexcept.h"
 #include "basekit/window_messages.h"
@@ -194,12 +195,7 @@ void CCheckInfoScreen::OnSize(UINT nType, int cx, int cy) {
   if (m_continuousGrid.GetSafeHwnd() != nullptr) m_continuousGrid.MoveWindow(2, top + 26, w - 4, h - top - 28);
 }
 
-BOOL CCheckInfoScreen::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  pDC->FillSolidRect(&client, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CCheckInfoScreen::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void CCheckInfoScreen::OnDestroy() {
   if (m_exchangeGrid.GetSafeHwnd() != nullptr) m_exchangeGrid.DestroyWindow();

@@ -6,6 +6,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/mainwnd.h"
+#include "basekit/screenback.h"
 #include "basekit/window_messages.h"
 #include "boardviews/module.h"
 #include "boardviews/optiontotal.h"
@@ -41,12 +42,6 @@ inline CScreenBase* FindOwnerScreen(CWnd* wnd) {
   CWnd* main = GetLiveMainWnd();
   if (main == nullptr) return nullptr;
   return reinterpret_cast<CScreenBase*>(main->SendMessage(WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(wnd), 0));
-}
-
-inline void FillBackground(CWnd* wnd, CDC* pDC) {
-  CRect client;
-  wnd->GetClientRect(&client);
-  pDC->FillSolidRect(&client, TIV_AFX_DATA::GetData().clrScreenBack);
 }
 
 }  // namespace boardviews::optiontotal

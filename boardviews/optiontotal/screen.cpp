@@ -65,10 +65,7 @@ void COptTotalLeftWnd::OnSize(UINT nType, int cx, int cy) {
   if (cx != 0 && cy != 0 && m_splitter.GetSafeHwnd() != nullptr) m_splitter.MoveWindow(0, 0, cx, cy);
 }
 
-BOOL COptTotalLeftWnd::OnEraseBkgnd(CDC* pDC) {
-  FillBackground(this, pDC);
-  return TRUE;
-}
+BOOL COptTotalLeftWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 LRESULT COptTotalLeftWnd::OnSkinChanged(WPARAM, LPARAM) {
   Invalidate(TRUE);
@@ -161,10 +158,7 @@ void COptTotalScreen::OnDestroy() {
   CScreenBase::OnDestroy();
 }
 
-BOOL COptTotalScreen::OnEraseBkgnd(CDC* pDC) {
-  FillBackground(this, pDC);
-  return TRUE;
-}
+BOOL COptTotalScreen::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void COptTotalScreen::CalcDefaultScreenSize(CRect& rect) { rect.SetRect(0, 0, 1010, 578); }
 

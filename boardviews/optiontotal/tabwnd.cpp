@@ -82,10 +82,7 @@ void COptTotalSubChartWnd::OnSize(UINT nType, int cx, int cy) {
   }
 }
 
-BOOL COptTotalSubChartWnd::OnEraseBkgnd(CDC* pDC) {
-  FillBackground(this, pDC);
-  return TRUE;
-}
+BOOL COptTotalSubChartWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void COptTotalSubChartWnd::ShowChart(int nCmdShow) {
   if (m_pChart != nullptr && m_pChart->GetSafeHwnd() != nullptr) m_pChart->ShowWindow(nCmdShow);

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "basekit/convert.h"
+#include "basekit/digitvalue.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainhwnd.h"
 #include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -48,13 +50,6 @@ struct QUOTE_REQUEST {
 };
 #pragma pack(pop)
 static_assert(sizeof(QUOTE_REQ_ITEM) == 40);
-
-HWND MainWindowHandle() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
-}
-
-int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 double Number(const char* field, int width) {
   return ConvertTrimStrToDouble(const_cast<LPSTR>(field), width);
@@ -325,7 +320,7 @@ void CResultBaseGrid::WriteCandle(LONG row, const RESULT_ROW_INFO& info, double 
                                   double lower, double volume) {
   const int col = ColumnOfKey(kCandleKey);
   if (col < 0 || info.pCode == nullptr) return;
-  const int d = DigitOf(info.pCode->cTickDecimals);
+  const int d = DigitValue(info.pCode->cTickDecimals);
   CUGCell cell;
   GetCell(col, row, &cell);
   auto* data = static_cast<SINGLE_CANDLE_DATA*>(cell.AllocExtraMem(sizeof(SINGLE_CANDLE_DATA)));
@@ -520,7 +515,7 @@ int CResultBaseGrid::SendQuoteRequest(LONG from, LONG to) {
   request.head.Init();
   request.head.nTrCode = kTrQuotes;
   request.pInput = &input;
-  if (HWND main = MainWindowHandle())
+  if (HWND main = GetLiveMainHwnd())
     ::SendMessage(main, WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
   return count;
 }
@@ -538,7 +533,7 @@ void CResultBaseGrid::RegisterRealTime(BOOL on) {
     e.nFieldMask = 3;
   }
   AUTOUPDATE_REQUEST request{1, 0, 'N', on ? 1 : 0, static_cast<int>(n), entries.data()};
-  if (HWND main = MainWindowHandle()) {
+  if (HWND main = GetLiveMainHwnd()) {
     if (m_pRcvThread != nullptr)
       m_pRcvThread->SendRegistration(main, WM_TIV_REGISTER_REALTIME, &request);
     else
@@ -634,7 +629,7 @@ int CResultBaseGrid::RcvData(int length, char* data) {
   if (data == nullptr) return 0;
   const auto* head = reinterpret_cast<const DATA_RCVHEADER*>(data);
   if (head->nResult != 0 && head->nResult != 100) {
-    if (HWND main = MainWindowHandle()) {
+    if (HWND main = GetLiveMainHwnd()) {
       auto* screen = reinterpret_cast<CScreenBase*>(
           ::SendMessage(main, WM_TIV_GET_OWNER_SCREEN, reinterpret_cast<WPARAM>(this), 0));
       if (screen != nullptr && screen->GetSafeHwnd() != nullptr)
@@ -658,9 +653,9 @@ void CResultBaseGrid::FillQuoteReply(const char* body, int bodyLength) {
     const LONG row = FindRow(it + 9);
     RESULT_ROW_INFO* info = RowInfo(row);
     if (info == nullptr || info->pCode == nullptr) continue;
-    const int d = DigitOf(info->pCode->cTickDecimals);
+    const int d = DigitValue(info->pCode->cTickDecimals);
     const double change = Number(it + 57, 16), current = Number(it + 40, 16);
-    info->nSign = DigitOf(it[56]);
+    info->nSign = DigitValue(it[56]);
     info->nPrevClose = Scaled(current - change, d);
     info->dOpen = Number(it + 161, 16);
     info->dHigh = Number(it + 177, 16);
@@ -839,8 +834,8 @@ void CResultBaseGrid::DrawAutoData(RT_TICK* t) {
   if (date < info->nSiseDate || (date == info->nSiseDate && time < info->nSiseTime)) return;
   info->nSiseDate = date;
   info->nSiseTime = time;
-  const int d = DigitOf(info->pCode->cTickDecimals);
-  info->nSign = DigitOf(t->cSign);
+  const int d = DigitValue(info->pCode->cTickDecimals);
+  info->nSign = DigitValue(t->cSign);
   info->dOpen = Number(t->szOpen, 16);
   info->dHigh = Number(t->szHigh, 16);
   info->dLow = Number(t->szLow, 16);
@@ -904,7 +899,7 @@ void CResultBaseGrid::DrawHokaData(RT_HOKA* h) {
   if (date < info->nHokaDate || (date == info->nHokaDate && time < info->nHokaTime)) return;
   info->nHokaDate = date;
   info->nHokaTime = time;
-  const int d = DigitOf(info->pCode->cTickDecimals);
+  const int d = DigitValue(info->pCode->cTickDecimals);
   const boardviews::ResultColors& col = m_bViewer ? m_viewer : m_skin;
   auto byPrev = [&](double v) {
     const double diff = static_cast<double>(Scaled(v, d) - info->nPrevClose);

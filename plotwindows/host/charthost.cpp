@@ -8,6 +8,7 @@
 #include "basekit/chart_messages.h"
 #include "basekit/convert.h"
 #include "basekit/screenmsg.h"
+#include "basekit/trimmedfield.h"
 #include "basekit/window_messages.h"
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
@@ -46,8 +47,6 @@ struct LinkRequestBody {
 
 LONG Handle(HWND hWnd) { return static_cast<LONG>(reinterpret_cast<uintptr_t>(hWnd)); }
 
-CString Trimmed(const char* p, int n) { return FieldText(p, n, FieldTrim::TrailingWhiteSpace); }
-
 CString FullCode(const CString& strCode, const CString& strMarket) {
   CString code = strCode.Left(31), market = strMarket.Left(9);
   while (code.GetLength() < 31) code += ' ';
@@ -56,13 +55,14 @@ CString FullCode(const CString& strCode, const CString& strMarket) {
 }
 
 CString FullCodeOf(const CODE_TABLE* pCode) {
-  return FullCode(Trimmed(pCode->szCode, sizeof pCode->szCode), Trimmed(pCode->szExchangeId, sizeof pCode->szExchangeId));
+  return FullCode(TrimmedField(pCode->szCode, sizeof pCode->szCode),
+                  TrimmedField(pCode->szExchangeId, sizeof pCode->szExchangeId));
 }
 
 void SplitFullCode(const char* pszCode40, CString& strCode, CString& strMarket) {
   const size_t n = pszCode40 ? strnlen(pszCode40, 40) : 0;
-  strCode = Trimmed(pszCode40 ? pszCode40 : "", static_cast<int>(n < 31 ? n : 31));
-  strMarket = n > 31 ? Trimmed(pszCode40 + 31, static_cast<int>(n - 31)) : CString();
+  strCode = TrimmedField(pszCode40 ? pszCode40 : "", static_cast<int>(n < 31 ? n : 31));
+  strMarket = n > 31 ? TrimmedField(pszCode40 + 31, static_cast<int>(n - 31)) : CString();
 }
 
 void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("chart host", pszWhere, e); }
@@ -142,8 +142,8 @@ void CTivChartBase::AdjustUserInfo() {
   const bool frame = m_pMainFrame != nullptr && ::IsWindow(m_pMainFrame->GetSafeHwnd());
   if (frame) {
     if (auto* login = reinterpret_cast<const char*>(m_pMainFrame->SendMessage(WM_TIV_GET_SESSION_INFO, 0))) {
-      const CString loginId = Trimmed(login, 15);
-      if (loginId.CompareNoCase(Trimmed(info.userId, sizeof info.userId)) != 0) {
+      const CString loginId = TrimmedField(login, 15);
+      if (loginId.CompareNoCase(TrimmedField(info.userId, sizeof info.userId)) != 0) {
         std::memset(info.userId, 0, sizeof info.userId);
         std::memcpy(info.userId, (LPCSTR)loginId, static_cast<size_t>(std::min(loginId.GetLength(), 20)));
       }
@@ -332,8 +332,8 @@ int CTivChartBase::ChangeChartCode(const CString& strCode, const CString& strMar
   if (code == nullptr) return 0;
   if (auto* bar = dynamic_cast<CTivChartControlToolBar*>(m_pToolBar); bar != nullptr && ::IsWindow(bar->GetSafeHwnd()))
     bar->SetJongFullCode(code);
-  LoadChartCode(Trimmed(code->szCode, sizeof code->szCode), Trimmed(code->szExchangeId, sizeof code->szExchangeId),
-                nMode == -1 ? 1 : nMode, nFlag);
+  LoadChartCode(TrimmedField(code->szCode, sizeof code->szCode),
+                TrimmedField(code->szExchangeId, sizeof code->szExchangeId), nMode == -1 ? 1 : nMode, nFlag);
   return 1;
 }
 
@@ -377,8 +377,8 @@ int CTivChartBase::IsOtherCode(const CODE_TABLE* pCode) {
     market = full.Mid(31, 9);
     market.TrimRight();
   }
-  const CString recordCode = Trimmed(pCode->szCode, sizeof pCode->szCode);
-  const CString recordMarket = Trimmed(pCode->szExchangeId, sizeof pCode->szExchangeId);
+  const CString recordCode = TrimmedField(pCode->szCode, sizeof pCode->szCode);
+  const CString recordMarket = TrimmedField(pCode->szExchangeId, sizeof pCode->szExchangeId);
   return recordCode.CompareNoCase(code) != 0 || recordMarket.CompareNoCase(market) != 0 ? 1 : 0;
 }
 
@@ -712,13 +712,13 @@ int CTivChartBase::TivGetCodeFromPosition(void* pRecord, CString& strCode, CStri
   const TIV_DRAG_RECORD* position = *block->ppRecord;
   const CODE_TABLE* code = position->pCodeTable;
   if (code == nullptr) {
-    const CString symbol = Trimmed(position->szCode, sizeof position->szCode);
-    const CString market = Trimmed(position->szExchange, sizeof position->szExchange);
+    const CString symbol = TrimmedField(position->szCode, sizeof position->szCode);
+    const CString market = TrimmedField(position->szExchange, sizeof position->szExchange);
     code = CCodeTableMan::GetCodeRecord(symbol, market);
   }
   if (code == nullptr) return 0;
   strCode = FullCodeOf(code);
-  strName = Trimmed(code->szName, sizeof code->szName);
+  strName = TrimmedField(code->szName, sizeof code->szName);
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "basekit/cipher.h"
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
+#include "basekit/trimmedfield.h"
 #include "basekit/window_messages.h"
 #include "dealpad/pricesteps.h"
 #include "gateway/orderrecords.h"
@@ -46,8 +47,6 @@ void PutText(char* pField, size_t nWidth, const char* pszText) {
   const size_t n = std::min(nWidth, std::strlen(pszText));
   std::memcpy(pField, pszText, n);
 }
-
-CString TrimmedField(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 bool IsFuturesOrOptions(int nKind, int nSubKind) { return nKind == 4 || nKind == 6 || (nKind == 9 && nSubKind == 71); }
 

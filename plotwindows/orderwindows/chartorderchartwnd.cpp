@@ -7,6 +7,7 @@
 #include <new>
 
 #include "basekit/convert.h"
+#include "basekit/trimmedfield.h"
 #include "basekit/window_messages.h"
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
@@ -36,10 +37,8 @@ constexpr UINT kShowMenu = 992;
 constexpr UINT kShowAverage = 993, kShowPosition = 994, kShowParked = 995;
 constexpr int32_t kSerialVersion = 1;
 
-CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
-
-CString RecordCode(const CODE_TABLE* pCode) { return Trimmed(pCode->szCode, sizeof pCode->szCode); }
-CString RecordMarket(const CODE_TABLE* pCode) { return Trimmed(pCode->szExchangeId, sizeof pCode->szExchangeId); }
+CString RecordCode(const CODE_TABLE* pCode) { return TrimmedField(pCode->szCode, sizeof pCode->szCode); }
+CString RecordMarket(const CODE_TABLE* pCode) { return TrimmedField(pCode->szExchangeId, sizeof pCode->szExchangeId); }
 
 CString Padded(CString text, int width) {
   text = text.Left(width);
@@ -169,7 +168,7 @@ void CChartOrderChartWnd::TivGetBasicChartForm(CString& strName, int nKind, int&
 
 int CChartOrderChartWnd::TivGetCheckDragNDrop(int nMode, const char* pszCode40) {
   if (pszCode40 == nullptr || strnlen(pszCode40, 40) < 40) return 0;
-  const CString code = Trimmed(pszCode40, 31), market = Trimmed(pszCode40 + 31, 9);
+  const CString code = TrimmedField(pszCode40, 31), market = TrimmedField(pszCode40 + 31, 9);
   CODE_TABLE* record = CCodeTableMan::GetCodeRecord(code, market);
   if (record == nullptr || CCodeTableMan::IsSpread(record)) return 0;
   if (std::strchr("126894S", record->cInstKind) == nullptr || record->cInstKind == 0) return 0;

@@ -6,6 +6,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/trimmedfield.h"
 #include "basekit/window_messages.h"
 #include "labctl/tivatlchart.h"
 #include "platform/comdef.h"
@@ -33,8 +34,6 @@ struct InitSymbol {
   const char* pszCode;
   const char* pszExchange;
 };
-
-CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 void LogChartError(const char* pszWhere, const _com_error& e) { TraceChartError("automation chart", pszWhere, e); }
 
@@ -147,8 +146,8 @@ int CTivSpotStratlabChart::LoadSymbol(const CString& strCode, const CString& str
   const CODE_TABLE* record = CCodeTableMan::GetCodeRecord(strCode, strMarket);
   if (record == nullptr) return 0;
   try {
-    m_pChartWnd->LoadChartCode(Trimmed(record->szCode, sizeof record->szCode),
-                               Trimmed(record->szExchangeId, sizeof record->szExchangeId), nMode == -1 ? 1 : nMode,
+    m_pChartWnd->LoadChartCode(TrimmedField(record->szCode, sizeof record->szCode),
+                               TrimmedField(record->szExchangeId, sizeof record->szExchangeId), nMode == -1 ? 1 : nMode,
                                nFlag);
   } catch (const _com_error& e) {
     LogChartError("symbol change", e);
@@ -320,10 +319,10 @@ LRESULT CTivSpotStratlabChart::OnInitScreenMsg(WPARAM, LPARAM lParam) {
     if (!(link->nContents & 1)) return 0;
     char market[9];
     if (const CODE_TABLE* record = link->pCodeTable) {
-      code = Trimmed(record->szCode, sizeof record->szCode);
+      code = TrimmedField(record->szCode, sizeof record->szCode);
       std::memcpy(market, record->szExchangeId, sizeof market);
     } else {
-      code = Trimmed(link->szCode, sizeof link->szCode);
+      code = TrimmedField(link->szCode, sizeof link->szCode);
       std::memcpy(market, link->szExchange, sizeof market);
     }
     // A pop-up of kind 1 takes home symbols only: their exchange field is blank.

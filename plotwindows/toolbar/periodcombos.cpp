@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 
@@ -13,12 +14,6 @@ constexpr UINT kRangeEditId = 1001;  // the input combo's edit; Enter there conf
 constexpr int kMaxUserPeriods = 10;
 constexpr int kMaxReadLength = 260;
 constexpr char kPeriodKey[] = "Period";
-
-// The edit text without thousands separators.
-CString PlainText(CString text) {
-  text.Remove(',');
-  return text;
-}
 
 // A stored or typed period: digits only, nothing else.
 bool ReadPeriod(const CString& text, int& nValue) {
@@ -150,7 +145,7 @@ void CChartPeriodCombo::OnPeriodConfirmed() {
   OnNumRangeEditOK();  // the chart host switches the period, or the edit is taken back
   CString text;
   GetWindowText(text);
-  text = PlainText(text);
+  text = ReConvComma(text);
   if (text.IsEmpty() || FindPeriodItem(text) >= 0) return;
   int nValue = 0, nMin = -1, nMax = -1;
   GetPeriodRange(nMin, nMax);

@@ -7,6 +7,7 @@
 #include "../datagrid/fields.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/trimmedfield.h"
 #include "gateway/rtregister.h"
 #include "quoteviews/chaingrid.h"
 
@@ -45,8 +46,6 @@ CString Line(UINT id, int line) {
   AfxExtractSubString(out, text, line, '\n');
   return out;
 }
-
-CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
 
 const TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
@@ -141,7 +140,7 @@ void CFuoptOptionGrid::SetViewKind(int nKind) {
 
 void CFuoptOptionGrid::SetFuturesRow(CODE_TABLE* pCode, LONG row) {
   if (pCode == nullptr) return;
-  const CString text = m_bCompact ? Trimmed(pCode->szName, 21) : Trimmed(pCode->szCode, 31);
+  const CString text = m_bCompact ? TrimmedField(pCode->szName, 21) : TrimmedField(pCode->szCode, 31);
   QuickSetText(0, row, text);
   QuickSetAlignment(0, row, kLeft);
   for (int c = 1; c < GetNumberCols(); ++c) QuickSetAlignment(c, row, kRight);
@@ -400,7 +399,7 @@ CODE_TABLE* CFuoptOptionGrid::GetFullCode(int col, LONG row, CString& strCode) {
   const int at = m_nViewKind == OPTGRID_VIEW_CHAIN ? (col == kPut ? kPut : kCall) : kCall;
   const OPT_CELL_DATA* d = CellData(at, row);
   if (d == nullptr || d->pCode == nullptr) return nullptr;
-  strCode = Trimmed(d->pCode->szCode, 31);
+  strCode = TrimmedField(d->pCode->szCode, 31);
   return d->pCode;
 }
 

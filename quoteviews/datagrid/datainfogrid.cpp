@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "basekit/convert.h"
+#include "basekit/digitvalue.h"
+#include "basekit/mainhwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
@@ -17,13 +19,6 @@ using quoteviews::SameCode;
 namespace {
 
 constexpr int kCodeLength = 31;
-
-HWND MainWindowHandle() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
-}
-
-int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 const UINT kDataGridDataLinkRestoredMsg = ::RegisterWindowMessage(TIV_MSGNAME_DATA_LINK_RESTORED);
 
@@ -80,13 +75,13 @@ void CDataInfoBaseGrid::SetNowCode(char* lpszCode) {
 
 int CDataInfoBaseGrid::SetIFCodeSelect(CODE_TABLE* pCode) {
   m_pCodeTable = pCode;
-  m_nDecimals = pCode != nullptr ? DigitOf(pCode->cTickDecimals) : 0;
+  m_nDecimals = pCode != nullptr ? DigitValue(pCode->cTickDecimals) : 0;
   return 1;
 }
 
 int CDataInfoBaseGrid::InquiryData(CODE_TABLE*) { return 0; }
 
-int CDataInfoBaseGrid::GetDecimalPlace() { return m_pCodeTable != nullptr ? DigitOf(m_pCodeTable->cTickDecimals) : 0; }
+int CDataInfoBaseGrid::GetDecimalPlace() { return m_pCodeTable != nullptr ? DigitValue(m_pCodeTable->cTickDecimals) : 0; }
 
 double CDataInfoBaseGrid::GetPrice(LONG lValue) {
   const int d = GetDecimalPlace();
@@ -137,7 +132,7 @@ void CDataInfoBaseGrid::SendRegistration(CODE_TABLE* pCode, const char* lpszCode
   entry.nFieldMask = GetHokaSiseUpdateFlag(code);
   if (bRegister) m_nUpdateKinds = entry.nFieldMask;
   AUTOUPDATE_REQUEST request{1, 0, 'N', bRegister ? 1 : 0, 1, &entry};
-  const HWND hMain = MainWindowHandle();
+  const HWND hMain = GetLiveMainHwnd();
   if (hMain == nullptr) return;
   if (m_pRcvThread != nullptr)
     m_pRcvThread->SendRegistration(hMain, WM_TIV_REGISTER_REALTIME, &request);

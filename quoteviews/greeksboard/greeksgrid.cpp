@@ -7,7 +7,9 @@
 #include "../datagrid/fields.h"
 #include "../datagrid/receivers.h"
 #include "basekit/convert.h"
+#include "basekit/digitvalue.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainhwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/greeksregister.h"
@@ -35,13 +37,6 @@ constexpr int kCode = 9, kPrice = 40, kMark = 56, kChange = 57, kVolume = 73, kO
               kAverage = 215, kRate = 231;
 constexpr int kMinLength = kRate + 16;
 }  // namespace snap
-
-HWND MainWindowHandle() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
-}
-
-int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
 // The text of a field without blanks on either side, up to its first NUL.
 CString Trimmed(const char* p, int n) { return FieldText(p, n, FieldTrim::WhiteSpace); }
@@ -137,7 +132,7 @@ void COptGreeksGrid::ResetGridCell() {
   if (GetNumberRows() > 0) QuickSetText(2, 0, "");
 }
 
-int COptGreeksGrid::PriceDecimals() const { return m_pOption != nullptr ? DigitOf(m_pOption->cTickDecimals) : 0; }
+int COptGreeksGrid::PriceDecimals() const { return m_pOption != nullptr ? DigitValue(m_pOption->cTickDecimals) : 0; }
 
 // ---- Showing an option ----------------------------------------------------------------
 
@@ -169,7 +164,7 @@ int COptGreeksGrid::InquiryData(CODE_TABLE* pOption) {
     SetAutoUpdate(m_pUnderlying, 1, 0);
   }
 
-  QuickSetText(3, 6, ConvertDoubleToString(pOption->dStrikePrice, DigitOf(pOption->cExtraFlag), 0));
+  QuickSetText(3, 6, ConvertDoubleToString(pOption->dStrikePrice, DigitValue(pOption->cExtraFlag), 0));
   const CString expiry = Trimmed(pOption->szExpireDate, 8);
   QuickSetText(1, 12, expiry.GetLength() == 8 ? expiry.Left(4) + "/" + expiry.Mid(4, 2) + "/" + expiry.Mid(6, 2)
                                               : expiry);
@@ -199,7 +194,7 @@ LRESULT COptGreeksGrid::OnDataLinkRestored(WPARAM, LPARAM) {
 }
 
 void COptGreeksGrid::RequestSnapshot(CODE_TABLE* pCode) {
-  const HWND hMain = MainWindowHandle();
+  const HWND hMain = GetLiveMainHwnd();
   if (hMain == nullptr || pCode == nullptr) return;
   char key[40];
   CopyPadded(key, 9, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
@@ -217,7 +212,7 @@ int COptGreeksGrid::SetAutoUpdate(CODE_TABLE* pCode, int bOn, int bIsOption) {
   AUTOUPDATE_SETINFO entry =
       quoteviews::RegistrationEntry(pCode, bIsOption ? kBitsQuoteAndBook : kBitsQuote, pCode->cInstKind);
   AUTOUPDATE_REQUEST request{1, 0, 'N', bOn ? 1 : 0, 1, &entry};
-  const HWND hMain = MainWindowHandle();
+  const HWND hMain = GetLiveMainHwnd();
   if (hMain != nullptr) {
     if (m_pQuoteThread != nullptr)
       m_pQuoteThread->SendRegistration(hMain, WM_TIV_REGISTER_REALTIME, &request);
@@ -252,7 +247,7 @@ void COptGreeksGrid::ReqGreeksUpdate(int bOn) {
                '\0');
   CopyPadded(request.szSeries, 31, m_pOption->szOptUnderlying, sizeof m_pOption->szOptUnderlying, '\0');
   request.pSetInfo = &entry;
-  const HWND hMain = MainWindowHandle();
+  const HWND hMain = GetLiveMainHwnd();
   if (hMain != nullptr) {
     if (m_pGreeksThread != nullptr)
       m_pGreeksThread->SendRegistration(hMain, WM_TIV_REQUEST_GREEKS, &request);

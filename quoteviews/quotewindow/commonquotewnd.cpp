@@ -7,6 +7,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/mainwnd.h"
+#include "basekit/screenback.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/commdef.h"
@@ -152,12 +153,7 @@ int CFuoptCommSiseWnd::OnCreate(LPCREATESTRUCT lpcs) {
   return 0;
 }
 
-BOOL CFuoptCommSiseWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  pDC->FillSolidRect(&client, Kit().clrScreenBack);
-  return TRUE;
-}
+BOOL CFuoptCommSiseWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void CFuoptCommSiseWnd::OnSize(UINT nType, int cx, int cy) {
   if (cx <= 0 && cy <= 0) return;

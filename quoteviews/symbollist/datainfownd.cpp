@@ -11,6 +11,7 @@
 #include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
+#include "basekit/trimmedfield.h"
 #include "gateway/greeksregister.h"
 #include "symboltable/optionsise.h"
 #include "basekit/screenmsg.h"
@@ -39,8 +40,6 @@ const COLORREF kTitleBacks[3] = {RGB(238, 111, 102), RGB(89, 89, 89), RGB(58, 11
 
 const TIV_AFX_DATA& Kit() { return TIV_AFX_DATA::GetData(); }
 
-CString Trimmed(const char* p, size_t n) { return FieldText(p, static_cast<int>(n), FieldTrim::TrailingWhiteSpace); }
-
 CString Piece(const CString& text, int index, char sep) {
   CString out;
   AfxExtractSubString(out, text, index, sep);
@@ -54,7 +53,7 @@ double TextNumber(CString s) {
 }
 
 bool IsOptionMonth(const CODE_TABLE* p, const CString& month) {
-  CString m = Trimmed(p->szMonth, sizeof p->szMonth);
+  CString m = TrimmedField(p->szMonth, sizeof p->szMonth);
   if (m.GetLength() > 4) m = m.Right(4);
   return m == month;
 }
@@ -360,7 +359,7 @@ int CFuoptDataInfoWnd::SelChangeMonthCombo(CString strExchange, CString strUnder
     } else if (CPtrArray* all = CCodeTableMan::GetFuCodeArrayByExchangeCode(strExchange)) {
       for (INT_PTR i = 0; i < all->GetSize(); ++i) {
         auto* p = static_cast<CODE_TABLE*>(all->GetAt(i));
-        if (p != nullptr && Trimmed(p->szProductId, sizeof p->szProductId) == strMonth) futures.Add(p);
+        if (p != nullptr && TrimmedField(p->szProductId, sizeof p->szProductId) == strMonth) futures.Add(p);
       }
       list = &futures;
     }
@@ -746,8 +745,8 @@ void CFuoptDataInfoWnd::DrawSnapshot(const char* pBody, int nLength) {
   const bool chain = m_nViewKind == OPTGRID_VIEW_CHAIN && m_nMode == 0;
   for (long long i = 0; i < count; ++i) {
     const char* rec = pBody + 5 + i * kSnapshotRecord;
-    const CString code = Trimmed(rec + 9, 31);
-    CODE_TABLE* p = code.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(code, Trimmed(rec, 9));
+    const CString code = TrimmedField(rec + 9, 31);
+    CODE_TABLE* p = code.IsEmpty() ? nullptr : CCodeTableMan::GetCodeRecord(code, TrimmedField(rec, 9));
     if (p == nullptr) continue;
     const LONG row = RowOf(p);
     if (row < 0) continue;
@@ -844,7 +843,7 @@ void CFuoptDataInfoWnd::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     WriteInt(ar, 0);
     WriteInt(ar, m_grid.m_nValueKind);
-    WriteText(ar, m_pUnderlying != nullptr ? Trimmed(m_pUnderlying->szCode, 31) : CString());
+    WriteText(ar, m_pUnderlying != nullptr ? TrimmedField(m_pUnderlying->szCode, 31) : CString());
     CString exchange, underlying, ori, month;
     if (m_selector.GetSafeHwnd() != nullptr) m_selector.GetSelectedInfo(exchange, underlying, ori, month);
     WriteText(ar, exchange);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "basekit/kitdata.h"
+#include "basekit/screenback.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "quoteviews/quotewindow.h"
@@ -86,12 +87,7 @@ void CFuoptLeftWnd::OnSize(UINT nType, int cx, int cy) {
   MoveControls(cx, cy);
 }
 
-BOOL CFuoptLeftWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CFuoptLeftWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void CFuoptLeftWnd::OnDestroy() {
   auto drop = [](auto*& p) {

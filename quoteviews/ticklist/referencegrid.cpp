@@ -6,6 +6,7 @@
 #include "../datagrid/fields.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/mainhwnd.h"
 #include "basekit/rtreceiver.h"
 #include "gateway/commdef.h"
 #include "quoteviews/ticklist.h"
@@ -22,11 +23,6 @@ constexpr int kRowHeight = 22;
 constexpr short kRight = UG_ALIGNRIGHT | UG_ALIGNVCENTER;
 constexpr short kCentre = UG_ALIGNCENTER | UG_ALIGNVCENTER;
 constexpr short kThinRightBorder = 4;
-
-HWND MainWindowHandle() {
-  CWinApp* app = AfxGetApp();
-  return app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
-}
 
 CString Item(const CString& table, int index) {
   CString out;
@@ -170,7 +166,7 @@ int CSiseReferGrid::InquiryData(CODE_TABLE* pCode) {
   std::memcpy(body.szNextKey, m_szNextKey, sizeof body.szNextKey);
   body.cNextFlag = m_cNextFlag;
   ColResize();
-  const HWND hMain = MainWindowHandle();
+  const HWND hMain = GetLiveMainHwnd();
   if (hMain == nullptr) return 0;
   DATA_REQRECORD request;
   request.hdr.Init();

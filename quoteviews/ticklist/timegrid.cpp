@@ -1,5 +1,6 @@
 // The time-and-sales grid (four columns of the tick list) and its host window.
 #include "basekit/kitdata.h"
+#include "basekit/screenback.h"
 #include "quoteviews/ticklist.h"
 
 namespace {
@@ -82,12 +83,7 @@ void CFuoptTimeGridWnd::OnSize(UINT nType, int cx, int cy) {
     m_pGrid->MoveWindow(1, 0, cx - 1, cy);
 }
 
-BOOL CFuoptTimeGridWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  pDC->FillSolidRect(&client, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CFuoptTimeGridWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void CFuoptTimeGridWnd::OnDestroy() {
   if (m_pGrid != nullptr) {

@@ -14,6 +14,7 @@
 #include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
+#include "basekit/screenback.h"
 #include "gateway/rtregister.h"
 #include "symboltable/optionsise.h"
 #include "quoteviews/quotewindow.h"
@@ -114,12 +115,7 @@ void CFuoptTradeWnd::OnSize(UINT nType, int cx, int cy) {
   if (screen != nullptr && screen->SendMessage(WM_TIV_GET_RESIZE_MODE) == 0) MoveControls();
 }
 
-BOOL CFuoptTradeWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CFuoptTradeWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void CFuoptTradeWnd::OnDestroy() {
   SiseAutoUpdateOFF(m_pRegistered);
