@@ -8,7 +8,7 @@
 #include "basekit/convert.h"
 #include "basekit/digitvalue.h"
 #include "basekit/kitdata.h"
-#include "basekit/mainhwnd.h"
+#include "basekit/mainwnd.h"
 #include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"

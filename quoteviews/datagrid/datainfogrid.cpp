@@ -3,7 +3,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/digitvalue.h"
-#include "basekit/mainhwnd.h"
+#include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "basekit/window_messages.h"

@@ -9,7 +9,7 @@
 #include "basekit/convert.h"
 #include "basekit/digitvalue.h"
 #include "basekit/kitdata.h"
-#include "basekit/mainhwnd.h"
+#include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/greeksregister.h"

@@ -6,7 +6,7 @@
 #include "../datagrid/fields.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
-#include "basekit/mainhwnd.h"
+#include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "gateway/commdef.h"
 #include "quoteviews/ticklist.h"
