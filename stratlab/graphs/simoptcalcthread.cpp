@@ -45,6 +45,29 @@ void SetText(HWND hWnd, const CString& text) {
   if (hWnd && ::IsWindow(hWnd)) ::SetWindowText(hWnd, text);
 }
 
+// The engines a commit is done with: at the end of the scope, after the lock it was made
+// under, each gives its back-test records to the pool bank and is deleted.
+class RetiredEngines {
+ public:
+  explicit RetiredEngines(OptPoolBank& pools) : m_pools(pools) {}
+  RetiredEngines(const RetiredEngines&) = delete;
+  RetiredEngines& operator=(const RetiredEngines&) = delete;
+  ~RetiredEngines() {
+    for (CExecuteLang* engine : engines) {
+      try {
+        m_pools.Give(engine);
+      } catch (...) {
+        // Without room for the pool its records go with the engine.
+      }
+      delete engine;
+    }
+  }
+  std::vector<CExecuteLang*> engines;
+
+ private:
+  OptPoolBank& m_pools;
+};
+
 }  // namespace
 
 // ---- The shared context ----
@@ -501,7 +524,7 @@ CExecuteLang* CSimOptCalcThread::RunPrivateBacktest(_FORMULA_BASICINFO* pFormula
 }
 
 void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow, CExecuteLang* pEngine,
-                               bool bPlain) {
+                               bool bPlain, std::vector<CExecuteLang*>& retired) {
   // Under m_BestEngineLock (the caller's).
   const double profit = pRow->NetProfit();
   const double trades = pRow->Trades();
@@ -520,8 +543,7 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
   if (best) {
     CExecuteLang* held = canvas->GetOptimizeEngine();
     canvas->SetOptimizeEngine(pEngine);  // the best's engine, or none when it had none
-    m_Pools.Give(held);
-    delete held;
+    if (held) retired.push_back(held);
     pEngine = nullptr;
     KeepBest(pFormula, *pRow);
   }
@@ -532,8 +554,7 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
     m_Results.push_back(pRow);
   }
   ++m_nDone;
-  m_Pools.Give(pEngine);
-  delete pEngine;
+  if (pEngine) retired.push_back(pEngine);
   ShowResultTexts(maximumText, minimumText);
 }
 
@@ -595,11 +616,11 @@ struct CSimOptCalcThread::Sweep {
   }
 };
 
-void CSimOptCalcThread::Drain(Grid& grid, Sweep& sweep) {
+void CSimOptCalcThread::Drain(Grid& grid, Sweep& sweep, std::vector<CExecuteLang*>& retired) {
   while (!sweep.pending.empty() && sweep.pending.front().ready) {
     Sweep::Slot s = std::move(sweep.pending.front());
     sweep.pending.pop_front();
-    if (s.row) Commit(grid.formula, s.row.release(), s.engine, false);
+    if (s.row) Commit(grid.formula, s.row.release(), s.engine, false, retired);
     ++sweep.next;  // after the commit: a pause waiting for it sees the row counted
   }
   sweep.drained.SetEvent();
@@ -647,8 +668,9 @@ void CSimOptCalcThread::EnumerateGrid(Grid& grid) {
       throw;
     }
     {
+      RetiredEngines retired(m_Pools);
       CSingleLock hold(&m_BestEngineLock, TRUE);
-      Commit(grid.formula, row, engine, false);
+      Commit(grid.formula, row, engine, false, retired.engines);
     }
     AdvanceProgress(1);
     return;
@@ -672,6 +694,7 @@ void CSimOptCalcThread::EnumerateGrid(Grid& grid) {
     ++m_nCounted;
     int ran = 0;
     auto store = [&]() {
+      RetiredEngines retired(m_Pools);
       CSingleLock hold(&m_BestEngineLock, TRUE);
       const size_t at = static_cast<size_t>(k - sweep.next.load());
       if (sweep.pending.size() <= at) sweep.pending.resize(at + 1);
@@ -679,7 +702,7 @@ void CSimOptCalcThread::EnumerateGrid(Grid& grid) {
       slot.row = std::move(row);
       slot.engine = engine;
       slot.ready = true;
-      Drain(grid, sweep);
+      Drain(grid, sweep, retired.engines);
     };
     try {
       if (sequence > done) {  // the first `done` ran before the state was saved
@@ -719,8 +742,9 @@ void CSimOptCalcThread::PlainBacktest(_FORMULA_BASICINFO* pFormula, std::vector<
   std::unique_ptr<OptResultRow> hold(row);
   CExecuteLang* engine = Backtest(pFormula, inputs, nullptr, *row);
   {
+    RetiredEngines retired(m_Pools);
     CSingleLock best(&m_BestEngineLock, TRUE);
-    Commit(pFormula, hold.release(), engine, true);
+    Commit(pFormula, hold.release(), engine, true, retired.engines);
   }
   AdvanceProgress(1);
   for (OptResultRow* r : m_Results) delete r;

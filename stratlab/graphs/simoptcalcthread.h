@@ -179,7 +179,7 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   // check before a sweep, decided once per sweep in order.
   bool SweepGoesOn(Grid& grid, Sweep& sweep, int64_t nGroup);
   // Under m_BestEngineLock: commits the finished combinations that are next in sequence.
-  void Drain(Grid& grid, Sweep& sweep);
+  void Drain(Grid& grid, Sweep& sweep, std::vector<CExecuteLang*>& retired);
   // One back-test: the row and its engine (null when it failed).
   CExecuteLang* Backtest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs,
                          const std::vector<OptParamRange>* pRanges, OptResultRow& row);
@@ -187,8 +187,12 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   CExecuteLang* RunPrivateBacktest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs);
   // One back-test with the current values, bookkept but not written.
   void PlainBacktest(_FORMULA_BASICINFO* pFormula, std::vector<_I_PARAMETER>& inputs);
-  // The bookkeeping of one row, in sequence order: minimum, maximum, best, result list.
-  void Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow, CExecuteLang* pEngine, bool bPlain);
+  // The bookkeeping of one row, in sequence order: minimum, maximum, best, result list. The
+  // engines it is done with (the row's unless it became the best, the best before) join
+  // retired, to be given to the pool bank and deleted once the lock is let go: clearing a
+  // back-test's records is long beside the bookkeeping.
+  void Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow, CExecuteLang* pEngine, bool bPlain,
+              std::vector<CExecuteLang*>& retired);
   void StoreBestFormula(_FORMULA_BASICINFO* pFormula, const OptResultRow& row);
   // The steps both searches take after a result: the new best kept (its formula written
   // back, its trades and row), the extremes told to the canvas's progress (with the best's
