@@ -11,6 +11,7 @@
 #include "screen/spotlayout.h"
 #include "symboltable/symboltable.h"
 #include "widgetplus/layout.h"
+#include "widgetplus/textwidth.h"
 
 namespace orderlist {
 
@@ -36,14 +37,6 @@ constexpr Column kColumns[15] = {{36, 36}, {95, 33}, {78, 33}, {120, 33}, {80, 3
 
 // The original order number is a 13-character field of digits.
 constexpr const char* kWidestOriginal = "0000000000000";
-
-int TextWidth(CWnd* pWnd, CFont* pFont, const CString& text) {
-  CClientDC dc(pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd : nullptr);
-  CFont* pOld = pFont != nullptr && pFont->GetSafeHandle() != nullptr ? dc.SelectObject(pFont) : nullptr;
-  const int cx = dc.GetTextExtent(text, text.GetLength()).cx;
-  if (pOld != nullptr) dc.SelectObject(pOld);
-  return cx;
-}
 
 CString Field(const char* p, int nWidth) {
   CString text(p, static_cast<int>(strnlen(p, static_cast<size_t>(nWidth))));
@@ -100,7 +93,7 @@ void COrderListGrid::FitColumns() {
     }
     int need = 0;
     for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
-      if (!texts[i].IsEmpty()) need = std::max(need, orderlist::TextWidth(this, pFont, texts[i]) + room);
+      if (!texts[i].IsEmpty()) need = std::max(need, wptext::TextWidth(this, pFont, texts[i]) + room);
     }
     if (need > GetColWidth(col)) SetColWidth(col, need);
   }

@@ -7,6 +7,7 @@
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
 #include "platform/detail/text.h"
+#include "platform/fileread.h"
 
 namespace autoshared {
 namespace {
@@ -62,12 +63,7 @@ XmlReadError ReadWholeFile(CFile& file, std::string& bytes) {
     const ULONGLONG length = file.GetLength();
     if (length > kMaxFileBytes) return XmlReadError::kCannotOpen;
     bytes.assign(static_cast<size_t>(length), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const UINT n = file.Read(bytes.data() + done, static_cast<UINT>(bytes.size() - done));
-      if (n == 0) break;
-      done += n;
-    }
+    const size_t done = platform::ReadToFill(file, bytes.data(), bytes.size());
     bytes.resize(done);
   } catch (CException* e) {
     e->Delete();

@@ -7,6 +7,7 @@
 #include "basekit/cipher.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
+#include "platform/fileread.h"
 #include "xml/documentfile.h"
 
 namespace formparts {
@@ -43,12 +44,7 @@ DocumentRead ReadWholeFile(LPCTSTR lpszPath, std::string& bytes, CString* why) {
       return DocumentRead::kTooLarge;
     }
     bytes.assign(static_cast<size_t>(length), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const UINT n = file.Read(bytes.data() + done, static_cast<UINT>(bytes.size() - done));
-      if (n == 0) break;
-      done += n;
-    }
+    const size_t done = platform::ReadToFill(file, bytes.data(), bytes.size());
     if (done < bytes.size()) {
       *why = "the file cannot be read to its end";
       return DocumentRead::kCannotOpen;

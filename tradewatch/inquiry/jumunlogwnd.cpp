@@ -9,6 +9,7 @@
 #include "gateway/commdef.h"
 #include "tradewatch/orderlog.h"
 #include "tradewatch/orderloginquiry.h"
+#include "widgetplus/textwidth.h"
 
 namespace {
 
@@ -57,14 +58,6 @@ CString RowField(const char* p, int n) {
 }
 
 // The decimal value of a digits field; -1 when it holds something else.
-int TextWidth(CWnd* pWnd, CFont* pFont, const CString& text) {
-  CClientDC dc(pWnd != nullptr && pWnd->GetSafeHwnd() != nullptr ? pWnd : nullptr);
-  CFont* pOld = pFont != nullptr && pFont->GetSafeHandle() != nullptr ? dc.SelectObject(pFont) : nullptr;
-  const int cx = dc.GetTextExtent(text, text.GetLength()).cx;
-  if (pOld != nullptr) dc.SelectObject(pOld);
-  return cx;
-}
-
 long DigitsValue(const char* p, int n) {
   long v = 0;
   for (int i = 0; i < n; ++i) {
@@ -97,8 +90,8 @@ void CJumunLogGrid::OnSetup() {
     QuickSetText(c, -1, TextField(kTextHeadings, c, "Log分类|界面号|时间|IP|内容"));
     QuickSetAlignment(c, -1, UG_ALIGNCENTER | UG_ALIGNVCENTER);
     // A column is at least as wide as its heading and the widest text it holds.
-    const int need = std::max(TextWidth(this, &data.fontNormal, QuickGetText(c, -1)),
-                              TextWidth(this, &data.fontNormal, kWidestTexts[c])) +
+    const int need = std::max(wptext::TextWidth(this, &data.fontNormal, QuickGetText(c, -1)),
+                              wptext::TextWidth(this, &data.fontNormal, kWidestTexts[c])) +
                      2 * m_GI->m_margin + 4;
     SetColWidth(c, std::max(kWidths[c], need));
   }
@@ -228,7 +221,7 @@ void CJumunLogWnd::PlaceControls() {
     if (p.nExtra > 0) {
       CString text;
       p.pCtrl->GetWindowText(text);
-      w = std::max(w, TextWidth(p.pCtrl, pFont, text) + p.nExtra);
+      w = std::max(w, wptext::TextWidth(p.pCtrl, pFont, text) + p.nExtra);
     }
     p.pCtrl->MoveWindow(x, 2, w, kRowHeight);
     x += w + 4;
