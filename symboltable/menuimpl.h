@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "basekit/basekit.h"
-#include "basekit/fileread.h"
+#include "platform/fileread.h"
 #include "symboltable/symboltable.h"
 
 namespace symboltable_detail {

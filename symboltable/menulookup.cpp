@@ -322,7 +322,7 @@ int CMainMenuMan::ReadDecryptXML(IXMLDOMDocument2* pDocument, LPCSTR lpszPath) {
     const ULONGLONG length = file.GetLength();
     if (length == 0 || length > kMaxDefinitionBytes) return false;
     text.assign(static_cast<size_t>(length) + 1, '\0');
-    if (ReadUpTo(file, text.data(), length) < length) return false;
+    if (platform::ReadToFill(file, text.data(), length) < length) return false;
     CZMCLibrary().Encryption(text.data(), static_cast<int>(length), 0);
     return true;
   });

@@ -179,10 +179,10 @@ BOOL ReadMenuFile(LPCSTR lpszPath, std::vector<MAINMENU>& records) {
     return FALSE;
   }
   int32_t header = 0;
-  if (ReadUpTo(file, &header, sizeof(header)) < sizeof(header)) return FALSE;
+  if (platform::ReadToFill(file, &header, sizeof(header)) < sizeof(header)) return FALSE;
   std::vector<MAINMENU> block(static_cast<size_t>(count));
   const ULONGLONG bytes = count * sizeof(MAINMENU);
-  if (ReadUpTo(file, block.data(), bytes) < bytes) return FALSE;
+  if (platform::ReadToFill(file, block.data(), bytes) < bytes) return FALSE;
   LONG key = 0;
   if (!MenuFileKey(key)) return FALSE;
   DataSecurity(reinterpret_cast<unsigned char*>(block.data()), static_cast<int>(bytes), key, 0);
@@ -328,7 +328,7 @@ int CMainMenuMan::LoadUserMenu() {
     if (count < 1 || count > kMaxMenuRecords) return false;
     std::vector<MAINMENU> records(static_cast<size_t>(count));
     const ULONGLONG bytes = count * sizeof(MAINMENU);
-    if (ReadUpTo(file, records.data(), bytes) < bytes) return false;
+    if (platform::ReadToFill(file, records.data(), bytes) < bytes) return false;
     set.Replace(MENU_USER, std::move(records));
     return true;
   });
@@ -344,13 +344,13 @@ int CMainMenuMan::LoadMakeUserMenu() {
     if (!file.Open(kMakeUserMenuPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return true;
     const ULONGLONG length = file.GetLength();
     int32_t header = 0;
-    if (length < sizeof(header) || ReadUpTo(file, &header, sizeof(header)) < sizeof(header) || header < 1) return true;
+    if (length < sizeof(header) || platform::ReadToFill(file, &header, sizeof(header)) < sizeof(header) || header < 1) return true;
     const ULONGLONG count = length / sizeof(MAINMENU);
     if (count > kMaxMenuRecords) return false;
     if (count == 0) return true;
     stored.resize(static_cast<size_t>(count));
     const ULONGLONG bytes = count * sizeof(MAINMENU);
-    if (ReadUpTo(file, stored.data(), bytes) < bytes) return false;
+    if (platform::ReadToFill(file, stored.data(), bytes) < bytes) return false;
     LONG key = 0;
     if (!MenuFileKey(key)) return false;
     DataSecurity(reinterpret_cast<unsigned char*>(stored.data()), static_cast<int>(bytes), key, 0);

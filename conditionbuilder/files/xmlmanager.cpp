@@ -13,6 +13,7 @@
 #include "platform/afxfile.h"
 #include "platform/atomicfile.h"
 #include "platform/detail/paths.h"
+#include "platform/fileread.h"
 #include "platform/shlobj.h"
 #include "platform/winfile.h"
 #include "platform/winnls.h"
@@ -230,12 +231,7 @@ IXMLDOMDocument2Ptr CCBXMLManager::LoadDocument(LPCSTR lpszPath, ConditionFileKi
     return IXMLDOMDocument2Ptr();
   }
   std::string bytes(size_t(size), '\0');
-  UINT done = 0;
-  while (done < size) {
-    const UINT n = file.Read(bytes.data() + done, static_cast<UINT>(size - done));
-    if (n == 0) break;
-    done += n;
-  }
+  const size_t done = platform::ReadToFill(file, bytes.data(), bytes.size());
   file.Close();
   if (done != size || !DecodeFileText(bytes, kind)) {
     strError = "cannot be read whole";

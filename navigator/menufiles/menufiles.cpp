@@ -7,7 +7,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/datasecurity.h"
-#include "basekit/fileread.h"
+#include "platform/fileread.h"
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
 #include "basekit/tivexcept.h"
@@ -44,10 +44,10 @@ BOOL ReadMenuTableFile(LPCSTR lpszPath, std::vector<MAINMENU>& records) {
     const ULONGLONG count = file.GetLength() / sizeof(MAINMENU);
     if (count < 1 || count > kMaxMenuTableRecords) return FALSE;
     int32_t header = 0;
-    if (ReadUpTo(file, &header, sizeof(header)) < sizeof(header)) return FALSE;
+    if (platform::ReadToFill(file, &header, sizeof(header)) < sizeof(header)) return FALSE;
     std::vector<MAINMENU> block(static_cast<size_t>(count));
     const ULONGLONG bytes = count * sizeof(MAINMENU);
-    if (ReadUpTo(file, block.data(), bytes) < bytes) return FALSE;
+    if (platform::ReadToFill(file, block.data(), bytes) < bytes) return FALSE;
     LONG key = 0;
     if (!GetDataSecurityKey(DATASECURITY_MENU_FILE_KEY, key)) return FALSE;
     DataSecurity(reinterpret_cast<unsigned char*>(block.data()), static_cast<int>(bytes), key, 0);
