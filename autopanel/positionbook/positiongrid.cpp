@@ -10,7 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "dealpad/orderwindow.h"

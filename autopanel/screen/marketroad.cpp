@@ -7,7 +7,7 @@
 
 #include "autopanel/strategyhost.h"
 #include "basekit/convert.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"

@@ -8,7 +8,7 @@
 
 #include "autopanel/strategyhost.h"
 #include "basekit/convert.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "basekit/window_messages.h"
 #include "dealpad/ordertexts.h"
 #include "dock.h"

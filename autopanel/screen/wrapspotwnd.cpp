@@ -11,7 +11,7 @@
 #include "autoshared/storage.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"

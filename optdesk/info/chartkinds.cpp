@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "basekit/screenmsg.h"
 #include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"

@@ -9,7 +9,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "basekit/window_messages.h"
 #include "gateway/quoterecords.h"
 #include "info/boardsteps.h"

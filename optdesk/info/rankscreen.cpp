@@ -8,7 +8,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"

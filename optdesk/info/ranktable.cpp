@@ -10,7 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/drawing.h"
 #include "basekit/kitdata.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "gateway/quoterecords.h"
 #include "info/boardsteps.h"
 #include "optdesk/rankanalysis.h"

@@ -6,7 +6,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "gateway/quoterecords.h"
 #include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"

@@ -8,7 +8,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "basekit/window_messages.h"
 #include "dealpad/pricesteps.h"
 #include "greeks/legvalue.h"

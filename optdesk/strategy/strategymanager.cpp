@@ -7,7 +7,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "optdesk/strategytemplates.h"

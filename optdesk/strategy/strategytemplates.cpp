@@ -10,7 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
-#include "basekit/restext.h"
+#include "basekit/resourcestring.h"
 #include "optdesk/strategytemplates.h"
 #include "platform/afxfilefind.h"
 #include "platform/atomicfile.h"

@@ -1,13 +1,7 @@
 #include "core/app/resource_texts.h"
 
-CString ResStringText(UINT nID) {
-  CString text;
-  text.LoadString(nID);
-  return text;
-}
-
 CString ResStringField(UINT nID, int nField) {
   CString field;
-  AfxExtractSubString(field, ResStringText(nID), nField, '|');
+  AfxExtractSubString(field, basekit::ResourceString(nID), nField, '|');
   return field;
 }

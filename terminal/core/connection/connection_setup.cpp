@@ -71,12 +71,12 @@ BOOL CTivTrayIcon::HideIcon() {
 
 void CTivTrayIcon::SetTrayIconState(int nState) {
   if (nState != 3) StopAnimation();
-  CString tip = ResStringText(6039) + "(" + m_strName + ")";
+  CString tip = basekit::ResourceString(6039) + "(" + m_strName + ")";
   if (nState == 1) {
     SetTooltipText(tip);
     if (m_nDisconnectedIcon) SetIcon(m_nDisconnectedIcon);
   } else if (nState == 2) {
-    tip += ResStringText(62488);
+    tip += basekit::ResourceString(62488);
     SetTooltipText(tip);
     if (m_nConnectedIcon) SetIcon(m_nConnectedIcon);
   }
@@ -348,7 +348,7 @@ void CMainFrame::ApplyUserLevel() {
   AdaptManagementMenu(bView);
 
   // The title: the program's name, and the simulation server's.
-  CString title = ResStringText(6039) + " ";
+  CString title = basekit::ResourceString(6039) + " ";
   if (login.cMode == 'Y') {
     CString name(login.szName, static_cast<int>(strnlen(login.szName, sizeof login.szName)));
     name.TrimRight();
@@ -434,7 +434,7 @@ void CMainFrame::SetupTrayIcon(CONNECTION_ENTRY* pEntry, LPCSTR lpszName) {
   pIcon->m_nDisconnectedIcon = kTrayIconDisconnected;
   const UINT anim[2] = {kTrayIconSignal, kTrayIconConnected};
   pIcon->SetAnimationIcons(anim, 2);
-  pIcon->CreateTrayIcon(ResStringText(6039), this, kTrayIconDisconnected, WS_POPUP);
+  pIcon->CreateTrayIcon(basekit::ResourceString(6039), this, kTrayIconDisconnected, WS_POPUP);
 }
 
 BOOL CMainFrame::BuildCtpThread(CONNECTION_ENTRY* pEntry) {
@@ -452,7 +452,7 @@ BOOL CMainFrame::BuildCtpThread(CONNECTION_ENTRY* pEntry) {
   pParam->cSimulFlag = m_LoginInfo.cMode == 'Y' ? 'Y' : 'N';
   pParam->nServerGroup = m_Session.servers[1].nValue;
   pParam->strSystemName = name;
-  pParam->strMsgTemplates = ResStringText(6053);
+  pParam->strMsgTemplates = basekit::ResourceString(6053);
   pThread->SetNetworkInfo(pEntry, pEntry->ThreadSlot());
   pThread->InitializeCriticalSec();
   pThread->SetCTPThreadParams(pParam);
@@ -485,8 +485,8 @@ BOOL CMainFrame::BuildCtpThread(CONNECTION_ENTRY* pEntry) {
 BOOL CMainFrame::BuildTivSvrThread(CONNECTION_ENTRY* pEntry) {
   CString address;
   UINT nPort = 0;
-  ResolveOwnServer(m_Session, ResStringText(60699), address, nPort);
-  SetupTrayIcon(pEntry, ResStringText(63478));
+  ResolveOwnServer(m_Session, basekit::ResourceString(60699), address, nPort);
+  SetupTrayIcon(pEntry, basekit::ResourceString(63478));
   auto* pParam = new RcvDataBuffManParam{nullptr, pEntry->bEnabled};
   auto* pThread = new CCommRcvDataManTivSvrThread(CONN_KIND_TIVSVR, 0);
   pEntry->pThread = pThread;
@@ -581,7 +581,7 @@ LRESULT CMainFrame::OnConnectSetupEnd(WPARAM wParam, LPARAM) {
   }
   CloseCertWaitDlg();
   if (wParam == kSetupEndRefusedId) {
-    CString text = ResStringText(63467), id = FieldText(m_LoginInfo.szID, 15, FieldTrim::Spaces);
+    CString text = basekit::ResourceString(63467), id = FieldText(m_LoginInfo.szID, 15, FieldTrim::Spaces);
     text.Replace("%1", id);
     ConnectMessageBox(text, MB_OK | MB_ICONERROR | MB_TOPMOST);
     if (auto* app = dynamic_cast<CTivMain_ChinaApp*>(AfxGetApp())) app->SetRestartRequest(1, 1, 0, "");
@@ -589,7 +589,7 @@ LRESULT CMainFrame::OnConnectSetupEnd(WPARAM wParam, LPARAM) {
     return 1;
   }
   if (wParam == kSetupEndNoConnection) {
-    ConnectMessageBox(ResStringText(62813), MB_OK | MB_ICONERROR | MB_TOPMOST);
+    ConnectMessageBox(basekit::ResourceString(62813), MB_OK | MB_ICONERROR | MB_TOPMOST);
     LogoutConnections();
     return 1;
   }
@@ -603,7 +603,7 @@ int CMainFrame::ReadRegisteredAccountTexts(CStringArray& records) {
 }
 
 int CMainFrame::ConnectMessageBox(LPCSTR lpszText, UINT nType, LPCSTR lpszCaption) {
-  CString caption = lpszCaption ? CString(lpszCaption) : ResStringText(6039);
+  CString caption = lpszCaption ? CString(lpszCaption) : basekit::ResourceString(6039);
   return ::MessageBox(GetSafeHwnd(), lpszText, caption, nType);
 }
 

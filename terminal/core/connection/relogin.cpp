@@ -192,7 +192,7 @@ int CMainFrame::IsReloginMode() const { return TerminalCommandLine().nReconnect 
 
 CString CMainFrame::ConnectionName(const CONNECTION_ENTRY* pEntry) const {
   if (pEntry->pTrayIcon != nullptr && !pEntry->pTrayIcon->m_strName.IsEmpty()) return pEntry->pTrayIcon->m_strName;
-  return pEntry->nKind == CONN_KIND_CTPAPI ? ResStringField(63477, 0) : ResStringText(63478);
+  return pEntry->nKind == CONN_KIND_CTPAPI ? ResStringField(63477, 0) : basekit::ResourceString(63478);
 }
 
 // The local time, or, when TERMINAL_CLOCK names a start (YYYYMMDDHHMMSS), that time moving
@@ -214,7 +214,7 @@ int CMainFrame::CurrentHhmmss() {
   return st.wHour * 10000 + st.wMinute * 100 + st.wSecond;
 }
 
-int CMainFrame::ReloginMessageBox(LPCSTR lpszText, UINT nType) { return ::MessageBox(m_hWnd, lpszText, ResStringText(6039), nType); }
+int CMainFrame::ReloginMessageBox(LPCSTR lpszText, UINT nType) { return ::MessageBox(m_hWnd, lpszText, basekit::ResourceString(6039), nType); }
 
 INT_PTR CMainFrame::RunConnLostDialog(CAlertNetworkStateDlg* pDlg) { return pDlg->DoModal(); }
 
@@ -292,7 +292,7 @@ void CMainFrame::ProcessConnectionResult(CONNECTION_ENTRY* pEntry, int nCode, in
       pEntry->nState = CONN_PASSWORD_EXPIRED;
       CloseCertWaitDlg();
       CString question;
-      question.Format(ResStringText(63492), static_cast<LPCSTR>(text));
+      question.Format(basekit::ResourceString(63492), static_cast<LPCSTR>(text));
       if (ReloginMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         CString newPassword;
         if (RunPasswordChange(newPassword) == IDOK)
@@ -312,7 +312,7 @@ void CMainFrame::ProcessConnectionResult(CONNECTION_ENTRY* pEntry, int nCode, in
     case CONNRES_API_RECONNECTED:
     case CONNRES_API_RECONNECTING: {
       CString arg = nErrorNo == 2 ? ResStringField(63477, 1) : FieldText(m_LoginInfo.szID, 15, FieldTrim::Spaces);
-      CString message = ResStringText(nCode == CONNRES_API_RECONNECTED ? 60062 : 60061);
+      CString message = basekit::ResourceString(nCode == CONNRES_API_RECONNECTED ? 60062 : 60061);
       message.Replace("%1", arg);
       ShowConnStatusNotice(nErrorNo == 2 ? 100 : 101, nCode == CONNRES_API_RECONNECTED, message);
       if (nCode == CONNRES_API_RECONNECTED && nErrorNo == 2) {
@@ -344,7 +344,7 @@ void CMainFrame::ProcessConnectionResult(CONNECTION_ENTRY* pEntry, int nCode, in
   CString message = BuildConnectFailText(nCode, nErrorNo, text, ConnectionName(pEntry));
   if (bTimeout && pEntry->nKind == CONN_KIND_CTPAPI && m_LoginInfo.cReg == 'Y') {
     message += "\n\n";
-    message += ResStringText(60174);
+    message += basekit::ResourceString(60174);
     if (ReloginMessageBox(message, MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) == IDYES) {
       if (pConfirmed != nullptr) *pConfirmed = TRUE;
       pEntry->bLoginDone = 1;
@@ -485,7 +485,7 @@ void CMainFrame::OnLoginAnswerTimer() {
     if (CONNECTION_ENTRY* pEntry = m_ConnList.FindKind(CONN_KIND_TIVSVR)) DataLinkAttemptFailed(pEntry);
     return;
   }
-  ReloginMessageBox(ResStringText(60881), MB_OK | MB_ICONERROR | MB_TOPMOST);
+  ReloginMessageBox(basekit::ResourceString(60881), MB_OK | MB_ICONERROR | MB_TOPMOST);
   LogoutConnections();
 }
 

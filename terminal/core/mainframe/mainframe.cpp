@@ -367,8 +367,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 
 void CMainFrame::CreateSharedFonts() {
   TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
-  CString face = ResStringText(60229);
-  CString faceAlt = ResStringText(60230);
+  CString face = basekit::ResourceString(60229);
+  CString faceAlt = basekit::ResourceString(60230);
   if (face.IsEmpty()) face = "宋体";
   if (faceAlt.IsEmpty()) faceAlt = face;
   auto make = [](CFont& font, int nHeight, int nWeight, LPCSTR lpszFace, BYTE outPrecision, BYTE clipPrecision) {
@@ -391,7 +391,7 @@ void CMainFrame::CreateSharedFonts() {
 
 BOOL CMainFrame::CreateFrameBars() {
   CXTPCommandBars* pBars = GetCommandBars();
-  CString titles = ResStringText(kBarTitlesString);
+  CString titles = basekit::ResourceString(kBarTitlesString);
   auto title = [&](int n) { return ConvertStringTable(titles, n); };
 
   CXTPMenuBar* pMenuBar = pBars->SetMenu(title(0), IDR_TERMINAL_MAINFRAME);
@@ -607,7 +607,7 @@ int CMainFrame::QueryCloseProgram(int bWmClose) {
   CTivMain_ChinaApp* pApp = TerminalApp();
   if (!pApp || !pApp->IsRestartRequested()) {
     if (!CheckCloseAllStations(m_hWndMDIClient)) {
-      if (AfxMessageBox(ResStringText(kCloseQuestionString), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+      if (AfxMessageBox(basekit::ResourceString(kCloseQuestionString), MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
     }
     // The user's own close of a logged-in session asks through the log-out dialog.
     if (bWmClose && !ConfirmLogOutOnClose(this)) return 0;

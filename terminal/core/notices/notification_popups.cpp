@@ -143,7 +143,7 @@ CString SignalTrayTip(const SIGNAL_NOTICE_INFO& info) {
   const CString kind =
       info.nSignalType >= 1 && info.nSignalType <= 4 ? ResStringField(61040, info.nSignalType - 1) : CString();
   CString line;
-  line.Format(ResStringText(62492), static_cast<LPCSTR>(kind), info.dPrice, info.nQuantity);
+  line.Format(basekit::ResourceString(62492), static_cast<LPCSTR>(kind), info.dPrice, info.nQuantity);
   return tip + line;
 }
 
@@ -191,7 +191,7 @@ void CMainFrame::ShowCommStatusNotify(int nPopupID, BOOL bLong, int nMsgID, LPCS
   if (nMsgID == 0 && !text.IsEmpty()) {
     message = text;
   } else {
-    message = nMsgID != 0 ? ResStringText(nMsgID) : CString();
+    message = nMsgID != 0 ? basekit::ResourceString(nMsgID) : CString();
     message.Replace("%1", lpszArg != nullptr ? lpszArg : "");
   }
   AddLine(pPopup, CRect(rc.left, rc.top + third, rc.right, rc.top + 2 * third), message, FALSE);
@@ -250,7 +250,7 @@ void CMainFrame::ShowGuidanceNotify(CTivPopupControl* pPopup, UINT nHeadingID, L
   TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
   CStringArray lines;
   notice::CutNoticeLines(lpszText, lines);
-  const CString heading = ResStringText(nHeadingID);
+  const CString heading = basekit::ResourceString(nHeadingID);
   const CSize headSize = MeasureText(&data.fontBold, heading);
   int nWidest = headSize.cx;
   CArray<int, int> heights;

@@ -180,7 +180,7 @@ BOOL CNoticePopupWnd::IsScreenAllowed(int nScreenNo) {
 }
 
 BOOL CNoticePopupWnd::CreateNoticeWnd(CWnd* pParent, int nStrID) {
-  const CString pageFile = ResStringText(nStrID != 0 ? static_cast<UINT>(nStrID) : 61158u);
+  const CString pageFile = basekit::ResourceString(nStrID != 0 ? static_cast<UINT>(nStrID) : 61158u);
   CProfile page(pageFile, m_strSection);
   CString title;
   if (nStrID != 0) {
@@ -196,10 +196,10 @@ BOOL CNoticePopupWnd::CreateNoticeWnd(CWnd* pParent, int nStrID) {
       name.TrimRight();
       title.Format("[%s] %s", static_cast<LPCSTR>(number), static_cast<LPCSTR>(name));
     } else {
-      title = ResStringText(static_cast<UINT>(m_nTitleStrID));
+      title = basekit::ResourceString(static_cast<UINT>(m_nTitleStrID));
     }
   } else {
-    title = Field(ResStringText(static_cast<UINT>(m_nTitleStrID)), 0);
+    title = Field(basekit::ResourceString(static_cast<UINT>(m_nTitleStrID)), 0);
   }
   m_nFirstCx = page.GetProfileIntA("cx", 0);
   m_nFirstCy = page.GetProfileIntA("cy", 0);
@@ -223,7 +223,7 @@ int CNoticePopupWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   TIV_AFX_DATA& data = TIV_AFX_DATA::GetData();
   if (m_bBottomBar || m_nDaily) {
-    const CString texts = ResStringText(60738);
+    const CString texts = basekit::ResourceString(60738);
     m_btnOK.Create(Field(texts, 1), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 50, 20), this, kNoticeOkID);
     m_btnOK.SetBackColor(::GetSysColor(COLOR_BTNFACE));
     m_btnOK.SetFont(&data.fontNormal);

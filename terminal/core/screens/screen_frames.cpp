@@ -235,7 +235,7 @@ void CScreenFrameParts::InsertSystemEntries(LPCSTR lpszMoveText) {
 }
 
 CString CScreenFrameParts::LinkEntryText(int nValue) {
-  return ConvertStringTable(ResStringText(63482), 6 - nValue);
+  return ConvertStringTable(basekit::ResourceString(63482), 6 - nValue);
 }
 
 void CScreenFrameParts::InsertLinkEntries() {
@@ -257,7 +257,7 @@ void CScreenFrameParts::OnNcMouseMove(CWnd* pFrame, CPoint ptScreen) {
     pHovered = m_pMoveButton, nTipId = m_nMoveTipId;
   if (::IsWindow(m_toolTip.GetSafeHwnd())) {
     if (pHovered) {
-      m_toolTip.UpdateTipText(ResStringText(nTipId), pFrame);
+      m_toolTip.UpdateTipText(basekit::ResourceString(nTipId), pFrame);
       MSG msg{};
       msg.hwnd = pFrame->GetSafeHwnd();
       msg.message = WM_MOUSEMOVE;
@@ -372,7 +372,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_parts.m_caption.UpdateFakeMaximizeStatus();
   m_parts.CreateToolTip(this);
   if (!InitCommandBars()) return -1;
-  m_parts.InsertSystemEntries(ResStringText(63485));
+  m_parts.InsertSystemEntries(basekit::ResourceString(63485));
   m_bCreated = TRUE;
   return 0;
 }
@@ -508,7 +508,7 @@ void CChildFrame::OnSysCommand(UINT nID, LPARAM lParam) {
 void CChildFrame::RunContextMenu(CPoint ptScreen) {
   HMENU hMenu = ::CreatePopupMenu();
   if (!hMenu) return;
-  ::AppendMenu(hMenu, MF_STRING, ID_TIV_MOVE_SCREEN, ResStringText(63485));
+  ::AppendMenu(hMenu, MF_STRING, ID_TIV_MOVE_SCREEN, basekit::ResourceString(63485));
   for (int v = 0; v <= 6; ++v)
     ::AppendMenu(hMenu, MF_STRING, ID_TIV_LINK_GROUP_NONE + v, CScreenFrameParts::LinkEntryText(v));
   const UINT nCmd = (UINT)::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, ptScreen.x,
@@ -661,7 +661,7 @@ int CPopupParentFrame::CreatePopup(LPCSTR lpszTitle, int nLeft, int nTop, int nR
   if (!Create(kPopupClassName, lpszTitle, WS_POPUP | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, rc, pMain, nullptr,
               WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE, &context))
     return 0;
-  m_parts.InsertSystemEntries(ResStringText(63484));
+  m_parts.InsertSystemEntries(basekit::ResourceString(63484));
   m_ptHome = CPoint(nHomeLeft, nHomeTop);
   m_nFrameCx = nRight - nLeft;
   m_nFrameCy = nBottom - nTop;

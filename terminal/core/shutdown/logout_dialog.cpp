@@ -89,7 +89,7 @@ void CTivLogOutDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CTivLogOutDlg::PlaceControl(CWnd& wnd, UINT nLayoutString) {
-  if (wnd.GetSafeHwnd() != nullptr) wnd.MoveWindow(ReadLayoutRect(ResStringText(nLayoutString)), FALSE);
+  if (wnd.GetSafeHwnd() != nullptr) wnd.MoveWindow(ReadLayoutRect(basekit::ResourceString(nLayoutString)), FALSE);
 }
 
 BOOL CTivLogOutDlg::OnInitDialog() {
@@ -114,7 +114,7 @@ BOOL CTivLogOutDlg::OnInitDialog() {
     CString count;
     count.Format("%d", m_nWorkingOrders);
     CString line;
-    line.FormatMessage(ResStringText(kWorkingFormat), static_cast<LPCSTR>(count));
+    line.FormatMessage(basekit::ResourceString(kWorkingFormat), static_cast<LPCSTR>(count));
     m_stcWorking.SetCaption(line);
   }
   m_stcWorking.ShowWindow(m_nWorkingOrders > 0 ? SW_SHOW : SW_HIDE);
@@ -167,7 +167,7 @@ LRESULT CTivLogOutDlg::OnRcvData(WPARAM wParam, LPARAM lParam) {
   if (pHead == nullptr || pHead->nTrCode != kSessionTimeTrCode) return 0;
   SESSION_TIME_LINES lines;
   const auto* pBody = reinterpret_cast<const BYTE*>(pHead) + sizeof(DATA_RCVHEADER);
-  if (!ParseSessionTimeReply(pHead, pBody, static_cast<int>(wParam), ResStringText(IDS_SESSION_TIME_FORMAT), lines))
+  if (!ParseSessionTimeReply(pHead, pBody, static_cast<int>(wParam), basekit::ResourceString(IDS_SESSION_TIME_FORMAT), lines))
     return 0;
   m_stcStart.SetCaption(lines.strStart);
   m_stcEnd.SetCaption(lines.strEnd);
@@ -185,7 +185,7 @@ LRESULT CTivLogOutDlg::OnKickIdle(WPARAM, LPARAM) {
 BOOL CTivLogOutDlg::OpenWebLink(UINT nCmd) {
   LPCSTR lpszSection = nullptr, lpszKey = nullptr;
   if (!LogoutWebLinkKey(nCmd, lpszSection, lpszKey)) return FALSE;
-  CString file = ResStringText(kWebLinkFileString);
+  CString file = basekit::ResourceString(kWebLinkFileString);
   if (file.IsEmpty()) file = kWebLinkFileDefault;
   char value[260] = {};
   ::GetPrivateProfileStringA(lpszSection, lpszKey, "0", value, sizeof(value), file);

@@ -21,7 +21,7 @@ int RowTop(int nLine) { return 1 + kRowStep * nLine; }
 
 }  // namespace
 
-CString TickerKindName(int nKind) { return ConvertStringTable(ResStringText(kTickerKindNames), nKind); }
+CString TickerKindName(int nKind) { return ConvertStringTable(basekit::ResourceString(kTickerKindNames), nKind); }
 
 // ---------------------------------------------------------------------------------------
 // CSetupTickerPushButton
@@ -102,7 +102,7 @@ int CSetupTickerTopWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   const int nWidth = lpCreateStruct->cx;
   const int nCell = (nWidth - kCellsMargin) / kTickerCells;
-  const CString lineNames = ResStringText(kTickerLineNames);
+  const CString lineNames = basekit::ResourceString(kTickerLineNames);
   CFont* pFont = &TIV_AFX_DATA::GetData().fontNormal;
   for (int l = 0; l < kTickerLines; ++l) {
     const int top = RowTop(l);
