@@ -216,8 +216,7 @@ bool Retrieve(MSG* out, HWND filter, UINT min, UINT max, UINT flags, bool wait) 
   if (types == 0) types = QS_ALLINPUT;
   for (;;) {
     const uint32_t seen = q->wakeCount.load(std::memory_order_acquire);
-    while (ServeOne(*q)) {
-    }
+    ServeWaiting(*q);
     bool found = false;
     MSG m{};
     // In a modal loop, input and painting that wait get their turn after a few posted
@@ -369,8 +368,7 @@ BOOL WINAPI WaitMessage() {
   std::shared_ptr<Queue> q = CurrentQueue();
   for (;;) {
     const uint32_t seen = q->wakeCount.load(std::memory_order_acquire);
-    while (ServeOne(*q)) {
-    }
+    ServeWaiting(*q);
     DWORD s = StatusOf(*q);
     if (s & (QS_ALLINPUT & ~QS_SENDMESSAGE)) return TRUE;
     WaitOnQueue(*q, NextTimerDue(*q), seen);
@@ -397,8 +395,7 @@ DWORD WINAPI MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWO
   int64_t deadline = milliseconds == INFINITE ? INT64_MAX : NowNs() + static_cast<int64_t>(milliseconds) * 1000000;
   for (;;) {
     if (!(wakeMask & QS_SENDMESSAGE)) {
-      while (ServeOne(*q)) {
-      }
+      ServeWaiting(*q);
     }
     DWORD status = StatusOf(*q);
     if (status & wakeMask) {

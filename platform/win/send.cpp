@@ -204,6 +204,17 @@ bool ServeOne(Queue& q) {
   return true;
 }
 
+int ServeWaiting(Queue& q) {
+  size_t waiting = 0;
+  {
+    Guard g(Lock());
+    waiting = q.inbox.size();
+  }
+  int n = 0;
+  while (waiting-- > 0 && ServeOne(q)) ++n;
+  return n;
+}
+
 void ReplyTo(const std::shared_ptr<SentMessage>& m, LRESULT result) {
   std::shared_ptr<Queue> sender;
   {
@@ -322,9 +333,7 @@ BOOL DeliverMessage(const Delivery& d, LRESULT* result) {
 
 int ServeSentMessages() {
   auto q = CurrentQueue();
-  int n = 0;
-  while (ServeOne(*q)) ++n;
-  return n;
+  return ServeWaiting(*q);
 }
 
 }  // namespace platform

@@ -217,6 +217,9 @@ LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendLocal(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Serves one sent message of the calling thread's inbox; false when empty.
 bool ServeOne(Queue& q);
+// Serves the sent messages waiting when called, not those sent meanwhile: senders that keep
+// sending cannot hold the thread here. Returns how many.
+int ServeWaiting(Queue& q);
 void ReplyTo(const std::shared_ptr<SentMessage>& m, LRESULT result);
 // Releases every sender waiting on messages to hwnd (window destroyed).
 void ReleaseSendersOf(HWND hwnd);

@@ -39,16 +39,16 @@ CSize ProgressSize() {
   return width > 0 && height > 0 ? CSize(width, height) : CSize(kProgressWidth, kProgressHeight);
 }
 
-// One round of the message pump; waits a little when nothing came.
-void PumpMessages() {
+// One message of the pump, or a short wait for one when none came. One at a time: while
+// another run's workers keep its progress window painting, the queue is never empty.
+void PumpOneMessage() {
   MSG msg;
-  bool any = false;
-  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    any = true;
+  if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
     ::TranslateMessage(&msg);
     ::DispatchMessage(&msg);
+    return;
   }
-  if (!any) ::Sleep(1);
+  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
 }
 
 }  // namespace
@@ -202,7 +202,7 @@ void CCanvas::StopOptimization() {
 }
 
 void CCanvas::WaitForOptimizeWorker() {
-  while (HasSimOptCalc()) PumpMessages();
+  while (HasSimOptCalc()) PumpOneMessage();
 }
 
 LRESULT CCanvas::OnOptimizeDone(WPARAM, LPARAM) {
@@ -302,7 +302,7 @@ int CCanvas::ParkSimulationTable() {
 }
 
 int CCanvas::MoveSimulationTable(int bPark) {
-  while (HasSimOptCalc()) PumpMessages();
+  while (HasSimOptCalc()) PumpOneMessage();
   if (bPark) return ParkSimulationTable();
   const CString resultFolder = CSimOptFileMan::GetResultFolder(this);
   const CString resultTable = CSimOptFileMan::GetResultTablePath(this);

@@ -47,6 +47,8 @@ void SetText(HWND hWnd, const CString& text) {
 
 // The engines a commit is done with: at the end of the scope, after the lock it was made
 // under, each gives its back-test records to the pool bank and is deleted.
+constexpr int kShowMaximum = 1, kShowMinimum = 2, kShowLast = 4;
+
 class RetiredEngines {
  public:
   explicit RetiredEngines(OptPoolBank& pools) : m_pools(pools) {}
@@ -555,7 +557,17 @@ void CSimOptCalcThread::Commit(_FORMULA_BASICINFO* pFormula, OptResultRow* pRow,
   }
   ++m_nDone;
   if (pEngine) retired.push_back(pEngine);
-  ShowResultTexts(maximumText, minimumText);
+  m_nTextsToShow |= (maximumText ? kShowMaximum : 0) | (minimumText ? kShowMinimum : 0) | kShowLast;
+}
+
+void CSimOptCalcThread::ShowCommittedTexts() {
+  while (m_nTextsToShow.load() != 0) {
+    bool idle = false;
+    if (!m_bShowingTexts.compare_exchange_strong(idle, true)) return;  // the one showing sees these
+    const int which = m_nTextsToShow.exchange(0);
+    if (which != 0) ShowResultTexts(which & kShowMaximum, which & kShowMinimum);
+    m_bShowingTexts = false;
+  }
 }
 
 void CSimOptCalcThread::KeepBest(_FORMULA_BASICINFO* pFormula, const OptResultRow& row) {
@@ -627,7 +639,8 @@ void CSimOptCalcThread::Drain(Grid& grid, Sweep& sweep, std::vector<CExecuteLang
 }
 
 bool CSimOptCalcThread::SweepGoesOn(Grid& grid, Sweep& sweep, int64_t nGroup) {
-  if (nGroup <= sweep.decided.load()) return nGroup < sweep.stopAt.load();
+  // After a stop the loop still hands out every later combination: each is let go at once.
+  if (nGroup >= sweep.stopAt.load() || nGroup <= sweep.decided.load()) return nGroup < sweep.stopAt.load();
   // The holder of the gate may be waiting for this very sweep to be committed (a pause after
   // it): once decided, the sweep needs the gate no more.
   CSingleLock hold(&sweep.gate);
@@ -672,6 +685,7 @@ void CSimOptCalcThread::EnumerateGrid(Grid& grid) {
       CSingleLock hold(&m_BestEngineLock, TRUE);
       Commit(grid.formula, row, engine, false, retired.engines);
     }
+    ShowCommittedTexts();
     AdvanceProgress(1);
     return;
   }
@@ -694,15 +708,18 @@ void CSimOptCalcThread::EnumerateGrid(Grid& grid) {
     ++m_nCounted;
     int ran = 0;
     auto store = [&]() {
-      RetiredEngines retired(m_Pools);
-      CSingleLock hold(&m_BestEngineLock, TRUE);
-      const size_t at = static_cast<size_t>(k - sweep.next.load());
-      if (sweep.pending.size() <= at) sweep.pending.resize(at + 1);
-      Sweep::Slot& slot = sweep.pending[at];
-      slot.row = std::move(row);
-      slot.engine = engine;
-      slot.ready = true;
-      Drain(grid, sweep, retired.engines);
+      {
+        RetiredEngines retired(m_Pools);
+        CSingleLock hold(&m_BestEngineLock, TRUE);
+        const size_t at = static_cast<size_t>(k - sweep.next.load());
+        if (sweep.pending.size() <= at) sweep.pending.resize(at + 1);
+        Sweep::Slot& slot = sweep.pending[at];
+        slot.row = std::move(row);
+        slot.engine = engine;
+        slot.ready = true;
+        Drain(grid, sweep, retired.engines);
+      }
+      ShowCommittedTexts();
     };
     try {
       if (sequence > done) {  // the first `done` ran before the state was saved
@@ -746,6 +763,7 @@ void CSimOptCalcThread::PlainBacktest(_FORMULA_BASICINFO* pFormula, std::vector<
     CSingleLock best(&m_BestEngineLock, TRUE);
     Commit(pFormula, hold.release(), engine, true, retired.engines);
   }
+  ShowCommittedTexts();
   AdvanceProgress(1);
   for (OptResultRow* r : m_Results) delete r;
   m_Results.clear();

@@ -211,6 +211,9 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   void ShowBar(int nPosition, int nTotal = -1);
   // The minimum, maximum and latest result texts after a result (those made, or not empty).
   void ShowResultTexts(bool bMaximum, bool bMinimum);
+  // After a commit, outside m_BestEngineLock: the texts its commits made, shown by one
+  // thread at a time (the dialog answers on the window's thread, the workers go on).
+  void ShowCommittedTexts();
   CString ResultText(double dValue) const;
   void SetParamText(const CString& text);
 
@@ -255,6 +258,8 @@ class STRATLAB_API CSimOptCalcThread : public CWinThread {
   std::vector<OptResultRow*> m_ResultSet;  // one input at a time: kept in CompareOptRows order
   std::atomic<int> m_nRoundCounter{0};
   CString m_strMaximumText, m_strMinimumText, m_strLastText, m_strStrategy;
+  std::atomic<int> m_nTextsToShow{0};  // kShowMaximum | kShowMinimum | kShowLast
+  std::atomic<bool> m_bShowingTexts{false};
 
   // The chart's snapshot.
   CArrayEx<DATA_OBJECT>* m_pMainBars = nullptr;

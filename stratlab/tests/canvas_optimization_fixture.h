@@ -126,25 +126,29 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
     CFormulaManager::GetFormulaBody(f)->text = text;
     return f;
   }
-  // A run that lasts until it is stopped.
+  // A run that lasts until it is stopped, in sweeps of kEndlessSweep back-tests (a stop ends
+  // the sweep under way).
+  static constexpr int kEndlessSweep = 40;
   static _FORMULA_BASICINFO* EndlessStrategy(const char* lpszName) {
-    return Strategy(lpszName, {{"P", 1, 1, 500, 1}, {"Q", 1, 1, 500, 1}, {"R", 1, 1, 500, 1}});
+    return Strategy(lpszName, {{"P", 1, 1, 500, 1}, {"Q", 1, 1, 500, 1}, {"R", 1, 1, kEndlessSweep, 1}});
   }
   // The waits' ceiling, only for a run that never gets there: a stopped run still ends its
   // sweep under way, which takes minutes under ThreadSanitizer.
   static constexpr auto kRunCeiling = std::chrono::minutes(10);
 
-  // Pumps messages until the test holds, sleeping until the next message between looks (at
-  // most 10 ms, for what the workers change without a message); false at the ceiling.
+  // Pumps messages until the test holds, looking after each message (the workers' texts keep
+  // the queue busy) and sleeping until the next one when there is none (at most 10 ms, for what
+  // the workers change without a message); false at the ceiling.
   template <class Test>
   bool PumpUntil(Test test) {
     const auto ceiling = std::chrono::steady_clock::now() + kRunCeiling;
     while (!test()) {
       if (std::chrono::steady_clock::now() > ceiling) return false;
       MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
+        continue;
       }
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }

@@ -527,7 +527,7 @@ TEST_F(OptimiserRunTest, AStopEndsTheSweepAndWritesEveryRowOnce) {
   ASSERT_TRUE(WaitForEnd());
   const std::vector<OptResultRow> rows = FileRows();
   ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows.size() % 500, 0u) << "the sweep under way completed";
+  EXPECT_EQ(rows.size() % kEndlessSweep, 0u) << "the sweep under way completed";
   for (size_t i = 1; i < rows.size(); ++i)
     EXPECT_LT(CSimOptCalcThread::CompareOptRows(rows[i - 1], rows[i]), 0) << "sorted and each once";
   EXPECT_EQ(Simulations().size(), 1u) << "a stopped run still applies its best";

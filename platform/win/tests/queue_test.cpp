@@ -228,6 +228,30 @@ TEST_F(Queue, SendsUnderLoadFromSeveralThreads) {
   EXPECT_EQ(sum, 3L * (299L * 300L / 2));
 }
 
+// Each served message has another sent before its handler returns: a look at the queue
+// serves what was waiting when it began and returns, the rest waits for the next look.
+TEST_F(Queue, SendersThatKeepSendingDoNotHoldTheReceiverInALook) {
+  HWND mainWnd = Make(WS_POPUP, 0, 0, 10, 10);
+  constexpr int kChain = 50;
+  int served = 0;
+  SetHandler([&](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT*) {
+    if (msg != kPing || hwnd != mainWnd) return false;
+    if (++served < kChain) std::thread([&] { SendNotifyMessage(mainWnd, kPing, 0, 0); }).join();
+    return true;
+  });
+  std::thread([&] { SendNotifyMessage(mainWnd, kPing, 0, 0); }).join();
+  MSG m;
+  int looks = 0;
+  while (served < kChain && looks < 2 * kChain) {
+    const int before = served;
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_LE(served - before, 1) << "look " << looks;
+    ++looks;
+  }
+  EXPECT_EQ(served, kChain);
+  EXPECT_EQ(looks, kChain);
+}
+
 TEST_F(Queue, ReplyMessageReleasesTheSenderBeforeTheHandlerEnds) {
   HWND mainWnd = Make(WS_POPUP, 0, 0, 10, 10);
   HANDLE senderDone = CreateEvent(nullptr, TRUE, FALSE, nullptr);

@@ -244,12 +244,13 @@ void CBasePipe::CloseServerPipe() {
     // The listener may not have begun its wait when the disconnect came: repeat it.
     DWORD last = ::GetTickCount();
     while (m_pThread.load()) {
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      MSG msg;  // one message a look: a busy queue must not keep the listener's end unseen
+      if (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&msg);
         ::DispatchMessage(&msg);
+      } else {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
       }
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
       if (::GetTickCount() - last >= 20) {
         ::DisconnectNamedPipe(m_hServerPipe);
         last = ::GetTickCount();
