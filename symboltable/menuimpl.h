@@ -88,12 +88,6 @@ int FieldNumber(const char* field, size_t size);
 // Field n of a '|'-separated string resource; "" when it is missing.
 CString StringField(UINT nID, int nField);
 
-// Reads a menu table file: a 4-byte header, then records scrambled as one block under the
-// menu file key. FALSE (records empty) when the file cannot be opened, holds no record,
-// is too large or comes short, or when the key is missing.
-BOOL ReadMenuFile(LPCSTR lpszPath, std::vector<MAINMENU>& records);
-// The menu table file of the installation's language.
-CString MenuFilePath();
 
 // Lookups: the main menu, loaded when it is empty (unless a load is under way).
 bool EnsureMainMenu();
@@ -121,8 +115,5 @@ bool Guarded(Body&& body) {
   }
   return false;
 }
-
-// Most records a menu table file may hold.
-constexpr ULONGLONG kMaxMenuRecords = 100000;
 
 }  // namespace symboltable_detail

@@ -166,30 +166,6 @@ CString StringField(UINT nID, int nField) {
   return ConvertStringTable(text, nField);
 }
 
-CString MenuFilePath() { return IsKoreanVersion() == 'C' ? "Table\\menu_china.tbl" : "Table\\menu.tbl"; }
-
-BOOL ReadMenuFile(LPCSTR lpszPath, std::vector<MAINMENU>& records) {
-  records.clear();
-  CFile file;
-  if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return FALSE;
-  const ULONGLONG count = file.GetLength() / sizeof(MAINMENU);
-  if (count < 1) return FALSE;
-  if (count > kMaxMenuRecords) {
-    Trace("symboltable: %s is too large for a menu table\n", lpszPath);
-    return FALSE;
-  }
-  int32_t header = 0;
-  if (platform::ReadToFill(file, &header, sizeof(header)) < sizeof(header)) return FALSE;
-  std::vector<MAINMENU> block(static_cast<size_t>(count));
-  const ULONGLONG bytes = count * sizeof(MAINMENU);
-  if (platform::ReadToFill(file, block.data(), bytes) < bytes) return FALSE;
-  LONG key = 0;
-  if (!MenuFileKey(key)) return FALSE;
-  DataSecurity(reinterpret_cast<unsigned char*>(block.data()), static_cast<int>(bytes), key, 0);
-  records.swap(block);
-  return TRUE;
-}
-
 std::vector<LONG> ListedScreens(LPCSTR lpszSection) { return ReadListed(lpszSection).numbers; }
 
 bool IsServerEntryAllowed(const MAINMENU& menu) {
@@ -224,6 +200,34 @@ bool EnsureTotalMenu() {
 }  // namespace symboltable_detail
 
 using namespace symboltable_detail;
+
+CString MenuTableFilePath() { return IsKoreanVersion() == 'C' ? "Table\\menu_china.tbl" : "Table\\menu.tbl"; }
+
+BOOL ReadMenuTableFile(LPCSTR lpszPath, std::vector<MAINMENU>& records) {
+  records.clear();
+  const bool read = Guarded([&] {
+    CFile file;
+    if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return false;
+    const ULONGLONG count = file.GetLength() / sizeof(MAINMENU);
+    if (count < 1) return false;
+    if (count > kMaxMenuTableRecords) {
+      Trace("symboltable: %s is too large for a menu table\n", lpszPath);
+      return false;
+    }
+    int32_t header = 0;
+    if (platform::ReadToFill(file, &header, sizeof(header)) < sizeof(header)) return false;
+    std::vector<MAINMENU> block(static_cast<size_t>(count));
+    const ULONGLONG bytes = count * sizeof(MAINMENU);
+    if (platform::ReadToFill(file, block.data(), bytes) < bytes) return false;
+    LONG key = 0;
+    if (!MenuFileKey(key)) return false;
+    DataSecurity(reinterpret_cast<unsigned char*>(block.data()), static_cast<int>(bytes), key, 0);
+    records.swap(block);
+    return true;
+  });
+  if (!read) records.clear();
+  return read ? TRUE : FALSE;
+}
 
 // ---- The user -------------------------------------------------------------------------------
 
@@ -298,7 +302,7 @@ int CMainMenuMan::SetMainMenuOnMemory() {
     CMenuLoading loading;
     loaded = Guarded([&] {
       std::vector<MAINMENU> records;
-      if (!ReadMenuFile(MenuFilePath(), records)) return false;
+      if (!ReadMenuTableFile(MenuTableFilePath(), records)) return false;
       HideBlocks(records);
       s.main.Replace(MENU_MAIN, std::move(records));
       LoadUserMenu();
@@ -325,7 +329,7 @@ int CMainMenuMan::LoadUserMenu() {
   set.Release(MENU_USER);
   const bool loaded = Guarded([&] {
     const ULONGLONG count = file.GetLength() / sizeof(MAINMENU);
-    if (count < 1 || count > kMaxMenuRecords) return false;
+    if (count < 1 || count > kMaxMenuTableRecords) return false;
     std::vector<MAINMENU> records(static_cast<size_t>(count));
     const ULONGLONG bytes = count * sizeof(MAINMENU);
     if (platform::ReadToFill(file, records.data(), bytes) < bytes) return false;
@@ -346,7 +350,7 @@ int CMainMenuMan::LoadMakeUserMenu() {
     int32_t header = 0;
     if (length < sizeof(header) || platform::ReadToFill(file, &header, sizeof(header)) < sizeof(header) || header < 1) return true;
     const ULONGLONG count = length / sizeof(MAINMENU);
-    if (count > kMaxMenuRecords) return false;
+    if (count > kMaxMenuTableRecords) return false;
     if (count == 0) return true;
     stored.resize(static_cast<size_t>(count));
     const ULONGLONG bytes = count * sizeof(MAINMENU);
@@ -473,7 +477,7 @@ int CMainMenuMan::SetTotMenuOnMemory() {
   CMenuLoading loading;
   const bool loaded = Guarded([&] {
     std::vector<MAINMENU> records;
-    if (!ReadMenuFile(MenuFilePath(), records)) return false;
+    if (!ReadMenuTableFile(MenuTableFilePath(), records)) return false;
     s.total.Replace(MENU_MAIN, std::move(records));
     LoadScriptList(1);
     CheckTotNewRecommendMenu();

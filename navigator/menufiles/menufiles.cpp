@@ -36,31 +36,6 @@ bool Exists(const CString& relative) {
 
 }  // namespace
 
-BOOL ReadMenuTableFile(LPCSTR lpszPath, std::vector<MAINMENU>& records) {
-  records.clear();
-  try {
-    CFile file;
-    if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return FALSE;
-    const ULONGLONG count = file.GetLength() / sizeof(MAINMENU);
-    if (count < 1 || count > kMaxMenuTableRecords) return FALSE;
-    int32_t header = 0;
-    if (platform::ReadToFill(file, &header, sizeof(header)) < sizeof(header)) return FALSE;
-    std::vector<MAINMENU> block(static_cast<size_t>(count));
-    const ULONGLONG bytes = count * sizeof(MAINMENU);
-    if (platform::ReadToFill(file, block.data(), bytes) < bytes) return FALSE;
-    LONG key = 0;
-    if (!GetDataSecurityKey(DATASECURITY_MENU_FILE_KEY, key)) return FALSE;
-    DataSecurity(reinterpret_cast<unsigned char*>(block.data()), static_cast<int>(bytes), key, 0);
-    records.swap(block);
-    return TRUE;
-  } catch (CException* e) {
-    e->Delete();
-  } catch (const std::bad_alloc&) {
-  }
-  records.clear();
-  return FALSE;
-}
-
 void WriteMenuTableFile(LPCSTR lpszPath, const std::vector<MAINMENU>& records) {
   std::string bytes;
   try {
@@ -80,8 +55,6 @@ void WriteMenuTableFile(LPCSTR lpszPath, const std::vector<MAINMENU>& records) {
   ::SetLastError(0);
   if (!platform::WriteFileAtomically(platform::ResolvePath(lpszPath), bytes)) ThrowFileError(lpszPath);
 }
-
-CString MenuTableFilePath() { return IsKoreanVersion() == 'C' ? "Table\\menu_china.tbl" : "Table\\menu.tbl"; }
 
 CString FindNamedMenuFile(LPCSTR lpszName) {
   for (const char* folder : {"\\sysfiles\\User\\menu\\", "\\sysfiles\\default\\menu\\"}) {

@@ -17,23 +17,14 @@
 #include "navigator/common.h"
 #include "symboltable/symboltable.h"
 
-// Most records a menu table file may hold, as the symbol master bounds its reader.
-constexpr ULONGLONG kMaxMenuTableRecords = 100000;
-
-// Reads and unscrambles the records of a file. FALSE, with records empty, when the file
-// cannot be opened, holds no record or more than the bound, comes short, or the key is
-// missing. Never throws.
-NAVIGATOR_API BOOL ReadMenuTableFile(LPCSTR lpszPath, std::vector<MAINMENU>& records);
+// The files are read with the symbol master's ReadMenuTableFile, its MenuTableFilePath the
+// base table.
 
 // Replaces the file by header 1 and the scrambled records: the bytes go to a temporary
 // file beside it, which is renamed over it, so the old table stays whole until the new
 // one is. Every failure (no key, a folder that cannot be written, a full disk) throws a
 // CTivException (AfxThrowAllTivException) and leaves the old file as it was.
 NAVIGATOR_API void WriteMenuTableFile(LPCSTR lpszPath, const std::vector<MAINMENU>& records);
-
-// The installation's base menu table: "Table\menu_china.tbl" when IsKoreanVersion
-// answers 'C', else "Table\menu.tbl".
-NAVIGATOR_API CString MenuTableFilePath();
 
 // The file of a named menu, relative to the current directory and with '/' separators:
 // "sysfiles/User/menu/<name>.tbl" if it exists, else "sysfiles/default/menu/<name>.tbl"

@@ -8,7 +8,6 @@
 
 #include "basekit/tivexcept.h"
 #include "platform/testing/file_size_limit.h"
-#include "../../symboltable/menuimpl.h"
 #include "menu_fixture.h"
 
 namespace menutest {
@@ -51,7 +50,6 @@ TEST_F(MenuFilesTest, TheRecordCountIsTheLengthDividedBy92) {
 }
 
 // The editor and the symbol master refuse the same files.
-static_assert(kMaxMenuTableRecords == symboltable_detail::kMaxMenuRecords);
 
 TEST_F(MenuFilesTest, AFileAboveTheMastersBoundIsRefused) {
   std::vector<MAINMENU> records(static_cast<size_t>(kMaxMenuTableRecords), Rec('S', "", ""));

@@ -5,6 +5,7 @@
 // their lookups and the user-built screens (CMainMenuMan); the option quote cache
 // (COptionSiseWnd) and the option information window (CSpotOptionInfoWnd).
 #include <cstddef>
+#include <vector>
 
 #include "platform/afxwin.h"
 
@@ -399,6 +400,22 @@ static_assert(offsetof(MAINMENU, argExt) == 80);
 static_assert(offsetof(MAINMENU, newMark) == 81);
 static_assert(offsetof(MAINMENU, image) == 82);
 static_assert(offsetof(MAINMENU, reserveArea) == 83);
+
+// Menu table files: a 4-byte header (int32, written as 1, ignored when read), then the
+// records as one block scrambled with DataSecurity under the menu file key of the scrambler
+// settings (DATASECURITY_MENU_FILE_KEY). N is the file length / 92 (integer division).
+
+// Most records a menu table file may hold.
+constexpr ULONGLONG kMaxMenuTableRecords = 100000;
+
+// Reads and unscrambles the records of a file. FALSE, with records empty, when the file
+// cannot be opened, holds no record or more than the bound, comes short, or the key is
+// missing. Never throws.
+SYMBOLTABLE_API BOOL ReadMenuTableFile(LPCSTR lpszPath, std::vector<MAINMENU>& records);
+
+// The installation's base menu table: "Table\menu_china.tbl" when IsKoreanVersion
+// answers 'C', else "Table\menu.tbl".
+SYMBOLTABLE_API CString MenuTableFilePath();
 
 // One menu in memory: six tables, each a count and a contiguous array of records (NULL
 // while empty). The arrays belong to the menu manager and stay valid until the table is
