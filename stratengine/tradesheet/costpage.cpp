@@ -7,7 +7,7 @@
 
 #include "legacykit.h"
 #include "stratengine/tradesheet.h"
-#include "tradesheet/pagecontrols.h"
+#include "basekit/dialogitems.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ constexpr UINT kMinCheck = 9600;
 constexpr UINT kMinCost = 10022;
 constexpr UINT kMinLabels[] = {10669, 10670};
 
-using pagecontrols::Enable;
-using pagecontrols::Show;
-using pagecontrols::TextOf;
+using dialogitems::Enable;
+using dialogitems::Show;
+using dialogitems::TextWithoutCommas;
 
 }  // namespace
 
@@ -158,20 +158,20 @@ void CSystemSettingCostPage::OnUnitChange(UINT nID) { SetCostFormat(nID); }
 void CSystemSettingCostPage::PutValues() {
   if (m_hWnd == nullptr) return;
   TRADE_INFO& t = m_SysTradeSetup.Trade;
-  t.FixedContracts = std::atoi(TextOf(this, kCount));
-  t.TradeAmount = std::atof(TextOf(this, kCapital));
-  t.ContractUnit = std::atoi(TextOf(this, kUnit));
+  t.FixedContracts = std::atoi(TextWithoutCommas(this, kCount));
+  t.TradeAmount = std::atof(TextWithoutCommas(this, kCapital));
+  t.ContractUnit = std::atoi(TextWithoutCommas(this, kUnit));
   t.CommissionMethod = static_cast<CComboBox*>(GetDlgItem(kCostUnit))->GetCurSel();
   t.SlippageMethod = static_cast<CComboBox*>(GetDlgItem(kSlippageUnit))->GetCurSel();
   auto value = [&](UINT id, int method) {
-    return method == 1 ? CSysTradeSettingDlg::GetBaseNValue(TextOf(this, id), &m_code) : std::atof(TextOf(this, id));
+    return method == 1 ? CSysTradeSettingDlg::GetBaseNValue(TextWithoutCommas(this, id), &m_code) : std::atof(TextWithoutCommas(this, id));
   };
   t.EntryCommission = value(kEnterCost, t.CommissionMethod);
   t.ExitCommission = value(kExitCost, t.CommissionMethod);
   t.EntrySlippage = value(kEnterSlippage, t.SlippageMethod);
   t.ExitSlippage = value(kExitSlippage, t.SlippageMethod);
   t.UseMinCommission = IsDlgButtonChecked(kMinCheck) == BST_CHECKED ? 1 : 0;
-  t.MinCommission = std::atof(TextOf(this, kMinCost));
+  t.MinCommission = std::atof(TextWithoutCommas(this, kMinCost));
   for (UINT id = kRuleSame; id <= kRuleGrowing; ++id)
     if (IsDlgButtonChecked(id) == BST_CHECKED) m_nRule = static_cast<int>(id - kRuleSame);
   t.SizingMethod = m_nRule;

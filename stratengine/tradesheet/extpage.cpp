@@ -6,7 +6,7 @@
 
 #include "legacykit.h"
 #include "stratengine/tradesheet.h"
-#include "tradesheet/pagecontrols.h"
+#include "basekit/dialogitems.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr UINT kSecondPrice = 10078;
 constexpr UINT kNoteMulti = 10249;
 constexpr UINT kNotes[] = {10249, 10251, 10253, 10254};
 
-using pagecontrols::Enable;
+using dialogitems::Enable;
 bool Checked(CWnd* page, UINT id) { return page->IsDlgButtonChecked(id) == BST_CHECKED; }
 int IntOf(CWnd* page, UINT id) {
   CString text;

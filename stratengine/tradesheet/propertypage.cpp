@@ -8,7 +8,7 @@
 #include "stratengine/formulachoice.h"
 #include "stratengine/main.h"
 #include "stratengine/tradesheet.h"
-#include "tradesheet/pagecontrols.h"
+#include "basekit/dialogitems.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ int IntOfText(CWnd* page, UINT id) {
   return std::atoi(text);
 }
 
-using pagecontrols::Enable;
-using pagecontrols::Show;
+using dialogitems::Enable;
+using dialogitems::Show;
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include "legacykit.h"
 #include "stratengine/tradesheet.h"
-#include "tradesheet/pagecontrols.h"
+#include "basekit/dialogitems.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ constexpr UINT kEndAtTime = 10680;
 constexpr UINT kAtOnce = 10544;
 constexpr UINT kOnBarEnd = 10545;
 
-using pagecontrols::Enable;
-using pagecontrols::Show;
-using pagecontrols::TextOf;
+using dialogitems::Enable;
+using dialogitems::Show;
+using dialogitems::TextWithoutCommas;
 
 }  // namespace
 
@@ -211,7 +211,7 @@ void CSystemSettingStopPage::PutValues() {
   if (m_hWnd == nullptr) return;
   EnableControls();
   TRADE_INFO& t = m_SysTradeSetup.Trade;
-  t.StopInactivity.Bars = std::atoi(TextOf(this, kPeriod));
+  t.StopInactivity.Bars = std::atoi(TextWithoutCommas(this, kPeriod));
   struct Target {
     int32_t *enabled, *unit;
     double* value;
@@ -221,11 +221,11 @@ void CSystemSettingStopPage::PutValues() {
                   {&t.StopInactivity.Enabled, &t.StopInactivity.Unit, &t.StopInactivity.Value}};
   for (int i = 0; i < 4; ++i) {
     *targets[i].unit = static_cast<CComboBox*>(GetDlgItem(kExits[i].unit))->GetCurSel() == 1 ? 1 : 0;
-    const CString text = TextOf(this, kExits[i].value);
+    const CString text = TextWithoutCommas(this, kExits[i].value);
     *targets[i].value = *targets[i].unit == 1 ? CSysTradeSettingDlg::GetBaseNValue(text, &m_code) : std::atof(text);
     *targets[i].enabled = IsDlgButtonChecked(kExits[i].check) == BST_CHECKED ? 1 : 0;
   }
-  t.StopTrailing.ActivationProfit = std::atof(TextOf(this, kFloor));
+  t.StopTrailing.ActivationProfit = std::atof(TextWithoutCommas(this, kFloor));
   t.StopTrailing.OfPrice = IsDlgButtonChecked(kTrailByPrice) == BST_CHECKED ? 1 : 0;
   int32_t* colorFields[5] = {&t.StopLoss.Option, &t.StopTrailing.Option, &t.StopProfitTarget.Option,
                              &t.StopInactivity.Option, &t.StopEndOfDay.Option};

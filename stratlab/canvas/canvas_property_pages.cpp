@@ -6,6 +6,7 @@
 
 #include "stratlab/canvas/canvas_property_sheet.h"
 #include "stratlab/canvas/canvas_property_keys.h"
+#include "basekit/dialogitems.h"
 #include "legacykit.h"
 #include "stratlab/shell/process_state.h"
 #include "toolkitex/xtglobals.h"
@@ -37,22 +38,9 @@ void DDX_Picker(CDataExchange* pDX, int nIDC, widgetlegacy::CTivColorPicker& pic
   }
 }
 
-void Show(CWnd* pPage, int nID, bool bShow) {
-  if (CWnd* w = pPage->GetDlgItem(nID)) w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
-void Enable(CWnd* pPage, int nID, bool bEnable) {
-  if (CWnd* w = pPage->GetDlgItem(nID)) w->EnableWindow(bEnable);
-}
-
-CRect ChildRect(CWnd* pPage, int nID) {
-  CRect r;
-  if (CWnd* w = pPage->GetDlgItem(nID)) {
-    w->GetWindowRect(&r);
-    pPage->ScreenToClient(&r);
-  }
-  return r;
-}
+using dialogitems::Enable;
+using dialogitems::ItemRect;
+using dialogitems::Show;
 
 // A whole integer text from nMin to nMax.
 bool ParseInt(const CString& text, int nMin, int nMax, int32_t& out) {
@@ -139,7 +127,7 @@ BOOL CCanvasPropertyInfoPage::OnInitDialog() {
   FillFromString(m_cbCloseOpt, 62705, 2);
   UpdateData(FALSE);
   if (IsSheetChartType() == 1 || legacykit::TIV_AFX_DATA::GetData().nProcessMode == 5) {
-    const CRect limitZone = ChildRect(this, 9605);
+    const CRect limitZone = ItemRect(this, 9605);
     for (int id : {9600, 9601, 9602, 9605, 10078, 10249}) Show(this, id, false);
     if (CWnd* tip = GetDlgItem(9606))
       tip->SetWindowPos(nullptr, limitZone.left, limitZone.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -375,7 +363,7 @@ BOOL CCansvasPropertyFontPage::OnInitDialog() {
   CCanvasPropDefPage::OnInitDialog();
   m_cbFace.RegisterDefaultItem(m_Property.FontKind);
   m_cbSize.RegisterDefaultItem(m_Property.FontSize);
-  if (m_wndPreview.GetSafeHwnd() == nullptr) m_wndPreview.Create(ChildRect(this, 8072), this, 0xFFFF);
+  if (m_wndPreview.GetSafeHwnd() == nullptr) m_wndPreview.Create(ItemRect(this, 8072), this, 0xFFFF);
   RedrawPreview();
   UpdateData(FALSE);
   return TRUE;

@@ -135,8 +135,8 @@ BOOL CChartPropertyDisplayBongPage::OnInitDialog() {
   m_cbWeight.RegisterDefaultItem(Field(m_Fields.weight));
   m_cbVolumeWeight.AvailableAuto(1);
   m_cbVolumeWeight.RegisterDefaultItem(m_Display.bong.memulte_lineweight, 1);
-  m_rcWeightLabel = ControlRect(this, kWeightLabel);
-  m_rcWeight = ControlRect(this, kWeightCombo);
+  m_rcWeightLabel = ItemRect(this, kWeightLabel);
+  m_rcWeight = ItemRect(this, kWeightCombo);
 
   m_bFilling = true;
   m_lcStyle.InsertColumn(0, legacykit::LoadResString(60170), LVCFMT_LEFT, 150);
@@ -206,7 +206,7 @@ void CChartPropertyDisplayBongPage::SetTrendLayout(bool bTrend) {
   SetDlgItemText(kDownLabel, legacykit::ExtractSubString(62657, bTrend ? 3 : 1));
   Show(this, kThirdLabel, bTrend);
   Show(this, kThirdPicker, bTrend);
-  const CRect thirdLabel = ControlRect(this, kThirdLabel), third = ControlRect(this, kThirdPicker);
+  const CRect thirdLabel = ItemRect(this, kThirdLabel), third = ItemRect(this, kThirdPicker);
   const int labelTop = bTrend ? thirdLabel.top + kThirdRowGap : m_rcWeightLabel.top;
   const int comboTop = bTrend ? third.top + kThirdRowGap : m_rcWeight.top;
   if (CWnd* label = GetDlgItem(kWeightLabel))

@@ -22,32 +22,10 @@ const CODE_INFO& CodeOf(const CPropertyPage* pPage) {
 
 int UsageType() { return legacykit::TIV_AFX_DATA::GetData().nLibraryUsage; }
 
-void Show(CWnd* pDialog, int nID, bool bShow) {
-  if (CWnd* w = pDialog->GetDlgItem(nID)) w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
-void Enable(CWnd* pDialog, int nID, bool bEnable) {
-  if (CWnd* w = pDialog->GetDlgItem(nID)) w->EnableWindow(bEnable);
-}
-
-bool IsVisible(CWnd* pDialog, int nID) {
-  CWnd* w = pDialog->GetDlgItem(nID);
-  return w && (w->GetStyle() & WS_VISIBLE) != 0;
-}
-
-CRect ControlRect(CWnd* pDialog, int nID) {
-  CRect r;
-  if (CWnd* w = pDialog->GetDlgItem(nID)) {
-    w->GetWindowRect(&r);
-    pDialog->ScreenToClient(&r);
-  }
-  return r;
-}
-
 void Offset(CWnd* pDialog, int nID, int dx, int dy, int dWidth) {
   CWnd* w = pDialog->GetDlgItem(nID);
   if (w == nullptr) return;
-  const CRect r = ControlRect(pDialog, nID);
+  const CRect r = ItemRect(pDialog, nID);
   w->SetWindowPos(nullptr, r.left + dx, r.top + dy, r.Width() + dWidth, r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "basekit/dialogitems.h"
 #include "platform/afxwin.h"
 #include "stratlab/canvas/chart_property.h"
 #include "widgetlegacy/colors.h"
@@ -52,11 +53,10 @@ CChartPropertySheet* SheetOf(const CPropertyPage* pPage);
 const CODE_INFO& CodeOf(const CPropertyPage* pPage);
 int UsageType();
 
-void Show(CWnd* pDialog, int nID, bool bShow);
-void Enable(CWnd* pDialog, int nID, bool bEnable);
-bool IsVisible(CWnd* pDialog, int nID);
-// The control's rectangle in the dialog's client coordinates (empty without the control).
-CRect ControlRect(CWnd* pDialog, int nID);
+using dialogitems::Enable;
+using dialogitems::IsVisible;
+using dialogitems::ItemRect;
+using dialogitems::Show;
 // Moves the control by dx, dy pixels and widens it by dWidth.
 void Offset(CWnd* pDialog, int nID, int dx, int dy, int dWidth = 0);
 

@@ -256,7 +256,7 @@ BOOL CChartPropertySettingPage::OnInitDialog() {
       Offset(this, id, 0, -20);
     // The period group closes up over the hidden row.
     if (CWnd* group = GetDlgItem(kPeriodGroup)) {
-      const CRect box = ControlRect(this, kPeriodGroup);
+      const CRect box = ItemRect(this, kPeriodGroup);
       group->SetWindowPos(nullptr, 0, 0, box.Width(), box.Height() - 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
@@ -335,8 +335,8 @@ void CChartPropertySettingPage::ApplyUsageLayout() {
   Offset(this, kOptionGroup, -20, 0, 20);
   for (UINT id : {kRevisedBox, kGapBox, kTodayOnlyBox}) Offset(this, id, -20, 0);
   Show(this, kRadioIDs[kSecond], false);
-  const CRect second = ControlRect(this, kRadioIDs[kSecond]);
-  const CRect tick = ControlRect(this, kRadioIDs[kTick]);
+  const CRect second = ItemRect(this, kRadioIDs[kSecond]);
+  const CRect tick = ItemRect(this, kRadioIDs[kTick]);
   Offset(this, kRadioIDs[kTick], second.left - tick.left, 0);
   Enable(this, kRevisedBox, false);
 }
