@@ -745,10 +745,19 @@ case "$road" in
     # the screen is pictured once the fill has reached it.
     exchange_log="$folder/servers/logs/ctpexchange.log"
     export TERMINAL_WATCH_FORM_PRESS="7001:Buy:$folder/press.go"
-    printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log live" %q && break; sleep 0.1; done; grep -c "order insert" %q >%q; %s; touch %q; for i in $(seq 150); do grep -q "^log fill" %q && break; sleep 0.1; done' \
+    # The buy goes at the ask the screen shows; when the exchange's market has moved up before
+    # it arrives it rests, and the market then comes back to it, as it may for a trader's.
+    meet_resting_buy() {
+      local price
+      price=$(sed -n 's/.*order insert: .*instrument cu2701, answer accepted, price \([0-9.]*\)$/\1/p' "$exchange_log" | tail -1)
+      [ -z "$price" ] || ctl "price cu2701 $(awk -v p="$price" 'BEGIN { print p - 10 }')" >/dev/null
+    }
+    export -f ctl meet_resting_buy
+    export folder exchange_log
+    printf -v start '%s; PLATFORM_DISPLAY=headless %q post terminal2010 1577 7001 && for i in $(seq 150); do grep -q "^log live" %q && break; sleep 0.1; done; grep -c "order insert" %q >%q; %s; touch %q; for i in $(seq 50); do grep -q "^log fill" %q && break; sleep 0.1; done; grep -q "^log fill" %q || meet_resting_buy; for i in $(seq 100); do grep -q "^log fill" %q && break; sleep 0.1; done' \
       "$start" "$build/testbin/winmsg" "$received" "$exchange_log" "$folder/inserts-before-press" \
       "$([ "$road" = userscreen_on_screen ] && printf 'source %q; screen_keep press' "$folder/waits.sh" || echo true)" \
-      "$folder/press.go" "$received"
+      "$folder/press.go" "$received" "$received" "$received"
     if [ "$road" = userscreen_on_screen ]; then
       # Drawn on an X server with the SDL back end: the X screen is pictured once the fill shows
       # in the screen's text and its notice list and pop-up are drawn.
