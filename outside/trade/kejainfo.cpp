@@ -403,9 +403,8 @@ LRESULT CKejaInfoBaseWnd::OnNotifyTrade(WPARAM wParam, LPARAM lParam) {
       SetStatus("接收数据大小出错");
       return 0;
     }
-    ClearRows();
     m_strStatus.Empty();
-    ShowRecords(records, count);
+    Refill(records, count);
     if (m_strStatus.IsEmpty()) SetStatus(Int(count) + " 条");
     return 0;
   }
@@ -511,6 +510,32 @@ int CKejaInfoBaseWnd::AddRow(const CStringArray& cells) {
 
 void CKejaInfoBaseWnd::ClearRows() {
   if (m_list.m_hWnd) m_list.DeleteAllItems();
+}
+
+void CKejaInfoBaseWnd::Refill(const BYTE* pRecords, int nCount) {
+  const int keys = std::max(1, std::min(KeyColumns(), m_nColumns));
+  auto keyOf = [&](int nRow) {
+    CString key;
+    for (int c = 0; c < keys; ++c) key += GetCell(nRow, c) + '\t';
+    return key;
+  };
+  const int selected = GetSelectedRow();
+  const CString key = selected >= 0 ? keyOf(selected) : CString();
+  const int top = m_list.m_hWnd ? m_list.GetTopIndex() : 0;
+  ClearRows();
+  ShowRecords(pRecords, nCount);
+  if (!m_list.m_hWnd) return;
+  const int rows = GetRowCount();
+  if (top > 0 && rows > 0) {  // the same first row in view: its page's last row, then itself
+    m_list.EnsureVisible(std::min(top + std::max(m_list.GetCountPerPage(), 1) - 1, rows - 1), FALSE);
+    m_list.EnsureVisible(std::min(top, rows - 1), FALSE);
+  }
+  if (selected < 0) return;
+  for (int r = 0; r < rows; ++r) {
+    if (keyOf(r) != key) continue;
+    m_list.SetItemState(r, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    break;
+  }
 }
 
 int CKejaInfoBaseWnd::GetRowCount() const { return m_list.m_hWnd ? m_list.GetItemCount() : 0; }

@@ -116,6 +116,11 @@ class TRADE_API CKejaInfoBaseWnd : public CWnd {
   void AddColumn(LPCSTR lpszTitle, int nWidth, int nFormat = LVCFMT_LEFT);
   int AddRow(const CStringArray& cells);
   virtual void ClearRows();
+  // How many leading columns name a row across refills (the order and fill numbers, a
+  // position's symbol and side): a refill keeps the row selected that had the same cells.
+  virtual int KeyColumns() const { return 1; }
+  // The answer's rows in place of the old ones, the trader's selection and scroll kept.
+  void Refill(const BYTE* pRecords, int nCount);
   void SetStatus(const CString& text);
   void Layout();
   CString AccountBroker() const;
@@ -190,6 +195,7 @@ class TRADE_API CKejaInfoSubJangoWnd : public CKejaInfoBaseWnd {
   BOOL TakeOtherNotice(WPARAM wParam, LPARAM lParam) override;
   void OnMarksMoved() override;
   void ClearRows() override;
+  int KeyColumns() const override { return 2; }
   // Shows the rows' profits at the shared prices and the total.
   void Revalue();
   // Registers the symbols of the rows and releases those no row holds any more.
@@ -271,6 +277,9 @@ class TRADE_API CKejaInfoSubTodayWnd : public CKejaInfoSubChegWnd {
   explicit CKejaInfoSubTodayWnd(int bShowAccount = 1, int bAutoQuery = 1);
   void SetupColumns() override;
   void ShowRecords(const BYTE* pRecords, int nCount) override;
+
+ protected:
+  int KeyColumns() const override { return 3; }  // the symbol, the side and the offset
 };
 
 // The account's funds (52000): one figure per row.

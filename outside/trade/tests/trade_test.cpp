@@ -434,6 +434,29 @@ TEST_F(TradeTest, UnfilledOrdersAreTheQueueingOnes) {
   EXPECT_EQ(all->GetInfoWnd(0)->GetCell(3, 8), "已撤单");
 }
 
+// A refill (another answer of the list's query) keeps the trader's row selected, found by
+// its order number wherever it now stands; a row gone leaves nothing selected.
+TEST_F(TradeTest, ARefillKeepsTheSelectedOrder) {
+  main_->answers[TR_QRY_ORDER].data =
+      Records<CThostFtdcOrderField>({Order("1", '3', 1, 0), Order("2", '3', 1, 0), Order("3", '3', 1, 0)});
+  auto* screen = Open<CJumunListScreen>(1);
+  CKejaInfoBaseWnd* w = screen->GetInfoWnd(0);
+  HWND h = w->m_hWnd;
+  ASSERT_EQ(w->GetRowCount(), 3);
+  w->GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ASSERT_EQ(w->GetSelectedRow(), 1);
+  main_->Notify(h, TR_QRY_ORDER, 0, 0, "880001",
+                Records<CThostFtdcOrderField>(
+                    {Order("0", '3', 1, 0), Order("1", '3', 1, 0), Order("2", '1', 1, 1), Order("3", '3', 1, 0)}));
+  ASSERT_EQ(w->GetRowCount(), 4);
+  ASSERT_EQ(w->GetSelectedRow(), 2);
+  EXPECT_EQ(w->GetCell(2, 0), "2");
+  EXPECT_EQ(w->GetCell(2, 6), "1") << "the row shows the new answer";
+  main_->Notify(h, TR_QRY_ORDER, 0, 0, "880001",
+                Records<CThostFtdcOrderField>({Order("0", '3', 1, 0), Order("3", '3', 1, 0)}));
+  EXPECT_EQ(w->GetSelectedRow(), -1);
+}
+
 TEST_F(TradeTest, TodaysTradesAreSummedBySideAndOffset) {
   main_->answers[TR_QRY_TRADE].data = Records<CThostFtdcTradeField>(
       {Trade("1", "IF2406", '0', '0', 3500, 1), Trade("2", "IF2406", '0', '0', 3510, 3),
