@@ -88,7 +88,6 @@ int FieldNumber(const char* field, size_t size);
 // Field n of a '|'-separated string resource; "" when it is missing.
 CString StringField(UINT nID, int nField);
 
-
 // Lookups: the main menu, loaded when it is empty (unless a load is under way).
 bool EnsureMainMenu();
 bool EnsureTotalMenu();

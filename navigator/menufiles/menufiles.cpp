@@ -7,7 +7,6 @@
 
 #include "basekit/convert.h"
 #include "basekit/datasecurity.h"
-#include "platform/fileread.h"
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
 #include "basekit/tivexcept.h"

@@ -164,7 +164,8 @@ void CSystemSettingCostPage::PutValues() {
   t.CommissionMethod = static_cast<CComboBox*>(GetDlgItem(kCostUnit))->GetCurSel();
   t.SlippageMethod = static_cast<CComboBox*>(GetDlgItem(kSlippageUnit))->GetCurSel();
   auto value = [&](UINT id, int method) {
-    return method == 1 ? CSysTradeSettingDlg::GetBaseNValue(TextWithoutCommas(this, id), &m_code) : std::atof(TextWithoutCommas(this, id));
+    const CString text = TextWithoutCommas(this, id);
+    return method == 1 ? CSysTradeSettingDlg::GetBaseNValue(text, &m_code) : std::atof(text);
   };
   t.EntryCommission = value(kEnterCost, t.CommissionMethod);
   t.ExitCommission = value(kExitCost, t.CommissionMethod);

@@ -45,10 +45,11 @@ void SetText(HWND hWnd, const CString& text) {
   if (hWnd && ::IsWindow(hWnd)) ::SetWindowText(hWnd, text);
 }
 
-// The engines a commit is done with: at the end of the scope, after the lock it was made
-// under, each gives its back-test records to the pool bank and is deleted.
+// The result texts a commit changed, shown after its lock.
 constexpr int kShowMaximum = 1, kShowMinimum = 2, kShowLast = 4;
 
+// The engines a commit is done with: at the end of the scope, after the lock it was made
+// under, each gives its back-test records to the pool bank and is deleted.
 class RetiredEngines {
  public:
   explicit RetiredEngines(OptPoolBank& pools) : m_pools(pools) {}

@@ -132,8 +132,8 @@ class CanvasOptimizationTest : public charttests::FormulaChartTest {
   static _FORMULA_BASICINFO* EndlessStrategy(const char* lpszName) {
     return Strategy(lpszName, {{"P", 1, 1, 500, 1}, {"Q", 1, 1, 500, 1}, {"R", 1, 1, kEndlessSweep, 1}});
   }
-  // The waits' ceiling, only for a run that never gets there: a stopped run still ends its
-  // sweep under way, which takes minutes under ThreadSanitizer.
+  // The waits' ceiling, only for a run that never gets there (a stopped run still ends its
+  // sweep under way, seconds under ThreadSanitizer).
   static constexpr auto kRunCeiling = std::chrono::minutes(10);
 
   // Pumps messages until the test holds, looking after each message (the workers' texts keep
