@@ -177,7 +177,8 @@ TEST_F(TopToolBarTest, TheShortCutSwitchNeedsTheHostsItemList) {
   EXPECT_FALSE(bar->GetCommandRect(12345, button));
 }
 
-TEST_F(TopToolBarTest, PicturesOfTheFrameWithItsBars) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(TopToolBarTest, DISABLED_PicturesOfTheFrameWithItsBars) {
   host_.kindListPresent = 1;
   TestFrame* counting = MakeBarFrame(CHARTMODE_REALTIME);
   ASSERT_NE(counting, nullptr);

@@ -63,7 +63,8 @@ class ComctlBasicScreenshots : public BasicCtlTest {
   std::unique_ptr<platform::ManualClock> clock_;
 };
 
-TEST_F(ComctlBasicScreenshots, EachControlInItsStates) {
+// For people to look at, compared with nothing: scripts/pictures writes it.
+TEST_F(ComctlBasicScreenshots, DISABLED_PicturesOfEachControlInItsStates) {
   // Up-down: with a buddy, pressed, horizontal, disabled.
   HWND edit = Child("Edit", 0, 20, 20, 90, 22, 1, nullptr, WS_EX_CLIENTEDGE);
   HWND ud = Child(UPDOWN_CLASS, UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS, 0, 0, 16, 22, 2);
