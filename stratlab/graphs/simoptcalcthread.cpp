@@ -173,7 +173,7 @@ int CSimOptCalcThread::CompareOptRows(const OptResultRow& a, const OptResultRow&
 // ---- One back-test ----
 
 OptPoolBank::~OptPoolBank() {
-  for (CStrategy* pool : m_pools) delete pool;
+  for (const Kept& kept : m_pools) delete kept.pool;
 }
 
 void OptPoolBank::Give(CExecuteLang* pEngine) {
@@ -181,7 +181,7 @@ void OptPoolBank::Give(CExecuteLang* pEngine) {
   auto* pool = new CStrategy;
   pool->TakePool(*pEngine->GetEngine()->GetStrategy());
   CSingleLock hold(&m_lock, TRUE);
-  m_pools.push_back(pool);
+  m_pools.push_back({::GetCurrentThreadId(), pool});
 }
 
 void OptPoolBank::Lend(CExecuteLang* pEngine) {
@@ -189,8 +189,17 @@ void OptPoolBank::Lend(CExecuteLang* pEngine) {
   {
     CSingleLock hold(&m_lock, TRUE);
     if (m_pools.empty()) return;
-    pool = m_pools.back();
-    m_pools.pop_back();
+    // The pool this thread gave last, its memory still in this core's caches and its own
+    // allocator's; another thread's only when this one kept none.
+    const DWORD self = ::GetCurrentThreadId();
+    auto kept = m_pools.end() - 1;
+    for (auto k = m_pools.rbegin(); k != m_pools.rend(); ++k)
+      if (k->thread == self) {
+        kept = k.base() - 1;
+        break;
+      }
+    pool = kept->pool;
+    m_pools.erase(kept);
   }
   pEngine->GetEngine()->GetStrategy()->TakePool(*pool);
   delete pool;

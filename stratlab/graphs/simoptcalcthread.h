@@ -117,8 +117,12 @@ class STRATLAB_API OptPoolBank {
   void Lend(CExecuteLang* pEngine);
 
  private:
+  struct Kept {
+    DWORD thread;  // the thread that gave it
+    CStrategy* pool;
+  };
   CCriticalSection m_lock;
-  std::vector<CStrategy*> m_pools;
+  std::vector<Kept> m_pools;
 };
 
 class STRATLAB_API CSimOptCalcLib : public CObject {
