@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CSystemPortfolioPageView, CView)
 
 BEGIN_MESSAGE_MAP(CSystemPortfolioPageView, CView)
   ON_WM_ERASEBKGND()
+  ON_WM_MOUSEACTIVATE()
 END_MESSAGE_MAP()
 
 CSystemPortfolioPageView::CSystemPortfolioPageView() = default;

@@ -42,6 +42,8 @@ class STRATLAB_API CSystemPortfolioPageView : public CView {
  protected:
   void OnDraw(CDC* pDC) override;
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  // Every page answers a click's activation with MA_ACTIVATE.
+  afx_msg int OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
   DECLARE_MESSAGE_MAP()
 
  protected:

@@ -289,7 +289,6 @@ IMPLEMENT_DYNCREATE(CSystemPortfolioReportView, CSystemPortfolioPageView)
 BEGIN_MESSAGE_MAP(CSystemPortfolioReportView, CSystemPortfolioPageView)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_WM_MOUSEACTIVATE()
   ON_COMMAND(kSendExcelCommand, &CSystemPortfolioReportView::OnSendExcel)
 END_MESSAGE_MAP()
 
@@ -306,8 +305,6 @@ void CSystemPortfolioReportView::OnSize(UINT nType, int cx, int cy) {
   CSystemPortfolioPageView::OnSize(nType, cx, cy);
   if (m_grid.GetSafeHwnd()) m_grid.MoveWindow(0, 0, cx, cy);
 }
-
-int CSystemPortfolioReportView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 
 void CSystemPortfolioReportView::OnSendExcel() {
   if (m_grid.GetSafeHwnd()) m_grid.SendExcelData();

@@ -325,7 +325,6 @@ IMPLEMENT_DYNCREATE(CSystemPortfolioStrategyView, CSystemPortfolioPageView)
 BEGIN_MESSAGE_MAP(CSystemPortfolioStrategyView, CSystemPortfolioPageView)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_WM_MOUSEACTIVATE()
   ON_COMMAND(kSendExcelCommand, &CSystemPortfolioStrategyView::OnSendExcel)
 END_MESSAGE_MAP()
 
@@ -342,8 +341,6 @@ void CSystemPortfolioStrategyView::OnSize(UINT nType, int cx, int cy) {
   CSystemPortfolioPageView::OnSize(nType, cx, cy);
   if (m_grid.GetSafeHwnd()) m_grid.MoveWindow(0, 0, cx, cy);
 }
-
-int CSystemPortfolioStrategyView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 
 void CSystemPortfolioStrategyView::OnSendExcel() {
   if (m_grid.GetSafeHwnd()) m_grid.SendExcelData();

@@ -80,7 +80,6 @@ class STRATLAB_API CSystemPortfolioStrategyView : public CSystemPortfolioPageVie
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnSendExcel();
   DECLARE_MESSAGE_MAP()
 

@@ -257,7 +257,6 @@ BEGIN_MESSAGE_MAP(CSystemPortfolioTermView, CSystemPortfolioPageView)
   ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_ERASEBKGND()
-  ON_WM_MOUSEACTIVATE()
   ON_COMMAND(kSendExcelCommand, &CSystemPortfolioTermView::OnSendExcel)
   ON_CBN_SELCHANGE(kPeriodId, &CSystemPortfolioTermView::OnPeriodChange)
   ON_CBN_SELCHANGE(kMethodId, &CSystemPortfolioTermView::OnMethodChange)
@@ -308,8 +307,6 @@ void CSystemPortfolioTermView::OnDraw(CDC* pDC) {
   band.bottom = std::min<LONG>(band.bottom, 30);
   if (m_brushBand.GetSafeHandle()) pDC->FillRect(band, &m_brushBand);
 }
-
-int CSystemPortfolioTermView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 
 void CSystemPortfolioTermView::OnSendExcel() {
   if (m_grid.GetSafeHwnd()) m_grid.SendExcelData();

@@ -62,7 +62,6 @@ class STRATLAB_API CSystemPortfolioTermView : public CSystemPortfolioPageView {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return FALSE; }
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnSendExcel();
   afx_msg void OnPeriodChange();
   afx_msg void OnMethodChange();
