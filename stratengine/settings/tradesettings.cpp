@@ -232,8 +232,6 @@ void CSysTradeSettingFile::LoadParam(const char* lpszKind) {
   for (int i = 0; i < 4; ++i) {
     key.Format("AlertSnd%d_OnOff", i);
     s.AlertSounds[i].OnOff = file.GetProfileIntA(key, 0);
-  }
-  for (int i = 0; i < 4; ++i) {
     key.Format("AlertSnd%d_file", i);
     s.AlertSounds[i].File = file.GetProfileStringA(key, "");
   }
@@ -259,27 +257,20 @@ void CSysTradeSettingFile::LoadParam(const char* lpszKind) {
     }
   }
   if (!fromHost) {
-    // TRADE_INFO is packed: each value is worked out from a copy and stored back.
-    auto cost = [&](const char* name, double value) {
+    // TRADE_INFO is packed: each value is worked out from a copy and stored back. A missing
+    // key takes the kind's default.
+    auto tenThousandths = [&](const char* name, double value, void (*byDefault)(double&, const char*)) {
       const int stored = file.GetProfileIntA(name, -1);
       if (stored == -1)
-        GetDefaultCost(value, lpszKind);
+        byDefault(value, lpszKind);
       else
         value = stored / 10000.0;
       return value;
     };
-    auto slippage = [&](const char* name, double value) {
-      const int stored = file.GetProfileIntA(name, -1);
-      if (stored == -1)
-        GetDefaultSlippage(value, lpszKind);
-      else
-        value = stored / 10000.0;
-      return value;
-    };
-    t.EntryCommission = cost("EnterCost2", t.EntryCommission);
-    t.ExitCommission = cost("ExitCost2", t.ExitCommission);
-    t.EntrySlippage = slippage("EnterSlippage2", t.EntrySlippage);
-    t.ExitSlippage = slippage("ExitSlippage2", t.ExitSlippage);
+    t.EntryCommission = tenThousandths("EnterCost2", t.EntryCommission, GetDefaultCost);
+    t.ExitCommission = tenThousandths("ExitCost2", t.ExitCommission, GetDefaultCost);
+    t.EntrySlippage = tenThousandths("EnterSlippage2", t.EntrySlippage, GetDefaultSlippage);
+    t.ExitSlippage = tenThousandths("ExitSlippage2", t.ExitSlippage, GetDefaultSlippage);
     t.CommissionMethod = file.GetProfileIntA("CostMethod", 0);
     t.SlippageMethod = file.GetProfileIntA("SlippageMethod", -1);
     t.UseMinCommission = file.GetProfileIntA("UseMinCost", 0);
