@@ -112,45 +112,47 @@ int CResrcSwitcher::RestoreInstance() {
   return 1;
 }
 
+namespace {
+
+// The call's answer, made with the language library's resources in use and the earlier
+// handle back afterwards.
+template <class Call>
+auto Switched(CResrcSwitcher& switcher, Call call) {
+  switcher.SwitchInstance();
+  auto result = call();
+  switcher.RestoreInstance();
+  return result;
+}
+
+}  // namespace
+
 BOOL CResrcSwitcher::LoadBitmap(UINT nID, CBitmap& bitmap) { return LoadBitmap(MAKEINTRESOURCE(nID), bitmap); }
 
 BOOL CResrcSwitcher::LoadBitmap(LPCSTR lpszName, CBitmap& bitmap) {
-  SwitchInstance();
-  const BOOL loaded = bitmap.LoadBitmap(lpszName);
-  RestoreInstance();
-  return loaded;
+  return Switched(*this, [&] { return bitmap.LoadBitmap(lpszName); });
 }
 
 CString CResrcSwitcher::LoadString(UINT nID) {
-  SwitchInstance();
-  CString text;
-  if (!text.LoadString(nID)) text.Empty();
-  RestoreInstance();
-  return text;
+  return Switched(*this, [&] {
+    CString text;
+    if (!text.LoadString(nID)) text.Empty();
+    return text;
+  });
 }
 
 BOOL CResrcSwitcher::LoadMenu(UINT nID, CMenu& menu) { return LoadMenu(MAKEINTRESOURCE(nID), menu); }
 
 BOOL CResrcSwitcher::LoadMenu(LPCSTR lpszName, CMenu& menu) {
-  SwitchInstance();
-  const BOOL loaded = menu.LoadMenu(lpszName);
-  RestoreInstance();
-  return loaded;
+  return Switched(*this, [&] { return menu.LoadMenu(lpszName); });
 }
 
 INT_PTR CResrcSwitcher::DoModal(CDialog* pDialog) {
   if (pDialog == nullptr) return -1;
-  SwitchInstance();
-  const INT_PTR result = pDialog->DoModal();
-  RestoreInstance();
-  return result;
+  return Switched(*this, [&] { return pDialog->DoModal(); });
 }
 
 int CResrcSwitcher::MessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
-  SwitchInstance();
-  const int result = AfxMessageBox(nIDPrompt, nType, nIDHelp);
-  RestoreInstance();
-  return result;
+  return Switched(*this, [&] { return AfxMessageBox(nIDPrompt, nType, nIDHelp); });
 }
 
 HINSTANCE CResrcSwitcher::GetExtResrcInstance() { return m_hExtResInstance; }

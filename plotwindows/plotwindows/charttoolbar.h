@@ -175,6 +175,14 @@ class PLOTWINDOWS_API CTivChartControlToolBar : public CWnd {
   // same numbers).
   static void LoadButtonBitmap(CXTRollOverButton* pButton, UINT nBitmap, int nWidth);
   void AddTip(CWnd* pControl, int nTip);
+  // A new control the bar owns and frees.
+  template <class Control>
+  Control* NewOwned();
+  // A made query control takes the shared font and its tip (kNoTip: none); one whose
+  // creation failed is dropped.
+  static constexpr int kNoTip = -1;
+  template <class Control>
+  void KeepQueryControl(Control*& pControl, BOOL bMade, int nTip);
   void CreateQueryControls();
   COrderButton* AddOrderButton(UINT nID, int nCaption, COLORREF clrFace);
   void SetPickerDate(CColorBaseDateTime* pPicker, LONG nDate);

@@ -144,6 +144,23 @@ void CTivChartControlToolBar::AddTip(CWnd* pControl, int nTip) {
   m_pTips->AddTool(pControl, GetExtractSubString(kTips, nTip, '|'));
 }
 
+template <class Control>
+Control* CTivChartControlToolBar::NewOwned() {
+  auto* pControl = new Control;
+  m_arOwned.Add(pControl);
+  return pControl;
+}
+
+template <class Control>
+void CTivChartControlToolBar::KeepQueryControl(Control*& pControl, BOOL bMade, int nTip) {
+  if (!bMade) {
+    pControl = nullptr;
+    return;
+  }
+  GiveFont(pControl);
+  if (nTip != kNoTip) AddTip(pControl, nTip);
+}
+
 CXTRollOverButton* CTivChartControlToolBar::AddBitmapButton(UINT nID, int nWidth, UINT nBitmap, int nTip,
                                                             BOOL bClickCommand) {
   CXTRollOverButton* pButton = bClickCommand ? new CClickCommandButton : new CXTRollOverButton;
@@ -160,15 +177,13 @@ CXTRollOverButton* CTivChartControlToolBar::AddBitmapButton(UINT nID, int nWidth
 
 void CTivChartControlToolBar::AddSeparator() {
   if (!m_bAnyControl) return;
-  auto* pBar = new CToolBarGroupBar;
-  m_arOwned.Add(pBar);
+  auto* pBar = NewOwned<CToolBarGroupBar>();
   if (pBar->Create("", WS_CHILD | WS_VISIBLE, CRect(m_nX, kTop, m_nX + 1, kBottom), this, static_cast<UINT>(-1)))
     m_nX += kSeparatorAdvance;
 }
 
 COrderButton* CTivChartControlToolBar::AddOrderButton(UINT nID, int nCaption, COLORREF clrFace) {
-  auto* pButton = new COrderButton;
-  m_arOwned.Add(pButton);
+  auto* pButton = NewOwned<COrderButton>();
   if (!pButton->Create(GetExtractSubString(kOrderCaptions, nCaption, '|'), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
                        CRect(m_nX, kTop, m_nX + 38, kBottom), this, nID))
     return nullptr;
@@ -190,8 +205,7 @@ void CTivChartControlToolBar::InitToolBar() {
     m_pGridBtn = AddBitmapButton(kChartCmdPriceGrid, 10, m_nGridAtStart == 1 ? kBmpGridShown : kBmpGridHidden, 1);
   if (a & (CHARTBAR_A_SELECTOR | CHARTBAR_A_ADDSYMBOL)) AddSeparator();
   if (a & CHARTBAR_A_SELECTOR) {
-    m_pSelector = new CJongCodeSelect;
-    m_arOwned.Add(m_pSelector);
+    m_pSelector = NewOwned<CJongCodeSelect>();
     if (m_pSelector->Create(this, CRect(m_nX, kTop, m_nX + 175, kBottom), kChartCmdSymbol, m_pSelectorMsgWnd, nullptr,
                             0)) {
       m_pSelector->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -284,8 +298,7 @@ void CTivChartControlToolBar::InitToolBar() {
 
 void CTivChartControlToolBar::CreateQueryControls() {
   const int x = m_nX;
-  m_pQueryKind = new CColorBaseComboBox;
-  m_arOwned.Add(m_pQueryKind);
+  m_pQueryKind = NewOwned<CColorBaseComboBox>();
   if (!m_pQueryKind->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(x, kTop, x + 55, kTop + kListHeight),
                             this, kChartCmdQueryKind)) {
     m_pQueryKind = nullptr;
@@ -299,59 +312,38 @@ void CTivChartControlToolBar::CreateQueryControls() {
   const int comboEnd = x + 55;
 
   // Count mode: the count and its unit.
-  m_pCountEdit = new CVCRangeNumEdit;
-  m_arOwned.Add(m_pCountEdit);
+  m_pCountEdit = NewOwned<CVCRangeNumEdit>();
   const CRect editRect(comboEnd + 1, kTop, comboEnd + 1 + 65, kBottom);
-  if (m_pCountEdit->Create(WS_CHILD | ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL, editRect, this, kChartCmdQueryCount)) {
+  const BOOL editMade =
+      m_pCountEdit->Create(WS_CHILD | ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL, editRect, this, kChartCmdQueryCount);
+  if (editMade) {
     if (m_nInitialQueryMode != 0)
       m_pCountEdit->SetMinMaxValue(1, 5000);
     else
       m_pCountEdit->SetMinMaxValue(1, 999999999);
     m_pCountEdit->SetWindowTextA("300");
-    GiveFont(m_pCountEdit);
-    AddTip(m_pCountEdit, 12);
-  } else {
-    m_pCountEdit = nullptr;
   }
-  m_pCountUnit = new CColorStatic;
-  m_arOwned.Add(m_pCountUnit);
+  KeepQueryControl(m_pCountEdit, editMade, 12);
+  m_pCountUnit = NewOwned<CColorStatic>();
   const CRect unitRect(editRect.right + 2, kTop + 4, editRect.right + 2 + 15, kBottom - 4);
-  if (m_pCountUnit->Create("", WS_CHILD, unitRect, this, kChartCmdCountUnit)) {
-    GiveFont(m_pCountUnit);
-    AddTip(m_pCountUnit, 31);
-  } else {
-    m_pCountUnit = nullptr;
-  }
+  KeepQueryControl(m_pCountUnit, m_pCountUnit->Create("", WS_CHILD, unitRect, this, kChartCmdCountUnit), 31);
 
   // Date mode: the range.
   const CTime today = CTime::GetCurrentTime();
   const CTime start = today - CTimeSpan(366, 0, 0, 0);
-  m_pStartDate = new CColorBaseDateTime;
-  m_arOwned.Add(m_pStartDate);
+  m_pStartDate = NewOwned<CColorBaseDateTime>();
   const CRect startRect(comboEnd + 1, kTop, comboEnd + 1 + 110, kBottom);
-  if (m_pStartDate->Create(WS_CHILD | WS_TABSTOP | DTS_SHORTDATEFORMAT, startRect, this, kChartCmdStartDate)) {
-    m_pStartDate->SetTime(&start);
-    GiveFont(m_pStartDate);
-    AddTip(m_pStartDate, 13);
-  } else {
-    m_pStartDate = nullptr;
-  }
-  m_pTilde = new CColorStatic;
-  m_arOwned.Add(m_pTilde);
+  const BOOL startMade =
+      m_pStartDate->Create(WS_CHILD | WS_TABSTOP | DTS_SHORTDATEFORMAT, startRect, this, kChartCmdStartDate);
+  if (startMade) m_pStartDate->SetTime(&start);
+  KeepQueryControl(m_pStartDate, startMade, 13);
+  m_pTilde = NewOwned<CColorStatic>();
   const CRect tildeRect(startRect.right + 1, kTop + 4, startRect.right + 1 + 10, kBottom - 4);
-  if (m_pTilde->Create("~", WS_CHILD | SS_CENTER, tildeRect, this, kChartCmdDateTilde))
-    GiveFont(m_pTilde);
-  else
-    m_pTilde = nullptr;
-  m_pEndDate = new CColorBaseDateTime;
-  m_arOwned.Add(m_pEndDate);
+  KeepQueryControl(m_pTilde, m_pTilde->Create("~", WS_CHILD | SS_CENTER, tildeRect, this, kChartCmdDateTilde), kNoTip);
+  m_pEndDate = NewOwned<CColorBaseDateTime>();
   const CRect endRect(tildeRect.right + 1, kTop, tildeRect.right + 1 + 110, kBottom);
-  if (m_pEndDate->Create(WS_CHILD | WS_TABSTOP | DTS_SHORTDATEFORMAT, endRect, this, kChartCmdEndDate)) {
-    GiveFont(m_pEndDate);
-    AddTip(m_pEndDate, 14);
-  } else {
-    m_pEndDate = nullptr;
-  }
+  KeepQueryControl(m_pEndDate,
+                   m_pEndDate->Create(WS_CHILD | WS_TABSTOP | DTS_SHORTDATEFORMAT, endRect, this, kChartCmdEndDate), 14);
 
   m_nModeWidthDiff = endRect.right - unitRect.right;
   const int show = m_nQueryMode == 1 ? SW_SHOW : SW_HIDE, hide = m_nQueryMode == 1 ? SW_HIDE : SW_SHOW;

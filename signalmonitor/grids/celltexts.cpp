@@ -123,6 +123,19 @@ void SetLinkFlags(void* pLinkInfo, uint32_t nFlags) {
   std::memcpy(static_cast<char*>(pLinkInfo) + 4, &nFlags, sizeof nFlags);
 }
 
+void PutLinkSymbolAndAccount(void* pLinkInfo, const char* pKey, const CString* pAccount) {
+  CString code, exchange;
+  SeparateJongExchangeCode(pKey, code, exchange, 1);
+  uint32_t nFlags = 1;
+  PutLinkText(pLinkInfo, 67, exchange, 9);
+  PutLinkText(pLinkInfo, 76, code, 31);
+  if (pAccount) {
+    PutLinkText(pLinkInfo, 12, *pAccount, 15);
+    nFlags |= 2;
+  }
+  SetLinkFlags(pLinkInfo, nFlags);
+}
+
 }  // namespace monitortext
 
 COLORREF MonitorBandColor(const CUGGridSubBase& grid, LONG nRow, bool bFlag, COLORREF cBase) {

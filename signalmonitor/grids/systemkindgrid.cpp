@@ -405,18 +405,10 @@ int CSystemKindGrid::FillLinkInfo(void* pLinkInfo) {
   m_nRClickedRow = -1;
   SYSTEM_MONITOR_INFO* pInfo = RowStrategy(nRow);
   if (!pInfo) return 0;
-  CString code, exchange;
-  SeparateJongExchangeCode(pInfo->Code, code, exchange, 1);
-  uint32_t nFlags = 1;
-  monitortext::PutLinkText(pLinkInfo, 67, exchange, 9);
-  monitortext::PutLinkText(pLinkInfo, 76, code, 31);
-  if (!pInfo->AccountNumber.IsEmpty()) {
-    CString account = pInfo->AccountNumber;
-    account.Remove('-');
-    monitortext::PutLinkText(pLinkInfo, 12, account, 15);
-    nFlags |= 2;
-  }
-  monitortext::SetLinkFlags(pLinkInfo, nFlags);
+  // The account without its dashes, when the strategy has one.
+  CString account = pInfo->AccountNumber;
+  account.Remove('-');
+  monitortext::PutLinkSymbolAndAccount(pLinkInfo, pInfo->Code, pInfo->AccountNumber.IsEmpty() ? nullptr : &account);
   return 1;
 }
 

@@ -224,16 +224,7 @@ int CSystemOrderGrid::FillLinkInfo(void* pLinkInfo) {
   m_nRClickedRow = -1;
   const RISE_SIGNAL_INFO_DETAIL* pDetail = RowDetail(nRow);
   if (!pDetail) return 0;
-  CString code, exchange;
-  SeparateJongExchangeCode(pDetail->Code, code, exchange, 1);
-  uint32_t nFlags = 1;
-  monitortext::PutLinkText(pLinkInfo, 67, exchange, 9);
-  monitortext::PutLinkText(pLinkInfo, 76, code, 31);
   const CString account = monitortext::Field(pDetail->Account, sizeof pDetail->Account, "");
-  if (!account.IsEmpty()) {
-    monitortext::PutLinkText(pLinkInfo, 12, account, 15);
-    nFlags |= 2;
-  }
-  monitortext::SetLinkFlags(pLinkInfo, nFlags);
+  monitortext::PutLinkSymbolAndAccount(pLinkInfo, pDetail->Code, account.IsEmpty() ? nullptr : &account);
   return 1;
 }

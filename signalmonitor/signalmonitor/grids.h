@@ -47,6 +47,9 @@ SIGNALMONITOR_API CString ExchangeName(const char* pKey);
 // Copies at most nWidth bytes of text into the link record at nOffset, without terminator.
 void PutLinkText(void* pLinkInfo, int nOffset, const CString& text, int nWidth);
 void SetLinkFlags(void* pLinkInfo, uint32_t nFlags);
+// The link record of a row's 40-byte symbol key: its exchange and code (flag 1) and, unless
+// pAccount is null, the account (flag 2).
+void PutLinkSymbolAndAccount(void* pLinkInfo, const char* pKey, const CString* pAccount);
 }  // namespace monitortext
 
 // Band colours of the grids: the second band colour for row r when r mod (2 x band) >=

@@ -10,7 +10,6 @@ namespace {
 
 enum : UINT { kTextColorLabels = 60144, kTextChartKinds = 60848, kTextBadMaximum = 60960, kTextBadMinimum = 60961 };
 constexpr int kBoundLength = 14;
-constexpr const char* kDefaultsFile = ".\\SimulationSetup.ini";
 
 }  // namespace
 
@@ -38,24 +37,7 @@ CProfitChartSettingDlg::~CProfitChartSettingDlg() = default;
 
 void CProfitChartSettingDlg::GetPropertyDefault(PROFITCHART_INFO& info) { GetProfitChartDefault(info); }
 
-void CProfitChartSettingDlg::SetPropertyDefault() {
-  legacykit::CProfile file(kDefaultsFile, "ProfitChartSetting");
-  file.WriteProfileInt("ProfitChart_DrawProfit", m_info.DrawProfit);
-  file.WriteProfileInt("ProfitChart_ViewEntryExit", m_info.ViewEntryExit);
-  file.WriteProfileInt("ProfitChart_DisplaySignal", m_info.DisplaySignal);
-  file.WriteProfileInt("ProfitChart_ChartKind", m_info.ChartKind);
-  file.WriteProfileInt("ProfitChart_LineStyle", m_info.LineStyle);
-  file.WriteProfileInt("ProfitChart_ChartColor", m_info.ChartColor);
-  file.WriteProfileInt("ProfitChart_LineWeight", m_info.LineWeight);
-  file.WriteProfileInt("ProfitChart_ProfitColor", m_info.ProfitColor);
-  file.WriteProfileInt("ProfitChart_LossColor", m_info.LossColor);
-  file.WriteProfileInt("ProfitChart_BaseLine", m_info.BaseLine);
-  file.WriteProfileInt("ProfitChart_BaseLineColor", m_info.BaseLineColor);
-  file.WriteProfileInt("ProfitChart_yStyle", m_info.yStyle);
-  // Decimal and plain, so the reader's conversion gets the value back.
-  file.WriteProfileStringA("ProfitChart_MinValue", legacykit::ConvertDoubleToString(m_info.MinValue, 1, 0, 10, 0));
-  file.WriteProfileStringA("ProfitChart_MaxValue", legacykit::ConvertDoubleToString(m_info.MaxValue, 1, 0, 10, 0));
-}
+void CProfitChartSettingDlg::SetPropertyDefault() { SaveProfitChartDefault(m_info); }
 
 CString CProfitChartSettingDlg::BoundText(double dValue, const CODE_INFO* pCode) {
   if (pCode == nullptr) return legacykit::ConvertDoubleToString(dValue, 1, 0, 10, 0);  // no notation to keep

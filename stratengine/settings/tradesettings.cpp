@@ -66,23 +66,48 @@ void WipeText(CString& text) {
   text.Empty();
 }
 
+namespace {
+
+// The profit chart's integer keys, read and written in this order, with the value of a
+// missing key.
+struct PROFIT_CHART_KEY {
+  const char* key;
+  int32_t PROFITCHART_INFO::*field;
+  int missing;
+};
+constexpr PROFIT_CHART_KEY kProfitChartKeys[] = {
+    {"ProfitChart_DrawProfit", &PROFITCHART_INFO::DrawProfit, 1},
+    {"ProfitChart_ViewEntryExit", &PROFITCHART_INFO::ViewEntryExit, 0},
+    {"ProfitChart_DisplaySignal", &PROFITCHART_INFO::DisplaySignal, 1},
+    {"ProfitChart_ChartKind", &PROFITCHART_INFO::ChartKind, 0},
+    {"ProfitChart_LineStyle", &PROFITCHART_INFO::LineStyle, 0},
+    {"ProfitChart_ChartColor", &PROFITCHART_INFO::ChartColor, kRed223},
+    {"ProfitChart_LineWeight", &PROFITCHART_INFO::LineWeight, 0},
+    {"ProfitChart_ProfitColor", &PROFITCHART_INFO::ProfitColor, kRed223},
+    {"ProfitChart_LossColor", &PROFITCHART_INFO::LossColor, kBlue206},
+    {"ProfitChart_BaseLine", &PROFITCHART_INFO::BaseLine, 1},
+    {"ProfitChart_BaseLineColor", &PROFITCHART_INFO::BaseLineColor, kRed223},
+    {"ProfitChart_yStyle", &PROFITCHART_INFO::yStyle, 1},
+};
+constexpr const char* kProfitChartFile = ".\\SimulationSetup.ini";
+constexpr const char* kProfitChartSection = "ProfitChartSetting";
+
+}  // namespace
+
 void GetProfitChartDefault(PROFITCHART_INFO& info) {
   std::memset(&info, 0, sizeof(info));
-  legacykit::CProfile file(".\\SimulationSetup.ini", "ProfitChartSetting");
-  info.DrawProfit = file.GetProfileIntA("ProfitChart_DrawProfit", 1);
-  info.ViewEntryExit = file.GetProfileIntA("ProfitChart_ViewEntryExit", 0);
-  info.DisplaySignal = file.GetProfileIntA("ProfitChart_DisplaySignal", 1);
-  info.ChartKind = file.GetProfileIntA("ProfitChart_ChartKind", 0);
-  info.LineStyle = file.GetProfileIntA("ProfitChart_LineStyle", 0);
-  info.ChartColor = file.GetProfileIntA("ProfitChart_ChartColor", kRed223);
-  info.LineWeight = file.GetProfileIntA("ProfitChart_LineWeight", 0);
-  info.ProfitColor = file.GetProfileIntA("ProfitChart_ProfitColor", kRed223);
-  info.LossColor = file.GetProfileIntA("ProfitChart_LossColor", kBlue206);
-  info.BaseLine = file.GetProfileIntA("ProfitChart_BaseLine", 1);
-  info.BaseLineColor = file.GetProfileIntA("ProfitChart_BaseLineColor", kRed223);
-  info.yStyle = file.GetProfileIntA("ProfitChart_yStyle", 1);
+  legacykit::CProfile file(kProfitChartFile, kProfitChartSection);
+  for (const PROFIT_CHART_KEY& k : kProfitChartKeys) info.*k.field = file.GetProfileIntA(k.key, k.missing);
   info.MinValue = legacykit::ConvertStringToDouble(file.GetProfileStringA("ProfitChart_MinValue", "0"), 1);
   info.MaxValue = legacykit::ConvertStringToDouble(file.GetProfileStringA("ProfitChart_MaxValue", "0"), 1);
+}
+
+void SaveProfitChartDefault(const PROFITCHART_INFO& info) {
+  legacykit::CProfile file(kProfitChartFile, kProfitChartSection);
+  for (const PROFIT_CHART_KEY& k : kProfitChartKeys) file.WriteProfileInt(k.key, info.*k.field);
+  // Decimal and plain, so the reader's conversion gets the value back.
+  file.WriteProfileStringA("ProfitChart_MinValue", legacykit::ConvertDoubleToString(info.MinValue, 1, 0, 10, 0));
+  file.WriteProfileStringA("ProfitChart_MaxValue", legacykit::ConvertDoubleToString(info.MaxValue, 1, 0, 10, 0));
 }
 
 CSysTradeSettingHost::~CSysTradeSettingHost() = default;
@@ -207,8 +232,6 @@ void CSysTradeSettingFile::LoadParam(const char* lpszKind) {
   for (int i = 0; i < 4; ++i) {
     key.Format("AlertSnd%d_OnOff", i);
     s.AlertSounds[i].OnOff = file.GetProfileIntA(key, 0);
-  }
-  for (int i = 0; i < 4; ++i) {
     key.Format("AlertSnd%d_file", i);
     s.AlertSounds[i].File = file.GetProfileStringA(key, "");
   }
@@ -234,27 +257,20 @@ void CSysTradeSettingFile::LoadParam(const char* lpszKind) {
     }
   }
   if (!fromHost) {
-    // TRADE_INFO is packed: each value is worked out from a copy and stored back.
-    auto cost = [&](const char* name, double value) {
+    // TRADE_INFO is packed: each value is worked out from a copy and stored back. A missing
+    // key takes the kind's default.
+    auto tenThousandths = [&](const char* name, double value, void (*byDefault)(double&, const char*)) {
       const int stored = file.GetProfileIntA(name, -1);
       if (stored == -1)
-        GetDefaultCost(value, lpszKind);
+        byDefault(value, lpszKind);
       else
         value = stored / 10000.0;
       return value;
     };
-    auto slippage = [&](const char* name, double value) {
-      const int stored = file.GetProfileIntA(name, -1);
-      if (stored == -1)
-        GetDefaultSlippage(value, lpszKind);
-      else
-        value = stored / 10000.0;
-      return value;
-    };
-    t.EntryCommission = cost("EnterCost2", t.EntryCommission);
-    t.ExitCommission = cost("ExitCost2", t.ExitCommission);
-    t.EntrySlippage = slippage("EnterSlippage2", t.EntrySlippage);
-    t.ExitSlippage = slippage("ExitSlippage2", t.ExitSlippage);
+    t.EntryCommission = tenThousandths("EnterCost2", t.EntryCommission, GetDefaultCost);
+    t.ExitCommission = tenThousandths("ExitCost2", t.ExitCommission, GetDefaultCost);
+    t.EntrySlippage = tenThousandths("EnterSlippage2", t.EntrySlippage, GetDefaultSlippage);
+    t.ExitSlippage = tenThousandths("ExitSlippage2", t.ExitSlippage, GetDefaultSlippage);
     t.CommissionMethod = file.GetProfileIntA("CostMethod", 0);
     t.SlippageMethod = file.GetProfileIntA("SlippageMethod", -1);
     t.UseMinCommission = file.GetProfileIntA("UseMinCost", 0);

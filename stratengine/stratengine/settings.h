@@ -53,6 +53,8 @@ static_assert(sizeof(PROFITCHART_INFO) == 64, "profit chart settings travel by v
 
 // The defaults for new profit charts, from .\SimulationSetup.ini section ProfitChartSetting.
 STRATENGINE_API void GetProfitChartDefault(PROFITCHART_INFO& info);
+// The same keys written back from the record.
+STRATENGINE_API void SaveProfitChartDefault(const PROFITCHART_INFO& info);
 
 struct SYSTRADE_ALERTSOUND {
   int32_t OnOff = 0;

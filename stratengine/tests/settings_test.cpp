@@ -2,6 +2,7 @@
 // with its scaled values, the defaults by kind, the edge cases of reading, the costs the host
 // remembers, the account number enciphered and passwords never stored.
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -455,6 +456,40 @@ TEST_F(TradeSettingsTest, AccountNumbersSurviveTheCipherInTheFile) {
     EXPECT_STREQ(static_cast<M_ACCOUNT_INFO*>(in.GetSysTradeSetup()->AccountList->GetAt(0))->Number, number);
     FreeAccounts(in.GetSysTradeSetup());
   }
+}
+
+// The profit chart's defaults: a missing file gives the built-in ones, and what is saved is read
+// back field for field, each key under its own name.
+TEST_F(TradeSettingsTest, ProfitChartDefaultsRoundTripThroughTheirKeys) {
+  PROFITCHART_INFO info;
+  GetProfitChartDefault(info);
+  EXPECT_EQ(info.DrawProfit, 1);
+  EXPECT_EQ(info.ViewEntryExit, 0);
+  EXPECT_EQ(info.DisplaySignal, 1);
+  EXPECT_EQ(info.ChartColor, 131807);
+  EXPECT_EQ(info.LossColor, 13500416);
+  EXPECT_EQ(info.BaseLine, 1);
+  EXPECT_EQ(info.yStyle, 1);
+  EXPECT_EQ(info.MinValue, 0);
+  EXPECT_EQ(info.MaxValue, 0);
+
+  PROFITCHART_INFO saved{};
+  int32_t* fields = &saved.DrawProfit;
+  for (int i = 0; i < 12; ++i) fields[i] = 100 + i;  // the twelve integers are contiguous
+  saved.MinValue = -12.5;
+  saved.MaxValue = 3075.25;
+  SaveProfitChartDefault(saved);
+  PROFITCHART_INFO read;
+  GetProfitChartDefault(read);
+  EXPECT_EQ(std::memcmp(&read, &saved, sizeof read), 0);
+  const struct {
+    const char* key;
+    int value;
+  } keys[] = {{"ProfitChart_DrawProfit", 100}, {"ProfitChart_ChartColor", 105}, {"ProfitChart_LossColor", 108},
+              {"ProfitChart_yStyle", 111}};
+  for (const auto& k : keys)
+    EXPECT_EQ(static_cast<int>(::GetPrivateProfileInt("ProfitChartSetting", k.key, -1, ".\\SimulationSetup.ini")), k.value)
+        << k.key;
 }
 
 TEST_F(TradeSettingsTest, AccountListCopiesAndFrees) {

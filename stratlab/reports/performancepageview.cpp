@@ -9,6 +9,7 @@ IMPLEMENT_DYNAMIC(CSystemPerformancePageView, CView)
 
 BEGIN_MESSAGE_MAP(CSystemPerformancePageView, CView)
   ON_WM_ERASEBKGND()
+  ON_WM_MOUSEACTIVATE()
   ON_MESSAGE(WM_TIV_PERFORMANCE_UPDATE, &CSystemPerformancePageView::OnPerformanceUpdate)
   ON_MESSAGE(WM_TIV_RPT_SETPIPVIEW, &CSystemPerformancePageView::OnPipView)
 END_MESSAGE_MAP()

@@ -34,6 +34,8 @@ class STRATLAB_API CSystemPerformancePageView : public CView {
   afx_msg void OnSize(UINT nType, int cx, int cy) { CView::OnSize(nType, cx, cy); }
   afx_msg void OnDestroy() { CView::OnDestroy(); }
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  // Every page answers a click's activation with MA_ACTIVATE.
+  afx_msg int OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
   afx_msg LRESULT OnPerformanceUpdate(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnPipView(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

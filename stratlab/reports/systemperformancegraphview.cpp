@@ -38,7 +38,6 @@ BEGIN_MESSAGE_MAP(CSystemPerformanceGraphView, CSystemPerformancePageView)
   ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_ERASEBKGND()
-  ON_WM_MOUSEACTIVATE()
   ON_CBN_SELCHANGE(kKindId, &CSystemPerformanceGraphView::OnKindChange)
   ON_CBN_SELCHANGE(kVariantId, &CSystemPerformanceGraphView::OnVariantChange)
   ON_MESSAGE(WM_TIV_PERFORMANCE_UPDATE, &CSystemPerformanceGraphView::OnPerformanceUpdate)
@@ -119,8 +118,6 @@ void CSystemPerformanceGraphView::OnSize(UINT nType, int cx, int cy) {
 void CSystemPerformanceGraphView::OnDestroy() { CSystemPerformancePageView::OnDestroy(); }
 
 BOOL CSystemPerformanceGraphView::OnEraseBkgnd(CDC*) { return TRUE; }
-
-int CSystemPerformanceGraphView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 
 LRESULT CSystemPerformanceGraphView::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
   if (m_pGraph && m_pGraph->GetSafeHwnd()) m_pGraph->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);

@@ -64,7 +64,6 @@ class STRATLAB_API CSystemPerformanceGraphView : public CSystemPerformancePageVi
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnKindChange();
   afx_msg void OnVariantChange();
   afx_msg LRESULT OnPerformanceUpdate(WPARAM wParam, LPARAM lParam);

@@ -295,7 +295,6 @@ void CSystemPerformanceProfitLossTradeView::CalcTradeRuns(const PERFORMANCE_DATA
 BEGIN_MESSAGE_MAP(CSystemPerformanceProfitLossTradeView, CSystemPerformancePageView)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_WM_MOUSEACTIVATE()
   ON_WM_DESTROY()
   ON_COMMAND(kSendExcelCommand, &CSystemPerformanceProfitLossTradeView::OnSendExcel)
   ON_COMMAND(kButtonId, &CSystemPerformanceProfitLossTradeView::OnViewRuns)
@@ -348,8 +347,6 @@ void CSystemPerformanceProfitLossTradeView::OnSize(UINT nType, int cx, int cy) {
   place(m_btnView, cx - w, cy - 20, w, 20);
   place(m_staticBottom, 0, cy - 20, cx - w, 20);
 }
-
-int CSystemPerformanceProfitLossTradeView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 
 void CSystemPerformanceProfitLossTradeView::OnDestroy() {
   CSystemPerformancePageView::OnDestroy();

@@ -442,7 +442,6 @@ int CSystemPerformanceSettingUpExcelGrid::SetMakeExcelRange(int& startCol, int& 
 BEGIN_MESSAGE_MAP(CSystemPerformanceSettingUpView, CSystemPerformancePageView)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_WM_MOUSEACTIVATE()
   ON_COMMAND(kSendExcelCommand, &CSystemPerformanceSettingUpView::OnSendExcel)
   ON_MESSAGE(WM_TIV_PERFORMANCE_UPDATE, &CSystemPerformanceSettingUpView::OnPerformanceUpdate)
 END_MESSAGE_MAP()
@@ -472,8 +471,6 @@ void CSystemPerformanceSettingUpView::OnSize(UINT nType, int cx, int cy) {
   if (m_forcedExit.GetSafeHwnd()) m_forcedExit.MoveWindow(half, 0, cx - half, cy / 2);
   if (m_inputs.GetSafeHwnd()) m_inputs.MoveWindow(half, cy / 2, cx - half, cy - cy / 2);
 }
-
-int CSystemPerformanceSettingUpView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 
 LRESULT CSystemPerformanceSettingUpView::OnPerformanceUpdate(WPARAM wParam, LPARAM lParam) {
   CSystemPerformancePageView::OnPerformanceUpdate(wParam, lParam);

@@ -120,7 +120,6 @@ class STRATLAB_API CSystemPerformanceSettingUpView : public CSystemPerformancePa
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnSendExcel();
   afx_msg LRESULT OnPerformanceUpdate(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()

@@ -433,7 +433,6 @@ void CSystemPerformanceStrategyGrid::FillReport(const STRATEGY_ANALYSIS& analysi
 BEGIN_MESSAGE_MAP(CSystemPerformanceStrategyView, CSystemPerformancePageView)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_WM_MOUSEACTIVATE()
   ON_CBN_SELCHANGE(kListId, &CSystemPerformanceStrategyView::OnMultiplierChange)
   ON_COMMAND(kSendExcelCommand, &CSystemPerformanceStrategyView::OnSendExcel)
   ON_MESSAGE(WM_TIV_PERFORMANCE_UPDATE, &CSystemPerformanceStrategyView::OnPerformanceUpdate)
@@ -467,8 +466,6 @@ void CSystemPerformanceStrategyView::OnSize(UINT nType, int cx, int cy) {
   LayOutTopRow({{&m_lblMultiplier, &m_cmbMultiplier}}, m_lblRest, cx);
   m_grid.MoveWindow(0, 20, cx, std::max(0, cy - 20));
 }
-
-int CSystemPerformanceStrategyView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 
 void CSystemPerformanceStrategyView::SelectMultiplier(int nIndex) {
   if (nIndex < 0 || nIndex > 2) return;

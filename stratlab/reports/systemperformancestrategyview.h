@@ -114,7 +114,6 @@ class STRATLAB_API CSystemPerformanceStrategyView : public CSystemPerformancePag
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnMultiplierChange();
   afx_msg void OnSendExcel();
   afx_msg LRESULT OnPerformanceUpdate(WPARAM wParam, LPARAM lParam);

@@ -549,7 +549,6 @@ constexpr UINT kSendExcelCommand = 8152;
 BEGIN_MESSAGE_MAP(CSystemPerformanceTermView, CSystemPerformancePageView)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_WM_MOUSEACTIVATE()
   ON_WM_DESTROY()
   ON_CBN_SELCHANGE(kTermListId, &CSystemPerformanceTermView::OnTermChange)
   ON_CBN_SELCHANGE(kMethodListId, &CSystemPerformanceTermView::OnMethodChange)
@@ -594,8 +593,6 @@ void CSystemPerformanceTermView::OnSize(UINT nType, int cx, int cy) {
   m_strip.MoveWindow(0, 20, cx, 62);
   m_table.MoveWindow(0, 82, cx, std::max(0, cy - 82));
 }
-
-int CSystemPerformanceTermView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 
 void CSystemPerformanceTermView::OnDestroy() {
   CSystemPerformancePageView::OnDestroy();

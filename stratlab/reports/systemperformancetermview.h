@@ -173,7 +173,6 @@ class STRATLAB_API CSystemPerformanceTermView : public CSystemPerformancePageVie
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnDestroy();
   afx_msg void OnTermChange();
   afx_msg void OnMethodChange();

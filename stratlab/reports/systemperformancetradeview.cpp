@@ -44,7 +44,6 @@ void AddUnfilteredRows(CSystemPerformanceTradeGrid& g, CPtrArray* positions, int
 BEGIN_MESSAGE_MAP(CSystemPerformanceTradeView, CSystemPerformancePageView)
   ON_WM_CREATE()
   ON_WM_SIZE()
-  ON_WM_MOUSEACTIVATE()
   ON_CBN_SELCHANGE(CSystemPerformanceTradeView::kEntryListId, &CSystemPerformanceTradeView::OnFilterChange)
   ON_CBN_SELCHANGE(CSystemPerformanceTradeView::kExitListId, &CSystemPerformanceTradeView::OnFilterChange)
   ON_COMMAND(kSendExcelCommand, &CSystemPerformanceTradeView::OnSendExcel)
@@ -78,8 +77,6 @@ void CSystemPerformanceTradeView::OnSize(UINT nType, int cx, int cy) {
   m_cmbExit.MoveWindow(245, 0, 150, 200);
   m_grid.MoveWindow(0, kStripHeight, cx, std::max(0, cy - kStripHeight));
 }
-
-int CSystemPerformanceTradeView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 
 void CSystemPerformanceTradeView::OnDraw(CDC* pDC) {
   CRect client;

@@ -35,7 +35,6 @@ class STRATLAB_API CSystemPerformanceTradeView : public CSystemPerformancePageVi
   void OnDraw(CDC* pDC) override;
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg void OnFilterChange();
   afx_msg void OnSendExcel();
   afx_msg LRESULT OnPerformanceUpdate(WPARAM wParam, LPARAM lParam);

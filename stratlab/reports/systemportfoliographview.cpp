@@ -28,7 +28,6 @@ BEGIN_MESSAGE_MAP(CSystemPortfolioGraphView, CSystemPortfolioPageView)
   ON_WM_SIZE()
   ON_WM_SHOWWINDOW()
   ON_WM_WINDOWPOSCHANGED()
-  ON_WM_MOUSEACTIVATE()
   ON_WM_ERASEBKGND()
   ON_CBN_SELCHANGE(kKindId, &CSystemPortfolioGraphView::OnKindChange)
   ON_CBN_SELCHANGE(kPeriodId, &CSystemPortfolioGraphView::OnPeriodChange)
@@ -306,8 +305,6 @@ void CSystemPortfolioGraphView::OnDraw(CDC* pDC) {
 }
 
 BOOL CSystemPortfolioGraphView::OnEraseBkgnd(CDC*) { return TRUE; }
-
-int CSystemPortfolioGraphView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
 
 BOOL CSystemPortfolioGraphView::PreTranslateMessage(MSG* pMsg) {
   if (m_toolTips.GetSafeHwnd()) m_toolTips.RelayEvent(pMsg);

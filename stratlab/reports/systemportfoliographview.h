@@ -77,7 +77,6 @@ class STRATLAB_API CSystemPortfolioGraphView : public CSystemPortfolioPageView {
   // WM_SHOWWINDOW; the save button follows that too.
   afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
   void FollowShown(BOOL bShown);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg LRESULT OnCheckBoxClicked(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnCheckBoxDblClicked(WPARAM wParam, LPARAM lParam);

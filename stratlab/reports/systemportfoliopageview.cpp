@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CSystemPortfolioPageView, CView)
 
 BEGIN_MESSAGE_MAP(CSystemPortfolioPageView, CView)
   ON_WM_ERASEBKGND()
+  ON_WM_MOUSEACTIVATE()
 END_MESSAGE_MAP()
 
 CSystemPortfolioPageView::CSystemPortfolioPageView() = default;
@@ -100,4 +101,38 @@ int CSystemPortfolioPageView::CountDays(int nFirstDate, int nLastDate) {
   int64_t first = 0, last = 0;
   if (!CivilDays(nFirstDate, first) || !CivilDays(nLastDate, last)) return 0;
   return static_cast<int>(last - first) + 1;
+}
+
+// ---- A page of one grid ----------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CSystemPortfolioGridPageView, CSystemPortfolioPageView)
+
+BEGIN_MESSAGE_MAP(CSystemPortfolioGridPageView, CSystemPortfolioPageView)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_COMMAND(kSendExcelCommand, &CSystemPortfolioGridPageView::OnSendExcel)
+END_MESSAGE_MAP()
+
+CSystemPortfolioGridPageView::CSystemPortfolioGridPageView(legacytable::CTablekitCtrl& grid, int nGridTop)
+    : m_pageGrid(grid), m_nGridTop(nGridTop) {}
+
+CSystemPortfolioGridPageView::~CSystemPortfolioGridPageView() = default;
+
+int CSystemPortfolioGridPageView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+  if (CSystemPortfolioPageView::OnCreate(lpCreateStruct) == -1) return -1;
+  m_pageGrid.Create(this, CRect(0, 0, 0, 0), kGridId);
+  return 0;
+}
+
+void CSystemPortfolioGridPageView::OnSize(UINT nType, int cx, int cy) {
+  CSystemPortfolioPageView::OnSize(nType, cx, cy);
+  if (m_pageGrid.GetSafeHwnd()) m_pageGrid.MoveWindow(0, m_nGridTop, cx, std::max(0, cy - m_nGridTop));
+}
+
+void CSystemPortfolioGridPageView::OnSendExcel() {
+  if (m_pageGrid.GetSafeHwnd()) m_pageGrid.SendExcelData();
+}
+
+void CSystemPortfolioGridPageView::GetReportText(CString& strText) {
+  if (m_pageGrid.GetSafeHwnd()) AppendGridText(m_pageGrid, strText);
 }

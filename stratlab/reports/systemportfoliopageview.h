@@ -10,6 +10,9 @@
 
 class CSystemPortfolioReportWnd;
 class CUGCtrl;
+namespace legacytable {
+class CTablekitCtrl;
+}
 
 class STRATLAB_API CSystemPortfolioPageView : public CView {
   DECLARE_DYNAMIC(CSystemPortfolioPageView)
@@ -42,8 +45,34 @@ class STRATLAB_API CSystemPortfolioPageView : public CView {
  protected:
   void OnDraw(CDC* pDC) override;
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  // Every page answers a click's activation with MA_ACTIVATE.
+  afx_msg int OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
   DECLARE_MESSAGE_MAP()
 
  protected:
   int m_nRefreshes = 0;
+};
+
+// A page whose grid spans the view's width below nGridTop pixels: the page makes the grid (id
+// kGridId), sizes it, sends it to Excel on the export command and gives its text form.
+class STRATLAB_API CSystemPortfolioGridPageView : public CSystemPortfolioPageView {
+  DECLARE_DYNAMIC(CSystemPortfolioGridPageView)
+ public:
+  static constexpr UINT kGridId = 10000;
+  static constexpr UINT kSendExcelCommand = 8152;
+
+  CSystemPortfolioGridPageView(legacytable::CTablekitCtrl& grid, int nGridTop);
+  ~CSystemPortfolioGridPageView() override;
+
+  void GetReportText(CString& strText) override;
+
+ protected:
+  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnSendExcel();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  legacytable::CTablekitCtrl& m_pageGrid;
+  int m_nGridTop;
 };

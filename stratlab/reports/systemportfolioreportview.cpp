@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr UINT kGridId = 10000;
-constexpr UINT kSendExcelCommand = 8152;
 constexpr UINT kCannotString = 61110;
 constexpr UINT kNamesString = 62451;
 constexpr UINT kUnitsString = 61154;
@@ -284,45 +282,17 @@ void CSystemPortfolioReportGrid::FillTotalColumn(double dMaxDrawDown) {
 
 // ---- The view ----------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CSystemPortfolioReportView, CSystemPortfolioPageView)
+IMPLEMENT_DYNCREATE(CSystemPortfolioReportView, CSystemPortfolioGridPageView)
 
-BEGIN_MESSAGE_MAP(CSystemPortfolioReportView, CSystemPortfolioPageView)
-  ON_WM_CREATE()
-  ON_WM_SIZE()
-  ON_WM_MOUSEACTIVATE()
-  ON_COMMAND(kSendExcelCommand, &CSystemPortfolioReportView::OnSendExcel)
-END_MESSAGE_MAP()
-
-CSystemPortfolioReportView::CSystemPortfolioReportView() = default;
+CSystemPortfolioReportView::CSystemPortfolioReportView() : CSystemPortfolioGridPageView(m_grid, 0) {}
 CSystemPortfolioReportView::~CSystemPortfolioReportView() = default;
 
-int CSystemPortfolioReportView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  if (CSystemPortfolioPageView::OnCreate(lpCreateStruct) == -1) return -1;
-  m_grid.Create(this, CRect(0, 0, 0, 0), kGridId);
-  return 0;
-}
-
-void CSystemPortfolioReportView::OnSize(UINT nType, int cx, int cy) {
-  CSystemPortfolioPageView::OnSize(nType, cx, cy);
-  if (m_grid.GetSafeHwnd()) m_grid.MoveWindow(0, 0, cx, cy);
-}
-
-int CSystemPortfolioReportView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
-
-void CSystemPortfolioReportView::OnSendExcel() {
-  if (m_grid.GetSafeHwnd()) m_grid.SendExcelData();
-}
-
 void CSystemPortfolioReportView::OnInitialUpdate() {
-  CSystemPortfolioPageView::OnInitialUpdate();
+  CSystemPortfolioGridPageView::OnInitialUpdate();
   UpdateReport();
 }
 
 void CSystemPortfolioReportView::UpdateReport() {
   ++m_nRefreshes;
   m_grid.UpdateReport(GetPortfolioWnd());
-}
-
-void CSystemPortfolioReportView::GetReportText(CString& strText) {
-  if (m_grid.GetSafeHwnd()) AppendGridText(m_grid, strText);
 }

@@ -43,7 +43,7 @@ class STRATLAB_API CSystemPortfolioReportGrid : public legacytable::CTablekitCtr
   int m_nRatioDecimals = 2;
 };
 
-class STRATLAB_API CSystemPortfolioReportView : public CSystemPortfolioPageView {
+class STRATLAB_API CSystemPortfolioReportView : public CSystemPortfolioGridPageView {
   DECLARE_DYNCREATE(CSystemPortfolioReportView)
  public:
   CSystemPortfolioReportView();
@@ -52,15 +52,8 @@ class STRATLAB_API CSystemPortfolioReportView : public CSystemPortfolioPageView 
   void OnInitialUpdate() override;
   void RefreshView() override { UpdateReport(); }
   void UpdateReport();
-  void GetReportText(CString& strText) override;
   CSystemPortfolioReportGrid& GetGrid() { return m_grid; }
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
-  afx_msg void OnSendExcel();
-  DECLARE_MESSAGE_MAP()
-
   CSystemPortfolioReportGrid m_grid;
 };

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr UINT kGridId = 10000;
-constexpr UINT kSendExcelCommand = 8152;
 constexpr UINT kCannotString = 61110;
 constexpr UINT kNamesString = 62452;
 constexpr COLORREF kProfit = RGB(223, 2, 2);
@@ -320,45 +318,17 @@ void CSystemPortfolioStrategyGrid::FillCombinedColumn(CSystemPortfolioReportWnd*
 
 // ---- The view ----------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CSystemPortfolioStrategyView, CSystemPortfolioPageView)
+IMPLEMENT_DYNCREATE(CSystemPortfolioStrategyView, CSystemPortfolioGridPageView)
 
-BEGIN_MESSAGE_MAP(CSystemPortfolioStrategyView, CSystemPortfolioPageView)
-  ON_WM_CREATE()
-  ON_WM_SIZE()
-  ON_WM_MOUSEACTIVATE()
-  ON_COMMAND(kSendExcelCommand, &CSystemPortfolioStrategyView::OnSendExcel)
-END_MESSAGE_MAP()
-
-CSystemPortfolioStrategyView::CSystemPortfolioStrategyView() = default;
+CSystemPortfolioStrategyView::CSystemPortfolioStrategyView() : CSystemPortfolioGridPageView(m_grid, 0) {}
 CSystemPortfolioStrategyView::~CSystemPortfolioStrategyView() = default;
 
-int CSystemPortfolioStrategyView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  if (CSystemPortfolioPageView::OnCreate(lpCreateStruct) == -1) return -1;
-  m_grid.Create(this, CRect(0, 0, 0, 0), kGridId);
-  return 0;
-}
-
-void CSystemPortfolioStrategyView::OnSize(UINT nType, int cx, int cy) {
-  CSystemPortfolioPageView::OnSize(nType, cx, cy);
-  if (m_grid.GetSafeHwnd()) m_grid.MoveWindow(0, 0, cx, cy);
-}
-
-int CSystemPortfolioStrategyView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
-
-void CSystemPortfolioStrategyView::OnSendExcel() {
-  if (m_grid.GetSafeHwnd()) m_grid.SendExcelData();
-}
-
 void CSystemPortfolioStrategyView::OnInitialUpdate() {
-  CSystemPortfolioPageView::OnInitialUpdate();
+  CSystemPortfolioGridPageView::OnInitialUpdate();
   Refresh();
 }
 
 void CSystemPortfolioStrategyView::Refresh() {
   ++m_nRefreshes;
   m_grid.Refresh(GetPortfolioWnd());
-}
-
-void CSystemPortfolioStrategyView::GetGridText(CString& strText) {
-  if (m_grid.GetSafeHwnd()) AppendGridText(m_grid, strText);
 }

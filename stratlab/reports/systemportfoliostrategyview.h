@@ -64,7 +64,7 @@ class STRATLAB_API CSystemPortfolioStrategyGrid : public legacytable::CTablekitC
   int m_bYuan = 0;
 };
 
-class STRATLAB_API CSystemPortfolioStrategyView : public CSystemPortfolioPageView {
+class STRATLAB_API CSystemPortfolioStrategyView : public CSystemPortfolioGridPageView {
   DECLARE_DYNCREATE(CSystemPortfolioStrategyView)
  public:
   CSystemPortfolioStrategyView();
@@ -73,16 +73,9 @@ class STRATLAB_API CSystemPortfolioStrategyView : public CSystemPortfolioPageVie
   void OnInitialUpdate() override;
   void RefreshView() override { Refresh(); }
   void Refresh();
-  void GetReportText(CString& strText) override { GetGridText(strText); }
-  void GetGridText(CString& strText);
+  void GetGridText(CString& strText) { GetReportText(strText); }
   CSystemPortfolioStrategyGrid& GetGrid() { return m_grid; }
 
  protected:
-  afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  afx_msg void OnSize(UINT nType, int cx, int cy);
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
-  afx_msg void OnSendExcel();
-  DECLARE_MESSAGE_MAP()
-
   CSystemPortfolioStrategyGrid m_grid;
 };

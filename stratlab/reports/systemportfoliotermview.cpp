@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr UINT kSendExcelCommand = 8152;
 constexpr UINT kCannotString = 61110;
 constexpr UINT kLabelsString = 62496;
 constexpr UINT kPeriodLabelsString = 62437;
@@ -250,20 +249,19 @@ void CSystemPortfolioTermGrid::Fill(CSystemPortfolioReportWnd* pWindow, int nKin
 
 // ---- The view ----------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CSystemPortfolioTermView, CSystemPortfolioPageView)
+IMPLEMENT_DYNCREATE(CSystemPortfolioTermView, CSystemPortfolioGridPageView)
 
-BEGIN_MESSAGE_MAP(CSystemPortfolioTermView, CSystemPortfolioPageView)
+BEGIN_MESSAGE_MAP(CSystemPortfolioTermView, CSystemPortfolioGridPageView)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_DESTROY()
   ON_WM_ERASEBKGND()
-  ON_WM_MOUSEACTIVATE()
-  ON_COMMAND(kSendExcelCommand, &CSystemPortfolioTermView::OnSendExcel)
   ON_CBN_SELCHANGE(kPeriodId, &CSystemPortfolioTermView::OnPeriodChange)
   ON_CBN_SELCHANGE(kMethodId, &CSystemPortfolioTermView::OnMethodChange)
 END_MESSAGE_MAP()
 
-CSystemPortfolioTermView::CSystemPortfolioTermView() {
+// The grid starts below the band of the choosers.
+CSystemPortfolioTermView::CSystemPortfolioTermView() : CSystemPortfolioGridPageView(m_grid, 30) {
   m_brushBand.CreateSolidBrush(XT_AUX_DATA::GetData().clr3DFace);
   m_strCaptions = legacykit::LoadResString(kCaptionsString);
 }
@@ -271,9 +269,8 @@ CSystemPortfolioTermView::CSystemPortfolioTermView() {
 CSystemPortfolioTermView::~CSystemPortfolioTermView() = default;
 
 int CSystemPortfolioTermView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-  if (CSystemPortfolioPageView::OnCreate(lpCreateStruct) == -1) return -1;
+  if (CSystemPortfolioGridPageView::OnCreate(lpCreateStruct) == -1) return -1;
   const CRect none(0, 0, 0, 0);
-  m_grid.Create(this, none, kGridId);
   const DWORD chooser = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
   m_cmbPeriod.Create(chooser, none, this, kPeriodId);
   m_cmbMethod.Create(chooser, none, this, kMethodId);
@@ -289,9 +286,8 @@ int CSystemPortfolioTermView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 void CSystemPortfolioTermView::OnSize(UINT nType, int cx, int cy) {
-  CSystemPortfolioPageView::OnSize(nType, cx, cy);
+  CSystemPortfolioGridPageView::OnSize(nType, cx, cy);
   GetClientRect(&m_rectBand);
-  if (m_grid.GetSafeHwnd()) m_grid.MoveWindow(0, 30, cx, std::max(0, cy - 30));
   if (m_stPeriod.GetSafeHwnd()) m_stPeriod.MoveWindow(5, 8, 30, 15);
   if (m_cmbPeriod.GetSafeHwnd()) m_cmbPeriod.MoveWindow(35, 5, 100, 100);
   if (m_stMethod.GetSafeHwnd()) m_stMethod.MoveWindow(140, 8, 30, 15);
@@ -299,7 +295,7 @@ void CSystemPortfolioTermView::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CSystemPortfolioTermView::OnDestroy() {
-  CSystemPortfolioPageView::OnDestroy();
+  CSystemPortfolioGridPageView::OnDestroy();
   m_brushBand.DeleteObject();
 }
 
@@ -309,14 +305,8 @@ void CSystemPortfolioTermView::OnDraw(CDC* pDC) {
   if (m_brushBand.GetSafeHandle()) pDC->FillRect(band, &m_brushBand);
 }
 
-int CSystemPortfolioTermView::OnMouseActivate(CWnd*, UINT, UINT) { return MA_ACTIVATE; }
-
-void CSystemPortfolioTermView::OnSendExcel() {
-  if (m_grid.GetSafeHwnd()) m_grid.SendExcelData();
-}
-
 void CSystemPortfolioTermView::OnInitialUpdate() {
-  CSystemPortfolioPageView::OnInitialUpdate();
+  CSystemPortfolioGridPageView::OnInitialUpdate();
   const CString periods = legacykit::LoadResString(kPeriodsString);
   m_cmbPeriod.ResetContent();
   for (int item : {3, 2, 1, 0}) m_cmbPeriod.AddString(legacykit::ConvertStringTable(periods, item));

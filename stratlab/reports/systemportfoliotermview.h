@@ -38,10 +38,10 @@ class STRATLAB_API CSystemPortfolioTermGrid : public legacytable::CTablekitCtrl 
   double m_dSharpeSum = 0;
 };
 
-class STRATLAB_API CSystemPortfolioTermView : public CSystemPortfolioPageView {
+class STRATLAB_API CSystemPortfolioTermView : public CSystemPortfolioGridPageView {
   DECLARE_DYNCREATE(CSystemPortfolioTermView)
  public:
-  enum : UINT { kGridId = 10000, kPeriodCaptionId = 10001, kMethodCaptionId = 10002, kPeriodId = 10003, kMethodId = 10004 };
+  enum : UINT { kPeriodCaptionId = 10001, kMethodCaptionId = 10002, kPeriodId = 10003, kMethodId = 10004 };
 
   CSystemPortfolioTermView();
   ~CSystemPortfolioTermView() override;
@@ -62,8 +62,6 @@ class STRATLAB_API CSystemPortfolioTermView : public CSystemPortfolioPageView {
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnDestroy();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return FALSE; }
-  afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
-  afx_msg void OnSendExcel();
   afx_msg void OnPeriodChange();
   afx_msg void OnMethodChange();
   DECLARE_MESSAGE_MAP()

@@ -339,6 +339,35 @@ TEST_F(PortfolioPagesTest, FourStrategiesShareTheMonthsProfitInTheAverageColumn)
   EXPECT_EQ(Text(grid, 2, 1), "");
 }
 
+// Each grid page keeps its grid across the view's width, the period page's below its band of
+// choosers, and makes it with the grid id.
+TEST_F(PortfolioPagesTest, TheGridPagesLayTheirGridBelowTheirBand) {
+  AnsweredPortfolio* window = Filled();
+  ASSERT_NE(window, nullptr);
+  const struct {
+    int page;
+    CWnd* grid;
+    int top;
+  } cases[] = {
+      {0, &static_cast<CSystemPortfolioReportView*>(window->GetPage(0))->GetGrid(), 0},
+      {1, &static_cast<CSystemPortfolioStrategyView*>(window->GetPage(1))->GetGrid(), 0},
+      {2, &static_cast<CSystemPortfolioTermView*>(window->GetPage(2))->GetGrid(), 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    CWnd* page = window->GetPage(c.page);
+    page->MoveWindow(0, 0, 420, 260);
+    ASSERT_NE(c.grid->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(c.grid->GetDlgCtrlID(), static_cast<int>(CSystemPortfolioGridPageView::kGridId));
+    CRect grid;
+    c.grid->GetWindowRect(&grid);
+    page->ScreenToClient(&grid);
+    CRect client;
+    page->GetClientRect(&client);
+    EXPECT_EQ(grid, CRect(0, c.top, client.right, client.bottom));
+  }
+}
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

@@ -38,6 +38,39 @@ void TakeBar(AUTO_POINT* pPoint, const CArrayEx<DATA_OBJECT>& bars, int i) {
   pPoint->low = bars[i].low;
 }
 
+// The side the walk waits for: its list and kinds, the other side's list and its firm kind,
+// and whether a bar goes beyond the side's provisional point.
+struct SIDE_WATCH {
+  std::vector<AUTO_POINT>* pOwn;
+  std::vector<AUTO_POINT>* pOther;
+  Side turn;
+  int nFirm, nProvisional, nMinor;
+  int nOtherFirm;
+  bool (*beyond)(const DATA_OBJECT& bar, const AUTO_POINT& point);
+};
+
+// One bar while waiting for the side: a plain bar starts or moves its provisional point, a
+// turn makes it firm, a bar of the other side makes it minor and is kept there.
+void WatchStep(const SIDE_WATCH& watch, const CArrayEx<DATA_OBJECT>& bars, int i, Side d, Side* pState) {
+  AUTO_POINT* last = watch.pOwn->empty() ? nullptr : &watch.pOwn->back();
+  const bool provisional = last && last->kind == watch.nProvisional;
+  if (d == Side::None) {
+    if (!provisional) watch.pOwn->push_back(PointOf(bars, i, watch.nProvisional));
+    else if (watch.beyond(bars[i], *last)) TakeBar(last, bars, i);
+  } else if (d == watch.turn) {
+    if (provisional) {
+      TakeBar(last, bars, i);
+      last->kind = watch.nFirm;
+    } else {
+      watch.pOwn->push_back(PointOf(bars, i, watch.nFirm));
+    }
+    *pState = watch.turn;
+  } else {
+    if (provisional) last->kind = watch.nMinor;
+    watch.pOther->push_back(PointOf(bars, i, watch.nOtherFirm));
+  }
+}
+
 // The lines of one list: each point to the nearest earlier more extreme one, found for all
 // points at once with a stack of the points not yet exceeded (a long trend without such a
 // point costs no backward search per point).
@@ -87,48 +120,21 @@ void FindAutoPoints(const CArrayEx<DATA_OBJECT>& bars, int n, std::vector<AUTO_P
   const int count = bars.GetSize();
   if (n <= 0) return;
   Side state = Side::None;
+  // After a peak the walk looks for a trough, after a trough for a peak.
+  const SIDE_WATCH troughWatch{pTroughs, pPeaks, Side::Trough, AUTO_POINT_TROUGH, AUTO_POINT_PROVISIONAL_TROUGH,
+                               AUTO_POINT_MINOR_TROUGH, AUTO_POINT_PEAK,
+                               [](const DATA_OBJECT& bar, const AUTO_POINT& point) { return bar.low <= point.low; }};
+  const SIDE_WATCH peakWatch{pPeaks, pTroughs, Side::Peak, AUTO_POINT_PEAK, AUTO_POINT_PROVISIONAL_PEAK,
+                             AUTO_POINT_MINOR_PEAK, AUTO_POINT_TROUGH,
+                             [](const DATA_OBJECT& bar, const AUTO_POINT& point) { return bar.high >= point.high; }};
   for (int i = n; i <= count - n - 1; ++i) {
     const Side d = ClassOf(bars, i, n);
-    AUTO_POINT* lastPeak = pPeaks->empty() ? nullptr : &pPeaks->back();
-    AUTO_POINT* lastTrough = pTroughs->empty() ? nullptr : &pTroughs->back();
-    const bool provisionalPeak = lastPeak && lastPeak->kind == AUTO_POINT_PROVISIONAL_PEAK;
-    const bool provisionalTrough = lastTrough && lastTrough->kind == AUTO_POINT_PROVISIONAL_TROUGH;
     if (state == Side::None) {
       if (d == Side::Peak) pPeaks->push_back(PointOf(bars, i, AUTO_POINT_PEAK));
       if (d == Side::Trough) pTroughs->push_back(PointOf(bars, i, AUTO_POINT_TROUGH));
       state = d;
-    } else if (state == Side::Peak) {
-      if (d == Side::None) {
-        if (!provisionalTrough) pTroughs->push_back(PointOf(bars, i, AUTO_POINT_PROVISIONAL_TROUGH));
-        else if (bars[i].low <= lastTrough->low) TakeBar(lastTrough, bars, i);
-      } else if (d == Side::Trough) {
-        if (provisionalTrough) {
-          TakeBar(lastTrough, bars, i);
-          lastTrough->kind = AUTO_POINT_TROUGH;
-        } else {
-          pTroughs->push_back(PointOf(bars, i, AUTO_POINT_TROUGH));
-        }
-        state = Side::Trough;
-      } else {
-        if (provisionalTrough) lastTrough->kind = AUTO_POINT_MINOR_TROUGH;
-        pPeaks->push_back(PointOf(bars, i, AUTO_POINT_PEAK));
-      }
     } else {
-      if (d == Side::None) {
-        if (!provisionalPeak) pPeaks->push_back(PointOf(bars, i, AUTO_POINT_PROVISIONAL_PEAK));
-        else if (bars[i].high >= lastPeak->high) TakeBar(lastPeak, bars, i);
-      } else if (d == Side::Peak) {
-        if (provisionalPeak) {
-          TakeBar(lastPeak, bars, i);
-          lastPeak->kind = AUTO_POINT_PEAK;
-        } else {
-          pPeaks->push_back(PointOf(bars, i, AUTO_POINT_PEAK));
-        }
-        state = Side::Peak;
-      } else {
-        if (provisionalPeak) lastPeak->kind = AUTO_POINT_MINOR_PEAK;
-        pTroughs->push_back(PointOf(bars, i, AUTO_POINT_TROUGH));
-      }
+      WatchStep(state == Side::Peak ? troughWatch : peakWatch, bars, i, d, &state);
     }
   }
   if (!pPeaks->empty() && pPeaks->back().kind == AUTO_POINT_PROVISIONAL_PEAK) pPeaks->pop_back();

@@ -216,29 +216,9 @@ void CLevelSheet::OnOK() {
 int CQuadrantLineSheet::m_nLastTab = 0;
 
 CQuadrantLineSheet::CQuadrantLineSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
-    : CLevelSheet(kQuadrantSheet, strCaption, pTool, pParent, &m_nLastTab) {
-  AddToolPage(&m_PropertyPage);
-  AddToolPage(&m_StylePage);
-  LoadQuadrantLineDefaults(&m_Record);
-}
-
-bool CQuadrantLineSheet::Differs(const void* pLocal) {
-  QUADRANT_PROPERTY edited = *static_cast<const QUADRANT_PROPERTY*>(pLocal);
-  edited.dateOnly = m_Record.dateOnly;
-  return std::memcmp(&edited, &m_Record, sizeof edited) != 0;
-}
+    : CLevelSheetOf(kQuadrantSheet, strCaption, pTool, pParent, &m_nLastTab, LoadQuadrantLineDefaults) {}
 
 int CTironeLevelSheet::m_nLastTab = 0;
 
 CTironeLevelSheet::CTironeLevelSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent)
-    : CLevelSheet(kTironeSheet, strCaption, pTool, pParent, &m_nLastTab) {
-  AddToolPage(&m_PropertyPage);
-  AddToolPage(&m_StylePage);
-  LoadTironeLevelDefaults(&m_Record);
-}
-
-bool CTironeLevelSheet::Differs(const void* pLocal) {
-  TIRONE_PROPERTY edited = *static_cast<const TIRONE_PROPERTY*>(pLocal);
-  edited.dateOnly = m_Record.dateOnly;
-  return std::memcmp(&edited, &m_Record, sizeof edited) != 0;
-}
+    : CLevelSheetOf(kTironeSheet, strCaption, pTool, pParent, &m_nLastTab, LoadTironeLevelDefaults) {}

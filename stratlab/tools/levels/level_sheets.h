@@ -5,6 +5,8 @@
 // colour, weight and the four label switches). OK ends with IDOK only when a field other than
 // the date-only flag changed; ticked default boxes write their keys even then. Each sheet
 // class opens on the tab it last closed on. The sheet owns the apply list it is given.
+#include <cstring>
+
 #include "stratlab/tools/levels/level_tools.h"
 #include "stratlab/tools/sheets/tool_sheet.h"
 #include "widgetlegacy/colors.h"
@@ -84,42 +86,50 @@ class STRATLAB_API CLevelSheet : public CToolSheet {
   CObList* m_pApplyList = nullptr;
 };
 
-class STRATLAB_API CQuadrantLineSheet : public CLevelSheet {
+// A level sheet over its record, with its property and display pages in that tab order; the
+// record starts from the defaults file. A change is any field but the date-only flag.
+template <class Record, class PropertyPage, class StylePage>
+class CLevelSheetOf : public CLevelSheet {
+ public:
+  CLevelSheetOf(UINT nIDTemplate, const CString& strCaption, CToolObject* pTool, CWnd* pParent, int* pLastTab,
+                void (*pLoadDefaults)(Record*))
+      : CLevelSheet(nIDTemplate, strCaption, pTool, pParent, pLastTab) {
+    AddToolPage(&m_PropertyPage);
+    AddToolPage(&m_StylePage);
+    pLoadDefaults(&m_Record);
+  }
+
+  Record m_Record;
+  PropertyPage& GetPropertyPage() { return m_PropertyPage; }
+  StylePage& GetStylePage() { return m_StylePage; }
+
+ protected:
+  void* SheetRecord() override { return &m_Record; }
+  void* NewLocalCopy() override { return new Record(m_Record); }
+  void CommitLocal(void* pLocal) override { m_Record = *static_cast<Record*>(pLocal); }
+  void FreeLocal(void* pLocal) override { delete static_cast<Record*>(pLocal); }
+  bool Differs(const void* pLocal) override {
+    Record edited = *static_cast<const Record*>(pLocal);
+    edited.dateOnly = m_Record.dateOnly;
+    return std::memcmp(&edited, &m_Record, sizeof edited) != 0;
+  }
+
+  PropertyPage m_PropertyPage;
+  StylePage m_StylePage;
+};
+
+class STRATLAB_API CQuadrantLineSheet
+    : public CLevelSheetOf<QUADRANT_PROPERTY, CQuadrantLinePropertyPage, CQuadrantLineStylePage> {
  public:
   CQuadrantLineSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent);
 
-  QUADRANT_PROPERTY m_Record;
   static int m_nLastTab;
-  CQuadrantLinePropertyPage& GetPropertyPage() { return m_PropertyPage; }
-  CQuadrantLineStylePage& GetStylePage() { return m_StylePage; }
-
- protected:
-  void* SheetRecord() override { return &m_Record; }
-  void* NewLocalCopy() override { return new QUADRANT_PROPERTY(m_Record); }
-  void CommitLocal(void* pLocal) override { m_Record = *static_cast<QUADRANT_PROPERTY*>(pLocal); }
-  void FreeLocal(void* pLocal) override { delete static_cast<QUADRANT_PROPERTY*>(pLocal); }
-  bool Differs(const void* pLocal) override;
-
-  CQuadrantLinePropertyPage m_PropertyPage;
-  CQuadrantLineStylePage m_StylePage;
 };
 
-class STRATLAB_API CTironeLevelSheet : public CLevelSheet {
+class STRATLAB_API CTironeLevelSheet
+    : public CLevelSheetOf<TIRONE_PROPERTY, CTironeLevelPropertyPage, CTironeLevelStylePage> {
  public:
   CTironeLevelSheet(const CString& strCaption, CToolObject* pTool, CWnd* pParent);
 
-  TIRONE_PROPERTY m_Record;
   static int m_nLastTab;
-  CTironeLevelPropertyPage& GetPropertyPage() { return m_PropertyPage; }
-  CTironeLevelStylePage& GetStylePage() { return m_StylePage; }
-
- protected:
-  void* SheetRecord() override { return &m_Record; }
-  void* NewLocalCopy() override { return new TIRONE_PROPERTY(m_Record); }
-  void CommitLocal(void* pLocal) override { m_Record = *static_cast<TIRONE_PROPERTY*>(pLocal); }
-  void FreeLocal(void* pLocal) override { delete static_cast<TIRONE_PROPERTY*>(pLocal); }
-  bool Differs(const void* pLocal) override;
-
-  CTironeLevelPropertyPage m_PropertyPage;
-  CTironeLevelStylePage m_StylePage;
 };
