@@ -145,37 +145,22 @@ void CXTRollOverButton::SetColorTab(COLORREF clr) {
   Redraw();
 }
 
-int CXTRollOverButton::SetImageOffset(int nOffset) {
-  int old = m_nImageOffset;
-  m_bAutoLayout = TRUE;
-  m_nImageOffset = nOffset;
+template <class T>
+T CXTRollOverButton::Relayout(T& setting, T value, BOOL bAuto) {
+  T old = setting;
+  m_bAutoLayout = bAuto;
+  setting = value;
   Redraw();
   return old;
 }
 
-int CXTRollOverButton::SetTextOffset(int nOffset) {
-  int old = m_nTextOffset;
-  m_bAutoLayout = TRUE;
-  m_nTextOffset = nOffset;
-  Redraw();
-  return old;
-}
+int CXTRollOverButton::SetImageOffset(int nOffset) { return Relayout(m_nImageOffset, nOffset, TRUE); }
 
-CPoint CXTRollOverButton::SetImagePos(CPoint pt) {
-  CPoint old = m_ptImage;
-  m_bAutoLayout = FALSE;
-  m_ptImage = pt;
-  Redraw();
-  return old;
-}
+int CXTRollOverButton::SetTextOffset(int nOffset) { return Relayout(m_nTextOffset, nOffset, TRUE); }
 
-CPoint CXTRollOverButton::SetTextPos(CPoint pt) {
-  CPoint old = m_ptText;
-  m_bAutoLayout = FALSE;
-  m_ptText = pt;
-  Redraw();
-  return old;
-}
+CPoint CXTRollOverButton::SetImagePos(CPoint pt) { return Relayout(m_ptImage, pt, FALSE); }
+
+CPoint CXTRollOverButton::SetTextPos(CPoint pt) { return Relayout(m_ptText, pt, FALSE); }
 
 void CXTRollOverButton::SetSelectCheck(BOOL b) {
   m_bSelectCheck = b;
