@@ -158,37 +158,22 @@ BOOL CXTRollOverButton::SetBitmaps(UINT nBitmapID, int cx, int cy, CPoint ptMask
   return TRUE;
 }
 
-int CXTRollOverButton::SetImageOffset(int nOffset) {
-  int old = m_nImageOffset;
-  m_nImageOffset = nOffset;
-  m_bAutoPos = TRUE;
+template <class T>
+T CXTRollOverButton::Relayout(T& setting, T value, BOOL bAuto) {
+  T old = setting;
+  setting = value;
+  m_bAutoPos = bAuto;
   Redraw();
   return old;
 }
 
-int CXTRollOverButton::SetTextOffset(int nOffset) {
-  int old = m_nTextOffset;
-  m_nTextOffset = nOffset;
-  m_bAutoPos = TRUE;
-  Redraw();
-  return old;
-}
+int CXTRollOverButton::SetImageOffset(int nOffset) { return Relayout(m_nImageOffset, nOffset, TRUE); }
 
-CPoint CXTRollOverButton::SetImagePos(CPoint pt) {
-  CPoint old = m_ptImage;
-  m_ptImage = pt;
-  m_bAutoPos = FALSE;
-  Redraw();
-  return old;
-}
+int CXTRollOverButton::SetTextOffset(int nOffset) { return Relayout(m_nTextOffset, nOffset, TRUE); }
 
-CPoint CXTRollOverButton::SetTextPos(CPoint pt) {
-  CPoint old = m_ptText;
-  m_ptText = pt;
-  m_bAutoPos = FALSE;
-  Redraw();
-  return old;
-}
+CPoint CXTRollOverButton::SetImagePos(CPoint pt) { return Relayout(m_ptImage, pt, FALSE); }
+
+CPoint CXTRollOverButton::SetTextPos(CPoint pt) { return Relayout(m_ptText, pt, FALSE); }
 
 void CXTRollOverButton::SetColorTab(COLORREF clr) {
   m_crColorTab = clr;
