@@ -4,6 +4,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
+#include "celltypes/fedlines.h"
 #include "tablekit/editcells.h"
 #include "tablekit/ugctrl.h"
 
@@ -514,14 +515,10 @@ const UGID* CUGRadioType::GetUGID() { return &kRadioId; }
 
 int CUGRadioType::SplitOptions(LPCSTR label, CStringArray* options) {
   options->RemoveAll();
-  const CString text = label ? label : "";
-  int start = 0;
-  for (;;) {
-    const int feed = text.Find('\n', start);
-    if (feed < 0) break;
-    options->Add(text.Mid(start, feed - start));
-    start = feed + 1;
-  }
+  tablekit_cells::TakeFedLines(label ? label : "", [options](const CString& line) {
+    options->Add(line);
+    return true;
+  });
   return static_cast<int>(options->GetSize());
 }
 
