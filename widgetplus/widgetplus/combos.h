@@ -136,6 +136,8 @@ class WIDGETPLUS_API COwnerComboBox : public CComboBox {
   void DrawEntireItem(LPDRAWITEMSTRUCT lpDIS);
   void DrawHiliteItem(LPDRAWITEMSTRUCT lpDIS);
   void DrawSelectItem(LPDRAWITEMSTRUCT lpDIS);
+  // The item on the system colours given (the text inverted where it equals the back).
+  void DrawItemInSysColors(LPDRAWITEMSTRUCT lpDIS, int nBackIndex, int nTextIndex, DWORD dwRop);
   void DrawFillRect(CDC* pDC, RECT rc, COLORREF clr);
   void DrawFrameRect(CDC* pDC, RECT rc, COLORREF clr);
   DECLARE_MESSAGE_MAP()
