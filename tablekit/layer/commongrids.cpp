@@ -39,6 +39,13 @@ INT_PTR RunDisplaySettingDialog(TIV_DSP_SETTING_REQUEST& request) {
 }
 
 TivDspSettingFn g_dspSettingDialog = &RunDisplaySettingDialog;
+
+// Deletes each entry of an owning list as a T and empties the list.
+template <class T>
+void DeleteAllAs(CPtrArray& list) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<T*>(list[i]);
+  list.RemoveAll();
+}
 }  // namespace
 
 // =========================================================================================
@@ -304,10 +311,7 @@ CTablekitCtrl2::~CTablekitCtrl2() {
   delete[] m_pDefaultColumns;
 }
 
-void CTablekitCtrl2::FreeColumns() {
-  for (INT_PTR i = 0; i < m_arrColumns.GetSize(); ++i) delete static_cast<TIV_GRID_COLUMN*>(m_arrColumns[i]);
-  m_arrColumns.RemoveAll();
-}
+void CTablekitCtrl2::FreeColumns() { DeleteAllAs<TIV_GRID_COLUMN>(m_arrColumns); }
 
 int CTablekitCtrl2::DefaultWidth(int item) const {
   return (m_pDefaultColumns && item >= 0 && item < m_nItemCount) ? m_pDefaultColumns[item].nWidth : -1;
@@ -431,10 +435,7 @@ CBaseDynamicGridCtrl::~CBaseDynamicGridCtrl() {
   delete[] m_pDefaultItems;
 }
 
-void CBaseDynamicGridCtrl::FreeItems() {
-  for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) delete static_cast<TIV_DYNAMIC_ITEM*>(m_arrItems[i]);
-  m_arrItems.RemoveAll();
-}
+void CBaseDynamicGridCtrl::FreeItems() { DeleteAllAs<TIV_DYNAMIC_ITEM>(m_arrItems); }
 
 int CBaseDynamicGridCtrl::OnInit(CString title, CString settingsFile) {
   m_strTitle = title;
