@@ -176,6 +176,16 @@ void CBaseGridCtrl::SendExcelData() {
   });
 }
 
+void CBaseGridCtrl::SetHeadingCell(int col, const CString& text, CPen* pBorder) {
+  CUGCell& c = m_scratch;
+  GetCell(col, -1, &c);
+  c.SetCellTypeEx(4);
+  c.SetAlignment(36);
+  c.SetText(text);
+  if (pBorder != nullptr) c.SetBorderColor(pBorder);
+  SetCell(col, -1, &c);
+}
+
 // Columns startCol <= c < endCol and rows startRow <= r < endRow go to element
 // [r - startRow][c - startCol].
 void CBaseGridCtrl::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {

@@ -346,13 +346,7 @@ void CTablekitCtrl2::ApplyHeaders(bool borderPen) {
   SetNumberCols(count, FALSE);
   for (int i = 0; i < count; ++i) {
     auto* column = static_cast<TIV_GRID_COLUMN*>(m_arrColumns[i]);
-    CUGCell& c = m_scratch;
-    GetCell(i, -1, &c);
-    c.SetCellTypeEx(4);
-    c.SetAlignment(36);
-    c.SetText(ConvertStringTable(m_strItemNames, column->nItemId));
-    if (borderPen) c.SetBorderColor(m_penTitleBorder);
-    SetCell(i, -1, &c);
+    SetHeadingCell(i, ConvertStringTable(m_strItemNames, column->nItemId), borderPen ? m_penTitleBorder : nullptr);
     int width = column->nWidth;
     if (width == -1) width = DefaultWidth(column->nItemId);
     SetColWidth(i, width);
@@ -482,12 +476,7 @@ void CBaseDynamicGridCtrl::HeaderSetting() {
   SetNumberCols(count, FALSE);
   for (int i = 0; i < count; ++i) {
     auto* item = static_cast<TIV_DYNAMIC_ITEM*>(m_arrItems[i]);
-    CUGCell& c = m_scratch;
-    GetCell(i, -1, &c);
-    c.SetCellTypeEx(4);
-    c.SetAlignment(36);
-    c.SetText(ReadName(m_strSettingsFile, i));
-    SetCell(i, -1, &c);
+    SetHeadingCell(i, ReadName(m_strSettingsFile, i), nullptr);
     // Derived grids size the default table for every item id they use.
     if (item->nWidth == -1 && m_pDefaultItems) item->nWidth = m_pDefaultItems[item->nItemId].nWidth;
     SetColWidth(i, item->nWidth);

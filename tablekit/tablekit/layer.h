@@ -338,6 +338,8 @@ class TABLEKIT_API CBaseGridCtrl : public CUGGridSubBase {
   void ReFillRowColor();
   void InitialGridRange(LONG fromCol, LONG, int);
   void FillCell(int col, int row, CString text, int align, int colourKind);
+  // A column's heading cell: the heading cell type, centred, the text, and the border pen when one is given.
+  void SetHeadingCell(int col, const CString& text, CPen* pBorder);
   void DungrakMarkSetting(int col, int row, int kind);
   static CString DebiPercent(LONG base, LONG, LONG change, int hundredths);
   static int DebiFlag(int sign, int current, int previous);
