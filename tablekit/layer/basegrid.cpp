@@ -188,17 +188,22 @@ void CBaseGridCtrl::SetHeadingCell(int col, const CString& text, CPen* pBorder) 
 
 // Columns startCol <= c < endCol and rows startRow <= r < endRow go to element
 // [r - startRow][c - startCol].
-void CBaseGridCtrl::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
+void CBaseGridCtrl::FillExportArray(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array,
+                                    ExportText text) {
   CUGCell cell;
   for (LONG r = startRow; r < endRow; ++r) {
     for (int c = startCol; c < endCol; ++c) {
       if (GetCellIndirect(c, r, &cell) != UG_SUCCESS) continue;
       const int mark = m_bitmapList.GetSize() > 4 ? GetBitmapParam(static_cast<void*>(cell.GetBitmap())) : -1;
       LONG at[2] = {r - startRow, static_cast<LONG>(c - startCol)};
-      COleVariant v(TivExcelCellText(cell, mark));
+      COleVariant v(text(cell, mark));
       array.PutElement(at, static_cast<VARIANT*>(&v));
     }
   }
+}
+
+void CBaseGridCtrl::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
+  FillExportArray(startCol, endCol, startRow, endRow, array, &TivExcelCellText);
 }
 
 void CBaseGridCtrl::SetupHeadedLayout() {

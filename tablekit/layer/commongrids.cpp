@@ -46,6 +46,7 @@ void DeleteAllAs(CPtrArray& list) {
   for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<T*>(list[i]);
   list.RemoveAll();
 }
+
 }  // namespace
 
 // =========================================================================================
@@ -108,19 +109,13 @@ void CTablekitCtrl::AddRow(int count) {
 }
 
 void CTablekitCtrl::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
-  // Same cell range and marks as the data grid's export; only the text source differs.
-  CUGCell cell;
-  for (LONG r = startRow; r < endRow; ++r) {
-    for (int c = startCol; c < endCol; ++c) {
-      if (GetCellIndirect(c, r, &cell) != UG_SUCCESS) continue;
-      const int mark = m_bitmapList.GetSize() > 4 ? GetBitmapParam(static_cast<void*>(cell.GetBitmap())) : -1;
-      CString text = cell.GetText() ? cell.GetText() : "";
-      if (mark == 3 || mark == 4) text = "-" + text;
-      LONG at[2] = {r - startRow, static_cast<LONG>(c - startCol)};
-      COleVariant v(text);
-      array.PutElement(at, static_cast<VARIANT*>(&v));
-    }
-  }
+  // Same cell range and marks as the data grid's export; only the text source differs: the
+  // cell's own text, signed where a falling mark stands.
+  FillExportArray(startCol, endCol, startRow, endRow, array, [](const CUGCell& cell, int mark) {
+    CString text = cell.GetText() ? cell.GetText() : "";
+    if (mark == 3 || mark == 4) text = "-" + text;
+    return text;
+  });
 }
 
 void CTablekitCtrl::ReFillRowColor() {

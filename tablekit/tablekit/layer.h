@@ -340,6 +340,10 @@ class TABLEKIT_API CBaseGridCtrl : public CUGGridSubBase {
   void FillCell(int col, int row, CString text, int align, int colourKind);
   // A column's heading cell: the heading cell type, centred, the text, and the border pen when one is given.
   void SetHeadingCell(int col, const CString& text, CPen* pBorder);
+  // The text of one exported cell, from the cell and its mark (-1 where the grid has no marks).
+  using ExportText = CString (*)(const CUGCell& cell, int mark);
+  // Each cell of the range, read through the data source, into the export array by text.
+  void FillExportArray(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array, ExportText text);
   void DungrakMarkSetting(int col, int row, int kind);
   static CString DebiPercent(LONG base, LONG, LONG change, int hundredths);
   static int DebiFlag(int sign, int current, int previous);
