@@ -158,22 +158,28 @@ BOOL CXTRollOverButton::SetBitmaps(UINT nBitmapID, int cx, int cy, CPoint ptMask
   return TRUE;
 }
 
+namespace {
+
+// An offset or position of the image or caption takes value, the placing becoming automatic
+// (offsets) or fixed (positions); the button repaints; returns the old setting.
 template <class T>
-T CXTRollOverButton::Relayout(T& setting, T value, BOOL bAuto) {
+T Relayout(CXTRollOverButton* pButton, BOOL& bAutoFlag, T& setting, T value, BOOL bAuto) {
   T old = setting;
   setting = value;
-  m_bAutoPos = bAuto;
-  Redraw();
+  bAutoFlag = bAuto;
+  pButton->Redraw();
   return old;
 }
 
-int CXTRollOverButton::SetImageOffset(int nOffset) { return Relayout(m_nImageOffset, nOffset, TRUE); }
+}  // namespace
 
-int CXTRollOverButton::SetTextOffset(int nOffset) { return Relayout(m_nTextOffset, nOffset, TRUE); }
+int CXTRollOverButton::SetImageOffset(int nOffset) { return Relayout(this, m_bAutoPos, m_nImageOffset, nOffset, TRUE); }
 
-CPoint CXTRollOverButton::SetImagePos(CPoint pt) { return Relayout(m_ptImage, pt, FALSE); }
+int CXTRollOverButton::SetTextOffset(int nOffset) { return Relayout(this, m_bAutoPos, m_nTextOffset, nOffset, TRUE); }
 
-CPoint CXTRollOverButton::SetTextPos(CPoint pt) { return Relayout(m_ptText, pt, FALSE); }
+CPoint CXTRollOverButton::SetImagePos(CPoint pt) { return Relayout(this, m_bAutoPos, m_ptImage, pt, FALSE); }
+
+CPoint CXTRollOverButton::SetTextPos(CPoint pt) { return Relayout(this, m_bAutoPos, m_ptText, pt, FALSE); }
 
 void CXTRollOverButton::SetColorTab(COLORREF clr) {
   m_crColorTab = clr;

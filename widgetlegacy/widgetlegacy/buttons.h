@@ -95,10 +95,6 @@ class WIDGETLEGACY_API CXTRollOverButton : public CXTTipButton {
  protected:
   void PreSubclassWindow() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // An offset or position of the image or caption takes value, the placing becoming automatic
-  // (offsets) or fixed (positions); the button repaints; returns the old setting.
-  template <class T>
-  T Relayout(T& setting, T value, BOOL bAuto);
 };
 
 // The toolkit menu hook that measures the drop-down menus.

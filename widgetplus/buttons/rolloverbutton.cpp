@@ -145,22 +145,32 @@ void CXTRollOverButton::SetColorTab(COLORREF clr) {
   Redraw();
 }
 
+namespace {
+
+// An offset or position of the image or caption takes value, the placing becoming automatic
+// (offsets) or fixed (positions); the button repaints; returns the old setting.
 template <class T>
-T CXTRollOverButton::Relayout(T& setting, T value, BOOL bAuto) {
+T Relayout(CXTRollOverButton* pButton, BOOL& bAutoFlag, T& setting, T value, BOOL bAuto) {
   T old = setting;
-  m_bAutoLayout = bAuto;
+  bAutoFlag = bAuto;
   setting = value;
-  Redraw();
+  pButton->Redraw();
   return old;
 }
 
-int CXTRollOverButton::SetImageOffset(int nOffset) { return Relayout(m_nImageOffset, nOffset, TRUE); }
+}  // namespace
 
-int CXTRollOverButton::SetTextOffset(int nOffset) { return Relayout(m_nTextOffset, nOffset, TRUE); }
+int CXTRollOverButton::SetImageOffset(int nOffset) {
+  return Relayout(this, m_bAutoLayout, m_nImageOffset, nOffset, TRUE);
+}
 
-CPoint CXTRollOverButton::SetImagePos(CPoint pt) { return Relayout(m_ptImage, pt, FALSE); }
+int CXTRollOverButton::SetTextOffset(int nOffset) {
+  return Relayout(this, m_bAutoLayout, m_nTextOffset, nOffset, TRUE);
+}
 
-CPoint CXTRollOverButton::SetTextPos(CPoint pt) { return Relayout(m_ptText, pt, FALSE); }
+CPoint CXTRollOverButton::SetImagePos(CPoint pt) { return Relayout(this, m_bAutoLayout, m_ptImage, pt, FALSE); }
+
+CPoint CXTRollOverButton::SetTextPos(CPoint pt) { return Relayout(this, m_bAutoLayout, m_ptText, pt, FALSE); }
 
 void CXTRollOverButton::SetSelectCheck(BOOL b) {
   m_bSelectCheck = b;

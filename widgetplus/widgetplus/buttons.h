@@ -315,10 +315,6 @@ class WIDGETPLUS_API CXTRollOverButton : public CXTButton {
  protected:
   void PreSubclassWindow() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // An offset or position of the image or caption takes value, the layout becoming automatic
-  // (offsets) or fixed (positions); the button repaints; returns the old setting.
-  template <class T>
-  T Relayout(T& setting, T value, BOOL bAuto);
   DECLARE_MESSAGE_MAP()
 
  protected:
