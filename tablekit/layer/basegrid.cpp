@@ -168,12 +168,10 @@ void CBaseGridCtrl::OnSendExcel() { SendExcelData(); }
 // ---- Export -------------------------------------------------------------------------------
 
 void CBaseGridCtrl::SendExcelData() {
-  int startCol = 0, endCol = 0;
-  LONG startRow = 0, endRow = 0;
-  if (!SetMakeExcelRange(startCol, endCol, startRow, endRow)) return;
-  TivSendRangeToSpreadsheet(startCol, endCol, startRow, endRow, [&](LPDISPATCH, COleSafeArray& array) {
-    MakeExcel_Data(startCol, endCol, startRow, endRow, array);
-  });
+  TivSendGridExport([this](int& c0, int& c1, LONG& r0, LONG& r1) { return SetMakeExcelRange(c0, c1, r0, r1); },
+                    [this](LPDISPATCH, int c0, int c1, LONG r0, LONG r1, COleSafeArray& array) {
+                      MakeExcel_Data(c0, c1, r0, r1, array);
+                    });
 }
 
 void CBaseGridCtrl::SetHeadingCell(int col, const CString& text, CPen* pBorder) {
