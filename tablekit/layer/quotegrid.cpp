@@ -439,13 +439,8 @@ void CBasicGridCtrl::DisplaySortArrow(int col, bool descending) {
 // ---- Shared bitmaps -------------------------------------------------------------------
 
 int CBasicGridCtrl::StaticAddBitmap(UINT resourceId, LONG param) {
-  HBITMAP handle = LoadBitmapHandle(resourceId);
-  auto* bitmap = new CBitmap;
-  if (!handle || !bitmap->Attach(handle)) {
-    if (handle) ::DeleteObject(handle);
-    delete bitmap;
-    return -1;
-  }
+  CBitmap* bitmap = AdoptBitmap(LoadBitmapHandle(resourceId));
+  if (!bitmap) return -1;
   StaticParams().push_back(param);
   return static_cast<int>(m_StaticbitmapList.Add(bitmap));
 }

@@ -92,13 +92,8 @@ CUGScriptGrid::~CUGScriptGrid() {
 
 int CUGScriptGrid::StaticAddBitmap(UINT id, LONG param) {
   if (!m_StaticbitmapList) return -1;
-  HBITMAP handle = LoadMark(id);
-  auto* bitmap = new CBitmap;
-  if (!handle || !bitmap->Attach(handle)) {
-    if (handle) ::DeleteObject(handle);
-    delete bitmap;
-    return -1;
-  }
+  CBitmap* bitmap = AdoptBitmap(LoadMark(id));
+  if (!bitmap) return -1;
   const int index = m_StaticbitmapList->AddPointer(bitmap, static_cast<unsigned long>(param));
   if (index < 0) delete bitmap;
   return index;

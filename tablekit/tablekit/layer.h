@@ -273,6 +273,9 @@ class TABLEKIT_API CUGGridSubBase : public CUGCtrl, public CIFBaseControl {
   // Bitmap resourceID with the colour at (keyX, keyY) turned to back, stored with no param;
   // -1 when it cannot be loaded.
   int AddRecolouredBitmap(UINT resourceID, int keyX, int keyY, COLORREF back);
+  // A new bitmap object that owns the handle; null (the handle deleted) when there is none or
+  // it cannot be attached.
+  static CBitmap* AdoptBitmap(HBITMAP handle);
   // The menu's first pop-up with its send-to-Excel item enabled while there are rows, the
   // cursor's place and the window the chosen command goes to; null (the menu destroyed) when
   // the menu has no pop-up.
