@@ -113,41 +113,32 @@ void CTabBaseCtrl::DrawTab(CDC* pDC, int nItem, bool bSelected, CRect rc, bool b
   pDC->DrawText(szText, -1, rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
-void CTabBaseCtrl::DrawStyleTop(CDC* pDC, CRect rcClient) {
+void CTabBaseCtrl::DrawRowOfTabs(CDC* pDC, CRect rcClient, bool bBottom) {
   int n = GetItemCount(), nSel = GetCurSel();
   CRect rcLast(0, 0, 0, 0);
   for (int i = 0; i < n; ++i) {
     CRect rc;
     GetItemRect(i, &rc);
+    // Each tab reaches one pixel further towards the page.
+    if (bBottom)
+      rc.top -= 1;
+    else
+      rc.bottom += 1;
     rc.right -= 2;
-    rc.bottom += 1;
     if (i == 0) rc.left -= 2;
-    DrawTab(pDC, i, i == nSel, rc, false);
+    DrawTab(pDC, i, i == nSel, rc, bBottom);
     rcLast = rc;
   }
   if (n > 0) {
-    m_rcPage = CRect(rcClient.left, rcLast.bottom, rcClient.right, rcClient.bottom);
+    m_rcPage = bBottom ? CRect(rcClient.left, rcClient.top, rcClient.right, rcLast.top)
+                       : CRect(rcClient.left, rcLast.bottom, rcClient.right, rcClient.bottom);
     DrawBodyBox(pDC, CRect(m_rcPage));
   }
 }
 
-void CTabBaseCtrl::DrawStyleBottom(CDC* pDC, CRect rcClient) {
-  int n = GetItemCount(), nSel = GetCurSel();
-  CRect rcLast(0, 0, 0, 0);
-  for (int i = 0; i < n; ++i) {
-    CRect rc;
-    GetItemRect(i, &rc);
-    rc.top -= 1;
-    rc.right -= 2;
-    if (i == 0) rc.left -= 2;
-    DrawTab(pDC, i, i == nSel, rc, true);
-    rcLast = rc;
-  }
-  if (n > 0) {
-    m_rcPage = CRect(rcClient.left, rcClient.top, rcClient.right, rcLast.top);
-    DrawBodyBox(pDC, CRect(m_rcPage));
-  }
-}
+void CTabBaseCtrl::DrawStyleTop(CDC* pDC, CRect rcClient) { DrawRowOfTabs(pDC, rcClient, false); }
+
+void CTabBaseCtrl::DrawStyleBottom(CDC* pDC, CRect rcClient) { DrawRowOfTabs(pDC, rcClient, true); }
 
 void CTabBaseCtrl::DrawStyleLeft(CDC*, CRect) {}
 void CTabBaseCtrl::DrawStyleRight(CDC*, CRect) {}

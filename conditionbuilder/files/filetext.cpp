@@ -23,20 +23,24 @@ bool TextCipher(std::string& bytes, int mode) {
   }
 }
 
+// The bytes enciphered (bEncode) or deciphered in place by the cipher of the file's kind; false
+// for bytes over the size limit or a cipher's failure.
+bool CodeFileText(std::string& bytes, ConditionFileKind kind, bool bEncode) {
+  if (!FitsLength(bytes)) return false;
+  const int length = static_cast<int>(bytes.size());
+  BYTE* data = reinterpret_cast<BYTE*>(bytes.data());
+  if (kind == kConditionCompoundFile)
+    return bEncode ? CFormulaManager::ScrambleCompoundBytes(data, length)
+                   : CFormulaManager::UnscrambleCompoundBytes(data, length);
+  return TextCipher(bytes, bEncode ? 1 : 0);
+}
+
 }  // namespace
 
 bool CCBXMLManager::EncodeFileText(std::string& bytes, ConditionFileKind kind) {
-  if (!FitsLength(bytes)) return false;
-  const int length = static_cast<int>(bytes.size());
-  if (kind == kConditionCompoundFile)
-    return CFormulaManager::ScrambleCompoundBytes(reinterpret_cast<BYTE*>(bytes.data()), length);
-  return TextCipher(bytes, 1);
+  return CodeFileText(bytes, kind, true);
 }
 
 bool CCBXMLManager::DecodeFileText(std::string& bytes, ConditionFileKind kind) {
-  if (!FitsLength(bytes)) return false;
-  const int length = static_cast<int>(bytes.size());
-  if (kind == kConditionCompoundFile)
-    return CFormulaManager::UnscrambleCompoundBytes(reinterpret_cast<BYTE*>(bytes.data()), length);
-  return TextCipher(bytes, 0);
+  return CodeFileText(bytes, kind, false);
 }

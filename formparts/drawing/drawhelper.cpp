@@ -106,6 +106,17 @@ void DoubleEdge(CDC* pDC, CRect rect, COLORREF outerTopLeft, COLORREF outerBotto
   pDC->Draw3dRect(&rect, innerTopLeft, innerBottomRight);
 }
 
+// The double edge in the system's 3-D colours: sunken (the shadows at the top and left) or
+// embossed, its mirror image.
+void SystemDoubleEdge(CDC* pDC, CRect rect, bool bSunken) {
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW), light = GetSysColor(COLOR_3DLIGHT);
+  if (bSunken)
+    DoubleEdge(pDC, rect, shadow, highlight, dark, light);
+  else
+    DoubleEdge(pDC, rect, highlight, shadow, light, dark);
+}
+
 // The raised edges of a 3-D frame on a face of clr: one inside the rectangle, one inside that.
 void RaisedEdges(CDC* pDC, CRect rect, COLORREF clr) {
   CBaseDrawHelper::Draw3DRect(pDC, rect, clr);
@@ -164,20 +175,14 @@ void CBaseDrawHelper::Draw3DFrameBox(CDC* pDC, CRect rect, COLORREF clr, int nBo
   DrawBorder(pDC, rect, nBorder);
 }
 
-void CBaseDrawHelper::Draw3DSunkenRect(CDC* pDC, CRect rect) {
-  DoubleEdge(pDC, rect, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW),
-             GetSysColor(COLOR_3DLIGHT));
-}
+void CBaseDrawHelper::Draw3DSunkenRect(CDC* pDC, CRect rect) { SystemDoubleEdge(pDC, rect, true); }
 
 void CBaseDrawHelper::Draw3DSunkenFrameBox(CDC* pDC, CRect rect, COLORREF clr) {
   DrawFace(pDC, rect, clr);
   Draw3DSunkenRect(pDC, rect);
 }
 
-void CBaseDrawHelper::Draw3DEmbossRect(CDC* pDC, CRect rect) {
-  DoubleEdge(pDC, rect, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT),
-             GetSysColor(COLOR_3DDKSHADOW));
-}
+void CBaseDrawHelper::Draw3DEmbossRect(CDC* pDC, CRect rect) { SystemDoubleEdge(pDC, rect, false); }
 
 void CBaseDrawHelper::Draw3DEmbossFrameBox(CDC* pDC, CRect rect, COLORREF clr) {
   DrawFace(pDC, rect, clr);

@@ -149,20 +149,21 @@ LRESULT CQVStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CTPStatic::WindowProc(message, wParam, lParam);
 }
 
-void CQVStatic::OnLButtonDown(UINT nFlags, CPoint point) {
+template <typename PassOn>
+void CQVStatic::FireThenPassOn(DISPID dispid, PassOn passOn) {
   CScreenManager* manager = OwningManager();
-  if (manager == nullptr) return CTPStatic::OnLButtonDown(nFlags, point);
+  if (manager == nullptr) return passOn();
   CScreenManager::CEntry entry(manager);
-  FireKeyedEvent(eventLClicked, {});
-  CTPStatic::OnLButtonDown(nFlags, point);
+  FireKeyedEvent(dispid, {});
+  passOn();
+}
+
+void CQVStatic::OnLButtonDown(UINT nFlags, CPoint point) {
+  FireThenPassOn(eventLClicked, [&] { CTPStatic::OnLButtonDown(nFlags, point); });
 }
 
 void CQVStatic::OnLButtonDblClk(UINT nFlags, CPoint point) {
-  CScreenManager* manager = OwningManager();
-  if (manager == nullptr) return CTPStatic::OnLButtonDblClk(nFlags, point);
-  CScreenManager::CEntry entry(manager);
-  FireKeyedEvent(eventDbLClicked, {});
-  CTPStatic::OnLButtonDblClk(nFlags, point);
+  FireThenPassOn(eventDbLClicked, [&] { CTPStatic::OnLButtonDblClk(nFlags, point); });
 }
 
 void CQVStatic::OnSize(UINT nType, int cx, int cy) {

@@ -208,6 +208,10 @@ class FORMRUNNER_API CQVStatic : public CTPStatic, public CIFControlFontBridge, 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ApplyTitle(const CString& strText);
   void SetStaticTextColor(COLORREF clr);
+  // A click's event raised within an entry of the owning manager, then the click passed on
+  // inside it; without a manager the click is only passed on.
+  template <typename PassOn>
+  void FireThenPassOn(DISPID dispid, PassOn passOn);
 
   afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

@@ -43,6 +43,20 @@ void Line(CDC* pDC, int x0, int y0, int x1, int y1) {
   pDC->LineTo(x1, y1);
 }
 
+// A colour handed to a made button by its kind: the plain button takes it itself, the custom
+// button takes it and is repainted at once; the image button has none.
+template <class Plain, class Custom>
+void Recolour(CWnd* pButton, int nKind, Plain plain, Custom custom) {
+  if (pButton == nullptr || pButton->GetSafeHwnd() == nullptr) return;
+  if (nKind == CWrappingScriptButton::kPlain) {
+    plain(static_cast<CScriptButton*>(pButton));
+  } else if (nKind == CWrappingScriptButton::kCustom) {
+    custom(static_cast<CCommonScriptBtn*>(pButton));
+    pButton->Invalidate(TRUE);
+    pButton->UpdateWindow();
+  }
+}
+
 }  // namespace
 
 // ---- CWrappingScriptButton ------------------------------------------------------------------
@@ -143,26 +157,16 @@ void CWrappingScriptButton::SetUseImage(int /*bUse*/) { m_nKind = kImage; }
 
 void CWrappingScriptButton::SetFaceClr(COLORREF clr) {
   m_clrFace = clr;
-  if (m_pButton == nullptr || m_pButton->GetSafeHwnd() == nullptr) return;
-  if (m_nKind == kPlain) {
-    static_cast<CScriptButton*>(m_pButton)->SetBackColor(clr);
-  } else if (m_nKind == kCustom) {
-    static_cast<CCommonScriptBtn*>(m_pButton)->SetFaceColor(clr);
-    m_pButton->Invalidate(TRUE);
-    m_pButton->UpdateWindow();
-  }
+  Recolour(
+      m_pButton, m_nKind, [clr](CScriptButton* plain) { plain->SetBackColor(clr); },
+      [clr](CCommonScriptBtn* custom) { custom->SetFaceColor(clr); });
 }
 
 void CWrappingScriptButton::SetTextClr(COLORREF clr) {
   m_clrText = clr;
-  if (m_pButton == nullptr || m_pButton->GetSafeHwnd() == nullptr) return;
-  if (m_nKind == kPlain) {
-    static_cast<CScriptButton*>(m_pButton)->SetTextColor(clr);
-  } else if (m_nKind == kCustom) {
-    static_cast<CCommonScriptBtn*>(m_pButton)->SetUserTextColor(TRUE, clr);
-    m_pButton->Invalidate(TRUE);
-    m_pButton->UpdateWindow();
-  }
+  Recolour(
+      m_pButton, m_nKind, [clr](CScriptButton* plain) { plain->SetTextColor(clr); },
+      [clr](CCommonScriptBtn* custom) { custom->SetUserTextColor(TRUE, clr); });
 }
 
 void CWrappingScriptButton::SetBitMaps(CRect rect, long nBitmapId) {

@@ -4,6 +4,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
+#include "celltypes/fedlines.h"
 #include "tablekit/editcells.h"
 #include "tablekit/ugctrl.h"
 
@@ -514,14 +515,10 @@ const UGID* CUGRadioType::GetUGID() { return &kRadioId; }
 
 int CUGRadioType::SplitOptions(LPCSTR label, CStringArray* options) {
   options->RemoveAll();
-  const CString text = label ? label : "";
-  int start = 0;
-  for (;;) {
-    const int feed = text.Find('\n', start);
-    if (feed < 0) break;
-    options->Add(text.Mid(start, feed - start));
-    start = feed + 1;
-  }
+  tablekit_cells::TakeFedLines(label ? label : "", [options](const CString& line) {
+    options->Add(line);
+    return true;
+  });
   return static_cast<int>(options->GetSize());
 }
 
@@ -546,12 +543,16 @@ void CUGRadioType::Choose(int col, LONG row, int index) {
   m_ctrl->OnCellTypeNotify(m_ID, col, row, UGCT_BUTTONCHOSEN, index);
 }
 
+int CUGRadioType::OptionsAt(int col, LONG row, CUGCell* cell) {
+  m_ctrl->GetCellIndirect(col, row, cell);
+  CStringArray options;
+  return SplitOptions(cell->GetLabelText(), &options);
+}
+
 int CUGRadioType::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point) {
   if (!updn || !rect || !point || !m_ctrl) return 0;
   CUGCell cell;
-  m_ctrl->GetCellIndirect(col, row, &cell);
-  CStringArray options;
-  const int count = SplitOptions(cell.GetLabelText(), &options);
+  const int count = OptionsAt(col, row, &cell);
   const int index = (point->y - rect->top) / LineHeight(&cell);
   if (index < 0 || index >= count) return 0;
   Choose(col, row, index);
@@ -561,9 +562,7 @@ int CUGRadioType::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* poi
 int CUGRadioType::OnKeyDown(int col, LONG row, UINT* key) {
   if (!key || *key != VK_SPACE || !m_ctrl) return 0;
   CUGCell cell;
-  m_ctrl->GetCellIndirect(col, row, &cell);
-  CStringArray options;
-  const int count = SplitOptions(cell.GetLabelText(), &options);
+  const int count = OptionsAt(col, row, &cell);
   if (count <= 0) return 0;
   int index = static_cast<int>(cell.GetNumber()) + 1;
   if (index >= count || index < 0) index = 0;
@@ -607,9 +606,7 @@ LPCSTR CUGRadioTypeExt::GetName() { return "Extended Radio Button"; }
 int CUGRadioTypeExt::OnLClicked(int col, LONG row, int updn, RECT* rect, POINT* point) {
   if (!updn || !rect || !point || !m_ctrl) return 0;
   CUGCell cell;
-  m_ctrl->GetCellIndirect(col, row, &cell);
-  CStringArray options;
-  const int count = SplitOptions(cell.GetLabelText(), &options);
+  const int count = OptionsAt(col, row, &cell);
   if (count <= 0) return 0;
   const int band = std::max<int>(1, (rect->bottom - rect->top) / count);
   const int index = (point->y - rect->top) / band;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "celltypes/fedlines.h"
 #include "tablekit/editcells.h"
 #include "tablekit/ugctrl.h"
 
@@ -90,17 +91,14 @@ bool CUGMultiLineType::StartParse(const CString& value) {
 void CUGMultiLineType::CheckOption(LPCSTR text) {
   const CString value = text ? text : "";
   if (!StartParse(value)) return;
-  int start = 0;
-  for (;;) {
-    const int feed = value.Find('\n', start);
-    if (feed < 0) break;  // text after the last line feed is not a line
-    const CString line = value.Mid(start, feed - start);
+  // Text after the last line feed is not a line; a line without its colour ends the list.
+  tablekit_cells::TakeFedLines(value, [this](const CString& line) {
     const int bar = line.Find('|');
-    if (bar < 0) break;
+    if (bar < 0) return false;
     m_colors.Add(ParseColor(line.Left(bar)));
     m_lines.Add(line.Mid(bar + 1));
-    start = feed + 1;
-  }
+    return true;
+  });
 }
 
 void CUGMultiLineType::OnDraw(CDC* dc, RECT* rect, int, LONG, CUGCell* cell, int selected, int) {
@@ -146,14 +144,11 @@ void CUGMultiLineType::OnDraw(CDC* dc, RECT* rect, int, LONG, CUGCell* cell, int
 void CUGMultiLineType2::CheckOption(LPCSTR text) {
   const CString value = text ? text : "";
   if (!StartParse(value)) return;
-  int start = 0;
-  for (;;) {
-    const int feed = value.Find('\n', start);
-    if (feed < 0) break;
-    m_lines.Add(value.Mid(start, feed - start));
-    start = feed + 1;
-  }
-  if (start < value.GetLength()) m_lines.Add(value.Mid(start));
+  const int tail = tablekit_cells::TakeFedLines(value, [this](const CString& line) {
+    m_lines.Add(line);
+    return true;
+  });
+  if (tail < value.GetLength()) m_lines.Add(value.Mid(tail));
 }
 
 void CUGMultiLineType2::OnDraw(CDC* dc, RECT* rect, int, LONG, CUGCell* cell, int selected, int) {

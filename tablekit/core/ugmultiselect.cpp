@@ -242,6 +242,12 @@ void CUGMultiSelect::RedrawAndClear() {
   ClearSelections();
 }
 
+int CUGMultiSelect::KeepLast(int col, LONG row) {
+  m_lastCol = col;
+  m_lastRow = row;
+  return UG_SUCCESS;
+}
+
 int CUGMultiSelect::OnKeyMove(int col, LONG row) {
   if (col == m_lastCol && row == m_lastRow) return UG_SUCCESS;
   const bool shift = ::GetKeyState(VK_SHIFT) < 0, control = ::GetKeyState(VK_CONTROL) < 0;
@@ -251,9 +257,7 @@ int CUGMultiSelect::OnKeyMove(int col, LONG row) {
     if (!control) RedrawAndClear();
     StartBlock(col, row);
   }
-  m_lastCol = col;
-  m_lastRow = row;
-  return UG_SUCCESS;
+  return KeepLast(col, row);
 }
 
 int CUGMultiSelect::OnLClick(int col, LONG row, UINT flags) {
@@ -265,18 +269,14 @@ int CUGMultiSelect::OnLClick(int col, LONG row, UINT flags) {
     RedrawAndClear();
     StartBlock(col, row);
   }
-  m_lastCol = col;
-  m_lastRow = row;
-  return UG_SUCCESS;
+  return KeepLast(col, row);
 }
 
 int CUGMultiSelect::OnRClick(int col, LONG row, UINT) {
   if (IsSelected(col, row)) return UG_SUCCESS;
   RedrawAndClear();
   StartBlock(col, row);
-  m_lastCol = col;
-  m_lastRow = row;
-  return UG_SUCCESS;
+  return KeepLast(col, row);
 }
 
 int CUGMultiSelect::OnMove(int col, LONG row, UINT) {
@@ -285,7 +285,5 @@ int CUGMultiSelect::OnMove(int col, LONG row, UINT) {
     EndBlock(col, row);
   else
     StartBlock(col, row);
-  m_lastCol = col;
-  m_lastRow = row;
-  return UG_SUCCESS;
+  return KeepLast(col, row);
 }

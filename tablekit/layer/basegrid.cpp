@@ -168,27 +168,40 @@ void CBaseGridCtrl::OnSendExcel() { SendExcelData(); }
 // ---- Export -------------------------------------------------------------------------------
 
 void CBaseGridCtrl::SendExcelData() {
-  int startCol = 0, endCol = 0;
-  LONG startRow = 0, endRow = 0;
-  if (!SetMakeExcelRange(startCol, endCol, startRow, endRow)) return;
-  TivSendRangeToSpreadsheet(startCol, endCol, startRow, endRow, [&](LPDISPATCH, COleSafeArray& array) {
-    MakeExcel_Data(startCol, endCol, startRow, endRow, array);
-  });
+  TivSendGridExport([this](int& c0, int& c1, LONG& r0, LONG& r1) { return SetMakeExcelRange(c0, c1, r0, r1); },
+                    [this](LPDISPATCH, int c0, int c1, LONG r0, LONG r1, COleSafeArray& array) {
+                      MakeExcel_Data(c0, c1, r0, r1, array);
+                    });
+}
+
+void CBaseGridCtrl::SetHeadingCell(int col, const CString& text, CPen* pBorder) {
+  CUGCell& c = m_scratch;
+  GetCell(col, -1, &c);
+  c.SetCellTypeEx(4);
+  c.SetAlignment(36);
+  c.SetText(text);
+  if (pBorder != nullptr) c.SetBorderColor(pBorder);
+  SetCell(col, -1, &c);
 }
 
 // Columns startCol <= c < endCol and rows startRow <= r < endRow go to element
 // [r - startRow][c - startCol].
-void CBaseGridCtrl::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
+void CBaseGridCtrl::FillExportArray(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array,
+                                    ExportText text) {
   CUGCell cell;
   for (LONG r = startRow; r < endRow; ++r) {
     for (int c = startCol; c < endCol; ++c) {
       if (GetCellIndirect(c, r, &cell) != UG_SUCCESS) continue;
       const int mark = m_bitmapList.GetSize() > 4 ? GetBitmapParam(static_cast<void*>(cell.GetBitmap())) : -1;
       LONG at[2] = {r - startRow, static_cast<LONG>(c - startCol)};
-      COleVariant v(TivExcelCellText(cell, mark));
+      COleVariant v(text(cell, mark));
       array.PutElement(at, static_cast<VARIANT*>(&v));
     }
   }
+}
+
+void CBaseGridCtrl::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
+  FillExportArray(startCol, endCol, startRow, endRow, array, &TivExcelCellText);
 }
 
 void CBaseGridCtrl::SetupHeadedLayout() {

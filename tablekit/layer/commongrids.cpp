@@ -39,6 +39,14 @@ INT_PTR RunDisplaySettingDialog(TIV_DSP_SETTING_REQUEST& request) {
 }
 
 TivDspSettingFn g_dspSettingDialog = &RunDisplaySettingDialog;
+
+// Deletes each entry of an owning list as a T and empties the list.
+template <class T>
+void DeleteAllAs(CPtrArray& list) {
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<T*>(list[i]);
+  list.RemoveAll();
+}
+
 }  // namespace
 
 // =========================================================================================
@@ -101,19 +109,13 @@ void CTablekitCtrl::AddRow(int count) {
 }
 
 void CTablekitCtrl::MakeExcel_Data(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array) {
-  // Same cell range and marks as the data grid's export; only the text source differs.
-  CUGCell cell;
-  for (LONG r = startRow; r < endRow; ++r) {
-    for (int c = startCol; c < endCol; ++c) {
-      if (GetCellIndirect(c, r, &cell) != UG_SUCCESS) continue;
-      const int mark = m_bitmapList.GetSize() > 4 ? GetBitmapParam(static_cast<void*>(cell.GetBitmap())) : -1;
-      CString text = cell.GetText() ? cell.GetText() : "";
-      if (mark == 3 || mark == 4) text = "-" + text;
-      LONG at[2] = {r - startRow, static_cast<LONG>(c - startCol)};
-      COleVariant v(text);
-      array.PutElement(at, static_cast<VARIANT*>(&v));
-    }
-  }
+  // Same cell range and marks as the data grid's export; only the text source differs: the
+  // cell's own text, signed where a falling mark stands.
+  FillExportArray(startCol, endCol, startRow, endRow, array, [](const CUGCell& cell, int mark) {
+    CString text = cell.GetText() ? cell.GetText() : "";
+    if (mark == 3 || mark == 4) text = "-" + text;
+    return text;
+  });
 }
 
 void CTablekitCtrl::ReFillRowColor() {
@@ -304,10 +306,7 @@ CTablekitCtrl2::~CTablekitCtrl2() {
   delete[] m_pDefaultColumns;
 }
 
-void CTablekitCtrl2::FreeColumns() {
-  for (INT_PTR i = 0; i < m_arrColumns.GetSize(); ++i) delete static_cast<TIV_GRID_COLUMN*>(m_arrColumns[i]);
-  m_arrColumns.RemoveAll();
-}
+void CTablekitCtrl2::FreeColumns() { DeleteAllAs<TIV_GRID_COLUMN>(m_arrColumns); }
 
 int CTablekitCtrl2::DefaultWidth(int item) const {
   return (m_pDefaultColumns && item >= 0 && item < m_nItemCount) ? m_pDefaultColumns[item].nWidth : -1;
@@ -342,13 +341,7 @@ void CTablekitCtrl2::ApplyHeaders(bool borderPen) {
   SetNumberCols(count, FALSE);
   for (int i = 0; i < count; ++i) {
     auto* column = static_cast<TIV_GRID_COLUMN*>(m_arrColumns[i]);
-    CUGCell& c = m_scratch;
-    GetCell(i, -1, &c);
-    c.SetCellTypeEx(4);
-    c.SetAlignment(36);
-    c.SetText(ConvertStringTable(m_strItemNames, column->nItemId));
-    if (borderPen) c.SetBorderColor(m_penTitleBorder);
-    SetCell(i, -1, &c);
+    SetHeadingCell(i, ConvertStringTable(m_strItemNames, column->nItemId), borderPen ? m_penTitleBorder : nullptr);
     int width = column->nWidth;
     if (width == -1) width = DefaultWidth(column->nItemId);
     SetColWidth(i, width);
@@ -431,10 +424,7 @@ CBaseDynamicGridCtrl::~CBaseDynamicGridCtrl() {
   delete[] m_pDefaultItems;
 }
 
-void CBaseDynamicGridCtrl::FreeItems() {
-  for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) delete static_cast<TIV_DYNAMIC_ITEM*>(m_arrItems[i]);
-  m_arrItems.RemoveAll();
-}
+void CBaseDynamicGridCtrl::FreeItems() { DeleteAllAs<TIV_DYNAMIC_ITEM>(m_arrItems); }
 
 int CBaseDynamicGridCtrl::OnInit(CString title, CString settingsFile) {
   m_strTitle = title;
@@ -481,12 +471,7 @@ void CBaseDynamicGridCtrl::HeaderSetting() {
   SetNumberCols(count, FALSE);
   for (int i = 0; i < count; ++i) {
     auto* item = static_cast<TIV_DYNAMIC_ITEM*>(m_arrItems[i]);
-    CUGCell& c = m_scratch;
-    GetCell(i, -1, &c);
-    c.SetCellTypeEx(4);
-    c.SetAlignment(36);
-    c.SetText(ReadName(m_strSettingsFile, i));
-    SetCell(i, -1, &c);
+    SetHeadingCell(i, ReadName(m_strSettingsFile, i), nullptr);
     // Derived grids size the default table for every item id they use.
     if (item->nWidth == -1 && m_pDefaultItems) item->nWidth = m_pDefaultItems[item->nItemId].nWidth;
     SetColWidth(i, item->nWidth);

@@ -128,24 +128,25 @@ class Caller {
   CString* m_error;
 };
 
-VARIANT Short(short n) {
+// An empty variant of the type given, for the caller to fill its value.
+VARIANT Typed(VARTYPE vt) {
   VARIANT v;
   VariantInit(&v);
-  v.vt = VT_I2;
+  v.vt = vt;
+  return v;
+}
+VARIANT Short(short n) {
+  VARIANT v = Typed(VT_I2);
   v.iVal = n;
   return v;
 }
 VARIANT Bool(bool b) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BOOL;
+  VARIANT v = Typed(VT_BOOL);
   v.boolVal = b ? VARIANT_TRUE : VARIANT_FALSE;
   return v;
 }
 VARIANT Int(LONG n) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
+  VARIANT v = Typed(VT_I4);
   v.lVal = n;
   return v;
 }

@@ -339,6 +339,16 @@ int CUGGridSubBase::StoreBitmap(CBitmap* bitmap, LONG param) {
   return static_cast<int>(index);
 }
 
+CBitmap* CUGGridSubBase::AdoptBitmap(HBITMAP handle) {
+  auto* bitmap = new CBitmap;
+  if (!handle || !bitmap->Attach(handle)) {
+    if (handle) ::DeleteObject(handle);
+    delete bitmap;
+    return nullptr;
+  }
+  return bitmap;
+}
+
 int CUGGridSubBase::AddRecolouredBitmap(UINT resourceID, int keyX, int keyY, COLORREF back) {
   HBITMAP loaded = static_cast<HBITMAP>(
       ::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(resourceID), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));

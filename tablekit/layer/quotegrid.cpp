@@ -208,12 +208,10 @@ void CBasicGridCtrl::DeleteDetailData() {}
 
 // Direct export on the GUI thread, without progress.
 void CBasicGridCtrl::SendExcelData() {
-  int startCol = 0, endCol = 0;
-  LONG startRow = 0, endRow = 0;
-  if (!SetMakeExcelRange(startCol, endCol, startRow, endRow)) return;
-  TivSendRangeToSpreadsheet(startCol, endCol, startRow, endRow, [&](LPDISPATCH sheet, COleSafeArray& array) {
-    MakeExcel_Data(sheet, startCol, endCol, startRow, endRow, array);
-  });
+  TivSendGridExport([this](int& c0, int& c1, LONG& r0, LONG& r1) { return SetMakeExcelRange(c0, c1, r0, r1); },
+                    [this](LPDISPATCH sheet, int c0, int c1, LONG r0, LONG r1, COleSafeArray& array) {
+                      MakeExcel_Data(sheet, c0, c1, r0, r1, array);
+                    });
 }
 
 int CBasicGridCtrl::SetMakeExcelRange(int& startCol, int& endCol, LONG& startRow, LONG& endRow) {
@@ -441,13 +439,8 @@ void CBasicGridCtrl::DisplaySortArrow(int col, bool descending) {
 // ---- Shared bitmaps -------------------------------------------------------------------
 
 int CBasicGridCtrl::StaticAddBitmap(UINT resourceId, LONG param) {
-  HBITMAP handle = LoadBitmapHandle(resourceId);
-  auto* bitmap = new CBitmap;
-  if (!handle || !bitmap->Attach(handle)) {
-    if (handle) ::DeleteObject(handle);
-    delete bitmap;
-    return -1;
-  }
+  CBitmap* bitmap = AdoptBitmap(LoadBitmapHandle(resourceId));
+  if (!bitmap) return -1;
   StaticParams().push_back(param);
   return static_cast<int>(m_StaticbitmapList.Add(bitmap));
 }

@@ -92,13 +92,8 @@ CUGScriptGrid::~CUGScriptGrid() {
 
 int CUGScriptGrid::StaticAddBitmap(UINT id, LONG param) {
   if (!m_StaticbitmapList) return -1;
-  HBITMAP handle = LoadMark(id);
-  auto* bitmap = new CBitmap;
-  if (!handle || !bitmap->Attach(handle)) {
-    if (handle) ::DeleteObject(handle);
-    delete bitmap;
-    return -1;
-  }
+  CBitmap* bitmap = AdoptBitmap(LoadMark(id));
+  if (!bitmap) return -1;
   const int index = m_StaticbitmapList->AddPointer(bitmap, static_cast<unsigned long>(param));
   if (index < 0) delete bitmap;
   return index;
@@ -237,12 +232,10 @@ void CUGScriptGrid::MakeExcel_Data(LPDISPATCH, int startCol, int endCol, LONG st
 }
 
 void CUGScriptGrid::SendExcelData() {
-  int startCol = 0, endCol = 0;
-  LONG startRow = 0, endRow = 0;
-  if (!SetMakeExcelRange(startCol, endCol, startRow, endRow)) return;
-  TivSendRangeToSpreadsheet(startCol, endCol, startRow, endRow, [&](LPDISPATCH sheet, COleSafeArray& array) {
-    MakeExcel_Data(sheet, startCol, endCol, startRow, endRow, array);
-  });
+  TivSendGridExport([this](int& c0, int& c1, LONG& r0, LONG& r1) { return SetMakeExcelRange(c0, c1, r0, r1); },
+                    [this](LPDISPATCH sheet, int c0, int c1, LONG r0, LONG r1, COleSafeArray& array) {
+                      MakeExcel_Data(sheet, c0, c1, r0, r1, array);
+                    });
 }
 
 void CUGScriptGrid::OnSendExcel() { SendExcelData(); }

@@ -255,6 +255,8 @@ class TABLEKIT_API CUGRadioType : public CUGCellType {
   // Stores a chosen index, redraws and reports it.
   void Choose(int col, LONG row, int index);
   int LineHeight(CUGCell* cell);
+  // Reads the cell at col, row into cell; the number of its options.
+  int OptionsAt(int col, LONG row, CUGCell* cell);
   CPen m_pen1, m_pen2;
   CUGCell m_cell;
 };

@@ -79,6 +79,18 @@ TABLEKIT_API void TivReportExcelFailure(int result, const CString& error);
 TABLEKIT_API void TivSendRangeToSpreadsheet(int startCol, int endCol, LONG startRow, LONG endRow,
                                             const std::function<void(LPDISPATCH, COleSafeArray&)>& fill);
 
+// A grid's export on the GUI thread: the range its rule gives (range answers 0 for none), sent
+// as above with fill(sheet, startCol, endCol, startRow, endRow, array) filling the array.
+template <class Range, class Fill>
+void TivSendGridExport(Range range, Fill fill) {
+  int startCol = 0, endCol = 0;
+  LONG startRow = 0, endRow = 0;
+  if (!range(startCol, endCol, startRow, endRow)) return;
+  TivSendRangeToSpreadsheet(startCol, endCol, startRow, endRow, [&](LPDISPATCH sheet, COleSafeArray& array) {
+    fill(sheet, startCol, endCol, startRow, endRow, array);
+  });
+}
+
 class CSendExcelThread;
 class CExcelProgressWnd;
 

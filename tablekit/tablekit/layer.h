@@ -273,6 +273,9 @@ class TABLEKIT_API CUGGridSubBase : public CUGCtrl, public CIFBaseControl {
   // Bitmap resourceID with the colour at (keyX, keyY) turned to back, stored with no param;
   // -1 when it cannot be loaded.
   int AddRecolouredBitmap(UINT resourceID, int keyX, int keyY, COLORREF back);
+  // A new bitmap object that owns the handle; null (the handle deleted) when there is none or
+  // it cannot be attached.
+  static CBitmap* AdoptBitmap(HBITMAP handle);
   // The menu's first pop-up with its send-to-Excel item enabled while there are rows, the
   // cursor's place and the window the chosen command goes to; null (the menu destroyed) when
   // the menu has no pop-up.
@@ -338,6 +341,12 @@ class TABLEKIT_API CBaseGridCtrl : public CUGGridSubBase {
   void ReFillRowColor();
   void InitialGridRange(LONG fromCol, LONG, int);
   void FillCell(int col, int row, CString text, int align, int colourKind);
+  // A column's heading cell: the heading cell type, centred, the text, and the border pen when one is given.
+  void SetHeadingCell(int col, const CString& text, CPen* pBorder);
+  // The text of one exported cell, from the cell and its mark (-1 where the grid has no marks).
+  using ExportText = CString (*)(const CUGCell& cell, int mark);
+  // Each cell of the range, read through the data source, into the export array by text.
+  void FillExportArray(int startCol, int endCol, LONG startRow, LONG endRow, COleSafeArray& array, ExportText text);
   void DungrakMarkSetting(int col, int row, int kind);
   static CString DebiPercent(LONG base, LONG, LONG change, int hundredths);
   static int DebiFlag(int sign, int current, int previous);

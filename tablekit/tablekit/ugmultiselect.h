@@ -54,6 +54,8 @@ class TABLEKIT_API CUGMultiSelect {
   void Normalise(Block* block) const;
   CUGRedrawList* RedrawList() const;
   void RedrawAndClear();
+  // The cell a click, key or drag reached last, where the next one starts from; UG_SUCCESS.
+  int KeepLast(int col, LONG row);
 
   Block* m_list = nullptr;
   Block* m_last = nullptr;

@@ -37,6 +37,8 @@ class WIDGETBASE_API CTabBaseCtrl : public CXTTabCtrl, public CIFBaseControl {
   void PreSubclassWindow() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DrawTab(CDC* pDC, int nItem, bool bSelected, CRect rcItem, bool bBottom);
+  // The tabs in a row above (or below) the page, then the page's box; m_rcPage the page.
+  void DrawRowOfTabs(CDC* pDC, CRect rcClient, bool bBottom);
   void ApplyTabHeight();
   DECLARE_MESSAGE_MAP()
 

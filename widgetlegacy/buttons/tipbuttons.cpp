@@ -158,37 +158,28 @@ BOOL CXTRollOverButton::SetBitmaps(UINT nBitmapID, int cx, int cy, CPoint ptMask
   return TRUE;
 }
 
-int CXTRollOverButton::SetImageOffset(int nOffset) {
-  int old = m_nImageOffset;
-  m_nImageOffset = nOffset;
-  m_bAutoPos = TRUE;
-  Redraw();
+namespace {
+
+// An offset or position of the image or caption takes value, the placing becoming automatic
+// (offsets) or fixed (positions); the button repaints; returns the old setting.
+template <class T>
+T Relayout(CXTRollOverButton* pButton, BOOL& bAutoFlag, T& setting, T value, BOOL bAuto) {
+  T old = setting;
+  setting = value;
+  bAutoFlag = bAuto;
+  pButton->Redraw();
   return old;
 }
 
-int CXTRollOverButton::SetTextOffset(int nOffset) {
-  int old = m_nTextOffset;
-  m_nTextOffset = nOffset;
-  m_bAutoPos = TRUE;
-  Redraw();
-  return old;
-}
+}  // namespace
 
-CPoint CXTRollOverButton::SetImagePos(CPoint pt) {
-  CPoint old = m_ptImage;
-  m_ptImage = pt;
-  m_bAutoPos = FALSE;
-  Redraw();
-  return old;
-}
+int CXTRollOverButton::SetImageOffset(int nOffset) { return Relayout(this, m_bAutoPos, m_nImageOffset, nOffset, TRUE); }
 
-CPoint CXTRollOverButton::SetTextPos(CPoint pt) {
-  CPoint old = m_ptText;
-  m_ptText = pt;
-  m_bAutoPos = FALSE;
-  Redraw();
-  return old;
-}
+int CXTRollOverButton::SetTextOffset(int nOffset) { return Relayout(this, m_bAutoPos, m_nTextOffset, nOffset, TRUE); }
+
+CPoint CXTRollOverButton::SetImagePos(CPoint pt) { return Relayout(this, m_bAutoPos, m_ptImage, pt, FALSE); }
+
+CPoint CXTRollOverButton::SetTextPos(CPoint pt) { return Relayout(this, m_bAutoPos, m_ptText, pt, FALSE); }
 
 void CXTRollOverButton::SetColorTab(COLORREF clr) {
   m_crColorTab = clr;

@@ -50,6 +50,17 @@ XT_COLOR_CELL* NewCell(const CRect& rect, int nIndex, DWORD dwStyle, COLORREF cl
   return cell;
 }
 
+// The rectangle drawn and filled in one system colour.
+void FillInSysColor(CDC* pDC, const CRect& rect, int nIndex) {
+  CPen pen(PS_SOLID, 1, ::GetSysColor(nIndex));
+  CBrush brush(::GetSysColor(nIndex));
+  CPen* oldPen = pDC->SelectObject(&pen);
+  CBrush* oldBrush = pDC->SelectObject(&brush);
+  pDC->Rectangle(&rect);
+  pDC->SelectObject(oldBrush);
+  pDC->SelectObject(oldPen);
+}
+
 }  // namespace
 
 // ---- Picker -------------------------------------------------------------------------------
@@ -111,15 +122,7 @@ void CTivColorPicker::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
 
   CRect frame(item);
   frame.right = split;
-  {
-    CPen pen(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOW));
-    CBrush brush(::GetSysColor(COLOR_WINDOW));
-    CPen* oldPen = pDC->SelectObject(&pen);
-    CBrush* oldBrush = pDC->SelectObject(&brush);
-    pDC->Rectangle(&frame);
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
-  }
+  FillInSysColor(pDC, frame, COLOR_WINDOW);
 
   CRect arrow(item);
   arrow.left = split;
@@ -127,13 +130,7 @@ void CTivColorPicker::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   pDC->DrawFrameControl(&arrow, DFC_SCROLL, DFCS_SCROLLDOWN | (disabled ? DFCS_INACTIVE : 0));
 
   if (focused) {
-    CPen pen(PS_SOLID, 1, ::GetSysColor(COLOR_HIGHLIGHT));
-    CBrush brush(::GetSysColor(COLOR_HIGHLIGHT));
-    CPen* oldPen = pDC->SelectObject(&pen);
-    CBrush* oldBrush = pDC->SelectObject(&brush);
-    pDC->Rectangle(&frame);
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
+    FillInSysColor(pDC, frame, COLOR_HIGHLIGHT);
     pDC->DrawFocusRect(&frame);
   }
 

@@ -57,6 +57,16 @@ void Line(HDC hDC, int x1, int y1, int x2, int y2) {
 // Walks the printed columns from the left margin: draw(c, x, w, first) for each column of some
 // width, first for the first of them; a column past nRight (or, truncating, reaching past it)
 // ends the walk.
+// A screen length in printer pixels along the axis of the device capability given (LOGPIXELSX
+// or LOGPIXELSY); -1 without a printer or a screen resolution.
+int ScreenToPrinter(HDC hPrinter, int n, int nPixelsPerInch) {
+  if (hPrinter == nullptr) return -1;
+  HDC screen = ::GetDC(nullptr);
+  int dpi = ::GetDeviceCaps(screen, nPixelsPerInch);
+  ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? ::MulDiv(n, ::GetDeviceCaps(hPrinter, nPixelsPerInch), dpi) : -1;
+}
+
 template <class Draw>
 void ForEachPrintedColumn(const CUIntArray& widths, int bTruncate, int nRight, Draw draw) {
   int x = kMargin;
@@ -208,21 +218,9 @@ void CPrintListCtrl::SetDefaultPrinterSettings(CWnd* pOwner) {
   PrintSetup(pOwner, 1);
 }
 
-int CPrintListCtrl::ScreenHeightToPrinterHeight(int n) {
-  if (m_hPrinterDC == nullptr) return -1;
-  HDC screen = ::GetDC(nullptr);
-  int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-  ::ReleaseDC(nullptr, screen);
-  return dpi > 0 ? ::MulDiv(n, ::GetDeviceCaps(m_hPrinterDC, LOGPIXELSY), dpi) : -1;
-}
+int CPrintListCtrl::ScreenHeightToPrinterHeight(int n) { return ScreenToPrinter(m_hPrinterDC, n, LOGPIXELSY); }
 
-int CPrintListCtrl::ScreenWidthToPrinterWidth(int n) {
-  if (m_hPrinterDC == nullptr) return -1;
-  HDC screen = ::GetDC(nullptr);
-  int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
-  ::ReleaseDC(nullptr, screen);
-  return dpi > 0 ? ::MulDiv(n, ::GetDeviceCaps(m_hPrinterDC, LOGPIXELSX), dpi) : -1;
-}
+int CPrintListCtrl::ScreenWidthToPrinterWidth(int n) { return ScreenToPrinter(m_hPrinterDC, n, LOGPIXELSX); }
 
 HWND CPrintListCtrl::Header() const {
   return m_hList ? (HWND)::SendMessage(m_hList, LVM_GETHEADER, 0, 0) : nullptr;

@@ -8,6 +8,15 @@ namespace {
 
 char CharAt(const CString& s, int i, char fallback) { return i >= 0 && i < s.GetLength() ? s[i] : fallback; }
 
+// The edit's text as a date and time in the user's locale; invalid where it does not parse.
+COleDateTime ParseShownText(CWnd* pEdit) {
+  CString text;
+  pEdit->GetWindowText(text);
+  COleDateTime dt;
+  if (!dt.ParseDateTime(text, 0, LANG_USER_DEFAULT)) dt.SetStatus(COleDateTime::invalid);
+  return dt;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMaskEdit, CEdit)
@@ -40,6 +49,13 @@ int CMaskEdit::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     EnsureShadow();
   }
   return result;
+}
+
+void CMaskEdit::UseMask(int bDateMode, LPCSTR lpszMask, LPCSTR lpszTemplate) {
+  m_bUseMask = 1;
+  m_bDateMode = bDateMode;
+  m_strMask = lpszMask;
+  m_strTemplate = lpszTemplate;
 }
 
 void CMaskEdit::SetMaskedText(const CString& strText) {
@@ -150,12 +166,7 @@ void CMaskEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 // ---- Date edit ----------------------------------------------------------------------------
 
-CDateEdit::CDateEdit() {
-  m_bUseMask = 1;
-  m_bDateMode = 1;
-  m_strMask = "00/00/0000";
-  m_strTemplate = "__/__/____";
-}
+CDateEdit::CDateEdit() { UseMask(1, "00/00/0000", "__/__/____"); }
 
 CDateEdit::~CDateEdit() = default;
 
@@ -165,22 +176,11 @@ void CDateEdit::SetDate(COleDateTime& dt) {
   SetMaskedText(text);
 }
 
-COleDateTime CDateEdit::GetDate() {
-  CString text;
-  GetWindowText(text);
-  COleDateTime dt;
-  if (!dt.ParseDateTime(text, 0, LANG_USER_DEFAULT)) dt.SetStatus(COleDateTime::invalid);
-  return dt;
-}
+COleDateTime CDateEdit::GetDate() { return ParseShownText(this); }
 
 // ---- Time edit ----------------------------------------------------------------------------
 
-CTimeEdit::CTimeEdit() {
-  m_bUseMask = 1;
-  m_bDateMode = 0;
-  m_strMask = "00:00:00";
-  m_strTemplate = "__:__:__";
-}
+CTimeEdit::CTimeEdit() { UseMask(0, "00:00:00", "__:__:__"); }
 
 CTimeEdit::~CTimeEdit() = default;
 
@@ -193,13 +193,7 @@ void CTimeEdit::SetTime(COleDateTime& dt) {
   SetMaskedText(text);
 }
 
-COleDateTime CTimeEdit::GetTime() {
-  CString text;
-  GetWindowText(text);
-  COleDateTime dt;
-  if (!dt.ParseDateTime(text, 0, LANG_USER_DEFAULT)) dt.SetStatus(COleDateTime::invalid);
-  return dt;
-}
+COleDateTime CTimeEdit::GetTime() { return ParseShownText(this); }
 
 CString CTimeEdit::GetTimeStr() {
   CString text;

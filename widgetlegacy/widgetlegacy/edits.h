@@ -279,6 +279,8 @@ class WIDGETLEGACY_API CMaskEdit : public CEdit {
   CString GetDefaultText() const { return m_strDefault; }
 
  protected:
+  // The mask in use: date or time rules, the mask and the template shown where no text is.
+  void UseMask(int bDateMode, LPCSTR lpszMask, LPCSTR lpszTemplate);
   // Default and shadow text become the text, which is shown.
   void SetMaskedText(const CString& strText);
   // TRUE when the printable character may be typed at the caret (may type a literal first).

@@ -145,37 +145,32 @@ void CXTRollOverButton::SetColorTab(COLORREF clr) {
   Redraw();
 }
 
-int CXTRollOverButton::SetImageOffset(int nOffset) {
-  int old = m_nImageOffset;
-  m_bAutoLayout = TRUE;
-  m_nImageOffset = nOffset;
-  Redraw();
+namespace {
+
+// An offset or position of the image or caption takes value, the placing becoming automatic
+// (offsets) or fixed (positions); the button repaints; returns the old setting.
+template <class T>
+T Relayout(CXTRollOverButton* pButton, BOOL& bAutoFlag, T& setting, T value, BOOL bAuto) {
+  T old = setting;
+  bAutoFlag = bAuto;
+  setting = value;
+  pButton->Redraw();
   return old;
+}
+
+}  // namespace
+
+int CXTRollOverButton::SetImageOffset(int nOffset) {
+  return Relayout(this, m_bAutoLayout, m_nImageOffset, nOffset, TRUE);
 }
 
 int CXTRollOverButton::SetTextOffset(int nOffset) {
-  int old = m_nTextOffset;
-  m_bAutoLayout = TRUE;
-  m_nTextOffset = nOffset;
-  Redraw();
-  return old;
+  return Relayout(this, m_bAutoLayout, m_nTextOffset, nOffset, TRUE);
 }
 
-CPoint CXTRollOverButton::SetImagePos(CPoint pt) {
-  CPoint old = m_ptImage;
-  m_bAutoLayout = FALSE;
-  m_ptImage = pt;
-  Redraw();
-  return old;
-}
+CPoint CXTRollOverButton::SetImagePos(CPoint pt) { return Relayout(this, m_bAutoLayout, m_ptImage, pt, FALSE); }
 
-CPoint CXTRollOverButton::SetTextPos(CPoint pt) {
-  CPoint old = m_ptText;
-  m_bAutoLayout = FALSE;
-  m_ptText = pt;
-  Redraw();
-  return old;
-}
+CPoint CXTRollOverButton::SetTextPos(CPoint pt) { return Relayout(this, m_bAutoLayout, m_ptText, pt, FALSE); }
 
 void CXTRollOverButton::SetSelectCheck(BOOL b) {
   m_bSelectCheck = b;

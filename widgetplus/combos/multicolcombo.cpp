@@ -262,6 +262,17 @@ void CMultiColComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   if (m_bCheckMode && (int)lpDIS->itemID == m_nCurSel) DrawDropList(lpDIS, MCCB_PART_CHECK);
 }
 
+void CMultiColComboBox::DrawRow(CDC* pDC, const CRect& rcItem, const CRect& rcText, int nRow, int nBackIndex,
+                                int nTextIndex, bool bChecked) {
+  pDC->FillSolidRect(rcItem, ::GetSysColor(nBackIndex));
+  pDC->SetTextColor(::GetSysColor(nTextIndex));
+  if (m_bCheckMode) {
+    CRect rcBox = CheckBoxRect(rcItem);
+    pDC->DrawFrameControl(rcBox, DFC_BUTTON, DFCS_BUTTONCHECK | (bChecked ? DFCS_CHECKED : 0));
+  }
+  OnDrawThisText(pDC, rcText, nRow);
+}
+
 void CMultiColComboBox::DrawDropList(LPDRAWITEMSTRUCT lpDIS, UINT nPart) {
   if (lpDIS == nullptr || lpDIS->hDC == nullptr) return;
   CDC* pDC = CDC::FromHandle(lpDIS->hDC);
@@ -275,25 +286,12 @@ void CMultiColComboBox::DrawDropList(LPDRAWITEMSTRUCT lpDIS, UINT nPart) {
     case MCCB_PART_TAB_NORMAL:
     case MCCB_PART_GRID_NORMAL:
     case MCCB_PART_CHECK: {
-      pDC->FillSolidRect(rcItem, ::GetSysColor(COLOR_WINDOW));
-      pDC->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
-      if (m_bCheckMode) {
-        CRect rcBox = CheckBoxRect(rcItem);
-        UINT state = DFCS_BUTTONCHECK | (nPart == MCCB_PART_CHECK ? DFCS_CHECKED : 0);
-        pDC->DrawFrameControl(rcBox, DFC_BUTTON, state);
-      }
-      OnDrawThisText(pDC, rcText, nRow);
+      DrawRow(pDC, rcItem, rcText, nRow, COLOR_WINDOW, COLOR_WINDOWTEXT, nPart == MCCB_PART_CHECK);
       break;
     }
     case MCCB_PART_TAB_SELECTED:
     case MCCB_PART_GRID_SELECTED: {
-      pDC->FillSolidRect(rcItem, ::GetSysColor(COLOR_HIGHLIGHT));
-      pDC->SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
-      if (m_bCheckMode) {
-        CRect rcBox = CheckBoxRect(rcItem);
-        pDC->DrawFrameControl(rcBox, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
-      }
-      OnDrawThisText(pDC, rcText, nRow);
+      DrawRow(pDC, rcItem, rcText, nRow, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT, true);
       if (nPart == MCCB_PART_TAB_SELECTED) pDC->DrawFocusRect(rcItem);
       pDC->RestoreDC(saved);
       saved = 0;

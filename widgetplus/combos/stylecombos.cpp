@@ -74,20 +74,20 @@ void COwnerComboBox::DrawFillRect(CDC* pDC, RECT rc, COLORREF clr) {
 
 void COwnerComboBox::DrawFrameRect(CDC* pDC, RECT rc, COLORREF) { pDC->DrawFocusRect(&rc); }
 
-void COwnerComboBox::DrawEntireItem(LPDRAWITEMSTRUCT lpDIS) {
-  const COLORREF back = ::GetSysColor(COLOR_WINDOW);
-  COLORREF text = ::GetSysColor(COLOR_WINDOWTEXT);
+void COwnerComboBox::DrawItemInSysColors(LPDRAWITEMSTRUCT lpDIS, int nBackIndex, int nTextIndex, DWORD dwRop) {
+  const COLORREF back = ::GetSysColor(nBackIndex);
+  COLORREF text = ::GetSysColor(nTextIndex);
   if (text == back) text = ~text & 0x00FFFFFF;
   DrawFillRect(CDC::FromHandle(lpDIS->hDC), lpDIS->rcItem, back);
-  DrawComboBoxItem(lpDIS, back, text, MERGECOPY);
+  DrawComboBoxItem(lpDIS, back, text, dwRop);
+}
+
+void COwnerComboBox::DrawEntireItem(LPDRAWITEMSTRUCT lpDIS) {
+  DrawItemInSysColors(lpDIS, COLOR_WINDOW, COLOR_WINDOWTEXT, MERGECOPY);
 }
 
 void COwnerComboBox::DrawSelectItem(LPDRAWITEMSTRUCT lpDIS) {
-  const COLORREF back = ::GetSysColor(COLOR_HIGHLIGHT);
-  COLORREF text = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
-  if (text == back) text = ~text & 0x00FFFFFF;
-  DrawFillRect(CDC::FromHandle(lpDIS->hDC), lpDIS->rcItem, back);
-  DrawComboBoxItem(lpDIS, back, text, MERGEPAINT);
+  DrawItemInSysColors(lpDIS, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT, MERGEPAINT);
 }
 
 void COwnerComboBox::DrawHiliteItem(LPDRAWITEMSTRUCT lpDIS) {

@@ -34,26 +34,18 @@ CTextProgressCtrl::CTextProgressCtrl() : m_crText(CLR_DEFAULT), m_crBar(CLR_DEFA
 
 CTextProgressCtrl::~CTextProgressCtrl() = default;
 
-COLORREF CTextProgressCtrl::SetBarColour(COLORREF clr) {
-  COLORREF old = m_crBar;
-  m_crBar = clr;
+COLORREF CTextProgressCtrl::ReplaceColour(COLORREF& slot, COLORREF clr) {
+  const COLORREF old = slot;
+  slot = clr;
   if (::IsWindow(m_hWnd)) Invalidate();
   return old;
 }
 
-COLORREF CTextProgressCtrl::SetBgColour(COLORREF clr) {
-  COLORREF old = m_crBk;
-  m_crBk = clr;
-  if (::IsWindow(m_hWnd)) Invalidate();
-  return old;
-}
+COLORREF CTextProgressCtrl::SetBarColour(COLORREF clr) { return ReplaceColour(m_crBar, clr); }
 
-COLORREF CTextProgressCtrl::SetTextColour(COLORREF clr) {
-  COLORREF old = m_crText;
-  m_crText = clr;
-  if (::IsWindow(m_hWnd)) Invalidate();
-  return old;
-}
+COLORREF CTextProgressCtrl::SetBgColour(COLORREF clr) { return ReplaceColour(m_crBk, clr); }
+
+COLORREF CTextProgressCtrl::SetTextColour(COLORREF clr) { return ReplaceColour(m_crText, clr); }
 
 void CTextProgressCtrl::SetShowText(BOOL bShow) {
   if (::IsWindow(m_hWnd) && m_bShowText != bShow) Invalidate();

@@ -136,6 +136,8 @@ class WIDGETPLUS_API COwnerComboBox : public CComboBox {
   void DrawEntireItem(LPDRAWITEMSTRUCT lpDIS);
   void DrawHiliteItem(LPDRAWITEMSTRUCT lpDIS);
   void DrawSelectItem(LPDRAWITEMSTRUCT lpDIS);
+  // The item on the system colours given (the text inverted where it equals the back).
+  void DrawItemInSysColors(LPDRAWITEMSTRUCT lpDIS, int nBackIndex, int nTextIndex, DWORD dwRop);
   void DrawFillRect(CDC* pDC, RECT rc, COLORREF clr);
   void DrawFrameRect(CDC* pDC, RECT rc, COLORREF clr);
   DECLARE_MESSAGE_MAP()
@@ -389,6 +391,9 @@ class WIDGETPLUS_API CMultiColComboBox : public CColorBaseComboBox {
   CRect OnDrawThisText(CDC* pDC, CRect rcItem, int nRow);
   int DrawThisText(CDC* pDC, CRect rcCell, int nColumn, int nRow);
   void DrawDropList(LPDRAWITEMSTRUCT lpDIS, UINT nPart);
+  // A row on the system colours given: its face, the check box where the combo has them, the text.
+  void DrawRow(CDC* pDC, const CRect& rcItem, const CRect& rcText, int nRow, int nBackIndex, int nTextIndex,
+               bool bChecked);
   void Finish() {}
 
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;

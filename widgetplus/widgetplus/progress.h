@@ -44,6 +44,8 @@ class WIDGETPLUS_API CTextProgressCtrl : public CProgressCtrl {
   LRESULT SetPosition(int nPos);
   int BarLength(int nPos) const;
   void Paint();
+  // One of the colours takes clr, repainting a live bar; returns the colour it had.
+  COLORREF ReplaceColour(COLORREF& slot, COLORREF clr);
 
   COLORREF m_crText;
   int m_nPos = 0;

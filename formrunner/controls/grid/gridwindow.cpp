@@ -20,6 +20,33 @@ constexpr int kSortUpImage = 6;
 constexpr int kSortDownImage = 5;
 constexpr int kEditDigitsLimit = 17;
 
+// The cell at col, row, read into cell, when it is of the type given.
+bool CellOfType(CUGCtrl& grid, int col, LONG row, int type, CUGCell* cell) {
+  return grid.GetCell(col, row, cell) == UG_SUCCESS && cell->GetCellType() == type;
+}
+
+// The parameter of the cell at col, row (the check state, the chosen index) when it is of the
+// type given, else -1.
+LONG ParamOfType(CUGCtrl& grid, int col, LONG row, int type) {
+  CUGCell cell;
+  if (!CellOfType(grid, col, row, type, &cell)) return -1;
+  return static_cast<LONG>(cell.GetParam());
+}
+
+// A cell type's answer (the check state, the chosen index) kept as the cell's parameter.
+void KeepParam(CUGCtrl& grid, int col, LONG row, LONG_PTR param) {
+  CUGCell cell;
+  if (grid.GetCell(col, row, &cell) != UG_SUCCESS) return;
+  cell.SetParam(param);
+  grid.SetCell(col, row, &cell);
+}
+
+// The changed cell stored at col, row and redrawn.
+void PutBack(CUGCtrl& grid, int col, LONG row, CUGCell* cell) {
+  grid.SetCell(col, row, cell);
+  grid.RedrawCell(col, row);
+}
+
 short AlignmentOf(LONG nAlign) {
   if (nAlign == 1) return 0x24;
   if (nAlign == 2) return 0x22;
@@ -668,11 +695,7 @@ int CQVGrid::OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR
     return 1;
   }
   if (msg == UGCT_CHECKBOXSET) {
-    CUGCell cell;
-    if (GetCell(col, row, &cell) == UG_SUCCESS) {
-      cell.SetParam(param);
-      SetCell(col, row, &cell);
-    }
+    KeepParam(*this, col, row, param);
     formparts::CBaseGridCell* tpl = TemplateCell(col, row);
     if (tpl != nullptr) {
       CString value;
@@ -683,52 +706,38 @@ int CQVGrid::OnCellTypeNotify(LONG typeId, int col, LONG row, LONG msg, LONG_PTR
     return 1;
   }
   if (msg == UGCT_DROPLISTSELECTED) {
-    CUGCell cell;
-    if (GetCell(col, row, &cell) == UG_SUCCESS) {
-      cell.SetParam(param);
-      SetCell(col, row, &cell);
-    }
+    KeepParam(*this, col, row, param);
     FireKeyedEvent(eventComboSelChange, {Long(col), Long(row), Long(static_cast<LONG>(param))});
     return 1;
   }
   return CUGScriptGrid::OnCellTypeNotify(typeId, col, row, msg, param);
 }
 
-LONG CQVGrid::GetCheck(int nCol, LONG nRow) {
-  CUGCell cell;
-  if (GetCell(nCol, nRow, &cell) != UG_SUCCESS || cell.GetCellType() != kCheckBoxType) return -1;
-  return static_cast<LONG>(cell.GetParam());
-}
+LONG CQVGrid::GetCheck(int nCol, LONG nRow) { return ParamOfType(*this, nCol, nRow, kCheckBoxType); }
 
 void CQVGrid::SetCheck(int nCol, LONG nRow, LONG nValue) {
   CUGCell cell;
-  if (GetCell(nCol, nRow, &cell) != UG_SUCCESS || cell.GetCellType() != kCheckBoxType) return;
+  if (!CellOfType(*this, nCol, nRow, kCheckBoxType, &cell)) return;
   if (static_cast<LONG>(cell.GetNumber()) == nValue) return;
   cell.SetNumber(nValue);
   cell.SetParam(nValue);
-  SetCell(nCol, nRow, &cell);
-  RedrawCell(nCol, nRow);
+  PutBack(*this, nCol, nRow, &cell);
 }
 
 void CQVGrid::AddComboString(int nCol, LONG nRow, const CString& strItems) {
   CUGCell cell;
-  if (GetCell(nCol, nRow, &cell) != UG_SUCCESS || cell.GetCellType() != kDropListType) return;
+  if (!CellOfType(*this, nCol, nRow, kDropListType, &cell)) return;
   CString items = strItems;
   items.Replace("|", "\n");
   cell.SetLabelText(items);
-  SetCell(nCol, nRow, &cell);
-  RedrawCell(nCol, nRow);
+  PutBack(*this, nCol, nRow, &cell);
 }
 
-LONG CQVGrid::GetCurSel(int nCol, LONG nRow) {
-  CUGCell cell;
-  if (GetCell(nCol, nRow, &cell) != UG_SUCCESS || cell.GetCellType() != kDropListType) return -1;
-  return static_cast<LONG>(cell.GetParam());
-}
+LONG CQVGrid::GetCurSel(int nCol, LONG nRow) { return ParamOfType(*this, nCol, nRow, kDropListType); }
 
 void CQVGrid::SetCurSel(int nCol, LONG nRow, LONG nIndex) {
   CUGCell cell;
-  if (nIndex < 0 || GetCell(nCol, nRow, &cell) != UG_SUCCESS || cell.GetCellType() != kDropListType) return;
+  if (nIndex < 0 || !CellOfType(*this, nCol, nRow, kDropListType, &cell)) return;
   const CString items = cell.GetLabelText();
   int start = 0;
   for (LONG i = 0; i < nIndex; ++i) {
@@ -742,8 +751,7 @@ void CQVGrid::SetCurSel(int nCol, LONG nRow, LONG nIndex) {
   if (items.IsEmpty()) return;
   cell.SetParam(nIndex);
   cell.SetText(items.Mid(start, end - start));
-  SetCell(nCol, nRow, &cell);
-  RedrawCell(nCol, nRow);
+  PutBack(*this, nCol, nRow, &cell);
 }
 
 // ---- Editing ---------------------------------------------------------------------------------
