@@ -18,6 +18,7 @@
 #include "dealpad/basket.h"
 #include "dealpad/orderwindow.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/orderrecords.h"
 #include "gateway/packetconv.h"
 #include "gateway/quoterecords.h"
@@ -100,12 +101,7 @@ CWnd* Frame() {
 int SendDataRequest(CWnd* pWnd, int nTr, void* pBody) {
   CWnd* frame = Frame();
   if (frame == nullptr) return 0;
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = nTr;
-  request.pInData = pBody;
-  return static_cast<int>(frame->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(pWnd->GetSafeHwnd()),
-                                             reinterpret_cast<LPARAM>(&request)));
+  return static_cast<int>(gateway::SendDataRequest(frame->GetSafeHwnd(), pWnd->GetSafeHwnd(), nTr, pBody));
 }
 
 // The product of an underlying or of an option's underlying: exchange and product id; empty

@@ -20,6 +20,7 @@
 #include "dealpad/orderwindow.h"
 #include "dealpad/pricesteps.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/rtregister.h"
 #include "symboltable/optionsise.h"
 
@@ -516,11 +517,7 @@ void CMiniOrderWnd::RequestCurrentPrice(CODE_TABLE* pCode) {
   char input[40];
   CopyField(input, 9, FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId, FieldTrim::TrailingSpaces), ' ');
   CopyField(input + 9, 31, FieldText(pCode->szCode, sizeof pCode->szCode, FieldTrim::TrailingSpaces), '\0');
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrSnapshot;
-  request.pInData = input;
-  pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(pMain->GetSafeHwnd(), GetSafeHwnd(), kTrSnapshot, input);
 }
 
 LRESULT CMiniOrderWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,7 @@
 #include "basekit/screenmsg.h"
 #include "dock.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
 #include "greeks/pricing.h"
@@ -280,11 +281,7 @@ ChartPoint* COptionInfoRightWnd::FindPoint(double date, double time, const CPtrA
 void COptionInfoRightWnd::SendRequest(int tr, void* body) {
   CWnd* main = MainFrame();
   if (main == nullptr) return;
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = tr;
-  request.pInData = body;
-  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(main->GetSafeHwnd(), GetSafeHwnd(), tr, body);
 }
 
 void COptionInfoRightWnd::SetStatusText(const CString& text) {

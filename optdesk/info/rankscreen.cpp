@@ -12,6 +12,7 @@
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/greeksregister.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
@@ -219,11 +220,7 @@ void COptRankAnalysisWnd::ReqSiseData() {
   TR1110_INPUT body;
   std::snprintf(body.szCount, sizeof body.szCount, "%04d", static_cast<int>(count));
   body.pRows = reinterpret_cast<const char*>(items.data());
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = rankscreen::kTrCurrentPrice;
-  request.pInData = &body;
-  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(main->GetSafeHwnd(), GetSafeHwnd(), rankscreen::kTrCurrentPrice, &body);
 }
 
 void COptRankAnalysisWnd::ReqGreeksUpdate(int on) {

@@ -11,6 +11,7 @@
 #include "basekit/rtstart.h"
 #include "dock.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/greeksregister.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
@@ -159,11 +160,7 @@ int COptionInfoJongmokListWnd::RequestQuotes(const CPtrArray& codes) {
   TR1110_INPUT body;
   std::snprintf(body.szCount, sizeof body.szCount, "%04d", static_cast<int>(std::min<INT_PTR>(codes.GetSize(), 9999)));
   body.pRows = reinterpret_cast<const char*>(items.data());
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrCurrentPrice;
-  request.pInData = &body;
-  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(main->GetSafeHwnd(), GetSafeHwnd(), kTrCurrentPrice, &body);
   return 1;
 }
 

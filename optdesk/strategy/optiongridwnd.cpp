@@ -10,6 +10,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "dealpad/basket.h"
+#include "gateway/datarequest.h"
 #include "gateway/orderrecords.h"
 #include "gateway/quoterecords.h"
 #include "greeks/pricing.h"
@@ -62,13 +63,8 @@ OPT_JONGINFO* LegAt(CPtrArray& legs, INT_PTR i) {
 
 // A request to the main frame: the head and a pointer to the body.
 void SendRequest(CWnd* pWnd, int nTr, void* pBody) {
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = nTr;
-  request.pInData = pBody;
   if (CWnd* frame = AfxGetMainWnd())
-    frame->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(pWnd->GetSafeHwnd()),
-                       reinterpret_cast<LPARAM>(&request));
+    gateway::SendDataRequest(frame->GetSafeHwnd(), pWnd->GetSafeHwnd(), nTr, pBody);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/quoterecords.h"
 #include "optdesk/strategytemplates.h"
 #include "strategy/ownersection.h"
@@ -173,12 +174,8 @@ void CStrategyFormWnd::REQ_ForATMPrice(CString strExchange, CString strUnderlyin
   TR1110_INPUT body;
   std::snprintf(body.szCount, sizeof body.szCount, "%04d", 1);
   body.pRows = reinterpret_cast<const char*>(&item);
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = 1110;
-  request.pInData = &body;
   if (CWnd* frame = AfxGetMainWnd())
-    frame->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+    gateway::SendDataRequest(frame->GetSafeHwnd(), GetSafeHwnd(), 1110, &body);
 }
 
 LRESULT CStrategyFormWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {

@@ -13,6 +13,7 @@
 #include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
 #include "info/boardsteps.h"
@@ -383,17 +384,13 @@ void CValuationChartWnd::RequestBars(CODE_TABLE* pCode, int bUnderlying) {
   std::memcpy(body.szCount, "1000", 4);
   body.cPeriod = '3';
   std::memcpy(body.szInterval, "0001", 4);
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kChartBars;
-  request.pInData = &body;
   ++m_nOutstanding;
   m_bRequesting = 1;
   CString querying;
   querying.LoadString(kQuerying);
   Status(querying);
   if (CWnd* frame = AfxGetMainWnd())
-    frame->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+    gateway::SendDataRequest(frame->GetSafeHwnd(), GetSafeHwnd(), kChartBars, &body);
   OnIdleUpdateCmdUI(0, 0);
 }
 

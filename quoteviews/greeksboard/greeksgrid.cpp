@@ -12,6 +12,7 @@
 #include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
+#include "gateway/datarequest.h"
 #include "gateway/greeksregister.h"
 #include "quoteviews/greeksboard.h"
 
@@ -199,12 +200,7 @@ void COptGreeksGrid::RequestSnapshot(CODE_TABLE* pCode) {
   char key[40];
   CopyPadded(key, 9, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
   CopyPadded(key + 9, 31, pCode->szCode, sizeof pCode->szCode, '\0');
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrSnapshot;
-  request.pInData = key;
-  ::SendMessage(hMain, WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()),
-                reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(hMain, GetSafeHwnd(), kTrSnapshot, key);
 }
 
 int COptGreeksGrid::SetAutoUpdate(CODE_TABLE* pCode, int bOn, int bIsOption) {

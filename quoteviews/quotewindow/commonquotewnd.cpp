@@ -11,6 +11,7 @@
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/rtregister.h"
 #include "quoteviews/quotewindow.h"
 
@@ -198,11 +199,7 @@ void CFuoptCommSiseWnd::RequestQuote(CODE_TABLE* pCode) {
   char key[40];
   CopyPadded(key, 9, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
   CopyPadded(key + 9, 31, pCode->szCode, sizeof pCode->szCode, '\0');
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrSummary;
-  request.pInData = key;
-  pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(pMain->GetSafeHwnd(), GetSafeHwnd(), kTrSummary, key);
 }
 
 LRESULT CFuoptCommSiseWnd::OnRcvData(WPARAM wParam, LPARAM lParam) {

@@ -17,6 +17,7 @@
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/rtregister.h"
 #include "quoteviews/symbollist.h"
 
@@ -499,11 +500,7 @@ int CFuoptDataInfoWnd::SetGridAfterRcvJongmok(void* pCode) {
 void CFuoptDataInfoWnd::SendRequest(int nTrCode, void* pBody) {
   CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = nTrCode;
-  request.pInData = pBody;
-  pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(pMain->GetSafeHwnd(), GetSafeHwnd(), nTrCode, pBody);
 }
 
 void CFuoptDataInfoWnd::RequestData() {

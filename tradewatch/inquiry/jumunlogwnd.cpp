@@ -7,6 +7,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "tradewatch/orderlog.h"
 #include "tradewatch/orderloginquiry.h"
 #include "widgetplus/textwidth.h"
@@ -291,13 +292,7 @@ void CJumunLogWnd::SendQuery() {
   SetStatusText("");
   HWND hMain = MainWindow();
   if (hMain == nullptr) return;
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nDeviceID = 1;
-  request.hdr.nOption = 0;
-  request.hdr.nTrCode = kTrQuery;
-  request.pInData = &m_request;
-  ::SendMessage(hMain, WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(hMain, GetSafeHwnd(), kTrQuery, &m_request);
 }
 
 LRESULT CJumunLogWnd::OnRcvData(WPARAM wParam, LPARAM lParam) {
