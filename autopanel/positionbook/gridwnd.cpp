@@ -12,6 +12,7 @@
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -912,11 +913,7 @@ void COPBGridWnd::SerializeState(CArchive& ar) {
 void COPBGridWnd::OnDestroy() {
   KillTimer(kVolatilityTimer);
   SaveSettings();
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
   // The items point at the record; the main window frees them after its panes.
   delete m_pUnderlying;
   m_pUnderlying = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
 #include "basekit/resourcestring.h"
 #include "basekit/rtreceiver.h"
@@ -141,11 +142,7 @@ void COptRankAnalysisWnd::OnPaint() {
 }
 
 int COptRankAnalysisWnd::ChgContentWnd() {
-  if (m_pView != nullptr) {
-    if (m_pView->GetSafeHwnd() != nullptr) m_pView->DestroyWindow();
-    delete m_pView;
-    m_pView = nullptr;
-  }
+  DestroyOwnedWindow(m_pView);
   if (m_nTab == 0)
     m_pView = new COptRankAnalysisTableWnd;
   else if (m_nTab == 1)
@@ -307,11 +304,7 @@ void COptRankAnalysisWnd::OnDestroy() {
   SaveSettings();
   if (m_tab.GetSafeHwnd() != nullptr) m_tab.DestroyWindow();
   if (m_selector.GetSafeHwnd() != nullptr) m_selector.DestroyWindow();
-  if (m_pView != nullptr) {
-    if (m_pView->GetSafeHwnd() != nullptr) m_pView->DestroyWindow();
-    delete m_pView;
-    m_pView = nullptr;
-  }
+  DestroyOwnedWindow(m_pView);
   CWnd::OnDestroy();
 }
 

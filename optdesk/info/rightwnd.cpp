@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
 #include "dock.h"
 #include "greeks/pricing.h"
@@ -289,11 +290,7 @@ void COptionInfoRightWnd::OnDestroy() {
   StopPriceThread();
   ClearAll();
   m_reference.ClearPoints();
-  if (m_pChart != nullptr) {
-    if (m_pChart->GetSafeHwnd() != nullptr) m_pChart->DestroyWindow();
-    delete m_pChart;
-    m_pChart = nullptr;
-  }
+  DestroyOwnedWindow(m_pChart);
   for (INT_PTR i = 0; i < m_arrChecks.GetSize(); ++i) {
     auto* box = static_cast<CColorCheckBox*>(m_arrChecks[i]);
     if (box->GetSafeHwnd() != nullptr) box->DestroyWindow();

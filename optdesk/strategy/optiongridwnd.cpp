@@ -8,6 +8,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/window_messages.h"
 #include "dealpad/basket.h"
 #include "gateway/datarequest.h"
@@ -120,11 +121,7 @@ COptionBaseGrid* COptionGridWnd::NewLegGrid() { return new COptionBaseGrid; }
 
 void COptionGridWnd::OnDestroy() {
   FreeUnderlying();
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
   CWnd::OnDestroy();
 }
 

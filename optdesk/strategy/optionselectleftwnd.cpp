@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
 #include "basekit/window_messages.h"
 #include "optdesk/analysis.h"
@@ -256,11 +257,7 @@ void COptionSelectLeftWnd::Serialize(CArchive& ar) {
 
 void COptionSelectLeftWnd::OnDestroy() {
   SaveLastSetting();
-  if (m_pList != nullptr) {
-    if (m_pList->GetSafeHwnd() != nullptr) m_pList->DestroyWindow();
-    delete m_pList;
-    m_pList = nullptr;
-  }
+  DestroyOwnedWindow(m_pList);
   delete[] m_pColumnIds;
   m_pColumnIds = nullptr;
   CWnd::OnDestroy();

@@ -9,6 +9,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
@@ -700,10 +701,6 @@ void CValuationChartWnd::OnDestroy() {
     m_pThread = nullptr;
     thread->StopThread();  // unregisters, stops delivering and ends by itself
   }
-  if (m_pChart != nullptr) {
-    if (m_pChart->GetSafeHwnd() != nullptr) m_pChart->DestroyWindow();
-    delete m_pChart;
-    m_pChart = nullptr;
-  }
+  DestroyOwnedWindow(m_pChart);
   CWnd::OnDestroy();
 }
