@@ -6,6 +6,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
+#include "basekit/screenback.h"
 #include "dock.h"
 #include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
@@ -118,7 +119,7 @@ void COptionInfoLeftWnd::OnSize(UINT nType, int cx, int cy) {
     DestroyOwnedWindow(m_pLinking);
 }
 
-BOOL COptionInfoLeftWnd::OnEraseBkgnd(CDC* pDC) { return optinfo::FillScreenBack(this, pDC); }
+BOOL COptionInfoLeftWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void COptionInfoLeftWnd::OnDestroy() {
   SaveLastCodes();

@@ -7,6 +7,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
+#include "basekit/screenback.h"
 #include "dock.h"
 #include "greeks/pricing.h"
 #include "info/boardsteps.h"
@@ -278,12 +279,7 @@ void COptionInfoRightWnd::OnSize(UINT nType, int cx, int cy) {
   if ((cx > 0 || cy > 0) && m_pToggle != nullptr) LayoutControls(0, 0, cx, cy);
 }
 
-BOOL COptionInfoRightWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL COptionInfoRightWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void COptionInfoRightWnd::OnDestroy() {
   if (!m_bSerialized) SaveSettings();

@@ -11,6 +11,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
 #include "basekit/resourcefield.h"
+#include "basekit/screenback.h"
 #include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
@@ -198,7 +199,7 @@ void COptionInfoJongmokListWnd::OnSize(UINT nType, int cx, int cy) {
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.MoveWindow(2, top, cx - 2, cy - top - 1);
 }
 
-BOOL COptionInfoJongmokListWnd::OnEraseBkgnd(CDC* pDC) { return optinfo::FillScreenBack(this, pDC); }
+BOOL COptionInfoJongmokListWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void COptionInfoJongmokListWnd::OnDestroy() {
   StopFeeds();

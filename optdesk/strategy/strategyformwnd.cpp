@@ -9,6 +9,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
+#include "basekit/screenback.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
@@ -511,11 +512,6 @@ void CStrategyFormWnd::OnSize(UINT nType, int cx, int cy) {
   }
 }
 
-BOOL CStrategyFormWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CStrategyFormWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 HBRUSH CStrategyFormWnd::OnCtlColor(CDC* pDC, CWnd*, UINT) { return st::FaceBrush(pDC); }

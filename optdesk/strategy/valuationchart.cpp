@@ -12,6 +12,7 @@
 #include "basekit/ownedwindow.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
+#include "basekit/screenback.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/datarequest.h"
@@ -271,12 +272,7 @@ void CValuationChartWnd::OnSize(UINT nType, int cx, int cy) {
   }
 }
 
-BOOL CValuationChartWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CValuationChartWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 LRESULT CValuationChartWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   const BOOL enable = m_nOutstanding == 0 ? TRUE : FALSE;

@@ -11,6 +11,7 @@
 #include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
+#include "basekit/screenback.h"
 #include "basekit/trimmedfield.h"
 #include "gateway/greeksregister.h"
 #include "symboltable/optionsise.h"
@@ -227,12 +228,7 @@ void CFuoptDataInfoWnd::OnSize(UINT nType, int cx, int cy) {
   MoveControls();
 }
 
-BOOL CFuoptDataInfoWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, Kit().clrScreenBack);
-  return TRUE;
-}
+BOOL CFuoptDataInfoWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void CFuoptDataInfoWnd::CreateAutoThread() {
   const LONG screen = GetScreenID();

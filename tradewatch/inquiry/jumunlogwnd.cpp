@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "basekit/screenback.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
 #include "gateway/datarequest.h"
@@ -236,12 +237,7 @@ void CJumunLogWnd::OnSize(UINT nType, int cx, int cy) {
   if (::IsWindow(m_Grid.GetSafeHwnd())) m_Grid.MoveWindow(0, kRowHeight + 4, cx, cy - kRowHeight - 4 > 0 ? cy - kRowHeight - 4 : 0);
 }
 
-BOOL CJumunLogWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CJumunLogWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 BOOL CJumunLogWnd::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
