@@ -825,15 +825,25 @@ boardviews::RowQuoteObserver g_rowQuoteObserver = nullptr;
 
 void boardviews::SetRowQuoteObserver(RowQuoteObserver observer) { g_rowQuoteObserver = observer; }
 
-void CResultBaseGrid::DrawAutoData(RT_TICK* t) {
-  const LONG row = FindRow(t->szCode);
+template <class Rec>
+RESULT_ROW_INFO* CResultBaseGrid::TakeFreshRow(const Rec* r, int RESULT_ROW_INFO::*pLastDate,
+                                               unsigned RESULT_ROW_INFO::*pLastTime, LONG& row, unsigned& time) {
+  row = FindRow(r->szCode);
   RESULT_ROW_INFO* info = RowInfo(row);
-  if (info == nullptr || info->pCode == nullptr) return;
-  const int date = static_cast<int>(Digits(t->szDate, sizeof t->szDate));
-  const unsigned time = Digits(t->szTime, sizeof t->szTime);
-  if (date < info->nSiseDate || (date == info->nSiseDate && time < info->nSiseTime)) return;
-  info->nSiseDate = date;
-  info->nSiseTime = time;
+  if (info == nullptr || info->pCode == nullptr) return nullptr;
+  const int date = static_cast<int>(Digits(r->szDate, sizeof r->szDate));
+  time = Digits(r->szTime, sizeof r->szTime);
+  if (date < info->*pLastDate || (date == info->*pLastDate && time < info->*pLastTime)) return nullptr;
+  info->*pLastDate = date;
+  info->*pLastTime = time;
+  return info;
+}
+
+void CResultBaseGrid::DrawAutoData(RT_TICK* t) {
+  LONG row = 0;
+  unsigned time = 0;
+  RESULT_ROW_INFO* info = TakeFreshRow(t, &RESULT_ROW_INFO::nSiseDate, &RESULT_ROW_INFO::nSiseTime, row, time);
+  if (info == nullptr) return;
   const int d = DigitValue(info->pCode->cTickDecimals);
   info->nSign = DigitValue(t->cSign);
   info->dOpen = Number(t->szOpen, 16);
@@ -890,15 +900,11 @@ void CResultBaseGrid::DrawAutoData(RT_TICK* t) {
 }
 
 void CResultBaseGrid::DrawHokaData(RT_HOKA* h) {
-  const LONG row = FindRow(h->szCode);
-  RESULT_ROW_INFO* info = RowInfo(row);
-  if (info == nullptr || info->pCode == nullptr) return;
-  const int date = static_cast<int>(Digits(h->szDate, sizeof h->szDate));
-  const unsigned time = Digits(h->szTime, sizeof h->szTime);
+  LONG row = 0;
+  unsigned time = 0;
   // An older book of the same batch must not overwrite a newer one.
-  if (date < info->nHokaDate || (date == info->nHokaDate && time < info->nHokaTime)) return;
-  info->nHokaDate = date;
-  info->nHokaTime = time;
+  RESULT_ROW_INFO* info = TakeFreshRow(h, &RESULT_ROW_INFO::nHokaDate, &RESULT_ROW_INFO::nHokaTime, row, time);
+  if (info == nullptr) return;
   const int d = DigitValue(info->pCode->cTickDecimals);
   const boardviews::ResultColors& col = m_bViewer ? m_viewer : m_skin;
   auto byPrev = [&](double v) {
