@@ -9,6 +9,7 @@
 #include "basekit/digitvalue.h"
 #include "basekit/kitdata.h"
 #include "basekit/mainwnd.h"
+#include "basekit/rtbatch.h"
 #include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -799,23 +800,18 @@ void CResultBaseGrid::SetRowSignColor(LONG row, int sign) {
 // ---- Real time ------------------------------------------------------------------------
 
 LRESULT CResultBaseGrid::OnThreadNotice(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bDraining || m_pRcvThread == nullptr) return 0;
-  m_bDraining = 1;
-  CPtrArray items;
-  m_pRcvThread->GetAutoUpdateRcvBuffer(&items);
-  for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
-    const auto* p = static_cast<const RT_PUSH*>(items[k]);
-    if (p == nullptr || p->pData == nullptr || p->nReserved != 0) continue;
-    // The first quote after a registration comes as its own kind.
-    if (p->nKind == TIV_PUSH_TICK || p->nKind == TIV_PUSH_FIRST_TICK) {
-      if (auto* t = basekit::PushRecord<RT_TICK>(p)) DrawAutoData(t);
-    } else if (p->nKind == TIV_PUSH_HOKA) {
-      if (auto* h = basekit::PushRecord<RT_HOKA>(p)) DrawHokaData(h);
+  basekit::ServeRcvBatch(m_pRcvThread, m_bDraining, false, [&](CPtrArray& items) {
+    for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
+      const auto* p = static_cast<const RT_PUSH*>(items[k]);
+      if (p == nullptr || p->pData == nullptr || p->nReserved != 0) continue;
+      // The first quote after a registration comes as its own kind.
+      if (p->nKind == TIV_PUSH_TICK || p->nKind == TIV_PUSH_FIRST_TICK) {
+        if (auto* t = basekit::PushRecord<RT_TICK>(p)) DrawAutoData(t);
+      } else if (p->nKind == TIV_PUSH_HOKA) {
+        if (auto* h = basekit::PushRecord<RT_HOKA>(p)) DrawHokaData(h);
+      }
     }
-  }
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bDraining = 0;
+  });
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
+#include "basekit/rtbatch.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
@@ -680,14 +681,9 @@ void CMiniOrderWnd::SiseHogaAutoUpdateOFF() {
 BOOL CMiniOrderWnd::IsTicker() { return m_pDialog && m_pDialog->GetTickerValue(); }
 
 LRESULT CMiniOrderWnd::OnThreadReturn(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bBusy || m_pThread == nullptr) return 0;
-  m_bBusy = 1;
-  CPtrArray items;
-  m_pThread->GetAutoUpdateRcvBuffer(&items);
-  for (INT_PTR i = 0; i < items.GetSize(); ++i) HandleRecord(items[i]);
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bBusy = 0;
+  basekit::ServeRcvBatch(m_pThread, m_bBusy, false, [&](CPtrArray& items) {
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) HandleRecord(items[i]);
+  });
   return 0;
 }
 

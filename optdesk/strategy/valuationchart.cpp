@@ -10,6 +10,7 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/ownedwindow.h"
+#include "basekit/rtbatch.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "basekit/screenback.h"
@@ -621,21 +622,15 @@ void CValuationChartWnd::ApplyTick(const char* pTick) {
 }
 
 LRESULT CValuationChartWnd::OnPriceNotice(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bBusy || !m_bDraw || m_pThread == nullptr) return 0;
-  m_bBusy = 1;
-  CPtrArray items;
-  m_pThread->GetAutoUpdateRcvBuffer(&items);
-  // Oldest first: a tick carries no stamp check here, so the batch's newest must come last.
-  for (INT_PTR k = 0; k < items.GetSize(); ++k) {
-    const auto* node = static_cast<const RT_PUSH*>(items[k]);
-    if (node == nullptr || node->nReserved != 0 || (node->nKind != TIV_PUSH_TICK && node->nKind != TIV_PUSH_FIRST_TICK))
-      continue;
-    if (const RT_TICK* t = basekit::PushRecord<const RT_TICK>(node)) ApplyTick(reinterpret_cast<const char*>(t));
-  }
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bBusy = 0;
-  return 1;
+  return basekit::ServeRcvBatch(m_pThread, m_bBusy, !m_bDraw, [&](CPtrArray& items) {
+    // Oldest first: a tick carries no stamp check here, so the batch's newest must come last.
+    for (INT_PTR k = 0; k < items.GetSize(); ++k) {
+      const auto* node = static_cast<const RT_PUSH*>(items[k]);
+      if (node == nullptr || node->nReserved != 0 || (node->nKind != TIV_PUSH_TICK && node->nKind != TIV_PUSH_FIRST_TICK))
+        continue;
+      if (const RT_TICK* t = basekit::PushRecord<const RT_TICK>(node)) ApplyTick(reinterpret_cast<const char*>(t));
+    }
+  }) ? 1 : 0;
 }
 
 void CValuationChartWnd::Register(CODE_TABLE* pCode, int bOn) {
