@@ -430,37 +430,25 @@ BOOL CXTRollOverButton3::SetBitmaps(UINT nBitmapID, int nCellWidth, int nCellHei
   return LoadStrip(nBitmapID, nCellWidth, nCellHeight, 0);
 }
 
-int CXTRollOverButton3::SetImageOffset(int nOffset) {
-  const int old = m_nImageOffset;
-  m_nImageOffset = nOffset;
-  m_bAutoLayout = TRUE;
-  Redraw();
+namespace {
+
+// A placement of the image or the text: the value set, the layout it belongs to chosen
+// (offsets laid out automatically, or fixed points) and the button redrawn; the old value.
+template <class T>
+T Place(CXTRollOverButton3& button, T& field, T value, BOOL& bAutoLayout, BOOL bAuto) {
+  const T old = field;
+  field = value;
+  bAutoLayout = bAuto;
+  button.Redraw();
   return old;
 }
 
-int CXTRollOverButton3::SetTextOffset(int nOffset) {
-  const int old = m_nTextOffset;
-  m_nTextOffset = nOffset;
-  m_bAutoLayout = TRUE;
-  Redraw();
-  return old;
-}
+}  // namespace
 
-CPoint CXTRollOverButton3::SetImagePos(CPoint pt) {
-  const CPoint old = m_ptImage;
-  m_ptImage = pt;
-  m_bAutoLayout = FALSE;
-  Redraw();
-  return old;
-}
-
-CPoint CXTRollOverButton3::SetTextPos(CPoint pt) {
-  const CPoint old = m_ptText;
-  m_ptText = pt;
-  m_bAutoLayout = FALSE;
-  Redraw();
-  return old;
-}
+int CXTRollOverButton3::SetImageOffset(int n) { return Place(*this, m_nImageOffset, n, m_bAutoLayout, TRUE); }
+int CXTRollOverButton3::SetTextOffset(int n) { return Place(*this, m_nTextOffset, n, m_bAutoLayout, TRUE); }
+CPoint CXTRollOverButton3::SetImagePos(CPoint pt) { return Place(*this, m_ptImage, pt, m_bAutoLayout, FALSE); }
+CPoint CXTRollOverButton3::SetTextPos(CPoint pt) { return Place(*this, m_ptText, pt, m_bAutoLayout, FALSE); }
 
 void CXTRollOverButton3::SetDesignArea(COLORREF clr) {
   m_clrDesign = clr;

@@ -28,6 +28,21 @@ bool Append(CPtrArray& arr, void* p) {
   }
 }
 
+// Stores the item with a copy of its body; false, the item freed, when either fails.
+template <class Item>
+bool StoreWithBody(CPtrArray& arr, Item* item, const BYTE* pBody, int nLen, void (*pfnFree)(Item*)) {
+  if (CopyBody(pBody, nLen, &item->pBody) && Append(arr, item)) return true;
+  pfnFree(item);
+  return false;
+}
+
+// Frees every stored item and empties the store.
+template <class Item>
+void FreeAll(CPtrArray& arr, void (*pfnFree)(Item*)) {
+  for (INT_PTR i = 0; i < arr.GetSize(); ++i) pfnFree(static_cast<Item*>(arr[i]));
+  arr.RemoveAll();
+}
+
 void MoveAllTo(CPtrArray& from, CPtrArray& to) {
   for (INT_PTR i = 0; i < from.GetSize(); ++i) to.Add(from[i]);
   from.RemoveAll();
@@ -45,20 +60,14 @@ int CCommDataDataMan::Add(const COMM_RCVHEADER* pHead, const SVR_APPHEADER* pApp
   if (!item) return 0;
   item->head = *pHead;
   item->appHead = *pAppHead;
-  if (!CopyBody(pBody, pHead->nBodyLen, &item->pBody) || !Append(m_arData, item)) {
-    FreeDataRcvItem(item);
-    return 0;
-  }
+  if (!StoreWithBody(m_arData, item, pBody, pHead->nBodyLen, FreeDataRcvItem)) return 0;
   if (item->head.nBodyLen < 0) item->head.nBodyLen = 0;
   return 1;
 }
 
 void CCommDataDataMan::MoveAll(CPtrArray& rArray) { MoveAllTo(m_arData, rArray); }
 
-void CCommDataDataMan::RemoveAll() {
-  for (INT_PTR i = 0; i < m_arData.GetSize(); ++i) FreeDataRcvItem(static_cast<DATA_RCVITEM*>(m_arData[i]));
-  m_arData.RemoveAll();
-}
+void CCommDataDataMan::RemoveAll() { FreeAll(m_arData, FreeDataRcvItem); }
 
 // ---- real-time records ----
 
@@ -69,19 +78,12 @@ int CCommAutoDataMan::Add(const COMM_RCVHEADER* pHead, const BYTE* pBody) {
   auto* item = new (std::nothrow) AUTO_RCVITEM;
   if (!item) return 0;
   item->head = *pHead;
-  if (!CopyBody(pBody, pHead->nBodyLen, &item->pBody) || !Append(m_arData, item)) {
-    FreeAutoRcvItem(item);
-    return 0;
-  }
-  return 1;
+  return StoreWithBody(m_arData, item, pBody, pHead->nBodyLen, FreeAutoRcvItem) ? 1 : 0;
 }
 
 void CCommAutoDataMan::MoveAll(CPtrArray& rArray) { MoveAllTo(m_arData, rArray); }
 
-void CCommAutoDataMan::RemoveAll() {
-  for (INT_PTR i = 0; i < m_arData.GetSize(); ++i) FreeAutoRcvItem(static_cast<AUTO_RCVITEM*>(m_arData[i]));
-  m_arData.RemoveAll();
-}
+void CCommAutoDataMan::RemoveAll() { FreeAll(m_arData, FreeAutoRcvItem); }
 
 // ---- trade results ----
 
@@ -93,16 +95,9 @@ int CCommTradeDataMan::Add(const COMM_RCVHEADER* pHead, const BYTE* pTradeHead, 
   if (!item) return 0;
   item->head = *pHead;
   memcpy(item->tradeHead, pTradeHead, sizeof item->tradeHead);
-  if (!CopyBody(pBody, pHead->nBodyLen, &item->pBody) || !Append(m_arData, item)) {
-    FreeTradeRcvItem(item);
-    return 0;
-  }
-  return 1;
+  return StoreWithBody(m_arData, item, pBody, pHead->nBodyLen, FreeTradeRcvItem) ? 1 : 0;
 }
 
 void CCommTradeDataMan::MoveAll(CPtrArray& rArray) { MoveAllTo(m_arData, rArray); }
 
-void CCommTradeDataMan::RemoveAll() {
-  for (INT_PTR i = 0; i < m_arData.GetSize(); ++i) FreeTradeRcvItem(static_cast<TRADE_RCVITEM*>(m_arData[i]));
-  m_arData.RemoveAll();
-}
+void CCommTradeDataMan::RemoveAll() { FreeAll(m_arData, FreeTradeRcvItem); }

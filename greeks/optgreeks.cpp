@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "gateway/datarequest.h"
 #include "greeks/greeks.h"
 
 namespace {
@@ -368,17 +369,7 @@ void COptGreeksWnd::GetHoka(const GREEKSCALC_CODEINFO* p, RT_HOKA& hoka) {
 
 void COptGreeksWnd::SendDataRequest(int nTrCode, const void* pBody) {
   if (!m_pTargetWnd || !::IsWindow(m_pTargetWnd->GetSafeHwnd())) return;
-  DATA_REQRECORD req;
-  req.hdr.Init();
-  req.hdr.nDeviceID = 1;
-  req.hdr.nOption = 0;
-  std::memcpy(req.hdr.szFlags, "NN0N", 4);
-  req.hdr.nReserved = 0;
-  std::memset(req.hdr.szReqTag, ' ', sizeof req.hdr.szReqTag);
-  req.hdr.nTrCode = nTrCode;
-  req.pInData = const_cast<void*>(pBody);
-  m_pTargetWnd->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()),
-                            reinterpret_cast<LPARAM>(&req));
+  gateway::SendDataRequest(m_pTargetWnd->GetSafeHwnd(), GetSafeHwnd(), nTrCode, const_cast<void*>(pBody));
 }
 
 void COptGreeksWnd::ReqJongMokData(CPtrArray* pCodes) {

@@ -54,36 +54,40 @@ CScriptObject* CScriptObject::FromInstance(v8::Local<v8::Object> instance, const
   return FromInstance(instance);
 }
 
-namespace member_binding {
-
-using autoengine::ScriptErrorKind;
-
-// Messages 23 to 26; true when the count fits the member's rule.
-bool CheckArgumentCount(v8::Isolate* isolate, const SCRIPT_MEMBER& member, int argc) {
+bool CheckScriptArgs(v8::Isolate* isolate, const char* name, ScriptArgs rule, int count, int argc,
+                     autoengine::ScriptErrorKind atMostKind) {
   CString text;
-  ScriptErrorKind kind = ScriptErrorKind::kTypeError;
-  switch (member.rule) {
+  autoengine::ScriptErrorKind kind = autoengine::ScriptErrorKind::kTypeError;
+  switch (rule) {
     case ScriptArgs::kAny: return true;
     case ScriptArgs::kNone:
       if (argc == 0) return true;
-      text.Format(autoshared::GetSpotMsg(26), member.name);
+      text.Format(autoshared::GetSpotMsg(26), name);
       break;
     case ScriptArgs::kExactly:
-      if (argc == member.count) return true;
-      text.Format(autoshared::GetSpotMsg(23), member.name, member.count);
+      if (argc == count) return true;
+      text.Format(autoshared::GetSpotMsg(23), name, count);
       break;
     case ScriptArgs::kAtLeast:
-      if (argc >= member.count) return true;
-      text.Format(autoshared::GetSpotMsg(24), member.name, member.count);
+      if (argc >= count) return true;
+      text.Format(autoshared::GetSpotMsg(24), name, count);
       break;
     case ScriptArgs::kAtMost:
-      if (argc <= member.count) return true;
-      text.Format(autoshared::GetSpotMsg(25), member.name, member.count);
-      kind = member.atMostKind;
+      if (argc <= count) return true;
+      text.Format(autoshared::GetSpotMsg(25), name, count);
+      kind = atMostKind;
       break;
   }
   autoengine::ThrowScriptError(isolate, kind, text);
   return false;
+}
+
+namespace member_binding {
+
+using autoengine::ScriptErrorKind;
+
+bool CheckArgumentCount(v8::Isolate* isolate, const SCRIPT_MEMBER& member, int argc) {
+  return CheckScriptArgs(isolate, member.name, member.rule, member.count, argc, member.atMostKind);
 }
 
 void ThrowOtherReceiver(v8::Isolate* isolate, const SCRIPT_MEMBER& member) {

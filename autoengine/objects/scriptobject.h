@@ -21,6 +21,12 @@ class ScriptCall;
 // and 26 (none); kAny leaves the count to the member.
 enum class ScriptArgs { kAny, kNone, kExactly, kAtLeast, kAtMost };
 
+// The count check of a member called name (messages 23 to 26): true when argc fits the rule;
+// else the message is thrown as a script error, of atMostKind for the at-most rule and a
+// TypeError for the others.
+bool CheckScriptArgs(v8::Isolate* isolate, const char* name, ScriptArgs rule, int count, int argc,
+                     autoengine::ScriptErrorKind atMostKind = autoengine::ScriptErrorKind::kTypeError);
+
 // A member's body: called after the receiver and count checks, inside the runtime's guard.
 using ScriptMemberBody = void (*)(CScriptObject& object, ScriptCall& call);
 

@@ -12,12 +12,14 @@
 #include "ThostFtdcUserApiStruct.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "dealpad/basket.h"
 #include "dealpad/orderwindow.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/orderrecords.h"
 #include "gateway/packetconv.h"
 #include "gateway/quoterecords.h"
@@ -100,12 +102,7 @@ CWnd* Frame() {
 int SendDataRequest(CWnd* pWnd, int nTr, void* pBody) {
   CWnd* frame = Frame();
   if (frame == nullptr) return 0;
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = nTr;
-  request.pInData = pBody;
-  return static_cast<int>(frame->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(pWnd->GetSafeHwnd()),
-                                             reinterpret_cast<LPARAM>(&request)));
+  return static_cast<int>(gateway::SendDataRequest(frame->GetSafeHwnd(), pWnd->GetSafeHwnd(), nTr, pBody));
 }
 
 // The product of an underlying or of an option's underlying: exchange and product id; empty
@@ -916,11 +913,7 @@ void COPBGridWnd::SerializeState(CArchive& ar) {
 void COPBGridWnd::OnDestroy() {
   KillTimer(kVolatilityTimer);
   SaveSettings();
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
   // The items point at the record; the main window frees them after its panes.
   delete m_pUnderlying;
   m_pUnderlying = nullptr;

@@ -11,6 +11,7 @@
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
 #include "basekit/resourcestring.h"
+#include "basekit/rtbatch.h"
 #include "basekit/rtstart.h"
 #include "basekit/window_messages.h"
 #include "dealpad/orderwindow.h"
@@ -881,26 +882,20 @@ void COPBBaseGrid::StopGreeksThread() {
 }
 
 LRESULT COPBBaseGrid::OnGreeksArrived(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bGreeksBusy || m_pThread == nullptr) return 0;
-  m_bGreeksBusy = 1;
-  CPtrArray items;
-  m_pThread->GetAutoUpdateRcvBuffer(&items);
-  // The sums are shown and the quotes handed on once for the batch.
-  bool applied = false, shown = false;
-  for (INT_PTR i = 0; i < items.GetSize(); ++i) {
-    const auto* node = static_cast<const GREEKS_PUSH*>(items[i]);
-    if (node == nullptr || node->nKind != TIV_PUSH_GREEKS) continue;
-    if (const GREEKS_DATA* data = basekit::PushRecord<GREEKS_DATA>(node); data != nullptr && data->pCodeTable != nullptr) {
-      shown |= ApplyGreeksData(data, 0);
-      applied = true;
+  return basekit::ServeRcvBatch(m_pThread, m_bGreeksBusy, false, [&](CPtrArray& items) {
+    // The sums are shown and the quotes handed on once for the batch.
+    bool applied = false, shown = false;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+      const auto* node = static_cast<const GREEKS_PUSH*>(items[i]);
+      if (node == nullptr || node->nKind != TIV_PUSH_GREEKS) continue;
+      if (const GREEKS_DATA* data = basekit::PushRecord<GREEKS_DATA>(node); data != nullptr && data->pCodeTable != nullptr) {
+        shown |= ApplyGreeksData(data, 0);
+        applied = true;
+      }
     }
-  }
-  if (shown) ++m_nGreeksPushes;
-  if (applied) ShowGreeksBatch();
-  CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bGreeksBusy = 0;
-  return 1;
+    if (shown) ++m_nGreeksPushes;
+    if (applied) ShowGreeksBatch();
+  }) ? 1 : 0;
 }
 
 COPBBaseGrid::RowValues COPBBaseGrid::ValuesOf(LONG nRow) {

@@ -1,6 +1,7 @@
 // The position book's chart pane: an empty bottom tab strip and the chart filling the pane.
 #include "autopanel/positionbook.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "positionbook/expirationchart.h"
 
 namespace autopanel {
@@ -58,11 +59,7 @@ void COPBRightWnd::SetProperty(OPB_PROPERTY* pProperty) {
 }
 
 void COPBRightWnd::OnDestroy() {
-  if (m_pChart != nullptr) {
-    if (m_pChart->GetSafeHwnd() != nullptr) m_pChart->DestroyWindow();
-    delete m_pChart;
-    m_pChart = nullptr;
-  }
+  DestroyOwnedWindow(m_pChart);
   if (m_tab.GetSafeHwnd() != nullptr) m_tab.DestroyWindow();
   CWnd::OnDestroy();
 }

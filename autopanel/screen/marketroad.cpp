@@ -8,6 +8,7 @@
 #include "autopanel/strategyhost.h"
 #include "basekit/convert.h"
 #include "basekit/resourcestring.h"
+#include "basekit/rtbatch.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
@@ -247,46 +248,41 @@ void CWrapSpotWnd::RemoveRealData(CString strKey) {
 // ---- Real-time batches -----------------------------------------------------------------------
 
 LRESULT CWrapSpotWnd::OnRealUpdate(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bUpdateBusy || m_pUpdateThread == nullptr || m_pCore == nullptr) return 0;
-  m_bUpdateBusy = 1;
-  CPtrArray items;
-  m_pUpdateThread->GetAutoUpdateRcvBuffer(&items);
-  for (INT_PTR i = 0; i < items.GetSize() && m_pCore != nullptr; ++i) {
-    const auto* push = static_cast<const RT_PUSH*>(items[i]);
-    const bool tick = push->nKind == TIV_PUSH_TICK || push->nKind == TIV_PUSH_FIRST_TICK;
-    if (!tick && push->nKind != TIV_PUSH_HOKA) continue;
-    const char* data = nullptr;
-    if (tick) {
-      if (const RT_TICK* t = basekit::PushRecord<RT_TICK>(push)) data = reinterpret_cast<const char*>(t);
-    } else if (const RT_HOKA* h = basekit::PushRecord<RT_HOKA>(push)) {
-      data = reinterpret_cast<const char*>(h);
+  basekit::ServeRcvBatch(m_pUpdateThread, m_bUpdateBusy, m_pCore == nullptr, [&](CPtrArray& items) {
+    for (INT_PTR i = 0; i < items.GetSize() && m_pCore != nullptr; ++i) {
+      const auto* push = static_cast<const RT_PUSH*>(items[i]);
+      const bool tick = push->nKind == TIV_PUSH_TICK || push->nKind == TIV_PUSH_FIRST_TICK;
+      if (!tick && push->nKind != TIV_PUSH_HOKA) continue;
+      const char* data = nullptr;
+      if (tick) {
+        if (const RT_TICK* t = basekit::PushRecord<RT_TICK>(push)) data = reinterpret_cast<const char*>(t);
+      } else if (const RT_HOKA* h = basekit::PushRecord<RT_HOKA>(push)) {
+        data = reinterpret_cast<const char*>(h);
+      }
+      if (data == nullptr) continue;
+      // The quote and order-book bodies both carry the code at the same place.
+      const auto* t = reinterpret_cast<const RT_TICK*>(data);
+      CODE_TABLE* code = CCodeTableMan::GetCodeRecord(marketroad::Trimmed(t->szCode, sizeof t->szCode), 1);
+      if (code == nullptr) continue;  // a symbol the master lost: the others still go
+      SPOT_UPDATE_REC rec;
+      std::memset(&rec, 0, sizeof rec);
+      autopanel::FillKey(rec.szKey, code);
+      rec.nTime = autopanel::TextUInt(t->szTime, sizeof t->szTime);
+      SPOT_TICK_UPDATE tickRec;
+      SPOT_DEPTH_REC depth;
+      SPOT_UPDATE_RCV update{};
+      if (tick) {
+        rec.nDate = autopanel::TextInt(t->szHead, sizeof t->szHead);
+        autopanel::FillTickUpdate(tickRec, data);
+        rec.pPayload = &tickRec;
+        update = {SPOT_UPDATE_QUOTATION, &rec};
+      } else {
+        autopanel::FillDepthUpdate(depth, data);
+        rec.pPayload = &depth;
+        update = {SPOT_UPDATE_ASKSBIDS, &rec};
+      }
+      m_pCore->RcvUpdate(&update);
     }
-    if (data == nullptr) continue;
-    // The quote and order-book bodies both carry the code at the same place.
-    const auto* t = reinterpret_cast<const RT_TICK*>(data);
-    CODE_TABLE* code = CCodeTableMan::GetCodeRecord(marketroad::Trimmed(t->szCode, sizeof t->szCode), 1);
-    if (code == nullptr) continue;  // a symbol the master lost: the others still go
-    SPOT_UPDATE_REC rec;
-    std::memset(&rec, 0, sizeof rec);
-    autopanel::FillKey(rec.szKey, code);
-    rec.nTime = autopanel::TextUInt(t->szTime, sizeof t->szTime);
-    SPOT_TICK_UPDATE tickRec;
-    SPOT_DEPTH_REC depth;
-    SPOT_UPDATE_RCV update{};
-    if (tick) {
-      rec.nDate = autopanel::TextInt(t->szHead, sizeof t->szHead);
-      autopanel::FillTickUpdate(tickRec, data);
-      rec.pPayload = &tickRec;
-      update = {SPOT_UPDATE_QUOTATION, &rec};
-    } else {
-      autopanel::FillDepthUpdate(depth, data);
-      rec.pPayload = &depth;
-      update = {SPOT_UPDATE_ASKSBIDS, &rec};
-    }
-    m_pCore->RcvUpdate(&update);
-  }
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bUpdateBusy = 0;
+  });
   return 0;
 }

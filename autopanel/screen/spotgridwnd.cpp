@@ -2,6 +2,7 @@
 // window, the grid below it, and the strategy's ISpotGrid on that grid.
 #include "autopanel/popupwnds.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/window_messages.h"
 
 namespace spotgridwnd {
@@ -30,11 +31,7 @@ END_MESSAGE_MAP()
 CSpotGridWnd::CSpotGridWnd() = default;
 
 CSpotGridWnd::~CSpotGridWnd() {
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
 }
 
 BOOL CSpotGridWnd::CreateGridControl(CSpotBasicGrid* pGrid, const CRect& rect) {
@@ -191,11 +188,7 @@ void CSpotGridWnd::Reband() {
 int CSpotGridWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) { return CWnd::OnCreate(lpCreateStruct); }
 
 void CSpotGridWnd::OnDestroy() {
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
   CWnd::OnDestroy();
 }
 

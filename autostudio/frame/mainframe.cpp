@@ -6,6 +6,7 @@
 #include "app/end_to_end_watch.h"
 #include "autoengine/wrapspotcore.h"
 #include "document/strategydocument.h"
+#include "frame/panelayout.h"
 #include "panes/errorlogpane.h"
 #include "panes/findresultpane.h"
 #include "panes/objectinfopane.h"
@@ -197,21 +198,7 @@ BOOL CMainFrame::CreateDockingPanes() {
   m_paneManager.SetShowDockingContextStickers(TRUE);
   m_paneManager.SetShowContentsWhileDragging(TRUE);
   m_paneManager.SetDefaultPaneOptions(17);
-  const CRect small(0, 0, 200, 120);
-  const CRect tall(0, 0, 200, 200);
-  m_paneManager.CreatePane(107, small, xtpPaneDockLeft);
-  CXTPDockingPane* screenData = m_paneManager.CreatePane(108, small, xtpPaneDockRight);
-  CXTPDockingPane* objectInfo = m_paneManager.CreatePane(109, small, xtpPaneDockRight);
-  m_paneManager.CreatePane(110, small, xtpPaneDockBottom, objectInfo);
-  CXTPDockingPane* previous = nullptr;
-  CXTPDockingPane* output = nullptr;
-  for (UINT id : {116u, 117u, 118u, 119u, 121u}) {
-    CXTPDockingPane* pane = m_paneManager.CreatePane(id, tall, xtpPaneDockBottom);
-    if (previous != nullptr) m_paneManager.AttachPane(pane, previous);
-    if (output == nullptr) output = pane;
-    previous = pane;
-  }
-  m_paneManager.AttachPane(screenData, objectInfo);
+  CreateStudioPanes(m_paneManager);
   // The pane windows are the frame's children until their panes are first shown.
   for (UINT id : {107u, 108u, 109u, 110u, 116u, 117u, 118u, 119u, 121u}) {
     CXTPDockingPane* pane = m_paneManager.FindPane(id);

@@ -14,6 +14,7 @@
 
 #include "../../tests/fuzz/scratch.h"
 #include "app/studioapp.h"
+#include "frame/panelayout.h"
 #include "platform/afxwin.h"
 #include "platform/objbase.h"
 #include "toolkitpro/xtpdockingpane.h"
@@ -23,26 +24,14 @@ namespace {
 
 constexpr UINT kPanes[] = {107, 108, 109, 110, 116, 117, 118, 119, 121};
 
-// A frame with the studio's panes, arranged as its main frame arranges them; deletes itself
+// A frame with the studio's panes, arranged by the main frame's own step; deletes itself
 // when its window is destroyed.
 class CLayoutFrame : public CFrameWnd {
  public:
   BOOL Make() {
     if (!Create(nullptr, "layout", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700))) return FALSE;
     if (!m_panes.InstallDockingPanes(this)) return FALSE;
-    const CRect small(0, 0, 200, 120);
-    const CRect tall(0, 0, 200, 200);
-    m_panes.CreatePane(107, small, xtpPaneDockLeft);
-    CXTPDockingPane* screenData = m_panes.CreatePane(108, small, xtpPaneDockRight);
-    CXTPDockingPane* objectInfo = m_panes.CreatePane(109, small, xtpPaneDockRight);
-    m_panes.CreatePane(110, small, xtpPaneDockBottom, objectInfo);
-    CXTPDockingPane* previous = nullptr;
-    for (UINT id : {116u, 117u, 118u, 119u, 121u}) {
-      CXTPDockingPane* pane = m_panes.CreatePane(id, tall, xtpPaneDockBottom);
-      if (previous != nullptr) m_panes.AttachPane(pane, previous);
-      previous = pane;
-    }
-    m_panes.AttachPane(screenData, objectInfo);
+    autostudio::CreateStudioPanes(m_panes);
     return TRUE;
   }
   CXTPDockingPaneManager& Panes() { return m_panes; }

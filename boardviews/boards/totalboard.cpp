@@ -2,6 +2,7 @@
 // control, the favourites link and the item settings, and its screen.
 #include <cstring>
 
+#include "basekit/clientfill.h"
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -105,12 +106,7 @@ void CAutoRotateBtn::SetColor(COLORREF colour) {
     child->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
-BOOL CAutoRotateBtn::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  pDC->FillSolidRect(&client, m_clrBack);
-  return TRUE;
-}
+BOOL CAutoRotateBtn::OnEraseBkgnd(CDC* pDC) { return FillClientWithColor(this, pDC, m_clrBack); }
 
 LRESULT CAutoRotateBtn::OnSkinChanged(WPARAM, LPARAM) {
   Invalidate();

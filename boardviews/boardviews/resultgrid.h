@@ -215,6 +215,12 @@ class BOARDVIEWS_API CResultBaseGrid : public CBasicGridCtrl, public CIFAutoComm
   void SetRowSignColor(LONG row, int sign);
   RESULT_ROW_INFO* RowInfo(LONG row);
   LONG FindRow(const char* code);
+  // The row and row info of a quote or book record's symbol, when the record's date and time
+  // are not older than the row's last ones of that kind (pLastDate, pLastTime), which then
+  // become the record's; null for an unknown symbol or an older record.
+  template <class Rec>
+  RESULT_ROW_INFO* TakeFreshRow(const Rec* r, int RESULT_ROW_INFO::*pLastDate, unsigned RESULT_ROW_INFO::*pLastTime,
+                                LONG& row, unsigned& time);
   COLORREF RowBackColor(LONG row) const;
   void RenewNameTitle();
   void RebuildSheetTabs();

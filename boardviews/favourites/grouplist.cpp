@@ -2,6 +2,7 @@
 // watch-list group; Enter in the edit chooses the group of that short index.
 #include <cstdlib>
 
+#include "basekit/clientfill.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
 #include "boardviews/favourites.h"
@@ -134,12 +135,7 @@ void CInterestListWnd::SetListColor(COLORREF colour) {
   Invalidate();
 }
 
-BOOL CInterestListWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  pDC->FillSolidRect(&client, m_clrBack);
-  return TRUE;
-}
+BOOL CInterestListWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithColor(this, pDC, m_clrBack); }
 
 LRESULT CInterestListWnd::OnSkinChanged(WPARAM, LPARAM) {
   if (m_clrBack == 0) return 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "basekit/convert.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/window_messages.h"
 #include "boardviews/favourites.h"
 #include "dock.h"
@@ -78,11 +79,7 @@ void CFavoriteBaseWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CFavoriteBaseWnd::OnDestroy() {
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
   CExtSplitterBaseWnd::OnDestroy();
 }
 

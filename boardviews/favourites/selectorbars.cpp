@@ -1,5 +1,6 @@
 // The exchange and group bars: one toggle per entry, laid out left to right as far as they
 // fit from the first visible entry, and four scroll buttons at the right end.
+#include "basekit/clientfill.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
@@ -192,12 +193,7 @@ void CSelectorBar::SetBarColor(COLORREF colour) {
   Invalidate();
 }
 
-BOOL CSelectorBar::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  pDC->FillSolidRect(&client, m_clrBack);
-  return TRUE;
-}
+BOOL CSelectorBar::OnEraseBkgnd(CDC* pDC) { return FillClientWithColor(this, pDC, m_clrBack); }
 
 void CSelectorBar::OnDestroy() {
   FreeToggles();

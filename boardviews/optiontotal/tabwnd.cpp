@@ -1,4 +1,5 @@
 // The option total board's tab window and its chart tab.
+#include "basekit/ownedwindow.h"
 #include "basekit/resizing.h"
 #include "optiontotal_internal.h"
 #include "plotwindows/jusikboardviewschartwnd.h"
@@ -63,11 +64,7 @@ void COptTotalSubChartWnd::CreateChartControls() {
 }
 
 void COptTotalSubChartWnd::OnDestroy() {
-  if (m_pChart != nullptr) {
-    if (m_pChart->GetSafeHwnd() != nullptr) m_pChart->DestroyWindow();
-    delete m_pChart;
-    m_pChart = nullptr;
-  }
+  DestroyOwnedWindow(m_pChart);
   delete m_pResize;
   m_pResize = nullptr;
   CWnd::OnDestroy();
@@ -264,10 +261,7 @@ CRect COptTotalSubBottomTabWnd::DrawGridPos(int nValue) {
 }
 
 void COptTotalSubBottomTabWnd::DestroyTabWnd() {
-  if (m_pTabWnd == nullptr) return;
-  if (m_pTabWnd->GetSafeHwnd() != nullptr) m_pTabWnd->DestroyWindow();
-  delete m_pTabWnd;
-  m_pTabWnd = nullptr;
+  DestroyOwnedWindow(m_pTabWnd);
 }
 
 CKejaInfoBaseWnd* COptTotalSubBottomTabWnd::NewTradeWnd(int nValue) {
@@ -471,11 +465,7 @@ void COptTotalSubBottomTabWnd::OnDestroy() {
   delete m_pResize;
   m_pResize = nullptr;
   DestroyTabWnd();
-  if (m_pChartTab != nullptr) {
-    if (m_pChartTab->GetSafeHwnd() != nullptr) m_pChartTab->DestroyWindow();
-    delete m_pChartTab;
-    m_pChartTab = nullptr;
-  }
+  DestroyOwnedWindow(m_pChartTab);
   CWnd::OnDestroy();
 }
 

@@ -9,6 +9,7 @@
 #include "basekit/digitvalue.h"
 #include "basekit/kitdata.h"
 #include "basekit/mainwnd.h"
+#include "basekit/rtbatch.h"
 #include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
@@ -799,23 +800,18 @@ void CResultBaseGrid::SetRowSignColor(LONG row, int sign) {
 // ---- Real time ------------------------------------------------------------------------
 
 LRESULT CResultBaseGrid::OnThreadNotice(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bDraining || m_pRcvThread == nullptr) return 0;
-  m_bDraining = 1;
-  CPtrArray items;
-  m_pRcvThread->GetAutoUpdateRcvBuffer(&items);
-  for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
-    const auto* p = static_cast<const RT_PUSH*>(items[k]);
-    if (p == nullptr || p->pData == nullptr || p->nReserved != 0) continue;
-    // The first quote after a registration comes as its own kind.
-    if (p->nKind == TIV_PUSH_TICK || p->nKind == TIV_PUSH_FIRST_TICK) {
-      if (auto* t = basekit::PushRecord<RT_TICK>(p)) DrawAutoData(t);
-    } else if (p->nKind == TIV_PUSH_HOKA) {
-      if (auto* h = basekit::PushRecord<RT_HOKA>(p)) DrawHokaData(h);
+  basekit::ServeRcvBatch(m_pRcvThread, m_bDraining, false, [&](CPtrArray& items) {
+    for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
+      const auto* p = static_cast<const RT_PUSH*>(items[k]);
+      if (p == nullptr || p->pData == nullptr || p->nReserved != 0) continue;
+      // The first quote after a registration comes as its own kind.
+      if (p->nKind == TIV_PUSH_TICK || p->nKind == TIV_PUSH_FIRST_TICK) {
+        if (auto* t = basekit::PushRecord<RT_TICK>(p)) DrawAutoData(t);
+      } else if (p->nKind == TIV_PUSH_HOKA) {
+        if (auto* h = basekit::PushRecord<RT_HOKA>(p)) DrawHokaData(h);
+      }
     }
-  }
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bDraining = 0;
+  });
   return 0;
 }
 
@@ -825,15 +821,25 @@ boardviews::RowQuoteObserver g_rowQuoteObserver = nullptr;
 
 void boardviews::SetRowQuoteObserver(RowQuoteObserver observer) { g_rowQuoteObserver = observer; }
 
-void CResultBaseGrid::DrawAutoData(RT_TICK* t) {
-  const LONG row = FindRow(t->szCode);
+template <class Rec>
+RESULT_ROW_INFO* CResultBaseGrid::TakeFreshRow(const Rec* r, int RESULT_ROW_INFO::*pLastDate,
+                                               unsigned RESULT_ROW_INFO::*pLastTime, LONG& row, unsigned& time) {
+  row = FindRow(r->szCode);
   RESULT_ROW_INFO* info = RowInfo(row);
-  if (info == nullptr || info->pCode == nullptr) return;
-  const int date = static_cast<int>(Digits(t->szDate, sizeof t->szDate));
-  const unsigned time = Digits(t->szTime, sizeof t->szTime);
-  if (date < info->nSiseDate || (date == info->nSiseDate && time < info->nSiseTime)) return;
-  info->nSiseDate = date;
-  info->nSiseTime = time;
+  if (info == nullptr || info->pCode == nullptr) return nullptr;
+  const int date = static_cast<int>(Digits(r->szDate, sizeof r->szDate));
+  time = Digits(r->szTime, sizeof r->szTime);
+  if (date < info->*pLastDate || (date == info->*pLastDate && time < info->*pLastTime)) return nullptr;
+  info->*pLastDate = date;
+  info->*pLastTime = time;
+  return info;
+}
+
+void CResultBaseGrid::DrawAutoData(RT_TICK* t) {
+  LONG row = 0;
+  unsigned time = 0;
+  RESULT_ROW_INFO* info = TakeFreshRow(t, &RESULT_ROW_INFO::nSiseDate, &RESULT_ROW_INFO::nSiseTime, row, time);
+  if (info == nullptr) return;
   const int d = DigitValue(info->pCode->cTickDecimals);
   info->nSign = DigitValue(t->cSign);
   info->dOpen = Number(t->szOpen, 16);
@@ -890,15 +896,11 @@ void CResultBaseGrid::DrawAutoData(RT_TICK* t) {
 }
 
 void CResultBaseGrid::DrawHokaData(RT_HOKA* h) {
-  const LONG row = FindRow(h->szCode);
-  RESULT_ROW_INFO* info = RowInfo(row);
-  if (info == nullptr || info->pCode == nullptr) return;
-  const int date = static_cast<int>(Digits(h->szDate, sizeof h->szDate));
-  const unsigned time = Digits(h->szTime, sizeof h->szTime);
+  LONG row = 0;
+  unsigned time = 0;
   // An older book of the same batch must not overwrite a newer one.
-  if (date < info->nHokaDate || (date == info->nHokaDate && time < info->nHokaTime)) return;
-  info->nHokaDate = date;
-  info->nHokaTime = time;
+  RESULT_ROW_INFO* info = TakeFreshRow(h, &RESULT_ROW_INFO::nHokaDate, &RESULT_ROW_INFO::nHokaTime, row, time);
+  if (info == nullptr) return;
   const int d = DigitValue(info->pCode->cTickDecimals);
   const boardviews::ResultColors& col = m_bViewer ? m_viewer : m_skin;
   auto byPrev = [&](double v) {

@@ -3,8 +3,8 @@
 
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
+#include "basekit/wavefiledialog.h"
 #include "boardviews/settings.h"
-#include "platform/afxcdlg.h"
 
 namespace {
 
@@ -73,11 +73,7 @@ void CTotalRotateSettingDlg::ShowPath() {
 void CTotalRotateSettingDlg::OnTypeChosen(UINT nID) { m_setting.Type = static_cast<int>(nID - kIdTypeFirst); }
 
 BOOL CTotalRotateSettingDlg::RunFileDialog(const CString& strInitial, const CString& strFolder, CString& strChosen) {
-  CFileDialog dlg(TRUE, "wav", strInitial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Wave File(*.wav)|*.wav||", this);
-  dlg.m_ofn.lpstrInitialDir = strFolder;
-  if (dlg.DoModal() != IDOK) return FALSE;
-  strChosen = dlg.GetPathName();
-  return TRUE;
+  return AskWaveFile(this, strInitial, strFolder, strChosen);
 }
 
 void CTotalRotateSettingDlg::OnFindSound() {

@@ -5,6 +5,7 @@
 #include "basekit/window_messages.h"
 #include "dealpad/ordercontrols.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 
 
 namespace {
@@ -50,12 +51,7 @@ void CTAccountComboBox::LoadAccountList() {
   input[0] = m_cAccountKind;
   if (const char* pLogin = reinterpret_cast<const char*>(::SendMessage(hMain, WM_TIV_GET_SESSION_INFO, 0, 0)))
     std::memcpy(input + 1, pLogin, kLoginBytes);
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrAccountList;
-  request.pInData = input;
-  ::SendMessage(hMain, WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()),
-                reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(hMain, GetSafeHwnd(), kTrAccountList, input);
 }
 
 void CTAccountComboBox::AddAccout(const char* lpszEntry) {

@@ -3,8 +3,8 @@
 
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
+#include "basekit/wavefiledialog.h"
 #include "orderset/sectionnames.h"
-#include "platform/afxcdlg.h"
 #include "platform/mmsystem.h"
 
 using dealpad::kSoundRowCount;
@@ -33,11 +33,7 @@ void COrderSetupSoundDlg::ShowPath(int nRow) {
 }
 
 BOOL COrderSetupSoundDlg::RunFileDialog(const CString& strInitial, const CString& strFolder, CString& strChosen) {
-  CFileDialog dlg(TRUE, "wav", strInitial, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Wave File(*.wav)|*.wav||", this);
-  dlg.m_ofn.lpstrInitialDir = strFolder;
-  if (dlg.DoModal() != IDOK) return FALSE;
-  strChosen = dlg.GetPathName();
-  return TRUE;
+  return AskWaveFile(this, strInitial, strFolder, strChosen);
 }
 
 void COrderSetupSoundDlg::Browse(int nRow) {

@@ -1,4 +1,5 @@
 // The flat order tab: its own tab row in the order section's colours.
+#include "basekit/clientfill.h"
 #include "basekit/kitdata.h"
 #include "basekit/skincolor.h"
 #include "basekit/window_messages.h"
@@ -100,12 +101,7 @@ CXTFlatJumunTab::TabColours CXTFlatJumunTab::ColoursOf(bool bSelected) const {
   return c;
 }
 
-BOOL CXTFlatJumunTab::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, BaseBack());
-  return TRUE;
-}
+BOOL CXTFlatJumunTab::OnEraseBkgnd(CDC* pDC) { return FillClientWithColor(this, pDC, BaseBack()); }
 
 void CXTFlatJumunTab::OnPaint() {
   CPaintDC dc(this);

@@ -7,6 +7,7 @@
 #include "basekit/convert.h"
 #include "basekit/exchcode.h"
 #include "basekit/kitdata.h"
+#include "basekit/rtbatch.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
@@ -20,6 +21,7 @@
 #include "dealpad/orderwindow.h"
 #include "dealpad/pricesteps.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/rtregister.h"
 #include "symboltable/optionsise.h"
 
@@ -516,11 +518,7 @@ void CMiniOrderWnd::RequestCurrentPrice(CODE_TABLE* pCode) {
   char input[40];
   CopyField(input, 9, FieldText(pCode->szExchangeId, sizeof pCode->szExchangeId, FieldTrim::TrailingSpaces), ' ');
   CopyField(input + 9, 31, FieldText(pCode->szCode, sizeof pCode->szCode, FieldTrim::TrailingSpaces), '\0');
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrSnapshot;
-  request.pInData = input;
-  pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(pMain->GetSafeHwnd(), GetSafeHwnd(), kTrSnapshot, input);
 }
 
 LRESULT CMiniOrderWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
@@ -683,14 +681,9 @@ void CMiniOrderWnd::SiseHogaAutoUpdateOFF() {
 BOOL CMiniOrderWnd::IsTicker() { return m_pDialog && m_pDialog->GetTickerValue(); }
 
 LRESULT CMiniOrderWnd::OnThreadReturn(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bBusy || m_pThread == nullptr) return 0;
-  m_bBusy = 1;
-  CPtrArray items;
-  m_pThread->GetAutoUpdateRcvBuffer(&items);
-  for (INT_PTR i = 0; i < items.GetSize(); ++i) HandleRecord(items[i]);
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bBusy = 0;
+  basekit::ServeRcvBatch(m_pThread, m_bBusy, false, [&](CPtrArray& items) {
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) HandleRecord(items[i]);
+  });
   return 0;
 }
 

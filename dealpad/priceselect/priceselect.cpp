@@ -14,6 +14,7 @@
 #include "dealpad/presets.h"
 #include "dealpad/pricesteps.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "tablekit/ugdefine.h"
 
 namespace dealpad {
@@ -401,15 +402,10 @@ BOOL CPriceSelectGetCurrentDlg::OnInitDialog() {
   std::memset(body + 9, 0, 31);
   std::memcpy(body, m_strExchange, std::min(9, m_strExchange.GetLength()));
   std::memcpy(body + 9, m_strCode, std::min(31, m_strCode.GetLength()));
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrQuote;
-  request.pInData = body;
   SetControlStatus(FALSE);
   m_nTimer = SetTimer(kReplyTimer, dealpad::kQuoteTimeoutMs, nullptr);
   if (CWnd* pMain = AfxGetMainWnd(); pMain && pMain->GetSafeHwnd())
-    pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()),
-                       reinterpret_cast<LPARAM>(&request));
+    gateway::SendDataRequest(pMain->GetSafeHwnd(), GetSafeHwnd(), kTrQuote, body);
   return TRUE;
 }
 

@@ -150,6 +150,12 @@ inline std::string FieldString(const char* pField, size_t nSize) {
   return std::string(pField, n);
 }
 
+// The rows a reply body holds: what its count says, but no more than the bytes behind its
+// head make whole rows, and none for a count below 1.
+inline int BoundedRowCount(long long said, long long held) {
+  return static_cast<int>(said < held ? (said > 0 ? said : 0) : held);
+}
+
 // The rows of a TR 1110 reply body of nLength bytes: at most what the count says and what
 // the body holds.
 struct QuoteReply {
@@ -161,48 +167,44 @@ inline QuoteReply ReadQuoteReply(const BYTE* pBody, long nLength) {
   QuoteReply reply;
   if (pBody == nullptr || nLength < 5) return reply;
   const long long said = DecimalCount(reinterpret_cast<const char*>(pBody), 5);
-  const long long held = (nLength - 5) / static_cast<long>(sizeof(TR1110_ROW));
-  reply.count = static_cast<int>(said < held ? (said > 0 ? said : 0) : held);
+  reply.count = BoundedRowCount(said, (nLength - 5) / static_cast<long>(sizeof(TR1110_ROW)));
   reply.rows = reinterpret_cast<const TR1110_ROW*>(pBody + 5);
   return reply;
 }
 
-// The head and bars of a TR 1123 reply body of nLength bytes, bounded like the others; the
-// head is null when the body is shorter than it.
-struct ChartBarsReply {
-  const TR1123_HEAD* head = nullptr;
-  const TR1123_ROW* rows = nullptr;
+// The head and rows of a reply body of nLength bytes whose head counts the rows in the
+// nCountDigits digits of its szCount, bounded like the others; the head is null when the
+// body is shorter than it.
+template <class Head, class Row>
+struct HeadedReply {
+  const Head* head = nullptr;
+  const Row* rows = nullptr;
   int count = 0;
 };
 
-inline ChartBarsReply ReadChartBarsReply(const BYTE* pBody, long nLength) {
-  ChartBarsReply reply;
-  if (pBody == nullptr || nLength < static_cast<long>(sizeof(TR1123_HEAD))) return reply;
-  reply.head = reinterpret_cast<const TR1123_HEAD*>(pBody);
-  const long long said = DecimalCount(reply.head->szCount, 4);
-  const long long held = (nLength - static_cast<long>(sizeof(TR1123_HEAD))) / static_cast<long>(sizeof(TR1123_ROW));
-  reply.count = static_cast<int>(said < held ? (said > 0 ? said : 0) : held);
-  reply.rows = reinterpret_cast<const TR1123_ROW*>(pBody + sizeof(TR1123_HEAD));
+template <class Head, class Row>
+inline HeadedReply<Head, Row> ReadHeadedReply(const BYTE* pBody, long nLength, int nCountDigits) {
+  HeadedReply<Head, Row> reply;
+  if (pBody == nullptr || nLength < static_cast<long>(sizeof(Head))) return reply;
+  reply.head = reinterpret_cast<const Head*>(pBody);
+  const long long said = DecimalCount(reply.head->szCount, nCountDigits);
+  reply.count = BoundedRowCount(said, (nLength - static_cast<long>(sizeof(Head))) / static_cast<long>(sizeof(Row)));
+  reply.rows = reinterpret_cast<const Row*>(pBody + sizeof(Head));
   return reply;
 }
 
-// The head and daily rows of a TR 1140 reply body of nLength bytes, bounded likewise; the
-// head is null when the body is shorter than it.
-struct HistoryReply {
-  const TR1140_HEAD* head = nullptr;
-  const TR1140_ROW* rows = nullptr;
-  int count = 0;
-};
+// The head and bars of a TR 1123 reply (a count of four digits).
+using ChartBarsReply = HeadedReply<TR1123_HEAD, TR1123_ROW>;
+
+inline ChartBarsReply ReadChartBarsReply(const BYTE* pBody, long nLength) {
+  return ReadHeadedReply<TR1123_HEAD, TR1123_ROW>(pBody, nLength, 4);
+}
+
+// The head and daily rows of a TR 1140 reply (a count of five digits).
+using HistoryReply = HeadedReply<TR1140_HEAD, TR1140_ROW>;
 
 inline HistoryReply ReadHistoryReply(const BYTE* pBody, long nLength) {
-  HistoryReply reply;
-  if (pBody == nullptr || nLength < static_cast<long>(sizeof(TR1140_HEAD))) return reply;
-  reply.head = reinterpret_cast<const TR1140_HEAD*>(pBody);
-  const long long said = DecimalCount(reply.head->szCount, 5);
-  const long long held = (nLength - static_cast<long>(sizeof(TR1140_HEAD))) / static_cast<long>(sizeof(TR1140_ROW));
-  reply.count = static_cast<int>(said < held ? (said > 0 ? said : 0) : held);
-  reply.rows = reinterpret_cast<const TR1140_ROW*>(pBody + sizeof(TR1140_HEAD));
-  return reply;
+  return ReadHeadedReply<TR1140_HEAD, TR1140_ROW>(pBody, nLength, 5);
 }
 
 }  // namespace gateway

@@ -1,5 +1,6 @@
 // The menu-making window: the search list and the menu view side by side, Save and Apply.
 #include "basekit/kitdata.h"
+#include "basekit/screenback.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "navigator/menueditor.h"
@@ -64,12 +65,7 @@ void CMenuMakeWnd::OnSize(UINT nType, int cx, int cy) {
   if (m_pView && m_pView->GetSafeHwnd()) m_pView->MoveWindow(252, 30, std::max(cx - 252, 0), std::max(cy - 30, 0));
 }
 
-BOOL CMenuMakeWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  pDC->FillSolidRect(client, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CMenuMakeWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void CMenuMakeWnd::OnDestroy() {
   m_names.RemoveAll();

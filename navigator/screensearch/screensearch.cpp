@@ -2,6 +2,7 @@
 // next, and the splitter of make mode.
 #include <algorithm>
 
+#include "basekit/clientfill.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/window_messages.h"
@@ -165,10 +166,8 @@ void CScreenSearch::OnSize(UINT nType, int cx, int cy) {
 }
 
 BOOL CScreenSearch::OnEraseBkgnd(CDC* pDC) {
-  CRect client;
-  GetClientRect(&client);
-  pDC->FillSolidRect(client, m_bMakeMode ? TIV_AFX_DATA::GetData().clrScreenBack : ::GetSysColor(COLOR_BTNFACE));
-  return TRUE;
+  return FillClientWithColor(this, pDC,
+                             m_bMakeMode ? TIV_AFX_DATA::GetData().clrScreenBack : ::GetSysColor(COLOR_BTNFACE));
 }
 
 void CScreenSearch::OnSetFocus(CWnd* pOldWnd) {

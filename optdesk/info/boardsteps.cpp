@@ -77,13 +77,6 @@ int32_t ReadInt(CArchive& ar) {
   return v;
 }
 
-BOOL FillScreenBack(CWnd* pWnd, CDC* pDC) {
-  CRect rc;
-  pWnd->GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
-
 CString ReadString(CArchive& ar, int field) {
   const int32_t n = ReadInt(ar);
   if (n < 0) AfxThrowArchiveException(CArchiveException::badIndex, nullptr);

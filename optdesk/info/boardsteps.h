@@ -65,8 +65,6 @@ void WriteInt(CArchive& ar, int32_t v);
 int32_t ReadInt(CArchive& ar);
 // A string stored with its length; one longer than its field is read whole and cut to the field.
 CString ReadString(CArchive& ar, int field);
-// The window's client area filled with the screen's background colour; TRUE, erased.
-BOOL FillScreenBack(CWnd* pWnd, CDC* pDC);
 // The application's main window while it has one.
 CWnd* MainWindow();
 // The screen that holds pFrom told of a click on the symbol (its link record, every flag set);

@@ -1,5 +1,6 @@
 // The base window of an option information screen: the left window beside the chart pane.
 #include "basekit/kitdata.h"
+#include "basekit/screenback.h"
 #include "optdesk/optioninfo.h"
 
 namespace {
@@ -58,12 +59,7 @@ void COptionInfoChartBaseWnd::OnSize(UINT nType, int cx, int cy) {
   if (cx > 0 || cy > 0) Layout();
 }
 
-BOOL COptionInfoChartBaseWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL COptionInfoChartBaseWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void COptionInfoChartBaseWnd::OnDestroy() {
   for (CWnd** child : {reinterpret_cast<CWnd**>(&m_pLeft), reinterpret_cast<CWnd**>(&m_pRight)}) {

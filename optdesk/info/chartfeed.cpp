@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/rtbatch.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "basekit/screenmsg.h"
 #include "dock.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
 #include "greeks/pricing.h"
@@ -280,11 +282,7 @@ ChartPoint* COptionInfoRightWnd::FindPoint(double date, double time, const CPtrA
 void COptionInfoRightWnd::SendRequest(int tr, void* body) {
   CWnd* main = MainFrame();
   if (main == nullptr) return;
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = tr;
-  request.pInData = body;
-  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(main->GetSafeHwnd(), GetSafeHwnd(), tr, body);
 }
 
 void COptionInfoRightWnd::SetStatusText(const CString& text) {
@@ -884,20 +882,14 @@ void COptionInfoRightWnd::ApplyTick(const char* tick) {
 }
 
 LRESULT COptionInfoRightWnd::OnPriceUpdate(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bTicking || m_nOutstanding > 0 || m_pThread == nullptr) return 0;
-  m_bTicking = 1;
-  CPtrArray items;
-  m_pThread->GetAutoUpdateRcvBuffer(&items);
-  for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
-    const auto* node = static_cast<const RT_PUSH*>(items[k]);
-    if (node == nullptr || node->nReserved != 0 || (node->nKind != TIV_PUSH_TICK && node->nKind != TIV_PUSH_FIRST_TICK))
-      continue;
-    if (const RT_TICK* t = basekit::PushRecord<const RT_TICK>(node)) ApplyTick(reinterpret_cast<const char*>(t));
-  }
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bTicking = 0;
-  return 1;
+  return basekit::ServeRcvBatch(m_pThread, m_bTicking, m_nOutstanding > 0, [&](CPtrArray& items) {
+    for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
+      const auto* node = static_cast<const RT_PUSH*>(items[k]);
+      if (node == nullptr || node->nReserved != 0 || (node->nKind != TIV_PUSH_TICK && node->nKind != TIV_PUSH_FIRST_TICK))
+        continue;
+      if (const RT_TICK* t = basekit::PushRecord<const RT_TICK>(node)) ApplyTick(reinterpret_cast<const char*>(t));
+    }
+  }) ? 1 : 0;
 }
 
 int COptionInfoRightWnd::UpdateFromRealtime(const char* tick, ChartItem* item) {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
+#include "basekit/screenback.h"
 #include "dock.h"
 #include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
@@ -110,18 +112,14 @@ void COptionInfoLeftWnd::OnSize(UINT nType, int cx, int cy) {
   if (cx <= 0 && cy <= 0) return;
   CWnd* own = m_nMode == 1 ? static_cast<CWnd*>(m_pLinking) : static_cast<CWnd*>(m_pList);
   if (own != nullptr && own->GetSafeHwnd() != nullptr) own->MoveWindow(0, 0, cx, cy);
-  if (m_nMode == 1 && m_pList != nullptr) {
-    if (m_pList->GetSafeHwnd() != nullptr) m_pList->DestroyWindow();
-    delete m_pList;
-    m_pList = nullptr;
-  } else if (m_nMode != 1 && m_pLinking != nullptr) {
-    if (m_pLinking->GetSafeHwnd() != nullptr) m_pLinking->DestroyWindow();
-    delete m_pLinking;
-    m_pLinking = nullptr;
-  }
+  // The mode's other window goes.
+  if (m_nMode == 1)
+    DestroyOwnedWindow(m_pList);
+  else
+    DestroyOwnedWindow(m_pLinking);
 }
 
-BOOL COptionInfoLeftWnd::OnEraseBkgnd(CDC* pDC) { return optinfo::FillScreenBack(this, pDC); }
+BOOL COptionInfoLeftWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void COptionInfoLeftWnd::OnDestroy() {
   SaveLastCodes();

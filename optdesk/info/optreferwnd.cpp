@@ -7,6 +7,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/rtreceiver.h"
 #include "gateway/greeksregister.h"
 #include "gateway/rtregister.h"
@@ -122,22 +123,14 @@ void OptionReferExWnd::OnDestroy() {
   DestroyAutoThread();
   for (CWnd* w : std::initializer_list<CWnd*>{&m_selector, &m_chkAlarm, &m_target, &m_tabs})
     if (w->GetSafeHwnd() != nullptr) w->DestroyWindow();
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
   CWnd::OnDestroy();
 }
 
 // ---- Tabs and series ------------------------------------------------------------------------
 
 int OptionReferExWnd::ChangeGrid() {
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
   m_pGrid = optrefer::MakeGrid(m_nTab);
   if (m_pGrid == nullptr) return 0;
   MessageOutString(static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetSafeHwnd())), reinterpret_cast<LPARAM>(""));

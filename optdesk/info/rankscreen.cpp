@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
 #include "basekit/resourcestring.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/greeksregister.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
@@ -140,11 +142,7 @@ void COptRankAnalysisWnd::OnPaint() {
 }
 
 int COptRankAnalysisWnd::ChgContentWnd() {
-  if (m_pView != nullptr) {
-    if (m_pView->GetSafeHwnd() != nullptr) m_pView->DestroyWindow();
-    delete m_pView;
-    m_pView = nullptr;
-  }
+  DestroyOwnedWindow(m_pView);
   if (m_nTab == 0)
     m_pView = new COptRankAnalysisTableWnd;
   else if (m_nTab == 1)
@@ -219,11 +217,7 @@ void COptRankAnalysisWnd::ReqSiseData() {
   TR1110_INPUT body;
   std::snprintf(body.szCount, sizeof body.szCount, "%04d", static_cast<int>(count));
   body.pRows = reinterpret_cast<const char*>(items.data());
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = rankscreen::kTrCurrentPrice;
-  request.pInData = &body;
-  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(main->GetSafeHwnd(), GetSafeHwnd(), rankscreen::kTrCurrentPrice, &body);
 }
 
 void COptRankAnalysisWnd::ReqGreeksUpdate(int on) {
@@ -310,11 +304,7 @@ void COptRankAnalysisWnd::OnDestroy() {
   SaveSettings();
   if (m_tab.GetSafeHwnd() != nullptr) m_tab.DestroyWindow();
   if (m_selector.GetSafeHwnd() != nullptr) m_selector.DestroyWindow();
-  if (m_pView != nullptr) {
-    if (m_pView->GetSafeHwnd() != nullptr) m_pView->DestroyWindow();
-    delete m_pView;
-    m_pView = nullptr;
-  }
+  DestroyOwnedWindow(m_pView);
   CWnd::OnDestroy();
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
+#include "basekit/screenback.h"
 #include "dock.h"
 #include "greeks/pricing.h"
 #include "info/boardsteps.h"
@@ -277,23 +279,14 @@ void COptionInfoRightWnd::OnSize(UINT nType, int cx, int cy) {
   if ((cx > 0 || cy > 0) && m_pToggle != nullptr) LayoutControls(0, 0, cx, cy);
 }
 
-BOOL COptionInfoRightWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL COptionInfoRightWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void COptionInfoRightWnd::OnDestroy() {
   if (!m_bSerialized) SaveSettings();
   StopPriceThread();
   ClearAll();
   m_reference.ClearPoints();
-  if (m_pChart != nullptr) {
-    if (m_pChart->GetSafeHwnd() != nullptr) m_pChart->DestroyWindow();
-    delete m_pChart;
-    m_pChart = nullptr;
-  }
+  DestroyOwnedWindow(m_pChart);
   for (INT_PTR i = 0; i < m_arrChecks.GetSize(); ++i) {
     auto* box = static_cast<CColorCheckBox*>(m_arrChecks[i]);
     if (box->GetSafeHwnd() != nullptr) box->DestroyWindow();

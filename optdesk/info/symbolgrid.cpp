@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basekit/kitdata.h"
+#include "basekit/resourcefield.h"
 #include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
@@ -39,13 +40,6 @@ bool IsCallCol(int col) { return col <= kStrikeCol; }
 bool NoValue(double v) { return !std::isfinite(v) || v == DBL_MIN; }
 
 bool ZeroAtTwo(double v) { return std::fabs(v) < 0.005; }
-
-CString Field(UINT id, int index) {
-  CString table, out;
-  table.LoadString(id);
-  AfxExtractSubString(out, table, index, '|');
-  return out;
-}
 
 }  // namespace
 
@@ -134,11 +128,11 @@ void COptionInfoJongmokGrid::OnSetup() {
         if (title != nullptr) QuickSetBorderColor(c, r, title);
       }
   };
-  caption(0, 0, 1, 0, Field(kGridCaptions, 0), GetRowColor(0, 1));
-  caption(3, 0, 4, 0, Field(kGridCaptions, 1), GetRowColor(0, 0));
-  caption(kStrikeCol, 0, kStrikeCol, 1, Field(kGridCaptions, 2), kStrikeHead);
+  caption(0, 0, 1, 0, basekit::ResourceStringField(kGridCaptions, 0), GetRowColor(0, 1));
+  caption(3, 0, 4, 0, basekit::ResourceStringField(kGridCaptions, 1), GetRowColor(0, 0));
+  caption(kStrikeCol, 0, kStrikeCol, 1, basekit::ResourceStringField(kGridCaptions, 2), kStrikeHead);
   for (int c : {1, 3}) {
-    QuickSetText(c, 1, Field(kGridCaptions, 3));
+    QuickSetText(c, 1, basekit::ResourceStringField(kGridCaptions, 3));
     QuickSetAlignment(c, 1, kCentre);
     QuickSetTextColor(c, 1, m_clrCaptionText);
   }
@@ -147,7 +141,7 @@ void COptionInfoJongmokGrid::OnSetup() {
     if (title != nullptr) QuickSetBorderColor(c, 1, title);
   }
   JoinCells(0, -1, 1, -1);
-  QuickSetText(0, -1, Field(kGridCaptions, 4));
+  QuickSetText(0, -1, basekit::ResourceStringField(kGridCaptions, 4));
   QuickSetAlignment(0, -1, kCentre);
   QuickSetTextColor(0, -1, m_clrHeadText);
   if (title != nullptr) QuickSetBorderColor(0, -1, title);

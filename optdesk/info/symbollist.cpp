@@ -10,6 +10,8 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
+#include "basekit/resourcefield.h"
+#include "basekit/screenback.h"
 #include "info/boardsteps.h"
 #include "optdesk/optioninfo.h"
 #include "symboltable/symboltable.h"
@@ -29,13 +31,6 @@ CString Text(const char* p, size_t n) {
   CString s(p, static_cast<int>(::strnlen(p, n)));
   s.Trim();
   return s;
-}
-
-CString Field(UINT id, int index) {
-  CString table, out;
-  table.LoadString(id);
-  AfxExtractSubString(out, table, index, '|');
-  return out;
 }
 
 CString StrikeText(const CODE_TABLE* p) {
@@ -163,8 +158,8 @@ int COptionInfoJongmokListWnd::OnCreate(LPCREATESTRUCT lpcs) {
   for (int k = 0; k < m_nValueCount; ++k) {
     auto* button = new CPushButton;
     m_arrButtons.Add(button);
-    if (!button->Create(Field(kValueCaptions, static_cast<int>(m_arrValueItems[k])), kChildStyle, CRect(0, 0, 0, 0),
-                        this, IDC_OPTINFO_VALUE0 + k))
+    if (!button->Create(basekit::ResourceStringField(kValueCaptions, static_cast<int>(m_arrValueItems[k])), kChildStyle,
+                        CRect(0, 0, 0, 0), this, IDC_OPTINFO_VALUE0 + k))
       return -1;
     button->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->GetSafeHandle()), TRUE);
     button->BringWindowToTop();
@@ -181,7 +176,7 @@ int COptionInfoJongmokListWnd::OnCreate(LPCREATESTRUCT lpcs) {
 
   if (CPushButton* first = GetButton(0)) first->OnChangeClick();
   m_nValueKind = 0;
-  m_grid.SetValueCaption(Field(kValueCaptions, 0));
+  m_grid.SetValueCaption(basekit::ResourceStringField(kValueCaptions, 0));
   return 0;
 }
 
@@ -204,7 +199,7 @@ void COptionInfoJongmokListWnd::OnSize(UINT nType, int cx, int cy) {
   if (m_grid.GetSafeHwnd() != nullptr) m_grid.MoveWindow(2, top, cx - 2, cy - top - 1);
 }
 
-BOOL COptionInfoJongmokListWnd::OnEraseBkgnd(CDC* pDC) { return optinfo::FillScreenBack(this, pDC); }
+BOOL COptionInfoJongmokListWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void COptionInfoJongmokListWnd::OnDestroy() {
   StopFeeds();
@@ -252,7 +247,7 @@ void COptionInfoJongmokListWnd::ChooseValueKind(int k) {
   if (CPushButton* old = GetButton(m_nValueKind); old != nullptr && old->GetClickMode() && m_nValueKind != k)
     old->OnChangeClick();
   m_nValueKind = k;
-  m_grid.SetValueCaption(Field(kValueCaptions, k));
+  m_grid.SetValueCaption(basekit::ResourceStringField(kValueCaptions, k));
   for (const CPtrArray* data : {&m_arrCallData, &m_arrPutData})
     for (INT_PTR i = 0; i < data->GetSize(); ++i)
       WriteValueCell(static_cast<OptionDataRecord*>(data->GetAt(i)), 0);
@@ -316,7 +311,7 @@ int COptionInfoJongmokListWnd::SelChangeMonthCombo(CString exchange, CString und
 }
 
 CString COptionInfoJongmokListWnd::MonthLabel(UINT month) const {
-  if (month == 0) return Field(kContinuousWords, 1);
+  if (month == 0) return basekit::ResourceStringField(kContinuousWords, 1);
   CString label;
   label.Format("%02u.%02u", month / 100, month % 100);
   return label;

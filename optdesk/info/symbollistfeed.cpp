@@ -7,10 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "basekit/rtbatch.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "dock.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/greeksregister.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
@@ -159,11 +161,7 @@ int COptionInfoJongmokListWnd::RequestQuotes(const CPtrArray& codes) {
   TR1110_INPUT body;
   std::snprintf(body.szCount, sizeof body.szCount, "%04d", static_cast<int>(std::min<INT_PTR>(codes.GetSize(), 9999)));
   body.pRows = reinterpret_cast<const char*>(items.data());
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrCurrentPrice;
-  request.pInData = &body;
-  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(main->GetSafeHwnd(), GetSafeHwnd(), kTrCurrentPrice, &body);
   return 1;
 }
 
@@ -310,87 +308,75 @@ LRESULT COptionInfoJongmokListWnd::OnReceiveData(WPARAM wParam, LPARAM lParam) {
 // ---- Ticks and greeks -----------------------------------------------------------------------
 
 LRESULT COptionInfoJongmokListWnd::OnPriceUpdate(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_grid.GetSafeHwnd() == nullptr || m_bPriceBusy || m_pPriceThread == nullptr) return 0;
-  m_bPriceBusy = 1;
-  CPtrArray items;
-  m_pPriceThread->GetAutoUpdateRcvBuffer(&items);
-  ChangedRows changed;
-  // A later tick has the later or the same stamp: date x 10^10 + HHMMSSffff.
-  auto fresh = [](unsigned long long& stored, unsigned long long stamp) {
-    if (stamp < stored) return false;
-    stored = stamp;
-    return true;
-  };
-  for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
-    const auto* node = static_cast<const RT_PUSH*>(items[k]);
-    if (node == nullptr || node->nReserved != 0 || node->nKind != TIV_PUSH_TICK) continue;
-    const RT_TICK* t = basekit::PushRecord<const RT_TICK>(node);
-    if (t == nullptr || t->pCodeTable == nullptr) continue;
-    CODE_TABLE* p = t->pCodeTable;
-    const unsigned long long stamp = static_cast<unsigned long long>(std::atoll(Trimmed(t->szDate, 8))) * kTimeSpan +
-                                     static_cast<unsigned long long>(std::atoll(Trimmed(t->szTime, 10)));
-    const double rate = Number(t->szRate, 16), price = Number(t->szPrice, 16);
-    bool handled = false;
-    if (p == m_pUnderlying) {
-      if (!fresh(m_ullUnderlyingStamp, stamp)) continue;
-      SetUnderlyingPrice(Trimmed(t->szPrice, 16), 1);
-      handled = true;
+  return basekit::ServeRcvBatch(m_pPriceThread, m_bPriceBusy, m_grid.GetSafeHwnd() == nullptr, [&](CPtrArray& items) {
+    ChangedRows changed;
+    // A later tick has the later or the same stamp: date x 10^10 + HHMMSSffff.
+    auto fresh = [](unsigned long long& stored, unsigned long long stamp) {
+      if (stamp < stored) return false;
+      stored = stamp;
+      return true;
+    };
+    for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
+      const auto* node = static_cast<const RT_PUSH*>(items[k]);
+      if (node == nullptr || node->nReserved != 0 || node->nKind != TIV_PUSH_TICK) continue;
+      const RT_TICK* t = basekit::PushRecord<const RT_TICK>(node);
+      if (t == nullptr || t->pCodeTable == nullptr) continue;
+      CODE_TABLE* p = t->pCodeTable;
+      const unsigned long long stamp = static_cast<unsigned long long>(std::atoll(Trimmed(t->szDate, 8))) * kTimeSpan +
+                                       static_cast<unsigned long long>(std::atoll(Trimmed(t->szTime, 10)));
+      const double rate = Number(t->szRate, 16), price = Number(t->szPrice, 16);
+      bool handled = false;
+      if (p == m_pUnderlying) {
+        if (!fresh(m_ullUnderlyingStamp, stamp)) continue;
+        SetUnderlyingPrice(Trimmed(t->szPrice, 16), 1);
+        handled = true;
+      }
+      if (p == m_pFutures) {
+        if (!fresh(m_ullFuturesStamp, stamp)) continue;
+        m_grid.ShowFuturesQuote(price, rate, Decimals(p));
+        handled = true;
+      }
+      if (handled) continue;
+      int row = -1;
+      OptionDataRecord* d = FindData(p, &row);
+      if (d == nullptr || !fresh(d->ullTickStamp, stamp)) continue;
+      d->dRate = rate;
+      std::memcpy(d->szOpenInt, t->szOpenInt, sizeof d->szOpenInt);
+      std::memcpy(d->szVolume, t->szVolume, sizeof d->szVolume);
+      m_grid.ShowOptionPrice(row, d->nSide == 1, price, rate, Decimals(p), 0);
+      changed.Note(row, d->nSide == 1 ? 1 : 3);
+      if (m_nValueKind <= 2) {  // a greeks column does not change with a tick
+        WriteValueCell(d, 0);
+        changed.Note(row, d->nSide == 1 ? 0 : 4);
+      }
     }
-    if (p == m_pFutures) {
-      if (!fresh(m_ullFuturesStamp, stamp)) continue;
-      m_grid.ShowFuturesQuote(price, rate, Decimals(p));
-      handled = true;
-    }
-    if (handled) continue;
-    int row = -1;
-    OptionDataRecord* d = FindData(p, &row);
-    if (d == nullptr || !fresh(d->ullTickStamp, stamp)) continue;
-    d->dRate = rate;
-    std::memcpy(d->szOpenInt, t->szOpenInt, sizeof d->szOpenInt);
-    std::memcpy(d->szVolume, t->szVolume, sizeof d->szVolume);
-    m_grid.ShowOptionPrice(row, d->nSide == 1, price, rate, Decimals(p), 0);
-    changed.Note(row, d->nSide == 1 ? 1 : 3);
-    if (m_nValueKind <= 2) {  // a greeks column does not change with a tick
-      WriteValueCell(d, 0);
-      changed.Note(row, d->nSide == 1 ? 0 : 4);
-    }
-  }
-  changed.Paint(m_grid);
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bPriceBusy = 0;
-  return 1;
+    changed.Paint(m_grid);
+  }) ? 1 : 0;
 }
 
 LRESULT COptionInfoJongmokListWnd::OnGreeksUpdate(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_grid.GetSafeHwnd() == nullptr || m_bGreeksBusy || m_pGreeksThread == nullptr) return 0;
-  m_bGreeksBusy = 1;
-  CPtrArray items;
-  m_pGreeksThread->GetAutoUpdateRcvBuffer(&items);
-  ChangedRows changed;
-  for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
-    const auto* node = static_cast<const GREEKS_PUSH*>(items[k]);
-    if (node == nullptr || node->nKind != TIV_PUSH_GREEKS) continue;
-    const GREEKS_DATA* g = basekit::PushRecord<const GREEKS_DATA>(node);
-    if (g == nullptr || g->pCodeTable == nullptr || g->values.nLoaded != 1) continue;
-    int row = -1;
-    OptionDataRecord* d = FindData(g->pCodeTable, &row);
-    const auto stamp = static_cast<unsigned long long>(g->values.llQuoteStamp);
-    if (d == nullptr || stamp < d->ullGreeksStamp) continue;
-    d->ullGreeksStamp = stamp;
-    d->dIV = g->values.dIV;
-    d->dDelta = g->values.dDelta;
-    d->dGamma = g->values.dGamma;
-    d->dTheta = g->values.dTheta;
-    d->dVega = g->values.dVega;
-    if (m_nValueKind >= 3) {
-      WriteValueCell(d, 0);
-      changed.Note(row, d->nSide == 1 ? 0 : 4);
+  return basekit::ServeRcvBatch(m_pGreeksThread, m_bGreeksBusy, m_grid.GetSafeHwnd() == nullptr, [&](CPtrArray& items) {
+    ChangedRows changed;
+    for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
+      const auto* node = static_cast<const GREEKS_PUSH*>(items[k]);
+      if (node == nullptr || node->nKind != TIV_PUSH_GREEKS) continue;
+      const GREEKS_DATA* g = basekit::PushRecord<const GREEKS_DATA>(node);
+      if (g == nullptr || g->pCodeTable == nullptr || g->values.nLoaded != 1) continue;
+      int row = -1;
+      OptionDataRecord* d = FindData(g->pCodeTable, &row);
+      const auto stamp = static_cast<unsigned long long>(g->values.llQuoteStamp);
+      if (d == nullptr || stamp < d->ullGreeksStamp) continue;
+      d->ullGreeksStamp = stamp;
+      d->dIV = g->values.dIV;
+      d->dDelta = g->values.dDelta;
+      d->dGamma = g->values.dGamma;
+      d->dTheta = g->values.dTheta;
+      d->dVega = g->values.dVega;
+      if (m_nValueKind >= 3) {
+        WriteValueCell(d, 0);
+        changed.Note(row, d->nSide == 1 ? 0 : 4);
+      }
     }
-  }
-  changed.Paint(m_grid);
-  CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bGreeksBusy = 0;
-  return 1;
+    changed.Paint(m_grid);
+  }) ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
 #include "basekit/profilebounds.h"
 #include "basekit/window_messages.h"
@@ -140,11 +141,7 @@ BOOL COptionChartWnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void COptionChartWnd::OnDestroy() {
   SaveLastSetting();
-  if (m_pPage != nullptr) {
-    if (m_pPage->GetSafeHwnd() != nullptr) m_pPage->DestroyWindow();
-    delete m_pPage;
-    m_pPage = nullptr;
-  }
+  DestroyOwnedWindow(m_pPage);
   if (m_pTab != nullptr && m_pTab->GetSafeHwnd() != nullptr) m_pTab->DestroyWindow();
   CWnd::OnDestroy();
 }

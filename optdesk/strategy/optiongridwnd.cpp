@@ -8,8 +8,10 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/window_messages.h"
 #include "dealpad/basket.h"
+#include "gateway/datarequest.h"
 #include "gateway/orderrecords.h"
 #include "gateway/quoterecords.h"
 #include "greeks/pricing.h"
@@ -62,13 +64,8 @@ OPT_JONGINFO* LegAt(CPtrArray& legs, INT_PTR i) {
 
 // A request to the main frame: the head and a pointer to the body.
 void SendRequest(CWnd* pWnd, int nTr, void* pBody) {
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = nTr;
-  request.pInData = pBody;
   if (CWnd* frame = AfxGetMainWnd())
-    frame->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(pWnd->GetSafeHwnd()),
-                       reinterpret_cast<LPARAM>(&request));
+    gateway::SendDataRequest(frame->GetSafeHwnd(), pWnd->GetSafeHwnd(), nTr, pBody);
 }
 
 }  // namespace
@@ -124,11 +121,7 @@ COptionBaseGrid* COptionGridWnd::NewLegGrid() { return new COptionBaseGrid; }
 
 void COptionGridWnd::OnDestroy() {
   FreeUnderlying();
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
   CWnd::OnDestroy();
 }
 

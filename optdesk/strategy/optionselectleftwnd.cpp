@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
+#include "basekit/screenback.h"
 #include "basekit/window_messages.h"
 #include "optdesk/analysis.h"
 #include "optdesk/optioninfo.h"
@@ -124,12 +126,7 @@ void COptionSelectLeftWnd::OnSize(UINT nType, int cx, int cy) {
   m_editQty.MoveWindow(f + 4, top, 50, 24);
 }
 
-BOOL COptionSelectLeftWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL COptionSelectLeftWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 LRESULT COptionSelectLeftWnd::OnLinkedFutures(WPARAM wParam, LPARAM lParam) {
   if (m_pMain == nullptr || wParam == 0) return 0;
@@ -256,11 +253,7 @@ void COptionSelectLeftWnd::Serialize(CArchive& ar) {
 
 void COptionSelectLeftWnd::OnDestroy() {
   SaveLastSetting();
-  if (m_pList != nullptr) {
-    if (m_pList->GetSafeHwnd() != nullptr) m_pList->DestroyWindow();
-    delete m_pList;
-    m_pList = nullptr;
-  }
+  DestroyOwnedWindow(m_pList);
   delete[] m_pColumnIds;
   m_pColumnIds = nullptr;
   CWnd::OnDestroy();

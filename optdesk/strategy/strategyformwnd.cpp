@@ -9,9 +9,11 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/profile.h"
+#include "basekit/screenback.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/quoterecords.h"
 #include "optdesk/strategytemplates.h"
 #include "strategy/ownersection.h"
@@ -173,12 +175,8 @@ void CStrategyFormWnd::REQ_ForATMPrice(CString strExchange, CString strUnderlyin
   TR1110_INPUT body;
   std::snprintf(body.szCount, sizeof body.szCount, "%04d", 1);
   body.pRows = reinterpret_cast<const char*>(&item);
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = 1110;
-  request.pInData = &body;
   if (CWnd* frame = AfxGetMainWnd())
-    frame->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+    gateway::SendDataRequest(frame->GetSafeHwnd(), GetSafeHwnd(), 1110, &body);
 }
 
 LRESULT CStrategyFormWnd::OnNotifyDataLoad(WPARAM wParam, LPARAM lParam) {
@@ -514,11 +512,6 @@ void CStrategyFormWnd::OnSize(UINT nType, int cx, int cy) {
   }
 }
 
-BOOL CStrategyFormWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CStrategyFormWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 HBRUSH CStrategyFormWnd::OnCtlColor(CDC* pDC, CWnd*, UINT) { return st::FaceBrush(pDC); }

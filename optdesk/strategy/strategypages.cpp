@@ -6,6 +6,7 @@
 #include "basekit/kitdata.h"
 #include "basekit/kitpath.h"
 #include "basekit/profile.h"
+#include "basekit/screenback.h"
 #include "optdesk/strategytemplates.h"
 #include "platform/afxrich.h"
 #include "widgetplus/drawing.h"
@@ -111,12 +112,7 @@ void CStrategyPageBase::NotifyTemplateChosen() {
   if (CWnd* form = FormOf(this)) form->SendMessage(WM_STRATEGY_TEMPLATE_CHOSEN, 0, 0);
 }
 
-BOOL CStrategyPageBase::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CStrategyPageBase::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 HBRUSH CStrategyPageBase::OnCtlColor(CDC* pDC, CWnd*, UINT) { return st::FaceBrush(pDC); }
 

@@ -9,10 +9,14 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
+#include "basekit/rtbatch.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
+#include "basekit/screenback.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/quoterecords.h"
 #include "gateway/rtregister.h"
 #include "info/boardsteps.h"
@@ -269,12 +273,7 @@ void CValuationChartWnd::OnSize(UINT nType, int cx, int cy) {
   }
 }
 
-BOOL CValuationChartWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CValuationChartWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 LRESULT CValuationChartWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   const BOOL enable = m_nOutstanding == 0 ? TRUE : FALSE;
@@ -383,17 +382,13 @@ void CValuationChartWnd::RequestBars(CODE_TABLE* pCode, int bUnderlying) {
   std::memcpy(body.szCount, "1000", 4);
   body.cPeriod = '3';
   std::memcpy(body.szInterval, "0001", 4);
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kChartBars;
-  request.pInData = &body;
   ++m_nOutstanding;
   m_bRequesting = 1;
   CString querying;
   querying.LoadString(kQuerying);
   Status(querying);
   if (CWnd* frame = AfxGetMainWnd())
-    frame->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+    gateway::SendDataRequest(frame->GetSafeHwnd(), GetSafeHwnd(), kChartBars, &body);
   OnIdleUpdateCmdUI(0, 0);
 }
 
@@ -627,21 +622,15 @@ void CValuationChartWnd::ApplyTick(const char* pTick) {
 }
 
 LRESULT CValuationChartWnd::OnPriceNotice(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bBusy || !m_bDraw || m_pThread == nullptr) return 0;
-  m_bBusy = 1;
-  CPtrArray items;
-  m_pThread->GetAutoUpdateRcvBuffer(&items);
-  // Oldest first: a tick carries no stamp check here, so the batch's newest must come last.
-  for (INT_PTR k = 0; k < items.GetSize(); ++k) {
-    const auto* node = static_cast<const RT_PUSH*>(items[k]);
-    if (node == nullptr || node->nReserved != 0 || (node->nKind != TIV_PUSH_TICK && node->nKind != TIV_PUSH_FIRST_TICK))
-      continue;
-    if (const RT_TICK* t = basekit::PushRecord<const RT_TICK>(node)) ApplyTick(reinterpret_cast<const char*>(t));
-  }
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bBusy = 0;
-  return 1;
+  return basekit::ServeRcvBatch(m_pThread, m_bBusy, !m_bDraw, [&](CPtrArray& items) {
+    // Oldest first: a tick carries no stamp check here, so the batch's newest must come last.
+    for (INT_PTR k = 0; k < items.GetSize(); ++k) {
+      const auto* node = static_cast<const RT_PUSH*>(items[k]);
+      if (node == nullptr || node->nReserved != 0 || (node->nKind != TIV_PUSH_TICK && node->nKind != TIV_PUSH_FIRST_TICK))
+        continue;
+      if (const RT_TICK* t = basekit::PushRecord<const RT_TICK>(node)) ApplyTick(reinterpret_cast<const char*>(t));
+    }
+  }) ? 1 : 0;
 }
 
 void CValuationChartWnd::Register(CODE_TABLE* pCode, int bOn) {
@@ -703,10 +692,6 @@ void CValuationChartWnd::OnDestroy() {
     m_pThread = nullptr;
     thread->StopThread();  // unregisters, stops delivering and ends by itself
   }
-  if (m_pChart != nullptr) {
-    if (m_pChart->GetSafeHwnd() != nullptr) m_pChart->DestroyWindow();
-    delete m_pChart;
-    m_pChart = nullptr;
-  }
+  DestroyOwnedWindow(m_pChart);
   CWnd::OnDestroy();
 }

@@ -7,6 +7,7 @@
 #include "../datagrid/fields.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/resourcefield.h"
 #include "basekit/trimmedfield.h"
 #include "gateway/rtregister.h"
 #include "quoteviews/chaingrid.h"
@@ -37,13 +38,6 @@ const COLORREF kPutShades[25] = {0xCEB099, 0xD0B49E, 0xD3B8A3, 0xD5BCA8, 0xD8C0A
 CString Item(const CString& table, int index) {
   CString out;
   AfxExtractSubString(out, table, index, '|');
-  return out;
-}
-
-CString Line(UINT id, int line) {
-  CString text, out;
-  text.LoadString(id);
-  AfxExtractSubString(out, text, line, '\n');
   return out;
 }
 
@@ -132,7 +126,7 @@ void CFuoptOptionGrid::SetViewKind(int nKind) {
   if (m_bCompact)
     table.LoadString(kCompactTitles);
   else if (!chain)
-    table = Line(kFuturesTitles, 0);
+    table = basekit::ResourceStringField(kFuturesTitles, 0, '\n');
   for (int c = 0; c < cols; ++c) QuickSetText(c, -1, Item(table, c));
   m_arrColPercent.RemoveAll();
   for (int c = 0; c < cols; ++c) m_arrColPercent.Add(static_cast<UINT>(10000 / cols));

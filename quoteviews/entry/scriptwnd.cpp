@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/window_messages.h"
 #include "quoteviews/greeksboard.h"
 #include "quoteviews/screenentry.h"
@@ -153,10 +154,6 @@ void CQuoteviewsScript::OnSize(UINT nType, int cx, int cy) {
 
 void CQuoteviewsScript::OnDestroy() {
   m_pSingleChild = nullptr;
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
   CScriptDllBaseWnd::OnDestroy();
 }

@@ -10,8 +10,10 @@
 #include "basekit/digitvalue.h"
 #include "basekit/kitdata.h"
 #include "basekit/mainwnd.h"
+#include "basekit/rtbatch.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
+#include "gateway/datarequest.h"
 #include "gateway/greeksregister.h"
 #include "quoteviews/greeksboard.h"
 
@@ -199,12 +201,7 @@ void COptGreeksGrid::RequestSnapshot(CODE_TABLE* pCode) {
   char key[40];
   CopyPadded(key, 9, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
   CopyPadded(key + 9, 31, pCode->szCode, sizeof pCode->szCode, '\0');
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrSnapshot;
-  request.pInData = key;
-  ::SendMessage(hMain, WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()),
-                reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(hMain, GetSafeHwnd(), kTrSnapshot, key);
 }
 
 int COptGreeksGrid::SetAutoUpdate(CODE_TABLE* pCode, int bOn, int bIsOption) {
@@ -330,76 +327,65 @@ void COptGreeksGrid::DrawUnderlyingQuote(const RT_TICK& tick) {
 }
 
 LRESULT COptGreeksGrid::OnThreadReturn(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bQuoteBusy || m_pQuoteThread == nullptr) return 0;
-  m_bQuoteBusy = 1;
-  CPtrArray items;
-  m_pQuoteThread->GetAutoUpdateRcvBuffer(&items);
-  // Newest first: per symbol and kind only the newest usable item of the batch is drawn.
-  bool optionDrawn = false, underlyingDrawn = false, bookDrawn = false;
-  for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
-    auto* item = static_cast<RT_PUSH*>(items[k]);
-    if (quoteviews::IsUsableQuote(item)) {
-      auto* tick = reinterpret_cast<RT_TICK*>(item->pData);
-      const int date = static_cast<int>(FieldDigits(tick->szDate, sizeof tick->szDate));
-      const auto time = static_cast<unsigned int>(FieldDigits(tick->szTime, sizeof tick->szTime));
-      if (!optionDrawn && m_pOption != nullptr && SameCode(tick->szCode, m_pOption->szCode)) {
-        if (date < m_nOptLastDate || (date == m_nOptLastDate && time < m_nOptLastTime)) continue;
-        m_nOptLastDate = date;
-        m_nOptLastTime = time;
-        UpdateSiseCTP(tick);
-        optionDrawn = true;
-      } else if (!underlyingDrawn && m_pUnderlying != nullptr && SameCode(tick->szCode, m_pUnderlying->szCode)) {
-        if (date < m_nUndLastDate || (date == m_nUndLastDate && time < m_nUndLastTime)) continue;
-        m_nUndLastDate = date;
-        m_nUndLastTime = time;
-        DrawUnderlyingQuote(*tick);
-        underlyingDrawn = true;
+  basekit::ServeRcvBatch(m_pQuoteThread, m_bQuoteBusy, false, [&](CPtrArray& items) {
+    // Newest first: per symbol and kind only the newest usable item of the batch is drawn.
+    bool optionDrawn = false, underlyingDrawn = false, bookDrawn = false;
+    for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
+      auto* item = static_cast<RT_PUSH*>(items[k]);
+      if (quoteviews::IsUsableQuote(item)) {
+        auto* tick = reinterpret_cast<RT_TICK*>(item->pData);
+        const int date = static_cast<int>(FieldDigits(tick->szDate, sizeof tick->szDate));
+        const auto time = static_cast<unsigned int>(FieldDigits(tick->szTime, sizeof tick->szTime));
+        if (!optionDrawn && m_pOption != nullptr && SameCode(tick->szCode, m_pOption->szCode)) {
+          if (date < m_nOptLastDate || (date == m_nOptLastDate && time < m_nOptLastTime)) continue;
+          m_nOptLastDate = date;
+          m_nOptLastTime = time;
+          UpdateSiseCTP(tick);
+          optionDrawn = true;
+        } else if (!underlyingDrawn && m_pUnderlying != nullptr && SameCode(tick->szCode, m_pUnderlying->szCode)) {
+          if (date < m_nUndLastDate || (date == m_nUndLastDate && time < m_nUndLastTime)) continue;
+          m_nUndLastDate = date;
+          m_nUndLastTime = time;
+          DrawUnderlyingQuote(*tick);
+          underlyingDrawn = true;
+        }
+      } else if (!bookDrawn && basekit::PushRecord<RT_HOKA>(item) != nullptr && item->nReserved == 0 &&
+                 item->nKind == TIV_PUSH_HOKA && m_pOption != nullptr) {
+        auto* book = basekit::PushRecord<RT_HOKA>(item);
+        if (!SameCode(book->szCode, m_pOption->szCode)) continue;
+        WritePrice2(3, 2, book->szPrice2, 16, m_szSettleRef, 16);
+        RedrawCell(3, 2);
+        bookDrawn = true;
       }
-    } else if (!bookDrawn && basekit::PushRecord<RT_HOKA>(item) != nullptr && item->nReserved == 0 &&
-               item->nKind == TIV_PUSH_HOKA && m_pOption != nullptr) {
-      auto* book = basekit::PushRecord<RT_HOKA>(item);
-      if (!SameCode(book->szCode, m_pOption->szCode)) continue;
-      WritePrice2(3, 2, book->szPrice2, 16, m_szSettleRef, 16);
-      RedrawCell(3, 2);
-      bookDrawn = true;
     }
-  }
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bQuoteBusy = 0;
+  });
   return 0;
 }
 
 LRESULT COptGreeksGrid::OnRcvGreeksUpdateData(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bGreeksBusy || m_pGreeksThread == nullptr) return 0;
-  m_bGreeksBusy = 1;
-  CPtrArray items;
-  m_pGreeksThread->GetAutoUpdateRcvBuffer(&items);
-  // The newest push of the option shown; pushes of an option left behind are not drawn.
-  for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
-    auto* item = static_cast<GREEKS_PUSH*>(items[k]);
-    auto* g = basekit::PushRecord<GREEKS_DATA>(item);
-    if (g == nullptr || item->nKind != TIV_PUSH_GREEKS) continue;
-    if (g->pCodeTable == nullptr || m_pOption == nullptr || g->pCodeTable != m_pOption) continue;
-    const GREEKS_VALUES& v = g->values;
-    WriteGreeks(1, 6, v.dTheoretical, 2, 0);
-    WriteGreeks(3, 8, g->dHV, 2, 1);
-    WriteGreeks(1, 7, v.dDiff, 2, 0);
-    WriteGreeks(3, 7, v.dDiffRate, 2, 0);
-    WriteGreeks(1, 8, v.dIV, 2, 1);
-    WriteGreeks(1, 9, v.dDelta, 4, 0);
-    WriteGreeks(3, 9, v.dGamma, 4, 0);
-    WriteGreeks(1, 10, v.dTheta, 4, 0);
-    WriteGreeks(3, 10, v.dVega, 4, 0);
-    WriteGreeks(1, 11, v.dIntrinsic, 2, 0);
-    WriteGreeks(3, 11, v.dTimeValue, 2, 0);
-    Invalidate();
-    break;
-  }
-  CGreeksUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bGreeksBusy = 0;
-  return 1;
+  return basekit::ServeRcvBatch(m_pGreeksThread, m_bGreeksBusy, false, [&](CPtrArray& items) {
+    // The newest push of the option shown; pushes of an option left behind are not drawn.
+    for (INT_PTR k = items.GetSize() - 1; k >= 0; --k) {
+      auto* item = static_cast<GREEKS_PUSH*>(items[k]);
+      auto* g = basekit::PushRecord<GREEKS_DATA>(item);
+      if (g == nullptr || item->nKind != TIV_PUSH_GREEKS) continue;
+      if (g->pCodeTable == nullptr || m_pOption == nullptr || g->pCodeTable != m_pOption) continue;
+      const GREEKS_VALUES& v = g->values;
+      WriteGreeks(1, 6, v.dTheoretical, 2, 0);
+      WriteGreeks(3, 8, g->dHV, 2, 1);
+      WriteGreeks(1, 7, v.dDiff, 2, 0);
+      WriteGreeks(3, 7, v.dDiffRate, 2, 0);
+      WriteGreeks(1, 8, v.dIV, 2, 1);
+      WriteGreeks(1, 9, v.dDelta, 4, 0);
+      WriteGreeks(3, 9, v.dGamma, 4, 0);
+      WriteGreeks(1, 10, v.dTheta, 4, 0);
+      WriteGreeks(3, 10, v.dVega, 4, 0);
+      WriteGreeks(1, 11, v.dIntrinsic, 2, 0);
+      WriteGreeks(3, 11, v.dTimeValue, 2, 0);
+      Invalidate();
+      break;
+    }
+  }) ? 1 : 0;
 }
 
 // ---- Writers --------------------------------------------------------------------------

@@ -7,10 +7,12 @@
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
 #include "basekit/mainwnd.h"
+#include "basekit/rtbatch.h"
 #include "basekit/screenback.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/rtregister.h"
 #include "quoteviews/quotewindow.h"
 
@@ -198,11 +200,7 @@ void CFuoptCommSiseWnd::RequestQuote(CODE_TABLE* pCode) {
   char key[40];
   CopyPadded(key, 9, pCode->szExchangeId, sizeof pCode->szExchangeId, ' ');
   CopyPadded(key + 9, 31, pCode->szCode, sizeof pCode->szCode, '\0');
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrSummary;
-  request.pInData = key;
-  pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(pMain->GetSafeHwnd(), GetSafeHwnd(), kTrSummary, key);
 }
 
 LRESULT CFuoptCommSiseWnd::OnRcvData(WPARAM wParam, LPARAM lParam) {
@@ -263,19 +261,14 @@ void CFuoptCommSiseWnd::UnregisterQuote() {
 }
 
 LRESULT CFuoptCommSiseWnd::OnThreadReturn(WPARAM, LPARAM) {
-  ::ReplyMessage(1);
-  if (m_bBusy || m_pRcvThread == nullptr || m_pShownCode == nullptr) return 0;
-  m_bBusy = 1;
-  CPtrArray items;
-  m_pRcvThread->GetAutoUpdateRcvBuffer(&items);
-  for (INT_PTR k = 0; k < items.GetSize(); ++k) {
-    void* p = items[k];
-    if (!quoteviews::IsUsableQuote(p)) continue;
-    const auto* tick = reinterpret_cast<const RT_TICK*>(static_cast<RT_PUSH*>(p)->pData);
-    if (SameCode(tick->szCode, m_pShownCode->szCode)) DrawQuoteUpdate(tick);
-  }
-  CCurPriceUpdateRcvThread::DeleteRcvBuffer(&items);
-  m_bBusy = 0;
+  basekit::ServeRcvBatch(m_pRcvThread, m_bBusy, m_pShownCode == nullptr, [&](CPtrArray& items) {
+    for (INT_PTR k = 0; k < items.GetSize(); ++k) {
+      void* p = items[k];
+      if (!quoteviews::IsUsableQuote(p)) continue;
+      const auto* tick = reinterpret_cast<const RT_TICK*>(static_cast<RT_PUSH*>(p)->pData);
+      if (SameCode(tick->szCode, m_pShownCode->szCode)) DrawQuoteUpdate(tick);
+    }
+  });
   return 0;
 }
 

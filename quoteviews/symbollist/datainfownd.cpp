@@ -11,12 +11,14 @@
 #include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/rtstart.h"
+#include "basekit/screenback.h"
 #include "basekit/trimmedfield.h"
 #include "gateway/greeksregister.h"
 #include "symboltable/optionsise.h"
 #include "basekit/screenmsg.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/rtregister.h"
 #include "quoteviews/symbollist.h"
 
@@ -226,12 +228,7 @@ void CFuoptDataInfoWnd::OnSize(UINT nType, int cx, int cy) {
   MoveControls();
 }
 
-BOOL CFuoptDataInfoWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, Kit().clrScreenBack);
-  return TRUE;
-}
+BOOL CFuoptDataInfoWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void CFuoptDataInfoWnd::CreateAutoThread() {
   const LONG screen = GetScreenID();
@@ -499,11 +496,7 @@ int CFuoptDataInfoWnd::SetGridAfterRcvJongmok(void* pCode) {
 void CFuoptDataInfoWnd::SendRequest(int nTrCode, void* pBody) {
   CWnd* pMain = GetLiveMainWnd();
   if (pMain == nullptr) return;
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = nTrCode;
-  request.pInData = pBody;
-  pMain->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(pMain->GetSafeHwnd(), GetSafeHwnd(), nTrCode, pBody);
 }
 
 void CFuoptDataInfoWnd::RequestData() {

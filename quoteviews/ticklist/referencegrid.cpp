@@ -9,6 +9,7 @@
 #include "basekit/mainwnd.h"
 #include "basekit/rtreceiver.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "quoteviews/ticklist.h"
 #include "tablekit/export.h"
 
@@ -168,12 +169,7 @@ int CSiseReferGrid::InquiryData(CODE_TABLE* pCode) {
   ColResize();
   const HWND hMain = GetLiveMainHwnd();
   if (hMain == nullptr) return 0;
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = kTrTickList;
-  request.pInData = &body;
-  ::SendMessage(hMain, WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()),
-                reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(hMain, GetSafeHwnd(), kTrTickList, &body);
   m_bRequestPending = 1;
   return 1;
 }

@@ -1,5 +1,6 @@
 // The time-and-sales grid (four columns of the tick list) and its host window.
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/screenback.h"
 #include "quoteviews/ticklist.h"
 
@@ -86,11 +87,7 @@ void CFuoptTimeGridWnd::OnSize(UINT nType, int cx, int cy) {
 BOOL CFuoptTimeGridWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void CFuoptTimeGridWnd::OnDestroy() {
-  if (m_pGrid != nullptr) {
-    if (m_pGrid->GetSafeHwnd() != nullptr) m_pGrid->DestroyWindow();
-    delete m_pGrid;
-    m_pGrid = nullptr;
-  }
+  DestroyOwnedWindow(m_pGrid);
   CWnd::OnDestroy();
 }
 

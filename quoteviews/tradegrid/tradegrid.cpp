@@ -4,6 +4,7 @@
 
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "quoteviews/tradegrid.h"
 #include "symboltable/symboltable.h"
 #include "tablekit/ugparts.h"
@@ -92,11 +93,7 @@ IMPLEMENT_DYNCREATE(CFuoptTradeGrid, CBasicGridCtrl)
 CFuoptTradeGrid::CFuoptTradeGrid() = default;
 
 CFuoptTradeGrid::~CFuoptTradeGrid() {
-  if (m_pTail != nullptr) {
-    if (m_pTail->GetSafeHwnd() != nullptr) m_pTail->DestroyWindow();
-    delete m_pTail;
-    m_pTail = nullptr;
-  }
+  DestroyOwnedWindow(m_pTail);
 }
 
 void CFuoptTradeGrid::OnSetup() {

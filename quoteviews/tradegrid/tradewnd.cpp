@@ -20,6 +20,7 @@
 #include "quoteviews/quotewindow.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "gateway/orderrecords.h"
 #include "quoteviews/symbollist.h"
 #include "quoteviews/tradegrid.h"
@@ -598,11 +599,7 @@ void CFuoptTradeWnd::ReqATMInquiryData(CODE_TABLE* pUnderlying) {
   std::memcpy(key, pUnderlying->szExchangeId, ::strnlen(pUnderlying->szExchangeId, 9));
   std::memset(key + 9, 0, 31);
   std::memcpy(key + 9, pUnderlying->szCode, ::strnlen(pUnderlying->szCode, 31));
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nTrCode = 1100;
-  request.pInData = key;
-  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(main->GetSafeHwnd(), GetSafeHwnd(), 1100, key);
 }
 
 LRESULT CFuoptTradeWnd::OnDataLinkRestored(WPARAM, LPARAM) {

@@ -1,6 +1,7 @@
 // The composite of an information bar and a side label.
 #include <algorithm>
 
+#include "basekit/clientfill.h"
 #include "basekit/resizing.h"
 #include "basekit/window_messages.h"
 #include "common/fields.h"
@@ -84,11 +85,6 @@ void CJongmokInfoWnd::OnSize(UINT nType, int cx, int cy) {
     MoveControls(cx, cy);
 }
 
-BOOL CJongmokInfoWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, symbolpick::ScreenBack());
-  return TRUE;
-}
+BOOL CJongmokInfoWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithColor(this, pDC, symbolpick::ScreenBack()); }
 
 LRESULT CJongmokInfoWnd::OnIsOwnResizingWnd(WPARAM, LPARAM) { return m_bOwnResizing; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "basekit/clientfill.h"
 #include "basekit/convert.h"
 #include "common/fields.h"
 
@@ -182,10 +183,7 @@ void COptionSelectWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 BOOL COptionSelectWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(rc, m_bTitleBack ? ::GetSysColor(COLOR_BTNFACE) : symbolpick::DesignArea1());
-  return TRUE;
+  return FillClientWithColor(this, pDC, m_bTitleBack ? ::GetSysColor(COLOR_BTNFACE) : symbolpick::DesignArea1());
 }
 
 void COptionSelectWnd::OnDestroy() { CWnd::OnDestroy(); }

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "basekit/kitdata.h"
+#include "basekit/screenback.h"
 #include "basekit/window_messages.h"
 #include "gateway/commdef.h"
+#include "gateway/datarequest.h"
 #include "tradewatch/orderlog.h"
 #include "tradewatch/orderloginquiry.h"
 #include "widgetplus/textwidth.h"
@@ -235,12 +237,7 @@ void CJumunLogWnd::OnSize(UINT nType, int cx, int cy) {
   if (::IsWindow(m_Grid.GetSafeHwnd())) m_Grid.MoveWindow(0, kRowHeight + 4, cx, cy - kRowHeight - 4 > 0 ? cy - kRowHeight - 4 : 0);
 }
 
-BOOL CJumunLogWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CJumunLogWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 BOOL CJumunLogWnd::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
@@ -291,13 +288,7 @@ void CJumunLogWnd::SendQuery() {
   SetStatusText("");
   HWND hMain = MainWindow();
   if (hMain == nullptr) return;
-  DATA_REQRECORD request;
-  request.hdr.Init();
-  request.hdr.nDeviceID = 1;
-  request.hdr.nOption = 0;
-  request.hdr.nTrCode = kTrQuery;
-  request.pInData = &m_request;
-  ::SendMessage(hMain, WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
+  gateway::SendDataRequest(hMain, GetSafeHwnd(), kTrQuery, &m_request);
 }
 
 LRESULT CJumunLogWnd::OnRcvData(WPARAM wParam, LPARAM lParam) {

@@ -43,6 +43,21 @@ void AppendLine(const Info& info, bool bTrim) {
   out.Close();
 }
 
+// Every enumerable property of the object but its functions, in the order V8 lists the names:
+// visit(name, value, last), last for the final name of that list. Stops where V8 fails.
+template <class Visit>
+void ForEachDataProperty(v8::Local<v8::Context> context, v8::Local<v8::Object> object, Visit visit) {
+  v8::Local<v8::Array> names;
+  if (!object->GetPropertyNames(context).ToLocal(&names)) return;
+  for (uint32_t i = 0; i < names->Length(); ++i) {
+    v8::Local<v8::Value> name;
+    v8::Local<v8::Value> value;
+    if (!names->Get(context, i).ToLocal(&name) || !object->Get(context, name).ToLocal(&value)) return;
+    if (value->IsFunction()) continue;
+    visit(name, value, i + 1 == names->Length());
+  }
+}
+
 // The texts of the object's non-function property values, each but the last followed by the
 // separator.
 CString JoinValues(v8::Isolate* isolate, v8::Local<v8::Object> object, const CString& strSeparator) {
@@ -58,16 +73,10 @@ CString JoinValues(v8::Isolate* isolate, v8::Local<v8::Object> object, const CSt
     }
     return text;
   }
-  v8::Local<v8::Array> names;
-  if (!object->GetPropertyNames(context).ToLocal(&names)) return text;
-  for (uint32_t i = 0; i < names->Length(); ++i) {
-    v8::Local<v8::Value> name;
-    v8::Local<v8::Value> value;
-    if (!names->Get(context, i).ToLocal(&name) || !object->Get(context, name).ToLocal(&value)) return text;
-    if (value->IsFunction()) continue;
+  ForEachDataProperty(context, object, [&](v8::Local<v8::Value>, v8::Local<v8::Value> value, bool last) {
     text += DBCSValue(isolate, value);
-    if (i + 1 < names->Length()) text += strSeparator;
-  }
+    if (!last) text += strSeparator;
+  });
   return text;
 }
 
@@ -77,17 +86,11 @@ CString FormatScriptValue(v8::Isolate* isolate, v8::Local<v8::Value> value) {
   if (!value->IsObject() || value->IsArray()) return DBCSValue(isolate, value) + " ";
   v8::Local<v8::Context> context = Current(isolate);
   v8::Local<v8::Object> object = value.As<v8::Object>();
-  v8::Local<v8::Array> names;
   CString text;
-  if (!object->GetPropertyNames(context).ToLocal(&names)) return text;
-  for (uint32_t i = 0; i < names->Length(); ++i) {
-    v8::Local<v8::Value> name;
-    v8::Local<v8::Value> item;
-    if (!names->Get(context, i).ToLocal(&name) || !object->Get(context, name).ToLocal(&item)) return text;
-    if (item->IsFunction()) continue;
+  ForEachDataProperty(context, object, [&](v8::Local<v8::Value> name, v8::Local<v8::Value> item, bool last) {
     text += DBCSValue(isolate, name) + "[" + DBCSValue(isolate, item) + "]";
-    text += i + 1 < names->Length() ? "," : " ";
-  }
+    text += last ? " " : ",";
+  });
   return text;
 }
 

@@ -84,27 +84,20 @@ void CallTestBody(CScriptMain& main, const v8::FunctionCallbackInfo<v8::Value>& 
   (void)main;
 }
 
+// The script objects' count rule of a main member's rule; kOwn leaves the count to the member.
+ScriptArgs ObjectRule(MainArgRule rule) {
+  switch (rule) {
+    case R::kNone: return ScriptArgs::kNone;
+    case R::kExactly: return ScriptArgs::kExactly;
+    case R::kAtLeast: return ScriptArgs::kAtLeast;
+    case R::kOwn: break;
+  }
+  return ScriptArgs::kAny;
+}
+
 // Messages 23, 24 and 26; true when the count fits the rule.
 bool CheckArguments(v8::Isolate* isolate, const MAIN_MEMBER& member, int argc) {
-  CString text;
-  switch (member.rule) {
-    case R::kNone:
-      if (argc == 0) return true;
-      text.Format(autoshared::GetSpotMsg(26), member.name);
-      break;
-    case R::kExactly:
-      if (argc == member.count) return true;
-      text.Format(autoshared::GetSpotMsg(23), member.name, member.count);
-      break;
-    case R::kAtLeast:
-      if (argc >= member.count) return true;
-      text.Format(autoshared::GetSpotMsg(24), member.name, member.count);
-      break;
-    case R::kOwn:
-      return true;
-  }
-  autoengine::ThrowScriptError(isolate, autoengine::ScriptErrorKind::kTypeError, text);
-  return false;
+  return CheckScriptArgs(isolate, member.name, ObjectRule(member.rule), member.count, argc);
 }
 
 // Every member's callback: the object from the receiver, the argument check, then the body

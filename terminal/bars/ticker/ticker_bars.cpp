@@ -11,6 +11,7 @@
 #include "bars/ticker/ticker_settings.h"
 #include "basekit/convert.h"
 #include "basekit/kitdata.h"
+#include "basekit/ownedwindow.h"
 #include "basekit/profile.h"
 #include "basekit/rtreceiver.h"
 #include "basekit/screenmsg.h"
@@ -349,11 +350,7 @@ void CTickerBarBase::FreePictures() {
     delete m_pArrows;
     m_pArrows = nullptr;
   }
-  if (m_pListButton != nullptr) {
-    if (m_pListButton->GetSafeHwnd() != nullptr) m_pListButton->DestroyWindow();
-    delete m_pListButton;
-    m_pListButton = nullptr;
-  }
+  DestroyOwnedWindow(m_pListButton);
 }
 
 BEGIN_MESSAGE_MAP(CCurrentPriceBar, CTickerBarBase)
@@ -573,11 +570,7 @@ int CTickerBarParent::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CTickerBarParent::CreateInnerBar() {
-  if (m_pInnerBar != nullptr) {
-    if (m_pInnerBar->GetSafeHwnd() != nullptr) m_pInnerBar->DestroyWindow();
-    delete m_pInnerBar;
-    m_pInnerBar = nullptr;
-  }
+  DestroyOwnedWindow(m_pInnerBar);
   LoadBarSettings();
 }
 
@@ -636,11 +629,7 @@ void CTickerBarParent::OnDestroy() {
     m_pThread = nullptr;
     p->StopThread();
   }
-  if (m_pInnerBar != nullptr) {
-    if (m_pInnerBar->GetSafeHwnd() != nullptr) m_pInnerBar->DestroyWindow();
-    delete m_pInnerBar;
-    m_pInnerBar = nullptr;
-  }
+  DestroyOwnedWindow(m_pInnerBar);
   m_bmpBack.DeleteObject();
   CWnd::OnDestroy();
 }
@@ -920,11 +909,7 @@ LRESULT CCurrentPriceBarParent::OnSkinChangedPrice(WPARAM wParam, LPARAM lParam)
 
 void CCurrentPriceBarParent::OnDestroy() {
   CTickerBarParent::OnDestroy();
-  if (m_pList != nullptr) {
-    if (m_pList->GetSafeHwnd() != nullptr) m_pList->DestroyWindow();
-    delete m_pList;
-    m_pList = nullptr;
-  }
+  DestroyOwnedWindow(m_pList);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "basekit/kitdata.h"
+#include "basekit/screenback.h"
 #include "basekit/wndclass.h"
 #include "basekit/screenmsg.h"
 #include "core/accounts/account_dialogs.h"
@@ -384,12 +385,7 @@ void CBalanceSheetWnd::OnSize(UINT nType, int cx, int cy) {
   PlaceControls(cx, cy);
 }
 
-BOOL CBalanceSheetWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rect;
-  GetClientRect(&rect);
-  pDC->FillSolidRect(&rect, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CBalanceSheetWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 BOOL CBalanceSheetWnd::Query() {
   SYSTEMTIME day;

@@ -92,6 +92,26 @@ BOOL SplitTradeText(LPCSTR lpszText, int* pnCount, CString& strMessage) {
   return TRUE;
 }
 
+int AddLocalTradeAnswer(CCommThread* pThread, const void* pHead, int nResult, const CString& strText) {
+  BYTE request[gateway::kTradeHeadSize];
+  std::memcpy(request, pHead, sizeof request);
+  COMM_RCVHEADER head;
+  std::memset(&head, 0, sizeof head);
+  head.nBodyLen = strText.GetLength();
+  head.nFlags = 2;
+  std::memcpy(&head.nRequester, request + 29, 4);
+  head.nMsgKind = 3;
+  std::memcpy(head.szReqTag, request + 9, sizeof head.szReqTag);
+  std::memcpy(&head.nTrCode, request + 33, 4);
+  head.nResult = nResult;
+  BYTE result[gateway::kTradeResultHeadSize];
+  char szBroker[12] = {}, szUser[17] = {};
+  std::memcpy(szBroker, request + 96, 11);
+  std::memcpy(szUser, request + 107, 16);
+  CCommRcvDataManCTPSvrThread::BuildTradeResultHead(result, request, szBroker, szUser);
+  return pThread->AddTradeRcvData(&head, result, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(strText)));
+}
+
 UINT TagWindowValue(const char* pszTag) {
   char hex[9] = {};
   std::memcpy(hex, pszTag + 1, 8);
@@ -275,23 +295,7 @@ int CMainFrame::AnswerTradeText(void* pFrame, LPCSTR lpszText) {
   termpoll::SplitTradeText(lpszText, &nCount, message);
   if (nCount <= 0) return 0;
 
-  BYTE request[sizeof(REQ_TRADE)];
-  std::memcpy(request, pHead, gateway::kTradeHeadSize);
-  COMM_RCVHEADER head;
-  std::memset(&head, 0, sizeof head);
-  head.nBodyLen = message.GetLength();
-  head.nFlags = 2;
-  std::memcpy(&head.nRequester, request + 29, 4);
-  head.nMsgKind = 3;
-  std::memcpy(head.szReqTag, request + 9, 20);
-  std::memcpy(&head.nTrCode, request + 33, 4);
-  head.nResult = nCount;
-  BYTE result[gateway::kTradeResultHeadSize];
-  char szBroker[12] = {}, szUser[17] = {};
-  std::memcpy(szBroker, request + 96, 11);
-  std::memcpy(szUser, request + 107, 16);
-  CCommRcvDataManCTPSvrThread::BuildTradeResultHead(result, request, szBroker, szUser);
-  return pThread->AddTradeRcvData(&head, result, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(message)));
+  return termpoll::AddLocalTradeAnswer(pThread, pHead, nCount, message);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "terminal.h"
 
 class CCommClientSimulDataLoad;
+class CCommThread;
 
 // Timers and figures of the poll.
 inline constexpr UINT_PTR kPollTimerID = 10000;
@@ -42,6 +43,11 @@ TERMINAL_API BOOL IsScriptTag(const char* pszTag);
 // The parts of the text of WM_TIV_SEND_TRADE_TEXT: "n|message". FALSE when there is no
 // text; n not above 0 is returned as it is.
 TERMINAL_API BOOL SplitTradeText(LPCSTR lpszText, int* pnCount, CString& strMessage);
+
+// Queues on the connection thread a trade answer made by the main frame itself: the result
+// head built from the request's 127-byte head (its broker and user fields), nResult, and the
+// text as the body. The thread's answer.
+TERMINAL_API int AddLocalTradeAnswer(CCommThread* pThread, const void* pHead, int nResult, const CString& strText);
 
 // The main frame's own tag convention of trade requests: the window named by tag bytes
 // 1 to 8 (hexadecimal), 0 when none.

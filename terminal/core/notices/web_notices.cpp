@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "basekit/clientfill.h"
 #include "basekit/kitdata.h"
 #include "basekit/wndclass.h"
 #include "basekit/profile.h"
@@ -250,12 +251,7 @@ void CNoticePopupWnd::OnSize(UINT nType, int cx, int cy) {
   }
 }
 
-BOOL CNoticePopupWnd::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
-  return TRUE;
-}
+BOOL CNoticePopupWnd::OnEraseBkgnd(CDC* pDC) { return FillClientWithColor(this, pDC, ::GetSysColor(COLOR_BTNFACE)); }
 
 LRESULT CNoticePopupWnd::OnNcHitTest(CPoint point) {
   const LRESULT hit = CWnd::OnNcHitTest(point);

@@ -7,6 +7,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/resizing.h"
+#include "basekit/screenback.h"
 #include "basekit/screenmsg.h"
 #include "core/app/document_manager.h"
 #include "core/app/resource_texts.h"
@@ -811,12 +812,7 @@ void CPopupParentFrame::OnSysCommand(UINT nID, LPARAM lParam) {
   CXTPFrameWnd::OnSysCommand(nID, lParam);
 }
 
-BOOL CPopupParentFrame::OnEraseBkgnd(CDC* pDC) {
-  CRect rc;
-  GetClientRect(&rc);
-  pDC->FillSolidRect(&rc, TIV_AFX_DATA::GetData().clrScreenBack);
-  return TRUE;
-}
+BOOL CPopupParentFrame::OnEraseBkgnd(CDC* pDC) { return FillClientWithScreenBack(this, pDC); }
 
 void CPopupParentFrame::OnSize(UINT nType, int cx, int cy) {
   CXTPFrameWnd::OnSize(nType, cx, cy);
