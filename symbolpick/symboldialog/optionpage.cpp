@@ -182,7 +182,8 @@ void CJongMokSelectChinaOptPage::RequestUnderlyingPrice() {
   request.hdr.Init();
   request.hdr.nTrCode = kTrCurrentPrice;
   request.pInData = body;
-  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&request));
+  // The reply goes to the window whose handle the request names.
+  main->SendMessage(WM_TIV_REQUEST_DATA, reinterpret_cast<WPARAM>(GetSafeHwnd()), reinterpret_cast<LPARAM>(&request));
 }
 
 LRESULT CJongMokSelectChinaOptPage::OnRcvData(WPARAM wParam, LPARAM lParam) {

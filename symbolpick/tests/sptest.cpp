@@ -94,7 +94,8 @@ void MainFrameRecords::AnswerOn(testframe::CStandInMainFrame& frame) {
   frame.Answer(WM_TIV_REQUEST_DATA, [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
     auto* head = reinterpret_cast<DATA_REQHEADER*>(lParam);
     const char* body = *reinterpret_cast<char* const*>(reinterpret_cast<const char*>(lParam) + 40);
-    requests.push_back({reinterpret_cast<CWnd*>(wParam)->GetSafeHwnd(), head->nTrCode, std::string(body, 40)});
+    // As the terminal's main frame takes it: wParam is the requesting window's handle.
+    requests.push_back({reinterpret_cast<HWND>(wParam), head->nTrCode, std::string(body, 40)});
     return 1;
   });
 }
