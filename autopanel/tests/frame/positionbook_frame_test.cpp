@@ -536,10 +536,21 @@ class PositionBookSelectorFrameTest : public PositionBookAccountFrameTest {
     Click(button);
     ASSERT_TRUE(termtest::PumpUntil([&] { return ::IsWindowVisible(info.hwndList) != FALSE; }, 5000))
         << text << ": the list drops";
-    RECT item{};
-    ::SendMessage(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    POINT at{item.left + 10, (item.top + item.bottom) / 2};
-    ::ClientToScreen(info.hwndList, &at);
+    // The pointer rests on the entry until the list's tracking marks it (the list may still
+    // scroll after it drops), then presses it.
+    POINT at{};
+    ASSERT_TRUE(termtest::PumpUntil(
+        [&] {
+          RECT item{};
+          ::SendMessage(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+          at = POINT{item.left + 10, (item.top + item.bottom) / 2};
+          ::ClientToScreen(info.hwndList, &at);
+          platform::test::InjectMouseMove(at.x, at.y);
+          platform::test::PumpMessages();
+          return ::SendMessage(info.hwndList, LB_GETCURSEL, 0, 0) == index;
+        },
+        5000))
+        << text << ": the pointer marks the entry in the dropped list";
     Click(at);
     ASSERT_EQ(combo.GetCurSel(), index) << text;
   }
