@@ -4,7 +4,7 @@
 
 #include "basekit/kitdata.h"
 #include "basekit/screenmsg.h"
-#include "celltypes/fedlines.h"
+#include "celltypes/textlines.h"
 #include "tablekit/editcells.h"
 #include "tablekit/ugctrl.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "celltypes/fedlines.h"
+#include "celltypes/textlines.h"
 #include "tablekit/editcells.h"
 #include "tablekit/ugctrl.h"
 
