@@ -116,6 +116,12 @@ void MergeKeys(std::vector<int64_t*>& table, CArrayEx<DATA_OBJECT>& bars) {
   table.swap(out);
 }
 
+// What WriteViews makes of a set without series, bars or convert table.
+bool ViewIsEmpty(const DataSetView& v) {
+  return !v.bars && v.tickSize == 0 && v.pointSize == 0 && v.periodKind == 0 && v.periodLength == 0 &&
+         !v.convert && !v.convertTable && v.convertCount == 0;
+}
+
 }  // namespace
 
 int CSysLang::MakeGlobalTime(CPtrArray& table, const XA_EXTDATA_REQUEST_S* request) {
@@ -235,9 +241,13 @@ void SysLangState::WriteViews() {
   // keep stay.
   RunContext* run = &machine.main;
   for (int v = 1; v <= 99; ++v) {
+    const bool on = needConvert && converted[v];
+    // A set without series or bars whose view is empty already stays as it is: most of the
+    // 99 are.
+    if (!on && !data.series[v - 1] && !data.bars[v - 1] && ViewIsEmpty(GetDataSetView(run, v)))
+      continue;
     machine_set_dataview(run, v, data.series[v - 1], data.bars[v - 1]);
     DataSetView view = GetDataSetView(run, v);
-    const bool on = needConvert && converted[v];
     view.convert = on ? 1 : 0;
     view.convertTable = on ? convert[v].items : nullptr;
     view.convertCount = on ? IntListCount(&convert[v]) : 0;

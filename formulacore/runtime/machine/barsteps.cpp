@@ -432,6 +432,9 @@ int32_t RunLastBar(const MachineEval* e) {
 void machine_bind_dataviews(MachineEval* e) {
   for (int32_t slot = 0; slot < kRunDataSets; ++slot) {
     DataSetView v = GetDataSetView(e->run, slot);
+    // Sets no run steps keep their restart from the bind before.
+    if (v.current == -1 && v.highest == -1 && v.available == 0 && v.state == kStepRestart)
+      continue;
     v.current = v.highest = -1;
     v.available = 0;
     v.state = kStepRestart;
