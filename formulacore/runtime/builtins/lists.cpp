@@ -7,6 +7,7 @@
 #include "formulacore/calendar.h"
 #include "formulacore/runcontext.h"
 #include "runtime/builtins/callframe.h"
+#include "runtime/wideloops.h"
 
 namespace builtins {
 
@@ -362,7 +363,8 @@ namespace {
 // compares false), as choices without a branch and with the strides known, so that the loop
 // is vectorised.
 template <bool largest, bool xEach, bool yEach>
-void ExtremeOfTwo(const double* x, const double* y, int32_t count, double* out) {
+inline __attribute__((always_inline)) void ExtremeOfTwo(const double* x, const double* y, int32_t count,
+                                                        double* out) {
   for (int32_t b = 0; b < count; ++b) {
     const double yv = y[yEach ? b : 0], xv = x[xEach ? b : 0];
     double best = largest ? -kHuge : kHuge;
@@ -374,7 +376,7 @@ void ExtremeOfTwo(const double* x, const double* y, int32_t count, double* out) 
 }
 
 template <bool largest>
-void ExtremeOfTwo(const double* x, size_t xs, const double* y, size_t ys, int32_t count,
+inline __attribute__((always_inline)) void ExtremeOfTwo(const double* x, size_t xs, const double* y, size_t ys, int32_t count,
                   double* out) {
   if (xs == 1 && ys == 1)
     ExtremeOfTwo<largest, true, true>(x, y, count, out);
@@ -389,8 +391,8 @@ void ExtremeOfTwo(const double* x, size_t xs, const double* y, size_t ys, int32_
       ExtremeOfTwo<largest, false, false>(x + size_t(b) * xs, y + size_t(b) * ys, 1, out + b);
 }
 
-void ExtremeEach(const double* const* args, const int32_t* steps, int32_t argc, int32_t count,
-                 double* out, bool largest) {
+WIDE_LOOPS void ExtremeEach(const double* const* args, const int32_t* steps, int32_t argc,
+                            int32_t count, double* out, bool largest) {
   if (argc == 2) {
     if (largest)
       ExtremeOfTwo<true>(args[0], size_t(steps[0]), args[1], size_t(steps[1]), count, out);

@@ -5,6 +5,7 @@
 #include "formulacore/engine.h"
 #include "formulacore/syslang.h"
 #include "runtime/builtins/callframe.h"
+#include "runtime/wideloops.h"
 
 namespace builtins {
 
@@ -120,7 +121,7 @@ BUILTIN_HANDLER(MathIff) {
   PushNum(eval, zero ? no : yes);
 }
 
-BUILTIN_EACH(MathAbsEach) {
+WIDE_LOOPS BUILTIN_EACH(MathAbsEach) {
   (void)argc;
   const double* x = args[0];
   if (steps[0] == 0) {
@@ -137,7 +138,7 @@ namespace {
 // iff over the bars, each argument one value per bar (true) or one for all (false): the
 // steps known to the compiler, so that the loop is vectorised.
 template <bool c, bool y, bool n>
-void IffOver(const double* condition, const double* yes, const double* no, int32_t count,
+inline __attribute__((always_inline)) void IffOver(const double* condition, const double* yes, const double* no, int32_t count,
              double* out) {
   for (int32_t b = 0; b < count; ++b) {
     const double v = condition[c ? b : 0], ifYes = yes[y ? b : 0], ifNo = no[n ? b : 0];
@@ -148,17 +149,21 @@ void IffOver(const double* condition, const double* yes, const double* no, int32
 
 }  // namespace
 
-BUILTIN_EACH(MathIffEach) {
+WIDE_LOOPS BUILTIN_EACH(MathIffEach) {
   (void)argc;
-  using Over = void (*)(const double*, const double*, const double*, int32_t, double*);
-  static const Over kOver[8] = {IffOver<false, false, false>, IffOver<false, false, true>,
-                                IffOver<false, true, false>,  IffOver<false, true, true>,
-                                IffOver<true, false, false>,  IffOver<true, false, true>,
-                                IffOver<true, true, false>,   IffOver<true, true, true>};
   if ((steps[0] == 0 || steps[0] == 1) && (steps[1] == 0 || steps[1] == 1) &&
       (steps[2] == 0 || steps[2] == 1)) {
-    kOver[steps[0] * 4 + steps[1] * 2 + steps[2]](args[0], args[1], args[2], count, out);
-    return;
+    const double *c = args[0], *y = args[1], *n = args[2];
+    switch (steps[0] * 4 + steps[1] * 2 + steps[2]) {
+      case 0: IffOver<false, false, false>(c, y, n, count, out); return;
+      case 1: IffOver<false, false, true>(c, y, n, count, out); return;
+      case 2: IffOver<false, true, false>(c, y, n, count, out); return;
+      case 3: IffOver<false, true, true>(c, y, n, count, out); return;
+      case 4: IffOver<true, false, false>(c, y, n, count, out); return;
+      case 5: IffOver<true, false, true>(c, y, n, count, out); return;
+      case 6: IffOver<true, true, false>(c, y, n, count, out); return;
+      default: IffOver<true, true, true>(c, y, n, count, out); return;
+    }
   }
   for (int32_t b = 0; b < count; ++b) {
     double condition = args[0][size_t(b) * size_t(steps[0])];

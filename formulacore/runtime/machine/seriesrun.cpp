@@ -31,6 +31,7 @@
 #include "formulacore/opcodes.h"
 #include "runtime/machine/barfields.h"
 #include "runtime/machine/comparisons.h"
+#include "runtime/wideloops.h"
 
 namespace {
 
@@ -1000,7 +1001,7 @@ using formula_machine::BarField;
 using formula_machine::ViewOf;
 
 
-double Unary(uint8_t op, double a) {
+inline double Unary(uint8_t op, double a) {
   switch (op) {
     case XA_CDOP_UMINUS: return a * -1.0;
     case XA_CDOP_NUMTOBOOL: return NumTrue(a) ? 1 : 0;
@@ -1017,7 +1018,7 @@ inline double Compare(uint8_t op, double a, double b) {
 
 // One operation over the bars: out[i] = f(a[i * as], b[i * bs]).
 template <class F>
-void Each(double* out, const double* a, int32_t as, const double* b, int32_t bs, int32_t n, F f) {
+inline __attribute__((always_inline)) void Each(double* out, const double* a, int32_t as, const double* b, int32_t bs, int32_t n, F f) {
   if (as && bs) {
     for (int32_t i = 0; i < n; ++i)
       out[i] = f(a[i], b[i]);
@@ -1034,8 +1035,8 @@ void Each(double* out, const double* a, int32_t as, const double* b, int32_t bs,
   }
 }
 
-void Binary(uint8_t op, double* out, const double* a, int32_t as, const double* b, int32_t bs,
-            int32_t n) {
+WIDE_LOOPS void Binary(uint8_t op, double* out, const double* a, int32_t as, const double* b,
+                       int32_t bs, int32_t n) {
   switch (op) {
     case XA_CDOP_ADD_NUM: Each(out, a, as, b, bs, n, [](double x, double y) { return x + y; }); break;
     case XA_CDOP_SUB: Each(out, a, as, b, bs, n, [](double x, double y) { return x - y; }); break;
@@ -1085,6 +1086,29 @@ void Binary(uint8_t op, double* out, const double* a, int32_t as, const double* 
     default:
       Each(out, a, as, b, bs, n, [](double x, double y) { return Compare(XA_CDOP_GEQ_NUM, x, y); });
       break;
+  }
+}
+
+// The unary operation on n bars, chosen once.
+WIDE_LOOPS void UnaryEach(uint8_t op, double* out, const double* a, int32_t n) {
+  auto over = [&](auto f) {
+    for (int32_t i = 0; i < n; ++i)
+      out[i] = f(a[i]);
+  };
+  switch (op) {
+    case XA_CDOP_UMINUS: over([](double x) { return Unary(XA_CDOP_UMINUS, x); }); break;
+    case XA_CDOP_NUMTOBOOL: over([](double x) { return Unary(XA_CDOP_NUMTOBOOL, x); }); break;
+    case XA_CDOP_BOOLTONUM: over([](double x) { return Unary(XA_CDOP_BOOLTONUM, x); }); break;
+    default: over([](double x) { return Unary(XA_CDOP_NOT, x); }); break;
+  }
+}
+
+// t where the mask is set, f where not, on n bars: both values read, one chosen, so that the
+// loop has no branch.
+WIDE_LOOPS void SelectEach(double* out, const double* m, const double* t, const double* f, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    const double set = t[i], other = f[i];
+    out[i] = m[i] != 0 ? set : other;
   }
 }
 
@@ -1212,17 +1236,7 @@ class Run {
           if (from_ == 0)
             out[0] = Unary(s.op, a[0]);
         } else {
-          // The operation chosen once for the block.
-          auto over = [&](auto f) {
-            for (int32_t i = from_; i < to_; ++i)
-              out[i] = f(a[i]);
-          };
-          switch (s.op) {
-            case XA_CDOP_UMINUS: over([](double x) { return Unary(XA_CDOP_UMINUS, x); }); break;
-            case XA_CDOP_NUMTOBOOL: over([](double x) { return Unary(XA_CDOP_NUMTOBOOL, x); }); break;
-            case XA_CDOP_BOOLTONUM: over([](double x) { return Unary(XA_CDOP_BOOLTONUM, x); }); break;
-            default: over([](double x) { return Unary(XA_CDOP_NOT, x); }); break;
-          }
+          UnaryEach(s.op, out + from_, a + from_, to_ - from_);
         }
         break;
       }
@@ -1328,11 +1342,7 @@ class Run {
         }
         const size_t ms = size_t(Step(s.a)), ts = size_t(Step(s.b)), fs = size_t(Step(s.c));
         if (ms == 1 && ts == 1 && fs == 1) {
-          // Both values read, one chosen: no branch in the loop.
-          for (int32_t i = from_; i < to_; ++i) {
-            const double set = t[i], other = f[i];
-            out[i] = m[i] != 0 ? set : other;
-          }
+          SelectEach(out + from_, m + from_, t + from_, f + from_, to_ - from_);
           break;
         }
         for (int32_t i = from_; i < to_; ++i)
