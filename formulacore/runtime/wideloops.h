@@ -9,3 +9,5 @@
 #else
 #define WIDE_LOOPS
 #endif
+// A helper of such a function, made part of each of its builds.
+#define WIDE_LOOP_PART inline __attribute__((always_inline))

@@ -363,8 +363,7 @@ namespace {
 // compares false), as choices without a branch and with the strides known, so that the loop
 // is vectorised.
 template <bool largest, bool xEach, bool yEach>
-inline __attribute__((always_inline)) void ExtremeOfTwo(const double* x, const double* y, int32_t count,
-                                                        double* out) {
+WIDE_LOOP_PART void ExtremeOfTwo(const double* x, const double* y, int32_t count, double* out) {
   for (int32_t b = 0; b < count; ++b) {
     const double yv = y[yEach ? b : 0], xv = x[xEach ? b : 0];
     double best = largest ? -kHuge : kHuge;
@@ -376,8 +375,8 @@ inline __attribute__((always_inline)) void ExtremeOfTwo(const double* x, const d
 }
 
 template <bool largest>
-inline __attribute__((always_inline)) void ExtremeOfTwo(const double* x, size_t xs, const double* y, size_t ys, int32_t count,
-                  double* out) {
+WIDE_LOOP_PART void ExtremeOfTwo(const double* x, size_t xs, const double* y, size_t ys,
+                                 int32_t count, double* out) {
   if (xs == 1 && ys == 1)
     ExtremeOfTwo<largest, true, true>(x, y, count, out);
   else if (xs == 1 && ys == 0)

@@ -138,8 +138,8 @@ namespace {
 // iff over the bars, each argument one value per bar (true) or one for all (false): the
 // steps known to the compiler, so that the loop is vectorised.
 template <bool c, bool y, bool n>
-inline __attribute__((always_inline)) void IffOver(const double* condition, const double* yes, const double* no, int32_t count,
-             double* out) {
+WIDE_LOOP_PART void IffOver(const double* condition, const double* yes, const double* no,
+                            int32_t count, double* out) {
   for (int32_t b = 0; b < count; ++b) {
     const double v = condition[c ? b : 0], ifYes = yes[y ? b : 0], ifNo = no[n ? b : 0];
     const bool zero = !std::isnan(v) & (std::fabs(v) <= kTolerance);

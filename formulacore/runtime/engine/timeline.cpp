@@ -118,8 +118,8 @@ void MergeKeys(std::vector<int64_t*>& table, CArrayEx<DATA_OBJECT>& bars) {
 
 // What WriteViews makes of a set without series, bars or convert table.
 bool ViewIsEmpty(const DataSetView& v) {
-  return !v.bars && v.tickSize == 0 && v.pointSize == 0 && v.periodKind == 0 && v.periodLength == 0 &&
-         !v.convert && !v.convertTable && v.convertCount == 0;
+  return !v.bars && v.tickSize == 0 && v.pointSize == 0 && v.periodKind == 0 &&
+         v.periodLength == 0 && !v.convert && !v.convertTable && v.convertCount == 0;
 }
 
 }  // namespace

@@ -1018,7 +1018,8 @@ inline double Compare(uint8_t op, double a, double b) {
 
 // One operation over the bars: out[i] = f(a[i * as], b[i * bs]).
 template <class F>
-inline __attribute__((always_inline)) void Each(double* out, const double* a, int32_t as, const double* b, int32_t bs, int32_t n, F f) {
+WIDE_LOOP_PART void Each(double* out, const double* a, int32_t as, const double* b, int32_t bs,
+                         int32_t n, F f) {
   if (as && bs) {
     for (int32_t i = 0; i < n; ++i)
       out[i] = f(a[i], b[i]);
@@ -1105,7 +1106,8 @@ WIDE_LOOPS void UnaryEach(uint8_t op, double* out, const double* a, int32_t n) {
 
 // t where the mask is set, f where not, on n bars: both values read, one chosen, so that the
 // loop has no branch.
-WIDE_LOOPS void SelectEach(double* out, const double* m, const double* t, const double* f, int32_t n) {
+WIDE_LOOPS void SelectEach(double* out, const double* m, const double* t, const double* f,
+                           int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     const double set = t[i], other = f[i];
     out[i] = m[i] != 0 ? set : other;
